@@ -1,0 +1,109 @@
+# Shared build rules: every deliverable lands in the install folder ${QUORVIN_DIST}
+# laid out as the system expects (programs and plug-ins in bin/).
+
+set(QUORVIN_DIST ${CMAKE_BINARY_DIR}/dist)
+set(QUORVIN_BIN ${QUORVIN_DIST}/bin)
+set(QUORVIN_TEST_BIN ${CMAKE_BINARY_DIR}/tests-bin)
+file(MAKE_DIRECTORY ${QUORVIN_BIN})
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${QUORVIN_BIN})
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${QUORVIN_BIN})
+set(CMAKE_BUILD_RPATH "${QUORVIN_BIN}")
+set(CMAKE_INSTALL_RPATH "$ORIGIN")
+set(CMAKE_SKIP_BUILD_RPATH OFF)
+set(CMAKE_BUILD_WITH_INSTALL_RPATH OFF)
+
+# Text is GBK in memory: sources are UTF-8 and literals compile to code page 936. GB18030 is
+# the superset of GBK that gives every GBK character the same bytes and can still encode the
+# few characters outside GBK in system headers (libstdc++ <chrono> has a micro sign).
+set(QUORVIN_COMMON_FLAGS -Wall -Wextra -finput-charset=UTF-8 -fexec-charset=GB18030)
+
+add_library(quorvin_options INTERFACE)
+target_compile_options(quorvin_options INTERFACE ${QUORVIN_COMMON_FLAGS})
+target_include_directories(quorvin_options INTERFACE ${CMAKE_SOURCE_DIR}/include)
+target_compile_definitions(quorvin_options INTERFACE _FILE_OFFSET_BITS=64)
+
+# quorvin_library(NAME SOURCES ... [LIBS ...]): a shared library of the install folder.
+function(quorvin_library name)
+    cmake_parse_arguments(Q "" "" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
+    add_library(${name} SHARED ${Q_SOURCES})
+    set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so"
+        CXX_VISIBILITY_PRESET default)
+    target_link_libraries(${name} PRIVATE quorvin_options ${Q_LIBS} PUBLIC ${Q_PUBLIC_LIBS})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/include)
+endfunction()
+
+# quorvin_plugin(NAME SOURCES ... [LIBS ...]): a plug-in module found in bin/ by module id.
+# A plug-in exports only the entry family; everything else stays hidden.
+function(quorvin_plugin name)
+    cmake_parse_arguments(Q "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} MODULE ${Q_SOURCES})
+    set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so"
+        CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    target_link_libraries(${name} PRIVATE quorvin_options ${Q_LIBS})
+endfunction()
+
+# quorvin_program(NAME SOURCES ... [LIBS ...]): a program of the install folder.
+function(quorvin_program name)
+    cmake_parse_arguments(Q "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${Q_SOURCES})
+    target_link_libraries(${name} PRIVATE quorvin_options ${Q_LIBS})
+endfunction()
+
+# quorvin_test(NAME SOURCES ... [LIBS ...]): a GoogleTest program registered with CTest.
+# Tests run with QUORVIN_HOME pointing at the assembled install folder.
+function(quorvin_test name)
+    if(NOT QUORVIN_BUILD_TESTS)
+        return()
+    endif()
+    cmake_parse_arguments(Q "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${Q_SOURCES})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUORVIN_TEST_BIN})
+    target_link_libraries(${name} PRIVATE quorvin_options ${Q_LIBS} GTest::gtest GTest::gtest_main
+        GTest::gmock)
+    target_compile_definitions(${name} PRIVATE
+        QUORVIN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}"
+        QUORVIN_DIST_DIR="${QUORVIN_DIST}")
+    gtest_discover_tests(${name}
+        PROPERTIES ENVIRONMENT "QUORVIN_HOME=${QUORVIN_DIST}"
+        DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# quorvin_bench(NAME SOURCES ... [LIBS ...]): a Google Benchmark program, run on demand.
+function(quorvin_bench name)
+    cmake_parse_arguments(Q "" "" "SOURCES;LIBS" ${ARGN})
+    find_package(benchmark REQUIRED)
+    add_executable(${name} ${Q_SOURCES})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench-bin)
+    target_link_libraries(${name} PRIVATE quorvin_options ${Q_LIBS} benchmark::benchmark)
+endfunction()
+
+# quorvin_fuzz(NAME SOURCES ... [LIBS ...]): a libFuzzer target; built only with clang and
+# QUORVIN_BUILD_FUZZ. Each target also builds as a plain corpus replayer for g++ builds.
+function(quorvin_fuzz name)
+    cmake_parse_arguments(Q "" "" "SOURCES;LIBS" ${ARGN})
+    if(QUORVIN_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        add_executable(${name} ${Q_SOURCES})
+        target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
+    else()
+        add_executable(${name} ${Q_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
+    endif()
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz-bin)
+    target_link_libraries(${name} PRIVATE quorvin_options ${Q_LIBS})
+endfunction()
+
+# Copies a folder of shipped files (configuration, layouts, skin) into the install folder.
+function(quorvin_ship_files source_dir dest_subdir)
+    file(GLOB_RECURSE files RELATIVE ${source_dir} CONFIGURE_DEPENDS ${source_dir}/*)
+    foreach(f IN LISTS files)
+        configure_file(${source_dir}/${f} ${QUORVIN_DIST}/${dest_subdir}/${f} COPYONLY)
+    endforeach()
+endfunction()
+
+function(quorvin_assemble_install_folder)
+    foreach(sub bin/log system/kwoconfig system/kwosetting public/layout skin/ZelSkins User
+                Block kwodata)
+        file(MAKE_DIRECTORY ${QUORVIN_DIST}/${sub})
+    endforeach()
+endfunction()

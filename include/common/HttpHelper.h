@@ -1,0 +1,62 @@
+// HttpHelper: the common library's synchronous HTTP client (libcurl). Bodies and replies travel
+// as the bytes the caller and the server give; callers convert text encodings themselves.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class HttpHelper {
+public:
+    // Notice handed to the registered callbacks: (code, text).
+    using NoticeCallBack = std::function<void(int code, const std::string& text)>;
+
+    // A reply that carries this header asks the client to restart: every registered callback
+    // gets code -2 with the header's value (percent-decoded) as the text.
+    static constexpr const char* restartHeader = "X-Client-Restart";
+    static constexpr int noticeForcedRestart = -2;
+
+    struct Settings {
+        long connectTimeoutMs = 5000;
+        long totalTimeoutMs = 30000;    // whole exchange, redirects included
+        long maxRedirects = 5;
+        std::string proxy;              // empty: no proxy (environment proxies are ignored)
+        std::string caBundle;           // empty: the system's certificate store
+    };
+
+    static std::shared_ptr<HttpHelper> getInstance();
+
+    // One synchronous exchange. True only when a reply arrived with a 2xx status and its whole
+    // body, which is then in reply. On a non-2xx status reply holds the body the server sent;
+    // on a transport failure it is empty. Failures are logged with host and path, never the
+    // query string.
+    bool get(const std::string& address, std::string& reply);
+    bool post(const std::string& address, const std::string& body, std::string& reply);
+
+    // Process-wide receiver of the client's notices (code -2: forced restart with a text).
+    void registerCallBack(NoticeCallBack callback);
+
+    void setSettings(const Settings& settings);
+    Settings settings() const;
+    void setTimeouts(long connectTimeoutMs, long totalTimeoutMs);
+    void setProxy(const std::string& proxy);
+
+    // "host[:port]/path" of an address, without user, query and fragment (for log lines).
+    static std::string describeAddress(const std::string& address);
+
+    HttpHelper();
+    ~HttpHelper();
+    HttpHelper(const HttpHelper&) = delete;
+    HttpHelper& operator=(const HttpHelper&) = delete;
+
+private:
+    bool exchange(const char* method, const std::string& address, const std::string* body,
+                  std::string& reply);
+    void notify(int code, const std::string& text);
+
+    mutable std::mutex m_mutex;
+    Settings m_settings;
+    std::vector<NoticeCallBack> m_callbacks;
+};

@@ -1,0 +1,38 @@
+// CPerformanceTesting: a named timing probe. It measures from construction to testEnd() or
+// destruction and adds the measure to the process's collection, which
+// generateTestingReport writes out. It has no effect on behaviour.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CPerformanceTesting {
+public:
+    explicit CPerformanceTesting(const std::string& name);
+    ~CPerformanceTesting();
+    CPerformanceTesting(const CPerformanceTesting&) = delete;
+    CPerformanceTesting& operator=(const CPerformanceTesting&) = delete;
+
+    // Ends the measure early; the destructor then adds nothing.
+    void testEnd();
+
+    struct Measure {
+        std::string name;
+        uint64_t count = 0;
+        uint64_t totalMicroseconds = 0;
+        uint64_t maxMicroseconds = 0;
+    };
+    // Measures so far, one per name, sorted by name.
+    static std::vector<Measure> measures();
+    static void clearMeasures();
+    // Writes the report (one line per name: name, count, total, average and longest in
+    // milliseconds) to folder/fileName; false when the file cannot be written.
+    static bool generateTestingReport(const std::string& folder, const std::string& fileName);
+
+private:
+    std::string m_name;
+    std::chrono::steady_clock::time_point m_start;
+    bool m_ended = false;
+};

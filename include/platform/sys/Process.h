@@ -1,0 +1,25 @@
+// Starting programs: posix_spawn with an argument vector, never through a shell.
+#pragma once
+
+#include <string>
+#include <vector>
+#include <sys/types.h>
+
+namespace platform::sys {
+
+struct ProcessStart {
+    std::string program;                 // UTF-8 file-system path of the program
+    std::vector<std::string> arguments;  // UTF-8, passed verbatim (argv[1..])
+    std::string workingFolder;           // UTF-8; empty keeps the caller's
+};
+
+// Starts the program; the process id, or -1 with error filled in.
+pid_t startProcess(const ProcessStart& start, std::string* error = nullptr);
+// Waits for a started process; true with its exit code (128 + signal when it was killed).
+bool waitProcess(pid_t pid, int& exitCode);
+
+// Splits a command line the usual way of the system's programs: blanks separate arguments,
+// double quotes group blanks into one, \" is a literal quote, backslashes elsewhere are kept.
+std::vector<std::string> splitCommandLine(const std::string& commandLine);
+
+} // namespace platform::sys

@@ -1,0 +1,227 @@
+#include "common/HttpHelper.h"
+
+#include "journaler/MxLogger.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+CMxLoggerWrapper g_logger("CommonNet");
+
+struct Exchange {
+    std::string body;
+    std::string restartNotice;
+    bool hasRestartNotice = false;
+};
+
+size_t collectBody(char* data, size_t size, size_t count, void* target)
+{
+    static_cast<Exchange*>(target)->body.append(data, size * count);
+    return size * count;
+}
+
+std::string percentDecode(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
+            i += 2;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+// Picks the restart notice out of the reply headers (the last response's headers win, so a
+// redirect's own headers do not count).
+size_t collectHeader(char* data, size_t size, size_t count, void* target)
+{
+    auto* exchange = static_cast<Exchange*>(target);
+    const size_t length = size * count;
+    std::string line(data, length);
+    if (line.rfind("HTTP/", 0) == 0) {
+        exchange->hasRestartNotice = false;
+        exchange->restartNotice.clear();
+        return length;
+    }
+    const std::string name = HttpHelper::restartHeader;
+    if (line.size() > name.size() && line[name.size()] == ':' &&
+        strncasecmp(line.c_str(), name.c_str(), name.size()) == 0) {
+        std::string value = line.substr(name.size() + 1);
+        while (!value.empty() && (value.back() == '\r' || value.back() == '\n'))
+            value.pop_back();
+        size_t start = value.find_first_not_of(" \t");
+        value = start == std::string::npos ? std::string() : value.substr(start);
+        exchange->restartNotice = percentDecode(value);
+        exchange->hasRestartNotice = true;
+    }
+    return length;
+}
+
+void initialiseCurl()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+} // namespace
+
+std::shared_ptr<HttpHelper> HttpHelper::getInstance()
+{
+    static std::shared_ptr<HttpHelper> instance = std::make_shared<HttpHelper>();
+    return instance;
+}
+
+HttpHelper::HttpHelper() { initialiseCurl(); }
+
+HttpHelper::~HttpHelper() = default;
+
+bool HttpHelper::get(const std::string& address, std::string& reply)
+{
+    return exchange("GET", address, nullptr, reply);
+}
+
+bool HttpHelper::post(const std::string& address, const std::string& body, std::string& reply)
+{
+    return exchange("POST", address, &body, reply);
+}
+
+void HttpHelper::registerCallBack(NoticeCallBack callback)
+{
+    if (!callback)
+        return;
+    std::lock_guard lock(m_mutex);
+    m_callbacks.push_back(std::move(callback));
+}
+
+void HttpHelper::setSettings(const Settings& settings)
+{
+    std::lock_guard lock(m_mutex);
+    m_settings = settings;
+}
+
+HttpHelper::Settings HttpHelper::settings() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_settings;
+}
+
+void HttpHelper::setTimeouts(long connectTimeoutMs, long totalTimeoutMs)
+{
+    std::lock_guard lock(m_mutex);
+    m_settings.connectTimeoutMs = connectTimeoutMs;
+    m_settings.totalTimeoutMs = totalTimeoutMs;
+}
+
+void HttpHelper::setProxy(const std::string& proxy)
+{
+    std::lock_guard lock(m_mutex);
+    m_settings.proxy = proxy;
+}
+
+std::string HttpHelper::describeAddress(const std::string& address)
+{
+    std::string rest = address;
+    size_t scheme = rest.find("://");
+    if (scheme != std::string::npos)
+        rest = rest.substr(scheme + 3);
+    rest = rest.substr(0, rest.find_first_of("?#"));
+    size_t pathStart = rest.find('/');
+    std::string authority = rest.substr(0, pathStart);
+    std::string path = pathStart == std::string::npos ? "/" : rest.substr(pathStart);
+    size_t at = authority.rfind('@');
+    if (at != std::string::npos)
+        authority = authority.substr(at + 1);   // never log user names or passwords
+    return authority + path;
+}
+
+void HttpHelper::notify(int code, const std::string& text)
+{
+    std::vector<NoticeCallBack> callbacks;
+    {
+        std::lock_guard lock(m_mutex);
+        callbacks = m_callbacks;
+    }
+    for (const auto& callback : callbacks)
+        callback(code, text);
+}
+
+bool HttpHelper::exchange(const char* method, const std::string& address, const std::string* body,
+                          std::string& reply)
+{
+    const Settings settings = this->settings();
+    const std::string where = describeAddress(address);
+    reply.clear();
+
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        MXLOG_ERROR(g_logger, "HTTP %s %s: the transfer could not be set up", method,
+                    where.c_str());
+        return false;
+    }
+    Exchange exchange;
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_slist* headers = nullptr;
+    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, settings.maxRedirects);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, settings.totalTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!settings.caBundle.empty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, settings.caBundle.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROXY, settings.proxy.c_str());
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Quorvin/0.1");
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, collectHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
+    if (body) {
+        headers = curl_slist_append(headers, "Content-Type: application/json");
+        headers = curl_slist_append(headers, "Expect:");
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    }
+
+    CURLcode code = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+    curl_slist_free_all(headers);
+
+    if (code != CURLE_OK) {
+        MXLOG_ERROR(g_logger, "HTTP %s %s failed: %s (%s), %zu body bytes before the failure",
+                    method, where.c_str(), curl_easy_strerror(code),
+                    errorText[0] ? errorText : "no detail", exchange.body.size());
+        return false;
+    }
+    if (exchange.hasRestartNotice) {
+        MXLOG_INFO(g_logger, "HTTP %s %s: the reply asks for a forced restart", method,
+                   where.c_str());
+        notify(noticeForcedRestart, exchange.restartNotice);
+    }
+    reply = std::move(exchange.body);
+    if (status < 200 || status > 299) {
+        MXLOG_ERROR(g_logger, "HTTP %s %s answered status %ld (%zu body bytes)", method,
+                    where.c_str(), status, reply.size());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,55 @@
+// The headless side of the window system: render any window, DC or bitmap to an image, inject
+// input as a user would, and query live-object counts. Tests and screenshots use it.
+#pragma once
+
+#include <string>
+
+#include "platform/winuser.h"
+
+namespace platform {
+
+// Counts of live objects, for leak checks after a window tree is destroyed. Stock objects are
+// not counted.
+struct LiveObjectCounts {
+    int windows = 0;
+    int deviceContexts = 0;
+    int pens = 0;
+    int brushes = 0;
+    int fonts = 0;
+    int bitmaps = 0;
+    int regions = 0;
+    int gdiTotal() const { return deviceContexts + pens + brushes + fonts + bitmaps + regions; }
+};
+LiveObjectCounts liveObjectCounts();
+
+// PNG files (the path is GBK like every text; converted once at the file-system edge).
+bool saveBitmapPng(HBITMAP bitmap, const std::string& path);
+// The bitmap selected into a memory DC, or the window area a window DC draws on.
+bool saveDCPng(HDC dc, const std::string& path);
+// Paints the window (and its children) as the screen would show it and saves it; the window's
+// own thread does the painting. `withFrame` includes the non-client area.
+bool saveWindowPng(HWND window, const std::string& path, bool withFrame = true);
+// The same picture as a new 32-bit top-down bitmap (the caller deletes it).
+HBITMAP renderWindow(HWND window, bool withFrame = true);
+
+// Size of the headless screen (default 1920 x 1080).
+void setScreenSize(int width, int height);
+
+// Input injection: mouse positions are screen coordinates. The messages are queued to the
+// thread of the window under the cursor (or the capture window, or the focus window for keys)
+// and arrive through that thread's message loop.
+enum class MouseButton { Left, Right, Middle };
+void injectMouseMove(int x, int y);
+void injectMouseButton(MouseButton button, bool down, int x, int y);
+void injectMouseClick(MouseButton button, int x, int y);
+void injectMouseWheel(int delta, int x, int y);
+void injectKey(int virtualKey, bool down);
+void injectKeyPress(int virtualKey);
+// Text typed through the input method: UTF-8 in, WM_CHAR of the GBK bytes out.
+void injectText(const std::string& utf8Text);
+
+// Runs every message of the calling thread's queue that is ready now (posted, paint, due
+// timers) and returns the number handled; a test's way to let the loop settle.
+int pumpMessages();
+
+} // namespace platform

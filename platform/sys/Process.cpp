@@ -1,0 +1,131 @@
+#include "platform/sys/Process.h"
+
+#include <cerrno>
+#include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace platform::sys {
+
+pid_t startProcess(const ProcessStart& start, std::string* error)
+{
+    if (start.program.empty()) {
+        if (error)
+            *error = "no program given";
+        return -1;
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(start.program.c_str()));
+    for (const std::string& argument : start.arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!start.workingFolder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, start.workingFolder.c_str());
+
+    pid_t pid = -1;
+    int result;
+    if (start.program.find('/') != std::string::npos)
+        result = posix_spawn(&pid, start.program.c_str(), &actions, nullptr, argv.data(), environ);
+    else
+        result = posix_spawnp(&pid, start.program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (result != 0) {
+        if (error)
+            *error = "cannot start " + start.program + ": " + std::strerror(result);
+        return -1;
+    }
+    // glibc's posix_spawn reports a failed exec as an error return; a child that exists now is
+    // the program itself.
+    if (start.detach) {
+        std::thread([pid] {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    }
+    return pid;
+}
+
+bool waitProcess(pid_t pid, int& exitCode)
+{
+    int status = 0;
+    pid_t result;
+    while ((result = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    if (result != pid)
+        return false;
+    if (WIFEXITED(status))
+        exitCode = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        exitCode = 128 + WTERMSIG(status);
+    else
+        exitCode = -1;
+    return true;
+}
+
+std::vector<std::string> splitCommandLine(const std::string& commandLine)
+{
+    std::vector<std::string> arguments;
+    std::string current;
+    bool inArgument = false;
+    bool quoted = false;
+    size_t i = 0;
+    const size_t size = commandLine.size();
+    while (i < size) {
+        char c = commandLine[i];
+        if (c == '\\') {
+            size_t slashes = 0;
+            while (i < size && commandLine[i] == '\\') {
+                ++slashes;
+                ++i;
+            }
+            inArgument = true;
+            if (i < size && commandLine[i] == '"') {
+                // 2n backslashes and a quote: n backslashes, the quote toggles; 2n+1: n and a
+                // literal quote.
+                current.append(slashes / 2, '\\');
+                if (slashes % 2 == 1) {
+                    current += '"';
+                    ++i;
+                }
+            } else {
+                current.append(slashes, '\\');
+            }
+            continue;
+        }
+        if (c == '"') {
+            inArgument = true;
+            if (quoted && i + 1 < size && commandLine[i + 1] == '"') {
+                current += '"'; // "" inside quotes is one quote
+                i += 2;
+                continue;
+            }
+            quoted = !quoted;
+            ++i;
+            continue;
+        }
+        if ((c == ' ' || c == '\t') && !quoted) {
+            if (inArgument) {
+                arguments.push_back(current);
+                current.clear();
+                inArgument = false;
+            }
+            ++i;
+            continue;
+        }
+        current += c;
+        inArgument = true;
+        ++i;
+    }
+    if (inArgument)
+        arguments.push_back(current);
+    return arguments;
+}
+
+} // namespace platform::sys

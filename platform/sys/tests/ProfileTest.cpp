@@ -1,0 +1,87 @@
+#include "platform/sys/FileSystem.h"
+#include "platform/sys/Profile.h"
+
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::sys;
+
+namespace {
+
+std::string readFile(const std::string& path)
+{
+    std::string bytes;
+    readWholeFile(path, bytes);
+    return bytes;
+}
+
+} // namespace
+
+TEST(ProfileTest, ChineseValuesRoundTripAsGbkBytes)
+{
+    TestFolder folder;
+    std::string file = folder.file("setting.ini");
+    // "廬" ends in the byte ']' and "媆" in '\': both must stay inside their character.
+    const std::pair<std::string, std::string> cases[] = {
+        {"字体", "宋体"}, {"Name", "上证指数"}, {"廬山", "媆=平安银行"}, {"Empty", ""},
+    };
+    for (const auto& [key, value] : cases)
+        ASSERT_TRUE(writeProfileString(file, "廬山设置", key, value)) << key;
+    for (const auto& [key, value] : cases)
+        EXPECT_EQ(profileString(file, "廬山设置", key, "default"), value) << key;
+    EXPECT_EQ(profileSections(file), std::vector<std::string>{"廬山设置"});
+    EXPECT_EQ(profileKeys(file, "廬山设置"),
+              (std::vector<std::string>{"字体", "Name", "廬山", "Empty"}));
+    // The file holds GBK bytes, not UTF-8.
+    EXPECT_NE(readFile(file).find("Name=上证指数"), std::string::npos);
+}
+
+TEST(ProfileTest, WindowsShapedCallsAnswerLikeTheSystem)
+{
+    TestFolder folder;
+    std::string file = folder.file("a.ini");
+    std::string text = "; comment kept\r\n[Main]\r\nCount = 42 \r\nHex=0x1F\r\nBad=abc\r\n"
+                       "Quoted=\" 微软雅黑 \"\r\n\r\n[Other]\r\nk=v\r\n";
+    ASSERT_TRUE(writeFileAtomic(file, text));
+
+    EXPECT_EQ(GetPrivateProfileInt("main", "count", -1, file.c_str()), 42);
+    EXPECT_EQ(GetPrivateProfileInt("Main", "Hex", -1, file.c_str()), 31);
+    EXPECT_EQ(GetPrivateProfileInt("Main", "Bad", -1, file.c_str()), -1);
+    EXPECT_EQ(GetPrivateProfileInt("Main", "Missing", 7, file.c_str()), 7);
+
+    char buffer[64];
+    EXPECT_EQ(GetPrivateProfileString("Main", "Quoted", "", buffer, sizeof buffer, file.c_str()),
+              std::string(" 微软雅黑 ").size());
+    EXPECT_EQ(std::string(buffer), " 微软雅黑 ");
+    // Cut to the buffer, still terminated.
+    EXPECT_EQ(GetPrivateProfileString("Main", "Count", "", buffer, 2, file.c_str()), 1u);
+    EXPECT_STREQ(buffer, "4");
+    // A null key lists the section's keys, a null section every section.
+    uint32_t length = GetPrivateProfileString("Main", nullptr, "", buffer, sizeof buffer,
+                                              file.c_str());
+    EXPECT_EQ(std::string(buffer, length), std::string("Count\0Hex\0Bad\0Quoted\0", 21));
+    length = GetPrivateProfileString(nullptr, nullptr, "", buffer, sizeof buffer, file.c_str());
+    EXPECT_EQ(std::string(buffer, length), std::string("Main\0Other\0", 11));
+
+    // Writing keeps the comment and the other section; a null value removes the key, a
+    // null key the section.
+    ASSERT_TRUE(WritePrivateProfileString("Main", "Count", "43", file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("Main", "New", "自选股", file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("Main", "Bad", nullptr, file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("Other", nullptr, nullptr, file.c_str()));
+    EXPECT_EQ(readFile(file), "; comment kept\r\n[Main]\r\nCount=43\r\nHex=0x1F\r\n"
+                              "Quoted=\" 微软雅黑 \"\r\nNew=自选股\r\n\r\n");
+}
+
+TEST(ProfileTest, RefusesValuesThatWouldBreakTheFile)
+{
+    TestFolder folder;
+    std::string file = folder.file("b.ini");
+    EXPECT_FALSE(writeProfileString(file, "S", "k", "line1\nInjected=1"));
+    EXPECT_FALSE(writeProfileString(file, "S", "a=b", "v"));
+    EXPECT_FALSE(hasProfileKey(file, "S", "Injected"));
+    // A missing file reads as empty.
+    EXPECT_EQ(profileString(folder.file("none.ini"), "S", "k", "dflt"), "dflt");
+    EXPECT_TRUE(profileSections(folder.file("none.ini")).empty());
+}

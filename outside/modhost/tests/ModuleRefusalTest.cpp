@@ -84,6 +84,22 @@ TEST_F(ModuleRefusalTest, ModuleMissingARequiredExportIsRefusedBeforeItRuns)
               std::string::npos);
 }
 
+TEST_F(ModuleRefusalTest, PlainLibraryInBinIsNotTakenForAModule)
+{
+    LogWatch log;
+    EXPECT_EQ(manager->GetServiceObject("Journaler.Logger", nullptr), nullptr);
+    EXPECT_EQ(manager->LoadModule("ModhostTestExportDonor"), nullptr);
+    std::string text = log.newText();
+    EXPECT_NE(text.find("module Journaler (" + modhost_test::distBin() +
+                        "/Journaler.so) refused: it does not export InitEntity"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("module ModhostTestExportDonor (" + modhost_test::distBin() +
+                        "/ModhostTestExportDonor.so) refused: it does not export InitEntity"),
+              std::string::npos)
+        << text;
+}
+
 TEST_F(ModuleRefusalTest, HostCarriesOnAfterBrokenModules)
 {
     EXPECT_EQ(manager->LoadModule("FailingInitModule"), nullptr);

@@ -22,6 +22,16 @@ using Events = std::vector<std::string>;
 
 namespace {
 
+// Whether the library is in the process now (asking does not keep it there).
+bool isMapped(const char* fileName)
+{
+    const std::string path = modhost_test::distBin() + "/" + fileName;
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
+}
+
 class PluginManagerTest : public testing::Test {
 protected:
     void SetUp() override { modhost_test::clearEvents(); }
@@ -175,6 +185,8 @@ TEST_F(PluginManagerTest, UnloadAllUninitialisesOnceInReverseLoadOrder)
     EXPECT_EQ(uninitialised, (Events{"SampleModule.UninitEntity", "SampleHelper.UninitEntity"}));
     EXPECT_EQ(manager->GetModuleCount(), 0);
     EXPECT_EQ(manager->GetModule("SampleModule"), nullptr);
+    EXPECT_FALSE(isMapped("SampleModule.so"));
+    EXPECT_FALSE(isMapped("SampleHelper.so"));
 
     // A record handed out before stays safe to ask; it answers null.
     EXPECT_EQ(record->GetHandle(), nullptr);
@@ -205,6 +217,16 @@ TEST_F(PluginManagerTest, ModuleHandleIsTheCallersOwnReferenceAndBindsEntriesByN
     ASSERT_NE(calculator, nullptr);
     EXPECT_EQ(calculator->Add(20, 22), 42);
     EXPECT_EQ(manager->GetModuleHandle("NoSuchModule.dll"), nullptr);
+
+    // And the other way round: a handle still held keeps the library mapped after UnloadAll
+    // (which ran UninitEntity all the same) until its holder lets go.
+    void* held = manager->GetModuleHandle("SampleModule");
+    ASSERT_NE(held, nullptr);
+    manager->UnloadAll();
+    EXPECT_EQ(eventsStartingWith("SampleModule.UninitEntity").size(), 1u);
+    EXPECT_TRUE(isMapped("SampleModule.so"));
+    EXPECT_EQ(dlclose(held), 0);
+    EXPECT_FALSE(isMapped("SampleModule.so"));
 }
 
 TEST_F(PluginManagerTest, MainWindowAnswersTheBareIdOnlyOnceRegistered)

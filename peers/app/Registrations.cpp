@@ -1,0 +1,10 @@
+#include "Registrations.h"
+
+#include "BaselineHandlers.h"
+
+// One line per protocol module, in this order. Modules that come later (quote server, sector
+// server, market analysis, push messages, web services, trading counter) add theirs below.
+void registerPeerHandlers(peerkit::PeerRegistry& registry)
+{
+    registerBaselineHandlers(registry);
+}

@@ -1,0 +1,99 @@
+// quorvin-peers: starts the demo peers on the loopback ports of a config file and runs until
+// SIGINT or SIGTERM, or until their lifetime is over.
+#include "Registrations.h"
+#include "journaler/MxLogger.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string programFolder()
+{
+    std::error_code error;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string(".") : self.parent_path().string();
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: quorvin-peers [--config FILE] [--lifetime-seconds N]\n"
+                         "Starts the demo peers on 127.0.0.1; the default config is peers.conf\n"
+                         "beside the program.\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string configPath = programFolder() + "/peers.conf";
+    int lifetimeSeconds = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        if (argument == "--config" && i + 1 < argc) {
+            configPath = argv[++i];
+        } else if (argument == "--lifetime-seconds" && i + 1 < argc) {
+            lifetimeSeconds = std::atoi(argv[++i]);
+            if (lifetimeSeconds <= 0)
+                return usage();
+        } else {
+            return usage();
+        }
+    }
+
+    peerkit::PeerConfig config;
+    common::Result read = peerkit::readPeerConfig(configPath, config);
+    if (!read) {
+        std::fprintf(stderr, "quorvin-peers: %s\n", read.message.c_str());
+        return 1;
+    }
+    if (lifetimeSeconds > 0)
+        config.lifetimeSeconds = lifetimeSeconds;
+
+    // Signals are taken by sigtimedwait below; every peer thread inherits the blocked mask.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    peerkit::PeerRegistry registry;
+    registerPeerHandlers(registry);
+    peerkit::PeerSet peers;
+    common::Result started = peers.start(config, registry);
+    if (!started) {
+        std::fprintf(stderr, "quorvin-peers: %s\n", started.message.c_str());
+        return 1;
+    }
+    for (const auto& kind : peerkit::peerKinds()) {
+        auto ports = peers.ports();
+        auto port = ports.find(kind.key);
+        if (port != ports.end())
+            std::printf("%-9s 127.0.0.1:%-6d %s\n", kind.key.c_str(), port->second,
+                        kind.title.c_str());
+    }
+    std::printf("quorvin-peers: running for at most %d s; stop with Ctrl-C\n",
+                config.lifetimeSeconds);
+    std::fflush(stdout);
+
+    int stoppedBy = 0;
+    while (peers.anyRunning()) {
+        timespec second{1, 0};
+        int signal = sigtimedwait(&signals, nullptr, &second);
+        if (signal > 0) {
+            stoppedBy = signal;
+            break;
+        }
+    }
+    peers.stop();
+    journaler::flushAll();
+    std::printf("quorvin-peers: stopped (%s)\n",
+                stoppedBy ? strsignal(stoppedBy) : "lifetime over");
+    return 0;
+}

@@ -61,12 +61,15 @@ TEST_F(PluginManagerTest, ServiceIdLoadsTheModuleOnceAndReachesItsService)
     EXPECT_EQ(manager->GetServiceObject("SampleModule.Calculator.Extra", nullptr), nullptr);
     EXPECT_EQ(
         eventsStartingWith("SampleModule.GetServiceObject"),
-        (Events{"SampleModule.GetServiceObject Calculator", "SampleModule.GetServiceObject Echo",
+        (Events{"SampleModule.GetServiceObject Echo", // asked by its own InitEntity
+                "SampleModule.GetServiceObject Calculator", "SampleModule.GetServiceObject Echo",
                 "SampleModule.GetServiceObject Calculator.Extra"}));
 
-    // InitEntity ran once, and the helper it asked for was loaded inside it.
+    // InitEntity ran once; the helper it asked for was loaded inside it, and its own service
+    // answered while it was initialising.
     EXPECT_EQ(eventsStartingWith("SampleModule.InitEntity"),
-              (Events{"SampleModule.InitEntity", "SampleModule.InitEntity helper=SampleHelper"}));
+              (Events{"SampleModule.InitEntity", "SampleModule.InitEntity helper=SampleHelper",
+                      "SampleModule.InitEntity self=ok"}));
     EXPECT_EQ(eventsStartingWith("SampleHelper.InitEntity"), (Events{"SampleHelper.InitEntity"}));
     ASSERT_EQ(manager->GetModuleCount(), 2);
     EXPECT_STREQ(manager->GetModuleAt(0)->GetModuleId(), "SampleHelper");
@@ -85,7 +88,7 @@ TEST_F(PluginManagerTest, LibraryFileNameAndModuleIdGiveOneRecord)
     EXPECT_STREQ(record->GetModuleId(), "SampleModule");
     EXPECT_STREQ(record->GetFileName(), "SampleModule.so");
     EXPECT_NE(record->GetHandle(), nullptr);
-    EXPECT_EQ(eventsStartingWith("SampleModule.InitEntity").size(), 2u); // one InitEntity call
+    EXPECT_EQ(eventsStartingWith("SampleModule.InitEntity").size(), 3u); // one InitEntity call
 }
 
 TEST_F(PluginManagerTest, RecordCreatesEntitiesAndDiagramsThroughTheModule)
@@ -198,7 +201,7 @@ TEST_F(PluginManagerTest, UnloadAllUninitialisesOnceInReverseLoadOrder)
     manager->OnFrameNotify(modhost::kFrameActivated);
     EXPECT_TRUE(modhost_test::recordedEvents().empty());
     EXPECT_NE(manager->GetServiceObject("SampleModule.Calculator", nullptr), nullptr);
-    EXPECT_EQ(eventsStartingWith("SampleModule.InitEntity").size(), 2u);
+    EXPECT_EQ(eventsStartingWith("SampleModule.InitEntity").size(), 3u);
 }
 
 TEST_F(PluginManagerTest, ModuleHandleIsTheCallersOwnReferenceAndBindsEntriesByName)
@@ -285,7 +288,7 @@ TEST_F(PluginManagerTest, ConcurrentFirstRequestsInitialiseTheModuleOnce)
     ASSERT_NE(answers[0], nullptr);
     for (void* answer : answers)
         EXPECT_EQ(answer, answers[0]);
-    EXPECT_EQ(eventsStartingWith("SampleModule.InitEntity").size(), 2u);
+    EXPECT_EQ(eventsStartingWith("SampleModule.InitEntity").size(), 3u);
     EXPECT_EQ(eventsStartingWith("SampleHelper.InitEntity").size(), 1u);
 }
 

@@ -1,0 +1,231 @@
+#include "common/HttpHelper.h"
+#include "journaler/MxLogger.h"
+#include "peerkit/HttpPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+using peerkit::HttpPeer;
+using peerkit::HttpReply;
+using peerkit::HttpRequestView;
+
+namespace {
+
+std::string bigBody(size_t size)
+{
+    std::string body = "{\"code\":0,\"data\":\"";
+    body.reserve(size + 32);
+    for (size_t i = 0; body.size() < size; ++i)
+        body.push_back(static_cast<char>('a' + (i * 7) % 26));
+    body += "\"}";
+    return body;
+}
+
+class HttpHelperTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        peer.get("/stock/finance", [](const HttpRequestView& request) {
+            auto code = request.query.find("code");
+            return HttpReply::json("{\"code\":0,\"data\":{\"stock\":\"" +
+                                   (code == request.query.end() ? "" : code->second) + "\"}}");
+        });
+        peer.post("/echo", [](const HttpRequestView& request) {
+            return HttpReply::json(request.body);
+        });
+        peer.get("/big", [](const HttpRequestView&) { return HttpReply::json(bigBody(6 << 20)); });
+        peer.get("/loop", [](const HttpRequestView&) {
+            HttpReply reply;
+            reply.status = 302;
+            reply.headers.emplace_back("Location", "/loop");
+            return reply;
+        });
+        peer.get("/moved", [](const HttpRequestView&) {
+            HttpReply reply;
+            reply.status = 302;
+            reply.headers.emplace_back("Location", "/stock/finance?code=600000.SH");
+            return reply;
+        });
+        ASSERT_TRUE(peer.start().success);
+        client.setTimeouts(2000, 5000);
+    }
+
+    std::string url(const std::string& path) const { return peer.baseUrl() + path; }
+
+    HttpPeer peer{peerkit::HttpPeerOptions{"test-http", 0, 60000}};
+    HttpHelper client;
+};
+
+TEST_F(HttpHelperTest, GetAndPostRoundTrips)
+{
+    std::string reply;
+    ASSERT_TRUE(client.get(url("/stock/finance?code=600000.SH"), reply));
+    EXPECT_EQ(reply, "{\"code\":0,\"data\":{\"stock\":\"600000.SH\"}}");
+
+    const std::string body = "{\"limit\": 100,\"groupName\":\"默认分组\"}";
+    ASSERT_TRUE(client.post(url("/echo"), body, reply));
+    EXPECT_EQ(reply, body);   // bytes pass unchanged both ways
+    auto seen = peer.requests("/echo");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].headers.find("Content-Type")->second, "application/json");
+
+    ASSERT_TRUE(client.post(url("/echo"), "", reply));
+    EXPECT_EQ(reply, "");
+}
+
+TEST_F(HttpHelperTest, RedirectsAreFollowedWithALimit)
+{
+    std::string reply;
+    ASSERT_TRUE(client.get(url("/moved"), reply));
+    EXPECT_NE(reply.find("600000.SH"), std::string::npos);
+    EXPECT_FALSE(client.get(url("/loop"), reply));
+    EXPECT_LE(peer.requestCount("/loop"), 7u);
+}
+
+TEST_F(HttpHelperTest, FailuresAreFalse)
+{
+    struct Case {
+        const char* name;
+        peerkit::HttpFaults faults;
+        const char* path;
+        bool keepsErrorBody;
+    };
+    peerkit::HttpFaults serverError;
+    serverError.serverError = true;
+    peerkit::HttpFaults cut;
+    cut.cutBody = true;
+    const Case cases[] = {
+        {"status 500", serverError, "/stock/finance", true},
+        {"cut body", cut, "/big", false},
+        {"cut small body", cut, "/stock/finance", false},
+        {"no such route", {}, "/nothing", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        peer.setFaults(c.faults);
+        std::string reply = "stale";
+        EXPECT_FALSE(client.get(url(c.path), reply));
+        EXPECT_EQ(!reply.empty(), c.keepsErrorBody) << reply.substr(0, 80);
+    }
+    peer.setFaults({});
+    std::string reply = "stale";
+    HttpHelper refused;
+    EXPECT_FALSE(refused.get("http://127.0.0.1:1/x", reply));
+    EXPECT_EQ(reply, "");
+}
+
+TEST_F(HttpHelperTest, MalformedJsonArrivesAsItCame)
+{
+    // The transport is sound; judging the JSON is the caller's reply check.
+    peerkit::HttpFaults faults;
+    faults.malformedJson = true;
+    peer.setFaults(faults);
+    std::string reply;
+    ASSERT_TRUE(client.get(url("/stock/finance?code=1"), reply));
+    const std::string whole = "{\"code\":0,\"data\":{\"stock\":\"1\"}}";
+    EXPECT_EQ(reply, whole.substr(0, whole.size() / 2));
+}
+
+TEST_F(HttpHelperTest, SlowPeerHitsTheTimeOut)
+{
+    peerkit::HttpFaults faults;
+    faults.slowMs = 4000;
+    faults.onlyPath = "/stock/finance";
+    peer.setFaults(faults);
+    client.setTimeouts(1000, 300);
+    std::string reply;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(client.get(url("/stock/finance"), reply));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000));
+    // Another path is not slowed.
+    EXPECT_TRUE(client.post(url("/echo"), "{}", reply));
+}
+
+TEST_F(HttpHelperTest, ALargeReplyArrivesWhole)
+{
+    std::string reply;
+    ASSERT_TRUE(client.get(url("/big"), reply));
+    EXPECT_EQ(reply.size(), bigBody(6 << 20).size());
+    EXPECT_EQ(reply, bigBody(6 << 20));
+}
+
+TEST_F(HttpHelperTest, ConcurrentExchangesAllSucceed)
+{
+    std::vector<std::thread> threads;
+    std::atomic<int> good{0};
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 10; ++i) {
+                std::string reply;
+                const std::string body = "{\"n\":" + std::to_string(t * 100 + i) + "}";
+                if (client.post(url("/echo"), body, reply) && reply == body)
+                    ++good;
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(good, 80);
+}
+
+TEST_F(HttpHelperTest, RestartNoticeReachesEveryCallback)
+{
+    std::vector<std::pair<int, std::string>> notices;
+    client.registerCallBack([&](int code, const std::string& text) { notices.emplace_back(code, text); });
+    client.registerCallBack([&](int code, const std::string&) { notices.emplace_back(code, "second"); });
+    std::string reply;
+    ASSERT_TRUE(client.get(url("/stock/finance"), reply));
+    EXPECT_TRUE(notices.empty());
+
+    peerkit::HttpFaults faults;
+    faults.restartNotice = "客户端需要重启 v2.1";
+    peer.setFaults(faults);
+    ASSERT_TRUE(client.get(url("/stock/finance"), reply));
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0].first, -2);
+    EXPECT_EQ(notices[0].second, "客户端需要重启 v2.1");
+    EXPECT_EQ(notices[1].second, "second");
+}
+
+TEST(HttpHelperAddressTest, DescribesHostAndPathOnly)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://127.0.0.1:8080/stls/getKespByDate?sec_code=600000.SH&token=abc",
+         "127.0.0.1:8080/stls/getKespByDate"},
+        {"https://user:secret@example.com/a/b#part", "example.com/a/b"},
+        {"https://example.com", "example.com/"},
+        {"example.com/x?token=1", "example.com/x"},
+    };
+    for (const auto& [address, described] : cases)
+        EXPECT_EQ(HttpHelper::describeAddress(address), described) << address;
+}
+
+TEST(HttpHelperLogTest, FailureLogNamesHostAndPathButNotTheQuery)
+{
+    const auto folder = std::filesystem::temp_directory_path() / "quorvin-net-log-test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    journaler::setLogFolder(folder.string());
+    HttpHelper client;
+    std::string reply;
+    EXPECT_FALSE(client.get("http://127.0.0.1:1/user/login?token=SECRET123", reply));
+    journaler::flushAll();
+    std::ifstream in(folder / "CommonNet.log");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("127.0.0.1:1/user/login"), std::string::npos) << text.str();
+    EXPECT_EQ(text.str().find("SECRET123"), std::string::npos);
+}
+
+TEST(HttpHelperInstanceTest, TheSharedClientIsOne)
+{
+    EXPECT_EQ(HttpHelper::getInstance(), HttpHelper::getInstance());
+    EXPECT_NE(HttpHelper::getInstance(), nullptr);
+}
+
+} // namespace

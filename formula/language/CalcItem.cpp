@@ -1,0 +1,161 @@
+#include "CalcItem.h"
+
+#include <algorithm>
+
+#include "../store/IndexFormula.h"
+#include "FunctionTable.h"
+
+namespace formula {
+
+CFormulaCalcItem::CFormulaCalcItem(const CFunctionTable* functions,
+                                   std::shared_ptr<CCalcDataSource> source)
+    : m_functions(functions), m_source(std::move(source))
+{
+}
+
+CFormulaCalcItem::~CFormulaCalcItem()
+{
+    delete m_formula;
+}
+
+const CCalcValueArray& CFormulaCalcItem::GetKeyedData(uint16_t key)
+{
+    static const CCalcValueArray kEmpty;
+    return m_source ? m_source->GetKeyedData(key) : kEmpty;
+}
+
+double CFormulaCalcItem::GetCapital() { return m_source ? m_source->GetCapital() : kInvalidValue; }
+
+double CFormulaCalcItem::GetFinanceValue(int fieldId)
+{
+    return m_source ? m_source->GetFinanceValue(fieldId) : kInvalidValue;
+}
+
+double CFormulaCalcItem::GetDynaValue(int number)
+{
+    return m_source ? m_source->GetDynaValue(number) : kInvalidValue;
+}
+
+void CFormulaCalcItem::SetFormula(CIndexFormula* formula)
+{
+    if (formula == m_formula) return;
+    delete m_formula;
+    m_formula = formula;
+    Reset();
+}
+
+void CFormulaCalcItem::Calculate() { CalculateFrom(-1); }
+
+void CFormulaCalcItem::CalculateFrom(int firstBar)
+{
+    if (m_source) {
+        std::lock_guard<std::mutex> lock(m_source->DataLock());
+        runPass(firstBar);
+    } else {
+        runPass(firstBar);
+    }
+}
+
+void CFormulaCalcItem::runPass(int firstBar)
+{
+    CVariableTable* table = m_formula ? m_formula->GetTable() : nullptr;
+    if (!table) return;
+    m_skip = 0;
+    for (int i = 0; i < table->GetCount(); ++i) {
+        CVariableExpression* variable = table->GetAt(i);
+        CCalcOutputLine* line = getOutputLine(variable);
+        CCalcDataInfo* series = nullptr;
+        if (firstBar >= 0 && line->GetSeries() && line->GetSeries()->GetSize() > 0) {
+            // Resume: the previous pass's cells below the start stay as they are.
+            series = line->ReleaseSeries();
+            series->SetDoneCount(std::min(firstBar, series->GetSize()));
+        } else {
+            series = new CCalcDataInfo(-1);
+        }
+        if (!m_skip) CalcNode(variable->GetExpression(), series);
+        line->AddStyle(series->GetStyle());
+        line->SetSeries(series);
+    }
+}
+
+CCalcOutputLine* CFormulaCalcItem::getOutputLine(const CVariableExpression* variable)
+{
+    if (CCalcOutputLine* line = m_outputs.Find(variable->GetName())) return line;
+    auto* line = new CCalcOutputLine();
+    if (!variable->HasStyle(VARIABLE_UNNAMED)) line->m_name = variable->GetName();
+    if (variable->HasStyle(VARIABLE_DRAWN)) line->AddStyle(1);
+    if (!m_outputs.Add(variable->GetName(), line)) {
+        delete line;
+        return nullptr;
+    }
+    return line;
+}
+
+void CFormulaCalcItem::PrepareOutputs()
+{
+    CVariableTable* table = m_formula ? m_formula->GetTable() : nullptr;
+    if (!table || m_outputs.GetCount() > 0) return;
+    for (int i = 0; i < table->GetCount(); ++i) getOutputLine(table->GetAt(i));
+}
+
+void CFormulaCalcItem::Reset()
+{
+    m_outputs.Clear();
+    m_nodeSeries.clear();
+}
+
+int CFormulaCalcItem::CalcNode(COperateNodeElement* node, CCalcDataInfo* out)
+{
+    if (!node || !m_functions) return 0;
+    OperatorHandler handler = m_functions->FindOperator(static_cast<uint16_t>(node->m_id & 0xFFFF));
+    return handler ? handler(node, this, out) : 0;
+}
+
+CCalcDataInfo* CFormulaCalcItem::GetTempData(const void* key, bool create)
+{
+    auto it = m_nodeSeries.find(key);
+    if (it != m_nodeSeries.end()) return it->second.get();
+    if (!create) return nullptr;
+    auto& slot = m_nodeSeries[key];
+    slot = std::make_unique<CCalcDataInfo>(-1);
+    return slot.get();
+}
+
+void CFormulaCalcItem::SetNodeResult(const void* key, const CCalcDataInfo* series)
+{
+    if (!series || m_nodeSeries.count(key)) return;
+    m_nodeSeries[key] = std::make_unique<CCalcDataInfo>(*series);
+}
+
+CCalcDataInfo* CFormulaCalcItem::FindOutputData(const std::string& name) const
+{
+    CCalcOutputLine* line = m_outputs.Find(name);
+    return line ? line->GetSeries() : nullptr;
+}
+
+double CFormulaCalcItem::GetParamValue(const std::string& name) const
+{
+    if (!m_formula) return kInvalidValue;
+    const CFormulaParameter* parameter = m_formula->m_params.Find(name);
+    return parameter ? parameter->value : kInvalidValue;
+}
+
+int CFormulaCalcItem::IsDataReady() const { return m_source ? m_source->GetBarCount() : 0; }
+
+int CFormulaCalcItem::GetIndexData(uint16_t key, CCalcDataInfo* series)
+{
+    return m_source ? m_source->GetIndexDataByKey(key, series) : 0;
+}
+
+short CFormulaCalcItem::GetPeriod() const { return m_source ? m_source->GetPeriod() : -1; }
+
+int CFormulaCalcItem::GetPeriodNumber() const { return m_source ? m_source->GetPeriodClass() : 5; }
+
+int CFormulaCalcItem::GetRightsMode() const { return m_source ? m_source->GetRightsMode() : 0; }
+
+IFormulaCalc* CFormulaCalcItem::GetPeriodCalc(short period)
+{
+    return m_periodCalcs ? m_periodCalcs->GetPeriodCalc(period) : nullptr;
+}
+
+} // namespace formula

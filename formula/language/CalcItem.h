@@ -1,0 +1,137 @@
+// One formula being calculated: a private copy of the stored formula, its output lines and the
+// series kept per node between passes. Every handler reaches its data through it.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "CalcDataInfo.h"
+#include "CalcDataSource.h"
+#include "CompiledForm.h"
+#include "MapFormulaData.h"
+
+namespace formula {
+
+class CFunctionTable;
+class CIndexFormula;
+class IFormulaCalc;
+
+// What the function handlers read of quote data; slot order fixed.
+class IQuoteDataInterface {
+public:
+    virtual const CCalcValueArray& GetKeyedData(uint16_t key) = 0;
+    virtual double GetCapital() = 0;
+    virtual double GetFinanceValue(int fieldId) = 0;
+    virtual double GetDynaValue(int number) = 0;
+
+protected:
+    ~IQuoteDataInterface() = default;
+};
+
+// One output line of the item.
+class CCalcOutputLine {
+public:
+    CCalcOutputLine() = default;
+    ~CCalcOutputLine() { delete m_series; }
+    CCalcOutputLine(const CCalcOutputLine&) = delete;
+    CCalcOutputLine& operator=(const CCalcOutputLine&) = delete;
+
+    std::string m_name;
+    std::string m_displayText;
+
+    const std::string& GetDisplayName() const { return m_displayText.empty() ? m_name : m_displayText; }
+    void SetSeries(CCalcDataInfo* series)
+    {
+        if (series == m_series) return;
+        delete m_series;
+        m_series = series;
+    }
+    CCalcDataInfo* GetSeries() const { return m_series; }
+    CCalcDataInfo* ReleaseSeries()
+    {
+        CCalcDataInfo* series = m_series;
+        m_series = nullptr;
+        return series;
+    }
+    void AddStyle(int bits) { m_style |= bits; }
+    bool HasStyle(int bits) const { return (m_style & bits) != 0; }
+    int GetStyle() const { return m_style; }
+
+private:
+    int m_style = 0;
+    CCalcDataInfo* m_series = nullptr;
+};
+
+// Resolves a period calculator for cross-period references (the owning calculator).
+class IPeriodCalcProvider {
+public:
+    virtual ~IPeriodCalcProvider() = default;
+    virtual IFormulaCalc* GetPeriodCalc(short period) = 0;
+};
+
+class CFormulaCalcItem : public IQuoteDataInterface {
+public:
+    CFormulaCalcItem(const CFunctionTable* functions, std::shared_ptr<CCalcDataSource> source);
+    ~CFormulaCalcItem();
+    CFormulaCalcItem(const CFormulaCalcItem&) = delete;
+    CFormulaCalcItem& operator=(const CFormulaCalcItem&) = delete;
+
+    // IQuoteDataInterface
+    const CCalcValueArray& GetKeyedData(uint16_t key) override;
+    double GetCapital() override;
+    double GetFinanceValue(int fieldId) override;
+    double GetDynaValue(int number) override;
+
+    const std::string& GetName() const { return m_name; }
+    void SetName(const std::string& name) { m_name = name; }
+    // Takes ownership of the formula copy.
+    void SetFormula(CIndexFormula* formula);
+    CIndexFormula* GetFormula() const { return m_formula; }
+    void SetDataSource(std::shared_ptr<CCalcDataSource> source) { m_source = std::move(source); }
+    CCalcDataSource* GetDataSource() const { return m_source.get(); }
+    void SetPeriodCalcProvider(IPeriodCalcProvider* provider) { m_periodCalcs = provider; }
+
+    // A full pass: every output recomputed from bar 0.
+    void Calculate();
+    // A pass from the given bar on (bars before it kept from the previous pass): after a bar
+    // was appended (first = old bar count) or the forming bar replaced (first = count - 1).
+    void CalculateFrom(int firstBar);
+    // Output records without values, one per variable.
+    void PrepareOutputs();
+    // Drops outputs and kept series.
+    void Reset();
+    int GetOutputCount() const { return m_outputs.GetCount(); }
+    CCalcOutputLine* GetOutput(int i) const { return m_outputs.GetAt(i); }
+    CCalcOutputLine* FindOutput(const std::string& name) const { return m_outputs.Find(name); }
+
+    // Used by the handlers.
+    int CalcNode(COperateNodeElement* node, CCalcDataInfo* out);
+    CCalcDataInfo* GetTempData(const void* key, bool create);
+    void SetNodeResult(const void* key, const CCalcDataInfo* series);
+    CCalcDataInfo* FindOutputData(const std::string& name) const;
+    double GetParamValue(const std::string& name) const;
+    int IsDataReady() const;
+    int GetIndexData(uint16_t key, CCalcDataInfo* series);
+    short GetPeriod() const;
+    int GetPeriodNumber() const;
+    int GetRightsMode() const;
+    IFormulaCalc* GetPeriodCalc(short period);
+    void SetSkip(int skip) { m_skip = skip; }
+    int GetSkip() const { return m_skip; }
+
+private:
+    CCalcOutputLine* getOutputLine(const CVariableExpression* variable);
+    void runPass(int firstBar);
+
+    const CFunctionTable* m_functions;
+    std::shared_ptr<CCalcDataSource> m_source;
+    IPeriodCalcProvider* m_periodCalcs = nullptr;
+    std::string m_name;
+    CIndexFormula* m_formula = nullptr;
+    CMapFormulaData<CCalcOutputLine> m_outputs;
+    int m_skip = 0;
+    std::map<const void*, std::unique_ptr<CCalcDataInfo>> m_nodeSeries;
+};
+
+} // namespace formula

@@ -1,0 +1,40 @@
+// The vocabulary of the formula language: 203 built-in functions and 22 operator handlers,
+// built once and never changed, so every thread reads them without a lock.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "BuiltinFunction.h"
+#include "MapFormulaData.h"
+
+namespace formula {
+
+class CFunctionTable {
+public:
+    CFunctionTable();
+    CFunctionTable(const CFunctionTable&) = delete;
+    CFunctionTable& operator=(const CFunctionTable&) = delete;
+
+    const BuiltinFunction* FindFunction(const std::string& name) const;
+    OperatorHandler FindOperator(uint16_t id) const;
+    // Every name beginning with the upper-cased prefix, in registration order, blank-separated.
+    bool ListFunctionsStartingWith(const std::string& prefix, std::string& text) const;
+    const std::string& GetKeywordText() const { return m_keywords; }
+    int GetCount() const { return m_functions.GetCount(); }
+    const BuiltinFunction* GetAt(int i) const { return m_functions.GetAt(i); }
+
+private:
+    void registerOperators();
+    void registerFunctions();
+    void appendKeyword(const std::string& name);
+
+    CMapFormulaData<BuiltinFunction> m_functions;
+    std::string m_keywords;
+    std::map<uint16_t, OperatorHandler> m_operators;
+};
+
+// The help group name of a family's category bits ("行情函数" for 0x2...), empty for others.
+const char* CategoryGroupName(int category);
+
+} // namespace formula

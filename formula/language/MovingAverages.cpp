@@ -1,0 +1,314 @@
+// MA, EMA, SMA, DMA, MEMA, EXPMEMA, WMA, XMA, TMA: smoothing that carries its previous value
+// (or window sum) from bar to bar and resumes it from the result's own cell before the start.
+#include "FunctionHandlers.h"
+#include "KernelSupport.h"
+
+namespace formula {
+
+namespace {
+
+bool anyValidBefore(const CCalcValue* x, int start)
+{
+    for (int j = start - 1; j >= 0; --j)
+        if (x[j].IsValid()) return true;
+    return false;
+}
+
+// The smoothed value a full pass would carry into the start bar: bars without value keep the
+// previous one, so it is the last valid cell before the start.
+double previousCell(const CCalcDataInfo* out, int start)
+{
+    for (int j = start - 1; j >= 0; --j)
+        if (out->Cells()[j].IsValid()) return out->ValueAt(j);
+    return kInvalidValue;
+}
+
+} // namespace
+
+int evaluateMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    HandlerArguments a(item, arguments, out);
+    if (!a.evaluate({true, true})) return 0;
+    const CCalcValue* x = a.cells(0);
+    const CCalcValue* period = a.cells(1);
+    int n = a.length();
+    int s = beginResult(out, n);
+    CCalcValue* r = out->Cells();
+    double sum = 0.0;
+    bool sumExists = false;
+    long previousLength = 0;
+    if (s > 0) {
+        previousLength = roundPeriod(period[s - 1].GetValue());
+        if (period[s - 1].IsValid() && previousLength >= 1 && r[s - 1].IsValid()) {
+            sum = r[s - 1].GetValue() * period[s - 1].GetValue();
+            sumExists = true;
+        }
+    }
+    bool started = s > 0 && anyValidBefore(x, s);
+    for (int i = s; i < n; ++i) {
+        double value = x[i].GetValue();
+        double periodValue = period[i].GetValue();
+        long k = roundPeriod(periodValue);
+        if (!started) {
+            if (IsInvalid(value)) continue;
+            started = true;
+        }
+        if (IsInvalid(periodValue) || k < 1) {
+            sum = 0.0;
+            sumExists = false;
+            previousLength = k;
+            continue;
+        }
+        double newSum;
+        if (k == previousLength && i - k >= 0) {
+            double leaving = x[i - k].GetValue();
+            if (sumExists && !IsInvalid(leaving)) sum -= leaving;
+            if (!IsInvalid(value)) {
+                sumExists = true;
+                newSum = sum + value;
+            } else {
+                newSum = sum;
+            }
+        } else {
+            sumExists = false;
+            newSum = 0.0;
+            if (i - k + 1 >= 0)
+                for (long j = i - k + 1; j <= i; ++j)
+                    if (x[j].IsValid()) {
+                        newSum += x[j].GetValue();
+                        sumExists = true;
+                    }
+        }
+        if (sumExists) r[i].SetValue(newSum / periodValue);
+        sum = newSum;
+        previousLength = k;
+    }
+    item->SetNodeResult(arguments, out);
+    return 1;
+}
+
+int evaluateEMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    HandlerArguments a(item, arguments, out);
+    if (!a.evaluate({false, false})) return 0;
+    const CCalcValue* x = a.cells(0);
+    const CCalcValue* period = a.cells(1);
+    int n = a.length();
+    int s = beginResult(out, n);
+    CCalcValue* r = out->Cells();
+    double previous = previousCell(out, s);
+    for (int i = s; i < n; ++i) {
+        double value = x[i].GetValue();
+        if (IsInvalid(value)) continue;
+        double p = period[i].GetValue();
+        double y = (!IsInvalid(previous) && !IsInvalid(p) && p > 0) ? (2 * value + (p - 1) * previous) / (p + 1)
+                                                                    : value;
+        r[i].SetValue(y);
+        previous = y;
+    }
+    item->SetNodeResult(arguments, out);
+    return 1;
+}
+
+int evaluateSMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    HandlerArguments a(item, arguments, out);
+    if (!a.evaluate({false, false, false})) return 0;
+    const CCalcValue* x = a.cells(0);
+    const CCalcValue* period = a.cells(1);
+    const CCalcValue* weight = a.cells(2);
+    int n = a.length();
+    int s = beginResult(out, n);
+    CCalcValue* r = out->Cells();
+    double previous = kInvalidValue;
+    for (int j = s - 1; j >= 0; --j)
+        if (r[j].IsValid()) {
+            previous = r[j].GetValue();
+            break;
+        }
+    for (int i = s; i < n; ++i) {
+        double value = x[i].GetValue(), p = period[i].GetValue(), m = weight[i].GetValue();
+        if (IsInvalid(value) || IsInvalid(p) || IsInvalid(m) || p <= 0 || p < m || m <= 0) continue;
+        double y = IsInvalid(previous) ? value : (m * value + (p - m) * previous) / p;
+        r[i].SetValue(y);
+        previous = y;
+    }
+    item->SetNodeResult(arguments, out);
+    return 1;
+}
+
+int evaluateDMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    HandlerArguments a(item, arguments, out);
+    if (!a.evaluate({false, false})) return 0;
+    const CCalcValue* x = a.cells(0);
+    const CCalcValue* factor = a.cells(1);
+    int n = a.length();
+    int s = beginResult(out, n);
+    CCalcValue* r = out->Cells();
+    double previous = previousCell(out, s);
+    for (int i = s; i < n; ++i) {
+        double value = x[i].GetValue();
+        if (IsInvalid(value)) continue;
+        double f = factor[i].GetValue();
+        double y = (!IsInvalid(previous) && !IsInvalid(f) && f < 1) ? f * value + (1 - f) * previous : value;
+        r[i].SetValue(y);
+        previous = y;
+    }
+    item->SetNodeResult(arguments, out);
+    return 1;
+}
+
+namespace {
+
+// MEMA and EXPMEMA: seeded with a simple average of the first window.
+template <typename Smooth>
+int seededAverage(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out,
+                  Smooth smooth)
+{
+    HandlerArguments a(item, arguments, out);
+    if (!a.evaluate({true, false})) return 0;
+    const CCalcValue* x = a.cells(0);
+    const CCalcValue* period = a.cells(1);
+    int n = a.length();
+    int s = beginResult(out, n);
+    CCalcValue* r = out->Cells();
+    double previous = previousCell(out, s);
+    bool started = s > 0 && anyValidBefore(x, s);
+    for (int i = s; i < n; ++i) {
+        double value = x[i].GetValue();
+        if (!started) {
+            if (IsInvalid(value)) continue;
+            started = true;
+        }
+        double p = period[i].GetValue();
+        long k = roundPeriod(p);
+        if (IsInvalid(p) || k < 1) continue;
+        double y;
+        if (!IsInvalid(previous)) {
+            if (IsInvalid(value)) continue;
+            y = smooth(value, previous, p);
+        } else {
+            if (i - k + 1 < 0) continue;
+            double sum = 0.0;
+            bool found = false;
+            for (long j = i - k + 1; j <= i; ++j)
+                if (x[j].IsValid()) {
+                    sum += x[j].GetValue();
+                    found = true;
+                }
+            if (!found) continue;
+            y = sum / p;
+        }
+        r[i].SetValue(y);
+        previous = y;
+    }
+    item->SetNodeResult(arguments, out);
+    return 1;
+}
+
+} // namespace
+
+int evaluateMEMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    return seededAverage(item, arguments, out,
+                         [](double x, double y, double p) { return ((p - 1) * y + x) / p; });
+}
+
+int evaluateEXPMEMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    return seededAverage(item, arguments, out,
+                         [](double x, double y, double p) { return (2 * x + (p - 1) * y) / (p + 1); });
+}
+
+int evaluateWMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    HandlerArguments a(item, arguments, out);
+    if (!a.evaluate({true, false})) return 0;
+    const CCalcValue* x = a.cells(0);
+    const CCalcValue* period = a.cells(1);
+    int n = a.length();
+    int s = beginResult(out, n);
+    CCalcValue* r = out->Cells();
+    bool started = s > 0 && anyValidBefore(x, s);
+    for (int i = s; i < n; ++i) {
+        if (!started) {
+            if (!x[i].IsValid()) continue;
+            started = true;
+        }
+        double p = period[i].GetValue();
+        if (IsInvalid(p) || p < 1) continue;
+        long k = roundPeriod(p);
+        if (i - k + 1 < 0) continue;
+        double numerator = 0.0;
+        bool found = false;
+        for (long j = i - k + 1; j <= i; ++j)
+            if (x[j].IsValid()) {
+                numerator += static_cast<double>(k - (i - j)) * x[j].GetValue();
+                found = true;
+            }
+        if (found) r[i].SetValue(numerator / (static_cast<double>(k) * (k + 1) / 2.0));
+    }
+    return 1;
+}
+
+int evaluateXMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    HandlerArguments a(item, arguments, out);
+    if (!a.evaluate({true, true})) return 0;
+    const CCalcValue* x = a.cells(0);
+    const CCalcValue* period = a.cells(1);
+    int n = a.length();
+    beginWholeResult(out, n);
+    CCalcValue* r = out->Cells();
+    for (int i = 0; i < n; ++i) {
+        double p = period[i].GetValue();
+        long k = roundPeriod(p);
+        if (IsInvalid(p) || k <= 0) continue;
+        long first = i - k / 2, last = first + k - 1;
+        if (first < 0) first = 0;
+        if (last > n - 1) last = n - 1;
+        double sum = 0.0;
+        int count = 0;
+        for (long j = first; j <= last; ++j)
+            if (x[j].IsValid()) {
+                sum += x[j].GetValue();
+                ++count;
+            }
+        if (count) r[i].SetValue(sum / count);
+    }
+    return 1;
+}
+
+int evaluateTMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    HandlerArguments a(item, arguments, out);
+    if (!a.evaluate({false, false, false})) return 0;
+    const CCalcValue* x = a.cells(0);
+    const CCalcValue* factor = a.cells(1);
+    const CCalcValue* weight = a.cells(2);
+    int n = a.length();
+    int s = beginResult(out, n);
+    CCalcValue* r = out->Cells();
+    double previous = s > 0 ? out->ValueAt(s - 1) : 0.0;
+    if (IsInvalid(previous)) {
+        // The previous pass left its last bar empty: resume from the last value written.
+        previous = 0.0;
+        for (int j = s - 1; j >= 0; --j)
+            if (r[j].IsValid()) {
+                previous = r[j].GetValue();
+                break;
+            }
+    }
+    for (int i = s; i < n; ++i) {
+        double value = x[i].GetValue(), f = factor[i].GetValue(), m = weight[i].GetValue();
+        if (IsInvalid(value) || IsInvalid(f) || IsInvalid(m)) continue;
+        double y = f * previous + m * value;
+        r[i].SetValue(y);
+        previous = y;
+    }
+    item->SetNodeResult(arguments, out);
+    return 1;
+}
+
+} // namespace formula

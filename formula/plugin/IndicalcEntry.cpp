@@ -1,0 +1,64 @@
+// The plug-in entry of Indicalc: the formula manager service and the frame and menu hooks.
+#include <cstring>
+#include <exception>
+#include <mutex>
+
+#include "../language/FormulaLog.h"
+#include "../service/FormulaCore.h"
+#include "modhost/PluginEntry.h"
+
+namespace {
+
+std::mutex g_coreLock;
+formula::CFormulaCore* g_core = nullptr;
+
+} // namespace
+
+QUORVIN_PLUGIN_EXPORT int InitEntity() { return 1; }
+
+QUORVIN_PLUGIN_EXPORT int UninitEntity()
+{
+    try {
+        std::lock_guard<std::mutex> lock(g_coreLock);
+        delete g_core;
+        g_core = nullptr;
+    } catch (const std::exception& error) {
+        MXLOG_ERROR(formula::FormulaLogger(), "releasing the formula manager failed: %s", error.what());
+    }
+    return 1;
+}
+
+QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char* name, void*)
+{
+    try {
+        if (!name || std::strcmp(name, formula::kIndicalcMngObjectName) != 0) return nullptr;
+        std::lock_guard<std::mutex> lock(g_coreLock);
+        if (!g_core) g_core = new formula::CFormulaCore();
+        return static_cast<formula::IIndicalcMng*>(g_core);
+    } catch (const std::exception& error) {
+        MXLOG_ERROR(formula::FormulaLogger(), "creating the formula manager failed: %s", error.what());
+        return nullptr;
+    }
+}
+
+QUORVIN_PLUGIN_EXPORT int OnFrameNotify(int code)
+{
+    try {
+        std::lock_guard<std::mutex> lock(g_coreLock);
+        if (code == modhost::kFrameClosing && g_core) g_core->ReleaseAtFrameClose();
+    } catch (const std::exception& error) {
+        MXLOG_ERROR(formula::FormulaLogger(), "frame notification %d failed: %s", code, error.what());
+    }
+    return 1;
+}
+
+QUORVIN_PLUGIN_EXPORT void OnMenuMessage(const char* command, const char*)
+{
+    try {
+        if (!command || std::strcmp(command, formula::kFormulaManagerMenuCommand) != 0) return;
+        std::lock_guard<std::mutex> lock(g_coreLock);
+        if (g_core) g_core->OpenVavevevOveager(nullptr);
+    } catch (const std::exception& error) {
+        MXLOG_ERROR(formula::FormulaLogger(), "menu command %s failed: %s", command, error.what());
+    }
+}

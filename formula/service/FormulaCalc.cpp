@@ -1,0 +1,375 @@
+#include "FormulaCalc.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "../language/FormulaLog.h"
+#include "../language/Utilities.h"
+#include "../store/IndexFormula.h"
+#include "FormulaCore.h"
+
+namespace formula {
+
+CFormulaCalc::CFormulaCalc(IIndexNotify* listener, CFormulaCore* service)
+    : m_listener(listener), m_service(service),
+      m_formulas(service ? service->GetFormulaSet() : nullptr)
+{
+}
+
+CFormulaCalc::~CFormulaCalc()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_calcLock);
+        m_items.clear();
+        m_source.reset();
+        for (auto& [period, calculator] : m_periodCalcs)
+            if (m_service) m_service->ReleaseFormulaCalc(calculator);
+        m_periodCalcs.clear();
+    }
+    if (m_worker.joinable()) {
+        std::deque<Request> discarded;
+        {
+            std::lock_guard<std::mutex> lock(m_queueLock);
+            discarded.swap(m_queue);
+            m_stop = true;
+        }
+        m_queueSignal.notify_one();
+        m_worker.join();
+    }
+}
+
+std::shared_ptr<CCalcDataSource> CFormulaCalc::dataSource()
+{
+    if (!m_source) m_source = std::make_shared<CCalcDataSource>();
+    return m_source;
+}
+
+void CFormulaCalc::OnIndexNotify(const std::string& name, int kind, const std::string& newName,
+                                 int flags)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_calcLock);
+        auto list = m_items.find(static_cast<uint16_t>(kind));
+        CFormulaCalcItem* item = list != m_items.end() ? list->second->Find(name) : nullptr;
+        if (item && m_formulas) {
+            std::lock_guard<std::recursive_mutex> setLock(m_formulas->CriticalSection());
+            CIndexFormula* stored = nullptr;
+            if (m_formulas->FindFormula(newName, kind, stored) && item->GetFormula()) {
+                item->SetFormula(stored->Clone());
+                item->SetName(newName);
+            }
+        }
+        if (item && (flags & INDEX_NOTIFY_RENAMED)) {
+            list->second->Detach(name);
+            if (!list->second->Add(newName, item)) delete item;
+        }
+    }
+    if (m_listener) m_listener->OnIndexNotify(name, kind, newName, flags);
+}
+
+void CFormulaCalc::addFormulaNow(const std::string& name, int kind, const std::vector<double>& values)
+{
+    auto& list = m_items[static_cast<uint16_t>(kind)];
+    if (!list) list = std::make_unique<CMapFormulaData<CFormulaCalcItem>>();
+    if (CFormulaCalcItem* existing = list->Find(name)) {
+        if (!values.empty() && existing->GetFormula()) existing->GetFormula()->SetParameterValues(values);
+        return;
+    }
+    CIndexFormula* copy = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_formulas->CriticalSection());
+        CIndexFormula* stored = nullptr;
+        if (!m_formulas->FindFormula(name, kind, stored)) return;
+        copy = stored->Clone();
+    }
+    if (!values.empty()) copy->SetParameterValues(values);
+    auto* item = new CFormulaCalcItem(m_service ? &m_service->Functions() : nullptr, dataSource());
+    item->SetFormula(copy);
+    item->SetName(name);
+    item->SetPeriodCalcProvider(this);
+    if (!list->Add(name, item)) delete item;
+}
+
+void CFormulaCalc::removeFormulaNow(const std::string& name, int kind)
+{
+    auto list = m_items.find(static_cast<uint16_t>(kind));
+    if (list == m_items.end()) return;
+    delete list->second->Detach(name);
+}
+
+void CFormulaCalc::runOrQueue(Request work)
+{
+    if (m_calcLock.try_lock()) {
+        work();
+        m_calcLock.unlock();
+        return;
+    }
+    auto request = [this, work]() {
+        if (!m_calcLock.try_lock()) return 0;
+        work();
+        m_calcLock.unlock();
+        return 1;
+    };
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        m_queue.push_back(request);
+        if (!m_worker.joinable()) m_worker = std::thread(&CFormulaCalc::workerLoop, this);
+    }
+    m_queueSignal.notify_one();
+}
+
+void CFormulaCalc::workerLoop()
+{
+    while (!m_stop) {
+        std::unique_lock<std::mutex> lock(m_queueLock);
+        m_queueSignal.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+        if (m_stop) return;
+        Request front = m_queue.front();
+        if (front()) m_queue.pop_front();
+        else {
+            // The calculator is busy; wait for its next wake-up rather than spinning.
+            lock.unlock();
+            std::this_thread::yield();
+        }
+    }
+}
+
+void CFormulaCalc::wakeWorker() { m_queueSignal.notify_one(); }
+
+int CFormulaCalc::AddFormula(const std::string& name, int kind, const std::vector<double>& values)
+{
+    if (!m_formulas) return 0;
+    runOrQueue([this, name, kind, values]() {
+        addFormulaNow(name, kind, values);
+        return 1;
+    });
+    return 1;
+}
+
+void CFormulaCalc::RemoveFormula(const std::string& name, int kind)
+{
+    runOrQueue([this, name, kind]() {
+        removeFormulaNow(name, kind);
+        return 1;
+    });
+}
+
+bool CFormulaCalc::PrepareData(const common::KlineRequest&)
+{
+    // Fetching bars needs the data centre's K-line requests, which this build does not have.
+    MXLOG_ERROR(FormulaLogger(), "calculator cannot fetch bars: the data centre's K-line service is not available");
+    return false;
+}
+
+void CFormulaCalc::SetCode(const common::CodeProperty&, short period,
+                           const std::vector<common::KlineBar>&, int rightsMode)
+{
+    std::lock_guard<std::mutex> lock(m_calcLock);
+    auto source = dataSource();
+    source->SetPeriod(period);
+    source->SetRightsMode(rightsMode);
+    MXLOG_ERROR(FormulaLogger(), "calculator got bars of the data centre, whose record this build cannot read; period %d kept, no bars",
+                period);
+}
+
+bool CFormulaCalc::SetCodeNoLock(const common::CodeProperty&, short period, int rightsMode)
+{
+    auto source = dataSource();
+    source->SetPeriod(period);
+    source->SetRightsMode(rightsMode);
+    return true;
+}
+
+void CFormulaCalc::SetQuoteData(short period, int rightsMode, KeyedSeries series)
+{
+    std::lock_guard<std::mutex> lock(m_calcLock);
+    auto source = dataSource();
+    source->SetPeriod(period);
+    source->SetRightsMode(rightsMode);
+    source->SetSeries(std::move(series));
+}
+
+CFormulaCalcItem* CFormulaCalc::FindItem(const std::string& name, int kind)
+{
+    auto list = m_items.find(static_cast<uint16_t>(kind));
+    return list == m_items.end() ? nullptr : list->second->Find(name);
+}
+
+int CFormulaCalc::GetLineCount(const std::string& name, int kind)
+{
+    std::lock_guard<std::mutex> lock(m_calcLock);
+    CFormulaCalcItem* item = FindItem(name, kind);
+    CVariableTable* table = item && item->GetFormula() ? item->GetFormula()->GetTable() : nullptr;
+    return table ? table->GetCount() : 0;
+}
+
+std::string CFormulaCalc::GetTitle(const std::string& name, int kind)
+{
+    std::lock_guard<std::mutex> lock(m_calcLock);
+    CFormulaCalcItem* item = FindItem(name, kind);
+    return item && item->GetFormula() ? item->GetFormula()->GetParamTitle() : name;
+}
+
+int CFormulaCalc::Recalc(const std::string& name, int kind) { return RecalcFrom(name, kind, -1); }
+
+int CFormulaCalc::RecalcFrom(const std::string& name, int kind, int firstBar)
+{
+    if (!m_source || m_source->GetBarCount() <= 0) return 0;
+    {
+        std::lock_guard<std::mutex> lock(m_calcLock);
+        CFormulaCalcItem* item = FindItem(name, kind);
+        if (!item) return 0;
+        item->CalculateFrom(firstBar);
+    }
+    wakeWorker();
+    return 1;
+}
+
+namespace {
+
+void writeLineName(FormulaLine* line, const std::string& name)
+{
+    std::memset(line->name, 0, sizeof line->name);
+    std::memcpy(line->name, name.data(), std::min(name.size(), sizeof line->name));
+}
+
+double chartValue(double value) { return IsInvalid(value) ? kChartEmptyValue : value; }
+
+} // namespace
+
+int CFormulaCalc::GetResult(const std::string& name, int kind, std::vector<FormulaLine*>* lines)
+{
+    if (!lines || !m_source || m_source->GetBarCount() <= 0) return 0;
+    {
+        std::lock_guard<std::mutex> lock(m_calcLock);
+        CFormulaCalcItem* item = FindItem(name, kind);
+        if (!item) return 0;
+        item->Calculate();
+        int count = std::min(item->GetOutputCount(), static_cast<int>(lines->size()));
+        for (int i = 0; i < count; ++i) {
+            CCalcOutputLine* output = item->GetOutput(i);
+            FormulaLine* line = (*lines)[static_cast<size_t>(i)];
+            if (!output || !line) continue;
+            line->AddStyle(static_cast<uint32_t>(ConvertLineStyle(output->GetStyle())));
+            writeLineName(line, output->GetDisplayName());
+            CCalcDataInfo* series = output->GetSeries();
+            if (!series) continue;
+            if (output->HasStyle(SERIES_OWN_COLOUR)) {
+                line->pen.colour = series->GetColor();
+                line->pen.penStyle = 0;
+                line->pen.penWidth = series->GetThickness();
+            }
+            if (output->HasStyle(SERIES_BACKGROUND)) {
+                line->background[0] = series->m_background[0];
+                line->background[1] = series->m_background[3];
+                line->background[2] = series->m_background[1];
+                line->background[3] = series->m_background[2];
+            }
+            if (output->HasStyle(SERIES_MAIN_COLOURS)) {
+                line->klineColours.resize(static_cast<size_t>(series->GetSize()));
+                for (int j = 0; j < series->GetSize(); ++j)
+                    line->klineColours[static_cast<size_t>(j)] =
+                        static_cast<int32_t>(std::lround(chartValue(series->ValueAt(j))));
+            }
+            int cells = std::min(series->GetSize(), line->count);
+            for (int j = 0; j < cells; ++j) {
+                const CCalcValue* cell = series->GetAt(j);
+                line->values[j].value = chartValue(cell->GetValue());
+                if (const CCalcDrawExtra* extra = cell->GetExtra()) {
+                    auto* other = new MxDrawDataOther();
+                    other->kind = extra->kind;
+                    other->p1 = extra->param1;
+                    other->p2 = extra->param2;
+                    other->p3 = extra->param3;
+                    std::memcpy(other->text, extra->text.data(),
+                                std::min(extra->text.size(), sizeof other->text));
+                    if (!extra->values.empty()) other->value = chartValue(extra->values.front());
+                    line->values[j].other = other;
+                }
+            }
+        }
+    }
+    wakeWorker();
+    return 1;
+}
+
+bool CFormulaCalc::GetLineNames(const std::string& name, int kind, std::vector<FormulaLine*>* lines)
+{
+    if (!lines) return false;
+    std::lock_guard<std::mutex> lock(m_calcLock);
+    CFormulaCalcItem* item = FindItem(name, kind);
+    if (!item) return false;
+    item->PrepareOutputs();
+    int count = std::min(item->GetOutputCount(), static_cast<int>(lines->size()));
+    for (int i = 0; i < count; ++i) {
+        FormulaLine* line = (*lines)[static_cast<size_t>(i)];
+        if (!line) continue;
+        line->AddStyle(static_cast<uint32_t>(ConvertLineStyle(item->GetOutput(i)->GetStyle())));
+        writeLineName(line, item->GetOutput(i)->GetDisplayName());
+    }
+    return true;
+}
+
+short CFormulaCalc::GetPeriod() { return dataSource()->GetPeriod(); }
+
+bool CFormulaCalc::HasFormula(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(m_calcLock);
+    for (auto& [kind, list] : m_items)
+        if (list->Find(name)) return true;
+    return false;
+}
+
+int CFormulaCalc::GetLineData(const std::string& name, const std::string& lineName, CCalcValueArray& out)
+{
+    if (!m_source || m_source->GetBarCount() <= 0) return 0;
+    std::lock_guard<std::mutex> lock(m_calcLock);
+    CFormulaCalcItem* item = FindItem(name, 1);
+    CCalcOutputLine* line = item ? item->FindOutput(lineName) : nullptr;
+    if (!line || !line->GetSeries()) return 0;
+    out = line->GetSeries()->Values();
+    return 1;
+}
+
+const CCalcValueArray* CFormulaCalc::GetKeyedData(uint16_t key)
+{
+    static const CCalcValueArray kEmpty;
+    return m_source ? &m_source->GetKeyedData(key) : &kEmpty;
+}
+
+void CFormulaCalc::ClearData()
+{
+    std::lock_guard<std::mutex> lock(m_calcLock);
+    if (m_source) m_source->SetSeries({});
+    for (auto& [kind, list] : m_items)
+        for (int i = 0; i < list->GetCount(); ++i) list->GetAt(i)->Reset();
+    for (auto& [period, calculator] : m_periodCalcs) calculator->ClearData();
+}
+
+IFormulaCalc* CFormulaCalc::GetPeriodCalc(short period)
+{
+    // Runs inside a calculation, under this calculator's lock.
+    auto it = m_periodCalcs.find(period);
+    IFormulaCalc* calculator = it != m_periodCalcs.end() ? it->second : nullptr;
+    if (!calculator && m_service) {
+        calculator = m_service->CreateFormulaCalc(nullptr);
+        if (calculator) m_periodCalcs[period] = calculator;
+    }
+    if (!calculator) return nullptr;
+    auto* periodCalc = static_cast<CFormulaCalc*>(calculator);
+    auto own = dataSource();
+    if (period == own->GetPeriod()) {
+        // The same period shares the bars by copy.
+        KeyedSeries copy;
+        for (uint16_t key = KEY_DATE; key <= KEY_DDZ; ++key) copy[key] = own->GetKeyedData(key);
+        periodCalc->SetQuoteData(period, own->GetRightsMode(), std::move(copy));
+    } else {
+        // Another period's bars come through PrepareData from the data centre.
+        auto other = periodCalc->dataSource();
+        other->SetPeriod(period);
+        other->SetRightsMode(own->GetRightsMode());
+    }
+    return calculator;
+}
+
+} // namespace formula

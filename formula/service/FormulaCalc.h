@@ -1,0 +1,85 @@
+// CFormulaCalc: one chart's calculator. Holds the chart's formulas by kind as calculation items
+// over one data source and copies results into the chart's line records.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "formula/IFormulaCalc.h"
+#include "formula/IIndexNotify.h"
+#include "../language/CalcItem.h"
+
+namespace formula {
+
+class CFormulaCore;
+class CIndexFormulaSet;
+
+class CFormulaCalc : public IIndexNotify, public IFormulaCalc, public IPeriodCalcProvider {
+public:
+    CFormulaCalc(IIndexNotify* listener, CFormulaCore* service);
+    ~CFormulaCalc();
+    CFormulaCalc(const CFormulaCalc&) = delete;
+    CFormulaCalc& operator=(const CFormulaCalc&) = delete;
+
+    // IIndexNotify
+    void OnIndexNotify(const std::string& name, int kind, const std::string& newName,
+                       int flags) override;
+
+    // IFormulaCalc, in slot order.
+    int AddFormula(const std::string& name, int kind, const std::vector<double>& values) override;
+    void RemoveFormula(const std::string& name, int kind) override;
+    bool PrepareData(const common::KlineRequest& request) override;
+    void SetCode(const common::CodeProperty& code, short period,
+                 const std::vector<common::KlineBar>& bars, int rightsMode) override;
+    int GetLineCount(const std::string& name, int kind) override;
+    std::string GetTitle(const std::string& name, int kind) override;
+    int Recalc(const std::string& name, int kind) override;
+    int GetResult(const std::string& name, int kind, std::vector<FormulaLine*>* lines) override;
+    bool GetLineNames(const std::string& name, int kind, std::vector<FormulaLine*>* lines) override;
+    bool SetCodeNoLock(const common::CodeProperty& code, short period, int rightsMode) override;
+    short GetPeriod() override;
+    bool HasFormula(const std::string& name) override;
+    int GetLineData(const std::string& name, const std::string& lineName, CCalcValueArray& out) override;
+    const CCalcValueArray* GetKeyedData(uint16_t key) override;
+    void ClearData() override;
+
+    // IPeriodCalcProvider: a calculator of the same security at another period.
+    IFormulaCalc* GetPeriodCalc(short period) override;
+
+    // Bar series built from the security's bars, with the period and adjustment mode.
+    void SetQuoteData(short period, int rightsMode, KeyedSeries series);
+    // Recomputes from a bar on: after appending bars (first = old count) or replacing the
+    // forming bar (first = count - 1).
+    int RecalcFrom(const std::string& name, int kind, int firstBar);
+    CFormulaCalcItem* FindItem(const std::string& name, int kind);
+
+private:
+    using Request = std::function<int()>;
+    void addFormulaNow(const std::string& name, int kind, const std::vector<double>& values);
+    void removeFormulaNow(const std::string& name, int kind);
+    void runOrQueue(Request work);
+    void workerLoop();
+    void wakeWorker();
+    std::shared_ptr<CCalcDataSource> dataSource();
+
+    IIndexNotify* m_listener;
+    CFormulaCore* m_service;
+    CIndexFormulaSet* m_formulas;
+    std::shared_ptr<CCalcDataSource> m_source;
+    std::map<uint16_t, std::unique_ptr<CMapFormulaData<CFormulaCalcItem>>> m_items;
+    std::map<short, IFormulaCalc*> m_periodCalcs;
+    std::mutex m_calcLock;
+    std::mutex m_queueLock;
+    std::condition_variable m_queueSignal;
+    std::deque<Request> m_queue;
+    std::thread m_worker;
+    std::atomic<bool> m_stop{false};
+};
+
+} // namespace formula

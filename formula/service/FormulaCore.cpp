@@ -1,0 +1,162 @@
+#include "FormulaCore.h"
+
+#include "../language/FormulaLog.h"
+#include "FormulaCalc.h"
+
+namespace formula {
+
+void FillExpPropery(ExpPropery* out, const CIndexFormula* formula)
+{
+    if (!out || !formula) return;
+    out->name = formula->m_name;
+    out->description = formula->m_description;
+    out->kind = static_cast<uint8_t>(formula->m_kind);
+    int style = 0;
+    if (formula->m_flags & FORMULA_FLAG_PASSWORD) style |= EXP_STYLE_PASSWORD;
+    if (formula->m_flags & FORMULA_FLAG_MAIN_CHART) style |= EXP_STYLE_MAIN_CHART;
+    if (formula->m_flags & FORMULA_FLAG_OWN_PANE) style |= EXP_STYLE_OWN_PANE;
+    if (formula->m_flags & FORMULA_FLAG_SYSTEM) style |= EXP_STYLE_SYSTEM;
+    out->style = style;
+    out->reserved = 0;
+}
+
+CFormulaCore::CFormulaCore() { Init(); }
+
+CFormulaCore::~CFormulaCore() = default;
+
+void CFormulaCore::Init()
+{
+    m_ready = true;
+    if (!m_formulas) m_formulas = std::make_unique<CIndexFormulaSet>();
+    if (!m_storage) m_storage = std::make_unique<CFormulaStorage>(&m_functions, m_formulas.get());
+}
+
+ExpPropery CFormulaCore::SelectFormula(int listFlags, int mode, HWND parent)
+{
+    ExpPropery chosen;
+    if (!m_ready) return chosen;
+    if (!m_dialogs) {
+        MXLOG_ERROR(FormulaLogger(), "no formula selection dialog is available (formula management not loaded)");
+        return chosen;
+    }
+    ExpPropery picked;
+    if (m_dialogs->SelectFormula(listFlags, mode, parent, picked)) chosen = picked;
+    return chosen;
+}
+
+void CFormulaCore::ShowFormulaDialog(const std::string& name, int kind, int dialog, HWND parent)
+{
+    if (!m_ready || name.empty() || !m_formulas || !m_dialogs) return;
+    CIndexFormula* formula = nullptr;
+    if (!m_formulas->FindFormula(name, kind, formula)) return;
+    switch (dialog) {
+    case 1: m_dialogs->ShowUsage(formula, parent); break;
+    case 2: m_dialogs->ModifyParameters(formula, parent); break;
+    case 3: {
+        if (formula->HasPassword() && !m_dialogs->CheckPassword(formula, parent)) return;
+        IndexChangeInfo info;
+        info.formula = formula;
+        info.oldName = formula->m_name;
+        info.oldFormulaType = formula->m_formulaType;
+        int change = 0;
+        if (m_dialogs->EditFormula(formula, parent, change) && change != 0) {
+            info.changeFlags = change;
+            SendIndexNotify(2, &info);
+        }
+        break;
+    }
+    case 4: {
+        CIndexFormula* created = nullptr;
+        if (m_dialogs->NewFormula(kind, formula->m_formulaType, parent, created))
+            SendIndexNotify(0, created);
+        break;
+    }
+    default: break;
+    }
+}
+
+ExpPropery CFormulaCore::GetFormula(const std::string& name, int kind)
+{
+    ExpPropery record;
+    if (!m_ready || name.empty() || !m_formulas) return record;
+    std::lock_guard<std::recursive_mutex> lock(m_formulas->CriticalSection());
+    CIndexFormula* formula = nullptr;
+    if (m_formulas->FindFormula(name, kind, formula)) FillExpPropery(&record, formula);
+    return record;
+}
+
+int CFormulaCore::GetFormulaList(std::vector<ExpPropery>* out, int flags)
+{
+    if (!out) return 0;
+    if (!(flags & (FORMULA_LIST_SYSTEM | FORMULA_LIST_USER)) || !m_formulas)
+        return static_cast<int>(out->size());
+    std::lock_guard<std::recursive_mutex> lock(m_formulas->CriticalSection());
+    for (int kind : {1, 2, 4, 8}) {
+        if (!(flags & kind)) continue;
+        for (int i = 0; i < m_formulas->GetCount(kind); ++i) {
+            CIndexFormula* formula = m_formulas->GetAt(kind, i);
+            bool wanted = formula->IsSystem() ? (flags & FORMULA_LIST_SYSTEM) : (flags & FORMULA_LIST_USER);
+            if (!wanted) continue;
+            ExpPropery record;
+            FillExpPropery(&record, formula);
+            out->push_back(record);
+        }
+    }
+    return static_cast<int>(out->size());
+}
+
+std::string CFormulaCore::GetFormulaTitle(const std::string& name, int kind)
+{
+    if (!m_formulas) return name;
+    std::lock_guard<std::recursive_mutex> lock(m_formulas->CriticalSection());
+    CIndexFormula* formula = nullptr;
+    return m_formulas->FindFormula(name, kind, formula) ? formula->GetParamTitle() : name;
+}
+
+IFormulaCalc* CFormulaCore::CreateFormulaCalc(IIndexNotify* listener)
+{
+    if (!m_ready) return nullptr;
+    auto* calculator = new CFormulaCalc(listener, this);
+    return static_cast<IFormulaCalc*>(calculator);
+}
+
+void CFormulaCore::ReleaseFormulaCalc(IFormulaCalc* calc)
+{
+    if (!calc) return;
+    delete static_cast<CFormulaCalc*>(calc);
+}
+
+std::vector<std::string> CFormulaCore::GetFormulaNamesIn(const std::set<std::string>& candidates,
+                                                         int maxCount, bool mainChart)
+{
+    std::vector<std::string> names;
+    if (maxCount <= 0) return names;
+    std::vector<ExpPropery> records;
+    GetFormulaList(&records, 0x61);
+    for (const ExpPropery& record : records) {
+        if (static_cast<int>(names.size()) >= maxCount) break;
+        if (!candidates.count(record.name)) continue;
+        int wanted = mainChart ? EXP_STYLE_MAIN_CHART : EXP_STYLE_OWN_PANE;
+        if (record.style & wanted) names.push_back(record.name);
+    }
+    return names;
+}
+
+int CFormulaCore::SendIndexNotify(int code, void* data)
+{
+    return m_sendChange ? m_sendChange(code, data) : 0;
+}
+
+void CFormulaCore::OpenVavevevOveager(HWND parent)
+{
+    if (m_ready && m_dialogs) m_dialogs->OpenManager(parent);
+}
+
+void CFormulaCore::ReleaseAtFrameClose()
+{
+    m_sendChange = nullptr;
+    m_storage.reset();
+    m_dialogs = nullptr;
+}
+
+} // namespace formula

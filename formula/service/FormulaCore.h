@@ -1,0 +1,96 @@
+// CFormulaCore: the formula manager service "Indicalc.IndicalcMng". Owns the function table,
+// the formula set and its storage, and hands out calculators.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "formula/IIndicalcMng.h"
+#include "../language/FunctionTable.h"
+#include "../store/FormulaStorage.h"
+#include "../store/IndexFormula.h"
+
+namespace formula {
+
+// The formula dialogs (selection, usage, parameters, password, editor, manager). They belong
+// to the formula management module, which sets them once it is loaded.
+class IFormulaDialogs {
+public:
+    virtual ~IFormulaDialogs() = default;
+    virtual bool SelectFormula(int listFlags, int mode, HWND parent, ExpPropery& chosen) = 0;
+    virtual void ShowUsage(CIndexFormula* formula, HWND parent) = 0;
+    virtual void ModifyParameters(CIndexFormula* formula, HWND parent) = 0;
+    virtual bool CheckPassword(CIndexFormula* formula, HWND parent) = 0;
+    // Edits an existing formula; true after OK with the change result.
+    virtual bool EditFormula(CIndexFormula* formula, HWND parent, int& changeResult) = 0;
+    // A new formula of the kind and formula type; true after OK with the new formula.
+    virtual bool NewFormula(int kind, uint16_t formulaType, HWND parent, CIndexFormula*& created) = 0;
+    virtual void OpenManager(HWND parent) = 0;
+};
+
+// Record of notification code 2 (a changed formula).
+struct IndexChangeInfo {
+    CIndexFormula* formula = nullptr;
+    std::string oldName;
+    int oldFormulaType = -1;
+    int changeFlags = 0;
+};
+
+// Fills a property record from a stored formula (style remapped from its flag word).
+void FillExpPropery(ExpPropery* out, const CIndexFormula* formula);
+
+class CFormulaCore : public IIndicalcMng {
+public:
+    CFormulaCore();
+    ~CFormulaCore();
+    CFormulaCore(const CFormulaCore&) = delete;
+    CFormulaCore& operator=(const CFormulaCore&) = delete;
+
+    // IIndicalcMng, in slot order.
+    void Init() override;
+    ExpPropery SelectFormula(int listFlags, int mode, HWND parent) override;
+    void ShowFormulaDialog(const std::string& name, int kind, int dialog, HWND parent) override;
+    ExpPropery GetFormula(const std::string& name, int kind) override;
+    int GetFormulaList(std::vector<ExpPropery>* out, int flags) override;
+    std::string GetFormulaTitle(const std::string& name, int kind) override;
+    IFormulaCalc* CreateFormulaCalc(IIndexNotify* listener) override;
+    void ReleaseFormulaCalc(IFormulaCalc* calc) override;
+    std::vector<std::string> GetFormulaNamesIn(const std::set<std::string>& candidates, int maxCount,
+                                               bool mainChart) override;
+
+    const CFunctionTable& Functions() const { return m_functions; }
+    const BuiltinFunction* FindFunction(const std::string& name) const
+    {
+        return m_functions.FindFunction(name);
+    }
+    OperatorHandler FindOperator(uint16_t id) const { return m_functions.FindOperator(id); }
+    bool ListFunctionsStartingWith(const std::string& prefix, std::string& text) const
+    {
+        return m_functions.ListFunctionsStartingWith(prefix, text);
+    }
+    const std::string& GetKeywordText() const { return m_functions.GetKeywordText(); }
+
+    CIndexFormulaSet* GetFormulaSet() const { return m_formulas.get(); }
+    CFormulaStorage* GetStorage() const { return m_storage.get(); }
+    bool IsReady() const { return m_ready; }
+
+    void SetDialogs(IFormulaDialogs* dialogs) { m_dialogs = dialogs; }
+    // The message window's sender (message 1125 with code and data); absent until the window
+    // exists and after the frame closed.
+    void SetChangeWindow(std::function<int(int code, void* data)> send) { m_sendChange = std::move(send); }
+    int SendIndexNotify(int code, void* data);
+    void OpenVavevevOveager(HWND parent);
+    void ReleaseAtFrameClose();
+
+private:
+    std::unique_ptr<CIndexFormulaSet> m_formulas;
+    std::unique_ptr<CFormulaStorage> m_storage;
+    CFunctionTable m_functions;
+    bool m_ready = false;
+    IFormulaDialogs* m_dialogs = nullptr;
+    std::function<int(int, void*)> m_sendChange;
+};
+
+} // namespace formula

@@ -1,0 +1,25 @@
+// What the window core needs of the drawing layer beyond the public calls: device contexts
+// that draw on a window's backing surface at an origin, clipped to the window's visible area.
+#pragma once
+
+#include "platform/headless.h"
+#include "platform/wingdi.h"
+
+namespace platform::detail {
+
+// A window DC on `surface` (a bitmap of the top-level window) whose device origin sits at
+// `origin` in the surface, clipped to `visible` (surface coordinates, copied; null = all).
+HDC createSurfaceDC(HBITMAP surface, POINT origin, HRGN visible, HWND window);
+// The window a DC of createSurfaceDC was made for (null for memory DCs).
+HWND windowOfDC(HDC dc);
+// The bitmap a DC draws on: the selected bitmap of a memory DC, the surface of a window DC.
+HBITMAP targetBitmapOfDC(HDC dc);
+// Device origin of a DC inside its target bitmap.
+POINT surfaceOriginOfDC(HDC dc);
+// Marks a DC as printing (for the print colour rules of the windowed code).
+void setDCPrinting(HDC dc, bool printing);
+bool isDCPrinting(HDC dc);
+// Fills the drawing-object part of the live counts.
+void addGdiCounts(LiveObjectCounts& counts);
+
+} // namespace platform::detail

@@ -1,0 +1,212 @@
+// Raster operations and the one-pixel line rasteriser: Bresenham with the last point left
+// out, so polylines join without doubled pixels and XOR lines can be drawn and erased.
+#include "Raster.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace platform::draw {
+
+uint32_t applyRop2(int rop2, uint32_t d, uint32_t p)
+{
+    uint32_t result;
+    switch (rop2) {
+    case R2_BLACK: result = 0; break;
+    case R2_NOTMERGEPEN: result = ~(d | p); break;
+    case R2_MASKNOTPEN: result = d & ~p; break;
+    case R2_NOTCOPYPEN: result = ~p; break;
+    case R2_MASKPENNOT: result = p & ~d; break;
+    case R2_NOT: result = ~d; break;
+    case R2_XORPEN: result = d ^ p; break;
+    case R2_NOTMASKPEN: result = ~(d & p); break;
+    case R2_MASKPEN: result = d & p; break;
+    case R2_NOTXORPEN: result = ~(d ^ p); break;
+    case R2_NOP: result = d; break;
+    case R2_MERGENOTPEN: result = d | ~p; break;
+    case R2_MERGEPENNOT: result = p | ~d; break;
+    case R2_MERGEPEN: result = d | p; break;
+    case R2_WHITE: result = 0xFFFFFFFFu; break;
+    default: result = p; break;
+    }
+    return result & 0x00FFFFFFu;
+}
+
+uint32_t applyRop3(uint8_t index, uint32_t p, uint32_t s, uint32_t d)
+{
+    switch (index) {
+    case 0xCC: return s;
+    case 0xF0: return p;
+    case 0x00: return 0;
+    case 0xFF: return 0x00FFFFFFu;
+    case 0x66: return (s ^ d) & 0x00FFFFFFu;
+    case 0x88: return s & d;
+    case 0xEE: return s | d;
+    default: break;
+    }
+    uint32_t result = 0;
+    for (int bit = 0; bit < 8; ++bit) {
+        if (!((index >> bit) & 1))
+            continue;
+        uint32_t term = (bit & 4 ? p : ~p) & (bit & 2 ? s : ~s) & (bit & 1 ? d : ~d);
+        result |= term;
+    }
+    return result & 0x00FFFFFFu;
+}
+
+ClipTester::ClipTester(DeviceContext& dc) : m_region(dc.effectiveClip())
+{
+    m_simple = cairo_region_num_rectangles(m_region) <= 1;
+    if (m_simple && cairo_region_num_rectangles(m_region) == 1) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(m_region, 0, &r);
+        m_left = r.x;
+        m_top = r.y;
+        m_right = r.x + r.width;
+        m_bottom = r.y + r.height;
+    }
+}
+
+namespace {
+
+struct DashPattern {
+    const int* runs;
+    int count;
+    int length;
+};
+
+DashPattern dashPatternOf(int style)
+{
+    static const int dash[] = {18, 6};
+    static const int dot[] = {3, 3};
+    static const int dashDot[] = {9, 6, 3, 6};
+    static const int dashDotDot[] = {9, 3, 3, 3, 3, 3};
+    switch (style) {
+    case PS_DASH: return {dash, 2, 24};
+    case PS_DOT: return {dot, 2, 6};
+    case PS_DASHDOT: return {dashDot, 4, 24};
+    case PS_DASHDOTDOT: return {dashDotDot, 6, 24};
+    default: return {nullptr, 0, 0};
+    }
+}
+
+bool dashOn(const DashPattern& pattern, int position)
+{
+    int offset = position % pattern.length;
+    for (int i = 0; i < pattern.count; ++i) {
+        if (offset < pattern.runs[i])
+            return (i & 1) == 0;
+        offset -= pattern.runs[i];
+    }
+    return true;
+}
+
+} // namespace
+
+void drawCosmeticLine(DeviceContext& dc, int x0, int y0, int x1, int y1)
+{
+    Pen* pen = dc.state.pen.get();
+    if (!pen || pen->style == PS_NULL || dc.clipIsEmpty())
+        return;
+    Bitmap* target = dc.target();
+    PixelAccess access(target);
+    ClipTester clip(dc);
+    const uint32_t penPixel = pixelOf(dc.penColour());
+    const uint32_t gapPixel = pixelOf(dc.state.backgroundColour);
+    const bool opaqueGaps = dc.state.backgroundMode == OPAQUE;
+    const int rop2 = dc.state.rop2;
+    DashPattern pattern = dashPatternOf(pen->style);
+
+    int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    int stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
+    int error = dx + dy;
+    int x = x0, y = y0;
+    while (x != x1 || y != y1) {
+        bool on = !pattern.runs || dashOn(pattern, dc.dashPosition);
+        ++dc.dashPosition;
+        if ((on || opaqueGaps) && clip.contains(x, y)) {
+            uint32_t* pixel = target->row(y) + x;
+            uint32_t colour = on ? penPixel : gapPixel;
+            *pixel = rop2 == R2_COPYPEN ? colour : applyRop2(rop2, *pixel, colour);
+        }
+        int doubled = 2 * error;
+        if (doubled >= dy) {
+            error += dy;
+            x += stepX;
+        }
+        if (doubled <= dx) {
+            error += dx;
+            y += stepY;
+        }
+    }
+}
+
+void fillRectPixels(DeviceContext& dc, int left, int top, int right, int bottom,
+                    uint32_t pixel, int rop2)
+{
+    if (left >= right || top >= bottom)
+        return;
+    Bitmap* target = dc.target();
+    if (!target)
+        return;
+    PixelAccess access(target);
+    forEachClipRect(dc, left, top, right, bottom, [&](int l, int t, int r, int b) {
+        for (int y = t; y < b; ++y) {
+            uint32_t* row = target->row(y);
+            if (rop2 == R2_COPYPEN)
+                std::fill(row + l, row + r, pixel);
+            else
+                for (int x = l; x < r; ++x)
+                    row[x] = applyRop2(rop2, row[x], pixel);
+        }
+    });
+}
+
+void maskedRop(DeviceContext& dc, int left, int top, int right, int bottom,
+               const std::function<void(cairo_t*)>& build, bool stroke, double strokeWidth,
+               cairo_fill_rule_t fillRule,
+               const std::function<bool(int, int, uint32_t&)>& source, int rop2)
+{
+    cairo_rectangle_int_t extents;
+    cairo_region_get_extents(dc.effectiveClip(), &extents);
+    left = std::max(left, extents.x);
+    top = std::max(top, extents.y);
+    right = std::min(right, extents.x + extents.width);
+    bottom = std::min(bottom, extents.y + extents.height);
+    if (left >= right || top >= bottom)
+        return;
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, right - left,
+                                                       bottom - top);
+    cairo_t* cr = cairo_create(mask);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_translate(cr, -left, -top);
+    build(cr);
+    if (stroke) {
+        cairo_set_line_width(cr, strokeWidth);
+        cairo_stroke(cr);
+    } else {
+        cairo_set_fill_rule(cr, fillRule);
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(mask);
+    const uint8_t* maskData = cairo_image_surface_get_data(mask);
+    int maskStride = cairo_image_surface_get_stride(mask);
+    Bitmap* target = dc.target();
+    {
+        PixelAccess access(target);
+        forEachClipRect(dc, left, top, right, bottom, [&](int l, int t, int r, int b) {
+            for (int y = t; y < b; ++y) {
+                const uint8_t* maskRow = maskData + (y - top) * maskStride;
+                uint32_t* row = target->row(y);
+                for (int x = l; x < r; ++x) {
+                    uint32_t colour;
+                    if (maskRow[x - left] >= 128 && source(x, y, colour))
+                        row[x] = applyRop2(rop2, row[x], colour);
+                }
+            }
+        });
+    }
+    cairo_surface_destroy(mask);
+}
+
+} // namespace platform::draw

@@ -1,0 +1,48 @@
+// Pixel-level drawing on a DC's target: raster operations, cosmetic (one-pixel) lines with
+// their dash styles, solid spans and mask fills. Coordinates here are surface coordinates.
+#pragma once
+
+#include <functional>
+
+#include "DeviceContext.h"
+
+namespace platform::draw {
+
+uint32_t applyRop2(int rop2, uint32_t destination, uint32_t pen);
+// Ternary raster operation of BitBlt (index = bits 16..23 of the ROP code), bitwise.
+uint32_t applyRop3(uint8_t index, uint32_t pattern, uint32_t source, uint32_t destination);
+
+// Tests surface pixels against the DC's effective clip (one rectangle is the fast case).
+class ClipTester {
+public:
+    explicit ClipTester(DeviceContext& dc);
+    bool contains(int x, int y) const
+    {
+        if (m_simple)
+            return x >= m_left && x < m_right && y >= m_top && y < m_bottom;
+        return cairo_region_contains_point(m_region, x, y);
+    }
+
+private:
+    const cairo_region_t* m_region;
+    bool m_simple;
+    int m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
+};
+
+// A cosmetic line from (x0, y0) to (x1, y1), the last pixel left out as the window system
+// does; styled pens advance dc.dashPosition so a polyline's pattern runs on.
+void drawCosmeticLine(DeviceContext& dc, int x0, int y0, int x1, int y1);
+
+// Fills (left, top, right, bottom) with one pixel value through the ROP2 mode.
+void fillRectPixels(DeviceContext& dc, int left, int top, int right, int bottom,
+                    uint32_t pixel, int rop2);
+
+// Renders a shape into a mask with `build` (a path on a cairo context in surface coordinates;
+// `stroke` strokes it with `strokeWidth`, else fills with `fillRule`), then sets each covered
+// pixel to `source(x, y, pixel)` through the ROP2 mode.
+void maskedRop(DeviceContext& dc, int left, int top, int right, int bottom,
+               const std::function<void(cairo_t*)>& build, bool stroke, double strokeWidth,
+               cairo_fill_rule_t fillRule,
+               const std::function<bool(int, int, uint32_t&)>& source, int rop2);
+
+} // namespace platform::draw

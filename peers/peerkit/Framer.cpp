@@ -87,8 +87,9 @@ FeedResult CheckedPacketFramer::feed(const char* data, size_t length,
             error = "check of message " + std::to_string(m_head.messageId) + " is " +
                     std::to_string(check) + ", the bytes sum to " +
                     std::to_string(byteSumCheck(packet, headSize + m_bodyLength));
-            m_pending.clear();   // as the client does: the rest of the chunk is dropped too
-            return FeedResult::Dropped;
+            start += whole;   // the length was sound, so framing goes on behind it
+            result = FeedResult::Dropped;
+            continue;
         }
         PeerMessage message = m_head;
         message.body.assign(packet + headSize, m_bodyLength);

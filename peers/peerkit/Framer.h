@@ -24,7 +24,7 @@ struct PeerMessage {
 
 enum class FeedResult {
     Ok,        // zero or more complete messages were appended
-    Dropped,   // a message failed its check: it was dropped and the partial state reset
+    Dropped,   // a message failed its check and was dropped; the messages around it count
     Broken,    // the stream cannot be framed any more (oversized or impossible length)
 };
 

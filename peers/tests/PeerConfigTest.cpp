@@ -1,0 +1,159 @@
+#include "PlainClient.h"
+#include "peerkit/PeerRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
+
+using namespace peerkit;
+
+namespace {
+
+TEST(PeerConfigTest, ReadsPortsAndLifetime)
+{
+    PeerConfig config;
+    ASSERT_TRUE(parsePeerConfig("# demo\nlifetime_seconds = 60\nquote = 28101  # main\n"
+                                "http=28180\r\ntrading = 0\n",
+                                config)
+                    .success);
+    EXPECT_EQ(config.lifetimeSeconds, 60);
+    EXPECT_EQ(config.ports.at("quote"), 28101);
+    EXPECT_EQ(config.ports.at("http"), 28180);
+    EXPECT_EQ(config.ports.at("trading"), 0);
+}
+
+TEST(PeerConfigTest, RejectsBadLinesWithTheirNumber)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"quote = 28101\nfoo = 1\n", "line 2: unknown key \"foo\""},
+        {"quote = 70000\n", "line 1: port of quote"},
+        {"quote = 12ab\n", "line 1: port of quote"},
+        {"quote\n", "line 1: expected key = value"},
+        {"lifetime_seconds = 0\n", "line 1: lifetime_seconds"},
+    };
+    for (const auto& [text, message] : cases) {
+        PeerConfig config;
+        common::Result result = parsePeerConfig(text, config);
+        EXPECT_FALSE(result.success) << text;
+        EXPECT_NE(result.message.find(message), std::string::npos) << result.message;
+    }
+}
+
+TEST(PeerConfigTest, ShippedConfigHasOneDistinctPortPerKind)
+{
+    PeerConfig config;
+    ASSERT_TRUE(readPeerConfig(std::string(QUORVIN_DIST_DIR) + "/bin/peers.conf", config).success);
+    std::set<int> ports;
+    for (const auto& kind : peerKinds()) {
+        ASSERT_TRUE(config.ports.count(kind.key)) << kind.key;
+        EXPECT_GT(config.ports[kind.key], 1024);
+        ports.insert(config.ports[kind.key]);
+    }
+    EXPECT_EQ(ports.size(), peerKinds().size());
+}
+
+TEST(PeerSetTest, StartsRegisteredKindsAndStopsThem)
+{
+    PeerRegistry registry;
+    int quoteSetups = 0;
+    registry.addTcp("quote", [&](TcpPeer&) { ++quoteSetups; });
+    registry.addTcp("quote", [&](TcpPeer&) { ++quoteSetups; });
+    PeerConfig config;
+    ASSERT_TRUE(parsePeerConfig("quote = 0\nsector = 0\n", config).success);
+    PeerSet empty;
+    ASSERT_TRUE(empty.start(config, registry).success);
+    EXPECT_FALSE(empty.anyRunning());
+
+    // A busy port fails the whole start and leaves nothing running.
+    TcpPeer blocker{TcpPeerOptions{"blocker", 0, 60000}};
+    ASSERT_TRUE(blocker.start().success);
+    config.ports["sector"] = blocker.port();
+    PeerSet failing;
+    EXPECT_FALSE(failing.start(config, registry).success);
+    EXPECT_FALSE(failing.anyRunning());
+}
+
+// Free loopback ports for the program test (closed again before the program binds them).
+std::vector<int> freePorts(int count)
+{
+    std::vector<int> ports;
+    std::vector<int> fds;
+    for (int i = 0; i < count; ++i) {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        socklen_t size = sizeof(address);
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+        ports.push_back(ntohs(address.sin_port));
+        fds.push_back(fd);
+    }
+    for (int fd : fds)
+        ::close(fd);
+    return ports;
+}
+
+TEST(PeersProgramTest, StartsFromItsConfigAnswersAndStopsOnSigterm)
+{
+    const auto folder = std::filesystem::temp_directory_path() / "quorvin-peers-program-test";
+    std::filesystem::create_directories(folder);
+    auto ports = freePorts(6);
+    const std::string configPath = (folder / "peers.conf").string();
+    {
+        std::ofstream out(configPath);
+        out << "quote = " << ports[0] << "\nsector = " << ports[1] << "\nanalysis = " << ports[2]
+            << "\npush = " << ports[3] << "\ntrading = " << ports[4] << "\nhttp = " << ports[5]
+            << "\n";
+    }
+    const std::string program = std::string(QUORVIN_DIST_DIR) + "/bin/quorvin-peers";
+    pid_t child = fork();
+    if (child == 0) {
+        execl(program.c_str(), program.c_str(), "--config", configPath.c_str(),
+              "--lifetime-seconds", "60", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(child, 0);
+
+    // The quote peer answers a heartbeat with a heartbeat.
+    PeerMessage beat;
+    beat.messageId = 120;
+    const std::string heartbeat = CheckedPacketFramer().encode(beat, false);
+    std::string reply;
+    for (int attempt = 0; attempt < 100 && reply.size() < 21; ++attempt) {
+        PlainClient client(ports[0]);
+        if (client.connected() &&
+            client.send(heartbeat))
+            reply = client.read(21, 2000);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(reply, heartbeat);
+
+    kill(child, SIGTERM);
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 1000 && ended == 0; ++i) {
+        ended = waitpid(child, &status, WNOHANG);
+        if (ended == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "quorvin-peers did not stop on SIGTERM";
+    }
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    PlainClient after(ports[0]);
+    EXPECT_FALSE(after.connected());
+}
+
+} // namespace

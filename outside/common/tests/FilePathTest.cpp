@@ -3,6 +3,7 @@
 #include "platform/sys/FileSystem.h"
 
 #include "TestFolder.h"
+#include "journaler/MxLogger.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ protected:
     }
     void TearDown() override
     {
+        journaler::flushAll(); // log lines of the test go to its install folder
         if (saved.empty())
             unsetenv("QUORVIN_HOME");
         else

@@ -35,6 +35,14 @@ public:
 
     // The machine's clock in seconds since 1970-01-01 UTC.
     static int64_t getLocalSecondTime();
+    // The machine's clock as a Beijing date yyyymmdd and time HHMMSSmmm.
+    static void getLocalTime(uint32_t& date, uint32_t& time);
+
+    // Date-time numbers yyyymmddHHMMSSmmm (the K-line time form: a date followed by nine digits
+    // of time of day) and milliseconds since 1970 UTC, both in Beijing time. getMillisecondTime
+    // gives 0 for an invalid date-time number.
+    static uint64_t getDateTime(uint64_t ms);
+    static uint64_t getMillisecondTime(uint64_t dateTime);
 
     // The date days calendar days before date yyyymmdd (negative: after); 0 for a bad date.
     static uint32_t getDayBefore(uint32_t date, int32_t days);

@@ -158,6 +158,27 @@ std::string TimeHelper::getFormatServerDateTime()
 
 int64_t TimeHelper::getLocalSecondTime() { return static_cast<int64_t>(nowMilliseconds() / 1000); }
 
+void TimeHelper::getLocalTime(uint32_t& date, uint32_t& time)
+{
+    splitBeijing(nowMilliseconds(), date, time);
+}
+
+uint64_t TimeHelper::getDateTime(uint64_t ms)
+{
+    uint32_t date, time;
+    splitBeijing(ms, date, time);
+    return static_cast<uint64_t>(date) * 1000000000ull + time;
+}
+
+uint64_t TimeHelper::getMillisecondTime(uint64_t dateTime)
+{
+    uint64_t date = dateTime / 1000000000ull;
+    if (date > 99991231)
+        return 0;
+    return beijingToMilliseconds(static_cast<uint32_t>(date),
+                                 static_cast<uint32_t>(dateTime % 1000000000ull));
+}
+
 uint32_t TimeHelper::getDayBefore(uint32_t date, int32_t days)
 {
     if (!isValidDate(date))

@@ -86,6 +86,12 @@ TEST_F(TimeHelperTest, DateConversions)
     EXPECT_EQ(TimeHelper::weekday(19700101), 4);
     EXPECT_EQ(TimeHelper::beijingToMilliseconds(20240308, 93005123), kMorning);
     EXPECT_EQ(TimeHelper::beijingToMilliseconds(20240308, 246000000), 0u);
+    EXPECT_EQ(TimeHelper::getDateTime(kMorning), 20240308093005123ull);
+    EXPECT_EQ(TimeHelper::getMillisecondTime(20240308093005123ull), kMorning);
+    EXPECT_EQ(TimeHelper::getMillisecondTime(20240308093000000ull) -
+                  TimeHelper::getMillisecondTime(20240307150000000ull),
+              (18 * 60 + 30) * 60 * 1000ull);
+    EXPECT_EQ(TimeHelper::getMillisecondTime(20241332093000000ull), 0u);
 }
 
 TEST_F(TimeHelperTest, OpenMinutesOfTheTradingDay)

@@ -1,0 +1,69 @@
+// The data source engine "Tickwell.MxDSEngine" as the trading code relies on it: sinks that
+// receive answers on the engine's thread, asynchronous trading sends, quote request packets,
+// and security code lookups. The stand-in lives in outside/tickwell.
+#pragma once
+
+#include <cstdint>
+
+namespace trading {
+
+// A receiver of the engine; called on the engine's own thread.
+class ITickwellSink {
+public:
+    // Answers 1 while the sink is alive.
+    virtual int IsAlive() = 0;
+    virtual void OnReceive(const uint8_t* bytes, int length, intptr_t ignored) = 0;
+
+protected:
+    ~ITickwellSink() = default;
+};
+
+#pragma pack(push, 1)
+// A security: market type and six code characters (not terminated).
+struct TickwellCode {
+    uint16_t marketType = 0;
+    char code[6] = {};
+};
+#pragma pack(pop)
+static_assert(sizeof(TickwellCode) == 8);
+
+// The static record of a security as the engine knows it.
+struct TickwellSecurity {
+    TickwellCode code;
+    char name[32] = {};
+    uint16_t priceDivisor = 1;
+    uint16_t priceDecimals = 0;
+};
+
+// Where the engine's sends go: the trading channels and the quote server connection.
+class ITickwellTransport {
+public:
+    // Each answers non-zero when the bytes were handed on.
+    virtual int SendTrading(int channel, const uint8_t* bytes, int length, int serial) = 0;
+    virtual int SendQuoteRequest(const uint8_t* bytes, int length) = 0;
+
+protected:
+    ~ITickwellTransport() = default;
+};
+
+class IMxDSEngine {
+public:
+    // A registration handle (never 0), or 0 for a null sink.
+    virtual intptr_t RegisterSink(ITickwellSink* sink, int reserved, const char* name) = 0;
+    // Returns only when no call can reach the sink any more.
+    virtual void UnregisterSink(intptr_t handle) = 0;
+    // Sends a trading message; the answer reaches the sink through OnReceive. Non-zero when
+    // it was sent; 0 without a transport or for an unknown handle.
+    virtual int SendAsync(int channel, intptr_t sinkHandle, const uint8_t* bytes, int length,
+                          int serial, int flag) = 0;
+    // Sends a quote request packet; answers reach the sink through OnReceive.
+    virtual int SendRequestPacket(intptr_t sinkHandle, const uint8_t* bytes, int length) = 0;
+    // Finds a code among the engine's securities; the mask 0x4000 selects futures markets.
+    virtual bool LookupCode(const char* code, int length, int marketMask, TickwellCode* found) = 0;
+    virtual bool GetSecurity(const TickwellCode& code, TickwellSecurity* security) = 0;
+
+protected:
+    ~IMxDSEngine() = default;
+};
+
+} // namespace trading

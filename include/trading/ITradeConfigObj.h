@@ -1,0 +1,59 @@
+// The trade configuration service as the trading code relies on it: server entries with their
+// key/value entries and attributes, per-request-type parameters written into every request of
+// that type, and one forwarded integer query. The stand-in lives in outside/tradeconfig.
+#pragma once
+
+namespace trading {
+
+// One name/value pair of a server's entries or of a request type's parameters.
+class ITradeConfigPair {
+public:
+    virtual const char* GetName() = 0;
+    virtual const char* GetValue() = 0;
+
+protected:
+    ~ITradeConfigPair() = default;
+};
+
+class ITradeConfigPairList {
+public:
+    virtual int GetCount() = 0;
+    virtual ITradeConfigPair* GetAt(int index) = 0; // null outside 0..count-1
+    virtual void Release() = 0;
+
+protected:
+    ~ITradeConfigPairList() = default;
+};
+
+class ITradeServerEntry {
+public:
+    virtual const char* GetName() = 0;
+    virtual int GetType() = 0;
+    virtual const char* GetDisplayName() = 0;
+    virtual const char* GetSecondDisplayName() = 0;
+    virtual int GetHeaderNumber() = 0;
+    virtual int GetBranchNumber() = 0;
+    // An attribute text such as "StockCell", "FuturesCell" or "ORLIXFutu"; empty when absent.
+    virtual const char* GetAttribute(const char* name) = 0;
+    // The server's key/value entries; the caller releases the list.
+    virtual ITradeConfigPairList* GetEntries() = 0;
+    virtual void Release() = 0;
+
+protected:
+    ~ITradeServerEntry() = default;
+};
+
+class ITradeConfigObj {
+public:
+    // The server entry of that name, null when there is none; the caller releases it.
+    virtual ITradeServerEntry* GetServerEntry(const char* serverName) = 0;
+    // The parameters of a request type, null when it has none; the caller releases the list.
+    virtual ITradeConfigPairList* GetRequestParams(int requestType) = 0;
+    // The forwarded operation of the trading service object (IOrderdeskObj::QueryTradeConfig).
+    virtual int QueryValue(int value) = 0;
+
+protected:
+    ~ITradeConfigObj() = default;
+};
+
+} // namespace trading

@@ -1,0 +1,177 @@
+#include "engine/OrderdeskObj.h"
+
+#include "business/AccountAnswers.h"
+#include "config/IMxInterfaceMng.h"
+#include "engine/ServiceLookup.h"
+#include "engine/TradeLog.h"
+#include "engine/WindowPost.h"
+#include "programmes/TradeProgrammes.h"
+#include "trading/IMxDSEngine.h"
+#include "trading/ITradeConfigObj.h"
+#include "trading/OrderdeskIds.h"
+
+namespace trading {
+namespace {
+
+std::atomic<COrderdeskObj*> g_instance{nullptr};
+
+constexpr UINT kNotifyAccount = 1025;
+constexpr UINT kNotifyAccountCallback = 1026;
+constexpr UINT kNotifyAccountEvent = 1028;
+constexpr int kPostAttempts = 10;
+
+ITradeConfigObj* findTradeConfig()
+{
+    if (void* service = lookUpService(kTradeConfigServiceId))
+        return static_cast<ITradeConfigObj*>(service);
+    return static_cast<ITradeConfigObj*>(lookUpService(kTradeConfigStandInServiceId));
+}
+
+} // namespace
+
+COrderdeskObj* COrderdeskObj::instance() { return g_instance.load(); }
+
+COrderdeskObj* COrderdeskObj::createInstance()
+{
+    COrderdeskObj* existing = g_instance.load();
+    if (existing)
+        return existing;
+    auto* created = new COrderdeskObj();
+    if (!g_instance.compare_exchange_strong(existing, created)) {
+        delete created;
+        return existing;
+    }
+    return created;
+}
+
+COrderdeskObj::COrderdeskObj()
+{
+    m_tradeConfig = findTradeConfig();
+    if (!m_tradeConfig)
+        MXLOG_INFO(tradeLogger(), "trade configuration service %s is missing; trade settings "
+                                  "are skipped", kTradeConfigServiceId);
+}
+
+COrderdeskObj::~COrderdeskObj()
+{
+    COrderdeskObj* self = this;
+    g_instance.compare_exchange_strong(self, nullptr);
+}
+
+void COrderdeskObj::Destroy()
+{
+    Stop();
+    Shutdown();
+    if (m_infoCenter) {
+        m_infoCenter->Release();
+        m_infoCenter = nullptr;
+    }
+    delete this;
+}
+
+void COrderdeskObj::Shutdown()
+{
+    m_profitMonitor.reset();
+    m_window.store(nullptr);
+    if (m_analogAccounts) {
+        // Released once and forgotten, so a second shut-down cannot release it again.
+        m_analogAccounts->Release();
+        m_analogAccounts = nullptr;
+    }
+    delete m_excelFile;
+    m_excelFile = nullptr;
+    m_excelRW.store(nullptr);
+}
+
+void COrderdeskObj::Stop() { m_stopping.store(1); }
+
+IAccountMng* COrderdeskObj::GetAccountMng() { return nullptr; }
+
+IReqHeart* COrderdeskObj::CreateTrading() { return nullptr; }
+
+int COrderdeskObj::QueryTradeConfig(int value)
+{
+    return m_tradeConfig ? m_tradeConfig->QueryValue(value) : 0;
+}
+
+void COrderdeskObj::post(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND window = m_window.load();
+    if (!window || stopping())
+        return;
+    for (int attempt = 0; attempt < kPostAttempts; ++attempt)
+        if (postToWindow(window, message, wParam, lParam))
+            return;
+}
+
+void COrderdeskObj::PostNotify1025(LPARAM lParam) { post(kNotifyAccount, 0, lParam); }
+
+void COrderdeskObj::PostNotify1026(LPARAM lParam) { post(kNotifyAccountCallback, 0, lParam); }
+
+void COrderdeskObj::PostNotify1026Again(LPARAM lParam) { PostNotify1026(lParam); }
+
+void COrderdeskObj::PostNotify1028(WPARAM wParam, LPARAM lParam)
+{
+    post(kNotifyAccountEvent, wParam, lParam);
+}
+
+int COrderdeskObj::SetSharedValue(int value) { return m_sharedValue = value; }
+
+int COrderdeskObj::GetSharedValue() { return m_sharedValue; }
+
+ExcelRWFile* COrderdeskObj::SetExcelRW(ExcelRWFile* readerWriter)
+{
+    m_excelRW.store(readerWriter);
+    return readerWriter;
+}
+
+ExcelRWFile* COrderdeskObj::GetExcelRW()
+{
+    if (ExcelRWFile* registered = m_excelRW.load())
+        return registered;
+    delete m_excelFile;
+    m_excelFile = new ExcelRWFile();
+    // It registers itself through the service found by id; when that lookup reaches another
+    // object (or none), this one still answers with what it made.
+    if (!m_excelRW.load())
+        m_excelRW.store(m_excelFile);
+    return m_excelRW.load();
+}
+
+CTradeBizEngine* COrderdeskObj::GetTradeBizEngine() { return nullptr; }
+
+CTradeArbitrageData* COrderdeskObj::CreateArbitrageData() { return new CTradeArbitrageData(); }
+
+CSqlite3QueryData* COrderdeskObj::CreateSqliteQueryData() { return new CSqlite3QueryData(); }
+
+IAnalogAccountList* COrderdeskObj::GetAnalogAccountList()
+{
+    if (!m_analogAccounts)
+        m_analogAccounts = new CAnalogAccountList();
+    return m_analogAccounts;
+}
+
+IInfoCenter* COrderdeskObj::GetInfoCenter()
+{
+    if (!m_infoCenter)
+        m_infoCenter = new CInfoCenter();
+    return m_infoCenter;
+}
+
+CTradeProfitMonitor* COrderdeskObj::GetProfitMonitor()
+{
+    if (!m_profitMonitor) {
+        m_profitMonitor = std::make_unique<CTradeProfitMonitor>();
+        auto* engine = static_cast<IMxDSEngine*>(lookUpService(kDataSourceEngineServiceId));
+        IMxQuoteSys* section = nullptr;
+        if (auto* quoteConfig =
+                static_cast<IMxInterfaceMng*>(lookUpService(prefstore::kQuoteConfigServiceId)))
+            section = quoteConfig->GetQuoteSys();
+        m_profitMonitor->Initialize(engine, section);
+    }
+    return m_profitMonitor.get();
+}
+
+CTradePacketFilter* COrderdeskObj::GetPacketFilter() { return nullptr; }
+
+} // namespace trading

@@ -1,0 +1,67 @@
+// COrderdeskObj: the trading service object, one per process, made by InitEntity.
+#pragma once
+
+#include "platform/wintypes.h"
+#include "trading/IOrderdeskObj.h"
+
+#include <atomic>
+#include <memory>
+
+namespace trading {
+
+class ITradeConfigObj;
+class CAnalogAccountList;
+class CInfoCenter;
+
+class COrderdeskObj final : public IOrderdeskObj {
+public:
+    COrderdeskObj();
+    ~COrderdeskObj();
+    COrderdeskObj(const COrderdeskObj&) = delete;
+    COrderdeskObj& operator=(const COrderdeskObj&) = delete;
+
+    void Destroy() override;
+    void Shutdown() override;
+    void Stop() override;
+    IAccountMng* GetAccountMng() override;
+    IReqHeart* CreateTrading() override;
+    int QueryTradeConfig(int value) override;
+    void PostNotify1025(LPARAM lParam) override;
+    void PostNotify1026(LPARAM lParam) override;
+    void PostNotify1026Again(LPARAM lParam) override;
+    void PostNotify1028(WPARAM wParam, LPARAM lParam) override;
+    int SetSharedValue(int value) override;
+    int GetSharedValue() override;
+    ExcelRWFile* SetExcelRW(ExcelRWFile* readerWriter) override;
+    ExcelRWFile* GetExcelRW() override;
+    CTradeBizEngine* GetTradeBizEngine() override;
+    CTradeArbitrageData* CreateArbitrageData() override;
+    CSqlite3QueryData* CreateSqliteQueryData() override;
+    IAnalogAccountList* GetAnalogAccountList() override;
+    IInfoCenter* GetInfoCenter() override;
+    CTradeProfitMonitor* GetProfitMonitor() override;
+    CTradePacketFilter* GetPacketFilter() override;
+
+    // The hidden hand-off window registers its handle here once it exists; posts go to it.
+    void setHandOffWindow(HWND window) { m_window.store(window); }
+    bool stopping() const { return m_stopping.load() != 0; }
+
+    // The process-wide object; null before InitEntity.
+    static COrderdeskObj* instance();
+    static COrderdeskObj* createInstance();
+
+private:
+    void post(UINT message, WPARAM wParam, LPARAM lParam);
+
+    std::atomic<HWND> m_window{nullptr};
+    ExcelRWFile* m_excelFile = nullptr;
+    ITradeConfigObj* m_tradeConfig = nullptr;
+    int m_sharedValue = 0;
+    std::atomic<ExcelRWFile*> m_excelRW{nullptr};
+    std::atomic<int> m_stopping{0};
+    CAnalogAccountList* m_analogAccounts = nullptr;
+    CInfoCenter* m_infoCenter = nullptr;
+    std::unique_ptr<CTradeProfitMonitor> m_profitMonitor;
+};
+
+} // namespace trading

@@ -1,0 +1,50 @@
+// The plug-in entry family of Orderdesk. No exception leaves an entry point.
+#include "modhost/PluginEntry.h"
+
+#include "engine/OrderdeskObj.h"
+#include "engine/TradeLog.h"
+
+#include <cstdio>
+#include <exception>
+
+using trading::COrderdeskObj;
+using trading::tradeLogger;
+
+QUORVIN_PLUGIN_EXPORT int InitEntity()
+{
+    MXLOG_ENTRY(tradeLogger(), "");
+    try {
+        COrderdeskObj::createInstance();
+    } catch (const std::exception& error) {
+        MXLOG_ERROR(tradeLogger(), "the trading service object could not be made: %s",
+                    error.what());
+        return 0;
+    }
+    return 1;
+}
+
+QUORVIN_PLUGIN_EXPORT int UninitEntity()
+{
+    MXLOG_ENTRY(tradeLogger(), "");
+    return 1;
+}
+
+QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char*, void*)
+{
+    return static_cast<trading::IOrderdeskObj*>(COrderdeskObj::instance());
+}
+
+QUORVIN_PLUGIN_EXPORT int OnFrameNotify(int code)
+{
+    char detail[16];
+    std::snprintf(detail, sizeof detail, "%d", code);
+    MXLOG_ENTRY(tradeLogger(), detail);
+    if (code == modhost::kFrameClosing) {
+        if (COrderdeskObj* service = COrderdeskObj::instance()) {
+            service->Stop();
+            // The account manager closes its connections and stops the channels here once it
+            // exists.
+        }
+    }
+    return 1;
+}

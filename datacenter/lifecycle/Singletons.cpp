@@ -1,0 +1,164 @@
+#include "lifecycle/Singletons.h"
+
+#include <mutex>
+#include <random>
+#include <vector>
+
+#include "access/ServerFactory.h"
+#include "announce/AnnouncePageTask.h"
+#include "common/FilePath.h"
+#include "common/ThreadPool.h"
+#include "common/TradeCalendar.h"
+#include "datacenter/CLocalMessageServer.h"
+#include "quote/HistoryQuote.h"
+#include "quote/RealTimeQuote.h"
+#include "support/FeedstoreLog.h"
+#include "support/QuoteSettings.h"
+#include "userkeep/ActivityMgr.h"
+
+namespace feedstore {
+namespace {
+
+MaintainServices productionMaintainServices()
+{
+    MaintainServices services;
+    services.clock = &systemClock();
+    services.loadReconnectTimes = [](std::vector<int>& times) {
+        return configuredSettings().reconnectTimes(times);
+    };
+    services.isTradingDay = [](int date) {
+        auto calendar = common::ITradeCalendar::instance();
+        return calendar && calendar->isTradingDay(static_cast<uint32_t>(date));
+    };
+    services.queueAnnounceCheck = [] {
+        CThreadPool* pool = CThreadPool::instance();
+        pool->addTask(pool->generateTaskId(), std::make_shared<doAnnouncePageTask>());
+    };
+    services.refreshActivities = [] { IActivityMgr::instance()->refresh(); };
+    services.startReboot = [] {
+        IFilePath* paths = IFilePath::instance();
+        if (!paths->StartProgram(paths->GetProgramFolder() + "\\Reboot.exe", "restart"))
+            FEEDSTORE_ERROR("MaintainThread::checkReboot", "无法启动重启程序 Reboot");
+    };
+    services.resetQuoteConnections = [] { return IConnectServer::instance()->reconnect(); };
+    services.pushMessage = [](common::MessageItem& item) {
+        CLocalMessageServer::instance()->pushMsg(item);
+    };
+    services.resetDelaySeconds = [] {
+        static std::mutex mutex;
+        static std::mt19937 generator{std::random_device{}()};
+        std::lock_guard<std::mutex> lock(mutex);
+        return std::uniform_int_distribution<int>(0, 300)(generator);
+    };
+    return services;
+}
+
+ConnectServerServices productionDirectoryServices()
+{
+    ConnectServerServices services;
+    services.clock = &systemClock();
+    services.readConfig = [](ServerSiteTable& table) {
+        return readServerConfig(serverConfigPath(IFilePath::instance()->GetProgramFolder()), table);
+    };
+    services.makeServer = [](const common::QuoteServerInfo& site) {
+        return ServerFactory::instance().create(site);
+    };
+    services.addMaintainTask = [](IMaintainTask* task) { MaintainThread::instance().addTask(task); };
+    services.removeMaintainTask = [](IMaintainTask* task) {
+        MaintainThread::instance().removeTask(task);
+    };
+    return services;
+}
+
+std::mutex dateTimeStepsMutex;
+std::vector<std::function<void()>>& dateTimeSteps()
+{
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
+
+DirectorySource productionDirectory()
+{
+    return [] { return IConnectServer::instance(); };
+}
+
+} // namespace
+
+MaintainThread& MaintainThread::instance()
+{
+    static MaintainThread thread(productionMaintainServices());
+    return thread;
+}
+
+std::shared_ptr<ConnectServer> connectServerInstance()
+{
+    static std::mutex mutex;
+    static std::shared_ptr<ConnectServer> directory;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!directory) directory = std::make_shared<ConnectServer>(productionDirectoryServices());
+    return directory;
+}
+
+void addDateTimeStep(std::function<void()> step)
+{
+    std::lock_guard<std::mutex> lock(dateTimeStepsMutex);
+    dateTimeSteps().push_back(std::move(step));
+}
+
+void runDateTimeSteps()
+{
+    std::vector<std::function<void()>> steps;
+    {
+        std::lock_guard<std::mutex> lock(dateTimeStepsMutex);
+        steps = dateTimeSteps();
+    }
+    for (auto& step : steps) step();
+}
+
+void registerServerTypes()
+{
+    // The server clients register here as they join the library, one line per site type.
+}
+
+} // namespace feedstore
+
+std::shared_ptr<IConnectServer> IConnectServer::instance()
+{
+    return feedstore::connectServerInstance();
+}
+
+std::shared_ptr<IHistoryQuote> IHistoryQuote::instance()
+{
+    static std::mutex mutex;
+    static std::shared_ptr<feedstore::HistoryQuote> router;
+    static bool initialised = false;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!router) router = std::make_shared<feedstore::HistoryQuote>(feedstore::productionDirectory());
+    if (!initialised) {
+        common::Result result = router->init();
+        initialised = result.success;
+        if (result.success)
+            FEEDSTORE_INFO("HistoryQuote::instance", "初始化完成");
+        else
+            FEEDSTORE_ERROR("HistoryQuote::instance", "初始化失败，错误信息：%s",
+                            result.message.c_str());
+    }
+    return router;
+}
+
+std::shared_ptr<IRealTimeQuote> IRealTimeQuote::instance()
+{
+    static std::mutex mutex;
+    static std::shared_ptr<feedstore::RealTimeQuote> router;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!router) {
+        router = std::make_shared<feedstore::RealTimeQuote>(feedstore::productionDirectory());
+        common::Result result = router->init();
+        if (result.success)
+            FEEDSTORE_INFO("RealTimeQuote::instance", "初始化完成");
+        else
+            FEEDSTORE_ERROR("RealTimeQuote::instance", "初始化失败，错误信息：%s",
+                            result.message.c_str());
+    }
+    return router;
+}

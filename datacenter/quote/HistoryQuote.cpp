@@ -1,0 +1,437 @@
+#include "quote/HistoryQuote.h"
+
+#include <optional>
+#include <vector>
+
+#include "support/FeedstoreLog.h"
+
+namespace feedstore {
+
+template <class Record>
+struct HistoryQuote::Kind : RouteTable<Record> {
+    common::QuoteDataType dataType = common::QuoteDataType_History;
+    bool rejectEmptyCode = true;
+    bool tryNextOnRefusal = false; // time-share: a refusal passes the request to the next server
+    bool isKline = false;          // logs its forwarding
+    common::Result (IQuoteServer::*request)(int, const Record&) = nullptr;
+    common::Result (IQuoteServer::*cancel)(int) = nullptr;
+    // Answers a request that can no longer be routed, so that it is still answered once.
+    std::function<void(common::QuoteDataCallBacker&, int, const common::Result&)> answerFailure;
+};
+
+namespace {
+
+template <class Kind, class Request, class Cancel, class Answer>
+std::unique_ptr<Kind> makeKind(Request request, Cancel cancel, Answer answer,
+                               common::QuoteDataType dataType, bool rejectEmptyCode,
+                               bool tryNext = false)
+{
+    auto kind = std::make_unique<Kind>();
+    kind->request = request;
+    kind->cancel = cancel;
+    kind->answerFailure = answer;
+    kind->dataType = dataType;
+    kind->rejectEmptyCode = rejectEmptyCode;
+    kind->tryNextOnRefusal = tryNext;
+    return kind;
+}
+
+const common::IndicatorData& noIndicators()
+{
+    static const common::IndicatorData empty;
+    return empty;
+}
+
+} // namespace
+
+HistoryQuote::HistoryQuote(DirectorySource directory) : m_directory(std::move(directory))
+{
+    using common::QuoteDataCallBacker;
+    using common::Result;
+    m_kline = makeKind<Kind<common::KlineRequest>>(
+        &IQuoteServer::requestKlineData, &IQuoteServer::cancelKlineDataRequest,
+        [](QuoteDataCallBacker& to, int id, const Result& r) {
+            to.onHistoryKline(id, r, {}, noIndicators());
+        },
+        common::QuoteDataType_History, true);
+    m_kline->isKline = true;
+    m_timeShare = makeKind<Kind<common::TimeShareRequest>>(
+        &IQuoteServer::requestTimeShareData, &IQuoteServer::cancelTimeShareDataRequest,
+        [](QuoteDataCallBacker& to, int id, const Result& r) {
+            to.onHistoryTimeShare(id, r, {}, noIndicators());
+        },
+        common::QuoteDataType_History, true, true);
+    m_dealTick = makeKind<Kind<common::TimeShareRequest>>(
+        &IQuoteServer::requestDealTickData, &IQuoteServer::cancelDealTickDataRequest,
+        [](QuoteDataCallBacker& to, int id, const Result& r) { to.onHistoryDealTick(id, r, {}); },
+        common::QuoteDataType_History, true);
+    m_callaction = makeKind<Kind<common::TimeShareRequest>>(
+        &IQuoteServer::requestCallactionData, &IQuoteServer::cancelCallactionDataRequest,
+        [](QuoteDataCallBacker& to, int id, const Result& r) { to.onHistoryCallaction(id, r, {}); },
+        common::QuoteDataType_History, true);
+    m_shortTerm = makeKind<Kind<common::ShortTermRequest>>(
+        &IQuoteServer::requestShortTermData, &IQuoteServer::cancelShortTermDataRequest,
+        [](QuoteDataCallBacker& to, int id, const Result& r) { to.onHistoryShortTerm(id, r, {}); },
+        common::QuoteDataType_ShortTerm, false);
+    m_costDistribution = makeKind<Kind<common::CostDistributionRequest>>(
+        &IQuoteServer::requestCostDistributionData, nullptr,
+        [](QuoteDataCallBacker& to, int id, const Result& r) {
+            to.onCostDistribution(id, r, common::CostDistributionData{});
+        },
+        common::QuoteDataType_History, false);
+}
+
+HistoryQuote::~HistoryQuote() = default;
+
+common::Result HistoryQuote::init()
+{
+    auto directory = m_directory ? m_directory() : nullptr;
+    if (!directory) return common::Result::fail("服务器管理模块不可用");
+    directory->registerStatusCallBacker(shared_from_this());
+    return common::Result::ok();
+}
+
+common::Result HistoryQuote::release()
+{
+    if (auto directory = m_directory ? m_directory() : nullptr)
+        directory->unregisterStatusCallBacker(shared_from_this());
+    cancelAll();
+    return common::Result::ok();
+}
+
+int HistoryQuote::generateRequestID()
+{
+    std::lock_guard<std::mutex> lock(m_requestIdMutex);
+    int id = m_nextRequestId;
+    m_nextRequestId += 2;
+    return id;
+}
+
+int HistoryQuote::nextServerRequestID()
+{
+    std::lock_guard<std::mutex> lock(m_serverRequestIdMutex);
+    m_lastServerRequestId += 2;
+    return m_lastServerRequestId;
+}
+
+template <class Record>
+common::Result HistoryQuote::route(Kind<Record>& kind, int requestId, const Record& request)
+{
+    common::Result result = common::Result::fail("不支持的数据");
+    const common::CodeID& code = codeOf(request);
+    if (kind.rejectEmptyCode && code.code.empty()) return common::Result::fail("证券代码有误");
+    auto directory = m_directory ? m_directory() : nullptr;
+    if (!directory) return result;
+    ServerSet servers;
+    directory->getConnectServerList(servers, common::ServerLabel_Quote);
+    for (const auto& server : servers) {
+        auto quoteServer = std::dynamic_pointer_cast<IQuoteServer>(server);
+        if (!quoteServer || !quoteServer->isConnect()) continue;
+        if (!quoteServer->isSupportCode(code, kind.dataType)) continue;
+        if (!quoteServer->isConnect()) return result;
+
+        RouteRecord<Record> route;
+        route.serverId = quoteServer->getServerInfo().serverId;
+        route.serverRequestId = nextServerRequestID();
+        route.request = request;
+        const int serverRequestId = route.serverRequestId;
+        // The route is recorded before the call, so an answer that comes during the call
+        // finds it; a route that the server refuses is taken back at once.
+        std::optional<RouteRecord<Record>> replaced;
+        {
+            std::lock_guard<std::mutex> lock(kind.mutex);
+            auto found = kind.routes.find(requestId);
+            if (found != kind.routes.end()) replaced = std::move(found->second);
+            kind.routes[requestId] = std::move(route);
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_serverRequestIdsMutex);
+            if (replaced) m_serverRequestIds.erase(replaced->serverRequestId);
+            m_serverRequestIds[serverRequestId] = requestId;
+        }
+        if (replaced && kind.cancel) {
+            if (auto old = std::dynamic_pointer_cast<IQuoteServer>(
+                    directory->getServer(replaced->serverId, common::ServerLabel_Quote)))
+                (old.get()->*kind.cancel)(replaced->serverRequestId);
+        }
+
+        Record forwarded = request;
+        forwarded.callBacker = std::static_pointer_cast<common::QuoteDataCallBacker>(
+            shared_from_this());
+        if (kind.isKline)
+            FEEDSTORE_DEBUG("HistoryQuote::requestKlineData", "nID[%d],nServerRequestId[%d]",
+                            requestId, serverRequestId);
+        result = (quoteServer.get()->*kind.request)(serverRequestId, forwarded);
+        if (result.success) {
+            if (kind.tryNextOnRefusal)
+                FEEDSTORE_DEBUG("HistoryQuote::requestTimeShareData",
+                                "HistoryQuote：requestTimeShareData：RequestID[%d],ServerRequestID[%d]",
+                                requestId, serverRequestId);
+            return result;
+        }
+        {
+            std::lock_guard<std::mutex> lock(kind.mutex);
+            auto found = kind.routes.find(requestId);
+            if (found != kind.routes.end() && found->second.serverRequestId == serverRequestId)
+                kind.routes.erase(found);
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_serverRequestIdsMutex);
+            m_serverRequestIds.erase(serverRequestId);
+        }
+        if (!kind.tryNextOnRefusal) return result;
+        FEEDSTORE_ERROR("HistoryQuote::requestTimeShareData",
+                        "HistoryQuote：requestTimeShareData：RequestID[%d],error[%s]", requestId,
+                        result.message.c_str());
+    }
+    return result;
+}
+
+template <class Record>
+common::Result HistoryQuote::cancel(Kind<Record>& kind, int requestId)
+{
+    RouteRecord<Record> route;
+    {
+        std::lock_guard<std::mutex> lock(kind.mutex);
+        auto found = kind.routes.find(requestId);
+        if (found == kind.routes.end()) return common::Result::fail("找不到指定的ID!");
+        route = std::move(found->second);
+        kind.routes.erase(found);
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_serverRequestIdsMutex);
+        m_serverRequestIds.erase(route.serverRequestId);
+    }
+    common::Result result = common::Result::ok();
+    auto directory = m_directory ? m_directory() : nullptr;
+    if (directory && kind.cancel)
+        if (auto server = std::dynamic_pointer_cast<IQuoteServer>(
+                directory->getServer(route.serverId, common::ServerLabel_Quote)))
+            result = (server.get()->*kind.cancel)(route.serverRequestId);
+    return result;
+}
+
+template <class Record, class Deliver>
+void HistoryQuote::deliver(Kind<Record>& kind, int serverRequestId, Deliver&& call)
+{
+    int requestId = 0;
+    std::shared_ptr<common::QuoteDataCallBacker> callBacker;
+    {
+        std::lock_guard<std::mutex> idsLock(m_serverRequestIdsMutex);
+        auto found = m_serverRequestIds.find(serverRequestId);
+        if (found == m_serverRequestIds.end()) {
+            call(nullptr, 0, false);
+            return;
+        }
+        requestId = found->second;
+        m_serverRequestIds.erase(found);
+        std::lock_guard<std::mutex> kindLock(kind.mutex);
+        auto route = kind.routes.find(requestId);
+        if (route != kind.routes.end() && route->second.serverRequestId == serverRequestId) {
+            callBacker = std::move(route->second.request.callBacker);
+            kind.routes.erase(route);
+        }
+    }
+    call(callBacker.get(), requestId, true);
+}
+
+common::Result HistoryQuote::requestKlineData(int requestId, const common::KlineRequest& request)
+{
+    if (request.beginTime > request.endTime) return common::Result::fail("申请日期有误");
+    return route(*m_kline, requestId, request);
+}
+common::Result HistoryQuote::cancelKlineDataRequest(int requestId)
+{
+    return cancel(*m_kline, requestId);
+}
+common::Result HistoryQuote::requestTimeShareData(int requestId,
+                                                  const common::TimeShareRequest& request)
+{
+    if (request.code.code.empty()) return common::Result::fail("证券代码有误");
+    FEEDSTORE_DEBUG("HistoryQuote::requestTimeShareData",
+                    "HistoryQuote：requestTimeShareData：RequestID[%d],code[%s]", requestId,
+                    request.code.code.c_str());
+    return route(*m_timeShare, requestId, request);
+}
+common::Result HistoryQuote::cancelTimeShareDataRequest(int requestId)
+{
+    return cancel(*m_timeShare, requestId);
+}
+common::Result HistoryQuote::requestDealTickData(int requestId,
+                                                 const common::TimeShareRequest& request)
+{
+    return route(*m_dealTick, requestId, request);
+}
+common::Result HistoryQuote::cancelDealTickDataRequest(int requestId)
+{
+    return cancel(*m_dealTick, requestId);
+}
+common::Result HistoryQuote::requestCallactionData(int requestId,
+                                                   const common::TimeShareRequest& request)
+{
+    return route(*m_callaction, requestId, request);
+}
+common::Result HistoryQuote::cancelCallactionDataRequest(int requestId)
+{
+    return cancel(*m_callaction, requestId);
+}
+common::Result HistoryQuote::requestShortTermData(int requestId,
+                                                  const common::ShortTermRequest& request)
+{
+    return route(*m_shortTerm, requestId, request);
+}
+common::Result HistoryQuote::cancelShortTermDataRequest(int requestId)
+{
+    return cancel(*m_shortTerm, requestId);
+}
+common::Result HistoryQuote::requestCostDistributionData(
+    int requestId, const common::CostDistributionRequest& request)
+{
+    return route(*m_costDistribution, requestId, request);
+}
+
+void HistoryQuote::onHistoryKline(int id, const common::Result& result,
+                                  const std::vector<common::KlineBar>& bars,
+                                  const common::IndicatorData& indicators)
+{
+    FEEDSTORE_DEBUG("HistoryQuote::onHistoryKline", "nRequestID[%d]", id);
+    deliver(*m_kline, id, [&](common::QuoteDataCallBacker* to, int requestId, bool) {
+        if (!to) return;
+        FEEDSTORE_DEBUG("HistoryQuote::onHistoryKline", "nCallBackID[%d],nRequestID[%d]",
+                        requestId, id);
+        to->onHistoryKline(requestId, result, bars, indicators);
+    });
+}
+
+void HistoryQuote::onHistoryTimeShare(int id, const common::Result& result,
+                                      const std::vector<common::TimeShareData>& points,
+                                      const common::IndicatorData& indicators)
+{
+    FEEDSTORE_DEBUG("HistoryQuote::onHistoryTimeShare",
+                    "HistoryQuote：收到历史分时数据回调：RequestID[%d],Ret[%s],data[%d]", id,
+                    result.message.c_str(), static_cast<int>(points.size()));
+    deliver(*m_timeShare, id, [&](common::QuoteDataCallBacker* to, int requestId, bool matched) {
+        if (!matched)
+            FEEDSTORE_ERROR("HistoryQuote::onHistoryTimeShare",
+                            "HistoryQuote 未匹配-收到的历史分时数据回调：RequestID[%d]", id);
+        if (!to) {
+            FEEDSTORE_ERROR("HistoryQuote::onHistoryTimeShare",
+                            "HistoryQuote：onHistoryTimeShare回调接口已释放：RequestID[%d]", id);
+            return;
+        }
+        to->onHistoryTimeShare(requestId, result, points, indicators);
+    });
+}
+
+void HistoryQuote::onHistoryDealTick(int id, const common::Result& result,
+                                     const std::vector<common::DealTick>& ticks)
+{
+    deliver(*m_dealTick, id, [&](common::QuoteDataCallBacker* to, int requestId, bool) {
+        if (to) to->onHistoryDealTick(requestId, result, ticks);
+    });
+}
+
+void HistoryQuote::onHistoryCallaction(int id, const common::Result& result,
+                                       const std::vector<common::CallAuctionItem>& items)
+{
+    deliver(*m_callaction, id, [&](common::QuoteDataCallBacker* to, int requestId, bool) {
+        if (to) to->onHistoryCallaction(requestId, result, items);
+    });
+}
+
+void HistoryQuote::onHistoryShortTerm(int id, const common::Result& result,
+                                      const std::vector<common::ShortTermEvent>& events)
+{
+    deliver(*m_shortTerm, id, [&](common::QuoteDataCallBacker* to, int requestId, bool) {
+        if (to) to->onHistoryShortTerm(requestId, result, events);
+    });
+}
+
+void HistoryQuote::onCostDistribution(int id, const common::Result& result,
+                                      const common::CostDistributionData& data)
+{
+    deliver(*m_costDistribution, id, [&](common::QuoteDataCallBacker* to, int requestId, bool) {
+        if (to) to->onCostDistribution(requestId, result, data);
+    });
+}
+
+void HistoryQuote::onStatus(common::StatusType status, const common::Result& result, int serverId)
+{
+    if (status == common::StatusType_AutoReconnectDone && result.success) resendRequest(serverId);
+}
+
+template <class Record>
+void HistoryQuote::resend(Kind<Record>& kind, int serverId)
+{
+    std::vector<std::pair<int, Record>> routed;
+    {
+        std::lock_guard<std::mutex> lock(kind.mutex);
+        for (const auto& [requestId, route] : kind.routes)
+            if (route.serverId == serverId) routed.emplace_back(requestId, route.request);
+    }
+    for (auto& [requestId, request] : routed) {
+        cancel(kind, requestId);
+        common::Result result = route(kind, requestId, request);
+        if (result.success || !request.callBacker) continue;
+        // Nothing took the request again: answer it with the failure instead of leaving the
+        // caller waiting for an answer that never comes.
+        FEEDSTORE_ERROR("HistoryQuote::resendRequest", "重发请求失败：RequestID[%d],error[%s]",
+                        requestId, result.message.c_str());
+        kind.answerFailure(*request.callBacker, requestId, result);
+    }
+}
+
+void HistoryQuote::resendRequest(int serverId)
+{
+    resend(*m_kline, serverId);
+    resend(*m_timeShare, serverId);
+    resend(*m_dealTick, serverId);
+}
+
+template <class Record>
+void HistoryQuote::cancelKind(Kind<Record>& kind)
+{
+    std::map<int, RouteRecord<Record>> routes;
+    {
+        std::lock_guard<std::mutex> lock(kind.mutex);
+        routes.swap(kind.routes);
+    }
+    auto directory = m_directory ? m_directory() : nullptr;
+    if (!directory || !kind.cancel) return;
+    for (const auto& [requestId, route] : routes)
+        if (auto server = std::dynamic_pointer_cast<IQuoteServer>(
+                directory->getServer(route.serverId, common::ServerLabel_Quote)))
+            (server.get()->*kind.cancel)(route.serverRequestId);
+}
+
+void HistoryQuote::cancelAll()
+{
+    cancelKind(*m_kline);
+    cancelKind(*m_timeShare);
+    cancelKind(*m_dealTick);
+    cancelKind(*m_callaction);
+    cancelKind(*m_shortTerm);
+    // Cost-distribution routes go too: their answers could no longer find them once the
+    // server request ids are cleared.
+    cancelKind(*m_costDistribution);
+    std::lock_guard<std::mutex> lock(m_serverRequestIdsMutex);
+    m_serverRequestIds.clear();
+}
+
+size_t HistoryQuote::pendingCount()
+{
+    size_t count = 0;
+    auto add = [&count](auto& kind) {
+        std::lock_guard<std::mutex> lock(kind.mutex);
+        count += kind.routes.size();
+    };
+    add(*m_kline);
+    add(*m_timeShare);
+    add(*m_dealTick);
+    add(*m_callaction);
+    add(*m_shortTerm);
+    add(*m_costDistribution);
+    return count;
+}
+
+} // namespace feedstore

@@ -1,0 +1,235 @@
+#include <atomic>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "DirectoryFixture.h"
+#include "quote/RealTimeQuote.h"
+#include "RecordingSubscriber.h"
+
+using namespace feedstore::testing;
+using feedstore::RealTimeQuote;
+
+namespace {
+
+struct RealTimeFixture : DirectoryFixture {
+    std::shared_ptr<FakeQuoteServer> main;
+    std::shared_ptr<FakeQuoteServer> backup;
+    std::shared_ptr<FakeQuoteServer> sector;
+    std::shared_ptr<RealTimeQuote> router;
+    std::shared_ptr<RecordingSubscriber> subscriber = std::make_shared<RecordingSubscriber>();
+
+    RealTimeFixture()
+    {
+        main = addServer(0, {0, 1, 6});
+        backup = addServer(1, {0, 1, 6}, 0, false);
+        sector = addServer(2, {4}, 1, true, 1, 1 | 2);
+        start();
+        router = std::make_shared<RealTimeQuote>(source());
+        router->init();
+    }
+    common::KlineSubscribe kline(const std::string& code, int market = 0,
+                                 std::shared_ptr<RecordingSubscriber> to = nullptr)
+    {
+        common::KlineSubscribe subscribe;
+        subscribe.code = stock(code, market);
+        subscribe.callBacker = to ? to : subscriber;
+        return subscribe;
+    }
+    common::TimeShareSubscribe timeShare(const std::string& code, int market = 0)
+    {
+        common::TimeShareSubscribe subscribe;
+        subscribe.code = stock(code, market);
+        subscribe.callBacker = subscriber;
+        return subscribe;
+    }
+    void pushKline(FakeQuoteServer& server, int serverRequestId, size_t bars = 1)
+    {
+        if (auto to = server.callBackerOf(serverRequestId))
+            to->onRealTimeKline(serverRequestId, common::Result::ok(),
+                                std::vector<common::KlineBar>(bars), {});
+    }
+};
+
+} // namespace
+
+TEST(RealTimeQuoteTest, CallerIdsAreOddAndServerIdsStartAtThree)
+{
+    RealTimeFixture f;
+    EXPECT_EQ(f.router->generateRequestID(), 1);
+    EXPECT_EQ(f.router->generateRequestID(), 3);
+    EXPECT_EQ(f.router->generateRequestID(), 5);
+    for (int id : {1, 3, 5}) ASSERT_TRUE(f.router->subscribeKline(id, f.kline("600000")).success);
+    auto calls = f.main->calls("subscribeKline");
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].id, 3);
+    EXPECT_EQ(calls[2].id, 7);
+}
+
+TEST(RealTimeQuoteTest, RefusalsAndChecks)
+{
+    RealTimeFixture f;
+    EXPECT_EQ(f.router->subscribeKline(1, f.kline("")).message, "证券代码有误");
+    EXPECT_EQ(f.router->subscribeKline(3, f.kline("EX1", 5)).message, "不支持的数据");
+    f.main->refuse = true;
+    f.backup->connect();
+    EXPECT_EQ(f.router->subscribeKline(5, f.kline("600000")).message, "服务器拒绝");
+    EXPECT_TRUE(f.backup->calls("subscribeKline").empty());
+    EXPECT_EQ(f.router->unsubscribeKline(5).message, "找不到指定的ID!");
+}
+
+TEST(RealTimeQuoteTest, PushReachesEverySubscriberOfACodeUnderItsOwnId)
+{
+    RealTimeFixture f;
+    std::vector<std::shared_ptr<RecordingSubscriber>> subscribers;
+    for (int i = 0; i < 5; ++i) {
+        subscribers.push_back(std::make_shared<RecordingSubscriber>());
+        ASSERT_TRUE(f.router->subscribeKline(2 * i + 1, f.kline("600000", 0, subscribers.back())).success);
+    }
+    for (int serverId : f.main->activeIds()) f.pushKline(*f.main, serverId, 2);
+    for (int i = 0; i < 5; ++i) {
+        auto answers = subscribers[i]->answers();
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].id, 2 * i + 1);
+        EXPECT_EQ(answers[0].size, 2u);
+    }
+    // Pushes go on; unsubscribing ends them at the server and at the router.
+    EXPECT_TRUE(f.router->unsubscribeKline(1).success);
+    EXPECT_EQ(f.router->unsubscribeKline(1).message, "找不到指定的ID!");
+    f.router->onRealTimeKline(3, common::Result::ok(), {{}}, {}); // 3 was the first's server id
+    EXPECT_EQ(subscribers[0]->count(), 1u);
+}
+
+TEST(RealTimeQuoteTest, ShortTermIsSubscribedForTheWholeServer)
+{
+    RealTimeFixture f;
+    common::TimeShareSubscribe shortTerm;
+    shortTerm.code = stock("EX1", 5); // data type 8 alone is served for every market
+    shortTerm.flag = false;
+    shortTerm.callBacker = f.subscriber;
+    ASSERT_TRUE(f.router->subscribeShortTerm(1, shortTerm).success);
+    auto call = f.main->lastCall("subscribeShortTerm");
+    EXPECT_TRUE(call.code.code.empty());
+    EXPECT_TRUE(call.flag);
+    common::TimeShareSubscribe noCode;
+    noCode.callBacker = f.subscriber;
+    EXPECT_TRUE(f.router->subscribeShortTerm(3, noCode).success);
+}
+
+TEST(RealTimeQuoteTest, UnmatchedTimeSharePushIsDropped)
+{
+    RealTimeFixture f;
+    f.router->onRealTimeTimeShare(999, common::Result::ok(), {{}}, {});
+    EXPECT_EQ(f.subscriber->count(), 0u);
+}
+
+TEST(RealTimeQuoteTest, ReconnectResubscribesOnlyWhatLayOnThatServer)
+{
+    RealTimeFixture f;
+    f.router->subscribeKline(1, f.kline("600000"));
+    f.router->subscribeTimeShare(3, f.timeShare("600000"));
+    f.router->subscribeDealTick(5, f.timeShare("600000"));
+    f.router->subscribeCallAuction(7, f.timeShare("600000"));
+    f.router->subscribeKline(9, f.kline("BK0001", 4));
+    const int oldKline = f.main->lastCall("subscribeKline").id;
+    f.main->clearCalls();
+
+    f.router->onStatus(common::StatusType_AutoReconnectDone, common::Result::fail("x"), 0);
+    EXPECT_TRUE(f.main->calls().empty());
+    f.router->onStatus(common::StatusType_AutoReconnectDone, common::Result::ok(), 0);
+    EXPECT_EQ(f.main->lastCall("unsubscribeKline").id, oldKline);
+    const int newKline = f.main->lastCall("subscribeKline").id;
+    EXPECT_NE(newKline, oldKline);
+    EXPECT_EQ(f.main->calls("subscribeTimeShare").size(), 1u);
+    EXPECT_EQ(f.main->calls("subscribeDealTick").size(), 1u);
+    EXPECT_TRUE(f.main->calls("subscribeCallAuction").empty());
+    EXPECT_EQ(f.sector->calls("subscribeKline").size(), 1u);
+
+    f.pushKline(*f.main, newKline);
+    f.router->onRealTimeKline(oldKline, common::Result::ok(), {{}}, {});
+    auto answers = f.subscriber->answers();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].id, 1);
+}
+
+TEST(RealTimeQuoteTest, FailedResubscribeIsRetriedNotDropped)
+{
+    RealTimeFixture f;
+    ASSERT_TRUE(f.router->subscribeKline(1, f.kline("600000")).success);
+    f.main->refuse = true; // the reconnected server refuses for now
+    f.router->onStatus(common::StatusType_AutoReconnectDone, common::Result::ok(), 0);
+    EXPECT_EQ(f.router->waitingForResubscribe(), 1u);
+
+    f.main->refuse = false;
+    f.main->emitStatus(common::StatusType_Ready, common::Result::ok()); // through the directory
+    EXPECT_EQ(f.router->waitingForResubscribe(), 0u);
+    auto active = f.main->activeIds();
+    ASSERT_EQ(active.size(), 1u);
+    f.pushKline(*f.main, *active.begin());
+    ASSERT_EQ(f.subscriber->count(), 1u);
+    EXPECT_EQ(f.subscriber->answers()[0].id, 1);
+
+    // A waiting subscription can still be ended by its subscriber.
+    f.main->refuse = true;
+    f.router->onStatus(common::StatusType_AutoReconnectDone, common::Result::ok(), 0);
+    EXPECT_EQ(f.router->waitingForResubscribe(), 1u);
+    EXPECT_TRUE(f.router->unsubscribeKline(1).success);
+    EXPECT_EQ(f.router->waitingForResubscribe(), 0u);
+}
+
+TEST(RealTimeQuoteTest, NoPushReachesASubscriberAfterItsUnsubscribeReturned)
+{
+    RealTimeFixture f;
+    ASSERT_TRUE(f.router->subscribeKline(1, f.kline("600000")).success);
+    const int serverId = *f.main->activeIds().begin();
+    auto to = f.main->callBackerOf(serverId);
+    std::atomic<bool> stop{false};
+    std::thread pusher([&] {
+        while (!stop) to->onRealTimeKline(serverId, common::Result::ok(), {{}}, {});
+    });
+    while (f.subscriber->count() < 50) std::this_thread::yield();
+    ASSERT_TRUE(f.router->unsubscribeKline(1).success);
+    const size_t afterUnsubscribe = f.subscriber->count();
+    for (int i = 0; i < 1000; ++i) std::this_thread::yield();
+    stop = true;
+    pusher.join();
+    EXPECT_EQ(f.subscriber->count(), afterUnsubscribe);
+}
+
+TEST(RealTimeQuoteTest, SubscriberMayUnsubscribeFromInsideItsCallback)
+{
+    RealTimeFixture f;
+    struct SelfEnding : RecordingSubscriber {
+        std::shared_ptr<RealTimeQuote> router;
+        void onRealTimeKline(int id, const common::Result& r, const std::vector<common::KlineBar>& v,
+                             const common::IndicatorData& i) override
+        {
+            RecordingSubscriber::onRealTimeKline(id, r, v, i);
+            router->unsubscribeKline(id);
+        }
+    };
+    auto selfEnding = std::make_shared<SelfEnding>();
+    selfEnding->router = f.router;
+    common::KlineSubscribe subscribe = f.kline("600000");
+    subscribe.callBacker = selfEnding;
+    ASSERT_TRUE(f.router->subscribeKline(1, subscribe).success);
+    const int serverId = *f.main->activeIds().begin();
+    f.pushKline(*f.main, serverId);
+    f.router->onRealTimeKline(serverId, common::Result::ok(), {{}}, {});
+    EXPECT_EQ(selfEnding->count(), 1u);
+    EXPECT_TRUE(f.main->activeIds().empty());
+    selfEnding->router.reset();
+}
+
+TEST(RealTimeQuoteTest, ReleaseEndsEverySubscriptionOnItsServer)
+{
+    RealTimeFixture f;
+    f.router->subscribeKline(1, f.kline("600000"));
+    f.router->subscribeCallAuction(3, f.timeShare("600000"));
+    f.router->subscribeKline(5, f.kline("BK0001", 4));
+    EXPECT_TRUE(f.router->release().success);
+    EXPECT_TRUE(f.main->activeIds().empty());
+    EXPECT_TRUE(f.sector->activeIds().empty());
+    EXPECT_EQ(f.router->unsubscribeKline(1).message, "找不到指定的ID!");
+    EXPECT_EQ(f.main->listenerCount(), 1u); // only the directory listens to servers
+}

@@ -1,0 +1,217 @@
+// Quote records that the data centre hands to its subscribers, and the request and
+// subscription records through which callers ask for them. Prices are multiplied by 1000;
+// record times are yyyyMMddHHmmssSSS keys.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/CodeID.h"
+
+namespace common {
+
+class QuoteDataCallBacker;
+
+// Column of a quote table; names the member of TableQuote that a sorted table sorts by.
+enum FieldType : int {
+    FieldType_PreClose = 0,
+    FieldType_Open = 6,
+    FieldType_High = 7,
+    FieldType_Low = 8,
+    FieldType_Latest = 9,
+    FieldType_Volume = 10,
+    FieldType_Amount = 11,
+    FieldType_ChangeRatio = 12,
+    FieldType_Change = 13,
+    FieldType_OrderRatio = 16,
+    FieldType_TurnoverRatio = 20,
+    FieldType_PeRatio = 22,
+    FieldType_PbRatio = 23,
+    FieldType_Amplitude = 24,
+    FieldType_TotalMarketValue = 25,
+    FieldType_CirculatingMarketValue = 26,
+    FieldType_LeadingRiserChangeRatio = 28,
+    FieldType_LeadingFallerChangeRatio = 29,
+    FieldType_RisingCount = 31,
+    FieldType_FallingCount = 32,
+    FieldType_UpperLimitCount = 33,
+    FieldType_LowerLimitCount = 34,
+    FieldType_LeadingFallerName = 37,
+    FieldType_LeadingRiserName = 39,
+    FieldType_None = 44,
+};
+
+struct KlineBar {
+    uint64_t time = 0;
+    double open = 0, high = 0, low = 0, close = 0;
+    int64_t volume = 0;
+    double amount = 0;
+    double turnoverRate = 0;
+};
+
+struct TimeShareData {
+    uint64_t time = 0;
+    double price = 0;
+    int64_t volume = 0;
+    double averagePrice = 0;
+    double amount = 0;
+    double reserved = 0;
+    double previousClose = 0;
+};
+
+struct DealTick {
+    uint64_t time = 0;
+    double price = 0;
+    int64_t volume = 0;
+    int side = 2; // 0 buy, 1 sell, 2 neither
+};
+
+struct CallAuctionItem {
+    uint64_t time = 0;
+    double price = 0;
+    int64_t volume = 0;
+    int64_t secondQuantity = 0;
+    double amount = 0;
+    int side = 2;
+};
+
+struct ShortTermEvent {
+    int time = 0; // HHMMSS
+    CodeID code;
+    std::string name;
+    int eventType = 0;
+    bool hasValue = false;
+    bool valueIsInteger = false;
+    int64_t integerValue = 0;
+    double doubleValue = 0;
+};
+
+struct AfterHoursQuote {
+    CodeID code;
+    uint64_t time = 0;
+    double price = 0;
+    int64_t volume = 0;
+    double amount = 0;
+    int64_t buyVolume = 0;
+    int64_t sellVolume = 0;
+};
+
+// Quote of one code in a quote table; an empty quote holds only its code.
+struct TableQuote {
+    CodeID code;
+    double previousClose = 0, open = 0, high = 0, low = 0, latest = 0;
+    uint64_t volume = 0;
+    double amount = 0, changeRatio = 0, change = 0, orderRatio = 0, turnoverRatio = 0;
+    double pbRatio = 0, peRatio = 0, amplitude = 0;
+    double totalMarketValue = 0, circulatingMarketValue = 0;
+    uint64_t quoteTime = 0;
+    int risingCount = 0, fallingCount = 0, unchangedCount = 0;
+    CodeID leadingRiser;
+    double leadingRiserChangeRatio = 0;
+    CodeID leadingFaller;
+    double leadingFallerChangeRatio = 0;
+    int upperLimitCount = 0, lowerLimitCount = 0;
+    char leadingRiserName[32] = {};
+    char leadingFallerName[32] = {};
+};
+
+struct IndicatorLine {
+    std::string name;
+    std::vector<double> values;
+    int attributes = 0;
+};
+
+struct IndicatorSignal {
+    uint64_t time = 0;
+    int kind = 0;
+    std::string text;
+};
+
+struct IndicatorGroup {
+    std::vector<IndicatorLine> lines;
+    std::vector<IndicatorSignal> signals;
+};
+
+// Indicator lines and signals by index name, delivered beside K-lines and time-shares.
+using IndicatorData = std::map<std::string, IndicatorGroup>;
+
+struct CostDistributionData {
+    double figures[9] = {};
+    std::string date;
+    std::string time;
+    std::vector<std::pair<double, int64_t>> priceVolumes;
+};
+
+// ---- requests (answered once) ----
+
+struct KlineRequest {
+    CodeID code;
+    uint64_t beginTime = 0;
+    uint64_t endTime = 0;
+    int period = 0;
+    int adjustMode = 0;
+    uint32_t maxCount = 0;
+    std::vector<std::string> attachIndex;
+    std::shared_ptr<QuoteDataCallBacker> callBacker;
+};
+
+// Time-share, deal ticks and call auction of one day.
+struct TimeShareRequest {
+    CodeID code;
+    uint32_t date = 0;
+    std::vector<std::string> attachIndex;
+    std::shared_ptr<QuoteDataCallBacker> callBacker;
+};
+
+struct ShortTermRequest {
+    std::shared_ptr<QuoteDataCallBacker> callBacker;
+};
+
+struct CostDistributionRequest {
+    CodeID code;
+    int period = 0;
+    std::string adjust; // "b", "q" or "h"
+    std::string date;   // yyyy-mm-dd
+    std::string time;
+    std::string extra;
+    std::shared_ptr<QuoteDataCallBacker> callBacker;
+};
+
+// ---- subscriptions (pushed until ended) ----
+
+struct KlineSubscribe {
+    CodeID code;
+    int period = 0;
+    int adjustMode = 0;
+    bool needLastValue = true;
+    std::vector<std::string> attachIndex;
+    std::shared_ptr<QuoteDataCallBacker> callBacker;
+};
+
+// Time-shares, deal ticks, call auction and short-term events.
+struct TimeShareSubscribe {
+    CodeID code;
+    bool flag = true;
+    std::vector<std::string> attachIndex;
+    std::shared_ptr<QuoteDataCallBacker> callBacker;
+};
+
+struct RTableQuoteSubscribe {
+    int sortOrder = 2; // 2 unsorted; 1 and any other value the two directions
+    FieldType sortField = FieldType_None;
+    std::vector<CodeID> codes;
+    int pageSize = 0;
+    int pageIndex = 0;
+    std::shared_ptr<QuoteDataCallBacker> callBacker;
+};
+
+struct AfterHoursQuoteSubscribe {
+    std::vector<CodeID> codes;
+    std::shared_ptr<QuoteDataCallBacker> callBacker;
+};
+
+} // namespace common

@@ -1,0 +1,219 @@
+#include "CMxDSEngine.h"
+
+#include "journaler/MxLogger.h"
+
+#include <cstring>
+
+namespace tickwell {
+namespace {
+
+CMxLoggerWrapper& logger()
+{
+    static CMxLoggerWrapper instance("Tickwell");
+    return instance;
+}
+
+bool sameCode(const trading::TickwellCode& left, const trading::TickwellCode& right)
+{
+    return left.marketType == right.marketType &&
+           std::memcmp(left.code, right.code, sizeof left.code) == 0;
+}
+
+} // namespace
+
+CMxDSEngine::CMxDSEngine() : m_thread([this] { run(); }) {}
+
+CMxDSEngine::~CMxDSEngine()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+intptr_t CMxDSEngine::RegisterSink(trading::ITickwellSink* sink, int, const char* name)
+{
+    if (!sink)
+        return 0;
+    std::lock_guard<std::mutex> guard(m_lock);
+    intptr_t handle = m_nextHandle++;
+    m_sinks[handle] = {sink, name ? name : ""};
+    return handle;
+}
+
+void CMxDSEngine::UnregisterSink(intptr_t handle)
+{
+    std::lock_guard<std::recursive_mutex> calls(m_callLock);
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_sinks.erase(handle);
+    m_quoteSinks.erase(handle);
+    for (auto it = m_pendingTrading.begin(); it != m_pendingTrading.end();)
+        it = it->second == handle ? m_pendingTrading.erase(it) : std::next(it);
+}
+
+int CMxDSEngine::SendAsync(int channel, intptr_t sinkHandle, const uint8_t* bytes, int length,
+                           int serial, int)
+{
+    trading::ITickwellTransport* transport = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (!m_sinks.count(sinkHandle) || !bytes || length <= 0)
+            return 0;
+        transport = m_transport;
+        if (!transport) {
+            MXLOG_ERROR(logger(), "trading send of %d bytes on channel %d dropped: no transport "
+                                  "is connected", length, channel);
+            return 0;
+        }
+        m_pendingTrading[serial] = sinkHandle;
+    }
+    if (transport->SendTrading(channel, bytes, length, serial))
+        return 1;
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_pendingTrading.erase(serial);
+    return 0;
+}
+
+int CMxDSEngine::SendRequestPacket(intptr_t sinkHandle, const uint8_t* bytes, int length)
+{
+    trading::ITickwellTransport* transport = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (!m_sinks.count(sinkHandle) || !bytes || length <= 0 || !m_transport)
+            return 0;
+        transport = m_transport;
+        m_quoteSinks.insert(sinkHandle);
+    }
+    return transport->SendQuoteRequest(bytes, length) ? 1 : 0;
+}
+
+bool CMxDSEngine::LookupCode(const char* code, int length, int marketMask,
+                             trading::TickwellCode* found)
+{
+    if (!code || length <= 0)
+        return false;
+    size_t compared = static_cast<size_t>(length < 6 ? length : 6);
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (const trading::TickwellSecurity& security : m_securities) {
+        if (marketMask && (security.code.marketType & 0xF000) != (marketMask & 0xF000))
+            continue;
+        if (std::strncmp(security.code.code, code, compared) != 0)
+            continue;
+        if (compared < 6 && security.code.code[compared] != '\0')
+            continue;
+        if (found)
+            *found = security.code;
+        return true;
+    }
+    return false;
+}
+
+bool CMxDSEngine::GetSecurity(const trading::TickwellCode& code, trading::TickwellSecurity* security)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (const trading::TickwellSecurity& known : m_securities)
+        if (sameCode(known.code, code)) {
+            if (security)
+                *security = known;
+            return true;
+        }
+    return false;
+}
+
+void CMxDSEngine::setTransport(trading::ITickwellTransport* transport)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_transport = transport;
+}
+
+void CMxDSEngine::addSecurity(const trading::TickwellSecurity& security)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (trading::TickwellSecurity& known : m_securities)
+        if (sameCode(known.code, security.code)) {
+            known = security;
+            return;
+        }
+    m_securities.push_back(security);
+}
+
+void CMxDSEngine::queue(intptr_t handle, const uint8_t* bytes, int length)
+{
+    m_queue.push_back(Delivery{handle, std::vector<uint8_t>(bytes, bytes + length)});
+}
+
+bool CMxDSEngine::deliverTradingAnswer(int serial, const uint8_t* bytes, int length)
+{
+    if (!bytes || length < 0)
+        return false;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto pending = m_pendingTrading.find(serial);
+        if (pending == m_pendingTrading.end()) {
+            MXLOG_INFO(logger(), "trading answer with channel serial %d dropped: no send waits "
+                                 "for it", serial);
+            return false;
+        }
+        queue(pending->second, bytes, length);
+        m_pendingTrading.erase(pending);
+    }
+    m_wake.notify_one();
+    return true;
+}
+
+int CMxDSEngine::deliverQuoteAnswer(const uint8_t* bytes, int length)
+{
+    if (!bytes || length < 0)
+        return 0;
+    int reached = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (intptr_t handle : m_quoteSinks) {
+            queue(handle, bytes, length);
+            ++reached;
+        }
+    }
+    m_wake.notify_one();
+    return reached;
+}
+
+void CMxDSEngine::drain()
+{
+    std::unique_lock<std::mutex> guard(m_lock);
+    m_drained.wait(guard, [this] { return (m_queue.empty() && !m_delivering) || m_stopping; });
+}
+
+void CMxDSEngine::run()
+{
+    std::unique_lock<std::mutex> guard(m_lock);
+    for (;;) {
+        m_wake.wait(guard, [this] { return m_stopping || !m_queue.empty(); });
+        if (m_stopping)
+            break;
+        Delivery delivery = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_delivering = true;
+        guard.unlock();
+        {
+            std::lock_guard<std::recursive_mutex> calls(m_callLock);
+            trading::ITickwellSink* sink = nullptr;
+            {
+                std::lock_guard<std::mutex> lookup(m_lock);
+                auto found = m_sinks.find(delivery.handle);
+                if (found != m_sinks.end())
+                    sink = found->second.first;
+            }
+            if (sink && sink->IsAlive())
+                sink->OnReceive(delivery.bytes.data(), static_cast<int>(delivery.bytes.size()), 0);
+        }
+        guard.lock();
+        m_delivering = false;
+        if (m_queue.empty())
+            m_drained.notify_all();
+    }
+    m_drained.notify_all();
+}
+
+} // namespace tickwell

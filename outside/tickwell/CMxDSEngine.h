@@ -1,0 +1,72 @@
+// The data source engine stand-in. Sinks are called on the engine's one delivery thread, in
+// the order answers arrived. Sends go to an installed transport (the trading channels and the
+// quote connection); without one they fail. The transport hands answers back through
+// deliverTradingAnswer (routed by the channel serial of the send) and deliverQuoteAnswer (to
+// every sink that has sent a quote request).
+#pragma once
+
+#include "trading/IMxDSEngine.h"
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tickwell {
+
+class CMxDSEngine final : public trading::IMxDSEngine {
+public:
+    CMxDSEngine();
+    ~CMxDSEngine();
+    CMxDSEngine(const CMxDSEngine&) = delete;
+    CMxDSEngine& operator=(const CMxDSEngine&) = delete;
+
+    intptr_t RegisterSink(trading::ITickwellSink* sink, int reserved, const char* name) override;
+    void UnregisterSink(intptr_t handle) override;
+    int SendAsync(int channel, intptr_t sinkHandle, const uint8_t* bytes, int length, int serial,
+                  int flag) override;
+    int SendRequestPacket(intptr_t sinkHandle, const uint8_t* bytes, int length) override;
+    bool LookupCode(const char* code, int length, int marketMask,
+                    trading::TickwellCode* found) override;
+    bool GetSecurity(const trading::TickwellCode& code, trading::TickwellSecurity* security) override;
+
+    void setTransport(trading::ITickwellTransport* transport);
+    void addSecurity(const trading::TickwellSecurity& security);
+    // The answer of the trading send with that channel serial; false when no sink waits for it.
+    bool deliverTradingAnswer(int serial, const uint8_t* bytes, int length);
+    // A quote answer or push for every sink that has asked for quotes; the number reached.
+    int deliverQuoteAnswer(const uint8_t* bytes, int length);
+    // Returns once every answer queued so far has been delivered (tests and shut-down).
+    void drain();
+
+private:
+    struct Delivery {
+        intptr_t handle;
+        std::vector<uint8_t> bytes;
+    };
+    void run();
+    void queue(intptr_t handle, const uint8_t* bytes, int length);
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::condition_variable m_drained;
+    std::deque<Delivery> m_queue;
+    bool m_delivering = false;
+    bool m_stopping = false;
+    intptr_t m_nextHandle = 1;
+    std::map<intptr_t, std::pair<trading::ITickwellSink*, std::string>> m_sinks;
+    std::map<int, intptr_t> m_pendingTrading;
+    std::set<intptr_t> m_quoteSinks;
+    std::vector<trading::TickwellSecurity> m_securities;
+    trading::ITickwellTransport* m_transport = nullptr;
+    // Held by the delivery thread around each sink call, so an unregistering thread waits
+    // for a call in progress; recursive so that a sink may unregister from its own call.
+    std::recursive_mutex m_callLock;
+    std::thread m_thread;
+};
+
+} // namespace tickwell

@@ -1,0 +1,173 @@
+#include "CTradeConfigObj.h"
+
+#include "journaler/MxLogger.h"
+
+#include <tinyxml.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace tradeconfig {
+namespace {
+
+CMxLoggerWrapper& logger()
+{
+    static CMxLoggerWrapper instance("TradeConfig");
+    return instance;
+}
+
+const char* attributeOr(const TiXmlElement* element, const char* name, const char* fallback = "")
+{
+    const char* value = element->Attribute(name);
+    return value ? value : fallback;
+}
+
+int intAttribute(const TiXmlElement* element, const char* name)
+{
+    return std::atoi(attributeOr(element, name, "0"));
+}
+
+Pairs readPairs(const TiXmlElement* parent, const char* childName)
+{
+    Pairs pairs;
+    for (const TiXmlElement* child = parent->FirstChildElement(childName); child;
+         child = child->NextSiblingElement(childName))
+        pairs.emplace_back(attributeOr(child, "name"), attributeOr(child, "value"));
+    return pairs;
+}
+
+// Copies handed to callers, released by them; they never point into the live configuration.
+class CPair final : public trading::ITradeConfigPair {
+public:
+    CPair(std::string name, std::string value) : m_name(std::move(name)), m_value(std::move(value)) {}
+    const char* GetName() override { return m_name.c_str(); }
+    const char* GetValue() override { return m_value.c_str(); }
+
+private:
+    std::string m_name;
+    std::string m_value;
+};
+
+class CPairList final : public trading::ITradeConfigPairList {
+public:
+    explicit CPairList(const Pairs& pairs)
+    {
+        m_pairs.reserve(pairs.size());
+        for (const auto& [name, value] : pairs)
+            m_pairs.emplace_back(name, value);
+    }
+    int GetCount() override { return static_cast<int>(m_pairs.size()); }
+    trading::ITradeConfigPair* GetAt(int index) override
+    {
+        return index >= 0 && index < GetCount() ? &m_pairs[index] : nullptr;
+    }
+    void Release() override { delete this; }
+
+private:
+    std::vector<CPair> m_pairs;
+};
+
+class CServerEntry final : public trading::ITradeServerEntry {
+public:
+    explicit CServerEntry(ServerRecord record) : m_record(std::move(record)) {}
+    const char* GetName() override { return m_record.name.c_str(); }
+    int GetType() override { return m_record.type; }
+    const char* GetDisplayName() override { return m_record.displayName.c_str(); }
+    const char* GetSecondDisplayName() override { return m_record.secondDisplayName.c_str(); }
+    int GetHeaderNumber() override { return m_record.headerNumber; }
+    int GetBranchNumber() override { return m_record.branchNumber; }
+    const char* GetAttribute(const char* name) override
+    {
+        auto found = m_record.attributes.find(name ? name : "");
+        return found == m_record.attributes.end() ? "" : found->second.c_str();
+    }
+    trading::ITradeConfigPairList* GetEntries() override { return new CPairList(m_record.entries); }
+    void Release() override { delete this; }
+
+private:
+    ServerRecord m_record;
+};
+
+} // namespace
+
+bool CTradeConfigObj::loadFile(const std::string& path)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_servers.clear();
+    m_requestParams.clear();
+    m_queries.clear();
+
+    TiXmlDocument document;
+    if (!document.LoadFile(path.c_str(), TIXML_ENCODING_LEGACY)) {
+        MXLOG_INFO(logger(), "trade configuration %s not read (%s); the configuration is empty",
+                   path.c_str(), document.ErrorDesc());
+        return false;
+    }
+    const TiXmlElement* root = document.RootElement();
+    if (!root || std::strcmp(root->Value(), "TradeConfig") != 0) {
+        MXLOG_ERROR(logger(), "trade configuration %s: expected the root element TradeConfig, "
+                              "found %s; the configuration is empty",
+                    path.c_str(), root ? root->Value() : "nothing");
+        return false;
+    }
+    if (const TiXmlElement* servers = root->FirstChildElement("Servers")) {
+        for (const TiXmlElement* server = servers->FirstChildElement("Server"); server;
+             server = server->NextSiblingElement("Server")) {
+            ServerRecord record;
+            record.name = attributeOr(server, "name");
+            record.type = intAttribute(server, "type");
+            record.displayName = attributeOr(server, "display");
+            record.secondDisplayName = attributeOr(server, "display2");
+            record.headerNumber = intAttribute(server, "header");
+            record.branchNumber = intAttribute(server, "branch");
+            for (const TiXmlAttribute* attribute = server->FirstAttribute(); attribute;
+                 attribute = attribute->Next())
+                record.attributes[attribute->Name()] = attribute->Value();
+            record.entries = readPairs(server, "Entry");
+            m_servers.push_back(std::move(record));
+        }
+    }
+    if (const TiXmlElement* params = root->FirstChildElement("RequestParams")) {
+        for (const TiXmlElement* request = params->FirstChildElement("Request"); request;
+             request = request->NextSiblingElement("Request")) {
+            Pairs& pairs = m_requestParams[intAttribute(request, "type")];
+            Pairs read = readPairs(request, "Param");
+            pairs.insert(pairs.end(), read.begin(), read.end());
+        }
+    }
+    if (const TiXmlElement* queries = root->FirstChildElement("Queries")) {
+        for (const TiXmlElement* query = queries->FirstChildElement("Query"); query;
+             query = query->NextSiblingElement("Query"))
+            m_queries[intAttribute(query, "value")] = intAttribute(query, "answer");
+    }
+    MXLOG_INFO(logger(), "trade configuration %s: %zu servers, %zu request types with parameters",
+               path.c_str(), m_servers.size(), m_requestParams.size());
+    return true;
+}
+
+trading::ITradeServerEntry* CTradeConfigObj::GetServerEntry(const char* serverName)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (const ServerRecord& record : m_servers)
+        if (record.name == (serverName ? serverName : ""))
+            return new CServerEntry(record);
+    return nullptr;
+}
+
+trading::ITradeConfigPairList* CTradeConfigObj::GetRequestParams(int requestType)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto found = m_requestParams.find(requestType);
+    if (found == m_requestParams.end() || found->second.empty())
+        return nullptr;
+    return new CPairList(found->second);
+}
+
+int CTradeConfigObj::QueryValue(int value)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto found = m_queries.find(value);
+    return found == m_queries.end() ? 0 : found->second;
+}
+
+} // namespace tradeconfig

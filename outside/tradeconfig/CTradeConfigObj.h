@@ -1,0 +1,62 @@
+// The trade configuration stand-in: server entries, per-request-type parameters and forwarded
+// integer queries, read from "system/kwoconfig/TradeConfig.xml" of the install folder:
+//
+//   <TradeConfig>
+//     <Servers>
+//       <Server name="..." type="0" display="..." display2="..." header="1" branch="1"
+//               StockCell="..." FuturesCell="..." ORLIXFutu="...">
+//         <Entry name="..." value="..."/>
+//       </Server>
+//     </Servers>
+//     <RequestParams>
+//       <Request type="20000"><Param name="op_entrust_way" value="7"/></Request>
+//     </RequestParams>
+//     <Queries><Query value="1" answer="0"/></Queries>
+//   </TradeConfig>
+//
+// Texts stay in the file's bytes (GBK). A missing file is an empty configuration.
+#pragma once
+
+#include "trading/ITradeConfigObj.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tradeconfig {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+struct ServerRecord {
+    std::string name;
+    int type = 0;
+    std::string displayName;
+    std::string secondDisplayName;
+    int headerNumber = 0;
+    int branchNumber = 0;
+    std::map<std::string, std::string> attributes;
+    Pairs entries;
+};
+
+class CTradeConfigObj final : public trading::ITradeConfigObj {
+public:
+    CTradeConfigObj() = default;
+
+    // Replaces the configuration with the file's; false (and an empty configuration) when the
+    // file is missing or is not a trade configuration document.
+    bool loadFile(const std::string& path);
+
+    trading::ITradeServerEntry* GetServerEntry(const char* serverName) override;
+    trading::ITradeConfigPairList* GetRequestParams(int requestType) override;
+    int QueryValue(int value) override;
+
+private:
+    std::mutex m_lock;
+    std::vector<ServerRecord> m_servers;
+    std::map<int, Pairs> m_requestParams;
+    std::map<int, int> m_queries;
+};
+
+} // namespace tradeconfig

@@ -23,9 +23,18 @@ QUORVIN_PLUGIN_EXPORT int InitEntity()
     return 1;
 }
 
+// The manager unloads the library after this call, so a service object still alive would
+// outlive its code: it is shut down and destroyed here unless the host destroyed it already.
 QUORVIN_PLUGIN_EXPORT int UninitEntity()
 {
     MXLOG_ENTRY(tradeLogger(), "");
+    try {
+        if (COrderdeskObj* service = COrderdeskObj::instance())
+            service->Destroy();
+    } catch (const std::exception& error) {
+        MXLOG_ERROR(tradeLogger(), "the trading service object failed to shut down: %s",
+                    error.what());
+    }
     return 1;
 }
 

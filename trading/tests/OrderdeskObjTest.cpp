@@ -39,7 +39,8 @@ protected:
     }
     void TearDown() override
     {
-        service->Destroy();
+        if (GetServiceObject("OrderdeskObj", nullptr))
+            service->Destroy();
         EXPECT_EQ(GetServiceObject("OrderdeskObj", nullptr), nullptr);
         setWindowPoster(previous);
     }
@@ -58,8 +59,18 @@ TEST_F(OrderdeskObjTest, OneServiceObjectWhateverTheId)
     EXPECT_EQ(GetServiceObject("OrderdeskObj", nullptr), service);
     EXPECT_EQ(GetServiceObject("anything", nullptr), service);
     EXPECT_EQ(GetServiceObject(nullptr, nullptr), service);
+}
+
+TEST_F(OrderdeskObjTest, UninitEntityDestroysAServiceObjectLeftAlive)
+{
+    service->GetAnalogAccountList();
+    service->GetInfoCenter();
     EXPECT_EQ(UninitEntity(), 1);
-    EXPECT_EQ(GetServiceObject("OrderdeskObj", nullptr), service); // the object stays
+    EXPECT_EQ(GetServiceObject("OrderdeskObj", nullptr), nullptr);
+    EXPECT_EQ(UninitEntity(), 1); // nothing left to destroy
+    ASSERT_EQ(InitEntity(), 1);   // a new load makes a new object
+    service = static_cast<IOrderdeskObj*>(GetServiceObject("OrderdeskObj", nullptr));
+    ASSERT_NE(service, nullptr);
 }
 
 TEST_F(OrderdeskObjTest, ObjectsMadeOnFirstRequestAreKept)

@@ -48,6 +48,10 @@ public:
 
     // Queues the task at the end; false (and the task is not kept) after shut-down or for null.
     bool addTask(PtrThreadPoolTask task, int32_t type = 0, TASK_FLAG flag = TASK_FLAG_NORMAL);
+    bool addTask(PtrThreadPoolTask task, int32_t type, int32_t flag)
+    {
+        return addTask(std::move(task), type, static_cast<TASK_FLAG>(flag));
+    }
     bool addTask(std::function<void()> function);
 
     // Drops the queued tasks, waits for the running one and joins the thread.

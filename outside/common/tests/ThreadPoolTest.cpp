@@ -135,7 +135,9 @@ TEST(ThreadPoolTest, NamedThreadsKeepOrderAndRunOneAtATime)
     // A task object through the pool's named form lands on the same thread.
     std::atomic<int> runs{0};
     ASSERT_TRUE(pool.addTask("KLINE", std::make_shared<CountingTask>(runs)));
-    ASSERT_TRUE(waitFor([&] { return runs == 1; }));
+    ASSERT_TRUE(kline->addTask(std::make_shared<CountingTask>(runs), 0, 2));
+    ASSERT_TRUE(kline->addTask(std::make_shared<CountingTask>(runs), 1, TASK_FLAG_NORMAL));
+    ASSERT_TRUE(waitFor([&] { return runs == 3; }));
 }
 
 TEST(ThreadPoolTest, ShutdownDropsQueuedTasksAndJoinsRunningOnes)

@@ -6,12 +6,19 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace {
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void onStopSignal(int signal) { g_stopSignal = signal; }
 
 std::string programFolder()
 {
@@ -56,12 +63,12 @@ int main(int argc, char** argv)
     if (lifetimeSeconds > 0)
         config.lifetimeSeconds = lifetimeSeconds;
 
-    // Signals are taken by sigtimedwait below; every peer thread inherits the blocked mask.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    // A handler rather than a blocked mask: the signal may reach any thread of the process.
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 
     peerkit::PeerRegistry registry;
     registerPeerHandlers(registry);
@@ -82,15 +89,9 @@ int main(int argc, char** argv)
                 config.lifetimeSeconds);
     std::fflush(stdout);
 
-    int stoppedBy = 0;
-    while (peers.anyRunning()) {
-        timespec second{1, 0};
-        int signal = sigtimedwait(&signals, nullptr, &second);
-        if (signal > 0) {
-            stoppedBy = signal;
-            break;
-        }
-    }
+    while (peers.anyRunning() && g_stopSignal == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const int stoppedBy = g_stopSignal;
     peers.stop();
     journaler::flushAll();
     std::printf("quorvin-peers: stopped (%s)\n",

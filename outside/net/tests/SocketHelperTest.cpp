@@ -79,9 +79,20 @@ protected:
         ASSERT_TRUE(peer.start().success);
     }
 
+    // Replaces the answering peer by one that pushes a packet every millisecond.
+    void usePusher()
+    {
+        peer.stop();
+        pusher = std::make_unique<TcpPeer>(peerkit::TcpPeerOptions{"test-push", 0, 60000});
+        pusher->addTimer(1, [](TcpPeer& self) { self.broadcast(message(1080, "push")); });
+        ASSERT_TRUE(pusher->start().success);
+    }
+
+    int port() const { return pusher ? pusher->port() : peer.port(); }
+
     std::unique_ptr<SocketHelper> makeHelper(bool autoReconnect = true)
     {
-        auto helper = std::make_unique<SocketHelper>("127.0.0.1", peer.port(), recorder);
+        auto helper = std::make_unique<SocketHelper>("127.0.0.1", port(), recorder);
         helper->setOptions(quickOptions(autoReconnect));
         return helper;
     }
@@ -94,6 +105,7 @@ protected:
     }
 
     TcpPeer peer{peerkit::TcpPeerOptions{"test-quote", 0, 60000}};
+    std::unique_ptr<TcpPeer> pusher;
     std::shared_ptr<SocketRecorder> recorder = std::make_shared<SocketRecorder>();
 };
 
@@ -343,9 +355,7 @@ TEST_F(SocketHelperTest, ConcurrentSendsNeverInterleave)
 
 TEST_F(SocketHelperTest, NoCallbackAfterDisconnectReturns)
 {
-    peer.addTimer(1, [](TcpPeer& self) { self.broadcast(message(1080, "push")); });
-    peer.stop();
-    ASSERT_TRUE(peer.start().success);
+    usePusher();
     auto helper = makeHelper();
     ASSERT_TRUE(helper->connectServer().success);
     ASSERT_TRUE(recorder->waitForPackets(5));
@@ -358,9 +368,7 @@ TEST_F(SocketHelperTest, NoCallbackAfterDisconnectReturns)
 
 TEST_F(SocketHelperTest, DisconnectAndUnregisterFromInsideACallback)
 {
-    peer.addTimer(1, [](TcpPeer& self) { self.broadcast(message(1080, "push")); });
-    peer.stop();
-    ASSERT_TRUE(peer.start().success);
+    usePusher();
 
     // Disconnecting from the reading thread: no deadlock, and that callback is the last.
     auto helper = makeHelper();
@@ -375,7 +383,7 @@ TEST_F(SocketHelperTest, DisconnectAndUnregisterFromInsideACallback)
     // nothing more, another receiver still does.
     auto first = std::make_shared<SocketRecorder>();
     auto second = std::make_shared<SocketRecorder>();
-    SocketHelper both("127.0.0.1", peer.port(), first);
+    SocketHelper both("127.0.0.1", port(), first);
     both.registerCallBacker(second);
     both.registerCallBacker(second);   // registering twice keeps one entry
     std::weak_ptr<SocketRecorder> weakFirst = first;
@@ -391,9 +399,7 @@ TEST_F(SocketHelperTest, DisconnectAndUnregisterFromInsideACallback)
 
 TEST_F(SocketHelperTest, UnregisterFromAnotherThreadWaitsForTheRunningCallback)
 {
-    peer.addTimer(1, [](TcpPeer& self) { self.broadcast(message(1080, "push")); });
-    peer.stop();
-    ASSERT_TRUE(peer.start().success);
+    usePusher();
     std::atomic<bool> inside{false};
     std::atomic<bool> active{false};
     recorder->setOnData([&] {
@@ -441,14 +447,20 @@ TEST_F(SocketHelperTest, DestroyingTheHelperFromInsideACallback)
 {
     const int before = threadCount();
     auto holder = std::make_shared<std::unique_ptr<SocketHelper>>(makeHelper());
-    recorder->setOnData([holder] { holder->reset(); });
-    ASSERT_TRUE((*holder)->connectServer().success);
-    ASSERT_TRUE(sendRequest(**holder, "bye"));
-    ASSERT_TRUE(recorder->waitFor([](SocketRecorder& r) { return r.m_calls >= 1; }));
+    SocketHelper* helper = holder->get();
+    auto destroyed = std::make_shared<std::atomic<bool>>(false);
+    recorder->setOnData([holder, destroyed] {
+        holder->reset();
+        *destroyed = true;
+    });
+    ASSERT_TRUE(helper->connectServer().success);
+    ASSERT_TRUE(sendRequest(*helper, "bye"));
+    for (int i = 0; i < 500 && !*destroyed; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(*destroyed);
     EXPECT_TRUE(waitForThreadCount(before));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(recorder->m_calls, 1);
-    EXPECT_EQ(*holder, nullptr);
 }
 
 } // namespace

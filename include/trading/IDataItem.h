@@ -77,8 +77,7 @@ protected:
 
 // The typed face of an answer list: slot 19 the row at an index (null out of range or when
 // the row is of another class), slot 20 a new empty row owned by the caller.
-template <class Row>
-class ITypedList : public virtual IDataList {
+template <class Row> class ITypedList : public virtual IDataList {
 public:
     virtual Row* GetItem(int index) = 0;
     virtual Row* NewItem() = 0;

@@ -63,8 +63,10 @@ int CMxDSEngine::SendAsync(int channel, intptr_t sinkHandle, const uint8_t* byte
             return 0;
         transport = m_transport;
         if (!transport) {
-            MXLOG_ERROR(logger(), "trading send of %d bytes on channel %d dropped: no transport "
-                                  "is connected", length, channel);
+            MXLOG_ERROR(logger(),
+                        "trading send of %d bytes on channel %d dropped: no transport "
+                        "is connected",
+                        length, channel);
             return 0;
         }
         m_pendingTrading[serial] = sinkHandle;
@@ -110,7 +112,8 @@ bool CMxDSEngine::LookupCode(const char* code, int length, int marketMask,
     return false;
 }
 
-bool CMxDSEngine::GetSecurity(const trading::TickwellCode& code, trading::TickwellSecurity* security)
+bool CMxDSEngine::GetSecurity(const trading::TickwellCode& code,
+                              trading::TickwellSecurity* security)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     for (const trading::TickwellSecurity& known : m_securities)
@@ -152,8 +155,10 @@ bool CMxDSEngine::deliverTradingAnswer(int serial, const uint8_t* bytes, int len
         std::lock_guard<std::mutex> guard(m_lock);
         auto pending = m_pendingTrading.find(serial);
         if (pending == m_pendingTrading.end()) {
-            MXLOG_INFO(logger(), "trading answer with channel serial %d dropped: no send waits "
-                                 "for it", serial);
+            MXLOG_INFO(logger(),
+                       "trading answer with channel serial %d dropped: no send waits "
+                       "for it",
+                       serial);
             return false;
         }
         queue(pending->second, bytes, length);

@@ -32,7 +32,8 @@ public:
     int SendRequestPacket(intptr_t sinkHandle, const uint8_t* bytes, int length) override;
     bool LookupCode(const char* code, int length, int marketMask,
                     trading::TickwellCode* found) override;
-    bool GetSecurity(const trading::TickwellCode& code, trading::TickwellSecurity* security) override;
+    bool GetSecurity(const trading::TickwellCode& code,
+                     trading::TickwellSecurity* security) override;
 
     void setTransport(trading::ITickwellTransport* transport);
     void addSecurity(const trading::TickwellSecurity& security);

@@ -39,7 +39,9 @@ Pairs readPairs(const TiXmlElement* parent, const char* childName)
 // Copies handed to callers, released by them; they never point into the live configuration.
 class CPair final : public trading::ITradeConfigPair {
 public:
-    CPair(std::string name, std::string value) : m_name(std::move(name)), m_value(std::move(value)) {}
+    CPair(std::string name, std::string value) : m_name(std::move(name)), m_value(std::move(value))
+    {
+    }
     const char* GetName() override { return m_name.c_str(); }
     const char* GetValue() override { return m_value.c_str(); }
 
@@ -105,8 +107,9 @@ bool CTradeConfigObj::loadFile(const std::string& path)
     }
     const TiXmlElement* root = document.RootElement();
     if (!root || std::strcmp(root->Value(), "TradeConfig") != 0) {
-        MXLOG_ERROR(logger(), "trade configuration %s: expected the root element TradeConfig, "
-                              "found %s; the configuration is empty",
+        MXLOG_ERROR(logger(),
+                    "trade configuration %s: expected the root element TradeConfig, "
+                    "found %s; the configuration is empty",
                     path.c_str(), root ? root->Value() : "nothing");
         return false;
     }

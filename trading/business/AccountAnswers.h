@@ -59,7 +59,8 @@ public:
 using CBankList = CTypedDataList<IBankList, CBankItem, IBankItem>;
 using CUserInfoList = CTypedDataList<IUserInfoList, CUserInfoItem, IUserInfoItem>;
 
-class CHKPriceStepList : public CTypedDataList<IHKPriceStepList, CHKPriceStepItem, IHKPriceStepItem> {
+class CHKPriceStepList
+    : public CTypedDataList<IHKPriceStepList, CHKPriceStepItem, IHKPriceStepItem> {
 public:
     double GetPriceStep(double price, uint8_t boundaryFlag) override;
 };
@@ -79,7 +80,6 @@ public:
 
 class CReqQueryUserInfo : public CReqQueryBase, public virtual IReqQueryUserInfo {
 public:
-
 };
 
 class CReqQueryHKPriceStep : public CCommQuery, public virtual IReqQueryHKPriceStep {

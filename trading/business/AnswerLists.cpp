@@ -11,6 +11,7 @@ namespace {
 
 CDataList* newAnswerListOfType(int type)
 {
+    // clang-format off
     switch (type) {
     case 10001: case 10002: case 10003:
         return new CLoginList();
@@ -69,6 +70,7 @@ CDataList* newAnswerListOfType(int type)
     default:
         return nullptr;
     }
+    // clang-format on
 }
 
 } // namespace

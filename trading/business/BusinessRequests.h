@@ -9,107 +9,60 @@
 namespace trading {
 
 // Operations.
-class CReqStockBatchEntrust : public CReqParam {
-};
-class CReqFundEntrust : public CReqParam {
-};
-class CReqFuturesEntrust : public CReqParam {
-};
-class CReqFuturesWithDraw : public CReqParam {
-};
-class CReqTradeFuturesPreWithdrawals : public CReqParam {
-};
-class CReqPrependOrderStopLoss : public CReqParam {
-};
-class CReqPrependOrderStopProfit : public CReqParam {
-};
-class CPrependOrderInsertSuggest : public CReqParam {
-};
-class CReqPrependOrderSetConfigParam : public CReqParam {
-};
-class CReqPrependOrderEntrustSell : public CReqParam {
-};
-class CReqPrependOrderEntrustBuy : public CReqParam {
-};
-class CReqPrependOrderRiseDownSell : public CReqPrependOrderEntrustSell {
-};
-class CReqPrependOrderHungBuy : public CReqPrependOrderEntrustBuy {
-};
-class CReqPrependOrderReboundBuy : public CReqPrependOrderEntrustBuy {
-};
+class CReqStockBatchEntrust : public CReqParam {};
+class CReqFundEntrust : public CReqParam {};
+class CReqFuturesEntrust : public CReqParam {};
+class CReqFuturesWithDraw : public CReqParam {};
+class CReqTradeFuturesPreWithdrawals : public CReqParam {};
+class CReqPrependOrderStopLoss : public CReqParam {};
+class CReqPrependOrderStopProfit : public CReqParam {};
+class CPrependOrderInsertSuggest : public CReqParam {};
+class CReqPrependOrderSetConfigParam : public CReqParam {};
+class CReqPrependOrderEntrustSell : public CReqParam {};
+class CReqPrependOrderEntrustBuy : public CReqParam {};
+class CReqPrependOrderRiseDownSell : public CReqPrependOrderEntrustSell {};
+class CReqPrependOrderHungBuy : public CReqPrependOrderEntrustBuy {};
+class CReqPrependOrderReboundBuy : public CReqPrependOrderEntrustBuy {};
 
 // Queries.
-class CReqStockBatchWithDraw : public CCommQuery {
-};
-class CReqCombineQuery : public CCommQuery {
-};
-class CReqCombineAdd : public CCommQuery {
-};
-class CReqCombineDelete : public CCommQuery {
-};
-class CReqCombineUpdate : public CCommQuery {
-};
-class CReqCombineDetailQuery : public CCommQuery {
-};
-class CReqCombineDetailAdd : public CCommQuery {
-};
-class CReqCombineDetailDelete : public CCommQuery {
-};
-class CReqCombineDetailUpdate : public CCommQuery {
-};
-class CReqQueryCombineInfo : public CCommQuery {
-};
-class CReqCombineProcessQuery : public CCommQuery {
-};
-class CReqCombineProcessDetailQuery : public CCommQuery {
-};
-class CReqQueryFundEntrust : public CCommQuery {
-};
-class CReqQueryFundHold : public CCommQuery {
-};
-class CReqQueryFundInfo : public CCommQuery {
-};
-class CReqQueryFundStockAccount : public CCommQuery {
-};
-class CReqQueryFundCompany : public CCommQuery {
-};
-class CReqQueryStockFundInfo : public CCommQuery {
-};
-class CReqQueryFuturesAutoPush : public CCommQuery {
-};
-class CReqQueryFuturesHold : public CCommQuery {
-};
-class CReqQueryFuturesContractInfo : public CCommQuery {
-};
-class CReqPrependOrderQueryDetail : public CCommQuery {
-};
-class CReqPrependOrderGetHoldings : public CCommQuery {
-};
-class CReqPrependOrderQueryConfig : public CCommQuery {
-};
+class CReqStockBatchWithDraw : public CCommQuery {};
+class CReqCombineQuery : public CCommQuery {};
+class CReqCombineAdd : public CCommQuery {};
+class CReqCombineDelete : public CCommQuery {};
+class CReqCombineUpdate : public CCommQuery {};
+class CReqCombineDetailQuery : public CCommQuery {};
+class CReqCombineDetailAdd : public CCommQuery {};
+class CReqCombineDetailDelete : public CCommQuery {};
+class CReqCombineDetailUpdate : public CCommQuery {};
+class CReqQueryCombineInfo : public CCommQuery {};
+class CReqCombineProcessQuery : public CCommQuery {};
+class CReqCombineProcessDetailQuery : public CCommQuery {};
+class CReqQueryFundEntrust : public CCommQuery {};
+class CReqQueryFundHold : public CCommQuery {};
+class CReqQueryFundInfo : public CCommQuery {};
+class CReqQueryFundStockAccount : public CCommQuery {};
+class CReqQueryFundCompany : public CCommQuery {};
+class CReqQueryStockFundInfo : public CCommQuery {};
+class CReqQueryFuturesAutoPush : public CCommQuery {};
+class CReqQueryFuturesHold : public CCommQuery {};
+class CReqQueryFuturesContractInfo : public CCommQuery {};
+class CReqPrependOrderQueryDetail : public CCommQuery {};
+class CReqPrependOrderGetHoldings : public CCommQuery {};
+class CReqPrependOrderQueryConfig : public CCommQuery {};
 
 // History queries (date range and paging).
-class CReqQueryFuturesEntrust : public CReqQueryBase {
-};
-class CReqQueryFuturesDeal : public CReqQueryBase {
-};
-class CReqQueryFuturesBill : public CReqQueryBase {
-};
-class CReqQueryFuturesWithDrawals : public CReqQueryBase {
-};
+class CReqQueryFuturesEntrust : public CReqQueryBase {};
+class CReqQueryFuturesDeal : public CReqQueryBase {};
+class CReqQueryFuturesBill : public CReqQueryBase {};
+class CReqQueryFuturesWithDrawals : public CReqQueryBase {};
 
 // Combined operations and queries: one record, both faces; the type goes through the query.
-class CReqCombineEntrust : public CReqParam, public CCommQuery {
-};
-class CReqCombineWithDraw : public CReqParam, public CCommQuery {
-};
-class CReqCombineDetailBatchOp : public CReqParam, public CCommQuery {
-};
+class CReqCombineEntrust : public CReqParam, public CCommQuery {};
+class CReqCombineWithDraw : public CReqParam, public CCommQuery {};
+class CReqCombineDetailBatchOp : public CReqParam, public CCommQuery {};
 
 // Plain parameter records: the factory stores no type in them.
-class CReqPrependOrderControlYmd : public CBaseParam {
-};
-class CReqPrependOrderSaveAccountInfo : public CBaseParam {
-};
+class CReqPrependOrderControlYmd : public CBaseParam {};
+class CReqPrependOrderSaveAccountInfo : public CBaseParam {};
 
 } // namespace trading

@@ -13,6 +13,7 @@ struct FunctionRun {
     int firstFunction;
 };
 
+// clang-format off
 constexpr FunctionRun kFunctionRuns[] = {
     {10000, 10000, 60003}, {10001, 10001, 200},   {10002, 10002, 28017}, {10003, 10003, 6200},
     {10100, 10100, 452},   {10101, 10101, 500},   {10102, 10102, 502},   {10103, 10103, 501},
@@ -61,6 +62,7 @@ constexpr FunctionRun kFunctionRuns[] = {
     {818044, 818044, 28100}, {818045, 818045, 28108}, {818046, 818046, 28105},
     {818048, 818048, 28101}, {818049, 818049, 28104},
 };
+// clang-format on
 
 constexpr bool runsAreOrdered()
 {

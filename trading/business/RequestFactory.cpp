@@ -13,6 +13,7 @@ namespace {
 
 IBaseParam* newRequestOfType(int type)
 {
+    // clang-format off
     switch (type) {
     case 10001: case 10002: case 10003:
         return new CReqLogin();
@@ -155,6 +156,7 @@ IBaseParam* newRequestOfType(int type)
     default:
         return new CReqQueryBase();
     }
+    // clang-format on
 }
 
 } // namespace

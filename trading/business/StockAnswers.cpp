@@ -46,23 +46,35 @@ bool CStockEntrustItem::CanCancel()
     }
 }
 
-bool CStockEntrustItem::CanChange() { return textOf("change_flag") == "1"; }
+bool CStockEntrustItem::CanChange()
+{
+    return textOf("change_flag") == "1";
+}
 
-bool CStockEntrustItem::IsAudited() { return textOf("audit_flag") == "1"; }
+bool CStockEntrustItem::IsAudited()
+{
+    return textOf("audit_flag") == "1";
+}
 
 bool CStockAccountItem::IsMainAccount()
 {
     return static_cast<IDataItem*>(this)->GetValue("main_flag") == "1";
 }
 
-bool CStockAccountItem::CanTrade() { return textOf("trade_flag") != "0"; }
+bool CStockAccountItem::CanTrade()
+{
+    return textOf("trade_flag") != "0";
+}
 
 void CStockAccountItem::SetCanTrade(bool canTrade)
 {
     static_cast<IDataItem*>(this)->SetValue("trade_flag", canTrade ? "1" : "0");
 }
 
-bool CStockAccountItem::IsAudited() { return textOf("audit_flag") == "1"; }
+bool CStockAccountItem::IsAudited()
+{
+    return textOf("audit_flag") == "1";
+}
 
 int CStockAccountItem::GetAssetPropKind()
 {
@@ -78,7 +90,10 @@ int CStockAccountItem::GetAssetPropKind()
     return 0;
 }
 
-bool CStockAutoPushItem::IsEntrustTypeTwo() { return textOf("entrust_type") == "2"; }
+bool CStockAutoPushItem::IsEntrustTypeTwo()
+{
+    return textOf("entrust_type") == "2";
+}
 
 IFundItem* CFundList::FindByMoneyType(int moneyType)
 {
@@ -94,7 +109,8 @@ IStockEntrustItem* CStockEntrustList::FindEntrust(const char* entrustNo, const c
 {
     for (int i = 0; i < GetCount(); ++i) {
         IStockEntrustItem* row = GetItem(i);
-        if (row && row->GetEntrustNo() == orEmpty(entrustNo) && row->GetTradeUnit() == orEmpty(tradeUnit))
+        if (row && row->GetEntrustNo() == orEmpty(entrustNo) &&
+            row->GetTradeUnit() == orEmpty(tradeUnit))
             return row;
     }
     return nullptr;

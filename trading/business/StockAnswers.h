@@ -229,7 +229,8 @@ public:
 
 using CStockHoldList = CTypedDataList<IStockHoldList, CStockHoldItem, IStockHoldItem>;
 
-class CStockEntrustList : public CTypedDataList<IStockEntrustList, CStockEntrustItem, IStockEntrustItem> {
+class CStockEntrustList
+    : public CTypedDataList<IStockEntrustList, CStockEntrustItem, IStockEntrustItem> {
 public:
     IStockEntrustItem* FindEntrust(const char* entrustNo, const char* tradeUnit) override;
     IStockEntrustItem* FindSameEntrust(IStockEntrustItem* order) override;
@@ -239,7 +240,8 @@ using CStockDealList = CTypedDataList<IStockDealList, CStockDealItem, IStockDeal
 using CStockMaxBuyList = CTypedDataList<IStockMaxBuyList, CStockMaxBuyItem, IStockMaxBuyItem>;
 using CStockMaxSellList = CTypedDataList<IStockMaxSellList, CStockMaxSellItem, IStockMaxSellItem>;
 
-class CStockAccountList : public CTypedDataList<IStockAccountList, CStockAccountItem, IStockAccountItem> {
+class CStockAccountList
+    : public CTypedDataList<IStockAccountList, CStockAccountItem, IStockAccountItem> {
 public:
     IStockAccountItem* FindByTradeUnit(const char* tradeUnit) override;
     IStockAccountItem* FindByExchangeType(const char* exchangeType) override;

@@ -24,8 +24,7 @@ protected:
 };
 
 // The push lists have no list interface: their typed operations deliver the row class itself.
-template <class RowClass>
-class CPlainTypedList : public CDataList {
+template <class RowClass> class CPlainTypedList : public CDataList {
 public:
     IDataItem* GetAt(int index) override
     {

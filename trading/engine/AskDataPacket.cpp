@@ -5,10 +5,12 @@
 namespace trading {
 namespace {
 
+// clang-format off
 constexpr uint16_t kPacketCodes[31] = {0,    527,  2575, 513,  2561, 537,  2584, 1794,
                                        777,  772,  769,  779,  515,  535,  1541, 1537,
                                        1539, 1542, 1547, 517,  2571, 522,  2572, 2573,
                                        2066, 2601, 2068, 2608, 554,  2610, 1548};
+// clang-format on
 
 void writeLittle16(uint8_t* at, uint16_t value)
 {
@@ -53,7 +55,10 @@ int CAskDataPacket::entryCount() const
     return m_buffer[16] | (m_buffer[17] << 8);
 }
 
-uint8_t* CAskDataPacket::entryAt(int index) { return m_buffer.data() + kHeadSize + 8 * index; }
+uint8_t* CAskDataPacket::entryAt(int index)
+{
+    return m_buffer.data() + kHeadSize + 8 * index;
+}
 
 bool CAskDataPacket::SetType(int requestType)
 {
@@ -72,7 +77,10 @@ int CAskDataPacket::SetCode(const char* code, uint16_t marketType)
     return SetCodeEntry(entry);
 }
 
-int CAskDataPacket::SetCodeEntry(const CodeEntry& entry) { return SetCodes(&entry, 1); }
+int CAskDataPacket::SetCodeEntry(const CodeEntry& entry)
+{
+    return SetCodes(&entry, 1);
+}
 
 int CAskDataPacket::SetCodes(const CodeEntry* entries, int count)
 {

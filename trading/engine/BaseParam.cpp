@@ -10,35 +10,80 @@ void CBaseParam::DestroySelf(int releaseAttached)
     delete static_cast<IDataItem*>(this);
 }
 
-INotifyCallback* CBaseParam::SetNotifyObject(INotifyCallback* target) { return m_notifyObject = target; }
+INotifyCallback* CBaseParam::SetNotifyObject(INotifyCallback* target)
+{
+    return m_notifyObject = target;
+}
 
-INotifyCallback* CBaseParam::GetNotifyObject() { return m_notifyObject; }
+INotifyCallback* CBaseParam::GetNotifyObject()
+{
+    return m_notifyObject;
+}
 
-HWND CBaseParam::SetNotifyWindow(HWND window) { return m_notifyWindow = window; }
+HWND CBaseParam::SetNotifyWindow(HWND window)
+{
+    return m_notifyWindow = window;
+}
 
-HWND CBaseParam::GetNotifyWindow() { return m_notifyWindow; }
+HWND CBaseParam::GetNotifyWindow()
+{
+    return m_notifyWindow;
+}
 
-int CBaseParam::SetNotifyParam(int parameter) { return m_notifyParam = parameter; }
+int CBaseParam::SetNotifyParam(int parameter)
+{
+    return m_notifyParam = parameter;
+}
 
-int CBaseParam::GetNotifyParam() { return m_notifyParam; }
+int CBaseParam::GetNotifyParam()
+{
+    return m_notifyParam;
+}
 
-bool CBaseParam::IsSynchronous() { return !m_notifyObject && !m_notifyWindow; }
+bool CBaseParam::IsSynchronous()
+{
+    return !m_notifyObject && !m_notifyWindow;
+}
 
-int CBaseParam::GetResult() { return m_result; }
+int CBaseParam::GetResult()
+{
+    return m_result;
+}
 
-int CBaseParam::SetResult(int result) { return m_result = result; }
+int CBaseParam::SetResult(int result)
+{
+    return m_result = result;
+}
 
-std::string CBaseParam::GetErrorCode() { return m_errorCode; }
+std::string CBaseParam::GetErrorCode()
+{
+    return m_errorCode;
+}
 
-void CBaseParam::SetErrorCode(const char* code) { m_errorCode = orEmpty(code); }
+void CBaseParam::SetErrorCode(const char* code)
+{
+    m_errorCode = orEmpty(code);
+}
 
-std::string CBaseParam::GetMessageText() { return m_messageText; }
+std::string CBaseParam::GetMessageText()
+{
+    return m_messageText;
+}
 
-void CBaseParam::SetMessageText(const char* text) { m_messageText = orEmpty(text); }
+void CBaseParam::SetMessageText(const char* text)
+{
+    m_messageText = orEmpty(text);
+}
 
-std::string CBaseParam::GetText3() { return m_text3; }
+std::string CBaseParam::GetText3()
+{
+    return m_text3;
+}
 
-void CBaseParam::SetText3(const char* text) { m_text3 = orEmpty(text); }
+void CBaseParam::SetText3(const char* text)
+{
+    m_text3 = orEmpty(text);
+}
 
 CCommQuery::~CCommQuery()
 {
@@ -49,15 +94,30 @@ CCommQuery::~CCommQuery()
     }
 }
 
-int CCommQuery::GetParam() { return m_param; }
+int CCommQuery::GetParam()
+{
+    return m_param;
+}
 
-int CCommQuery::SetParam(int parameter) { return m_param = parameter; }
+int CCommQuery::SetParam(int parameter)
+{
+    return m_param = parameter;
+}
 
-int CCommQuery::GetReqType() { return m_reqType; }
+int CCommQuery::GetReqType()
+{
+    return m_reqType;
+}
 
-int CCommQuery::SetReqType(int type) { return m_reqType = type; }
+int CCommQuery::SetReqType(int type)
+{
+    return m_reqType = type;
+}
 
-IDataList* CCommQuery::GetAnswerList() { return m_answerList; }
+IDataList* CCommQuery::GetAnswerList()
+{
+    return m_answerList;
+}
 
 void CCommQuery::SetAnswerList(IDataList* list)
 {
@@ -74,11 +134,20 @@ int CCommQuery::GetRequestNum()
     return text.empty() ? 0 : readInt32(text);
 }
 
-void CCommQuery::SetRequestNum(int number) { writeText("request_num", formatInt32(number)); }
+void CCommQuery::SetRequestNum(int number)
+{
+    writeText("request_num", formatInt32(number));
+}
 
-void CCommQuery::SetPositionStr(const char* position) { writeText("position_str", position); }
+void CCommQuery::SetPositionStr(const char* position)
+{
+    writeText("position_str", position);
+}
 
-std::string CCommQuery::GetPositionStr() { return textOf("position_str"); }
+std::string CCommQuery::GetPositionStr()
+{
+    return textOf("position_str");
+}
 
 void CReqQueryBase::SetBeginDate(const char* date)
 {
@@ -86,27 +155,60 @@ void CReqQueryBase::SetBeginDate(const char* date)
     writeText("start_date", date);
 }
 
-void CReqQueryBase::SetEndDate(const char* date) { writeText("end_date", date); }
+void CReqQueryBase::SetEndDate(const char* date)
+{
+    writeText("end_date", date);
+}
 
-int CReqParam::GetReqType() { return m_reqType; }
+int CReqParam::GetReqType()
+{
+    return m_reqType;
+}
 
-int CReqParam::SetReqType(int type) { return m_reqType = type; }
+int CReqParam::SetReqType(int type)
+{
+    return m_reqType = type;
+}
 
-void CReqParam::SetEntrustNo(const char* number) { m_entrustNo = orEmpty(number); }
+void CReqParam::SetEntrustNo(const char* number)
+{
+    m_entrustNo = orEmpty(number);
+}
 
-void CReqParam::SetSerialNo(const char* number) { m_serialNo = orEmpty(number); }
+void CReqParam::SetSerialNo(const char* number)
+{
+    m_serialNo = orEmpty(number);
+}
 
-std::string CReqParam::GetEntrustTime() { return m_entrustTime; }
+std::string CReqParam::GetEntrustTime()
+{
+    return m_entrustTime;
+}
 
-void CReqParam::SetEntrustTime(const char* time) { m_entrustTime = orEmpty(time); }
+void CReqParam::SetEntrustTime(const char* time)
+{
+    m_entrustTime = orEmpty(time);
+}
 
-std::string CReqParam::GetReportNo() { return m_reportNo; }
+std::string CReqParam::GetReportNo()
+{
+    return m_reportNo;
+}
 
-void CReqParam::SetReportNo(const char* number) { m_reportNo = orEmpty(number); }
+void CReqParam::SetReportNo(const char* number)
+{
+    m_reportNo = orEmpty(number);
+}
 
-std::string CReqParam::GetEntrustNo() { return m_entrustNo; }
+std::string CReqParam::GetEntrustNo()
+{
+    return m_entrustNo;
+}
 
-std::string CReqParam::GetSerialNo() { return m_serialNo; }
+std::string CReqParam::GetSerialNo()
+{
+    return m_serialNo;
+}
 
 void CReqParam::CopyTo(CReqParam* target)
 {

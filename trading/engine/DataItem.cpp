@@ -16,9 +16,15 @@ void CDataItem::RemoveFirst(int selector)
         m_entries.erase(m_entries.begin());
 }
 
-std::string CDataItem::GetValueAt(int index) { return inRange(index) ? m_entries[index].value : std::string(); }
+std::string CDataItem::GetValueAt(int index)
+{
+    return inRange(index) ? m_entries[index].value : std::string();
+}
 
-std::string CDataItem::GetNameAt(int index) { return inRange(index) ? m_entries[index].name : std::string(); }
+std::string CDataItem::GetNameAt(int index)
+{
+    return inRange(index) ? m_entries[index].name : std::string();
+}
 
 char CDataItem::GetCharAt(int index)
 {
@@ -109,13 +115,25 @@ double CDataItem::GetDouble(const char* key, double defaultValue)
     return readDouble(m_entries[index].value);
 }
 
-int CDataItem::GetErrorNo() { return static_cast<IDataItem*>(this)->GetInt("error_no", 0); }
+int CDataItem::GetErrorNo()
+{
+    return static_cast<IDataItem*>(this)->GetInt("error_no", 0);
+}
 
-std::string CDataItem::GetErrorInfo() { return static_cast<IDataItem*>(this)->GetValue("error_info"); }
+std::string CDataItem::GetErrorInfo()
+{
+    return static_cast<IDataItem*>(this)->GetValue("error_info");
+}
 
-std::string CDataItem::GetEntrustNo() { return static_cast<IDataItem*>(this)->GetValue("entrust_no"); }
+std::string CDataItem::GetEntrustNo()
+{
+    return static_cast<IDataItem*>(this)->GetValue("entrust_no");
+}
 
-std::string CDataItem::GetPositionStr() { return static_cast<IDataItem*>(this)->GetValue("position_str"); }
+std::string CDataItem::GetPositionStr()
+{
+    return static_cast<IDataItem*>(this)->GetValue("position_str");
+}
 
 void CDataItem::SetValue(const char* key, const char* value)
 {
@@ -142,14 +160,20 @@ void CDataItem::SetInt(const char* key, int value)
     static_cast<IDataItem*>(this)->SetValue(key, formatInt32(value).c_str());
 }
 
-std::string CDataItem::GetSerialNo() { return static_cast<IDataItem*>(this)->GetValue("serial_no"); }
+std::string CDataItem::GetSerialNo()
+{
+    return static_cast<IDataItem*>(this)->GetValue("serial_no");
+}
 
 void CDataItem::AddValue(const char* name, const char* value)
 {
     m_entries.emplace_back(orEmpty(name), orEmpty(value));
 }
 
-int CDataItem::GetCount() { return static_cast<int>(m_entries.size()); }
+int CDataItem::GetCount()
+{
+    return static_cast<int>(m_entries.size());
+}
 
 void CDataItem::GetAt(int index, std::string& name, std::string& value)
 {
@@ -159,13 +183,25 @@ void CDataItem::GetAt(int index, std::string& name, std::string& value)
     value = m_entries[index].value;
 }
 
-std::string CDataItem::GetFundAccount() { return static_cast<IDataItem*>(this)->GetValue("fund_account"); }
+std::string CDataItem::GetFundAccount()
+{
+    return static_cast<IDataItem*>(this)->GetValue("fund_account");
+}
 
-std::string CDataItem::GetBranchNo() { return static_cast<IDataItem*>(this)->GetValue("branch_no"); }
+std::string CDataItem::GetBranchNo()
+{
+    return static_cast<IDataItem*>(this)->GetValue("branch_no");
+}
 
-uint8_t CDataItem::GetMark() { return m_mark; }
+uint8_t CDataItem::GetMark()
+{
+    return m_mark;
+}
 
-uint8_t CDataItem::SetMark(uint8_t mark) { return m_mark = mark; }
+uint8_t CDataItem::SetMark(uint8_t mark)
+{
+    return m_mark = mark;
+}
 
 void CDataItem::CopyFrom(IDataItem* other)
 {
@@ -181,9 +217,15 @@ void CDataItem::CopyFrom(IDataItem* other)
     }
 }
 
-int16_t CDataItem::GetTag() { return m_tag; }
+int16_t CDataItem::GetTag()
+{
+    return m_tag;
+}
 
-int16_t CDataItem::SetTag(int16_t tag) { return m_tag = tag; }
+int16_t CDataItem::SetTag(int16_t tag)
+{
+    return m_tag = tag;
+}
 
 void CDataItem::CopyTo(IDataItem* other)
 {
@@ -217,7 +259,10 @@ double CDataItem::doubleOf(const char* key) const
     return index < 0 ? 0.0 : readDouble(m_entries[index].value);
 }
 
-void CDataItem::writeText(const char* key, const std::string& value) { writeText(key, value.c_str()); }
+void CDataItem::writeText(const char* key, const std::string& value)
+{
+    writeText(key, value.c_str());
+}
 
 void CDataItem::writeText(const char* key, const char* value)
 {

@@ -14,7 +14,9 @@ class CNVData {
 public:
     CNVData() = default;
     CNVData(std::string entryName, std::string entryValue)
-        : name(std::move(entryName)), value(std::move(entryValue)) {}
+        : name(std::move(entryName)), value(std::move(entryValue))
+    {
+    }
     virtual ~CNVData() = default;
     CNVData(const CNVData&) = default;
     CNVData(CNVData&&) = default;
@@ -83,7 +85,10 @@ protected:
     void writeText(const char* key, const char* value);
 
 private:
-    bool inRange(int index) const { return index >= 0 && index < static_cast<int>(m_entries.size()); }
+    bool inRange(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(m_entries.size());
+    }
 
     std::vector<CNVData> m_entries;
     uint8_t m_mark = 0;

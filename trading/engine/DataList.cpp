@@ -21,7 +21,10 @@ CDataList::~CDataList()
         delete item;
 }
 
-int CDataList::peekNextSerial() { return g_nextSerial.load(); }
+int CDataList::peekNextSerial()
+{
+    return g_nextSerial.load();
+}
 
 int CDataList::Release()
 {
@@ -33,9 +36,15 @@ int CDataList::Release()
     return count;
 }
 
-int CDataList::AddRef() { return m_references.fetch_add(1) + 1; }
+int CDataList::AddRef()
+{
+    return m_references.fetch_add(1) + 1;
+}
 
-int CDataList::GetCount() { return static_cast<int>(m_items.size()); }
+int CDataList::GetCount()
+{
+    return static_cast<int>(m_items.size());
+}
 
 IDataItem* CDataList::FindItem(const char* key, const char* value)
 {
@@ -45,11 +54,20 @@ IDataItem* CDataList::FindItem(const char* key, const char* value)
     return nullptr;
 }
 
-IDataItem* CDataList::GetAt(int index) { return inRange(index) ? m_items[index] : nullptr; }
+IDataItem* CDataList::GetAt(int index)
+{
+    return inRange(index) ? m_items[index] : nullptr;
+}
 
-IDataItem* CDataList::rawAt(int index) const { return inRange(index) ? m_items[index] : nullptr; }
+IDataItem* CDataList::rawAt(int index) const
+{
+    return inRange(index) ? m_items[index] : nullptr;
+}
 
-void CDataList::Add(IDataItem* item) { m_items.push_back(item); }
+void CDataList::Add(IDataItem* item)
+{
+    m_items.push_back(item);
+}
 
 void CDataList::InsertAt(int index, IDataItem* item)
 {
@@ -77,7 +95,10 @@ void CDataList::DeleteAll()
     m_items.clear();
 }
 
-void CDataList::RemoveAll() { m_items.clear(); }
+void CDataList::RemoveAll()
+{
+    m_items.clear();
+}
 
 void CDataList::RemoveAt(int index)
 {
@@ -85,13 +106,25 @@ void CDataList::RemoveAt(int index)
         m_items.erase(m_items.begin() + index);
 }
 
-IDataItem* CDataList::CreateItem() { return new CDataItem(); }
+IDataItem* CDataList::CreateItem()
+{
+    return new CDataItem();
+}
 
-void CDataList::Lock() { m_lock.lock(); }
+void CDataList::Lock()
+{
+    m_lock.lock();
+}
 
-void CDataList::Unlock() { m_lock.unlock(); }
+void CDataList::Unlock()
+{
+    m_lock.unlock();
+}
 
-IDataList* CDataList::CreateList() { return new CDataList(); }
+IDataList* CDataList::CreateList()
+{
+    return new CDataList();
+}
 
 IDataList* CDataList::Clone()
 {
@@ -104,7 +137,10 @@ IDataList* CDataList::Clone()
     return copy;
 }
 
-int CDataList::GetSerial() { return m_serial; }
+int CDataList::GetSerial()
+{
+    return m_serial;
+}
 
 void CDataList::SetAt(int index, IDataItem* item)
 {

@@ -5,10 +5,13 @@
 namespace trading {
 namespace {
 
-constexpr int64_t kPowersOfTen[] = {1,         10,         100,         1000,        10000,
-                                    100000,    1000000,    10000000,    100000000,   1000000000};
+constexpr int64_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
+                                    100000, 1000000, 10000000, 100000000, 1000000000};
 
-int clampDecimals(int decimals) { return decimals < 0 ? 0 : (decimals > 9 ? 9 : decimals); }
+int clampDecimals(int decimals)
+{
+    return decimals < 0 ? 0 : (decimals > 9 ? 9 : decimals);
+}
 
 } // namespace
 

@@ -4,9 +4,15 @@
 
 namespace trading {
 
-int CInterface::QueryInterface() { return 0; }
+int CInterface::QueryInterface()
+{
+    return 0;
+}
 
-int CInterface::AddRef() { return m_references.fetch_add(1) + 1; }
+int CInterface::AddRef()
+{
+    return m_references.fetch_add(1) + 1;
+}
 
 int CInterface::Release()
 {
@@ -81,16 +87,25 @@ void CNotifyMng::removeEverywhere(int kind, void* target)
     }
 }
 
-void CNotifyMng::RemoveWindowOfKey(HWND target, int key) { removeOfKey(WindowKind, target, key); }
+void CNotifyMng::RemoveWindowOfKey(HWND target, int key)
+{
+    removeOfKey(WindowKind, target, key);
+}
 
-void CNotifyMng::RemoveWindow(HWND target) { removeEverywhere(WindowKind, target); }
+void CNotifyMng::RemoveWindow(HWND target)
+{
+    removeEverywhere(WindowKind, target);
+}
 
 void CNotifyMng::RemoveCallbackOfKey(INotifyCallback* target, int key)
 {
     removeOfKey(ObjectKind, target, key);
 }
 
-void CNotifyMng::RemoveCallback(INotifyCallback* target) { removeEverywhere(ObjectKind, target); }
+void CNotifyMng::RemoveCallback(INotifyCallback* target)
+{
+    removeEverywhere(ObjectKind, target);
+}
 
 int CNotifyMng::AddWindow(HWND target, int key, int parameter)
 {
@@ -116,8 +131,8 @@ int CNotifyMng::Fire(int key, LPARAM value)
             postToWindow(static_cast<HWND>(registration.target), kNotifyMessage,
                          static_cast<WPARAM>(registration.parameter), value);
         else
-            static_cast<INotifyCallback*>(registration.target)->OnNotify(registration.parameter,
-                                                                         value);
+            static_cast<INotifyCallback*>(registration.target)
+                ->OnNotify(registration.parameter, value);
     }
     return static_cast<int>(registrations.size());
 }

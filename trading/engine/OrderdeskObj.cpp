@@ -29,7 +29,10 @@ ITradeConfigObj* findTradeConfig()
 
 } // namespace
 
-COrderdeskObj* COrderdeskObj::instance() { return g_instance.load(); }
+COrderdeskObj* COrderdeskObj::instance()
+{
+    return g_instance.load();
+}
 
 COrderdeskObj* COrderdeskObj::createInstance()
 {
@@ -48,8 +51,10 @@ COrderdeskObj::COrderdeskObj()
 {
     m_tradeConfig = findTradeConfig();
     if (!m_tradeConfig)
-        MXLOG_INFO(tradeLogger(), "trade configuration service %s is missing; trade settings "
-                                  "are skipped", kTradeConfigServiceId);
+        MXLOG_INFO(tradeLogger(),
+                   "trade configuration service %s is missing; trade settings "
+                   "are skipped",
+                   kTradeConfigServiceId);
 }
 
 COrderdeskObj::~COrderdeskObj()
@@ -83,11 +88,20 @@ void COrderdeskObj::Shutdown()
     m_excelRW.store(nullptr);
 }
 
-void COrderdeskObj::Stop() { m_stopping.store(1); }
+void COrderdeskObj::Stop()
+{
+    m_stopping.store(1);
+}
 
-IAccountMng* COrderdeskObj::GetAccountMng() { return nullptr; }
+IAccountMng* COrderdeskObj::GetAccountMng()
+{
+    return nullptr;
+}
 
-IReqHeart* COrderdeskObj::CreateTrading() { return nullptr; }
+IReqHeart* COrderdeskObj::CreateTrading()
+{
+    return nullptr;
+}
 
 int COrderdeskObj::QueryTradeConfig(int value)
 {
@@ -104,20 +118,35 @@ void COrderdeskObj::post(UINT message, WPARAM wParam, LPARAM lParam)
             return;
 }
 
-void COrderdeskObj::PostNotify1025(LPARAM lParam) { post(kNotifyAccount, 0, lParam); }
+void COrderdeskObj::PostNotify1025(LPARAM lParam)
+{
+    post(kNotifyAccount, 0, lParam);
+}
 
-void COrderdeskObj::PostNotify1026(LPARAM lParam) { post(kNotifyAccountCallback, 0, lParam); }
+void COrderdeskObj::PostNotify1026(LPARAM lParam)
+{
+    post(kNotifyAccountCallback, 0, lParam);
+}
 
-void COrderdeskObj::PostNotify1026Again(LPARAM lParam) { PostNotify1026(lParam); }
+void COrderdeskObj::PostNotify1026Again(LPARAM lParam)
+{
+    PostNotify1026(lParam);
+}
 
 void COrderdeskObj::PostNotify1028(WPARAM wParam, LPARAM lParam)
 {
     post(kNotifyAccountEvent, wParam, lParam);
 }
 
-int COrderdeskObj::SetSharedValue(int value) { return m_sharedValue = value; }
+int COrderdeskObj::SetSharedValue(int value)
+{
+    return m_sharedValue = value;
+}
 
-int COrderdeskObj::GetSharedValue() { return m_sharedValue; }
+int COrderdeskObj::GetSharedValue()
+{
+    return m_sharedValue;
+}
 
 ExcelRWFile* COrderdeskObj::SetExcelRW(ExcelRWFile* readerWriter)
 {
@@ -138,11 +167,20 @@ ExcelRWFile* COrderdeskObj::GetExcelRW()
     return m_excelRW.load();
 }
 
-CTradeBizEngine* COrderdeskObj::GetTradeBizEngine() { return nullptr; }
+CTradeBizEngine* COrderdeskObj::GetTradeBizEngine()
+{
+    return nullptr;
+}
 
-CTradeArbitrageData* COrderdeskObj::CreateArbitrageData() { return new CTradeArbitrageData(); }
+CTradeArbitrageData* COrderdeskObj::CreateArbitrageData()
+{
+    return new CTradeArbitrageData();
+}
 
-CSqlite3QueryData* COrderdeskObj::CreateSqliteQueryData() { return new CSqlite3QueryData(); }
+CSqlite3QueryData* COrderdeskObj::CreateSqliteQueryData()
+{
+    return new CSqlite3QueryData();
+}
 
 IAnalogAccountList* COrderdeskObj::GetAnalogAccountList()
 {
@@ -172,6 +210,9 @@ CTradeProfitMonitor* COrderdeskObj::GetProfitMonitor()
     return m_profitMonitor.get();
 }
 
-CTradePacketFilter* COrderdeskObj::GetPacketFilter() { return nullptr; }
+CTradePacketFilter* COrderdeskObj::GetPacketFilter()
+{
+    return nullptr;
+}
 
 } // namespace trading

@@ -8,9 +8,15 @@
 namespace trading {
 namespace {
 
-bool isLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+bool isLeadByte(unsigned char c)
+{
+    return c >= 0x81 && c <= 0xFE;
+}
 
-unsigned char foldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+unsigned char foldAscii(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+}
 
 } // namespace
 
@@ -52,11 +58,20 @@ int readInt32(const std::string& text)
     return static_cast<int>(value);
 }
 
-int64_t readInt64(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
+int64_t readInt64(const std::string& text)
+{
+    return std::strtoll(text.c_str(), nullptr, 10);
+}
 
-long readLong(const std::string& text) { return readInt32(text); }
+long readLong(const std::string& text)
+{
+    return readInt32(text);
+}
 
-double readDouble(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+double readDouble(const std::string& text)
+{
+    return std::strtod(text.c_str(), nullptr);
+}
 
 std::string formatInt32(int value)
 {
@@ -86,6 +101,9 @@ std::string formatFixed(double value, int decimals)
     return large;
 }
 
-std::string formatOrderPrice(double value) { return formatFixed(value + 0.00001, 4); }
+std::string formatOrderPrice(double value)
+{
+    return formatFixed(value + 0.00001, 4);
+}
 
 } // namespace trading

@@ -19,13 +19,16 @@ int64_t readInt64(const std::string& text);
 long readLong(const std::string& text);
 double readDouble(const std::string& text);
 
-std::string formatInt32(int value);      // "%d"
-std::string formatInt64(int64_t value);  // "%I64d"
-std::string formatFixed(double value, int decimals);  // "%.Nf"; "%f" and "%lf" are 6
+std::string formatInt32(int value);                  // "%d"
+std::string formatInt64(int64_t value);              // "%I64d"
+std::string formatFixed(double value, int decimals); // "%.Nf"; "%f" and "%lf" are 6
 // Order prices: "%.4f" of the value plus 0.00001, so 2.00005 (held just below its decimal
 // value in binary) is written 2.0001.
 std::string formatOrderPrice(double value);
 
-inline const char* orEmpty(const char* text) { return text ? text : ""; }
+inline const char* orEmpty(const char* text)
+{
+    return text ? text : "";
+}
 
 } // namespace trading

@@ -9,7 +9,10 @@ std::atomic<WindowPoster> g_poster{nullptr};
 
 } // namespace
 
-WindowPoster setWindowPoster(WindowPoster poster) { return g_poster.exchange(poster); }
+WindowPoster setWindowPoster(WindowPoster poster)
+{
+    return g_poster.exchange(poster);
+}
 
 bool postToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -64,10 +64,8 @@ private:
     bool m_registered = false;
 };
 
-class CTradeArbitrageData {
-};
+class CTradeArbitrageData {};
 
-class CSqlite3QueryData {
-};
+class CSqlite3QueryData {};
 
 } // namespace trading

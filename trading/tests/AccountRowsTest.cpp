@@ -34,9 +34,9 @@ TEST(AccountRowsTest, PriceStepBandsByBoundaryFlag)
     band(list, "0.25", "0.50", "0.005");
     band(list, "0.50", "10.00", "0.010");
     const StepCase cases[] = {
-        {0.25, 0, 0.001}, {0.25, 1, 0.005},  // a band's end belongs to it only with flag 0
-        {0.50, 0, 0.005}, {0.50, 1, 0.010},
-        {0.01, 0, 0.001}, {0.01, 1, 0.001},  // below every band with flag 0 ... then inside
+        {0.25, 0, 0.001},  {0.25, 1, 0.005}, // a band's end belongs to it only with flag 0
+        {0.50, 0, 0.005},  {0.50, 1, 0.010},
+        {0.01, 0, 0.001},  {0.01, 1, 0.001}, // below every band with flag 0 ... then inside
         {0.005, 0, 0.001}, {20.0, 1, 0.001}, // outside every band
         {9.99, 1, 0.010},
     };

@@ -9,7 +9,10 @@ using namespace trading;
 
 namespace {
 
-uint16_t read16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
+uint16_t read16(const uint8_t* at)
+{
+    return static_cast<uint16_t>(at[0] | (at[1] << 8));
+}
 
 CodeEntry entry(uint16_t market, const char* code)
 {
@@ -73,9 +76,9 @@ TEST(AskDataPacketTest, WholeListsAndSingleCodes)
 
 TEST(AskDataPacketTest, PacketCodesByRequestType)
 {
-    const std::pair<int, uint16_t> cases[] = {{1, 527},   {2, 2575},  {7, 1794},  {10, 769},
-                                              {14, 1541}, {19, 517},  {24, 2066}, {28, 554},
-                                              {30, 1548}, {0, 0},     {31, 0},    {-1, 0}};
+    const std::pair<int, uint16_t> cases[] = {{1, 527},   {2, 2575}, {7, 1794},  {10, 769},
+                                              {14, 1541}, {19, 517}, {24, 2066}, {28, 554},
+                                              {30, 1548}, {0, 0},    {31, 0},    {-1, 0}};
     for (const auto& [type, code] : cases)
         EXPECT_EQ(packetCodeOfType(type), code) << "request type " << type;
 }

@@ -1,7 +1,7 @@
 // Request bases: the synchronous test, date ranges, the operation request's own numbers, the
 // answer list a query owns, and the request copy.
-#include "business/StockRequests.h"
 #include "engine/BaseParam.h"
+#include "business/StockRequests.h"
 #include "engine/DataList.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,10 @@ public:
     int OnNotify(int, LPARAM) override { return 0; }
 };
 
-HWND someWindow() { return reinterpret_cast<HWND>(0x1234); }
+HWND someWindow()
+{
+    return reinterpret_cast<HWND>(0x1234);
+}
 
 } // namespace
 

@@ -17,7 +17,10 @@ struct IntCase {
 };
 
 // Cases print by label (their padding bytes are not values).
-void PrintTo(const IntCase& c, std::ostream* out) { *out << c.label; }
+void PrintTo(const IntCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
 
 class IntReadTest : public ::testing::TestWithParam<IntCase> {};
 
@@ -35,15 +38,16 @@ TEST_P(IntReadTest, GetIntAndGetIntAtReadTheLeadingNumberOrTheDefault)
     EXPECT_EQ(item.GetIntAt(c.value ? 1 : 5, 7), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IntReadTest,
-    ::testing::Values(IntCase{"absent", nullptr, 7}, IntCase{"empty", "", 7},
-                      IntCase{"letters", "abc", 0}, IntCase{"blanksAndTail", "  12x", 12},
-                      IntCase{"negative", "-42", -42}, IntCase{"plus", "+8", 8},
-                      IntCase{"decimal", "3.9", 3}, IntCase{"blankOnly", " ", 0},
-                      IntCase{"overflowSaturates", "99999999999", INT_MAX},
-                      IntCase{"underflowSaturates", "-99999999999", INT_MIN}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, IntReadTest,
+                         ::testing::Values(IntCase{"absent", nullptr, 7}, IntCase{"empty", "", 7},
+                                           IntCase{"letters", "abc", 0},
+                                           IntCase{"blanksAndTail", "  12x", 12},
+                                           IntCase{"negative", "-42", -42},
+                                           IntCase{"plus", "+8", 8}, IntCase{"decimal", "3.9", 3},
+                                           IntCase{"blankOnly", " ", 0},
+                                           IntCase{"overflowSaturates", "99999999999", INT_MAX},
+                                           IntCase{"underflowSaturates", "-99999999999", INT_MIN}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace
 

@@ -1,6 +1,6 @@
 // The reference-counted list: ownership, serials, lookups, KeepOnlyValues, Append and Clone.
-#include "engine/DataItem.h"
 #include "engine/DataList.h"
+#include "engine/DataItem.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +117,10 @@ struct KeepCase {
 };
 
 // Cases print by label (their padding bytes are not values).
-void PrintTo(const KeepCase& c, std::ostream* out) { *out << c.label; }
+void PrintTo(const KeepCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
 
 class KeepOnlyValuesTest : public ::testing::TestWithParam<KeepCase> {};
 
@@ -141,7 +144,9 @@ TEST_P(KeepOnlyValuesTest, KeepsTheItemsWhoseValueIsListed)
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeepOnlyValuesTest,
     ::testing::Values(
-        KeepCase{"prefixIsNotAMatch", "600000,000001", {"600000", "60000", "000001"},
+        KeepCase{"prefixIsNotAMatch",
+                 "600000,000001",
+                 {"600000", "60000", "000001"},
                  {"600000", "000001"}},
         KeepCase{"emptyListKeepsOnlyEmptyValues", "", {"600000", nullptr, ""}, {"", ""}},
         KeepCase{"emptyValueNeedsAnEmptyElement", "600000", {nullptr, "600000"}, {"600000"}},

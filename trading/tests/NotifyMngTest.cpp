@@ -35,7 +35,10 @@ public:
     std::vector<std::pair<int, LPARAM>> calls;
 };
 
-HWND window(int n) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1000 + n)); }
+HWND window(int n)
+{
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1000 + n));
+}
 
 class NotifyMngTest : public ::testing::Test {
 protected:

@@ -49,7 +49,10 @@ protected:
     WindowPoster previous = nullptr;
 };
 
-HWND handOffWindow() { return reinterpret_cast<HWND>(0x4242); }
+HWND handOffWindow()
+{
+    return reinterpret_cast<HWND>(0x4242);
+}
 
 } // namespace
 

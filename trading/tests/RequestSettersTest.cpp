@@ -39,12 +39,12 @@ TEST(RequestSettersTest, OrderPricesAmountsAndRepeatedKeys)
     static_cast<IDataItem&>(request).SetValue("Stock_Code", "600000");
     order.SetStockCode("600001");
     EXPECT_EQ(entriesOf(request), (Entries{{"exchange_type", "2"},
-                                          {"entrust_price", "2.0001"},
-                                          {"entrust_amount", "5000000000"},
-                                          {"amount", "5000000000"},
-                                          {"report_balance", "0.0000"},
-                                          {"entrust_bs", "2"},
-                                          {"Stock_Code", "600001"}}));
+                                           {"entrust_price", "2.0001"},
+                                           {"entrust_amount", "5000000000"},
+                                           {"amount", "5000000000"},
+                                           {"report_balance", "0.0000"},
+                                           {"entrust_bs", "2"},
+                                           {"Stock_Code", "600001"}}));
 }
 
 TEST(RequestSettersTest, CloneCopiesEntriesAndTheAnsweredNumbers)
@@ -110,9 +110,9 @@ TEST(RequestSettersTest, AccountRequestForms)
     face.SetMoneyType(0);
     face.SetOccurBalance(100);
     face.SetTransferDirection("3");
-    EXPECT_EQ(entriesOf(transfer), (Entries{{"money_type", "0"},
-                                           {"occur_balance", "100.0000"},
-                                           {"transfer_direction", "3"}}));
+    EXPECT_EQ(
+        entriesOf(transfer),
+        (Entries{{"money_type", "0"}, {"occur_balance", "100.0000"}, {"transfer_direction", "3"}}));
 
     CReqChangePassword password;
     static_cast<IReqChangePassword&>(password).SetNewPassword("x");

@@ -30,6 +30,7 @@ struct FunctionRow {
 };
 
 // The 250 request types that have a function number of their own.
+// clang-format off
 const FunctionRow kFunctionNumbers[] = {
     {10000, 60003}, {10001, 200}, {10002, 28017}, {10003, 6200}, {10100, 452}, {10101, 500},
     {10102, 502}, {10103, 501}, {10200, 201}, {10201, 415}, {10202, 206}, {20000, 302},
@@ -337,61 +338,114 @@ const ListRow kAnswerLists[] = {
     {70000, "CHKPriceStepList"},
 };
 
-#define CLASS_ENTRY(name) {std::type_index(typeid(name)), #name}
+// clang-format on
+
+#define CLASS_ENTRY(name)                                                                          \
+    {                                                                                              \
+        std::type_index(typeid(name)), #name                                                       \
+    }
 
 const std::map<std::type_index, std::string>& classNames()
 {
     static const std::map<std::type_index, std::string> names = {
-        CLASS_ENTRY(CReqLogin), CLASS_ENTRY(CReqQueryBank), CLASS_ENTRY(CReqBankStockTransfer),
-        CLASS_ENTRY(CReqChangePassword), CLASS_ENTRY(CReqQueryUserInfo),
-        CLASS_ENTRY(CReqModifyUserInfo), CLASS_ENTRY(CReqStockEntrust),
-        CLASS_ENTRY(CReqStockWithDraw), CLASS_ENTRY(CReqSetStockCostPrice),
-        CLASS_ENTRY(CReqQueryFund), CLASS_ENTRY(CReqQueryStockMaxSell),
-        CLASS_ENTRY(CReqQueryStockMaxBuy), CLASS_ENTRY(CReqQueryStockHold),
-        CLASS_ENTRY(CReqQueryStockAccount), CLASS_ENTRY(CReqQueryStockEntrust),
-        CLASS_ENTRY(CReqQueryStockDeal), CLASS_ENTRY(CReqStockZJHK), CLASS_ENTRY(CReqStockZJHQ),
-        CLASS_ENTRY(CReqQueryStockAutoPush), CLASS_ENTRY(CReqStockBatchEntrust),
-        CLASS_ENTRY(CReqStockBatchWithDraw), CLASS_ENTRY(CReqCombineEntrust),
-        CLASS_ENTRY(CReqCombineWithDraw), CLASS_ENTRY(CReqCombineQuery),
-        CLASS_ENTRY(CReqCombineAdd), CLASS_ENTRY(CReqCombineDelete),
-        CLASS_ENTRY(CReqCombineUpdate), CLASS_ENTRY(CReqCombineDetailQuery),
-        CLASS_ENTRY(CReqCombineDetailAdd), CLASS_ENTRY(CReqCombineDetailDelete),
-        CLASS_ENTRY(CReqCombineDetailUpdate), CLASS_ENTRY(CReqQueryCombineInfo),
-        CLASS_ENTRY(CReqCombineProcessQuery), CLASS_ENTRY(CReqCombineProcessDetailQuery),
-        CLASS_ENTRY(CReqCombineDetailBatchOp), CLASS_ENTRY(CReqFundEntrust),
-        CLASS_ENTRY(CReqQueryFundEntrust), CLASS_ENTRY(CReqQueryFundHold),
-        CLASS_ENTRY(CReqQueryFundInfo), CLASS_ENTRY(CReqQueryFundStockAccount),
-        CLASS_ENTRY(CReqQueryFundCompany), CLASS_ENTRY(CReqQueryStockFundInfo),
-        CLASS_ENTRY(CReqFuturesEntrust), CLASS_ENTRY(CReqFuturesWithDraw),
-        CLASS_ENTRY(CReqQueryFuturesAutoPush), CLASS_ENTRY(CReqQueryFuturesHold),
-        CLASS_ENTRY(CReqQueryFuturesEntrust), CLASS_ENTRY(CReqQueryFuturesDeal),
-        CLASS_ENTRY(CReqQueryFuturesContractInfo), CLASS_ENTRY(CReqQueryFuturesBill),
-        CLASS_ENTRY(CReqTradeFuturesPreWithdrawals), CLASS_ENTRY(CReqQueryFuturesWithDrawals),
-        CLASS_ENTRY(CReqQueryHKPriceStep), CLASS_ENTRY(CReqPrependOrderStopLoss),
-        CLASS_ENTRY(CReqPrependOrderStopProfit), CLASS_ENTRY(CReqPrependOrderControlYmd),
-        CLASS_ENTRY(CReqPrependOrderQueryDetail), CLASS_ENTRY(CReqPrependOrderGetHoldings),
-        CLASS_ENTRY(CPrependOrderInsertSuggest), CLASS_ENTRY(CReqPrependOrderQueryConfig),
-        CLASS_ENTRY(CReqPrependOrderSaveAccountInfo), CLASS_ENTRY(CReqPrependOrderSetConfigParam),
-        CLASS_ENTRY(CReqPrependOrderRiseDownSell), CLASS_ENTRY(CReqPrependOrderHungBuy),
-        CLASS_ENTRY(CReqPrependOrderReboundBuy), CLASS_ENTRY(CReqQueryBase),
-        CLASS_ENTRY(CLoginList), CLASS_ENTRY(CBankList), CLASS_ENTRY(CUserInfoList),
-        CLASS_ENTRY(CFundList), CLASS_ENTRY(CStockMaxSellList), CLASS_ENTRY(CStockMaxBuyList),
-        CLASS_ENTRY(CStockHoldList), CLASS_ENTRY(CStockAccountList),
-        CLASS_ENTRY(CStockEntrustList), CLASS_ENTRY(CStockDealList),
-        CLASS_ENTRY(CStockAutoPushList), CLASS_ENTRY(CCombineInfoList),
-        CLASS_ENTRY(CFundEntrustList), CLASS_ENTRY(CFundHoldList), CLASS_ENTRY(CFundInfoList),
-        CLASS_ENTRY(CFundStockAccountList), CLASS_ENTRY(CFundCompanyList),
-        CLASS_ENTRY(CStockFundInfoList), CLASS_ENTRY(CFuturesAutoPushList),
-        CLASS_ENTRY(CFuturesHoldList), CLASS_ENTRY(CfuturesEntrustList),
-        CLASS_ENTRY(CFuturesDealList), CLASS_ENTRY(CFuturesContractInfoList),
-        CLASS_ENTRY(CFuturesBillList), CLASS_ENTRY(CfuturesWithDrawalsList),
-        CLASS_ENTRY(CHKPriceStepList), CLASS_ENTRY(CDataList),
+        CLASS_ENTRY(CReqLogin),
+        CLASS_ENTRY(CReqQueryBank),
+        CLASS_ENTRY(CReqBankStockTransfer),
+        CLASS_ENTRY(CReqChangePassword),
+        CLASS_ENTRY(CReqQueryUserInfo),
+        CLASS_ENTRY(CReqModifyUserInfo),
+        CLASS_ENTRY(CReqStockEntrust),
+        CLASS_ENTRY(CReqStockWithDraw),
+        CLASS_ENTRY(CReqSetStockCostPrice),
+        CLASS_ENTRY(CReqQueryFund),
+        CLASS_ENTRY(CReqQueryStockMaxSell),
+        CLASS_ENTRY(CReqQueryStockMaxBuy),
+        CLASS_ENTRY(CReqQueryStockHold),
+        CLASS_ENTRY(CReqQueryStockAccount),
+        CLASS_ENTRY(CReqQueryStockEntrust),
+        CLASS_ENTRY(CReqQueryStockDeal),
+        CLASS_ENTRY(CReqStockZJHK),
+        CLASS_ENTRY(CReqStockZJHQ),
+        CLASS_ENTRY(CReqQueryStockAutoPush),
+        CLASS_ENTRY(CReqStockBatchEntrust),
+        CLASS_ENTRY(CReqStockBatchWithDraw),
+        CLASS_ENTRY(CReqCombineEntrust),
+        CLASS_ENTRY(CReqCombineWithDraw),
+        CLASS_ENTRY(CReqCombineQuery),
+        CLASS_ENTRY(CReqCombineAdd),
+        CLASS_ENTRY(CReqCombineDelete),
+        CLASS_ENTRY(CReqCombineUpdate),
+        CLASS_ENTRY(CReqCombineDetailQuery),
+        CLASS_ENTRY(CReqCombineDetailAdd),
+        CLASS_ENTRY(CReqCombineDetailDelete),
+        CLASS_ENTRY(CReqCombineDetailUpdate),
+        CLASS_ENTRY(CReqQueryCombineInfo),
+        CLASS_ENTRY(CReqCombineProcessQuery),
+        CLASS_ENTRY(CReqCombineProcessDetailQuery),
+        CLASS_ENTRY(CReqCombineDetailBatchOp),
+        CLASS_ENTRY(CReqFundEntrust),
+        CLASS_ENTRY(CReqQueryFundEntrust),
+        CLASS_ENTRY(CReqQueryFundHold),
+        CLASS_ENTRY(CReqQueryFundInfo),
+        CLASS_ENTRY(CReqQueryFundStockAccount),
+        CLASS_ENTRY(CReqQueryFundCompany),
+        CLASS_ENTRY(CReqQueryStockFundInfo),
+        CLASS_ENTRY(CReqFuturesEntrust),
+        CLASS_ENTRY(CReqFuturesWithDraw),
+        CLASS_ENTRY(CReqQueryFuturesAutoPush),
+        CLASS_ENTRY(CReqQueryFuturesHold),
+        CLASS_ENTRY(CReqQueryFuturesEntrust),
+        CLASS_ENTRY(CReqQueryFuturesDeal),
+        CLASS_ENTRY(CReqQueryFuturesContractInfo),
+        CLASS_ENTRY(CReqQueryFuturesBill),
+        CLASS_ENTRY(CReqTradeFuturesPreWithdrawals),
+        CLASS_ENTRY(CReqQueryFuturesWithDrawals),
+        CLASS_ENTRY(CReqQueryHKPriceStep),
+        CLASS_ENTRY(CReqPrependOrderStopLoss),
+        CLASS_ENTRY(CReqPrependOrderStopProfit),
+        CLASS_ENTRY(CReqPrependOrderControlYmd),
+        CLASS_ENTRY(CReqPrependOrderQueryDetail),
+        CLASS_ENTRY(CReqPrependOrderGetHoldings),
+        CLASS_ENTRY(CPrependOrderInsertSuggest),
+        CLASS_ENTRY(CReqPrependOrderQueryConfig),
+        CLASS_ENTRY(CReqPrependOrderSaveAccountInfo),
+        CLASS_ENTRY(CReqPrependOrderSetConfigParam),
+        CLASS_ENTRY(CReqPrependOrderRiseDownSell),
+        CLASS_ENTRY(CReqPrependOrderHungBuy),
+        CLASS_ENTRY(CReqPrependOrderReboundBuy),
+        CLASS_ENTRY(CReqQueryBase),
+        CLASS_ENTRY(CLoginList),
+        CLASS_ENTRY(CBankList),
+        CLASS_ENTRY(CUserInfoList),
+        CLASS_ENTRY(CFundList),
+        CLASS_ENTRY(CStockMaxSellList),
+        CLASS_ENTRY(CStockMaxBuyList),
+        CLASS_ENTRY(CStockHoldList),
+        CLASS_ENTRY(CStockAccountList),
+        CLASS_ENTRY(CStockEntrustList),
+        CLASS_ENTRY(CStockDealList),
+        CLASS_ENTRY(CStockAutoPushList),
+        CLASS_ENTRY(CCombineInfoList),
+        CLASS_ENTRY(CFundEntrustList),
+        CLASS_ENTRY(CFundHoldList),
+        CLASS_ENTRY(CFundInfoList),
+        CLASS_ENTRY(CFundStockAccountList),
+        CLASS_ENTRY(CFundCompanyList),
+        CLASS_ENTRY(CStockFundInfoList),
+        CLASS_ENTRY(CFuturesAutoPushList),
+        CLASS_ENTRY(CFuturesHoldList),
+        CLASS_ENTRY(CfuturesEntrustList),
+        CLASS_ENTRY(CFuturesDealList),
+        CLASS_ENTRY(CFuturesContractInfoList),
+        CLASS_ENTRY(CFuturesBillList),
+        CLASS_ENTRY(CfuturesWithDrawalsList),
+        CLASS_ENTRY(CHKPriceStepList),
+        CLASS_ENTRY(CDataList),
     };
     return names;
 }
 
-template <class T>
-std::string nameOf(T* object)
+template <class T> std::string nameOf(T* object)
 {
     auto found = classNames().find(std::type_index(typeid(*object)));
     return found == classNames().end() ? std::string("(unknown class)") : found->second;
@@ -413,8 +467,8 @@ Kind kindOf(IBaseParam* request)
 // Every type of the three tables, and types beside them that no table lists.
 std::set<int> allTypesToCheck()
 {
-    std::set<int> types = {0, -1, 1, 19999, 20011, 20711, 30010, 40203, 50002, 60011, 70001,
-                           818030, 818047, 818050, 2147483647};
+    std::set<int> types = {0,     -1,    1,     19999,  20011,  20711,  30010,     40203,
+                           50002, 60011, 70001, 818030, 818047, 818050, 2147483647};
     for (const FunctionRow& row : kFunctionNumbers)
         types.insert(row.type);
     for (const ClassRow& row : kRequestClasses)
@@ -454,7 +508,8 @@ TEST(RequestTableTest, EveryTypeGetsItsRequestClassAndKindWithTheTypeStored)
         expected[row.type] = &row;
     for (int type : allTypesToCheck()) {
         auto found = expected.find(type);
-        std::string className = found == expected.end() ? "CReqQueryBase" : found->second->className;
+        std::string className =
+            found == expected.end() ? "CReqQueryBase" : found->second->className;
         Kind kind = found == expected.end() ? History : found->second->kind;
         IBaseParam* request = CreateReqByType(type);
         ASSERT_NE(request, nullptr) << "request type " << type;
@@ -463,10 +518,13 @@ TEST(RequestTableTest, EveryTypeGetsItsRequestClassAndKindWithTheTypeStored)
         EXPECT_EQ(request->GetCount(), 0) << "request type " << type;
         auto* query = dynamic_cast<ICommQuery*>(request);
         auto* operation = dynamic_cast<IReqParam*>(request);
-        if (query)
+        if (query) {
             EXPECT_EQ(query->GetReqType(), type) << "request type " << type;
-        if (operation)
+        }
+        if (operation) {
+            // Combined classes get the type through their query face only.
             EXPECT_EQ(operation->GetReqType(), query ? 0 : type) << "request type " << type;
+        }
         request->DestroySelf(1);
     }
 }

@@ -70,7 +70,10 @@ struct CancelCase {
 };
 
 // Cases print by label (their padding bytes are not values).
-void PrintTo(const CancelCase& c, std::ostream* out) { *out << c.label; }
+void PrintTo(const CancelCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
 
 class CanCancelTest : public ::testing::TestWithParam<CancelCase> {};
 
@@ -85,16 +88,15 @@ TEST_P(CanCancelTest, FlagWinsOverStatus)
     EXPECT_EQ(static_cast<IStockEntrustItem&>(row).CanCancel(), c.canCancel);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CanCancelTest,
-    ::testing::Values(CancelCase{"status7", nullptr, "7", true},
-                      CancelCase{"status6", nullptr, "6", false},
-                      CancelCase{"status9", nullptr, "9", false},
-                      CancelCase{"noStatus", nullptr, nullptr, true},
-                      CancelCase{"flagOneBeatsStatus", "1", "6", true},
-                      CancelCase{"flagZeroBeatsStatus", "0", "2", false},
-                      CancelCase{"emptyFlagFallsToStatus", "", "8", false}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, CanCancelTest,
+                         ::testing::Values(CancelCase{"status7", nullptr, "7", true},
+                                           CancelCase{"status6", nullptr, "6", false},
+                                           CancelCase{"status9", nullptr, "9", false},
+                                           CancelCase{"noStatus", nullptr, nullptr, true},
+                                           CancelCase{"flagOneBeatsStatus", "1", "6", true},
+                                           CancelCase{"flagZeroBeatsStatus", "0", "2", false},
+                                           CancelCase{"emptyFlagFallsToStatus", "", "8", false}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace
 
@@ -210,7 +212,8 @@ TEST(StockRowsTest, FindEntrustComparesExactly)
     CStockEntrustList list;
     list.Add(new CDataItem()); // not an order row: passed over
     addRow<CStockEntrustItem>(list, {{"entrust_no", "A1"}, {"trade_unit", "u"}});
-    CStockEntrustItem* match = addRow<CStockEntrustItem>(list, {{"entrust_no", "a1"}, {"trade_unit", "u"}});
+    CStockEntrustItem* match =
+        addRow<CStockEntrustItem>(list, {{"entrust_no", "a1"}, {"trade_unit", "u"}});
     EXPECT_EQ(list.FindEntrust("a1", "u"), match);
     EXPECT_EQ(list.FindEntrust("a1", "U"), nullptr);
     CStockEntrustItem probe;
@@ -224,7 +227,8 @@ TEST(StockRowsTest, FindByExchangeTypePrefersTheMainAccountElseTheLastMatch)
 {
     CStockAccountList withMain;
     addRow<CStockAccountItem>(withMain, {{"exchange_type", "1"}});
-    CStockAccountItem* main = addRow<CStockAccountItem>(withMain, {{"exchange_type", "1"}, {"main_flag", "1"}});
+    CStockAccountItem* main =
+        addRow<CStockAccountItem>(withMain, {{"exchange_type", "1"}, {"main_flag", "1"}});
     addRow<CStockAccountItem>(withMain, {{"exchange_type", "1"}});
     EXPECT_EQ(withMain.FindByExchangeType("1"), main);
 
@@ -237,7 +241,8 @@ TEST(StockRowsTest, FindByExchangeTypePrefersTheMainAccountElseTheLastMatch)
     EXPECT_EQ(withoutMain.FindByExchangeType("9"), nullptr);
     EXPECT_EQ(CStockAccountList().FindByExchangeType("1"), nullptr);
 
-    CStockAccountItem* product = addRow<CStockAccountItem>(withoutMain, {{"product_name", "Alpha"}});
+    CStockAccountItem* product =
+        addRow<CStockAccountItem>(withoutMain, {{"product_name", "Alpha"}});
     EXPECT_EQ(withoutMain.FindByProductName("ALPHA"), product);
     CStockAccountItem* unit = addRow<CStockAccountItem>(withoutMain, {{"trade_unit", "T1"}});
     EXPECT_EQ(withoutMain.FindByTradeUnit("t1"), unit);

@@ -112,39 +112,4 @@ bool utf8ToGbk(const std::string& utf8, std::string& gbk, std::string* error)
     return convertCodepage(kUtf8, kGbk, utf8, gbk, error);
 }
 
-std::string gbkToUtf8Lenient(const std::string& gbk)
-{
-    std::string utf8;
-    if (gbkToUtf8(gbk, utf8))
-        return utf8;
-    // Convert piece by piece, keeping bytes that do not convert.
-    std::string result;
-    size_t i = 0;
-    while (i < gbk.size()) {
-        unsigned char c = static_cast<unsigned char>(gbk[i]);
-        if (c < 0x80) {
-            result += static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        bool done = false;
-        for (size_t length : {2u, 4u}) {
-            if (i + length > gbk.size())
-                continue;
-            std::string piece;
-            if (gbkToUtf8(gbk.substr(i, length), piece)) {
-                result += piece;
-                i += length;
-                done = true;
-                break;
-            }
-        }
-        if (!done) {
-            result += static_cast<char>(c);
-            ++i;
-        }
-    }
-    return result;
-}
-
 } // namespace platform::sys

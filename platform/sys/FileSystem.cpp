@@ -12,22 +12,16 @@ namespace platform::sys {
 
 std::filesystem::path toFsPath(const std::string& gbkPath)
 {
-    std::string slashed = gbkPath;
-    for (char& c : slashed) {
+    // A GBK trail byte may be 0x5C ('\'), so separators are swapped only after conversion,
+    // in UTF-8, where 0x5C is always the character itself.
+    std::string utf8;
+    if (!gbkToUtf8(gbkPath, utf8))
+        utf8 = gbkPath; // not GBK: taken as UTF-8 bytes as they stand
+    for (char& c : utf8) {
         if (c == '\\')
             c = '/';
     }
-    // A GBK trail byte may be 0x5C ('\'), so the slash swap must not touch the inside of a
-    // character: convert first, then swap in the UTF-8 text where 0x5C is always '\'.
-    std::string utf8;
-    if (gbkToUtf8(gbkPath, utf8)) {
-        for (char& c : utf8) {
-            if (c == '\\')
-                c = '/';
-        }
-        return std::filesystem::path(utf8);
-    }
-    return std::filesystem::path(slashed);
+    return std::filesystem::path(utf8);
 }
 
 std::string fromFsPath(const std::filesystem::path& path)

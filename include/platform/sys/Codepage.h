@@ -14,7 +14,4 @@ bool convertCodepage(const char* from, const char* to, const std::string& in, st
 bool gbkToUtf8(const std::string& gbk, std::string& utf8, std::string* error = nullptr);
 bool utf8ToGbk(const std::string& utf8, std::string& gbk, std::string* error = nullptr);
 
-// Best effort for log lines and paths: invalid sequences are kept as they are.
-std::string gbkToUtf8Lenient(const std::string& gbk);
-
 } // namespace platform::sys

@@ -85,6 +85,10 @@ TEST_F(FilePathTest, WholeFilesAndLinesWithChinesePaths)
     ASSERT_TRUE(paths->ReadFileBytes(path, buffer, count));
     EXPECT_EQ(std::string(buffer, count), "{\"data\":");
 
+    // "媆" ends in the byte '\': it must not become a folder separator.
+    ASSERT_TRUE(paths->WriteWholeFile(install() + "\\媆.txt", "x"));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / Convert::gbk_2_utf8("媆.txt")));
+
     std::string lines = install() + "/Block/板块.txt";
     ASSERT_TRUE(paths->WriteLines(lines, {"600000", "平安银行", ""}));
     EXPECT_EQ(paths->ReadWholeFile(lines), "600000\r\n平安银行\r\n\r\n");

@@ -59,7 +59,8 @@ protected:
         folder = fs::temp_directory_path() /
                  ("qv-storage-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
         fs::create_directories(folder / "system" / "kwoconfig");
         setenv("QUORVIN_HOME", folder.c_str(), 1);
         language.documents[kResource] = kBuiltin;
@@ -74,7 +75,8 @@ protected:
     {
         EXPECT_EQ(language.outstandingBuffers, 0);
         prefstore::setLanguageLibrary(nullptr);
-        fs::remove_all(folder);
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
     }
 
     static void write(const std::string& path, const std::string& text)

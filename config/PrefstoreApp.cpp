@@ -1,0 +1,96 @@
+#include "PrefstoreApp.h"
+
+#include "PrefstoreLog.h"
+#include "config/XmlPath.h"
+#include "sections/CMxStringTable.h"
+#include "storage/SharedStorages.h"
+
+#include <mutex>
+#include <strings.h>
+
+namespace prefstore {
+namespace {
+
+std::recursive_mutex& appMutex()
+{
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+// Writes what is pending if the library is unloaded without UninitEntity.
+struct UnloadGuard {
+    ~UnloadGuard() { CPrefstoreApp::instance().ExitInstance(); }
+};
+
+} // namespace
+
+CPrefstoreApp::CPrefstoreApp()
+{
+    registerSections(m_sections);
+}
+
+CPrefstoreApp& CPrefstoreApp::instance()
+{
+    static CPrefstoreApp app;
+    return app;
+}
+
+int CPrefstoreApp::InitInstance()
+{
+    std::lock_guard<std::recursive_mutex> lock(appMutex());
+    if (m_initialised) return 1;
+    m_initialised = true;
+    m_exited = false;
+    logger();
+    xmlpath::cacheSize(); // the path cache outlives the guard too
+    static UnloadGuard guard; // constructed after the logger, so destroyed before it
+    (void)guard;
+
+    m_manager = new CMxConfigMgr(m_sections);
+    auto table = std::make_unique<CMxStringTable>();
+    table->Load();
+    m_manager->SetStringTable(std::move(table));
+
+    CConfigBase* system = sharedStorage(StorageId::System);
+    TiXmlNode* codeConvert = system->FindNode("//code_convert_config", LAYER_ALL);
+    if (m_sections.codeConvert) {
+        m_manager->SetCodeConvert(m_sections.codeConvert(codeConvert));
+    } else {
+        MXLOG_INFO(logger(), "code conversion tables are not part of this build (slots 29, 30 "
+                             "answer null)");
+    }
+    system->Close(0);
+    MXLOG_INFO(logger(), "Prefstore started: string table, system documents %s",
+               system->UserFilePath().c_str());
+    return 1;
+}
+
+int CPrefstoreApp::ExitInstance()
+{
+    std::lock_guard<std::recursive_mutex> lock(appMutex());
+    if (!m_initialised || m_exited) return 1;
+    m_exited = true;
+    m_initialised = false;
+    delete m_manager;
+    m_manager = nullptr;
+    releaseSharedStorages();
+    MXLOG_INFO(logger(), "Prefstore stopped: sections and storages released");
+    journaler::flushAll();
+    return 1;
+}
+
+void* serviceObject(const char* id)
+{
+    if (!id) return nullptr;
+    CPrefstoreApp& app = CPrefstoreApp::instance();
+    app.InitInstance();
+    if (strcasecmp(id, "QuoteConfig") == 0) return static_cast<IMxInterfaceMng*>(app.manager());
+    if (strcasecmp(id, "ShareSetting") == 0) {
+        if (app.sections().shareSetting) return app.sections().shareSetting();
+        MXLOG_ERROR(logger(), "ShareSetting is not part of this build of the configuration store");
+        return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace prefstore

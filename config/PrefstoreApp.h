@@ -1,0 +1,34 @@
+// The configuration library's application object: builds the string table and the code
+// conversion tables and loads the shared system documents when the library starts; deletes
+// the manager, every section and every storage (writing modified user overlays) when it ends.
+#pragma once
+
+#include "manager/CMxConfigMgr.h"
+
+namespace prefstore {
+
+class CPrefstoreApp {
+public:
+    static CPrefstoreApp& instance();
+
+    // Once per load; later calls do nothing. Returns 1 (the library always loads).
+    int InitInstance();
+    // Once per load, from UninitEntity or at unload, whichever comes first.
+    int ExitInstance();
+
+    CMxConfigMgr* manager() { return m_manager; }
+    const SectionTable& sections() const { return m_sections; }
+
+private:
+    CPrefstoreApp();
+
+    SectionTable m_sections;
+    CMxConfigMgr* m_manager = nullptr;
+    bool m_initialised = false;
+    bool m_exited = false;
+};
+
+// GetServiceObject of the library, as a function tests can call without the plug-in manager.
+void* serviceObject(const char* id);
+
+} // namespace prefstore

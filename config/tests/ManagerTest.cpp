@@ -1,0 +1,130 @@
+// The configuration service: service ids, the getters and their sections, shared storages.
+#include "FixtureLanguage.h"
+#include "PrefstoreApp.h"
+#include "config/IMxStringTable.h"
+#include "config/IUrlMng.h"
+#include "storage/SharedStorages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+FixtureLanguage& language()
+{
+    static FixtureLanguage library;
+    return library;
+}
+
+fs::path& home()
+{
+    static fs::path folder = fs::temp_directory_path() / ("qv-manager-" + std::to_string(::getpid()));
+    return folder;
+}
+
+// One install folder for the whole program: the library starts once per process.
+class ManagerEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        fs::create_directories(home() / "system" / "kwoconfig");
+        setenv("QUORVIN_HOME", home().c_str(), 1);
+        language().documents[3023] = R"(<?xml version="1.0" encoding="GB2312"?>
+<root><ViDevore name="系统配置"><ExitAppType value="1"/></ViDevore><code_convert_config/></root>)";
+        prefstore::setLanguageLibrary(&language());
+    }
+    void TearDown() override
+    {
+        prefstore::CPrefstoreApp::instance().ExitInstance();
+        prefstore::setLanguageLibrary(nullptr);
+        std::error_code ignored;
+        fs::remove_all(home(), ignored);
+    }
+};
+const auto* kEnvironment = ::testing::AddGlobalTestEnvironment(new ManagerEnvironment);
+
+IMxInterfaceMng* manager()
+{
+    return static_cast<IMxInterfaceMng*>(prefstore::serviceObject("QuoteConfig"));
+}
+
+TEST(ManagerTest, ServiceIdsCompareWholeAndIgnoringCase)
+{
+    void* service = prefstore::serviceObject("QuoteConfig");
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(prefstore::serviceObject("quoteconfig"), service);
+    EXPECT_EQ(prefstore::serviceObject("QUOTECONFIG"), service);
+    EXPECT_EQ(prefstore::serviceObject("QuoteConfigX"), nullptr);
+    EXPECT_EQ(prefstore::serviceObject("Quote"), nullptr);
+    EXPECT_EQ(prefstore::serviceObject(""), nullptr);
+    EXPECT_EQ(prefstore::serviceObject(nullptr), nullptr);
+    EXPECT_EQ(prefstore::serviceObject("TradeConfigObj"), nullptr);
+}
+
+TEST(ManagerTest, GettersBuildTheirSectionOnceAndMissingSectionsAnswerNull)
+{
+    IMxInterfaceMng* config = manager();
+    IUrlMng* urls = config->GetUrlMng();
+    ASSERT_NE(urls, nullptr);
+    EXPECT_EQ(config->GetUrlMng(), urls);
+    EXPECT_EQ(prefstore::CPrefstoreApp::instance().manager()->BuildCount(36), 1);
+    // Slot 36 through the table of virtual operations, as other libraries call it.
+    using Getter = IUrlMng* (*)(IMxInterfaceMng*);
+    Getter slot36 = (*reinterpret_cast<Getter**>(config))[36];
+    EXPECT_EQ(slot36(config), urls);
+    // Sections this build does not carry.
+    EXPECT_EQ(config->GetColor(), nullptr);
+    EXPECT_EQ(config->GetColor(), nullptr);
+    EXPECT_EQ(config->GetCodeConvert(), nullptr);
+    EXPECT_EQ(config->GetCodeConvertIniter(), nullptr);
+}
+
+TEST(ManagerTest, StringTableIsBuiltAtLoad)
+{
+    IMxStringTable* table = manager()->GetStringTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(manager()->GetStringTable(), table);
+    char buffer[16];
+    ASSERT_EQ(table->GetTextById(10061, buffer, sizeof buffer, "system"), 5);
+    EXPECT_STREQ(buffer, "确定");
+}
+
+TEST(ManagerTest, SystemDocumentsAreLoadedAtStart)
+{
+    manager();
+    ASSERT_TRUE(prefstore::sharedStorageExists(prefstore::StorageId::System));
+    CConfigBase* system = prefstore::sharedStorage(prefstore::StorageId::System);
+    EXPECT_EQ(system->GetInt("//ViDevore/ExitAppType", "value", -1), 1);
+    EXPECT_EQ(system->UserFilePath(), (home() / "system/kwoconfig/ZelSystemUser.xml").string());
+}
+
+TEST(ManagerTest, DataCacheStorageSeesSystemChangesOnlyAfterItsOwnReload)
+{
+    CConfigBase* system = prefstore::sharedStorage(prefstore::StorageId::System);
+    CConfigBase* cache = prefstore::sharedStorage(prefstore::StorageId::DataCache);
+    ASSERT_NE(system, cache);
+    EXPECT_EQ(prefstore::sharedStorage(prefstore::StorageId::System), system); // initialised once
+    system->SetInt("//ViDevore/ExitAppType", "value", 0, "", "");
+    system->Save("");
+    EXPECT_EQ(cache->GetInt("//ViDevore/ExitAppType", "value", -1), 1);
+    cache = prefstore::reloadSharedStorage(prefstore::StorageId::DataCache,
+                                           CConfigBase::ReloadMode::Keeping);
+    EXPECT_EQ(cache->GetInt("//ViDevore/ExitAppType", "value", -1), 0);
+}
+
+TEST(ManagerTest, MenuBarDocumentFollowsTheEdition)
+{
+    EXPECT_EQ(prefstore::menuBarResourceForEdition(0), 3166);
+    EXPECT_EQ(prefstore::menuBarResourceForEdition(9), 3183);
+    EXPECT_EQ(prefstore::menuBarResourceForEdition(10), 0);
+    EXPECT_EQ(prefstore::menuBarResourceForEdition(-1), 0);
+    EXPECT_EQ(prefstore::storageRow(prefstore::StorageId::Safety).resourceId, 3164);
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+// The string table section: built-in texts, the override file, lookups and buffer rules.
+#include "sections/CMxStringTable.h"
+
+#include "common/Convert.h"
+#include "util/ChineseText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StringTableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("qv-strings-" + std::to_string(::getpid()));
+        fs::create_directories(folder / "system" / "kwoconfig");
+        setenv("QUORVIN_HOME", folder.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        util::overrideTraditionalChineseSystem(std::nullopt);
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    void writeOverride(const std::string& text)
+    {
+        std::ofstream(folder / "system" / "kwoconfig" / "ZelStringTable.xml") << text;
+    }
+    static std::string text(CMxStringTable& table, int id, const char* group)
+    {
+        char buffer[512] = {};
+        return table.GetTextById(id, buffer, sizeof buffer, group) > 0 ? buffer : "<none>";
+    }
+
+    fs::path folder;
+};
+
+TEST_F(StringTableTest, BuiltinTextsByNumberWithTheBufferRules)
+{
+    CMxStringTable table;
+    table.Load();
+    char buffer[512] = {};
+    EXPECT_EQ(table.GetTextById(10061, buffer, sizeof buffer, "system"), 5);
+    EXPECT_STREQ(buffer, "确定");
+    char small[4] = {'x', 'x', 'x', '\0'};
+    EXPECT_EQ(table.GetTextById(10061, small, sizeof small, "system"), 5);
+    EXPECT_STREQ(small, "xxx"); // too small: untouched, the answer says how much is needed
+    EXPECT_EQ(table.GetTextById(10061, nullptr, 0, "system"), 5);
+    EXPECT_EQ(table.GetTextById(0, buffer, sizeof buffer, "system"), -1);
+    EXPECT_EQ(table.GetTextByName("nobody", buffer, sizeof buffer, nullptr), -1);
+    EXPECT_EQ(table.GetTextById(10061, buffer, sizeof buffer, "nogroup"), -1);
+    // Without a group the groups are searched in name order: "quote" first.
+    EXPECT_EQ(text(table, 10000, nullptr), text(table, 10000, "quote"));
+    EXPECT_NE(text(table, 10000, nullptr), text(table, 10000, "system"));
+    EXPECT_EQ(text(table, 10013, "system"), "万");
+    EXPECT_EQ(text(table, 10036, "system"), "%D天%H小时%M分%S秒");
+}
+
+TEST_F(StringTableTest, OverrideFileReplacesTextsAndAddsGroups)
+{
+    writeOverride(R"(<?xml version="1.0" encoding="GB2312"?>
+<root>
+    <sections><section>system</section><section>extra</section><section></section></sections>
+    <system><string id="10062">放弃</string><string name="greeting">你好</string></system>
+    <extra><string id="1" name="one">壹</string><string>no id nor name</string></extra>
+</root>)");
+    CMxStringTable table;
+    table.Load();
+    EXPECT_EQ(text(table, 10062, "system"), "放弃");
+    EXPECT_EQ(text(table, 10061, "system"), "确定");
+    EXPECT_EQ(text(table, 1, "extra"), "壹");
+    char buffer[64];
+    ASSERT_EQ(table.GetTextByName("greeting", buffer, sizeof buffer, "system"), 5);
+    EXPECT_STREQ(buffer, "你好");
+    ASSERT_EQ(table.GetTextByName("one", buffer, sizeof buffer, nullptr), 3);
+}
+
+TEST_F(StringTableTest, BrokenOverrideFileIsSkipped)
+{
+    writeOverride("<root><sections><section>system</sections>");
+    CMxStringTable table;
+    table.Load();
+    EXPECT_EQ(text(table, 10061, "system"), "确定");
+}
+
+TEST_F(StringTableTest, TraditionalSystemHoldsBig5)
+{
+    util::overrideTraditionalChineseSystem(true);
+    CMxStringTable table;
+    table.Load();
+    EXPECT_EQ(text(table, 10061, "system"), Convert::gbk_2_big5("确定"));
+    EXPECT_EQ(text(table, 10041, "system"), "%");
+}
+
+} // namespace

@@ -14,12 +14,12 @@ class IFilePath {
 public:
     // Folder kinds of GetFolder.
     enum FolderKind : int32_t {
-        FOLDER_INSTALL = 1,  // the install folder
-        FOLDER_BIN = 2,      // <install>/bin (programs and plug-ins)
-        FOLDER_USER = 3,     // <install>/User
-        FOLDER_SYSTEM = 4,   // <install>/system
-        FOLDER_LOG = 5,      // <install>/bin/log
-        FOLDER_CACHE = 6,    // <install>/kwodata
+        FOLDER_INSTALL = 1,       // the install folder
+        FOLDER_BIN = 2,           // <install>/bin (programs and plug-ins)
+        FOLDER_USER = 3,          // <install>/User
+        FOLDER_SYSTEM = 4,        // <install>/system
+        FOLDER_LOG = 5,           // <install>/bin/log
+        FOLDER_CACHE = 6,         // <install>/kwodata
         FOLDER_BROWSER_CACHE = 7, // <install>/kwodata/browsercache
     };
 

@@ -2,8 +2,8 @@
 //
 // The data centre hands it the holiday set and the trading-day set (yyyymmdd). A date is a
 // trading day when the trading-day set holds it; for dates outside the range that set covers
-// (or while it is empty) a weekday that is not a holiday counts. Times of day are HHMMSSmmm (Beijing time), taken from TimeHelper's
-// server clock when not given.
+// (or while it is empty) a weekday that is not a holiday counts. Times of day are HHMMSSmmm
+// (Beijing time), taken from TimeHelper's server clock when not given.
 #pragma once
 
 #include <cstdint>

@@ -86,8 +86,9 @@ bool mapVariants(const common_detail::VariantPair* table, size_t count, const st
                                                   static_cast<unsigned char>(text[i + 1]));
             const common_detail::VariantPair* end = table + count;
             const common_detail::VariantPair* found = std::lower_bound(
-                table, end, code,
-                [](const common_detail::VariantPair& pair, uint16_t key) { return pair.from < key; });
+                table, end, code, [](const common_detail::VariantPair& pair, uint16_t key) {
+                    return pair.from < key;
+                });
             if (found != end && found->from == code) {
                 out += static_cast<char>(found->to >> 8);
                 out += static_cast<char>(found->to & 0xFF);
@@ -252,4 +253,7 @@ bool Convert::isUtf8(const std::string& text)
     return convertCodepage(kUtf8, kUtf16, text, ignored, &error);
 }
 
-std::string Convert::lastError() { return t_lastError; }
+std::string Convert::lastError()
+{
+    return t_lastError;
+}

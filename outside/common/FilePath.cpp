@@ -92,8 +92,7 @@ public:
     {
         fs::path program = resolveProgram(path);
         if (program.empty()) {
-            MXLOG_ERROR(common_detail::logger(), "cannot start %s: no such program",
-                        path.c_str());
+            MXLOG_ERROR(common_detail::logger(), "cannot start %s: no such program", path.c_str());
             return false;
         }
         platform::sys::ProcessStart start;
@@ -103,8 +102,8 @@ public:
             std::string utf8;
             if (!platform::sys::gbkToUtf8(argument, utf8)) {
                 MXLOG_ERROR(common_detail::logger(),
-                            "cannot start %s: an argument of \"%s\" is not GBK text",
-                            path.c_str(), commandLine.c_str());
+                            "cannot start %s: an argument of \"%s\" is not GBK text", path.c_str(),
+                            commandLine.c_str());
                 return false;
             }
             start.arguments.push_back(utf8);
@@ -267,4 +266,7 @@ IFilePath* IFilePath::instance()
     return &paths;
 }
 
-extern "C" IFilePath* getFilePathObject() { return IFilePath::instance(); }
+extern "C" IFilePath* getFilePathObject()
+{
+    return IFilePath::instance();
+}

@@ -19,7 +19,10 @@ void CLinkageParam::AddParam(const std::string& key, int64_t value)
     AddParam(key, std::to_string(value));
 }
 
-void CLinkageParam::addParamCodeID(const common::CodeID& codeId) { m_codeIds.push_back(codeId); }
+void CLinkageParam::addParamCodeID(const common::CodeID& codeId)
+{
+    m_codeIds.push_back(codeId);
+}
 
 bool CLinkageParam::HasParam(const std::string& key) const
 {
@@ -86,4 +89,7 @@ common::CodeID CLinkageParam::GetCodeID() const
     return codeId;
 }
 
-CLinkageParam* CLinkageParam::Clone() const { return new CLinkageParam(*this); }
+CLinkageParam* CLinkageParam::Clone() const
+{
+    return new CLinkageParam(*this);
+}

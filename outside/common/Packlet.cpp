@@ -41,7 +41,10 @@ CPacklet* CPacklet::GetInstance()
     return &packlet;
 }
 
-int32_t CPacklet::Load() { return 1; }
+int32_t CPacklet::Load()
+{
+    return 1;
+}
 
 void CPacklet::Release() {}
 
@@ -72,8 +75,7 @@ int32_t CPacklet::decompressBuffer(const std::string& packed, std::string& plain
         return static_cast<int32_t>(PACKLET_CORRUPT);
     };
     if (packed.size() < kHeaderLength + 2)
-        return fail("shorter than the packed header (" + std::to_string(packed.size()) +
-                    " bytes)");
+        return fail("shorter than the packed header (" + std::to_string(packed.size()) + " bytes)");
     uint64_t length = getLength(packed);
     if (length > kMaxPlainLength)
         return fail("announces " + std::to_string(length) + " plain bytes, more than allowed");
@@ -179,11 +181,13 @@ int32_t CPacklet::FileDecompress(const std::string& source, const std::string& t
         return PACKLET_READ_FAILED;
     int32_t result = decompressBuffer(packed, plain, &error);
     if (result != PACKLET_OK) {
-        MXLOG_ERROR(common_detail::logger(), "cannot unpack %s: %s", source.c_str(),
-                    error.c_str());
+        MXLOG_ERROR(common_detail::logger(), "cannot unpack %s: %s", source.c_str(), error.c_str());
         return result;
     }
     return platform::sys::writeFileAtomic(target, plain) ? PACKLET_OK : PACKLET_WRITE_FAILED;
 }
 
-void CPacklet::FreeBuffer(char* buffer) { delete[] buffer; }
+void CPacklet::FreeBuffer(char* buffer)
+{
+    delete[] buffer;
+}

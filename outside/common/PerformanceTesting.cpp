@@ -23,7 +23,10 @@ CPerformanceTesting::CPerformanceTesting(const std::string& name)
 {
 }
 
-CPerformanceTesting::~CPerformanceTesting() { testEnd(); }
+CPerformanceTesting::~CPerformanceTesting()
+{
+    testEnd();
+}
 
 void CPerformanceTesting::testEnd()
 {

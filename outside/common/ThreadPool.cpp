@@ -14,8 +14,7 @@ using common_detail::logger;
 std::atomic<bool> g_exiting{false};
 
 // A task that throws must not take a worker (or the process) with it.
-template <typename Run>
-void runGuarded(const std::string& where, Run run)
+template <typename Run> void runGuarded(const std::string& where, Run run)
 {
     try {
         run();
@@ -37,7 +36,10 @@ CTaskThread::CTaskThread(std::string name) : m_name(std::move(name))
     m_thread = std::thread([this] { run(); });
 }
 
-CTaskThread::~CTaskThread() { shutdown(); }
+CTaskThread::~CTaskThread()
+{
+    shutdown();
+}
 
 bool CTaskThread::addTask(PtrThreadPoolTask task, int32_t type, TASK_FLAG flag)
 {
@@ -79,8 +81,8 @@ void CTaskThread::shutdown()
         m_wake.notify_all();
     }
     if (!dropped.empty() && !g_exiting)
-        MXLOG_INFO(logger(), "task thread %s stopped with %zu queued tasks dropped",
-                   m_name.c_str(), dropped.size());
+        MXLOG_INFO(logger(), "task thread %s stopped with %zu queued tasks dropped", m_name.c_str(),
+                   dropped.size());
     if (m_thread.joinable()) {
         if (m_thread.get_id() == std::this_thread::get_id())
             m_thread.detach(); // shut down from one of its own tasks
@@ -135,7 +137,10 @@ CThreadPool::CThreadPool(unsigned workerCount)
         m_workers.emplace_back([this] { run(); });
 }
 
-CThreadPool::~CThreadPool() { shutdown(); }
+CThreadPool::~CThreadPool()
+{
+    shutdown();
+}
 
 uint32_t CThreadPool::generateTaskId()
 {

@@ -11,9 +11,9 @@ constexpr int64_t kBeijingOffsetMs = 8LL * 3600 * 1000;
 constexpr int64_t kDayMs = 24LL * 3600 * 1000;
 
 std::mutex g_mutex;
-TimeHelper::ClockSource g_clock;         // empty: the system clock
+TimeHelper::ClockSource g_clock; // empty: the system clock
 bool g_serverSet = false;
-int64_t g_serverOffsetMs = 0;            // server time - local clock
+int64_t g_serverOffsetMs = 0; // server time - local clock
 
 uint64_t systemMilliseconds()
 {
@@ -156,7 +156,10 @@ std::string TimeHelper::getFormatServerDateTime()
     return text;
 }
 
-int64_t TimeHelper::getLocalSecondTime() { return static_cast<int64_t>(nowMilliseconds() / 1000); }
+int64_t TimeHelper::getLocalSecondTime()
+{
+    return static_cast<int64_t>(nowMilliseconds() / 1000);
+}
 
 void TimeHelper::getLocalTime(uint32_t& date, uint32_t& time)
 {

@@ -129,4 +129,7 @@ IVersionDefine* IVersionDefine::instance()
     return &definition;
 }
 
-extern "C" IVersionDefine* getIVersionDefineObject() { return IVersionDefine::instance(); }
+extern "C" IVersionDefine* getIVersionDefineObject()
+{
+    return IVersionDefine::instance();
+}

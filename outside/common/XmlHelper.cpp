@@ -176,8 +176,7 @@ TiXmlElement* XmlHelper::GetNode(const std::string& path) const
     return walk(root, parts, 0);
 }
 
-std::vector<TiXmlElement*> XmlHelper::GetChildNode(const std::string& path,
-                                                   const std::string& name,
+std::vector<TiXmlElement*> XmlHelper::GetChildNode(const std::string& path, const std::string& name,
                                                    const std::string& attribute,
                                                    const std::string& value) const
 {
@@ -223,8 +222,7 @@ bool XmlHelper::GetNodeAttrInt(int32_t& value, const TiXmlElement* node,
     long number = std::strtol(text, &end, 10);
     while (end && (*end == ' ' || *end == '\t'))
         ++end;
-    if (end == text || *end != '\0' || errno == ERANGE || number < INT32_MIN ||
-        number > INT32_MAX)
+    if (end == text || *end != '\0' || errno == ERANGE || number < INT32_MIN || number > INT32_MAX)
         return false;
     value = static_cast<int32_t>(number);
     return true;

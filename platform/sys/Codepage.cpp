@@ -67,8 +67,8 @@ bool convertCodepage(const char* from, const char* to, const std::string& in, st
     while (true) {
         char* output = buffer.data() + written;
         size_t outputLeft = buffer.size() - written;
-        size_t result = iconv(converter, inputLeft ? &input : nullptr, &inputLeft, &output,
-                              &outputLeft);
+        size_t result =
+            iconv(converter, inputLeft ? &input : nullptr, &inputLeft, &output, &outputLeft);
         written = buffer.size() - outputLeft;
         if (result != static_cast<size_t>(-1)) {
             if (inputLeft == 0)
@@ -81,7 +81,7 @@ bool convertCodepage(const char* from, const char* to, const std::string& in, st
         }
         if (error) {
             size_t offset = in.size() - inputLeft;
-            const char* why = errno == EILSEQ ? "invalid or unconvertible sequence"
+            const char* why = errno == EILSEQ   ? "invalid or unconvertible sequence"
                               : errno == EINVAL ? "incomplete sequence at the end"
                                                 : std::strerror(errno);
             *error = std::string(from) + " to " + to + ": " + why + " at byte " +

@@ -2,11 +2,11 @@
 
 #include "platform/sys/Codepage.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
-#include <atomic>
 
 namespace platform::sys {
 

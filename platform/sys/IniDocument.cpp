@@ -102,8 +102,7 @@ void IniDocument::parse(const std::string& bytes)
                 line.kind = Line::ENTRY;
                 line.name = trim(content.substr(0, equal));
                 line.value = trim(content.substr(equal + 1));
-                if (line.value.size() >= 2 && line.value.front() == '"' &&
-                    line.value.back() == '"')
+                if (line.value.size() >= 2 && line.value.front() == '"' && line.value.back() == '"')
                     line.value = line.value.substr(1, line.value.size() - 2);
             }
         }
@@ -171,8 +170,7 @@ std::vector<std::string> IniDocument::keys(const std::string& section) const
     return names;
 }
 
-bool IniDocument::get(const std::string& section, const std::string& key,
-                      std::string& value) const
+bool IniDocument::get(const std::string& section, const std::string& key, std::string& value) const
 {
     long header = findSection(section);
     if (header < 0)
@@ -186,8 +184,7 @@ bool IniDocument::get(const std::string& section, const std::string& key,
     return false;
 }
 
-void IniDocument::set(const std::string& section, const std::string& key,
-                      const std::string& value)
+void IniDocument::set(const std::string& section, const std::string& key, const std::string& value)
 {
     Line entry;
     entry.kind = Line::ENTRY;

@@ -46,7 +46,10 @@ std::string safeName(const std::string& name)
 
 } // namespace
 
-CInstanceLock::~CInstanceLock() { release(); }
+CInstanceLock::~CInstanceLock()
+{
+    release();
+}
 
 std::string CInstanceLock::lockPath(const std::string& name)
 {

@@ -163,8 +163,8 @@ std::vector<std::string> profileKeys(const std::string& file, const std::string&
     return loadDocument(file).keys(section);
 }
 
-bool writeProfileString(const std::string& file, const std::string& section,
-                        const std::string& key, const std::string& value)
+bool writeProfileString(const std::string& file, const std::string& section, const std::string& key,
+                        const std::string& value)
 {
     // A line break inside a value would make a second, different line of the file.
     if (section.empty() || key.empty() || value.find_first_of("\r\n") != std::string::npos ||

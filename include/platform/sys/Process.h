@@ -2,15 +2,15 @@
 #pragma once
 
 #include <string>
-#include <vector>
 #include <sys/types.h>
+#include <vector>
 
 namespace platform::sys {
 
 struct ProcessStart {
-    std::string program;                 // UTF-8 file-system path of the program
-    std::vector<std::string> arguments;  // UTF-8, passed verbatim (argv[1..])
-    std::string workingFolder;           // UTF-8; empty keeps the caller's
+    std::string program;                // UTF-8 file-system path of the program
+    std::vector<std::string> arguments; // UTF-8, passed verbatim (argv[1..])
+    std::string workingFolder;          // UTF-8; empty keeps the caller's
     // The caller will not wait: a background thread collects the exit so that no finished
     // child is left behind as a zombie. waitProcess must not be called then.
     bool detach = false;

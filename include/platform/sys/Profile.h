@@ -30,8 +30,8 @@ int32_t profileInt(const std::string& file, const std::string& section, const st
 bool hasProfileKey(const std::string& file, const std::string& section, const std::string& key);
 std::vector<std::string> profileSections(const std::string& file);
 std::vector<std::string> profileKeys(const std::string& file, const std::string& section);
-bool writeProfileString(const std::string& file, const std::string& section,
-                        const std::string& key, const std::string& value);
+bool writeProfileString(const std::string& file, const std::string& section, const std::string& key,
+                        const std::string& value);
 bool removeProfileKey(const std::string& file, const std::string& section, const std::string& key);
 bool removeProfileSection(const std::string& file, const std::string& section);
 

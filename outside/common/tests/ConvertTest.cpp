@@ -5,14 +5,17 @@
 namespace {
 
 // u8 literals keep their UTF-8 bytes whatever the execution character set is.
-std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+std::string utf8(const char8_t* text)
+{
+    return reinterpret_cast<const char*>(text);
+}
 
 struct ChineseText {
-    const char* gbk;             // compiled to GBK
+    const char* gbk; // compiled to GBK
     const char8_t* utf8;
     const char16_t* utf16;
-    const char* traditionalGbk;  // traditional form, GBK
-    const char* big5;            // traditional form, Big5 bytes
+    const char* traditionalGbk; // traditional form, GBK
+    const char* big5;           // traditional form, Big5 bytes
 };
 
 const ChineseText kTexts[] = {
@@ -64,7 +67,7 @@ TEST(ConvertTest, BigFiveRoundTripsThroughTraditionalForms)
 TEST(ConvertTest, SimplifiedTraditionalMapping)
 {
     const std::pair<const char*, const char*> words[] = {
-        {"简体中文", "簡體中文"}, {"东方财富", "東方財富"}, {"涨跌幅", "漲跌幅"},
+        {"简体中文", "簡體中文"}, {"东方财富", "東方財富"},   {"涨跌幅", "漲跌幅"},
         {"创业板", "創業板"},     {"K线图 ABC", "K線圖 ABC"},
     };
     for (const auto& [simplified, traditional] : words) {

@@ -1,5 +1,5 @@
-#include "common/Convert.h"
 #include "common/FilePath.h"
+#include "common/Convert.h"
 #include "platform/sys/FileSystem.h"
 
 #include "TestFolder.h"
@@ -75,8 +75,8 @@ TEST_F(FilePathTest, WholeFilesAndLinesWithChinesePaths)
 
     ASSERT_TRUE(paths->WriteFileText(path, {"{\"data\":", "[20240102]}"}));
     EXPECT_EQ(paths->ReadWholeFile(path), "{\"data\":[20240102]}");
-    EXPECT_TRUE(std::filesystem::exists(folder.path() / "User" /
-                                        Convert::gbk_2_utf8("自选股") / "tradingDay.data"));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "User" / Convert::gbk_2_utf8("自选股") /
+                                        "tradingDay.data"));
     uint64_t size = 0;
     ASSERT_TRUE(paths->GetFileSize(path, size));
     EXPECT_EQ(size, 19u);
@@ -117,7 +117,8 @@ TEST_F(FilePathTest, StartProgramFindsTheProgramAndPassesItsCommandLine)
     // The system names "<program folder>\Reboot.exe"; the program lives in bin without suffix.
     std::filesystem::copy_file(ARGUMENT_ECHO_PROGRAM, folder.path() / "bin" / "Reboot");
     std::string out = install() + "/echo.txt";
-    std::string commandLine = out + " restart \"当前登录信息已失效，请重新登录！\" \"say \\\"hi\\\"\"";
+    std::string commandLine =
+        out + " restart \"当前登录信息已失效，请重新登录！\" \"say \\\"hi\\\"\"";
     ASSERT_TRUE(paths->StartProgram(paths->GetProgramFolder(1) + "\\Reboot.exe", commandLine, 0));
     EXPECT_EQ(readEcho(out), (std::vector<std::string>{
                                  "restart", Convert::gbk_2_utf8("当前登录信息已失效，请重新登录！"),

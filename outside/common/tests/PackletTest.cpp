@@ -63,9 +63,9 @@ TEST(PackletTest, CorruptInputIsRefused)
     std::string lyingHuge = packed;
     lyingHuge[7] = '\x7F';
     std::string trailing = packed + "junk";
-    const std::string cases[] = {"",          "short",   "<?xml version=\"1.0\"?><a/>",
-                                 truncated,   flipped,   lyingLonger,
-                                 lyingHuge,   trailing};
+    const std::string cases[] = {"",        "short", "<?xml version=\"1.0\"?><a/>",
+                                 truncated, flipped, lyingLonger,
+                                 lyingHuge, trailing};
     for (const std::string& input : cases) {
         std::string plain = "unchanged", error;
         EXPECT_EQ(CPacklet::decompressBuffer(input, plain, &error), PACKLET_CORRUPT);

@@ -70,10 +70,17 @@ TEST_F(TimeHelperTest, ServerClockRunsOnWithTheLocalClock)
 TEST_F(TimeHelperTest, DateConversions)
 {
     const std::pair<const char*, uint64_t> texts[] = {
-        {"2024-01-05", 20240105},          {"2024/1/5", 20240105}, {"20240105", 20240105},
-        {"2024-01-05 09:30:00", 20240105}, {" 2023-12-31", 20231231},
-        {"", 0},                           {"abc", 0},             {"2024-02-30", 0},
-        {"2024-13-01", 0},                 {"202401", 0},          {"2024--01", 0},
+        {"2024-01-05", 20240105},
+        {"2024/1/5", 20240105},
+        {"20240105", 20240105},
+        {"2024-01-05 09:30:00", 20240105},
+        {" 2023-12-31", 20231231},
+        {"", 0},
+        {"abc", 0},
+        {"2024-02-30", 0},
+        {"2024-13-01", 0},
+        {"202401", 0},
+        {"2024--01", 0},
     };
     for (const auto& [text, value] : texts)
         EXPECT_EQ(TimeHelper::convertDateToUint64(text), value) << text;
@@ -97,8 +104,8 @@ TEST_F(TimeHelperTest, DateConversions)
 TEST_F(TimeHelperTest, OpenMinutesOfTheTradingDay)
 {
     const std::pair<uint32_t, int32_t> times[] = {
-        {91500000, 0},   {93000000, 0},   {93100000, 1},   {113000000, 120}, {120000000, 120},
-        {130100000, 121}, {150000000, 240}, {160000000, 240},
+        {91500000, 0},    {93000000, 0},    {93100000, 1},    {113000000, 120},
+        {120000000, 120}, {130100000, 121}, {150000000, 240}, {160000000, 240},
     };
     for (const auto& [time, minute] : times)
         EXPECT_EQ(TimeHelper::getOpenMinute(time), minute) << time;

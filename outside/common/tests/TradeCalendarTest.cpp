@@ -1,5 +1,5 @@
-#include "common/TimeHelper.h"
 #include "common/TradeCalendar.h"
+#include "common/TimeHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "common/Convert.h"
 #include "common/XmlHelper.h"
+#include "common/Convert.h"
 #include "platform/sys/FileSystem.h"
 
 #include "TestFolder.h"
@@ -8,16 +8,15 @@
 
 namespace {
 
-const char* kServers =
-    "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n"
-    "<ViDevore>\n"
-    "  <Welcome value=\"欢迎使用\"/>\n"
-    "  <Quote>\n"
-    "    <Server name=\"上海电信\" ip=\"127.0.0.1\" port=\"7709\"/>\n"
-    "    <Server name=\"深圳联通\" ip=\"127.0.0.2\" port=\"x7709\"/>\n"
-    "    <Backup name=\"备用\"/>\n"
-    "  </Quote>\n"
-    "</ViDevore>\n";
+const char* kServers = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n"
+                       "<ViDevore>\n"
+                       "  <Welcome value=\"欢迎使用\"/>\n"
+                       "  <Quote>\n"
+                       "    <Server name=\"上海电信\" ip=\"127.0.0.1\" port=\"7709\"/>\n"
+                       "    <Server name=\"深圳联通\" ip=\"127.0.0.2\" port=\"x7709\"/>\n"
+                       "    <Backup name=\"备用\"/>\n"
+                       "  </Quote>\n"
+                       "</ViDevore>\n";
 
 } // namespace
 
@@ -86,8 +85,8 @@ TEST(XmlHelperTest, SaveAndLoadKeepGbkAndTheGb2312Declaration)
 TEST(XmlHelperTest, ExistingDeclarationBecomesGb2312AndUtf8DocumentsBecomeGbk)
 {
     XmlHelper xml;
-    std::string utf8Document = Convert::gbk_2_utf8(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a name=\"平安银行\"/>");
+    std::string utf8Document =
+        Convert::gbk_2_utf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a name=\"平安银行\"/>");
     ASSERT_TRUE(xml.LoadFromString(utf8Document));
     EXPECT_EQ(XmlHelper::GetNodeAttrString(xml.GetRoot(), "name"), "平安银行");
     std::string text = xml.ToString(true);

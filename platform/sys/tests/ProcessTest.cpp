@@ -1,5 +1,5 @@
-#include "platform/sys/FileSystem.h"
 #include "platform/sys/Process.h"
+#include "platform/sys/FileSystem.h"
 
 #include "TestFolder.h"
 

@@ -1,5 +1,5 @@
-#include "platform/sys/FileSystem.h"
 #include "platform/sys/Profile.h"
+#include "platform/sys/FileSystem.h"
 
 #include "TestFolder.h"
 
@@ -24,7 +24,10 @@ TEST(ProfileTest, ChineseValuesRoundTripAsGbkBytes)
     std::string file = folder.file("setting.ini");
     // "廬" ends in the byte ']' and "媆" in '\': both must stay inside their character.
     const std::pair<std::string, std::string> cases[] = {
-        {"字体", "宋体"}, {"Name", "上证指数"}, {"廬山", "媆=平安银行"}, {"Empty", ""},
+        {"字体", "宋体"},
+        {"Name", "上证指数"},
+        {"廬山", "媆=平安银行"},
+        {"Empty", ""},
     };
     for (const auto& [key, value] : cases)
         ASSERT_TRUE(writeProfileString(file, "廬山设置", key, value)) << key;
@@ -58,8 +61,8 @@ TEST(ProfileTest, WindowsShapedCallsAnswerLikeTheSystem)
     EXPECT_EQ(GetPrivateProfileString("Main", "Count", "", buffer, 2, file.c_str()), 1u);
     EXPECT_STREQ(buffer, "4");
     // A null key lists the section's keys, a null section every section.
-    uint32_t length = GetPrivateProfileString("Main", nullptr, "", buffer, sizeof buffer,
-                                              file.c_str());
+    uint32_t length =
+        GetPrivateProfileString("Main", nullptr, "", buffer, sizeof buffer, file.c_str());
     EXPECT_EQ(std::string(buffer, length), std::string("Count\0Hex\0Bad\0Quoted\0", 21));
     length = GetPrivateProfileString(nullptr, nullptr, "", buffer, sizeof buffer, file.c_str());
     EXPECT_EQ(std::string(buffer, length), std::string("Main\0Other\0", 11));

@@ -1,5 +1,5 @@
-#include "platform/sys/Profile.h"
 #include "platform/sys/Registry.h"
+#include "platform/sys/Profile.h"
 
 #include "TestFolder.h"
 
@@ -60,8 +60,8 @@ TEST_F(RegistryTest, DeletingValuesAndKeys)
 
 TEST_F(RegistryTest, CorruptValuesReadAsMissing)
 {
-    ASSERT_TRUE(writeProfileString(registryFile(), "HKEY_CURRENT_USER\\K", "big",
-                                   "dword:99999999999"));
+    ASSERT_TRUE(
+        writeProfileString(registryFile(), "HKEY_CURRENT_USER\\K", "big", "dword:99999999999"));
     ASSERT_TRUE(writeProfileString(registryFile(), "HKEY_CURRENT_USER\\K", "junk", "dword:12x"));
     uint32_t number = 0;
     EXPECT_FALSE(regGetDword(HKEY_CURRENT_USER_ROOT, "K", "big", number));

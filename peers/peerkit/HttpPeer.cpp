@@ -135,7 +135,17 @@ common::Result HttpPeer::start()
 {
     if (m_running)
         return common::Result::fail("peer " + m_options.name + " is already running");
-    m_server = std::make_unique<httplib::Server>();
+    if (!m_options.certFile.empty() && !m_options.keyFile.empty()) {
+        auto secure = std::make_unique<httplib::SSLServer>(m_options.certFile.c_str(),
+                                                           m_options.keyFile.c_str());
+        if (!secure->is_valid())
+            return common::Result::fail("peer " + m_options.name + ": certificate " +
+                                        m_options.certFile + " or key " + m_options.keyFile +
+                                        " cannot be used");
+        m_server = std::move(secure);
+    } else {
+        m_server = std::make_unique<httplib::Server>();
+    }
     m_server->set_keep_alive_timeout(1);
     m_server->set_read_timeout(5, 0);
     m_server->set_write_timeout(5, 0);

@@ -60,6 +60,8 @@ struct HttpPeerOptions {
     std::string name = "http";
     int port = 0;                  // 0: a free port
     int maxLifetimeMs = 120000;
+    std::string certFile = {};     // both set: HTTPS with this certificate and key
+    std::string keyFile = {};
 };
 
 class HttpPeer {
@@ -79,7 +81,11 @@ public:
     void stop();
     bool running() const { return m_running; }
     int port() const { return m_port; }
-    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+    std::string baseUrl() const
+    {
+        return (m_options.certFile.empty() ? "http://" : "https://") + std::string("127.0.0.1:") +
+               std::to_string(m_port);
+    }
     const std::string& name() const { return m_options.name; }
 
     void setFaults(const HttpFaults& faults);

@@ -45,6 +45,12 @@ protected:
             reply.headers.emplace_back("Location", "/loop");
             return reply;
         });
+        peer.get("/tofile", [](const HttpRequestView&) {
+            HttpReply reply;
+            reply.status = 302;
+            reply.headers.emplace_back("Location", "file:///etc/hostname");
+            return reply;
+        });
         peer.get("/moved", [](const HttpRequestView&) {
             HttpReply reply;
             reply.status = 302;
@@ -85,6 +91,40 @@ TEST_F(HttpHelperTest, RedirectsAreFollowedWithALimit)
     EXPECT_NE(reply.find("600000.SH"), std::string::npos);
     EXPECT_FALSE(client.get(url("/loop"), reply));
     EXPECT_LE(peer.requestCount("/loop"), 7u);
+    EXPECT_FALSE(client.get(url("/tofile"), reply));   // http and https only
+    EXPECT_EQ(reply, "");
+}
+
+TEST_F(HttpHelperTest, TheProxySettingIsUsed)
+{
+    std::string reply;
+    client.setProxy("http://127.0.0.1:1");
+    EXPECT_FALSE(client.get(url("/stock/finance"), reply));
+    EXPECT_EQ(peer.requestCount("/stock/finance"), 0u);
+    client.setProxy("");
+    EXPECT_TRUE(client.get(url("/stock/finance"), reply));
+}
+
+TEST(HttpsTest, ThePeerCertificateIsVerified)
+{
+    const std::string fixtures = std::string(QUORVIN_TEST_DATA) + "/fixtures";
+    peerkit::HttpPeerOptions options{"tls", 0, 60000, fixtures + "/loopback-cert.pem",
+                                     fixtures + "/loopback-key.pem"};
+    HttpPeer peer(options);
+    peer.get("/secure", [](const HttpRequestView&) { return HttpReply::json("{\"code\":0}"); });
+    ASSERT_TRUE(peer.start().success);
+    ASSERT_EQ(peer.baseUrl().rfind("https://", 0), 0u);
+
+    HttpHelper client;
+    client.setTimeouts(2000, 5000);
+    std::string reply;
+    EXPECT_FALSE(client.get(peer.baseUrl() + "/secure", reply));   // self-signed: not trusted
+
+    HttpHelper::Settings trusting = client.settings();
+    trusting.caBundle = fixtures + "/loopback-cert.pem";
+    client.setSettings(trusting);
+    ASSERT_TRUE(client.get(peer.baseUrl() + "/secure", reply));
+    EXPECT_EQ(reply, "{\"code\":0}");
 }
 
 TEST_F(HttpHelperTest, FailuresAreFalse)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "DeviceContext.h"
+#include "platform/detail/drawbackend.h"
 
 using namespace platform::draw;
 
@@ -51,6 +52,15 @@ bool readDibRow(const BITMAPINFO* info, const uint8_t* bits, int row, uint32_t* 
 HBITMAP CreateCompatibleBitmap(HDC, int width, int height)
 {
     return static_cast<HBITMAP>(registerObject(makeBitmap(width, height)));
+}
+
+HBITMAP platform::detail::createSystemBitmap(int width, int height)
+{
+    auto bitmap = makeBitmap(width, height);
+    if (!bitmap)
+        return nullptr;
+    bitmap->stock = true;
+    return static_cast<HBITMAP>(registerObject(bitmap));
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, const void* bits)

@@ -270,7 +270,6 @@ HBITMAP defaultBitmapHandle()
 {
     static HBITMAP handle = [] {
         auto bitmap = makeBitmap(1, 1);
-        countObject(OBJ_BITMAP, -1);
         bitmap->stock = true;
         return static_cast<HBITMAP>(registerObject(bitmap));
     }();

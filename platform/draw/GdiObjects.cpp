@@ -433,7 +433,6 @@ HBRUSH CreatePatternBrush(HBITMAP bitmapHandle)
     auto copy = makeBitmap(source->width, source->height);
     if (!copy)
         return nullptr;
-    countObject(OBJ_BITMAP, -1);  // owned by the brush, not a handle of its own
     source->beginAccess();
     cairo_surface_flush(source->surface);
     for (int y = 0; y < source->height; ++y)

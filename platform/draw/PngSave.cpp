@@ -6,7 +6,7 @@
 
 #include "DeviceContext.h"
 #include "platform/detail/drawbackend.h"
-#include "platform/detail/textcodec.h"
+#include "platform/sys/FileSystem.h"
 
 using namespace platform::draw;
 
@@ -32,7 +32,7 @@ bool writePng(Bitmap& bitmap, int left, int top, int width, int height, const st
         }
     }
     cairo_surface_mark_dirty(copy);
-    std::string utf8Path = platform::detail::gbkToUtf8(path);
+    std::string utf8Path = platform::sys::toFsPath(path).string();
     bool written = cairo_surface_write_to_png(copy, utf8Path.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(copy);
     return written;

@@ -1,5 +1,5 @@
-// GBK <-> UTF-8 through iconv (GB18030, the superset our literals compile to). ASCII passes
-// through without a conversion; each thread keeps its own converters.
+// GBK to UTF-8 for drawing through iconv (GB18030, the superset our literals compile to).
+// ASCII passes through without a conversion; each thread keeps its own converter.
 #include "platform/detail/textcodec.h"
 
 #include <iconv.h>
@@ -68,14 +68,6 @@ std::string gbkToUtf8(std::string_view gbk)
         return std::string(gbk);
     thread_local Converter converter("UTF-8", "GB18030");
     return convert(converter, gbk, "\xEF\xBF\xBD");
-}
-
-std::string utf8ToGbk(std::string_view utf8)
-{
-    if (isAscii(utf8))
-        return std::string(utf8);
-    thread_local Converter converter("GB18030", "UTF-8");
-    return convert(converter, utf8, "?");
 }
 
 int gbkCharLength(std::string_view text)

@@ -19,6 +19,9 @@ POINT surfaceOriginOfDC(HDC dc);
 // Marks a DC as printing (for the print colour rules of the windowed code).
 void setDCPrinting(HDC dc, bool printing);
 bool isDCPrinting(HDC dc);
+// A bitmap that lives as long as the process (the headless screen): not counted, never
+// deleted.
+HBITMAP createSystemBitmap(int width, int height);
 // Fills the drawing-object part of the live counts.
 void addGdiCounts(LiveObjectCounts& counts);
 

@@ -1,6 +1,6 @@
-// The one place where the platform converts the system's GBK text to and from UTF-8 (text
-// drawing, input and file paths at the edge). Invalid bytes become U+FFFD / '?' instead of
-// failing, so a broken string still draws.
+// GBK text to UTF-8 for pango: the drawing edge. Unlike the strict and the lenient forms of
+// platform/sys/Codepage.h it answers valid UTF-8 for any input (a broken byte draws as U+FFFD)
+// and passes ASCII through without a conversion, since every text call of a paint runs it.
 #pragma once
 
 #include <string>
@@ -9,7 +9,6 @@
 namespace platform::detail {
 
 std::string gbkToUtf8(std::string_view gbk);
-std::string utf8ToGbk(std::string_view utf8);
 // Byte length of the GBK (GB18030) character starting at text[0] (1, 2 or 4).
 int gbkCharLength(std::string_view text);
 

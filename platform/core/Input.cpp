@@ -1,0 +1,609 @@
+// Focus, activation, capture, key state, cursor and caret, and the injection of mouse, key
+// and text input that tests and the display layer use to drive windows as a user would.
+#include <array>
+#include <atomic>
+#include <cstdlib>
+
+#include "WindowState.h"
+#include "platform/headless.h"
+#include "platform/sys/Codepage.h"
+
+namespace platform::core {
+namespace {
+
+struct InputState {
+    std::mutex lock;
+    HWND focus = nullptr;
+    HWND active = nullptr;
+    HWND capture = nullptr;
+    HWND tracked = nullptr;  // TrackMouseEvent leave tracking
+    HWND lastUnderCursor = nullptr;
+    HCURSOR cursor = nullptr;
+    POINT cursorPosition{0, 0};
+    std::array<BYTE, 256> asyncKeys{};   // state as injected
+    std::array<BYTE, 256> messageKeys{};  // state as of the messages retrieved
+    HWND caretWindow = nullptr;
+    POINT caretPosition{0, 0};
+    int caretHidden = 1;
+    // Double-click detection.
+    UINT lastButtonMessage = 0;
+    HWND lastButtonWindow = nullptr;
+    DWORD lastButtonTime = 0;
+    POINT lastButtonPoint{0, 0};
+};
+
+InputState& input()
+{
+    static InputState* instance = new InputState;
+    return *instance;
+}
+
+WPARAM mouseKeyFlags()
+{
+    InputState& state = input();
+    std::lock_guard guard(state.lock);
+    WPARAM flags = 0;
+    if (state.asyncKeys[VK_LBUTTON] & 0x80)
+        flags |= MK_LBUTTON;
+    if (state.asyncKeys[VK_RBUTTON] & 0x80)
+        flags |= MK_RBUTTON;
+    if (state.asyncKeys[VK_MBUTTON] & 0x80)
+        flags |= MK_MBUTTON;
+    if (state.asyncKeys[VK_SHIFT] & 0x80)
+        flags |= MK_SHIFT;
+    if (state.asyncKeys[VK_CONTROL] & 0x80)
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+void setKey(std::array<BYTE, 256>& keys, int key, bool down)
+{
+    key &= 0xFF;
+    if (down) {
+        if (!(keys[size_t(key)] & 0x80))
+            keys[size_t(key)] ^= 0x01;  // toggles on each press
+        keys[size_t(key)] |= 0x80;
+    } else {
+        keys[size_t(key)] &= 0x7F;
+    }
+}
+
+void setKeyWithSides(std::array<BYTE, 256>& keys, int key, bool down)
+{
+    setKey(keys, key, down);
+    if (key == VK_LSHIFT || key == VK_RSHIFT)
+        setKey(keys, VK_SHIFT, down);
+    if (key == VK_LCONTROL || key == VK_RCONTROL)
+        setKey(keys, VK_CONTROL, down);
+    if (key == VK_LMENU || key == VK_RMENU)
+        setKey(keys, VK_MENU, down);
+}
+
+// The window that gets mouse input at a screen point, and the hit-test answer there.
+HWND mouseTarget(POINT screen, LRESULT& hit)
+{
+    HWND capture = GetCapture();
+    if (capture) {
+        hit = HTCLIENT;
+        return capture;
+    }
+    HWND window = WindowFromPoint(screen);
+    hit = window ? SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(WORD(screen.x), WORD(screen.y)))
+                 : HTNOWHERE;
+    // Transparent parts pass the input to the parent.
+    while (window && hit == HTTRANSPARENT) {
+        window = GetParent(window);
+        hit = window ? SendMessage(window, WM_NCHITTEST, 0,
+                                   MAKELPARAM(WORD(screen.x), WORD(screen.y)))
+                     : HTNOWHERE;
+    }
+    return window;
+}
+
+void postMouse(HWND target, LRESULT hit, UINT clientMessage, POINT screen, WPARAM extra)
+{
+    if (hit == HTCLIENT) {
+        POINT client = screen;
+        ScreenToClient(target, &client);
+        PostMessage(target, clientMessage, mouseKeyFlags() | extra,
+                    MAKELPARAM(WORD(client.x), WORD(client.y)));
+    } else {
+        UINT ncMessage = clientMessage - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+        PostMessage(target, ncMessage, WPARAM(hit), MAKELPARAM(WORD(screen.x), WORD(screen.y)));
+    }
+}
+
+} // namespace
+
+POINT& cursorPosition() { return input().cursorPosition; }
+
+void releaseInputOf(HWND window)
+{
+    InputState& state = input();
+    std::lock_guard guard(state.lock);
+    if (state.focus == window)
+        state.focus = nullptr;
+    if (state.active == window)
+        state.active = nullptr;
+    if (state.capture == window)
+        state.capture = nullptr;
+    if (state.tracked == window)
+        state.tracked = nullptr;
+    if (state.lastUnderCursor == window)
+        state.lastUnderCursor = nullptr;
+    if (state.caretWindow == window)
+        state.caretWindow = nullptr;
+    if (state.lastButtonWindow == window)
+        state.lastButtonWindow = nullptr;
+}
+
+void updateKeyStateFromMessage(const MSG& message)
+{
+    InputState& state = input();
+    std::lock_guard guard(state.lock);
+    switch (message.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: setKeyWithSides(state.messageKeys, int(message.wParam), true); break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP: setKeyWithSides(state.messageKeys, int(message.wParam), false); break;
+    default:
+        if (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST &&
+            message.message != WM_MOUSEWHEEL) {
+            auto set = [&](int key, bool down) {
+                if (bool(state.messageKeys[size_t(key)] & 0x80) != down)
+                    setKey(state.messageKeys, key, down);
+            };
+            set(VK_LBUTTON, message.wParam & MK_LBUTTON);
+            set(VK_RBUTTON, message.wParam & MK_RBUTTON);
+            set(VK_MBUTTON, message.wParam & MK_MBUTTON);
+        }
+        break;
+    }
+}
+
+} // namespace platform::core
+
+using namespace platform::core;
+
+HWND SetFocus(HWND window)
+{
+    if (window && !IsWindow(window))
+        return nullptr;
+    HWND previous;
+    {
+        InputState& state = input();
+        std::lock_guard guard(state.lock);
+        previous = state.focus;
+        if (previous == window)
+            return previous;
+    }
+    if (window) {
+        HWND top = GetAncestor(window, GA_ROOT);
+        if (top && GetActiveWindow() != top) {
+            SetActiveWindow(top);
+            if (GetFocus() == window)
+                return previous;
+        }
+    }
+    if (previous && IsWindow(previous))
+        SendMessage(previous, WM_KILLFOCUS, WPARAM(window), 0);
+    {
+        InputState& state = input();
+        std::lock_guard guard(state.lock);
+        state.focus = window && IsWindow(window) ? window : nullptr;
+    }
+    if (window && IsWindow(window))
+        SendMessage(window, WM_SETFOCUS, WPARAM(previous), 0);
+    return previous;
+}
+
+HWND GetFocus()
+{
+    InputState& state = input();
+    std::lock_guard guard(state.lock);
+    return state.focus;
+}
+
+HWND SetActiveWindow(HWND window)
+{
+    if (window)
+        window = GetAncestor(window, GA_ROOT);
+    HWND previous;
+    {
+        InputState& state = input();
+        std::lock_guard guard(state.lock);
+        previous = state.active;
+        if (previous == window)
+            return previous;
+        state.active = window;
+    }
+    if (previous && IsWindow(previous)) {
+        SendMessage(previous, WM_NCACTIVATE, FALSE, 0);
+        SendMessage(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), LPARAM(window));
+    }
+    if (window) {
+        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+        SendMessage(window, WM_NCACTIVATE, TRUE, 0);
+        SendMessage(window, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, IsIconic(window) ? 1 : 0),
+                    LPARAM(previous));
+    }
+    return previous;
+}
+
+HWND GetActiveWindow()
+{
+    InputState& state = input();
+    std::lock_guard guard(state.lock);
+    return state.active;
+}
+
+BOOL SetForegroundWindow(HWND window)
+{
+    if (!IsWindow(window))
+        return FALSE;
+    SetActiveWindow(window);
+    return TRUE;
+}
+
+HWND GetForegroundWindow() { return GetActiveWindow(); }
+
+HWND SetCapture(HWND window)
+{
+    HWND previous;
+    {
+        InputState& state = input();
+        std::lock_guard guard(state.lock);
+        previous = state.capture;
+        state.capture = IsWindow(window) ? window : nullptr;
+    }
+    if (previous && previous != window && IsWindow(previous))
+        SendMessage(previous, WM_CAPTURECHANGED, 0, LPARAM(window));
+    return previous;
+}
+
+BOOL ReleaseCapture()
+{
+    HWND previous;
+    {
+        InputState& state = input();
+        std::lock_guard guard(state.lock);
+        previous = state.capture;
+        state.capture = nullptr;
+    }
+    if (previous && IsWindow(previous))
+        SendMessage(previous, WM_CAPTURECHANGED, 0, 0);
+    return TRUE;
+}
+
+HWND GetCapture()
+{
+    InputState& state = input();
+    std::lock_guard guard(state.lock);
+    return state.capture;
+}
+
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* track)
+{
+    if (!track || track->cbSize < sizeof(TRACKMOUSEEVENT))
+        return FALSE;
+    InputState& state = input();
+    std::lock_guard guard(state.lock);
+    if (track->dwFlags & TME_CANCEL) {
+        if (state.tracked == track->hwndTrack)
+            state.tracked = nullptr;
+        return TRUE;
+    }
+    if (track->dwFlags & TME_LEAVE)
+        state.tracked = track->hwndTrack;
+    return TRUE;
+}
+
+BOOL GetCursorPos(LPPOINT point)
+{
+    if (!point)
+        return FALSE;
+    InputState& state = input();
+    std::lock_guard guard(state.lock);
+    *point = state.cursorPosition;
+    return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y)
+{
+    InputState& state = input();
+    std::lock_guard guard(state.lock);
+    state.cursorPosition = {x, y};
+    return TRUE;
+}
+
+HCURSOR SetCursor(HCURSOR cursor)
+{
+    InputState& state = input();
+    std::lock_guard guard(state.lock);
+    HCURSOR previous = state.cursor;
+    state.cursor = cursor;
+    return previous;
+}
+
+HCURSOR GetCursor()
+{
+    InputState& state = input();
+    std::lock_guard guard(state.lock);
+    return state.cursor;
+}
+
+HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name)
+{
+    // The system cursors are known by their numbers; the display layer gives them shapes.
+    if (instance || !IS_INTRESOURCE(name))
+        return nullptr;
+    return reinterpret_cast<HCURSOR>(const_cast<char*>(name));
+}
+
+SHORT GetKeyState(int virtualKey)
+{
+    InputState& state = input();
+    std::lock_guard guard(state.lock);
+    BYTE value = state.messageKeys[size_t(virtualKey & 0xFF)];
+    return SHORT(((value & 0x80) ? 0x8000 : 0) | (value & 0x01));
+}
+
+SHORT GetAsyncKeyState(int virtualKey)
+{
+    InputState& state = input();
+    std::lock_guard guard(state.lock);
+    return (state.asyncKeys[size_t(virtualKey & 0xFF)] & 0x80) ? SHORT(0x8000) : SHORT(0);
+}
+
+BOOL GetKeyboardState(BYTE* keys)
+{
+    if (!keys)
+        return FALSE;
+    InputState& state = input();
+    std::lock_guard guard(state.lock);
+    std::copy(state.messageKeys.begin(), state.messageKeys.end(), keys);
+    return TRUE;
+}
+
+BOOL CreateCaret(HWND window, HBITMAP, int, int)
+{
+    if (!IsWindow(window))
+        return FALSE;
+    InputState& state = input();
+    std::lock_guard guard(state.lock);
+    state.caretWindow = window;
+    state.caretHidden = 1;
+    state.caretPosition = {0, 0};
+    return TRUE;
+}
+
+BOOL DestroyCaret()
+{
+    InputState& state = input();
+    std::lock_guard guard(state.lock);
+    if (!state.caretWindow)
+        return FALSE;
+    state.caretWindow = nullptr;
+    return TRUE;
+}
+
+BOOL ShowCaret(HWND window)
+{
+    InputState& state = input();
+    std::lock_guard guard(state.lock);
+    if (!state.caretWindow || (window && window != state.caretWindow))
+        return FALSE;
+    if (state.caretHidden > 0)
+        --state.caretHidden;
+    return TRUE;
+}
+
+BOOL HideCaret(HWND window)
+{
+    InputState& state = input();
+    std::lock_guard guard(state.lock);
+    if (!state.caretWindow || (window && window != state.caretWindow))
+        return FALSE;
+    ++state.caretHidden;
+    return TRUE;
+}
+
+BOOL SetCaretPos(int x, int y)
+{
+    InputState& state = input();
+    std::lock_guard guard(state.lock);
+    if (!state.caretWindow)
+        return FALSE;
+    state.caretPosition = {x, y};
+    return TRUE;
+}
+
+BOOL GetCaretPos(LPPOINT point)
+{
+    InputState& state = input();
+    std::lock_guard guard(state.lock);
+    if (!point || !state.caretWindow)
+        return FALSE;
+    *point = state.caretPosition;
+    return TRUE;
+}
+
+UINT GetDoubleClickTime() { return 500; }
+
+BOOL TranslateMessage(const MSG* message)
+{
+    if (!message || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN))
+        return FALSE;
+    int key = int(message->wParam);
+    bool shift = GetKeyState(VK_SHIFT) & 0x8000;
+    bool control = GetKeyState(VK_CONTROL) & 0x8000;
+    bool capsLock = GetKeyState(VK_CAPITAL) & 0x0001;
+    int character = 0;
+    if (key >= 'A' && key <= 'Z') {
+        if (control)
+            character = key - 'A' + 1;
+        else
+            character = (shift != capsLock) ? key : key - 'A' + 'a';
+    } else if (key >= '0' && key <= '9') {
+        static const char shifted[] = ")!@#$%^&*(";
+        character = shift ? shifted[key - '0'] : key;
+    } else if (key >= VK_NUMPAD0 && key <= VK_NUMPAD0 + 9) {
+        character = '0' + key - VK_NUMPAD0;
+    } else {
+        switch (key) {
+        case VK_SPACE: character = ' '; break;
+        case VK_RETURN: character = '\r'; break;
+        case VK_BACK: character = '\b'; break;
+        case VK_TAB: character = '\t'; break;
+        case VK_ESCAPE: character = 0x1B; break;
+        case VK_MULTIPLY: character = '*'; break;
+        case VK_ADD: character = '+'; break;
+        case VK_SUBTRACT: character = '-'; break;
+        case VK_DECIMAL: character = '.'; break;
+        case VK_DIVIDE: character = '/'; break;
+        case VK_OEM_1: character = shift ? ':' : ';'; break;
+        case VK_OEM_PLUS: character = shift ? '+' : '='; break;
+        case VK_OEM_COMMA: character = shift ? '<' : ','; break;
+        case VK_OEM_MINUS: character = shift ? '_' : '-'; break;
+        case VK_OEM_PERIOD: character = shift ? '>' : '.'; break;
+        case VK_OEM_2: character = shift ? '?' : '/'; break;
+        default: return FALSE;
+        }
+    }
+    UINT charMessage = message->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+    PostMessage(message->hwnd, charMessage, WPARAM(character), message->lParam);
+    return TRUE;
+}
+
+void platform::injectMouseMove(int x, int y)
+{
+    POINT screen{x, y};
+    SetCursorPos(x, y);
+    LRESULT hit;
+    HWND target = mouseTarget(screen, hit);
+    HWND leaving = nullptr;
+    {
+        InputState& state = input();
+        std::lock_guard guard(state.lock);
+        if (state.tracked && state.tracked != target) {
+            leaving = state.tracked;
+            state.tracked = nullptr;
+        }
+        state.lastUnderCursor = target;
+    }
+    if (leaving)
+        PostMessage(leaving, WM_MOUSELEAVE, 0, 0);
+    if (!target)
+        return;
+    SendMessage(target, WM_SETCURSOR, WPARAM(target), MAKELPARAM(WORD(hit), WM_MOUSEMOVE));
+    postMouse(target, hit, WM_MOUSEMOVE, screen, 0);
+}
+
+void platform::injectMouseButton(MouseButton button, bool down, int x, int y)
+{
+    POINT screen{x, y};
+    SetCursorPos(x, y);
+    int key = button == MouseButton::Left ? VK_LBUTTON
+              : button == MouseButton::Right ? VK_RBUTTON
+                                             : VK_MBUTTON;
+    UINT downMessage = button == MouseButton::Left ? WM_LBUTTONDOWN
+                       : button == MouseButton::Right ? WM_RBUTTONDOWN
+                                                      : WM_MBUTTONDOWN;
+    {
+        InputState& state = input();
+        std::lock_guard guard(state.lock);
+        setKey(state.asyncKeys, key, down);
+    }
+    LRESULT hit;
+    HWND target = mouseTarget(screen, hit);
+    if (!target)
+        return;
+    UINT message = down ? downMessage : downMessage + 1;
+    if (down) {
+        HWND top = GetAncestor(target, GA_ROOT);
+        if (top && GetActiveWindow() != top)
+            SetActiveWindow(top);
+        InputState& state = input();
+        std::lock_guard guard(state.lock);
+        DWORD now = tickNow();
+        auto classStyle = GetClassLongPtr(target, GCL_STYLE);
+        bool doubleClick = (classStyle & CS_DBLCLKS) && state.lastButtonMessage == downMessage &&
+                           state.lastButtonWindow == target &&
+                           now - state.lastButtonTime <= GetDoubleClickTime() &&
+                           std::abs(screen.x - state.lastButtonPoint.x) <= 4 &&
+                           std::abs(screen.y - state.lastButtonPoint.y) <= 4;
+        if (doubleClick) {
+            message = downMessage + 2;
+            state.lastButtonMessage = 0;
+        } else {
+            state.lastButtonMessage = downMessage;
+            state.lastButtonWindow = target;
+            state.lastButtonTime = now;
+            state.lastButtonPoint = screen;
+        }
+    }
+    SendMessage(target, WM_SETCURSOR, WPARAM(target), MAKELPARAM(WORD(hit), WORD(message)));
+    postMouse(target, hit, message, screen, 0);
+}
+
+void platform::injectMouseClick(MouseButton button, int x, int y)
+{
+    injectMouseButton(button, true, x, y);
+    injectMouseButton(button, false, x, y);
+}
+
+void platform::injectMouseWheel(int delta, int x, int y)
+{
+    SetCursorPos(x, y);
+    HWND target = GetFocus();
+    if (!target)
+        target = WindowFromPoint(POINT{x, y});
+    if (!target)
+        return;
+    PostMessage(target, WM_MOUSEWHEEL, MAKEWPARAM(WORD(mouseKeyFlags()), WORD(SHORT(delta))),
+                MAKELPARAM(WORD(x), WORD(y)));
+}
+
+void platform::injectKey(int virtualKey, bool down)
+{
+    bool wasDown, alt;
+    {
+        InputState& state = input();
+        std::lock_guard guard(state.lock);
+        wasDown = state.asyncKeys[size_t(virtualKey & 0xFF)] & 0x80;
+        setKeyWithSides(state.asyncKeys, virtualKey, down);
+        alt = state.asyncKeys[VK_MENU] & 0x80;
+    }
+    HWND target = GetFocus();
+    if (!target)
+        target = GetActiveWindow();
+    if (!target)
+        return;
+    bool system = alt || virtualKey == VK_MENU || virtualKey == VK_F1 + 9;
+    UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    LPARAM flags = 1 | (wasDown ? (1 << 30) : 0) | (down ? 0 : (LPARAM(1) << 31)) |
+                   (alt ? (1 << 29) : 0);
+    PostMessage(target, message, WPARAM(virtualKey), flags);
+}
+
+void platform::injectKeyPress(int virtualKey)
+{
+    injectKey(virtualKey, true);
+    injectKey(virtualKey, false);
+}
+
+void platform::injectText(const std::string& utf8Text)
+{
+    std::string gbk;
+    if (!platform::sys::utf8ToGbk(utf8Text, gbk))
+        return;  // text the input method could not give in the system's code page
+    HWND target = GetFocus();
+    if (!target)
+        target = GetActiveWindow();
+    if (!target)
+        return;
+    // As an ANSI window receives typed Chinese: each byte of a double-byte character in turn.
+    for (unsigned char byte : gbk)
+        PostMessage(target, WM_CHAR, WPARAM(byte), 1);
+}

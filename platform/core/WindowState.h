@@ -1,0 +1,137 @@
+// The window core's own records: windows, window classes and the message queue of each
+// thread, with the tree lock that guards every window's links and geometry.
+#pragma once
+
+#include <cairo.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/winuser.h"
+
+namespace platform::core {
+
+struct WindowClass {
+    std::string name;  // GBK, compared without case
+    ATOM atom = 0;
+    WNDCLASSEX description;
+    HINSTANCE instance = nullptr;
+    std::vector<uint8_t> extraBytes;
+};
+
+struct Window {
+    HWND handle = nullptr;
+    std::shared_ptr<WindowClass> windowClass;
+    WNDPROC procedure = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = nullptr;  // null for top-level and message-only windows
+    HWND owner = nullptr;
+    bool messageOnly = false;
+    std::vector<HWND> children;  // z-order, topmost first
+    RECT windowRect;             // in the parent's client coordinates (screen for top-level)
+    RECT clientRect;             // in window coordinates
+    std::string text;            // GBK
+    LONG_PTR id = 0;
+    LONG_PTR userData = 0;
+    HINSTANCE instance = nullptr;
+    std::vector<uint8_t> extraBytes;
+    std::map<std::string, HANDLE> properties;
+    DWORD threadId = 0;
+    cairo_region_t* update = nullptr;  // client coordinates
+    bool eraseNeeded = false;
+    bool frameNeeded = false;
+    bool internalPaint = false;
+    HRGN shape = nullptr;     // SetWindowRgn, window coordinates
+    HBITMAP surface = nullptr;  // backing picture of a top-level window
+    bool destroying = false;
+    bool created = false;
+    bool minimized = false;
+    bool maximized = false;
+    bool painting = false;
+    ~Window();
+};
+
+// Every structure change and geometry read goes through this lock; window procedures are
+// never called while it is held.
+std::recursive_mutex& treeLock();
+std::shared_ptr<Window> findWindow(HWND handle);
+HWND registerWindow(std::shared_ptr<Window> window);
+void unregisterWindow(HWND handle);
+std::vector<HWND> topLevelWindows();  // z-order, topmost first
+void addTopLevel(HWND handle, bool atTop);
+void removeTopLevel(HWND handle);
+int liveWindowCount();
+std::shared_ptr<WindowClass> findClass(LPCSTR name, HINSTANCE instance);
+
+// Geometry helpers (call with the tree lock held).
+POINT clientOriginOnScreen(const Window& window);
+RECT windowRectOnScreen(const Window& window);
+HWND topLevelOf(HWND handle);
+
+// A message sent from another thread, carried out on the receiver's thread.
+struct SentMessage {
+    MSG message;
+    LRESULT result = 0;
+    bool done = false;
+    bool notify = false;  // SendNotifyMessage: nobody waits
+    std::function<LRESULT()> invoke;  // internal calls run on the owner thread
+    DWORD senderThread = 0;
+};
+
+struct ThreadQueue {
+    DWORD threadId = 0;
+    std::mutex lock;
+    std::condition_variable wake;
+    std::deque<MSG> posted;
+    std::deque<std::shared_ptr<SentMessage>> incoming;
+    bool quitPosted = false;
+    int quitCode = 0;
+    int receivingDepth = 0;  // > 0 while carrying out a message sent from another thread
+    std::shared_ptr<SentMessage> currentSent;  // for ReplyMessage
+    MSG lastMessage;
+    uint64_t wakeCount = 0;
+    bool alive = true;
+};
+
+ThreadQueue& currentQueue();
+std::shared_ptr<ThreadQueue> queueOfThread(DWORD threadId);
+void wakeQueue(ThreadQueue& queue);
+// Carries out every message another thread has sent to this one; true if any ran.
+bool runIncomingSends(ThreadQueue& queue);
+// Runs a function on the window's thread (directly when that is the calling thread).
+LRESULT callOnWindowThread(HWND window, std::function<LRESULT()> function);
+
+// Calls the window procedure with the hooks that watch it.
+LRESULT callProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Paint and timer sources consulted by the message loop of a thread.
+bool findWindowNeedingPaint(DWORD threadId, HWND filter, MSG& message);
+bool takeDueTimer(DWORD threadId, HWND filter, MSG& message, bool remove);
+int millisecondsToNextTimer(DWORD threadId);
+void killTimersOfWindow(HWND window);
+void releaseInputOf(HWND window);
+void updateKeyStateFromMessage(const MSG& message);
+
+// Creation and destruction hooks (WH_CBT).
+LRESULT runCbtHook(int code, WPARAM wParam, LPARAM lParam);
+void runCallWndProcHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void runGetMessageHook(MSG& message);
+
+// Geometry changes and painting helpers used across files.
+void recalculateClient(HWND window);
+void invalidateWindow(HWND window, const RECT* rect, HRGN region, UINT flags);
+void paintWindowTree(HWND window);
+HBITMAP ensureSurface(HWND topLevel);
+
+DWORD tickNow();
+POINT& cursorPosition();
+
+} // namespace platform::core

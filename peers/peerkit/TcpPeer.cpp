@@ -99,6 +99,8 @@ void TcpPeer::stop()
         uint64_t one = 1;
         [[maybe_unused]] ssize_t n = ::write(m_wakeFd, &one, sizeof(one));
     }
+    if (m_thread.joinable() && m_thread.get_id() == std::this_thread::get_id())
+        return;   // asked from a handler: the loop ends after it, the owner joins later
     if (m_thread.joinable())
         m_thread.join();
     m_running = false;

@@ -70,6 +70,7 @@ public:
     void addTimer(int intervalMs, TimerHandler handler);
 
     common::Result start();
+    // Stops and joins the loop (from a handler or timer: the loop ends once it returns).
     void stop();
     bool running() const;
     int port() const { return m_port; }

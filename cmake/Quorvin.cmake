@@ -16,7 +16,13 @@ set(CMAKE_BUILD_WITH_INSTALL_RPATH OFF)
 # Text is GBK in memory: sources are UTF-8 and literals compile to code page 936. GB18030 is
 # the superset of GBK that gives every GBK character the same bytes and can still encode the
 # few characters outside GBK in system headers (libstdc++ <chrono> has a micro sign).
-set(QUORVIN_COMMON_FLAGS -Wall -Wextra -finput-charset=UTF-8 -fexec-charset=GB18030)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # clang only emits UTF-8 literals: clang builds (the libFuzzer targets) check robustness of
+    # parsers, not the GBK texts themselves; the product is built with g++.
+    set(QUORVIN_COMMON_FLAGS -Wall -Wextra)
+else()
+    set(QUORVIN_COMMON_FLAGS -Wall -Wextra -finput-charset=UTF-8 -fexec-charset=GB18030)
+endif()
 
 add_library(quorvin_options INTERFACE)
 target_compile_options(quorvin_options INTERFACE ${QUORVIN_COMMON_FLAGS})

@@ -1,0 +1,113 @@
+#include "journaler/MxLogger.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class JournalerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() /
+                 ("qv-journal-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        journaler::setLogFolder(folder.string());
+        journaler::setThreshold(journaler::LOG_DEBUG);
+    }
+    void TearDown() override
+    {
+        journaler::flushAll();
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    std::vector<std::string> lines(const std::string& logger)
+    {
+        journaler::flushAll();
+        std::ifstream in(folder / (logger + ".log"));
+        std::vector<std::string> out;
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
+        return out;
+    }
+    fs::path folder;
+};
+
+TEST_F(JournalerTest, LineCarriesLevelPrefixAndMessageAsUtf8)
+{
+    CMxLoggerWrapper logger("Sample");
+    // The message is GBK in memory (literals compile to GBK); the file is UTF-8.
+    logger.FormatLog(journaler::LOG_ERROR, "%d>%s ", "连接服务器[%s]失败：%d", 42, "Conn::open",
+                     "127.0.0.1", 7);
+    auto got = lines("Sample");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_NE(got[0].find(" ERROR "), std::string::npos) << got[0];
+    EXPECT_NE(got[0].find("42>Conn::open \xE8\xBF\x9E\xE6\x8E\xA5\xE6\x9C\x8D\xE5\x8A\xA1\xE5\x99\xA8[127.0.0.1]"),
+              std::string::npos)
+        << got[0];
+}
+
+TEST_F(JournalerTest, ThresholdDropsLowerLevels)
+{
+    CMxLoggerWrapper logger("Levels");
+    journaler::setThreshold(journaler::LOG_INFO);
+    EXPECT_FALSE(logger.IsEnabledFor(journaler::LOG_DEBUG));
+    EXPECT_TRUE(logger.IsEnabledFor(journaler::LOG_INFO));
+    MXLOG_DEBUG(logger, "hidden %d", 1);
+    MXLOG_INFO(logger, "shown %d", 2);
+    MXLOG_ERROR(logger, "shown %d", 3);
+    auto got = lines("Levels");
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_NE(got[0].find("shown 2"), std::string::npos);
+    EXPECT_NE(got[1].find("shown 3"), std::string::npos);
+}
+
+TEST_F(JournalerTest, EntryAndExitLinesCarryTheElapsedTime)
+{
+    CMxLoggerWrapper logger("Entry");
+    journaler::setThreshold(journaler::LOG_ENTRY);
+    {
+        CMxLogEntryExit probe(logger, 10, "InitEntity", "InitEntity");
+    }
+    auto got = lines("Entry");
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_NE(got[0].find("10>InitEntity InitEntity BEGIN:"), std::string::npos) << got[0];
+    EXPECT_NE(got[1].find("InitEntity END:"), std::string::npos) << got[1];
+}
+
+TEST_F(JournalerTest, LongMessagesAndInvalidBytesSurvive)
+{
+    CMxLoggerWrapper logger("Long");
+    std::string big(5000, 'x');
+    MXLOG_INFO(logger, "%s", big.c_str());
+    MXLOG_INFO(logger, "%s", "\xFF\xFE broken");  // not GBK: marked, not dropped
+    auto got = lines("Long");
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_NE(got[0].find(big), std::string::npos);
+    EXPECT_NE(got[1].find("broken"), std::string::npos);
+}
+
+TEST_F(JournalerTest, ManyThreadsLoseNoLine)
+{
+    CMxLoggerWrapper logger("Threads");
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&logger, t] {
+            for (int i = 0; i < 500; ++i)
+                MXLOG_INFO(logger, "thread %d line %d", t, i);
+        });
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(lines("Threads").size(), 4000u);
+}
+
+} // namespace

@@ -72,8 +72,9 @@ int CAskDataPacket::SetCode(const char* code, uint16_t marketType)
 {
     CodeEntry entry;
     entry.marketType = marketType;
-    if (code)
-        std::strncpy(entry.code, code, sizeof entry.code);
+    // Six characters, not terminated; a shorter code is padded with zero bytes.
+    for (size_t i = 0; code && i < sizeof entry.code && code[i]; ++i)
+        entry.code[i] = code[i];
     return SetCodeEntry(entry);
 }
 

@@ -227,6 +227,28 @@ TEST_F(SocketHelperTest, PeerDropReportsConnectionLostThenReconnectsByItself)
     EXPECT_EQ(recorder->packets()[0].body, "after");
 }
 
+TEST_F(SocketHelperTest, RetriesQuietlyUntilThePeerIsBack)
+{
+    auto helper = makeHelper(true);
+    ASSERT_TRUE(helper->connectServer().success);
+    const int port = peer.port();
+    peer.stop();
+    ASSERT_TRUE(recorder->waitForStatuses(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));   // several refused retries
+    ASSERT_EQ(recorder->statuses().size(), 1u);
+
+    TcpPeer back{peerkit::TcpPeerOptions{"back", port, 60000}};
+    back.on(requestId, [](TcpPeer& self, TcpPeer::ClientId client, const PeerMessage& in) {
+        self.send(client, message(replyId, in.body, in.requestId));
+    });
+    ASSERT_TRUE(back.start().success);
+    ASSERT_TRUE(recorder->waitForStatuses(2, 10000));
+    EXPECT_EQ(recorder->statuses()[1].status, common::StatusType_AutoReconnect);
+    ASSERT_TRUE(sendRequest(*helper, "back again"));
+    ASSERT_TRUE(recorder->waitForPackets(1));
+    EXPECT_EQ(recorder->packets()[0].body, "back again");
+}
+
 TEST_F(SocketHelperTest, WithoutAutoReconnectTheCallerReconnects)
 {
     auto helper = makeHelper(false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "access/ServerFactory.h"
+#include "common/PerformanceTesting.h"
 #include "support/FeedstoreLog.h"
 
 namespace feedstore {
@@ -26,12 +27,14 @@ ConnectServer::ConnectServer(ConnectServerServices services) : m_services(std::m
 
 void ConnectServer::registerStatusCallBacker(std::shared_ptr<common::StatusCallBacker> callBacker)
 {
+    CPerformanceTesting probe("ConnectServer::registerStatusCallBacker");
     std::lock_guard<std::mutex> lock(m_listenersMutex);
     m_statusCallBackers.push_back(std::move(callBacker));
 }
 
 void ConnectServer::unregisterStatusCallBacker(std::shared_ptr<common::StatusCallBacker> callBacker)
 {
+    CPerformanceTesting probe("ConnectServer::unregisterStatusCallBacker");
     std::lock_guard<std::mutex> lock(m_listenersMutex);
     auto found = std::find(m_statusCallBackers.begin(), m_statusCallBackers.end(), callBacker);
     if (found != m_statusCallBackers.end()) m_statusCallBackers.erase(found);
@@ -48,6 +51,7 @@ common::Result ConnectServer::init()
 
 common::Result ConnectServer::initServers(const ServerSiteTable& table)
 {
+    CPerformanceTesting probe("ConnectServer::init");
     FEEDSTORE_DEBUG("ConnectServer::init", "初始化服务器连接");
     common::Result result = common::Result::ok();
     ServerSet toConnect;
@@ -157,6 +161,7 @@ std::shared_ptr<IServer> ConnectServer::findServer(int serverId)
 
 common::Result ConnectServer::connect(int serverId)
 {
+    CPerformanceTesting probe("ConnectServer::connect");
     common::Result result = common::Result::ok();
     auto chosen = findServer(serverId);
     if (!chosen) {
@@ -172,6 +177,7 @@ common::Result ConnectServer::connect(int serverId)
 
 common::Result ConnectServer::disconnect(int serverId)
 {
+    CPerformanceTesting probe("ConnectServer::disconnect");
     common::Result result = common::Result::ok();
     auto server = findServer(serverId);
     if (server && server->isConnect())
@@ -209,6 +215,7 @@ common::Result ConnectServer::reinit()
 common::Result ConnectServer::getQuoteServerList(
     std::map<int, std::vector<common::QuoteServerInfo>>& serversByType)
 {
+    CPerformanceTesting probe("ConnectServer::getQuoteServerList");
     for (const auto& [id, server] : m_serversById) {
         const common::QuoteServerInfo& info = server->getServerInfo();
         serversByType[info.type].push_back(info);
@@ -231,6 +238,7 @@ void ConnectServer::dropLostServers()
 
 common::Result ConnectServer::getConnectServerList(ServerSet& servers, int label)
 {
+    CPerformanceTesting probe("ConnectServer::getConnectServerList");
     if (label != 0) {
         auto found = m_serversByLabel.find(label);
         if (found != m_serversByLabel.end())
@@ -246,6 +254,7 @@ common::Result ConnectServer::getConnectServerList(ServerSet& servers, int label
 
 std::shared_ptr<IServer> ConnectServer::getServer(int serverId, int label)
 {
+    CPerformanceTesting probe("ConnectServer::getServer");
     auto server = findServer(serverId);
     if (!server) return nullptr;
     if (label != 0 && server->getServerLabel() != label) return nullptr;

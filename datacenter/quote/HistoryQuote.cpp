@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/PerformanceTesting.h"
 #include "support/FeedstoreLog.h"
 
 namespace feedstore {
@@ -294,6 +295,7 @@ void HistoryQuote::onHistoryKline(int id, const common::Result& result,
                                   const std::vector<common::KlineBar>& bars,
                                   const common::IndicatorData& indicators)
 {
+    CPerformanceTesting probe("HistoryQuote::onHistoryKline");
     FEEDSTORE_DEBUG("HistoryQuote::onHistoryKline", "nRequestID[%d]", id);
     deliver(*m_kline, id, [&](common::QuoteDataCallBacker* to, int requestId, bool) {
         if (!to) return;
@@ -307,6 +309,7 @@ void HistoryQuote::onHistoryTimeShare(int id, const common::Result& result,
                                       const std::vector<common::TimeShareData>& points,
                                       const common::IndicatorData& indicators)
 {
+    CPerformanceTesting probe("HistoryQuote::onHistoryTimeShare");
     FEEDSTORE_DEBUG("HistoryQuote::onHistoryTimeShare",
                     "HistoryQuote：收到历史分时数据回调：RequestID[%d],Ret[%s],data[%d]", id,
                     result.message.c_str(), static_cast<int>(points.size()));
@@ -326,6 +329,7 @@ void HistoryQuote::onHistoryTimeShare(int id, const common::Result& result,
 void HistoryQuote::onHistoryDealTick(int id, const common::Result& result,
                                      const std::vector<common::DealTick>& ticks)
 {
+    CPerformanceTesting probe("HistoryQuote::onHistoryDealTick");
     deliver(*m_dealTick, id, [&](common::QuoteDataCallBacker* to, int requestId, bool) {
         if (to) to->onHistoryDealTick(requestId, result, ticks);
     });
@@ -334,6 +338,7 @@ void HistoryQuote::onHistoryDealTick(int id, const common::Result& result,
 void HistoryQuote::onHistoryCallaction(int id, const common::Result& result,
                                        const std::vector<common::CallAuctionItem>& items)
 {
+    CPerformanceTesting probe("HistoryQuote::onHistoryCallaction");
     deliver(*m_callaction, id, [&](common::QuoteDataCallBacker* to, int requestId, bool) {
         if (to) to->onHistoryCallaction(requestId, result, items);
     });
@@ -342,6 +347,7 @@ void HistoryQuote::onHistoryCallaction(int id, const common::Result& result,
 void HistoryQuote::onHistoryShortTerm(int id, const common::Result& result,
                                       const std::vector<common::ShortTermEvent>& events)
 {
+    CPerformanceTesting probe("HistoryQuote::onHistoryShortTerm");
     deliver(*m_shortTerm, id, [&](common::QuoteDataCallBacker* to, int requestId, bool) {
         if (to) to->onHistoryShortTerm(requestId, result, events);
     });
@@ -383,6 +389,7 @@ void HistoryQuote::resend(Kind<Record>& kind, int serverId)
 
 void HistoryQuote::resendRequest(int serverId)
 {
+    CPerformanceTesting probe("HistoryQuote::resendRequest");
     resend(*m_kline, serverId);
     resend(*m_timeShare, serverId);
     resend(*m_dealTick, serverId);

@@ -5,6 +5,7 @@
 #include "util/CodeText.h"
 #include "quote/RealTimeQuoteParts.h"
 #include "quote/TableQuoteSort.h"
+#include "common/PerformanceTesting.h"
 #include "support/FeedstoreLog.h"
 
 namespace feedstore {
@@ -153,6 +154,7 @@ common::Result RealTimeQuote::unsubscribeRTableQuoteBatch(int requestId)
 void RealTimeQuote::onRealTimeQuoteTable(int id, const common::Result& result,
                                          const std::vector<common::TableQuote>& quotes)
 {
+    CPerformanceTesting probe("QuoteServer::onTableQuoteSort_onRealTimeQuoteTable");
     FEEDSTORE_DEBUG("RealTimeQuote::onRealTimeQuoteTable",
                     "RealTimeQuote:收到的行情报价数据回调：RequestID[%d],Ret[%s]", id,
                     result.message.c_str());

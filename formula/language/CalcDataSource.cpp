@@ -13,6 +13,14 @@ void CCalcDataSource::SetSeries(KeyedSeries series)
     m_barCount = dates != m_series.end() ? static_cast<int>(dates->second.size()) : 0;
 }
 
+const CCalcValueArray& CCalcDataSource::GetServiceSeries(int kind, int key)
+{
+    CCalcValueArray& cached = m_serviceSeries[{kind, key}];
+    if (static_cast<int>(cached.size()) != m_barCount && m_marketData)
+        cached = m_marketData->GetServiceSeries(kind, key);
+    return cached;
+}
+
 const CCalcValueArray& CCalcDataSource::GetKeyedData(uint16_t key) { return m_series[key]; }
 
 void CCalcDataSource::SetPeriod(short period)

@@ -27,6 +27,16 @@ enum BarSeriesKey : uint16_t {
     KEY_DDX = 9,
     KEY_DDY = 10,
     KEY_DDZ = 11,
+    // Of the reference index only: advancing and declining issues per bar.
+    KEY_INDEX_ADVANCING = 100,
+    KEY_INDEX_DECLINING = 101,
+};
+
+// Per-bar series of the indicator service.
+enum ServiceSeriesKind : int {
+    SERVICE_PROFIT_RATIO = 0, // one series (key 0)
+    SERVICE_CAPITAL_FLOW = 1, // keys 0..7: 2 x order size + side
+    SERVICE_VALUATION = 2,    // keys 0..3: upper and lower line per adjustment mode
 };
 
 using KeyedSeries = std::map<uint16_t, CCalcValueArray>;
@@ -43,6 +53,8 @@ public:
     // Bars of the security's reference index for key 3..8 aligned to the own bars, or the
     // advancing (key 100) and declining (key 101) issue counts; empty without data.
     virtual CCalcValueArray GetIndexSeries(uint16_t key) = 0;
+    // A series of the indicator service matched to the own bars; empty without data.
+    virtual CCalcValueArray GetServiceSeries(int kind, int key) = 0;
 };
 
 class CCalcDataSource {
@@ -77,6 +89,9 @@ public:
     // Fills the series from its done count to the bar count; 1 on success.
     int GetIndexDataByKey(uint16_t key, CCalcDataInfo* series);
 
+    // Fetched again when its length no longer matches the bars.
+    const CCalcValueArray& GetServiceSeries(int kind, int key);
+
     std::mutex& DataLock() { return m_dataLock; }
 
 private:
@@ -89,6 +104,7 @@ private:
     int m_lotSize = 100;
     int m_codeKind = 0;
     std::shared_ptr<ICalcMarketData> m_marketData;
+    std::map<std::pair<int, int>, CCalcValueArray> m_serviceSeries;
 };
 
 } // namespace formula

@@ -147,6 +147,12 @@ int CFormulaCalcItem::GetIndexData(uint16_t key, CCalcDataInfo* series)
     return m_source ? m_source->GetIndexDataByKey(key, series) : 0;
 }
 
+const CCalcValueArray& CFormulaCalcItem::GetServiceSeries(int kind, int key)
+{
+    static const CCalcValueArray kEmpty;
+    return m_source ? m_source->GetServiceSeries(kind, key) : kEmpty;
+}
+
 short CFormulaCalcItem::GetPeriod() const { return m_source ? m_source->GetPeriod() : -1; }
 
 int CFormulaCalcItem::GetPeriodNumber() const { return m_source ? m_source->GetPeriodClass() : 5; }

@@ -70,7 +70,7 @@ public:
     virtual IFormulaCalc* GetPeriodCalc(short period) = 0;
 };
 
-class CFormulaCalcItem : public IQuoteDataInterface {
+class CFormulaCalcItem final : public IQuoteDataInterface {
 public:
     CFormulaCalcItem(const CFunctionTable* functions, std::shared_ptr<CCalcDataSource> source);
     ~CFormulaCalcItem();
@@ -113,6 +113,7 @@ public:
     double GetParamValue(const std::string& name) const;
     int IsDataReady() const;
     int GetIndexData(uint16_t key, CCalcDataInfo* series);
+    const CCalcValueArray& GetServiceSeries(int kind, int key);
     short GetPeriod() const;
     int GetPeriodNumber() const;
     int GetRightsMode() const;

@@ -220,6 +220,15 @@ bool PeriodTermFromCode(short code, int& termKind)
     }
 }
 
+unsigned long long KlineTimeOf(double date, double time, int termKind)
+{
+    KlineTimeConverter convert = g_klineTimeConverter.load();
+    if (!convert || !(date < 1e15 && date >= 0) || !(time < 1e15 && time >= 0)) return 0;
+    unsigned long long dateTime = static_cast<unsigned long long>(std::llround(date)) * 1000000000ULL +
+                                  static_cast<unsigned long long>(std::llround(time)) * 1000ULL;
+    return convert(dateTime, termKind);
+}
+
 bool AlignToPeriodBar(double date, double time, const CCalcValueArray& otherDates,
                       const CCalcValueArray& otherTimes, short periodCode, size_t& cursor)
 {

@@ -35,6 +35,10 @@ using KlineTimeConverter = unsigned long long (*)(unsigned long long dateTime, i
 bool PeriodTermFromCode(short code, int& termKind);
 void SetKlineTimeConverter(KlineTimeConverter converter);
 
+// The K-line time of the bar of the term that holds a date (YYYYMMDD) and time (HHMMSS); 0 when
+// no converter is installed.
+unsigned long long KlineTimeOf(double date, double time, int termKind);
+
 // Moves the cursor over the other period's bars to the one that holds the own bar.
 bool AlignToPeriodBar(double date, double time, const CCalcValueArray& otherDates,
                       const CCalcValueArray& otherTimes, short periodCode, size_t& cursor);

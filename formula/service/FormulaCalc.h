@@ -20,7 +20,7 @@ namespace formula {
 class CFormulaCore;
 class CIndexFormulaSet;
 
-class CFormulaCalc : public IIndexNotify, public IFormulaCalc, public IPeriodCalcProvider {
+class CFormulaCalc final : public IIndexNotify, public IFormulaCalc, public IPeriodCalcProvider {
 public:
     CFormulaCalc(IIndexNotify* listener, CFormulaCore* service);
     ~CFormulaCalc();

@@ -84,7 +84,7 @@ public:
     bool Compiled() const { return m_compiled; }
     int Error() const { return m_error; }
     CCalcDataSource& Source() { return *m_source; }
-    CFormulaCalcItem& Item() { return *m_item; }
+    CFormulaCalcItem& Item() const { return *m_item; }
     // Replaces the bars and recomputes from a bar on (incremental) or in full (-1).
     void Update(const Bars& bars, int firstBar)
     {

@@ -1,1 +1,249 @@
+// The formula manager lists and selects formulas and hands out calculators; the plug-in entry
+// hands out the one manager.
+#include <dlfcn.h>
+
 #include "FormulaFixture.h"
+#include "service/FormulaCalc.h"
+#include "service/FormulaCore.h"
+
+using namespace formula;
+using namespace formula::test;
+
+namespace {
+
+FormulaDefinition definition(const char* name, int kind, int flags, const char* source,
+                             std::vector<std::pair<std::string, double>> parameters = {})
+{
+    FormulaDefinition d;
+    d.name = name;
+    d.description = std::string(name) + " 说明";
+    d.kind = kind;
+    d.flags = flags;
+    d.source = source;
+    d.parameters = std::move(parameters);
+    return d;
+}
+
+class ManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CFormulaStorage* storage = core.GetStorage();
+        ASSERT_TRUE(storage->AddFormula(definition("MA", 1, FORMULA_FLAG_SYSTEM | FORMULA_FLAG_MAIN_CHART,
+                                                   "MA1:MA(C,N1);MA2:MA(C,N2)", {{"N1", 5}, {"N2", 10}})));
+        ASSERT_TRUE(storage->AddFormula(definition(
+            "MACD", 1, FORMULA_FLAG_SYSTEM | FORMULA_FLAG_OWN_PANE,
+            "DIF:EMA(CLOSE,SHORT)-EMA(CLOSE,LONG);DEA:EMA(DIF,MID);MACD:(DIF-DEA)*2",
+            {{"SHORT", 12}, {"LONG", 26}, {"MID", 9}})));
+        ASSERT_TRUE(storage->AddFormula(definition("MYMA", 1, FORMULA_FLAG_MAIN_CHART, "A:MA(C,3)")));
+        ASSERT_TRUE(storage->AddFormula(definition("LOCK", 1, FORMULA_FLAG_PASSWORD | FORMULA_FLAG_OWN_PANE,
+                                                   "A:C")));
+        ASSERT_TRUE(storage->AddFormula(definition("UP", 2, FORMULA_FLAG_SYSTEM, "C>O")));
+        ASSERT_TRUE(storage->AddFormula(definition("TS", 4, 0, "ENTERLONG:C>O;EXITLONG:C<O")));
+        ASSERT_TRUE(storage->AddFormula(definition("RED", 8, 0, "C>O")));
+    }
+    CFormulaCore core;
+};
+
+std::vector<std::string> names(const std::vector<ExpPropery>& records)
+{
+    std::vector<std::string> out;
+    for (const ExpPropery& record : records) out.push_back(record.name);
+    return out;
+}
+
+// Dialogs that answer as a test tells them.
+class ScriptedDialogs : public IFormulaDialogs {
+public:
+    bool passwordAccepted = false;
+    int editorOpened = 0;
+    ExpPropery choice;
+    bool SelectFormula(int, int, HWND, ExpPropery& chosen) override
+    {
+        chosen = choice;
+        return !choice.name.empty();
+    }
+    void ShowUsage(CIndexFormula*, HWND) override {}
+    void ModifyParameters(CIndexFormula*, HWND) override {}
+    bool CheckPassword(CIndexFormula*, HWND) override { return passwordAccepted; }
+    bool EditFormula(CIndexFormula*, HWND, int& change) override
+    {
+        ++editorOpened;
+        change = 1;
+        return true;
+    }
+    bool NewFormula(int, uint16_t, HWND, CIndexFormula*&) override { return false; }
+    void OpenManager(HWND) override {}
+};
+
+} // namespace
+
+TEST_F(ManagerTest, ListsFormulasByKindAndLayer)
+{
+    std::vector<ExpPropery> out(1);
+    EXPECT_EQ(core.GetFormulaList(&out, 0x1), 1);
+    out.clear();
+    EXPECT_EQ(core.GetFormulaList(&out, 0x21), 2);
+    EXPECT_EQ(names(out), (std::vector<std::string>{"MA", "MACD"}));
+    out.clear();
+    core.GetFormulaList(&out, 0x5F);
+    EXPECT_EQ(names(out), (std::vector<std::string>{"MYMA", "LOCK", "TS", "RED"}));
+    out.clear();
+    core.GetFormulaList(&out, 0x6F);
+    EXPECT_EQ(out.size(), 7u);
+}
+
+TEST_F(ManagerTest, RecordsCarryTheRemappedStyle)
+{
+    EXPECT_EQ(core.GetFormula("MA", 1).style, EXP_STYLE_SYSTEM | EXP_STYLE_MAIN_CHART);
+    EXPECT_EQ(core.GetFormula("UP", 2).style, EXP_STYLE_SYSTEM);
+    EXPECT_EQ(core.GetFormula("LOCK", 1).style, EXP_STYLE_PASSWORD | EXP_STYLE_OWN_PANE);
+    EXPECT_EQ(core.GetFormula("MA", 1).description, "MA 说明");
+    EXPECT_EQ(core.GetFormula("MA", 2).name, "");
+    EXPECT_EQ(core.GetFormula("", 1).name, "");
+}
+
+TEST_F(ManagerTest, TitlesAndNamesIn)
+{
+    EXPECT_EQ(core.GetFormulaTitle("MACD", 1), "MACD(12,26,9)");
+    EXPECT_EQ(core.GetFormulaTitle("NOSUCH", 1), "NOSUCH");
+    std::set<std::string> candidates = {"MA", "MYMA", "MACD", "UP", "LOCK"};
+    EXPECT_EQ(core.GetFormulaNamesIn(candidates, 2, true), (std::vector<std::string>{"MA", "MYMA"}));
+    EXPECT_EQ(core.GetFormulaNamesIn(candidates, 1, true), (std::vector<std::string>{"MA"}));
+    EXPECT_EQ(core.GetFormulaNamesIn(candidates, 5, false), (std::vector<std::string>{"MACD", "LOCK"}));
+    EXPECT_TRUE(core.GetFormulaNamesIn(candidates, 0, true).empty());
+}
+
+TEST_F(ManagerTest, AFormulaThatDoesNotCompileIsDropped)
+{
+    EXPECT_FALSE(core.GetStorage()->AddFormula(definition("BAD", 1, 0, "A:MA(C)")));
+    EXPECT_EQ(core.GetFormula("BAD", 1).name, "");
+    EXPECT_FALSE(core.GetStorage()->GetLastError().empty());
+    EXPECT_FALSE(core.GetStorage()->AddFormula(definition("MA", 1, 0, "A:C")));
+    // A reference back to itself through another formula never reaches the set.
+    EXPECT_TRUE(core.GetStorage()->AddFormula(definition("REFA", 1, 0, "X:\"REFB.Y\"")));
+    EXPECT_FALSE(core.GetStorage()->AddFormula(definition("REFB", 1, 0, "Y:\"REFA.X\"")));
+}
+
+TEST_F(ManagerTest, SelectsThroughTheSelectionDialog)
+{
+    EXPECT_EQ(core.SelectFormula(0x61, 0, nullptr).name, ""); // no dialog available
+    ScriptedDialogs dialogs;
+    core.SetDialogs(&dialogs);
+    dialogs.choice = core.GetFormula("MACD", 1);
+    ExpPropery chosen = core.SelectFormula(0x61, 0, nullptr);
+    EXPECT_EQ(chosen.name, "MACD");
+    EXPECT_EQ(chosen.style, EXP_STYLE_SYSTEM | EXP_STYLE_OWN_PANE);
+}
+
+TEST_F(ManagerTest, EditingAProtectedFormulaNeedsItsPassword)
+{
+    ScriptedDialogs dialogs;
+    core.SetDialogs(&dialogs);
+    int sent = 0;
+    core.SetChangeWindow([&](int code, void* data) {
+        ++sent;
+        EXPECT_EQ(code, 2);
+        EXPECT_EQ(static_cast<IndexChangeInfo*>(data)->oldName, "LOCK");
+        return 1;
+    });
+    core.ShowFormulaDialog("LOCK", 1, 3, nullptr);
+    EXPECT_EQ(dialogs.editorOpened, 0);
+    EXPECT_EQ(sent, 0);
+    dialogs.passwordAccepted = true;
+    core.ShowFormulaDialog("LOCK", 1, 3, nullptr);
+    EXPECT_EQ(dialogs.editorOpened, 1);
+    EXPECT_EQ(sent, 1);
+    core.ReleaseAtFrameClose();
+    EXPECT_EQ(core.SendIndexNotify(2, nullptr), 0);
+    EXPECT_EQ(core.GetFormula("MA", 1).name, "MA"); // the set still answers
+}
+
+TEST_F(ManagerTest, CalculatorsComputeTheStoredFormulas)
+{
+    IFormulaCalc* calc = core.CreateFormulaCalc(nullptr);
+    ASSERT_NE(calc, nullptr);
+    EXPECT_EQ(calc->GetResult("MA", 1, nullptr), 0);
+    EXPECT_EQ(calc->AddFormula("MA", 1, {2, 3}), 1);
+    EXPECT_EQ(calc->AddFormula("NOSUCH", 1, {}), 1);
+    EXPECT_TRUE(calc->HasFormula("MA"));
+    EXPECT_FALSE(calc->HasFormula("NOSUCH"));
+    EXPECT_EQ(calc->GetLineCount("MA", 1), 2);
+    EXPECT_EQ(calc->GetTitle("MA", 1), "MA(2,3)");
+
+    std::vector<FormulaLine*> lines = {new FormulaLine(), new FormulaLine(), new FormulaLine()};
+    for (FormulaLine* line : lines) line->Resize(3);
+    EXPECT_EQ(calc->GetResult("MA", 1, &lines), 0); // no bars yet
+    static_cast<CFormulaCalc*>(calc)->SetQuoteData(16, 0, Bars::FromCloses({1, 2, 3, 4}).Series());
+    ASSERT_EQ(calc->GetResult("MA", 1, &lines), 1);
+    EXPECT_STREQ(lines[0]->name, "MA1");
+    EXPECT_STREQ(lines[1]->name, "MA2");
+    EXPECT_EQ(lines[0]->style, 0x200000u);
+    EXPECT_EQ(lines[0]->values[0].value, kChartEmptyValue);
+    EXPECT_DOUBLE_EQ(lines[0]->values[1].value, 1.5);
+    EXPECT_DOUBLE_EQ(lines[0]->values[2].value, 2.5);
+    EXPECT_EQ(lines[1]->values[1].value, kChartEmptyValue);
+    EXPECT_DOUBLE_EQ(lines[1]->values[2].value, 2.0);
+    EXPECT_EQ(lines[2]->name[0], '\0'); // only two outputs
+
+    CCalcValueArray cells;
+    EXPECT_EQ(calc->GetLineData("MA", "MA2", cells), 1);
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_DOUBLE_EQ(cells[3].GetValue(), 3.0);
+    EXPECT_EQ(calc->GetLineData("MA", "NOLINE", cells), 0);
+    ASSERT_NE(calc->GetKeyedData(KEY_CLOSE), nullptr);
+    EXPECT_EQ(calc->GetKeyedData(KEY_CLOSE)->size(), 4u);
+    EXPECT_EQ(calc->GetPeriod(), 16);
+
+    calc->RemoveFormula("MA", 1);
+    EXPECT_FALSE(calc->HasFormula("MA"));
+    for (FormulaLine* line : lines) delete line;
+    core.ReleaseFormulaCalc(calc);
+    core.ReleaseFormulaCalc(nullptr);
+}
+
+TEST_F(ManagerTest, ChangedFormulaReachesTheCalculatorAndItsListener)
+{
+    struct Listener : IIndexNotify {
+        std::string last;
+        void OnIndexNotify(const std::string& name, int, const std::string& newName, int) override
+        {
+            last = name + ">" + newName;
+        }
+    } listener;
+    IFormulaCalc* calc = core.CreateFormulaCalc(&listener);
+    calc->AddFormula("MYMA", 1, {});
+    ASSERT_TRUE(core.GetStorage()->AddFormula(definition("MYMA2", 1, 0, "A:MA(C,2)")));
+    static_cast<CFormulaCalc*>(calc)->OnIndexNotify("MYMA", 1, "MYMA2", INDEX_NOTIFY_RENAMED);
+    EXPECT_EQ(listener.last, "MYMA>MYMA2");
+    EXPECT_TRUE(calc->HasFormula("MYMA2"));
+    EXPECT_FALSE(calc->HasFormula("MYMA"));
+    core.ReleaseFormulaCalc(calc);
+}
+
+TEST(IndicalcEntryTest, TheServiceEntryHandsOutOneManager)
+{
+    std::string path = std::string(QUORVIN_DIST_DIR) + "/bin/Indicalc.so";
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    using ServiceEntry = void* (*)(const char*, void*);
+    auto getService = reinterpret_cast<ServiceEntry>(dlsym(module, "GetServiceObject"));
+    auto frameNotify = reinterpret_cast<int (*)(int)>(dlsym(module, "OnFrameNotify"));
+    auto uninit = reinterpret_cast<int (*)()>(dlsym(module, "UninitEntity"));
+    ASSERT_NE(getService, nullptr);
+    ASSERT_NE(frameNotify, nullptr);
+    EXPECT_EQ(dlsym(module, "_ZN7formula12CFormulaCoreC1Ev"), nullptr); // only the entry family
+    void* first = getService("IndicalcMng", nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(getService("IndicalcMng", nullptr), first);
+    EXPECT_EQ(getService("indicalcmng", nullptr), nullptr);
+    auto* manager = static_cast<IIndicalcMng*>(first);
+    std::vector<ExpPropery> records;
+    EXPECT_EQ(manager->GetFormulaList(&records, 0x6F), 0);
+    IFormulaCalc* calc = manager->CreateFormulaCalc(nullptr);
+    EXPECT_NE(calc, nullptr);
+    manager->ReleaseFormulaCalc(calc);
+    EXPECT_EQ(frameNotify(1), 1);
+    uninit();
+    dlclose(module);
+}

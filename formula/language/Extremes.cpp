@@ -1,0 +1,210 @@
+// Extremes over a window and their distances: HHV, LLV, HHVBARS, LLVBARS, HOD, LOD, TOPRANGE,
+// LOWRANGE and the FINDHIGH/FINDLOW family.
+#include <algorithm>
+#include <vector>
+
+#include "FunctionHandlers.h"
+#include "KernelSupport.h"
+
+namespace formula {
+
+namespace {
+
+// Greater for the high functions, less for the low ones.
+struct Higher {
+    bool operator()(double a, double b) const { return a > b; }
+};
+struct Lower {
+    bool operator()(double a, double b) const { return a < b; }
+};
+
+// The cumulative extreme of the valid values before the start, as a full pass carries it.
+template <typename Better>
+int cumulativeExtremeBar(const CCalcValue* x, int start, Better better)
+{
+    int bar = -1;
+    for (int j = 0; j < start; ++j)
+        if (x[j].IsValid() && (bar < 0 || better(x[j].GetValue(), x[bar].GetValue()))) bar = j;
+    return bar;
+}
+
+template <typename Better>
+int extremeValue(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out, Better better)
+{
+    HandlerArguments a(item, arguments, out);
+    if (!a.evaluate({true, true})) return 0;
+    const CCalcValue *x = a.cells(0), *period = a.cells(1);
+    int n = a.length();
+    int s = beginResult(out, n);
+    int seed = cumulativeExtremeBar(x, s, better);
+    double extreme = seed >= 0 ? x[seed].GetValue() : kInvalidValue;
+    for (int i = s; i < n; ++i) {
+        double value = x[i].GetValue();
+        long k = roundPeriod(period[i].GetValue());
+        bool newExtreme = false;
+        if (!IsInvalid(extreme)) {
+            if (!IsInvalid(value) && better(value, extreme)) {
+                newExtreme = true;
+                extreme = value;
+            }
+        } else {
+            if (IsInvalid(value)) continue;
+            extreme = value;
+        }
+        double result;
+        if (!period[i].IsValid() || k == 0 || newExtreme) result = extreme;
+        else if (k < 0) continue;
+        else if (k == 1) result = value;
+        else if (i - k >= 0) {
+            result = kInvalidValue;
+            for (long j = i - k + 1; j <= i; ++j)
+                if (x[j].IsValid() && (IsInvalid(result) || better(x[j].GetValue(), result))) result = x[j].GetValue();
+        } else {
+            result = extreme;
+        }
+        if (!IsInvalid(result)) out->SetValueAt(i, result);
+    }
+    item->SetNodeResult(arguments, out);
+    return 1;
+}
+
+template <typename Better>
+int extremeBars(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out, Better better)
+{
+    HandlerArguments a(item, arguments, out);
+    if (!a.evaluate({true, true})) return 0;
+    const CCalcValue *x = a.cells(0), *period = a.cells(1);
+    int n = a.length();
+    int s = beginResult(out, n);
+    int bar = cumulativeExtremeBar(x, s, better);
+    double extreme = bar >= 0 ? x[bar].GetValue() : kInvalidValue;
+    if (bar < 0) bar = 0;
+    for (int i = s; i < n; ++i) {
+        double value = x[i].GetValue();
+        long k = roundPeriod(period[i].GetValue());
+        bool newExtreme = false;
+        if (IsInvalid(extreme)) {
+            if (IsInvalid(value)) continue;
+            bar = i;
+            extreme = value;
+        } else if (!IsInvalid(value) && better(value, extreme)) {
+            newExtreme = true;
+            bar = i;
+            extreme = value;
+        }
+        if (!period[i].IsValid() || k == 0) {
+            out->SetValueAt(i, i - bar);
+        } else if (k == 1 || newExtreme) {
+            out->SetValueAt(i, 0);
+        } else if (k < 0) {
+            continue;
+        } else if (i - k >= 0) {
+            long found = -1;
+            for (long j = i - k + 1; j <= i; ++j)
+                if (x[j].IsValid() && (found < 0 || better(x[j].GetValue(), x[found].GetValue()))) found = j;
+            if (found >= 0) out->SetValueAt(i, static_cast<double>(i - found));
+        } else {
+            out->SetValueAt(i, i - bar);
+        }
+    }
+    item->SetNodeResult(arguments, out);
+    return 1;
+}
+
+template <typename Better>
+int rank(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out, Better better)
+{
+    HandlerArguments a(item, arguments, out);
+    if (!a.evaluate({true, false})) return 0;
+    const CCalcValue *x = a.cells(0), *period = a.cells(1);
+    int n = a.length();
+    int s = beginResult(out, n);
+    for (int i = s; i < n; ++i) {
+        if (!x[i].IsValid()) continue;
+        long k = roundPeriod(period[i].GetValue());
+        long first = (period[i].IsValid() && k > 0) ? std::max<long>(i - k + 1, 0) : 0;
+        int count = 0;
+        for (long j = first; j < i; ++j)
+            if (x[j].IsValid() && better(x[j].GetValue(), x[i].GetValue())) ++count;
+        out->SetValueAt(i, 1 + count);
+    }
+    return 1;
+}
+
+template <typename Better>
+int range(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out, Better better,
+          bool invalidEndsSearch)
+{
+    HandlerArguments a(item, arguments, out);
+    if (!a.evaluate({true})) return 0;
+    const CCalcValue* x = a.cells(0);
+    int n = a.length();
+    int s = beginResult(out, n);
+    int seed = cumulativeExtremeBar(x, s, better);
+    double extreme = seed >= 0 ? x[seed].GetValue() : kInvalidValue;
+    for (int i = s; i < n; ++i) {
+        if (!x[i].IsValid()) continue;
+        double value = x[i].GetValue();
+        if (IsInvalid(extreme) || better(value, extreme)) {
+            out->SetValueAt(i, i);
+            extreme = value;
+            continue;
+        }
+        for (int j = i - 1; j >= 0; --j) {
+            bool ends = x[j].IsValid() ? !better(value, x[j].GetValue()) : invalidEndsSearch;
+            if (ends) {
+                out->SetValueAt(i, i - j - 1);
+                break;
+            }
+        }
+    }
+    item->SetNodeResult(arguments, out);
+    return 1;
+}
+
+// FINDHIGH, FINDLOW and their BARS forms.
+int findExtreme(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out, bool high,
+                bool bars)
+{
+    HandlerArguments a(item, arguments, out);
+    if (!a.evaluate({true, false, false, false})) return 0;
+    const CCalcValue *x = a.cells(0), *offset = a.cells(1), *span = a.cells(2), *order = a.cells(3);
+    int n = a.length();
+    int s = beginResult(out, n);
+    std::vector<int> window;
+    for (int i = s; i < n; ++i) {
+        double nv = offset[i].GetValue(), mv = span[i].GetValue(), tv = order[i].GetValue();
+        if (IsInvalid(nv) || nv < 0 || IsInvalid(mv) || mv < 1 || IsInvalid(tv)) continue;
+        long end = i - roundPeriod(nv);
+        if (end < 0) continue;
+        long start = std::max<long>(end - roundPeriod(mv) + 1, 0);
+        window.clear();
+        for (long j = end; j >= start; --j) window.push_back(static_cast<int>(j));
+        std::stable_sort(window.begin(), window.end(),
+                         [&](int p, int q) { return x[p].GetValue() < x[q].GetValue(); });
+        long count = static_cast<long>(window.size());
+        long position = high ? count - roundPeriod(tv) : roundPeriod(tv) - 1;
+        position = std::clamp<long>(position, 0, count - 1);
+        int bar = window[static_cast<size_t>(position)];
+        if (bars) out->SetValueAt(i, i - bar);
+        else out->Cells()[i].CopyFrom(&x[bar]);
+    }
+    return 1;
+}
+
+} // namespace
+
+int evaluateHHV(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out) { return extremeValue(item, arguments, out, Higher()); }
+int evaluateLLV(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out) { return extremeValue(item, arguments, out, Lower()); }
+int evaluateHHVBARS(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out) { return extremeBars(item, arguments, out, Higher()); }
+int evaluateLLVBARS(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out) { return extremeBars(item, arguments, out, Lower()); }
+int evaluateHOD(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out) { return rank(item, arguments, out, Higher()); }
+int evaluateLOD(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out) { return rank(item, arguments, out, Lower()); }
+int evaluateTOPRANGE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out) { return range(item, arguments, out, Higher(), true); }
+int evaluateLOWRANGE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out) { return range(item, arguments, out, Lower(), false); }
+int evaluateFINDHIGH(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out) { return findExtreme(item, arguments, out, true, false); }
+int evaluateFINDHIGHBARS(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out) { return findExtreme(item, arguments, out, true, true); }
+int evaluateFINDLOW(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out) { return findExtreme(item, arguments, out, false, false); }
+int evaluateFINDLOWBARS(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out) { return findExtreme(item, arguments, out, false, true); }
+
+} // namespace formula

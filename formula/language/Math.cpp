@@ -1,0 +1,140 @@
+// Mathematical functions, bar by bar. LOG is the natural logarithm and LN the natural
+// logarithm divided by ln(2.71828), exactly as stored formulas have always read them.
+#include <cmath>
+#include <ctime>
+#include <random>
+
+#include "FunctionHandlers.h"
+#include "KernelSupport.h"
+
+namespace formula {
+
+namespace {
+
+template <typename Function>
+int oneArgument(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out,
+                bool skipNotANumber, Function function)
+{
+    HandlerArguments a(item, arguments, out);
+    if (!a.evaluate({false})) return 0;
+    const CCalcValue* x = a.cells(0);
+    int n = a.length();
+    int s = beginResult(out, n);
+    for (int i = s; i < n; ++i) {
+        if (!x[i].IsValid()) continue;
+        double result = function(x[i].GetValue());
+        if (skipNotANumber && std::isnan(result)) continue;
+        out->SetValueAt(i, result);
+    }
+    return 1;
+}
+
+template <size_t Count, typename Function>
+int severalArguments(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out,
+                     Function function)
+{
+    HandlerArguments a(item, arguments, out);
+    bool ok = Count == 2   ? a.evaluate({false, false})
+              : Count == 3 ? a.evaluate({false, false, false})
+                           : a.evaluate({false, false, false, false, false, false});
+    if (!ok) return 0;
+    int n = a.length();
+    int s = beginResult(out, n);
+    double values[Count];
+    for (int i = s; i < n; ++i) {
+        bool valid = true;
+        for (size_t k = 0; k < Count && valid; ++k) {
+            values[k] = a.cells(k)[i].GetValue();
+            valid = !IsInvalid(values[k]);
+        }
+        if (valid) out->SetValueAt(i, function(values));
+    }
+    return 1;
+}
+
+double towardZero(double x) { return x >= 0 ? std::floor(x) : std::ceil(x); }
+
+} // namespace
+
+#define QUORVIN_MATH(NAME, SKIP, EXPRESSION)                                                       \
+    int evaluate##NAME(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)     \
+    {                                                                                              \
+        return oneArgument(item, arguments, out, SKIP, [](double x) { return EXPRESSION; });       \
+    }
+QUORVIN_MATH(ABS, false, std::fabs(x))
+QUORVIN_MATH(ACOS, true, std::acos(x))
+QUORVIN_MATH(ASIN, true, std::asin(x))
+QUORVIN_MATH(ATAN, true, std::atan(x))
+QUORVIN_MATH(COS, true, std::cos(x))
+QUORVIN_MATH(SIN, true, std::sin(x))
+QUORVIN_MATH(TAN, true, std::tan(x))
+QUORVIN_MATH(EXP, true, std::exp(x))
+QUORVIN_MATH(SQRT, true, std::sqrt(x))
+QUORVIN_MATH(LOG, true, std::log(x))
+QUORVIN_MATH(LN, true, std::log(x) / std::log(2.71828))
+QUORVIN_MATH(CEILING, false, std::ceil(x))
+QUORVIN_MATH(FLOOR, false, std::floor(x))
+QUORVIN_MATH(INTPART, false, towardZero(x))
+QUORVIN_MATH(FRACPART, false, x - towardZero(x))
+QUORVIN_MATH(ROUND, false, x >= 0 ? std::floor(x + 0.5) : std::ceil(x - 0.5))
+QUORVIN_MATH(SIGN, false, IsNearZero(x) ? 0.0 : (x > 0 ? 1.0 : -1.0))
+#undef QUORVIN_MATH
+
+int evaluateRAND(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    // Seeded with the time in whole seconds at every evaluation; one draw per valid bar.
+    std::minstd_rand generator(static_cast<uint32_t>(std::time(nullptr)));
+    return oneArgument(item, arguments, out, false, [&](double n) {
+        double drawn = static_cast<double>(generator() % 32768);
+        return std::fmod(drawn, n);
+    });
+}
+
+int evaluateMAX(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    return severalArguments<2>(item, arguments, out, [](const double* v) { return v[1] < v[0] ? v[0] : v[1]; });
+}
+
+int evaluateMIN(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    return severalArguments<2>(item, arguments, out, [](const double* v) { return v[1] > v[0] ? v[0] : v[1]; });
+}
+
+int evaluateMOD(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    return severalArguments<2>(item, arguments, out, [](const double* v) { return std::fmod(v[0], v[1]); });
+}
+
+int evaluatePOW(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    return severalArguments<2>(item, arguments, out, [](const double* v) { return std::pow(v[0], v[1]); });
+}
+
+int evaluateBETWEEN(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    return severalArguments<3>(item, arguments, out, [](const double* v) {
+        return ((v[1] <= v[0] && v[0] <= v[2]) || (v[2] <= v[0] && v[0] <= v[1])) ? 1.0 : 0.0;
+    });
+}
+
+int evaluateMAX6(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    return severalArguments<6>(item, arguments, out, [](const double* v) {
+        double best = v[0];
+        for (int k = 1; k < 6; ++k)
+            if (!(best > v[k])) best = v[k];
+        return best;
+    });
+}
+
+int evaluateMIN6(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    return severalArguments<6>(item, arguments, out, [](const double* v) {
+        double best = v[0];
+        for (int k = 1; k < 6; ++k)
+            if (!(best < v[k])) best = v[k];
+        return best;
+    });
+}
+
+} // namespace formula

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace tradeconfig {
 namespace {
@@ -94,15 +96,37 @@ private:
 
 bool CTradeConfigObj::loadFile(const std::string& path)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        clear();
+        MXLOG_INFO(logger(), "trade configuration %s not found; the configuration is empty",
+                   path.c_str());
+        return false;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return loadText(text, path);
+}
+
+void CTradeConfigObj::clear()
+{
     m_servers.clear();
     m_requestParams.clear();
     m_queries.clear();
+}
 
+bool CTradeConfigObj::loadText(const std::string& text, const std::string& sourceName)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    clear();
+    const char* path = sourceName.c_str();
     TiXmlDocument document;
-    if (!document.LoadFile(path.c_str(), TIXML_ENCODING_LEGACY)) {
-        MXLOG_INFO(logger(), "trade configuration %s not read (%s); the configuration is empty",
-                   path.c_str(), document.ErrorDesc());
+    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    if (document.Error()) {
+        MXLOG_ERROR(logger(),
+                    "trade configuration %s is not a readable document (%s at line "
+                    "%d); the configuration is empty",
+                    path, document.ErrorDesc(), document.ErrorRow());
         return false;
     }
     const TiXmlElement* root = document.RootElement();
@@ -110,7 +134,7 @@ bool CTradeConfigObj::loadFile(const std::string& path)
         MXLOG_ERROR(logger(),
                     "trade configuration %s: expected the root element TradeConfig, "
                     "found %s; the configuration is empty",
-                    path.c_str(), root ? root->Value() : "nothing");
+                    path, root ? root->Value() : "nothing");
         return false;
     }
     if (const TiXmlElement* servers = root->FirstChildElement("Servers")) {
@@ -144,7 +168,7 @@ bool CTradeConfigObj::loadFile(const std::string& path)
             m_queries[intAttribute(query, "value")] = intAttribute(query, "answer");
     }
     MXLOG_INFO(logger(), "trade configuration %s: %zu servers, %zu request types with parameters",
-               path.c_str(), m_servers.size(), m_requestParams.size());
+               path, m_servers.size(), m_requestParams.size());
     return true;
 }
 

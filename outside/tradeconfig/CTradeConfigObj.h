@@ -47,12 +47,16 @@ public:
     // Replaces the configuration with the file's; false (and an empty configuration) when the
     // file is missing or is not a trade configuration document.
     bool loadFile(const std::string& path);
+    // The same from the document's text; the source name only goes into log lines.
+    bool loadText(const std::string& text, const std::string& sourceName);
 
     trading::ITradeServerEntry* GetServerEntry(const char* serverName) override;
     trading::ITradeConfigPairList* GetRequestParams(int requestType) override;
     int QueryValue(int value) override;
 
 private:
+    void clear();
+
     std::mutex m_lock;
     std::vector<ServerRecord> m_servers;
     std::map<int, Pairs> m_requestParams;

@@ -2,18 +2,15 @@
 // followed by 8-byte code entries {market type, six code characters}, little-endian.
 #pragma once
 
+#include "trading/IMxDSEngine.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace trading {
 
-#pragma pack(push, 1)
-struct CodeEntry {
-    uint16_t marketType = 0;
-    char code[6] = {};
-};
-#pragma pack(pop)
-static_assert(sizeof(CodeEntry) == 8);
+// The 8-byte code record of the data source engine: market type, six code characters.
+using CodeEntry = TickwellCode;
 
 // The packet code of a request type (1..30); 0 for every other type.
 uint16_t packetCodeOfType(int requestType);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +15,8 @@ namespace {
 
 std::string writeDocument(const char* name, const char* text)
 {
-    std::string path = (std::filesystem::temp_directory_path() / name).string();
+    std::string unique = std::to_string(::getpid()) + "-" + name;
+    std::string path = (std::filesystem::temp_directory_path() / unique).string();
     std::ofstream(path) << text;
     return path;
 }

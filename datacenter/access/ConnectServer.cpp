@@ -167,8 +167,9 @@ common::Result ConnectServer::connect(int serverId)
     if (!chosen) {
         result = common::Result::fail("找不到对应服务器！");
     } else {
-        auto sameType = m_serversByType[chosen->getServerInfo().type];
-        for (const auto& server : sameType) disconnectServer(server);
+        auto sameType = m_serversByType.find(chosen->getServerInfo().type);
+        if (sameType != m_serversByType.end())
+            for (const auto& server : sameType->second) disconnectServer(server);
         result = connectServer(chosen);
     }
     onStatus(common::StatusType_Connect, result, serverId);
@@ -267,7 +268,9 @@ void ConnectServer::switchServerFrom(int serverId)
     auto failed = findServer(serverId);
     if (!failed) return;
     disconnectServer(failed);
-    const ServerSet& sameType = m_serversByType[failed->getServerInfo().type];
+    auto typeEntry = m_serversByType.find(failed->getServerInfo().type);
+    if (typeEntry == m_serversByType.end()) return;
+    const ServerSet& sameType = typeEntry->second;
     if (sameType.size() <= 1) {
         FEEDSTORE_DEBUG("ConnectServer::switchServerFrom", "%s 没有备选服务器",
                         failed->getServerInfo().name.c_str());

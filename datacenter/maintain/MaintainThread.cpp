@@ -30,13 +30,13 @@ void MaintainThread::init()
         std::lock_guard<std::mutex> lock(m_wakeMutex);
         m_wakeSet = false;
     }
-    m_running = true;
-    m_thread = std::thread([this] { run(); });
     int date = 0, time = 0;
     if (m_services.clock->serverTime(date, time)) {
         m_rebootDate = date;
         m_rebootTime = time;
     }
+    m_running = true;
+    m_thread = std::thread([this] { run(); });
 }
 
 void MaintainThread::stop()

@@ -11,6 +11,8 @@ namespace feedstore {
 
 // Held while a subscriber's callback runs; closing it waits for a running delivery, and no
 // delivery starts after it is closed. Recursive, so a callback may end its own subscription.
+// A subscriber therefore must not hold a lock of its own that its callback takes while it
+// unsubscribes from another thread.
 struct DeliveryGate {
     std::recursive_mutex mutex;
     bool open = true;

@@ -103,7 +103,8 @@ std::vector<int> freePorts(int count)
 
 TEST(PeersProgramTest, StartsFromItsConfigAnswersAndStopsOnSigterm)
 {
-    const auto folder = std::filesystem::temp_directory_path() / "quorvin-peers-program-test";
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("quorvin-peers-program-test-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     auto ports = freePorts(6);
     const std::string configPath = (folder / "peers.conf").string();
@@ -154,6 +155,7 @@ TEST(PeersProgramTest, StartsFromItsConfigAnswersAndStopsOnSigterm)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     PlainClient after(ports[0]);
     EXPECT_FALSE(after.connected());
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -247,9 +249,11 @@ TEST(HttpHelperAddressTest, DescribesHostAndPathOnly)
 
 TEST(HttpHelperLogTest, FailureLogNamesHostAndPathButNotTheQuery)
 {
-    const auto folder = std::filesystem::temp_directory_path() / "quorvin-net-log-test";
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("quorvin-net-log-test-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+    const std::string previousFolder = journaler::logFolder();
     journaler::setLogFolder(folder.string());
     HttpHelper client;
     std::string reply;
@@ -260,6 +264,8 @@ TEST(HttpHelperLogTest, FailureLogNamesHostAndPathButNotTheQuery)
     text << in.rdbuf();
     EXPECT_NE(text.str().find("127.0.0.1:1/user/login"), std::string::npos) << text.str();
     EXPECT_EQ(text.str().find("SECRET123"), std::string::npos);
+    journaler::setLogFolder(previousFolder);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(HttpHelperInstanceTest, TheSharedClientIsOne)

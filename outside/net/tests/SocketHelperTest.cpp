@@ -272,18 +272,24 @@ TEST_F(SocketHelperTest, WithoutAutoReconnectTheCallerReconnects)
 
 TEST_F(SocketHelperTest, ReconnectingFromInsideTheLostStatusWorks)
 {
-    auto helper = makeHelper(false);
-    SocketHelper* raw = helper.get();
     std::atomic<bool> reconnected{false};
+    std::atomic<bool> connectReturned{false};
+    auto helper = makeHelper(false);   // after the flags: the hook may run until it is gone
+    SocketHelper* raw = helper.get();
     recorder->setOnStatus([&] {
-        if (!reconnected.exchange(true))
+        if (!reconnected.exchange(true)) {
             raw->connectServer();
+            connectReturned = true;
+        }
     });
     ASSERT_TRUE(helper->connectServer().success);
     ASSERT_TRUE(peer.waitForClients(1, 5000));
     peer.dropAllClients();
     ASSERT_TRUE(recorder->waitForStatuses(1));
-    ASSERT_TRUE(peer.waitForClients(1, 5000));
+    for (int i = 0; i < 500 && !connectReturned; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(connectReturned);
+    EXPECT_TRUE(helper->isConnected());
     ASSERT_TRUE(sendRequest(*helper, "inside"));
     ASSERT_TRUE(recorder->waitForPackets(1));
     EXPECT_EQ(peer.connectionsAccepted(), 2u);

@@ -29,11 +29,33 @@ enum SeriesStyle : int {
     SERIES_MAIN_COLOURS = 0x10000,
 };
 
+// Cell arrays of finished series are kept per thread and handed to new series, so a pass over
+// many bars does not fault fresh pages in for every node it evaluates.
+namespace cellpool {
+CCalcValueArray acquire(size_t cells);
+void release(CCalcValueArray&& cells);
+} // namespace cellpool
+
 class CCalcDataInfo {
 public:
     explicit CCalcDataInfo(int doneCount = -1) : m_doneCount(doneCount) {}
-    CCalcDataInfo(const CCalcDataInfo&) = default;
-    CCalcDataInfo& operator=(const CCalcDataInfo&) = default;
+    CCalcDataInfo(const CCalcDataInfo& other) { *this = other; }
+    CCalcDataInfo& operator=(const CCalcDataInfo& other)
+    {
+        if (this == &other) return *this;
+        m_wholeCopy = other.m_wholeCopy;
+        reserveCells(other.m_values.size());
+        m_values = other.m_values;
+        m_callAttribute = other.m_callAttribute;
+        m_doneCount = other.m_doneCount;
+        m_style = other.m_style;
+        m_color = other.m_color;
+        m_thickness = other.m_thickness;
+        for (int k = 0; k < 3; ++k) m_gradient[k] = other.m_gradient[k];
+        for (int k = 0; k < 4; ++k) m_background[k] = other.m_background[k];
+        return *this;
+    }
+    ~CCalcDataInfo() { cellpool::release(std::move(m_values)); }
 
     // Copies every field, the cells deeply.
     void Assign(const CCalcDataInfo& other)
@@ -43,6 +65,7 @@ public:
     // The cells become a copy of the array; the whole-copy flag is cleared.
     void AssignValues(const CCalcValueArray& values)
     {
+        reserveCells(values.size());
         m_values = values;
         m_wholeCopy = 0;
     }
@@ -50,6 +73,7 @@ public:
     void Fill(int n, double x)
     {
         if (n <= 0) return;
+        reserveCells(static_cast<size_t>(n));
         m_values.resize(static_cast<size_t>(n));
         for (CCalcValue& cell : m_values) cell.SetValue(x);
     }
@@ -59,6 +83,7 @@ public:
     {
         if (n <= 0) return;
         int old = GetSize();
+        reserveCells(static_cast<size_t>(n));
         m_values.resize(static_cast<size_t>(n));
         int first = n >= old ? (old - 1 > 0 ? old - 1 : 0) : 0;
         for (int i = first; i < n; ++i) m_values[static_cast<size_t>(i)].CopyFrom(&cell);
@@ -74,7 +99,9 @@ public:
     // n > 0: resizes; new cells invalid and without extra.
     void SetSize(int n)
     {
-        if (n > 0) m_values.resize(static_cast<size_t>(n));
+        if (n <= 0) return;
+        reserveCells(static_cast<size_t>(n));
+        m_values.resize(static_cast<size_t>(n));
     }
     int GetSize() const { return static_cast<int>(m_values.size()); }
 
@@ -105,6 +132,15 @@ public:
     int m_background[4] = {0, 0, 0, 0};
 
 private:
+    void reserveCells(size_t n)
+    {
+        if (m_values.capacity() >= n) return;
+        CCalcValueArray cells = cellpool::acquire(n);
+        for (CCalcValue& cell : m_values) cells.push_back(std::move(cell));
+        cellpool::release(std::move(m_values));
+        m_values = std::move(cells);
+    }
+
     int m_wholeCopy = 1;
     CCalcValueArray m_values;
     int m_callAttribute = 0;

@@ -1,0 +1,52 @@
+#include "CalcDataInfo.h"
+
+namespace formula::cellpool {
+
+namespace {
+
+// At most this many cells wait in one thread's pool (16 bytes each).
+constexpr size_t kPooledCells = 2u * 1024u * 1024u;
+
+struct Pool {
+    std::vector<CCalcValueArray> arrays;
+    size_t cells = 0;
+    bool alive = true;
+    ~Pool() { alive = false; }
+};
+
+Pool& pool()
+{
+    static thread_local Pool instance;
+    return instance;
+}
+
+} // namespace
+
+CCalcValueArray acquire(size_t cells)
+{
+    Pool& p = pool();
+    if (p.alive) {
+        for (size_t i = p.arrays.size(); i-- > 0;) {
+            if (p.arrays[i].capacity() < cells) continue;
+            CCalcValueArray array = std::move(p.arrays[i]);
+            p.arrays.erase(p.arrays.begin() + static_cast<std::ptrdiff_t>(i));
+            p.cells -= array.capacity();
+            return array;
+        }
+    }
+    CCalcValueArray array;
+    array.reserve(cells);
+    return array;
+}
+
+void release(CCalcValueArray&& cells)
+{
+    if (cells.capacity() < 1024) return;
+    Pool& p = pool();
+    if (!p.alive || p.cells + cells.capacity() > kPooledCells) return;
+    cells.clear();
+    p.cells += cells.capacity();
+    p.arrays.push_back(std::move(cells));
+}
+
+} // namespace formula::cellpool

@@ -233,3 +233,19 @@ TEST(RealTimeQuoteTest, ReleaseEndsEverySubscriptionOnItsServer)
     EXPECT_EQ(f.router->unsubscribeKline(1).message, "找不到指定的ID!");
     EXPECT_EQ(f.main->listenerCount(), 1u); // only the directory listens to servers
 }
+
+TEST(RealTimeQuoteTest, ReconnectByTheDirectoryCheckResubscribes)
+{
+    RealTimeFixture f;
+    ASSERT_TRUE(f.router->subscribeKline(1, f.kline("600000")).success);
+    const int before = *f.main->activeIds().begin();
+    f.main->disconnect(); // lost; the check finds no main server connected
+    f.runCheck();         // reconnects it and reports status 7 to the router
+    ASSERT_TRUE(f.main->isConnect());
+    auto active = f.main->activeIds();
+    ASSERT_EQ(active.size(), 1u);
+    EXPECT_NE(*active.begin(), before);
+    f.pushKline(*f.main, *active.begin());
+    ASSERT_EQ(f.subscriber->count(), 1u);
+    EXPECT_EQ(f.subscriber->answers()[0].id, 1);
+}

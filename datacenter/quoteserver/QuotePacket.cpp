@@ -1,0 +1,80 @@
+#include "quoteserver/QuotePacket.h"
+
+#include <cstring>
+
+#include "quoteserver/WireBytes.h"
+
+namespace feedstore {
+
+int Package::encodeHead(char* buffer, int bufferLength) const
+{
+    if (!buffer || bufferLength < kQuoteHeadSize) return -1;
+    wire::writeU16(buffer, tag);
+    wire::writeU16(buffer + 2, messageId);
+    wire::writeU32(buffer + 4, requestId);
+    wire::writeU32(buffer + 8, bodyLength);
+    buffer[12] = static_cast<char>(compressed);
+    wire::writeU32(buffer + 13, uncompressedLength);
+    return kQuoteHeadSize;
+}
+
+bool Package::decodeHead(const char* bytes, int count)
+{
+    if (!bytes || count < kQuoteHeadSize) return false;
+    tag = wire::readU16(bytes);
+    messageId = wire::readU16(bytes + 2);
+    requestId = wire::readU32(bytes + 4);
+    bodyLength = wire::readU32(bytes + 8);
+    compressed = static_cast<uint8_t>(bytes[12]);
+    uncompressedLength = wire::readU32(bytes + 13);
+    return true;
+}
+
+namespace util {
+
+int packageCheckSum(const char* bytes, int length)
+{
+    unsigned sum = 0;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    for (int i = 0; i < length; ++i) sum += b[i];
+    return static_cast<int>(sum & 0xFF);
+}
+
+int packageCheckSumSigned(const char* bytes, int length)
+{
+    long long sum = 0;
+    const auto* b = reinterpret_cast<const signed char*>(bytes);
+    for (int i = 0; i < length; ++i) sum += b[i];
+    return static_cast<int>(sum % 256);
+}
+
+} // namespace util
+
+DataPackage buildPacket(const Package& head, const char* body, int bodyLength)
+{
+    DataPackage package;
+    package.bytes.assign(kQuoteHeadSize + bodyLength + kQuoteCheckSize, 0);
+    char* out = package.bytes.data();
+    head.encodeHead(out, kQuoteHeadSize);
+    if (bodyLength > 0) std::memcpy(out + kQuoteHeadSize, body, bodyLength);
+    const int check = util::packageCheckSum(out, kQuoteHeadSize + bodyLength);
+    wire::writeU32(out + kQuoteHeadSize + bodyLength, static_cast<uint32_t>(check));
+    package.requestId = head.requestId;
+    return package;
+}
+
+DataPackage buildHeadOnlyPacket(const Package& head)
+{
+    Package bare = head;
+    bare.bodyLength = 0;
+    return buildPacket(bare, nullptr, 0);
+}
+
+DataPackage buildMessagePacket(Package head, const std::string& serialized)
+{
+    head.bodyLength = static_cast<uint32_t>(serialized.size());
+    head.uncompressedLength = head.bodyLength;
+    return buildPacket(head, serialized.data(), static_cast<int>(serialized.size()));
+}
+
+} // namespace feedstore

@@ -20,10 +20,10 @@ public:
 
     struct Settings {
         long connectTimeoutMs = 5000;
-        long totalTimeoutMs = 30000;    // whole exchange, redirects included
+        long totalTimeoutMs = 30000; // whole exchange, redirects included
         long maxRedirects = 5;
-        std::string proxy;              // empty: no proxy (environment proxies are ignored)
-        std::string caBundle;           // empty: the system's certificate store
+        std::string proxy;    // empty: no proxy (environment proxies are ignored)
+        std::string caBundle; // empty: the system's certificate store
     };
 
     static std::shared_ptr<HttpHelper> getInstance();

@@ -16,17 +16,17 @@ namespace common {
 // StatusType_ConnectionLost and StatusType_AutoReconnect; the other values are sent by the server
 // clients and the server directory built on it.
 enum StatusType : int {
-    StatusType_LoggedIn = 0,          // a server answered its login with success
-    StatusType_ConnectResult = 2,     // outcome of a connection attempt (or a failed login)
-    StatusType_Ready = 3,             // a server is ready for requests
-    StatusType_AllReady = 4,          // no server is waiting to become ready
-    StatusType_Disconnected = 5,      // disconnected on request
-    StatusType_ConnectionLost = 6,    // the socket lost its connection (failure result)
-    StatusType_Reconnected = 7,       // the directory reconnected a server by its maintenance check
-    StatusType_AutoReconnect = 8,     // the socket helper connected again by itself
-    StatusType_ServerTime = 9,        // server time received
-    StatusType_CodeProperty = 10,     // code-property table received
-    StatusType_Classification = 11,   // classification table received
+    StatusType_LoggedIn = 0,        // a server answered its login with success
+    StatusType_ConnectResult = 2,   // outcome of a connection attempt (or a failed login)
+    StatusType_Ready = 3,           // a server is ready for requests
+    StatusType_AllReady = 4,        // no server is waiting to become ready
+    StatusType_Disconnected = 5,    // disconnected on request
+    StatusType_ConnectionLost = 6,  // the socket lost its connection (failure result)
+    StatusType_Reconnected = 7,     // the directory reconnected a server by its maintenance check
+    StatusType_AutoReconnect = 8,   // the socket helper connected again by itself
+    StatusType_ServerTime = 9,      // server time received
+    StatusType_CodeProperty = 10,   // code-property table received
+    StatusType_Classification = 11, // classification table received
 };
 
 } // namespace common
@@ -41,12 +41,12 @@ public:
 
 // Settings of a socket helper. The process-wide defaults apply to helpers made afterwards.
 struct SocketOptions {
-    int connectTimeoutMs = 5000;    // one connection attempt, including the name lookup
-    int sendTimeoutMs = 10000;      // one whole sendData (a peer that stops reading)
-    bool autoReconnect = true;      // reconnect by itself after a lost connection
-    int reconnectDelayMs = 1000;    // first wait before reconnecting; doubles per failed try
+    int connectTimeoutMs = 5000; // one connection attempt, including the name lookup
+    int sendTimeoutMs = 10000;   // one whole sendData (a peer that stops reading)
+    bool autoReconnect = true;   // reconnect by itself after a lost connection
+    int reconnectDelayMs = 1000; // first wait before reconnecting; doubles per failed try
     int reconnectDelayMaxMs = 30000;
-    int readChunkBytes = 65536;     // largest chunk handed to onData
+    int readChunkBytes = 65536; // largest chunk handed to onData
 };
 
 class SocketHelper {

@@ -81,7 +81,10 @@ std::shared_ptr<HttpHelper> HttpHelper::getInstance()
     return instance;
 }
 
-HttpHelper::HttpHelper() { initialiseCurl(); }
+HttpHelper::HttpHelper()
+{
+    initialiseCurl();
+}
 
 HttpHelper::~HttpHelper() = default;
 
@@ -140,7 +143,7 @@ std::string HttpHelper::describeAddress(const std::string& address)
     std::string path = pathStart == std::string::npos ? "/" : rest.substr(pathStart);
     size_t at = authority.rfind('@');
     if (at != std::string::npos)
-        authority = authority.substr(at + 1);   // never log user names or passwords
+        authority = authority.substr(at + 1); // never log user names or passwords
     return authority + path;
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 
 struct ConnectAttempt {
-    int fd = -1;              // connected, non-blocking socket; -1 on failure
-    common::Result result;    // success, or why not (address, port and the system's reason)
+    int fd = -1;           // connected, non-blocking socket; -1 on failure
+    common::Result result; // success, or why not (address, port and the system's reason)
 };
 
 // wakeFd (or -1): a readable descriptor that cuts the wait short (the attempt then fails).

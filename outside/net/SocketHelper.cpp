@@ -31,9 +31,9 @@ SocketOptions g_defaults;
 // One connection and its reading thread. Shared by the helper and the thread, so that a helper
 // destroyed from inside a callback leaves the thread something valid to finish with.
 struct Session {
-    std::mutex sendMutex;   // serialises writes; guards fd replacement on reconnection
+    std::mutex sendMutex; // serialises writes; guards fd replacement on reconnection
     int fd = -1;
-    int wakeFd = -1;        // eventfd: stop requests and heartbeat changes
+    int wakeFd = -1; // eventfd: stop requests and heartbeat changes
     std::atomic<bool> stop{false};
     std::thread thread;
     std::string host;
@@ -102,8 +102,8 @@ common::Result writeAllLocked(Session& session, const char* data, size_t length,
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                              Clock::now());
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0)
                 return common::Result::fail("发送数据超时！" + session.endpoint());
             pollfd p{session.fd, POLLOUT, 0};
@@ -134,7 +134,8 @@ public:
     void run()
     {
         t_readingCore = m_core.get();
-        std::vector<char> buffer(static_cast<size_t>(std::max(1024, m_session->options.readChunkBytes)));
+        std::vector<char> buffer(
+            static_cast<size_t>(std::max(1024, m_session->options.readChunkBytes)));
         readHeartbeat(Clock::now());
         while (!m_session->stop) {
             if (!pollOnce(buffer))
@@ -150,8 +151,8 @@ private:
         pollfd fds[2] = {{m_session->fd, POLLIN, 0}, {m_session->wakeFd, POLLIN, 0}};
         int timeout = -1;
         if (m_heartbeatMs > 0) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_nextBeat -
-                                                                              Clock::now());
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(m_nextBeat - Clock::now());
             timeout = static_cast<int>(std::max<long long>(0, left.count()));
         }
         int ready = ::poll(fds, 2, timeout);
@@ -205,8 +206,9 @@ private:
             m_nextBeat = now + std::chrono::milliseconds(20);
             return;
         }
-        common::Result sent = writeAllLocked(*m_session, m_heartbeatPacket.data(),
-                                       m_heartbeatPacket.size(), m_session->options.sendTimeoutMs);
+        common::Result sent =
+            writeAllLocked(*m_session, m_heartbeatPacket.data(), m_heartbeatPacket.size(),
+                           m_session->options.sendTimeoutMs);
         if (!sent)
             MXLOG_ERROR(g_logger, "heartbeat to %s not sent: %s", m_session->endpoint().c_str(),
                         sent.message.c_str());
@@ -225,9 +227,9 @@ private:
             ::close(m_session->fd);
             m_session->fd = -1;
         }
-        deliverStatus(common::StatusType_ConnectionLost,
-                      common::Result::fail("与服务器的连接已断开！" + m_session->endpoint() +
-                                           "," + reason));
+        deliverStatus(
+            common::StatusType_ConnectionLost,
+            common::Result::fail("与服务器的连接已断开！" + m_session->endpoint() + "," + reason));
         if (m_session->stop || !m_session->options.autoReconnect)
             return false;
         return reconnect();
@@ -270,8 +272,8 @@ private:
     {
         const auto deadline = Clock::now() + std::chrono::milliseconds(delayMs);
         while (!m_session->stop) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                              Clock::now());
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0)
                 return true;
             pollfd p{m_session->wakeFd, POLLIN, 0};
@@ -298,7 +300,7 @@ private:
                 if (m_core->callbackers != list) {
                     const auto& now = *m_core->callbackers;
                     if (std::find(now.begin(), now.end(), callbacker) == now.end())
-                        continue;   // unregistered since the snapshot
+                        continue; // unregistered since the snapshot
                 }
                 m_core->calling = callbacker.get();
             }
@@ -360,7 +362,10 @@ SocketHelper::SocketHelper(const std::string& address, int port,
     registerCallBacker(std::move(callbacker));
 }
 
-SocketHelper::~SocketHelper() { disconnectServer(); }
+SocketHelper::~SocketHelper()
+{
+    disconnectServer();
+}
 
 void SocketHelper::setAddress(const std::string& address, int port)
 {
@@ -391,7 +396,7 @@ void SocketHelper::unregisterCallBacker(std::shared_ptr<SocketCallbacker> callba
     changed->erase(std::remove(changed->begin(), changed->end(), callbacker), changed->end());
     m_core->callbackers = std::move(changed);
     if (t_readingCore == m_core.get())
-        return;   // called from inside a callback: the running call is the caller itself
+        return; // called from inside a callback: the running call is the caller itself
     m_core->callbackIdle.wait(lock, [&] { return m_core->calling != callbacker.get(); });
 }
 
@@ -420,11 +425,10 @@ common::Result SocketHelper::connectServer()
     std::shared_ptr<Session> replaced;
     {
         std::lock_guard lock(m_core->sessionMutex);
-        replaced = std::move(m_core->session);   // another thread connected meanwhile
+        replaced = std::move(m_core->session); // another thread connected meanwhile
         m_core->session = session;
-        session->thread = std::thread([reader = Reader(m_core, session)]() mutable {
-            reader.run();
-        });
+        session->thread =
+            std::thread([reader = Reader(m_core, session)]() mutable { reader.run(); });
     }
     if (replaced)
         stopSession(replaced);

@@ -18,7 +18,10 @@ namespace {
 
 volatile std::sig_atomic_t g_stopSignal = 0;
 
-void onStopSignal(int signal) { g_stopSignal = signal; }
+void onStopSignal(int signal)
+{
+    g_stopSignal = signal;
+}
 
 std::string programFolder()
 {

@@ -55,8 +55,8 @@ void CheckedPacketFramer::decodeHead(const char* head)
     m_haveHead = true;
 }
 
-FeedResult CheckedPacketFramer::feed(const char* data, size_t length,
-                                     std::vector<PeerMessage>& out, std::string& error)
+FeedResult CheckedPacketFramer::feed(const char* data, size_t length, std::vector<PeerMessage>& out,
+                                     std::string& error)
 {
     m_pending.append(data, length);
     const size_t headSize = static_cast<size_t>(m_layout.headSize());
@@ -87,7 +87,7 @@ FeedResult CheckedPacketFramer::feed(const char* data, size_t length,
             error = "check of message " + std::to_string(m_head.messageId) + " is " +
                     std::to_string(check) + ", the bytes sum to " +
                     std::to_string(byteSumCheck(packet, headSize + m_bodyLength));
-            start += whole;   // the length was sound, so framing goes on behind it
+            start += whole; // the length was sound, so framing goes on behind it
             result = FeedResult::Dropped;
             continue;
         }

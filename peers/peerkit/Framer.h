@@ -19,13 +19,13 @@ struct PeerMessage {
     uint8_t compressed = 0;
     uint32_t inflatedLength = 0;
     std::string body;
-    uint32_t check = 0;   // the check value as received (0 when the protocol has none)
+    uint32_t check = 0; // the check value as received (0 when the protocol has none)
 };
 
 enum class FeedResult {
-    Ok,        // zero or more complete messages were appended
-    Dropped,   // a message failed its check and was dropped; the messages around it count
-    Broken,    // the stream cannot be framed any more (oversized or impossible length)
+    Ok,      // zero or more complete messages were appended
+    Dropped, // a message failed its check and was dropped; the messages around it count
+    Broken,  // the stream cannot be framed any more (oversized or impossible length)
 };
 
 class IFramer {
@@ -50,8 +50,8 @@ int32_t signedByteSumCheck(const char* data, size_t length);
 // over head and body. Received checks are byte sums in the low byte (upper bytes 0); packets
 // with an empty body are accepted whatever their check holds.
 struct PacketLayout {
-    int requestIdWidth = 4;          // 4: 17-byte head (quote servers), 8: 21-byte head
-    bool signedCheckOut = false;     // checks sent to the client are signed byte sums
+    int requestIdWidth = 4;      // 4: 17-byte head (quote servers), 8: 21-byte head
+    bool signedCheckOut = false; // checks sent to the client are signed byte sums
     uint32_t maxBodyLength = 64u << 20;
 
     int headSize() const { return 13 + requestIdWidth; }
@@ -71,7 +71,7 @@ private:
     void decodeHead(const char* head);
 
     PacketLayout m_layout;
-    std::string m_pending;   // bytes of the message being assembled
+    std::string m_pending; // bytes of the message being assembled
     PeerMessage m_head;
     uint32_t m_bodyLength = 0;
     bool m_haveHead = false;

@@ -48,7 +48,10 @@ std::string contentTypeOf(const std::filesystem::path& file)
 
 HttpPeer::HttpPeer(HttpPeerOptions options) : m_options(std::move(options)) {}
 
-HttpPeer::~HttpPeer() { stop(); }
+HttpPeer::~HttpPeer()
+{
+    stop();
+}
 
 void HttpPeer::get(const std::string& path, HttpHandler handler)
 {
@@ -112,8 +115,10 @@ HttpReply HttpPeer::answer(const HttpRequestView& request)
             namespace fs = std::filesystem;
             std::error_code error;
             const fs::path root = fs::weakly_canonical(folder, error);
-            const fs::path file = fs::weakly_canonical(root / request.path.substr(prefix.size()), error);
-            auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+            const fs::path file =
+                fs::weakly_canonical(root / request.path.substr(prefix.size()), error);
+            auto [rootEnd, fileAt] =
+                std::mismatch(root.begin(), root.end(), file.begin(), file.end());
             if (error || rootEnd != root.end() || !fs::is_regular_file(file, error)) {
                 MXLOG_INFO(g_logger, "peer %s: no fixture for %s", m_options.name.c_str(),
                            request.path.c_str());
@@ -181,14 +186,14 @@ common::Result HttpPeer::start()
             out.set_header(name, value);
         if (faulty && faults.cutBody) {
             auto body = std::make_shared<std::string>(std::move(reply.body));
-            out.set_content_provider(
-                body->size(), reply.contentType,
-                [body](size_t offset, size_t, httplib::DataSink& sink) {
-                    const size_t half = body->size() / 2;
-                    if (offset < half)
-                        sink.write(body->data() + offset, half - offset);
-                    return offset < half;   // false at the middle: the connection is cut
-                });
+            out.set_content_provider(body->size(), reply.contentType,
+                                     [body](size_t offset, size_t, httplib::DataSink& sink) {
+                                         const size_t half = body->size() / 2;
+                                         if (offset < half)
+                                             sink.write(body->data() + offset, half - offset);
+                                         return offset <
+                                                half; // false at the middle: the connection is cut
+                                     });
             return;
         }
         out.set_content(reply.body, reply.contentType);
@@ -196,10 +201,9 @@ common::Result HttpPeer::start()
     m_server->Get(".*", handle);
     m_server->Post(".*", handle);
 
-    m_port = m_options.port == 0 ? m_server->bind_to_any_port("127.0.0.1")
-                                 : (m_server->bind_to_port("127.0.0.1", m_options.port)
-                                        ? m_options.port
-                                        : -1);
+    m_port = m_options.port == 0
+                 ? m_server->bind_to_any_port("127.0.0.1")
+                 : (m_server->bind_to_port("127.0.0.1", m_options.port) ? m_options.port : -1);
     if (m_port <= 0) {
         m_server.reset();
         return common::Result::fail("peer " + m_options.name + " cannot listen on 127.0.0.1:" +

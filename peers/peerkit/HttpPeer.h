@@ -58,9 +58,9 @@ struct HttpFaults {
 
 struct HttpPeerOptions {
     std::string name = "http";
-    int port = 0;                  // 0: a free port
+    int port = 0; // 0: a free port
     int maxLifetimeMs = 120000;
-    std::string certFile = {};     // both set: HTTPS with this certificate and key
+    std::string certFile = {}; // both set: HTTPS with this certificate and key
     std::string keyFile = {};
 };
 
@@ -100,7 +100,7 @@ private:
 
     HttpPeerOptions m_options;
     std::unique_ptr<httplib::Server> m_server;
-    std::map<std::string, HttpHandler> m_routes;   // "GET /path"
+    std::map<std::string, HttpHandler> m_routes; // "GET /path"
     std::vector<std::pair<std::string, std::string>> m_folders;
     std::thread m_thread;
     std::thread m_watchdog;

@@ -82,8 +82,8 @@ common::Result parsePeerConfig(const std::string& text, PeerConfig& config)
                                             key + " must be 0 to 65535, found \"" + value + "\"");
             config.ports[key] = number;
         } else {
-            return common::Result::fail("line " + std::to_string(lineNumber) +
-                                        ": unknown key \"" + key + "\"");
+            return common::Result::fail("line " + std::to_string(lineNumber) + ": unknown key \"" +
+                                        key + "\"");
         }
     }
     return common::Result::ok();
@@ -107,7 +107,10 @@ void PeerRegistry::addTcp(const std::string& kind, TcpSetup setup)
     m_tcp[kind].push_back(std::move(setup));
 }
 
-void PeerRegistry::addHttp(HttpSetup setup) { m_http.push_back(std::move(setup)); }
+void PeerRegistry::addHttp(HttpSetup setup)
+{
+    m_http.push_back(std::move(setup));
+}
 
 const std::vector<PeerRegistry::TcpSetup>& PeerRegistry::tcpSetups(const std::string& kind) const
 {
@@ -126,7 +129,8 @@ common::Result PeerSet::start(const PeerConfig& config, const PeerRegistry& regi
             continue;
         common::Result started;
         if (kind.http) {
-            m_http = std::make_unique<HttpPeer>(HttpPeerOptions{kind.key, port->second, lifetimeMs});
+            m_http =
+                std::make_unique<HttpPeer>(HttpPeerOptions{kind.key, port->second, lifetimeMs});
             for (const auto& setup : registry.httpSetups())
                 setup(*m_http);
             started = m_http->start();

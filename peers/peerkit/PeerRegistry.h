@@ -16,10 +16,10 @@
 namespace peerkit {
 
 struct PeerKindInfo {
-    std::string key;       // name in the config file
-    std::string title;     // for people
+    std::string key;   // name in the config file
+    std::string title; // for people
     bool http = false;
-    FramerFactory framer;  // TCP kinds: framing until a set-up step chooses another
+    FramerFactory framer; // TCP kinds: framing until a set-up step chooses another
 };
 
 // quote, sector, analysis, push, http, trading: in this order.
@@ -28,7 +28,7 @@ const PeerKindInfo* findPeerKind(const std::string& key);
 
 struct PeerConfig {
     int lifetimeSeconds = 8 * 3600;
-    std::map<std::string, int> ports;   // kind key -> port; 0 or missing: not started
+    std::map<std::string, int> ports; // kind key -> port; 0 or missing: not started
 };
 
 // Reads "key = value" lines ('#' starts a comment): lifetime_seconds and one port per kind.

@@ -35,19 +35,34 @@ struct TcpPeer::Client {
         Clock::time_point notBefore;
     };
     std::deque<Segment> outbound;
-    Clock::time_point lastDue;   // keeps pieces in order when delays are asked for
+    Clock::time_point lastDue; // keeps pieces in order when delays are asked for
     int messages = 0;
     bool closing = false;
 };
 
 TcpPeer::TcpPeer(TcpPeerOptions options) : m_options(std::move(options)) {}
 
-TcpPeer::~TcpPeer() { stop(); }
+TcpPeer::~TcpPeer()
+{
+    stop();
+}
 
-void TcpPeer::setFramer(FramerFactory framer) { m_options.framer = std::move(framer); }
-void TcpPeer::on(uint32_t messageId, Handler handler) { m_handlers[messageId] = std::move(handler); }
-void TcpPeer::onOther(Handler handler) { m_other = std::move(handler); }
-void TcpPeer::onConnect(ClientHandler handler) { m_connect = std::move(handler); }
+void TcpPeer::setFramer(FramerFactory framer)
+{
+    m_options.framer = std::move(framer);
+}
+void TcpPeer::on(uint32_t messageId, Handler handler)
+{
+    m_handlers[messageId] = std::move(handler);
+}
+void TcpPeer::onOther(Handler handler)
+{
+    m_other = std::move(handler);
+}
+void TcpPeer::onConnect(ClientHandler handler)
+{
+    m_connect = std::move(handler);
+}
 
 void TcpPeer::setLogin(uint32_t messageId, Handler refusal)
 {
@@ -65,7 +80,8 @@ common::Result TcpPeer::start()
         return common::Result::fail("peer " + m_options.name + " is already running");
     m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (m_listenFd < 0)
-        return common::Result::fail("peer " + m_options.name + ": no socket: " + std::strerror(errno));
+        return common::Result::fail("peer " + m_options.name +
+                                    ": no socket: " + std::strerror(errno));
     int on = 1;
     ::setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
     sockaddr_in address{};
@@ -100,7 +116,7 @@ void TcpPeer::stop()
         [[maybe_unused]] ssize_t n = ::write(m_wakeFd, &one, sizeof(one));
     }
     if (m_thread.joinable() && m_thread.get_id() == std::this_thread::get_id())
-        return;   // asked from a handler: the loop ends after it, the owner joins later
+        return; // asked from a handler: the loop ends after it, the owner joins later
     if (m_thread.joinable())
         m_thread.join();
     m_running = false;
@@ -111,7 +127,10 @@ void TcpPeer::stop()
     m_listenFd = m_wakeFd = -1;
 }
 
-bool TcpPeer::running() const { return m_running; }
+bool TcpPeer::running() const
+{
+    return m_running;
+}
 
 void TcpPeer::post(Outgoing item)
 {
@@ -135,11 +154,20 @@ void TcpPeer::sendRaw(ClientId client, std::string bytes)
     post(Outgoing{client, std::move(bytes), true, {}});
 }
 
-void TcpPeer::broadcast(const PeerMessage& message) { post(Outgoing{0, {}, false, message}); }
+void TcpPeer::broadcast(const PeerMessage& message)
+{
+    post(Outgoing{0, {}, false, message});
+}
 
-void TcpPeer::dropClient(ClientId client) { post(Outgoing{client, {}, true, {}, true}); }
+void TcpPeer::dropClient(ClientId client)
+{
+    post(Outgoing{client, {}, true, {}, true});
+}
 
-void TcpPeer::dropAllClients() { post(Outgoing{0, {}, true, {}, true}); }
+void TcpPeer::dropAllClients()
+{
+    post(Outgoing{0, {}, true, {}, true});
+}
 
 std::vector<TcpPeer::ClientId> TcpPeer::clients() const
 {
@@ -292,7 +320,7 @@ void TcpPeer::run()
         ids.push_back(id);
     for (ClientId id : ids)
         closeClient(id, "the peer stops");
-    ::close(m_listenFd);   // later connection attempts are refused at once
+    ::close(m_listenFd); // later connection attempts are refused at once
     m_listenFd = -1;
     m_running = false;
     m_stateChanged.notify_all();
@@ -305,7 +333,8 @@ void TcpPeer::acceptClients()
         if (fd < 0)
             return;
         const TcpFaults faults = this->faults();
-        if (faults.refuseConnections || static_cast<int>(m_clients.size()) >= m_options.maxClients) {
+        if (faults.refuseConnections ||
+            static_cast<int>(m_clients.size()) >= m_options.maxClients) {
             MXLOG_INFO(g_logger, "peer %s refuses a connection (%s)", m_options.name.c_str(),
                        faults.refuseConnections ? "asked to" : "too many clients");
             ::close(fd);
@@ -388,7 +417,7 @@ void TcpPeer::dispatch(Client& client, const PeerMessage& message)
         m_other(*this, client.id, message);
     }
     if (faults.dropAfterMessages > 0 && client.messages >= faults.dropAfterMessages) {
-        applyOutbox();   // replies to this message still go out first
+        applyOutbox(); // replies to this message still go out first
         client.closing = true;
     }
 }
@@ -405,7 +434,8 @@ void TcpPeer::enqueue(Client& client, std::string bytes, const TcpFaults& faults
         }
         bytes.insert(0, garbage);
     }
-    auto due = std::max(Clock::now(), client.lastDue) + std::chrono::milliseconds(faults.replyDelayMs);
+    auto due =
+        std::max(Clock::now(), client.lastDue) + std::chrono::milliseconds(faults.replyDelayMs);
     if (faults.chunkSize == 0) {
         client.outbound.push_back(Client::Segment{std::move(bytes), 0, due});
         client.lastDue = due;
@@ -455,8 +485,9 @@ void TcpPeer::applyOutbox()
                 closeClient(id, "dropped on request");
                 continue;
             }
-            std::string bytes =
-                item.encoded ? item.bytes : client.framer->encode(item.message, faults.corruptCheck);
+            std::string bytes = item.encoded
+                                    ? item.bytes
+                                    : client.framer->encode(item.message, faults.corruptCheck);
             enqueue(client, std::move(bytes), faults);
         }
     }

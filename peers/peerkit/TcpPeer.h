@@ -22,21 +22,21 @@
 namespace peerkit {
 
 struct TcpFaults {
-    size_t chunkSize = 0;          // 0: a reply in one piece; N: pieces of N bytes (1: byte-wise)
-    bool randomChunks = false;     // pieces of random sizes 1..chunkSize
-    int chunkDelayMs = 0;          // pause between the pieces of a reply
-    int replyDelayMs = 0;          // pause before a reply's first byte
-    bool corruptCheck = false;     // sent packets carry a wrong check value
-    size_t garbageBytes = 0;       // random bytes sent in front of every reply
-    bool refuseLogins = false;     // login messages get the refusal (or the connection dropped)
-    bool refuseConnections = false;  // accepted connections are closed at once
-    int dropAfterMessages = 0;     // close a client after this many of its messages (0: never)
+    size_t chunkSize = 0;           // 0: a reply in one piece; N: pieces of N bytes (1: byte-wise)
+    bool randomChunks = false;      // pieces of random sizes 1..chunkSize
+    int chunkDelayMs = 0;           // pause between the pieces of a reply
+    int replyDelayMs = 0;           // pause before a reply's first byte
+    bool corruptCheck = false;      // sent packets carry a wrong check value
+    size_t garbageBytes = 0;        // random bytes sent in front of every reply
+    bool refuseLogins = false;      // login messages get the refusal (or the connection dropped)
+    bool refuseConnections = false; // accepted connections are closed at once
+    int dropAfterMessages = 0;      // close a client after this many of its messages (0: never)
 };
 
 struct TcpPeerOptions {
     std::string name = "peer";
-    int port = 0;                  // 0: a free port chosen by the system
-    int maxLifetimeMs = 120000;    // the peer stops by itself after this
+    int port = 0;               // 0: a free port chosen by the system
+    int maxLifetimeMs = 120000; // the peer stops by itself after this
     int maxClients = 64;
     FramerFactory framer = quoteFramer();
 };
@@ -62,7 +62,7 @@ public:
     // Set-up, before start().
     void setFramer(FramerFactory framer);
     void on(uint32_t messageId, Handler handler);
-    void onOther(Handler handler);              // messages without a handler of their own
+    void onOther(Handler handler); // messages without a handler of their own
     void onConnect(ClientHandler handler);
     // Marks a message id as the login; with refuseLogins set it gets refusal instead of its
     // handler (no refusal: the connection is dropped).
@@ -128,14 +128,14 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_running{false};
 
-    std::map<ClientId, std::unique_ptr<Client>> m_clients;   // loop thread only
+    std::map<ClientId, std::unique_ptr<Client>> m_clients; // loop thread only
     ClientId m_nextClient = 1;
 
     // Work handed to the loop thread by other threads (and by handlers).
     struct Outgoing {
-        ClientId client;   // 0: every client
+        ClientId client; // 0: every client
         std::string bytes;
-        bool encoded;      // bytes are ready wire bytes (sendRaw) or a message to frame
+        bool encoded; // bytes are ready wire bytes (sendRaw) or a message to frame
         PeerMessage message;
         bool drop = false;
     };
@@ -148,7 +148,7 @@ private:
     TcpFaults m_faults;
     std::set<ClientId> m_clientIds;
     std::map<uint32_t, size_t> m_counts;
-    std::vector<Received> m_received;   // the last ones, bounded
+    std::vector<Received> m_received; // the last ones, bounded
     size_t m_badChecks = 0;
     size_t m_accepted = 0;
     uint64_t m_random = 0x9E3779B97F4A7C15ull;

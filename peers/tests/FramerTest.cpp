@@ -72,7 +72,7 @@ TEST(QuoteFramerTest, ChecksDecideWhatIsAccepted)
     CheckedPacketFramer encoder;
     std::string good = encoder.encode(message(1001, "body"), false);
     std::string upperByte = good;
-    upperByte[upperByte.size() - 2] = 1;   // low byte right, an upper byte set
+    upperByte[upperByte.size() - 2] = 1; // low byte right, an upper byte set
     std::string wrong = encoder.encode(message(1001, "body"), true);
     std::string emptyBody = encoder.encode(message(120, ""), false);
     emptyBody.replace(emptyBody.size() - 4, 4, "\xAA\xBB\xCC\xDD", 4);
@@ -142,7 +142,7 @@ TEST(AnalysisFramerTest, WideHeadAndSignedChecksOut)
                     (static_cast<unsigned char>(bytes[25]) << 8) |
                     static_cast<unsigned char>(bytes[26]);
     EXPECT_EQ(check, signedByteSumCheck(bytes.data(), 23));
-    EXPECT_LT(check, 0);   // the two high bytes make the signed sum negative
+    EXPECT_LT(check, 0); // the two high bytes make the signed sum negative
 
     // What a client sends (unsigned sums) is read back.
     PacketLayout clientSide = PacketLayout::analysis();
@@ -158,7 +158,8 @@ TEST(AnalysisFramerTest, WideHeadAndSignedChecksOut)
 TEST(LengthPrefixFramerTest, RoundTripAndImpossibleLengths)
 {
     LengthPrefixFramer framer(1000);
-    std::string stream = framer.encode(message(7, "one"), false) + framer.encode(message(8, ""), false);
+    std::string stream =
+        framer.encode(message(7, "one"), false) + framer.encode(message(8, ""), false);
     std::vector<PeerMessage> out;
     std::string error;
     for (char c : stream)

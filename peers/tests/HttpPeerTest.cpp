@@ -1,5 +1,5 @@
-#include "common/HttpHelper.h"
 #include "peerkit/HttpPeer.h"
+#include "common/HttpHelper.h"
 
 #include <gtest/gtest.h>
 

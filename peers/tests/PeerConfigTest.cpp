@@ -130,8 +130,7 @@ TEST(PeersProgramTest, StartsFromItsConfigAnswersAndStopsOnSigterm)
     std::string reply;
     for (int attempt = 0; attempt < 100 && reply.size() < 21; ++attempt) {
         PlainClient client(ports[0]);
-        if (client.connected() &&
-            client.send(heartbeat))
+        if (client.connected() && client.send(heartbeat))
             reply = client.read(21, 2000);
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(50));

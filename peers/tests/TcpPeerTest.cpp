@@ -1,5 +1,5 @@
-#include "PlainClient.h"
 #include "peerkit/TcpPeer.h"
+#include "PlainClient.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,10 @@ PeerMessage message(uint32_t id, std::string body, uint64_t request = 0)
     return out;
 }
 
-std::string wire(const PeerMessage& m) { return CheckedPacketFramer().encode(m, false); }
+std::string wire(const PeerMessage& m)
+{
+    return CheckedPacketFramer().encode(m, false);
+}
 
 // Reads and frames what a client got; stops at the expected count or the bound.
 std::vector<PeerMessage> readMessages(PlainClient& client, size_t count, int timeoutMs = 5000)

@@ -37,9 +37,8 @@ protected:
             return HttpReply::json("{\"code\":0,\"data\":{\"stock\":\"" +
                                    (code == request.query.end() ? "" : code->second) + "\"}}");
         });
-        peer.post("/echo", [](const HttpRequestView& request) {
-            return HttpReply::json(request.body);
-        });
+        peer.post("/echo",
+                  [](const HttpRequestView& request) { return HttpReply::json(request.body); });
         peer.get("/big", [](const HttpRequestView&) { return HttpReply::json(bigBody(6 << 20)); });
         peer.get("/loop", [](const HttpRequestView&) {
             HttpReply reply;
@@ -77,7 +76,7 @@ TEST_F(HttpHelperTest, GetAndPostRoundTrips)
 
     const std::string body = "{\"limit\": 100,\"groupName\":\"默认分组\"}";
     ASSERT_TRUE(client.post(url("/echo"), body, reply));
-    EXPECT_EQ(reply, body);   // bytes pass unchanged both ways
+    EXPECT_EQ(reply, body); // bytes pass unchanged both ways
     auto seen = peer.requests("/echo");
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].headers.find("Content-Type")->second, "application/json");
@@ -93,7 +92,7 @@ TEST_F(HttpHelperTest, RedirectsAreFollowedWithALimit)
     EXPECT_NE(reply.find("600000.SH"), std::string::npos);
     EXPECT_FALSE(client.get(url("/loop"), reply));
     EXPECT_LE(peer.requestCount("/loop"), 7u);
-    EXPECT_FALSE(client.get(url("/tofile"), reply));   // http and https only
+    EXPECT_FALSE(client.get(url("/tofile"), reply)); // http and https only
     EXPECT_EQ(reply, "");
 }
 
@@ -120,7 +119,7 @@ TEST(HttpsTest, ThePeerCertificateIsVerified)
     HttpHelper client;
     client.setTimeouts(2000, 5000);
     std::string reply;
-    EXPECT_FALSE(client.get(peer.baseUrl() + "/secure", reply));   // self-signed: not trusted
+    EXPECT_FALSE(client.get(peer.baseUrl() + "/secure", reply)); // self-signed: not trusted
 
     HttpHelper::Settings trusting = client.settings();
     trusting.caBundle = fixtures + "/loopback-cert.pem";
@@ -218,8 +217,10 @@ TEST_F(HttpHelperTest, ConcurrentExchangesAllSucceed)
 TEST_F(HttpHelperTest, RestartNoticeReachesEveryCallback)
 {
     std::vector<std::pair<int, std::string>> notices;
-    client.registerCallBack([&](int code, const std::string& text) { notices.emplace_back(code, text); });
-    client.registerCallBack([&](int code, const std::string&) { notices.emplace_back(code, "second"); });
+    client.registerCallBack(
+        [&](int code, const std::string& text) { notices.emplace_back(code, text); });
+    client.registerCallBack(
+        [&](int code, const std::string&) { notices.emplace_back(code, "second"); });
     std::string reply;
     ASSERT_TRUE(client.get(url("/stock/finance"), reply));
     EXPECT_TRUE(notices.empty());

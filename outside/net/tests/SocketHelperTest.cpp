@@ -1,5 +1,5 @@
-#include "SocketRecorder.h"
 #include "common/SocketHelper.h"
+#include "SocketRecorder.h"
 #include "peerkit/TcpPeer.h"
 
 #include <gtest/gtest.h>
@@ -234,7 +234,7 @@ TEST_F(SocketHelperTest, RetriesQuietlyUntilThePeerIsBack)
     const int port = peer.port();
     peer.stop();
     ASSERT_TRUE(recorder->waitForStatuses(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));   // several refused retries
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // several refused retries
     ASSERT_EQ(recorder->statuses().size(), 1u);
 
     TcpPeer back{peerkit::TcpPeerOptions{"back", port, 60000}};
@@ -274,7 +274,7 @@ TEST_F(SocketHelperTest, ReconnectingFromInsideTheLostStatusWorks)
 {
     std::atomic<bool> reconnected{false};
     std::atomic<bool> connectReturned{false};
-    auto helper = makeHelper(false);   // after the flags: the hook may run until it is gone
+    auto helper = makeHelper(false); // after the flags: the hook may run until it is gone
     SocketHelper* raw = helper.get();
     recorder->setOnStatus([&] {
         if (!reconnected.exchange(true)) {
@@ -413,7 +413,7 @@ TEST_F(SocketHelperTest, DisconnectAndUnregisterFromInsideACallback)
     auto second = std::make_shared<SocketRecorder>();
     SocketHelper both("127.0.0.1", port(), first);
     both.registerCallBacker(second);
-    both.registerCallBacker(second);   // registering twice keeps one entry
+    both.registerCallBacker(second); // registering twice keeps one entry
     std::weak_ptr<SocketRecorder> weakFirst = first;
     first->setOnData([&both, weakFirst] {
         if (auto self = weakFirst.lock())
@@ -441,7 +441,7 @@ TEST_F(SocketHelperTest, UnregisterFromAnotherThreadWaitsForTheRunningCallback)
     while (!inside)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     helper->unregisterCallBacker(recorder);
-    EXPECT_FALSE(active);   // the callback in progress had ended
+    EXPECT_FALSE(active); // the callback in progress had ended
     const int calls = recorder->m_calls;
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     EXPECT_EQ(recorder->m_calls, calls);
@@ -468,7 +468,7 @@ TEST_F(SocketHelperTest, NoThreadIsLeftAfterDestruction)
         peer.stop();
         ASSERT_TRUE(recorder->waitForStatuses(1));
     }
-    EXPECT_EQ(threadCount(), before - 1);   // the peer's own thread has ended too
+    EXPECT_EQ(threadCount(), before - 1); // the peer's own thread has ended too
 }
 
 TEST_F(SocketHelperTest, DestroyingTheHelperFromInsideACallback)

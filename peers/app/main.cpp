@@ -1,6 +1,6 @@
 // quorvin-peers: starts the demo peers on the loopback ports of a config file and runs until
 // SIGINT or SIGTERM, or until their lifetime is over.
-#include "Registrations.h"
+#include "handlers/Registrations.h"
 #include "journaler/MxLogger.h"
 
 #include <signal.h>

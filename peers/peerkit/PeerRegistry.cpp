@@ -124,20 +124,20 @@ common::Result PeerSet::start(const PeerConfig& config, const PeerRegistry& regi
     stop();
     const int lifetimeMs = config.lifetimeSeconds * 1000;
     for (const auto& kind : peerKinds()) {
-        auto port = config.ports.find(kind.key);
-        if (port == config.ports.end() || port->second == 0)
+        auto found = config.ports.find(kind.key);
+        if (found == config.ports.end() || found->second == 0)
             continue;
+        const int port = found->second == PeerConfig::anyFreePort ? 0 : found->second;
         common::Result started;
         if (kind.http) {
-            m_http =
-                std::make_unique<HttpPeer>(HttpPeerOptions{kind.key, port->second, lifetimeMs});
+            m_http = std::make_unique<HttpPeer>(HttpPeerOptions{kind.key, port, lifetimeMs});
             for (const auto& setup : registry.httpSetups())
                 setup(*m_http);
             started = m_http->start();
         } else {
             TcpPeerOptions options;
             options.name = kind.key;
-            options.port = port->second;
+            options.port = port;
             options.maxLifetimeMs = lifetimeMs;
             options.framer = kind.framer;
             auto peer = std::make_unique<TcpPeer>(options);

@@ -27,6 +27,9 @@ const std::vector<PeerKindInfo>& peerKinds();
 const PeerKindInfo* findPeerKind(const std::string& key);
 
 struct PeerConfig {
+    // Port value for tests (never read from a file): a free port chosen by the system.
+    static constexpr int anyFreePort = -1;
+
     int lifetimeSeconds = 8 * 3600;
     std::map<std::string, int> ports; // kind key -> port; 0 or missing: not started
 };

@@ -1,4 +1,6 @@
 #include "PlainClient.h"
+#include "common/HttpHelper.h"
+#include "handlers/Registrations.h"
 #include "peerkit/PeerRegistry.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +80,35 @@ TEST(PeerSetTest, StartsRegisteredKindsAndStopsThem)
     PeerSet failing;
     EXPECT_FALSE(failing.start(config, registry).success);
     EXPECT_FALSE(failing.anyRunning());
+}
+
+TEST(PeerSetTest, TheRegisteredHandlersRunOnFreePorts)
+{
+    PeerRegistry registry;
+    registerPeerHandlers(registry);
+    PeerConfig config;
+    for (const auto& kind : peerKinds())
+        config.ports[kind.key] = PeerConfig::anyFreePort;
+    config.lifetimeSeconds = 60;
+    PeerSet peers;
+    ASSERT_TRUE(peers.start(config, registry).success);
+    ASSERT_EQ(peers.ports().size(), peerKinds().size());
+
+    PeerMessage beat;
+    beat.messageId = 120;
+    const std::string heartbeat = CheckedPacketFramer().encode(beat, false);
+    for (const char* kind : {"quote", "sector"}) {
+        SCOPED_TRACE(kind);
+        PlainClient client(peers.tcp(kind)->port());
+        ASSERT_TRUE(client.send(heartbeat));
+        EXPECT_EQ(client.read(heartbeat.size()), heartbeat);
+    }
+    HttpHelper client;
+    std::string reply;
+    EXPECT_TRUE(client.get(peers.http()->baseUrl() + "/peers/status", reply));
+    EXPECT_NE(reply.find("\"code\":0"), std::string::npos);
+    peers.stop();
+    EXPECT_FALSE(peers.anyRunning());
 }
 
 // Free loopback ports for the program test (closed again before the program binds them).

@@ -1,4 +1,4 @@
-#include "BaselineHandlers.h"
+#include "handlers/BaselineHandlers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "Registrations.h"
+#include "handlers/Registrations.h"
 
-#include "BaselineHandlers.h"
+#include "handlers/BaselineHandlers.h"
 
 // One line per protocol module, in this order. Modules that come later (quote server, sector
 // server, market analysis, push messages, web services, trading counter) add theirs below.

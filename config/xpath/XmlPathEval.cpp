@@ -209,7 +209,7 @@ bool matches(const Step& step, const XNode& x)
     if (step.axis == Axis::Attribute) {
         if (!x.attribute) return false;
         switch (step.test) {
-        case NodeTest::Name: return step.name == x.attribute->Name();
+        case NodeTest::Name: return std::strcmp(x.attribute->Name(), step.name.c_str()) == 0;
         case NodeTest::AnyName:
         case NodeTest::AnyNode: return true;
         default: return false;
@@ -218,8 +218,13 @@ bool matches(const Step& step, const XNode& x)
     if (x.attribute) return step.test == NodeTest::AnyNode;
     const int type = x.node->Type();
     switch (step.test) {
-    case NodeTest::Name:
-        return type == TiXmlNode::TINYXML_ELEMENT && step.name == x.node->Value();
+    case NodeTest::Name: {
+        // The hot test of every key path: most names differ in their first bytes.
+        if (type != TiXmlNode::TINYXML_ELEMENT) return false;
+        const std::string& value = x.node->ValueStr();
+        return value.size() == step.name.size() && value[0] == step.name[0] &&
+               std::memcmp(value.data(), step.name.data(), value.size()) == 0;
+    }
     case NodeTest::AnyName: return type == TiXmlNode::TINYXML_ELEMENT;
     case NodeTest::Text: return type == TiXmlNode::TINYXML_TEXT;
     case NodeTest::Comment: return type == TiXmlNode::TINYXML_COMMENT;

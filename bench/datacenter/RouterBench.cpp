@@ -58,16 +58,18 @@ void BM_PushFanOut(benchmark::State& state)
         r.router->subscribeKline(r.router->generateRequestID(), subscribe);
     }
     std::vector<int> serverIds;
-    for (const auto& call : r.main->calls("subscribeKline")) serverIds.push_back(call.id);
+    for (const auto& call : r.main->calls("subscribeKline"))
+        serverIds.push_back(call.id);
     const std::vector<common::KlineBar> bars(1);
     const common::IndicatorData indicators;
     const common::Result ok = common::Result::ok();
     for (auto _ : state)
-        for (int serverId : serverIds) r.router->onRealTimeKline(serverId, ok, bars, indicators);
+        for (int serverId : serverIds)
+            r.router->onRealTimeKline(serverId, ok, bars, indicators);
     state.counters["subscribers"] = subscribers;
-    state.counters["per_subscriber_ns"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * subscribers,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_subscriber_ns"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * subscribers,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     benchmark::DoNotOptimize(subscriber->pushes);
 }
 BENCHMARK(BM_PushFanOut)->Arg(1)->Arg(100)->Arg(1000);
@@ -101,7 +103,8 @@ void joinBench(benchmark::State& state, int sortOrder, common::FieldType field)
         }
         pushes.emplace_back(call.id, std::move(quotes));
     }
-    for (const auto& [id, quotes] : pushes) r.router->onRealTimeQuoteTable(id, common::Result::ok(), quotes);
+    for (const auto& [id, quotes] : pushes)
+        r.router->onRealTimeQuoteTable(id, common::Result::ok(), quotes);
     size_t next = 0;
     for (auto _ : state) {
         auto& [id, quotes] = pushes[next];

@@ -22,7 +22,8 @@ struct SwitchScope {
 
 ConnectServer::ConnectServer(ConnectServerServices services) : m_services(std::move(services))
 {
-    if (!m_services.clock) m_services.clock = &systemClock();
+    if (!m_services.clock)
+        m_services.clock = &systemClock();
 }
 
 void ConnectServer::registerStatusCallBacker(std::shared_ptr<common::StatusCallBacker> callBacker)
@@ -37,7 +38,8 @@ void ConnectServer::unregisterStatusCallBacker(std::shared_ptr<common::StatusCal
     CPerformanceTesting probe("ConnectServer::unregisterStatusCallBacker");
     std::lock_guard<std::mutex> lock(m_listenersMutex);
     auto found = std::find(m_statusCallBackers.begin(), m_statusCallBackers.end(), callBacker);
-    if (found != m_statusCallBackers.end()) m_statusCallBackers.erase(found);
+    if (found != m_statusCallBackers.end())
+        m_statusCallBackers.erase(found);
 }
 
 common::Result ConnectServer::init()
@@ -45,7 +47,8 @@ common::Result ConnectServer::init()
     ServerSiteTable table;
     common::Result read = m_services.readConfig ? m_services.readConfig(table)
                                                 : common::Result::fail("加载Server.xml失败！");
-    if (!read.success) return read;
+    if (!read.success)
+        return read;
     return initServers(table);
 }
 
@@ -61,7 +64,8 @@ common::Result ConnectServer::initServers(const ServerSiteTable& table)
         for (const common::QuoteServerInfo& site : sites) {
             std::shared_ptr<IServer> server;
             if (site.type >= kFirstServerType && site.type <= kLastServerType) {
-                if (m_services.makeServer) server = m_services.makeServer(site);
+                if (m_services.makeServer)
+                    server = m_services.makeServer(site);
                 if (!server)
                     FEEDSTORE_ERROR("ConnectServer::init",
                                     "服务器[%d] %s 的类型 %d 没有可用的客户端", site.serverId,
@@ -83,15 +87,18 @@ common::Result ConnectServer::initServers(const ServerSiteTable& table)
             }
         }
     }
-    for (const auto& server : toConnect) connectServer(server);
-    if (m_services.addMaintainTask) m_services.addMaintainTask(this);
+    for (const auto& server : toConnect)
+        connectServer(server);
+    if (m_services.addMaintainTask)
+        m_services.addMaintainTask(this);
     m_checkInterval = 5;
     return result;
 }
 
 common::Result ConnectServer::release()
 {
-    if (m_services.removeMaintainTask) m_services.removeMaintainTask(this);
+    if (m_services.removeMaintainTask)
+        m_services.removeMaintainTask(this);
     {
         std::lock_guard<std::mutex> lock(m_connectedMutex);
         m_connectedServers.clear();
@@ -113,7 +120,8 @@ bool ConnectServer::checkLimit(int serverId)
 {
     auto& attempts = m_connectAttempts[serverId];
     const int64_t count = static_cast<int64_t>(attempts.size());
-    if (count < 5) return true;
+    if (count < 5)
+        return true;
     const int64_t waitSeconds = std::min<int64_t>(count - 4, 30) * 60;
     const int64_t passed = m_services.clock->nowSeconds() - attempts.back();
     if (passed < 0 || passed < waitSeconds) {
@@ -129,11 +137,13 @@ bool ConnectServer::checkLimit(int serverId)
 common::Result ConnectServer::connectServer(const std::shared_ptr<IServer>& server)
 {
     FEEDSTORE_DEBUG("ConnectServer::connect", "connect");
-    if (!server) return common::Result::fail("");
+    if (!server)
+        return common::Result::fail("");
     const int serverId = server->getServerInfo().serverId;
     {
         std::lock_guard<std::mutex> lock(m_attemptsMutex);
-        if (!checkLimit(serverId)) return common::Result::fail("限制连接");
+        if (!checkLimit(serverId))
+            return common::Result::fail("限制连接");
     }
     {
         std::lock_guard<std::mutex> lock(m_attemptsMutex);
@@ -144,7 +154,8 @@ common::Result ConnectServer::connectServer(const std::shared_ptr<IServer>& serv
 
 common::Result ConnectServer::disconnectServer(const std::shared_ptr<IServer>& server)
 {
-    if (!server) return common::Result::fail("");
+    if (!server)
+        return common::Result::fail("");
     FEEDSTORE_DEBUG("ConnectServer::disconnect", "disconnect:%s",
                     server->getServerInfo().name.c_str());
     common::Result result = server->disconnect();
@@ -169,7 +180,8 @@ common::Result ConnectServer::connect(int serverId)
     } else {
         auto sameType = m_serversByType.find(chosen->getServerInfo().type);
         if (sameType != m_serversByType.end())
-            for (const auto& server : sameType->second) disconnectServer(server);
+            for (const auto& server : sameType->second)
+                disconnectServer(server);
         result = connectServer(chosen);
     }
     onStatus(common::StatusType_Connect, result, serverId);
@@ -197,7 +209,8 @@ common::Result ConnectServer::reconnect()
         std::lock_guard<std::mutex> lock(m_connectedMutex);
         taken.swap(m_connectedServers);
     }
-    for (const auto& server : taken) server->disconnect();
+    for (const auto& server : taken)
+        server->disconnect();
     return common::Result::ok();
 }
 
@@ -209,7 +222,8 @@ common::Result ConnectServer::reinit()
         std::lock_guard<std::mutex> lock(m_connectedMutex);
         copy = m_connectedServers;
     }
-    for (const auto& server : copy) server->reinit();
+    for (const auto& server : copy)
+        server->reinit();
     return common::Result::ok();
 }
 
@@ -244,7 +258,8 @@ common::Result ConnectServer::getConnectServerList(ServerSet& servers, int label
         auto found = m_serversByLabel.find(label);
         if (found != m_serversByLabel.end())
             for (const auto& server : found->second)
-                if (server->isConnect()) servers.insert(server);
+                if (server->isConnect())
+                    servers.insert(server);
         return common::Result::ok();
     }
     dropLostServers();
@@ -257,8 +272,10 @@ std::shared_ptr<IServer> ConnectServer::getServer(int serverId, int label)
 {
     CPerformanceTesting probe("ConnectServer::getServer");
     auto server = findServer(serverId);
-    if (!server) return nullptr;
-    if (label != 0 && server->getServerLabel() != label) return nullptr;
+    if (!server)
+        return nullptr;
+    if (label != 0 && server->getServerLabel() != label)
+        return nullptr;
     return server;
 }
 
@@ -266,10 +283,12 @@ void ConnectServer::switchServerFrom(int serverId)
 {
     FEEDSTORE_DEBUG("ConnectServer::switchServerFrom", "切换行情服务器");
     auto failed = findServer(serverId);
-    if (!failed) return;
+    if (!failed)
+        return;
     disconnectServer(failed);
     auto typeEntry = m_serversByType.find(failed->getServerInfo().type);
-    if (typeEntry == m_serversByType.end()) return;
+    if (typeEntry == m_serversByType.end())
+        return;
     const ServerSet& sameType = typeEntry->second;
     if (sameType.size() <= 1) {
         FEEDSTORE_DEBUG("ConnectServer::switchServerFrom", "%s 没有备选服务器",
@@ -277,16 +296,19 @@ void ConnectServer::switchServerFrom(int serverId)
         return;
     }
     auto position = sameType.find(failed);
-    if (position == sameType.end()) return;
+    if (position == sameType.end())
+        return;
     for (size_t tried = 0; tried + 1 < sameType.size(); ++tried) {
         ++position;
-        if (position == sameType.end()) position = sameType.begin();
+        if (position == sameType.end())
+            position = sameType.begin();
         const auto& candidate = *position;
         common::Result result = connectServer(candidate);
         FEEDSTORE_DEBUG("ConnectServer::switchServerFrom", "切换行情服务器：%s->%s,%s",
                         failed->getServerInfo().name.c_str(),
                         candidate->getServerInfo().name.c_str(), result.success ? "成功" : "失败");
-        if (result.success) return;
+        if (result.success)
+            return;
     }
 }
 
@@ -333,7 +355,8 @@ void ConnectServer::onStatus(common::StatusType status, const common::Result& re
         std::lock_guard<std::mutex> lock(m_listenersMutex);
         listeners.assign(m_statusCallBackers.begin(), m_statusCallBackers.end());
     }
-    for (const auto& listener : listeners) listener->onStatus(status, result, serverId);
+    for (const auto& listener : listeners)
+        listener->onStatus(status, result, serverId);
     if (noneWaiting)
         for (const auto& listener : listeners)
             listener->onStatus(common::StatusType_NoneWaiting, common::Result::ok(), -1);
@@ -342,8 +365,10 @@ void ConnectServer::onStatus(common::StatusType status, const common::Result& re
 void ConnectServer::doMaintainTask()
 {
     const int64_t now = m_services.clock->nowSeconds();
-    if (m_lastCheck == 0) m_lastCheck = now;
-    if (now - m_lastCheck < m_checkInterval) return;
+    if (m_lastCheck == 0)
+        m_lastCheck = now;
+    if (now - m_lastCheck < m_checkInterval)
+        return;
     dropLostServers();
     for (const auto& [type, servers] : m_serversByType) {
         std::shared_ptr<IServer> candidate;
@@ -353,11 +378,14 @@ void ConnectServer::doMaintainTask()
                 connected = true;
                 break;
             }
-            if (server->getServerInfo().defaultConnect) candidate = server;
+            if (server->getServerInfo().defaultConnect)
+                candidate = server;
         }
-        if (connected || !candidate) continue;
+        if (connected || !candidate)
+            continue;
         std::unique_lock<std::mutex> lock(m_switchMutex, std::try_to_lock);
-        if (!lock.owns_lock()) continue;
+        if (!lock.owns_lock())
+            continue;
         FEEDSTORE_DEBUG("ConnectServer::doMaintainTask", "CheckServer,reconnect %s",
                         candidate->getServerInfo().name.c_str());
         common::Result result;

@@ -37,8 +37,8 @@ public:
     void unregisterStatusCallBacker(std::shared_ptr<common::StatusCallBacker> callBacker) override;
     common::Result init() override;
     common::Result release() override;
-    common::Result getQuoteServerList(
-        std::map<int, std::vector<common::QuoteServerInfo>>& serversByType) override;
+    common::Result
+    getQuoteServerList(std::map<int, std::vector<common::QuoteServerInfo>>& serversByType) override;
     common::Result getConnectServerList(ServerSet& servers, int label) override;
     common::Result connect(int serverId) override;
     common::Result reconnect() override;

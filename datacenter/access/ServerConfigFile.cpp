@@ -44,7 +44,8 @@ common::Result readServerConfig(const std::string& path, ServerSiteTable& table)
     int serverId = 0;
     for (const Group& group : kGroups) {
         const TiXmlElement* element = document.GetNode(group.element);
-        if (!element) continue;
+        if (!element)
+            continue;
         auto& sites = table[group.number];
         for (const TiXmlElement* site = element->FirstChildElement("site"); site;
              site = site->NextSiblingElement("site"))

@@ -26,7 +26,8 @@ std::shared_ptr<IServer> ServerFactory::create(const common::QuoteServerInfo& si
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto found = m_makers.find(site.type);
-        if (found == m_makers.end()) return nullptr;
+        if (found == m_makers.end())
+            return nullptr;
         maker = found->second;
     }
     return maker(site);

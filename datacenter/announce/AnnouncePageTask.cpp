@@ -21,7 +21,8 @@ std::string announceRequestBody(int clientType)
 
 std::optional<common::AnnouncePage> parseAnnounceReply(const std::string& reply)
 {
-    if (!util::isBracePaired(reply)) return std::nullopt;
+    if (!util::isBracePaired(reply))
+        return std::nullopt;
     Json::CharReaderBuilder builder;
     builder["allowComments"] = true;
     Json::Value root;
@@ -29,13 +30,18 @@ std::optional<common::AnnouncePage> parseAnnounceReply(const std::string& reply)
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     if (!reader->parse(reply.data(), reply.data() + reply.size(), &root, &errors))
         return std::nullopt;
-    if (!root.isObject()) return std::nullopt;
+    if (!root.isObject())
+        return std::nullopt;
     const Json::Value& data = root["data"];
-    if (!data.isObject()) return std::nullopt;
+    if (!data.isObject())
+        return std::nullopt;
     common::AnnouncePage page;
-    if (data["isDistributing"].isInt()) page.isDistributing = data["isDistributing"].asInt();
-    if (data["canClose"].isInt()) page.canClose = data["canClose"].asInt();
-    if (data["pcImgUrl"].isString()) page.pcImgUrl = data["pcImgUrl"].asString();
+    if (data["isDistributing"].isInt())
+        page.isDistributing = data["isDistributing"].asInt();
+    if (data["canClose"].isInt())
+        page.canClose = data["canClose"].asInt();
+    if (data["pcImgUrl"].isString())
+        page.pcImgUrl = data["pcImgUrl"].asString();
     return page;
 }
 
@@ -61,12 +67,16 @@ void doAnnouncePageTask::doTask()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::string url;
-    if (!m_services.pageUrl || !m_services.pageUrl(url)) return;
-    const std::string body = announceRequestBody(m_services.clientType ? m_services.clientType() : 0);
+    if (!m_services.pageUrl || !m_services.pageUrl(url))
+        return;
+    const std::string body =
+        announceRequestBody(m_services.clientType ? m_services.clientType() : 0);
     std::string reply;
-    if (!m_services.post || !m_services.post(url, body, reply)) return;
+    if (!m_services.post || !m_services.post(url, body, reply))
+        return;
     auto page = parseAnnounceReply(reply);
-    if (page && page->isDistributing == 1 && m_services.showDialog) m_services.showDialog(*page);
+    if (page && page->isDistributing == 1 && m_services.showDialog)
+        m_services.showDialog(*page);
 }
 
 void doAnnouncePageTask::stop()

@@ -49,7 +49,8 @@ common::Result CLocalMessageServer::release()
         std::lock_guard<std::mutex> lock(m_mutex);
         dropped.swap(m_subscribers);
     }
-    for (auto& [id, subscription] : dropped) subscription->close();
+    for (auto& [id, subscription] : dropped)
+        subscription->close();
     return common::Result::ok();
 }
 
@@ -58,11 +59,13 @@ int CLocalMessageServer::generateRequestID()
     return nextMessageRequestId.fetch_add(1);
 }
 
-common::Result CLocalMessageServer::subscirbeMessage(
-    int id, common::MessageType type, std::shared_ptr<common::IMessageCallbacker> callBacker)
+common::Result
+CLocalMessageServer::subscirbeMessage(int id, common::MessageType type,
+                                      std::shared_ptr<common::IMessageCallbacker> callBacker)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!callBacker || m_subscribers.count(id) != 0) return common::Result::fail("参数错误");
+    if (!callBacker || m_subscribers.count(id) != 0)
+        return common::Result::fail("参数错误");
     auto subscription = std::make_shared<Subscription>();
     subscription->type = type;
     subscription->callBacker = std::move(callBacker);
@@ -81,7 +84,8 @@ common::Result CLocalMessageServer::unsubscirbeMessage(int id)
             m_subscribers.erase(found);
         }
     }
-    if (removed) removed->close();
+    if (removed)
+        removed->close();
     return common::Result::ok();
 }
 
@@ -93,10 +97,12 @@ void CLocalMessageServer::pushMsg(common::MessageItem& item)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         receivers.reserve(m_subscribers.size());
-        for (auto& [id, subscription] : m_subscribers) receivers.push_back(subscription);
+        for (auto& [id, subscription] : m_subscribers)
+            receivers.push_back(subscription);
     }
     for (auto& subscription : receivers) {
         std::lock_guard<std::recursive_mutex> lock(subscription->gate);
-        if (subscription->active) subscription->callBacker->OnMessage(item);
+        if (subscription->active)
+            subscription->callBacker->OnMessage(item);
     }
 }

@@ -63,7 +63,9 @@ ConnectServerServices productionDirectoryServices()
     services.makeServer = [](const common::QuoteServerInfo& site) {
         return ServerFactory::instance().create(site);
     };
-    services.addMaintainTask = [](IMaintainTask* task) { MaintainThread::instance().addTask(task); };
+    services.addMaintainTask = [](IMaintainTask* task) {
+        MaintainThread::instance().addTask(task);
+    };
     services.removeMaintainTask = [](IMaintainTask* task) {
         MaintainThread::instance().removeTask(task);
     };
@@ -95,7 +97,8 @@ std::shared_ptr<ConnectServer> connectServerInstance()
     static std::mutex mutex;
     static std::shared_ptr<ConnectServer> directory;
     std::lock_guard<std::mutex> lock(mutex);
-    if (!directory) directory = std::make_shared<ConnectServer>(productionDirectoryServices());
+    if (!directory)
+        directory = std::make_shared<ConnectServer>(productionDirectoryServices());
     return directory;
 }
 
@@ -112,7 +115,8 @@ void runDateTimeSteps()
         std::lock_guard<std::mutex> lock(dateTimeStepsMutex);
         steps = dateTimeSteps();
     }
-    for (auto& step : steps) step();
+    for (auto& step : steps)
+        step();
 }
 
 void registerServerTypes()
@@ -133,7 +137,8 @@ std::shared_ptr<IHistoryQuote> IHistoryQuote::instance()
     static std::shared_ptr<feedstore::HistoryQuote> router;
     static bool initialised = false;
     std::lock_guard<std::mutex> lock(mutex);
-    if (!router) router = std::make_shared<feedstore::HistoryQuote>(feedstore::productionDirectory());
+    if (!router)
+        router = std::make_shared<feedstore::HistoryQuote>(feedstore::productionDirectory());
     if (!initialised) {
         common::Result result = router->init();
         initialised = result.success;

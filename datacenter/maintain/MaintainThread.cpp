@@ -7,7 +7,7 @@
 
 namespace feedstore {
 namespace {
-constexpr int kReInitTime = 90040000;  // 09:00:40.000
+constexpr int kReInitTime = 90040000;    // 09:00:40.000
 constexpr int kDayChangeTime = 80000000; // 08:00:00.000
 constexpr int kRebootDays = 14;
 constexpr int64_t kFiveMinutes = 300;
@@ -15,7 +15,8 @@ constexpr int64_t kFiveMinutes = 300;
 
 MaintainThread::MaintainThread(MaintainServices services) : m_services(std::move(services))
 {
-    if (!m_services.clock) m_services.clock = &systemClock();
+    if (!m_services.clock)
+        m_services.clock = &systemClock();
 }
 
 MaintainThread::~MaintainThread()
@@ -25,7 +26,8 @@ MaintainThread::~MaintainThread()
 
 void MaintainThread::init()
 {
-    if (m_thread.joinable()) return;
+    if (m_thread.joinable())
+        return;
     {
         std::lock_guard<std::mutex> lock(m_wakeMutex);
         m_wakeSet = false;
@@ -47,7 +49,8 @@ void MaintainThread::stop()
         m_wakeSet = true;
     }
     m_wakeCondition.notify_all();
-    if (m_thread.joinable() && std::this_thread::get_id() != m_thread.get_id()) m_thread.join();
+    if (m_thread.joinable() && std::this_thread::get_id() != m_thread.get_id())
+        m_thread.join();
 }
 
 void MaintainThread::addTask(IMaintainTask* task)
@@ -60,8 +63,10 @@ void MaintainThread::removeTask(IMaintainTask* task)
 {
     std::unique_lock<std::mutex> lock(m_tasksMutex);
     auto found = std::find(m_tasks.begin(), m_tasks.end(), task);
-    if (found != m_tasks.end()) m_tasks.erase(found);
-    if (std::this_thread::get_id() == m_passThread) return;
+    if (found != m_tasks.end())
+        m_tasks.erase(found);
+    if (std::this_thread::get_id() == m_passThread)
+        return;
     m_taskDone.wait(lock, [&] { return m_currentTask != task; });
 }
 
@@ -78,9 +83,11 @@ void MaintainThread::run()
             std::unique_lock<std::mutex> lock(m_wakeMutex);
             bool woken = m_wakeCondition.wait_for(lock, std::chrono::milliseconds(500),
                                                   [this] { return m_wakeSet; });
-            if (woken) break;
+            if (woken)
+                break;
         }
-        if (!m_running) break;
+        if (!m_running)
+            break;
         runPass();
     }
 }
@@ -89,18 +96,21 @@ void MaintainThread::runPass()
 {
     if (m_reconnectTimes.empty() && m_services.loadReconnectTimes)
         m_services.loadReconnectTimes(m_reconnectTimes);
-    for (int resetTime : m_reconnectTimes) checkReconnect(resetTime);
+    for (int resetTime : m_reconnectTimes)
+        checkReconnect(resetTime);
     runDueResets();
     checkReInit();
     checkReboot();
 
     const int64_t now = m_services.clock->nowSeconds();
     if (now - m_lastAnnounceCheck > kFiveMinutes) {
-        if (m_services.queueAnnounceCheck) m_services.queueAnnounceCheck();
+        if (m_services.queueAnnounceCheck)
+            m_services.queueAnnounceCheck();
         m_lastAnnounceCheck = now;
     }
     if (now - m_lastActivityRefresh > kFiveMinutes) {
-        if (m_services.refreshActivities) m_services.refreshActivities();
+        if (m_services.refreshActivities)
+            m_services.refreshActivities();
         m_lastActivityRefresh = now;
     }
     runTasks();
@@ -108,7 +118,8 @@ void MaintainThread::runPass()
 
 bool MaintainThread::readServerTime(int& date, int& time)
 {
-    if (m_services.clock->serverTime(date, time)) return true;
+    if (m_services.clock->serverTime(date, time))
+        return true;
     FEEDSTORE_ERROR("MaintainThread::run", "行情服务尚未登录或未初始化完成");
     return false;
 }
@@ -120,9 +131,12 @@ void MaintainThread::checkReconnect(int resetTime)
         m_resetDate = date;
         m_resetTime = time;
     }
-    if (!readServerTime(date, time)) return;
-    if (time < resetTime) return;
-    if (m_resetDate >= date && m_resetTime >= resetTime) return;
+    if (!readServerTime(date, time))
+        return;
+    if (time < resetTime)
+        return;
+    if (m_resetDate >= date && m_resetTime >= resetTime)
+        return;
 
     FEEDSTORE_DEBUG("MaintainThread::checkReconnect", "行情服务器定时重置");
     m_resetDate = date;
@@ -163,10 +177,14 @@ void MaintainThread::checkReInit()
         m_resetDate = date;
         m_resetTime = time;
     }
-    if (!readServerTime(date, time)) return;
-    if (time < kReInitTime) return;
-    if (m_resetDate >= date && m_resetTime >= kReInitTime) return;
-    if (!m_services.isTradingDay || !m_services.isTradingDay(date)) return;
+    if (!readServerTime(date, time))
+        return;
+    if (time < kReInitTime)
+        return;
+    if (m_resetDate >= date && m_resetTime >= kReInitTime)
+        return;
+    if (!m_services.isTradingDay || !m_services.isTradingDay(date))
+        return;
     m_resetDate = date;
     m_resetTime = time;
     pushNotice(1014);
@@ -179,16 +197,20 @@ void MaintainThread::checkReboot()
         m_rebootDate = date;
         m_rebootTime = time;
     }
-    if (!readServerTime(date, time)) return;
-    if (time < kDayChangeTime) return;
-    if (!(m_rebootDate < date || m_rebootTime < kDayChangeTime)) return;
+    if (!readServerTime(date, time))
+        return;
+    if (time < kDayChangeTime)
+        return;
+    if (!(m_rebootDate < date || m_rebootTime < kDayChangeTime))
+        return;
     ++m_daysCount;
     m_rebootDate = date;
     m_rebootTime = time;
     FEEDSTORE_DEBUG("MaintainThread::checkReboot", "dayscount:%d", m_daysCount);
     if (m_daysCount >= kRebootDays) {
         FEEDSTORE_DEBUG("MaintainThread::checkReboot", "重启客户端");
-        if (m_services.startReboot) m_services.startReboot();
+        if (m_services.startReboot)
+            m_services.startReboot();
     }
 }
 
@@ -197,7 +219,8 @@ void MaintainThread::pushNotice(int noticeCode)
     common::MessageItem item;
     item.columnId = -5;
     item.extraParam = noticeCode;
-    if (m_services.pushMessage) m_services.pushMessage(item);
+    if (m_services.pushMessage)
+        m_services.pushMessage(item);
 }
 
 void MaintainThread::runTasks()
@@ -213,7 +236,8 @@ void MaintainThread::runTasks()
     for (IMaintainTask* task : snapshot) {
         {
             std::lock_guard<std::mutex> lock(m_tasksMutex);
-            if (std::find(m_tasks.begin(), m_tasks.end(), task) == m_tasks.end()) continue;
+            if (std::find(m_tasks.begin(), m_tasks.end(), task) == m_tasks.end())
+                continue;
             m_currentTask = task;
         }
         task->doMaintainTask();

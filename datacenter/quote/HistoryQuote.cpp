@@ -8,8 +8,7 @@
 
 namespace feedstore {
 
-template <class Record>
-struct HistoryQuote::Kind : RouteTable<Record> {
+template <class Record> struct HistoryQuote::Kind : RouteTable<Record> {
     common::QuoteDataType dataType = common::QuoteDataType_History;
     bool rejectEmptyCode = true;
     bool tryNextOnRefusal = false; // time-share: a refusal passes the request to the next server
@@ -87,7 +86,8 @@ HistoryQuote::~HistoryQuote() = default;
 common::Result HistoryQuote::init()
 {
     auto directory = m_directory ? m_directory() : nullptr;
-    if (!directory) return common::Result::fail("服务器管理模块不可用");
+    if (!directory)
+        return common::Result::fail("服务器管理模块不可用");
     directory->registerStatusCallBacker(shared_from_this());
     return common::Result::ok();
 }
@@ -120,16 +120,21 @@ common::Result HistoryQuote::route(Kind<Record>& kind, int requestId, const Reco
 {
     common::Result result = common::Result::fail("不支持的数据");
     const common::CodeID& code = codeOf(request);
-    if (kind.rejectEmptyCode && code.code.empty()) return common::Result::fail("证券代码有误");
+    if (kind.rejectEmptyCode && code.code.empty())
+        return common::Result::fail("证券代码有误");
     auto directory = m_directory ? m_directory() : nullptr;
-    if (!directory) return result;
+    if (!directory)
+        return result;
     ServerSet servers;
     directory->getConnectServerList(servers, common::ServerLabel_Quote);
     for (const auto& server : servers) {
         auto quoteServer = std::dynamic_pointer_cast<IQuoteServer>(server);
-        if (!quoteServer || !quoteServer->isConnect()) continue;
-        if (!quoteServer->isSupportCode(code, kind.dataType)) continue;
-        if (!quoteServer->isConnect()) return result;
+        if (!quoteServer || !quoteServer->isConnect())
+            continue;
+        if (!quoteServer->isSupportCode(code, kind.dataType))
+            continue;
+        if (!quoteServer->isConnect())
+            return result;
 
         RouteRecord<Record> route;
         route.serverId = quoteServer->getServerInfo().serverId;
@@ -142,12 +147,14 @@ common::Result HistoryQuote::route(Kind<Record>& kind, int requestId, const Reco
         {
             std::lock_guard<std::mutex> lock(kind.mutex);
             auto found = kind.routes.find(requestId);
-            if (found != kind.routes.end()) replaced = std::move(found->second);
+            if (found != kind.routes.end())
+                replaced = std::move(found->second);
             kind.routes[requestId] = std::move(route);
         }
         {
             std::lock_guard<std::mutex> lock(m_serverRequestIdsMutex);
-            if (replaced) m_serverRequestIds.erase(replaced->serverRequestId);
+            if (replaced)
+                m_serverRequestIds.erase(replaced->serverRequestId);
             m_serverRequestIds[serverRequestId] = requestId;
         }
         if (replaced && kind.cancel) {
@@ -157,17 +164,18 @@ common::Result HistoryQuote::route(Kind<Record>& kind, int requestId, const Reco
         }
 
         Record forwarded = request;
-        forwarded.callBacker = std::static_pointer_cast<common::QuoteDataCallBacker>(
-            shared_from_this());
+        forwarded.callBacker =
+            std::static_pointer_cast<common::QuoteDataCallBacker>(shared_from_this());
         if (kind.isKline)
             FEEDSTORE_DEBUG("HistoryQuote::requestKlineData", "nID[%d],nServerRequestId[%d]",
                             requestId, serverRequestId);
         result = (quoteServer.get()->*kind.request)(serverRequestId, forwarded);
         if (result.success) {
             if (kind.tryNextOnRefusal)
-                FEEDSTORE_DEBUG("HistoryQuote::requestTimeShareData",
-                                "HistoryQuote：requestTimeShareData：RequestID[%d],ServerRequestID[%d]",
-                                requestId, serverRequestId);
+                FEEDSTORE_DEBUG(
+                    "HistoryQuote::requestTimeShareData",
+                    "HistoryQuote：requestTimeShareData：RequestID[%d],ServerRequestID[%d]",
+                    requestId, serverRequestId);
             return result;
         }
         {
@@ -180,7 +188,8 @@ common::Result HistoryQuote::route(Kind<Record>& kind, int requestId, const Reco
             std::lock_guard<std::mutex> lock(m_serverRequestIdsMutex);
             m_serverRequestIds.erase(serverRequestId);
         }
-        if (!kind.tryNextOnRefusal) return result;
+        if (!kind.tryNextOnRefusal)
+            return result;
         FEEDSTORE_ERROR("HistoryQuote::requestTimeShareData",
                         "HistoryQuote：requestTimeShareData：RequestID[%d],error[%s]", requestId,
                         result.message.c_str());
@@ -188,14 +197,14 @@ common::Result HistoryQuote::route(Kind<Record>& kind, int requestId, const Reco
     return result;
 }
 
-template <class Record>
-common::Result HistoryQuote::cancel(Kind<Record>& kind, int requestId)
+template <class Record> common::Result HistoryQuote::cancel(Kind<Record>& kind, int requestId)
 {
     RouteRecord<Record> route;
     {
         std::lock_guard<std::mutex> lock(kind.mutex);
         auto found = kind.routes.find(requestId);
-        if (found == kind.routes.end()) return common::Result::fail("找不到指定的ID!");
+        if (found == kind.routes.end())
+            return common::Result::fail("找不到指定的ID!");
         route = std::move(found->second);
         kind.routes.erase(found);
     }
@@ -238,7 +247,8 @@ void HistoryQuote::deliver(Kind<Record>& kind, int serverRequestId, Deliver&& ca
 
 common::Result HistoryQuote::requestKlineData(int requestId, const common::KlineRequest& request)
 {
-    if (request.beginTime > request.endTime) return common::Result::fail("申请日期有误");
+    if (request.beginTime > request.endTime)
+        return common::Result::fail("申请日期有误");
     return route(*m_kline, requestId, request);
 }
 common::Result HistoryQuote::cancelKlineDataRequest(int requestId)
@@ -248,7 +258,8 @@ common::Result HistoryQuote::cancelKlineDataRequest(int requestId)
 common::Result HistoryQuote::requestTimeShareData(int requestId,
                                                   const common::TimeShareRequest& request)
 {
-    if (request.code.code.empty()) return common::Result::fail("证券代码有误");
+    if (request.code.code.empty())
+        return common::Result::fail("证券代码有误");
     FEEDSTORE_DEBUG("HistoryQuote::requestTimeShareData",
                     "HistoryQuote：requestTimeShareData：RequestID[%d],code[%s]", requestId,
                     request.code.code.c_str());
@@ -285,8 +296,9 @@ common::Result HistoryQuote::cancelShortTermDataRequest(int requestId)
 {
     return cancel(*m_shortTerm, requestId);
 }
-common::Result HistoryQuote::requestCostDistributionData(
-    int requestId, const common::CostDistributionRequest& request)
+common::Result
+HistoryQuote::requestCostDistributionData(int requestId,
+                                          const common::CostDistributionRequest& request)
 {
     return route(*m_costDistribution, requestId, request);
 }
@@ -298,9 +310,10 @@ void HistoryQuote::onHistoryKline(int id, const common::Result& result,
     CPerformanceTesting probe("HistoryQuote::onHistoryKline");
     FEEDSTORE_DEBUG("HistoryQuote::onHistoryKline", "nRequestID[%d]", id);
     deliver(*m_kline, id, [&](common::QuoteDataCallBacker* to, int requestId, bool) {
-        if (!to) return;
-        FEEDSTORE_DEBUG("HistoryQuote::onHistoryKline", "nCallBackID[%d],nRequestID[%d]",
-                        requestId, id);
+        if (!to)
+            return;
+        FEEDSTORE_DEBUG("HistoryQuote::onHistoryKline", "nCallBackID[%d],nRequestID[%d]", requestId,
+                        id);
         to->onHistoryKline(requestId, result, bars, indicators);
     });
 }
@@ -331,7 +344,8 @@ void HistoryQuote::onHistoryDealTick(int id, const common::Result& result,
 {
     CPerformanceTesting probe("HistoryQuote::onHistoryDealTick");
     deliver(*m_dealTick, id, [&](common::QuoteDataCallBacker* to, int requestId, bool) {
-        if (to) to->onHistoryDealTick(requestId, result, ticks);
+        if (to)
+            to->onHistoryDealTick(requestId, result, ticks);
     });
 }
 
@@ -340,7 +354,8 @@ void HistoryQuote::onHistoryCallaction(int id, const common::Result& result,
 {
     CPerformanceTesting probe("HistoryQuote::onHistoryCallaction");
     deliver(*m_callaction, id, [&](common::QuoteDataCallBacker* to, int requestId, bool) {
-        if (to) to->onHistoryCallaction(requestId, result, items);
+        if (to)
+            to->onHistoryCallaction(requestId, result, items);
     });
 }
 
@@ -349,7 +364,8 @@ void HistoryQuote::onHistoryShortTerm(int id, const common::Result& result,
 {
     CPerformanceTesting probe("HistoryQuote::onHistoryShortTerm");
     deliver(*m_shortTerm, id, [&](common::QuoteDataCallBacker* to, int requestId, bool) {
-        if (to) to->onHistoryShortTerm(requestId, result, events);
+        if (to)
+            to->onHistoryShortTerm(requestId, result, events);
     });
 }
 
@@ -357,28 +373,31 @@ void HistoryQuote::onCostDistribution(int id, const common::Result& result,
                                       const common::CostDistributionData& data)
 {
     deliver(*m_costDistribution, id, [&](common::QuoteDataCallBacker* to, int requestId, bool) {
-        if (to) to->onCostDistribution(requestId, result, data);
+        if (to)
+            to->onCostDistribution(requestId, result, data);
     });
 }
 
 void HistoryQuote::onStatus(common::StatusType status, const common::Result& result, int serverId)
 {
-    if (status == common::StatusType_AutoReconnectDone && result.success) resendRequest(serverId);
+    if (status == common::StatusType_AutoReconnectDone && result.success)
+        resendRequest(serverId);
 }
 
-template <class Record>
-void HistoryQuote::resend(Kind<Record>& kind, int serverId)
+template <class Record> void HistoryQuote::resend(Kind<Record>& kind, int serverId)
 {
     std::vector<std::pair<int, Record>> routed;
     {
         std::lock_guard<std::mutex> lock(kind.mutex);
         for (const auto& [requestId, route] : kind.routes)
-            if (route.serverId == serverId) routed.emplace_back(requestId, route.request);
+            if (route.serverId == serverId)
+                routed.emplace_back(requestId, route.request);
     }
     for (auto& [requestId, request] : routed) {
         cancel(kind, requestId);
         common::Result result = route(kind, requestId, request);
-        if (result.success || !request.callBacker) continue;
+        if (result.success || !request.callBacker)
+            continue;
         // Nothing took the request again: answer it with the failure instead of leaving the
         // caller waiting for an answer that never comes.
         FEEDSTORE_ERROR("HistoryQuote::resendRequest", "重发请求失败：RequestID[%d],error[%s]",
@@ -395,8 +414,7 @@ void HistoryQuote::resendRequest(int serverId)
     resend(*m_dealTick, serverId);
 }
 
-template <class Record>
-void HistoryQuote::cancelKind(Kind<Record>& kind)
+template <class Record> void HistoryQuote::cancelKind(Kind<Record>& kind)
 {
     std::map<int, RouteRecord<Record>> routes;
     {
@@ -404,7 +422,8 @@ void HistoryQuote::cancelKind(Kind<Record>& kind)
         routes.swap(kind.routes);
     }
     auto directory = m_directory ? m_directory() : nullptr;
-    if (!directory || !kind.cancel) return;
+    if (!directory || !kind.cancel)
+        return;
     for (const auto& [requestId, route] : routes)
         if (auto server = std::dynamic_pointer_cast<IQuoteServer>(
                 directory->getServer(route.serverId, common::ServerLabel_Quote)))

@@ -35,8 +35,9 @@ public:
     common::Result requestShortTermData(int requestId,
                                         const common::ShortTermRequest& request) override;
     common::Result cancelShortTermDataRequest(int requestId) override;
-    common::Result requestCostDistributionData(
-        int requestId, const common::CostDistributionRequest& request) override;
+    common::Result
+    requestCostDistributionData(int requestId,
+                                const common::CostDistributionRequest& request) override;
 
     void onHistoryKline(int id, const common::Result& result,
                         const std::vector<common::KlineBar>& bars,
@@ -59,19 +60,15 @@ public:
     size_t pendingCount();
 
 private:
-    template <class Record>
-    struct Kind;
+    template <class Record> struct Kind;
 
     template <class Record>
     common::Result route(Kind<Record>& kind, int requestId, const Record& request);
-    template <class Record>
-    common::Result cancel(Kind<Record>& kind, int requestId);
+    template <class Record> common::Result cancel(Kind<Record>& kind, int requestId);
     template <class Record, class Deliver>
     void deliver(Kind<Record>& kind, int serverRequestId, Deliver&& call);
-    template <class Record>
-    void resend(Kind<Record>& kind, int serverId);
-    template <class Record>
-    void cancelKind(Kind<Record>& kind);
+    template <class Record> void resend(Kind<Record>& kind, int serverId);
+    template <class Record> void cancelKind(Kind<Record>& kind);
 
     void resendRequest(int serverId);
     void cancelAll();

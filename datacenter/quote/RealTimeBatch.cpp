@@ -2,11 +2,11 @@
 // joined again (quote tables) or passed on share by share (after-hours).
 #include <algorithm>
 
-#include "util/CodeText.h"
+#include "common/PerformanceTesting.h"
 #include "quote/RealTimeQuoteParts.h"
 #include "quote/TableQuoteSort.h"
-#include "common/PerformanceTesting.h"
 #include "support/FeedstoreLog.h"
+#include "util/CodeText.h"
 
 namespace feedstore {
 namespace {
@@ -14,7 +14,8 @@ namespace {
 std::string partlyFailedText(const std::vector<common::CodeID>& codes)
 {
     std::string text = "部分代码行情订阅失败：";
-    for (const auto& code : codes) text += CodeIdToCodeMarket(code) + ",";
+    for (const auto& code : codes)
+        text += CodeIdToCodeMarket(code) + ",";
     return text;
 }
 
@@ -34,23 +35,28 @@ std::vector<common::CodeID> RealTimeQuote::addTableShares(int requestId,
     {
         std::lock_guard<std::mutex> lock(m_tableMutex);
         auto found = m_tableBatches.find(requestId);
-        if (found == m_tableBatches.end()) return remaining;
+        if (found == m_tableBatches.end())
+            return remaining;
         whole = found->second->whole;
     }
     auto directory = m_directory ? m_directory() : nullptr;
-    if (!directory) return remaining;
+    if (!directory)
+        return remaining;
     ServerSet servers;
     directory->getConnectServerList(servers, common::ServerLabel_Quote);
     for (const auto& server : servers) {
-        if (remaining.empty()) break;
+        if (remaining.empty())
+            break;
         auto target = std::dynamic_pointer_cast<IQuoteServer>(server);
-        if (!target || !target->isConnect()) continue;
+        if (!target || !target->isConnect())
+            continue;
         std::vector<common::CodeID> taken, left;
         for (auto& code : remaining)
             (target->isSupportCode(code, common::QuoteDataType_RealTime) ? taken : left)
                 .push_back(std::move(code));
         remaining.swap(left);
-        if (taken.empty()) continue;
+        if (taken.empty())
+            continue;
         if (!target->isConnect()) {
             remaining.insert(remaining.end(), taken.begin(), taken.end());
             continue;
@@ -61,7 +67,8 @@ std::vector<common::CodeID> RealTimeQuote::addTableShares(int requestId,
         share.subscription = whole;
         share.subscription.codes = taken;
         share.lastQuotes.reserve(taken.size());
-        for (const auto& code : taken) share.lastQuotes.push_back(emptyQuote(code));
+        for (const auto& code : taken)
+            share.lastQuotes.push_back(emptyQuote(code));
         const int serverRequestId = share.serverRequestId;
         FEEDSTORE_DEBUG("RealTimeQuote::subscribeRTableQuoteBatch",
                         "SubID[%d],RequestID[%d],Size[%d],Code[%s],Server[%s]", requestId,
@@ -84,7 +91,8 @@ std::vector<common::CodeID> RealTimeQuote::addTableShares(int requestId,
             std::lock_guard<std::mutex> lock(m_serverRequestIdsMutex);
             m_serverRequestIds[serverRequestId] = requestId;
         }
-        if (target->subscribeRTableQuoteBatch(serverRequestId, forwarded).success) continue;
+        if (target->subscribeRTableQuoteBatch(serverRequestId, forwarded).success)
+            continue;
         // A refused share is taken back (it would join placeholder quotes into sorted lists)
         // and its codes are offered to the servers after it.
         {
@@ -106,16 +114,19 @@ std::vector<common::CodeID> RealTimeQuote::addTableShares(int requestId,
     return remaining;
 }
 
-common::Result RealTimeQuote::subscribeRTableQuoteBatch(int requestId,
-                                                        const common::RTableQuoteSubscribe& subscribe)
+common::Result
+RealTimeQuote::subscribeRTableQuoteBatch(int requestId,
+                                         const common::RTableQuoteSubscribe& subscribe)
 {
-    if (subscribe.codes.empty()) return common::Result::ok();
+    if (subscribe.codes.empty())
+        return common::Result::ok();
     bool exists = false;
     {
         std::lock_guard<std::mutex> lock(m_tableMutex);
         exists = m_tableBatches.count(requestId) != 0;
     }
-    if (exists) unsubscribeRTableQuoteBatch(requestId);
+    if (exists)
+        unsubscribeRTableQuoteBatch(requestId);
     auto batch = std::make_shared<TableQuoteBatch>();
     batch->whole = subscribe;
     {
@@ -123,7 +134,8 @@ common::Result RealTimeQuote::subscribeRTableQuoteBatch(int requestId,
         m_tableBatches[requestId] = batch;
     }
     std::vector<common::CodeID> left = addTableShares(requestId, subscribe.codes);
-    if (left.empty()) return common::Result::ok();
+    if (left.empty())
+        return common::Result::ok();
     std::string text = partlyFailedText(left);
     FEEDSTORE_ERROR("RealTimeQuote::subscribeRTableQuoteBatch", "%s", text.c_str());
     std::lock_guard<std::mutex> lock(m_tableMutex);
@@ -139,12 +151,14 @@ common::Result RealTimeQuote::unsubscribeRTableQuoteBatch(int requestId)
     {
         std::lock_guard<std::mutex> lock(m_tableMutex);
         auto found = m_tableBatches.find(requestId);
-        if (found == m_tableBatches.end()) return common::Result::fail("找不到指定的ID!");
+        if (found == m_tableBatches.end())
+            return common::Result::fail("找不到指定的ID!");
         batch = std::move(found->second);
         m_tableBatches.erase(found);
     }
     batch->gate->close();
-    for (const auto& share : batch->shares) forgetServerRequestId(share.serverRequestId);
+    for (const auto& share : batch->shares)
+        forgetServerRequestId(share.serverRequestId);
     for (const auto& share : batch->shares)
         if (auto server = quoteServer(share.serverId))
             server->unsubscribeRTableQuoteBatch(share.serverRequestId);
@@ -162,7 +176,8 @@ void RealTimeQuote::onRealTimeQuoteTable(int id, const common::Result& result,
     {
         std::lock_guard<std::mutex> lock(m_serverRequestIdsMutex);
         auto found = m_serverRequestIds.find(id);
-        if (found == m_serverRequestIds.end()) return;
+        if (found == m_serverRequestIds.end())
+            return;
         requestId = found->second;
     }
     std::shared_ptr<common::QuoteDataCallBacker> callBacker;
@@ -172,11 +187,14 @@ void RealTimeQuote::onRealTimeQuoteTable(int id, const common::Result& result,
     {
         std::lock_guard<std::mutex> lock(m_tableMutex);
         auto found = m_tableBatches.find(requestId);
-        if (found == m_tableBatches.end()) return;
+        if (found == m_tableBatches.end())
+            return;
         TableQuoteBatch& batch = *found->second;
-        auto pushed = std::find_if(batch.shares.begin(), batch.shares.end(),
-                                   [id](const TableQuoteShare& s) { return s.serverRequestId == id; });
-        if (pushed == batch.shares.end()) return;
+        auto pushed =
+            std::find_if(batch.shares.begin(), batch.shares.end(),
+                         [id](const TableQuoteShare& s) { return s.serverRequestId == id; });
+        if (pushed == batch.shares.end())
+            return;
         callBacker = batch.shares.front().subscription.callBacker;
         gate = batch.gate;
         if (batch.shares.size() > 1) {
@@ -188,16 +206,19 @@ void RealTimeQuote::onRealTimeQuoteTable(int id, const common::Result& result,
                 // subscribed code in the batch's order.
                 std::vector<const common::TableQuote*> byCode;
                 for (const auto& share : batch.shares)
-                    for (const auto& quote : share.lastQuotes) byCode.push_back(&quote);
+                    for (const auto& quote : share.lastQuotes)
+                        byCode.push_back(&quote);
                 std::stable_sort(byCode.begin(), byCode.end(),
                                  [](const common::TableQuote* a, const common::TableQuote* b) {
                                      return a->code < b->code;
                                  });
                 joined.reserve(batch.joinCodes.size());
                 for (const auto& code : batch.joinCodes) {
-                    auto last = std::upper_bound(
-                        byCode.begin(), byCode.end(), code,
-                        [](const common::CodeID& c, const common::TableQuote* q) { return c < q->code; });
+                    auto last =
+                        std::upper_bound(byCode.begin(), byCode.end(), code,
+                                         [](const common::CodeID& c, const common::TableQuote* q) {
+                                             return c < q->code;
+                                         });
                     if (last != byCode.begin() && (*(last - 1))->code == code)
                         joined.push_back(**(last - 1));
                     else
@@ -205,10 +226,12 @@ void RealTimeQuote::onRealTimeQuoteTable(int id, const common::Result& result,
                 }
             } else {
                 rows.reserve(batch.joinCodes.size() + quotes.size());
-                for (const auto& quote : pushed->lastQuotes) rows.push_back(&quote);
+                for (const auto& quote : pushed->lastQuotes)
+                    rows.push_back(&quote);
                 for (const auto& share : batch.shares)
                     if (&share != &*pushed)
-                        for (const auto& quote : share.lastQuotes) rows.push_back(&quote);
+                        for (const auto& quote : share.lastQuotes)
+                            rows.push_back(&quote);
                 sortTableQuotePointers(first.sortField, first.sortOrder, rows);
             }
             const size_t skipped = static_cast<size_t>(std::max(0, first.pageSize)) *
@@ -216,18 +239,22 @@ void RealTimeQuote::onRealTimeQuoteTable(int id, const common::Result& result,
             if (!rows.empty()) {
                 const size_t begin = rows.size() > skipped ? skipped : 0;
                 joined.reserve(rows.size() - begin);
-                for (size_t i = begin; i < rows.size(); ++i) joined.push_back(*rows[i]);
+                for (size_t i = begin; i < rows.size(); ++i)
+                    joined.push_back(*rows[i]);
             } else if (joined.size() > skipped) {
                 joined.erase(joined.begin(), joined.begin() + static_cast<std::ptrdiff_t>(skipped));
             }
             out = &joined;
         }
     }
-    if (!callBacker) return;
+    if (!callBacker)
+        return;
     std::lock_guard<std::recursive_mutex> lock(gate->mutex);
-    if (!gate->open) return;
-    FEEDSTORE_DEBUG("RealTimeQuote::onRealTimeQuoteTable", "ret SubID[%d],RequestID[%d],Size[%d],Code[%s]",
-                    requestId, id, static_cast<int>(out->size()),
+    if (!gate->open)
+        return;
+    FEEDSTORE_DEBUG("RealTimeQuote::onRealTimeQuoteTable",
+                    "ret SubID[%d],RequestID[%d],Size[%d],Code[%s]", requestId, id,
+                    static_cast<int>(out->size()),
                     out->empty() ? "" : CodeIdToString(out->front().code).c_str());
     callBacker->onRealTimeQuoteTable(requestId, result, *out);
 }
@@ -255,7 +282,8 @@ void RealTimeQuote::resubscribeTables(int serverId)
                 entry.serverRequestIds.push_back(it->serverRequestId);
                 it = shares.erase(it);
             }
-            if (entry.serverRequestIds.empty()) continue;
+            if (entry.serverRequestIds.empty())
+                continue;
             batch->refreshJoinCodes();
             moved.push_back(std::move(entry));
         }
@@ -266,10 +294,12 @@ void RealTimeQuote::resubscribeTables(int serverId)
     for (auto& entry : moved) {
         for (int serverRequestId : entry.serverRequestIds) {
             forgetServerRequestId(serverRequestId);
-            if (server) server->unsubscribeRTableQuoteBatch(serverRequestId);
+            if (server)
+                server->unsubscribeRTableQuoteBatch(serverRequestId);
         }
         std::vector<common::CodeID> left = addTableShares(entry.requestId, entry.codes);
-        if (left.empty()) continue;
+        if (left.empty())
+            continue;
         FEEDSTORE_ERROR("RealTimeQuote::resubscribe", "重新订阅失败，稍后重试：RequestID[%d],%s",
                         entry.requestId, partlyFailedText(left).c_str());
         std::lock_guard<std::mutex> lock(m_tableMutex);
@@ -293,7 +323,8 @@ void RealTimeQuote::retryTables()
     }
     for (auto& [requestId, codes] : waiting) {
         std::vector<common::CodeID> left = addTableShares(requestId, codes);
-        if (left.empty()) continue;
+        if (left.empty())
+            continue;
         std::lock_guard<std::mutex> lock(m_tableMutex);
         auto found = m_tableBatches.find(requestId);
         if (found != m_tableBatches.end())
@@ -324,7 +355,8 @@ size_t RealTimeQuote::batchShareCount(int requestId)
     {
         std::lock_guard<std::mutex> lock(m_tableMutex);
         auto found = m_tableBatches.find(requestId);
-        if (found != m_tableBatches.end()) return found->second->shares.size();
+        if (found != m_tableBatches.end())
+            return found->second->shares.size();
     }
     std::lock_guard<std::mutex> lock(m_afterHoursMutex);
     auto found = m_afterHoursBatches.find(requestId);
@@ -333,16 +365,19 @@ size_t RealTimeQuote::batchShareCount(int requestId)
 
 // ---- after-hours batches ----
 
-common::Result RealTimeQuote::subscribeAfterHoursQuote(
-    int requestId, const common::AfterHoursQuoteSubscribe& subscribe)
+common::Result
+RealTimeQuote::subscribeAfterHoursQuote(int requestId,
+                                        const common::AfterHoursQuoteSubscribe& subscribe)
 {
-    if (subscribe.codes.empty()) return common::Result::ok();
+    if (subscribe.codes.empty())
+        return common::Result::ok();
     bool exists = false;
     {
         std::lock_guard<std::mutex> lock(m_afterHoursMutex);
         exists = m_afterHoursBatches.count(requestId) != 0;
     }
-    if (exists) unsubscribeAfterHoursQuote(requestId);
+    if (exists)
+        unsubscribeAfterHoursQuote(requestId);
     auto batch = std::make_shared<AfterHoursBatch>();
     batch->callBacker = subscribe.callBacker;
     {
@@ -353,11 +388,14 @@ common::Result RealTimeQuote::subscribeAfterHoursQuote(
     std::vector<common::CodeID> remaining = subscribe.codes;
     auto directory = m_directory ? m_directory() : nullptr;
     ServerSet servers;
-    if (directory) directory->getConnectServerList(servers, common::ServerLabel_Quote);
+    if (directory)
+        directory->getConnectServerList(servers, common::ServerLabel_Quote);
     for (const auto& server : servers) {
-        if (remaining.empty()) break;
+        if (remaining.empty())
+            break;
         auto target = std::dynamic_pointer_cast<IQuoteServer>(server);
-        if (!target || !target->isConnect()) continue;
+        if (!target || !target->isConnect())
+            continue;
         std::vector<common::CodeID> taken, left;
         for (auto& code : remaining)
             (target->isSupportCode(code, common::QuoteDataType_RealTime) ? taken : left)
@@ -383,7 +421,8 @@ common::Result RealTimeQuote::subscribeAfterHoursQuote(
             std::lock_guard<std::mutex> lock(m_serverRequestIdsMutex);
             m_serverRequestIds[serverRequestId] = requestId;
         }
-        if (target->subscribeAfterHours(serverRequestId, forwarded).success) continue;
+        if (target->subscribeAfterHours(serverRequestId, forwarded).success)
+            continue;
         // The refused codes are not offered to other servers.
         {
             std::lock_guard<std::mutex> lock(m_afterHoursMutex);
@@ -415,12 +454,14 @@ common::Result RealTimeQuote::unsubscribeAfterHoursQuote(int requestId)
     {
         std::lock_guard<std::mutex> lock(m_afterHoursMutex);
         auto found = m_afterHoursBatches.find(requestId);
-        if (found == m_afterHoursBatches.end()) return common::Result::fail("找不到指定的ID!");
+        if (found == m_afterHoursBatches.end())
+            return common::Result::fail("找不到指定的ID!");
         batch = std::move(found->second);
         m_afterHoursBatches.erase(found);
     }
     batch->gate->close();
-    for (const auto& share : batch->shares) forgetServerRequestId(share.serverRequestId);
+    for (const auto& share : batch->shares)
+        forgetServerRequestId(share.serverRequestId);
     for (const auto& share : batch->shares)
         if (auto server = quoteServer(share.serverId))
             server->unsubscribeAfterHours(share.serverRequestId);
@@ -436,17 +477,21 @@ void RealTimeQuote::onRealTimeAfterHours(int id, const common::Result& result,
     {
         std::lock_guard<std::mutex> idsLock(m_serverRequestIdsMutex);
         auto found = m_serverRequestIds.find(id);
-        if (found == m_serverRequestIds.end()) return;
+        if (found == m_serverRequestIds.end())
+            return;
         requestId = found->second;
         std::lock_guard<std::mutex> lock(m_afterHoursMutex);
         auto batch = m_afterHoursBatches.find(requestId);
-        if (batch == m_afterHoursBatches.end() || batch->second->shares.empty()) return;
+        if (batch == m_afterHoursBatches.end() || batch->second->shares.empty())
+            return;
         callBacker = batch->second->shares.front().subscription.callBacker;
         gate = batch->second->gate;
     }
-    if (!callBacker) return;
+    if (!callBacker)
+        return;
     std::lock_guard<std::recursive_mutex> lock(gate->mutex);
-    if (gate->open) callBacker->onRealTimeAfterHours(requestId, result, quotes);
+    if (gate->open)
+        callBacker->onRealTimeAfterHours(requestId, result, quotes);
 }
 
 void RealTimeQuote::unsubscribeAllAfterHours()

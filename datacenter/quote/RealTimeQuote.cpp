@@ -23,22 +23,22 @@ std::unique_ptr<Kind> makeKind(Subscribe subscribe, Unsubscribe unsubscribe,
 
 RealTimeQuote::RealTimeQuote(DirectorySource directory) : m_directory(std::move(directory))
 {
-    m_kline = makeKind<Kind<common::KlineSubscribe>>(
-        &IQuoteServer::subscribeKline, &IQuoteServer::unsubscribeKline,
-        common::QuoteDataType_RealTime);
-    m_timeShare = makeKind<Kind<common::TimeShareSubscribe>>(
-        &IQuoteServer::subscribeTimeShare, &IQuoteServer::unsubscribeTimeShare,
-        common::QuoteDataType_RealTime);
+    m_kline = makeKind<Kind<common::KlineSubscribe>>(&IQuoteServer::subscribeKline,
+                                                     &IQuoteServer::unsubscribeKline,
+                                                     common::QuoteDataType_RealTime);
+    m_timeShare = makeKind<Kind<common::TimeShareSubscribe>>(&IQuoteServer::subscribeTimeShare,
+                                                             &IQuoteServer::unsubscribeTimeShare,
+                                                             common::QuoteDataType_RealTime);
     m_timeShare->isTimeShare = true;
-    m_dealTick = makeKind<Kind<common::TimeShareSubscribe>>(
-        &IQuoteServer::subscribeDealTick, &IQuoteServer::unsubscribeDealTick,
-        common::QuoteDataType_RealTime);
+    m_dealTick = makeKind<Kind<common::TimeShareSubscribe>>(&IQuoteServer::subscribeDealTick,
+                                                            &IQuoteServer::unsubscribeDealTick,
+                                                            common::QuoteDataType_RealTime);
     m_callAuction = makeKind<Kind<common::TimeShareSubscribe>>(
         &IQuoteServer::subscribeCallAuction, &IQuoteServer::unsubscribeCallAuction,
         common::QuoteDataType_RealTime);
-    m_shortTerm = makeKind<Kind<common::TimeShareSubscribe>>(
-        &IQuoteServer::subscribeShortTerm, &IQuoteServer::unsubscribeShortTerm,
-        common::QuoteDataType_ShortTerm, true);
+    m_shortTerm = makeKind<Kind<common::TimeShareSubscribe>>(&IQuoteServer::subscribeShortTerm,
+                                                             &IQuoteServer::unsubscribeShortTerm,
+                                                             common::QuoteDataType_ShortTerm, true);
 }
 
 RealTimeQuote::~RealTimeQuote() = default;
@@ -51,7 +51,8 @@ std::shared_ptr<common::QuoteDataCallBacker> RealTimeQuote::self()
 std::shared_ptr<IQuoteServer> RealTimeQuote::quoteServer(int serverId)
 {
     auto directory = m_directory ? m_directory() : nullptr;
-    if (!directory) return nullptr;
+    if (!directory)
+        return nullptr;
     return std::dynamic_pointer_cast<IQuoteServer>(
         directory->getServer(serverId, common::ServerLabel_Quote));
 }
@@ -65,7 +66,8 @@ void RealTimeQuote::forgetServerRequestId(int serverRequestId)
 common::Result RealTimeQuote::init()
 {
     auto directory = m_directory ? m_directory() : nullptr;
-    if (!directory) return common::Result::fail("服务器管理模块不可用");
+    if (!directory)
+        return common::Result::fail("服务器管理模块不可用");
     directory->registerStatusCallBacker(shared_from_this());
     return common::Result::ok();
 }
@@ -100,7 +102,8 @@ int RealTimeQuote::nextServerRequestID()
 }
 
 template <class Record>
-common::Result RealTimeQuote::subscribe(Kind<Record>& kind, int requestId, const Record& subscription)
+common::Result RealTimeQuote::subscribe(Kind<Record>& kind, int requestId,
+                                        const Record& subscription)
 {
     if (kind.rejectEmptyCode && subscription.code.code.empty())
         return common::Result::fail("证券代码有误");
@@ -110,14 +113,18 @@ common::Result RealTimeQuote::subscribe(Kind<Record>& kind, int requestId, const
     }
     common::Result result = common::Result::fail("不支持的数据");
     auto directory = m_directory ? m_directory() : nullptr;
-    if (!directory) return result;
+    if (!directory)
+        return result;
     ServerSet servers;
     directory->getConnectServerList(servers, common::ServerLabel_Quote);
     for (const auto& server : servers) {
         auto target = std::dynamic_pointer_cast<IQuoteServer>(server);
-        if (!target || !target->isConnect()) continue;
-        if (!target->isSupportCode(subscription.code, kind.dataType)) continue;
-        if (!target->isConnect()) return result;
+        if (!target || !target->isConnect())
+            continue;
+        if (!target->isSupportCode(subscription.code, kind.dataType))
+            continue;
+        if (!target->isConnect())
+            return result;
 
         RouteRecord<Record> route;
         route.serverId = target->getServerInfo().serverId;
@@ -139,12 +146,14 @@ common::Result RealTimeQuote::subscribe(Kind<Record>& kind, int requestId, const
         {
             std::lock_guard<std::mutex> lock(kind.mutex);
             auto found = kind.routes.find(requestId);
-            if (found != kind.routes.end()) replaced = std::move(found->second);
+            if (found != kind.routes.end())
+                replaced = std::move(found->second);
             kind.routes[requestId] = std::move(route);
         }
         {
             std::lock_guard<std::mutex> lock(m_serverRequestIdsMutex);
-            if (replaced) m_serverRequestIds.erase(replaced->serverRequestId);
+            if (replaced)
+                m_serverRequestIds.erase(replaced->serverRequestId);
             m_serverRequestIds[serverRequestId] = requestId;
         }
         if (replaced) {
@@ -165,9 +174,10 @@ common::Result RealTimeQuote::subscribe(Kind<Record>& kind, int requestId, const
         }
         if (kind.isTimeShare) {
             if (result.success)
-                FEEDSTORE_DEBUG("RealTimeQuote::subscribeTimeShare",
-                                "RealTimeQuote：subscribeTimeShare：RequestID[%d],ServerRequestID[%d]",
-                                requestId, serverRequestId);
+                FEEDSTORE_DEBUG(
+                    "RealTimeQuote::subscribeTimeShare",
+                    "RealTimeQuote：subscribeTimeShare：RequestID[%d],ServerRequestID[%d]",
+                    requestId, serverRequestId);
             else
                 FEEDSTORE_ERROR("RealTimeQuote::subscribeTimeShare",
                                 "RealTimeQuote：subscribeTimeShare：RequestID[%d],error[%s]",
@@ -178,8 +188,7 @@ common::Result RealTimeQuote::subscribe(Kind<Record>& kind, int requestId, const
     return result;
 }
 
-template <class Record>
-common::Result RealTimeQuote::unsubscribe(Kind<Record>& kind, int requestId)
+template <class Record> common::Result RealTimeQuote::unsubscribe(Kind<Record>& kind, int requestId)
 {
     RouteRecord<Record> route;
     {
@@ -225,22 +234,24 @@ void RealTimeQuote::push(Kind<Record>& kind, int serverRequestId, Push&& call)
         return;
     }
     std::lock_guard<std::recursive_mutex> lock(gate->mutex);
-    if (gate->open) call(callBacker.get(), requestId, true);
+    if (gate->open)
+        call(callBacker.get(), requestId, true);
 }
 
-template <class Record>
-void RealTimeQuote::resubscribeKind(Kind<Record>& kind, int serverId)
+template <class Record> void RealTimeQuote::resubscribeKind(Kind<Record>& kind, int serverId)
 {
     std::vector<std::pair<int, Record>> routed;
     {
         std::lock_guard<std::mutex> lock(kind.mutex);
         for (const auto& [requestId, route] : kind.routes)
-            if (route.serverId == serverId) routed.emplace_back(requestId, route.request);
+            if (route.serverId == serverId)
+                routed.emplace_back(requestId, route.request);
     }
     for (auto& [requestId, subscription] : routed) {
         unsubscribe(kind, requestId);
         common::Result result = subscribe(kind, requestId, subscription);
-        if (result.success) continue;
+        if (result.success)
+            continue;
         FEEDSTORE_ERROR("RealTimeQuote::resubscribe",
                         "重新订阅失败，稍后重试：RequestID[%d],code[%s],error[%s]", requestId,
                         subscription.code.code.c_str(), result.message.c_str());
@@ -249,8 +260,7 @@ void RealTimeQuote::resubscribeKind(Kind<Record>& kind, int serverId)
     }
 }
 
-template <class Record>
-void RealTimeQuote::retryKind(Kind<Record>& kind)
+template <class Record> void RealTimeQuote::retryKind(Kind<Record>& kind)
 {
     std::map<int, Record> waiting;
     {
@@ -258,14 +268,14 @@ void RealTimeQuote::retryKind(Kind<Record>& kind)
         waiting.swap(kind.waiting);
     }
     for (auto& [requestId, subscription] : waiting) {
-        if (subscribe(kind, requestId, subscription).success) continue;
+        if (subscribe(kind, requestId, subscription).success)
+            continue;
         std::lock_guard<std::mutex> lock(kind.mutex);
         kind.waiting.emplace(requestId, subscription);
     }
 }
 
-template <class Record>
-void RealTimeQuote::unsubscribeKind(Kind<Record>& kind)
+template <class Record> void RealTimeQuote::unsubscribeKind(Kind<Record>& kind)
 {
     std::map<int, RouteRecord<Record>> routes;
     {
@@ -299,8 +309,10 @@ void RealTimeQuote::retryWaiting()
 
 void RealTimeQuote::onStatus(common::StatusType status, const common::Result& result, int serverId)
 {
-    if (!result.success) return;
-    if (status == common::StatusType_AutoReconnectDone) resubscribe(serverId);
+    if (!result.success)
+        return;
+    if (status == common::StatusType_AutoReconnectDone)
+        resubscribe(serverId);
     // Any server that has come up may now take what found no server before.
     if (status == common::StatusType_AutoReconnectDone || status == common::StatusType_Connect ||
         status == common::StatusType_Ready)
@@ -318,7 +330,8 @@ size_t RealTimeQuote::waitingForResubscribe()
     add(*m_timeShare);
     add(*m_dealTick);
     std::lock_guard<std::mutex> lock(m_tableMutex);
-    for (const auto& [requestId, batch] : m_tableBatches) count += batch->waitingCodes.size();
+    for (const auto& [requestId, batch] : m_tableBatches)
+        count += batch->waitingCodes.size();
     return count;
 }
 
@@ -376,7 +389,8 @@ void RealTimeQuote::onRealTimeKline(int id, const common::Result& result,
                                     const common::IndicatorData& indicators)
 {
     push(*m_kline, id, [&](common::QuoteDataCallBacker* to, int requestId, bool) {
-        if (to) to->onRealTimeKline(requestId, result, bars, indicators);
+        if (to)
+            to->onRealTimeKline(requestId, result, bars, indicators);
     });
 }
 
@@ -404,7 +418,8 @@ void RealTimeQuote::onRealTimeDealTick(int id, const common::Result& result,
                                        const std::vector<common::DealTick>& ticks)
 {
     push(*m_dealTick, id, [&](common::QuoteDataCallBacker* to, int requestId, bool) {
-        if (to) to->onRealTimeDealTick(requestId, result, ticks);
+        if (to)
+            to->onRealTimeDealTick(requestId, result, ticks);
     });
 }
 
@@ -412,7 +427,8 @@ void RealTimeQuote::onRealTimeCallAuction(int id, const common::Result& result,
                                           const std::vector<common::CallAuctionItem>& items)
 {
     push(*m_callAuction, id, [&](common::QuoteDataCallBacker* to, int requestId, bool) {
-        if (to) to->onRealTimeCallAuction(requestId, result, items);
+        if (to)
+            to->onRealTimeCallAuction(requestId, result, items);
     });
 }
 
@@ -420,7 +436,8 @@ void RealTimeQuote::onRealTimeShortTerm(int id, const common::Result& result,
                                         const std::vector<common::ShortTermEvent>& events)
 {
     push(*m_shortTerm, id, [&](common::QuoteDataCallBacker* to, int requestId, bool) {
-        if (to) to->onRealTimeShortTerm(requestId, result, events);
+        if (to)
+            to->onRealTimeShortTerm(requestId, result, events);
     });
 }
 

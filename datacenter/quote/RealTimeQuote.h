@@ -29,8 +29,9 @@ public:
     common::Result subscribeTimeShare(int requestId,
                                       const common::TimeShareSubscribe& subscribe) override;
     common::Result unsubscribeTimeShare(int requestId) override;
-    common::Result subscribeRTableQuoteBatch(int requestId,
-                                             const common::RTableQuoteSubscribe& subscribe) override;
+    common::Result
+    subscribeRTableQuoteBatch(int requestId,
+                              const common::RTableQuoteSubscribe& subscribe) override;
     common::Result unsubscribeRTableQuoteBatch(int requestId) override;
     common::Result subscribeDealTick(int requestId,
                                      const common::TimeShareSubscribe& subscribe) override;
@@ -38,8 +39,9 @@ public:
     common::Result subscribeCallAuction(int requestId,
                                         const common::TimeShareSubscribe& subscribe) override;
     common::Result unsubscribeCallAuction(int requestId) override;
-    common::Result subscribeAfterHoursQuote(
-        int requestId, const common::AfterHoursQuoteSubscribe& subscribe) override;
+    common::Result
+    subscribeAfterHoursQuote(int requestId,
+                             const common::AfterHoursQuoteSubscribe& subscribe) override;
     common::Result unsubscribeAfterHoursQuote(int requestId) override;
     common::Result subscribeShortTerm(int requestId,
                                       const common::TimeShareSubscribe& subscribe) override;
@@ -70,8 +72,7 @@ public:
     size_t batchShareCount(int requestId);
 
 private:
-    template <class Record>
-    struct Kind;
+    template <class Record> struct Kind;
     struct TableQuoteShare;
     struct TableQuoteBatch;
     struct AfterHoursShare;
@@ -79,16 +80,12 @@ private:
 
     template <class Record>
     common::Result subscribe(Kind<Record>& kind, int requestId, const Record& subscription);
-    template <class Record>
-    common::Result unsubscribe(Kind<Record>& kind, int requestId);
+    template <class Record> common::Result unsubscribe(Kind<Record>& kind, int requestId);
     template <class Record, class Push>
     void push(Kind<Record>& kind, int serverRequestId, Push&& call);
-    template <class Record>
-    void resubscribeKind(Kind<Record>& kind, int serverId);
-    template <class Record>
-    void retryKind(Kind<Record>& kind);
-    template <class Record>
-    void unsubscribeKind(Kind<Record>& kind);
+    template <class Record> void resubscribeKind(Kind<Record>& kind, int serverId);
+    template <class Record> void retryKind(Kind<Record>& kind);
+    template <class Record> void unsubscribeKind(Kind<Record>& kind);
 
     // Offers codes to the connected servers and adds a share per server that takes some;
     // returns the codes that no server took.

@@ -8,8 +8,7 @@
 
 namespace feedstore {
 
-template <class Record>
-struct RealTimeQuote::Kind : RouteTable<Record> {
+template <class Record> struct RealTimeQuote::Kind : RouteTable<Record> {
     common::QuoteDataType dataType = common::QuoteDataType_RealTime;
     bool rejectEmptyCode = true;
     bool isTimeShare = false; // logs its routing
@@ -41,11 +40,12 @@ struct RealTimeQuote::TableQuoteBatch {
     void refreshJoinCodes()
     {
         std::set<common::CodeID> held;
-        for (const auto& share : shares) held.insert(share.subscription.codes.begin(),
-                                                     share.subscription.codes.end());
+        for (const auto& share : shares)
+            held.insert(share.subscription.codes.begin(), share.subscription.codes.end());
         joinCodes.clear();
         for (const auto& code : whole.codes)
-            if (held.count(code)) joinCodes.push_back(code);
+            if (held.count(code))
+                joinCodes.push_back(code);
     }
 };
 

@@ -24,16 +24,14 @@ struct DeliveryGate {
     }
 };
 
-template <class Record>
-struct RouteRecord {
+template <class Record> struct RouteRecord {
     int serverId = -1;
     int serverRequestId = 0;
     Record request; // as the caller gave it, with the caller's callback
     std::shared_ptr<DeliveryGate> gate = std::make_shared<DeliveryGate>();
 };
 
-template <class Record>
-struct RouteTable {
+template <class Record> struct RouteTable {
     std::mutex mutex;
     std::map<int, RouteRecord<Record>> routes; // request id -> route
 };
@@ -47,8 +45,7 @@ inline const common::CodeID& emptyCodeId()
     return empty;
 }
 
-template <class Record>
-const common::CodeID& codeOf(const Record& record)
+template <class Record> const common::CodeID& codeOf(const Record& record)
 {
     if constexpr (requires { record.code; })
         return record.code;

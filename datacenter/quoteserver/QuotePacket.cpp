@@ -8,7 +8,8 @@ namespace feedstore {
 
 int Package::encodeHead(char* buffer, int bufferLength) const
 {
-    if (!buffer || bufferLength < kQuoteHeadSize) return -1;
+    if (!buffer || bufferLength < kQuoteHeadSize)
+        return -1;
     wire::writeU16(buffer, tag);
     wire::writeU16(buffer + 2, messageId);
     wire::writeU32(buffer + 4, requestId);
@@ -20,7 +21,8 @@ int Package::encodeHead(char* buffer, int bufferLength) const
 
 bool Package::decodeHead(const char* bytes, int count)
 {
-    if (!bytes || count < kQuoteHeadSize) return false;
+    if (!bytes || count < kQuoteHeadSize)
+        return false;
     tag = wire::readU16(bytes);
     messageId = wire::readU16(bytes + 2);
     requestId = wire::readU32(bytes + 4);
@@ -36,7 +38,8 @@ int packageCheckSum(const char* bytes, int length)
 {
     unsigned sum = 0;
     const auto* b = reinterpret_cast<const unsigned char*>(bytes);
-    for (int i = 0; i < length; ++i) sum += b[i];
+    for (int i = 0; i < length; ++i)
+        sum += b[i];
     return static_cast<int>(sum & 0xFF);
 }
 
@@ -44,7 +47,8 @@ int packageCheckSumSigned(const char* bytes, int length)
 {
     long long sum = 0;
     const auto* b = reinterpret_cast<const signed char*>(bytes);
-    for (int i = 0; i < length; ++i) sum += b[i];
+    for (int i = 0; i < length; ++i)
+        sum += b[i];
     return static_cast<int>(sum % 256);
 }
 
@@ -56,7 +60,8 @@ DataPackage buildPacket(const Package& head, const char* body, int bodyLength)
     package.bytes.assign(kQuoteHeadSize + bodyLength + kQuoteCheckSize, 0);
     char* out = package.bytes.data();
     head.encodeHead(out, kQuoteHeadSize);
-    if (bodyLength > 0) std::memcpy(out + kQuoteHeadSize, body, bodyLength);
+    if (bodyLength > 0)
+        std::memcpy(out + kQuoteHeadSize, body, bodyLength);
     const int check = util::packageCheckSum(out, kQuoteHeadSize + bodyLength);
     wire::writeU32(out + kQuoteHeadSize + bodyLength, static_cast<uint32_t>(check));
     package.requestId = head.requestId;

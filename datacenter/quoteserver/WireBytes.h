@@ -22,8 +22,14 @@ inline uint64_t readU64(const char* p)
 {
     return (uint64_t(readU32(p)) << 32) | readU32(p + 4);
 }
-inline int16_t readI16(const char* p) { return static_cast<int16_t>(readU16(p)); }
-inline int32_t readI32(const char* p) { return static_cast<int32_t>(readU32(p)); }
+inline int16_t readI16(const char* p)
+{
+    return static_cast<int16_t>(readU16(p));
+}
+inline int32_t readI32(const char* p)
+{
+    return static_cast<int32_t>(readU32(p));
+}
 
 inline float readFloat(const char* p)
 {
@@ -38,7 +44,8 @@ inline double readDouble(const char* p)
 {
     uint64_t bits = 0;
     const auto* b = reinterpret_cast<const unsigned char*>(p);
-    for (int i = 7; i >= 0; --i) bits = (bits << 8) | b[i];
+    for (int i = 7; i >= 0; --i)
+        bits = (bits << 8) | b[i];
     double value;
     std::memcpy(&value, &bits, 8);
     return value;
@@ -48,7 +55,8 @@ inline double readDouble(const char* p)
 inline std::string readText(const char* p, size_t width)
 {
     size_t length = 0;
-    while (length < width && p[length] != '\0') ++length;
+    while (length < width && p[length] != '\0')
+        ++length;
     return std::string(p, length);
 }
 
@@ -73,13 +81,15 @@ inline void writeFloat(char* p, float value)
 {
     uint32_t bits;
     std::memcpy(&bits, &value, 4);
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<char>(bits >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<char>(bits >> (8 * i));
 }
 inline void writeDouble(char* p, double value)
 {
     uint64_t bits;
     std::memcpy(&bits, &value, 8);
-    for (int i = 0; i < 8; ++i) p[i] = static_cast<char>(bits >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+        p[i] = static_cast<char>(bits >> (8 * i));
 }
 // Copies the text into a fixed-width field, zero-padded, cut at the width.
 inline void writeText(char* p, size_t width, const std::string& text)

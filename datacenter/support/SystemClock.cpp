@@ -11,7 +11,8 @@ public:
     bool serverTime(int& date, int& time) override
     {
         uint32_t serverDate = 0, serverTime = 0;
-        if (!TimeHelper::getServerTime(serverDate, serverTime)) return false;
+        if (!TimeHelper::getServerTime(serverDate, serverTime))
+            return false;
         date = static_cast<int>(serverDate);
         time = static_cast<int>(serverTime);
         return true;

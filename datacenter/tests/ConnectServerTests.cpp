@@ -9,7 +9,8 @@ namespace {
 std::vector<int> ids(const ServerSet& servers)
 {
     std::vector<int> result;
-    for (const auto& server : servers) result.push_back(server->getServerInfo().serverId);
+    for (const auto& server : servers)
+        result.push_back(server->getServerInfo().serverId);
     return result;
 }
 
@@ -67,15 +68,15 @@ TEST(ConnectServerTest, AttemptLimitWaitsLongerWithEveryAttempt)
         bool connects;
     };
     const Case cases[] = {
-        {4, 0, true},         // fewer than five: never limited
-        {5, 30, false},       // five: one minute
+        {4, 0, true},   // fewer than five: never limited
+        {5, 30, false}, // five: one minute
         {5, 61, true},
-        {6, 119, false},      // six: two minutes
+        {6, 119, false}, // six: two minutes
         {6, 120, true},
         {34, 29 * 60, false}, // 34 and more: thirty minutes
         {40, 29 * 60 + 59, false},
         {40, 30 * 60, true},
-        {5, -10, false},      // a clock that went back counts as too soon
+        {5, -10, false}, // a clock that went back counts as too soon
     };
     for (const Case& c : cases) {
         DirectoryFixture fixture;
@@ -83,7 +84,8 @@ TEST(ConnectServerTest, AttemptLimitWaitsLongerWithEveryAttempt)
         fixture.start();
         server->connectSucceeds = false;
         // Record the attempts through the user's connect; the limit is off until five.
-        for (int i = 0; i < c.attempts && i < 4; ++i) fixture.directory->connect(0);
+        for (int i = 0; i < c.attempts && i < 4; ++i)
+            fixture.directory->connect(0);
         for (int i = 4; i < c.attempts; ++i) {
             fixture.clock.seconds += 31 * 60;
             fixture.directory->connect(0);
@@ -92,7 +94,8 @@ TEST(ConnectServerTest, AttemptLimitWaitsLongerWithEveryAttempt)
         fixture.clock.seconds += c.secondsSinceLast;
         const int before = server->connectCalls();
         auto result = fixture.directory->connect(0);
-        SCOPED_TRACE(testing::Message() << c.attempts << " attempts, " << c.secondsSinceLast << "s");
+        SCOPED_TRACE(testing::Message()
+                     << c.attempts << " attempts, " << c.secondsSinceLast << "s");
         if (c.connects) {
             EXPECT_EQ(server->connectCalls(), before + 1);
             EXPECT_EQ(fixture.directory->attemptCount(0), static_cast<size_t>(c.attempts + 1));

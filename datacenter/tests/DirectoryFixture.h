@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "FakeQuoteServer.h"
 #include "access/ConnectServer.h"
 #include "quote/RouteRecord.h"
-#include "FakeQuoteServer.h"
 
 namespace feedstore::testing {
 
@@ -43,9 +43,8 @@ struct DirectoryFixture {
                                                bool defaultConnect = true, int group = 1,
                                                int dataBits = 1 | 2 | 8)
     {
-        auto server =
-            std::make_shared<FakeQuoteServer>(serverId, std::move(markets), dataBits, type,
-                                              defaultConnect);
+        auto server = std::make_shared<FakeQuoteServer>(serverId, std::move(markets), dataBits,
+                                                        type, defaultConnect);
         servers[serverId] = server;
         table[group].push_back(server->getServerInfo());
         return server;
@@ -64,13 +63,15 @@ struct DirectoryFixture {
         ConnectServerServices services;
         services.clock = &clock;
         services.readConfig = [this](ServerSiteTable& out) {
-            if (failRead) return common::Result::fail("加载Server.xml失败！");
+            if (failRead)
+                return common::Result::fail("加载Server.xml失败！");
             out = table;
             return common::Result::ok();
         };
         services.makeServer = [this](const common::QuoteServerInfo& site) {
             auto found = servers.find(site.serverId);
-            return found == servers.end() ? nullptr : std::static_pointer_cast<IServer>(found->second);
+            return found == servers.end() ? nullptr
+                                          : std::static_pointer_cast<IServer>(found->second);
         };
         services.addMaintainTask = [this](IMaintainTask* task) { maintainTasks.push_back(task); };
         services.removeMaintainTask = [this](IMaintainTask* task) {

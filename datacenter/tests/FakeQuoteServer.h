@@ -50,14 +50,16 @@ public:
             std::lock_guard<std::mutex> lock(m_mutex);
             listeners = m_listeners;
         }
-        for (auto& listener : listeners) listener->onStatus(status, result, m_info.serverId);
+        for (auto& listener : listeners)
+            listener->onStatus(status, result, m_info.serverId);
     }
     std::vector<ServerCall> calls(const std::string& operation = "")
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         std::vector<ServerCall> found;
         for (const auto& call : m_calls)
-            if (operation.empty() || call.operation == operation) found.push_back(call);
+            if (operation.empty() || call.operation == operation)
+                found.push_back(call);
         return found;
     }
     ServerCall lastCall(const std::string& operation)
@@ -102,7 +104,8 @@ public:
     {
         ++m_connectCalls;
         m_info.connected = connectSucceeds.load();
-        if (duringConnect) duringConnect(*this);
+        if (duringConnect)
+            duringConnect(*this);
         return m_info.connected ? common::Result::ok() : common::Result::fail("连接失败");
     }
     common::Result disconnect() override
@@ -117,13 +120,20 @@ public:
     int generateRequestID() override { return ++m_ownIds; }
     bool isSupportCode(const common::CodeID& code, common::QuoteDataType dataType) override
     {
-        if ((dataType & ~m_dataBits) != 0) return false;
+        if ((dataType & ~m_dataBits) != 0)
+            return false;
         return m_markets.count(code.market) != 0 || (dataType == 8 && (m_dataBits & 8));
     }
 #define FAKE_REQUEST(op, Record)                                                                   \
-    common::Result op(int id, const common::Record& record) override { return take(#op, id, record); }
+    common::Result op(int id, const common::Record& record) override                               \
+    {                                                                                              \
+        return take(#op, id, record);                                                              \
+    }
 #define FAKE_CANCEL(op)                                                                            \
-    common::Result op(int id) override { return forget(#op, id); }
+    common::Result op(int id) override                                                             \
+    {                                                                                              \
+        return forget(#op, id);                                                                    \
+    }
     FAKE_REQUEST(requestKlineData, KlineRequest)
     FAKE_CANCEL(cancelKlineDataRequest)
     FAKE_REQUEST(requestTimeShareData, TimeShareRequest)
@@ -163,7 +173,8 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         std::set<int> ids;
-        for (const auto& [id, callBacker] : m_active) ids.insert(id);
+        for (const auto& [id, callBacker] : m_active)
+            ids.insert(id);
         return ids;
     }
 
@@ -177,12 +188,16 @@ private:
     common::Result take(const char* operation, int id, const Record& request)
     {
         ServerCall call{operation, id, {}, {}, request.callBacker, false};
-        if constexpr (requires { request.code; }) call.code = request.code;
-        if constexpr (requires { request.codes; }) call.codes = request.codes;
-        if constexpr (requires { request.flag; }) call.flag = request.flag;
+        if constexpr (requires { request.code; })
+            call.code = request.code;
+        if constexpr (requires { request.codes; })
+            call.codes = request.codes;
+        if constexpr (requires { request.flag; })
+            call.flag = request.flag;
         std::lock_guard<std::mutex> lock(m_mutex);
         m_calls.push_back(call);
-        if (refuse.load()) return common::Result::fail("服务器拒绝");
+        if (refuse.load())
+            return common::Result::fail("服务器拒绝");
         m_active[id] = request.callBacker;
         return common::Result::ok();
     }
@@ -216,7 +231,8 @@ public:
     int64_t nowSeconds() override { return seconds.load(); }
     bool serverTime(int& outDate, int& outTime) override
     {
-        if (!serverTimeKnown) return false;
+        if (!serverTimeKnown)
+            return false;
         outDate = date;
         outTime = time;
         return true;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "DirectoryFixture.h"
-#include "quote/HistoryQuote.h"
 #include "RecordingSubscriber.h"
+#include "quote/HistoryQuote.h"
 
 using namespace feedstore::testing;
 using feedstore::HistoryQuote;
@@ -51,7 +51,8 @@ TEST(HistoryQuoteTest, CallerIdsAreEvenAndServerIdsStartAtTwo)
     EXPECT_EQ(f.router->generateRequestID(), 0);
     EXPECT_EQ(f.router->generateRequestID(), 2);
     EXPECT_EQ(f.router->generateRequestID(), 4);
-    for (int id : {0, 2, 4}) ASSERT_TRUE(f.router->requestKlineData(id, f.kline("600000")).success);
+    for (int id : {0, 2, 4})
+        ASSERT_TRUE(f.router->requestKlineData(id, f.kline("600000")).success);
     auto calls = f.main->calls("requestKlineData");
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].id, 2);

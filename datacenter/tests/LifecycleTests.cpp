@@ -11,17 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include "FakeQuoteServer.h"
+#include "RecordingSubscriber.h"
 #include "access/ServerFactory.h"
+#include "common/Convert.h"
 #include "datacenter/CFeedstore.h"
 #include "datacenter/CLocalMessageServer.h"
 #include "datacenter/IConnectServer.h"
 #include "datacenter/IHistoryQuote.h"
 #include "datacenter/IRealTimeQuote.h"
-#include "common/Convert.h"
-#include "FakeQuoteServer.h"
 #include "journaler/MxLogger.h"
 #include "lifecycle/Singletons.h"
-#include "RecordingSubscriber.h"
 
 using namespace feedstore::testing;
 
@@ -58,7 +58,8 @@ protected:
     static void SetUpTestSuite()
     {
         installFolder();
-        feedstore::ServerFactory::instance().registerType(0, [](const common::QuoteServerInfo& site) {
+        feedstore::ServerFactory::instance().registerType(0, [](const common::QuoteServerInfo&
+                                                                    site) {
             builtServer = std::make_shared<FakeQuoteServer>(site.serverId, std::set<int>{0, 1, 6});
             return std::static_pointer_cast<IServer>(builtServer);
         });
@@ -97,11 +98,12 @@ TEST_F(Lifecycle, StartWithoutConfigurationLogsTheFailureAndStillRuns)
     EXPECT_TRUE(feedstore::MaintainThread::instance().isRunning());
     {
         std::unique_lock<std::mutex> lock(state->mutex);
-        EXPECT_TRUE(state->ran.wait_for(lock, std::chrono::seconds(30),
-                                        [&] { return state->runs == 1; }));
+        EXPECT_TRUE(
+            state->ran.wait_for(lock, std::chrono::seconds(30), [&] { return state->runs == 1; }));
     }
     // The log is written as UTF-8.
-    EXPECT_NE(readLog().find(Convert::gbk_2_utf8("Server管理模块初始化失败，错误信息：加载Server.xml失败！")),
+    EXPECT_NE(readLog().find(
+                  Convert::gbk_2_utf8("Server管理模块初始化失败，错误信息：加载Server.xml失败！")),
               std::string::npos);
     CFeedstore::release();
     EXPECT_FALSE(feedstore::MaintainThread::instance().isRunning());
@@ -137,12 +139,15 @@ TEST_F(Lifecycle, StartConnectsReleaseEndsEverythingWithWorkInFlight)
     auto router = builtServer->callBackerOf(serverId);
     std::atomic<bool> stop{false};
     std::thread pusher([&] {
-        while (!stop) router->onRealTimeKline(serverId, common::Result::ok(), {{}}, {});
+        while (!stop)
+            router->onRealTimeKline(serverId, common::Result::ok(), {{}}, {});
     });
-    while (subscriber->count() < 10) std::this_thread::yield();
+    while (subscriber->count() < 10)
+        std::this_thread::yield();
     CFeedstore::release();
     const size_t afterRelease = subscriber->count();
-    for (int i = 0; i < 1000; ++i) std::this_thread::yield();
+    for (int i = 0; i < 1000; ++i)
+        std::this_thread::yield();
     stop = true;
     pusher.join();
     EXPECT_EQ(subscriber->count(), afterRelease);

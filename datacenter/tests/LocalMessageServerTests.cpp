@@ -14,7 +14,8 @@ public:
     void OnMessage(const common::MessageItem& item) override
     {
         ++received;
-        if (body) body(item);
+        if (body)
+            body(item);
     }
 };
 
@@ -77,12 +78,15 @@ TEST(LocalMessageServerTest, NoMessageArrivesAfterUnsubscribeReturned)
     std::atomic<bool> stop{false};
     std::thread sender([&] {
         auto item = notice(1005);
-        while (!stop) bus.pushMsg(item);
+        while (!stop)
+            bus.pushMsg(item);
     });
-    while (receiver->received < 100) std::this_thread::yield();
+    while (receiver->received < 100)
+        std::this_thread::yield();
     bus.unsubscirbeMessage(1);
     const int after = receiver->received;
-    for (int i = 0; i < 1000; ++i) std::this_thread::yield();
+    for (int i = 0; i < 1000; ++i)
+        std::this_thread::yield();
     stop = true;
     sender.join();
     EXPECT_EQ(receiver->received, after);

@@ -32,7 +32,8 @@ struct Schedule {
         MaintainServices services;
         services.clock = &clock;
         services.loadReconnectTimes = [this](std::vector<int>& times) {
-            if (!configurationThere) return false;
+            if (!configurationThere)
+                return false;
             times = {90200000};
             return true;
         };
@@ -55,11 +56,14 @@ struct Schedule {
     // Passes at the given server time; the seconds clock moves with it.
     void at(int date, int time, int passes = 1)
     {
-        auto seconds = [](int t) { return (t / 10000000) * 3600 + (t / 100000 % 100) * 60 + t / 1000 % 100; };
-        clock.seconds += std::max(0, seconds(time) - seconds(clock.time)) +
-                         (date != clock.date ? 86400 : 0);
+        auto seconds = [](int t) {
+            return (t / 10000000) * 3600 + (t / 100000 % 100) * 60 + t / 1000 % 100;
+        };
+        clock.seconds +=
+            std::max(0, seconds(time) - seconds(clock.time)) + (date != clock.date ? 86400 : 0);
         clock.set(date, time);
-        for (int i = 0; i < passes; ++i) thread->runPass();
+        for (int i = 0; i < passes; ++i)
+            thread->runPass();
     }
 };
 
@@ -70,7 +74,8 @@ public:
     void doMaintainTask() override
     {
         ++runs;
-        if (body) body();
+        if (body)
+            body();
     }
 };
 
@@ -199,7 +204,7 @@ TEST(MaintainThreadTest, TasksMayAddAndRemoveTasks)
     EXPECT_EQ(adder.runs, 1);
     EXPECT_EQ(removed.runs, 0); // removed before its turn in the same pass
     EXPECT_EQ(selfRemoving.runs, 1);
-    EXPECT_EQ(added.runs, 1);   // from the pass after it was added
+    EXPECT_EQ(added.runs, 1); // from the pass after it was added
     day.thread->removeTask(&added);
 }
 
@@ -217,7 +222,8 @@ TEST(MaintainThreadTest, ThreadRunsTasksAndRemoveWaitsForARunningTask)
     day.thread->addTask(&slow);
     day.thread->init();
     EXPECT_TRUE(day.thread->isRunning());
-    while (!inside) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (!inside)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     day.thread->removeTask(&slow);
     EXPECT_TRUE(finished); // removeTask returned only after the running pass left the task
     const int runs = slow.runs;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "DirectoryFixture.h"
-#include "quote/RealTimeQuote.h"
 #include "RecordingSubscriber.h"
+#include "quote/RealTimeQuote.h"
 
 using namespace feedstore::testing;
 using feedstore::RealTimeQuote;
@@ -59,7 +59,8 @@ TEST(RealTimeQuoteTest, CallerIdsAreOddAndServerIdsStartAtThree)
     EXPECT_EQ(f.router->generateRequestID(), 1);
     EXPECT_EQ(f.router->generateRequestID(), 3);
     EXPECT_EQ(f.router->generateRequestID(), 5);
-    for (int id : {1, 3, 5}) ASSERT_TRUE(f.router->subscribeKline(id, f.kline("600000")).success);
+    for (int id : {1, 3, 5})
+        ASSERT_TRUE(f.router->subscribeKline(id, f.kline("600000")).success);
     auto calls = f.main->calls("subscribeKline");
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].id, 3);
@@ -84,9 +85,11 @@ TEST(RealTimeQuoteTest, PushReachesEverySubscriberOfACodeUnderItsOwnId)
     std::vector<std::shared_ptr<RecordingSubscriber>> subscribers;
     for (int i = 0; i < 5; ++i) {
         subscribers.push_back(std::make_shared<RecordingSubscriber>());
-        ASSERT_TRUE(f.router->subscribeKline(2 * i + 1, f.kline("600000", 0, subscribers.back())).success);
+        ASSERT_TRUE(
+            f.router->subscribeKline(2 * i + 1, f.kline("600000", 0, subscribers.back())).success);
     }
-    for (int serverId : f.main->activeIds()) f.pushKline(*f.main, serverId, 2);
+    for (int serverId : f.main->activeIds())
+        f.pushKline(*f.main, serverId, 2);
     for (int i = 0; i < 5; ++i) {
         auto answers = subscribers[i]->answers();
         ASSERT_EQ(answers.size(), 1u);
@@ -185,12 +188,15 @@ TEST(RealTimeQuoteTest, NoPushReachesASubscriberAfterItsUnsubscribeReturned)
     auto to = f.main->callBackerOf(serverId);
     std::atomic<bool> stop{false};
     std::thread pusher([&] {
-        while (!stop) to->onRealTimeKline(serverId, common::Result::ok(), {{}}, {});
+        while (!stop)
+            to->onRealTimeKline(serverId, common::Result::ok(), {{}}, {});
     });
-    while (f.subscriber->count() < 50) std::this_thread::yield();
+    while (f.subscriber->count() < 50)
+        std::this_thread::yield();
     ASSERT_TRUE(f.router->unsubscribeKline(1).success);
     const size_t afterUnsubscribe = f.subscriber->count();
-    for (int i = 0; i < 1000; ++i) std::this_thread::yield();
+    for (int i = 0; i < 1000; ++i)
+        std::this_thread::yield();
     stop = true;
     pusher.join();
     EXPECT_EQ(f.subscriber->count(), afterUnsubscribe);
@@ -201,7 +207,8 @@ TEST(RealTimeQuoteTest, SubscriberMayUnsubscribeFromInsideItsCallback)
     RealTimeFixture f;
     struct SelfEnding : RecordingSubscriber {
         std::shared_ptr<RealTimeQuote> router;
-        void onRealTimeKline(int id, const common::Result& r, const std::vector<common::KlineBar>& v,
+        void onRealTimeKline(int id, const common::Result& r,
+                             const std::vector<common::KlineBar>& v,
                              const common::IndicatorData& i) override
         {
             RecordingSubscriber::onRealTimeKline(id, r, v, i);

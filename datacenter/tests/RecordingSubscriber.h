@@ -57,7 +57,8 @@ public:
     {
         add("historyShortTerm", id, r, v.size());
     }
-    void onCostDistribution(int id, const common::Result& r, const common::CostDistributionData& d) override
+    void onCostDistribution(int id, const common::Result& r,
+                            const common::CostDistributionData& d) override
     {
         add("costDistribution", id, r, d.priceVolumes.size());
     }

@@ -43,8 +43,8 @@ TEST(ServerConfigFileTest, NumbersQuoteSitesFirstWhateverTheGroupOrder)
 
 TEST(ServerConfigFileTest, MissingAttributesTakeTheirDefaults)
 {
-    auto path = writeConfig("defaults.xml",
-                            R"(<root><Quote><site name="bare" Type="1"/></Quote></root>)");
+    auto path =
+        writeConfig("defaults.xml", R"(<root><Quote><site name="bare" Type="1"/></Quote></root>)");
     ServerSiteTable table;
     ASSERT_TRUE(readServerConfig(path, table).success);
     const auto& site = table[1].at(0);

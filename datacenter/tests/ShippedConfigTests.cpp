@@ -6,8 +6,8 @@
 TEST(ShippedServerConfigTest, PointsAtTheLoopbackPeers)
 {
     feedstore::ServerSiteTable table;
-    ASSERT_TRUE(feedstore::readServerConfig(QUORVIN_TEST_DATA "/../dist/ServerConfig.xml", table)
-                    .success);
+    ASSERT_TRUE(
+        feedstore::readServerConfig(QUORVIN_TEST_DATA "/../dist/ServerConfig.xml", table).success);
     ASSERT_EQ(table[1].size(), 3u);
     EXPECT_EQ(table[1][0].type, 0);
     EXPECT_EQ(table[1][0].port, 28101);
@@ -17,5 +17,6 @@ TEST(ShippedServerConfigTest, PointsAtTheLoopbackPeers)
     EXPECT_EQ(table[2][0].serverId, 3);
     EXPECT_EQ(table[3][0].port, 28103);
     for (const auto& [group, sites] : table)
-        for (const auto& site : sites) EXPECT_TRUE(site.defaultConnect) << site.name;
+        for (const auto& site : sites)
+            EXPECT_TRUE(site.defaultConnect) << site.name;
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "DirectoryFixture.h"
-#include "quote/RealTimeQuote.h"
 #include "RecordingSubscriber.h"
+#include "quote/RealTimeQuote.h"
 
 using namespace feedstore::testing;
 using feedstore::RealTimeQuote;
@@ -54,7 +54,8 @@ struct BatchFixture : DirectoryFixture {
     std::vector<std::string> tableCodes()
     {
         std::vector<std::string> codes;
-        for (const auto& q : subscriber->lastTable()) codes.push_back(q.code.code);
+        for (const auto& q : subscriber->lastTable())
+            codes.push_back(q.code.code);
         return codes;
     }
 };
@@ -67,7 +68,9 @@ const common::CodeID a = stock("600000", 0), b = stock("000001", 1), s1 = stock(
 TEST(TableBatchTest, OneServerBatchPassesPushesUnchanged)
 {
     BatchFixture f;
-    ASSERT_TRUE(f.router->subscribeRTableQuoteBatch(1, f.table({a, b}, 1, common::FieldType_Latest, 1, 1)).success);
+    ASSERT_TRUE(
+        f.router->subscribeRTableQuoteBatch(1, f.table({a, b}, 1, common::FieldType_Latest, 1, 1))
+            .success);
     EXPECT_EQ(f.router->batchShareCount(1), 1u);
     f.push(*f.main, {quote(b, 1), quote(a, 2)});
     EXPECT_EQ(f.tableCodes(), (std::vector<std::string>{"000001", "600000"}));
@@ -108,21 +111,21 @@ TEST(TableBatchTest, SortedBatchIsSortedAndPaged)
     for (const Case& c : cases) {
         BatchFixture f;
         ASSERT_TRUE(f.router
-                        ->subscribeRTableQuoteBatch(
-                            1, f.table({a, b, s1, s2}, c.order, common::FieldType_Latest,
-                                       c.pageSize, c.pageIndex))
+                        ->subscribeRTableQuoteBatch(1, f.table({a, b, s1, s2}, c.order,
+                                                               common::FieldType_Latest, c.pageSize,
+                                                               c.pageIndex))
                         .success);
         f.push(*f.main, {quote(a, 30), quote(b, 5)});
         f.push(*f.sector, {quote(s1, 20), quote(s2, 40)});
-        EXPECT_EQ(f.tableCodes(), c.codes) << "order " << c.order << " page " << c.pageSize << "x"
-                                           << c.pageIndex;
+        EXPECT_EQ(f.tableCodes(), c.codes)
+            << "order " << c.order << " page " << c.pageSize << "x" << c.pageIndex;
     }
 }
 
 TEST(TableBatchTest, SortOrderTwoOrFieldFortyFourJoinByCodeOrder)
 {
-    for (auto [order, field] : {std::pair{2, common::FieldType_Latest},
-                                std::pair{1, common::FieldType_None}}) {
+    for (auto [order, field] :
+         {std::pair{2, common::FieldType_Latest}, std::pair{1, common::FieldType_None}}) {
         BatchFixture f;
         f.router->subscribeRTableQuoteBatch(1, f.table({s1, a}, order, field));
         f.push(*f.main, {quote(a, 1)});
@@ -133,7 +136,7 @@ TEST(TableBatchTest, SortOrderTwoOrFieldFortyFourJoinByCodeOrder)
 TEST(TableBatchTest, PartlySubscribedBatchReportsTheCodesAndStillJoinsRealRows)
 {
     BatchFixture f;
-    f.extend->disconnect(); // nobody serves EX now
+    f.extend->disconnect();                    // nobody serves EX now
     common::CodeID other = stock("900001", 3); // BJ: no server at all
     auto result = f.router->subscribeRTableQuoteBatch(1, f.table({a, x, s1, other}));
     EXPECT_FALSE(result.success);

@@ -13,7 +13,8 @@ std::vector<common::TableQuote> rows()
     for (int i = 0; i < 4; ++i) {
         quotes[i].code = common::CodeID(0, 0, codes[i]);
         quotes[i].changeRatio = changes[i];
-        std::snprintf(quotes[i].leadingRiserName, sizeof quotes[i].leadingRiserName, "%s", names[i]);
+        std::snprintf(quotes[i].leadingRiserName, sizeof quotes[i].leadingRiserName, "%s",
+                      names[i]);
     }
     return quotes;
 }
@@ -21,7 +22,8 @@ std::vector<common::TableQuote> rows()
 std::string order(const std::vector<common::TableQuote>& quotes)
 {
     std::string text;
-    for (const auto& q : quotes) text += q.code.code;
+    for (const auto& q : quotes)
+        text += q.code.code;
     return text;
 }
 
@@ -36,11 +38,9 @@ TEST(TableQuoteSortTest, SortsByTheFieldInTheAskedDirection)
     };
     const Case cases[] = {
         {common::FieldType_ChangeRatio, 1, "DACB"}, // largest first; equal values keep their order
-        {common::FieldType_ChangeRatio, 0, "BACD"},
-        {common::FieldType_ChangeRatio, 3, "BACD"},
+        {common::FieldType_ChangeRatio, 0, "BACD"}, {common::FieldType_ChangeRatio, 3, "BACD"},
         {common::FieldType_ChangeRatio, 2, "ABCD"}, // unsorted
-        {common::FieldType_None, 1, "ABCD"},
-        {common::FieldType_LeadingRiserName, 0, "BACD"},
+        {common::FieldType_None, 1, "ABCD"},        {common::FieldType_LeadingRiserName, 0, "BACD"},
     };
     for (const Case& c : cases) {
         auto quotes = rows();

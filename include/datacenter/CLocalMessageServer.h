@@ -25,8 +25,9 @@ public:
     common::Result disconnect() override { return common::Result::ok(); }
     bool isConnect() override { return true; }
     int generateRequestID() override;
-    common::Result subscirbeMessage(int id, common::MessageType type,
-                                    std::shared_ptr<common::IMessageCallbacker> callBacker) override;
+    common::Result
+    subscirbeMessage(int id, common::MessageType type,
+                     std::shared_ptr<common::IMessageCallbacker> callBacker) override;
     common::Result unsubscirbeMessage(int id) override;
 
     // Calls every subscriber with the item, in ascending request id, on the sender's thread.

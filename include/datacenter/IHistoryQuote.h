@@ -25,6 +25,6 @@ public:
     virtual common::Result requestShortTermData(int requestId,
                                                 const common::ShortTermRequest& request) = 0;
     virtual common::Result cancelShortTermDataRequest(int requestId) = 0;
-    virtual common::Result requestCostDistributionData(
-        int requestId, const common::CostDistributionRequest& request) = 0;
+    virtual common::Result
+    requestCostDistributionData(int requestId, const common::CostDistributionRequest& request) = 0;
 };

@@ -11,13 +11,14 @@ public:
 
     virtual ~IRealTimeQuote() = default;
     virtual int generateRequestID() = 0;
-    virtual common::Result subscribeKline(int requestId, const common::KlineSubscribe& subscribe) = 0;
+    virtual common::Result subscribeKline(int requestId,
+                                          const common::KlineSubscribe& subscribe) = 0;
     virtual common::Result unsubscribeKline(int requestId) = 0;
     virtual common::Result subscribeTimeShare(int requestId,
                                               const common::TimeShareSubscribe& subscribe) = 0;
     virtual common::Result unsubscribeTimeShare(int requestId) = 0;
-    virtual common::Result subscribeRTableQuoteBatch(int requestId,
-                                                     const common::RTableQuoteSubscribe& subscribe) = 0;
+    virtual common::Result
+    subscribeRTableQuoteBatch(int requestId, const common::RTableQuoteSubscribe& subscribe) = 0;
     virtual common::Result unsubscribeRTableQuoteBatch(int requestId) = 0;
     virtual common::Result subscribeDealTick(int requestId,
                                              const common::TimeShareSubscribe& subscribe) = 0;
@@ -25,8 +26,8 @@ public:
     virtual common::Result subscribeCallAuction(int requestId,
                                                 const common::TimeShareSubscribe& subscribe) = 0;
     virtual common::Result unsubscribeCallAuction(int requestId) = 0;
-    virtual common::Result subscribeAfterHoursQuote(
-        int requestId, const common::AfterHoursQuoteSubscribe& subscribe) = 0;
+    virtual common::Result
+    subscribeAfterHoursQuote(int requestId, const common::AfterHoursQuoteSubscribe& subscribe) = 0;
     virtual common::Result unsubscribeAfterHoursQuote(int requestId) = 0;
     virtual common::Result subscribeShortTerm(int requestId,
                                               const common::TimeShareSubscribe& subscribe) = 0;

@@ -23,7 +23,8 @@ public:
     virtual const common::QuoteServerInfo& getServerInfo() = 0;
     virtual common::ServerLabel getServerLabel() const = 0;
     virtual void registerStatusCallBacker(std::shared_ptr<common::StatusCallBacker> callBacker) = 0;
-    virtual void unregisterStatusCallBacker(std::shared_ptr<common::StatusCallBacker> callBacker) = 0;
+    virtual void
+    unregisterStatusCallBacker(std::shared_ptr<common::StatusCallBacker> callBacker) = 0;
     virtual common::Result init() = 0;
     // Drops pending requests and receive state without reconnecting.
     virtual common::Result reinit() { return common::Result::ok(); }
@@ -43,42 +44,51 @@ public:
     virtual bool isSupportCode(const common::CodeID& code, common::QuoteDataType dataType) = 0;
     virtual common::Result requestKlineData(int id, const common::KlineRequest& request) = 0;
     virtual common::Result cancelKlineDataRequest(int id) = 0;
-    virtual common::Result requestTimeShareData(int id, const common::TimeShareRequest& request) = 0;
+    virtual common::Result requestTimeShareData(int id,
+                                                const common::TimeShareRequest& request) = 0;
     virtual common::Result cancelTimeShareDataRequest(int id) = 0;
     virtual common::Result requestDealTickData(int id, const common::TimeShareRequest& request) = 0;
     virtual common::Result cancelDealTickDataRequest(int id) = 0;
-    virtual common::Result requestCallactionData(int id, const common::TimeShareRequest& request) = 0;
+    virtual common::Result requestCallactionData(int id,
+                                                 const common::TimeShareRequest& request) = 0;
     virtual common::Result cancelCallactionDataRequest(int id) = 0;
-    virtual common::Result requestShortTermData(int id, const common::ShortTermRequest& request) = 0;
+    virtual common::Result requestShortTermData(int id,
+                                                const common::ShortTermRequest& request) = 0;
     virtual common::Result cancelShortTermDataRequest(int id) = 0;
     virtual common::Result subscribeKline(int id, const common::KlineSubscribe& subscribe) = 0;
     virtual common::Result unsubscribeKline(int id) = 0;
-    virtual common::Result subscribeTimeShare(int id, const common::TimeShareSubscribe& subscribe) = 0;
+    virtual common::Result subscribeTimeShare(int id,
+                                              const common::TimeShareSubscribe& subscribe) = 0;
     virtual common::Result unsubscribeTimeShare(int id) = 0;
-    virtual common::Result subscribeRTableQuoteBatch(int id,
-                                                     const common::RTableQuoteSubscribe& subscribe) = 0;
+    virtual common::Result
+    subscribeRTableQuoteBatch(int id, const common::RTableQuoteSubscribe& subscribe) = 0;
     virtual common::Result unsubscribeRTableQuoteBatch(int id) = 0;
-    virtual common::Result subscribeDealTick(int id, const common::TimeShareSubscribe& subscribe) = 0;
+    virtual common::Result subscribeDealTick(int id,
+                                             const common::TimeShareSubscribe& subscribe) = 0;
     virtual common::Result unsubscribeDealTick(int id) = 0;
-    virtual common::Result subscribeCallAuction(int id, const common::TimeShareSubscribe& subscribe) = 0;
+    virtual common::Result subscribeCallAuction(int id,
+                                                const common::TimeShareSubscribe& subscribe) = 0;
     virtual common::Result unsubscribeCallAuction(int id) = 0;
-    virtual common::Result subscribeAfterHours(int id,
-                                               const common::AfterHoursQuoteSubscribe& subscribe) = 0;
+    virtual common::Result
+    subscribeAfterHours(int id, const common::AfterHoursQuoteSubscribe& subscribe) = 0;
     virtual common::Result unsubscribeAfterHours(int id) = 0;
-    virtual common::Result subscribeShortTerm(int id, const common::TimeShareSubscribe& subscribe) = 0;
+    virtual common::Result subscribeShortTerm(int id,
+                                              const common::TimeShareSubscribe& subscribe) = 0;
     virtual common::Result unsubscribeShortTerm(int id) = 0;
-    virtual common::Result requestCostDistributionData(int id,
-                                                       const common::CostDistributionRequest& request) = 0;
+    virtual common::Result
+    requestCostDistributionData(int id, const common::CostDistributionRequest& request) = 0;
 };
 
 // Servers in configuration order (server id), then by object identity; the order in which the
 // directory hands out servers and the routers try them.
 struct ServerOrder {
-    bool operator()(const std::shared_ptr<IServer>& left, const std::shared_ptr<IServer>& right) const
+    bool operator()(const std::shared_ptr<IServer>& left,
+                    const std::shared_ptr<IServer>& right) const
     {
         const int leftId = left ? left->getServerInfo().serverId : -2;
         const int rightId = right ? right->getServerInfo().serverId : -2;
-        if (leftId != rightId) return leftId < rightId;
+        if (leftId != rightId)
+            return leftId < rightId;
         return left.get() < right.get();
     }
 };
@@ -88,7 +98,8 @@ using ServerSet = std::set<std::shared_ptr<IServer>, ServerOrder>;
 class IMessageServer : public IServer {
 public:
     virtual int generateRequestID() = 0;
-    virtual common::Result subscirbeMessage(int id, common::MessageType type,
-                                            std::shared_ptr<common::IMessageCallbacker> callBacker) = 0;
+    virtual common::Result
+    subscirbeMessage(int id, common::MessageType type,
+                     std::shared_ptr<common::IMessageCallbacker> callBacker) = 0;
     virtual common::Result unsubscirbeMessage(int id) = 0;
 };

@@ -15,16 +15,24 @@ public:
     virtual ~QuoteDataCallBacker() = default;
 
     virtual void onHistoryKline(int, const Result&, const std::vector<KlineBar>&,
-                                const IndicatorData&) {}
+                                const IndicatorData&)
+    {
+    }
     virtual void onHistoryTimeShare(int, const Result&, const std::vector<TimeShareData>&,
-                                    const IndicatorData&) {}
+                                    const IndicatorData&)
+    {
+    }
     virtual void onHistoryDealTick(int, const Result&, const std::vector<DealTick>&) {}
     virtual void onHistoryCallaction(int, const Result&, const std::vector<CallAuctionItem>&) {}
     virtual void onHistoryShortTerm(int, const Result&, const std::vector<ShortTermEvent>&) {}
     virtual void onRealTimeKline(int, const Result&, const std::vector<KlineBar>&,
-                                 const IndicatorData&) {}
+                                 const IndicatorData&)
+    {
+    }
     virtual void onRealTimeTimeShare(int, const Result&, const std::vector<TimeShareData>&,
-                                     const IndicatorData&) {}
+                                     const IndicatorData&)
+    {
+    }
     virtual void onRealTimeQuoteTable(int, const Result&, const std::vector<TableQuote>&) {}
     virtual void onRealTimeDealTick(int, const Result&, const std::vector<DealTick>&) {}
     virtual void onRealTimeCallAuction(int, const Result&, const std::vector<CallAuctionItem>&) {}

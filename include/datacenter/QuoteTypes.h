@@ -10,10 +10,10 @@ namespace common {
 // Connection notices of a server client (the numbers the data centre sends or acts on).
 enum StatusType : int {
     StatusType_LoggedIn = 0,
-    StatusType_Connect = 2,           // outcome of a connection attempt
-    StatusType_Ready = 3,             // ready for requests
-    StatusType_NoneWaiting = 4,       // no server is waiting to become ready (server id -1)
-    StatusType_Disconnect = 5,        // disconnected on request
+    StatusType_Connect = 2,     // outcome of a connection attempt
+    StatusType_Ready = 3,       // ready for requests
+    StatusType_NoneWaiting = 4, // no server is waiting to become ready (server id -1)
+    StatusType_Disconnect = 5,  // disconnected on request
     StatusType_ResetReceive = 6,
     StatusType_AutoReconnectDone = 7, // outcome of the directory's automatic reconnection
     StatusType_AutoReconnect = 8,
@@ -52,7 +52,8 @@ struct QuoteServerInfo {
     QuoteServerInfo(const QuoteServerInfo& other) { *this = other; }
     QuoteServerInfo& operator=(const QuoteServerInfo& other)
     {
-        if (this == &other) return *this;
+        if (this == &other)
+            return *this;
         type = other.type;
         defaultConnect = other.defaultConnect;
         connected.store(other.connected.load());

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <mutex>
 
-#include "journaler/MxLogger.h"
 #include "common/Convert.h"
 #include "common/FilePath.h"
+#include "journaler/MxLogger.h"
 #include "userkeep/ActivityMgr.h"
 #include "userkeep/LoginAccount.h"
 #include "userkeep/UserLog.h"
@@ -48,11 +48,13 @@ public:
                 const std::string& text) override
     {
         std::string line = eventName;
-        for (const auto& value : values) line += "|" + value;
+        for (const auto& value : values)
+            line += "|" + value;
         line += "|" + std::to_string(flag) + "|" + text;
         std::lock_guard<std::mutex> lock(m_mutex);
         m_records.push_back(Record{eventName, values, flag, text});
-        if (m_records.size() > 1000) m_records.pop_front();
+        if (m_records.size() > 1000)
+            m_records.pop_front();
         const std::string path =
             IFilePath::instance()->GetFolder(IFilePath::FOLDER_USER) + "/UserLog.txt";
         std::ofstream file(path, std::ios::app | std::ios::binary);

@@ -1,0 +1,170 @@
+#include "quoteserver/QuoteRecordReaders.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/Convert.h"
+#include "quoteserver/QuoteCodeLookup.h"
+#include "quoteserver/WireBytes.h"
+
+namespace feedstore {
+
+using namespace wire;
+
+int readKlineRecord(KlineRecord& record, const char* p, int available)
+{
+    if (available < kKlineRecordSize) return -1;
+    record.date = readU64(p);
+    record.time = readU32(p + 8);
+    record.open = readFloat(p + 12);
+    record.high = readFloat(p + 16);
+    record.low = readFloat(p + 20);
+    record.close = readFloat(p + 24);
+    record.volume = readU64(p + 28);
+    record.amount = readDouble(p + 36);
+    record.turnoverRate = readFloat(p + 44);
+    return kKlineRecordSize;
+}
+
+int readTimeShareRecord(TimeShareRecord& record, const char* p, int available)
+{
+    if (available < kTimeShareRecordSize) return -1;
+    record.time = readU32(p);
+    record.volume = readU64(p + 4);
+    record.amount = readDouble(p + 12);
+    record.averagePrice = readFloat(p + 20);
+    record.price = readFloat(p + 24);
+    return kTimeShareRecordSize;
+}
+
+int readCallAuctionRecord(CallAuctionRecord& record, const char* p, int available)
+{
+    if (available < kCallAuctionRecordSize) return -1;
+    record.price = readFloat(p);
+    record.volume = readU64(p + 4);
+    record.secondQuantity = readU64(p + 12);
+    record.amount = readDouble(p + 20);
+    record.side = readU32(p + 28);
+    record.time = readU64(p + 32);
+    return kCallAuctionRecordSize;
+}
+
+int readDealTickRecord(DealTickWireRecord& record, const char* p, int available)
+{
+    if (available < kDealTickRecordSize) return -1;
+    record.time = readU64(p);
+    record.price = readFloat(p + 8);
+    record.volume = readU32(p + 12);
+    record.dealCount = readU32(p + 16);
+    record.direction = readU32(p + 20);
+    return kDealTickRecordSize;
+}
+
+int readShortTermRecord(ShortTermRecord& record, const char* p, int available)
+{
+    if (available < kShortTermShortSize) return -1;
+    record = ShortTermRecord{};
+    std::memcpy(record.time, p, 8);
+    std::memcpy(record.code, p + 8, 9);
+    std::memcpy(record.name, p + 17, 16);
+    record.eventType = readU16(p + 33);
+    if (record.eventType < 1 || record.eventType > 8) return kShortTermShortSize;
+    if (available < kShortTermLongSize) return -1;
+    if (record.eventType <= 2)
+        record.integerValue = readU32(p + 35);
+    else
+        record.floatValue = readFloat(p + 35);
+    return kShortTermLongSize;
+}
+
+int writeStockListQuery(const StockListQuery& query, char* buffer, int bufferLength)
+{
+    const int n = static_cast<int>(query.keys.size());
+    if (!buffer || bufferLength < n + 14) return -1;
+    writeU16(buffer, query.sortField);
+    writeU32(buffer + 2, query.sortType);
+    writeU32(buffer + 6, query.count);
+    if (n > 0) std::memcpy(buffer + 10, query.keys.data(), n);
+    writeU16(buffer + 10 + n, query.pageIndex);
+    writeU16(buffer + 12 + n, query.pageSize);
+    return n + 14;
+}
+
+common::KlineBar toKlineBar(const KlineRecord& record)
+{
+    common::KlineBar bar;
+    bar.time = timeKey(record.date, record.time);
+    bar.open = record.open * 1000.0;
+    bar.high = record.high * 1000.0;
+    bar.low = record.low * 1000.0;
+    bar.close = record.close * 1000.0;
+    bar.volume = static_cast<int64_t>(record.volume);
+    bar.amount = record.amount * 10000.0;
+    bar.turnoverRate = record.turnoverRate;
+    return bar;
+}
+
+common::TimeShareData toTimeShare(const TimeShareRecord& record, uint64_t date, float previousClose)
+{
+    common::TimeShareData point;
+    point.time = timeKey(date, record.time);
+    point.price = static_cast<double>(record.price) * 1000.0;
+    point.volume = static_cast<int64_t>(record.volume);
+    point.averagePrice = static_cast<double>(record.averagePrice) * 1000.0;
+    point.amount = record.amount * 1000.0;
+    point.reserved = 0;
+    point.previousClose = static_cast<double>(previousClose) * 1000.0;
+    return point;
+}
+
+common::CallAuctionItem toCallAuction(const CallAuctionRecord& record)
+{
+    common::CallAuctionItem item;
+    item.time = record.time;
+    item.price = record.price * 1000.0;
+    item.volume = static_cast<int64_t>(record.volume);
+    item.secondQuantity = static_cast<int64_t>(record.secondQuantity);
+    item.amount = record.amount * 10000.0;
+    item.side = record.side == 1 ? 0 : record.side == 2 ? 1 : 2;
+    return item;
+}
+
+common::DealTick toDealTick(const DealTickWireRecord& record)
+{
+    common::DealTick tick;
+    tick.time = record.time;
+    tick.price = record.price * 1000.0;
+    tick.volume = record.volume;
+    // The server numbers the two sides the other way round from the records.
+    tick.side = record.direction == 0 ? 1 : record.direction == 1 ? 0 : 2;
+    return tick;
+}
+
+common::ShortTermEvent toShortTermEvent(const ShortTermRecord& record)
+{
+    common::ShortTermEvent event;
+    unsigned long long hours = 0, minutes = 0, seconds = 0;
+    if (std::sscanf(record.time, "%llu:%llu:%llu", &hours, &minutes, &seconds) == 3)
+        event.time = static_cast<int>(hours * 10000 + minutes * 100 + seconds);
+    quoteCodeLookup()->findCodeID(codeKeyText(record.code), event.code);
+    event.name = Convert::utf8_2_gbk(std::string(record.name));
+    event.eventType = record.eventType;
+    if (record.eventType >= 1 && record.eventType <= 2) {
+        event.hasValue = true;
+        event.valueIsInteger = true;
+        event.integerValue = record.integerValue;
+    } else if (record.eventType >= 3 && record.eventType <= 8) {
+        event.hasValue = true;
+        event.doubleValue = record.floatValue;
+    }
+    return event;
+}
+
+std::string codeKeyText(const char* bytes)
+{
+    std::string text = readText(bytes, kCodeKeySize);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+} // namespace feedstore

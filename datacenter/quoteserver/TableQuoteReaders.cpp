@@ -1,0 +1,226 @@
+#include "quoteserver/TableQuoteReaders.h"
+
+#include <cstdio>
+
+#include "quoteserver/QuoteCodeLookup.h"
+#include "quoteserver/QuoteRecordReaders.h"
+#include "quoteserver/WireBytes.h"
+#include "util/CodeText.h"
+
+namespace feedstore {
+
+using namespace wire;
+
+namespace {
+
+constexpr int kIndexSize = 185;
+constexpr int kStockSize = 237;
+constexpr int kFundSize = 213;
+constexpr int kBondSize = 197;
+
+double price(const char* p) { return readFloat(p) * 1000.0; }
+
+// The security of the record's code text; a text the store does not know becomes the security
+// the text names with the reader's kind word.
+void readSecurity(const char* p, const char* kindWord, common::TableQuote& quote)
+{
+    const std::string key = codeKeyText(p);
+    if (quoteCodeLookup()->findCodeID(key, quote.code)) return;
+    common::CodeID code;
+    if (CodeIdFromString(key + "." + kindWord, code)) quote.code = code;
+    else quote.code = common::CodeID(util::codeTypeFromString(kindWord), common::MARKET_OTHER, key);
+}
+
+void notePrices(const common::TableQuote& quote, double limitUp, double limitDown)
+{
+    quoteCodeLookup()->notePrices(quote.code, quote.previousClose, limitUp, limitDown);
+}
+
+} // namespace
+
+int tableQuoteRecordSize(int kind)
+{
+    switch (kind) {
+    case TableKind_Index: return kIndexSize;
+    case TableKind_Stock: return kStockSize;
+    case TableKind_Fund: return kFundSize;
+    case TableKind_Bond: return kBondSize;
+    default: return 0;
+    }
+}
+
+int readIndexQuote(const char* p, int available, common::TableQuote& q)
+{
+    if (available < kIndexSize) return -1;
+    q = common::TableQuote{};
+    readSecurity(p, "index", q);
+    q.previousClose = price(p + 9);
+    q.open = price(p + 13);
+    q.high = price(p + 17);
+    q.low = price(p + 21);
+    q.latest = price(p + 25);
+    q.volume = readU64(p + 29);
+    q.amount = readDouble(p + 37);
+    q.change = price(p + 45);
+    q.changeRatio = readFloat(p + 49);
+    q.risingCount = static_cast<int>(readU32(p + 55));
+    q.fallingCount = static_cast<int>(readU32(p + 59));
+    q.unchangedCount = static_cast<int>(readU32(p + 63));
+    q.orderRatio = readFloat(p + 145);
+    q.turnoverRatio = readFloat(p + 153);
+    q.totalMarketValue = readDouble(p + 161);
+    q.circulatingMarketValue = readDouble(p + 169);
+    q.amplitude = q.previousClose == 0 ? 0 : (q.high - q.low) / q.previousClose * 100.0;
+    notePrices(q, 0, 0);
+    return kIndexSize;
+}
+
+int readStockQuote(const char* p, int available, common::TableQuote& q)
+{
+    if (available < kStockSize) return -1;
+    q = common::TableQuote{};
+    readSecurity(p, "stock", q);
+    q.previousClose = price(p + 9);
+    const double limitUp = price(p + 13);
+    const double limitDown = price(p + 17);
+    q.open = price(p + 41);
+    q.high = price(p + 45);
+    q.low = price(p + 49);
+    q.latest = price(p + 53);
+    q.volume = readU64(p + 57);
+    q.amount = readDouble(p + 65);
+    q.change = price(p + 73);
+    q.changeRatio = readFloat(p + 77);
+    q.orderRatio = readFloat(p + 177);
+    q.turnoverRatio = readFloat(p + 193);
+    q.pbRatio = readFloat(p + 201);
+    q.peRatio = readFloat(p + 205);
+    q.amplitude = readFloat(p + 209);
+    q.totalMarketValue = readDouble(p + 213);
+    q.circulatingMarketValue = readDouble(p + 221);
+    notePrices(q, limitUp, limitDown);
+    return kStockSize;
+}
+
+int readFundQuote(const char* p, int available, common::TableQuote& q)
+{
+    if (available < kFundSize) return -1;
+    q = common::TableQuote{};
+    readSecurity(p, "fund", q);
+    q.previousClose = price(p + 9);
+    const double limitUp = price(p + 13);
+    const double limitDown = price(p + 17);
+    q.open = price(p + 41);
+    q.high = price(p + 45);
+    q.low = price(p + 49);
+    q.latest = price(p + 53);
+    q.volume = readU64(p + 57);
+    q.amount = readDouble(p + 65);
+    q.change = price(p + 77);
+    q.changeRatio = readFloat(p + 81);
+    q.orderRatio = readFloat(p + 181);
+    q.amplitude = readFloat(p + 201);
+    notePrices(q, limitUp, limitDown);
+    return kFundSize;
+}
+
+int readBondQuote(const char* p, int available, common::TableQuote& q)
+{
+    if (available < kBondSize) return -1;
+    q = common::TableQuote{};
+    readSecurity(p, "bond", q);
+    q.previousClose = price(p + 9);
+    q.open = price(p + 33);
+    q.high = price(p + 37);
+    q.low = price(p + 41);
+    q.latest = price(p + 45);
+    q.volume = readU64(p + 49);
+    q.amount = readDouble(p + 57);
+    q.change = price(p + 65);
+    q.changeRatio = readFloat(p + 69);
+    q.orderRatio = readFloat(p + 169);
+    q.amplitude = readFloat(p + 185);
+    notePrices(q, 0, 0);
+    return kBondSize;
+}
+
+int readTableQuote(int kind, const char* bytes, int available, common::TableQuote& quote)
+{
+    switch (kind) {
+    case TableKind_Index: return readIndexQuote(bytes, available, quote);
+    case TableKind_Stock: return readStockQuote(bytes, available, quote);
+    case TableKind_Fund: return readFundQuote(bytes, available, quote);
+    case TableKind_Bond: return readBondQuote(bytes, available, quote);
+    default: return -1;
+    }
+}
+
+bool decodeTableQuote(const char* body, int length, std::vector<common::TableQuote>& quotes,
+                      std::string& problem)
+{
+    char text[160];
+    if (length < 2) {
+        std::snprintf(text, sizeof text, "body of %d bytes has no item count", length);
+        problem = text;
+        return false;
+    }
+    const int count = readU16(body);
+    int offset = 2;
+    for (int item = 0; item < count; ++item) {
+        if (length - offset < 2) {
+            std::snprintf(text, sizeof text, "count %d but the body ends after %d items", count, item);
+            problem = text;
+            return false;
+        }
+        const int kind = readU16(body + offset);
+        offset += 2;
+        if (tableQuoteRecordSize(kind) == 0) {
+            std::snprintf(text, sizeof text, "unknown kind %d at item %d", kind, item);
+            problem = text;
+            return false;
+        }
+        common::TableQuote quote;
+        const int used = readTableQuote(kind, body + offset, length - offset, quote);
+        if (used < 0) {
+            std::snprintf(text, sizeof text, "item %d of kind %d cut by the body's end", item, kind);
+            problem = text;
+            return false;
+        }
+        quotes.push_back(std::move(quote));
+        offset += used;
+    }
+    return true;
+}
+
+bool decodeTableQuoteSort(const char* body, int length, std::vector<common::TableQuote>& quotes,
+                          std::string& problem)
+{
+    char text[160];
+    if (length < 4) {
+        std::snprintf(text, sizeof text, "body of %d bytes has no kind and count", length);
+        problem = text;
+        return false;
+    }
+    const int kind = readU16(body);
+    const int count = readU16(body + 2);
+    if (tableQuoteRecordSize(kind) == 0) {
+        std::snprintf(text, sizeof text, "unknown kind %d", kind);
+        problem = text;
+        return false;
+    }
+    int offset = 4;
+    for (int item = 0; item < count; ++item) {
+        common::TableQuote quote;
+        const int used = readTableQuote(kind, body + offset, length - offset, quote);
+        if (used < 0) {
+            std::snprintf(text, sizeof text, "count %d but the body ends after %d records", count, item);
+            problem = text;
+            return false;
+        }
+        quotes.push_back(std::move(quote));
+        offset += used;
+    }
+    return true;
+}
+
+} // namespace feedstore

@@ -305,3 +305,47 @@ TEST(ProcessUtilTest, FindsTheRunningTestProgram)
 }
 
 } // namespace
+
+#include "util/ChineseText.h"
+#include "common/Convert.h"
+
+namespace {
+
+TEST(ChineseTextTest, Big5RoundTripsAndEmptyTextsLeaveTheOutput)
+{
+    std::string out = "unchanged";
+    GbkToBig5("", out, -1);
+    EXPECT_EQ(out, "unchanged");
+    GbkToBig5(nullptr, out, -1);
+    Big5ToGbk("", out, -1);
+    EXPECT_EQ(out, "unchanged");
+
+    std::string big5;
+    GbkToBig5("连接行情服务器失败", big5, -1);
+    EXPECT_EQ(big5, Convert::gbk_2_big5("连接行情服务器失败"));
+    std::string back;
+    Big5ToGbk(big5.c_str(), back, -1);
+    EXPECT_EQ(back, "连接行情服务器失败");
+    // The length counts bytes: two GBK characters.
+    GbkToBig5("确定取消", big5, 4);
+    Big5ToGbk(big5.c_str(), back, -1);
+    EXPECT_EQ(back, "确定");
+}
+
+TEST(ChineseTextTest, CharactersBig5CannotHoldCostOnlyThemselves)
+{
+    std::string big5;
+    GbkToBig5("aǎb", big5, -1); // "ǎ" (pinyin a with caron) has no Big5 form
+    EXPECT_EQ(big5, "a?b");
+}
+
+TEST(ChineseTextTest, TraditionalSystemAnswerCanBeReplacedForTests)
+{
+    const bool system = IsTraditionalChineseSystem();
+    util::overrideTraditionalChineseSystem(!system);
+    EXPECT_EQ(IsTraditionalChineseSystem(), !system);
+    util::overrideTraditionalChineseSystem(std::nullopt);
+    EXPECT_EQ(IsTraditionalChineseSystem(), system);
+}
+
+} // namespace

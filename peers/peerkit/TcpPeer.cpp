@@ -417,8 +417,11 @@ void TcpPeer::dispatch(Client& client, const PeerMessage& message)
         m_other(*this, client.id, message);
     }
     if (faults.dropAfterMessages > 0 && client.messages >= faults.dropAfterMessages) {
-        applyOutbox(); // replies to this message still go out first
-        client.closing = true;
+        const ClientId id = client.id;
+        applyOutbox(); // replies to this message still go out first; may close the client
+        auto found = m_clients.find(id);
+        if (found != m_clients.end())
+            found->second->closing = true;
     }
 }
 

@@ -103,7 +103,7 @@ int evaluateBARSSINCEN(CFormulaCalcItem* item, const NodeArray* arguments, CCalc
 int evaluateBARSNEXT(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({false})) return 0;
+    if (!a.evaluateWhole({false})) return 0;
     const CCalcValue* x = a.cells(0);
     int n = a.length();
     beginWholeResult(out, n);

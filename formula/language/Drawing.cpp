@@ -127,7 +127,7 @@ int evaluateSTICKLINE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcD
 int evaluateDRAWLINE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({false, false, false, false, false})) return 0;
+    if (!a.evaluateWhole({false, false, false, false, false})) return 0;
     int n = a.length();
     beginWholeResult(out, n);
     out->AddStyle(kDrawingStyle);
@@ -217,8 +217,8 @@ int evaluateDRAWGBKLAST(CFormulaCalcItem* item, const NodeArray* arguments, CCal
 int evaluateSETMAINKCOLOR(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     if (!item || !arguments || !out || arguments->size() < 4) return 0;
-    int done = out->GetDoneCount();
-    CCalcDataInfo first(done), firstColour(done), second(done), secondColour(done);
+    // Every bar is walked from bar 0, so the conditions are evaluated in full.
+    CCalcDataInfo first(-1), firstColour(-1), second(-1), secondColour(-1);
     if (!item->CalcNode((*arguments)[0], &first) || !item->CalcNode((*arguments)[1], &firstColour) ||
         !item->CalcNode((*arguments)[2], &second) || !item->CalcNode((*arguments)[3], &secondColour))
         return 0;

@@ -51,9 +51,9 @@ int extremeValue(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataIn
             if (IsInvalid(value)) continue;
             extreme = value;
         }
+        if (period[i].IsValid() && k < 0) continue; // an empty window
         double result;
         if (!period[i].IsValid() || k == 0 || newExtreme) result = extreme;
-        else if (k < 0) continue;
         else if (k == 1) result = value;
         else if (i - k >= 0) {
             result = kInvalidValue;
@@ -92,12 +92,11 @@ int extremeBars(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
             bar = i;
             extreme = value;
         }
+        if (period[i].IsValid() && k < 0) continue; // an empty window
         if (!period[i].IsValid() || k == 0) {
             out->SetValueAt(i, i - bar);
         } else if (k == 1 || newExtreme) {
             out->SetValueAt(i, 0);
-        } else if (k < 0) {
-            continue;
         } else if (i - k >= 0) {
             long found = -1;
             for (long j = i - k + 1; j <= i; ++j)

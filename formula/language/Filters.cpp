@@ -48,7 +48,7 @@ int evaluateFILTER(CFormulaCalcItem* item, const NodeArray* arguments, CCalcData
 int evaluateFILTERX(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({false, false})) return 0;
+    if (!a.evaluateWhole({false, false})) return 0;
     const CCalcValue *x = a.cells(0), *period = a.cells(1);
     int n = a.length();
     beginWholeResult(out, n);
@@ -69,7 +69,7 @@ int evaluateFILTERX(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
 int evaluateBACKSET(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({false, false})) return 0;
+    if (!a.evaluateWhole({false, false})) return 0;
     const CCalcValue *x = a.cells(0), *period = a.cells(1);
     int n = a.length();
     beginWholeResult(out, n);
@@ -89,7 +89,7 @@ int evaluateBACKSET(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
 int evaluateTFILTER(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({true, true, true})) return 0;
+    if (!a.evaluateWhole({true, true, true})) return 0;
     const CCalcValue *buy = a.cells(0), *sell = a.cells(1), *mode = a.cells(2);
     int n = a.length();
     beginWholeResult(out, n);

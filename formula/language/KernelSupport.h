@@ -26,13 +26,13 @@ inline bool holds(double value) { return !IsInvalid(value) && !IsNearZero(value)
 // result) or into the caller's local series; null when the evaluation fails.
 inline CCalcDataInfo* evaluateArgument(CFormulaCalcItem* item, const NodeArray* arguments,
                                        size_t position, CCalcDataInfo* out, bool kept,
-                                       CCalcDataInfo& local)
+                                       CCalcDataInfo& local, bool whole = false)
 {
     if (position >= arguments->size()) return nullptr;
     COperateNodeElement* node = (*arguments)[position];
     CCalcDataInfo* series = &local;
     if (kept) series = item->GetTempData(node, true);
-    series->SetDoneCount(out->GetDoneCount());
+    series->SetDoneCount(whole ? -1 : out->GetDoneCount());
     return item->CalcNode(node, series) ? series : nullptr;
 }
 
@@ -46,12 +46,15 @@ public:
     }
     // Evaluates the first keptFlags.size() arguments in order; false at the first failure or
     // when their lengths differ.
-    bool evaluate(std::initializer_list<bool> keptFlags)
+    bool evaluate(std::initializer_list<bool> keptFlags) { return evaluate(keptFlags, false); }
+    // For functions that read every bar on every pass: the arguments are evaluated in full.
+    bool evaluateWhole(std::initializer_list<bool> keptFlags) { return evaluate(keptFlags, true); }
+    bool evaluate(std::initializer_list<bool> keptFlags, bool whole)
     {
         if (!m_item || !m_arguments || !m_out || keptFlags.size() > kMaximum) return false;
         size_t i = 0;
         for (bool kept : keptFlags) {
-            m_series[i] = evaluateArgument(m_item, m_arguments, i, m_out, kept, m_locals[i]);
+            m_series[i] = evaluateArgument(m_item, m_arguments, i, m_out, kept, m_locals[i], whole);
             if (!m_series[i]) return false;
             ++i;
         }

@@ -71,7 +71,7 @@ namespace {
 int referenceAhead(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out, bool hold)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({true, true})) return 0;
+    if (!a.evaluateWhole({true, true})) return 0;
     const CCalcValue *x = a.cells(0), *offset = a.cells(1);
     int n = a.length();
     beginWholeResult(out, n);
@@ -178,7 +178,10 @@ int evaluateCONST(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataI
     HandlerArguments a(item, arguments, out);
     if (!a.evaluate({false})) return 0;
     int n = a.length();
-    if (n > 0) out->FillTailWith(n, a.cells(0)[n - 1]);
+    if (n <= 0) return 1;
+    // Every bar holds the last value, also the bars an earlier pass wrote with an older one.
+    out->FillTailWith(n, a.cells(0)[n - 1]);
+    for (int i = 0; i < n; ++i) out->Cells()[i] = a.cells(0)[n - 1];
     return 1;
 }
 

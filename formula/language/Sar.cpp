@@ -120,7 +120,7 @@ int evaluateSARTDX(CFormulaCalcItem* item, const NodeArray* arguments, CCalcData
 {
     HandlerArguments a(item, arguments, out);
     PriceBars bars;
-    if (!a.evaluate({false, false, false}) || !priceBars(item, a.length(), bars)) return 0;
+    if (!a.evaluateWhole({false, false, false}) || !priceBars(item, a.length(), bars)) return 0;
     int length = a.length();
     beginWholeResult(out, length);
     double lastN = 0, lastS = 0, lastM = 0;

@@ -9,7 +9,7 @@ namespace formula {
 int evaluateSUM(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({true, false})) return 0;
+    if (!a.evaluateWhole({true, false})) return 0;
     const CCalcValue *x = a.cells(0), *period = a.cells(1);
     int n = a.length();
     beginWholeResult(out, n);
@@ -65,7 +65,7 @@ int evaluateCOUNT(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataI
 int evaluateMULAR(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({true, true})) return 0;
+    if (!a.evaluateWhole({true, true})) return 0;
     const CCalcValue *x = a.cells(0), *period = a.cells(1);
     int n = a.length();
     beginWholeResult(out, n);

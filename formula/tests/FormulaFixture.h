@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,9 +121,31 @@ inline void ExpectSeries(const std::vector<double>& actual, const std::vector<do
     for (size_t i = 0; i < expected.size(); ++i) {
         if (IsInvalid(expected[i]))
             EXPECT_TRUE(IsInvalid(actual[i])) << what << " bar " << i << " is " << actual[i];
+        else if (!std::isfinite(expected[i]))
+            EXPECT_EQ(actual[i], expected[i]) << what << " bar " << i;
         else
             EXPECT_NEAR(actual[i], expected[i], tolerance) << what << " bar " << i;
     }
+}
+
+} // namespace formula::test
+
+namespace formula::test {
+
+// Compiles and evaluates the text over the bars and compares line A (or the named line).
+inline void ExpectLine(const std::string& text, const Bars& bars, const std::vector<double>& expected,
+                       const std::string& line = "A", double tolerance = 1e-6)
+{
+    Evaluator evaluator(text, bars);
+    ASSERT_TRUE(evaluator.Compiled()) << text << " error " << evaluator.Error();
+    ExpectSeries(evaluator.Line(line), expected, text, tolerance);
+}
+
+inline Bars WithOpens(const std::vector<double>& closes, const std::vector<double>& opens)
+{
+    Bars bars = Bars::FromCloses(closes);
+    bars.open = opens;
+    return bars;
 }
 
 } // namespace formula::test

@@ -351,7 +351,7 @@ COperateNodeElement* CFormulaParser::parseList()
             return nullptr;
         }
         if (!joined && tree->m_id == NODE_STYLE_CALL) {
-            bool openedByParenthesis = listStart > 0 && m_source[listStart - 1] == '(';
+            bool openedByParenthesis = listStart < m_source.size() && m_source[listStart] == '(';
             if (item->m_id != NODE_STYLE_CALL || openedByParenthesis) {
                 record(ERROR_STYLE_LIST, comma, static_cast<int>(m_position));
                 delete item;

@@ -77,6 +77,20 @@ int readShortTermRecord(ShortTermRecord& record, const char* p, int available)
     return kShortTermLongSize;
 }
 
+int readAfterHoursRecord(common::AfterHoursQuote& quote, const char* p, int available)
+{
+    if (available < kAfterHoursRecordSize) return -1;
+    quote = common::AfterHoursQuote{};
+    quoteCodeLookup()->findCodeID(codeKeyText(p), quote.code);
+    quote.time = readU32(p + 9);
+    quote.volume = static_cast<int64_t>(readU64(p + 13));
+    quote.price = static_cast<double>(readFloat(p + 29) * 1000.0f);
+    quote.amount = readDouble(p + 41);
+    quote.buyVolume = readU32(p + 49);
+    quote.sellVolume = readU32(p + 53);
+    return kAfterHoursRecordSize;
+}
+
 int writeStockListQuery(const StockListQuery& query, char* buffer, int bufferLength)
 {
     const int n = static_cast<int>(query.keys.size());

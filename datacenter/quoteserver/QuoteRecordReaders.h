@@ -78,6 +78,9 @@ int readCallAuctionRecord(CallAuctionRecord& record, const char* bytes, int avai
 int readDealTickRecord(DealTickWireRecord& record, const char* bytes, int available);
 // 39 bytes for event types 1 to 8, else 35.
 int readShortTermRecord(ShortTermRecord& record, const char* bytes, int available);
+// 65-byte after-hours record: key, first value, two counts, price, a count, amount, three counts.
+int readAfterHoursRecord(common::AfterHoursQuote& quote, const char* bytes, int available);
+constexpr int kAfterHoursRecordSize = 65;
 // 14 + key length bytes, or -1 when the buffer is shorter.
 int writeStockListQuery(const StockListQuery& query, char* buffer, int bufferLength);
 

@@ -3,6 +3,9 @@
 // subscriptions.
 #include "quoteserver/QuoteServer.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "common/PerformanceTesting.h"
 #include "common/TimeHelper.h"
 #include "common/TradeCalendar.h"
@@ -328,16 +331,9 @@ void QuoteServer::onSubscribeData(int requestId, const char* body, int length)
             used = readKlineRecord(raw, body + offset, length - offset);
             record.value = toKlineBar(raw);
         } else if (dataType == 16) {
-            used = length - offset >= 65 ? 65 : -1;
-            if (used > 0) {
-                const char* p = body + offset;
-                common::AfterHoursQuote quote;
-                quoteCodeLookupFind(codeKeyText(p), quote.code);
-                quote.volume = static_cast<int64_t>(wire::readU64(p + 13));
-                quote.price = static_cast<double>(wire::readFloat(p + 29) * 1000.0f);
-                quote.amount = wire::readDouble(p + 41);
-                record.value = quote;
-            }
+            common::AfterHoursQuote quote;
+            used = readAfterHoursRecord(quote, body + offset, length - offset);
+            record.value = quote;
         } else if (dataType == 17) {
             ShortTermRecord raw;
             used = readShortTermRecord(raw, body + offset, length - offset);

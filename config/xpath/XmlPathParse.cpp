@@ -195,8 +195,20 @@ private:
         return e;
     }
 
+    // Nesting deeper than any key path needs is refused, so a hostile text cannot exhaust
+    // the stack.
+    static constexpr int kMaximumDepth = 128;
+
+    struct DepthGuard {
+        int& depth;
+        explicit DepthGuard(int& d) : depth(++d) {}
+        ~DepthGuard() { --depth; }
+    };
+
     std::unique_ptr<Expression> parseOr()
     {
+        DepthGuard guard(m_depth);
+        if (m_depth > kMaximumDepth) return nullptr;
         auto l = parseAnd();
         while (l && isOperatorName("or")) {
             ++m_index;
@@ -278,6 +290,8 @@ private:
     }
     std::unique_ptr<Expression> parseUnary()
     {
+        DepthGuard guard(m_depth);
+        if (m_depth > kMaximumDepth) return nullptr;
         if (accept(Tok::Minus)) {
             auto operand = parseUnary();
             if (!operand) return nullptr;
@@ -496,6 +510,7 @@ private:
 
     std::vector<Token> m_tokens;
     size_t m_index = 0;
+    int m_depth = 0;
 };
 
 } // namespace

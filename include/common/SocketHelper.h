@@ -5,31 +5,11 @@
 #pragma once
 
 #include "common/Result.h"
+#include "common/StatusType.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-namespace common {
-
-// Connection statuses passed to status listeners. The socket helper itself reports
-// StatusType_ConnectionLost and StatusType_AutoReconnect; the other values are sent by the server
-// clients and the server directory built on it.
-enum StatusType : int {
-    StatusType_LoggedIn = 0,        // a server answered its login with success
-    StatusType_ConnectResult = 2,   // outcome of a connection attempt (or a failed login)
-    StatusType_Ready = 3,           // a server is ready for requests
-    StatusType_AllReady = 4,        // no server is waiting to become ready
-    StatusType_Disconnected = 5,    // disconnected on request
-    StatusType_ConnectionLost = 6,  // the socket lost its connection (failure result)
-    StatusType_Reconnected = 7,     // the directory reconnected a server by its maintenance check
-    StatusType_AutoReconnect = 8,   // the socket helper connected again by itself
-    StatusType_ServerTime = 9,      // server time received
-    StatusType_CodeProperty = 10,   // code-property table received
-    StatusType_Classification = 11, // classification table received
-};
-
-} // namespace common
 
 // Receiver of a socket's chunks and connection events, called on the socket's reading thread.
 class SocketCallbacker {

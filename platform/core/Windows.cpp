@@ -126,6 +126,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     auto windowClass = findClass(className, instance);
     if (!windowClass)
         return nullptr;
+    currentQueue();  // a thread that owns windows has a queue from now on
     bool messageOnly = parent == HWND_MESSAGE;
     if (messageOnly || isDesktop(parent))
         parent = nullptr;

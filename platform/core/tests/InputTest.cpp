@@ -1,0 +1,148 @@
+// Injected input reaches windows as a user's would: clicks go to the child under the point in
+// client coordinates, capture takes the mouse, keys go to the focus and translate to
+// characters, typed Chinese arrives as GBK bytes, and key state follows the messages.
+#include <gtest/gtest.h>
+
+#include "TestWindow.h"
+
+using namespace quorvin_test;
+
+namespace {
+
+struct InputFixture : ::testing::Test {
+    TestWindow top, left, right;
+    HWND topWindow = nullptr, leftWindow = nullptr, rightWindow = nullptr;
+
+    void SetUp() override
+    {
+        topWindow = createTestWindow(top, WS_POPUP | WS_VISIBLE, 200, 100, 200, 100);
+        leftWindow = createTestWindow(left, WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, topWindow, 1);
+        rightWindow = createTestWindow(right, WS_CHILD | WS_VISIBLE, 100, 0, 100, 100,
+                                       topWindow, 2);
+        platform::pumpMessages();
+        top.log.clear();
+        left.log.clear();
+        right.log.clear();
+    }
+    void TearDown() override { DestroyWindow(topWindow); }
+
+    static const Received* find(TestWindow& window, UINT message)
+    {
+        for (const Received& r : window.log)
+            if (r.message == message)
+                return &r;
+        return nullptr;
+    }
+};
+
+TEST_F(InputFixture, ClickGoesToTheChildUnderThePointInClientCoordinates)
+{
+    platform::injectMouseClick(platform::MouseButton::Left, 330, 140);
+    platform::pumpMessages();
+    const Received* down = find(right, WM_LBUTTONDOWN);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(GET_X_LPARAM(down->lParam), 30);
+    EXPECT_EQ(GET_Y_LPARAM(down->lParam), 40);
+    EXPECT_TRUE(down->wParam & MK_LBUTTON);
+    EXPECT_TRUE(find(right, WM_LBUTTONUP));
+    EXPECT_FALSE(find(left, WM_LBUTTONDOWN));
+    POINT cursor;
+    GetCursorPos(&cursor);
+    EXPECT_EQ(cursor.x, 330);
+    EXPECT_EQ(cursor.y, 140);
+}
+
+TEST_F(InputFixture, SecondQuickClickIsADoubleClick)
+{
+    platform::injectMouseClick(platform::MouseButton::Left, 250, 150);
+    platform::injectMouseClick(platform::MouseButton::Left, 251, 150);
+    platform::pumpMessages();
+    EXPECT_TRUE(find(left, WM_LBUTTONDBLCLK));
+}
+
+TEST_F(InputFixture, CaptureTakesTheMouseUntilReleased)
+{
+    SetCapture(leftWindow);
+    platform::injectMouseMove(390, 190);
+    platform::pumpMessages();
+    const Received* move = find(left, WM_MOUSEMOVE);
+    ASSERT_TRUE(move);
+    EXPECT_EQ(GET_X_LPARAM(move->lParam), 190);  // outside its client, still its coordinates
+    EXPECT_FALSE(find(right, WM_MOUSEMOVE));
+    SetCapture(rightWindow);
+    EXPECT_TRUE(find(left, WM_CAPTURECHANGED));
+    ReleaseCapture();
+    EXPECT_TRUE(find(right, WM_CAPTURECHANGED));
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(InputFixture, LeavingATrackedWindowPostsMouseLeave)
+{
+    platform::injectMouseMove(250, 150);
+    TRACKMOUSEEVENT track;
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = leftWindow;
+    TrackMouseEvent(&track);
+    platform::injectMouseMove(350, 150);
+    platform::pumpMessages();
+    EXPECT_TRUE(find(left, WM_MOUSELEAVE));
+}
+
+TEST_F(InputFixture, KeysGoToTheFocusAndTranslateToCharacters)
+{
+    SetFocus(rightWindow);
+    EXPECT_TRUE(find(right, WM_SETFOCUS));
+    platform::injectKey(VK_SHIFT, true);
+    platform::injectKeyPress('A');
+    platform::injectKey(VK_SHIFT, false);
+    platform::injectKeyPress('B');
+    platform::injectKeyPress('3');
+    platform::pumpMessages();
+    std::string typed;
+    for (const Received& r : right.log)
+        if (r.message == WM_CHAR)
+            typed += char(r.wParam);
+    EXPECT_EQ(typed, "Ab3");
+    EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);
+    SetFocus(leftWindow);
+    EXPECT_TRUE(find(right, WM_KILLFOCUS));
+    EXPECT_EQ(GetFocus(), leftWindow);
+}
+
+TEST_F(InputFixture, TypedChineseArrivesAsGbkBytes)
+{
+    SetFocus(leftWindow);
+    platform::injectText(reinterpret_cast<const char*>(u8"中a"));  // UTF-8 from the input method
+    platform::pumpMessages();
+    std::string received;
+    for (const Received& r : left.log)
+        if (r.message == WM_CHAR)
+            received += char(r.wParam);
+    EXPECT_EQ(received, std::string("中a"));  // this literal is GBK
+    EXPECT_EQ(received.size(), 3u);
+}
+
+TEST_F(InputFixture, KeyStateFollowsRetrievedMessages)
+{
+    SetFocus(leftWindow);
+    platform::injectKey(VK_CONTROL, true);
+    EXPECT_TRUE(GetAsyncKeyState(VK_CONTROL) & 0x8000);
+    EXPECT_FALSE(GetKeyState(VK_CONTROL) & 0x8000);  // not yet retrieved
+    platform::pumpMessages();
+    EXPECT_TRUE(GetKeyState(VK_CONTROL) & 0x8000);
+    platform::injectKey(VK_CONTROL, false);
+    platform::pumpMessages();
+    EXPECT_FALSE(GetKeyState(VK_CONTROL) & 0x8000);
+}
+
+TEST_F(InputFixture, DisabledChildPassesTheClickToItsParent)
+{
+    EnableWindow(rightWindow, FALSE);
+    EXPECT_FALSE(IsWindowEnabled(rightWindow));
+    platform::injectMouseClick(platform::MouseButton::Left, 330, 140);
+    platform::pumpMessages();
+    EXPECT_FALSE(find(right, WM_LBUTTONDOWN));
+    EXPECT_TRUE(find(top, WM_LBUTTONDOWN));
+}
+
+} // namespace

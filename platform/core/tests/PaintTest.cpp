@@ -1,0 +1,178 @@
+// Invalidation and painting: WM_PAINT comes when the queue is otherwise empty and stops once
+// validated, BeginPaint gives the update rectangle and erases with the class brush, children
+// paint over their parent, a window renders to an image, and a destroyed window tree leaves no
+// window or drawing object behind.
+#include <gtest/gtest.h>
+
+#include "TestWindow.h"
+
+using namespace quorvin_test;
+
+namespace {
+
+COLORREF pixelOf(HBITMAP bitmap, int x, int y)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    COLORREF colour = GetPixel(dc, x, y);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return colour;
+}
+
+LRESULT paintSolid(HWND window, COLORREF colour, RECT* paintedArea = nullptr)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    if (paintedArea)
+        *paintedArea = paint.rcPaint;
+    HBRUSH brush = CreateSolidBrush(colour);
+    RECT client;
+    GetClientRect(window, &client);
+    FillRect(dc, &client, brush);
+    DeleteObject(brush);
+    EndPaint(window, &paint);
+    return 0;
+}
+
+TEST(PaintTest, PaintArrivesAfterPostedMessagesAndStopsOnceValidated)
+{
+    TestWindow state;
+    RECT painted{};
+    state.handler = [&](HWND window, UINT message, WPARAM, LPARAM, bool& handled) {
+        if (message != WM_PAINT)
+            return LRESULT(0);
+        handled = true;
+        return paintSolid(window, RGB(0, 0, 255), &painted);
+    };
+    HWND window = createTestWindow(state, WS_POPUP | WS_VISIBLE, 0, 0, 50, 40);
+    platform::pumpMessages();
+    state.log.clear();
+    RECT dirty{5, 6, 15, 16};
+    InvalidateRect(window, &dirty, FALSE);
+    PostMessage(window, WM_APP, 0, 0);
+    platform::pumpMessages();
+    EXPECT_EQ(state.messages(WM_PAINT, WM_APP), (std::vector<UINT>{WM_APP, WM_PAINT}));
+    EXPECT_TRUE(EqualRect(&painted, &dirty));
+    RECT update;
+    EXPECT_FALSE(GetUpdateRect(window, &update, FALSE));
+    MSG message;
+    EXPECT_FALSE(PeekMessage(&message, window, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    DestroyWindow(window);
+}
+
+TEST(PaintTest, EraseUsesTheClassBrushAndChildrenPaintOverTheParent)
+{
+    TestWindow parent, child;
+    child.handler = [](HWND window, UINT message, WPARAM, LPARAM, bool& handled) {
+        if (message != WM_PAINT)
+            return LRESULT(0);
+        handled = true;
+        return paintSolid(window, RGB(255, 0, 0));
+    };
+    HWND p = createTestWindow(parent, WS_POPUP | WS_VISIBLE, 100, 100, 60, 40);
+    HWND c = createTestWindow(child, WS_CHILD | WS_VISIBLE, 10, 10, 20, 10, p, 1);
+    HBITMAP picture = platform::renderWindow(p);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(pixelOf(picture, 0, 0), GetSysColor(COLOR_WINDOW));  // erased by the class brush
+    EXPECT_EQ(pixelOf(picture, 10, 10), RGB(255, 0, 0));
+    EXPECT_EQ(pixelOf(picture, 29, 19), RGB(255, 0, 0));
+    EXPECT_EQ(pixelOf(picture, 30, 20), GetSysColor(COLOR_WINDOW));
+    std::vector<UINT> parentPaint = parent.messages(WM_PAINT, WM_PAINT);
+    EXPECT_FALSE(parentPaint.empty());
+    DeleteObject(picture);
+    DestroyWindow(p);
+    (void)c;
+}
+
+TEST(PaintTest, FrameIsPaintedOutsideTheClientArea)
+{
+    TestWindow state;
+    HWND window = createTestWindow(state, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 120, 80);
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 120 - 6);
+    EXPECT_EQ(client.bottom, 80 - 6 - 23);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    EXPECT_EQ(origin.x, 3);
+    EXPECT_EQ(origin.y, 26);
+    HBITMAP picture = platform::renderWindow(window, true);
+    EXPECT_EQ(pixelOf(picture, 0, 0), GetSysColor(COLOR_WINDOWFRAME));
+    EXPECT_EQ(pixelOf(picture, 60, 12),
+              GetActiveWindow() == window ? GetSysColor(COLOR_ACTIVECAPTION)
+                                          : GetSysColor(COLOR_INACTIVECAPTION));
+    EXPECT_EQ(pixelOf(picture, 60, 50), GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(60, 12)), HTCAPTION);
+    EXPECT_EQ(SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(60, 50)), HTCLIENT);
+    DeleteObject(picture);
+    DestroyWindow(window);
+}
+
+TEST(LeakTest, DestroyingAWindowTreeFreesEveryWindowAndDrawingObject)
+{
+    platform::pumpMessages();
+    HDC screen = GetDC(nullptr);  // the screen picture lives on; make it before the count
+    ReleaseDC(nullptr, screen);
+    platform::LiveObjectCounts before = platform::liveObjectCounts();
+    {
+        TestWindow root;
+        std::vector<std::unique_ptr<TestWindow>> children;
+        auto paintWithObjects = [](HWND window, UINT message, WPARAM, LPARAM, bool& handled) {
+            if (message != WM_PAINT)
+                return LRESULT(0);
+            handled = true;
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(window, &paint);
+            HPEN pen = CreatePen(PS_DOT, 1, RGB(1, 2, 3));
+            HFONT font = CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0,
+                                    "宋体");
+            HGDIOBJ oldPen = SelectObject(dc, pen);
+            HGDIOBJ oldFont = SelectObject(dc, font);
+            MoveToEx(dc, 0, 0, nullptr);
+            LineTo(dc, 10, 10);
+            TextOut(dc, 0, 0, "abc", 3);
+            HDC memory = CreateCompatibleDC(dc);
+            HBITMAP bitmap = CreateCompatibleBitmap(dc, 8, 8);
+            HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+            BitBlt(dc, 0, 0, 8, 8, memory, 0, 0, SRCCOPY);
+            SelectObject(memory, oldBitmap);
+            DeleteObject(bitmap);
+            DeleteDC(memory);
+            SelectObject(dc, oldPen);
+            SelectObject(dc, oldFont);
+            DeleteObject(pen);
+            DeleteObject(font);
+            EndPaint(window, &paint);
+            return LRESULT(0);
+        };
+        root.handler = paintWithObjects;
+        HWND top = createTestWindow(root, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
+        for (int i = 0; i < 5; ++i) {
+            children.push_back(std::make_unique<TestWindow>());
+            children.back()->handler = paintWithObjects;
+            HWND child = createTestWindow(*children.back(), WS_CHILD | WS_VISIBLE, i * 20, 0, 20,
+                                          20, top, 100 + i);
+            HRGN shape = CreateEllipticRgn(0, 0, 20, 20);
+            SetWindowRgn(child, shape, TRUE);  // owned by the window from here on
+            SetTimer(child, 1, 1000, nullptr);
+        }
+        HBITMAP picture = platform::renderWindow(top);
+        DeleteObject(picture);
+        HDC windowDc = GetDC(top);
+        ReleaseDC(top, windowDc);
+        EXPECT_GT(platform::liveObjectCounts().windows, before.windows);
+        DestroyWindow(top);
+    }
+    platform::pumpMessages();
+    platform::LiveObjectCounts after = platform::liveObjectCounts();
+    EXPECT_EQ(after.windows, before.windows);
+    EXPECT_EQ(after.deviceContexts, before.deviceContexts);
+    EXPECT_EQ(after.pens, before.pens);
+    EXPECT_EQ(after.fonts, before.fonts);
+    EXPECT_EQ(after.bitmaps, before.bitmaps);
+    EXPECT_EQ(after.regions, before.regions);
+    EXPECT_EQ(after.gdiTotal(), before.gdiTotal());
+}
+
+} // namespace

@@ -68,6 +68,8 @@ TEST(MessageOrderTest, QuitEndsTheLoopAfterEarlierPostsWithItsCode)
 TEST(MessageOrderTest, ThreadMessagesArriveWithoutWindow)
 {
     DWORD mainThread = GetCurrentThreadId();
+    MSG warmUp;
+    PeekMessage(&warmUp, nullptr, 0, 0, PM_NOREMOVE);  // makes the thread's queue, as usual
     std::thread worker([&] { PostThreadMessage(mainThread, WM_APP + 1, 42, 0); });
     worker.join();
     MSG message;

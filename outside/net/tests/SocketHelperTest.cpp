@@ -129,6 +129,16 @@ TEST_F(SocketHelperTest, ConnectsSendsAndReceivesWholePackets)
     EXPECT_TRUE(recorder->statuses().empty());
 }
 
+TEST_F(SocketHelperTest, AHostNameTriesEachOfItsAddresses)
+{
+    // "localhost" may resolve to ::1 first; the peer listens on 127.0.0.1 only.
+    SocketHelper helper("localhost", peer.port(), recorder);
+    common::Result connected = helper.connectServer();
+    ASSERT_TRUE(connected.success) << connected.message;
+    ASSERT_TRUE(sendRequest(helper, "by name"));
+    ASSERT_TRUE(recorder->waitForPackets(1));
+}
+
 TEST_F(SocketHelperTest, HeartbeatIsSentAtTheIntervalUntilStopped)
 {
     auto helper = makeHelper();

@@ -1,0 +1,232 @@
+// A drawn quote table in a headless window, driven by injected mouse and keys: selection,
+// keyboard moves, a column drag, scrolling, a tip, sorting; painted frames are compared with
+// golden PNGs (QUORVIN_UPDATE_GOLDEN=1 writes them anew).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ChartbaseTestSupport.h"
+#include "chartbase/DrawTableBase.h"
+
+using namespace chartbase_test;
+
+namespace {
+
+class QuoteTable : public CDrawTableBase {
+public:
+    bool shift = false, ctrl = false;
+    int fixedRowClicks = 0;
+    bool IsShiftPressed() override { return shift; }
+    bool IsCtrlPressed() override { return ctrl; }
+    void OnFixedRowClick() override { ++fixedRowClicks; }
+    std::string GetTipText(int index, int) override
+    {
+        std::string text;
+        GetCellText(index, 0, text);
+        return "代码 " + text + "\r\n第二行";
+    }
+};
+
+const char* const kHeaders[] = {"代码", "名称", "最新", "涨幅", "成交量", "换手"};
+constexpr int kColumns = 6;
+constexpr int kRows = 12;
+
+struct InteractionFixture : ::testing::Test {
+    TestRegionNode node{420, 200};
+    QuoteTable table;
+
+    void SetUp() override
+    {
+        InstallTestSections();
+        node.Host(&table);
+        table.SetStyle(0x1 | 0x200);
+        table.CreateVerScroll(0x20 | 0x100);
+        table.GetVerScroll()->SetSize(14);
+        table.CreateHorArrowScroll(0x100);
+        table.SetColCount(kColumns);
+        for (int c = 0; c < kColumns; ++c) {
+            ColInfoStruct info{c == 1 ? 90 : 70, c};
+            table.SetColInfo(c, &info);
+            for (int r = 0; r < kRows; ++r) {
+                char text[32];
+                if (r == 0) std::snprintf(text, sizeof text, "%s", kHeaders[c]);
+                else if (c == 0) std::snprintf(text, sizeof text, "6000%02d", (r * 7) % kRows);
+                else std::snprintf(text, sizeof text, "%d.%02d", 10 + (r * 13) % 17, r * 3);
+                const WORD colour = r == 0 ? 2 : c == 0 ? 5 : (r % 2 ? 8 : 10);
+                const DWORD cellType = 0x8 | (r == 0 ? 0x20 | 0x10 : 0) | (c == 2 ? 0x100 : 0);
+                table.CreateCell(text, colour, 10, r == 0 ? 0x2 : 0x4, cellType, 0, -1);
+            }
+        }
+        table.SetRowCount(kRows);
+        table.SetFixRowCount(1);
+        table.SetFixColCount(1);
+        table.SetRowHeight(20);
+        table.SetRect(RECT{0, 0, 420, 200});
+        SetFocus(node.Window());
+        platform::pumpMessages();
+    }
+
+    std::string Text(int column, int row)
+    {
+        std::string text;
+        table.GetCellText(column * kRows + row, 0, text);
+        return text;
+    }
+
+    void ExpectGolden(const std::string& name)
+    {
+        InvalidateRect(node.Window(), nullptr, 0);
+        platform::pumpMessages();
+        const std::string golden = std::string(QUORVIN_TEST_DATA) + "/golden/" + name + ".png";
+        const std::string actual =
+            (std::filesystem::temp_directory_path() / ("chartbase_" + name + ".png")).string();
+        ASSERT_TRUE(platform::saveWindowPng(node.Window(), actual, false));
+        if (std::getenv("QUORVIN_UPDATE_GOLDEN") != nullptr)
+            std::filesystem::copy_file(actual, golden,
+                                       std::filesystem::copy_options::overwrite_existing);
+        auto read = [](const std::string& path) {
+            std::ifstream file(path, std::ios::binary);
+            std::stringstream bytes;
+            bytes << file.rdbuf();
+            return bytes.str();
+        };
+        const std::string expected = read(golden);
+        ASSERT_FALSE(expected.empty()) << "golden " << golden << " missing";
+        EXPECT_TRUE(read(actual) == expected) << "painted " << actual << " differs from " << golden;
+    }
+};
+
+TEST_F(InteractionFixture, LayoutShowsFixedRowsAndColumnsWithScrolling)
+{
+    EXPECT_EQ(table.GetShowRowCount(), 10);
+    EXPECT_EQ(table.GetScrollRange(1), 2);
+    EXPECT_LT(table.GetShowColCount(), kColumns);
+    EXPECT_FALSE(table.GetHorArrowScroll() == nullptr);
+    ExpectGolden("table_initial");
+}
+
+TEST_F(InteractionFixture, ClicksSelectRowsAndShiftExtends)
+{
+    platform::injectMouseClick(platform::MouseButton::Left, 100, 5 * 20 + 10);
+    platform::pumpMessages();
+    EXPECT_EQ(table.GetLastActiveRow(), 5);
+    table.shift = true;
+    platform::injectMouseClick(platform::MouseButton::Left, 100, 2 * 20 + 10);
+    platform::pumpMessages();
+    std::vector<UINT> rows;
+    table.GetActiveRows(rows);
+    EXPECT_EQ(rows, (std::vector<UINT>{5, 4, 3, 2}));
+    table.shift = false;
+    table.ctrl = true;
+    platform::injectMouseClick(platform::MouseButton::Left, 100, 3 * 20 + 10);
+    platform::pumpMessages();
+    table.GetActiveRows(rows);
+    EXPECT_EQ(rows, (std::vector<UINT>{5, 4, 2}));
+    ExpectGolden("table_selection");
+}
+
+TEST_F(InteractionFixture, ClickOnTheFixedRowSelectsNothingAndReportsTheClick)
+{
+    platform::injectMouseClick(platform::MouseButton::Left, 100, 10);
+    platform::pumpMessages();
+    EXPECT_EQ(table.GetActiveRowsCount(), 0);
+    EXPECT_EQ(table.fixedRowClicks, 1);
+    EXPECT_EQ(table.GetDrawOper(), DWORD(CDrawTableBase::OPER_IDLE));
+}
+
+TEST_F(InteractionFixture, DownKeyMovesTheSelectionAndScrollsAtTheBottom)
+{
+    platform::injectKeyPress(VK_DOWN);
+    platform::pumpMessages();
+    EXPECT_EQ(table.GetLastActiveRow(), 1);
+    for (int i = 0; i < 10; ++i) platform::injectKeyPress(VK_DOWN);
+    platform::pumpMessages();
+    EXPECT_EQ(table.GetLastActiveRow(), kRows - 1);
+    EXPECT_EQ(table.GetMove().y, 2);
+    EXPECT_EQ(table.OnKey(VK_DOWN, 1, 0), 0);
+    ExpectGolden("table_scrolled");
+}
+
+TEST_F(InteractionFixture, DraggingAHeaderMovesTheColumn)
+{
+    // Column 3 ("涨幅", x 230..300) dropped on the right half of column 1 (x 70..160).
+    platform::injectMouseButton(platform::MouseButton::Left, true, 260, 10);
+    for (int x = 250; x >= 130; x -= 20) platform::injectMouseMove(x, 12);
+    platform::injectMouseButton(platform::MouseButton::Left, false, 130, 12);
+    platform::pumpMessages();
+    EXPECT_EQ(Text(2, 0), "涨幅");
+    EXPECT_EQ(Text(3, 0), "最新");
+    EXPECT_EQ(table.GetDrawOper(), DWORD(CDrawTableBase::OPER_IDLE));
+}
+
+TEST_F(InteractionFixture, DraggingAResizeEdgeNarrowsNoFurtherThanForty)
+{
+    // The left edge of screen column 2 (x 160) resizes screen column 1.
+    platform::injectMouseButton(platform::MouseButton::Left, true, 161, 10);
+    platform::injectMouseMove(120, 10);
+    platform::injectMouseMove(60, 10);
+    platform::injectMouseButton(platform::MouseButton::Left, false, 60, 10);
+    platform::pumpMessages();
+    EXPECT_EQ(table.GetColInfo(1)->nWidth, 40);
+}
+
+TEST_F(InteractionFixture, TipShowsAfterTheTimerAndGoesAtTheNextMove)
+{
+    platform::injectMouseMove(180, 3 * 20 + 10); // column 2 has tip cells
+    platform::pumpMessages();
+    const int index = table.GetNowCellID();
+    ASSERT_GE(index, 0);
+    // The 500 ms timer's procedure, run now instead of waiting.
+    CDrawTableBase::ShowTipProc(node.Window(), WM_TIMER,
+                                reinterpret_cast<UINT_PTR>(&table) + CDrawTableBase::kTipTimer, 0);
+    EXPECT_TRUE(table.GetDrawOper() & CDrawTableBase::OPER_TIP_SHOWN);
+    ExpectGolden("table_tip");
+    platform::injectMouseMove(182, 3 * 20 + 10);
+    platform::pumpMessages();
+    EXPECT_FALSE(table.GetDrawOper() & CDrawTableBase::OPER_TIP_SHOWN);
+}
+
+TEST_F(InteractionFixture, WheelScrollsThroughTheBarWithoutMovingTheSelection)
+{
+    table.SetActiveRow(3);
+    table.OnMouseWheel(0, -120, POINT{});
+    EXPECT_EQ(table.GetMove().y, 1);
+    EXPECT_EQ(table.GetLastActiveRow(), 3);
+}
+
+TEST_F(InteractionFixture, SortingByTheCodeColumnOrdersEveryColumn)
+{
+    const std::string before = Text(1, 1) + Text(0, 1);
+    EXPECT_EQ(table.SortOfCol(0, 1, kRows - 1, 1, 0), 1);
+    for (int r = 2; r < kRows; ++r) EXPECT_LT(Text(0, r - 1), Text(0, r));
+    bool found = false;
+    for (int r = 1; r < kRows; ++r) found = found || (Text(1, r) + Text(0, r)) == before;
+    EXPECT_TRUE(found);
+    ExpectGolden("table_sorted");
+}
+
+TEST_F(InteractionFixture, SnakeTableFlowsAcrossColumns)
+{
+    QuoteTable snake;
+    TestRegionNode snakeNode(300, 100);
+    snakeNode.Host(&snake);
+    snake.SetStyle(0x2);
+    snake.SetColCount(1);
+    ColInfoStruct info{100, 0};
+    snake.SetColInfo(0, &info);
+    for (int i = 0; i < 14; ++i)
+        snake.CreateCell(i == 0 ? std::string("标题") : std::to_string(i), i == 0 ? 2 : 5, 10,
+                         0x2, 0x8 | 0x2, 0, -1);
+    snake.SetRowCount(14);
+    snake.SetFixRowCount(1);
+    snake.SetRowHeight(20);
+    snake.SetRect(RECT{0, 0, 300, 100});
+    EXPECT_EQ(snake.GetColCount(), 3);
+    EXPECT_EQ(snake.PointToIndex(POINT{2, 0}), 0);
+    EXPECT_EQ(snake.PointToIndex(POINT{2, 1}), 9);
+}
+
+} // namespace

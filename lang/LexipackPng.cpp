@@ -23,12 +23,16 @@ void readBytes(png_structp png, png_bytep out, png_size_t count)
     state->position += count;
 }
 
+// A broken resource is a failed decode (null bitmap), not a line on the console.
+[[noreturn]] void onError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void onWarning(png_structp, png_const_charp) {}
+
 } // namespace
 
 bool decodePng(const unsigned char* bytes, size_t length, DecodedImage& out)
 {
     if (!bytes || length < 8 || png_sig_cmp(bytes, 0, 8) != 0) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <tinyxml.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -126,6 +127,38 @@ TEST_F(LexipackTest, DocumentsComeAsTheirBytesWithOneZeroAdded)
     ASSERT_NE(fromModule, nullptr);
     EXPECT_STREQ(fromModule, "<root/>");
     lexipack().FreeBuffer(fromModule, true);
+}
+
+TEST_F(LexipackTest, ColourAndFontDefaults)
+{
+    const struct {
+        UINT id;
+        const char* holder;
+        int count;
+        const char* absent[2];
+    } documents[] = {{3017, "//ColorScheme[@name=\"经典风格\"]", 161, {"ID45", "ID1016"}},
+                     {3022, "//ClassicalFont/Group", 66, {"ID2043", "ID24"}}};
+    for (const auto& d : documents) {
+        int length = 0;
+        char* bytes = lexipack().GetXml(d.id, &length);
+        ASSERT_NE(bytes, nullptr) << d.id;
+        TiXmlDocument document;
+        document.Parse(bytes, nullptr, TIXML_ENCODING_LEGACY);
+        lexipack().FreeBuffer(bytes, true);
+        ASSERT_FALSE(document.Error()) << d.id << " " << document.ErrorDesc();
+        int count = 0;
+        const TiXmlElement* holder = nullptr;
+        for (const TiXmlElement* e = document.RootElement()->FirstChildElement(); e;
+             e = e->NextSiblingElement()) {
+            if (std::strcmp(e->Value(), "ColorScheme") == 0) holder = e;
+            if (std::strcmp(e->Value(), "ClassicalFont") == 0) holder = e->FirstChildElement("Group");
+        }
+        ASSERT_NE(holder, nullptr);
+        for (const TiXmlElement* e = holder->FirstChildElement(); e; e = e->NextSiblingElement())
+            ++count;
+        EXPECT_EQ(count, d.count) << d.id;
+        for (const char* name : d.absent) EXPECT_EQ(holder->FirstChildElement(name), nullptr);
+    }
 }
 
 TEST_F(LexipackTest, SafetyDocumentIsServedPacked)

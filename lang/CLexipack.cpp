@@ -113,9 +113,18 @@ HBITMAP bitmapOf(const lexipack::DecodedImage& image)
 
 } // namespace
 
-HANDLE CLexipack::GetImageFrom(HINSTANCE, UINT, UINT, int, int, UINT)
+HANDLE CLexipack::GetImageFrom(HINSTANCE module, UINT id, UINT type, int, int, UINT)
 {
-    return nullptr; // the catalogue's bitmaps are not carried by this build
+    // Bitmaps are kept as PNG data under the type "BITMAP"; other image kinds (icons,
+    // cursors) have no resources in this form.
+    if (type != lexipack::kImageBitmap) return nullptr;
+    const lexipack::Resource* resource = lexipack::findResource(module, "BITMAP", id);
+    if (!resource) return nullptr;
+    lexipack::DecodedImage image;
+    if (!lexipack::decodePng(reinterpret_cast<const unsigned char*>(resource->bytes),
+                             resource->length, image))
+        return nullptr;
+    return bitmapOf(image);
 }
 
 HANDLE CLexipack::GetImage(UINT id, UINT type, int cx, int cy, UINT flags)

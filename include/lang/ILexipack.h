@@ -52,6 +52,10 @@ protected:
 };
 
 namespace lexipack {
+// The image kinds of GetImage (the values of the window system's IMAGE_ constants).
+inline constexpr UINT kImageBitmap = 0;
+inline constexpr UINT kImageIcon = 1;
+inline constexpr UINT kImageCursor = 2;
 inline constexpr const char* kServiceId = "Lexipack.CLexipack";
 inline constexpr const char* kModuleFileName = "Lexipack.dll";
 } // namespace lexipack

@@ -6,6 +6,7 @@
 #include "common/Convert.h"
 #include "common/Packlet.h"
 #include "modhost/PluginEntry.h"
+#include "platform/wingdi.h"
 #include "util/ChineseText.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +72,8 @@ protected:
         static std::string strings = "9001\t" + g_longText + "\n";
         g_entries = {{"STRINGTABLE", 0, 2052, strings.data(), strings.size()},
                      {"XML", 77, 2052, "<root/>", 7},
-                     {"PNG", 5, 2052, g_pngAlpha.data(), g_pngAlpha.size()}};
+                     {"PNG", 5, 2052, g_pngAlpha.data(), g_pngAlpha.size()},
+                     {"BITMAP", 6, 2052, g_pngAlpha.data(), g_pngAlpha.size()}};
         g_table = {g_entries.data(), g_entries.size()};
     }
     void SetUp() override
@@ -270,6 +272,19 @@ TEST_F(LexipackTest, PngDecodesAndPremultipliesByTruncation)
     EXPECT_FALSE(lexipack::decodePng(reinterpret_cast<const unsigned char*>(rgb.data()), 20, image));
     // The catalogue holds no PNG: the own operation answers null for every id.
     EXPECT_EQ(lexipack().GetPngBitmap(5, TRUE), nullptr);
+
+    // A bitmap of another module, through its handle.
+    auto self = reinterpret_cast<HINSTANCE>(dlopen(nullptr, RTLD_LAZY));
+    HANDLE bitmap = lexipack().GetImageFrom(self, 6, lexipack::kImageBitmap, 0, 0, 0);
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP info{};
+    ASSERT_NE(GetObject(bitmap, sizeof info, &info), 0);
+    EXPECT_EQ(info.bmWidth, 2);
+    EXPECT_EQ(info.bmHeight, 1);
+    EXPECT_EQ(info.bmBitsPixel, 32);
+    DeleteObject(bitmap);
+    EXPECT_EQ(lexipack().GetImageFrom(self, 6, lexipack::kImageIcon, 0, 0, 0), nullptr);
+    EXPECT_EQ(lexipack().GetImage(3032, lexipack::kImageBitmap, 0, 0, 0), nullptr);
 }
 
 } // namespace

@@ -134,7 +134,12 @@ HANDLE CLexipack::GetImage(UINT id, UINT type, int cx, int cy, UINT flags)
 
 HBITMAP CLexipack::GetPngBitmap(UINT id, BOOL premultiply)
 {
-    const lexipack::Resource* resource = lexipack::findResource(lexipack::ownModule(), "PNG", id);
+    return PngBitmapFrom(lexipack::ownModule(), id, premultiply);
+}
+
+HBITMAP CLexipack::PngBitmapFrom(HINSTANCE module, UINT id, BOOL premultiply)
+{
+    const lexipack::Resource* resource = lexipack::findResource(module, "PNG", id);
     if (!resource) return nullptr;
     lexipack::DecodedImage image;
     if (!lexipack::decodePng(reinterpret_cast<const unsigned char*>(resource->bytes),

@@ -28,6 +28,9 @@ public:
     HMENU GetMenuFrom(HINSTANCE module, UINT id) override;
     HMENU GetMenu(UINT id) override;
 
+    // GetPngBitmap over the resources of any module (the service itself reads its own only).
+    HBITMAP PngBitmapFrom(HINSTANCE module, UINT id, BOOL premultiply);
+
     // Reads the override file of an install folder into the table (tests call it again after
     // changing the file; the library reads it once).
     void LoadOverrides(const std::string& file);

@@ -284,6 +284,22 @@ TEST_F(LexipackTest, PngDecodesAndPremultipliesByTruncation)
     EXPECT_EQ(info.bmBitsPixel, 32);
     DeleteObject(bitmap);
     EXPECT_EQ(lexipack().GetImageFrom(self, 6, lexipack::kImageIcon, 0, 0, 0), nullptr);
+
+    // The PNG operation hands out a 32-bit bitmap whose colours are premultiplied when asked.
+    for (BOOL premultiply : {TRUE, FALSE}) {
+        HBITMAP png = lexipack().PngBitmapFrom(self, 5, premultiply);
+        ASSERT_NE(png, nullptr);
+        BITMAP dib{};
+        ASSERT_NE(GetObject(png, sizeof dib, &dib), 0);
+        ASSERT_EQ(dib.bmBitsPixel, 32);
+        ASSERT_NE(dib.bmBits, nullptr);
+        const auto* bits = static_cast<const unsigned char*>(dib.bmBits);
+        const std::vector<unsigned char> pixels(bits, bits + 8);
+        const std::vector<unsigned char> premultiplied{0, 0, 0, 0, 128, 0, 128, 128};
+        const std::vector<unsigned char> straight{200, 100, 50, 0, 255, 1, 255, 128};
+        EXPECT_EQ(pixels, premultiply ? premultiplied : straight);
+        DeleteObject(png);
+    }
     EXPECT_EQ(lexipack().GetImage(3032, lexipack::kImageBitmap, 0, 0, 0), nullptr);
 }
 

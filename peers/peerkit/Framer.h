@@ -20,6 +20,15 @@ struct PeerMessage {
     uint32_t inflatedLength = 0;
     std::string body;
     uint32_t check = 0; // the check value as received (0 when the protocol has none)
+
+    static PeerMessage make(uint32_t id, std::string body = {}, uint64_t request = 0)
+    {
+        PeerMessage out;
+        out.messageId = id;
+        out.requestId = request;
+        out.body = std::move(body);
+        return out;
+    }
 };
 
 enum class FeedResult {

@@ -8,15 +8,6 @@ using namespace peerkit;
 
 namespace {
 
-PeerMessage message(uint32_t id, std::string body, uint64_t request = 0)
-{
-    PeerMessage out;
-    out.messageId = id;
-    out.requestId = request;
-    out.body = std::move(body);
-    return out;
-}
-
 std::string hex(const std::string& bytes)
 {
     static const char* digits = "0123456789ABCDEF";
@@ -31,13 +22,13 @@ std::string hex(const std::string& bytes)
 TEST(QuoteFramerTest, HeartbeatHasTheFixedBytes)
 {
     CheckedPacketFramer framer;
-    EXPECT_EQ(hex(framer.encode(message(120, ""), false)),
+    EXPECT_EQ(hex(framer.encode(PeerMessage::make(120, ""), false)),
               "03E90078" + std::string(26, '0') + "00000064");
 }
 
 TEST(QuoteFramerTest, EncodesTheHeadBigEndian)
 {
-    PeerMessage login = message(100, std::string(48, 'u'), 0x01020304);
+    PeerMessage login = PeerMessage::make(100, std::string(48, 'u'), 0x01020304);
     std::string bytes = CheckedPacketFramer().encode(login, false);
     ASSERT_EQ(bytes.size(), 17u + 48u + 4u);
     EXPECT_EQ(hex(bytes.substr(0, 17)), "03E9006401020304000000300000000000");
@@ -49,9 +40,10 @@ TEST(QuoteFramerTest, EncodesTheHeadBigEndian)
 TEST(QuoteFramerTest, SplitAtEveryByteReassemblesInOrder)
 {
     CheckedPacketFramer encoder;
-    const std::string stream = encoder.encode(message(1001, "alpha", 1), false) +
-                               encoder.encode(message(120, ""), false) +
-                               encoder.encode(message(1031, std::string(300, '\x7f'), 3), false);
+    const std::string stream =
+        encoder.encode(PeerMessage::make(1001, "alpha", 1), false) +
+        encoder.encode(PeerMessage::make(120, ""), false) +
+        encoder.encode(PeerMessage::make(1031, std::string(300, '\x7f'), 3), false);
     for (size_t cut = 1; cut < stream.size(); ++cut) {
         CheckedPacketFramer framer;
         std::vector<PeerMessage> out;
@@ -70,11 +62,11 @@ TEST(QuoteFramerTest, SplitAtEveryByteReassemblesInOrder)
 TEST(QuoteFramerTest, ChecksDecideWhatIsAccepted)
 {
     CheckedPacketFramer encoder;
-    std::string good = encoder.encode(message(1001, "body"), false);
+    std::string good = encoder.encode(PeerMessage::make(1001, "body"), false);
     std::string upperByte = good;
     upperByte[upperByte.size() - 2] = 1; // low byte right, an upper byte set
-    std::string wrong = encoder.encode(message(1001, "body"), true);
-    std::string emptyBody = encoder.encode(message(120, ""), false);
+    std::string wrong = encoder.encode(PeerMessage::make(1001, "body"), true);
+    std::string emptyBody = encoder.encode(PeerMessage::make(120, ""), false);
     emptyBody.replace(emptyBody.size() - 4, 4, "\xAA\xBB\xCC\xDD", 4);
 
     const struct {
@@ -105,9 +97,9 @@ TEST(QuoteFramerTest, ChecksDecideWhatIsAccepted)
 TEST(QuoteFramerTest, ABadPacketAmongGoodOnesIsDroppedAlone)
 {
     CheckedPacketFramer encoder;
-    const std::string stream = encoder.encode(message(1001, "one"), false) +
-                               encoder.encode(message(1001, "bad"), true) +
-                               encoder.encode(message(1001, "three"), false);
+    const std::string stream = encoder.encode(PeerMessage::make(1001, "one"), false) +
+                               encoder.encode(PeerMessage::make(1001, "bad"), true) +
+                               encoder.encode(PeerMessage::make(1001, "three"), false);
     CheckedPacketFramer framer;
     std::vector<PeerMessage> out;
     std::string error;
@@ -123,7 +115,8 @@ TEST(QuoteFramerTest, OversizedLengthBreaksTheStream)
     PacketLayout layout;
     layout.maxBodyLength = 1000;
     CheckedPacketFramer framer(layout);
-    std::string bytes = CheckedPacketFramer().encode(message(1001, std::string(1001, 'x')), false);
+    std::string bytes =
+        CheckedPacketFramer().encode(PeerMessage::make(1001, std::string(1001, 'x')), false);
     std::vector<PeerMessage> out;
     std::string error;
     EXPECT_EQ(framer.feed(bytes.data(), 17, out, error), FeedResult::Broken);
@@ -133,7 +126,7 @@ TEST(QuoteFramerTest, OversizedLengthBreaksTheStream)
 TEST(AnalysisFramerTest, WideHeadAndSignedChecksOut)
 {
     CheckedPacketFramer framer(PacketLayout::analysis());
-    PeerMessage push = message(1001, "\xF0\xF1", 0x0000000100000002ull);
+    PeerMessage push = PeerMessage::make(1001, "\xF0\xF1", 0x0000000100000002ull);
     std::string bytes = framer.encode(push, false);
     ASSERT_EQ(bytes.size(), 21u + 2u + 4u);
     EXPECT_EQ(hex(bytes.substr(0, 21)), "03E903E90000000100000002000000020000000000");
@@ -158,8 +151,8 @@ TEST(AnalysisFramerTest, WideHeadAndSignedChecksOut)
 TEST(LengthPrefixFramerTest, RoundTripAndImpossibleLengths)
 {
     LengthPrefixFramer framer(1000);
-    std::string stream =
-        framer.encode(message(7, "one"), false) + framer.encode(message(8, ""), false);
+    std::string stream = framer.encode(PeerMessage::make(7, "one"), false) +
+                         framer.encode(PeerMessage::make(8, ""), false);
     std::vector<PeerMessage> out;
     std::string error;
     for (char c : stream)
@@ -178,7 +171,7 @@ TEST(LengthPrefixFramerTest, RoundTripAndImpossibleLengths)
 
 TEST(CompressBodyTest, InflatesBackToTheBody)
 {
-    PeerMessage packed = message(1001, std::string(5000, 'q'));
+    PeerMessage packed = PeerMessage::make(1001, std::string(5000, 'q'));
     ASSERT_TRUE(compressBody(packed));
     EXPECT_EQ(packed.compressed, 1);
     EXPECT_EQ(packed.inflatedLength, 5000u);

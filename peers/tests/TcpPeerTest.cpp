@@ -9,15 +9,6 @@ using namespace peerkit;
 
 namespace {
 
-PeerMessage message(uint32_t id, std::string body, uint64_t request = 0)
-{
-    PeerMessage out;
-    out.messageId = id;
-    out.requestId = request;
-    out.body = std::move(body);
-    return out;
-}
-
 std::string wire(const PeerMessage& m)
 {
     return CheckedPacketFramer().encode(m, false);
@@ -43,16 +34,16 @@ protected:
     void SetUp() override
     {
         peer.on(100, [](TcpPeer& self, TcpPeer::ClientId client, const PeerMessage& in) {
-            self.send(client, message(101, std::string("\0\0", 2), in.requestId));
+            self.send(client, PeerMessage::make(101, std::string("\0\0", 2), in.requestId));
         });
         peer.setLogin(100, [](TcpPeer& self, TcpPeer::ClientId client, const PeerMessage& in) {
-            self.send(client, message(101, std::string("\0\1", 2), in.requestId));
+            self.send(client, PeerMessage::make(101, std::string("\0\1", 2), in.requestId));
         });
         peer.on(1010, [](TcpPeer& self, TcpPeer::ClientId client, const PeerMessage& in) {
-            self.send(client, message(1011, in.body, in.requestId));
+            self.send(client, PeerMessage::make(1011, in.body, in.requestId));
         });
         peer.onOther([](TcpPeer& self, TcpPeer::ClientId client, const PeerMessage& in) {
-            self.send(client, message(130, "unknown " + std::to_string(in.messageId)));
+            self.send(client, PeerMessage::make(130, "unknown " + std::to_string(in.messageId)));
         });
     }
 
@@ -66,8 +57,9 @@ TEST_F(TcpPeerTest, AnswersByMessageIdAndCountsWhatCame)
     start();
     PlainClient client(peer.port());
     ASSERT_TRUE(client.connected());
-    ASSERT_TRUE(client.send(wire(message(100, std::string(48, 'a'), 5)) +
-                            wire(message(1010, "hello", 6)) + wire(message(4242, ""))));
+    ASSERT_TRUE(client.send(wire(PeerMessage::make(100, std::string(48, 'a'), 5)) +
+                            wire(PeerMessage::make(1010, "hello", 6)) +
+                            wire(PeerMessage::make(4242, ""))));
     auto replies = readMessages(client, 3);
     ASSERT_EQ(replies.size(), 3u);
     EXPECT_EQ(replies[0].messageId, 101u);
@@ -83,8 +75,8 @@ TEST_F(TcpPeerTest, BadChecksAreCountedAndTheConnectionStays)
 {
     start();
     PlainClient client(peer.port());
-    ASSERT_TRUE(client.send(CheckedPacketFramer().encode(message(1010, "bad"), true)));
-    ASSERT_TRUE(client.send(wire(message(1010, "good"))));
+    ASSERT_TRUE(client.send(CheckedPacketFramer().encode(PeerMessage::make(1010, "bad"), true)));
+    ASSERT_TRUE(client.send(wire(PeerMessage::make(1010, "good"))));
     auto replies = readMessages(client, 1);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].body, "good");
@@ -119,8 +111,8 @@ TEST_F(TcpPeerTest, ReplyFaultsShapeWhatTheClientGets)
         SCOPED_TRACE(c.name);
         peer.setFaults(c.faults);
         PlainClient client(peer.port());
-        ASSERT_TRUE(client.send(wire(message(1010, "payload!", 9))));
-        const std::string expected = wire(message(1011, "payload!", 9));
+        ASSERT_TRUE(client.send(wire(PeerMessage::make(1010, "payload!", 9))));
+        const std::string expected = wire(PeerMessage::make(1011, "payload!", 9));
         std::string got = client.read(expected.size() + c.faults.garbageBytes);
         if (c.framesCleanly) {
             EXPECT_EQ(got, expected);
@@ -143,7 +135,7 @@ TEST_F(TcpPeerTest, LoginsAndConnectionsCanBeRefused)
     peer.setFaults(faults);
     {
         PlainClient client(peer.port());
-        ASSERT_TRUE(client.send(wire(message(100, std::string(48, 'a')))));
+        ASSERT_TRUE(client.send(wire(PeerMessage::make(100, std::string(48, 'a')))));
         auto replies = readMessages(client, 1);
         ASSERT_EQ(replies.size(), 1u);
         EXPECT_EQ(replies[0].body, std::string("\0\1", 2));
@@ -162,14 +154,14 @@ TEST_F(TcpPeerTest, RefusedLoginWithoutARefusalDropsTheConnection)
     TcpPeer bare{TcpPeerOptions{"bare", 0, 60000}};
     bare.setLogin(100, nullptr);
     bare.on(100, [](TcpPeer& self, TcpPeer::ClientId client, const PeerMessage&) {
-        self.send(client, message(101, std::string("\0\0", 2)));
+        self.send(client, PeerMessage::make(101, std::string("\0\0", 2)));
     });
     ASSERT_TRUE(bare.start().success);
     TcpFaults faults;
     faults.refuseLogins = true;
     bare.setFaults(faults);
     PlainClient client(bare.port());
-    ASSERT_TRUE(client.send(wire(message(100, ""))));
+    ASSERT_TRUE(client.send(wire(PeerMessage::make(100, ""))));
     EXPECT_TRUE(client.closedWithin(3000));
 }
 
@@ -180,7 +172,8 @@ TEST_F(TcpPeerTest, DropsAfterTheMessageLimitOnceRepliesAreOut)
     faults.dropAfterMessages = 2;
     peer.setFaults(faults);
     PlainClient client(peer.port());
-    ASSERT_TRUE(client.send(wire(message(1010, "1")) + wire(message(1010, "2"))));
+    ASSERT_TRUE(
+        client.send(wire(PeerMessage::make(1010, "1")) + wire(PeerMessage::make(1010, "2"))));
     auto replies = readMessages(client, 2);
     EXPECT_EQ(replies.size(), 2u);
     EXPECT_TRUE(client.closedWithin(3000));
@@ -188,7 +181,7 @@ TEST_F(TcpPeerTest, DropsAfterTheMessageLimitOnceRepliesAreOut)
 
 TEST_F(TcpPeerTest, TimersPushToEveryClient)
 {
-    peer.addTimer(20, [](TcpPeer& self) { self.broadcast(message(1111, "time")); });
+    peer.addTimer(20, [](TcpPeer& self) { self.broadcast(PeerMessage::make(1111, "time")); });
     start();
     PlainClient first(peer.port());
     PlainClient second(peer.port());
@@ -206,7 +199,7 @@ TEST_F(TcpPeerTest, DropClientClosesOnlyThatOne)
     ASSERT_TRUE(peer.waitForClients(2, 5000));
     peer.dropClient(peer.clients().front());
     EXPECT_TRUE(first.closedWithin(3000));
-    ASSERT_TRUE(second.send(wire(message(1010, "still here"))));
+    ASSERT_TRUE(second.send(wire(PeerMessage::make(1010, "still here"))));
     EXPECT_EQ(readMessages(second, 1).size(), 1u);
 }
 

@@ -27,15 +27,6 @@ std::string heartbeatPacket()
     return peerkit::CheckedPacketFramer().encode(beat, false);
 }
 
-PeerMessage message(uint32_t id, std::string body, uint64_t request = 0)
-{
-    PeerMessage out;
-    out.messageId = id;
-    out.requestId = request;
-    out.body = std::move(body);
-    return out;
-}
-
 std::string patternBody(size_t size, int seed)
 {
     std::string body(size, '\0');
@@ -74,7 +65,7 @@ protected:
     void SetUp() override
     {
         peer.on(requestId, [](TcpPeer& self, TcpPeer::ClientId client, const PeerMessage& in) {
-            self.send(client, message(replyId, in.body, in.requestId));
+            self.send(client, PeerMessage::make(replyId, in.body, in.requestId));
         });
         ASSERT_TRUE(peer.start().success);
     }
@@ -84,7 +75,7 @@ protected:
     {
         peer.stop();
         pusher = std::make_unique<TcpPeer>(peerkit::TcpPeerOptions{"test-push", 0, 60000});
-        pusher->addTimer(1, [](TcpPeer& self) { self.broadcast(message(1080, "push")); });
+        pusher->addTimer(1, [](TcpPeer& self) { self.broadcast(PeerMessage::make(1080, "push")); });
         ASSERT_TRUE(pusher->start().success);
     }
 
@@ -99,8 +90,8 @@ protected:
 
     bool sendRequest(SocketHelper& helper, const std::string& body, uint64_t request = 1)
     {
-        std::string bytes =
-            peerkit::CheckedPacketFramer().encode(message(requestId, body, request), false);
+        std::string bytes = peerkit::CheckedPacketFramer().encode(
+            PeerMessage::make(requestId, body, request), false);
         return helper.sendData(bytes.data(), static_cast<int>(bytes.size())).success;
     }
 
@@ -194,7 +185,8 @@ TEST_F(SocketHelperTest, SplitRepliesAreReassembledFromTheChunks)
         peer.setFaults(faults);
         for (int i = 0; i < 3; ++i) {
             std::string bytes = peerkit::CheckedPacketFramer().encode(
-                message(requestId, patternBody(c.bodySize, i), static_cast<uint64_t>(i)), false);
+                PeerMessage::make(requestId, patternBody(c.bodySize, i), static_cast<uint64_t>(i)),
+                false);
             ASSERT_TRUE(helper.sendData(bytes.data(), static_cast<int>(bytes.size())).success);
         }
         ASSERT_TRUE(local->waitForPackets(3, 20000));
@@ -249,7 +241,7 @@ TEST_F(SocketHelperTest, RetriesQuietlyUntilThePeerIsBack)
 
     TcpPeer back{peerkit::TcpPeerOptions{"back", port, 60000}};
     back.on(requestId, [](TcpPeer& self, TcpPeer::ClientId client, const PeerMessage& in) {
-        self.send(client, message(replyId, in.body, in.requestId));
+        self.send(client, PeerMessage::make(replyId, in.body, in.requestId));
     });
     ASSERT_TRUE(back.start().success);
     ASSERT_TRUE(recorder->waitForStatuses(2, 10000));
@@ -378,7 +370,7 @@ TEST_F(SocketHelperTest, ConcurrentSendsNeverInterleave)
             peerkit::CheckedPacketFramer framer;
             for (int i = 0; i < perThread; ++i) {
                 std::string bytes =
-                    framer.encode(message(9000, patternBody(20000, t * 1000 + i)), false);
+                    framer.encode(PeerMessage::make(9000, patternBody(20000, t * 1000 + i)), false);
                 if (!helper->sendData(bytes.data(), static_cast<int>(bytes.size())).success)
                     ++failures;
             }

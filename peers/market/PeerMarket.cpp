@@ -1,0 +1,491 @@
+#include "PeerMarket.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+
+namespace peermarket {
+
+namespace {
+
+std::mutex cacheMutex;
+
+const char* const kPrefixes[] = {
+    "华夏", "中天", "东方", "海通", "新锐", "天成", "长江", "国泰", "金石", "光明",
+    "宏达", "盛世", "恒信", "永安", "瑞丰", "博远", "同创", "星河", "远航", "嘉禾",
+    "鼎盛", "汇金", "万邦", "宝利", "信达", "通达", "凯旋", "南山", "北辰", "西部",
+    "红日", "青松", "蓝海", "紫光", "银河", "钱江", "太湖", "黄河", "泰山", "昆仑"};
+const char* const kSuffixes[] = {
+    "科技", "电子", "银行", "证券", "药业", "能源", "重工", "汽车", "传媒", "地产",
+    "化工", "食品", "电气", "材料", "机械", "通信", "环保", "农业", "物流", "软件",
+    "医疗", "建设", "矿业", "纺织", "家电", "航空", "旅游", "教育", "光电", "智能"};
+const char* const kSectorNames[] = {
+    "银行", "证券", "保险", "白酒", "半导体", "新能源车", "光伏", "医药", "军工", "房地产",
+    "煤炭", "有色金属", "钢铁", "化工", "汽车整车", "家用电器", "食品饮料", "传媒", "游戏",
+    "软件开发", "通信设备", "电力", "环保", "农业", "物流", "航空机场", "旅游酒店", "教育",
+    "建筑装饰", "机械设备", "人工智能", "云计算", "大数据", "芯片", "5G概念", "储能",
+    "锂电池", "稀土永磁", "中药", "医疗器械"};
+
+int daysInMonth(int year, int month)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return 29;
+    return days[month - 1];
+}
+
+// Day of the week of yyyymmdd, 0 Sunday.
+int weekday(uint32_t date)
+{
+    int y = static_cast<int>(date / 10000), m = static_cast<int>(date / 100 % 100),
+        d = static_cast<int>(date % 100);
+    static const int t[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    if (m < 3) y -= 1;
+    return (y + y / 4 - y / 100 + y / 400 + t[m - 1] + d) % 7;
+}
+
+uint32_t dayBefore(uint32_t date)
+{
+    int y = static_cast<int>(date / 10000), m = static_cast<int>(date / 100 % 100),
+        d = static_cast<int>(date % 100);
+    if (--d == 0) {
+        if (--m == 0) {
+            m = 12;
+            --y;
+        }
+        d = daysInMonth(y, m);
+    }
+    return static_cast<uint32_t>(y * 10000 + m * 100 + d);
+}
+
+uint64_t mix(uint64_t a, uint64_t b)
+{
+    Random random(a ^ (b * 0x9E3779B97F4A7C15ull));
+    return random.next();
+}
+
+uint64_t hashText(const std::string& text)
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+float roundTo(double value, double step)
+{
+    return static_cast<float>(std::round(value / step) * step);
+}
+
+// Bars folded into one: open of the first, close of the last, extremes, sums.
+Bar fold(const std::vector<Bar>& bars, size_t begin, size_t end)
+{
+    Bar out = bars[begin];
+    for (size_t i = begin + 1; i < end; ++i) {
+        out.high = std::max(out.high, bars[i].high);
+        out.low = std::min(out.low, bars[i].low);
+        out.close = bars[i].close;
+        out.volume += bars[i].volume;
+        out.amount += bars[i].amount;
+        out.turnoverRate += bars[i].turnoverRate;
+        out.date = bars[i].date;
+        out.time = bars[i].time;
+    }
+    return out;
+}
+
+} // namespace
+
+uint64_t Random::next()
+{
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+double Random::uniform() { return static_cast<double>(next() >> 11) / 9007199254740992.0; }
+
+double Random::normal()
+{
+    const double u1 = std::max(uniform(), 1e-12), u2 = uniform();
+    return std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2);
+}
+
+int Random::range(int low, int high)
+{
+    return low + static_cast<int>(next() % static_cast<uint64_t>(high - low + 1));
+}
+
+std::string Security::key() const
+{
+    static const char* const markets[] = {"SH", "SZ", "CSI", "BJ", "BK", "EX", "OTHER"};
+    return code + "." + markets[market];
+}
+
+double Security::limitPercent() const
+{
+    if (kind == Index || kind == Block) return 0;
+    if (market == BJ) return 30;
+    if (code.rfind("300", 0) == 0 || code.rfind("688", 0) == 0) return 20;
+    return kind == Bond ? 20 : 10;
+}
+
+uint32_t sessionMinuteTime(int minute)
+{
+    const int start = minute < 120 ? 9 * 60 + 31 + minute : 13 * 60 + 1 + (minute - 120);
+    return static_cast<uint32_t>(start / 60 * 100 + start % 60);
+}
+
+int sessionMinutesAt(uint32_t hhmmss)
+{
+    const int minutes = static_cast<int>(hhmmss / 10000) * 60 + static_cast<int>(hhmmss / 100 % 100);
+    if (minutes < 9 * 60 + 30) return 0;
+    if (minutes < 11 * 60 + 30) return minutes - (9 * 60 + 30);
+    if (minutes < 13 * 60) return 120;
+    if (minutes < 15 * 60) return 120 + minutes - 13 * 60;
+    return kSessionMinutes;
+}
+
+PeerMarket::PeerMarket(uint64_t seed, uint32_t tradingDate) : m_seed(seed), m_tradingDate(tradingDate)
+{
+    build();
+}
+
+void PeerMarket::addSecurity(int market, int kind, std::string code, std::string name, double price)
+{
+    Security security;
+    security.market = market;
+    security.kind = kind;
+    security.code = std::move(code);
+    security.name = std::move(name);
+    security.seed = mix(m_seed, hashText(security.key()));
+    Random random(security.seed);
+    security.previousClose = roundTo(price, kind == Index || kind == Block ? 0.01 : security.tick());
+    security.totalShares = static_cast<uint64_t>(random.range(2, 200)) * 50000000ull;
+    security.floatShares = security.totalShares / 10 * static_cast<uint64_t>(random.range(4, 10));
+    m_byKey[security.key()] = static_cast<int>(m_securities.size());
+    m_securities.push_back(std::move(security));
+}
+
+void PeerMarket::build()
+{
+    Random random(m_seed);
+    char code[16];
+    const struct {
+        const char* code;
+        int market;
+        const char* name;
+        double level;
+    } indices[] = {
+        {"000001", SH, "上证指数", 3050}, {"000300", SH, "沪深300", 3550}, {"000016", SH, "上证50", 2450},
+        {"000688", SH, "科创50", 880},    {"000905", SH, "中证500", 5400}, {"399001", SZ, "深证成指", 9600},
+        {"399006", SZ, "创业板指", 1900}, {"399005", SZ, "中小100", 6100}, {"399300", SZ, "沪深300", 3550},
+        {"899050", BJ, "北证50", 760}};
+    for (const auto& index : indices) addSecurity(index.market, Index, index.code, index.name, index.level);
+
+    const int prefixes = static_cast<int>(std::size(kPrefixes));
+    const int suffixes = static_cast<int>(std::size(kSuffixes));
+    auto stockName = [&](int n, int offset) {
+        const int i = n + offset;
+        return std::string(kPrefixes[i % prefixes]) + kSuffixes[(i / prefixes + i) % suffixes];
+    };
+    auto price = [&] { return std::exp(random.uniform() * 4.0 + 1.0); }; // about 2.7 to 150
+    for (int n = 0; n < 1000; ++n) {
+        std::snprintf(code, sizeof code, "%06d", 600000 + n);
+        addSecurity(SH, Stock, code, stockName(n, 0), price());
+    }
+    for (int n = 0; n < 200; ++n) {
+        std::snprintf(code, sizeof code, "%06d", 688001 + n);
+        addSecurity(SH, Stock, code, stockName(n, 7), price());
+    }
+    for (int n = 0; n < 800; ++n) {
+        std::snprintf(code, sizeof code, "%06d", 1 + n);
+        addSecurity(SZ, Stock, code, stockName(n, 13), price());
+    }
+    for (int n = 0; n < 400; ++n) {
+        std::snprintf(code, sizeof code, "%06d", 300001 + n);
+        addSecurity(SZ, Stock, code, stockName(n, 19), price());
+    }
+    for (int n = 0; n < 150; ++n) {
+        std::snprintf(code, sizeof code, "%06d", 830001 + n);
+        addSecurity(BJ, Stock, code, stockName(n, 29), price());
+    }
+    for (int n = 0; n < 150; ++n) {
+        std::snprintf(code, sizeof code, "%06d", 510010 + n * 10);
+        addSecurity(SH, Fund, code, std::string(kPrefixes[n % prefixes]) + kSuffixes[n % suffixes] + "ETF",
+                    0.5 + random.uniform() * 4);
+    }
+    for (int n = 0; n < 150; ++n) {
+        std::snprintf(code, sizeof code, "%06d", 159001 + n);
+        addSecurity(SZ, Fund, code, std::string(kSuffixes[n % suffixes]) + kPrefixes[n % prefixes] + "LOF",
+                    0.5 + random.uniform() * 4);
+    }
+    for (int n = 0; n < 100; ++n) {
+        std::snprintf(code, sizeof code, "%06d", 113001 + n);
+        addSecurity(SH, Bond, code, std::string(kPrefixes[n % prefixes]) + "转债", 95 + random.uniform() * 40);
+    }
+    for (int n = 0; n < 100; ++n) {
+        std::snprintf(code, sizeof code, "%06d", 123001 + n);
+        addSecurity(SZ, Bond, code, std::string(kPrefixes[(n + 11) % prefixes]) + "转债",
+                    95 + random.uniform() * 40);
+    }
+    // Sectors last, each with the stocks whose number falls in its share of the list.
+    const int firstSector = static_cast<int>(m_securities.size());
+    for (int n = 0; n < static_cast<int>(std::size(kSectorNames)); ++n) {
+        std::snprintf(code, sizeof code, "%06d", 880001 + n);
+        addSecurity(BK, Block, code, kSectorNames[n], 1000);
+    }
+    const int sectorCount = static_cast<int>(std::size(kSectorNames));
+    for (int i = 0; i < firstSector; ++i) {
+        if (m_securities[i].kind != Stock) continue;
+        const int sector = firstSector + static_cast<int>(mix(m_seed, static_cast<uint64_t>(i)) % sectorCount);
+        m_securities[i].sectors.push_back(sector);
+        m_constituents[sector].push_back(i);
+    }
+}
+
+const Security* PeerMarket::find(const std::string& key) const
+{
+    const int index = indexOf(key);
+    return index < 0 ? nullptr : &m_securities[index];
+}
+
+int PeerMarket::indexOf(const std::string& key) const
+{
+    auto found = m_byKey.find(key);
+    return found == m_byKey.end() ? -1 : found->second;
+}
+
+const std::vector<int>& PeerMarket::constituents(int sector) const
+{
+    static const std::vector<int> none;
+    auto found = m_constituents.find(sector);
+    return found == m_constituents.end() ? none : found->second;
+}
+
+std::vector<uint32_t> PeerMarket::historyDates(int count) const
+{
+    std::vector<uint32_t> dates;
+    uint32_t date = m_tradingDate;
+    while (static_cast<int>(dates.size()) < count) {
+        date = dayBefore(date);
+        const int day = weekday(date);
+        if (day != 0 && day != 6) dates.push_back(date);
+    }
+    std::reverse(dates.begin(), dates.end());
+    return dates;
+}
+
+const std::vector<Bar>& PeerMarket::dailyBars(const Security& security) const
+{
+    const int index = indexOf(security.key());
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    auto cached = m_dailyCache.find(index);
+    if (cached != m_dailyCache.end()) return cached->second;
+    std::vector<Bar> bars;
+    const std::vector<uint32_t> dates = historyDates(1000);
+    bars.reserve(dates.size());
+    Random random(security.seed ^ 0xD1B54A32D192ED03ull);
+    // Walk backwards from today's previous close so that it stays the anchor of the series.
+    double close = security.previousClose;
+    const double volatility = security.kind == Index ? 0.011 : security.kind == Bond ? 0.006 : 0.022;
+    const double tick = security.kind == Index || security.kind == Block ? 0.01 : security.tick();
+    std::vector<double> closes(dates.size());
+    for (size_t i = dates.size(); i-- > 0;) {
+        closes[i] = close;
+        close = std::max(close / std::exp(random.normal() * volatility), tick * 10);
+    }
+    double previous = close;
+    for (size_t i = 0; i < dates.size(); ++i) {
+        Bar bar;
+        bar.date = dates[i];
+        bar.open = roundTo(previous * (1 + random.normal() * volatility * 0.3), tick);
+        bar.close = roundTo(closes[i], tick);
+        const double spread = std::abs(random.normal()) * volatility * previous * 0.6;
+        bar.high = roundTo(std::max(bar.open, bar.close) + spread, tick);
+        bar.low = roundTo(std::max(std::min(bar.open, bar.close) - spread, tick), tick);
+        const double turnover = 0.2 + random.uniform() * 3.0; // percent
+        bar.volume = static_cast<uint64_t>(security.floatShares * turnover / 100.0) / 100 * 100;
+        bar.amount = static_cast<double>(bar.volume) * (bar.high + bar.low) / 2.0;
+        bar.turnoverRate = static_cast<float>(turnover);
+        bars.push_back(bar);
+        previous = closes[i];
+    }
+    return m_dailyCache.emplace(index, std::move(bars)).first->second;
+}
+
+const std::vector<double>& PeerMarket::intraday(const Security& security) const
+{
+    const int index = indexOf(security.key());
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    auto cached = m_intradayCache.find(index);
+    if (cached != m_intradayCache.end()) return cached->second;
+    Random random(mix(security.seed, m_tradingDate));
+    const double tick = security.kind == Index || security.kind == Block ? 0.01 : security.tick();
+    const double limit = security.limitPercent() / 100.0;
+    const double volatility = security.kind == Index ? 0.0008 : 0.0016;
+    std::vector<double> path(kSessionMinutes + 1);
+    double price = security.previousClose * (1 + random.normal() * 0.004);
+    for (int minute = 0; minute <= kSessionMinutes; ++minute) {
+        if (limit > 0)
+            price = std::clamp(price, security.previousClose * (1 - limit), security.previousClose * (1 + limit));
+        path[minute] = roundTo(price, tick);
+        price *= std::exp(random.normal() * volatility);
+    }
+    return m_intradayCache.emplace(index, std::move(path)).first->second;
+}
+
+std::vector<Bar> PeerMarket::minuteBars(const Security& security, int minutes) const
+{
+    const std::vector<double>& path = intraday(security);
+    minutes = std::clamp(minutes, 0, kSessionMinutes);
+    std::vector<Bar> bars;
+    bars.reserve(minutes);
+    Random random(mix(security.seed, m_tradingDate + 1));
+    const double tick = security.kind == Index || security.kind == Block ? 0.01 : security.tick();
+    for (int minute = 0; minute < minutes; ++minute) {
+        Bar bar;
+        bar.date = m_tradingDate;
+        bar.time = sessionMinuteTime(minute);
+        bar.open = static_cast<float>(path[minute]);
+        bar.close = static_cast<float>(path[minute + 1]);
+        const double wiggle = std::abs(random.normal()) * path[minute] * 0.0006;
+        bar.high = roundTo(std::max(bar.open, bar.close) + wiggle, tick);
+        bar.low = roundTo(std::min(bar.open, bar.close) - wiggle, tick);
+        bar.volume = static_cast<uint64_t>(random.range(1, 400)) * 100 * (security.kind == Index ? 1000 : 1);
+        bar.amount = static_cast<double>(bar.volume) * (bar.open + bar.close) / 2.0;
+        bar.turnoverRate = static_cast<float>(security.floatShares ? bar.volume * 100.0 / security.floatShares : 0);
+        bars.push_back(bar);
+    }
+    return bars;
+}
+
+std::vector<Bar> PeerMarket::klineBars(const Security& security, int level, int minutes,
+                                       uint32_t count, uint32_t startDate, uint32_t endDate) const
+{
+    std::vector<Bar> bars;
+    const std::vector<Bar> today = minuteBars(security, minutes);
+    auto groupMinutes = [&](int size) {
+        for (size_t begin = 0; begin < today.size(); begin += size)
+            bars.push_back(fold(today, begin, std::min(today.size(), begin + size)));
+    };
+    switch (level) {
+    case 1: bars = today; break;
+    case 2: groupMinutes(5); break;
+    case 3: groupMinutes(15); break;
+    case 4: groupMinutes(30); break;
+    case 5: groupMinutes(60); break;
+    case 11: groupMinutes(120); break;
+    default: {
+        std::vector<Bar> days = dailyBars(security);
+        if (!today.empty()) {
+            Bar bar = fold(today, 0, today.size());
+            bar.time = 0;
+            days.push_back(bar);
+        }
+        for (auto& bar : days) bar.time = 0;
+        if (level == 6) {
+            bars = std::move(days);
+            break;
+        }
+        // Week: Monday starts a group; month, quarter and year by the calendar.
+        auto groupOf = [level](uint32_t date) -> uint32_t {
+            if (level == 8) return date / 100;
+            if (level == 9) return date / 10000 * 10 + (date / 100 % 100 - 1) / 3;
+            if (level == 10) return date / 10000;
+            return 0;
+        };
+        size_t begin = 0;
+        for (size_t i = 1; i <= days.size(); ++i) {
+            bool boundary = i == days.size();
+            if (!boundary) {
+                if (level == 7) boundary = weekday(days[i].date) <= weekday(days[i - 1].date);
+                else boundary = groupOf(days[i].date) != groupOf(days[i - 1].date);
+            }
+            if (boundary) {
+                bars.push_back(fold(days, begin, i));
+                begin = i;
+            }
+        }
+        break;
+    }
+    }
+    if (startDate || endDate) {
+        std::vector<Bar> kept;
+        for (const auto& bar : bars)
+            if ((!startDate || bar.date >= startDate) && (!endDate || bar.date <= endDate)) kept.push_back(bar);
+        bars.swap(kept);
+    }
+    if (count && bars.size() > count) bars.erase(bars.begin(), bars.end() - count);
+    return bars;
+}
+
+std::vector<Tick> PeerMarket::ticks(const Security& security, int minutes) const
+{
+    const std::vector<Bar> bars = minuteBars(security, minutes);
+    std::vector<Tick> out;
+    out.reserve(bars.size() * 4);
+    Random random(mix(security.seed, m_tradingDate + 2));
+    for (const auto& bar : bars) {
+        const int end = static_cast<int>(bar.time / 100) * 60 + static_cast<int>(bar.time % 100);
+        const int start = end - 1;
+        for (int part = 0; part < 4; ++part) {
+            Tick tick;
+            tick.time = static_cast<uint32_t>((start / 60) * 10000 + (start % 60) * 100 + part * 15);
+            const double weight = (part + 1) / 4.0;
+            tick.price = roundTo(bar.open + (bar.close - bar.open) * weight, security.tick());
+            tick.volume = static_cast<uint32_t>(bar.volume / 4 / 100 * 100);
+            tick.dealCount = static_cast<uint32_t>(random.range(1, 30));
+            tick.direction = static_cast<uint32_t>(random.range(0, 2));
+            out.push_back(tick);
+        }
+    }
+    return out;
+}
+
+Snapshot PeerMarket::snapshot(const Security& security, int minutes) const
+{
+    Snapshot s;
+    s.previousClose = security.previousClose;
+    const double limit = security.limitPercent() / 100.0;
+    const double tick = security.kind == Index || security.kind == Block ? 0.01 : security.tick();
+    if (limit > 0) {
+        s.limitUp = roundTo(security.previousClose * (1 + limit), tick);
+        s.limitDown = roundTo(security.previousClose * (1 - limit), tick);
+    }
+    const std::vector<Bar> bars = minuteBars(security, minutes);
+    if (bars.empty()) {
+        s.latest = security.previousClose;
+    } else {
+        const Bar day = fold(bars, 0, bars.size());
+        s.open = day.open;
+        s.high = day.high;
+        s.low = day.low;
+        s.latest = day.close;
+        s.volume = day.volume;
+        s.amount = day.amount;
+        s.averagePrice = day.volume ? day.amount / static_cast<double>(day.volume) : day.close;
+        s.turnoverRate = security.floatShares ? day.volume * 100.0 / security.floatShares : 0;
+        s.amplitude = s.previousClose ? (s.high - s.low) / s.previousClose * 100.0 : 0;
+    }
+    s.changeRatio = s.previousClose ? (s.latest - s.previousClose) / s.previousClose * 100.0 : 0;
+    Random random(mix(security.seed, m_tradingDate * 1000ull + static_cast<uint64_t>(minutes)));
+    for (int level = 0; level < 5; ++level) {
+        s.bidPrice[level] = roundTo(s.latest - tick * (level + 1), tick);
+        s.askPrice[level] = roundTo(s.latest + tick * (level + 1), tick);
+        s.bidVolume[level] = static_cast<uint32_t>(random.range(1, 500)) * 100;
+        s.askVolume[level] = static_cast<uint32_t>(random.range(1, 500)) * 100;
+    }
+    if (security.kind == Block) {
+        const int sector = indexOf(security.key());
+        for (int member : constituents(sector)) {
+            const Snapshot m = snapshot(m_securities[member], minutes);
+            if (m.latest > m.previousClose) ++s.rising;
+            else if (m.latest < m.previousClose) ++s.falling;
+            else ++s.unchanged;
+        }
+    }
+    return s;
+}
+
+} // namespace peermarket

@@ -1,0 +1,126 @@
+// The generated market of the demo peers: a few thousand securities of the Shanghai, Shenzhen
+// and Beijing exchanges (stocks, funds, bonds, indices) and sectors, with Chinese names (GBK),
+// previous closes, years of daily bars, and today's minute bars and ticks that move as the
+// session runs. Everything follows from the seed and the trading date, so tests can assert
+// values; the quote server peer, the base-data peer and the sector peer serve this one market.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace peermarket {
+
+enum Market : int { SH = 0, SZ = 1, BJ = 3, BK = 4 };
+enum Kind : int { Stock = 0, Fund = 1, Index = 2, Bond = 3, Block = 4 };
+
+struct Security {
+    int market = SH;
+    int kind = Stock;
+    std::string code; // "600000"
+    std::string name; // GBK
+    double previousClose = 0; // currency units, of today
+    uint64_t totalShares = 0;
+    uint64_t floatShares = 0;
+    std::vector<int> sectors; // indexes into Market::securities() of its sectors
+    uint64_t seed = 0;        // of this security's own random stream
+
+    // "600000.SH"
+    std::string key() const;
+    // Price step and the day's limit in percent (0: none).
+    double tick() const { return kind == Fund || kind == Bond ? 0.001 : 0.01; }
+    double limitPercent() const;
+};
+
+struct Bar {
+    uint32_t date = 0; // yyyymmdd
+    uint32_t time = 0; // HHMM of the bar's end; 0 for daily and longer bars
+    float open = 0, high = 0, low = 0, close = 0;
+    uint64_t volume = 0; // shares
+    double amount = 0;   // currency
+    float turnoverRate = 0;
+};
+
+struct Tick {
+    uint32_t time = 0; // HHMMSS
+    float price = 0;
+    uint32_t volume = 0;
+    uint32_t dealCount = 0;
+    uint32_t direction = 0; // 0, 1 or 2 as the quote server sends them
+};
+
+struct Snapshot {
+    double previousClose = 0, open = 0, high = 0, low = 0, latest = 0;
+    double limitUp = 0, limitDown = 0;
+    uint64_t volume = 0;
+    double amount = 0;
+    double bidPrice[5] = {}, askPrice[5] = {};
+    uint32_t bidVolume[5] = {}, askVolume[5] = {};
+    double averagePrice = 0;
+    double changeRatio = 0; // percent
+    double turnoverRate = 0;
+    double amplitude = 0;
+    uint32_t rising = 0, falling = 0, unchanged = 0; // constituents (indices and sectors)
+};
+
+// Minutes of continuous trading: 09:30..11:30 and 13:00..15:00, 240 in all.
+constexpr int kSessionMinutes = 240;
+// HHMM of the end of session minute m (0..239): 931 .. 1130, 1301 .. 1500.
+uint32_t sessionMinuteTime(int minute);
+// Minutes of the session elapsed at a Beijing time HHMMSS (0 before 09:30, 240 after 15:00).
+int sessionMinutesAt(uint32_t hhmmss);
+
+class PeerMarket {
+public:
+    // tradingDate yyyymmdd: the day being traded; earlier weekdays are the history.
+    PeerMarket(uint64_t seed, uint32_t tradingDate);
+
+    uint64_t seed() const { return m_seed; }
+    uint32_t tradingDate() const { return m_tradingDate; }
+    const std::vector<Security>& securities() const { return m_securities; }
+    const Security* find(const std::string& key) const;
+    int indexOf(const std::string& key) const;
+    // Securities of one sector (its index in securities()).
+    const std::vector<int>& constituents(int sector) const;
+
+    // Weekdays before the trading date, newest last, at most count of them.
+    std::vector<uint32_t> historyDates(int count) const;
+    // Daily bars of the history (about four years), oldest first; today not included.
+    const std::vector<Bar>& dailyBars(const Security& security) const;
+    // Today's one-minute bars of the first minutes of the session.
+    std::vector<Bar> minuteBars(const Security& security, int minutes) const;
+    // Bars of a K-line level (1 one minute ... 11 120 minutes as the server numbers them) up to
+    // the elapsed minutes of today, at most count of the newest (0: all).
+    std::vector<Bar> klineBars(const Security& security, int level, int minutes, uint32_t count,
+                               uint32_t startDate, uint32_t endDate) const;
+    // Today's deal ticks up to the elapsed minutes (four per minute).
+    std::vector<Tick> ticks(const Security& security, int minutes) const;
+    Snapshot snapshot(const Security& security, int minutes) const;
+
+private:
+    void build();
+    void addSecurity(int market, int kind, std::string code, std::string name, double price);
+    const std::vector<double>& intraday(const Security& security) const;
+
+    uint64_t m_seed;
+    uint32_t m_tradingDate;
+    std::vector<Security> m_securities;
+    std::map<std::string, int> m_byKey;
+    std::map<int, std::vector<int>> m_constituents;
+    mutable std::map<int, std::vector<Bar>> m_dailyCache;
+    mutable std::map<int, std::vector<double>> m_intradayCache;
+};
+
+// Deterministic 64-bit stream (splitmix64).
+struct Random {
+    uint64_t state;
+    explicit Random(uint64_t seed) : state(seed) {}
+    uint64_t next();
+    double uniform(); // [0, 1)
+    double normal();  // mean 0, deviation 1
+    int range(int low, int high); // inclusive
+};
+
+} // namespace peermarket

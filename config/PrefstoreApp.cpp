@@ -38,11 +38,12 @@ CPrefstoreApp& CPrefstoreApp::instance()
 int CPrefstoreApp::InitInstance()
 {
     std::lock_guard<std::recursive_mutex> lock(appMutex());
-    if (m_initialised) return 1;
+    if (m_initialised)
+        return 1;
     m_initialised = true;
     m_exited = false;
     logger();
-    xmlpath::cacheSize(); // the path cache outlives the guard too
+    xmlpath::cacheSize();     // the path cache outlives the guard too
     static UnloadGuard guard; // constructed after the logger, so destroyed before it
     (void)guard;
 
@@ -68,7 +69,8 @@ int CPrefstoreApp::InitInstance()
 int CPrefstoreApp::ExitInstance()
 {
     std::lock_guard<std::recursive_mutex> lock(appMutex());
-    if (!m_initialised || m_exited) return 1;
+    if (!m_initialised || m_exited)
+        return 1;
     m_exited = true;
     m_initialised = false;
     delete m_manager;
@@ -81,12 +83,15 @@ int CPrefstoreApp::ExitInstance()
 
 void* serviceObject(const char* id)
 {
-    if (!id) return nullptr;
+    if (!id)
+        return nullptr;
     CPrefstoreApp& app = CPrefstoreApp::instance();
     app.InitInstance();
-    if (strcasecmp(id, "QuoteConfig") == 0) return static_cast<IMxInterfaceMng*>(app.manager());
+    if (strcasecmp(id, "QuoteConfig") == 0)
+        return static_cast<IMxInterfaceMng*>(app.manager());
     if (strcasecmp(id, "ShareSetting") == 0) {
-        if (app.sections().shareSetting) return app.sections().shareSetting();
+        if (app.sections().shareSetting)
+            return app.sections().shareSetting();
         MXLOG_ERROR(logger(), "ShareSetting is not part of this build of the configuration store");
         return nullptr;
     }

@@ -31,8 +31,7 @@ QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char* name, void* /*param*/)
     try {
         return prefstore::serviceObject(name);
     } catch (const std::exception& e) {
-        MXLOG_ERROR(prefstore::logger(), "service %s failed: %s", name ? name : "(null)",
-                    e.what());
+        MXLOG_ERROR(prefstore::logger(), "service %s failed: %s", name ? name : "(null)", e.what());
         return nullptr;
     }
 }

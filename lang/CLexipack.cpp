@@ -27,18 +27,19 @@ void CLexipack::LoadOverrides(const std::string& file)
     m_overrides.clear();
     TiXmlDocument document;
     // Byte for byte: the file is written in the interface's code page (GB2312).
-    if (!document.LoadFile(file.c_str(), TIXML_ENCODING_LEGACY)) return;
+    if (!document.LoadFile(file.c_str(), TIXML_ENCODING_LEGACY))
+        return;
     const TiXmlElement* root = document.RootElement();
     const TiXmlElement* table = root ? root->FirstChildElement("StringTable") : nullptr;
-    if (!table) return;
+    if (!table)
+        return;
     for (const TiXmlElement* item = table->FirstChildElement("Item"); item;
          item = item->NextSiblingElement("Item")) {
         const char* id = item->Attribute("id");
         const char* text = item->Attribute("str");
         m_overrides[static_cast<uint32_t>(id ? std::atoi(id) : 0)] = text ? text : "";
     }
-    MXLOG_INFO(lexipack::logger(), "%zu text overrides from %s", m_overrides.size(),
-               file.c_str());
+    MXLOG_INFO(lexipack::logger(), "%zu text overrides from %s", m_overrides.size(), file.c_str());
 }
 
 void CLexipack::Release()
@@ -51,24 +52,38 @@ HICON CLexipack::GetIconFrom(HINSTANCE, UINT)
     return nullptr; // no module of the system carries icons in this catalogue form
 }
 
-HICON CLexipack::GetIcon(UINT id) { return GetIconFrom(lexipack::ownModule(), id); }
+HICON CLexipack::GetIcon(UINT id)
+{
+    return GetIconFrom(lexipack::ownModule(), id);
+}
 
 char* CLexipack::GetXmlFrom(HINSTANCE module, UINT id, int* length)
 {
     const lexipack::Resource* resource = lexipack::findResource(module, "XML", id);
-    if (!resource) return nullptr;
-    if (length) *length = static_cast<int>(resource->length);
+    if (!resource)
+        return nullptr;
+    if (length)
+        *length = static_cast<int>(resource->length);
     char* copy = new char[resource->length + 1];
     std::memcpy(copy, resource->bytes, resource->length);
     copy[resource->length] = '\0';
     return copy;
 }
 
-char* CLexipack::GetXml(UINT id, int* length) { return GetXmlFrom(lexipack::ownModule(), id, length); }
+char* CLexipack::GetXml(UINT id, int* length)
+{
+    return GetXmlFrom(lexipack::ownModule(), id, length);
+}
 
-char* CLexipack::GetXmlTextFrom(HINSTANCE module, UINT id) { return GetXmlFrom(module, id, nullptr); }
+char* CLexipack::GetXmlTextFrom(HINSTANCE module, UINT id)
+{
+    return GetXmlFrom(module, id, nullptr);
+}
 
-char* CLexipack::GetXmlText(UINT id) { return GetXmlTextFrom(lexipack::ownModule(), id); }
+char* CLexipack::GetXmlText(UINT id)
+{
+    return GetXmlTextFrom(lexipack::ownModule(), id);
+}
 
 std::string CLexipack::GetTextFrom(HINSTANCE module, UINT id)
 {
@@ -78,15 +93,19 @@ std::string CLexipack::GetTextFrom(HINSTANCE module, UINT id)
 std::string CLexipack::GetText(UINT id)
 {
     auto it = m_overrides.find(id);
-    if (it != m_overrides.end()) return it->second;
+    if (it != m_overrides.end())
+        return it->second;
     return GetTextFrom(lexipack::ownModule(), id);
 }
 
 void CLexipack::FreeBuffer(void* buffer, bool isArray)
 {
-    if (!buffer) return;
-    if (isArray) delete[] static_cast<char*>(buffer);
-    else delete static_cast<char*>(buffer);
+    if (!buffer)
+        return;
+    if (isArray)
+        delete[] static_cast<char*>(buffer);
+    else
+        delete static_cast<char*>(buffer);
 }
 
 namespace {
@@ -102,9 +121,11 @@ HBITMAP bitmapOf(const lexipack::DecodedImage& image)
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap || !bits) return bitmap;
+    if (!bitmap || !bits)
+        return bitmap;
     const size_t sourceStride = static_cast<size_t>(image.width) * (image.bitsPerPixel / 8);
-    const size_t targetStride = ((static_cast<size_t>(image.width) * image.bitsPerPixel + 31) / 32) * 4;
+    const size_t targetStride =
+        ((static_cast<size_t>(image.width) * image.bitsPerPixel + 31) / 32) * 4;
     for (int y = 0; y < image.height; ++y)
         std::memcpy(static_cast<unsigned char*>(bits) + y * targetStride,
                     image.pixels.data() + y * sourceStride, sourceStride);
@@ -117,9 +138,11 @@ HANDLE CLexipack::GetImageFrom(HINSTANCE module, UINT id, UINT type, int, int, U
 {
     // Bitmaps are kept as PNG data under the type "BITMAP"; other image kinds (icons,
     // cursors) have no resources in this form.
-    if (type != lexipack::kImageBitmap) return nullptr;
+    if (type != lexipack::kImageBitmap)
+        return nullptr;
     const lexipack::Resource* resource = lexipack::findResource(module, "BITMAP", id);
-    if (!resource) return nullptr;
+    if (!resource)
+        return nullptr;
     lexipack::DecodedImage image;
     if (!lexipack::decodePng(reinterpret_cast<const unsigned char*>(resource->bytes),
                              resource->length, image))
@@ -140,28 +163,33 @@ HBITMAP CLexipack::GetPngBitmap(UINT id, BOOL premultiply)
 HBITMAP CLexipack::PngBitmapFrom(HINSTANCE module, UINT id, BOOL premultiply)
 {
     const lexipack::Resource* resource = lexipack::findResource(module, "PNG", id);
-    if (!resource) return nullptr;
+    if (!resource)
+        return nullptr;
     lexipack::DecodedImage image;
     if (!lexipack::decodePng(reinterpret_cast<const unsigned char*>(resource->bytes),
                              resource->length, image))
         return nullptr;
-    if (premultiply) lexipack::premultiplyAlpha(image);
+    if (premultiply)
+        lexipack::premultiplyAlpha(image);
     return bitmapOf(image);
 }
 
 HMENU CLexipack::GetMenuFrom(HINSTANCE module, UINT id)
 {
     lexipack::MenuTemplate menu;
-    if (!lexipack::loadMenuTemplate(module, id, menu)) return nullptr;
+    if (!lexipack::loadMenuTemplate(module, id, menu))
+        return nullptr;
     // The window layer has no menu objects yet: the menu is there (loadMenuTemplate), but no
     // handle can be made of it.
     static bool reported = false;
     if (!reported) {
         reported = true;
-        MXLOG_ERROR(lexipack::logger(), "menu %u: the window layer offers no menus; no handle",
-                    id);
+        MXLOG_ERROR(lexipack::logger(), "menu %u: the window layer offers no menus; no handle", id);
     }
     return nullptr;
 }
 
-HMENU CLexipack::GetMenu(UINT id) { return GetMenuFrom(lexipack::ownModule(), id); }
+HMENU CLexipack::GetMenu(UINT id)
+{
+    return GetMenuFrom(lexipack::ownModule(), id);
+}

@@ -21,8 +21,7 @@ public:
     std::string GetTextFrom(HINSTANCE module, UINT id) override;
     std::string GetText(UINT id) override;
     void FreeBuffer(void* buffer, bool isArray) override;
-    HANDLE GetImageFrom(HINSTANCE module, UINT id, UINT type, int cx, int cy,
-                        UINT flags) override;
+    HANDLE GetImageFrom(HINSTANCE module, UINT id, UINT type, int cx, int cy, UINT flags) override;
     HANDLE GetImage(UINT id, UINT type, int cx, int cy, UINT flags) override;
     HBITMAP GetPngBitmap(UINT id, BOOL premultiply) override;
     HMENU GetMenuFrom(HINSTANCE module, UINT id) override;

@@ -29,6 +29,7 @@ QUORVIN_PLUGIN_EXPORT int UninitEntity()
 
 QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char* name, void* /*param*/)
 {
-    if (!name || std::strcmp(name, "CLexipack") != 0) return nullptr;
+    if (!name || std::strcmp(name, "CLexipack") != 0)
+        return nullptr;
     return static_cast<ILexipack*>(&CLexipack::instance());
 }

@@ -22,8 +22,10 @@ void readItems(const TiXmlElement* parent, std::vector<MenuItem>& out, bool trad
             const char* caption = e->Attribute("caption");
             item.id = id ? static_cast<unsigned>(std::strtoul(id, nullptr, 10)) : 0;
             item.caption = caption ? caption : "";
-            if (traditional) item.caption = Convert::simplified_2_traditional(item.caption);
-            if (std::strcmp(e->Value(), "popup") == 0) readItems(e, item.children, traditional);
+            if (traditional)
+                item.caption = Convert::simplified_2_traditional(item.caption);
+            if (std::strcmp(e->Value(), "popup") == 0)
+                readItems(e, item.children, traditional);
         }
         out.push_back(std::move(item));
     }
@@ -34,12 +36,14 @@ void readItems(const TiXmlElement* parent, std::vector<MenuItem>& out, bool trad
 bool loadMenuTemplate(HINSTANCE module, unsigned id, MenuTemplate& out)
 {
     const Resource* resource = findResource(module, "MENU", id);
-    if (!resource) return false;
+    if (!resource)
+        return false;
     TiXmlDocument document;
     const std::string text(resource->bytes, resource->length);
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     const TiXmlElement* root = document.RootElement();
-    if (document.Error() || !root) return false;
+    if (document.Error() || !root)
+        return false;
     // A menu stored only in Simplified Chinese is shown with Traditional captions on a
     // Traditional system, except where the catalogue keeps it Simplified only (3041).
     const bool traditional = interfaceLanguage() == kLanguageTraditional &&

@@ -24,7 +24,8 @@ std::string packDocument(const char* bytes, size_t length)
     uLongf packedLength = compressBound(static_cast<uLong>(length));
     std::string packed(8 + packedLength, '\0');
     uint64_t plain = length;
-    for (int i = 0; i < 8; ++i) packed[i] = static_cast<char>((plain >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 8; ++i)
+        packed[i] = static_cast<char>((plain >> (8 * i)) & 0xFF);
     if (compress2(reinterpret_cast<Bytef*>(&packed[8]), &packedLength,
                   reinterpret_cast<const Bytef*>(bytes), static_cast<uLong>(length),
                   Z_BEST_COMPRESSION) != Z_OK)
@@ -66,11 +67,12 @@ namespace {
 
 const ResourceTable* tableOf(HINSTANCE module)
 {
-    if (!module) return nullptr;
-    if (module == ownModule()) return &ownTable().table;
-    auto function =
-        reinterpret_cast<ResourceTableFunction>(dlsym(reinterpret_cast<void*>(module),
-                                                      kResourceTableSymbol));
+    if (!module)
+        return nullptr;
+    if (module == ownModule())
+        return &ownTable().table;
+    auto function = reinterpret_cast<ResourceTableFunction>(
+        dlsym(reinterpret_cast<void*>(module), kResourceTableSymbol));
     return function ? function() : nullptr;
 }
 
@@ -82,10 +84,14 @@ const Resource* pick(const ResourceTable& table, const char* type, unsigned id, 
     const unsigned wanted = interfaceLanguage();
     for (size_t i = 0; i < table.count; ++i) {
         const Resource& r = table.entries[i];
-        if (std::strcmp(r.type, type) != 0 || (!anyId && (r.id & 0xFFFF) != number)) continue;
-        if (r.language == wanted) return &r;
-        if (r.language == kLanguageSimplified && !simplified) simplified = &r;
-        if (!fallback) fallback = &r;
+        if (std::strcmp(r.type, type) != 0 || (!anyId && (r.id & 0xFFFF) != number))
+            continue;
+        if (r.language == wanted)
+            return &r;
+        if (r.language == kLanguageSimplified && !simplified)
+            simplified = &r;
+        if (!fallback)
+            fallback = &r;
     }
     return simplified ? simplified : fallback;
 }
@@ -118,22 +124,27 @@ const ParsedStrings& parsedStrings(const Resource& blob)
     static std::map<const char*, ParsedStrings> cache;
     std::lock_guard<std::mutex> lock(mutex);
     auto found = cache.find(blob.bytes);
-    if (found != cache.end()) return found->second;
+    if (found != cache.end())
+        return found->second;
     ParsedStrings& parsed = cache[blob.bytes];
     const std::string all(blob.bytes, blob.length);
     size_t start = 0;
     while (start < all.size()) {
         size_t end = all.find('\n', start);
-        if (end == std::string::npos) end = all.size();
+        if (end == std::string::npos)
+            end = all.size();
         std::string line = all.substr(start, end - start);
         start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
         const size_t tab = line.find('\t');
-        if (tab == std::string::npos) continue;
+        if (tab == std::string::npos)
+            continue;
         const bool simplifiedOnly = line[0] == 's';
-        const unsigned id =
-            static_cast<unsigned>(std::strtoul(line.c_str() + (simplifiedOnly ? 1 : 0), nullptr, 10));
+        const unsigned id = static_cast<unsigned>(
+            std::strtoul(line.c_str() + (simplifiedOnly ? 1 : 0), nullptr, 10));
         parsed.texts[id] = unescape(line.substr(tab + 1));
         parsed.simplifiedOnly[id] = simplifiedOnly;
     }
@@ -143,7 +154,8 @@ const ParsedStrings& parsedStrings(const Resource& blob)
 // Cuts a GBK text to at most limit bytes without splitting a character.
 std::string cutToBytes(const std::string& text, size_t limit)
 {
-    if (text.size() <= limit) return text;
+    if (text.size() <= limit)
+        return text;
     size_t i = 0;
     while (i < text.size()) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
@@ -152,7 +164,8 @@ std::string cutToBytes(const std::string& text, size_t limit)
             const unsigned char second = static_cast<unsigned char>(text[i + 1]);
             n = (second >= 0x30 && second <= 0x39 && i + 3 < text.size()) ? 4 : 2;
         }
-        if (i + n > limit) break;
+        if (i + n > limit)
+            break;
         i += n;
     }
     return text.substr(0, i);
@@ -186,7 +199,8 @@ const Resource* findResource(HINSTANCE module, const char* type, unsigned id)
 std::string loadString(HINSTANCE module, unsigned id)
 {
     const ResourceTable* table = tableOf(module);
-    if (!table) return {};
+    if (!table)
+        return {};
     const unsigned wanted = interfaceLanguage();
     // A table in the interface language first; Traditional texts otherwise come from the
     // Simplified table by character mapping, except for the texts that have no Traditional form.
@@ -194,20 +208,26 @@ std::string loadString(HINSTANCE module, unsigned id)
     const Resource* simplified = nullptr;
     for (size_t i = 0; i < table->count; ++i) {
         const Resource& r = table->entries[i];
-        if (std::strcmp(r.type, "STRINGTABLE") != 0) continue;
-        if (r.language == wanted) own = &r;
-        if (r.language == kLanguageSimplified) simplified = &r;
+        if (std::strcmp(r.type, "STRINGTABLE") != 0)
+            continue;
+        if (r.language == wanted)
+            own = &r;
+        if (r.language == kLanguageSimplified)
+            simplified = &r;
     }
     const unsigned number = id & 0xFFFF;
     if (own) {
         const ParsedStrings& strings = parsedStrings(*own);
         auto it = strings.texts.find(number);
-        if (it != strings.texts.end()) return cutToBytes(it->second, 259);
+        if (it != strings.texts.end())
+            return cutToBytes(it->second, 259);
     }
-    if (!simplified) return {};
+    if (!simplified)
+        return {};
     const ParsedStrings& strings = parsedStrings(*simplified);
     auto it = strings.texts.find(number);
-    if (it == strings.texts.end()) return {};
+    if (it == strings.texts.end())
+        return {};
     std::string text = it->second;
     if (wanted == kLanguageTraditional && !strings.simplifiedOnly.at(number))
         text = Convert::simplified_2_traditional(text);

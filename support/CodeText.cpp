@@ -23,7 +23,8 @@ std::string withCase(std::string text, bool upper)
 {
     for (char& c : text) {
         const unsigned char b = static_cast<unsigned char>(c);
-        if (b < 0x80) c = static_cast<char>(upper ? std::toupper(b) : std::tolower(b));
+        if (b < 0x80)
+            c = static_cast<char>(upper ? std::toupper(b) : std::tolower(b));
     }
     return text;
 }
@@ -32,7 +33,8 @@ std::string withCase(std::string text, bool upper)
 
 std::string marketTypeToString(int market)
 {
-    if (market < 0 || market >= static_cast<int>(marketTexts().size())) return {};
+    if (market < 0 || market >= static_cast<int>(marketTexts().size()))
+        return {};
     return marketTexts()[market];
 }
 
@@ -40,13 +42,15 @@ int marketTypeFromString(const std::string& text)
 {
     const std::string upper = withCase(text, true);
     for (size_t i = 0; i < marketTexts().size(); ++i)
-        if (upper == marketTexts()[i]) return static_cast<int>(i);
+        if (upper == marketTexts()[i])
+            return static_cast<int>(i);
     return common::MARKET_OTHER;
 }
 
 std::string codeTypeToString(int kind)
 {
-    if (kind < 0 || kind >= static_cast<int>(kindTexts().size())) return {};
+    if (kind < 0 || kind >= static_cast<int>(kindTexts().size()))
+        return {};
     return kindTexts()[kind];
 }
 
@@ -54,7 +58,8 @@ int codeTypeFromString(const std::string& text)
 {
     const std::string lower = withCase(text, false);
     for (size_t i = 0; i < kindTexts().size(); ++i)
-        if (lower == kindTexts()[i]) return static_cast<int>(i);
+        if (lower == kindTexts()[i])
+            return static_cast<int>(i);
     return common::KIND_STOCK;
 }
 
@@ -77,10 +82,12 @@ bool CodeIdFromString(const std::string& text, common::CodeID& out)
     for (;;) {
         const size_t dot = text.find('.', start);
         pieces.push_back(text.substr(start, dot == std::string::npos ? dot : dot - start));
-        if (dot == std::string::npos) break;
+        if (dot == std::string::npos)
+            break;
         start = dot + 1;
     }
-    if (pieces.size() != 2 && pieces.size() != 3) return false;
+    if (pieces.size() != 2 && pieces.size() != 3)
+        return false;
     out.code = pieces[0];
     out.market = util::marketTypeFromString(pieces[1]);
     out.kind = pieces.size() == 3 ? util::codeTypeFromString(pieces[2]) : common::KIND_STOCK;

@@ -10,24 +10,31 @@ namespace {
 
 long long asInteger(const FormatArgument& v)
 {
-    if (auto p = std::get_if<long long>(&v)) return *p;
-    if (auto p = std::get_if<double>(&v)) return static_cast<long long>(*p);
+    if (auto p = std::get_if<long long>(&v))
+        return *p;
+    if (auto p = std::get_if<double>(&v))
+        return static_cast<long long>(*p);
     return std::strtoll(std::get<std::string>(v).c_str(), nullptr, 10);
 }
 
 double asDouble(const FormatArgument& v)
 {
-    if (auto p = std::get_if<double>(&v)) return *p;
-    if (auto p = std::get_if<long long>(&v)) return static_cast<double>(*p);
+    if (auto p = std::get_if<double>(&v))
+        return *p;
+    if (auto p = std::get_if<long long>(&v))
+        return static_cast<double>(*p);
     return std::strtod(std::get<std::string>(v).c_str(), nullptr);
 }
 
 std::string asText(const FormatArgument& v)
 {
-    if (auto p = std::get_if<std::string>(&v)) return *p;
+    if (auto p = std::get_if<std::string>(&v))
+        return *p;
     char buffer[64];
-    if (auto p = std::get_if<long long>(&v)) std::snprintf(buffer, sizeof buffer, "%lld", *p);
-    else std::snprintf(buffer, sizeof buffer, "%g", std::get<double>(v));
+    if (auto p = std::get_if<long long>(&v))
+        std::snprintf(buffer, sizeof buffer, "%lld", *p);
+    else
+        std::snprintf(buffer, sizeof buffer, "%g", std::get<double>(v));
     return buffer;
 }
 
@@ -53,7 +60,8 @@ std::string SafeFormat(const std::string& format, std::initializer_list<FormatAr
         // on to snprintf are rebuilt from checked characters only.
         size_t j = i + 1;
         std::string spec = "%";
-        while (j < format.size() && std::strchr("-+ #0", format[j])) spec += format[j++];
+        while (j < format.size() && std::strchr("-+ #0", format[j]))
+            spec += format[j++];
         int digits = 0;
         while (j < format.size() && format[j] >= '0' && format[j] <= '9' && digits < 3) {
             spec += format[j++];
@@ -67,7 +75,8 @@ std::string SafeFormat(const std::string& format, std::initializer_list<FormatAr
                 ++digits;
             }
         }
-        while (j < format.size() && std::strchr("hlLqjzt", format[j])) ++j;
+        while (j < format.size() && std::strchr("hlLqjzt", format[j]))
+            ++j;
         const char conversion = j < format.size() ? format[j] : '\0';
         const bool known = conversion && std::strchr("diuxXocsfFeEgG", conversion);
         if (!known || next >= args.size()) {

@@ -9,10 +9,12 @@
 std::string StringTableCfg::GetString(int id, const char* group, const char* defaultText)
 {
     const std::string fallback = defaultText ? defaultText : "";
-    if (!m_section) return fallback;
+    if (!m_section)
+        return fallback;
     char buffer[512] = {};
     const int needed = m_section->GetTextById(id, buffer, sizeof buffer, group);
-    if (needed <= 0) return fallback;
+    if (needed <= 0)
+        return fallback;
     std::string text;
     if (needed > 511) {
         std::vector<char> large(static_cast<size_t>(needed), '\0');
@@ -34,7 +36,8 @@ StringTableCfg& GetStringTableCfg()
         auto* manager = plugins ? static_cast<IMxInterfaceMng*>(plugins->GetServiceObject(
                                       prefstore::kQuoteConfigServiceId, nullptr))
                                 : nullptr;
-        if (manager) holder.setSection(manager->GetStringTable());
+        if (manager)
+            holder.setSection(manager->GetStringTable());
     }
     return holder;
 }

@@ -11,11 +11,11 @@ namespace {
 
 struct UnitTexts {
     bool loaded = false;
-    std::string wan;     // 万 (1e4)
-    std::string yi;      // 亿 (1e8)
-    std::string wanYi;   // 万亿 (1e12)
-    std::string qian;    // 千, loaded beside the others
-    std::string qianYi;  // 千亿
+    std::string wan;    // 万 (1e4)
+    std::string yi;     // 亿 (1e8)
+    std::string wanYi;  // 万亿 (1e12)
+    std::string qian;   // 千, loaded beside the others
+    std::string qianYi; // 千亿
 };
 
 UnitTexts& unitTexts()
@@ -32,7 +32,8 @@ public:
     {
         const size_t room = kValueTextSize - 1 - m_length;
         size_t n = std::strlen(text);
-        if (n > room) n = room;
+        if (n > room)
+            n = room;
         std::memcpy(m_buffer + m_length, text, n);
         m_length += n;
         m_buffer[m_length] = '\0';
@@ -47,7 +48,8 @@ public:
     {
         char text[kValueTextSize];
         const int precision = decimals < 0 ? 0 : (decimals > 20 ? 20 : decimals);
-        if (std::fabs(value) >= 1e40) value = value < 0 ? -1e40 : 1e40;
+        if (std::fabs(value) >= 1e40)
+            value = value < 0 ? -1e40 : 1e40;
         std::snprintf(text, sizeof text, "%.*f", precision, value);
         put(text);
     }
@@ -71,8 +73,10 @@ private:
 
 long long truncated(double d)
 {
-    if (d >= 9.2e18) return 9200000000000000000LL;
-    if (d <= -9.2e18) return -9200000000000000000LL;
+    if (d >= 9.2e18)
+        return 9200000000000000000LL;
+    if (d <= -9.2e18)
+        return -9200000000000000000LL;
     return static_cast<long long>(d);
 }
 
@@ -80,8 +84,10 @@ long long truncated(double d)
 void printScaled(TextOut& out, double d, const ValueFormatter& f, bool integerForm)
 {
     auto print = [&](double v) {
-        if (integerForm) out.putInteger(truncated(v));
-        else out.putDecimal(v, f.decimals);
+        if (integerForm)
+            out.putInteger(truncated(v));
+        else
+            out.putDecimal(v, f.decimals);
     };
     const UnitTexts& units = unitTexts();
     if (f.flags & FORMAT_UNIT_AUTO) {
@@ -93,14 +99,18 @@ void printScaled(TextOut& out, double d, const ValueFormatter& f, bool integerFo
                      {1e8, 100000000LL, &units.yi},
                      {1e4, 10000LL, &units.wan}};
         for (const auto& s : steps) {
-            if (d < s.threshold) continue;
-            if (f.exactValue != 0 && f.exactValue < s.exact) continue;
+            if (d < s.threshold)
+                continue;
+            if (f.exactValue != 0 && f.exactValue < s.exact)
+                continue;
             print(d / s.threshold);
             out.put(*s.text);
             return;
         }
-        if (d > 0) out.putInteger(truncated(d + 0.5));
-        else print(d);
+        if (d > 0)
+            out.putInteger(truncated(d + 0.5));
+        else
+            print(d);
         return;
     }
     if (f.flags & FORMAT_UNIT_YI) {
@@ -127,7 +137,8 @@ void printScaled(TextOut& out, double d, const ValueFormatter& f, bool integerFo
 bool runFormatter(ValueFormatter& f)
 {
     LoadUnitTexts();
-    if (f.divisor == 0) f.divisor = 1;
+    if (f.divisor == 0)
+        f.divisor = 1;
     return f.Format();
 }
 
@@ -136,11 +147,13 @@ bool runFormatter(ValueFormatter& f)
 void LoadUnitTexts()
 {
     UnitTexts& units = unitTexts();
-    if (units.loaded) return;
+    if (units.loaded)
+        return;
     StringTableCfg& table = GetStringTableCfg();
     // Loaded once; but a call that comes before the configuration store is there does not
     // leave the units empty for the rest of the session: it tries again next time.
-    if (!table.section()) return;
+    if (!table.section())
+        return;
     units.qian = table.GetString(10012, "system", "");
     units.wan = table.GetString(10013, "system", "");
     units.yi = table.GetString(10014, "system", "");
@@ -151,7 +164,8 @@ void LoadUnitTexts()
 
 bool ValueFormatter::Format()
 {
-    if (!output) return false;
+    if (!output)
+        return false;
     TextOut out(output);
     const double x = value;
     const double d = x / static_cast<double>(divisor == 0 ? 1 : divisor);
@@ -179,18 +193,23 @@ bool ValueFormatter::Format()
     }
     const long long integerPart = truncated(x);
     char sign = ' ';
-    if (integerPart > base && (flags & FORMAT_SIGN_PLUS)) sign = '+';
-    else if (integerPart < base && (flags & FORMAT_SIGN_MINUS)) sign = '-';
+    if (integerPart > base && (flags & FORMAT_SIGN_PLUS))
+        sign = '+';
+    else if (integerPart < base && (flags & FORMAT_SIGN_MINUS))
+        sign = '-';
     out.putChar(sign);
-    if (decimals < 0) out.putPadded(truncated(d), -decimals);
-    else printScaled(out, d, *this, decimals == 0);
+    if (decimals < 0)
+        out.putPadded(truncated(d), -decimals);
+    else
+        printScaled(out, d, *this, decimals == 0);
     AppendPercent();
     return true;
 }
 
 void ValueFormatter::AppendPercent()
 {
-    if (!(flags & FORMAT_PERCENT) || !output) return;
+    if (!(flags & FORMAT_PERCENT) || !output)
+        return;
     const size_t length = std::strlen(output);
     if (length + 1 < static_cast<size_t>(kValueTextSize)) {
         output[length] = '%';
@@ -200,7 +219,8 @@ void ValueFormatter::AppendPercent()
 
 bool FormatDoubleText(double value, int decimals, char* output)
 {
-    if (value > 1e11) decimals = value / 1e11 < 1000 ? 1 : 0;
+    if (value > 1e11)
+        decimals = value / 1e11 < 1000 ? 1 : 0;
     ValueFormatter f;
     f.value = value;
     f.decimals = static_cast<int16_t>(decimals);
@@ -243,16 +263,19 @@ bool FormatInt64Text(uint64_t value, int base, int64_t divisor, short decimals, 
     return formatNumber(static_cast<double>(value), base, divisor, decimals, output, flags, exact);
 }
 
-bool FormatPriceText(int value, int base, int64_t divisor, short decimals, char* output,
-                     int flags)
+bool FormatPriceText(int value, int base, int64_t divisor, short decimals, char* output, int flags)
 {
-    if (!output) return false;
+    if (!output)
+        return false;
     LoadUnitTexts();
-    if (decimals > 10) decimals = 2;
-    if (divisor == 0) divisor = 1;
+    if (decimals > 10)
+        decimals = 2;
+    if (divisor == 0)
+        divisor = 1;
     TextOut out(output);
     auto percent = [&] {
-        if (flags & FORMAT_PERCENT) out.put("%");
+        if (flags & FORMAT_PERCENT)
+            out.put("%");
     };
     if (value == 0 || divisor < 0) {
         if (flags & FORMAT_ZERO_BLANK) {
@@ -267,8 +290,10 @@ bool FormatPriceText(int value, int base, int64_t divisor, short decimals, char*
         return true;
     }
     char sign = ' ';
-    if (value > base && (flags & FORMAT_SIGN_PLUS)) sign = '+';
-    else if (value < base && (flags & FORMAT_SIGN_MINUS)) sign = '-';
+    if (value > base && (flags & FORMAT_SIGN_PLUS))
+        sign = '+';
+    else if (value < base && (flags & FORMAT_SIGN_MINUS))
+        sign = '-';
     if (decimals < 0) {
         out.putChar(sign);
         out.putPadded(static_cast<long long>(value) / divisor, -decimals);

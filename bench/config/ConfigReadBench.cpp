@@ -27,7 +27,8 @@ std::string schemeDocument(const char* kind, int first, int count)
     text += kind;
     text += "\">\n";
     for (int id = first; id < first + count; ++id)
-        text += "  <ID" + std::to_string(id) + " name=\"颜色\" PenStyle=\"PS_SOLID\" PenWidth=\"1\" "
+        text += "  <ID" + std::to_string(id) +
+                " name=\"颜色\" PenStyle=\"PS_SOLID\" PenWidth=\"1\" "
                 "ColorValue=\"RGB(18,18,18)\"/>\n";
     text += "</ColorScheme>\n</root>\n";
     return text;
@@ -60,8 +61,8 @@ struct ThreeLayers {
     {
         long long sum = 0;
         for (int i = 0; i < kReads; ++i)
-            sum += storage.GetInt("//ColorScheme[@name=\"经典风格\"]/ID190", "PenWidth", -1, "",
-                                  "", LAYER_ALL);
+            sum += storage.GetInt("//ColorScheme[@name=\"经典风格\"]/ID190", "PenWidth", -1, "", "",
+                                  LAYER_ALL);
         return sum;
     }
 };
@@ -75,14 +76,21 @@ ThreeLayers& layers()
 void readWithCache(bool cached, benchmark::State& state)
 {
     xmlpath::setCacheEnabled(cached);
-    for (auto _ : state) benchmark::DoNotOptimize(layers().readAll());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(layers().readAll());
     xmlpath::setCacheEnabled(true);
     state.counters["reads"] = benchmark::Counter(static_cast<double>(kReads) * state.iterations(),
                                                  benchmark::Counter::kIsRate);
 }
 
-void BM_GetInt100kCachedPaths(benchmark::State& state) { readWithCache(true, state); }
-void BM_GetInt100kUncachedPaths(benchmark::State& state) { readWithCache(false, state); }
+void BM_GetInt100kCachedPaths(benchmark::State& state)
+{
+    readWithCache(true, state);
+}
+void BM_GetInt100kUncachedPaths(benchmark::State& state)
+{
+    readWithCache(false, state);
+}
 
 BENCHMARK(BM_GetInt100kCachedPaths)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_GetInt100kUncachedPaths)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -8,7 +8,8 @@ CMxConfigMgr::CMxConfigMgr(const prefstore::SectionTable& table) : m_table(table
 CMxConfigMgr::~CMxConfigMgr()
 {
     // Sections go in slot order; each writes or closes what it keeps in its destructor.
-    for (auto& section : m_sections) section.reset();
+    for (auto& section : m_sections)
+        section.reset();
     m_codeConvert.reset();
     m_stringTable.reset();
 }
@@ -25,10 +26,13 @@ void CMxConfigMgr::SetCodeConvert(std::unique_ptr<prefstore::ISectionHolder> hol
 
 void* CMxConfigMgr::Section(int slot)
 {
-    if (slot < 0 || slot >= prefstore::kSectionSlotCount) return nullptr;
-    if (void* ready = m_published[slot].load(std::memory_order_acquire)) return ready;
+    if (slot < 0 || slot >= prefstore::kSectionSlotCount)
+        return nullptr;
+    if (void* ready = m_published[slot].load(std::memory_order_acquire))
+        return ready;
     std::lock_guard<std::recursive_mutex> lock(m_buildMutex);
-    if (m_sections[slot]) return m_sections[slot]->interfacePointer();
+    if (m_sections[slot])
+        return m_sections[slot]->interfacePointer();
     const prefstore::SectionFactory factory = m_table.factories[slot];
     if (!factory) {
         if (!m_reportedMissing[slot]) {
@@ -50,8 +54,11 @@ void* CMxConfigMgr::Section(int slot)
     return pointer;
 }
 
-#define QV_GETTER(type, name, slot)                                                               \
-    type* CMxConfigMgr::name() { return static_cast<type*>(Section(slot)); }
+#define QV_GETTER(type, name, slot)                                                                \
+    type* CMxConfigMgr::name()                                                                     \
+    {                                                                                              \
+        return static_cast<type*>(Section(slot));                                                  \
+    }
 
 QV_GETTER(IMxColor, GetColor, 0)
 QV_GETTER(IMxFont, GetFont, 1)
@@ -91,17 +98,18 @@ QV_GETTER(IMxHtmlQuotePageConfig, GetHtmlQuotePageConfig, 37)
 
 #undef QV_GETTER
 
-IMxStringTable* CMxConfigMgr::GetStringTable() { return m_stringTable.get(); }
+IMxStringTable* CMxConfigMgr::GetStringTable()
+{
+    return m_stringTable.get();
+}
 
 ICodeConvert* CMxConfigMgr::GetCodeConvert()
 {
-    return m_codeConvert ? static_cast<ICodeConvert*>(m_codeConvert->interfacePointer())
-                         : nullptr;
+    return m_codeConvert ? static_cast<ICodeConvert*>(m_codeConvert->interfacePointer()) : nullptr;
 }
 
 ICodeConvertIniter* CMxConfigMgr::GetCodeConvertIniter()
 {
-    return m_codeConvert
-               ? static_cast<ICodeConvertIniter*>(m_codeConvert->secondInterfacePointer())
-               : nullptr;
+    return m_codeConvert ? static_cast<ICodeConvertIniter*>(m_codeConvert->secondInterfacePointer())
+                         : nullptr;
 }

@@ -64,8 +64,7 @@ public:
 
 private:
     const prefstore::SectionTable& m_table;
-    std::array<std::unique_ptr<prefstore::ISectionHolder>, prefstore::kSectionSlotCount>
-        m_sections;
+    std::array<std::unique_ptr<prefstore::ISectionHolder>, prefstore::kSectionSlotCount> m_sections;
     // Published pointers: a built section is read without a lock; a build takes the lock
     // (recursive: a section's start-up may ask for other sections).
     std::array<std::atomic<void*>, prefstore::kSectionSlotCount> m_published{};

@@ -32,12 +32,15 @@ public:
     void* interfacePointer() override { return static_cast<Interface*>(m_section.get()); }
     void* secondInterfacePointer() override
     {
-        if constexpr (std::is_void_v<Second>) return nullptr;
-        else return static_cast<Second*>(m_section.get());
+        if constexpr (std::is_void_v<Second>)
+            return nullptr;
+        else
+            return static_cast<Second*>(m_section.get());
     }
     void initialise() override
     {
-        if constexpr (requires(Section& s) { s.Initialise(); }) m_section->Initialise();
+        if constexpr (requires(Section & s) { s.Initialise(); })
+            m_section->Initialise();
     }
     Section& section() { return *m_section; }
 

@@ -35,9 +35,11 @@ void CUrlMng::loadGroup(const XmlHelper& xml, const char* path, UrlMap& map)
 {
     for (TiXmlElement* child : xml.GetChildNode(path, "", "", "")) {
         const std::string url = XmlHelper::GetNodeAttrString(child, "url", "");
-        if (!url.empty()) map.emplace(child->ValueStr(), url); // the first entry of a key counts
+        if (!url.empty())
+            map.emplace(child->ValueStr(), url); // the first entry of a key counts
     }
-    for (auto& entry : map) entry.second = Expand(entry.second, map);
+    for (auto& entry : map)
+        entry.second = Expand(entry.second, map);
 }
 
 std::string CUrlMng::Expand(const std::string& text, const UrlMap& map)
@@ -46,9 +48,11 @@ std::string CUrlMng::Expand(const std::string& text, const UrlMap& map)
     for (int step = 0; step < kMaximumReplacements; ++step) {
         const size_t open = result.find('{');
         const size_t close = result.find('}');
-        if (open == std::string::npos || close == std::string::npos || close < open) break;
+        if (open == std::string::npos || close == std::string::npos || close < open)
+            break;
         auto it = map.find(result.substr(open + 1, close - open - 1));
-        if (it == map.end()) break;
+        if (it == map.end())
+            break;
         result.replace(open, close - open + 1, it->second);
     }
     return result;
@@ -84,14 +88,14 @@ void CUrlMng::useBackup(UrlMap& map)
 {
     auto base = map.find("Base");
     auto backup = map.find("BaseBak");
-    if (base == map.end() || backup == map.end() || base->second.empty() ||
-        backup->second.empty())
+    if (base == map.end() || backup == map.end() || base->second.empty() || backup->second.empty())
         return;
     const std::string from = base->second;
     const std::string to = backup->second;
     for (auto& entry : map) {
         const size_t at = entry.second.find(from);
-        if (at != std::string::npos) entry.second.replace(at, from.size(), to);
+        if (at != std::string::npos)
+            entry.second.replace(at, from.size(), to);
     }
 }
 

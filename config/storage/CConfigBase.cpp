@@ -24,7 +24,8 @@ size_t lastStepSeparator(const std::string& path)
     for (size_t i = 0; i < path.size(); ++i) {
         const char c = path[i];
         if (quote) {
-            if (c == quote) quote = 0;
+            if (c == quote)
+                quote = 0;
         } else if (c == '"' || c == '\'') {
             quote = c;
         } else if (c == '[') {
@@ -41,10 +42,13 @@ size_t lastStepSeparator(const std::string& path)
 // An element name that TinyXML can print back as the same element.
 bool isPlainElementName(const std::string& name)
 {
-    if (name.empty()) return false;
+    if (name.empty())
+        return false;
     for (unsigned char c : name) {
-        if (c >= 0x80) continue;
-        if (!(std::isalnum(c) || c == '_' || c == '-' || c == '.')) return false;
+        if (c >= 0x80)
+            continue;
+        if (!(std::isalnum(c) || c == '_' || c == '-' || c == '.'))
+            return false;
     }
     return !std::isdigit(static_cast<unsigned char>(name[0])) && name[0] != '-' && name[0] != '.';
 }
@@ -83,13 +87,15 @@ CConfigBase::CConfigBase()
 
 CConfigBase::~CConfigBase()
 {
-    if (m_user.IsLoaded() && m_user.IsModified()) Save("");
+    if (m_user.IsLoaded() && m_user.IsModified())
+        Save("");
     for (CMyXmlDocument* document : {&m_builtin, &m_defaultFile, &m_user})
-        if (document->IsLoaded()) document->Unload();
+        if (document->IsLoaded())
+            document->Unload();
 }
 
-int CConfigBase::Init(int resourceId, const std::string& defaultFile,
-                      const std::string& userFile, int compressed)
+int CConfigBase::Init(int resourceId, const std::string& defaultFile, const std::string& userFile,
+                      int compressed)
 {
     m_initialised = 1;
     m_compressed = compressed;
@@ -99,30 +105,37 @@ int CConfigBase::Init(int resourceId, const std::string& defaultFile,
     int lastDefault = 0;
     if (resourceId != 0) {
         lastDefault = m_builtin.LoadFromResource(resourceId);
-        if (!lastDefault) lastDefault = m_builtin.LoadFromResource(resourceId, 1);
+        if (!lastDefault)
+            lastDefault = m_builtin.LoadFromResource(resourceId, 1);
         if (defaultFile.empty()) {
             lastDefault = m_defaultFile.LoadFromResource(resourceId);
-            if (!lastDefault) lastDefault = m_defaultFile.LoadFromResource(resourceId, 1);
+            if (!lastDefault)
+                lastDefault = m_defaultFile.LoadFromResource(resourceId, 1);
         }
     }
-    if (!defaultFile.empty()) lastDefault = m_defaultFile.LoadFromFile(defaultFile, compressed);
+    if (!defaultFile.empty())
+        lastDefault = m_defaultFile.LoadFromFile(defaultFile, compressed);
 
     std::string userPath = userFile;
     if (userPath.empty() && !defaultFile.empty()) {
         const size_t slash = defaultFile.find_last_of("/\\");
         const size_t dot = defaultFile.rfind('.');
-        const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+        const bool hasExtension =
+            dot != std::string::npos && (slash == std::string::npos || dot > slash);
         userPath = (hasExtension ? defaultFile.substr(0, dot) : defaultFile) + "User.xml";
     } else if (userPath.empty() && resourceId != 0) {
         ILexipack* library = prefstore::languageLibrary();
         std::string name = library ? library->GetText(static_cast<UINT>(resourceId)) : "";
         const size_t dot = name.rfind('.');
-        if (dot != std::string::npos) name.erase(dot);
+        if (dot != std::string::npos)
+            name.erase(dot);
         // Without a name every such storage would share one "User.xml"; the id keeps them apart.
-        if (name.empty()) name = std::to_string(resourceId);
+        if (name.empty())
+            name = std::to_string(resourceId);
         userPath = GetAppDir() + "system/kwoconfig/" + name + "User.xml";
     }
-    if (userPath.empty()) return lastDefault;
+    if (userPath.empty())
+        return lastDefault;
     m_userPath = userPath;
     loadUserOverlay(userPath);
     return 1;
@@ -130,7 +143,8 @@ int CConfigBase::Init(int resourceId, const std::string& defaultFile,
 
 void CConfigBase::loadUserOverlay(const std::string& path)
 {
-    if (m_user.LoadFromFile(path, m_compressed)) return;
+    if (m_user.LoadFromFile(path, m_compressed))
+        return;
     if (fileExists(path)) {
         // The user's file is there but unreadable: keep it aside before the template takes its
         // place, so the next save cannot overwrite what the user had.
@@ -155,74 +169,91 @@ void CConfigBase::loadUserOverlay(const std::string& path)
     m_user.SetModified(0);
 }
 
-int CConfigBase::IsInit() { return m_initialised; }
+int CConfigBase::IsInit()
+{
+    return m_initialised;
+}
 
 CConfigBase* CConfigBase::Reload(CConfigBase* storage, ReloadMode mode)
 {
-    if (!storage) return nullptr;
+    if (!storage)
+        return nullptr;
     const int resourceId = storage->m_resourceId;
     const std::string defaultFile = storage->m_defaultFileArgument;
     const std::string userFile = storage->m_userFileArgument;
     const int compressed = storage->m_compressed;
-    if (mode == ReloadMode::Discarding) storage->m_user.SetModified(0);
+    if (mode == ReloadMode::Discarding)
+        storage->m_user.SetModified(0);
     delete storage;
     auto* fresh = new CConfigBase();
     fresh->Init(resourceId, defaultFile, userFile, compressed);
-    if (mode == ReloadMode::Discarding && fresh->m_user.IsLoaded()) fresh->m_user.SetModified(1);
+    if (mode == ReloadMode::Discarding && fresh->m_user.IsLoaded())
+        fresh->m_user.SetModified(1);
     return fresh;
 }
 
 int CConfigBase::Close(int save)
 {
-    if (save) Save("");
+    if (save)
+        Save("");
     for (CMyXmlDocument* document : {&m_builtin, &m_defaultFile, &m_user})
-        if (document->IsLoaded()) document->Unload();
+        if (document->IsLoaded())
+            document->Unload();
     return 1;
 }
 
 void CConfigBase::Save(const std::string& path)
 {
-    if (!m_user.IsLoaded()) return;
+    if (!m_user.IsLoaded())
+        return;
     const std::string target = path.empty() ? std::string(m_user.Value()) : path;
-    if (target.empty()) return;
+    if (target.empty())
+        return;
     m_user.SaveToFile(target, m_compressed);
 }
 
 CMyXmlDocument* CConfigBase::layerDocument(int layer)
 {
     switch (layer) {
-    case LAYER_BUILTIN: return &m_builtin;
-    case LAYER_DEFAULT_FILE: return &m_defaultFile;
-    default: return &m_user;
+    case LAYER_BUILTIN:
+        return &m_builtin;
+    case LAYER_DEFAULT_FILE:
+        return &m_defaultFile;
+    default:
+        return &m_user;
     }
 }
 
 CMyXmlDocument* CConfigBase::GetDocument(int layer)
 {
-    if (layer < LAYER_BUILTIN || layer > LAYER_USER) return nullptr;
+    if (layer < LAYER_BUILTIN || layer > LAYER_USER)
+        return nullptr;
     CMyXmlDocument* document = layerDocument(layer);
     return document->IsLoaded() ? document : nullptr;
 }
 
-template <typename Read>
-void CConfigBase::forEachLayer(int layer, Read&& read)
+template <typename Read> void CConfigBase::forEachLayer(int layer, Read&& read)
 {
     CMyXmlDocument* order[3] = {&m_user, &m_defaultFile, &m_builtin};
     if (layer != LAYER_ALL) {
         CMyXmlDocument* only = layerDocument(layer);
-        if (only->IsLoaded()) read(*only);
+        if (only->IsLoaded())
+            read(*only);
         return;
     }
     for (CMyXmlDocument* document : order) {
-        if (!document->IsLoaded()) continue;
-        if (read(*document)) return;
+        if (!document->IsLoaded())
+            continue;
+        if (read(*document))
+            return;
     }
 }
 
 TiXmlNode* CConfigBase::FindNodeByDouble(const std::string& path, const std::string& filterName,
                                          double filterValue, int layer)
 {
-    if (path.empty()) return nullptr;
+    if (path.empty())
+        return nullptr;
     TiXmlNode* found = nullptr;
     forEachLayer(layer, [&](CMyXmlDocument& d) {
         found = d.FindNodeByDouble(path, filterName, filterValue);
@@ -234,7 +265,8 @@ TiXmlNode* CConfigBase::FindNodeByDouble(const std::string& path, const std::str
 TiXmlNode* CConfigBase::FindNodeByInt(const std::string& path, const std::string& filterName,
                                       int filterValue, int layer)
 {
-    if (path.empty()) return nullptr;
+    if (path.empty())
+        return nullptr;
     TiXmlNode* found = nullptr;
     forEachLayer(layer, [&](CMyXmlDocument& d) {
         found = d.FindNodeByInt(path, filterName, filterValue);
@@ -246,7 +278,8 @@ TiXmlNode* CConfigBase::FindNodeByInt(const std::string& path, const std::string
 TiXmlNode* CConfigBase::FindNodeByString(const std::string& path, const std::string& filterName,
                                          const std::string& filterValue, int layer)
 {
-    if (path.empty()) return nullptr;
+    if (path.empty())
+        return nullptr;
     TiXmlNode* found = nullptr;
     forEachLayer(layer, [&](CMyXmlDocument& d) {
         found = d.FindNodeByString(path, filterName, filterValue);
@@ -273,7 +306,8 @@ TiXmlElement* CConfigBase::userRoot()
 TiXmlNode* CConfigBase::sourceInDefaults(const std::string& path, const std::string& filterName,
                                          const std::string& filterValue)
 {
-    if (TiXmlNode* n = m_defaultFile.FindNodeByString(path, filterName, filterValue)) return n;
+    if (TiXmlNode* n = m_defaultFile.FindNodeByString(path, filterName, filterValue))
+        return n;
     return m_builtin.FindNodeByString(path, filterName, filterValue);
 }
 
@@ -287,10 +321,13 @@ int CConfigBase::copyIntoUser(TiXmlNode* newNode, const std::string& path, TiXml
     m_user.SetModified(1);
     std::string shortened = path;
     for (TiXmlNode* ancestor = source->Parent(); ancestor; ancestor = ancestor->Parent()) {
-        if (ancestor->Type() == TiXmlNode::TINYXML_DOCUMENT) break;
-        if (std::string(ancestor->Value()).compare(0, 4, "root") == 0) break;
+        if (ancestor->Type() == TiXmlNode::TINYXML_DOCUMENT)
+            break;
+        if (std::string(ancestor->Value()).compare(0, 4, "root") == 0)
+            break;
         const size_t cut = lastStepSeparator(shortened);
-        if (cut != std::string::npos && shortened.size() > 2) shortened.erase(cut);
+        if (cut != std::string::npos && shortened.size() > 2)
+            shortened.erase(cut);
         TiXmlNode* target = shortened.empty() ? nullptr : m_user.FindNode(shortened);
         if (target && target->ToElement()) {
             target->LinkEndChild(newNode);
@@ -312,7 +349,8 @@ int CConfigBase::writeAttribute(const std::string& path, const std::string& name
                                 const std::string& value, const std::string& filterName,
                                 const std::string& filterValue)
 {
-    if (path.empty() || name.empty()) return 0;
+    if (path.empty() || name.empty())
+        return 0;
     userRoot();
     TiXmlNode* existing = m_user.FindNodeByString(path, filterName, filterValue);
     if (existing && existing->ToElement()) {
@@ -321,25 +359,32 @@ int CConfigBase::writeAttribute(const std::string& path, const std::string& name
         return 1;
     }
     TiXmlNode* source = sourceInDefaults(path, filterName, filterValue);
-    if (!source || !source->ToElement()) return 0;
+    if (!source || !source->ToElement())
+        return 0;
     auto* element = new TiXmlElement(source->Value());
     element->SetAttribute(name.c_str(), value.c_str());
-    if (!filterName.empty()) element->SetAttribute(filterName.c_str(), filterValue.c_str());
+    if (!filterName.empty())
+        element->SetAttribute(filterName.c_str(), filterValue.c_str());
     return copyIntoUser(element, path, source, filterName, filterValue);
 }
 
 TiXmlNode* CConfigBase::EnsureUserNode(const std::string& path, const std::string& filterName,
                                        const std::string& filterValue)
 {
-    if (path.empty()) return nullptr;
+    if (path.empty())
+        return nullptr;
     userRoot();
     TiXmlNode* existing = m_user.FindNodeByString(path, filterName, filterValue);
-    if (existing && existing->ToElement()) return existing;
+    if (existing && existing->ToElement())
+        return existing;
     TiXmlNode* source = m_defaultFile.FindNode(path);
-    if (!source) source = m_builtin.FindNode(path);
-    if (!source || !source->ToElement()) return nullptr;
+    if (!source)
+        source = m_builtin.FindNode(path);
+    if (!source || !source->ToElement())
+        return nullptr;
     auto* element = new TiXmlElement(source->Value());
-    if (!filterName.empty()) element->SetAttribute(filterName.c_str(), filterValue.c_str());
+    if (!filterName.empty())
+        element->SetAttribute(filterName.c_str(), filterValue.c_str());
     copyIntoUser(element, path, source, filterName, filterValue);
     return element;
 }
@@ -347,17 +392,20 @@ TiXmlNode* CConfigBase::EnsureUserNode(const std::string& path, const std::strin
 TiXmlNode* CConfigBase::AddUserNode(const std::string& path, const std::string& filterName,
                                     const std::string& filterValue)
 {
-    if (path.empty()) return nullptr;
+    if (path.empty())
+        return nullptr;
     TiXmlElement* root = userRoot();
     TiXmlNode* existing = m_user.FindNodeByString(path, filterName, filterValue);
-    if (existing) return existing;
+    if (existing)
+        return existing;
     const std::string name = path.size() > 2 ? path.substr(2) : std::string();
     if (!isPlainElementName(name)) {
         MXLOG_ERROR(logger(), "AddUserNode: 路径 %s 不是 \"//名称\" 形式，未添加", path.c_str());
         return nullptr;
     }
     auto* element = new TiXmlElement(name.c_str());
-    if (!filterName.empty()) element->SetAttribute(filterName.c_str(), filterValue.c_str());
+    if (!filterName.empty())
+        element->SetAttribute(filterName.c_str(), filterValue.c_str());
     root->LinkEndChild(element);
     m_user.SetModified(1);
     return element;
@@ -366,26 +414,33 @@ TiXmlNode* CConfigBase::AddUserNode(const std::string& path, const std::string& 
 int CConfigBase::RemoveUserNode(const std::string& path, const std::string& filterName,
                                 const std::string& filterValue)
 {
-    if (path.empty()) return 0;
+    if (path.empty())
+        return 0;
     TiXmlNode* node = m_user.FindNodeByString(path, filterName, filterValue);
-    if (!node) return 0;
+    if (!node)
+        return 0;
     m_user.SetModified(1);
     return RemoveNode(node);
 }
 
 int CConfigBase::RemoveNode(TiXmlNode* node)
 {
-    if (!node || !node->Parent()) return 0;
+    if (!node || !node->Parent())
+        return 0;
     node->Clear();
     node->Parent()->RemoveChild(node);
     return 1;
 }
 
-TiXmlNode* CConfigBase::GetBaseNode(int layer) { return layerDocument(layer)->GetBaseNode(); }
+TiXmlNode* CConfigBase::GetBaseNode(int layer)
+{
+    return layerDocument(layer)->GetBaseNode();
+}
 
 int CConfigBase::SetBaseNode(TiXmlNode* node, int layer)
 {
-    if (!node) return 0;
+    if (!node)
+        return 0;
     layerDocument(layer)->SetBaseNode(node);
     return 1;
 }
@@ -394,7 +449,8 @@ int CConfigBase::SetBaseNodeByPath(const std::string& path, const std::string& f
                                    const std::string& filterValue, int layer)
 {
     TiXmlNode* node = FindNodeByString(path, filterName, filterValue, layer);
-    if (!node) return 0;
+    if (!node)
+        return 0;
     return SetBaseNode(node, layer);
 }
 
@@ -402,7 +458,8 @@ std::string CConfigBase::GetText(const std::string& path, const std::string& fil
                                  const std::string& filterValue, int layer)
 {
     std::string text;
-    if (path.empty()) return text;
+    if (path.empty())
+        return text;
     forEachLayer(layer, [&](CMyXmlDocument& d) {
         text = d.GetText(path, filterName, filterValue);
         return !text.empty();
@@ -413,22 +470,26 @@ std::string CConfigBase::GetText(const std::string& path, const std::string& fil
 int CConfigBase::SetText(const std::string& path, const std::string& value,
                          const std::string& filterName, const std::string& filterValue)
 {
-    if (path.empty() || value.empty()) return 0;
+    if (path.empty() || value.empty())
+        return 0;
     userRoot();
     if (TiXmlNode* existing = m_user.FindNodeByString(path, filterName, filterValue)) {
-        if (!existing->ToText()) return 0;
+        if (!existing->ToText())
+            return 0;
         existing->SetValue(value.c_str());
         m_user.SetModified(1);
         return 1;
     }
     TiXmlNode* source = sourceInDefaults(path, filterName, filterValue);
-    if (!source || !source->ToText()) return 0;
+    if (!source || !source->ToText())
+        return 0;
     return copyIntoUser(new TiXmlText(value.c_str()), path, source, filterName, filterValue);
 }
 
 int CConfigBase::SetNodeText(TiXmlNode* node, const std::string& value)
 {
-    if (!node || !node->ToText() || value.empty()) return 0;
+    if (!node || !node->ToText() || value.empty())
+        return 0;
     node->SetValue(value.c_str());
     m_user.SetModified(1);
     return 1;
@@ -437,7 +498,8 @@ int CConfigBase::SetNodeText(TiXmlNode* node, const std::string& value)
 int CConfigBase::GetInt(const std::string& path, const std::string& name, int defaultValue,
                         const std::string& filterName, const std::string& filterValue, int layer)
 {
-    if (path.empty() || name.empty()) return defaultValue;
+    if (path.empty() || name.empty())
+        return defaultValue;
     int result = defaultValue;
     forEachLayer(layer, [&](CMyXmlDocument& d) {
         int value = defaultValue;
@@ -459,11 +521,12 @@ int CConfigBase::SetNodeInt(TiXmlNode* node, const std::string& name, int value)
     return SetNodeString(node, name, std::to_string(value));
 }
 
-double CConfigBase::GetDouble(const std::string& path, const std::string& name,
-                              double defaultValue, const std::string& filterName,
-                              const std::string& filterValue, int layer)
+double CConfigBase::GetDouble(const std::string& path, const std::string& name, double defaultValue,
+                              const std::string& filterName, const std::string& filterValue,
+                              int layer)
 {
-    if (path.empty() || name.empty()) return defaultValue;
+    if (path.empty() || name.empty())
+        return defaultValue;
     double result = defaultValue;
     forEachLayer(layer, [&](CMyXmlDocument& d) {
         double value = defaultValue;
@@ -490,11 +553,11 @@ int CConfigBase::SetNodeDouble(TiXmlNode* node, const std::string& name, double 
 }
 
 std::string CConfigBase::GetString(const std::string& path, const std::string& name,
-                                   const std::string& defaultValue,
-                                   const std::string& filterName,
+                                   const std::string& defaultValue, const std::string& filterName,
                                    const std::string& filterValue, int layer)
 {
-    if (path.empty() || name.empty()) return defaultValue;
+    if (path.empty() || name.empty())
+        return defaultValue;
     std::string result = defaultValue;
     forEachLayer(layer, [&](CMyXmlDocument& d) {
         std::string value;
@@ -514,11 +577,11 @@ int CConfigBase::SetString(const std::string& path, const std::string& name,
     return writeAttribute(path, name, value, filterName, filterValue);
 }
 
-int CConfigBase::SetNodeString(TiXmlNode* node, const std::string& name,
-                               const std::string& value)
+int CConfigBase::SetNodeString(TiXmlNode* node, const std::string& name, const std::string& value)
 {
     TiXmlElement* element = node ? node->ToElement() : nullptr;
-    if (!element || name.empty()) return 0;
+    if (!element || name.empty())
+        return 0;
     element->SetAttribute(name.c_str(), value.c_str());
     m_user.SetModified(1);
     return 1;

@@ -23,53 +23,53 @@ public:
     CConfigBase& operator=(const CConfigBase&) = delete;
 
     virtual int Init(int resourceId, const std::string& defaultFile, const std::string& userFile,
-                     int compressed);                                             // 0
-    virtual int IsInit();                                                         // 1
-    virtual int Close(int save);                                                  // 2
-    virtual void Save(const std::string& path);                                   // 3
+                     int compressed);           // 0
+    virtual int IsInit();                       // 1
+    virtual int Close(int save);                // 2
+    virtual void Save(const std::string& path); // 3
     virtual TiXmlNode* FindNodeByDouble(const std::string& path, const std::string& filterName,
-                                        double filterValue, int layer);           // 4
+                                        double filterValue, int layer); // 4
     virtual TiXmlNode* FindNodeByInt(const std::string& path, const std::string& filterName,
-                                     int filterValue, int layer);                 // 5
+                                     int filterValue, int layer); // 5
     virtual TiXmlNode* FindNodeByString(const std::string& path, const std::string& filterName,
                                         const std::string& filterValue, int layer); // 6
-    virtual TiXmlNode* FindNode(const std::string& path, int layer);              // 7
+    virtual TiXmlNode* FindNode(const std::string& path, int layer);                // 7
     virtual TiXmlNode* EnsureUserNode(const std::string& path, const std::string& filterName,
-                                      const std::string& filterValue);            // 8
+                                      const std::string& filterValue); // 8
     virtual TiXmlNode* AddUserNode(const std::string& path, const std::string& filterName,
-                                   const std::string& filterValue);               // 9
+                                   const std::string& filterValue); // 9
     virtual int RemoveUserNode(const std::string& path, const std::string& filterName,
-                               const std::string& filterValue);                   // 10
-    virtual int RemoveNode(TiXmlNode* node);                                      // 11
-    virtual TiXmlNode* GetBaseNode(int layer);                                    // 12
-    virtual int SetBaseNode(TiXmlNode* node, int layer);                          // 13
+                               const std::string& filterValue); // 10
+    virtual int RemoveNode(TiXmlNode* node);                    // 11
+    virtual TiXmlNode* GetBaseNode(int layer);                  // 12
+    virtual int SetBaseNode(TiXmlNode* node, int layer);        // 13
     virtual int SetBaseNodeByPath(const std::string& path, const std::string& filterName,
-                                  const std::string& filterValue, int layer);     // 14
+                                  const std::string& filterValue, int layer); // 14
     virtual std::string GetText(const std::string& path, const std::string& filterName,
-                                const std::string& filterValue, int layer);       // 15
+                                const std::string& filterValue, int layer); // 15
     virtual int SetText(const std::string& path, const std::string& value,
                         const std::string& filterName, const std::string& filterValue); // 16
-    virtual int SetNodeText(TiXmlNode* node, const std::string& value);           // 17
+    virtual int SetNodeText(TiXmlNode* node, const std::string& value);                 // 17
     virtual int GetInt(const std::string& path, const std::string& name, int defaultValue,
                        const std::string& filterName, const std::string& filterValue,
-                       int layer);                                                // 18
+                       int layer); // 18
     virtual int SetInt(const std::string& path, const std::string& name, int value,
                        const std::string& filterName, const std::string& filterValue); // 19
-    virtual int SetNodeInt(TiXmlNode* node, const std::string& name, int value);  // 20
-    virtual double GetDouble(const std::string& path, const std::string& name,
-                             double defaultValue, const std::string& filterName,
-                             const std::string& filterValue, int layer);          // 21
+    virtual int SetNodeInt(TiXmlNode* node, const std::string& name, int value);       // 20
+    virtual double GetDouble(const std::string& path, const std::string& name, double defaultValue,
+                             const std::string& filterName, const std::string& filterValue,
+                             int layer); // 21
     virtual int SetDouble(const std::string& path, const std::string& name, double value,
                           const std::string& filterName, const std::string& filterValue); // 22
-    virtual int SetNodeDouble(TiXmlNode* node, const std::string& name, double value); // 23
+    virtual int SetNodeDouble(TiXmlNode* node, const std::string& name, double value);    // 23
     virtual std::string GetString(const std::string& path, const std::string& name,
                                   const std::string& defaultValue, const std::string& filterName,
-                                  const std::string& filterValue, int layer);     // 24
+                                  const std::string& filterValue, int layer); // 24
     virtual int SetString(const std::string& path, const std::string& name,
                           const std::string& value, const std::string& filterName,
-                          const std::string& filterValue);                        // 25
+                          const std::string& filterValue); // 25
     virtual int SetNodeString(TiXmlNode* node, const std::string& name,
-                              const std::string& value);                          // 26
+                              const std::string& value); // 26
 
     // The document of layer 1, 2 or 3 when it is loaded, else null.
     CMyXmlDocument* GetDocument(int layer);
@@ -99,8 +99,7 @@ public:
     static CConfigBase* Reload(CConfigBase* storage, ReloadMode mode);
 
 private:
-    template <typename Read>
-    void forEachLayer(int layer, Read&& read);
+    template <typename Read> void forEachLayer(int layer, Read&& read);
     CMyXmlDocument* layerDocument(int layer);
     TiXmlElement* userRoot();
     int copyIntoUser(TiXmlNode* newNode, const std::string& path, TiXmlNode* source,

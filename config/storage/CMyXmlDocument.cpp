@@ -24,11 +24,14 @@ std::mutex g_languageMutex;
 // "utf-8" in any letter case inside the declaration's encoding attribute.
 bool declaresUtf8(const std::string& text)
 {
-    if (text.compare(0, 5, "<?xml") != 0) return false;
+    if (text.compare(0, 5, "<?xml") != 0)
+        return false;
     const size_t end = text.find("?>");
-    if (end == std::string::npos) return false;
+    if (end == std::string::npos)
+        return false;
     std::string declaration = text.substr(0, end);
-    for (char& c : declaration) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : declaration)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return declaration.find("utf-8") != std::string::npos ||
            declaration.find("utf8") != std::string::npos;
 }
@@ -37,7 +40,8 @@ bool declaresUtf8(const std::string& text)
 bool writeCompressed(const std::string& text, const std::string& path)
 {
     CPacklet* packer = CPacklet::GetInstance();
-    if (!packer || !packer->Load()) return false;
+    if (!packer || !packer->Load())
+        return false;
     std::error_code error;
     std::filesystem::create_directories(platform::sys::toFsPath(path).parent_path(), error);
     const int32_t result = packer->StrCompressToFile(text, path);
@@ -48,7 +52,8 @@ bool writeCompressed(const std::string& text, const std::string& path)
 bool packerAvailable()
 {
     CPacklet* packer = CPacklet::GetInstance();
-    if (!packer) return false;
+    if (!packer)
+        return false;
     const bool loaded = packer->Load() != 0;
     packer->Release();
     return loaded;
@@ -60,7 +65,8 @@ std::string parsedSoFar(const TiXmlDocument& document)
 {
     std::string names;
     const TiXmlElement* root = document.RootElement();
-    if (!root) return names;
+    if (!root)
+        return names;
     for (const TiXmlElement* child = root->FirstChildElement(); child;
          child = child->NextSiblingElement()) {
         names += "\r\n ";
@@ -79,30 +85,39 @@ std::string parsedSoFar(const TiXmlDocument& document)
 ILexipack* languageLibrary()
 {
     ILexipack* library = g_language.load();
-    if (library) return library;
+    if (library)
+        return library;
     std::lock_guard<std::mutex> lock(g_languageMutex);
     library = g_language.load();
-    if (library) return library;
+    if (library)
+        return library;
     IModulePluginMgr* plugins = IModulePluginMgr::getInstance();
     if (plugins)
         library = static_cast<ILexipack*>(plugins->GetServiceObject(lexipack::kServiceId, nullptr));
-    if (library) g_language.store(library);
+    if (library)
+        g_language.store(library);
     return library;
 }
 
-void setLanguageLibrary(ILexipack* library) { g_language.store(library); }
+void setLanguageLibrary(ILexipack* library)
+{
+    g_language.store(library);
+}
 
 std::string prepareXmlText(std::string text)
 {
     bool utf8 = false;
     if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
-        static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF) {
+        static_cast<unsigned char>(text[1]) == 0xBB &&
+        static_cast<unsigned char>(text[2]) == 0xBF) {
         text.erase(0, 3);
         utf8 = true;
     }
-    if (!utf8 && !declaresUtf8(text)) return text;
+    if (!utf8 && !declaresUtf8(text))
+        return text;
     std::string gbk;
-    if (!Convert::utf8_2_gbk(text, gbk)) return text; // not really UTF-8: keep the bytes
+    if (!Convert::utf8_2_gbk(text, gbk))
+        return text; // not really UTF-8: keep the bytes
     if (gbk.compare(0, 5, "<?xml") == 0) {
         const size_t end = gbk.find("?>");
         if (end != std::string::npos)
@@ -113,26 +128,31 @@ std::string prepareXmlText(std::string text)
 
 std::string xpathLiteral(const std::string& value)
 {
-    if (value.find('"') == std::string::npos) return "\"" + value + "\"";
-    if (value.find('\'') == std::string::npos) return "'" + value + "'";
+    if (value.find('"') == std::string::npos)
+        return "\"" + value + "\"";
+    if (value.find('\'') == std::string::npos)
+        return "'" + value + "'";
     std::string out = "concat(";
     std::string piece;
     bool first = true;
     auto flush = [&](const std::string& literal) {
-        if (!first) out += ",";
+        if (!first)
+            out += ",";
         out += literal;
         first = false;
     };
     for (char c : value) {
         if (c == '"') {
-            if (!piece.empty()) flush("\"" + piece + "\"");
+            if (!piece.empty())
+                flush("\"" + piece + "\"");
             piece.clear();
             flush("'\"'");
         } else {
             piece += c;
         }
     }
-    if (!piece.empty()) flush("\"" + piece + "\"");
+    if (!piece.empty())
+        flush("\"" + piece + "\"");
     out += ")";
     return out;
 }
@@ -152,7 +172,8 @@ bool CMyXmlDocument::ParseText(const std::string& text)
     m_loaded = 0;
     const std::string prepared = prefstore::prepareXmlText(text);
     Parse(prepared.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-    if (Error() || !RootElement()) return false;
+    if (Error() || !RootElement())
+        return false;
     m_loaded = 1;
     return true;
 }
@@ -179,7 +200,8 @@ int CMyXmlDocument::LoadFromResource(int resourceId)
 
 int CMyXmlDocument::LoadFromResource(int resourceId, int compressed)
 {
-    if (!compressed) return LoadFromResource(resourceId);
+    if (!compressed)
+        return LoadFromResource(resourceId);
     ILexipack* library = prefstore::languageLibrary();
     int length = 0;
     char* buffer = library ? library->GetXml(static_cast<UINT>(resourceId), &length) : nullptr;
@@ -240,7 +262,8 @@ int CMyXmlDocument::LoadFromFile(const std::string& path, int compressed)
         return 1;
     }
     std::string bytes;
-    if (!platform::sys::readWholeFile(path, bytes)) return 0;
+    if (!platform::sys::readWholeFile(path, bytes))
+        return 0;
     const bool parsed = ParseText(bytes);
     SetValue(path.c_str());
     return parsed ? 1 : 0;
@@ -250,7 +273,8 @@ void CMyXmlDocument::Unload() {}
 
 int CMyXmlDocument::SaveToFile(const std::string& path, int compressed)
 {
-    if (!m_modified) return 0;
+    if (!m_modified)
+        return 0;
     m_modified = 0;
     bool written = false;
     // Files of the system are declared "GB2312"; a document without declaration gets one.
@@ -259,14 +283,17 @@ int CMyXmlDocument::SaveToFile(const std::string& path, int compressed)
     const bool packed = compressed && prefstore::packerAvailable();
     TiXmlPrinter printer;
     printer.SetIndent(packed ? "" : "    ");
-    if (packed) printer.SetLineBreak("");
+    if (packed)
+        printer.SetLineBreak("");
     Accept(&printer);
     std::string text = printer.Str();
     if (!declared)
         text.insert(0, packed ? "<?xml version=\"1.0\" encoding=\"GB2312\"?>"
                               : "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n");
-    if (packed) written = prefstore::writeCompressed(text, path);
-    else written = platform::sys::writeFileAtomic(path, text);
+    if (packed)
+        written = prefstore::writeCompressed(text, path);
+    else
+        written = platform::sys::writeFileAtomic(path, text);
     if (!written) {
         // Keep the changes pending so that a later save (at the latest at unload) tries again.
         m_modified = 1;
@@ -278,25 +305,30 @@ int CMyXmlDocument::SaveToFile(const std::string& path, int compressed)
 
 TiXmlNode* CMyXmlDocument::GetBaseNode()
 {
-    if (!m_loaded) return nullptr;
+    if (!m_loaded)
+        return nullptr;
     return m_baseNode ? m_baseNode : RootElement();
 }
 
 int CMyXmlDocument::CountChildren(TiXmlNode* node, const std::string& name)
 {
-    if (!m_loaded || !node || !node->FirstChild()) return -1;
+    if (!m_loaded || !node || !node->FirstChild())
+        return -1;
     int count = 0;
     for (TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling())
-        if (name.empty() || name == child->Value()) ++count;
+        if (name.empty() || name == child->Value())
+            ++count;
     return count;
 }
 
 int CMyXmlDocument::CountChildrenAt(const std::string& path, const std::string& filterName,
                                     const std::string& filterValue, const std::string& name)
 {
-    if (path.empty() || !m_loaded) return -1;
+    if (path.empty() || !m_loaded)
+        return -1;
     TiXmlNode* node = FindNodeByString(path, filterName, filterValue);
-    if (!node) return 0;
+    if (!node)
+        return 0;
     const int count = CountChildren(node, name);
     return count < 0 ? 0 : count;
 }
@@ -304,14 +336,16 @@ int CMyXmlDocument::CountChildrenAt(const std::string& path, const std::string& 
 std::string CMyXmlDocument::FilteredPath(const std::string& path, const std::string& filterName,
                                          const std::string& filterValue)
 {
-    if (filterName.empty()) return path;
+    if (filterName.empty())
+        return path;
     return path + "[@" + filterName + "=" + prefstore::xpathLiteral(filterValue) + "]";
 }
 
-TiXmlNode* CMyXmlDocument::FindNodeByDouble(const std::string& path,
-                                            const std::string& filterName, double filterValue)
+TiXmlNode* CMyXmlDocument::FindNodeByDouble(const std::string& path, const std::string& filterName,
+                                            double filterValue)
 {
-    if (filterName.empty()) return FindNode(path);
+    if (filterName.empty())
+        return FindNode(path);
     char value[64];
     std::snprintf(value, sizeof value, "%f", filterValue);
     return FindNode(path + "[@" + filterName + "=\"" + value + "\"]");
@@ -320,12 +354,12 @@ TiXmlNode* CMyXmlDocument::FindNodeByDouble(const std::string& path,
 TiXmlNode* CMyXmlDocument::FindNodeByInt(const std::string& path, const std::string& filterName,
                                          int filterValue)
 {
-    if (filterName.empty()) return FindNode(path);
+    if (filterName.empty())
+        return FindNode(path);
     return FindNode(path + "[@" + filterName + "=\"" + std::to_string(filterValue) + "\"]");
 }
 
-TiXmlNode* CMyXmlDocument::FindNodeByString(const std::string& path,
-                                            const std::string& filterName,
+TiXmlNode* CMyXmlDocument::FindNodeByString(const std::string& path, const std::string& filterName,
                                             const std::string& filterValue)
 {
     return FindNode(FilteredPath(path, filterName, filterValue));
@@ -333,24 +367,30 @@ TiXmlNode* CMyXmlDocument::FindNodeByString(const std::string& path,
 
 TiXmlNode* CMyXmlDocument::FindNode(const std::string& path)
 {
-    if (path.empty() || !m_loaded) return nullptr;
+    if (path.empty() || !m_loaded)
+        return nullptr;
     TiXmlElement* root = RootElement();
-    if (!root) return nullptr;
+    if (!root)
+        return nullptr;
     if (m_baseNode) {
-        if (TiXmlNode* found = xmlpath::selectFirstNode(m_baseNode, path)) return found;
+        if (TiXmlNode* found = xmlpath::selectFirstNode(m_baseNode, path))
+            return found;
     }
     return xmlpath::selectFirstNode(root, path);
 }
 
 int CMyXmlDocument::SetBaseNode(TiXmlNode* node)
 {
-    if (!node) return 0;
+    if (!node)
+        return 0;
     // Only a node whose topmost ancestor is this document's root element is taken; inside a
     // loaded document the topmost ancestor is the document itself, so lookups keep the root
     // element as their context.
     TiXmlNode* top = node;
-    while (top->Parent()) top = top->Parent();
-    if (top->ToElement() && top == RootElement()) m_baseNode = node;
+    while (top->Parent())
+        top = top->Parent();
+    if (top->ToElement() && top == RootElement())
+        m_baseNode = node;
     return 1;
 }
 
@@ -358,7 +398,8 @@ int CMyXmlDocument::SetBaseNodeByPath(const std::string& path, const std::string
                                       const std::string& filterValue)
 {
     TiXmlNode* node = FindNodeByString(path, filterName, filterValue);
-    if (!node) return 0;
+    if (!node)
+        return 0;
     return SetBaseNode(node);
 }
 
@@ -370,7 +411,8 @@ std::string CMyXmlDocument::GetText(const std::string& path, const std::string& 
 
 std::string CMyXmlDocument::GetNodeText(TiXmlNode* node)
 {
-    if (!node || !node->ToText()) return {};
+    if (!node || !node->ToText())
+        return {};
     return node->Value();
 }
 
@@ -382,7 +424,8 @@ int CMyXmlDocument::SetText(const std::string& path, const std::string& value,
 
 int CMyXmlDocument::SetNodeText(TiXmlNode* node, const std::string& value)
 {
-    if (!node || !node->ToText() || value.empty()) return 0;
+    if (!node || !node->ToText() || value.empty())
+        return 0;
     node->SetValue(value.c_str());
     m_modified = 1;
     return 1;
@@ -395,12 +438,12 @@ int CMyXmlDocument::GetInt(int& out, const std::string& path, const std::string&
     return GetNodeInt(out, FindNodeByString(path, filterName, filterValue), name, defaultValue);
 }
 
-int CMyXmlDocument::GetNodeInt(int& out, TiXmlNode* node, const std::string& name,
-                               int defaultValue)
+int CMyXmlDocument::GetNodeInt(int& out, TiXmlNode* node, const std::string& name, int defaultValue)
 {
     out = defaultValue;
     TiXmlElement* element = node ? node->ToElement() : nullptr;
-    if (!element || name.empty()) return 0;
+    if (!element || name.empty())
+        return 0;
     const char* text = element->Attribute(name.c_str());
     if (!text) {
         out = 0; // the reading of a missing number
@@ -425,8 +468,7 @@ int CMyXmlDocument::GetDouble(double& out, const std::string& path, const std::s
                               double defaultValue, const std::string& filterName,
                               const std::string& filterValue)
 {
-    return GetNodeDouble(out, FindNodeByString(path, filterName, filterValue), name,
-                         defaultValue);
+    return GetNodeDouble(out, FindNodeByString(path, filterName, filterValue), name, defaultValue);
 }
 
 int CMyXmlDocument::GetNodeDouble(double& out, TiXmlNode* node, const std::string& name,
@@ -434,7 +476,8 @@ int CMyXmlDocument::GetNodeDouble(double& out, TiXmlNode* node, const std::strin
 {
     out = defaultValue;
     TiXmlElement* element = node ? node->ToElement() : nullptr;
-    if (!element || name.empty()) return 0;
+    if (!element || name.empty())
+        return 0;
     const char* text = element->Attribute(name.c_str());
     if (!text) {
         out = 0;
@@ -461,8 +504,7 @@ int CMyXmlDocument::GetString(std::string& out, const std::string& path, const s
                               const std::string& defaultValue, const std::string& filterName,
                               const std::string& filterValue)
 {
-    return GetNodeString(out, FindNodeByString(path, filterName, filterValue), name,
-                         defaultValue);
+    return GetNodeString(out, FindNodeByString(path, filterName, filterValue), name, defaultValue);
 }
 
 int CMyXmlDocument::GetNodeString(std::string& out, TiXmlNode* node, const std::string& name,
@@ -470,9 +512,11 @@ int CMyXmlDocument::GetNodeString(std::string& out, TiXmlNode* node, const std::
 {
     out = defaultValue;
     TiXmlElement* element = node ? node->ToElement() : nullptr;
-    if (!element || name.empty()) return 0;
+    if (!element || name.empty())
+        return 0;
     const char* text = element->Attribute(name.c_str());
-    if (!text || !*text) return 0;
+    if (!text || !*text)
+        return 0;
     out = text;
     return 1;
 }
@@ -488,7 +532,8 @@ int CMyXmlDocument::SetNodeString(TiXmlNode* node, const std::string& name,
                                   const std::string& value)
 {
     TiXmlElement* element = node ? node->ToElement() : nullptr;
-    if (!element || name.empty()) return 0;
+    if (!element || name.empty())
+        return 0;
     element->SetAttribute(name.c_str(), value.c_str());
     m_modified = 1;
     return 1;

@@ -32,57 +32,57 @@ public:
     CMyXmlDocument();
     ~CMyXmlDocument() override;
 
-    virtual int LoadFromResource(int resourceId, int compressed);  // 17
-    virtual int LoadFromResource(int resourceId);                  // 18
-    virtual int LoadFromFile(const std::string& path, int compressed); // 19
-    virtual void Unload();                                         // 20
-    virtual int SaveToFile(const std::string& path, int compressed); // 21
-    virtual TiXmlNode* GetBaseNode();                              // 22
+    virtual int LoadFromResource(int resourceId, int compressed);        // 17
+    virtual int LoadFromResource(int resourceId);                        // 18
+    virtual int LoadFromFile(const std::string& path, int compressed);   // 19
+    virtual void Unload();                                               // 20
+    virtual int SaveToFile(const std::string& path, int compressed);     // 21
+    virtual TiXmlNode* GetBaseNode();                                    // 22
     virtual int CountChildren(TiXmlNode* node, const std::string& name); // 23
     virtual int CountChildrenAt(const std::string& path, const std::string& filterName,
                                 const std::string& filterValue, const std::string& name); // 24
     virtual TiXmlNode* FindNodeByDouble(const std::string& path, const std::string& filterName,
-                                        double filterValue);       // 25
+                                        double filterValue); // 25
     virtual TiXmlNode* FindNodeByInt(const std::string& path, const std::string& filterName,
-                                     int filterValue);             // 26
+                                     int filterValue); // 26
     virtual TiXmlNode* FindNodeByString(const std::string& path, const std::string& filterName,
                                         const std::string& filterValue); // 27
-    virtual TiXmlNode* FindNode(const std::string& path);          // 28
-    virtual int SetBaseNode(TiXmlNode* node);                      // 29
+    virtual TiXmlNode* FindNode(const std::string& path);                // 28
+    virtual int SetBaseNode(TiXmlNode* node);                            // 29
     virtual int SetBaseNodeByPath(const std::string& path, const std::string& filterName,
                                   const std::string& filterValue); // 30
     virtual std::string GetText(const std::string& path, const std::string& filterName,
-                                const std::string& filterValue);   // 31
-    virtual std::string GetNodeText(TiXmlNode* node);              // 32
+                                const std::string& filterValue); // 31
+    virtual std::string GetNodeText(TiXmlNode* node);            // 32
     virtual int SetText(const std::string& path, const std::string& value,
                         const std::string& filterName, const std::string& filterValue); // 33
-    virtual int SetNodeText(TiXmlNode* node, const std::string& value); // 34
-    virtual int GetInt(int& out, const std::string& path, const std::string& name,
-                       int defaultValue, const std::string& filterName,
-                       const std::string& filterValue);            // 35
+    virtual int SetNodeText(TiXmlNode* node, const std::string& value);                 // 34
+    virtual int GetInt(int& out, const std::string& path, const std::string& name, int defaultValue,
+                       const std::string& filterName,
+                       const std::string& filterValue); // 35
     virtual int GetNodeInt(int& out, TiXmlNode* node, const std::string& name,
-                           int defaultValue);                      // 36
+                           int defaultValue); // 36
     virtual int SetInt(const std::string& path, const std::string& name, int value,
                        const std::string& filterName, const std::string& filterValue); // 37
-    virtual int SetNodeInt(TiXmlNode* node, const std::string& name, int value); // 38
+    virtual int SetNodeInt(TiXmlNode* node, const std::string& name, int value);       // 38
     virtual int GetDouble(double& out, const std::string& path, const std::string& name,
                           double defaultValue, const std::string& filterName,
-                          const std::string& filterValue);         // 39
+                          const std::string& filterValue); // 39
     virtual int GetNodeDouble(double& out, TiXmlNode* node, const std::string& name,
-                              double defaultValue);                // 40
+                              double defaultValue); // 40
     virtual int SetDouble(const std::string& path, const std::string& name, double value,
                           const std::string& filterName, const std::string& filterValue); // 41
-    virtual int SetNodeDouble(TiXmlNode* node, const std::string& name, double value); // 42
+    virtual int SetNodeDouble(TiXmlNode* node, const std::string& name, double value);    // 42
     virtual int GetString(std::string& out, const std::string& path, const std::string& name,
                           const std::string& defaultValue, const std::string& filterName,
-                          const std::string& filterValue);         // 43
+                          const std::string& filterValue); // 43
     virtual int GetNodeString(std::string& out, TiXmlNode* node, const std::string& name,
-                              const std::string& defaultValue);    // 44
+                              const std::string& defaultValue); // 44
     virtual int SetString(const std::string& path, const std::string& name,
                           const std::string& value, const std::string& filterName,
-                          const std::string& filterValue);         // 45
+                          const std::string& filterValue); // 45
     virtual int SetNodeString(TiXmlNode* node, const std::string& name,
-                              const std::string& value);           // 46
+                              const std::string& value); // 46
 
     // Parses a text into this document (after prepareXmlText); sets the loaded flag on success.
     bool ParseText(const std::string& text);

@@ -40,16 +40,18 @@ StorageRow storageRow(StorageId id)
     case StorageId::DisplayColumns:
         return {3025, "system/kwoconfig/DispColumn.xml", "system/kwoconfig/DispColumnUser.xml", 1};
     case StorageId::ReportColumns:
-        return {3024, "system/kwoconfig/ReportColumn.xml",
-                "system/kwoconfig/ReportColumnUser.xml", 1};
+        return {3024, "system/kwoconfig/ReportColumn.xml", "system/kwoconfig/ReportColumnUser.xml",
+                1};
     case StorageId::QuoteExtension:
         return {0, "system/kwosetting/quote_extend_config.xml", "", 0};
     case StorageId::ReportTabs:
         return {3026, "system/kwoconfig/ReportTab.xml", "system/kwoconfig/ReportTabUser.xml", 1};
     case StorageId::Server:
         return {3027, "system/kwoconfig/Server.xml", "system/kwoconfig/ServerUser.xml", 1};
-    case StorageId::Keyboard: return {3042, "system/kwoconfig/Keyboard.xml", "", 1};
-    case StorageId::UserCodeMarks: return {0, "", "system/kwoconfig/ZelCodeMarkUser.xml", 1};
+    case StorageId::Keyboard:
+        return {3042, "system/kwoconfig/Keyboard.xml", "", 1};
+    case StorageId::UserCodeMarks:
+        return {0, "", "system/kwoconfig/ZelCodeMarkUser.xml", 1};
     case StorageId::DockManager:
         return {3061, "system/kwoconfig/DockManager.xml", "system/kwoconfig/DockManagerUser.xml",
                 1};
@@ -58,7 +60,8 @@ StorageRow storageRow(StorageId id)
         return {menuBarResourceForEdition(version ? version->GetEdition() : 0),
                 "system/kwoconfig/MenuBar.xml", "system/kwoconfig/MenuBarUser.xml", 1};
     }
-    case StorageId::Formula: return {0, "", "system/kwoconfig/formula.xml", 1};
+    case StorageId::Formula:
+        return {0, "", "system/kwoconfig/formula.xml", 1};
     case StorageId::ChartFeaturePositions:
         return {0, "", "system/kwoconfig/KLinePositionLayout.xml", 1};
     case StorageId::KLine:
@@ -71,7 +74,8 @@ StorageRow storageRow(StorageId id)
                 "system/kwoconfig/OptionMonitorConfigUser.xml", 0};
     case StorageId::Safety:
         return {3164, "system/kwoconfig/QvSafe.xml", "system/kwoconfig/QvSafe.xml", 1};
-    case StorageId::Count: break;
+    case StorageId::Count:
+        break;
     }
     return {0, "", "", 0};
 }
@@ -80,7 +84,8 @@ CConfigBase* sharedStorage(StorageId id)
 {
     std::lock_guard<std::recursive_mutex> lock(g_mutex);
     CConfigBase*& slot = g_storages[static_cast<size_t>(id)];
-    if (!slot) slot = new CConfigBase();
+    if (!slot)
+        slot = new CConfigBase();
     if (!slot->IsInit()) {
         const StorageRow row = storageRow(id);
         slot->Init(row.resourceId, underProgramFolder(row.defaultFile),
@@ -93,7 +98,8 @@ CConfigBase* reloadSharedStorage(StorageId id, CConfigBase::ReloadMode mode)
 {
     std::lock_guard<std::recursive_mutex> lock(g_mutex);
     CConfigBase*& slot = g_storages[static_cast<size_t>(id)];
-    if (!slot) return sharedStorage(id);
+    if (!slot)
+        return sharedStorage(id);
     slot = CConfigBase::Reload(slot, mode);
     return slot;
 }

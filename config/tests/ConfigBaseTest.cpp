@@ -94,8 +94,10 @@ protected:
     std::unique_ptr<CConfigBase> open(bool withDefault = true, bool withUser = true,
                                       int compressed = 0, int resource = kResource)
     {
-        if (withDefault) write(defaultPath, kDefaultFile);
-        if (withUser) write(userPath, kUserFile);
+        if (withDefault)
+            write(defaultPath, kDefaultFile);
+        if (withUser)
+            write(userPath, kUserFile);
         auto storage = std::make_unique<CConfigBase>();
         storage->Init(resource, defaultPath, "", compressed);
         return storage;
@@ -168,8 +170,8 @@ TEST_F(ConfigBaseTest, FirstWriteCopiesTheAncestorsWithTheirAttributesOnly)
     EXPECT_EQ(user->RootElement()->FirstChildElement("ViDevore"), vidovore);
     EXPECT_EQ(vidovore->NextSiblingElement(), nullptr);
     ASSERT_NE(vidovore->FirstChildElement("Guide"), nullptr);
-    EXPECT_STREQ(vidovore->FirstChildElement("Guide")->FirstChildElement("Step")->Attribute("value"),
-                 "s9");
+    EXPECT_STREQ(
+        vidovore->FirstChildElement("Guide")->FirstChildElement("Step")->Attribute("value"), "s9");
 
     // Nothing in any layer: nothing written.
     EXPECT_EQ(storage->SetInt("//ViDevore/Nowhere", "value", 1, "", ""), 0);
@@ -264,7 +266,7 @@ TEST_F(ConfigBaseTest, SavesOnlyWhenModifiedAndKeepsTheDeclaration)
     EXPECT_FALSE(userModified(*storage));
     const std::string text = read(userPath);
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"GB2312\" ?>", 0), 0u) << text;
-    EXPECT_NE(text.find("用户"), std::string::npos); // GBK bytes on disk
+    EXPECT_NE(text.find("用户"), std::string::npos);            // GBK bytes on disk
     EXPECT_NE(text.find("\n    <ViDevore"), std::string::npos); // four-space indentation
 
     // The destructor writes pending changes.
@@ -323,8 +325,7 @@ TEST_F(ConfigBaseTest, ResourceOnlyStorageNamesItsUserFileAfterTheLanguageString
     language.texts[kResource] = "ZelSample.xml";
     CConfigBase storage;
     EXPECT_EQ(storage.Init(kResource, "", "", 0), 1);
-    EXPECT_EQ(storage.UserFilePath(),
-              folder.string() + "/system/kwoconfig/ZelSampleUser.xml");
+    EXPECT_EQ(storage.UserFilePath(), folder.string() + "/system/kwoconfig/ZelSampleUser.xml");
     ASSERT_NE(storage.GetDocument(LAYER_DEFAULT_FILE), nullptr); // a second copy
     EXPECT_EQ(storage.GetInt("//ViDevore/Welcome", "NotShow", -1, "", "", LAYER_DEFAULT_FILE), 1);
 

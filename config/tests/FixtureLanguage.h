@@ -20,11 +20,13 @@ public:
     char* GetXml(UINT id, int* length) override
     {
         auto it = documents.find(id & 0xFFFF);
-        if (it == documents.end()) return nullptr;
+        if (it == documents.end())
+            return nullptr;
         char* copy = new char[it->second.size() + 1];
         std::memcpy(copy, it->second.data(), it->second.size());
         copy[it->second.size()] = '\0';
-        if (length) *length = static_cast<int>(it->second.size());
+        if (length)
+            *length = static_cast<int>(it->second.size());
         ++outstandingBuffers;
         return copy;
     }
@@ -38,10 +40,13 @@ public:
     }
     void FreeBuffer(void* buffer, bool isArray) override
     {
-        if (!buffer) return;
+        if (!buffer)
+            return;
         --outstandingBuffers;
-        if (isArray) delete[] static_cast<char*>(buffer);
-        else delete static_cast<char*>(buffer);
+        if (isArray)
+            delete[] static_cast<char*>(buffer);
+        else
+            delete static_cast<char*>(buffer);
     }
     HANDLE GetImageFrom(HINSTANCE, UINT, UINT, int, int, UINT) override { return nullptr; }
     HANDLE GetImage(UINT, UINT, int, int, UINT) override { return nullptr; }

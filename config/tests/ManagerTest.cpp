@@ -24,7 +24,8 @@ FixtureLanguage& language()
 
 fs::path& home()
 {
-    static fs::path folder = fs::temp_directory_path() / ("qv-manager-" + std::to_string(::getpid()));
+    static fs::path folder =
+        fs::temp_directory_path() / ("qv-manager-" + std::to_string(::getpid()));
     return folder;
 }
 

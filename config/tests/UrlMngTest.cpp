@@ -19,7 +19,8 @@ protected:
         folder = fs::temp_directory_path() / ("qv-url-" + std::to_string(::getpid()));
         fs::create_directories(folder / "system" / "kwoconfig");
         setenv("QUORVIN_HOME", folder.c_str(), 1);
-        std::ofstream(folder / "system" / "kwoconfig" / "Url.xml") << R"(<?xml version="1.0" encoding="GB2312"?>
+        std::ofstream(folder / "system" / "kwoconfig" / "Url.xml")
+            << R"(<?xml version="1.0" encoding="GB2312"?>
 <Url>
     <API>
         <Base url="http://b.example"/>
@@ -37,7 +38,9 @@ protected:
     </WEB>
 </Url>)";
     }
-    void TearDown() override { std::error_code ignored;
+    void TearDown() override
+    {
+        std::error_code ignored;
         fs::remove_all(folder, ignored);
     }
     fs::path folder;

@@ -37,8 +37,10 @@ protected:
     std::string markOf(const char* path)
     {
         TiXmlNode* node = xmlpath::selectFirstNode(root, path);
-        if (!node) return "<none>";
-        if (node->ToText()) return std::string("text:") + node->Value();
+        if (!node)
+            return "<none>";
+        if (node->ToText())
+            return std::string("text:") + node->Value();
         const TiXmlElement* e = node->ToElement();
         const char* mark = e ? e->Attribute("mark") : nullptr;
         return mark ? mark : std::string("element:") + node->Value();
@@ -56,12 +58,12 @@ TEST_F(XmlPathTest, SelectsTheFirstNodeOfEachKeyForm)
     } cases[] = {
         {"//ViDevore/Welcome", "welcome"},
         {"/root/ViDevore/Welcome", "welcome"},
-        {"ViDevore/Welcome", "welcome"},            // relative to the root element
+        {"ViDevore/Welcome", "welcome"}, // relative to the root element
         {"./ViDevore/Item", "item1"},
         {"//Item[@id=\"2\"]", "item2"},
         {"//Item[@id='3']", "item3"},
-        {"//Item[@id=3]", "item3"},                  // number comparison
-        {"//Item[@price=\"3.000000\"]", "item2"},   // the store's "%f" filter form
+        {"//Item[@id=3]", "item3"},               // number comparison
+        {"//Item[@price=\"3.000000\"]", "item2"}, // the store's "%f" filter form
         {"//Item[@price=3]", "item2"},
         {"//Item[2]", "item2"},
         {"//Item[last()]", "item3"},
@@ -77,7 +79,7 @@ TEST_F(XmlPathTest, SelectsTheFirstNodeOfEachKeyForm)
         {"//Welcome/..", "element:ViDevore"},
         {"//Welcome/following-sibling::Item", "item1"},
         {"//Item[@id=3]/preceding-sibling::*[1]", "item2"},
-        {"//Leaf", "leaf-inner"},                    // document order, not nesting order
+        {"//Leaf", "leaf-inner"}, // document order, not nesting order
         {"//Nest/Leaf", "leaf-inner"},
         {"//Nest[@mark=\"outer\"]/Leaf", "leaf-outer"},
         {"//Leaf[1]", "leaf-inner"},
@@ -89,16 +91,18 @@ TEST_F(XmlPathTest, SelectsTheFirstNodeOfEachKeyForm)
         {"/root/*[count(Item)=3]", "element:ViDevore"},
         {"//Missing", "<none>"},
         {"//Item[@id=\"9\"]", "<none>"},
-        {"//Item/@id", "<none>"},                    // attributes are no nodes to hand out
-        {"count(//Item)", "<none>"},                 // not a node-set
+        {"//Item/@id", "<none>"},    // attributes are no nodes to hand out
+        {"count(//Item)", "<none>"}, // not a node-set
     };
-    for (const auto& c : cases) EXPECT_EQ(markOf(c.path), c.expected) << c.path;
+    for (const auto& c : cases)
+        EXPECT_EQ(markOf(c.path), c.expected) << c.path;
 }
 
 TEST_F(XmlPathTest, UnparseableExpressionsSelectNothing)
 {
-    const char* broken[] = {"", "//", "//Item[", "//Item[@id=\"2]", "//Item]", "///Item",
-                            "//Item[@]", "following::Item", "//Item[$var]", "//Item(", "//@"};
+    const char* broken[] = {"",        "//",        "//Item[",         "//Item[@id=\"2]", "//Item]",
+                            "///Item", "//Item[@]", "following::Item", "//Item[$var]",    "//Item(",
+                            "//@"};
     const std::string deep = std::string(100000, '(') + "1" + std::string(100000, ')');
     EXPECT_EQ(xmlpath::CXmlPath::compile(deep), nullptr);
     EXPECT_EQ(xmlpath::CXmlPath::compile(std::string(100000, '-') + "1"), nullptr);

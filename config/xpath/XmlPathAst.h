@@ -40,18 +40,34 @@ struct Step {
 };
 
 enum class ExprKind {
-    Or, And, Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual,
-    Add, Subtract, Multiply, Divide, Modulo, Negate, Union,
-    Literal, Number, Function, Path,
+    Or,
+    And,
+    Equal,
+    NotEqual,
+    Less,
+    LessEqual,
+    Greater,
+    GreaterEqual,
+    Add,
+    Subtract,
+    Multiply,
+    Divide,
+    Modulo,
+    Negate,
+    Union,
+    Literal,
+    Number,
+    Function,
+    Path,
 };
 
 struct Expression {
     ExprKind kind = ExprKind::Literal;
-    std::unique_ptr<Expression> left;  // binary operands, the negated operand
+    std::unique_ptr<Expression> left; // binary operands, the negated operand
     std::unique_ptr<Expression> right;
-    std::string text;                  // literal text or function name
+    std::string text; // literal text or function name
     double number = 0;
-    std::vector<std::unique_ptr<Expression>> arguments;  // function arguments
+    std::vector<std::unique_ptr<Expression>> arguments; // function arguments
     // Path: an optional start (a filter expression with its predicates), then the steps.
     bool absolute = false;
     std::unique_ptr<Expression> start;

@@ -34,23 +34,32 @@ Cache& cache()
 std::shared_ptr<const CXmlPath> compileCached(std::string_view text)
 {
     Cache& c = cache();
-    if (!c.enabled.load(std::memory_order_relaxed)) return CXmlPath::compile(text);
+    if (!c.enabled.load(std::memory_order_relaxed))
+        return CXmlPath::compile(text);
     {
         std::shared_lock lock(c.mutex);
         auto it = c.paths.find(text);
-        if (it != c.paths.end()) return it->second;
+        if (it != c.paths.end())
+            return it->second;
     }
     auto compiled = CXmlPath::compile(text);
     std::unique_lock lock(c.mutex);
     // Filtered keys carry values (ids, codes); a bound keeps a long session from growing it
     // without end. Dropping everything is cheap: the paths compile again on their next use.
-    if (c.paths.size() >= kMaximumEntries) c.paths.clear();
+    if (c.paths.size() >= kMaximumEntries)
+        c.paths.clear();
     c.paths.emplace(std::string(text), compiled);
     return compiled;
 }
 
-void setCacheEnabled(bool enabled) { cache().enabled.store(enabled); }
-bool cacheEnabled() { return cache().enabled.load(); }
+void setCacheEnabled(bool enabled)
+{
+    cache().enabled.store(enabled);
+}
+bool cacheEnabled()
+{
+    return cache().enabled.load();
+}
 
 void clearCache()
 {
@@ -66,7 +75,8 @@ size_t cacheSize()
 
 TiXmlNode* selectFirstNode(const TiXmlNode* context, std::string_view path)
 {
-    if (path.empty() || !context) return nullptr;
+    if (path.empty() || !context)
+        return nullptr;
     auto compiled = compileCached(path);
     return compiled ? compiled->selectFirst(context) : nullptr;
 }

@@ -74,14 +74,17 @@ bool isModelNode(const TiXmlNode* n)
 void appendTextOf(const TiXmlNode* n, std::string& out)
 {
     for (const TiXmlNode* c = n->FirstChild(); c; c = c->NextSibling()) {
-        if (c->Type() == TiXmlNode::TINYXML_TEXT) out += c->Value();
-        else if (c->Type() == TiXmlNode::TINYXML_ELEMENT) appendTextOf(c, out);
+        if (c->Type() == TiXmlNode::TINYXML_TEXT)
+            out += c->Value();
+        else if (c->Type() == TiXmlNode::TINYXML_ELEMENT)
+            appendTextOf(c, out);
     }
 }
 
 std::string stringValue(const XNode& x)
 {
-    if (x.attribute) return x.attribute->Value();
+    if (x.attribute)
+        return x.attribute->Value();
     const int type = x.node->Type();
     if (type == TiXmlNode::TINYXML_TEXT || type == TiXmlNode::TINYXML_COMMENT)
         return x.node->Value();
@@ -94,9 +97,11 @@ double toNumber(const std::string& s)
 {
     size_t i = 0;
     const size_t n = s.size();
-    while (i < n && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    while (i < n && std::isspace(static_cast<unsigned char>(s[i])))
+        ++i;
     size_t start = i;
-    if (i < n && s[i] == '-') ++i;
+    if (i < n && s[i] == '-')
+        ++i;
     bool digits = false;
     while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) {
         ++i;
@@ -110,15 +115,19 @@ double toNumber(const std::string& s)
         }
     }
     size_t end = i;
-    while (i < n && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-    if (!digits || i != n) return std::numeric_limits<double>::quiet_NaN();
+    while (i < n && std::isspace(static_cast<unsigned char>(s[i])))
+        ++i;
+    if (!digits || i != n)
+        return std::numeric_limits<double>::quiet_NaN();
     return std::strtod(s.substr(start, end - start).c_str(), nullptr);
 }
 
 std::string numberToString(double d)
 {
-    if (std::isnan(d)) return "NaN";
-    if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
+    if (std::isnan(d))
+        return "NaN";
+    if (std::isinf(d))
+        return d > 0 ? "Infinity" : "-Infinity";
     if (d == std::floor(d) && std::fabs(d) < 1e15) {
         char buffer[32];
         std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(d));
@@ -132,10 +141,14 @@ std::string numberToString(double d)
 std::string toString(const Value& v)
 {
     switch (v.type) {
-    case Value::Type::Nodes: return v.nodes.empty() ? std::string() : stringValue(v.nodes.front());
-    case Value::Type::String: return v.text;
-    case Value::Type::Number: return numberToString(v.number);
-    case Value::Type::Boolean: return v.boolean ? "true" : "false";
+    case Value::Type::Nodes:
+        return v.nodes.empty() ? std::string() : stringValue(v.nodes.front());
+    case Value::Type::String:
+        return v.text;
+    case Value::Type::Number:
+        return numberToString(v.number);
+    case Value::Type::Boolean:
+        return v.boolean ? "true" : "false";
     }
     return {};
 }
@@ -143,10 +156,14 @@ std::string toString(const Value& v)
 double toNumber(const Value& v)
 {
     switch (v.type) {
-    case Value::Type::Nodes: return toNumber(toString(v));
-    case Value::Type::String: return toNumber(v.text);
-    case Value::Type::Number: return v.number;
-    case Value::Type::Boolean: return v.boolean ? 1 : 0;
+    case Value::Type::Nodes:
+        return toNumber(toString(v));
+    case Value::Type::String:
+        return toNumber(v.text);
+    case Value::Type::Number:
+        return v.number;
+    case Value::Type::Boolean:
+        return v.boolean ? 1 : 0;
     }
     return 0;
 }
@@ -154,10 +171,14 @@ double toNumber(const Value& v)
 bool toBoolean(const Value& v)
 {
     switch (v.type) {
-    case Value::Type::Nodes: return !v.nodes.empty();
-    case Value::Type::String: return !v.text.empty();
-    case Value::Type::Number: return v.number != 0 && !std::isnan(v.number);
-    case Value::Type::Boolean: return v.boolean;
+    case Value::Type::Nodes:
+        return !v.nodes.empty();
+    case Value::Type::String:
+        return !v.text.empty();
+    case Value::Type::Number:
+        return v.number != 0 && !std::isnan(v.number);
+    case Value::Type::Boolean:
+        return v.boolean;
     }
     return false;
 }
@@ -178,7 +199,8 @@ std::vector<int> orderKey(const XNode& x)
     }
     for (const TiXmlNode* n = x.node; n && n->Parent(); n = n->Parent()) {
         int index = 0;
-        for (const TiXmlNode* s = n->PreviousSibling(); s; s = s->PreviousSibling()) ++index;
+        for (const TiXmlNode* s = n->PreviousSibling(); s; s = s->PreviousSibling())
+            ++index;
         key.push_back(index);
     }
     std::reverse(key.begin(), key.end());
@@ -187,48 +209,62 @@ std::vector<int> orderKey(const XNode& x)
 
 void sortInDocumentOrder(NodeSet& set)
 {
-    if (set.size() < 2) return;
+    if (set.size() < 2)
+        return;
     std::vector<std::pair<std::vector<int>, XNode>> keyed;
     keyed.reserve(set.size());
-    for (const XNode& x : set) keyed.emplace_back(orderKey(x), x);
+    for (const XNode& x : set)
+        keyed.emplace_back(orderKey(x), x);
     std::sort(keyed.begin(), keyed.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     set.clear();
     for (auto& k : keyed)
-        if (set.empty() || !(set.back() == k.second)) set.push_back(k.second);
+        if (set.empty() || !(set.back() == k.second))
+            set.push_back(k.second);
 }
 
 const TiXmlNode* topOf(const TiXmlNode* n)
 {
-    while (n->Parent()) n = n->Parent();
+    while (n->Parent())
+        n = n->Parent();
     return n;
 }
 
 bool matches(const Step& step, const XNode& x)
 {
     if (step.axis == Axis::Attribute) {
-        if (!x.attribute) return false;
+        if (!x.attribute)
+            return false;
         switch (step.test) {
-        case NodeTest::Name: return std::strcmp(x.attribute->Name(), step.name.c_str()) == 0;
+        case NodeTest::Name:
+            return std::strcmp(x.attribute->Name(), step.name.c_str()) == 0;
         case NodeTest::AnyName:
-        case NodeTest::AnyNode: return true;
-        default: return false;
+        case NodeTest::AnyNode:
+            return true;
+        default:
+            return false;
         }
     }
-    if (x.attribute) return step.test == NodeTest::AnyNode;
+    if (x.attribute)
+        return step.test == NodeTest::AnyNode;
     const int type = x.node->Type();
     switch (step.test) {
     case NodeTest::Name: {
         // The hot test of every key path: most names differ in their first bytes.
-        if (type != TiXmlNode::TINYXML_ELEMENT) return false;
+        if (type != TiXmlNode::TINYXML_ELEMENT)
+            return false;
         const std::string& value = x.node->ValueStr();
         return value.size() == step.name.size() && value[0] == step.name[0] &&
                std::memcmp(value.data(), step.name.data(), value.size()) == 0;
     }
-    case NodeTest::AnyName: return type == TiXmlNode::TINYXML_ELEMENT;
-    case NodeTest::Text: return type == TiXmlNode::TINYXML_TEXT;
-    case NodeTest::Comment: return type == TiXmlNode::TINYXML_COMMENT;
-    case NodeTest::AnyNode: return true;
+    case NodeTest::AnyName:
+        return type == TiXmlNode::TINYXML_ELEMENT;
+    case NodeTest::Text:
+        return type == TiXmlNode::TINYXML_TEXT;
+    case NodeTest::Comment:
+        return type == TiXmlNode::TINYXML_COMMENT;
+    case NodeTest::AnyNode:
+        return true;
     }
     return false;
 }
@@ -236,9 +272,11 @@ bool matches(const Step& step, const XNode& x)
 void collectDescendants(const TiXmlNode* n, const Step& step, NodeSet& out)
 {
     for (const TiXmlNode* c = n->FirstChild(); c; c = c->NextSibling()) {
-        if (!isModelNode(c)) continue;
+        if (!isModelNode(c))
+            continue;
         XNode x{c, nullptr};
-        if (matches(step, x)) out.push_back(x);
+        if (matches(step, x))
+            out.push_back(x);
         collectDescendants(c, step, out);
     }
 }
@@ -250,47 +288,63 @@ bool axisCandidates(const Step& step, Axis axis, const XNode& context, NodeSet& 
     const TiXmlNode* n = context.node;
     auto add = [&](const TiXmlNode* node) {
         XNode x{node, nullptr};
-        if (isModelNode(node) && matches(step, x)) out.push_back(x);
+        if (isModelNode(node) && matches(step, x))
+            out.push_back(x);
     };
     switch (axis) {
     case Axis::Child:
-        if (context.attribute) return false;
-        for (const TiXmlNode* c = n->FirstChild(); c; c = c->NextSibling()) add(c);
+        if (context.attribute)
+            return false;
+        for (const TiXmlNode* c = n->FirstChild(); c; c = c->NextSibling())
+            add(c);
         return false;
     case Axis::Descendant:
-        if (!context.attribute) collectDescendants(n, step, out);
+        if (!context.attribute)
+            collectDescendants(n, step, out);
         return false;
     case Axis::DescendantOrSelf:
-        if (matches(step, context)) out.push_back(context);
-        if (!context.attribute) collectDescendants(n, step, out);
+        if (matches(step, context))
+            out.push_back(context);
+        if (!context.attribute)
+            collectDescendants(n, step, out);
         return false;
     case Axis::Self:
-        if (matches(step, context)) out.push_back(context);
+        if (matches(step, context))
+            out.push_back(context);
         return false;
     case Axis::Parent:
-        if (context.attribute) add(n);
-        else if (n->Parent()) add(n->Parent());
+        if (context.attribute)
+            add(n);
+        else if (n->Parent())
+            add(n->Parent());
         return true;
     case Axis::Ancestor:
     case Axis::AncestorOrSelf: {
-        if (axis == Axis::AncestorOrSelf && matches(step, context)) out.push_back(context);
+        if (axis == Axis::AncestorOrSelf && matches(step, context))
+            out.push_back(context);
         const TiXmlNode* p = context.attribute ? n : n->Parent();
-        for (; p; p = p->Parent()) add(p);
+        for (; p; p = p->Parent())
+            add(p);
         return true;
     }
     case Axis::FollowingSibling:
-        if (context.attribute) return false;
-        for (const TiXmlNode* s = n->NextSibling(); s; s = s->NextSibling()) add(s);
+        if (context.attribute)
+            return false;
+        for (const TiXmlNode* s = n->NextSibling(); s; s = s->NextSibling())
+            add(s);
         return false;
     case Axis::PrecedingSibling:
-        if (context.attribute) return true;
-        for (const TiXmlNode* s = n->PreviousSibling(); s; s = s->PreviousSibling()) add(s);
+        if (context.attribute)
+            return true;
+        for (const TiXmlNode* s = n->PreviousSibling(); s; s = s->PreviousSibling())
+            add(s);
         return true;
     case Axis::Attribute: {
         const TiXmlElement* e = context.attribute ? nullptr : n->ToElement();
         for (const TiXmlAttribute* a = e ? e->FirstAttribute() : nullptr; a; a = a->Next()) {
             XNode x{n, a};
-            if (matches(step, x)) out.push_back(x);
+            if (matches(step, x))
+                out.push_back(x);
         }
         return false;
     }
@@ -304,8 +358,7 @@ public:
 
 private:
     NodeSet evaluatePath(const Expression& e, const Context& c);
-    void applyPredicates(const std::vector<std::unique_ptr<Expression>>& predicates,
-                         NodeSet& set);
+    void applyPredicates(const std::vector<std::unique_ptr<Expression>>& predicates, NodeSet& set);
     NodeSet evaluateStep(const Step& step, Axis axis, const NodeSet& contexts);
     Value callFunction(const Expression& e, const Context& c);
     bool compare(ExprKind op, const Value& a, const Value& b);
@@ -326,11 +379,16 @@ bool compareAtoms(ExprKind op, const Value& a, const Value& b)
     const double x = toNumber(a);
     const double y = toNumber(b);
     switch (op) {
-    case ExprKind::Less: return x < y;
-    case ExprKind::LessEqual: return x <= y;
-    case ExprKind::Greater: return x > y;
-    case ExprKind::GreaterEqual: return x >= y;
-    default: return false;
+    case ExprKind::Less:
+        return x < y;
+    case ExprKind::LessEqual:
+        return x <= y;
+    case ExprKind::Greater:
+        return x > y;
+    case ExprKind::GreaterEqual:
+        return x >= y;
+    default:
+        return false;
     }
 }
 
@@ -342,7 +400,8 @@ bool Evaluator::compare(ExprKind op, const Value& a, const Value& b)
         for (const XNode& x : a.nodes) {
             const Value vx = Value::ofString(stringValue(x));
             for (const XNode& y : b.nodes)
-                if (compareAtoms(op, vx, Value::ofString(stringValue(y)))) return true;
+                if (compareAtoms(op, vx, Value::ofString(stringValue(y))))
+                    return true;
         }
         return false;
     }
@@ -354,8 +413,10 @@ bool Evaluator::compare(ExprKind op, const Value& a, const Value& b)
                           : compareAtoms(op, other, Value::ofBoolean(toBoolean(set)));
         for (const XNode& x : set.nodes) {
             Value vx = Value::ofString(stringValue(x));
-            if (other.type == Value::Type::Number) vx = Value::ofNumber(toNumber(vx.text));
-            if (aNodes ? compareAtoms(op, vx, other) : compareAtoms(op, other, vx)) return true;
+            if (other.type == Value::Type::Number)
+                vx = Value::ofNumber(toNumber(vx.text));
+            if (aNodes ? compareAtoms(op, vx, other) : compareAtoms(op, other, vx))
+                return true;
         }
         return false;
     }
@@ -389,19 +450,25 @@ Value Evaluator::evaluate(const Expression& e, const Context& c)
     case ExprKind::Modulo:
         return Value::ofNumber(
             std::fmod(toNumber(evaluate(*e.left, c)), toNumber(evaluate(*e.right, c))));
-    case ExprKind::Negate: return Value::ofNumber(-toNumber(evaluate(*e.left, c)));
+    case ExprKind::Negate:
+        return Value::ofNumber(-toNumber(evaluate(*e.left, c)));
     case ExprKind::Union: {
         Value l = evaluate(*e.left, c);
         Value r = evaluate(*e.right, c);
-        if (l.type != Value::Type::Nodes || r.type != Value::Type::Nodes) return Value::ofNodes({});
+        if (l.type != Value::Type::Nodes || r.type != Value::Type::Nodes)
+            return Value::ofNodes({});
         l.nodes.insert(l.nodes.end(), r.nodes.begin(), r.nodes.end());
         sortInDocumentOrder(l.nodes);
         return l;
     }
-    case ExprKind::Literal: return Value::ofString(e.text);
-    case ExprKind::Number: return Value::ofNumber(e.number);
-    case ExprKind::Function: return callFunction(e, c);
-    case ExprKind::Path: return Value::ofNodes(evaluatePath(e, c));
+    case ExprKind::Literal:
+        return Value::ofString(e.text);
+    case ExprKind::Number:
+        return Value::ofNumber(e.number);
+    case ExprKind::Function:
+        return callFunction(e, c);
+    case ExprKind::Path:
+        return Value::ofNodes(evaluatePath(e, c));
     }
     return Value::ofNodes({});
 }
@@ -415,10 +482,10 @@ void Evaluator::applyPredicates(const std::vector<std::unique_ptr<Expression>>& 
         for (size_t i = 0; i < size; ++i) {
             Context pc{set[i], i + 1, size};
             const Value v = evaluate(*predicate, pc);
-            const bool keep = v.type == Value::Type::Number
-                                  ? v.number == static_cast<double>(i + 1)
-                                  : toBoolean(v);
-            if (keep) kept.push_back(set[i]);
+            const bool keep = v.type == Value::Type::Number ? v.number == static_cast<double>(i + 1)
+                                                            : toBoolean(v);
+            if (keep)
+                kept.push_back(set[i]);
         }
         set.swap(kept);
     }
@@ -431,8 +498,10 @@ NodeSet Evaluator::evaluateStep(const Step& step, Axis axis, const NodeSet& cont
         NodeSet candidates;
         const bool reverse = axisCandidates(step, axis, context, candidates);
         applyPredicates(step.predicates, candidates);
-        if (reverse) std::reverse(candidates.begin(), candidates.end());
-        if (contexts.size() == 1) return candidates;
+        if (reverse)
+            std::reverse(candidates.begin(), candidates.end());
+        if (contexts.size() == 1)
+            return candidates;
         result.insert(result.end(), candidates.begin(), candidates.end());
     }
     sortInDocumentOrder(result);
@@ -444,7 +513,8 @@ NodeSet Evaluator::evaluatePath(const Expression& e, const Context& c)
     NodeSet current;
     if (e.start) {
         Value v = evaluate(*e.start, c);
-        if (v.type != Value::Type::Nodes) return {};
+        if (v.type != Value::Type::Nodes)
+            return {};
         current = std::move(v.nodes);
         applyPredicates(e.startPredicates, current);
     } else if (e.absolute) {
@@ -475,10 +545,14 @@ Value Evaluator::callFunction(const Expression& e, const Context& c)
     auto argString = [&](size_t i) {
         return i < args.size() ? toString(arg(i)) : stringValue(c.node);
     };
-    if (f == "last") return Value::ofNumber(static_cast<double>(c.size));
-    if (f == "position") return Value::ofNumber(static_cast<double>(c.position));
-    if (f == "true") return Value::ofBoolean(true);
-    if (f == "false") return Value::ofBoolean(false);
+    if (f == "last")
+        return Value::ofNumber(static_cast<double>(c.size));
+    if (f == "position")
+        return Value::ofNumber(static_cast<double>(c.position));
+    if (f == "true")
+        return Value::ofBoolean(true);
+    if (f == "false")
+        return Value::ofBoolean(false);
     if (f == "count" && args.size() == 1) {
         const Value v = arg(0);
         return Value::ofNumber(v.type == Value::Type::Nodes ? static_cast<double>(v.nodes.size())
@@ -488,21 +562,26 @@ Value Evaluator::callFunction(const Expression& e, const Context& c)
         XNode x = c.node;
         if (!args.empty()) {
             const Value v = arg(0);
-            if (v.type != Value::Type::Nodes || v.nodes.empty()) return Value::ofString("");
+            if (v.type != Value::Type::Nodes || v.nodes.empty())
+                return Value::ofString("");
             x = v.nodes.front();
         }
-        if (x.attribute) return Value::ofString(x.attribute->Name());
-        return Value::ofString(x.node->Type() == TiXmlNode::TINYXML_ELEMENT ? x.node->Value()
-                                                                             : "");
+        if (x.attribute)
+            return Value::ofString(x.attribute->Name());
+        return Value::ofString(x.node->Type() == TiXmlNode::TINYXML_ELEMENT ? x.node->Value() : "");
     }
-    if (f == "string") return Value::ofString(argString(0));
+    if (f == "string")
+        return Value::ofString(argString(0));
     if (f == "number")
         return Value::ofNumber(args.empty() ? toNumber(stringValue(c.node)) : toNumber(arg(0)));
-    if (f == "boolean" && args.size() == 1) return Value::ofBoolean(toBoolean(arg(0)));
-    if (f == "not" && args.size() == 1) return Value::ofBoolean(!toBoolean(arg(0)));
+    if (f == "boolean" && args.size() == 1)
+        return Value::ofBoolean(toBoolean(arg(0)));
+    if (f == "not" && args.size() == 1)
+        return Value::ofBoolean(!toBoolean(arg(0)));
     if (f == "concat" && args.size() >= 2) {
         std::string out;
-        for (size_t i = 0; i < args.size(); ++i) out += toString(arg(i));
+        for (size_t i = 0; i < args.size(); ++i)
+            out += toString(arg(i));
         return Value::ofString(out);
     }
     if (f == "contains" && args.size() == 2)
@@ -516,41 +595,47 @@ Value Evaluator::callFunction(const Expression& e, const Context& c)
         std::string out;
         for (char ch : s) {
             if (std::isspace(static_cast<unsigned char>(ch))) {
-                if (!out.empty() && out.back() != ' ') out += ' ';
+                if (!out.empty() && out.back() != ' ')
+                    out += ' ';
             } else {
                 out += ch;
             }
         }
-        if (!out.empty() && out.back() == ' ') out.pop_back();
+        if (!out.empty() && out.back() == ' ')
+            out.pop_back();
         return Value::ofString(out);
     }
     if ((f == "substring-before" || f == "substring-after") && args.size() == 2) {
         const std::string s = argString(0);
         const std::string t = argString(1);
         const size_t at = s.find(t);
-        if (at == std::string::npos) return Value::ofString("");
+        if (at == std::string::npos)
+            return Value::ofString("");
         return Value::ofString(f == "substring-before" ? s.substr(0, at) : s.substr(at + t.size()));
     }
     if (f == "substring" && (args.size() == 2 || args.size() == 3)) {
         const std::string s = argString(0);
         const double start = std::round(toNumber(arg(1)));
-        const double end =
-            args.size() == 3 ? start + std::round(toNumber(arg(2))) : s.size() + 1.0;
+        const double end = args.size() == 3 ? start + std::round(toNumber(arg(2))) : s.size() + 1.0;
         std::string out;
         for (size_t i = 0; i < s.size(); ++i) {
             const double p = static_cast<double>(i + 1);
-            if (p >= start && p < end) out += s[i];
+            if (p >= start && p < end)
+                out += s[i];
         }
         return Value::ofString(out);
     }
     if (f == "sum" && args.size() == 1) {
         const Value v = arg(0);
         double total = 0;
-        for (const XNode& x : v.nodes) total += toNumber(stringValue(x));
+        for (const XNode& x : v.nodes)
+            total += toNumber(stringValue(x));
         return Value::ofNumber(total);
     }
-    if (f == "floor" && args.size() == 1) return Value::ofNumber(std::floor(toNumber(arg(0))));
-    if (f == "ceiling" && args.size() == 1) return Value::ofNumber(std::ceil(toNumber(arg(0))));
+    if (f == "floor" && args.size() == 1)
+        return Value::ofNumber(std::floor(toNumber(arg(0))));
+    if (f == "ceiling" && args.size() == 1)
+        return Value::ofNumber(std::ceil(toNumber(arg(0))));
     if (f == "round" && args.size() == 1)
         return Value::ofNumber(std::floor(toNumber(arg(0)) + 0.5));
     // An unknown function selects nothing.
@@ -570,34 +655,42 @@ std::shared_ptr<const CXmlPath> CXmlPath::compile(std::string_view text)
 {
     std::string copy(text);
     auto root = parseExpression(copy);
-    if (!root) return nullptr;
+    if (!root)
+        return nullptr;
     return std::make_shared<const CXmlPath>(std::move(copy), std::move(root));
 }
 
 void CXmlPath::selectAll(const TiXmlNode* context, std::vector<TiXmlNode*>& out) const
 {
-    if (!context) return;
+    if (!context)
+        return;
     Evaluator evaluator;
     const Value v = evaluator.evaluate(*m_root, Context{XNode{context, nullptr}, 1, 1});
-    if (v.type != Value::Type::Nodes) return;
+    if (v.type != Value::Type::Nodes)
+        return;
     for (const XNode& x : v.nodes)
-        if (!x.attribute) out.push_back(const_cast<TiXmlNode*>(x.node));
+        if (!x.attribute)
+            out.push_back(const_cast<TiXmlNode*>(x.node));
 }
 
 TiXmlNode* CXmlPath::selectFirst(const TiXmlNode* context) const
 {
-    if (!context) return nullptr;
+    if (!context)
+        return nullptr;
     Evaluator evaluator;
     const Value v = evaluator.evaluate(*m_root, Context{XNode{context, nullptr}, 1, 1});
-    if (v.type != Value::Type::Nodes) return nullptr;
+    if (v.type != Value::Type::Nodes)
+        return nullptr;
     for (const XNode& x : v.nodes)
-        if (!x.attribute) return const_cast<TiXmlNode*>(x.node);
+        if (!x.attribute)
+            return const_cast<TiXmlNode*>(x.node);
     return nullptr;
 }
 
 std::string CXmlPath::evaluateString(const TiXmlNode* context) const
 {
-    if (!context) return {};
+    if (!context)
+        return {};
     Evaluator evaluator;
     return toString(evaluator.evaluate(*m_root, Context{XNode{context, nullptr}, 1, 1}));
 }

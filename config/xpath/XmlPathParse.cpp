@@ -9,9 +9,32 @@ namespace xmlpath {
 namespace {
 
 enum class Tok {
-    End, LParen, RParen, LBracket, RBracket, Dot, DotDot, At, Comma, ColonColon, Slash,
-    SlashSlash, Pipe, Plus, Minus, Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual,
-    Star, Literal, Number, Name, Error,
+    End,
+    LParen,
+    RParen,
+    LBracket,
+    RBracket,
+    Dot,
+    DotDot,
+    At,
+    Comma,
+    ColonColon,
+    Slash,
+    SlashSlash,
+    Pipe,
+    Plus,
+    Minus,
+    Equal,
+    NotEqual,
+    Less,
+    LessEqual,
+    Greater,
+    GreaterEqual,
+    Star,
+    Literal,
+    Number,
+    Name,
+    Error,
 };
 
 struct Token {
@@ -20,7 +43,10 @@ struct Token {
     double number = 0;
 };
 
-bool isNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
+bool isNameStart(unsigned char c)
+{
+    return std::isalpha(c) || c == '_' || c >= 0x80;
+}
 bool isNameChar(unsigned char c)
 {
     return isNameStart(c) || std::isdigit(c) || c == '-' || c == '.' || c == ':';
@@ -34,9 +60,11 @@ public:
     {
         for (;;) {
             Token token = next();
-            if (token.kind == Tok::Error) return false;
+            if (token.kind == Tok::Error)
+                return false;
             out.push_back(token);
-            if (token.kind == Tok::End) return true;
+            if (token.kind == Tok::End)
+                return true;
         }
     }
 
@@ -46,7 +74,8 @@ private:
         while (m_pos < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[m_pos])))
             ++m_pos;
         Token t;
-        if (m_pos >= m_text.size()) return t;
+        if (m_pos >= m_text.size())
+            return t;
         const char c = m_text[m_pos];
         const char n = m_pos + 1 < m_text.size() ? m_text[m_pos + 1] : '\0';
         auto single = [&](Tok kind, size_t length = 1) {
@@ -55,34 +84,53 @@ private:
             return t;
         };
         switch (c) {
-        case '(': return single(Tok::LParen);
-        case ')': return single(Tok::RParen);
-        case '[': return single(Tok::LBracket);
-        case ']': return single(Tok::RBracket);
-        case '@': return single(Tok::At);
-        case ',': return single(Tok::Comma);
-        case '|': return single(Tok::Pipe);
-        case '+': return single(Tok::Plus);
-        case '-': return single(Tok::Minus);
-        case '=': return single(Tok::Equal);
-        case '*': return single(Tok::Star);
-        case '/': return n == '/' ? single(Tok::SlashSlash, 2) : single(Tok::Slash);
-        case ':': return n == ':' ? single(Tok::ColonColon, 2) : single(Tok::Error);
-        case '!': return n == '=' ? single(Tok::NotEqual, 2) : single(Tok::Error);
-        case '<': return n == '=' ? single(Tok::LessEqual, 2) : single(Tok::Less);
-        case '>': return n == '=' ? single(Tok::GreaterEqual, 2) : single(Tok::Greater);
+        case '(':
+            return single(Tok::LParen);
+        case ')':
+            return single(Tok::RParen);
+        case '[':
+            return single(Tok::LBracket);
+        case ']':
+            return single(Tok::RBracket);
+        case '@':
+            return single(Tok::At);
+        case ',':
+            return single(Tok::Comma);
+        case '|':
+            return single(Tok::Pipe);
+        case '+':
+            return single(Tok::Plus);
+        case '-':
+            return single(Tok::Minus);
+        case '=':
+            return single(Tok::Equal);
+        case '*':
+            return single(Tok::Star);
+        case '/':
+            return n == '/' ? single(Tok::SlashSlash, 2) : single(Tok::Slash);
+        case ':':
+            return n == ':' ? single(Tok::ColonColon, 2) : single(Tok::Error);
+        case '!':
+            return n == '=' ? single(Tok::NotEqual, 2) : single(Tok::Error);
+        case '<':
+            return n == '=' ? single(Tok::LessEqual, 2) : single(Tok::Less);
+        case '>':
+            return n == '=' ? single(Tok::GreaterEqual, 2) : single(Tok::Greater);
         case '"':
         case '\'': {
             const size_t close = m_text.find(c, m_pos + 1);
-            if (close == std::string::npos) return single(Tok::Error);
+            if (close == std::string::npos)
+                return single(Tok::Error);
             t.kind = Tok::Literal;
             t.text = m_text.substr(m_pos + 1, close - m_pos - 1);
             m_pos = close + 1;
             return t;
         }
-        default: break;
+        default:
+            break;
         }
-        if (c == '.' && n == '.') return single(Tok::DotDot, 2);
+        if (c == '.' && n == '.')
+            return single(Tok::DotDot, 2);
         if (std::isdigit(static_cast<unsigned char>(c)) ||
             (c == '.' && std::isdigit(static_cast<unsigned char>(n)))) {
             const size_t start = m_pos;
@@ -98,16 +146,20 @@ private:
             t.number = std::strtod(m_text.substr(start, m_pos - start).c_str(), nullptr);
             return t;
         }
-        if (c == '.') return single(Tok::Dot);
+        if (c == '.')
+            return single(Tok::Dot);
         if (isNameStart(static_cast<unsigned char>(c))) {
             const size_t start = m_pos;
             while (m_pos < m_text.size()) {
                 const unsigned char b = static_cast<unsigned char>(m_text[m_pos]);
                 // "a::b": the name stops before the axis separator.
-                if (b == ':' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == ':') break;
-                if (!isNameChar(b)) break;
+                if (b == ':' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == ':')
+                    break;
+                if (!isNameChar(b))
+                    break;
                 // A GBK lead byte carries its trail byte, whatever that byte is.
-                if (b >= 0x81 && b <= 0xFE && m_pos + 1 < m_text.size()) ++m_pos;
+                if (b >= 0x81 && b <= 0xFE && m_pos + 1 < m_text.size())
+                    ++m_pos;
                 ++m_pos;
             }
             t.kind = Tok::Name;
@@ -123,11 +175,15 @@ private:
 
 bool usesPosition(const Expression& e)
 {
-    if (e.kind == ExprKind::Function && (e.text == "position" || e.text == "last")) return true;
-    if (e.left && usesPosition(*e.left)) return true;
-    if (e.right && usesPosition(*e.right)) return true;
+    if (e.kind == ExprKind::Function && (e.text == "position" || e.text == "last"))
+        return true;
+    if (e.left && usesPosition(*e.left))
+        return true;
+    if (e.right && usesPosition(*e.right))
+        return true;
     for (const auto& a : e.arguments)
-        if (usesPosition(*a)) return true;
+        if (usesPosition(*a))
+            return true;
     return false;
 }
 
@@ -164,7 +220,8 @@ public:
     std::unique_ptr<Expression> parseAll()
     {
         auto e = parseOr();
-        if (!e || peek().kind != Tok::End) return nullptr;
+        if (!e || peek().kind != Tok::End)
+            return nullptr;
         return e;
     }
 
@@ -176,7 +233,8 @@ private:
     }
     bool accept(Tok kind)
     {
-        if (peek().kind != kind) return false;
+        if (peek().kind != kind)
+            return false;
         ++m_index;
         return true;
     }
@@ -208,12 +266,14 @@ private:
     std::unique_ptr<Expression> parseOr()
     {
         DepthGuard guard(m_depth);
-        if (m_depth > kMaximumDepth) return nullptr;
+        if (m_depth > kMaximumDepth)
+            return nullptr;
         auto l = parseAnd();
         while (l && isOperatorName("or")) {
             ++m_index;
             auto r = parseAnd();
-            if (!r) return nullptr;
+            if (!r)
+                return nullptr;
             l = binary(ExprKind::Or, std::move(l), std::move(r));
         }
         return l;
@@ -224,7 +284,8 @@ private:
         while (l && isOperatorName("and")) {
             ++m_index;
             auto r = parseEquality();
-            if (!r) return nullptr;
+            if (!r)
+                return nullptr;
             l = binary(ExprKind::And, std::move(l), std::move(r));
         }
         return l;
@@ -236,7 +297,8 @@ private:
             const ExprKind kind = peek().kind == Tok::Equal ? ExprKind::Equal : ExprKind::NotEqual;
             ++m_index;
             auto r = parseRelational();
-            if (!r) return nullptr;
+            if (!r)
+                return nullptr;
             l = binary(kind, std::move(l), std::move(r));
         }
         return l;
@@ -247,16 +309,27 @@ private:
         for (;;) {
             ExprKind kind;
             switch (peek().kind) {
-            case Tok::Less: kind = ExprKind::Less; break;
-            case Tok::LessEqual: kind = ExprKind::LessEqual; break;
-            case Tok::Greater: kind = ExprKind::Greater; break;
-            case Tok::GreaterEqual: kind = ExprKind::GreaterEqual; break;
-            default: return l;
+            case Tok::Less:
+                kind = ExprKind::Less;
+                break;
+            case Tok::LessEqual:
+                kind = ExprKind::LessEqual;
+                break;
+            case Tok::Greater:
+                kind = ExprKind::Greater;
+                break;
+            case Tok::GreaterEqual:
+                kind = ExprKind::GreaterEqual;
+                break;
+            default:
+                return l;
             }
-            if (!l) return nullptr;
+            if (!l)
+                return nullptr;
             ++m_index;
             auto r = parseAdditive();
-            if (!r) return nullptr;
+            if (!r)
+                return nullptr;
             l = binary(kind, std::move(l), std::move(r));
         }
     }
@@ -267,7 +340,8 @@ private:
             const ExprKind kind = peek().kind == Tok::Plus ? ExprKind::Add : ExprKind::Subtract;
             ++m_index;
             auto r = parseMultiplicative();
-            if (!r) return nullptr;
+            if (!r)
+                return nullptr;
             l = binary(kind, std::move(l), std::move(r));
         }
         return l;
@@ -276,25 +350,33 @@ private:
     {
         auto l = parseUnary();
         for (;;) {
-            if (!l) return nullptr;
+            if (!l)
+                return nullptr;
             ExprKind kind;
-            if (peek().kind == Tok::Star) kind = ExprKind::Multiply;
-            else if (isOperatorName("div")) kind = ExprKind::Divide;
-            else if (isOperatorName("mod")) kind = ExprKind::Modulo;
-            else return l;
+            if (peek().kind == Tok::Star)
+                kind = ExprKind::Multiply;
+            else if (isOperatorName("div"))
+                kind = ExprKind::Divide;
+            else if (isOperatorName("mod"))
+                kind = ExprKind::Modulo;
+            else
+                return l;
             ++m_index;
             auto r = parseUnary();
-            if (!r) return nullptr;
+            if (!r)
+                return nullptr;
             l = binary(kind, std::move(l), std::move(r));
         }
     }
     std::unique_ptr<Expression> parseUnary()
     {
         DepthGuard guard(m_depth);
-        if (m_depth > kMaximumDepth) return nullptr;
+        if (m_depth > kMaximumDepth)
+            return nullptr;
         if (accept(Tok::Minus)) {
             auto operand = parseUnary();
-            if (!operand) return nullptr;
+            if (!operand)
+                return nullptr;
             auto e = std::make_unique<Expression>();
             e->kind = ExprKind::Negate;
             e->left = std::move(operand);
@@ -307,7 +389,8 @@ private:
         auto l = parsePathExpr();
         while (l && accept(Tok::Pipe)) {
             auto r = parsePathExpr();
-            if (!r) return nullptr;
+            if (!r)
+                return nullptr;
             l = binary(ExprKind::Union, std::move(l), std::move(r));
         }
         return l;
@@ -316,7 +399,8 @@ private:
     bool startsPrimary() const
     {
         const Token& t = peek();
-        if (t.kind == Tok::LParen || t.kind == Tok::Literal || t.kind == Tok::Number) return true;
+        if (t.kind == Tok::LParen || t.kind == Tok::Literal || t.kind == Tok::Number)
+            return true;
         // A function call: a name followed by "(" that is not a node type test.
         if (t.kind == Tok::Name && peek(1).kind == Tok::LParen)
             return t.text != "node" && t.text != "text" && t.text != "comment" &&
@@ -330,19 +414,23 @@ private:
         path->kind = ExprKind::Path;
         if (startsPrimary()) {
             auto primary = parsePrimary();
-            if (!primary) return nullptr;
+            if (!primary)
+                return nullptr;
             std::vector<std::unique_ptr<Expression>> predicates;
             while (peek().kind == Tok::LBracket) {
                 auto p = parsePredicate();
-                if (!p) return nullptr;
+                if (!p)
+                    return nullptr;
                 predicates.push_back(std::move(p));
             }
             if (peek().kind != Tok::Slash && peek().kind != Tok::SlashSlash) {
-                if (predicates.empty()) return primary;
+                if (predicates.empty())
+                    return primary;
             }
             path->start = std::move(primary);
             path->startPredicates = std::move(predicates);
-            if (!parseRelativeSteps(*path, false)) return nullptr;
+            if (!parseRelativeSteps(*path, false))
+                return nullptr;
             return path;
         }
         if (peek().kind == Tok::Slash || peek().kind == Tok::SlashSlash) {
@@ -351,10 +439,12 @@ private:
                 ++m_index; // "/" alone: the document
                 return path;
             }
-            if (!parseRelativeSteps(*path, false)) return nullptr;
+            if (!parseRelativeSteps(*path, false))
+                return nullptr;
             return path;
         }
-        if (!parseRelativeSteps(*path, true)) return nullptr;
+        if (!parseRelativeSteps(*path, true))
+            return nullptr;
         return path;
     }
 
@@ -376,14 +466,17 @@ private:
     bool parseRelativeSteps(Expression& path, bool leadingStep)
     {
         if (leadingStep) {
-            if (!parseStep(path)) return false;
+            if (!parseStep(path))
+                return false;
         }
         for (;;) {
             if (accept(Tok::Slash)) {
-                if (!parseStep(path)) return false;
+                if (!parseStep(path))
+                    return false;
             } else if (accept(Tok::SlashSlash)) {
                 path.steps.push_back(descendantOrSelfNode());
-                if (!parseStep(path)) return false;
+                if (!parseStep(path))
+                    return false;
             } else {
                 return true;
             }
@@ -430,7 +523,8 @@ private:
                     known = true;
                 }
             }
-            if (!known) return false; // following, preceding and namespace are not offered
+            if (!known)
+                return false; // following, preceding and namespace are not offered
             m_index += 2;
         }
         if (accept(Tok::Star)) {
@@ -439,11 +533,16 @@ private:
             const std::string name = peek().text;
             ++m_index;
             if (accept(Tok::LParen)) {
-                if (name == "text") step.test = NodeTest::Text;
-                else if (name == "node") step.test = NodeTest::AnyNode;
-                else if (name == "comment") step.test = NodeTest::Comment;
-                else return false;
-                if (!accept(Tok::RParen)) return false;
+                if (name == "text")
+                    step.test = NodeTest::Text;
+                else if (name == "node")
+                    step.test = NodeTest::AnyNode;
+                else if (name == "comment")
+                    step.test = NodeTest::Comment;
+                else
+                    return false;
+                if (!accept(Tok::RParen))
+                    return false;
             } else {
                 step.test = NodeTest::Name;
                 step.name = name;
@@ -453,8 +552,10 @@ private:
         }
         while (peek().kind == Tok::LBracket) {
             auto p = parsePredicate();
-            if (!p) return false;
-            if (!isPositionIndependent(*p)) step.positionIndependent = false;
+            if (!p)
+                return false;
+            if (!isPositionIndependent(*p))
+                step.positionIndependent = false;
             step.predicates.push_back(std::move(p));
         }
         path.steps.push_back(std::move(step));
@@ -463,9 +564,11 @@ private:
 
     std::unique_ptr<Expression> parsePredicate()
     {
-        if (!accept(Tok::LBracket)) return nullptr;
+        if (!accept(Tok::LBracket))
+            return nullptr;
         auto e = parseOr();
-        if (!e || !accept(Tok::RBracket)) return nullptr;
+        if (!e || !accept(Tok::RBracket))
+            return nullptr;
         return e;
     }
 
@@ -474,7 +577,8 @@ private:
         auto e = std::make_unique<Expression>();
         if (accept(Tok::LParen)) {
             auto inner = parseOr();
-            if (!inner || !accept(Tok::RParen)) return nullptr;
+            if (!inner || !accept(Tok::RParen))
+                return nullptr;
             return inner;
         }
         if (peek().kind == Tok::Literal) {
@@ -493,14 +597,18 @@ private:
             e->kind = ExprKind::Function;
             e->text = peek().text;
             ++m_index;
-            if (!accept(Tok::LParen)) return nullptr;
+            if (!accept(Tok::LParen))
+                return nullptr;
             if (!accept(Tok::RParen)) {
                 for (;;) {
                     auto a = parseOr();
-                    if (!a) return nullptr;
+                    if (!a)
+                        return nullptr;
                     e->arguments.push_back(std::move(a));
-                    if (accept(Tok::RParen)) break;
-                    if (!accept(Tok::Comma)) return nullptr;
+                    if (accept(Tok::RParen))
+                        break;
+                    if (!accept(Tok::Comma))
+                        return nullptr;
                 }
             }
             return e;
@@ -519,7 +627,8 @@ std::unique_ptr<Expression> parseExpression(const std::string& text)
 {
     std::vector<Token> tokens;
     Lexer lexer(text);
-    if (!lexer.run(tokens)) return nullptr;
+    if (!lexer.run(tokens))
+        return nullptr;
     Parser parser(std::move(tokens));
     return parser.parseAll();
 }

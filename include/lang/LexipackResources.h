@@ -11,11 +11,11 @@
 
 namespace lexipack {
 
-inline constexpr unsigned kLanguageSimplified = 2052; // Chinese (PRC)
+inline constexpr unsigned kLanguageSimplified = 2052;  // Chinese (PRC)
 inline constexpr unsigned kLanguageTraditional = 3076; // Chinese (Hong Kong SAR)
 
 struct Resource {
-    const char* type;  // "XML", "PNG", "MENU", "STRINGTABLE"
+    const char* type; // "XML", "PNG", "MENU", "STRINGTABLE"
     unsigned id;
     unsigned language;
     const char* bytes; // the system's own bytes (GBK text for documents)

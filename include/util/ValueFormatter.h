@@ -23,9 +23,9 @@ constexpr int kValueTextSize = 64;
 struct ValueFormatter {
     int64_t exactValue = 0; // exact integer form of the value; 0 when none is given
     double value = 0;
-    int32_t base = 0;       // reference of the sign column
-    int64_t divisor = 1;    // the value is divided by it; 0 counts as 1
-    int16_t decimals = 0;   // < 0: zero-padded integer of -decimals digits; 0 integer
+    int32_t base = 0;     // reference of the sign column
+    int64_t divisor = 1;  // the value is divided by it; 0 counts as 1
+    int16_t decimals = 0; // < 0: zero-padded integer of -decimals digits; 0 integer
     uint16_t flags = 0;
     char* output = nullptr; // at least kValueTextSize bytes
 
@@ -44,5 +44,4 @@ bool FormatValueText(double value, int base, int64_t divisor, short decimals, ch
                      short flags, int64_t exact = 0);
 bool FormatInt64Text(uint64_t value, int base, int64_t divisor, short decimals, char* output,
                      short flags, int64_t exact = 0);
-bool FormatPriceText(int value, int base, int64_t divisor, short decimals, char* output,
-                     int flags);
+bool FormatPriceText(int value, int base, int64_t divisor, short decimals, char* output, int flags);

@@ -67,7 +67,8 @@ protected:
     {
         // 150 GBK characters (300 bytes) after two ASCII bytes: a cut at 259 falls mid-character.
         g_longText = "xy";
-        for (int i = 0; i < 150; ++i) g_longText += "长";
+        for (int i = 0; i < 150; ++i)
+            g_longText += "长";
         g_pngAlpha = makePng(4, {50, 100, 200, 0, 255, 1, 255, 128});
         static std::string strings = "9001\t" + g_longText + "\n";
         g_entries = {{"STRINGTABLE", 0, 2052, strings.data(), strings.size()},
@@ -124,8 +125,8 @@ TEST_F(LexipackTest, DocumentsComeAsTheirBytesWithOneZeroAdded)
     EXPECT_EQ(length, -1);
     lexipack().FreeBuffer(nullptr, true);
 
-    char* fromModule = lexipack().GetXmlFrom(reinterpret_cast<HINSTANCE>(dlopen(nullptr, RTLD_LAZY)),
-                                            77, &length);
+    char* fromModule =
+        lexipack().GetXmlFrom(reinterpret_cast<HINSTANCE>(dlopen(nullptr, RTLD_LAZY)), 77, &length);
     ASSERT_NE(fromModule, nullptr);
     EXPECT_STREQ(fromModule, "<root/>");
     lexipack().FreeBuffer(fromModule, true);
@@ -152,14 +153,17 @@ TEST_F(LexipackTest, ColourAndFontDefaults)
         const TiXmlElement* holder = nullptr;
         for (const TiXmlElement* e = document.RootElement()->FirstChildElement(); e;
              e = e->NextSiblingElement()) {
-            if (std::strcmp(e->Value(), "ColorScheme") == 0) holder = e;
-            if (std::strcmp(e->Value(), "ClassicalFont") == 0) holder = e->FirstChildElement("Group");
+            if (std::strcmp(e->Value(), "ColorScheme") == 0)
+                holder = e;
+            if (std::strcmp(e->Value(), "ClassicalFont") == 0)
+                holder = e->FirstChildElement("Group");
         }
         ASSERT_NE(holder, nullptr);
         for (const TiXmlElement* e = holder->FirstChildElement(); e; e = e->NextSiblingElement())
             ++count;
         EXPECT_EQ(count, d.count) << d.id;
-        for (const char* name : d.absent) EXPECT_EQ(holder->FirstChildElement(name), nullptr);
+        for (const char* name : d.absent)
+            EXPECT_EQ(holder->FirstChildElement(name), nullptr);
     }
 }
 
@@ -184,7 +188,8 @@ TEST_F(LexipackTest, TextsFromTheTableAndTheOverrideFile)
     EXPECT_EQ(lexipack().GetText(4022), "连接行情服务器失败！");
     EXPECT_EQ(lexipack().GetText(4073), "与服务器通讯异常! \r\n请检查网络连接是否正常");
     EXPECT_EQ(lexipack().GetText(4863), "所属板块\tCtrl+R");
-    for (UINT missing : {4013u, 4088u, 4890u}) EXPECT_EQ(lexipack().GetText(missing), "");
+    for (UINT missing : {4013u, 4088u, 4890u})
+        EXPECT_EQ(lexipack().GetText(missing), "");
 
     std::ofstream(overrides) << R"(<?xml version="1.0" encoding="GB2312"?>
 <LangString><StringTable>
@@ -262,14 +267,15 @@ TEST_F(LexipackTest, PngDecodesAndPremultipliesByTruncation)
               (std::vector<unsigned char>{0, 0, 0, 0, 128, 0, 128, 128}));
 
     const std::string rgb = makePng(3, {10, 20, 30, 40, 50, 60});
-    ASSERT_TRUE(lexipack::decodePng(reinterpret_cast<const unsigned char*>(rgb.data()), rgb.size(),
-                                    image));
+    ASSERT_TRUE(
+        lexipack::decodePng(reinterpret_cast<const unsigned char*>(rgb.data()), rgb.size(), image));
     EXPECT_EQ(image.bitsPerPixel, 24);
     lexipack::premultiplyAlpha(image); // never for 24-bit images
     EXPECT_EQ(image.pixels[0], 30);
     EXPECT_EQ(image.pixels[2], 10);
 
-    EXPECT_FALSE(lexipack::decodePng(reinterpret_cast<const unsigned char*>(rgb.data()), 20, image));
+    EXPECT_FALSE(
+        lexipack::decodePng(reinterpret_cast<const unsigned char*>(rgb.data()), 20, image));
     // The catalogue holds no PNG: the own operation answers null for every id.
     EXPECT_EQ(lexipack().GetPngBitmap(5, TRUE), nullptr);
 

@@ -25,15 +25,16 @@ namespace {
 // A string table of the "system" group with the unit and weekday texts.
 class FixedStringTable : public IMxStringTable {
 public:
-    std::map<int, std::string> texts = {{10001, "一"}, {10002, "二"}, {10005, "五"},
-                                        {10012, "千"}, {10013, "万"}, {10014, "亿"},
-                                        {10023, "日"}};
+    std::map<int, std::string> texts = {{10001, "一"}, {10002, "二"}, {10005, "五"}, {10012, "千"},
+                                        {10013, "万"}, {10014, "亿"}, {10023, "日"}};
     int GetTextByName(const char*, char*, unsigned, const char*) override { return -1; }
     int GetTextById(int id, char* buffer, unsigned size, const char* group) override
     {
-        if (group && std::strcmp(group, "system") != 0) return -1;
+        if (group && std::strcmp(group, "system") != 0)
+            return -1;
         auto it = texts.find(id);
-        if (it == texts.end()) return -1;
+        if (it == texts.end())
+            return -1;
         const int needed = static_cast<int>(it->second.size()) + 1;
         if (buffer && size >= static_cast<unsigned>(needed))
             std::memcpy(buffer, it->second.c_str(), needed);
@@ -220,8 +221,7 @@ class IniFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = std::filesystem::temp_directory_path() /
-                 ("qv-ini-" + std::to_string(::getpid()));
+        folder = std::filesystem::temp_directory_path() / ("qv-ini-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         path = (folder / "settings.ini").string();
         std::ofstream(path) << "[Main]\nCount=7\nMissing=2147483647\nName=abc\n[Empty]\n";
@@ -306,8 +306,8 @@ TEST(ProcessUtilTest, FindsTheRunningTestProgram)
 
 } // namespace
 
-#include "util/ChineseText.h"
 #include "common/Convert.h"
+#include "util/ChineseText.h"
 
 namespace {
 

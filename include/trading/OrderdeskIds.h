@@ -11,6 +11,9 @@ inline constexpr const char* kTradeConfigServiceId = "Prefstore.TradeConfigObj";
 inline constexpr const char* kTradeConfigStandInServiceId = "TradeConfig.TradeConfigObj";
 // The data source engine (IMxDSEngine).
 inline constexpr const char* kDataSourceEngineServiceId = "Tickwell.MxDSEngine";
+// The network channels (IChannels) and the channel manager (IChannelManager).
+inline constexpr const char* kChannelsServiceId = "Wirevale.Channels";
+inline constexpr const char* kChannelManagerServiceId = "Wirevale.ChannelManager";
 // The module name the trading library logs under.
 inline constexpr const char* kOrderdeskLoggerName = "Orderdesk";
 

@@ -1,10 +1,12 @@
 #include "handlers/Registrations.h"
 
 #include "handlers/BaselineHandlers.h"
+#include "CounterPeer.h"
 
 // One line per protocol module, in this order. Modules that come later (quote server, sector
 // server, market analysis, push messages, web services, trading counter) add theirs below.
 void registerPeerHandlers(peerkit::PeerRegistry& registry)
 {
     registerBaselineHandlers(registry);
+    counterpeer::registerCounterPeer(registry);
 }

@@ -1,0 +1,203 @@
+#include "CounterAccount.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace counterpeer {
+namespace {
+
+std::string money(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+std::string price(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
+std::string field(const Row& fields, const char* name)
+{
+    auto found = fields.find(name);
+    return found == fields.end() ? std::string() : found->second;
+}
+
+bool readAmount(const std::string& text, long& amount)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
+        text.size() > 12)
+        return false;
+    amount = std::atol(text.c_str());
+    return true;
+}
+
+bool readPrice(const std::string& text, double& value)
+{
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0' && value > 0 && value < 1e6;
+}
+
+} // namespace
+
+CounterAnswer errorAnswer(int number, const std::string& text)
+{
+    return CounterAnswer{{"error_no", "error_info"}, {{std::to_string(number), text}}};
+}
+
+CounterAccount::CounterAccount()
+{
+    marketPrices = {{"600000", 10.0}, {"000001", 12.5}, {"600519", 1500.0}};
+    holdings["600000"] = Holding{"600000", "浦发银行", 5000, 5000, 9.8};
+}
+
+CounterAnswer CounterAccount::login(const Row& fields, bool& accepted)
+{
+    std::string account = field(fields, "account_content");
+    if (account.empty())
+        account = field(fields, "fund_account");
+    accepted = account == fundAccount && field(fields, "password") == password;
+    if (!accepted)
+        return errorAnswer(-51, "客户号或密码错误");
+    return CounterAnswer{{"error_no", "error_info", "fund_account", "client_id", "client_name",
+                          "branch_no", "SessionNo", "asset_prop"},
+                         {{"0", "登录成功", fundAccount, clientId, clientName, branchNo,
+                           "S-" + clientId, "0"}}};
+}
+
+CounterAnswer CounterAccount::capital()
+{
+    double market = 0;
+    for (const auto& [code, holding] : holdings)
+        market += holding.amount * (marketPrices.count(code) ? marketPrices[code] : holding.costPrice);
+    return CounterAnswer{{"error_no", "money_type", "current_balance", "enable_balance",
+                          "frozen_balance", "market_value", "asset_balance"},
+                         {{"0", "0", money(cash + frozen), money(cash), money(frozen),
+                           money(market), money(cash + frozen + market)}}};
+}
+
+CounterAnswer CounterAccount::holdingRows()
+{
+    CounterAnswer answer{{"error_no", "stock_code", "stock_name", "current_amount",
+                          "enable_amount", "cost_price", "exchange_type"}, {}};
+    for (const auto& [code, holding] : holdings)
+        answer.rows.push_back({"0", code, holding.name, std::to_string(holding.amount),
+                               std::to_string(holding.enableAmount), price(holding.costPrice),
+                               code[0] == '6' ? "1" : "2"});
+    return answer;
+}
+
+CounterAnswer CounterAccount::orderRows()
+{
+    CounterAnswer answer{{"error_no", "entrust_no", "stock_code", "entrust_bs", "entrust_price",
+                          "entrust_amount", "business_amount", "entrust_status", "entrust_time"},
+                         {}};
+    for (const Order& order : orders)
+        answer.rows.push_back({"0", order.entrustNo, order.code, std::string(1, order.side),
+                               price(order.price), std::to_string(order.amount),
+                               std::to_string(order.filled), std::string(1, order.status),
+                               order.time});
+    return answer;
+}
+
+CounterAnswer CounterAccount::dealRows()
+{
+    CounterAnswer answer{{"error_no", "business_no", "entrust_no", "stock_code",
+                          "business_price", "business_amount"},
+                         {}};
+    for (const Deal& deal : deals)
+        answer.rows.push_back({"0", deal.dealNo, deal.entrustNo, deal.code, price(deal.price),
+                               std::to_string(deal.amount)});
+    return answer;
+}
+
+void CounterAccount::fill(Order& order)
+{
+    auto market = marketPrices.find(order.code);
+    if (market == marketPrices.end())
+        return;
+    bool meets = order.side == '1' ? order.price >= market->second : order.price <= market->second;
+    if (!meets)
+        return;
+    double value = market->second * order.amount;
+    if (order.side == '1') {
+        frozen -= order.price * order.amount;
+        cash += order.price * order.amount - value;
+        Holding& holding = holdings[order.code];
+        holding.code = order.code;
+        holding.costPrice = (holding.costPrice * holding.amount + value) /
+                            static_cast<double>(holding.amount + order.amount);
+        holding.amount += order.amount;
+        holding.enableAmount += order.amount;
+    } else {
+        Holding& holding = holdings[order.code];
+        holding.amount -= order.amount;
+        cash += value;
+        if (holding.amount == 0)
+            holdings.erase(order.code);
+    }
+    order.filled = order.amount;
+    order.status = '8';
+    deals.push_back(Deal{std::to_string(m_nextDeal++), order.entrustNo, order.code, market->second,
+                         order.amount});
+}
+
+CounterAnswer CounterAccount::entrust(const Row& fields)
+{
+    std::string code = field(fields, "stock_code");
+    std::string side = field(fields, "entrust_bs");
+    long amount = 0;
+    double limit = 0;
+    if (code.size() != 6 || code.find_first_not_of("0123456789") != std::string::npos)
+        return errorAnswer(-61, "证券代码错误");
+    if (side != "1" && side != "2")
+        return errorAnswer(-62, "买卖方向错误");
+    if (!readAmount(field(fields, "entrust_amount"), amount) || amount <= 0)
+        return errorAnswer(-63, "委托数量错误");
+    if (!readPrice(field(fields, "entrust_price"), limit))
+        return errorAnswer(-64, "委托价格错误");
+    if (side == "1") {
+        if (amount % 100 != 0)
+            return errorAnswer(-65, "买入数量须为100股的整数倍");
+        if (limit * amount > cash)
+            return errorAnswer(-66, "可用资金不足");
+        cash -= limit * amount;
+        frozen += limit * amount;
+    } else {
+        auto holding = holdings.find(code);
+        if (holding == holdings.end() || holding->second.enableAmount < amount)
+            return errorAnswer(-67, "可卖数量不足");
+        holding->second.enableAmount -= amount;
+    }
+    Order order{std::to_string(m_nextEntrust++), code, side[0], limit, amount, 0, '2', "093000"};
+    fill(order);
+    orders.push_back(order);
+    return CounterAnswer{{"error_no", "error_info", "entrust_no", "report_no", "entrust_time"},
+                         {{"0", "委托成功", order.entrustNo, "R" + order.entrustNo, order.time}}};
+}
+
+CounterAnswer CounterAccount::withdraw(const Row& fields)
+{
+    std::string number = field(fields, "entrust_no");
+    for (Order& order : orders) {
+        if (order.entrustNo != number)
+            continue;
+        if (order.status != '2')
+            return errorAnswer(-71, "委托已成交或已撤单，不能撤单");
+        order.status = '6';
+        if (order.side == '1') {
+            frozen -= order.price * order.amount;
+            cash += order.price * order.amount;
+        } else {
+            holdings[order.code].enableAmount += order.amount;
+        }
+        return CounterAnswer{{"error_no", "error_info", "entrust_no"}, {{"0", "撤单成功", number}}};
+    }
+    return errorAnswer(-72, "委托不存在");
+}
+
+} // namespace counterpeer

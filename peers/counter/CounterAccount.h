@@ -1,0 +1,82 @@
+// The scripted account of the counter peer: cash, holdings, orders and deals of one client,
+// changed by orders as they are placed, filled (at once when the price meets the scripted
+// market price, else left open) and withdrawn.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace counterpeer {
+
+using Row = std::map<std::string, std::string>;
+
+struct CounterAnswer {
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::string>> rows;
+};
+
+struct Holding {
+    std::string code;
+    std::string name;
+    long amount = 0;
+    long enableAmount = 0;
+    double costPrice = 0;
+};
+
+struct Order {
+    std::string entrustNo;
+    std::string code;
+    char side = '1'; // '1' buy, '2' sell
+    double price = 0;
+    long amount = 0;
+    long filled = 0;
+    char status = '2'; // '2' reported, '6' withdrawn, '8' filled
+    std::string time;
+};
+
+struct Deal {
+    std::string dealNo;
+    std::string entrustNo;
+    std::string code;
+    double price = 0;
+    long amount = 0;
+};
+
+class CounterAccount {
+public:
+    CounterAccount();
+
+    std::string fundAccount = "100001";
+    std::string password = "123456";
+    std::string clientId = "C100001";
+    std::string clientName = "测试客户";
+    std::string branchNo = "57";
+    double cash = 1000000.0;
+    double frozen = 0.0;
+    std::map<std::string, double> marketPrices; // code -> price orders fill at
+    std::map<std::string, Holding> holdings;
+    std::vector<Order> orders;
+    std::vector<Deal> deals;
+
+    // The answer rows of a function; an error row (error_no, error_info) for refusals.
+    CounterAnswer login(const Row& fields, bool& accepted);
+    CounterAnswer capital();
+    CounterAnswer holdingRows();
+    CounterAnswer orderRows();
+    CounterAnswer dealRows();
+    CounterAnswer entrust(const Row& fields);
+    CounterAnswer withdraw(const Row& fields);
+
+    std::mutex lock; // the peer's thread and the tests that look in
+
+private:
+    void fill(Order& order);
+    int m_nextEntrust = 1001;
+    int m_nextDeal = 1;
+};
+
+CounterAnswer errorAnswer(int number, const std::string& text);
+
+} // namespace counterpeer

@@ -1,0 +1,246 @@
+#include "CounterPeer.h"
+
+#include "Crateform.h"
+#include "Quib.h"
+#include "journaler/MxLogger.h"
+
+#include <cstring>
+
+namespace counterpeer {
+namespace {
+
+CMxLoggerWrapper& logger()
+{
+    static CMxLoggerWrapper instance("CounterPeer");
+    return instance;
+}
+
+constexpr uint16_t kAnswerFlag = 0x80;
+
+// The channel frames: same length prefix and id as the generic framing, a serial in front of
+// the body.
+uint32_t readSerial(const std::string& body)
+{
+    uint32_t serial = 0;
+    for (int i = 0; i < 4; ++i)
+        serial = serial << 8 | static_cast<uint8_t>(body[i]);
+    return serial;
+}
+
+std::string serialBytes(uint32_t serial)
+{
+    std::string out;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>(serial >> shift));
+    return out;
+}
+
+struct Message {
+    QuibHandle handle = quib_create_pm();
+    ~Message() { quib_destroy_pm(handle); }
+    int header(int index) const
+    {
+        int value = 0;
+        quib_get_header_value(handle, index, &value);
+        return value;
+    }
+    bool unit(const char* name, std::string& bytes) const
+    {
+        int length = 0;
+        if (quib_get_proto_unit(handle, name, nullptr, &length) < 0)
+            return false;
+        bytes.assign(static_cast<size_t>(length), '\0');
+        return length == 0 || quib_get_proto_unit(handle, name, bytes.data(), &length) > 0;
+    }
+    void text(const char* name, const std::string& value)
+    {
+        quib_push_back_proto_unit(handle, 1, name, value.data(), static_cast<int>(value.size()));
+    }
+    std::string compose() const
+    {
+        int length = 0;
+        quib_compose(handle, nullptr, &length);
+        std::string bytes(static_cast<size_t>(length), '\0');
+        quib_compose(handle, bytes.data(), &length);
+        return bytes;
+    }
+};
+
+// The first row of the inner request behind its 19-byte header.
+bool readFields(const Message& request, Row& fields, std::string& error)
+{
+    std::string name, inner;
+    if (!request.unit("jyreq", name) || !request.unit(name.c_str(), inner)) {
+        error = "请求缺少内部请求单元";
+        return false;
+    }
+    if (inner.size() <= 19) {
+        error = "内部请求过短";
+        return false;
+    }
+    crateform::IPackService* service = getPackServiceInstance(0);
+    crateform::IResultSet* set =
+        service->Unpack(inner.data() + 19, static_cast<int>(inner.size() - 19));
+    if (!set) {
+        error = "内部请求无法解析";
+        return false;
+    }
+    if (!set->IsEOF())
+        for (int column = 0; column < set->GetColCount(); ++column)
+            fields[set->GetColName(column)] = set->GetStrByIndex(column);
+    service->Free(set);
+    return true;
+}
+
+} // namespace
+
+CounterPeer::CounterPeer() : m_account(std::make_shared<CounterAccount>()) {}
+
+void CounterPeer::setFaults(const CounterFaults& faults)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_faults = faults;
+    if (m_peer) {
+        peerkit::TcpFaults tcp = m_peer->faults();
+        tcp.replyDelayMs = faults.delayMs;
+        m_peer->setFaults(tcp);
+    }
+}
+
+CounterFaults CounterPeer::faults() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_faults;
+}
+
+size_t CounterPeer::requestCount(int function) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto found = m_counts.find(function);
+    return found == m_counts.end() ? 0 : found->second;
+}
+
+void CounterPeer::install(peerkit::TcpPeer& peer)
+{
+    m_peer = &peer;
+    peer.setFramer(peerkit::lengthPrefixFramer());
+    peer.onOther([this](peerkit::TcpPeer& self, peerkit::TcpPeer::ClientId client,
+                        const peerkit::PeerMessage& message) { onRequest(self, client, message); });
+}
+
+void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId client,
+                            const peerkit::PeerMessage& message)
+{
+    if ((message.messageId != 1 && message.messageId != 2) || message.body.size() < 4) {
+        MXLOG_INFO(logger(), "frame of kind %u with %zu bytes ignored", message.messageId,
+                   message.body.size());
+        return;
+    }
+    uint32_t serial = readSerial(message.body);
+    Message request;
+    Message answer;
+    int function = 0;
+    bool readable = quib_parse_proto_mesg(request.handle, message.body.data() + 4,
+                                          static_cast<int>(message.body.size() - 4)) == 0;
+    if (readable)
+        function = request.header(0);
+    CounterFaults faults;
+    int session = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        ++m_counts[function];
+        faults = m_faults;
+        if (m_faults.dropConnection)
+            m_faults.dropConnection = false;
+        if (m_sessions.count(client))
+            session = m_sessions[client];
+    }
+    if (faults.dropConnection) {
+        peer.dropClient(client);
+        return;
+    }
+
+    CounterAnswer rows;
+    bool haveRows = true;
+    std::string protocolError;
+    Row fields;
+    if (!readable) {
+        protocolError = std::string("报文格式错误：") + quib_get_last_error();
+    } else if (function == 60003) {
+        haveRows = false;
+        answer.text("version", "1.0.0");
+        answer.text("jrid", "J001");
+        answer.text("updatestr_crc", "0");
+        answer.text("onlineNums", "1");
+        answer.text("maxnums", "100");
+    } else if (!readFields(request, fields, protocolError)) {
+    } else if (function == 200) {
+        bool accepted = false;
+        {
+            std::lock_guard<std::mutex> guard(m_account->lock);
+            rows = m_account->login(fields, accepted);
+        }
+        if (accepted) {
+            std::lock_guard<std::mutex> guard(m_lock);
+            session = m_nextSession++;
+            m_sessions[client] = session;
+        }
+    } else if (session == 0 || request.header(3) != session) {
+        rows = errorAnswer(-1, session == 0 ? "请先登录" : "会话已失效，请重新登录");
+    } else {
+        std::lock_guard<std::mutex> guard(m_account->lock);
+        switch (function) {
+        case 302: rows = m_account->entrust(fields); break;
+        case 304: rows = m_account->withdraw(fields); break;
+        case 405: rows = m_account->capital(); break;
+        case 403: rows = m_account->holdingRows(); break;
+        case 401: rows = m_account->orderRows(); break;
+        case 402: rows = m_account->dealRows(); break;
+        default:
+            protocolError = "功能号" + std::to_string(function) + "不支持";
+        }
+    }
+
+    quib_set_header_value(answer.handle, 0, function);
+    quib_set_header_value(answer.handle, 1, 0);
+    quib_set_header_value(answer.handle, 2, session ? 1 : -1);
+    quib_set_header_value(answer.handle, 3, session ? session : -1);
+    quib_set_header_value(answer.handle, 6, readable ? request.header(6) : 0);
+    if (!protocolError.empty()) {
+        quib_set_header_value(answer.handle, 4, -1);
+        answer.text("errormessage", protocolError);
+    } else {
+        quib_set_header_value(answer.handle, 4, 0);
+        if (haveRows) {
+            answer.text("jyans", "mxans");
+            std::string inner = std::string(19, '\0') + crateform::packRows(rows.columns, rows.rows);
+            inner[0] = 1;
+            quib_push_back_proto_unit(answer.handle, 3, "mxans", inner.data(),
+                                      static_cast<int>(inner.size()));
+        }
+    }
+
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_faults.dropAnswers > 0) {
+            --m_faults.dropAnswers;
+            MXLOG_INFO(logger(), "answer to function %d dropped on request", function);
+            return;
+        }
+    }
+    peerkit::PeerMessage out;
+    out.messageId = message.messageId | kAnswerFlag;
+    out.body = serialBytes(serial) + answer.compose();
+    peer.send(client, out);
+    if (faults.duplicateAnswers)
+        peer.send(client, out);
+}
+
+void registerCounterPeer(peerkit::PeerRegistry& registry)
+{
+    // One counter for the life of the demo peers; its account carries over reconnections.
+    auto counter = std::make_shared<CounterPeer>();
+    registry.addTcp("trading", [counter](peerkit::TcpPeer& peer) { counter->install(peer); });
+}
+
+} // namespace counterpeer

@@ -1,0 +1,58 @@
+// The trading counter peer. Channel frames (4-byte length, 2-byte kind, 4-byte serial, the
+// message) carry trading messages of the composer; the counter answers by function number from
+// its scripted account:
+//   200 login (account_content or fund_account, password), 60003 heartbeat, 302 entrust,
+//   304 withdraw, 405 capital, 403 holdings, 401 orders, 402 deals.
+// A refused login or request is answered by an error row (error_no, error_info); a message it
+// cannot read or a function it does not know by return code -1 with "errormessage". Requests
+// other than login and heartbeat need a login on the connection and its session headers.
+#pragma once
+
+#include "CounterAccount.h"
+#include "peerkit/PeerRegistry.h"
+#include "peerkit/TcpPeer.h"
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+
+namespace counterpeer {
+
+struct CounterFaults {
+    int dropAnswers = 0;          // the next N answers are never sent
+    bool duplicateAnswers = false; // every answer is sent twice
+    bool dropConnection = false;  // the next request closes its connection instead
+    int delayMs = 0;              // every answer waits this long (order kept)
+};
+
+class CounterPeer {
+public:
+    CounterPeer();
+    // Sets the framing and handlers of the peer (before it starts).
+    void install(peerkit::TcpPeer& peer);
+
+    CounterAccount& account() { return *m_account; }
+    void setFaults(const CounterFaults& faults);
+    CounterFaults faults() const;
+    // Requests seen per function number.
+    size_t requestCount(int function) const;
+
+private:
+    void onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId client,
+                   const peerkit::PeerMessage& message);
+
+    std::shared_ptr<CounterAccount> m_account;
+    mutable std::mutex m_lock;
+    CounterFaults m_faults;
+    std::map<int, size_t> m_counts;
+    std::map<peerkit::TcpPeer::ClientId, int> m_sessions; // client -> session header 3
+    int m_nextSession = 7001;
+    peerkit::TcpPeer* m_peer = nullptr;
+};
+
+// The demo peer set's trading counter (kind "trading").
+void registerCounterPeer(peerkit::PeerRegistry& registry);
+
+} // namespace counterpeer

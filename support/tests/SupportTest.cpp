@@ -349,3 +349,4 @@ TEST(ChineseTextTest, TraditionalSystemAnswerCanBeReplacedForTests)
 }
 
 } // namespace
+

@@ -34,8 +34,9 @@ CCalcValueArray acquire(size_t cells)
             return array;
         }
     }
+    // Headroom, so a series that grows by a bar per pass does not reallocate every pass.
     CCalcValueArray array;
-    array.reserve(cells);
+    array.reserve(cells + cells / 8 + 64);
     return array;
 }
 

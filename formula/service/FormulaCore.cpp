@@ -142,6 +142,17 @@ std::vector<std::string> CFormulaCore::GetFormulaNamesIn(const std::set<std::str
     return names;
 }
 
+bool CFormulaCore::GetFunctionTip(const std::string& name, std::string& text) const
+{
+    const BuiltinFunction* row = m_functions.FindFunction(name);
+    if (!m_help || !row) return false;
+    const std::vector<FunctionHelpItem>* items =
+        m_help->Find(static_cast<uint32_t>(row->category & 0xFFFF), name);
+    if (!items || items->empty()) return false;
+    text = items->front().description + "\r\n" + items->front().usage;
+    return true;
+}
+
 int CFormulaCore::SendIndexNotify(int code, void* data)
 {
     return m_sendChange ? m_sendChange(code, data) : 0;
@@ -156,6 +167,7 @@ void CFormulaCore::ReleaseAtFrameClose()
 {
     m_sendChange = nullptr;
     m_storage.reset();
+    m_help.reset();
     m_dialogs = nullptr;
 }
 

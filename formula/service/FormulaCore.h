@@ -10,6 +10,7 @@
 #include "formula/IIndicalcMng.h"
 #include "../language/FunctionTable.h"
 #include "../store/FormulaStorage.h"
+#include "../store/FunctionHelp.h"
 #include "../store/IndexFormula.h"
 
 namespace formula {
@@ -71,6 +72,9 @@ public:
         return m_functions.ListFunctionsStartingWith(prefix, text);
     }
     const std::string& GetKeywordText() const { return m_functions.GetKeywordText(); }
+    // "description\r\nusage" of the function's first help item; false without help for it.
+    bool GetFunctionTip(const std::string& name, std::string& text) const;
+    CFunctionHelp* GetFunctionHelp() const { return m_help.get(); }
 
     CIndexFormulaSet* GetFormulaSet() const { return m_formulas.get(); }
     CFormulaStorage* GetStorage() const { return m_storage.get(); }
@@ -88,6 +92,7 @@ private:
     std::unique_ptr<CIndexFormulaSet> m_formulas;
     std::unique_ptr<CFormulaStorage> m_storage;
     CFunctionTable m_functions;
+    std::unique_ptr<CFunctionHelp> m_help = std::make_unique<CFunctionHelp>();
     bool m_ready = false;
     IFormulaDialogs* m_dialogs = nullptr;
     std::function<int(int, void*)> m_sendChange;

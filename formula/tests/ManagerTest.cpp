@@ -114,6 +114,20 @@ TEST_F(ManagerTest, TitlesAndNamesIn)
     EXPECT_TRUE(core.GetFormulaNamesIn(candidates, 0, true).empty());
 }
 
+TEST_F(ManagerTest, FunctionTipsComeFromTheHelpGroupOfTheFamily)
+{
+    std::string text;
+    EXPECT_FALSE(core.GetFunctionTip("MA", text));
+    core.GetFunctionHelp()->AddItem(0x0008, "MA", {"MA", "简单移动平均", "MA(X,N)"});
+    core.GetFunctionHelp()->AddItem(0x0008, "BACKSET", {"BACKSET", "向前赋值", "BACKSET(X,N)"});
+    EXPECT_TRUE(core.GetFunctionTip("MA", text));
+    EXPECT_EQ(text, "简单移动平均\r\nMA(X,N)");
+    EXPECT_FALSE(core.GetFunctionTip("BACKSET", text)); // its category 0x4008 names no group
+    EXPECT_FALSE(core.GetFunctionTip("NOSUCH", text));
+    core.ReleaseAtFrameClose();
+    EXPECT_FALSE(core.GetFunctionTip("MA", text));
+}
+
 TEST_F(ManagerTest, AFormulaThatDoesNotCompileIsDropped)
 {
     EXPECT_FALSE(core.GetStorage()->AddFormula(definition("BAD", 1, 0, "A:MA(C)")));

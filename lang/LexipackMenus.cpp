@@ -44,11 +44,11 @@ bool loadMenuTemplate(HINSTANCE module, unsigned id, MenuTemplate& out)
     const TiXmlElement* root = document.RootElement();
     if (document.Error() || !root)
         return false;
-    // A menu stored only in Simplified Chinese is shown with Traditional captions on a
-    // Traditional system, except where the catalogue keeps it Simplified only (3041).
-    const bool traditional = interfaceLanguage() == kLanguageTraditional &&
-                             resource->language != kLanguageTraditional &&
-                             (resource->id & 0xFFFF) != 3041;
+    // On a Traditional system captions are shown in Traditional characters (the variants are
+    // written in our sources with the Simplified characters and mapped here), except for the
+    // menu the catalogue keeps Simplified only (3041).
+    const bool traditional =
+        interfaceLanguage() == kLanguageTraditional && (resource->id & 0xFFFF) != 3041;
     out.popups.clear();
     readItems(root, out.popups, traditional);
     return true;

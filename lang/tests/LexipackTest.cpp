@@ -227,6 +227,16 @@ TEST_F(LexipackTest, TraditionalInterfaceTakesTraditionalTexts)
     lexipack::MenuTemplate menu;
     ASSERT_TRUE(lexipack::loadMenuTemplate(lexipack::ownModule(), 3038, menu));
     EXPECT_EQ(menu.popups[0].caption, Convert::simplified_2_traditional("周期菜单"));
+    // The Traditional chart menu: two more formula items, no gap-hint or overlay pop-ups.
+    lexipack::MenuTemplate chart;
+    ASSERT_TRUE(lexipack::loadMenuTemplate(lexipack::ownModule(), 3040, chart));
+    EXPECT_EQ(chart.popups[0].children.size(), 5u);
+    EXPECT_EQ(chart.popups[0].children[3].id, 32789u);
+    for (const auto& item : chart.popups[2].children)
+        EXPECT_NE(item.caption, Convert::simplified_2_traditional("缺口提示"));
+    lexipack::MenuTemplate compact;
+    ASSERT_TRUE(lexipack::loadMenuTemplate(lexipack::ownModule(), 3041, compact));
+    EXPECT_EQ(compact.popups[0].children[0].caption, "删除指标"); // Simplified only
 }
 
 TEST_F(LexipackTest, MenusById)
@@ -245,6 +255,7 @@ TEST_F(LexipackTest, MenusById)
     lexipack::MenuTemplate chart;
     ASSERT_TRUE(lexipack::loadMenuTemplate(lexipack::ownModule(), 3040, chart));
     EXPECT_EQ(chart.popups.size(), 4u);
+    EXPECT_EQ(chart.popups[0].children.size(), 3u);
     lexipack::MenuTemplate compact;
     ASSERT_TRUE(lexipack::loadMenuTemplate(lexipack::ownModule(), 3041, compact));
     EXPECT_EQ(compact.popups.size(), 3u); // without the overlay pop-up

@@ -1,0 +1,318 @@
+// The window system's pixel rules the painting code relies on: exclusive right and bottom
+// edges, LineTo leaving out its last pixel, XOR drawing that undoes itself, DIB memory
+// layouts, blending arithmetic, key-colour blits and refused handles.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstring>
+
+#include "platform/detail/drawbackend.h"
+#include "platform/headless.h"
+#include "platform/wingdi.h"
+
+namespace {
+
+struct CanvasFixture : ::testing::Test {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    void SetUp() override
+    {
+        dc = CreateCompatibleDC(nullptr);
+        bitmap = CreateCompatibleBitmap(dc, 20, 20);
+        old = SelectObject(dc, bitmap);
+        RECT all{0, 0, 20, 20};
+        FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    }
+    void TearDown() override
+    {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    COLORREF at(int x, int y) { return GetPixel(dc, x, y); }
+};
+
+constexpr COLORREF white = RGB(255, 255, 255);
+constexpr COLORREF black = RGB(0, 0, 0);
+
+TEST_F(CanvasFixture, FillRectAndRectangleLeaveOutRightAndBottom)
+{
+    RECT rect{2, 2, 6, 5};
+    FillRect(dc, &rect, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(at(2, 2), black);
+    EXPECT_EQ(at(5, 4), black);
+    EXPECT_EQ(at(6, 4), white);
+    EXPECT_EQ(at(5, 5), white);
+
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    SelectObject(dc, GetStockObject(GRAY_BRUSH));
+    Rectangle(dc, 10, 10, 15, 15);
+    EXPECT_EQ(at(10, 10), black);
+    EXPECT_EQ(at(14, 14), black);  // the outline's last pixel
+    EXPECT_EQ(at(15, 15), white);
+    EXPECT_EQ(at(12, 12), RGB(128, 128, 128));
+}
+
+TEST_F(CanvasFixture, LineToLeavesOutItsEndAndMovesTheCurrentPosition)
+{
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    MoveToEx(dc, 1, 1, nullptr);
+    LineTo(dc, 5, 1);
+    EXPECT_EQ(at(1, 1), black);
+    EXPECT_EQ(at(4, 1), black);
+    EXPECT_EQ(at(5, 1), white);
+    POINT position;
+    GetCurrentPositionEx(dc, &position);
+    EXPECT_EQ(position.x, 5);
+    LineTo(dc, 5, 4);  // continues from (5, 1): the corner is drawn once
+    EXPECT_EQ(at(5, 1), black);
+    EXPECT_EQ(at(5, 4), white);
+}
+
+TEST_F(CanvasFixture, XorLinesDrawnTwiceLeaveThePictureAsItWas)
+{
+    RECT half{0, 0, 10, 20};
+    HBRUSH brush = CreateSolidBrush(RGB(10, 100, 200));
+    FillRect(dc, &half, brush);
+    DeleteObject(brush);
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+    SelectObject(dc, pen);
+    SetROP2(dc, R2_XORPEN);
+    for (int pass = 0; pass < 2; ++pass) {
+        MoveToEx(dc, 0, 7, nullptr);
+        LineTo(dc, 20, 7);
+        if (pass == 0) {
+            EXPECT_EQ(at(3, 7), RGB(245, 155, 55));
+            EXPECT_EQ(at(15, 7), black);
+        }
+    }
+    EXPECT_EQ(at(3, 7), RGB(10, 100, 200));
+    EXPECT_EQ(at(15, 7), white);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+}
+
+TEST_F(CanvasFixture, ViewportOriginMovesDrawingAndClipBoxIsLogical)
+{
+    SetViewportOrgEx(dc, 5, 5, nullptr);
+    SetPixel(dc, 0, 0, black);
+    EXPECT_EQ(at(0, 0), black);  // read through the same origin
+    SetViewportOrgEx(dc, 0, 0, nullptr);
+    EXPECT_EQ(at(5, 5), black);
+    IntersectClipRect(dc, 2, 2, 8, 8);
+    RECT box;
+    EXPECT_EQ(GetClipBox(dc, &box), SIMPLEREGION);
+    EXPECT_EQ(box.left, 2);
+    EXPECT_EQ(box.right, 8);
+    EXPECT_EQ(SetPixel(dc, 9, 9, black), CLR_INVALID);
+    int saved = SaveDC(dc);
+    SelectClipRgn(dc, nullptr);
+    EXPECT_NE(SetPixel(dc, 9, 9, black), CLR_INVALID);
+    RestoreDC(dc, saved);
+    EXPECT_EQ(SetPixel(dc, 10, 10, black), CLR_INVALID);  // the saved clip is back
+}
+
+TEST(DibSectionTest, BottomUpRowsAreStoredLastRowFirst)
+{
+    BITMAPINFO info;
+    info.bmiHeader.biWidth = 4;
+    info.bmiHeader.biHeight = 3;  // positive: bottom-up
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_TRUE(bitmap);
+    ASSERT_TRUE(bits);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SetPixel(dc, 1, 0, RGB(1, 2, 3));  // top-left row of the picture
+    auto* memory = static_cast<uint8_t*>(bits);
+    const uint8_t* lastRow = memory + 2 * 16;
+    EXPECT_EQ(lastRow[4], 3);  // blue, green, red
+    EXPECT_EQ(lastRow[5], 2);
+    EXPECT_EQ(lastRow[6], 1);
+    memory[0] = 200;  // first row in memory = bottom row of the picture
+    EXPECT_EQ(GetPixel(dc, 0, 2), RGB(0, 0, 200));
+    DIBSECTION section;
+    EXPECT_EQ(GetObject(bitmap, sizeof section, &section), int(sizeof section));
+    EXPECT_EQ(section.dsBmih.biHeight, 3);
+    EXPECT_EQ(section.dsBm.bmWidthBytes, 16);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+}
+
+TEST(DibSectionTest, TwentyFourBitsKeepsTheCallersLayoutAndRefusesOtherDepths)
+{
+    BITMAPINFO info;
+    info.bmiHeader.biWidth = 3;
+    info.bmiHeader.biHeight = -2;  // top-down
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_TRUE(bitmap);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT second{0, 1, 3, 2};
+    HBRUSH brush = CreateSolidBrush(RGB(9, 8, 7));
+    FillRect(dc, &second, brush);
+    auto* memory = static_cast<uint8_t*>(bits);
+    int stride = 12;  // 9 bytes rounded up to 4
+    EXPECT_EQ(memory[stride + 0], 7);
+    EXPECT_EQ(memory[stride + 8], 9);
+    EXPECT_EQ(memory[0], 0);
+    memory[3] = 255;  // the caller writes pixel (1, 0) directly
+    EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 0, 255));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    DeleteObject(brush);
+
+    info.bmiHeader.biBitCount = 16;
+    EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+    EXPECT_EQ(bits, nullptr);
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biWidth = 0;
+    EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+}
+
+HBITMAP solidDib(int width, int height, uint32_t bgra, void** bitsOut = nullptr)
+{
+    BITMAPINFO info;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    auto* pixels = static_cast<uint32_t*>(bits);
+    for (int i = 0; i < width * height; ++i)
+        pixels[i] = bgra;
+    if (bitsOut)
+        *bitsOut = bits;
+    return bitmap;
+}
+
+TEST(BlendTest, AlphaBlendFollowsThePremultipliedFormula)
+{
+    struct Case {
+        uint32_t source;
+        uint32_t destination;
+        BYTE constant;
+        BYTE format;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        // Constant alpha 128, white over black: 255 * 128 / 255.
+        {0x00FFFFFF, 0x00000000, 128, 0, 0x00808080},
+        // Premultiplied half-white over black keeps its colour.
+        {0x80808080, 0x00000000, 255, AC_SRC_ALPHA, 0x80808080},
+        // Fully transparent source leaves the destination.
+        {0x00000000, 0x00336699, 255, AC_SRC_ALPHA, 0x00336699},
+        // Opaque source replaces it.
+        {0xFF102030, 0x00336699, 255, AC_SRC_ALPHA, 0xFF102030},
+    };
+    for (const Case& c : cases) {
+        void* sourceBits = nullptr;
+        void* targetBits = nullptr;
+        HBITMAP source = solidDib(2, 2, c.source, &sourceBits);
+        HBITMAP target = solidDib(2, 2, c.destination, &targetBits);
+        HDC from = CreateCompatibleDC(nullptr), to = CreateCompatibleDC(nullptr);
+        HGDIOBJ oldFrom = SelectObject(from, source), oldTo = SelectObject(to, target);
+        BLENDFUNCTION blend{AC_SRC_OVER, 0, c.constant, c.format};
+        EXPECT_TRUE(AlphaBlend(to, 0, 0, 2, 2, from, 0, 0, 2, 2, blend));
+        EXPECT_EQ(static_cast<uint32_t*>(targetBits)[3], c.expected) << std::hex << c.source;
+        // A source rectangle outside the source is refused.
+        EXPECT_FALSE(AlphaBlend(to, 0, 0, 2, 2, from, 1, 1, 2, 2, blend));
+        SelectObject(from, oldFrom);
+        SelectObject(to, oldTo);
+        DeleteDC(from);
+        DeleteDC(to);
+        DeleteObject(source);
+        DeleteObject(target);
+    }
+}
+
+TEST(BlendTest, TransparentBltSkipsTheKeyColourWhenStretching)
+{
+    void* sourceBits = nullptr;
+    HBITMAP source = solidDib(2, 1, 0x00FF00FF, &sourceBits);
+    static_cast<uint32_t*>(sourceBits)[1] = 0x00123456;
+    void* targetBits = nullptr;
+    HBITMAP target = solidDib(4, 2, 0x00000000, &targetBits);
+    HDC from = CreateCompatibleDC(nullptr), to = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldFrom = SelectObject(from, source), oldTo = SelectObject(to, target);
+    EXPECT_TRUE(TransparentBlt(to, 0, 0, 4, 2, from, 0, 0, 2, 1, RGB(255, 0, 255)));
+    auto* pixels = static_cast<uint32_t*>(targetBits);
+    EXPECT_EQ(pixels[0] & 0xFFFFFF, 0u);
+    EXPECT_EQ(pixels[1] & 0xFFFFFF, 0u);
+    EXPECT_EQ(pixels[2] & 0xFFFFFF, 0x123456u);
+    EXPECT_EQ(pixels[7] & 0xFFFFFF, 0x123456u);
+    EXPECT_FALSE(TransparentBlt(to, 0, 0, 0, 2, from, 0, 0, 2, 1, 0));
+    SelectObject(from, oldFrom);
+    SelectObject(to, oldTo);
+    DeleteDC(from);
+    DeleteDC(to);
+    DeleteObject(source);
+    DeleteObject(target);
+}
+
+TEST(BlendTest, OverlappingBitBltOnOneBitmapCopiesTheOriginalPixels)
+{
+    void* bits = nullptr;
+    HBITMAP bitmap = solidDib(5, 1, 0, &bits);
+    auto* pixels = static_cast<uint32_t*>(bits);
+    for (int i = 0; i < 5; ++i)
+        pixels[i] = uint32_t(i + 1);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    BitBlt(dc, 1, 0, 4, 1, dc, 0, 0, SRCCOPY);  // scrolls right by one
+    EXPECT_EQ(pixels[1], 1u);
+    EXPECT_EQ(pixels[4], 4u);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+}
+
+TEST(HandleTest, DeletedAndForeignHandlesAreRefused)
+{
+    platform::LiveObjectCounts before = platform::liveObjectCounts();
+    HPEN pen = CreatePen(PS_SOLID, 1, 0);
+    EXPECT_EQ(platform::liveObjectCounts().pens, before.pens + 1);
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_FALSE(DeleteObject(pen));
+    EXPECT_EQ(platform::liveObjectCounts().pens, before.pens);
+    HDC dc = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(SelectObject(dc, pen), nullptr);
+    EXPECT_EQ(SelectObject(dc, reinterpret_cast<HGDIOBJ>(uintptr_t(0x1234))), nullptr);
+    EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_PEN)));  // stock objects stay
+    EXPECT_EQ(GetObjectType(GetStockObject(BLACK_PEN)), OBJ_PEN);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 4, 4);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    EXPECT_FALSE(DeleteObject(bitmap));  // still selected
+    SelectObject(dc, old);
+    EXPECT_TRUE(DeleteObject(bitmap));
+    EXPECT_TRUE(DeleteDC(dc));
+    EXPECT_FALSE(DeleteDC(dc));
+    EXPECT_EQ(platform::liveObjectCounts().gdiTotal(), before.gdiTotal());
+}
+
+TEST(PngTest, SavedBitmapReadsBackPixelForPixel)
+{
+    void* bits = nullptr;
+    HBITMAP bitmap = solidDib(3, 2, 0x00102030, &bits);
+    static_cast<uint32_t*>(bits)[4] = 0x00FF0000;
+    std::string path = std::string(QUORVIN_DIST_DIR) + "/png_roundtrip.png";
+    ASSERT_TRUE(platform::saveBitmapPng(bitmap, path));
+    cairo_surface_t* read = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(read), CAIRO_STATUS_SUCCESS);
+    auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(read) +
+                                            cairo_image_surface_get_stride(read));
+    EXPECT_EQ(row[1] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(row[0] & 0xFFFFFF, 0x102030u);
+    cairo_surface_destroy(read);
+    EXPECT_FALSE(platform::saveBitmapPng(nullptr, path));
+    DeleteObject(bitmap);
+}
+
+} // namespace

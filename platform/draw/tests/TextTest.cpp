@@ -1,0 +1,154 @@
+// Text in the system's faces: Chinese in "宋体" measures and draws with non-zero extents and
+// the half-width Latin the system's layouts expect, DrawText's calculate and alignment rules,
+// extents per character, and broken GBK that still measures instead of failing.
+#include <gtest/gtest.h>
+
+#include "../FontFaces.h"
+#include "platform/detail/textcodec.h"
+#include "platform/headless.h"
+#include "platform/wingdi.h"
+
+namespace {
+
+struct TextFixture : ::testing::Test {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ oldBitmap = nullptr, oldFont = nullptr;
+    HFONT font = nullptr;
+    void SetUp() override
+    {
+        dc = CreateCompatibleDC(nullptr);
+        bitmap = CreateCompatibleBitmap(dc, 200, 60);
+        oldBitmap = SelectObject(dc, bitmap);
+        RECT all{0, 0, 200, 60};
+        FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+        font = CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
+        oldFont = SelectObject(dc, font);
+    }
+    void TearDown() override
+    {
+        SelectObject(dc, oldFont);
+        SelectObject(dc, oldBitmap);
+        DeleteObject(font);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    SIZE extent(const char* text)
+    {
+        SIZE size{};
+        GetTextExtentPoint32(dc, text, int(strlen(text)), &size);
+        return size;
+    }
+    int inkedPixels(int right, int bottom)
+    {
+        int count = 0;
+        for (int y = 0; y < bottom; ++y)
+            for (int x = 0; x < right; ++x)
+                count += GetPixel(dc, x, y) != RGB(255, 255, 255);
+        return count;
+    }
+};
+
+TEST_F(TextFixture, ChineseInSongTiHasExtentsAndDraws)
+{
+    SIZE chinese = extent("中文行情");
+    EXPECT_GT(chinese.cx, 0);
+    EXPECT_GT(chinese.cy, 0);
+    EXPECT_EQ(chinese.cx, 4 * 12);  // full-width characters of a 12-pixel face
+    EXPECT_EQ(extent("ab12").cx, 4 * 6);  // half-width Latin as the system's tables expect
+    TEXTMETRIC metrics;
+    ASSERT_TRUE(GetTextMetrics(dc, &metrics));
+    EXPECT_EQ(metrics.tmHeight, chinese.cy);
+    EXPECT_EQ(metrics.tmAscent + metrics.tmDescent, metrics.tmHeight);
+    EXPECT_EQ(metrics.tmAveCharWidth, 6);
+    SetBkMode(dc, TRANSPARENT);
+    TextOut(dc, 0, 0, "中文", 4);
+    EXPECT_GT(inkedPixels(chinese.cx, chinese.cy), 20);
+    char face[LF_FACESIZE];
+    GetTextFace(dc, sizeof face, face);
+    EXPECT_STREQ(face, "宋体");
+}
+
+TEST_F(TextFixture, FaceNamesMapToInstalledFamilies)
+{
+    EXPECT_EQ(platform::draw::familiesForFace("宋体"), "Noto Sans Mono CJK SC");
+    EXPECT_EQ(platform::draw::familiesForFace("微软雅黑"), "Noto Sans CJK SC");
+    EXPECT_EQ(platform::draw::familiesForFace("黑体"), "Noto Sans Mono CJK SC");
+    EXPECT_EQ(platform::draw::familiesForFace("arial"), "Liberation Sans,Noto Sans CJK SC");
+    EXPECT_EQ(platform::draw::familiesForFace("System"), "Noto Sans Mono CJK SC");
+    EXPECT_EQ(platform::draw::familiesForFace("MS Shell Dlg"), "Noto Sans Mono CJK SC");
+    // Every mapped face gives a usable font of the asked height.
+    for (const char* name : {"微软雅黑", "黑体", "Arial", "System", "MS Shell Dlg", "NoSuchFace"}) {
+        HFONT other = CreateFont(-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, name);
+        HGDIOBJ previous = SelectObject(dc, other);
+        SIZE size = extent("中A");
+        EXPECT_GT(size.cx, 14) << name;
+        EXPECT_GE(size.cy, 14) << name;
+        SelectObject(dc, previous);
+        DeleteObject(other);
+    }
+}
+
+TEST_F(TextFixture, DrawTextCalcRectAndVerticalCentre)
+{
+    RECT rect{10, 10, 100, 30};
+    int height = DrawText(dc, "中文ab", -1, &rect, DT_CALCRECT | DT_SINGLELINE);
+    SIZE size = extent("中文ab");
+    EXPECT_EQ(height, size.cy);
+    EXPECT_EQ(rect.right, 10 + size.cx);
+    EXPECT_EQ(rect.bottom, 10 + size.cy);
+
+    RECT narrow{0, 0, 40, 0};
+    int wrapped = DrawText(dc, "中文中文中文中文", -1, &narrow, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_EQ(wrapped, 3 * size.cy);  // 96 pixels of text in lines of 40
+    EXPECT_EQ(narrow.right, 40);      // several lines keep the given width
+
+    RECT box{0, 0, 100, 40};
+    int offset = DrawText(dc, "中", -1, &box, DT_SINGLELINE | DT_VCENTER);
+    EXPECT_EQ(offset, (40 - size.cy) / 2 + size.cy);
+    RECT prefix{0, 0, 200, 20};
+    DrawText(dc, "&File", -1, &prefix, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(prefix.right, extent("File").cx);
+    RECT literal{0, 0, 200, 20};
+    DrawText(dc, "&File", -1, &literal, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    EXPECT_EQ(literal.right, extent("&File").cx);
+}
+
+TEST_F(TextFixture, ExtentsPerCharacterCountDoubleByteCharactersOnce)
+{
+    int fit = 0;
+    int extents[6] = {};
+    SIZE size;
+    ASSERT_TRUE(GetTextExtentExPoint(dc, "a中b", 4, 20, &fit, extents, &size));
+    EXPECT_EQ(extents[0], 6);
+    EXPECT_EQ(extents[1], 18);
+    EXPECT_EQ(extents[2], 18);
+    EXPECT_EQ(extents[3], 24);
+    EXPECT_EQ(fit, 3);  // "a中" fits in 20 pixels, "b" does not
+    EXPECT_EQ(size.cx, 24);
+    DWORD tabbed = GetTabbedTextExtent(dc, "a\tb", 3, 0, nullptr);
+    EXPECT_EQ(LOWORD(tabbed), 8 * 6 + 6);
+}
+
+TEST_F(TextFixture, BrokenGbkStillMeasuresAndDraws)
+{
+    const char broken[] = {'a', char(0x81), 'b', char(0xFF), 0};
+    SIZE size = extent(broken);
+    EXPECT_GT(size.cx, 0);
+    EXPECT_TRUE(TextOut(dc, 0, 0, broken, 4));
+    EXPECT_EQ(platform::detail::gbkToUtf8("abc"), "abc");
+    EXPECT_EQ(platform::detail::gbkToUtf8("中"), reinterpret_cast<const char*>(u8"中"));
+}
+
+TEST_F(TextFixture, OpaqueTextFillsItsCellWithTheBackground)
+{
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, RGB(0, 0, 255));
+    TextOut(dc, 50, 20, " ", 1);
+    SIZE size = extent(" ");
+    EXPECT_EQ(GetPixel(dc, 50, 20), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dc, 50 + size.cx - 1, 20 + size.cy - 1), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dc, 50 + size.cx, 20), RGB(255, 255, 255));
+}
+
+} // namespace

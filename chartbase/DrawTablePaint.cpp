@@ -62,9 +62,9 @@ void Line(HDC dc, int x1, int y1, int x2, int y2, int style, int width, COLORREF
 
 // The item text as shown: "@@" becomes "@", "@a" and "@b" a blank each; markers records the
 // shown positions of the glyph markers (true for an up glyph).
-std::string ShownText(const char* text, std::vector<std::pair<int, bool>>* markers)
+void ShownText(const char* text, std::vector<std::pair<int, bool>>* markers, std::string& shown)
 {
-    std::string shown;
+    shown.clear();
     for (const char* at = text; *at != 0; ++at) {
         if (at[0] == '@' && (at[1] == '@' || at[1] == 'a' || at[1] == 'b')) {
             if (at[1] == '@') {
@@ -78,6 +78,12 @@ std::string ShownText(const char* text, std::vector<std::pair<int, bool>>* marke
             shown += *at;
         }
     }
+}
+
+std::string ShownText(const char* text, std::vector<std::pair<int, bool>>* markers)
+{
+    std::string shown;
+    ShownText(text, markers, shown);
     return shown;
 }
 
@@ -125,11 +131,22 @@ BOOL CDrawTableBase::Draw(HDC dc)
     DrawTableBK(dc);
     DrawTableBoard(dc);
     if (m_nShowColCount > 0) {
+        // A host repaints only what it invalidated: cells outside the clip box are skipped, so
+        // a changed row costs its own cells only.
+        RECT clip;
+        const bool clipped = GetClipBox(dc, &clip) != ERROR;
         for (int x = 0; x < m_nColCount && x < m_nShowColCount; ++x)
             for (int y = 0; y < m_nShowRowCount && y < m_nRowCount; ++y) {
                 POINT screen{x, y};
-                if (m_bDrawBody || IsCellRowFixed(screen) || IsCellColFixed(screen))
-                    DrawCell(dc, screen);
+                if (!(m_bDrawBody || IsCellRowFixed(screen) || IsCellColFixed(screen))) continue;
+                if (clipped) {
+                    RECT rect;
+                    if (GetCellRect(screen, rect) &&
+                        (rect.right <= clip.left || rect.left >= clip.right ||
+                         rect.bottom <= clip.top || rect.top >= clip.bottom))
+                        continue;
+                }
+                DrawCell(dc, screen);
             }
     }
     if (m_pTitle != nullptr && !IsEmpty(m_pTitle->GetRect())) m_pTitle->Draw(dc);
@@ -231,7 +248,8 @@ int CDrawTableBase::DrawCell(HDC dc, POINT screen)
     if (cell->m_dwType & 0x8)
         Line(dc, rect.left, rect.bottom - 1, rect.right, rect.bottom - 1, cell->m_nHorLineStyle,
              width, cell->m_clrHorLine);
-    std::vector<RECT> spans;
+    // Painting reuses one span buffer instead of allocating per cell.
+    static thread_local std::vector<RECT> spans;
     ItemSpans(cell, rect, spans);
     for (size_t i = 0; i < spans.size(); ++i) {
         RECT itemRect = spans[i];
@@ -250,8 +268,10 @@ void CDrawTableBase::DrawItem(HDC dc, CDrawItem* item, const RECT& itemRect, con
     const COLORREF oldColour = SetTextColor(dc, colour);
     const int oldMode = SetBkMode(dc, TRANSPARENT);
 
-    std::vector<std::pair<int, bool>> markers;
-    const std::string shown = ShownText(item->m_szText, &markers);
+    static thread_local std::vector<std::pair<int, bool>> markers;
+    static thread_local std::string shown;
+    markers.clear();
+    ShownText(item->m_szText, &markers, shown);
     const SIZE extent = TextExtent(dc, shown);
     UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
     if (type & (0x2 | 0x10000)) format |= DT_END_ELLIPSIS;

@@ -203,6 +203,7 @@ int CMxTitleItem::MouseDown(UINT, POINT point)
                 break;
             }
         HWND owner = notify != nullptr ? notify->GetHWnd() : nullptr;
+        if (owner == reinterpret_cast<HWND>(intptr_t(-1))) owner = nullptr; // owner without a host
         POINT corner{m_rcItem.left, m_rcItem.bottom};
         if (owner != nullptr) ClientToScreen(owner, &corner);
         const int chosen =

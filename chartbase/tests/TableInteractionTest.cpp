@@ -33,9 +33,10 @@ public:
 const char* const kHeaders[] = {"代码", "名称", "最新", "涨幅", "成交量", "换手"};
 constexpr int kColumns = 6;
 constexpr int kRows = 12;
+constexpr int kTop = 24; // the title strip of the test skin
 
 struct InteractionFixture : ::testing::Test {
-    TestRegionNode node{420, 200};
+    TestRegionNode node{420, 224};
     QuoteTable table;
 
     void SetUp() override
@@ -46,6 +47,9 @@ struct InteractionFixture : ::testing::Test {
         table.CreateVerScroll(0x20 | 0x100);
         table.GetVerScroll()->SetSize(14);
         table.CreateHorArrowScroll(0x100);
+        table.CreateTitle(0);
+        table.GetTitle()->AddTextItem("沪深A股 涨幅排名", 0x10, 1, 0);
+        table.GetTitle()->AddBtnItem("刷新", 0x20, 2, 4);
         table.SetColCount(kColumns);
         for (int c = 0; c < kColumns; ++c) {
             ColInfoStruct info{c == 1 ? 90 : 70, c};
@@ -64,7 +68,7 @@ struct InteractionFixture : ::testing::Test {
         table.SetFixRowCount(1);
         table.SetFixColCount(1);
         table.SetRowHeight(20);
-        table.SetRect(RECT{0, 0, 420, 200});
+        table.SetRect(RECT{0, 0, 420, 224});
         SetFocus(node.Window());
         platform::pumpMessages();
     }
@@ -110,18 +114,18 @@ TEST_F(InteractionFixture, LayoutShowsFixedRowsAndColumnsWithScrolling)
 
 TEST_F(InteractionFixture, ClicksSelectRowsAndShiftExtends)
 {
-    platform::injectMouseClick(platform::MouseButton::Left, 100, 5 * 20 + 10);
+    platform::injectMouseClick(platform::MouseButton::Left, 100, kTop + 5 * 20 + 10);
     platform::pumpMessages();
     EXPECT_EQ(table.GetLastActiveRow(), 5);
     table.shift = true;
-    platform::injectMouseClick(platform::MouseButton::Left, 100, 2 * 20 + 10);
+    platform::injectMouseClick(platform::MouseButton::Left, 100, kTop + 2 * 20 + 10);
     platform::pumpMessages();
     std::vector<UINT> rows;
     table.GetActiveRows(rows);
     EXPECT_EQ(rows, (std::vector<UINT>{5, 4, 3, 2}));
     table.shift = false;
     table.ctrl = true;
-    platform::injectMouseClick(platform::MouseButton::Left, 100, 3 * 20 + 10);
+    platform::injectMouseClick(platform::MouseButton::Left, 100, kTop + 3 * 20 + 10);
     platform::pumpMessages();
     table.GetActiveRows(rows);
     EXPECT_EQ(rows, (std::vector<UINT>{5, 4, 2}));
@@ -130,7 +134,7 @@ TEST_F(InteractionFixture, ClicksSelectRowsAndShiftExtends)
 
 TEST_F(InteractionFixture, ClickOnTheFixedRowSelectsNothingAndReportsTheClick)
 {
-    platform::injectMouseClick(platform::MouseButton::Left, 100, 10);
+    platform::injectMouseClick(platform::MouseButton::Left, 100, kTop + 10);
     platform::pumpMessages();
     EXPECT_EQ(table.GetActiveRowsCount(), 0);
     EXPECT_EQ(table.fixedRowClicks, 1);
@@ -153,9 +157,9 @@ TEST_F(InteractionFixture, DownKeyMovesTheSelectionAndScrollsAtTheBottom)
 TEST_F(InteractionFixture, DraggingAHeaderMovesTheColumn)
 {
     // Column 3 ("涨幅", x 230..300) dropped on the right half of column 1 (x 70..160).
-    platform::injectMouseButton(platform::MouseButton::Left, true, 260, 10);
-    for (int x = 250; x >= 130; x -= 20) platform::injectMouseMove(x, 12);
-    platform::injectMouseButton(platform::MouseButton::Left, false, 130, 12);
+    platform::injectMouseButton(platform::MouseButton::Left, true, 260, kTop + 10);
+    for (int x = 250; x >= 130; x -= 20) platform::injectMouseMove(x, kTop + 12);
+    platform::injectMouseButton(platform::MouseButton::Left, false, 130, kTop + 12);
     platform::pumpMessages();
     EXPECT_EQ(Text(2, 0), "涨幅");
     EXPECT_EQ(Text(3, 0), "最新");
@@ -165,17 +169,17 @@ TEST_F(InteractionFixture, DraggingAHeaderMovesTheColumn)
 TEST_F(InteractionFixture, DraggingAResizeEdgeNarrowsNoFurtherThanForty)
 {
     // The left edge of screen column 2 (x 160) resizes screen column 1.
-    platform::injectMouseButton(platform::MouseButton::Left, true, 161, 10);
-    platform::injectMouseMove(120, 10);
-    platform::injectMouseMove(60, 10);
-    platform::injectMouseButton(platform::MouseButton::Left, false, 60, 10);
+    platform::injectMouseButton(platform::MouseButton::Left, true, 161, kTop + 10);
+    platform::injectMouseMove(120, kTop + 10);
+    platform::injectMouseMove(60, kTop + 10);
+    platform::injectMouseButton(platform::MouseButton::Left, false, 60, kTop + 10);
     platform::pumpMessages();
     EXPECT_EQ(table.GetColInfo(1)->nWidth, 40);
 }
 
 TEST_F(InteractionFixture, TipShowsAfterTheTimerAndGoesAtTheNextMove)
 {
-    platform::injectMouseMove(180, 3 * 20 + 10); // column 2 has tip cells
+    platform::injectMouseMove(180, kTop + 3 * 20 + 10); // column 2 has tip cells
     platform::pumpMessages();
     const int index = table.GetNowCellID();
     ASSERT_GE(index, 0);
@@ -184,9 +188,24 @@ TEST_F(InteractionFixture, TipShowsAfterTheTimerAndGoesAtTheNextMove)
                                 reinterpret_cast<UINT_PTR>(&table) + CDrawTableBase::kTipTimer, 0);
     EXPECT_TRUE(table.GetDrawOper() & CDrawTableBase::OPER_TIP_SHOWN);
     ExpectGolden("table_tip");
-    platform::injectMouseMove(182, 3 * 20 + 10);
+    platform::injectMouseMove(182, kTop + 3 * 20 + 10);
     platform::pumpMessages();
     EXPECT_FALSE(table.GetDrawOper() & CDrawTableBase::OPER_TIP_SHOWN);
+}
+
+TEST_F(InteractionFixture, RightArrowScrollsAColumnAndBringsTheLeftArrow)
+{
+    const RECT right = table.GetHorArrowScroll()->GetRightRect();
+    ASSERT_FALSE(right.right <= right.left);
+    EXPECT_TRUE(table.GetHorArrowScroll()->GetLeftRect().right == 0);
+    platform::injectMouseClick(platform::MouseButton::Left, (right.left + right.right) / 2,
+                               (right.top + right.bottom) / 2);
+    platform::pumpMessages();
+    EXPECT_EQ(table.GetMove().x, 1);
+    EXPECT_EQ(Text(table.ColNumToIndex(1), 0), "最新");
+    const RECT left = table.GetHorArrowScroll()->GetLeftRect();
+    EXPECT_EQ(left.right, 70); // just left of the first scrolled column
+    ExpectGolden("table_arrow_scrolled");
 }
 
 TEST_F(InteractionFixture, WheelScrollsThroughTheBarWithoutMovingTheSelection)
@@ -206,6 +225,22 @@ TEST_F(InteractionFixture, SortingByTheCodeColumnOrdersEveryColumn)
     for (int r = 1; r < kRows; ++r) found = found || (Text(1, r) + Text(0, r)) == before;
     EXPECT_TRUE(found);
     ExpectGolden("table_sorted");
+}
+
+TEST_F(InteractionFixture, PaintingLeavesNoDrawingObjectsBehind)
+{
+    InvalidateRect(node.Window(), nullptr, 0);
+    platform::pumpMessages();
+    const platform::LiveObjectCounts before = platform::liveObjectCounts();
+    for (int i = 0; i < 3; ++i) {
+        table.SetCellText(1 * kRows + 3, 0, "99.99", 0, 0, 0, 0, 1);
+        InvalidateRect(node.Window(), nullptr, 0);
+        platform::pumpMessages();
+    }
+    const platform::LiveObjectCounts after = platform::liveObjectCounts();
+    EXPECT_EQ(after.pens, before.pens);
+    EXPECT_EQ(after.brushes, before.brushes);
+    EXPECT_EQ(after.gdiTotal(), before.gdiTotal());
 }
 
 TEST_F(InteractionFixture, SnakeTableFlowsAcrossColumns)

@@ -5,6 +5,8 @@
 #include "chartbase/DrawArrowScroll.h"
 #include "chartbase/DrawScrollBar.h"
 #include "chartbase/MxTitle.h"
+#include "chartbase/DrawGraph.h"
+#include "util/AppFolder.h"
 
 using namespace chartbase_test;
 
@@ -25,15 +27,25 @@ struct RecordingScrollNotify : IScrollNotify {
     void ReleaseWindowCapture() override {}
 };
 
-// A vertical bar 16 wide whose arrows (without skin images) take no room: the track is the
-// whole bar height.
+// A vertical bar along the right edge; the test skin's arrows are 14 pixels long each, so the
+// track starts at 15 (one-pixel inset) and ends 14 above the bottom.
 CDrawScrollBar MakeBar(RecordingScrollNotify& notify, int height, int range)
 {
     CDrawScrollBar bar(0x1 | 0x20);
-    bar.SetSize(16);
     bar.SetScrollNotify(&notify);
     bar.SetRect(RECT{0, 0, 100, height}, range);
     return bar;
+}
+
+constexpr int kTrack210 = 210 + 29; // bar height whose track is 210 pixels
+
+TEST(ScrollBarTest, SizesComeFromTheSkinImages)
+{
+    RecordingScrollNotify notify;
+    CDrawScrollBar bar = MakeBar(notify, kTrack210, 10);
+    EXPECT_EQ(bar.GetRect().left, 100 - 14);
+    EXPECT_EQ(bar.GetFirstArrowRect().bottom, 15);
+    EXPECT_EQ(bar.GetSecondArrowRect().top, kTrack210 - 14);
 }
 
 TEST(ScrollBarTest, ThumbLengthFollowsTheRange)
@@ -41,33 +53,34 @@ TEST(ScrollBarTest, ThumbLengthFollowsTheRange)
     RecordingScrollNotify notify;
     const std::pair<int, int> table[] = {{100, 110}, {500, 16}, {5000, 10}};
     for (const auto& [range, length] : table) {
-        CDrawScrollBar bar = MakeBar(notify, 211, range);
-        // Arrow rectangles of an image-less bar are one pixel each: the track is 210.
+        CDrawScrollBar bar = MakeBar(notify, kTrack210, range);
         EXPECT_EQ(bar.GetThumbLength(), length) << range;
     }
-    CDrawScrollBar small = MakeBar(notify, 211, 100);
+    CDrawScrollBar small = MakeBar(notify, kTrack210, 100);
     const int before = small.GetThumbLength();
-    small.SetRect(RECT{0, 0, 100, 10}, 50);
+    small.SetRect(RECT{0, 0, 100, 29 + 8}, 50); // an 8-pixel track keeps the thumb
     EXPECT_EQ(small.GetThumbLength(), before);
 }
 
 TEST(ScrollBarTest, ScrollStopsAtBothEnds)
 {
     RecordingScrollNotify notify;
-    CDrawScrollBar bar = MakeBar(notify, 212, 3);
+    CDrawScrollBar bar = MakeBar(notify, kTrack210, 3);
     EXPECT_EQ(bar.Scroll(-1), 0);
     EXPECT_EQ(notify.positions, 0);
     EXPECT_EQ(bar.Scroll(5), 1);
     EXPECT_EQ(bar.getWheelPos(), 3);
+    EXPECT_EQ(notify.lastPosition, 3);
     EXPECT_EQ(bar.Scroll(1), 0);
     bar.SetPos(7);
     EXPECT_EQ(bar.getWheelPos(), 3);
+    EXPECT_EQ(bar.GetThumbRect().bottom, kTrack210 - 14);
 }
 
 TEST(ScrollBarTest, WheelStepsRoundUp)
 {
     RecordingScrollNotify notify;
-    CDrawScrollBar bar = MakeBar(notify, 212, 10);
+    CDrawScrollBar bar = MakeBar(notify, kTrack210, 10);
     bar.SetPos(5);
     const std::pair<short, int> table[] = {{40, 4}, {240, 2}, {-120, 3}};
     for (const auto& [delta, expected] : table) {
@@ -79,30 +92,39 @@ TEST(ScrollBarTest, WheelStepsRoundUp)
 TEST(ScrollBarTest, TrackClickBelowTheThumbEndsItAtThePoint)
 {
     RecordingScrollNotify notify;
-    CDrawScrollBar bar = MakeBar(notify, 212, 100);
-    ASSERT_EQ(bar.GetThumbRect().top, 1);
+    CDrawScrollBar bar = MakeBar(notify, kTrack210, 100);
+    ASSERT_EQ(bar.GetThumbRect().top, 15);
     bar.MouseDown(0, POINT{90, 180});
     EXPECT_EQ(bar.GetThumbRect().bottom, 180);
-    EXPECT_GT(notify.lastPosition, 0);
+    EXPECT_EQ(notify.lastPosition, bar.getWheelPos());
+    EXPECT_GT(bar.getWheelPos(), 0);
+}
+
+TEST(ScrollBarTest, ArrowPressScrollsOneStep)
+{
+    RecordingScrollNotify notify;
+    CDrawScrollBar bar = MakeBar(notify, kTrack210, 10);
+    EXPECT_EQ(bar.MouseDown(0, POINT{92, kTrack210 - 5}), 1);
+    EXPECT_EQ(bar.getWheelPos(), 1);
+    EXPECT_EQ(bar.MouseUp(0, POINT{92, kTrack210 - 5}), 1);
+    EXPECT_EQ(bar.MouseDown(0, POINT{10, 10}), 0);
 }
 
 TEST(ScrollBarTest, NoBarStyleTakesNoRoom)
 {
     CDrawScrollBar bar(0x1 | 0x2000);
-    bar.SetSize(16);
     const RECT rest = bar.SetRect(RECT{0, 0, 100, 100}, 10);
     EXPECT_EQ(rest.right, 100);
     EXPECT_EQ(bar.GetRect().right, 0);
 }
 
-TEST(ScrollBarTest, ShortHorizontalBarSplitsIntoTwoArrows)
+TEST(ScrollBarTest, ShortHorizontalBarSplitsIntoTwoHalfArrows)
 {
-    CDrawScrollBar bar(0x2);
-    bar.SetSize(12);
-    // Without images the arrows' total length is 0, so give the bar room shorter than nothing
-    // is impossible; a bar of width 0 is emptied instead.
-    bar.SetRect(RECT{0, 0, 100, 12}, 10);
-    EXPECT_EQ(bar.GetRect().bottom, 12);
+    CDrawScrollBar bar(0x2 | 0x20);
+    bar.SetRect(RECT{0, 0, 20, 50}, 10); // shorter than its two 14-pixel arrows
+    EXPECT_EQ(bar.GetRect().top, 50 - 14);
+    EXPECT_EQ(bar.GetFirstArrowRect().right, 10);
+    EXPECT_EQ(bar.GetSecondArrowRect().left, 10);
 }
 
 struct RecordingArrowNotify : IArrowScrollNotify {
@@ -121,21 +143,55 @@ struct RecordingArrowNotify : IArrowScrollNotify {
     HWND IArrowScrollNotify_GetHandle() override { return nullptr; }
 };
 
-TEST(ArrowScrollTest, PositionsClampAndSetPosIgnoresOutOfRange)
+// The test skin's arrows are 12 x 20.
+TEST(ArrowScrollTest, OnlyTheRightArrowShowsAtTheStart)
 {
     RecordingArrowNotify notify;
     CDrawArrowScroll scroller(0x2);
     scroller.SetScrollNotify(&notify);
     int left = 0, right = 0;
-    scroller.SetRect(RECT{0, 0, 100, 20}, 3, left, right);
-    EXPECT_EQ(scroller.Scroll(1), 1);
+    scroller.SetRect(RECT{100, 0, 300, 40}, 3, left, right);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(right, 1);
+    EXPECT_EQ(scroller.GetRightRect().left, 300 - 12);
+    EXPECT_EQ(scroller.GetRightRect().bottom, 20);
+    // A press moves to 1; the hidden left arrow asks the owner to lay out again.
+    EXPECT_EQ(scroller.MouseDown(0, POINT{295, 5}), 1);
     EXPECT_EQ(notify.position, 1);
-    EXPECT_EQ(scroller.Scroll(10), 1);
+    EXPECT_GE(notify.recalcs, 1);
+    scroller.MouseUp(0, POINT{295, 5});
+    scroller.SetRect(RECT{100, 0, 300, 40}, left, right);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(scroller.GetLeftRect().right, 100);
+    EXPECT_EQ(scroller.GetLeftRect().left, 100 - 12);
+}
+
+TEST(ArrowScrollTest, AtTheMaximumTheRightArrowHides)
+{
+    RecordingArrowNotify notify;
+    CDrawArrowScroll scroller(0x2 | 0x200);
+    scroller.SetScrollNotify(&notify);
+    int left = 0, right = 0;
+    scroller.SetRect(RECT{100, 0, 300, 40}, 3, left, right);
+    scroller.SetBlockToDefaultPosition();
     EXPECT_EQ(scroller.GetPos(), 3);
-    EXPECT_EQ(scroller.Scroll(1), 0);
+    scroller.SetRect(RECT{100, 0, 300, 40}, left, right);
+    EXPECT_EQ(right, 0);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(scroller.Scroll(-1), 1);
+    EXPECT_EQ(notify.position, 2);
     scroller.SetPos(4);
-    EXPECT_EQ(scroller.GetPos(), 3);
-    scroller.SetRect(RECT{0, 0, 100, 20}, 0, left, right);
+    EXPECT_EQ(scroller.GetPos(), 2);
+}
+
+TEST(ArrowScrollTest, NarrowAreaShowsNoArrow)
+{
+    CDrawArrowScroll scroller(0x2);
+    int left = 1, right = 1;
+    scroller.SetRect(RECT{0, 0, 20, 40}, 3, left, right);
+    EXPECT_EQ(left + right, 0);
+    EXPECT_TRUE(scroller.GetRightRect().right == 0);
+    scroller.SetRect(RECT{0, 0, 200, 40}, 0, left, right);
     EXPECT_EQ(left + right, 0);
 }
 
@@ -166,11 +222,179 @@ TEST_F(TitleFixture, DropListShowsItsFirstLongestCaption)
     EXPECT_EQ(title.AddDroplistItem({}, 0x10, 8, 1), 0);
 }
 
-TEST_F(TitleFixture, WithoutItsBackgroundTheStripTakesNoRoom)
+TEST_F(TitleFixture, StripTakesItsBackgroundHeight)
 {
     CMxTitle title(0);
     const RECT rest = title.SetRect(RECT{0, 0, 300, 100});
-    EXPECT_EQ(rest.top, 0); // no skin image: no strip height
+    EXPECT_EQ(rest.top, 24);
+    EXPECT_EQ(title.GetRect().bottom, 24);
+    CMxTitle low(0);
+    EXPECT_EQ(low.SetRect(RECT{0, 0, 300, 20}).top, 0); // lower than the background
+    EXPECT_EQ(low.GetRect().bottom, 0);
+}
+
+TEST_F(TitleFixture, NeighbouringButtonsShareABorderOrOverlap)
+{
+    CMxTitle normal(0);
+    normal.AddBtnItem("AB", 0x10, 1, 1);
+    normal.AddBtnItem("CD", 0x10, 2, 1);
+    normal.SetRect(RECT{0, 0, 400, 30});
+    const RECT first = normal.GetItem(0)->m_rcItem, second = normal.GetItem(1)->m_rcItem;
+    EXPECT_EQ(first.left, 0);
+    EXPECT_EQ(second.left, first.right - 1);
+    CMxTitle overlapped(0x200);
+    overlapped.AddBtnItem("AB", 0x10, 1, 1);
+    overlapped.AddBtnItem("CD", 0x10, 2, 1);
+    overlapped.SetRect(RECT{0, 0, 400, 30});
+    EXPECT_EQ(overlapped.GetItem(1)->m_rcItem.left, overlapped.GetItem(0)->m_rcItem.right - 10);
+}
+
+TEST_F(TitleFixture, ItemsPastTheRightEdgeAreCutAndTheRestUnplaced)
+{
+    CMxTitle title(0);
+    for (int id = 1; id <= 4; ++id) title.AddTextItem("一二三四五六", 0x10, id, 0);
+    title.SetRect(RECT{0, 0, 150, 30});
+    const int width = title.GetItem(0)->m_nWidth;
+    ASSERT_GT(width, 50);
+    ASSERT_LT(width, 150);
+    const int crossing = 150 / width;
+    EXPECT_EQ(title.GetItem(crossing)->m_rcItem.right, 149);
+    if (crossing + 1 < 4) EXPECT_EQ(title.GetItem(crossing + 1)->m_rcItem.right, 0);
+}
+
+TEST_F(TitleFixture, ProportionalItemSpansItsShare)
+{
+    CMxTitle title(0);
+    title.AddTextItem("半", 0x40, 1, 0.5);
+    title.SetRect(RECT{0, 0, 400, 30});
+    EXPECT_EQ(title.GetItem(0)->m_rcItem.left, 1);
+    EXPECT_EQ(title.GetItem(0)->m_rcItem.right, 201);
+}
+
+TEST_F(TitleFixture, DropListChoiceChangesTheTextAndTellsTheOwner)
+{
+    struct Owner : ITitleNotify {
+        int clicked = -1;
+        void TitleInvalidate(RECT*, int) override {}
+        void OnTitleBtnClick(int index) override { clicked = index; }
+        HWND GetHWnd() override { return nullptr; }
+    } owner;
+    CMxTitle title(0);
+    title.SetTitleNotify(&owner);
+    title.AddDroplistItem({"abc", "defgh", "ijklm"}, 0x10, 7, 1);
+    title.SetRect(RECT{0, 0, 300, 30});
+    int checked = 0;
+    CMxTitleItem::s_menuTracker = [&](HWND, POINT, const std::vector<std::string>& captions,
+                                      int selected) {
+        checked = selected;
+        EXPECT_EQ(captions.size(), 3u);
+        return 1;
+    };
+    const RECT item = title.GetItem(0)->m_rcItem;
+    EXPECT_EQ(title.MouseDown(0, POINT{item.left + 3, 10}), 1);
+    CMxTitleItem::s_menuTracker = nullptr;
+    EXPECT_EQ(checked, 2);
+    EXPECT_EQ(title.GetText(0), "abc");
+    EXPECT_EQ(owner.clicked, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Pixels of primitives drawn into a 40 x 40 white memory bitmap.
+struct Canvas {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    Canvas()
+    {
+        HDC screen = GetDC(nullptr);
+        bitmap = CreateCompatibleBitmap(screen, 40, 40);
+        ReleaseDC(nullptr, screen);
+        old = SelectObject(dc, bitmap);
+        RECT all{0, 0, 40, 40};
+        HBRUSH white = CreateSolidBrush(0xFFFFFF);
+        FillRect(dc, &all, white);
+        DeleteObject(white);
+    }
+    ~Canvas()
+    {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    bool Red(int x, int y) { return GetPixel(dc, x, y) == 0x0000FF; }
+};
+
+TEST(DrawGraphTest, ArrowExTriangleFitsTheRectangle)
+{
+    Canvas canvas;
+    CDrawGraph::DrawArrowEx(canvas.dc, RECT{0, 0, 20, 20}, 0x0000FF, 0x10004);
+    EXPECT_TRUE(canvas.Red(10, 5));   // tip
+    EXPECT_TRUE(canvas.Red(10, 14));  // inside, near the base
+    EXPECT_FALSE(canvas.Red(10, 17)); // below the base
+    EXPECT_FALSE(canvas.Red(5, 6));   // beside the tip
+    Canvas none;
+    CDrawGraph::DrawArrowEx(none.dc, RECT{0, 0, 20, 20}, 0x0000FF, 0x10000);
+    EXPECT_FALSE(none.Red(10, 10));
+}
+
+TEST(DrawGraphTest, ArrowShapesAndTheEmptyHighWord)
+{
+    Canvas stem;
+    CDrawGraph::DrawArrow(stem.dc, RECT{10, 10, 0, 0}, 0x0000FF, 0x00010000);
+    EXPECT_TRUE(stem.Red(13, 12)); // the stem of the down arrow
+    EXPECT_TRUE(stem.Red(13, 17)); // the head
+    EXPECT_FALSE(stem.Red(10, 12));
+    Canvas nothing;
+    CDrawGraph::DrawArrow(nothing.dc, RECT{10, 10, 0, 0}, 0x0000FF, 0x00040001);
+    for (int y = 5; y < 25; ++y)
+        for (int x = 5; x < 25; ++x) ASSERT_FALSE(nothing.Red(x, y));
+}
+
+TEST(DrawGraphTest, RegularPolygonsStandAsDescribed)
+{
+    Canvas square;
+    CDrawGraph::DrawRegularPolygon(square.dc, RECT{0, 0, 40, 40}, 4, 0x0000FF, 0x0000FF, 0x3);
+    EXPECT_TRUE(square.Red(20, 7));   // a flat top side
+    EXPECT_FALSE(square.Red(20, 3));
+    Canvas triangle;
+    CDrawGraph::DrawRegularPolygon(triangle.dc, RECT{0, 0, 40, 40}, 3, 0x0000FF, 0x0000FF, 0x3);
+    EXPECT_TRUE(triangle.Red(20, 1)); // a corner straight up
+    Canvas line;
+    CDrawGraph::DrawRegularPolygon(line.dc, RECT{0, 0, 40, 40}, 2, 0x0000FF, 0x0000FF, 0x3);
+    EXPECT_FALSE(line.Red(20, 20));
+}
+
+TEST(DrawGraphTest, ExtrudeWithNegativeMarginsDrawsAtTheImageSize)
+{
+    CDrawImage image;
+    ASSERT_TRUE(image.Load(GetSpecialFolder(FOLDER_SKIN) + "Diagram/Tip/tip_single_border.png"));
+    Canvas canvas;
+    RECT destination{2, 2, 38, 38};
+    RECT margins{-1, -1, -1, -1};
+    CDrawGraph::DrawExtrudeBitmap(canvas.dc, &image, destination, margins);
+    EXPECT_EQ(destination.right, 2 + image.GetWidth());
+    EXPECT_EQ(destination.bottom, 2 + image.GetHeight());
+    EXPECT_NE(GetPixel(canvas.dc, 10, 10), 0xFFFFFFu);
+    EXPECT_EQ(GetPixel(canvas.dc, 30, 35), 0xFFFFFFu);
+}
+
+TEST(DrawGraphTest, PieRefusesEmptyInput)
+{
+    const HWND none = nullptr;
+    const PieRetStruct pie = CDrawGraph::Create3DPieGraph(none, 100, 100, nullptr, nullptr, 0, 0, 0);
+    EXPECT_EQ(pie.hBitmap, nullptr);
+    EXPECT_EQ(pie.rcPie.right, 0);
+    UINT values[] = {30, 70};
+    COLORREF colours[] = {0x0000FF, 0x00FF00};
+    const PieRetStruct drawn =
+        CDrawGraph::Create3DPieGraph(none, 100, 80, values, colours, 2, 0xFFFFFF, 0x0000FF);
+    ASSERT_NE(drawn.hBitmap, nullptr);
+    EXPECT_EQ(drawn.rcPie.left, 20);
+    EXPECT_EQ(drawn.rcPie.bottom, 16 + 48);
+    DeleteObject(drawn.hBitmap);
 }
 
 } // namespace

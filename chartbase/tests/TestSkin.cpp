@@ -1,0 +1,141 @@
+// A small skin of our own for the tests: the widget images the diagram foundation loads, drawn
+// with cairo into a temporary install folder that QUORVIN_HOME points at for the whole test
+// program. Sizes are chosen so that layouts are easy to work by hand.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Shape { Plain, Up, Down, Left, Right, Frame };
+
+void WritePng(const fs::path& path, int width, int height, double red, double green, double blue,
+              Shape shape = Shape::Plain)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* context = cairo_create(surface);
+    cairo_set_source_rgb(context, red, green, blue);
+    cairo_paint(context);
+    cairo_set_source_rgb(context, 0.1, 0.1, 0.1);
+    const double w = width, h = height;
+    switch (shape) {
+    case Shape::Up:
+        cairo_move_to(context, w / 2, h / 4);
+        cairo_line_to(context, w / 4, h * 3 / 4);
+        cairo_line_to(context, w * 3 / 4, h * 3 / 4);
+        break;
+    case Shape::Down:
+        cairo_move_to(context, w / 2, h * 3 / 4);
+        cairo_line_to(context, w / 4, h / 4);
+        cairo_line_to(context, w * 3 / 4, h / 4);
+        break;
+    case Shape::Left:
+        cairo_move_to(context, w / 4, h / 2);
+        cairo_line_to(context, w * 3 / 4, h / 4);
+        cairo_line_to(context, w * 3 / 4, h * 3 / 4);
+        break;
+    case Shape::Right:
+        cairo_move_to(context, w * 3 / 4, h / 2);
+        cairo_line_to(context, w / 4, h / 4);
+        cairo_line_to(context, w / 4, h * 3 / 4);
+        break;
+    case Shape::Frame:
+        cairo_set_line_width(context, 1);
+        cairo_rectangle(context, 0.5, 0.5, w - 1, h - 1);
+        cairo_stroke(context);
+        break;
+    case Shape::Plain: break;
+    }
+    if (shape != Shape::Plain && shape != Shape::Frame) cairo_fill(context);
+    cairo_destroy(context);
+    fs::create_directories(path.parent_path());
+    cairo_surface_write_to_png(surface, path.c_str());
+    cairo_surface_destroy(surface);
+}
+
+void WriteScrollSet(const fs::path& folder)
+{
+    WritePng(folder / "scrollbarVerBg.png", 14, 20, 0.85, 0.85, 0.85);
+    WritePng(folder / "scrollbarHorBg.png", 20, 14, 0.85, 0.85, 0.85);
+    const char* looks[] = {"Normal", "Down", "Over"};
+    const double shades[] = {0.6, 0.4, 0.7};
+    for (int i = 0; i < 3; ++i) {
+        const std::string look = looks[i];
+        const double s = shades[i];
+        WritePng(folder / ("scrollbarVer" + look + ".png"), 12, 20, s, s, s + 0.2, Shape::Frame);
+        WritePng(folder / ("scrollbarHor" + look + ".png"), 20, 12, s, s, s + 0.2, Shape::Frame);
+        WritePng(folder / ("scrollbarVerUp" + look + ".png"), 14, 14, s + 0.2, s + 0.2, s + 0.2,
+                 Shape::Up);
+        WritePng(folder / ("scrollbarVerDown" + look + ".png"), 14, 14, s + 0.2, s + 0.2,
+                 s + 0.2, Shape::Down);
+        WritePng(folder / ("scrollbarHorLeft" + look + ".png"), 14, 14, s + 0.2, s + 0.2,
+                 s + 0.2, Shape::Left);
+        WritePng(folder / ("scrollbarHorRight" + look + ".png"), 14, 14, s + 0.2, s + 0.2,
+                 s + 0.2, Shape::Right);
+    }
+}
+
+void WriteTestSkin(const fs::path& home)
+{
+    const fs::path diagram = home / "skin" / "Diagram";
+    WriteScrollSet(diagram / "Scroll");
+    WriteScrollSet(diagram / "MiniScroll");
+    const char* looks[] = {"Normal", "Over", "Down"};
+    for (const char* look : looks) {
+        WritePng(diagram / "ArrowScroll" / (std::string("arrowLeft") + look + ".png"), 12, 20, 0.3,
+                 0.3, 0.5, Shape::Left);
+        WritePng(diagram / "ArrowScroll" / (std::string("arrowRight") + look + ".png"), 12, 20,
+                 0.3, 0.3, 0.5, Shape::Right);
+    }
+    const fs::path title = diagram / "Title";
+    WritePng(title / "titlenormal_bg.png", 10, 24, 0.15, 0.15, 0.3);
+    WritePng(title / "titlegradual_bg.png", 10, 24, 0.2, 0.2, 0.35);
+    WritePng(title / "titleoverlapped_bg.png", 10, 26, 0.25, 0.2, 0.3);
+    for (const char* prefix : {"titlenormal", "titlegradual", "titleoverlapped"})
+        for (const char* state : {"normal", "down", "over"}) {
+            const double s = std::string(state) == "down" ? 0.5 : 0.35;
+            WritePng(title / (std::string(prefix) + "_Item_" + state + ".png"), 20, 22, s, s,
+                     s + 0.1, Shape::Frame);
+            WritePng(title / (std::string(prefix) + "_arrow_" + state + ".png"), 12, 22, s, s,
+                     s + 0.1, Shape::Down);
+            WritePng(title / (std::string(prefix) + "_arrowItem_" + state + ".png"), 20, 22, s,
+                     s, s + 0.1, Shape::Frame);
+        }
+    WritePng(diagram / "Tip" / "tip_single_border.png", 24, 30, 0.98, 0.96, 0.82, Shape::Frame);
+    WritePng(diagram / "QuoteReport" / "sun.png", 16, 16, 0.95, 0.7, 0.1);
+}
+
+class TestSkinEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/chartbase-home-XXXXXX";
+        const char* folder = mkdtemp(pattern);
+        ASSERT_NE(folder, nullptr);
+        m_home = folder;
+        WriteTestSkin(m_home);
+        fs::create_directories(m_home / "system" / "kwosetting");
+        fs::create_directories(m_home / "bin" / "log");
+        setenv("QUORVIN_HOME", m_home.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        std::error_code error;
+        fs::remove_all(m_home, error);
+    }
+
+private:
+    fs::path m_home;
+};
+
+const ::testing::Environment* const g_skin =
+    ::testing::AddGlobalTestEnvironment(new TestSkinEnvironment());
+
+} // namespace

@@ -30,6 +30,8 @@ bool decodeDib(const uint8_t* data, size_t size, const uint8_t* pixelsStart, boo
 bool decodeIco(const uint8_t* data, size_t size, std::vector<ImageFrame>& frames,
                std::string& error);
 
+bool encodePng(const ImageFrame& frame, const std::string& utf8Path, std::string& error);
+
 inline uint32_t premultiply(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha)
 {
     if (alpha == 255)

@@ -367,12 +367,10 @@ bool CImage::AlphaPaste(const CImage& other, int x, int y, BYTE alpha)
 
 bool CImage::SavePng(const std::string& path) const
 {
-    HBITMAP bitmap = CreateBitmap();
-    if (!bitmap)
+    if (!IsValid())
         return false;
-    bool saved = saveBitmapPng(bitmap, path);
-    DeleteObject(bitmap);
-    return saved;
+    std::string error;
+    return encodePng(m_frames[size_t(m_current)], sys::toFsPath(path).string(), error);
 }
 
 } // namespace platform

@@ -132,6 +132,43 @@ TEST_F(LexipackTest, DocumentsComeAsTheirBytesWithOneZeroAdded)
     lexipack().FreeBuffer(fromModule, true);
 }
 
+TEST_F(LexipackTest, EveryDocumentIsGb2312XmlWithTheRootElementRoot)
+{
+    for (UINT id : {3017u, 3022u, 3023u, 3027u, 3150u, 3162u, 3164u}) {
+        int length = 0;
+        char* bytes = lexipack().GetXml(id, &length);
+        ASSERT_NE(bytes, nullptr) << id;
+        std::string text(bytes, length);
+        lexipack().FreeBuffer(bytes, true);
+        if (id == 3164) {
+            std::string plain;
+            ASSERT_EQ(CPacklet::decompressBuffer(text, plain), PACKLET_OK);
+            text = plain;
+        } else {
+            EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"GB2312\"?>", 0), 0u) << id;
+        }
+        TiXmlDocument document;
+        document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+        ASSERT_FALSE(document.Error()) << id << ": " << document.ErrorDesc();
+        EXPECT_STREQ(document.RootElement()->Value(), "root") << id;
+    }
+    // The quote site points at the loopback quote peer; nine authorisation items.
+    int length = 0;
+    char* server = lexipack().GetXml(3027, &length);
+    TiXmlDocument document;
+    document.Parse(server, nullptr, TIXML_ENCODING_LEGACY);
+    lexipack().FreeBuffer(server, true);
+    const TiXmlElement* site =
+        document.RootElement()->FirstChildElement("Quote")->FirstChildElement("site");
+    EXPECT_STREQ(site->Attribute("IP"), "127.0.0.1");
+    int items = 0;
+    for (const TiXmlElement* item =
+             document.RootElement()->FirstChildElement("LegalizeString")->FirstChildElement("Item");
+         item; item = item->NextSiblingElement("Item"))
+        ++items;
+    EXPECT_EQ(items, 9);
+}
+
 TEST_F(LexipackTest, ColourAndFontDefaults)
 {
     const struct {

@@ -251,7 +251,6 @@ void CDrawTableBase::RunDragLoop(POINT pressPoint, int pressedIndex)
     m_ptPress = pressPoint;
     m_nPressedCell = pressedIndex;
     POINT dropPoint = pressPoint;
-    bool moved = false;
     bool apply = false;
     if (ValidWindow(window)) {
         SetCapture(window);
@@ -271,7 +270,6 @@ void CDrawTableBase::RunDragLoop(POINT pressPoint, int pressedIndex)
                 const RECT previousLabel = GetDrawRect(m_ptMouse);
                 m_ptMouse = at;
                 dropPoint = at;
-                moved = moved || at.x != pressPoint.x || at.y != pressPoint.y;
                 if (m_dwDrawOper & OPER_RESIZE) {
                     const int from = std::min(previousX, int(at.x)) - 3;
                     const int to = std::max(previousX, int(at.x)) + 5;
@@ -291,7 +289,6 @@ void CDrawTableBase::RunDragLoop(POINT pressPoint, int pressedIndex)
                     ScreenToClient(window, &at);
                 }
                 dropPoint = at;
-                moved = moved || at.x != pressPoint.x || at.y != pressPoint.y;
                 apply = true;
                 break;
             }
@@ -300,6 +297,8 @@ void CDrawTableBase::RunDragLoop(POINT pressPoint, int pressedIndex)
         }
         if (GetCapture() == window) ReleaseCapture();
     }
+    // A release where the press was is a click, wherever the mouse went in between.
+    const bool moved = dropPoint.x != pressPoint.x || dropPoint.y != pressPoint.y;
     if (!moved) {
         m_dwDrawOper = OPER_IDLE;
         if (apply) {

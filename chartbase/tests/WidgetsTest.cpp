@@ -259,7 +259,9 @@ TEST_F(TitleFixture, ItemsPastTheRightEdgeAreCutAndTheRestUnplaced)
     ASSERT_LT(width, 150);
     const int crossing = 150 / width;
     EXPECT_EQ(title.GetItem(crossing)->m_rcItem.right, 149);
-    if (crossing + 1 < 4) EXPECT_EQ(title.GetItem(crossing + 1)->m_rcItem.right, 0);
+    if (crossing + 1 < 4) {
+        EXPECT_EQ(title.GetItem(crossing + 1)->m_rcItem.right, 0);
+    }
 }
 
 TEST_F(TitleFixture, ProportionalItemSpansItsShare)

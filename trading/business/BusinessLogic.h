@@ -1,0 +1,93 @@
+// CBusinessLogic: the base of every per-account business logic. It runs requests through
+// trading connections (synchronously with a 30-second wait, or asynchronously with the answer
+// handed to the request's window or object), keeps the account's bank, user information and
+// stock account lists, and starts the logic's deferred work one second after login.
+//
+// Live logics are found by an opaque handle ("biz_handle" of the requests they place), looked
+// up in a registry: a handle of a logic that is gone finds nothing.
+#pragma once
+
+#include "engine/Interface.h"
+#include "trading/IBusinessLogic.h"
+#include "trading/ITrading.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace trading {
+
+class IAccount;
+class ITradeDataCore;
+class IChannels;
+class IMxDSEngine;
+
+class CBusinessLogic : public CInterface, public virtual IBusinessLogic, public ITradingAsyncCallBack {
+public:
+    CBusinessLogic();
+    ~CBusinessLogic() override;
+
+    int AddRef() override;
+    int Release() override;
+
+    virtual int DoRequest(IBaseParam* request, int type, int query, ITrading* connection);
+    virtual void AfterAnswer(ITrading* connection, IBaseParam* request);
+    virtual IStockAccountList* GetStockAccountList();
+    virtual void OnTimer();
+    // Takes over an entrust answer the hand-off window brings back (message 1027, kind 1 stock,
+    // 2 futures); false when this logic has no use for it (then the caller destroys it).
+    virtual bool OnEntrustAnswer(int kind, IBaseParam* request);
+
+    void SetAccount(IAccount* account) override;
+    int Send(ICommQuery* query) override;
+    int QueryStockAccount(ICommQuery* query) override;
+    int SendQuery(ICommQuery* query) override;
+    IBaseParam* CreateReqByType(int type) override;
+    int SendAgain(ICommQuery* query) override;
+    int QueryBank(IReqQueryBank* query) override;
+    int BankTransfer(IReqBankStockTransfer* request) override;
+    int ChangePassword(IReqChangePassword* request) override;
+    int QueryUserInfo(IReqQueryUserInfo* query) override;
+    int ModifyUserInfo(IReqModifyUserInfo* request) override;
+    void RemoveNotifyWindow(HWND window) override;
+    void RemoveNotifyCallback(INotifyCallback* callback) override;
+    int StartOneShotTimer() override;
+    IDataList* CreateList() override;
+    void SplitAmountByAccounts(IStockAccountList* accounts, int64_t total, int unit, int divisor,
+                               int mode, const char* capacityKey, uint8_t fillRemainder) override;
+
+    void OnAsyncAnswer(ITrading* connection, int requestType) override;
+
+    // The first pending withdraw-and-entrust item with that entrust number (exact match). The
+    // items belong to the derived logics; the array holds them as records.
+    IDataItem* FindWithdrawAndEntrust(const char* entrustNo);
+    std::vector<IDataItem*>& withdrawAndEntrusts() { return m_withdrawAndEntrusts; }
+
+    // The handle requests carry as "biz_handle" (decimal text), never 0.
+    int64_t bizHandle() const { return m_handle; }
+    // The live logic of a handle with a reference taken for the caller, or null.
+    static CBusinessLogic* findByHandle(int64_t handle);
+
+    // The services new connections use (the plug-in manager's when not set); for tests.
+    static void setConnectionServices(IChannels* channels, IMxDSEngine* engine);
+
+protected:
+    IAccount* account() const { return m_account; }
+    int autoPush() const { return m_autoPush; }
+
+private:
+    int query(ICommQuery* request, int type);
+    int operation(IBaseParam* request, int type);
+
+    IAccount* m_account = nullptr;
+    IBankList* m_bankList = nullptr;
+    IUserInfoList* m_userInfoList = nullptr;
+    IStockAccountList* m_stockAccountList = nullptr;
+    std::vector<IDataItem*> m_withdrawAndEntrusts;
+    int m_autoPush = 0;
+    ITradeDataCore* m_tradeDataCore = nullptr;
+    std::atomic<uint64_t> m_timer{0};
+    int64_t m_handle;
+};
+
+} // namespace trading

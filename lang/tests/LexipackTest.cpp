@@ -18,6 +18,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -134,7 +135,7 @@ TEST_F(LexipackTest, DocumentsComeAsTheirBytesWithOneZeroAdded)
 
 TEST_F(LexipackTest, EveryDocumentIsGb2312XmlWithTheRootElementRoot)
 {
-    for (UINT id : {3017u, 3022u, 3023u, 3027u, 3150u, 3162u, 3164u}) {
+    for (UINT id : {3017u, 3022u, 3023u, 3027u, 3042u, 3061u, 3095u, 3150u, 3162u, 3164u}) {
         int length = 0;
         char* bytes = lexipack().GetXml(id, &length);
         ASSERT_NE(bytes, nullptr) << id;
@@ -167,6 +168,30 @@ TEST_F(LexipackTest, EveryDocumentIsGb2312XmlWithTheRootElementRoot)
          item; item = item->NextSiblingElement("Item"))
         ++items;
     EXPECT_EQ(items, 9);
+}
+
+TEST_F(LexipackTest, KeyboardShortcutsMapKeysToCommands)
+{
+    int length = 0;
+    char* bytes = lexipack().GetXml(3042, &length);
+    ASSERT_NE(bytes, nullptr);
+    TiXmlDocument document;
+    document.Parse(bytes, nullptr, TIXML_ENCODING_LEGACY);
+    lexipack().FreeBuffer(bytes, true);
+    std::multimap<std::string, int> commands;
+    for (const TiXmlElement* item =
+             document.RootElement()->FirstChildElement("KeyboardCutShort")->FirstChildElement();
+         item; item = item->NextSiblingElement())
+        commands.emplace(item->Attribute("Key"), std::atoi(item->Attribute("CmdID")));
+    EXPECT_EQ(commands.size(), 132u);
+    auto [first, last] = commands.equal_range("1");
+    std::vector<int> forOne;
+    for (auto it = first; it != last; ++it)
+        forOne.push_back(it->second);
+    EXPECT_EQ(forOne, (std::vector<int>{200, 113}));
+    EXPECT_EQ(commands.find("80")->second, 271);
+    EXPECT_EQ(commands.find("8015")->second, 157);
+    EXPECT_EQ(commands.find("8915")->second, 270);
 }
 
 TEST_F(LexipackTest, ColourAndFontDefaults)

@@ -169,6 +169,8 @@ public:
     // Where the login takes the account's token and user id (the account manager by default).
     void setTokenSource(TokenSource source);
     void setUserIdSource(UserIdSource source);
+    // First wait of the socket's own reconnection after a lost connection.
+    void setReconnectDelay(int milliseconds) { m_socket.setAutoReconnect(true, milliseconds); }
 
     // State for tests and the status bar.
     bool isReady() const { return m_ready.load(); }
@@ -227,6 +229,7 @@ private:
     bool lookupKey(const common::CodeID& code, std::string& key);
     void storeCallback(int id, const std::shared_ptr<common::QuoteDataCallBacker>& callBacker);
     void removeCallback(int id);
+    void enterRequest(int requestId, int subscriberId);
     // Takes (and removes) the subscriber and callback of a one-shot reply.
     bool takeRequest(int requestId, int& subscriberId,
                      std::shared_ptr<common::QuoteDataCallBacker>& callBacker);

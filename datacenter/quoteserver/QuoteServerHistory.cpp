@@ -82,6 +82,14 @@ void QuoteServer::removeCallback(int id)
     m_callBackers.erase(id);
 }
 
+// The request id is entered before the packet goes out: a fast server can answer before the
+// sender returns, and the answer must find its subscriber.
+void QuoteServer::enterRequest(int requestId, int subscriberId)
+{
+    std::lock_guard<std::mutex> lock(m_requestMutex);
+    m_requestIds[requestId] = subscriberId;
+}
+
 bool QuoteServer::takeRequest(int requestId, int& subscriberId,
                               std::shared_ptr<common::QuoteDataCallBacker>& callBacker)
 {
@@ -125,15 +133,16 @@ common::Result QuoteServer::requestKlineData(int id, const common::KlineRequest&
     message.set_startdate(beginDate);
     message.set_enddate(endDate);
     message.set_attachindex(!request.attachIndex.empty());
+    enterRequest(requestId, id);
     const common::Result result = sendMessage(Msg_KlineIndexRequest, requestId, message);
     std::lock_guard<std::mutex> lock(m_requestMutex);
     if (result.success) {
-        m_requestIds[requestId] = id;
         FEEDSTORE_DEBUG("QuoteServer::requestKlineData",
                         "申请历史K线云指标数据：nID[%d],code[%s],BeginDate[%u],EndDate[%u],MaxCount[%u],TermLevel[%d].",
                         id, key.c_str(), beginDate, endDate, count, level);
     } else {
         m_callBackers.erase(id);
+        m_requestIds.erase(requestId);
         FEEDSTORE_ERROR("QuoteServer::requestKlineData",
                         "申请历史K线云指标数据失败：nID[%d],ErrorInfo[%s],code[%s],BeginDate[%u],EndDate[%u],MaxCount[%u],TermLevel[%d].",
                         id, result.message.c_str(), key.c_str(), beginDate, endDate, count, level);
@@ -156,14 +165,15 @@ common::Result QuoteServer::requestTimeShareData(int id, const common::TimeShare
     message.set_code(key);
     message.set_date(request.date);
     message.set_attachindex(!request.attachIndex.empty());
+    enterRequest(requestId, id);
     const common::Result result = sendMessage(Msg_TrendIndexRequest, requestId, message);
     std::lock_guard<std::mutex> lock(m_requestMutex);
     if (result.success) {
-        m_requestIds[requestId] = id;
         FEEDSTORE_DEBUG("QuoteServer::requestTimeShareData", "申请历史分时数据：nID[%d],code[%s],nDate[%u]",
                         id, key.c_str(), request.date);
     } else {
         m_callBackers.erase(id);
+        m_requestIds.erase(requestId);
         FEEDSTORE_ERROR("QuoteServer::requestTimeShareData",
                         "申请历史分时数据失败：nID[%d],ErrorInfo[%s],code[%s],nDate[%u]", id,
                         result.message.c_str(), key.c_str(), request.date);
@@ -187,13 +197,14 @@ common::Result QuoteServer::requestDealTickData(int id, const common::TimeShareR
     }
     char body[10] = {};
     std::memcpy(body, key.data(), key.size());
+    enterRequest(requestId, id);
     const common::Result result = sendFixed(Msg_DealTickRequest, requestId, body, kCodeKeySize);
     std::lock_guard<std::mutex> lock(m_requestMutex);
     if (result.success) {
-        m_requestIds[requestId] = id;
         FEEDSTORE_ERROR("QuoteServer::requestDealTickData", "申请分笔成交数据：nID[%d]", id);
     } else {
         m_callBackers.erase(id);
+        m_requestIds.erase(requestId);
         FEEDSTORE_ERROR("QuoteServer::requestDealTickData", "申请分笔成交数据失败：nID[%d]", id);
     }
     return result;
@@ -212,12 +223,12 @@ common::Result QuoteServer::requestCallactionData(int id, const common::TimeShar
     }
     char body[10] = {};
     std::memcpy(body, key.data(), key.size());
+    enterRequest(requestId, id);
     const common::Result result = sendFixed(Msg_CallAuctionRequest, requestId, body, kCodeKeySize);
     std::lock_guard<std::mutex> lock(m_requestMutex);
-    if (result.success) {
-        m_requestIds[requestId] = id;
-    } else {
+    if (!result.success) {
         m_callBackers.erase(id);
+        m_requestIds.erase(requestId);
         FEEDSTORE_ERROR("QuoteServer::requestCallactionData", "申请集合竞价数据失败：nID[%d]", id);
     }
     return result;
@@ -229,12 +240,12 @@ common::Result QuoteServer::requestShortTermData(int id, const common::ShortTerm
     if (!m_ready.load()) return common::Result::fail(kNotReady);
     storeCallback(id, request.callBacker);
     const int requestId = generateRequestID();
+    enterRequest(requestId, id);
     const common::Result result = sendHeadOnly(Msg_ShortTermRequest, requestId);
     std::lock_guard<std::mutex> lock(m_requestMutex);
-    if (result.success) {
-        m_requestIds[requestId] = id;
-    } else {
+    if (!result.success) {
         m_callBackers.erase(id);
+        m_requestIds.erase(requestId);
         FEEDSTORE_ERROR("QuoteServer::requestShortTermData", "申请短线精灵数据失败：nID[%d]", id);
     }
     return result;

@@ -1,0 +1,187 @@
+// CodePropertyMng: the store behind ICodePropertyMng. Five property tables (one per kind, each
+// a shared mutex and an ordered map of shared records), the key map from code.MARKET texts to
+// code ids, the ex-rights and finance caches, the base-data download with its disk caches, the
+// sector constituents and the trading-day start-up services.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <shared_mutex>
+#include <string>
+#include <vector>
+
+#include "basedata/BaseDataSettings.h"
+#include "basedata/QueryBackoff.h"
+#include "datacenter/ICodePropertyMng.h"
+#include "datacenter/IServer.h"
+
+namespace Json {
+class Value;
+}
+class BasicData;
+class BkData;
+
+namespace feedstore {
+
+using PropertyMap = std::map<common::CodeID, common::PtrCodeProperty>;
+using SectorConstituentMap = std::map<common::CodeID, std::vector<common::CodeID>>;
+
+// One record of the quote server's code-property table as the quote server client decodes it:
+// the code text (code or code.MARKET), the stock market number (211001 ...; stocks only) and the
+// previous close as the server sends it.
+struct CodePropertyRecord {
+    std::string code;
+    int32_t market = 0;
+    float preClose = 0;
+};
+
+struct CodePropertyServices {
+    std::shared_ptr<IBaseDataSettings> settings; // empty: the production settings
+    std::string cacheFolder;                     // empty: <install>/system/kwoconfig
+    bool joinMaintenance = true;                 // register with the maintenance thread
+    // Runs background work (default: the common thread pool).
+    std::function<void(std::function<void()>)> queueTask;
+    // Receives each new sector membership (default: ISystemBlockManager::instance()).
+    std::function<void(const SectorConstituentMap&)> handOverSectors;
+    // Receives the trading days (default: the common trade calendar).
+    std::function<void(const std::set<uint32_t>&)> setTradingDays;
+};
+
+class CodePropertyMng final : public ICodePropertyMng, public IMaintainTask {
+public:
+    explicit CodePropertyMng(CodePropertyServices services = {});
+    ~CodePropertyMng() override;
+
+    // ICodePropertyMng, in its slot order.
+    common::Result init() override;
+    common::Result getCodeProperty(const common::CodeID& code,
+                                   common::PtrCodeProperty& property) override;
+    common::Result getExitRightInfo(const common::CodeID& code,
+                                    std::vector<common::ExcludeRightInfo>& infos) override;
+    common::Result getChipDistribution(const CostDistributionRequest& request,
+                                       CostDistributionData& data) override;
+    common::Result getDepthData(const common::CodeID& code, DepthData& data) override;
+    common::Result getStockFinanceData(const common::CodeID& code,
+                                       common::PtrFinanceData& data) override;
+    common::Result getStockCodeProperty(std::vector<common::PtrCodeProperty>& list) override;
+    common::Result getIndexCodeProperty(std::vector<common::PtrCodeProperty>& list) override;
+    common::Result getFundCodeProperty(std::vector<common::PtrCodeProperty>& list) override;
+    common::Result getBondCodeProperty(std::vector<common::PtrCodeProperty>& list) override;
+    common::Result getSysBlockCodeProperty(std::vector<common::PtrCodeProperty>& list) override;
+    common::Result findCodeIDs(const std::string& text, std::vector<common::CodeID>& codes) override;
+    common::Result findCodeID(const std::string& text, common::CodeID& code) override;
+
+    // IMaintainTask: the morning base-data refresh.
+    void doMaintainTask() override;
+
+    // The quote server's code-property table (called on its socket thread).
+    common::Result initProperty(const std::vector<CodePropertyRecord>& stocks,
+                                const std::vector<CodePropertyRecord>& indexes,
+                                const std::vector<CodePropertyRecord>& funds,
+                                const std::vector<CodePropertyRecord>& bonds,
+                                const std::vector<CodePropertyRecord>& blocks);
+    common::Result initTradeDaysFromHolidays(const std::set<uint32_t>& holidays);
+
+    // Base data: the whole refresh, its two downloads and the cache loads.
+    common::Result updateBasicData();
+    common::Result getBaseDataInfo();
+    common::Result readLocalBaseData();
+    bool parseBaseData(const Json::Value& reply, BasicData& message);
+    void parseBaseDataFromPB(const BasicData& message);
+    common::Result getBKIndexConstituent();
+    common::Result readLocalBKIndexConstituentData();
+    common::Result parseBKIndexConstituentData(const std::string& text, BkData& message);
+    common::Result parseBKIndexConstituentData(const BkData& message);
+
+    // Server clock and trading days (the data centre's date-time task).
+    common::Result getServerTime();
+    common::Result initTradeDays();
+
+    // Reply parsers of the detail queries.
+    static common::Result parseIsSuccess(const std::string& reply, Json::Value& root);
+    static common::Result parseExcludeRightInfo(const std::string& reply,
+                                                std::vector<common::ExcludeRightInfo>& out);
+    static common::Result parseFinanceData(const std::string& reply, common::FinanceData& record);
+    static common::Result parseDepthData(const std::string& reply, DepthData& out);
+    static common::Result parseChipDistribution(const std::string& reply, CostDistributionData& out);
+    // The POST body of the chip-distribution query.
+    static std::string chipDistributionBody(const CostDistributionRequest& request);
+
+    static common::PtrCodeProperty getOrCreateProperty(PropertyMap& table,
+                                                       const common::CodeID& code);
+    static std::string getJsonText(const Json::Value& value, const char* key);
+
+    std::string getConfigFilePath(const std::string& fileName) const;
+    std::string detailBaseUrl() const;
+    void setDetailBaseUrl(const std::string& url);
+
+private:
+    struct PropertyTable {
+        mutable std::shared_mutex mutex;
+        PropertyMap map;
+        std::atomic<uint64_t> generation{0}; // changes with every swap or insert of a record
+    };
+
+    PropertyTable* tableOf(int32_t kind);
+    common::Result listTable(PropertyTable& table, std::vector<common::PtrCodeProperty>& list);
+    common::Result findStockCodeID(const std::string& text, common::CodeID& code);
+    void replaceTable(PropertyTable& table, PropertyMap& fresh);
+    void addCodeKey(const common::CodeID& code);
+    void addMarketSectors();
+    void queue(std::function<void()> task);
+    bool serviceAddresses(BaseDataAddresses& out);
+    common::Result insertProperty(PropertyTable& table, int32_t kind,
+                                  const std::vector<CodePropertyRecord>& records);
+
+    // Per-kind workers of the base data (JSON into a new table and the message; message back).
+    void parseStockBaseData(const Json::Value& kind, PropertyMap& table, BasicData& message);
+    void parseFundBaseData(const Json::Value& kind, PropertyMap& table, BasicData& message);
+    void parseBondBaseData(const Json::Value& kind, PropertyMap& table, BasicData& message);
+    void parseIndexBaseData(const Json::Value& kind, PropertyMap& table, BasicData& message);
+    void parseBlockBaseData(const Json::Value& kind, PropertyMap& table, BasicData& message);
+    void loadStockBaseData(const BasicData& message);
+    void loadFundBaseData(const BasicData& message);
+    void loadBondBaseData(const BasicData& message);
+    void loadIndexBaseData(const BasicData& message);
+    void loadBlockBaseData(const BasicData& message);
+
+    CodePropertyServices m_services;
+
+    PropertyTable m_stockTable;
+    PropertyTable m_indexTable;
+    PropertyTable m_fundTable;
+    PropertyTable m_bondTable;
+    PropertyTable m_blockTable;
+
+    std::shared_mutex m_codeKeyMutex;
+    std::map<std::string, common::CodeID> m_codeKeyMap;
+    std::map<std::string, std::vector<common::CodeID>> m_codeListMap;
+
+    std::mutex m_stockCodeIndexMutex;
+    std::map<std::string, common::CodeID> m_stockCodeIndex;
+    uint64_t m_stockCodeIndexGeneration = ~0ull;
+
+    std::shared_mutex m_exRightMutex;
+    std::map<common::CodeID, std::vector<common::ExcludeRightInfo>> m_exRightCache;
+    QueryBackoff m_exRightBackoff;
+
+    std::mutex m_financeMutex;
+    std::map<common::CodeID, common::PtrFinanceData> m_financeCache;
+    QueryBackoff m_financeBackoff;
+
+    mutable std::mutex m_detailUrlMutex;
+    std::string m_detailBaseUrl;
+
+    std::mutex m_refreshMutex; // one refresh at a time
+    std::string m_queryBasicUrl;
+    std::string m_queryBKIndexConstituentUrl;
+
+    std::atomic<int64_t> m_maintainReference{0};
+};
+
+} // namespace feedstore

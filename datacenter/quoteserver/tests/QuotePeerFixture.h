@@ -1,0 +1,196 @@
+// A quote server peer on a free loopback port with a fixed clock (2024-06-05 10:30:00 Beijing,
+// an hour into the session) and a QuoteServer client pointed at it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "QuotePeer.h"
+#include "quoteserver/QuoteServer.h"
+
+namespace quotetest {
+
+constexpr uint64_t kClockMs = 1717554600000ull; // 2024-06-05 02:30:00 UTC
+constexpr uint32_t kTradingDate = 20240605;
+constexpr int kSessionMinutes = 60;
+inline const char* kToken = "0123456789abcdef0123456789abcdef";
+constexpr int kServerId = 7;
+
+// Waits on a condition with a generous bound; the tests never measure time.
+class Waiter {
+public:
+    template <typename Predicate>
+    bool waitFor(Predicate predicate, int timeoutMs = 5000)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), predicate);
+    }
+    void notify() { changed.notify_all(); }
+    std::mutex mutex;
+    std::condition_variable changed;
+};
+
+struct StatusRecorder : common::StatusCallBacker, Waiter {
+    struct Entry {
+        int status;
+        common::Result result;
+        int serverId;
+    };
+    std::vector<Entry> entries;
+    std::function<void(int)> onEach;
+    void onStatus(common::StatusType status, const common::Result& result, int serverId) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            entries.push_back({status, result, serverId});
+        }
+        notify();
+        if (onEach) onEach(status);
+    }
+    size_t count(int status)
+    {
+        size_t n = 0;
+        for (const auto& entry : entries) n += entry.status == status;
+        return n;
+    }
+    bool waitForCount(int status, size_t wanted, int timeoutMs = 5000)
+    {
+        return waitFor([&] { return count(status) >= wanted; }, timeoutMs);
+    }
+};
+
+// Records every delivery by kind with its id and result.
+struct DataRecorder : common::QuoteDataCallBacker, Waiter {
+    template <typename T>
+    struct Delivery {
+        int id;
+        common::Result result;
+        std::vector<T> data;
+    };
+    std::vector<Delivery<common::KlineBar>> historyKlines, realTimeKlines;
+    std::vector<Delivery<common::TimeShareData>> historyTimeShares;
+    std::vector<Delivery<common::DealTick>> historyTicks, realTimeTicks;
+    std::vector<Delivery<common::CallAuctionItem>> historyAuctions;
+    std::vector<Delivery<common::ShortTermEvent>> historyShortTerms;
+    std::vector<Delivery<common::TableQuote>> tables;
+
+    template <typename T>
+    void add(std::vector<Delivery<T>>& list, int id, const common::Result& result, const std::vector<T>& data)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            list.push_back({id, result, data});
+        }
+        notify();
+    }
+    void onHistoryKline(int id, const common::Result& r, const std::vector<common::KlineBar>& d,
+                        const common::IndicatorData&) override { add(historyKlines, id, r, d); }
+    void onHistoryTimeShare(int id, const common::Result& r, const std::vector<common::TimeShareData>& d,
+                            const common::IndicatorData&) override { add(historyTimeShares, id, r, d); }
+    void onHistoryDealTick(int id, const common::Result& r, const std::vector<common::DealTick>& d) override
+    {
+        add(historyTicks, id, r, d);
+    }
+    void onHistoryCallaction(int id, const common::Result& r,
+                             const std::vector<common::CallAuctionItem>& d) override { add(historyAuctions, id, r, d); }
+    void onHistoryShortTerm(int id, const common::Result& r,
+                            const std::vector<common::ShortTermEvent>& d) override { add(historyShortTerms, id, r, d); }
+    void onRealTimeKline(int id, const common::Result& r, const std::vector<common::KlineBar>& d,
+                         const common::IndicatorData&) override { add(realTimeKlines, id, r, d); }
+    void onRealTimeDealTick(int id, const common::Result& r, const std::vector<common::DealTick>& d) override
+    {
+        add(realTimeTicks, id, r, d);
+    }
+    void onRealTimeQuoteTable(int id, const common::Result& r, const std::vector<common::TableQuote>& d) override
+    {
+        add(tables, id, r, d);
+    }
+    template <typename T>
+    size_t countFor(const std::vector<Delivery<T>>& list, int id)
+    {
+        size_t n = 0;
+        for (const auto& delivery : list) n += delivery.id == id;
+        return n;
+    }
+};
+
+class QuotePeerFixture : public ::testing::Test {
+protected:
+    void SetUp() override { startPeer({}); }
+
+    void startPeer(std::function<void(peerquote::QuotePeerOptions&)> adjust)
+    {
+        peerkit::TcpPeerOptions peerOptions;
+        peerOptions.name = "quote";
+        peerOptions.maxLifetimeMs = 60000;
+        peer = std::make_unique<peerkit::TcpPeer>(peerOptions);
+        peerquote::QuotePeerOptions options;
+        options.token = kToken;
+        options.clock = [] { return kClockMs; };
+        options.pushIntervalMs = 100;
+        if (adjust) adjust(options);
+        service = peerquote::setupQuotePeer(*peer, options);
+        ASSERT_TRUE(peer->start().success);
+
+        common::QuoteServerInfo info;
+        info.serverId = kServerId;
+        info.address = "127.0.0.1";
+        info.port = peer->port();
+        info.name = "quote peer";
+        server = std::make_shared<feedstore::QuoteServer>(info);
+        server->setTokenSource([this](bool refresh) {
+            std::lock_guard<std::mutex> lock(tokenMutex);
+            tokenRefreshes.push_back(refresh);
+            return std::string(kToken);
+        });
+        server->setUserIdSource([](std::string& userId) {
+            userId = "tester";
+            return true;
+        });
+        server->setReconnectDelay(100);
+        statuses = std::make_shared<StatusRecorder>();
+        server->registerStatusCallBacker(statuses);
+        ASSERT_TRUE(server->init().success);
+    }
+
+    void TearDown() override
+    {
+        if (server) {
+            server->disconnect();
+            server->release();
+        }
+        if (peer) peer->stop();
+    }
+
+    // Connects and waits for the ready notice.
+    void connectReady()
+    {
+        const common::Result result = server->connect();
+        ASSERT_TRUE(result.success) << result.message;
+        ASSERT_TRUE(statuses->waitForCount(common::StatusType_Ready, 1)) << "no ready notice";
+        ASSERT_TRUE(server->isReady());
+    }
+
+    const peermarket::PeerMarket& market() { return service->market(); }
+    const peermarket::Security& security(const char* key) { return *market().find(key); }
+
+    std::unique_ptr<peerkit::TcpPeer> peer;
+    std::shared_ptr<peerquote::QuotePeerService> service;
+    std::shared_ptr<feedstore::QuoteServer> server;
+    std::shared_ptr<StatusRecorder> statuses;
+    std::mutex tokenMutex;
+    std::vector<bool> tokenRefreshes;
+};
+
+inline common::CodeID stock(const char* code, int market = common::MARKET_SH)
+{
+    return common::CodeID(common::KIND_STOCK, market, code);
+}
+
+} // namespace quotetest

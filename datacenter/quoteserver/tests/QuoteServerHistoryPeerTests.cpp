@@ -1,0 +1,178 @@
+// History requests of QuoteServer answered by the quote server peer: values as the generated
+// market has them, cancels, refusals, split and compressed replies.
+#include "QuotePeerFixture.h"
+
+#include <thread>
+
+using namespace quotetest;
+
+namespace {
+
+common::KlineRequest klineRequest(const std::shared_ptr<DataRecorder>& recorder, int period, uint32_t count)
+{
+    common::KlineRequest request;
+    request.code = stock("600000");
+    request.period = period;
+    request.maxCount = count;
+    request.callBacker = recorder;
+    return request;
+}
+
+double scaled(double price) { return static_cast<double>(static_cast<float>(price)) * 1000.0; }
+
+} // namespace
+
+TEST_F(QuotePeerFixture, DailyKlinesAreAnsweredWithTheMarketsBars)
+{
+    connectReady();
+    auto recorder = std::make_shared<DataRecorder>();
+    ASSERT_TRUE(server->requestKlineData(3, klineRequest(recorder, 11, 300)).success);
+    ASSERT_TRUE(recorder->waitFor([&] { return !recorder->historyKlines.empty(); }));
+    const auto expected = market().klineBars(security("600000.SH"), 6, kSessionMinutes, 300, 0, 0);
+    std::lock_guard<std::mutex> lock(recorder->mutex);
+    const auto& delivery = recorder->historyKlines[0];
+    EXPECT_EQ(delivery.id, 3);
+    EXPECT_TRUE(delivery.result.success);
+    EXPECT_EQ(delivery.result.message, "成功");
+    ASSERT_EQ(delivery.data.size(), 300u);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(delivery.data[i].time, expected[i].date * 1000000000ull);
+        EXPECT_DOUBLE_EQ(delivery.data[i].close, scaled(expected[i].close));
+        EXPECT_EQ(static_cast<uint64_t>(delivery.data[i].volume), expected[i].volume);
+    }
+    // The last bar is today so far.
+    EXPECT_EQ(delivery.data.back().time / 1000000000ull, kTradingDate);
+    EXPECT_EQ(server->pendingRequestCount(), 0u);
+
+    // The request went out as KlineIndexReq: level 6 (day), Count 300, no start date.
+    const auto sent = peer->received(2010);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].message.body.find("600000.SH"), std::string::npos);
+}
+
+TEST_F(QuotePeerFixture, KlinesOfEveryPeriodAreAnswered)
+{
+    connectReady();
+    auto recorder = std::make_shared<DataRecorder>();
+    // Minute periods cover today's first hour, the others the years of history.
+    const int periods[] = {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    for (int period : periods)
+        ASSERT_TRUE(server->requestKlineData(period, klineRequest(recorder, period, 50)).success);
+    ASSERT_TRUE(recorder->waitFor([&] { return recorder->historyKlines.size() == std::size(periods); }));
+    std::lock_guard<std::mutex> lock(recorder->mutex);
+    for (const auto& delivery : recorder->historyKlines) {
+        const auto expected =
+            market().klineBars(security("600000.SH"), delivery.id - 5, kSessionMinutes, 50, 0, 0);
+        ASSERT_EQ(delivery.data.size(), expected.size()) << "period " << delivery.id;
+        EXPECT_DOUBLE_EQ(delivery.data.back().close, scaled(expected.back().close)) << delivery.id;
+    }
+    const size_t minuteBars[] = {50, 12, 4, 2, 1};
+    for (int period = 6; period <= 10; ++period)
+        EXPECT_EQ(market().klineBars(security("600000.SH"), period - 5, kSessionMinutes, 50, 0, 0).size(),
+                  minuteBars[period - 6]);
+}
+
+TEST_F(QuotePeerFixture, TimeShareDealTicksAuctionAndShortTermAreAnswered)
+{
+    connectReady();
+    auto recorder = std::make_shared<DataRecorder>();
+    common::TimeShareRequest day;
+    day.code = stock("600000");
+    day.date = kTradingDate;
+    day.callBacker = recorder;
+    ASSERT_TRUE(server->requestTimeShareData(1, day).success);
+    ASSERT_TRUE(server->requestDealTickData(2, day).success);
+    ASSERT_TRUE(server->requestCallactionData(3, day).success);
+    common::ShortTermRequest shortTerm;
+    shortTerm.callBacker = recorder;
+    ASSERT_TRUE(server->requestShortTermData(4, shortTerm).success);
+    ASSERT_TRUE(recorder->waitFor([&] {
+        return !recorder->historyTimeShares.empty() && !recorder->historyTicks.empty() &&
+               !recorder->historyAuctions.empty() && !recorder->historyShortTerms.empty();
+    }));
+    std::lock_guard<std::mutex> lock(recorder->mutex);
+    const auto minutes = market().minuteBars(security("600000.SH"), kSessionMinutes);
+    const auto& points = recorder->historyTimeShares[0].data;
+    ASSERT_EQ(points.size(), minutes.size());
+    EXPECT_EQ(points[0].time, 20240605093100000ull);
+    EXPECT_DOUBLE_EQ(points.back().price, scaled(minutes.back().close));
+    EXPECT_DOUBLE_EQ(points[0].previousClose, scaled(security("600000.SH").previousClose));
+
+    EXPECT_EQ(recorder->historyTicks[0].data.size(), static_cast<size_t>(kSessionMinutes * 4));
+    EXPECT_EQ(recorder->historyAuctions[0].data.size(), 21u);
+    const auto& events = recorder->historyShortTerms[0].data;
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0].name, "大笔买入");
+    EXPECT_TRUE(events[0].valueIsInteger);
+    EXPECT_FALSE(events[2].hasValue); // type 9 carries no value
+}
+
+TEST_F(QuotePeerFixture, DealTicksOfAnotherDayAreRefusedAtOnce)
+{
+    connectReady();
+    auto recorder = std::make_shared<DataRecorder>();
+    common::TimeShareRequest yesterday;
+    yesterday.code = stock("600000");
+    yesterday.date = 20240604;
+    yesterday.callBacker = recorder;
+    const common::Result refused = server->requestDealTickData(1, yesterday);
+    EXPECT_FALSE(refused.success);
+    EXPECT_EQ(refused.message, "当前服务器只支持当日分笔成交数据！");
+    EXPECT_TRUE(server->requestCallactionData(2, yesterday).success);
+    EXPECT_TRUE(peer->waitForReceived(1130, 1, 2000));
+    EXPECT_EQ(peer->receivedCount(1010), 0u);
+}
+
+TEST_F(QuotePeerFixture, CancelledRequestDeliversNothing)
+{
+    connectReady();
+    auto recorder = std::make_shared<DataRecorder>();
+    ASSERT_TRUE(server->requestKlineData(8, klineRequest(recorder, 11, 20)).success);
+    ASSERT_TRUE(server->cancelKlineDataRequest(8).success);
+    ASSERT_TRUE(server->requestKlineData(9, klineRequest(recorder, 11, 20)).success);
+    ASSERT_TRUE(recorder->waitFor([&] { return recorder->countFor(recorder->historyKlines, 9) == 1; }));
+    // The replies come in order: the cancelled one has come and gone by now.
+    std::lock_guard<std::mutex> lock(recorder->mutex);
+    EXPECT_EQ(recorder->countFor(recorder->historyKlines, 8), 0u);
+    EXPECT_EQ(server->pendingRequestCount(), 0u);
+}
+
+TEST_F(QuotePeerFixture, UnknownCodeIsRefusedWithoutSending)
+{
+    connectReady();
+    auto recorder = std::make_shared<DataRecorder>();
+    common::KlineRequest request = klineRequest(recorder, 11, 20);
+    request.code = common::CodeID(common::KIND_STOCK, common::MARKET_EX, "AAPL");
+    const common::Result refused = server->requestKlineData(5, request);
+    EXPECT_FALSE(refused.success);
+    EXPECT_EQ(refused.message, "无效的证券代码");
+    EXPECT_FALSE(server->isSupportCode(request.code, common::QuoteDataType_History));
+    EXPECT_TRUE(server->isSupportCode(request.code, common::QuoteDataType_ShortTerm));
+    EXPECT_FALSE(server->isSupportCode(stock("600000"), common::QuoteDataType_HttpOnly));
+}
+
+class SplitReplies : public QuotePeerFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SplitReplies, ByteWiseAndCompressedRepliesGiveTheSameBars)
+{
+    TearDown();
+    const bool compressed = GetParam() == 1;
+    startPeer([compressed](peerquote::QuotePeerOptions& options) { options.compressReplies = compressed; });
+    peerkit::TcpFaults faults;
+    faults.chunkSize = compressed ? 0 : 1;
+    faults.randomChunks = false;
+    peer->setFaults(faults);
+    connectReady();
+    auto recorder = std::make_shared<DataRecorder>();
+    ASSERT_TRUE(server->requestKlineData(1, klineRequest(recorder, 6, 60)).success);
+    ASSERT_TRUE(recorder->waitFor([&] { return !recorder->historyKlines.empty(); }, 10000));
+    const auto expected = market().klineBars(security("600000.SH"), 1, kSessionMinutes, 60, 0, 0);
+    std::lock_guard<std::mutex> lock(recorder->mutex);
+    const auto& bars = recorder->historyKlines[0].data;
+    ASSERT_EQ(bars.size(), expected.size());
+    EXPECT_EQ(bars[0].time, 20240605093100000ull);
+    EXPECT_DOUBLE_EQ(bars.back().high, scaled(expected.back().high));
+    EXPECT_EQ(server->outOfStepCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(QuotePeer, SplitReplies, ::testing::Values(0, 1));

@@ -1,0 +1,178 @@
+// Binary records of the quote server: byte order, sizes, conversions into the common records.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "quoteserver/QuoteRecordReaders.h"
+#include "quoteserver/WireBytes.h"
+
+using namespace feedstore;
+using namespace feedstore::wire;
+
+namespace {
+std::string klineBytes(uint64_t date, uint32_t time, float open, double amount)
+{
+    std::string bytes(48, '\0');
+    writeU64(bytes.data(), date);
+    writeU32(bytes.data() + 8, time);
+    writeFloat(bytes.data() + 12, open);
+    writeFloat(bytes.data() + 16, 11.0f);
+    writeFloat(bytes.data() + 20, 10.0f);
+    writeFloat(bytes.data() + 24, 10.75f);
+    writeU64(bytes.data() + 28, 123456789012ull);
+    writeDouble(bytes.data() + 36, amount);
+    writeFloat(bytes.data() + 44, 0.5f);
+    return bytes;
+}
+} // namespace
+
+TEST(WireBytesTest, IntegersBigEndianFloatsLittleEndian)
+{
+    const char price[] = {0x00, 0x00, 0x20, 0x41};
+    EXPECT_EQ(readFloat(price), 10.0f);
+    const char integer[] = {0x00, 0x00, 0x01, 0x02};
+    EXPECT_EQ(readU32(integer), 258u);
+    const char wide[] = {0, 0, 0, 0x01, 0, 0, 0, 0x02};
+    EXPECT_EQ(readU64(wide), (1ull << 32) + 2);
+    char out[8];
+    writeDouble(out, 1.0); // 00 00 00 00 00 00 F0 3F
+    EXPECT_EQ(static_cast<unsigned char>(out[7]), 0x3F);
+    EXPECT_EQ(static_cast<unsigned char>(out[6]), 0xF0);
+}
+
+TEST(RecordReaderTest, KlineBarConversion)
+{
+    const std::string bytes = klineBytes(20240105, 935, 10.5f, 1.25);
+    KlineRecord record;
+    ASSERT_EQ(readKlineRecord(record, bytes.data(), 48), 48);
+    const common::KlineBar bar = toKlineBar(record);
+    EXPECT_EQ(bar.time, 20240105093500000ull);
+    EXPECT_DOUBLE_EQ(bar.open, 10500.0);
+    EXPECT_DOUBLE_EQ(bar.close, 10750.0);
+    EXPECT_EQ(bar.volume, 123456789012);
+    EXPECT_DOUBLE_EQ(bar.amount, 12500.0);
+    EXPECT_DOUBLE_EQ(bar.turnoverRate, 0.5);
+    EXPECT_EQ(readKlineRecord(record, bytes.data(), 47), -1);
+}
+
+TEST(RecordReaderTest, TimeSharePointTakesDateAndPreviousCloseFromItsReply)
+{
+    std::string bytes(28, '\0');
+    writeU32(bytes.data(), 1030);
+    writeU64(bytes.data() + 4, 5000);
+    writeDouble(bytes.data() + 12, 2.5);
+    writeFloat(bytes.data() + 20, 9.9f);
+    writeFloat(bytes.data() + 24, 10.0f);
+    TimeShareRecord record;
+    ASSERT_EQ(readTimeShareRecord(record, bytes.data(), 28), 28);
+    const common::TimeShareData reply = toTimeShare(record, 20240105, 9.8f);
+    EXPECT_EQ(reply.time, 20240105103000000ull);
+    EXPECT_DOUBLE_EQ(reply.price, 10000.0);
+    EXPECT_NEAR(reply.previousClose, 9800.0, 0.001);
+    EXPECT_DOUBLE_EQ(reply.amount, 2500.0);
+    EXPECT_EQ(reply.volume, 5000);
+    EXPECT_EQ(toTimeShare(record, 20240105, 0.0f).previousClose, 0.0);
+    EXPECT_EQ(readTimeShareRecord(record, bytes.data(), 27), -1);
+}
+
+TEST(RecordReaderTest, CallAuctionSides)
+{
+    const struct {
+        uint32_t wire;
+        int side;
+    } cases[] = {{0, 2}, {1, 0}, {2, 1}, {3, 2}};
+    for (const auto& c : cases) {
+        std::string bytes(40, '\0');
+        writeFloat(bytes.data(), 8.0f);
+        writeU64(bytes.data() + 4, 100);
+        writeDouble(bytes.data() + 20, 0.08);
+        writeU32(bytes.data() + 28, c.wire);
+        writeU64(bytes.data() + 32, 20240105092500000ull);
+        CallAuctionRecord record;
+        ASSERT_EQ(readCallAuctionRecord(record, bytes.data(), 40), 40);
+        const common::CallAuctionItem item = toCallAuction(record);
+        EXPECT_EQ(item.side, c.side) << c.wire;
+        EXPECT_DOUBLE_EQ(item.price, 8000.0);
+        EXPECT_DOUBLE_EQ(item.amount, 800.0);
+        EXPECT_EQ(item.time, 20240105092500000ull);
+    }
+}
+
+TEST(RecordReaderTest, DealTickDirections)
+{
+    const struct {
+        uint32_t wire;
+        int side;
+    } cases[] = {{0, 1}, {1, 0}, {2, 2}};
+    for (const auto& c : cases) {
+        std::string bytes(24, '\0');
+        writeU64(bytes.data(), 93000000);
+        writeFloat(bytes.data() + 8, 10.0f);
+        writeU32(bytes.data() + 12, 300);
+        writeU32(bytes.data() + 16, 2);
+        writeU32(bytes.data() + 20, c.wire);
+        DealTickWireRecord record;
+        ASSERT_EQ(readDealTickRecord(record, bytes.data(), 24), 24);
+        const common::DealTick tick = toDealTick(record);
+        EXPECT_EQ(tick.side, c.side);
+        EXPECT_DOUBLE_EQ(tick.price, 10000.0);
+        EXPECT_EQ(tick.volume, 300);
+    }
+}
+
+TEST(RecordReaderTest, ShortTermEventLengthAndValueFollowTheType)
+{
+    auto event = [](uint16_t type, int extra) {
+        std::string bytes(35 + extra, '\0');
+        std::memcpy(bytes.data(), "09:35:07", 8);
+        std::memcpy(bytes.data() + 8, "600000.SH", 9);
+        std::memcpy(bytes.data() + 17, u8"大笔买入", 12);
+        writeU16(bytes.data() + 33, type);
+        return bytes;
+    };
+    ShortTermRecord record;
+    std::string nine = event(9, 4);
+    ASSERT_EQ(readShortTermRecord(record, nine.data(), 39), 35);
+    common::ShortTermEvent converted = toShortTermEvent(record);
+    EXPECT_FALSE(converted.hasValue);
+    EXPECT_EQ(converted.time, 93507);
+    EXPECT_EQ(converted.name, "大笔买入"); // GBK after the conversion
+    EXPECT_EQ(converted.code.code, "600000");
+
+    std::string one = event(1, 4);
+    writeU32(one.data() + 35, 4200);
+    ASSERT_EQ(readShortTermRecord(record, one.data(), 39), 39);
+    converted = toShortTermEvent(record);
+    EXPECT_TRUE(converted.valueIsInteger);
+    EXPECT_EQ(converted.integerValue, 4200);
+
+    std::string three = event(3, 4);
+    writeFloat(three.data() + 35, 2.5f);
+    ASSERT_EQ(readShortTermRecord(record, three.data(), 39), 39);
+    converted = toShortTermEvent(record);
+    EXPECT_FALSE(converted.valueIsInteger);
+    EXPECT_DOUBLE_EQ(converted.doubleValue, 2.5);
+    // A type with a value that the body cuts off is refused, not read past its end.
+    EXPECT_EQ(readShortTermRecord(record, three.data(), 37), -1);
+    EXPECT_EQ(readShortTermRecord(record, nine.data(), 34), -1);
+}
+
+TEST(RecordReaderTest, StockListQueryLayout)
+{
+    StockListQuery query;
+    query.sortField = 12;
+    query.sortType = 1;
+    query.count = 2;
+    query.keys = "600000.SH000001.SZ";
+    query.pageIndex = 1;
+    query.pageSize = 20;
+    char buffer[64];
+    EXPECT_EQ(writeStockListQuery(query, buffer, 31), -1);
+    ASSERT_EQ(writeStockListQuery(query, buffer, 32), 32);
+    EXPECT_EQ(readU16(buffer), 12);
+    EXPECT_EQ(readU32(buffer + 2), 1u);
+    EXPECT_EQ(readU32(buffer + 6), 2u);
+    EXPECT_EQ(std::string(buffer + 10, 18), "600000.SH000001.SZ");
+    EXPECT_EQ(readU16(buffer + 28), 1);
+    EXPECT_EQ(readU16(buffer + 30), 20);
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,6 +23,16 @@ public:
     bool IsShiftPressed() override { return shift; }
     bool IsCtrlPressed() override { return ctrl; }
     void OnFixedRowClick() override { ++fixedRowClicks; }
+    std::string dragSnapshot; // a PNG path: the first paint with a drag overlay is saved there
+    BOOL Draw(HDC dc) override
+    {
+        const BOOL drawn = CDrawTableBase::Draw(dc);
+        if (!dragSnapshot.empty() && (GetDrawOper() & (OPER_DRAG_COLUMN | OPER_DRAG_ROW))) {
+            platform::saveDCPng(dc, dragSnapshot);
+            dragSnapshot.clear();
+        }
+        return drawn;
+    }
     std::string GetTipText(int index, int) override
     {
         std::string text;
@@ -80,14 +91,23 @@ struct InteractionFixture : ::testing::Test {
         return text;
     }
 
+    static std::string ActualPath(const std::string& name)
+    {
+        return (std::filesystem::temp_directory_path() / ("chartbase_" + name + ".png")).string();
+    }
+
     void ExpectGolden(const std::string& name)
     {
         InvalidateRect(node.Window(), nullptr, 0);
         platform::pumpMessages();
+        ASSERT_TRUE(platform::saveWindowPng(node.Window(), ActualPath(name), false));
+        ExpectSameAsGolden(name);
+    }
+
+    static void ExpectSameAsGolden(const std::string& name)
+    {
         const std::string golden = std::string(QUORVIN_TEST_DATA) + "/golden/" + name + ".png";
-        const std::string actual =
-            (std::filesystem::temp_directory_path() / ("chartbase_" + name + ".png")).string();
-        ASSERT_TRUE(platform::saveWindowPng(node.Window(), actual, false));
+        const std::string actual = ActualPath(name);
         if (std::getenv("QUORVIN_UPDATE_GOLDEN") != nullptr)
             std::filesystem::copy_file(actual, golden,
                                        std::filesystem::copy_options::overwrite_existing);
@@ -164,6 +184,43 @@ TEST_F(InteractionFixture, DraggingAHeaderMovesTheColumn)
     EXPECT_EQ(Text(2, 0), "涨幅");
     EXPECT_EQ(Text(3, 0), "最新");
     EXPECT_EQ(table.GetDrawOper(), DWORD(CDrawTableBase::OPER_IDLE));
+}
+
+TEST_F(InteractionFixture, ColumnDragPaintsTheDropLineAndALabel)
+{
+    table.dragSnapshot = ActualPath("table_column_drag");
+    // The drag loop reads the queue itself; a timer dispatched inside it presses Escape once
+    // the overlay has been painted (or after enough ticks), ending the loop without a drop.
+    static QuoteTable* dragged;
+    static int ticks;
+    dragged = &table;
+    ticks = 0;
+    SetTimer(node.Window(), 77, 10, [](HWND window, UINT, UINT_PTR id, DWORD) {
+        if (dragged->dragSnapshot.empty() || ++ticks > 100) {
+            KillTimer(window, id);
+            platform::injectKeyPress(VK_ESCAPE);
+        }
+    });
+    platform::injectMouseButton(platform::MouseButton::Left, true, 260, kTop + 10);
+    platform::injectMouseMove(200, kTop + 30);
+    platform::injectMouseMove(140, kTop + 30);
+    platform::pumpMessages();
+    EXPECT_TRUE(table.dragSnapshot.empty()) << "no paint with the drag overlay";
+    EXPECT_EQ(Text(3, 0), "涨幅"); // a key ends the drag without moving the column
+    ExpectSameAsGolden("table_column_drag");
+}
+
+TEST_F(InteractionFixture, DraggingARowByItsCodeMovesTheRow)
+{
+    for (int r = 1; r < kRows; ++r) table.SetCellType(r, 0x40, 0);
+    const std::string moving = Text(0, 2), below = Text(0, 3);
+    platform::injectMouseButton(platform::MouseButton::Left, true, 30, kTop + 2 * 20 + 10);
+    for (int y = kTop + 60; y <= kTop + 6 * 20 + 15; y += 20) platform::injectMouseMove(30, y);
+    platform::injectMouseButton(platform::MouseButton::Left, false, 30, kTop + 6 * 20 + 15);
+    platform::pumpMessages();
+    EXPECT_EQ(Text(0, 6), moving);
+    EXPECT_EQ(Text(0, 2), below);
+    EXPECT_EQ(Text(1, 6).empty(), false);
 }
 
 TEST_F(InteractionFixture, DraggingAResizeEdgeNarrowsNoFurtherThanForty)
@@ -262,6 +319,56 @@ TEST_F(InteractionFixture, SnakeTableFlowsAcrossColumns)
     EXPECT_EQ(snake.GetColCount(), 3);
     EXPECT_EQ(snake.PointToIndex(POINT{2, 0}), 0);
     EXPECT_EQ(snake.PointToIndex(POINT{2, 1}), 9);
+}
+
+// The item display forms side by side: alignments with arrow marks, a fraction, glyphs, a
+// highlight, an icon and a cell of three items with shares.
+TEST(ItemFormsTest, DisplayFormsPaintAsDescribed)
+{
+    InstallTestSections();
+    TestRegionNode node(300, 200);
+    CDrawTableBase table;
+    node.Host(&table);
+    table.SetStyle(0x1);
+    table.SetColCount(2);
+    for (int c = 0; c < 2; ++c) {
+        ColInfoStruct info{150, c};
+        table.SetColInfo(c, &info);
+    }
+    struct Form {
+        const char* text;
+        DWORD type;
+        WORD colour;
+    };
+    const Form forms[] = {
+        {"左 上", 0x1 | 0x1000 | 0x2000 | 0x8000, 8}, {"右 下", 0x4 | 0x1000 | 0x4000, 10},
+        {"12/34", 0x80, 11},                          {"涨@a跌@b", 0x2, 11},
+        {"高亮", 0x2 | 0x100, 8},                     {"图标", 0x10, 6},
+        {"居中", 0x2 | 0x1000 | 0x2000, 8},           {"很长很长很长很长很长的文字", 0x2 | 0x10000, 6},
+        {"1@2", 0x80, 11},                            {"", 0x1, 5},
+    };
+    for (int c = 0; c < 2; ++c)
+        for (int r = 0; r < 5; ++r) {
+            const Form& form = forms[c * 5 + r];
+            table.CreateCell(form.text, form.colour, 10, form.type, 0x1 | 0x2 | 0x4 | 0x8, 0, -1);
+        }
+    std::vector<ItemConstructionStruct> items(3);
+    const char* texts[] = {"甲", "乙", "丙"};
+    for (int i = 0; i < 3; ++i) {
+        std::strcpy(items[size_t(i)].szText, texts[i]);
+        items[size_t(i)].wColorID = WORD(8 + i);
+        items[size_t(i)].dwType = 0x2;
+        items[size_t(i)].dRatio = 0.25;
+    }
+    table.CreateCell(&items, 0x1 | 0x2 | 0x4 | 0x8, 9);
+    table.SetRowCount(5);
+    table.SetRowHeight(36);
+    table.SetRect(RECT{0, 0, 300, 200});
+    InvalidateRect(node.Window(), nullptr, 0);
+    platform::pumpMessages();
+    const std::string actual = InteractionFixture::ActualPath("table_item_forms");
+    ASSERT_TRUE(platform::saveWindowPng(node.Window(), actual, false));
+    InteractionFixture::ExpectSameAsGolden("table_item_forms");
 }
 
 } // namespace

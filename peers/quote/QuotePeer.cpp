@@ -1,0 +1,908 @@
+#include "QuotePeer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+
+namespace peerquote {
+
+using peermarket::Bar;
+using peermarket::Security;
+using peermarket::Snapshot;
+using peerkit::PeerMessage;
+using peerkit::TcpPeer;
+
+namespace {
+
+void putU16(std::string& out, uint32_t v)
+{
+    out.push_back(static_cast<char>(v >> 8));
+    out.push_back(static_cast<char>(v));
+}
+void putU32(std::string& out, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(v >> shift));
+}
+void putU64(std::string& out, uint64_t v)
+{
+    for (int shift = 56; shift >= 0; shift -= 8) out.push_back(static_cast<char>(v >> shift));
+}
+void putFloat(std::string& out, double value)
+{
+    const float f = static_cast<float>(value);
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(bits >> (8 * i)));
+}
+void putDouble(std::string& out, double value)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &value, 8);
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>(bits >> (8 * i)));
+}
+void putText(std::string& out, const std::string& text, size_t width)
+{
+    std::string field = text.substr(0, width);
+    field.resize(width, '\0');
+    out += field;
+}
+uint16_t getU16(const char* p)
+{
+    return static_cast<uint16_t>((static_cast<unsigned char>(p[0]) << 8) | static_cast<unsigned char>(p[1]));
+}
+uint32_t getU32(const char* p)
+{
+    return (uint32_t(static_cast<unsigned char>(p[0])) << 24) | (uint32_t(static_cast<unsigned char>(p[1])) << 16) |
+           (uint32_t(static_cast<unsigned char>(p[2])) << 8) | static_cast<unsigned char>(p[3]);
+}
+std::string keyText(const char* p)
+{
+    size_t length = 0;
+    while (length < 9 && p[length] != '\0') ++length;
+    std::string text(p, length);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// Texts of protobuf and short-term records travel as UTF-8.
+std::string utf8(const char8_t* text)
+{
+    return std::string(reinterpret_cast<const char*>(text));
+}
+
+void civilFromDays(int64_t days, int& year, int& month, int& day)
+{
+    days += 719468;
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const int64_t doe = days - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+void beijingOf(uint64_t ms, uint32_t& date, uint32_t& time)
+{
+    const int64_t seconds = static_cast<int64_t>(ms / 1000) + 8 * 3600;
+    int year, month, day;
+    civilFromDays(seconds / 86400, year, month, day);
+    date = static_cast<uint32_t>(year * 10000 + month * 100 + day);
+    const int64_t inDay = seconds % 86400;
+    time = static_cast<uint32_t>(inDay / 3600 * 10000 + inDay % 3600 / 60 * 100 + inDay % 60);
+}
+
+uint64_t systemMs()
+{
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count());
+}
+
+// Value of a sort field of the quote table for the peer's own sorting.
+double sortValue(const Security& security, const Snapshot& s, int field)
+{
+    switch (field) {
+    case 0: return s.previousClose;
+    case 6: return s.open;
+    case 7: return s.high;
+    case 8: return s.low;
+    case 9: return s.latest;
+    case 10: return static_cast<double>(s.volume);
+    case 11: return s.amount;
+    case 12: return s.changeRatio;
+    case 13: return s.latest - s.previousClose;
+    case 20: return s.turnoverRate;
+    case 24: return s.amplitude;
+    default: return std::strtod(security.code.c_str(), nullptr);
+    }
+}
+
+// The fields of a protobuf request by number: varints and length-delimited texts. The peer
+// reads the few request messages it answers without the generated classes, which the client
+// library already registers in the process.
+struct ProtoFields {
+    std::map<int, uint64_t> numbers;
+    std::map<int, std::string> texts;
+    bool parse(const std::string& bytes)
+    {
+        size_t at = 0;
+        auto varint = [&](uint64_t& value) {
+            value = 0;
+            for (int shift = 0; shift < 64; shift += 7) {
+                if (at >= bytes.size()) return false;
+                const auto byte = static_cast<unsigned char>(bytes[at++]);
+                value |= uint64_t(byte & 0x7F) << shift;
+                if (!(byte & 0x80)) return true;
+            }
+            return false;
+        };
+        while (at < bytes.size()) {
+            uint64_t tag = 0;
+            if (!varint(tag)) return false;
+            const int field = static_cast<int>(tag >> 3);
+            const int wireType = static_cast<int>(tag & 7);
+            if (wireType == 0) {
+                uint64_t value = 0;
+                if (!varint(value)) return false;
+                numbers[field] = value;
+            } else if (wireType == 2) {
+                uint64_t length = 0;
+                if (!varint(length) || length > bytes.size() - at) return false;
+                texts[field] = bytes.substr(at, length);
+                at += length;
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+    uint32_t number(int field) const
+    {
+        auto found = numbers.find(field);
+        return found == numbers.end() ? 0 : static_cast<uint32_t>(found->second);
+    }
+    std::string text(int field) const
+    {
+        auto found = texts.find(field);
+        return found == texts.end() ? std::string() : found->second;
+    }
+};
+
+} // namespace
+
+int tableKindOf(const Security& security)
+{
+    switch (security.kind) {
+    case peermarket::Index:
+    case peermarket::Block: return 0;
+    case peermarket::Fund: return 2;
+    case peermarket::Bond: return 3;
+    default: return 1;
+    }
+}
+
+std::string encodeTableQuote(const Security& security, const Snapshot& s)
+{
+    std::string out;
+    const std::string key = security.key();
+    putText(out, key, 9);
+    const double change = s.latest - s.previousClose;
+    const int kind = tableKindOf(security);
+    if (kind == 0) {
+        putFloat(out, s.previousClose);
+        putFloat(out, s.open);
+        putFloat(out, s.high);
+        putFloat(out, s.low);
+        putFloat(out, s.latest);
+        putU64(out, s.volume);
+        putDouble(out, s.amount);
+        putFloat(out, change);
+        putFloat(out, s.changeRatio);
+        putU16(out, 0);
+        putU32(out, s.rising);
+        putU32(out, s.falling);
+        putU32(out, s.unchanged);
+        out.append(46, '\0');
+        putU64(out, s.volume / 2);
+        putU64(out, s.volume - s.volume / 2);
+        putU64(out, 0);
+        putU64(out, 0);
+        putFloat(out, 0);
+        putU32(out, 0);
+        putFloat(out, s.turnoverRate);
+        putFloat(out, 1.0);
+        putDouble(out, 0);
+        putDouble(out, 0);
+        putU64(out, 0);
+        return out; // 185
+    }
+    auto levels = [&](int firstGap) {
+        (void)firstGap;
+        for (double price : s.bidPrice) putFloat(out, price);
+        for (uint32_t volume : s.bidVolume) putU32(out, volume);
+        for (double price : s.askPrice) putFloat(out, price);
+        for (uint32_t volume : s.askVolume) putU32(out, volume);
+    };
+    const double marketValue = s.latest * static_cast<double>(security.totalShares);
+    const double floatValue = s.latest * static_cast<double>(security.floatShares);
+    uint32_t bidSum = 0, askSum = 0;
+    for (int i = 0; i < 5; ++i) {
+        bidSum += s.bidVolume[i];
+        askSum += s.askVolume[i];
+    }
+    const double orderRatio = bidSum + askSum ? (double(bidSum) - askSum) * 100.0 / (bidSum + askSum) : 0;
+    if (kind == 3) {
+        putFloat(out, s.previousClose);
+        putU32(out, static_cast<uint32_t>(s.volume % 100000));
+        putU64(out, s.volume / 2);
+        putU64(out, s.volume - s.volume / 2);
+        putFloat(out, s.open);
+        putFloat(out, s.high);
+        putFloat(out, s.low);
+        putFloat(out, s.latest);
+        putU64(out, s.volume);
+        putDouble(out, s.amount);
+        putFloat(out, change);
+        putFloat(out, s.changeRatio);
+        levels(0);
+        putU64(out, 0);
+        putU64(out, 0);
+        putFloat(out, orderRatio);
+        putU32(out, bidSum - askSum);
+        putFloat(out, 1.0);
+        putFloat(out, s.averagePrice);
+        putFloat(out, s.amplitude);
+        putU64(out, 0);
+        return out; // 197
+    }
+    putFloat(out, s.previousClose);
+    putFloat(out, s.limitUp);
+    putFloat(out, s.limitDown);
+    putU32(out, static_cast<uint32_t>(s.volume % 100000));
+    putU64(out, s.volume / 2);
+    putU64(out, s.volume - s.volume / 2);
+    putFloat(out, s.open);
+    putFloat(out, s.high);
+    putFloat(out, s.low);
+    putFloat(out, s.latest);
+    putU64(out, s.volume);
+    putDouble(out, s.amount);
+    if (kind == 2) {
+        putFloat(out, s.previousClose);
+        putFloat(out, change);
+        putFloat(out, s.changeRatio);
+        levels(0);
+        putU64(out, 0);
+        putU64(out, 0);
+        putFloat(out, orderRatio);
+        putU32(out, bidSum - askSum);
+        putFloat(out, 1.0);
+        putFloat(out, s.averagePrice);
+        putFloat(out, 0);
+        putFloat(out, s.amplitude);
+        putU64(out, 0);
+        return out; // 213
+    }
+    putFloat(out, change);
+    putFloat(out, s.changeRatio);
+    levels(0);
+    putU64(out, 0);
+    putU64(out, 0);
+    putFloat(out, orderRatio);
+    putU32(out, bidSum - askSum);
+    putFloat(out, 1.0);
+    putFloat(out, s.averagePrice);
+    putFloat(out, s.turnoverRate);
+    putFloat(out, 0);
+    putFloat(out, s.latest > 0 ? 2.5 : 0);                        // price-book
+    putFloat(out, s.latest > 0 ? s.latest / 0.45 : 0);            // price-earnings
+    putFloat(out, s.amplitude);
+    putDouble(out, marketValue);
+    putDouble(out, floatValue);
+    putU64(out, 0);
+    return out; // 237
+}
+
+std::string encodeKlineBar(const Bar& bar)
+{
+    std::string out;
+    putU64(out, bar.date);
+    putU32(out, bar.time);
+    putFloat(out, bar.open);
+    putFloat(out, bar.high);
+    putFloat(out, bar.low);
+    putFloat(out, bar.close);
+    putU64(out, bar.volume);
+    putDouble(out, bar.amount / 10000.0);
+    putFloat(out, bar.turnoverRate);
+    return out;
+}
+
+std::string encodeTimeSharePoint(const Bar& minute, double averagePrice)
+{
+    std::string out;
+    putU32(out, minute.time);
+    putU64(out, minute.volume);
+    putDouble(out, minute.amount / 1000.0);
+    putFloat(out, averagePrice);
+    putFloat(out, minute.close);
+    return out;
+}
+
+std::string encodeDealTick(uint32_t date, const peermarket::Tick& tick)
+{
+    std::string out;
+    putU64(out, static_cast<uint64_t>(date) * 1000000000ull + static_cast<uint64_t>(tick.time) * 1000ull);
+    putFloat(out, tick.price);
+    putU32(out, tick.volume);
+    putU32(out, tick.dealCount);
+    putU32(out, tick.direction);
+    return out;
+}
+
+QuotePeerService::QuotePeerService(QuotePeerOptions options,
+                                   std::shared_ptr<const peermarket::PeerMarket> market)
+    : m_options(std::move(options)), m_market(std::move(market))
+{
+}
+
+uint64_t QuotePeerService::nowMs() const
+{
+    return m_options.clock ? m_options.clock() : systemMs();
+}
+
+void QuotePeerService::beijingNow(uint32_t& date, uint32_t& time) const
+{
+    beijingOf(nowMs(), date, time);
+}
+
+int QuotePeerService::sessionMinutes() const
+{
+    uint32_t date = 0, time = 0;
+    beijingNow(date, time);
+    if (date != m_market->tradingDate()) return date > m_market->tradingDate() ? peermarket::kSessionMinutes : 0;
+    return peermarket::sessionMinutesAt(time);
+}
+
+void QuotePeerService::expireTokenOnce()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_expireToken = true;
+}
+
+void QuotePeerService::refuseSubscriptions(const std::string& key)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_refusedKeys.insert(key);
+}
+
+size_t QuotePeerService::subscriptionCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    size_t count = 0;
+    for (const auto& [client, state] : m_clients) count += state.subscriptions.size();
+    return count;
+}
+
+size_t QuotePeerService::loginCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_logins;
+}
+
+void QuotePeerService::reply(TcpPeer& peer, uint64_t client, uint16_t messageId, uint64_t requestId,
+                             std::string body) const
+{
+    PeerMessage message;
+    message.messageId = messageId;
+    message.requestId = requestId;
+    message.body = std::move(body);
+    if (m_options.compressReplies && message.body.size() >= m_options.compressAbove)
+        peerkit::compressBody(message);
+    peer.send(client, message);
+}
+
+void QuotePeerService::sendError(TcpPeer& peer, uint64_t client, uint64_t requestId, int code,
+                                 const std::string& text) const
+{
+    std::string body;
+    putU16(body, static_cast<uint16_t>(code));
+    putText(body, text, 30);
+    reply(peer, client, 130, requestId, body);
+}
+
+// Data requests need a logged-in client; an expired token is answered with 403 once.
+bool QuotePeerService::admit(TcpPeer& peer, uint64_t client, const PeerMessage& message)
+{
+    bool loggedIn = false, expired = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        loggedIn = m_clients[client].loggedIn;
+        expired = m_expireToken;
+        m_expireToken = false;
+    }
+    if (!loggedIn) {
+        sendError(peer, client, message.requestId, 401, "not logged in");
+        return false;
+    }
+    if (expired) {
+        sendError(peer, client, message.requestId, 403, "quote token expired");
+        return false;
+    }
+    return true;
+}
+
+void QuotePeerService::onLogin(TcpPeer& peer, uint64_t client, const PeerMessage& message)
+{
+    int code = 0;
+    if (message.body.size() != 48) {
+        code = 2;
+    } else {
+        std::string token = message.body.substr(16, 32);
+        token.erase(std::find(token.begin(), token.end(), '\0'), token.end());
+        if (token.empty() || (!m_options.token.empty() && token != m_options.token)) code = 1;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_clients[client].loggedIn = code == 0;
+        if (code == 0) ++m_logins;
+    }
+    std::string body;
+    putU16(body, static_cast<uint16_t>(code));
+    reply(peer, client, 101, message.requestId, body);
+    if (code != 0) return;
+    std::string time;
+    putU64(time, nowMs() / 1000);
+    reply(peer, client, 1111, 0, time);
+}
+
+void QuotePeerService::onKlineRequest(TcpPeer& peer, uint64_t client, const PeerMessage& message)
+{
+    if (!admit(peer, client, message)) return;
+    // KlineIndexReq: Code 1, FqType 2, Level 3, Count 4, StartDate 5, EndDate 6, AttachIndex 7.
+    ProtoFields request;
+    if (!request.parse(message.body)) {
+        sendError(peer, client, message.requestId, 400, "bad KlineIndexReq");
+        return;
+    }
+    const Security* security = m_market->find(request.text(1));
+    if (!security) {
+        sendError(peer, client, message.requestId, 404, "unknown code");
+        return;
+    }
+    uint32_t count = request.number(4);
+    if (count == 0 && request.number(5) == 0) count = 800;
+    std::vector<Bar> bars = m_market->klineBars(*security, static_cast<int>(request.number(3)),
+                                                sessionMinutes(), count, request.number(5),
+                                                request.number(6));
+    if (bars.size() > 65535) bars.erase(bars.begin(), bars.end() - 65535);
+    std::string body;
+    putText(body, security->key(), 9);
+    putU16(body, static_cast<uint32_t>(bars.size()));
+    for (const auto& bar : bars) body += encodeKlineBar(bar);
+    reply(peer, client, 1031, message.requestId, body);
+}
+
+void QuotePeerService::onTrendRequest(TcpPeer& peer, uint64_t client, const PeerMessage& message)
+{
+    if (!admit(peer, client, message)) return;
+    // TrendIndexReq: Code 1, Date 2, AttachIndex 3.
+    ProtoFields request;
+    if (!request.parse(message.body)) {
+        sendError(peer, client, message.requestId, 400, "bad TrendIndexReq");
+        return;
+    }
+    const Security* security = m_market->find(request.text(1));
+    if (!security) {
+        sendError(peer, client, message.requestId, 404, "unknown code");
+        return;
+    }
+    const uint32_t date = request.number(2) ? request.number(2) : m_market->tradingDate();
+    std::vector<Bar> minutes;
+    if (date == m_market->tradingDate()) minutes = m_market->minuteBars(*security, sessionMinutes());
+    std::string body;
+    putText(body, security->key(), 9);
+    putU64(body, date);
+    putFloat(body, security->previousClose);
+    putU16(body, static_cast<uint32_t>(minutes.size()));
+    uint64_t volume = 0;
+    double amount = 0;
+    for (const auto& minute : minutes) {
+        volume += minute.volume;
+        amount += minute.amount;
+        body += encodeTimeSharePoint(minute, volume ? amount / static_cast<double>(volume) : minute.close);
+    }
+    reply(peer, client, 1023, message.requestId, body);
+}
+
+void QuotePeerService::onDealTicks(TcpPeer& peer, uint64_t client, const PeerMessage& message)
+{
+    if (!admit(peer, client, message)) return;
+    const Security* security = message.body.size() >= 9 ? m_market->find(keyText(message.body.data())) : nullptr;
+    if (!security) {
+        sendError(peer, client, message.requestId, 404, "unknown code");
+        return;
+    }
+    std::vector<peermarket::Tick> ticks = m_market->ticks(*security, sessionMinutes());
+    if (ticks.size() > 65535) ticks.resize(65535);
+    std::string body;
+    putText(body, security->key(), 9);
+    putU16(body, static_cast<uint32_t>(ticks.size()));
+    for (const auto& tick : ticks) body += encodeDealTick(m_market->tradingDate(), tick);
+    reply(peer, client, 1011, message.requestId, body);
+}
+
+void QuotePeerService::onCallAuction(TcpPeer& peer, uint64_t client, const PeerMessage& message)
+{
+    if (!admit(peer, client, message)) return;
+    const Security* security = message.body.size() >= 9 ? m_market->find(keyText(message.body.data())) : nullptr;
+    if (!security) {
+        sendError(peer, client, message.requestId, 404, "unknown code");
+        return;
+    }
+    // The opening auction: one item every 30 seconds from 09:15:00 to 09:25:00.
+    peermarket::Random random(security->seed ^ m_market->tradingDate());
+    std::string body;
+    putText(body, security->key(), 9);
+    putU16(body, 21);
+    const Snapshot open = m_market->snapshot(*security, 1);
+    for (int item = 0; item < 21; ++item) {
+        const int second = 9 * 3600 + 15 * 60 + item * 30;
+        const uint64_t time = static_cast<uint64_t>(m_market->tradingDate()) * 1000000000ull +
+                              static_cast<uint64_t>(second / 3600 * 10000 + second % 3600 / 60 * 100 + second % 60) * 1000ull;
+        const double price = open.open > 0 ? open.open : security->previousClose;
+        const uint64_t volume = static_cast<uint64_t>(random.range(10, 5000)) * 100;
+        putFloat(body, price);
+        putU64(body, volume);
+        putU64(body, static_cast<uint64_t>(random.range(0, 2000)) * 100);
+        putDouble(body, price * static_cast<double>(volume) / 10000.0);
+        putU32(body, static_cast<uint32_t>(random.range(1, 3)));
+        putU64(body, time);
+    }
+    reply(peer, client, 1131, message.requestId, body);
+}
+
+void QuotePeerService::onShortTerm(TcpPeer& peer, uint64_t client, const PeerMessage& message)
+{
+    if (!admit(peer, client, message)) return;
+    // Events of the first stocks of the list: a big buy (type 1), a rapid rise (type 3) and a
+    // note without value (type 9), each at a minute of the session so far.
+    const int minutes = sessionMinutes();
+    std::string records;
+    int count = 0;
+    for (int i = 0; i < static_cast<int>(m_market->securities().size()) && count < 30; ++i) {
+        const Security& security = m_market->securities()[i];
+        if (security.kind != peermarket::Stock) continue;
+        const int minute = minutes > 0 ? (i * 7) % minutes : 0;
+        const uint32_t hhmm = peermarket::sessionMinuteTime(minute);
+        char time[16];
+        std::snprintf(time, sizeof time, "%02u:%02u:%02u", hhmm / 100, hhmm % 100, 0u);
+        const int type = count % 3 == 0 ? 1 : count % 3 == 1 ? 3 : 9;
+        putText(records, time, 8);
+        putText(records, security.key(), 9);
+        putText(records, utf8(type == 1 ? u8"大笔买入" : type == 3 ? u8"快速拉升" : u8"封涨停板"), 16);
+        putU16(records, static_cast<uint32_t>(type));
+        if (type == 1) putU32(records, static_cast<uint32_t>(1000 + i));
+        else if (type == 3) putFloat(records, 2.5 + i % 5);
+        ++count;
+    }
+    std::string body;
+    putU16(body, static_cast<uint32_t>(count));
+    body += records;
+    reply(peer, client, 1141, message.requestId, body);
+}
+
+bool QuotePeerService::recordOf(const std::string& key, uint16_t dataType, std::string& out) const
+{
+    const int minutes = sessionMinutes();
+    if (dataType == 17) {
+        std::string record;
+        const uint32_t hhmm = peermarket::sessionMinuteTime(std::max(0, minutes - 1));
+        char time[16];
+        std::snprintf(time, sizeof time, "%02u:%02u:%02u", hhmm / 100, hhmm % 100, 0u);
+        const Security& security = m_market->securities()[static_cast<size_t>(minutes) % 100 + 20];
+        putText(record, time, 8);
+        putText(record, security.key(), 9);
+        putText(record, utf8(u8"大笔买入"), 16);
+        putU16(record, 1);
+        putU32(record, 5000);
+        out = record;
+        return true;
+    }
+    const Security* security = m_market->find(key);
+    if (!security) return false;
+    if (dataType <= 3) {
+        out = encodeTableQuote(*security, m_market->snapshot(*security, minutes));
+        return true;
+    }
+    if (dataType == 4) {
+        const std::vector<Bar> bars = m_market->minuteBars(*security, std::max(1, minutes));
+        uint64_t volume = 0;
+        double amount = 0;
+        for (const auto& bar : bars) {
+            volume += bar.volume;
+            amount += bar.amount;
+        }
+        out = encodeTimeSharePoint(bars.back(), volume ? amount / static_cast<double>(volume) : bars.back().close);
+        return true;
+    }
+    if (dataType == 5) {
+        const std::vector<peermarket::Tick> ticks = m_market->ticks(*security, std::max(1, minutes));
+        out = encodeDealTick(m_market->tradingDate(), ticks.back());
+        return true;
+    }
+    if (dataType >= 6 && dataType <= 15) {
+        const int level = dataType - 5;
+        const std::vector<Bar> bars = m_market->klineBars(*security, level, std::max(1, minutes), 1, 0, 0);
+        if (bars.empty()) return false;
+        out = encodeKlineBar(bars.back());
+        return true;
+    }
+    if (dataType == 16) {
+        const Snapshot s = m_market->snapshot(*security, peermarket::kSessionMinutes);
+        std::string record;
+        putText(record, security->key(), 9);
+        putU32(record, 153000);
+        putU64(record, s.volume / 100);
+        putU64(record, 0);
+        putFloat(record, s.latest);
+        putU64(record, 0);
+        putDouble(record, s.latest * static_cast<double>(s.volume / 100));
+        putU32(record, 0);
+        putU32(record, 0);
+        putU64(record, 0);
+        out = record;
+        return true;
+    }
+    if (dataType == 18) {
+        std::string record;
+        putFloat(record, security->previousClose);
+        putU64(record, 1000);
+        putU64(record, 0);
+        putDouble(record, security->previousClose * 1000 / 10000.0);
+        putU32(record, 1);
+        putU64(record, static_cast<uint64_t>(m_market->tradingDate()) * 1000000000ull + 92500000ull);
+        out = record;
+        return true;
+    }
+    return false;
+}
+
+void QuotePeerService::onSubscribe(TcpPeer& peer, uint64_t client, const PeerMessage& message)
+{
+    if (!admit(peer, client, message)) return;
+    int code = 0;
+    std::string key;
+    uint16_t dataType = 0;
+    if (message.body.size() != 11) {
+        code = 2;
+    } else {
+        key = keyText(message.body.data());
+        dataType = getU16(message.body.data() + 9);
+        std::string probe;
+        if (dataType > 18 || !recordOf(key, dataType, probe)) code = 1;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_refusedKeys.count(key)) code = 1;
+        if (code == 0)
+            m_clients[client].subscriptions[static_cast<uint32_t>(message.requestId)] = Subscription{key, dataType};
+    }
+    std::string body;
+    putU16(body, static_cast<uint16_t>(code));
+    reply(peer, client, 1061, message.requestId, body);
+}
+
+void QuotePeerService::onUnsubscribe(TcpPeer& peer, uint64_t client, const PeerMessage& message)
+{
+    if (!admit(peer, client, message)) return;
+    int code = 1;
+    if (message.body.size() == 11) {
+        const std::string key = keyText(message.body.data());
+        const uint16_t dataType = getU16(message.body.data() + 9);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto& subscriptions = m_clients[client].subscriptions;
+        for (auto it = subscriptions.begin(); it != subscriptions.end(); ++it) {
+            if (it->second.key == key && it->second.dataType == dataType) {
+                subscriptions.erase(it);
+                code = 0;
+                break;
+            }
+        }
+    }
+    std::string body;
+    putU16(body, static_cast<uint16_t>(code));
+    reply(peer, client, 1071, message.requestId, body);
+}
+
+void QuotePeerService::pushAll(TcpPeer& peer)
+{
+    std::vector<std::pair<uint64_t, std::pair<uint32_t, Subscription>>> all;
+    const std::vector<TcpPeer::ClientId> live = peer.clients();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // Clients that have gone take their subscriptions with them.
+        for (auto it = m_clients.begin(); it != m_clients.end();)
+            it = std::find(live.begin(), live.end(), it->first) == live.end() ? m_clients.erase(it) : std::next(it);
+        for (const auto& [client, state] : m_clients)
+            for (const auto& [id, subscription] : state.subscriptions) all.push_back({client, {id, subscription}});
+    }
+    for (const auto& [client, entry] : all) {
+        const auto& [id, subscription] = entry;
+        std::string record;
+        if (!recordOf(subscription.key, subscription.dataType, record)) continue;
+        std::string body;
+        putU16(body, 1);
+        putText(body, subscription.key, 9);
+        putU16(body, subscription.dataType);
+        body += record;
+        reply(peer, client, 1080, id, body);
+    }
+}
+
+void QuotePeerService::onTableQuery(TcpPeer& peer, uint64_t client, const PeerMessage& message)
+{
+    if (!admit(peer, client, message)) return;
+    const std::string& in = message.body;
+    if (in.size() < 2) return sendError(peer, client, message.requestId, 400, "bad table query");
+    const int units = getU16(in.data());
+    const int minutes = sessionMinutes();
+    std::string items;
+    int count = 0;
+    for (int unit = 0; unit < units && 2 + (unit + 1) * 11 <= static_cast<int>(in.size()); ++unit) {
+        const Security* security = m_market->find(keyText(in.data() + 2 + unit * 11 + 2));
+        if (!security) continue;
+        putU16(items, static_cast<uint32_t>(tableKindOf(*security)));
+        items += encodeTableQuote(*security, m_market->snapshot(*security, minutes));
+        ++count;
+    }
+    std::string body;
+    putU16(body, static_cast<uint32_t>(count));
+    body += items;
+    reply(peer, client, 1001, message.requestId, body);
+}
+
+void QuotePeerService::sendSorted(TcpPeer& peer, uint64_t client, uint16_t messageId,
+                                  uint64_t requestId, std::vector<int> members, int field, int order,
+                                  int pageIndex, int pageSize)
+{
+    const int minutes = sessionMinutes();
+    const auto& securities = m_market->securities();
+    std::vector<std::pair<double, int>> ranked;
+    for (int member : members)
+        ranked.push_back({sortValue(securities[member], m_market->snapshot(securities[member], minutes), field), member});
+    std::stable_sort(ranked.begin(), ranked.end(), [order](const auto& a, const auto& b) {
+        return order == 1 ? a.first > b.first : a.first < b.first;
+    });
+    const size_t begin = std::min(ranked.size(), static_cast<size_t>(pageIndex) * pageSize);
+    const size_t end = std::min(ranked.size(), begin + static_cast<size_t>(pageSize));
+    std::string body;
+    putU16(body, 1);
+    putU16(body, static_cast<uint32_t>(end - begin));
+    for (size_t i = begin; i < end; ++i) {
+        const Security& security = securities[ranked[i].second];
+        Snapshot s = m_market->snapshot(security, minutes);
+        // Sorted tables carry stock records: every listed code is written in that layout.
+        Security asStock = security;
+        asStock.kind = peermarket::Stock;
+        body += encodeTableQuote(asStock, s);
+    }
+    reply(peer, client, messageId, requestId, body);
+}
+
+void QuotePeerService::onSortedList(TcpPeer& peer, uint64_t client, const PeerMessage& message)
+{
+    if (!admit(peer, client, message)) return;
+    const std::string& in = message.body;
+    if (in.size() < 14) return sendError(peer, client, message.requestId, 400, "bad list query");
+    const int field = getU16(in.data());
+    const int order = static_cast<int>(getU32(in.data() + 2));
+    const size_t keysLength = in.size() - 14;
+    std::vector<int> members;
+    // Keys have no separator: each is a code of six digits, a dot and a market of two letters.
+    for (size_t offset = 0; offset + 9 <= keysLength; offset += 9) {
+        const int index = m_market->indexOf(in.substr(10 + offset, 9));
+        if (index >= 0) members.push_back(index);
+    }
+    const int pageIndex = getU16(in.data() + 10 + keysLength);
+    const int pageSize = getU16(in.data() + 12 + keysLength);
+    sendSorted(peer, client, 1051, message.requestId, members, field, order, pageIndex, pageSize);
+}
+
+void QuotePeerService::onSortedBlock(TcpPeer& peer, uint64_t client, const PeerMessage& message)
+{
+    if (!admit(peer, client, message)) return;
+    const std::string& in = message.body;
+    if (in.size() != 14) return sendError(peer, client, message.requestId, 400, "bad block query");
+    char code[16];
+    std::snprintf(code, sizeof code, "%06u.BK", getU32(in.data() + 6));
+    const int sector = m_market->indexOf(code);
+    if (sector < 0) return sendError(peer, client, message.requestId, 404, "unknown block");
+    sendSorted(peer, client, 1041, message.requestId, m_market->constituents(sector), getU16(in.data()),
+               static_cast<int>(getU32(in.data() + 2)), getU16(in.data() + 10), getU16(in.data() + 12));
+}
+
+void QuotePeerService::onAfterHours(TcpPeer& peer, uint64_t client, const PeerMessage& message)
+{
+    if (!admit(peer, client, message)) return;
+    const std::string& in = message.body;
+    if (in.size() < 2) return sendError(peer, client, message.requestId, 400, "bad after-hours query");
+    std::string records;
+    int count = 0;
+    for (size_t offset = 2; offset + 9 <= in.size(); offset += 9) {
+        std::string record;
+        if (!recordOf(in.substr(offset, 9), 16, record)) continue;
+        records += record;
+        ++count;
+    }
+    std::string body;
+    putU16(body, static_cast<uint32_t>(count));
+    body += records;
+    reply(peer, client, 1101, message.requestId, body);
+}
+
+void QuotePeerService::install(TcpPeer& peer)
+{
+    auto bind = [this](void (QuotePeerService::*handler)(TcpPeer&, uint64_t, const PeerMessage&)) {
+        return [this, handler](TcpPeer& p, TcpPeer::ClientId client, const PeerMessage& message) {
+            (this->*handler)(p, client, message);
+        };
+    };
+    peer.on(100, bind(&QuotePeerService::onLogin));
+    peer.setLogin(100, [this](TcpPeer& p, TcpPeer::ClientId client, const PeerMessage& message) {
+        std::string body;
+        putU16(body, 0xFFFF);
+        reply(p, client, 101, message.requestId, body);
+    });
+    peer.on(110, [this](TcpPeer& p, TcpPeer::ClientId client, const PeerMessage& message) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_clients.erase(client);
+        }
+        reply(p, client, 111, message.requestId, std::string());
+    });
+    peer.on(120, [this](TcpPeer& p, TcpPeer::ClientId client, const PeerMessage&) {
+        reply(p, client, 120, 0, std::string());
+    });
+    peer.on(1000, bind(&QuotePeerService::onTableQuery));
+    peer.on(1010, bind(&QuotePeerService::onDealTicks));
+    peer.on(1040, bind(&QuotePeerService::onSortedBlock));
+    peer.on(1050, bind(&QuotePeerService::onSortedList));
+    peer.on(1060, bind(&QuotePeerService::onSubscribe));
+    peer.on(1070, bind(&QuotePeerService::onUnsubscribe));
+    peer.on(1100, bind(&QuotePeerService::onAfterHours));
+    peer.on(1130, bind(&QuotePeerService::onCallAuction));
+    peer.on(1140, bind(&QuotePeerService::onShortTerm));
+    peer.on(2010, bind(&QuotePeerService::onKlineRequest));
+    peer.on(2040, bind(&QuotePeerService::onTrendRequest));
+    peer.onConnect([this](TcpPeer&, TcpPeer::ClientId client) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_clients[client] = ClientState{};
+    });
+    peer.addTimer(m_options.pushIntervalMs, [this](TcpPeer& p) { pushAll(p); });
+}
+
+std::shared_ptr<QuotePeerService> setupQuotePeer(TcpPeer& peer, QuotePeerOptions options)
+{
+    uint32_t date = 0, time = 0;
+    beijingOf(options.clock ? options.clock() : systemMs(), date, time);
+    auto market = std::make_shared<const peermarket::PeerMarket>(options.seed, date);
+    auto service = std::make_shared<QuotePeerService>(std::move(options), std::move(market));
+    service->install(peer);
+    return service;
+}
+
+void registerQuoteServerPeer(peerkit::PeerRegistry& registry)
+{
+    registry.addTcp("quote", [](TcpPeer& peer) {
+        // The service lives as long as the program: the peer's handlers hold it.
+        static std::vector<std::shared_ptr<QuotePeerService>> services;
+        services.push_back(setupQuotePeer(peer));
+    });
+}
+
+} // namespace peerquote

@@ -265,6 +265,45 @@ TEST_F(InteractionFixture, RightArrowScrollsAColumnAndBringsTheLeftArrow)
     ExpectGolden("table_arrow_scrolled");
 }
 
+TEST_F(InteractionFixture, HoverOnAHeaderEdgeAsksForTheResizeCursor)
+{
+    platform::injectMouseMove(161, kTop + 10); // left edge of screen column 2
+    platform::pumpMessages();
+    EXPECT_EQ(node.lastCursor, 32644);
+    EXPECT_EQ(table.GetSignal(), 2);
+    platform::injectMouseMove(120, kTop + 10); // inside a draggable header
+    platform::pumpMessages();
+    EXPECT_EQ(node.lastCursor, 32512);
+    EXPECT_EQ(table.GetSignal(), 4);
+    platform::injectMouseMove(30, kTop + 10); // the fixed column's header is not draggable
+    platform::pumpMessages();
+    EXPECT_EQ(table.GetSignal(), 0);
+}
+
+TEST_F(InteractionFixture, RightClickKeepsAMultipleSelectionThatHoldsTheRow)
+{
+    table.SetActiveRow(2);
+    table.SetActiveRow(4);
+    platform::injectMouseClick(platform::MouseButton::Right, 100, kTop + 4 * 20 + 10);
+    platform::pumpMessages();
+    EXPECT_EQ(table.GetActiveRowsCount(), 2);
+    platform::injectMouseClick(platform::MouseButton::Right, 100, kTop + 6 * 20 + 10);
+    platform::pumpMessages();
+    std::vector<UINT> rows;
+    table.GetActiveRows(rows);
+    EXPECT_EQ(rows, (std::vector<UINT>{6}));
+}
+
+TEST_F(InteractionFixture, ScrollingByKeyCarriesTheSelectionAlong)
+{
+    table.SetActiveRow(1); // the first scrolled row on screen
+    EXPECT_EQ(table.Scroll(1, 1, 0), 1);
+    EXPECT_EQ(table.GetLastActiveRow(), 2);
+    EXPECT_EQ(table.Scroll(5, 1, 0), 1); // limited to the range
+    EXPECT_EQ(table.GetMove().y, 2);
+    EXPECT_EQ(table.Scroll(1, 1, 0), 0);
+}
+
 TEST_F(InteractionFixture, WheelScrollsThroughTheBarWithoutMovingTheSelection)
 {
     table.SetActiveRow(3);
@@ -319,6 +358,46 @@ TEST_F(InteractionFixture, SnakeTableFlowsAcrossColumns)
     EXPECT_EQ(snake.GetColCount(), 3);
     EXPECT_EQ(snake.PointToIndex(POINT{2, 0}), 0);
     EXPECT_EQ(snake.PointToIndex(POINT{2, 1}), 9);
+}
+
+// Item edges and items inside one cell: dragging the edge of an item with 0x400 moves the
+// share between it and its left neighbour in every cell of the column; an item with 0x800 can
+// be dragged to another place in its cell.
+TEST(ItemDragTest, ItemEdgeAndItemMove)
+{
+    InstallTestSections();
+    TestRegionNode node(300, 100);
+    QuoteTable table;
+    node.Host(&table);
+    table.SetStyle(0x1);
+    table.SetColCount(1);
+    ColInfoStruct info{200, 0};
+    table.SetColInfo(0, &info);
+    for (int r = 0; r < 3; ++r) {
+        std::vector<ItemConstructionStruct> items(2);
+        std::strcpy(items[0].szText, "A");
+        std::strcpy(items[1].szText, "B");
+        items[0].dRatio = 0.5;
+        items[1].dwType = 0x400 | 0x800;
+        items[0].dwType = 0x800;
+        table.CreateCell(&items, 0, -1);
+    }
+    table.SetRowCount(3);
+    table.SetRowHeight(20);
+    table.SetRect(RECT{0, 0, 300, 100});
+    platform::pumpMessages();
+    // The edge between A and B is at x = 100; drag it to 140.
+    platform::injectMouseButton(platform::MouseButton::Left, true, 101, 30);
+    platform::injectMouseMove(120, 30);
+    platform::injectMouseButton(platform::MouseButton::Left, false, 141, 30);
+    platform::pumpMessages();
+    for (int r = 0; r < 3; ++r) EXPECT_NEAR(table.GetItem(r, 0)->m_dRatio, 0.7, 1e-9) << r;
+    // Dragging B (x 140..200) onto the left half of A moves it first in every cell.
+    platform::injectMouseButton(platform::MouseButton::Left, true, 170, 30);
+    platform::injectMouseMove(100, 30);
+    platform::injectMouseButton(platform::MouseButton::Left, false, 20, 30);
+    platform::pumpMessages();
+    for (int r = 0; r < 3; ++r) EXPECT_STREQ(table.GetItem(r, 0)->m_szText, "B") << r;
 }
 
 // The item display forms side by side: alignments with arrow marks, a fraction, glyphs, a

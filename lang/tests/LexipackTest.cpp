@@ -136,7 +136,7 @@ TEST_F(LexipackTest, DocumentsComeAsTheirBytesWithOneZeroAdded)
 TEST_F(LexipackTest, EveryDocumentIsGb2312XmlWithTheRootElementRoot)
 {
     for (UINT id : {3017u, 3022u, 3023u, 3024u, 3025u, 3026u, 3027u, 3042u, 3061u, 3095u, 3150u,
-                    3162u, 3164u}) {
+                    3159u, 3162u, 3163u, 3164u}) {
         int length = 0;
         char* bytes = lexipack().GetXml(id, &length);
         ASSERT_NE(bytes, nullptr) << id;

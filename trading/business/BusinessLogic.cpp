@@ -2,9 +2,9 @@
 
 #include "business/RequestFactory.h"
 #include "engine/DataList.h"
-#include "engine/TimerQueue.h"
 #include "engine/TradeLog.h"
 #include "engine/Trading.h"
+#include "platform/mmsystem.h"
 #include "trading/IAccount.h"
 
 #include <cstdio>
@@ -73,7 +73,6 @@ CBusinessLogic::~CBusinessLogic()
         std::lock_guard<std::recursive_mutex> guard(registryLock());
         registry().erase(m_handle);
     }
-    killTimer(m_timer.exchange(0));
     if (m_bankList)
         m_bankList->Release();
     if (m_userInfoList)
@@ -388,18 +387,30 @@ void CBusinessLogic::RemoveNotifyCallback(INotifyCallback* callback)
 
 int CBusinessLogic::StartOneShotTimer()
 {
-    if (killTimer(m_timer.exchange(0)))
+    if (UINT previous = m_timer.exchange(0); previous && timeKillEvent(previous) == TIMERR_NOERROR)
         Release(); // the reference of the timer that will not run now
-    // The timer holds a reference, so the logic outlives a timer that is already running.
+    // The timer holds a reference, so the logic outlives a timer that is due or running.
     AddRef();
-    uint64_t id = startOneShotTimer(1000, [this] {
-        m_timer.store(0);
-        if (m_account && m_account->GetLoginResult() != 0)
-            OnTimer();
+    UINT id = timeSetEvent(1000, 100, &CBusinessLogic::oneShotTick, reinterpret_cast<DWORD_PTR>(this),
+                           TIME_ONESHOT);
+    if (!id) {
         Release();
-    });
+        return 1;
+    }
     m_timer.store(id);
     return 1;
+}
+
+void CALLBACK CBusinessLogic::oneShotTick(UINT timer, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR)
+{
+    auto* logic = reinterpret_cast<CBusinessLogic*>(user);
+    // A one-shot timer is gone once it fired, so whether it is still this logic's timer is
+    // told by the id it holds (a restart or kill has replaced or cleared it).
+    UINT expected = timer;
+    if (logic->m_timer.compare_exchange_strong(expected, 0) && logic->m_account &&
+        logic->m_account->GetLoginResult() != 0)
+        logic->OnTimer();
+    logic->Release();
 }
 
 IDataList* CBusinessLogic::CreateList()

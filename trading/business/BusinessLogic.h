@@ -76,6 +76,7 @@ protected:
     int autoPush() const { return m_autoPush; }
 
 private:
+    static void CALLBACK oneShotTick(UINT timer, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR);
     int query(ICommQuery* request, int type);
     int operation(IBaseParam* request, int type);
 
@@ -86,7 +87,7 @@ private:
     std::vector<IDataItem*> m_withdrawAndEntrusts;
     int m_autoPush = 0;
     ITradeDataCore* m_tradeDataCore = nullptr;
-    std::atomic<uint64_t> m_timer{0};
+    std::atomic<UINT> m_timer{0};
     int64_t m_handle;
 };
 

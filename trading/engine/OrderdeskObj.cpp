@@ -2,7 +2,10 @@
 
 #include "business/AccountAnswers.h"
 #include "config/IMxInterfaceMng.h"
+#include "engine/PacketFilter.h"
 #include "engine/ServiceLookup.h"
+#include "engine/Trading.h"
+#include "engine/WndTrading.h"
 #include "engine/TradeLog.h"
 #include "engine/WindowPost.h"
 #include "programmes/TradeProgrammes.h"
@@ -50,6 +53,12 @@ COrderdeskObj* COrderdeskObj::createInstance()
 COrderdeskObj::COrderdeskObj()
 {
     m_tradeConfig = findTradeConfig();
+    m_wndTrading = std::make_unique<CWndTrading>();
+    if (m_wndTrading->Create()) {
+        installPlatformPoster();
+        m_window.store(m_wndTrading->handle());
+    }
+    m_packetFilter = std::make_unique<CTradePacketFilter>(new CORLIXPacketFilterStrategy());
     if (!m_tradeConfig)
         MXLOG_INFO(tradeLogger(),
                    "trade configuration service %s is missing; trade settings "
@@ -78,6 +87,10 @@ void COrderdeskObj::Shutdown()
 {
     m_profitMonitor.reset();
     m_window.store(nullptr);
+    if (m_wndTrading) {
+        m_wndTrading->Close();
+        m_wndTrading.reset();
+    }
     if (m_analogAccounts) {
         // Released once and forgotten, so a second shut-down cannot release it again.
         m_analogAccounts->Release();
@@ -100,7 +113,7 @@ IAccountMng* COrderdeskObj::GetAccountMng()
 
 IReqHeart* COrderdeskObj::CreateTrading()
 {
-    return nullptr;
+    return new CReqHeart();
 }
 
 int COrderdeskObj::QueryTradeConfig(int value)
@@ -212,7 +225,7 @@ CTradeProfitMonitor* COrderdeskObj::GetProfitMonitor()
 
 CTradePacketFilter* COrderdeskObj::GetPacketFilter()
 {
-    return nullptr;
+    return m_packetFilter.get();
 }
 
 } // namespace trading

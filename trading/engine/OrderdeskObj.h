@@ -12,6 +12,7 @@ namespace trading {
 class ITradeConfigObj;
 class CAnalogAccountList;
 class CInfoCenter;
+class CWndTrading;
 
 class COrderdeskObj final : public IOrderdeskObj {
 public:
@@ -62,6 +63,8 @@ private:
     CAnalogAccountList* m_analogAccounts = nullptr;
     CInfoCenter* m_infoCenter = nullptr;
     std::unique_ptr<CTradeProfitMonitor> m_profitMonitor;
+    std::unique_ptr<CWndTrading> m_wndTrading;
+    std::unique_ptr<CTradePacketFilter> m_packetFilter;
 };
 
 } // namespace trading

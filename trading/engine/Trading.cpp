@@ -1,9 +1,9 @@
 #include "engine/Trading.h"
 
 #include "Crateform.h"
+#include "platform/mmsystem.h"
 #include "business/RequestFactory.h"
 #include "engine/ServiceLookup.h"
-#include "engine/TimerQueue.h"
 #include "engine/TradeLog.h"
 #include "engine/TradingSettings.h"
 #include "trading/IAccount.h"
@@ -88,14 +88,24 @@ CTrading::~CTrading()
 {
     if (m_registered && m_account)
         m_account->RemoveTrading(this);
-    killTimer(m_timer.exchange(0));
+    if (UINT timer = m_timer.exchange(0))
+        timeKillEvent(timer);
     CancelAsync();
 }
 
 int CTrading::SelfDelete()
 {
+    MMRESULT killed = timeKillEvent(m_timer.load());
+    if (killed != TIMERR_NOERROR)
+        return static_cast<int>(killed);
+    m_timer.store(0);
     delete this;
-    return 1;
+    return 0;
+}
+
+void CALLBACK CTrading::selfDeleteTick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR)
+{
+    reinterpret_cast<CTrading*>(user)->SelfDelete();
 }
 
 IDataList* CTrading::CreateAnswerList()
@@ -330,11 +340,10 @@ void CTrading::OnReceive(const uint8_t* bytes, int length, intptr_t)
                 m_callback->OnAsyncAnswer(this, m_reqType);
         }
     }
+    // The connection deletes itself at the first tick, once its answer has been handed on.
     if (m_answerMatches && m_selfDelete && !m_timer.load())
-        m_timer.store(startOneShotTimer(kSelfDeleteDelayMs, [this] {
-            m_timer.store(0);
-            SelfDelete();
-        }));
+        m_timer.store(timeSetEvent(kSelfDeleteDelayMs, kSelfDeleteDelayMs, &CTrading::selfDeleteTick,
+                                   reinterpret_cast<DWORD_PTR>(this), TIME_PERIODIC));
 }
 
 std::string CTrading::counterText(const std::string& text) const

@@ -7,6 +7,7 @@
 #include "engine/InnerPacker.h"
 #include "engine/Interface.h"
 #include "engine/QuibMessage.h"
+#include "platform/mmsystem.h"
 #include "trading/IMxDSEngine.h"
 #include "trading/ITrading.h"
 
@@ -67,6 +68,7 @@ public:
     QuibMessage& message() { return *m_message; }
 
 private:
+    static void CALLBACK selfDeleteTick(UINT timer, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR);
     void dumpAnswer(const char* bytes, int length);
     std::string counterText(const std::string& text) const;
 
@@ -86,7 +88,7 @@ private:
     ITradingAsyncCallBack* m_callback = nullptr;
     int m_channelSerial = 0;
     int m_asyncResult = 1;
-    std::atomic<uint64_t> m_timer{0};
+    std::atomic<UINT> m_timer{0};
     int m_answerMatches = 1;
     int m_selfDelete;
     int m_asyncSerial = 0;

@@ -1,5 +1,7 @@
 #include "engine/WindowPost.h"
 
+#include "platform/winuser.h"
+
 #include <atomic>
 
 namespace trading {
@@ -7,7 +9,18 @@ namespace {
 
 std::atomic<WindowPoster> g_poster{nullptr};
 
+bool platformPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return PostMessage(window, message, wParam, lParam) != 0;
+}
+
 } // namespace
+
+void installPlatformPoster()
+{
+    WindowPoster none = nullptr;
+    g_poster.compare_exchange_strong(none, &platformPost);
+}
 
 WindowPoster setWindowPoster(WindowPoster poster)
 {

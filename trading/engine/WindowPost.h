@@ -11,6 +11,8 @@ using WindowPoster = bool (*)(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 // Installs the poster and returns the one it replaces.
 WindowPoster setWindowPoster(WindowPoster poster);
+// Installs the window system's PostMessage unless a poster is installed already.
+void installPlatformPoster();
 bool postToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 } // namespace trading

@@ -109,7 +109,8 @@ TEST_F(OrderdeskObjTest, SpreadsheetReaderWriterIsMadeOnceAndRegistered)
 
 TEST_F(OrderdeskObjTest, PostsRetryUpToTenTimesAndStopSilencesThem)
 {
-    service->PostNotify1026(1); // no window yet: nothing posted
+    static_cast<COrderdeskObj*>(service)->setHandOffWindow(nullptr);
+    service->PostNotify1026(1); // no window: nothing posted
     EXPECT_TRUE(g_posted.empty());
     static_cast<COrderdeskObj*>(service)->setHandOffWindow(handOffWindow());
     g_failuresLeft = 9;

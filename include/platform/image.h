@@ -52,6 +52,8 @@ public:
 
     // The current frame in premultiplied form (rows top first, Width() pixels each).
     const uint32_t* PremultipliedPixels() const;
+    // The same pixels for writing (drawing into the image); the drawing cache is dropped.
+    uint32_t* MutablePixels();
     // Straight (not premultiplied) colour and alpha of a pixel; false outside the picture.
     bool GetPixel(int x, int y, COLORREF& colour, BYTE& alpha) const;
     bool SetPixel(int x, int y, COLORREF colour, BYTE alpha);

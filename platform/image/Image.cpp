@@ -195,6 +195,14 @@ const uint32_t* CImage::PremultipliedPixels() const
     return IsValid() ? m_frames[size_t(m_current)].pixels.data() : nullptr;
 }
 
+uint32_t* CImage::MutablePixels()
+{
+    if (!IsValid())
+        return nullptr;
+    releaseCache();
+    return m_frames[size_t(m_current)].pixels.data();
+}
+
 bool CImage::GetPixel(int x, int y, COLORREF& colour, BYTE& alpha) const
 {
     if (!IsValid() || x < 0 || y < 0 || x >= Width() || y >= Height())

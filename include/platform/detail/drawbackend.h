@@ -26,3 +26,14 @@ HBITMAP createSystemBitmap(int width, int height);
 void addGdiCounts(LiveObjectCounts& counts);
 
 } // namespace platform::detail
+
+typedef struct _cairo cairo_t;
+
+namespace platform::detail {
+
+// A cairo context on the pixels a DC draws on, with the DC's clip and its logical origin as
+// the user-space origin, for the anti-aliased graphics object. End it with endCairoOnDC.
+cairo_t* beginCairoOnDC(HDC dc);
+void endCairoOnDC(HDC dc, cairo_t* cr);
+
+} // namespace platform::detail

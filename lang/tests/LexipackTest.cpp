@@ -13,6 +13,7 @@
 #include <png.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -135,8 +136,9 @@ TEST_F(LexipackTest, DocumentsComeAsTheirBytesWithOneZeroAdded)
 
 TEST_F(LexipackTest, EveryDocumentIsGb2312XmlWithTheRootElementRoot)
 {
-    for (UINT id : {3017u, 3022u, 3023u, 3024u, 3025u, 3026u, 3027u, 3042u, 3061u, 3095u, 3150u,
-                    3159u, 3162u, 3163u, 3164u}) {
+    for (UINT id :
+         {3017u, 3022u, 3023u, 3024u, 3025u, 3026u, 3027u, 3042u, 3061u, 3095u, 3150u, 3159u, 3162u,
+          3163u, 3164u, 3166u, 3169u, 3172u, 3173u, 3174u, 3175u, 3176u, 3179u, 3181u, 3183u}) {
         int length = 0;
         char* bytes = lexipack().GetXml(id, &length);
         ASSERT_NE(bytes, nullptr) << id;
@@ -193,6 +195,28 @@ TEST_F(LexipackTest, KeyboardShortcutsMapKeysToCommands)
     EXPECT_EQ(commands.find("80")->second, 271);
     EXPECT_EQ(commands.find("8015")->second, 157);
     EXPECT_EQ(commands.find("8915")->second, 270);
+}
+
+TEST_F(LexipackTest, MainMenuDocumentsDifferByEdition)
+{
+    auto menuCaptions = [](UINT id) {
+        int length = 0;
+        char* bytes = CLexipack::instance().GetXml(id, &length);
+        TiXmlDocument document;
+        document.Parse(bytes, nullptr, TIXML_ENCODING_LEGACY);
+        CLexipack::instance().FreeBuffer(bytes, true);
+        std::vector<std::string> captions;
+        for (const TiXmlElement* menu =
+                 document.RootElement()->FirstChildElement("MainMenu")->FirstChildElement("Menu");
+             menu; menu = menu->NextSiblingElement("Menu"))
+            captions.push_back(menu->Attribute("caption"));
+        return captions;
+    };
+    EXPECT_EQ(menuCaptions(3166), (std::vector<std::string>{"系统(&F)", "报价(&Q)", "分析(&T)",
+                                                            "资讯(&I)", "工具(&O)", "帮助(&H)"}));
+    EXPECT_EQ(menuCaptions(3175).back(), "意见反馈(&S)");
+    const std::vector<std::string> last = menuCaptions(3183);
+    EXPECT_NE(std::find(last.begin(), last.end(), "交易(&B)"), last.end());
 }
 
 TEST_F(LexipackTest, ColourAndFontDefaults)

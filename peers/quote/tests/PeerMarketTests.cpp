@@ -1,0 +1,98 @@
+// The generated market: deterministic, plausible, and moving with the session.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "PeerMarket.h"
+#include "QuotePeer.h"
+
+using namespace peermarket;
+
+namespace {
+const PeerMarket& market()
+{
+    static const PeerMarket instance(20240605, 20240605);
+    return instance;
+}
+} // namespace
+
+TEST(PeerMarketTest, HoldsThousandsOfSecuritiesOfEveryKindAndMarket)
+{
+    const auto& securities = market().securities();
+    EXPECT_GT(securities.size(), 3000u);
+    std::map<std::pair<int, int>, int> byMarketAndKind;
+    std::set<std::string> keys;
+    for (const auto& security : securities) {
+        ++byMarketAndKind[{security.market, security.kind}];
+        EXPECT_TRUE(keys.insert(security.key()).second) << security.key();
+        EXPECT_LE(security.key().size(), 9u);
+        EXPECT_GT(security.previousClose, 0) << security.key();
+        // Chinese names in GBK: lead bytes of two-byte characters are 0x81 and above.
+        bool chinese = false;
+        for (unsigned char c : security.name) chinese |= c >= 0x81;
+        EXPECT_TRUE(chinese) << security.key();
+    }
+    for (auto [market, kind] : {std::pair{SH, Stock}, {SZ, Stock}, {BJ, Stock}, {SH, Fund}, {SZ, Fund},
+                                {SH, Bond}, {SZ, Bond}, {SH, Index}, {SZ, Index}, {BJ, Index}, {BK, Block}})
+        EXPECT_GT((byMarketAndKind[{market, kind}]), 0) << market << "/" << kind;
+    EXPECT_EQ(market().find("000001.SH")->name, "上证指数");
+    EXPECT_FALSE(market().constituents(market().indexOf("880001.BK")).empty());
+}
+
+TEST(PeerMarketTest, SameSeedAndDateGiveTheSameMarket)
+{
+    const PeerMarket again(20240605, 20240605);
+    const PeerMarket other(7, 20240605);
+    const Security& first = *market().find("600519.SH");
+    EXPECT_EQ(again.find("600519.SH")->name, first.name);
+    EXPECT_EQ(again.find("600519.SH")->previousClose, first.previousClose);
+    EXPECT_NE(other.find("600519.SH")->previousClose, first.previousClose);
+    const auto bars = market().dailyBars(first);
+    const auto barsAgain = again.dailyBars(*again.find("600519.SH"));
+    ASSERT_EQ(bars.size(), barsAgain.size());
+    EXPECT_EQ(bars[500].close, barsAgain[500].close);
+    EXPECT_EQ(market().ticks(first, 100).back().price, again.ticks(*again.find("600519.SH"), 100).back().price);
+}
+
+TEST(PeerMarketTest, HistoryEndsAtThePreviousCloseAndSpansYears)
+{
+    const Security& stock = *market().find("000001.SZ");
+    const auto& bars = market().dailyBars(stock);
+    ASSERT_GE(bars.size(), 750u);
+    EXPECT_LT(bars.front().date, 20210101u);
+    EXPECT_EQ(bars.back().date, 20240604u);
+    EXPECT_FLOAT_EQ(bars.back().close, static_cast<float>(stock.previousClose));
+    for (const auto& bar : bars) {
+        ASSERT_LE(bar.low, std::min(bar.open, bar.close));
+        ASSERT_GE(bar.high, std::max(bar.open, bar.close));
+    }
+}
+
+TEST(PeerMarketTest, TodayMovesWithTheSessionWithinTheLimits)
+{
+    EXPECT_EQ(sessionMinutesAt(92959), 0);
+    EXPECT_EQ(sessionMinutesAt(103000), 60);
+    EXPECT_EQ(sessionMinutesAt(120000), 120);
+    EXPECT_EQ(sessionMinutesAt(140000), 180);
+    EXPECT_EQ(sessionMinutesAt(153000), 240);
+    EXPECT_EQ(sessionMinuteTime(0), 931u);
+    EXPECT_EQ(sessionMinuteTime(119), 1130u);
+    EXPECT_EQ(sessionMinuteTime(120), 1301u);
+
+    int moved = 0;
+    for (int i = 0; i < 200; ++i) {
+        const Security& security = market().securities()[i + 20];
+        const Snapshot early = market().snapshot(security, 30);
+        const Snapshot late = market().snapshot(security, 200);
+        moved += early.latest != late.latest;
+        EXPECT_GT(late.volume, early.volume);
+        if (security.limitPercent() > 0) {
+            EXPECT_LE(late.high, late.limitUp + 1e-6);
+            EXPECT_GE(late.low, late.limitDown - 1e-6);
+        }
+    }
+    EXPECT_GT(moved, 150);
+    EXPECT_EQ(market().ticks(*market().find("600000.SH"), 60).size(), 240u);
+    EXPECT_TRUE(market().minuteBars(*market().find("600000.SH"), 0).empty());
+}

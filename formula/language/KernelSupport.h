@@ -97,12 +97,14 @@ inline void beginWholeResult(CCalcDataInfo* out, int n)
 }
 
 // Copies computed values into a result: whole when its done count lies outside its cells,
-// else from its former last cell on.
+// else from its former last cell on. A done count equal to the length is a pass after an
+// appended bar over a series the previous pass filled from the same values, so it takes the
+// tail only as well.
 inline void CopyVariableValues(const CCalcValueArray& values, CCalcDataInfo* out)
 {
     int done = out->GetDoneCount();
     int old = out->GetSize();
-    if (done < 0 || done >= old) {
+    if (done < 0 || done > old || old == 0) {
         out->AssignValues(values);
         return;
     }

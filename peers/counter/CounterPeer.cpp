@@ -196,6 +196,19 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         case 403: rows = m_account->holdingRows(); break;
         case 401: rows = m_account->orderRows(); break;
         case 402: rows = m_account->dealRows(); break;
+        case 452:
+            rows = CounterAnswer{{"error_no", "money_type", "bank_no", "bank_name", "bank_account"},
+                                 {{"0", "0", "1", "工商银行", "6222000011112222"}}};
+            break;
+        case 415:
+            rows = CounterAnswer{{"error_no", "id_kind", "id_no", "address", "mobiletelephone"},
+                                 {{"0", "0", "110101199001011234", "北京", "13800000000"}}};
+            break;
+        case 500:
+        case 501:
+        case 502:
+            rows = CounterAnswer{{"error_no", "error_info", "serial_no"}, {{"0", "转账成功", "88"}}};
+            break;
         default:
             protocolError = "功能号" + std::to_string(function) + "不支持";
         }

@@ -2,7 +2,8 @@
 // message) carry trading messages of the composer; the counter answers by function number from
 // its scripted account:
 //   200 login (account_content or fund_account, password), 60003 heartbeat, 302 entrust,
-//   304 withdraw, 405 capital, 403 holdings, 401 orders, 402 deals.
+//   304 withdraw, 405 capital, 403 holdings, 401 orders, 402 deals, 452 banks, 415 user
+//   information, 500 to 502 bank transfers.
 // A refused login or request is answered by an error row (error_no, error_info); a message it
 // cannot read or a function it does not know by return code -1 with "errormessage". Requests
 // other than login and heartbeat need a login on the connection and its session headers.

@@ -313,11 +313,15 @@ int CTrading::AsyncSend(ITradingAsyncCallBack* callback, int)
     m_registered = 1;
     std::string bytes = TradePack();
     m_asyncSerial = ++g_asyncSerial;
-    if (bytes.empty() || !m_engine)
+    if (bytes.empty())
         return 0;
-    return m_engine->SendAsync(m_channel, m_sinkHandle,
-                               reinterpret_cast<const uint8_t*>(bytes.data()),
-                               static_cast<int>(bytes.size()), m_channelSerial, 1);
+    int sent = m_engine ? m_engine->SendAsync(m_channel, m_sinkHandle,
+                                              reinterpret_cast<const uint8_t*>(bytes.data()),
+                                              static_cast<int>(bytes.size()), m_channelSerial, 1)
+                        : 0;
+    if (!sent)
+        m_lastError = tradeText(10022);
+    return sent;
 }
 
 void CTrading::OnReceive(const uint8_t* bytes, int length, intptr_t)

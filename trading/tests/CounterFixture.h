@@ -1,0 +1,66 @@
+// The counter peer, the channels and the data source engine on loopback, with a logged-in
+// test account, for the tests that run requests end to end.
+#pragma once
+
+#include "CMxDSEngine.h"
+#include "CounterPeer.h"
+#include "TestAccount.h"
+#include "Wirevale.h"
+#include "business/BusinessLogic.h"
+#include "engine/Trading.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace trading {
+
+class CounterFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        counter.install(peer);
+        ASSERT_TRUE(peer.start().success);
+        wirevale::ChannelConfig config;
+        wirevale::ServerEntry server;
+        server.channelType = 1001;
+        server.name = "counter";
+        server.host = "127.0.0.1";
+        server.port = peer.port();
+        config.servers.push_back(server);
+        config.asyncTimeoutMs = 2000;
+        channels = std::make_unique<wirevale::CWirevale>(config);
+        channels->attachEngine(&engine);
+        CBusinessLogic::setConnectionServices(channels.get(), &engine);
+        account.handle = channels->Connect(1001, "", nullptr);
+        ASSERT_NE(account.handle, 0);
+        account.password = "123456";
+        account.fundAccount = "100001";
+    }
+    void TearDown() override
+    {
+        engine.drain();
+        CBusinessLogic::setConnectionServices(nullptr, nullptr);
+    }
+
+    // Logs the account in with a synchronous login request.
+    bool login()
+    {
+        CTrading trading(0, channels.get(), &engine);
+        trading.SetReqType(10001);
+        trading.SetAccount(&account);
+        trading.SetInnerValue("account_content", "100001");
+        bool done = trading.SyncSend(5) == 1 && trading.IsSuccess();
+        trading.ReleaseAnswerList();
+        account.loginResult = done ? 1 : 0;
+        return done;
+    }
+
+    counterpeer::CounterPeer counter;
+    peerkit::TcpPeer peer{peerkit::TcpPeerOptions{"counter", 0, 60000}};
+    tickwell::CMxDSEngine engine;
+    std::unique_ptr<wirevale::CWirevale> channels;
+    TestAccount account;
+};
+
+} // namespace trading

@@ -113,8 +113,17 @@ const char* kMa = "MA5:MA(C,5);";
 const char* kEma = "E:EMA(C,12);";
 const char* kMacd = "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;";
 
+const char* kHhvLlv = "H20:HHV(C,20);L20:LLV(C,20);";
+const char* kStd = "S:STD(C,20);";
+const char* kZig = "Z:ZIG(3,5);";
+const char* kSar = "S:SAR(10,2,20);";
+
 } // namespace
 
+BENCHMARK_CAPTURE(fullPass, HHV_LLV_C_20, kHhvLlv)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(fullPass, STD_C_20, kStd)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(fullPass, ZIG_3_5, kZig)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(fullPass, SAR_10_2_20, kSar)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(fullPass, MA_C_5, kMa)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(fullPass, EMA_C_12, kEma)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(fullPass, MACD, kMacd)->Unit(benchmark::kMicrosecond);

@@ -5,6 +5,7 @@
 #include "FormulaFixture.h"
 #include "service/FormulaCalc.h"
 #include "service/FormulaCore.h"
+#include "language/Operators.h"
 
 using namespace formula;
 using namespace formula::test;
@@ -260,4 +261,29 @@ TEST(IndicalcEntryTest, TheServiceEntryHandsOutOneManager)
     EXPECT_EQ(frameNotify(1), 1);
     uninit();
     dlclose(module);
+}
+
+namespace {
+
+// Day bars are their own K-line time.
+unsigned long long sameDay(unsigned long long dateTime, int) { return dateTime / 1000000000ULL; }
+
+} // namespace
+
+TEST_F(ManagerTest, AReferenceReadsAnotherFormulasLine)
+{
+    SetKlineTimeConverter(sameDay);
+    ASSERT_TRUE(core.GetStorage()->AddFormula(definition("USEMA", 1, 0, "X:\"MA.MA1\"(2,3)*10;Y:\"MA.NOLINE\"")));
+    IFormulaCalc* calc = core.CreateFormulaCalc(nullptr);
+    auto* calculator = static_cast<CFormulaCalc*>(calc);
+    calculator->SetQuoteData(16, 0, Bars::FromCloses({1, 2, 3, 4}).Series());
+    calc->AddFormula("USEMA", 1, {});
+    ASSERT_EQ(calc->Recalc("USEMA", 1), 1);
+    CCalcValueArray cells;
+    ASSERT_EQ(calc->GetLineData("USEMA", "X", cells), 1);
+    std::vector<double> values;
+    for (const CCalcValue& cell : cells) values.push_back(cell.GetValue());
+    ExpectSeries(values, {X, 15, 25, 35}, "MA1 with N1 = 2, times 10");
+    core.ReleaseFormulaCalc(calc);
+    SetKlineTimeConverter(nullptr);
 }

@@ -2,11 +2,13 @@
 
 #include "handlers/BaselineHandlers.h"
 #include "CounterPeer.h"
+#include "QuotePeer.h"
 
 // One line per protocol module, in this order. Modules that come later (quote server, sector
 // server, market analysis, push messages, web services, trading counter) add theirs below.
 void registerPeerHandlers(peerkit::PeerRegistry& registry)
 {
     registerBaselineHandlers(registry);
+    peerquote::registerQuoteServerPeer(registry);
     counterpeer::registerCounterPeer(registry);
 }

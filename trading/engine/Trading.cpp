@@ -1,6 +1,7 @@
 #include "engine/Trading.h"
 
 #include "Crateform.h"
+#include "Hexwire.h"
 #include "platform/mmsystem.h"
 #include "business/RequestFactory.h"
 #include "engine/ServiceLookup.h"
@@ -55,6 +56,30 @@ bool isSecretName(const std::string& name)
         if (lower.find(part) != std::string::npos)
             return true;
     return false;
+}
+
+// An "hxans" unit is also read as a tagged message whose raw data may carry an error; it only
+// tells the log, the answer is read as every other.
+void readHexwireError(const std::string& unit)
+{
+    hexwire::IESBMessage* message = NewESBMessage(1);
+    if (!message)
+        return;
+    message->AddRef();
+    int length = 0;
+    const void* raw = message->SetBuffer(unit.data(), static_cast<int>(unit.size())) == 0
+                          ? message->GetItem(hexwire::kRawDataItem, &length)
+                          : nullptr;
+    if (raw && length > 0) {
+        if (hexwire::IUnPacker* unpacker = NewUnPacker(raw, length)) {
+            unpacker->AddRef();
+            if (unpacker->GetCount("error_no") > 0)
+                MXLOG_INFO(tradeLogger(), "hxans answer carries error %s: %s",
+                           unpacker->GetStr("error_no"), unpacker->GetStr("error_info"));
+            unpacker->Release();
+        }
+    }
+    message->Release();
 }
 
 std::string timeStamp()
@@ -427,6 +452,8 @@ int CTrading::ParseData(const char* bytes, int length)
     std::string inner;
     if (!message.getUnit(innerName.c_str(), inner) || inner.empty())
         return 1;
+    if (innerName == "hxans")
+        readHexwireError(inner);
     if (!m_unpacker)
         m_unpacker = std::make_unique<AnswerUnpacker>();
     bool header26 = m_reqType == kPushSubscriptionType;

@@ -38,6 +38,8 @@ struct QueueOwner {
     {
         if (!queue)
             return;
+        // As the window system does, a thread's windows end with the thread.
+        destroyWindowsOfThread(queue->threadId);
         std::deque<std::shared_ptr<SentMessage>> pending;
         {
             std::lock_guard guard(queue->lock);

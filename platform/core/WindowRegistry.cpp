@@ -137,6 +137,16 @@ void removeTopLevel(HWND handle)
     list.erase(std::remove(list.begin(), list.end(), handle), list.end());
 }
 
+std::vector<HWND> rootWindowsOfThread(DWORD threadId)
+{
+    std::lock_guard guard(treeLock());
+    std::vector<HWND> roots;
+    for (const auto& window : table().slots)
+        if (window && window->threadId == threadId && !window->parent)
+            roots.push_back(window->handle);
+    return roots;
+}
+
 int liveWindowCount()
 {
     std::lock_guard guard(treeLock());

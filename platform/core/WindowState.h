@@ -69,6 +69,7 @@ std::vector<HWND> topLevelWindows();  // z-order, topmost first
 void addTopLevel(HWND handle, bool atTop);
 void removeTopLevel(HWND handle);
 int liveWindowCount();
+std::vector<HWND> rootWindowsOfThread(DWORD threadId);  // top-level and message-only
 std::shared_ptr<WindowClass> findClass(LPCSTR name, HINSTANCE instance);
 
 // Geometry helpers (call with the tree lock held).
@@ -117,6 +118,7 @@ bool findWindowNeedingPaint(DWORD threadId, HWND filter, MSG& message);
 bool takeDueTimer(DWORD threadId, HWND filter, MSG& message, bool remove);
 int millisecondsToNextTimer(DWORD threadId);
 void killTimersOfWindow(HWND window);
+void destroyWindowsOfThread(DWORD threadId);
 void releaseInputOf(HWND window);
 void updateKeyStateFromMessage(const MSG& message);
 

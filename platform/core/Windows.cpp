@@ -113,6 +113,12 @@ BOOL destroyOnOwnThread(HWND handle)
 
 bool isDesktop(HWND handle) { return reinterpret_cast<uintptr_t>(handle) == desktopValue; }
 
+void destroyWindowsOfThread(DWORD threadId)
+{
+    for (HWND root : rootWindowsOfThread(threadId))
+        destroyOnOwnThread(root);
+}
+
 } // namespace platform::core
 
 using namespace platform::core;

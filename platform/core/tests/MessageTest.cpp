@@ -306,6 +306,23 @@ TEST(WindowLifetimeTest, CreationHookSeesEveryNewWindowBeforeItsFirstMessage)
     DestroyWindow(window);
 }
 
+TEST(WindowLifetimeTest, WindowsOfAThreadEndWithTheThread)
+{
+    int before = platform::liveObjectCounts().windows;
+    TestWindow topLevel, messageOnly;
+    HWND windows[2] = {};
+    std::thread worker([&] {
+        windows[0] = createTestWindow(topLevel, WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+        windows[1] = createTestWindow(messageOnly, 0, 0, 0, 0, 0, HWND_MESSAGE);
+    });
+    worker.join();
+    EXPECT_TRUE(windows[0] && windows[1]);
+    EXPECT_FALSE(IsWindow(windows[0]));
+    EXPECT_FALSE(IsWindow(windows[1]));
+    EXPECT_EQ(topLevel.messages(WM_NCDESTROY, WM_NCDESTROY).size(), 1u);
+    EXPECT_EQ(platform::liveObjectCounts().windows, before);
+}
+
 TEST(WindowLifetimeTest, MessageOnlyWindowsReceiveButAreNotTopLevel)
 {
     TestWindow state;

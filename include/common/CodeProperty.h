@@ -1,9 +1,12 @@
 // common::CodeProperty: the property record of one security, shared between the data centre
-// and its users. Later work adds the descriptive members (names, dates, categories).
+// and its users: identity, previous close, price scale and lot size, and the descriptive
+// members the base data fills (names in GBK, dates yyyymmdd, category numbers, flags).
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "common/CodeID.h"
 
@@ -19,6 +22,47 @@ struct CodeProperty {
     bool isSub = true;
     bool isRed = true;
     CodeID bizBlockId{0, 0, ""};
+
+    // Every kind.
+    std::string shortName;
+    std::string fullName;
+    std::string pinyin;
+    uint64_t listingDate = 0;
+
+    // Stocks.
+    int32_t stockType = 0;
+    int32_t marginTrading = 0; // -1 when the base data does not say
+    bool connectSubject = false;
+    bool starMarket = false;
+    bool suspended = false;
+    bool sameShareSameRight = false;
+    uint64_t lastTradeDate = 0;
+    int32_t boardType = 0;
+    bool upDownClose = false;
+    int32_t cdrType = 0;
+
+    // Funds.
+    bool fundListing = false;
+    bool fundDelisted = false;
+    int32_t fundInvestType = 0;
+    int32_t fundType = 0;
+    bool isClose = false;
+    bool isFloor = false;
+    bool isLargeAmount = false;
+
+    // Bonds.
+    std::string issuerId;
+    bool bondListing = false;
+    bool bondDelisted = false;
+    int32_t bondType = 0;
+
+    // Indexes.
+    std::vector<int32_t> seriesCodes;
+    int32_t indexType = 0;
+
+    // Sectors.
+    int32_t blockType = 0;
+    std::string groupName;
 
     CodeProperty() = default;
     explicit CodeProperty(CodeID id) : codeId(std::move(id)) {}

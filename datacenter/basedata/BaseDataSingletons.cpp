@@ -1,0 +1,30 @@
+// The process-wide objects of the base data. They live until the process ends and are never
+// destroyed, so the maintenance thread and pool tasks never see them go away.
+#include "basedata/CodePropertyMng.h"
+#include "basedata/SystemBlockManager.h"
+#include "basedata/TradeableStockMgr.h"
+#include "lifecycle/Singletons.h"
+
+ICodePropertyMng* ICodePropertyMng::instance()
+{
+    static feedstore::CodePropertyMng* store = [] {
+        auto* created = new feedstore::CodePropertyMng();
+        // The date-time task of the start sets the server clock, then the trading calendar.
+        feedstore::addDateTimeStep([created] { created->getServerTime(); });
+        feedstore::addDateTimeStep([created] { created->initTradeDays(); });
+        return created;
+    }();
+    return store;
+}
+
+ISystemBlockManager* ISystemBlockManager::instance()
+{
+    static auto* manager = new feedstore::SystemBlockManager();
+    return manager;
+}
+
+ITradeableStockMgr* ITradeableStockMgr::instance()
+{
+    static auto* manager = new feedstore::TradeableStockMgr();
+    return manager;
+}

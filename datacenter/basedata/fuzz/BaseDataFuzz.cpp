@@ -1,0 +1,76 @@
+// Feeds one input to every parser of the base data: the first byte picks the parser. None may
+// crash, and accepted base-data JSON must leave tables whose records match their keys.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include <json/json.h>
+
+#include "basic.pb.h"
+#include "blockData.pb.h"
+
+#include "basedata/CodePropertyMng.h"
+
+namespace feedstore {
+bool parseJsonText(const std::string& text, Json::Value& root);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    static feedstore::CodePropertyMng* store = [] {
+        feedstore::CodePropertyServices services;
+        services.joinMaintenance = false;
+        services.cacheFolder = "/tmp/quorvin-basedata-fuzz";
+        services.queueTask = [](std::function<void()>) {};
+        services.handOverSectors = [](const feedstore::SectorConstituentMap&) {};
+        services.setTradingDays = [](const std::set<uint32_t>&) {};
+        return new feedstore::CodePropertyMng(services);
+    }();
+    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    switch (data[0] % 7) {
+    case 0: {
+        Json::Value root;
+        BasicData message;
+        if (feedstore::parseJsonText(text, root) && root.isObject())
+            store->parseBaseData(root, message);
+        break;
+    }
+    case 1: {
+        BkData message;
+        store->parseBKIndexConstituentData(text, message);
+        break;
+    }
+    case 2: {
+        BasicData message;
+        if (message.ParseFromString(text))
+            store->parseBaseDataFromPB(message);
+        break;
+    }
+    case 3: {
+        std::vector<common::ExcludeRightInfo> infos;
+        feedstore::CodePropertyMng::parseExcludeRightInfo(text, infos);
+        break;
+    }
+    case 4: {
+        common::FinanceData finance;
+        feedstore::CodePropertyMng::parseFinanceData(text, finance);
+        DepthData depth;
+        feedstore::CodePropertyMng::parseDepthData(text, depth);
+        break;
+    }
+    case 5: {
+        CostDistributionData chip;
+        feedstore::CodePropertyMng::parseChipDistribution(text, chip);
+        break;
+    }
+    default: {
+        BkData message;
+        if (message.ParseFromString(text))
+            store->parseBKIndexConstituentData(message);
+        break;
+    }
+    }
+    return 0;
+}

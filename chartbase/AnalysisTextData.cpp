@@ -26,7 +26,8 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 std::string Trimmed(std::string text)
 {
     const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return std::string();
+    if (first == std::string::npos)
+        return std::string();
     const size_t last = text.find_last_not_of(" \t\r\n");
     return text.substr(first, last - first + 1);
 }
@@ -37,7 +38,8 @@ std::string FillPercentS(const std::string& pattern, const std::string& value)
 {
     std::string out = pattern;
     const size_t at = out.find("%s");
-    if (at != std::string::npos) out.replace(at, 2, value);
+    if (at != std::string::npos)
+        out.replace(at, 2, value);
     return out;
 }
 
@@ -55,7 +57,8 @@ std::string InformationFolder(const std::string& section, const std::string& key
 std::string RequestKey(const CodeInfo* code, const std::string& keyPattern,
                        const std::string& section, const std::string& key)
 {
-    if (!key.empty() || code == nullptr) return key;
+    if (!key.empty() || code == nullptr)
+        return key;
     return FillPercentS(keyPattern,
                         CAnalysisTextData::GetNameByMarketMain(section, code->m_cCodeType));
 }
@@ -65,19 +68,26 @@ std::string RequestKey(const CodeInfo* code, const std::string& keyPattern,
 std::string CAnalysisTextData::GetNameByMarketMain(const std::string& section, int marketType)
 {
     StringTableCfg& table = GetStringTableCfg();
-    if (table.section() == nullptr) return std::string();
+    if (table.section() == nullptr)
+        return std::string();
     const bool ownSource = section == table.GetString(10301, "quote", "巨潮资讯");
     int id = 10020;
     if (marketType >= 0x1100 && marketType <= 0x110F) {
         id = 10021;
-        if (ownSource && marketType == 0x1103) id = 10046;
-        if (ownSource && marketType == 0x110A) id = 10048;
-        if (ownSource && marketType == 0x1104) id = 10049;
+        if (ownSource && marketType == 0x1103)
+            id = 10046;
+        if (ownSource && marketType == 0x110A)
+            id = 10048;
+        if (ownSource && marketType == 0x1104)
+            id = 10049;
     } else if (marketType >= 0x1200 && marketType <= 0x120F) {
         id = 10022;
-        if (ownSource && marketType == 0x1203) id = 10066;
-        if (ownSource && marketType == 0x120A) id = 10068;
-        if (ownSource && marketType == 0x1204) id = 10069;
+        if (ownSource && marketType == 0x1203)
+            id = 10066;
+        if (ownSource && marketType == 0x120A)
+            id = 10068;
+        if (ownSource && marketType == 0x1204)
+            id = 10069;
     } else if (marketType >= 0x1300 && marketType <= 0x130F) {
         id = 10121;
     } else if (marketType >= 0x1000 && marketType <= 0x1FFF) {
@@ -98,16 +108,21 @@ std::string CAnalysisTextData::GetNameByMarketMain(const std::string& section, i
 
 std::string CAnalysisTextData::GetExchangeText(int marketType)
 {
-    if (marketType >= 0x1100 && marketType <= 0x110F) return "shase";
-    if (marketType >= 0x1200 && marketType <= 0x120F) return "sznse";
-    if ((marketType & 0xF000) == 0x4000) return "future";
-    if ((marketType & 0xF000) == 0x8000) return "exchange";
+    if (marketType >= 0x1100 && marketType <= 0x110F)
+        return "shase";
+    if (marketType >= 0x1200 && marketType <= 0x120F)
+        return "sznse";
+    if ((marketType & 0xF000) == 0x4000)
+        return "future";
+    if ((marketType & 0xF000) == 0x8000)
+        return "exchange";
     return std::string();
 }
 
 std::string CAnalysisTextData::ReplaceCfgString(std::string text, const CodeInfo* code)
 {
-    if (code == nullptr) return text;
+    if (code == nullptr)
+        return text;
     ReplaceAll(text, "$jys", GetExchangeText(code->m_cCodeType));
     ReplaceAll(text, "$code", Trimmed(GetCodeInfoCode(code)));
     return text;
@@ -117,7 +132,8 @@ std::string CAnalysisTextData::GetUnionString(std::string a, std::string b, std:
                                               std::string d)
 {
     for (std::string* part : {&a, &b, &c, &d})
-        if (part->empty()) *part = " ";
+        if (part->empty())
+            *part = " ";
     return a + ";" + b + ";" + c + ";" + d;
 }
 
@@ -126,41 +142,49 @@ BOOL CAnalysisTextData::GetZXFileReqName(const CodeInfo* code, const std::string
                                          std::string section, std::string key,
                                          std::string settingsFile, std::string* third)
 {
-    if (section.empty()) return 0;
+    if (section.empty())
+        return 0;
     const std::string requestKey = RequestKey(code, keyPattern, section, key);
-    if (requestKey.empty()) return 0;
+    if (requestKey.empty())
+        return 0;
     std::string value;
     ReadIniText(section, requestKey, &value, SettingsPath(settingsFile));
     std::vector<std::string> fields;
-    if (SplitTextToArray(value, ";", fields) == 0) return 0;
+    if (SplitTextToArray(value, ";", fields) == 0)
+        return 0;
     if (fileName != nullptr) {
         std::string name = ReplaceCfgString(fields[0], code);
         if (code != nullptr && name.find("%s") != std::string::npos)
             name = FillPercentS(name, Trimmed(GetCodeInfoCode(code)));
         *fileName = name;
     }
-    if (third != nullptr && fields.size() >= 3) *third = fields[2];
-    if (folder != nullptr) *folder = InformationFolder(section, requestKey);
+    if (third != nullptr && fields.size() >= 3)
+        *third = fields[2];
+    if (folder != nullptr)
+        *folder = InformationFolder(section, requestKey);
     return 1;
 }
 
 BOOL CAnalysisTextData::GetZXFileReqName(const CodeInfo* code, const InfoIndex* index,
                                          const std::string& keyPattern, std::string* fileName,
-                                         std::string* folder, std::string section,
-                                         std::string key, std::string settingsFile,
-                                         std::string* third)
+                                         std::string* folder, std::string section, std::string key,
+                                         std::string settingsFile, std::string* third)
 {
-    if (section.empty()) return 0;
+    if (section.empty())
+        return 0;
     const std::string requestKey = RequestKey(code, keyPattern, section, key);
-    if (requestKey.empty()) return 0;
+    if (requestKey.empty())
+        return 0;
     if (fileName == nullptr && third == nullptr) {
-        if (folder != nullptr) *folder = InformationFolder(section, requestKey);
+        if (folder != nullptr)
+            *folder = InformationFolder(section, requestKey);
         return 1;
     }
     std::string value;
     ReadIniText(section, requestKey, &value, SettingsPath(settingsFile));
     std::vector<std::string> fields;
-    if (SplitTextToArray(value, ";", fields) < 2) return 0;
+    if (SplitTextToArray(value, ";", fields) < 2)
+        return 0;
     if (fileName != nullptr && index != nullptr) {
         std::string name = ReplaceCfgString(fields[1], code);
         if (name.find("%s") != std::string::npos) {
@@ -168,29 +192,35 @@ BOOL CAnalysisTextData::GetZXFileReqName(const CodeInfo* code, const InfoIndex* 
                              strnlen(index->m_cFileName, sizeof index->m_cFileName));
             if (!settingsFile.empty()) {
                 const size_t slash = file.find_last_of("\\/");
-                if (slash != std::string::npos) file = file.substr(slash + 1);
+                if (slash != std::string::npos)
+                    file = file.substr(slash + 1);
             }
             name = FillPercentS(name, file);
         }
         *fileName = name;
     }
-    if (third != nullptr && fields.size() >= 3) *third = fields[2];
-    if (folder != nullptr) *folder = InformationFolder(section, requestKey);
+    if (third != nullptr && fields.size() >= 3)
+        *third = fields[2];
+    if (folder != nullptr)
+        *folder = InformationFolder(section, requestKey);
     return 1;
 }
 
 std::string GetCodeInfoCode(const CodeInfo* code)
 {
-    if (code == nullptr) return std::string();
+    if (code == nullptr)
+        return std::string();
     return std::string(code->m_cCode, strnlen(code->m_cCode, sizeof code->m_cCode));
 }
 
 BOOL ReadIniText(const std::string& section, const std::string& key, std::string* value,
                  const std::string& path)
 {
-    if (path.empty() || value == nullptr) return 0;
+    if (path.empty() || value == nullptr)
+        return 0;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(platform::sys::toFsPath(path), error)) return 0;
+    if (!std::filesystem::is_regular_file(platform::sys::toFsPath(path), error))
+        return 0;
     std::string text;
     // The shared profile reader returns the whole value, so long values need no regrowing.
     if (!ReadIniString(section.c_str(), key.c_str(), text, path.c_str())) {
@@ -203,14 +233,15 @@ BOOL ReadIniText(const std::string& section, const std::string& key, std::string
 
 unsigned DivideRoundUp(unsigned a, unsigned b)
 {
-    if (b == 0) return 0;
+    if (b == 0)
+        return 0;
     return a / b + (a % b != 0 ? 1 : 0);
 }
 
-void FormatTraditionalValueText(double value, int divisor, short decimals, char* buffer,
-                                UINT flags)
+void FormatTraditionalValueText(double value, int divisor, short decimals, char* buffer, UINT flags)
 {
-    if (buffer == nullptr) return;
+    if (buffer == nullptr)
+        return;
     const int safeDivisor = divisor == 0 ? 1 : divisor;
     const double v = value / safeDivisor;
     constexpr size_t room = 63; // text after the leading blank
@@ -231,34 +262,52 @@ void FormatTraditionalValueText(double value, int divisor, short decimals, char*
     }
     if (decimals > 0) {
         if (flags & 0x1) {
-            if (v >= 1e11) write(v / 1e11, "千億");
-            else if (v >= 1e8) write(v / 1e8, "億");
-            else if (v >= 1e4) write(v / 1e4, "萬");
-            else if (v > 0) std::snprintf(out, room, "%d", int(v + 0.5));
-            else write(v, "");
+            if (v >= 1e11)
+                write(v / 1e11, "千億");
+            else if (v >= 1e8)
+                write(v / 1e8, "億");
+            else if (v >= 1e4)
+                write(v / 1e4, "萬");
+            else if (v > 0)
+                std::snprintf(out, room, "%d", int(v + 0.5));
+            else
+                write(v, "");
         } else if (flags & 0x2) {
-            if (v >= 1e8) write(v / 1e8, "億");
-            else write(v + 0.00001, "");
+            if (v >= 1e8)
+                write(v / 1e8, "億");
+            else
+                write(v + 0.00001, "");
         } else if (flags & 0x4) {
-            if (v >= 1e4) write(v / 1e4, "萬");
-            else write(v, "");
+            if (v >= 1e4)
+                write(v / 1e4, "萬");
+            else
+                write(v, "");
         } else {
             write(v, "");
         }
         return;
     }
     if (flags & 0x1) {
-        if (v >= 1e12) writeWhole(v / 1e12, "萬億");
-        else if (v >= 1e11) writeWhole(v / 1e11, "千億");
-        else if (v >= 1e8) writeWhole(v / 1e8, "億");
-        else if (v >= 1e4) writeWhole(v / 1e4, "萬");
-        else std::snprintf(out, room, "%d", int(v));
+        if (v >= 1e12)
+            writeWhole(v / 1e12, "萬億");
+        else if (v >= 1e11)
+            writeWhole(v / 1e11, "千億");
+        else if (v >= 1e8)
+            writeWhole(v / 1e8, "億");
+        else if (v >= 1e4)
+            writeWhole(v / 1e4, "萬");
+        else
+            std::snprintf(out, room, "%d", int(v));
     } else if (flags & 0x2) {
-        if (v >= 1e8) writeWhole(v / 1e8, "億");
-        else std::snprintf(out, room, "%d", int(v));
+        if (v >= 1e8)
+            writeWhole(v / 1e8, "億");
+        else
+            std::snprintf(out, room, "%d", int(v));
     } else if (flags & 0x4) {
-        if (v >= 1e4) writeWhole(v / 1e4, "萬");
-        else std::snprintf(out, room, "%d", int(v));
+        if (v >= 1e4)
+            writeWhole(v / 1e4, "萬");
+        else
+            std::snprintf(out, room, "%d", int(v));
     } else if (v == 0) {
         // The text stands alone, without the leading blank column.
         std::snprintf(buffer, 64, "%s", (flags & 0x1000) ? " " : " -");
@@ -266,8 +315,8 @@ void FormatTraditionalValueText(double value, int divisor, short decimals, char*
         std::snprintf(out, room, "%lld", static_cast<long long>(v));
     } else {
         const double whole = double(static_cast<long long>(value)) / safeDivisor;
-        const double rounded = (flags & 0x80) ? std::trunc(std::ceil(whole) + 0.5)
-                                              : std::round(whole);
+        const double rounded =
+            (flags & 0x80) ? std::trunc(std::ceil(whole) + 0.5) : std::round(whole);
         std::snprintf(out, room, "%lld", static_cast<long long>(rounded));
     }
 }

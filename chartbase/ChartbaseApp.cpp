@@ -38,7 +38,8 @@ CChartbaseApp& CChartbaseApp::Get()
 
 int CChartbaseApp::InitInstance()
 {
-    if (m_bStarted) return 1;
+    if (m_bStarted)
+        return 1;
     m_bStarted = true;
     if (Veneer_LoadSkinResourceFromFolder != nullptr) {
         std::string folder = GetAppDir() + "skin/ZelSkins";
@@ -65,9 +66,11 @@ int CChartbaseApp::InitInstance()
 
 int CChartbaseApp::ExitInstance()
 {
-    if (!m_bStarted || m_bEnded) return 0;
+    if (!m_bStarted || m_bEnded)
+        return 0;
     m_bEnded = true;
-    if (UnstallVeneer != nullptr) UnstallVeneer();
+    if (UnstallVeneer != nullptr)
+        UnstallVeneer();
     return 0;
 }
 

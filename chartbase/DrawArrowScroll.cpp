@@ -1,20 +1,20 @@
 // The arrow scroller of the drawn table.
 #include "chartbase/DrawArrowScroll.h"
 
+#include "SkinImages.h"
 #include "chartbase/DrawTool.h"
 #include "chartbase/RectUtil.h"
 #include "platform/winuser.h"
-#include "SkinImages.h"
 
 using namespace chartbase;
 
 namespace {
 
 enum { LEFT_NORMAL, LEFT_OVER, LEFT_DOWN, RIGHT_NORMAL, RIGHT_OVER, RIGHT_DOWN, IMAGE_COUNT };
-const char* const kImageFiles[IMAGE_COUNT] = {"arrowLeftNormal.png",  "arrowLeftOver.png",
-                                              "arrowLeftDown.png",    "arrowRightNormal.png",
-                                              "arrowRightOver.png",   "arrowRightDown.png"};
-CDrawImage g_images[IMAGE_COUNT];
+const char* const kImageFiles[IMAGE_COUNT] = {"arrowLeftNormal.png", "arrowLeftOver.png",
+                                              "arrowLeftDown.png",   "arrowRightNormal.png",
+                                              "arrowRightOver.png",  "arrowRightDown.png"};
+platform::CImage g_images[IMAGE_COUNT];
 
 bool ValidWindow(HWND window)
 {
@@ -29,7 +29,7 @@ CDrawArrowScroll::CDrawArrowScroll(DWORD style) : m_dwStyle(style)
 {
     if (m_nClassCount++ == 0)
         for (int i = 0; i < IMAGE_COUNT; ++i)
-            g_images[i].Load(SkinImagePath("Diagram/ArrowScroll/", kImageFiles[i]));
+            g_images[i].LoadFile(SkinImagePath("Diagram/ArrowScroll/", kImageFiles[i]));
 }
 
 CDrawArrowScroll::CDrawArrowScroll(const CDrawArrowScroll& other)
@@ -40,7 +40,8 @@ CDrawArrowScroll::CDrawArrowScroll(const CDrawArrowScroll& other)
 
 CDrawArrowScroll& CDrawArrowScroll::operator=(const CDrawArrowScroll& other)
 {
-    if (this == &other) return *this;
+    if (this == &other)
+        return *this;
     m_dwStyle = other.m_dwStyle;
     m_rcLeft = other.m_rcLeft;
     m_rcRight = other.m_rcRight;
@@ -58,22 +59,23 @@ CDrawArrowScroll::~CDrawArrowScroll()
 {
     KillLButtonPressedTimer();
     if (--m_nClassCount == 0)
-        for (CDrawImage& image : g_images) image.Destroy();
+        for (platform::CImage& image : g_images)
+            image = platform::CImage();
 }
 
 SIZE CDrawArrowScroll::GetLeftNeedSize() const
 {
     SIZE size;
-    size.cx = g_images[LEFT_NORMAL].GetWidth();
-    size.cy = g_images[LEFT_NORMAL].GetHeight();
+    size.cx = g_images[LEFT_NORMAL].Width();
+    size.cy = g_images[LEFT_NORMAL].Height();
     return size;
 }
 
 SIZE CDrawArrowScroll::GetRightNeedSize() const
 {
     SIZE size;
-    size.cx = g_images[RIGHT_NORMAL].GetWidth();
-    size.cy = g_images[RIGHT_NORMAL].GetHeight();
+    size.cx = g_images[RIGHT_NORMAL].Width();
+    size.cy = g_images[RIGHT_NORMAL].Height();
     return size;
 }
 
@@ -90,7 +92,8 @@ void CDrawArrowScroll::SetRect(RECT area, int maximum, int& leftShown, int& righ
 
 void CDrawArrowScroll::SetRect(RECT area, int& leftShown, int& rightShown)
 {
-    if (!IsHorizontal()) return;
+    if (!IsHorizontal())
+        return;
     const SIZE left = GetLeftNeedSize(), right = GetRightNeedSize();
     if (Width(area) < left.cx + right.cx) {
         m_rcLeft = m_rcRight = RECT();
@@ -99,18 +102,19 @@ void CDrawArrowScroll::SetRect(RECT area, int& leftShown, int& rightShown)
     }
     const bool showLeft = m_nPos > 0;
     const bool showRight = m_nPos < m_nMax;
-    m_rcRight = showRight ? MakeRect(area.right - right.cx, area.top, area.right,
-                                     area.top + right.cy)
-                          : RECT();
-    m_rcLeft = showLeft ? MakeRect(area.left - left.cx, area.top, area.left, area.top + left.cy)
-                        : RECT();
+    m_rcRight = showRight
+                    ? MakeRect(area.right - right.cx, area.top, area.right, area.top + right.cy)
+                    : RECT();
+    m_rcLeft =
+        showLeft ? MakeRect(area.left - left.cx, area.top, area.left, area.top + left.cy) : RECT();
     leftShown = showLeft ? 1 : 0;
     rightShown = showRight ? 1 : 0;
 }
 
 void CDrawArrowScroll::Draw(HDC dc)
 {
-    if (!IsEmpty(m_rcLeft)) DrawLeftArrow(dc);
+    if (!IsEmpty(m_rcLeft))
+        DrawLeftArrow(dc);
     DrawRightArrow(dc);
 }
 
@@ -124,7 +128,8 @@ void CDrawArrowScroll::DrawLeftArrow(HDC dc)
 
 void CDrawArrowScroll::DrawRightArrow(HDC dc)
 {
-    if (IsEmpty(m_rcRight)) return;
+    if (IsEmpty(m_rcRight))
+        return;
     HBRUSH background = CreateSolidBrush(DrawTool::GetColor(1));
     FillRect(dc, &m_rcRight, background);
     DeleteObject(background);
@@ -137,26 +142,34 @@ void CDrawArrowScroll::DrawRightArrow(HDC dc)
 int CDrawArrowScroll::Scroll(int delta)
 {
     int position = m_nPos + delta;
-    if (position > m_nMax) position = m_nMax;
-    if (position < 0) position = 0;
-    if (position == m_nPos) return 0;
+    if (position > m_nMax)
+        position = m_nMax;
+    if (position < 0)
+        position = 0;
+    if (position == m_nPos)
+        return 0;
     m_nPos = position;
-    if (m_pNotify != nullptr) m_pNotify->IArrowScrollNotify_SetPosition(m_nPos, 0, 1);
+    if (m_pNotify != nullptr)
+        m_pNotify->IArrowScrollNotify_SetPosition(m_nPos, 0, 1);
     UpdateArrow();
     return 1;
 }
 
 void CDrawArrowScroll::SetBlockToDefaultPosition()
 {
-    if (m_dwStyle & STYLE_DEFAULT_START) m_nPos = 0;
-    else if (m_dwStyle & STYLE_DEFAULT_END) m_nPos = m_nMax;
-    if (m_pNotify != nullptr) m_pNotify->IArrowScrollNotify_SetPosition(m_nPos, 0, 1);
+    if (m_dwStyle & STYLE_DEFAULT_START)
+        m_nPos = 0;
+    else if (m_dwStyle & STYLE_DEFAULT_END)
+        m_nPos = m_nMax;
+    if (m_pNotify != nullptr)
+        m_pNotify->IArrowScrollNotify_SetPosition(m_nPos, 0, 1);
     UpdateArrow();
 }
 
 void CDrawArrowScroll::SetPos(int position)
 {
-    if (position < 0 || position > m_nMax) return;
+    if (position < 0 || position > m_nMax)
+        return;
     m_nPos = position;
     UpdateArrow();
 }
@@ -165,13 +178,17 @@ void CDrawArrowScroll::UpdateArrow()
 {
     const bool leftHidden = IsEmpty(m_rcLeft), rightHidden = IsEmpty(m_rcRight);
     if (m_nPos == 0 && !leftHidden) {
-        if (m_pNotify != nullptr) m_pNotify->IArrowScrollNotify_Invalidate(&m_rcLeft, 0);
+        if (m_pNotify != nullptr)
+            m_pNotify->IArrowScrollNotify_Invalidate(&m_rcLeft, 0);
         m_rcLeft = RECT();
-        if (m_pNotify != nullptr) m_pNotify->IArrowScrollNotify_ReCalcSize(1, 0);
+        if (m_pNotify != nullptr)
+            m_pNotify->IArrowScrollNotify_ReCalcSize(1, 0);
     } else if (m_nPos == m_nMax && !rightHidden) {
-        if (m_pNotify != nullptr) m_pNotify->IArrowScrollNotify_Invalidate(&m_rcRight, 0);
+        if (m_pNotify != nullptr)
+            m_pNotify->IArrowScrollNotify_Invalidate(&m_rcRight, 0);
         m_rcRight = RECT();
-        if (m_pNotify != nullptr) m_pNotify->IArrowScrollNotify_ReCalcSize(0, 1);
+        if (m_pNotify != nullptr)
+            m_pNotify->IArrowScrollNotify_ReCalcSize(0, 1);
     } else if (leftHidden || rightHidden) {
         if (m_pNotify != nullptr)
             m_pNotify->IArrowScrollNotify_ReCalcSize(leftHidden ? 1 : 0, rightHidden ? 1 : 0);
@@ -180,8 +197,10 @@ void CDrawArrowScroll::UpdateArrow()
 
 int CDrawArrowScroll::HitTest(POINT point) const
 {
-    if (Contains(m_rcLeft, point)) return PART_LEFT;
-    if (Contains(m_rcRight, point)) return PART_RIGHT;
+    if (Contains(m_rcLeft, point))
+        return PART_LEFT;
+    if (Contains(m_rcRight, point))
+        return PART_RIGHT;
     return PART_NONE;
 }
 
@@ -192,7 +211,8 @@ HWND CDrawArrowScroll::HostWindow() const
 
 void CDrawArrowScroll::RepaintArrows()
 {
-    if (m_pNotify == nullptr) return;
+    if (m_pNotify == nullptr)
+        return;
     m_pNotify->IArrowScrollNotify_Invalidate(&m_rcLeft, 0);
     m_pNotify->IArrowScrollNotify_Invalidate(&m_rcRight, 0);
 }
@@ -201,10 +221,12 @@ void CDrawArrowScroll::Step(int delta)
 {
     if (delta < 0) {
         int position = m_nPos - 1;
-        if (position < 0) position = 0;
+        if (position < 0)
+            position = 0;
         if (position != m_nPos) {
             m_nPos = position;
-            if (m_pNotify != nullptr) m_pNotify->IArrowScrollNotify_SetPosition(m_nPos, 0, 1);
+            if (m_pNotify != nullptr)
+                m_pNotify->IArrowScrollNotify_SetPosition(m_nPos, 0, 1);
             UpdateArrow();
         }
     } else {
@@ -216,8 +238,10 @@ int CDrawArrowScroll::MouseDown(UINT, POINT point)
 {
     HWND window = HostWindow();
     const int part = HitTest(point);
-    if (part == PART_NONE) return 0;
-    if (ValidWindow(window)) SetCapture(window);
+    if (part == PART_NONE)
+        return 0;
+    if (ValidWindow(window))
+        SetCapture(window);
     KillLButtonPressedTimer();
     const int wasPressed = m_nPressedPart;
     m_nHoverPart = m_nPressedPart = part;
@@ -238,12 +262,14 @@ int CDrawArrowScroll::MouseDown(UINT, POINT point)
 int CDrawArrowScroll::MouseUp(UINT, POINT point)
 {
     HWND window = HostWindow();
-    if (ValidWindow(window) && GetCapture() == window) ReleaseCapture();
+    if (ValidWindow(window) && GetCapture() == window)
+        ReleaseCapture();
     KillLButtonPressedTimer();
     m_bPressed = 0;
     const int part = HitTest(point);
     const bool wasPressed = m_nPressedPart != PART_NONE;
-    if (wasPressed || part != m_nHoverPart) RepaintArrows();
+    if (wasPressed || part != m_nHoverPart)
+        RepaintArrows();
     m_nPressedPart = PART_NONE;
     m_nHoverPart = part;
     return part != PART_NONE || wasPressed ? 1 : 0;
@@ -251,7 +277,8 @@ int CDrawArrowScroll::MouseUp(UINT, POINT point)
 
 int CDrawArrowScroll::MouseMove(UINT, POINT point)
 {
-    if ((GetKeyState(VK_LBUTTON) & 0x8000) == 0) m_bPressed = 0;
+    if ((GetKeyState(VK_LBUTTON) & 0x8000) == 0)
+        m_bPressed = 0;
     const int part = HitTest(point);
     if (m_bPressed) {
         if (part != m_nPressedPart && m_nPressedPart != PART_NONE) {
@@ -268,10 +295,12 @@ int CDrawArrowScroll::MouseMove(UINT, POINT point)
 
 void CDrawArrowScroll::KillLButtonPressedTimer()
 {
-    if (m_nTimer == 0) return;
+    if (m_nTimer == 0)
+        return;
     m_nTimer = 0;
     HWND window = HostWindow();
-    if (ValidWindow(window)) KillTimer(window, reinterpret_cast<UINT_PTR>(this));
+    if (ValidWindow(window))
+        KillTimer(window, reinterpret_cast<UINT_PTR>(this));
 }
 
 void CALLBACK CDrawArrowScroll::DelayLButtonPressedProc(HWND, UINT, UINT_PTR id, DWORD)

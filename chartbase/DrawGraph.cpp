@@ -64,19 +64,20 @@ void FillPolygon(HDC dc, const POINT* points, int count, COLORREF colour)
     DeleteObject(region);
 }
 
-void DrawPart(HDC dc, const CDrawImage* image, int sl, int st, int sr, int sb, int dl, int dt,
+void DrawPart(HDC dc, const platform::CImage* image, int sl, int st, int sr, int sb, int dl, int dt,
               int dr, int db)
 {
     RECT source{sl, st, sr, sb};
     RECT destination{dl, dt, dr, db};
-    image->DrawPart(dc, destination, source);
+    image->Draw(dc, destination, source);
 }
 
 } // namespace
 
 void CDrawGraph::DrawArrow(HDC dc, RECT rc, COLORREF colour, int type)
 {
-    if (dc == nullptr) return;
+    if (dc == nullptr)
+        return;
     const int shape = (type >> 16) & 0xFFFF;
     const bool up = (type & 0xFFFF) != 0;
     const int x = rc.left, y = rc.top;
@@ -89,20 +90,23 @@ void CDrawGraph::DrawArrow(HDC dc, RECT rc, COLORREF colour, int type)
         break;
     case 1:
         outline = false;
-        points = up ? std::vector<POINT>{At(-1, 4), At(3, -1), At(7, 4), At(5, 4), At(5, 10),
-                                         At(2, 10), At(2, 4)}
-                    : std::vector<POINT>{At(2, 0), At(5, 0), At(5, 6), At(7, 6), At(3, 10),
-                                         At(0, 6), At(2, 6)};
+        points = up ? std::vector<POINT>{At(-1, 4), At(3, -1), At(7, 4), At(5, 4),
+                                         At(5, 10), At(2, 10), At(2, 4)}
+                    : std::vector<POINT>{At(2, 0),  At(5, 0), At(5, 6), At(7, 6),
+                                         At(3, 10), At(0, 6), At(2, 6)};
         break;
-    case 2: points = {At(0, 0), At(4, 4), At(0, 8)}; break;
+    case 2:
+        points = {At(0, 0), At(4, 4), At(0, 8)};
+        break;
     case 3:
         outline = false;
-        points = up ? std::vector<POINT>{At(0, 6), At(3, 6), At(3, 12), At(9, 12), At(9, 6),
-                                         At(12, 6), At(6, 0)}
-                    : std::vector<POINT>{At(0, 6), At(6, 12), At(12, 6), At(9, 6), At(9, 0),
-                                         At(3, 0), At(3, 6)};
+        points = up ? std::vector<POINT>{At(0, 6), At(3, 6),  At(3, 12), At(9, 12),
+                                         At(9, 6), At(12, 6), At(6, 0)}
+                    : std::vector<POINT>{At(0, 6), At(6, 12), At(12, 6), At(9, 6),
+                                         At(9, 0), At(3, 0),  At(3, 6)};
         break;
-    default: return;
+    default:
+        return;
     }
     for (POINT& point : points) {
         point.x += x;
@@ -118,17 +122,20 @@ void CDrawGraph::DrawArrow(HDC dc, RECT rc, COLORREF colour, int type)
 
 void CDrawGraph::DrawArrowEx(HDC dc, const RECT& rc, COLORREF colour, DWORD flags)
 {
-    if (dc == nullptr) return;
+    if (dc == nullptr)
+        return;
     const bool triangle = (flags & 0x10000) != 0;
     const bool chevron = !triangle && (flags & 0x20000) != 0;
-    if (!triangle && !chevron) return;
+    if (!triangle && !chevron)
+        return;
     int direction = 0;
     for (int bit : {0x4, 0x8, 0x1, 0x2})
         if (flags & bit) {
             direction = bit;
             break;
         }
-    if (direction == 0) return;
+    if (direction == 0)
+        return;
     const int width = rc.right - rc.left, height = rc.bottom - rc.top;
     const int qw = width / 4, qh = height / 4;
     const int cx = (rc.left + rc.right) / 2, cy = (rc.top + rc.bottom) / 2;
@@ -156,14 +163,22 @@ void CDrawGraph::DrawArrowEx(HDC dc, const RECT& rc, COLORREF colour, DWORD flag
         const int qx = rc.left + qw, arm = cx - qx, mirror = 2 * cx - qx;
         const int ty = direction == 0x4 ? rc.top + qh : rc.bottom - qh;
         const int s = direction == 0x4 ? 1 : -1; // toward the open side
-        points = {At(cx, ty),           At(qx, ty + s * arm),         At(qx + 1, ty + s * (arm + 1)),
-                  At(cx, ty + s * 2),   At(mirror - 1, ty + s * (arm + 1)), At(mirror, ty + s * arm)};
+        points = {At(cx, ty),
+                  At(qx, ty + s * arm),
+                  At(qx + 1, ty + s * (arm + 1)),
+                  At(cx, ty + s * 2),
+                  At(mirror - 1, ty + s * (arm + 1)),
+                  At(mirror, ty + s * arm)};
     } else {
         const int qy = rc.top + qh, arm = cy - qy, mirror = 2 * cy - qy;
         const int tx = direction == 0x1 ? rc.left + qw : rc.right - qw;
         const int s = direction == 0x1 ? 1 : -1;
-        points = {At(tx, cy),           At(tx + s * arm, qy),         At(tx + s * (arm + 1), qy + 1),
-                  At(tx + s * 2, cy),   At(tx + s * (arm + 1), mirror - 1), At(tx + s * arm, mirror)};
+        points = {At(tx, cy),
+                  At(tx + s * arm, qy),
+                  At(tx + s * (arm + 1), qy + 1),
+                  At(tx + s * 2, cy),
+                  At(tx + s * (arm + 1), mirror - 1),
+                  At(tx + s * arm, mirror)};
     }
     SolidPenBrush tools(dc, colour, colour);
     Polygon(dc, points.data(), int(points.size()));
@@ -172,7 +187,8 @@ void CDrawGraph::DrawArrowEx(HDC dc, const RECT& rc, COLORREF colour, DWORD flag
 void CDrawGraph::DrawRegularPolygon(HDC dc, RECT rc, int corners, COLORREF penColour,
                                     COLORREF brushColour, WORD flags)
 {
-    if (dc == nullptr || corners < 3) return;
+    if (dc == nullptr || corners < 3)
+        return;
     const double centreX = (rc.left + rc.right) / 2;
     const double centreY = (rc.top + rc.bottom) / 2;
     const double halfWidth = (rc.right - rc.left) / 2.0, halfHeight = (rc.bottom - rc.top) / 2.0;
@@ -182,20 +198,20 @@ void CDrawGraph::DrawRegularPolygon(HDC dc, RECT rc, int corners, COLORREF penCo
     std::vector<POINT> points(static_cast<size_t>(corners));
     for (int i = 0; i < corners; ++i) {
         const double angle = (i * step + first) * 3.1415927 / 180;
-        points[size_t(i)] = At(int(centreX + std::cos(angle) * radius),
-                               int(centreY - std::sin(angle) * radius));
+        points[size_t(i)] =
+            At(int(centreX + std::cos(angle) * radius), int(centreY - std::sin(angle) * radius));
     }
     SolidPenBrush tools(dc, penColour, brushColour, (flags & 0x1) != 0, (flags & 0x2) != 0);
     Polygon(dc, points.data(), corners);
 }
 
-void CDrawGraph::DrawExtrudeBitmap(HDC dc, const CDrawImage* image, RECT& destination,
+void CDrawGraph::DrawExtrudeBitmap(HDC dc, const platform::CImage* image, RECT& destination,
                                    RECT& margins)
 {
     if (dc == nullptr || image == nullptr || destination.right <= destination.left ||
         destination.bottom <= destination.top)
         return;
-    const int width = image->GetWidth(), height = image->GetHeight();
+    const int width = image->Width(), height = image->Height();
     int ml = margins.left, mt = margins.top, mr = margins.right, mb = margins.bottom;
     if (mt < 0 || mb < 0) {
         destination.bottom = destination.top + height;
@@ -212,20 +228,22 @@ void CDrawGraph::DrawExtrudeBitmap(HDC dc, const CDrawImage* image, RECT& destin
         topBandRight = l + width;
         DrawPart(dc, image, 0, 0, width, mt, l, t, l + width, t + mt);
     }
-    if (mb > 0) DrawPart(dc, image, 0, height - mb, width, height, l, b - mb, topBandRight, b);
-    if (ml > 0) DrawPart(dc, image, 0, mt, ml, height - mb, l, t + mt, l + ml, b - mb);
+    if (mb > 0)
+        DrawPart(dc, image, 0, height - mb, width, height, l, b - mb, topBandRight, b);
+    if (ml > 0)
+        DrawPart(dc, image, 0, mt, ml, height - mb, l, t + mt, l + ml, b - mb);
     if (mr > 0)
         DrawPart(dc, image, width - mr, mt, width, height - mb, r - mr, t + mt, r, b - mb);
     DrawPart(dc, image, ml, mt, width - mr, height - mb, l + ml, t + mt, r - mr, b - mb);
 }
 
-void CDrawGraph::DrawExtrudeBitmapAngle(HDC dc, const CDrawImage* image, RECT& destination,
+void CDrawGraph::DrawExtrudeBitmapAngle(HDC dc, const platform::CImage* image, RECT& destination,
                                         RECT& margins)
 {
     if (dc == nullptr || image == nullptr || destination.right <= destination.left ||
         destination.bottom <= destination.top)
         return;
-    const int w = image->GetWidth(), h = image->GetHeight();
+    const int w = image->Width(), h = image->Height();
     const int ml = margins.left, mt = margins.top, mr = margins.right, mb = margins.bottom;
     const int l = destination.left, t = destination.top, r = destination.right,
               b = destination.bottom;
@@ -240,9 +258,9 @@ void CDrawGraph::DrawExtrudeBitmapAngle(HDC dc, const CDrawImage* image, RECT& d
     DrawPart(dc, image, ml, mt, w - mr, h - mb, l + ml, t + mt, r - mr, b - mb);
 }
 
-PieRetStruct CDrawGraph::Create3DPieGraph(const HWND& window, int width, int height,
-                                          UINT* values, COLORREF* colours, UINT count,
-                                          COLORREF textColour, COLORREF selectedColour)
+PieRetStruct CDrawGraph::Create3DPieGraph(const HWND& window, int width, int height, UINT* values,
+                                          COLORREF* colours, UINT count, COLORREF textColour,
+                                          COLORREF selectedColour)
 {
     PieRetStruct result;
     if (width <= 0 || height <= 0 || values == nullptr || colours == nullptr || count == 0)
@@ -255,7 +273,8 @@ PieRetStruct CDrawGraph::Create3DPieGraph(const HWND& window, int width, int hei
     FillRect(memoryDC, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 
     double total = 0;
-    for (UINT i = 0; i < count; ++i) total += values[i];
+    for (UINT i = 0; i < count; ++i)
+        total += values[i];
     const int left = width / 5, right = left + width * 3 / 5, top = height / 5;
     const int faceHeight = height * 3 / 5;
     const int centreX = left + width * 3 / 10, centreY = top + faceHeight / 2;
@@ -264,19 +283,20 @@ PieRetStruct CDrawGraph::Create3DPieGraph(const HWND& window, int width, int hei
     auto faceColour = [](COLORREF colour) {
         int red = GetRValue(colour) - 15, green = GetGValue(colour) - 15,
             blue = GetBValue(colour) - 15;
-        return RGB(BYTE(red < 0 ? 0 : red), BYTE(green < 0 ? 0 : green),
-                   BYTE(blue < 0 ? 0 : blue));
+        return RGB(BYTE(red < 0 ? 0 : red), BYTE(green < 0 ? 0 : green), BYTE(blue < 0 ? 0 : blue));
     };
     auto isSelected = [&](UINT i) {
         return colours[i] == selectedColour || faceColour(colours[i]) == selectedColour;
     };
     // Draws every slice into the box whose top is boxTop.
     auto drawSlices = [&](int boxTop, bool face) {
-        if (total <= 0) return;
+        if (total <= 0)
+            return;
         double start = 0;
         for (UINT i = 0; i < count; ++i) {
             const double angle = values[i] * 360.0 / total;
-            if (angle == 0) continue;
+            if (angle == 0)
+                continue;
             const double end = start + angle;
             int dx = 0, dy = 0;
             if (isSelected(i)) {
@@ -294,7 +314,8 @@ PieRetStruct CDrawGraph::Create3DPieGraph(const HWND& window, int width, int hei
             start = end;
         }
     };
-    for (int layer = 0; layer < depth; ++layer) drawSlices(top + depth - layer, false);
+    for (int layer = 0; layer < depth; ++layer)
+        drawSlices(top + depth - layer, false);
     drawSlices(top, true);
     if (total > 0) {
         double start = 0;

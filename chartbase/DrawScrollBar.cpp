@@ -3,22 +3,39 @@
 
 #include <cstdlib>
 
+#include "SkinImages.h"
 #include "chartbase/ChartbaseApp.h"
 #include "chartbase/DrawGraph.h"
 #include "chartbase/RectUtil.h"
 #include "config/IColorCfg.h"
 #include "platform/winuser.h"
-#include "SkinImages.h"
 
 using namespace chartbase;
 
 namespace {
 
 enum ImageIndex {
-    HOR_NORMAL, HOR_DOWN, HOR_OVER, HOR_LEFT_NORMAL, HOR_LEFT_DOWN, HOR_LEFT_OVER,
-    HOR_RIGHT_NORMAL, HOR_RIGHT_DOWN, HOR_RIGHT_OVER, HOR_BG, VER_DOWN, VER_NORMAL, VER_OVER,
-    VER_UP_NORMAL, VER_UP_DOWN, VER_UP_OVER, VER_DOWN_NORMAL, VER_DOWN_DOWN, VER_DOWN_OVER,
-    VER_BG, IMAGE_COUNT
+    HOR_NORMAL,
+    HOR_DOWN,
+    HOR_OVER,
+    HOR_LEFT_NORMAL,
+    HOR_LEFT_DOWN,
+    HOR_LEFT_OVER,
+    HOR_RIGHT_NORMAL,
+    HOR_RIGHT_DOWN,
+    HOR_RIGHT_OVER,
+    HOR_BG,
+    VER_DOWN,
+    VER_NORMAL,
+    VER_OVER,
+    VER_UP_NORMAL,
+    VER_UP_DOWN,
+    VER_UP_OVER,
+    VER_DOWN_NORMAL,
+    VER_DOWN_DOWN,
+    VER_DOWN_OVER,
+    VER_BG,
+    IMAGE_COUNT
 };
 
 const char* const kImageFiles[IMAGE_COUNT] = {
@@ -31,9 +48,12 @@ const char* const kImageFiles[IMAGE_COUNT] = {
     "scrollbarVerDownOver.png",    "scrollbarVerBg.png"};
 
 // [image][0] normal look ("Diagram/Scroll/"), [image][1] small look ("Diagram/MiniScroll/").
-CDrawImage g_images[IMAGE_COUNT][2];
+platform::CImage g_images[IMAGE_COUNT][2];
 
-bool LeftButtonDown() { return (GetKeyState(VK_LBUTTON) & 0x8000) != 0; }
+bool LeftButtonDown()
+{
+    return (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
+}
 
 } // namespace
 
@@ -42,22 +62,23 @@ int CDrawScrollBar::m_nClassCount = 0;
 void CDrawScrollBar::LoadPicture()
 {
     for (int i = 0; i < IMAGE_COUNT; ++i) {
-        g_images[i][0].Load(SkinImagePath("Diagram/Scroll/", kImageFiles[i]));
-        g_images[i][1].Load(SkinImagePath("Diagram/MiniScroll/", kImageFiles[i]));
+        g_images[i][0].LoadFile(SkinImagePath("Diagram/Scroll/", kImageFiles[i]));
+        g_images[i][1].LoadFile(SkinImagePath("Diagram/MiniScroll/", kImageFiles[i]));
     }
 }
 
 void CDrawScrollBar::ReleasePicture()
 {
     for (auto& pair : g_images) {
-        pair[0].Destroy();
-        pair[1].Destroy();
+        pair[0] = platform::CImage();
+        pair[1] = platform::CImage();
     }
 }
 
 CDrawScrollBar::CDrawScrollBar(DWORD style) : m_dwStyle(style)
 {
-    if (m_nClassCount++ == 0) LoadPicture();
+    if (m_nClassCount++ == 0)
+        LoadPicture();
     const SIZE size = GetRegionSize();
     m_nSizeA = size.cx;
     m_nSizeB = size.cy;
@@ -71,7 +92,8 @@ CDrawScrollBar::CDrawScrollBar(const CDrawScrollBar& other) : ICaptureSink(other
 
 CDrawScrollBar& CDrawScrollBar::operator=(const CDrawScrollBar& other)
 {
-    if (this == &other) return *this;
+    if (this == &other)
+        return *this;
     m_dwStyle = other.m_dwStyle;
     m_nThumbPos = other.m_nThumbPos;
     m_nThumbLength = other.m_nThumbLength;
@@ -108,7 +130,8 @@ CDrawScrollBar::~CDrawScrollBar()
     StopTimer(kPressDelayTimer);
     StopTimer(kThumbHoverTimer);
     StopTimer(kButtonHoverTimer);
-    if (--m_nClassCount == 0) ReleasePicture();
+    if (--m_nClassCount == 0)
+        ReleasePicture();
 }
 
 SIZE CDrawScrollBar::GetRegionSize() const
@@ -116,21 +139,22 @@ SIZE CDrawScrollBar::GetRegionSize() const
     const int look = (m_dwStyle & STYLE_SMALL) ? 1 : 0;
     SIZE size;
     if (m_dwStyle & STYLE_HORIZONTAL) {
-        size.cx = g_images[HOR_LEFT_NORMAL][look].GetWidth() +
-                  g_images[HOR_RIGHT_NORMAL][look].GetWidth();
-        size.cy = g_images[HOR_BG][look].GetHeight();
+        size.cx =
+            g_images[HOR_LEFT_NORMAL][look].Width() + g_images[HOR_RIGHT_NORMAL][look].Width();
+        size.cy = g_images[HOR_BG][look].Height();
     } else if (m_dwStyle & STYLE_VERTICAL) {
-        size.cx = g_images[VER_BG][look].GetWidth();
-        size.cy = g_images[VER_UP_NORMAL][look].GetHeight() +
-                  g_images[VER_DOWN_NORMAL][look].GetHeight();
+        size.cx = g_images[VER_BG][look].Width();
+        size.cy = g_images[VER_UP_NORMAL][look].Height() + g_images[VER_DOWN_NORMAL][look].Height();
     }
     return size;
 }
 
 void CDrawScrollBar::SetSize(int size)
 {
-    if (IsVertical()) m_nSizeA = size;
-    else m_nSizeB = size;
+    if (IsVertical())
+        m_nSizeA = size;
+    else
+        m_nSizeB = size;
 }
 
 int CDrawScrollBar::TrackStart() const
@@ -178,10 +202,10 @@ void CDrawScrollBar::LayOut(RECT rect, RECT& content)
             m_rcFirstArrow = MakeRect(bar.left, bar.top, bar.right, middle);
             m_rcSecondArrow = MakeRect(bar.left, middle, bar.right, bar.bottom);
         } else {
-            m_rcFirstArrow = MakeRect(bar.left + 1, bar.top + 1, bar.right - 1,
-                                      bar.top + arrows / 2 + 1);
-            m_rcSecondArrow = MakeRect(bar.left + 1, bar.bottom - arrows / 2, bar.right - 1,
-                                       bar.bottom);
+            m_rcFirstArrow =
+                MakeRect(bar.left + 1, bar.top + 1, bar.right - 1, bar.top + arrows / 2 + 1);
+            m_rcSecondArrow =
+                MakeRect(bar.left + 1, bar.bottom - arrows / 2, bar.right - 1, bar.bottom);
         }
     } else {
         if (Width(bar) < arrows) {
@@ -189,10 +213,10 @@ void CDrawScrollBar::LayOut(RECT rect, RECT& content)
             m_rcFirstArrow = MakeRect(bar.left, bar.top, middle, bar.bottom);
             m_rcSecondArrow = MakeRect(middle, bar.top, bar.right, bar.bottom);
         } else {
-            m_rcFirstArrow = MakeRect(bar.left + 1, bar.top + 1, bar.left + arrows / 2 + 1,
-                                      bar.bottom - 1);
-            m_rcSecondArrow = MakeRect(bar.right - arrows / 2, bar.top + 1, bar.right,
-                                       bar.bottom - 1);
+            m_rcFirstArrow =
+                MakeRect(bar.left + 1, bar.top + 1, bar.left + arrows / 2 + 1, bar.bottom - 1);
+            m_rcSecondArrow =
+                MakeRect(bar.right - arrows / 2, bar.top + 1, bar.right, bar.bottom - 1);
         }
     }
 }
@@ -233,7 +257,8 @@ void CDrawScrollBar::SetRange(int range)
 
 void CDrawScrollBar::CalcBlock(int trackLength)
 {
-    if (trackLength <= 10) return;
+    if (trackLength <= 10)
+        return;
     if (trackLength - 10 < m_nRange) {
         const int length = (trackLength - 10) * (trackLength - 10) / (5 * m_nRange);
         m_nThumbLength = length < 10 ? 10 : length;
@@ -257,8 +282,10 @@ void CDrawScrollBar::UpdateThumbPosition()
 void CDrawScrollBar::LimitThumbPosition()
 {
     const int start = TrackStart(), end = TrackEnd();
-    if (m_nThumbPos + m_nThumbLength > end) m_nThumbPos = end - m_nThumbLength;
-    if (m_nThumbPos < start) m_nThumbPos = start;
+    if (m_nThumbPos + m_nThumbLength > end)
+        m_nThumbPos = end - m_nThumbLength;
+    if (m_nThumbPos < start)
+        m_nThumbPos = start;
     if (IsVertical())
         m_rcThumb = MakeRect(m_rcBar.left + 1, m_nThumbPos, m_rcBar.right - 1,
                              m_nThumbPos + m_nThumbLength);
@@ -277,14 +304,17 @@ void CDrawScrollBar::SetPositionFromThumb()
         return;
     }
     int position = int(double(m_nRange) / free * (m_nThumbPos - start) + 0.5);
-    if (position < 0) position = 0;
-    if (position > m_nRange) position = m_nRange;
+    if (position < 0)
+        position = 0;
+    if (position > m_nRange)
+        position = m_nRange;
     m_nPos = position;
 }
 
 void CDrawScrollBar::Repaint()
 {
-    if (m_pNotify != nullptr) m_pNotify->IScrollNotify_ScrollInvalidate(&m_rcBar, 0);
+    if (m_pNotify != nullptr)
+        m_pNotify->IScrollNotify_ScrollInvalidate(&m_rcBar, 0);
 }
 
 void CDrawScrollBar::NotifyPosition()
@@ -296,9 +326,12 @@ void CDrawScrollBar::NotifyPosition()
 int CDrawScrollBar::Scroll(int steps)
 {
     int position = m_nPos + steps;
-    if (position > m_nRange) position = m_nRange;
-    if (position < 0) position = 0;
-    if (position == m_nPos) return 0;
+    if (position > m_nRange)
+        position = m_nRange;
+    if (position < 0)
+        position = 0;
+    if (position == m_nPos)
+        return 0;
     m_nPos = position;
     NotifyPosition();
     UpdateThumbPosition();
@@ -308,15 +341,18 @@ int CDrawScrollBar::Scroll(int steps)
 
 void CDrawScrollBar::SetPos(int position)
 {
-    if (position < 0 || position > m_nRange) return;
+    if (position < 0 || position > m_nRange)
+        return;
     m_nPos = position;
     UpdateThumbPosition();
 }
 
 void CDrawScrollBar::SetBlockToDefaultPosition()
 {
-    if (m_dwStyle & STYLE_DEFAULT_START) m_nPos = 0;
-    else if (m_dwStyle & STYLE_DEFAULT_END) m_nPos = m_nRange;
+    if (m_dwStyle & STYLE_DEFAULT_START)
+        m_nPos = 0;
+    else if (m_dwStyle & STYLE_DEFAULT_END)
+        m_nPos = m_nRange;
     NotifyPosition();
     UpdateThumbPosition();
     Repaint();
@@ -324,7 +360,8 @@ void CDrawScrollBar::SetBlockToDefaultPosition()
 
 void CDrawScrollBar::Draw(HDC dc)
 {
-    if (IsEmpty(m_rcBar)) return;
+    if (IsEmpty(m_rcBar))
+        return;
     DrawBG(dc);
     DrawArrow(dc);
     DrawBlock(dc);
@@ -335,13 +372,15 @@ void CDrawScrollBar::DrawBG(HDC dc)
     HBRUSH white = CreateSolidBrush(0xFFFFFF);
     FillRect(dc, &m_rcBar, white);
     DeleteObject(white);
-    if (m_dwStyle & STYLE_SMALL) DrawSmallBG(dc);
-    else DrawNormalBG(dc);
+    if (m_dwStyle & STYLE_SMALL)
+        DrawSmallBG(dc);
+    else
+        DrawNormalBG(dc);
 }
 
 void CDrawScrollBar::DrawNormalBG(HDC dc)
 {
-    const CDrawImage& image = g_images[IsVertical() ? VER_BG : HOR_BG][0];
+    const platform::CImage& image = g_images[IsVertical() ? VER_BG : HOR_BG][0];
     RECT destination = m_rcBar;
     RECT margins = IsVertical() ? MakeRect(-1, 1, -1, 1) : MakeRect(1, -1, 1, -1);
     CDrawGraph::DrawExtrudeBitmap(dc, &image, destination, margins);
@@ -349,26 +388,28 @@ void CDrawScrollBar::DrawNormalBG(HDC dc)
 
 void CDrawScrollBar::DrawSmallBG(HDC dc)
 {
-    const CDrawImage& image = g_images[IsVertical() ? VER_BG : HOR_BG][1];
+    const platform::CImage& image = g_images[IsVertical() ? VER_BG : HOR_BG][1];
     const int half = (IsVertical() ? m_nSizeB : m_nSizeA) / 2;
-    RECT destination = IsVertical() ? Deflated(m_rcBar, 0, half, 0, half)
-                                    : Deflated(m_rcBar, half, 0, half, 0);
+    RECT destination =
+        IsVertical() ? Deflated(m_rcBar, 0, half, 0, half) : Deflated(m_rcBar, half, 0, half, 0);
     RECT margins = IsVertical() ? MakeRect(-1, 4, -1, 4) : MakeRect(4, -1, 4, -1);
     CDrawGraph::DrawExtrudeBitmap(dc, &image, destination, margins);
 }
 
 void CDrawScrollBar::DrawArrow(HDC dc)
 {
-    if (m_dwStyle & STYLE_SMALL) DrawSmallArrow(dc);
-    else DrawNormalArrow(dc);
+    if (m_dwStyle & STYLE_SMALL)
+        DrawSmallArrow(dc);
+    else
+        DrawNormalArrow(dc);
 }
 
 namespace {
 
-void DrawArrowImage(HDC dc, const CDrawImage& image, const RECT& rect)
+void DrawArrowImage(HDC dc, const platform::CImage& image, const RECT& rect)
 {
-    image.Draw(dc, MakeRect(rect.left, rect.top, rect.left + image.GetWidth(),
-                            rect.top + image.GetHeight()));
+    image.Draw(dc,
+               MakeRect(rect.left, rect.top, rect.left + image.Width(), rect.top + image.Height()));
 }
 
 } // namespace
@@ -381,8 +422,8 @@ void CDrawScrollBar::DrawNormalArrow(HDC dc)
     };
     int first, second;
     if (IsVertical()) {
-        first = pick(VER_UP_NORMAL, VER_UP_DOWN, VER_UP_OVER, m_bFirstArrowPressed,
-                     m_bFirstArrowHot);
+        first =
+            pick(VER_UP_NORMAL, VER_UP_DOWN, VER_UP_OVER, m_bFirstArrowPressed, m_bFirstArrowHot);
         second = pick(VER_DOWN_NORMAL, VER_DOWN_DOWN, VER_DOWN_OVER, m_bSecondArrowPressed,
                       m_bSecondArrowHot);
     } else {
@@ -395,13 +436,19 @@ void CDrawScrollBar::DrawNormalArrow(HDC dc)
     DrawArrowImage(dc, g_images[second][look], m_rcSecondArrow);
 }
 
-void CDrawScrollBar::DrawSmallArrow(HDC dc) { DrawNormalArrow(dc); }
+void CDrawScrollBar::DrawSmallArrow(HDC dc)
+{
+    DrawNormalArrow(dc);
+}
 
 void CDrawScrollBar::DrawBlock(HDC dc)
 {
-    if (IsEmpty(m_rcThumb)) return;
-    if (m_dwStyle & STYLE_SMALL) DrawSmallBlock(dc);
-    else DrawNormalBlock(dc);
+    if (IsEmpty(m_rcThumb))
+        return;
+    if (m_dwStyle & STYLE_SMALL)
+        DrawSmallBlock(dc);
+    else
+        DrawNormalBlock(dc);
 }
 
 void CDrawScrollBar::DrawNormalBlock(HDC dc)
@@ -409,18 +456,24 @@ void CDrawScrollBar::DrawNormalBlock(HDC dc)
     const int look = (m_dwStyle & STYLE_SMALL) ? 1 : 0;
     const int edge = look ? 4 : 2;
     int index;
-    if (IsVertical()) index = m_bThumbPressed ? VER_DOWN : m_bThumbHot ? VER_OVER : VER_NORMAL;
-    else index = m_bThumbPressed ? HOR_DOWN : m_bThumbHot ? HOR_OVER : HOR_NORMAL;
+    if (IsVertical())
+        index = m_bThumbPressed ? VER_DOWN : m_bThumbHot ? VER_OVER : VER_NORMAL;
+    else
+        index = m_bThumbPressed ? HOR_DOWN : m_bThumbHot ? HOR_OVER : HOR_NORMAL;
     RECT destination = m_rcThumb;
     RECT margins = IsVertical() ? MakeRect(-1, edge, -1, edge) : MakeRect(edge, -1, edge, -1);
     CDrawGraph::DrawExtrudeBitmap(dc, &g_images[index][look], destination, margins);
 }
 
-void CDrawScrollBar::DrawSmallBlock(HDC dc) { DrawNormalBlock(dc); }
+void CDrawScrollBar::DrawSmallBlock(HDC dc)
+{
+    DrawNormalBlock(dc);
+}
 
 void CDrawScrollBar::DrawPrint(HDC dc)
 {
-    if (IsEmpty(m_rcBar)) return;
+    if (IsEmpty(m_rcBar))
+        return;
     HBRUSH white = CreateSolidBrush(0xFFFFFF);
     FillRect(dc, &m_rcBar, white);
     DeleteObject(white);
@@ -434,7 +487,8 @@ void CDrawScrollBar::DrawBorder(HDC dc)
     auto makePen = [&](WORD entry) {
         ColorProperty* property =
             colours != nullptr ? colours->GetColorProperty(entry, std::string()) : nullptr;
-        if (property == nullptr) return CreatePen(PS_SOLID, 1, 0);
+        if (property == nullptr)
+            return CreatePen(PS_SOLID, 1, 0);
         return CreatePen(property->penStyle, property->penWidth, property->colour);
     };
     HPEN horizontal = makePen(28), vertical = makePen(29);
@@ -469,7 +523,8 @@ HWND CDrawScrollBar::TimerWindow() const
 void CDrawScrollBar::StartTimer(UINT_PTR offset, UINT period, TIMERPROC procedure)
 {
     HWND window = TimerWindow();
-    if (window == nullptr || window == reinterpret_cast<HWND>(intptr_t(-1))) return;
+    if (window == nullptr || window == reinterpret_cast<HWND>(intptr_t(-1)))
+        return;
     SetTimer(window, reinterpret_cast<UINT_PTR>(this) + offset, period, procedure);
     int* handle = offset == kRepeatTimer       ? &m_nRepeatTimer
                   : offset == kPressDelayTimer ? &m_nPressDelayTimer
@@ -484,7 +539,8 @@ void CDrawScrollBar::StopTimer(UINT_PTR offset)
                   : offset == kPressDelayTimer ? &m_nPressDelayTimer
                   : offset == kThumbHoverTimer ? &m_nThumbHoverTimer
                                                : &m_nButtonHoverTimer;
-    if (*handle == 0) return;
+    if (*handle == 0)
+        return;
     *handle = 0;
     HWND window = TimerWindow();
     if (window != nullptr && window != reinterpret_cast<HWND>(intptr_t(-1)))
@@ -503,10 +559,12 @@ void CDrawScrollBar::ClearPressed()
 
 int CDrawScrollBar::MouseDown(UINT, POINT point)
 {
-    if (!Contains(m_rcBar, point)) return 0;
+    if (!Contains(m_rcBar, point))
+        return 0;
     StopTimer(kRepeatTimer);
     StopTimer(kPressDelayTimer);
-    if (m_pNotify != nullptr) m_pNotify->SetWindowCapture(this);
+    if (m_pNotify != nullptr)
+        m_pNotify->SetWindowCapture(this);
     m_bFirstArrowPressed = m_bSecondArrowPressed = 0;
     if (Contains(m_rcThumb, point)) {
         m_bThumbPressed = 1;
@@ -537,7 +595,8 @@ int CDrawScrollBar::MouseUp(UINT, POINT point)
     }
     StopTimer(kRepeatTimer);
     StopTimer(kPressDelayTimer);
-    if (m_pNotify != nullptr) m_pNotify->ReleaseWindowCapture();
+    if (m_pNotify != nullptr)
+        m_pNotify->ReleaseWindowCapture();
     ClearPressed();
     Repaint();
     return 1;
@@ -552,15 +611,18 @@ void CDrawScrollBar::OnCaptureReleased()
 int CDrawScrollBar::MouseMove(UINT, POINT point)
 {
     const bool buttonUp = !LeftButtonDown();
-    if (buttonUp) m_bThumbPressed = 0;
+    if (buttonUp)
+        m_bThumbPressed = 0;
     if ((buttonUp || !m_bThumbPressed) && !Contains(m_rcBar, point)) {
         ClearPressed();
-        if (GetCapture() != nullptr && GetCapture() == TimerWindow()) ReleaseCapture();
+        if (GetCapture() != nullptr && GetCapture() == TimerWindow())
+            ReleaseCapture();
         return 0;
     }
     const int thumbWasHot = m_bThumbHot;
     m_bThumbHot = Contains(m_rcThumb, point) ? 1 : 0;
-    if (m_bThumbPressed) m_bDragging = 1;
+    if (m_bThumbPressed)
+        m_bDragging = 1;
     const int firstWasHot = m_bFirstArrowHot, secondWasHot = m_bSecondArrowHot;
     m_bFirstArrowHot = Contains(m_rcFirstArrow, point) ? 1 : 0;
     m_bSecondArrowHot = !m_bFirstArrowHot && Contains(m_rcSecondArrow, point) ? 1 : 0;
@@ -568,7 +630,8 @@ int CDrawScrollBar::MouseMove(UINT, POINT point)
         StopTimer(kRepeatTimer);
         StartTimer(kRepeatTimer, 100, DelayMouseOverButtonProc);
     }
-    if (firstWasHot != m_bFirstArrowHot || secondWasHot != m_bSecondArrowHot) Repaint();
+    if (firstWasHot != m_bFirstArrowHot || secondWasHot != m_bSecondArrowHot)
+        Repaint();
     if (m_bDragging) {
         m_nThumbPos = Along(point) - m_nGrabOffset;
         SetPositionFromThumb();
@@ -588,8 +651,10 @@ int CDrawScrollBar::MouseWheel(UINT, short delta, POINT)
     if (delta != 0) {
         const int steps = (std::abs(int(delta)) + 119) / 120;
         int position = m_nPos + (delta > 0 ? -steps : steps);
-        if (position < 0) position = 0;
-        if (position > m_nRange) position = m_nRange;
+        if (position < 0)
+            position = 0;
+        if (position > m_nRange)
+            position = m_nRange;
         if (position != m_nPos) {
             m_nPos = position;
             NotifyPosition();
@@ -606,7 +671,8 @@ POINT CursorIn(HWND window)
 {
     POINT point;
     GetCursorPos(&point);
-    if (window != nullptr) ScreenToClient(window, &point);
+    if (window != nullptr)
+        ScreenToClient(window, &point);
     return point;
 }
 
@@ -624,10 +690,13 @@ void CALLBACK CDrawScrollBar::DelayMouseOverButtonProc(HWND, UINT, UINT_PTR id, 
 {
     CDrawScrollBar* bar = FromTimer(id, kRepeatTimer);
     const POINT cursor = CursorIn(bar->TimerWindow());
-    if (bar->m_bFirstArrowPressed) bar->Scroll(-1);
-    else if (bar->m_bSecondArrowPressed) bar->Scroll(1);
+    if (bar->m_bFirstArrowPressed)
+        bar->Scroll(-1);
+    else if (bar->m_bSecondArrowPressed)
+        bar->Scroll(1);
     const bool inside = Contains(bar->m_rcBar, cursor);
-    if (!inside) bar->m_bFirstArrowPressed = bar->m_bSecondArrowPressed = 0;
+    if (!inside)
+        bar->m_bFirstArrowPressed = bar->m_bSecondArrowPressed = 0;
     if (!(inside && (bar->m_bFirstArrowPressed || bar->m_bSecondArrowPressed)))
         bar->StopTimer(kRepeatTimer);
 }

@@ -1,13 +1,13 @@
 // The drawn table under the mouse and keys: hit test, selection, scrolling, the drag loop for
 // resizing and moving, tips, and sorting rows by a column.
 #include <algorithm>
-#include <cstring>
 #include <cctype>
+#include <cstring>
 
+#include "TableShared.h"
 #include "chartbase/RectUtil.h"
 #include "holder/IRegionNode.h"
 #include "platform/winuser.h"
-#include "TableShared.h"
 
 using namespace chartbase;
 
@@ -23,13 +23,15 @@ int CompareNoCase(const char* a, const char* b)
         const bool wideX = *x >= 0x81 && x[1] != 0, wideY = *y >= 0x81 && y[1] != 0;
         if (wideX || wideY) {
             const int first = wideX ? (*x << 8 | x[1]) : *x, second = wideY ? (*y << 8 | y[1]) : *y;
-            if (first != second) return first < second ? -1 : 1;
+            if (first != second)
+                return first < second ? -1 : 1;
             x += wideX ? 2 : 1;
             y += wideY ? 2 : 1;
             continue;
         }
         const int first = std::tolower(*x), second = std::tolower(*y);
-        if (first != second) return first < second ? -1 : 1;
+        if (first != second)
+            return first < second ? -1 : 1;
         ++x;
         ++y;
     }
@@ -43,18 +45,26 @@ bool ValidWindow(HWND window)
 
 } // namespace
 
-bool CDrawTableBase::IsShiftPressed() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
-bool CDrawTableBase::IsCtrlPressed() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
+bool CDrawTableBase::IsShiftPressed()
+{
+    return (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+}
+bool CDrawTableBase::IsCtrlPressed()
+{
+    return (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+}
 
 void CDrawTableBase::SetMouseCursor(int cursorKind)
 {
-    if (m_pRegionNode == nullptr) return;
+    if (m_pRegionNode == nullptr)
+        return;
     m_pRegionNode->SetRegionCursor(cursorKind == 1 ? 32644 : cursorKind == 4 ? 32649 : 32512);
 }
 
 int CDrawTableBase::GetCellID(POINT point, int* cursorKind, POINT* cellCorner, int* signal)
 {
-    if (!Contains(m_rcTable, point)) return -1;
+    if (!Contains(m_rcTable, point))
+        return -1;
     m_dwDrawOper = 0;
     m_wSignal = 1;
     KillTipTimer();
@@ -62,7 +72,8 @@ int CDrawTableBase::GetCellID(POINT point, int* cursorKind, POINT* cellCorner, i
     int left = m_rcTable.left, screenColumn = -1;
     for (int x = 0; x < m_nShowColCount && x < m_nColCount; ++x) {
         const int column = ColNumToIndex(x);
-        if (column < 0 || column >= int(m_arColInfo.size())) break;
+        if (column < 0 || column >= int(m_arColInfo.size()))
+            break;
         const int right = left + m_arColInfo[size_t(column)].nWidth;
         if (point.x < right) {
             screenColumn = x;
@@ -70,25 +81,28 @@ int CDrawTableBase::GetCellID(POINT point, int* cursorKind, POINT* cellCorner, i
         }
         left = right;
     }
-    if (screenColumn < 0) return -1;
+    if (screenColumn < 0)
+        return -1;
     int screenRow = -1, top = m_rcTable.top;
     for (int y = 0; y < m_nShowRowCount && y < m_nRowCount; ++y) {
-        const int height = (y == 0 && (m_wStyle & TS_DOUBLE_FIRST_ROW)) ? 2 * m_nRowHeight
-                                                                         : m_nRowHeight;
+        const int height =
+            (y == 0 && (m_wStyle & TS_DOUBLE_FIRST_ROW)) ? 2 * m_nRowHeight : m_nRowHeight;
         if (point.y < top + height) {
             screenRow = y;
             break;
         }
         top += height;
     }
-    if (screenRow < 0) return -1;
+    if (screenRow < 0)
+        return -1;
     const POINT screen{screenColumn, screenRow};
     const int index = PointToIndex(screen);
     CDrawCell* cell = GetCell(index);
     int kind = 2;
     if (cell != nullptr) {
         const int tolerance = cell->m_ptPenWidth.x + 3;
-        if (point.x - left < tolerance && (cell->m_dwType & 0x10) && screenColumn > m_nFixColCount) {
+        if (point.x - left < tolerance && (cell->m_dwType & 0x10) &&
+            screenColumn > m_nFixColCount) {
             kind = 1;
             m_wSignal = 2;
         } else {
@@ -98,7 +112,8 @@ int CDrawTableBase::GetCellID(POINT point, int* cursorKind, POINT* cellCorner, i
             std::vector<RECT> spans;
             ItemSpans(cell, cellRect, spans);
             for (size_t i = 0; i < spans.size(); ++i) {
-                if (point.x < spans[i].left || point.x >= spans[i].right) continue;
+                if (point.x < spans[i].left || point.x >= spans[i].right)
+                    continue;
                 CDrawItem* item = (*cell)[i];
                 cell->m_nActiveItem = int(i);
                 if (point.x - spans[i].left < tolerance && i > 0) {
@@ -128,27 +143,35 @@ int CDrawTableBase::GetCellID(POINT point, int* cursorKind, POINT* cellCorner, i
                 m_wSignal = 16;
                 SetRedrawTimes(2);
             } else {
-                if (cell->m_dwType & 0x20) m_wSignal = screenColumn >= m_nFixColCount ? 4 : 0;
+                if (cell->m_dwType & 0x20)
+                    m_wSignal = screenColumn >= m_nFixColCount ? 4 : 0;
                 if (cell->m_dwType & 0x40)
-                    if (screenRow >= m_nFixRowCount) m_wSignal = 8;
+                    if (screenRow >= m_nFixRowCount)
+                        m_wSignal = 8;
             }
         }
-        if (cell->m_dwType & 0x100) StartTipTimer();
+        if (cell->m_dwType & 0x100)
+            StartTipTimer();
     }
-    if (cursorKind != nullptr) *cursorKind = kind;
-    if (cellCorner != nullptr) *cellCorner = POINT{left, top};
-    if (signal != nullptr) *signal = m_wSignal;
+    if (cursorKind != nullptr)
+        *cursorKind = kind;
+    if (cellCorner != nullptr)
+        *cellCorner = POINT{left, top};
+    if (signal != nullptr)
+        *signal = m_wSignal;
     return index;
 }
 
 int CDrawTableBase::GetCellID(POINT point, int& cursorKind, POINT& cellCorner)
 {
     cursorKind = 2;
-    if (!Contains(m_rcTable, point)) return -1;
+    if (!Contains(m_rcTable, point))
+        return -1;
     int left = m_rcTable.left, screenColumn = -1;
     for (int x = 0; x < m_nShowColCount && x < m_nColCount; ++x) {
         const int column = ColNumToIndex(x);
-        if (column < 0 || column >= int(m_arColInfo.size())) break;
+        if (column < 0 || column >= int(m_arColInfo.size()))
+            break;
         const int right = left + m_arColInfo[size_t(column)].nWidth;
         if (point.x < right) {
             screenColumn = x;
@@ -156,9 +179,11 @@ int CDrawTableBase::GetCellID(POINT point, int& cursorKind, POINT& cellCorner)
         }
         left = right;
     }
-    if (screenColumn < 0 || m_nRowHeight <= 0) return -1;
+    if (screenColumn < 0 || m_nRowHeight <= 0)
+        return -1;
     const int screenRow = (point.y - m_rcTable.top) / m_nRowHeight;
-    if (screenRow >= m_nShowRowCount || screenRow >= m_nRowCount) return -1;
+    if (screenRow >= m_nShowRowCount || screenRow >= m_nRowCount)
+        return -1;
     const int index = PointToIndex(POINT{screenColumn, screenRow});
     CDrawCell* cell = GetCell(index);
     if (cell != nullptr && point.x - left < cell->m_ptPenWidth.x + 3 && (cell->m_dwType & 0x10))
@@ -172,12 +197,15 @@ BOOL CDrawTableBase::MouseMove(UINT flags, POINT point, mxRefMouseMsg*)
     if (m_pHorScroll != nullptr && m_pHorScroll->GetVisible() &&
         m_pHorScroll->MouseMove(flags, point))
         return 1;
-    if (m_pHorArrowScroll != nullptr && m_pHorArrowScroll->MouseMove(flags, point)) return 1;
+    if (m_pHorArrowScroll != nullptr && m_pHorArrowScroll->MouseMove(flags, point))
+        return 1;
     if (m_pVerScroll != nullptr && m_pVerScroll->GetVisible() &&
         m_pVerScroll->MouseMove(flags, point))
         return 1;
-    if (m_pTitle != nullptr && m_pTitle->MouseMove(flags, point)) return 1;
-    if (!Contains(m_rcTable, point)) return 0;
+    if (m_pTitle != nullptr && m_pTitle->MouseMove(flags, point))
+        return 1;
+    if (!Contains(m_rcTable, point))
+        return 0;
     m_ptMouse = point;
     int kind = 2;
     m_nNowCellID = GetCellID(point, &kind, nullptr, nullptr);
@@ -201,16 +229,20 @@ BOOL CDrawTableBase::MouseDown(UINT flags, POINT point, mxRefMouseMsg*)
     if (m_pHorScroll != nullptr && m_pHorScroll->GetVisible() &&
         m_pHorScroll->MouseDown(flags, point))
         return 1;
-    if (m_pHorArrowScroll != nullptr && m_pHorArrowScroll->MouseDown(flags, point)) return 1;
-    if (m_pTitle != nullptr && m_pTitle->MouseDown(flags, point)) return 1;
+    if (m_pHorArrowScroll != nullptr && m_pHorArrowScroll->MouseDown(flags, point))
+        return 1;
+    if (m_pTitle != nullptr && m_pTitle->MouseDown(flags, point))
+        return 1;
     const int index = m_nNowCellID;
     CDrawCell* cell = GetCell(index);
-    if (cell == nullptr) return 0;
+    if (cell == nullptr)
+        return 0;
     const int row = GetRow(index);
     if (row >= m_nFixRowCount && row >= 0) {
         if (m_wStyle & TS_SINGLE_SELECT) {
             const int last = GetLastActiveRow();
-            if (last >= 0) RemoveActiveRow(last);
+            if (last >= 0)
+                RemoveActiveRow(last);
             SetActiveRow(row);
         } else if (m_wStyle & TS_MULTI_SELECT) {
             if (IsShiftPressed()) {
@@ -218,7 +250,8 @@ BOOL CDrawTableBase::MouseDown(UINT flags, POINT point, mxRefMouseMsg*)
                 if (begin >= 0) {
                     RemoveAllActiveRow();
                     const int step = row >= begin ? 1 : -1;
-                    for (int r = begin; r != row; r += step) SetActiveRow(r);
+                    for (int r = begin; r != row; r += step)
+                        SetActiveRow(r);
                 }
                 SetActiveRow(row);
             } else if (IsCtrlPressed()) {
@@ -239,7 +272,8 @@ BOOL CDrawTableBase::MouseDown(UINT flags, POINT point, mxRefMouseMsg*)
     }
     m_dwDrawOper = cell->m_nHitPart | m_wSignal;
     RunDragLoop(point, index);
-    if (m_dwDrawOper == OPER_IDLE) return 1;
+    if (m_dwDrawOper == OPER_IDLE)
+        return 1;
     m_dwDrawOper = OPER_IDLE;
     InValidate(nullptr, 0);
     return 1;
@@ -257,15 +291,16 @@ void CDrawTableBase::RunDragLoop(POINT pressPoint, int pressedIndex)
         int previousX = pressPoint.x;
         MSG message;
         while (GetMessage(&message, nullptr, 0, 0)) {
-            if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) break;
+            if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN)
+                break;
             if (message.message == WM_MOUSEMOVE) {
                 POINT at{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
                 if (message.hwnd != window) {
                     ClientToScreen(message.hwnd, &at);
                     ScreenToClient(window, &at);
                 }
-                if ((message.wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_SHIFT |
-                                       MK_CONTROL)) != MK_LBUTTON)
+                if ((message.wParam &
+                     (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_SHIFT | MK_CONTROL)) != MK_LBUTTON)
                     break;
                 const RECT previousLabel = GetDrawRect(m_ptMouse);
                 m_ptMouse = at;
@@ -295,19 +330,23 @@ void CDrawTableBase::RunDragLoop(POINT pressPoint, int pressedIndex)
             TranslateMessage(&message);
             DispatchMessage(&message);
         }
-        if (GetCapture() == window) ReleaseCapture();
+        if (GetCapture() == window)
+            ReleaseCapture();
     }
     // A release where the press was is a click, wherever the mouse went in between.
     const bool moved = dropPoint.x != pressPoint.x || dropPoint.y != pressPoint.y;
     if (!moved) {
         m_dwDrawOper = OPER_IDLE;
         if (apply) {
-            if (IsCellColFixed(pressedIndex)) OnFixedColumnClick();
-            if (IsCellRowFixed(pressedIndex)) OnFixedRowClick();
+            if (IsCellColFixed(pressedIndex))
+                OnFixedColumnClick();
+            if (IsCellRowFixed(pressedIndex))
+                OnFixedRowClick();
         }
         return;
     }
-    if (apply) DropDrag(pressPoint, dropPoint, pressedIndex);
+    if (apply)
+        DropDrag(pressPoint, dropPoint, pressedIndex);
 }
 
 RECT CDrawTableBase::OverlayBand(const RECT& previousLabel)
@@ -316,7 +355,8 @@ RECT CDrawTableBase::OverlayBand(const RECT& previousLabel)
     band.right += 20; // the label grows with its text beyond the box
     band.bottom += 12;
     RECT pressed;
-    if (GetCellRect(m_nPressedCell, pressed)) band = Union(band, pressed);
+    if (GetCellRect(m_nPressedCell, pressed))
+        band = Union(band, pressed);
     if (m_dwDrawOper & OPER_DRAG_COLUMN) {
         band.top = m_rcTable.top;
         band.bottom = m_rcTable.bottom;
@@ -340,22 +380,27 @@ void CDrawTableBase::DropDrag(POINT pressPoint, POINT dropPoint, int pressedInde
             const int item = pressedCell->m_nActiveItem;
             const int column = GetColumn(pressedIndex);
             for (int i = 0; i < int(m_arCell.size()); ++i) {
-                if (IsScreenStyle() && i / std::max(1, m_nRowCount) != column) continue;
+                if (IsScreenStyle() && i / std::max(1, m_nRowCount) != column)
+                    continue;
                 CDrawCell* cell = m_arCell[size_t(i)];
                 RECT rect;
-                if (cell == nullptr || item >= int(cell->size())) continue;
+                if (cell == nullptr || item >= int(cell->size()))
+                    continue;
                 if (!GetCellRect(i, rect) && IsScreenStyle()) {
-                    rect = MakeRect(0, 0, column < int(m_arColInfo.size())
-                                              ? m_arColInfo[size_t(column)].nWidth
-                                              : 0, 0);
+                    rect = MakeRect(
+                        0, 0,
+                        column < int(m_arColInfo.size()) ? m_arColInfo[size_t(column)].nWidth : 0,
+                        0);
                 }
                 const int width = Width(rect);
-                if (width <= 40) continue;
+                if (width <= 40)
+                    continue;
                 CDrawItem* leftItem = (*cell)[size_t(item) - 1];
                 CDrawItem* rightItem = (*cell)[size_t(item)];
                 const double leftWidth = leftItem->m_dRatio * width + dx;
                 const double rightWidth = rightItem->m_dRatio * width - dx;
-                if (leftWidth < 30 || rightWidth < 30) continue;
+                if (leftWidth < 30 || rightWidth < 30)
+                    continue;
                 leftItem->m_dRatio = leftWidth / width;
                 rightItem->m_dRatio = rightWidth / width;
             }
@@ -387,7 +432,8 @@ void CDrawTableBase::DropDrag(POINT pressPoint, POINT dropPoint, int pressedInde
             const int column = GetColumn(pressedIndex);
             if (to >= 0 && from >= 0 && to != from && to != from + 1) {
                 for (int i = 0; i < int(m_arCell.size()); ++i) {
-                    if (IsScreenStyle() && i / std::max(1, m_nRowCount) != column) continue;
+                    if (IsScreenStyle() && i / std::max(1, m_nRowCount) != column)
+                        continue;
                     CDrawCell* cell = m_arCell[size_t(i)];
                     if (cell == nullptr || from >= int(cell->size()) || to > int(cell->size()))
                         continue;
@@ -413,10 +459,14 @@ void CDrawTableBase::DropDrag(POINT pressPoint, POINT dropPoint, int pressedInde
 
 BOOL CDrawTableBase::MouseUp(UINT flags, POINT point, mxRefMouseMsg*)
 {
-    if (m_pVerScroll != nullptr && m_pVerScroll->MouseUp(flags, point)) return 1;
-    if (m_pHorScroll != nullptr && m_pHorScroll->MouseUp(flags, point)) return 1;
-    if (m_pTitle != nullptr && m_pTitle->MouseUp(flags, point)) return 1;
-    if (m_pHorArrowScroll != nullptr && m_pHorArrowScroll->MouseUp(flags, point)) return 1;
+    if (m_pVerScroll != nullptr && m_pVerScroll->MouseUp(flags, point))
+        return 1;
+    if (m_pHorScroll != nullptr && m_pHorScroll->MouseUp(flags, point))
+        return 1;
+    if (m_pTitle != nullptr && m_pTitle->MouseUp(flags, point))
+        return 1;
+    if (m_pHorArrowScroll != nullptr && m_pHorArrowScroll->MouseUp(flags, point))
+        return 1;
     return 0;
 }
 
@@ -433,41 +483,50 @@ BOOL CDrawTableBase::RButtonDown(UINT, POINT point, HWND, mxRefMouseMsg*)
     int kind = 2;
     m_nNowCellID = GetCellID(point, &kind, nullptr, nullptr);
     SetMouseCursor(kind);
-    if (m_nNowCellID < 0) return 0;
+    if (m_nNowCellID < 0)
+        return 0;
     const int row = GetRow(m_nNowCellID);
     if (row >= m_nFixRowCount) {
         if (m_wStyle & TS_SINGLE_SELECT) {
             const int last = GetLastActiveRow();
-            if (last >= 0) RemoveActiveRow(last);
+            if (last >= 0)
+                RemoveActiveRow(last);
             SetActiveRow(row);
         } else if (m_wStyle & TS_MULTI_SELECT) {
-            const bool active = std::find(m_arActiveRow.begin(), m_arActiveRow.end(),
-                                          UINT(row)) != m_arActiveRow.end();
-            if (active || IsCtrlPressed()) return 1;
+            const bool active = std::find(m_arActiveRow.begin(), m_arActiveRow.end(), UINT(row)) !=
+                                m_arActiveRow.end();
+            if (active || IsCtrlPressed())
+                return 1;
             RemoveAllActiveRow();
             SetActiveRow(row);
         }
     }
-    if (m_nRedrawTimes != 0) InValidate(nullptr, 0);
+    if (m_nRedrawTimes != 0)
+        InValidate(nullptr, 0);
     return 1;
 }
 
 BOOL CDrawTableBase::OnMouseWheel(UINT flags, short delta, POINT point)
 {
-    if (m_pVerScroll == nullptr) return 0;
+    if (m_pVerScroll == nullptr)
+        return 0;
     return m_pVerScroll->MouseWheel(flags, delta, point);
 }
 
 BOOL CDrawTableBase::OnKey(UINT key, UINT, UINT)
 {
-    if (!(m_wStyle & (TS_SINGLE_SELECT | TS_MULTI_SELECT))) return 0;
+    if (!(m_wStyle & (TS_SINGLE_SELECT | TS_MULTI_SELECT)))
+        return 0;
     if (key == VK_UP || key == VK_DOWN) {
         const int last = GetLastActiveRow();
         int target;
-        if (last < 0) target = m_nFixRowCount;
-        else target = last + (key == VK_UP ? -1 : 1);
+        if (last < 0)
+            target = m_nFixRowCount;
+        else
+            target = last + (key == VK_UP ? -1 : 1);
         target = std::clamp(target, m_nFixRowCount, std::max(m_nFixRowCount, m_nRowCount - 1));
-        if (target == last || target >= m_nRowCount) return 0;
+        if (target == last || target >= m_nRowCount)
+            return 0;
         if (target < m_nFixRowCount + m_ptMove.y)
             Scroll(target - m_nFixRowCount - m_ptMove.y, 1, 0);
         else if (target > m_ptMove.y + m_nShowRowCount - 1)
@@ -477,14 +536,16 @@ BOOL CDrawTableBase::OnKey(UINT key, UINT, UINT)
         InValidate(nullptr, 0);
         return 1;
     }
-    if (key == VK_LEFT || key == VK_RIGHT) Scroll(key == VK_LEFT ? -1 : 1, 0, 1);
+    if (key == VK_LEFT || key == VK_RIGHT)
+        Scroll(key == VK_LEFT ? -1 : 1, 0, 1);
     return 0;
 }
 
 int CDrawTableBase::GetScrollRange(int vertical)
 {
     if (vertical) {
-        if (IsScreenStyle()) return std::max(0, m_nRowCount - m_nShowRowCount);
+        if (IsScreenStyle())
+            return std::max(0, m_nRowCount - m_nShowRowCount);
         if (IsSnakeStyle())
             return std::max(0, int(m_arCell.size()) - m_nFixRowCount -
                                    m_nShowColCount * (m_nShowRowCount - m_nFixRowCount));
@@ -500,18 +561,21 @@ int CDrawTableBase::Scroll(int delta, int vertical, int redraw)
     int& offset = vertical ? m_ptMove.y : m_ptMove.x;
     const int old = offset;
     const int moved = std::clamp(old + delta, 0, GetScrollRange(vertical));
-    if (moved == old) return 0;
+    if (moved == old)
+        return 0;
     offset = moved;
     const int change = moved - old;
     if (vertical) {
-        if (m_pVerScroll != nullptr) m_pVerScroll->SetPos(m_pVerScroll->getWheelPos() + change);
+        if (m_pVerScroll != nullptr)
+            m_pVerScroll->SetPos(m_pVerScroll->getWheelPos() + change);
         const int last = GetLastActiveRow();
         if (last >= 0 && !IsRowShow(last)) {
             RemoveAllActiveRow();
             SetActiveRow(last + change);
         }
     } else {
-        if (m_pHorScroll != nullptr) m_pHorScroll->SetPos(m_pHorScroll->getWheelPos() + change);
+        if (m_pHorScroll != nullptr)
+            m_pHorScroll->SetPos(m_pHorScroll->getWheelPos() + change);
         if (m_pHorArrowScroll != nullptr)
             m_pHorArrowScroll->SetPos(m_pHorArrowScroll->GetPos() + change);
         UpdateShowColNum();
@@ -519,7 +583,8 @@ int CDrawTableBase::Scroll(int delta, int vertical, int redraw)
     int kind = 2;
     m_nNowCellID = GetCellID(m_ptMouse, &kind, nullptr, nullptr);
     SetMouseCursor(kind);
-    if (redraw) InValidate(&m_rcTable, 0);
+    if (redraw)
+        InValidate(&m_rcTable, 0);
     return 1;
 }
 
@@ -527,9 +592,11 @@ int CDrawTableBase::IScrollNotify_SetPosition(int position, int vertical, int re
 {
     int& offset = vertical ? m_ptMove.y : m_ptMove.x;
     const int moved = std::clamp(position, 0, GetScrollRange(vertical));
-    if (moved == offset) return 0;
+    if (moved == offset)
+        return 0;
     offset = moved;
-    if (!vertical) UpdateShowColNum();
+    if (!vertical)
+        UpdateShowColNum();
     if (redraw) {
         int kind = 2;
         m_nNowCellID = GetCellID(m_ptMouse, &kind, nullptr, nullptr);
@@ -546,8 +613,10 @@ int CDrawTableBase::IArrowScrollNotify_SetPosition(int position, int vertical, i
 
 int CDrawTableBase::RowEnsureVisible(int row)
 {
-    if (m_pVerScroll == nullptr) return 0;
-    if (row < m_nFixRowCount + m_ptMove.y) Scroll(row - m_nFixRowCount - m_ptMove.y, 1, 1);
+    if (m_pVerScroll == nullptr)
+        return 0;
+    if (row < m_nFixRowCount + m_ptMove.y)
+        Scroll(row - m_nFixRowCount - m_ptMove.y, 1, 1);
     else if (row > m_ptMove.y + m_nShowRowCount - 1)
         Scroll(row - (m_ptMove.y + m_nShowRowCount - 1), 1, 1);
     return 1;
@@ -555,8 +624,10 @@ int CDrawTableBase::RowEnsureVisible(int row)
 
 int CDrawTableBase::ColEnsureVisible(int col)
 {
-    if (m_pHorScroll == nullptr && m_pHorArrowScroll == nullptr) return 0;
-    if (col < m_nFixColCount + m_ptMove.x) Scroll(col - m_nFixColCount - m_ptMove.x, 0, 1);
+    if (m_pHorScroll == nullptr && m_pHorArrowScroll == nullptr)
+        return 0;
+    if (col < m_nFixColCount + m_ptMove.x)
+        Scroll(col - m_nFixColCount - m_ptMove.x, 0, 1);
     else if (col > m_ptMove.x + m_nShowColCount - 1)
         Scroll(col - (m_ptMove.x + m_nShowColCount - 1), 0, 1);
     return 1;
@@ -564,9 +635,11 @@ int CDrawTableBase::ColEnsureVisible(int col)
 
 void CDrawTableBase::ReSize(int screenColumn, int delta)
 {
-    if (screenColumn < 0 || screenColumn > m_nColCount) return;
+    if (screenColumn < 0 || screenColumn > m_nColCount)
+        return;
     const int column = ColNumToIndex(screenColumn);
-    if (column < 0 || column >= int(m_arColInfo.size())) return;
+    if (column < 0 || column >= int(m_arColInfo.size()))
+        return;
     int& width = m_arColInfo[size_t(column)].nWidth;
     width = std::max(40, width + delta);
     CalCulateSize();
@@ -579,10 +652,13 @@ int CDrawTableBase::MoveCol(int from, int to)
         return 0;
     const int source = ColNumToIndex(from);
     int target = ColNumToIndex(to);
-    if (source < 0) return 0;
-    if (target < 0) target = m_nColCount;
+    if (source < 0)
+        return 0;
+    if (target < 0)
+        target = m_nColCount;
     const int rows = m_nRowCount;
-    if (int(m_arCell.size()) < m_nColCount * rows) return 0;
+    if (int(m_arCell.size()) < m_nColCount * rows)
+        return 0;
     std::vector<CDrawCell*> moving(m_arCell.begin() + source * rows,
                                    m_arCell.begin() + (source + 1) * rows);
     m_arCell.erase(m_arCell.begin() + source * rows, m_arCell.begin() + (source + 1) * rows);
@@ -602,13 +678,16 @@ int CDrawTableBase::MoveRow(int from, int to)
     RemoveAllActiveRow();
     const int source = RowNumToIndex(from);
     int target = RowNumToIndex(to);
-    if (source < 0) return 0;
-    if (target < 0) target = m_nRowCount;
+    if (source < 0)
+        return 0;
+    if (target < 0)
+        target = m_nRowCount;
     const int rows = m_nRowCount;
     const int place = target > source ? target - 1 : target;
     for (int column = 0; column < m_nColCount; ++column) {
         const int base = column * rows;
-        if (base + rows > int(m_arCell.size())) break;
+        if (base + rows > int(m_arCell.size()))
+            break;
         CDrawCell* moving = m_arCell[size_t(base + source)];
         m_arCell.erase(m_arCell.begin() + base + source);
         m_arCell.insert(m_arCell.begin() + base + place, moving);
@@ -619,7 +698,8 @@ int CDrawTableBase::MoveRow(int from, int to)
 void CDrawTableBase::CopyCellContents(CDrawCell* target, const CDrawCell* source)
 {
     target->m_dwType = source->m_dwType;
-    if (target->size() != source->size()) return;
+    if (target->size() != source->size())
+        return;
     for (size_t i = 0; i < source->size(); ++i) {
         CDrawItem* to = (*target)[i];
         const CDrawItem* from = (*source)[i];
@@ -637,7 +717,8 @@ void CDrawTableBase::RowMove(int rows)
     const bool snake = IsSnakeStyle();
     const int total = snake ? int(m_arCell.size()) : m_nRowCount;
     const int span = total - m_nFixRowCount;
-    if (span <= 0 || rows == 0) return;
+    if (span <= 0 || rows == 0)
+        return;
     rows = std::clamp(rows, -span, span);
     const int columns = snake ? 1 : m_nColCount;
     for (int column = 0; column < columns; ++column) {
@@ -646,7 +727,8 @@ void CDrawTableBase::RowMove(int rows)
         if (rows > 0) {
             for (int row = m_nFixRowCount; row < total; ++row) {
                 CDrawCell* to = cellAt(row);
-                if (to == nullptr) continue;
+                if (to == nullptr)
+                    continue;
                 if (row + rows < total && cellAt(row + rows) != nullptr)
                     CopyCellContents(to, cellAt(row + rows));
                 else
@@ -655,7 +737,8 @@ void CDrawTableBase::RowMove(int rows)
         } else {
             for (int row = total - 1; row >= m_nFixRowCount; --row) {
                 CDrawCell* to = cellAt(row);
-                if (to == nullptr) continue;
+                if (to == nullptr)
+                    continue;
                 if (row + rows >= m_nFixRowCount && cellAt(row + rows) != nullptr)
                     CopyCellContents(to, cellAt(row + rows));
                 else
@@ -666,7 +749,8 @@ void CDrawTableBase::RowMove(int rows)
     std::vector<UINT> moved;
     for (UINT row : m_arActiveRow) {
         const int now = int(row) - rows;
-        if (now >= m_nFixRowCount && now < m_nRowCount) moved.push_back(UINT(now));
+        if (now >= m_nFixRowCount && now < m_nRowCount)
+            moved.push_back(UINT(now));
     }
     m_arActiveRow = moved;
 }
@@ -677,7 +761,8 @@ int CDrawTableBase::SetActiveRow(int row)
         row >= m_nRowCount)
         return 0;
     for (int column = 0; column < m_nColCount; ++column)
-        if (CDrawCell* cell = GetCell(column * m_nRowCount + row)) cell->m_dwType |= 0x80;
+        if (CDrawCell* cell = GetCell(column * m_nRowCount + row))
+            cell->m_dwType |= 0x80;
     m_arActiveRow.erase(std::remove(m_arActiveRow.begin(), m_arActiveRow.end(), UINT(row)),
                         m_arActiveRow.end());
     m_arActiveRow.push_back(UINT(row));
@@ -686,7 +771,8 @@ int CDrawTableBase::SetActiveRow(int row)
 
 int CDrawTableBase::RemoveActiveRow(int row)
 {
-    if (row < 0 || row >= m_nRowCount) return 0;
+    if (row < 0 || row >= m_nRowCount)
+        return 0;
     const int activeColumn = GetActiveCol();
     for (int column = 0; column < m_nColCount; ++column)
         if (column != activeColumn)
@@ -700,7 +786,8 @@ int CDrawTableBase::RemoveActiveRow(int row)
 int CDrawTableBase::RemoveAllActiveRow()
 {
     const std::vector<UINT> rows = m_arActiveRow;
-    for (UINT row : rows) RemoveActiveRow(int(row));
+    for (UINT row : rows)
+        RemoveActiveRow(int(row));
     m_arActiveRow.clear();
     return 1;
 }
@@ -718,36 +805,45 @@ int CDrawTableBase::GetActiveRows(std::vector<UINT>& rows)
     rows = m_arActiveRow;
     return int(rows.size());
 }
-int CDrawTableBase::GetActiveRowsCount() { return int(m_arActiveRow.size()); }
+int CDrawTableBase::GetActiveRowsCount()
+{
+    return int(m_arActiveRow.size());
+}
 
 int CDrawTableBase::SetActiveCol(int col)
 {
-    if (col < 0 || col >= m_nColCount) return 0;
+    if (col < 0 || col >= m_nColCount)
+        return 0;
     for (int row = 0; row < m_nRowCount; ++row)
-        if (CDrawCell* cell = GetCell(col * m_nRowCount + row)) cell->m_dwType |= 0x80;
+        if (CDrawCell* cell = GetCell(col * m_nRowCount + row))
+            cell->m_dwType |= 0x80;
     return 1;
 }
 
 int CDrawTableBase::RemoveActiveCol(int col)
 {
-    if (col < 0 || col >= m_nColCount) return 0;
+    if (col < 0 || col >= m_nColCount)
+        return 0;
     const int keep = GetLastActiveRow();
     for (int row = 0; row < m_nRowCount; ++row)
         if (row != keep)
-            if (CDrawCell* cell = GetCell(col * m_nRowCount + row)) cell->m_dwType &= ~DWORD(0x80);
+            if (CDrawCell* cell = GetCell(col * m_nRowCount + row))
+                cell->m_dwType &= ~DWORD(0x80);
     return 1;
 }
 
 int CDrawTableBase::GetActiveCol()
 {
-    if (!IsScreenStyle() || m_nRowCount <= 0) return -1;
+    if (!IsScreenStyle() || m_nRowCount <= 0)
+        return -1;
     for (int column = 0; column < m_nColCount; ++column) {
         bool all = true;
         for (int row = 0; row < m_nRowCount && all; ++row) {
             CDrawCell* cell = GetCell(column * m_nRowCount + row);
             all = cell != nullptr && (cell->m_dwType & 0x80);
         }
-        if (all) return column;
+        if (all)
+            return column;
     }
     return -1;
 }
@@ -755,17 +851,20 @@ int CDrawTableBase::GetActiveCol()
 void CDrawTableBase::StartTipTimer()
 {
     HWND window = HostWindow();
-    if (!ValidWindow(window)) return;
+    if (!ValidWindow(window))
+        return;
     SetTimer(window, reinterpret_cast<UINT_PTR>(this) + kTipTimer, 500, ShowTipProc);
     m_nTipTimer = 1;
 }
 
 void CDrawTableBase::KillTipTimer()
 {
-    if (m_nTipTimer == 0) return;
+    if (m_nTipTimer == 0)
+        return;
     m_nTipTimer = 0;
     HWND window = HostWindow();
-    if (ValidWindow(window)) KillTimer(window, reinterpret_cast<UINT_PTR>(this) + kTipTimer);
+    if (ValidWindow(window))
+        KillTimer(window, reinterpret_cast<UINT_PTR>(this) + kTipTimer);
 }
 
 void CDrawTableBase::RestoreOper()
@@ -781,16 +880,29 @@ void CALLBACK CDrawTableBase::ShowTipProc(HWND window, UINT, UINT_PTR id, DWORD)
     POINT cursor;
     GetCursorPos(&cursor);
     ScreenToClient(window, &cursor);
-    if (!Contains(table->m_rcTable, cursor)) return;
+    if (!Contains(table->m_rcTable, cursor))
+        return;
     table->SetDrawOper(OPER_TIP_SHOWN);
     table->SetRedrawTimes(1);
     table->InValidate(nullptr, 0);
 }
 
-void CDrawTableBase::SetDrawOper(DWORD oper) { m_dwDrawOper |= oper; }
-void CDrawTableBase::DelDrawOper(DWORD oper) { m_dwDrawOper &= ~oper; }
-WORD CDrawTableBase::GetSignal() { return m_wSignal; }
-std::string CDrawTableBase::GetTipText(int, int) { return std::string(); }
+void CDrawTableBase::SetDrawOper(DWORD oper)
+{
+    m_dwDrawOper |= oper;
+}
+void CDrawTableBase::DelDrawOper(DWORD oper)
+{
+    m_dwDrawOper &= ~oper;
+}
+WORD CDrawTableBase::GetSignal()
+{
+    return m_wSignal;
+}
+std::string CDrawTableBase::GetTipText(int, int)
+{
+    return std::string();
+}
 void CDrawTableBase::OnFixedColumnClick() {}
 void CDrawTableBase::OnFixedRowClick() {}
 void CDrawTableBase::OnTitleBtnClick(int) {}
@@ -800,13 +912,15 @@ void CDrawTableBase::SetSortParam(int, unsigned int, long) {}
 void CDrawTableBase::SetWindowCapture(ICaptureSink* sink)
 {
     m_pCaptureSink = sink;
-    if (m_pRegionNode != nullptr) m_pRegionNode->CaptureMouse(sink);
+    if (m_pRegionNode != nullptr)
+        m_pRegionNode->CaptureMouse(sink);
 }
 
 void CDrawTableBase::ReleaseWindowCapture()
 {
     m_pCaptureSink = nullptr;
-    if (m_pRegionNode != nullptr) m_pRegionNode->ReleaseMouse();
+    if (m_pRegionNode != nullptr)
+        m_pRegionNode->ReleaseMouse();
 }
 
 bool CDrawTableBase::CompareRowValueLess(CDrawCell* first, CDrawCell* second)
@@ -850,16 +964,19 @@ int CDrawTableBase::SortOfCol(int col, int firstRow, int count, int ascending, i
         unit.pCell = m_arCell[size_t(unit.nIndex)];
         GetSortParam(firstRow + k, unit.uParam, unit.lParam);
     }
-    std::stable_sort(units.begin(), units.end(), ascending ? compare_sort_less : compare_sort_great);
+    std::stable_sort(units.begin(), units.end(),
+                     ascending ? compare_sort_less : compare_sort_great);
     std::vector<CDrawCell*> column(static_cast<size_t>(count));
     for (int c = 0; c < m_nColCount; ++c) {
         for (int k = 0; k < count; ++k)
             column[size_t(k)] = m_arCell[size_t(c * rows + units[size_t(k)].nIndex - col * rows)];
-        for (int k = 0; k < count; ++k) m_arCell[size_t(c * rows + firstRow + k)] = column[size_t(k)];
+        for (int k = 0; k < count; ++k)
+            m_arCell[size_t(c * rows + firstRow + k)] = column[size_t(k)];
     }
     for (int k = 0; k < count; ++k)
         SetSortParam(firstRow + k, units[size_t(k)].uParam, units[size_t(k)].lParam);
-    if (keepActive) ReapplyActiveRows(saved);
+    if (keepActive)
+        ReapplyActiveRows(saved);
     return 1;
 }
 
@@ -884,7 +1001,8 @@ int CDrawTableBase::PartSortOfCol(int col, int firstRow, int count, int top, int
     for (int c = 0; c < m_nColCount; ++c) {
         for (int k = 0; k < count; ++k)
             column[size_t(k)] = m_arCell[size_t(c * rows + units[size_t(k)].nIndex - col * rows)];
-        for (int k = 0; k < count; ++k) m_arCell[size_t(c * rows + firstRow + k)] = column[size_t(k)];
+        for (int k = 0; k < count; ++k)
+            m_arCell[size_t(c * rows + firstRow + k)] = column[size_t(k)];
     }
     for (int k = 0; k < count; ++k)
         SetSortParam(firstRow + k, units[size_t(k)].uParam, units[size_t(k)].lParam);

@@ -2,8 +2,8 @@
 // the title, scroll bars and arrow scroller, cell rectangles, and the cell-order conversions.
 #include <algorithm>
 
-#include "chartbase/RectUtil.h"
 #include "TableShared.h"
+#include "chartbase/RectUtil.h"
 
 using namespace chartbase;
 
@@ -26,10 +26,10 @@ void CDrawTableBase::CalCulateSize()
         return;
     }
     RECT outer = m_rect;
-    if (m_pTitle != nullptr) outer = m_pTitle->SetRect(outer);
+    if (m_pTitle != nullptr)
+        outer = m_pTitle->SetRect(outer);
     auto inset = [this](const RECT& rect) {
-        return Deflated(rect, m_rcMargin.left, m_rcMargin.top, m_rcMargin.right,
-                        m_rcMargin.bottom);
+        return Deflated(rect, m_rcMargin.left, m_rcMargin.top, m_rcMargin.right, m_rcMargin.bottom);
     };
     m_rcTable = inset(outer);
     const int cells = int(m_arCell.size());
@@ -37,18 +37,20 @@ void CDrawTableBase::CalCulateSize()
                          (IsSnakeStyle() && (m_nRowCount > 0 || cells > 0));
     if (!hasData) {
         m_nShowRowCount = m_nShowColCount = 0;
-        if (m_pVerScroll != nullptr && m_pVerScroll->GetVisible()) m_pVerScroll->SetRect(outer, 0);
-        if (m_pHorScroll != nullptr && m_pHorScroll->GetVisible()) m_pHorScroll->SetRect(outer, 0);
+        if (m_pVerScroll != nullptr && m_pVerScroll->GetVisible())
+            m_pVerScroll->SetRect(outer, 0);
+        if (m_pHorScroll != nullptr && m_pHorScroll->GetVisible())
+            m_pHorScroll->SetRect(outer, 0);
         if (m_pHorArrowScroll != nullptr) {
             int left = 0, right = 0;
             m_pHorArrowScroll->SetRect(m_rcTable, 0, left, right);
         }
         return;
     }
-    const bool autoVer = m_pVerScroll != nullptr && m_pVerScroll->GetAutoSize() &&
-                         m_pVerScroll->GetVisible();
-    const bool autoHor = m_pHorScroll != nullptr && m_pHorScroll->GetAutoSize() &&
-                         m_pHorScroll->GetVisible();
+    const bool autoVer =
+        m_pVerScroll != nullptr && m_pVerScroll->GetAutoSize() && m_pVerScroll->GetVisible();
+    const bool autoHor =
+        m_pHorScroll != nullptr && m_pHorScroll->GetAutoSize() && m_pHorScroll->GetVisible();
     RECT verticalRest = outer, horizontalRest = outer;
     if (autoVer) {
         verticalRest = m_pVerScroll->SetRect(outer);
@@ -111,7 +113,8 @@ void CDrawTableBase::CalCulateSize()
                 int candidate = m_nRowCount, rowHeight = 0;
                 while (true) {
                     rowHeight = (candidate / 2 + height) / candidate;
-                    if (rowHeight >= m_nRowMinHeight || candidate - m_nChangeRow <= 0) break;
+                    if (rowHeight >= m_nRowMinHeight || candidate - m_nChangeRow <= 0)
+                        break;
                     candidate -= m_nChangeRow;
                 }
                 m_nShowRowCount = candidate;
@@ -122,7 +125,8 @@ void CDrawTableBase::CalCulateSize()
             }
             screenColumns();
         } else if (m_wStyle & (TS_SNAKE | TS_SNAKE_TWO)) {
-            if (m_arColInfo.empty() || m_nRowHeight <= 0) return;
+            if (m_arColInfo.empty() || m_nRowHeight <= 0)
+                return;
             m_nRowCount = cells;
             m_nFixColCount = 0;
             m_nShowRowCount = height / m_nRowHeight;
@@ -131,11 +135,13 @@ void CDrawTableBase::CalCulateSize()
                 columnWidth = m_nSnakeColWidth != 0 ? m_nSnakeColWidth : m_arColInfo[0].nWidth;
                 m_nSnakeColWidth = columnWidth;
                 m_nColCount = m_nShowColCount = columnWidth > 0 ? width / columnWidth : 0;
-                if (m_nColCount == 0 || m_nShowRowCount == 0) return;
+                if (m_nColCount == 0 || m_nShowRowCount == 0)
+                    return;
             } else {
                 m_nColCount = m_nShowColCount = 2;
                 m_nSnakeColWidth = width / 2;
-                if (m_nShowRowCount == 0) return;
+                if (m_nShowRowCount == 0)
+                    return;
             }
             m_arColInfo.resize(size_t(m_nColCount));
             for (int c = 0; c < m_nColCount - 1; ++c)
@@ -145,14 +151,16 @@ void CDrawTableBase::CalCulateSize()
             verticalRange = std::max(0, cells - m_nColCount * (m_nShowRowCount - m_nFixRowCount) -
                                             m_nFixRowCount);
         } else if (m_wStyle & TS_DOUBLE_FIRST_ROW) {
-            if (m_arColInfo.empty()) return;
+            if (m_arColInfo.empty())
+                return;
             m_nShowRowCount =
                 m_nRowHeight > 0 ? std::min(m_nRowCount, height / m_nRowHeight - 1) : 0;
             screenColumns();
         } else {
             stop = true;
         }
-        if (stop) break;
+        if (stop)
+            break;
 
         bool changed = false;
         RECT base = outer;
@@ -181,21 +189,25 @@ void CDrawTableBase::CalCulateSize()
                 m_pHorScroll->SetRange(horizontalRange);
             }
         }
-        if (!changed) break;
+        if (!changed)
+            break;
     }
 
     CalcArrowScroll();
-    if (m_pHorScroll != nullptr) m_pHorScroll->SetBlockToDefaultPosition();
-    if (m_pHorArrowScroll != nullptr) m_pHorArrowScroll->SetBlockToDefaultPosition();
-    if (m_pVerScroll != nullptr) m_pVerScroll->SetBlockToDefaultPosition();
+    if (m_pHorScroll != nullptr)
+        m_pHorScroll->SetBlockToDefaultPosition();
+    if (m_pHorArrowScroll != nullptr)
+        m_pHorArrowScroll->SetBlockToDefaultPosition();
+    if (m_pVerScroll != nullptr)
+        m_pVerScroll->SetBlockToDefaultPosition();
 }
 
 void CDrawTableBase::CalcArrowScroll()
 {
-    if (m_pHorArrowScroll == nullptr || !IsScreenStyle()) return;
-    const int maximum = (m_wStyle & TS_HORIZONTAL_RANGE_BY_FIXED)
-                            ? m_nColCount - m_nFixColCount - 1
-                            : m_nColCount - m_nShowColCount;
+    if (m_pHorArrowScroll == nullptr || !IsScreenStyle())
+        return;
+    const int maximum = (m_wStyle & TS_HORIZONTAL_RANGE_BY_FIXED) ? m_nColCount - m_nFixColCount - 1
+                                                                  : m_nColCount - m_nShowColCount;
     int leftShown = 0, rightShown = 0;
     if (maximum <= 0) {
         m_pHorArrowScroll->SetRect(m_rcTable, 0, leftShown, rightShown);
@@ -215,7 +227,8 @@ void CDrawTableBase::CalcArrowScroll()
 
 void CDrawTableBase::UpdateShowColNum()
 {
-    if (m_wStyle & TS_STRETCH) return;
+    if (m_wStyle & TS_STRETCH)
+        return;
     const int width = Width(m_rcTable);
     int count = 0, sum = 0;
     bool full = false;
@@ -231,7 +244,8 @@ void CDrawTableBase::UpdateShowColNum()
         for (int c = m_nFixColCount + m_ptMove.x; c < m_nColCount && c < int(m_arColInfo.size());
              ++c) {
             sum += m_arColInfo[size_t(c)].nWidth;
-            if (sum > width) break;
+            if (sum > width)
+                break;
             ++count;
         }
     m_nShowColCount = count;
@@ -245,11 +259,13 @@ int CDrawTableBase::GetCellRect(POINT screen, RECT& rect)
     int left = m_rcTable.left;
     for (int x = 0; x < screen.x; ++x) {
         const int column = ColNumToIndex(x);
-        if (column < 0 || column >= int(m_arColInfo.size())) return 0;
+        if (column < 0 || column >= int(m_arColInfo.size()))
+            return 0;
         left += m_arColInfo[size_t(column)].nWidth;
     }
     const int own = ColNumToIndex(screen.x);
-    if (own < 0 || own >= int(m_arColInfo.size())) return 0;
+    if (own < 0 || own >= int(m_arColInfo.size()))
+        return 0;
     rect.left = left;
     rect.right = std::min(left + m_arColInfo[size_t(own)].nWidth, m_rcTable.right);
     int top = 0, bottom = 0;
@@ -289,7 +305,8 @@ int CDrawTableBase::GetCellRect(int index, RECT& rect)
 
 int CDrawTableBase::GetRowRect(int row, RECT& rect)
 {
-    if (row < 0 || row >= m_nShowRowCount || IsEmpty(m_rcTable) || m_nRowHeight <= 0) return 0;
+    if (row < 0 || row >= m_nShowRowCount || IsEmpty(m_rcTable) || m_nRowHeight <= 0)
+        return 0;
     rect = MakeRect(m_rcTable.left, m_rcTable.top + row * m_nRowHeight, m_rcTable.right,
                     m_rcTable.top + (row + 1) * m_nRowHeight);
     return 1;
@@ -297,19 +314,20 @@ int CDrawTableBase::GetRowRect(int row, RECT& rect)
 
 int CDrawTableBase::GetColRect(int col, RECT& rect)
 {
-    if (col < 0 || col >= m_nColCount || col >= int(m_arColInfo.size())) return 0;
+    if (col < 0 || col >= m_nColCount || col >= int(m_arColInfo.size()))
+        return 0;
     int left = m_rcTable.left;
     for (int c = 0; c < col; ++c)
         if (c < m_nFixColCount || c >= m_nFixColCount + m_ptMove.x)
             left += m_arColInfo[size_t(c)].nWidth;
-    rect = MakeRect(left, m_rcTable.top, left + m_arColInfo[size_t(col)].nWidth,
-                    m_rcTable.bottom);
+    rect = MakeRect(left, m_rcTable.top, left + m_arColInfo[size_t(col)].nWidth, m_rcTable.bottom);
     return 1;
 }
 
 POINT CDrawTableBase::IndexToPoint(int index)
 {
-    if (m_pPointChange == nullptr) return POINT{-1, -1};
+    if (m_pPointChange == nullptr)
+        return POINT{-1, -1};
     return m_pPointChange->IndexToPoint(index);
 }
 
@@ -337,10 +355,13 @@ int CDrawTableBase::IsCellColFixed(POINT point)
 
 int CDrawTableBase::ColNumToIndex(int screenColumn)
 {
-    if (IsSnakeStyle()) return screenColumn >= 0 && screenColumn < m_nColCount ? screenColumn : -1;
+    if (IsSnakeStyle())
+        return screenColumn >= 0 && screenColumn < m_nColCount ? screenColumn : -1;
     if (IsScreenStyle()) {
-        if (screenColumn < 0) return -1;
-        if (screenColumn < m_nFixColCount) return screenColumn;
+        if (screenColumn < 0)
+            return -1;
+        if (screenColumn < m_nFixColCount)
+            return screenColumn;
         const int column = screenColumn + m_ptMove.x;
         return column < m_nColCount ? column : -1;
     }
@@ -349,37 +370,52 @@ int CDrawTableBase::ColNumToIndex(int screenColumn)
 
 int CDrawTableBase::RowNumToIndex(int screenRow)
 {
-    if (!(m_wStyle & 0xF) || screenRow < 0) return -1;
-    if (screenRow < m_nFixRowCount) return screenRow;
-    if (screenRow > m_nRowCount) return -1;
+    if (!(m_wStyle & 0xF) || screenRow < 0)
+        return -1;
+    if (screenRow < m_nFixRowCount)
+        return screenRow;
+    if (screenRow > m_nRowCount)
+        return -1;
     const int row = screenRow + m_ptMove.y;
     return row < m_nRowCount ? row : -1;
 }
 
 int CDrawTableBase::GetColumn(POINT point)
 {
-    if (IsSnakeStyle()) return point.x >= 0 && point.x < m_nColCount ? point.x : -1;
+    if (IsSnakeStyle())
+        return point.x >= 0 && point.x < m_nColCount ? point.x : -1;
     if (IsScreenStyle()) {
-        if (point.x >= 0 && point.x < m_nFixColCount) return point.x;
-        if (point.x >= m_nFixColCount && point.x < m_nColCount) return point.x + m_ptMove.x;
+        if (point.x >= 0 && point.x < m_nFixColCount)
+            return point.x;
+        if (point.x >= m_nFixColCount && point.x < m_nColCount)
+            return point.x + m_ptMove.x;
     }
     return -1;
 }
 
-int CDrawTableBase::GetColumn(int index) { return GetColumn(IndexToPoint(index)); }
+int CDrawTableBase::GetColumn(int index)
+{
+    return GetColumn(IndexToPoint(index));
+}
 
 int CDrawTableBase::GetRow(POINT point)
 {
-    if (point.y >= 0 && point.y < m_nFixRowCount) return point.x >= 0 ? point.y : -1;
-    if (point.y >= m_nFixRowCount && point.y < m_nRowCount) return point.y + m_ptMove.y;
+    if (point.y >= 0 && point.y < m_nFixRowCount)
+        return point.x >= 0 ? point.y : -1;
+    if (point.y >= m_nFixRowCount && point.y < m_nRowCount)
+        return point.y + m_ptMove.y;
     return -1;
 }
 
-int CDrawTableBase::GetRow(int index) { return GetRow(IndexToPoint(index)); }
+int CDrawTableBase::GetRow(int index)
+{
+    return GetRow(IndexToPoint(index));
+}
 
 int CDrawTableBase::IsRowShow(int row)
 {
-    if (row < 0 || row >= m_nRowCount) return 0;
+    if (row < 0 || row >= m_nRowCount)
+        return 0;
     return row < m_nFixRowCount ||
                    (row >= m_nFixRowCount + m_ptMove.y && row < m_nShowRowCount + m_ptMove.y)
                ? 1
@@ -388,7 +424,8 @@ int CDrawTableBase::IsRowShow(int row)
 
 int CDrawTableBase::IsColShow(int col)
 {
-    if (col < 0 || col >= m_nColCount) return 0;
+    if (col < 0 || col >= m_nColCount)
+        return 0;
     return col < m_nFixColCount ||
                    (col >= m_nFixColCount + m_ptMove.x && col < m_nShowColCount + m_ptMove.x)
                ? 1
@@ -397,7 +434,8 @@ int CDrawTableBase::IsColShow(int col)
 
 int CDrawTableBase::ClientToTable(POINT* point)
 {
-    if (point == nullptr || !Contains(m_rcTable, *point)) return 0;
+    if (point == nullptr || !Contains(m_rcTable, *point))
+        return 0;
     point->x -= m_rcTable.left;
     point->y -= m_rcTable.top;
     return 1;

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "SkinImages.h"
+#include "TableShared.h"
 #include "chartbase/DrawTool.h"
 #include "chartbase/RectUtil.h"
 #include "platform/winuser.h"
-#include "SkinImages.h"
-#include "TableShared.h"
 
 using namespace chartbase;
 
@@ -25,9 +25,9 @@ BlockPool<CDrawItem>& ItemPool()
     return *pool;
 }
 
-CDrawImage& TipBorderImage()
+platform::CImage& TipBorderImage()
 {
-    static CDrawImage image;
+    static platform::CImage image;
     return image;
 }
 
@@ -38,8 +38,10 @@ namespace {
 void CopyText(char* target, size_t size, const char* text, size_t limit)
 {
     size_t length = text != nullptr ? strnlen(text, limit) : 0;
-    if (length > size - 1) length = size - 1;
-    if (length > 0) std::memcpy(target, text, length);
+    if (length > size - 1)
+        length = size - 1;
+    if (length > 0)
+        std::memcpy(target, text, length);
     target[length] = 0;
 }
 
@@ -52,7 +54,7 @@ CDrawTableBase::CDrawTableBase()
     if (m_nTableBaseCount++ == 0) {
         CellPool();
         ItemPool();
-        TipBorderImage().Load(SkinImagePath("Diagram/Tip/", "tip_single_border.png"));
+        TipBorderImage().LoadFile(SkinImagePath("Diagram/Tip/", "tip_single_border.png"));
     }
 }
 
@@ -64,11 +66,14 @@ CDrawTableBase::~CDrawTableBase()
     delete m_pVerScroll;
     delete m_pHorScroll;
     delete m_pHorArrowScroll;
-    if (m_pTitle != nullptr) m_pTitle->RemoveAllTitleItem();
+    if (m_pTitle != nullptr)
+        m_pTitle->RemoveAllTitleItem();
     delete m_pTitle;
-    for (CDrawCell* cell : m_arCell) GiveCell(cell);
+    for (CDrawCell* cell : m_arCell)
+        GiveCell(cell);
     m_arCell.clear();
-    if (--m_nTableBaseCount == 0) TipBorderImage().Destroy();
+    if (--m_nTableBaseCount == 0)
+        TipBorderImage() = platform::CImage();
 }
 
 CDrawCell* CDrawTableBase::TakeCell()
@@ -87,8 +92,10 @@ CDrawCell* CDrawTableBase::TakeCell()
 
 void CDrawTableBase::GiveCell(CDrawCell* cell)
 {
-    if (cell == nullptr) return;
-    for (CDrawItem* item : *cell) GiveItem(item);
+    if (cell == nullptr)
+        return;
+    for (CDrawItem* item : *cell)
+        GiveItem(item);
     cell->clear(); // keeps the vector's room for the next table
     CellPool().Give(cell);
 }
@@ -102,15 +109,19 @@ CDrawItem* CDrawTableBase::TakeItem()
 
 void CDrawTableBase::GiveItem(CDrawItem* item)
 {
-    if (item != nullptr) ItemPool().Give(item);
+    if (item != nullptr)
+        ItemPool().Give(item);
 }
 
 void CDrawTableBase::SetStyle(WORD style)
 {
     m_wStyle = style;
-    if (m_pPointChange != nullptr) return;
-    if (style & TS_SCREEN) m_pPointChange = new CScreenPointChangeBehavior(this);
-    else if (style & (TS_SNAKE | TS_SNAKE_TWO)) m_pPointChange = new CSnakePointChangeBehavior(this);
+    if (m_pPointChange != nullptr)
+        return;
+    if (style & TS_SCREEN)
+        m_pPointChange = new CScreenPointChangeBehavior(this);
+    else if (style & (TS_SNAKE | TS_SNAKE_TWO))
+        m_pPointChange = new CSnakePointChangeBehavior(this);
 }
 
 void CDrawTableBase::ModifyStyle(WORD remove, WORD add)
@@ -121,51 +132,65 @@ void CDrawTableBase::ModifyStyle(WORD remove, WORD add)
 
 void CDrawTableBase::CreateVerScroll(DWORD style)
 {
-    if (m_pVerScroll != nullptr) return;
+    if (m_pVerScroll != nullptr)
+        return;
     m_pVerScroll = new CDrawScrollBar((style & ~DWORD(0x2)) | 0x1);
     m_pVerScroll->SetScrollNotify(this);
 }
 
 void CDrawTableBase::CreateHorScroll(DWORD style)
 {
-    if (m_pHorScroll != nullptr) return;
+    if (m_pHorScroll != nullptr)
+        return;
     m_pHorScroll = new CDrawScrollBar((style & ~DWORD(0x1)) | 0x2);
     m_pHorScroll->SetScrollNotify(this);
 }
 
 void CDrawTableBase::CreateHorArrowScroll(DWORD style)
 {
-    if (m_pHorArrowScroll != nullptr) return;
+    if (m_pHorArrowScroll != nullptr)
+        return;
     m_pHorArrowScroll = new CDrawArrowScroll((style & ~DWORD(0x1)) | 0x2);
     m_pHorArrowScroll->SetScrollNotify(this);
 }
 
 void CDrawTableBase::CreateTitle(DWORD style)
 {
-    if (m_pTitle != nullptr) return;
+    if (m_pTitle != nullptr)
+        return;
     m_pTitle = new CMxTitle(style);
     m_pTitle->SetTitleNotify(this);
 }
 
-int CDrawTableBase::GetVerScrollVisible() { return m_pVerScroll ? m_pVerScroll->GetVisible() : 0; }
+int CDrawTableBase::GetVerScrollVisible()
+{
+    return m_pVerScroll ? m_pVerScroll->GetVisible() : 0;
+}
 void CDrawTableBase::SetVerScrollVisible(int visible)
 {
-    if (m_pVerScroll != nullptr) m_pVerScroll->SetVisible(visible);
+    if (m_pVerScroll != nullptr)
+        m_pVerScroll->SetVisible(visible);
 }
-int CDrawTableBase::GetHorScrollVisible() { return m_pHorScroll ? m_pHorScroll->GetVisible() : 0; }
+int CDrawTableBase::GetHorScrollVisible()
+{
+    return m_pHorScroll ? m_pHorScroll->GetVisible() : 0;
+}
 void CDrawTableBase::SetHorScrollVisible(int visible)
 {
-    if (m_pHorScroll != nullptr) m_pHorScroll->SetVisible(visible);
+    if (m_pHorScroll != nullptr)
+        m_pHorScroll->SetVisible(visible);
 }
 
 void CDrawTableBase::SetRedrawTimes(int times)
 {
-    if (times > m_nRedrawTimes) m_nRedrawTimes = int16_t(times);
+    if (times > m_nRedrawTimes)
+        m_nRedrawTimes = int16_t(times);
 }
 
 void CDrawTableBase::ReapplyActiveRows(const std::vector<UINT>& rows)
 {
-    for (UINT row : rows) SetActiveRow(int(row));
+    for (UINT row : rows)
+        SetActiveRow(int(row));
 }
 
 void CDrawTableBase::SetRowCount(int rows)
@@ -178,27 +203,33 @@ void CDrawTableBase::SetRowCount(int rows)
 
 void CDrawTableBase::SetFixRowCount(int rows)
 {
-    if (rows >= 0 && rows <= m_nRowCount) m_nFixRowCount = rows;
+    if (rows >= 0 && rows <= m_nRowCount)
+        m_nFixRowCount = rows;
 }
 
 void CDrawTableBase::SetColCount(int cols)
 {
-    if (cols < 0) cols = 0;
+    if (cols < 0)
+        cols = 0;
     m_nColCount = cols;
-    if (m_nShowColCount > cols) m_nShowColCount = cols;
+    if (m_nShowColCount > cols)
+        m_nShowColCount = cols;
     m_arColInfo.resize(size_t(cols));
 }
 
 void CDrawTableBase::SetCellCount(int count, int free)
 {
     ReStoreTable();
-    if (count < 0) count = 0;
+    if (count < 0)
+        count = 0;
     const int old = int(m_arCell.size());
     if (count < old) {
         if (free)
-            for (int i = count; i < old; ++i) GiveCell(m_arCell[size_t(i)]);
+            for (int i = count; i < old; ++i)
+                GiveCell(m_arCell[size_t(i)]);
         m_arCell.resize(static_cast<size_t>(count));
-        if (m_nColCount != 0) m_nRowCount = count / m_nColCount;
+        if (m_nColCount != 0)
+            m_nRowCount = count / m_nColCount;
     } else {
         m_arCell.resize(size_t(count), nullptr);
     }
@@ -207,14 +238,16 @@ void CDrawTableBase::SetCellCount(int count, int free)
 bool CDrawTableBase::SetColInfo(int col, const ColInfoStruct* info)
 {
     // Out-of-range columns are refused with false rather than thrown at the caller.
-    if (col < 0 || col >= int(m_arColInfo.size()) || info == nullptr) return false;
+    if (col < 0 || col >= int(m_arColInfo.size()) || info == nullptr)
+        return false;
     m_arColInfo[size_t(col)] = *info;
     return true;
 }
 
 ColInfoStruct* CDrawTableBase::GetColInfo(int col)
 {
-    if (col < 0 || col >= m_nColCount || col >= int(m_arColInfo.size())) return nullptr;
+    if (col < 0 || col >= m_nColCount || col >= int(m_arColInfo.size()))
+        return nullptr;
     return &m_arColInfo[size_t(col)];
 }
 
@@ -228,7 +261,8 @@ void CDrawTableBase::BuildCell(CDrawCell* cell, const std::vector<ItemConstructi
         GiveItem(cell->back());
         cell->pop_back();
     }
-    while (cell->size() < items.size()) cell->push_back(TakeItem());
+    while (cell->size() < items.size())
+        cell->push_back(TakeItem());
     double sum = 0;
     for (size_t i = 0; i < items.size(); ++i) {
         CDrawItem* item = (*cell)[i];
@@ -240,13 +274,15 @@ void CDrawTableBase::BuildCell(CDrawCell* cell, const std::vector<ItemConstructi
         item->m_dRatio = record.dRatio;
         item->m_llExtent = record.llExtent;
         item->m_rcItem = RECT();
-        if (i + 1 < items.size()) sum += record.dRatio;
+        if (i + 1 < items.size())
+            sum += record.dRatio;
     }
-    if (!cell->empty()) cell->back()->m_dRatio = 1.0 - sum;
+    if (!cell->empty())
+        cell->back()->m_dRatio = 1.0 - sum;
 }
 
-void CDrawTableBase::BuildCell(CDrawCell* cell, const std::string& text, WORD colorID,
-                               WORD fontID, DWORD itemType, DWORD cellType, DWORD data)
+void CDrawTableBase::BuildCell(CDrawCell* cell, const std::string& text, WORD colorID, WORD fontID,
+                               DWORD itemType, DWORD cellType, DWORD data)
 {
     cell->m_dwType = cellType;
     cell->m_nHorLineStyle = (cellType & 0x1000) ? PS_DOT : PS_SOLID;
@@ -255,7 +291,8 @@ void CDrawTableBase::BuildCell(CDrawCell* cell, const std::string& text, WORD co
         GiveItem(cell->back());
         cell->pop_back();
     }
-    if (cell->empty()) cell->push_back(TakeItem());
+    if (cell->empty())
+        cell->push_back(TakeItem());
     CDrawItem* item = cell->front();
     CopyText(item->m_szText, 64, text.c_str(), 63);
     item->m_wColorID = colorID;
@@ -269,11 +306,13 @@ void CDrawTableBase::BuildCell(CDrawCell* cell, const std::string& text, WORD co
 CDrawCell* CDrawTableBase::CreateCell(std::vector<ItemConstructionStruct>* items, DWORD cellType,
                                       int index)
 {
-    if (items == nullptr || items->empty()) return nullptr;
+    if (items == nullptr || items->empty())
+        return nullptr;
     CDrawCell* cell;
     if (index >= 0 && index < int(m_arCell.size())) {
         cell = m_arCell[size_t(index)];
-        if (cell == nullptr) cell = m_arCell[size_t(index)] = TakeCell();
+        if (cell == nullptr)
+            cell = m_arCell[size_t(index)] = TakeCell();
     } else {
         cell = TakeCell();
         m_arCell.push_back(cell);
@@ -288,7 +327,8 @@ CDrawCell* CDrawTableBase::CreateCell(const std::string& text, WORD colorID, WOR
     CDrawCell* cell;
     if (index >= 0 && index < int(m_arCell.size())) {
         cell = m_arCell[size_t(index)];
-        if (cell == nullptr) cell = m_arCell[size_t(index)] = TakeCell();
+        if (cell == nullptr)
+            cell = m_arCell[size_t(index)] = TakeCell();
     } else {
         cell = TakeCell();
         m_arCell.push_back(cell);
@@ -299,33 +339,50 @@ CDrawCell* CDrawTableBase::CreateCell(const std::string& text, WORD colorID, WOR
 
 CDrawCell* CDrawTableBase::GetCell(int index)
 {
-    if (index < 0 || index >= int(m_arCell.size())) return nullptr;
+    if (index < 0 || index >= int(m_arCell.size()))
+        return nullptr;
     return m_arCell[size_t(index)];
 }
 
-CDrawCell* CDrawTableBase::GetCell(POINT point) { return GetCell(PointToIndex(point)); }
+CDrawCell* CDrawTableBase::GetCell(POINT point)
+{
+    return GetCell(PointToIndex(point));
+}
 
 CDrawItem* CDrawTableBase::GetItem(CDrawCell* cell, int item)
 {
-    if (cell == nullptr || item < 0 || item >= int(cell->size())) return nullptr;
+    if (cell == nullptr || item < 0 || item >= int(cell->size()))
+        return nullptr;
     return (*cell)[size_t(item)];
 }
 
-CDrawItem* CDrawTableBase::GetItem(int index, int item) { return GetItem(GetCell(index), item); }
-CDrawItem* CDrawTableBase::GetItem(POINT point, int item) { return GetItem(GetCell(point), item); }
+CDrawItem* CDrawTableBase::GetItem(int index, int item)
+{
+    return GetItem(GetCell(index), item);
+}
+CDrawItem* CDrawTableBase::GetItem(POINT point, int item)
+{
+    return GetItem(GetCell(point), item);
+}
 
 CDrawCell* CDrawTableBase::SetCellText(int index, int item, const char* text, WORD colorID,
                                        WORD fontID, DWORD addType, DWORD removeType, int redraw)
 {
-    if (index < 0 || index >= int(m_arCell.size())) return nullptr;
+    if (index < 0 || index >= int(m_arCell.size()))
+        return nullptr;
     CDrawCell* cell = m_arCell[size_t(index)];
     CDrawItem* target = GetItem(cell, item);
-    if (target == nullptr) return cell;
-    if (text != nullptr) CopyText(target->m_szText, sizeof target->m_szText, text, 255);
-    if (colorID != 0) target->m_wColorID = colorID;
-    if (fontID != 0) target->m_wFontID = fontID;
+    if (target == nullptr)
+        return cell;
+    if (text != nullptr)
+        CopyText(target->m_szText, sizeof target->m_szText, text, 255);
+    if (colorID != 0)
+        target->m_wColorID = colorID;
+    if (fontID != 0)
+        target->m_wFontID = fontID;
     DWORD type = target->m_dwType;
-    if (addType & kDisplayFormGroup) type &= ~kDisplayFormGroup;
+    if (addType & kDisplayFormGroup)
+        type &= ~kDisplayFormGroup;
     target->m_dwType = addType | (type & ~removeType);
     if (redraw) {
         RECT rect;
@@ -343,13 +400,15 @@ CDrawCell* CDrawTableBase::SetCellText(POINT point, int item, const char* text, 
                                        WORD fontID, DWORD addType, DWORD removeType, int redraw)
 {
     const int index = PointToIndex(point);
-    if (index < 0) return nullptr;
+    if (index < 0)
+        return nullptr;
     return SetCellText(index, item, text, colorID, fontID, addType, removeType, redraw);
 }
 
 void CDrawTableBase::SetCellType(int index, DWORD add, DWORD remove)
 {
-    if (CDrawCell* cell = GetCell(index)) cell->m_dwType = (add | cell->m_dwType) & ~remove;
+    if (CDrawCell* cell = GetCell(index))
+        cell->m_dwType = (add | cell->m_dwType) & ~remove;
 }
 void CDrawTableBase::SetCellType(POINT point, DWORD add, DWORD remove)
 {
@@ -360,11 +419,15 @@ DWORD CDrawTableBase::GetCellType(int index)
     CDrawCell* cell = GetCell(index);
     return cell != nullptr ? cell->m_dwType : 0;
 }
-DWORD CDrawTableBase::GetCellType(POINT point) { return GetCellType(PointToIndex(point)); }
+DWORD CDrawTableBase::GetCellType(POINT point)
+{
+    return GetCellType(PointToIndex(point));
+}
 
 void CDrawTableBase::SetItemType(int index, int item, DWORD add, DWORD remove)
 {
-    if (CDrawItem* target = GetItem(index, item)) target->m_dwType = (add | target->m_dwType) & ~remove;
+    if (CDrawItem* target = GetItem(index, item))
+        target->m_dwType = (add | target->m_dwType) & ~remove;
 }
 void CDrawTableBase::SetItemType(POINT point, int item, DWORD add, DWORD remove)
 {
@@ -382,7 +445,8 @@ DWORD CDrawTableBase::GetItemType(POINT point, int item)
 
 void CDrawTableBase::SetItemExtent(int index, int item, int64_t extent)
 {
-    if (CDrawItem* target = GetItem(index, item)) target->m_llExtent = extent;
+    if (CDrawItem* target = GetItem(index, item))
+        target->m_llExtent = extent;
 }
 int64_t CDrawTableBase::GetItemExtent(int index, int item)
 {
@@ -394,7 +458,8 @@ double CDrawTableBase::GetCellText(int index, int item, std::string& out)
 {
     out.clear();
     CDrawCell* cell = GetCell(index);
-    if (cell == nullptr) return 0;
+    if (cell == nullptr)
+        return 0;
     if (item == -1) {
         for (CDrawItem* each : *cell) {
             out += each->m_szText;
@@ -414,7 +479,8 @@ double CDrawTableBase::GetCellText(POINT point, int item, std::string& out)
 void CDrawTableBase::SetCellEmpty(int index)
 {
     CDrawCell* cell = GetCell(index);
-    if (cell == nullptr) return;
+    if (cell == nullptr)
+        return;
     for (CDrawItem* item : *cell) {
         item->m_szText[0] = 0;
         item->m_dwType &= ~DWORD(0x2000 | 0x4000);
@@ -423,24 +489,37 @@ void CDrawTableBase::SetCellEmpty(int index)
     cell->m_dwType &= ~DWORD(0xBF);
 }
 
-void CDrawTableBase::SetCellEmpty(POINT point) { SetCellEmpty(PointToIndex(point)); }
+void CDrawTableBase::SetCellEmpty(POINT point)
+{
+    SetCellEmpty(PointToIndex(point));
+}
 
 void CDrawTableBase::ResetCell(CDrawCell* cell)
 {
-    if (cell == nullptr) return;
+    if (cell == nullptr)
+        return;
     for (CDrawItem* item : *cell)
-        if (item->m_dwType & 0x8) item->m_dwType &= ~DWORD(0x100);
+        if (item->m_dwType & 0x8)
+            item->m_dwType &= ~DWORD(0x100);
 }
-void CDrawTableBase::ResetCell(int index) { ResetCell(GetCell(index)); }
-void CDrawTableBase::ResetCell(POINT point) { ResetCell(GetCell(point)); }
+void CDrawTableBase::ResetCell(int index)
+{
+    ResetCell(GetCell(index));
+}
+void CDrawTableBase::ResetCell(POINT point)
+{
+    ResetCell(GetCell(point));
+}
 
 int CDrawTableBase::GetItemID(int index, const std::string& text)
 {
     CDrawCell* cell = GetCell(index);
-    if (cell == nullptr) return -1;
+    if (cell == nullptr)
+        return -1;
     for (size_t i = 0; i < cell->size(); ++i) {
         const char* itemText = (*cell)[i]->m_szText;
-        if (text.compare(0, std::strlen(itemText), itemText) == 0) return int(i);
+        if (text.compare(0, std::strlen(itemText), itemText) == 0)
+            return int(i);
     }
     return -1;
 }
@@ -448,7 +527,8 @@ int CDrawTableBase::GetItemID(int index, const std::string& text)
 int CDrawTableBase::GetItemStyle(int index, int item, ItemConstructionStruct& out)
 {
     CDrawItem* target = GetItem(index, item);
-    if (target == nullptr) return 0;
+    if (target == nullptr)
+        return 0;
     std::memcpy(out.szText, target->m_szText, sizeof out.szText);
     out.wColorID = target->m_wColorID;
     out.wFontID = target->m_wFontID;
@@ -460,10 +540,14 @@ int CDrawTableBase::GetItemStyle(int index, int item, ItemConstructionStruct& ou
 int CDrawTableBase::GetActiveItemID(int index)
 {
     CDrawCell* cell = GetCell(index);
-    if (index < 0 || index >= int(m_arCell.size())) return -1;
+    if (index < 0 || index >= int(m_arCell.size()))
+        return -1;
     return cell != nullptr ? cell->m_nActiveItem : -1;
 }
-int CDrawTableBase::GetActiveItemID(POINT point) { return GetActiveItemID(PointToIndex(point)); }
+int CDrawTableBase::GetActiveItemID(POINT point)
+{
+    return GetActiveItemID(PointToIndex(point));
+}
 
 int CDrawTableBase::InsertRow(int pos, int count, int fixedOnly,
                               std::vector<ItemConstructionStruct>* items, DWORD cellType)
@@ -485,7 +569,8 @@ int CDrawTableBase::InsertRow(int pos, int count, int fixedOnly,
     m_nRowCount += count;
     if (fixedOnly)
         for (int column = m_nFixColCount; column < m_nColCount; ++column)
-            for (int k = 0; k < count; ++k) SetCellEmpty(column * m_nRowCount + pos + k);
+            for (int k = 0; k < count; ++k)
+                SetCellEmpty(column * m_nRowCount + pos + k);
     ReapplyActiveRows(saved);
     ReStoreTable();
     return 1;
@@ -518,9 +603,10 @@ int CDrawTableBase::InsertCol(int pos, int count, int fixedOnly,
     }
     if (fixedOnly)
         for (int k = 0; k < count * rows; ++k)
-            if (k % rows >= m_nFixRowCount) SetCellEmpty(at + k);
-    m_arColInfo.insert(m_arColInfo.begin() + std::min(pos, int(m_arColInfo.size())),
-                       size_t(count), ColInfoStruct());
+            if (k % rows >= m_nFixRowCount)
+                SetCellEmpty(at + k);
+    m_arColInfo.insert(m_arColInfo.begin() + std::min(pos, int(m_arColInfo.size())), size_t(count),
+                       ColInfoStruct());
     m_nColCount += count;
     return 1;
 }
@@ -539,15 +625,18 @@ int CDrawTableBase::InsertCol(int pos, int count, int fixedOnly, const std::stri
 
 int CDrawTableBase::RemoveRow(int pos, int count)
 {
-    if (pos < 0 || count <= 0 || pos + count > m_nRowCount || !IsScreenStyle()) return 0;
+    if (pos < 0 || count <= 0 || pos + count > m_nRowCount || !IsScreenStyle())
+        return 0;
     std::vector<UINT> saved = m_arActiveRow;
     RemoveAllActiveRow();
     const int rows = m_nRowCount;
     for (int column = m_nColCount - 1; column >= 0; --column) {
         const int first = column * rows + pos;
-        if (first >= int(m_arCell.size())) continue;
+        if (first >= int(m_arCell.size()))
+            continue;
         const int last = std::min(first + count, int(m_arCell.size()));
-        for (int i = first; i < last; ++i) GiveCell(m_arCell[size_t(i)]);
+        for (int i = first; i < last; ++i)
+            GiveCell(m_arCell[size_t(i)]);
         m_arCell.erase(m_arCell.begin() + first, m_arCell.begin() + last);
     }
     m_nRowCount -= count;
@@ -560,11 +649,13 @@ int CDrawTableBase::RemoveRow(int pos, int count)
 
 int CDrawTableBase::RemoveCol(int pos, int count)
 {
-    if (pos < 0 || count <= 0 || pos + count > m_nColCount || !IsScreenStyle()) return 0;
+    if (pos < 0 || count <= 0 || pos + count > m_nColCount || !IsScreenStyle())
+        return 0;
     const int rows = m_nRowCount;
     const int first = std::min(pos * rows, int(m_arCell.size()));
     const int last = std::min((pos + count) * rows, int(m_arCell.size()));
-    for (int i = first; i < last; ++i) GiveCell(m_arCell[size_t(i)]);
+    for (int i = first; i < last; ++i)
+        GiveCell(m_arCell[size_t(i)]);
     m_arCell.erase(m_arCell.begin() + first, m_arCell.begin() + last);
     const int recordEnd = std::min(pos + count, int(m_arColInfo.size()));
     if (pos < recordEnd)
@@ -593,7 +684,8 @@ void CDrawTableBase::CopyCellFormat(CDrawCell* target, const CDrawCell* source)
 
 int CDrawTableBase::CreateRowCell(int rows)
 {
-    if (!IsScreenStyle() || m_nColCount <= 0 || rows <= 0 || rows == m_nRowCount) return 0;
+    if (!IsScreenStyle() || m_nColCount <= 0 || rows <= 0 || rows == m_nRowCount)
+        return 0;
     std::vector<UINT> saved = m_arActiveRow;
     RemoveAllActiveRow();
     const int old = m_nRowCount;
@@ -601,8 +693,10 @@ int CDrawTableBase::CreateRowCell(int rows)
         const int begin = column * old;
         if (rows < old) {
             const int first = begin + rows, last = std::min(begin + old, int(m_arCell.size()));
-            for (int i = first; i < last; ++i) GiveCell(m_arCell[size_t(i)]);
-            if (first < last) m_arCell.erase(m_arCell.begin() + first, m_arCell.begin() + last);
+            for (int i = first; i < last; ++i)
+                GiveCell(m_arCell[size_t(i)]);
+            if (first < last)
+                m_arCell.erase(m_arCell.begin() + first, m_arCell.begin() + last);
         } else {
             const int lastIndex = begin + old - 1;
             CDrawCell* model = lastIndex >= 0 && lastIndex < int(m_arCell.size())
@@ -611,7 +705,8 @@ int CDrawTableBase::CreateRowCell(int rows)
             const int at = std::min(begin + old, int(m_arCell.size()));
             for (int k = 0; k < rows - old; ++k) {
                 CDrawCell* cell = TakeCell();
-                if (model != nullptr) CopyCellFormat(cell, model);
+                if (model != nullptr)
+                    CopyCellFormat(cell, model);
                 m_arCell.insert(m_arCell.begin() + at + k, cell);
             }
         }
@@ -619,19 +714,23 @@ int CDrawTableBase::CreateRowCell(int rows)
     m_nRowCount = rows;
     if (rows > old)
         for (int column = 0; column < m_nColCount; ++column)
-            for (int row = old; row < rows; ++row) SetCellEmpty(column * rows + row);
+            for (int row = old; row < rows; ++row)
+                SetCellEmpty(column * rows + row);
     ReapplyActiveRows(saved);
     return 1;
 }
 
 void CDrawTableBase::RemoveAllCell()
 {
-    for (CDrawCell* cell : m_arCell) GiveCell(cell);
+    for (CDrawCell* cell : m_arCell)
+        GiveCell(cell);
     m_arCell.clear();
     m_nColCount = m_nRowCount = m_nShowColCount = m_nShowRowCount = 0;
     m_nFixColCount = m_nFixRowCount = 0;
-    if (m_pVerScroll != nullptr) m_pVerScroll->SetRange(0);
-    if (m_pHorScroll != nullptr) m_pHorScroll->SetRange(0);
+    if (m_pVerScroll != nullptr)
+        m_pVerScroll->SetRange(0);
+    if (m_pHorScroll != nullptr)
+        m_pHorScroll->SetRange(0);
     m_arColInfo.clear();
     m_nSnakeColWidth = 0;
     m_arActiveRow.clear();

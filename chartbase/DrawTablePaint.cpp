@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "SkinImages.h"
+#include "TableShared.h"
 #include "chartbase/DrawGraph.h"
 #include "chartbase/DrawTool.h"
 #include "chartbase/RectUtil.h"
 #include "holder/IRegionNode.h"
 #include "platform/winuser.h"
-#include "SkinImages.h"
-#include "TableShared.h"
 
 using namespace chartbase;
 
@@ -19,15 +19,14 @@ namespace {
 enum { ICON_SUN, ICON_YOUZI, ICON_FOREIGN, ICON_OTHERS, ICON_SOCIAL, ICON_COUNT };
 
 // Icons of the items, loaded once per process.
-CDrawImage* Icons()
+platform::CImage* Icons()
 {
-    static CDrawImage* icons = [] {
-        static const char* const files[ICON_COUNT] = {"sun.png", "youzi.png",
-                                                      "foreigncapital.png", "others.png",
-                                                      "SocialSecurity.png"};
-        auto* images = new CDrawImage[ICON_COUNT];
+    static platform::CImage* icons = [] {
+        static const char* const files[ICON_COUNT] = {"sun.png", "youzi.png", "foreigncapital.png",
+                                                      "others.png", "SocialSecurity.png"};
+        auto* images = new platform::CImage[ICON_COUNT];
         for (int i = 0; i < ICON_COUNT; ++i)
-            images[i].Load(SkinImagePath("Diagram/QuoteReport/", files[i]));
+            images[i].LoadFile(SkinImagePath("Diagram/QuoteReport/", files[i]));
         return images;
     }();
     return icons;
@@ -35,11 +34,16 @@ CDrawImage* Icons()
 
 int IconOf(DWORD type)
 {
-    if (type & 0x10) return ICON_SUN;
-    if (type & 0x20) return ICON_YOUZI;
-    if (type & 0x40) return ICON_FOREIGN;
-    if (type & 0x20000) return ICON_OTHERS;
-    if (type & 0x40000) return ICON_SOCIAL;
+    if (type & 0x10)
+        return ICON_SUN;
+    if (type & 0x20)
+        return ICON_YOUZI;
+    if (type & 0x40)
+        return ICON_FOREIGN;
+    if (type & 0x20000)
+        return ICON_OTHERS;
+    if (type & 0x40000)
+        return ICON_SOCIAL;
     return -1;
 }
 
@@ -70,7 +74,8 @@ void ShownText(const char* text, std::vector<std::pair<int, bool>>* markers, std
             if (at[1] == '@') {
                 shown += '@';
             } else {
-                if (markers != nullptr) markers->push_back({int(shown.size()), at[1] == 'a'});
+                if (markers != nullptr)
+                    markers->push_back({int(shown.size()), at[1] == 'a'});
                 shown += ' ';
             }
             ++at;
@@ -90,7 +95,8 @@ std::string ShownText(const char* text, std::vector<std::pair<int, bool>>* marke
 SIZE TextExtent(HDC dc, const std::string& text)
 {
     SIZE size;
-    if (!text.empty()) GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &size);
+    if (!text.empty())
+        GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &size);
     else {
         TEXTMETRIC metrics;
         GetTextMetrics(dc, &metrics);
@@ -112,7 +118,8 @@ void CDrawTableBase::DrawTableBoard(HDC dc)
 {
     const RECT& area = m_rcTable;
     if (m_wStyle & TS_BORDER_LEFT)
-        Line(dc, area.left, area.top, area.left, area.bottom, PS_SOLID, 1, DrawTool::GetColor(0x200));
+        Line(dc, area.left, area.top, area.left, area.bottom, PS_SOLID, 1,
+             DrawTool::GetColor(0x200));
     if (m_wStyle & TS_BORDER_RIGHT)
         Line(dc, area.right - 1, area.top, area.right - 1, area.bottom, PS_SOLID, 1,
              DrawTool::GetColor(0x200));
@@ -123,11 +130,15 @@ void CDrawTableBase::DrawTableBoard(HDC dc)
              DrawTool::GetColor(0x100));
 }
 
-int CDrawTableBase::DrawSelf(HDC, POINT, int, RECT&) { return 0; }
+int CDrawTableBase::DrawSelf(HDC, POINT, int, RECT&)
+{
+    return 0;
+}
 
 BOOL CDrawTableBase::Draw(HDC dc)
 {
-    if (dc == nullptr || m_dwStyle == 0 || IsEmpty(m_rect)) return 0;
+    if (dc == nullptr || m_dwStyle == 0 || IsEmpty(m_rect))
+        return 0;
     DrawTableBK(dc);
     DrawTableBoard(dc);
     if (m_nShowColCount > 0) {
@@ -138,7 +149,8 @@ BOOL CDrawTableBase::Draw(HDC dc)
         for (int x = 0; x < m_nColCount && x < m_nShowColCount; ++x)
             for (int y = 0; y < m_nShowRowCount && y < m_nRowCount; ++y) {
                 POINT screen{x, y};
-                if (!(m_bDrawBody || IsCellRowFixed(screen) || IsCellColFixed(screen))) continue;
+                if (!(m_bDrawBody || IsCellRowFixed(screen) || IsCellColFixed(screen)))
+                    continue;
                 if (clipped) {
                     RECT rect;
                     if (GetCellRect(screen, rect) &&
@@ -149,11 +161,14 @@ BOOL CDrawTableBase::Draw(HDC dc)
                 DrawCell(dc, screen);
             }
     }
-    if (m_pTitle != nullptr && !IsEmpty(m_pTitle->GetRect())) m_pTitle->Draw(dc);
+    if (m_pTitle != nullptr && !IsEmpty(m_pTitle->GetRect()))
+        m_pTitle->Draw(dc);
     if (m_bDrawBody) {
         for (CDrawScrollBar* bar : {m_pVerScroll, m_pHorScroll})
-            if (bar != nullptr && bar->GetVisible() && !IsEmpty(bar->GetRect())) bar->Draw(dc);
-        if (m_pHorArrowScroll != nullptr) m_pHorArrowScroll->Draw(dc);
+            if (bar != nullptr && bar->GetVisible() && !IsEmpty(bar->GetRect()))
+                bar->Draw(dc);
+        if (m_pHorArrowScroll != nullptr)
+            m_pHorArrowScroll->Draw(dc);
     }
     const POINT mouse = m_ptMouse;
     if (m_dwDrawOper & OPER_RESIZE) {
@@ -180,11 +195,12 @@ BOOL CDrawTableBase::Draw(HDC dc)
                 for (size_t i = 0; i < spans.size(); ++i)
                     if (mouse.x >= spans[i].left && mouse.x < spans[i].right) {
                         const RECT& span = spans[i];
-                        const int y = mouse.x < (span.left + span.right) / 2 ? span.top
-                                                                             : span.bottom - 1;
+                        const int y =
+                            mouse.x < (span.left + span.right) / 2 ? span.top : span.bottom - 1;
                         DrawLine(dc, POINT{span.left, y}, POINT{m_rcTable.right - 1, y});
                         CDrawItem* dragged = GetItem(cell, cell->m_nActiveItem);
-                        if (dragged != nullptr) DrawRect(mouse, dragged->m_szText, dc);
+                        if (dragged != nullptr)
+                            DrawRect(mouse, dragged->m_szText, dc);
                         break;
                     }
             }
@@ -216,12 +232,14 @@ BOOL CDrawTableBase::Draw(HDC dc)
 void CDrawTableBase::ItemSpans(CDrawCell* cell, const RECT& cellRect, std::vector<RECT>& spans)
 {
     spans.clear();
-    if (cell == nullptr) return;
+    if (cell == nullptr)
+        return;
     const int width = Width(cellRect);
     int left = cellRect.left;
     for (CDrawItem* item : *cell) {
         int right = left + int(width * item->m_dRatio);
-        if (right > cellRect.right) right = cellRect.right;
+        if (right > cellRect.right)
+            right = cellRect.right;
         spans.push_back(MakeRect(left, cellRect.top, right, cellRect.bottom));
         left = right;
     }
@@ -231,10 +249,13 @@ int CDrawTableBase::DrawCell(HDC dc, POINT screen)
 {
     const int index = PointToIndex(screen);
     CDrawCell* cell = GetCell(index);
-    if (cell == nullptr) return 0;
+    if (cell == nullptr)
+        return 0;
     RECT rect;
-    if (!GetCellRect(screen, rect)) return 0;
-    if (cell->m_dwType & 0x80) FillSolid(dc, rect, DrawTool::GetColor(0x300));
+    if (!GetCellRect(screen, rect))
+        return 0;
+    if (cell->m_dwType & 0x80)
+        FillSolid(dc, rect, DrawTool::GetColor(0x300));
     const int width = cell->m_ptPenWidth.x;
     if (cell->m_dwType & 0x1)
         Line(dc, rect.left, rect.top, rect.left, rect.bottom, cell->m_nVerLineStyle, width,
@@ -253,7 +274,8 @@ int CDrawTableBase::DrawCell(HDC dc, POINT screen)
     ItemSpans(cell, rect, spans);
     for (size_t i = 0; i < spans.size(); ++i) {
         RECT itemRect = spans[i];
-        if (DrawSelf(dc, screen, int(i), itemRect)) continue;
+        if (DrawSelf(dc, screen, int(i), itemRect))
+            continue;
         DrawItem(dc, (*cell)[i], itemRect, rect);
     }
     return 1;
@@ -274,20 +296,22 @@ void CDrawTableBase::DrawItem(HDC dc, CDrawItem* item, const RECT& itemRect, con
     ShownText(item->m_szText, &markers, shown);
     const SIZE extent = TextExtent(dc, shown);
     UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
-    if (type & (0x2 | 0x10000)) format |= DT_END_ELLIPSIS;
+    if (type & (0x2 | 0x10000))
+        format |= DT_END_ELLIPSIS;
     const int itemWidth = Width(itemRect);
     const bool arrowMark = (type & 0x1000) != 0;
     const bool arrowLeft = arrowMark && (type & 0x8000);
     RECT box = itemRect;
     const int icon = IconOf(type);
     if (icon >= 0) {
-        const CDrawImage& image = Icons()[icon];
-        const int top = itemRect.top + (Height(itemRect) - image.GetHeight()) / 2;
-        image.Draw(dc, MakeRect(itemRect.left, top, itemRect.left + image.GetWidth(),
-                                top + image.GetHeight()));
+        const platform::CImage& image = Icons()[icon];
+        const int top = itemRect.top + (Height(itemRect) - image.Height()) / 2;
+        image.Draw(
+            dc, MakeRect(itemRect.left, top, itemRect.left + image.Width(), top + image.Height()));
         box.left = itemRect.left + 30;
     } else if (type & 0x1) {
-        if (extent.cx <= itemWidth + 10) box.left = itemRect.left + 10 + (arrowLeft ? 8 : 0);
+        if (extent.cx <= itemWidth + 10)
+            box.left = itemRect.left + 10 + (arrowLeft ? 8 : 0);
         box.right = box.left + extent.cx;
     } else if (type & 0x4) {
         if (extent.cx <= itemWidth + 10)
@@ -320,14 +344,17 @@ void CDrawTableBase::DrawItem(HDC dc, CDrawItem* item, const RECT& itemRect, con
     if (type & 0x80) {
         split = shown.rfind('/');
         fraction = split != std::string::npos;
-        if (!fraction) split = shown.rfind('@');
+        if (!fraction)
+            split = shown.rfind('@');
     }
     if (split != std::string::npos) {
         const std::string upper = shown.substr(0, split), lower = shown.substr(split + 1);
         const int middle = (itemRect.top + itemRect.bottom) / 2;
         RECT top = MakeRect(itemRect.left, itemRect.top, itemRect.right, middle);
-        if (fraction) top.right = std::min(top.right + itemWidth, cellRect.right);
-        else top.left = std::max(top.left - itemWidth, cellRect.left);
+        if (fraction)
+            top.right = std::min(top.right + itemWidth, cellRect.right);
+        else
+            top.left = std::max(top.left - itemWidth, cellRect.left);
         top.right = std::min(top.right, m_rcTable.right);
         DrawText(dc, upper.c_str(), int(upper.size()), &top, DT_CENTER | format);
         if (fraction)
@@ -337,7 +364,8 @@ void CDrawTableBase::DrawItem(HDC dc, CDrawItem* item, const RECT& itemRect, con
         item->m_rcItem = itemRect;
     } else {
         RECT draw = box;
-        if (type & 0x2 && !arrowMark) draw = MakeRect(limit.left, box.top, limit.right, box.bottom);
+        if (type & 0x2 && !arrowMark)
+            draw = MakeRect(limit.left, box.top, limit.right, box.bottom);
         draw.left = std::max(draw.left, limit.left);
         draw.right = std::min(draw.right, limit.right);
         const UINT align = (type & 0x4) ? DT_RIGHT : (type & 0x2) ? DT_CENTER : DT_LEFT;
@@ -360,12 +388,14 @@ void CDrawTableBase::DrawItem(HDC dc, CDrawItem* item, const RECT& itemRect, con
     }
     SetBkMode(dc, oldMode);
     SetTextColor(dc, oldColour);
-    if (oldFont != nullptr) SelectObject(dc, oldFont);
+    if (oldFont != nullptr)
+        SelectObject(dc, oldFont);
 }
 
 BOOL CDrawTableBase::DrawPrint(HDC dc)
 {
-    if (dc == nullptr || m_dwStyle == 0 || IsEmpty(m_rect)) return 0;
+    if (dc == nullptr || m_dwStyle == 0 || IsEmpty(m_rect))
+        return 0;
     DrawTableBoard(dc);
     for (int x = 0; x < m_nColCount && x < m_nShowColCount; ++x)
         for (int y = 0; y < m_nShowRowCount && y < m_nRowCount; ++y) {
@@ -373,11 +403,14 @@ BOOL CDrawTableBase::DrawPrint(HDC dc)
             if (m_bDrawBody || IsCellRowFixed(screen) || IsCellColFixed(screen))
                 DrawPrintCell(dc, screen);
         }
-    if (m_pTitle != nullptr && !IsEmpty(m_pTitle->GetRect())) m_pTitle->Draw(dc);
+    if (m_pTitle != nullptr && !IsEmpty(m_pTitle->GetRect()))
+        m_pTitle->Draw(dc);
     if (m_bDrawBody) {
         for (CDrawScrollBar* bar : {m_pVerScroll, m_pHorScroll})
-            if (bar != nullptr && !IsEmpty(bar->GetRect())) bar->DrawPrint(dc);
-        if (m_pHorArrowScroll != nullptr) m_pHorArrowScroll->Draw(dc);
+            if (bar != nullptr && !IsEmpty(bar->GetRect()))
+                bar->DrawPrint(dc);
+        if (m_pHorArrowScroll != nullptr)
+            m_pHorArrowScroll->Draw(dc);
     }
     return 1;
 }
@@ -386,12 +419,16 @@ int CDrawTableBase::DrawPrintCell(HDC dc, POINT screen)
 {
     CDrawCell* cell = GetCell(PointToIndex(screen));
     RECT rect;
-    if (cell == nullptr || !GetCellRect(screen, rect)) return 0;
-    if (cell->m_dwType & 0x80) FillSolid(dc, rect, 0xFFFFFF);
-    if (cell->m_dwType & 0x1) Line(dc, rect.left, rect.top, rect.left, rect.bottom, PS_SOLID, 1, 0);
+    if (cell == nullptr || !GetCellRect(screen, rect))
+        return 0;
+    if (cell->m_dwType & 0x80)
+        FillSolid(dc, rect, 0xFFFFFF);
+    if (cell->m_dwType & 0x1)
+        Line(dc, rect.left, rect.top, rect.left, rect.bottom, PS_SOLID, 1, 0);
     if (cell->m_dwType & 0x2)
         Line(dc, rect.right - 1, rect.top, rect.right - 1, rect.bottom, PS_SOLID, 1, 0);
-    if (cell->m_dwType & 0x4) Line(dc, rect.left, rect.top, rect.right, rect.top, PS_SOLID, 1, 0);
+    if (cell->m_dwType & 0x4)
+        Line(dc, rect.left, rect.top, rect.right, rect.top, PS_SOLID, 1, 0);
     if (cell->m_dwType & 0x8)
         Line(dc, rect.left, rect.bottom - 1, rect.right, rect.bottom - 1, PS_SOLID, 1, 0);
     std::vector<RECT> spans;
@@ -400,7 +437,8 @@ int CDrawTableBase::DrawPrintCell(HDC dc, POINT screen)
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     for (size_t i = 0; i < spans.size(); ++i) {
         RECT itemRect = spans[i];
-        if (DrawSelf(dc, screen, int(i), itemRect)) continue;
+        if (DrawSelf(dc, screen, int(i), itemRect))
+            continue;
         CDrawItem* item = (*cell)[i];
         HFONT font = DrawTool::GetFont(item->m_wFontID, false);
         HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
@@ -413,9 +451,12 @@ int CDrawTableBase::DrawPrintCell(HDC dc, POINT screen)
         RECT clip = (item->m_dwType & 0x10000) ? rect : m_rcTable;
         box.left = std::max(box.left, clip.left);
         box.right = std::min(box.right, clip.right);
-        const UINT align = (item->m_dwType & 0x4) ? DT_RIGHT : (item->m_dwType & 0x2) ? DT_CENTER : DT_LEFT;
+        const UINT align = (item->m_dwType & 0x4)   ? DT_RIGHT
+                           : (item->m_dwType & 0x2) ? DT_CENTER
+                                                    : DT_LEFT;
         DrawText(dc, shown.c_str(), int(shown.size()), &box, align | DT_SINGLELINE | DT_VCENTER);
-        if (oldFont != nullptr) SelectObject(dc, oldFont);
+        if (oldFont != nullptr)
+            SelectObject(dc, oldFont);
     }
     SetBkMode(dc, oldMode);
     SetTextColor(dc, oldColour);
@@ -424,12 +465,15 @@ int CDrawTableBase::DrawPrintCell(HDC dc, POINT screen)
 
 int CDrawTableBase::DrawTip(HDC dc, const std::string& text)
 {
-    if (text.empty()) return 0;
+    if (text.empty())
+        return 0;
     std::vector<std::string> lines;
     for (size_t start = 0;;) {
         const size_t end = text.find("\r\n", start);
-        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
+        lines.push_back(
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            break;
         start = end + 2;
     }
     HFONT font = DrawTool::GetFont(6, false);
@@ -443,9 +487,11 @@ int CDrawTableBase::DrawTip(HDC dc, const std::string& text)
     const int width = widest + 18;
     const int height = int(lines.size()) * (lineHeight + 6) + 12;
     int left = std::max(0, int(m_ptMouse.x) + 10);
-    if (left > m_rcTable.right - width) left = m_rcTable.right - width;
+    if (left > m_rcTable.right - width)
+        left = m_rcTable.right - width;
     int top = std::max(0, int(m_ptMouse.y) + 10);
-    if (top > m_rcTable.bottom - height) top = m_rcTable.bottom - height;
+    if (top > m_rcTable.bottom - height)
+        top = m_rcTable.bottom - height;
     RECT box = MakeRect(left, top, left + width, top + height);
     RECT margins = MakeRect(3, 19, 3, 4);
     if (TipBorderImage().IsValid()) {
@@ -467,7 +513,8 @@ int CDrawTableBase::DrawTip(HDC dc, const std::string& text)
     }
     SetBkMode(dc, oldMode);
     SetTextColor(dc, oldColour);
-    if (oldFont != nullptr) SelectObject(dc, oldFont);
+    if (oldFont != nullptr)
+        SelectObject(dc, oldFont);
     return height;
 }
 
@@ -478,7 +525,8 @@ void CDrawTableBase::DrawLine(HDC dc, POINT from, POINT to)
         return point.x >= grown.left && point.x <= grown.right && point.y >= grown.top &&
                point.y <= grown.bottom;
     };
-    if (!inside(from) || !inside(to)) return;
+    if (!inside(from) || !inside(to))
+        return;
     Line(dc, from.x, from.y, to.x, to.y, PS_SOLID, 1, DrawTool::GetColor(0xF0));
 }
 
@@ -523,32 +571,42 @@ void CDrawTableBase::DrawRect(POINT point, const std::string& text, HDC dc)
              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SetBkMode(dc, oldMode);
     SetTextColor(dc, oldColour);
-    if (oldFont != nullptr) SelectObject(dc, oldFont);
+    if (oldFont != nullptr)
+        SelectObject(dc, oldFont);
 }
 
 void CDrawTableBase::AutoChangeWidth(HDC dc)
 {
-    if (!IsScreenStyle() || dc == nullptr) return;
+    if (!IsScreenStyle() || dc == nullptr)
+        return;
     for (int column = m_nFixColCount; column < m_nColCount && column < int(m_arColInfo.size());
          ++column) {
-        if (m_arColInfo[size_t(column)].nWidth <= 0) continue;
+        if (m_arColInfo[size_t(column)].nWidth <= 0)
+            continue;
         int need = 0;
         for (int row = 0; row < m_nRowCount; ++row) {
             CDrawCell* cell = GetCell(column * m_nRowCount + row);
-            if (cell == nullptr) continue;
+            if (cell == nullptr)
+                continue;
             int cellNeed = 0;
             for (CDrawItem* item : *cell) {
                 HFONT font = DrawTool::GetFont(item->m_wFontID, false);
                 HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
                 cellNeed += TextExtent(dc, ShownText(item->m_szText, nullptr)).cx;
-                if (oldFont != nullptr) SelectObject(dc, oldFont);
+                if (oldFont != nullptr)
+                    SelectObject(dc, oldFont);
                 const DWORD type = item->m_dwType;
                 const bool mark = (type & 0x1000) != 0;
-                if (type & kIconBits) cellNeed += 30;
-                else if (type & 0x1) cellNeed += mark && (type & 0x8000) ? 18 : 10;
-                else if (type & 0x4) cellNeed += mark && !(type & 0x8000) ? 18 : 10;
-                else if (mark && (type & 0x2)) cellNeed += 8;
-                if (mark) cellNeed += 8;
+                if (type & kIconBits)
+                    cellNeed += 30;
+                else if (type & 0x1)
+                    cellNeed += mark && (type & 0x8000) ? 18 : 10;
+                else if (type & 0x4)
+                    cellNeed += mark && !(type & 0x8000) ? 18 : 10;
+                else if (mark && (type & 0x2))
+                    cellNeed += 8;
+                if (mark)
+                    cellNeed += 8;
             }
             need = std::max(need, cellNeed);
         }
@@ -559,14 +617,17 @@ void CDrawTableBase::AutoChangeWidth(HDC dc)
 
 void CDrawTableBase::InValidate(const RECT* rect, int erase, int)
 {
-    if (m_pRegionNode == nullptr) return;
+    if (m_pRegionNode == nullptr)
+        return;
     if (rect != nullptr) {
         m_pRegionNode->InvalidateRegion(rect, erase);
         return;
     }
     RECT all = m_rect;
-    if (m_pVerScroll != nullptr) all = Union(all, m_pVerScroll->GetRect());
-    if (m_pHorScroll != nullptr) all = Union(all, m_pHorScroll->GetRect());
+    if (m_pVerScroll != nullptr)
+        all = Union(all, m_pVerScroll->GetRect());
+    if (m_pHorScroll != nullptr)
+        all = Union(all, m_pHorScroll->GetRect());
     if (m_pHorArrowScroll != nullptr) {
         all = Union(all, m_pHorArrowScroll->GetLeftRect());
         all = Union(all, m_pHorArrowScroll->GetRightRect());
@@ -577,11 +638,14 @@ void CDrawTableBase::InValidate(const RECT* rect, int erase, int)
 void CDrawTableBase::RedrawTable(const RECT* rect)
 {
     HWND window = HostWindow();
-    if (window == nullptr) return;
+    if (window == nullptr)
+        return;
     RECT all = rect != nullptr ? *rect : m_rect;
     if (rect == nullptr) {
-        if (m_pVerScroll != nullptr) all = Union(all, m_pVerScroll->GetRect());
-        if (m_pHorScroll != nullptr) all = Union(all, m_pHorScroll->GetRect());
+        if (m_pVerScroll != nullptr)
+            all = Union(all, m_pVerScroll->GetRect());
+        if (m_pHorScroll != nullptr)
+            all = Union(all, m_pHorScroll->GetRect());
     }
     RedrawWindow(window, &all, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
 }
@@ -593,7 +657,8 @@ HWND CDrawTableBase::HostWindow()
 
 void CDrawTableBase::KillInvalidateTimer()
 {
-    if (m_nInvalidateTimer == 0) return;
+    if (m_nInvalidateTimer == 0)
+        return;
     m_nInvalidateTimer = 0;
     if (HWND window = HostWindow())
         KillTimer(window, reinterpret_cast<UINT_PTR>(this) + kInvalidateTimer);
@@ -609,17 +674,28 @@ void CALLBACK CDrawTableBase::InvalidateProc(HWND, UINT, UINT_PTR id, DWORD)
     }
 }
 
-void CDrawTableBase::IScrollNotify_ScrollInvalidate(RECT* rect, int erase) { InValidate(rect, erase); }
-void CDrawTableBase::IArrowScrollNotify_Invalidate(RECT* rect, int erase) { InValidate(rect, erase); }
-void CDrawTableBase::TitleInvalidate(RECT* rect, int erase) { InValidate(rect, erase); }
+void CDrawTableBase::IScrollNotify_ScrollInvalidate(RECT* rect, int erase)
+{
+    InValidate(rect, erase);
+}
+void CDrawTableBase::IArrowScrollNotify_Invalidate(RECT* rect, int erase)
+{
+    InValidate(rect, erase);
+}
+void CDrawTableBase::TitleInvalidate(RECT* rect, int erase)
+{
+    InValidate(rect, erase);
+}
 
 int CDrawTableBase::IArrowScrollNotify_ReCalcSize(int leftHidden, int rightHidden)
 {
     CalcArrowScroll();
     if (m_pHorArrowScroll != nullptr) {
         RECT left = m_pHorArrowScroll->GetLeftRect(), right = m_pHorArrowScroll->GetRightRect();
-        if (leftHidden && !IsEmpty(left)) InValidate(&left, 0);
-        if (rightHidden && !IsEmpty(right)) InValidate(&right, 0);
+        if (leftHidden && !IsEmpty(left))
+            InValidate(&left, 0);
+        if (rightHidden && !IsEmpty(right))
+            InValidate(&right, 0);
     }
     return 1;
 }
@@ -629,5 +705,11 @@ HWND CDrawTableBase::IScrollNotify_GetHandle()
     HWND window = HostWindow();
     return window != nullptr ? window : reinterpret_cast<HWND>(intptr_t(-1));
 }
-HWND CDrawTableBase::IArrowScrollNotify_GetHandle() { return IScrollNotify_GetHandle(); }
-HWND CDrawTableBase::GetHWnd() { return IScrollNotify_GetHandle(); }
+HWND CDrawTableBase::IArrowScrollNotify_GetHandle()
+{
+    return IScrollNotify_GetHandle();
+}
+HWND CDrawTableBase::GetHWnd()
+{
+    return IScrollNotify_GetHandle();
+}

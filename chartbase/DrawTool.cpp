@@ -14,58 +14,111 @@ bool DrawTool::GetBuiltInColor(WORD id, COLORREF& colour)
 {
     switch (id) {
     case 0x0500:
-    case 0x0600: colour = 0x766159; return true;
-    case 0x1000: colour = 0x010101; return true;
-    case 0x2000: colour = 0x0000FF; return true;
-    case 0x3000: colour = 0x40C800; return true;
-    case 0x4000: colour = 0xFF0000; return true;
-    case 0x5000: colour = 0x00CC00; return true;
-    case 0x6000: colour = 0x00FFDB; return true;
-    case 0x7000: colour = 0x3399FF; return true;
-    case 0x8000: colour = 0xF4E202; return true;
-    case 0x9000: colour = 0xFFFF99; return true;
-    case 0xA000: colour = 0x0039C0; return true;
-    case 0xB000: colour = 0xFF33FF; return true;
-    case 0xC000: colour = 0xFFFFFF; return true;
-    case 0xF001: colour = 0x3CBFE8; return true;
-    default: return false;
+    case 0x0600:
+        colour = 0x766159;
+        return true;
+    case 0x1000:
+        colour = 0x010101;
+        return true;
+    case 0x2000:
+        colour = 0x0000FF;
+        return true;
+    case 0x3000:
+        colour = 0x40C800;
+        return true;
+    case 0x4000:
+        colour = 0xFF0000;
+        return true;
+    case 0x5000:
+        colour = 0x00CC00;
+        return true;
+    case 0x6000:
+        colour = 0x00FFDB;
+        return true;
+    case 0x7000:
+        colour = 0x3399FF;
+        return true;
+    case 0x8000:
+        colour = 0xF4E202;
+        return true;
+    case 0x9000:
+        colour = 0xFFFF99;
+        return true;
+    case 0xA000:
+        colour = 0x0039C0;
+        return true;
+    case 0xB000:
+        colour = 0xFF33FF;
+        return true;
+    case 0xC000:
+        colour = 0xFFFFFF;
+        return true;
+    case 0xF001:
+        colour = 0x3CBFE8;
+        return true;
+    default:
+        return false;
     }
 }
 
 int DrawTool::MakeColorInCfg(WORD id)
 {
-    if (id >= 1 && id <= 15) return id + 2; // 1 "背景" is entry 3 ... 15 "财务数据" entry 17
+    if (id >= 1 && id <= 15)
+        return id + 2; // 1 "背景" is entry 3 ... 15 "财务数据" entry 17
     switch (id) {
     case 0x10:
-    case 0x20: return 23;
-    case 0x30: return 24;
-    case 0x40: return 25;
-    case 0x50: return 26;
-    case 0x60: return 31;
-    case 0x70: return 32;
-    case 0x80: return 33;
-    case 0x90: return 34;
-    case 0xA0: return 37;
-    case 0xB0: return 38;
-    case 0xC0: return 171;
-    case 0xD0: return 132;
-    case 0xE0: return 133;
-    case 0xF0: return 41;
-    case 0x100: return 28;
-    case 0x200: return 29;
-    case 0x300: return 22;
-    case 0x400: return 19;
-    case 0xD000: return 1404;
-    case 0xE000: return 1405;
-    case 0xF000: return 1406;
-    default: return -1;
+    case 0x20:
+        return 23;
+    case 0x30:
+        return 24;
+    case 0x40:
+        return 25;
+    case 0x50:
+        return 26;
+    case 0x60:
+        return 31;
+    case 0x70:
+        return 32;
+    case 0x80:
+        return 33;
+    case 0x90:
+        return 34;
+    case 0xA0:
+        return 37;
+    case 0xB0:
+        return 38;
+    case 0xC0:
+        return 171;
+    case 0xD0:
+        return 132;
+    case 0xE0:
+        return 133;
+    case 0xF0:
+        return 41;
+    case 0x100:
+        return 28;
+    case 0x200:
+        return 29;
+    case 0x300:
+        return 22;
+    case 0x400:
+        return 19;
+    case 0xD000:
+        return 1404;
+    case 0xE000:
+        return 1405;
+    case 0xF000:
+        return 1406;
+    default:
+        return -1;
     }
 }
 
 COLORREF DrawTool::GetColor(WORD id)
 {
     auto cached = m_mapColor.find(id);
-    if (cached != m_mapColor.end()) return cached->second;
+    if (cached != m_mapColor.end())
+        return cached->second;
     COLORREF colour = 0;
     if (!GetBuiltInColor(id, colour)) {
         IMxColor* section = CChartbaseApp::Get().GetColorSection();
@@ -90,40 +143,62 @@ int DrawTool::FontEntryOfId(WORD id)
 HFONT DrawTool::GetFont(WORD id, bool alternative)
 {
     IMxFont* section = CChartbaseApp::Get().GetFontSection();
-    if (section == nullptr) return nullptr;
+    if (section == nullptr)
+        return nullptr;
     switch (id) {
-    case 1: return section->GetRightFieldNameFont(alternative);
-    case 2: return section->GetRightDynamicFont(alternative);
-    case 3: return section->GetRightFinanceFont(alternative);
-    case 4: return section->GetDetailTimeFont(alternative);
-    case 5: return section->GetDiagramTitleFont(alternative);
-    case 6: return section->GetTipTextFont(alternative);
-    case 7: return section->GetTradeDiagramFont(alternative);
-    case 8: return section->GetQuoteCodeFont(alternative);
-    case 9: return section->GetQuoteNameFont(alternative);
-    case 10: return section->GetQuoteHeaderFont(alternative);
-    case 11: return section->GetKeyboardColumn1Font(alternative);
-    case 12: return section->GetKeyboardColumn2Font(alternative);
-    case 13: return section->GetKeyboardColumn3Font(alternative);
-    case 14: return section->GetQuoteNameFont2(alternative);
-    case 15: return section->GetRightSpecialFont(alternative);
-    default: return nullptr;
+    case 1:
+        return section->GetRightFieldNameFont(alternative);
+    case 2:
+        return section->GetRightDynamicFont(alternative);
+    case 3:
+        return section->GetRightFinanceFont(alternative);
+    case 4:
+        return section->GetDetailTimeFont(alternative);
+    case 5:
+        return section->GetDiagramTitleFont(alternative);
+    case 6:
+        return section->GetTipTextFont(alternative);
+    case 7:
+        return section->GetTradeDiagramFont(alternative);
+    case 8:
+        return section->GetQuoteCodeFont(alternative);
+    case 9:
+        return section->GetQuoteNameFont(alternative);
+    case 10:
+        return section->GetQuoteHeaderFont(alternative);
+    case 11:
+        return section->GetKeyboardColumn1Font(alternative);
+    case 12:
+        return section->GetKeyboardColumn2Font(alternative);
+    case 13:
+        return section->GetKeyboardColumn3Font(alternative);
+    case 14:
+        return section->GetQuoteNameFont2(alternative);
+    case 15:
+        return section->GetRightSpecialFont(alternative);
+    default:
+        return nullptr;
     }
 }
 
-void DrawTool::EmptyCache() { m_mapColor.clear(); }
+void DrawTool::EmptyCache()
+{
+    m_mapColor.clear();
+}
 
 void DrawTool::EmptyFontCache()
 {
     m_mapFont.clear();
     IMxFont* section = CChartbaseApp::Get().GetFontSection();
-    if (section != nullptr) section->ClearCache();
+    if (section != nullptr)
+        section->ClearCache();
 }
 
 COLORREF DrawStyle::GetColor(WORD id)
 {
     auto cached = m_mapColor.find(id);
-    if (cached != m_mapColor.end()) return cached->second;
+    if (cached != m_mapColor.end())
+        return cached->second;
     const COLORREF colour = id == 1 ? 0x805B33 : 0x0000FF;
     m_mapColor.emplace(id, colour);
     return colour;
@@ -132,11 +207,13 @@ COLORREF DrawStyle::GetColor(WORD id)
 HFONT DrawStyle::GetFont(WORD id)
 {
     auto cached = m_mapFont.find(id);
-    if (cached != m_mapFont.end()) return cached->second;
+    if (cached != m_mapFont.end())
+        return cached->second;
     HFONT font = nullptr;
     if (id == 1) {
         IMxFont* section = CChartbaseApp::Get().GetFontSection();
-        if (section != nullptr) font = section->GetDiagramTitleFont(false);
+        if (section != nullptr)
+            font = section->GetDiagramTitleFont(false);
     }
     m_mapFont.emplace(id, font);
     return font;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "chartbase/DrawImage.h"
+#include "platform/image.h"
 #include "util/AppFolder.h"
 
 namespace chartbase {

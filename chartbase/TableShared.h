@@ -5,21 +5,21 @@
 #include <mutex>
 #include <vector>
 
-#include "chartbase/DrawImage.h"
 #include "chartbase/DrawTableBase.h"
+#include "platform/image.h"
 
 namespace chartbase {
 
 // A free list of fixed-size blocks behind one mutex; blocks are recycled across tables and
 // never returned to the system. An empty list is refilled eleven blocks at a time.
-template <typename Block>
-class BlockPool {
+template <typename Block> class BlockPool {
 public:
     Block* Take()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_free.empty())
-            for (int i = 0; i < 11; ++i) m_free.push_back(new Block());
+            for (int i = 0; i < 11; ++i)
+                m_free.push_back(new Block());
         Block* block = m_free.back();
         m_free.pop_back();
         return block;
@@ -37,7 +37,7 @@ private:
 
 BlockPool<CDrawCell>& CellPool();
 BlockPool<CDrawItem>& ItemPool();
-CDrawImage& TipBorderImage();
+platform::CImage& TipBorderImage();
 
 // The exclusive group of an item's display forms.
 constexpr DWORD kDisplayFormGroup = 0x600F7;

@@ -95,8 +95,8 @@ public:
     TestFontSection()
     {
         m_main = CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
-        m_alternative = CreateFont(-18, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0,
-                                   "宋体");
+        m_alternative =
+            CreateFont(-18, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
         m_record.font = m_main;
     }
     ~TestFontSection()
@@ -236,9 +236,11 @@ public:
     }
     void ReleaseMouse() override
     {
-        if (m_sink != nullptr) m_sink->OnCaptureReleased();
+        if (m_sink != nullptr)
+            m_sink->OnCaptureReleased();
         m_sink = nullptr;
-        if (GetCapture() == m_window) ReleaseCapture();
+        if (GetCapture() == m_window)
+            ReleaseCapture();
     }
     void UpdateSeparators() override {}
 
@@ -255,27 +257,35 @@ private:
         case WM_PAINT: {
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(window, &paint);
-            if (element != nullptr) element->Draw(dc);
+            if (element != nullptr)
+                element->Draw(dc);
             EndPaint(window, &paint);
             return 0;
         }
-        case WM_ERASEBKGND: return 1;
+        case WM_ERASEBKGND:
+            return 1;
         case WM_LBUTTONDOWN:
-            if (element != nullptr) element->MouseDown(UINT(wParam), point, nullptr);
+            if (element != nullptr)
+                element->MouseDown(UINT(wParam), point, nullptr);
             return 0;
         case WM_LBUTTONUP:
-            if (element != nullptr) element->MouseUp(UINT(wParam), point, nullptr);
+            if (element != nullptr)
+                element->MouseUp(UINT(wParam), point, nullptr);
             return 0;
         case WM_MOUSEMOVE:
-            if (element != nullptr) element->MouseMove(UINT(wParam), point, nullptr);
+            if (element != nullptr)
+                element->MouseMove(UINT(wParam), point, nullptr);
             return 0;
         case WM_RBUTTONDOWN:
-            if (element != nullptr) element->RButtonDown(UINT(wParam), point, window, nullptr);
+            if (element != nullptr)
+                element->RButtonDown(UINT(wParam), point, window, nullptr);
             return 0;
         case WM_KEYDOWN:
-            if (element != nullptr) element->OnKey(UINT(wParam), 1, 0);
+            if (element != nullptr)
+                element->OnKey(UINT(wParam), 1, 0);
             return 0;
-        default: return DefWindowProc(window, message, wParam, lParam);
+        default:
+            return DefWindowProc(window, message, wParam, lParam);
         }
     }
 

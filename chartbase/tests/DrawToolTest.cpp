@@ -52,10 +52,11 @@ TEST_F(DrawToolFixture, UnknownColourIsBlackAndStaysCached)
 
 TEST_F(DrawToolFixture, ColourIdsMapToTheirConfigurationEntries)
 {
-    const std::pair<WORD, int> table[] = {{1, 3},      {15, 17},    {0x10, 23},  {0x20, 23},
-                                          {0xC0, 171}, {0xF0, 41},  {0x300, 22}, {0x400, 19},
+    const std::pair<WORD, int> table[] = {{1, 3},         {15, 17},    {0x10, 23},  {0x20, 23},
+                                          {0xC0, 171},    {0xF0, 41},  {0x300, 22}, {0x400, 19},
                                           {0xE000, 1405}, {0x1234, -1}};
-    for (const auto& [id, entry] : table) EXPECT_EQ(DrawTool::MakeColorInCfg(id), entry) << id;
+    for (const auto& [id, entry] : table)
+        EXPECT_EQ(DrawTool::MakeColorInCfg(id), entry) << id;
 }
 
 TEST_F(DrawToolFixture, FontsFollowTheirEntriesAndTheAlternativeFlag)
@@ -65,7 +66,7 @@ TEST_F(DrawToolFixture, FontsFollowTheirEntriesAndTheAlternativeFlag)
     EXPECT_EQ(DrawTool::GetFont(5, false), fonts.m_main);
     EXPECT_EQ(fonts.lastEntry, 2036);
     EXPECT_EQ(DrawTool::GetFont(5, true), fonts.m_alternative);
-    const std::pair<WORD, int> table[] = {{1, 2020}, {4, 2030}, {6, 2019}, {10, 2002},
+    const std::pair<WORD, int> table[] = {{1, 2020},  {4, 2030},  {6, 2019}, {10, 2002},
                                           {13, 2041}, {14, 2044}, {15, 2045}};
     for (const auto& [id, entry] : table) {
         DrawTool::GetFont(id);

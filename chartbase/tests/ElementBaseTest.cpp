@@ -27,8 +27,8 @@ TEST(DrawBaseTest, SetRectAnswersWhetherTheRectangleChanged)
     const RECT first{1, 2, 30, 40};
     EXPECT_EQ(element.SetRect(first), 1);
     EXPECT_EQ(element.SetRect(first), 0);
-    for (RECT changed : {RECT{0, 2, 30, 40}, RECT{1, 3, 30, 40}, RECT{1, 2, 31, 40},
-                         RECT{1, 2, 30, 41}}) {
+    for (RECT changed :
+         {RECT{0, 2, 30, 40}, RECT{1, 3, 30, 40}, RECT{1, 2, 31, 40}, RECT{1, 2, 30, 41}}) {
         EXPECT_EQ(element.SetRect(changed), 1);
         EXPECT_EQ(element.GetRect().right, changed.right);
         EXPECT_EQ(element.GetRect().left, changed.left);

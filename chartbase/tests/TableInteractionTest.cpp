@@ -67,9 +67,12 @@ struct InteractionFixture : ::testing::Test {
             table.SetColInfo(c, &info);
             for (int r = 0; r < kRows; ++r) {
                 char text[32];
-                if (r == 0) std::snprintf(text, sizeof text, "%s", kHeaders[c]);
-                else if (c == 0) std::snprintf(text, sizeof text, "6000%02d", (r * 7) % kRows);
-                else std::snprintf(text, sizeof text, "%d.%02d", 10 + (r * 13) % 17, r * 3);
+                if (r == 0)
+                    std::snprintf(text, sizeof text, "%s", kHeaders[c]);
+                else if (c == 0)
+                    std::snprintf(text, sizeof text, "6000%02d", (r * 7) % kRows);
+                else
+                    std::snprintf(text, sizeof text, "%d.%02d", 10 + (r * 13) % 17, r * 3);
                 const WORD colour = r == 0 ? 2 : c == 0 ? 5 : (r % 2 ? 8 : 10);
                 const DWORD cellType = 0x8 | (r == 0 ? 0x20 | 0x10 : 0) | (c == 2 ? 0x100 : 0);
                 table.CreateCell(text, colour, 10, r == 0 ? 0x2 : 0x4, cellType, 0, -1);
@@ -166,7 +169,8 @@ TEST_F(InteractionFixture, DownKeyMovesTheSelectionAndScrollsAtTheBottom)
     platform::injectKeyPress(VK_DOWN);
     platform::pumpMessages();
     EXPECT_EQ(table.GetLastActiveRow(), 1);
-    for (int i = 0; i < 10; ++i) platform::injectKeyPress(VK_DOWN);
+    for (int i = 0; i < 10; ++i)
+        platform::injectKeyPress(VK_DOWN);
     platform::pumpMessages();
     EXPECT_EQ(table.GetLastActiveRow(), kRows - 1);
     EXPECT_EQ(table.GetMove().y, 2);
@@ -178,7 +182,8 @@ TEST_F(InteractionFixture, DraggingAHeaderMovesTheColumn)
 {
     // Column 3 ("涨幅", x 230..300) dropped on the right half of column 1 (x 70..160).
     platform::injectMouseButton(platform::MouseButton::Left, true, 260, kTop + 10);
-    for (int x = 250; x >= 130; x -= 20) platform::injectMouseMove(x, kTop + 12);
+    for (int x = 250; x >= 130; x -= 20)
+        platform::injectMouseMove(x, kTop + 12);
     platform::injectMouseButton(platform::MouseButton::Left, false, 130, kTop + 12);
     platform::pumpMessages();
     EXPECT_EQ(Text(2, 0), "涨幅");
@@ -212,10 +217,12 @@ TEST_F(InteractionFixture, ColumnDragPaintsTheDropLineAndALabel)
 
 TEST_F(InteractionFixture, DraggingARowByItsCodeMovesTheRow)
 {
-    for (int r = 1; r < kRows; ++r) table.SetCellType(r, 0x40, 0);
+    for (int r = 1; r < kRows; ++r)
+        table.SetCellType(r, 0x40, 0);
     const std::string moving = Text(0, 2), below = Text(0, 3);
     platform::injectMouseButton(platform::MouseButton::Left, true, 30, kTop + 2 * 20 + 10);
-    for (int y = kTop + 60; y <= kTop + 6 * 20 + 15; y += 20) platform::injectMouseMove(30, y);
+    for (int y = kTop + 60; y <= kTop + 6 * 20 + 15; y += 20)
+        platform::injectMouseMove(30, y);
     platform::injectMouseButton(platform::MouseButton::Left, false, 30, kTop + 6 * 20 + 15);
     platform::pumpMessages();
     EXPECT_EQ(Text(0, 6), moving);
@@ -316,9 +323,11 @@ TEST_F(InteractionFixture, SortingByTheCodeColumnOrdersEveryColumn)
 {
     const std::string before = Text(1, 1) + Text(0, 1);
     EXPECT_EQ(table.SortOfCol(0, 1, kRows - 1, 1, 0), 1);
-    for (int r = 2; r < kRows; ++r) EXPECT_LT(Text(0, r - 1), Text(0, r));
+    for (int r = 2; r < kRows; ++r)
+        EXPECT_LT(Text(0, r - 1), Text(0, r));
     bool found = false;
-    for (int r = 1; r < kRows; ++r) found = found || (Text(1, r) + Text(0, r)) == before;
+    for (int r = 1; r < kRows; ++r)
+        found = found || (Text(1, r) + Text(0, r)) == before;
     EXPECT_TRUE(found);
     ExpectGolden("table_sorted");
 }
@@ -349,8 +358,8 @@ TEST_F(InteractionFixture, SnakeTableFlowsAcrossColumns)
     ColInfoStruct info{100, 0};
     snake.SetColInfo(0, &info);
     for (int i = 0; i < 14; ++i)
-        snake.CreateCell(i == 0 ? std::string("标题") : std::to_string(i), i == 0 ? 2 : 5, 10,
-                         0x2, 0x8 | 0x2, 0, -1);
+        snake.CreateCell(i == 0 ? std::string("标题") : std::to_string(i), i == 0 ? 2 : 5, 10, 0x2,
+                         0x8 | 0x2, 0, -1);
     snake.SetRowCount(14);
     snake.SetFixRowCount(1);
     snake.SetRowHeight(20);
@@ -391,13 +400,15 @@ TEST(ItemDragTest, ItemEdgeAndItemMove)
     platform::injectMouseMove(120, 30);
     platform::injectMouseButton(platform::MouseButton::Left, false, 141, 30);
     platform::pumpMessages();
-    for (int r = 0; r < 3; ++r) EXPECT_NEAR(table.GetItem(r, 0)->m_dRatio, 0.7, 1e-9) << r;
+    for (int r = 0; r < 3; ++r)
+        EXPECT_NEAR(table.GetItem(r, 0)->m_dRatio, 0.7, 1e-9) << r;
     // Dragging B (x 140..200) onto the left half of A moves it first in every cell.
     platform::injectMouseButton(platform::MouseButton::Left, true, 170, 30);
     platform::injectMouseMove(100, 30);
     platform::injectMouseButton(platform::MouseButton::Left, false, 20, 30);
     platform::pumpMessages();
-    for (int r = 0; r < 3; ++r) EXPECT_STREQ(table.GetItem(r, 0)->m_szText, "B") << r;
+    for (int r = 0; r < 3; ++r)
+        EXPECT_STREQ(table.GetItem(r, 0)->m_szText, "B") << r;
 }
 
 // The item display forms side by side: alignments with arrow marks, a fraction, glyphs, a
@@ -420,11 +431,16 @@ TEST(ItemFormsTest, DisplayFormsPaintAsDescribed)
         WORD colour;
     };
     const Form forms[] = {
-        {"左 上", 0x1 | 0x1000 | 0x2000 | 0x8000, 8}, {"右 下", 0x4 | 0x1000 | 0x4000, 10},
-        {"12/34", 0x80, 11},                          {"涨@a跌@b", 0x2, 11},
-        {"高亮", 0x2 | 0x100, 8},                     {"图标", 0x10, 6},
-        {"居中", 0x2 | 0x1000 | 0x2000, 8},           {"很长很长很长很长很长的文字", 0x2 | 0x10000, 6},
-        {"1@2", 0x80, 11},                            {"", 0x1, 5},
+        {"左 上", 0x1 | 0x1000 | 0x2000 | 0x8000, 8},
+        {"右 下", 0x4 | 0x1000 | 0x4000, 10},
+        {"12/34", 0x80, 11},
+        {"涨@a跌@b", 0x2, 11},
+        {"高亮", 0x2 | 0x100, 8},
+        {"图标", 0x10, 6},
+        {"居中", 0x2 | 0x1000 | 0x2000, 8},
+        {"很长很长很长很长很长的文字", 0x2 | 0x10000, 6},
+        {"1@2", 0x80, 11},
+        {"", 0x1, 5},
     };
     for (int c = 0; c < 2; ++c)
         for (int r = 0; r < 5; ++r) {

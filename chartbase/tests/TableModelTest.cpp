@@ -25,8 +25,8 @@ struct TableFixture : ::testing::Test {
             info.nID = c;
             table.SetColInfo(c, &info);
             for (int r = 0; r < rows; ++r)
-                table.CreateCell("c" + std::to_string(c) + "r" + std::to_string(r), 5, 0, 0x1,
-                                 0x0F, 0, -1);
+                table.CreateCell("c" + std::to_string(c) + "r" + std::to_string(r), 5, 0, 0x1, 0x0F,
+                                 0, -1);
         }
         table.SetRowCount(rows);
         table.SetRowHeight(20);
@@ -75,7 +75,8 @@ TEST_F(TableFixture, SnakeOrderFlowsDownThenAcross)
     ColInfoStruct info;
     info.nWidth = 100;
     table.SetColInfo(0, &info);
-    for (int i = 0; i < 25; ++i) table.CreateCell("s" + std::to_string(i), 5, 0, 0x1, 0, 0, -1);
+    for (int i = 0; i < 25; ++i)
+        table.CreateCell("s" + std::to_string(i), 5, 0, 0x1, 0, 0, -1);
     table.SetRowCount(25);
     table.SetFixRowCount(1);
     table.SetRowHeight(20);
@@ -88,14 +89,16 @@ TEST_F(TableFixture, SnakeOrderFlowsDownThenAcross)
     EXPECT_EQ(table.IndexToPoint(10).x, 1);
     EXPECT_EQ(table.IndexToPoint(10).y, 1);
     EXPECT_EQ(table.GetScrollRange(1), 0); // 25 - 3 * 9 - 1 is negative
-    for (int i = 1; i < 25; ++i) EXPECT_EQ(table.PointToIndex(table.IndexToPoint(i)), i) << i;
+    for (int i = 1; i < 25; ++i)
+        EXPECT_EQ(table.PointToIndex(table.IndexToPoint(i)), i) << i;
 }
 
 TEST_F(TableFixture, SnakeOrderWithoutBodyRowsHasNoCells)
 {
     table.SetStyle(0x4);
     table.SetColCount(1);
-    for (int i = 0; i < 4; ++i) table.CreateCell("x", 5, 0, 0x1, 0, 0, -1);
+    for (int i = 0; i < 4; ++i)
+        table.CreateCell("x", 5, 0, 0x1, 0, 0, -1);
     table.SetRowCount(4);
     table.SetFixRowCount(2);
     // No layout yet: no shown rows, so every conversion reports no cell.
@@ -125,7 +128,8 @@ TEST_F(TableFixture, LastItemTakesTheRestOfTheShares)
 {
     Fill(0x1, 1, 1);
     std::vector<ItemConstructionStruct> items(3);
-    for (auto& item : items) item.dRatio = 0.3;
+    for (auto& item : items)
+        item.dRatio = 0.3;
     CDrawCell* cell = table.CreateCell(&items, 0, 0);
     ASSERT_EQ(cell->size(), 3u);
     EXPECT_DOUBLE_EQ((*cell)[0]->m_dRatio, 0.3);
@@ -243,10 +247,12 @@ TEST_F(TableFixture, SortOfColIsStableAndLeavesFixedRows)
     Fill(0x101, 2, 6);
     table.SetFixRowCount(1);
     const char* keys[] = {"head", "b", "a", "B", "c", "a"};
-    for (int r = 0; r < 6; ++r) table.SetCellText(r, 0, keys[r], 0, 0, 0, 0, 0);
+    for (int r = 0; r < 6; ++r)
+        table.SetCellText(r, 0, keys[r], 0, 0, 0, 0, 0);
     EXPECT_EQ(table.SortOfCol(0, 1, 5, 1, 0), 1);
     std::string order;
-    for (int r = 0; r < 6; ++r) order += Text(6 + r) + ",";
+    for (int r = 0; r < 6; ++r)
+        order += Text(6 + r) + ",";
     // Column 1 moves with column 0: a (row 2), a (row 5), b (row 1), B (row 3), c (row 4).
     EXPECT_EQ(order, "c1r0,c1r2,c1r5,c1r1,c1r3,c1r4,");
     EXPECT_EQ(table.SortOfCol(0, 0, 5, 1, 0), 0);

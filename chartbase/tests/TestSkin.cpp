@@ -3,7 +3,7 @@
 // program. Sizes are chosen so that layouts are easy to work by hand.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
+#include "platform/image.h"
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,48 +16,79 @@ namespace fs = std::filesystem;
 
 enum class Shape { Plain, Up, Down, Left, Right, Frame };
 
+// Whether (x, y) lies inside the triangle a, b, c (pixel centres).
+bool InTriangle(double x, double y, const double (&t)[6])
+{
+    auto side = [&](int i, int j) {
+        return (t[2 * j] - t[2 * i]) * (y - t[2 * i + 1]) -
+               (t[2 * j + 1] - t[2 * i + 1]) * (x - t[2 * i]);
+    };
+    const double a = side(0, 1), b = side(1, 2), c = side(2, 0);
+    return (a >= 0 && b >= 0 && c >= 0) || (a <= 0 && b <= 0 && c <= 0);
+}
+
+uint32_t Pixel(double red, double green, double blue)
+{
+    return 0xFF000000u | uint32_t(red * 255) << 16 | uint32_t(green * 255) << 8 |
+           uint32_t(blue * 255);
+}
+
 void WritePng(const fs::path& path, int width, int height, double red, double green, double blue,
               Shape shape = Shape::Plain)
 {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* context = cairo_create(surface);
-    cairo_set_source_rgb(context, red, green, blue);
-    cairo_paint(context);
-    cairo_set_source_rgb(context, 0.1, 0.1, 0.1);
+    platform::CImage image;
+    image.Create(width, height);
+    uint32_t* pixels = image.MutablePixels();
     const double w = width, h = height;
+    double triangle[6] = {};
     switch (shape) {
     case Shape::Up:
-        cairo_move_to(context, w / 2, h / 4);
-        cairo_line_to(context, w / 4, h * 3 / 4);
-        cairo_line_to(context, w * 3 / 4, h * 3 / 4);
+        triangle[0] = w / 2;
+        triangle[1] = h / 4;
+        triangle[2] = w / 4;
+        triangle[3] = h * 3 / 4;
+        triangle[4] = w * 3 / 4;
+        triangle[5] = h * 3 / 4;
         break;
     case Shape::Down:
-        cairo_move_to(context, w / 2, h * 3 / 4);
-        cairo_line_to(context, w / 4, h / 4);
-        cairo_line_to(context, w * 3 / 4, h / 4);
+        triangle[0] = w / 2;
+        triangle[1] = h * 3 / 4;
+        triangle[2] = w / 4;
+        triangle[3] = h / 4;
+        triangle[4] = w * 3 / 4;
+        triangle[5] = h / 4;
         break;
     case Shape::Left:
-        cairo_move_to(context, w / 4, h / 2);
-        cairo_line_to(context, w * 3 / 4, h / 4);
-        cairo_line_to(context, w * 3 / 4, h * 3 / 4);
+        triangle[0] = w / 4;
+        triangle[1] = h / 2;
+        triangle[2] = w * 3 / 4;
+        triangle[3] = h / 4;
+        triangle[4] = w * 3 / 4;
+        triangle[5] = h * 3 / 4;
         break;
     case Shape::Right:
-        cairo_move_to(context, w * 3 / 4, h / 2);
-        cairo_line_to(context, w / 4, h / 4);
-        cairo_line_to(context, w / 4, h * 3 / 4);
+        triangle[0] = w * 3 / 4;
+        triangle[1] = h / 2;
+        triangle[2] = w / 4;
+        triangle[3] = h / 4;
+        triangle[4] = w / 4;
+        triangle[5] = h * 3 / 4;
         break;
-    case Shape::Frame:
-        cairo_set_line_width(context, 1);
-        cairo_rectangle(context, 0.5, 0.5, w - 1, h - 1);
-        cairo_stroke(context);
+    default:
         break;
-    case Shape::Plain: break;
     }
-    if (shape != Shape::Plain && shape != Shape::Frame) cairo_fill(context);
-    cairo_destroy(context);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            bool dark = false;
+            if (shape == Shape::Frame)
+                dark = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+            else if (shape != Shape::Plain)
+                dark = InTriangle(x + 0.5, y + 0.5, triangle);
+            pixels[size_t(y) * size_t(width) + size_t(x)] =
+                dark ? Pixel(0.1, 0.1, 0.1) : Pixel(red, green, blue);
+        }
     fs::create_directories(path.parent_path());
-    cairo_surface_write_to_png(surface, path.c_str());
-    cairo_surface_destroy(surface);
+    image.SavePng(path.string());
 }
 
 void WriteScrollSet(const fs::path& folder)
@@ -73,12 +104,12 @@ void WriteScrollSet(const fs::path& folder)
         WritePng(folder / ("scrollbarHor" + look + ".png"), 20, 12, s, s, s + 0.2, Shape::Frame);
         WritePng(folder / ("scrollbarVerUp" + look + ".png"), 14, 14, s + 0.2, s + 0.2, s + 0.2,
                  Shape::Up);
-        WritePng(folder / ("scrollbarVerDown" + look + ".png"), 14, 14, s + 0.2, s + 0.2,
-                 s + 0.2, Shape::Down);
-        WritePng(folder / ("scrollbarHorLeft" + look + ".png"), 14, 14, s + 0.2, s + 0.2,
-                 s + 0.2, Shape::Left);
-        WritePng(folder / ("scrollbarHorRight" + look + ".png"), 14, 14, s + 0.2, s + 0.2,
-                 s + 0.2, Shape::Right);
+        WritePng(folder / ("scrollbarVerDown" + look + ".png"), 14, 14, s + 0.2, s + 0.2, s + 0.2,
+                 Shape::Down);
+        WritePng(folder / ("scrollbarHorLeft" + look + ".png"), 14, 14, s + 0.2, s + 0.2, s + 0.2,
+                 Shape::Left);
+        WritePng(folder / ("scrollbarHorRight" + look + ".png"), 14, 14, s + 0.2, s + 0.2, s + 0.2,
+                 Shape::Right);
     }
 }
 
@@ -91,8 +122,8 @@ void WriteTestSkin(const fs::path& home)
     for (const char* look : looks) {
         WritePng(diagram / "ArrowScroll" / (std::string("arrowLeft") + look + ".png"), 12, 20, 0.3,
                  0.3, 0.5, Shape::Left);
-        WritePng(diagram / "ArrowScroll" / (std::string("arrowRight") + look + ".png"), 12, 20,
-                 0.3, 0.3, 0.5, Shape::Right);
+        WritePng(diagram / "ArrowScroll" / (std::string("arrowRight") + look + ".png"), 12, 20, 0.3,
+                 0.3, 0.5, Shape::Right);
     }
     const fs::path title = diagram / "Title";
     WritePng(title / "titlenormal_bg.png", 10, 24, 0.15, 0.15, 0.3);
@@ -105,8 +136,8 @@ void WriteTestSkin(const fs::path& home)
                      s + 0.1, Shape::Frame);
             WritePng(title / (std::string(prefix) + "_arrow_" + state + ".png"), 12, 22, s, s,
                      s + 0.1, Shape::Down);
-            WritePng(title / (std::string(prefix) + "_arrowItem_" + state + ".png"), 20, 22, s,
-                     s, s + 0.1, Shape::Frame);
+            WritePng(title / (std::string(prefix) + "_arrowItem_" + state + ".png"), 20, 22, s, s,
+                     s + 0.1, Shape::Frame);
         }
     WritePng(diagram / "Tip" / "tip_single_border.png", 24, 30, 0.98, 0.96, 0.82, Shape::Frame);
     WritePng(diagram / "QuoteReport" / "sun.png", 16, 16, 0.95, 0.7, 0.1);

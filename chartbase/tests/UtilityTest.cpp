@@ -21,8 +21,7 @@ CodeInfo Code(uint16_t type, const char* code)
 TEST(AnalysisTextDataTest, ReplaceCfgStringFillsExchangeAndCode)
 {
     const CodeInfo shanghai = Code(0x1101, "600000");
-    EXPECT_EQ(CAnalysisTextData::ReplaceCfgString("$jys/$code.txt", &shanghai),
-              "shase/600000.txt");
+    EXPECT_EQ(CAnalysisTextData::ReplaceCfgString("$jys/$code.txt", &shanghai), "shase/600000.txt");
     const CodeInfo hongKong = Code(0x2000, "00700 ");
     EXPECT_EQ(CAnalysisTextData::ReplaceCfgString("$jys/$code.txt", &hongKong), "/00700.txt");
     EXPECT_EQ(CAnalysisTextData::ReplaceCfgString("$jys", nullptr), "$jys");
@@ -92,8 +91,8 @@ TEST(FormatTraditionalValueTextTest, UnitsAndZero)
     };
     const Case cases[] = {
         {250000000, 2, 0x1, " 2.50億"}, {0, 0, 0, " -"},          {0, 0, 0x1000, " "},
-        {35000, 0, 0x1, " 3萬"},        {2e12, 0, 0x1, " 2萬億"},  {3e11, 2, 0x1, " 3.00千億"},
-        {123.6, 2, 0x1, " 124"},         {42, -4, 0, " 0042"},      {2e8, 1, 0x2, " 2.0億"},
+        {35000, 0, 0x1, " 3萬"},        {2e12, 0, 0x1, " 2萬億"}, {3e11, 2, 0x1, " 3.00千億"},
+        {123.6, 2, 0x1, " 124"},        {42, -4, 0, " 0042"},     {2e8, 1, 0x2, " 2.0億"},
     };
     for (const Case& c : cases) {
         char buffer[64];

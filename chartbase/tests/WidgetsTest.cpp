@@ -3,9 +3,9 @@
 
 #include "ChartbaseTestSupport.h"
 #include "chartbase/DrawArrowScroll.h"
+#include "chartbase/DrawGraph.h"
 #include "chartbase/DrawScrollBar.h"
 #include "chartbase/MxTitle.h"
-#include "chartbase/DrawGraph.h"
 #include "util/AppFolder.h"
 
 using namespace chartbase_test;
@@ -252,7 +252,8 @@ TEST_F(TitleFixture, NeighbouringButtonsShareABorderOrOverlap)
 TEST_F(TitleFixture, ItemsPastTheRightEdgeAreCutAndTheRestUnplaced)
 {
     CMxTitle title(0);
-    for (int id = 1; id <= 4; ++id) title.AddTextItem("一二三四五六", 0x10, id, 0);
+    for (int id = 1; id <= 4; ++id)
+        title.AddTextItem("一二三四五六", 0x10, id, 0);
     title.SetRect(RECT{0, 0, 150, 30});
     const int width = title.GetItem(0)->m_nWidth;
     ASSERT_GT(width, 50);
@@ -352,14 +353,15 @@ TEST(DrawGraphTest, ArrowShapesAndTheEmptyHighWord)
     Canvas nothing;
     CDrawGraph::DrawArrow(nothing.dc, RECT{10, 10, 0, 0}, 0x0000FF, 0x00040001);
     for (int y = 5; y < 25; ++y)
-        for (int x = 5; x < 25; ++x) ASSERT_FALSE(nothing.Red(x, y));
+        for (int x = 5; x < 25; ++x)
+            ASSERT_FALSE(nothing.Red(x, y));
 }
 
 TEST(DrawGraphTest, RegularPolygonsStandAsDescribed)
 {
     Canvas square;
     CDrawGraph::DrawRegularPolygon(square.dc, RECT{0, 0, 40, 40}, 4, 0x0000FF, 0x0000FF, 0x3);
-    EXPECT_TRUE(square.Red(20, 7));   // a flat top side
+    EXPECT_TRUE(square.Red(20, 7)); // a flat top side
     EXPECT_FALSE(square.Red(20, 3));
     Canvas triangle;
     CDrawGraph::DrawRegularPolygon(triangle.dc, RECT{0, 0, 40, 40}, 3, 0x0000FF, 0x0000FF, 0x3);
@@ -371,14 +373,15 @@ TEST(DrawGraphTest, RegularPolygonsStandAsDescribed)
 
 TEST(DrawGraphTest, ExtrudeWithNegativeMarginsDrawsAtTheImageSize)
 {
-    CDrawImage image;
-    ASSERT_TRUE(image.Load(GetSpecialFolder(FOLDER_SKIN) + "Diagram/Tip/tip_single_border.png"));
+    platform::CImage image;
+    ASSERT_TRUE(
+        image.LoadFile(GetSpecialFolder(FOLDER_SKIN) + "Diagram/Tip/tip_single_border.png"));
     Canvas canvas;
     RECT destination{2, 2, 38, 38};
     RECT margins{-1, -1, -1, -1};
     CDrawGraph::DrawExtrudeBitmap(canvas.dc, &image, destination, margins);
-    EXPECT_EQ(destination.right, 2 + image.GetWidth());
-    EXPECT_EQ(destination.bottom, 2 + image.GetHeight());
+    EXPECT_EQ(destination.right, 2 + image.Width());
+    EXPECT_EQ(destination.bottom, 2 + image.Height());
     EXPECT_NE(GetPixel(canvas.dc, 10, 10), 0xFFFFFFu);
     EXPECT_EQ(GetPixel(canvas.dc, 30, 35), 0xFFFFFFu);
 }
@@ -386,7 +389,8 @@ TEST(DrawGraphTest, ExtrudeWithNegativeMarginsDrawsAtTheImageSize)
 TEST(DrawGraphTest, PieRefusesEmptyInput)
 {
     const HWND none = nullptr;
-    const PieRetStruct pie = CDrawGraph::Create3DPieGraph(none, 100, 100, nullptr, nullptr, 0, 0, 0);
+    const PieRetStruct pie =
+        CDrawGraph::Create3DPieGraph(none, 100, 100, nullptr, nullptr, 0, 0, 0);
     EXPECT_EQ(pie.hBitmap, nullptr);
     EXPECT_EQ(pie.rcPie.right, 0);
     UINT values[] = {30, 70};

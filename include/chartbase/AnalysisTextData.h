@@ -38,14 +38,12 @@ public:
     // "$jys" becomes the exchange text, "$code" the trimmed code; a null code changes nothing.
     static std::string ReplaceCfgString(std::string text, const CodeInfo* code);
     // a;b;c;d with each empty part a blank.
-    static std::string GetUnionString(std::string a, std::string b, std::string c,
-                                      std::string d);
+    static std::string GetUnionString(std::string a, std::string b, std::string c, std::string d);
     // The file name (field 1 of the settings value), the third field and the data folder of a
     // request; 0 with the outputs untouched when anything is missing.
     static BOOL GetZXFileReqName(const CodeInfo* code, const std::string& keyPattern,
                                  std::string* fileName, std::string* folder, std::string section,
-                                 std::string key, std::string settingsFile,
-                                 std::string* third);
+                                 std::string key, std::string settingsFile, std::string* third);
     // The same with the file name from field 2, filled with the index's file text.
     static BOOL GetZXFileReqName(const CodeInfo* code, const InfoIndex* index,
                                  const std::string& keyPattern, std::string* fileName,

@@ -73,7 +73,8 @@ public:
     int GetInt(const std::string& key, int defaultValue) override
     {
         auto found = m_map.find(key);
-        if (found == m_map.end() || found->second.empty()) return defaultValue;
+        if (found == m_map.end() || found->second.empty())
+            return defaultValue;
         return std::atoi(found->second.c_str());
     }
     BOOL SetInt(const std::string& key, int value) override
@@ -86,7 +87,8 @@ public:
     double GetDouble(const std::string& key, double defaultValue) override
     {
         auto found = m_map.find(key);
-        if (found == m_map.end() || found->second.empty()) return defaultValue;
+        if (found == m_map.end() || found->second.empty())
+            return defaultValue;
         return std::atof(found->second.c_str());
     }
     BOOL SetDouble(const std::string& key, double value) override
@@ -96,14 +98,12 @@ public:
         m_map[key] = text;
         return 1;
     }
-    POSITION GetStartPosition() override
-    {
-        return m_map.empty() ? nullptr : BEFORE_START_POSITION;
-    }
+    POSITION GetStartPosition() override { return m_map.empty() ? nullptr : BEFORE_START_POSITION; }
     // The cursor points at the pair the next call hands out; the last pair sets it to null.
     void GetNextAssoc(POSITION& position, std::string& key, std::string& value) override
     {
-        if (position == nullptr) return;
+        if (position == nullptr)
+            return;
         Map::iterator current;
         if (position == BEFORE_START_POSITION) {
             current = m_map.begin();

@@ -4,7 +4,7 @@
 // routine restores what it selected and frees what it created.
 #pragma once
 
-#include "chartbase/DrawImage.h"
+#include "platform/image.h"
 #include "platform/wingdi.h"
 
 struct PieRetStruct {
@@ -25,12 +25,12 @@ public:
                                    COLORREF brushColour, WORD flags);
     // Margin bands at their own size, the rest stretched; negative margins of a pair set the
     // destination to the image's size along that axis (written back into destination).
-    static void DrawExtrudeBitmap(HDC dc, const CDrawImage* image, RECT& destination,
+    static void DrawExtrudeBitmap(HDC dc, const platform::CImage* image, RECT& destination,
                                   RECT& margins);
     // Nine patches: corners at their own size, edges stretched along, the middle both ways.
-    static void DrawExtrudeBitmapAngle(HDC dc, const CDrawImage* image, RECT& destination,
+    static void DrawExtrudeBitmapAngle(HDC dc, const platform::CImage* image, RECT& destination,
                                        RECT& margins);
-    static PieRetStruct Create3DPieGraph(const HWND& window, int width, int height,
-                                         UINT* values, COLORREF* colours, UINT count,
-                                         COLORREF textColour, COLORREF selectedColour);
+    static PieRetStruct Create3DPieGraph(const HWND& window, int width, int height, UINT* values,
+                                         COLORREF* colours, UINT count, COLORREF textColour,
+                                         COLORREF selectedColour);
 };

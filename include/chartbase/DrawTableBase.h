@@ -23,7 +23,7 @@ struct CDrawItem {
     WORD m_wFontID = 0;
     DWORD m_dwType = 0;
     RECT m_rcItem;
-    double m_dRatio = 0;   // share of the cell width; the shares of a cell add up to 1
+    double m_dRatio = 0;    // share of the cell width; the shares of a cell add up to 1
     int64_t m_llExtent = 0; // the caller's value
 };
 

@@ -93,8 +93,7 @@ public:
 
     int AddTextItem(const std::string& text, DWORD style, int id, double widthFactor);
     int AddBtnItem(const std::string& caption, DWORD style, int id, int margin);
-    int AddDroplistItem(const std::vector<std::string>& captions, DWORD style, int id,
-                        int margin);
+    int AddDroplistItem(const std::vector<std::string>& captions, DWORD style, int id, int margin);
     int ModifySItem(const std::string& text, int index);
     int AddDLCaption(const std::string& caption, int index);
     int SellectDLCaption(int index, const std::string& caption);

@@ -21,10 +21,19 @@ inline POINT MakePoint(int x, int y)
     point.y = y;
     return point;
 }
-inline int Width(const RECT& rect) { return rect.right - rect.left; }
-inline int Height(const RECT& rect) { return rect.bottom - rect.top; }
+inline int Width(const RECT& rect)
+{
+    return rect.right - rect.left;
+}
+inline int Height(const RECT& rect)
+{
+    return rect.bottom - rect.top;
+}
 // Empty as the window system counts it: no area.
-inline bool IsEmpty(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
+inline bool IsEmpty(const RECT& rect)
+{
+    return rect.right <= rect.left || rect.bottom <= rect.top;
+}
 inline bool IsNull(const RECT& rect)
 {
     return rect.left == 0 && rect.top == 0 && rect.right == 0 && rect.bottom == 0;
@@ -44,8 +53,10 @@ inline RECT Deflated(const RECT& rect, int left, int top, int right, int bottom)
 }
 inline RECT Union(const RECT& a, const RECT& b)
 {
-    if (IsEmpty(a)) return b;
-    if (IsEmpty(b)) return a;
+    if (IsEmpty(a))
+        return b;
+    if (IsEmpty(b))
+        return a;
     return MakeRect(a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
                     a.right > b.right ? a.right : b.right,
                     a.bottom > b.bottom ? a.bottom : b.bottom);

@@ -1,6 +1,6 @@
 // A small skin of our own for the tests: the widget images the diagram foundation loads, drawn
-// with cairo into a temporary install folder that QUORVIN_HOME points at for the whole test
-// program. Sizes are chosen so that layouts are easy to work by hand.
+// with the platform image class into a temporary install folder that QUORVIN_HOME points at
+// for the whole test program. Sizes are chosen so that layouts are easy to work by hand.
 #include <gtest/gtest.h>
 
 #include "platform/image.h"

@@ -20,6 +20,8 @@ class QuoteTable : public CDrawTableBase {
 public:
     bool shift = false, ctrl = false;
     int fixedRowClicks = 0;
+    int titleClick = -1;
+    void OnTitleBtnClick(int index) override { titleClick = index; }
     bool IsShiftPressed() override { return shift; }
     bool IsCtrlPressed() override { return ctrl; }
     void OnFixedRowClick() override { ++fixedRowClicks; }
@@ -309,6 +311,17 @@ TEST_F(InteractionFixture, ScrollingByKeyCarriesTheSelectionAlong)
     EXPECT_EQ(table.Scroll(5, 1, 0), 1); // limited to the range
     EXPECT_EQ(table.GetMove().y, 2);
     EXPECT_EQ(table.Scroll(1, 1, 0), 0);
+}
+
+TEST_F(InteractionFixture, TitleButtonClickReachesTheTable)
+{
+    const RECT button = table.GetTitle()->GetItem(1)->m_rcItem;
+    ASSERT_GT(button.right, button.left);
+    EXPECT_EQ(button.right, 420); // placed from the right edge
+    platform::injectMouseClick(platform::MouseButton::Left, button.left + 5, 10);
+    platform::pumpMessages();
+    EXPECT_EQ(table.titleClick, 1);
+    EXPECT_EQ(table.GetActiveRowsCount(), 0);
 }
 
 TEST_F(InteractionFixture, WheelScrollsThroughTheBarWithoutMovingTheSelection)

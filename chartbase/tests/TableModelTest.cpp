@@ -261,6 +261,61 @@ TEST_F(TableFixture, SortOfColIsStableAndLeavesFixedRows)
     EXPECT_EQ(Text(1), "c");
 }
 
+TEST_F(TableFixture, PartSortPutsTheSmallestFirst)
+{
+    Fill(0x1, 1, 7);
+    table.SetFixRowCount(1);
+    const char* keys[] = {"head", "f", "b", "e", "a", "d", "c"};
+    for (int r = 0; r < 7; ++r) table.SetCellText(r, 0, keys[r], 0, 0, 0, 0, 0);
+    EXPECT_EQ(table.PartSortOfCol(0, 1, 6, 2, 1), 1);
+    EXPECT_EQ(Text(0), "head");
+    EXPECT_EQ(Text(1), "a");
+    EXPECT_EQ(Text(2), "b");
+    EXPECT_EQ(table.PartSortOfCol(0, 1, 6, 7, 1), 0);
+}
+
+TEST_F(TableFixture, RowMoveShiftsContentsAndTheSelection)
+{
+    Fill(0x101, 2, 5);
+    table.SetFixRowCount(1);
+    table.SetActiveRow(3);
+    table.RowMove(1);
+    EXPECT_EQ(Text(1), "c0r2");
+    EXPECT_EQ(Text(5 + 3), "c1r4");
+    EXPECT_EQ(Text(4), ""); // the last row is emptied
+    EXPECT_EQ(Text(0), "c0r0");
+    EXPECT_EQ(table.GetLastActiveRow(), 2);
+    table.RowMove(-2);
+    EXPECT_EQ(Text(3), "c0r2");
+    EXPECT_EQ(Text(1), "");
+}
+
+TEST_F(TableFixture, InsertColAddsDefaultRecordsAndSetCellCountShrinks)
+{
+    Fill(0x1, 2, 3);
+    table.SetFixRowCount(1);
+    EXPECT_EQ(table.InsertCol(1, 1, 1, "新", 5, 0, 0x1, 0), 1);
+    EXPECT_EQ(table.GetColCount(), 3);
+    EXPECT_EQ(table.GetColInfo(1)->nID, -1);
+    EXPECT_EQ(table.GetColInfo(2)->nID, 1);
+    EXPECT_EQ(Text(3), "新");
+    EXPECT_EQ(Text(4), "");
+    EXPECT_EQ(Text(6), "c1r0");
+    EXPECT_EQ(table.InsertCol(9, 1, 0, "x", 5, 0, 0x1, 0), 0);
+    table.SetCellCount(6, 1);
+    EXPECT_EQ(table.GetCellCount(), 6);
+    EXPECT_EQ(table.GetRowCount(), 2);
+}
+
+TEST_F(TableFixture, EditsNeedAScreenStyle)
+{
+    Fill(0x2, 1, 4);
+    EXPECT_EQ(table.RemoveRow(0, 1), 0);
+    EXPECT_EQ(table.InsertRow(0, 1, 0, "x", 5, 0, 0x1, 0), 0);
+    EXPECT_EQ(table.SortOfCol(0, 0, 2, 1, 0), 0);
+    EXPECT_EQ(table.SetActiveRow(1), 0);
+}
+
 TEST_F(TableFixture, MoveColRefusesNoOpTargets)
 {
     Fill(0x1, 5, 2);

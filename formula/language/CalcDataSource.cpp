@@ -1,7 +1,11 @@
 #include "CalcDataSource.h"
 
+#include <cmath>
+
 #include "CalcDataInfo.h"
 #include "Utilities.h"
+#include "common/CodeProperty.h"
+#include "datacenter/QuoteRecords.h"
 
 namespace formula {
 
@@ -22,6 +26,35 @@ const CCalcValueArray& CCalcDataSource::GetServiceSeries(int kind, int key)
 }
 
 const CCalcValueArray& CCalcDataSource::GetKeyedData(uint16_t key) { return m_series[key]; }
+
+void CCalcDataSource::SetSecurity(const common::CodeProperty& code)
+{
+    m_priceScale = code.priceScale;
+    m_lotSize = code.lotSize;
+    m_codeKind = code.codeId.kind;
+}
+
+void CCalcDataSource::SetBars(const std::vector<common::KlineBar>& bars)
+{
+    bool intraday = m_period == 0 || m_period == 48 || m_period == 64 || m_period == 80 ||
+                    m_period == 96 || m_period == 176 || m_period == 192 || m_period == -1;
+    double scale = m_priceScale == 0.0 ? 1.0 : m_priceScale;
+    KeyedSeries series;
+    for (uint16_t key = KEY_DATE; key <= KEY_DDZ; ++key) series[key].reserve(bars.size());
+    for (const common::KlineBar& bar : bars) {
+        series[KEY_DATE].emplace_back(static_cast<double>(bar.time / 1000000000ULL));
+        series[KEY_TIME].emplace_back(intraday ? static_cast<double>(bar.time % 1000000000ULL / 1000ULL) : 0.0);
+        series[KEY_OPEN].emplace_back(bar.open / scale);
+        series[KEY_HIGH].emplace_back(bar.high / scale);
+        series[KEY_LOW].emplace_back(bar.low / scale);
+        series[KEY_CLOSE].emplace_back(bar.close / scale);
+        double volume = static_cast<double>(bar.volume);
+        series[KEY_VOLUME].emplace_back(m_lotSize > 0 ? std::ceil(volume / m_lotSize) : volume);
+        series[KEY_AMOUNT].emplace_back(bar.amount);
+        for (uint16_t key = KEY_DDX; key <= KEY_DDZ; ++key) series[key].emplace_back();
+    }
+    SetSeries(std::move(series));
+}
 
 void CCalcDataSource::SetPeriod(short period)
 {

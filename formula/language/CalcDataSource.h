@@ -10,6 +10,11 @@
 
 #include "formula/CalcValue.h"
 
+namespace common {
+struct CodeProperty;
+struct KlineBar;
+} // namespace common
+
 namespace formula {
 
 class CCalcDataInfo;
@@ -63,6 +68,14 @@ public:
     CCalcDataSource(const CCalcDataSource&) = delete;
     CCalcDataSource& operator=(const CCalcDataSource&) = delete;
 
+    // The security the bars belong to: price scale (0 read as 1), lot size, code kind.
+    void SetSecurity(const common::CodeProperty& code);
+    // Builds the keyed series from the data centre's bars (prices over the price scale,
+    // volumes over the lot size rounded up, the time of day only for intraday periods) and
+    // swaps them in.
+    void SetBars(const std::vector<common::KlineBar>& bars);
+    double GetPriceScale() const { return m_priceScale; }
+
     // Swaps freshly built bar series in (what SetBars does once it has built them), under the
     // data lock so that no calculation sees half of them.
     void SetSeries(KeyedSeries series);
@@ -102,6 +115,7 @@ private:
     int m_periodClass = 5;
     int m_rightsMode = 0;
     int m_lotSize = 100;
+    double m_priceScale = 1000.0;
     int m_codeKind = 0;
     std::shared_ptr<ICalcMarketData> m_marketData;
     std::map<std::pair<int, int>, CCalcValueArray> m_serviceSeries;

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "../language/FormulaLog.h"
+#include "common/CodeProperty.h"
+#include "datacenter/QuoteRecords.h"
 #include "../language/Utilities.h"
 #include "../store/IndexFormula.h"
 #include "FormulaCore.h"
@@ -161,20 +163,21 @@ bool CFormulaCalc::PrepareData(const common::KlineRequest&)
     return false;
 }
 
-void CFormulaCalc::SetCode(const common::CodeProperty&, short period,
-                           const std::vector<common::KlineBar>&, int rightsMode)
+void CFormulaCalc::SetCode(const common::CodeProperty& code, short period,
+                           const std::vector<common::KlineBar>& bars, int rightsMode)
 {
     std::lock_guard<std::mutex> lock(m_calcLock);
     auto source = dataSource();
+    source->SetSecurity(code);
     source->SetPeriod(period);
     source->SetRightsMode(rightsMode);
-    MXLOG_ERROR(FormulaLogger(), "calculator got bars of the data centre, whose record this build cannot read; period %d kept, no bars",
-                period);
+    source->SetBars(bars);
 }
 
-bool CFormulaCalc::SetCodeNoLock(const common::CodeProperty&, short period, int rightsMode)
+bool CFormulaCalc::SetCodeNoLock(const common::CodeProperty& code, short period, int rightsMode)
 {
     auto source = dataSource();
+    source->SetSecurity(code);
     source->SetPeriod(period);
     source->SetRightsMode(rightsMode);
     return true;

@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 
 #include "FormulaFixture.h"
+#include "common/CodeProperty.h"
+#include "datacenter/QuoteRecords.h"
 #include "service/FormulaCalc.h"
 #include "service/FormulaCore.h"
 #include "language/Operators.h"
@@ -286,4 +288,38 @@ TEST_F(ManagerTest, AReferenceReadsAnotherFormulasLine)
     ExpectSeries(values, {X, 15, 25, 35}, "MA1 with N1 = 2, times 10");
     core.ReleaseFormulaCalc(calc);
     SetKlineTimeConverter(nullptr);
+}
+
+TEST_F(ManagerTest, BarsOfTheDataCentreBecomeKeyedSeries)
+{
+    IFormulaCalc* calc = core.CreateFormulaCalc(nullptr);
+    common::CodeProperty code(common::CodeID(0, 0, "600000"));
+    code.priceScale = 1000;
+    code.lotSize = 100;
+    std::vector<common::KlineBar> bars(2);
+    bars[0].time = 20240105ULL * 1000000000ULL + 93500000ULL;
+    bars[0].open = 10000, bars[0].high = 10500, bars[0].low = 9900, bars[0].close = 10200;
+    bars[0].volume = 150, bars[0].amount = 1530;
+    bars[1].time = 20240105ULL * 1000000000ULL + 94000000ULL;
+    bars[1].open = 10200, bars[1].high = 10400, bars[1].low = 10100, bars[1].close = 10300;
+    bars[1].volume = 200, bars[1].amount = 2060;
+    calc->SetCode(code, 48, bars, 0);
+    auto values = [&](uint16_t key) {
+        std::vector<double> out;
+        for (const CCalcValue& cell : *calc->GetKeyedData(key)) out.push_back(cell.GetValue());
+        return out;
+    };
+    ExpectSeries(values(KEY_DATE), {20240105, 20240105}, "dates");
+    ExpectSeries(values(KEY_TIME), {93500, 94000}, "times of day");
+    ExpectSeries(values(KEY_CLOSE), {10.2, 10.3}, "closes over the price scale");
+    ExpectSeries(values(KEY_VOLUME), {2, 2}, "volumes in lots, rounded up");
+    ExpectSeries(values(KEY_DDX), {X, X}, "no big-order values");
+    calc->SetCode(code, 16, bars, 0);
+    ExpectSeries(values(KEY_TIME), {0, 0}, "day bars have no time of day");
+    calc->AddFormula("MA", 1, {2, 2});
+    CCalcValueArray cells;
+    calc->Recalc("MA", 1);
+    ASSERT_EQ(calc->GetLineData("MA", "MA1", cells), 1);
+    EXPECT_NEAR(cells[1].GetValue(), 10.25, 1e-9);
+    core.ReleaseFormulaCalc(calc);
 }

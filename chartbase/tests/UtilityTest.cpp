@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "chartbase/AnalysisTextData.h"
+#include "config/IMxStringTable.h"
+#include "util/StringTableCfg.h"
 
 namespace {
 
@@ -29,6 +31,39 @@ TEST(AnalysisTextDataTest, ReplaceCfgStringFillsExchangeAndCode)
         {0x120F, "sznse"}, {0x4001, "future"}, {0x8003, "exchange"}, {0x1300, ""}};
     for (const auto& [type, text] : exchanges)
         EXPECT_EQ(CAnalysisTextData::GetExchangeText(type), text) << type;
+}
+
+// The "quote" texts of the default string table that the market names use.
+class QuoteTexts : public IMxStringTable {
+public:
+    int GetTextByName(const char*, char*, unsigned, const char*) override { return -1; }
+    int GetTextById(int id, char* buffer, unsigned size, const char*) override
+    {
+        const char* text = id == 10301   ? "巨潮资讯"
+                           : id == 10021 ? "上证"
+                           : id == 10046 ? "上证债券"
+                           : id == 10022 ? "深证"
+                           : id == 10029 ? "港股"
+                           : id == 10020 ? "未知"
+                                         : nullptr;
+        if (text == nullptr) return -1;
+        const unsigned needed = unsigned(std::strlen(text)) + 1;
+        if (buffer != nullptr && size >= needed) std::memcpy(buffer, text, needed);
+        return int(needed);
+    }
+};
+
+TEST(AnalysisTextDataTest, MarketNamesDependOnTheSection)
+{
+    QuoteTexts texts;
+    IMxStringTable* before = GetStringTableCfg().section();
+    GetStringTableCfg().setSection(&texts);
+    EXPECT_EQ(CAnalysisTextData::GetNameByMarketMain("other", 0x1103), "上证");
+    EXPECT_EQ(CAnalysisTextData::GetNameByMarketMain("巨潮资讯", 0x1103), "上证债券");
+    EXPECT_EQ(CAnalysisTextData::GetNameByMarketMain("巨潮资讯", 0x1201), "深证");
+    EXPECT_EQ(CAnalysisTextData::GetNameByMarketMain("other", 0x2001), "港股");
+    EXPECT_EQ(CAnalysisTextData::GetNameByMarketMain("other", 0x7000), "未知");
+    GetStringTableCfg().setSection(before);
 }
 
 TEST(AnalysisTextDataTest, GetUnionStringBlanksEmptyParts)

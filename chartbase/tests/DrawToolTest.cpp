@@ -76,6 +76,18 @@ TEST_F(DrawToolFixture, FontsFollowTheirEntriesAndTheAlternativeFlag)
     EXPECT_EQ(fonts.clearCount, 1);
 }
 
+TEST(DrawToolWithoutConfigurationTest, BuiltInColoursOnlyAndNoFonts)
+{
+    CChartbaseApp::Get().SetSections(nullptr, nullptr);
+    DrawTool::EmptyCache();
+    EXPECT_EQ(DrawTool::GetColor(0x0600), 0x766159u);
+    EXPECT_EQ(DrawTool::GetColor(1), 0u);
+    EXPECT_EQ(DrawTool::GetFont(5), nullptr);
+    DrawTool::EmptyFontCache(); // nothing to tell
+    DrawTool::EmptyCache();
+    InstallTestSections();
+}
+
 TEST(DrawStyleTest, BuiltInStyleValues)
 {
     EXPECT_EQ(DrawStyle::GetColor(1), 0x805B33u);

@@ -7,6 +7,7 @@
 #include "datacenter/QuoteRecords.h"
 #include "service/FormulaCalc.h"
 #include "service/FormulaCore.h"
+#include "modhost/IModulePluginMgr.h"
 #include "language/Operators.h"
 
 using namespace formula;
@@ -322,4 +323,16 @@ TEST_F(ManagerTest, BarsOfTheDataCentreBecomeKeyedSeries)
     ASSERT_EQ(calc->GetLineData("MA", "MA1", cells), 1);
     EXPECT_NEAR(cells[1].GetValue(), 10.25, 1e-9);
     core.ReleaseFormulaCalc(calc);
+}
+
+TEST(IndicalcEntryTest, ThePluginManagerFindsTheService)
+{
+    IModulePluginMgr* manager = IModulePluginMgr::getInstance();
+    ASSERT_NE(manager, nullptr);
+    void* service = manager->GetServiceObject(kIndicalcMngServiceId, nullptr);
+    ASSERT_NE(service, nullptr) << "Indicalc.so in " << QUORVIN_DIST_DIR << "/bin";
+    EXPECT_EQ(manager->GetServiceObject(kIndicalcMngServiceId, nullptr), service);
+    EXPECT_EQ(manager->GetServiceObject("Indicalc.NoSuchObject", nullptr), nullptr);
+    EXPECT_EQ(manager->OnMenuMessage("Indicalc", kFormulaManagerMenuCommand, ""), 1);
+    manager->OnFrameNotify(1);
 }

@@ -1,5 +1,6 @@
 // Entry family of the network channels stand-in: one object answering "Channels" and
-// "ChannelManager", configured from "system/kwoconfig/Channels.ini".
+// "ChannelManager", and the download manager "HttpManager", configured from "system/kwoconfig/Channels.ini".
+#include "HttpManager.h"
 #include "Wirevale.h"
 
 #include "journaler/MxLogger.h"
@@ -11,6 +12,7 @@
 namespace {
 
 std::unique_ptr<wirevale::CWirevale> g_channels;
+std::unique_ptr<wirevale::CHttpManager> g_downloads;
 
 } // namespace
 
@@ -23,6 +25,7 @@ QUORVIN_PLUGIN_EXPORT int InitEntity()
         wirevale::ChannelConfig config;
         wirevale::loadChannelConfig(home + "/system/kwoconfig/Channels.ini", home, config);
         g_channels = std::make_unique<wirevale::CWirevale>(std::move(config));
+        g_downloads = std::make_unique<wirevale::CHttpManager>();
     } catch (...) {
         return 0;
     }
@@ -31,6 +34,7 @@ QUORVIN_PLUGIN_EXPORT int InitEntity()
 
 QUORVIN_PLUGIN_EXPORT int UninitEntity()
 {
+    g_downloads.reset();
     g_channels.reset();
     return 1;
 }
@@ -43,5 +47,7 @@ QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char* name, void*)
         return static_cast<trading::IChannels*>(g_channels.get());
     if (std::strcmp(name, "ChannelManager") == 0)
         return static_cast<trading::IChannelManager*>(g_channels.get());
+    if (std::strcmp(name, "HttpManager") == 0 && g_downloads)
+        return static_cast<wirevale::IHttpManager*>(g_downloads.get());
     return nullptr;
 }

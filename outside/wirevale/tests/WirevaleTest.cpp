@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include "HttpManager.h"
+#include "peerkit/HttpPeer.h"
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -313,6 +316,67 @@ TEST(ChannelConfigTest, ReadsServersAndSkipsBadLines)
     EXPECT_EQ(config.servers[1].caFile, "/base/certs/ca.pem");
     EXPECT_EQ(config.servers[1].certificateName, "counter.example");
     EXPECT_EQ(config.asyncTimeoutMs, 1500);
+    std::remove(path.c_str());
+}
+
+} // namespace
+
+namespace {
+
+struct DownloadReport {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::pair<int, int>> calls; // percent, failed
+};
+
+bool waitForCall(DownloadReport& report)
+{
+    std::unique_lock<std::mutex> guard(report.lock);
+    return report.changed.wait_for(guard, std::chrono::seconds(20),
+                                   [&] { return !report.calls.empty(); });
+}
+
+void onProgress(int percent, double, int failed, void* user)
+{
+    auto* report = static_cast<DownloadReport*>(user);
+    std::lock_guard<std::mutex> guard(report->lock);
+    report->calls.emplace_back(percent, failed);
+    report->changed.notify_all();
+}
+
+TEST(HttpManagerTest, TheFirstAddressThatAnswersGivesTheFileAndFailuresAreReported)
+{
+    peerkit::HttpPeer http;
+    http.get("/setup.bin", [](const peerkit::HttpRequestView&) {
+        peerkit::HttpReply reply;
+        reply.body = std::string(5000, 'z');
+        reply.contentType = "application/octet-stream";
+        return reply;
+    });
+    ASSERT_TRUE(http.start().success);
+    std::string path = ::testing::TempDir() + "/download-" + std::to_string(::getpid()) + ".bin";
+    wirevale::CHttpManager downloads;
+
+    DownloadReport done;
+    int handle = downloads.OpenHandle();
+    std::string missing = http.baseUrl() + "/missing", good = http.baseUrl() + "/setup.bin";
+    const char* addresses[] = {missing.c_str(), good.c_str()};
+    ASSERT_EQ(downloads.StartDownload(handle, addresses, 2, path.c_str(), onProgress, &done), 1);
+    EXPECT_EQ(downloads.StartDownload(handle, addresses, 2, path.c_str(), onProgress, &done), 0)
+        << "one download per handle";
+    ASSERT_TRUE(waitForCall(done));
+    downloads.ReleaseHandle(handle);
+    ASSERT_EQ(done.calls, (std::vector<std::pair<int, int>>{{100, 0}}));
+    EXPECT_EQ(std::filesystem::file_size(path), 5000u);
+
+    DownloadReport failed;
+    handle = downloads.OpenHandle();
+    ASSERT_EQ(downloads.StartDownload(handle, addresses, 1, path.c_str(), onProgress, &failed), 1);
+    ASSERT_TRUE(waitForCall(failed));
+    downloads.ReleaseHandle(handle);
+    EXPECT_EQ(failed.calls, (std::vector<std::pair<int, int>>{{0, 1}}));
+    EXPECT_EQ(downloads.StartDownload(handle, addresses, 1, path.c_str(), onProgress, &failed), 0)
+        << "a released handle is unknown";
     std::remove(path.c_str());
 }
 

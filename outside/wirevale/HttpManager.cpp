@@ -1,0 +1,106 @@
+#include "HttpManager.h"
+
+#include "common/HttpHelper.h"
+#include "journaler/MxLogger.h"
+#include "platform/sys/FileSystem.h"
+
+namespace wirevale {
+namespace {
+
+CMxLoggerWrapper& logger()
+{
+    static CMxLoggerWrapper instance("Wirevale");
+    return instance;
+}
+
+} // namespace
+
+CHttpManager::~CHttpManager()
+{
+    std::vector<int> handles;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (const auto& [handle, download] : m_downloads)
+            handles.push_back(handle);
+    }
+    for (int handle : handles)
+        ReleaseHandle(handle);
+}
+
+int CHttpManager::OpenHandle()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    int handle = m_nextHandle++;
+    m_downloads[handle] = std::make_shared<Download>();
+    return handle;
+}
+
+int CHttpManager::StartDownload(int handle, const char* const* addresses, int count,
+                                const char* savePath, DownloadCallback callback, void* user)
+{
+    if (!addresses || count <= 0 || !savePath || !*savePath || !callback)
+        return 0;
+    std::vector<std::string> list;
+    for (int i = 0; i < count; ++i)
+        if (addresses[i] && *addresses[i])
+            list.emplace_back(addresses[i]);
+    if (list.empty())
+        return 0;
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto found = m_downloads.find(handle);
+    if (found == m_downloads.end() || found->second->worker.joinable())
+        return 0;
+    std::shared_ptr<Download> download = found->second;
+    std::string path = savePath;
+    download->worker = std::thread([download, list, path, callback, user] {
+        for (const std::string& address : list) {
+            if (download->cancelled.load())
+                return;
+            std::string body;
+            if (!HttpHelper::getInstance()->get(address, body))
+                continue; // HttpHelper logged why; the next address may answer
+            if (download->cancelled.load())
+                return;
+            if (!platform::sys::writeFileAtomic(path, body)) {
+                MXLOG_ERROR(logger(), "download of %zu bytes could not be written to %s",
+                            body.size(), path.c_str());
+                break;
+            }
+            callback(100, static_cast<double>(body.size()), 0, user);
+            return;
+        }
+        if (!download->cancelled.load())
+            callback(0, 0, 1, user);
+    });
+    return 1;
+}
+
+void CHttpManager::Cancel(int handle)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto found = m_downloads.find(handle);
+    if (found != m_downloads.end())
+        found->second->cancelled.store(true);
+}
+
+void CHttpManager::ReleaseHandle(int handle)
+{
+    std::shared_ptr<Download> download;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto found = m_downloads.find(handle);
+        if (found == m_downloads.end())
+            return;
+        download = found->second;
+        m_downloads.erase(found);
+    }
+    download->cancelled.store(true);
+    if (download->worker.joinable()) {
+        if (download->worker.get_id() == std::this_thread::get_id())
+            download->worker.detach(); // released from its own callback: it ends right after
+        else
+            download->worker.join();
+    }
+}
+
+} // namespace wirevale

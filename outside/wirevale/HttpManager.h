@@ -1,0 +1,56 @@
+// The download manager "Wirevale.HttpManager": a handle per download, the file fetched from the
+// first of its addresses that answers, written whole to the path (GBK), and a progress callback
+// on the manager's thread: 100 once the file is complete, or the failure flag when no address
+// gave it. A cancelled or released download calls back no more.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace wirevale {
+
+// percent 0..100, bytes received, failed (non-zero once the download failed), user value.
+using DownloadCallback = void (*)(int percent, double bytes, int failed, void* user);
+
+class IHttpManager {
+public:
+    virtual int OpenHandle() = 0;
+    // Starts the download on its own thread; 0 when the handle is unknown, busy or the
+    // arguments are empty.
+    virtual int StartDownload(int handle, const char* const* addresses, int count,
+                              const char* savePath, DownloadCallback callback, void* user) = 0;
+    virtual void Cancel(int handle) = 0;
+    // Ends the download (waiting for its thread) and forgets the handle.
+    virtual void ReleaseHandle(int handle) = 0;
+
+protected:
+    ~IHttpManager() = default;
+};
+
+class CHttpManager final : public IHttpManager {
+public:
+    CHttpManager() = default;
+    ~CHttpManager();
+
+    int OpenHandle() override;
+    int StartDownload(int handle, const char* const* addresses, int count, const char* savePath,
+                      DownloadCallback callback, void* user) override;
+    void Cancel(int handle) override;
+    void ReleaseHandle(int handle) override;
+
+private:
+    struct Download {
+        std::atomic<bool> cancelled{false};
+        std::thread worker;
+    };
+    std::mutex m_lock;
+    std::map<int, std::shared_ptr<Download>> m_downloads;
+    int m_nextHandle = 1;
+};
+
+} // namespace wirevale

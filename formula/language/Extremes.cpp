@@ -18,6 +18,21 @@ struct Lower {
     bool operator()(double a, double b) const { return a < b; }
 };
 
+std::vector<int>& windowQueue()
+{
+    static thread_local std::vector<int> queue;
+    return queue;
+}
+
+// Appends bar j (when valid) behind every queued bar it beats or equals.
+template <typename Better>
+void pushBest(std::vector<int>& queue, size_t head, const CCalcValue* x, int j, Better better)
+{
+    if (!x[j].IsValid()) return;
+    while (queue.size() > head && !better(x[queue.back()].GetValue(), x[j].GetValue())) queue.pop_back();
+    queue.push_back(j);
+}
+
 // The cumulative extreme of the valid values before the start, as a full pass carries it.
 template <typename Better>
 int cumulativeExtremeBar(const CCalcValue* x, int start, Better better)
@@ -38,9 +53,26 @@ int extremeValue(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataIn
     int s = beginResult(out, n);
     int seed = cumulativeExtremeBar(x, s, better);
     double extreme = seed >= 0 ? x[seed].GetValue() : kInvalidValue;
+    // The window's extreme is kept in a monotonic queue of bar numbers (best value first), so
+    // a bar costs O(1) while the window length stays the same.
+    std::vector<int>& queue = windowQueue();
+    size_t head = 0;
+    long queueLength = -1;
     for (int i = s; i < n; ++i) {
         double value = x[i].GetValue();
         long k = roundPeriod(period[i].GetValue());
+        if (k >= 2 && i - k >= 0) {
+            if (k != queueLength) {
+                queue.clear();
+                head = 0;
+                queueLength = k;
+                for (long j = i - k + 1; j < i; ++j) pushBest(queue, head, x, static_cast<int>(j), better);
+            }
+            pushBest(queue, head, x, i, better);
+            while (head < queue.size() && queue[head] < i - k + 1) ++head;
+        } else {
+            queueLength = -1;
+        }
         bool newExtreme = false;
         if (!IsInvalid(extreme)) {
             if (!IsInvalid(value) && better(value, extreme)) {
@@ -55,13 +87,8 @@ int extremeValue(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataIn
         double result;
         if (!period[i].IsValid() || k == 0 || newExtreme) result = extreme;
         else if (k == 1) result = value;
-        else if (i - k >= 0) {
-            result = kInvalidValue;
-            for (long j = i - k + 1; j <= i; ++j)
-                if (x[j].IsValid() && (IsInvalid(result) || better(x[j].GetValue(), result))) result = x[j].GetValue();
-        } else {
-            result = extreme;
-        }
+        else if (i - k >= 0) result = head < queue.size() ? x[queue[head]].GetValue() : kInvalidValue;
+        else result = extreme;
         if (!IsInvalid(result)) out->SetValueAt(i, result);
     }
     item->SetNodeResult(arguments, out);

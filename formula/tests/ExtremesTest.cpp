@@ -38,3 +38,42 @@ TEST(ExtremesTest, FindHighAndLow)
     ExpectLine("A:FINDHIGHBARS(C,0,3,1)", Bars::FromCloses({2, 2, 1}), {0, 1, 2});
     ExpectLine("A:FINDLOW(C,1,2,2)", data, {X, 3, 3, 4, 4, 5, 9, 9});
 }
+
+TEST(ExtremesTest, SlidingWindowMatchesADirectScan)
+{
+    std::vector<double> closes;
+    unsigned state = 12345;
+    for (int i = 0; i < 400; ++i) {
+        state = state * 1103515245u + 12345u;
+        closes.push_back((state >> 16) % 7 == 0 ? X : static_cast<double>((state >> 8) % 50));
+    }
+    // The period changes every 37 bars.
+    Evaluator evaluator("A:HHV(C,3+INTPART(BARSCOUNT(1)/37));B:LLV(C,3+INTPART(BARSCOUNT(1)/37))",
+                        Bars::FromCloses(closes));
+    ASSERT_TRUE(evaluator.Compiled());
+    std::vector<double> highs = evaluator.Line("A"), lows = evaluator.Line("B");
+    double runningHigh = X, runningLow = X;
+    for (int i = 0; i < 400; ++i) {
+        long k = 3 + (i + 1) / 37;
+        bool newHigh = false, newLow = false;
+        if (!IsInvalid(closes[i])) {
+            newHigh = IsInvalid(runningHigh) || closes[i] > runningHigh;
+            newLow = IsInvalid(runningLow) || closes[i] < runningLow;
+            bool first = IsInvalid(runningHigh);
+            if (newHigh) runningHigh = closes[i];
+            if (newLow) runningLow = closes[i];
+            if (first) newHigh = newLow = false;
+        }
+        if (IsInvalid(runningHigh)) continue;
+        double high = X, low = X;
+        for (long j = i - k + 1; j <= i && i - k >= 0; ++j)
+            if (!IsInvalid(closes[j])) {
+                high = IsInvalid(high) ? closes[j] : std::max(high, closes[j]);
+                low = IsInvalid(low) ? closes[j] : std::min(low, closes[j]);
+            }
+        double expectedHigh = (newHigh || i - k < 0) ? runningHigh : high;
+        double expectedLow = (newLow || i - k < 0) ? runningLow : low;
+        EXPECT_EQ(highs[i], expectedHigh) << "bar " << i;
+        EXPECT_EQ(lows[i], expectedLow) << "bar " << i;
+    }
+}

@@ -233,7 +233,7 @@ void invalidateTree(Window& window, cairo_region_t* region, UINT flags, std::vec
 
 bool needsPaint(const Window& window)
 {
-    return (window.style & WS_VISIBLE) &&
+    return (window.style & WS_VISIBLE) && !window.layeredPicture &&
            (!cairo_region_is_empty(window.update) || window.frameNeeded || window.internalPaint);
 }
 
@@ -570,10 +570,12 @@ BOOL ScrollWindow(HWND handle, int dx, int dy, const RECT* scroll, const RECT*)
 
 HBITMAP platform::renderWindow(HWND handle, bool withFrame)
 {
-    if (!findWindow(handle))
+    auto target = findWindow(handle);
+    if (!target)
         return nullptr;
-    RedrawWindow(handle, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    if (!target->layeredPicture)
+        RedrawWindow(handle, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     return HBITMAP(callOnWindowThread(handle, [handle, withFrame] {
         HWND top = topLevelOf(handle);
         HBITMAP surface = ensureSurface(top);

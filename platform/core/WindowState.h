@@ -56,6 +56,10 @@ struct Window {
     bool minimized = false;
     bool maximized = false;
     bool painting = false;
+    bool layeredPicture = false;  // content set by UpdateLayeredWindow: never painted
+    COLORREF layeredKey = 0;
+    BYTE layeredAlpha = 255;
+    DWORD layeredFlags = 0;
     ~Window();
 };
 

@@ -176,3 +176,48 @@ TEST(LeakTest, DestroyingAWindowTreeFreesEveryWindowAndDrawingObject)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LayeredWindowTest, UpdateLayeredWindowSetsThePictureAndStopsPainting)
+{
+    TestWindow state;
+    HWND window = CreateWindowEx(WS_EX_LAYERED, testClassName(), "", WS_POPUP | WS_VISIBLE, 0, 0,
+                                 10, 10, nullptr, nullptr, nullptr, &state);
+    ASSERT_TRUE(window);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP picture = CreateCompatibleBitmap(memory, 20, 8);
+    HGDIOBJ old = SelectObject(memory, picture);
+    RECT all{0, 0, 20, 8};
+    HBRUSH green = CreateSolidBrush(RGB(0, 200, 0));
+    FillRect(memory, &all, green);
+    POINT position{50, 60}, from{0, 0};
+    SIZE size{20, 8};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    EXPECT_TRUE(UpdateLayeredWindow(window, nullptr, &position, &size, memory, &from, 0, &blend,
+                                    ULW_ALPHA));
+    RECT rect;
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(rect.left, 50);
+    EXPECT_EQ(rect.right, 70);
+    platform::pumpMessages();
+    state.log.clear();
+    HBITMAP shown = platform::renderWindow(window);
+    EXPECT_EQ(pixelOf(shown, 19, 7), RGB(0, 200, 0));
+    EXPECT_TRUE(state.messages(WM_PAINT, WM_PAINT).empty());
+    EXPECT_TRUE(AnimateWindow(window, 200, AW_HIDE | AW_BLEND));
+    EXPECT_FALSE(IsWindowVisible(window));
+    TestWindow plain;
+    HWND notLayered = createTestWindow(plain, WS_POPUP, 0, 0, 5, 5);
+    EXPECT_FALSE(UpdateLayeredWindow(notLayered, nullptr, &position, &size, memory, &from, 0,
+                                     &blend, ULW_ALPHA));
+    SelectObject(memory, old);
+    DeleteObject(picture);
+    DeleteObject(green);
+    DeleteObject(shown);
+    DeleteDC(memory);
+    DestroyWindow(window);
+    DestroyWindow(notLayered);
+}
+
+} // namespace

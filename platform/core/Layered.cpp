@@ -1,0 +1,94 @@
+// Layered windows and window animation. Headless, a layered window's picture is copied into
+// its surface (so renders and screenshots show it) and such a window gets no WM_PAINT, as on
+// the window system; animation ends in its final state at once.
+#include "WindowState.h"
+
+using namespace platform::core;
+
+BOOL UpdateLayeredWindow(HWND handle, HDC, POINT* position, SIZE* size, HDC source,
+                         POINT* sourcePosition, COLORREF key, BLENDFUNCTION* blend, DWORD flags)
+{
+    auto window = findWindow(handle);
+    if (!window || !(window->exStyle & WS_EX_LAYERED) || window->parent)
+        return FALSE;
+    if (position || size) {
+        RECT rect;
+        GetWindowRect(handle, &rect);
+        int x = position ? position->x : rect.left, y = position ? position->y : rect.top;
+        int width = size ? size->cx : rect.right - rect.left;
+        int height = size ? size->cy : rect.bottom - rect.top;
+        SetWindowPos(handle, nullptr, x, y, width, height,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
+    {
+        std::lock_guard guard(treeLock());
+        window->layeredKey = key;
+        window->layeredAlpha = blend ? blend->SourceConstantAlpha : 255;
+        window->layeredFlags = flags;
+    }
+    if (!source)
+        return TRUE;
+    HBITMAP surface = ensureSurface(handle);
+    RECT rect;
+    GetWindowRect(handle, &rect);
+    HDC target = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(target, surface);
+    POINT from = sourcePosition ? *sourcePosition : POINT{0, 0};
+    BOOL copied = BitBlt(target, 0, 0, rect.right - rect.left, rect.bottom - rect.top, source,
+                         from.x, from.y, SRCCOPY);
+    SelectObject(target, old);
+    DeleteDC(target);
+    if (copied) {
+        std::lock_guard guard(treeLock());
+        window->layeredPicture = true;
+        cairo_region_destroy(window->update);
+        window->update = cairo_region_create();
+        window->eraseNeeded = window->frameNeeded = window->internalPaint = false;
+    }
+    return copied;
+}
+
+BOOL SetLayeredWindowAttributes(HWND handle, COLORREF key, BYTE alpha, DWORD flags)
+{
+    auto window = findWindow(handle);
+    if (!window || !(window->exStyle & WS_EX_LAYERED))
+        return FALSE;
+    std::lock_guard guard(treeLock());
+    window->layeredKey = key;
+    window->layeredAlpha = alpha;
+    window->layeredFlags = flags;
+    window->layeredPicture = false;  // the window paints itself again
+    return TRUE;
+}
+
+BOOL GetLayeredWindowAttributes(HWND handle, COLORREF* key, BYTE* alpha, DWORD* flags)
+{
+    auto window = findWindow(handle);
+    if (!window || !(window->exStyle & WS_EX_LAYERED) || window->layeredPicture)
+        return FALSE;
+    std::lock_guard guard(treeLock());
+    if (key)
+        *key = window->layeredKey;
+    if (alpha)
+        *alpha = window->layeredAlpha;
+    if (flags)
+        *flags = window->layeredFlags;
+    return TRUE;
+}
+
+BOOL AnimateWindow(HWND handle, DWORD, DWORD flags)
+{
+    if (!IsWindow(handle))
+        return FALSE;
+    bool visible = IsWindowVisible(handle);
+    if (flags & AW_HIDE) {
+        if (!visible)
+            return FALSE;
+        ShowWindow(handle, SW_HIDE);
+        return TRUE;
+    }
+    if (visible)
+        return FALSE;
+    ShowWindow(handle, (flags & AW_ACTIVATE) ? SW_SHOW : SW_SHOWNA);
+    return TRUE;
+}

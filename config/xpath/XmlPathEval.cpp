@@ -277,7 +277,8 @@ void collectDescendants(const TiXmlNode* n, const Step& step, NodeSet& out)
         XNode x{c, nullptr};
         if (matches(step, x))
             out.push_back(x);
-        collectDescendants(c, step, out);
+        if (c->FirstChild())
+            collectDescendants(c, step, out);
     }
 }
 
@@ -355,9 +356,16 @@ bool axisCandidates(const Step& step, Axis axis, const XNode& context, NodeSet& 
 class Evaluator {
 public:
     Value evaluate(const Expression& e, const Context& c);
+    // A path's node-set; with firstOnly the last step stops at its first node where that
+    // node is certainly the first of the result (one context node, a forward axis, no
+    // positional predicate): the key reads of the store only want that node.
+    NodeSet evaluatePath(const Expression& e, const Context& c, bool firstOnly = false);
 
 private:
-    NodeSet evaluatePath(const Expression& e, const Context& c);
+    // The step's predicates hold for x (taken at position 1 of 1: position-independent steps).
+    bool passes(const Step& step, const XNode& x);
+    bool firstDescendant(const Step& step, const TiXmlNode* n, XNode& out);
+    bool firstOnAxis(const Step& step, Axis axis, const XNode& context, XNode& out);
     void applyPredicates(const std::vector<std::unique_ptr<Expression>>& predicates, NodeSet& set);
     NodeSet evaluateStep(const Step& step, Axis axis, const NodeSet& contexts);
     Value callFunction(const Expression& e, const Context& c);
@@ -508,7 +516,76 @@ NodeSet Evaluator::evaluateStep(const Step& step, Axis axis, const NodeSet& cont
     return result;
 }
 
-NodeSet Evaluator::evaluatePath(const Expression& e, const Context& c)
+bool Evaluator::passes(const Step& step, const XNode& x)
+{
+    for (const auto& predicate : step.predicates)
+        if (!toBoolean(evaluate(*predicate, Context{x, 1, 1})))
+            return false;
+    return true;
+}
+
+bool Evaluator::firstDescendant(const Step& step, const TiXmlNode* n, XNode& out)
+{
+    for (const TiXmlNode* c = n->FirstChild(); c; c = c->NextSibling()) {
+        if (!isModelNode(c))
+            continue;
+        const XNode x{c, nullptr};
+        if (matches(step, x) && passes(step, x)) {
+            out = x;
+            return true;
+        }
+        if (c->FirstChild() && firstDescendant(step, c, out))
+            return true;
+    }
+    return false;
+}
+
+bool Evaluator::firstOnAxis(const Step& step, Axis axis, const XNode& context, XNode& out)
+{
+    const TiXmlNode* n = context.node;
+    switch (axis) {
+    case Axis::Self:
+    case Axis::DescendantOrSelf:
+        if (matches(step, context) && passes(step, context)) {
+            out = context;
+            return true;
+        }
+        if (axis == Axis::Self || context.attribute)
+            return false;
+        return firstDescendant(step, n, out);
+    case Axis::Descendant:
+        return !context.attribute && firstDescendant(step, n, out);
+    case Axis::Child:
+    case Axis::FollowingSibling: {
+        if (context.attribute)
+            return false;
+        for (const TiXmlNode* c = axis == Axis::Child ? n->FirstChild() : n->NextSibling(); c;
+             c = c->NextSibling()) {
+            const XNode x{c, nullptr};
+            if (isModelNode(c) && matches(step, x) && passes(step, x)) {
+                out = x;
+                return true;
+            }
+        }
+        return false;
+    }
+    case Axis::Attribute: {
+        const TiXmlElement* e = context.attribute ? nullptr : n->ToElement();
+        for (const TiXmlAttribute* a = e ? e->FirstAttribute() : nullptr; a; a = a->Next()) {
+            const XNode x{n, a};
+            if (matches(step, x) && passes(step, x)) {
+                out = x;
+                return true;
+            }
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+NodeSet Evaluator::evaluatePath(const Expression& e, const Context& c, bool firstOnly)
 {
     NodeSet current;
     if (e.start) {
@@ -523,16 +600,27 @@ NodeSet Evaluator::evaluatePath(const Expression& e, const Context& c)
         current.push_back(c.node);
     }
     for (size_t i = 0; i < e.steps.size() && !current.empty(); ++i) {
-        const Step& step = e.steps[i];
+        const Step* step = &e.steps[i];
+        Axis axis = step->axis;
         // "//name" without positional predicates: one scan of the descendants.
-        if (step.axis == Axis::DescendantOrSelf && step.test == NodeTest::AnyNode &&
-            step.predicates.empty() && i + 1 < e.steps.size() &&
+        if (step->axis == Axis::DescendantOrSelf && step->test == NodeTest::AnyNode &&
+            step->predicates.empty() && i + 1 < e.steps.size() &&
             e.steps[i + 1].axis == Axis::Child && e.steps[i + 1].positionIndependent) {
-            current = evaluateStep(e.steps[i + 1], Axis::Descendant, current);
             ++i;
-            continue;
+            step = &e.steps[i];
+            axis = Axis::Descendant;
         }
-        current = evaluateStep(step, step.axis, current);
+        const bool last = i + 1 == e.steps.size();
+        const bool forward = axis == Axis::Child || axis == Axis::Descendant ||
+                             axis == Axis::DescendantOrSelf || axis == Axis::Self ||
+                             axis == Axis::FollowingSibling || axis == Axis::Attribute;
+        if (firstOnly && last && forward && current.size() == 1 && step->positionIndependent) {
+            XNode first;
+            if (!firstOnAxis(*step, axis, current.front(), first))
+                return {};
+            return NodeSet{first};
+        }
+        current = evaluateStep(*step, axis, current);
     }
     return current;
 }
@@ -678,7 +766,10 @@ TiXmlNode* CXmlPath::selectFirst(const TiXmlNode* context) const
     if (!context)
         return nullptr;
     Evaluator evaluator;
-    const Value v = evaluator.evaluate(*m_root, Context{XNode{context, nullptr}, 1, 1});
+    const Context start{XNode{context, nullptr}, 1, 1};
+    const Value v = m_root->kind == ExprKind::Path
+                        ? Value::ofNodes(evaluator.evaluatePath(*m_root, start, true))
+                        : evaluator.evaluate(*m_root, start);
     if (v.type != Value::Type::Nodes)
         return nullptr;
     for (const XNode& x : v.nodes)

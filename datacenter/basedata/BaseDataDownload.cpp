@@ -68,13 +68,14 @@ common::Result CodePropertyMng::updateBasicData()
         Json::Value root;
         const bool answered = HttpHelper::getInstance()->get(fileAddressUrl, body);
         bool good = answered && parseIsSuccess(body, root).success && root.isObject() &&
-                    root["data"].isObject() && root["data"].isMember("queryBKIndexConstituentUrl") &&
+                    root["data"].isObject() &&
+                    root["data"].isMember("queryBKIndexConstituentUrl") &&
                     root["data"].isMember("queryBasicUrl");
         if (good) {
             const Json::Value& data = root["data"];
-            for (auto [key, member] : {std::pair{"queryBasicUrl", &m_queryBasicUrl},
-                                       std::pair{"queryBKIndexConstituentUrl",
-                                                 &m_queryBKIndexConstituentUrl}}) {
+            for (auto [key, member] :
+                 {std::pair{"queryBasicUrl", &m_queryBasicUrl},
+                  std::pair{"queryBKIndexConstituentUrl", &m_queryBKIndexConstituentUrl}}) {
                 if (!data[key].isString())
                     continue;
                 const std::string url = data[key].asString();

@@ -48,8 +48,14 @@ inline void numberFromText(const std::string& text, int32_t& field)
 
 // Text of the service (UTF-8) in the client code page, and back for the cache message; the
 // round trip keeps the message's strings valid UTF-8, which the cache's parser insists on.
-inline std::string gbk(const std::string& utf8) { return Convert::utf8_2_gbk(utf8); }
-inline std::string utf8(const std::string& gbkText) { return Convert::gbk_2_utf8(gbkText); }
+inline std::string gbk(const std::string& utf8)
+{
+    return Convert::utf8_2_gbk(utf8);
+}
+inline std::string utf8(const std::string& gbkText)
+{
+    return Convert::gbk_2_utf8(gbkText);
+}
 
 // code.MARKET keys: code up to the first dot, market from the rest (OTHER without a dot).
 inline common::CodeID idFromKey(const std::string& key, int32_t kind)
@@ -62,6 +68,9 @@ inline common::CodeID idFromKey(const std::string& key, int32_t kind)
 }
 
 // The message key of a security: UTF-8 of code.market.category.
-inline std::string messageKey(const common::CodeID& id) { return utf8(CodeIdToString(id)); }
+inline std::string messageKey(const common::CodeID& id)
+{
+    return utf8(CodeIdToString(id));
+}
 
 } // namespace feedstore::fields

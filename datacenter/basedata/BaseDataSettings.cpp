@@ -57,8 +57,8 @@ bool isConfiguredServiceAddress(const std::string& address, const BaseDataAddres
     const std::string origin = serviceOrigin(address);
     if (origin.empty())
         return false;
-    for (const std::string* service : {&configured.bussMacd, &configured.stockNews,
-                                       &configured.base}) {
+    for (const std::string* service :
+         {&configured.bussMacd, &configured.stockNews, &configured.base}) {
         if (!service->empty() && serviceOrigin(*service) == origin)
             return true;
     }

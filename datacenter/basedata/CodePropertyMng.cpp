@@ -79,9 +79,8 @@ common::Result CodePropertyMng::getCodeProperty(const common::CodeID& code,
             return common::Result::ok();
         }
     }
-    if (code.kind == common::KIND_INDEX &&
-        (code.code == "000001" || code.code == "399001" || code.code == "399006" ||
-         code.code == "000688")) {
+    if (code.kind == common::KIND_INDEX && (code.code == "000001" || code.code == "399001" ||
+                                            code.code == "399006" || code.code == "000688")) {
         property = std::make_shared<common::CodeProperty>(code);
         return common::Result::ok();
     }

@@ -73,7 +73,8 @@ public:
     common::Result getFundCodeProperty(std::vector<common::PtrCodeProperty>& list) override;
     common::Result getBondCodeProperty(std::vector<common::PtrCodeProperty>& list) override;
     common::Result getSysBlockCodeProperty(std::vector<common::PtrCodeProperty>& list) override;
-    common::Result findCodeIDs(const std::string& text, std::vector<common::CodeID>& codes) override;
+    common::Result findCodeIDs(const std::string& text,
+                               std::vector<common::CodeID>& codes) override;
     common::Result findCodeID(const std::string& text, common::CodeID& code) override;
 
     // IMaintainTask: the morning base-data refresh.
@@ -108,7 +109,8 @@ public:
                                                 std::vector<common::ExcludeRightInfo>& out);
     static common::Result parseFinanceData(const std::string& reply, common::FinanceData& record);
     static common::Result parseDepthData(const std::string& reply, DepthData& out);
-    static common::Result parseChipDistribution(const std::string& reply, CostDistributionData& out);
+    static common::Result parseChipDistribution(const std::string& reply,
+                                                CostDistributionData& out);
     // The POST body of the chip-distribution query.
     static std::string chipDistributionBody(const CostDistributionRequest& request);
 

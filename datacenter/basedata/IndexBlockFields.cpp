@@ -131,7 +131,8 @@ void CodePropertyMng::parseBlockBaseData(const Json::Value& kind, PropertyMap& t
         const std::string category = fields::text(item, "category_code", false);
         const std::string spelling = fields::gbk(fields::text(item, "chispelling", false));
         const std::string listDate = fields::text(item, "list_date", false);
-        const std::string shortName = fields::gbk(fields::text(item, "conceptual_classi_name", false));
+        const std::string shortName =
+            fields::gbk(fields::text(item, "conceptual_classi_name", false));
 
         const common::CodeID id(common::KIND_BLOCK, common::MARKET_BK, key);
         common::PtrCodeProperty record = getOrCreateProperty(table, id);

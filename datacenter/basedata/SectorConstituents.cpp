@@ -26,8 +26,7 @@ void handOver(const CodePropertyServices& services, const SectorConstituentMap& 
         services.handOverSectors(sectors);
         return;
     }
-    static_cast<SystemBlockManager*>(ISystemBlockManager::instance())
-        ->initMarketBlock(sectors);
+    static_cast<SystemBlockManager*>(ISystemBlockManager::instance())->initMarketBlock(sectors);
 }
 
 } // namespace
@@ -49,8 +48,8 @@ common::Result CodePropertyMng::getBKIndexConstituent()
     std::string bytes;
     const std::string path = getConfigFilePath("blockData.data");
     if (!serializeDeterministic(message, bytes) || !writeCacheFile(path, bytes)) {
-        FEEDSTORE_ERROR("CodePropertyMng::getBKIndexConstituent",
-                        "保存板块分类信息文件失败:%s", path.c_str());
+        FEEDSTORE_ERROR("CodePropertyMng::getBKIndexConstituent", "保存板块分类信息文件失败:%s",
+                        path.c_str());
         result = common::Result::fail("保存板块分类信息文件失败!");
     }
     return result;

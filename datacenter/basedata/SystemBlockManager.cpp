@@ -88,7 +88,10 @@ common::Result SystemBlockManager::getAllBlocks(std::vector<common::CodeID>& sec
     return common::Result::ok();
 }
 
-common::Result SystemBlockManager::reserved() { return common::Result::ok(); }
+common::Result SystemBlockManager::reserved()
+{
+    return common::Result::ok();
+}
 
 common::Result SystemBlockManager::initMarketBlock(const SectorMap& sectors)
 {

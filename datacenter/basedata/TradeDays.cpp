@@ -42,10 +42,10 @@ common::Result CodePropertyMng::getServerTime()
         return common::Result::fail("获取StockNews地址失败");
     std::string body;
     Json::Value root;
-    const bool good = HttpHelper::getInstance()->get(addresses.stockNews + "/getTime/nowTime",
-                                                     body) &&
-                      parseIsSuccess(body, root).success && root.isMember("result") &&
-                      root["result"].isObject() && root["result"].isMember("systemTime");
+    const bool good =
+        HttpHelper::getInstance()->get(addresses.stockNews + "/getTime/nowTime", body) &&
+        parseIsSuccess(body, root).success && root.isMember("result") &&
+        root["result"].isObject() && root["result"].isMember("systemTime");
     if (!good) {
         FEEDSTORE_ERROR("CodePropertyMng::getServerTime", "获取服务器时间失败:%s",
                         body.substr(0, 512).c_str());
@@ -119,8 +119,7 @@ common::Result CodePropertyMng::initTradeDays()
         char address[64];
         std::snprintf(address, sizeof address, "/tradingDay/?dateTime=%d", year);
         const bool good = HttpHelper::getInstance()->get(addresses.stockNews + address, body) &&
-                          parseJsonText(body, reply) && reply.isObject() &&
-                          reply["data"].isArray();
+                          parseJsonText(body, reply) && reply.isObject() && reply["data"].isArray();
         if (!good) {
             FEEDSTORE_ERROR("CodePropertyMng::initTradeDays", "获取%d年交易日失败:%s", year,
                             body.substr(0, 256).c_str());

@@ -1,6 +1,7 @@
 #include "handlers/Registrations.h"
 
 #include "handlers/BaselineHandlers.h"
+#include "BaseDataPeer.h"
 #include "CounterPeer.h"
 #include "QuotePeer.h"
 
@@ -11,4 +12,5 @@ void registerPeerHandlers(peerkit::PeerRegistry& registry)
     registerBaselineHandlers(registry);
     peerquote::registerQuoteServerPeer(registry);
     counterpeer::registerCounterPeer(registry);
+    peerbasedata::registerBaseDataPeer(registry);
 }

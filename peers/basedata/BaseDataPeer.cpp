@@ -1,0 +1,443 @@
+#include "BaseDataPeer.h"
+
+#include <json/json.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "common/Convert.h"
+#include "common/TimeHelper.h"
+
+namespace peerbasedata {
+namespace {
+
+using peermarket::Security;
+
+std::string compactJson(const Json::Value& value)
+{
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    writer["emitUTF8"] = true;
+    return Json::writeString(writer, value);
+}
+
+std::string utf8(const std::string& gbk)
+{
+    return Convert::gbk_2_utf8(gbk);
+}
+
+std::string failure(int code, const std::string& message)
+{
+    Json::Value reply(Json::objectValue);
+    reply["code"] = code;
+    reply["msg"] = message;
+    return compactJson(reply);
+}
+
+std::string success(const Json::Value& data)
+{
+    Json::Value reply(Json::objectValue);
+    reply["code"] = 0;
+    reply["msg"] = "success";
+    reply["data"] = data;
+    return compactJson(reply);
+}
+
+// Date text "yyyy-mm-dd" of a listing date that follows from the security's seed.
+std::string listingDate(const Security& security)
+{
+    peermarket::Random random(security.seed ^ 0x5A5A5A5Aull);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", random.range(1995, 2020),
+                  random.range(1, 12), random.range(1, 28));
+    return text;
+}
+
+std::string spelling(const Security& security)
+{
+    return "QV" + security.code;
+}
+
+int sectorCategory(int sectorOrdinal)
+{
+    static const int categories[] = {101003, 101002, 101001};
+    return categories[sectorOrdinal % 3];
+}
+
+const char* typeField(int category)
+{
+    return category == 101001 ? "1" : category == 101002 ? "2" : "3";
+}
+
+std::string firstQuery(const peerkit::HttpRequestView& request, const std::string& key)
+{
+    auto found = request.query.find(key);
+    return found == request.query.end() ? std::string() : found->second;
+}
+
+} // namespace
+
+BaseDataService::BaseDataService(BaseDataPeerOptions options,
+                                 std::shared_ptr<const peermarket::PeerMarket> market)
+    : m_options(std::move(options)), m_market(std::move(market))
+{
+    m_basicData = basicDataJson();
+    m_constituents = constituentText();
+}
+
+uint64_t BaseDataService::nowMs() const
+{
+    if (m_options.clock)
+        return m_options.clock();
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count());
+}
+
+std::string BaseDataService::basicDataJson() const
+{
+    Json::Value root(Json::objectValue);
+    Json::Value stocks(Json::objectValue), funds(Json::objectValue), bonds(Json::objectValue),
+        indexes(Json::objectValue), sectors(Json::objectValue);
+    const auto& securities = m_market->securities();
+    int sectorOrdinal = 0;
+    for (const Security& security : securities) {
+        Json::Value item(Json::objectValue);
+        switch (security.kind) {
+        case peermarket::Stock: {
+            item["sec_name"] = utf8(security.name);
+            item["listedsector"] = security.code.rfind("688", 0) == 0 ? "2" : "1";
+            item["ssse"] = security.market == peermarket::BJ ? 1 : 3;
+            item["td_mkt"] = security.market == peermarket::SH ? "SH" : "SZ";
+            item["same_hare_same_right"] = 1;
+            item["enddt"] = "";
+            item["chispelling"] = spelling(security);
+            item["ke_chuang_plate"] = security.code.rfind("688", 0) == 0 ? 1 : 0;
+            if (!security.sectors.empty()) {
+                const Security& sector = securities[security.sectors.front()];
+                item["conceptual_classi_code"] = sector.code;
+                item["conceptual_classi_name"] = utf8(sector.name);
+            }
+            item["sec_type_code1"] = "";
+            item["up_down_close"] = 1;
+            item["shdt"] = listingDate(security);
+            item["listedstate"] = "213001";
+            item["registration_system"] = security.code.rfind("30", 0) == 0 ? 1 : 0;
+            item["secucategory"] = "1";
+            item["margin_trading"] = static_cast<int>(security.seed % 2);
+            item["profit"] = 1;
+            item["suspension"] = 0;
+            stocks[security.key()] = item;
+            break;
+        }
+        case peermarket::Fund:
+            item["listed_status_code"] = "109001,109002";
+            item["is_listing"] = 1;
+            item["is_delistez"] = 0;
+            item["fund_invest_type"] = "1";
+            item["sec_short_name_cn"] = utf8(security.name);
+            item["issue_org_name"] = utf8("量维基金管理有限公司");
+            item["listed_date"] = listingDate(security);
+            item["sec_type_code"] = "1";
+            item["phonetic_short_name"] = spelling(security);
+            funds[security.key()] = item;
+            break;
+        case peermarket::Bond:
+            item["sec_full_name"] = utf8(security.name + "可转换公司债券");
+            item["sec_issuer_id"] = "I" + security.code;
+            item["listed_status_code"] = "213001";
+            item["is_listing"] = "1";
+            item["sec_short_name_cn"] = utf8(security.name);
+            item["listed_date"] = listingDate(security);
+            item["sec_type"] = "1";
+            item["is_delistez"] = "0";
+            item["phonetic_short_name"] = spelling(security);
+            bonds[security.key()] = item;
+            break;
+        case peermarket::Index:
+            item["enable_date"] = listingDate(security);
+            item["affiliated_series_code"] = "1;2";
+            item["index_type_name"] = "1";
+            item["phonetic_short_name"] = spelling(security);
+            item["index_short_name"] = utf8(security.name);
+            item["index_name"] = utf8(security.name + "指数");
+            indexes[security.key()] = item;
+            break;
+        case peermarket::Block:
+            item["category_code"] = std::to_string(sectorCategory(sectorOrdinal++));
+            item["chispelling"] = spelling(security);
+            item["list_date"] = "2010-01-04";
+            item["conceptual_classi_name"] = utf8(security.name);
+            sectors[security.code] = item;
+            break;
+        default:
+            break;
+        }
+    }
+    root["gp"] = stocks;
+    root["jj"] = funds;
+    root["zq"] = bonds;
+    root["zs"] = indexes;
+    root["bk"] = sectors;
+    return compactJson(root);
+}
+
+// One record per sector (type field, sector code, member codes with market), then one record
+// per group (101001 region, 101002 concept, 101003 industry) listing its sectors.
+std::string BaseDataService::constituentText() const
+{
+    const auto& securities = m_market->securities();
+    std::string text;
+    std::map<int, std::vector<std::string>> groups;
+    int sectorOrdinal = 0;
+    for (size_t index = 0; index < securities.size(); ++index) {
+        const Security& sector = securities[index];
+        if (sector.kind != peermarket::Block)
+            continue;
+        const int category = sectorCategory(sectorOrdinal++);
+        groups[category].push_back(sector.code);
+        text += std::string(typeField(category)) + "|" + sector.code;
+        for (int member : m_market->constituents(static_cast<int>(index)))
+            text += "|" + securities[member].key();
+        text += "=";
+    }
+    for (const auto& [category, codes] : groups) {
+        text += "4|" + std::to_string(category);
+        for (const std::string& code : codes)
+            text += "|" + code;
+        text += "=";
+    }
+    return text;
+}
+
+std::string BaseDataService::tradingDaysJson(int year) const
+{
+    Json::Value reply(Json::objectValue);
+    reply["code"] = 0;
+    reply["data"] = Json::Value(Json::arrayValue);
+    if (year >= 1990) {
+        for (int month = 1; month <= 12; ++month) {
+            for (int day = 1; day <= 31; ++day) {
+                const uint32_t date = static_cast<uint32_t>(year * 10000 + month * 100 + day);
+                const int weekday = TimeHelper::weekday(date);
+                if (weekday < 1 || weekday > 5)
+                    continue;
+                char text[16];
+                std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+                reply["data"].append(text);
+            }
+        }
+    }
+    return compactJson(reply);
+}
+
+std::string BaseDataService::exRights(const std::string& key) const
+{
+    const Security* security = m_market->find(key);
+    if (!security)
+        return failure(1, "unknown security " + key);
+    Json::Value rows(Json::arrayValue);
+    if (security->kind == peermarket::Stock) {
+        peermarket::Random random(security->seed ^ 0xE7);
+        for (int year : {2021, 2023}) {
+            Json::Value row(Json::arrayValue);
+            char date[16];
+            std::snprintf(date, sizeof date, "%04d-06-%02d", year, random.range(10, 28));
+            row.append(date);
+            row.append(std::to_string(random.range(0, 5)));         // bonus shares per 10
+            row.append(std::to_string(random.range(1, 30) / 10.0)); // cash per 10
+            row.append("0");
+            row.append("0");
+            row.append("0");
+            row.append(std::to_string(1.0 + random.range(1, 20) / 100.0));
+            row.append(std::to_string(-random.range(0, 50) / 100.0));
+            rows.append(row);
+        }
+    }
+    return success(rows);
+}
+
+std::string BaseDataService::finance(const std::string& key) const
+{
+    const Security* security = m_market->find(key);
+    if (!security || security->kind != peermarket::Stock)
+        return failure(2, "no finance figures for " + key);
+    peermarket::Random random(security->seed ^ 0xF1);
+    Json::Value data(Json::objectValue);
+    data["sec_code"] = key;
+    data["sec_name"] = utf8(security->name);
+    data["date"] = "2024-03-31";
+    data["report_period"] = "2024Q1";
+    data["total_shares"] = static_cast<double>(security->totalShares);
+    data["float_shares_A"] = static_cast<double>(security->floatShares);
+    data["float_shares_B"] = 0.0;
+    data["float_shares_H"] = 0.0;
+    data["roe"] = random.range(1, 250) / 10.0;
+    data["total_revenue"] = random.range(1, 5000) * 1.0e6;
+    data["net_profit"] = random.range(1, 800) * 1.0e6;
+    data["f001n"] = random.range(1, 300) / 100.0;
+    data["np_per_share"] = random.range(100, 2000) / 100.0;
+    data["total_assets"] = random.range(1, 9000) * 1.0e7;
+    return success(data);
+}
+
+std::string BaseDataService::depth(const std::string& key) const
+{
+    const Security* security = m_market->find(key);
+    if (!security || security->kind != peermarket::Stock)
+        return failure(3, "no depth figures for " + key);
+    peermarket::Random random(security->seed ^ 0xD3);
+    Json::Value data(Json::objectValue);
+    data["pe"] = random.range(50, 900) / 10.0;
+    data["pb"] = random.range(5, 90) / 10.0;
+    data["roe"] = random.range(1, 250) / 10.0;
+    data["report_num"] = "2024Q1";
+    data["total_shares"] = static_cast<double>(security->totalShares);
+    data["float_shares"] = static_cast<double>(security->floatShares);
+    data["asset_liab_ratio"] = random.range(100, 900) / 10.0;
+    data["gross_selling_rate"] = random.range(50, 700) / 10.0;
+    data["net_selling_rate"] = random.range(10, 300) / 10.0;
+    return success(data);
+}
+
+std::string BaseDataService::chipDistribution(const std::string& body) const
+{
+    Json::Value request;
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    if (!reader->parse(body.data(), body.data() + body.size(), &request, nullptr) ||
+        !request.isObject() || !request["secCode"].isString())
+        return failure(4, "bad chip-distribution request");
+    const Security* security = m_market->find(request["secCode"].asString());
+    if (!security)
+        return failure(5, "unknown security");
+    const double close = security->previousClose;
+    Json::Value data(Json::objectValue);
+    data["secCode"] = security->key();
+    data["secName"] = utf8(security->name);
+    data["tdDate"] = request["tdDate"].isString() ? request["tdDate"].asString() : "";
+    data["minTime"] = request["minTime"].isString() ? request["minTime"].asString() : "";
+    data["avgCost"] = close;
+    data["closeRatio"] = 55.5;
+    data["closeTrans"] = 1.2;
+    data["concentration90"] = 12.5;
+    data["concentration70"] = 8.25;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", close * 0.9);
+    data["min90"] = text;
+    std::snprintf(text, sizeof text, "%.2f", close * 1.1);
+    data["max90"] = text;
+    std::snprintf(text, sizeof text, "%.2f", close * 0.95);
+    data["min70"] = text;
+    std::snprintf(text, sizeof text, "%.2f", close * 1.05);
+    data["max70"] = text;
+    data["cost90"] = "0.90";
+    data["cost70"] = "0.70";
+    Json::Value list(Json::arrayValue);
+    for (int step = -2; step <= 2; ++step) {
+        Json::Value point(Json::objectValue);
+        point["price"] = close * (1 + step / 100.0);
+        point["volume"] = 1000.0 * (3 - (step < 0 ? -step : step));
+        list.append(point);
+    }
+    data["list"] = list;
+    return success(data);
+}
+
+std::string BaseDataService::search(const std::string& body) const
+{
+    Json::Value request;
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value reply(Json::objectValue);
+    reply["lists"] = Json::Value(Json::arrayValue);
+    if (reader->parse(body.data(), body.data() + body.size(), &request, nullptr) &&
+        request.isObject() && request["searchString"].isString()) {
+        const Security* security = m_market->find(request["searchString"].asString());
+        if (security && (security->kind == peermarket::Stock || security->kind == peermarket::Fund))
+            reply["lists"].append(security->key());
+    }
+    return compactJson(reply);
+}
+
+std::string BaseDataService::nowTime() const
+{
+    uint32_t date = 0, time = 0;
+    TimeHelper::splitBeijing(nowMs(), date, time);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", date / 10000,
+                  date / 100 % 100, date % 100, time / 10000000, time / 100000 % 100,
+                  time / 1000 % 100);
+    Json::Value reply(Json::objectValue);
+    reply["code"] = 0;
+    reply["result"]["systemTime"] = text;
+    return compactJson(reply);
+}
+
+void BaseDataService::install(peerkit::HttpPeer& peer)
+{
+    using peerkit::HttpReply;
+    using peerkit::HttpRequestView;
+    peerkit::HttpPeer* self = &peer;
+    // The handlers hold the service, so it lives as long as the peer.
+    std::shared_ptr<const BaseDataService> service = shared_from_this();
+    peer.get(kFileAddressPath, [self](const HttpRequestView&) {
+        Json::Value data(Json::objectValue);
+        data["queryBasicUrl"] = self->baseUrl() + kBasicDataPath;
+        data["queryBKIndexConstituentUrl"] = self->baseUrl() + kConstituentPath;
+        return HttpReply::json(success(data));
+    });
+    peer.get(kBasicDataPath,
+             [service](const HttpRequestView&) { return HttpReply::json(service->m_basicData); });
+    peer.get(kConstituentPath, [service](const HttpRequestView&) {
+        HttpReply reply = HttpReply::json(service->m_constituents);
+        reply.contentType = "text/plain; charset=utf-8";
+        return reply;
+    });
+    const std::string root = kStockNewsRoot;
+    peer.get(root + "/getTime/nowTime",
+             [service](const HttpRequestView&) { return HttpReply::json(service->nowTime()); });
+    peer.get(root + "/tradingDay/", [service](const HttpRequestView& request) {
+        return HttpReply::json(
+            service->tradingDaysJson(std::atoi(firstQuery(request, "dateTime").c_str())));
+    });
+    peer.get(root + "/sjzData/getStockBonusByCode", [service](const HttpRequestView& request) {
+        return HttpReply::json(service->exRights(firstQuery(request, "code")));
+    });
+    peer.get(root + "/sjzData/getStockFinance", [service](const HttpRequestView& request) {
+        return HttpReply::json(service->finance(firstQuery(request, "code")));
+    });
+    peer.get(root + "/sjzData/getDeepData", [service](const HttpRequestView& request) {
+        return HttpReply::json(service->depth(firstQuery(request, "code")));
+    });
+    peer.post(root + "/sjzData/getChipDistribution", [service](const HttpRequestView& request) {
+        return HttpReply::json(service->chipDistribution(request.body));
+    });
+    peer.post("/bussselfchoice/search/stock", [service](const HttpRequestView& request) {
+        return HttpReply::json(service->search(request.body));
+    });
+}
+
+std::shared_ptr<BaseDataService> setupBaseDataPeer(peerkit::HttpPeer& peer,
+                                                   BaseDataPeerOptions options)
+{
+    uint32_t date = 0, time = 0;
+    const uint64_t now =
+        options.clock
+            ? options.clock()
+            : static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::system_clock::now().time_since_epoch())
+                                        .count());
+    TimeHelper::splitBeijing(now, date, time);
+    auto market = std::make_shared<const peermarket::PeerMarket>(options.seed, date);
+    auto service = std::make_shared<BaseDataService>(std::move(options), std::move(market));
+    service->install(peer);
+    return service;
+}
+
+void registerBaseDataPeer(peerkit::PeerRegistry& registry)
+{
+    registry.addHttp([](peerkit::HttpPeer& peer) { setupBaseDataPeer(peer); });
+}
+
+} // namespace peerbasedata

@@ -1,0 +1,64 @@
+// The base-data web services of the HTTP peer, serving the generated market that the quote
+// server peer serves: the file addresses, the base-data JSON and the sector-constituent text,
+// the server time and trading days, the detail queries (ex-rights, finance, depth, chip
+// distribution) and the stock search.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "PeerMarket.h"
+#include "peerkit/HttpPeer.h"
+#include "peerkit/PeerRegistry.h"
+
+namespace peerbasedata {
+
+struct BaseDataPeerOptions {
+    uint64_t seed = 20240605; // of the generated market (the quote server peer's default)
+    // Milliseconds since 1970 UTC; empty: the system clock. The market's trading day is the
+    // Beijing date of this clock when the peer is set up.
+    std::function<uint64_t()> clock;
+};
+
+class BaseDataService : public std::enable_shared_from_this<BaseDataService> {
+public:
+    BaseDataService(BaseDataPeerOptions options,
+                    std::shared_ptr<const peermarket::PeerMarket> market);
+
+    const peermarket::PeerMarket& market() const { return *m_market; }
+    // The bodies the peer serves (UTF-8).
+    std::string basicDataJson() const;
+    std::string constituentText() const;
+    // Trading days of a year, "yyyy-mm-dd": the weekdays (none before 1990).
+    std::string tradingDaysJson(int year) const;
+
+    void install(peerkit::HttpPeer& peer);
+
+private:
+    std::string exRights(const std::string& key) const;
+    std::string finance(const std::string& key) const;
+    std::string depth(const std::string& key) const;
+    std::string chipDistribution(const std::string& body) const;
+    std::string search(const std::string& body) const;
+    std::string nowTime() const;
+    uint64_t nowMs() const;
+
+    BaseDataPeerOptions m_options;
+    std::shared_ptr<const peermarket::PeerMarket> m_market;
+    std::string m_basicData;
+    std::string m_constituents;
+};
+
+std::shared_ptr<BaseDataService> setupBaseDataPeer(peerkit::HttpPeer& peer,
+                                                   BaseDataPeerOptions options = {});
+void registerBaseDataPeer(peerkit::PeerRegistry& registry);
+
+// Paths of the services under the peer's root.
+inline constexpr const char* kFileAddressPath = "/bussmacd/ossFileUrl/getFilesUrl";
+inline constexpr const char* kBasicDataPath = "/files/basicData.json";
+inline constexpr const char* kConstituentPath = "/files/bkIndexConstituent.txt";
+inline constexpr const char* kStockNewsRoot = "/busshangqing";
+
+} // namespace peerbasedata

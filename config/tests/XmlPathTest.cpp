@@ -94,8 +94,15 @@ TEST_F(XmlPathTest, SelectsTheFirstNodeOfEachKeyForm)
         {"//Item/@id", "<none>"},    // attributes are no nodes to hand out
         {"count(//Item)", "<none>"}, // not a node-set
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(markOf(c.path), c.expected) << c.path;
+        // The short way to the first node agrees with the whole node-set.
+        if (auto compiled = xmlpath::CXmlPath::compile(c.path)) {
+            std::vector<TiXmlNode*> all;
+            compiled->selectAll(root, all);
+            EXPECT_EQ(compiled->selectFirst(root), all.empty() ? nullptr : all.front()) << c.path;
+        }
+    }
 }
 
 TEST_F(XmlPathTest, UnparseableExpressionsSelectNothing)

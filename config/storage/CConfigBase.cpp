@@ -113,8 +113,14 @@ int CConfigBase::Init(int resourceId, const std::string& defaultFile, const std:
                 lastDefault = m_defaultFile.LoadFromResource(resourceId, 1);
         }
     }
-    if (!defaultFile.empty())
+    if (!defaultFile.empty()) {
         lastDefault = m_defaultFile.LoadFromFile(defaultFile, compressed);
+        // A missing default file is normal (the built-in layer answers); one that is there
+        // but unreadable is worth a line for whoever installed it.
+        if (!lastDefault && fileExists(defaultFile))
+            MXLOG_ERROR(logger(), "默认配置文件 %s 无法读取或解析 (%s)，只用内置配置",
+                        defaultFile.c_str(), m_defaultFile.ErrorDesc());
+    }
 
     std::string userPath = userFile;
     if (userPath.empty() && !defaultFile.empty()) {

@@ -1,6 +1,7 @@
 // QuoteServer: object, session (connect, login, heartbeat, logout, statuses) and registration.
 #include "quoteserver/QuoteServer.h"
 
+#include <chrono>
 #include <cstring>
 
 #include "access/ServerFactory.h"
@@ -18,6 +19,8 @@ namespace {
 std::atomic<int> requestCounter{0};
 constexpr size_t kReceiveBufferSize = 0x100000;
 constexpr int kHeartbeatIntervalMs = 3000;
+// How long connect waits for the answer to its login.
+constexpr int kLoginAnswerWaitMs = 5000;
 constexpr common::StatusType kStatusServerTime = static_cast<common::StatusType>(9);
 } // namespace
 
@@ -137,7 +140,23 @@ common::Result QuoteServer::connect()
             FEEDSTORE_ERROR("QuoteServer::connect", "%s", text);
             result = common::Result::fail(text);
         } else {
+            {
+                std::lock_guard<std::mutex> loginLock(m_loginMutex);
+                m_waitingForLogin = true;
+                m_haveLoginAnswer = false;
+            }
             result = login();
+            // Connected means logged in: whoever hears of the connection (the routers, told by
+            // the directory) may send requests at once.
+            std::unique_lock<std::mutex> loginLock(m_loginMutex);
+            if (result.success) {
+                if (m_loginAnswered.wait_for(loginLock, std::chrono::milliseconds(kLoginAnswerWaitMs),
+                                             [this] { return m_haveLoginAnswer; }))
+                    result = m_loginAnswer;
+                else
+                    result = common::Result::fail("登录服务器超时！");
+            }
+            m_waitingForLogin = false;
         }
     } else {
         FEEDSTORE_ERROR("QuoteServer::connect", "连接行情服务器失败：ServerID[%d],%s:%d,ErrorInfo[%s]",
@@ -210,6 +229,15 @@ void QuoteServer::onLogin(const char* body, int length)
         std::snprintf(text, sizeof text, "登录回报长度错误！nBufLen[%d]", length);
         FEEDSTORE_ERROR("QuoteServer::onLogin", "%s", text);
         result = common::Result::fail(text);
+    }
+    if (result.success) m_ready.store(true);
+    {
+        std::lock_guard<std::mutex> lock(m_loginMutex);
+        if (m_waitingForLogin) {
+            m_loginAnswer = result;
+            m_haveLoginAnswer = true;
+            m_loginAnswered.notify_all();
+        }
     }
     onStatus(result.success ? common::StatusType_LoggedIn : common::StatusType_Connect, result);
     // After the socket reconnected by itself the tables were cleared: tell the routers to send

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -278,6 +279,13 @@ private:
 
     std::mutex m_taskMutex;
     std::map<int, uint32_t> m_pendingTasks;
+
+    // The answer to the login that connect waits for.
+    std::mutex m_loginMutex;
+    std::condition_variable m_loginAnswered;
+    bool m_waitingForLogin = false;
+    bool m_haveLoginAnswer = false;
+    common::Result m_loginAnswer;
 
     std::atomic<bool> m_tokenRenewal{false};
     std::atomic<bool> m_replayAfterLogin{false};

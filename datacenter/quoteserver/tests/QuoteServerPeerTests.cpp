@@ -44,7 +44,10 @@ TEST_F(QuotePeerFixture, WrongTokenIsALoginFailure)
 {
     TearDown();
     startPeer([](peerquote::QuotePeerOptions& options) { options.token = "another token"; });
-    ASSERT_TRUE(server->connect().success); // the request went out; the answer is a status
+    const common::Result refused = server->connect();
+    EXPECT_FALSE(refused.success);
+    EXPECT_EQ(refused.message, "登录服务器失败！ServerID[7],nRetCode[1]");
+    EXPECT_FALSE(server->isConnect());
     ASSERT_TRUE(statuses->waitForCount(common::StatusType_Connect, 1));
     std::lock_guard<std::mutex> lock(statuses->mutex);
     const auto& failure = statuses->entries.back();

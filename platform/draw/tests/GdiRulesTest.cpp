@@ -316,3 +316,20 @@ TEST(PngTest, SavedBitmapReadsBackPixelForPixel)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CanvasFixture, DrawEdgeDrawsTwoRingsAndAdjusts)
+{
+    RECT rect{2, 2, 12, 12};
+    ASSERT_TRUE(DrawEdge(dc, &rect, EDGE_SUNKEN, BF_RECT | BF_ADJUST | BF_MIDDLE));
+    EXPECT_EQ(at(2, 2), GetSysColor(COLOR_BTNSHADOW));       // outer, top-left
+    EXPECT_EQ(at(11, 11), GetSysColor(COLOR_BTNHIGHLIGHT));  // outer, bottom-right
+    EXPECT_EQ(at(3, 3), GetSysColor(COLOR_3DDKSHADOW));      // inner, top-left
+    EXPECT_EQ(at(10, 10), GetSysColor(COLOR_3DLIGHT));       // inner, bottom-right
+    EXPECT_EQ(at(6, 6), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(rect.left, 4);
+    EXPECT_EQ(rect.bottom, 10);
+}
+
+} // namespace

@@ -266,7 +266,8 @@ TEST_F(TableFixture, PartSortPutsTheSmallestFirst)
     Fill(0x1, 1, 7);
     table.SetFixRowCount(1);
     const char* keys[] = {"head", "f", "b", "e", "a", "d", "c"};
-    for (int r = 0; r < 7; ++r) table.SetCellText(r, 0, keys[r], 0, 0, 0, 0, 0);
+    for (int r = 0; r < 7; ++r)
+        table.SetCellText(r, 0, keys[r], 0, 0, 0, 0, 0);
     EXPECT_EQ(table.PartSortOfCol(0, 1, 6, 2, 1), 1);
     EXPECT_EQ(Text(0), "head");
     EXPECT_EQ(Text(1), "a");

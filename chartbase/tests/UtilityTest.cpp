@@ -46,9 +46,11 @@ public:
                            : id == 10029 ? "港股"
                            : id == 10020 ? "未知"
                                          : nullptr;
-        if (text == nullptr) return -1;
+        if (text == nullptr)
+            return -1;
         const unsigned needed = unsigned(std::strlen(text)) + 1;
-        if (buffer != nullptr && size >= needed) std::memcpy(buffer, text, needed);
+        if (buffer != nullptr && size >= needed)
+            std::memcpy(buffer, text, needed);
         return int(needed);
     }
 };

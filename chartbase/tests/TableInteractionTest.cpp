@@ -313,6 +313,44 @@ TEST_F(InteractionFixture, ScrollingByKeyCarriesTheSelectionAlong)
     EXPECT_EQ(table.Scroll(1, 1, 0), 0);
 }
 
+TEST_F(InteractionFixture, LeftAndRightKeysScrollColumnsAndAreNotUsedUp)
+{
+    EXPECT_EQ(table.OnKey(VK_RIGHT, 1, 0), 0);
+    EXPECT_EQ(table.GetMove().x, 1);
+    EXPECT_EQ(table.OnKey(VK_RIGHT, 1, 0), 0);
+    EXPECT_EQ(table.GetMove().x, 1); // the range is one column
+    EXPECT_EQ(table.OnKey(VK_LEFT, 1, 0), 0);
+    EXPECT_EQ(table.GetMove().x, 0);
+    EXPECT_EQ(table.OnKey(VK_UP, 1, 0), 1); // no active row: the first row below the header
+    EXPECT_EQ(table.GetLastActiveRow(), 1);
+    EXPECT_EQ(table.OnKey(VK_UP, 1, 0), 0);
+}
+
+TEST_F(InteractionFixture, PrintingDrawsBlackTextOnWhiteActiveRows)
+{
+    table.SetActiveRow(2);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 420, 224);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all{0, 0, 420, 224};
+    HBRUSH grey = CreateSolidBrush(0x808080);
+    FillRect(dc, &all, grey);
+    DeleteObject(grey);
+    EXPECT_EQ(table.DrawPrint(dc), 1);
+    const int rowTop = kTop + 2 * 20;
+    EXPECT_EQ(GetPixel(dc, 200, rowTop + 2), 0xFFFFFFu); // the active row is white on paper
+    bool black = false;
+    for (int x = 160; x < 230 && !black; ++x)
+        for (int y = rowTop; y < rowTop + 20 && !black; ++y)
+            black = GetPixel(dc, x, y) == 0;
+    EXPECT_TRUE(black);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
 TEST_F(InteractionFixture, TitleButtonClickReachesTheTable)
 {
     const RECT button = table.GetTitle()->GetItem(1)->m_rcItem;

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <cstdio>
 #include <vector>
 
 #include "platform/headless.h"
@@ -262,7 +262,8 @@ int main(int argc, char** argv)
         platform::saveBitmapPng(ours.bitmap, std::string(folder) + "/frame_dc.png");
         CairoFrame direct;
         direct.paint();
-        cairo_surface_write_to_png(direct.surface, (std::string(folder) + "/frame_cairo.png").c_str());
+        cairo_surface_write_to_png(direct.surface,
+                                   (std::string(folder) + "/frame_cairo.png").c_str());
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -49,7 +49,13 @@ enum PixelOffsetMode {
 };
 
 enum FillMode { FillModeAlternate = 0, FillModeWinding = 1 };
-enum DashStyle { DashStyleSolid, DashStyleDash, DashStyleDot, DashStyleDashDot, DashStyleDashDotDot };
+enum DashStyle {
+    DashStyleSolid,
+    DashStyleDash,
+    DashStyleDot,
+    DashStyleDashDot,
+    DashStyleDashDotDot
+};
 enum LinearGradientMode {
     LinearGradientModeHorizontal,
     LinearGradientModeVertical,
@@ -62,8 +68,9 @@ class Color {
 public:
     Color() : m_value(0xFF000000u) {}
     Color(BYTE red, BYTE green, BYTE blue) : m_value(MakeARGB(255, red, green, blue)) {}
-    Color(BYTE alpha, BYTE red, BYTE green, BYTE blue)
-        : m_value(MakeARGB(alpha, red, green, blue)) {}
+    Color(BYTE alpha, BYTE red, BYTE green, BYTE blue) : m_value(MakeARGB(alpha, red, green, blue))
+    {
+    }
     explicit Color(ARGB value) : m_value(value) {}
     BYTE GetA() const { return BYTE(m_value >> 24); }
     BYTE GetR() const { return BYTE(m_value >> 16); }
@@ -298,7 +305,7 @@ private:
     cairo_t* m_cairo = nullptr;
     SmoothingMode m_smoothing = SmoothingModeAntiAlias;
     PixelOffsetMode m_pixelOffset = PixelOffsetModeNone;
-    double m_matrix[6] = {1, 0, 0, 1, 0, 0};  // world transform
+    double m_matrix[6] = {1, 0, 0, 1, 0, 0}; // world transform
     bool m_clip = false;
     RectF m_clipRect;
     Status m_status = Ok;

@@ -19,7 +19,7 @@ enum class ImageFormat { Unknown, Png, Jpeg, Gif, Bmp, Ico };
 struct ImageFrame {
     int width = 0;
     int height = 0;
-    int delayMilliseconds = 0;  // GIF frame delay
+    int delayMilliseconds = 0; // GIF frame delay
     std::vector<uint32_t> pixels;
 };
 
@@ -84,7 +84,7 @@ private:
     int m_current = 0;
     ImageFormat m_format = ImageFormat::Unknown;
     std::string m_error;
-    mutable HBITMAP m_cache = nullptr;  // DIB of the current frame for drawing
+    mutable HBITMAP m_cache = nullptr; // DIB of the current frame for drawing
     mutable int m_cacheFrame = -1;
 };
 

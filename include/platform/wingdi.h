@@ -373,10 +373,9 @@ HBRUSH CreateSolidBrush(COLORREF colour);
 HBRUSH CreateHatchBrush(int hatch, COLORREF colour);
 HBRUSH CreatePatternBrush(HBITMAP bitmap);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight,
-                 DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
-                 DWORD outPrecision, DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily,
-                 LPCSTR faceName);
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                 DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
+                 DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCSTR faceName);
 HFONT CreateFontIndirect(const LOGFONT* font);
 COLORREF SetDCBrushColor(HDC dc, COLORREF colour);
 COLORREF SetDCPenColor(HDC dc, COLORREF colour);
@@ -391,10 +390,10 @@ BOOL RestoreDC(HDC dc, int savedState);
 int GetDeviceCaps(HDC dc, int index);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
-HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits,
-                         HANDLE section, DWORD offset);
-int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanCount, LPVOID bits,
-              BITMAPINFO* info, UINT usage);
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                         DWORD offset);
+int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanCount, LPVOID bits, BITMAPINFO* info,
+              UINT usage);
 int SetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanCount, const void* bits,
               const BITMAPINFO* info, UINT usage);
 int StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY,
@@ -471,13 +470,13 @@ BOOL InvertRgn(HDC dc, HRGN region);
 // Blits, blending and gradients.
 BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
             DWORD rop);
-BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int sourceX,
-                int sourceY, int sourceWidth, int sourceHeight, DWORD rop);
+BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, DWORD rop);
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 BOOL TransparentBlt(HDC dc, int x, int y, int width, int height, HDC source, int sourceX,
                     int sourceY, int sourceWidth, int sourceHeight, UINT transparentColour);
-BOOL AlphaBlend(HDC dc, int x, int y, int width, int height, HDC source, int sourceX,
-                int sourceY, int sourceWidth, int sourceHeight, BLENDFUNCTION blend);
+BOOL AlphaBlend(HDC dc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, BLENDFUNCTION blend);
 BOOL GradientFill(HDC dc, TRIVERTEX* vertices, ULONG vertexCount, void* meshes, ULONG meshCount,
                   ULONG mode);
 
@@ -485,11 +484,10 @@ BOOL GradientFill(HDC dc, TRIVERTEX* vertices, ULONG vertexCount, void* meshes, 
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int length);
 BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length,
                 const INT* advances);
-LONG TabbedTextOut(HDC dc, int x, int y, LPCSTR text, int length, int tabCount,
-                   const INT* tabStops, int tabOrigin);
+LONG TabbedTextOut(HDC dc, int x, int y, LPCSTR text, int length, int tabCount, const INT* tabStops,
+                   int tabOrigin);
 int DrawText(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format);
-int DrawTextEx(HDC dc, LPSTR text, int length, LPRECT rect, UINT format,
-               DRAWTEXTPARAMS* params);
+int DrawTextEx(HDC dc, LPSTR text, int length, LPRECT rect, UINT format, DRAWTEXTPARAMS* params);
 BOOL GetTextExtentPoint32(HDC dc, LPCSTR text, int length, LPSIZE size);
 BOOL GetTextExtentPoint(HDC dc, LPCSTR text, int length, LPSIZE size);
 BOOL GetTextExtentExPoint(HDC dc, LPCSTR text, int length, int maxExtent, LPINT fitCount,
@@ -527,8 +525,7 @@ HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
 HRGN CreateEllipticRgnIndirect(const RECT* rect);
 HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode);
-HRGN CreatePolyPolygonRgn(const POINT* points, const INT* counts, int polygonCount,
-                          int fillMode);
+HRGN CreatePolyPolygonRgn(const POINT* points, const INT* counts, int polygonCount, int fillMode);
 HRGN ExtCreateRegion(const void* transform, DWORD size, const RGNDATA* data);
 DWORD GetRegionData(HRGN region, DWORD size, RGNDATA* data);
 int CombineRgn(HRGN destination, HRGN first, HRGN second, int mode);

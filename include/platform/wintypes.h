@@ -96,8 +96,8 @@ typedef WORD LANGID;
 #endif
 
 // Opaque handle kinds; each is a distinct pointer type so overloads and mistakes are caught.
-#define QUORVIN_DECLARE_HANDLE(name) \
-    struct name##__;                 \
+#define QUORVIN_DECLARE_HANDLE(name)                                                               \
+    struct name##__;                                                                               \
     typedef name##__* name
 QUORVIN_DECLARE_HANDLE(HINSTANCE);
 QUORVIN_DECLARE_HANDLE(HDC);
@@ -129,23 +129,71 @@ constexpr COLORREF RGB(BYTE red, BYTE green, BYTE blue)
 {
     return COLORREF(red) | (COLORREF(green) << 8) | (COLORREF(blue) << 16);
 }
-constexpr BYTE GetRValue(COLORREF colour) { return BYTE(colour & 0xFF); }
-constexpr BYTE GetGValue(COLORREF colour) { return BYTE((colour >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF colour) { return BYTE((colour >> 16) & 0xFF); }
+constexpr BYTE GetRValue(COLORREF colour)
+{
+    return BYTE(colour & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF colour)
+{
+    return BYTE((colour >> 8) & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF colour)
+{
+    return BYTE((colour >> 16) & 0xFF);
+}
 
-constexpr WORD LOWORD(uintptr_t value) { return WORD(value & 0xFFFF); }
-constexpr WORD HIWORD(uintptr_t value) { return WORD((value >> 16) & 0xFFFF); }
-constexpr BYTE LOBYTE(uintptr_t value) { return BYTE(value & 0xFF); }
-constexpr BYTE HIBYTE(uintptr_t value) { return BYTE((value >> 8) & 0xFF); }
-constexpr LONG MAKELONG(WORD low, WORD high) { return LONG(DWORD(low) | (DWORD(high) << 16)); }
-constexpr WORD MAKEWORD(BYTE low, BYTE high) { return WORD(low | (WORD(high) << 8)); }
-constexpr WPARAM MAKEWPARAM(WORD low, WORD high) { return WPARAM(DWORD(MAKELONG(low, high))); }
-constexpr LPARAM MAKELPARAM(WORD low, WORD high) { return LPARAM(DWORD(MAKELONG(low, high))); }
-constexpr LRESULT MAKELRESULT(WORD low, WORD high) { return LRESULT(DWORD(MAKELONG(low, high))); }
-constexpr int GET_X_LPARAM(LPARAM value) { return int(SHORT(LOWORD(uintptr_t(value)))); }
-constexpr int GET_Y_LPARAM(LPARAM value) { return int(SHORT(HIWORD(uintptr_t(value)))); }
-constexpr SHORT GET_WHEEL_DELTA_WPARAM(WPARAM value) { return SHORT(HIWORD(value)); }
-constexpr WORD GET_KEYSTATE_WPARAM(WPARAM value) { return LOWORD(value); }
+constexpr WORD LOWORD(uintptr_t value)
+{
+    return WORD(value & 0xFFFF);
+}
+constexpr WORD HIWORD(uintptr_t value)
+{
+    return WORD((value >> 16) & 0xFFFF);
+}
+constexpr BYTE LOBYTE(uintptr_t value)
+{
+    return BYTE(value & 0xFF);
+}
+constexpr BYTE HIBYTE(uintptr_t value)
+{
+    return BYTE((value >> 8) & 0xFF);
+}
+constexpr LONG MAKELONG(WORD low, WORD high)
+{
+    return LONG(DWORD(low) | (DWORD(high) << 16));
+}
+constexpr WORD MAKEWORD(BYTE low, BYTE high)
+{
+    return WORD(low | (WORD(high) << 8));
+}
+constexpr WPARAM MAKEWPARAM(WORD low, WORD high)
+{
+    return WPARAM(DWORD(MAKELONG(low, high)));
+}
+constexpr LPARAM MAKELPARAM(WORD low, WORD high)
+{
+    return LPARAM(DWORD(MAKELONG(low, high)));
+}
+constexpr LRESULT MAKELRESULT(WORD low, WORD high)
+{
+    return LRESULT(DWORD(MAKELONG(low, high)));
+}
+constexpr int GET_X_LPARAM(LPARAM value)
+{
+    return int(SHORT(LOWORD(uintptr_t(value))));
+}
+constexpr int GET_Y_LPARAM(LPARAM value)
+{
+    return int(SHORT(HIWORD(uintptr_t(value))));
+}
+constexpr SHORT GET_WHEEL_DELTA_WPARAM(WPARAM value)
+{
+    return SHORT(HIWORD(value));
+}
+constexpr WORD GET_KEYSTATE_WPARAM(WPARAM value)
+{
+    return LOWORD(value);
+}
 #define MAKEINTRESOURCE(id) (reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(WORD(id))))
 #define MAKEINTATOM(atom) (reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(WORD(atom))))
 #define IS_INTRESOURCE(text) ((reinterpret_cast<uintptr_t>(text) >> 16) == 0)

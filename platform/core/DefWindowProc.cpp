@@ -27,14 +27,22 @@ LRESULT hitTest(HWND handle, Window& window, POINT screen)
         const int edge = 4;
         bool left = screen.x < outer.left + edge, right = screen.x >= outer.right - edge;
         bool top = screen.y < outer.top + edge, bottom = screen.y >= outer.bottom - edge;
-        if (top && left) return HTTOPLEFT;
-        if (top && right) return HTTOPRIGHT;
-        if (bottom && left) return HTBOTTOMLEFT;
-        if (bottom && right) return HTBOTTOMRIGHT;
-        if (left) return HTLEFT;
-        if (right) return HTRIGHT;
-        if (top) return HTTOP;
-        if (bottom) return HTBOTTOM;
+        if (top && left)
+            return HTTOPLEFT;
+        if (top && right)
+            return HTTOPRIGHT;
+        if (bottom && left)
+            return HTBOTTOMLEFT;
+        if (bottom && right)
+            return HTBOTTOMRIGHT;
+        if (left)
+            return HTLEFT;
+        if (right)
+            return HTRIGHT;
+        if (top)
+            return HTTOP;
+        if (bottom)
+            return HTBOTTOM;
     }
     if ((style & WS_CAPTION) == WS_CAPTION && screen.y < client.top) {
         if ((style & WS_SYSMENU) && screen.x >= client.right - 23)
@@ -77,8 +85,8 @@ void paintFrame(HWND handle)
     FrameRect(dc, &outer, border);
     if ((style & WS_CAPTION) == WS_CAPTION) {
         RECT caption{outer.left + 1, outer.top + 1, outer.right - 1, client.top};
-        FillRect(dc, &caption, GetSysColorBrush(active ? COLOR_ACTIVECAPTION
-                                                       : COLOR_INACTIVECAPTION));
+        FillRect(dc, &caption,
+                 GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
         HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
@@ -123,7 +131,9 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         std::lock_guard guard(treeLock());
         return hitTest(handle, *window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     }
-    case WM_NCPAINT: paintFrame(handle); return 0;
+    case WM_NCPAINT:
+        paintFrame(handle);
+        return 0;
     case WM_NCACTIVATE:
         RedrawWindow(handle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
         return TRUE;
@@ -166,7 +176,9 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         std::lock_guard guard(treeLock());
         return LRESULT(window->text.size());
     }
-    case WM_CLOSE: DestroyWindow(handle); return 0;
+    case WM_CLOSE:
+        DestroyWindow(handle);
+        return 0;
     case WM_WINDOWPOSCHANGED: {
         auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
         RECT client;
@@ -229,9 +241,11 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     }
-    case WM_QUERYENDSESSION: return TRUE;
+    case WM_QUERYENDSESSION:
+        return TRUE;
     case WM_SHOWWINDOW:
     case WM_GETDLGCODE:
-    default: return 0;
+    default:
+        return 0;
     }
 }

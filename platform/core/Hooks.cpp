@@ -11,12 +11,12 @@ struct Hook {
     HHOOK handle;
     int kind;
     HOOKPROC procedure;
-    DWORD threadId;  // 0: every thread
+    DWORD threadId; // 0: every thread
 };
 
 struct HookTable {
     std::mutex lock;
-    std::vector<Hook> hooks;  // most recent first
+    std::vector<Hook> hooks; // most recent first
     uintptr_t nextHandle = 1;
 };
 
@@ -84,8 +84,8 @@ using namespace platform::core;
 
 HHOOK SetWindowsHookEx(int hookKind, HOOKPROC procedure, HINSTANCE, DWORD threadId)
 {
-    if (!procedure || (hookKind != WH_CBT && hookKind != WH_CALLWNDPROC &&
-                       hookKind != WH_GETMESSAGE))
+    if (!procedure ||
+        (hookKind != WH_CBT && hookKind != WH_CALLWNDPROC && hookKind != WH_GETMESSAGE))
         return nullptr;
     HookTable& table = hooks();
     std::lock_guard guard(table.lock);

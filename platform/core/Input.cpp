@@ -16,12 +16,12 @@ struct InputState {
     HWND focus = nullptr;
     HWND active = nullptr;
     HWND capture = nullptr;
-    HWND tracked = nullptr;  // TrackMouseEvent leave tracking
+    HWND tracked = nullptr; // TrackMouseEvent leave tracking
     HWND lastUnderCursor = nullptr;
     HCURSOR cursor = nullptr;
     POINT cursorPosition{0, 0};
     std::array<BYTE, 256> asyncKeys{};   // state as injected
-    std::array<BYTE, 256> messageKeys{};  // state as of the messages retrieved
+    std::array<BYTE, 256> messageKeys{}; // state as of the messages retrieved
     HWND caretWindow = nullptr;
     POINT caretPosition{0, 0};
     int caretHidden = 1;
@@ -61,7 +61,7 @@ void setKey(std::array<BYTE, 256>& keys, int key, bool down)
     key &= 0xFF;
     if (down) {
         if (!(keys[size_t(key)] & 0x80))
-            keys[size_t(key)] ^= 0x01;  // toggles on each press
+            keys[size_t(key)] ^= 0x01; // toggles on each press
         keys[size_t(key)] |= 0x80;
     } else {
         keys[size_t(key)] &= 0x7F;
@@ -93,9 +93,9 @@ HWND mouseTarget(POINT screen, LRESULT& hit)
     // Transparent parts pass the input to the parent.
     while (window && hit == HTTRANSPARENT) {
         window = GetParent(window);
-        hit = window ? SendMessage(window, WM_NCHITTEST, 0,
-                                   MAKELPARAM(WORD(screen.x), WORD(screen.y)))
-                     : HTNOWHERE;
+        hit = window
+                  ? SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(WORD(screen.x), WORD(screen.y)))
+                  : HTNOWHERE;
     }
     return window;
 }
@@ -115,7 +115,10 @@ void postMouse(HWND target, LRESULT hit, UINT clientMessage, POINT screen, WPARA
 
 } // namespace
 
-POINT& cursorPosition() { return input().cursorPosition; }
+POINT& cursorPosition()
+{
+    return input().cursorPosition;
+}
 
 void releaseInputOf(HWND window)
 {
@@ -143,9 +146,13 @@ void updateKeyStateFromMessage(const MSG& message)
     std::lock_guard guard(state.lock);
     switch (message.message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: setKeyWithSides(state.messageKeys, int(message.wParam), true); break;
+    case WM_SYSKEYDOWN:
+        setKeyWithSides(state.messageKeys, int(message.wParam), true);
+        break;
     case WM_KEYUP:
-    case WM_SYSKEYUP: setKeyWithSides(state.messageKeys, int(message.wParam), false); break;
+    case WM_SYSKEYUP:
+        setKeyWithSides(state.messageKeys, int(message.wParam), false);
+        break;
     default:
         if (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST &&
             message.message != WM_MOUSEWHEEL) {
@@ -246,7 +253,10 @@ BOOL SetForegroundWindow(HWND window)
     return TRUE;
 }
 
-HWND GetForegroundWindow() { return GetActiveWindow(); }
+HWND GetForegroundWindow()
+{
+    return GetActiveWindow();
+}
 
 HWND SetCapture(HWND window)
 {
@@ -429,7 +439,10 @@ BOOL GetCaretPos(LPPOINT point)
     return TRUE;
 }
 
-UINT GetDoubleClickTime() { return 500; }
+UINT GetDoubleClickTime()
+{
+    return 500;
+}
 
 BOOL TranslateMessage(const MSG* message)
 {
@@ -452,23 +465,56 @@ BOOL TranslateMessage(const MSG* message)
         character = '0' + key - VK_NUMPAD0;
     } else {
         switch (key) {
-        case VK_SPACE: character = ' '; break;
-        case VK_RETURN: character = '\r'; break;
-        case VK_BACK: character = '\b'; break;
-        case VK_TAB: character = '\t'; break;
-        case VK_ESCAPE: character = 0x1B; break;
-        case VK_MULTIPLY: character = '*'; break;
-        case VK_ADD: character = '+'; break;
-        case VK_SUBTRACT: character = '-'; break;
-        case VK_DECIMAL: character = '.'; break;
-        case VK_DIVIDE: character = '/'; break;
-        case VK_OEM_1: character = shift ? ':' : ';'; break;
-        case VK_OEM_PLUS: character = shift ? '+' : '='; break;
-        case VK_OEM_COMMA: character = shift ? '<' : ','; break;
-        case VK_OEM_MINUS: character = shift ? '_' : '-'; break;
-        case VK_OEM_PERIOD: character = shift ? '>' : '.'; break;
-        case VK_OEM_2: character = shift ? '?' : '/'; break;
-        default: return FALSE;
+        case VK_SPACE:
+            character = ' ';
+            break;
+        case VK_RETURN:
+            character = '\r';
+            break;
+        case VK_BACK:
+            character = '\b';
+            break;
+        case VK_TAB:
+            character = '\t';
+            break;
+        case VK_ESCAPE:
+            character = 0x1B;
+            break;
+        case VK_MULTIPLY:
+            character = '*';
+            break;
+        case VK_ADD:
+            character = '+';
+            break;
+        case VK_SUBTRACT:
+            character = '-';
+            break;
+        case VK_DECIMAL:
+            character = '.';
+            break;
+        case VK_DIVIDE:
+            character = '/';
+            break;
+        case VK_OEM_1:
+            character = shift ? ':' : ';';
+            break;
+        case VK_OEM_PLUS:
+            character = shift ? '+' : '=';
+            break;
+        case VK_OEM_COMMA:
+            character = shift ? '<' : ',';
+            break;
+        case VK_OEM_MINUS:
+            character = shift ? '_' : '-';
+            break;
+        case VK_OEM_PERIOD:
+            character = shift ? '>' : '.';
+            break;
+        case VK_OEM_2:
+            character = shift ? '?' : '/';
+            break;
+        default:
+            return FALSE;
         }
     }
     UINT charMessage = message->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
@@ -504,10 +550,10 @@ void platform::injectMouseButton(MouseButton button, bool down, int x, int y)
 {
     POINT screen{x, y};
     SetCursorPos(x, y);
-    int key = button == MouseButton::Left ? VK_LBUTTON
+    int key = button == MouseButton::Left    ? VK_LBUTTON
               : button == MouseButton::Right ? VK_RBUTTON
                                              : VK_MBUTTON;
-    UINT downMessage = button == MouseButton::Left ? WM_LBUTTONDOWN
+    UINT downMessage = button == MouseButton::Left    ? WM_LBUTTONDOWN
                        : button == MouseButton::Right ? WM_RBUTTONDOWN
                                                       : WM_MBUTTONDOWN;
     {
@@ -582,8 +628,8 @@ void platform::injectKey(int virtualKey, bool down)
         return;
     bool system = alt || virtualKey == VK_MENU || virtualKey == VK_F1 + 9;
     UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    LPARAM flags = 1 | (wasDown ? (1 << 30) : 0) | (down ? 0 : (LPARAM(1) << 31)) |
-                   (alt ? (1 << 29) : 0);
+    LPARAM flags =
+        1 | (wasDown ? (1 << 30) : 0) | (down ? 0 : (LPARAM(1) << 31)) | (alt ? (1 << 29) : 0);
     PostMessage(target, message, WPARAM(virtualKey), flags);
 }
 
@@ -597,7 +643,7 @@ void platform::injectText(const std::string& utf8Text)
 {
     std::string gbk;
     if (!platform::sys::utf8ToGbk(utf8Text, gbk))
-        return;  // text the input method could not give in the system's code page
+        return; // text the input method could not give in the system's code page
     HWND target = GetFocus();
     if (!target)
         target = GetActiveWindow();

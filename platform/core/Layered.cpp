@@ -57,7 +57,7 @@ BOOL SetLayeredWindowAttributes(HWND handle, COLORREF key, BYTE alpha, DWORD fla
     window->layeredKey = key;
     window->layeredAlpha = alpha;
     window->layeredFlags = flags;
-    window->layeredPicture = false;  // the window paints itself again
+    window->layeredPicture = false; // the window paints itself again
     return TRUE;
 }
 

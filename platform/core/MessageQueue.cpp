@@ -267,8 +267,8 @@ bool runIncomingSends(ThreadQueue& queue)
         ++queue.receivingDepth;
         const MSG& message = sent->message;
         LRESULT result = sent->invoke ? sent->invoke()
-                                      : callProcedure(message.hwnd, message.message,
-                                                      message.wParam, message.lParam);
+                                      : callProcedure(message.hwnd, message.message, message.wParam,
+                                                      message.lParam);
         --queue.receivingDepth;
         queue.currentSent = previous;
         if (!sent->notify) {
@@ -298,7 +298,10 @@ LRESULT callOnWindowThread(HWND handle, std::function<LRESULT()> function)
 
 using namespace platform::core;
 
-DWORD GetCurrentThreadId() { return thisThreadId(); }
+DWORD GetCurrentThreadId()
+{
+    return thisThreadId();
+}
 
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -314,8 +317,8 @@ LRESULT SendMessageTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lPar
                            UINT timeoutMilliseconds, DWORD_PTR* result)
 {
     bool completed = false;
-    LRESULT answer = sendMessage(window, message, wParam, lParam, int(timeoutMilliseconds),
-                                 &completed);
+    LRESULT answer =
+        sendMessage(window, message, wParam, lParam, int(timeoutMilliseconds), &completed);
     if (result)
         *result = DWORD_PTR(answer);
     return completed ? 1 : 0;
@@ -435,7 +438,10 @@ LRESULT DispatchMessage(const MSG* message)
     return callProcedure(message->hwnd, message->message, message->wParam, message->lParam);
 }
 
-BOOL InSendMessage() { return currentQueue().receivingDepth > 0 ? TRUE : FALSE; }
+BOOL InSendMessage()
+{
+    return currentQueue().receivingDepth > 0 ? TRUE : FALSE;
+}
 
 BOOL ReplyMessage(LRESULT result)
 {
@@ -453,7 +459,10 @@ DWORD GetMessagePos()
     return DWORD(MAKELONG(WORD(last.pt.x), WORD(last.pt.y)));
 }
 
-LONG GetMessageTime() { return LONG(currentQueue().lastMessage.time); }
+LONG GetMessageTime()
+{
+    return LONG(currentQueue().lastMessage.time);
+}
 
 UINT RegisterWindowMessage(LPCSTR name)
 {
@@ -476,7 +485,7 @@ int platform::pumpMessages()
     MSG message;
     while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
-            PostQuitMessage(int(message.wParam));  // leave it for the real loop
+            PostQuitMessage(int(message.wParam)); // leave it for the real loop
             break;
         }
         TranslateMessage(&message);

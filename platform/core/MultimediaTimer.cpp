@@ -25,7 +25,7 @@ class TimerThread {
 public:
     static TimerThread& instance()
     {
-        static TimerThread* thread = new TimerThread;  // runs until the process ends
+        static TimerThread* thread = new TimerThread; // runs until the process ends
         return *thread;
     }
 
@@ -35,7 +35,8 @@ public:
         UINT id = m_nextId++;
         if (m_nextId == 0)
             m_nextId = 1;
-        m_timers[id] = {delay, periodic, callback, user, Clock::now() + std::chrono::milliseconds(delay)};
+        m_timers[id] = {delay, periodic, callback, user,
+                        Clock::now() + std::chrono::milliseconds(delay)};
         if (!m_thread.joinable())
             m_thread = std::thread([this] { run(); });
         m_wake.notify_all();
@@ -110,9 +111,15 @@ MMRESULT timeKillEvent(UINT timerId)
 
 DWORD timeGetTime()
 {
-    return DWORD(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - startTime)
-                     .count());
+    return DWORD(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - startTime).count());
 }
 
-MMRESULT timeBeginPeriod(UINT period) { return period ? TIMERR_NOERROR : TIMERR_NOCANDO; }
-MMRESULT timeEndPeriod(UINT period) { return period ? TIMERR_NOERROR : TIMERR_NOCANDO; }
+MMRESULT timeBeginPeriod(UINT period)
+{
+    return period ? TIMERR_NOERROR : TIMERR_NOCANDO;
+}
+MMRESULT timeEndPeriod(UINT period)
+{
+    return period ? TIMERR_NOERROR : TIMERR_NOCANDO;
+}

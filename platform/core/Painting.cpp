@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "WindowState.h"
-#include "platform/headless.h"
 #include "platform/detail/drawbackend.h"
+#include "platform/headless.h"
 
 namespace platform::core {
 
@@ -98,7 +98,7 @@ cairo_region_t* visibleRegion(const Window& window, bool frame, bool clipChildre
         if (current->style & WS_CLIPSIBLINGS) {
             for (HWND sibling : parent->children) {
                 if (sibling == current->handle)
-                    break;  // only the siblings above
+                    break; // only the siblings above
                 auto above = findWindow(sibling);
                 if (above && (above->style & WS_VISIBLE)) {
                     cairo_region_t* cover = rectRegion(rectInTopLevel(*above, true));
@@ -155,8 +155,8 @@ HDC makeWindowDC(HWND handle, bool frame, cairo_region_t* extraClip, bool inters
     }
     HRGN visibleHandle = toHandle(visible);
     cairo_region_destroy(visible);
-    HDC dc = detail::createSurfaceDC(surface, originInTopLevel(*window, frame), visibleHandle,
-                                     handle);
+    HDC dc =
+        detail::createSurfaceDC(surface, originInTopLevel(*window, frame), visibleHandle, handle);
     DeleteObject(visibleHandle);
     return dc;
 }
@@ -313,7 +313,8 @@ void invalidateWindow(HWND handle, const RECT* rect, HRGN region, UINT flags)
         if (!window)
             return;
         cairo_region_t* area = region ? fromHandle(region)
-                                      : rect ? rectRegion(*rect) : rectRegion(clientSize(*window));
+                               : rect ? rectRegion(*rect)
+                                      : rectRegion(clientSize(*window));
         invalidateTree(*window, area, flags, threads);
         cairo_region_destroy(area);
     }
@@ -403,8 +404,9 @@ BOOL GetUpdateRect(HWND handle, LPRECT rect, BOOL erase)
         if (rect) {
             cairo_rectangle_int_t extents;
             cairo_region_get_extents(window->update, &extents);
-            *rect = empty ? RECT() : RECT{extents.x, extents.y, extents.x + extents.width,
-                                          extents.y + extents.height};
+            *rect = empty ? RECT()
+                          : RECT{extents.x, extents.y, extents.x + extents.width,
+                                 extents.y + extents.height};
         }
     }
     if (erase && !empty && window->eraseNeeded) {
@@ -525,7 +527,8 @@ HDC GetDCEx(HWND handle, HRGN clip, DWORD flags)
     if (!handle || isDesktop(handle))
         return screenDC();
     cairo_region_t* extra = nullptr;
-    if (clip && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN)) && reinterpret_cast<uintptr_t>(clip) > 1) {
+    if (clip && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN)) &&
+        reinterpret_cast<uintptr_t>(clip) > 1) {
         // The region is in screen coordinates.
         extra = fromHandle(clip);
         HWND top = topLevelOf(handle);
@@ -533,16 +536,21 @@ HDC GetDCEx(HWND handle, HRGN clip, DWORD flags)
         GetWindowRect(top, &topRect);
         cairo_region_translate(extra, -topRect.left, -topRect.top);
     }
-    HDC dc = makeWindowDC(handle, (flags & DCX_WINDOW) != 0, extra,
-                          (flags & DCX_EXCLUDERGN) == 0);
+    HDC dc = makeWindowDC(handle, (flags & DCX_WINDOW) != 0, extra, (flags & DCX_EXCLUDERGN) == 0);
     if (extra)
         cairo_region_destroy(extra);
     return dc;
 }
 
-int ReleaseDC(HWND, HDC dc) { return DeleteDC(dc) ? 1 : 0; }
+int ReleaseDC(HWND, HDC dc)
+{
+    return DeleteDC(dc) ? 1 : 0;
+}
 
-HWND WindowFromDC(HDC dc) { return platform::detail::windowOfDC(dc); }
+HWND WindowFromDC(HDC dc)
+{
+    return platform::detail::windowOfDC(dc);
+}
 
 BOOL ScrollWindow(HWND handle, int dx, int dy, const RECT* scroll, const RECT*)
 {
@@ -595,8 +603,8 @@ HBITMAP platform::renderWindow(HWND handle, bool withFrame)
         HBITMAP picture = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         HDC from = CreateCompatibleDC(nullptr), to = CreateCompatibleDC(nullptr);
         HGDIOBJ oldFrom = SelectObject(from, surface), oldTo = SelectObject(to, picture);
-        BitBlt(to, 0, 0, area.right - area.left, area.bottom - area.top, from, area.left,
-               area.top, SRCCOPY);
+        BitBlt(to, 0, 0, area.right - area.left, area.bottom - area.top, from, area.left, area.top,
+               SRCCOPY);
         SelectObject(from, oldFrom);
         SelectObject(to, oldTo);
         DeleteDC(from);

@@ -71,11 +71,8 @@ int millisecondsToNextTimer(DWORD threadId)
     for (const Timer& timer : table.timers) {
         if (timer.threadId != threadId)
             continue;
-        long long wait =
-            std::max<long long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                       timer.due - now)
-                                           .count() +
-                                       1);
+        long long wait = std::max<long long>(
+            0, std::chrono::duration_cast<std::chrono::milliseconds>(timer.due - now).count() + 1);
         if (best < 0 || wait < best)
             best = wait;
     }
@@ -134,7 +131,7 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMilliseconds, TIMERPROC p
         answer = window ? (id ? id : 1) : id;
     }
     if (auto queue = queueOfThread(threadId))
-        wakeQueue(*queue);  // the loop may sleep longer than the new interval
+        wakeQueue(*queue); // the loop may sleep longer than the new interval
     return answer;
 }
 
@@ -148,7 +145,10 @@ BOOL KillTimer(HWND window, UINT_PTR id)
     return table.timers.size() != before ? TRUE : FALSE;
 }
 
-DWORD GetTickCount() { return tickNow(); }
+DWORD GetTickCount()
+{
+    return tickNow();
+}
 
 ULONGLONG GetTickCount64()
 {

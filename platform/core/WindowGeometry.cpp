@@ -115,7 +115,10 @@ void setScreen(int width, int height)
     screenHeight = height;
 }
 
-SIZE screenSize() { return {screenWidth, screenHeight}; }
+SIZE screenSize()
+{
+    return {screenWidth, screenHeight};
+}
 
 } // namespace platform::core
 
@@ -139,8 +142,7 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle)
     return TRUE;
 }
 
-BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int height,
-                  UINT flags)
+BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int height, UINT flags)
 {
     auto window = findWindow(handle);
     if (!window)
@@ -170,11 +172,11 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
         callProcedure(handle, WM_WINDOWPOSCHANGING, 0, LPARAM(&position));
     if (!IsWindow(handle))
         return FALSE;
-    bool sizeChanged = !(position.flags & SWP_NOSIZE) &&
-                       (position.cx != before.right - before.left ||
-                        position.cy != before.bottom - before.top);
-    bool moved = !(position.flags & SWP_NOMOVE) &&
-                 (position.x != before.left || position.y != before.top);
+    bool sizeChanged =
+        !(position.flags & SWP_NOSIZE) &&
+        (position.cx != before.right - before.left || position.cy != before.bottom - before.top);
+    bool moved =
+        !(position.flags & SWP_NOMOVE) && (position.x != before.left || position.y != before.top);
     applyPosition(handle, *window, position);
     if (sizeChanged || moved || (flags & SWP_FRAMECHANGED))
         recalculateClient(handle);
@@ -188,8 +190,8 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
         position.flags |= SWP_NOMOVE;
     callProcedure(handle, WM_WINDOWPOSCHANGED, 0, LPARAM(&position));
     bool visible = IsWindowVisible(handle);
-    if (visible && !(flags & SWP_NOREDRAW) && (sizeChanged || moved || (flags & SWP_FRAMECHANGED) ||
-                                               !(flags & SWP_NOZORDER))) {
+    if (visible && !(flags & SWP_NOREDRAW) &&
+        (sizeChanged || moved || (flags & SWP_FRAMECHANGED) || !(flags & SWP_NOZORDER))) {
         RedrawWindow(handle, nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
         std::shared_ptr<Window> parent = window->parent ? findWindow(window->parent) : nullptr;
@@ -462,7 +464,8 @@ HWND ChildWindowFromPoint(HWND parent, POINT point)
     screen.x += origin.x;
     screen.y += origin.y;
     for (HWND child : window->children)
-        if (auto candidate = findWindow(child); candidate && containsScreenPoint(*candidate, screen))
+        if (auto candidate = findWindow(child);
+            candidate && containsScreenPoint(*candidate, screen))
             return child;
     return parent;
 }
@@ -476,7 +479,7 @@ int SetWindowRgn(HWND handle, HRGN region, BOOL redraw)
     {
         std::lock_guard guard(treeLock());
         previous = window->shape;
-        window->shape = region;  // the window owns the region from now on
+        window->shape = region; // the window owns the region from now on
     }
     if (previous)
         DeleteObject(previous);
@@ -500,33 +503,50 @@ int GetSystemMetrics(int index)
     switch (index) {
     case SM_CXSCREEN:
     case SM_CXFULLSCREEN:
-    case SM_CXVIRTUALSCREEN: return screen.cx;
+    case SM_CXVIRTUALSCREEN:
+        return screen.cx;
     case SM_CYSCREEN:
-    case SM_CYVIRTUALSCREEN: return screen.cy;
-    case SM_CYFULLSCREEN: return screen.cy - 23;
+    case SM_CYVIRTUALSCREEN:
+        return screen.cy;
+    case SM_CYFULLSCREEN:
+        return screen.cy - 23;
     case SM_CXVSCROLL:
-    case SM_CYHSCROLL: return 17;
-    case SM_CYCAPTION: return 23;
+    case SM_CYHSCROLL:
+        return 17;
+    case SM_CYCAPTION:
+        return 23;
     case SM_CXBORDER:
-    case SM_CYBORDER: return 1;
+    case SM_CYBORDER:
+        return 1;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return 3;
+    case SM_CYDLGFRAME:
+        return 3;
     case SM_CXFRAME:
-    case SM_CYFRAME: return 4;
+    case SM_CYFRAME:
+        return 4;
     case SM_CXICON:
     case SM_CYICON:
     case SM_CXCURSOR:
-    case SM_CYCURSOR: return 32;
+    case SM_CYCURSOR:
+        return 32;
     case SM_CXSMICON:
-    case SM_CYSMICON: return 16;
-    case SM_CYMENU: return 20;
-    case SM_CXMIN: return 112;
-    case SM_CYMIN: return 27;
+    case SM_CYSMICON:
+        return 16;
+    case SM_CYMENU:
+        return 20;
+    case SM_CXMIN:
+        return 112;
+    case SM_CYMIN:
+        return 27;
     case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK: return 4;
+    case SM_CYDOUBLECLK:
+        return 4;
     case SM_CXEDGE:
-    case SM_CYEDGE: return 2;
-    case SM_CMONITORS: return 1;
-    default: return 0;
+    case SM_CYEDGE:
+        return 2;
+    case SM_CMONITORS:
+        return 1;
+    default:
+        return 0;
     }
 }

@@ -211,13 +211,13 @@ ATOM RegisterClassEx(const WNDCLASSEX* description)
         return 0;
     if (!IS_INTRESOURCE(description->lpszClassName) &&
         findClass(description->lpszClassName, description->hInstance))
-        return 0;  // the class exists already
+        return 0; // the class exists already
     auto windowClass = std::make_shared<WindowClass>();
     windowClass->description = *description;
     windowClass->name = IS_INTRESOURCE(description->lpszClassName)
                             ? std::string()
                             : std::string(description->lpszClassName);
-    windowClass->description.lpszClassName = nullptr;  // the caller's text may not live on
+    windowClass->description.lpszClassName = nullptr; // the caller's text may not live on
     windowClass->description.lpszMenuName = nullptr;
     windowClass->instance = description->hInstance;
     windowClass->extraBytes.assign(size_t(std::max(0, description->cbClsExtra)), 0);
@@ -311,10 +311,14 @@ ULONG_PTR GetClassLongPtr(HWND handle, int index)
     std::lock_guard guard(treeLock());
     WindowClass& windowClass = *window->windowClass;
     switch (index) {
-    case GCLP_HBRBACKGROUND: return ULONG_PTR(windowClass.description.hbrBackground);
-    case GCLP_HCURSOR: return ULONG_PTR(windowClass.description.hCursor);
-    case GCLP_WNDPROC: return ULONG_PTR(windowClass.description.lpfnWndProc);
-    case GCL_STYLE: return windowClass.description.style;
+    case GCLP_HBRBACKGROUND:
+        return ULONG_PTR(windowClass.description.hbrBackground);
+    case GCLP_HCURSOR:
+        return ULONG_PTR(windowClass.description.hCursor);
+    case GCLP_WNDPROC:
+        return ULONG_PTR(windowClass.description.lpfnWndProc);
+    case GCL_STYLE:
+        return windowClass.description.style;
     default:
         if (index >= 0 && size_t(index) + sizeof(ULONG_PTR) <= windowClass.extraBytes.size()) {
             ULONG_PTR value;
@@ -337,9 +341,15 @@ ULONG_PTR SetClassLongPtr(HWND handle, int index, LONG_PTR value)
     case GCLP_HBRBACKGROUND:
         windowClass.description.hbrBackground = reinterpret_cast<HBRUSH>(value);
         break;
-    case GCLP_HCURSOR: windowClass.description.hCursor = reinterpret_cast<HCURSOR>(value); break;
-    case GCLP_WNDPROC: windowClass.description.lpfnWndProc = reinterpret_cast<WNDPROC>(value); break;
-    case GCL_STYLE: windowClass.description.style = UINT(value); break;
+    case GCLP_HCURSOR:
+        windowClass.description.hCursor = reinterpret_cast<HCURSOR>(value);
+        break;
+    case GCLP_WNDPROC:
+        windowClass.description.lpfnWndProc = reinterpret_cast<WNDPROC>(value);
+        break;
+    case GCL_STYLE:
+        windowClass.description.style = UINT(value);
+        break;
     default:
         if (index >= 0 && size_t(index) + sizeof(ULONG_PTR) <= windowClass.extraBytes.size())
             std::memcpy(windowClass.extraBytes.data() + index, &value, sizeof value);

@@ -19,7 +19,7 @@
 namespace platform::core {
 
 struct WindowClass {
-    std::string name;  // GBK, compared without case
+    std::string name; // GBK, compared without case
     ATOM atom = 0;
     WNDCLASSEX description;
     HINSTANCE instance = nullptr;
@@ -32,31 +32,31 @@ struct Window {
     WNDPROC procedure = nullptr;
     DWORD style = 0;
     DWORD exStyle = 0;
-    HWND parent = nullptr;  // null for top-level and message-only windows
+    HWND parent = nullptr; // null for top-level and message-only windows
     HWND owner = nullptr;
     bool messageOnly = false;
-    std::vector<HWND> children;  // z-order, topmost first
-    RECT windowRect;             // in the parent's client coordinates (screen for top-level)
-    RECT clientRect;             // in window coordinates
-    std::string text;            // GBK
+    std::vector<HWND> children; // z-order, topmost first
+    RECT windowRect;            // in the parent's client coordinates (screen for top-level)
+    RECT clientRect;            // in window coordinates
+    std::string text;           // GBK
     LONG_PTR id = 0;
     LONG_PTR userData = 0;
     HINSTANCE instance = nullptr;
     std::vector<uint8_t> extraBytes;
     std::map<std::string, HANDLE> properties;
     DWORD threadId = 0;
-    cairo_region_t* update = nullptr;  // client coordinates
+    cairo_region_t* update = nullptr; // client coordinates
     bool eraseNeeded = false;
     bool frameNeeded = false;
     bool internalPaint = false;
-    HRGN shape = nullptr;     // SetWindowRgn, window coordinates
-    HBITMAP surface = nullptr;  // backing picture of a top-level window
+    HRGN shape = nullptr;      // SetWindowRgn, window coordinates
+    HBITMAP surface = nullptr; // backing picture of a top-level window
     bool destroying = false;
     bool created = false;
     bool minimized = false;
     bool maximized = false;
     bool painting = false;
-    bool layeredPicture = false;  // content set by UpdateLayeredWindow: never painted
+    bool layeredPicture = false; // content set by UpdateLayeredWindow: never painted
     COLORREF layeredKey = 0;
     BYTE layeredAlpha = 255;
     DWORD layeredFlags = 0;
@@ -69,11 +69,11 @@ std::recursive_mutex& treeLock();
 std::shared_ptr<Window> findWindow(HWND handle);
 HWND registerWindow(std::shared_ptr<Window> window);
 void unregisterWindow(HWND handle);
-std::vector<HWND> topLevelWindows();  // z-order, topmost first
+std::vector<HWND> topLevelWindows(); // z-order, topmost first
 void addTopLevel(HWND handle, bool atTop);
 void removeTopLevel(HWND handle);
 int liveWindowCount();
-std::vector<HWND> rootWindowsOfThread(DWORD threadId);  // top-level and message-only
+std::vector<HWND> rootWindowsOfThread(DWORD threadId); // top-level and message-only
 std::shared_ptr<WindowClass> findClass(LPCSTR name, HINSTANCE instance);
 
 // Geometry helpers (call with the tree lock held).
@@ -86,8 +86,8 @@ struct SentMessage {
     MSG message;
     LRESULT result = 0;
     bool done = false;
-    bool notify = false;  // SendNotifyMessage: nobody waits
-    std::function<LRESULT()> invoke;  // internal calls run on the owner thread
+    bool notify = false;             // SendNotifyMessage: nobody waits
+    std::function<LRESULT()> invoke; // internal calls run on the owner thread
     DWORD senderThread = 0;
 };
 
@@ -99,8 +99,8 @@ struct ThreadQueue {
     std::deque<std::shared_ptr<SentMessage>> incoming;
     bool quitPosted = false;
     int quitCode = 0;
-    int receivingDepth = 0;  // > 0 while carrying out a message sent from another thread
-    std::shared_ptr<SentMessage> currentSent;  // for ReplyMessage
+    int receivingDepth = 0; // > 0 while carrying out a message sent from another thread
+    std::shared_ptr<SentMessage> currentSent; // for ReplyMessage
     MSG lastMessage;
     uint64_t wakeCount = 0;
     bool alive = true;

@@ -10,7 +10,7 @@
 namespace platform::core {
 namespace {
 
-constexpr uintptr_t desktopValue = 0x00010010;  // below every real handle (generation >= 1)
+constexpr uintptr_t desktopValue = 0x00010010; // below every real handle (generation >= 1)
 
 void linkChild(Window& parent, HWND child, bool atTop)
 {
@@ -111,7 +111,10 @@ BOOL destroyOnOwnThread(HWND handle)
 
 } // namespace
 
-bool isDesktop(HWND handle) { return reinterpret_cast<uintptr_t>(handle) == desktopValue; }
+bool isDesktop(HWND handle)
+{
+    return reinterpret_cast<uintptr_t>(handle) == desktopValue;
+}
 
 void destroyWindowsOfThread(DWORD threadId)
 {
@@ -123,16 +126,19 @@ void destroyWindowsOfThread(DWORD threadId)
 
 using namespace platform::core;
 
-HWND GetDesktopWindow() { return reinterpret_cast<HWND>(desktopValue); }
+HWND GetDesktopWindow()
+{
+    return reinterpret_cast<HWND>(desktopValue);
+}
 
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                    int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                     LPVOID param)
 {
     auto windowClass = findClass(className, instance);
     if (!windowClass)
         return nullptr;
-    currentQueue();  // a thread that owns windows has a queue from now on
+    currentQueue(); // a thread that owns windows has a queue from now on
     bool messageOnly = parent == HWND_MESSAGE;
     if (messageOnly || isDesktop(parent))
         parent = nullptr;
@@ -213,7 +219,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     window->created = true;
     RECT client;
     GetClientRect(handle, &client);
-    callProcedure(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(WORD(client.right), WORD(client.bottom)));
+    callProcedure(handle, WM_SIZE, SIZE_RESTORED,
+                  MAKELPARAM(WORD(client.right), WORD(client.bottom)));
     POINT origin{window->windowRect.left + window->clientRect.left,
                  window->windowRect.top + window->clientRect.top};
     callProcedure(handle, WM_MOVE, 0, MAKELPARAM(WORD(origin.x), WORD(origin.y)));
@@ -236,13 +243,16 @@ BOOL DestroyWindow(HWND handle)
 {
     if (!findWindow(handle))
         return FALSE;
-    return BOOL(callOnWindowThread(handle, [handle] { return LRESULT(destroyOnOwnThread(handle)); }));
+    return BOOL(
+        callOnWindowThread(handle, [handle] { return LRESULT(destroyOnOwnThread(handle)); }));
 }
 
-BOOL IsWindow(HWND handle) { return isDesktop(handle) || findWindow(handle) != nullptr; }
+BOOL IsWindow(HWND handle)
+{
+    return isDesktop(handle) || findWindow(handle) != nullptr;
+}
 
-LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
-                       LPARAM lParam)
+LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!procedure)
         return 0;
@@ -256,13 +266,20 @@ LONG_PTR GetWindowLongPtr(HWND handle, int index)
         return 0;
     std::lock_guard guard(treeLock());
     switch (index) {
-    case GWLP_WNDPROC: return LONG_PTR(window->procedure);
-    case GWLP_HINSTANCE: return LONG_PTR(window->instance);
-    case GWLP_HWNDPARENT: return LONG_PTR(window->parent ? window->parent : window->owner);
-    case GWLP_ID: return window->id;
-    case GWL_STYLE: return LONG_PTR(window->style);
-    case GWL_EXSTYLE: return LONG_PTR(window->exStyle);
-    case GWLP_USERDATA: return window->userData;
+    case GWLP_WNDPROC:
+        return LONG_PTR(window->procedure);
+    case GWLP_HINSTANCE:
+        return LONG_PTR(window->instance);
+    case GWLP_HWNDPARENT:
+        return LONG_PTR(window->parent ? window->parent : window->owner);
+    case GWLP_ID:
+        return window->id;
+    case GWL_STYLE:
+        return LONG_PTR(window->style);
+    case GWL_EXSTYLE:
+        return LONG_PTR(window->exStyle);
+    case GWLP_USERDATA:
+        return window->userData;
     default:
         if (index >= 0 && size_t(index) + sizeof(LONG_PTR) <= window->extraBytes.size()) {
             LONG_PTR value;
@@ -286,16 +303,28 @@ LONG_PTR SetWindowLongPtr(HWND handle, int index, LONG_PTR value)
     std::lock_guard guard(treeLock());
     LONG_PTR previous = GetWindowLongPtr(handle, index);
     switch (index) {
-    case GWLP_WNDPROC: window->procedure = reinterpret_cast<WNDPROC>(value); break;
-    case GWLP_HINSTANCE: window->instance = reinterpret_cast<HINSTANCE>(value); break;
+    case GWLP_WNDPROC:
+        window->procedure = reinterpret_cast<WNDPROC>(value);
+        break;
+    case GWLP_HINSTANCE:
+        window->instance = reinterpret_cast<HINSTANCE>(value);
+        break;
     case GWLP_HWNDPARENT:
         if (!window->parent)
             window->owner = reinterpret_cast<HWND>(value);
         break;
-    case GWLP_ID: window->id = value; break;
-    case GWL_STYLE: window->style = DWORD(value); break;
-    case GWL_EXSTYLE: window->exStyle = DWORD(value); break;
-    case GWLP_USERDATA: window->userData = value; break;
+    case GWLP_ID:
+        window->id = value;
+        break;
+    case GWL_STYLE:
+        window->style = DWORD(value);
+        break;
+    case GWL_EXSTYLE:
+        window->exStyle = DWORD(value);
+        break;
+    case GWLP_USERDATA:
+        window->userData = value;
+        break;
     default:
         if (index >= 0 && size_t(index) + sizeof(LONG_PTR) <= window->extraBytes.size())
             std::memcpy(window->extraBytes.data() + index, &value, sizeof value);
@@ -308,13 +337,19 @@ LONG_PTR SetWindowLongPtr(HWND handle, int index, LONG_PTR value)
     return previous;
 }
 
-LONG GetWindowLong(HWND window, int index) { return LONG(GetWindowLongPtr(window, index)); }
+LONG GetWindowLong(HWND window, int index)
+{
+    return LONG(GetWindowLongPtr(window, index));
+}
 LONG SetWindowLong(HWND window, int index, LONG value)
 {
     return LONG(SetWindowLongPtr(window, index, value));
 }
 
-int GetDlgCtrlID(HWND window) { return int(GetWindowLongPtr(window, GWLP_ID)); }
+int GetDlgCtrlID(HWND window)
+{
+    return int(GetWindowLongPtr(window, GWLP_ID));
+}
 
 HWND GetDlgItem(HWND parent, int id)
 {
@@ -421,15 +456,18 @@ HWND GetAncestor(HWND handle, UINT flags)
     if (!window)
         return nullptr;
     switch (flags) {
-    case GA_PARENT: return window->parent ? window->parent : GetDesktopWindow();
-    case GA_ROOT: return topLevelOf(handle);
+    case GA_PARENT:
+        return window->parent ? window->parent : GetDesktopWindow();
+    case GA_ROOT:
+        return topLevelOf(handle);
     case GA_ROOTOWNER: {
         HWND root = topLevelOf(handle);
         for (auto top = findWindow(root); top && top->owner; top = findWindow(top->owner))
             root = top->owner;
         return root;
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -479,11 +517,16 @@ HWND GetWindow(HWND handle, UINT relation)
     if (siblings.empty() || position == siblings.end())
         return nullptr;
     switch (relation) {
-    case GW_HWNDFIRST: return siblings.front();
-    case GW_HWNDLAST: return siblings.back();
-    case GW_HWNDNEXT: return position + 1 == siblings.end() ? nullptr : *(position + 1);
-    case GW_HWNDPREV: return position == siblings.begin() ? nullptr : *(position - 1);
-    default: return nullptr;
+    case GW_HWNDFIRST:
+        return siblings.front();
+    case GW_HWNDLAST:
+        return siblings.back();
+    case GW_HWNDNEXT:
+        return position + 1 == siblings.end() ? nullptr : *(position + 1);
+    case GW_HWNDPREV:
+        return position == siblings.begin() ? nullptr : *(position - 1);
+    default:
+        return nullptr;
     }
 }
 

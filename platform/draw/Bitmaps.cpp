@@ -9,7 +9,10 @@ using namespace platform::draw;
 
 namespace {
 
-int dibStrideOf(int width, int bitCount) { return ((width * bitCount + 31) / 32) * 4; }
+int dibStrideOf(int width, int bitCount)
+{
+    return ((width * bitCount + 31) / 32) * 4;
+}
 
 // Reads row `row` (in the DIB's memory order) of a DIB as 0x00RRGGBB pixels.
 bool readDibRow(const BITMAPINFO* info, const uint8_t* bits, int row, uint32_t* out)
@@ -43,7 +46,8 @@ bool readDibRow(const BITMAPINFO* info, const uint8_t* bits, int row, uint32_t* 
         }
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -128,8 +132,8 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, HANDLE,
     return static_cast<HBITMAP>(registerObject(bitmap));
 }
 
-int GetDIBits(HDC, HBITMAP handle, UINT startScan, UINT scanCount, LPVOID bits,
-              BITMAPINFO* info, UINT)
+int GetDIBits(HDC, HBITMAP handle, UINT startScan, UINT scanCount, LPVOID bits, BITMAPINFO* info,
+              UINT)
 {
     auto bitmap = findAs<Bitmap>(handle, OBJ_BITMAP);
     if (!bitmap || !info)
@@ -210,8 +214,8 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int 
 {
     if (!info || !bits)
         return 0;
-    int imageHeight = info->bmiHeader.biHeight < 0 ? -info->bmiHeader.biHeight
-                                                   : info->bmiHeader.biHeight;
+    int imageHeight =
+        info->bmiHeader.biHeight < 0 ? -info->bmiHeader.biHeight : info->bmiHeader.biHeight;
     HBITMAP temporary = CreateCompatibleBitmap(dc, info->bmiHeader.biWidth, imageHeight);
     if (!temporary)
         return 0;
@@ -221,8 +225,8 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int 
         HDC memory = CreateCompatibleDC(dc);
         HGDIOBJ old = SelectObject(memory, temporary);
         // Source y of a bottom-up DIB counts from the bottom row.
-        int pictureY = info->bmiHeader.biHeight > 0 ? imageHeight - sourceY - sourceHeight
-                                                    : sourceY;
+        int pictureY =
+            info->bmiHeader.biHeight > 0 ? imageHeight - sourceY - sourceHeight : sourceY;
         if (StretchBlt(dc, x, y, width, height, memory, sourceX, pictureY, sourceWidth,
                        sourceHeight, rop))
             result = sourceHeight;
@@ -245,6 +249,6 @@ BOOL GetBitmapDimensionEx(HBITMAP handle, LPSIZE size)
     auto bitmap = findAs<Bitmap>(handle, OBJ_BITMAP);
     if (!bitmap || !size)
         return FALSE;
-    *size = SIZE();  // no physical dimension is ever set
+    *size = SIZE(); // no physical dimension is ever set
     return TRUE;
 }

@@ -11,9 +11,18 @@ using namespace platform::draw;
 
 namespace {
 
-uint8_t ropIndex(DWORD rop) { return uint8_t((rop >> 16) & 0xFF); }
-bool ropUsesSource(uint8_t index) { return ((index >> 2) & 0x33) != (index & 0x33); }
-bool ropUsesPattern(uint8_t index) { return ((index >> 4) & 0x0F) != (index & 0x0F); }
+uint8_t ropIndex(DWORD rop)
+{
+    return uint8_t((rop >> 16) & 0xFF);
+}
+bool ropUsesSource(uint8_t index)
+{
+    return ((index >> 2) & 0x33) != (index & 0x33);
+}
+bool ropUsesPattern(uint8_t index)
+{
+    return ((index >> 4) & 0x0F) != (index & 0x0F);
+}
 
 // The source of a blit as surface pixels; copies itself when it is also the target.
 struct SourcePixels {
@@ -120,7 +129,8 @@ bool rasterBlit(DeviceContext& dc, int x, int y, int width, int height, DeviceCo
                 int syRow = sy + (py - dy);
                 if (syRow < 0 || syRow >= source.bitmap->height)
                     continue;
-                int first = std::max(l, dx - sx), last = std::min(r, dx - sx + source.bitmap->width);
+                int first = std::max(l, dx - sx),
+                    last = std::min(r, dx - sx + source.bitmap->width);
                 if (first >= last)
                     continue;
                 uint32_t* row = target->row(py);
@@ -189,7 +199,10 @@ bool sourceRectInside(DeviceContext& dc, int x, int y, int width, int height)
     return sx >= 0 && sy >= 0 && sx + width <= bitmap->width && sy + height <= bitmap->height;
 }
 
-int mul255(int a, int b) { return (a * b + 127) / 255; }
+int mul255(int a, int b)
+{
+    return (a * b + 127) / 255;
+}
 
 } // namespace
 
@@ -199,12 +212,12 @@ BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sourceX
     DeviceContext* target = findDC(dc);
     if (!target)
         return FALSE;
-    return rasterBlit(*target, x, y, width, height, findDC(source), sourceX, sourceY, width,
-                      height, rop & 0x00FFFFFF);
+    return rasterBlit(*target, x, y, width, height, findDC(source), sourceX, sourceY, width, height,
+                      rop & 0x00FFFFFF);
 }
 
-BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int sourceX,
-                int sourceY, int sourceWidth, int sourceHeight, DWORD rop)
+BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, DWORD rop)
 {
     DeviceContext* target = findDC(dc);
     DeviceContext* sourceDc = findDC(source);
@@ -257,13 +270,13 @@ BOOL TransparentBlt(HDC dc, int x, int y, int width, int height, HDC source, int
     return TRUE;
 }
 
-BOOL AlphaBlend(HDC dc, int x, int y, int width, int height, HDC source, int sourceX,
-                int sourceY, int sourceWidth, int sourceHeight, BLENDFUNCTION blend)
+BOOL AlphaBlend(HDC dc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, BLENDFUNCTION blend)
 {
     DeviceContext* target = findDC(dc);
     DeviceContext* sourceDc = findDC(source);
-    if (!target || !sourceDc || !target->target() || blend.BlendOp != AC_SRC_OVER ||
-        width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0 ||
+    if (!target || !sourceDc || !target->target() || blend.BlendOp != AC_SRC_OVER || width <= 0 ||
+        height <= 0 || sourceWidth <= 0 || sourceHeight <= 0 ||
         !sourceRectInside(*sourceDc, sourceX, sourceY, sourceWidth, sourceHeight))
         return FALSE;
     SourcePixels pixels;
@@ -293,9 +306,9 @@ BOOL AlphaBlend(HDC dc, int x, int y, int width, int height, HDC source, int sou
                 }
             } else {
                 for (int c = 0; c < 4; ++c)
-                    result[c] = std::min(255, mul255(channels[c], constant) +
-                                                  mul255(int((d >> (8 * c)) & 0xFF),
-                                                         255 - constant));
+                    result[c] =
+                        std::min(255, mul255(channels[c], constant) +
+                                          mul255(int((d >> (8 * c)) & 0xFF), 255 - constant));
             }
             d = uint32_t(result[0]) | (uint32_t(result[1]) << 8) | (uint32_t(result[2]) << 16) |
                 (uint32_t(result[3]) << 24);
@@ -351,8 +364,7 @@ BOOL GradientFill(HDC dc, TRIVERTEX* vertices, ULONG vertexCount, void* meshes, 
     auto* triangles = static_cast<GRADIENT_TRIANGLE*>(meshes);
     for (ULONG m = 0; m < meshCount; ++m) {
         const GRADIENT_TRIANGLE& tri = triangles[m];
-        if (tri.Vertex1 >= vertexCount || tri.Vertex2 >= vertexCount ||
-            tri.Vertex3 >= vertexCount)
+        if (tri.Vertex1 >= vertexCount || tri.Vertex2 >= vertexCount || tri.Vertex3 >= vertexCount)
             return FALSE;
         const TRIVERTEX& v1 = vertices[tri.Vertex1];
         const TRIVERTEX& v2 = vertices[tri.Vertex2];
@@ -362,28 +374,25 @@ BOOL GradientFill(HDC dc, TRIVERTEX* vertices, ULONG vertexCount, void* meshes, 
             continue;
         int left = std::min({v1.x, v2.x, v3.x}), right = std::max({v1.x, v2.x, v3.x});
         int top = std::min({v1.y, v2.y, v3.y}), bottom = std::max({v1.y, v2.y, v3.y});
-        forEachClipRect(*target, left + ox, top + oy, right + ox, bottom + oy,
-                        [&](int l, int t, int r, int b) {
-                            for (int py = t; py < b; ++py)
-                                for (int px = l; px < r; ++px) {
-                                    double cx = px - ox + 0.5, cy = py - oy + 0.5;
-                                    double w1 = ((v2.x - cx) * (v3.y - cy) -
-                                                 (v3.x - cx) * (v2.y - cy)) / area;
-                                    double w2 = ((v3.x - cx) * (v1.y - cy) -
-                                                 (v1.x - cx) * (v3.y - cy)) / area;
-                                    double w3 = 1 - w1 - w2;
-                                    if (w1 < 0 || w2 < 0 || w3 < 0)
-                                        continue;
-                                    auto mix = [&](COLOR16 a, COLOR16 b2, COLOR16 c) {
-                                        double value = w1 * channel(a) + w2 * channel(b2) +
-                                                       w3 * channel(c);
-                                        return uint32_t(std::clamp(value, 0.0, 255.0));
-                                    };
-                                    bitmap->row(py)[px] = (mix(v1.Red, v2.Red, v3.Red) << 16) |
-                                                          (mix(v1.Green, v2.Green, v3.Green) << 8) |
-                                                          mix(v1.Blue, v2.Blue, v3.Blue);
-                                }
-                        });
+        forEachClipRect(
+            *target, left + ox, top + oy, right + ox, bottom + oy, [&](int l, int t, int r, int b) {
+                for (int py = t; py < b; ++py)
+                    for (int px = l; px < r; ++px) {
+                        double cx = px - ox + 0.5, cy = py - oy + 0.5;
+                        double w1 = ((v2.x - cx) * (v3.y - cy) - (v3.x - cx) * (v2.y - cy)) / area;
+                        double w2 = ((v3.x - cx) * (v1.y - cy) - (v1.x - cx) * (v3.y - cy)) / area;
+                        double w3 = 1 - w1 - w2;
+                        if (w1 < 0 || w2 < 0 || w3 < 0)
+                            continue;
+                        auto mix = [&](COLOR16 a, COLOR16 b2, COLOR16 c) {
+                            double value = w1 * channel(a) + w2 * channel(b2) + w3 * channel(c);
+                            return uint32_t(std::clamp(value, 0.0, 255.0));
+                        };
+                        bitmap->row(py)[px] = (mix(v1.Red, v2.Red, v3.Red) << 16) |
+                                              (mix(v1.Green, v2.Green, v3.Green) << 8) |
+                                              mix(v1.Blue, v2.Blue, v3.Blue);
+                    }
+            });
     }
     return TRUE;
 }

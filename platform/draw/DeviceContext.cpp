@@ -185,13 +185,20 @@ bool hatchBit(int hatch, int x, int y)
     x &= 7;
     y &= 7;
     switch (hatch) {
-    case HS_HORIZONTAL: return y == 0;
-    case HS_VERTICAL: return x == 0;
-    case HS_FDIAGONAL: return x == y;
-    case HS_BDIAGONAL: return x + y == 7;
-    case HS_CROSS: return x == 0 || y == 0;
-    case HS_DIAGCROSS: return x == y || x + y == 7;
-    default: return false;
+    case HS_HORIZONTAL:
+        return y == 0;
+    case HS_VERTICAL:
+        return x == 0;
+    case HS_FDIAGONAL:
+        return x == y;
+    case HS_BDIAGONAL:
+        return x + y == 7;
+    case HS_CROSS:
+        return x == 0 || y == 0;
+    case HS_DIAGCROSS:
+        return x == y || x + y == 7;
+    default:
+        return false;
     }
 }
 
@@ -220,7 +227,9 @@ bool samplePixelOfBrush(DeviceContext& dc, int x, int y, uint32_t& pixel)
         pixel = pattern->row(((py % h) + h) % h)[((px % w) + w) % w] & 0x00FFFFFF;
         return true;
     }
-    default: pixel = pixelOf(dc.brushColour()); return true;
+    default:
+        pixel = pixelOf(dc.brushColour());
+        return true;
     }
 }
 
@@ -392,13 +401,14 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ objectHandle)
             --state.bitmap->selectedCount;
         state.bitmap = bitmap;
         state.bitmapHandle = objectHandle;
-        state.clip.reset();  // selecting a bitmap resets the clip to the whole bitmap
+        state.clip.reset(); // selecting a bitmap resets the clip to the whole bitmap
         dc->targetChanged();
         return previous;
     }
     case OBJ_REGION:
         return reinterpret_cast<HGDIOBJ>(intptr_t(SelectClipRgn(handle, HRGN(objectHandle))));
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -408,11 +418,16 @@ HGDIOBJ GetCurrentObject(HDC handle, UINT kind)
     if (!dc)
         return nullptr;
     switch (kind) {
-    case OBJ_PEN: return dc->state.penHandle;
-    case OBJ_BRUSH: return dc->state.brushHandle;
-    case OBJ_FONT: return dc->state.fontHandle;
-    case OBJ_BITMAP: return dc->state.bitmapHandle;
-    default: return nullptr;
+    case OBJ_PEN:
+        return dc->state.penHandle;
+    case OBJ_BRUSH:
+        return dc->state.brushHandle;
+    case OBJ_FONT:
+        return dc->state.fontHandle;
+    case OBJ_BITMAP:
+        return dc->state.bitmapHandle;
+    default:
+        return nullptr;
     }
 }
 
@@ -454,31 +469,38 @@ BOOL RestoreDC(HDC handle, int savedState)
 int GetDeviceCaps(HDC, int index)
 {
     switch (index) {
-    case HORZRES: return 1920;
-    case VERTRES: return 1080;
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
-    case NUMCOLORS: return -1;
+    case HORZRES:
+        return 1920;
+    case VERTRES:
+        return 1080;
+    case BITSPIXEL:
+        return 32;
+    case PLANES:
+        return 1;
+    case NUMCOLORS:
+        return -1;
     case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
-    default: return 0;
+    case LOGPIXELSY:
+        return 96;
+    default:
+        return 0;
     }
 }
 
-#define QUORVIN_DC_ATTRIBUTE(Type, Setter, Getter, field, failure)      \
-    Type Setter(HDC handle, Type value)                                 \
-    {                                                                   \
-        DeviceContext* dc = findDC(handle);                             \
-        if (!dc)                                                        \
-            return failure;                                             \
-        Type previous = dc->state.field;                                \
-        dc->state.field = value;                                        \
-        return previous;                                                \
-    }                                                                   \
-    Type Getter(HDC handle)                                             \
-    {                                                                   \
-        DeviceContext* dc = findDC(handle);                             \
-        return dc ? dc->state.field : failure;                          \
+#define QUORVIN_DC_ATTRIBUTE(Type, Setter, Getter, field, failure)                                 \
+    Type Setter(HDC handle, Type value)                                                            \
+    {                                                                                              \
+        DeviceContext* dc = findDC(handle);                                                        \
+        if (!dc)                                                                                   \
+            return failure;                                                                        \
+        Type previous = dc->state.field;                                                           \
+        dc->state.field = value;                                                                   \
+        return previous;                                                                           \
+    }                                                                                              \
+    Type Getter(HDC handle)                                                                        \
+    {                                                                                              \
+        DeviceContext* dc = findDC(handle);                                                        \
+        return dc ? dc->state.field : failure;                                                     \
     }
 
 QUORVIN_DC_ATTRIBUTE(COLORREF, SetTextColor, GetTextColor, textColour, CLR_INVALID)

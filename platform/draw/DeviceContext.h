@@ -14,7 +14,7 @@ typedef struct _PangoLayout PangoLayout;
 namespace platform::draw {
 
 using RegionPointer = std::shared_ptr<cairo_region_t>;
-RegionPointer makeRegion(cairo_region_t* region);  // takes ownership
+RegionPointer makeRegion(cairo_region_t* region); // takes ownership
 RegionPointer makeRectRegion(int left, int top, int right, int bottom);
 
 struct DcState {
@@ -42,7 +42,7 @@ struct DcState {
     POINT windowOrigin;
     POINT brushOrigin;
     POINT position;
-    RegionPointer clip;  // device coordinates; null = no clip
+    RegionPointer clip; // device coordinates; null = no clip
 };
 
 struct DeviceContext : GdiObject {
@@ -51,25 +51,16 @@ struct DeviceContext : GdiObject {
 
     DcState state;
     std::vector<DcState> saved;
-    std::shared_ptr<Bitmap> windowSurface;  // target of a window DC
-    POINT surfaceOrigin;                    // device (0, 0) inside the target
-    RegionPointer systemClip;               // surface coordinates; null = whole target
+    std::shared_ptr<Bitmap> windowSurface; // target of a window DC
+    POINT surfaceOrigin;                   // device (0, 0) inside the target
+    RegionPointer systemClip;              // surface coordinates; null = whole target
     HWND window = nullptr;
     bool printing = false;
 
-    Bitmap* target() const
-    {
-        return kind == OBJ_MEMDC ? state.bitmap.get() : windowSurface.get();
-    }
+    Bitmap* target() const { return kind == OBJ_MEMDC ? state.bitmap.get() : windowSurface.get(); }
     // Logical to target-surface offsets.
-    int offsetX() const
-    {
-        return surfaceOrigin.x + state.viewportOrigin.x - state.windowOrigin.x;
-    }
-    int offsetY() const
-    {
-        return surfaceOrigin.y + state.viewportOrigin.y - state.windowOrigin.y;
-    }
+    int offsetX() const { return surfaceOrigin.x + state.viewportOrigin.x - state.windowOrigin.x; }
+    int offsetY() const { return surfaceOrigin.y + state.viewportOrigin.y - state.windowOrigin.y; }
 
     // The cairo context on the current target with the clip applied, antialiasing off and
     // (for bottom-up DIBs) the flipping matrix; null when there is no target.
@@ -93,8 +84,8 @@ struct DeviceContext : GdiObject {
                                                    : (state.brush ? state.brush->colour : 0);
     }
 
-    int dashPosition = 0;  // styled-pen phase carried from one LineTo to the next
-    const Font* layoutFont = nullptr;  // font and extra spacing the layout was set up for
+    int dashPosition = 0;             // styled-pen phase carried from one LineTo to the next
+    const Font* layoutFont = nullptr; // font and extra spacing the layout was set up for
     int layoutExtra = 0;
 
 private:

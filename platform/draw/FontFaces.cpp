@@ -17,9 +17,9 @@ namespace platform::draw {
 namespace {
 
 struct FaceMapping {
-    const char* face;      // GBK like the LOGFONT face (literals compile to GBK)
-    const char* families;  // pango family list
-    bool cjkMetrics;       // ideographic em box: ascent 0.88, descent 0.12
+    const char* face;     // GBK like the LOGFONT face (literals compile to GBK)
+    const char* families; // pango family list
+    bool cjkMetrics;      // ideographic em box: ascent 0.88, descent 0.12
 };
 
 const FaceMapping mappings[] = {
@@ -157,10 +157,9 @@ HFONT CreateFontIndirect(const LOGFONT* logFont)
     return static_cast<HFONT>(platform::draw::registerObject(font));
 }
 
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight,
-                 DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
-                 DWORD outPrecision, DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily,
-                 LPCSTR faceName)
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                 DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
+                 DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCSTR faceName)
 {
     LOGFONT logFont;
     logFont.lfHeight = height;

@@ -24,7 +24,7 @@ struct HandleTable {
 
 HandleTable& table()
 {
-    static HandleTable* instance = new HandleTable;  // outlives static destructors
+    static HandleTable* instance = new HandleTable; // outlives static destructors
     return *instance;
 }
 
@@ -58,14 +58,27 @@ void countObject(DWORD kind, int delta)
     LiveCounters& counters = liveCounters();
     switch (kind) {
     case OBJ_DC:
-    case OBJ_MEMDC: counters.dcs += delta; break;
+    case OBJ_MEMDC:
+        counters.dcs += delta;
+        break;
     case OBJ_PEN:
-    case OBJ_EXTPEN: counters.pens += delta; break;
-    case OBJ_BRUSH: counters.brushes += delta; break;
-    case OBJ_FONT: counters.fonts += delta; break;
-    case OBJ_BITMAP: counters.bitmaps += delta; break;
-    case OBJ_REGION: counters.regions += delta; break;
-    default: break;
+    case OBJ_EXTPEN:
+        counters.pens += delta;
+        break;
+    case OBJ_BRUSH:
+        counters.brushes += delta;
+        break;
+    case OBJ_FONT:
+        counters.fonts += delta;
+        break;
+    case OBJ_BITMAP:
+        counters.bitmaps += delta;
+        break;
+    case OBJ_REGION:
+        counters.regions += delta;
+        break;
+    default:
+        break;
     }
 }
 
@@ -119,7 +132,7 @@ bool unregisterObject(HGDIOBJ handle)
     uint32_t index, generation;
     if (!decode(handle, index, generation))
         return false;
-    std::shared_ptr<GdiObject> released;  // destroyed outside the lock
+    std::shared_ptr<GdiObject> released; // destroyed outside the lock
     {
         HandleTable& handles = table();
         std::lock_guard guard(handles.lock);
@@ -161,8 +174,8 @@ void Bitmap::beginAccess()
         const uint8_t* source = dibBits + size_t(dibBottomUp ? height - 1 - y : y) * dibStride;
         uint32_t* target = row(y);
         for (int x = 0; x < width; ++x, source += 3)
-            target[x] = uint32_t(source[0]) | (uint32_t(source[1]) << 8) |
-                        (uint32_t(source[2]) << 16);
+            target[x] =
+                uint32_t(source[0]) | (uint32_t(source[1]) << 8) | (uint32_t(source[2]) << 16);
     }
     cairo_surface_mark_dirty(surface);
 }
@@ -234,35 +247,60 @@ HGDIOBJ makeStock(int index)
         return made;
     };
     switch (index) {
-    case WHITE_BRUSH: object = solidBrush(RGB(255, 255, 255)); break;
-    case LTGRAY_BRUSH: object = solidBrush(RGB(192, 192, 192)); break;
-    case GRAY_BRUSH: object = solidBrush(RGB(128, 128, 128)); break;
-    case DKGRAY_BRUSH: object = solidBrush(RGB(64, 64, 64)); break;
-    case BLACK_BRUSH: object = solidBrush(RGB(0, 0, 0)); break;
-    case NULL_BRUSH: object = solidBrush(0, BS_NULL); break;
+    case WHITE_BRUSH:
+        object = solidBrush(RGB(255, 255, 255));
+        break;
+    case LTGRAY_BRUSH:
+        object = solidBrush(RGB(192, 192, 192));
+        break;
+    case GRAY_BRUSH:
+        object = solidBrush(RGB(128, 128, 128));
+        break;
+    case DKGRAY_BRUSH:
+        object = solidBrush(RGB(64, 64, 64));
+        break;
+    case BLACK_BRUSH:
+        object = solidBrush(RGB(0, 0, 0));
+        break;
+    case NULL_BRUSH:
+        object = solidBrush(0, BS_NULL);
+        break;
     case DC_BRUSH: {
         auto brush = solidBrush(RGB(255, 255, 255));
         brush->dcBrush = true;
         object = brush;
         break;
     }
-    case WHITE_PEN: object = pen(RGB(255, 255, 255)); break;
-    case BLACK_PEN: object = pen(RGB(0, 0, 0)); break;
-    case NULL_PEN: object = pen(0, PS_NULL); break;
+    case WHITE_PEN:
+        object = pen(RGB(255, 255, 255));
+        break;
+    case BLACK_PEN:
+        object = pen(RGB(0, 0, 0));
+        break;
+    case NULL_PEN:
+        object = pen(0, PS_NULL);
+        break;
     case DC_PEN: {
         auto made = pen(RGB(0, 0, 0));
         made->dcPen = true;
         object = made;
         break;
     }
-    case SYSTEM_FONT: object = font(16, "System", FW_BOLD); break;
+    case SYSTEM_FONT:
+        object = font(16, "System", FW_BOLD);
+        break;
     case SYSTEM_FIXED_FONT:
     case OEM_FIXED_FONT:
-    case ANSI_FIXED_FONT: object = font(-12, "Courier New", FW_NORMAL); break;
+    case ANSI_FIXED_FONT:
+        object = font(-12, "Courier New", FW_NORMAL);
+        break;
     case ANSI_VAR_FONT:
     case DEVICE_DEFAULT_FONT:
-    case DEFAULT_GUI_FONT: object = font(-12, "宋体", FW_NORMAL); break;
-    default: return nullptr;
+    case DEFAULT_GUI_FONT:
+        object = font(-12, "宋体", FW_NORMAL);
+        break;
+    default:
+        return nullptr;
     }
     object->stock = true;
     return registerObject(object);
@@ -290,7 +328,7 @@ BOOL DeleteObject(HGDIOBJ handle)
     if (object->stock)
         return TRUE;
     if (object->kind == OBJ_BITMAP && static_cast<Bitmap*>(object)->selectedCount > 0)
-        return FALSE;  // a bitmap selected into a DC stays until it is deselected
+        return FALSE; // a bitmap selected into a DC stays until it is deselected
     return unregisterObject(handle) ? TRUE : FALSE;
 }
 
@@ -369,7 +407,8 @@ int GetObject(HGDIOBJ handle, int size, LPVOID buffer)
         std::memcpy(buffer, &info, sizeof info);
         return sizeof(BITMAP);
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -449,11 +488,16 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* logBrush)
     if (!logBrush)
         return nullptr;
     switch (logBrush->lbStyle) {
-    case BS_SOLID: return CreateSolidBrush(logBrush->lbColor);
-    case BS_HATCHED: return CreateHatchBrush(int(logBrush->lbHatch), logBrush->lbColor);
-    case BS_NULL: return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-    case BS_PATTERN: return CreatePatternBrush(reinterpret_cast<HBITMAP>(logBrush->lbHatch));
-    default: return nullptr;
+    case BS_SOLID:
+        return CreateSolidBrush(logBrush->lbColor);
+    case BS_HATCHED:
+        return CreateHatchBrush(int(logBrush->lbHatch), logBrush->lbColor);
+    case BS_NULL:
+        return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    case BS_PATTERN:
+        return CreatePatternBrush(reinterpret_cast<HBITMAP>(logBrush->lbHatch));
+    default:
+        return nullptr;
     }
 }
 

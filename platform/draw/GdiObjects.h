@@ -24,13 +24,13 @@ struct GdiObject {
 
 struct Pen : GdiObject {
     Pen() : GdiObject(OBJ_PEN) {}
-    int style = PS_SOLID;   // PS_SOLID .. PS_INSIDEFRAME
-    int width = 1;          // 0 and 1 are the cosmetic one-pixel pen
+    int style = PS_SOLID; // PS_SOLID .. PS_INSIDEFRAME
+    int width = 1;        // 0 and 1 are the cosmetic one-pixel pen
     int endCap = PS_ENDCAP_ROUND;
     int join = PS_JOIN_ROUND;
     COLORREF colour = 0;
     bool extended = false;
-    bool dcPen = false;     // the DC_PEN stock pen: colour comes from the DC
+    bool dcPen = false; // the DC_PEN stock pen: colour comes from the DC
 };
 
 struct Bitmap;
@@ -40,7 +40,7 @@ struct Brush : GdiObject {
     UINT style = BS_SOLID;
     COLORREF colour = 0;
     int hatch = 0;
-    std::shared_ptr<Bitmap> pattern;  // BS_PATTERN: a copy of the bitmap at creation
+    std::shared_ptr<Bitmap> pattern; // BS_PATTERN: a copy of the bitmap at creation
     bool dcBrush = false;
 };
 
@@ -48,8 +48,8 @@ struct Font : GdiObject {
     Font() : GdiObject(OBJ_FONT) {}
     ~Font() override;
     LOGFONT logFont;
-    PangoFontDescription* description = nullptr;  // made on first use
-    int ascent = -1;  // metrics cached on first use (pixels)
+    PangoFontDescription* description = nullptr; // made on first use
+    int ascent = -1;                             // metrics cached on first use (pixels)
     int descent = 0;
     int averageWidth = 0;
     int maxWidth = 0;
@@ -65,14 +65,14 @@ struct Bitmap : GdiObject {
     cairo_surface_t* surface = nullptr;
     int width = 0;
     int height = 0;
-    bool flipped = false;       // rows stored bottom-up
+    bool flipped = false; // rows stored bottom-up
     bool isDib = false;
-    bool dibBottomUp = false;    // the caller's DIB rows run bottom-up
+    bool dibBottomUp = false; // the caller's DIB rows run bottom-up
     int dibBitCount = 32;
-    uint8_t* dibBits = nullptr;  // DIB pixel memory given to the caller
+    uint8_t* dibBits = nullptr; // DIB pixel memory given to the caller
     int dibStride = 0;
     std::vector<uint8_t> storage;      // owned pixel memory of DIBs
-    std::vector<uint8_t> dibStorage24;  // the caller's memory of 24-bit DIBs
+    std::vector<uint8_t> dibStorage24; // the caller's memory of 24-bit DIBs
     std::atomic<int> selectedCount{0};
 
     uint8_t* data() const { return cairo_image_surface_get_data(surface); }
@@ -102,8 +102,7 @@ GdiObject* findRawObject(HGDIOBJ handle);
 bool unregisterObject(HGDIOBJ handle);
 DeviceContext* findDC(HDC dc);
 
-template <typename T>
-std::shared_ptr<T> findAs(HGDIOBJ handle, DWORD kind)
+template <typename T> std::shared_ptr<T> findAs(HGDIOBJ handle, DWORD kind)
 {
     auto object = findObject(handle);
     if (!object || object->kind != kind)
@@ -119,7 +118,7 @@ void countObject(DWORD kind, int delta);
 
 // A new bitmap with its surface, counted; nullptr when the size is refused.
 std::shared_ptr<Bitmap> makeBitmap(int width, int height);
-cairo_region_t* regionOf(HRGN region);  // null for a bad handle
+cairo_region_t* regionOf(HRGN region); // null for a bad handle
 
 constexpr uint32_t pixelOf(COLORREF colour)
 {

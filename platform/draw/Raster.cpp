@@ -11,22 +11,54 @@ uint32_t applyRop2(int rop2, uint32_t d, uint32_t p)
 {
     uint32_t result;
     switch (rop2) {
-    case R2_BLACK: result = 0; break;
-    case R2_NOTMERGEPEN: result = ~(d | p); break;
-    case R2_MASKNOTPEN: result = d & ~p; break;
-    case R2_NOTCOPYPEN: result = ~p; break;
-    case R2_MASKPENNOT: result = p & ~d; break;
-    case R2_NOT: result = ~d; break;
-    case R2_XORPEN: result = d ^ p; break;
-    case R2_NOTMASKPEN: result = ~(d & p); break;
-    case R2_MASKPEN: result = d & p; break;
-    case R2_NOTXORPEN: result = ~(d ^ p); break;
-    case R2_NOP: result = d; break;
-    case R2_MERGENOTPEN: result = d | ~p; break;
-    case R2_MERGEPENNOT: result = p | ~d; break;
-    case R2_MERGEPEN: result = d | p; break;
-    case R2_WHITE: result = 0xFFFFFFFFu; break;
-    default: result = p; break;
+    case R2_BLACK:
+        result = 0;
+        break;
+    case R2_NOTMERGEPEN:
+        result = ~(d | p);
+        break;
+    case R2_MASKNOTPEN:
+        result = d & ~p;
+        break;
+    case R2_NOTCOPYPEN:
+        result = ~p;
+        break;
+    case R2_MASKPENNOT:
+        result = p & ~d;
+        break;
+    case R2_NOT:
+        result = ~d;
+        break;
+    case R2_XORPEN:
+        result = d ^ p;
+        break;
+    case R2_NOTMASKPEN:
+        result = ~(d & p);
+        break;
+    case R2_MASKPEN:
+        result = d & p;
+        break;
+    case R2_NOTXORPEN:
+        result = ~(d ^ p);
+        break;
+    case R2_NOP:
+        result = d;
+        break;
+    case R2_MERGENOTPEN:
+        result = d | ~p;
+        break;
+    case R2_MERGEPENNOT:
+        result = p | ~d;
+        break;
+    case R2_MERGEPEN:
+        result = d | p;
+        break;
+    case R2_WHITE:
+        result = 0xFFFFFFFFu;
+        break;
+    default:
+        result = p;
+        break;
     }
     return result & 0x00FFFFFFu;
 }
@@ -34,14 +66,22 @@ uint32_t applyRop2(int rop2, uint32_t d, uint32_t p)
 uint32_t applyRop3(uint8_t index, uint32_t p, uint32_t s, uint32_t d)
 {
     switch (index) {
-    case 0xCC: return s;
-    case 0xF0: return p;
-    case 0x00: return 0;
-    case 0xFF: return 0x00FFFFFFu;
-    case 0x66: return (s ^ d) & 0x00FFFFFFu;
-    case 0x88: return s & d;
-    case 0xEE: return s | d;
-    default: break;
+    case 0xCC:
+        return s;
+    case 0xF0:
+        return p;
+    case 0x00:
+        return 0;
+    case 0xFF:
+        return 0x00FFFFFFu;
+    case 0x66:
+        return (s ^ d) & 0x00FFFFFFu;
+    case 0x88:
+        return s & d;
+    case 0xEE:
+        return s | d;
+    default:
+        break;
     }
     uint32_t result = 0;
     for (int bit = 0; bit < 8; ++bit) {
@@ -81,11 +121,16 @@ DashPattern dashPatternOf(int style)
     static const int dashDot[] = {9, 6, 3, 6};
     static const int dashDotDot[] = {9, 3, 3, 3, 3, 3};
     switch (style) {
-    case PS_DASH: return {dash, 2, 24};
-    case PS_DOT: return {dot, 2, 6};
-    case PS_DASHDOT: return {dashDot, 4, 24};
-    case PS_DASHDOTDOT: return {dashDotDot, 6, 24};
-    default: return {nullptr, 0, 0};
+    case PS_DASH:
+        return {dash, 2, 24};
+    case PS_DOT:
+        return {dot, 2, 6};
+    case PS_DASHDOT:
+        return {dashDot, 4, 24};
+    case PS_DASHDOTDOT:
+        return {dashDotDot, 6, 24};
+    default:
+        return {nullptr, 0, 0};
     }
 }
 
@@ -140,8 +185,8 @@ void drawCosmeticLine(DeviceContext& dc, int x0, int y0, int x1, int y1)
     }
 }
 
-void fillRectPixels(DeviceContext& dc, int left, int top, int right, int bottom,
-                    uint32_t pixel, int rop2)
+void fillRectPixels(DeviceContext& dc, int left, int top, int right, int bottom, uint32_t pixel,
+                    int rop2)
 {
     if (left >= right || top >= bottom)
         return;
@@ -163,8 +208,8 @@ void fillRectPixels(DeviceContext& dc, int left, int top, int right, int bottom,
 
 void maskedRop(DeviceContext& dc, int left, int top, int right, int bottom,
                const std::function<void(cairo_t*)>& build, bool stroke, double strokeWidth,
-               cairo_fill_rule_t fillRule,
-               const std::function<bool(int, int, uint32_t&)>& source, int rop2)
+               cairo_fill_rule_t fillRule, const std::function<bool(int, int, uint32_t&)>& source,
+               int rop2)
 {
     cairo_rectangle_int_t extents;
     cairo_region_get_extents(dc.effectiveClip(), &extents);
@@ -174,8 +219,7 @@ void maskedRop(DeviceContext& dc, int left, int top, int right, int bottom,
     bottom = std::min(bottom, extents.y + extents.height);
     if (left >= right || top >= bottom)
         return;
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, right - left,
-                                                       bottom - top);
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, right - left, bottom - top);
     cairo_t* cr = cairo_create(mask);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_translate(cr, -left, -top);

@@ -34,15 +34,15 @@ private:
 void drawCosmeticLine(DeviceContext& dc, int x0, int y0, int x1, int y1);
 
 // Fills (left, top, right, bottom) with one pixel value through the ROP2 mode.
-void fillRectPixels(DeviceContext& dc, int left, int top, int right, int bottom,
-                    uint32_t pixel, int rop2);
+void fillRectPixels(DeviceContext& dc, int left, int top, int right, int bottom, uint32_t pixel,
+                    int rop2);
 
 // Renders a shape into a mask with `build` (a path on a cairo context in surface coordinates;
 // `stroke` strokes it with `strokeWidth`, else fills with `fillRule`), then sets each covered
 // pixel to `source(x, y, pixel)` through the ROP2 mode.
 void maskedRop(DeviceContext& dc, int left, int top, int right, int bottom,
                const std::function<void(cairo_t*)>& build, bool stroke, double strokeWidth,
-               cairo_fill_rule_t fillRule,
-               const std::function<bool(int, int, uint32_t&)>& source, int rop2);
+               cairo_fill_rule_t fillRule, const std::function<bool(int, int, uint32_t&)>& source,
+               int rop2);
 
 } // namespace platform::draw

@@ -12,7 +12,10 @@ BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom)
     return TRUE;
 }
 
-BOOL SetRectEmpty(LPRECT rect) { return SetRect(rect, 0, 0, 0, 0); }
+BOOL SetRectEmpty(LPRECT rect)
+{
+    return SetRect(rect, 0, 0, 0, 0);
+}
 
 BOOL CopyRect(LPRECT destination, const RECT* source)
 {
@@ -87,8 +90,7 @@ BOOL UnionRect(LPRECT destination, const RECT* first, const RECT* second)
         return TRUE;
     }
     *destination = {std::min(first->left, second->left), std::min(first->top, second->top),
-                    std::max(first->right, second->right),
-                    std::max(first->bottom, second->bottom)};
+                    std::max(first->right, second->right), std::max(first->bottom, second->bottom)};
     return TRUE;
 }
 

@@ -91,8 +91,8 @@ RegionPointer currentClipOrAll(DeviceContext& dc)
         return makeRegion(cairo_region_copy(dc.state.clip.get()));
     Bitmap* target = dc.target();
     int width = target ? target->width : 0, height = target ? target->height : 0;
-    return makeRectRegion(-dc.surfaceOrigin.x, -dc.surfaceOrigin.y,
-                          width - dc.surfaceOrigin.x, height - dc.surfaceOrigin.y);
+    return makeRectRegion(-dc.surfaceOrigin.x, -dc.surfaceOrigin.y, width - dc.surfaceOrigin.x,
+                          height - dc.surfaceOrigin.y);
 }
 
 } // namespace
@@ -114,9 +114,9 @@ HRGN CreateRectRgnIndirect(const RECT* rect)
 
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom)
 {
-    return wrapRegion(rasterise(left, top, right, bottom, [&](cairo_t* cr) {
-        ellipseInBox(cr, left, top, right, bottom);
-    }, CAIRO_FILL_RULE_WINDING));
+    return wrapRegion(rasterise(
+        left, top, right, bottom, [&](cairo_t* cr) { ellipseInBox(cr, left, top, right, bottom); },
+        CAIRO_FILL_RULE_WINDING));
 }
 
 HRGN CreateEllipticRgnIndirect(const RECT* rect)
@@ -127,28 +127,30 @@ HRGN CreateEllipticRgnIndirect(const RECT* rect)
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int height)
 {
     double rx = std::min(width, right - left) / 2.0, ry = std::min(height, bottom - top) / 2.0;
-    return wrapRegion(rasterise(left, top, right, bottom, [&](cairo_t* cr) {
-        if (rx <= 0 || ry <= 0) {
-            cairo_rectangle(cr, left, top, right - left, bottom - top);
-            return;
-        }
-        auto corner = [&](double cx, double cy, double from, double to) {
-            cairo_save(cr);
-            cairo_translate(cr, cx, cy);
-            cairo_scale(cr, rx, ry);
-            cairo_arc(cr, 0, 0, 1, from, to);
-            cairo_restore(cr);
-        };
-        corner(right - rx, top + ry, -M_PI / 2, 0);
-        corner(right - rx, bottom - ry, 0, M_PI / 2);
-        corner(left + rx, bottom - ry, M_PI / 2, M_PI);
-        corner(left + rx, top + ry, M_PI, 3 * M_PI / 2);
-        cairo_close_path(cr);
-    }, CAIRO_FILL_RULE_WINDING));
+    return wrapRegion(rasterise(
+        left, top, right, bottom,
+        [&](cairo_t* cr) {
+            if (rx <= 0 || ry <= 0) {
+                cairo_rectangle(cr, left, top, right - left, bottom - top);
+                return;
+            }
+            auto corner = [&](double cx, double cy, double from, double to) {
+                cairo_save(cr);
+                cairo_translate(cr, cx, cy);
+                cairo_scale(cr, rx, ry);
+                cairo_arc(cr, 0, 0, 1, from, to);
+                cairo_restore(cr);
+            };
+            corner(right - rx, top + ry, -M_PI / 2, 0);
+            corner(right - rx, bottom - ry, 0, M_PI / 2);
+            corner(left + rx, bottom - ry, M_PI / 2, M_PI);
+            corner(left + rx, top + ry, M_PI, 3 * M_PI / 2);
+            cairo_close_path(cr);
+        },
+        CAIRO_FILL_RULE_WINDING));
 }
 
-HRGN CreatePolyPolygonRgn(const POINT* points, const INT* counts, int polygonCount,
-                          int fillMode)
+HRGN CreatePolyPolygonRgn(const POINT* points, const INT* counts, int polygonCount, int fillMode)
 {
     if (!points || !counts || polygonCount < 1)
         return nullptr;
@@ -164,20 +166,23 @@ HRGN CreatePolyPolygonRgn(const POINT* points, const INT* counts, int polygonCou
         top = std::min(top, int(points[i].y));
         bottom = std::max(bottom, int(points[i].y));
     }
-    cairo_fill_rule_t rule = fillMode == WINDING ? CAIRO_FILL_RULE_WINDING
-                                                 : CAIRO_FILL_RULE_EVEN_ODD;
-    return wrapRegion(rasterise(left, top, right, bottom, [&](cairo_t* cr) {
-        const POINT* cursor = points;
-        for (int p = 0; p < polygonCount; ++p) {
-            if (counts[p] >= 2) {
-                cairo_move_to(cr, cursor[0].x, cursor[0].y);
-                for (int i = 1; i < counts[p]; ++i)
-                    cairo_line_to(cr, cursor[i].x, cursor[i].y);
-                cairo_close_path(cr);
+    cairo_fill_rule_t rule =
+        fillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD;
+    return wrapRegion(rasterise(
+        left, top, right, bottom,
+        [&](cairo_t* cr) {
+            const POINT* cursor = points;
+            for (int p = 0; p < polygonCount; ++p) {
+                if (counts[p] >= 2) {
+                    cairo_move_to(cr, cursor[0].x, cursor[0].y);
+                    for (int i = 1; i < counts[p]; ++i)
+                        cairo_line_to(cr, cursor[i].x, cursor[i].y);
+                    cairo_close_path(cr);
+                }
+                cursor += counts[p];
             }
-            cursor += counts[p];
-        }
-    }, rule));
+        },
+        rule));
 }
 
 HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode)
@@ -192,7 +197,7 @@ HRGN ExtCreateRegion(const void*, DWORD size, const RGNDATA* data)
         return nullptr;
     DWORD count = data->rdh.nCount;
     if (size_t(size) < sizeof(RGNDATAHEADER) + size_t(count) * sizeof(RECT))
-        return nullptr;  // the buffer is shorter than the rectangle count says
+        return nullptr; // the buffer is shorter than the rectangle count says
     cairo_region_t* region = cairo_region_create();
     const char* cursor = data->Buffer;
     for (DWORD i = 0; i < count; ++i, cursor += sizeof(RECT)) {
@@ -243,12 +248,23 @@ int CombineRgn(HRGN destination, HRGN first, HRGN second, int mode)
         return ERROR;
     cairo_region_t* result = cairo_region_copy(a);
     switch (mode) {
-    case RGN_AND: cairo_region_intersect(result, b); break;
-    case RGN_OR: cairo_region_union(result, b); break;
-    case RGN_XOR: cairo_region_xor(result, b); break;
-    case RGN_DIFF: cairo_region_subtract(result, b); break;
-    case RGN_COPY: break;
-    default: cairo_region_destroy(result); return ERROR;
+    case RGN_AND:
+        cairo_region_intersect(result, b);
+        break;
+    case RGN_OR:
+        cairo_region_union(result, b);
+        break;
+    case RGN_XOR:
+        cairo_region_xor(result, b);
+        break;
+    case RGN_DIFF:
+        cairo_region_subtract(result, b);
+        break;
+    case RGN_COPY:
+        break;
+    default:
+        cairo_region_destroy(result);
+        return ERROR;
     }
     auto* object = static_cast<Region*>(findRawObject(destination));
     cairo_region_destroy(object->region);
@@ -338,11 +354,20 @@ int ExtSelectClipRgn(HDC handle, HRGN region, int mode)
         return ERROR;
     RegionPointer clip = currentClipOrAll(*dc);
     switch (mode) {
-    case RGN_AND: cairo_region_intersect(clip.get(), source); break;
-    case RGN_OR: cairo_region_union(clip.get(), source); break;
-    case RGN_XOR: cairo_region_xor(clip.get(), source); break;
-    case RGN_DIFF: cairo_region_subtract(clip.get(), source); break;
-    default: return ERROR;
+    case RGN_AND:
+        cairo_region_intersect(clip.get(), source);
+        break;
+    case RGN_OR:
+        cairo_region_union(clip.get(), source);
+        break;
+    case RGN_XOR:
+        cairo_region_xor(clip.get(), source);
+        break;
+    case RGN_DIFF:
+        cairo_region_subtract(clip.get(), source);
+        break;
+    default:
+        return ERROR;
     }
     return setClip(handle, clip);
 }

@@ -11,7 +11,10 @@ using namespace platform::draw;
 
 namespace {
 
-bool cosmetic(const Pen* pen) { return pen->width <= 1; }
+bool cosmetic(const Pen* pen)
+{
+    return pen->width <= 1;
+}
 
 cairo_fill_rule_t fillRuleOf(const DeviceContext& dc)
 {
@@ -22,14 +25,26 @@ void applyPenStyle(cairo_t* cr, const Pen* pen)
 {
     cairo_set_line_width(cr, std::max(1, pen->width));
     switch (pen->endCap) {
-    case PS_ENDCAP_SQUARE: cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE); break;
-    case PS_ENDCAP_FLAT: cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT); break;
-    default: cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND); break;
+    case PS_ENDCAP_SQUARE:
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+        break;
+    case PS_ENDCAP_FLAT:
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        break;
+    default:
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        break;
     }
     switch (pen->join) {
-    case PS_JOIN_BEVEL: cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL); break;
-    case PS_JOIN_MITER: cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER); break;
-    default: cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND); break;
+    case PS_JOIN_BEVEL:
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
+        break;
+    case PS_JOIN_MITER:
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+        break;
+    default:
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        break;
     }
 }
 
@@ -54,13 +69,14 @@ void strokePath(DeviceContext& dc, int left, int top, int right, int bottom,
         return;
     }
     uint32_t pixel = pixelOf(dc.penColour());
-    maskedRop(dc, left - margin, top - margin, right + margin, bottom + margin, build, true,
-              std::max(1, pen->width), CAIRO_FILL_RULE_WINDING,
-              [pixel](int, int, uint32_t& out) {
-                  out = pixel;
-                  return true;
-              },
-              dc.state.rop2);
+    maskedRop(
+        dc, left - margin, top - margin, right + margin, bottom + margin, build, true,
+        std::max(1, pen->width), CAIRO_FILL_RULE_WINDING,
+        [pixel](int, int, uint32_t& out) {
+            out = pixel;
+            return true;
+        },
+        dc.state.rop2);
 }
 
 // Fills a path with the DC's brush.
@@ -80,9 +96,10 @@ void fillPath(DeviceContext& dc, int left, int top, int right, int bottom,
         cairo_fill(cr);
         return;
     }
-    maskedRop(dc, left, top, right, bottom, build, false, 1, rule,
-              [&dc](int x, int y, uint32_t& out) { return samplePixelOfBrush(dc, x, y, out); },
-              dc.state.rop2);
+    maskedRop(
+        dc, left, top, right, bottom, build, false, 1, rule,
+        [&dc](int x, int y, uint32_t& out) { return samplePixelOfBrush(dc, x, y, out); },
+        dc.state.rop2);
 }
 
 // Outline of a polyline (logical points) with the DC's pen.
@@ -176,7 +193,8 @@ BOOL arcShape(HDC handle, int left, int top, int right, int bottom, int xStart, 
     };
     int l = left + ox, t = top + oy, r = right + ox, b = bottom + oy;
     if (kind != ArcKind::Arc)
-        fillPath(*dc, l, t, r, b, [&](cairo_t* cr) { build(cr, 0.0); }, fillRuleOf(*dc));
+        fillPath(
+            *dc, l, t, r, b, [&](cairo_t* cr) { build(cr, 0.0); }, fillRuleOf(*dc));
     strokePath(*dc, l, t, r, b, [&](cairo_t* cr) { build(cr, 0.5); });
     return TRUE;
 }
@@ -264,22 +282,23 @@ BOOL PolyPolygon(HDC handle, const POINT* points, const INT* counts, int polygon
         top = std::min(top, int(points[i].y));
         bottom = std::max(bottom, int(points[i].y));
     }
-    fillPath(*dc, left + ox, top + oy, right + ox + 1, bottom + oy + 1,
-             [&](cairo_t* cr) {
-                 const POINT* cursor = points;
-                 for (int p = 0; p < polygonCount; ++p) {
-                     if (counts[p] < 2) {
-                         cursor += counts[p];
-                         continue;
-                     }
-                     cairo_move_to(cr, cursor[0].x + ox, cursor[0].y + oy);
-                     for (int i = 1; i < counts[p]; ++i)
-                         cairo_line_to(cr, cursor[i].x + ox, cursor[i].y + oy);
-                     cairo_close_path(cr);
-                     cursor += counts[p];
-                 }
-             },
-             fillRuleOf(*dc));
+    fillPath(
+        *dc, left + ox, top + oy, right + ox + 1, bottom + oy + 1,
+        [&](cairo_t* cr) {
+            const POINT* cursor = points;
+            for (int p = 0; p < polygonCount; ++p) {
+                if (counts[p] < 2) {
+                    cursor += counts[p];
+                    continue;
+                }
+                cairo_move_to(cr, cursor[0].x + ox, cursor[0].y + oy);
+                for (int i = 1; i < counts[p]; ++i)
+                    cairo_line_to(cr, cursor[i].x + ox, cursor[i].y + oy);
+                cairo_close_path(cr);
+                cursor += counts[p];
+            }
+        },
+        fillRuleOf(*dc));
     const POINT* cursor = points;
     for (int p = 0; p < polygonCount; ++p) {
         strokePolyline(*dc, cursor, counts[p], true);
@@ -343,12 +362,13 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom)
             fillRectPixels(*dc, fillLeft, fillTop, fillRight, fillBottom,
                            pixelOf(dc->brushColour()), dc->state.rop2);
         else
-            fillPath(*dc, fillLeft, fillTop, fillRight, fillBottom,
-                     [&](cairo_t* cr) {
-                         cairo_rectangle(cr, fillLeft, fillTop, fillRight - fillLeft,
-                                         fillBottom - fillTop);
-                     },
-                     CAIRO_FILL_RULE_WINDING);
+            fillPath(
+                *dc, fillLeft, fillTop, fillRight, fillBottom,
+                [&](cairo_t* cr) {
+                    cairo_rectangle(cr, fillLeft, fillTop, fillRight - fillLeft,
+                                    fillBottom - fillTop);
+                },
+                CAIRO_FILL_RULE_WINDING);
     }
     if (noPen || r - l < 1 || b - t < 1)
         return TRUE;
@@ -399,7 +419,8 @@ BOOL RoundRect(HDC handle, int left, int top, int right, int bottom, int width, 
         corner(x0 + ex, y0 + ey, M_PI, 3 * M_PI / 2);
         cairo_close_path(cr);
     };
-    fillPath(*dc, l, t, r, b, [&](cairo_t* cr) { build(cr, 0.0); }, CAIRO_FILL_RULE_WINDING);
+    fillPath(
+        *dc, l, t, r, b, [&](cairo_t* cr) { build(cr, 0.0); }, CAIRO_FILL_RULE_WINDING);
     strokePath(*dc, l, t, r, b, [&](cairo_t* cr) { build(cr, 0.5); });
     return TRUE;
 }
@@ -413,10 +434,10 @@ BOOL Ellipse(HDC handle, int left, int top, int right, int bottom)
     int ox = dc->offsetX(), oy = dc->offsetY();
     int l = left + ox, t = top + oy, r = right + ox, b = bottom + oy;
     double cx = (l + r) / 2.0, cy = (t + b) / 2.0, rx = (r - l) / 2.0, ry = (b - t) / 2.0;
-    fillPath(*dc, l, t, r, b, [&](cairo_t* cr) { ellipsePath(cr, cx, cy, rx, ry); },
-             CAIRO_FILL_RULE_WINDING);
-    strokePath(*dc, l, t, r, b,
-               [&](cairo_t* cr) { ellipsePath(cr, cx, cy, rx - 0.5, ry - 0.5); });
+    fillPath(
+        *dc, l, t, r, b, [&](cairo_t* cr) { ellipsePath(cr, cx, cy, rx, ry); },
+        CAIRO_FILL_RULE_WINDING);
+    strokePath(*dc, l, t, r, b, [&](cairo_t* cr) { ellipsePath(cr, cx, cy, rx - 0.5, ry - 0.5); });
     return TRUE;
 }
 
@@ -498,8 +519,9 @@ int FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle)
     int savedRop = dc->state.rop2;
     dc->state.brush = brush;
     dc->state.rop2 = R2_COPYPEN;
-    fillPath(*dc, l, t, r, b, [&](cairo_t* cr) { cairo_rectangle(cr, l, t, r - l, b - t); },
-             CAIRO_FILL_RULE_WINDING);
+    fillPath(
+        *dc, l, t, r, b, [&](cairo_t* cr) { cairo_rectangle(cr, l, t, r - l, b - t); },
+        CAIRO_FILL_RULE_WINDING);
     dc->state.brush = saved;
     dc->state.rop2 = savedRop;
     return 1;
@@ -537,7 +559,8 @@ BOOL DrawFocusRect(HDC handle, const RECT* rect)
         return FALSE;
     // A dotted frame drawn by XOR, so drawing it twice removes it.
     int ox = dc->offsetX(), oy = dc->offsetY();
-    int l = rect->left + ox, t = rect->top + oy, r = rect->right + ox - 1, b = rect->bottom + oy - 1;
+    int l = rect->left + ox, t = rect->top + oy, r = rect->right + ox - 1,
+        b = rect->bottom + oy - 1;
     PixelAccess access(dc->target());
     ClipTester clip(*dc);
     auto plot = [&](int x, int y) {

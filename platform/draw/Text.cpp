@@ -47,9 +47,8 @@ PangoLayout* layoutFor(DeviceContext& dc, Font& font, const std::string& utf8, b
         if (font.logFont.lfStrikeOut)
             pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
         if (dc.state.characterExtra)
-            pango_attr_list_insert(attributes,
-                                   pango_attr_letter_spacing_new(dc.state.characterExtra *
-                                                                 PANGO_SCALE));
+            pango_attr_list_insert(
+                attributes, pango_attr_letter_spacing_new(dc.state.characterExtra * PANGO_SCALE));
         pango_layout_set_attributes(layout, attributes);
         pango_attr_list_unref(attributes);
         dc.layoutFont = &font;
@@ -232,8 +231,8 @@ BOOL GetCharWidth32(HDC handle, UINT first, UINT last, LPINT widths)
     Font* font = currentFont(*dc);
     for (UINT code = first; code <= last; ++code) {
         char single[2] = {char(code & 0xFF), 0};
-        widths[code - first] = code < 0x80 ? measureWidth(*dc, *font, std::string_view(single, 1))
-                                           : font->maxWidth;
+        widths[code - first] =
+            code < 0x80 ? measureWidth(*dc, *font, std::string_view(single, 1)) : font->maxWidth;
     }
     return TRUE;
 }
@@ -260,8 +259,8 @@ int drawTextLine(DeviceContext& dc, int x, int y, std::string_view gbk, const RE
     else if (align & TA_RIGHT)
         left = x - width;
     int baseline = (align & TA_BASELINE) == TA_BASELINE ? y
-                   : (align & TA_BOTTOM)                 ? y - metrics.descent
-                                                         : y + metrics.ascent;
+                   : (align & TA_BOTTOM)                ? y - metrics.descent
+                                                        : y + metrics.ascent;
     CairoAccess access(dc.target());
     cairo_save(cr);
     if (opaque)
@@ -298,8 +297,8 @@ BOOL TextOut(HDC handle, int x, int y, LPCSTR text, int length)
     return TRUE;
 }
 
-BOOL ExtTextOut(HDC handle, int x, int y, UINT options, const RECT* rect, LPCSTR text,
-                UINT length, const INT* advances)
+BOOL ExtTextOut(HDC handle, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length,
+                const INT* advances)
 {
     DeviceContext* dc = findDC(handle);
     if (!dc || (!text && length > 0) || !dc->target())
@@ -310,7 +309,7 @@ BOOL ExtTextOut(HDC handle, int x, int y, UINT options, const RECT* rect, LPCSTR
     if (!advances || gbk.empty()) {
         int savedMode = dc->state.backgroundMode;
         if (opaque)
-            dc->state.backgroundMode = TRANSPARENT;  // the rectangle is the background
+            dc->state.backgroundMode = TRANSPARENT; // the rectangle is the background
         drawTextLine(*dc, x, y, gbk, opaque, clip);
         dc->state.backgroundMode = savedMode;
         return TRUE;
@@ -366,9 +365,8 @@ LONG tabbedText(DeviceContext& dc, int x, int y, std::string_view gbk, int tabCo
     dc.state.textAlign = TA_LEFT | TA_TOP;
     while (start <= gbk.size()) {
         size_t tab = gbk.find('\t', start);
-        std::string_view piece = gbk.substr(start, tab == std::string_view::npos
-                                                       ? std::string_view::npos
-                                                       : tab - start);
+        std::string_view piece =
+            gbk.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
         if (draw)
             pen += drawTextLine(dc, pen, y, piece, nullptr, nullptr);
         else
@@ -459,8 +457,7 @@ int DrawText(HDC handle, LPCSTR text, int length, LPRECT rect, UINT format)
     CairoAccess access(dc->target());
     cairo_save(cr);
     if (!(format & DT_NOCLIP)) {
-        cairo_rectangle(cr, rect->left + ox, rect->top + oy, rectWidth,
-                        rect->bottom - rect->top);
+        cairo_rectangle(cr, rect->left + ox, rect->top + oy, rectWidth, rect->bottom - rect->top);
         cairo_clip(cr);
     }
     for (int i = 0; i < lineCount && !utf8.empty(); ++i) {

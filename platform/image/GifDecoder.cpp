@@ -57,10 +57,10 @@ bool decodeGif(const uint8_t* data, size_t size, std::vector<ImageFrame>& frames
         GraphicsControlBlock control{};
         control.TransparentColor = NO_TRANSPARENT_COLOR;
         DGifSavedExtensionToGCB(file, index, &control);
-        const ColorMapObject* colours = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap
-                                                                 : file->SColorMap;
+        const ColorMapObject* colours =
+            image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : file->SColorMap;
         if (!image.RasterBits || !colours)
-            continue;  // a frame without pixels or colours adds nothing
+            continue; // a frame without pixels or colours adds nothing
         if (control.DisposalMode == DISPOSE_PREVIOUS)
             previous = canvas;
         const GifImageDesc& desc = image.ImageDesc;

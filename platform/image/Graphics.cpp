@@ -235,8 +235,8 @@ Status Graphics::FillEllipse(const Brush* brush, const RectF& rect)
     return FillEllipse(brush, rect.X, rect.Y, rect.Width, rect.Height);
 }
 
-Status Graphics::DrawArc(const Pen* pen, REAL x, REAL y, REAL width, REAL height,
-                         REAL startAngle, REAL sweepAngle)
+Status Graphics::DrawArc(const Pen* pen, REAL x, REAL y, REAL width, REAL height, REAL startAngle,
+                         REAL sweepAngle)
 {
     GraphicsPath path;
     path.AddArc(x, y, width, height, startAngle, sweepAngle);
@@ -309,7 +309,10 @@ Status Graphics::DrawImage(Image* image, REAL x, REAL y)
                      REAL(image->GetWidth()), REAL(image->GetHeight()), UnitPixel);
 }
 
-Status Graphics::DrawImage(Image* image, INT x, INT y) { return DrawImage(image, REAL(x), REAL(y)); }
+Status Graphics::DrawImage(Image* image, INT x, INT y)
+{
+    return DrawImage(image, REAL(x), REAL(y));
+}
 
 Status Graphics::DrawImage(Image* image, REAL x, REAL y, REAL width, REAL height)
 {
@@ -339,7 +342,7 @@ Status Graphics::DrawImage(Image* image, const RectF& target, REAL sourceX, REAL
         return ObjectBusy;
     if (!begin())
         return WrongState;
-    cairo_translate(m_cairo, -0.5, -0.5);  // pictures sit on pixel edges
+    cairo_translate(m_cairo, -0.5, -0.5); // pictures sit on pixel edges
     const platform::CImage& picture = image->picture();
     cairo_surface_t* source = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(picture.PremultipliedPixels())),
@@ -349,9 +352,9 @@ Status Graphics::DrawImage(Image* image, const RectF& target, REAL sourceX, REAL
     cairo_translate(m_cairo, target.X, target.Y);
     cairo_scale(m_cairo, target.Width / sourceWidth, target.Height / sourceHeight);
     cairo_set_source_surface(m_cairo, source, -sourceX, -sourceY);
-    cairo_pattern_set_filter(cairo_get_source(m_cairo),
-                             m_smoothing == SmoothingModeNone ? CAIRO_FILTER_NEAREST
-                                                              : CAIRO_FILTER_GOOD);
+    cairo_pattern_set_filter(cairo_get_source(m_cairo), m_smoothing == SmoothingModeNone
+                                                            ? CAIRO_FILTER_NEAREST
+                                                            : CAIRO_FILTER_GOOD);
     cairo_paint(m_cairo);
     cairo_restore(m_cairo);
     cairo_surface_destroy(source);

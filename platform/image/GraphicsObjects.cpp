@@ -20,9 +20,8 @@ void setColour(cairo_t* cr, const Color& colour)
 
 void addStop(cairo_pattern_t* pattern, double offset, const Color& colour)
 {
-    cairo_pattern_add_color_stop_rgba(pattern, offset, colour.GetR() / 255.0,
-                                      colour.GetG() / 255.0, colour.GetB() / 255.0,
-                                      colour.GetA() / 255.0);
+    cairo_pattern_add_color_stop_rgba(pattern, offset, colour.GetR() / 255.0, colour.GetG() / 255.0,
+                                      colour.GetB() / 255.0, colour.GetA() / 255.0);
 }
 
 } // namespace
@@ -41,7 +40,10 @@ Status SolidBrush::SetColor(const Color& colour)
     return Ok;
 }
 
-void SolidBrush::applyTo(cairo_t* cr) const { setColour(cr, m_colour); }
+void SolidBrush::applyTo(cairo_t* cr) const
+{
+    setColour(cr, m_colour);
+}
 
 LinearGradientBrush::LinearGradientBrush(const PointF& from, const PointF& to, const Color& first,
                                          const Color& second)
@@ -56,8 +58,8 @@ LinearGradientBrush::LinearGradientBrush(const Point& from, const Point& to, con
 {
 }
 
-LinearGradientBrush::LinearGradientBrush(const RectF& rect, const Color& first,
-                                         const Color& second, LinearGradientMode mode)
+LinearGradientBrush::LinearGradientBrush(const RectF& rect, const Color& first, const Color& second,
+                                         LinearGradientMode mode)
     : m_first(first), m_second(second)
 {
     switch (mode) {
@@ -80,8 +82,8 @@ LinearGradientBrush::LinearGradientBrush(const RectF& rect, const Color& first,
     }
 }
 
-LinearGradientBrush::LinearGradientBrush(const Rect& rect, const Color& first,
-                                         const Color& second, LinearGradientMode mode)
+LinearGradientBrush::LinearGradientBrush(const Rect& rect, const Color& first, const Color& second,
+                                         LinearGradientMode mode)
     : LinearGradientBrush(RectF(REAL(rect.X), REAL(rect.Y), REAL(rect.Width), REAL(rect.Height)),
                           first, second, mode)
 {
@@ -99,7 +101,7 @@ void LinearGradientBrush::applyTo(cairo_t* cr) const
     cairo_pattern_t* pattern = cairo_pattern_create_linear(m_from.X, m_from.Y, m_to.X, m_to.Y);
     addStop(pattern, 0, m_first);
     addStop(pattern, 1, m_second);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);  // the library's default tiling
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT); // the library's default tiling
     cairo_set_source(cr, pattern);
     cairo_pattern_destroy(pattern);
 }
@@ -150,16 +152,25 @@ void Pen::applyTo(cairo_t* cr) const
     const double* pattern = nullptr;
     int count = 0;
     switch (m_dash) {
-    case DashStyleDash: pattern = dash, count = 2; break;
-    case DashStyleDot: pattern = dot, count = 2; break;
-    case DashStyleDashDot: pattern = dashDot, count = 4; break;
-    case DashStyleDashDotDot: pattern = dashDotDot, count = 6; break;
-    default: break;
+    case DashStyleDash:
+        pattern = dash, count = 2;
+        break;
+    case DashStyleDot:
+        pattern = dot, count = 2;
+        break;
+    case DashStyleDashDot:
+        pattern = dashDot, count = 4;
+        break;
+    case DashStyleDashDotDot:
+        pattern = dashDotDot, count = 6;
+        break;
+    default:
+        break;
     }
     if (pattern) {
         double scaled[6];
         for (int i = 0; i < count; ++i)
-            scaled[i] = pattern[i] * width;  // dash lengths are in pen widths
+            scaled[i] = pattern[i] * width; // dash lengths are in pen widths
         cairo_set_dash(cr, scaled, count, 0);
     } else {
         cairo_set_dash(cr, nullptr, 0, 0);
@@ -171,12 +182,14 @@ struct GraphicsPath::Segment {
     double values[6];
 };
 
-GraphicsPath::GraphicsPath(FillMode mode)
-    : m_segments(new std::vector<Segment>), m_fillMode(mode)
+GraphicsPath::GraphicsPath(FillMode mode) : m_segments(new std::vector<Segment>), m_fillMode(mode)
 {
 }
 
-GraphicsPath::~GraphicsPath() { delete m_segments; }
+GraphicsPath::~GraphicsPath()
+{
+    delete m_segments;
+}
 
 Status GraphicsPath::AddLine(REAL x1, REAL y1, REAL x2, REAL y2)
 {
@@ -284,14 +297,18 @@ void GraphicsPath::appendTo(cairo_t* cr) const
     for (const Segment& segment : *m_segments) {
         const double* v = segment.values;
         switch (segment.kind) {
-        case Segment::Move: cairo_move_to(cr, v[0], v[1]); break;
+        case Segment::Move:
+            cairo_move_to(cr, v[0], v[1]);
+            break;
         case Segment::Line:
             if (cairo_has_current_point(cr))
                 cairo_line_to(cr, v[0], v[1]);
             else
                 cairo_move_to(cr, v[0], v[1]);
             break;
-        case Segment::Curve: cairo_curve_to(cr, v[0], v[1], v[2], v[3], v[4], v[5]); break;
+        case Segment::Curve:
+            cairo_curve_to(cr, v[0], v[1], v[2], v[3], v[4], v[5]);
+            break;
         case Segment::Arc: {
             if (v[2] <= 0 || v[3] <= 0)
                 break;
@@ -307,7 +324,9 @@ void GraphicsPath::appendTo(cairo_t* cr) const
             cairo_restore(cr);
             break;
         }
-        case Segment::Close: cairo_close_path(cr); break;
+        case Segment::Close:
+            cairo_close_path(cr);
+            break;
         }
     }
 }
@@ -315,8 +334,9 @@ void GraphicsPath::appendTo(cairo_t* cr) const
 Image::Image(const char* gbkPath)
 {
     if (!gbkPath || !m_image.LoadFile(gbkPath))
-        m_status = m_image.LastError().find("cannot read") != std::string::npos ? FileNotFound
-                                                                                : UnknownImageFormat;
+        m_status = m_image.LastError().find("cannot read") != std::string::npos
+                       ? FileNotFound
+                       : UnknownImageFormat;
 }
 
 Image::Image(const void* data, size_t size)
@@ -325,7 +345,10 @@ Image::Image(const void* data, size_t size)
         m_status = UnknownImageFormat;
 }
 
-Image* Image::FromFile(const char* gbkPath) { return new Image(gbkPath); }
+Image* Image::FromFile(const char* gbkPath)
+{
+    return new Image(gbkPath);
+}
 
 Status Image::SelectActiveFrame(UINT index)
 {
@@ -344,7 +367,10 @@ Bitmap::Bitmap(HBITMAP bitmap, HPALETTE)
         m_status = InvalidParameter;
 }
 
-Bitmap* Bitmap::FromHBITMAP(HBITMAP bitmap, HPALETTE palette) { return new Bitmap(bitmap, palette); }
+Bitmap* Bitmap::FromHBITMAP(HBITMAP bitmap, HPALETTE palette)
+{
+    return new Bitmap(bitmap, palette);
+}
 
 Status Bitmap::GetPixel(INT x, INT y, Color* colour) const
 {

@@ -83,7 +83,10 @@ CImage& CImage::operator=(CImage&& other) noexcept
     return *this;
 }
 
-CImage::~CImage() { releaseCache(); }
+CImage::~CImage()
+{
+    releaseCache();
+}
 
 void CImage::releaseCache() const
 {
@@ -126,12 +129,24 @@ bool CImage::LoadMemory(const void* data, size_t size, ImageFormat hint)
     std::vector<ImageFrame> frames;
     bool decoded = false;
     switch (format) {
-    case ImageFormat::Png: decoded = decodePng(bytes, size, frames, m_error); break;
-    case ImageFormat::Jpeg: decoded = decodeJpeg(bytes, size, frames, m_error); break;
-    case ImageFormat::Gif: decoded = decodeGif(bytes, size, frames, m_error); break;
-    case ImageFormat::Bmp: decoded = decodeBmp(bytes, size, frames, m_error); break;
-    case ImageFormat::Ico: decoded = decodeIco(bytes, size, frames, m_error); break;
-    default: m_error = "data is not a PNG, JPEG, GIF, BMP or ICO picture"; break;
+    case ImageFormat::Png:
+        decoded = decodePng(bytes, size, frames, m_error);
+        break;
+    case ImageFormat::Jpeg:
+        decoded = decodeJpeg(bytes, size, frames, m_error);
+        break;
+    case ImageFormat::Gif:
+        decoded = decodeGif(bytes, size, frames, m_error);
+        break;
+    case ImageFormat::Bmp:
+        decoded = decodeBmp(bytes, size, frames, m_error);
+        break;
+    case ImageFormat::Ico:
+        decoded = decodeIco(bytes, size, frames, m_error);
+        break;
+    default:
+        m_error = "data is not a PNG, JPEG, GIF, BMP or ICO picture";
+        break;
     }
     if (!decoded || frames.empty()) {
         if (m_error.empty())
@@ -166,8 +181,14 @@ bool CImage::Create(int width, int height)
     return true;
 }
 
-int CImage::Width() const { return IsValid() ? m_frames[size_t(m_current)].width : 0; }
-int CImage::Height() const { return IsValid() ? m_frames[size_t(m_current)].height : 0; }
+int CImage::Width() const
+{
+    return IsValid() ? m_frames[size_t(m_current)].width : 0;
+}
+int CImage::Height() const
+{
+    return IsValid() ? m_frames[size_t(m_current)].height : 0;
+}
 
 bool CImage::SelectFrame(int index)
 {
@@ -212,8 +233,8 @@ bool CImage::GetPixel(int x, int y, COLORREF& colour, BYTE& alpha) const
     auto straight = [&](uint32_t channel) {
         return alpha ? BYTE(std::min<uint32_t>(255, (channel * 255 + alpha / 2) / alpha)) : BYTE(0);
     };
-    colour = RGB(straight((pixel >> 16) & 0xFF), straight((pixel >> 8) & 0xFF),
-                 straight(pixel & 0xFF));
+    colour =
+        RGB(straight((pixel >> 16) & 0xFF), straight((pixel >> 8) & 0xFF), straight(pixel & 0xFF));
     return true;
 }
 
@@ -247,8 +268,8 @@ HBITMAP CImage::CreateBitmap() const
 bool CImage::FromBitmap(HBITMAP bitmap, bool withAlpha)
 {
     BITMAP description;
-    if (!GetObject(bitmap, sizeof description, &description) || !Create(description.bmWidth,
-                                                                        description.bmHeight))
+    if (!GetObject(bitmap, sizeof description, &description) ||
+        !Create(description.bmWidth, description.bmHeight))
         return false;
     BITMAPINFO info;
     info.bmiHeader.biWidth = description.bmWidth;
@@ -324,8 +345,7 @@ CImage CImage::Crop(const RECT& area) const
     uint32_t* target = result.m_frames[0].pixels.data();
     for (int y = top; y < bottom; ++y)
         std::memcpy(target + size_t(y - top) * size_t(right - left),
-                    source + size_t(y) * size_t(Width()) + size_t(left),
-                    size_t(right - left) * 4);
+                    source + size_t(y) * size_t(Width()) + size_t(left), size_t(right - left) * 4);
     result.m_format = m_format;
     return result;
 }

@@ -27,8 +27,8 @@ void onFatalError(j_common_ptr info)
 void onWarning(j_common_ptr, int) {}
 
 // Decodes into a malloc'ed BGRA buffer; 0 on success, else the message is in `error`.
-int decodeToBuffer(const uint8_t* data, size_t size, JpegError& error, uint8_t** pixels,
-                   int* width, int* height)
+int decodeToBuffer(const uint8_t* data, size_t size, JpegError& error, uint8_t** pixels, int* width,
+                   int* height)
 {
     jpeg_decompress_struct info;
     info.err = jpeg_std_error(&error.manager);
@@ -89,8 +89,7 @@ bool decodeJpeg(const uint8_t* data, size_t size, std::vector<ImageFrame>& frame
     frame.pixels.resize(size_t(width) * size_t(height));
     const uint8_t* source = pixels;
     for (uint32_t& pixel : frame.pixels) {
-        pixel = 0xFF000000u | (uint32_t(source[2]) << 16) | (uint32_t(source[1]) << 8) |
-                source[0];
+        pixel = 0xFF000000u | (uint32_t(source[2]) << 16) | (uint32_t(source[1]) << 8) | source[0];
         source += 4;
     }
     std::free(pixels);

@@ -29,7 +29,7 @@ TEST(GeometryTest, MovingAndSizingNotifyAndChangeTheRectangles)
     EXPECT_EQ(window.left, 130);
     EXPECT_EQ(window.top, 90);
     EXPECT_EQ(window.right, 210);
-    EXPECT_EQ(client.right, 78);  // one-pixel border on each side
+    EXPECT_EQ(client.right, 78); // one-pixel border on each side
     for (const Received& r : child.log)
         if (r.message == WM_SIZE) {
             EXPECT_EQ(LOWORD(r.lParam), 78);
@@ -51,7 +51,7 @@ TEST(GeometryTest, ZOrderFollowsSetWindowPosAndCreationOrder)
     HWND p = createTestWindow(parent, WS_POPUP, 0, 0, 100, 100);
     HWND a = createTestWindow(first, WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, p, 1);
     HWND b = createTestWindow(second, WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, p, 2);
-    EXPECT_EQ(GetWindow(p, GW_CHILD), a);  // children keep creation order
+    EXPECT_EQ(GetWindow(p, GW_CHILD), a); // children keep creation order
     EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), b);
     SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     EXPECT_EQ(GetWindow(p, GW_CHILD), b);
@@ -82,7 +82,7 @@ TEST(GeometryTest, PropertiesTextAndWindowLongsKeepTheirValues)
     description.cbWndExtra = 16;
     description.lpszClassName = "QuorvinExtraBytes";
     ASSERT_TRUE(RegisterClass(&description));
-    EXPECT_FALSE(RegisterClass(&description));  // one class per name
+    EXPECT_FALSE(RegisterClass(&description)); // one class per name
     HWND window = CreateWindowEx(0, "QuorvinExtraBytes", "标题", WS_POPUP, 0, 0, 10, 10, nullptr,
                                  nullptr, nullptr, nullptr);
     ASSERT_TRUE(window);
@@ -97,7 +97,7 @@ TEST(GeometryTest, PropertiesTextAndWindowLongsKeepTheirValues)
     EXPECT_EQ(GetProp(window, "Skin"), nullptr);
     SetWindowLongPtr(window, 8, 0x1234);
     EXPECT_EQ(GetWindowLongPtr(window, 8), 0x1234);
-    EXPECT_EQ(GetWindowLongPtr(window, 16), 0);  // past the extra bytes
+    EXPECT_EQ(GetWindowLongPtr(window, 16), 0); // past the extra bytes
     EXPECT_EQ(FindWindow("QuorvinExtraBytes", nullptr), window);
     DestroyWindow(window);
     EXPECT_TRUE(UnregisterClass("QuorvinExtraBytes", nullptr));
@@ -109,12 +109,11 @@ TEST(GeometryTest, SendMessageTimeoutGivesUpOnABusyOwner)
     HWND window = createTestWindow(state, WS_POPUP, 0, 0, 10, 10);
     DWORD_PTR result = 99;
     LRESULT completed = 1;
-    std::thread worker([&] {
-        completed = SendMessageTimeout(window, WM_APP, 0, 0, SMTO_NORMAL, 30, &result);
-    });
-    worker.join();  // this thread never pumps, so the send cannot be served
+    std::thread worker(
+        [&] { completed = SendMessageTimeout(window, WM_APP, 0, 0, SMTO_NORMAL, 30, &result); });
+    worker.join(); // this thread never pumps, so the send cannot be served
     EXPECT_EQ(completed, 0);
-    platform::pumpMessages();  // the late message is still carried out, harmlessly
+    platform::pumpMessages(); // the late message is still carried out, harmlessly
     EXPECT_EQ(state.messages(WM_APP, WM_APP).size(), 1u);
     DestroyWindow(window);
 }

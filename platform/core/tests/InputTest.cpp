@@ -17,8 +17,8 @@ struct InputFixture : ::testing::Test {
     {
         topWindow = createTestWindow(top, WS_POPUP | WS_VISIBLE, 200, 100, 200, 100);
         leftWindow = createTestWindow(left, WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, topWindow, 1);
-        rightWindow = createTestWindow(right, WS_CHILD | WS_VISIBLE, 100, 0, 100, 100,
-                                       topWindow, 2);
+        rightWindow =
+            createTestWindow(right, WS_CHILD | WS_VISIBLE, 100, 0, 100, 100, topWindow, 2);
         platform::pumpMessages();
         top.log.clear();
         left.log.clear();
@@ -67,7 +67,7 @@ TEST_F(InputFixture, CaptureTakesTheMouseUntilReleased)
     platform::pumpMessages();
     const Received* move = find(left, WM_MOUSEMOVE);
     ASSERT_TRUE(move);
-    EXPECT_EQ(GET_X_LPARAM(move->lParam), 190);  // outside its client, still its coordinates
+    EXPECT_EQ(GET_X_LPARAM(move->lParam), 190); // outside its client, still its coordinates
     EXPECT_FALSE(find(right, WM_MOUSEMOVE));
     SetCapture(rightWindow);
     EXPECT_TRUE(find(left, WM_CAPTURECHANGED));
@@ -112,13 +112,13 @@ TEST_F(InputFixture, KeysGoToTheFocusAndTranslateToCharacters)
 TEST_F(InputFixture, TypedChineseArrivesAsGbkBytes)
 {
     SetFocus(leftWindow);
-    platform::injectText(reinterpret_cast<const char*>(u8"中a"));  // UTF-8 from the input method
+    platform::injectText(reinterpret_cast<const char*>(u8"中a")); // UTF-8 from the input method
     platform::pumpMessages();
     std::string received;
     for (const Received& r : left.log)
         if (r.message == WM_CHAR)
             received += char(r.wParam);
-    EXPECT_EQ(received, std::string("中a"));  // this literal is GBK
+    EXPECT_EQ(received, std::string("中a")); // this literal is GBK
     EXPECT_EQ(received.size(), 3u);
 }
 
@@ -127,7 +127,7 @@ TEST_F(InputFixture, KeyStateFollowsRetrievedMessages)
     SetFocus(leftWindow);
     platform::injectKey(VK_CONTROL, true);
     EXPECT_TRUE(GetAsyncKeyState(VK_CONTROL) & 0x8000);
-    EXPECT_FALSE(GetKeyState(VK_CONTROL) & 0x8000);  // not yet retrieved
+    EXPECT_FALSE(GetKeyState(VK_CONTROL) & 0x8000); // not yet retrieved
     platform::pumpMessages();
     EXPECT_TRUE(GetKeyState(VK_CONTROL) & 0x8000);
     platform::injectKey(VK_CONTROL, false);

@@ -69,7 +69,7 @@ TEST(MessageOrderTest, ThreadMessagesArriveWithoutWindow)
 {
     DWORD mainThread = GetCurrentThreadId();
     MSG warmUp;
-    PeekMessage(&warmUp, nullptr, 0, 0, PM_NOREMOVE);  // makes the thread's queue, as usual
+    PeekMessage(&warmUp, nullptr, 0, 0, PM_NOREMOVE); // makes the thread's queue, as usual
     std::thread worker([&] { PostThreadMessage(mainThread, WM_APP + 1, 42, 0); });
     worker.join();
     MSG message;
@@ -177,8 +177,11 @@ TEST(CrossThreadSendTest, ServedInsideANestedModalLoop)
             order.push_back("send served");
             PostMessage(window, WM_APP + 3, 0, 0);
             return LRESULT(5);
-        case WM_APP + 3: order.push_back("end posted"); return LRESULT(0);
-        default: return LRESULT(0);
+        case WM_APP + 3:
+            order.push_back("end posted");
+            return LRESULT(0);
+        default:
+            return LRESULT(0);
         }
     };
     HWND window = createTestWindow(state, WS_OVERLAPPED, 0, 0, 10, 10);
@@ -203,8 +206,8 @@ TEST(WindowLifetimeTest, CreationSendsTheSystemSequence)
     ASSERT_TRUE(window);
     std::vector<UINT> all = state.messages();
     std::vector<UINT> firstFive(all.begin(), all.begin() + 5);
-    EXPECT_EQ(firstFive, (std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE,
-                                            WM_MOVE}));
+    EXPECT_EQ(firstFive,
+              (std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE}));
     EXPECT_NE(std::find(all.begin(), all.end(), UINT(WM_SHOWWINDOW)), all.end());
     EXPECT_TRUE(IsWindowVisible(window));
     state.log.clear();
@@ -251,7 +254,7 @@ TEST(WindowLifetimeTest, FailedCreateLeavesNoWindowAndStaleHandlesStayDead)
     HWND old = createTestWindow(first, WS_OVERLAPPED, 0, 0, 10, 10);
     DestroyWindow(old);
     HWND fresh = createTestWindow(second, WS_OVERLAPPED, 0, 0, 10, 10);
-    EXPECT_NE(old, fresh);  // the slot may be reused, the handle is not
+    EXPECT_NE(old, fresh); // the slot may be reused, the handle is not
     EXPECT_FALSE(IsWindow(old));
     EXPECT_EQ(SendMessage(old, WM_APP, 0, 0), 0);
     EXPECT_FALSE(PostMessage(old, WM_APP, 0, 0));

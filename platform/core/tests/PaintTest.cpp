@@ -74,7 +74,7 @@ TEST(PaintTest, EraseUsesTheClassBrushAndChildrenPaintOverTheParent)
     HWND c = createTestWindow(child, WS_CHILD | WS_VISIBLE, 10, 10, 20, 10, p, 1);
     HBITMAP picture = platform::renderWindow(p);
     ASSERT_TRUE(picture);
-    EXPECT_EQ(pixelOf(picture, 0, 0), GetSysColor(COLOR_WINDOW));  // erased by the class brush
+    EXPECT_EQ(pixelOf(picture, 0, 0), GetSysColor(COLOR_WINDOW)); // erased by the class brush
     EXPECT_EQ(pixelOf(picture, 10, 10), RGB(255, 0, 0));
     EXPECT_EQ(pixelOf(picture, 29, 19), RGB(255, 0, 0));
     EXPECT_EQ(pixelOf(picture, 30, 20), GetSysColor(COLOR_WINDOW));
@@ -99,9 +99,9 @@ TEST(PaintTest, FrameIsPaintedOutsideTheClientArea)
     EXPECT_EQ(origin.y, 26);
     HBITMAP picture = platform::renderWindow(window, true);
     EXPECT_EQ(pixelOf(picture, 0, 0), GetSysColor(COLOR_WINDOWFRAME));
-    EXPECT_EQ(pixelOf(picture, 60, 12),
-              GetActiveWindow() == window ? GetSysColor(COLOR_ACTIVECAPTION)
-                                          : GetSysColor(COLOR_INACTIVECAPTION));
+    EXPECT_EQ(pixelOf(picture, 60, 12), GetActiveWindow() == window
+                                            ? GetSysColor(COLOR_ACTIVECAPTION)
+                                            : GetSysColor(COLOR_INACTIVECAPTION));
     EXPECT_EQ(pixelOf(picture, 60, 50), GetSysColor(COLOR_WINDOW));
     EXPECT_EQ(SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(60, 12)), HTCAPTION);
     EXPECT_EQ(SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(60, 50)), HTCLIENT);
@@ -112,7 +112,7 @@ TEST(PaintTest, FrameIsPaintedOutsideTheClientArea)
 TEST(LeakTest, DestroyingAWindowTreeFreesEveryWindowAndDrawingObject)
 {
     platform::pumpMessages();
-    HDC screen = GetDC(nullptr);  // the screen picture lives on; make it before the count
+    HDC screen = GetDC(nullptr); // the screen picture lives on; make it before the count
     ReleaseDC(nullptr, screen);
     platform::LiveObjectCounts before = platform::liveObjectCounts();
     {
@@ -125,8 +125,8 @@ TEST(LeakTest, DestroyingAWindowTreeFreesEveryWindowAndDrawingObject)
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(window, &paint);
             HPEN pen = CreatePen(PS_DOT, 1, RGB(1, 2, 3));
-            HFONT font = CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0,
-                                    "宋体");
+            HFONT font =
+                CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
             HGDIOBJ oldPen = SelectObject(dc, pen);
             HGDIOBJ oldFont = SelectObject(dc, font);
             MoveToEx(dc, 0, 0, nullptr);
@@ -154,7 +154,7 @@ TEST(LeakTest, DestroyingAWindowTreeFreesEveryWindowAndDrawingObject)
             HWND child = createTestWindow(*children.back(), WS_CHILD | WS_VISIBLE, i * 20, 0, 20,
                                           20, top, 100 + i);
             HRGN shape = CreateEllipticRgn(0, 0, 20, 20);
-            SetWindowRgn(child, shape, TRUE);  // owned by the window from here on
+            SetWindowRgn(child, shape, TRUE); // owned by the window from here on
             SetTimer(child, 1, 1000, nullptr);
         }
         HBITMAP picture = platform::renderWindow(top);

@@ -35,8 +35,7 @@ struct TestWindow {
     }
 };
 
-inline LRESULT CALLBACK testWindowProcedure(HWND window, UINT message, WPARAM wParam,
-                                            LPARAM lParam)
+inline LRESULT CALLBACK testWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCT*>(lParam);

@@ -15,8 +15,7 @@ using namespace std::chrono;
 namespace {
 
 // Runs the loop until `done` or a generous deadline (a hung loop fails instead of hanging).
-template <typename Done>
-bool runUntil(Done done, milliseconds limit = milliseconds(5000))
+template <typename Done> bool runUntil(Done done, milliseconds limit = milliseconds(5000))
 {
     auto deadline = steady_clock::now() + limit;
     while (!done()) {
@@ -115,11 +114,11 @@ TEST(MultimediaTimerTest, PeriodicRepeatsOneShotOnceAndKillWaitsForTheCallback)
     EXPECT_GE(periodic.load(), 4);
     EXPECT_EQ(once.load(), 1);
     EXPECT_EQ(timeKillEvent(periodicId), TIMERR_NOERROR);
-    EXPECT_FALSE(insideCallback.load());  // returned only after a running callback ended
+    EXPECT_FALSE(insideCallback.load()); // returned only after a running callback ended
     int stopped = periodic;
     std::this_thread::sleep_for(milliseconds(50));
     EXPECT_EQ(periodic.load(), stopped);
-    EXPECT_NE(timeKillEvent(onceId), TIMERR_NOERROR);  // already fired and gone
+    EXPECT_NE(timeKillEvent(onceId), TIMERR_NOERROR); // already fired and gone
     EXPECT_EQ(timeSetEvent(10, 1, nullptr, 0, TIME_PERIODIC), 0u);
 }
 

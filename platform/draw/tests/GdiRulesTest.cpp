@@ -50,7 +50,7 @@ TEST_F(CanvasFixture, FillRectAndRectangleLeaveOutRightAndBottom)
     SelectObject(dc, GetStockObject(GRAY_BRUSH));
     Rectangle(dc, 10, 10, 15, 15);
     EXPECT_EQ(at(10, 10), black);
-    EXPECT_EQ(at(14, 14), black);  // the outline's last pixel
+    EXPECT_EQ(at(14, 14), black); // the outline's last pixel
     EXPECT_EQ(at(15, 15), white);
     EXPECT_EQ(at(12, 12), RGB(128, 128, 128));
 }
@@ -66,7 +66,7 @@ TEST_F(CanvasFixture, LineToLeavesOutItsEndAndMovesTheCurrentPosition)
     POINT position;
     GetCurrentPositionEx(dc, &position);
     EXPECT_EQ(position.x, 5);
-    LineTo(dc, 5, 4);  // continues from (5, 1): the corner is drawn once
+    LineTo(dc, 5, 4); // continues from (5, 1): the corner is drawn once
     EXPECT_EQ(at(5, 1), black);
     EXPECT_EQ(at(5, 4), white);
 }
@@ -98,7 +98,7 @@ TEST_F(CanvasFixture, ViewportOriginMovesDrawingAndClipBoxIsLogical)
 {
     SetViewportOrgEx(dc, 5, 5, nullptr);
     SetPixel(dc, 0, 0, black);
-    EXPECT_EQ(at(0, 0), black);  // read through the same origin
+    EXPECT_EQ(at(0, 0), black); // read through the same origin
     SetViewportOrgEx(dc, 0, 0, nullptr);
     EXPECT_EQ(at(5, 5), black);
     IntersectClipRect(dc, 2, 2, 8, 8);
@@ -111,14 +111,14 @@ TEST_F(CanvasFixture, ViewportOriginMovesDrawingAndClipBoxIsLogical)
     SelectClipRgn(dc, nullptr);
     EXPECT_NE(SetPixel(dc, 9, 9, black), CLR_INVALID);
     RestoreDC(dc, saved);
-    EXPECT_EQ(SetPixel(dc, 10, 10, black), CLR_INVALID);  // the saved clip is back
+    EXPECT_EQ(SetPixel(dc, 10, 10, black), CLR_INVALID); // the saved clip is back
 }
 
 TEST(DibSectionTest, BottomUpRowsAreStoredLastRowFirst)
 {
     BITMAPINFO info;
     info.bmiHeader.biWidth = 4;
-    info.bmiHeader.biHeight = 3;  // positive: bottom-up
+    info.bmiHeader.biHeight = 3; // positive: bottom-up
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
@@ -126,13 +126,13 @@ TEST(DibSectionTest, BottomUpRowsAreStoredLastRowFirst)
     ASSERT_TRUE(bits);
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, bitmap);
-    SetPixel(dc, 1, 0, RGB(1, 2, 3));  // top-left row of the picture
+    SetPixel(dc, 1, 0, RGB(1, 2, 3)); // top-left row of the picture
     auto* memory = static_cast<uint8_t*>(bits);
     const uint8_t* lastRow = memory + 2 * 16;
-    EXPECT_EQ(lastRow[4], 3);  // blue, green, red
+    EXPECT_EQ(lastRow[4], 3); // blue, green, red
     EXPECT_EQ(lastRow[5], 2);
     EXPECT_EQ(lastRow[6], 1);
-    memory[0] = 200;  // first row in memory = bottom row of the picture
+    memory[0] = 200; // first row in memory = bottom row of the picture
     EXPECT_EQ(GetPixel(dc, 0, 2), RGB(0, 0, 200));
     DIBSECTION section;
     EXPECT_EQ(GetObject(bitmap, sizeof section, &section), int(sizeof section));
@@ -147,7 +147,7 @@ TEST(DibSectionTest, TwentyFourBitsKeepsTheCallersLayoutAndRefusesOtherDepths)
 {
     BITMAPINFO info;
     info.bmiHeader.biWidth = 3;
-    info.bmiHeader.biHeight = -2;  // top-down
+    info.bmiHeader.biHeight = -2; // top-down
     info.bmiHeader.biBitCount = 24;
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
@@ -158,11 +158,11 @@ TEST(DibSectionTest, TwentyFourBitsKeepsTheCallersLayoutAndRefusesOtherDepths)
     HBRUSH brush = CreateSolidBrush(RGB(9, 8, 7));
     FillRect(dc, &second, brush);
     auto* memory = static_cast<uint8_t*>(bits);
-    int stride = 12;  // 9 bytes rounded up to 4
+    int stride = 12; // 9 bytes rounded up to 4
     EXPECT_EQ(memory[stride + 0], 7);
     EXPECT_EQ(memory[stride + 8], 9);
     EXPECT_EQ(memory[0], 0);
-    memory[3] = 255;  // the caller writes pixel (1, 0) directly
+    memory[3] = 255; // the caller writes pixel (1, 0) directly
     EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 0, 255));
     SelectObject(dc, old);
     DeleteDC(dc);
@@ -266,7 +266,7 @@ TEST(BlendTest, OverlappingBitBltOnOneBitmapCopiesTheOriginalPixels)
         pixels[i] = uint32_t(i + 1);
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, bitmap);
-    BitBlt(dc, 1, 0, 4, 1, dc, 0, 0, SRCCOPY);  // scrolls right by one
+    BitBlt(dc, 1, 0, 4, 1, dc, 0, 0, SRCCOPY); // scrolls right by one
     EXPECT_EQ(pixels[1], 1u);
     EXPECT_EQ(pixels[4], 4u);
     SelectObject(dc, old);
@@ -285,11 +285,11 @@ TEST(HandleTest, DeletedAndForeignHandlesAreRefused)
     HDC dc = CreateCompatibleDC(nullptr);
     EXPECT_EQ(SelectObject(dc, pen), nullptr);
     EXPECT_EQ(SelectObject(dc, reinterpret_cast<HGDIOBJ>(uintptr_t(0x1234))), nullptr);
-    EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_PEN)));  // stock objects stay
+    EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_PEN))); // stock objects stay
     EXPECT_EQ(GetObjectType(GetStockObject(BLACK_PEN)), OBJ_PEN);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, 4, 4);
     HGDIOBJ old = SelectObject(dc, bitmap);
-    EXPECT_FALSE(DeleteObject(bitmap));  // still selected
+    EXPECT_FALSE(DeleteObject(bitmap)); // still selected
     SelectObject(dc, old);
     EXPECT_TRUE(DeleteObject(bitmap));
     EXPECT_TRUE(DeleteDC(dc));
@@ -323,10 +323,10 @@ TEST_F(CanvasFixture, DrawEdgeDrawsTwoRingsAndAdjusts)
 {
     RECT rect{2, 2, 12, 12};
     ASSERT_TRUE(DrawEdge(dc, &rect, EDGE_SUNKEN, BF_RECT | BF_ADJUST | BF_MIDDLE));
-    EXPECT_EQ(at(2, 2), GetSysColor(COLOR_BTNSHADOW));       // outer, top-left
-    EXPECT_EQ(at(11, 11), GetSysColor(COLOR_BTNHIGHLIGHT));  // outer, bottom-right
-    EXPECT_EQ(at(3, 3), GetSysColor(COLOR_3DDKSHADOW));      // inner, top-left
-    EXPECT_EQ(at(10, 10), GetSysColor(COLOR_3DLIGHT));       // inner, bottom-right
+    EXPECT_EQ(at(2, 2), GetSysColor(COLOR_BTNSHADOW));      // outer, top-left
+    EXPECT_EQ(at(11, 11), GetSysColor(COLOR_BTNHIGHLIGHT)); // outer, bottom-right
+    EXPECT_EQ(at(3, 3), GetSysColor(COLOR_3DDKSHADOW));     // inner, top-left
+    EXPECT_EQ(at(10, 10), GetSysColor(COLOR_3DLIGHT));      // inner, bottom-right
     EXPECT_EQ(at(6, 6), GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(rect.left, 4);
     EXPECT_EQ(rect.bottom, 10);

@@ -35,10 +35,10 @@ void line(HDC dc, int x0, int y0, int x1, int y1)
 void paintLinesAndPens(HDC dc)
 {
     withPen(dc, PS_SOLID, 1, RGB(0, 0, 0), [](HDC d) {
-        line(d, 2, 2, 30, 2);    // horizontal, last pixel left out
-        line(d, 2, 4, 2, 30);    // vertical
-        line(d, 5, 5, 30, 30);   // diagonal
-        line(d, 5, 30, 30, 18);  // shallow slope
+        line(d, 2, 2, 30, 2);   // horizontal, last pixel left out
+        line(d, 2, 4, 2, 30);   // vertical
+        line(d, 5, 5, 30, 30);  // diagonal
+        line(d, 5, 30, 30, 18); // shallow slope
     });
     int y = 36;
     for (int style : {PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT}) {
@@ -73,9 +73,9 @@ void paintRectangles(HDC dc)
     HBRUSH red = CreateSolidBrush(RGB(220, 40, 40));
     HGDIOBJ oldPen = SelectObject(dc, pen);
     HGDIOBJ oldBrush = SelectObject(dc, red);
-    Rectangle(dc, 2, 2, 12, 10);  // outline covers 2..11, 2..9
+    Rectangle(dc, 2, 2, 12, 10); // outline covers 2..11, 2..9
     SelectObject(dc, GetStockObject(NULL_PEN));
-    Rectangle(dc, 14, 2, 24, 10);  // without a pen one pixel smaller
+    Rectangle(dc, 14, 2, 24, 10); // without a pen one pixel smaller
     SelectObject(dc, pen);
     SelectObject(dc, GetStockObject(NULL_BRUSH));
     Rectangle(dc, 26, 2, 36, 10);
@@ -205,7 +205,7 @@ HBITMAP makeAlphaSquare(int size)
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             uint32_t alpha = uint32_t(255 * x / (size - 1));
-            uint32_t blue = alpha;  // premultiplied pure blue
+            uint32_t blue = alpha; // premultiplied pure blue
             pixels[y * size + x] = (alpha << 24) | blue;
         }
     return bitmap;
@@ -245,9 +245,8 @@ void paintGradients(HDC dc)
     GradientFill(dc, horizontal, 2, &rect, 1, GRADIENT_FILL_RECT_H);
     TRIVERTEX vertical[2] = {{2, 16, 0xFF00, 0xFF00, 0xFF00, 0}, {30, 46, 0, 0x8000, 0, 0}};
     GradientFill(dc, vertical, 2, &rect, 1, GRADIENT_FILL_RECT_V);
-    TRIVERTEX corners[3] = {{34, 16, 0xFF00, 0, 0, 0},
-                            {62, 16, 0, 0xFF00, 0, 0},
-                            {48, 46, 0, 0, 0xFF00, 0}};
+    TRIVERTEX corners[3] = {
+        {34, 16, 0xFF00, 0, 0, 0}, {62, 16, 0, 0xFF00, 0, 0}, {48, 46, 0, 0, 0xFF00, 0}};
     GRADIENT_TRIANGLE triangle{0, 1, 2};
     GradientFill(dc, corners, 3, &triangle, 1, GRADIENT_FILL_TRIANGLE);
 }

@@ -60,9 +60,9 @@ inline ::testing::AssertionResult matchesGolden(HBITMAP bitmap, const std::strin
     int height = cairo_image_surface_get_height(golden);
     if (width != info.bmWidth || height != info.bmHeight) {
         cairo_surface_destroy(golden);
-        return ::testing::AssertionFailure() << name << ": size " << info.bmWidth << "x"
-                                             << info.bmHeight << ", golden " << width << "x"
-                                             << height;
+        return ::testing::AssertionFailure()
+               << name << ": size " << info.bmWidth << "x" << info.bmHeight << ", golden " << width
+               << "x" << height;
     }
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, bitmap);

@@ -21,10 +21,8 @@ TEST(RegionTest, CombineModesAnswerTheKindOfResult)
         POINT outside;
     };
     const Case cases[] = {
-        {RGN_AND, SIMPLEREGION, {7, 7}, {2, 2}},
-        {RGN_OR, COMPLEXREGION, {12, 12}, {12, 2}},
-        {RGN_XOR, COMPLEXREGION, {2, 2}, {7, 7}},
-        {RGN_DIFF, COMPLEXREGION, {2, 2}, {7, 7}},
+        {RGN_AND, SIMPLEREGION, {7, 7}, {2, 2}},    {RGN_OR, COMPLEXREGION, {12, 12}, {12, 2}},
+        {RGN_XOR, COMPLEXREGION, {2, 2}, {7, 7}},   {RGN_DIFF, COMPLEXREGION, {2, 2}, {7, 7}},
         {RGN_COPY, SIMPLEREGION, {2, 2}, {12, 12}},
     };
     for (const Case& c : cases) {
@@ -72,7 +70,7 @@ TEST(RegionTest, RegionDataRoundTripsAndALyingCountIsRefused)
     HRGN copy = ExtCreateRegion(nullptr, size, data);
     ASSERT_TRUE(copy);
     EXPECT_TRUE(EqualRgn(copy, source));
-    data->rdh.nCount += 100;  // claims more rectangles than the buffer holds
+    data->rdh.nCount += 100; // claims more rectangles than the buffer holds
     EXPECT_EQ(ExtCreateRegion(nullptr, size, data), nullptr);
     EXPECT_EQ(GetRegionData(source, size - 1, data), 0u);
     for (HRGN region : {source, second, copy})

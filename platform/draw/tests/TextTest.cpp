@@ -54,8 +54,8 @@ TEST_F(TextFixture, ChineseInSongTiHasExtentsAndDraws)
     SIZE chinese = extent("中文行情");
     EXPECT_GT(chinese.cx, 0);
     EXPECT_GT(chinese.cy, 0);
-    EXPECT_EQ(chinese.cx, 4 * 12);  // full-width characters of a 12-pixel face
-    EXPECT_EQ(extent("ab12").cx, 4 * 6);  // half-width Latin as the system's tables expect
+    EXPECT_EQ(chinese.cx, 4 * 12);       // full-width characters of a 12-pixel face
+    EXPECT_EQ(extent("ab12").cx, 4 * 6); // half-width Latin as the system's tables expect
     TEXTMETRIC metrics;
     ASSERT_TRUE(GetTextMetrics(dc, &metrics));
     EXPECT_EQ(metrics.tmHeight, chinese.cy);
@@ -100,8 +100,8 @@ TEST_F(TextFixture, DrawTextCalcRectAndVerticalCentre)
 
     RECT narrow{0, 0, 40, 0};
     int wrapped = DrawText(dc, "中文中文中文中文", -1, &narrow, DT_CALCRECT | DT_WORDBREAK);
-    EXPECT_EQ(wrapped, 3 * size.cy);  // 96 pixels of text in lines of 40
-    EXPECT_EQ(narrow.right, 40);      // several lines keep the given width
+    EXPECT_EQ(wrapped, 3 * size.cy); // 96 pixels of text in lines of 40
+    EXPECT_EQ(narrow.right, 40);     // several lines keep the given width
 
     RECT box{0, 0, 100, 40};
     int offset = DrawText(dc, "中", -1, &box, DT_SINGLELINE | DT_VCENTER);
@@ -124,7 +124,7 @@ TEST_F(TextFixture, ExtentsPerCharacterCountDoubleByteCharactersOnce)
     EXPECT_EQ(extents[1], 18);
     EXPECT_EQ(extents[2], 18);
     EXPECT_EQ(extents[3], 24);
-    EXPECT_EQ(fit, 3);  // "a中" fits in 20 pixels, "b" does not
+    EXPECT_EQ(fit, 3); // "a中" fits in 20 pixels, "b" does not
     EXPECT_EQ(size.cx, 24);
     DWORD tabbed = GetTabbedTextExtent(dc, "a\tb", 3, 0, nullptr);
     EXPECT_EQ(LOWORD(tabbed), 8 * 6 + 6);

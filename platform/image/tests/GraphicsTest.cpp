@@ -120,7 +120,7 @@ TEST(GraphicsTest, ImagesDrawWithTheirAlphaOntoADcAtItsOrigin)
         EXPECT_EQ(graphics.GetLastStatus(), Ok);
         graphics.DrawImage(&sprite, 0, 0);
         SolidBrush black(Color(255, 0, 0, 0));
-        graphics.FillRectangle(&black, 0, 1, 2, 1);  // outside the DC clip: not drawn
+        graphics.FillRectangle(&black, 0, 1, 2, 1); // outside the DC clip: not drawn
     }
     SetViewportOrgEx(dc, 0, 0, nullptr);
     SelectClipRgn(dc, nullptr);

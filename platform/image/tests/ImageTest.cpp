@@ -20,7 +20,10 @@ using platform::ImageFormat;
 
 namespace {
 
-std::string tempPath(const char* name) { return std::string(QUORVIN_DIST_DIR) + "/" + name; }
+std::string tempPath(const char* name)
+{
+    return std::string(QUORVIN_DIST_DIR) + "/" + name;
+}
 
 Bytes readFile(const std::string& path)
 {
@@ -183,7 +186,7 @@ TEST(ImageDecodeTest, GifGivesEveryFrameComposedWithItsDelay)
     expectPixel(image, 1, 1, RGB(255, 0, 0), 255);
     ASSERT_TRUE(image.SelectFrame(1));
     expectPixel(image, 1, 1, RGB(0, 0, 255), 255);
-    expectPixel(image, 2, 1, RGB(255, 0, 0), 255);  // transparent: the red below shows
+    expectPixel(image, 2, 1, RGB(255, 0, 0), 255); // transparent: the red below shows
     expectPixel(image, 0, 0, RGB(255, 0, 0), 255);
     EXPECT_FALSE(image.SelectFrame(2));
 }
@@ -201,7 +204,7 @@ TEST(ImageDecodeTest, BmpDepthsAndRowOrders)
     // 8-bit with a palette, 3 pixels padded to 4 bytes, one row.
     Bytes palette = {0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0};
     Bytes indexed = bmpFile(3, 1, 8, BI_RGB, palette, {2, 1, 0, 0});
-    indexed[14 + 32] = 3;  // three colours used
+    indexed[14 + 32] = 3; // three colours used
     ASSERT_TRUE(image.LoadMemory(indexed.data(), indexed.size())) << image.LastError();
     expectPixel(image, 0, 0, RGB(0, 255, 0), 255);
     expectPixel(image, 1, 0, RGB(255, 0, 0), 255);
@@ -213,10 +216,10 @@ TEST(ImageDecodeTest, BmpDepthsAndRowOrders)
     put32(masks, 0x0000FF00);
     put32(masks, 0x000000FF);
     Bytes pixels;
-    put32(pixels, 0x80FF0000);  // half-transparent red
+    put32(pixels, 0x80FF0000); // half-transparent red
     Bytes fields = bmpFile(1, -1, 32, BI_BITFIELDS, masks, pixels);
     ASSERT_TRUE(image.LoadMemory(fields.data(), fields.size())) << image.LastError();
-    expectPixel(image, 0, 0, RGB(255, 0, 0), 255);  // three masks only: no alpha, opaque
+    expectPixel(image, 0, 0, RGB(255, 0, 0), 255); // three masks only: no alpha, opaque
 
     // 32-bit BI_RGB with alpha bytes present: they are used.
     Bytes alphaPixels;
@@ -237,7 +240,7 @@ TEST(ImageDecodeTest, IconUsesItsMaskOrAlphaAndShowsTheLargestSize)
 {
     std::vector<uint32_t> small = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
     Bytes masked = iconDib(2, 24, small, {0, 1, 0, 0});
-    std::vector<uint32_t> bigger(16, 0x80008000);  // green at half alpha, straight as in files
+    std::vector<uint32_t> bigger(16, 0x80008000); // green at half alpha, straight as in files
     Bytes withAlpha = iconDib(4, 32, bigger, std::vector<int>(16, 0));
     Bytes file = icoFile({{2, masked}, {4, withAlpha}});
     CImage image;
@@ -248,7 +251,7 @@ TEST(ImageDecodeTest, IconUsesItsMaskOrAlphaAndShowsTheLargestSize)
     expectPixel(image, 3, 3, RGB(0, 128, 0), 128, 1);
     ASSERT_TRUE(image.SelectFrame(0));
     expectPixel(image, 0, 0, RGB(255, 0, 0), 255);
-    expectPixel(image, 1, 0, RGB(0, 0, 0), 0);  // masked out
+    expectPixel(image, 1, 0, RGB(0, 0, 0), 0); // masked out
     // A PNG entry inside an icon.
     Bytes png = pngSample();
     Bytes pngIcon = icoFile({{3, png}});
@@ -283,7 +286,7 @@ TEST(ImageDecodeTest, CorruptAndHostileDataIsRefusedWithAMessage)
     Bytes cutPalette = bmpFile(3, 1, 8, BI_RGB, {0, 0, 0}, {});
     Bytes rle = bmpFile(2, 2, 8, BI_RLE8, Bytes(1024, 0), {0, 0});
     Bytes lyingIcon = icoFile({{2, iconDib(2, 32, {0, 0, 0, 0}, {0, 0, 0, 0})}});
-    lyingIcon[4] = 200;  // claims 200 entries
+    lyingIcon[4] = 200; // claims 200 entries
     Bytes iconOutside = icoFile({{2, iconDib(2, 32, {0, 0, 0, 0}, {0, 0, 0, 0})}});
     iconOutside[6 + 12] = 0xFF;
     iconOutside[6 + 13] = 0xFF;
@@ -374,7 +377,7 @@ TEST(ImageUseTest, CropCopyMixAndPaste)
     CImage copy = image.Copy();
     copy.MixAlpha(128);
     expectPixel(copy, 2, 0, RGB(120, 0, 0), 128, 2);
-    expectPixel(image, 2, 0, RGB(120, 0, 0), 255);  // the original is untouched
+    expectPixel(image, 2, 0, RGB(120, 0, 0), 255); // the original is untouched
 
     CImage base;
     base.Create(2, 2);
@@ -384,7 +387,7 @@ TEST(ImageUseTest, CropCopyMixAndPaste)
     dot.SetPixel(0, 0, RGB(0, 0, 0), 255);
     EXPECT_TRUE(base.AlphaPaste(dot, 0, 0, 128));
     expectPixel(base, 0, 0, RGB(127, 127, 127), 255, 1);
-    EXPECT_TRUE(base.AlphaPaste(dot, 5, 5));  // outside: nothing changes
+    EXPECT_TRUE(base.AlphaPaste(dot, 5, 5)); // outside: nothing changes
     HBITMAP bitmap = base.CreateBitmap();
     CImage back;
     EXPECT_TRUE(back.FromBitmap(bitmap, true));

@@ -4,6 +4,10 @@
 // window or drawing object behind.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <string>
+
 #include "TestWindow.h"
 
 using namespace quorvin_test;
@@ -89,6 +93,15 @@ TEST(PaintTest, FrameIsPaintedOutsideTheClientArea)
 {
     TestWindow state;
     HWND window = createTestWindow(state, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 120, 80);
+    SetWindowText(window, "行情 Quotes");
+    TestWindow child;
+    child.handler = [](HWND handle, UINT message, WPARAM, LPARAM, bool& handled) {
+        if (message != WM_PAINT)
+            return LRESULT(0);
+        handled = true;
+        return paintSolid(handle, RGB(255, 0, 0));
+    };
+    createTestWindow(child, WS_CHILD | WS_VISIBLE | WS_BORDER, 60, 30, 40, 20, window, 1);
     RECT client;
     GetClientRect(window, &client);
     EXPECT_EQ(client.right, 120 - 6);
@@ -103,6 +116,15 @@ TEST(PaintTest, FrameIsPaintedOutsideTheClientArea)
                                             ? GetSysColor(COLOR_ACTIVECAPTION)
                                             : GetSysColor(COLOR_INACTIVECAPTION));
     EXPECT_EQ(pixelOf(picture, 60, 50), GetSysColor(COLOR_WINDOW));
+    std::string path = std::string(QUORVIN_DIST_DIR) + "/framed_window.png";
+    EXPECT_TRUE(platform::saveWindowPng(window, path));
+    cairo_surface_t* saved = cairo_image_surface_create_from_png(path.c_str());
+    EXPECT_EQ(cairo_image_surface_get_width(saved), 120);
+    EXPECT_EQ(cairo_image_surface_get_height(saved), 80);
+    cairo_surface_destroy(saved);
+    HDC clientDc = GetDC(window);
+    EXPECT_TRUE(platform::saveDCPng(clientDc, std::string(QUORVIN_DIST_DIR) + "/client_dc.png"));
+    ReleaseDC(window, clientDc);
     EXPECT_EQ(SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(60, 12)), HTCAPTION);
     EXPECT_EQ(SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(60, 50)), HTCLIENT);
     DeleteObject(picture);

@@ -219,6 +219,41 @@ TEST_F(LexipackTest, MainMenuDocumentsDifferByEdition)
     EXPECT_NE(std::find(last.begin(), last.end(), "交易(&B)"), last.end());
 }
 
+TEST_F(LexipackTest, CatalogueBitmapsHaveTheirSizes)
+{
+    const struct {
+        UINT id;
+        LONG width, height;
+        WORD bits;
+    } bitmaps[] = {{3032, 80, 16, 24},  {3034, 38, 6, 24},    {3035, 256, 16, 24},
+                   {3036, 48, 16, 24},  {3037, 48, 16, 24},   {3050, 478, 17, 24},
+                   {3053, 644, 23, 24}, {3054, 32, 32, 24},   {3055, 16, 16, 24},
+                   {3056, 32, 36, 32},  {3057, 32, 32, 24},   {3058, 64, 17, 24},
+                   {3151, 480, 16, 24}, {3153, 172, 146, 24}, {3155, 240, 16, 24},
+                   {3156, 176, 16, 24}, {3161, 1689, 17, 24}};
+    for (const auto& b : bitmaps) {
+        HANDLE bitmap = lexipack().GetImage(b.id, lexipack::kImageBitmap, 0, 0, 0);
+        ASSERT_NE(bitmap, nullptr) << b.id;
+        BITMAP info{};
+        ASSERT_NE(GetObject(bitmap, sizeof info, &info), 0);
+        EXPECT_EQ(info.bmWidth, b.width) << b.id;
+        EXPECT_EQ(info.bmHeight, b.height) << b.id;
+        EXPECT_EQ(info.bmBitsPixel, b.bits) << b.id;
+        DeleteObject(bitmap);
+    }
+    // Magenta (the transparent colour) in the corner of a strip: blue, green, red in memory.
+    HANDLE strip = lexipack().GetImage(3032, lexipack::kImageBitmap, 0, 0, 0);
+    BITMAP info{};
+    GetObject(strip, sizeof info, &info);
+    const auto* bits = static_cast<const unsigned char*>(info.bmBits);
+    ASSERT_NE(bits, nullptr);
+    EXPECT_EQ(bits[0], 255);
+    EXPECT_EQ(bits[1], 0);
+    EXPECT_EQ(bits[2], 255);
+    DeleteObject(strip);
+    EXPECT_EQ(lexipack().GetImage(3033, lexipack::kImageBitmap, 0, 0, 0), nullptr);
+}
+
 TEST_F(LexipackTest, ColourAndFontDefaults)
 {
     const struct {
@@ -404,7 +439,6 @@ TEST_F(LexipackTest, PngDecodesAndPremultipliesByTruncation)
         EXPECT_EQ(pixels, premultiply ? premultiplied : straight);
         DeleteObject(png);
     }
-    EXPECT_EQ(lexipack().GetImage(3032, lexipack::kImageBitmap, 0, 0, 0), nullptr);
 }
 
 } // namespace

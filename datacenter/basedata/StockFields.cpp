@@ -123,7 +123,10 @@ void CodePropertyMng::loadStockBaseData(const BasicData& message)
         record->lastTradeDate = data.nlasttradedate();
         record->boardType = static_cast<int32_t>(data.nblocktype());
         record->upDownClose = data.isupdownclose();
-        record->cdrType = limitCdrType(static_cast<int32_t>(data.ncdrtype()));
+        // 0 is a type the base data never set (an empty text); it stays 0 so that a record
+        // read back equals the record the download made.
+        if (data.ncdrtype() != 0)
+            record->cdrType = limitCdrType(static_cast<int32_t>(data.ncdrtype()));
         if (data.has_codeofbizblock())
             CodeIdFromString(fields::gbk(data.codeofbizblock()), record->bizBlockId);
         addCodeKey(id);

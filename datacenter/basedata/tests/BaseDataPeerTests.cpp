@@ -1,0 +1,409 @@
+// The base data against the HTTP peer's services on the generated market: the download, the
+// caches and their reload without the network, the detail queries and the trading days.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "BaseDataPeer.h"
+#include "StoreFixture.h"
+#include "basedata/SystemBlockManager.h"
+#include "basedata/TradeableStockMgr.h"
+#include "common/FilePath.h"
+#include "common/TimeHelper.h"
+
+namespace {
+
+constexpr const char* kNowhere = "http://127.0.0.1:9"; // nothing listens there
+
+size_t countOfKind(const peermarket::PeerMarket& market, int kind)
+{
+    size_t count = 0;
+    for (const auto& security : market.securities())
+        count += security.kind == kind;
+    return count;
+}
+
+class BaseDataPeerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        peer = std::make_unique<peerkit::HttpPeer>();
+        service = peerbasedata::setupBaseDataPeer(*peer);
+        ASSERT_TRUE(peer->start().success);
+        store = harness.makeStore(peer->baseUrl());
+    }
+    void TearDown() override
+    {
+        TimeHelper::setClockSource({});
+        TimeHelper::resetServerTime();
+    }
+    std::string cachePath(const char* name) const { return (harness.folder / name).string(); }
+
+    std::unique_ptr<peerkit::HttpPeer> peer;
+    std::shared_ptr<peerbasedata::BaseDataService> service;
+    basedatatest::StoreHarness harness;
+    std::unique_ptr<feedstore::CodePropertyMng> store;
+};
+
+} // namespace
+
+TEST_F(BaseDataPeerTest, DownloadFillsTablesAndTheCachesReloadWithoutTheNetwork)
+{
+    ASSERT_TRUE(store->updateBasicData().success);
+    const auto& market = service->market();
+    std::vector<common::PtrCodeProperty> list;
+    store->getStockCodeProperty(list);
+    EXPECT_EQ(list.size(), countOfKind(market, peermarket::Stock));
+    store->getFundCodeProperty(list);
+    EXPECT_EQ(list.size(), countOfKind(market, peermarket::Fund));
+    store->getBondCodeProperty(list);
+    EXPECT_EQ(list.size(), countOfKind(market, peermarket::Bond));
+    store->getIndexCodeProperty(list);
+    EXPECT_EQ(list.size(), countOfKind(market, peermarket::Index));
+    store->getSysBlockCodeProperty(list);
+    EXPECT_EQ(list.size(), countOfKind(market, peermarket::Block));
+    common::PtrCodeProperty first;
+    ASSERT_TRUE(store->getCodeProperty({0, 0, "600000"}, first).success);
+    EXPECT_EQ(first->shortName, market.find("600000.SH")->name);
+    EXPECT_EQ(store->detailBaseUrl(), peer->baseUrl() + "/busshangqing/sjzData");
+    EXPECT_TRUE(std::filesystem::exists(cachePath("basicData.data")));
+    EXPECT_TRUE(std::filesystem::exists(cachePath("blockData.data")));
+    const auto downloadedSectors = harness.sectors;
+    ASSERT_FALSE(downloadedSectors.empty());
+
+    peer->stop();
+    basedatatest::StoreHarness restart(harness.folder);
+    auto reloaded = restart.makeStore(kNowhere);
+    ASSERT_TRUE(reloaded->readLocalBaseData().success);
+    ASSERT_TRUE(reloaded->readLocalBKIndexConstituentData().success);
+    EXPECT_EQ(basedatatest::firstDifference(basedatatest::describeAll(*reloaded),
+                                            basedatatest::describeAll(*store)),
+              "");
+    EXPECT_EQ(restart.sectors, downloadedSectors); // every generated sector has members
+    restart.folder.clear();                        // the first harness removes the folder
+}
+
+TEST_F(BaseDataPeerTest, SectorManagerAnswersFromTheDownload)
+{
+    ASSERT_TRUE(store->updateBasicData().success);
+    feedstore::SystemBlockManager manager(store.get(), [](std::function<void()> task) { task(); });
+    manager.initMarketBlock(harness.sectors);
+    const auto& market = service->market();
+    const int firstSector = market.indexOf("880001.BK");
+    ASSERT_GE(firstSector, 0);
+    std::vector<common::CodeID> members;
+    ASSERT_TRUE(manager.getBlockStock({4, 4, "880001"}, members).success);
+    ASSERT_EQ(members.size(), market.constituents(firstSector).size());
+    EXPECT_EQ(CodeIdToCodeMarket(members[0]),
+              market.securities()[market.constituents(firstSector)[0]].key());
+    common::CodeID industry;
+    ASSERT_TRUE(manager.getStockBusinessBlockInfo(members[0], industry).success);
+    EXPECT_EQ(industry.code, "880001"); // the first generated sector is an industry sector
+    std::vector<common::CodeID> industries;
+    ASSERT_TRUE(manager.getBlockList(101003, industries).success);
+    EXPECT_FALSE(industries.empty());
+}
+
+TEST_F(BaseDataPeerTest, QuoteServerTableSetsThePreviousClosesOfTheSameMarket)
+{
+    ASSERT_TRUE(store->updateBasicData().success);
+    std::vector<feedstore::CodePropertyRecord> stocks, indexes;
+    for (const auto& security : service->market().securities()) {
+        if (security.kind == peermarket::Stock)
+            stocks.push_back({security.code,
+                              security.market == peermarket::SH   ? 211001
+                              : security.market == peermarket::SZ ? 211002
+                                                                  : 211014,
+                              static_cast<float>(security.previousClose)});
+        else if (security.kind == peermarket::Index)
+            indexes.push_back({security.key(), 0, static_cast<float>(security.previousClose)});
+    }
+    ASSERT_TRUE(store->initProperty(stocks, indexes, {}, {}, {}).success);
+    for (const auto& key : {"600000.SH", "300001.SZ", "830001.BJ", "399001.SZ"}) {
+        const peermarket::Security* security = service->market().find(key);
+        common::CodeID code;
+        ASSERT_TRUE(store->findCodeID(key, code).success) << key;
+        common::PtrCodeProperty property;
+        ASSERT_TRUE(store->getCodeProperty(code, property).success) << key;
+        EXPECT_EQ(property->preClose,
+                  static_cast<double>(static_cast<float>(security->previousClose) * 1000.0f))
+            << key;
+        EXPECT_FALSE(property->shortName.empty()) << key;
+    }
+}
+
+TEST_F(BaseDataPeerTest, DamagedCacheIsNeverLoadedAndIsReplacedFromTheNetwork)
+{
+    ASSERT_TRUE(store->updateBasicData().success);
+    const auto whole = std::filesystem::file_size(cachePath("basicData.data"));
+    for (int damage = 0; damage < 2; ++damage) {
+        if (damage == 0) {
+            std::filesystem::resize_file(cachePath("basicData.data"), whole / 2);
+        } else {
+            std::fstream file(cachePath("basicData.data"),
+                              std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(static_cast<std::streamoff>(whole / 3));
+            file.put('\x7f');
+        }
+        std::filesystem::resize_file(cachePath("blockData.data"), 7);
+        basedatatest::StoreHarness restart(harness.folder);
+        auto damaged = restart.makeStore(peer->baseUrl());
+        EXPECT_FALSE(damaged->readLocalBaseData().success);
+        EXPECT_FALSE(damaged->readLocalBKIndexConstituentData().success);
+        std::vector<common::PtrCodeProperty> stocks;
+        damaged->getStockCodeProperty(stocks);
+        EXPECT_TRUE(stocks.empty()); // nothing of the damaged file, not half of it
+        EXPECT_EQ(restart.handOvers, 0);
+
+        ASSERT_TRUE(damaged->updateBasicData().success);
+        EXPECT_EQ(std::filesystem::file_size(cachePath("basicData.data")), whole);
+        auto again = restart.makeStore(kNowhere);
+        ASSERT_TRUE(again->readLocalBaseData().success);
+        ASSERT_TRUE(again->readLocalBKIndexConstituentData().success);
+        EXPECT_EQ(basedatatest::firstDifference(basedatatest::describeAll(*again),
+                                                basedatatest::describeAll(*store)),
+                  "");
+        restart.folder.clear();
+    }
+}
+
+TEST_F(BaseDataPeerTest, FileAddressesAreTakenOnlyOnTheConfiguredHosts)
+{
+    peerkit::HttpPeer elsewhere;
+    auto elsewhereService = peerbasedata::setupBaseDataPeer(elsewhere);
+    ASSERT_TRUE(elsewhere.start().success);
+    peerkit::HttpPeer pointing;
+    const std::string target = elsewhere.baseUrl();
+    pointing.get(peerbasedata::kFileAddressPath, [target](const peerkit::HttpRequestView&) {
+        return peerkit::HttpReply::json(
+            R"({"code":0,"data":{"queryBasicUrl":")" + target + peerbasedata::kBasicDataPath +
+            R"(","queryBKIndexConstituentUrl":"http://user@)" + target.substr(7) +
+            peerbasedata::kConstituentPath + R"("}})");
+    });
+    ASSERT_TRUE(pointing.start().success);
+    auto misled = harness.makeStore(pointing.baseUrl());
+    misled->updateBasicData();
+    EXPECT_EQ(elsewhere.requestCount(peerbasedata::kBasicDataPath), 0u);
+    EXPECT_EQ(elsewhere.requestCount(peerbasedata::kConstituentPath), 0u);
+    std::vector<common::PtrCodeProperty> stocks;
+    misled->getStockCodeProperty(stocks);
+    EXPECT_TRUE(stocks.empty());
+    EXPECT_FALSE(std::filesystem::exists(cachePath("basicData.data")));
+
+    EXPECT_TRUE(feedstore::isConfiguredServiceAddress("HTTP://127.0.0.1:28180/files/x",
+                                                      {"http://127.0.0.1:28180/bussmacd", "", ""}));
+    EXPECT_FALSE(feedstore::isConfiguredServiceAddress("http://127.0.0.1:28181/x",
+                                                       {"http://127.0.0.1:28180/a", "", ""}));
+    EXPECT_FALSE(feedstore::isConfiguredServiceAddress("file:///etc/passwd",
+                                                       {"http://127.0.0.1:28180/a", "", ""}));
+}
+
+TEST_F(BaseDataPeerTest, OverlappingRefreshesTakeTurns)
+{
+    peerkit::HttpPeer counting;
+    std::atomic<int> inFlight{0}, most{0};
+    peerkit::HttpPeer* self = &counting;
+    counting.get(peerbasedata::kFileAddressPath, [self](const peerkit::HttpRequestView&) {
+        return peerkit::HttpReply::json(R"({"code":0,"data":{"queryBasicUrl":")" + self->baseUrl() +
+                                        peerbasedata::kBasicDataPath +
+                                        R"(","queryBKIndexConstituentUrl":")" + self->baseUrl() +
+                                        peerbasedata::kConstituentPath + R"("}})");
+    });
+    auto json = service;
+    counting.get(peerbasedata::kBasicDataPath, [&, json](const peerkit::HttpRequestView&) {
+        const int now = ++inFlight;
+        int seen = most.load();
+        while (now > seen && !most.compare_exchange_weak(seen, now)) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        --inFlight;
+        return peerkit::HttpReply::json(json->basicDataJson());
+    });
+    counting.get(peerbasedata::kConstituentPath, [json](const peerkit::HttpRequestView&) {
+        return peerkit::HttpReply::json(json->constituentText());
+    });
+    ASSERT_TRUE(counting.start().success);
+    auto shared = harness.makeStore(counting.baseUrl());
+    std::vector<std::thread> refreshes;
+    for (int i = 0; i < 3; ++i)
+        refreshes.emplace_back([&] { shared->updateBasicData(); });
+    for (auto& thread : refreshes)
+        thread.join();
+    EXPECT_EQ(counting.requestCount(peerbasedata::kBasicDataPath), 3u);
+    EXPECT_EQ(most.load(), 1);
+    basedatatest::StoreHarness restart(harness.folder);
+    EXPECT_TRUE(restart.makeStore(kNowhere)->readLocalBaseData().success);
+    restart.folder.clear();
+}
+
+TEST_F(BaseDataPeerTest, FailedDetailQueriesAreNotCachedAndAreAskedAgainAfterBackoff)
+{
+    ASSERT_TRUE(store->updateBasicData().success);
+    uint64_t now = TimeHelper::beijingToMilliseconds(20240605, 100000000);
+    TimeHelper::setClockSource([&now] { return now; });
+    const std::string bonusPath = "/busshangqing/sjzData/getStockBonusByCode";
+    const std::string financePath = "/busshangqing/sjzData/getStockFinance";
+
+    std::vector<common::ExcludeRightInfo> infos;
+    EXPECT_FALSE(store->getExitRightInfo({0, 0, "999999"}, infos).success); // rejected by service
+    EXPECT_FALSE(store->getExitRightInfo({0, 0, "999999"}, infos).success);
+    EXPECT_EQ(peer->requestCount(bonusPath), 1u); // within the back-off: no second exchange
+    now += feedstore::QueryBackoff::kFirstDelayMs;
+    EXPECT_FALSE(store->getExitRightInfo({0, 0, "999999"}, infos).success);
+    EXPECT_EQ(peer->requestCount(bonusPath), 2u);
+
+    ASSERT_TRUE(store->getExitRightInfo({0, 0, "600000"}, infos).success);
+    EXPECT_EQ(infos.size(), 2u);
+    std::vector<common::ExcludeRightInfo> cached;
+    ASSERT_TRUE(store->getExitRightInfo({0, 0, "600000"}, cached).success);
+    EXPECT_EQ(cached.size(), 2u);
+    EXPECT_EQ(peer->requestCount(bonusPath), 3u);
+
+    peerkit::HttpFaults faults;
+    faults.serverError = true;
+    faults.onlyPath = financePath;
+    peer->setFaults(faults);
+    common::PtrFinanceData finance;
+    const common::Result failed = store->getStockFinanceData({0, 0, "600000"}, finance);
+    EXPECT_FALSE(failed.success);
+    EXPECT_EQ(failed.message, "发送查询财务数据HTTP请求失败！");
+    EXPECT_FALSE(finance); // no zero record handed out as if it were data
+    EXPECT_FALSE(store->getStockFinanceData({0, 0, "600000"}, finance).success);
+    peer->setFaults({});
+    now += feedstore::QueryBackoff::kFirstDelayMs;
+    ASSERT_TRUE(store->getStockFinanceData({0, 0, "600000"}, finance).success);
+    ASSERT_TRUE(finance);
+    EXPECT_EQ(finance->sec_name, service->market().find("600000.SH")->name);
+    EXPECT_GT(finance->total_shares, 0);
+    common::PtrFinanceData again;
+    ASSERT_TRUE(store->getStockFinanceData({0, 0, "600000"}, again).success);
+    EXPECT_EQ(again.get(), finance.get());
+    EXPECT_EQ(peer->requestCount(financePath), 2u);
+    store->initProperty({}, {}, {}, {}, {}); // a new quote-server table empties the cache
+    ASSERT_TRUE(store->getStockFinanceData({0, 0, "600000"}, again).success);
+    EXPECT_EQ(peer->requestCount(financePath), 3u);
+}
+
+TEST_F(BaseDataPeerTest, FinanceExchangeDoesNotHoldTheCacheLock)
+{
+    ASSERT_TRUE(store->updateBasicData().success);
+    common::PtrFinanceData cached;
+    ASSERT_TRUE(store->getStockFinanceData({0, 0, "600000"}, cached).success);
+    peerkit::HttpFaults faults;
+    faults.slowMs = 1500;
+    faults.onlyPath = "/busshangqing/sjzData/getStockFinance";
+    peer->setFaults(faults);
+    std::atomic<bool> slowDone{false};
+    std::thread slow([&] {
+        common::PtrFinanceData other;
+        store->getStockFinanceData({0, 0, "600001"}, other);
+        slowDone = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    common::PtrFinanceData fromCache;
+    ASSERT_TRUE(store->getStockFinanceData({0, 0, "600000"}, fromCache).success);
+    EXPECT_FALSE(slowDone.load()); // answered while the other exchange was still running
+    slow.join();
+}
+
+TEST_F(BaseDataPeerTest, DepthChipAndSearch)
+{
+    store->updateBasicData();
+    DepthData depth;
+    ASSERT_TRUE(store->getDepthData({0, 0, "600000"}, depth).success);
+    EXPECT_GT(depth.pe, 0);
+    EXPECT_EQ(depth.report_num, "2024Q1");
+    DepthData untouched;
+    untouched.pe = 5;
+    EXPECT_FALSE(store->getDepthData({2, 0, "000001"}, untouched).success);
+    EXPECT_EQ(untouched.pe, 5);
+
+    CostDistributionRequest request;
+    request.type = 1;
+    request.tdDate = "2024-06-05";
+    request.secCode = "600000.SH";
+    request.afType = "q";
+    CostDistributionData chip;
+    ASSERT_TRUE(store->getChipDistribution(request, chip).success);
+    EXPECT_EQ(chip.list.size(), 5u);
+    EXPECT_EQ(chip.secCode, "600000.SH");
+    EXPECT_GT(chip.min90, 0);
+
+    feedstore::TradeableStockMgr search(
+        std::make_shared<basedatatest::FixedSettings>(peer->baseUrl()));
+    const std::string path = "/bussselfchoice/search/stock";
+    EXPECT_TRUE(search.searchStock({0, 0, "600000"}));
+    EXPECT_TRUE(search.searchStock({0, 0, "600000"}));
+    EXPECT_EQ(peer->requestCount(path), 1u);
+    EXPECT_FALSE(search.searchStock({2, 0, "000001"}));
+    EXPECT_FALSE(search.searchStock({2, 0, "000001"}));
+    EXPECT_EQ(peer->requestCount(path), 3u);
+    EXPECT_EQ(peer->requests(path)[0].body,
+              R"({"searchString":"600000.SH","typeCode":1,"moduleType":1})");
+    const struct {
+        int kind;
+        int typeCode;
+    } types[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 1}};
+    for (const auto& t : types)
+        EXPECT_NE(feedstore::TradeableStockMgr::searchBody({t.kind, 0, "1"})
+                      .find("\"typeCode\":" + std::to_string(t.typeCode) + ","),
+                  std::string::npos);
+}
+
+TEST_F(BaseDataPeerTest, ServerTimeIsReadAsBeijingTimeInAnyZone)
+{
+    peerkit::HttpPeer clockPeer;
+    const uint64_t serverMs = TimeHelper::beijingToMilliseconds(20240605, 93015000);
+    peerbasedata::BaseDataPeerOptions options;
+    options.clock = [serverMs] { return serverMs; };
+    peerbasedata::setupBaseDataPeer(clockPeer, options);
+    ASSERT_TRUE(clockPeer.start().success);
+    const char* zone = std::getenv("TZ");
+    const std::string savedZone = zone ? zone : "";
+    setenv("TZ", "America/New_York", 1);
+    tzset();
+    auto timed = harness.makeStore(clockPeer.baseUrl());
+    const common::Result result = timed->getServerTime();
+    if (savedZone.empty())
+        unsetenv("TZ");
+    else
+        setenv("TZ", savedZone.c_str(), 1);
+    tzset();
+    ASSERT_TRUE(result.success) << result.message;
+    uint32_t date = 0, time = 0;
+    ASSERT_TRUE(TimeHelper::getServerTime(date, time));
+    EXPECT_EQ(date, 20240605u);
+    EXPECT_NEAR(static_cast<double>(time), 93015000.0, 3000.0);
+}
+
+TEST_F(BaseDataPeerTest, TradingDaysCompleteTheCacheAndAFailedYearIsAskedAgain)
+{
+    TimeHelper::initServerTime(TimeHelper::beijingToMilliseconds(20240605, 100000000));
+    const std::string path = cachePath("tradingDay.data");
+    const std::string tradingDayPath = "/busshangqing/tradingDay/";
+    ASSERT_TRUE(IFilePath::instance()->WriteFileText(path, {R"({"data":[20221230]})"}));
+
+    peerkit::HttpFaults faults;
+    faults.serverError = true;
+    faults.onlyPath = tradingDayPath;
+    peer->setFaults(faults);
+    store->initTradeDays();
+    EXPECT_EQ(peer->requestCount(tradingDayPath), 2u); // 2023 and 2024
+    EXPECT_EQ(harness.tradingDays, (std::set<uint32_t>{20221230}));
+
+    peer->setFaults({});
+    store->initTradeDays(); // the failed years are asked again
+    EXPECT_EQ(peer->requestCount(tradingDayPath), 4u);
+    EXPECT_TRUE(harness.tradingDays.count(20230103));
+    EXPECT_TRUE(harness.tradingDays.count(20240605));
+    EXPECT_TRUE(harness.tradingDays.count(20221230));
+
+    store->initTradeDays(); // the current year is cached: no request
+    EXPECT_EQ(peer->requestCount(tradingDayPath), 4u);
+    EXPECT_TRUE(harness.tradingDays.count(20241231));
+}

@@ -1,0 +1,206 @@
+// The property tables: lookups, lists, code texts, the quote server's table and the morning
+// refresh window.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include <json/json.h>
+
+#include "basic.pb.h"
+
+#include "StoreFixture.h"
+#include "common/Convert.h"
+#include "common/TimeHelper.h"
+
+namespace feedstore {
+bool parseJsonText(const std::string& text, Json::Value& root);
+}
+
+namespace {
+
+void loadBaseData(feedstore::CodePropertyMng& store, const std::string& json)
+{
+    Json::Value reply;
+    ASSERT_TRUE(feedstore::parseJsonText(json, reply));
+    BasicData message;
+    ASSERT_TRUE(store.parseBaseData(reply, message));
+}
+
+const std::string kSmallMarket = Convert::gbk_2_utf8(R"({
+    "gp":{"600000.SH":{"sec_name":"浦发银行"},"000001.SZ":{"sec_name":"平安银行"}},
+    "jj":{"510010.SH":{}},"zq":{"113001.SH":{}},"zs":{"000300.SH":{}},"bk":{"880001":{}}})");
+
+} // namespace
+
+TEST(CodePropertyStoreTest, LookupsOnAnEmptyStore)
+{
+    basedatatest::StoreHarness harness;
+    auto store = harness.makeStore("http://127.0.0.1:9");
+    common::PtrCodeProperty property;
+    for (int market : {0, 1}) {
+        ASSERT_TRUE(store->getCodeProperty({2, market, "000001"}, property).success);
+        EXPECT_EQ(property->codeId.market, market);
+        EXPECT_EQ(property->priceScale, 1000.0);
+        EXPECT_EQ(property->priceDecimals, 2);
+        EXPECT_EQ(property->lotSize, 100);
+    }
+    std::vector<common::PtrCodeProperty> indexes;
+    store->getIndexCodeProperty(indexes);
+    EXPECT_TRUE(indexes.empty());
+
+    const struct {
+        common::CodeID code;
+        std::string message;
+    } failures[] = {
+        {{0, 0, "600000"}, "找不到股票代码[600000]!"},
+        {{1, 0, "510010"}, "找不到基金代码[510010]!"},
+        {{2, 0, "000300"}, "找不到指数代码[000300]!"},
+        {{3, 0, "113001"}, "找不到债券代码[113001]!"},
+        {{4, 4, "880001"}, "找不到板块代码[880001]!"},
+        {{7, 0, "600000"}, "不可识别的代码类型[600000]!"},
+    };
+    for (const auto& f : failures) {
+        common::PtrCodeProperty untouched;
+        const common::Result result = store->getCodeProperty(f.code, untouched);
+        EXPECT_FALSE(result.success);
+        EXPECT_EQ(result.message, f.message);
+        EXPECT_FALSE(untouched);
+    }
+}
+
+TEST(CodePropertyStoreTest, RecordsAreSharedAndListedInKeyOrder)
+{
+    basedatatest::StoreHarness harness;
+    auto store = harness.makeStore("http://127.0.0.1:9");
+    loadBaseData(*store, kSmallMarket);
+    common::PtrCodeProperty first, second;
+    ASSERT_TRUE(store->getCodeProperty({0, 0, "600000"}, first).success);
+    ASSERT_TRUE(store->getCodeProperty({0, 0, "600000"}, second).success);
+    EXPECT_EQ(first.get(), second.get()); // the record itself, never a copy
+    EXPECT_EQ(first->shortName, "浦发银行");
+    std::vector<common::PtrCodeProperty> stocks;
+    store->getStockCodeProperty(stocks);
+    ASSERT_EQ(stocks.size(), 2u);
+    EXPECT_EQ(stocks[0]->codeId.code, "600000"); // market 0 before market 1
+    EXPECT_EQ(stocks[1]->codeId.code, "000001");
+}
+
+TEST(CodePropertyStoreTest, CodeTextsAndTheSixCharacterIndexFollowsLaterStocks)
+{
+    basedatatest::StoreHarness harness;
+    auto store = harness.makeStore("http://127.0.0.1:9");
+    loadBaseData(*store, kSmallMarket);
+    common::CodeID code;
+    ASSERT_TRUE(store->findCodeID("600000.SH", code).success);
+    EXPECT_EQ(code.kind, 0);
+    EXPECT_EQ(code.market, 0);
+    ASSERT_TRUE(store->findCodeID("880001.BK", code).success);
+    EXPECT_EQ(code.kind, 4);
+    ASSERT_TRUE(store->findCodeID("101003.BK", code).success); // a market sector
+    EXPECT_EQ(code.market, 4);
+    EXPECT_EQ(store->findCodeID("60000", code).message, "找不到对应的代码！");
+    EXPECT_EQ(store->findCodeID("999999", code).message, "找不到代码[999999!]");
+    ASSERT_TRUE(store->findCodeID("000001", code).success);
+    EXPECT_EQ(code.market, 1);
+
+    // A stock that joins later through the quote server's table is found by its code too.
+    store->initProperty({{"688001.SH", 211001, 12.5f}}, {}, {}, {}, {});
+    ASSERT_TRUE(store->findCodeID("688001", code).success);
+    EXPECT_EQ(code.market, 0);
+    // And so is one of a new base-data table.
+    loadBaseData(*store, R"({"gp":{"830001.BJ":{}},"jj":{"510010.SH":{}},"zq":{"113001.SH":{}},
+                            "zs":{"000300.SH":{}},"bk":{"880001":{}}})");
+    ASSERT_TRUE(store->findCodeID("830001", code).success);
+    EXPECT_EQ(code.market, 3);
+    std::vector<common::CodeID> codes;
+    EXPECT_FALSE(store->findCodeIDs("600000", codes).success);
+}
+
+TEST(CodePropertyStoreTest, QuoteServerTableSetsPreviousCloses)
+{
+    basedatatest::StoreHarness harness;
+    auto store = harness.makeStore("http://127.0.0.1:9");
+    loadBaseData(*store, kSmallMarket);
+    common::PtrCodeProperty before;
+    ASSERT_TRUE(store->getCodeProperty({0, 0, "600000"}, before).success);
+
+    store->initProperty(
+        {{"600000   ", 211001, 10.01f}, {"000001.SH", 211002, 9.5f}, {"430001.BJ", 555, 3.0f}},
+        {{"399001.SZ", 0, 9600.5f}, {"399006.sz", 0, 1900.0f}, {"899050", 0, 1.0f}},
+        {{"510010.SH", 0, 2.345f}}, {{"113001.SH", 0, 101.0f}}, {{"101001.BK", 0, 1000.0f}});
+    common::PtrCodeProperty property;
+    ASSERT_TRUE(store->getCodeProperty({0, 0, "600000"}, property).success);
+    EXPECT_EQ(property.get(), before.get());    // updated in place
+    EXPECT_EQ(property->preClose, 10010.0);     // formed in single precision
+    EXPECT_EQ(property->shortName, "浦发银行"); // nothing else changes
+    EXPECT_TRUE(store->getCodeProperty({0, 1, "000001"}, property).success); // market by number
+    EXPECT_EQ(property->preClose, 9500.0);
+    EXPECT_TRUE(store->getCodeProperty({0, 6, "430001"}, property).success);
+    EXPECT_TRUE(store->getCodeProperty({2, 1, "399001"}, property).success);
+    EXPECT_EQ(property->preClose, static_cast<double>(9600.5f * 1000.0f));
+    EXPECT_TRUE(store->getCodeProperty({2, 1, "399006"}, property).success);
+    EXPECT_TRUE(store->getCodeProperty({2, 6, "899050"}, property).success);
+    EXPECT_TRUE(store->getCodeProperty({1, 0, "510010"}, property).success);
+    EXPECT_EQ(property->preClose, static_cast<double>(2.345f * 1000.0f));
+    EXPECT_TRUE(store->getCodeProperty({3, 0, "113001"}, property).success);
+    EXPECT_EQ(property->lotSize, 10);
+    EXPECT_TRUE(store->getCodeProperty({4, 6, "101001.BK"}, property).success); // whole text
+
+    const common::Result empty = store->initProperty({}, {}, {}, {}, {});
+    EXPECT_TRUE(empty.success);
+    EXPECT_EQ(empty.message, "成功");
+}
+
+TEST(CodePropertyStoreTest, ReadersSeeWholeRecordsWhileTablesChange)
+{
+    basedatatest::StoreHarness harness;
+    auto store = harness.makeStore("http://127.0.0.1:9");
+    loadBaseData(*store, kSmallMarket);
+    std::atomic<bool> stop{false};
+    std::atomic<int> misses{0};
+    std::thread reader([&] {
+        common::PtrCodeProperty property;
+        while (!stop) {
+            if (!store->getCodeProperty({0, 0, "600000"}, property).success ||
+                property->codeId.code != "600000")
+                ++misses;
+        }
+    });
+    for (int round = 0; round < 200; ++round) {
+        loadBaseData(*store, kSmallMarket);
+        store->initProperty({{"600000", 211001, static_cast<float>(round)}}, {}, {}, {}, {});
+    }
+    stop = true;
+    reader.join();
+    EXPECT_EQ(misses, 0);
+}
+
+TEST(CodePropertyStoreTest, MorningRefreshWindowAndSpacing)
+{
+    basedatatest::StoreHarness harness;
+    auto store = harness.makeStore("http://127.0.0.1:9");
+    uint64_t now = TimeHelper::beijingToMilliseconds(20240605, 75959999);
+    TimeHelper::setClockSource([&now] { return now; });
+    TimeHelper::initServerTime(now);
+    store->doMaintainTask(); // 07:59:59.999: outside
+    now += 1;                // 08:00:00.000 sets the reference
+    store->doMaintainTask();
+    EXPECT_EQ(harness.queued, 0);
+    now += 599999;
+    store->doMaintainTask();
+    EXPECT_EQ(harness.queued, 0);
+    now += 1; // 600 s later
+    store->doMaintainTask();
+    EXPECT_EQ(harness.queued, 1);
+    now = TimeHelper::beijingToMilliseconds(20240605, 103000000);
+    TimeHelper::initServerTime(now);
+    store->doMaintainTask(); // 10:30:00.000 still inside
+    EXPECT_EQ(harness.queued, 2);
+    now += 600001;
+    TimeHelper::initServerTime(TimeHelper::beijingToMilliseconds(20240605, 103000001));
+    store->doMaintainTask(); // 10:30:00.001 outside
+    EXPECT_EQ(harness.queued, 2);
+    TimeHelper::setClockSource({});
+    TimeHelper::resetServerTime();
+}

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "datacenter/ICodePropertyMng.h"
 #include "util/CodeText.h"
 
 namespace feedstore {
@@ -65,6 +66,29 @@ bool RuleCodeLookup::findCodeID(const std::string& key, common::CodeID& code)
     found.kind = kindOfCode(market, found.code);
     code = std::move(found);
     return true;
+}
+
+bool StoreCodeLookup::codeKey(const common::CodeID& code, std::string& key)
+{
+    common::PtrCodeProperty property;
+    if (!ICodePropertyMng::instance()->getCodeProperty(code, property).success || !property) return false;
+    std::string text = CodeIdToCodeMarket(property->codeId);
+    if (text.empty() || text.size() > 9) return false;
+    key = std::move(text);
+    return true;
+}
+
+bool StoreCodeLookup::findCodeID(const std::string& key, common::CodeID& code)
+{
+    return ICodePropertyMng::instance()->findCodeID(key, code).success;
+}
+
+void StoreCodeLookup::notePrices(const common::CodeID& code, double previousClose, double, double)
+{
+    // The property record has no limit prices; the previous close is what it keeps.
+    common::PtrCodeProperty property;
+    if (!ICodePropertyMng::instance()->getCodeProperty(code, property).success || !property) return;
+    if (property->preClose == 0) property->preClose = previousClose;
 }
 
 void setQuoteCodeLookup(std::shared_ptr<IQuoteCodeLookup> lookup)

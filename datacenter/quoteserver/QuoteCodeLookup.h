@@ -36,6 +36,16 @@ public:
     static int kindOfCode(int market, const std::string& code);
 };
 
+// The code-property store itself: securities it holds, nothing else. The store writes the
+// previous close of a table quote into a property that has none.
+class StoreCodeLookup : public IQuoteCodeLookup {
+public:
+    bool codeKey(const common::CodeID& code, std::string& key) override;
+    bool findCodeID(const std::string& key, common::CodeID& code) override;
+    void notePrices(const common::CodeID& code, double previousClose, double limitUp,
+                    double limitDown) override;
+};
+
 void setQuoteCodeLookup(std::shared_ptr<IQuoteCodeLookup> lookup);
 std::shared_ptr<IQuoteCodeLookup> quoteCodeLookup();
 

@@ -207,11 +207,17 @@ void QuoteServer::clearRequest()
 
 common::Result QuoteServer::insertTimingQuery(DataPackage package, int subscriberId)
 {
-    const common::Result result = sendPacket(package);
-    if (result.success) {
+    // Entered before it goes out, so that an answer faster than the send finds its subscriber;
+    // a query that could not be sent is taken out again.
+    const int requestId = static_cast<int>(package.requestId);
+    {
         std::lock_guard<std::mutex> lock(m_timedQueryMutex);
-        const int requestId = static_cast<int>(package.requestId);
-        m_timedQueries[requestId] = TimedQuery{std::move(package), subscriberId};
+        m_timedQueries[requestId] = TimedQuery{package, subscriberId};
+    }
+    const common::Result result = sendPacket(package);
+    if (!result.success) {
+        std::lock_guard<std::mutex> lock(m_timedQueryMutex);
+        m_timedQueries.erase(requestId);
     }
     return result;
 }

@@ -126,6 +126,10 @@ TEST_F(QuotePeerFixture, DealTicksOfAnotherDayAreRefusedAtOnce)
 TEST_F(QuotePeerFixture, CancelledRequestDeliversNothing)
 {
     connectReady();
+    // The answers come a little later, so that the cancel is surely first.
+    peerkit::TcpFaults faults;
+    faults.replyDelayMs = 100;
+    peer->setFaults(faults);
     auto recorder = std::make_shared<DataRecorder>();
     ASSERT_TRUE(server->requestKlineData(8, klineRequest(recorder, 11, 20)).success);
     ASSERT_TRUE(server->cancelKlineDataRequest(8).success);

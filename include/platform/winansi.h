@@ -14,12 +14,18 @@ inline LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPA
 {
     return CallWindowProc(procedure, window, message, wParam, lParam);
 }
-inline LONG GetWindowLongA(HWND window, int index) { return GetWindowLong(window, index); }
+inline LONG GetWindowLongA(HWND window, int index)
+{
+    return GetWindowLong(window, index);
+}
 inline LONG SetWindowLongA(HWND window, int index, LONG value)
 {
     return SetWindowLong(window, index, value);
 }
-inline LONG GetWindowLongW(HWND window, int index) { return GetWindowLong(window, index); }
+inline LONG GetWindowLongW(HWND window, int index)
+{
+    return GetWindowLong(window, index);
+}
 inline LONG SetWindowLongW(HWND window, int index, LONG value)
 {
     return SetWindowLong(window, index, value);
@@ -48,36 +54,57 @@ inline BOOL PeekMessageA(LPMSG message, HWND window, UINT low, UINT high, UINT r
 {
     return PeekMessage(message, window, low, high, remove);
 }
-inline LRESULT DispatchMessageA(const MSG* message) { return DispatchMessage(message); }
+inline LRESULT DispatchMessageA(const MSG* message)
+{
+    return DispatchMessage(message);
+}
 inline HHOOK SetWindowsHookExA(int kind, HOOKPROC procedure, HINSTANCE instance, DWORD thread)
 {
     return SetWindowsHookEx(kind, procedure, instance, thread);
 }
-inline ATOM RegisterClassA(const WNDCLASS* description) { return RegisterClass(description); }
+inline ATOM RegisterClassA(const WNDCLASS* description)
+{
+    return RegisterClass(description);
+}
 inline ATOM RegisterClassExA(const WNDCLASSEX* description)
 {
     return RegisterClassEx(description);
 }
-inline HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
-                            int x, int y, int width, int height, HWND parent, HMENU menu,
+inline HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
+                            int y, int width, int height, HWND parent, HMENU menu,
                             HINSTANCE instance, LPVOID param)
 {
-    return CreateWindowEx(exStyle, className, windowName, style, x, y, width, height, parent,
-                          menu, instance, param);
+    return CreateWindowEx(exStyle, className, windowName, style, x, y, width, height, parent, menu,
+                          instance, param);
 }
 inline int GetWindowTextA(HWND window, LPSTR text, int capacity)
 {
     return GetWindowText(window, text, capacity);
 }
-inline BOOL SetWindowTextA(HWND window, LPCSTR text) { return SetWindowText(window, text); }
-inline HANDLE GetPropA(HWND window, LPCSTR name) { return GetProp(window, name); }
-inline BOOL SetPropA(HWND window, LPCSTR name, HANDLE data) { return SetProp(window, name, data); }
-inline HANDLE RemovePropA(HWND window, LPCSTR name) { return RemoveProp(window, name); }
+inline BOOL SetWindowTextA(HWND window, LPCSTR text)
+{
+    return SetWindowText(window, text);
+}
+inline HANDLE GetPropA(HWND window, LPCSTR name)
+{
+    return GetProp(window, name);
+}
+inline BOOL SetPropA(HWND window, LPCSTR name, HANDLE data)
+{
+    return SetProp(window, name, data);
+}
+inline HANDLE RemovePropA(HWND window, LPCSTR name)
+{
+    return RemoveProp(window, name);
+}
 inline int GetClassNameA(HWND window, LPSTR name, int capacity)
 {
     return GetClassName(window, name, capacity);
 }
-inline UINT RegisterWindowMessageA(LPCSTR name) { return RegisterWindowMessage(name); }
+inline UINT RegisterWindowMessageA(LPCSTR name)
+{
+    return RegisterWindowMessage(name);
+}
 inline int GetObjectA(HGDIOBJ object, int size, LPVOID buffer)
 {
     return GetObject(object, size, buffer);
@@ -87,11 +114,13 @@ inline HFONT CreateFontA(int height, int width, int escapement, int orientation,
                          DWORD outPrecision, DWORD clipPrecision, DWORD quality,
                          DWORD pitchAndFamily, LPCSTR faceName)
 {
-    return CreateFont(height, width, escapement, orientation, weight, italic, underline,
-                      strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily,
-                      faceName);
+    return CreateFont(height, width, escapement, orientation, weight, italic, underline, strikeOut,
+                      charSet, outPrecision, clipPrecision, quality, pitchAndFamily, faceName);
 }
-inline HFONT CreateFontIndirectA(const LOGFONT* font) { return CreateFontIndirect(font); }
+inline HFONT CreateFontIndirectA(const LOGFONT* font)
+{
+    return CreateFontIndirect(font);
+}
 inline int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format)
 {
     return DrawText(dc, text, length, rect, format);
@@ -114,4 +143,7 @@ inline BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, LPSIZE size)
 {
     return GetTextExtentPoint32(dc, text, length, size);
 }
-inline BOOL GetTextMetricsA(HDC dc, LPTEXTMETRIC metrics) { return GetTextMetrics(dc, metrics); }
+inline BOOL GetTextMetricsA(HDC dc, LPTEXTMETRIC metrics)
+{
+    return GetTextMetrics(dc, metrics);
+}

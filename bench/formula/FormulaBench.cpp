@@ -22,12 +22,16 @@ const CFunctionTable& functions()
     return table;
 }
 
-double closeAt(int i) { return 10.0 + 3.0 * std::sin(i * 0.01) + 0.5 * std::sin(i * 0.37) + (i % 7) * 0.05; }
+double closeAt(int i)
+{
+    return 10.0 + 3.0 * std::sin(i * 0.01) + 0.5 * std::sin(i * 0.37) + (i % 7) * 0.05;
+}
 
 KeyedSeries makeBars(int count)
 {
     KeyedSeries series;
-    for (uint16_t key = KEY_DATE; key <= KEY_DDZ; ++key) series[key].reserve(static_cast<size_t>(count));
+    for (uint16_t key = KEY_DATE; key <= KEY_DDZ; ++key)
+        series[key].reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         double close = closeAt(i);
         series[KEY_DATE].emplace_back(19900101.0 + i);
@@ -38,16 +42,19 @@ KeyedSeries makeBars(int count)
         series[KEY_CLOSE].emplace_back(close);
         series[KEY_VOLUME].emplace_back(1000.0 + i % 100);
         series[KEY_AMOUNT].emplace_back(10000.0 + i % 1000);
-        for (uint16_t key = KEY_DDX; key <= KEY_DDZ; ++key) series[key].emplace_back();
+        for (uint16_t key = KEY_DDX; key <= KEY_DDZ; ++key)
+            series[key].emplace_back();
     }
     return series;
 }
 
-std::unique_ptr<CFormulaCalcItem> makeItem(const char* text, std::shared_ptr<CCalcDataSource> source)
+std::unique_ptr<CFormulaCalcItem> makeItem(const char* text,
+                                           std::shared_ptr<CCalcDataSource> source)
 {
     CFormulaParser parser(&functions());
     parser.SetSource(text);
-    if (!parser.Compile()) return nullptr;
+    if (!parser.Compile())
+        return nullptr;
     auto* formula = new CIndexFormula();
     formula->m_name = "BENCH";
     formula->SetTable(parser.DetachResult());
@@ -58,9 +65,9 @@ std::unique_ptr<CFormulaCalcItem> makeItem(const char* text, std::shared_ptr<CCa
 
 void reportPerBar(benchmark::State& state, double barsPerIteration)
 {
-    state.counters["ns_per_bar"] = benchmark::Counter(
-        barsPerIteration * static_cast<double>(state.iterations()) / 1e9,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_bar"] =
+        benchmark::Counter(barsPerIteration * static_cast<double>(state.iterations()) / 1e9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void fullPass(benchmark::State& state, const char* text)
@@ -72,7 +79,8 @@ void fullPass(benchmark::State& state, const char* text)
         state.SkipWithError("formula does not compile");
         return;
     }
-    for (auto _ : state) item->Calculate();
+    for (auto _ : state)
+        item->Calculate();
     reportPerBar(state, kBars);
 }
 
@@ -99,7 +107,8 @@ void appendedBar(benchmark::State& state, const char* text)
         bars[KEY_CLOSE].emplace_back(close);
         bars[KEY_VOLUME].emplace_back(1000.0);
         bars[KEY_AMOUNT].emplace_back(10000.0);
-        for (uint16_t key = KEY_DDX; key <= KEY_DDZ; ++key) bars[key].emplace_back();
+        for (uint16_t key = KEY_DDX; key <= KEY_DDZ; ++key)
+            bars[key].emplace_back();
         source->SetSeries(bars);
         state.ResumeTiming();
         item->CalculateFrom(count);

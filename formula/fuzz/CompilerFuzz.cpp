@@ -32,7 +32,8 @@ static std::shared_ptr<CCalcDataSource> bars()
         series[KEY_CLOSE].emplace_back(close);
         series[KEY_VOLUME].emplace_back(1000.0 + i * 10);
         series[KEY_AMOUNT].emplace_back(10000.0 + i * 100);
-        for (uint16_t key = KEY_DDX; key <= KEY_DDZ; ++key) series[key].emplace_back();
+        for (uint16_t key = KEY_DDX; key <= KEY_DDZ; ++key)
+            series[key].emplace_back();
     }
     source->SetSeries(std::move(series));
     return source;
@@ -51,10 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!parser.Compile()) {
         const CFormulaError* error = parser.GetFirstError();
         int start = 0, end = 0;
-        if (!error) std::abort();
+        if (!error)
+            std::abort();
         error->GetRange(start, end);
-        if (error->GetCode() < 2000 || error->GetCode() > 2035) std::abort();
-        if (start < -1 || end > static_cast<int>(size)) std::abort();
+        if (error->GetCode() < 2000 || error->GetCode() > 2035)
+            std::abort();
+        if (start < -1 || end > static_cast<int>(size))
+            std::abort();
         return 0;
     }
     auto* formula = new CIndexFormula();

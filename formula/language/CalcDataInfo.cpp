@@ -27,7 +27,8 @@ CCalcValueArray acquire(size_t cells)
     Pool& p = pool();
     if (p.alive) {
         for (size_t i = p.arrays.size(); i-- > 0;) {
-            if (p.arrays[i].capacity() < cells) continue;
+            if (p.arrays[i].capacity() < cells)
+                continue;
             CCalcValueArray array = std::move(p.arrays[i]);
             p.arrays.erase(p.arrays.begin() + static_cast<std::ptrdiff_t>(i));
             p.cells -= array.capacity();
@@ -42,9 +43,11 @@ CCalcValueArray acquire(size_t cells)
 
 void release(CCalcValueArray&& cells)
 {
-    if (cells.capacity() < 1024) return;
+    if (cells.capacity() < 1024)
+        return;
     Pool& p = pool();
-    if (!p.alive || p.cells + cells.capacity() > kPooledCells) return;
+    if (!p.alive || p.cells + cells.capacity() > kPooledCells)
+        return;
     cells.clear();
     p.cells += cells.capacity();
     p.arrays.push_back(std::move(cells));

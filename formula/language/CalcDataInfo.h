@@ -42,7 +42,8 @@ public:
     CCalcDataInfo(const CCalcDataInfo& other) { *this = other; }
     CCalcDataInfo& operator=(const CCalcDataInfo& other)
     {
-        if (this == &other) return *this;
+        if (this == &other)
+            return *this;
         m_wholeCopy = other.m_wholeCopy;
         reserveCells(other.m_values.size());
         m_values = other.m_values;
@@ -51,8 +52,10 @@ public:
         m_style = other.m_style;
         m_color = other.m_color;
         m_thickness = other.m_thickness;
-        for (int k = 0; k < 3; ++k) m_gradient[k] = other.m_gradient[k];
-        for (int k = 0; k < 4; ++k) m_background[k] = other.m_background[k];
+        for (int k = 0; k < 3; ++k)
+            m_gradient[k] = other.m_gradient[k];
+        for (int k = 0; k < 4; ++k)
+            m_background[k] = other.m_background[k];
         return *this;
     }
     ~CCalcDataInfo() { cellpool::release(std::move(m_values)); }
@@ -60,7 +63,8 @@ public:
     // Copies every field, the cells deeply.
     void Assign(const CCalcDataInfo& other)
     {
-        if (this != &other) *this = other;
+        if (this != &other)
+            *this = other;
     }
     // The cells become a copy of the array; the whole-copy flag is cleared.
     void AssignValues(const CCalcValueArray& values)
@@ -72,21 +76,25 @@ public:
     // n > 0: n cells, every value x (extras kept).
     void Fill(int n, double x)
     {
-        if (n <= 0) return;
+        if (n <= 0)
+            return;
         reserveCells(static_cast<size_t>(n));
         m_values.resize(static_cast<size_t>(n));
-        for (CCalcValue& cell : m_values) cell.SetValue(x);
+        for (CCalcValue& cell : m_values)
+            cell.SetValue(x);
     }
     // n > 0: resizes to n and copies the cell into every index from max(old size - 1, 0), or
     // from 0 when the series shrinks.
     void FillTailWith(int n, const CCalcValue& cell)
     {
-        if (n <= 0) return;
+        if (n <= 0)
+            return;
         int old = GetSize();
         reserveCells(static_cast<size_t>(n));
         m_values.resize(static_cast<size_t>(n));
         int first = n >= old ? (old - 1 > 0 ? old - 1 : 0) : 0;
-        for (int i = first; i < n; ++i) m_values[static_cast<size_t>(i)].CopyFrom(&cell);
+        for (int i = first; i < n; ++i)
+            m_values[static_cast<size_t>(i)].CopyFrom(&cell);
     }
     CCalcValue* GetAt(int i)
     {
@@ -99,7 +107,8 @@ public:
     // n > 0: resizes; new cells invalid and without extra.
     void SetSize(int n)
     {
-        if (n <= 0) return;
+        if (n <= 0)
+            return;
         reserveCells(static_cast<size_t>(n));
         m_values.resize(static_cast<size_t>(n));
     }
@@ -134,9 +143,11 @@ public:
 private:
     void reserveCells(size_t n)
     {
-        if (m_values.capacity() >= n) return;
+        if (m_values.capacity() >= n)
+            return;
         CCalcValueArray cells = cellpool::acquire(n);
-        for (CCalcValue& cell : m_values) cells.push_back(std::move(cell));
+        for (CCalcValue& cell : m_values)
+            cells.push_back(std::move(cell));
         cellpool::release(std::move(m_values));
         m_values = std::move(cells);
     }

@@ -25,7 +25,10 @@ const CCalcValueArray& CCalcDataSource::GetServiceSeries(int kind, int key)
     return cached;
 }
 
-const CCalcValueArray& CCalcDataSource::GetKeyedData(uint16_t key) { return m_series[key]; }
+const CCalcValueArray& CCalcDataSource::GetKeyedData(uint16_t key)
+{
+    return m_series[key];
+}
 
 void CCalcDataSource::SetSecurity(const common::CodeProperty& code)
 {
@@ -40,10 +43,12 @@ void CCalcDataSource::SetBars(const std::vector<common::KlineBar>& bars)
                     m_period == 96 || m_period == 176 || m_period == 192 || m_period == -1;
     double scale = m_priceScale == 0.0 ? 1.0 : m_priceScale;
     KeyedSeries series;
-    for (uint16_t key = KEY_DATE; key <= KEY_DDZ; ++key) series[key].reserve(bars.size());
+    for (uint16_t key = KEY_DATE; key <= KEY_DDZ; ++key)
+        series[key].reserve(bars.size());
     for (const common::KlineBar& bar : bars) {
         series[KEY_DATE].emplace_back(static_cast<double>(bar.time / 1000000000ULL));
-        series[KEY_TIME].emplace_back(intraday ? static_cast<double>(bar.time % 1000000000ULL / 1000ULL) : 0.0);
+        series[KEY_TIME].emplace_back(
+            intraday ? static_cast<double>(bar.time % 1000000000ULL / 1000ULL) : 0.0);
         series[KEY_OPEN].emplace_back(bar.open / scale);
         series[KEY_HIGH].emplace_back(bar.high / scale);
         series[KEY_LOW].emplace_back(bar.low / scale);
@@ -51,7 +56,8 @@ void CCalcDataSource::SetBars(const std::vector<common::KlineBar>& bars)
         double volume = static_cast<double>(bar.volume);
         series[KEY_VOLUME].emplace_back(m_lotSize > 0 ? std::ceil(volume / m_lotSize) : volume);
         series[KEY_AMOUNT].emplace_back(bar.amount);
-        for (uint16_t key = KEY_DDX; key <= KEY_DDZ; ++key) series[key].emplace_back();
+        for (uint16_t key = KEY_DDX; key <= KEY_DDZ; ++key)
+            series[key].emplace_back();
     }
     SetSeries(std::move(series));
 }
@@ -74,25 +80,33 @@ double CCalcDataSource::GetDynaValue(int number)
 
 double CCalcDataSource::GetCapital()
 {
-    if (m_codeKind == 2) return 0.0;
+    if (m_codeKind == 2)
+        return 0.0;
     double capital = GetFinanceValue(40003);
-    if (IsInvalid(capital)) return kInvalidValue;
+    if (IsInvalid(capital))
+        return kInvalidValue;
     return m_lotSize > 0 ? capital / m_lotSize : capital;
 }
 
 int CCalcDataSource::GetIndexDataByKey(uint16_t key, CCalcDataInfo* series)
 {
-    if (!series || !m_marketData || m_barCount <= 0) return 0;
-    if (m_period == 0 || m_period == -1) return 0;
+    if (!series || !m_marketData || m_barCount <= 0)
+        return 0;
+    if (m_period == 0 || m_period == -1)
+        return 0;
     int start = series->StartIndex();
-    if (start >= m_barCount) return 0;
+    if (start >= m_barCount)
+        return 0;
     CCalcValueArray index = m_marketData->GetIndexSeries(key);
-    if (index.empty()) return 0;
+    if (index.empty())
+        return 0;
     series->SetSize(m_barCount);
     for (int i = start; i < m_barCount; ++i) {
         CCalcValue* cell = series->GetAt(i);
-        if (i < static_cast<int>(index.size())) cell->SetValue(index[static_cast<size_t>(i)].GetValue());
-        else cell->SetValue(kInvalidValue);
+        if (i < static_cast<int>(index.size()))
+            cell->SetValue(index[static_cast<size_t>(i)].GetValue());
+        else
+            cell->SetValue(kInvalidValue);
     }
     return 1;
 }

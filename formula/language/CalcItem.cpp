@@ -24,7 +24,10 @@ const CCalcValueArray& CFormulaCalcItem::GetKeyedData(uint16_t key)
     return m_source ? m_source->GetKeyedData(key) : kEmpty;
 }
 
-double CFormulaCalcItem::GetCapital() { return m_source ? m_source->GetCapital() : kInvalidValue; }
+double CFormulaCalcItem::GetCapital()
+{
+    return m_source ? m_source->GetCapital() : kInvalidValue;
+}
 
 double CFormulaCalcItem::GetFinanceValue(int fieldId)
 {
@@ -38,13 +41,17 @@ double CFormulaCalcItem::GetDynaValue(int number)
 
 void CFormulaCalcItem::SetFormula(CIndexFormula* formula)
 {
-    if (formula == m_formula) return;
+    if (formula == m_formula)
+        return;
     delete m_formula;
     m_formula = formula;
     Reset();
 }
 
-void CFormulaCalcItem::Calculate() { CalculateFrom(-1); }
+void CFormulaCalcItem::Calculate()
+{
+    CalculateFrom(-1);
+}
 
 void CFormulaCalcItem::CalculateFrom(int firstBar)
 {
@@ -59,7 +66,8 @@ void CFormulaCalcItem::CalculateFrom(int firstBar)
 void CFormulaCalcItem::runPass(int firstBar)
 {
     CVariableTable* table = m_formula ? m_formula->GetTable() : nullptr;
-    if (!table) return;
+    if (!table)
+        return;
     m_skip = 0;
     for (int i = 0; i < table->GetCount(); ++i) {
         CVariableExpression* variable = table->GetAt(i);
@@ -72,7 +80,8 @@ void CFormulaCalcItem::runPass(int firstBar)
         } else {
             series = new CCalcDataInfo(-1);
         }
-        if (!m_skip) CalcNode(variable->GetExpression(), series);
+        if (!m_skip)
+            CalcNode(variable->GetExpression(), series);
         line->AddStyle(series->GetStyle());
         line->SetSeries(series);
     }
@@ -80,10 +89,13 @@ void CFormulaCalcItem::runPass(int firstBar)
 
 CCalcOutputLine* CFormulaCalcItem::getOutputLine(const CVariableExpression* variable)
 {
-    if (CCalcOutputLine* line = m_outputs.Find(variable->GetName())) return line;
+    if (CCalcOutputLine* line = m_outputs.Find(variable->GetName()))
+        return line;
     auto* line = new CCalcOutputLine();
-    if (!variable->HasStyle(VARIABLE_UNNAMED)) line->m_name = variable->GetName();
-    if (variable->HasStyle(VARIABLE_DRAWN)) line->AddStyle(1);
+    if (!variable->HasStyle(VARIABLE_UNNAMED))
+        line->m_name = variable->GetName();
+    if (variable->HasStyle(VARIABLE_DRAWN))
+        line->AddStyle(1);
     if (!m_outputs.Add(variable->GetName(), line)) {
         delete line;
         return nullptr;
@@ -94,8 +106,10 @@ CCalcOutputLine* CFormulaCalcItem::getOutputLine(const CVariableExpression* vari
 void CFormulaCalcItem::PrepareOutputs()
 {
     CVariableTable* table = m_formula ? m_formula->GetTable() : nullptr;
-    if (!table || m_outputs.GetCount() > 0) return;
-    for (int i = 0; i < table->GetCount(); ++i) getOutputLine(table->GetAt(i));
+    if (!table || m_outputs.GetCount() > 0)
+        return;
+    for (int i = 0; i < table->GetCount(); ++i)
+        getOutputLine(table->GetAt(i));
 }
 
 void CFormulaCalcItem::Reset()
@@ -106,7 +120,8 @@ void CFormulaCalcItem::Reset()
 
 int CFormulaCalcItem::CalcNode(COperateNodeElement* node, CCalcDataInfo* out)
 {
-    if (!node || !m_functions) return 0;
+    if (!node || !m_functions)
+        return 0;
     OperatorHandler handler = m_functions->FindOperator(static_cast<uint16_t>(node->m_id & 0xFFFF));
     return handler ? handler(node, this, out) : 0;
 }
@@ -114,8 +129,10 @@ int CFormulaCalcItem::CalcNode(COperateNodeElement* node, CCalcDataInfo* out)
 CCalcDataInfo* CFormulaCalcItem::GetTempData(const void* key, bool create)
 {
     auto it = m_nodeSeries.find(key);
-    if (it != m_nodeSeries.end()) return it->second.get();
-    if (!create) return nullptr;
+    if (it != m_nodeSeries.end())
+        return it->second.get();
+    if (!create)
+        return nullptr;
     auto& slot = m_nodeSeries[key];
     slot = std::make_unique<CCalcDataInfo>(-1);
     return slot.get();
@@ -123,7 +140,8 @@ CCalcDataInfo* CFormulaCalcItem::GetTempData(const void* key, bool create)
 
 void CFormulaCalcItem::SetNodeResult(const void* key, const CCalcDataInfo* series)
 {
-    if (!series || m_nodeSeries.count(key)) return;
+    if (!series || m_nodeSeries.count(key))
+        return;
     m_nodeSeries[key] = std::make_unique<CCalcDataInfo>(*series);
 }
 
@@ -135,12 +153,16 @@ CCalcDataInfo* CFormulaCalcItem::FindOutputData(const std::string& name) const
 
 double CFormulaCalcItem::GetParamValue(const std::string& name) const
 {
-    if (!m_formula) return kInvalidValue;
+    if (!m_formula)
+        return kInvalidValue;
     const CFormulaParameter* parameter = m_formula->m_params.Find(name);
     return parameter ? parameter->value : kInvalidValue;
 }
 
-int CFormulaCalcItem::IsDataReady() const { return m_source ? m_source->GetBarCount() : 0; }
+int CFormulaCalcItem::IsDataReady() const
+{
+    return m_source ? m_source->GetBarCount() : 0;
+}
 
 int CFormulaCalcItem::GetIndexData(uint16_t key, CCalcDataInfo* series)
 {
@@ -153,11 +175,20 @@ const CCalcValueArray& CFormulaCalcItem::GetServiceSeries(int kind, int key)
     return m_source ? m_source->GetServiceSeries(kind, key) : kEmpty;
 }
 
-short CFormulaCalcItem::GetPeriod() const { return m_source ? m_source->GetPeriod() : -1; }
+short CFormulaCalcItem::GetPeriod() const
+{
+    return m_source ? m_source->GetPeriod() : -1;
+}
 
-int CFormulaCalcItem::GetPeriodNumber() const { return m_source ? m_source->GetPeriodClass() : 5; }
+int CFormulaCalcItem::GetPeriodNumber() const
+{
+    return m_source ? m_source->GetPeriodClass() : 5;
+}
 
-int CFormulaCalcItem::GetRightsMode() const { return m_source ? m_source->GetRightsMode() : 0; }
+int CFormulaCalcItem::GetRightsMode() const
+{
+    return m_source ? m_source->GetRightsMode() : 0;
+}
 
 IFormulaCalc* CFormulaCalcItem::GetPeriodCalc(short period)
 {

@@ -40,10 +40,14 @@ public:
     std::string m_name;
     std::string m_displayText;
 
-    const std::string& GetDisplayName() const { return m_displayText.empty() ? m_name : m_displayText; }
+    const std::string& GetDisplayName() const
+    {
+        return m_displayText.empty() ? m_name : m_displayText;
+    }
     void SetSeries(CCalcDataInfo* series)
     {
-        if (series == m_series) return;
+        if (series == m_series)
+            return;
         delete m_series;
         m_series = series;
     }

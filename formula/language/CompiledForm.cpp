@@ -4,7 +4,8 @@ namespace formula {
 
 CNodeElementFun::~CNodeElementFun()
 {
-    for (COperateNodeElement* argument : m_arguments) delete argument;
+    for (COperateNodeElement* argument : m_arguments)
+        delete argument;
 }
 
 COperateNodeElement::~COperateNodeElement()
@@ -16,7 +17,8 @@ COperateNodeElement::~COperateNodeElement()
 
 static CNodeElementDataBase* copyData(int id, const CNodeElementDataBase* source)
 {
-    if (!source) return nullptr;
+    if (!source)
+        return nullptr;
     int kind = id & 0xFFFF;
     if (kind == NODE_CALL || kind == NODE_STYLE_CALL || kind == NODE_REFERENCE) {
         auto* copy = new CNodeElementFun();
@@ -35,7 +37,8 @@ static CNodeElementDataBase* copyData(int id, const CNodeElementDataBase* source
 
 void COperateNodeElement::CopyFrom(const COperateNodeElement* source)
 {
-    if (!source || source == this) return;
+    if (!source || source == this)
+        return;
     delete m_data;
     delete m_left;
     delete m_right;
@@ -61,7 +64,8 @@ CVariableExpression* CVariableExpression::Clone() const
 
 CVariableTable::~CVariableTable()
 {
-    for (CVariableExpression* variable : m_order) delete variable;
+    for (CVariableExpression* variable : m_order)
+        delete variable;
     m_order.clear();
     m_names.clear();
 }
@@ -69,21 +73,24 @@ CVariableTable::~CVariableTable()
 bool CVariableTable::Lookup(const std::string& name, CVariableExpression*& out) const
 {
     auto it = m_names.find(name);
-    if (it == m_names.end()) return false;
+    if (it == m_names.end())
+        return false;
     out = it->second;
     return true;
 }
 
 bool CVariableTable::Add(const std::string& name, CVariableExpression* variable)
 {
-    if (!variable) return false;
+    if (!variable)
+        return false;
     std::string key = name;
     if (key.empty()) {
         key = std::to_string(GetCount() + 1);
         variable->SetName(key);
         variable->AddStyle(VARIABLE_UNNAMED);
     }
-    if (m_names.count(key)) return false;
+    if (m_names.count(key))
+        return false;
     m_names.emplace(key, variable);
     m_order.push_back(variable);
     return true;
@@ -94,7 +101,8 @@ CVariableTable* CVariableTable::Clone() const
     auto* copy = new CVariableTable();
     for (const CVariableExpression* variable : m_order) {
         CVariableExpression* clone = variable->Clone();
-        if (!copy->Add(clone->GetName(), clone)) delete clone;
+        if (!copy->Add(clone->GetName(), clone))
+            delete clone;
     }
     copy->SetFlags(GetFlags(), false);
     return copy;

@@ -49,7 +49,9 @@ using NodeArray = std::vector<COperateNodeElement*>;
 class CNodeElementDataBase {
 public:
     CNodeElementDataBase() = default;
-    CNodeElementDataBase(double value, std::string text) : m_value(value), m_text(std::move(text)) {}
+    CNodeElementDataBase(double value, std::string text) : m_value(value), m_text(std::move(text))
+    {
+    }
     virtual ~CNodeElementDataBase() = default;
     virtual const BuiltinFunction* GetFunction() const { return nullptr; }
     virtual const NodeArray* GetArguments() const { return nullptr; }

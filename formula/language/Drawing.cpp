@@ -10,11 +10,15 @@ namespace {
 constexpr int kDrawingStyle = SERIES_DRAWING_ITEMS | SERIES_NO_TEXT;
 constexpr int kBackgroundStyle = SERIES_BACKGROUND | SERIES_NO_TEXT;
 
-bool notZero(double value) { return !IsInvalid(value) && value != 0.0; }
+bool notZero(double value)
+{
+    return !IsInvalid(value) && value != 0.0;
+}
 
 uint8_t byteOf(double value)
 {
-    if (!(value < 9.2e18 && value > -9.2e18)) return 0;
+    if (!(value < 9.2e18 && value > -9.2e18))
+        return 0;
     return static_cast<uint8_t>(static_cast<int64_t>(value) & 0xFF);
 }
 
@@ -30,7 +34,8 @@ CCalcDrawExtra* newExtra(uint8_t kind)
 int evaluateDRAWICON(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({false, false, false})) return 0;
+    if (!a.evaluate({false, false, false}))
+        return 0;
     int n = a.length();
     int s = beginResult(out, n);
     out->AddStyle(kDrawingStyle);
@@ -38,7 +43,8 @@ int evaluateDRAWICON(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDa
         CCalcValue& cell = out->Cells()[i];
         cell.SetValue(a.cells(1)[i].GetValue());
         double type = a.cells(2)[i].GetValue();
-        if (!notZero(a.cells(0)[i].GetValue()) || IsInvalid(type) || type <= 0 || type > 17) continue;
+        if (!notZero(a.cells(0)[i].GetValue()) || IsInvalid(type) || type <= 0 || type > 17)
+            continue;
         CCalcDrawExtra* extra = newExtra(1);
         extra->param1 = static_cast<uint8_t>(byteOf(type) - 1);
         cell.SetExtra(extra);
@@ -49,7 +55,8 @@ int evaluateDRAWICON(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDa
 int evaluateDRAWTEXT(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({false, false})) return 0;
+    if (!a.evaluate({false, false}))
+        return 0;
     const COperateNodeElement* textNode = arguments->size() > 2 ? (*arguments)[2] : nullptr;
     std::string text = textNode && textNode->m_data ? textNode->m_data->GetText() : std::string();
     int n = a.length();
@@ -59,7 +66,8 @@ int evaluateDRAWTEXT(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDa
         CCalcValue& cell = out->Cells()[i];
         double price = a.cells(1)[i].GetValue();
         cell.SetValue(price);
-        if (!notZero(a.cells(0)[i].GetValue()) || IsInvalid(price)) continue;
+        if (!notZero(a.cells(0)[i].GetValue()) || IsInvalid(price))
+            continue;
         CCalcDrawExtra* extra = newExtra(3);
         extra->text = text;
         cell.SetExtra(extra);
@@ -70,7 +78,8 @@ int evaluateDRAWTEXT(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDa
 int evaluatePOLYLINE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({false, false})) return 0;
+    if (!a.evaluate({false, false}))
+        return 0;
     int n = a.length();
     int s = beginResult(out, n);
     out->AddStyle(kDrawingStyle);
@@ -78,7 +87,8 @@ int evaluatePOLYLINE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDa
         CCalcValue& cell = out->Cells()[i];
         double price = a.cells(1)[i].GetValue();
         cell.SetValue(price);
-        if (notZero(a.cells(0)[i].GetValue()) && !IsInvalid(price)) cell.SetExtra(newExtra(4));
+        if (notZero(a.cells(0)[i].GetValue()) && !IsInvalid(price))
+            cell.SetExtra(newExtra(4));
     }
     return 1;
 }
@@ -86,7 +96,8 @@ int evaluatePOLYLINE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDa
 int evaluateDRAWKLINE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({false, false, false, false})) return 0;
+    if (!a.evaluate({false, false, false, false}))
+        return 0;
     int n = a.length();
     int s = beginResult(out, n);
     out->AddStyle(kDrawingStyle);
@@ -94,7 +105,8 @@ int evaluateDRAWKLINE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcD
         CCalcValue& cell = out->Cells()[i];
         cell.SetValue(a.cells(0)[i].GetValue());
         CCalcDrawExtra* extra = newExtra(10);
-        for (size_t k = 1; k < 4; ++k) extra->values.push_back(a.cells(k)[i].GetValue());
+        for (size_t k = 1; k < 4; ++k)
+            extra->values.push_back(a.cells(k)[i].GetValue());
         cell.SetExtra(extra);
     }
     return 1;
@@ -103,16 +115,19 @@ int evaluateDRAWKLINE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcD
 int evaluateSTICKLINE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({false, false, false, false, false})) return 0;
+    if (!a.evaluate({false, false, false, false, false}))
+        return 0;
     int n = a.length();
     int s = beginResult(out, n);
     out->AddStyle(kDrawingStyle);
     for (int i = s; i < n; ++i) {
         double first = a.cells(1)[i].GetValue(), second = a.cells(2)[i].GetValue();
-        if (!notZero(a.cells(0)[i].GetValue()) || IsInvalid(first) || IsInvalid(second)) continue;
+        if (!notZero(a.cells(0)[i].GetValue()) || IsInvalid(first) || IsInvalid(second))
+            continue;
         double width = a.cells(3)[i].GetValue();
         double empty = a.cells(4)[i].GetValue();
-        if (IsInvalid(width) || width < 0) width = 0;
+        if (IsInvalid(width) || width < 0)
+            width = 0;
         CCalcDrawExtra* extra = newExtra(5);
         extra->param1 = byteOf(width);
         extra->param2 = (IsInvalid(empty) || empty != 0.0) ? 1 : 0;
@@ -127,7 +142,8 @@ int evaluateSTICKLINE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcD
 int evaluateDRAWLINE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluateWhole({false, false, false, false, false})) return 0;
+    if (!a.evaluateWhole({false, false, false, false, false}))
+        return 0;
     int n = a.length();
     beginWholeResult(out, n);
     out->AddStyle(kDrawingStyle);
@@ -140,15 +156,18 @@ int evaluateDRAWLINE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDa
             continue;
         }
         double type = expand[i].GetValue();
-        if (IsInvalid(type) || type < 0 || type > 3) type = 0;
+        if (IsInvalid(type) || type < 0 || type > 3)
+            type = 0;
         CCalcDrawExtra* extra = newExtra(2);
         extra->param3 = byteOf(type);
         CCalcValue& cell = out->Cells()[i];
         cell.SetValue(startPrice[i].GetValue());
         cell.SetExtra(extra);
         int j = i + 1;
-        while (j < n && !(notZero(endCondition[j].GetValue()) && endPrice[j].IsValid())) ++j;
-        if (j >= n) break;
+        while (j < n && !(notZero(endCondition[j].GetValue()) && endPrice[j].IsValid()))
+            ++j;
+        if (j >= n)
+            break;
         int distance = j - i;
         extra->param1 = static_cast<uint8_t>(distance & 0xFF);
         extra->param2 = static_cast<uint8_t>((distance >> 8) & 0xFF);
@@ -164,7 +183,8 @@ namespace {
 bool conditionAndColour(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out,
                         CCalcDataInfo& condition, CCalcDataInfo& colour)
 {
-    if (!item || !arguments || !out || arguments->size() < 2) return false;
+    if (!item || !arguments || !out || arguments->size() < 2)
+        return false;
     condition.SetDoneCount(out->GetDoneCount());
     colour.SetDoneCount(out->GetDoneCount());
     return item->CalcNode((*arguments)[0], &condition) && item->CalcNode((*arguments)[1], &colour);
@@ -175,9 +195,11 @@ bool conditionAndColour(CFormulaCalcItem* item, const NodeArray* arguments, CCal
 int evaluateDRAWGBK(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     CCalcDataInfo condition, colour;
-    if (!conditionAndColour(item, arguments, out, condition, colour)) return 0;
+    if (!conditionAndColour(item, arguments, out, condition, colour))
+        return 0;
     int n = condition.GetSize();
-    if (n <= 0) return 0;
+    if (n <= 0)
+        return 0;
     int s = beginResult(out, n);
     out->AddStyle(kBackgroundStyle);
     int record[4] = {0, 0, 0, 0};
@@ -189,18 +211,22 @@ int evaluateDRAWGBK(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
         record[2] = colour.m_gradient[1];
         record[3] = colour.m_gradient[2];
     }
-    for (int k = 0; k < 4; ++k) out->m_background[k] = record[k];
+    for (int k = 0; k < 4; ++k)
+        out->m_background[k] = record[k];
     for (int i = s; i < n; ++i)
-        if (holds(condition.ValueAt(i))) out->Cells()[i].SetExtra(newExtra(11));
+        if (holds(condition.ValueAt(i)))
+            out->Cells()[i].SetExtra(newExtra(11));
     return 1;
 }
 
 int evaluateDRAWGBKLAST(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     CCalcDataInfo condition, colour;
-    if (!conditionAndColour(item, arguments, out, condition, colour)) return 0;
+    if (!conditionAndColour(item, arguments, out, condition, colour))
+        return 0;
     int n = condition.GetSize();
-    if (n <= 0 || !holds(condition.ValueAt(n - 1))) return 0;
+    if (n <= 0 || !holds(condition.ValueAt(n - 1)))
+        return 0;
     int s = beginResult(out, n);
     out->AddStyle(kBackgroundStyle);
     if (colour.GetStyle() & SERIES_OWN_COLOUR) {
@@ -208,21 +234,27 @@ int evaluateDRAWGBKLAST(CFormulaCalcItem* item, const NodeArray* arguments, CCal
         out->SetColor(colour.GetColor());
     } else if (colour.GetStyle() & SERIES_STRIP) {
         out->AddStyle(SERIES_STRIP);
-        for (int k = 0; k < 3; ++k) out->m_gradient[k] = colour.m_gradient[k];
+        for (int k = 0; k < 3; ++k)
+            out->m_gradient[k] = colour.m_gradient[k];
     }
-    for (int i = s; i < n; ++i) out->Cells()[i].SetExtra(newExtra(11));
+    for (int i = s; i < n; ++i)
+        out->Cells()[i].SetExtra(newExtra(11));
     return 1;
 }
 
 int evaluateSETMAINKCOLOR(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
-    if (!item || !arguments || !out || arguments->size() < 4) return 0;
+    if (!item || !arguments || !out || arguments->size() < 4)
+        return 0;
     // Every bar is walked from bar 0, so the conditions are evaluated in full.
     CCalcDataInfo first(-1), firstColour(-1), second(-1), secondColour(-1);
-    if (!item->CalcNode((*arguments)[0], &first) || !item->CalcNode((*arguments)[1], &firstColour) ||
-        !item->CalcNode((*arguments)[2], &second) || !item->CalcNode((*arguments)[3], &secondColour))
+    if (!item->CalcNode((*arguments)[0], &first) ||
+        !item->CalcNode((*arguments)[1], &firstColour) ||
+        !item->CalcNode((*arguments)[2], &second) ||
+        !item->CalcNode((*arguments)[3], &secondColour))
         return 0;
-    if (first.GetSize() != second.GetSize()) return 0;
+    if (first.GetSize() != second.GetSize())
+        return 0;
     int n = first.GetSize();
     beginWholeResult(out, n);
     out->AddStyle(SERIES_MAIN_COLOURS | SERIES_NO_TEXT);
@@ -231,11 +263,13 @@ int evaluateSETMAINKCOLOR(CFormulaCalcItem* item, const NodeArray* arguments, CC
     for (int i = 0; i < n; ++i) {
         if (holds(first.ValueAt(i))) {
             out->SetValueAt(i, c1);
-            for (int j = last + 1; j < i; ++j) out->SetValueAt(j, c2);
+            for (int j = last + 1; j < i; ++j)
+                out->SetValueAt(j, c2);
             last = i;
         } else if (holds(second.ValueAt(i))) {
             out->SetValueAt(i, c2);
-            for (int j = last + 1; j < i; ++j) out->SetValueAt(j, c1);
+            for (int j = last + 1; j < i; ++j)
+                out->SetValueAt(j, c1);
             last = i;
         } else if (last >= 0) {
             out->SetValueAt(i, out->ValueAt(last));

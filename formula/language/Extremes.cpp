@@ -28,26 +28,30 @@ std::vector<int>& windowQueue()
 template <typename Better>
 void pushBest(std::vector<int>& queue, size_t head, const CCalcValue* x, int j, Better better)
 {
-    if (!x[j].IsValid()) return;
-    while (queue.size() > head && !better(x[queue.back()].GetValue(), x[j].GetValue())) queue.pop_back();
+    if (!x[j].IsValid())
+        return;
+    while (queue.size() > head && !better(x[queue.back()].GetValue(), x[j].GetValue()))
+        queue.pop_back();
     queue.push_back(j);
 }
 
 // The cumulative extreme of the valid values before the start, as a full pass carries it.
-template <typename Better>
-int cumulativeExtremeBar(const CCalcValue* x, int start, Better better)
+template <typename Better> int cumulativeExtremeBar(const CCalcValue* x, int start, Better better)
 {
     int bar = -1;
     for (int j = 0; j < start; ++j)
-        if (x[j].IsValid() && (bar < 0 || better(x[j].GetValue(), x[bar].GetValue()))) bar = j;
+        if (x[j].IsValid() && (bar < 0 || better(x[j].GetValue(), x[bar].GetValue())))
+            bar = j;
     return bar;
 }
 
 template <typename Better>
-int extremeValue(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out, Better better)
+int extremeValue(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out,
+                 Better better)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({true, true})) return 0;
+    if (!a.evaluate({true, true}))
+        return 0;
     const CCalcValue *x = a.cells(0), *period = a.cells(1);
     int n = a.length();
     int s = beginResult(out, n);
@@ -66,10 +70,12 @@ int extremeValue(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataIn
                 queue.clear();
                 head = 0;
                 queueLength = k;
-                for (long j = i - k + 1; j < i; ++j) pushBest(queue, head, x, static_cast<int>(j), better);
+                for (long j = i - k + 1; j < i; ++j)
+                    pushBest(queue, head, x, static_cast<int>(j), better);
             }
             pushBest(queue, head, x, i, better);
-            while (head < queue.size() && queue[head] < i - k + 1) ++head;
+            while (head < queue.size() && queue[head] < i - k + 1)
+                ++head;
         } else {
             queueLength = -1;
         }
@@ -80,38 +86,49 @@ int extremeValue(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataIn
                 extreme = value;
             }
         } else {
-            if (IsInvalid(value)) continue;
+            if (IsInvalid(value))
+                continue;
             extreme = value;
         }
-        if (period[i].IsValid() && k < 0) continue; // an empty window
+        if (period[i].IsValid() && k < 0)
+            continue; // an empty window
         double result;
-        if (!period[i].IsValid() || k == 0 || newExtreme) result = extreme;
-        else if (k == 1) result = value;
-        else if (i - k >= 0) result = head < queue.size() ? x[queue[head]].GetValue() : kInvalidValue;
-        else result = extreme;
-        if (!IsInvalid(result)) out->SetValueAt(i, result);
+        if (!period[i].IsValid() || k == 0 || newExtreme)
+            result = extreme;
+        else if (k == 1)
+            result = value;
+        else if (i - k >= 0)
+            result = head < queue.size() ? x[queue[head]].GetValue() : kInvalidValue;
+        else
+            result = extreme;
+        if (!IsInvalid(result))
+            out->SetValueAt(i, result);
     }
     item->SetNodeResult(arguments, out);
     return 1;
 }
 
 template <typename Better>
-int extremeBars(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out, Better better)
+int extremeBars(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out,
+                Better better)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({true, true})) return 0;
+    if (!a.evaluate({true, true}))
+        return 0;
     const CCalcValue *x = a.cells(0), *period = a.cells(1);
     int n = a.length();
     int s = beginResult(out, n);
     int bar = cumulativeExtremeBar(x, s, better);
     double extreme = bar >= 0 ? x[bar].GetValue() : kInvalidValue;
-    if (bar < 0) bar = 0;
+    if (bar < 0)
+        bar = 0;
     for (int i = s; i < n; ++i) {
         double value = x[i].GetValue();
         long k = roundPeriod(period[i].GetValue());
         bool newExtreme = false;
         if (IsInvalid(extreme)) {
-            if (IsInvalid(value)) continue;
+            if (IsInvalid(value))
+                continue;
             bar = i;
             extreme = value;
         } else if (!IsInvalid(value) && better(value, extreme)) {
@@ -119,7 +136,8 @@ int extremeBars(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
             bar = i;
             extreme = value;
         }
-        if (period[i].IsValid() && k < 0) continue; // an empty window
+        if (period[i].IsValid() && k < 0)
+            continue; // an empty window
         if (!period[i].IsValid() || k == 0) {
             out->SetValueAt(i, i - bar);
         } else if (k == 1 || newExtreme) {
@@ -127,8 +145,10 @@ int extremeBars(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
         } else if (i - k >= 0) {
             long found = -1;
             for (long j = i - k + 1; j <= i; ++j)
-                if (x[j].IsValid() && (found < 0 || better(x[j].GetValue(), x[found].GetValue()))) found = j;
-            if (found >= 0) out->SetValueAt(i, static_cast<double>(i - found));
+                if (x[j].IsValid() && (found < 0 || better(x[j].GetValue(), x[found].GetValue())))
+                    found = j;
+            if (found >= 0)
+                out->SetValueAt(i, static_cast<double>(i - found));
         } else {
             out->SetValueAt(i, i - bar);
         }
@@ -141,17 +161,20 @@ template <typename Better>
 int rank(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out, Better better)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({true, false})) return 0;
+    if (!a.evaluate({true, false}))
+        return 0;
     const CCalcValue *x = a.cells(0), *period = a.cells(1);
     int n = a.length();
     int s = beginResult(out, n);
     for (int i = s; i < n; ++i) {
-        if (!x[i].IsValid()) continue;
+        if (!x[i].IsValid())
+            continue;
         long k = roundPeriod(period[i].GetValue());
         long first = (period[i].IsValid() && k > 0) ? std::max<long>(i - k + 1, 0) : 0;
         int count = 0;
         for (long j = first; j < i; ++j)
-            if (x[j].IsValid() && better(x[j].GetValue(), x[i].GetValue())) ++count;
+            if (x[j].IsValid() && better(x[j].GetValue(), x[i].GetValue()))
+                ++count;
         out->SetValueAt(i, 1 + count);
     }
     return 1;
@@ -162,14 +185,16 @@ int range(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out
           bool invalidEndsSearch)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({true})) return 0;
+    if (!a.evaluate({true}))
+        return 0;
     const CCalcValue* x = a.cells(0);
     int n = a.length();
     int s = beginResult(out, n);
     int seed = cumulativeExtremeBar(x, s, better);
     double extreme = seed >= 0 ? x[seed].GetValue() : kInvalidValue;
     for (int i = s; i < n; ++i) {
-        if (!x[i].IsValid()) continue;
+        if (!x[i].IsValid())
+            continue;
         double value = x[i].GetValue();
         if (IsInvalid(extreme) || better(value, extreme)) {
             out->SetValueAt(i, i);
@@ -193,44 +218,86 @@ int findExtreme(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
                 bool bars)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({true, false, false, false})) return 0;
+    if (!a.evaluate({true, false, false, false}))
+        return 0;
     const CCalcValue *x = a.cells(0), *offset = a.cells(1), *span = a.cells(2), *order = a.cells(3);
     int n = a.length();
     int s = beginResult(out, n);
     std::vector<int> window;
     for (int i = s; i < n; ++i) {
         double nv = offset[i].GetValue(), mv = span[i].GetValue(), tv = order[i].GetValue();
-        if (IsInvalid(nv) || nv < 0 || IsInvalid(mv) || mv < 1 || IsInvalid(tv)) continue;
+        if (IsInvalid(nv) || nv < 0 || IsInvalid(mv) || mv < 1 || IsInvalid(tv))
+            continue;
         long end = i - roundPeriod(nv);
-        if (end < 0) continue;
+        if (end < 0)
+            continue;
         long start = std::max<long>(end - roundPeriod(mv) + 1, 0);
         window.clear();
-        for (long j = end; j >= start; --j) window.push_back(static_cast<int>(j));
+        for (long j = end; j >= start; --j)
+            window.push_back(static_cast<int>(j));
         std::stable_sort(window.begin(), window.end(),
                          [&](int p, int q) { return x[p].GetValue() < x[q].GetValue(); });
         long count = static_cast<long>(window.size());
         long position = high ? count - roundPeriod(tv) : roundPeriod(tv) - 1;
         position = std::clamp<long>(position, 0, count - 1);
         int bar = window[static_cast<size_t>(position)];
-        if (bars) out->SetValueAt(i, i - bar);
-        else out->Cells()[i].CopyFrom(&x[bar]);
+        if (bars)
+            out->SetValueAt(i, i - bar);
+        else
+            out->Cells()[i].CopyFrom(&x[bar]);
     }
     return 1;
 }
 
 } // namespace
 
-int evaluateHHV(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out) { return extremeValue(item, arguments, out, Higher()); }
-int evaluateLLV(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out) { return extremeValue(item, arguments, out, Lower()); }
-int evaluateHHVBARS(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out) { return extremeBars(item, arguments, out, Higher()); }
-int evaluateLLVBARS(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out) { return extremeBars(item, arguments, out, Lower()); }
-int evaluateHOD(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out) { return rank(item, arguments, out, Higher()); }
-int evaluateLOD(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out) { return rank(item, arguments, out, Lower()); }
-int evaluateTOPRANGE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out) { return range(item, arguments, out, Higher(), true); }
-int evaluateLOWRANGE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out) { return range(item, arguments, out, Lower(), false); }
-int evaluateFINDHIGH(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out) { return findExtreme(item, arguments, out, true, false); }
-int evaluateFINDHIGHBARS(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out) { return findExtreme(item, arguments, out, true, true); }
-int evaluateFINDLOW(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out) { return findExtreme(item, arguments, out, false, false); }
-int evaluateFINDLOWBARS(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out) { return findExtreme(item, arguments, out, false, true); }
+int evaluateHHV(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    return extremeValue(item, arguments, out, Higher());
+}
+int evaluateLLV(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    return extremeValue(item, arguments, out, Lower());
+}
+int evaluateHHVBARS(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    return extremeBars(item, arguments, out, Higher());
+}
+int evaluateLLVBARS(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    return extremeBars(item, arguments, out, Lower());
+}
+int evaluateHOD(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    return rank(item, arguments, out, Higher());
+}
+int evaluateLOD(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    return rank(item, arguments, out, Lower());
+}
+int evaluateTOPRANGE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    return range(item, arguments, out, Higher(), true);
+}
+int evaluateLOWRANGE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    return range(item, arguments, out, Lower(), false);
+}
+int evaluateFINDHIGH(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    return findExtreme(item, arguments, out, true, false);
+}
+int evaluateFINDHIGHBARS(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    return findExtreme(item, arguments, out, true, true);
+}
+int evaluateFINDLOW(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    return findExtreme(item, arguments, out, false, false);
+}
+int evaluateFINDLOWBARS(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    return findExtreme(item, arguments, out, false, true);
+}
 
 } // namespace formula

@@ -22,15 +22,28 @@ const ErrorText kErrorTexts[] = {
 #include "CompileErrorTexts.inc"
 };
 
-bool isBlank(char ch) { return ch == ' ' || ch == '\r' || ch == '\n' || ch == '\t'; }
-bool isAsciiLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
-bool isAsciiDigit(char ch) { return ch >= '0' && ch <= '9'; }
-bool isHighByte(char ch) { return static_cast<unsigned char>(ch) >= 128; }
+bool isBlank(char ch)
+{
+    return ch == ' ' || ch == '\r' || ch == '\n' || ch == '\t';
+}
+bool isAsciiLetter(char ch)
+{
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+}
+bool isAsciiDigit(char ch)
+{
+    return ch >= '0' && ch <= '9';
+}
+bool isHighByte(char ch)
+{
+    return static_cast<unsigned char>(ch) >= 128;
+}
 
 std::string upperAscii(std::string text)
 {
     for (char& ch : text)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+        if (ch >= 'a' && ch <= 'z')
+            ch = static_cast<char>(ch - 'a' + 'A');
     return text;
 }
 
@@ -51,7 +64,8 @@ COperateNodeElement* makeNumber(double value)
 // Arguments of a parsed list in source order (the left spine of list nodes unrolled).
 void collectArguments(COperateNodeElement* list, std::vector<COperateNodeElement*>& out)
 {
-    if (!list) return;
+    if (!list)
+        return;
     std::vector<COperateNodeElement*> reversed;
     COperateNodeElement* node = list;
     while (node->m_id == NODE_LIST) {
@@ -76,21 +90,25 @@ void releaseListSkeleton(COperateNodeElement* list)
 
 bool containsForbidden(const COperateNodeElement* node)
 {
-    if (!node) return false;
+    if (!node)
+        return false;
     if (node->m_id == NODE_LIST || node->m_id == NODE_STYLE_CALL || node->m_id == NODE_STRING)
         return true;
-    if (node->m_id == NODE_CALL) return false;
+    if (node->m_id == NODE_CALL)
+        return false;
     return containsForbidden(node->m_left) || containsForbidden(node->m_right);
 }
 
 void collectReferences(const COperateNodeElement* node, std::vector<std::string>& out)
 {
-    if (!node) return;
+    if (!node)
+        return;
     if (node->m_id == NODE_REFERENCE && node->m_data && !node->m_data->GetText().empty())
         out.push_back(node->m_data->GetText());
     if (node->m_data)
         if (const NodeArray* arguments = node->m_data->GetArguments())
-            for (const COperateNodeElement* argument : *arguments) collectReferences(argument, out);
+            for (const COperateNodeElement* argument : *arguments)
+                collectReferences(argument, out);
     collectReferences(node->m_left, out);
     collectReferences(node->m_right, out);
 }
@@ -100,20 +118,23 @@ void collectReferences(const COperateNodeElement* node, std::vector<std::string>
 const char* CompileErrorText(int code, bool traditional)
 {
     for (const ErrorText& entry : kErrorTexts)
-        if (entry.code == code) return traditional ? entry.traditional : entry.simplified;
+        if (entry.code == code)
+            return traditional ? entry.traditional : entry.simplified;
     return "";
 }
 
 std::string CFormulaError::GetText() const
 {
-    if (m_text.empty()) m_text = CompileErrorText(m_code);
+    if (m_text.empty())
+        m_text = CompileErrorText(m_code);
     return m_text;
 }
 
 std::vector<std::string> CollectReferencedFormulas(const CVariableTable* table)
 {
     std::vector<std::string> names;
-    if (!table) return names;
+    if (!table)
+        return names;
     for (int i = 0; i < table->GetCount(); ++i)
         collectReferences(table->GetAt(i)->GetExpression(), names);
     return names;
@@ -124,18 +145,23 @@ CFormulaParser::CFormulaParser(const CFunctionTable* functions) : m_functions(fu
     m_reservedNames = {"ENTERLONG", "EXITLONG", "ENTERSHORT", "EXITSHORT"};
 }
 
-CFormulaParser::~CFormulaParser() { reset(); }
+CFormulaParser::~CFormulaParser()
+{
+    reset();
+}
 
 bool CFormulaParser::IsFormulaNameChar(int ch)
 {
-    if (ch >= 128) return true;
+    if (ch >= 128)
+        return true;
     return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
            ch == '_';
 }
 
 bool CFormulaParser::IsFormulaNameStartChar(int ch)
 {
-    if (ch >= 128) return true;
+    if (ch >= 128)
+        return true;
     return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '_';
 }
 
@@ -155,9 +181,15 @@ bool CFormulaParser::atEnd(size_t position) const
     return position >= m_source.size() || m_source[position] == '\0';
 }
 
-bool CFormulaParser::atEnd() const { return atEnd(m_position); }
+bool CFormulaParser::atEnd() const
+{
+    return atEnd(m_position);
+}
 
-bool CFormulaParser::stopped() const { return !m_errors.empty() || atEnd(); }
+bool CFormulaParser::stopped() const
+{
+    return !m_errors.empty() || atEnd();
+}
 
 char CFormulaParser::peek(size_t offset) const
 {
@@ -165,19 +197,25 @@ char CFormulaParser::peek(size_t offset) const
     return at < m_source.size() ? m_source[at] : '\0';
 }
 
-void CFormulaParser::record(int code, int start, int end) { m_errors.emplace_back(code, start, end); }
+void CFormulaParser::record(int code, int start, int end)
+{
+    m_errors.emplace_back(code, start, end);
+}
 
 CVariableTable* CFormulaParser::table()
 {
-    if (!m_result) m_result = new CVariableTable();
+    if (!m_result)
+        m_result = new CVariableTable();
     return m_result;
 }
 
 bool CFormulaParser::skipBlanks()
 {
     for (;;) {
-        while (!atEnd() && isBlank(m_source[m_position])) ++m_position;
-        if (atEnd() || m_source[m_position] != '{') return true;
+        while (!atEnd() && isBlank(m_source[m_position]))
+            ++m_position;
+        if (atEnd() || m_source[m_position] != '{')
+            return true;
         size_t close = m_source.find('}', m_position + 1);
         if (close == std::string::npos) {
             record(ERROR_COMMENT, static_cast<int>(m_position), length());
@@ -193,7 +231,8 @@ bool CFormulaParser::Compile()
     m_program.reset(parseProgram());
     if (m_errors.empty() && !atEnd())
         record(ERROR_UNRECOGNISED, static_cast<int>(m_position), length());
-    if (m_errors.empty()) checkReferenceCycles();
+    if (m_errors.empty())
+        checkReferenceCycles();
     return m_errors.empty();
 }
 
@@ -220,7 +259,8 @@ COperateNodeElement* CFormulaParser::parseProgram()
         tree = nullptr;
     }
     for (;;) {
-        if (!m_errors.empty() || !skipBlanks() || atEnd() || peek() != ';') break;
+        if (!m_errors.empty() || !skipBlanks() || atEnd() || peek() != ';')
+            break;
         COperateNodeElement* sequence = makeNode(NODE_SEQUENCE, tree, nullptr);
         tree = sequence;
         ++m_position;
@@ -236,7 +276,8 @@ COperateNodeElement* CFormulaParser::parseProgram()
 
 void CFormulaParser::declarePlain(COperateNodeElement* expression, int start)
 {
-    if (!expression) return;
+    if (!expression)
+        return;
     if (!statementValid(expression)) {
         record(ERROR_SYNTAX, start, static_cast<int>(m_position));
         delete expression;
@@ -253,10 +294,12 @@ void CFormulaParser::declarePlain(COperateNodeElement* expression, int start)
 COperateNodeElement* CFormulaParser::parseStatement(bool& plain, int& start)
 {
     plain = false;
-    if (stopped() || !skipBlanks() || atEnd()) return nullptr;
+    if (stopped() || !skipBlanks() || atEnd())
+        return nullptr;
     start = static_cast<int>(m_position);
     COperateNodeElement* list = parseList();
-    if (!list) return nullptr;
+    if (!list)
+        return nullptr;
     if (!skipBlanks()) {
         delete list;
         return nullptr;
@@ -298,7 +341,8 @@ COperateNodeElement* CFormulaParser::parseStatement(bool& plain, int& start)
 bool CFormulaParser::statementValid(const COperateNodeElement* expression) const
 {
     const COperateNodeElement* node = expression;
-    while (node && node->m_id == NODE_LIST && node->m_right && node->m_right->m_id == NODE_STYLE_CALL)
+    while (node && node->m_id == NODE_LIST && node->m_right &&
+           node->m_right->m_id == NODE_STYLE_CALL)
         node = node->m_left;
     return node && !containsForbidden(node);
 }
@@ -318,30 +362,35 @@ void CFormulaParser::declare(const std::string& name, COperateNodeElement* expre
     }
     auto* variable = new CVariableExpression(name, expression);
     variable->AddStyle(assignment ? VARIABLE_ASSIGNED : VARIABLE_DRAWN);
-    if (m_pointwise) variable->AddStyle(VARIABLE_POINTWISE);
+    if (m_pointwise)
+        variable->AddStyle(VARIABLE_POINTWISE);
     CVariableTable* result = table();
     if (result->HasPending(VARIABLE_LOOKS_AHEAD)) {
         variable->AddStyle(VARIABLE_LOOKS_AHEAD);
         result->ClearPending(VARIABLE_LOOKS_AHEAD);
     }
-    if (!result->Add(name, variable)) delete variable;
+    if (!result->Add(name, variable))
+        delete variable;
     m_pointwise = true;
 }
 
 // Lists: items at the or level joined by ','.
 COperateNodeElement* CFormulaParser::parseList()
 {
-    if (stopped()) return nullptr;
+    if (stopped())
+        return nullptr;
     size_t listStart = m_position;
     COperateNodeElement* tree = parseOr();
-    if (!tree) return nullptr;
+    if (!tree)
+        return nullptr;
     bool joined = false;
     for (;;) {
         if (!skipBlanks()) {
             delete tree;
             return nullptr;
         }
-        if (atEnd() || peek() != ',') return tree;
+        if (atEnd() || peek() != ',')
+            return tree;
         int comma = static_cast<int>(m_position);
         ++m_position;
         COperateNodeElement* item = parseOr();
@@ -367,7 +416,8 @@ COperateNodeElement* CFormulaParser::parseList()
 bool CFormulaParser::matchWord(const char* word) const
 {
     size_t n = std::strlen(word);
-    if (m_position + n > m_source.size()) return false;
+    if (m_position + n > m_source.size())
+        return false;
     for (size_t i = 0; i < n; ++i)
         if (std::toupper(static_cast<unsigned char>(m_source[m_position + i])) != word[i])
             return false;
@@ -377,18 +427,23 @@ bool CFormulaParser::matchWord(const char* word) const
 
 COperateNodeElement* CFormulaParser::parseOr()
 {
-    if (stopped()) return nullptr;
+    if (stopped())
+        return nullptr;
     COperateNodeElement* left = parseAnd();
-    if (!left) return nullptr;
+    if (!left)
+        return nullptr;
     for (;;) {
         if (!skipBlanks()) {
             delete left;
             return nullptr;
         }
         size_t width = 0;
-        if (peek() == '|' && peek(1) == '|') width = 2;
-        else if (matchWord("OR")) width = 2;
-        if (!width) return left;
+        if (peek() == '|' && peek(1) == '|')
+            width = 2;
+        else if (matchWord("OR"))
+            width = 2;
+        if (!width)
+            return left;
         m_position += width;
         COperateNodeElement* right = parseAnd();
         if (!right) {
@@ -402,18 +457,23 @@ COperateNodeElement* CFormulaParser::parseOr()
 
 COperateNodeElement* CFormulaParser::parseAnd()
 {
-    if (stopped()) return nullptr;
+    if (stopped())
+        return nullptr;
     COperateNodeElement* left = parseComparison();
-    if (!left) return nullptr;
+    if (!left)
+        return nullptr;
     for (;;) {
         if (!skipBlanks()) {
             delete left;
             return nullptr;
         }
         size_t width = 0;
-        if (peek() == '&' && peek(1) == '&') width = 2;
-        else if (matchWord("AND")) width = 3;
-        if (!width) return left;
+        if (peek() == '&' && peek(1) == '&')
+            width = 2;
+        else if (matchWord("AND"))
+            width = 3;
+        if (!width)
+            return left;
         m_position += width;
         COperateNodeElement* right = parseComparison();
         if (!right) {
@@ -427,9 +487,11 @@ COperateNodeElement* CFormulaParser::parseAnd()
 
 COperateNodeElement* CFormulaParser::parseComparison()
 {
-    if (stopped()) return nullptr;
+    if (stopped())
+        return nullptr;
     COperateNodeElement* left = parseAdditive();
-    if (!left) return nullptr;
+    if (!left)
+        return nullptr;
     for (;;) {
         if (!skipBlanks()) {
             delete left;
@@ -438,15 +500,24 @@ COperateNodeElement* CFormulaParser::parseComparison()
         char a = peek(), b = peek(1);
         int id = 0;
         size_t width = 1;
-        if (a == '<' && b == '=') id = NODE_LESS_EQUAL, width = 2;
-        else if (a == '>' && b == '=') id = NODE_GREATER_EQUAL, width = 2;
-        else if (a == '<' && b == '>') id = NODE_NOT_EQUAL, width = 2;
-        else if (a == '!' && b == '=') id = NODE_NOT_EQUAL, width = 2;
-        else if (a == '=' && b == '=') id = NODE_EQUAL, width = 2;
-        else if (a == '<') id = NODE_LESS;
-        else if (a == '>') id = NODE_GREATER;
-        else if (a == '=') id = NODE_EQUAL;
-        if (!id) return left;
+        if (a == '<' && b == '=')
+            id = NODE_LESS_EQUAL, width = 2;
+        else if (a == '>' && b == '=')
+            id = NODE_GREATER_EQUAL, width = 2;
+        else if (a == '<' && b == '>')
+            id = NODE_NOT_EQUAL, width = 2;
+        else if (a == '!' && b == '=')
+            id = NODE_NOT_EQUAL, width = 2;
+        else if (a == '=' && b == '=')
+            id = NODE_EQUAL, width = 2;
+        else if (a == '<')
+            id = NODE_LESS;
+        else if (a == '>')
+            id = NODE_GREATER;
+        else if (a == '=')
+            id = NODE_EQUAL;
+        if (!id)
+            return left;
         m_position += width;
         COperateNodeElement* right = parseAdditive();
         if (!right) {
@@ -460,16 +531,19 @@ COperateNodeElement* CFormulaParser::parseComparison()
 
 COperateNodeElement* CFormulaParser::parseAdditive()
 {
-    if (stopped()) return nullptr;
+    if (stopped())
+        return nullptr;
     COperateNodeElement* left = parseMultiplicative();
-    if (!left) return nullptr;
+    if (!left)
+        return nullptr;
     for (;;) {
         if (!skipBlanks()) {
             delete left;
             return nullptr;
         }
         char op = peek();
-        if (op != '+' && op != '-') return left;
+        if (op != '+' && op != '-')
+            return left;
         ++m_position;
         COperateNodeElement* right = parseMultiplicative();
         if (!right) {
@@ -484,16 +558,19 @@ COperateNodeElement* CFormulaParser::parseAdditive()
 
 COperateNodeElement* CFormulaParser::parseMultiplicative()
 {
-    if (stopped()) return nullptr;
+    if (stopped())
+        return nullptr;
     COperateNodeElement* left = parsePower();
-    if (!left) return nullptr;
+    if (!left)
+        return nullptr;
     for (;;) {
         if (!skipBlanks()) {
             delete left;
             return nullptr;
         }
         char op = peek();
-        if (op != '*' && op != '/') return left;
+        if (op != '*' && op != '/')
+            return left;
         ++m_position;
         COperateNodeElement* right = parsePower();
         if (!right) {
@@ -508,15 +585,18 @@ COperateNodeElement* CFormulaParser::parseMultiplicative()
 
 COperateNodeElement* CFormulaParser::parsePower()
 {
-    if (stopped()) return nullptr;
+    if (stopped())
+        return nullptr;
     COperateNodeElement* left = parseNot();
-    if (!left) return nullptr;
+    if (!left)
+        return nullptr;
     for (;;) {
         if (!skipBlanks()) {
             delete left;
             return nullptr;
         }
-        if (peek() != '^') return left;
+        if (peek() != '^')
+            return left;
         ++m_position;
         COperateNodeElement* right = parseNot();
         if (!right) {
@@ -530,8 +610,10 @@ COperateNodeElement* CFormulaParser::parsePower()
 
 COperateNodeElement* CFormulaParser::parseNot()
 {
-    if (stopped() || !skipBlanks() || atEnd()) return nullptr;
-    if (peek() != '!' || peek(1) == '=') return parseUnary();
+    if (stopped() || !skipBlanks() || atEnd())
+        return nullptr;
+    if (peek() != '!' || peek(1) == '=')
+        return parseUnary();
     ++m_position;
     COperateNodeElement* operand = parseNot();
     if (!operand) {
@@ -543,21 +625,24 @@ COperateNodeElement* CFormulaParser::parseNot()
 
 COperateNodeElement* CFormulaParser::parseUnary()
 {
-    if (stopped() || !skipBlanks() || atEnd()) return nullptr;
+    if (stopped() || !skipBlanks() || atEnd())
+        return nullptr;
     char ch = peek();
     if (ch == '-') {
         bool unary = m_position == 0 || std::strchr("!&(*+,-/:<=>|", m_source[m_position - 1]);
         if (unary) {
             ++m_position;
             COperateNodeElement* operand = parsePower();
-            if (!operand) return nullptr;
+            if (!operand)
+                return nullptr;
             return makeNode(NODE_MULTIPLY, makeNumber(-1.0), operand);
         }
     }
     if (ch == '|' && peek(1) != '|') {
         ++m_position;
         COperateNodeElement* body = parseOr();
-        if (!body) return nullptr;
+        if (!body)
+            return nullptr;
         if (!skipBlanks()) {
             delete body;
             return nullptr;
@@ -573,7 +658,8 @@ COperateNodeElement* CFormulaParser::parseUnary()
     if (ch == '(') {
         ++m_position;
         COperateNodeElement* inner = parseList();
-        if (!inner) return nullptr;
+        if (!inner)
+            return nullptr;
         if (!skipBlanks()) {
             delete inner;
             return nullptr;
@@ -586,8 +672,10 @@ COperateNodeElement* CFormulaParser::parseUnary()
         ++m_position;
         return inner;
     }
-    if (isAsciiDigit(ch) || ch == '\'' || isAsciiLetter(ch) || isHighByte(ch)) return parsePrimary();
-    if (ch == '"') return parseReference();
+    if (isAsciiDigit(ch) || ch == '\'' || isAsciiLetter(ch) || isHighByte(ch))
+        return parsePrimary();
+    if (ch == '"')
+        return parseReference();
     record(ERROR_UNRECOGNISED, static_cast<int>(m_position), static_cast<int>(m_position) + 1);
     return nullptr;
 }
@@ -595,8 +683,10 @@ COperateNodeElement* CFormulaParser::parseUnary()
 COperateNodeElement* CFormulaParser::parsePrimary()
 {
     char ch = peek();
-    if (isAsciiDigit(ch)) return parseNumber();
-    if (ch == '\'') return parseString();
+    if (isAsciiDigit(ch))
+        return parseNumber();
+    if (ch == '\'')
+        return parseString();
     return parseIdentifier();
 }
 
@@ -606,13 +696,17 @@ COperateNodeElement* CFormulaParser::parseNumber()
     bool point = false;
     while (!atEnd()) {
         char ch = m_source[m_position];
-        if (isAsciiDigit(ch)) ++m_position;
-        else if (ch == '.' && !point) point = true, ++m_position;
-        else break;
+        if (isAsciiDigit(ch))
+            ++m_position;
+        else if (ch == '.' && !point)
+            point = true, ++m_position;
+        else
+            break;
     }
     std::string run = m_source.substr(start, m_position - start);
     double value = std::strtod(run.c_str(), nullptr);
-    if (!skipBlanks()) return nullptr;
+    if (!skipBlanks())
+        return nullptr;
     if (peek() == ':') {
         record(ERROR_NAME_STARTS_WITH_DIGIT, static_cast<int>(start), static_cast<int>(m_position));
         return nullptr;
@@ -638,9 +732,12 @@ COperateNodeElement* CFormulaParser::parseIdentifier()
     size_t start = m_position;
     while (!atEnd()) {
         char ch = m_source[m_position];
-        if (isHighByte(ch)) m_position += atEnd(m_position + 1) ? 1 : 2;
-        else if (isAsciiLetter(ch) || isAsciiDigit(ch)) ++m_position;
-        else break;
+        if (isHighByte(ch))
+            m_position += atEnd(m_position + 1) ? 1 : 2;
+        else if (isAsciiLetter(ch) || isAsciiDigit(ch))
+            ++m_position;
+        else
+            break;
     }
     std::string name = m_source.substr(start, m_position - start);
     int from = static_cast<int>(start), to = static_cast<int>(m_position);
@@ -658,7 +755,8 @@ COperateNodeElement* CFormulaParser::parseIdentifier()
             record(ERROR_COLOUR, from, to);
             return nullptr;
         }
-        const BuiltinFunction* colourRow = m_functions ? m_functions->FindFunction("COLOR") : nullptr;
+        const BuiltinFunction* colourRow =
+            m_functions ? m_functions->FindFunction("COLOR") : nullptr;
         if (name.size() == 11 && colourRow && !m_functions->FindFunction(name)) {
             std::string digits = name.substr(5);
             char* end = nullptr;
@@ -679,23 +777,32 @@ COperateNodeElement* CFormulaParser::parseIdentifier()
     bool isParameter = !isVariable && m_params && m_params->Find(name) != nullptr;
     const BuiltinFunction* row =
         (!isVariable && !isParameter && m_functions) ? m_functions->FindFunction(name) : nullptr;
-    if (!skipBlanks()) return nullptr;
+    if (!skipBlanks())
+        return nullptr;
     if (peek() == ':') {
         int colon = static_cast<int>(m_position);
-        if (isVariable) record(ERROR_VARIABLE_REDEFINED, from, colon);
-        else if (isParameter) record(ERROR_VARIABLE_IS_PARAMETER, from, colon);
-        else if (row) record(ERROR_VARIABLE_IS_FUNCTION, from, colon);
+        if (isVariable)
+            record(ERROR_VARIABLE_REDEFINED, from, colon);
+        else if (isParameter)
+            record(ERROR_VARIABLE_IS_PARAMETER, from, colon);
+        else if (row)
+            record(ERROR_VARIABLE_IS_FUNCTION, from, colon);
         else
-            return new COperateNodeElement(NODE_NEW_NAME, new CNodeElementDataBase(kInvalidValue, name));
+            return new COperateNodeElement(NODE_NEW_NAME,
+                                           new CNodeElementDataBase(kInvalidValue, name));
         return nullptr;
     }
     if (isVariable) {
-        if (!variable->HasStyle(VARIABLE_POINTWISE)) m_pointwise = false;
-        return new COperateNodeElement(NODE_VARIABLE, new CNodeElementDataBase(kInvalidValue, name));
+        if (!variable->HasStyle(VARIABLE_POINTWISE))
+            m_pointwise = false;
+        return new COperateNodeElement(NODE_VARIABLE,
+                                       new CNodeElementDataBase(kInvalidValue, name));
     }
     if (isParameter)
-        return new COperateNodeElement(NODE_PARAMETER, new CNodeElementDataBase(kInvalidValue, name));
-    if (row) return parseFunctionCall(row, from, name);
+        return new COperateNodeElement(NODE_PARAMETER,
+                                       new CNodeElementDataBase(kInvalidValue, name));
+    if (row)
+        return parseFunctionCall(row, from, name);
     record(ERROR_UNKNOWN_NAME, from, to);
     return nullptr;
 }
@@ -704,12 +811,16 @@ COperateNodeElement* CFormulaParser::parseIdentifier()
 bool CFormulaParser::parseArgumentList(COperateNodeElement*& list)
 {
     list = nullptr;
-    if (!skipBlanks()) return false;
-    if (peek() != '(') return true;
+    if (!skipBlanks())
+        return false;
+    if (peek() != '(')
+        return true;
     ++m_position;
     list = parseList();
-    if (!list) return false;
-    if (!skipBlanks()) return false;
+    if (!list)
+        return false;
+    if (!skipBlanks())
+        return false;
     if (peek() != ')') {
         record(ERROR_RIGHT_PARENTHESIS, static_cast<int>(m_position), length());
         return false;
@@ -739,16 +850,22 @@ COperateNodeElement* CFormulaParser::parseFunctionCall(const BuiltinFunction* ro
     auto* data = new CNodeElementFun();
     data->SetFunction(row);
     data->SetText(name);
-    for (COperateNodeElement* argument : arguments) data->Arguments().push_back(argument->Clone());
+    for (COperateNodeElement* argument : arguments)
+        data->Arguments().push_back(argument->Clone());
     bool style = (row->category & CATEGORY_STYLE) != 0;
     auto* node = new COperateNodeElement(style ? NODE_STYLE_CALL : NODE_CALL, data);
     node->m_left = list;
     int category = row->category;
-    if (category & CATEGORY_INDEX) table()->SetFlags(TABLE_NEEDS_INDEX_OR_QUOTE, true);
-    else if (category & CATEGORY_FINANCE) table()->SetFlags(TABLE_NEEDS_FINANCE, true);
-    else if (category & CATEGORY_DYNAMIC_QUOTE) table()->SetFlags(TABLE_NEEDS_INDEX_OR_QUOTE, true);
-    if (category & CATEGORY_NOT_POINTWISE) m_pointwise = false;
-    if (category & CATEGORY_LOOKS_AHEAD) table()->SetPending(VARIABLE_LOOKS_AHEAD);
+    if (category & CATEGORY_INDEX)
+        table()->SetFlags(TABLE_NEEDS_INDEX_OR_QUOTE, true);
+    else if (category & CATEGORY_FINANCE)
+        table()->SetFlags(TABLE_NEEDS_FINANCE, true);
+    else if (category & CATEGORY_DYNAMIC_QUOTE)
+        table()->SetFlags(TABLE_NEEDS_INDEX_OR_QUOTE, true);
+    if (category & CATEGORY_NOT_POINTWISE)
+        m_pointwise = false;
+    if (category & CATEGORY_LOOKS_AHEAD)
+        table()->SetPending(VARIABLE_LOOKS_AHEAD);
     return node;
 }
 
@@ -771,9 +888,11 @@ COperateNodeElement* CFormulaParser::parseReference()
     std::string formulaName, lineName, periodName = "DEFAULT";
     size_t hash = content.find('#');
     std::string beforeHash = content.substr(0, hash);
-    if (hash != std::string::npos) periodName = content.substr(hash + 1);
+    if (hash != std::string::npos)
+        periodName = content.substr(hash + 1);
     size_t dot = beforeHash.find('.');
-    if (dot == std::string::npos) lineName = beforeHash;
+    if (dot == std::string::npos)
+        lineName = beforeHash;
     else {
         formulaName = beforeHash.substr(0, dot);
         lineName = beforeHash.substr(dot + 1);
@@ -794,29 +913,36 @@ COperateNodeElement* CFormulaParser::parseReference()
     releaseListSkeleton(list);
     auto* data = new CNodeElementFun();
     data->SetText(upperAscii(formulaName));
-    data->Arguments().push_back(
-        new COperateNodeElement(NODE_STRING, new CNodeElementDataBase(kInvalidValue, upperAscii(lineName))));
+    data->Arguments().push_back(new COperateNodeElement(
+        NODE_STRING, new CNodeElementDataBase(kInvalidValue, upperAscii(lineName))));
     data->Arguments().push_back(new COperateNodeElement(
         NODE_STRING, new CNodeElementDataBase(kInvalidValue, upperAscii(periodName))));
-    for (COperateNodeElement* argument : arguments) data->Arguments().push_back(argument);
-    m_references.push_back({data->GetText(), static_cast<int>(start), static_cast<int>(m_position)});
+    for (COperateNodeElement* argument : arguments)
+        data->Arguments().push_back(argument);
+    m_references.push_back(
+        {data->GetText(), static_cast<int>(start), static_cast<int>(m_position)});
     return new COperateNodeElement(NODE_REFERENCE, data);
 }
 
 void CFormulaParser::checkReferenceCycles()
 {
-    if (m_ownName.empty()) return;
+    if (m_ownName.empty())
+        return;
     std::string own = upperAscii(m_ownName);
     for (const Reference& reference : m_references) {
-        if (reference.formulaName.empty()) continue;
+        if (reference.formulaName.empty())
+            continue;
         // Depth-first walk over what the referenced formulas refer to; a visited set keeps a
         // cycle among the others from looping here.
         std::set<std::string> visited;
         std::function<bool(const std::string&)> leadsBack = [&](const std::string& name) {
-            if (upperAscii(name) == own) return true;
-            if (!m_lookup || !visited.insert(upperAscii(name)).second) return false;
+            if (upperAscii(name) == own)
+                return true;
+            if (!m_lookup || !visited.insert(upperAscii(name)).second)
+                return false;
             for (const std::string& next : m_lookup->ReferencedFormulas(name))
-                if (leadsBack(next)) return true;
+                if (leadsBack(next))
+                    return true;
             return false;
         };
         if (leadsBack(reference.formulaName)) {

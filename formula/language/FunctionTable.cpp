@@ -56,8 +56,10 @@ void CFunctionTable::registerOperators()
 
 void CFunctionTable::appendKeyword(const std::string& name)
 {
-    if (m_keywords.empty()) m_keywords = name;
-    else m_keywords += " " + name;
+    if (m_keywords.empty())
+        m_keywords = name;
+    else
+        m_keywords += " " + name;
 }
 
 void CFunctionTable::registerFunctions()
@@ -65,7 +67,8 @@ void CFunctionTable::registerFunctions()
     for (const char* reserved : {"ENTERLONG", "EXITLONG", "ENTERSHORT", "EXITSHORT"})
         appendKeyword(reserved);
     for (const FunctionRow& row : kFunctionRows) {
-        auto* function = new BuiltinFunction{row.name, row.handler, row.argumentCount, row.category};
+        auto* function =
+            new BuiltinFunction{row.name, row.handler, row.argumentCount, row.category};
         if (!m_functions.Add(function->name, function)) {
             delete function;
             continue;
@@ -89,11 +92,13 @@ bool CFunctionTable::ListFunctionsStartingWith(const std::string& prefix, std::s
 {
     std::string upper = prefix;
     for (char& ch : upper)
-        if (static_cast<unsigned char>(ch) < 128) ch = static_cast<char>(std::toupper(ch));
+        if (static_cast<unsigned char>(ch) < 128)
+            ch = static_cast<char>(std::toupper(ch));
     bool found = false;
     for (int i = 0; i < m_functions.GetCount(); ++i) {
         const std::string& name = m_functions.GetAt(i)->name;
-        if (name.compare(0, upper.size(), upper) != 0) continue;
+        if (name.compare(0, upper.size(), upper) != 0)
+            continue;
         text = found ? text + " " + name : name;
         found = true;
     }
@@ -103,20 +108,34 @@ bool CFunctionTable::ListFunctionsStartingWith(const std::string& prefix, std::s
 const char* CategoryGroupName(int category)
 {
     switch (category & 0xFFFF) {
-    case CATEGORY_PRICE: return "行情函数";
-    case CATEGORY_TIME: return "时间函数";
-    case CATEGORY_REFERENCE: return "引用函数";
-    case CATEGORY_LOGIC: return "逻辑函数";
-    case CATEGORY_MATH: return "数学函数";
-    case CATEGORY_STATISTICS: return "统计函数";
-    case CATEGORY_INDEX: return "指数函数";
-    case CATEGORY_INDICATOR: return "指标函数";
-    case CATEGORY_FINANCE: return "财务函数";
-    case CATEGORY_DYNAMIC_QUOTE: return "动态行情函数";
-    case CATEGORY_DRAWING: return "绘图函数";
-    case CATEGORY_STYLE: return "线形和颜色";
-    case CATEGORY_OPERATOR: return "操作符函数";
-    default: return "";
+    case CATEGORY_PRICE:
+        return "行情函数";
+    case CATEGORY_TIME:
+        return "时间函数";
+    case CATEGORY_REFERENCE:
+        return "引用函数";
+    case CATEGORY_LOGIC:
+        return "逻辑函数";
+    case CATEGORY_MATH:
+        return "数学函数";
+    case CATEGORY_STATISTICS:
+        return "统计函数";
+    case CATEGORY_INDEX:
+        return "指数函数";
+    case CATEGORY_INDICATOR:
+        return "指标函数";
+    case CATEGORY_FINANCE:
+        return "财务函数";
+    case CATEGORY_DYNAMIC_QUOTE:
+        return "动态行情函数";
+    case CATEGORY_DRAWING:
+        return "绘图函数";
+    case CATEGORY_STYLE:
+        return "线形和颜色";
+    case CATEGORY_OPERATOR:
+        return "操作符函数";
+    default:
+        return "";
     }
 }
 

@@ -16,11 +16,15 @@ namespace formula {
 inline constexpr long kNoPeriod = -2147483647L - 1;
 inline long roundPeriod(double value)
 {
-    if (!(value < 1e15 && value > -1e15)) return kNoPeriod;
+    if (!(value < 1e15 && value > -1e15))
+        return kNoPeriod;
     return std::lround(value);
 }
 
-inline bool holds(double value) { return !IsInvalid(value) && !IsNearZero(value); }
+inline bool holds(double value)
+{
+    return !IsInvalid(value) && !IsNearZero(value);
+}
 
 // Evaluates argument `position` into a kept series (argument node as key, done count of the
 // result) or into the caller's local series; null when the evaluation fails.
@@ -28,10 +32,12 @@ inline CCalcDataInfo* evaluateArgument(CFormulaCalcItem* item, const NodeArray* 
                                        size_t position, CCalcDataInfo* out, bool kept,
                                        CCalcDataInfo& local, bool whole = false)
 {
-    if (position >= arguments->size()) return nullptr;
+    if (position >= arguments->size())
+        return nullptr;
     COperateNodeElement* node = (*arguments)[position];
     CCalcDataInfo* series = &local;
-    if (kept) series = item->GetTempData(node, true);
+    if (kept)
+        series = item->GetTempData(node, true);
     series->SetDoneCount(whole ? -1 : out->GetDoneCount());
     return item->CalcNode(node, series) ? series : nullptr;
 }
@@ -51,16 +57,19 @@ public:
     bool evaluateWhole(std::initializer_list<bool> keptFlags) { return evaluate(keptFlags, true); }
     bool evaluate(std::initializer_list<bool> keptFlags, bool whole)
     {
-        if (!m_item || !m_arguments || !m_out || keptFlags.size() > kMaximum) return false;
+        if (!m_item || !m_arguments || !m_out || keptFlags.size() > kMaximum)
+            return false;
         size_t i = 0;
         for (bool kept : keptFlags) {
             m_series[i] = evaluateArgument(m_item, m_arguments, i, m_out, kept, m_locals[i], whole);
-            if (!m_series[i]) return false;
+            if (!m_series[i])
+                return false;
             ++i;
         }
         m_count = i;
         for (size_t j = 1; j < m_count; ++j)
-            if (m_series[j]->GetSize() != m_series[0]->GetSize()) return false;
+            if (m_series[j]->GetSize() != m_series[0]->GetSize())
+                return false;
         return true;
     }
     CCalcDataInfo* operator[](size_t i) const { return m_series[i]; }
@@ -82,9 +91,11 @@ inline int beginResult(CCalcDataInfo* out, int n)
 {
     out->SetSize(n);
     int start = out->StartIndex();
-    if (start > out->GetSize()) start = out->GetSize();
+    if (start > out->GetSize())
+        start = out->GetSize();
     CCalcValue* cells = out->Cells();
-    for (int i = start; i < out->GetSize(); ++i) cells[i].Clear();
+    for (int i = start; i < out->GetSize(); ++i)
+        cells[i].Clear();
     return start;
 }
 
@@ -93,7 +104,8 @@ inline void beginWholeResult(CCalcDataInfo* out, int n)
 {
     out->SetSize(n);
     CCalcValue* cells = out->Cells();
-    for (int i = 0; i < out->GetSize(); ++i) cells[i].Clear();
+    for (int i = 0; i < out->GetSize(); ++i)
+        cells[i].Clear();
 }
 
 // Copies computed values into a result: whole when its done count lies outside its cells,
@@ -109,10 +121,12 @@ inline void CopyVariableValues(const CCalcValueArray& values, CCalcDataInfo* out
         return;
     }
     int n = static_cast<int>(values.size());
-    if (n <= 0) return;
+    if (n <= 0)
+        return;
     out->SetSize(n);
     int first = n < old ? 0 : old - 1;
-    for (int i = first; i < n; ++i) out->GetAt(i)->CopyFrom(&values[static_cast<size_t>(i)]);
+    for (int i = first; i < n; ++i)
+        out->GetAt(i)->CopyFrom(&values[static_cast<size_t>(i)]);
 }
 
 } // namespace formula

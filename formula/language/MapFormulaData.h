@@ -7,8 +7,7 @@
 
 namespace formula {
 
-template <typename Item>
-class CMapFormulaData {
+template <typename Item> class CMapFormulaData {
 public:
     CMapFormulaData() = default;
     explicit CMapFormulaData(bool owning) : m_owning(owning) {}
@@ -19,7 +18,8 @@ public:
     // Refuses an empty name, a null item or a name already present.
     bool Add(const std::string& name, Item* item)
     {
-        if (name.empty() || !item || m_names.count(name)) return false;
+        if (name.empty() || !item || m_names.count(name))
+            return false;
         m_names.emplace(name, item);
         m_order.push_back(item);
         return true;
@@ -27,7 +27,8 @@ public:
     bool Lookup(const std::string& name, Item*& item) const
     {
         auto it = m_names.find(name);
-        if (it == m_names.end()) return false;
+        if (it == m_names.end())
+            return false;
         item = it->second;
         return true;
     }
@@ -40,7 +41,8 @@ public:
     Item* Detach(const std::string& name)
     {
         auto it = m_names.find(name);
-        if (it == m_names.end()) return nullptr;
+        if (it == m_names.end())
+            return nullptr;
         Item* item = it->second;
         m_names.erase(it);
         for (auto pos = m_order.begin(); pos != m_order.end(); ++pos)
@@ -58,7 +60,8 @@ public:
     void Clear()
     {
         if (m_owning)
-            for (Item* item : m_order) delete item;
+            for (Item* item : m_order)
+                delete item;
         m_order.clear();
         m_names.clear();
     }

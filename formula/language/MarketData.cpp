@@ -9,14 +9,16 @@ namespace {
 
 int constantPerBar(CFormulaCalcItem* item, CCalcDataInfo* out, double value)
 {
-    if (!item || !out) return 0;
+    if (!item || !out)
+        return 0;
     out->Fill(item->IsDataReady(), value);
     return 1;
 }
 
 int indexField(CFormulaCalcItem* item, CCalcDataInfo* out, uint16_t key)
 {
-    if (!item || !out) return 0;
+    if (!item || !out)
+        return 0;
     out->SetSize(item->IsDataReady());
     return item->GetIndexData(key, out);
 }
@@ -24,10 +26,10 @@ int indexField(CFormulaCalcItem* item, CCalcDataInfo* out, uint16_t key)
 // The finance field id of FINANCE(N); 0 when N has none.
 int financeFieldFromNumber(long number)
 {
-    static const int kFields[] = {0,     40001, 40009, 40013, 40017, 40004, 40005, 40003, 40018, 40019,
-                                  50015, 50016, 50017, 50018, 50036, 50019, 50020, 50023, 50008, 50022,
-                                  50028, 50029, 50037, 50030, 50031, 50038, 50032, 50039, 50033, 50040,
-                                  50034, 50035, 50009, 50004, 50005, 50014, 50010};
+    static const int kFields[] = {
+        0,     40001, 40009, 40013, 40017, 40004, 40005, 40003, 40018, 40019, 50015, 50016, 50017,
+        50018, 50036, 50019, 50020, 50023, 50008, 50022, 50028, 50029, 50037, 50030, 50031, 50038,
+        50032, 50039, 50033, 50040, 50034, 50035, 50009, 50004, 50005, 50014, 50010};
     return number >= 1 && number <= 36 ? kFields[number] : 0;
 }
 
@@ -38,7 +40,8 @@ int numberedValue(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataI
                   InRange inRange, Query query)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({true})) return 0;
+    if (!a.evaluate({true}))
+        return 0;
     const CCalcValue* number = a.cells(0);
     int n = a.length();
     int s = beginResult(out, n);
@@ -49,7 +52,8 @@ int numberedValue(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataI
     }
     for (int i = s; i < n; ++i) {
         double value = number[i].GetValue();
-        if (IsInvalid(value) || !inRange(value)) continue;
+        if (IsInvalid(value) || !inRange(value))
+            continue;
         if (value != lastNumber) {
             lastValue = query(roundPeriod(value));
             lastNumber = value;
@@ -62,12 +66,30 @@ int numberedValue(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataI
 
 } // namespace
 
-int evaluateINDEXO(CFormulaCalcItem* item, const NodeArray*, CCalcDataInfo* out) { return indexField(item, out, KEY_OPEN); }
-int evaluateINDEXH(CFormulaCalcItem* item, const NodeArray*, CCalcDataInfo* out) { return indexField(item, out, KEY_HIGH); }
-int evaluateINDEXL(CFormulaCalcItem* item, const NodeArray*, CCalcDataInfo* out) { return indexField(item, out, KEY_LOW); }
-int evaluateINDEXC(CFormulaCalcItem* item, const NodeArray*, CCalcDataInfo* out) { return indexField(item, out, KEY_CLOSE); }
-int evaluateINDEXV(CFormulaCalcItem* item, const NodeArray*, CCalcDataInfo* out) { return indexField(item, out, KEY_VOLUME); }
-int evaluateINDEXA(CFormulaCalcItem* item, const NodeArray*, CCalcDataInfo* out) { return indexField(item, out, KEY_AMOUNT); }
+int evaluateINDEXO(CFormulaCalcItem* item, const NodeArray*, CCalcDataInfo* out)
+{
+    return indexField(item, out, KEY_OPEN);
+}
+int evaluateINDEXH(CFormulaCalcItem* item, const NodeArray*, CCalcDataInfo* out)
+{
+    return indexField(item, out, KEY_HIGH);
+}
+int evaluateINDEXL(CFormulaCalcItem* item, const NodeArray*, CCalcDataInfo* out)
+{
+    return indexField(item, out, KEY_LOW);
+}
+int evaluateINDEXC(CFormulaCalcItem* item, const NodeArray*, CCalcDataInfo* out)
+{
+    return indexField(item, out, KEY_CLOSE);
+}
+int evaluateINDEXV(CFormulaCalcItem* item, const NodeArray*, CCalcDataInfo* out)
+{
+    return indexField(item, out, KEY_VOLUME);
+}
+int evaluateINDEXA(CFormulaCalcItem* item, const NodeArray*, CCalcDataInfo* out)
+{
+    return indexField(item, out, KEY_AMOUNT);
+}
 
 // The number of advancing and of declining issues of the reference index, per bar.
 int evaluateINDEXADV(CFormulaCalcItem* item, const NodeArray*, CCalcDataInfo* out)
@@ -134,27 +156,36 @@ int evaluateFINANCE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
 
 int evaluateHLBL(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
-    if (!item || !arguments || !out) return 0;
+    if (!item || !arguments || !out)
+        return 0;
     int n = item->IsDataReady();
     const CCalcValueArray& ratios = item->GetServiceSeries(SERVICE_PROFIT_RATIO, 0);
-    if (n <= 0 || static_cast<int>(ratios.size()) != n) return 0;
+    if (n <= 0 || static_cast<int>(ratios.size()) != n)
+        return 0;
     int s = beginResult(out, n);
-    for (int i = s; i < n; ++i) out->Cells()[i].CopyFrom(&ratios[static_cast<size_t>(i)]);
+    for (int i = s; i < n; ++i)
+        out->Cells()[i].CopyFrom(&ratios[static_cast<size_t>(i)]);
     return 1;
 }
 
 int evaluateCAPAMO(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({true, true})) return 0;
+    if (!a.evaluate({true, true}))
+        return 0;
     int n = a.length();
     int s = beginResult(out, n);
     for (int i = s; i < n; ++i) {
-        if (!a.cells(0)[i].IsValid() || !a.cells(1)[i].IsValid()) continue;
-        long size = roundPeriod(a.cells(0)[i].GetValue()), side = roundPeriod(a.cells(1)[i].GetValue());
-        if (size < 0 || size > 3 || side < 0 || side > 1) continue;
-        const CCalcValueArray& flow = item->GetServiceSeries(SERVICE_CAPITAL_FLOW, static_cast<int>(2 * size + side));
-        if (static_cast<int>(flow.size()) == n) out->Cells()[i].CopyFrom(&flow[static_cast<size_t>(i)]);
+        if (!a.cells(0)[i].IsValid() || !a.cells(1)[i].IsValid())
+            continue;
+        long size = roundPeriod(a.cells(0)[i].GetValue()),
+             side = roundPeriod(a.cells(1)[i].GetValue());
+        if (size < 0 || size > 3 || side < 0 || side > 1)
+            continue;
+        const CCalcValueArray& flow =
+            item->GetServiceSeries(SERVICE_CAPITAL_FLOW, static_cast<int>(2 * size + side));
+        if (static_cast<int>(flow.size()) == n)
+            out->Cells()[i].CopyFrom(&flow[static_cast<size_t>(i)]);
     }
     return 1;
 }
@@ -162,17 +193,21 @@ int evaluateCAPAMO(CFormulaCalcItem* item, const NodeArray* arguments, CCalcData
 int evaluateVALUEMULTI(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({true}) || a.length() == 0) return 0;
+    if (!a.evaluate({true}) || a.length() == 0)
+        return 0;
     int n = a.length();
     int s = beginResult(out, n);
     int rights = item->GetRightsMode();
     for (int i = s; i < n; ++i) {
-        if (!a.cells(0)[i].IsValid()) continue;
+        if (!a.cells(0)[i].IsValid())
+            continue;
         long line = roundPeriod(a.cells(0)[i].GetValue());
-        if ((line != 0 && line != 1) || rights == 2) continue;
+        if ((line != 0 && line != 1) || rights == 2)
+            continue;
         int key = rights == 0 ? static_cast<int>(line) : 2 + static_cast<int>(line);
         const CCalcValueArray& valuation = item->GetServiceSeries(SERVICE_VALUATION, key);
-        if (static_cast<int>(valuation.size()) == n) out->Cells()[i].CopyFrom(&valuation[static_cast<size_t>(i)]);
+        if (static_cast<int>(valuation.size()) == n)
+            out->Cells()[i].CopyFrom(&valuation[static_cast<size_t>(i)]);
     }
     return 1;
 }

@@ -16,14 +16,17 @@ int oneArgument(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
                 bool skipNotANumber, Function function)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({false})) return 0;
+    if (!a.evaluate({false}))
+        return 0;
     const CCalcValue* x = a.cells(0);
     int n = a.length();
     int s = beginResult(out, n);
     for (int i = s; i < n; ++i) {
-        if (!x[i].IsValid()) continue;
+        if (!x[i].IsValid())
+            continue;
         double result = function(x[i].GetValue());
-        if (skipNotANumber && std::isnan(result)) continue;
+        if (skipNotANumber && std::isnan(result))
+            continue;
         out->SetValueAt(i, result);
     }
     return 1;
@@ -37,7 +40,8 @@ int severalArguments(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDa
     bool ok = Count == 2   ? a.evaluate({false, false})
               : Count == 3 ? a.evaluate({false, false, false})
                            : a.evaluate({false, false, false, false, false, false});
-    if (!ok) return 0;
+    if (!ok)
+        return 0;
     int n = a.length();
     int s = beginResult(out, n);
     double values[Count];
@@ -47,12 +51,16 @@ int severalArguments(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDa
             values[k] = a.cells(k)[i].GetValue();
             valid = !IsInvalid(values[k]);
         }
-        if (valid) out->SetValueAt(i, function(values));
+        if (valid)
+            out->SetValueAt(i, function(values));
     }
     return 1;
 }
 
-double towardZero(double x) { return x >= 0 ? std::floor(x) : std::ceil(x); }
+double towardZero(double x)
+{
+    return x >= 0 ? std::floor(x) : std::ceil(x);
+}
 
 } // namespace
 
@@ -92,22 +100,26 @@ int evaluateRAND(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataIn
 
 int evaluateMAX(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
-    return severalArguments<2>(item, arguments, out, [](const double* v) { return v[1] < v[0] ? v[0] : v[1]; });
+    return severalArguments<2>(item, arguments, out,
+                               [](const double* v) { return v[1] < v[0] ? v[0] : v[1]; });
 }
 
 int evaluateMIN(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
-    return severalArguments<2>(item, arguments, out, [](const double* v) { return v[1] > v[0] ? v[0] : v[1]; });
+    return severalArguments<2>(item, arguments, out,
+                               [](const double* v) { return v[1] > v[0] ? v[0] : v[1]; });
 }
 
 int evaluateMOD(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
-    return severalArguments<2>(item, arguments, out, [](const double* v) { return std::fmod(v[0], v[1]); });
+    return severalArguments<2>(item, arguments, out,
+                               [](const double* v) { return std::fmod(v[0], v[1]); });
 }
 
 int evaluatePOW(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
-    return severalArguments<2>(item, arguments, out, [](const double* v) { return std::pow(v[0], v[1]); });
+    return severalArguments<2>(item, arguments, out,
+                               [](const double* v) { return std::pow(v[0], v[1]); });
 }
 
 int evaluateBETWEEN(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
@@ -122,7 +134,8 @@ int evaluateMAX6(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataIn
     return severalArguments<6>(item, arguments, out, [](const double* v) {
         double best = v[0];
         for (int k = 1; k < 6; ++k)
-            if (!(best > v[k])) best = v[k];
+            if (!(best > v[k]))
+                best = v[k];
         return best;
     });
 }
@@ -132,7 +145,8 @@ int evaluateMIN6(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataIn
     return severalArguments<6>(item, arguments, out, [](const double* v) {
         double best = v[0];
         for (int k = 1; k < 6; ++k)
-            if (!(best < v[k])) best = v[k];
+            if (!(best < v[k]))
+                best = v[k];
         return best;
     });
 }

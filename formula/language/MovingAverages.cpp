@@ -10,7 +10,8 @@ namespace {
 bool anyValidBefore(const CCalcValue* x, int start)
 {
     for (int j = start - 1; j >= 0; --j)
-        if (x[j].IsValid()) return true;
+        if (x[j].IsValid())
+            return true;
     return false;
 }
 
@@ -19,7 +20,8 @@ bool anyValidBefore(const CCalcValue* x, int start)
 double previousCell(const CCalcDataInfo* out, int start)
 {
     for (int j = start - 1; j >= 0; --j)
-        if (out->Cells()[j].IsValid()) return out->ValueAt(j);
+        if (out->Cells()[j].IsValid())
+            return out->ValueAt(j);
     return kInvalidValue;
 }
 
@@ -28,7 +30,8 @@ double previousCell(const CCalcDataInfo* out, int start)
 int evaluateMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({true, true})) return 0;
+    if (!a.evaluate({true, true}))
+        return 0;
     const CCalcValue* x = a.cells(0);
     const CCalcValue* period = a.cells(1);
     int n = a.length();
@@ -50,7 +53,8 @@ int evaluateMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo
         double periodValue = period[i].GetValue();
         long k = roundPeriod(periodValue);
         if (!started) {
-            if (IsInvalid(value)) continue;
+            if (IsInvalid(value))
+                continue;
             started = true;
         }
         if (IsInvalid(periodValue) || k < 1) {
@@ -62,7 +66,8 @@ int evaluateMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo
         double newSum;
         if (k == previousLength && i - k >= 0) {
             double leaving = x[i - k].GetValue();
-            if (sumExists && !IsInvalid(leaving)) sum -= leaving;
+            if (sumExists && !IsInvalid(leaving))
+                sum -= leaving;
             if (!IsInvalid(value)) {
                 sumExists = true;
                 newSum = sum + value;
@@ -79,7 +84,8 @@ int evaluateMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo
                         sumExists = true;
                     }
         }
-        if (sumExists) r[i].SetValue(newSum / periodValue);
+        if (sumExists)
+            r[i].SetValue(newSum / periodValue);
         sum = newSum;
         previousLength = k;
     }
@@ -90,7 +96,8 @@ int evaluateMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo
 int evaluateEMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({false, false})) return 0;
+    if (!a.evaluate({false, false}))
+        return 0;
     const CCalcValue* x = a.cells(0);
     const CCalcValue* period = a.cells(1);
     int n = a.length();
@@ -99,10 +106,12 @@ int evaluateEMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
     double previous = previousCell(out, s);
     for (int i = s; i < n; ++i) {
         double value = x[i].GetValue();
-        if (IsInvalid(value)) continue;
+        if (IsInvalid(value))
+            continue;
         double p = period[i].GetValue();
-        double y = (!IsInvalid(previous) && !IsInvalid(p) && p > 0) ? (2 * value + (p - 1) * previous) / (p + 1)
-                                                                    : value;
+        double y = (!IsInvalid(previous) && !IsInvalid(p) && p > 0)
+                       ? (2 * value + (p - 1) * previous) / (p + 1)
+                       : value;
         r[i].SetValue(y);
         previous = y;
     }
@@ -113,7 +122,8 @@ int evaluateEMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
 int evaluateSMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({false, false, false})) return 0;
+    if (!a.evaluate({false, false, false}))
+        return 0;
     const CCalcValue* x = a.cells(0);
     const CCalcValue* period = a.cells(1);
     const CCalcValue* weight = a.cells(2);
@@ -128,7 +138,8 @@ int evaluateSMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
         }
     for (int i = s; i < n; ++i) {
         double value = x[i].GetValue(), p = period[i].GetValue(), m = weight[i].GetValue();
-        if (IsInvalid(value) || IsInvalid(p) || IsInvalid(m) || p <= 0 || p < m || m <= 0) continue;
+        if (IsInvalid(value) || IsInvalid(p) || IsInvalid(m) || p <= 0 || p < m || m <= 0)
+            continue;
         double y = IsInvalid(previous) ? value : (m * value + (p - m) * previous) / p;
         r[i].SetValue(y);
         previous = y;
@@ -140,7 +151,8 @@ int evaluateSMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
 int evaluateDMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({false, false})) return 0;
+    if (!a.evaluate({false, false}))
+        return 0;
     const CCalcValue* x = a.cells(0);
     const CCalcValue* factor = a.cells(1);
     int n = a.length();
@@ -149,9 +161,11 @@ int evaluateDMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
     double previous = previousCell(out, s);
     for (int i = s; i < n; ++i) {
         double value = x[i].GetValue();
-        if (IsInvalid(value)) continue;
+        if (IsInvalid(value))
+            continue;
         double f = factor[i].GetValue();
-        double y = (!IsInvalid(previous) && !IsInvalid(f) && f < 1) ? f * value + (1 - f) * previous : value;
+        double y = (!IsInvalid(previous) && !IsInvalid(f) && f < 1) ? f * value + (1 - f) * previous
+                                                                    : value;
         r[i].SetValue(y);
         previous = y;
     }
@@ -167,7 +181,8 @@ int seededAverage(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataI
                   Smooth smooth)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({true, false})) return 0;
+    if (!a.evaluate({true, false}))
+        return 0;
     const CCalcValue* x = a.cells(0);
     const CCalcValue* period = a.cells(1);
     int n = a.length();
@@ -178,18 +193,22 @@ int seededAverage(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataI
     for (int i = s; i < n; ++i) {
         double value = x[i].GetValue();
         if (!started) {
-            if (IsInvalid(value)) continue;
+            if (IsInvalid(value))
+                continue;
             started = true;
         }
         double p = period[i].GetValue();
         long k = roundPeriod(p);
-        if (IsInvalid(p) || k < 1) continue;
+        if (IsInvalid(p) || k < 1)
+            continue;
         double y;
         if (!IsInvalid(previous)) {
-            if (IsInvalid(value)) continue;
+            if (IsInvalid(value))
+                continue;
             y = smooth(value, previous, p);
         } else {
-            if (i - k + 1 < 0) continue;
+            if (i - k + 1 < 0)
+                continue;
             double sum = 0.0;
             bool found = false;
             for (long j = i - k + 1; j <= i; ++j)
@@ -197,7 +216,8 @@ int seededAverage(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataI
                     sum += x[j].GetValue();
                     found = true;
                 }
-            if (!found) continue;
+            if (!found)
+                continue;
             y = sum / p;
         }
         r[i].SetValue(y);
@@ -217,14 +237,16 @@ int evaluateMEMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataIn
 
 int evaluateEXPMEMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
-    return seededAverage(item, arguments, out,
-                         [](double x, double y, double p) { return (2 * x + (p - 1) * y) / (p + 1); });
+    return seededAverage(item, arguments, out, [](double x, double y, double p) {
+        return (2 * x + (p - 1) * y) / (p + 1);
+    });
 }
 
 int evaluateWMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({true, false})) return 0;
+    if (!a.evaluate({true, false}))
+        return 0;
     const CCalcValue* x = a.cells(0);
     const CCalcValue* period = a.cells(1);
     int n = a.length();
@@ -233,13 +255,16 @@ int evaluateWMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
     bool started = s > 0 && anyValidBefore(x, s);
     for (int i = s; i < n; ++i) {
         if (!started) {
-            if (!x[i].IsValid()) continue;
+            if (!x[i].IsValid())
+                continue;
             started = true;
         }
         double p = period[i].GetValue();
-        if (IsInvalid(p) || p < 1) continue;
+        if (IsInvalid(p) || p < 1)
+            continue;
         long k = roundPeriod(p);
-        if (i - k + 1 < 0) continue;
+        if (i - k + 1 < 0)
+            continue;
         double numerator = 0.0;
         bool found = false;
         for (long j = i - k + 1; j <= i; ++j)
@@ -247,7 +272,8 @@ int evaluateWMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
                 numerator += static_cast<double>(k - (i - j)) * x[j].GetValue();
                 found = true;
             }
-        if (found) r[i].SetValue(numerator / (static_cast<double>(k) * (k + 1) / 2.0));
+        if (found)
+            r[i].SetValue(numerator / (static_cast<double>(k) * (k + 1) / 2.0));
     }
     return 1;
 }
@@ -255,7 +281,8 @@ int evaluateWMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
 int evaluateXMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({true, true})) return 0;
+    if (!a.evaluate({true, true}))
+        return 0;
     const CCalcValue* x = a.cells(0);
     const CCalcValue* period = a.cells(1);
     int n = a.length();
@@ -264,10 +291,13 @@ int evaluateXMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
     for (int i = 0; i < n; ++i) {
         double p = period[i].GetValue();
         long k = roundPeriod(p);
-        if (IsInvalid(p) || k <= 0) continue;
+        if (IsInvalid(p) || k <= 0)
+            continue;
         long first = i - k / 2, last = first + k - 1;
-        if (first < 0) first = 0;
-        if (last > n - 1) last = n - 1;
+        if (first < 0)
+            first = 0;
+        if (last > n - 1)
+            last = n - 1;
         double sum = 0.0;
         int count = 0;
         for (long j = first; j <= last; ++j)
@@ -275,7 +305,8 @@ int evaluateXMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
                 sum += x[j].GetValue();
                 ++count;
             }
-        if (count) r[i].SetValue(sum / count);
+        if (count)
+            r[i].SetValue(sum / count);
     }
     return 1;
 }
@@ -283,7 +314,8 @@ int evaluateXMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
 int evaluateTMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({false, false, false})) return 0;
+    if (!a.evaluate({false, false, false}))
+        return 0;
     const CCalcValue* x = a.cells(0);
     const CCalcValue* factor = a.cells(1);
     const CCalcValue* weight = a.cells(2);
@@ -302,7 +334,8 @@ int evaluateTMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
     }
     for (int i = s; i < n; ++i) {
         double value = x[i].GetValue(), f = factor[i].GetValue(), m = weight[i].GetValue();
-        if (IsInvalid(value) || IsInvalid(f) || IsInvalid(m)) continue;
+        if (IsInvalid(value) || IsInvalid(f) || IsInvalid(m))
+            continue;
         double y = f * previous + m * value;
         r[i].SetValue(y);
         previous = y;

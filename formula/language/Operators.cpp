@@ -3,9 +3,9 @@
 #include <atomic>
 #include <cmath>
 
-#include "formula/IFormulaCalc.h"
 #include "FormulaLog.h"
 #include "KernelSupport.h"
+#include "formula/IFormulaCalc.h"
 
 namespace formula {
 
@@ -15,12 +15,16 @@ template <typename Operation>
 int binaryOperator(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo* out,
                    Operation operation)
 {
-    if (!node || !item || !out) return 0;
+    if (!node || !item || !out)
+        return 0;
     int done = out->GetDoneCount();
     CCalcDataInfo left(done), right(done);
-    if (!item->CalcNode(node->m_left, &left)) return 0;
-    if (!item->CalcNode(node->m_right, &right)) return 0;
-    if (left.GetSize() != right.GetSize()) return 0;
+    if (!item->CalcNode(node->m_left, &left))
+        return 0;
+    if (!item->CalcNode(node->m_right, &right))
+        return 0;
+    if (left.GetSize() != right.GetSize())
+        return 0;
     int n = left.GetSize();
     int start = beginResult(out, n);
     const CCalcValue* a = left.Cells();
@@ -28,7 +32,8 @@ int binaryOperator(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataI
     CCalcValue* r = out->Cells();
     for (int i = start; i < n; ++i) {
         double x = a[i].GetValue(), y = b[i].GetValue();
-        if (IsInvalid(x) || IsInvalid(y)) continue;
+        if (IsInvalid(x) || IsInvalid(y))
+            continue;
         r[i].SetValue(operation(x, y));
     }
     return 1;
@@ -38,16 +43,19 @@ template <typename Operation>
 int unaryOperator(COperateNodeElement* child, CFormulaCalcItem* item, CCalcDataInfo* out,
                   Operation operation)
 {
-    if (!item || !out) return 0;
+    if (!item || !out)
+        return 0;
     CCalcDataInfo operand(out->GetDoneCount());
-    if (!item->CalcNode(child, &operand)) return 0;
+    if (!item->CalcNode(child, &operand))
+        return 0;
     int n = operand.GetSize();
     int start = beginResult(out, n);
     const CCalcValue* a = operand.Cells();
     CCalcValue* r = out->Cells();
     for (int i = start; i < n; ++i) {
         double x = a[i].GetValue();
-        if (!IsInvalid(x)) r[i].SetValue(operation(x));
+        if (!IsInvalid(x))
+            r[i].SetValue(operation(x));
     }
     return 1;
 }
@@ -58,32 +66,38 @@ std::atomic<KlineTimeConverter> g_klineTimeConverter{nullptr};
 
 int operateNumber(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo* out)
 {
-    if (!node || !item || !out || !node->m_data) return 0;
+    if (!node || !item || !out || !node->m_data)
+        return 0;
     out->Fill(item->IsDataReady(), node->m_data->GetValue());
     return 1;
 }
 
 int operateParameter(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo* out)
 {
-    if (!node || !item || !out || !node->m_data) return 0;
+    if (!node || !item || !out || !node->m_data)
+        return 0;
     out->Fill(item->IsDataReady(), item->GetParamValue(node->m_data->GetText()));
     return 1;
 }
 
 int operateVariable(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo* out)
 {
-    if (!node || !item || !out || !node->m_data) return 0;
+    if (!node || !item || !out || !node->m_data)
+        return 0;
     CCalcDataInfo* variable = item->FindOutputData(node->m_data->GetText());
-    if (!variable) return 0;
+    if (!variable)
+        return 0;
     CopyVariableValues(variable->Values(), out);
     return 1;
 }
 
 int operateCall(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo* out)
 {
-    if (!node || !item || !out || !node->m_data) return 0;
+    if (!node || !item || !out || !node->m_data)
+        return 0;
     const BuiltinFunction* row = node->m_data->GetFunction();
-    if (!row) return 0;
+    if (!row)
+        return 0;
     const NodeArray* arguments = node->m_data->GetArguments();
     int attribute = node->m_data->GetCallAttribute();
     if (CCalcDataInfo* kept = item->GetTempData(arguments, false)) {
@@ -100,28 +114,34 @@ int operateCall(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo
 
 int operateStyleCall(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo* out)
 {
-    if (!node || !item || !out || !node->m_data) return 0;
+    if (!node || !item || !out || !node->m_data)
+        return 0;
     const BuiltinFunction* row = node->m_data->GetFunction();
-    if (!row) return 0;
+    if (!row)
+        return 0;
     return row->Invoke(item, node->m_data->GetArguments(), out);
 }
 
 int operateStyleList(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo* out)
 {
-    if (!node || !item || !out) return 0;
-    if (!item->CalcNode(node->m_right, out)) return 0;
+    if (!node || !item || !out)
+        return 0;
+    if (!item->CalcNode(node->m_right, out))
+        return 0;
     return item->CalcNode(node->m_left, out) ? 1 : 0;
 }
 
 int operateNot(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo* out)
 {
-    if (!node) return 0;
+    if (!node)
+        return 0;
     return unaryOperator(node->m_right, item, out, [](double x) { return x == 0.0 ? 1.0 : 0.0; });
 }
 
 int operateAbsolute(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo* out)
 {
-    if (!node) return 0;
+    if (!node)
+        return 0;
     return unaryOperator(node->m_left, item, out, [](double x) { return std::fabs(x); });
 }
 
@@ -199,33 +219,61 @@ int operateOr(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo* 
                           [](double a, double b) { return (a != 0.0 || b != 0.0) ? 1.0 : 0.0; });
 }
 
-void SetKlineTimeConverter(KlineTimeConverter converter) { g_klineTimeConverter = converter; }
+void SetKlineTimeConverter(KlineTimeConverter converter)
+{
+    g_klineTimeConverter = converter;
+}
 
 bool PeriodTermFromCode(short code, int& termKind)
 {
     switch (code) {
     case 16:
-    case 32: termKind = 11; return true;
-    case 48: termKind = 7; return true;
-    case 64: termKind = 8; return true;
-    case 80: termKind = 9; return true;
-    case 96: termKind = 10; return true;
-    case 128: termKind = 12; return true;
-    case 144: termKind = 13; return true;
-    case 176: termKind = 16; return true;
-    case 192: termKind = 6; return true;
-    case 208: termKind = 14; return true;
-    case 224: termKind = 15; return true;
-    default: return false;
+    case 32:
+        termKind = 11;
+        return true;
+    case 48:
+        termKind = 7;
+        return true;
+    case 64:
+        termKind = 8;
+        return true;
+    case 80:
+        termKind = 9;
+        return true;
+    case 96:
+        termKind = 10;
+        return true;
+    case 128:
+        termKind = 12;
+        return true;
+    case 144:
+        termKind = 13;
+        return true;
+    case 176:
+        termKind = 16;
+        return true;
+    case 192:
+        termKind = 6;
+        return true;
+    case 208:
+        termKind = 14;
+        return true;
+    case 224:
+        termKind = 15;
+        return true;
+    default:
+        return false;
     }
 }
 
 unsigned long long KlineTimeOf(double date, double time, int termKind)
 {
     KlineTimeConverter convert = g_klineTimeConverter.load();
-    if (!convert || !(date < 1e15 && date >= 0) || !(time < 1e15 && time >= 0)) return 0;
-    unsigned long long dateTime = static_cast<unsigned long long>(std::llround(date)) * 1000000000ULL +
-                                  static_cast<unsigned long long>(std::llround(time)) * 1000ULL;
+    if (!convert || !(date < 1e15 && date >= 0) || !(time < 1e15 && time >= 0))
+        return 0;
+    unsigned long long dateTime =
+        static_cast<unsigned long long>(std::llround(date)) * 1000000000ULL +
+        static_cast<unsigned long long>(std::llround(time)) * 1000ULL;
     return convert(dateTime, termKind);
 }
 
@@ -234,7 +282,8 @@ bool AlignToPeriodBar(double date, double time, const CCalcValueArray& otherDate
 {
     KlineTimeConverter convert = g_klineTimeConverter.load();
     int term = 0;
-    if (!convert || !PeriodTermFromCode(periodCode, term)) return false;
+    if (!convert || !PeriodTermFromCode(periodCode, term))
+        return false;
     auto dateTime = [](double d, double t) {
         return static_cast<unsigned long long>(static_cast<long long>(d)) * 1000000000ULL +
                static_cast<unsigned long long>(static_cast<long long>(t)) * 1000ULL;
@@ -242,8 +291,10 @@ bool AlignToPeriodBar(double date, double time, const CCalcValueArray& otherDate
     unsigned long long own = convert(dateTime(date, time), term);
     while (cursor < otherDates.size()) {
         double otherTime = cursor < otherTimes.size() ? otherTimes[cursor].GetValue() : 0.0;
-        unsigned long long other = convert(dateTime(otherDates[cursor].GetValue(), otherTime), term);
-        if (other == own) return true;
+        unsigned long long other =
+            convert(dateTime(otherDates[cursor].GetValue(), otherTime), term);
+        if (other == own)
+            return true;
         if (other < own) {
             ++cursor;
             continue;
@@ -257,11 +308,13 @@ bool AlignToPeriodBar(double date, double time, const CCalcValueArray& otherDate
 // owning calculator's period calculator and aligned to this formula's bars.
 int operateReference(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo* out)
 {
-    if (!node || !item || !out || !node->m_data) return 0;
+    if (!node || !item || !out || !node->m_data)
+        return 0;
     const NodeArray* arguments = node->m_data->GetArguments();
     std::string formulaName = node->m_data->GetText();
     auto textAt = [&](size_t i) {
-        if (!arguments || i >= arguments->size()) return std::string();
+        if (!arguments || i >= arguments->size())
+            return std::string();
         const COperateNodeElement* argument = (*arguments)[i];
         return argument && argument->m_id == NODE_STRING && argument->m_data
                    ? argument->m_data->GetText()
@@ -269,13 +322,16 @@ int operateReference(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDat
     };
     std::string lineName = textAt(0), periodName = textAt(1);
     short period = PeriodCodeFromName(periodName);
-    if (period < 0 && periodName == "DEFAULT") period = item->GetPeriod();
-    if (period < 0) return 0;
+    if (period < 0 && periodName == "DEFAULT")
+        period = item->GetPeriod();
+    if (period < 0)
+        return 0;
     // References are checked for cycles when formulas compile; the depth bound keeps a cycle
     // that slipped past (formulas changed on disk) from recursing without end.
     static thread_local int depth = 0;
     if (depth >= 8) {
-        MXLOG_ERROR(FormulaLogger(), "formula reference %s.%s nests deeper than 8 formulas; treated as a cycle",
+        MXLOG_ERROR(FormulaLogger(),
+                    "formula reference %s.%s nests deeper than 8 formulas; treated as a cycle",
                     formulaName.c_str(), lineName.c_str());
         return 0;
     }
@@ -284,23 +340,27 @@ int operateReference(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDat
         ~DepthGuard() { --depth; }
     } guard;
     IFormulaCalc* calculator = item->GetPeriodCalc(period);
-    if (!calculator) return 0;
+    if (!calculator)
+        return 0;
     std::vector<double> values;
     for (size_t i = 2; arguments && i < arguments->size(); ++i) {
         const COperateNodeElement* argument = (*arguments)[i];
         if (argument && argument->m_id == NODE_NUMBER && argument->m_data)
             values.push_back(argument->m_data->GetValue());
     }
-    if (!calculator->AddFormula(formulaName, 1, values)) return 0;
+    if (!calculator->AddFormula(formulaName, 1, values))
+        return 0;
     calculator->Recalc(formulaName, 1);
     CCalcValueArray cells;
     calculator->GetLineData(formulaName, lineName, cells);
-    if (cells.empty()) return 1;
+    if (cells.empty())
+        return 1;
     const CCalcValueArray& dates = item->GetKeyedData(KEY_DATE);
     const CCalcValueArray& times = item->GetKeyedData(KEY_TIME);
     const CCalcValueArray* otherDates = calculator->GetKeyedData(KEY_DATE);
     const CCalcValueArray* otherTimes = calculator->GetKeyedData(KEY_TIME);
-    if (!otherDates || !otherTimes) return 1;
+    if (!otherDates || !otherTimes)
+        return 1;
     out->SetSize(static_cast<int>(dates.size()));
     size_t cursor = 0;
     for (size_t e = 0; e < dates.size(); ++e) {

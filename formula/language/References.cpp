@@ -14,7 +14,7 @@ namespace {
 long long todayAsNumber()
 {
     std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&now, &local);
     return (local.tm_year + 1900LL) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
 }
@@ -24,7 +24,8 @@ bool calendarDate(long long date)
 {
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     long long year = date / 10000, month = date / 100 % 100, day = date % 100;
-    if (year < 1970 || month < 1 || month > 12 || day < 1) return false;
+    if (year < 1970 || month < 1 || month > 12 || day < 1)
+        return false;
     bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
 }
@@ -34,17 +35,20 @@ bool calendarDate(long long date)
 int evaluateREF(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({true, false})) return 0;
+    if (!a.evaluate({true, false}))
+        return 0;
     const CCalcValue *x = a.cells(0), *offset = a.cells(1);
     int n = a.length();
     int s = beginResult(out, n);
     // The held cell a full pass would carry into the start bar is the cell it wrote before.
     CCalcValue held;
-    if (s > 0) held.CopyFrom(out->GetAt(s - 1));
+    if (s > 0)
+        held.CopyFrom(out->GetAt(s - 1));
     for (int i = s; i < n; ++i) {
         if (offset[i].IsValid()) {
             long target = i - roundPeriod(offset[i].GetValue());
-            if (target >= 0 && target < n) held = x[target];
+            if (target >= 0 && target < n)
+                held = x[target];
         }
         out->Cells()[i] = held;
     }
@@ -54,24 +58,29 @@ int evaluateREF(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
 int evaluateREFV(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({true, false})) return 0;
+    if (!a.evaluate({true, false}))
+        return 0;
     const CCalcValue *x = a.cells(0), *offset = a.cells(1);
     int n = a.length();
     int s = beginResult(out, n);
     for (int i = s; i < n; ++i) {
-        if (!offset[i].IsValid()) continue;
+        if (!offset[i].IsValid())
+            continue;
         long target = i - roundPeriod(offset[i].GetValue());
-        if (target >= 0 && target < n) out->Cells()[i] = x[target];
+        if (target >= 0 && target < n)
+            out->Cells()[i] = x[target];
     }
     return 1;
 }
 
 namespace {
 
-int referenceAhead(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out, bool hold)
+int referenceAhead(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out,
+                   bool hold)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluateWhole({true, true})) return 0;
+    if (!a.evaluateWhole({true, true}))
+        return 0;
     const CCalcValue *x = a.cells(0), *offset = a.cells(1);
     int n = a.length();
     beginWholeResult(out, n);
@@ -80,11 +89,14 @@ int referenceAhead(CFormulaCalcItem* item, const NodeArray* arguments, CCalcData
         if (offset[i].IsValid()) {
             long target = i + roundPeriod(offset[i].GetValue());
             if (target >= 0 && target < n) {
-                if (hold) held = x[target];
-                else out->Cells()[i] = x[target];
+                if (hold)
+                    held = x[target];
+                else
+                    out->Cells()[i] = x[target];
             }
         }
-        if (hold) out->Cells()[i] = held;
+        if (hold)
+            out->Cells()[i] = held;
     }
     return 1;
 }
@@ -103,11 +115,14 @@ int evaluateREFXV(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataI
 
 int evaluateREFDATE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
-    if (!item) return 0;
+    if (!item)
+        return 0;
     const CCalcValueArray& dates = item->GetKeyedData(KEY_DATE);
-    if (dates.empty()) return 0;
+    if (dates.empty())
+        return 0;
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({true, false})) return 0;
+    if (!a.evaluate({true, false}))
+        return 0;
     const CCalcValue *x = a.cells(0), *wanted = a.cells(1);
     int n = a.length();
     int s = beginResult(out, n);
@@ -116,16 +131,19 @@ int evaluateREFDATE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
     CCalcValue held;
     int bars = static_cast<int>(dates.size());
     for (int i = s; i < n; ++i) {
-        if (!wanted[i].IsValid()) continue;
+        if (!wanted[i].IsValid())
+            continue;
         long long date = roundPeriod(wanted[i].GetValue()) + 19000000LL;
         if (date == lastDate) {
             out->Cells()[i] = held;
             continue;
         }
-        if (!calendarDate(date) || date > today) continue;
+        if (!calendarDate(date) || date > today)
+            continue;
         for (int j = 0; j < bars && j < n; ++j) {
             long long barDate = roundPeriod(dates[static_cast<size_t>(j)].GetValue());
-            long long nextDate = j + 1 < bars ? roundPeriod(dates[static_cast<size_t>(j + 1)].GetValue()) : -1;
+            long long nextDate =
+                j + 1 < bars ? roundPeriod(dates[static_cast<size_t>(j + 1)].GetValue()) : -1;
             if (barDate == date && nextDate != date) {
                 held = x[j];
                 lastDate = date;
@@ -139,36 +157,46 @@ int evaluateREFDATE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
 
 int evaluateREFCR(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
-    if (!item || !arguments || !out || arguments->size() < 3) return 0;
+    if (!item || !arguments || !out || arguments->size() < 3)
+        return 0;
     const COperateNodeElement* cycle = (*arguments)[2];
-    if (!cycle || cycle->m_id != NODE_STRING || !cycle->m_data) return 0;
+    if (!cycle || cycle->m_id != NODE_STRING || !cycle->m_data)
+        return 0;
     short period = PeriodCodeFromName(cycle->m_data->GetText());
     int term = 0;
-    if (period < 0 || !PeriodTermFromCode(period, term)) return 0;
+    if (period < 0 || !PeriodTermFromCode(period, term))
+        return 0;
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({true, true})) return 0;
+    if (!a.evaluate({true, true}))
+        return 0;
     const CCalcValueArray& dates = item->GetKeyedData(KEY_DATE);
     const CCalcValueArray& times = item->GetKeyedData(KEY_TIME);
     int n = a.length();
-    if (static_cast<int>(dates.size()) != n) return 0;
+    if (static_cast<int>(dates.size()) != n)
+        return 0;
     // Group the own bars into cycle bars, each holding X of its last own bar.
     std::vector<int> cycleOf(static_cast<size_t>(n));
     std::vector<CCalcValue> cycles;
     unsigned long long previous = 0;
     for (int i = 0; i < n; ++i) {
-        double time = i < static_cast<int>(times.size()) ? times[static_cast<size_t>(i)].GetValue() : 0.0;
+        double time =
+            i < static_cast<int>(times.size()) ? times[static_cast<size_t>(i)].GetValue() : 0.0;
         unsigned long long key = KlineTimeOf(dates[static_cast<size_t>(i)].GetValue(), time, term);
-        if (key == 0) return 0;
-        if (cycles.empty() || key != previous) cycles.emplace_back();
+        if (key == 0)
+            return 0;
+        if (cycles.empty() || key != previous)
+            cycles.emplace_back();
         previous = key;
         cycles.back() = a.cells(0)[i];
         cycleOf[static_cast<size_t>(i)] = static_cast<int>(cycles.size()) - 1;
     }
     beginWholeResult(out, n);
     for (int j = 0; j < n; ++j) {
-        if (!a.cells(1)[j].IsValid()) continue;
+        if (!a.cells(1)[j].IsValid())
+            continue;
         long target = cycleOf[static_cast<size_t>(j)] - roundPeriod(a.cells(1)[j].GetValue());
-        if (target >= 0 && target < static_cast<long>(cycles.size())) out->Cells()[j] = cycles[static_cast<size_t>(target)];
+        if (target >= 0 && target < static_cast<long>(cycles.size()))
+            out->Cells()[j] = cycles[static_cast<size_t>(target)];
     }
     return 1;
 }
@@ -176,12 +204,15 @@ int evaluateREFCR(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataI
 int evaluateCONST(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({false})) return 0;
+    if (!a.evaluate({false}))
+        return 0;
     int n = a.length();
-    if (n <= 0) return 1;
+    if (n <= 0)
+        return 1;
     // Every bar holds the last value, also the bars an earlier pass wrote with an older one.
     out->FillTailWith(n, a.cells(0)[n - 1]);
-    for (int i = 0; i < n; ++i) out->Cells()[i] = a.cells(0)[n - 1];
+    for (int i = 0; i < n; ++i)
+        out->Cells()[i] = a.cells(0)[n - 1];
     return 1;
 }
 

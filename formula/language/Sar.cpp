@@ -24,8 +24,10 @@ bool priceBars(CFormulaCalcItem* item, int length, PriceBars& bars)
     const CCalcValueArray& high = item->GetKeyedData(KEY_HIGH);
     const CCalcValueArray& low = item->GetKeyedData(KEY_LOW);
     const CCalcValueArray& close = item->GetKeyedData(KEY_CLOSE);
-    if (open.empty() || static_cast<int>(open.size()) != length) return false;
-    if (high.size() != open.size() || low.size() != open.size() || close.size() != open.size()) return false;
+    if (open.empty() || static_cast<int>(open.size()) != length)
+        return false;
+    if (high.size() != open.size() || low.size() != open.size() || close.size() != open.size())
+        return false;
     bars = {high.data(), low.data(), close.data()};
     return true;
 }
@@ -54,7 +56,8 @@ void buildSar(const PriceBars& bars, int length, long n, double step, double lim
             up = !(bars.close[0].GetValue() <= bars.close[j - 1].GetValue());
             levels->SetValueAt(j, up ? lowest : highest);
             extreme = up ? highest : lowest;
-            if (turns) turns->SetValueAt(j, up ? 1.0 : -1.0);
+            if (turns)
+                turns->SetValueAt(j, up ? 1.0 : -1.0);
             continue;
         }
         double previous = levels->ValueAt(j - 1);
@@ -64,17 +67,20 @@ void buildSar(const PriceBars& bars, int length, long n, double step, double lim
             levels->SetValueAt(j, extreme);
             factor = step / 100.0;
             extreme = lowest;
-            if (turns) turns->SetValueAt(j, -1.0);
+            if (turns)
+                turns->SetValueAt(j, -1.0);
         } else if (!up && bars.highAt(j) >= sar) {
             up = true;
             levels->SetValueAt(j, extreme);
             factor = step / 100.0;
             extreme = highest;
-            if (turns) turns->SetValueAt(j, 1.0);
+            if (turns)
+                turns->SetValueAt(j, 1.0);
         } else {
             levels->SetValueAt(j, sar);
             extreme = up ? highest : lowest;
-            if ((up && bars.highAt(j) > bars.highAt(j - 1)) || (!up && bars.lowAt(j) < bars.lowAt(j - 1)))
+            if ((up && bars.highAt(j) > bars.highAt(j - 1)) ||
+                (!up && bars.lowAt(j) < bars.lowAt(j - 1)))
                 factor = std::min(factor + 0.02, limit / 100.0);
         }
     }
@@ -84,19 +90,25 @@ int sarFamily(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo*
 {
     HandlerArguments a(item, arguments, out);
     PriceBars bars;
-    if (!a.evaluate({true, true, true}) || !priceBars(item, a.length(), bars)) return 0;
+    if (!a.evaluate({true, true, true}) || !priceBars(item, a.length(), bars))
+        return 0;
     int length = a.length();
     beginWholeResult(out, length);
-    if (flags) out->Fill(length, 0.0);
+    if (flags)
+        out->Fill(length, 0.0);
     CCalcDataInfo levels;
     levels.SetSize(length);
     double lastN = 0, lastS = 0, lastM = 0;
     for (int i = 0; i < length; ++i) {
-        double n = a.cells(0)[i].GetValue(), s = a.cells(1)[i].GetValue(), m = a.cells(2)[i].GetValue();
-        if (IsInvalid(n) || IsInvalid(s) || IsInvalid(m)) continue;
+        double n = a.cells(0)[i].GetValue(), s = a.cells(1)[i].GetValue(),
+               m = a.cells(2)[i].GetValue();
+        if (IsInvalid(n) || IsInvalid(s) || IsInvalid(m))
+            continue;
         long window = roundPeriod(n);
-        if (window <= 0 || window >= length) continue;
-        if (n == lastN && s == lastS && m == lastM) continue;
+        if (window <= 0 || window >= length)
+            continue;
+        if (n == lastN && s == lastS && m == lastM)
+            continue;
         lastN = n, lastS = s, lastM = m;
         buildSar(bars, length, window, s, m, flags ? &levels : out, flags ? out : nullptr);
     }
@@ -120,18 +132,23 @@ int evaluateSARTDX(CFormulaCalcItem* item, const NodeArray* arguments, CCalcData
 {
     HandlerArguments a(item, arguments, out);
     PriceBars bars;
-    if (!a.evaluateWhole({false, false, false}) || !priceBars(item, a.length(), bars)) return 0;
+    if (!a.evaluateWhole({false, false, false}) || !priceBars(item, a.length(), bars))
+        return 0;
     int length = a.length();
     beginWholeResult(out, length);
     double lastN = 0, lastS = 0, lastM = 0;
     bool up = true, started = false;
     double extreme = 0, factor = 0;
     for (int g = 0; g < length; ++g) {
-        double nValue = a.cells(0)[g].GetValue(), s = a.cells(1)[g].GetValue(), m = a.cells(2)[g].GetValue();
-        if (IsInvalid(nValue) || IsInvalid(s) || IsInvalid(m)) continue;
+        double nValue = a.cells(0)[g].GetValue(), s = a.cells(1)[g].GetValue(),
+               m = a.cells(2)[g].GetValue();
+        if (IsInvalid(nValue) || IsInvalid(s) || IsInvalid(m))
+            continue;
         long n = nValue < 1e15 ? static_cast<long>(nValue) : 0;
-        if (n < 1 || g < n - 1) continue;
-        if (nValue == lastN && s == lastS && m == lastM) continue;
+        if (n < 1 || g < n - 1)
+            continue;
+        if (nValue == lastN && s == lastS && m == lastM)
+            continue;
         lastN = nValue, lastS = s, lastM = m;
         factor = s / 100.0;
         for (int w = g; w < length; ++w) {
@@ -152,7 +169,9 @@ int evaluateSARTDX(CFormulaCalcItem* item, const NodeArray* arguments, CCalcData
             if (up && previous > lowNow) {
                 up = false;
                 factor = s / 100.0;
-                level = std::max({extreme - (extreme - std::min({previous, lowPrev, lowNow})) * factor, highPrev, highNow});
+                level =
+                    std::max({extreme - (extreme - std::min({previous, lowPrev, lowNow})) * factor,
+                              highPrev, highNow});
                 extreme = lowNow;
             } else if (up) {
                 if (highNow > extreme) {

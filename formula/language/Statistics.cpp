@@ -19,17 +19,20 @@ int windowStatistic(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
                     long smallestWindow, Formula formula)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({true, false})) return 0;
+    if (!a.evaluate({true, false}))
+        return 0;
     const CCalcValue *x = a.cells(0), *period = a.cells(1);
     int n = a.length();
     int s = beginResult(out, n);
     for (int i = s; i < n; ++i) {
         double g = period[i].GetValue();
         long k = roundPeriod(g);
-        if (IsInvalid(g) || k < smallestWindow || i + 1 < k) continue;
+        if (IsInvalid(g) || k < smallestWindow || i + 1 < k)
+            continue;
         WindowSums sums;
         for (long j = i - k + 1; j <= i; ++j) {
-            if (!x[j].IsValid()) continue;
+            if (!x[j].IsValid())
+                continue;
             double value = x[j].GetValue(), position = static_cast<double>(j);
             sums.count += 1;
             sums.sum += value;
@@ -38,9 +41,11 @@ int windowStatistic(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
             sums.positions += position;
             sums.positionSquares += position * position;
         }
-        if (sums.count == 0) continue;
+        if (sums.count == 0)
+            continue;
         double result = formula(sums, g, i, x + (i - k + 1), k);
-        if (!std::isnan(result) && !IsInvalid(result)) out->SetValueAt(i, result);
+        if (!std::isnan(result) && !IsInvalid(result))
+            out->SetValueAt(i, result);
     }
     return 1;
 }
@@ -49,35 +54,39 @@ int windowStatistic(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
 
 int evaluateAVEDEV(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
-    return windowStatistic(item, arguments, out, 1,
-                           [](const WindowSums& w, double g, int, const CCalcValue* window, long k) {
-                               if (w.count < k) return kInvalidValue;
-                               double mean = w.sum / g, deviation = 0;
-                               for (long j = 0; j < k; ++j) deviation += std::fabs(window[j].GetValue() - mean);
-                               return deviation / g;
-                           });
+    return windowStatistic(
+        item, arguments, out, 1,
+        [](const WindowSums& w, double g, int, const CCalcValue* window, long k) {
+            if (w.count < k)
+                return kInvalidValue;
+            double mean = w.sum / g, deviation = 0;
+            for (long j = 0; j < k; ++j)
+                deviation += std::fabs(window[j].GetValue() - mean);
+            return deviation / g;
+        });
 }
 
 int evaluateDEVSQ(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
-    return windowStatistic(item, arguments, out, 1,
-                           [](const WindowSums& w, double g, int, const CCalcValue* window, long k) {
-                               double mean = w.sum / g, squares = 0;
-                               for (long j = 0; j < k; ++j)
-                                   if (window[j].IsValid()) {
-                                       double d = window[j].GetValue() - mean;
-                                       squares += d * d;
-                                   }
-                               return squares;
-                           });
+    return windowStatistic(
+        item, arguments, out, 1,
+        [](const WindowSums& w, double g, int, const CCalcValue* window, long k) {
+            double mean = w.sum / g, squares = 0;
+            for (long j = 0; j < k; ++j)
+                if (window[j].IsValid()) {
+                    double d = window[j].GetValue() - mean;
+                    squares += d * d;
+                }
+            return squares;
+        });
 }
 
 int evaluateSTD(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
-    return windowStatistic(item, arguments, out, 2,
-                           [](const WindowSums& w, double g, int, const CCalcValue*, long) {
-                               return std::sqrt(std::fabs(g * w.squares - w.sum * w.sum) / ((g - 1) * g));
-                           });
+    return windowStatistic(
+        item, arguments, out, 2, [](const WindowSums& w, double g, int, const CCalcValue*, long) {
+            return std::sqrt(std::fabs(g * w.squares - w.sum * w.sum) / ((g - 1) * g));
+        });
 }
 
 int evaluateSTDP(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
@@ -109,17 +118,17 @@ namespace {
 
 double slopeOf(const WindowSums& w, double g)
 {
-    return (g * w.weighted - w.sum * w.positions) / (g * w.positionSquares - w.positions * w.positions);
+    return (g * w.weighted - w.sum * w.positions) /
+           (g * w.positionSquares - w.positions * w.positions);
 }
 
 } // namespace
 
 int evaluateSLOPE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
-    return windowStatistic(item, arguments, out, 1,
-                           [](const WindowSums& w, double g, int, const CCalcValue*, long) {
-                               return slopeOf(w, g);
-                           });
+    return windowStatistic(
+        item, arguments, out, 1,
+        [](const WindowSums& w, double g, int, const CCalcValue*, long) { return slopeOf(w, g); });
 }
 
 int evaluateFORCAST(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
@@ -134,25 +143,30 @@ int evaluateFORCAST(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
 int evaluateCOVAR(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({true, true, false})) return 0;
+    if (!a.evaluate({true, true, false}))
+        return 0;
     const CCalcValue *x = a.cells(0), *y = a.cells(1), *period = a.cells(2);
     int n = a.length();
     int s = beginResult(out, n);
     for (int i = s; i < n; ++i) {
         double g = period[i].GetValue();
         long k = roundPeriod(g);
-        if (IsInvalid(g) || k < 2 || i + 1 < k) continue;
+        if (IsInvalid(g) || k < 2 || i + 1 < k)
+            continue;
         double count = 0, sumX = 0, sumY = 0, products = 0;
         for (long j = i - k + 1; j <= i; ++j) {
-            if (!x[j].IsValid() || !y[j].IsValid()) continue;
+            if (!x[j].IsValid() || !y[j].IsValid())
+                continue;
             count += 1;
             sumX += x[j].GetValue();
             sumY += y[j].GetValue();
             products += x[j].GetValue() * y[j].GetValue();
         }
-        if (count == 0) continue;
+        if (count == 0)
+            continue;
         double result = (g * products - sumX * sumY) / ((g - 1) * g);
-        if (!std::isnan(result)) out->SetValueAt(i, result);
+        if (!std::isnan(result))
+            out->SetValueAt(i, result);
     }
     return 1;
 }

@@ -8,21 +8,24 @@ namespace {
 
 int addStyle(CFormulaCalcItem* item, CCalcDataInfo* out, int bits)
 {
-    if (!item || !out) return 0;
+    if (!item || !out)
+        return 0;
     out->AddStyle(bits);
     return 1;
 }
 
 int thickness(CFormulaCalcItem* item, CCalcDataInfo* out, int value)
 {
-    if (!item || !out) return 0;
+    if (!item || !out)
+        return 0;
     out->SetThickness(value);
     return 1;
 }
 
 int colour(CFormulaCalcItem* item, CCalcDataInfo* out, int value)
 {
-    if (!item || !out) return 0;
+    if (!item || !out)
+        return 0;
     out->AddStyle(SERIES_OWN_COLOUR);
     out->SetColor(value);
     return 1;
@@ -31,15 +34,19 @@ int colour(CFormulaCalcItem* item, CCalcDataInfo* out, int value)
 // The number constant of an argument node; the invalid value for anything else.
 double constantOf(const NodeArray* arguments, size_t position)
 {
-    if (!arguments || position >= arguments->size()) return kInvalidValue;
+    if (!arguments || position >= arguments->size())
+        return kInvalidValue;
     const COperateNodeElement* node = (*arguments)[position];
     return node && node->m_data ? node->m_data->GetValue() : kInvalidValue;
 }
 
 } // namespace
 
-#define QUORVIN_STYLE(NAME, BITS) \
-    int evaluate##NAME(CFormulaCalcItem* item, const NodeArray*, CCalcDataInfo* out) { return addStyle(item, out, BITS); }
+#define QUORVIN_STYLE(NAME, BITS)                                                                  \
+    int evaluate##NAME(CFormulaCalcItem* item, const NodeArray*, CCalcDataInfo* out)               \
+    {                                                                                              \
+        return addStyle(item, out, BITS);                                                          \
+    }
 QUORVIN_STYLE(NOTDRAWTEXT, SERIES_NO_TEXT)
 QUORVIN_STYLE(NOTDRAWLINE, SERIES_NO_LINE)
 QUORVIN_STYLE(STICK, SERIES_STICK)
@@ -53,8 +60,11 @@ QUORVIN_STYLE(POINTDOT, SERIES_POINTDOT)
 QUORVIN_STYLE(DOTLINE, SERIES_DOTLINE)
 #undef QUORVIN_STYLE
 
-#define QUORVIN_THICKNESS(NAME, VALUE) \
-    int evaluate##NAME(CFormulaCalcItem* item, const NodeArray*, CCalcDataInfo* out) { return thickness(item, out, VALUE); }
+#define QUORVIN_THICKNESS(NAME, VALUE)                                                             \
+    int evaluate##NAME(CFormulaCalcItem* item, const NodeArray*, CCalcDataInfo* out)               \
+    {                                                                                              \
+        return thickness(item, out, VALUE);                                                        \
+    }
 QUORVIN_THICKNESS(LINETHICK, 1)
 QUORVIN_THICKNESS(LINETHICK2, 2)
 QUORVIN_THICKNESS(LINETHICK3, 3)
@@ -66,8 +76,11 @@ QUORVIN_THICKNESS(LINETHICK8, 8)
 QUORVIN_THICKNESS(LINETHICK9, 9)
 #undef QUORVIN_THICKNESS
 
-#define QUORVIN_COLOUR(NAME, VALUE) \
-    int evaluate##NAME(CFormulaCalcItem* item, const NodeArray*, CCalcDataInfo* out) { return colour(item, out, VALUE); }
+#define QUORVIN_COLOUR(NAME, VALUE)                                                                \
+    int evaluate##NAME(CFormulaCalcItem* item, const NodeArray*, CCalcDataInfo* out)               \
+    {                                                                                              \
+        return colour(item, out, VALUE);                                                           \
+    }
 QUORVIN_COLOUR(COLORBLACK, 0x000000)
 QUORVIN_COLOUR(COLORBLUE, 0xFF0000)
 QUORVIN_COLOUR(COLORGREEN, 0x00FF00)
@@ -88,33 +101,41 @@ QUORVIN_COLOUR(COLORWHITE, 0xFFFFFF)
 
 int evaluateCOLOR(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
-    if (!item || !out || !arguments) return 0;
+    if (!item || !out || !arguments)
+        return 0;
     double value = constantOf(arguments, 0);
     return colour(item, out, IsInvalid(value) ? 0 : static_cast<int>(value));
 }
 
 int evaluateRGB(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
-    if (!item || !out || !arguments) return 0;
+    if (!item || !out || !arguments)
+        return 0;
     int components[3];
     for (size_t i = 0; i < 3; ++i) {
         double value = constantOf(arguments, i);
-        components[i] = (IsInvalid(value) || value < 0 || value > 255) ? 0 : static_cast<int>(value);
+        components[i] =
+            (IsInvalid(value) || value < 0 || value > 255) ? 0 : static_cast<int>(value);
     }
     return colour(item, out, components[0] + components[1] * 0x100 + components[2] * 0x10000);
 }
 
 int evaluateSTRIP(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
-    if (!item || !out || !arguments || arguments->size() < 3) return 0;
+    if (!item || !out || !arguments || arguments->size() < 3)
+        return 0;
     CCalcDataInfo first(out->GetDoneCount()), second(out->GetDoneCount());
-    if (!item->CalcNode((*arguments)[0], &first)) return 0;
-    if (!item->CalcNode((*arguments)[1], &second)) return 0;
+    if (!item->CalcNode((*arguments)[0], &first))
+        return 0;
+    if (!item->CalcNode((*arguments)[1], &second))
+        return 0;
     const COperateNodeElement* direction = (*arguments)[2];
-    if (!direction || !direction->m_data) return 0;
+    if (!direction || !direction->m_data)
+        return 0;
     out->AddStyle(SERIES_STRIP);
     double value = direction->m_data->GetValue();
-    if (IsInvalid(value)) return 0;
+    if (IsInvalid(value))
+        return 0;
     out->m_gradient[0] = first.GetColor();
     out->m_gradient[1] = second.GetColor();
     out->m_gradient[2] = static_cast<int>(value);

@@ -21,13 +21,17 @@ void buildZigzag(const std::vector<double>& price, double threshold, Reader& rea
     Direction search = NONE, lastCandidate = NONE;
     int k = 1;
     for (;;) {
-        if (k > n - 1) break;
+        if (k > n - 1)
+            break;
         double anchor = price[static_cast<size_t>(pivot)], value = price[static_cast<size_t>(k)];
         Direction candidate = NONE;
-        if ((value - anchor) / anchor >= threshold && search != UP) candidate = UP;
-        else if ((anchor - value) / anchor >= threshold && search != DOWN) candidate = DOWN;
+        if ((value - anchor) / anchor >= threshold && search != UP)
+            candidate = UP;
+        else if ((anchor - value) / anchor >= threshold && search != DOWN)
+            candidate = DOWN;
         if (candidate == NONE) {
-            if (k == n - 1) break;
+            if (k == n - 1)
+                break;
             ++k;
             continue;
         }
@@ -38,13 +42,15 @@ void buildZigzag(const std::vector<double>& price, double threshold, Reader& rea
         for (int l = c + 1; l < n; ++l) {
             double next = price[static_cast<size_t>(l)];
             if (candidate == UP) {
-                if (next >= top) break;
+                if (next >= top)
+                    break;
                 if (next < (1 - threshold) * top) {
                     confirmed = true;
                     break;
                 }
             } else {
-                if (next <= top) break;
+                if (next <= top)
+                    break;
                 if (next > (1 + threshold) * top) {
                     confirmed = true;
                     break;
@@ -57,7 +63,8 @@ void buildZigzag(const std::vector<double>& price, double threshold, Reader& rea
             k = pivot + 1;
             continue;
         }
-        if (c == n - 1) break;
+        if (c == n - 1)
+            break;
         search = NONE;
         k = c + 1;
     }
@@ -74,7 +81,8 @@ void buildZigzag(const std::vector<double>& price, double threshold, Reader& rea
             replaced = true;
         }
     }
-    if (!replaced) end = n - 1;
+    if (!replaced)
+        end = n - 1;
     reader.finish(pivot, end, extreme, lastCandidate);
 }
 
@@ -85,16 +93,20 @@ struct ZigReader {
     {
         out->SetValueAt(c, price[static_cast<size_t>(c)]);
         double from = out->ValueAt(pivot), to = out->ValueAt(c);
-        for (int j = pivot + 1; j < c; ++j) out->SetValueAt(j, (j - pivot) * (to - from) / (c - pivot) + from);
+        for (int j = pivot + 1; j < c; ++j)
+            out->SetValueAt(j, (j - pivot) * (to - from) / (c - pivot) + from);
     }
     void finish(int pivot, int end, double extreme, Direction)
     {
         int n = static_cast<int>(price.size());
         double from = out->ValueAt(pivot);
         for (int j = pivot + 1; j <= end; ++j)
-            out->SetValueAt(j, (j - pivot) * (price[static_cast<size_t>(end)] - from) / (end - pivot) + from);
+            out->SetValueAt(
+                j, (j - pivot) * (price[static_cast<size_t>(end)] - from) / (end - pivot) + from);
         for (int j = end + 1; j < n; ++j)
-            out->SetValueAt(j, (j - end) * (price[static_cast<size_t>(n - 1)] - extreme) / (n - 1 - end) + extreme);
+            out->SetValueAt(j, (j - end) * (price[static_cast<size_t>(n - 1)] - extreme) /
+                                       (n - 1 - end) +
+                                   extreme);
     }
 };
 
@@ -115,13 +127,16 @@ struct TurningPointReader {
     }
     void fill(int from, int to)
     {
-        for (int j = from; j <= to; ++j) out->SetValueAt(j, reading(j));
+        for (int j = from; j <= to; ++j)
+            out->SetValueAt(j, reading(j));
     }
     int size() const { return static_cast<int>(buffer.size()); }
     void turn(int, int c, bool isPeak)
     {
-        if (isPeak != peaks) return;
-        if (count >= size()) fill(latest, c - 1);
+        if (isPeak != peaks)
+            return;
+        if (count >= size())
+            fill(latest, c - 1);
         ++count;
         push(c);
         latest = c;
@@ -129,8 +144,10 @@ struct TurningPointReader {
     void finish(int, int end, double, Direction lastCandidate)
     {
         int n = static_cast<int>(price.size());
-        bool ownKind = peaks ? lastCandidate == UP : (lastCandidate == DOWN || lastCandidate == NONE);
-        if (count < size()) return;
+        bool ownKind =
+            peaks ? lastCandidate == UP : (lastCandidate == DOWN || lastCandidate == NONE);
+        if (count < size())
+            return;
         if (ownKind) {
             fill(latest, n - 1);
             return;
@@ -147,25 +164,35 @@ int zigzag(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* ou
 {
     HandlerArguments a(item, arguments, out);
     bool withCount = kind != ZIGZAG;
-    if (!(withCount ? a.evaluate({true, true, true}) : a.evaluate({true, true}))) return 0;
+    if (!(withCount ? a.evaluate({true, true, true}) : a.evaluate({true, true})))
+        return 0;
     const CCalcValueArray& open = item->GetKeyedData(KEY_OPEN);
     int n = a.length();
-    if (open.size() < 2 || static_cast<int>(open.size()) != n) return 0;
+    if (open.size() < 2 || static_cast<int>(open.size()) != n)
+        return 0;
     beginWholeResult(out, n);
     double lastK = 0, lastN = 0, lastM = 0;
     std::vector<double> price(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         double k = a.cells(0)[i].GetValue(), percent = a.cells(1)[i].GetValue();
         double m = withCount ? a.cells(2)[i].GetValue() : 0.0;
-        if (IsInvalid(percent) || percent <= 0) continue;
-        if (withCount && (IsInvalid(m) || m < 1)) continue;
-        if (k == lastK && percent == lastN && m == lastM) continue;
+        if (IsInvalid(percent) || percent <= 0)
+            continue;
+        if (withCount && (IsInvalid(m) || m < 1))
+            continue;
+        if (k == lastK && percent == lastN && m == lastM)
+            continue;
         lastK = k, lastN = percent, lastM = m;
         long choice = IsInvalid(k) ? 3 : roundPeriod(k);
-        uint16_t key = choice == 0 ? KEY_OPEN : choice == 1 ? KEY_HIGH : choice == 2 ? KEY_LOW : KEY_CLOSE;
+        uint16_t key = choice == 0   ? KEY_OPEN
+                       : choice == 1 ? KEY_HIGH
+                       : choice == 2 ? KEY_LOW
+                                     : KEY_CLOSE;
         const CCalcValueArray& series = item->GetKeyedData(key);
-        if (static_cast<int>(series.size()) != n) return 0;
-        for (int j = 0; j < n; ++j) price[static_cast<size_t>(j)] = series[static_cast<size_t>(j)].GetValue();
+        if (static_cast<int>(series.size()) != n)
+            return 0;
+        for (int j = 0; j < n; ++j)
+            price[static_cast<size_t>(j)] = series[static_cast<size_t>(j)].GetValue();
         beginWholeResult(out, n);
         double threshold = percent / 100.0;
         if (kind == ZIGZAG || kind == PEAK_VALUE || kind == TROUGH_VALUE)

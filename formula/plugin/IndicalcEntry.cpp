@@ -14,7 +14,10 @@ formula::CFormulaCore* g_core = nullptr;
 
 } // namespace
 
-QUORVIN_PLUGIN_EXPORT int InitEntity() { return 1; }
+QUORVIN_PLUGIN_EXPORT int InitEntity()
+{
+    return 1;
+}
 
 QUORVIN_PLUGIN_EXPORT int UninitEntity()
 {
@@ -23,7 +26,8 @@ QUORVIN_PLUGIN_EXPORT int UninitEntity()
         delete g_core;
         g_core = nullptr;
     } catch (const std::exception& error) {
-        MXLOG_ERROR(formula::FormulaLogger(), "releasing the formula manager failed: %s", error.what());
+        MXLOG_ERROR(formula::FormulaLogger(), "releasing the formula manager failed: %s",
+                    error.what());
     }
     return 1;
 }
@@ -31,12 +35,15 @@ QUORVIN_PLUGIN_EXPORT int UninitEntity()
 QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char* name, void*)
 {
     try {
-        if (!name || std::strcmp(name, formula::kIndicalcMngObjectName) != 0) return nullptr;
+        if (!name || std::strcmp(name, formula::kIndicalcMngObjectName) != 0)
+            return nullptr;
         std::lock_guard<std::mutex> lock(g_coreLock);
-        if (!g_core) g_core = new formula::CFormulaCore();
+        if (!g_core)
+            g_core = new formula::CFormulaCore();
         return static_cast<formula::IIndicalcMng*>(g_core);
     } catch (const std::exception& error) {
-        MXLOG_ERROR(formula::FormulaLogger(), "creating the formula manager failed: %s", error.what());
+        MXLOG_ERROR(formula::FormulaLogger(), "creating the formula manager failed: %s",
+                    error.what());
         return nullptr;
     }
 }
@@ -45,9 +52,11 @@ QUORVIN_PLUGIN_EXPORT int OnFrameNotify(int code)
 {
     try {
         std::lock_guard<std::mutex> lock(g_coreLock);
-        if (code == modhost::kFrameClosing && g_core) g_core->ReleaseAtFrameClose();
+        if (code == modhost::kFrameClosing && g_core)
+            g_core->ReleaseAtFrameClose();
     } catch (const std::exception& error) {
-        MXLOG_ERROR(formula::FormulaLogger(), "frame notification %d failed: %s", code, error.what());
+        MXLOG_ERROR(formula::FormulaLogger(), "frame notification %d failed: %s", code,
+                    error.what());
     }
     return 1;
 }
@@ -55,9 +64,11 @@ QUORVIN_PLUGIN_EXPORT int OnFrameNotify(int code)
 QUORVIN_PLUGIN_EXPORT void OnMenuMessage(const char* command, const char*)
 {
     try {
-        if (!command || std::strcmp(command, formula::kFormulaManagerMenuCommand) != 0) return;
+        if (!command || std::strcmp(command, formula::kFormulaManagerMenuCommand) != 0)
+            return;
         std::lock_guard<std::mutex> lock(g_coreLock);
-        if (g_core) g_core->OpenVavevevOveager(nullptr);
+        if (g_core)
+            g_core->OpenVavevevOveager(nullptr);
     } catch (const std::exception& error) {
         MXLOG_ERROR(formula::FormulaLogger(), "menu command %s failed: %s", command, error.what());
     }

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "../language/FormulaLog.h"
-#include "common/CodeProperty.h"
-#include "datacenter/QuoteRecords.h"
 #include "../language/Utilities.h"
 #include "../store/IndexFormula.h"
 #include "FormulaCore.h"
+#include "common/CodeProperty.h"
+#include "datacenter/QuoteRecords.h"
 
 namespace formula {
 
@@ -25,7 +25,8 @@ CFormulaCalc::~CFormulaCalc()
         m_items.clear();
         m_source.reset();
         for (auto& [period, calculator] : m_periodCalcs)
-            if (m_service) m_service->ReleaseFormulaCalc(calculator);
+            if (m_service)
+                m_service->ReleaseFormulaCalc(calculator);
         m_periodCalcs.clear();
     }
     if (m_worker.joinable()) {
@@ -42,7 +43,8 @@ CFormulaCalc::~CFormulaCalc()
 
 std::shared_ptr<CCalcDataSource> CFormulaCalc::dataSource()
 {
-    if (!m_source) m_source = std::make_shared<CCalcDataSource>();
+    if (!m_source)
+        m_source = std::make_shared<CCalcDataSource>();
     return m_source;
 }
 
@@ -63,39 +65,48 @@ void CFormulaCalc::OnIndexNotify(const std::string& name, int kind, const std::s
         }
         if (item && (flags & INDEX_NOTIFY_RENAMED)) {
             list->second->Detach(name);
-            if (!list->second->Add(newName, item)) delete item;
+            if (!list->second->Add(newName, item))
+                delete item;
         }
     }
-    if (m_listener) m_listener->OnIndexNotify(name, kind, newName, flags);
+    if (m_listener)
+        m_listener->OnIndexNotify(name, kind, newName, flags);
 }
 
-void CFormulaCalc::addFormulaNow(const std::string& name, int kind, const std::vector<double>& values)
+void CFormulaCalc::addFormulaNow(const std::string& name, int kind,
+                                 const std::vector<double>& values)
 {
     auto& list = m_items[static_cast<uint16_t>(kind)];
-    if (!list) list = std::make_unique<CMapFormulaData<CFormulaCalcItem>>();
+    if (!list)
+        list = std::make_unique<CMapFormulaData<CFormulaCalcItem>>();
     if (CFormulaCalcItem* existing = list->Find(name)) {
-        if (!values.empty() && existing->GetFormula()) existing->GetFormula()->SetParameterValues(values);
+        if (!values.empty() && existing->GetFormula())
+            existing->GetFormula()->SetParameterValues(values);
         return;
     }
     CIndexFormula* copy = nullptr;
     {
         std::lock_guard<std::recursive_mutex> lock(m_formulas->CriticalSection());
         CIndexFormula* stored = nullptr;
-        if (!m_formulas->FindFormula(name, kind, stored)) return;
+        if (!m_formulas->FindFormula(name, kind, stored))
+            return;
         copy = stored->Clone();
     }
-    if (!values.empty()) copy->SetParameterValues(values);
+    if (!values.empty())
+        copy->SetParameterValues(values);
     auto* item = new CFormulaCalcItem(m_service ? &m_service->Functions() : nullptr, dataSource());
     item->SetFormula(copy);
     item->SetName(name);
     item->SetPeriodCalcProvider(this);
-    if (!list->Add(name, item)) delete item;
+    if (!list->Add(name, item))
+        delete item;
 }
 
 void CFormulaCalc::removeFormulaNow(const std::string& name, int kind)
 {
     auto list = m_items.find(static_cast<uint16_t>(kind));
-    if (list == m_items.end()) return;
+    if (list == m_items.end())
+        return;
     delete list->second->Detach(name);
 }
 
@@ -107,7 +118,8 @@ void CFormulaCalc::runOrQueue(Request work)
         return;
     }
     auto request = [this, work]() {
-        if (!m_calcLock.try_lock()) return 0;
+        if (!m_calcLock.try_lock())
+            return 0;
         work();
         m_calcLock.unlock();
         return 1;
@@ -115,7 +127,8 @@ void CFormulaCalc::runOrQueue(Request work)
     {
         std::lock_guard<std::mutex> lock(m_queueLock);
         m_queue.push_back(request);
-        if (!m_worker.joinable()) m_worker = std::thread(&CFormulaCalc::workerLoop, this);
+        if (!m_worker.joinable())
+            m_worker = std::thread(&CFormulaCalc::workerLoop, this);
     }
     m_queueSignal.notify_one();
 }
@@ -125,9 +138,11 @@ void CFormulaCalc::workerLoop()
     while (!m_stop) {
         std::unique_lock<std::mutex> lock(m_queueLock);
         m_queueSignal.wait(lock, [this] { return m_stop || !m_queue.empty(); });
-        if (m_stop) return;
+        if (m_stop)
+            return;
         Request front = m_queue.front();
-        if (front()) m_queue.pop_front();
+        if (front())
+            m_queue.pop_front();
         else {
             // The calculator is busy; wait for its next wake-up rather than spinning.
             lock.unlock();
@@ -136,11 +151,15 @@ void CFormulaCalc::workerLoop()
     }
 }
 
-void CFormulaCalc::wakeWorker() { m_queueSignal.notify_one(); }
+void CFormulaCalc::wakeWorker()
+{
+    m_queueSignal.notify_one();
+}
 
 int CFormulaCalc::AddFormula(const std::string& name, int kind, const std::vector<double>& values)
 {
-    if (!m_formulas) return 0;
+    if (!m_formulas)
+        return 0;
     runOrQueue([this, name, kind, values]() {
         addFormulaNow(name, kind, values);
         return 1;
@@ -159,7 +178,8 @@ void CFormulaCalc::RemoveFormula(const std::string& name, int kind)
 bool CFormulaCalc::PrepareData(const common::KlineRequest&)
 {
     // Fetching bars needs the data centre's K-line requests, which this build does not have.
-    MXLOG_ERROR(FormulaLogger(), "calculator cannot fetch bars: the data centre's K-line service is not available");
+    MXLOG_ERROR(FormulaLogger(),
+                "calculator cannot fetch bars: the data centre's K-line service is not available");
     return false;
 }
 
@@ -213,15 +233,20 @@ std::string CFormulaCalc::GetTitle(const std::string& name, int kind)
     return item && item->GetFormula() ? item->GetFormula()->GetParamTitle() : name;
 }
 
-int CFormulaCalc::Recalc(const std::string& name, int kind) { return RecalcFrom(name, kind, -1); }
+int CFormulaCalc::Recalc(const std::string& name, int kind)
+{
+    return RecalcFrom(name, kind, -1);
+}
 
 int CFormulaCalc::RecalcFrom(const std::string& name, int kind, int firstBar)
 {
-    if (!m_source || m_source->GetBarCount() <= 0) return 0;
+    if (!m_source || m_source->GetBarCount() <= 0)
+        return 0;
     {
         std::lock_guard<std::mutex> lock(m_calcLock);
         CFormulaCalcItem* item = FindItem(name, kind);
-        if (!item) return 0;
+        if (!item)
+            return 0;
         item->CalculateFrom(firstBar);
     }
     wakeWorker();
@@ -236,27 +261,34 @@ void writeLineName(FormulaLine* line, const std::string& name)
     std::memcpy(line->name, name.data(), std::min(name.size(), sizeof line->name));
 }
 
-double chartValue(double value) { return IsInvalid(value) ? kChartEmptyValue : value; }
+double chartValue(double value)
+{
+    return IsInvalid(value) ? kChartEmptyValue : value;
+}
 
 } // namespace
 
 int CFormulaCalc::GetResult(const std::string& name, int kind, std::vector<FormulaLine*>* lines)
 {
-    if (!lines || !m_source || m_source->GetBarCount() <= 0) return 0;
+    if (!lines || !m_source || m_source->GetBarCount() <= 0)
+        return 0;
     {
         std::lock_guard<std::mutex> lock(m_calcLock);
         CFormulaCalcItem* item = FindItem(name, kind);
-        if (!item) return 0;
+        if (!item)
+            return 0;
         item->Calculate();
         int count = std::min(item->GetOutputCount(), static_cast<int>(lines->size()));
         for (int i = 0; i < count; ++i) {
             CCalcOutputLine* output = item->GetOutput(i);
             FormulaLine* line = (*lines)[static_cast<size_t>(i)];
-            if (!output || !line) continue;
+            if (!output || !line)
+                continue;
             line->AddStyle(static_cast<uint32_t>(ConvertLineStyle(output->GetStyle())));
             writeLineName(line, output->GetDisplayName());
             CCalcDataInfo* series = output->GetSeries();
-            if (!series) continue;
+            if (!series)
+                continue;
             if (output->HasStyle(SERIES_OWN_COLOUR)) {
                 line->pen.colour = series->GetColor();
                 line->pen.penStyle = 0;
@@ -286,7 +318,8 @@ int CFormulaCalc::GetResult(const std::string& name, int kind, std::vector<Formu
                     other->p3 = extra->param3;
                     std::memcpy(other->text, extra->text.data(),
                                 std::min(extra->text.size(), sizeof other->text));
-                    if (!extra->values.empty()) other->value = chartValue(extra->values.front());
+                    if (!extra->values.empty())
+                        other->value = chartValue(extra->values.front());
                     line->values[j].other = other;
                 }
             }
@@ -298,38 +331,48 @@ int CFormulaCalc::GetResult(const std::string& name, int kind, std::vector<Formu
 
 bool CFormulaCalc::GetLineNames(const std::string& name, int kind, std::vector<FormulaLine*>* lines)
 {
-    if (!lines) return false;
+    if (!lines)
+        return false;
     std::lock_guard<std::mutex> lock(m_calcLock);
     CFormulaCalcItem* item = FindItem(name, kind);
-    if (!item) return false;
+    if (!item)
+        return false;
     item->PrepareOutputs();
     int count = std::min(item->GetOutputCount(), static_cast<int>(lines->size()));
     for (int i = 0; i < count; ++i) {
         FormulaLine* line = (*lines)[static_cast<size_t>(i)];
-        if (!line) continue;
+        if (!line)
+            continue;
         line->AddStyle(static_cast<uint32_t>(ConvertLineStyle(item->GetOutput(i)->GetStyle())));
         writeLineName(line, item->GetOutput(i)->GetDisplayName());
     }
     return true;
 }
 
-short CFormulaCalc::GetPeriod() { return dataSource()->GetPeriod(); }
+short CFormulaCalc::GetPeriod()
+{
+    return dataSource()->GetPeriod();
+}
 
 bool CFormulaCalc::HasFormula(const std::string& name)
 {
     std::lock_guard<std::mutex> lock(m_calcLock);
     for (auto& [kind, list] : m_items)
-        if (list->Find(name)) return true;
+        if (list->Find(name))
+            return true;
     return false;
 }
 
-int CFormulaCalc::GetLineData(const std::string& name, const std::string& lineName, CCalcValueArray& out)
+int CFormulaCalc::GetLineData(const std::string& name, const std::string& lineName,
+                              CCalcValueArray& out)
 {
-    if (!m_source || m_source->GetBarCount() <= 0) return 0;
+    if (!m_source || m_source->GetBarCount() <= 0)
+        return 0;
     std::lock_guard<std::mutex> lock(m_calcLock);
     CFormulaCalcItem* item = FindItem(name, 1);
     CCalcOutputLine* line = item ? item->FindOutput(lineName) : nullptr;
-    if (!line || !line->GetSeries()) return 0;
+    if (!line || !line->GetSeries())
+        return 0;
     out = line->GetSeries()->Values();
     return 1;
 }
@@ -343,10 +386,13 @@ const CCalcValueArray* CFormulaCalc::GetKeyedData(uint16_t key)
 void CFormulaCalc::ClearData()
 {
     std::lock_guard<std::mutex> lock(m_calcLock);
-    if (m_source) m_source->SetSeries({});
+    if (m_source)
+        m_source->SetSeries({});
     for (auto& [kind, list] : m_items)
-        for (int i = 0; i < list->GetCount(); ++i) list->GetAt(i)->Reset();
-    for (auto& [period, calculator] : m_periodCalcs) calculator->ClearData();
+        for (int i = 0; i < list->GetCount(); ++i)
+            list->GetAt(i)->Reset();
+    for (auto& [period, calculator] : m_periodCalcs)
+        calculator->ClearData();
 }
 
 IFormulaCalc* CFormulaCalc::GetPeriodCalc(short period)
@@ -356,15 +402,18 @@ IFormulaCalc* CFormulaCalc::GetPeriodCalc(short period)
     IFormulaCalc* calculator = it != m_periodCalcs.end() ? it->second : nullptr;
     if (!calculator && m_service) {
         calculator = m_service->CreateFormulaCalc(nullptr);
-        if (calculator) m_periodCalcs[period] = calculator;
+        if (calculator)
+            m_periodCalcs[period] = calculator;
     }
-    if (!calculator) return nullptr;
+    if (!calculator)
+        return nullptr;
     auto* periodCalc = static_cast<CFormulaCalc*>(calculator);
     auto own = dataSource();
     if (period == own->GetPeriod()) {
         // The same period shares the bars by copy.
         KeyedSeries copy;
-        for (uint16_t key = KEY_DATE; key <= KEY_DDZ; ++key) copy[key] = own->GetKeyedData(key);
+        for (uint16_t key = KEY_DATE; key <= KEY_DDZ; ++key)
+            copy[key] = own->GetKeyedData(key);
         periodCalc->SetQuoteData(period, own->GetRightsMode(), std::move(copy));
     } else {
         // Another period's bars come through PrepareData from the data centre.

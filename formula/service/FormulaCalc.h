@@ -11,9 +11,9 @@
 #include <mutex>
 #include <thread>
 
+#include "../language/CalcItem.h"
 #include "formula/IFormulaCalc.h"
 #include "formula/IIndexNotify.h"
-#include "../language/CalcItem.h"
 
 namespace formula {
 
@@ -45,7 +45,8 @@ public:
     bool SetCodeNoLock(const common::CodeProperty& code, short period, int rightsMode) override;
     short GetPeriod() override;
     bool HasFormula(const std::string& name) override;
-    int GetLineData(const std::string& name, const std::string& lineName, CCalcValueArray& out) override;
+    int GetLineData(const std::string& name, const std::string& lineName,
+                    CCalcValueArray& out) override;
     const CCalcValueArray* GetKeyedData(uint16_t key) override;
     void ClearData() override;
 

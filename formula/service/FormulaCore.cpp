@@ -7,53 +7,73 @@ namespace formula {
 
 void FillExpPropery(ExpPropery* out, const CIndexFormula* formula)
 {
-    if (!out || !formula) return;
+    if (!out || !formula)
+        return;
     out->name = formula->m_name;
     out->description = formula->m_description;
     out->kind = static_cast<uint8_t>(formula->m_kind);
     int style = 0;
-    if (formula->m_flags & FORMULA_FLAG_PASSWORD) style |= EXP_STYLE_PASSWORD;
-    if (formula->m_flags & FORMULA_FLAG_MAIN_CHART) style |= EXP_STYLE_MAIN_CHART;
-    if (formula->m_flags & FORMULA_FLAG_OWN_PANE) style |= EXP_STYLE_OWN_PANE;
-    if (formula->m_flags & FORMULA_FLAG_SYSTEM) style |= EXP_STYLE_SYSTEM;
+    if (formula->m_flags & FORMULA_FLAG_PASSWORD)
+        style |= EXP_STYLE_PASSWORD;
+    if (formula->m_flags & FORMULA_FLAG_MAIN_CHART)
+        style |= EXP_STYLE_MAIN_CHART;
+    if (formula->m_flags & FORMULA_FLAG_OWN_PANE)
+        style |= EXP_STYLE_OWN_PANE;
+    if (formula->m_flags & FORMULA_FLAG_SYSTEM)
+        style |= EXP_STYLE_SYSTEM;
     out->style = style;
     out->reserved = 0;
 }
 
-CFormulaCore::CFormulaCore() { Init(); }
+CFormulaCore::CFormulaCore()
+{
+    Init();
+}
 
 CFormulaCore::~CFormulaCore() = default;
 
 void CFormulaCore::Init()
 {
     m_ready = true;
-    if (!m_formulas) m_formulas = std::make_unique<CIndexFormulaSet>();
-    if (!m_storage) m_storage = std::make_unique<CFormulaStorage>(&m_functions, m_formulas.get());
+    if (!m_formulas)
+        m_formulas = std::make_unique<CIndexFormulaSet>();
+    if (!m_storage)
+        m_storage = std::make_unique<CFormulaStorage>(&m_functions, m_formulas.get());
 }
 
 ExpPropery CFormulaCore::SelectFormula(int listFlags, int mode, HWND parent)
 {
     ExpPropery chosen;
-    if (!m_ready) return chosen;
+    if (!m_ready)
+        return chosen;
     if (!m_dialogs) {
-        MXLOG_ERROR(FormulaLogger(), "no formula selection dialog is available (formula management not loaded)");
+        MXLOG_ERROR(FormulaLogger(),
+                    "no formula selection dialog is available (formula management not loaded)");
         return chosen;
     }
     ExpPropery picked;
-    if (m_dialogs->SelectFormula(listFlags, mode, parent, picked)) chosen = picked;
+    if (m_dialogs->SelectFormula(listFlags, mode, parent, picked))
+        chosen = picked;
     return chosen;
 }
 
 void CFormulaCore::ShowFormulaDialog(const std::string& name, int kind, int dialog, HWND parent)
 {
-    if (!m_ready || name.empty() || !m_formulas || !m_dialogs) return;
+    if (!m_ready || name.empty() || !m_formulas || !m_dialogs)
+        return;
     CIndexFormula* formula = nullptr;
-    if (!m_formulas->FindFormula(name, kind, formula)) return;
+    if (!m_formulas->FindFormula(name, kind, formula))
+        return;
     switch (dialog) {
-    case 1: m_dialogs->ShowUsage(formula, parent); break;
-    case 2: m_dialogs->ModifyParameters(formula, parent); break;
+    case 1:
+        m_dialogs->ShowUsage(formula, parent);
+        break;
+    case 2:
+        m_dialogs->ModifyParameters(formula, parent);
+        break;
     case 3: {
-        if (formula->HasPassword() && !m_dialogs->CheckPassword(formula, parent)) return;
+        if (formula->HasPassword() && !m_dialogs->CheckPassword(formula, parent))
+            return;
         IndexChangeInfo info;
         info.formula = formula;
         info.oldName = formula->m_name;
@@ -71,32 +91,39 @@ void CFormulaCore::ShowFormulaDialog(const std::string& name, int kind, int dial
             SendIndexNotify(0, created);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
 ExpPropery CFormulaCore::GetFormula(const std::string& name, int kind)
 {
     ExpPropery record;
-    if (!m_ready || name.empty() || !m_formulas) return record;
+    if (!m_ready || name.empty() || !m_formulas)
+        return record;
     std::lock_guard<std::recursive_mutex> lock(m_formulas->CriticalSection());
     CIndexFormula* formula = nullptr;
-    if (m_formulas->FindFormula(name, kind, formula)) FillExpPropery(&record, formula);
+    if (m_formulas->FindFormula(name, kind, formula))
+        FillExpPropery(&record, formula);
     return record;
 }
 
 int CFormulaCore::GetFormulaList(std::vector<ExpPropery>* out, int flags)
 {
-    if (!out) return 0;
+    if (!out)
+        return 0;
     if (!(flags & (FORMULA_LIST_SYSTEM | FORMULA_LIST_USER)) || !m_formulas)
         return static_cast<int>(out->size());
     std::lock_guard<std::recursive_mutex> lock(m_formulas->CriticalSection());
     for (int kind : {1, 2, 4, 8}) {
-        if (!(flags & kind)) continue;
+        if (!(flags & kind))
+            continue;
         for (int i = 0; i < m_formulas->GetCount(kind); ++i) {
             CIndexFormula* formula = m_formulas->GetAt(kind, i);
-            bool wanted = formula->IsSystem() ? (flags & FORMULA_LIST_SYSTEM) : (flags & FORMULA_LIST_USER);
-            if (!wanted) continue;
+            bool wanted =
+                formula->IsSystem() ? (flags & FORMULA_LIST_SYSTEM) : (flags & FORMULA_LIST_USER);
+            if (!wanted)
+                continue;
             ExpPropery record;
             FillExpPropery(&record, formula);
             out->push_back(record);
@@ -107,7 +134,8 @@ int CFormulaCore::GetFormulaList(std::vector<ExpPropery>* out, int flags)
 
 std::string CFormulaCore::GetFormulaTitle(const std::string& name, int kind)
 {
-    if (!m_formulas) return name;
+    if (!m_formulas)
+        return name;
     std::lock_guard<std::recursive_mutex> lock(m_formulas->CriticalSection());
     CIndexFormula* formula = nullptr;
     return m_formulas->FindFormula(name, kind, formula) ? formula->GetParamTitle() : name;
@@ -115,14 +143,16 @@ std::string CFormulaCore::GetFormulaTitle(const std::string& name, int kind)
 
 IFormulaCalc* CFormulaCore::CreateFormulaCalc(IIndexNotify* listener)
 {
-    if (!m_ready) return nullptr;
+    if (!m_ready)
+        return nullptr;
     auto* calculator = new CFormulaCalc(listener, this);
     return static_cast<IFormulaCalc*>(calculator);
 }
 
 void CFormulaCore::ReleaseFormulaCalc(IFormulaCalc* calc)
 {
-    if (!calc) return;
+    if (!calc)
+        return;
     delete static_cast<CFormulaCalc*>(calc);
 }
 
@@ -130,14 +160,18 @@ std::vector<std::string> CFormulaCore::GetFormulaNamesIn(const std::set<std::str
                                                          int maxCount, bool mainChart)
 {
     std::vector<std::string> names;
-    if (maxCount <= 0) return names;
+    if (maxCount <= 0)
+        return names;
     std::vector<ExpPropery> records;
     GetFormulaList(&records, 0x61);
     for (const ExpPropery& record : records) {
-        if (static_cast<int>(names.size()) >= maxCount) break;
-        if (!candidates.count(record.name)) continue;
+        if (static_cast<int>(names.size()) >= maxCount)
+            break;
+        if (!candidates.count(record.name))
+            continue;
         int wanted = mainChart ? EXP_STYLE_MAIN_CHART : EXP_STYLE_OWN_PANE;
-        if (record.style & wanted) names.push_back(record.name);
+        if (record.style & wanted)
+            names.push_back(record.name);
     }
     return names;
 }
@@ -145,10 +179,12 @@ std::vector<std::string> CFormulaCore::GetFormulaNamesIn(const std::set<std::str
 bool CFormulaCore::GetFunctionTip(const std::string& name, std::string& text) const
 {
     const BuiltinFunction* row = m_functions.FindFunction(name);
-    if (!m_help || !row) return false;
+    if (!m_help || !row)
+        return false;
     const std::vector<FunctionHelpItem>* items =
         m_help->Find(static_cast<uint32_t>(row->category & 0xFFFF), name);
-    if (!items || items->empty()) return false;
+    if (!items || items->empty())
+        return false;
     text = items->front().description + "\r\n" + items->front().usage;
     return true;
 }
@@ -160,7 +196,8 @@ int CFormulaCore::SendIndexNotify(int code, void* data)
 
 void CFormulaCore::OpenVavevevOveager(HWND parent)
 {
-    if (m_ready && m_dialogs) m_dialogs->OpenManager(parent);
+    if (m_ready && m_dialogs)
+        m_dialogs->OpenManager(parent);
 }
 
 void CFormulaCore::ReleaseAtFrameClose()

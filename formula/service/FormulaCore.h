@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "formula/IIndicalcMng.h"
 #include "../language/FunctionTable.h"
 #include "../store/FormulaStorage.h"
 #include "../store/FunctionHelp.h"
 #include "../store/IndexFormula.h"
+#include "formula/IIndicalcMng.h"
 
 namespace formula {
 
@@ -27,7 +27,8 @@ public:
     // Edits an existing formula; true after OK with the change result.
     virtual bool EditFormula(CIndexFormula* formula, HWND parent, int& changeResult) = 0;
     // A new formula of the kind and formula type; true after OK with the new formula.
-    virtual bool NewFormula(int kind, uint16_t formulaType, HWND parent, CIndexFormula*& created) = 0;
+    virtual bool NewFormula(int kind, uint16_t formulaType, HWND parent,
+                            CIndexFormula*& created) = 0;
     virtual void OpenManager(HWND parent) = 0;
 };
 
@@ -58,8 +59,8 @@ public:
     std::string GetFormulaTitle(const std::string& name, int kind) override;
     IFormulaCalc* CreateFormulaCalc(IIndexNotify* listener) override;
     void ReleaseFormulaCalc(IFormulaCalc* calc) override;
-    std::vector<std::string> GetFormulaNamesIn(const std::set<std::string>& candidates, int maxCount,
-                                               bool mainChart) override;
+    std::vector<std::string> GetFormulaNamesIn(const std::set<std::string>& candidates,
+                                               int maxCount, bool mainChart) override;
 
     const CFunctionTable& Functions() const { return m_functions; }
     const BuiltinFunction* FindFunction(const std::string& name) const
@@ -83,7 +84,10 @@ public:
     void SetDialogs(IFormulaDialogs* dialogs) { m_dialogs = dialogs; }
     // The message window's sender (message 1125 with code and data); absent until the window
     // exists and after the frame closed.
-    void SetChangeWindow(std::function<int(int code, void* data)> send) { m_sendChange = std::move(send); }
+    void SetChangeWindow(std::function<int(int code, void* data)> send)
+    {
+        m_sendChange = std::move(send);
+    }
     int SendIndexNotify(int code, void* data);
     void OpenVavevevOveager(HWND parent);
     void ReleaseAtFrameClose();

@@ -12,7 +12,8 @@ CFormulaStorage::CFormulaStorage(const CFunctionTable* functions, CIndexFormulaS
 bool CFormulaStorage::AddFormula(const FormulaDefinition& definition)
 {
     m_lastError.clear();
-    if (!m_formulas) return false;
+    if (!m_formulas)
+        return false;
     auto* formula = new CIndexFormula();
     formula->m_name = definition.name;
     formula->m_description = definition.description;
@@ -20,7 +21,8 @@ bool CFormulaStorage::AddFormula(const FormulaDefinition& definition)
     formula->m_formulaType = definition.formulaType;
     formula->m_flags = definition.flags;
     formula->m_source = definition.source;
-    for (const auto& [name, value] : definition.parameters) formula->AddParameter(name, value);
+    for (const auto& [name, value] : definition.parameters)
+        formula->AddParameter(name, value);
 
     m_parser.SetKind(definition.kind);
     m_parser.SetParams(&formula->m_params);
@@ -29,17 +31,21 @@ bool CFormulaStorage::AddFormula(const FormulaDefinition& definition)
     if (!m_parser.Compile()) {
         const CFormulaError* error = m_parser.GetFirstError();
         int start = -1, end = -1;
-        if (error) error->GetRange(start, end);
+        if (error)
+            error->GetRange(start, end);
         m_lastError = error ? error->GetText() : std::string();
-        MXLOG_ERROR(FormulaLogger(), "formula %s (kind %d) does not compile: error %d \"%s\" at bytes %d..%d; dropped",
-                    definition.name.c_str(), definition.kind, error ? error->GetCode() : 0,
-                    m_lastError.c_str(), start, end);
+        MXLOG_ERROR(
+            FormulaLogger(),
+            "formula %s (kind %d) does not compile: error %d \"%s\" at bytes %d..%d; dropped",
+            definition.name.c_str(), definition.kind, error ? error->GetCode() : 0,
+            m_lastError.c_str(), start, end);
         delete formula;
         return false;
     }
     formula->SetTable(m_parser.DetachResult());
     if (!m_formulas->AddFormula(formula)) {
-        MXLOG_ERROR(FormulaLogger(), "formula %s (kind %d) is already in the formula set; the second one is dropped",
+        MXLOG_ERROR(FormulaLogger(),
+                    "formula %s (kind %d) is already in the formula set; the second one is dropped",
                     definition.name.c_str(), definition.kind);
         delete formula;
         return false;
@@ -50,7 +56,8 @@ bool CFormulaStorage::AddFormula(const FormulaDefinition& definition)
 std::vector<std::string> CFormulaStorage::ReferencedFormulas(const std::string& formulaName) const
 {
     CIndexFormula* formula = nullptr;
-    if (!m_formulas) return {};
+    if (!m_formulas)
+        return {};
     std::lock_guard<std::recursive_mutex> lock(m_formulas->CriticalSection());
     for (int kind : {1, 2, 4, 8})
         if (m_formulas->FindFormula(formulaName, kind, formula))

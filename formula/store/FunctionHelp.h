@@ -26,7 +26,8 @@ public:
     const std::vector<FunctionHelpItem>* Find(uint32_t groupType, const std::string& function) const
     {
         auto group = m_groups.find(groupType);
-        if (group == m_groups.end()) return nullptr;
+        if (group == m_groups.end())
+            return nullptr;
         auto entry = group->second.find(function);
         return entry == group->second.end() ? nullptr : &entry->second;
     }

@@ -8,12 +8,14 @@ namespace formula {
 
 std::string CIndexFormula::GetParamTitle() const
 {
-    if (m_params.GetCount() == 0) return m_name;
+    if (m_params.GetCount() == 0)
+        return m_name;
     std::string title = m_name + "(";
     for (int i = 0; i < m_params.GetCount(); ++i) {
         char text[64];
         std::snprintf(text, sizeof text, "%f", m_params.GetAt(i)->value);
-        if (i) title += ",";
+        if (i)
+            title += ",";
         title += TrimNumberText(text);
     }
     return title + ")";
@@ -21,15 +23,18 @@ std::string CIndexFormula::GetParamTitle() const
 
 void CIndexFormula::SetTable(CVariableTable* table)
 {
-    if (table == m_table) return;
+    if (table == m_table)
+        return;
     delete m_table;
     m_table = table;
 }
 
-void CIndexFormula::AddParameter(const std::string& name, double value, double minimum, double maximum)
+void CIndexFormula::AddParameter(const std::string& name, double value, double minimum,
+                                 double maximum)
 {
     auto* parameter = new CFormulaParameter{name, value, minimum, maximum, 1.0};
-    if (!m_params.Add(name, parameter)) delete parameter;
+    if (!m_params.Add(name, parameter))
+        delete parameter;
 }
 
 CIndexFormula* CIndexFormula::Clone() const
@@ -46,7 +51,8 @@ CIndexFormula* CIndexFormula::Clone() const
         const CFormulaParameter* parameter = m_params.GetAt(i);
         copy->m_params.Add(parameter->name, new CFormulaParameter(*parameter));
     }
-    if (m_table) copy->m_table = m_table->Clone();
+    if (m_table)
+        copy->m_table = m_table->Clone();
     return copy;
 }
 
@@ -59,11 +65,16 @@ void CIndexFormula::SetParameterValues(const std::vector<double>& values)
 const CMapFormulaData<CIndexFormula>* CIndexFormulaSet::list(int kind) const
 {
     switch (kind) {
-    case 1: return &m_indicators;
-    case 2: return &m_selections;
-    case 4: return &m_tradingSystems;
-    case 8: return &m_colourKlines;
-    default: return nullptr;
+    case 1:
+        return &m_indicators;
+    case 2:
+        return &m_selections;
+    case 4:
+        return &m_tradingSystems;
+    case 8:
+        return &m_colourKlines;
+    default:
+        return nullptr;
     }
 }
 

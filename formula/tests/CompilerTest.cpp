@@ -11,28 +11,40 @@ namespace {
 
 std::string dump(const COperateNodeElement* node)
 {
-    if (!node) return "-";
-    static const char* kSymbols[] = {"", "", "", "", "", "", "", "", "!", "^", "*", "/", "+", "-",
-                                     "abs", "<", ">", "=", "<=", ">=", "<>", "and", "or", "", "",
-                                     ","};
+    if (!node)
+        return "-";
+    static const char* kSymbols[] = {"",   "",   "",   "",    "",   "",    "",  "",  "!",
+                                     "^",  "*",  "/",  "+",   "-",  "abs", "<", ">", "=",
+                                     "<=", ">=", "<>", "and", "or", "",    "",  ","};
     const CNodeElementDataBase* data = node->m_data;
     auto arguments = [&]() {
         std::string text;
         if (const NodeArray* list = data->GetArguments())
-            for (size_t i = 0; i < list->size(); ++i) text += (i ? "," : "") + dump((*list)[i]);
+            for (size_t i = 0; i < list->size(); ++i)
+                text += (i ? "," : "") + dump((*list)[i]);
         return text;
     };
     char number[64];
     switch (node->m_id) {
-    case NODE_NUMBER: std::snprintf(number, sizeof number, "%.10g", data->GetValue()); return number;
-    case NODE_VARIABLE: return "var:" + data->GetText();
-    case NODE_PARAMETER: return "param:" + data->GetText();
-    case NODE_STRING: return "'" + data->GetText() + "'";
-    case NODE_CALL: return data->GetText() + "(" + arguments() + ")";
-    case NODE_STYLE_CALL: return "style:" + data->GetText() + "(" + arguments() + ")";
-    case NODE_REFERENCE: return "ref:" + data->GetText() + "(" + arguments() + ")";
-    case NODE_NOT: return "(! " + dump(node->m_right) + ")";
-    case NODE_ABSOLUTE: return "(abs " + dump(node->m_left) + ")";
+    case NODE_NUMBER:
+        std::snprintf(number, sizeof number, "%.10g", data->GetValue());
+        return number;
+    case NODE_VARIABLE:
+        return "var:" + data->GetText();
+    case NODE_PARAMETER:
+        return "param:" + data->GetText();
+    case NODE_STRING:
+        return "'" + data->GetText() + "'";
+    case NODE_CALL:
+        return data->GetText() + "(" + arguments() + ")";
+    case NODE_STYLE_CALL:
+        return "style:" + data->GetText() + "(" + arguments() + ")";
+    case NODE_REFERENCE:
+        return "ref:" + data->GetText() + "(" + arguments() + ")";
+    case NODE_NOT:
+        return "(! " + dump(node->m_right) + ")";
+    case NODE_ABSOLUTE:
+        return "(abs " + dump(node->m_left) + ")";
     default:
         if (node->m_id >= NODE_POWER && node->m_id <= NODE_LIST)
             return std::string("(") + kSymbols[node->m_id] + " " + dump(node->m_left) + " " +
@@ -46,7 +58,8 @@ std::string dumpTable(const CVariableTable* table)
 {
     std::string text;
     for (int i = 0; table && i < table->GetCount(); ++i)
-        text += (i ? ";" : "") + table->GetAt(i)->GetName() + "=" + dump(table->GetAt(i)->GetExpression());
+        text += (i ? ";" : "") + table->GetAt(i)->GetName() + "=" +
+                dump(table->GetAt(i)->GetExpression());
     return text;
 }
 
@@ -115,8 +128,9 @@ TEST_F(CompilerTest, TextsCompileToTheirTrees)
         {"A:\"DIF\"", "A=ref:('DIF','DEFAULT')"},
     };
     for (const CompiledCase& c : cases) {
-        ASSERT_TRUE(compile(c.source)) << c.source << " error "
-                                       << (parser.GetFirstError() ? parser.GetFirstError()->GetCode() : 0);
+        ASSERT_TRUE(compile(c.source))
+            << c.source << " error "
+            << (parser.GetFirstError() ? parser.GetFirstError()->GetCode() : 0);
         EXPECT_EQ(dumpTable(parser.GetResult()), c.tree) << c.source;
     }
 }
@@ -210,7 +224,8 @@ TEST_F(CompilerTest, TradingSystemAcceptsReservedOutputsAndAssignments)
 
 TEST_F(CompilerTest, VariableStylesFollowTheirStatements)
 {
-    ASSERT_TRUE(compile("A:=C+O;B:C*2;C1:MA(C,5);D:A+1;E:=C1+1;F:BACKSET(C>O,2);G:ZIG(3,5)+C;MA(C,3)"));
+    ASSERT_TRUE(
+        compile("A:=C+O;B:C*2;C1:MA(C,5);D:A+1;E:=C1+1;F:BACKSET(C>O,2);G:ZIG(3,5)+C;MA(C,3)"));
     std::unique_ptr<CVariableTable> table(parser.DetachResult());
     auto style = [&](const char* name) {
         CVariableExpression* variable = nullptr;
@@ -232,7 +247,8 @@ TEST_F(CompilerTest, TableFlagsTellWhatDataTheFormulaNeeds)
     ASSERT_TRUE(compile("A:C"));
     EXPECT_EQ(std::unique_ptr<CVariableTable>(parser.DetachResult())->GetFlags(), 0);
     ASSERT_TRUE(compile("A:FINANCE(1)"));
-    EXPECT_EQ(std::unique_ptr<CVariableTable>(parser.DetachResult())->GetFlags(), TABLE_NEEDS_FINANCE);
+    EXPECT_EQ(std::unique_ptr<CVariableTable>(parser.DetachResult())->GetFlags(),
+              TABLE_NEEDS_FINANCE);
     ASSERT_TRUE(compile("A:INDEXC+DYNAINFO(3)"));
     EXPECT_EQ(std::unique_ptr<CVariableTable>(parser.DetachResult())->GetFlags(),
               TABLE_NEEDS_INDEX_OR_QUOTE);

@@ -92,7 +92,8 @@ TEST(DrawingTest, BackgroundsAndMainColours)
     EXPECT_TRUE(last.Line("A").empty());
     Evaluator red("A:SETMAINKCOLOR(C>O,COLORRED,C<O,COLORGREEN)", WithOpens({2, 3, 3}, {1, 2, 3}));
     ExpectSeries(red.Line("A"), {0x0000FF, 0x0000FF, 0x0000FF}, "doji after red stays red");
-    Evaluator first("A:SETMAINKCOLOR(C>O,COLORRED,C<O,COLORGREEN)", WithOpens({1, 1, 2}, {1, 2, 1}));
+    Evaluator first("A:SETMAINKCOLOR(C>O,COLORRED,C<O,COLORGREEN)",
+                    WithOpens({1, 1, 2}, {1, 2, 1}));
     ExpectSeries(first.Line("A"), {0x0000FF, 0x00FF00, 0x0000FF}, "bars before the first decision");
     EXPECT_TRUE(first.Series("A")->GetStyle() & SERIES_MAIN_COLOURS);
 }
@@ -115,6 +116,7 @@ TEST(DrawingTest, StylesAndColours)
     EXPECT_EQ(ConvertLineStyle(styled.Item().FindOutput("E")->GetStyle()) & 0x40, 0x40);
     EXPECT_EQ(styled.Series("G")->GetThickness(), 1);
     EXPECT_EQ(styled.Series("I")->GetThickness(), 1);
-    EXPECT_EQ(styled.Series("I")->GetStyle() & (SERIES_STICK | SERIES_NO_TEXT), SERIES_STICK | SERIES_NO_TEXT);
+    EXPECT_EQ(styled.Series("I")->GetStyle() & (SERIES_STICK | SERIES_NO_TEXT),
+              SERIES_STICK | SERIES_NO_TEXT);
     EXPECT_EQ(styled.Item().FindOutput("I")->GetStyle() & 1, 1);
 }

@@ -60,11 +60,15 @@ TEST(ExtremesTest, SlidingWindowMatchesADirectScan)
             newHigh = IsInvalid(runningHigh) || closes[i] > runningHigh;
             newLow = IsInvalid(runningLow) || closes[i] < runningLow;
             bool first = IsInvalid(runningHigh);
-            if (newHigh) runningHigh = closes[i];
-            if (newLow) runningLow = closes[i];
-            if (first) newHigh = newLow = false;
+            if (newHigh)
+                runningHigh = closes[i];
+            if (newLow)
+                runningLow = closes[i];
+            if (first)
+                newHigh = newLow = false;
         }
-        if (IsInvalid(runningHigh)) continue;
+        if (IsInvalid(runningHigh))
+            continue;
         double high = X, low = X;
         for (long j = i - k + 1; j <= i && i - k >= 0; ++j)
             if (!IsInvalid(closes[j])) {

@@ -40,8 +40,9 @@ struct Bars {
         auto column = [&](uint16_t key, const std::vector<double>& values, double fallback) {
             CCalcValueArray& cells = series[key];
             for (int i = 0; i < Count(); ++i)
-                cells.emplace_back(i < static_cast<int>(values.size()) ? values[static_cast<size_t>(i)]
-                                                                      : fallback);
+                cells.emplace_back(i < static_cast<int>(values.size())
+                                       ? values[static_cast<size_t>(i)]
+                                       : fallback);
         };
         column(KEY_OPEN, open, 0.0);
         column(KEY_HIGH, high, 0.0);
@@ -54,7 +55,8 @@ struct Bars {
         for (int i = 0; i < Count(); ++i)
             dates.emplace_back(i < static_cast<int>(date.size()) ? date[static_cast<size_t>(i)]
                                                                  : 20240101.0 + i);
-        for (uint16_t key = KEY_DDX; key <= KEY_DDZ; ++key) series[key].resize(static_cast<size_t>(Count()));
+        for (uint16_t key = KEY_DDX; key <= KEY_DDZ; ++key)
+            series[key].resize(static_cast<size_t>(Count()));
         return series;
     }
 };
@@ -70,7 +72,8 @@ public:
         m_source->SetSeries(bars.Series());
         auto* formula = new CIndexFormula();
         formula->m_name = "TEST";
-        for (auto& [name, value] : parameters) formula->AddParameter(name, value);
+        for (auto& [name, value] : parameters)
+            formula->AddParameter(name, value);
         CFormulaParser parser(&Functions());
         parser.SetParams(&formula->m_params);
         parser.SetSource(text);
@@ -80,7 +83,8 @@ public:
         formula->SetTable(parser.DetachResult());
         m_item = std::make_unique<CFormulaCalcItem>(&Functions(), m_source);
         m_item->SetFormula(formula);
-        if (m_compiled) m_item->Calculate();
+        if (m_compiled)
+            m_item->Calculate();
     }
     bool Compiled() const { return m_compiled; }
     int Error() const { return m_error; }
@@ -96,8 +100,10 @@ public:
     {
         std::vector<double> values;
         CCalcOutputLine* line = m_item->FindOutput(name);
-        if (!line || !line->GetSeries()) return values;
-        for (const CCalcValue& cell : line->GetSeries()->Values()) values.push_back(cell.GetValue());
+        if (!line || !line->GetSeries())
+            return values;
+        for (const CCalcValue& cell : line->GetSeries()->Values())
+            values.push_back(cell.GetValue());
         return values;
     }
     const CCalcDataInfo* Series(const std::string& name) const
@@ -133,8 +139,9 @@ inline void ExpectSeries(const std::vector<double>& actual, const std::vector<do
 namespace formula::test {
 
 // Compiles and evaluates the text over the bars and compares line A (or the named line).
-inline void ExpectLine(const std::string& text, const Bars& bars, const std::vector<double>& expected,
-                       const std::string& line = "A", double tolerance = 1e-6)
+inline void ExpectLine(const std::string& text, const Bars& bars,
+                       const std::vector<double>& expected, const std::string& line = "A",
+                       double tolerance = 1e-6)
 {
     Evaluator evaluator(text, bars);
     ASSERT_TRUE(evaluator.Compiled()) << text << " error " << evaluator.Error();

@@ -19,7 +19,8 @@ std::vector<std::string> goldenLines(const std::string& file)
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(in, line))
-        if (!line.empty() && line[0] != '#') lines.push_back(line);
+        if (!line.empty() && line[0] != '#')
+            lines.push_back(line);
     return lines;
 }
 
@@ -48,7 +49,8 @@ TEST(FunctionTableTest, RowsMatchTheGoldenList)
     for (int i = 0; i < 203; ++i) {
         const BuiltinFunction* row = table.GetAt(i);
         char text[64];
-        std::snprintf(text, sizeof text, "%s %d 0x%X", row->name.c_str(), row->argumentCount, row->category);
+        std::snprintf(text, sizeof text, "%s %d 0x%X", row->name.c_str(), row->argumentCount,
+                      row->category);
         EXPECT_EQ(text, golden[static_cast<size_t>(i)]) << "row " << i;
     }
 }
@@ -58,17 +60,20 @@ TEST(FunctionTableTest, KeywordTextMatchesTheGoldenList)
     std::vector<std::string> golden = goldenLines("keywords.txt");
     ASSERT_EQ(golden.size(), 1u);
     EXPECT_EQ(Functions().GetKeywordText(), golden[0]);
-    EXPECT_EQ(Functions().GetKeywordText().rfind("ENTERLONG EXITLONG ENTERSHORT EXITSHORT OPEN O HIGH", 0), 0u);
+    EXPECT_EQ(Functions().GetKeywordText().rfind(
+                  "ENTERLONG EXITLONG ENTERSHORT EXITSHORT OPEN O HIGH", 0),
+              0u);
 }
 
 TEST(FunctionTableTest, HelpGroupNamesAreExact)
 {
     const std::pair<int, const char*> groups[] = {
-        {0x2, "行情函数"},   {0x4, "时间函数"},     {0x8, "引用函数"},   {0x10, "逻辑函数"},
-        {0x20, "数学函数"},  {0x40, "统计函数"},    {0x80, "指数函数"},  {0x100, "指标函数"},
-        {0x200, "财务函数"}, {0x400, "动态行情函数"}, {0x800, "绘图函数"}, {0x1000, "线形和颜色"},
+        {0x2, "行情函数"},     {0x4, "时间函数"},       {0x8, "引用函数"},   {0x10, "逻辑函数"},
+        {0x20, "数学函数"},    {0x40, "统计函数"},      {0x80, "指数函数"},  {0x100, "指标函数"},
+        {0x200, "财务函数"},   {0x400, "动态行情函数"}, {0x800, "绘图函数"}, {0x1000, "线形和颜色"},
         {0x2000, "操作符函数"}};
-    for (auto& [bits, name] : groups) EXPECT_EQ(CategoryGroupName(bits), std::string(name)) << bits;
+    for (auto& [bits, name] : groups)
+        EXPECT_EQ(CategoryGroupName(bits), std::string(name)) << bits;
     EXPECT_STREQ(CategoryGroupName(0x4008), "");
     // The literals above compile to GBK: "行情函数" is 8 bytes there.
     EXPECT_EQ(std::string(CategoryGroupName(0x2)).size(), 8u);
@@ -112,14 +117,16 @@ TEST(FunctionTableTest, ListByPrefixInRegistrationOrder)
     EXPECT_TRUE(Functions().ListFunctionsStartingWith("BARS", text));
     EXPECT_EQ(text, "BARSCOUNT BARSTATUS BARSSINCE BARSSINCEN BARSLAST BARSLASTCOUNT BARSNEXT");
     EXPECT_TRUE(Functions().ListFunctionsStartingWith("", text));
-    EXPECT_EQ(text, Functions().GetKeywordText().substr(std::string("ENTERLONG EXITLONG ENTERSHORT EXITSHORT ").size()));
+    EXPECT_EQ(text, Functions().GetKeywordText().substr(
+                        std::string("ENTERLONG EXITLONG ENTERSHORT EXITSHORT ").size()));
 }
 
 TEST(FunctionTableTest, OperatorMapHasTheTwentyTwoIds)
 {
     int registered = 0;
     for (int id = 0; id <= 40; ++id)
-        if (Functions().FindOperator(static_cast<uint16_t>(id))) ++registered;
+        if (Functions().FindOperator(static_cast<uint16_t>(id)))
+            ++registered;
     EXPECT_EQ(registered, 22);
     for (int id : {2, 7, 23, 24, 26, 28, 1000})
         EXPECT_EQ(Functions().FindOperator(static_cast<uint16_t>(id)), nullptr) << id;
@@ -127,8 +134,8 @@ TEST(FunctionTableTest, OperatorMapHasTheTwentyTwoIds)
 
 TEST(FunctionTableTest, LookAheadRowsAreMarked)
 {
-    for (const char* name : {"ZIG", "PEAK", "PEAKBARS", "TROUGH", "TROUGHBARS", "BACKSET", "BARSNEXT",
-                             "CURRBARSCOUNT", "REFX", "REFXV", "FILTERX", "WMA"})
+    for (const char* name : {"ZIG", "PEAK", "PEAKBARS", "TROUGH", "TROUGHBARS", "BACKSET",
+                             "BARSNEXT", "CURRBARSCOUNT", "REFX", "REFXV", "FILTERX", "WMA"})
         EXPECT_TRUE(Functions().FindFunction(name)->LooksAhead()) << name;
     for (const char* name : {"MA", "REF", "SAR", "CROSS", "C"})
         EXPECT_FALSE(Functions().FindFunction(name)->LooksAhead()) << name;

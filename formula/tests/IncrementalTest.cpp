@@ -13,7 +13,8 @@ Bars makeBars(int count, double lastCloseShift = 0.0)
     Bars bars;
     for (int i = 0; i < count; ++i) {
         double close = 10 + 2 * std::sin(i * 0.7) + (i % 4) * 0.3;
-        if (i == count - 1) close += lastCloseShift;
+        if (i == count - 1)
+            close += lastCloseShift;
         bars.close.push_back(i == 5 ? X : close);
         bars.open.push_back(close - 0.2);
         bars.high.push_back(close + 0.4);

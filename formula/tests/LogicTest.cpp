@@ -23,7 +23,8 @@ TEST(LogicTest, RunsAndWindows)
     ExpectLine("A:NDAY(C,O,3)", WithOpens({2, 2, 2}, {1, 1, 1}), {0, 0, 1});
     ExpectLine("A:EVERY(C,10)", Bars::FromCloses({1, 1, 1}), {1, 1, 1});
     ExpectLine("A:EVERY(C,10)", Bars::FromCloses({1, 0, 1}), {1, 0, 0});
-    ExpectLine("A:EXIST(C,5)", Bars::FromCloses({0, 0, 0, 1, 0, 0, 0, 0, 0}), {0, 0, 0, 1, 1, 1, 1, 1, 0});
+    ExpectLine("A:EXIST(C,5)", Bars::FromCloses({0, 0, 0, 1, 0, 0, 0, 0, 0}),
+               {0, 0, 0, 1, 1, 1, 1, 1, 0});
     ExpectLine("A:LAST(C,3,1)", Bars::FromCloses({1, 1, 1, 1, 0}), {0, 0, 0, 1, 1});
     ExpectLine("A:LAST(C,0,0)", Bars::FromCloses({1, 1, 0, 1}), {1, 1, 0, 0});
 }

@@ -5,10 +5,10 @@
 #include "FormulaFixture.h"
 #include "common/CodeProperty.h"
 #include "datacenter/QuoteRecords.h"
+#include "language/Operators.h"
+#include "modhost/IModulePluginMgr.h"
 #include "service/FormulaCalc.h"
 #include "service/FormulaCore.h"
-#include "modhost/IModulePluginMgr.h"
-#include "language/Operators.h"
 
 using namespace formula;
 using namespace formula::test;
@@ -33,15 +33,17 @@ protected:
     void SetUp() override
     {
         CFormulaStorage* storage = core.GetStorage();
-        ASSERT_TRUE(storage->AddFormula(definition("MA", 1, FORMULA_FLAG_SYSTEM | FORMULA_FLAG_MAIN_CHART,
-                                                   "MA1:MA(C,N1);MA2:MA(C,N2)", {{"N1", 5}, {"N2", 10}})));
-        ASSERT_TRUE(storage->AddFormula(definition(
-            "MACD", 1, FORMULA_FLAG_SYSTEM | FORMULA_FLAG_OWN_PANE,
-            "DIF:EMA(CLOSE,SHORT)-EMA(CLOSE,LONG);DEA:EMA(DIF,MID);MACD:(DIF-DEA)*2",
-            {{"SHORT", 12}, {"LONG", 26}, {"MID", 9}})));
-        ASSERT_TRUE(storage->AddFormula(definition("MYMA", 1, FORMULA_FLAG_MAIN_CHART, "A:MA(C,3)")));
-        ASSERT_TRUE(storage->AddFormula(definition("LOCK", 1, FORMULA_FLAG_PASSWORD | FORMULA_FLAG_OWN_PANE,
-                                                   "A:C")));
+        ASSERT_TRUE(
+            storage->AddFormula(definition("MA", 1, FORMULA_FLAG_SYSTEM | FORMULA_FLAG_MAIN_CHART,
+                                           "MA1:MA(C,N1);MA2:MA(C,N2)", {{"N1", 5}, {"N2", 10}})));
+        ASSERT_TRUE(storage->AddFormula(
+            definition("MACD", 1, FORMULA_FLAG_SYSTEM | FORMULA_FLAG_OWN_PANE,
+                       "DIF:EMA(CLOSE,SHORT)-EMA(CLOSE,LONG);DEA:EMA(DIF,MID);MACD:(DIF-DEA)*2",
+                       {{"SHORT", 12}, {"LONG", 26}, {"MID", 9}})));
+        ASSERT_TRUE(
+            storage->AddFormula(definition("MYMA", 1, FORMULA_FLAG_MAIN_CHART, "A:MA(C,3)")));
+        ASSERT_TRUE(storage->AddFormula(
+            definition("LOCK", 1, FORMULA_FLAG_PASSWORD | FORMULA_FLAG_OWN_PANE, "A:C")));
         ASSERT_TRUE(storage->AddFormula(definition("UP", 2, FORMULA_FLAG_SYSTEM, "C>O")));
         ASSERT_TRUE(storage->AddFormula(definition("TS", 4, 0, "ENTERLONG:C>O;EXITLONG:C<O")));
         ASSERT_TRUE(storage->AddFormula(definition("RED", 8, 0, "C>O")));
@@ -52,7 +54,8 @@ protected:
 std::vector<std::string> names(const std::vector<ExpPropery>& records)
 {
     std::vector<std::string> out;
-    for (const ExpPropery& record : records) out.push_back(record.name);
+    for (const ExpPropery& record : records)
+        out.push_back(record.name);
     return out;
 }
 
@@ -112,9 +115,11 @@ TEST_F(ManagerTest, TitlesAndNamesIn)
     EXPECT_EQ(core.GetFormulaTitle("MACD", 1), "MACD(12,26,9)");
     EXPECT_EQ(core.GetFormulaTitle("NOSUCH", 1), "NOSUCH");
     std::set<std::string> candidates = {"MA", "MYMA", "MACD", "UP", "LOCK"};
-    EXPECT_EQ(core.GetFormulaNamesIn(candidates, 2, true), (std::vector<std::string>{"MA", "MYMA"}));
+    EXPECT_EQ(core.GetFormulaNamesIn(candidates, 2, true),
+              (std::vector<std::string>{"MA", "MYMA"}));
     EXPECT_EQ(core.GetFormulaNamesIn(candidates, 1, true), (std::vector<std::string>{"MA"}));
-    EXPECT_EQ(core.GetFormulaNamesIn(candidates, 5, false), (std::vector<std::string>{"MACD", "LOCK"}));
+    EXPECT_EQ(core.GetFormulaNamesIn(candidates, 5, false),
+              (std::vector<std::string>{"MACD", "LOCK"}));
     EXPECT_TRUE(core.GetFormulaNamesIn(candidates, 0, true).empty());
 }
 
@@ -190,7 +195,8 @@ TEST_F(ManagerTest, CalculatorsComputeTheStoredFormulas)
     EXPECT_EQ(calc->GetTitle("MA", 1), "MA(2,3)");
 
     std::vector<FormulaLine*> lines = {new FormulaLine(), new FormulaLine(), new FormulaLine()};
-    for (FormulaLine* line : lines) line->Resize(3);
+    for (FormulaLine* line : lines)
+        line->Resize(3);
     EXPECT_EQ(calc->GetResult("MA", 1, &lines), 0); // no bars yet
     static_cast<CFormulaCalc*>(calc)->SetQuoteData(16, 0, Bars::FromCloses({1, 2, 3, 4}).Series());
     ASSERT_EQ(calc->GetResult("MA", 1, &lines), 1);
@@ -215,7 +221,8 @@ TEST_F(ManagerTest, CalculatorsComputeTheStoredFormulas)
 
     calc->RemoveFormula("MA", 1);
     EXPECT_FALSE(calc->HasFormula("MA"));
-    for (FormulaLine* line : lines) delete line;
+    for (FormulaLine* line : lines)
+        delete line;
     core.ReleaseFormulaCalc(calc);
     core.ReleaseFormulaCalc(nullptr);
 }
@@ -269,14 +276,18 @@ TEST(IndicalcEntryTest, TheServiceEntryHandsOutOneManager)
 namespace {
 
 // Day bars are their own K-line time.
-unsigned long long sameDay(unsigned long long dateTime, int) { return dateTime / 1000000000ULL; }
+unsigned long long sameDay(unsigned long long dateTime, int)
+{
+    return dateTime / 1000000000ULL;
+}
 
 } // namespace
 
 TEST_F(ManagerTest, AReferenceReadsAnotherFormulasLine)
 {
     SetKlineTimeConverter(sameDay);
-    ASSERT_TRUE(core.GetStorage()->AddFormula(definition("USEMA", 1, 0, "X:\"MA.MA1\"(2,3)*10;Y:\"MA.NOLINE\"")));
+    ASSERT_TRUE(core.GetStorage()->AddFormula(
+        definition("USEMA", 1, 0, "X:\"MA.MA1\"(2,3)*10;Y:\"MA.NOLINE\"")));
     IFormulaCalc* calc = core.CreateFormulaCalc(nullptr);
     auto* calculator = static_cast<CFormulaCalc*>(calc);
     calculator->SetQuoteData(16, 0, Bars::FromCloses({1, 2, 3, 4}).Series());
@@ -285,7 +296,8 @@ TEST_F(ManagerTest, AReferenceReadsAnotherFormulasLine)
     CCalcValueArray cells;
     ASSERT_EQ(calc->GetLineData("USEMA", "X", cells), 1);
     std::vector<double> values;
-    for (const CCalcValue& cell : cells) values.push_back(cell.GetValue());
+    for (const CCalcValue& cell : cells)
+        values.push_back(cell.GetValue());
     ExpectSeries(values, {X, 15, 25, 35}, "MA1 with N1 = 2, times 10");
     core.ReleaseFormulaCalc(calc);
     SetKlineTimeConverter(nullptr);
@@ -307,7 +319,8 @@ TEST_F(ManagerTest, BarsOfTheDataCentreBecomeKeyedSeries)
     calc->SetCode(code, 48, bars, 0);
     auto values = [&](uint16_t key) {
         std::vector<double> out;
-        for (const CCalcValue& cell : *calc->GetKeyedData(key)) out.push_back(cell.GetValue());
+        for (const CCalcValue& cell : *calc->GetKeyedData(key))
+            out.push_back(cell.GetValue());
         return out;
     };
     ExpectSeries(values(KEY_DATE), {20240105, 20240105}, "dates");

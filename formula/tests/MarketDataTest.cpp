@@ -12,8 +12,8 @@ namespace {
 class TestMarketData : public ICalcMarketData {
 public:
     std::map<int, double> finance = {{40001, 1e8}, {40003, 5e7}, {50029, 111}, {50033, 222}};
-    std::map<int, double> snapshot = {{0, 45},   {7, 10.5},  {19, 300}, {20, 10.4}, {22, 1000},
-                                      {23, 2000}, {46, 300}, {51, 10.4}};
+    std::map<int, double> snapshot = {{0, 45},    {7, 10.5},  {19, 300}, {20, 10.4},
+                                      {22, 1000}, {23, 2000}, {46, 300}, {51, 10.4}};
     std::map<uint16_t, CCalcValueArray> index;
     std::map<std::pair<int, int>, CCalcValueArray> service;
     int financeQueries = 0;
@@ -44,7 +44,8 @@ public:
 CCalcValueArray cells(std::vector<double> values)
 {
     CCalcValueArray out;
-    for (double v : values) out.emplace_back(v);
+    for (double v : values)
+        out.emplace_back(v);
     return out;
 }
 
@@ -92,7 +93,8 @@ TEST_F(MarketDataTest, FinanceFieldsReturnTheirFieldOrNothing)
     ExpectSeries(line("A:FINANCE(21)"), {111, 111, 111}, "main business profit");
     ExpectSeries(line("A:FINANCE(28)"), {222, 222, 222}, "total profit");
     // A field the record does not hold is empty, never a silent 0.
-    for (const char* text : {"A:FINANCE(9)", "A:FINANCE(14)", "A:FINANCE(0)", "A:FINANCE(37)", "A:FINANCE(-1)"})
+    for (const char* text :
+         {"A:FINANCE(9)", "A:FINANCE(14)", "A:FINANCE(0)", "A:FINANCE(37)", "A:FINANCE(-1)"})
         ExpectSeries(line(text), {X, X, X}, text);
     market->financeQueries = 0;
     line("A:FINANCE(7)");

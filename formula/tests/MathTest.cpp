@@ -38,7 +38,8 @@ TEST(MathTest, OneArgument)
         {"A:MIN6(4,2,9,3,1,5)", 1},
         {"A:MAX(2,7)+MIN(2,7)", 9},
     };
-    for (auto& [text, expected] : cases) ExpectLine(text, one, {expected});
+    for (auto& [text, expected] : cases)
+        ExpectLine(text, one, {expected});
     Evaluator logs("A:LN(0);B:LOG(0)", one);
     EXPECT_TRUE(std::isinf(logs.Line("A")[0]) && logs.Line("A")[0] < 0);
     EXPECT_TRUE(std::isinf(logs.Line("B")[0]) && logs.Line("B")[0] < 0);

@@ -9,7 +9,8 @@ namespace {
 std::vector<double> upTo(int n)
 {
     std::vector<double> values;
-    for (int i = 1; i <= n; ++i) values.push_back(i);
+    for (int i = 1; i <= n; ++i)
+        values.push_back(i);
     return values;
 }
 
@@ -43,7 +44,8 @@ TEST(MovingAveragesTest, MovingAverage)
         {"A:MA(C,-2)", upTo(3), {X, X, X}},
         {"A:MA(C,50)", upTo(3), {X, X, X}},
     };
-    for (const Case& c : cases) run(c);
+    for (const Case& c : cases)
+        run(c);
     // The period drops from 5 to 3 at bar 20 (DATE 1240121): the window is summed afresh.
     Evaluator changing("A:MA(C,5-2*(DATE>=1240121))", Bars::FromCloses(ramp));
     std::vector<double> values = changing.Line("A");
@@ -82,7 +84,8 @@ TEST(MovingAveragesTest, Smoothing)
         {"A:TMA(C,0.5,0.5)", {2, 4, 6}, {1, 2.5, 4.25}},
         {"A:TMA(C,0.5,0.5)", {2, X, 6}, {1, X, 3.5}},
     };
-    for (const Case& c : cases) run(c);
+    for (const Case& c : cases)
+        run(c);
 }
 
 TEST(MovingAveragesTest, StyleListKeepsTheAverageValues)

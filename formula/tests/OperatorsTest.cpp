@@ -44,7 +44,8 @@ TEST(OperatorsTest, ValuesPerBar)
         {"A:0.0000001 AND 1", {1, 1, 1, 1}},
         {"A:!0.0000001", {0, 0, 0, 0}},
     };
-    for (const Case& c : cases) ExpectSeries(evaluate(c.text, bars), c.expected, c.text, 1e-6);
+    for (const Case& c : cases)
+        ExpectSeries(evaluate(c.text, bars), c.expected, c.text, 1e-6);
 }
 
 TEST(OperatorsTest, VariablesAndParametersFillEveryBar)

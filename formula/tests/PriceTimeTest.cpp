@@ -26,7 +26,8 @@ TEST(PriceTimeTest, CalendarParts)
     Bars bars = Bars::FromCloses({1, 2, 3});
     bars.date = {20000101, 20240115, 20241231};
     bars.time = {93500, 150000, 0};
-    Evaluator evaluator("A:DATE;B:YEAR;D:MONTH;E:DAY;F:HOUR;G:MINUTE;I:TIME;J:DATE+19000000", bars, 48);
+    Evaluator evaluator("A:DATE;B:YEAR;D:MONTH;E:DAY;F:HOUR;G:MINUTE;I:TIME;J:DATE+19000000", bars,
+                        48);
     ASSERT_TRUE(evaluator.Compiled());
     ExpectSeries(evaluator.Line("A"), {1000101, 1240115, 1241231}, "DATE");
     ExpectSeries(evaluator.Line("B"), {2000, 2024, 2024}, "YEAR");

@@ -16,7 +16,8 @@ TEST(StatisticsTest, WindowFormulas)
     ExpectLine("A:DEVSQ(C,5)", ramp, {X, X, X, X, 10});
     ExpectLine("A:AVEDEV(C,5)", ramp, {X, X, X, X, 1.2});
     ExpectLine("A:COVAR(C,C,5)", ramp, {X, X, X, X, 2.5});
-    ExpectLine("A:STD(C,2)", ramp, {X, std::sqrt(0.5), std::sqrt(0.5), std::sqrt(0.5), std::sqrt(0.5)});
+    ExpectLine("A:STD(C,2)", ramp,
+               {X, std::sqrt(0.5), std::sqrt(0.5), std::sqrt(0.5), std::sqrt(0.5)});
 }
 
 TEST(StatisticsTest, SmallestWindowsAndMissingValues)
@@ -39,7 +40,8 @@ TEST(StatisticsTest, Regression)
     ExpectLine("A:SLOPE(C,1)", Bars::FromCloses({1, 3}), {X, X});
     // Bar numbers beyond 46340 square without overflow.
     std::vector<double> line;
-    for (int i = 0; i < 50010; ++i) line.push_back(2.0 * i);
+    for (int i = 0; i < 50010; ++i)
+        line.push_back(2.0 * i);
     Evaluator far("A:SLOPE(C,3);B:FORCAST(C,3)", Bars::FromCloses(line));
     EXPECT_NEAR(far.Line("A").back(), 2.0, 1e-6);
     EXPECT_NEAR(far.Line("B").back(), line.back(), 1e-4);

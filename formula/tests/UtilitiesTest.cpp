@@ -1,6 +1,6 @@
 // The plug-in's small shared routines.
-#include "FormulaFixture.h"
 #include "language/Utilities.h"
+#include "FormulaFixture.h"
 
 using namespace formula;
 
@@ -14,22 +14,27 @@ TEST(UtilitiesTest, SplitDropsEmptyPieces)
     EXPECT_EQ(SplitToStringArray("a b;c", " ;", &out), 3);
 }
 
-TEST(UtilitiesTest, FormulaKey) { EXPECT_EQ(MakeFormulaKey("MACD", 1), "MACD-1"); }
+TEST(UtilitiesTest, FormulaKey)
+{
+    EXPECT_EQ(MakeFormulaKey("MACD", 1), "MACD-1");
+}
 
 TEST(UtilitiesTest, ConvertLineStyleMapsBitByBit)
 {
-    const int cases[][2] = {{0x1, 0x200000}, {0x1800, 0x40},  {0x4008, 0},      {0x2, 0x20000},
-                            {0x4, 0x10000},  {0x10, 0x1},     {0x20, 0x2},      {0x40, 0x4},
-                            {0x80, 0x8},     {0x100, 0x80000}, {0x200, 0x10},   {0x400, 0x20},
-                            {0x2000, 0x100}, {0x8000, 0x400}, {0x10000, 0x800}, {0x21, 0x200002}};
-    for (const auto& c : cases) EXPECT_EQ(ConvertLineStyle(c[0]), c[1]) << std::hex << c[0];
+    const int cases[][2] = {{0x1, 0x200000}, {0x1800, 0x40},   {0x4008, 0},      {0x2, 0x20000},
+                            {0x4, 0x10000},  {0x10, 0x1},      {0x20, 0x2},      {0x40, 0x4},
+                            {0x80, 0x8},     {0x100, 0x80000}, {0x200, 0x10},    {0x400, 0x20},
+                            {0x2000, 0x100}, {0x8000, 0x400},  {0x10000, 0x800}, {0x21, 0x200002}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ConvertLineStyle(c[0]), c[1]) << std::hex << c[0];
 }
 
 TEST(UtilitiesTest, PeriodNumbers)
 {
-    const int cases[][2] = {{192, 0}, {48, 1}, {64, 2},  {80, 3},  {96, 4}, {16, 5}, {128, 6},
+    const int cases[][2] = {{192, 0}, {48, 1},  {64, 2}, {80, 3},   {96, 4},   {16, 5}, {128, 6},
                             {144, 7}, {176, 8}, {-1, 9}, {208, 10}, {224, 11}, {0, 12}, {32, 5}};
-    for (const auto& c : cases) EXPECT_EQ(PeriodNumberFromCode(static_cast<short>(c[0])), c[1]) << c[0];
+    for (const auto& c : cases)
+        EXPECT_EQ(PeriodNumberFromCode(static_cast<short>(c[0])), c[1]) << c[0];
 }
 
 TEST(UtilitiesTest, TrimNumberText)

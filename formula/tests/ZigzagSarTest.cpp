@@ -31,7 +31,8 @@ Bars rising(int count)
 
 TEST(ZigzagTest, TurnsOnPercentMoves)
 {
-    ExpectLine("A:ZIG(3,5)", zigzagBars(), {10, 11, 12, 11.266667, 10.533333, 9.8, 10.4, 11}, "A", 1e-5);
+    ExpectLine("A:ZIG(3,5)", zigzagBars(), {10, 11, 12, 11.266667, 10.533333, 9.8, 10.4, 11}, "A",
+               1e-5);
     ExpectLine("A:ZIG(3,0)", zigzagBars(), {X, X, X, X, X, X, X, X});
     ExpectLine("A:PEAK(3,5,1)", zigzagBars(), {10, X, 12, 12, 12, 12, 12, 12});
     ExpectLine("A:PEAKBARS(3,5,1)", zigzagBars(), {X, X, 0, 1, 2, 3, 4, 5});
@@ -53,9 +54,13 @@ TEST(SarTest, StopAndReverseVectors)
     Evaluator sar("A:SAR(10,2,20)", bars);
     std::vector<double> values = sar.Line("A");
     for (int i = 0; i <= 13; ++i)
-        if (IsInvalid(expected[static_cast<size_t>(i)])) EXPECT_TRUE(IsInvalid(values[static_cast<size_t>(i)])) << i;
-        else EXPECT_NEAR(values[static_cast<size_t>(i)], expected[static_cast<size_t>(i)], 1e-9) << i;
-    for (int i = 12; i < 20; ++i) EXPECT_LT(values[static_cast<size_t>(i)], bars.low[static_cast<size_t>(i)]) << i;
+        if (IsInvalid(expected[static_cast<size_t>(i)]))
+            EXPECT_TRUE(IsInvalid(values[static_cast<size_t>(i)])) << i;
+        else
+            EXPECT_NEAR(values[static_cast<size_t>(i)], expected[static_cast<size_t>(i)], 1e-9)
+                << i;
+    for (int i = 12; i < 20; ++i)
+        EXPECT_LT(values[static_cast<size_t>(i)], bars.low[static_cast<size_t>(i)]) << i;
 
     std::vector<double> turns(20, 0.0);
     turns[10] = -1;

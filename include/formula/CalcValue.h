@@ -12,7 +12,10 @@ namespace formula {
 // The formula engine's empty cell: the largest double, compared by exact equality.
 inline constexpr double kInvalidValue = DBL_MAX;
 
-inline bool IsInvalid(double value) { return value == kInvalidValue; }
+inline bool IsInvalid(double value)
+{
+    return value == kInvalidValue;
+}
 
 // Drawing data a drawing function attaches to a cell.
 struct CCalcDrawExtra {
@@ -30,7 +33,8 @@ public:
     CCalcValue() = default;
     explicit CCalcValue(double value) : m_value(value) {}
     CCalcValue(const CCalcValue& other)
-        : m_value(other.m_value), m_extra(other.m_extra ? new CCalcDrawExtra(*other.m_extra) : nullptr)
+        : m_value(other.m_value),
+          m_extra(other.m_extra ? new CCalcDrawExtra(*other.m_extra) : nullptr)
     {
     }
     CCalcValue(CCalcValue&& other) noexcept : m_value(other.m_value), m_extra(other.m_extra)
@@ -65,7 +69,8 @@ public:
     // Attaches an extra (the cell owns it), deleting the one it had.
     void SetExtra(CCalcDrawExtra* extra)
     {
-        if (extra == m_extra) return;
+        if (extra == m_extra)
+            return;
         delete m_extra;
         m_extra = extra;
     }
@@ -73,11 +78,14 @@ public:
     // extra leaves the cell's own extra in place. Nothing for a null source.
     void CopyFrom(const CCalcValue* source)
     {
-        if (!source || source == this) return;
+        if (!source || source == this)
+            return;
         m_value = source->m_value;
         if (source->m_extra) {
-            if (m_extra) *m_extra = *source->m_extra;
-            else m_extra = new CCalcDrawExtra(*source->m_extra);
+            if (m_extra)
+                *m_extra = *source->m_extra;
+            else
+                m_extra = new CCalcDrawExtra(*source->m_extra);
         }
     }
     // Back to a new cell: invalid and without extra.

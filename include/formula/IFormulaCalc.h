@@ -29,7 +29,8 @@ enum FormulaKind : int {
 class IFormulaCalc {
 public:
     // 0: registers the stored formula with the calculator; 0 without a formula set.
-    virtual int AddFormula(const std::string& name, int kind, const std::vector<double>& values) = 0;
+    virtual int AddFormula(const std::string& name, int kind,
+                           const std::vector<double>& values) = 0;
     // 1
     virtual void RemoveFormula(const std::string& name, int kind) = 0;
     // 2: fetches bars for the data source's security and period.
@@ -46,7 +47,8 @@ public:
     // 7: calculates the formula and fills one record per output line.
     virtual int GetResult(const std::string& name, int kind, std::vector<FormulaLine*>* lines) = 0;
     // 8: names and styles of the output lines without values.
-    virtual bool GetLineNames(const std::string& name, int kind, std::vector<FormulaLine*>* lines) = 0;
+    virtual bool GetLineNames(const std::string& name, int kind,
+                              std::vector<FormulaLine*>* lines) = 0;
     // 9
     virtual bool SetCodeNoLock(const common::CodeProperty& code, short period, int rightsMode) = 0;
     // 10

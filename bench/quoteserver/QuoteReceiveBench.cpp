@@ -21,12 +21,15 @@ constexpr size_t kPackets = 100000;
 
 struct Recording {
     std::string stream;
-    std::vector<size_t> chunks;          // random split of the stream
+    std::vector<size_t> chunks;                   // random split of the stream
     std::vector<peerkit::PeerMessage> compressed; // the compressed packets, for zlib alone
     size_t compressedBytes = 0;
 };
 
-std::string u16(int v) { return std::string{char(v >> 8), char(v)}; }
+std::string u16(int v)
+{
+    return std::string{char(v >> 8), char(v)};
+}
 
 const Recording& recording()
 {
@@ -37,7 +40,8 @@ const Recording& recording()
         std::mt19937 random(42);
         std::vector<const peermarket::Security*> securities;
         for (const auto& security : market.securities())
-            if (security.kind != peermarket::Block) securities.push_back(&security);
+            if (security.kind != peermarket::Block)
+                securities.push_back(&security);
         for (size_t n = 0; n < kPackets; ++n) {
             const auto& s = *securities[random() % securities.size()];
             std::string key = s.key();
@@ -49,35 +53,40 @@ const Recording& recording()
             if (kind < 55) { // pushes of table quotes and ticks, plain
                 message.messageId = 1080;
                 message.body = u16(2) + key + u16(peerquote::tableKindOf(s)) +
-                               peerquote::encodeTableQuote(s, market.snapshot(s, minutes)) + key + u16(5) +
+                               peerquote::encodeTableQuote(s, market.snapshot(s, minutes)) + key +
+                               u16(5) +
                                peerquote::encodeDealTick(20240605, market.ticks(s, 1).back());
             } else if (kind < 70) { // K-line replies, compressed
                 message.messageId = 1031;
                 const auto bars = market.klineBars(s, 1, minutes, 120, 0, 0);
                 message.body = key + u16(static_cast<int>(bars.size()));
-                for (const auto& bar : bars) message.body += peerquote::encodeKlineBar(bar);
+                for (const auto& bar : bars)
+                    message.body += peerquote::encodeKlineBar(bar);
                 peerkit::compressBody(message);
             } else if (kind < 80) { // time-share replies, compressed
                 message.messageId = 1023;
                 const auto bars = market.minuteBars(s, minutes);
                 message.body = key + std::string(8, '\0') + std::string("\x00\x00\x20\x41", 4) +
                                u16(static_cast<int>(bars.size()));
-                for (const auto& bar : bars) message.body += peerquote::encodeTimeSharePoint(bar, bar.close);
+                for (const auto& bar : bars)
+                    message.body += peerquote::encodeTimeSharePoint(bar, bar.close);
                 peerkit::compressBody(message);
             } else if (kind < 90) { // table replies of twenty codes, compressed
                 message.messageId = 1001;
                 message.body = u16(20);
                 for (int i = 0; i < 20; ++i) {
                     const auto& other = *securities[random() % securities.size()];
-                    message.body += u16(peerquote::tableKindOf(other)) +
-                                    peerquote::encodeTableQuote(other, market.snapshot(other, minutes));
+                    message.body +=
+                        u16(peerquote::tableKindOf(other)) +
+                        peerquote::encodeTableQuote(other, market.snapshot(other, minutes));
                 }
                 peerkit::compressBody(message);
             } else if (kind < 95) { // deal ticks, plain
                 message.messageId = 1011;
                 const auto ticks = market.ticks(s, 10);
                 message.body = key + u16(static_cast<int>(ticks.size()));
-                for (const auto& tick : ticks) message.body += peerquote::encodeDealTick(20240605, tick);
+                for (const auto& tick : ticks)
+                    message.body += peerquote::encodeDealTick(20240605, tick);
             } else {
                 message.messageId = 120;
             }
@@ -112,11 +121,12 @@ void BM_ReceivePath(benchmark::State& state)
             at += chunk;
         }
     }
-    if (server->outOfStepCount() != 0) state.SkipWithError("stream fell out of step");
+    if (server->outOfStepCount() != 0)
+        state.SkipWithError("stream fell out of step");
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kPackets));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * r.stream.size()));
-    state.counters["packets/s"] =
-        benchmark::Counter(static_cast<double>(kPackets), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["packets/s"] = benchmark::Counter(static_cast<double>(kPackets),
+                                                     benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ReceivePath)->Unit(benchmark::kMillisecond);
 
@@ -133,8 +143,8 @@ void BM_ZlibInflateAlone(benchmark::State& state)
         }
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kPackets));
-    state.counters["packets/s"] =
-        benchmark::Counter(static_cast<double>(kPackets), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["packets/s"] = benchmark::Counter(static_cast<double>(kPackets),
+                                                     benchmark::Counter::kIsIterationInvariantRate);
     state.counters["compressed"] = static_cast<double>(r.compressed.size());
 }
 BENCHMARK(BM_ZlibInflateAlone)->Unit(benchmark::kMillisecond);

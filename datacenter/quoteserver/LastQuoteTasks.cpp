@@ -13,7 +13,8 @@ void OnLastQuoteTask::doTask()
 {
     const common::Result result = common::Result::ok();
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_callBacker) return;
+    if (!m_callBacker)
+        return;
     const int type = m_record.dataType;
     static const common::IndicatorData noIndicators;
     if (type >= 0 && type <= 3) {
@@ -50,7 +51,8 @@ OnLastQuoteBatchTask::OnLastQuoteBatchTask(int subscriberId,
 void OnLastQuoteBatchTask::doTask()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_callBacker) m_callBacker->onRealTimeQuoteTable(m_subscriberId, common::Result::ok(), m_quotes);
+    if (m_callBacker)
+        m_callBacker->onRealTimeQuoteTable(m_subscriberId, common::Result::ok(), m_quotes);
 }
 
 void OnLastQuoteBatchTask::stop()

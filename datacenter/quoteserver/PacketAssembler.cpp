@@ -10,7 +10,8 @@ namespace feedstore {
 
 void PacketAssembler::reserve(size_t capacity)
 {
-    if (m_buffer.size() < capacity) m_buffer.resize(capacity, 0);
+    if (m_buffer.size() < capacity)
+        m_buffer.resize(capacity, 0);
 }
 
 void PacketAssembler::release()
@@ -30,10 +31,12 @@ void PacketAssembler::reset()
 // only with bytes that have arrived, never with what a head announces.
 bool PacketAssembler::take(const char* data, int count, int& position, size_t until)
 {
-    if (m_filled >= until) return true;
+    if (m_filled >= until)
+        return true;
     const size_t available = static_cast<size_t>(count - position);
     const size_t wanted = std::min(available, until - m_filled);
-    if (wanted == 0) return false;
+    if (wanted == 0)
+        return false;
     const size_t needed = m_filled + wanted;
     if (needed > m_buffer.size())
         m_buffer.resize(std::min(std::max(needed, m_buffer.size() + m_buffer.size() / 2), until));
@@ -47,7 +50,8 @@ PacketAssembler::Step PacketAssembler::collect(const char* data, int count, int&
                                                Package& out, std::string& reason)
 {
     if (m_filled < static_cast<size_t>(kQuoteHeadSize)) {
-        if (!take(data, count, position, kQuoteHeadSize)) return Step::Incomplete;
+        if (!take(data, count, position, kQuoteHeadSize))
+            return Step::Incomplete;
         m_head.decodeHead(m_buffer.data(), kQuoteHeadSize);
         char text[160];
         if (m_head.tag != kQuoteProtocolTag) {
@@ -65,8 +69,10 @@ PacketAssembler::Step PacketAssembler::collect(const char* data, int count, int&
         }
     }
     const size_t bodyEnd = kQuoteHeadSize + static_cast<size_t>(m_head.bodyLength);
-    if (!take(data, count, position, bodyEnd)) return Step::Incomplete;
-    if (!take(data, count, position, bodyEnd + kQuoteCheckSize)) return Step::Incomplete;
+    if (!take(data, count, position, bodyEnd))
+        return Step::Incomplete;
+    if (!take(data, count, position, bodyEnd + kQuoteCheckSize))
+        return Step::Incomplete;
 
     const uint32_t check = wire::readU32(m_buffer.data() + bodyEnd);
     if (m_head.bodyLength != 0) {
@@ -105,10 +111,12 @@ bool PacketAssembler::inflate(const Package& package, const char*& body, uint32_
         reason = text;
         return false;
     }
-    if (m_inflated.size() < package.uncompressedLength) m_inflated.resize(package.uncompressedLength);
+    if (m_inflated.size() < package.uncompressedLength)
+        m_inflated.resize(package.uncompressedLength);
     uLongf produced = package.uncompressedLength;
-    const int result = ::uncompress(reinterpret_cast<Bytef*>(m_inflated.data()), &produced,
-                                    reinterpret_cast<const Bytef*>(package.body), package.bodyLength);
+    const int result =
+        ::uncompress(reinterpret_cast<Bytef*>(m_inflated.data()), &produced,
+                     reinterpret_cast<const Bytef*>(package.body), package.bodyLength);
     if (result != Z_OK || produced != package.uncompressedLength) {
         std::snprintf(text, sizeof text, "nRet[%d],nUnzipLen[%lu],nZipLen[%u]", result,
                       static_cast<unsigned long>(produced), package.uncompressedLength);

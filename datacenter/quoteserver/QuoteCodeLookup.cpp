@@ -25,30 +25,40 @@ int RuleCodeLookup::kindOfCode(int market, const std::string& code)
 {
     using namespace common;
     if (market == MARKET_SH) {
-        if (startsWith(code, "000")) return KIND_INDEX;
-        if (startsWith(code, "5")) return KIND_FUND;
-        if (startsWith(code, "1") || startsWith(code, "2")) return KIND_BOND;
+        if (startsWith(code, "000"))
+            return KIND_INDEX;
+        if (startsWith(code, "5"))
+            return KIND_FUND;
+        if (startsWith(code, "1") || startsWith(code, "2"))
+            return KIND_BOND;
         return KIND_STOCK;
     }
     if (market == MARKET_SZ) {
-        if (startsWith(code, "399")) return KIND_INDEX;
-        if (startsWith(code, "15") || startsWith(code, "16")) return KIND_FUND;
-        if (startsWith(code, "1")) return KIND_BOND;
+        if (startsWith(code, "399"))
+            return KIND_INDEX;
+        if (startsWith(code, "15") || startsWith(code, "16"))
+            return KIND_FUND;
+        if (startsWith(code, "1"))
+            return KIND_BOND;
         return KIND_STOCK;
     }
-    if (market == MARKET_BJ) return startsWith(code, "899") ? KIND_INDEX : KIND_STOCK;
-    if (market == MARKET_OTHER) return KIND_BLOCK;
+    if (market == MARKET_BJ)
+        return startsWith(code, "899") ? KIND_INDEX : KIND_STOCK;
+    if (market == MARKET_OTHER)
+        return KIND_BLOCK;
     return KIND_STOCK;
 }
 
 bool RuleCodeLookup::codeKey(const common::CodeID& code, std::string& key)
 {
-    if (code.code.empty()) return false;
+    if (code.code.empty())
+        return false;
     if (code.market != common::MARKET_SH && code.market != common::MARKET_SZ &&
         code.market != common::MARKET_BJ && code.market != common::MARKET_OTHER)
         return false;
     std::string text = CodeIdToCodeMarket(code);
-    if (text.size() > 9) return false;
+    if (text.size() > 9)
+        return false;
     key = std::move(text);
     return true;
 }
@@ -56,13 +66,16 @@ bool RuleCodeLookup::codeKey(const common::CodeID& code, std::string& key)
 bool RuleCodeLookup::findCodeID(const std::string& key, common::CodeID& code)
 {
     const size_t dot = key.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 >= key.size()) return false;
+    if (dot == std::string::npos || dot == 0 || dot + 1 >= key.size())
+        return false;
     const std::string marketText = key.substr(dot + 1);
     const int market = util::marketTypeFromString(marketText);
-    if (util::marketTypeToString(market) != marketText) return false;
+    if (util::marketTypeToString(market) != marketText)
+        return false;
     common::CodeID found(0, market, key.substr(0, dot));
     std::string check;
-    if (!codeKey(found, check)) return false;
+    if (!codeKey(found, check))
+        return false;
     found.kind = kindOfCode(market, found.code);
     code = std::move(found);
     return true;
@@ -71,9 +84,11 @@ bool RuleCodeLookup::findCodeID(const std::string& key, common::CodeID& code)
 bool StoreCodeLookup::codeKey(const common::CodeID& code, std::string& key)
 {
     common::PtrCodeProperty property;
-    if (!ICodePropertyMng::instance()->getCodeProperty(code, property).success || !property) return false;
+    if (!ICodePropertyMng::instance()->getCodeProperty(code, property).success || !property)
+        return false;
     std::string text = CodeIdToCodeMarket(property->codeId);
-    if (text.empty() || text.size() > 9) return false;
+    if (text.empty() || text.size() > 9)
+        return false;
     key = std::move(text);
     return true;
 }
@@ -87,8 +102,10 @@ void StoreCodeLookup::notePrices(const common::CodeID& code, double previousClos
 {
     // The property record has no limit prices; the previous close is what it keeps.
     common::PtrCodeProperty property;
-    if (!ICodePropertyMng::instance()->getCodeProperty(code, property).success || !property) return;
-    if (property->preClose == 0) property->preClose = previousClose;
+    if (!ICodePropertyMng::instance()->getCodeProperty(code, property).success || !property)
+        return;
+    if (property->preClose == 0)
+        property->preClose = previousClose;
 }
 
 void setQuoteCodeLookup(std::shared_ptr<IQuoteCodeLookup> lookup)

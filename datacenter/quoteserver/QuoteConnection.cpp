@@ -12,11 +12,13 @@ public:
     explicit Bridge(std::weak_ptr<IQuoteConnectionSink> sink) : m_sink(std::move(sink)) {}
     void onData(const char* data, int length) override
     {
-        if (auto sink = m_sink.lock()) sink->onConnectionData(data, length);
+        if (auto sink = m_sink.lock())
+            sink->onConnectionData(data, length);
     }
     void onStatus(common::StatusType status, const common::Result& result) override
     {
-        if (auto sink = m_sink.lock()) sink->onConnectionStatus(static_cast<int>(status), result);
+        if (auto sink = m_sink.lock())
+            sink->onConnectionStatus(static_cast<int>(status), result);
     }
 
 private:
@@ -47,7 +49,8 @@ void QuoteConnection::registerSink(std::weak_ptr<IQuoteConnectionSink> sink)
         old = m_impl->bridge;
         m_impl->bridge = bridge;
     }
-    if (old) m_impl->socket.unregisterCallBacker(old);
+    if (old)
+        m_impl->socket.unregisterCallBacker(old);
     m_impl->socket.registerCallBacker(bridge);
 }
 
@@ -58,26 +61,39 @@ void QuoteConnection::unregisterSink()
         std::lock_guard<std::mutex> lock(m_impl->mutex);
         old.swap(m_impl->bridge);
     }
-    if (old) m_impl->socket.unregisterCallBacker(old);
+    if (old)
+        m_impl->socket.unregisterCallBacker(old);
 }
 
-common::Result QuoteConnection::connectServer() { return m_impl->socket.connectServer(); }
+common::Result QuoteConnection::connectServer()
+{
+    return m_impl->socket.connectServer();
+}
 
 common::Result QuoteConnection::startHeartbeat(const char* packet, int length, int intervalMs)
 {
     return m_impl->socket.starHeartbeat(packet, length, intervalMs);
 }
 
-common::Result QuoteConnection::stopHeartbeat() { return m_impl->socket.stopHeartbeat(); }
+common::Result QuoteConnection::stopHeartbeat()
+{
+    return m_impl->socket.stopHeartbeat();
+}
 
 common::Result QuoteConnection::sendData(const char* data, int length)
 {
     return m_impl->socket.sendData(data, length);
 }
 
-void QuoteConnection::disconnectServer() { m_impl->socket.disconnectServer(); }
+void QuoteConnection::disconnectServer()
+{
+    m_impl->socket.disconnectServer();
+}
 
-bool QuoteConnection::isConnected() const { return m_impl->socket.isConnected(); }
+bool QuoteConnection::isConnected() const
+{
+    return m_impl->socket.isConnected();
+}
 
 void QuoteConnection::setAutoReconnect(bool on, int firstDelayMs)
 {

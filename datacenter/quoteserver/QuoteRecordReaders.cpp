@@ -13,7 +13,8 @@ using namespace wire;
 
 int readKlineRecord(KlineRecord& record, const char* p, int available)
 {
-    if (available < kKlineRecordSize) return -1;
+    if (available < kKlineRecordSize)
+        return -1;
     record.date = readU64(p);
     record.time = readU32(p + 8);
     record.open = readFloat(p + 12);
@@ -28,7 +29,8 @@ int readKlineRecord(KlineRecord& record, const char* p, int available)
 
 int readTimeShareRecord(TimeShareRecord& record, const char* p, int available)
 {
-    if (available < kTimeShareRecordSize) return -1;
+    if (available < kTimeShareRecordSize)
+        return -1;
     record.time = readU32(p);
     record.volume = readU64(p + 4);
     record.amount = readDouble(p + 12);
@@ -39,7 +41,8 @@ int readTimeShareRecord(TimeShareRecord& record, const char* p, int available)
 
 int readCallAuctionRecord(CallAuctionRecord& record, const char* p, int available)
 {
-    if (available < kCallAuctionRecordSize) return -1;
+    if (available < kCallAuctionRecordSize)
+        return -1;
     record.price = readFloat(p);
     record.volume = readU64(p + 4);
     record.secondQuantity = readU64(p + 12);
@@ -51,7 +54,8 @@ int readCallAuctionRecord(CallAuctionRecord& record, const char* p, int availabl
 
 int readDealTickRecord(DealTickWireRecord& record, const char* p, int available)
 {
-    if (available < kDealTickRecordSize) return -1;
+    if (available < kDealTickRecordSize)
+        return -1;
     record.time = readU64(p);
     record.price = readFloat(p + 8);
     record.volume = readU32(p + 12);
@@ -62,14 +66,17 @@ int readDealTickRecord(DealTickWireRecord& record, const char* p, int available)
 
 int readShortTermRecord(ShortTermRecord& record, const char* p, int available)
 {
-    if (available < kShortTermShortSize) return -1;
+    if (available < kShortTermShortSize)
+        return -1;
     record = ShortTermRecord{};
     std::memcpy(record.time, p, 8);
     std::memcpy(record.code, p + 8, 9);
     std::memcpy(record.name, p + 17, 16);
     record.eventType = readU16(p + 33);
-    if (record.eventType < 1 || record.eventType > 8) return kShortTermShortSize;
-    if (available < kShortTermLongSize) return -1;
+    if (record.eventType < 1 || record.eventType > 8)
+        return kShortTermShortSize;
+    if (available < kShortTermLongSize)
+        return -1;
     if (record.eventType <= 2)
         record.integerValue = readU32(p + 35);
     else
@@ -79,7 +86,8 @@ int readShortTermRecord(ShortTermRecord& record, const char* p, int available)
 
 int readAfterHoursRecord(common::AfterHoursQuote& quote, const char* p, int available)
 {
-    if (available < kAfterHoursRecordSize) return -1;
+    if (available < kAfterHoursRecordSize)
+        return -1;
     quote = common::AfterHoursQuote{};
     quoteCodeLookup()->findCodeID(codeKeyText(p), quote.code);
     quote.time = readU32(p + 9);
@@ -94,11 +102,13 @@ int readAfterHoursRecord(common::AfterHoursQuote& quote, const char* p, int avai
 int writeStockListQuery(const StockListQuery& query, char* buffer, int bufferLength)
 {
     const int n = static_cast<int>(query.keys.size());
-    if (!buffer || bufferLength < n + 14) return -1;
+    if (!buffer || bufferLength < n + 14)
+        return -1;
     writeU16(buffer, query.sortField);
     writeU32(buffer + 2, query.sortType);
     writeU32(buffer + 6, query.count);
-    if (n > 0) std::memcpy(buffer + 10, query.keys.data(), n);
+    if (n > 0)
+        std::memcpy(buffer + 10, query.keys.data(), n);
     writeU16(buffer + 10 + n, query.pageIndex);
     writeU16(buffer + 12 + n, query.pageSize);
     return n + 14;
@@ -177,7 +187,8 @@ common::ShortTermEvent toShortTermEvent(const ShortTermRecord& record)
 std::string codeKeyText(const char* bytes)
 {
     std::string text = readText(bytes, kCodeKeySize);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
     return text;
 }
 

@@ -132,8 +132,8 @@ common::Result QuoteServer::connect()
         Package head;
         head.messageId = Msg_Heartbeat;
         const DataPackage heartbeat = buildHeadOnlyPacket(head);
-        const common::Result beat =
-            m_socket.startHeartbeat(heartbeat.bytes.data(), heartbeat.length(), kHeartbeatIntervalMs);
+        const common::Result beat = m_socket.startHeartbeat(
+            heartbeat.bytes.data(), heartbeat.length(), kHeartbeatIntervalMs);
         if (!beat.success) {
             char text[96];
             std::snprintf(text, sizeof text, "开启心跳失败！ServerID[%d]", m_serverInfo.serverId);
@@ -150,7 +150,8 @@ common::Result QuoteServer::connect()
             // the directory) may send requests at once.
             std::unique_lock<std::mutex> loginLock(m_loginMutex);
             if (result.success) {
-                if (m_loginAnswered.wait_for(loginLock, std::chrono::milliseconds(kLoginAnswerWaitMs),
+                if (m_loginAnswered.wait_for(loginLock,
+                                             std::chrono::milliseconds(kLoginAnswerWaitMs),
                                              [this] { return m_haveLoginAnswer; }))
                     result = m_loginAnswer;
                 else
@@ -159,7 +160,8 @@ common::Result QuoteServer::connect()
             m_waitingForLogin = false;
         }
     } else {
-        FEEDSTORE_ERROR("QuoteServer::connect", "连接行情服务器失败：ServerID[%d],%s:%d,ErrorInfo[%s]",
+        FEEDSTORE_ERROR("QuoteServer::connect",
+                        "连接行情服务器失败：ServerID[%d],%s:%d,ErrorInfo[%s]",
                         m_serverInfo.serverId, m_serverInfo.address.c_str(), m_serverInfo.port,
                         result.message.c_str());
     }
@@ -170,7 +172,8 @@ common::Result QuoteServer::connect()
 std::string QuoteServer::makeUserID(const std::string& userId) const
 {
     std::string text = IVersionDefine::instance()->GetUserIdPrefix() + userId;
-    if (text.size() > 16) text = text.substr(text.size() - 16);
+    if (text.size() > 16)
+        text = text.substr(text.size() - 16);
     return text;
 }
 
@@ -208,7 +211,8 @@ common::Result QuoteServer::login()
     if (result.success)
         FEEDSTORE_DEBUG("QuoteServer::login", "登录请求已发送:nRequestID[%d].", head.requestId);
     else
-        FEEDSTORE_ERROR("QuoteServer::login", "发送登录请求失败：ErrorInfo[%s].", result.message.c_str());
+        FEEDSTORE_ERROR("QuoteServer::login", "发送登录请求失败：ErrorInfo[%s].",
+                        result.message.c_str());
     return result;
 }
 
@@ -230,7 +234,8 @@ void QuoteServer::onLogin(const char* body, int length)
         FEEDSTORE_ERROR("QuoteServer::onLogin", "%s", text);
         result = common::Result::fail(text);
     }
-    if (result.success) m_ready.store(true);
+    if (result.success)
+        m_ready.store(true);
     {
         std::lock_guard<std::mutex> lock(m_loginMutex);
         if (m_waitingForLogin) {
@@ -257,7 +262,8 @@ void QuoteServer::onErrorInfo(int requestId, const char* body, int length)
     const std::string text = wire::readText(body + 2, 30);
     FEEDSTORE_ERROR("QuoteServer::onErrorInfo", "请求数据失败:ID[%d],Code[%d],Msg[%s]", requestId,
                     code, text.c_str());
-    if (code == 403) m_tokenRenewal.store(true);
+    if (code == 403)
+        m_tokenRenewal.store(true);
 }
 
 void QuoteServer::requestClassification()
@@ -307,7 +313,8 @@ void QuoteServer::onStatus(int status, const common::Result& result)
         break;
     }
     reportStatus(status, result);
-    if (alsoReady) reportStatus(common::StatusType_Ready, result);
+    if (alsoReady)
+        reportStatus(common::StatusType_Ready, result);
 }
 
 void QuoteServer::reportStatus(int status, const common::Result& result)
@@ -340,7 +347,8 @@ common::Result QuoteServer::disconnect()
             std::memcpy(body, user.data(), user.size());
             const common::Result sent = sendFixed(Msg_Logout, requestId, body, sizeof body);
             if (sent.success)
-                FEEDSTORE_DEBUG("QuoteServer::disconnect", "登出请求已发送:nRequestID[%d].", requestId);
+                FEEDSTORE_DEBUG("QuoteServer::disconnect", "登出请求已发送:nRequestID[%d].",
+                                requestId);
             else
                 FEEDSTORE_ERROR("QuoteServer::disconnect", "发送登出请求失败：ErrorInfo[%s].",
                                 sent.message.c_str());
@@ -361,10 +369,9 @@ common::Result QuoteServer::disconnect()
 void QuoteServer::dropOutOfStep(const std::string& reason)
 {
     m_outOfStep.fetch_add(1);
-    FEEDSTORE_ERROR("QuoteServer::onData",
-                    "行情数据流失步，断开连接等待服务器目录重连：ServerID[%d],%s:%d,%s",
-                    m_serverInfo.serverId, m_serverInfo.address.c_str(), m_serverInfo.port,
-                    reason.c_str());
+    FEEDSTORE_ERROR(
+        "QuoteServer::onData", "行情数据流失步，断开连接等待服务器目录重连：ServerID[%d],%s:%d,%s",
+        m_serverInfo.serverId, m_serverInfo.address.c_str(), m_serverInfo.port, reason.c_str());
     resetReceive();
     // Nothing after a broken packet can be trusted: close the connection and let the
     // directory's reconnect check make a new one (its status 7 makes the routers send again).

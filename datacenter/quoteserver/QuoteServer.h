@@ -131,20 +131,21 @@ public:
     common::Result unsubscribeKline(int id) override;
     common::Result subscribeTimeShare(int id, const common::TimeShareSubscribe& subscribe) override;
     common::Result unsubscribeTimeShare(int id) override;
-    common::Result subscribeRTableQuoteBatch(int id,
-                                             const common::RTableQuoteSubscribe& subscribe) override;
+    common::Result
+    subscribeRTableQuoteBatch(int id, const common::RTableQuoteSubscribe& subscribe) override;
     common::Result unsubscribeRTableQuoteBatch(int id) override;
     common::Result subscribeDealTick(int id, const common::TimeShareSubscribe& subscribe) override;
     common::Result unsubscribeDealTick(int id) override;
-    common::Result subscribeCallAuction(int id, const common::TimeShareSubscribe& subscribe) override;
+    common::Result subscribeCallAuction(int id,
+                                        const common::TimeShareSubscribe& subscribe) override;
     common::Result unsubscribeCallAuction(int id) override;
     common::Result subscribeAfterHours(int id,
                                        const common::AfterHoursQuoteSubscribe& subscribe) override;
     common::Result unsubscribeAfterHours(int id) override;
     common::Result subscribeShortTerm(int id, const common::TimeShareSubscribe& subscribe) override;
     common::Result unsubscribeShortTerm(int id) override;
-    common::Result requestCostDistributionData(int id,
-                                               const common::CostDistributionRequest& request) override;
+    common::Result
+    requestCostDistributionData(int id, const common::CostDistributionRequest& request) override;
 
     // ---- socket side (reading thread) ----
     void onData(const char* data, int length);
@@ -218,9 +219,10 @@ private:
     common::Result subscribe(int subscriberId, SubscribeMessageEx key,
                              const std::shared_ptr<common::QuoteDataCallBacker>& callBacker,
                              bool sendLast);
-    common::Result subscribeIndicators(int subscriberId, SubscribeMessageEx key,
-                                       const std::shared_ptr<common::QuoteDataCallBacker>& callBacker,
-                                       uint16_t messageId, bool sendLast);
+    common::Result
+    subscribeIndicators(int subscriberId, SubscribeMessageEx key,
+                        const std::shared_ptr<common::QuoteDataCallBacker>& callBacker,
+                        uint16_t messageId, bool sendLast);
     common::Result unsubscribe(int subscriberId);
     common::Result unsubscribeToServer(int subscriberId, uint16_t messageId);
     void withdrawLastQuoteTasks(const std::vector<int>& subscriberIds);

@@ -28,7 +28,8 @@ int readRecords(const char* body, int length, int offset, int count, Reader read
     for (; read < count; ++read) {
         Record record;
         const int used = reader(record, body + offset, length - offset);
-        if (used < 0) break;
+        if (used < 0)
+            break;
         out.push_back(convert(record));
         offset += used;
     }
@@ -38,10 +39,12 @@ int readRecords(const char* body, int length, int offset, int count, Reader read
 // A decimal text of at most nine digits as a number; false for anything else.
 bool decimalText(const std::string& text, uint32_t& value)
 {
-    if (text.empty() || text.size() > 9) return false;
+    if (text.empty() || text.size() > 9)
+        return false;
     uint32_t number = 0;
     for (char c : text) {
-        if (c < '0' || c > '9') return false;
+        if (c < '0' || c > '9')
+            return false;
         number = number * 10 + static_cast<uint32_t>(c - '0');
     }
     value = number;
@@ -70,7 +73,8 @@ bool QuoteServer::lookupKey(const common::CodeID& code, std::string& key)
     return quoteCodeLookup()->codeKey(code, key);
 }
 
-void QuoteServer::storeCallback(int id, const std::shared_ptr<common::QuoteDataCallBacker>& callBacker)
+void QuoteServer::storeCallback(int id,
+                                const std::shared_ptr<common::QuoteDataCallBacker>& callBacker)
 {
     std::lock_guard<std::mutex> lock(m_requestMutex);
     m_callBackers[id] = callBacker;
@@ -95,7 +99,8 @@ bool QuoteServer::takeRequest(int requestId, int& subscriberId,
 {
     std::lock_guard<std::mutex> lock(m_requestMutex);
     auto found = m_requestIds.find(requestId);
-    if (found == m_requestIds.end()) return false;
+    if (found == m_requestIds.end())
+        return false;
     subscriberId = found->second;
     m_requestIds.erase(found);
     auto callback = m_callBackers.find(subscriberId);
@@ -109,13 +114,15 @@ bool QuoteServer::takeRequest(int requestId, int& subscriberId,
 common::Result QuoteServer::requestKlineData(int id, const common::KlineRequest& request)
 {
     CPerformanceTesting probe("QuoteServer::requestKlineData");
-    if (!m_ready.load()) return common::Result::fail(kNotReady);
+    if (!m_ready.load())
+        return common::Result::fail(kNotReady);
     storeCallback(id, request.callBacker);
     FEEDSTORE_ERROR("QuoteServer::requestKlineData", "KLine回调数据！buf[%p],SubID[%d]",
                     static_cast<void*>(request.callBacker.get()), id);
     const int requestId = generateRequestID();
     const int level = klineLevelOfPeriod(request.period);
-    const uint32_t beginDate = request.beginTime ? static_cast<uint32_t>(request.beginTime / 1000000000ull) : 0;
+    const uint32_t beginDate =
+        request.beginTime ? static_cast<uint32_t>(request.beginTime / 1000000000ull) : 0;
     const uint32_t endDate = static_cast<uint32_t>(request.endTime / 1000000000ull);
     const uint32_t count = request.beginTime == 0 ? request.maxCount : 0;
     std::string key;
@@ -125,9 +132,8 @@ common::Result QuoteServer::requestKlineData(int id, const common::KlineRequest&
     }
     hqtcp::KlineIndexReq message;
     message.set_code(key);
-    message.set_fqtype(static_cast<hqtcp::FqType>(request.adjustMode == 1 || request.adjustMode == 2
-                                                      ? request.adjustMode
-                                                      : 0));
+    message.set_fqtype(static_cast<hqtcp::FqType>(
+        request.adjustMode == 1 || request.adjustMode == 2 ? request.adjustMode : 0));
     message.set_level(static_cast<hqtcp::KLineLevel>(level));
     message.set_count(count);
     message.set_startdate(beginDate);
@@ -138,13 +144,15 @@ common::Result QuoteServer::requestKlineData(int id, const common::KlineRequest&
     std::lock_guard<std::mutex> lock(m_requestMutex);
     if (result.success) {
         FEEDSTORE_DEBUG("QuoteServer::requestKlineData",
-                        "申请历史K线云指标数据：nID[%d],code[%s],BeginDate[%u],EndDate[%u],MaxCount[%u],TermLevel[%d].",
+                        "申请历史K线云指标数据：nID[%d],code[%s],BeginDate[%u],EndDate[%u],"
+                        "MaxCount[%u],TermLevel[%d].",
                         id, key.c_str(), beginDate, endDate, count, level);
     } else {
         m_callBackers.erase(id);
         m_requestIds.erase(requestId);
         FEEDSTORE_ERROR("QuoteServer::requestKlineData",
-                        "申请历史K线云指标数据失败：nID[%d],ErrorInfo[%s],code[%s],BeginDate[%u],EndDate[%u],MaxCount[%u],TermLevel[%d].",
+                        "申请历史K线云指标数据失败：nID[%d],ErrorInfo[%s],code[%s],BeginDate[%u],"
+                        "EndDate[%u],MaxCount[%u],TermLevel[%d].",
                         id, result.message.c_str(), key.c_str(), beginDate, endDate, count, level);
     }
     return result;
@@ -153,7 +161,8 @@ common::Result QuoteServer::requestKlineData(int id, const common::KlineRequest&
 common::Result QuoteServer::requestTimeShareData(int id, const common::TimeShareRequest& request)
 {
     CPerformanceTesting probe("QuoteServer::requestTimeShareData");
-    if (!m_ready.load()) return common::Result::fail(kNotReady);
+    if (!m_ready.load())
+        return common::Result::fail(kNotReady);
     storeCallback(id, request.callBacker);
     const int requestId = generateRequestID();
     std::string key;
@@ -169,8 +178,9 @@ common::Result QuoteServer::requestTimeShareData(int id, const common::TimeShare
     const common::Result result = sendMessage(Msg_TrendIndexRequest, requestId, message);
     std::lock_guard<std::mutex> lock(m_requestMutex);
     if (result.success) {
-        FEEDSTORE_DEBUG("QuoteServer::requestTimeShareData", "申请历史分时数据：nID[%d],code[%s],nDate[%u]",
-                        id, key.c_str(), request.date);
+        FEEDSTORE_DEBUG("QuoteServer::requestTimeShareData",
+                        "申请历史分时数据：nID[%d],code[%s],nDate[%u]", id, key.c_str(),
+                        request.date);
     } else {
         m_callBackers.erase(id);
         m_requestIds.erase(requestId);
@@ -184,10 +194,12 @@ common::Result QuoteServer::requestTimeShareData(int id, const common::TimeShare
 common::Result QuoteServer::requestDealTickData(int id, const common::TimeShareRequest& request)
 {
     CPerformanceTesting probe("QuoteServer::requestDealTickData");
-    if (!m_ready.load()) return common::Result::fail(kNotReady);
+    if (!m_ready.load())
+        return common::Result::fail(kNotReady);
     uint32_t date = 0, time = 0;
     TimeHelper::getServerTime(date, time);
-    if (request.date != date) return common::Result::fail("当前服务器只支持当日分笔成交数据！");
+    if (request.date != date)
+        return common::Result::fail("当前服务器只支持当日分笔成交数据！");
     storeCallback(id, request.callBacker);
     const int requestId = generateRequestID();
     std::string key;
@@ -213,7 +225,8 @@ common::Result QuoteServer::requestDealTickData(int id, const common::TimeShareR
 common::Result QuoteServer::requestCallactionData(int id, const common::TimeShareRequest& request)
 {
     CPerformanceTesting probe("QuoteServer::requestCallactionData");
-    if (!m_ready.load()) return common::Result::fail(kNotReady);
+    if (!m_ready.load())
+        return common::Result::fail(kNotReady);
     storeCallback(id, request.callBacker);
     const int requestId = generateRequestID();
     std::string key;
@@ -237,7 +250,8 @@ common::Result QuoteServer::requestCallactionData(int id, const common::TimeShar
 common::Result QuoteServer::requestShortTermData(int id, const common::ShortTermRequest& request)
 {
     CPerformanceTesting probe("QuoteServer::requestShortTermData");
-    if (!m_ready.load()) return common::Result::fail(kNotReady);
+    if (!m_ready.load())
+        return common::Result::fail(kNotReady);
     storeCallback(id, request.callBacker);
     const int requestId = generateRequestID();
     enterRequest(requestId, id);
@@ -251,13 +265,14 @@ common::Result QuoteServer::requestShortTermData(int id, const common::ShortTerm
     return result;
 }
 
-common::Result QuoteServer::requestCostDistributionData(int id,
-                                                        const common::CostDistributionRequest& request)
+common::Result
+QuoteServer::requestCostDistributionData(int id, const common::CostDistributionRequest& request)
 {
     CPerformanceTesting probe("QuoteServer::requestCostDistributionData");
     std::string dateText;
     for (char c : request.date)
-        if (c != '-') dateText += c;
+        if (c != '-')
+            dateText += c;
     uint32_t date = 0, time = 0;
     // A date or time that is no number would reach the server as nonsense: refused here.
     if (!decimalText(dateText, date) || (!request.time.empty() && !decimalText(request.time, time)))
@@ -267,7 +282,8 @@ common::Result QuoteServer::requestCostDistributionData(int id,
         std::lock_guard<std::mutex> lock(m_requestMutex);
         if (!m_callBackers.count(id)) {
             m_callBackers.emplace(id, request.callBacker);
-            FEEDSTORE_DEBUG("QuoteServer::requestCostDistributionData", "回调数据！buf[%p],SubID[%d]",
+            FEEDSTORE_DEBUG("QuoteServer::requestCostDistributionData",
+                            "回调数据！buf[%p],SubID[%d]",
                             static_cast<void*>(request.callBacker.get()), id);
         }
     }
@@ -278,11 +294,14 @@ common::Result QuoteServer::requestCostDistributionData(int id,
     message.set_fqtype(static_cast<hqtcp::FqType>(fq));
     message.set_date(date);
     message.set_time(time);
-    const common::Result result = sendMessage(Msg_CostDistributionRequest, static_cast<uint32_t>(id), message);
+    const common::Result result =
+        sendMessage(Msg_CostDistributionRequest, static_cast<uint32_t>(id), message);
     if (result.success)
-        FEEDSTORE_ERROR("QuoteServer::requestCostDistributionData", "申请筹码分布数据：nID[%d]", id);
+        FEEDSTORE_ERROR("QuoteServer::requestCostDistributionData", "申请筹码分布数据：nID[%d]",
+                        id);
     else
-        FEEDSTORE_ERROR("QuoteServer::requestCostDistributionData", "申请筹码分布数据失败：nID[%d]", id);
+        FEEDSTORE_ERROR("QuoteServer::requestCostDistributionData", "申请筹码分布数据失败：nID[%d]",
+                        id);
     return result;
 }
 
@@ -300,19 +319,23 @@ common::Result QuoteServer::cancelKlineDataRequest(int id)
 }
 common::Result QuoteServer::cancelTimeShareDataRequest(int id)
 {
-    return cancelRequest(id, "QuoteServer::cancelTimeShareDataRequest", "取消申请历史分时数据：nID[%d]");
+    return cancelRequest(id, "QuoteServer::cancelTimeShareDataRequest",
+                         "取消申请历史分时数据：nID[%d]");
 }
 common::Result QuoteServer::cancelDealTickDataRequest(int id)
 {
-    return cancelRequest(id, "QuoteServer::cancelDealTickDataRequest", "取消申请分笔成交数据：nID[%d]");
+    return cancelRequest(id, "QuoteServer::cancelDealTickDataRequest",
+                         "取消申请分笔成交数据：nID[%d]");
 }
 common::Result QuoteServer::cancelCallactionDataRequest(int id)
 {
-    return cancelRequest(id, "QuoteServer::cancelCallactionDataRequest", "取消申请集合竞价数据：nID[%d]");
+    return cancelRequest(id, "QuoteServer::cancelCallactionDataRequest",
+                         "取消申请集合竞价数据：nID[%d]");
 }
 common::Result QuoteServer::cancelShortTermDataRequest(int id)
 {
-    return cancelRequest(id, "QuoteServer::cancelShortTermDataRequest", "取消申请短线精灵数据：nID[%d]");
+    return cancelRequest(id, "QuoteServer::cancelShortTermDataRequest",
+                         "取消申请短线精灵数据：nID[%d]");
 }
 
 // ---- replies ----
@@ -330,11 +353,13 @@ void QuoteServer::onKline(int requestId, const char* body, int length)
     const int count = wire::readU16(body + 9);
     std::vector<common::KlineBar> bars;
     bars.reserve(std::min(count, (length - 11) / kKlineRecordSize));
-    const int read = readRecords<KlineRecord>(body, length, 11, count, readKlineRecord, toKlineBar, bars);
+    const int read =
+        readRecords<KlineRecord>(body, length, 11, count, readKlineRecord, toKlineBar, bars);
     if (read < count) {
         // A count that the body cannot hold: the reply is broken, and part of it would be wrong.
-        FEEDSTORE_ERROR("QuoteServer::onKline", "Kline数据条数与长度不符：ID[%d],count[%d],nLen[%d]",
-                        requestId, count, length);
+        FEEDSTORE_ERROR("QuoteServer::onKline",
+                        "Kline数据条数与长度不符：ID[%d],count[%d],nLen[%d]", requestId, count,
+                        length);
         return;
     }
     int subscriberId = -1;
@@ -365,10 +390,12 @@ void QuoteServer::onTimeShare(int requestId, const char* body, int length)
     std::vector<common::TimeShareData> points;
     const int read = readRecords<TimeShareRecord>(
         body, length, 23, count, readTimeShareRecord,
-        [&](const TimeShareRecord& record) { return toTimeShare(record, date, previousClose); }, points);
+        [&](const TimeShareRecord& record) { return toTimeShare(record, date, previousClose); },
+        points);
     if (read < count) {
-        FEEDSTORE_ERROR("QuoteServer::onTimeShare", "TimeShare数据条数与长度不符：ID[%d],count[%d],nLen[%d]",
-                        requestId, count, length);
+        FEEDSTORE_ERROR("QuoteServer::onTimeShare",
+                        "TimeShare数据条数与长度不符：ID[%d],count[%d],nLen[%d]", requestId, count,
+                        length);
         return;
     }
     int subscriberId = -1;
@@ -378,7 +405,8 @@ void QuoteServer::onTimeShare(int requestId, const char* body, int length)
         return;
     }
     if (!callBacker) {
-        FEEDSTORE_ERROR("QuoteServer::onTimeShare", "onTimeShare：OriginID[%d],未匹配请求", subscriberId);
+        FEEDSTORE_ERROR("QuoteServer::onTimeShare", "onTimeShare：OriginID[%d],未匹配请求",
+                        subscriberId);
         FEEDSTORE_ERROR("QuoteServer::onTimeShare", "onTimeShare：ID[%d],回调指针失效", requestId);
         return;
     }
@@ -401,8 +429,9 @@ void QuoteServer::onDealTick(int requestId, const char* body, int length)
     const int read = readRecords<DealTickWireRecord>(body, length, 11, count, readDealTickRecord,
                                                      toDealTick, ticks);
     if (read < count) {
-        FEEDSTORE_ERROR("QuoteServer::onDealTick", "DealTick数据条数与长度不符：ID[%d],count[%d],nLen[%d]",
-                        requestId, count, length);
+        FEEDSTORE_ERROR("QuoteServer::onDealTick",
+                        "DealTick数据条数与长度不符：ID[%d],count[%d],nLen[%d]", requestId, count,
+                        length);
         return;
     }
     int subscriberId = -1;
@@ -416,7 +445,8 @@ void QuoteServer::onCallAuction(int requestId, const char* body, int length)
     CPerformanceTesting probe("QuoteServer::OnCallauction");
     FEEDSTORE_DEBUG("QuoteServer::OnCallauction", "OnCallauction：nID[%d]", requestId);
     if (length <= 10) {
-        FEEDSTORE_ERROR("QuoteServer::OnCallauction", "返回Callauction数据长度错误！buf[%p],nLen[%d]",
+        FEEDSTORE_ERROR("QuoteServer::OnCallauction",
+                        "返回Callauction数据长度错误！buf[%p],nLen[%d]",
                         static_cast<const void*>(body), length);
         return;
     }
@@ -425,8 +455,9 @@ void QuoteServer::onCallAuction(int requestId, const char* body, int length)
     const int read = readRecords<CallAuctionRecord>(body, length, 11, count, readCallAuctionRecord,
                                                     toCallAuction, items);
     if (read < count) {
-        FEEDSTORE_ERROR("QuoteServer::OnCallauction", "Callauction数据条数与长度不符：ID[%d],count[%d],nLen[%d]",
-                        requestId, count, length);
+        FEEDSTORE_ERROR("QuoteServer::OnCallauction",
+                        "Callauction数据条数与长度不符：ID[%d],count[%d],nLen[%d]", requestId,
+                        count, length);
         return;
     }
     int subscriberId = -1;
@@ -451,8 +482,9 @@ void QuoteServer::onShortTerm(int requestId, const char* body, int length)
         ShortTermRecord record;
         const int used = readShortTermRecord(record, body + offset, length - offset);
         if (used < 0) {
-            FEEDSTORE_ERROR("QuoteServer::OnShortTerm", "短线精灵数据条数与长度不符：ID[%d],count[%d],nLen[%d]",
-                            requestId, count, length);
+            FEEDSTORE_ERROR("QuoteServer::OnShortTerm",
+                            "短线精灵数据条数与长度不符：ID[%d],count[%d],nLen[%d]", requestId,
+                            count, length);
             return;
         }
         events.push_back(toShortTermEvent(record));
@@ -493,8 +525,9 @@ void QuoteServer::onAfterHours(int requestId, const char* body, int length)
         common::AfterHoursQuote quote;
         const int used = readAfterHoursRecord(quote, body + offset, length - offset);
         if (used < 0) {
-            FEEDSTORE_ERROR("QuoteServer::OnAfterHours", "盘后数据条数与长度不符：ID[%d],count[%d],nLen[%d]",
-                            requestId, count, length);
+            FEEDSTORE_ERROR("QuoteServer::OnAfterHours",
+                            "盘后数据条数与长度不符：ID[%d],count[%d],nLen[%d]", requestId, count,
+                            length);
             return;
         }
         quotes.push_back(quote);
@@ -505,9 +538,11 @@ void QuoteServer::onAfterHours(int requestId, const char* body, int length)
     {
         std::lock_guard<std::mutex> lock(m_requestMutex);
         auto found = m_callBackers.find(subscriberId);
-        if (found != m_callBackers.end()) callBacker = found->second;
+        if (found != m_callBackers.end())
+            callBacker = found->second;
     }
-    if (callBacker) callBacker->onRealTimeAfterHours(subscriberId, common::Result::ok(), quotes);
+    if (callBacker)
+        callBacker->onRealTimeAfterHours(subscriberId, common::Result::ok(), quotes);
 }
 
 } // namespace feedstore

@@ -12,20 +12,24 @@ void QuoteServer::onData(const char* data, int length)
 {
     FEEDSTORE_DEBUG("QuoteServer::onData", "收到数据：pBuf[%p],nDataLen[%d]",
                     static_cast<const void*>(data), length);
-    if (!data || length <= 0) return;
+    if (!data || length <= 0)
+        return;
     int position = 0;
     while (position < length) {
         Package package;
         std::string reason;
-        const PacketAssembler::Step step = m_assembler.collect(data, length, position, package, reason);
-        if (step == PacketAssembler::Step::Incomplete) return;
+        const PacketAssembler::Step step =
+            m_assembler.collect(data, length, position, package, reason);
+        if (step == PacketAssembler::Step::Incomplete)
+            return;
         if (step == PacketAssembler::Step::OutOfStep) {
             FEEDSTORE_ERROR("QuoteServer::recvPackage", "数据校验失败！%s", reason.c_str());
             dropOutOfStep(reason);
             return;
         }
-        FEEDSTORE_DEBUG("QuoteServer::recvPackage", "接收到完整包：BodyLen[%d],nRequestID[%d],nMsgID[%d]",
-                        package.bodyLength, package.requestId, package.messageId);
+        FEEDSTORE_DEBUG("QuoteServer::recvPackage",
+                        "接收到完整包：BodyLen[%d],nRequestID[%d],nMsgID[%d]", package.bodyLength,
+                        package.requestId, package.messageId);
         decodePackage(package);
         m_assembler.reset();
     }
@@ -38,8 +42,9 @@ void QuoteServer::decodePackage(const Package& package)
     if (package.compressed != 0) {
         std::string reason;
         if (!m_assembler.inflate(package, body, length, reason)) {
-            FEEDSTORE_ERROR("QuoteServer::decodePackage", "数据解压有误！%s,MsgID[%d],nRequestID[%u]",
-                            reason.c_str(), package.messageId, package.requestId);
+            FEEDSTORE_ERROR("QuoteServer::decodePackage",
+                            "数据解压有误！%s,MsgID[%d],nRequestID[%u]", reason.c_str(),
+                            package.messageId, package.requestId);
             return;
         }
     }
@@ -50,23 +55,54 @@ void QuoteServer::dispatch(uint16_t messageId, uint32_t requestId, const char* b
 {
     const int id = static_cast<int>(requestId);
     switch (messageId) {
-    case Msg_LoginReply: onLogin(body, length); break;
-    case Msg_LogoutReply: FEEDSTORE_DEBUG("QuoteServer::decodePackage", "收到登出回报"); break;
-    case Msg_Heartbeat: break;
-    case Msg_ErrorInfo: onErrorInfo(id, body, length); break;
-    case Msg_TableQuote: onTableQuote(id, body, length, false); break;
-    case Msg_DealTick: onDealTick(id, body, length); break;
-    case Msg_TimeShare: onTimeShare(id, body, length); break;
-    case Msg_Kline: onKline(id, body, length); break;
+    case Msg_LoginReply:
+        onLogin(body, length);
+        break;
+    case Msg_LogoutReply:
+        FEEDSTORE_DEBUG("QuoteServer::decodePackage", "收到登出回报");
+        break;
+    case Msg_Heartbeat:
+        break;
+    case Msg_ErrorInfo:
+        onErrorInfo(id, body, length);
+        break;
+    case Msg_TableQuote:
+        onTableQuote(id, body, length, false);
+        break;
+    case Msg_DealTick:
+        onDealTick(id, body, length);
+        break;
+    case Msg_TimeShare:
+        onTimeShare(id, body, length);
+        break;
+    case Msg_Kline:
+        onKline(id, body, length);
+        break;
     case Msg_SortedTable:
-    case Msg_SortedList: onTableQuote(id, body, length, true); break;
-    case Msg_SubscribeReply: onSubscribeReply(id, body, length); break;
-    case Msg_UnsubscribeReply: onUnsubscribeReply(id, body, length); break;
-    case Msg_SubscribeData: onSubscribeData(id, body, length); break;
-    case Msg_AfterHours: onAfterHours(id, body, length); break;
-    case Msg_ServerTime: onTimeRequest(body, length); break;
-    case Msg_CallAuction: onCallAuction(id, body, length); break;
-    case Msg_ShortTerm: onShortTerm(id, body, length); break;
+    case Msg_SortedList:
+        onTableQuote(id, body, length, true);
+        break;
+    case Msg_SubscribeReply:
+        onSubscribeReply(id, body, length);
+        break;
+    case Msg_UnsubscribeReply:
+        onUnsubscribeReply(id, body, length);
+        break;
+    case Msg_SubscribeData:
+        onSubscribeData(id, body, length);
+        break;
+    case Msg_AfterHours:
+        onAfterHours(id, body, length);
+        break;
+    case Msg_ServerTime:
+        onTimeRequest(body, length);
+        break;
+    case Msg_CallAuction:
+        onCallAuction(id, body, length);
+        break;
+    case Msg_ShortTerm:
+        onShortTerm(id, body, length);
+        break;
     default:
         FEEDSTORE_DEBUG("QuoteServer::decodePackage", "未处理消息类型！MsgID[%d]", messageId);
         break;
@@ -87,11 +123,13 @@ void QuoteServer::onSubscribeReply(int requestId, const char* body, int length)
             std::lock_guard<std::mutex> lock(m_subscribeMutex);
             count = m_subscriptions.size();
         }
-        FEEDSTORE_ERROR("QuoteServer::decodePackage", "订阅成功！请求ID[%d],返回码[%d],当前订阅数[%d]",
-                        requestId, code, static_cast<int>(count));
+        FEEDSTORE_ERROR("QuoteServer::decodePackage",
+                        "订阅成功！请求ID[%d],返回码[%d],当前订阅数[%d]", requestId, code,
+                        static_cast<int>(count));
         return;
     }
-    FEEDSTORE_ERROR("QuoteServer::decodePackage", "订阅失败！请求ID[%d],返回码[%d]", requestId, code);
+    FEEDSTORE_ERROR("QuoteServer::decodePackage", "订阅失败！请求ID[%d],返回码[%d]", requestId,
+                    code);
     // The server refused: the subscribers learn it, rather than waiting for pushes that never
     // come, and the subscription is forgotten.
     std::vector<int> subscribers;
@@ -107,14 +145,16 @@ void QuoteServer::onSubscribeReply(int requestId, const char* body, int length)
             }
         }
     }
-    if (subscribers.empty()) return;
+    if (subscribers.empty())
+        return;
     withdrawLastQuoteTasks(subscribers);
     std::vector<std::pair<int, std::shared_ptr<common::QuoteDataCallBacker>>> callBackers;
     {
         std::lock_guard<std::mutex> lock(m_requestMutex);
         for (int subscriber : subscribers) {
             auto found = m_callBackers.find(subscriber);
-            if (found != m_callBackers.end()) callBackers.emplace_back(subscriber, found->second);
+            if (found != m_callBackers.end())
+                callBackers.emplace_back(subscriber, found->second);
         }
     }
     char text[96];
@@ -123,13 +163,20 @@ void QuoteServer::onSubscribeReply(int requestId, const char* body, int length)
     // An empty delivery with a failed result, through the push operation of the subscription's
     // kind, is the refusal notice.
     for (const auto& [subscriber, callBacker] : callBackers) {
-        if (dataType <= 3) callBacker->onRealTimeQuoteTable(subscriber, refused, {});
-        else if (dataType == 4) callBacker->onRealTimeTimeShare(subscriber, refused, {}, {});
-        else if (dataType == 5) callBacker->onRealTimeDealTick(subscriber, refused, {});
-        else if (dataType == 16) callBacker->onRealTimeAfterHours(subscriber, refused, {});
-        else if (dataType == 17) callBacker->onRealTimeShortTerm(subscriber, refused, {});
-        else if (dataType == 18) callBacker->onRealTimeCallAuction(subscriber, refused, {});
-        else callBacker->onRealTimeKline(subscriber, refused, {}, {});
+        if (dataType <= 3)
+            callBacker->onRealTimeQuoteTable(subscriber, refused, {});
+        else if (dataType == 4)
+            callBacker->onRealTimeTimeShare(subscriber, refused, {}, {});
+        else if (dataType == 5)
+            callBacker->onRealTimeDealTick(subscriber, refused, {});
+        else if (dataType == 16)
+            callBacker->onRealTimeAfterHours(subscriber, refused, {});
+        else if (dataType == 17)
+            callBacker->onRealTimeShortTerm(subscriber, refused, {});
+        else if (dataType == 18)
+            callBacker->onRealTimeCallAuction(subscriber, refused, {});
+        else
+            callBacker->onRealTimeKline(subscriber, refused, {}, {});
     }
 }
 
@@ -142,7 +189,8 @@ void QuoteServer::onUnsubscribeReply(int requestId, const char* body, int length
     }
     const int code = wire::readI16(body);
     if (code != 0)
-        FEEDSTORE_ERROR("QuoteServer::decodePackage", "退订失败！请求ID[%d],返回码[%d]", requestId, code);
+        FEEDSTORE_ERROR("QuoteServer::decodePackage", "退订失败！请求ID[%d],返回码[%d]", requestId,
+                        code);
 }
 
 } // namespace feedstore

@@ -11,7 +11,8 @@ namespace feedstore {
 common::Result QuoteServer::sendPacket(const DataPackage& package)
 {
     common::Result result = m_socket.sendData(package.bytes.data(), package.length());
-    if (result.success) result = common::Result::ok();
+    if (result.success)
+        result = common::Result::ok();
     return result;
 }
 

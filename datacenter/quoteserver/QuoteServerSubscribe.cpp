@@ -24,20 +24,27 @@ const char* kInvalidCode = "无效的证券代码";
 // The key of the whole-market short-term subscription.
 const char* kShortTermKey = "         ";
 
-int fqTypeOf(int exRightsMode) { return exRightsMode == 1 || exRightsMode == 2 ? exRightsMode : 0; }
+int fqTypeOf(int exRightsMode)
+{
+    return exRightsMode == 1 || exRightsMode == 2 ? exRightsMode : 0;
+}
 } // namespace
 
 int toIndicatorPeriod(int dataType)
 {
-    if (dataType >= 6 && dataType <= 15) return dataType - 5;
-    if (dataType == 19) return 11;
+    if (dataType >= 6 && dataType <= 15)
+        return dataType - 5;
+    if (dataType == 19)
+        return 11;
     return 0;
 }
 
 int klineDataTypeOfPeriod(int period)
 {
-    if (period >= 6 && period <= 15) return period;
-    if (period == 16) return 19;
+    if (period >= 6 && period <= 15)
+        return period;
+    if (period == 16)
+        return 19;
     return 20;
 }
 
@@ -80,7 +87,8 @@ std::vector<SubscribeMessageEx> QuoteServer::eraseSubscribe(int subscriberId)
     for (auto it = m_subscriptions.begin(); it != m_subscriptions.end();) {
         auto& subscribers = it->second;
         auto found = std::find(subscribers.begin(), subscribers.end(), subscriberId);
-        if (found != subscribers.end()) subscribers.erase(found);
+        if (found != subscribers.end())
+            subscribers.erase(found);
         if (subscribers.empty()) {
             emptied.push_back(it->first);
             it = m_subscriptions.erase(it);
@@ -91,9 +99,10 @@ std::vector<SubscribeMessageEx> QuoteServer::eraseSubscribe(int subscriberId)
     return emptied;
 }
 
-common::Result QuoteServer::subscribe(int subscriberId, SubscribeMessageEx key,
-                                      const std::shared_ptr<common::QuoteDataCallBacker>& callBacker,
-                                      bool sendLast)
+common::Result
+QuoteServer::subscribe(int subscriberId, SubscribeMessageEx key,
+                       const std::shared_ptr<common::QuoteDataCallBacker>& callBacker,
+                       bool sendLast)
 {
     common::Result result = common::Result::ok();
     if (insertSubscribe(subscriberId, key, callBacker)) {
@@ -101,14 +110,14 @@ common::Result QuoteServer::subscribe(int subscriberId, SubscribeMessageEx key,
         if (result.success) {
             FEEDSTORE_DEBUG("QuoteServer::subscribe",
                             "订阅行情数据：nRequestID[%d],ErrorInfo[%s],code[%s],nType[%d]",
-                            key.serverSubscriptionId, result.message.c_str(), key.codeText().c_str(),
-                            key.dataType);
+                            key.serverSubscriptionId, result.message.c_str(),
+                            key.codeText().c_str(), key.dataType);
         } else {
             eraseSubscribe(subscriberId);
             FEEDSTORE_ERROR("QuoteServer::subscribe",
                             "订阅行情数据失败：nRequestID[%d],ErrorInfo[%s],code[%s],nType[%d]",
-                            key.serverSubscriptionId, result.message.c_str(), key.codeText().c_str(),
-                            key.dataType);
+                            key.serverSubscriptionId, result.message.c_str(),
+                            key.codeText().c_str(), key.dataType);
         }
     } else if (sendLast) {
         pushLastQuote(subscriberId, key.serverSubscriptionId);
@@ -116,10 +125,10 @@ common::Result QuoteServer::subscribe(int subscriberId, SubscribeMessageEx key,
     return result;
 }
 
-common::Result QuoteServer::subscribeIndicators(
-    int subscriberId, SubscribeMessageEx key,
-    const std::shared_ptr<common::QuoteDataCallBacker>& callBacker, uint16_t messageId,
-    bool sendLast)
+common::Result
+QuoteServer::subscribeIndicators(int subscriberId, SubscribeMessageEx key,
+                                 const std::shared_ptr<common::QuoteDataCallBacker>& callBacker,
+                                 uint16_t messageId, bool sendLast)
 {
     common::Result result = common::Result::ok();
     if (insertSubscribe(subscriberId, key, callBacker)) {
@@ -137,14 +146,15 @@ common::Result QuoteServer::subscribeIndicators(
         if (result.success) {
             FEEDSTORE_DEBUG("QuoteServer::subscribeIndicators",
                             "订阅云指标行情数据：nRequestID[%d],ErrorInfo[%s],code[%s],nType[%d]",
-                            key.serverSubscriptionId, result.message.c_str(), key.codeText().c_str(),
-                            key.dataType);
+                            key.serverSubscriptionId, result.message.c_str(),
+                            key.codeText().c_str(), key.dataType);
         } else {
             eraseSubscribe(subscriberId);
-            FEEDSTORE_ERROR("QuoteServer::subscribeIndicators",
-                            "订阅云指标行情数据失败：nRequestID[%d],ErrorInfo[%s],code[%s],nType[%d]",
-                            key.serverSubscriptionId, result.message.c_str(), key.codeText().c_str(),
-                            key.dataType);
+            FEEDSTORE_ERROR(
+                "QuoteServer::subscribeIndicators",
+                "订阅云指标行情数据失败：nRequestID[%d],ErrorInfo[%s],code[%s],nType[%d]",
+                key.serverSubscriptionId, result.message.c_str(), key.codeText().c_str(),
+                key.dataType);
         }
     } else if (sendLast) {
         pushLastQuote(subscriberId, key.serverSubscriptionId);
@@ -154,7 +164,8 @@ common::Result QuoteServer::subscribeIndicators(
 
 common::Result QuoteServer::unsubscribe(int subscriberId)
 {
-    if (!m_ready.load()) return common::Result::fail(kNotReady);
+    if (!m_ready.load())
+        return common::Result::fail(kNotReady);
     return unsubscribeToServer(subscriberId, Msg_Unsubscribe);
 }
 
@@ -178,14 +189,16 @@ common::Result QuoteServer::unsubscribeToServer(int subscriberId, uint16_t messa
         }
         if (result.success)
             FEEDSTORE_DEBUG("QuoteServer::unsubscribeToServer",
-                            "退订行情数据：nOriginID[%d],ServerID[%d],ErrorInfo[%s],code[%s],nType[%d],MsgID[%d]",
+                            "退订行情数据：nOriginID[%d],ServerID[%d],ErrorInfo[%s],code[%s],nType["
+                            "%d],MsgID[%d]",
                             subscriberId, requestId, result.message.c_str(), key.codeText().c_str(),
                             key.dataType, messageId);
         else
-            FEEDSTORE_ERROR("QuoteServer::unsubscribeToServer",
-                            "退订行情数据失败：nOriginID[%d],ErrorInfo[%s],code[%s],nType[%d],MsgID[%d]",
-                            subscriberId, result.message.c_str(), key.codeText().c_str(),
-                            key.dataType, messageId);
+            FEEDSTORE_ERROR(
+                "QuoteServer::unsubscribeToServer",
+                "退订行情数据失败：nOriginID[%d],ErrorInfo[%s],code[%s],nType[%d],MsgID[%d]",
+                subscriberId, result.message.c_str(), key.codeText().c_str(), key.dataType,
+                messageId);
     }
     return result;
 }
@@ -225,20 +238,23 @@ common::Result QuoteServer::insertTimingQuery(DataPackage package, int subscribe
 void QuoteServer::doMaintainTask()
 {
     const int64_t now = TimeHelper::getLocalSecondTime();
-    if (m_lastResend == 0) m_lastResend = now;
+    if (m_lastResend == 0)
+        m_lastResend = now;
     uint32_t date = 0, time = 0;
     TimeHelper::getServerTime(date, time);
     auto calendar = common::ITradeCalendar::instance();
-    const bool tradingHours = calendar && calendar->isTradingDay(date) && time >= 91500000u &&
-                              time <= 160000000u;
+    const bool tradingHours =
+        calendar && calendar->isTradingDay(date) && time >= 91500000u && time <= 160000000u;
     const int64_t interval = tradingHours ? 3 : 1800;
-    if (now < m_lastResend + interval) return;
+    if (now < m_lastResend + interval)
+        return;
     std::lock_guard<std::mutex> lock(m_timedQueryMutex);
     for (const auto& [requestId, query] : m_timedQueries) {
         const common::Result result = sendPacket(query.package);
         if (result.success)
-            FEEDSTORE_DEBUG("QuoteServer::doMaintainTask", "数据包已发送：RequestID[%d],ServerID[%d]",
-                            query.subscriberId, requestId);
+            FEEDSTORE_DEBUG("QuoteServer::doMaintainTask",
+                            "数据包已发送：RequestID[%d],ServerID[%d]", query.subscriberId,
+                            requestId);
         else
             FEEDSTORE_ERROR("QuoteServer::doMaintainTask",
                             "数据包发送失败：RequestID[%d],ServerID[%d],ErrorInfo[%s]",
@@ -251,7 +267,8 @@ bool QuoteServer::getLastQuote(int serverSubscriptionId, LastQuoteRecord& record
 {
     std::lock_guard<std::mutex> lock(m_lastQuoteMutex);
     auto found = m_lastQuotes.find(serverSubscriptionId);
-    if (found == m_lastQuotes.end()) return false;
+    if (found == m_lastQuotes.end())
+        return false;
     record = found->second;
     return true;
 }
@@ -259,14 +276,17 @@ bool QuoteServer::getLastQuote(int serverSubscriptionId, LastQuoteRecord& record
 void QuoteServer::pushLastQuote(int subscriberId, int serverSubscriptionId)
 {
     LastQuoteRecord record;
-    if (!getLastQuote(serverSubscriptionId, record)) return;
+    if (!getLastQuote(serverSubscriptionId, record))
+        return;
     std::shared_ptr<common::QuoteDataCallBacker> callBacker;
     {
         std::lock_guard<std::mutex> lock(m_requestMutex);
         auto found = m_callBackers.find(subscriberId);
-        if (found != m_callBackers.end()) callBacker = found->second;
+        if (found != m_callBackers.end())
+            callBacker = found->second;
     }
-    if (!callBacker) return;
+    if (!callBacker)
+        return;
     CThreadPool* pool = CThreadPool::instance();
     const uint32_t taskId = pool->generateTaskId();
     std::lock_guard<std::mutex> lock(m_taskMutex);
@@ -279,7 +299,8 @@ void QuoteServer::withdrawLastQuoteTasks(const std::vector<int>& subscriberIds)
     std::lock_guard<std::mutex> lock(m_taskMutex);
     for (int subscriber : subscriberIds) {
         auto found = m_pendingTasks.find(subscriber);
-        if (found == m_pendingTasks.end()) continue;
+        if (found == m_pendingTasks.end())
+            continue;
         CThreadPool::instance()->removeTask(found->second);
         m_pendingTasks.erase(found);
     }
@@ -324,7 +345,8 @@ void QuoteServer::onSubscribeData(int requestId, const char* body, int length)
         } else if (dataType == 4) {
             TimeShareRecord raw;
             used = readTimeShareRecord(raw, body + offset, length - offset);
-            if (!haveServerDate) haveServerDate = TimeHelper::getServerTime(serverDate, serverTime);
+            if (!haveServerDate)
+                haveServerDate = TimeHelper::getServerTime(serverDate, serverTime);
             common::TimeShareData point = toTimeShare(raw, serverDate, 0.0f);
             point.previousClose = 0;
             record.value = point;
@@ -343,7 +365,8 @@ void QuoteServer::onSubscribeData(int requestId, const char* body, int length)
         } else if (dataType == 17) {
             ShortTermRecord raw;
             used = readShortTermRecord(raw, body + offset, length - offset);
-            if (used > 0) record.value = toShortTermEvent(raw);
+            if (used > 0)
+                record.value = toShortTermEvent(raw);
         } else {
             CallAuctionRecord raw;
             used = readCallAuctionRecord(raw, body + offset, length - offset);
@@ -362,17 +385,20 @@ void QuoteServer::onSubscribeData(int requestId, const char* body, int length)
         {
             std::lock_guard<std::mutex> lock(m_subscribeMutex);
             auto found = m_subscriptions.find(key);
-            if (found != m_subscriptions.end()) subscribers = found->second;
+            if (found != m_subscriptions.end())
+                subscribers = found->second;
         }
         std::vector<std::pair<int, std::shared_ptr<common::QuoteDataCallBacker>>> callBackers;
         {
             std::lock_guard<std::mutex> lock(m_requestMutex);
             for (int subscriber : subscribers) {
                 auto found = m_callBackers.find(subscriber);
-                if (found != m_callBackers.end()) callBackers.emplace_back(subscriber, found->second);
+                if (found != m_callBackers.end())
+                    callBackers.emplace_back(subscriber, found->second);
             }
         }
-        if (callBackers.empty()) continue;
+        if (callBackers.empty())
+            continue;
         withdrawLastQuoteTasks(subscribers);
         FEEDSTORE_DEBUG("QuoteServer::onSubscribeData", "收到订阅数据！type[%d],nServerID[%d]",
                         dataType, requestId);
@@ -385,14 +411,14 @@ void QuoteServer::onSubscribeData(int requestId, const char* body, int length)
                 mergeBatchTableQuote(subscriber, requestId, quotes, false);
                 callBacker->onRealTimeQuoteTable(subscriber, ok, quotes);
             } else if (dataType == 4) {
-                callBacker->onRealTimeTimeShare(subscriber, ok,
-                                                {std::get<common::TimeShareData>(record.value)},
-                                                noIndicators);
+                callBacker->onRealTimeTimeShare(
+                    subscriber, ok, {std::get<common::TimeShareData>(record.value)}, noIndicators);
             } else if (dataType == 5) {
-                callBacker->onRealTimeDealTick(subscriber, ok, {std::get<common::DealTick>(record.value)});
+                callBacker->onRealTimeDealTick(subscriber, ok,
+                                               {std::get<common::DealTick>(record.value)});
             } else if (dataType <= 15) {
-                callBacker->onRealTimeKline(subscriber, ok, {std::get<common::KlineBar>(record.value)},
-                                            noIndicators);
+                callBacker->onRealTimeKline(
+                    subscriber, ok, {std::get<common::KlineBar>(record.value)}, noIndicators);
             } else if (dataType == 16) {
                 callBacker->onRealTimeAfterHours(subscriber, ok,
                                                  {std::get<common::AfterHoursQuote>(record.value)});
@@ -400,8 +426,8 @@ void QuoteServer::onSubscribeData(int requestId, const char* body, int length)
                 callBacker->onRealTimeShortTerm(subscriber, ok,
                                                 {std::get<common::ShortTermEvent>(record.value)});
             } else {
-                callBacker->onRealTimeCallAuction(subscriber, ok,
-                                                  {std::get<common::CallAuctionItem>(record.value)});
+                callBacker->onRealTimeCallAuction(
+                    subscriber, ok, {std::get<common::CallAuctionItem>(record.value)});
             }
         }
         std::lock_guard<std::mutex> lock(m_lastQuoteMutex);
@@ -414,16 +440,19 @@ void QuoteServer::onSubscribeData(int requestId, const char* body, int length)
 common::Result QuoteServer::subscribeKline(int id, const common::KlineSubscribe& subscribe)
 {
     CPerformanceTesting probe("QuoteServer::subscribeKline");
-    if (!m_ready.load()) return common::Result::fail(kNotReady);
+    if (!m_ready.load())
+        return common::Result::fail(kNotReady);
     std::string key;
-    if (!lookupKey(subscribe.code, key)) return common::Result::fail(kInvalidCode);
+    if (!lookupKey(subscribe.code, key))
+        return common::Result::fail(kInvalidCode);
     SubscribeMessageEx message(key, static_cast<uint16_t>(klineDataTypeOfPeriod(subscribe.period)),
                                subscribe.adjustMode);
     const common::Result result =
         subscribeIndicators(id, message, subscribe.callBacker, Msg_SubscribeKlineIndex, true);
     if (result.success)
-        FEEDSTORE_DEBUG("QuoteServer::subscribeKline", "订阅K线数据：nID[%d],code[%s],TermLevel[%d]",
-                        id, key.c_str(), message.dataType);
+        FEEDSTORE_DEBUG("QuoteServer::subscribeKline",
+                        "订阅K线数据：nID[%d],code[%s],TermLevel[%d]", id, key.c_str(),
+                        message.dataType);
     else
         FEEDSTORE_ERROR("QuoteServer::subscribeKline",
                         "订阅K线数据失败：nID[%d],ErrorInfo[%s],code[%s],TermLevel[%d]", id,
@@ -440,16 +469,20 @@ common::Result QuoteServer::unsubscribeKline(int id)
 common::Result QuoteServer::subscribeTimeShare(int id, const common::TimeShareSubscribe& subscribe)
 {
     CPerformanceTesting probe("QuoteServer::subscribeTimeShare");
-    if (!m_ready.load()) return common::Result::fail(kNotReady);
+    if (!m_ready.load())
+        return common::Result::fail(kNotReady);
     std::string key;
-    if (!lookupKey(subscribe.code, key)) return common::Result::fail(kInvalidCode);
-    const common::Result result = subscribeIndicators(id, SubscribeMessageEx(key, 4),
-                                                      subscribe.callBacker, Msg_SubscribeTrendIndex, true);
+    if (!lookupKey(subscribe.code, key))
+        return common::Result::fail(kInvalidCode);
+    const common::Result result = subscribeIndicators(
+        id, SubscribeMessageEx(key, 4), subscribe.callBacker, Msg_SubscribeTrendIndex, true);
     if (result.success)
-        FEEDSTORE_DEBUG("QuoteServer::subscribeTimeShare", "订阅分时数据：nID[%d],code[%s]", id, key.c_str());
+        FEEDSTORE_DEBUG("QuoteServer::subscribeTimeShare", "订阅分时数据：nID[%d],code[%s]", id,
+                        key.c_str());
     else
-        FEEDSTORE_ERROR("QuoteServer::subscribeTimeShare", "订阅分时数据失败：nID[%d],ErrorInfo[%s],code[%s]",
-                        id, result.message.c_str(), key.c_str());
+        FEEDSTORE_ERROR("QuoteServer::subscribeTimeShare",
+                        "订阅分时数据失败：nID[%d],ErrorInfo[%s],code[%s]", id,
+                        result.message.c_str(), key.c_str());
     return result;
 }
 
@@ -462,11 +495,13 @@ common::Result QuoteServer::unsubscribeTimeShare(int id)
 common::Result QuoteServer::subscribeDealTick(int id, const common::TimeShareSubscribe& subscribe)
 {
     CPerformanceTesting probe("QuoteServer::subscribeDealTick");
-    if (!m_ready.load()) return common::Result::fail(kNotReady);
+    if (!m_ready.load())
+        return common::Result::fail(kNotReady);
     FEEDSTORE_DEBUG("QuoteServer::subscribeDealTick", "订阅逐笔成交数据：SubID[%d],Code[%s]", id,
                     CodeIdToString(subscribe.code).c_str());
     std::string key;
-    if (!lookupKey(subscribe.code, key)) return common::Result::fail(kInvalidCode);
+    if (!lookupKey(subscribe.code, key))
+        return common::Result::fail(kInvalidCode);
     return this->subscribe(id, SubscribeMessageEx(key, 5), subscribe.callBacker, true);
 }
 
@@ -476,12 +511,15 @@ common::Result QuoteServer::unsubscribeDealTick(int id)
     return unsubscribe(id);
 }
 
-common::Result QuoteServer::subscribeCallAuction(int id, const common::TimeShareSubscribe& subscribe)
+common::Result QuoteServer::subscribeCallAuction(int id,
+                                                 const common::TimeShareSubscribe& subscribe)
 {
     CPerformanceTesting probe("QuoteServer::subscribeCallAuction");
-    if (!m_ready.load()) return common::Result::fail(kNotReady);
+    if (!m_ready.load())
+        return common::Result::fail(kNotReady);
     std::string key;
-    if (!lookupKey(subscribe.code, key)) return common::Result::fail(kInvalidCode);
+    if (!lookupKey(subscribe.code, key))
+        return common::Result::fail(kInvalidCode);
     return this->subscribe(id, SubscribeMessageEx(key, 18), subscribe.callBacker, true);
 }
 
@@ -494,7 +532,8 @@ common::Result QuoteServer::unsubscribeCallAuction(int id)
 common::Result QuoteServer::subscribeShortTerm(int id, const common::TimeShareSubscribe& subscribe)
 {
     CPerformanceTesting probe("QuoteServer::subscribeShortTerm");
-    if (!m_ready.load()) return common::Result::fail(kNotReady);
+    if (!m_ready.load())
+        return common::Result::fail(kNotReady);
     return this->subscribe(id, SubscribeMessageEx(kShortTermKey, 17), subscribe.callBacker, true);
 }
 
@@ -508,21 +547,24 @@ common::Result QuoteServer::subscribeAfterHours(int id,
                                                 const common::AfterHoursQuoteSubscribe& subscribe)
 {
     CPerformanceTesting probe("QuoteServer::subscribeAfterHours");
-    if (!m_ready.load()) return common::Result::fail(kNotReady);
+    if (!m_ready.load())
+        return common::Result::fail(kNotReady);
     {
         std::lock_guard<std::mutex> lock(m_requestMutex);
         m_callBackers.emplace(id, subscribe.callBacker);
     }
     if (subscribe.codes.size() == 1) {
         std::string key;
-        if (!lookupKey(subscribe.codes.front(), key)) return common::Result::fail(kInvalidCode);
+        if (!lookupKey(subscribe.codes.front(), key))
+            return common::Result::fail(kInvalidCode);
         return this->subscribe(id, SubscribeMessageEx(key, 16), subscribe.callBacker, true);
     }
     std::string keys;
     uint16_t count = 0;
     for (const auto& code : subscribe.codes) {
         std::string key;
-        if (!lookupKey(code, key)) continue;
+        if (!lookupKey(code, key))
+            continue;
         keys += key;
         ++count;
     }
@@ -538,11 +580,13 @@ common::Result QuoteServer::subscribeAfterHours(int id,
     const common::Result result =
         insertTimingQuery(buildPacket(head, body.data(), static_cast<int>(body.size())), id);
     if (result.success)
-        FEEDSTORE_DEBUG("QuoteServer::subscribeAfterHours", "盘后盘口数据查询已添加：nID[%d],ServerId[%d],Code[%s]",
-                        id, requestId, keys.c_str());
+        FEEDSTORE_DEBUG("QuoteServer::subscribeAfterHours",
+                        "盘后盘口数据查询已添加：nID[%d],ServerId[%d],Code[%s]", id, requestId,
+                        keys.c_str());
     else
-        FEEDSTORE_DEBUG("QuoteServer::subscribeAfterHours", "盘后盘口数据查询添加失败：nID[%d],ServerId[%d],Code[%s]",
-                        id, requestId, keys.c_str());
+        FEEDSTORE_DEBUG("QuoteServer::subscribeAfterHours",
+                        "盘后盘口数据查询添加失败：nID[%d],ServerId[%d],Code[%s]", id, requestId,
+                        keys.c_str());
     return result;
 }
 

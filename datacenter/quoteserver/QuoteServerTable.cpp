@@ -23,11 +23,16 @@ const char* kNotReady = "行情服务正在初始化...";
 int tableTypeOfKind(int kind)
 {
     switch (kind) {
-    case common::KIND_STOCK: return 1;
-    case common::KIND_FUND: return 2;
-    case common::KIND_INDEX: return 0;
-    case common::KIND_BOND: return 3;
-    default: return 20;
+    case common::KIND_STOCK:
+        return 1;
+    case common::KIND_FUND:
+        return 2;
+    case common::KIND_INDEX:
+        return 0;
+    case common::KIND_BOND:
+        return 3;
+    default:
+        return 20;
     }
 }
 
@@ -46,9 +51,11 @@ int QuoteServer::timedQuerySubscriber(int serverRequestId)
 
 void QuoteServer::onTableQuote(int requestId, const char* body, int length, bool sorted)
 {
-    CPerformanceTesting probe(sorted ? "QuoteServer::onTableQuoteSort" : "QuoteServer::onTableQuote");
+    CPerformanceTesting probe(sorted ? "QuoteServer::onTableQuoteSort"
+                                     : "QuoteServer::onTableQuote");
     if (sorted && length <= 3) {
-        FEEDSTORE_ERROR("QuoteServer::onTableQuoteSort", "返回TableQuoteSort数据长度错误！buf[%p],nLen[%d]",
+        FEEDSTORE_ERROR("QuoteServer::onTableQuoteSort",
+                        "返回TableQuoteSort数据长度错误！buf[%p],nLen[%d]",
                         static_cast<const void*>(body), length);
         return;
     }
@@ -60,8 +67,8 @@ void QuoteServer::onTableQuote(int requestId, const char* body, int length, bool
     if (!whole) {
         // Records after the fault cannot be located; a partial page would show wrong rows.
         FEEDSTORE_ERROR(sorted ? "QuoteServer::onTableQuoteSort" : "QuoteServer::onTableQuote",
-                        "无法识别的数据类型！buf[%p],nLen[%d],ID[%d],%s", static_cast<const void*>(body),
-                        length, requestId, problem.c_str());
+                        "无法识别的数据类型！buf[%p],nLen[%d],ID[%d],%s",
+                        static_cast<const void*>(body), length, requestId, problem.c_str());
         return;
     }
     mergeBatchTableQuote(subscriberId, requestId, quotes, !sorted);
@@ -69,9 +76,11 @@ void QuoteServer::onTableQuote(int requestId, const char* body, int length, bool
     {
         std::lock_guard<std::mutex> lock(m_requestMutex);
         auto found = m_callBackers.find(subscriberId);
-        if (found != m_callBackers.end()) callBacker = found->second;
+        if (found != m_callBackers.end())
+            callBacker = found->second;
     }
-    if (callBacker) callBacker->onRealTimeQuoteTable(subscriberId, common::Result::ok(), quotes);
+    if (callBacker)
+        callBacker->onRealTimeQuoteTable(subscriberId, common::Result::ok(), quotes);
 }
 
 void QuoteServer::mergeBatchTableQuote(int subscriberId, int serverRequestId,
@@ -79,15 +88,17 @@ void QuoteServer::mergeBatchTableQuote(int subscriberId, int serverRequestId,
 {
     std::lock_guard<std::mutex> lock(m_batchMutex);
     auto batch = m_batchResults.find(subscriberId);
-    if (batch == m_batchResults.end()) return;
+    if (batch == m_batchResults.end())
+        return;
     auto sortEntry = m_batchSorts.find(subscriberId);
     if (fullReply && sortEntry != m_batchSorts.end()) {
         std::vector<common::TableQuote> ordered;
         ordered.reserve(sortEntry->second.codes.size());
         for (const common::CodeID& code : sortEntry->second.codes) {
-            auto found = std::find_if(quotes.begin(), quotes.end(), [&](const common::TableQuote& q) {
-                return sameSecurity(q.code, code);
-            });
+            auto found =
+                std::find_if(quotes.begin(), quotes.end(), [&](const common::TableQuote& q) {
+                    return sameSecurity(q.code, code);
+                });
             if (found != quotes.end()) {
                 ordered.push_back(*found);
             } else {
@@ -103,20 +114,24 @@ void QuoteServer::mergeBatchTableQuote(int subscriberId, int serverRequestId,
     if (own != parts.end()) {
         own->second = quotes;
         for (const auto& [otherId, list] : parts)
-            if (otherId != serverRequestId) quotes.insert(quotes.end(), list.begin(), list.end());
+            if (otherId != serverRequestId)
+                quotes.insert(quotes.end(), list.begin(), list.end());
     }
     if ((parts.size() > 1 || fullReply) && sortEntry != m_batchSorts.end()) {
         const common::RTableQuoteSubscribe& request = sortEntry->second;
         if (request.sortOrder == 2) {
             std::map<common::CodeID, const common::TableQuote*> bySecurity;
-            for (const auto& quote : quotes) bySecurity[quote.code] = &quote;
-            const size_t begin = static_cast<size_t>(std::max(0, request.pageSize * request.pageIndex));
+            for (const auto& quote : quotes)
+                bySecurity[quote.code] = &quote;
+            const size_t begin =
+                static_cast<size_t>(std::max(0, request.pageSize * request.pageIndex));
             const size_t end = std::min(request.codes.size(),
                                         begin + static_cast<size_t>(std::max(0, request.pageSize)));
             std::vector<common::TableQuote> page;
             for (size_t index = begin; index < end; ++index) {
                 auto found = bySecurity.find(request.codes[index]);
-                if (found != bySecurity.end()) page.push_back(*found->second);
+                if (found != bySecurity.end())
+                    page.push_back(*found->second);
             }
             quotes.swap(page);
         } else {
@@ -125,12 +140,15 @@ void QuoteServer::mergeBatchTableQuote(int subscriberId, int serverRequestId,
     }
 }
 
-common::Result QuoteServer::subscribeRTableQuoteBatch(int id, const common::RTableQuoteSubscribe& subscribe)
+common::Result QuoteServer::subscribeRTableQuoteBatch(int id,
+                                                      const common::RTableQuoteSubscribe& subscribe)
 {
     CPerformanceTesting probe("QuoteServer::subscribeRTableQuoteBatch");
-    if (!m_ready.load()) return common::Result::fail(kNotReady);
-    FEEDSTORE_DEBUG("QuoteServer::subscribeRTableQuoteBatch", "订阅行情报价数据：SubID[%d],Size[%d],Code[%s]",
-                    id, static_cast<int>(subscribe.codes.size()),
+    if (!m_ready.load())
+        return common::Result::fail(kNotReady);
+    FEEDSTORE_DEBUG("QuoteServer::subscribeRTableQuoteBatch",
+                    "订阅行情报价数据：SubID[%d],Size[%d],Code[%s]", id,
+                    static_cast<int>(subscribe.codes.size()),
                     subscribe.codes.empty() ? "" : CodeIdToString(subscribe.codes.front()).c_str());
     common::Result result = common::Result::ok();
     {
@@ -140,11 +158,21 @@ common::Result QuoteServer::subscribeRTableQuoteBatch(int id, const common::RTab
     std::vector<common::CodeID> stocks, funds, indexes, bonds, blocks;
     for (const auto& code : subscribe.codes) {
         switch (code.kind) {
-        case common::KIND_STOCK: stocks.push_back(code); break;
-        case common::KIND_FUND: funds.push_back(code); break;
-        case common::KIND_INDEX: indexes.push_back(code); break;
-        case common::KIND_BOND: bonds.push_back(code); break;
-        case common::KIND_BLOCK: blocks.push_back(code); break;
+        case common::KIND_STOCK:
+            stocks.push_back(code);
+            break;
+        case common::KIND_FUND:
+            funds.push_back(code);
+            break;
+        case common::KIND_INDEX:
+            indexes.push_back(code);
+            break;
+        case common::KIND_BOND:
+            bonds.push_back(code);
+            break;
+        case common::KIND_BLOCK:
+            blocks.push_back(code);
+            break;
         default:
             FEEDSTORE_ERROR("QuoteServer::subscribeRTableQuoteBatch", "无法识别的代码！code[%s],",
                             CodeIdToCodeMarket(code).c_str());
@@ -160,7 +188,8 @@ common::Result QuoteServer::subscribeRTableQuoteBatch(int id, const common::RTab
         char body[14];
         uint32_t number = 0;
         for (char c : block.code)
-            if (c >= '0' && c <= '9') number = number * 10 + static_cast<uint32_t>(c - '0');
+            if (c >= '0' && c <= '9')
+                number = number * 10 + static_cast<uint32_t>(c - '0');
         wire::writeU16(body, static_cast<uint16_t>(subscribe.sortField));
         wire::writeU32(body + 2, static_cast<uint32_t>(subscribe.sortOrder));
         wire::writeU32(body + 6, number);
@@ -174,37 +203,44 @@ common::Result QuoteServer::subscribeRTableQuoteBatch(int id, const common::RTab
         parts[requestId];
         result = insertTimingQuery(buildPacket(head, body, sizeof body), id);
         if (result.success)
-            FEEDSTORE_DEBUG("QuoteServer::subscribeRTableQuoteBatch", "板块行情报价数据查询已添加：nID[%d],ServerId[%d],Code[%s]",
-                            id, requestId, block.code.c_str());
+            FEEDSTORE_DEBUG("QuoteServer::subscribeRTableQuoteBatch",
+                            "板块行情报价数据查询已添加：nID[%d],ServerId[%d],Code[%s]", id,
+                            requestId, block.code.c_str());
         else
-            FEEDSTORE_DEBUG("QuoteServer::subscribeRTableQuoteBatch", "板块行情报价数据查询添加失败：nID[%d],ServerId[%d],Code[%s]",
-                            id, requestId, block.code.c_str());
+            FEEDSTORE_DEBUG("QuoteServer::subscribeRTableQuoteBatch",
+                            "板块行情报价数据查询添加失败：nID[%d],ServerId[%d],Code[%s]", id,
+                            requestId, block.code.c_str());
     }
 
     auto subscribeOne = [&](const common::CodeID& code, int type) {
         std::string key;
-        if (!lookupKey(code, key)) return common::Result::fail("无效的证券代码");
+        if (!lookupKey(code, key))
+            return common::Result::fail("无效的证券代码");
         SubscribeMessageEx message(key, static_cast<uint16_t>(type));
         const bool created = insertSubscribe(id, message, subscribe.callBacker);
         common::Result sent = common::Result::ok();
         if (created) {
             sent = sendSubscribePacket(Msg_Subscribe, message.serverSubscriptionId, message);
-            if (!sent.success) eraseSubscribe(id);
+            if (!sent.success)
+                eraseSubscribe(id);
         }
         if (!sent.success) {
-            FEEDSTORE_ERROR("QuoteServer::subscribeRTableQuote", "行情报价数据订阅失败：nID[%d],Code[%s]，ErrorInfo[%s]",
-                            id, key.c_str(), sent.message.c_str());
+            FEEDSTORE_ERROR("QuoteServer::subscribeRTableQuote",
+                            "行情报价数据订阅失败：nID[%d],Code[%s]，ErrorInfo[%s]", id,
+                            key.c_str(), sent.message.c_str());
             return sent;
         }
         common::TableQuote quote;
         quote.code = code;
         LastQuoteRecord last;
         if (getLastQuote(message.serverSubscriptionId, last))
-            if (auto* cached = std::get_if<common::TableQuote>(&last.value)) quote = *cached;
+            if (auto* cached = std::get_if<common::TableQuote>(&last.value))
+                quote = *cached;
         parts[message.serverSubscriptionId].push_back(quote);
         immediate.push_back(quote);
-        FEEDSTORE_DEBUG("QuoteServer::subscribeRTableQuote", "行情报价数据已订阅：nID[%d],ServerId[%d],Code[%s]",
-                        id, message.serverSubscriptionId, key.c_str());
+        FEEDSTORE_DEBUG("QuoteServer::subscribeRTableQuote",
+                        "行情报价数据已订阅：nID[%d],ServerId[%d],Code[%s]", id,
+                        message.serverSubscriptionId, key.c_str());
         return sent;
     };
 
@@ -217,7 +253,8 @@ common::Result QuoteServer::subscribeRTableQuoteBatch(int id, const common::RTab
             query.sortType = static_cast<uint32_t>(subscribe.sortOrder);
             for (const auto& code : stocks) {
                 std::string key;
-                if (!lookupKey(code, key)) continue;
+                if (!lookupKey(code, key))
+                    continue;
                 query.keys += key;
                 ++query.count; // the number of keys that follow
             }
@@ -231,15 +268,18 @@ common::Result QuoteServer::subscribeRTableQuoteBatch(int id, const common::RTab
             head.bodyLength = static_cast<uint32_t>(body.size());
             const int requestId = static_cast<int>(head.requestId);
             parts[requestId];
-            result = insertTimingQuery(buildPacket(head, body.data(), static_cast<int>(body.size())), id);
+            result = insertTimingQuery(
+                buildPacket(head, body.data(), static_cast<int>(body.size())), id);
             FEEDSTORE_DEBUG("QuoteServer::subscribeRTableQuoteBatch",
-                            result.success ? "个股行情报价数据查询已添加：nID[%d],ServerId[%d],CodeSize[%d]"
-                                           : "个股行情报价数据查询添加失败：nID[%d],ServerId[%d],CodeSize[%d]",
+                            result.success
+                                ? "个股行情报价数据查询已添加：nID[%d],ServerId[%d],CodeSize[%d]"
+                                : "个股行情报价数据查询添加失败：nID[%d],ServerId[%d],CodeSize[%d]",
                             id, requestId, static_cast<int>(stocks.size()));
         }
     } else {
         std::vector<common::CodeID> mixed;
-        for (const auto* list : {&stocks, &indexes, &funds, &bonds}) mixed.insert(mixed.end(), list->begin(), list->end());
+        for (const auto* list : {&stocks, &indexes, &funds, &bonds})
+            mixed.insert(mixed.end(), list->begin(), list->end());
         if (mixed.size() == 1) {
             result = subscribeOne(mixed.front(), tableTypeOfKind(mixed.front().kind));
         } else {
@@ -247,7 +287,8 @@ common::Result QuoteServer::subscribeRTableQuoteBatch(int id, const common::RTab
             uint16_t units = 0;
             for (const auto& code : mixed) {
                 std::string key;
-                if (!lookupKey(code, key)) continue;
+                if (!lookupKey(code, key))
+                    continue;
                 char unit[11] = {};
                 wire::writeU16(unit, static_cast<uint16_t>(tableTypeOfKind(code.kind)));
                 std::memcpy(unit + 2, key.data(), key.size());
@@ -261,20 +302,25 @@ common::Result QuoteServer::subscribeRTableQuoteBatch(int id, const common::RTab
             head.bodyLength = static_cast<uint32_t>(body.size());
             const int requestId = static_cast<int>(head.requestId);
             parts[requestId];
-            result = insertTimingQuery(buildPacket(head, body.data(), static_cast<int>(body.size())), id);
+            result = insertTimingQuery(
+                buildPacket(head, body.data(), static_cast<int>(body.size())), id);
             if (result.success) {
                 m_batchSorts.emplace(id, subscribe);
-                FEEDSTORE_DEBUG("QuoteServer::subscribeRTableQuoteBatch", "行情报价数据查询已添加：nID[%d],ServerId[%d],CodeSize[%d]",
-                                id, requestId, units);
+                FEEDSTORE_DEBUG("QuoteServer::subscribeRTableQuoteBatch",
+                                "行情报价数据查询已添加：nID[%d],ServerId[%d],CodeSize[%d]", id,
+                                requestId, units);
             } else {
-                FEEDSTORE_DEBUG("QuoteServer::subscribeRTableQuoteBatch", "行情报价数据查询添加失败：nID[%d],ServerId[%d],CodeSize[%d]",
-                                id, requestId, units);
+                FEEDSTORE_DEBUG("QuoteServer::subscribeRTableQuoteBatch",
+                                "行情报价数据查询添加失败：nID[%d],ServerId[%d],CodeSize[%d]", id,
+                                requestId, units);
             }
         }
     }
-    if (parts.size() > 1) m_batchSorts.emplace(id, subscribe);
+    if (parts.size() > 1)
+        m_batchSorts.emplace(id, subscribe);
 
-    const size_t wanted = std::min(subscribe.codes.size(), static_cast<size_t>(std::max(0, subscribe.pageSize)));
+    const size_t wanted =
+        std::min(subscribe.codes.size(), static_cast<size_t>(std::max(0, subscribe.pageSize)));
     if (immediate.size() >= wanted && subscribe.callBacker) {
         if (!isUnsortedTable(subscribe.sortField, subscribe.sortOrder))
             sortTableQuote(subscribe.sortField, subscribe.sortOrder, immediate);
@@ -295,7 +341,8 @@ common::Result QuoteServer::unsubscribeRTableQuoteBatch(int id)
         std::lock_guard<std::mutex> lock(m_requestMutex);
         m_callBackers.erase(id);
     }
-    FEEDSTORE_DEBUG("QuoteServer::unsubscribeRTableQuoteBatch", "取消订阅行情报价数据：nID[%d]", id);
+    FEEDSTORE_DEBUG("QuoteServer::unsubscribeRTableQuoteBatch", "取消订阅行情报价数据：nID[%d]",
+                    id);
     {
         std::lock_guard<std::mutex> lock(m_timedQueryMutex);
         for (auto it = m_timedQueries.begin(); it != m_timedQueries.end();)

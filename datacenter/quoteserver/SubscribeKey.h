@@ -8,9 +8,9 @@
 namespace feedstore {
 
 struct SubscribeMessageEx {
-    char code[10] = {};          // code key, zero-terminated, at most 9 characters
-    uint16_t dataType = 0;       // 0..3 table quotes, 4 time-share, 5 deal ticks, 6..15 and 19
-                                 // K-lines, 16 after hours, 17 short term, 18 call auction
+    char code[10] = {};               // code key, zero-terminated, at most 9 characters
+    uint16_t dataType = 0;            // 0..3 table quotes, 4 time-share, 5 deal ticks, 6..15 and 19
+                                      // K-lines, 16 after hours, 17 short term, 18 call auction
     int32_t serverSubscriptionId = 0; // request id of the subscription and of its pushes
     int32_t exRightsMode = 0;
 
@@ -29,7 +29,8 @@ struct SubscribeMessageEx {
     friend bool operator<(const SubscribeMessageEx& left, const SubscribeMessageEx& right)
     {
         const int byText = left.orderText().compare(right.orderText());
-        if (byText != 0) return byText < 0;
+        if (byText != 0)
+            return byText < 0;
         return left.exRightsMode < right.exRightsMode;
     }
 };

@@ -18,17 +18,23 @@ constexpr int kStockSize = 237;
 constexpr int kFundSize = 213;
 constexpr int kBondSize = 197;
 
-double price(const char* p) { return readFloat(p) * 1000.0; }
+double price(const char* p)
+{
+    return readFloat(p) * 1000.0;
+}
 
 // The security of the record's code text; a text the store does not know becomes the security
 // the text names with the reader's kind word.
 void readSecurity(const char* p, const char* kindWord, common::TableQuote& quote)
 {
     const std::string key = codeKeyText(p);
-    if (quoteCodeLookup()->findCodeID(key, quote.code)) return;
+    if (quoteCodeLookup()->findCodeID(key, quote.code))
+        return;
     common::CodeID code;
-    if (CodeIdFromString(key + "." + kindWord, code)) quote.code = code;
-    else quote.code = common::CodeID(util::codeTypeFromString(kindWord), common::MARKET_OTHER, key);
+    if (CodeIdFromString(key + "." + kindWord, code))
+        quote.code = code;
+    else
+        quote.code = common::CodeID(util::codeTypeFromString(kindWord), common::MARKET_OTHER, key);
 }
 
 void notePrices(const common::TableQuote& quote, double limitUp, double limitDown)
@@ -41,17 +47,23 @@ void notePrices(const common::TableQuote& quote, double limitUp, double limitDow
 int tableQuoteRecordSize(int kind)
 {
     switch (kind) {
-    case TableKind_Index: return kIndexSize;
-    case TableKind_Stock: return kStockSize;
-    case TableKind_Fund: return kFundSize;
-    case TableKind_Bond: return kBondSize;
-    default: return 0;
+    case TableKind_Index:
+        return kIndexSize;
+    case TableKind_Stock:
+        return kStockSize;
+    case TableKind_Fund:
+        return kFundSize;
+    case TableKind_Bond:
+        return kBondSize;
+    default:
+        return 0;
     }
 }
 
 int readIndexQuote(const char* p, int available, common::TableQuote& q)
 {
-    if (available < kIndexSize) return -1;
+    if (available < kIndexSize)
+        return -1;
     q = common::TableQuote{};
     readSecurity(p, "index", q);
     q.previousClose = price(p + 9);
@@ -77,7 +89,8 @@ int readIndexQuote(const char* p, int available, common::TableQuote& q)
 
 int readStockQuote(const char* p, int available, common::TableQuote& q)
 {
-    if (available < kStockSize) return -1;
+    if (available < kStockSize)
+        return -1;
     q = common::TableQuote{};
     readSecurity(p, "stock", q);
     q.previousClose = price(p + 9);
@@ -104,7 +117,8 @@ int readStockQuote(const char* p, int available, common::TableQuote& q)
 
 int readFundQuote(const char* p, int available, common::TableQuote& q)
 {
-    if (available < kFundSize) return -1;
+    if (available < kFundSize)
+        return -1;
     q = common::TableQuote{};
     readSecurity(p, "fund", q);
     q.previousClose = price(p + 9);
@@ -126,7 +140,8 @@ int readFundQuote(const char* p, int available, common::TableQuote& q)
 
 int readBondQuote(const char* p, int available, common::TableQuote& q)
 {
-    if (available < kBondSize) return -1;
+    if (available < kBondSize)
+        return -1;
     q = common::TableQuote{};
     readSecurity(p, "bond", q);
     q.previousClose = price(p + 9);
@@ -147,11 +162,16 @@ int readBondQuote(const char* p, int available, common::TableQuote& q)
 int readTableQuote(int kind, const char* bytes, int available, common::TableQuote& quote)
 {
     switch (kind) {
-    case TableKind_Index: return readIndexQuote(bytes, available, quote);
-    case TableKind_Stock: return readStockQuote(bytes, available, quote);
-    case TableKind_Fund: return readFundQuote(bytes, available, quote);
-    case TableKind_Bond: return readBondQuote(bytes, available, quote);
-    default: return -1;
+    case TableKind_Index:
+        return readIndexQuote(bytes, available, quote);
+    case TableKind_Stock:
+        return readStockQuote(bytes, available, quote);
+    case TableKind_Fund:
+        return readFundQuote(bytes, available, quote);
+    case TableKind_Bond:
+        return readBondQuote(bytes, available, quote);
+    default:
+        return -1;
     }
 }
 
@@ -168,7 +188,8 @@ bool decodeTableQuote(const char* body, int length, std::vector<common::TableQuo
     int offset = 2;
     for (int item = 0; item < count; ++item) {
         if (length - offset < 2) {
-            std::snprintf(text, sizeof text, "count %d but the body ends after %d items", count, item);
+            std::snprintf(text, sizeof text, "count %d but the body ends after %d items", count,
+                          item);
             problem = text;
             return false;
         }
@@ -182,7 +203,8 @@ bool decodeTableQuote(const char* body, int length, std::vector<common::TableQuo
         common::TableQuote quote;
         const int used = readTableQuote(kind, body + offset, length - offset, quote);
         if (used < 0) {
-            std::snprintf(text, sizeof text, "item %d of kind %d cut by the body's end", item, kind);
+            std::snprintf(text, sizeof text, "item %d of kind %d cut by the body's end", item,
+                          kind);
             problem = text;
             return false;
         }
@@ -213,7 +235,8 @@ bool decodeTableQuoteSort(const char* body, int length, std::vector<common::Tabl
         common::TableQuote quote;
         const int used = readTableQuote(kind, body + offset, length - offset, quote);
         if (used < 0) {
-            std::snprintf(text, sizeof text, "count %d but the body ends after %d records", count, item);
+            std::snprintf(text, sizeof text, "count %d but the body ends after %d records", count,
+                          item);
             problem = text;
             return false;
         }

@@ -9,7 +9,12 @@
 
 namespace feedstore {
 
-enum TableQuoteKind : int { TableKind_Index = 0, TableKind_Stock = 1, TableKind_Fund = 2, TableKind_Bond = 3 };
+enum TableQuoteKind : int {
+    TableKind_Index = 0,
+    TableKind_Stock = 1,
+    TableKind_Fund = 2,
+    TableKind_Bond = 3
+};
 
 // Record size of a kind, 0 for an unknown kind.
 int tableQuoteRecordSize(int kind);

@@ -11,26 +11,27 @@ namespace {
 
 std::mutex cacheMutex;
 
-const char* const kPrefixes[] = {
-    "华夏", "中天", "东方", "海通", "新锐", "天成", "长江", "国泰", "金石", "光明",
-    "宏达", "盛世", "恒信", "永安", "瑞丰", "博远", "同创", "星河", "远航", "嘉禾",
-    "鼎盛", "汇金", "万邦", "宝利", "信达", "通达", "凯旋", "南山", "北辰", "西部",
-    "红日", "青松", "蓝海", "紫光", "银河", "钱江", "太湖", "黄河", "泰山", "昆仑"};
-const char* const kSuffixes[] = {
-    "科技", "电子", "银行", "证券", "药业", "能源", "重工", "汽车", "传媒", "地产",
-    "化工", "食品", "电气", "材料", "机械", "通信", "环保", "农业", "物流", "软件",
-    "医疗", "建设", "矿业", "纺织", "家电", "航空", "旅游", "教育", "光电", "智能"};
+const char* const kPrefixes[] = {"华夏", "中天", "东方", "海通", "新锐", "天成", "长江", "国泰",
+                                 "金石", "光明", "宏达", "盛世", "恒信", "永安", "瑞丰", "博远",
+                                 "同创", "星河", "远航", "嘉禾", "鼎盛", "汇金", "万邦", "宝利",
+                                 "信达", "通达", "凯旋", "南山", "北辰", "西部", "红日", "青松",
+                                 "蓝海", "紫光", "银河", "钱江", "太湖", "黄河", "泰山", "昆仑"};
+const char* const kSuffixes[] = {"科技", "电子", "银行", "证券", "药业", "能源", "重工", "汽车",
+                                 "传媒", "地产", "化工", "食品", "电气", "材料", "机械", "通信",
+                                 "环保", "农业", "物流", "软件", "医疗", "建设", "矿业", "纺织",
+                                 "家电", "航空", "旅游", "教育", "光电", "智能"};
 const char* const kSectorNames[] = {
-    "银行", "证券", "保险", "白酒", "半导体", "新能源车", "光伏", "医药", "军工", "房地产",
-    "煤炭", "有色金属", "钢铁", "化工", "汽车整车", "家用电器", "食品饮料", "传媒", "游戏",
-    "软件开发", "通信设备", "电力", "环保", "农业", "物流", "航空机场", "旅游酒店", "教育",
-    "建筑装饰", "机械设备", "人工智能", "云计算", "大数据", "芯片", "5G概念", "储能",
-    "锂电池", "稀土永磁", "中药", "医疗器械"};
+    "银行",     "证券",     "保险",     "白酒",     "半导体",   "新能源车", "光伏",     "医药",
+    "军工",     "房地产",   "煤炭",     "有色金属", "钢铁",     "化工",     "汽车整车", "家用电器",
+    "食品饮料", "传媒",     "游戏",     "软件开发", "通信设备", "电力",     "环保",     "农业",
+    "物流",     "航空机场", "旅游酒店", "教育",     "建筑装饰", "机械设备", "人工智能", "云计算",
+    "大数据",   "芯片",     "5G概念",   "储能",     "锂电池",   "稀土永磁", "中药",     "医疗器械"};
 
 int daysInMonth(int year, int month)
 {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return 29;
+    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0))
+        return 29;
     return days[month - 1];
 }
 
@@ -40,7 +41,8 @@ int weekday(uint32_t date)
     int y = static_cast<int>(date / 10000), m = static_cast<int>(date / 100 % 100),
         d = static_cast<int>(date % 100);
     static const int t[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-    if (m < 3) y -= 1;
+    if (m < 3)
+        y -= 1;
     return (y + y / 4 - y / 100 + y / 400 + t[m - 1] + d) % 7;
 }
 
@@ -67,7 +69,8 @@ uint64_t mix(uint64_t a, uint64_t b)
 uint64_t hashText(const std::string& text)
 {
     uint64_t hash = 1469598103934665603ull;
-    for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+    for (unsigned char c : text)
+        hash = (hash ^ c) * 1099511628211ull;
     return hash;
 }
 
@@ -103,7 +106,10 @@ uint64_t Random::next()
     return z ^ (z >> 31);
 }
 
-double Random::uniform() { return static_cast<double>(next() >> 11) / 9007199254740992.0; }
+double Random::uniform()
+{
+    return static_cast<double>(next() >> 11) / 9007199254740992.0;
+}
 
 double Random::normal()
 {
@@ -124,9 +130,12 @@ std::string Security::key() const
 
 double Security::limitPercent() const
 {
-    if (kind == Index || kind == Block) return 0;
-    if (market == BJ) return 30;
-    if (code.rfind("300", 0) == 0 || code.rfind("688", 0) == 0) return 20;
+    if (kind == Index || kind == Block)
+        return 0;
+    if (market == BJ)
+        return 30;
+    if (code.rfind("300", 0) == 0 || code.rfind("688", 0) == 0)
+        return 20;
     return kind == Bond ? 20 : 10;
 }
 
@@ -138,15 +147,21 @@ uint32_t sessionMinuteTime(int minute)
 
 int sessionMinutesAt(uint32_t hhmmss)
 {
-    const int minutes = static_cast<int>(hhmmss / 10000) * 60 + static_cast<int>(hhmmss / 100 % 100);
-    if (minutes < 9 * 60 + 30) return 0;
-    if (minutes < 11 * 60 + 30) return minutes - (9 * 60 + 30);
-    if (minutes < 13 * 60) return 120;
-    if (minutes < 15 * 60) return 120 + minutes - 13 * 60;
+    const int minutes =
+        static_cast<int>(hhmmss / 10000) * 60 + static_cast<int>(hhmmss / 100 % 100);
+    if (minutes < 9 * 60 + 30)
+        return 0;
+    if (minutes < 11 * 60 + 30)
+        return minutes - (9 * 60 + 30);
+    if (minutes < 13 * 60)
+        return 120;
+    if (minutes < 15 * 60)
+        return 120 + minutes - 13 * 60;
     return kSessionMinutes;
 }
 
-PeerMarket::PeerMarket(uint64_t seed, uint32_t tradingDate) : m_seed(seed), m_tradingDate(tradingDate)
+PeerMarket::PeerMarket(uint64_t seed, uint32_t tradingDate)
+    : m_seed(seed), m_tradingDate(tradingDate)
 {
     build();
 }
@@ -160,7 +175,8 @@ void PeerMarket::addSecurity(int market, int kind, std::string code, std::string
     security.name = std::move(name);
     security.seed = mix(m_seed, hashText(security.key()));
     Random random(security.seed);
-    security.previousClose = roundTo(price, kind == Index || kind == Block ? 0.01 : security.tick());
+    security.previousClose =
+        roundTo(price, kind == Index || kind == Block ? 0.01 : security.tick());
     security.totalShares = static_cast<uint64_t>(random.range(2, 200)) * 50000000ull;
     security.floatShares = security.totalShares / 10 * static_cast<uint64_t>(random.range(4, 10));
     m_byKey[security.key()] = static_cast<int>(m_securities.size());
@@ -176,12 +192,13 @@ void PeerMarket::build()
         int market;
         const char* name;
         double level;
-    } indices[] = {
-        {"000001", SH, "上证指数", 3050}, {"000300", SH, "沪深300", 3550}, {"000016", SH, "上证50", 2450},
-        {"000688", SH, "科创50", 880},    {"000905", SH, "中证500", 5400}, {"399001", SZ, "深证成指", 9600},
-        {"399006", SZ, "创业板指", 1900}, {"399005", SZ, "中小100", 6100}, {"399300", SZ, "沪深300", 3550},
-        {"899050", BJ, "北证50", 760}};
-    for (const auto& index : indices) addSecurity(index.market, Index, index.code, index.name, index.level);
+    } indices[] = {{"000001", SH, "上证指数", 3050}, {"000300", SH, "沪深300", 3550},
+                   {"000016", SH, "上证50", 2450},   {"000688", SH, "科创50", 880},
+                   {"000905", SH, "中证500", 5400},  {"399001", SZ, "深证成指", 9600},
+                   {"399006", SZ, "创业板指", 1900}, {"399005", SZ, "中小100", 6100},
+                   {"399300", SZ, "沪深300", 3550},  {"899050", BJ, "北证50", 760}};
+    for (const auto& index : indices)
+        addSecurity(index.market, Index, index.code, index.name, index.level);
 
     const int prefixes = static_cast<int>(std::size(kPrefixes));
     const int suffixes = static_cast<int>(std::size(kSuffixes));
@@ -212,17 +229,20 @@ void PeerMarket::build()
     }
     for (int n = 0; n < 150; ++n) {
         std::snprintf(code, sizeof code, "%06d", 510010 + n * 10);
-        addSecurity(SH, Fund, code, std::string(kPrefixes[n % prefixes]) + kSuffixes[n % suffixes] + "ETF",
+        addSecurity(SH, Fund, code,
+                    std::string(kPrefixes[n % prefixes]) + kSuffixes[n % suffixes] + "ETF",
                     0.5 + random.uniform() * 4);
     }
     for (int n = 0; n < 150; ++n) {
         std::snprintf(code, sizeof code, "%06d", 159001 + n);
-        addSecurity(SZ, Fund, code, std::string(kSuffixes[n % suffixes]) + kPrefixes[n % prefixes] + "LOF",
+        addSecurity(SZ, Fund, code,
+                    std::string(kSuffixes[n % suffixes]) + kPrefixes[n % prefixes] + "LOF",
                     0.5 + random.uniform() * 4);
     }
     for (int n = 0; n < 100; ++n) {
         std::snprintf(code, sizeof code, "%06d", 113001 + n);
-        addSecurity(SH, Bond, code, std::string(kPrefixes[n % prefixes]) + "转债", 95 + random.uniform() * 40);
+        addSecurity(SH, Bond, code, std::string(kPrefixes[n % prefixes]) + "转债",
+                    95 + random.uniform() * 40);
     }
     for (int n = 0; n < 100; ++n) {
         std::snprintf(code, sizeof code, "%06d", 123001 + n);
@@ -237,8 +257,10 @@ void PeerMarket::build()
     }
     const int sectorCount = static_cast<int>(std::size(kSectorNames));
     for (int i = 0; i < firstSector; ++i) {
-        if (m_securities[i].kind != Stock) continue;
-        const int sector = firstSector + static_cast<int>(mix(m_seed, static_cast<uint64_t>(i)) % sectorCount);
+        if (m_securities[i].kind != Stock)
+            continue;
+        const int sector =
+            firstSector + static_cast<int>(mix(m_seed, static_cast<uint64_t>(i)) % sectorCount);
         m_securities[i].sectors.push_back(sector);
         m_constituents[sector].push_back(i);
     }
@@ -270,7 +292,8 @@ std::vector<uint32_t> PeerMarket::historyDates(int count) const
     while (static_cast<int>(dates.size()) < count) {
         date = dayBefore(date);
         const int day = weekday(date);
-        if (day != 0 && day != 6) dates.push_back(date);
+        if (day != 0 && day != 6)
+            dates.push_back(date);
     }
     std::reverse(dates.begin(), dates.end());
     return dates;
@@ -281,14 +304,17 @@ const std::vector<Bar>& PeerMarket::dailyBars(const Security& security) const
     const int index = indexOf(security.key());
     std::lock_guard<std::mutex> lock(cacheMutex);
     auto cached = m_dailyCache.find(index);
-    if (cached != m_dailyCache.end()) return cached->second;
+    if (cached != m_dailyCache.end())
+        return cached->second;
     std::vector<Bar> bars;
     const std::vector<uint32_t> dates = historyDates(1000);
     bars.reserve(dates.size());
     Random random(security.seed ^ 0xD1B54A32D192ED03ull);
     // Walk backwards from today's previous close so that it stays the anchor of the series.
     double close = security.previousClose;
-    const double volatility = security.kind == Index ? 0.011 : security.kind == Bond ? 0.006 : 0.022;
+    const double volatility = security.kind == Index  ? 0.011
+                              : security.kind == Bond ? 0.006
+                                                      : 0.022;
     const double tick = security.kind == Index || security.kind == Block ? 0.01 : security.tick();
     std::vector<double> closes(dates.size());
     for (size_t i = dates.size(); i-- > 0;) {
@@ -319,7 +345,8 @@ const std::vector<double>& PeerMarket::intraday(const Security& security) const
     const int index = indexOf(security.key());
     std::lock_guard<std::mutex> lock(cacheMutex);
     auto cached = m_intradayCache.find(index);
-    if (cached != m_intradayCache.end()) return cached->second;
+    if (cached != m_intradayCache.end())
+        return cached->second;
     Random random(mix(security.seed, m_tradingDate));
     const double tick = security.kind == Index || security.kind == Block ? 0.01 : security.tick();
     const double limit = security.limitPercent() / 100.0;
@@ -328,7 +355,8 @@ const std::vector<double>& PeerMarket::intraday(const Security& security) const
     double price = security.previousClose * (1 + random.normal() * 0.004);
     for (int minute = 0; minute <= kSessionMinutes; ++minute) {
         if (limit > 0)
-            price = std::clamp(price, security.previousClose * (1 - limit), security.previousClose * (1 + limit));
+            price = std::clamp(price, security.previousClose * (1 - limit),
+                               security.previousClose * (1 + limit));
         path[minute] = roundTo(price, tick);
         price *= std::exp(random.normal() * volatility);
     }
@@ -352,9 +380,11 @@ std::vector<Bar> PeerMarket::minuteBars(const Security& security, int minutes) c
         const double wiggle = std::abs(random.normal()) * path[minute] * 0.0006;
         bar.high = roundTo(std::max(bar.open, bar.close) + wiggle, tick);
         bar.low = roundTo(std::min(bar.open, bar.close) - wiggle, tick);
-        bar.volume = static_cast<uint64_t>(random.range(1, 400)) * 100 * (security.kind == Index ? 1000 : 1);
+        bar.volume =
+            static_cast<uint64_t>(random.range(1, 400)) * 100 * (security.kind == Index ? 1000 : 1);
         bar.amount = static_cast<double>(bar.volume) * (bar.open + bar.close) / 2.0;
-        bar.turnoverRate = static_cast<float>(security.floatShares ? bar.volume * 100.0 / security.floatShares : 0);
+        bar.turnoverRate = static_cast<float>(
+            security.floatShares ? bar.volume * 100.0 / security.floatShares : 0);
         bars.push_back(bar);
     }
     return bars;
@@ -370,12 +400,24 @@ std::vector<Bar> PeerMarket::klineBars(const Security& security, int level, int 
             bars.push_back(fold(today, begin, std::min(today.size(), begin + size)));
     };
     switch (level) {
-    case 1: bars = today; break;
-    case 2: groupMinutes(5); break;
-    case 3: groupMinutes(15); break;
-    case 4: groupMinutes(30); break;
-    case 5: groupMinutes(60); break;
-    case 11: groupMinutes(120); break;
+    case 1:
+        bars = today;
+        break;
+    case 2:
+        groupMinutes(5);
+        break;
+    case 3:
+        groupMinutes(15);
+        break;
+    case 4:
+        groupMinutes(30);
+        break;
+    case 5:
+        groupMinutes(60);
+        break;
+    case 11:
+        groupMinutes(120);
+        break;
     default: {
         std::vector<Bar> days = dailyBars(security);
         if (!today.empty()) {
@@ -383,24 +425,30 @@ std::vector<Bar> PeerMarket::klineBars(const Security& security, int level, int 
             bar.time = 0;
             days.push_back(bar);
         }
-        for (auto& bar : days) bar.time = 0;
+        for (auto& bar : days)
+            bar.time = 0;
         if (level == 6) {
             bars = std::move(days);
             break;
         }
         // Week: Monday starts a group; month, quarter and year by the calendar.
         auto groupOf = [level](uint32_t date) -> uint32_t {
-            if (level == 8) return date / 100;
-            if (level == 9) return date / 10000 * 10 + (date / 100 % 100 - 1) / 3;
-            if (level == 10) return date / 10000;
+            if (level == 8)
+                return date / 100;
+            if (level == 9)
+                return date / 10000 * 10 + (date / 100 % 100 - 1) / 3;
+            if (level == 10)
+                return date / 10000;
             return 0;
         };
         size_t begin = 0;
         for (size_t i = 1; i <= days.size(); ++i) {
             bool boundary = i == days.size();
             if (!boundary) {
-                if (level == 7) boundary = weekday(days[i].date) <= weekday(days[i - 1].date);
-                else boundary = groupOf(days[i].date) != groupOf(days[i - 1].date);
+                if (level == 7)
+                    boundary = weekday(days[i].date) <= weekday(days[i - 1].date);
+                else
+                    boundary = groupOf(days[i].date) != groupOf(days[i - 1].date);
             }
             if (boundary) {
                 bars.push_back(fold(days, begin, i));
@@ -413,10 +461,12 @@ std::vector<Bar> PeerMarket::klineBars(const Security& security, int level, int 
     if (startDate || endDate) {
         std::vector<Bar> kept;
         for (const auto& bar : bars)
-            if ((!startDate || bar.date >= startDate) && (!endDate || bar.date <= endDate)) kept.push_back(bar);
+            if ((!startDate || bar.date >= startDate) && (!endDate || bar.date <= endDate))
+                kept.push_back(bar);
         bars.swap(kept);
     }
-    if (count && bars.size() > count) bars.erase(bars.begin(), bars.end() - count);
+    if (count && bars.size() > count)
+        bars.erase(bars.begin(), bars.end() - count);
     return bars;
 }
 
@@ -431,7 +481,8 @@ std::vector<Tick> PeerMarket::ticks(const Security& security, int minutes) const
         const int start = end - 1;
         for (int part = 0; part < 4; ++part) {
             Tick tick;
-            tick.time = static_cast<uint32_t>((start / 60) * 10000 + (start % 60) * 100 + part * 15);
+            tick.time =
+                static_cast<uint32_t>((start / 60) * 10000 + (start % 60) * 100 + part * 15);
             const double weight = (part + 1) / 4.0;
             tick.price = roundTo(bar.open + (bar.close - bar.open) * weight, security.tick());
             tick.volume = static_cast<uint32_t>(bar.volume / 4 / 100 * 100);
@@ -480,9 +531,12 @@ Snapshot PeerMarket::snapshot(const Security& security, int minutes) const
         const int sector = indexOf(security.key());
         for (int member : constituents(sector)) {
             const Snapshot m = snapshot(m_securities[member], minutes);
-            if (m.latest > m.previousClose) ++s.rising;
-            else if (m.latest < m.previousClose) ++s.falling;
-            else ++s.unchanged;
+            if (m.latest > m.previousClose)
+                ++s.rising;
+            else if (m.latest < m.previousClose)
+                ++s.falling;
+            else
+                ++s.unchanged;
         }
     }
     return s;

@@ -19,8 +19,8 @@ enum Kind : int { Stock = 0, Fund = 1, Index = 2, Bond = 3, Block = 4 };
 struct Security {
     int market = SH;
     int kind = Stock;
-    std::string code; // "600000"
-    std::string name; // GBK
+    std::string code;         // "600000"
+    std::string name;         // GBK
     double previousClose = 0; // currency units, of today
     uint64_t totalShares = 0;
     uint64_t floatShares = 0;
@@ -118,8 +118,8 @@ struct Random {
     uint64_t state;
     explicit Random(uint64_t seed) : state(seed) {}
     uint64_t next();
-    double uniform(); // [0, 1)
-    double normal();  // mean 0, deviation 1
+    double uniform();             // [0, 1)
+    double normal();              // mean 0, deviation 1
     int range(int low, int high); // inclusive
 };
 

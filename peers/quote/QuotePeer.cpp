@@ -5,14 +5,13 @@
 #include <cmath>
 #include <cstring>
 
-
 namespace peerquote {
 
+using peerkit::PeerMessage;
+using peerkit::TcpPeer;
 using peermarket::Bar;
 using peermarket::Security;
 using peermarket::Snapshot;
-using peerkit::PeerMessage;
-using peerkit::TcpPeer;
 
 namespace {
 
@@ -23,24 +22,28 @@ void putU16(std::string& out, uint32_t v)
 }
 void putU32(std::string& out, uint32_t v)
 {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(v >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>(v >> shift));
 }
 void putU64(std::string& out, uint64_t v)
 {
-    for (int shift = 56; shift >= 0; shift -= 8) out.push_back(static_cast<char>(v >> shift));
+    for (int shift = 56; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>(v >> shift));
 }
 void putFloat(std::string& out, double value)
 {
     const float f = static_cast<float>(value);
     uint32_t bits;
     std::memcpy(&bits, &f, 4);
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(bits >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>(bits >> (8 * i)));
 }
 void putDouble(std::string& out, double value)
 {
     uint64_t bits;
     std::memcpy(&bits, &value, 8);
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>(bits >> (8 * i)));
+    for (int i = 0; i < 8; ++i)
+        out.push_back(static_cast<char>(bits >> (8 * i)));
 }
 void putText(std::string& out, const std::string& text, size_t width)
 {
@@ -50,19 +53,23 @@ void putText(std::string& out, const std::string& text, size_t width)
 }
 uint16_t getU16(const char* p)
 {
-    return static_cast<uint16_t>((static_cast<unsigned char>(p[0]) << 8) | static_cast<unsigned char>(p[1]));
+    return static_cast<uint16_t>((static_cast<unsigned char>(p[0]) << 8) |
+                                 static_cast<unsigned char>(p[1]));
 }
 uint32_t getU32(const char* p)
 {
-    return (uint32_t(static_cast<unsigned char>(p[0])) << 24) | (uint32_t(static_cast<unsigned char>(p[1])) << 16) |
+    return (uint32_t(static_cast<unsigned char>(p[0])) << 24) |
+           (uint32_t(static_cast<unsigned char>(p[1])) << 16) |
            (uint32_t(static_cast<unsigned char>(p[2])) << 8) | static_cast<unsigned char>(p[3]);
 }
 std::string keyText(const char* p)
 {
     size_t length = 0;
-    while (length < 9 && p[length] != '\0') ++length;
+    while (length < 9 && p[length] != '\0')
+        ++length;
     std::string text(p, length);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
     return text;
 }
 
@@ -106,18 +113,30 @@ uint64_t systemMs()
 double sortValue(const Security& security, const Snapshot& s, int field)
 {
     switch (field) {
-    case 0: return s.previousClose;
-    case 6: return s.open;
-    case 7: return s.high;
-    case 8: return s.low;
-    case 9: return s.latest;
-    case 10: return static_cast<double>(s.volume);
-    case 11: return s.amount;
-    case 12: return s.changeRatio;
-    case 13: return s.latest - s.previousClose;
-    case 20: return s.turnoverRate;
-    case 24: return s.amplitude;
-    default: return std::strtod(security.code.c_str(), nullptr);
+    case 0:
+        return s.previousClose;
+    case 6:
+        return s.open;
+    case 7:
+        return s.high;
+    case 8:
+        return s.low;
+    case 9:
+        return s.latest;
+    case 10:
+        return static_cast<double>(s.volume);
+    case 11:
+        return s.amount;
+    case 12:
+        return s.changeRatio;
+    case 13:
+        return s.latest - s.previousClose;
+    case 20:
+        return s.turnoverRate;
+    case 24:
+        return s.amplitude;
+    default:
+        return std::strtod(security.code.c_str(), nullptr);
     }
 }
 
@@ -133,25 +152,30 @@ struct ProtoFields {
         auto varint = [&](uint64_t& value) {
             value = 0;
             for (int shift = 0; shift < 64; shift += 7) {
-                if (at >= bytes.size()) return false;
+                if (at >= bytes.size())
+                    return false;
                 const auto byte = static_cast<unsigned char>(bytes[at++]);
                 value |= uint64_t(byte & 0x7F) << shift;
-                if (!(byte & 0x80)) return true;
+                if (!(byte & 0x80))
+                    return true;
             }
             return false;
         };
         while (at < bytes.size()) {
             uint64_t tag = 0;
-            if (!varint(tag)) return false;
+            if (!varint(tag))
+                return false;
             const int field = static_cast<int>(tag >> 3);
             const int wireType = static_cast<int>(tag & 7);
             if (wireType == 0) {
                 uint64_t value = 0;
-                if (!varint(value)) return false;
+                if (!varint(value))
+                    return false;
                 numbers[field] = value;
             } else if (wireType == 2) {
                 uint64_t length = 0;
-                if (!varint(length) || length > bytes.size() - at) return false;
+                if (!varint(length) || length > bytes.size() - at)
+                    return false;
                 texts[field] = bytes.substr(at, length);
                 at += length;
             } else {
@@ -178,10 +202,14 @@ int tableKindOf(const Security& security)
 {
     switch (security.kind) {
     case peermarket::Index:
-    case peermarket::Block: return 0;
-    case peermarket::Fund: return 2;
-    case peermarket::Bond: return 3;
-    default: return 1;
+    case peermarket::Block:
+        return 0;
+    case peermarket::Fund:
+        return 2;
+    case peermarket::Bond:
+        return 3;
+    default:
+        return 1;
     }
 }
 
@@ -222,10 +250,14 @@ std::string encodeTableQuote(const Security& security, const Snapshot& s)
     }
     auto levels = [&](int firstGap) {
         (void)firstGap;
-        for (double price : s.bidPrice) putFloat(out, price);
-        for (uint32_t volume : s.bidVolume) putU32(out, volume);
-        for (double price : s.askPrice) putFloat(out, price);
-        for (uint32_t volume : s.askVolume) putU32(out, volume);
+        for (double price : s.bidPrice)
+            putFloat(out, price);
+        for (uint32_t volume : s.bidVolume)
+            putU32(out, volume);
+        for (double price : s.askPrice)
+            putFloat(out, price);
+        for (uint32_t volume : s.askVolume)
+            putU32(out, volume);
     };
     const double marketValue = s.latest * static_cast<double>(security.totalShares);
     const double floatValue = s.latest * static_cast<double>(security.floatShares);
@@ -234,7 +266,8 @@ std::string encodeTableQuote(const Security& security, const Snapshot& s)
         bidSum += s.bidVolume[i];
         askSum += s.askVolume[i];
     }
-    const double orderRatio = bidSum + askSum ? (double(bidSum) - askSum) * 100.0 / (bidSum + askSum) : 0;
+    const double orderRatio =
+        bidSum + askSum ? (double(bidSum) - askSum) * 100.0 / (bidSum + askSum) : 0;
     if (kind == 3) {
         putFloat(out, s.previousClose);
         putU32(out, static_cast<uint32_t>(s.volume % 100000));
@@ -298,8 +331,8 @@ std::string encodeTableQuote(const Security& security, const Snapshot& s)
     putFloat(out, s.averagePrice);
     putFloat(out, s.turnoverRate);
     putFloat(out, 0);
-    putFloat(out, s.latest > 0 ? 2.5 : 0);                        // price-book
-    putFloat(out, s.latest > 0 ? s.latest / 0.45 : 0);            // price-earnings
+    putFloat(out, s.latest > 0 ? 2.5 : 0);             // price-book
+    putFloat(out, s.latest > 0 ? s.latest / 0.45 : 0); // price-earnings
     putFloat(out, s.amplitude);
     putDouble(out, marketValue);
     putDouble(out, floatValue);
@@ -336,7 +369,8 @@ std::string encodeTimeSharePoint(const Bar& minute, double averagePrice)
 std::string encodeDealTick(uint32_t date, const peermarket::Tick& tick)
 {
     std::string out;
-    putU64(out, static_cast<uint64_t>(date) * 1000000000ull + static_cast<uint64_t>(tick.time) * 1000ull);
+    putU64(out, static_cast<uint64_t>(date) * 1000000000ull +
+                    static_cast<uint64_t>(tick.time) * 1000ull);
     putFloat(out, tick.price);
     putU32(out, tick.volume);
     putU32(out, tick.dealCount);
@@ -364,7 +398,8 @@ int QuotePeerService::sessionMinutes() const
 {
     uint32_t date = 0, time = 0;
     beijingNow(date, time);
-    if (date != m_market->tradingDate()) return date > m_market->tradingDate() ? peermarket::kSessionMinutes : 0;
+    if (date != m_market->tradingDate())
+        return date > m_market->tradingDate() ? peermarket::kSessionMinutes : 0;
     return peermarket::sessionMinutesAt(time);
 }
 
@@ -384,7 +419,8 @@ size_t QuotePeerService::subscriptionCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     size_t count = 0;
-    for (const auto& [client, state] : m_clients) count += state.subscriptions.size();
+    for (const auto& [client, state] : m_clients)
+        count += state.subscriptions.size();
     return count;
 }
 
@@ -444,17 +480,20 @@ void QuotePeerService::onLogin(TcpPeer& peer, uint64_t client, const PeerMessage
     } else {
         std::string token = message.body.substr(16, 32);
         token.erase(std::find(token.begin(), token.end(), '\0'), token.end());
-        if (token.empty() || (!m_options.token.empty() && token != m_options.token)) code = 1;
+        if (token.empty() || (!m_options.token.empty() && token != m_options.token))
+            code = 1;
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_clients[client].loggedIn = code == 0;
-        if (code == 0) ++m_logins;
+        if (code == 0)
+            ++m_logins;
     }
     std::string body;
     putU16(body, static_cast<uint16_t>(code));
     reply(peer, client, 101, message.requestId, body);
-    if (code != 0) return;
+    if (code != 0)
+        return;
     std::string time;
     putU64(time, nowMs() / 1000);
     reply(peer, client, 1111, 0, time);
@@ -462,7 +501,8 @@ void QuotePeerService::onLogin(TcpPeer& peer, uint64_t client, const PeerMessage
 
 void QuotePeerService::onKlineRequest(TcpPeer& peer, uint64_t client, const PeerMessage& message)
 {
-    if (!admit(peer, client, message)) return;
+    if (!admit(peer, client, message))
+        return;
     // KlineIndexReq: Code 1, FqType 2, Level 3, Count 4, StartDate 5, EndDate 6, AttachIndex 7.
     ProtoFields request;
     if (!request.parse(message.body)) {
@@ -475,21 +515,25 @@ void QuotePeerService::onKlineRequest(TcpPeer& peer, uint64_t client, const Peer
         return;
     }
     uint32_t count = request.number(4);
-    if (count == 0 && request.number(5) == 0) count = 800;
-    std::vector<Bar> bars = m_market->klineBars(*security, static_cast<int>(request.number(3)),
-                                                sessionMinutes(), count, request.number(5),
-                                                request.number(6));
-    if (bars.size() > 65535) bars.erase(bars.begin(), bars.end() - 65535);
+    if (count == 0 && request.number(5) == 0)
+        count = 800;
+    std::vector<Bar> bars =
+        m_market->klineBars(*security, static_cast<int>(request.number(3)), sessionMinutes(), count,
+                            request.number(5), request.number(6));
+    if (bars.size() > 65535)
+        bars.erase(bars.begin(), bars.end() - 65535);
     std::string body;
     putText(body, security->key(), 9);
     putU16(body, static_cast<uint32_t>(bars.size()));
-    for (const auto& bar : bars) body += encodeKlineBar(bar);
+    for (const auto& bar : bars)
+        body += encodeKlineBar(bar);
     reply(peer, client, 1031, message.requestId, body);
 }
 
 void QuotePeerService::onTrendRequest(TcpPeer& peer, uint64_t client, const PeerMessage& message)
 {
-    if (!admit(peer, client, message)) return;
+    if (!admit(peer, client, message))
+        return;
     // TrendIndexReq: Code 1, Date 2, AttachIndex 3.
     ProtoFields request;
     if (!request.parse(message.body)) {
@@ -503,7 +547,8 @@ void QuotePeerService::onTrendRequest(TcpPeer& peer, uint64_t client, const Peer
     }
     const uint32_t date = request.number(2) ? request.number(2) : m_market->tradingDate();
     std::vector<Bar> minutes;
-    if (date == m_market->tradingDate()) minutes = m_market->minuteBars(*security, sessionMinutes());
+    if (date == m_market->tradingDate())
+        minutes = m_market->minuteBars(*security, sessionMinutes());
     std::string body;
     putText(body, security->key(), 9);
     putU64(body, date);
@@ -514,32 +559,39 @@ void QuotePeerService::onTrendRequest(TcpPeer& peer, uint64_t client, const Peer
     for (const auto& minute : minutes) {
         volume += minute.volume;
         amount += minute.amount;
-        body += encodeTimeSharePoint(minute, volume ? amount / static_cast<double>(volume) : minute.close);
+        body += encodeTimeSharePoint(minute,
+                                     volume ? amount / static_cast<double>(volume) : minute.close);
     }
     reply(peer, client, 1023, message.requestId, body);
 }
 
 void QuotePeerService::onDealTicks(TcpPeer& peer, uint64_t client, const PeerMessage& message)
 {
-    if (!admit(peer, client, message)) return;
-    const Security* security = message.body.size() >= 9 ? m_market->find(keyText(message.body.data())) : nullptr;
+    if (!admit(peer, client, message))
+        return;
+    const Security* security =
+        message.body.size() >= 9 ? m_market->find(keyText(message.body.data())) : nullptr;
     if (!security) {
         sendError(peer, client, message.requestId, 404, "unknown code");
         return;
     }
     std::vector<peermarket::Tick> ticks = m_market->ticks(*security, sessionMinutes());
-    if (ticks.size() > 65535) ticks.resize(65535);
+    if (ticks.size() > 65535)
+        ticks.resize(65535);
     std::string body;
     putText(body, security->key(), 9);
     putU16(body, static_cast<uint32_t>(ticks.size()));
-    for (const auto& tick : ticks) body += encodeDealTick(m_market->tradingDate(), tick);
+    for (const auto& tick : ticks)
+        body += encodeDealTick(m_market->tradingDate(), tick);
     reply(peer, client, 1011, message.requestId, body);
 }
 
 void QuotePeerService::onCallAuction(TcpPeer& peer, uint64_t client, const PeerMessage& message)
 {
-    if (!admit(peer, client, message)) return;
-    const Security* security = message.body.size() >= 9 ? m_market->find(keyText(message.body.data())) : nullptr;
+    if (!admit(peer, client, message))
+        return;
+    const Security* security =
+        message.body.size() >= 9 ? m_market->find(keyText(message.body.data())) : nullptr;
     if (!security) {
         sendError(peer, client, message.requestId, 404, "unknown code");
         return;
@@ -552,8 +604,10 @@ void QuotePeerService::onCallAuction(TcpPeer& peer, uint64_t client, const PeerM
     const Snapshot open = m_market->snapshot(*security, 1);
     for (int item = 0; item < 21; ++item) {
         const int second = 9 * 3600 + 15 * 60 + item * 30;
-        const uint64_t time = static_cast<uint64_t>(m_market->tradingDate()) * 1000000000ull +
-                              static_cast<uint64_t>(second / 3600 * 10000 + second % 3600 / 60 * 100 + second % 60) * 1000ull;
+        const uint64_t time =
+            static_cast<uint64_t>(m_market->tradingDate()) * 1000000000ull +
+            static_cast<uint64_t>(second / 3600 * 10000 + second % 3600 / 60 * 100 + second % 60) *
+                1000ull;
         const double price = open.open > 0 ? open.open : security->previousClose;
         const uint64_t volume = static_cast<uint64_t>(random.range(10, 5000)) * 100;
         putFloat(body, price);
@@ -568,7 +622,8 @@ void QuotePeerService::onCallAuction(TcpPeer& peer, uint64_t client, const PeerM
 
 void QuotePeerService::onShortTerm(TcpPeer& peer, uint64_t client, const PeerMessage& message)
 {
-    if (!admit(peer, client, message)) return;
+    if (!admit(peer, client, message))
+        return;
     // Events of the first stocks of the list: a big buy (type 1), a rapid rise (type 3) and a
     // note without value (type 9), each at a minute of the session so far.
     const int minutes = sessionMinutes();
@@ -576,7 +631,8 @@ void QuotePeerService::onShortTerm(TcpPeer& peer, uint64_t client, const PeerMes
     int count = 0;
     for (int i = 0; i < static_cast<int>(m_market->securities().size()) && count < 30; ++i) {
         const Security& security = m_market->securities()[i];
-        if (security.kind != peermarket::Stock) continue;
+        if (security.kind != peermarket::Stock)
+            continue;
         const int minute = minutes > 0 ? (i * 7) % minutes : 0;
         const uint32_t hhmm = peermarket::sessionMinuteTime(minute);
         char time[16];
@@ -584,10 +640,16 @@ void QuotePeerService::onShortTerm(TcpPeer& peer, uint64_t client, const PeerMes
         const int type = count % 3 == 0 ? 1 : count % 3 == 1 ? 3 : 9;
         putText(records, time, 8);
         putText(records, security.key(), 9);
-        putText(records, utf8(type == 1 ? u8"大笔买入" : type == 3 ? u8"快速拉升" : u8"封涨停板"), 16);
+        putText(records,
+                utf8(type == 1   ? u8"大笔买入"
+                     : type == 3 ? u8"快速拉升"
+                                 : u8"封涨停板"),
+                16);
         putU16(records, static_cast<uint32_t>(type));
-        if (type == 1) putU32(records, static_cast<uint32_t>(1000 + i));
-        else if (type == 3) putFloat(records, 2.5 + i % 5);
+        if (type == 1)
+            putU32(records, static_cast<uint32_t>(1000 + i));
+        else if (type == 3)
+            putFloat(records, 2.5 + i % 5);
         ++count;
     }
     std::string body;
@@ -614,7 +676,8 @@ bool QuotePeerService::recordOf(const std::string& key, uint16_t dataType, std::
         return true;
     }
     const Security* security = m_market->find(key);
-    if (!security) return false;
+    if (!security)
+        return false;
     if (dataType <= 3) {
         out = encodeTableQuote(*security, m_market->snapshot(*security, minutes));
         return true;
@@ -627,18 +690,22 @@ bool QuotePeerService::recordOf(const std::string& key, uint16_t dataType, std::
             volume += bar.volume;
             amount += bar.amount;
         }
-        out = encodeTimeSharePoint(bars.back(), volume ? amount / static_cast<double>(volume) : bars.back().close);
+        out = encodeTimeSharePoint(bars.back(), volume ? amount / static_cast<double>(volume)
+                                                       : bars.back().close);
         return true;
     }
     if (dataType == 5) {
-        const std::vector<peermarket::Tick> ticks = m_market->ticks(*security, std::max(1, minutes));
+        const std::vector<peermarket::Tick> ticks =
+            m_market->ticks(*security, std::max(1, minutes));
         out = encodeDealTick(m_market->tradingDate(), ticks.back());
         return true;
     }
     if (dataType >= 6 && dataType <= 15) {
         const int level = dataType - 5;
-        const std::vector<Bar> bars = m_market->klineBars(*security, level, std::max(1, minutes), 1, 0, 0);
-        if (bars.empty()) return false;
+        const std::vector<Bar> bars =
+            m_market->klineBars(*security, level, std::max(1, minutes), 1, 0, 0);
+        if (bars.empty())
+            return false;
         out = encodeKlineBar(bars.back());
         return true;
     }
@@ -665,7 +732,8 @@ bool QuotePeerService::recordOf(const std::string& key, uint16_t dataType, std::
         putU64(record, 0);
         putDouble(record, security->previousClose * 1000 / 10000.0);
         putU32(record, 1);
-        putU64(record, static_cast<uint64_t>(m_market->tradingDate()) * 1000000000ull + 92500000ull);
+        putU64(record,
+               static_cast<uint64_t>(m_market->tradingDate()) * 1000000000ull + 92500000ull);
         out = record;
         return true;
     }
@@ -674,7 +742,8 @@ bool QuotePeerService::recordOf(const std::string& key, uint16_t dataType, std::
 
 void QuotePeerService::onSubscribe(TcpPeer& peer, uint64_t client, const PeerMessage& message)
 {
-    if (!admit(peer, client, message)) return;
+    if (!admit(peer, client, message))
+        return;
     int code = 0;
     std::string key;
     uint16_t dataType = 0;
@@ -684,13 +753,16 @@ void QuotePeerService::onSubscribe(TcpPeer& peer, uint64_t client, const PeerMes
         key = keyText(message.body.data());
         dataType = getU16(message.body.data() + 9);
         std::string probe;
-        if (dataType > 18 || !recordOf(key, dataType, probe)) code = 1;
+        if (dataType > 18 || !recordOf(key, dataType, probe))
+            code = 1;
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_refusedKeys.count(key)) code = 1;
+        if (m_refusedKeys.count(key))
+            code = 1;
         if (code == 0)
-            m_clients[client].subscriptions[static_cast<uint32_t>(message.requestId)] = Subscription{key, dataType};
+            m_clients[client].subscriptions[static_cast<uint32_t>(message.requestId)] =
+                Subscription{key, dataType};
     }
     std::string body;
     putU16(body, static_cast<uint16_t>(code));
@@ -699,7 +771,8 @@ void QuotePeerService::onSubscribe(TcpPeer& peer, uint64_t client, const PeerMes
 
 void QuotePeerService::onUnsubscribe(TcpPeer& peer, uint64_t client, const PeerMessage& message)
 {
-    if (!admit(peer, client, message)) return;
+    if (!admit(peer, client, message))
+        return;
     int code = 1;
     if (message.body.size() == 11) {
         const std::string key = keyText(message.body.data());
@@ -727,14 +800,17 @@ void QuotePeerService::pushAll(TcpPeer& peer)
         std::lock_guard<std::mutex> lock(m_mutex);
         // Clients that have gone take their subscriptions with them.
         for (auto it = m_clients.begin(); it != m_clients.end();)
-            it = std::find(live.begin(), live.end(), it->first) == live.end() ? m_clients.erase(it) : std::next(it);
+            it = std::find(live.begin(), live.end(), it->first) == live.end() ? m_clients.erase(it)
+                                                                              : std::next(it);
         for (const auto& [client, state] : m_clients)
-            for (const auto& [id, subscription] : state.subscriptions) all.push_back({client, {id, subscription}});
+            for (const auto& [id, subscription] : state.subscriptions)
+                all.push_back({client, {id, subscription}});
     }
     for (const auto& [client, entry] : all) {
         const auto& [id, subscription] = entry;
         std::string record;
-        if (!recordOf(subscription.key, subscription.dataType, record)) continue;
+        if (!recordOf(subscription.key, subscription.dataType, record))
+            continue;
         std::string body;
         putU16(body, 1);
         putText(body, subscription.key, 9);
@@ -746,16 +822,19 @@ void QuotePeerService::pushAll(TcpPeer& peer)
 
 void QuotePeerService::onTableQuery(TcpPeer& peer, uint64_t client, const PeerMessage& message)
 {
-    if (!admit(peer, client, message)) return;
+    if (!admit(peer, client, message))
+        return;
     const std::string& in = message.body;
-    if (in.size() < 2) return sendError(peer, client, message.requestId, 400, "bad table query");
+    if (in.size() < 2)
+        return sendError(peer, client, message.requestId, 400, "bad table query");
     const int units = getU16(in.data());
     const int minutes = sessionMinutes();
     std::string items;
     int count = 0;
     for (int unit = 0; unit < units && 2 + (unit + 1) * 11 <= static_cast<int>(in.size()); ++unit) {
         const Security* security = m_market->find(keyText(in.data() + 2 + unit * 11 + 2));
-        if (!security) continue;
+        if (!security)
+            continue;
         putU16(items, static_cast<uint32_t>(tableKindOf(*security)));
         items += encodeTableQuote(*security, m_market->snapshot(*security, minutes));
         ++count;
@@ -767,14 +846,16 @@ void QuotePeerService::onTableQuery(TcpPeer& peer, uint64_t client, const PeerMe
 }
 
 void QuotePeerService::sendSorted(TcpPeer& peer, uint64_t client, uint16_t messageId,
-                                  uint64_t requestId, std::vector<int> members, int field, int order,
-                                  int pageIndex, int pageSize)
+                                  uint64_t requestId, std::vector<int> members, int field,
+                                  int order, int pageIndex, int pageSize)
 {
     const int minutes = sessionMinutes();
     const auto& securities = m_market->securities();
     std::vector<std::pair<double, int>> ranked;
     for (int member : members)
-        ranked.push_back({sortValue(securities[member], m_market->snapshot(securities[member], minutes), field), member});
+        ranked.push_back(
+            {sortValue(securities[member], m_market->snapshot(securities[member], minutes), field),
+             member});
     std::stable_sort(ranked.begin(), ranked.end(), [order](const auto& a, const auto& b) {
         return order == 1 ? a.first > b.first : a.first < b.first;
     });
@@ -796,9 +877,11 @@ void QuotePeerService::sendSorted(TcpPeer& peer, uint64_t client, uint16_t messa
 
 void QuotePeerService::onSortedList(TcpPeer& peer, uint64_t client, const PeerMessage& message)
 {
-    if (!admit(peer, client, message)) return;
+    if (!admit(peer, client, message))
+        return;
     const std::string& in = message.body;
-    if (in.size() < 14) return sendError(peer, client, message.requestId, 400, "bad list query");
+    if (in.size() < 14)
+        return sendError(peer, client, message.requestId, 400, "bad list query");
     const int field = getU16(in.data());
     const int order = static_cast<int>(getU32(in.data() + 2));
     const size_t keysLength = in.size() - 14;
@@ -806,7 +889,8 @@ void QuotePeerService::onSortedList(TcpPeer& peer, uint64_t client, const PeerMe
     // Keys have no separator: each is a code of six digits, a dot and a market of two letters.
     for (size_t offset = 0; offset + 9 <= keysLength; offset += 9) {
         const int index = m_market->indexOf(in.substr(10 + offset, 9));
-        if (index >= 0) members.push_back(index);
+        if (index >= 0)
+            members.push_back(index);
     }
     const int pageIndex = getU16(in.data() + 10 + keysLength);
     const int pageSize = getU16(in.data() + 12 + keysLength);
@@ -815,27 +899,34 @@ void QuotePeerService::onSortedList(TcpPeer& peer, uint64_t client, const PeerMe
 
 void QuotePeerService::onSortedBlock(TcpPeer& peer, uint64_t client, const PeerMessage& message)
 {
-    if (!admit(peer, client, message)) return;
+    if (!admit(peer, client, message))
+        return;
     const std::string& in = message.body;
-    if (in.size() != 14) return sendError(peer, client, message.requestId, 400, "bad block query");
+    if (in.size() != 14)
+        return sendError(peer, client, message.requestId, 400, "bad block query");
     char code[16];
     std::snprintf(code, sizeof code, "%06u.BK", getU32(in.data() + 6));
     const int sector = m_market->indexOf(code);
-    if (sector < 0) return sendError(peer, client, message.requestId, 404, "unknown block");
-    sendSorted(peer, client, 1041, message.requestId, m_market->constituents(sector), getU16(in.data()),
-               static_cast<int>(getU32(in.data() + 2)), getU16(in.data() + 10), getU16(in.data() + 12));
+    if (sector < 0)
+        return sendError(peer, client, message.requestId, 404, "unknown block");
+    sendSorted(peer, client, 1041, message.requestId, m_market->constituents(sector),
+               getU16(in.data()), static_cast<int>(getU32(in.data() + 2)), getU16(in.data() + 10),
+               getU16(in.data() + 12));
 }
 
 void QuotePeerService::onAfterHours(TcpPeer& peer, uint64_t client, const PeerMessage& message)
 {
-    if (!admit(peer, client, message)) return;
+    if (!admit(peer, client, message))
+        return;
     const std::string& in = message.body;
-    if (in.size() < 2) return sendError(peer, client, message.requestId, 400, "bad after-hours query");
+    if (in.size() < 2)
+        return sendError(peer, client, message.requestId, 400, "bad after-hours query");
     std::string records;
     int count = 0;
     for (size_t offset = 2; offset + 9 <= in.size(); offset += 9) {
         std::string record;
-        if (!recordOf(in.substr(offset, 9), 16, record)) continue;
+        if (!recordOf(in.substr(offset, 9), 16, record))
+            continue;
         records += record;
         ++count;
     }

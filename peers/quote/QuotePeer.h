@@ -20,11 +20,11 @@
 namespace peerquote {
 
 struct QuotePeerOptions {
-    std::string token;               // the quote token logins must bring (empty: any non-empty)
-    int pushIntervalMs = 1000;       // pushes of every subscription (1080)
-    bool compressReplies = false;    // zlib bodies for replies of at least compressAbove bytes
+    std::string token;            // the quote token logins must bring (empty: any non-empty)
+    int pushIntervalMs = 1000;    // pushes of every subscription (1080)
+    bool compressReplies = false; // zlib bodies for replies of at least compressAbove bytes
     size_t compressAbove = 256;
-    uint64_t seed = 20240605;        // of the generated market
+    uint64_t seed = 20240605; // of the generated market
     // Milliseconds since 1970 UTC; empty: the system clock. The market's trading day is the
     // Beijing date of this clock when the peer is set up.
     std::function<uint64_t()> clock;
@@ -33,7 +33,8 @@ struct QuotePeerOptions {
 // The peer's state, shared by its handlers; tests read it and switch behaviour through it.
 class QuotePeerService {
 public:
-    QuotePeerService(QuotePeerOptions options, std::shared_ptr<const peermarket::PeerMarket> market);
+    QuotePeerService(QuotePeerOptions options,
+                     std::shared_ptr<const peermarket::PeerMarket> market);
 
     const peermarket::PeerMarket& market() const { return *m_market; }
     const QuotePeerOptions& options() const { return m_options; }
@@ -70,16 +71,21 @@ private:
     bool recordOf(const std::string& key, uint16_t dataType, std::string& out) const;
 
     void onLogin(peerkit::TcpPeer& peer, uint64_t client, const peerkit::PeerMessage& message);
-    void onKlineRequest(peerkit::TcpPeer& peer, uint64_t client, const peerkit::PeerMessage& message);
-    void onTrendRequest(peerkit::TcpPeer& peer, uint64_t client, const peerkit::PeerMessage& message);
+    void onKlineRequest(peerkit::TcpPeer& peer, uint64_t client,
+                        const peerkit::PeerMessage& message);
+    void onTrendRequest(peerkit::TcpPeer& peer, uint64_t client,
+                        const peerkit::PeerMessage& message);
     void onDealTicks(peerkit::TcpPeer& peer, uint64_t client, const peerkit::PeerMessage& message);
-    void onCallAuction(peerkit::TcpPeer& peer, uint64_t client, const peerkit::PeerMessage& message);
+    void onCallAuction(peerkit::TcpPeer& peer, uint64_t client,
+                       const peerkit::PeerMessage& message);
     void onShortTerm(peerkit::TcpPeer& peer, uint64_t client, const peerkit::PeerMessage& message);
     void onSubscribe(peerkit::TcpPeer& peer, uint64_t client, const peerkit::PeerMessage& message);
-    void onUnsubscribe(peerkit::TcpPeer& peer, uint64_t client, const peerkit::PeerMessage& message);
+    void onUnsubscribe(peerkit::TcpPeer& peer, uint64_t client,
+                       const peerkit::PeerMessage& message);
     void onTableQuery(peerkit::TcpPeer& peer, uint64_t client, const peerkit::PeerMessage& message);
     void onSortedList(peerkit::TcpPeer& peer, uint64_t client, const peerkit::PeerMessage& message);
-    void onSortedBlock(peerkit::TcpPeer& peer, uint64_t client, const peerkit::PeerMessage& message);
+    void onSortedBlock(peerkit::TcpPeer& peer, uint64_t client,
+                       const peerkit::PeerMessage& message);
     void onAfterHours(peerkit::TcpPeer& peer, uint64_t client, const peerkit::PeerMessage& message);
     void sendSorted(peerkit::TcpPeer& peer, uint64_t client, uint16_t messageId, uint64_t requestId,
                     std::vector<int> members, int field, int order, int pageIndex, int pageSize);
@@ -102,7 +108,8 @@ std::string encodeTimeSharePoint(const peermarket::Bar& minute, double averagePr
 std::string encodeDealTick(uint32_t date, const peermarket::Tick& tick);
 
 // Sets a peer up as the main quote server of the market; the service stays alive with the peer.
-std::shared_ptr<QuotePeerService> setupQuotePeer(peerkit::TcpPeer& peer, QuotePeerOptions options = {});
+std::shared_ptr<QuotePeerService> setupQuotePeer(peerkit::TcpPeer& peer,
+                                                 QuotePeerOptions options = {});
 
 // The demo peers' step for the kind "quote".
 void registerQuoteServerPeer(peerkit::PeerRegistry& registry);

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         info.port = 1;
         return std::make_shared<feedstore::QuoteServer>(info);
     }();
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     // Every input starts a fresh stream, as after a reconnection.
     server->onStatus(common::StatusType_ResetReceive, common::Result::ok());
     uint32_t state = data[0] * 2654435761u + 1;
@@ -25,8 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (left > 0) {
         state = state * 1103515245u + 12345u;
         size_t chunk = 1 + (state >> 16) % 64;
-        if ((state & 0x300) == 0) chunk = left; // now and then the rest at once
-        if (chunk > left) chunk = left;
+        if ((state & 0x300) == 0)
+            chunk = left; // now and then the rest at once
+        if (chunk > left)
+            chunk = left;
         server->onData(bytes, static_cast<int>(chunk));
         bytes += chunk;
         left -= chunk;

@@ -36,12 +36,14 @@ void feed(PacketAssembler& assembler, const std::string& chunk, Collected& colle
         std::string reason;
         const auto step = assembler.collect(chunk.data(), static_cast<int>(chunk.size()), position,
                                             package, reason);
-        if (step == PacketAssembler::Step::Incomplete) return;
+        if (step == PacketAssembler::Step::Incomplete)
+            return;
         if (step == PacketAssembler::Step::OutOfStep) {
             ++collected.outOfStep;
             return;
         }
-        collected.packets.emplace_back(package.messageId, std::string(package.body, package.bodyLength));
+        collected.packets.emplace_back(package.messageId,
+                                       std::string(package.body, package.bodyLength));
         assembler.reset();
     }
 }
@@ -50,8 +52,8 @@ void feed(PacketAssembler& assembler, const std::string& chunk, Collected& colle
 
 TEST(PacketAssemblerTest, TwoPacketsSplitAtEveryByteComeOutWholeAndInOrder)
 {
-    const std::string stream = packet(1031, 5, "first body") + packet(120, 0, "") +
-                               packet(1011, 6, std::string(300, 'x'));
+    const std::string stream =
+        packet(1031, 5, "first body") + packet(120, 0, "") + packet(1011, 6, std::string(300, 'x'));
     for (size_t cut = 0; cut <= stream.size(); ++cut) {
         for (size_t second = cut; second <= stream.size(); second += 7) {
             PacketAssembler assembler;
@@ -60,7 +62,8 @@ TEST(PacketAssemblerTest, TwoPacketsSplitAtEveryByteComeOutWholeAndInOrder)
             feed(assembler, stream.substr(cut, second - cut), collected);
             feed(assembler, stream.substr(second), collected);
             ASSERT_EQ(collected.packets.size(), 3u) << "cuts at " << cut << " and " << second;
-            EXPECT_EQ(collected.packets[0], std::make_pair(uint16_t(1031), std::string("first body")));
+            EXPECT_EQ(collected.packets[0],
+                      std::make_pair(uint16_t(1031), std::string("first body")));
             EXPECT_EQ(collected.packets[1].first, 120);
             EXPECT_EQ(collected.packets[2].second, std::string(300, 'x'));
             EXPECT_EQ(collected.outOfStep, 0);

@@ -19,7 +19,7 @@ TEST(QuotePacketTest, HeartbeatIsTheFixedTwentyOneBytes)
 {
     Package head;
     head.messageId = 120;
-    const std::vector<unsigned char> expected = {0x03, 0xE9, 0x00, 0x78, 0, 0, 0, 0, 0, 0, 0,
+    const std::vector<unsigned char> expected = {0x03, 0xE9, 0x00, 0x78, 0, 0, 0, 0, 0, 0,   0,
                                                  0,    0,    0,    0,    0, 0, 0, 0, 0, 0x64};
     EXPECT_EQ(bytesOf(buildHeadOnlyPacket(head)), expected);
 }
@@ -34,8 +34,9 @@ TEST(QuotePacketTest, HeadFieldsAreBigEndianInTheirOrder)
     head.uncompressedLength = 0x11223344;
     char buffer[17];
     ASSERT_EQ(head.encodeHead(buffer, sizeof buffer), 17);
-    const std::vector<unsigned char> expected = {0x03, 0xE9, 0x07, 0xDA, 0x01, 0x02, 0x03, 0x04, 0x0A,
-                                                 0x0B, 0x0C, 0x0D, 0x01, 0x11, 0x22, 0x33, 0x44};
+    const std::vector<unsigned char> expected = {0x03, 0xE9, 0x07, 0xDA, 0x01, 0x02,
+                                                 0x03, 0x04, 0x0A, 0x0B, 0x0C, 0x0D,
+                                                 0x01, 0x11, 0x22, 0x33, 0x44};
     EXPECT_EQ(std::vector<unsigned char>(buffer, buffer + 17), expected);
 
     Package back;

@@ -25,8 +25,7 @@ constexpr int kServerId = 7;
 // Waits on a condition with a generous bound; the tests never measure time.
 class Waiter {
 public:
-    template <typename Predicate>
-    bool waitFor(Predicate predicate, int timeoutMs = 5000)
+    template <typename Predicate> bool waitFor(Predicate predicate, int timeoutMs = 5000)
     {
         std::unique_lock<std::mutex> lock(mutex);
         return changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), predicate);
@@ -51,12 +50,14 @@ struct StatusRecorder : common::StatusCallBacker, Waiter {
             entries.push_back({status, result, serverId});
         }
         notify();
-        if (onEach) onEach(status);
+        if (onEach)
+            onEach(status);
     }
     size_t count(int status)
     {
         size_t n = 0;
-        for (const auto& entry : entries) n += entry.status == status;
+        for (const auto& entry : entries)
+            n += entry.status == status;
         return n;
     }
     bool waitForCount(int status, size_t wanted, int timeoutMs = 5000)
@@ -67,8 +68,7 @@ struct StatusRecorder : common::StatusCallBacker, Waiter {
 
 // Records every delivery by kind with its id and result.
 struct DataRecorder : common::QuoteDataCallBacker, Waiter {
-    template <typename T>
-    struct Delivery {
+    template <typename T> struct Delivery {
         int id;
         common::Result result;
         std::vector<T> data;
@@ -81,7 +81,8 @@ struct DataRecorder : common::QuoteDataCallBacker, Waiter {
     std::vector<Delivery<common::TableQuote>> tables;
 
     template <typename T>
-    void add(std::vector<Delivery<T>>& list, int id, const common::Result& result, const std::vector<T>& data)
+    void add(std::vector<Delivery<T>>& list, int id, const common::Result& result,
+             const std::vector<T>& data)
     {
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -90,32 +91,51 @@ struct DataRecorder : common::QuoteDataCallBacker, Waiter {
         notify();
     }
     void onHistoryKline(int id, const common::Result& r, const std::vector<common::KlineBar>& d,
-                        const common::IndicatorData&) override { add(historyKlines, id, r, d); }
-    void onHistoryTimeShare(int id, const common::Result& r, const std::vector<common::TimeShareData>& d,
-                            const common::IndicatorData&) override { add(historyTimeShares, id, r, d); }
-    void onHistoryDealTick(int id, const common::Result& r, const std::vector<common::DealTick>& d) override
+                        const common::IndicatorData&) override
+    {
+        add(historyKlines, id, r, d);
+    }
+    void onHistoryTimeShare(int id, const common::Result& r,
+                            const std::vector<common::TimeShareData>& d,
+                            const common::IndicatorData&) override
+    {
+        add(historyTimeShares, id, r, d);
+    }
+    void onHistoryDealTick(int id, const common::Result& r,
+                           const std::vector<common::DealTick>& d) override
     {
         add(historyTicks, id, r, d);
     }
     void onHistoryCallaction(int id, const common::Result& r,
-                             const std::vector<common::CallAuctionItem>& d) override { add(historyAuctions, id, r, d); }
+                             const std::vector<common::CallAuctionItem>& d) override
+    {
+        add(historyAuctions, id, r, d);
+    }
     void onHistoryShortTerm(int id, const common::Result& r,
-                            const std::vector<common::ShortTermEvent>& d) override { add(historyShortTerms, id, r, d); }
+                            const std::vector<common::ShortTermEvent>& d) override
+    {
+        add(historyShortTerms, id, r, d);
+    }
     void onRealTimeKline(int id, const common::Result& r, const std::vector<common::KlineBar>& d,
-                         const common::IndicatorData&) override { add(realTimeKlines, id, r, d); }
-    void onRealTimeDealTick(int id, const common::Result& r, const std::vector<common::DealTick>& d) override
+                         const common::IndicatorData&) override
+    {
+        add(realTimeKlines, id, r, d);
+    }
+    void onRealTimeDealTick(int id, const common::Result& r,
+                            const std::vector<common::DealTick>& d) override
     {
         add(realTimeTicks, id, r, d);
     }
-    void onRealTimeQuoteTable(int id, const common::Result& r, const std::vector<common::TableQuote>& d) override
+    void onRealTimeQuoteTable(int id, const common::Result& r,
+                              const std::vector<common::TableQuote>& d) override
     {
         add(tables, id, r, d);
     }
-    template <typename T>
-    size_t countFor(const std::vector<Delivery<T>>& list, int id)
+    template <typename T> size_t countFor(const std::vector<Delivery<T>>& list, int id)
     {
         size_t n = 0;
-        for (const auto& delivery : list) n += delivery.id == id;
+        for (const auto& delivery : list)
+            n += delivery.id == id;
         return n;
     }
 };
@@ -134,7 +154,8 @@ protected:
         options.token = kToken;
         options.clock = [] { return kClockMs; };
         options.pushIntervalMs = 100;
-        if (adjust) adjust(options);
+        if (adjust)
+            adjust(options);
         service = peerquote::setupQuotePeer(*peer, options);
         ASSERT_TRUE(peer->start().success);
 
@@ -165,7 +186,8 @@ protected:
             server->disconnect();
             server->release();
         }
-        if (peer) peer->stop();
+        if (peer)
+            peer->stop();
     }
 
     // Connects and waits for the ready notice.

@@ -59,7 +59,9 @@ protected:
         services.makeServer = [](const common::QuoteServerInfo& info) {
             return feedstore::ServerFactory::instance().create(info);
         };
-        services.canMakeType = [](int type) { return feedstore::ServerFactory::instance().hasType(type); };
+        services.canMakeType = [](int type) {
+            return feedstore::ServerFactory::instance().hasType(type);
+        };
         services.addMaintainTask = [](IMaintainTask*) {};
         services.removeMaintainTask = [](IMaintainTask*) {};
         directory = std::make_shared<feedstore::ConnectServer>(services);
@@ -72,17 +74,22 @@ protected:
         ASSERT_TRUE(realTime->init().success);
         directory->init();
         directory->doMaintainTask();
-        ASSERT_TRUE(statuses->waitForCount(common::StatusType_Ready, 1)) << "the client did not come up";
+        ASSERT_TRUE(statuses->waitForCount(common::StatusType_Ready, 1))
+            << "the client did not come up";
         client = std::dynamic_pointer_cast<feedstore::QuoteServer>(directory->getServer(3, 1));
         ASSERT_TRUE(client);
     }
 
     void TearDown() override
     {
-        if (realTime) realTime->release();
-        if (history) history->release();
-        if (directory) directory->release();
-        if (peer) peer->stop();
+        if (realTime)
+            realTime->release();
+        if (history)
+            history->release();
+        if (directory)
+            directory->release();
+        if (peer)
+            peer->stop();
     }
 
     // The directory's reconnect check, once its interval has passed.
@@ -170,5 +177,6 @@ TEST_F(QuoteRoad, CorruptReplyIsDroppedAndTheRequestAnsweredAfterTheDirectoryRec
     std::lock_guard<std::mutex> lock(recorder->mutex);
     EXPECT_EQ(recorder->historyKlines.size(), 1u);
     EXPECT_EQ(recorder->historyKlines[0].id, id);
-    EXPECT_EQ(recorder->historyKlines[0].data.size(), 40u) << recorder->historyKlines[0].result.message;
+    EXPECT_EQ(recorder->historyKlines[0].data.size(), 40u)
+        << recorder->historyKlines[0].result.message;
 }

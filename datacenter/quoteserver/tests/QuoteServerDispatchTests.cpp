@@ -32,11 +32,15 @@ protected:
         statuses = std::make_shared<StatusRecorder>();
         server->registerStatusCallBacker(statuses);
     }
-    void feed(const std::string& bytes) { server->onData(bytes.data(), static_cast<int>(bytes.size())); }
+    void feed(const std::string& bytes)
+    {
+        server->onData(bytes.data(), static_cast<int>(bytes.size()));
+    }
     std::vector<int> statusNumbers()
     {
         std::vector<int> out;
-        for (const auto& entry : statuses->entries) out.push_back(entry.status);
+        for (const auto& entry : statuses->entries)
+            out.push_back(entry.status);
         return out;
     }
     std::shared_ptr<feedstore::QuoteServer> server;
@@ -53,8 +57,9 @@ TEST_F(Unconnected, LoginRepliesMakeTheServerReadyOrReportTheFailure)
     EXPECT_FALSE(server->isReady());
 
     feed(framed(101, 1, std::string("\0\0", 2)));
-    EXPECT_EQ(statusNumbers(), (std::vector<int>{common::StatusType_Connect, common::StatusType_LoggedIn,
-                                                 common::StatusType_Ready}));
+    EXPECT_EQ(statusNumbers(),
+              (std::vector<int>{common::StatusType_Connect, common::StatusType_LoggedIn,
+                                common::StatusType_Ready}));
     EXPECT_EQ(statuses->entries[2].serverId, kServerId);
     EXPECT_TRUE(server->isReady());
 }
@@ -62,7 +67,8 @@ TEST_F(Unconnected, LoginRepliesMakeTheServerReadyOrReportTheFailure)
 TEST_F(Unconnected, ReinitReportsReadyWithoutReconnecting)
 {
     ASSERT_TRUE(server->reinit().success);
-    EXPECT_EQ(statusNumbers(), (std::vector<int>{common::StatusType_LoggedIn, common::StatusType_Ready}));
+    EXPECT_EQ(statusNumbers(),
+              (std::vector<int>{common::StatusType_LoggedIn, common::StatusType_Ready}));
     EXPECT_TRUE(server->isReady());
     EXPECT_FALSE(server->isConnect());
 }
@@ -87,9 +93,10 @@ TEST_F(Unconnected, SupportedCodesAndDataTypes)
         int market;
         int dataType;
         bool supported;
-    } cases[] = {{common::MARKET_SH, 1, true},  {common::MARKET_SZ, 3, true},  {common::MARKET_OTHER, 11, true},
-                 {common::MARKET_SH, 4, false}, {common::MARKET_BJ, 1, false}, {common::MARKET_BJ, 8, true},
-                 {common::MARKET_EX, 8, true},  {common::MARKET_EX, 4, false}};
+    } cases[] = {{common::MARKET_SH, 1, true},     {common::MARKET_SZ, 3, true},
+                 {common::MARKET_OTHER, 11, true}, {common::MARKET_SH, 4, false},
+                 {common::MARKET_BJ, 1, false},    {common::MARKET_BJ, 8, true},
+                 {common::MARKET_EX, 8, true},     {common::MARKET_EX, 4, false}};
     for (const auto& c : cases)
         EXPECT_EQ(server->isSupportCode(common::CodeID(0, c.market, "1"),
                                         static_cast<common::QuoteDataType>(c.dataType)),
@@ -178,7 +185,8 @@ TEST_F(QuotePeerFixture, PushItemWithoutSubscriberIsPassedOver)
     std::string nobody = "600999.SH";
     std::string wanted = "600000.SH";
     std::string body = std::string("\0\2", 2) + nobody + std::string("\0\5", 2) +
-                       peerquote::encodeDealTick(kTradingDate, tick) + wanted + std::string("\0\5", 2);
+                       peerquote::encodeDealTick(kTradingDate, tick) + wanted +
+                       std::string("\0\5", 2);
     tick.price = 12.25f;
     body += peerquote::encodeDealTick(kTradingDate, tick);
     peerkit::PeerMessage push;
@@ -188,11 +196,13 @@ TEST_F(QuotePeerFixture, PushItemWithoutSubscriberIsPassedOver)
     peer->send(peer->clients().at(0), push);
     ASSERT_TRUE(recorder->waitFor([&] {
         for (const auto& delivery : recorder->realTimeTicks)
-            if (!delivery.data.empty() && delivery.data[0].price == 12250.0) return true;
+            if (!delivery.data.empty() && delivery.data[0].price == 12250.0)
+                return true;
         return false;
     }));
     std::lock_guard<std::mutex> lock(recorder->mutex);
-    for (const auto& delivery : recorder->realTimeTicks) EXPECT_NE(delivery.data.at(0).price, 99500.0);
+    for (const auto& delivery : recorder->realTimeTicks)
+        EXPECT_NE(delivery.data.at(0).price, 99500.0);
 }
 
 TEST_F(QuotePeerFixture, SubscriptionResultOfWrongLengthChangesNothing)

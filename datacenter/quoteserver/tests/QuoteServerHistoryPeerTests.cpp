@@ -8,7 +8,8 @@ using namespace quotetest;
 
 namespace {
 
-common::KlineRequest klineRequest(const std::shared_ptr<DataRecorder>& recorder, int period, uint32_t count)
+common::KlineRequest klineRequest(const std::shared_ptr<DataRecorder>& recorder, int period,
+                                  uint32_t count)
 {
     common::KlineRequest request;
     request.code = stock("600000");
@@ -18,7 +19,10 @@ common::KlineRequest klineRequest(const std::shared_ptr<DataRecorder>& recorder,
     return request;
 }
 
-double scaled(double price) { return static_cast<double>(static_cast<float>(price)) * 1000.0; }
+double scaled(double price)
+{
+    return static_cast<double>(static_cast<float>(price)) * 1000.0;
+}
 
 } // namespace
 
@@ -58,7 +62,8 @@ TEST_F(QuotePeerFixture, KlinesOfEveryPeriodAreAnswered)
     const int periods[] = {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     for (int period : periods)
         ASSERT_TRUE(server->requestKlineData(period, klineRequest(recorder, period, 50)).success);
-    ASSERT_TRUE(recorder->waitFor([&] { return recorder->historyKlines.size() == std::size(periods); }));
+    ASSERT_TRUE(
+        recorder->waitFor([&] { return recorder->historyKlines.size() == std::size(periods); }));
     std::lock_guard<std::mutex> lock(recorder->mutex);
     for (const auto& delivery : recorder->historyKlines) {
         const auto expected =
@@ -68,8 +73,9 @@ TEST_F(QuotePeerFixture, KlinesOfEveryPeriodAreAnswered)
     }
     const size_t minuteBars[] = {50, 12, 4, 2, 1};
     for (int period = 6; period <= 10; ++period)
-        EXPECT_EQ(market().klineBars(security("600000.SH"), period - 5, kSessionMinutes, 50, 0, 0).size(),
-                  minuteBars[period - 6]);
+        EXPECT_EQ(
+            market().klineBars(security("600000.SH"), period - 5, kSessionMinutes, 50, 0, 0).size(),
+            minuteBars[period - 6]);
 }
 
 TEST_F(QuotePeerFixture, TimeShareDealTicksAuctionAndShortTermAreAnswered)
@@ -134,7 +140,8 @@ TEST_F(QuotePeerFixture, CancelledRequestDeliversNothing)
     ASSERT_TRUE(server->requestKlineData(8, klineRequest(recorder, 11, 20)).success);
     ASSERT_TRUE(server->cancelKlineDataRequest(8).success);
     ASSERT_TRUE(server->requestKlineData(9, klineRequest(recorder, 11, 20)).success);
-    ASSERT_TRUE(recorder->waitFor([&] { return recorder->countFor(recorder->historyKlines, 9) == 1; }));
+    ASSERT_TRUE(
+        recorder->waitFor([&] { return recorder->countFor(recorder->historyKlines, 9) == 1; }));
     // The replies come in order: the cancelled one has come and gone by now.
     std::lock_guard<std::mutex> lock(recorder->mutex);
     EXPECT_EQ(recorder->countFor(recorder->historyKlines, 8), 0u);
@@ -161,7 +168,9 @@ TEST_P(SplitReplies, ByteWiseAndCompressedRepliesGiveTheSameBars)
 {
     TearDown();
     const bool compressed = GetParam() == 1;
-    startPeer([compressed](peerquote::QuotePeerOptions& options) { options.compressReplies = compressed; });
+    startPeer([compressed](peerquote::QuotePeerOptions& options) {
+        options.compressReplies = compressed;
+    });
     peerkit::TcpFaults faults;
     faults.chunkSize = compressed ? 0 : 1;
     faults.randomChunks = false;

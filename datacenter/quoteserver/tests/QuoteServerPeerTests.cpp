@@ -101,7 +101,8 @@ TEST_F(QuotePeerFixture, LogsInAgainAfterADropAndTheRoutersAreToldToSendAgain)
     subscribe.callBacker = recorder;
     // As the real-time router does: send the subscription again when told the session is back.
     statuses->onEach = [&](int status) {
-        if (status == common::StatusType_AutoReconnectDone) server->subscribeDealTick(21, subscribe);
+        if (status == common::StatusType_AutoReconnectDone)
+            server->subscribeDealTick(21, subscribe);
     };
     ASSERT_TRUE(server->subscribeDealTick(21, subscribe).success);
     ASSERT_TRUE(recorder->waitFor([&] { return recorder->realTimeTicks.size() >= 1; }));
@@ -187,21 +188,25 @@ TEST_F(QuotePeerFixture, TableQuotesOfAStockListComeSortedByTheField)
     ASSERT_TRUE(peer->waitForReceived(1050, 1, 2000));
     ASSERT_TRUE(recorder->waitFor([&] {
         for (const auto& delivery : recorder->tables)
-            if (delivery.data.size() == 4) return true;
+            if (delivery.data.size() == 4)
+                return true;
         return false;
     }));
     std::vector<common::TableQuote> page;
     {
         std::lock_guard<std::mutex> lock(recorder->mutex);
         for (const auto& delivery : recorder->tables)
-            if (delivery.data.size() == 4) page = delivery.data;
+            if (delivery.data.size() == 4)
+                page = delivery.data;
     }
-    for (size_t i = 1; i < page.size(); ++i) EXPECT_GE(page[i - 1].changeRatio, page[i].changeRatio);
+    for (size_t i = 1; i < page.size(); ++i)
+        EXPECT_GE(page[i - 1].changeRatio, page[i].changeRatio);
     // The best of the six is first, with the market's values.
     std::string bestKey;
     double best = -1e9;
     for (const auto& code : subscribe.codes) {
-        const auto snapshot = market().snapshot(security((code.code + ".SH").c_str()), kSessionMinutes);
+        const auto snapshot =
+            market().snapshot(security((code.code + ".SH").c_str()), kSessionMinutes);
         if (snapshot.changeRatio > best) {
             best = snapshot.changeRatio;
             bestKey = code.code;
@@ -220,7 +225,8 @@ TEST_F(QuotePeerFixture, MixedTableFollowsTheOrderOfTheCodes)
     connectReady();
     auto recorder = std::make_shared<DataRecorder>();
     common::RTableQuoteSubscribe subscribe;
-    subscribe.codes = {stock("600010"), common::CodeID(common::KIND_INDEX, common::MARKET_SH, "000001"),
+    subscribe.codes = {stock("600010"),
+                       common::CodeID(common::KIND_INDEX, common::MARKET_SH, "000001"),
                        stock("000002", common::MARKET_SZ), stock("999999")};
     subscribe.sortOrder = 2;
     subscribe.pageSize = 10;
@@ -241,5 +247,6 @@ TEST_F(QuotePeerFixture, MixedTableFollowsTheOrderOfTheCodes)
     EXPECT_EQ(rows[3].code, subscribe.codes[3]);
     EXPECT_EQ(rows[3].latest, 0);
     const auto index = market().snapshot(security("000001.SH"), kSessionMinutes);
-    EXPECT_DOUBLE_EQ(rows[1].latest, static_cast<double>(static_cast<float>(index.latest)) * 1000.0);
+    EXPECT_DOUBLE_EQ(rows[1].latest,
+                     static_cast<double>(static_cast<float>(index.latest)) * 1000.0);
 }

@@ -28,8 +28,10 @@ TEST_P(CorruptStream, IsDroppedAndNothingWrongIsDelivered)
     connectReady();
     auto recorder = std::make_shared<DataRecorder>();
     peerkit::TcpFaults faults;
-    if (GetParam() == 0) faults.corruptCheck = true;
-    if (GetParam() == 1) faults.garbageBytes = 23;
+    if (GetParam() == 0)
+        faults.corruptCheck = true;
+    if (GetParam() == 1)
+        faults.garbageBytes = 23;
     peer->setFaults(faults);
     ASSERT_TRUE(server->requestKlineData(1, dailyRequest(recorder)).success);
     ASSERT_TRUE(statuses->waitFor([&] { return server->outOfStepCount() > 0; }));

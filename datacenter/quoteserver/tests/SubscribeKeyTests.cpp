@@ -26,15 +26,16 @@ TEST(SubscribeKeyTest, LevelsOfTypesAndPeriods)
 {
     const struct {
         int input, indicator, kline, dataType;
-    } cases[] = {{5, 0, 0, 20}, {6, 1, 1, 6},  {11, 6, 6, 11}, {15, 10, 10, 15},
-                 {16, 0, 11, 19}, {19, 11, 0, 20}};
+    } cases[] = {{5, 0, 0, 20},    {6, 1, 1, 6},    {11, 6, 6, 11},
+                 {15, 10, 10, 15}, {16, 0, 11, 19}, {19, 11, 0, 20}};
     for (const auto& c : cases) {
         EXPECT_EQ(toIndicatorPeriod(c.input), c.indicator) << c.input;
         EXPECT_EQ(klineLevelOfPeriod(c.input), c.kline) << c.input;
         EXPECT_EQ(klineDataTypeOfPeriod(c.input), c.dataType) << c.input;
     }
     const int levels[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 11};
-    for (int index = 0; index < 10; ++index) EXPECT_EQ(costDistributionLevel(index), levels[index]);
+    for (int index = 0; index < 10; ++index)
+        EXPECT_EQ(costDistributionLevel(index), levels[index]);
     EXPECT_EQ(costDistributionLevel(-1), 6);
     EXPECT_EQ(costDistributionLevel(10), 6);
 }

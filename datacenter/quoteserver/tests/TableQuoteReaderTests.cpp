@@ -29,7 +29,10 @@ std::string item(const std::string& key, int minutes)
            peerquote::encodeTableQuote(*security, market().snapshot(*security, minutes));
 }
 
-double scaled(double price) { return static_cast<double>(static_cast<float>(price)) * 1000.0; }
+double scaled(double price)
+{
+    return static_cast<double>(static_cast<float>(price)) * 1000.0;
+}
 
 } // namespace
 
@@ -42,18 +45,22 @@ TEST(TableQuoteReaderTest, RecordSizesOfTheFourKinds)
     for (const auto& c : cases) {
         const peermarket::Security* security = market().find(c.key);
         ASSERT_NE(security, nullptr) << c.key;
-        const std::string record = peerquote::encodeTableQuote(*security, market().snapshot(*security, 30));
+        const std::string record =
+            peerquote::encodeTableQuote(*security, market().snapshot(*security, 30));
         EXPECT_EQ(record.size(), c.size) << c.key;
-        EXPECT_EQ(tableQuoteRecordSize(peerquote::tableKindOf(*security)), static_cast<int>(c.size));
+        EXPECT_EQ(tableQuoteRecordSize(peerquote::tableKindOf(*security)),
+                  static_cast<int>(c.size));
     }
 }
 
 TEST(TableQuoteReaderTest, QueryReplyKeepsReplyOrderAcrossKinds)
 {
-    const std::string body = u16(3) + item("600000.SH", 60) + item("000001.SH", 60) + item("000001.SZ", 60);
+    const std::string body =
+        u16(3) + item("600000.SH", 60) + item("000001.SH", 60) + item("000001.SZ", 60);
     std::vector<common::TableQuote> quotes;
     std::string problem;
-    ASSERT_TRUE(decodeTableQuote(body.data(), static_cast<int>(body.size()), quotes, problem)) << problem;
+    ASSERT_TRUE(decodeTableQuote(body.data(), static_cast<int>(body.size()), quotes, problem))
+        << problem;
     ASSERT_EQ(quotes.size(), 3u);
     EXPECT_EQ(quotes[0].code, common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600000"));
     EXPECT_EQ(quotes[1].code, common::CodeID(common::KIND_INDEX, common::MARKET_SH, "000001"));
@@ -71,7 +78,8 @@ TEST(TableQuoteReaderTest, QueryReplyKeepsReplyOrderAcrossKinds)
 
     const peermarket::Snapshot index = market().snapshot(*market().find("000001.SH"), 60);
     EXPECT_DOUBLE_EQ(quotes[1].latest, scaled(index.latest));
-    EXPECT_NEAR(quotes[1].amplitude, (scaled(index.high) - scaled(index.low)) / scaled(index.previousClose) * 100, 1e-9);
+    EXPECT_NEAR(quotes[1].amplitude,
+                (scaled(index.high) - scaled(index.low)) / scaled(index.previousClose) * 100, 1e-9);
 }
 
 TEST(TableQuoteReaderTest, IndexWithoutPreviousCloseHasNoAmplitude)
@@ -99,13 +107,15 @@ TEST(TableQuoteReaderTest, LyingCountsAndUnknownKindsStopWithoutReadingPastTheBo
 
     quotes.clear();
     const std::string unknown = u16(2) + item("600000.SH", 10) + u16(7) + std::string(300, '\1');
-    EXPECT_FALSE(decodeTableQuote(unknown.data(), static_cast<int>(unknown.size()), quotes, problem));
+    EXPECT_FALSE(
+        decodeTableQuote(unknown.data(), static_cast<int>(unknown.size()), quotes, problem));
     EXPECT_EQ(quotes.size(), 1u);
     EXPECT_NE(problem.find("unknown kind 7"), std::string::npos);
 
     quotes.clear();
     const std::string sorted = u16(1) + u16(40) + item("600000.SH", 10).substr(2);
-    EXPECT_FALSE(decodeTableQuoteSort(sorted.data(), static_cast<int>(sorted.size()), quotes, problem));
+    EXPECT_FALSE(
+        decodeTableQuoteSort(sorted.data(), static_cast<int>(sorted.size()), quotes, problem));
     EXPECT_EQ(quotes.size(), 1u);
 }
 

@@ -30,11 +30,21 @@ TEST(PeerMarketTest, HoldsThousandsOfSecuritiesOfEveryKindAndMarket)
         EXPECT_GT(security.previousClose, 0) << security.key();
         // Chinese names in GBK: lead bytes of two-byte characters are 0x81 and above.
         bool chinese = false;
-        for (unsigned char c : security.name) chinese |= c >= 0x81;
+        for (unsigned char c : security.name)
+            chinese |= c >= 0x81;
         EXPECT_TRUE(chinese) << security.key();
     }
-    for (auto [market, kind] : {std::pair{SH, Stock}, {SZ, Stock}, {BJ, Stock}, {SH, Fund}, {SZ, Fund},
-                                {SH, Bond}, {SZ, Bond}, {SH, Index}, {SZ, Index}, {BJ, Index}, {BK, Block}})
+    for (auto [market, kind] : {std::pair{SH, Stock},
+                                {SZ, Stock},
+                                {BJ, Stock},
+                                {SH, Fund},
+                                {SZ, Fund},
+                                {SH, Bond},
+                                {SZ, Bond},
+                                {SH, Index},
+                                {SZ, Index},
+                                {BJ, Index},
+                                {BK, Block}})
         EXPECT_GT((byMarketAndKind[{market, kind}]), 0) << market << "/" << kind;
     EXPECT_EQ(market().find("000001.SH")->name, "上证指数");
     EXPECT_FALSE(market().constituents(market().indexOf("880001.BK")).empty());
@@ -52,7 +62,8 @@ TEST(PeerMarketTest, SameSeedAndDateGiveTheSameMarket)
     const auto barsAgain = again.dailyBars(*again.find("600519.SH"));
     ASSERT_EQ(bars.size(), barsAgain.size());
     EXPECT_EQ(bars[500].close, barsAgain[500].close);
-    EXPECT_EQ(market().ticks(first, 100).back().price, again.ticks(*again.find("600519.SH"), 100).back().price);
+    EXPECT_EQ(market().ticks(first, 100).back().price,
+              again.ticks(*again.find("600519.SH"), 100).back().price);
 }
 
 TEST(PeerMarketTest, HistoryEndsAtThePreviousCloseAndSpansYears)

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "../../draw/tests/GoldenImage.h"
 #include "TestWindow.h"
 
 using namespace quorvin_test;
@@ -116,6 +117,7 @@ TEST(PaintTest, FrameIsPaintedOutsideTheClientArea)
                                             ? GetSysColor(COLOR_ACTIVECAPTION)
                                             : GetSysColor(COLOR_INACTIVECAPTION));
     EXPECT_EQ(pixelOf(picture, 60, 50), GetSysColor(COLOR_WINDOW));
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "framed_window_with_child"));
     std::string path = std::string(QUORVIN_DIST_DIR) + "/framed_window.png";
     EXPECT_TRUE(platform::saveWindowPng(window, path));
     cairo_surface_t* saved = cairo_image_surface_create_from_png(path.c_str());

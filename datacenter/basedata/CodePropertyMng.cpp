@@ -72,7 +72,7 @@ common::Result CodePropertyMng::getCodeProperty(const common::CodeID& code,
     if (!table)
         return common::Result::fail("不可识别的代码类型[" + code.code + "]!");
     {
-        std::shared_lock<std::shared_mutex> lock(table->mutex);
+        std::shared_lock<TableLock> lock(table->mutex);
         auto found = table->map.find(code);
         if (found != table->map.end()) {
             property = found->second;
@@ -92,7 +92,7 @@ common::Result CodePropertyMng::getCodeProperty(const common::CodeID& code,
 common::Result CodePropertyMng::listTable(PropertyTable& table,
                                           std::vector<common::PtrCodeProperty>& list)
 {
-    std::shared_lock<std::shared_mutex> lock(table.mutex);
+    std::shared_lock<TableLock> lock(table.mutex);
     list.clear();
     list.reserve(table.map.size());
     for (const auto& entry : table.map)
@@ -162,7 +162,7 @@ common::Result CodePropertyMng::findStockCodeID(const std::string& text, common:
 {
     std::lock_guard<std::mutex> lock(m_stockCodeIndexMutex);
     {
-        std::shared_lock<std::shared_mutex> tableLock(m_stockTable.mutex);
+        std::shared_lock<TableLock> tableLock(m_stockTable.mutex);
         const uint64_t generation = m_stockTable.generation.load();
         if (generation != m_stockCodeIndexGeneration) {
             m_stockCodeIndex.clear();
@@ -209,7 +209,7 @@ common::PtrCodeProperty CodePropertyMng::getOrCreateProperty(PropertyMap& table,
 void CodePropertyMng::replaceTable(PropertyTable& table, PropertyMap& fresh)
 {
     {
-        std::unique_lock<std::shared_mutex> lock(table.mutex);
+        std::unique_lock<TableLock> lock(table.mutex);
         table.map.swap(fresh);
         table.generation.fetch_add(1);
     }

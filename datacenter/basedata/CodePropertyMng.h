@@ -17,6 +17,7 @@
 
 #include "basedata/BaseDataSettings.h"
 #include "basedata/QueryBackoff.h"
+#include "basedata/TableLock.h"
 #include "datacenter/ICodePropertyMng.h"
 #include "datacenter/IServer.h"
 
@@ -124,7 +125,7 @@ public:
 
 private:
     struct PropertyTable {
-        mutable std::shared_mutex mutex;
+        mutable TableLock mutex;
         PropertyMap map;
         std::atomic<uint64_t> generation{0}; // changes with every swap or insert of a record
     };

@@ -60,7 +60,7 @@ common::Result CodePropertyMng::insertProperty(PropertyTable& table, int32_t kin
     const InsertNames names = insertNames(kind);
     CPerformanceTesting probe(names.probe);
     FEEDSTORE_DEBUG(names.probe, "%s%zu", names.debugText, records.size());
-    std::unique_lock<std::shared_mutex> lock(table.mutex);
+    std::unique_lock<TableLock> lock(table.mutex);
     const size_t sizeBefore = table.map.size();
     for (const CodePropertyRecord& record : records) {
         common::CodeID code;

@@ -80,8 +80,8 @@ TEST(ManagerTest, GettersBuildTheirSectionOnceAndMissingSectionsAnswerNull)
     Getter slot36 = (*reinterpret_cast<Getter**>(config))[36];
     EXPECT_EQ(slot36(config), urls);
     // Sections this build does not carry.
-    EXPECT_EQ(config->GetColor(), nullptr);
-    EXPECT_EQ(config->GetColor(), nullptr);
+    EXPECT_EQ(config->GetGraph(), nullptr);
+    EXPECT_EQ(config->GetGraph(), nullptr);
     EXPECT_EQ(config->GetCodeConvert(), nullptr);
     EXPECT_EQ(config->GetCodeConvertIniter(), nullptr);
 }

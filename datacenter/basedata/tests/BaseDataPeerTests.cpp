@@ -407,3 +407,41 @@ TEST_F(BaseDataPeerTest, TradingDaysCompleteTheCacheAndAFailedYearIsAskedAgain)
     EXPECT_EQ(peer->requestCount(tradingDayPath), 4u);
     EXPECT_TRUE(harness.tradingDays.count(20241231));
 }
+
+namespace {
+
+// Settings whose "BUSSMACD" address a test can take away.
+class SwitchableSettings final : public feedstore::IBaseDataSettings {
+public:
+    explicit SwitchableSettings(std::string root) : root(std::move(root)) {}
+    bool addresses(feedstore::BaseDataAddresses& out) override
+    {
+        out.base = root;
+        out.bussMacd = withBussMacd ? root + "/bussmacd" : "";
+        out.stockNews = root + "/busshangqing";
+        return true;
+    }
+    std::string root;
+    std::atomic<bool> withBussMacd{true};
+};
+
+} // namespace
+
+TEST_F(BaseDataPeerTest, AnEarlierFailureOfARefreshIsNotOverwrittenBySuccess)
+{
+    auto settings = std::make_shared<SwitchableSettings>(peer->baseUrl());
+    feedstore::CodePropertyServices services;
+    services.settings = settings;
+    services.cacheFolder = harness.folder.string();
+    services.joinMaintenance = false;
+    services.handOverSectors = [](const feedstore::SectorConstituentMap&) {};
+    feedstore::CodePropertyMng switching(services);
+    ASSERT_TRUE(switching.updateBasicData().success);
+    settings->withBussMacd = false;
+    const size_t downloads = peer->requestCount(peerbasedata::kBasicDataPath);
+    const common::Result result = switching.updateBasicData();
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.message, "获取BizMacd地址失败");
+    // The download still ran from the addresses of the last good query.
+    EXPECT_EQ(peer->requestCount(peerbasedata::kBasicDataPath), downloads + 1);
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <shared_mutex>
 #include <thread>
 
 #include <json/json.h>
@@ -203,4 +205,34 @@ TEST(CodePropertyStoreTest, MorningRefreshWindowAndSpacing)
     EXPECT_EQ(harness.queued, 2);
     TimeHelper::setClockSource({});
     TimeHelper::resetServerTime();
+}
+
+TEST(TableLockTest, AWaitingWriterIsNotStarvedByOverlappingReaders)
+{
+    feedstore::TableLock lock;
+    std::atomic<bool> writerDone{false};
+    std::atomic<bool> readersTimedOut{false};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 4; ++r) {
+        readers.emplace_back([&, r] {
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            std::this_thread::sleep_for(std::chrono::microseconds(250 * r)); // overlap the holds
+            while (!writerDone) {
+                if (std::chrono::steady_clock::now() > giveUp) {
+                    readersTimedOut = true;
+                    return;
+                }
+                std::shared_lock<feedstore::TableLock> hold(lock);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    {
+        std::unique_lock<feedstore::TableLock> exclusive(lock);
+        writerDone = true;
+    }
+    for (auto& reader : readers)
+        reader.join();
+    EXPECT_FALSE(readersTimedOut.load()); // the writer got in while readers kept coming
 }

@@ -71,7 +71,7 @@ void CFormulaCalcItem::runPass(int firstBar)
     m_skip = 0;
     for (int i = 0; i < table->GetCount(); ++i) {
         CVariableExpression* variable = table->GetAt(i);
-        CCalcOutputLine* line = getOutputLine(variable);
+        CFormulaOutputEntry* line = getOutputLine(variable);
         CCalcDataInfo* series = nullptr;
         if (firstBar >= 0 && line->GetSeries() && line->GetSeries()->GetSize() > 0) {
             // Resume: the previous pass's cells below the start stay as they are.
@@ -87,11 +87,11 @@ void CFormulaCalcItem::runPass(int firstBar)
     }
 }
 
-CCalcOutputLine* CFormulaCalcItem::getOutputLine(const CVariableExpression* variable)
+CFormulaOutputEntry* CFormulaCalcItem::getOutputLine(const CVariableExpression* variable)
 {
-    if (CCalcOutputLine* line = m_outputs.Find(variable->GetName()))
+    if (CFormulaOutputEntry* line = m_outputs.Find(variable->GetName()))
         return line;
-    auto* line = new CCalcOutputLine();
+    auto* line = new CFormulaOutputEntry();
     if (!variable->HasStyle(VARIABLE_UNNAMED))
         line->m_name = variable->GetName();
     if (variable->HasStyle(VARIABLE_DRAWN))
@@ -147,7 +147,7 @@ void CFormulaCalcItem::SetNodeResult(const void* key, const CCalcDataInfo* serie
 
 CCalcDataInfo* CFormulaCalcItem::FindOutputData(const std::string& name) const
 {
-    CCalcOutputLine* line = m_outputs.Find(name);
+    CFormulaOutputEntry* line = m_outputs.Find(name);
     return line ? line->GetSeries() : nullptr;
 }
 

@@ -30,12 +30,12 @@ protected:
 };
 
 // One output line of the item.
-class CCalcOutputLine {
+class CFormulaOutputEntry {
 public:
-    CCalcOutputLine() = default;
-    ~CCalcOutputLine() { delete m_series; }
-    CCalcOutputLine(const CCalcOutputLine&) = delete;
-    CCalcOutputLine& operator=(const CCalcOutputLine&) = delete;
+    CFormulaOutputEntry() = default;
+    ~CFormulaOutputEntry() { delete m_series; }
+    CFormulaOutputEntry(const CFormulaOutputEntry&) = delete;
+    CFormulaOutputEntry& operator=(const CFormulaOutputEntry&) = delete;
 
     std::string m_name;
     std::string m_displayText;
@@ -106,8 +106,8 @@ public:
     // Drops outputs and kept series.
     void Reset();
     int GetOutputCount() const { return m_outputs.GetCount(); }
-    CCalcOutputLine* GetOutput(int i) const { return m_outputs.GetAt(i); }
-    CCalcOutputLine* FindOutput(const std::string& name) const { return m_outputs.Find(name); }
+    CFormulaOutputEntry* GetOutput(int i) const { return m_outputs.GetAt(i); }
+    CFormulaOutputEntry* FindOutput(const std::string& name) const { return m_outputs.Find(name); }
 
     // Used by the handlers.
     int CalcNode(COperateNodeElement* node, CCalcDataInfo* out);
@@ -126,7 +126,7 @@ public:
     int GetSkip() const { return m_skip; }
 
 private:
-    CCalcOutputLine* getOutputLine(const CVariableExpression* variable);
+    CFormulaOutputEntry* getOutputLine(const CVariableExpression* variable);
     void runPass(int firstBar);
 
     const CFunctionTable* m_functions;
@@ -134,7 +134,7 @@ private:
     IPeriodCalcProvider* m_periodCalcs = nullptr;
     std::string m_name;
     CIndexFormula* m_formula = nullptr;
-    CMapFormulaData<CCalcOutputLine> m_outputs;
+    CMapFormulaData<CFormulaOutputEntry> m_outputs;
     int m_skip = 0;
     std::map<const void*, std::unique_ptr<CCalcDataInfo>> m_nodeSeries;
 };

@@ -280,7 +280,7 @@ int CFormulaCalc::GetResult(const std::string& name, int kind, std::vector<Formu
         item->Calculate();
         int count = std::min(item->GetOutputCount(), static_cast<int>(lines->size()));
         for (int i = 0; i < count; ++i) {
-            CCalcOutputLine* output = item->GetOutput(i);
+            CFormulaOutputEntry* output = item->GetOutput(i);
             FormulaLine* line = (*lines)[static_cast<size_t>(i)];
             if (!output || !line)
                 continue;
@@ -370,7 +370,7 @@ int CFormulaCalc::GetLineData(const std::string& name, const std::string& lineNa
         return 0;
     std::lock_guard<std::mutex> lock(m_calcLock);
     CFormulaCalcItem* item = FindItem(name, 1);
-    CCalcOutputLine* line = item ? item->FindOutput(lineName) : nullptr;
+    CFormulaOutputEntry* line = item ? item->FindOutput(lineName) : nullptr;
     if (!line || !line->GetSeries())
         return 0;
     out = line->GetSeries()->Values();

@@ -99,7 +99,7 @@ public:
     std::vector<double> Line(const std::string& name) const
     {
         std::vector<double> values;
-        CCalcOutputLine* line = m_item->FindOutput(name);
+        CFormulaOutputEntry* line = m_item->FindOutput(name);
         if (!line || !line->GetSeries())
             return values;
         for (const CCalcValue& cell : line->GetSeries()->Values())
@@ -108,7 +108,7 @@ public:
     }
     const CCalcDataInfo* Series(const std::string& name) const
     {
-        CCalcOutputLine* line = m_item->FindOutput(name);
+        CFormulaOutputEntry* line = m_item->FindOutput(name);
         return line ? line->GetSeries() : nullptr;
     }
 

@@ -1,6 +1,7 @@
 // The plug-in's small shared routines.
 #include "language/Utilities.h"
 #include "FormulaFixture.h"
+#include "language/CalcItem.h"
 
 using namespace formula;
 
@@ -66,4 +67,22 @@ TEST(UtilitiesTest, PeriodNames)
     EXPECT_EQ(PeriodCodeFromName("WEEK"), 128);
     EXPECT_EQ(PeriodCodeFromName("SEASON"), 208);
     EXPECT_EQ(PeriodCodeFromName("DEFAULT"), -1);
+}
+
+TEST(UtilitiesTest, OutputEntryOwnsItsSeries)
+{
+    CFormulaOutputEntry entry;
+    entry.m_name = "MA5";
+    EXPECT_EQ(entry.GetDisplayName(), "MA5");
+    entry.m_displayText = "MA 5";
+    EXPECT_EQ(entry.GetDisplayName(), "MA 5");
+    auto* series = new CCalcDataInfo();
+    series->Fill(3, 1.0);
+    entry.SetSeries(series);
+    entry.SetSeries(series); // the series it holds already: kept, not deleted
+    ASSERT_EQ(entry.GetSeries(), series);
+    EXPECT_EQ(entry.GetSeries()->GetSize(), 3);
+    entry.AddStyle(0x10);
+    EXPECT_TRUE(entry.HasStyle(0x11));
+    EXPECT_FALSE(entry.HasStyle(0x1));
 }

@@ -1,16 +1,29 @@
 // Every section of this build, one line per slot. A section that joins the store adds its
 // line here; slots without one answer null.
 #include "manager/SectionTable.h"
+#include "sections/CCodeConvertImp.h"
 #include "sections/CMxColor.h"
 #include "sections/CMxFont.h"
 #include "sections/CUrlMng.h"
 
 namespace prefstore {
 
+namespace {
+
+std::unique_ptr<ISectionHolder> buildCodeConvert(TiXmlNode* configNode)
+{
+    auto holder = std::make_unique<SectionHolder<CCodeConvertImp, ICodeConvert, ICodeConvertIniter>>();
+    holder->section().LoadItems(configNode);
+    return holder;
+}
+
+} // namespace
+
 void registerSections(SectionTable& table)
 {
     table.factories[0] = &makeSection<CMxColor, IMxColor>;
     table.factories[1] = &makeSection<CMxFont, IMxFont>;
+    table.codeConvert = &buildCodeConvert;
     table.factories[36] = &makeSection<CUrlMng, IUrlMng>;
 }
 

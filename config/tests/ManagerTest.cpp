@@ -1,6 +1,7 @@
 // The configuration service: service ids, the getters and their sections, shared storages.
 #include "FixtureLanguage.h"
 #include "PrefstoreApp.h"
+#include "config/ICodeConvert.h"
 #include "config/IMxStringTable.h"
 #include "config/IUrlMng.h"
 #include "storage/SharedStorages.h"
@@ -82,8 +83,14 @@ TEST(ManagerTest, GettersBuildTheirSectionOnceAndMissingSectionsAnswerNull)
     // Sections this build does not carry.
     EXPECT_EQ(config->GetGraph(), nullptr);
     EXPECT_EQ(config->GetGraph(), nullptr);
-    EXPECT_EQ(config->GetCodeConvert(), nullptr);
-    EXPECT_EQ(config->GetCodeConvertIniter(), nullptr);
+    // The code conversion object is built at load, from an empty list here.
+    ICodeConvert* codes = config->GetCodeConvert();
+    ICodeConvertIniter* initer = config->GetCodeConvertIniter();
+    ASSERT_NE(codes, nullptr);
+    ASSERT_NE(initer, nullptr);
+    EXPECT_NE(static_cast<void*>(codes), static_cast<void*>(initer));
+    EXPECT_EQ(initer->GetFiles(0), nullptr);
+    EXPECT_EQ(codes->GetLongCode("600000", 0x1101), nullptr);
 }
 
 TEST(ManagerTest, StringTableIsBuiltAtLoad)

@@ -27,6 +27,53 @@ std::string sslErrorText()
     return text;
 }
 
+// A socket BIO that writes with MSG_NOSIGNAL: a server that went away must give a write error,
+// not a SIGPIPE that ends the program.
+int quietWrite(BIO* bio, const char* data, int length)
+{
+    int fd = static_cast<int>(reinterpret_cast<intptr_t>(BIO_get_data(bio)));
+    BIO_clear_retry_flags(bio);
+    ssize_t written = ::send(fd, data, static_cast<size_t>(length), MSG_NOSIGNAL);
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        BIO_set_retry_write(bio);
+    return static_cast<int>(written);
+}
+
+int quietRead(BIO* bio, char* data, int length)
+{
+    int fd = static_cast<int>(reinterpret_cast<intptr_t>(BIO_get_data(bio)));
+    BIO_clear_retry_flags(bio);
+    ssize_t got = ::recv(fd, data, static_cast<size_t>(length), 0);
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        BIO_set_retry_read(bio);
+    return static_cast<int>(got);
+}
+
+long quietControl(BIO*, int command, long, void*)
+{
+    return command == BIO_CTRL_FLUSH ? 1 : 0;
+}
+
+int quietCreate(BIO* bio)
+{
+    BIO_set_init(bio, 1);
+    return 1;
+}
+
+BIO_METHOD* quietSocketMethod()
+{
+    static BIO_METHOD* method = [] {
+        BIO_METHOD* made = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK,
+                                        "socket without SIGPIPE");
+        BIO_meth_set_write(made, quietWrite);
+        BIO_meth_set_read(made, quietRead);
+        BIO_meth_set_ctrl(made, quietControl);
+        BIO_meth_set_create(made, quietCreate);
+        return made;
+    }();
+    return method;
+}
+
 int passPhraseCallback(char* buffer, int size, int, void* user)
 {
     const std::string& phrase = *static_cast<const std::string*>(user);
@@ -45,6 +92,8 @@ Connection::Connection(int handle, ServerEntry server, ClientCredentials credent
 Connection::~Connection()
 {
     close();
+    if (m_reader.joinable())
+        m_reader.detach(); // only when the last owner was the reading thread itself
     if (m_ssl)
         SSL_free(m_ssl);
     if (m_context)
@@ -170,7 +219,13 @@ bool Connection::setUpTls(std::string& error)
         X509_VERIFY_PARAM_set1_host(check, name.c_str(), 0);
         SSL_set_tlsext_host_name(m_ssl, name.c_str());
     }
-    SSL_set_fd(m_ssl, m_socket);
+    BIO* socketBio = BIO_new(quietSocketMethod());
+    if (!socketBio) {
+        error = sslErrorText();
+        return false;
+    }
+    BIO_set_data(socketBio, reinterpret_cast<void*>(static_cast<intptr_t>(m_socket)));
+    SSL_set_bio(m_ssl, socketBio, socketBio);
     return true;
 }
 
@@ -278,12 +333,10 @@ void Connection::close()
     m_closing.store(true);
     if (m_socket >= 0)
         ::shutdown(m_socket, SHUT_RDWR);
-    if (m_reader.joinable()) {
-        if (m_reader.get_id() == std::this_thread::get_id())
-            m_reader.detach();
-        else
-            m_reader.join();
-    }
+    // From the reading thread itself (a callback closing its own channel) the thread is left
+    // to end by itself; its owner joins it later from another thread.
+    if (m_reader.joinable() && m_reader.get_id() != std::this_thread::get_id())
+        m_reader.join();
 }
 
 } // namespace wirevale

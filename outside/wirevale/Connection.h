@@ -40,7 +40,8 @@ public:
     // Starts the reading thread; the handlers run on it.
     void start(FrameHandler onFrame, LostHandler onLost);
     bool send(const std::string& bytes, std::string& error);
-    // Closes without reporting a loss; joins the reading thread unless called from it.
+    // Closes without reporting a loss; joins the reading thread unless called from it (then
+    // the destructor, run elsewhere, joins it).
     void close();
 
     int handle() const { return m_handle; }

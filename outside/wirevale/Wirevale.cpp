@@ -82,6 +82,7 @@ CWirevale::CWirevale(ChannelConfig config)
 
 CWirevale::~CWirevale()
 {
+    attachEngine(nullptr); // no new sends from the engine
     Stop();
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -89,7 +90,6 @@ CWirevale::~CWirevale()
     }
     m_wake.notify_all();
     m_housekeeper.join();
-    attachEngine(nullptr);
 }
 
 void CWirevale::attachEngine(tickwell::CMxDSEngine* engine)
@@ -490,6 +490,12 @@ void CWirevale::Close(int handle)
     }
     m_answered.notify_all();
     connection->close();
+    {
+        // Destroyed by the housekeeper: Close may run on the connection's own reading thread.
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_retired.push_back(std::move(connection));
+    }
+    m_wake.notify_all();
     for (const auto& [serial, pending] : failed)
         failAsync(serial, pending, "连接已关闭！");
 }

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -26,6 +27,15 @@ int connectLoopback(int port)
     if (fd >= 0)
         ::close(fd);
     return -1;
+}
+
+// The front's own threads never take SIGPIPE: a client that hangs up is a write error.
+void blockBrokenPipe()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
 bool waitFor(int fd, short events, int timeoutMs)
@@ -91,6 +101,7 @@ void TlsFront::stop()
 
 void TlsFront::acceptLoop()
 {
+    blockBrokenPipe();
     while (!m_stop.load()) {
         if (!waitFor(m_listenSocket, POLLIN, 100))
             continue;
@@ -104,6 +115,7 @@ void TlsFront::acceptLoop()
 
 void TlsFront::relay(int clientSocket)
 {
+    blockBrokenPipe();
     SSL* ssl = SSL_new(m_context);
     SSL_set_fd(ssl, clientSocket);
     int backend = -1;

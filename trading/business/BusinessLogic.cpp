@@ -178,6 +178,10 @@ int CBusinessLogic::DoRequest(IBaseParam* request, int type, int queryFlag, ITra
         }
         connection->Release();
     } else {
+        // Once sent, the request belongs to the answer: it may come back on the engine's thread
+        // (and reach its owner) before AsyncSend returns, so its texts are set first.
+        request->SetErrorCode("");
+        request->SetMessageText("");
         connection->SetRequest(request);
         connection->SetIsQuery(queryFlag);
         // The receiver is registered before the request leaves: a fast answer must find it.
@@ -186,9 +190,9 @@ int CBusinessLogic::DoRequest(IBaseParam* request, int type, int queryFlag, ITra
         else
             connection->AddCallback(request->GetNotifyObject(), kAnswerNotifyKey,
                                     request->GetNotifyParam());
-        if (connection->AsyncSend(this, -1)) {
-            result = 1;
-        } else {
+        if (connection->AsyncSend(this, -1))
+            return 1;
+        {
             messageText = connection->GetLastErrorText();
             connection->RemoveWindowOfKey(request->GetNotifyWindow(), kAnswerNotifyKey);
             connection->RemoveCallbackOfKey(request->GetNotifyObject(), kAnswerNotifyKey);

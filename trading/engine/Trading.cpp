@@ -28,6 +28,7 @@ constexpr int kPushSubscriptionType = 20600;
 constexpr int kSelfDeleteDelayMs = 100;
 
 std::atomic<int> g_asyncSerial{0};
+std::atomic<int> g_liveConnections{0};
 
 int toBranch(const std::string& text)
 {
@@ -107,6 +108,12 @@ CTrading::CTrading(int selfDelete, IChannels* channels, IMxDSEngine* engine)
 {
     if (m_engine)
         m_sinkHandle = m_engine->RegisterSink(this, 0, "CTrading");
+    ++g_liveConnections;
+}
+
+int CTrading::liveCount()
+{
+    return g_liveConnections.load();
 }
 
 CTrading::~CTrading()
@@ -116,6 +123,7 @@ CTrading::~CTrading()
     if (UINT timer = m_timer.exchange(0))
         timeKillEvent(timer);
     CancelAsync();
+    --g_liveConnections;
 }
 
 int CTrading::SelfDelete()

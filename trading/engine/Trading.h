@@ -65,6 +65,8 @@ public:
     std::string TradePack();
     int ParseData(const char* bytes, int length);
     int channelSerial() const { return m_channelSerial; }
+    // Connections alive in the process (self-deleting ones go some time after their answer).
+    static int liveCount();
     QuibMessage& message() { return *m_message; }
 
 private:

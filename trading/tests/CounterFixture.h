@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace trading {
 
@@ -19,6 +21,7 @@ class CounterFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        liveBefore = CTrading::liveCount();
         counter.install(peer);
         ASSERT_TRUE(peer.start().success);
         wirevale::ChannelConfig config;
@@ -40,8 +43,22 @@ protected:
     void TearDown() override
     {
         engine.drain();
+        waitForSelfDeletes(liveBefore);
         CBusinessLogic::setConnectionServices(nullptr, nullptr);
     }
+
+  public:
+    // Self-deleting connections go a little after their answer; the engine, channels and
+    // account they use must outlive them.
+    static void waitForSelfDeletes(int count)
+    {
+        for (int round = 0; round < 1000 && CTrading::liveCount() > count; ++round)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_LE(CTrading::liveCount(), count) << "connections left alive";
+    }
+
+  protected:
+    int liveBefore = 0;
 
     // Logs the account in with a synchronous login request.
     bool login()

@@ -8,6 +8,7 @@
 #include "trading/ITrading.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -18,7 +19,9 @@ class TestAccount : public IAccount {
 public:
     int handle = 0;
     std::string branchNo, branchNo2, password, clientId, fundAccount, redirectTarget;
-    int header1 = 0, header2 = -1, header3 = -1, loginResult = 0, cellType = 0, roleType = 0;
+    // The engine's thread writes the session headers while senders read them.
+    std::atomic<int> header1{0}, header2{-1}, header3{-1};
+    int loginResult = 0, cellType = 0, roleType = 0;
     int redirect = 0, logins = 0;
     uint32_t ip = 0x0100007F;
     StringMap accountData, loginParams;

@@ -1,5 +1,6 @@
 #include "CMxDSEngine.h"
 #include "Crateform.h"
+#include "CounterFixture.h"
 #include "CounterPeer.h"
 #include "Quib.h"
 #include "TestAccount.h"
@@ -317,8 +318,14 @@ TEST(TradingAnswerTest, HeartbeatValues)
 // The whole path over loopback: connection, channels, engine and the counter peer.
 class CounterRoundTripTest : public ::testing::Test {
 protected:
+    void TearDown() override
+    {
+        engine.drain();
+        CounterFixture::waitForSelfDeletes(liveBefore);
+    }
     void SetUp() override
     {
+        liveBefore = CTrading::liveCount();
         counter.install(peer);
         ASSERT_TRUE(peer.start().success);
         wirevale::ChannelConfig config;
@@ -356,6 +363,7 @@ protected:
     TestAccount account;
     bool loggedIn = false;
     std::string lastError;
+    int liveBefore = 0;
 };
 
 TEST_F(CounterRoundTripTest, SynchronousLoginAndQueries)

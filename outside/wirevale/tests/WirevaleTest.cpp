@@ -230,6 +230,7 @@ TEST_F(WirevaleTest, AsynchronousSendsAreAnsweredOnceWithDataErrorOrTimeOut)
     engine.drain();
     std::this_thread::sleep_for(std::chrono::milliseconds(200)); // room for a stray repeat
     engine.drain();
+    engine.UnregisterSink(sinkHandle);
 
     std::lock_guard<std::mutex> guard(sink.lock);
     ASSERT_EQ(sink.answers.size(), 3u) << "each request answered exactly once";
@@ -241,7 +242,6 @@ TEST_F(WirevaleTest, AsynchronousSendsAreAnsweredOnceWithDataErrorOrTimeOut)
     EXPECT_EQ(dropped.returnCode, -1);
     EXPECT_EQ(dropped.error, "与服务器的连接已断开！");
     EXPECT_EQ(channels.pendingCount(), 0u);
-    engine.UnregisterSink(sinkHandle);
 }
 
 TEST_F(WirevaleTest, TlsChecksTheServerCertificate)

@@ -9,6 +9,7 @@
 #include "engine/TradingSettings.h"
 #include "trading/IChannels.h"
 #include "trading/IDataItem.h"
+#include "trading/ITradeConfigObj.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,61 @@ TEST(TradingMessageTest, AnOrderCarriesAccountValuesAndThePackedInnerRequest)
     EXPECT_EQ(fields["password"], "secret") << "the account's password replaces the caller's";
     EXPECT_EQ(fields["client_id"], "C1");
     EXPECT_EQ(fields["SessionNo"], "S9");
+}
+
+// Parameters of one request type, as the trade configuration gives them.
+class OneTypeConfig : public ITradeConfigObj {
+public:
+    struct Pair : ITradeConfigPair {
+        std::string name, value;
+        const char* GetName() override { return name.c_str(); }
+        const char* GetValue() override { return value.c_str(); }
+    };
+    struct Pairs : ITradeConfigPairList {
+        std::vector<Pair> pairs;
+        int released = 0;
+        int GetCount() override { return static_cast<int>(pairs.size()); }
+        ITradeConfigPair* GetAt(int index) override
+        {
+            return index >= 0 && index < GetCount() ? &pairs[index] : nullptr;
+        }
+        void Release() override { ++released; }
+    };
+    int type = 0;
+    Pairs params;
+    ITradeServerEntry* GetServerEntry(const char*) override { return nullptr; }
+    ITradeConfigPairList* GetRequestParams(int requestType) override
+    {
+        return requestType == type ? &params : nullptr;
+    }
+    int QueryValue(int) override { return 0; }
+};
+
+TEST(TradingMessageTest, ConfiguredParametersComeFirstAndTheCallerAndLoginParametersWin)
+{
+    ScriptedChannels channels;
+    TestAccount account;
+    makeStockAccount(account);
+    OneTypeConfig config;
+    config.type = 20000;
+    for (auto [name, value] : {std::pair<const char*, const char*>{"entrust_way", "7"},
+                               {"SessionNo", "from config"},
+                               {"stock_code", "000000"}}) {
+        OneTypeConfig::Pair pair;
+        pair.name = name;
+        pair.value = value;
+        config.params.pairs.push_back(pair);
+    }
+    account.tradeConfig = &config;
+    CTrading trading(0, &channels, nullptr);
+    trading.SetReqType(20000);
+    trading.SetAccount(&account);
+    trading.SetInnerValue("stock_code", "600000");
+    auto fields = innerFields(readBack(trading.TradePack()).unit("mxreq"), 19);
+    EXPECT_EQ(fields["entrust_way"], "7");
+    EXPECT_EQ(fields["SessionNo"], "S9") << "login parameters replace configured ones";
+    EXPECT_EQ(fields["stock_code"], "600000") << "the request's own fields come last";
+    EXPECT_EQ(config.params.released, 1);
 }
 
 TEST(TradingMessageTest, PushSubscriptionUsesTheLongHeaderAndNoAccountFields)

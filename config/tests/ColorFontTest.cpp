@@ -2,6 +2,7 @@
 // documents of the language library with a user overlay of the test's own.
 #include "InstallFolder.h"
 #include "common/Packlet.h"
+#include "config/ICodeConvert.h"
 #include "config/IColorCfg.h"
 #include "config/IFontCfg.h"
 #include "config/IMxInterfaceMng.h"
@@ -16,6 +17,9 @@ using testhome::writeFile;
 namespace {
 
 const auto* kEnvironment = ::testing::AddGlobalTestEnvironment(new testhome::InstallFolder([] {
+    // The shipped list of code tables, read when the library starts.
+    std::filesystem::copy_file(std::filesystem::path(QUORVIN_DIST_DIR) / "system/kwoconfig/ZelSystem.xml",
+                               testhome::home() / "system/kwoconfig/ZelSystem.xml");
     // The user changed the rising price and keeps a scheme of their own; the 20- and 25-byte
     // captions show how the name field is cut.
     writeFile("system/kwoconfig/ColorFont/ZelColorUser.xml",
@@ -62,6 +66,22 @@ LOGFONT describe(HFONT font)
     LOGFONT description;
     EXPECT_NE(GetObject(font, sizeof description, &description), 0);
     return description;
+}
+
+TEST(CodeConvertServiceTest, ShippedListIsReadAtStart)
+{
+    ICodeConvertIniter* initer = config()->GetCodeConvertIniter();
+    ICodeConvert* codes = config()->GetCodeConvert();
+    ASSERT_NE(initer, nullptr);
+    ASSERT_NE(codes, nullptr);
+    ASSERT_NE(initer->GetFiles(0), nullptr);
+    EXPECT_EQ(initer->GetFiles(0)->GetCount(), 2);
+    EXPECT_EQ(initer->GetFiles(1)->GetCount(), 1);
+    const std::string folder = std::string(QUORVIN_DIST_DIR) + "/system/kwoconfig/CodeConvert/";
+    int marketType = 0;
+    ASSERT_TRUE(initer->LoadTableFile(2, folder.c_str(), &marketType));
+    EXPECT_EQ(marketType, 0x2101);
+    EXPECT_STREQ(codes->GetLongCode("300750", 0x2101), "300750.XSHE");
 }
 
 TEST(ColorSectionTest, DefaultsAndUserOverlayAnswer)

@@ -28,3 +28,8 @@ ITradeableStockMgr* ITradeableStockMgr::instance()
     static auto* manager = new feedstore::TradeableStockMgr();
     return manager;
 }
+
+feedstore::CodePropertyMng* feedstore::codePropertyStore()
+{
+    return static_cast<feedstore::CodePropertyMng*>(ICodePropertyMng::instance());
+}

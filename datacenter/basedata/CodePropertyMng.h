@@ -187,4 +187,8 @@ private:
     std::atomic<int64_t> m_maintainReference{0};
 };
 
+// The process-wide store as its own class, for the data centre's callers of initProperty and
+// initTradeDaysFromHolidays (the quote server client's code-property table and holidays).
+CodePropertyMng* codePropertyStore();
+
 } // namespace feedstore

@@ -20,24 +20,10 @@ set(HQTCP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/IndicatorReplies.cpp
     ${HQTCP_GENERATED}/indicators.pb.cc)
 
-if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/../quoteserver/proto/indicators.proto)
-    # The quote server client still compiles its own first part of this schema into Feedstore;
-    # one library cannot register indicators.proto twice. Until it uses this file the decoding
-    # lives in a library of its own for its tests and fuzz target.
-    add_library(HqtcpReplies STATIC ${HQTCP_SOURCES}
-        ${CMAKE_CURRENT_LIST_DIR}/../support/FeedstoreLog.cpp)
-    set_target_properties(HqtcpReplies PROPERTIES POSITION_INDEPENDENT_CODE ON)
-    target_include_directories(HqtcpReplies PUBLIC ${HQTCP_GENERATED} ${CMAKE_CURRENT_LIST_DIR}/..)
-    target_link_libraries(HqtcpReplies PUBLIC quorvin_options common Journaler
-        protobuf::libprotobuf OpenMP::OpenMP_CXX)
-    set(HQTCP_LIBRARY HqtcpReplies)
-else()
-    list(APPEND FEEDSTORE_SOURCES ${HQTCP_SOURCES})
-    list(APPEND FEEDSTORE_EXTRA_LIBS protobuf::libprotobuf OpenMP::OpenMP_CXX)
-    # The generated header is found by its plain name.
-    include_directories(${HQTCP_GENERATED})
-    set(HQTCP_LIBRARY Feedstore)
-endif()
+list(APPEND FEEDSTORE_SOURCES ${HQTCP_SOURCES})
+list(APPEND FEEDSTORE_EXTRA_LIBS protobuf::libprotobuf OpenMP::OpenMP_CXX)
+# The generated header is found by its plain name (the quote server client includes it too).
+include_directories(${HQTCP_GENERATED})
 
 if(QUORVIN_BUILD_TESTS)
     add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/tests ${CMAKE_CURRENT_BINARY_DIR}/hqtcp-tests)

@@ -165,6 +165,13 @@ TEST_F(LexipackTest, EveryDocumentIsGb2312XmlWithTheRootElementRoot)
     const TiXmlElement* site =
         document.RootElement()->FirstChildElement("Quote")->FirstChildElement("site");
     EXPECT_STREQ(site->Attribute("IP"), "127.0.0.1");
+    EXPECT_STREQ(site->Attribute("port"), "28101");
+    // The option table's second tab is the quote kind, with its authenticated-login flag.
+    const TiXmlElement* quoteSwitch =
+        document.RootElement()->FirstChildElement("Switch")->FirstChildElement()->NextSiblingElement();
+    ASSERT_NE(quoteSwitch, nullptr);
+    EXPECT_STREQ(quoteSwitch->Value(), "Quote");
+    EXPECT_STREQ(quoteSwitch->Attribute("LegalizeType"), "0");
     int items = 0;
     for (const TiXmlElement* item =
              document.RootElement()->FirstChildElement("LegalizeString")->FirstChildElement("Item");

@@ -50,11 +50,10 @@ std::string NewGuidText()
     bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40); // version 4
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80); // variant 1
     char text[40];
-    std::snprintf(text, sizeof text,
-                  "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-                  bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7],
-                  bytes[8], bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14],
-                  bytes[15]);
+    std::snprintf(
+        text, sizeof text, "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+        bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8],
+        bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
     return text;
 }
 
@@ -68,8 +67,10 @@ std::string GetMachineUidOf(const std::string& product)
         return uid;
     uid = NewGuidText();
     if (!regSetString(HKEY_CURRENT_USER_ROOT, key, "UID", uid))
-        MXLOG_ERROR(logger(), "identifier cannot be stored under %s in %s: this one is for "
-                              "this request only", key.c_str(), registryFile().c_str());
+        MXLOG_ERROR(logger(),
+                    "identifier cannot be stored under %s in %s: this one is for "
+                    "this request only",
+                    key.c_str(), registryFile().c_str());
     return uid;
 }
 

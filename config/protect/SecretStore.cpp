@@ -49,8 +49,8 @@ bool readKey(const std::string& path, std::string& key)
     if (file < 0)
         return false;
     struct stat status {};
-    bool usable = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode) &&
-                  status.st_uid == ::geteuid();
+    bool usable =
+        ::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
     if (usable && (status.st_mode & 077) != 0) {
         // Readable by others: tighten it, the key is only this user's.
         MXLOG_ERROR(logger(), "key file %s was open to other users; set to mode 0600",
@@ -61,8 +61,10 @@ bool readKey(const std::string& path, std::string& key)
     const ssize_t length = usable ? ::read(file, buffer, sizeof buffer) : -1;
     ::close(file);
     if (length != ssize_t(kKeyLength)) {
-        MXLOG_ERROR(logger(), "key file %s is not a key of this user (%d bytes); protected "
-                              "passwords cannot be opened", path.c_str(), int(length));
+        MXLOG_ERROR(logger(),
+                    "key file %s is not a key of this user (%d bytes); protected "
+                    "passwords cannot be opened",
+                    path.c_str(), int(length));
         return false;
     }
     key.assign(buffer, kKeyLength);
@@ -75,8 +77,8 @@ bool createKey(const std::string& path, std::string& key)
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::filesystem::create_directories(folder, error);
     ::chmod(folder.c_str(), 0700);
-    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                            0600);
+    const int file =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (file < 0) {
         if (errno == EEXIST) // made by another process meanwhile
             return readKey(path, key);
@@ -156,8 +158,8 @@ bool protectSecret(const std::string& plain, std::string& out)
         CryptoPP::byte nonce[kNonceLength];
         random.GenerateBlock(nonce, sizeof nonce);
         CryptoPP::GCM<CryptoPP::AES>::Encryption cipher;
-        cipher.SetKeyWithIV(reinterpret_cast<const CryptoPP::byte*>(key.data()), key.size(),
-                            nonce, sizeof nonce);
+        cipher.SetKeyWithIV(reinterpret_cast<const CryptoPP::byte*>(key.data()), key.size(), nonce,
+                            sizeof nonce);
         std::string sealed(reinterpret_cast<const char*>(nonce), sizeof nonce);
         CryptoPP::StringSource(plain, true,
                                new CryptoPP::AuthenticatedEncryptionFilter(
@@ -194,19 +196,20 @@ bool revealSecret(const std::string& stored, std::string& out)
             throw CryptoPP::Exception(CryptoPP::Exception::INVALID_DATA_FORMAT, "too short");
         CryptoPP::GCM<CryptoPP::AES>::Decryption cipher;
         cipher.SetKeyWithIV(reinterpret_cast<const CryptoPP::byte*>(key.data()), key.size(),
-                            reinterpret_cast<const CryptoPP::byte*>(sealed.data()),
-                            kNonceLength);
+                            reinterpret_cast<const CryptoPP::byte*>(sealed.data()), kNonceLength);
         std::string plain;
-        CryptoPP::StringSource(
-            sealed.substr(kNonceLength), true,
-            new CryptoPP::AuthenticatedDecryptionFilter(
-                cipher, new CryptoPP::StringSink(plain),
-                CryptoPP::AuthenticatedDecryptionFilter::DEFAULT_FLAGS, kTagLength));
+        CryptoPP::StringSource(sealed.substr(kNonceLength), true,
+                               new CryptoPP::AuthenticatedDecryptionFilter(
+                                   cipher, new CryptoPP::StringSink(plain),
+                                   CryptoPP::AuthenticatedDecryptionFilter::DEFAULT_FLAGS,
+                                   kTagLength));
         out = std::move(plain);
         return true;
     } catch (const CryptoPP::Exception&) {
-        MXLOG_ERROR(logger(), "a saved password does not open with the key %s (another "
-                              "user's file, or damaged)", userKeyFile().c_str());
+        MXLOG_ERROR(logger(),
+                    "a saved password does not open with the key %s (another "
+                    "user's file, or damaged)",
+                    userKeyFile().c_str());
         return false;
     }
 }

@@ -11,8 +11,7 @@
 namespace {
 
 // Copies at most width - 1 bytes and a terminator into a fixed field.
-template <size_t Width>
-void copyField(char (&field)[Width], const std::string& text)
+template <size_t Width> void copyField(char (&field)[Width], const std::string& text)
 {
     std::memset(field, 0, Width);
     std::memcpy(field, text.data(), std::min(text.size(), Width - 1));
@@ -34,8 +33,8 @@ bool parseDocument(const std::string& path, TiXmlDocument& document, TiXmlEncodi
 
 } // namespace
 
-CCodeConvertFile::CCodeConvertFile(int id, int marketType, int serverType,
-                                   std::string remoteFile, std::string localFile)
+CCodeConvertFile::CCodeConvertFile(int id, int marketType, int serverType, std::string remoteFile,
+                                   std::string localFile)
     : m_id(id), m_marketType(marketType), m_serverType(serverType),
       m_remoteFile(std::move(remoteFile)), m_localFile(std::move(localFile))
 {
@@ -268,8 +267,13 @@ bool CCodeConvertImp::GetLongCodeByRecord(const CodeConvertRecord* record, char*
     if (marketType)
         *marketType = 0;
     std::memset(longCode, 0, 4);
-    const char code[7] = {record->code[0], record->code[1], record->code[2], record->code[3],
-                          record->code[4], record->code[5], '\0'};
+    const char code[7] = {record->code[0],
+                          record->code[1],
+                          record->code[2],
+                          record->code[3],
+                          record->code[4],
+                          record->code[5],
+                          '\0'};
     const char* found = GetLongCode(code, record->marketType);
     if (!found)
         return false;

@@ -61,8 +61,7 @@ std::string storedName(const std::string& name)
 
 std::string colourPath(const std::string& scheme, WORD id)
 {
-    return "//ColorScheme[@name=" + prefstore::xpathLiteral(scheme) +
-           "]/ID" + std::to_string(id);
+    return "//ColorScheme[@name=" + prefstore::xpathLiteral(scheme) + "]/ID" + std::to_string(id);
 }
 
 } // namespace
@@ -347,8 +346,8 @@ void CMxColor::DeleteScheme(std::string name)
     CConfigBase* storage = Storage();
     if (!storage)
         return;
-    TiXmlNode* element = storage->FindNodeByString("ColorScheme", "name", storedName(name),
-                                                   LAYER_USER);
+    TiXmlNode* element =
+        storage->FindNodeByString("ColorScheme", "name", storedName(name), LAYER_USER);
     if (element && element->Parent()) {
         element->Parent()->RemoveChild(element);
         if (CMyXmlDocument* user = storage->GetDocument(LAYER_USER))

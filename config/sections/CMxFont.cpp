@@ -21,7 +21,13 @@ namespace {
 bool isScaledId(WORD id)
 {
     switch (id) {
-    case 2002: case 2003: case 2004: case 2007: case 2020: case 2024: case 2044:
+    case 2002:
+    case 2003:
+    case 2004:
+    case 2007:
+    case 2020:
+    case 2024:
+    case 2044:
         return true;
     default:
         return false;
@@ -156,12 +162,12 @@ FontProperty* CMxFont::GetFontProperty(WORD id, int)
     const int height = intAttribute(element, "FontHeight");
     const int italic = intAttribute(element, "FontItalic");
     const char* face = element->Attribute("FontName");
-    const int weightKind = equalsIgnoringCase(element->Attribute("FontWeight"), "FONT_BOLD") ? 2 : 1;
+    const int weightKind =
+        equalsIgnoringCase(element->Attribute("FontWeight"), "FONT_BOLD") ? 2 : 1;
     if (element->Attribute("OutPre"))
-        record->font = CreateTextFontEx(face, height, weightKind, italic,
-                                        intAttribute(element, "OutPre"),
-                                        intAttribute(element, "Pitch"),
-                                        intAttribute(element, "ChartSet"));
+        record->font =
+            CreateTextFontEx(face, height, weightKind, italic, intAttribute(element, "OutPre"),
+                             intAttribute(element, "Pitch"), intAttribute(element, "ChartSet"));
     else
         record->font = CreateTextFont(face, height, weightKind, italic);
     if (!record->font)

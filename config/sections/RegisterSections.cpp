@@ -12,7 +12,8 @@ namespace {
 
 std::unique_ptr<ISectionHolder> buildCodeConvert(TiXmlNode* configNode)
 {
-    auto holder = std::make_unique<SectionHolder<CCodeConvertImp, ICodeConvert, ICodeConvertIniter>>();
+    auto holder =
+        std::make_unique<SectionHolder<CCodeConvertImp, ICodeConvert, ICodeConvertIniter>>();
     holder->section().LoadItems(configNode);
     return holder;
 }

@@ -39,11 +39,11 @@ TEST(ChartbaseConfigurationTest, DrawToolAndDrawStyleFillFromTheSections)
     IMxFont* fonts = config->GetFont();
     ASSERT_NE(fonts, nullptr);
     EXPECT_EQ(DrawTool::GetFont(9), fonts->GetQuoteNameFont(false));
-    EXPECT_EQ(heightOf(DrawTool::GetFont(9)), -14);   // 2003
-    EXPECT_EQ(heightOf(DrawTool::GetFont(12)), -15);  // 2040 from the overlay
-    EXPECT_EQ(heightOf(DrawTool::GetFont(1)), -14);   // 2020
+    EXPECT_EQ(heightOf(DrawTool::GetFont(9)), -14);  // 2003
+    EXPECT_EQ(heightOf(DrawTool::GetFont(12)), -15); // 2040 from the overlay
+    EXPECT_EQ(heightOf(DrawTool::GetFont(1)), -14);  // 2020
     EXPECT_EQ(DrawTool::GetFont(16), nullptr);
-    HFONT title = DrawStyle::GetFont(1);               // 2036 System 14 bold
+    HFONT title = DrawStyle::GetFont(1); // 2036 System 14 bold
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title, fonts->GetDiagramTitleFont(false));
     EXPECT_EQ(heightOf(title), -14);

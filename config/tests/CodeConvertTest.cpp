@@ -55,10 +55,8 @@ TEST_F(ShippedTables, CodesRoundTrip)
         const char* longCode;
     };
     const Case cases[] = {
-        {"600000", 0x1101, "600000.XSHG"},
-        {"688981", 0x1101, "688981.XSHG"},
-        {"000001", 0x2101, "000001.XSHE"},
-        {"300750", 0x2101, "300750.XSHE"},
+        {"600000", 0x1101, "600000.XSHG"},       {"688981", 0x1101, "688981.XSHG"},
+        {"000001", 0x2101, "000001.XSHE"},       {"300750", 0x2101, "300750.XSHE"},
         {"000300", 0x1100, "000300.XSHG.INDEX"},
     };
     for (const Case& c : cases) {
@@ -84,7 +82,7 @@ TEST_F(ShippedTables, CodesRoundTrip)
     // file 1 (type 0) does not hold it, file 3 (type 1) does.
     EXPECT_STREQ(tables.GetLongCode("000001", 0x1100), "000001.XSHG.INDEX");
     EXPECT_STREQ(tables.GetLongCode("0000019", 0x2101), "000001.XSHE"); // six characters
-    EXPECT_EQ(tables.GetLongCode("600000", 0x2101), nullptr); // other market family
+    EXPECT_EQ(tables.GetLongCode("600000", 0x2101), nullptr);           // other market family
     EXPECT_EQ(tables.GetLongCode(nullptr, 0x1101), nullptr);
     char code[8] = {};
     WORD marketType = 7;

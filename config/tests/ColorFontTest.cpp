@@ -18,7 +18,8 @@ namespace {
 
 const auto* kEnvironment = ::testing::AddGlobalTestEnvironment(new testhome::InstallFolder([] {
     // The shipped list of code tables, read when the library starts.
-    std::filesystem::copy_file(std::filesystem::path(QUORVIN_DIST_DIR) / "system/kwoconfig/ZelSystem.xml",
+    std::filesystem::copy_file(std::filesystem::path(QUORVIN_DIST_DIR) /
+                                   "system/kwoconfig/ZelSystem.xml",
                                testhome::home() / "system/kwoconfig/ZelSystem.xml");
     // The user changed the rising price and keeps a scheme of their own; the 20- and 25-byte
     // captions show how the name field is cut.
@@ -35,9 +36,8 @@ const auto* kEnvironment = ::testing::AddGlobalTestEnvironment(new testhome::Ins
 
 IMxInterfaceMng* config()
 {
-    return static_cast<IMxInterfaceMng*>(
-        IModulePluginMgr::getInstance()->GetServiceObject(prefstore::kQuoteConfigServiceId,
-                                                          nullptr));
+    return static_cast<IMxInterfaceMng*>(IModulePluginMgr::getInstance()->GetServiceObject(
+        prefstore::kQuoteConfigServiceId, nullptr));
 }
 
 IMxColor* colours()
@@ -56,8 +56,7 @@ IMxFont* fonts()
 std::string savedOverlay(const char* file)
 {
     std::string plain;
-    CPacklet::decompressBuffer(readFile(std::string("system/kwoconfig/ColorFont/") + file),
-                               plain);
+    CPacklet::decompressBuffer(readFile(std::string("system/kwoconfig/ColorFont/") + file), plain);
     return plain;
 }
 
@@ -106,13 +105,11 @@ TEST(ColorSectionTest, DefaultsAndUserOverlayAnswer)
         int penWidth;
     };
     const Case cases[] = {
-        {10, 0x001E0AD7, 1, 2},                 // the user overlay's value
-        {11, RGB(255, 255, 255), -1, 0},        // blanks after the commas
-        {12, RGB(0, 230, 49), -1, 0},
-        {104, RGB(255, 255, 255), 0, 1},        // PS_SOLID
-        {113, RGB(37, 38, 38), 2, 1},           // PS_DOT
-        {156, RGB(238, 230, 0), 0, 2},
-        {1203, RGB(230, 230, 230), 0, 1},
+        {10, 0x001E0AD7, 1, 2},          // the user overlay's value
+        {11, RGB(255, 255, 255), -1, 0}, // blanks after the commas
+        {12, RGB(0, 230, 49), -1, 0},    {104, RGB(255, 255, 255), 0, 1}, // PS_SOLID
+        {113, RGB(37, 38, 38), 2, 1},                                     // PS_DOT
+        {156, RGB(238, 230, 0), 0, 2},   {1203, RGB(230, 230, 230), 0, 1},
     };
     for (const Case& c : cases) {
         ColorProperty* record = section->GetColorProperty(c.id, "");
@@ -144,7 +141,7 @@ TEST(ColorSectionTest, SchemesOfDefaultsAndOverlay)
     ColorProperty* mine = section->GetColorProperty(3, "MINE");
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(mine->colour, RGB(1, 2, 3));
-    EXPECT_EQ(mine->penStyle, 0); // PS_DASHDOT
+    EXPECT_EQ(mine->penStyle, 0);                                      // PS_DASHDOT
     EXPECT_EQ(std::memcmp(mine->name, "ABCDEFGHIJKLMNOPQRST", 20), 0); // no terminator
     ColorProperty* cut = section->GetColorProperty(4, "mine");
     ASSERT_NE(cut, nullptr);
@@ -158,8 +155,8 @@ TEST(ColorSectionTest, SchemesOfDefaultsAndOverlay)
 TEST(ColorSectionTest, TextFormsOfPenStyleAndColourValue)
 {
     const std::pair<const char*, int> styles[] = {
-        {"PS_DASH", 1}, {"ps_dot", 2}, {"PS_SOLID", 0}, {"-1", -1},
-        {"PS_DASHDOT", 0}, {"2", 2}, {nullptr, 0}};
+        {"PS_DASH", 1},    {"ps_dot", 2}, {"PS_SOLID", 0}, {"-1", -1},
+        {"PS_DASHDOT", 0}, {"2", 2},      {nullptr, 0}};
     for (const auto& [text, style] : styles)
         EXPECT_EQ(CMxColor::ParsePenStyle(text), style) << (text ? text : "(missing)");
 
@@ -190,16 +187,16 @@ TEST(ColorSectionTest, ChangesGoToTheUserOverlayOnly)
               std::string::npos)
         << saved;
     EXPECT_EQ(saved.find("ID3 name=\"背景\""), std::string::npos); // untouched colours stay out
-    EXPECT_FALSE(std::filesystem::exists(testhome::home() /
-                                         "system/kwoconfig/ColorFont/ZelColor.xml"));
+    EXPECT_FALSE(
+        std::filesystem::exists(testhome::home() / "system/kwoconfig/ColorFont/ZelColor.xml"));
 }
 
 TEST(ColorSectionTest, AddSelectResetAndDeleteSchemes)
 {
     IMxColor* section = colours();
     ASSERT_NE(section, nullptr);
-    section->AddScheme("Night", "nobody"); // the base must exist
-    section->AddScheme("mine", "经典风格");  // the name is taken
+    section->AddScheme("Night", "nobody");  // the base must exist
+    section->AddScheme("mine", "经典风格"); // the name is taken
     std::vector<std::string> names;
     EXPECT_EQ(section->GetSchemeNames(names), 2);
 
@@ -225,7 +222,7 @@ TEST(ColorSectionTest, AddSelectResetAndDeleteSchemes)
     ColorProperty* classic = section->GetColorProperty(3, "经典风格");
     EXPECT_EQ(classic->colour, RGB(9, 9, 9));
     EXPECT_TRUE(section->ResetScheme("经典风格", {3}));
-    EXPECT_EQ(classic->colour, RGB(18, 18, 18)); // the pointer held sees the default
+    EXPECT_EQ(classic->colour, RGB(18, 18, 18));         // the pointer held sees the default
     EXPECT_FALSE(section->ResetScheme("经典风格", {3})); // no overlay element any more
 
     // Deleting the current scheme leaves no current scheme.
@@ -299,7 +296,7 @@ TEST(FontSectionTest, ScaleLevelsEnlargeTheQuoteFonts)
     EXPECT_EQ(describe(section->GetQuoteNameFont(true)).lfHeight, -21);
 
     section->SetScaleLevel(2);
-    EXPECT_EQ(describe(section->GetQuoteNameFont(true)).lfHeight, -28); // made again
+    EXPECT_EQ(describe(section->GetQuoteNameFont(true)).lfHeight, -28);             // made again
     EXPECT_EQ(section->GetScrollNewsFont(true), section->GetScrollNewsFont(false)); // 2034
 
     section->SetScaleLevel(7);

@@ -29,7 +29,8 @@ protected:
 TEST_F(MachineUidTest, CreatedOnceAndReadBack)
 {
     const std::string first = prefstore::GetMachineUidOf("kwo3pc");
-    EXPECT_TRUE(std::regex_match(first, std::regex(R"(\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\})")))
+    EXPECT_TRUE(
+        std::regex_match(first, std::regex(R"(\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\})")))
         << first;
     EXPECT_EQ(first.size(), 38u);
     EXPECT_EQ(prefstore::GetMachineUidOf("kwo3pc"), first);

@@ -118,7 +118,8 @@ TEST(SecretStoreLocationTest, KeyLivesUnderTheUsersConfigFolder)
     setenv("XDG_CONFIG_HOME", "/tmp/qv-xdg", 1);
     EXPECT_EQ(prefstore::userKeyFile(), "/tmp/qv-xdg/quorvin/userkey");
     unsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(prefstore::userKeyFile(), std::string(std::getenv("HOME")) + "/.config/quorvin/userkey");
+    EXPECT_EQ(prefstore::userKeyFile(),
+              std::string(std::getenv("HOME")) + "/.config/quorvin/userkey");
     if (!restore.empty())
         setenv("XDG_CONFIG_HOME", restore.c_str(), 1);
 }

@@ -20,8 +20,7 @@ public:
     virtual const char* GetLongCode(const char* code, WORD marketType) = 0;
     // slot 1: the first six characters of the short code (no terminator added) and the market
     // type of a long code; the second argument is not used.
-    virtual bool GetShortCode(const char* longCode, int reserved, char* code,
-                              WORD* marketType) = 0;
+    virtual bool GetShortCode(const char* longCode, int reserved, char* code, WORD* marketType) = 0;
     // slot 2: GetLongCode of a legacy record, copied into a 64-byte buffer.
     virtual bool GetLongCodeByRecord(const CodeConvertRecord* record, char* longCode,
                                      WORD* marketType) = 0;
@@ -44,7 +43,7 @@ protected:
 
 class ICodeConvertFiles {
 public:
-    virtual int GetCount() = 0;                    // slot 0
+    virtual int GetCount() = 0;                     // slot 0
     virtual ICodeConvertFile* GetAt(int index) = 0; // slot 1: null outside 0..count-1
 
 protected:

@@ -25,6 +25,10 @@ namespace google::protobuf {
 class MessageLite;
 }
 
+namespace hqtcp {
+class KlineIndexRsp;
+}
+
 namespace feedstore {
 
 // Message ids of the main quote server.
@@ -244,6 +248,19 @@ private:
     void onShortTerm(int requestId, const char* body, int length);
     void onTimeRequest(const char* body, int length);
     void onAfterHours(int requestId, const char* body, int length);
+
+    // hqtcp replies and pushes (QuoteServerIndicators.cpp).
+public:
+    void doKlineIndicatorsTask(int requestId, const hqtcp::KlineIndexRsp& reply);
+
+private:
+    void onKlineIndicators(int requestId, const char* body, int length);
+    void onTimeShareIndicators(int requestId, const char* body, int length);
+    void onSubscribeIndicatorReply(int requestId, const char* body, int length, bool kline);
+    void onIndicatorPush(int requestId, const char* body, int length, bool kline);
+    void onUnsubscribeIndicatorReply(int requestId, const char* body, int length, bool kline);
+    void onCostDistribution(int requestId, const char* body, int length);
+    std::vector<int> subscribersOfServerSubscription(int serverSubscriptionId);
 
     // Table quotes.
     void onTableQuote(int requestId, const char* body, int length, bool sorted);

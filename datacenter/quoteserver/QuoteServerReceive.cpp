@@ -103,6 +103,33 @@ void QuoteServer::dispatch(uint16_t messageId, uint32_t requestId, const char* b
     case Msg_ShortTerm:
         onShortTerm(id, body, length);
         break;
+    case Msg_KlineIndex:
+        onKlineIndicators(id, body, length);
+        break;
+    case Msg_SubscribeKlineIndexReply:
+        onSubscribeIndicatorReply(id, body, length, true);
+        break;
+    case Msg_KlineIndexPush:
+        onIndicatorPush(id, body, length, true);
+        break;
+    case Msg_UnsubscribeKlineIndexReply:
+        onUnsubscribeIndicatorReply(id, body, length, true);
+        break;
+    case Msg_TrendIndex:
+        onTimeShareIndicators(id, body, length);
+        break;
+    case Msg_SubscribeTrendIndexReply:
+        onSubscribeIndicatorReply(id, body, length, false);
+        break;
+    case Msg_TrendIndexPush:
+        onIndicatorPush(id, body, length, false);
+        break;
+    case Msg_UnsubscribeTrendIndexReply:
+        onUnsubscribeIndicatorReply(id, body, length, false);
+        break;
+    case Msg_CostDistribution:
+        onCostDistribution(id, body, length);
+        break;
     default:
         FEEDSTORE_DEBUG("QuoteServer::decodePackage", "未处理消息类型！MsgID[%d]", messageId);
         break;

@@ -1,5 +1,7 @@
 #include "QuotePeer.h"
 
+#include "IndicatorReplies.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -522,6 +524,11 @@ void QuotePeerService::onKlineRequest(TcpPeer& peer, uint64_t client, const Peer
                             request.number(5), request.number(6));
     if (bars.size() > 65535)
         bars.erase(bars.begin(), bars.end() - 65535);
+    if (request.number(7) != 0) {
+        // Asked with the indicators: the hqtcp reply, its indicator computed from these bars.
+        reply(peer, client, 2011, message.requestId, writeKlineIndexReply(0, "", bars, true));
+        return;
+    }
     std::string body;
     putText(body, security->key(), 9);
     putU16(body, static_cast<uint32_t>(bars.size()));
@@ -549,6 +556,11 @@ void QuotePeerService::onTrendRequest(TcpPeer& peer, uint64_t client, const Peer
     std::vector<Bar> minutes;
     if (date == m_market->tradingDate())
         minutes = m_market->minuteBars(*security, sessionMinutes());
+    if (request.number(3) != 0) {
+        reply(peer, client, 2041, message.requestId,
+              writeTrendIndexReply(0, "", minutes, security->previousClose, true));
+        return;
+    }
     std::string body;
     putText(body, security->key(), 9);
     putU64(body, date);
@@ -809,6 +821,12 @@ void QuotePeerService::pushAll(TcpPeer& peer)
     for (const auto& [client, entry] : all) {
         const auto& [id, subscription] = entry;
         std::string record;
+        if (subscription.dataType >= kIndicatorKline) {
+            if (indicatorPushOf(subscription.key, subscription.dataType, record))
+                reply(peer, client, subscription.dataType >= kIndicatorTrend ? 2052 : 2022, id,
+                      record);
+            continue;
+        }
         if (!recordOf(subscription.key, subscription.dataType, record))
             continue;
         std::string body;
@@ -970,11 +988,122 @@ void QuotePeerService::install(TcpPeer& peer)
     peer.on(1140, bind(&QuotePeerService::onShortTerm));
     peer.on(2010, bind(&QuotePeerService::onKlineRequest));
     peer.on(2040, bind(&QuotePeerService::onTrendRequest));
+    peer.on(2020, [this](TcpPeer& p, TcpPeer::ClientId client, const PeerMessage& message) {
+        onIndicatorSubscribe(p, client, message, true);
+    });
+    peer.on(2030, [this](TcpPeer& p, TcpPeer::ClientId client, const PeerMessage& message) {
+        onIndicatorUnsubscribe(p, client, message, true);
+    });
+    peer.on(2050, [this](TcpPeer& p, TcpPeer::ClientId client, const PeerMessage& message) {
+        onIndicatorSubscribe(p, client, message, false);
+    });
+    peer.on(2060, [this](TcpPeer& p, TcpPeer::ClientId client, const PeerMessage& message) {
+        onIndicatorUnsubscribe(p, client, message, false);
+    });
+    peer.on(4000, bind(&QuotePeerService::onCostDistribution));
     peer.onConnect([this](TcpPeer&, TcpPeer::ClientId client) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_clients[client] = ClientState{};
     });
     peer.addTimer(m_options.pushIntervalMs, [this](TcpPeer& p) { pushAll(p); });
+}
+
+void QuotePeerService::onIndicatorSubscribe(TcpPeer& peer, uint64_t client,
+                                            const PeerMessage& message, bool kline)
+{
+    if (!admit(peer, client, message))
+        return;
+    const uint16_t replyId = kline ? 2021 : 2051;
+    // SubscribeKlineIndexReq: Code 1, Level 2, FqType 3; SubscribeTrendIndexReq: Code 1.
+    ProtoFields request;
+    if (!request.parse(message.body))
+        return reply(peer, client, replyId, message.requestId,
+                     writeStatusReply(400, "bad request"));
+    const Security* security = m_market->find(request.text(1));
+    if (!security)
+        return reply(peer, client, replyId, message.requestId,
+                     writeStatusReply(404, "unknown code"));
+    const uint16_t dataType =
+        kline ? static_cast<uint16_t>(kIndicatorKline + request.number(2)) : kIndicatorTrend;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_refusedKeys.count(security->key()))
+            return reply(peer, client, replyId, message.requestId, writeStatusReply(1, "refused"));
+        m_clients[client].subscriptions[static_cast<uint32_t>(message.requestId)] =
+            Subscription{security->key(), dataType};
+    }
+    reply(peer, client, replyId, message.requestId, writeStatusReply(0, ""));
+}
+
+void QuotePeerService::onIndicatorUnsubscribe(TcpPeer& peer, uint64_t client,
+                                              const PeerMessage& message, bool kline)
+{
+    if (!admit(peer, client, message))
+        return;
+    ProtoFields request;
+    if (!request.parse(message.body))
+        return reply(peer, client, kline ? 2031 : 2061, message.requestId,
+                     writeStatusReply(400, "bad request"));
+    const Security* security = m_market->find(request.text(1));
+    const uint16_t dataType =
+        kline ? static_cast<uint16_t>(kIndicatorKline + request.number(2)) : kIndicatorTrend;
+    int removed = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto& subscriptions = m_clients[client].subscriptions;
+        for (auto it = subscriptions.begin(); it != subscriptions.end();) {
+            if (security && it->second.key == security->key() && it->second.dataType == dataType) {
+                it = subscriptions.erase(it);
+                ++removed;
+            } else {
+                ++it;
+            }
+        }
+    }
+    reply(peer, client, kline ? 2031 : 2061, message.requestId,
+          writeStatusReply(removed ? 0 : 404, removed ? "" : "not subscribed"));
+}
+
+bool QuotePeerService::indicatorPushOf(const std::string& key, uint16_t dataType,
+                                       std::string& out) const
+{
+    const Security* security = m_market->find(key);
+    if (!security)
+        return false;
+    if (dataType >= kIndicatorTrend) {
+        const std::vector<Bar> minutes = m_market->minuteBars(*security, sessionMinutes());
+        if (minutes.empty())
+            return false;
+        out = writeTrendIndexReply(0, "", minutes, security->previousClose, true);
+        return true;
+    }
+    // The latest bars of the level, enough for the averages of the last one.
+    const std::vector<Bar> bars =
+        m_market->klineBars(*security, dataType - kIndicatorKline, sessionMinutes(), 20, 0, 0);
+    if (bars.empty())
+        return false;
+    out = writeKlineIndexReply(0, "", bars, true);
+    return true;
+}
+
+void QuotePeerService::onCostDistribution(TcpPeer& peer, uint64_t client,
+                                          const PeerMessage& message)
+{
+    if (!admit(peer, client, message))
+        return;
+    // CmfbByDateReq: Code 1, Level 2, FqType 3, Date 4, Time 5.
+    ProtoFields request;
+    if (!request.parse(message.body))
+        return reply(peer, client, 4001, message.requestId,
+                     writeCostDistributionReply(400, "bad CmfbByDateReq", {}, 0, 0));
+    const Security* security = m_market->find(request.text(1));
+    if (!security)
+        return reply(peer, client, 4001, message.requestId,
+                     writeCostDistributionReply(404, "unknown code", {}, 0, 0));
+    const uint32_t date = request.number(4) ? request.number(4) : m_market->tradingDate();
+    const std::vector<Bar> days = m_market->klineBars(*security, 6, sessionMinutes(), 60, 0, date);
+    reply(peer, client, 4001, message.requestId,
+          writeCostDistributionReply(0, "", days, date, request.number(5)));
 }
 
 std::shared_ptr<QuotePeerService> setupQuotePeer(TcpPeer& peer, QuotePeerOptions options)

@@ -55,8 +55,10 @@ public:
 private:
     struct Subscription {
         std::string key;
-        uint16_t dataType = 0;
+        uint16_t dataType = 0; // kIndicatorKline + level, kIndicatorTrend: the hqtcp ones
     };
+    static constexpr uint16_t kIndicatorKline = 1000;
+    static constexpr uint16_t kIndicatorTrend = 2000;
     struct ClientState {
         bool loggedIn = false;
         std::map<uint32_t, Subscription> subscriptions; // by subscription (request) id
@@ -87,6 +89,14 @@ private:
     void onSortedBlock(peerkit::TcpPeer& peer, uint64_t client,
                        const peerkit::PeerMessage& message);
     void onAfterHours(peerkit::TcpPeer& peer, uint64_t client, const peerkit::PeerMessage& message);
+    // The hqtcp subscriptions (2020, 2050), their ends (2030, 2060), the chip distribution.
+    void onIndicatorSubscribe(peerkit::TcpPeer& peer, uint64_t client,
+                              const peerkit::PeerMessage& message, bool kline);
+    void onIndicatorUnsubscribe(peerkit::TcpPeer& peer, uint64_t client,
+                                const peerkit::PeerMessage& message, bool kline);
+    void onCostDistribution(peerkit::TcpPeer& peer, uint64_t client,
+                            const peerkit::PeerMessage& message);
+    bool indicatorPushOf(const std::string& key, uint16_t dataType, std::string& out) const;
     void sendSorted(peerkit::TcpPeer& peer, uint64_t client, uint16_t messageId, uint64_t requestId,
                     std::vector<int> members, int field, int order, int pageIndex, int pageSize);
 

@@ -1,0 +1,37 @@
+// The peer's hqtcp replies, written by hand on the protobuf wire (the client library registers
+// the generated classes in the process; the peer must not register them a second time).
+// Indicators are computed from the very bars the reply carries, so they agree with them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "PeerMarket.h"
+
+namespace peerquote {
+
+// Index name number of the peer's one indicator: two moving averages ("MA5", "MA10") and a
+// text signal where the short one crosses the long one ("金叉" up, "死叉" down).
+constexpr int kPeerIndicatorIndexName = 2; // IndexName_BS
+
+// Moving average of the closes over window bars, one value per bar (fewer bars at the start).
+std::vector<double> movingAverage(const std::vector<peermarket::Bar>& bars, size_t window);
+// Bars at which MA5 crosses MA10: +1 upwards, -1 downwards, 0 none.
+std::vector<int> crossings(const std::vector<peermarket::Bar>& bars);
+
+// KlineIndexRsp / PushKlineIndexRsp (the same fields): code, message, bars, indicator groups.
+std::string writeKlineIndexReply(int code, const std::string& message,
+                                 const std::vector<peermarket::Bar>& bars, bool withIndicators);
+// TrendIndexRsp / PushTrendIndexRsp from one-minute bars and the previous close.
+std::string writeTrendIndexReply(int code, const std::string& message,
+                                 const std::vector<peermarket::Bar>& minutes, float previousClose,
+                                 bool withIndicators);
+// The status replies (SubscribeKlineIndexRsp and the like).
+std::string writeStatusReply(int code, const std::string& message);
+// CmfbByDateRsp: the chip distribution of the daily bars up to the day, closes binned by cent.
+std::string writeCostDistributionReply(int code, const std::string& message,
+                                       const std::vector<peermarket::Bar>& days, uint32_t date,
+                                       uint32_t time);
+
+} // namespace peerquote

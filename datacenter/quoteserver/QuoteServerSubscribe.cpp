@@ -380,7 +380,9 @@ void QuoteServer::onSubscribeData(int requestId, const char* body, int length)
         }
         offset += used;
 
-        const SubscribeMessageEx key(code, static_cast<uint16_t>(dataType));
+        // Short-term events are subscribed under nine spaces, which the key text drops.
+        const SubscribeMessageEx key(dataType == 17 ? std::string(kShortTermKey) : code,
+                                     static_cast<uint16_t>(dataType));
         std::vector<int> subscribers;
         {
             std::lock_guard<std::mutex> lock(m_subscribeMutex);

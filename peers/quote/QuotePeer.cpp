@@ -831,7 +831,8 @@ void QuotePeerService::pushAll(TcpPeer& peer)
             continue;
         std::string body;
         putU16(body, 1);
-        putText(body, subscription.key, 9);
+        // Short-term events are of the whole market: their key is the nine spaces subscribed.
+        putText(body, subscription.dataType == 17 ? std::string(9, ' ') : subscription.key, 9);
         putU16(body, subscription.dataType);
         body += record;
         reply(peer, client, 1080, id, body);

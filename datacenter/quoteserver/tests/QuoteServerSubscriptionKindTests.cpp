@@ -1,0 +1,145 @@
+// Every kind of real-time subscription against the quote server peer: pushes arrive while it
+// lasts and stop once it has ended.
+#include <functional>
+#include <thread>
+
+#include "QuotePeerFixture.h"
+
+using namespace quotetest;
+
+namespace {
+
+// Counts the pushes of every kind by subscriber id.
+struct PushCounter : common::QuoteDataCallBacker, Waiter {
+    std::map<int, int> pushes, failures;
+    void count(int id, const common::Result& result, size_t records)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (result.success && records > 0)
+                ++pushes[id];
+            else
+                ++failures[id];
+        }
+        notify();
+    }
+    int pushesOf(int id)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return pushes[id];
+    }
+    void onRealTimeKline(int id, const common::Result& r, const std::vector<common::KlineBar>& d,
+                         const common::IndicatorData&) override
+    {
+        count(id, r, d.size());
+    }
+    void onRealTimeTimeShare(int id, const common::Result& r,
+                             const std::vector<common::TimeShareData>& d,
+                             const common::IndicatorData&) override
+    {
+        count(id, r, d.size());
+    }
+    void onRealTimeDealTick(int id, const common::Result& r,
+                            const std::vector<common::DealTick>& d) override
+    {
+        count(id, r, d.size());
+    }
+    void onRealTimeCallAuction(int id, const common::Result& r,
+                               const std::vector<common::CallAuctionItem>& d) override
+    {
+        count(id, r, d.size());
+    }
+    void onRealTimeAfterHours(int id, const common::Result& r,
+                              const std::vector<common::AfterHoursQuote>& d) override
+    {
+        count(id, r, d.size());
+    }
+    void onRealTimeShortTerm(int id, const common::Result& r,
+                             const std::vector<common::ShortTermEvent>& d) override
+    {
+        count(id, r, d.size());
+    }
+};
+
+struct KindCase {
+    const char* name;
+    uint16_t unsubscribeMessage;
+    std::function<common::Result(feedstore::QuoteServer&, int, std::shared_ptr<PushCounter>)>
+        subscribe;
+    std::function<common::Result(feedstore::QuoteServer&, int)> unsubscribe;
+};
+
+common::TimeShareSubscribe timeShare(std::shared_ptr<PushCounter> counter)
+{
+    common::TimeShareSubscribe subscribe;
+    subscribe.code = stock("600000");
+    subscribe.callBacker = std::move(counter);
+    return subscribe;
+}
+
+TEST_F(QuotePeerFixture, EveryRealTimeSubscriptionKindPushesAndStops)
+{
+    const KindCase cases[] = {
+        {"K-line", 2030,
+         [](feedstore::QuoteServer& server, int id, std::shared_ptr<PushCounter> counter) {
+             common::KlineSubscribe subscribe;
+             subscribe.code = stock("600000");
+             subscribe.period = 7; // five-minute bars
+             subscribe.callBacker = std::move(counter);
+             return server.subscribeKline(id, subscribe);
+         },
+         [](feedstore::QuoteServer& server, int id) { return server.unsubscribeKline(id); }},
+        {"time-share", 2060,
+         [](feedstore::QuoteServer& server, int id, std::shared_ptr<PushCounter> counter) {
+             return server.subscribeTimeShare(id, timeShare(std::move(counter)));
+         },
+         [](feedstore::QuoteServer& server, int id) { return server.unsubscribeTimeShare(id); }},
+        {"deal ticks", 1070,
+         [](feedstore::QuoteServer& server, int id, std::shared_ptr<PushCounter> counter) {
+             return server.subscribeDealTick(id, timeShare(std::move(counter)));
+         },
+         [](feedstore::QuoteServer& server, int id) { return server.unsubscribeDealTick(id); }},
+        {"call auction", 1070,
+         [](feedstore::QuoteServer& server, int id, std::shared_ptr<PushCounter> counter) {
+             return server.subscribeCallAuction(id, timeShare(std::move(counter)));
+         },
+         [](feedstore::QuoteServer& server, int id) { return server.unsubscribeCallAuction(id); }},
+        {"after hours of one code", 1070,
+         [](feedstore::QuoteServer& server, int id, std::shared_ptr<PushCounter> counter) {
+             common::AfterHoursQuoteSubscribe subscribe;
+             subscribe.codes = {stock("600000")};
+             subscribe.callBacker = std::move(counter);
+             return server.subscribeAfterHours(id, subscribe);
+         },
+         [](feedstore::QuoteServer& server, int id) { return server.unsubscribeAfterHours(id); }},
+        {"short-term events", 1070,
+         [](feedstore::QuoteServer& server, int id, std::shared_ptr<PushCounter> counter) {
+             common::TimeShareSubscribe subscribe;
+             subscribe.callBacker = std::move(counter);
+             return server.subscribeShortTerm(id, subscribe);
+         },
+         [](feedstore::QuoteServer& server, int id) { return server.unsubscribeShortTerm(id); }},
+    };
+    connectReady();
+    auto counter = std::make_shared<PushCounter>();
+    int id = 80;
+    for (const KindCase& kind : cases) {
+        SCOPED_TRACE(kind.name);
+        ++id;
+        const size_t unsubscribesBefore = peer->receivedCount(kind.unsubscribeMessage);
+        ASSERT_TRUE(kind.subscribe(*server, id, counter).success);
+        // Two deliveries: the pushes repeat while the subscription lasts.
+        ASSERT_TRUE(counter->waitFor([&] { return counter->pushes[id] >= 2; }));
+        ASSERT_TRUE(kind.unsubscribe(*server, id).success);
+        ASSERT_TRUE(peer->waitForReceived(kind.unsubscribeMessage, unsubscribesBefore + 1, 2000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150)); // a push already on its way
+        const int afterEnd = counter->pushesOf(id);
+        std::this_thread::sleep_for(std::chrono::milliseconds(350)); // several push intervals
+        EXPECT_EQ(counter->pushesOf(id), afterEnd);
+        EXPECT_EQ(counter->failures[id], 0);
+    }
+    EXPECT_EQ(server->subscriptionCount(), 0u);
+    EXPECT_EQ(service->subscriptionCount(), 0u);
+}
+
+} // namespace

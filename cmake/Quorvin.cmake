@@ -108,8 +108,10 @@ function(quorvin_ship_files source_dir dest_subdir)
 endfunction()
 
 function(quorvin_assemble_install_folder)
-    foreach(sub bin/log system/kwoconfig system/kwosetting public/layout skin/ZelSkins User
-                Block kwodata)
+    # Sectors and caches live beside the programs (bin/Block, bin/kwodata), where the shared
+    # utility unit's special folders put them.
+    foreach(sub bin/log bin/Block bin/kwodata system/kwoconfig system/kwosetting public/layout
+                skin/ZelSkins User)
         file(MAKE_DIRECTORY ${QUORVIN_DIST}/${sub})
     endforeach()
 endfunction()

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ class MessageLite;
 
 namespace hqtcp {
 class KlineIndexRsp;
+}
+
+namespace feedstore {
+struct CodePropertyLists;
 }
 
 namespace feedstore {
@@ -178,6 +183,11 @@ public:
     // First wait of the socket's own reconnection after a lost connection.
     void setReconnectDelay(int milliseconds) { m_socket.setAutoReconnect(true, milliseconds); }
 
+    // Where the reference tables go (the code property store and its calendar by default).
+    using CodePropertySink = std::function<void(const CodePropertyLists&)>;
+    using HolidaySink = std::function<void(const std::set<uint32_t>&)>;
+    void setReferenceTableSinks(CodePropertySink properties, HolidaySink holidays);
+
     // State for tests and the status bar.
     bool isReady() const { return m_ready.load(); }
     size_t subscriptionCount();
@@ -249,6 +259,12 @@ private:
     void onTimeRequest(const char* body, int length);
     void onAfterHours(int requestId, const char* body, int length);
 
+    // Reference tables (QuoteServerReference.cpp).
+    void onCodeMap(const char* body, int length);
+    void onCodeProperty(const char* body, int length);
+    void onClassification(const char* body, int length);
+    void onHolidays(const char* body, int length);
+
     // hqtcp replies and pushes (QuoteServerIndicators.cpp).
 public:
     void doKlineIndicatorsTask(int requestId, const hqtcp::KlineIndexRsp& reply);
@@ -313,6 +329,8 @@ private:
 
     std::mutex m_sourceMutex;
     TokenSource m_tokenSource;
+    CodePropertySink m_codePropertySink;
+    HolidaySink m_holidaySink;
     UserIdSource m_userIdSource;
 };
 

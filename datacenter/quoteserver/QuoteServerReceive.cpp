@@ -103,6 +103,18 @@ void QuoteServer::dispatch(uint16_t messageId, uint32_t requestId, const char* b
     case Msg_ShortTerm:
         onShortTerm(id, body, length);
         break;
+    case Msg_CodeMap:
+        onCodeMap(body, length);
+        break;
+    case Msg_CodeProperty:
+        onCodeProperty(body, length);
+        break;
+    case Msg_Classification:
+        onClassification(body, length);
+        break;
+    case Msg_Holidays:
+        onHolidays(body, length);
+        break;
     case Msg_KlineIndex:
         onKlineIndicators(id, body, length);
         break;

@@ -16,7 +16,9 @@ list(APPEND FEEDSTORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/QuoteServerSubscribe.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuoteServerHistory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuoteServerTable.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/QuoteServerIndicators.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/QuoteServerIndicators.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ReferenceTables.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QuoteServerReference.cpp)
 # The hqtcp messages (indicators.pb.h) come from datacenter/hqtcp/.
 list(APPEND FEEDSTORE_EXTRA_LIBS ZLIB::ZLIB protobuf::libprotobuf)
 

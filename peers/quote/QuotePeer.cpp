@@ -1,6 +1,7 @@
 #include "QuotePeer.h"
 
 #include "IndicatorReplies.h"
+#include "ReferenceTables.h"
 
 #include <algorithm>
 #include <chrono>
@@ -382,7 +383,8 @@ std::string encodeDealTick(uint32_t date, const peermarket::Tick& tick)
 
 QuotePeerService::QuotePeerService(QuotePeerOptions options,
                                    std::shared_ptr<const peermarket::PeerMarket> market)
-    : m_options(std::move(options)), m_market(std::move(market))
+    : m_options(std::move(options)), m_market(std::move(market)),
+      m_referenceTables(m_options.referenceTables)
 {
 }
 
@@ -499,6 +501,12 @@ void QuotePeerService::onLogin(TcpPeer& peer, uint64_t client, const PeerMessage
     std::string time;
     putU64(time, nowMs() / 1000);
     reply(peer, client, 1111, 0, time);
+    // The reference tables come unrequested after every login.
+    if (!m_referenceTables.load())
+        return;
+    reply(peer, client, 1151, 0, writeCodeMap(*m_market));
+    reply(peer, client, 1191, 0, writeHolidays());
+    reply(peer, client, 1181, 0, writeCodePropertyTable(*m_market));
 }
 
 void QuotePeerService::onKlineRequest(TcpPeer& peer, uint64_t client, const PeerMessage& message)
@@ -1002,6 +1010,10 @@ void QuotePeerService::install(TcpPeer& peer)
         onIndicatorUnsubscribe(p, client, message, false);
     });
     peer.on(4000, bind(&QuotePeerService::onCostDistribution));
+    peer.on(1170, [this](TcpPeer& p, TcpPeer::ClientId client, const PeerMessage& message) {
+        if (admit(p, client, message))
+            reply(p, client, 1171, message.requestId, std::string(2, '\0'));
+    });
     peer.onConnect([this](TcpPeer&, TcpPeer::ClientId client) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_clients[client] = ClientState{};
@@ -1122,7 +1134,9 @@ void registerQuoteServerPeer(peerkit::PeerRegistry& registry)
     registry.addTcp("quote", [](TcpPeer& peer) {
         // The service lives as long as the program: the peer's handlers hold it.
         static std::vector<std::shared_ptr<QuotePeerService>> services;
-        services.push_back(setupQuotePeer(peer));
+        QuotePeerOptions options;
+        options.referenceTables = true;
+        services.push_back(setupQuotePeer(peer, options));
     });
 }
 

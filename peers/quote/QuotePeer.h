@@ -4,6 +4,7 @@
 // with the binary K-line (1031) and time-share (1023) replies under the request's id.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,6 +23,7 @@ namespace peerquote {
 struct QuotePeerOptions {
     std::string token;            // the quote token logins must bring (empty: any non-empty)
     int pushIntervalMs = 1000;    // pushes of every subscription (1080)
+    bool referenceTables = false; // code map, code properties, holidays after each login
     bool compressReplies = false; // zlib bodies for replies of at least compressAbove bytes
     size_t compressAbove = 256;
     uint64_t seed = 20240605; // of the generated market
@@ -49,6 +51,8 @@ public:
     void refuseSubscriptions(const std::string& key);
     size_t subscriptionCount() const;
     size_t loginCount() const;
+    // Whether the reference tables follow each login from now on.
+    void setReferenceTables(bool send) { m_referenceTables.store(send); }
 
     void install(peerkit::TcpPeer& peer);
 
@@ -106,6 +110,7 @@ private:
     std::map<uint64_t, ClientState> m_clients;
     std::set<std::string> m_refusedKeys;
     bool m_expireToken = false;
+    std::atomic<bool> m_referenceTables{false};
     size_t m_logins = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "common/TradeCalendar.h"
 #include "datacenter/CLocalMessageServer.h"
 #include "quote/HistoryQuote.h"
+#include "quoteserver/QuoteServer.h"
 #include "quote/RealTimeQuote.h"
 #include "support/FeedstoreLog.h"
 #include "support/QuoteSettings.h"
@@ -122,6 +123,7 @@ void runDateTimeSteps()
 void registerServerTypes()
 {
     // The server clients register here as they join the library, one line per site type.
+    registerQuoteServerType();
 }
 
 } // namespace feedstore

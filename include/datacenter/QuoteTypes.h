@@ -1,25 +1,15 @@
 // Numbers and the site record shared by the data centre, its server clients and its callers.
 #pragma once
 
+#include "common/StatusType.h"
+
 #include <atomic>
 #include <cstdint>
 #include <string>
 
 namespace common {
 
-// Connection notices of a server client (the numbers the data centre sends or acts on).
-enum StatusType : int {
-    StatusType_LoggedIn = 0,
-    StatusType_Connect = 2,     // outcome of a connection attempt
-    StatusType_Ready = 3,       // ready for requests
-    StatusType_NoneWaiting = 4, // no server is waiting to become ready (server id -1)
-    StatusType_Disconnect = 5,  // disconnected on request
-    StatusType_ResetReceive = 6,
-    StatusType_AutoReconnectDone = 7, // outcome of the directory's automatic reconnection
-    StatusType_AutoReconnect = 8,
-    StatusType_CodeTableReady = 10,
-    StatusType_ReadyAgain = 11,
-};
+// Connection notices (common::StatusType) are declared with the socket in common/StatusType.h.
 
 // Kind of server; equal to the group number of its configuration group.
 enum ServerLabel : int {

@@ -3,6 +3,7 @@
 #include "manager/SectionTable.h"
 #include "sections/CCodeConvertImp.h"
 #include "sections/CMxColor.h"
+#include "sections/CMxCommunication.h"
 #include "sections/CMxFont.h"
 #include "sections/CUrlMng.h"
 
@@ -24,6 +25,7 @@ void registerSections(SectionTable& table)
 {
     table.factories[0] = &makeSection<CMxColor, IMxColor>;
     table.factories[1] = &makeSection<CMxFont, IMxFont>;
+    table.factories[8] = &makeSection<CMxCommunication, IMxCommunication>;
     table.codeConvert = &buildCodeConvert;
     table.factories[36] = &makeSection<CUrlMng, IUrlMng>;
 }

@@ -68,13 +68,27 @@ struct KindRow {
 };
 
 constexpr KindRow kKinds[] = {
-    {1, "Quote", 10324},       {2, "Level2", 10330},      {3, "Info", 10327},
-    {4, "Center", 10326},      {5, "Futures", 10001},     {6, "HK", 10029},
-    {7, "WP", 10004},          {8, "Commodities", 10005}, {9, "CAE", 10006},
-    {10, "Option", 10007},     {11, "US", 10030},         {14, "T2", 10328},
-    {15, "CAE_HN", 10031},     {16, "CAE_HEB", 10032},    {17, "CAE_HXBJ", 10033},
-    {18, "HKLevel2", 10034},   {19, "AutoPushInfo", 10327}, {20, "STARMarket", 10050},
-    {1000, "Trade", 10325},    {9001, "PrependOrder", 10546}, {9002, "TUC", 10324},
+    {1, "Quote", 10324},
+    {2, "Level2", 10330},
+    {3, "Info", 10327},
+    {4, "Center", 10326},
+    {5, "Futures", 10001},
+    {6, "HK", 10029},
+    {7, "WP", 10004},
+    {8, "Commodities", 10005},
+    {9, "CAE", 10006},
+    {10, "Option", 10007},
+    {11, "US", 10030},
+    {14, "T2", 10328},
+    {15, "CAE_HN", 10031},
+    {16, "CAE_HEB", 10032},
+    {17, "CAE_HXBJ", 10033},
+    {18, "HKLevel2", 10034},
+    {19, "AutoPushInfo", 10327},
+    {20, "STARMarket", 10050},
+    {1000, "Trade", 10325},
+    {9001, "PrependOrder", 10546},
+    {9002, "TUC", 10324},
 };
 
 } // namespace
@@ -114,11 +128,12 @@ std::string CMxCommunication::ServerKindName(int kind)
 int CMxCommunication::ServerKindNumber(const std::string& name)
 {
     static const std::pair<const char*, int> exact[] = {
-        {"Quote", 1},   {"Level2", 2},       {"Center", 4},        {"Info", 3},
-        {"Futures", 5}, {"HK", 6},           {"WP", 7},            {"Trade", 1000},
-        {"Commodities", 8}, {"CAE", 9},      {"Option", 10},       {"US", 11},
-        {"T2", 14},     {"CAE_HN", 15},      {"CAE_HEB", 16},      {"CAE_HXBJ", 17},
-        {"TUC", 9002},  {"PrependOrder", 9001},
+        {"Quote", 1},     {"Level2", 2},   {"Center", 4},
+        {"Info", 3},      {"Futures", 5},  {"HK", 6},
+        {"WP", 7},        {"Trade", 1000}, {"Commodities", 8},
+        {"CAE", 9},       {"Option", 10},  {"US", 11},
+        {"T2", 14},       {"CAE_HN", 15},  {"CAE_HEB", 16},
+        {"CAE_HXBJ", 17}, {"TUC", 9002},   {"PrependOrder", 9001},
     };
     for (const auto& [text, kind] : exact)
         if (name == text)
@@ -412,10 +427,10 @@ std::string CMxCommunication::GetDefaultSite(int kind)
     CConfigBase* storage = Storage();
     if (ServerKindName(kind).empty() || !storage)
         return "";
-    const std::string stored =
-        isTradeCell(kind) ? storage->GetString("//Trade/Cell", "default", "", "id",
-                                               std::to_string(kind - 1000), LAYER_ALL)
-                          : storage->GetString("//" + ServerKindName(kind), "default", "");
+    const std::string stored = isTradeCell(kind)
+                                   ? storage->GetString("//Trade/Cell", "default", "", "id",
+                                                        std::to_string(kind - 1000), LAYER_ALL)
+                                   : storage->GetString("//" + ServerKindName(kind), "default", "");
     return toShown(stored);
 }
 

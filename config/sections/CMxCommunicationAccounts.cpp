@@ -72,8 +72,8 @@ bool protectInPlace(TiXmlElement* element, const char* attribute, const char* wh
     std::string stored;
     if (!prefstore::protectSecret(value, stored)) {
         MXLOG_ERROR(prefstore::logger(),
-                    "a clear password of %s stays as it is: the user key %s cannot be used",
-                    where, prefstore::userKeyFile().c_str());
+                    "a clear password of %s stays as it is: the user key %s cannot be used", where,
+                    prefstore::userKeyFile().c_str());
         return false;
     }
     element->SetAttribute(attribute, stored);
@@ -314,8 +314,8 @@ void CMxCommunication::setAccount(const char* child, const std::string& name,
                                   const std::string& password)
 {
     CConfigBase* storage = Storage();
-    TiXmlElement* account = storage ? elementOf(storage->EnsureUserNode("//Account", "", ""))
-                                    : nullptr;
+    TiXmlElement* account =
+        storage ? elementOf(storage->EnsureUserNode("//Account", "", "")) : nullptr;
     if (!account)
         return;
     TiXmlElement* entry = account->FirstChildElement(child);
@@ -383,13 +383,15 @@ bool CMxCommunication::AddAccInfos(const std::vector<std::string>* texts, int co
         return true;
     // A list shorter than its count is refused before anything is written.
     if (!texts || texts->size() < static_cast<size_t>(count) * 3) {
-        MXLOG_ERROR(prefstore::logger(), "account entries not saved: %d entries announced, %zu "
-                    "texts given (3 per entry expected)", count, texts ? texts->size() : 0);
+        MXLOG_ERROR(prefstore::logger(),
+                    "account entries not saved: %d entries announced, %zu "
+                    "texts given (3 per entry expected)",
+                    count, texts ? texts->size() : 0);
         return false;
     }
     CConfigBase* storage = Storage();
-    TiXmlElement* account = storage ? elementOf(storage->EnsureUserNode("//Account", "", ""))
-                                    : nullptr;
+    TiXmlElement* account =
+        storage ? elementOf(storage->EnsureUserNode("//Account", "", "")) : nullptr;
     if (!account)
         return false;
     for (int k = 0; k < count; ++k) {
@@ -458,8 +460,10 @@ bool CMxCommunication::SetRegisterAccounts(const std::vector<std::string>* texts
     if (count < 1)
         return false;
     if (!texts || texts->size() < static_cast<size_t>(count) * 4) {
-        MXLOG_ERROR(prefstore::logger(), "registered accounts not saved: %d accounts announced, "
-                    "%zu texts given (4 per account expected)", count, texts ? texts->size() : 0);
+        MXLOG_ERROR(prefstore::logger(),
+                    "registered accounts not saved: %d accounts announced, "
+                    "%zu texts given (4 per account expected)",
+                    count, texts ? texts->size() : 0);
         return false;
     }
     TiXmlElement* registered = userElement("//RegisterAccount");

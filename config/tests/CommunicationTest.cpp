@@ -132,18 +132,19 @@ TEST_F(CommunicationTest, KindNamesAndNumbers)
     const struct {
         int kind;
         const char* name;
-    } kinds[] = {{1, "Quote"},        {2, "Level2"},       {3, "Info"},    {4, "Center"},
-                 {11, "US"},          {12, ""},            {13, ""},       {14, "T2"},
-                 {18, "HKLevel2"},    {20, "STARMarket"},  {999, ""},      {1000, "Trade"},
-                 {1001, "Trade"},     {9000, "Trade"},     {9001, "PrependOrder"},
-                 {9002, "TUC"},       {9003, ""}};
+    } kinds[] = {
+        {1, "Quote"},  {2, "Level2"},   {3, "Info"},     {4, "Center"},    {11, "US"},
+        {12, ""},      {13, ""},        {14, "T2"},      {18, "HKLevel2"}, {20, "STARMarket"},
+        {999, ""},     {1000, "Trade"}, {1001, "Trade"}, {9000, "Trade"},  {9001, "PrependOrder"},
+        {9002, "TUC"}, {9003, ""}};
     for (const auto& row : kinds)
         EXPECT_EQ(CMxCommunication::ServerKindName(row.kind), row.name) << row.kind;
     const struct {
         const char* name;
         int kind;
-    } numbers[] = {{"Quote", 1}, {"quote", 0},      {"starmarket", 20}, {"HKLEVEL2", 18},
-                   {"autopushinfo", 19}, {"Trade", 1000}, {"TUC", 9002}, {"tuc", 0}, {"", 0}};
+    } numbers[] = {{"Quote", 1},     {"quote", 0},         {"starmarket", 20},
+                   {"HKLEVEL2", 18}, {"autopushinfo", 19}, {"Trade", 1000},
+                   {"TUC", 9002},    {"tuc", 0},           {"", 0}};
     for (const auto& row : numbers)
         EXPECT_EQ(CMxCommunication::ServerKindNumber(row.name), row.kind) << row.name;
 }
@@ -178,8 +179,12 @@ TEST_F(CommunicationTest, ValueSlotsAnswerFromBuiltInDefaultsAndFromTheUserOverl
         {"switch network area", [](auto& s) { return s.GetSwitchNetworkArea(); }, 0, 1},
         {"network delay", [](auto& s) { return s.GetNetworkDelayTime(); }, 0, 300},
         {"network area", [&](auto& s) { return s.GetNetworkArea(&display); }, 0, 2},
-        {"network area display", [&](auto& s) { s.GetNetworkArea(&display); return display; }, 0,
-         1},
+        {"network area display",
+         [&](auto& s) {
+             s.GetNetworkArea(&display);
+             return display;
+         },
+         0, 1},
         {"main connect", [](auto& s) { return s.GetMainConnect(); }, 0, 1000},
     };
     for (const auto& row : cases)
@@ -245,8 +250,8 @@ TEST_F(CommunicationTest, ServerListsOfTheBuiltInSites)
         int kind;
         const char* first;
         int count;
-    } lists[] = {{1001, "交易1", 1}, {1002, "期货1", 1}, {1003, "交易1", 1},
-                 {2, "level2默认", 3}, {20, "科创板", 1}, {6, nullptr, 0}};
+    } lists[] = {{1001, "交易1", 1},   {1002, "期货1", 1}, {1003, "交易1", 1},
+                 {2, "level2默认", 3}, {20, "科创板", 1},  {6, nullptr, 0}};
     for (const auto& row : lists) {
         CommInfoList out;
         EXPECT_EQ(section->GetServerList(row.kind, out), row.count) << row.kind;
@@ -303,8 +308,8 @@ TEST_F(CommunicationTest, UserSitesAreSavedIntoTheOverlayOnly)
     EXPECT_EQ(quote[0]->networkType, 2);
     EXPECT_EQ(section->GetDefaultSite(1), "我的"); // the kind's "default" survives
 
-    section->SaveUserServers(1001, list);   // a cell the overlay lacks, made from the defaults
-    section->SaveUserServers(12, list);     // no such kind: nothing
+    section->SaveUserServers(1001, list); // a cell the overlay lacks, made from the defaults
+    section->SaveUserServers(12, list);   // no such kind: nothing
     reopen();
     CommInfoList quoteAgain, cellSites, defaults;
     ASSERT_EQ(section->GetUserServerList(1, quoteAgain), 1);
@@ -324,8 +329,8 @@ TEST_F(CommunicationTest, DefaultSitesReadThroughAllLayersAndSaveIntoTheOverlay)
     open();
     std::map<int, std::string> defaults;
     section->GetAllDefaultSites(defaults);
-    const std::map<int, std::string> expected = {{1, "行情1"},   {2, "Level2DDE"}, {3, "资讯1"},
-                                                 {4, "中心端"},  {5, "期货1"},     {20, "科创板"},
+    const std::map<int, std::string> expected = {{1, "行情1"},    {2, "Level2DDE"}, {3, "资讯1"},
+                                                 {4, "中心端"},   {5, "期货1"},     {20, "科创板"},
                                                  {1001, "交易1"}, {1002, "期货1"}};
     EXPECT_EQ(defaults, expected);
     EXPECT_EQ(section->GetDefaultSite(6), "");
@@ -388,7 +393,7 @@ TEST_F(CommunicationTest, OptionTableFromTheFirstLayerThatHasIt)
         int testSpeed;
         int legalizeType;
     } rows[] = {{0, 20, "一二三四五六七八九十", 1, 1, 0}, // cut to 19 bytes below
-                {1, 0, nullptr, 0, 0, 0},               // kind 0: the default caption
+                {1, 0, nullptr, 0, 0, 0},                 // kind 0: the default caption
                 {2, 4, "C", 1, 0, 1},
                 {3, 9001, "P", 0, 0, 0}};
     for (const auto& row : rows) {
@@ -463,7 +468,8 @@ TEST_F(CommunicationTest, ProxyWithoutAddressFillsTheSwitchesOnly)
 
 TEST_F(CommunicationTest, ClearPasswordsOfOlderFilesAreReadAndProtectedAtTheNextSave)
 {
-    writeUser(R"(<Proxy enable="1"><addr type="1" IP="h" port="8" username="u" userpwd="clear-proxy"/></Proxy>
+    writeUser(
+        R"(<Proxy enable="1"><addr type="1" IP="h" port="8" username="u" userpwd="clear-proxy"/></Proxy>
 <Account><Level2Acc name="l2" pwd="clear-l2"/><HKLevel2Acc name="hk" pwd="clear-hk"/></Account>
 <RegisterAccount><QuorvinRegisterAccount name="r" pwd="clear-reg" pwd_md5="d" nick_name="n"/></RegisterAccount>)");
     open();
@@ -500,7 +506,7 @@ TEST_F(CommunicationTest, Level2AccountsAndAccountFlags)
     section->SetLevel2Account("张三", "L2-pass");
     section->SetHKLevel2Account("hkuser", "HK-pass");
     section->SetLevel2Account("张三", "L2-pass2"); // the same entry is rewritten
-    EXPECT_EQ(section->SetSaveAccount(0), 1);       // equal: nothing written
+    EXPECT_EQ(section->SetSaveAccount(0), 1);      // equal: nothing written
     EXPECT_EQ(section->SetHideAccount(1), 1);
     reopen();
     ASSERT_TRUE(section->GetLevel2Account(name, password));
@@ -618,9 +624,11 @@ TEST_F(CommunicationTest, RiskChecksNetworkAreasAndAuthorisation)
     EXPECT_EQ(section->GetNetworkArea(&display), 2);
     EXPECT_EQ(display, 0);
 
-    const std::string items[] = {"appid=xrhhg0", "appsecret=qorblemix7", "identifytype=1",
-                                 "username=guest", "password=907381", "mac=%s",
-                                 "producttype=1", "os=1", "productname=ploxpc"};
+    const std::string items[] = {"appid=xrhhg0",      "appsecret=qorblemix7",
+                                 "identifytype=1",    "username=guest",
+                                 "password=907381",   "mac=%s",
+                                 "producttype=1",     "os=1",
+                                 "productname=ploxpc"};
     std::string expected;
     for (const std::string& item : items)
         expected += item + '\x01';
@@ -636,7 +644,8 @@ TEST_F(CommunicationTest, AuthorisationFromTheOverlayAndSdkKeysOnceTheyAppear)
     const size_t sdk = document.find("<H5SDKConfig");
     document.erase(sdk, document.find("/>", sdk) + 2 - sdk);
     language.documents[3027] = document;
-    writeUser(R"(<LegalizeString key="k2" separate="0x2C"><Item value="a=1"/><Item value="b=2"/></LegalizeString>)");
+    writeUser(
+        R"(<LegalizeString key="k2" separate="0x2C"><Item value="a=1"/><Item value="b=2"/></LegalizeString>)");
     open();
     EXPECT_EQ(section->GetLegalizeString(), "a=1,b=2,");
     EXPECT_EQ(section->GetLegalizeKey(), "k2");

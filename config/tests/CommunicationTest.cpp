@@ -1,10 +1,13 @@
 // The communication section on the server storage: the shipped built-in document, user
 // overlays, default files, and the saved passwords protected at rest.
 #include "FixtureLanguage.h"
+#include "PrefstoreApp.h"
 #include "common/Convert.h"
 #include "common/Packlet.h"
+#include "config/IMxInterfaceMng.h"
 #include "protect/SecretStore.h"
 #include "sections/CMxCommunication.h"
+#include "util/ChineseText.h"
 
 #include <tinyxml.h>
 
@@ -23,6 +26,29 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kUnset = 2147483647;
+
+fs::path& home()
+{
+    static fs::path folder =
+        fs::temp_directory_path() / ("qv-comm-home-" + std::to_string(::getpid()));
+    return folder;
+}
+
+// The install folder is fixed before anything asks for it (the library start below).
+class HomeEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        fs::create_directories(home() / "system" / "kwoconfig");
+        setenv("QUORVIN_HOME", home().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(home(), ignored);
+    }
+};
+const auto* kHome = ::testing::AddGlobalTestEnvironment(new HomeEnvironment);
 
 std::string readWhole(const fs::path& path)
 {
@@ -669,6 +695,63 @@ TEST_F(CommunicationTest, SlotsInTheOrderOtherModulesCall)
     } slots[] = {{1, 1}, {11, 1}, {14, 5000}, {21, 0}, {49, 14400}, {50, 4}, {54, 0}, {65, 1}};
     for (const auto& row : slots)
         EXPECT_EQ(table[row.slot](communication), row.value) << row.slot;
+}
+
+TEST_F(CommunicationTest, TraditionalSystemShowsNamesInBig5AndStoresThemInGbk)
+{
+    util::overrideTraditionalChineseSystem(true);
+    open();
+    std::string shown, other;
+    GbkToBig5("行情1", shown);
+    GbkToBig5("行情2", other);
+    CommInfoList sites;
+    ASSERT_EQ(section->GetServerList(1, sites), 1);
+    EXPECT_EQ(std::string(sites[0]->name), shown);
+    EXPECT_EQ(section->GetDefaultSite(1), shown);
+    section->Save();
+    CommInfo same = site(1, shown.c_str(), "127.0.0.1", 28101, 1);
+    CommInfoList first = {&same}, empty;
+    section->SaveDefaultSite(1, &first, &empty);
+    EXPECT_EQ(modified(), 0); // converted names on both sides compare equal
+    CommInfo chosen = site(1, other.c_str(), "127.0.0.1", 28102, 1);
+    CommInfoList second = {&chosen};
+    section->SaveDefaultSite(1, &first, &second);
+    EXPECT_EQ(storage->GetString("//Quote", "default", "", "", "", LAYER_USER), "行情2");
+    EXPECT_EQ(section->GetDefaultSite(1), other);
+    util::overrideTraditionalChineseSystem(std::nullopt);
+}
+
+// Through the manager, as other modules get it: slot 8 on the server storage of the install
+// folder, built once, its overlay written with the passwords protected at the library's end.
+TEST(CommunicationManagerTest, SlotEightBuildsTheSectionOnTheServerStorage)
+{
+    FixtureLanguage language;
+    language.documents[3027] = Convert::utf8_2_gbk(readWhole(SERVER_DOCUMENT));
+    language.documents[3023] = R"(<?xml version="1.0" encoding="GB2312"?>
+<root><code_convert_config/></root>)";
+    prefstore::setUserKeyFile((home() / "key" / "userkey").string());
+    prefstore::setLanguageLibrary(&language);
+    auto* config = static_cast<IMxInterfaceMng*>(prefstore::serviceObject("QuoteConfig"));
+    ASSERT_NE(config, nullptr);
+    IMxCommunication* communication = config->GetCommunication();
+    ASSERT_NE(communication, nullptr);
+    EXPECT_EQ(config->GetCommunication(), communication);
+    EXPECT_EQ(communication->GetConnectTimeOut(), 5000);
+    CommInfoList sites;
+    ASSERT_EQ(communication->GetServerList(1001, sites), 1);
+    EXPECT_EQ(sites[0]->port, 28105);
+    communication->SetLevel2Account("manager-user", "manager-secret");
+    prefstore::CPrefstoreApp::instance().ExitInstance();
+
+    std::string plain;
+    ASSERT_EQ(CPacklet::decompressBuffer(
+                  readWhole(home() / "system" / "kwoconfig" / "ServerUser.xml"), plain),
+              0);
+    EXPECT_NE(plain.find("manager-user"), std::string::npos) << plain;
+    EXPECT_EQ(plain.find("manager-secret"), std::string::npos) << plain;
+    EXPECT_NE(plain.find(prefstore::kProtectedMarker), std::string::npos) << plain;
+    prefstore::setLanguageLibrary(nullptr);
+    prefstore::setUserKeyFile("");
 }
 
 } // namespace

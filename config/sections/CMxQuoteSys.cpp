@@ -3,6 +3,7 @@
 #include "../PrefstoreLog.h"
 #include "PrefstoreApp.h"
 #include "common/StringOperator.h"
+#include "config/IMxCommunication.h"
 #include "config/IMxInterfaceMng.h"
 #include "config/IUrlMng.h"
 #include "storage/SharedStorages.h"
@@ -122,10 +123,16 @@ int CMxQuoteSys::hasServer(int kind)
 {
     if (m_serverProbe)
         return m_serverProbe(kind) ? 1 : 0;
+    // The process's own section asks the communication section of the manager.
+    if (!m_ownStorage) {
+        auto* manager = static_cast<IMxInterfaceMng*>(prefstore::serviceObject("QuoteConfig"));
+        if (IMxCommunication* servers = manager ? manager->GetCommunication() : nullptr)
+            return servers->HasServerConfig(kind) ? 1 : 0;
+    }
     if (!m_reportedNoProbe) {
         m_reportedNoProbe = true;
-        MXLOG_INFO(prefstore::logger(), "system settings: no communication section in this "
-                                        "build, every server kind answers 0");
+        MXLOG_INFO(prefstore::logger(),
+                   "system settings: no communication section, every server kind answers 0");
     }
     return 0;
 }
@@ -185,14 +192,26 @@ int CMxQuoteSys::GetLevel2LoginType()
 {
     return rawInt("//ViDevore/Level2LoginType", "value", kUnset);
 }
-int CMxQuoteSys::IsExitNotify() { return isOne("//ViDevore/ExitNotify", "value", kUnset); }
-int CMxQuoteSys::SetExitNotify(int value) { return setInt("//ViDevore/ExitNotify", "value", value); }
-int CMxQuoteSys::IsSellBuyQuickly() { return GetSellBuyQuickly() == 1 ? 1 : 0; }
+int CMxQuoteSys::IsExitNotify()
+{
+    return isOne("//ViDevore/ExitNotify", "value", kUnset);
+}
+int CMxQuoteSys::SetExitNotify(int value)
+{
+    return setInt("//ViDevore/ExitNotify", "value", value);
+}
+int CMxQuoteSys::IsSellBuyQuickly()
+{
+    return GetSellBuyQuickly() == 1 ? 1 : 0;
+}
 int CMxQuoteSys::SetSellBuyQuickly(int value)
 {
     return setInt("//ViDevore/SupportSellBuyQuickly", "value", value);
 }
-int CMxQuoteSys::IsSupportTrade() { return isOne("//ViDevore/SupportTrade", "value", kUnset); }
+int CMxQuoteSys::IsSupportTrade()
+{
+    return isOne("//ViDevore/SupportTrade", "value", kUnset);
+}
 int CMxQuoteSys::SetSupportTrade(int value)
 {
     return setInt("//ViDevore/SupportTrade", "value", value);
@@ -207,7 +226,10 @@ int CMxQuoteSys::GetVersion()
         m_version = rawInt("//ViDevore/version_config", "version", kUnset);
     return m_version;
 }
-int CMxQuoteSys::GetExitAppType() { return rawInt("//ViDevore/ExitAppType", "value", kUnset); }
+int CMxQuoteSys::GetExitAppType()
+{
+    return rawInt("//ViDevore/ExitAppType", "value", kUnset);
+}
 int CMxQuoteSys::IsTradeInterfaceMode()
 {
     return isOne("//ViDevore/Trade20", "IsUseInterfaceMode", kUnset);
@@ -228,15 +250,30 @@ void CMxQuoteSys::SetSilentUploadDump(int value)
 {
     setInt("//ViDevore/SilentUpLoadDump", "value", value);
 }
-int CMxQuoteSys::GetQuoteDefaultPage() { return rawInt("//ViDevore/QuoteDefaultPage", "value", 0); }
+int CMxQuoteSys::GetQuoteDefaultPage()
+{
+    return rawInt("//ViDevore/QuoteDefaultPage", "value", 0);
+}
 int CMxQuoteSys::SetQuoteDefaultPage(int value)
 {
     return setInt("//ViDevore/QuoteDefaultPage", "value", value);
 }
-int CMxQuoteSys::GetToolBarShow() { return rawInt("//ViDevore/ToolBar", "isshow", 1); }
-int CMxQuoteSys::GetAutoToolBarShow() { return rawInt("//ViDevore/AutoToolBar", "isshow", 1); }
-int CMxQuoteSys::GetStatusBarShow() { return rawInt("//ViDevore/StatusBar", "isshow", 1); }
-int CMxQuoteSys::SetToolBarShow(int value) { return setInt("//ViDevore/ToolBar", "isshow", value); }
+int CMxQuoteSys::GetToolBarShow()
+{
+    return rawInt("//ViDevore/ToolBar", "isshow", 1);
+}
+int CMxQuoteSys::GetAutoToolBarShow()
+{
+    return rawInt("//ViDevore/AutoToolBar", "isshow", 1);
+}
+int CMxQuoteSys::GetStatusBarShow()
+{
+    return rawInt("//ViDevore/StatusBar", "isshow", 1);
+}
+int CMxQuoteSys::SetToolBarShow(int value)
+{
+    return setInt("//ViDevore/ToolBar", "isshow", value);
+}
 int CMxQuoteSys::SetAutoToolBarShow(int value)
 {
     return setInt("//ViDevore/AutoToolBar", "isshow", value);
@@ -263,8 +300,14 @@ int CMxQuoteSys::GetQuoteReportStyle()
 {
     return rawInt("//ViDevore/QuoteReportStyle", "value", kUnset);
 }
-int CMxQuoteSys::IsOpenClient() { return isOne("//ViDevore/OpenClient", "value", 0); }
-int CMxQuoteSys::GetUpdateMode() { return rawInt("//ViDevore/Update", "mode", 0); }
+int CMxQuoteSys::IsOpenClient()
+{
+    return isOne("//ViDevore/OpenClient", "value", 0);
+}
+int CMxQuoteSys::GetUpdateMode()
+{
+    return rawInt("//ViDevore/Update", "mode", 0);
+}
 int CMxQuoteSys::GetQuoteReportAutoPush()
 {
     return rawInt("//ViDevore/QuoteReportAutoPush", "autopush", 0);
@@ -277,10 +320,22 @@ int CMxQuoteSys::IsDownloadInfoData()
 {
     return isOne("//ViDevore/IsDownLoadInfoData", "value", 0);
 }
-int CMxQuoteSys::IsInitMarketFilter() { return isOne("//ViDevore/InitMarketFilter", "value", 1); }
-int CMxQuoteSys::IsWebkitEnable() { return isOne("//ViDevore/IsWebkitEnable", "value", 0); }
-int CMxQuoteSys::GetBrowserMode() { return rawInt("//ViDevore/BrowserMode", "value", 0); }
-int CMxQuoteSys::IsProfitMonitor() { return isOne("//ViDevore/IsProfitMonitor", "value", 0); }
+int CMxQuoteSys::IsInitMarketFilter()
+{
+    return isOne("//ViDevore/InitMarketFilter", "value", 1);
+}
+int CMxQuoteSys::IsWebkitEnable()
+{
+    return isOne("//ViDevore/IsWebkitEnable", "value", 0);
+}
+int CMxQuoteSys::GetBrowserMode()
+{
+    return rawInt("//ViDevore/BrowserMode", "value", 0);
+}
+int CMxQuoteSys::IsProfitMonitor()
+{
+    return isOne("//ViDevore/IsProfitMonitor", "value", 0);
+}
 int CMxQuoteSys::IsWeakPasswordCheck()
 {
     return isOne("//ViDevore/IsWeakPasswordCheck", "value", 0);
@@ -288,7 +343,10 @@ int CMxQuoteSys::IsWeakPasswordCheck()
 
 // Texts.
 
-std::string CMxQuoteSys::GetProgramPath() { return text("//ViDevore/Program", "path"); }
+std::string CMxQuoteSys::GetProgramPath()
+{
+    return text("//ViDevore/Program", "path");
+}
 std::string CMxQuoteSys::GetAssistantAddress()
 {
     return text("//ViDevore/QuorvinAssistant", "value");
@@ -305,20 +363,29 @@ std::string CMxQuoteSys::GetTradeName()
         m_tradeName = text("//ViDevore/version_config", "trade_name");
     return m_tradeName;
 }
-std::string CMxQuoteSys::GetHelpFile() { return text("//ViDevore/HelpFile", "value"); }
+std::string CMxQuoteSys::GetHelpFile()
+{
+    return text("//ViDevore/HelpFile", "value");
+}
 std::string CMxQuoteSys::GetQuoteSourceDescription()
 {
     // The document writes line breaks as the four characters \r\n.
-    return CStringOperator::replaceAll(text("//ViDevore/QuoteSourceDescription", "name"),
-                                       "\\r\\n", "\r\n");
+    return CStringOperator::replaceAll(text("//ViDevore/QuoteSourceDescription", "name"), "\\r\\n",
+                                       "\r\n");
 }
 std::string CMxQuoteSys::GetWeakPasswordExpression()
 {
     return text("//ViDevore/WeakPasswordCheckExpression", "value");
 }
 // The first menu page is fixed by the program; the document's "DefaultMenuID" is not read.
-std::string CMxQuoteSys::GetHomePageMenuId() { return "kwohomePage3"; }
-std::string CMxQuoteSys::GetHttpRequestUrl() { return text("//ViDevore/HttpRequest", "url"); }
+std::string CMxQuoteSys::GetHomePageMenuId()
+{
+    return "kwohomePage3";
+}
+std::string CMxQuoteSys::GetHttpRequestUrl()
+{
+    return text("//ViDevore/HttpRequest", "url");
+}
 
 int CMxQuoteSys::webUiText(const char* name, char* buffer, unsigned size, const char* defaultValue)
 {
@@ -362,10 +429,14 @@ int CMxQuoteSys::GetWelcome(int* notShow, int* notShowToday, int* fileCrc, int* 
     TiXmlElement* welcome = element("//ViDevore/Welcome", LAYER_ALL);
     if (!welcome)
         return -1;
-    if (notShow) *notShow = intAttribute(welcome, "NotShow");
-    if (notShowToday) *notShowToday = intAttribute(welcome, "NotShowToday");
-    if (fileCrc) *fileCrc = intAttribute(welcome, "FileCRC");
-    if (date) *date = intAttribute(welcome, "Date");
+    if (notShow)
+        *notShow = intAttribute(welcome, "NotShow");
+    if (notShowToday)
+        *notShowToday = intAttribute(welcome, "NotShowToday");
+    if (fileCrc)
+        *fileCrc = intAttribute(welcome, "FileCRC");
+    if (date)
+        *date = intAttribute(welcome, "Date");
     return 0;
 }
 
@@ -524,8 +595,9 @@ int CMxQuoteSys::SetAlterItems(const std::vector<CAlterItem*>& items)
     if (!list && storage)
         list = storage->EnsureUserNode(kAlterItemPath, "", "");
     if (!list) {
-        MXLOG_ERROR(prefstore::logger(), "system settings: %s is in no layer of %s, the alert "
-                                         "list is not stored",
+        MXLOG_ERROR(prefstore::logger(),
+                    "system settings: %s is in no layer of %s, the alert "
+                    "list is not stored",
                     kAlterItemPath, storage ? storage->UserFilePath().c_str() : "");
         m_alterItems = std::move(fresh);
         return 0;
@@ -577,8 +649,9 @@ int CMxQuoteSys::SetAlterResults(const std::vector<std::string>& values)
         list = storage->EnsureUserNode(kAlterResultPath, "", "");
     m_alterResults = std::move(fresh);
     if (!list) {
-        MXLOG_ERROR(prefstore::logger(), "system settings: %s is in no layer of %s, the alert "
-                                         "results are not stored",
+        MXLOG_ERROR(prefstore::logger(),
+                    "system settings: %s is in no layer of %s, the alert "
+                    "results are not stored",
                     kAlterResultPath, storage ? storage->UserFilePath().c_str() : "");
         return 0;
     }

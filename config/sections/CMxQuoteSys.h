@@ -24,7 +24,8 @@ public:
     CMxQuoteSys(std::unique_ptr<CConfigBase> storage, IUrlMng* urls);
     virtual ~CMxQuoteSys();
 
-    // Until the communication section is part of the build, server kinds answer 0.
+    // Who answers the server kinds instead of the manager's communication section (a section
+    // on a storage of its own has no other; without either, every kind answers 0).
     void SetServerKindProbe(ServerKindProbe probe) { m_serverProbe = probe; }
 
     void Reload() override;

@@ -29,37 +29,130 @@ std::string CMxQuoteSys::webUrl(const char* key)
     return value ? std::string(value) : std::string();
 }
 
-std::string CMxQuoteSys::GetLiveUrl() { return webUrl("LiveURL"); }
-std::string CMxQuoteSys::GetUserCenterUrl() { return webUrl("UserCenter"); }
-std::string CMxQuoteSys::GetNewsUrl() { return apiUrl("News"); }
-std::string CMxQuoteSys::GetAddUserLogUrl() { return apiUrl("AddUserLog"); }
-std::string CMxQuoteSys::GetStockNewsUrl() { return apiUrl("StockNews"); }
-std::string CMxQuoteSys::GetStlsUrl() { return apiUrl("STLSURL"); }
-std::string CMxQuoteSys::GetZjlxUrl() { return apiUrl("ZJLXURL"); }
-std::string CMxQuoteSys::GetIndicatorsUrl() { return apiUrl("IndicatorsURL"); }
-std::string CMxQuoteSys::GetAdPopUrl() { return apiUrl("ADPOPURL"); }
-std::string CMxQuoteSys::GetEventUrl() { return apiUrl("Event"); }
-std::string CMxQuoteSys::GetBussUserUrl() { return apiUrl("BUSSUSER"); }
-std::string CMxQuoteSys::GetBussMacdUrl() { return apiUrl("BUSSMACD"); }
-std::string CMxQuoteSys::GetUpLogUrl() { return webUrl("UpLog"); }
-std::string CMxQuoteSys::GetNews7And24Url() { return webUrl("News7And24"); }
-std::string CMxQuoteSys::GetGuidePageUrl() { return webUrl("GuidePage"); }
-std::string CMxQuoteSys::GetUserInfoUrl() { return apiUrl("USERINFOURL"); }
-std::string CMxQuoteSys::GetCustomServiceUrl() { return apiUrl("CustomService"); }
-std::string CMxQuoteSys::GetDpUrl() { return webUrl("DPURL"); }
-std::string CMxQuoteSys::GetAnnouncePageUrl() { return apiUrl("AnnouncePage"); }
-std::string CMxQuoteSys::GetHealthyUrl() { return apiUrl("Healthy"); }
-std::string CMxQuoteSys::GetHttpErrorReportUrl() { return apiUrl("HttpErrorReport"); }
-std::string CMxQuoteSys::GetBaseUrl() { return apiUrl("Base"); }
-std::string CMxQuoteSys::GetZxkfUrl() { return webUrl("ZXKFURL"); }
-std::string CMxQuoteSys::GetZnjpUrl() { return webUrl("ZNJPURL"); }
-std::string CMxQuoteSys::GetSjzDataUrl() { return GetStockNewsUrl() + "/sjzData"; }
-std::string CMxQuoteSys::GetYzmUrl() { return apiUrl("YZMURL"); }
-std::string CMxQuoteSys::GetQRCodeUrl() { return apiUrl("QRCodeURL"); }
-std::string CMxQuoteSys::GetQRCodeStateUrl() { return apiUrl("QRCodeStateURL"); }
-std::string CMxQuoteSys::GetProtectUrl() { return webUrl("PROTECLURL"); }
-std::string CMxQuoteSys::GetH5VersionUrl() { return webUrl("H5VersionURL"); }
-std::string CMxQuoteSys::GetBussNewsUrl() { return apiUrl("BUSSNews"); }
+std::string CMxQuoteSys::GetLiveUrl()
+{
+    return webUrl("LiveURL");
+}
+std::string CMxQuoteSys::GetUserCenterUrl()
+{
+    return webUrl("UserCenter");
+}
+std::string CMxQuoteSys::GetNewsUrl()
+{
+    return apiUrl("News");
+}
+std::string CMxQuoteSys::GetAddUserLogUrl()
+{
+    return apiUrl("AddUserLog");
+}
+std::string CMxQuoteSys::GetStockNewsUrl()
+{
+    return apiUrl("StockNews");
+}
+std::string CMxQuoteSys::GetStlsUrl()
+{
+    return apiUrl("STLSURL");
+}
+std::string CMxQuoteSys::GetZjlxUrl()
+{
+    return apiUrl("ZJLXURL");
+}
+std::string CMxQuoteSys::GetIndicatorsUrl()
+{
+    return apiUrl("IndicatorsURL");
+}
+std::string CMxQuoteSys::GetAdPopUrl()
+{
+    return apiUrl("ADPOPURL");
+}
+std::string CMxQuoteSys::GetEventUrl()
+{
+    return apiUrl("Event");
+}
+std::string CMxQuoteSys::GetBussUserUrl()
+{
+    return apiUrl("BUSSUSER");
+}
+std::string CMxQuoteSys::GetBussMacdUrl()
+{
+    return apiUrl("BUSSMACD");
+}
+std::string CMxQuoteSys::GetUpLogUrl()
+{
+    return webUrl("UpLog");
+}
+std::string CMxQuoteSys::GetNews7And24Url()
+{
+    return webUrl("News7And24");
+}
+std::string CMxQuoteSys::GetGuidePageUrl()
+{
+    return webUrl("GuidePage");
+}
+std::string CMxQuoteSys::GetUserInfoUrl()
+{
+    return apiUrl("USERINFOURL");
+}
+std::string CMxQuoteSys::GetCustomServiceUrl()
+{
+    return apiUrl("CustomService");
+}
+std::string CMxQuoteSys::GetDpUrl()
+{
+    return webUrl("DPURL");
+}
+std::string CMxQuoteSys::GetAnnouncePageUrl()
+{
+    return apiUrl("AnnouncePage");
+}
+std::string CMxQuoteSys::GetHealthyUrl()
+{
+    return apiUrl("Healthy");
+}
+std::string CMxQuoteSys::GetHttpErrorReportUrl()
+{
+    return apiUrl("HttpErrorReport");
+}
+std::string CMxQuoteSys::GetBaseUrl()
+{
+    return apiUrl("Base");
+}
+std::string CMxQuoteSys::GetZxkfUrl()
+{
+    return webUrl("ZXKFURL");
+}
+std::string CMxQuoteSys::GetZnjpUrl()
+{
+    return webUrl("ZNJPURL");
+}
+std::string CMxQuoteSys::GetSjzDataUrl()
+{
+    return GetStockNewsUrl() + "/sjzData";
+}
+std::string CMxQuoteSys::GetYzmUrl()
+{
+    return apiUrl("YZMURL");
+}
+std::string CMxQuoteSys::GetQRCodeUrl()
+{
+    return apiUrl("QRCodeURL");
+}
+std::string CMxQuoteSys::GetQRCodeStateUrl()
+{
+    return apiUrl("QRCodeStateURL");
+}
+std::string CMxQuoteSys::GetProtectUrl()
+{
+    return webUrl("PROTECLURL");
+}
+std::string CMxQuoteSys::GetH5VersionUrl()
+{
+    return webUrl("H5VersionURL");
+}
+std::string CMxQuoteSys::GetBussNewsUrl()
+{
+    return apiUrl("BUSSNews");
+}
 
 int CMxQuoteSys::GetNewsInfoUrl(std::string& url)
 {
@@ -129,8 +222,10 @@ int CMxQuoteSys::GetTokenTimes(int* heartTime, int* tokenTime)
     TiXmlElement* centre = element(kUserCentrePath, LAYER_ALL);
     if (!centre)
         return 0;
-    if (heartTime) *heartTime = std::atoi(attributeText(centre, "HeartTime").c_str());
-    if (tokenTime) *tokenTime = std::atoi(attributeText(centre, "TokenTime").c_str());
+    if (heartTime)
+        *heartTime = std::atoi(attributeText(centre, "HeartTime").c_str());
+    if (tokenTime)
+        *tokenTime = std::atoi(attributeText(centre, "TokenTime").c_str());
     return 1;
 }
 

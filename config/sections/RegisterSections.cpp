@@ -5,6 +5,7 @@
 #include "sections/CMxColor.h"
 #include "sections/CMxCommunication.h"
 #include "sections/CMxFont.h"
+#include "sections/CMxQuoteSys.h"
 #include "sections/CUrlMng.h"
 
 namespace prefstore {
@@ -25,6 +26,7 @@ void registerSections(SectionTable& table)
 {
     table.factories[0] = &makeSection<CMxColor, IMxColor>;
     table.factories[1] = &makeSection<CMxFont, IMxFont>;
+    table.factories[2] = &makeSection<CMxQuoteSys, IMxQuoteSys>;
     table.factories[8] = &makeSection<CMxCommunication, IMxCommunication>;
     table.codeConvert = &buildCodeConvert;
     table.factories[36] = &makeSection<CUrlMng, IUrlMng>;

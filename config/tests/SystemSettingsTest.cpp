@@ -1,6 +1,8 @@
 // The system settings section on the shipped system defaults (built-in document 3023 and the
 // shipped default file), with and without a user overlay.
 #include "FixtureLanguage.h"
+#include "PrefstoreApp.h"
+#include "config/IMxInterfaceMng.h"
 #include "config/IUrlMng.h"
 #include "sections/CMxQuoteSys.h"
 
@@ -107,8 +109,8 @@ protected:
     {
         auto storage = newStorage();
         TiXmlNode* node = storage->FindNode(path, LAYER_USER);
-        const char* value = node && node->ToElement() ? node->ToElement()->Attribute(name.c_str())
-                                                      : nullptr;
+        const char* value =
+            node && node->ToElement() ? node->ToElement()->Attribute(name.c_str()) : nullptr;
         return value ? value : "<none>";
     }
 
@@ -183,8 +185,8 @@ TEST_F(SystemSettingsTest, NumbersAndSwitchesAnswerFromDefaultsAndOverlay)
         {"101 GetQuoteReportStyle", [](IMxQuoteSys& s) { return s.GetQuoteReportStyle(); }, 1, 0},
         {"103 IsOpenClient", [](IMxQuoteSys& s) { return s.IsOpenClient(); }, 1, 0},
         {"104 GetUpdateMode", [](IMxQuoteSys& s) { return s.GetUpdateMode(); }, 0, 1},
-        {"108 GetQuoteReportAutoPush", [](IMxQuoteSys& s) { return s.GetQuoteReportAutoPush(); },
-         0, 1},
+        {"108 GetQuoteReportAutoPush", [](IMxQuoteSys& s) { return s.GetQuoteReportAutoPush(); }, 0,
+         1},
         {"109 GetQuoteReportAutoPushCount",
          [](IMxQuoteSys& s) { return s.GetQuoteReportAutoPushCount(); }, 30, 50},
         {"110 IsDownloadInfoData", [](IMxQuoteSys& s) { return s.IsDownloadInfoData(); }, 1, 0},
@@ -258,84 +260,106 @@ TEST_F(SystemSettingsTest, TextsAnswerFromDefaultsAndOverlay)
          "kwohomePage3", "kwohomePage3"},
         {"128 GetHttpRequestUrl", [](IMxQuoteSys& s) { return s.GetHttpRequestUrl(); }, "",
          "u-http"},
-        {"105 GetWebUIFolder", [](IMxQuoteSys& s) {
+        {"105 GetWebUIFolder",
+         [](IMxQuoteSys& s) {
              char buffer[32] = {};
              const std::string r = std::to_string(s.GetWebUIFolder(buffer, sizeof buffer, "d"));
              return r + buffer;
-         }, "1UI", "1UI2"},
-        {"106 GetWebUIZipFile", [](IMxQuoteSys& s) {
+         },
+         "1UI", "1UI2"},
+        {"106 GetWebUIZipFile",
+         [](IMxQuoteSys& s) {
              char buffer[32] = {};
              const std::string r = std::to_string(s.GetWebUIZipFile(buffer, sizeof buffer, "d"));
              return r + buffer;
-         }, "1UI/UI.zip", "1z2"},
-        {"107 GetWebUIModule", [](IMxQuoteSys& s) {
+         },
+         "1UI/UI.zip", "1z2"},
+        {"107 GetWebUIModule",
+         [](IMxQuoteSys& s) {
              char buffer[32] = {};
              const std::string r = std::to_string(s.GetWebUIModule(buffer, sizeof buffer, "d"));
              return r + buffer;
-         }, "1QvResource.dll", "1m2"},
-        {"112 GetInitFilterMarkets", [](IMxQuoteSys& s) {
+         },
+         "1QvResource.dll", "1m2"},
+        {"112 GetInitFilterMarkets",
+         [](IMxQuoteSys& s) {
              char buffer[32] = {};
              const std::string r = std::to_string(s.GetInitFilterMarkets(buffer, sizeof buffer));
              return r + buffer;
-         }, "10x2600,0x2700", "10x1100"},
-        {"25 GetWelcome", [](IMxQuoteSys& s) {
+         },
+         "10x2600,0x2700", "10x1100"},
+        {"25 GetWelcome",
+         [](IMxQuoteSys& s) {
              int v[4] = {-1, -1, -1, -1};
              const int result = s.GetWelcome(&v[0], &v[1], &v[2], &v[3]);
              return std::to_string(result) + ":" + std::to_string(v[0]) + "," +
-                    std::to_string(v[1]) + "," + std::to_string(v[2]) + "," +
-                    std::to_string(v[3]);
-         }, "0:0,0,0,0", "0:1,1,77,20261216"},
-        {"27 GetWelcomeSize", [](IMxQuoteSys& s) {
+                    std::to_string(v[1]) + "," + std::to_string(v[2]) + "," + std::to_string(v[3]);
+         },
+         "0:0,0,0,0", "0:1,1,77,20261216"},
+        {"27 GetWelcomeSize",
+         [](IMxQuoteSys& s) {
              int size[2] = {};
              const int result = s.GetWelcomeSize(size);
-             return std::to_string(result) + ":" + std::to_string(size[0]) +
-                    "x" + std::to_string(size[1]);
-         }, "1:554x372", "1:640x480"},
-        {"28 GetHelpOnline", [](IMxQuoteSys& s) {
+             return std::to_string(result) + ":" + std::to_string(size[0]) + "x" +
+                    std::to_string(size[1]);
+         },
+         "1:554x372", "1:640x480"},
+        {"28 GetHelpOnline",
+         [](IMxQuoteSys& s) {
              std::string url, no, name;
              const std::string r = std::to_string(s.GetHelpOnline(url, no, name));
-             return r + " " + url + " " + no + " " +
-                    name;
+             return r + " " + url + " " + no + " " + name;
          },
          "1 http://127.0.0.1:28180/webchat/login.jsp?AID=<UserNo>&ANAME=<UserName>&autologin=true "
          "<UserNo> <UserName>",
          "1 u-help #n #m"},
-        {"29 GetProductInfo", [](IMxQuoteSys& s) {
+        {"29 GetProductInfo",
+         [](IMxQuoteSys& s) {
              std::string url, code;
              const std::string r = std::to_string(s.GetProductInfo(url, code));
              return r + " " + url + " " + code;
-         }, "1 http://127.0.0.1:28180/quorvin/mx/f9/__<code>.html <code>", "1 u-prod #c"},
-        {"30 GetDeepInfo", [](IMxQuoteSys& s) {
+         },
+         "1 http://127.0.0.1:28180/quorvin/mx/f9/__<code>.html <code>", "1 u-prod #c"},
+        {"30 GetDeepInfo",
+         [](IMxQuoteSys& s) {
              std::string url, code;
              const std::string r = std::to_string(s.GetDeepInfo(url, code));
              return r + " " + url + " " + code;
-         }, "1 http://127.0.0.1:28180/html/<code>.html <code>", "1 u-deep #d"},
-        {"95 GetFavorShareConfig", [](IMxQuoteSys& s) {
+         },
+         "1 http://127.0.0.1:28180/html/<code>.html <code>", "1 u-deep #d"},
+        {"95 GetFavorShareConfig",
+         [](IMxQuoteSys& s) {
              std::string url, product, version;
              const std::string r = std::to_string(s.GetFavorShareConfig(url, product, version));
-             return r + " " + url +
-                    " " + product + " " + version;
-         }, "1 http://127.0.0.1:28180/uc/tucfs kwo3pc 3.0.0.0", "1 u-fav p2 v2"},
-        {"97 GetF10Url", [](IMxQuoteSys& s) {
+             return r + " " + url + " " + product + " " + version;
+         },
+         "1 http://127.0.0.1:28180/uc/tucfs kwo3pc 3.0.0.0", "1 u-fav p2 v2"},
+        {"97 GetF10Url",
+         [](IMxQuoteSys& s) {
              std::string url;
              const std::string r = std::to_string(s.GetF10Url(url));
              return r + " " + url;
-         }, "1 http://127.0.0.1:28180/f10/%s/", "1 u-f10"},
-        {"98 GetTokenTimes", [](IMxQuoteSys& s) {
+         },
+         "1 http://127.0.0.1:28180/f10/%s/", "1 u-f10"},
+        {"98 GetTokenTimes",
+         [](IMxQuoteSys& s) {
              int heart = -1, token = -1;
              const int result = s.GetTokenTimes(&heart, &token);
-             return std::to_string(result) + " " +
-                    std::to_string(heart) + " " + std::to_string(token);
-         }, "1 3600 3600", "1 60 90"},
-        {"102 GetSilentRegisterUrl", [](IMxQuoteSys& s) {
+             return std::to_string(result) + " " + std::to_string(heart) + " " +
+                    std::to_string(token);
+         },
+         "1 3600 3600", "1 60 90"},
+        {"102 GetSilentRegisterUrl",
+         [](IMxQuoteSys& s) {
              std::string url = "kept", other = "kept";
              const int one = s.GetSilentRegisterUrl(1, url);
              const int two = s.GetSilentRegisterUrl(2, other); // only kind 1 is served
              return std::to_string(one) + std::to_string(two) + " " + url + " " + other;
-         }, "00  kept", "10 u-reg kept"},
-        {"129 GetReconnectTimes", [](IMxQuoteSys& s) {
-             return std::to_string(s.GetReconnectTimes().front());
-         }, "90200000", "80000000"},
+         },
+         "00  kept", "10 u-reg kept"},
+        {"129 GetReconnectTimes",
+         [](IMxQuoteSys& s) { return std::to_string(s.GetReconnectTimes().front()); }, "90200000",
+         "80000000"},
     };
     for (const char* overlay : {"", kUserOverlay}) {
         CMxQuoteSys& settings = open(overlay);
@@ -358,7 +382,7 @@ TEST_F(SystemSettingsTest, AddressesComeFromTheirTableAndKey)
         return [op](IMxQuoteSys& s) {
             std::string url;
             const std::string r = std::to_string((s.*op)(url));
-             return r + url;
+            return r + url;
         };
     };
     const std::vector<AddressCase> cases = {
@@ -382,8 +406,7 @@ TEST_F(SystemSettingsTest, AddressesComeFromTheirTableAndKey)
         {"52", [](IMxQuoteSys& s) { return s.GetDpUrl(); }, true, "DPURL"},
         {"53", [](IMxQuoteSys& s) { return s.GetAnnouncePageUrl(); }, false, "AnnouncePage"},
         {"54", [](IMxQuoteSys& s) { return s.GetHealthyUrl(); }, false, "Healthy"},
-        {"55", [](IMxQuoteSys& s) { return s.GetHttpErrorReportUrl(); }, false,
-         "HttpErrorReport"},
+        {"55", [](IMxQuoteSys& s) { return s.GetHttpErrorReportUrl(); }, false, "HttpErrorReport"},
         {"118", [](IMxQuoteSys& s) { return s.GetBaseUrl(); }, false, "Base"},
         {"119", [](IMxQuoteSys& s) { return s.GetZxkfUrl(); }, true, "ZXKFURL"},
         {"120", [](IMxQuoteSys& s) { return s.GetZnjpUrl(); }, true, "ZNJPURL"},
@@ -423,8 +446,10 @@ TEST_F(SystemSettingsTest, AddressesComeFromTheirTableAndKey)
 
 TEST_F(SystemSettingsTest, UserCentreRecord)
 {
-    urls.api = {{"LoginUrl", "u-login"}, {"AuthCodeLoginUrl", "u-code"},
-                {"QuoteTokenUrl", "u-token"}, {"AuthorityUrl", "u-auth"}};
+    urls.api = {{"LoginUrl", "u-login"},
+                {"AuthCodeLoginUrl", "u-code"},
+                {"QuoteTokenUrl", "u-token"},
+                {"AuthorityUrl", "u-auth"}};
     urls.web = {{"FindPwdUrl", "u-pwd"}};
     {
         CMxQuoteSys& settings = open(kUserOverlay);
@@ -461,8 +486,8 @@ TEST_F(SystemSettingsTest, UserCentreRecord)
 
 TEST_F(SystemSettingsTest, FavorShareNeedsAllThreeButAssignsThem)
 {
-    CMxQuoteSys& settings =
-        open(R"(<root><ViDevore><TucConfig FavorShareUrl="u" Product="p" Version=""/></ViDevore></root>)");
+    CMxQuoteSys& settings = open(
+        R"(<root><ViDevore><TucConfig FavorShareUrl="u" Product="p" Version=""/></ViDevore></root>)");
     std::string url, product, version = "old";
     EXPECT_EQ(settings.GetFavorShareConfig(url, product, version), 0);
     EXPECT_EQ(url, "u");
@@ -482,16 +507,26 @@ TEST_F(SystemSettingsTest, ServerKindsAskTheCommunicationSection)
     });
     using Op = int (IMxQuoteSys::*)();
     const std::vector<std::pair<Op, int>> kinds = {
-        {&IMxQuoteSys::HasStarMarketServer, 20}, {&IMxQuoteSys::HasQuoteServer, 1},
-        {&IMxQuoteSys::HasLevel2Server, 2},      {&IMxQuoteSys::HasFuturesServer, 5},
-        {&IMxQuoteSys::HasHKServer, 6},          {&IMxQuoteSys::HasWPServer, 7},
-        {&IMxQuoteSys::HasInfoServer, 3},        {&IMxQuoteSys::HasCenterServer, 4},
-        {&IMxQuoteSys::HasCommoditiesServer, 8}, {&IMxQuoteSys::HasCAEServer, 9},
-        {&IMxQuoteSys::HasCAEHNServer, 15},      {&IMxQuoteSys::HasCAEHEBServer, 16},
-        {&IMxQuoteSys::HasCAEHXBJServer, 17},    {&IMxQuoteSys::HasOptionServer, 10},
-        {&IMxQuoteSys::HasUSServer, 11},         {&IMxQuoteSys::HasT2Server, 14},
-        {&IMxQuoteSys::HasPrependOrderServer, 9001}, {&IMxQuoteSys::HasTUCServer, 9002},
-        {&IMxQuoteSys::HasHKLevel2Server, 18},   {&IMxQuoteSys::HasAutoPushInfoServer, 19},
+        {&IMxQuoteSys::HasStarMarketServer, 20},
+        {&IMxQuoteSys::HasQuoteServer, 1},
+        {&IMxQuoteSys::HasLevel2Server, 2},
+        {&IMxQuoteSys::HasFuturesServer, 5},
+        {&IMxQuoteSys::HasHKServer, 6},
+        {&IMxQuoteSys::HasWPServer, 7},
+        {&IMxQuoteSys::HasInfoServer, 3},
+        {&IMxQuoteSys::HasCenterServer, 4},
+        {&IMxQuoteSys::HasCommoditiesServer, 8},
+        {&IMxQuoteSys::HasCAEServer, 9},
+        {&IMxQuoteSys::HasCAEHNServer, 15},
+        {&IMxQuoteSys::HasCAEHEBServer, 16},
+        {&IMxQuoteSys::HasCAEHXBJServer, 17},
+        {&IMxQuoteSys::HasOptionServer, 10},
+        {&IMxQuoteSys::HasUSServer, 11},
+        {&IMxQuoteSys::HasT2Server, 14},
+        {&IMxQuoteSys::HasPrependOrderServer, 9001},
+        {&IMxQuoteSys::HasTUCServer, 9002},
+        {&IMxQuoteSys::HasHKLevel2Server, 18},
+        {&IMxQuoteSys::HasAutoPushInfoServer, 19},
     };
     IMxQuoteSys& face = settings;
     for (const auto& [op, kind] : kinds) {
@@ -534,8 +569,8 @@ TEST_F(SystemSettingsTest, ChangesGoIntoTheUserOverlayOnly)
         {"88", [](IMxQuoteSys& s, int v) { return s.SetToolBarShow(v); },
          [](IMxQuoteSys& s) { return s.GetToolBarShow(); }, "//ViDevore/ToolBar", "isshow", 0, 0},
         {"89", [](IMxQuoteSys& s, int v) { return s.SetAutoToolBarShow(v); },
-         [](IMxQuoteSys& s) { return s.GetAutoToolBarShow(); }, "//ViDevore/AutoToolBar",
-         "isshow", 1, 1},
+         [](IMxQuoteSys& s) { return s.GetAutoToolBarShow(); }, "//ViDevore/AutoToolBar", "isshow",
+         1, 1},
         {"90", [](IMxQuoteSys& s, int v) { return s.SetStatusBarShow(v); },
          [](IMxQuoteSys& s) { return s.GetStatusBarShow(); }, "//ViDevore/StatusBar", "isshow", 0,
          0},
@@ -590,7 +625,8 @@ TEST_F(SystemSettingsTest, UserHotKeysReplaceDefaultsOfTheSameFunction)
 
 TEST_F(SystemSettingsTest, DefaultFileHotKeysReplaceTheBuiltInList)
 {
-    defaults = R"(<root><ViDevore><GlobalHotKey><Item id="9" code="1"/></GlobalHotKey></ViDevore></root>)";
+    defaults =
+        R"(<root><ViDevore><GlobalHotKey><Item id="9" code="1"/></GlobalHotKey></ViDevore></root>)";
     CMxQuoteSys& settings = open();
     std::vector<KeyValue*> keys;
     ASSERT_EQ(settings.GetGlobalHotKeys(keys), 1);
@@ -684,9 +720,10 @@ TEST_F(SystemSettingsTest, AlertsRoundTripThroughTheUserOverlay)
 
 TEST_F(SystemSettingsTest, ImportSourcesComeFromTheDefaultsOnly)
 {
-    defaults = R"(<root><SelfStockImport><Item id="5" key="k" program_name="x.exe"/></SelfStockImport></root>)";
-    CMxQuoteSys& settings =
-        open(R"(<root><SelfStockImport><Item id="7" key="u" program_name="u.exe"/></SelfStockImport></root>)");
+    defaults =
+        R"(<root><SelfStockImport><Item id="5" key="k" program_name="x.exe"/></SelfStockImport></root>)";
+    CMxQuoteSys& settings = open(
+        R"(<root><SelfStockImport><Item id="7" key="u" program_name="u.exe"/></SelfStockImport></root>)");
     std::vector<CSelfStockImportItem*> items;
     ASSERT_EQ(settings.GetSelfStockImportItems(items), 8); // seven built-in, one of the file
     EXPECT_EQ(items[0]->id, 1);
@@ -702,9 +739,9 @@ TEST(ReconnectTimesTest, PiecesOfThreeNumbersInTextOrder)
         {"9:30:0,13:0:0,1500", {93000000, 130000000}},
         {"", {90200000}},
         {"14:5:30", {140530000}},
-        {"9:30,1:2:3:4", {90200000}},   // not three parts
+        {"9:30,1:2:3:4", {90200000}},      // not three parts
         {"a:b:c,9:x:0,8:0:0", {80000000}}, // not numbers: skipped
-        {"99999:0:0", {90200000}},      // beyond the HHMMSSmmm form
+        {"99999:0:0", {90200000}},         // beyond the HHMMSSmmm form
         {" 9:0:0 ,,10:0:0", {90000000, 100000000}},
     };
     for (const auto& [text, times] : cases)
@@ -745,6 +782,32 @@ TEST_F(SystemSettingsTest, BuffersOfTheWebUiAndMarketFilter)
     EXPECT_EQ(bare.GetWebUIFolder(folder, sizeof folder, "Web"), 1); // the caller's default
     EXPECT_STREQ(folder, "Web");
     EXPECT_EQ(bare.GetWebUIModule(folder, sizeof folder, ""), 0);
+}
+
+// The manager builds the section once, on the shipped system defaults of its install folder.
+TEST(SystemSettingsServiceTest, ManagerHandsOutOneSection)
+{
+    const fs::path home =
+        fs::temp_directory_path() / ("qv-system-home-" + std::to_string(::getpid()));
+    fs::create_directories(home / "system" / "kwoconfig");
+    setenv("QUORVIN_HOME", home.c_str(), 1);
+    FixtureLanguage language;
+    language.documents[3023] = shippedSystemDocument();
+    prefstore::setLanguageLibrary(&language);
+    auto* config = static_cast<IMxInterfaceMng*>(prefstore::serviceObject("QuoteConfig"));
+    ASSERT_NE(config, nullptr);
+    IMxQuoteSys* settings = config->GetQuoteSys();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(config->GetQuoteSys(), settings);
+    EXPECT_EQ(settings->GetExitAppType(), 1);
+    EXPECT_EQ(settings->GetTradeName(), "Brokerlink");
+    EXPECT_EQ(settings->HasQuoteServer(), 0); // no server document in this install folder
+    EXPECT_EQ(settings->SetExitNotify(0), 1);
+    prefstore::CPrefstoreApp::instance().ExitInstance(); // writes the user overlay
+    prefstore::setLanguageLibrary(nullptr);
+    EXPECT_TRUE(fs::exists(home / "system" / "kwoconfig" / "ZelSystemUser.xml"));
+    std::error_code ignored;
+    fs::remove_all(home, ignored);
 }
 
 } // namespace

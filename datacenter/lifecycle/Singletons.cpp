@@ -11,8 +11,8 @@
 #include "common/TradeCalendar.h"
 #include "datacenter/CLocalMessageServer.h"
 #include "quote/HistoryQuote.h"
-#include "quoteserver/QuoteServer.h"
 #include "quote/RealTimeQuote.h"
+#include "quoteserver/QuoteServer.h"
 #include "support/FeedstoreLog.h"
 #include "support/QuoteSettings.h"
 #include "userkeep/ActivityMgr.h"
@@ -122,8 +122,13 @@ void runDateTimeSteps()
 
 void registerServerTypes()
 {
-    // The server clients register here as they join the library, one line per site type.
-    registerQuoteServerType();
+    // Once per process, so that a maker registered afterwards (a test's scripted server)
+    // stays in place across starts.
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        // The server clients register here as they join the library, one line per site type.
+        registerQuoteServerType();
+    });
 }
 
 } // namespace feedstore

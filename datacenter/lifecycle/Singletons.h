@@ -16,7 +16,8 @@ std::shared_ptr<ConnectServer> connectServerInstance();
 void addDateTimeStep(std::function<void()> step);
 void runDateTimeSteps();
 
-// Registers the server clients the directory can build, one maker per site type.
+// Registers the server clients the directory can build, one maker per site type; once per
+// process (later calls do nothing).
 void registerServerTypes();
 
 } // namespace feedstore

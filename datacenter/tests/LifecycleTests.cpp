@@ -58,6 +58,7 @@ protected:
     static void SetUpTestSuite()
     {
         installFolder();
+        feedstore::registerServerTypes(); // the production makers first, then the scripted one
         feedstore::ServerFactory::instance().registerType(0, [](const common::QuoteServerInfo&
                                                                     site) {
             builtServer = std::make_shared<FakeQuoteServer>(site.serverId, std::set<int>{0, 1, 6});

@@ -77,7 +77,10 @@ void QuoteServer::onKlineIndicators(int requestId, const char* body, int length)
         return;
     }
     auto task = std::make_shared<KlineIndicatorsTask>(shared_from_this(), requestId, reply);
-    CThreadPool::instance()->createThread("KlineIndicators")->addTask(task, 100, 0);
+    const PtrTaskThread thread = CThreadPool::instance()->createThread("KlineIndicators");
+    if (!thread || !thread->addTask(task, 100, 0))
+        FEEDSTORE_ERROR("QuoteServer::OnKlineIndicators",
+                        "线程池已停止，云指标Kline回报未处理：ID[%d]", requestId);
 }
 
 void QuoteServer::doKlineIndicatorsTask(int requestId, const hqtcp::KlineIndexRsp& reply)

@@ -67,6 +67,8 @@ function(quorvin_test name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUORVIN_TEST_BIN})
     target_link_libraries(${name} PRIVATE quorvin_options ${Q_LIBS} GTest::gtest GTest::gtest_main
         GTest::gmock)
+    # Small helpers shared by the test programs (temporary folders and the like).
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
     target_compile_definitions(${name} PRIVATE
         QUORVIN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}"
         QUORVIN_DIST_DIR="${QUORVIN_DIST}")

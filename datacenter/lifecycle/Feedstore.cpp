@@ -1,9 +1,7 @@
 #include "datacenter/CFeedstore.h"
 
-#include "basedata/CodePropertyMng.h"
 #include "common/ThreadPool.h"
 #include "datacenter/CLocalMessageServer.h"
-#include "datacenter/ICodePropertyMng.h"
 #include "datacenter/IHistoryQuote.h"
 #include "datacenter/IRealTimeQuote.h"
 #include "lifecycle/Singletons.h"
@@ -25,11 +23,6 @@ public:
 
 void CFeedstore::init()
 {
-    // The code-property store comes first: the server clients and the date-time steps use it.
-    common::Result storeResult = ICodePropertyMng::instance()->init();
-    if (!storeResult.success)
-        FEEDSTORE_ERROR("CFeedstore::init", "代码属性模块初始化失败，错误信息：%s",
-                        storeResult.message.c_str());
     feedstore::registerServerTypes();
     feedstore::MaintainThread::instance().init();
     common::Result result = IConnectServer::instance()->init();
@@ -48,7 +41,6 @@ void CFeedstore::release()
     std::static_pointer_cast<feedstore::HistoryQuote>(IHistoryQuote::instance())->release();
     std::static_pointer_cast<feedstore::RealTimeQuote>(IRealTimeQuote::instance())->release();
     IConnectServer::instance()->release();
-    feedstore::MaintainThread::instance().removeTask(feedstore::codePropertyStore());
     feedstore::MaintainThread::instance().stop();
 }
 

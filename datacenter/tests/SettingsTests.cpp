@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "journaler/MxLogger.h"
 #include "modhost/IModulePluginMgr.h"
 #include "support/QuoteSettings.h"
 
@@ -23,7 +24,10 @@ fs::path home()
 void makeInstallFolder(bool withConfiguration)
 {
     const fs::path dist = QUORVIN_DIST_DIR;
-    fs::remove_all(home());
+    // Log lines of the previous phase are written into the folder by the log writer thread.
+    journaler::flushAll();
+    std::error_code ignored;
+    fs::remove_all(home(), ignored);
     fs::create_directories(home() / "bin");
     fs::create_directories(home() / "system" / "kwoconfig");
     if (withConfiguration) {
@@ -49,5 +53,7 @@ TEST(QuoteSettingsTest, AbsentWithoutTheConfigurationServiceThenReadThroughIt)
     ASSERT_TRUE(feedstore::configuredSettings().announcePageUrl(url));
     EXPECT_EQ(url, "http://127.0.0.1:28180/announce/page");
     IModulePluginMgr::getInstance()->UnloadAll();
-    fs::remove_all(home());
+    journaler::flushAll();
+    std::error_code ignored;
+    fs::remove_all(home(), ignored);
 }

@@ -2,6 +2,7 @@
 // input as a user would, and query live-object counts. Tests and screenshots use it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/winuser.h"
@@ -18,6 +19,7 @@ struct LiveObjectCounts {
     int fonts = 0;
     int bitmaps = 0;
     int regions = 0;
+    int menus = 0;
     int gdiTotal() const { return deviceContexts + pens + brushes + fonts + bitmaps + regions; }
 };
 LiveObjectCounts liveObjectCounts();
@@ -47,6 +49,22 @@ void injectKey(int virtualKey, bool down);
 void injectKeyPress(int virtualKey);
 // Text typed through the input method: UTF-8 in, WM_CHAR of the GBK bytes out.
 void injectText(const std::string& utf8Text);
+
+// Pop-up menus without a display: TrackPopupMenu hands the menu to this tracker on the
+// tracking thread, after the owner has had WM_INITMENUPOPUP, and the tracker answers the
+// command the user chose (0: the menu was dismissed). It may read the menu with the usual
+// calls. An answer that is no enabled command of the menu counts as 0. Without a tracker
+// every menu is dismissed. A later display backend installs its own.
+struct PopupMenuRequest {
+    HMENU menu = nullptr;
+    UINT flags = 0;
+    POINT point; // screen coordinates
+    HWND owner = nullptr;
+    RECT exclude; // TrackPopupMenuEx's rectangle to keep clear; empty otherwise
+};
+using PopupMenuTracker = std::function<UINT(const PopupMenuRequest&)>;
+// Installs the tracker (an empty one removes it) and answers the one it replaces.
+PopupMenuTracker setPopupMenuTracker(PopupMenuTracker tracker);
 
 // Runs every message of the calling thread's queue that is ready now (posted, paint, due
 // timers) and returns the number handled; a test's way to let the loop settle.

@@ -101,6 +101,22 @@ inline int GetClassNameA(HWND window, LPSTR name, int capacity)
 {
     return GetClassName(window, name, capacity);
 }
+inline BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR item, LPCSTR text)
+{
+    return AppendMenu(menu, flags, item, text);
+}
+inline BOOL InsertMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCSTR text)
+{
+    return InsertMenu(menu, position, flags, item, text);
+}
+inline BOOL ModifyMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCSTR text)
+{
+    return ModifyMenu(menu, position, flags, item, text);
+}
+inline int GetMenuStringA(HMENU menu, UINT item, LPSTR text, int capacity, UINT flags)
+{
+    return GetMenuString(menu, item, text, capacity, flags);
+}
 inline UINT RegisterWindowMessageA(LPCSTR name)
 {
     return RegisterWindowMessage(name);

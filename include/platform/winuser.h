@@ -499,6 +499,85 @@ constexpr DWORD AW_BLEND = 0x00080000;
 // Shows or hides the window; headless there is no animation, the end state comes at once.
 BOOL AnimateWindow(HWND window, DWORD milliseconds, DWORD flags);
 
+// Menus: a menu (bar or pop-up) is a list of items; an item is a command (id and GBK caption),
+// a separator or a pop-up that holds another menu. Items are addressed by position or by
+// command id (MF_BYCOMMAND searches the pop-ups too, depth first). Handles are validated: a
+// destroyed or foreign handle fails. There is no display yet: TrackPopupMenu hands the menu
+// to the tracker of platform/headless.h.
+constexpr UINT MF_BYCOMMAND = 0x00000000;
+constexpr UINT MF_BYPOSITION = 0x00000400;
+constexpr UINT MF_STRING = 0x00000000;
+constexpr UINT MF_ENABLED = 0x00000000;
+constexpr UINT MF_GRAYED = 0x00000001;
+constexpr UINT MF_DISABLED = 0x00000002;
+constexpr UINT MF_UNCHECKED = 0x00000000;
+constexpr UINT MF_CHECKED = 0x00000008;
+constexpr UINT MF_POPUP = 0x00000010;
+constexpr UINT MF_SEPARATOR = 0x00000800;
+// Flags that make the item text something else than text; refused by the headless layer.
+constexpr UINT MF_BITMAP = 0x00000004;
+constexpr UINT MF_OWNERDRAW = 0x00000100;
+
+constexpr UINT TPM_LEFTBUTTON = 0x0000;
+constexpr UINT TPM_RIGHTBUTTON = 0x0002;
+constexpr UINT TPM_LEFTALIGN = 0x0000;
+constexpr UINT TPM_CENTERALIGN = 0x0004;
+constexpr UINT TPM_RIGHTALIGN = 0x0008;
+constexpr UINT TPM_TOPALIGN = 0x0000;
+constexpr UINT TPM_VCENTERALIGN = 0x0010;
+constexpr UINT TPM_BOTTOMALIGN = 0x0020;
+constexpr UINT TPM_HORIZONTAL = 0x0000;
+constexpr UINT TPM_VERTICAL = 0x0040;
+constexpr UINT TPM_NONOTIFY = 0x0080;
+constexpr UINT TPM_RETURNCMD = 0x0100;
+constexpr UINT TPM_HORPOSANIMATION = 0x0400;
+constexpr UINT TPM_HORNEGANIMATION = 0x0800;
+constexpr UINT TPM_VERPOSANIMATION = 0x1000;
+constexpr UINT TPM_VERNEGANIMATION = 0x2000;
+constexpr UINT TPM_NOANIMATION = 0x4000;
+struct TPMPARAMS {
+    UINT cbSize = sizeof(TPMPARAMS);
+    RECT rcExclude;
+};
+typedef TPMPARAMS* LPTPMPARAMS;
+
+HMENU CreateMenu();
+HMENU CreatePopupMenu();
+// Destroys the menu and, recursively, the pop-ups it holds.
+BOOL DestroyMenu(HMENU menu);
+BOOL IsMenu(HMENU menu);
+// MF_POPUP: item is the HMENU of the pop-up (it must not contain the menu it is put in).
+// MF_SEPARATOR: item and text are ignored. Otherwise a command with id item and caption text.
+BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR item, LPCSTR text);
+// Inserts before the item at position (MF_BYPOSITION; past the end or -1 appends) or before
+// the item with that command id, in the menu that holds it.
+BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCSTR text);
+// Replaces the item; a pop-up it held is destroyed unless the new item keeps it.
+BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCSTR text);
+// Takes the item out; RemoveMenu leaves its pop-up alive, DeleteMenu destroys it.
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);
+BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);
+int GetMenuItemCount(HMENU menu);             // -1 for a bad handle
+UINT GetMenuItemID(HMENU menu, int position); // -1 for a pop-up or a bad position, 0 separator
+HMENU GetSubMenu(HMENU menu, int position);
+// Copies the caption (at most capacity - 1 bytes, never half a character) and answers the
+// bytes copied; with no buffer the caption's length. 0 when there is no such item.
+int GetMenuString(HMENU menu, UINT item, LPSTR text, int capacity, UINT flags);
+// MF_CHECKED, MF_GRAYED, MF_DISABLED, MF_SEPARATOR, MF_POPUP of the item (a pop-up has its
+// item count in the high byte); -1 when there is no such item.
+UINT GetMenuState(HMENU menu, UINT item, UINT flags);
+// Both answer the item's previous state (MF_CHECKED or MF_UNCHECKED; MF_ENABLED, MF_GRAYED,
+// MF_DISABLED) or -1 when there is no such item.
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
+BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable);
+// Shows the pop-up menu for the owner: WM_ENTERMENULOOP, WM_INITMENUPOPUP, the choice,
+// WM_EXITMENULOOP (no notifications with TPM_NONOTIFY). With TPM_RETURNCMD the answer is the
+// chosen command or 0; otherwise the choice is posted to the owner as WM_COMMAND and the
+// answer is nonzero on success. A bad menu or owner answers 0.
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
+                    const RECT* ignored);
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params);
+
 // System colours and metrics of the headless desktop.
 DWORD GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);

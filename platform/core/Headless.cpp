@@ -1,5 +1,6 @@
-// Live-object counts for leak checks: windows from the window table, drawing objects from
-// the drawing layer.
+// Live-object counts for leak checks: windows and menus from their tables, drawing objects
+// from the drawing layer.
+#include "MenuState.h"
 #include "WindowState.h"
 #include "platform/detail/drawbackend.h"
 
@@ -8,5 +9,6 @@ platform::LiveObjectCounts platform::liveObjectCounts()
     LiveObjectCounts counts;
     detail::addGdiCounts(counts);
     counts.windows = core::liveWindowCount();
+    counts.menus = core::liveMenuCount();
     return counts;
 }

@@ -5,6 +5,7 @@
 #include "util/AppFolder.h"
 
 #include "platform/wingdi.h"
+#include "platform/winuser.h"
 
 #include <tinyxml.h>
 
@@ -174,19 +175,47 @@ HBITMAP CLexipack::PngBitmapFrom(HINSTANCE module, UINT id, BOOL premultiply)
     return bitmapOf(image);
 }
 
+namespace {
+
+// Appends the template's items to the menu: commands with their ids and captions, separators,
+// and a pop-up for every item with children (every top-level entry is a pop-up).
+bool appendItems(HMENU menu, const std::vector<lexipack::MenuItem>& items, bool popups)
+{
+    for (const lexipack::MenuItem& item : items) {
+        if (item.separator) {
+            if (!AppendMenu(menu, MF_SEPARATOR, 0, nullptr))
+                return false;
+        } else if (popups || !item.children.empty()) {
+            HMENU popup = CreatePopupMenu();
+            if (!popup)
+                return false;
+            if (!appendItems(popup, item.children, false) ||
+                !AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(popup),
+                            item.caption.c_str())) {
+                DestroyMenu(popup);
+                return false;
+            }
+        } else if (!AppendMenu(menu, MF_STRING, item.id, item.caption.c_str())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 HMENU CLexipack::GetMenuFrom(HINSTANCE module, UINT id)
 {
     lexipack::MenuTemplate menu;
     if (!lexipack::loadMenuTemplate(module, id, menu))
         return nullptr;
-    // The window layer has no menu objects yet: the menu is there (loadMenuTemplate), but no
-    // handle can be made of it.
-    static bool reported = false;
-    if (!reported) {
-        reported = true;
-        MXLOG_ERROR(lexipack::logger(), "menu %u: the window layer offers no menus; no handle", id);
+    HMENU handle = CreateMenu();
+    if (!handle || !appendItems(handle, menu.popups, true)) {
+        MXLOG_ERROR(lexipack::logger(), "menu %u: the window layer refused to build it", id);
+        DestroyMenu(handle);
+        return nullptr;
     }
-    return nullptr;
+    return handle;
 }
 
 HMENU CLexipack::GetMenu(UINT id)

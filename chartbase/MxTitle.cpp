@@ -102,7 +102,6 @@ void SetCursorById(LPCSTR id)
 
 int CMxTitleItem::m_nClassCount = 0;
 int CMxTitle::m_nClassCount = 0;
-CMxTitleItem::MenuTracker CMxTitleItem::s_menuTracker;
 
 CMxTitleItem::CMxTitleItem(DWORD style, CMxTitle* owner) : m_dwStyle(style), m_pOwner(owner)
 {
@@ -249,8 +248,16 @@ int CMxTitleItem::MouseDown(UINT, POINT point)
         POINT corner{m_rcItem.left, m_rcItem.bottom};
         if (owner != nullptr)
             ClientToScreen(owner, &corner);
-        const int chosen =
-            s_menuTracker ? s_menuTracker(owner, corner, m_arCaptions, m_nSelectedCaption) : 0;
+        int chosen = 0;
+        if (HMENU menu = CreatePopupMenu()) {
+            for (size_t i = 0; i < m_arCaptions.size(); ++i)
+                AppendMenu(menu, MF_STRING, i + 1, m_arCaptions[i].c_str());
+            CheckMenuItem(menu, UINT(m_nSelectedCaption), MF_BYCOMMAND | MF_CHECKED);
+            chosen = TrackPopupMenu(
+                menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERPOSANIMATION | TPM_RETURNCMD, corner.x,
+                corner.y, 0, owner, nullptr);
+            DestroyMenu(menu);
+        }
         if (chosen > 0 && chosen <= int(m_arCaptions.size()) &&
             m_arCaptions[size_t(chosen) - 1] != m_strText) {
             m_strText = m_arCaptions[size_t(chosen) - 1];

@@ -276,29 +276,55 @@ TEST_F(TitleFixture, ProportionalItemSpansItsShare)
 
 TEST_F(TitleFixture, DropListChoiceChangesTheTextAndTellsTheOwner)
 {
+    TestRegionNode host(300, 60);
     struct Owner : ITitleNotify {
+        HWND window = nullptr;
         int clicked = -1;
         void TitleInvalidate(RECT*, int) override {}
         void OnTitleBtnClick(int index) override { clicked = index; }
-        HWND GetHWnd() override { return nullptr; }
+        HWND GetHWnd() override { return window; }
     } owner;
+    owner.window = host.Window();
     CMxTitle title(0);
     title.SetTitleNotify(&owner);
     title.AddDroplistItem({"abc", "defgh", "ijklm"}, 0x10, 7, 1);
     title.SetRect(RECT{0, 0, 300, 30});
-    int checked = 0;
-    CMxTitleItem::s_menuTracker = [&](HWND, POINT, const std::vector<std::string>& captions,
-                                      int selected) {
-        checked = selected;
-        EXPECT_EQ(captions.size(), 3u);
-        return 1;
-    };
     const RECT item = title.GetItem(0)->m_rcItem;
+    // The pop-up menu holds the captions as commands 1, 2, 3 with the shown one checked, and
+    // opens below the item, owned by the host window.
+    std::vector<std::string> captions;
+    std::vector<UINT> states;
+    platform::PopupMenuRequest seen;
+    platform::setPopupMenuTracker([&](const platform::PopupMenuRequest& request) {
+        seen = request;
+        for (int i = 0; i < GetMenuItemCount(request.menu); ++i) {
+            char text[32] = {};
+            GetMenuString(request.menu, UINT(i), text, sizeof text, MF_BYPOSITION);
+            captions.push_back(text);
+            states.push_back(GetMenuState(request.menu, UINT(i + 1), MF_BYCOMMAND));
+        }
+        return 1u;
+    });
+    const int menusBefore = platform::liveObjectCounts().menus;
     EXPECT_EQ(title.MouseDown(0, POINT{item.left + 3, 10}), 1);
-    CMxTitleItem::s_menuTracker = nullptr;
-    EXPECT_EQ(checked, 2);
+    platform::setPopupMenuTracker(nullptr);
+    EXPECT_EQ(captions, (std::vector<std::string>{"abc", "defgh", "ijklm"}));
+    EXPECT_EQ(states, (std::vector<UINT>{MF_UNCHECKED, MF_CHECKED, MF_UNCHECKED}));
+    EXPECT_EQ(seen.owner, host.Window());
+    EXPECT_EQ(seen.point.x, item.left);
+    EXPECT_EQ(seen.point.y, item.bottom);
+    EXPECT_TRUE(seen.flags & TPM_RETURNCMD);
+    EXPECT_FALSE(IsMenu(seen.menu)); // destroyed after the choice
+    EXPECT_EQ(platform::liveObjectCounts().menus, menusBefore);
     EXPECT_EQ(title.GetText(0), "abc");
     EXPECT_EQ(owner.clicked, 0);
+
+    // Without an owner window no menu can be shown: the text stays.
+    owner.window = nullptr;
+    platform::setPopupMenuTracker([](const platform::PopupMenuRequest&) { return 3u; });
+    EXPECT_EQ(title.MouseDown(0, POINT{item.left + 3, 10}), 1);
+    platform::setPopupMenuTracker(nullptr);
+    EXPECT_EQ(title.GetText(0), "abc");
 }
 
 } // namespace

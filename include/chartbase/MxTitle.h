@@ -4,7 +4,6 @@
 // ITitleNotify, which also repaints and supplies the window.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,13 +43,6 @@ public:
     int MouseUp(UINT flags, POINT point);
     void SetVisible(int visible) { m_bVisible = visible; }
     void SetMargin(int margin) { m_nMargin = margin; }
-
-    // Shows the drop list's pop-up menu (captions as entries 1, 2, ...; the checked one) at a
-    // screen point owned by a window and answers the chosen entry or 0. The platform layer has
-    // no pop-up menus yet; the host installs its own tracker (null: the menu is not shown).
-    using MenuTracker = std::function<int(HWND owner, POINT screen,
-                                          const std::vector<std::string>& captions, int checked)>;
-    static MenuTracker s_menuTracker;
 
     DWORD m_dwStyle;
     std::string m_strText;

@@ -1,12 +1,15 @@
 // The language service: service name, documents, texts with their override file and
-// Traditional forms, the packed safety document, menus and PNG decoding.
+// Traditional forms, the packed safety document, menus as menu objects, page layouts and PNG
+// decoding.
 #include "CLexipack.h"
 #include "lang/LexipackResources.h"
 
 #include "common/Convert.h"
 #include "common/Packlet.h"
 #include "modhost/PluginEntry.h"
+#include "platform/headless.h"
 #include "platform/wingdi.h"
+#include "platform/winuser.h"
 #include "util/ChineseText.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -28,6 +32,10 @@ namespace {
 
 // The test program is a module of its own: its resources are read through its handle.
 std::string g_longText;
+const char* const kMenu =
+    "<menu><popup caption=\"P\"><item id=\"7\" caption=\"seven\"/><separator/>"
+    "<popup caption=\"inner\"><item id=\"8\" caption=\"eight\"/></popup>"
+    "</popup></menu>";
 std::string g_pngAlpha;
 std::vector<lexipack::Resource> g_entries;
 lexipack::ResourceTable g_table{};
@@ -76,7 +84,9 @@ protected:
         g_entries = {{"STRINGTABLE", 0, 2052, strings.data(), strings.size()},
                      {"XML", 77, 2052, "<root/>", 7},
                      {"PNG", 5, 2052, g_pngAlpha.data(), g_pngAlpha.size()},
-                     {"BITMAP", 6, 2052, g_pngAlpha.data(), g_pngAlpha.size()}};
+                     {"BITMAP", 6, 2052, g_pngAlpha.data(), g_pngAlpha.size()},
+                     {"MENU", 8, 2052, kMenu, std::strlen(kMenu)},
+                     {"MENU", 9, 2052, "<menu><popup", 12}};
         g_table = {g_entries.data(), g_entries.size()};
     }
     void SetUp() override
@@ -136,9 +146,9 @@ TEST_F(LexipackTest, DocumentsComeAsTheirBytesWithOneZeroAdded)
 
 TEST_F(LexipackTest, EveryDocumentIsGb2312XmlWithTheRootElementRoot)
 {
-    for (UINT id :
-         {3017u, 3022u, 3023u, 3024u, 3025u, 3026u, 3027u, 3042u, 3061u, 3095u, 3150u, 3159u, 3162u,
-          3163u, 3164u, 3166u, 3169u, 3172u, 3173u, 3174u, 3175u, 3176u, 3179u, 3181u, 3183u}) {
+    for (UINT id : {3017u, 3022u, 3023u, 3024u, 3025u, 3026u, 3027u, 3042u, 3061u, 3095u, 3150u,
+                    3154u, 3159u, 3162u, 3163u, 3164u, 3166u, 3169u, 3171u, 3172u, 3173u, 3174u,
+                    3175u, 3176u, 3177u, 3178u, 3179u, 3180u, 3181u, 3182u, 3183u, 3184u}) {
         int length = 0;
         char* bytes = lexipack().GetXml(id, &length);
         ASSERT_NE(bytes, nullptr) << id;
@@ -167,8 +177,10 @@ TEST_F(LexipackTest, EveryDocumentIsGb2312XmlWithTheRootElementRoot)
     EXPECT_STREQ(site->Attribute("IP"), "127.0.0.1");
     EXPECT_STREQ(site->Attribute("port"), "28101");
     // The option table's second tab is the quote kind, with its authenticated-login flag.
-    const TiXmlElement* quoteSwitch =
-        document.RootElement()->FirstChildElement("Switch")->FirstChildElement()->NextSiblingElement();
+    const TiXmlElement* quoteSwitch = document.RootElement()
+                                          ->FirstChildElement("Switch")
+                                          ->FirstChildElement()
+                                          ->NextSiblingElement();
     ASSERT_NE(quoteSwitch, nullptr);
     EXPECT_STREQ(quoteSwitch->Value(), "Quote");
     EXPECT_STREQ(quoteSwitch->Attribute("LegalizeType"), "0");
@@ -224,6 +236,300 @@ TEST_F(LexipackTest, MainMenuDocumentsDifferByEdition)
     EXPECT_EQ(menuCaptions(3175).back(), "意见反馈(&S)");
     const std::vector<std::string> last = menuCaptions(3183);
     EXPECT_NE(std::find(last.begin(), last.end(), "交易(&B)"), last.end());
+}
+
+// Page layouts: the element a path of names separated by "/" reaches from the root.
+const TiXmlElement* layoutElement(const TiXmlElement* root, const std::string& path)
+{
+    const TiXmlElement* at = root;
+    size_t start = 0;
+    while (at && start <= path.size()) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        at = at->FirstChildElement(path.substr(start, end - start).c_str());
+        start = end + 1;
+    }
+    return at;
+}
+
+std::vector<std::string> childNames(const TiXmlElement* parent)
+{
+    std::vector<std::string> names;
+    for (const TiXmlElement* e = parent ? parent->FirstChildElement() : nullptr; e;
+         e = e->NextSiblingElement())
+        names.push_back(e->Value());
+    return names;
+}
+
+// Every diagram location of a subtree, in document order.
+void collectLocations(const TiXmlElement* parent, std::vector<std::string>& out)
+{
+    for (const TiXmlElement* e = parent->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        if (std::strcmp(e->Value(), "Diagram") == 0)
+            out.push_back(e->Attribute("location") ? e->Attribute("location") : "");
+        collectLocations(e, out);
+    }
+}
+
+const TiXmlElement* regionAt(const TiXmlElement* page, const std::vector<const char*>& sides)
+{
+    const TiXmlElement* at = page->FirstChildElement("DiagramLayout");
+    for (const char* side : sides) {
+        const TiXmlElement* next = nullptr;
+        for (const TiXmlElement* n = at ? at->FirstChildElement("Node") : nullptr; n && !next;
+             n = n->NextSiblingElement("Node"))
+            if (n->Attribute("location") && std::strcmp(n->Attribute("location"), side) == 0)
+                next = n;
+        at = next;
+    }
+    return at;
+}
+
+class PageLayoutTest : public LexipackTest {
+protected:
+    const TiXmlElement* load(UINT id)
+    {
+        char* text = lexipack().GetXmlText(id);
+        if (!text)
+            return nullptr;
+        document.Clear();
+        document.Parse(text, nullptr, TIXML_ENCODING_LEGACY);
+        lexipack().FreeBuffer(text, true);
+        return document.Error() ? nullptr : document.RootElement();
+    }
+    TiXmlDocument document;
+};
+
+const std::vector<std::string> kMarketGroups{"Public", "HK", "OAMV", "BlockDetail", "Securities"};
+
+TEST_F(PageLayoutTest, EveryEditionHasItsGroupsAndPages)
+{
+    const std::vector<std::string> publicPages{"QuoteBrowser",
+                                               "FenShiChart",
+                                               "TechAnalysis",
+                                               "F10Info",
+                                               "F10InfoFullScreen",
+                                               "DealDetail",
+                                               "PriceBook",
+                                               "InfoXXDL",
+                                               "AnalyseOption",
+                                               "AnalyseReport",
+                                               "BlockMonitor",
+                                               "Composition",
+                                               "DepthAnalysis",
+                                               "DiagramiTPTechKLine",
+                                               "DiagramJiangeHexagon",
+                                               "DiagramJiangeSquare",
+                                               "DiagramReactOfHistory",
+                                               "DiagramSort",
+                                               "MiniQuote",
+                                               "QuoteReport",
+                                               "Self",
+                                               "SelfEx",
+                                               "SelfFinance",
+                                               "SelfSetting",
+                                               "Block",
+                                               "ShortWizard",
+                                               "SkyMap",
+                                               "StockAndInfo",
+                                               "AHRelated",
+                                               "Index",
+                                               "HKStockConnect",
+                                               "Home"};
+    const std::map<std::string, std::vector<std::string>> securityPages{
+        {"Public/Index",
+         {"FenShiChart", "TechAnalysis", "DealDetail", "PriceBook", "F10Info", "F10InfoFullScreen",
+          "InfoXXDL"}},
+        {"OAMV", {"FenShiChart", "TechAnalysis"}},
+        {"BlockDetail", {"FenShiChart", "TechAnalysis", "DealDetail"}},
+        {"Securities",
+         {"FenShiChart", "TechAnalysis", "F10Info", "F10InfoFullScreen", "DealDetail",
+          "PriceBook"}}};
+    for (UINT id : {3154u, 3171u, 3177u, 3178u, 3180u, 3182u, 3184u}) {
+        const TiXmlElement* root = load(id);
+        ASSERT_NE(root, nullptr) << id << ": " << document.ErrorDesc();
+        const std::vector<std::string> groups =
+            id == 3154 ? std::vector<std::string>{"Template", "DDE",     "Level2",
+                                                  "HKLevel2", "default", "SingleDiagram"}
+                       : std::vector<std::string>{"Template", "default", "SingleDiagram"};
+        EXPECT_EQ(childNames(root), groups) << id;
+        for (const std::string& group : groups) {
+            if (group != "Template" && group != "SingleDiagram") {
+                EXPECT_EQ(childNames(layoutElement(root, group)), kMarketGroups) << id << group;
+            }
+        }
+        EXPECT_EQ(childNames(layoutElement(root, "default/Public")), publicPages) << id;
+        for (const auto& [path, pages] : securityPages)
+            EXPECT_EQ(childNames(layoutElement(root, "default/" + path)), pages) << id << path;
+        EXPECT_EQ(childNames(layoutElement(root, "SingleDiagram")),
+                  (std::vector<std::string>{"SingleImpliedVolatilityFenshi",
+                                            "SingleImpliedVolatilityKLine"}))
+            << id;
+
+        // Full-screen F10 pages take the template; the template has the tab strip at "基本资料".
+        const TiXmlElement* full = layoutElement(root, "default/Public/F10InfoFullScreen");
+        ASSERT_NE(full, nullptr);
+        EXPECT_STREQ(full->Attribute("template"), "TemplateF10FullScreen");
+        const TiXmlElement* body = layoutElement(root, "Template/TemplateF10FullScreen");
+        ASSERT_NE(body, nullptr) << id;
+        EXPECT_STREQ(body->FirstChildElement("Tab")->Attribute("active_index"), "2");
+        std::vector<std::string> locations;
+        collectLocations(body, locations);
+        EXPECT_EQ(locations, std::vector<std::string>{"Quoteboard.DiagramInfo"});
+
+        // Each page of the reachable group builds: a region tree (or a template), every
+        // diagram with a module id and a name, every tab naming a page beside it.
+        for (const std::string& market : kMarketGroups) {
+            std::vector<const TiXmlElement*> holders{layoutElement(root, "default/" + market)};
+            if (market == "Public")
+                holders.push_back(layoutElement(root, "default/Public/Index"));
+            for (const TiXmlElement* holder : holders)
+                for (const TiXmlElement* page = holder->FirstChildElement(); page;
+                     page = page->NextSiblingElement()) {
+                    const std::string where =
+                        std::to_string(id) + " " + market + "/" + page->Value();
+                    if (std::strcmp(page->Value(), "Index") == 0 || page->Attribute("template"))
+                        continue;
+                    const TiXmlElement* layout = page->FirstChildElement("DiagramLayout");
+                    ASSERT_NE(layout, nullptr) << where;
+                    EXPECT_NE(layout->FirstChildElement("Node"), nullptr) << where;
+                    std::vector<std::string> diagrams;
+                    collectLocations(layout, diagrams);
+                    EXPECT_FALSE(diagrams.empty()) << where;
+                    for (const std::string& location : diagrams) {
+                        const size_t point = location.find('.');
+                        EXPECT_TRUE(point != std::string::npos && point > 0 &&
+                                    point + 1 < location.size())
+                            << where << " " << location;
+                    }
+                    const TiXmlElement* tab = page->FirstChildElement("Tab");
+                    for (const TiXmlElement* n = tab ? tab->FirstChildElement("Node") : nullptr; n;
+                         n = n->NextSiblingElement("Node")) {
+                        EXPECT_NE(holder->FirstChildElement(n->Attribute("layout")), nullptr)
+                            << where << " tab " << n->Attribute("layout");
+                    }
+                }
+        }
+    }
+}
+
+TEST_F(PageLayoutTest, TimeSharingPagesHoldTheirDiagramsInPlace)
+{
+    const TiXmlElement* root = load(3154);
+    ASSERT_NE(root, nullptr);
+    // default/Public: chart, block and news tabs on the left; quote column, fund analysis and
+    // the short-term wizard on the right.
+    const TiXmlElement* page = layoutElement(root, "default/Public/FenShiChart");
+    ASSERT_NE(page, nullptr);
+    std::vector<std::string> locations;
+    collectLocations(page, locations);
+    EXPECT_EQ(locations,
+              (std::vector<std::string>{
+                  "Candleview.Candleview", "Quoteboard.DiagramBlockDescrip",
+                  "Quoteboard.DiagramAnnounceReport", "Quoteboard.DiagramAnnounceReport",
+                  "Quoteboard.DiagramAnnounceReport", "Quoteboard.DiagramRStockTitleEx",
+                  "Quoteboard.DiagramRStockForm", "Quoteboard.DiagramRTick",
+                  "Quoteboard.DiagramRFinance", "Quoteboard.DiagramExitRight",
+                  "Candleview.DiagramFenshi", "Quoteboard.DiagramFundAnalyse",
+                  "Quoteboard.DiagramStockDepthData", "Quoteboard.DiagramMainForceTracke",
+                  "Quoteboard.DiagramStockBlockInfo", "Quoteboard.DiagramShortWizardMini"}));
+    const TiXmlElement* rootNode =
+        page->FirstChildElement("DiagramLayout")->FirstChildElement("rootNode");
+    EXPECT_STREQ(rootNode->Attribute("click_hide"), "R");
+    EXPECT_STREQ(rootNode->Attribute("click_hide_id"), "fenshir");
+    EXPECT_STREQ(page->FirstChildElement("Tab")->Attribute("tab_bar_pos"), "L");
+    EXPECT_EQ(childNames(page->FirstChildElement("Tab")).size(), 4u);
+    EXPECT_STREQ(regionAt(page, {"L", "B"})->Attribute("tab_bar_style"), "compact");
+    EXPECT_STREQ(regionAt(page, {"R"})->Attribute("size"), "560");
+    EXPECT_STREQ(regionAt(page, {"R", "L", "T"})->Attribute("size"), "522");
+    EXPECT_STREQ(regionAt(page, {"R", "L", "T", "T"})->Attribute("size"), "98");
+    EXPECT_STREQ(regionAt(page, {"R", "R", "T", "T"})->Attribute("size"), "400");
+    const TiXmlElement* block = regionAt(page, {"L", "B"})->FirstChildElement("Diagram");
+    EXPECT_EQ(childNames(block).size(), 13u);
+
+    // DDE/Public: the Level-2 form beside the Level-1 column.
+    page = layoutElement(root, "DDE/Public/FenShiChart");
+    ASSERT_NE(page, nullptr);
+    locations.clear();
+    collectLocations(page, locations);
+    EXPECT_EQ(locations, (std::vector<std::string>{
+                             "Candleview.Candleview", "Quoteboard.DiagramBuySellQue",
+                             "Quoteboard.DiagramBlockDescrip", "Quoteboard.DiagramRStockTitleEx",
+                             "Quoteboard.DiagramRStockForm", "Quoteboard.DiagramLevelTicks",
+                             "Quoteboard.DiagramRFinance", "Quoteboard.DiagramExitRight",
+                             "Quoteboard.DiagramValue", "Candleview.DiagramFenshi",
+                             "Quoteboard.DiagramDragonTigerView", "Quoteboard.DiagramRLevelForm",
+                             "Quoteboard.DiagramRTick"}));
+    EXPECT_STREQ(regionAt(page, {"L"})->Attribute("click_hide"), "TB");
+    EXPECT_STREQ(regionAt(page, {"L", "T"})->Attribute("size"), "500");
+    EXPECT_STREQ(regionAt(page, {"L", "B"})->Attribute("tab_bar_style"), "adaptive");
+    EXPECT_STREQ(regionAt(page, {"R"})->Attribute("size"), "608");
+    EXPECT_STREQ(regionAt(page, {"R"})->Attribute("fix"), "1");
+    EXPECT_STREQ(regionAt(page, {"R", "L"})->Attribute("size"), "304");
+    EXPECT_STREQ(regionAt(page, {"R", "L", "T"})->Attribute("size"), "300");
+    EXPECT_STREQ(regionAt(page, {"R", "R", "T"})->Attribute("size"), "475");
+
+    // The document uses these 64 diagram locations and no others.
+    locations.clear();
+    collectLocations(root, locations);
+    std::set<std::string> expected;
+    for (const char* name : {"AHReport",
+                             "Agent",
+                             "AnalyseReport",
+                             "AnnounceReport",
+                             "AnnounceReportSelf",
+                             "BlockDescrip",
+                             "BuySellQue",
+                             "DeapInfo",
+                             "DragonTigerView",
+                             "ExitRight",
+                             "FenPrice",
+                             "FundAnalyse",
+                             "HKStockConnectBalance",
+                             "Index",
+                             "Info",
+                             "JiangeHexagon",
+                             "JiangeSquare",
+                             "LevelTicks",
+                             "MainForceTracke",
+                             "OptionTReport",
+                             "QuoteReportMini",
+                             "QuoteReportMiniEx",
+                             "QuoteReportSTARMarketEx",
+                             "QuoteReportSelfBlock",
+                             "RFinance",
+                             "RLevelForm",
+                             "RLevelFormHK",
+                             "RQSZZForm",
+                             "RQSZZTick",
+                             "RStockForm",
+                             "RStockFormHK",
+                             "RStockTitle",
+                             "RStockTitleEx",
+                             "RTick",
+                             "ShortWizard",
+                             "ShortWizardMini",
+                             "SkyMap",
+                             "Sort",
+                             "SortUnit",
+                             "StockBlockInfo",
+                             "StockDepthData",
+                             "StockOptionsReport",
+                             "TradeStockForm",
+                             "TrendDetail",
+                             "UnderlyingTitle",
+                             "Value",
+                             "VolatilityCones",
+                             "XXDL"})
+        expected.insert(std::string("Quoteboard.Diagram") + name);
+    for (const char* name :
+         {"DiagramComposition", "DiagramCostDistribution", "DiagramFenshi", "DiagramHisMemory",
+          "DiagramQSZZTechKLine", "DiagramSingleFenShi", "DiagramSingleKLine",
+          "DiagramStockOptionsMgr", "Candleview", "DiagramiTPTechKLine", "MarketAnalysis",
+          "MarketDistribution", "MarketTrend"})
+        expected.insert(std::string("Candleview.") + name);
+    expected.insert({"Infopop.QuoteBrowser", "ZelMenuBar.LeftMenuBar", "ZelMenuBar.SelfBlockList"});
+    ASSERT_EQ(expected.size(), 64u);
+    EXPECT_EQ(std::set<std::string>(locations.begin(), locations.end()), expected);
 }
 
 TEST_F(LexipackTest, CatalogueBitmapsHaveTheirSizes)
@@ -389,7 +695,80 @@ TEST_F(LexipackTest, MenusById)
     ASSERT_TRUE(lexipack::loadMenuTemplate(lexipack::ownModule(), 3041, compact));
     EXPECT_EQ(compact.popups.size(), 3u); // without the overlay pop-up
     EXPECT_FALSE(lexipack::loadMenuTemplate(lexipack::ownModule(), 3039, compact));
+}
+
+// The menu object holds the template's pop-ups, items and separators in order.
+void expectMenuMatches(HMENU menu, const std::vector<lexipack::MenuItem>& items, bool top,
+                       const std::string& where)
+{
+    ASSERT_EQ(GetMenuItemCount(menu), int(items.size())) << where;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const lexipack::MenuItem& item = items[i];
+        const UINT position = UINT(i);
+        const std::string at = where + "/" + std::to_string(i);
+        const UINT state = GetMenuState(menu, position, MF_BYPOSITION);
+        if (item.separator) {
+            EXPECT_EQ(state, MF_SEPARATOR) << at;
+            continue;
+        }
+        char caption[260] = {};
+        GetMenuString(menu, position, caption, sizeof caption, MF_BYPOSITION);
+        EXPECT_EQ(caption, item.caption) << at;
+        HMENU popup = GetSubMenu(menu, int(i));
+        if (top || !item.children.empty()) {
+            ASSERT_NE(popup, nullptr) << at;
+            EXPECT_EQ(state & MF_POPUP, MF_POPUP) << at;
+            expectMenuMatches(popup, item.children, false, at);
+        } else {
+            EXPECT_EQ(popup, nullptr) << at;
+            EXPECT_EQ(GetMenuItemID(menu, int(i)), item.id) << at;
+            EXPECT_EQ(state, MF_STRING) << at;
+        }
+    }
+}
+
+TEST_F(LexipackTest, MenusAreMenuObjectsBuiltFromTheirTemplates)
+{
+    const int before = platform::liveObjectCounts().menus;
+    for (bool traditional : {false, true}) {
+        util::overrideTraditionalChineseSystem(traditional);
+        for (UINT id : {3038u, 3040u, 3041u, 3160u}) {
+            lexipack::MenuTemplate expected;
+            ASSERT_TRUE(lexipack::loadMenuTemplate(lexipack::ownModule(), id, expected));
+            HMENU menu = lexipack().GetMenu(id);
+            ASSERT_TRUE(IsMenu(menu)) << id;
+            expectMenuMatches(menu, expected.popups, true, std::to_string(id));
+            EXPECT_TRUE(DestroyMenu(menu));
+        }
+    }
+    util::overrideTraditionalChineseSystem(false);
+    // The period menu as the chart uses it: the first pop-up, command ids and captions.
+    HMENU periods = lexipack().GetMenu(3038);
+    HMENU popup = GetSubMenu(periods, 0);
+    EXPECT_EQ(GetMenuItemCount(popup), 16);
+    EXPECT_EQ(GetMenuItemID(popup, 0), 32772u);
+    EXPECT_EQ(GetMenuState(popup, 1, MF_BYPOSITION), MF_SEPARATOR);
+    char caption[64] = {};
+    GetMenuString(periods, 32868, caption, sizeof caption, MF_BYCOMMAND);
+    EXPECT_STREQ(caption, "多日线(&U)");
+    DestroyMenu(periods);
+    EXPECT_EQ(platform::liveObjectCounts().menus, before); // pop-ups went with their menus
+
     EXPECT_EQ(lexipack().GetMenu(3039), nullptr);
+    EXPECT_EQ(lexipack().GetMenu(9999), nullptr);
+
+    // Another module's menu, through its handle.
+    auto self = reinterpret_cast<HINSTANCE>(dlopen(nullptr, RTLD_LAZY));
+    HMENU own = lexipack().GetMenuFrom(self, 8);
+    ASSERT_TRUE(IsMenu(own));
+    HMENU outer = GetSubMenu(own, 0);
+    ASSERT_EQ(GetMenuItemCount(outer), 3);
+    EXPECT_EQ(GetMenuItemID(outer, 0), 7u);
+    EXPECT_EQ(GetMenuState(outer, 1, MF_BYPOSITION), MF_SEPARATOR);
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(outer, 2), 0), 8u);
+    DestroyMenu(own);
+    EXPECT_EQ(lexipack().GetMenuFrom(self, 9), nullptr); // a menu that does not parse
+    EXPECT_EQ(lexipack().GetMenuFrom(self, 3038), nullptr);
 }
 
 TEST_F(LexipackTest, PngDecodesAndPremultipliesByTruncation)

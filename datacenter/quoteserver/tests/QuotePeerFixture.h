@@ -9,9 +9,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "QuotePeer.h"
+#include "common/TimeHelper.h"
 #include "quoteserver/QuoteServer.h"
 
 namespace quotetest {
@@ -211,6 +213,17 @@ protected:
         ASSERT_TRUE(result.success) << result.message;
         ASSERT_TRUE(statuses->waitForCount(common::StatusType_Ready, 1)) << "no ready notice";
         ASSERT_TRUE(server->isReady());
+    }
+
+    // Deal ticks are only asked for the server's own date, which its time push sets a moment
+    // after the ready notice.
+    void waitForServerDate()
+    {
+        uint32_t date = 0, time = 0;
+        for (int i = 0; i < 200 && !(TimeHelper::getServerTime(date, time) && date == kTradingDate);
+             ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(date, kTradingDate) << "the server's date did not arrive";
     }
 
     const peermarket::PeerMarket& market() { return service->market(); }

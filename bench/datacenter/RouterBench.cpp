@@ -16,7 +16,7 @@ public:
     size_t pushes = 0;
     size_t rows = 0;
     void onRealTimeKline(int, const common::Result&, const std::vector<common::KlineBar>& bars,
-                         const common::IndicatorData&) override
+                         const feedstore::IndicatorPointMap&) override
     {
         ++pushes;
         rows += bars.size();
@@ -61,7 +61,7 @@ void BM_PushFanOut(benchmark::State& state)
     for (const auto& call : r.main->calls("subscribeKline"))
         serverIds.push_back(call.id);
     const std::vector<common::KlineBar> bars(1);
-    const common::IndicatorData indicators;
+    const feedstore::IndicatorPointMap indicators;
     const common::Result ok = common::Result::ok();
     for (auto _ : state)
         for (int serverId : serverIds)

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "datacenter/IndicatorRecords.h"
 #include "datacenter/QuoteRecords.h"
-#include "hqtcp/IndicatorRecords.h"
 #include "indicators.pb.h"
 
 namespace feedstore {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/Result.h"
+#include "datacenter/IndicatorRecords.h"
 #include "datacenter/QuoteRecords.h"
-#include "hqtcp/IndicatorRecords.h"
 #include "indicators.pb.h"
 
 namespace feedstore {

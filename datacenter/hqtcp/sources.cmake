@@ -18,7 +18,6 @@ set_source_files_properties(${HQTCP_GENERATED}/indicators.pb.cc PROPERTIES COMPI
 set(HQTCP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/IndicatorParse.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IndicatorReplies.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/IndicatorDataForm.cpp
     ${HQTCP_GENERATED}/indicators.pb.cc)
 
 list(APPEND FEEDSTORE_SOURCES ${HQTCP_SOURCES})

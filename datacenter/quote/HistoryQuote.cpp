@@ -36,9 +36,9 @@ std::unique_ptr<Kind> makeKind(Request request, Cancel cancel, Answer answer,
     return kind;
 }
 
-const common::IndicatorData& noIndicators()
+const IndicatorSeriesMap& noIndicators()
 {
-    static const common::IndicatorData empty;
+    static const IndicatorSeriesMap empty;
     return empty;
 }
 
@@ -305,7 +305,7 @@ HistoryQuote::requestCostDistributionData(int requestId,
 
 void HistoryQuote::onHistoryKline(int id, const common::Result& result,
                                   const std::vector<common::KlineBar>& bars,
-                                  const common::IndicatorData& indicators)
+                                  const IndicatorSeriesMap& indicators)
 {
     CPerformanceTesting probe("HistoryQuote::onHistoryKline");
     FEEDSTORE_DEBUG("HistoryQuote::onHistoryKline", "nRequestID[%d]", id);
@@ -320,7 +320,7 @@ void HistoryQuote::onHistoryKline(int id, const common::Result& result,
 
 void HistoryQuote::onHistoryTimeShare(int id, const common::Result& result,
                                       const std::vector<common::TimeShareData>& points,
-                                      const common::IndicatorData& indicators)
+                                      const IndicatorSeriesMap& indicators)
 {
     CPerformanceTesting probe("HistoryQuote::onHistoryTimeShare");
     FEEDSTORE_DEBUG("HistoryQuote::onHistoryTimeShare",

@@ -41,10 +41,10 @@ public:
 
     void onHistoryKline(int id, const common::Result& result,
                         const std::vector<common::KlineBar>& bars,
-                        const common::IndicatorData& indicators) override;
+                        const IndicatorSeriesMap& indicators) override;
     void onHistoryTimeShare(int id, const common::Result& result,
                             const std::vector<common::TimeShareData>& points,
-                            const common::IndicatorData& indicators) override;
+                            const IndicatorSeriesMap& indicators) override;
     void onHistoryDealTick(int id, const common::Result& result,
                            const std::vector<common::DealTick>& ticks) override;
     void onHistoryCallaction(int id, const common::Result& result,

@@ -386,7 +386,7 @@ common::Result RealTimeQuote::unsubscribeShortTerm(int requestId)
 
 void RealTimeQuote::onRealTimeKline(int id, const common::Result& result,
                                     const std::vector<common::KlineBar>& bars,
-                                    const common::IndicatorData& indicators)
+                                    const IndicatorPointMap& indicators)
 {
     push(*m_kline, id, [&](common::QuoteDataCallBacker* to, int requestId, bool) {
         if (to)
@@ -396,7 +396,7 @@ void RealTimeQuote::onRealTimeKline(int id, const common::Result& result,
 
 void RealTimeQuote::onRealTimeTimeShare(int id, const common::Result& result,
                                         const std::vector<common::TimeShareData>& points,
-                                        const common::IndicatorData& indicators)
+                                        const IndicatorPointMap& indicators)
 {
     FEEDSTORE_DEBUG("RealTimeQuote::onRealTimeTimeShare",
                     "RealTimeQuote:收到的实时分时数据回调：RequestID[%d],Ret[%s]", id,

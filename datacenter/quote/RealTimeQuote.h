@@ -49,10 +49,10 @@ public:
 
     void onRealTimeKline(int id, const common::Result& result,
                          const std::vector<common::KlineBar>& bars,
-                         const common::IndicatorData& indicators) override;
+                         const IndicatorPointMap& indicators) override;
     void onRealTimeTimeShare(int id, const common::Result& result,
                              const std::vector<common::TimeShareData>& points,
-                             const common::IndicatorData& indicators) override;
+                             const IndicatorPointMap& indicators) override;
     void onRealTimeQuoteTable(int id, const common::Result& result,
                               const std::vector<common::TableQuote>& quotes) override;
     void onRealTimeDealTick(int id, const common::Result& result,

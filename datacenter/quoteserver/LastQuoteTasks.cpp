@@ -16,7 +16,7 @@ void OnLastQuoteTask::doTask()
     if (!m_callBacker)
         return;
     const int type = m_record.dataType;
-    static const common::IndicatorData noIndicators;
+    static const IndicatorPointMap noIndicators;
     if (type >= 0 && type <= 3) {
         if (auto* quote = std::get_if<common::TableQuote>(&m_record.value))
             m_callBacker->onRealTimeQuoteTable(m_subscriberId, result, {*quote});

@@ -7,7 +7,6 @@
 #include "common/Convert.h"
 #include "common/PerformanceTesting.h"
 #include "common/ThreadPool.h"
-#include "hqtcp/IndicatorDataForm.h"
 #include "hqtcp/IndicatorParse.h"
 #include "hqtcp/IndicatorReplies.h"
 #include "indicators.pb.h"
@@ -99,7 +98,7 @@ void QuoteServer::doKlineIndicatorsTask(int requestId, const hqtcp::KlineIndexRs
     }
     CPerformanceTesting probe("OnKlineIndicators onHistoryKline");
     callBacker->onHistoryKline(subscriberId, common::Result::ok(), converted.bars,
-                               toIndicatorData(converted.indicators));
+                               converted.indicators);
 }
 
 void QuoteServer::onTimeShareIndicators(int requestId, const char* body, int length)
@@ -131,7 +130,7 @@ void QuoteServer::onTimeShareIndicators(int requestId, const char* body, int len
         return;
     }
     callBacker->onHistoryTimeShare(subscriberId, common::Result::ok(), reply.points,
-                                   toIndicatorData(reply.indicators));
+                                   reply.indicators);
 }
 
 void QuoteServer::onSubscribeIndicatorReply(int requestId, const char* body, int length, bool kline)
@@ -198,8 +197,8 @@ void QuoteServer::onIndicatorPush(int requestId, const char* body, int length, b
     const bool haveRecord = kline ? !klinePush.bars.empty() : !trendPush.points.empty();
     if (!haveRecord)
         return;
-    const common::IndicatorData indicators =
-        toIndicatorData(kline ? klinePush.indicators : trendPush.indicators);
+    // Every subscriber is lent the same point map.
+    const IndicatorPointMap& indicators = kline ? klinePush.indicators : trendPush.indicators;
     const common::Result ok = common::Result::ok();
     for (const auto& [subscriber, callBacker] : callBackers) {
         if (kline)

@@ -406,7 +406,7 @@ void QuoteServer::onSubscribeData(int requestId, const char* body, int length)
                         dataType, requestId);
 
         const common::Result ok = common::Result::ok();
-        static const common::IndicatorData noIndicators;
+        static const IndicatorPointMap noIndicators;
         for (const auto& [subscriber, callBacker] : callBackers) {
             if (dataType <= 3) {
                 std::vector<common::TableQuote> quotes{std::get<common::TableQuote>(record.value)};

@@ -123,6 +123,42 @@ TEST(HistoryQuoteTest, RefusedTimeShareGoesToTheNextServer)
     EXPECT_EQ(answers[0].size, 2u);
 }
 
+TEST(HistoryQuoteTest, IndicatorSeriesReachTheSubscriberAsTheServerGaveThem)
+{
+    HistoryFixture f;
+    feedstore::IndicatorSeriesMap given;
+    feedstore::IndicatorSeries& series = given[2];
+    series.indexName = 2;
+    series.points.resize(3);
+    series.points[1].values = {{"MA5", 10.5}};
+    series.points[1].signal.texts = {{10.5, "金叉", "#ff0000"}};
+    series.points[1].time = 202406050000000000ull;
+    series.lineStyles = {{"MA5", "#ffff00", true, 1, true, 2}};
+    auto expectGiven = [&](const char* kind) {
+        SCOPED_TRACE(kind);
+        const feedstore::IndicatorSeriesMap got = f.subscriber->lastSeries();
+        ASSERT_EQ(got.size(), 1u);
+        const feedstore::IndicatorSeries& one = got.at(2);
+        ASSERT_EQ(one.points.size(), 3u);
+        ASSERT_EQ(one.points[1].values.size(), 1u);
+        EXPECT_EQ(one.points[1].values[0].value, 10.5);
+        ASSERT_EQ(one.points[1].signal.texts.size(), 1u);
+        EXPECT_EQ(one.points[1].signal.texts[0].content, "金叉");
+        EXPECT_EQ(one.points[1].time, series.points[1].time);
+        ASSERT_EQ(one.lineStyles.size(), 1u);
+        EXPECT_EQ(one.lineStyles[0].width, 2u);
+    };
+    ASSERT_TRUE(f.router->requestKlineData(0, f.kline("600000")).success);
+    f.router->onHistoryKline(f.main->lastCall("requestKlineData").id, common::Result::ok(),
+                             std::vector<common::KlineBar>(3), given);
+    expectGiven("kline");
+    ASSERT_TRUE(f.router->requestTimeShareData(2, f.timeShare("600000")).success);
+    f.router->onHistoryTimeShare(f.main->lastCall("requestTimeShareData").id, common::Result::ok(),
+                                 std::vector<common::TimeShareData>(3), given);
+    expectGiven("timeShare");
+    EXPECT_EQ(f.subscriber->count(), 2u);
+}
+
 TEST(HistoryQuoteTest, EachRequestIsAnsweredOnce)
 {
     HistoryFixture f;

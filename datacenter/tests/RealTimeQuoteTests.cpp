@@ -119,6 +119,38 @@ TEST(RealTimeQuoteTest, ShortTermIsSubscribedForTheWholeServer)
     EXPECT_TRUE(f.router->subscribeShortTerm(3, noCode).success);
 }
 
+TEST(RealTimeQuoteTest, IndicatorPointsReachTheSubscriberAsTheServerGaveThem)
+{
+    RealTimeFixture f;
+    feedstore::IndicatorPointMap given;
+    given[2].values = {{"MA5", 10.5}, {"MA10", 10.25}};
+    given[2].signal.icons = {{10.5, 3}};
+    given[2].time = 202406051030000000ull;
+    given[16].values = {{"B", 1}};
+    auto expectGiven = [&](const char* kind) {
+        SCOPED_TRACE(kind);
+        const feedstore::IndicatorPointMap got = f.subscriber->lastPoints();
+        ASSERT_EQ(got.size(), 2u);
+        const feedstore::IndicatorPoint& point = got.at(2);
+        ASSERT_EQ(point.values.size(), 2u);
+        EXPECT_EQ(point.values[1].name, "MA10");
+        EXPECT_EQ(point.values[1].value, 10.25);
+        ASSERT_EQ(point.signal.icons.size(), 1u);
+        EXPECT_EQ(point.signal.icons[0].type, 3u);
+        EXPECT_EQ(point.time, given[2].time);
+        EXPECT_EQ(got.at(16).values.size(), 1u);
+    };
+    ASSERT_TRUE(f.router->subscribeKline(1, f.kline("600000")).success);
+    f.router->onRealTimeKline(f.main->lastCall("subscribeKline").id, common::Result::ok(), {{}},
+                              given);
+    expectGiven("kline");
+    ASSERT_TRUE(f.router->subscribeTimeShare(3, f.timeShare("600000")).success);
+    f.router->onRealTimeTimeShare(f.main->lastCall("subscribeTimeShare").id, common::Result::ok(),
+                                  {{}}, given);
+    expectGiven("timeShare");
+    EXPECT_EQ(f.subscriber->count(), 2u);
+}
+
 TEST(RealTimeQuoteTest, UnmatchedTimeSharePushIsDropped)
 {
     RealTimeFixture f;
@@ -209,7 +241,7 @@ TEST(RealTimeQuoteTest, SubscriberMayUnsubscribeFromInsideItsCallback)
         std::shared_ptr<RealTimeQuote> router;
         void onRealTimeKline(int id, const common::Result& r,
                              const std::vector<common::KlineBar>& v,
-                             const common::IndicatorData& i) override
+                             const feedstore::IndicatorPointMap& i) override
         {
             RecordingSubscriber::onRealTimeKline(id, r, v, i);
             router->unsubscribeKline(id);

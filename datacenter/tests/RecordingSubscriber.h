@@ -30,16 +30,29 @@ public:
         return table;
     }
     size_t count() { return answers().size(); }
+    // The indicators of the last K-line or time-share delivery of each kind.
+    feedstore::IndicatorSeriesMap lastSeries()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return series;
+    }
+    feedstore::IndicatorPointMap lastPoints()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return points;
+    }
 
     void onHistoryKline(int id, const common::Result& r, const std::vector<common::KlineBar>& v,
-                        const common::IndicatorData&) override
+                        const feedstore::IndicatorSeriesMap& i) override
     {
+        keep(series, i);
         add("historyKline", id, r, v.size());
     }
     void onHistoryTimeShare(int id, const common::Result& r,
                             const std::vector<common::TimeShareData>& v,
-                            const common::IndicatorData&) override
+                            const feedstore::IndicatorSeriesMap& i) override
     {
+        keep(series, i);
         add("historyTimeShare", id, r, v.size());
     }
     void onHistoryDealTick(int id, const common::Result& r,
@@ -63,14 +76,16 @@ public:
         add("costDistribution", id, r, d.priceVolumes.size());
     }
     void onRealTimeKline(int id, const common::Result& r, const std::vector<common::KlineBar>& v,
-                         const common::IndicatorData&) override
+                         const feedstore::IndicatorPointMap& i) override
     {
+        keep(points, i);
         add("kline", id, r, v.size());
     }
     void onRealTimeTimeShare(int id, const common::Result& r,
                              const std::vector<common::TimeShareData>& v,
-                             const common::IndicatorData&) override
+                             const feedstore::IndicatorPointMap& i) override
     {
+        keep(points, i);
         add("timeShare", id, r, v.size());
     }
     void onRealTimeQuoteTable(int id, const common::Result& r,
@@ -104,6 +119,11 @@ public:
     }
 
 private:
+    template <typename Map> void keep(Map& to, const Map& from)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        to = from;
+    }
     void add(const char* kind, int id, const common::Result& r, size_t size)
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -112,6 +132,8 @@ private:
     std::mutex mutex;
     std::vector<Answer> received;
     std::vector<common::TableQuote> table;
+    feedstore::IndicatorSeriesMap series;
+    feedstore::IndicatorPointMap points;
 };
 
 inline common::CodeID stock(const std::string& code, int market = 0)

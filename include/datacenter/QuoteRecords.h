@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -118,26 +117,6 @@ struct TableQuote {
     char leadingRiserName[32] = {};
     char leadingFallerName[32] = {};
 };
-
-struct IndicatorLine {
-    std::string name;
-    std::vector<double> values;
-    int attributes = 0;
-};
-
-struct IndicatorSignal {
-    uint64_t time = 0;
-    int kind = 0;
-    std::string text;
-};
-
-struct IndicatorGroup {
-    std::vector<IndicatorLine> lines;
-    std::vector<IndicatorSignal> signals;
-};
-
-// Indicator lines and signals by index name, delivered beside K-lines and time-shares.
-using IndicatorData = std::map<std::string, IndicatorGroup>;
 
 struct CostDistributionData {
     double figures[9] = {};

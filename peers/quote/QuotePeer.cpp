@@ -883,9 +883,11 @@ void QuotePeerService::sendSorted(TcpPeer& peer, uint64_t client, uint16_t messa
         ranked.push_back(
             {sortValue(securities[member], m_market->snapshot(securities[member], minutes), field),
              member});
-    std::stable_sort(ranked.begin(), ranked.end(), [order](const auto& a, const auto& b) {
-        return order == 1 ? a.first > b.first : a.first < b.first;
-    });
+    // Sort field 44 or sort type 2 ask for no order: the list stays as asked, only paged.
+    if (field != 44 && order != 2)
+        std::stable_sort(ranked.begin(), ranked.end(), [order](const auto& a, const auto& b) {
+            return order == 1 ? a.first > b.first : a.first < b.first;
+        });
     const size_t begin = std::min(ranked.size(), static_cast<size_t>(pageIndex) * pageSize);
     const size_t end = std::min(ranked.size(), begin + static_cast<size_t>(pageSize));
     std::string body;

@@ -9,9 +9,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "QuotePeer.h"
+#include "common/TimeHelper.h"
 #include "quoteserver/QuoteServer.h"
 
 namespace quotetest {
@@ -66,7 +68,8 @@ struct StatusRecorder : common::StatusCallBacker, Waiter {
     }
 };
 
-// Records every delivery by kind with its id and result.
+// Records every delivery by kind with its id and result; the indicators of K-line and
+// time-share deliveries are kept beside them, one map per delivery.
 struct DataRecorder : common::QuoteDataCallBacker, Waiter {
     template <typename T> struct Delivery {
         int id;
@@ -79,6 +82,8 @@ struct DataRecorder : common::QuoteDataCallBacker, Waiter {
     std::vector<Delivery<common::CallAuctionItem>> historyAuctions;
     std::vector<Delivery<common::ShortTermEvent>> historyShortTerms;
     std::vector<Delivery<common::TableQuote>> tables;
+    std::vector<feedstore::IndicatorSeriesMap> historyKlineIndicators, historyTimeShareIndicators;
+    std::vector<feedstore::IndicatorPointMap> realTimeKlineIndicators;
 
     template <typename T>
     void add(std::vector<Delivery<T>>& list, int id, const common::Result& result,
@@ -90,16 +95,27 @@ struct DataRecorder : common::QuoteDataCallBacker, Waiter {
         }
         notify();
     }
-    void onHistoryKline(int id, const common::Result& r, const std::vector<common::KlineBar>& d,
-                        const common::IndicatorData&) override
+    template <typename T, typename Map>
+    void addWith(std::vector<Delivery<T>>& list, int id, const common::Result& result,
+                 const std::vector<T>& data, std::vector<Map>& maps, const Map& indicators)
     {
-        add(historyKlines, id, r, d);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            list.push_back({id, result, data});
+            maps.push_back(indicators);
+        }
+        notify();
+    }
+    void onHistoryKline(int id, const common::Result& r, const std::vector<common::KlineBar>& d,
+                        const feedstore::IndicatorSeriesMap& indicators) override
+    {
+        addWith(historyKlines, id, r, d, historyKlineIndicators, indicators);
     }
     void onHistoryTimeShare(int id, const common::Result& r,
                             const std::vector<common::TimeShareData>& d,
-                            const common::IndicatorData&) override
+                            const feedstore::IndicatorSeriesMap& indicators) override
     {
-        add(historyTimeShares, id, r, d);
+        addWith(historyTimeShares, id, r, d, historyTimeShareIndicators, indicators);
     }
     void onHistoryDealTick(int id, const common::Result& r,
                            const std::vector<common::DealTick>& d) override
@@ -117,9 +133,9 @@ struct DataRecorder : common::QuoteDataCallBacker, Waiter {
         add(historyShortTerms, id, r, d);
     }
     void onRealTimeKline(int id, const common::Result& r, const std::vector<common::KlineBar>& d,
-                         const common::IndicatorData&) override
+                         const feedstore::IndicatorPointMap& indicators) override
     {
-        add(realTimeKlines, id, r, d);
+        addWith(realTimeKlines, id, r, d, realTimeKlineIndicators, indicators);
     }
     void onRealTimeDealTick(int id, const common::Result& r,
                             const std::vector<common::DealTick>& d) override
@@ -197,6 +213,17 @@ protected:
         ASSERT_TRUE(result.success) << result.message;
         ASSERT_TRUE(statuses->waitForCount(common::StatusType_Ready, 1)) << "no ready notice";
         ASSERT_TRUE(server->isReady());
+    }
+
+    // Deal ticks are only asked for the server's own date, which its time push sets a moment
+    // after the ready notice.
+    void waitForServerDate()
+    {
+        uint32_t date = 0, time = 0;
+        for (int i = 0; i < 200 && !(TimeHelper::getServerTime(date, time) && date == kTradingDate);
+             ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(date, kTradingDate) << "the server's date did not arrive";
     }
 
     const peermarket::PeerMarket& market() { return service->market(); }

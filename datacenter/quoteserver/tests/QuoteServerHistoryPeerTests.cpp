@@ -81,6 +81,7 @@ TEST_F(QuotePeerFixture, KlinesOfEveryPeriodAreAnswered)
 TEST_F(QuotePeerFixture, TimeShareDealTicksAuctionAndShortTermAreAnswered)
 {
     connectReady();
+    waitForServerDate();
     auto recorder = std::make_shared<DataRecorder>();
     common::TimeShareRequest day;
     day.code = stock("600000");

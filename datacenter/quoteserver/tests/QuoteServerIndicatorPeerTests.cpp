@@ -2,56 +2,24 @@
 // the indicator subscriptions' pushes and their end, the chip distribution and its refusal.
 #include <thread>
 
-#include "IndicatorReplies.h"
+#include "PeerIndicatorChecks.h"
 #include "QuotePeerFixture.h"
 
 using namespace quotetest;
 
 namespace {
 
-// Keeps every delivery with its indicators.
+// Adds the time-share pushes and the chip distributions.
 struct IndicatorRecorder : DataRecorder {
-    std::vector<common::IndicatorData> historyIndicators, pushIndicators;
     std::vector<Delivery<common::TimeShareData>> realTimeTimeShares;
+    std::vector<feedstore::IndicatorPointMap> realTimeTimeShareIndicators;
     std::vector<std::pair<common::Result, common::CostDistributionData>> distributions;
 
-    void onHistoryKline(int id, const common::Result& r, const std::vector<common::KlineBar>& d,
-                        const common::IndicatorData& indicators) override
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            historyIndicators.push_back(indicators);
-        }
-        DataRecorder::onHistoryKline(id, r, d, indicators);
-    }
-    void onHistoryTimeShare(int id, const common::Result& r,
-                            const std::vector<common::TimeShareData>& d,
-                            const common::IndicatorData& indicators) override
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            historyIndicators.push_back(indicators);
-        }
-        DataRecorder::onHistoryTimeShare(id, r, d, indicators);
-    }
-    void onRealTimeKline(int id, const common::Result& r, const std::vector<common::KlineBar>& d,
-                         const common::IndicatorData& indicators) override
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            pushIndicators.push_back(indicators);
-        }
-        DataRecorder::onRealTimeKline(id, r, d, indicators);
-    }
     void onRealTimeTimeShare(int id, const common::Result& r,
                              const std::vector<common::TimeShareData>& d,
-                             const common::IndicatorData& indicators) override
+                             const feedstore::IndicatorPointMap& indicators) override
     {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            pushIndicators.push_back(indicators);
-        }
-        add(realTimeTimeShares, id, r, d);
+        addWith(realTimeTimeShares, id, r, d, realTimeTimeShareIndicators, indicators);
     }
     void onCostDistribution(int, const common::Result& r,
                             const common::CostDistributionData& data) override
@@ -63,8 +31,6 @@ struct IndicatorRecorder : DataRecorder {
         notify();
     }
 };
-
-const char* kIndicator = "IndexName_BS";
 
 TEST_F(QuotePeerFixture, HistoryKlineIndicatorsAgreeWithTheBars)
 {
@@ -81,8 +47,6 @@ TEST_F(QuotePeerFixture, HistoryKlineIndicatorsAgreeWithTheBars)
     ASSERT_TRUE(peer->waitForReceived(2010, 1, 2000));
 
     const auto expected = market().klineBars(security("600000.SH"), 6, kSessionMinutes, 120, 0, 0);
-    const auto averages = peerquote::movingAverage(expected, 5);
-    const auto crosses = peerquote::crossings(expected);
     std::lock_guard<std::mutex> lock(recorder->mutex);
     const auto& delivery = recorder->historyKlines[0];
     EXPECT_EQ(delivery.id, 5);
@@ -90,25 +54,11 @@ TEST_F(QuotePeerFixture, HistoryKlineIndicatorsAgreeWithTheBars)
     ASSERT_EQ(delivery.data.size(), expected.size());
     EXPECT_EQ(delivery.data.back().time, expected.back().date * 1000000000ull);
     EXPECT_EQ(delivery.data.back().close, static_cast<double>(expected.back().close) * 1000.0);
-
-    const common::IndicatorGroup& group = recorder->historyIndicators.at(0).at(kIndicator);
-    ASSERT_EQ(group.lines.size(), 2u);
-    EXPECT_EQ(group.lines[0].name, "MA5");
-    EXPECT_EQ(group.lines[1].name, "MA10");
-    ASSERT_EQ(group.lines[0].values.size(), expected.size());
-    for (size_t k = 0; k < expected.size(); ++k)
-        EXPECT_EQ(group.lines[0].values[k], averages[k]) << "bar " << k;
-    // Every crossing of the averages is a signal on its own bar's time.
-    std::vector<uint64_t> crossingTimes;
-    for (size_t k = 0; k < expected.size(); ++k)
-        if (crosses[k] != 0)
-            crossingTimes.push_back(delivery.data[k].time);
-    ASSERT_FALSE(crossingTimes.empty());
-    ASSERT_EQ(group.signals.size(), crossingTimes.size());
-    for (size_t k = 0; k < crossingTimes.size(); ++k) {
-        EXPECT_EQ(group.signals[k].time, crossingTimes[k]);
-        EXPECT_TRUE(group.signals[k].text == "金叉" || group.signals[k].text == "死叉");
-    }
+    // Values, line styles and every crossing as a signal on its own bar.
+    ASSERT_EQ(recorder->historyKlineIndicators.size(), 1u);
+    EXPECT_GT(
+        expectPeerSeries(recorder->historyKlineIndicators[0], expected, timesOf(delivery.data)),
+        0u);
 }
 
 TEST_F(QuotePeerFixture, HistoryTimeShareIndicatorsCoverEveryMinute)
@@ -129,10 +79,8 @@ TEST_F(QuotePeerFixture, HistoryTimeShareIndicatorsCoverEveryMinute)
     ASSERT_EQ(delivery.data.size(), minutes.size());
     EXPECT_EQ(delivery.data.back().time,
               kTradingDate * 1000000000ull + minutes.back().time * 100000ull);
-    const common::IndicatorGroup& group = recorder->historyIndicators.at(0).at(kIndicator);
-    ASSERT_EQ(group.lines.size(), 2u);
-    EXPECT_EQ(group.lines[1].values.size(), minutes.size());
-    EXPECT_EQ(group.lines[1].values.back(), peerquote::movingAverage(minutes, 10).back());
+    ASSERT_EQ(recorder->historyTimeShareIndicators.size(), 1u);
+    expectPeerSeries(recorder->historyTimeShareIndicators[0], minutes, timesOf(delivery.data));
 }
 
 TEST_F(QuotePeerFixture, IndicatorSubscriptionsPushTheirLastRecordAndStop)
@@ -162,11 +110,12 @@ TEST_F(QuotePeerFixture, IndicatorSubscriptionsPushTheirLastRecordAndStop)
         const auto& point = recorder->realTimeTimeShares.back();
         ASSERT_EQ(point.data.size(), 1u);
         EXPECT_EQ(point.data[0].price, static_cast<double>(minutes.back().close * 1000.0f));
-        // The point map: each line's last value, as one-value lines.
-        const common::IndicatorGroup& group = recorder->pushIndicators.back().at(kIndicator);
-        ASSERT_EQ(group.lines.size(), 2u);
-        ASSERT_EQ(group.lines[0].values.size(), 1u);
-        EXPECT_EQ(group.lines[0].values[0], peerquote::movingAverage(minutes, 5).back());
+        // The point maps: each line's last value and the last bar's signal.
+        ASSERT_EQ(recorder->realTimeKlineIndicators.size(), recorder->realTimeKlines.size());
+        ASSERT_EQ(recorder->realTimeTimeShareIndicators.size(),
+                  recorder->realTimeTimeShares.size());
+        expectPeerPoint(recorder->realTimeKlineIndicators.back(), minutes, bar.data[0].time);
+        expectPeerPoint(recorder->realTimeTimeShareIndicators.back(), minutes, point.data[0].time);
     }
 
     ASSERT_TRUE(server->unsubscribeKline(61).success);

@@ -3,7 +3,6 @@
 
 #include <thread>
 
-#include "common/TimeHelper.h"
 #include "quoteserver/WireBytes.h"
 
 using namespace quotetest;
@@ -73,12 +72,7 @@ TEST_F(QuotePeerFixture, RequestsWaitForTheLogin)
 TEST_F(QuotePeerFixture, ExpiredTokenIsRenewedAtTheNextLogin)
 {
     connectReady();
-    // Deal ticks are only asked for the server's own date, which its time push sets a moment
-    // after the ready notice.
-    uint32_t date = 0, time = 0;
-    for (int i = 0; i < 200 && !(TimeHelper::getServerTime(date, time) && date == kTradingDate); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_EQ(date, kTradingDate);
+    waitForServerDate();
     service->expireTokenOnce();
     auto recorder = std::make_shared<DataRecorder>();
     common::TimeShareRequest request;

@@ -29,13 +29,13 @@ struct PushCounter : common::QuoteDataCallBacker, Waiter {
         return pushes[id];
     }
     void onRealTimeKline(int id, const common::Result& r, const std::vector<common::KlineBar>& d,
-                         const common::IndicatorData&) override
+                         const feedstore::IndicatorPointMap&) override
     {
         count(id, r, d.size());
     }
     void onRealTimeTimeShare(int id, const common::Result& r,
                              const std::vector<common::TimeShareData>& d,
-                             const common::IndicatorData&) override
+                             const feedstore::IndicatorPointMap&) override
     {
         count(id, r, d.size());
     }

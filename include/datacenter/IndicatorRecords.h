@@ -1,5 +1,6 @@
-// Indicator records unpacked from the server's indicator groups: value lines, their drawing
-// styles and the signals tied to single records. Texts marked GBK were converted from UTF-8;
+// Indicator records unpacked from the main quote server's indicator groups: value lines, their
+// drawing styles and the signals tied to single records. Subscribers receive them beside K-lines
+// and time-shares (common::QuoteDataCallBacker). Texts marked GBK were converted from UTF-8;
 // colours and numbers are passed on as the server sent them.
 #pragma once
 
@@ -84,7 +85,8 @@ struct IndicatorSeries {
     std::vector<LineStyle> lineStyles;  // one per accepted line
 };
 
-// Keyed by the hqtcp::IndexName number.
+// Keyed by the server's indicator number (hqtcp::IndexName): a history reply's series, one point
+// per record, and a push's point at its last record (values only, no line styles).
 using IndicatorSeriesMap = std::map<int32_t, IndicatorSeries>;
 using IndicatorPointMap = std::map<int32_t, IndicatorPoint>;
 

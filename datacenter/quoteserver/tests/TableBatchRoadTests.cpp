@@ -1,0 +1,212 @@
+// Quote-table batches on the whole road: the real-time router hands the batch to the main quote
+// server client, whose queries the peer answers; the subscriber receives the sorted page, or the
+// codes in the order asked when the batch is unsorted.
+#include <algorithm>
+
+#include "QuoteRoadFixture.h"
+
+using namespace quotetest;
+
+namespace {
+
+common::CodeID indexCode(const char* code)
+{
+    return common::CodeID(common::KIND_INDEX, common::MARKET_SH, code);
+}
+common::CodeID fundCode(const char* code)
+{
+    return common::CodeID(common::KIND_FUND, common::MARKET_SH, code);
+}
+common::CodeID bondCode(const char* code)
+{
+    return common::CodeID(common::KIND_BOND, common::MARKET_SH, code);
+}
+
+std::string keyOf(const common::CodeID& code)
+{
+    return code.code + (code.market == common::MARKET_SZ ? ".SZ" : ".SH");
+}
+
+std::vector<std::string> codesOf(const std::vector<common::TableQuote>& rows)
+{
+    std::vector<std::string> codes;
+    for (const auto& row : rows)
+        codes.push_back(row.code.code);
+    return codes;
+}
+
+std::vector<std::string> codesOf(const std::vector<common::CodeID>& list)
+{
+    std::vector<std::string> codes;
+    for (const auto& code : list)
+        codes.push_back(code.code);
+    return codes;
+}
+
+class TableBatchRoad : public QuoteRoad {
+protected:
+    // Subscribes through the router and returns the first list delivered under its id; every
+    // later one (the queries are asked again) must be the same rows.
+    std::vector<common::TableQuote> firstPage(common::RTableQuoteSubscribe subscribe)
+    {
+        auto recorder = std::make_shared<DataRecorder>();
+        subscribe.callBacker = recorder;
+        const int id = realTime->generateRequestID();
+        const common::Result result = realTime->subscribeRTableQuoteBatch(id, subscribe);
+        EXPECT_TRUE(result.success) << result.message;
+        EXPECT_TRUE(recorder->waitFor([&] { return !recorder->tables.empty(); }))
+            << "nothing delivered";
+        EXPECT_TRUE(realTime->unsubscribeRTableQuoteBatch(id).success);
+        std::lock_guard<std::mutex> lock(recorder->mutex);
+        if (recorder->tables.empty())
+            return {};
+        for (const auto& delivery : recorder->tables) {
+            EXPECT_EQ(delivery.id, id);
+            EXPECT_TRUE(delivery.result.success);
+            EXPECT_EQ(codesOf(delivery.data), codesOf(recorder->tables[0].data));
+        }
+        return recorder->tables[0].data;
+    }
+
+    double valueOf(const common::CodeID& code, common::FieldType field)
+    {
+        const auto snapshot = market().snapshot(security(keyOf(code)), kSessionMinutes);
+        return field == common::FieldType_Latest ? snapshot.latest : snapshot.changeRatio;
+    }
+
+    // The codes ranked by the market's own values (order 1 largest first), then paged.
+    std::vector<std::string> expectedPage(std::vector<common::CodeID> codes,
+                                          common::FieldType field, int order, int pageSize,
+                                          int pageIndex)
+    {
+        std::stable_sort(codes.begin(), codes.end(), [&](const auto& a, const auto& b) {
+            return order == 1 ? valueOf(a, field) > valueOf(b, field)
+                              : valueOf(a, field) < valueOf(b, field);
+        });
+        const size_t begin = std::min(codes.size(), static_cast<size_t>(pageSize * pageIndex));
+        const size_t end = std::min(codes.size(), begin + static_cast<size_t>(pageSize));
+        return codesOf(std::vector<common::CodeID>(codes.begin() + begin, codes.begin() + end));
+    }
+};
+
+std::vector<common::CodeID> stocks(int first, int count)
+{
+    std::vector<common::CodeID> codes;
+    for (int k = 0; k < count; ++k)
+        codes.push_back(stock(std::to_string(first + k).c_str()));
+    return codes;
+}
+
+TEST_F(TableBatchRoad, SortedStockListArrivesAsTheAskedPage)
+{
+    struct Case {
+        common::FieldType field;
+        int order, pageSize, pageIndex;
+        size_t rows;
+    };
+    const Case cases[] = {
+        {common::FieldType_ChangeRatio, 1, 5, 0, 5}, // first page, largest first
+        {common::FieldType_ChangeRatio, 1, 5, 1, 5}, // the next page follows on
+        {common::FieldType_Latest, 0, 5, 2, 2},      // smallest first, the short last page
+    };
+    const std::vector<common::CodeID> codes = stocks(600000, 12);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("field " + std::to_string(c.field) + " order " + std::to_string(c.order) +
+                     " page " + std::to_string(c.pageIndex));
+        common::RTableQuoteSubscribe subscribe;
+        subscribe.codes = codes;
+        subscribe.sortField = c.field;
+        subscribe.sortOrder = c.order;
+        subscribe.pageSize = c.pageSize;
+        subscribe.pageIndex = c.pageIndex;
+        const auto rows = firstPage(subscribe);
+        ASSERT_EQ(rows.size(), c.rows);
+        EXPECT_EQ(codesOf(rows), expectedPage(codes, c.field, c.order, c.pageSize, c.pageIndex));
+        for (size_t k = 1; k < rows.size(); ++k) {
+            const double before =
+                c.field == common::FieldType_Latest ? rows[k - 1].latest : rows[k - 1].changeRatio;
+            const double after =
+                c.field == common::FieldType_Latest ? rows[k].latest : rows[k].changeRatio;
+            EXPECT_TRUE(c.order == 1 ? before >= after : before <= after) << "row " << k;
+        }
+    }
+}
+
+TEST_F(TableBatchRoad, SortedMixedListArrivesSortedWhole)
+{
+    // Kinds other than stocks go in one unsorted query; the client sorts the answer itself.
+    common::RTableQuoteSubscribe subscribe;
+    subscribe.codes = {stock("600003"),
+                       indexCode("000001"),
+                       fundCode("510010"),
+                       stock("600001"),
+                       bondCode("113001"),
+                       stock("600000"),
+                       stock("000002", common::MARKET_SZ)};
+    subscribe.sortField = common::FieldType_Latest;
+    subscribe.sortOrder = 1;
+    subscribe.pageSize = 20;
+    subscribe.pageIndex = 0;
+    const auto rows = firstPage(subscribe);
+    ASSERT_EQ(rows.size(), subscribe.codes.size());
+    EXPECT_EQ(codesOf(rows), expectedPage(subscribe.codes, common::FieldType_Latest, 1, 20, 0));
+    for (size_t k = 1; k < rows.size(); ++k)
+        EXPECT_GE(rows[k - 1].latest, rows[k].latest) << "row " << k;
+    EXPECT_GT(rows.back().latest, 0); // every row carries its quote
+}
+
+TEST_F(TableBatchRoad, UnsortedBatchArrivesInTheOrderOfItsCodes)
+{
+    struct Case {
+        const char* what;
+        std::vector<common::CodeID> codes;
+        common::FieldType field;
+        int order, pageSize, pageIndex;
+        size_t first, rows; // the page: codes[first .. first + rows)
+    };
+    const Case cases[] = {
+        {"stocks, order 2",
+         {stock("600007"), stock("600002"), stock("600010"), stock("600001"), stock("600005")},
+         common::FieldType_ChangeRatio,
+         2,
+         4,
+         0,
+         0,
+         4},
+        {"stocks, no sort field",
+         {stock("600009"), stock("600004"), stock("600011"), stock("600000"), stock("600006"),
+          stock("600003"), stock("600008")},
+         common::FieldType_None,
+         1,
+         3,
+         1,
+         3,
+         3},
+        {"mixed kinds, order 2",
+         {stock("600005"), indexCode("000001"), stock("600001"), fundCode("510010"),
+          stock("600003"), bondCode("113001"), stock("600000")},
+         common::FieldType_ChangeRatio,
+         2,
+         3,
+         1,
+         3,
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        common::RTableQuoteSubscribe subscribe;
+        subscribe.codes = c.codes;
+        subscribe.sortField = c.field;
+        subscribe.sortOrder = c.order;
+        subscribe.pageSize = c.pageSize;
+        subscribe.pageIndex = c.pageIndex;
+        const auto rows = firstPage(subscribe);
+        const std::vector<common::CodeID> page(c.codes.begin() + c.first,
+                                               c.codes.begin() + c.first + c.rows);
+        EXPECT_EQ(codesOf(rows), codesOf(page));
+        for (const auto& row : rows)
+            EXPECT_GT(row.latest, 0) << row.code.code;
+    }
+}
+
+} // namespace

@@ -461,7 +461,8 @@ TEST_F(SocketHelperTest, NoThreadIsLeftAfterDestruction)
         ASSERT_TRUE(recorder->waitForPackets(1));
         EXPECT_GT(threadCount(), before);
     }
-    EXPECT_EQ(threadCount(), before);
+    // A joined thread can stay listed under /proc for a moment after the join returns.
+    EXPECT_TRUE(waitForThreadCount(before));
 
     // Destroyed while reconnecting to a peer that is gone.
     {
@@ -470,7 +471,7 @@ TEST_F(SocketHelperTest, NoThreadIsLeftAfterDestruction)
         peer.stop();
         ASSERT_TRUE(recorder->waitForStatuses(1));
     }
-    EXPECT_EQ(threadCount(), before - 1); // the peer's own thread has ended too
+    EXPECT_TRUE(waitForThreadCount(before - 1)); // the peer's own thread has ended too
 }
 
 TEST_F(SocketHelperTest, DestroyingTheHelperFromInsideACallback)

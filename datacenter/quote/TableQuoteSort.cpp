@@ -1,97 +1,166 @@
 #include "quote/TableQuoteSort.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace feedstore {
 namespace {
 
-double numericValue(const common::TableQuote& quote, common::FieldType field)
+template <typename T> int threeWay(T left, T right)
+{
+    return left < right ? -1 : (left > right ? 1 : 0);
+}
+
+// Doubles with a value that is not a number below every number.
+int compareDoubles(double left, double right)
+{
+    const bool leftNan = std::isnan(left), rightNan = std::isnan(right);
+    if (leftNan || rightNan)
+        return threeWay(int(rightNan), int(leftNan));
+    return threeWay(left, right);
+}
+
+int compareTexts(const char (&left)[32], const char (&right)[32])
+{
+    return threeWay(std::strncmp(left, right, sizeof left), 0);
+}
+
+int compareCounts(int left, int right)
+{
+    return threeWay(static_cast<uint32_t>(left), static_cast<uint32_t>(right));
+}
+
+// -1, 0 or 1 as the member of the field in a is smaller than, equal to or greater than b's;
+// 0 for the numbers that name no member.
+int compareMember(const common::TableQuote& a, const common::TableQuote& b, common::FieldType field)
 {
     using namespace common;
     switch (field) {
     case FieldType_PreClose:
-        return quote.previousClose;
+        return compareDoubles(a.previousClose, b.previousClose);
+    case FieldType_LimitUpPrice:
+        return compareDoubles(a.limitUpPrice, b.limitUpPrice);
+    case FieldType_LimitDownPrice:
+        return compareDoubles(a.limitDownPrice, b.limitDownPrice);
+    case FieldType_CurrentVolume:
+        return threeWay(a.currentVolume, b.currentVolume);
+    case FieldType_OuterVolume:
+        return threeWay(a.outerVolume, b.outerVolume);
+    case FieldType_InnerVolume:
+        return threeWay(a.innerVolume, b.innerVolume);
     case FieldType_Open:
-        return quote.open;
+        return compareDoubles(a.open, b.open);
     case FieldType_High:
-        return quote.high;
+        return compareDoubles(a.high, b.high);
     case FieldType_Low:
-        return quote.low;
+        return compareDoubles(a.low, b.low);
     case FieldType_Latest:
-        return quote.latest;
+        return compareDoubles(a.latest, b.latest);
     case FieldType_Volume:
-        return static_cast<double>(quote.volume);
+        return threeWay(a.volume, b.volume);
     case FieldType_Amount:
-        return quote.amount;
+        return compareDoubles(a.amount, b.amount);
     case FieldType_ChangeRatio:
-        return quote.changeRatio;
+        return compareDoubles(a.changeRatio, b.changeRatio);
     case FieldType_Change:
-        return quote.change;
+        return compareDoubles(a.change, b.change);
+    case FieldType_BidVolume1:
+        return threeWay(a.bidVolumes[0], b.bidVolumes[0]);
+    case FieldType_OfferVolume1:
+        return threeWay(a.offerVolumes[0], b.offerVolumes[0]);
     case FieldType_OrderRatio:
-        return quote.orderRatio;
+        return compareDoubles(a.orderRatio, b.orderRatio);
+    case FieldType_OrderDifference:
+        return threeWay(a.orderDifference, b.orderDifference);
+    case FieldType_VolumeRatio:
+        return compareDoubles(a.volumeRatio, b.volumeRatio);
+    case FieldType_AveragePrice:
+        return compareDoubles(a.averagePrice, b.averagePrice);
     case FieldType_TurnoverRatio:
-        return quote.turnoverRatio;
+        return compareDoubles(a.turnoverRatio, b.turnoverRatio);
+    case FieldType_FiveMinuteChange:
+        return compareDoubles(a.fiveMinuteChange, b.fiveMinuteChange);
     case FieldType_PeRatio:
-        return quote.peRatio;
+        return compareDoubles(a.peRatio, b.peRatio);
     case FieldType_PbRatio:
-        return quote.pbRatio;
+        return compareDoubles(a.pbRatio, b.pbRatio);
     case FieldType_Amplitude:
-        return quote.amplitude;
+        return compareDoubles(a.amplitude, b.amplitude);
     case FieldType_TotalMarketValue:
-        return quote.totalMarketValue;
+        return compareDoubles(a.totalMarketValue, b.totalMarketValue);
     case FieldType_CirculatingMarketValue:
-        return quote.circulatingMarketValue;
+        return compareDoubles(a.circulatingMarketValue, b.circulatingMarketValue);
+    case FieldType_PreviousNetAssetValue:
+        return compareDoubles(a.previousNetAssetValue, b.previousNetAssetValue);
     case FieldType_LeadingRiserChangeRatio:
-        return quote.leadingRiserChangeRatio;
+        return compareDoubles(a.leadingRiserChangeRatio, b.leadingRiserChangeRatio);
     case FieldType_LeadingFallerChangeRatio:
-        return quote.leadingFallerChangeRatio;
+        return compareDoubles(a.leadingFallerChangeRatio, b.leadingFallerChangeRatio);
     case FieldType_RisingCount:
-        return quote.risingCount;
+        return compareCounts(a.risingCount, b.risingCount);
     case FieldType_FallingCount:
-        return quote.fallingCount;
+        return compareCounts(a.fallingCount, b.fallingCount);
     case FieldType_UpperLimitCount:
-        return quote.upperLimitCount;
+        return compareCounts(a.upperLimitCount, b.upperLimitCount);
     case FieldType_LowerLimitCount:
-        return quote.lowerLimitCount;
+        return compareCounts(a.lowerLimitCount, b.lowerLimitCount);
+    case FieldType_BidPrice1:
+        return compareDoubles(a.bidPrices[0], b.bidPrices[0]);
+    case FieldType_OfferPrice1:
+        return compareDoubles(a.offerPrices[0], b.offerPrices[0]);
+    case FieldType_LeadingFallerName:
+        return compareTexts(a.leadingFallerName, b.leadingFallerName);
+    case FieldType_LeadingRiserName:
+        return compareTexts(a.leadingRiserName, b.leadingRiserName);
     default:
         return 0;
     }
 }
 
-const char* textValue(const common::TableQuote& quote, common::FieldType field)
-{
-    if (field == common::FieldType_LeadingFallerName)
-        return quote.leadingFallerName;
-    if (field == common::FieldType_LeadingRiserName)
-        return quote.leadingRiserName;
-    return nullptr;
-}
-
-// -1, 0 or 1 as a sorts before, with or after b ascending.
+// The member, then the code text byte by byte (a prefix before the longer text), then market
+// and kind, so that no two distinct securities tie.
 int compareQuotes(const common::TableQuote& a, const common::TableQuote& b, common::FieldType field)
 {
-    if (const char* left = textValue(a, field)) {
-        int order = std::strncmp(left, textValue(b, field), 32);
-        return order < 0 ? -1 : (order > 0 ? 1 : 0);
-    }
-    const double left = numericValue(a, field), right = numericValue(b, field);
-    return left < right ? -1 : (left > right ? 1 : 0);
+    if (int order = compareMember(a, b, field))
+        return order;
+    if (int order = a.code.code.compare(b.code.code))
+        return threeWay(order, 0);
+    if (a.code.market != b.code.market)
+        return threeWay(a.code.market, b.code.market);
+    return threeWay(a.code.kind, b.code.kind);
 }
 
 } // namespace
+
+bool compareTableQuoteGreater(const common::TableQuote& a, const common::TableQuote& b,
+                              common::FieldType field)
+{
+    return compareQuotes(a, b, field) > 0;
+}
+
+bool compareTableQuoteLess(const common::TableQuote& a, const common::TableQuote& b,
+                           common::FieldType field)
+{
+    return compareQuotes(a, b, field) < 0;
+}
 
 void sortTableQuotePointers(common::FieldType field, int order,
                             std::vector<const common::TableQuote*>& quotes)
 {
     if (isUnsortedTable(field, order))
         return;
-    const bool descending = order == 1;
-    std::stable_sort(quotes.begin(), quotes.end(),
-                     [&](const common::TableQuote* a, const common::TableQuote* b) {
-                         int compared = compareQuotes(*a, *b, field);
-                         return descending ? compared > 0 : compared < 0;
-                     });
+    if (order == 1)
+        std::stable_sort(quotes.begin(), quotes.end(),
+                         [field](const common::TableQuote* a, const common::TableQuote* b) {
+                             return compareTableQuoteGreater(*a, *b, field);
+                         });
+    else
+        std::stable_sort(quotes.begin(), quotes.end(),
+                         [field](const common::TableQuote* a, const common::TableQuote* b) {
+                             return compareTableQuoteLess(*a, *b, field);
+                         });
 }
 
 void sortTableQuote(common::FieldType field, int order, std::vector<common::TableQuote>& quotes)

@@ -92,10 +92,13 @@ int readAfterHoursRecord(common::AfterHoursQuote& quote, const char* p, int avai
     quoteCodeLookup()->findCodeID(codeKeyText(p), quote.code);
     quote.time = readU32(p + 9);
     quote.volume = static_cast<int64_t>(readU64(p + 13));
+    quote.secondCount = readU64(p + 21);
     quote.price = static_cast<double>(readFloat(p + 29) * 1000.0f);
+    quote.thirdCount = readU64(p + 33);
     quote.amount = readDouble(p + 41);
     quote.buyVolume = readU32(p + 49);
     quote.sellVolume = readU32(p + 53);
+    quote.sixthCount = readU64(p + 57);
     return kAfterHoursRecordSize;
 }
 
@@ -159,6 +162,7 @@ common::DealTick toDealTick(const DealTickWireRecord& record)
     tick.time = record.time;
     tick.price = record.price * 1000.0;
     tick.volume = record.volume;
+    tick.dealCount = static_cast<int>(record.dealCount);
     // The server numbers the two sides the other way round from the records.
     tick.side = record.direction == 0 ? 1 : record.direction == 1 ? 0 : 2;
     return tick;

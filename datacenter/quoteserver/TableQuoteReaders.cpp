@@ -42,6 +42,42 @@ void notePrices(const common::TableQuote& quote, double limitUp, double limitDow
     quoteCodeLookup()->notePrices(quote.code, quote.previousClose, limitUp, limitDown);
 }
 
+// The head that stock and fund records share: previous close, limits, current, outer and inner
+// volume, open, high, low, latest, total volume and amount (bytes 9..72).
+void readTradedHead(const char* p, common::TableQuote& q)
+{
+    q.previousClose = price(p + 9);
+    q.limitUpPrice = price(p + 13);
+    q.limitDownPrice = price(p + 17);
+    q.currentVolume = readU32(p + 21);
+    q.outerVolume = readU64(p + 25);
+    q.innerVolume = readU64(p + 33);
+    q.open = price(p + 41);
+    q.high = price(p + 45);
+    q.low = price(p + 49);
+    q.latest = price(p + 53);
+    q.volume = readU64(p + 57);
+    q.amount = readDouble(p + 65);
+}
+
+// Five bid prices, five bid volumes, five offer prices, five offer volumes (80 bytes), then the
+// first two extra values, order ratio, order difference, volume ratio and average price.
+void readLevelsAndOrders(const char* p, common::TableQuote& q)
+{
+    for (int level = 0; level < 5; ++level) {
+        q.bidPrices[level] = price(p + 4 * level);
+        q.bidVolumes[level] = readU32(p + 20 + 4 * level);
+        q.offerPrices[level] = price(p + 40 + 4 * level);
+        q.offerVolumes[level] = readU32(p + 60 + 4 * level);
+    }
+    q.firstExtra = readU64(p + 80);
+    q.secondExtra = readU64(p + 88);
+    q.orderRatio = readFloat(p + 96);
+    q.orderDifference = readI32(p + 100);
+    q.volumeRatio = readFloat(p + 104);
+    q.averagePrice = price(p + 108);
+}
+
 } // namespace
 
 int tableQuoteRecordSize(int kind)
@@ -75,13 +111,22 @@ int readIndexQuote(const char* p, int available, common::TableQuote& q)
     q.amount = readDouble(p + 37);
     q.change = price(p + 45);
     q.changeRatio = readFloat(p + 49);
+    q.extraShort = readU16(p + 53);
     q.risingCount = static_cast<int>(readU32(p + 55));
     q.fallingCount = static_cast<int>(readU32(p + 59));
     q.unchangedCount = static_cast<int>(readU32(p + 63));
+    // 67..112 are not read.
+    q.outerVolume = readU64(p + 113);
+    q.innerVolume = readU64(p + 121);
+    q.firstExtra = readU64(p + 129);
+    q.secondExtra = readU64(p + 137);
     q.orderRatio = readFloat(p + 145);
+    q.orderDifference = readI32(p + 149);
     q.turnoverRatio = readFloat(p + 153);
+    q.volumeRatio = readFloat(p + 157);
     q.totalMarketValue = readDouble(p + 161);
     q.circulatingMarketValue = readDouble(p + 169);
+    q.thirdExtra = readU64(p + 177);
     q.amplitude = q.previousClose == 0 ? 0 : (q.high - q.low) / q.previousClose * 100.0;
     notePrices(q, 0, 0);
     return kIndexSize;
@@ -93,25 +138,19 @@ int readStockQuote(const char* p, int available, common::TableQuote& q)
         return -1;
     q = common::TableQuote{};
     readSecurity(p, "stock", q);
-    q.previousClose = price(p + 9);
-    const double limitUp = price(p + 13);
-    const double limitDown = price(p + 17);
-    q.open = price(p + 41);
-    q.high = price(p + 45);
-    q.low = price(p + 49);
-    q.latest = price(p + 53);
-    q.volume = readU64(p + 57);
-    q.amount = readDouble(p + 65);
+    readTradedHead(p, q);
     q.change = price(p + 73);
     q.changeRatio = readFloat(p + 77);
-    q.orderRatio = readFloat(p + 177);
+    readLevelsAndOrders(p + 81, q);
     q.turnoverRatio = readFloat(p + 193);
+    q.fiveMinuteChange = readFloat(p + 197);
     q.pbRatio = readFloat(p + 201);
     q.peRatio = readFloat(p + 205);
     q.amplitude = readFloat(p + 209);
     q.totalMarketValue = readDouble(p + 213);
     q.circulatingMarketValue = readDouble(p + 221);
-    notePrices(q, limitUp, limitDown);
+    q.thirdExtra = readU64(p + 229);
+    notePrices(q, q.limitUpPrice, q.limitDownPrice);
     return kStockSize;
 }
 
@@ -121,20 +160,15 @@ int readFundQuote(const char* p, int available, common::TableQuote& q)
         return -1;
     q = common::TableQuote{};
     readSecurity(p, "fund", q);
-    q.previousClose = price(p + 9);
-    const double limitUp = price(p + 13);
-    const double limitDown = price(p + 17);
-    q.open = price(p + 41);
-    q.high = price(p + 45);
-    q.low = price(p + 49);
-    q.latest = price(p + 53);
-    q.volume = readU64(p + 57);
-    q.amount = readDouble(p + 65);
+    readTradedHead(p, q);
+    q.previousNetAssetValue = readFloat(p + 73);
     q.change = price(p + 77);
     q.changeRatio = readFloat(p + 81);
-    q.orderRatio = readFloat(p + 181);
+    readLevelsAndOrders(p + 85, q);
+    q.fiveMinuteChange = readFloat(p + 197);
     q.amplitude = readFloat(p + 201);
-    notePrices(q, limitUp, limitDown);
+    q.thirdExtra = readU64(p + 205);
+    notePrices(q, q.limitUpPrice, q.limitDownPrice);
     return kFundSize;
 }
 
@@ -145,6 +179,9 @@ int readBondQuote(const char* p, int available, common::TableQuote& q)
     q = common::TableQuote{};
     readSecurity(p, "bond", q);
     q.previousClose = price(p + 9);
+    q.currentVolume = readU32(p + 13);
+    q.outerVolume = readU64(p + 17);
+    q.innerVolume = readU64(p + 25);
     q.open = price(p + 33);
     q.high = price(p + 37);
     q.low = price(p + 41);
@@ -153,8 +190,9 @@ int readBondQuote(const char* p, int available, common::TableQuote& q)
     q.amount = readDouble(p + 57);
     q.change = price(p + 65);
     q.changeRatio = readFloat(p + 69);
-    q.orderRatio = readFloat(p + 169);
+    readLevelsAndOrders(p + 73, q);
     q.amplitude = readFloat(p + 185);
+    q.thirdExtra = readU64(p + 189);
     notePrices(q, 0, 0);
     return kBondSize;
 }

@@ -15,9 +15,16 @@ namespace common {
 
 class QuoteDataCallBacker;
 
-// Column of a quote table; names the member of TableQuote that a sorted table sorts by.
+// Column of a quote table; names the member of TableQuote that a sorted table sorts by. The
+// numbers are the server's sort fields. 30 and 38 name no member: they sort by the code text,
+// as every number above 39 does.
 enum FieldType : int {
     FieldType_PreClose = 0,
+    FieldType_LimitUpPrice = 1,
+    FieldType_LimitDownPrice = 2,
+    FieldType_CurrentVolume = 3,
+    FieldType_OuterVolume = 4,
+    FieldType_InnerVolume = 5,
     FieldType_Open = 6,
     FieldType_High = 7,
     FieldType_Low = 8,
@@ -26,20 +33,31 @@ enum FieldType : int {
     FieldType_Amount = 11,
     FieldType_ChangeRatio = 12,
     FieldType_Change = 13,
+    FieldType_BidVolume1 = 14,
+    FieldType_OfferVolume1 = 15,
     FieldType_OrderRatio = 16,
+    FieldType_OrderDifference = 17,
+    FieldType_VolumeRatio = 18,
+    FieldType_AveragePrice = 19,
     FieldType_TurnoverRatio = 20,
+    FieldType_FiveMinuteChange = 21,
     FieldType_PeRatio = 22,
     FieldType_PbRatio = 23,
     FieldType_Amplitude = 24,
     FieldType_TotalMarketValue = 25,
     FieldType_CirculatingMarketValue = 26,
+    FieldType_PreviousNetAssetValue = 27,
     FieldType_LeadingRiserChangeRatio = 28,
     FieldType_LeadingFallerChangeRatio = 29,
+    FieldType_SectorVolume = 30,
     FieldType_RisingCount = 31,
     FieldType_FallingCount = 32,
     FieldType_UpperLimitCount = 33,
     FieldType_LowerLimitCount = 34,
+    FieldType_BidPrice1 = 35,
+    FieldType_OfferPrice1 = 36,
     FieldType_LeadingFallerName = 37,
+    FieldType_MainInflow = 38,
     FieldType_LeadingRiserName = 39,
     FieldType_None = 44,
 };
@@ -66,7 +84,8 @@ struct DealTick {
     uint64_t time = 0;
     double price = 0;
     int64_t volume = 0;
-    int side = 2; // 0 buy, 1 sell, 2 neither
+    int dealCount = 0; // deals the tick sums up
+    int side = 2;      // 0 buy, 1 sell, 2 neither
 };
 
 struct CallAuctionItem {
@@ -89,33 +108,52 @@ struct ShortTermEvent {
     double doubleValue = 0;
 };
 
+// After-hours quote of one code, in the order of the server's record. The counts whose
+// meaning is the server's are passed on as they come.
 struct AfterHoursQuote {
     CodeID code;
-    uint64_t time = 0;
+    uint64_t time = 0;  // first value: HHMMSS
+    int64_t volume = 0; // first count
+    uint64_t secondCount = 0;
     double price = 0;
-    int64_t volume = 0;
+    uint64_t thirdCount = 0;
     double amount = 0;
-    int64_t buyVolume = 0;
-    int64_t sellVolume = 0;
+    int64_t buyVolume = 0;  // fourth count
+    int64_t sellVolume = 0; // fifth count
+    uint64_t sixthCount = 0;
 };
 
-// Quote of one code in a quote table; an empty quote holds only its code.
+// Quote of one code in a quote table; an empty quote holds only its code. Prices (with the
+// limits, the five levels, the change and the average price) are multiplied by 1000; the sort
+// field that names a member is given beside it.
 struct TableQuote {
     CodeID code;
-    double previousClose = 0, open = 0, high = 0, low = 0, latest = 0;
-    uint64_t volume = 0;
+    double previousClose = 0, open = 0, high = 0, low = 0, latest = 0; // 0, 6, 7, 8, 9
+    double limitUpPrice = 0, limitDownPrice = 0;                       // 1, 2
+    uint32_t currentVolume = 0;                                        // 3
+    uint64_t outerVolume = 0, innerVolume = 0;                         // 4, 5
+    uint64_t volume = 0;                                               // 10
     double amount = 0, changeRatio = 0, change = 0, orderRatio = 0, turnoverRatio = 0;
+    double bidPrices[5] = {}, offerPrices[5] = {};     // levels 1 to 5; 35, 36 the first
+    uint32_t bidVolumes[5] = {}, offerVolumes[5] = {}; // 14, 15 the first
+    int32_t orderDifference = 0;                       // 17
+    double volumeRatio = 0, averagePrice = 0;          // 18, 19
+    double fiveMinuteChange = 0;                       // 21
+    double previousNetAssetValue = 0;                  // 27
     double pbRatio = 0, peRatio = 0, amplitude = 0;
     double totalMarketValue = 0, circulatingMarketValue = 0;
     uint64_t quoteTime = 0;
-    int risingCount = 0, fallingCount = 0, unchangedCount = 0;
+    int risingCount = 0, fallingCount = 0, unchangedCount = 0; // 31, 32, third count
     CodeID leadingRiser;
     double leadingRiserChangeRatio = 0;
     CodeID leadingFaller;
     double leadingFallerChangeRatio = 0;
     int upperLimitCount = 0, lowerLimitCount = 0;
-    char leadingRiserName[32] = {};
-    char leadingFallerName[32] = {};
+    char leadingRiserName[32] = {};  // 39
+    char leadingFallerName[32] = {}; // 37
+    // Values the records carry without a meaning of ours; passed on as they come.
+    uint64_t firstExtra = 0, secondExtra = 0, thirdExtra = 0;
+    uint16_t extraShort = 0;
 };
 
 struct CostDistributionData {

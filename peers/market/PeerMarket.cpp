@@ -515,18 +515,41 @@ Snapshot PeerMarket::snapshot(const Security& security, int minutes) const
         s.latest = day.close;
         s.volume = day.volume;
         s.amount = day.amount;
+        s.currentVolume = static_cast<uint32_t>(bars.back().volume);
+        for (const Bar& bar : bars)
+            (bar.close >= bar.open ? s.outerVolume : s.innerVolume) += bar.volume;
         s.averagePrice = day.volume ? day.amount / static_cast<double>(day.volume) : day.close;
         s.turnoverRate = security.floatShares ? day.volume * 100.0 / security.floatShares : 0;
         s.amplitude = s.previousClose ? (s.high - s.low) / s.previousClose * 100.0 : 0;
+        // Minute volumes are 100..40,000 shares (a thousand times that for indices): the usual
+        // minute is their mean.
+        const double usualMinute = 20050.0 * (security.kind == Index ? 1000 : 1);
+        s.volumeRatio = static_cast<double>(day.volume) / bars.size() / usualMinute;
+        const double before = bars.size() > 5 ? bars[bars.size() - 6].close : s.previousClose;
+        s.fiveMinuteChange = before ? (s.latest - before) / before * 100.0 : 0;
     }
-    s.changeRatio = s.previousClose ? (s.latest - s.previousClose) / s.previousClose * 100.0 : 0;
+    s.change = s.latest - s.previousClose;
+    s.changeRatio = s.previousClose ? s.change / s.previousClose * 100.0 : 0;
     Random random(mix(security.seed, m_tradingDate * 1000ull + static_cast<uint64_t>(minutes)));
+    int64_t bids = 0, offers = 0;
     for (int level = 0; level < 5; ++level) {
         s.bidPrice[level] = roundTo(s.latest - tick * (level + 1), tick);
         s.askPrice[level] = roundTo(s.latest + tick * (level + 1), tick);
         s.bidVolume[level] = static_cast<uint32_t>(random.range(1, 500)) * 100;
         s.askVolume[level] = static_cast<uint32_t>(random.range(1, 500)) * 100;
+        bids += s.bidVolume[level];
+        offers += s.askVolume[level];
     }
+    s.orderDifference = static_cast<int32_t>(bids - offers);
+    s.orderRatio = static_cast<double>(bids - offers) * 100.0 / static_cast<double>(bids + offers);
+    if (s.latest > 0 && security.kind == Stock) {
+        s.pbRatio = 2.5;
+        s.peRatio = s.latest / 0.45;
+    }
+    s.totalMarketValue = s.latest * static_cast<double>(security.totalShares);
+    s.circulatingMarketValue = s.latest * static_cast<double>(security.floatShares);
+    if (security.kind == Fund)
+        s.previousNetAssetValue = roundTo(security.previousClose * 0.998, 0.0001);
     if (security.kind == Block) {
         const int sector = indexOf(security.key());
         for (int member : constituents(sector)) {
@@ -540,6 +563,24 @@ Snapshot PeerMarket::snapshot(const Security& security, int minutes) const
         }
     }
     return s;
+}
+
+AfterHours PeerMarket::afterHours(const Security& security) const
+{
+    const Snapshot close = snapshot(security, kSessionMinutes);
+    Random random(mix(security.seed, m_tradingDate + 16));
+    AfterHours a;
+    a.volume = close.volume / 100 / 100 * 100;
+    a.deals = a.volume / 500 + 1;
+    a.price = close.latest;
+    a.dayVolume = close.volume + a.volume;
+    a.amount = a.price * static_cast<double>(a.volume);
+    a.buyVolume =
+        static_cast<uint32_t>(a.volume) + static_cast<uint32_t>(random.range(1, 50)) * 100;
+    a.sellVolume =
+        static_cast<uint32_t>(a.volume) + static_cast<uint32_t>(random.range(1, 50)) * 100;
+    a.orders = a.deals * 2 + static_cast<uint64_t>(random.range(0, 20));
+    return a;
 }
 
 } // namespace peermarket

@@ -53,16 +53,38 @@ struct Tick {
 
 struct Snapshot {
     double previousClose = 0, open = 0, high = 0, low = 0, latest = 0;
-    double limitUp = 0, limitDown = 0;
+    double limitUp = 0, limitDown = 0; // previous close and the limit rule; 0 without a limit
     uint64_t volume = 0;
+    uint32_t currentVolume = 0;                // of the last minute
+    uint64_t outerVolume = 0, innerVolume = 0; // minutes that rose or held, that fell; sum volume
     double amount = 0;
-    double bidPrice[5] = {}, askPrice[5] = {};
+    double bidPrice[5] = {}, askPrice[5] = {}; // steps below and above the latest price
     uint32_t bidVolume[5] = {}, askVolume[5] = {};
-    double averagePrice = 0;
-    double changeRatio = 0; // percent
+    double orderRatio = 0;       // percent: (bids - offers) / (bids + offers) of the five levels
+    int32_t orderDifference = 0; // bids - offers
+    double volumeRatio = 0;      // volume per minute against the market's usual per minute
+    double averagePrice = 0;     // amount / volume
+    double change = 0;           // latest - previous close
+    double changeRatio = 0;      // percent
+    double fiveMinuteChange = 0; // percent against the price five minutes before
     double turnoverRate = 0;
     double amplitude = 0;
-    uint32_t rising = 0, falling = 0, unchanged = 0; // constituents (indices and sectors)
+    double peRatio = 0, pbRatio = 0;
+    double totalMarketValue = 0, circulatingMarketValue = 0; // latest times the shares
+    double previousNetAssetValue = 0;                        // funds
+    uint32_t rising = 0, falling = 0, unchanged = 0;         // constituents (indices and sectors)
+};
+
+// The day's after-hours trading at the close (15:05..15:30), as the after-hours record sends it.
+struct AfterHours {
+    uint32_t time = 153000; // HHMMSS of the end
+    uint64_t volume = 0;    // traded after hours, a hundredth of the session's, in lots
+    uint64_t deals = 0;
+    double price = 0;                       // the session's close
+    uint64_t dayVolume = 0;                 // the session's and the after-hours volume
+    double amount = 0;                      // price times volume
+    uint32_t buyVolume = 0, sellVolume = 0; // declared; each at least the traded volume
+    uint64_t orders = 0;                    // declarations, at least two per deal
 };
 
 // Minutes of continuous trading: 09:30..11:30 and 13:00..15:00, 240 in all.
@@ -98,6 +120,7 @@ public:
     // Today's deal ticks up to the elapsed minutes (four per minute).
     std::vector<Tick> ticks(const Security& security, int minutes) const;
     Snapshot snapshot(const Security& security, int minutes) const;
+    AfterHours afterHours(const Security& security) const;
 
 private:
     void build();

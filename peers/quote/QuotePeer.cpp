@@ -112,12 +112,23 @@ uint64_t systemMs()
                                      .count());
 }
 
-// Value of a sort field of the quote table for the peer's own sorting.
+// Value of a sort field of the quote table for the peer's own sorting; fields without a value
+// here sort by the code's number.
 double sortValue(const Security& security, const Snapshot& s, int field)
 {
     switch (field) {
     case 0:
         return s.previousClose;
+    case 1:
+        return s.limitUp;
+    case 2:
+        return s.limitDown;
+    case 3:
+        return s.currentVolume;
+    case 4:
+        return static_cast<double>(s.outerVolume);
+    case 5:
+        return static_cast<double>(s.innerVolume);
     case 6:
         return s.open;
     case 7:
@@ -133,11 +144,39 @@ double sortValue(const Security& security, const Snapshot& s, int field)
     case 12:
         return s.changeRatio;
     case 13:
-        return s.latest - s.previousClose;
+        return s.change;
+    case 14:
+        return s.bidVolume[0];
+    case 15:
+        return s.askVolume[0];
+    case 16:
+        return s.orderRatio;
+    case 17:
+        return s.orderDifference;
+    case 18:
+        return s.volumeRatio;
+    case 19:
+        return s.averagePrice;
     case 20:
         return s.turnoverRate;
+    case 21:
+        return s.fiveMinuteChange;
+    case 22:
+        return s.peRatio;
+    case 23:
+        return s.pbRatio;
     case 24:
         return s.amplitude;
+    case 25:
+        return s.totalMarketValue;
+    case 26:
+        return s.circulatingMarketValue;
+    case 27:
+        return s.previousNetAssetValue;
+    case 35:
+        return s.bidPrice[0];
+    case 36:
+        return s.askPrice[0];
     default:
         return std::strtod(security.code.c_str(), nullptr);
     }
@@ -219,9 +258,7 @@ int tableKindOf(const Security& security)
 std::string encodeTableQuote(const Security& security, const Snapshot& s)
 {
     std::string out;
-    const std::string key = security.key();
-    putText(out, key, 9);
-    const double change = s.latest - s.previousClose;
+    putText(out, security.key(), 9);
     const int kind = tableKindOf(security);
     if (kind == 0) {
         putFloat(out, s.previousClose);
@@ -231,28 +268,28 @@ std::string encodeTableQuote(const Security& security, const Snapshot& s)
         putFloat(out, s.latest);
         putU64(out, s.volume);
         putDouble(out, s.amount);
-        putFloat(out, change);
+        putFloat(out, s.change);
         putFloat(out, s.changeRatio);
         putU16(out, 0);
         putU32(out, s.rising);
         putU32(out, s.falling);
         putU32(out, s.unchanged);
         out.append(46, '\0');
-        putU64(out, s.volume / 2);
-        putU64(out, s.volume - s.volume / 2);
+        putU64(out, s.outerVolume);
+        putU64(out, s.innerVolume);
         putU64(out, 0);
         putU64(out, 0);
-        putFloat(out, 0);
+        putFloat(out, 0); // an index has no order book
         putU32(out, 0);
         putFloat(out, s.turnoverRate);
-        putFloat(out, 1.0);
-        putDouble(out, 0);
-        putDouble(out, 0);
+        putFloat(out, s.volumeRatio);
+        putDouble(out, s.totalMarketValue);
+        putDouble(out, s.circulatingMarketValue);
         putU64(out, 0);
         return out; // 185
     }
-    auto levels = [&](int firstGap) {
-        (void)firstGap;
+    // Five levels, the two extra values, order ratio and difference, volume ratio, average.
+    auto levelsAndOrders = [&] {
         for (double price : s.bidPrice)
             putFloat(out, price);
         for (uint32_t volume : s.bidVolume)
@@ -261,36 +298,27 @@ std::string encodeTableQuote(const Security& security, const Snapshot& s)
             putFloat(out, price);
         for (uint32_t volume : s.askVolume)
             putU32(out, volume);
+        putU64(out, 0);
+        putU64(out, 0);
+        putFloat(out, s.orderRatio);
+        putU32(out, static_cast<uint32_t>(s.orderDifference));
+        putFloat(out, s.volumeRatio);
+        putFloat(out, s.averagePrice);
     };
-    const double marketValue = s.latest * static_cast<double>(security.totalShares);
-    const double floatValue = s.latest * static_cast<double>(security.floatShares);
-    uint32_t bidSum = 0, askSum = 0;
-    for (int i = 0; i < 5; ++i) {
-        bidSum += s.bidVolume[i];
-        askSum += s.askVolume[i];
-    }
-    const double orderRatio =
-        bidSum + askSum ? (double(bidSum) - askSum) * 100.0 / (bidSum + askSum) : 0;
     if (kind == 3) {
         putFloat(out, s.previousClose);
-        putU32(out, static_cast<uint32_t>(s.volume % 100000));
-        putU64(out, s.volume / 2);
-        putU64(out, s.volume - s.volume / 2);
+        putU32(out, s.currentVolume);
+        putU64(out, s.outerVolume);
+        putU64(out, s.innerVolume);
         putFloat(out, s.open);
         putFloat(out, s.high);
         putFloat(out, s.low);
         putFloat(out, s.latest);
         putU64(out, s.volume);
         putDouble(out, s.amount);
-        putFloat(out, change);
+        putFloat(out, s.change);
         putFloat(out, s.changeRatio);
-        levels(0);
-        putU64(out, 0);
-        putU64(out, 0);
-        putFloat(out, orderRatio);
-        putU32(out, bidSum - askSum);
-        putFloat(out, 1.0);
-        putFloat(out, s.averagePrice);
+        levelsAndOrders();
         putFloat(out, s.amplitude);
         putU64(out, 0);
         return out; // 197
@@ -298,9 +326,9 @@ std::string encodeTableQuote(const Security& security, const Snapshot& s)
     putFloat(out, s.previousClose);
     putFloat(out, s.limitUp);
     putFloat(out, s.limitDown);
-    putU32(out, static_cast<uint32_t>(s.volume % 100000));
-    putU64(out, s.volume / 2);
-    putU64(out, s.volume - s.volume / 2);
+    putU32(out, s.currentVolume);
+    putU64(out, s.outerVolume);
+    putU64(out, s.innerVolume);
     putFloat(out, s.open);
     putFloat(out, s.high);
     putFloat(out, s.low);
@@ -308,37 +336,25 @@ std::string encodeTableQuote(const Security& security, const Snapshot& s)
     putU64(out, s.volume);
     putDouble(out, s.amount);
     if (kind == 2) {
-        putFloat(out, s.previousClose);
-        putFloat(out, change);
+        putFloat(out, s.previousNetAssetValue);
+        putFloat(out, s.change);
         putFloat(out, s.changeRatio);
-        levels(0);
-        putU64(out, 0);
-        putU64(out, 0);
-        putFloat(out, orderRatio);
-        putU32(out, bidSum - askSum);
-        putFloat(out, 1.0);
-        putFloat(out, s.averagePrice);
-        putFloat(out, 0);
+        levelsAndOrders();
+        putFloat(out, s.fiveMinuteChange);
         putFloat(out, s.amplitude);
         putU64(out, 0);
         return out; // 213
     }
-    putFloat(out, change);
+    putFloat(out, s.change);
     putFloat(out, s.changeRatio);
-    levels(0);
-    putU64(out, 0);
-    putU64(out, 0);
-    putFloat(out, orderRatio);
-    putU32(out, bidSum - askSum);
-    putFloat(out, 1.0);
-    putFloat(out, s.averagePrice);
+    levelsAndOrders();
     putFloat(out, s.turnoverRate);
-    putFloat(out, 0);
-    putFloat(out, s.latest > 0 ? 2.5 : 0);             // price-book
-    putFloat(out, s.latest > 0 ? s.latest / 0.45 : 0); // price-earnings
+    putFloat(out, s.fiveMinuteChange);
+    putFloat(out, s.pbRatio);
+    putFloat(out, s.peRatio);
     putFloat(out, s.amplitude);
-    putDouble(out, marketValue);
-    putDouble(out, floatValue);
+    putDouble(out, s.totalMarketValue);
+    putDouble(out, s.circulatingMarketValue);
     putU64(out, 0);
     return out; // 237
 }
@@ -379,6 +395,22 @@ std::string encodeDealTick(uint32_t date, const peermarket::Tick& tick)
     putU32(out, tick.dealCount);
     putU32(out, tick.direction);
     return out;
+}
+
+std::string encodeAfterHours(const Security& security, const peermarket::AfterHours& a)
+{
+    std::string out;
+    putText(out, security.key(), 9);
+    putU32(out, a.time);
+    putU64(out, a.volume);
+    putU64(out, a.deals);
+    putFloat(out, a.price);
+    putU64(out, a.dayVolume);
+    putDouble(out, a.amount);
+    putU32(out, a.buyVolume);
+    putU32(out, a.sellVolume);
+    putU64(out, a.orders);
+    return out; // 65
 }
 
 QuotePeerService::QuotePeerService(QuotePeerOptions options,
@@ -730,19 +762,7 @@ bool QuotePeerService::recordOf(const std::string& key, uint16_t dataType, std::
         return true;
     }
     if (dataType == 16) {
-        const Snapshot s = m_market->snapshot(*security, peermarket::kSessionMinutes);
-        std::string record;
-        putText(record, security->key(), 9);
-        putU32(record, 153000);
-        putU64(record, s.volume / 100);
-        putU64(record, 0);
-        putFloat(record, s.latest);
-        putU64(record, 0);
-        putDouble(record, s.latest * static_cast<double>(s.volume / 100));
-        putU32(record, 0);
-        putU32(record, 0);
-        putU64(record, 0);
-        out = record;
+        out = encodeAfterHours(*security, m_market->afterHours(*security));
         return true;
     }
     if (dataType == 18) {

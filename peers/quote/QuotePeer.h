@@ -121,6 +121,7 @@ int tableKindOf(const peermarket::Security& security); // 0 index, 1 stock, 2 fu
 std::string encodeKlineBar(const peermarket::Bar& bar);
 std::string encodeTimeSharePoint(const peermarket::Bar& minute, double averagePrice);
 std::string encodeDealTick(uint32_t date, const peermarket::Tick& tick);
+std::string encodeAfterHours(const peermarket::Security& security, const peermarket::AfterHours& a);
 
 // Sets a peer up as the main quote server of the market; the service stays alive with the peer.
 std::shared_ptr<QuotePeerService> setupQuotePeer(peerkit::TcpPeer& peer,

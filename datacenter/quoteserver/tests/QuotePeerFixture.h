@@ -84,6 +84,7 @@ struct DataRecorder : common::QuoteDataCallBacker, Waiter {
     std::vector<Delivery<common::TableQuote>> tables;
     std::vector<feedstore::IndicatorSeriesMap> historyKlineIndicators, historyTimeShareIndicators;
     std::vector<feedstore::IndicatorPointMap> realTimeKlineIndicators;
+    std::vector<Delivery<common::AfterHoursQuote>> afterHours;
 
     template <typename T>
     void add(std::vector<Delivery<T>>& list, int id, const common::Result& result,
@@ -146,6 +147,11 @@ struct DataRecorder : common::QuoteDataCallBacker, Waiter {
                               const std::vector<common::TableQuote>& d) override
     {
         add(tables, id, r, d);
+    }
+    void onRealTimeAfterHours(int id, const common::Result& r,
+                              const std::vector<common::AfterHoursQuote>& d) override
+    {
+        add(afterHours, id, r, d);
     }
     template <typename T> size_t countFor(const std::vector<Delivery<T>>& list, int id)
     {

@@ -105,7 +105,15 @@ TEST_F(QuotePeerFixture, TimeShareDealTicksAuctionAndShortTermAreAnswered)
     EXPECT_DOUBLE_EQ(points.back().price, scaled(minutes.back().close));
     EXPECT_DOUBLE_EQ(points[0].previousClose, scaled(security("600000.SH").previousClose));
 
-    EXPECT_EQ(recorder->historyTicks[0].data.size(), static_cast<size_t>(kSessionMinutes * 4));
+    const auto& ticks = recorder->historyTicks[0].data;
+    const auto marketTicks = market().ticks(security("600000.SH"), kSessionMinutes);
+    ASSERT_EQ(ticks.size(), static_cast<size_t>(kSessionMinutes * 4));
+    for (size_t i : {size_t(0), ticks.size() - 1}) {
+        EXPECT_EQ(ticks[i].dealCount, static_cast<int>(marketTicks[i].dealCount));
+        EXPECT_EQ(ticks[i].side, marketTicks[i].direction == 0   ? 1
+                                 : marketTicks[i].direction == 1 ? 0
+                                                                 : 2);
+    }
     EXPECT_EQ(recorder->historyAuctions[0].data.size(), 21u);
     const auto& events = recorder->historyShortTerms[0].data;
     ASSERT_FALSE(events.empty());

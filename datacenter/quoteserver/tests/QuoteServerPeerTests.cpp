@@ -7,6 +7,13 @@
 
 using namespace quotetest;
 
+namespace {
+double scaled(double price)
+{
+    return static_cast<double>(static_cast<float>(price)) * 1000.0;
+}
+} // namespace
+
 TEST_F(QuotePeerFixture, LogsInWithTheTokenAndKeepsTheHeartbeat)
 {
     EXPECT_FALSE(server->isConnect());
@@ -139,6 +146,7 @@ TEST_F(QuotePeerFixture, SubscribersShareOneServerSubscription)
         EXPECT_TRUE(first->realTimeTicks.front().result.success);
         EXPECT_DOUBLE_EQ(tick.price, static_cast<double>(ticks.back().price) * 1000.0);
         EXPECT_EQ(tick.volume, ticks.back().volume);
+        EXPECT_EQ(tick.dealCount, static_cast<int>(ticks.back().dealCount));
     }
 
     subscribe.callBacker = second;
@@ -221,14 +229,17 @@ TEST_F(QuotePeerFixture, TableQuotesOfAStockListComeSortedByTheField)
     EXPECT_EQ(server->timedQueryCount(), 0u);
 }
 
-TEST_F(QuotePeerFixture, MixedTableFollowsTheOrderOfTheCodes)
+TEST_F(QuotePeerFixture, MixedTableFollowsTheOrderOfTheCodesWithEveryKindsMembers)
 {
     connectReady();
     auto recorder = std::make_shared<DataRecorder>();
     common::RTableQuoteSubscribe subscribe;
     subscribe.codes = {stock("600010"),
                        common::CodeID(common::KIND_INDEX, common::MARKET_SH, "000001"),
-                       stock("000002", common::MARKET_SZ), stock("999999")};
+                       stock("000002", common::MARKET_SZ),
+                       stock("999999"),
+                       common::CodeID(common::KIND_FUND, common::MARKET_SH, "510010"),
+                       common::CodeID(common::KIND_BOND, common::MARKET_SH, "113001")};
     subscribe.sortOrder = 2;
     subscribe.pageSize = 10;
     subscribe.callBacker = recorder;
@@ -241,13 +252,90 @@ TEST_F(QuotePeerFixture, MixedTableFollowsTheOrderOfTheCodes)
         rows = recorder->tables.back().data;
     }
     // The unknown code keeps its row, empty; the others carry the market's prices.
-    ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0].code, subscribe.codes[0]);
-    EXPECT_EQ(rows[1].code, subscribe.codes[1]);
-    EXPECT_EQ(rows[2].code, subscribe.codes[2]);
-    EXPECT_EQ(rows[3].code, subscribe.codes[3]);
+    ASSERT_EQ(rows.size(), subscribe.codes.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].code, subscribe.codes[i]) << i;
     EXPECT_EQ(rows[3].latest, 0);
     const auto index = market().snapshot(security("000001.SH"), kSessionMinutes);
-    EXPECT_DOUBLE_EQ(rows[1].latest,
-                     static_cast<double>(static_cast<float>(index.latest)) * 1000.0);
+    EXPECT_DOUBLE_EQ(rows[1].latest, scaled(index.latest));
+
+    // The members the record of each kind carries arrive with the market's values.
+    const struct {
+        size_t row;
+        const char* key;
+    } traded[] = {{0, "600010.SH"}, {2, "000002.SZ"}, {4, "510010.SH"}, {5, "113001.SH"}};
+    for (const auto& t : traded) {
+        SCOPED_TRACE(t.key);
+        const common::TableQuote& q = rows[t.row];
+        const peermarket::Security& sec = security(t.key);
+        const auto s = market().snapshot(sec, kSessionMinutes);
+        EXPECT_EQ(q.currentVolume, s.currentVolume);
+        EXPECT_EQ(q.outerVolume, s.outerVolume);
+        EXPECT_EQ(q.innerVolume, s.innerVolume);
+        EXPECT_EQ(q.outerVolume + q.innerVolume, q.volume);
+        for (int level = 0; level < 5; ++level) {
+            EXPECT_DOUBLE_EQ(q.bidPrices[level], scaled(s.bidPrice[level]));
+            EXPECT_DOUBLE_EQ(q.offerPrices[level], scaled(s.askPrice[level]));
+            EXPECT_EQ(q.bidVolumes[level], s.bidVolume[level]);
+            EXPECT_EQ(q.offerVolumes[level], s.askVolume[level]);
+        }
+        EXPECT_LT(q.bidPrices[0], q.latest);
+        EXPECT_GT(q.offerPrices[0], q.latest);
+        EXPECT_EQ(q.orderDifference, s.orderDifference);
+        EXPECT_FLOAT_EQ(static_cast<float>(q.orderRatio), static_cast<float>(s.orderRatio));
+        EXPECT_FLOAT_EQ(static_cast<float>(q.volumeRatio), static_cast<float>(s.volumeRatio));
+        EXPECT_DOUBLE_EQ(q.averagePrice, scaled(s.averagePrice));
+        EXPECT_NEAR(q.averagePrice, q.amount / static_cast<double>(q.volume) * 1000, 0.01);
+        if (sec.kind == peermarket::Bond) {
+            EXPECT_EQ(q.limitUpPrice, 0); // not in the bond record
+        } else {
+            EXPECT_DOUBLE_EQ(q.limitUpPrice, scaled(s.limitUp));
+            EXPECT_DOUBLE_EQ(q.limitDownPrice, scaled(s.limitDown));
+            EXPECT_NEAR(q.limitUpPrice, q.previousClose * (1 + sec.limitPercent() / 100), 6);
+            EXPECT_FLOAT_EQ(static_cast<float>(q.fiveMinuteChange),
+                            static_cast<float>(s.fiveMinuteChange));
+        }
+    }
+    EXPECT_FLOAT_EQ(
+        static_cast<float>(rows[4].previousNetAssetValue),
+        static_cast<float>(
+            market().snapshot(security("510010.SH"), kSessionMinutes).previousNetAssetValue));
+    EXPECT_GT(rows[4].previousNetAssetValue, 0);
+    EXPECT_DOUBLE_EQ(rows[0].totalMarketValue,
+                     market().snapshot(security("600010.SH"), kSessionMinutes).totalMarketValue);
+    // The index record: outer and inner volume, volume ratio, market values.
+    EXPECT_EQ(rows[1].outerVolume + rows[1].innerVolume, rows[1].volume);
+    EXPECT_FLOAT_EQ(static_cast<float>(rows[1].volumeRatio), static_cast<float>(index.volumeRatio));
+    EXPECT_DOUBLE_EQ(rows[1].circulatingMarketValue, index.circulatingMarketValue);
+}
+
+TEST_F(QuotePeerFixture, AfterHoursQueryOfSeveralCodesCarriesEveryCount)
+{
+    connectReady();
+    auto recorder = std::make_shared<DataRecorder>();
+    common::AfterHoursQuoteSubscribe subscribe;
+    subscribe.codes = {stock("688001"), stock("600000")};
+    subscribe.callBacker = recorder;
+    ASSERT_TRUE(server->subscribeAfterHours(71, subscribe).success);
+    ASSERT_TRUE(peer->waitForReceived(1100, 1, 2000));
+    ASSERT_TRUE(recorder->waitFor([&] { return !recorder->afterHours.empty(); }));
+    std::lock_guard<std::mutex> lock(recorder->mutex);
+    const auto& quotes = recorder->afterHours[0].data;
+    ASSERT_EQ(quotes.size(), 2u);
+    for (size_t i = 0; i < quotes.size(); ++i) {
+        const common::AfterHoursQuote& q = quotes[i];
+        SCOPED_TRACE(subscribe.codes[i].code);
+        EXPECT_EQ(q.code, subscribe.codes[i]);
+        const auto a = market().afterHours(security((subscribe.codes[i].code + ".SH").c_str()));
+        EXPECT_EQ(q.time, a.time);
+        EXPECT_EQ(q.volume, static_cast<int64_t>(a.volume));
+        EXPECT_EQ(q.secondCount, a.deals);
+        EXPECT_DOUBLE_EQ(q.price, static_cast<double>(static_cast<float>(a.price) * 1000.0f));
+        EXPECT_EQ(q.thirdCount, a.dayVolume);
+        EXPECT_DOUBLE_EQ(q.amount, a.amount);
+        EXPECT_EQ(q.buyVolume, a.buyVolume);
+        EXPECT_EQ(q.sellVolume, a.sellVolume);
+        EXPECT_EQ(q.sixthCount, a.orders);
+        EXPECT_GT(q.volume, 0);
+    }
 }

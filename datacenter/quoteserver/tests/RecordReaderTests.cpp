@@ -1,6 +1,7 @@
 // Binary records of the quote server: byte order, sizes, conversions into the common records.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "quoteserver/QuoteRecordReaders.h"
@@ -109,15 +110,46 @@ TEST(RecordReaderTest, DealTickDirections)
         writeU64(bytes.data(), 93000000);
         writeFloat(bytes.data() + 8, 10.0f);
         writeU32(bytes.data() + 12, 300);
-        writeU32(bytes.data() + 16, 2);
+        writeU32(bytes.data() + 16, 17);
         writeU32(bytes.data() + 20, c.wire);
         DealTickWireRecord record;
         ASSERT_EQ(readDealTickRecord(record, bytes.data(), 24), 24);
         const common::DealTick tick = toDealTick(record);
         EXPECT_EQ(tick.side, c.side);
+        EXPECT_EQ(tick.time, 93000000u);
         EXPECT_DOUBLE_EQ(tick.price, 10000.0);
         EXPECT_EQ(tick.volume, 300);
+        EXPECT_EQ(tick.dealCount, 17);
     }
+}
+
+TEST(RecordReaderTest, AfterHoursRecordFillsEveryMember)
+{
+    // A value of its own at every offset; the integers use their whole width.
+    std::string bytes(65, '\0');
+    std::memcpy(bytes.data(), "688001.SH", 9);
+    writeU32(bytes.data() + 9, 153000);
+    writeU64(bytes.data() + 13, (1ull << 40) + 13);
+    writeU64(bytes.data() + 21, (1ull << 41) + 21);
+    writeFloat(bytes.data() + 29, 52.25f);
+    writeU64(bytes.data() + 33, (1ull << 42) + 33);
+    writeDouble(bytes.data() + 41, 4100000.5);
+    writeU32(bytes.data() + 49, 0xF0000049u);
+    writeU32(bytes.data() + 53, 0xF0000053u);
+    writeU64(bytes.data() + 57, (1ull << 43) + 57);
+    common::AfterHoursQuote quote;
+    ASSERT_EQ(readAfterHoursRecord(quote, bytes.data(), 65), 65);
+    EXPECT_EQ(quote.code, common::CodeID(common::KIND_STOCK, common::MARKET_SH, "688001"));
+    EXPECT_EQ(quote.time, 153000u);
+    EXPECT_EQ(quote.volume, static_cast<int64_t>((1ull << 40) + 13));
+    EXPECT_EQ(quote.secondCount, (1ull << 41) + 21);
+    EXPECT_DOUBLE_EQ(quote.price, 52250.0);
+    EXPECT_EQ(quote.thirdCount, (1ull << 42) + 33);
+    EXPECT_DOUBLE_EQ(quote.amount, 4100000.5);
+    EXPECT_EQ(quote.buyVolume, 0xF0000049ll);
+    EXPECT_EQ(quote.sellVolume, 0xF0000053ll);
+    EXPECT_EQ(quote.sixthCount, (1ull << 43) + 57);
+    EXPECT_EQ(readAfterHoursRecord(quote, bytes.data(), 64), -1);
 }
 
 TEST(RecordReaderTest, ShortTermEventLengthAndValueFollowTheType)

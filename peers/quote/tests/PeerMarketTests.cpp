@@ -107,3 +107,57 @@ TEST(PeerMarketTest, TodayMovesWithTheSessionWithinTheLimits)
     EXPECT_EQ(market().ticks(*market().find("600000.SH"), 60).size(), 240u);
     EXPECT_TRUE(market().minuteBars(*market().find("600000.SH"), 0).empty());
 }
+
+TEST(PeerMarketTest, SnapshotsHoldTogether)
+{
+    // Securities of every kind, early and late in the session.
+    int checked = 0;
+    for (size_t i = 0; i < market().securities().size(); i += 37) {
+        const Security& security = market().securities()[i];
+        for (int minutes : {3, 90, kSessionMinutes}) {
+            SCOPED_TRACE(security.key() + " at minute " + std::to_string(minutes));
+            const Snapshot s = market().snapshot(security, minutes);
+            const auto bars = market().minuteBars(security, minutes);
+            ++checked;
+            // Limits from the previous close and the market's rule.
+            const double limit = security.limitPercent() / 100;
+            EXPECT_NEAR(s.limitUp, limit ? security.previousClose * (1 + limit) : 0, 0.006);
+            EXPECT_NEAR(s.limitDown, limit ? security.previousClose * (1 - limit) : 0, 0.006);
+            EXPECT_EQ(s.outerVolume + s.innerVolume, s.volume);
+            EXPECT_EQ(s.currentVolume, bars.back().volume);
+            EXPECT_NEAR(s.averagePrice, s.amount / static_cast<double>(s.volume), 1e-9);
+            EXPECT_DOUBLE_EQ(s.change, s.latest - s.previousClose);
+            const double before = minutes > 5 ? bars[bars.size() - 6].close : s.previousClose;
+            EXPECT_NEAR(s.fiveMinuteChange, (s.latest - before) / before * 100, 1e-9);
+            EXPECT_GT(s.volumeRatio, 0);
+            if (minutes >= 90) { // many minutes: near the usual
+                EXPECT_GT(s.volumeRatio, 0.5);
+                EXPECT_LT(s.volumeRatio, 2);
+            }
+            // Five levels stepping away from the latest price.
+            int64_t bids = 0, offers = 0;
+            for (int level = 0; level < 5; ++level) {
+                EXPECT_LT(s.bidPrice[level], s.latest);
+                EXPECT_GT(s.askPrice[level], s.latest);
+                if (level > 0) {
+                    EXPECT_LT(s.bidPrice[level], s.bidPrice[level - 1]);
+                    EXPECT_GT(s.askPrice[level], s.askPrice[level - 1]);
+                }
+                bids += s.bidVolume[level];
+                offers += s.askVolume[level];
+            }
+            EXPECT_EQ(s.orderDifference, bids - offers);
+            EXPECT_NEAR(s.orderRatio, (bids - offers) * 100.0 / (bids + offers), 1e-9);
+            EXPECT_DOUBLE_EQ(s.totalMarketValue, s.latest * security.totalShares);
+            EXPECT_EQ(s.previousNetAssetValue > 0, security.kind == Fund);
+        }
+        const AfterHours after = market().afterHours(security);
+        const Snapshot close = market().snapshot(security, kSessionMinutes);
+        EXPECT_EQ(after.dayVolume, close.volume + after.volume);
+        EXPECT_EQ(after.price, close.latest);
+        EXPECT_GE(after.buyVolume, after.volume);
+        EXPECT_GE(after.sellVolume, after.volume);
+        EXPECT_GE(after.orders, 2 * after.deals);
+    }
+    EXPECT_GT(checked, 200);
+}

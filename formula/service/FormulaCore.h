@@ -43,7 +43,7 @@ struct IndexChangeInfo {
 // Fills a property record from a stored formula (style remapped from its flag word).
 void FillExpPropery(ExpPropery* out, const CIndexFormula* formula);
 
-class CFormulaCore : public IIndicalcMng {
+class CFormulaCore final : public IIndicalcMng {
 public:
     CFormulaCore();
     ~CFormulaCore();

@@ -222,7 +222,7 @@ std::string BaseDataService::tradingDaysJson(int year) const
                 const int weekday = TimeHelper::weekday(date);
                 if (weekday < 1 || weekday > 5)
                     continue;
-                char text[16];
+                char text[32];
                 std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
                 reply["data"].append(text);
             }

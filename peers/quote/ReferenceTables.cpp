@@ -19,13 +19,6 @@ void putU32(std::string& out, uint32_t value)
         out += static_cast<char>(value >> shift & 0xFF);
 }
 
-void putFloat(std::string& out, float value)
-{
-    char bytes[4];
-    std::memcpy(bytes, &value, 4);
-    out.append(bytes, 4);
-}
-
 // A record of the given size with its key text and previous close at their offsets.
 std::string record(size_t size, size_t keyOffset, const std::string& key, size_t keyWidth,
                    size_t closeOffset, double previousClose)

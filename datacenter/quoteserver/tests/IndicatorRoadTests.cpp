@@ -10,12 +10,7 @@ namespace {
 TEST_F(QuoteRoad, HistoryKlineSeriesReachTheSubscriberThroughTheRouter)
 {
     auto recorder = std::make_shared<DataRecorder>();
-    common::KlineRequest request;
-    request.code = stock("600000");
-    request.period = 11;
-    request.maxCount = 120;
-    request.attachIndex = {"BS"};
-    request.callBacker = recorder;
+    const common::KlineRequest request = klineRequest(recorder, 11, 120, {"BS"});
     const int id = history->generateRequestID();
     ASSERT_TRUE(history->requestKlineData(id, request).success);
     ASSERT_TRUE(recorder->waitFor([&] { return !recorder->historyKlines.empty(); }));

@@ -162,24 +162,50 @@ struct DataRecorder : common::QuoteDataCallBacker, Waiter {
     }
 };
 
+inline common::CodeID stock(const char* code, int market = common::MARKET_SH)
+{
+    return common::CodeID(common::KIND_STOCK, market, code);
+}
+
+// Starts a quote peer on a free loopback port with the tests' token, clock and push interval.
+inline void startQuotePeer(std::unique_ptr<peerkit::TcpPeer>& peer,
+                           std::shared_ptr<peerquote::QuotePeerService>& service,
+                           const std::function<void(peerquote::QuotePeerOptions&)>& adjust = {})
+{
+    peerkit::TcpPeerOptions peerOptions;
+    peerOptions.name = "quote";
+    peerOptions.maxLifetimeMs = 60000;
+    peer = std::make_unique<peerkit::TcpPeer>(peerOptions);
+    peerquote::QuotePeerOptions options;
+    options.token = kToken;
+    options.clock = [] { return kClockMs; };
+    options.pushIntervalMs = 100;
+    if (adjust)
+        adjust(options);
+    service = peerquote::setupQuotePeer(*peer, options);
+    ASSERT_TRUE(peer->start().success);
+}
+
+// A K-line request of 600000.SH for the recorder, with the indicators to attach.
+inline common::KlineRequest klineRequest(const std::shared_ptr<DataRecorder>& recorder, int period,
+                                         uint32_t count, std::vector<std::string> attachIndex = {})
+{
+    common::KlineRequest request;
+    request.code = stock("600000");
+    request.period = period;
+    request.maxCount = count;
+    request.attachIndex = std::move(attachIndex);
+    request.callBacker = recorder;
+    return request;
+}
+
 class QuotePeerFixture : public ::testing::Test {
 protected:
     void SetUp() override { startPeer({}); }
 
     void startPeer(std::function<void(peerquote::QuotePeerOptions&)> adjust)
     {
-        peerkit::TcpPeerOptions peerOptions;
-        peerOptions.name = "quote";
-        peerOptions.maxLifetimeMs = 60000;
-        peer = std::make_unique<peerkit::TcpPeer>(peerOptions);
-        peerquote::QuotePeerOptions options;
-        options.token = kToken;
-        options.clock = [] { return kClockMs; };
-        options.pushIntervalMs = 100;
-        if (adjust)
-            adjust(options);
-        service = peerquote::setupQuotePeer(*peer, options);
-        ASSERT_TRUE(peer->start().success);
+        startQuotePeer(peer, service, adjust);
 
         common::QuoteServerInfo info;
         info.serverId = kServerId;
@@ -242,10 +268,5 @@ protected:
     std::mutex tokenMutex;
     std::vector<bool> tokenRefreshes;
 };
-
-inline common::CodeID stock(const char* code, int market = common::MARKET_SH)
-{
-    return common::CodeID(common::KIND_STOCK, market, code);
-}
 
 } // namespace quotetest

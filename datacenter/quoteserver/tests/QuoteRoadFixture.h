@@ -30,15 +30,7 @@ class QuoteRoad : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        peerkit::TcpPeerOptions peerOptions;
-        peerOptions.maxLifetimeMs = 60000;
-        peer = std::make_unique<peerkit::TcpPeer>(peerOptions);
-        peerquote::QuotePeerOptions options;
-        options.token = kToken;
-        options.clock = [] { return kClockMs; };
-        options.pushIntervalMs = 100;
-        service = peerquote::setupQuotePeer(*peer, options);
-        ASSERT_TRUE(peer->start().success);
+        startQuotePeer(peer, service);
 
         ILoginAccount::instance()->setAccountInfo({"tester", kToken});
         feedstore::registerQuoteServerType();

@@ -8,17 +8,6 @@ using namespace quotetest;
 
 namespace {
 
-common::KlineRequest klineRequest(const std::shared_ptr<DataRecorder>& recorder, int period,
-                                  uint32_t count)
-{
-    common::KlineRequest request;
-    request.code = stock("600000");
-    request.period = period;
-    request.maxCount = count;
-    request.callBacker = recorder;
-    return request;
-}
-
 double scaled(double price)
 {
     return static_cast<double>(static_cast<float>(price)) * 1000.0;

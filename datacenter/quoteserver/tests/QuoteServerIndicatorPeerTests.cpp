@@ -36,12 +36,7 @@ TEST_F(QuotePeerFixture, HistoryKlineIndicatorsAgreeWithTheBars)
 {
     connectReady();
     auto recorder = std::make_shared<IndicatorRecorder>();
-    common::KlineRequest request;
-    request.code = stock("600000");
-    request.period = 11;
-    request.maxCount = 120;
-    request.attachIndex = {"BS"};
-    request.callBacker = recorder;
+    const common::KlineRequest request = klineRequest(recorder, 11, 120, {"BS"});
     ASSERT_TRUE(server->requestKlineData(5, request).success);
     ASSERT_TRUE(recorder->waitFor([&] { return !recorder->historyKlines.empty(); }));
     ASSERT_TRUE(peer->waitForReceived(2010, 1, 2000));

@@ -43,10 +43,16 @@ std::string bodyForLog(const std::string& body)
 } // namespace
 
 // Refreshes never overlap: the one from init and the morning one take turns, so the cache
-// files are written by one run at a time. The first failure of a run stays its result.
+// files are written by one run at a time. The first failure of a run stays its result. A
+// release of the store ends a running refresh between its steps (and its exchanges give up).
 common::Result CodePropertyMng::updateBasicData()
 {
+    PoolWork::Scope work = m_work.enter();
+    if (!work)
+        return common::Result::fail("代码属性模块已停止");
     std::lock_guard<std::mutex> refresh(m_refreshMutex);
+    if (m_work.stopping())
+        return common::Result::fail("代码属性模块已停止");
     CPerformanceTesting probe("updateBasicData");
     common::Result result = common::Result::ok();
     BaseDataAddresses addresses;
@@ -63,10 +69,10 @@ common::Result CodePropertyMng::updateBasicData()
         result = common::Result::fail("获取BizMacd地址失败");
     setDetailBaseUrl(addresses.detailBaseUrl());
 
-    for (int attempt = 0; attempt < 3 && !fileAddressUrl.empty(); ++attempt) {
+    for (int attempt = 0; attempt < 3 && !fileAddressUrl.empty() && !m_work.stopping(); ++attempt) {
         std::string body;
         Json::Value root;
-        const bool answered = HttpHelper::getInstance()->get(fileAddressUrl, body);
+        const bool answered = backgroundGet(fileAddressUrl, body);
         bool good = answered && parseIsSuccess(body, root).success && root.isObject() &&
                     root["data"].isObject() &&
                     root["data"].isMember("queryBKIndexConstituentUrl") &&
@@ -93,9 +99,13 @@ common::Result CodePropertyMng::updateBasicData()
                         bodyForLog(body).c_str());
     }
 
+    if (m_work.stopping())
+        return common::Result::fail("代码属性模块已停止");
     common::Result baseData = getBaseDataInfo();
     if (result.success)
         result = baseData;
+    if (m_work.stopping())
+        return common::Result::fail("代码属性模块已停止");
     common::Result sectors = getBKIndexConstituent();
     if (result.success)
         result = sectors;
@@ -107,8 +117,8 @@ common::Result CodePropertyMng::getBaseDataInfo()
     common::Result result = common::Result::ok();
     std::string body;
     Json::Value reply;
-    if (m_queryBasicUrl.empty() || !HttpHelper::getInstance()->get(m_queryBasicUrl, body) ||
-        body.empty() || !parseJsonText(body, reply) || !reply.isObject()) {
+    if (m_queryBasicUrl.empty() || !backgroundGet(m_queryBasicUrl, body) || body.empty() ||
+        !parseJsonText(body, reply) || !reply.isObject()) {
         FEEDSTORE_ERROR("CodePropertyMng::getBaseDataInfo", "获取基础信息失败:%s",
                         bodyForLog(body).c_str());
         return result;

@@ -3,19 +3,22 @@
 #include <algorithm>
 #include <cctype>
 
+#include "config/IQuoteSysCfg.h"
+#include "support/ConfigurationService.h"
+
 namespace feedstore {
 namespace {
 
-// The configuration service does not expose its system section yet: the shipped Url.xml names
-// "{Base}/bussmacd" and "{Base}/busshangqing", with Base the loopback HTTP peer.
-class LoopbackSettings final : public IBaseDataSettings {
+class ConfiguredAddresses final : public IBaseDataSettings {
 public:
     bool addresses(BaseDataAddresses& out) override
     {
-        const std::string base = "http://127.0.0.1:" + std::to_string(kLoopbackHttpPort);
-        out.base = base;
-        out.bussMacd = base + "/bussmacd";
-        out.stockNews = base + "/busshangqing";
+        IMxQuoteSys* system = systemSettings();
+        if (!system)
+            return false;
+        out.bussMacd = system->GetBussMacdUrl();
+        out.stockNews = system->GetStockNewsUrl();
+        out.base = system->GetBaseUrl();
         return true;
     }
 };
@@ -24,7 +27,7 @@ public:
 
 std::shared_ptr<IBaseDataSettings> productionBaseDataSettings()
 {
-    static auto settings = std::make_shared<LoopbackSettings>();
+    static auto settings = std::make_shared<ConfiguredAddresses>();
     return settings;
 }
 

@@ -1,6 +1,6 @@
 // The service addresses the base data talks to, read through a small settings interface:
-// production reads them from the configuration service once it exposes its system section, and
-// until then points at the loopback HTTP peer; tests hand in their own.
+// production reads them from the system settings section of the configuration service; tests
+// hand in their own.
 #pragma once
 
 #include <memory>
@@ -24,9 +24,8 @@ public:
     virtual bool addresses(BaseDataAddresses& out) = 0;
 };
 
-// Loopback port of the HTTP peer's services.
-constexpr int kLoopbackHttpPort = 28180;
-
+// The addresses "BUSSMACD", "StockNews" and "Base" of the configuration service's system
+// section, asked on every call; false while the configuration library is not loaded.
 std::shared_ptr<IBaseDataSettings> productionBaseDataSettings();
 
 // "scheme://host:port" of an address in lower case ("http://a.b" gives "http://a.b:80"); empty

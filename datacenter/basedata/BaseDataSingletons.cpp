@@ -3,17 +3,10 @@
 #include "basedata/CodePropertyMng.h"
 #include "basedata/SystemBlockManager.h"
 #include "basedata/TradeableStockMgr.h"
-#include "lifecycle/Singletons.h"
 
 ICodePropertyMng* ICodePropertyMng::instance()
 {
-    static feedstore::CodePropertyMng* store = [] {
-        auto* created = new feedstore::CodePropertyMng();
-        // The date-time task of the start sets the server clock, then the trading calendar.
-        feedstore::addDateTimeStep([created] { created->getServerTime(); });
-        feedstore::addDateTimeStep([created] { created->initTradeDays(); });
-        return created;
-    }();
+    static auto* store = new feedstore::CodePropertyMng();
     return store;
 }
 

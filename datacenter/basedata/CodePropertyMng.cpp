@@ -1,8 +1,8 @@
 #include "basedata/CodePropertyMng.h"
 
 #include "common/FilePath.h"
+#include "common/HttpHelper.h"
 #include "common/PerformanceTesting.h"
-#include "common/ThreadPool.h"
 #include "common/TimeHelper.h"
 #include "maintain/MaintainThread.h"
 #include "support/FeedstoreLog.h"
@@ -17,31 +17,69 @@ CodePropertyMng::CodePropertyMng(CodePropertyServices services) : m_services(std
     if (m_services.cacheFolder.empty())
         m_services.cacheFolder =
             IFilePath::instance()->GetFolder(IFilePath::FOLDER_INSTALL) + "/system/kwoconfig";
-    if (m_services.joinMaintenance)
-        MaintainThread::instance().addTask(this);
+    joinMaintenance();
 }
 
 CodePropertyMng::~CodePropertyMng()
 {
-    if (m_services.joinMaintenance)
-        MaintainThread::instance().removeTask(this);
+    release();
 }
 
-void CodePropertyMng::queue(std::function<void()> task)
+void CodePropertyMng::joinMaintenance()
+{
+    std::lock_guard<std::mutex> lock(m_maintenanceMutex);
+    if (!m_services.joinMaintenance || m_inMaintenance)
+        return;
+    MaintainThread::instance().addTask(this);
+    m_inMaintenance = true;
+}
+
+void CodePropertyMng::leaveMaintenance()
+{
+    std::lock_guard<std::mutex> lock(m_maintenanceMutex);
+    if (!m_inMaintenance)
+        return;
+    MaintainThread::instance().removeTask(this);
+    m_inMaintenance = false;
+}
+
+bool CodePropertyMng::queue(std::function<void()> task)
 {
     if (m_services.queueTask) {
-        m_services.queueTask(std::move(task));
-        return;
+        if (!m_work.isOpen())
+            return false;
+        m_services.queueTask(m_work.guarded(std::move(task)));
+        return true;
     }
-    CThreadPool::instance()->addTask(std::move(task));
+    return m_work.queue(std::move(task));
+}
+
+bool CodePropertyMng::backgroundGet(const std::string& address, std::string& body)
+{
+    return HttpHelper::getInstance()->get(address, body, m_work.stopping());
 }
 
 common::Result CodePropertyMng::init()
 {
     readLocalBaseData();
     readLocalBKIndexConstituentData();
-    queue([this] { updateBasicData(); });
+    if (!queue([this] { updateBasicData(); }))
+        FEEDSTORE_INFO("CodePropertyMng::init", "代码属性模块已停止，不下载基础信息");
     return common::Result::ok();
+}
+
+common::Result CodePropertyMng::start()
+{
+    m_work.open();
+    joinMaintenance();
+    return init();
+}
+
+// The maintenance part goes first, so no new refresh is queued while the work is closed.
+void CodePropertyMng::release()
+{
+    leaveMaintenance();
+    m_work.close();
 }
 
 CodePropertyMng::PropertyTable* CodePropertyMng::tableOf(int32_t kind)

@@ -20,6 +20,7 @@
 #include "basedata/TableLock.h"
 #include "datacenter/ICodePropertyMng.h"
 #include "datacenter/IServer.h"
+#include "support/PoolWork.h"
 
 namespace Json {
 class Value;
@@ -45,7 +46,7 @@ struct CodePropertyServices {
     std::shared_ptr<IBaseDataSettings> settings; // empty: the production settings
     std::string cacheFolder;                     // empty: <install>/system/kwoconfig
     bool joinMaintenance = true;                 // register with the maintenance thread
-    // Runs background work (default: the common thread pool).
+    // Runs background work (default: the common thread pool, withdrawn again by release).
     std::function<void(std::function<void()>)> queueTask;
     // Receives each new sector membership (default: ISystemBlockManager::instance()).
     std::function<void(const SectorConstituentMap&)> handOverSectors;
@@ -80,6 +81,14 @@ public:
 
     // IMaintainTask: the morning base-data refresh.
     void doMaintainTask() override;
+
+    // The data centre's start: background work is taken again after a release, the morning
+    // refresh rejoins the maintenance thread, then init.
+    common::Result start();
+    // The data centre's stop: the store leaves the maintenance thread, refreshes still queued
+    // are withdrawn, and running refreshes and date-time queries are ended (their exchanges
+    // give up) and waited for. Until the next start, init reads the caches only.
+    void release();
 
     // The quote server's code-property table (called on its socket thread).
     common::Result initProperty(const std::vector<CodePropertyRecord>& stocks,
@@ -136,7 +145,11 @@ private:
     void replaceTable(PropertyTable& table, PropertyMap& fresh);
     void addCodeKey(const common::CodeID& code);
     void addMarketSectors();
-    void queue(std::function<void()> task);
+    bool queue(std::function<void()> task);
+    // One HTTP GET of the background work; it gives up once the store is being released.
+    bool backgroundGet(const std::string& address, std::string& body);
+    void joinMaintenance();
+    void leaveMaintenance();
     bool serviceAddresses(BaseDataAddresses& out);
     common::Result insertProperty(PropertyTable& table, int32_t kind,
                                   const std::vector<CodePropertyRecord>& records);
@@ -185,6 +198,11 @@ private:
     std::string m_queryBKIndexConstituentUrl;
 
     std::atomic<int64_t> m_maintainReference{0};
+
+    std::mutex m_maintenanceMutex;
+    bool m_inMaintenance = false;
+    // The background work (refreshes, date-time queries); its stop flag ends their exchanges.
+    PoolWork m_work;
 };
 
 // The process-wide store as its own class, for the data centre's callers of initProperty and

@@ -36,7 +36,7 @@ common::Result CodePropertyMng::getBKIndexConstituent()
     common::Result result = common::Result::ok();
     std::string body;
     if (m_queryBKIndexConstituentUrl.empty() ||
-        !HttpHelper::getInstance()->get(m_queryBKIndexConstituentUrl, body) || body.empty()) {
+        !backgroundGet(m_queryBKIndexConstituentUrl, body) || body.empty()) {
         FEEDSTORE_ERROR("CodePropertyMng::getBKIndexConstituent", "获取板块分类信息失败:%s",
                         body.substr(0, 512).c_str());
         return common::Result::fail("获取板块分类信息失败!");

@@ -34,6 +34,9 @@ void handTradingDays(const CodePropertyServices& services, const std::set<uint32
 
 common::Result CodePropertyMng::getServerTime()
 {
+    PoolWork::Scope work = m_work.enter();
+    if (!work)
+        return common::Result::fail("代码属性模块已停止");
     common::Result result = common::Result::ok();
     BaseDataAddresses addresses;
     if (!serviceAddresses(addresses))
@@ -42,10 +45,9 @@ common::Result CodePropertyMng::getServerTime()
         return common::Result::fail("获取StockNews地址失败");
     std::string body;
     Json::Value root;
-    const bool good =
-        HttpHelper::getInstance()->get(addresses.stockNews + "/getTime/nowTime", body) &&
-        parseIsSuccess(body, root).success && root.isMember("result") &&
-        root["result"].isObject() && root["result"].isMember("systemTime");
+    const bool good = backgroundGet(addresses.stockNews + "/getTime/nowTime", body) &&
+                      parseIsSuccess(body, root).success && root.isMember("result") &&
+                      root["result"].isObject() && root["result"].isMember("systemTime");
     if (!good) {
         FEEDSTORE_ERROR("CodePropertyMng::getServerTime", "获取服务器时间失败:%s",
                         body.substr(0, 512).c_str());
@@ -79,6 +81,9 @@ common::Result CodePropertyMng::getServerTime()
 // so that year is asked for again at the next start instead of staying a gap for good.
 common::Result CodePropertyMng::initTradeDays()
 {
+    PoolWork::Scope work = m_work.enter();
+    if (!work)
+        return common::Result::ok();
     CPerformanceTesting probe("CodePropertyMng::initTradeDays");
     const common::Result result = common::Result::ok();
     const std::string path = getConfigFilePath("tradingDay.data");
@@ -114,11 +119,17 @@ common::Result CodePropertyMng::initTradeDays()
     std::set<uint32_t> fresh = std::move(days);
     int firstMissingYear = 0;
     for (int year = cachedYear + 1; year <= currentYear; ++year) {
+        if (m_work.stopping()) {
+            // Released meanwhile: the years not asked for are asked at the next start.
+            if (firstMissingYear == 0)
+                firstMissingYear = year;
+            break;
+        }
         std::string body;
         Json::Value reply;
         char address[64];
         std::snprintf(address, sizeof address, "/tradingDay/?dateTime=%d", year);
-        const bool good = HttpHelper::getInstance()->get(addresses.stockNews + address, body) &&
+        const bool good = backgroundGet(addresses.stockNews + address, body) &&
                           parseJsonText(body, reply) && reply.isObject() && reply["data"].isArray();
         if (!good) {
             FEEDSTORE_ERROR("CodePropertyMng::initTradeDays", "获取%d年交易日失败:%s", year,

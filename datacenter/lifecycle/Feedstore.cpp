@@ -1,7 +1,9 @@
 #include "datacenter/CFeedstore.h"
 
+#include "basedata/CodePropertyMng.h"
 #include "common/ThreadPool.h"
 #include "datacenter/CLocalMessageServer.h"
+#include "datacenter/ICodePropertyMng.h"
 #include "datacenter/IHistoryQuote.h"
 #include "datacenter/IRealTimeQuote.h"
 #include "lifecycle/Singletons.h"
@@ -11,11 +13,16 @@
 
 namespace feedstore {
 
-// The last step of the start, run once on a pool thread: server clock, trading calendar and
-// usage-time accounting.
+// The last step of the start, run once on a pool thread: server clock, trading calendar, then
+// usage-time accounting (the steps registered with addDateTimeStep).
 class InitDateTimeTask final : public IThreadPoolTask {
 public:
-    void doTask() override { runDateTimeSteps(); }
+    void doTask() override
+    {
+        codePropertyStore()->getServerTime();
+        codePropertyStore()->initTradeDays();
+        runDateTimeSteps();
+    }
     void stop() override {}
 };
 
@@ -23,6 +30,11 @@ public:
 
 void CFeedstore::init()
 {
+    feedstore::lifecycleWork().open();
+    // The code-property store comes first: the server clients and the date-time task use it.
+    // Its result is not looked at; a start after a release takes background work again.
+    ICodePropertyMng::instance();
+    feedstore::codePropertyStore()->start();
     feedstore::registerServerTypes();
     feedstore::MaintainThread::instance().init();
     common::Result result = IConnectServer::instance()->init();
@@ -31,22 +43,28 @@ void CFeedstore::init()
     else
         FEEDSTORE_ERROR("CFeedstore::init", "Server管理模块初始化失败，错误信息：%s",
                         result.message.c_str());
-    CThreadPool* pool = CThreadPool::instance();
-    pool->addTask(pool->generateTaskId(), std::make_shared<feedstore::InitDateTimeTask>());
+    feedstore::lifecycleWork().queue(std::make_shared<feedstore::InitDateTimeTask>());
 }
 
+// The routers are released before the directory, so that they still find their servers when
+// they cancel and unsubscribe. The maintenance thread stops after the tasks were taken off its
+// list; the pool work of the start and of the maintenance passes (the date-time task and the
+// announcement checks) ends last, once no pass can queue more.
 void CFeedstore::release()
 {
     CLocalMessageServer::instance()->release();
     std::static_pointer_cast<feedstore::HistoryQuote>(IHistoryQuote::instance())->release();
     std::static_pointer_cast<feedstore::RealTimeQuote>(IRealTimeQuote::instance())->release();
     IConnectServer::instance()->release();
+    feedstore::codePropertyStore()->release();
     feedstore::MaintainThread::instance().stop();
+    feedstore::lifecycleWork().close();
 }
 
 common::Result CFeedstore::reinit()
 {
     common::Result result = common::Result::ok();
+    result = ICodePropertyMng::instance()->init();
     result = IConnectServer::instance()->reinit();
     return result;
 }

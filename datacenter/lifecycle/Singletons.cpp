@@ -7,6 +7,7 @@
 #include "access/ServerFactory.h"
 #include "announce/AnnouncePageTask.h"
 #include "common/FilePath.h"
+#include "common/HttpHelper.h"
 #include "common/ThreadPool.h"
 #include "common/TradeCalendar.h"
 #include "datacenter/CLocalMessageServer.h"
@@ -32,8 +33,12 @@ MaintainServices productionMaintainServices()
         return calendar && calendar->isTradingDay(static_cast<uint32_t>(date));
     };
     services.queueAnnounceCheck = [] {
-        CThreadPool* pool = CThreadPool::instance();
-        pool->addTask(pool->generateTaskId(), std::make_shared<doAnnouncePageTask>());
+        // The check's exchange gives up when the data centre is released.
+        AnnounceServices announce = productionAnnounceServices();
+        announce.post = [](const std::string& url, const std::string& body, std::string& reply) {
+            return HttpHelper::getInstance()->post(url, body, reply, lifecycleWork().stopping());
+        };
+        lifecycleWork().queue(std::make_shared<doAnnouncePageTask>(std::move(announce)));
     };
     services.refreshActivities = [] { IActivityMgr::instance()->refresh(); };
     services.startReboot = [] {
@@ -91,6 +96,12 @@ MaintainThread& MaintainThread::instance()
 {
     static MaintainThread thread(productionMaintainServices());
     return thread;
+}
+
+PoolWork& lifecycleWork()
+{
+    static PoolWork work;
+    return work;
 }
 
 std::shared_ptr<ConnectServer> connectServerInstance()

@@ -6,18 +6,23 @@
 
 #include "access/ConnectServer.h"
 #include "maintain/MaintainThread.h"
+#include "support/PoolWork.h"
 
 namespace feedstore {
 
 std::shared_ptr<ConnectServer> connectServerInstance();
 
-// Steps that the date-time task of the start runs on the pool, in registration order (the
-// server clock, the trading calendar and the usage-time recorder register theirs).
+// Steps that the date-time task of the start runs on the pool after the server clock and the
+// trading calendar, in registration order (the usage-time recorder registers its start).
 void addDateTimeStep(std::function<void()> step);
 void runDateTimeSteps();
 
 // Registers the server clients the directory can build, one maker per site type; once per
 // process (later calls do nothing).
 void registerServerTypes();
+
+// The data centre's own work on the shared pool (the date-time task of the start and the
+// announcement checks of the maintenance thread); the release closes it.
+PoolWork& lifecycleWork();
 
 } // namespace feedstore

@@ -1,5 +1,7 @@
 // The data centre's start and stop through its exported entry and singletons, with a scripted
-// quote server built from a real ServerConfig.xml of a temporary install folder.
+// quote server built from a real ServerConfig.xml of a temporary install folder, the
+// configuration library loaded as the host loads it, and the HTTP base-data peer on loopback
+// behind the configured service addresses.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,10 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include "BaseDataPeer.h"
 #include "FakeQuoteServer.h"
 #include "RecordingSubscriber.h"
 #include "access/ServerFactory.h"
+#include "basedata/CodePropertyMng.h"
 #include "common/Convert.h"
+#include "common/TimeHelper.h"
+#include "common/TradeCalendar.h"
 #include "datacenter/CFeedstore.h"
 #include "datacenter/CLocalMessageServer.h"
 #include "datacenter/IConnectServer.h"
@@ -22,6 +28,8 @@
 #include "datacenter/IRealTimeQuote.h"
 #include "journaler/MxLogger.h"
 #include "lifecycle/Singletons.h"
+#include "modhost/IModulePluginMgr.h"
+#include "peerkit/HttpPeer.h"
 
 using namespace feedstore::testing;
 
@@ -35,6 +43,9 @@ std::filesystem::path installFolder()
         std::filesystem::create_directories(path / "system/kwoconfig");
         std::filesystem::create_directories(path / "bin/log");
         std::filesystem::create_directories(path / "User");
+        const std::filesystem::path dist = QUORVIN_DIST_DIR;
+        for (const char* module : {"Prefstore.so", "Lexipack.so"})
+            std::filesystem::create_symlink(dist / "bin" / module, path / "bin" / module);
         setenv("QUORVIN_HOME", path.c_str(), 1);
         journaler::setLogFolder((path / "bin/log").string());
         return path;
@@ -42,16 +53,67 @@ std::filesystem::path installFolder()
     return folder;
 }
 
-std::string readLog()
+std::string readLog(const char* name = "Feedstore.log")
 {
     journaler::flushAll();
-    std::ifstream file(installFolder() / "bin/log/Feedstore.log");
+    std::ifstream file(installFolder() / "bin/log" / name);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
 }
 
 std::shared_ptr<FakeQuoteServer> builtServer;
+
+// The base-data peer behind the configured addresses; the same port for the whole program.
+std::unique_ptr<peerkit::HttpPeer> basePeer;
+int basePeerPort = 0;
+
+void startBasePeer()
+{
+    basePeer = std::make_unique<peerkit::HttpPeer>(
+        peerkit::HttpPeerOptions{"lifecycle-basedata", basePeerPort, 120000});
+    peerbasedata::setupBaseDataPeer(*basePeer);
+    ASSERT_TRUE(basePeer->start().success);
+    basePeerPort = basePeer->port();
+}
+
+// The shipped URL section with its base at the peer.
+void writeUrlSection()
+{
+    std::ifstream shipped(std::filesystem::path(QUORVIN_DIST_DIR) / "system/kwoconfig/Url.xml");
+    std::stringstream text;
+    text << shipped.rdbuf();
+    std::string urls = text.str();
+    const std::string loopback = "http://127.0.0.1:28180";
+    for (size_t at = urls.find(loopback); at != std::string::npos; at = urls.find(loopback, at))
+        urls.replace(at, loopback.size(), basePeer->baseUrl());
+    std::ofstream(installFolder() / "system/kwoconfig/Url.xml") << urls;
+}
+
+// Runs of the date-time task: its steps come after the server clock and the trading calendar.
+std::mutex dateTimeMutex;
+std::condition_variable dateTimeRan;
+int dateTimeRuns = 0;
+
+bool waitForDateTimeRun(int runsBefore)
+{
+    std::unique_lock<std::mutex> lock(dateTimeMutex);
+    return dateTimeRan.wait_for(lock, std::chrono::seconds(60),
+                                [&] { return dateTimeRuns > runsBefore; });
+}
+
+int dateTimeRunCount()
+{
+    std::lock_guard<std::mutex> lock(dateTimeMutex);
+    return dateTimeRuns;
+}
+
+template <typename Condition> bool waitUntil(Condition condition)
+{
+    for (int i = 0; i < 60000 && !condition(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return condition();
+}
 
 class Lifecycle : public ::testing::Test {
 protected:
@@ -64,6 +126,23 @@ protected:
             builtServer = std::make_shared<FakeQuoteServer>(site.serverId, std::set<int>{0, 1, 6});
             return std::static_pointer_cast<IServer>(builtServer);
         });
+        feedstore::addDateTimeStep([] {
+            std::lock_guard<std::mutex> lock(dateTimeMutex);
+            ++dateTimeRuns;
+            dateTimeRan.notify_all();
+        });
+        startBasePeer();
+        writeUrlSection();
+        // The host loads the configuration library before it starts the data centre.
+        ASSERT_TRUE(IModulePluginMgr::getInstance()->LoadModule("Prefstore"));
+    }
+    static void TearDownTestSuite()
+    {
+        IModulePluginMgr::getInstance()->UnloadAll();
+        basePeer.reset();
+        journaler::flushAll(); // the log writer thread writes into the folder
+        std::error_code ignored;
+        std::filesystem::remove_all(installFolder(), ignored);
     }
 };
 
@@ -162,4 +241,72 @@ TEST_F(Lifecycle, StartConnectsReleaseEndsEverythingWithWorkInFlight)
     EXPECT_EQ(IRealTimeQuote::instance(), realTime);
     EXPECT_EQ(IRealTimeQuote::instance()->subscribeKline(99, subscribe).message, "不支持的数据");
     EXPECT_TRUE(CFeedstore::reinit().success);
+}
+
+TEST_F(Lifecycle, TheStoreStartsFromThePeerAndTheDateTimeTaskSetsClockAndCalendar)
+{
+    TimeHelper::resetServerTime();
+    const int runsBefore = dateTimeRunCount();
+    CFeedstore::init();
+    ASSERT_TRUE(waitForDateTimeRun(runsBefore));
+    uint32_t date = 0, time = 0;
+    ASSERT_TRUE(TimeHelper::getServerTime(date, time));
+    // The peer's trading days: weekdays from 1990 up to the server date's year.
+    const std::set<uint32_t> days = common::ITradeCalendar::instance()->getTradingDaySet();
+    ASSERT_FALSE(days.empty());
+    EXPECT_EQ(*days.begin() / 10000, 1990u);
+    EXPECT_EQ(*days.rbegin() / 10000, date / 10000);
+    EXPECT_GT(basePeer->requestCount("/busshangqing/getTime/nowTime"), 0u);
+    // The base-data download of the start fills the tables.
+    std::vector<common::PtrCodeProperty> stocks;
+    EXPECT_TRUE(waitUntil([&] {
+        ICodePropertyMng::instance()->getStockCodeProperty(stocks);
+        return !stocks.empty();
+    }));
+    CFeedstore::release();
+    EXPECT_FALSE(feedstore::MaintainThread::instance().isRunning());
+    // Released, the store takes no background work until the next start.
+    EXPECT_EQ(feedstore::codePropertyStore()->updateBasicData().message, "代码属性模块已停止");
+    const size_t fileRequests = basePeer->requestCount(peerbasedata::kFileAddressPath);
+    EXPECT_TRUE(ICodePropertyMng::instance()->init().success); // caches only
+    EXPECT_TRUE(CFeedstore::reinit().success);
+    EXPECT_EQ(basePeer->requestCount(peerbasedata::kFileAddressPath), fileRequests);
+}
+
+TEST_F(Lifecycle, StartAndStopWithNoPeerAtAll)
+{
+    basePeer->stop();
+    const int runsBefore = dateTimeRunCount();
+    CFeedstore::init();
+    EXPECT_TRUE(waitForDateTimeRun(runsBefore));
+    CFeedstore::release();
+    EXPECT_FALSE(feedstore::MaintainThread::instance().isRunning());
+    EXPECT_EQ(feedstore::codePropertyStore()->updateBasicData().message, "代码属性模块已停止");
+    startBasePeer(); // on the same port, for the tests after this one
+}
+
+TEST_F(Lifecycle, ReleaseEndsADownloadInFlightWithoutWaitingForThePeer)
+{
+    // The peer would answer the file-address query only when it stops (its lifetime ends), so a
+    // release that waited for the exchange could return only after the peer had stopped.
+    peerkit::HttpFaults faults;
+    faults.slowMs = 10 * 60 * 1000;
+    faults.onlyPath = peerbasedata::kFileAddressPath;
+    basePeer->setFaults(faults);
+    const size_t before = basePeer->requestCount(peerbasedata::kFileAddressPath);
+    const size_t baseDataBefore = basePeer->requestCount(peerbasedata::kBasicDataPath);
+    CFeedstore::init();
+    ASSERT_TRUE(
+        waitUntil([&] { return basePeer->requestCount(peerbasedata::kFileAddressPath) > before; }));
+    CFeedstore::release();
+    EXPECT_TRUE(basePeer->running());
+    EXPECT_NE(readLog("CommonNet.log")
+                  .find("HTTP GET 127.0.0.1:" + std::to_string(basePeerPort) +
+                        peerbasedata::kFileAddressPath + " given up: its owner is stopping"),
+              std::string::npos);
+    // The refresh was ended inside its first attempt: no second attempt, no base-data request.
+    EXPECT_EQ(basePeer->requestCount(peerbasedata::kFileAddressPath), before + 1);
+    EXPECT_EQ(basePeer->requestCount(peerbasedata::kBasicDataPath), baseDataBefore);
+    EXPECT_FALSE(feedstore::MaintainThread::instance().isRunning());
+    basePeer->setFaults({});
 }

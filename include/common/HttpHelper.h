@@ -2,6 +2,7 @@
 // as the bytes the caller and the server give; callers convert text encodings themselves.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,13 @@ public:
     // query string.
     bool get(const std::string& address, std::string& reply);
     bool post(const std::string& address, const std::string& body, std::string& reply);
+    // The same exchanges for work that its owner may have to end early: once stop is true the
+    // exchange gives up as a failure (one begun after that fails at once, a running one within
+    // about 100 ms), so a shut-down does not wait for a slow server. The flag must outlive the
+    // call.
+    bool get(const std::string& address, std::string& reply, const std::atomic<bool>& stop);
+    bool post(const std::string& address, const std::string& body, std::string& reply,
+              const std::atomic<bool>& stop);
 
     // Process-wide receiver of the client's notices (code -2: forced restart with a text).
     void registerCallBack(NoticeCallBack callback);
@@ -53,7 +61,7 @@ public:
 
 private:
     bool exchange(const char* method, const std::string& address, const std::string* body,
-                  std::string& reply);
+                  std::string& reply, const std::atomic<bool>* stop);
     void notify(int code, const std::string& text);
 
     mutable std::mutex m_mutex;

@@ -67,6 +67,52 @@ size_t collectHeader(char* data, size_t size, size_t count, void* target)
     return length;
 }
 
+// Runs the transfer on a multi handle of its own, looking at the stop flag between waits of at
+// most 100 ms: curl_easy_perform could not be left before the server answers or times out.
+CURLcode performUntilStopped(CURL* curl, const std::atomic<bool>& stop, bool& stopped)
+{
+    constexpr int kStopCheckMs = 100;
+    stopped = stop.load();
+    if (stopped)
+        return CURLE_ABORTED_BY_CALLBACK;
+    CURLM* multi = curl_multi_init();
+    if (!multi)
+        return CURLE_OUT_OF_MEMORY;
+    CURLcode code = CURLE_OK;
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
+        curl_multi_cleanup(multi);
+        return CURLE_FAILED_INIT;
+    }
+    for (bool done = false; !done;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg == CURLMSG_DONE) {
+                code = message->data.result;
+                done = true;
+            }
+        }
+        if (done)
+            break;
+        if (stop.load()) {
+            stopped = true;
+            code = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        if (curl_multi_poll(multi, nullptr, 0, kStopCheckMs, nullptr) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+    }
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
+    return code;
+}
+
 void initialiseCurl()
 {
     static std::once_flag once;
@@ -90,12 +136,23 @@ HttpHelper::~HttpHelper() = default;
 
 bool HttpHelper::get(const std::string& address, std::string& reply)
 {
-    return exchange("GET", address, nullptr, reply);
+    return exchange("GET", address, nullptr, reply, nullptr);
 }
 
 bool HttpHelper::post(const std::string& address, const std::string& body, std::string& reply)
 {
-    return exchange("POST", address, &body, reply);
+    return exchange("POST", address, &body, reply, nullptr);
+}
+
+bool HttpHelper::get(const std::string& address, std::string& reply, const std::atomic<bool>& stop)
+{
+    return exchange("GET", address, nullptr, reply, &stop);
+}
+
+bool HttpHelper::post(const std::string& address, const std::string& body, std::string& reply,
+                      const std::atomic<bool>& stop)
+{
+    return exchange("POST", address, &body, reply, &stop);
 }
 
 void HttpHelper::registerCallBack(NoticeCallBack callback)
@@ -159,7 +216,7 @@ void HttpHelper::notify(int code, const std::string& text)
 }
 
 bool HttpHelper::exchange(const char* method, const std::string& address, const std::string* body,
-                          std::string& reply)
+                          std::string& reply, const std::atomic<bool>* stop)
 {
     const Settings settings = this->settings();
     const std::string where = describeAddress(address);
@@ -203,12 +260,17 @@ bool HttpHelper::exchange(const char* method, const std::string& address, const 
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     }
 
-    CURLcode code = curl_easy_perform(curl);
+    bool stopped = false;
+    CURLcode code = stop ? performUntilStopped(curl, *stop, stopped) : curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
     curl_slist_free_all(headers);
 
+    if (stopped) {
+        MXLOG_INFO(g_logger, "HTTP %s %s given up: its owner is stopping", method, where.c_str());
+        return false;
+    }
     if (code != CURLE_OK) {
         MXLOG_ERROR(g_logger, "HTTP %s %s failed: %s (%s), %zu body bytes before the failure",
                     method, where.c_str(), curl_easy_strerror(code),

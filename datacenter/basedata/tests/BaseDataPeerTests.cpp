@@ -408,6 +408,38 @@ TEST_F(BaseDataPeerTest, TradingDaysCompleteTheCacheAndAFailedYearIsAskedAgain)
     EXPECT_TRUE(harness.tradingDays.count(20241231));
 }
 
+// A release ends the trading-day requests in the middle of an exchange; the years not fetched
+// stay out of the cache and are asked for at the next start, so no day is lost.
+TEST_F(BaseDataPeerTest, ReleaseEndsTheTradingDayRequestsAndTheNextStartCompletesThem)
+{
+    TimeHelper::initServerTime(TimeHelper::beijingToMilliseconds(20240605, 100000000));
+    const std::string path = cachePath("tradingDay.data");
+    const std::string tradingDayPath = "/busshangqing/tradingDay/";
+    ASSERT_TRUE(IFilePath::instance()->WriteFileText(path, {R"({"data":[20211231]})"}));
+    peerkit::HttpFaults faults;
+    faults.slowMs = 10 * 60 * 1000; // answered only when the peer stops
+    faults.onlyPath = tradingDayPath;
+    peer->setFaults(faults);
+    std::thread start([&] { store->initTradeDays(); });
+    for (int i = 0; i < 30000 && peer->requestCount(tradingDayPath) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(peer->requestCount(tradingDayPath), 1u); // 2022, waiting for its answer
+    store->release();
+    start.join();
+    EXPECT_TRUE(peer->running());
+    EXPECT_EQ(peer->requestCount(tradingDayPath), 1u); // 2023 and 2024 were not asked for
+    EXPECT_EQ(store->initTradeDays().success, true);   // released: nothing asked
+    EXPECT_EQ(peer->requestCount(tradingDayPath), 1u);
+
+    peer->setFaults({});
+    store->start();
+    store->initTradeDays();
+    EXPECT_EQ(peer->requestCount(tradingDayPath), 4u); // 2022 to 2024 again
+    EXPECT_TRUE(harness.tradingDays.count(20211231));
+    EXPECT_TRUE(harness.tradingDays.count(20220104));
+    EXPECT_TRUE(harness.tradingDays.count(20241231));
+}
+
 namespace {
 
 // Settings whose "BUSSMACD" address a test can take away.

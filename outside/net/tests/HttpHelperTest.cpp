@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -185,6 +186,38 @@ TEST_F(HttpHelperTest, SlowPeerHitsTheTimeOut)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000));
     // Another path is not slowed.
     EXPECT_TRUE(client.post(url("/echo"), "{}", reply));
+}
+
+TEST_F(HttpHelperTest, AStoppedExchangeGivesUpWithoutWaitingForTheServer)
+{
+    // The peer answers only when it stops (its lifetime ends): only the flag can end the wait.
+    peerkit::HttpFaults faults;
+    faults.slowMs = 10 * 60 * 1000;
+    faults.onlyPath = "/stock/finance";
+    peer.setFaults(faults);
+    client.setTimeouts(2000, 10 * 60 * 1000);
+    std::atomic<bool> stop{false};
+    bool answered = true;
+    std::thread exchange([&] {
+        std::string reply;
+        answered = client.get(url("/stock/finance?code=1"), reply, stop);
+    });
+    for (int i = 0; i < 30000 && peer.requestCount("/stock/finance") == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(peer.requestCount("/stock/finance"), 1u);
+    stop = true;
+    exchange.join();
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(peer.running()); // ended by the flag, not by the peer giving up
+
+    // With the flag set nothing is sent; with a clear flag the exchange works as usual.
+    std::string reply;
+    EXPECT_FALSE(client.post(url("/echo"), "{}", reply, stop));
+    EXPECT_EQ(peer.requestCount("/echo"), 0u);
+    std::atomic<bool> clear{false};
+    ASSERT_TRUE(client.post(url("/echo"), "{\"a\":1}", reply, clear));
+    EXPECT_EQ(reply, "{\"a\":1}");
+    EXPECT_FALSE(client.get("http://127.0.0.1:1/x", reply, clear));
 }
 
 TEST_F(HttpHelperTest, ALargeReplyArrivesWhole)

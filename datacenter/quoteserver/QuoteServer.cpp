@@ -368,7 +368,6 @@ common::Result QuoteServer::disconnect()
 
 void QuoteServer::dropOutOfStep(const std::string& reason)
 {
-    m_outOfStep.fetch_add(1);
     FEEDSTORE_ERROR(
         "QuoteServer::onData", "行情数据流失步，断开连接等待服务器目录重连：ServerID[%d],%s:%d,%s",
         m_serverInfo.serverId, m_serverInfo.address.c_str(), m_serverInfo.port, reason.c_str());
@@ -378,6 +377,8 @@ void QuoteServer::dropOutOfStep(const std::string& reason)
     m_socket.disconnectServer();
     m_serverInfo.connected.exchange(false);
     m_ready.store(false);
+    // Counted once the connection is down, so whoever sees the count sees the drop done.
+    m_outOfStep.fetch_add(1);
     reportStatus(common::StatusType_ResetReceive, common::Result::fail("数据流失步：" + reason));
 }
 

@@ -86,19 +86,30 @@ function(quorvin_bench name)
     target_link_libraries(${name} PRIVATE quorvin_options ${Q_LIBS} benchmark::benchmark)
 endfunction()
 
-# quorvin_fuzz(NAME SOURCES ... [LIBS ...]): a libFuzzer target; built only with clang and
-# QUORVIN_BUILD_FUZZ. Each target also builds as a plain corpus replayer for g++ builds.
+# quorvin_fuzz(NAME SOURCES ... [LIBS ...] [CORPUS folders...]): a fuzz target. Under clang with QUORVIN_BUILD_FUZZ it is a libFuzzer binary with
+# AddressSanitizer; otherwise a replayer that feeds files through the same entry point.
+# CORPUS folders (seeds, kept crashers) are replayed by CTest on every test run; the test fails
+# when an input crashes the target or when the folders hold no input at all.
 function(quorvin_fuzz name)
-    cmake_parse_arguments(Q "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(Q "" "" "SOURCES;LIBS;CORPUS" ${ARGN})
     if(QUORVIN_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         add_executable(${name} ${Q_SOURCES})
-        target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address)
-        target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
+        target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     else()
         add_executable(${name} ${Q_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
     endif()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz-bin)
     target_link_libraries(${name} PRIVATE quorvin_options ${Q_LIBS})
+    if(Q_CORPUS)
+        set_property(GLOBAL APPEND PROPERTY QUORVIN_FUZZ_TARGETS "${name}|${Q_CORPUS}")
+    endif()
+    if(Q_CORPUS AND QUORVIN_BUILD_TESTS AND NOT (QUORVIN_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+        add_test(NAME ${name}.ReplaysCorpus COMMAND ${name} ${Q_CORPUS})
+        set_tests_properties(${name}.ReplaysCorpus PROPERTIES
+            ENVIRONMENT "QUORVIN_HOME=${QUORVIN_DIST}"
+            PASS_REGULAR_EXPRESSION "replayed [1-9][0-9]* inputs")
+    endif()
 endfunction()
 
 # Copies a folder of shipped files (configuration, layouts, skin) into the install folder.

@@ -63,10 +63,13 @@ function(quorvin_test name)
         return()
     endif()
     cmake_parse_arguments(Q "" "" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${Q_SOURCES})
+    if(NOT TARGET quorvin_test_main)
+        add_library(quorvin_test_main OBJECT ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
+        target_link_libraries(quorvin_test_main PRIVATE quorvin_options GTest::gtest)
+    endif()
+    add_executable(${name} ${Q_SOURCES} $<TARGET_OBJECTS:quorvin_test_main>)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUORVIN_TEST_BIN})
-    target_link_libraries(${name} PRIVATE quorvin_options ${Q_LIBS} GTest::gtest GTest::gtest_main
-        GTest::gmock)
+    target_link_libraries(${name} PRIVATE quorvin_options ${Q_LIBS} GTest::gtest GTest::gmock)
     # Small helpers shared by the test programs (temporary folders and the like).
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
     target_compile_definitions(${name} PRIVATE
@@ -86,9 +89,10 @@ function(quorvin_bench name)
     target_link_libraries(${name} PRIVATE quorvin_options ${Q_LIBS} benchmark::benchmark)
 endfunction()
 
-# quorvin_fuzz(NAME SOURCES ... [LIBS ...] [CORPUS folders...]): a fuzz target. Under clang with QUORVIN_BUILD_FUZZ it is a libFuzzer binary with
-# AddressSanitizer; otherwise a replayer that feeds files through the same entry point.
-# CORPUS folders (seeds, kept crashers) are replayed by CTest on every test run; the test fails
+# quorvin_fuzz(NAME SOURCES ... [LIBS ...] CORPUS <dir>/corpus/NAME): a fuzz target. Under
+# clang with QUORVIN_BUILD_FUZZ it is a libFuzzer binary with AddressSanitizer and
+# UndefinedBehaviorSanitizer; otherwise a replayer that feeds files through the same entry
+# point. CTest replays the corpus and <dir>/regressions/NAME on every test run; the test fails
 # when an input crashes the target or when the folders hold no input at all.
 function(quorvin_fuzz name)
     cmake_parse_arguments(Q "" "" "SOURCES;LIBS;CORPUS" ${ARGN})
@@ -101,11 +105,22 @@ function(quorvin_fuzz name)
     endif()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz-bin)
     target_link_libraries(${name} PRIVATE quorvin_options ${Q_LIBS})
+    # Crashing inputs found by scripts/fuzz are kept beside the seeds: <...>/regressions/<name>.
+    set(folders "")
+    foreach(corpus IN LISTS Q_CORPUS)
+        list(APPEND folders ${corpus})
+        string(REGEX REPLACE "/corpus/${name}$" "/regressions/${name}" kept "${corpus}")
+        if(NOT kept STREQUAL corpus AND EXISTS ${kept})
+            list(APPEND folders ${kept})
+        endif()
+    endforeach()
     if(Q_CORPUS)
-        set_property(GLOBAL APPEND PROPERTY QUORVIN_FUZZ_TARGETS "${name}|${Q_CORPUS}")
+        list(GET Q_CORPUS 0 first)
+        string(REGEX REPLACE "/corpus/${name}$" "/regressions/${name}" kept "${first}")
+        set_property(GLOBAL APPEND PROPERTY QUORVIN_FUZZ_TARGETS "${name} ${first} ${kept}")
     endif()
     if(Q_CORPUS AND QUORVIN_BUILD_TESTS AND NOT (QUORVIN_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
-        add_test(NAME ${name}.ReplaysCorpus COMMAND ${name} ${Q_CORPUS})
+        add_test(NAME ${name}.ReplaysCorpus COMMAND ${name} ${folders})
         set_tests_properties(${name}.ReplaysCorpus PROPERTIES
             ENVIRONMENT "QUORVIN_HOME=${QUORVIN_DIST}"
             PASS_REGULAR_EXPRESSION "replayed [1-9][0-9]* inputs")
@@ -118,6 +133,13 @@ function(quorvin_ship_files source_dir dest_subdir)
     foreach(f IN LISTS files)
         configure_file(${source_dir}/${f} ${QUORVIN_DIST}/${dest_subdir}/${f} COPYONLY)
     endforeach()
+endfunction()
+
+# The fuzz targets with their corpus and regression folders, one line each, for scripts/fuzz.
+function(quorvin_write_fuzz_manifest)
+    get_property(targets GLOBAL PROPERTY QUORVIN_FUZZ_TARGETS)
+    string(REPLACE ";" "\n" text "${targets}")
+    file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${text}\n")
 endfunction()
 
 function(quorvin_assemble_install_folder)

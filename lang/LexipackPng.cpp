@@ -57,7 +57,10 @@ bool decodePng(const unsigned char* bytes, size_t length, DecodedImage& out)
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     const int colourType = png_get_color_type(png, info);
-    if (width == 0 || height == 0 || width > 32767 || height > 32767)
+    // A picture of a resource is small; a header that claims gigabytes is refused before any
+    // memory is taken for it.
+    if (width == 0 || height == 0 || width > 32767 || height > 32767 ||
+        size_t(width) * size_t(height) > (size_t(1) << 24))
         png_error(png, "size");
     // Palette and grey images become true colour; 16-bit channels become 8-bit; a
     // transparency chunk becomes an alpha channel. Blue comes first, as in a DIB.

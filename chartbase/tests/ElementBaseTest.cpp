@@ -37,7 +37,8 @@ TEST(DrawBaseTest, SetRectAnswersWhetherTheRectangleChanged)
 
 TEST(DrawBaseTest, ReleaseDestroysTheElementOnce)
 {
-    static int destroyed = 0;
+    static int destroyed;
+    destroyed = 0;
     struct Counted : CDrawBase {
         ~Counted() override { ++destroyed; }
     };

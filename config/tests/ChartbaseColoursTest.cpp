@@ -7,7 +7,7 @@
 
 namespace {
 
-const auto* kEnvironment = ::testing::AddGlobalTestEnvironment(new testhome::InstallFolder([] {
+const auto* kEnvironment = ::testing::AddGlobalTestEnvironment(new testhome::InstallFolder(testhome::Reset::OncePerProgram, [] {
     testhome::writeFile("system/kwoconfig/ColorFont/ZelColorUser.xml",
                         R"X(<?xml version="1.0" encoding="GB2312"?>
 <root><ColorScheme name="经典风格"><ID10 name="上涨价格" PenStyle="-1" PenWidth="0" ColorValue="RGB(215,10,30)"/></ColorScheme></root>)X");
@@ -25,6 +25,11 @@ LONG heightOf(HFONT font)
 
 TEST(ChartbaseConfigurationTest, DrawToolAndDrawStyleFillFromTheSections)
 {
+    // The diagram caches start empty, as in a fresh process (the test may run repeatedly).
+    DrawTool::m_mapColor.clear();
+    DrawTool::m_mapFont.clear();
+    DrawStyle::m_mapColor.clear();
+    DrawStyle::m_mapFont.clear();
     COLORREF builtIn = 0;
     // Ids 1 ("背景", entry 3) and 8 ("上涨价格", entry 10) come from the colour section.
     ASSERT_FALSE(DrawTool::GetBuiltInColor(1, builtIn));

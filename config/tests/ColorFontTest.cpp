@@ -16,7 +16,7 @@ using testhome::writeFile;
 
 namespace {
 
-const auto* kEnvironment = ::testing::AddGlobalTestEnvironment(new testhome::InstallFolder([] {
+const auto* kEnvironment = ::testing::AddGlobalTestEnvironment(new testhome::InstallFolder(testhome::Reset::BeforeEachTest, [] {
     // The shipped list of code tables, read when the library starts.
     std::filesystem::copy_file(std::filesystem::path(QUORVIN_DIST_DIR) /
                                    "system/kwoconfig/ZelSystem.xml",

@@ -39,10 +39,36 @@ inline std::string readFile(const std::string& relative)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// BeforeEachTest: every test starts from the prepared folder with the library not yet
+// started, so what one test saves (a colour, a scheme, a font) never reaches another, in any
+// order and on every repeat. OncePerProgram suits programs whose other libraries keep objects
+// of the configuration library for the life of the process.
+enum class Reset { OncePerProgram, BeforeEachTest };
+
 class InstallFolder : public ::testing::Environment {
 public:
-    explicit InstallFolder(std::function<void()> prepare) : m_prepare(std::move(prepare)) {}
-    void SetUp() override
+    InstallFolder(Reset reset, std::function<void()> prepare) : m_prepare(std::move(prepare))
+    {
+        // The listener list owns what it holds; this object is owned by the environment list.
+        if (reset == Reset::BeforeEachTest)
+            ::testing::UnitTest::GetInstance()->listeners().Append(new Forward(this));
+    }
+    void SetUp() override { prepareFolder(); }
+    void TearDown() override { clearFolder(); }
+
+private:
+    struct Forward : ::testing::EmptyTestEventListener {
+        explicit Forward(InstallFolder* folder) : folder(folder) {}
+        void OnTestStart(const ::testing::TestInfo&) override { folder->fresh(); }
+        InstallFolder* folder;
+    };
+    void fresh()
+    {
+        if (m_used)
+            clearFolder(), prepareFolder();
+        m_used = true;
+    }
+    void prepareFolder()
     {
         const fs::path dist = QUORVIN_DIST_DIR;
         fs::create_directories(home() / "bin");
@@ -54,15 +80,15 @@ public:
         if (m_prepare)
             m_prepare();
     }
-    void TearDown() override
+    void clearFolder()
     {
         IModulePluginMgr::getInstance()->UnloadAll();
         std::error_code ignored;
         fs::remove_all(home(), ignored);
     }
 
-private:
     std::function<void()> m_prepare;
+    bool m_used = false;
 };
 
 } // namespace testhome

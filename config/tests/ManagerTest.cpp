@@ -124,6 +124,11 @@ TEST(ManagerTest, DataCacheStorageSeesSystemChangesOnlyAfterItsOwnReload)
     cache = prefstore::reloadSharedStorage(prefstore::StorageId::DataCache,
                                            CConfigBase::ReloadMode::Keeping);
     EXPECT_EQ(cache->GetInt("//ViDevore/ExitAppType", "value", -1), 0);
+    // The next test (in any order) finds the documents as the start left them.
+    system->SetInt("//ViDevore/ExitAppType", "value", 1, "", "");
+    system->Save("");
+    prefstore::reloadSharedStorage(prefstore::StorageId::DataCache,
+                                   CConfigBase::ReloadMode::Keeping);
 }
 
 TEST(ManagerTest, MenuBarDocumentFollowsTheEdition)

@@ -35,21 +35,21 @@ using namespace feedstore::testing;
 
 namespace {
 
+// Laid out again when a suite's end removed it (a repeated run starts the suite again).
 std::filesystem::path installFolder()
 {
-    static const auto folder = [] {
-        auto path = std::filesystem::temp_directory_path() /
-                    ("feedstore-lifecycle-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path / "system/kwoconfig");
-        std::filesystem::create_directories(path / "bin/log");
-        std::filesystem::create_directories(path / "User");
+    static const auto folder = std::filesystem::temp_directory_path() /
+                               ("feedstore-lifecycle-" + std::to_string(::getpid()));
+    if (!std::filesystem::exists(std::filesystem::symlink_status(folder / "bin/Prefstore.so"))) {
+        std::filesystem::create_directories(folder / "system/kwoconfig");
+        std::filesystem::create_directories(folder / "bin/log");
+        std::filesystem::create_directories(folder / "User");
         const std::filesystem::path dist = QUORVIN_DIST_DIR;
         for (const char* module : {"Prefstore.so", "Lexipack.so"})
-            std::filesystem::create_symlink(dist / "bin" / module, path / "bin" / module);
-        setenv("QUORVIN_HOME", path.c_str(), 1);
-        journaler::setLogFolder((path / "bin/log").string());
-        return path;
-    }();
+            std::filesystem::create_symlink(dist / "bin" / module, folder / "bin" / module);
+        setenv("QUORVIN_HOME", folder.c_str(), 1);
+        journaler::setLogFolder((folder / "bin/log").string());
+    }
     return folder;
 }
 
@@ -193,6 +193,7 @@ TEST_F(Lifecycle, StartConnectsReleaseEndsEverythingWithWorkInFlight)
 {
     std::ofstream(installFolder() / "system/kwoconfig/ServerConfig.xml")
         << R"(<root><Quote><site name="main" IP="127.0.0.1" port="28101" DefaultConnect="1" Type="0"/></Quote></root>)";
+    builtServer.reset(); // the server of this start, not of an earlier one
     CFeedstore::init();
     ASSERT_TRUE(builtServer);
     EXPECT_TRUE(builtServer->isConnect());

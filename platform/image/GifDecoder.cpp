@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "Decoders.h"
 
@@ -26,6 +27,13 @@ int readFromMemory(GifFileType* file, GifByteType* buffer, int length)
     return int(count);
 }
 
+// giflib has no text for some of its codes (it answers null for them).
+std::string gifErrorText(int code)
+{
+    const char* text = GifErrorString(code);
+    return text ? std::string(text) : "giflib error " + std::to_string(code);
+}
+
 } // namespace
 
 bool decodeGif(const uint8_t* data, size_t size, std::vector<ImageFrame>& frames,
@@ -35,11 +43,11 @@ bool decodeGif(const uint8_t* data, size_t size, std::vector<ImageFrame>& frames
     int code = 0;
     GifFileType* file = DGifOpen(&reader, readFromMemory, &code);
     if (!file) {
-        error = std::string("GIF header unreadable: ") + GifErrorString(code);
+        error = std::string("GIF header unreadable: ") + gifErrorText(code);
         return false;
     }
     if (DGifSlurp(file) != GIF_OK && file->ImageCount == 0) {
-        error = std::string("GIF data unreadable: ") + GifErrorString(file->Error);
+        error = std::string("GIF data unreadable: ") + gifErrorText(file->Error);
         DGifCloseFile(file, &code);
         return false;
     }

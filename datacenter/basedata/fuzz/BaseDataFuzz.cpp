@@ -1,5 +1,7 @@
 // Feeds one input to every parser of the base data: the first byte picks the parser. None may
-// crash, and accepted base-data JSON must leave tables whose records match their keys.
+// crash, and accepted base-data JSON must leave tables whose records match their keys. The
+// cache readers get the input as the cache file, once with a matching check (so the message
+// parser sees it) and once with the input as the check file itself.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,7 +11,10 @@
 #include "basic.pb.h"
 #include "blockData.pb.h"
 
+#include "basedata/CacheFile.h"
 #include "basedata/CodePropertyMng.h"
+
+#include <fstream>
 
 namespace feedstore {
 bool parseJsonText(const std::string& text, Json::Value& root);
@@ -29,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return new feedstore::CodePropertyMng(services);
     }();
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 7) {
+    switch (data[0] % 10) {
     case 0: {
         Json::Value root;
         BasicData message;
@@ -65,10 +70,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         feedstore::CodePropertyMng::parseChipDistribution(text, chip);
         break;
     }
-    default: {
+    case 6: {
         BkData message;
         if (message.ParseFromString(text))
             store->parseBKIndexConstituentData(message);
+        break;
+    }
+    case 7:
+        feedstore::writeCacheFile(store->getConfigFilePath("basicData.data"), text);
+        store->readLocalBaseData();
+        break;
+    case 8:
+        feedstore::writeCacheFile(store->getConfigFilePath("blockData.data"), text);
+        store->readLocalBKIndexConstituentData();
+        break;
+    default: {
+        const std::string path = store->getConfigFilePath("basicData.data");
+        feedstore::writeCacheFile(path, "\x0a\x00");
+        std::ofstream(path + ".check", std::ios::binary | std::ios::trunc) << text;
+        store->readLocalBaseData();
         break;
     }
     }

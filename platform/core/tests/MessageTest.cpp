@@ -299,6 +299,7 @@ LRESULT CALLBACK cbtProcedure(int code, WPARAM wParam, LPARAM lParam)
 
 TEST(WindowLifetimeTest, CreationHookSeesEveryNewWindowBeforeItsFirstMessage)
 {
+    hookedClasses.clear();
     creationHook = SetWindowsHookEx(WH_CBT, cbtProcedure, nullptr, GetCurrentThreadId());
     ASSERT_TRUE(creationHook);
     TestWindow state;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <random>
 
 #include <gif_lib.h>
@@ -313,25 +314,36 @@ TEST(ImageDecodeTest, CorruptAndHostileDataIsRefusedWithAMessage)
     }
 }
 
+// Damaged samples from many seeds; a failure names its seed, and QUORVIN_DAMAGE_SEED=N replays
+// that seed alone.
 TEST(ImageDecodeTest, RandomDamageNeverCrashesTheDecoders)
 {
-    std::mt19937 random(20261216);
     const std::vector<Bytes> samples = {pngSample(), jpegSample(), gifSample(), bmp24Sample(),
                                         icoFile({{2, iconDib(2, 32, {1, 2, 3, 4}, {0, 1, 0, 1})}})};
+    std::vector<uint32_t> seeds;
+    if (const char* one = std::getenv("QUORVIN_DAMAGE_SEED"))
+        seeds.push_back(uint32_t(std::strtoul(one, nullptr, 10)));
+    else
+        for (uint32_t seed = 1; seed <= 64; ++seed)
+            seeds.push_back(seed);
     int decoded = 0;
-    for (int round = 0; round < 400; ++round) {
-        Bytes bytes = samples[size_t(round) % samples.size()];
-        int flips = 1 + int(random() % 8);
-        for (int i = 0; i < flips; ++i)
-            bytes[random() % bytes.size()] ^= uint8_t(1 + random() % 255);
-        if (random() % 4 == 0)
-            bytes.resize(random() % bytes.size());
-        CImage image;
-        decoded += image.LoadMemory(bytes.data(), bytes.size()) ? 1 : 0;
-        if (image.IsValid())
-            EXPECT_GT(image.Width(), 0);
-        else
-            EXPECT_FALSE(image.LastError().empty());
+    for (uint32_t seed : seeds) {
+        SCOPED_TRACE("damage seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        for (int round = 0; round < 100; ++round) {
+            Bytes bytes = samples[size_t(round) % samples.size()];
+            int flips = 1 + int(random() % 8);
+            for (int i = 0; i < flips; ++i)
+                bytes[random() % bytes.size()] ^= uint8_t(1 + random() % 255);
+            if (random() % 4 == 0)
+                bytes.resize(random() % bytes.size());
+            CImage image;
+            decoded += image.LoadMemory(bytes.data(), bytes.size()) ? 1 : 0;
+            if (image.IsValid())
+                ASSERT_GT(image.Width(), 0);
+            else
+                ASSERT_FALSE(image.LastError().empty());
+        }
     }
     SUCCEED() << decoded << " damaged samples still decoded";
 }

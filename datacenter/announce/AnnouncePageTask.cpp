@@ -19,16 +19,14 @@ std::string announceRequestBody(int clientType)
     return body;
 }
 
+bool parseJsonText(const std::string& text, Json::Value& root); // the replies' reader
+
 std::optional<common::AnnouncePage> parseAnnounceReply(const std::string& reply)
 {
     if (!util::isBracePaired(reply))
         return std::nullopt;
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
     Json::Value root;
-    std::string errors;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (!reader->parse(reply.data(), reply.data() + reply.size(), &root, &errors))
+    if (!parseJsonText(reply, root))
         return std::nullopt;
     if (!root.isObject())
         return std::nullopt;

@@ -17,7 +17,14 @@ bool parseJsonText(const std::string& text, Json::Value& root)
     builder["collectComments"] = true;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+    // The reader throws where a reply nests deeper than its stack limit: that is a reply that
+    // does not parse, like any other.
+    try {
+        return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+    } catch (const Json::Exception&) {
+        root = Json::Value();
+        return false;
+    }
 }
 
 common::Result CodePropertyMng::parseIsSuccess(const std::string& reply, Json::Value& root)

@@ -1,7 +1,9 @@
 // Decoding of the hqtcp replies and conversion of their records.
 #include "hqtcp/IndicatorReplies.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "common/Convert.h"
 #include "hqtcp/IndicatorParse.h"
@@ -45,6 +47,19 @@ std::string costDistributionTimeText(uint32_t time)
     return text;
 }
 
+// A volume as the server sends it (a double) in whole shares: a value no share count can
+// have (not a number, beyond the 64-bit range) is cut to the range instead of being undefined.
+static int64_t volumeOf(double volume)
+{
+    if (std::isnan(volume))
+        return 0;
+    if (volume >= 9.2e18)
+        return std::numeric_limits<int64_t>::max();
+    if (volume <= -9.2e18)
+        return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(volume);
+}
+
 common::CostDistributionData toCostDistribution(const hqtcp::HqtcpChoumaRst& distribution)
 {
     common::CostDistributionData data;
@@ -63,7 +78,7 @@ common::CostDistributionData toCostDistribution(const hqtcp::HqtcpChoumaRst& dis
     data.date = std::to_string(distribution.date());
     data.priceVolumes.reserve(distribution.list_size());
     for (const auto& entry : distribution.list())
-        data.priceVolumes.emplace_back(entry.price(), static_cast<int64_t>(entry.vol()));
+        data.priceVolumes.emplace_back(entry.price(), volumeOf(entry.vol()));
     return data;
 }
 

@@ -1,5 +1,7 @@
 #include "common/Packlet.h"
 
+#include <algorithm>
+
 #include "CommonInternal.h"
 #include "journaler/MxLogger.h"
 #include "platform/sys/FileSystem.h"
@@ -80,15 +82,25 @@ int32_t CPacklet::decompressBuffer(const std::string& packed, std::string& plain
     if (length > kMaxPlainLength)
         return fail("announces " + std::to_string(length) + " plain bytes, more than allowed");
 
-    plain.resize(static_cast<size_t>(length));
+    // The header is not trusted with memory: the output grows as the stream really unpacks
+    // (a few bytes that announce two gigabytes take no more than they produce).
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK)
         return fail("zlib cannot start");
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data() + kHeaderLength));
     stream.avail_in = static_cast<uInt>(packed.size() - kHeaderLength);
-    stream.next_out = reinterpret_cast<Bytef*>(plain.data());
-    stream.avail_out = static_cast<uInt>(plain.size());
-    int result = inflate(&stream, Z_FINISH);
+    constexpr size_t kFirstBlock = size_t(1) << 20;
+    plain.resize(static_cast<size_t>(std::min<uint64_t>(length, kFirstBlock)));
+    int result = Z_OK;
+    for (;;) {
+        const size_t done = static_cast<size_t>(stream.total_out);
+        stream.next_out = reinterpret_cast<Bytef*>(plain.data() + done);
+        stream.avail_out = static_cast<uInt>(plain.size() - done);
+        result = inflate(&stream, Z_FINISH);
+        if (result != Z_BUF_ERROR || stream.avail_out != 0 || plain.size() >= length)
+            break;
+        plain.resize(static_cast<size_t>(std::min<uint64_t>(length, uint64_t(plain.size()) * 2)));
+    }
     uint64_t produced = stream.total_out;
     uint64_t consumed = stream.total_in;
     inflateEnd(&stream);

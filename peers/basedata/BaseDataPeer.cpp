@@ -300,13 +300,22 @@ std::string BaseDataService::depth(const std::string& key) const
     return success(data);
 }
 
+// A request body as JSON; a body nested too deep for the reader is refused like any other.
+static bool parseRequestBody(const std::string& body, Json::Value& request)
+{
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    try {
+        return reader->parse(body.data(), body.data() + body.size(), &request, nullptr);
+    } catch (const Json::Exception&) {
+        return false;
+    }
+}
+
 std::string BaseDataService::chipDistribution(const std::string& body) const
 {
     Json::Value request;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (!reader->parse(body.data(), body.data() + body.size(), &request, nullptr) ||
-        !request.isObject() || !request["secCode"].isString())
+    if (!parseRequestBody(body, request) || !request.isObject() || !request["secCode"].isString())
         return failure(4, "bad chip-distribution request");
     const Security* security = m_market->find(request["secCode"].asString());
     if (!security)
@@ -347,12 +356,9 @@ std::string BaseDataService::chipDistribution(const std::string& body) const
 std::string BaseDataService::search(const std::string& body) const
 {
     Json::Value request;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value reply(Json::objectValue);
     reply["lists"] = Json::Value(Json::arrayValue);
-    if (reader->parse(body.data(), body.data() + body.size(), &request, nullptr) &&
-        request.isObject() && request["searchString"].isString()) {
+    if (parseRequestBody(body, request) && request.isObject() && request["searchString"].isString()) {
         const Security* security = m_market->find(request["searchString"].asString());
         if (security && (security->kind == peermarket::Stock || security->kind == peermarket::Fund))
             reply["lists"].append(security->key());

@@ -112,6 +112,8 @@ common::Result ConnectServer::release()
         server->release();
     }
     m_serversById.clear();
+    // The servers of a later start are new: the connection limit counts their attempts afresh.
+    m_connectAttempts.clear();
     m_lastCheck = 0;
     return common::Result::ok();
 }

@@ -107,6 +107,23 @@ TEST(ConnectServerTest, AttemptLimitWaitsLongerWithEveryAttempt)
     }
 }
 
+TEST(ConnectServerTest, AStartAfterAReleaseCountsAttemptsAfresh)
+{
+    DirectoryFixture fixture;
+    auto server = fixture.addServer(0, {0}, 0, false);
+    fixture.start();
+    server->connectSucceeds = false;
+    for (int i = 0; i < 5; ++i)
+        fixture.directory->connect(0);
+    EXPECT_EQ(fixture.directory->connect(0).message, "限制连接");
+    fixture.directory->release();
+    EXPECT_EQ(fixture.directory->attemptCount(0), 0u);
+    fixture.start();
+    const int before = server->connectCalls();
+    fixture.directory->connect(0);
+    EXPECT_EQ(server->connectCalls(), before + 1) << "the new start's server is not limited";
+}
+
 TEST(ConnectServerTest, ReadyOfTheLastWaitingServerAlsoSaysNoneIsWaiting)
 {
     DirectoryFixture fixture;

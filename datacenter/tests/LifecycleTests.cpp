@@ -162,6 +162,7 @@ TEST_F(Lifecycle, SingletonsAnswerBeforeStart)
 
 TEST_F(Lifecycle, StartWithoutConfigurationLogsTheFailureAndStillRuns)
 {
+    std::filesystem::remove(installFolder() / "system/kwoconfig/ServerConfig.xml");
     // The step stays registered for later starts, so its state outlives this test.
     struct StepState {
         std::mutex mutex;
@@ -242,6 +243,7 @@ TEST_F(Lifecycle, StartConnectsReleaseEndsEverythingWithWorkInFlight)
     EXPECT_EQ(IRealTimeQuote::instance(), realTime);
     EXPECT_EQ(IRealTimeQuote::instance()->subscribeKline(99, subscribe).message, "不支持的数据");
     EXPECT_TRUE(CFeedstore::reinit().success);
+    CFeedstore::release(); // the next test starts from a released data centre
 }
 
 TEST_F(Lifecycle, TheStoreStartsFromThePeerAndTheDateTimeTaskSetsClockAndCalendar)

@@ -6,6 +6,7 @@
 #include <minizip/ioapi.h>
 #include <minizip/unzip.h>
 
+#include "SkinZipCrypto.h"
 #include "platform/sys/FileSystem.h"
 
 namespace {
@@ -137,6 +138,11 @@ bool SkinZipArchive::enumerate()
         Entry entry;
         entry.name.assign(name, strnlen(name, sizeof name));
         entry.size = info.uncompressed_size;
+        entry.compressedSize = info.compressed_size;
+        entry.flag = info.flag;
+        entry.method = info.compression_method;
+        entry.crc = info.crc;
+        entry.dosDate = info.dosDate;
         entry.positionInDirectory = position.pos_in_zip_directory;
         entry.directoryEntry = position.num_of_file;
         m_entries.push_back(std::move(entry));
@@ -157,9 +163,9 @@ bool SkinZipArchive::Unpack(int index, std::string& bytes)
     unz64_file_pos position{entry.positionInDirectory, entry.directoryEntry};
     if (unzGoToFilePos64(zip, &position) != UNZ_OK)
         return false;
-    int opened = m_password.empty() ? unzOpenCurrentFile(zip)
-                                    : unzOpenCurrentFilePassword(zip, m_password.c_str());
-    if (opened != UNZ_OK)
+    if (entry.flag & 1)
+        return unpackEncrypted(entry, bytes);
+    if (unzOpenCurrentFile(zip) != UNZ_OK)
         return false;
     char buffer[16384];
     bool good = true;
@@ -184,5 +190,54 @@ bool SkinZipArchive::Unpack(int index, std::string& bytes)
         bytes.clear();
         return false;
     }
+    return true;
+}
+
+bool SkinZipArchive::unpackEncrypted(const Entry& entry, std::string& bytes)
+{
+    // An encrypted entry is read raw, decrypted here and then inflated: the header's last byte
+    // tells a wrong password, the CRC and the size catch the rest.
+    if (m_password.empty() || entry.compressedSize < 12 || entry.compressedSize > kMaxEntrySize ||
+        (entry.method != 0 && entry.method != Z_DEFLATED))
+        return false;
+    auto* zip = static_cast<unzFile>(m_handle);
+    int method = 0, level = 0;
+    if (unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK)
+        return false;
+    std::string raw(size_t(entry.compressedSize), '\0');
+    int count = unzReadCurrentFile(zip, raw.data(), unsigned(raw.size()));
+    unzCloseCurrentFile(zip);
+    if (count != int(raw.size()))
+        return false;
+    ZipCryptoKeys keys(m_password);
+    for (char& c : raw)
+        c = char(keys.decrypt(static_cast<unsigned char>(c)));
+    unsigned char check = static_cast<unsigned char>(raw[11]);
+    unsigned char expected = (entry.flag & 8) ? static_cast<unsigned char>((entry.dosDate >> 8) & 0xFF)
+                                              : static_cast<unsigned char>((entry.crc >> 24) & 0xFF);
+    if (check != expected)
+        return false;
+    std::string plain;
+    if (entry.method == 0) {
+        plain = raw.substr(12);
+    } else {
+        z_stream stream{};
+        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+            return false;
+        plain.resize(size_t(entry.size));
+        stream.next_in = reinterpret_cast<Bytef*>(raw.data() + 12);
+        stream.avail_in = uInt(raw.size() - 12);
+        stream.next_out = reinterpret_cast<Bytef*>(plain.data());
+        stream.avail_out = uInt(plain.size());
+        int status = inflate(&stream, Z_FINISH);
+        size_t produced = plain.size() - stream.avail_out;
+        inflateEnd(&stream);
+        if (status != Z_STREAM_END || produced != entry.size)
+            return false;
+    }
+    if (plain.size() != entry.size ||
+        crc32(0, reinterpret_cast<const Bytef*>(plain.data()), uInt(plain.size())) != entry.crc)
+        return false;
+    bytes = std::move(plain);
     return true;
 }

@@ -39,9 +39,16 @@ private:
     struct Entry {
         std::string name;
         uint64_t size = 0;
+        uint64_t compressedSize = 0;
+        unsigned long flag = 0;
+        unsigned long method = 0;
+        unsigned long crc = 0;
+        unsigned long dosDate = 0;
         uint64_t positionInDirectory = 0;
         uint64_t directoryEntry = 0;
     };
+    bool unpackEncrypted(const Entry& entry, std::string& bytes);
+
     void* m_handle = nullptr;
     std::string m_password;
     std::vector<Entry> m_entries;

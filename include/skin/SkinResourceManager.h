@@ -136,6 +136,10 @@ public:
     SkinList<std::unique_ptr<CSkinGifPlayer>>& GifPlayers() { return m_gifPlayers; }
     SkinHashTable<CSkinDrawImage>& Images() { return m_images; }
     SkinList<CSkinDrawImage*>& CommandImages() { return m_commandImages; }
+    SkinList<std::unique_ptr<SkinMenuBarRecord>>& MenuBarSkins() { return m_menuBarSkins; }
+    SkinList<std::unique_ptr<SkinMenuRecord>>& MenuSkins() { return m_menuSkins; }
+    SkinList<std::unique_ptr<SkinHeaderRecord>>& HeaderSkins() { return m_headerSkins; }
+    SkinList<std::unique_ptr<SkinSpinButtonRecord>>& SpinButtonSkins() { return m_spinButtonSkins; }
 
     void SetCommonValues(const std::string& scrollBarImage, COLORREF border, COLORREF background);
 

@@ -178,6 +178,12 @@ TEST_F(SkinLoaderTest, PasswordProtectedArchives)
     store->LoadZipFromMemory(bytes.data(), bytes.size(), "s3cret");
     EXPECT_EQ(store->GetColor("c"), RGB(7, 7, 7));
     EXPECT_EQ(store->GetImage("i")->GetWidth(), 4);
+    // An archive encrypted by another implementation (the fuzz seed) opens with its password.
+    std::string foreign = readFile(std::string(QUORVIN_TEST_DATA) +
+                                   "/../fuzz/corpus/SkinArchiveFuzz/zelskins_encrypted.zip");
+    store->LoadZipFromMemory(foreign.data(), foreign.size(), "zelskin");
+    EXPECT_EQ(store->GetColor("accent"), RGB(30, 90, 180));
+    EXPECT_EQ(store->GetImage("button_normal")->GetWidth(), 60);
     // Archives in memory are not recorded: the same bytes load again.
     store->LoadZipFromMemory(bytes.data(), bytes.size(), "s3cret");
     EXPECT_EQ(store->GetColor("c"), RGB(7, 7, 7));

@@ -1,0 +1,6 @@
+// The skin library's logger.
+#pragma once
+
+#include "journaler/MxLogger.h"
+
+CMxLoggerWrapper& VeneerLogger();

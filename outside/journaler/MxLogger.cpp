@@ -56,20 +56,27 @@ std::string toUtf8(const std::string& gbk)
     size_t inLeft = gbk.size();
     char* dst = out.data();
     size_t outLeft = out.size();
+    auto grow = [&] {
+        size_t used = dst - out.data();
+        out.resize(out.size() * 2);
+        dst = out.data() + used;
+        outLeft = out.size() - used;
+    };
     while (inLeft > 0) {
         if (iconv(cd, &in, &inLeft, &dst, &outLeft) != (size_t)-1)
             break;
         if (errno == E2BIG) {
-            size_t used = dst - out.data();
-            out.resize(out.size() * 2);
-            dst = out.data() + used;
-            outLeft = out.size() - used;
-        } else if (outLeft > 0) {  // invalid or truncated sequence: mark it and step over one byte
-            *dst++ = '?';
-            --outLeft;
-            ++in;
-            --inLeft;
+            grow();
+            continue;
         }
+        // An invalid or truncated sequence: mark it and step over one byte (with room for the
+        // mark even when the output is full, or the loop would never end).
+        if (outLeft == 0)
+            grow();
+        *dst++ = '?';
+        --outLeft;
+        ++in;
+        --inLeft;
     }
     iconv_close(cd);
     out.resize(dst - out.data());

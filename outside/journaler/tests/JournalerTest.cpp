@@ -96,6 +96,23 @@ TEST_F(JournalerTest, LongMessagesAndInvalidBytesSurvive)
     EXPECT_NE(got[1].find("broken"), std::string::npos);
 }
 
+TEST_F(JournalerTest, BytesThatGrowPastTheBufferAndEndInvalidStillMakeALine)
+{
+    // An element name from a damaged document: its bytes widen past the first output buffer,
+    // and an invalid byte met with no room left used to stop the conversion from advancing.
+    CMxLoggerWrapper logger("Widening");
+    const std::string name = "\xAB" + std::string(17, '\x80') + "\x82" + std::string(132, '\x80') +
+                             "c" + std::string(18, '\x80') + "valu\x94" +
+                             std::string(4, '\x80') + "valu\x94";
+    MXLOG_ERROR(logger,
+                "trade configuration %s: expected the root element TradeConfig, found %s; the "
+                "configuration is empty",
+                "fuzz input", name.c_str());
+    auto got = lines("Widening");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_NE(got[0].find("the configuration is empty"), std::string::npos);
+}
+
 TEST_F(JournalerTest, ManyThreadsLoseNoLine)
 {
     CMxLoggerWrapper logger("Threads");

@@ -60,6 +60,14 @@ bool decodeGif(const uint8_t* data, size_t size, std::vector<ImageFrame>& frames
     }
     std::vector<uint32_t> canvas(size_t(width) * size_t(height), 0);
     std::vector<uint32_t> previous;
+    // Every frame is a whole picture: an animation holds at most the pixels of one largest
+    // picture in all its frames together.
+    if (int64_t(width) * height * file->ImageCount > maximumPixels) {
+        error = "GIF of " + std::to_string(file->ImageCount) + " frames of " +
+                std::to_string(width) + "x" + std::to_string(height) + " is too large";
+        DGifCloseFile(file, &code);
+        return false;
+    }
     for (int index = 0; index < file->ImageCount; ++index) {
         const SavedImage& image = file->SavedImages[index];
         GraphicsControlBlock control{};
@@ -72,14 +80,14 @@ bool decodeGif(const uint8_t* data, size_t size, std::vector<ImageFrame>& frames
         if (control.DisposalMode == DISPOSE_PREVIOUS)
             previous = canvas;
         const GifImageDesc& desc = image.ImageDesc;
-        for (int y = 0; y < desc.Height; ++y) {
+        // Only the part of the frame that lies on the screen is visited: a frame may claim
+        // far more rows and columns than the screen has.
+        const int firstY = std::max(0, -desc.Top), lastY = std::min(desc.Height, height - desc.Top);
+        const int firstX = std::max(0, -desc.Left), lastX = std::min(desc.Width, width - desc.Left);
+        for (int y = firstY; y < lastY; ++y) {
             int canvasY = desc.Top + y;
-            if (canvasY < 0 || canvasY >= height)
-                continue;
-            for (int x = 0; x < desc.Width; ++x) {
+            for (int x = firstX; x < lastX; ++x) {
                 int canvasX = desc.Left + x;
-                if (canvasX < 0 || canvasX >= width)
-                    continue;
                 int colourIndex = image.RasterBits[size_t(y) * size_t(desc.Width) + size_t(x)];
                 if (colourIndex == control.TransparentColor || colourIndex >= colours->ColorCount)
                     continue;

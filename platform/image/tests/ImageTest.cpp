@@ -134,6 +134,28 @@ Bytes gifSample()
     return bytes;
 }
 
+// A screen of the given size with frames of one colour, each placed at (left, top).
+Bytes gifFrames(int screenWidth, int screenHeight, int frames, int frameWidth, int frameHeight,
+                int left = 0, int top = 0)
+{
+    Bytes bytes;
+    int error = 0;
+    GifFileType* file = EGifOpen(&bytes, writeToBytes, &error);
+    GifColorType colours[2] = {{255, 0, 0}, {0, 0, 255}};
+    ColorMapObject* map = GifMakeMapObject(2, colours);
+    EGifSetGifVersion(file, true);
+    EGifPutScreenDesc(file, screenWidth, screenHeight, 1, 0, map);
+    std::vector<GifPixelType> line(size_t(frameWidth), 1);
+    for (int frame = 0; frame < frames; ++frame) {
+        EGifPutImageDesc(file, left, top, frameWidth, frameHeight, false, nullptr);
+        for (int y = 0; y < frameHeight; ++y)
+            EGifPutLine(file, line.data(), frameWidth);
+    }
+    EGifCloseFile(file, &error);
+    GifFreeMapObject(map);
+    return bytes;
+}
+
 Bytes bmp24Sample()
 {
     // 2x2 bottom-up: bottom row blue, white; top row red, green. Rows pad to 8 bytes.
@@ -190,6 +212,17 @@ TEST(ImageDecodeTest, GifGivesEveryFrameComposedWithItsDelay)
     expectPixel(image, 2, 1, RGB(255, 0, 0), 255); // transparent: the red below shows
     expectPixel(image, 0, 0, RGB(255, 0, 0), 255);
     EXPECT_FALSE(image.SelectFrame(2));
+}
+
+TEST(ImageDecodeTest, GifFrameReachingBeyondTheScreenIsClippedToIt)
+{
+    const Bytes bytes = gifFrames(4, 4, 1, 8, 8, 2, 2);
+    CImage image;
+    ASSERT_TRUE(image.LoadMemory(bytes.data(), bytes.size())) << image.LastError();
+    EXPECT_EQ(image.Width(), 4);
+    expectPixel(image, 3, 3, RGB(0, 0, 255), 255);
+    expectPixel(image, 2, 2, RGB(0, 0, 255), 255);
+    expectPixel(image, 1, 1, RGB(0, 0, 0), 0); // outside the frame: not painted
 }
 
 TEST(ImageDecodeTest, BmpDepthsAndRowOrders)
@@ -305,6 +338,8 @@ TEST(ImageDecodeTest, CorruptAndHostileDataIsRefusedWithAMessage)
         {"bmp run-length", rle},
         {"icon count lies", lyingIcon},
         {"icon entry outside", iconOutside},
+        // five whole 4096x4096 pictures are more than one largest picture's pixels
+        {"gif animation too large", gifFrames(4096, 4096, 5, 1, 1)},
     };
     for (const auto& [name, bytes] : cases) {
         CImage image;

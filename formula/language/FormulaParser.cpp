@@ -608,10 +608,21 @@ COperateNodeElement* CFormulaParser::parsePower()
     }
 }
 
+// Every nesting (brackets, arguments, signs, negations) passes through here: a formula nested
+// deeper than any written by hand is refused as a syntax error before the stack runs out.
 COperateNodeElement* CFormulaParser::parseNot()
 {
     if (stopped() || !skipBlanks() || atEnd())
         return nullptr;
+    if (m_depth >= kMaximumNesting) {
+        record(ERROR_SYNTAX, static_cast<int>(m_position), length());
+        return nullptr;
+    }
+    struct Nesting {
+        int& depth;
+        explicit Nesting(int& d) : depth(d) { ++depth; }
+        ~Nesting() { --depth; }
+    } nesting(m_depth);
     if (peek() != '!' || peek(1) == '=')
         return parseUnary();
     ++m_position;

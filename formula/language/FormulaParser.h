@@ -157,6 +157,8 @@ private:
     const CFormulaParameterList* m_params = nullptr;
     std::string m_source;
     size_t m_position = 0;
+    static constexpr int kMaximumNesting = 200;
+    int m_depth = 0; // levels of parseNot on the stack
     CVariableTable* m_result = nullptr;
     bool m_pointwise = true;
     std::unique_ptr<COperateNodeElement> m_program;

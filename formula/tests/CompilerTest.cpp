@@ -197,6 +197,23 @@ TEST_F(CompilerTest, BrokenTextsGiveTheirFirstErrorAndRange)
     }
 }
 
+TEST_F(CompilerTest, NestingDeeperThanTheLimitIsASyntaxErrorNotACrash)
+{
+    auto nested = [](int depth) {
+        return "A:" + std::string(size_t(depth), '(') + "C" + std::string(size_t(depth), ')');
+    };
+    EXPECT_TRUE(compile(nested(150)));
+    ASSERT_FALSE(compile(nested(100000)));
+    const CFormulaError* error = parser.GetFirstError();
+    ASSERT_NE(error, nullptr);
+    int start = -1, end = -1;
+    error->GetRange(start, end);
+    EXPECT_EQ(error->GetCode(), 2032);
+    EXPECT_EQ(start, 2 + 200); // the bracket that would open the 201st level
+    ASSERT_FALSE(compile("A:" + std::string(100000, '!') + "C"));
+    EXPECT_EQ(parser.GetFirstError()->GetCode(), 2032);
+}
+
 TEST_F(CompilerTest, ErrorsRecordedWhileUnwindingStayBehindTheFirst)
 {
     ASSERT_FALSE(compile("2*;"));

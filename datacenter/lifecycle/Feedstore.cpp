@@ -6,6 +6,7 @@
 #include "datacenter/ICodePropertyMng.h"
 #include "datacenter/IHistoryQuote.h"
 #include "datacenter/IRealTimeQuote.h"
+#include "datacenter/IUpdateUseTimeServer.h"
 #include "lifecycle/Singletons.h"
 #include "quote/HistoryQuote.h"
 #include "quote/RealTimeQuote.h"
@@ -14,13 +15,14 @@
 namespace feedstore {
 
 // The last step of the start, run once on a pool thread: server clock, trading calendar, then
-// usage-time accounting (the steps registered with addDateTimeStep).
+// usage-time accounting, then the steps registered with addDateTimeStep.
 class InitDateTimeTask final : public IThreadPoolTask {
 public:
     void doTask() override
     {
         codePropertyStore()->getServerTime();
         codePropertyStore()->initTradeDays();
+        IUpdateUseTimeServer::instance()->start();
         runDateTimeSteps();
     }
     void stop() override {}

@@ -26,10 +26,12 @@
 #include "datacenter/IConnectServer.h"
 #include "datacenter/IHistoryQuote.h"
 #include "datacenter/IRealTimeQuote.h"
+#include "datacenter/IUpdateUseTimeServer.h"
 #include "journaler/MxLogger.h"
 #include "lifecycle/Singletons.h"
 #include "modhost/IModulePluginMgr.h"
 #include "peerkit/HttpPeer.h"
+#include "userkeep/LoginAccount.h"
 
 using namespace feedstore::testing;
 
@@ -174,6 +176,7 @@ TEST_F(Lifecycle, StartWithoutConfigurationLogsTheFailureAndStillRuns)
         ++state->runs;
         state->ran.notify_all();
     });
+    ILoginAccount::instance()->setAccountInfo({"lifecycle_user", ""});
     CFeedstore::init();
     EXPECT_TRUE(feedstore::MaintainThread::instance().isRunning());
     {
@@ -181,6 +184,10 @@ TEST_F(Lifecycle, StartWithoutConfigurationLogsTheFailureAndStillRuns)
         EXPECT_TRUE(
             state->ran.wait_for(lock, std::chrono::seconds(30), [&] { return state->runs == 1; }));
     }
+    // The date-time task started usage-time accounting: the account's file is there.
+    EXPECT_TRUE(std::filesystem::exists(installFolder() / "system/kwoconfig/lifecycle_user.xml"));
+    IUpdateUseTimeServer::instance()->stop();
+    ILoginAccount::instance()->clearAccountInfo();
     // The log is written as UTF-8.
     EXPECT_NE(readLog().find(
                   Convert::gbk_2_utf8("Server管理模块初始化失败，错误信息：加载Server.xml失败！")),

@@ -13,6 +13,7 @@
 #include "datacenter/CLocalMessageServer.h"
 #include "quote/HistoryQuote.h"
 #include "quote/RealTimeQuote.h"
+#include "httpquote/ExtendServer.h"
 #include "quoteserver/QuoteServer.h"
 #include "support/FeedstoreLog.h"
 #include "support/QuoteSettings.h"
@@ -139,6 +140,7 @@ void registerServerTypes()
     std::call_once(registered, [] {
         // The server clients register here as they join the library, one line per site type.
         registerQuoteServerType();
+        registerExtendServerType();
     });
 }
 

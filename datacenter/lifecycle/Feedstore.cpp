@@ -48,12 +48,15 @@ void CFeedstore::init()
     feedstore::lifecycleWork().queue(std::make_shared<feedstore::InitDateTimeTask>());
 }
 
-// The routers are released before the directory, so that they still find their servers when
+// The news service and the watch lists stop first (when they exist). The routers are released
+// before the directory, so that they still find their servers when
 // they cancel and unsubscribe. The maintenance thread stops after the tasks were taken off its
 // list; the pool work of the start and of the maintenance passes (the date-time task and the
 // announcement checks) ends last, once no pass can queue more.
 void CFeedstore::release()
 {
+    // News and watch lists first, and only when they were built.
+    feedstore::runServiceReleaseSteps();
     CLocalMessageServer::instance()->release();
     std::static_pointer_cast<feedstore::HistoryQuote>(IHistoryQuote::instance())->release();
     std::static_pointer_cast<feedstore::RealTimeQuote>(IRealTimeQuote::instance())->release();

@@ -132,6 +132,40 @@ void runDateTimeSteps()
         step();
 }
 
+namespace {
+
+std::mutex releaseStepsMutex;
+std::function<void()> newsReleaseStep;
+std::function<void()> watchListReleaseStep;
+
+} // namespace
+
+void setNewsReleaseStep(std::function<void()> step)
+{
+    std::lock_guard<std::mutex> lock(releaseStepsMutex);
+    newsReleaseStep = std::move(step);
+}
+
+void setWatchListReleaseStep(std::function<void()> step)
+{
+    std::lock_guard<std::mutex> lock(releaseStepsMutex);
+    watchListReleaseStep = std::move(step);
+}
+
+void runServiceReleaseSteps()
+{
+    std::function<void()> news, watchLists;
+    {
+        std::lock_guard<std::mutex> lock(releaseStepsMutex);
+        news = newsReleaseStep;
+        watchLists = watchListReleaseStep;
+    }
+    if (news)
+        news();
+    if (watchLists)
+        watchLists();
+}
+
 void registerServerTypes()
 {
     // Once per process, so that a maker registered afterwards (a test's scripted server)

@@ -46,7 +46,12 @@ ExtendServices productionExtendServices(const std::atomic<bool>* stopping)
     };
     services.findCodeID = [](const std::string& text, common::CodeID& code) {
         ICodePropertyMng* store = ICodePropertyMng::instance();
-        return store && store->findCodeID(text, code).success;
+        if (!store)
+            return false;
+        if (store->findCodeID(text, code).success)
+            return true;
+        // The service names the index by its code alone; it lies in this server's market.
+        return text.find('.') == std::string::npos && store->findCodeID(text + ".EX", code).success;
     };
     services.addMaintainTask = [](IMaintainTask* task) { MaintainThread::instance().addTask(task); };
     services.removeMaintainTask = [](IMaintainTask* task) {

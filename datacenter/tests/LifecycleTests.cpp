@@ -328,6 +328,10 @@ TEST_F(Lifecycle, TheStoreStartsFromThePeerAndTheDateTimeTaskSetsClockAndCalenda
         ICodePropertyMng::instance()->getStockCodeProperty(stocks);
         return !stocks.empty();
     }));
+    // The extended market's index is among the indices, so its quote finds its code.
+    common::CodeID extended;
+    EXPECT_TRUE(ICodePropertyMng::instance()->findCodeID("KTW002.EX", extended).success);
+    EXPECT_EQ(extended, common::CodeID(2, 5, "KTW002"));
     CFeedstore::release();
     EXPECT_FALSE(feedstore::MaintainThread::instance().isRunning());
     // Released, the store takes no background work until the next start.

@@ -231,3 +231,96 @@ TEST_F(ExtendPeerRoad, TicksAllNewerThanTheLastArePushedInOrder)
     for (size_t i = 2; i < recorder->ticks.size(); ++i)
         EXPECT_LT(recorder->ticks[i - 1].time, recorder->ticks[i].time);
 }
+
+// Through the real routers: a directory with the HTTP quote server as its only site.
+#include "FakeQuoteServer.h"
+#include "access/ConnectServer.h"
+#include "quote/HistoryQuote.h"
+#include "quote/RealTimeQuote.h"
+
+namespace {
+
+class ExtendRouters : public ExtendPeerRoad {
+protected:
+    void SetUp() override
+    {
+        ExtendPeerRoad::SetUp();
+        ConnectServerServices services;
+        services.clock = &clock;
+        services.readConfig = [this](ServerSiteTable& table) {
+            common::QuoteServerInfo info;
+            info.serverId = 0;
+            info.type = 2;
+            info.defaultConnect = true;
+            info.address = peer.baseUrl();
+            info.name = "HttpQuote";
+            table[1].push_back(info);
+            return common::Result::ok();
+        };
+        services.makeServer = [this](const common::QuoteServerInfo&) {
+            return std::static_pointer_cast<IServer>(server);
+        };
+        services.addMaintainTask = [](IMaintainTask*) {};
+        services.removeMaintainTask = [](IMaintainTask*) {};
+        directory = std::make_shared<ConnectServer>(services);
+        ASSERT_TRUE(directory->init().success);
+        auto source = [this] { return std::static_pointer_cast<IConnectServer>(directory); };
+        history = std::make_shared<HistoryQuote>(source);
+        history->init();
+        realTime = std::make_shared<RealTimeQuote>(source);
+        realTime->init();
+    }
+    void TearDown() override
+    {
+        history->release();
+        realTime->release();
+        directory->release();
+        ExtendPeerRoad::TearDown();
+    }
+    feedstore::testing::FakeClock clock;
+    std::shared_ptr<ConnectServer> directory;
+    std::shared_ptr<HistoryQuote> history;
+    std::shared_ptr<RealTimeQuote> realTime;
+};
+
+} // namespace
+
+TEST_F(ExtendRouters, HistoryAndSubscriptionsOfMarketEx)
+{
+    ASSERT_TRUE(server->isConnect());
+    auto recorder = std::make_shared<Recorder>();
+    common::KlineRequest kline;
+    kline.code = common::CodeID(2, 5, "KTW002");
+    kline.period = 11;
+    kline.maxCount = 10;
+    kline.callBacker = recorder;
+    ASSERT_TRUE(history->requestKlineData(history->generateRequestID(), kline).success);
+    ASSERT_TRUE(recorder->waitFor(1));
+    EXPECT_TRUE(recorder->last.success) << recorder->last.message;
+    EXPECT_EQ(recorder->bars.size(), 10u);
+
+    // A one-shot request this server cannot serve is answered once, as a failure.
+    auto unserved = std::make_shared<Recorder>();
+    common::TimeShareRequest auction;
+    auction.code = common::CodeID(2, 5, "KTW002");
+    auction.callBacker = unserved;
+    EXPECT_FALSE(history->requestCallactionData(history->generateRequestID(), auction).success);
+
+    // Ticks of the one live security to any subscriber of the market, through the router.
+    auto ticks = std::make_shared<Recorder>();
+    common::TimeShareSubscribe subscribe;
+    subscribe.code = common::CodeID(2, 5, "KTW002");
+    subscribe.callBacker = ticks;
+    ASSERT_TRUE(realTime->subscribeDealTick(realTime->generateRequestID(), subscribe).success);
+    server->refreshDealTick();
+    ASSERT_TRUE(ticks->waitFor(1));
+    EXPECT_EQ(ticks->ticks.size(), 1u);
+    // The quote table reaches its subscriber at once.
+    auto table = std::make_shared<Recorder>();
+    common::RTableQuoteSubscribe quotes;
+    quotes.codes = {common::CodeID(2, 5, "KTW002")};
+    quotes.callBacker = table;
+    ASSERT_TRUE(realTime->subscribeRTableQuoteBatch(realTime->generateRequestID(), quotes).success);
+    ASSERT_TRUE(table->waitFor(1));
+    EXPECT_EQ(table->quotes.at(0).code, common::CodeID(2, 5, "KTW002"));
+}

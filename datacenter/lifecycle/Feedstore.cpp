@@ -6,6 +6,7 @@
 #include "datacenter/ICodePropertyMng.h"
 #include "datacenter/IHistoryQuote.h"
 #include "datacenter/IRealTimeQuote.h"
+#include "datacenter/IUpdateUseTimeServer.h"
 #include "lifecycle/Singletons.h"
 #include "quote/HistoryQuote.h"
 #include "quote/RealTimeQuote.h"
@@ -14,13 +15,14 @@
 namespace feedstore {
 
 // The last step of the start, run once on a pool thread: server clock, trading calendar, then
-// usage-time accounting (the steps registered with addDateTimeStep).
+// usage-time accounting, then the steps registered with addDateTimeStep.
 class InitDateTimeTask final : public IThreadPoolTask {
 public:
     void doTask() override
     {
         codePropertyStore()->getServerTime();
         codePropertyStore()->initTradeDays();
+        IUpdateUseTimeServer::instance()->start();
         runDateTimeSteps();
     }
     void stop() override {}
@@ -46,12 +48,15 @@ void CFeedstore::init()
     feedstore::lifecycleWork().queue(std::make_shared<feedstore::InitDateTimeTask>());
 }
 
-// The routers are released before the directory, so that they still find their servers when
+// The news service and the watch lists stop first (when they exist). The routers are released
+// before the directory, so that they still find their servers when
 // they cancel and unsubscribe. The maintenance thread stops after the tasks were taken off its
 // list; the pool work of the start and of the maintenance passes (the date-time task and the
 // announcement checks) ends last, once no pass can queue more.
 void CFeedstore::release()
 {
+    // News and watch lists first, and only when they were built.
+    feedstore::runServiceReleaseSteps();
     CLocalMessageServer::instance()->release();
     std::static_pointer_cast<feedstore::HistoryQuote>(IHistoryQuote::instance())->release();
     std::static_pointer_cast<feedstore::RealTimeQuote>(IRealTimeQuote::instance())->release();

@@ -13,6 +13,7 @@
 #include "datacenter/CLocalMessageServer.h"
 #include "quote/HistoryQuote.h"
 #include "quote/RealTimeQuote.h"
+#include "httpquote/ExtendServer.h"
 #include "quoteserver/QuoteServer.h"
 #include "support/FeedstoreLog.h"
 #include "support/QuoteSettings.h"
@@ -131,6 +132,40 @@ void runDateTimeSteps()
         step();
 }
 
+namespace {
+
+std::mutex releaseStepsMutex;
+std::function<void()> newsReleaseStep;
+std::function<void()> watchListReleaseStep;
+
+} // namespace
+
+void setNewsReleaseStep(std::function<void()> step)
+{
+    std::lock_guard<std::mutex> lock(releaseStepsMutex);
+    newsReleaseStep = std::move(step);
+}
+
+void setWatchListReleaseStep(std::function<void()> step)
+{
+    std::lock_guard<std::mutex> lock(releaseStepsMutex);
+    watchListReleaseStep = std::move(step);
+}
+
+void runServiceReleaseSteps()
+{
+    std::function<void()> news, watchLists;
+    {
+        std::lock_guard<std::mutex> lock(releaseStepsMutex);
+        news = newsReleaseStep;
+        watchLists = watchListReleaseStep;
+    }
+    if (news)
+        news();
+    if (watchLists)
+        watchLists();
+}
+
 void registerServerTypes()
 {
     // Once per process, so that a maker registered afterwards (a test's scripted server)
@@ -139,6 +174,7 @@ void registerServerTypes()
     std::call_once(registered, [] {
         // The server clients register here as they join the library, one line per site type.
         registerQuoteServerType();
+        registerExtendServerType();
     });
 }
 

@@ -17,6 +17,16 @@ std::shared_ptr<ConnectServer> connectServerInstance();
 void addDateTimeStep(std::function<void()> step);
 void runDateTimeSteps();
 
+// The first two steps of the release belong to services built by other parts of the library:
+// the news service (its maintenance part leaves the maintenance list) and the watch lists (their
+// worker ends). Each service registers its step when its object is built, so a release acts on
+// them only when they exist and never builds one just to stop it. A later registration of the
+// same step replaces the earlier one.
+void setNewsReleaseStep(std::function<void()> step);
+void setWatchListReleaseStep(std::function<void()> step);
+// Runs the registered steps: news first, then watch lists.
+void runServiceReleaseSteps();
+
 // Registers the server clients the directory can build, one maker per site type; once per
 // process (later calls do nothing).
 void registerServerTypes();

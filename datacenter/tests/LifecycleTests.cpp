@@ -26,10 +26,14 @@
 #include "datacenter/IConnectServer.h"
 #include "datacenter/IHistoryQuote.h"
 #include "datacenter/IRealTimeQuote.h"
+#include "datacenter/ISystemBlockManager.h"
+#include "datacenter/ITradeableStockMgr.h"
+#include "datacenter/IUpdateUseTimeServer.h"
 #include "journaler/MxLogger.h"
 #include "lifecycle/Singletons.h"
 #include "modhost/IModulePluginMgr.h"
 #include "peerkit/HttpPeer.h"
+#include "userkeep/LoginAccount.h"
 
 using namespace feedstore::testing;
 
@@ -150,6 +154,39 @@ protected:
 
 TEST_F(Lifecycle, SingletonsAnswerBeforeStart)
 {
+    // Every accessor hands out one object, also when many threads make the first call at once.
+    struct Seen {
+        const void* codeProperties;
+        const void* directory;
+        const void* history;
+        const void* realTime;
+        const void* useTime;
+        const void* messages;
+        const void* systemBlocks;
+        const void* tradeable;
+        bool operator==(const Seen&) const = default;
+    };
+    auto walk = [] {
+        return Seen{ICodePropertyMng::instance(),     IConnectServer::instance().get(),
+                    IHistoryQuote::instance().get(),  IRealTimeQuote::instance().get(),
+                    IUpdateUseTimeServer::instance(), CLocalMessageServer::instance(),
+                    ISystemBlockManager::instance(),  ITradeableStockMgr::instance()};
+    };
+    std::vector<Seen> seen(8);
+    {
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < seen.size(); ++i)
+            threads.emplace_back([&, i] { seen[i] = walk(); });
+        for (auto& thread : threads)
+            thread.join();
+    }
+    for (const Seen& one : seen) {
+        EXPECT_TRUE(one == seen[0]);
+        EXPECT_NE(one.useTime, nullptr);
+        EXPECT_NE(one.systemBlocks, nullptr);
+    }
+    EXPECT_TRUE(walk() == seen[0]);
+
     EXPECT_EQ(IConnectServer::instance(), IConnectServer::instance());
     EXPECT_EQ(IHistoryQuote::instance(), IHistoryQuote::instance());
     EXPECT_EQ(IRealTimeQuote::instance(), IRealTimeQuote::instance());
@@ -175,6 +212,7 @@ TEST_F(Lifecycle, StartWithoutConfigurationLogsTheFailureAndStillRuns)
         ++state->runs;
         state->ran.notify_all();
     });
+    ILoginAccount::instance()->setAccountInfo({"lifecycle_user", ""});
     CFeedstore::init();
     EXPECT_TRUE(feedstore::MaintainThread::instance().isRunning());
     {
@@ -182,12 +220,39 @@ TEST_F(Lifecycle, StartWithoutConfigurationLogsTheFailureAndStillRuns)
         EXPECT_TRUE(
             state->ran.wait_for(lock, std::chrono::seconds(30), [&] { return state->runs == 1; }));
     }
+    // The date-time task started usage-time accounting: the account's file is there.
+    EXPECT_TRUE(std::filesystem::exists(installFolder() / "system/kwoconfig/lifecycle_user.xml"));
+    IUpdateUseTimeServer::instance()->stop();
+    ILoginAccount::instance()->clearAccountInfo();
     // The log is written as UTF-8.
     EXPECT_NE(readLog().find(
                   Convert::gbk_2_utf8("Server管理模块初始化失败，错误信息：加载Server.xml失败！")),
               std::string::npos);
     CFeedstore::release();
     EXPECT_FALSE(feedstore::MaintainThread::instance().isRunning());
+    // After the release the accessors answer the same, now idle, objects.
+    EXPECT_EQ(IUpdateUseTimeServer::instance(), IUpdateUseTimeServer::instance());
+    EXPECT_EQ(IConnectServer::instance(), IConnectServer::instance());
+}
+
+TEST_F(Lifecycle, ReleaseStopsNewsThenWatchListsOnlyWhenBuilt)
+{
+    std::vector<std::string> steps;
+    // Without the services built, a release runs neither step (and builds nothing).
+    feedstore::setNewsReleaseStep(nullptr);
+    feedstore::setWatchListReleaseStep(nullptr);
+    CFeedstore::release();
+    EXPECT_TRUE(steps.empty());
+    feedstore::setWatchListReleaseStep([&] { steps.push_back("watch lists"); });
+    feedstore::setNewsReleaseStep([&] {
+        steps.push_back("news");
+        // The message server is released after both steps: still serving here.
+        EXPECT_NE(CLocalMessageServer::instance(), nullptr);
+    });
+    CFeedstore::release();
+    EXPECT_EQ(steps, (std::vector<std::string>{"news", "watch lists"}));
+    feedstore::setNewsReleaseStep(nullptr);
+    feedstore::setWatchListReleaseStep(nullptr);
 }
 
 TEST_F(Lifecycle, StartConnectsReleaseEndsEverythingWithWorkInFlight)
@@ -266,6 +331,10 @@ TEST_F(Lifecycle, TheStoreStartsFromThePeerAndTheDateTimeTaskSetsClockAndCalenda
         ICodePropertyMng::instance()->getStockCodeProperty(stocks);
         return !stocks.empty();
     }));
+    // The extended market's index is among the indices, so its quote finds its code.
+    common::CodeID extended;
+    EXPECT_TRUE(ICodePropertyMng::instance()->findCodeID("KTW002.EX", extended).success);
+    EXPECT_EQ(extended, common::CodeID(2, 5, "KTW002"));
     CFeedstore::release();
     EXPECT_FALSE(feedstore::MaintainThread::instance().isRunning());
     // Released, the store takes no background work until the next start.

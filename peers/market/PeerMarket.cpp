@@ -264,6 +264,9 @@ void PeerMarket::build()
         m_securities[i].sectors.push_back(sector);
         m_constituents[sector].push_back(i);
     }
+    // The extended market's one index, after everything else so no position moves; its data
+    // comes from the web services of the HTTP peer.
+    addSecurity(EX, Index, "KTW002", "活跃市值", 1250);
 }
 
 const Security* PeerMarket::find(const std::string& key) const

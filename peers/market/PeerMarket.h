@@ -13,7 +13,7 @@
 
 namespace peermarket {
 
-enum Market : int { SH = 0, SZ = 1, BJ = 3, BK = 4 };
+enum Market : int { SH = 0, SZ = 1, BJ = 3, BK = 4, EX = 5 };
 enum Kind : int { Stock = 0, Fund = 1, Index = 2, Bond = 3, Block = 4 };
 
 struct Security {

@@ -66,6 +66,8 @@ std::string writeCodePropertyTable(const peermarket::PeerMarket& market)
     std::string sections[5]; // index, stock, fund, bond, block
     uint32_t counts[5] = {};
     for (const peermarket::Security& security : market.securities()) {
+        if (security.market == peermarket::EX)
+            continue; // the extended market comes from its web services, not this server
         switch (security.kind) {
         case peermarket::Index:
             sections[0] += record(412, 0, security.key(), 16, 80, security.previousClose);

@@ -1,0 +1,274 @@
+#include "usetime/UpdateUseTimeServer.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include <tinyxml.h>
+
+#include "common/FilePath.h"
+#include "common/TimeHelper.h"
+#include "lifecycle/Singletons.h"
+#include "platform/sys/FileSystem.h"
+#include "support/Clock.h"
+#include "support/FeedstoreLog.h"
+#include "userkeep/LoginAccount.h"
+#include "userkeep/UserLog.h"
+
+namespace feedstore {
+
+namespace {
+
+constexpr const char* kEventName = "使用时长";
+constexpr int kTickSeconds = 60;
+constexpr int kReportEvery = 1800;
+
+} // namespace
+
+bool isPlainUserId(const std::string& id)
+{
+    if (id.empty())
+        return false;
+    for (char c : id) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                     c == '_' || c == '-';
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+bool parseUsageFile(const std::string& bytes, std::string& date, int& duration, bool& ours)
+{
+    date.clear();
+    duration = 0;
+    ours = false;
+    TiXmlDocument document;
+    document.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    if (document.Error())
+        return false;
+    const TiXmlElement* root = document.RootElement();
+    if (root == nullptr || std::string(root->Value()) != "root")
+        return false;
+    ours = true;
+    const TiXmlElement* item = root->FirstChildElement("Item");
+    if (item == nullptr)
+        return true;
+    if (const char* text = item->Attribute("usedate"))
+        date = text;
+    // Anything but a whole number in the int range counts as 0.
+    if (const char* text = item->Attribute("duration")) {
+        errno = 0;
+        char* end = nullptr;
+        long long value = std::strtoll(text, &end, 10);
+        if (end != text && *end == '\0' && errno == 0 && value >= INT_MIN && value <= INT_MAX)
+            duration = int(value);
+    }
+    return true;
+}
+
+std::string formatUsageFile(const std::string& date, int duration)
+{
+    TiXmlDocument document;
+    auto* root = new TiXmlElement("root");
+    auto* item = new TiXmlElement("Item");
+    item->SetAttribute("usedate", date.c_str());
+    item->SetAttribute("duration", duration);
+    root->LinkEndChild(item);
+    document.LinkEndChild(new TiXmlDeclaration("1.0", "GB2312", ""));
+    document.LinkEndChild(root);
+    TiXmlPrinter printer;
+    printer.SetIndent("    ");
+    document.Accept(&printer);
+    return printer.CStr();
+}
+
+CUpdateUseTimeServer::CUpdateUseTimeServer(UseTimeServices services)
+    : m_services(std::move(services))
+{
+}
+
+void CUpdateUseTimeServer::start()
+{
+    loadRecord();
+    m_services.addMaintainTask(this);
+}
+
+void CUpdateUseTimeServer::stop()
+{
+    save();
+    m_services.removeMaintainTask(this);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_useDate.clear();
+}
+
+void CUpdateUseTimeServer::save()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    saveLocked();
+}
+
+void CUpdateUseTimeServer::saveLocked()
+{
+    if (!m_account.empty() && !m_useDate.empty())
+        reportLocked(m_useDate, m_duration);
+}
+
+void CUpdateUseTimeServer::reportLocked(const std::string& date, int seconds)
+{
+    m_services.report({m_account, date, std::to_string(seconds)});
+}
+
+void CUpdateUseTimeServer::loadRecord()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    loadRecordLocked();
+}
+
+void CUpdateUseTimeServer::loadRecordLocked()
+{
+    std::string id = m_services.userId();
+    if (id.empty())
+        return;
+    if (!isPlainUserId(id)) {
+        // The id names the file: one that could reach another file counts nothing.
+        if (id != m_refusedId)
+            FEEDSTORE_ERROR("CUpdateUseTimeServer::loadRecord",
+                            "用户标识 \"%s\" 不能用作文件名，不统计使用时长", id.c_str());
+        m_refusedId = id;
+        return;
+    }
+    m_account = id;
+    m_duration = 0;
+    m_useDate = m_services.today();
+    std::string folder = m_services.programFolder();
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
+        folder += '/';
+    m_usageFile = folder + "system/kwoconfig/" + id + ".xml";
+    m_fileIsOurs = true;
+
+    std::string bytes, storedDate;
+    int storedDuration = 0;
+    bool ours = false;
+    if (!m_services.readFile(m_usageFile, bytes)) {
+        writeRecordLocked(m_useDate, 0); // first use of this account on this computer
+        return;
+    }
+    if (!parseUsageFile(bytes, storedDate, storedDuration, ours)) {
+        if (!ours && !bytes.empty()) {
+            TiXmlDocument probe;
+            probe.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+            if (!probe.Error() && probe.RootElement() != nullptr) {
+                // Another file of that name (a configuration file): counted, never rewritten.
+                m_fileIsOurs = false;
+                FEEDSTORE_ERROR("CUpdateUseTimeServer::loadRecord",
+                                "%s 不是使用时长文件，不会改写", m_usageFile.c_str());
+                return;
+            }
+        }
+        // A damaged usage file starts again at 0.
+        writeRecordLocked(m_useDate, 0);
+        return;
+    }
+    if (storedDuration >= 0)
+        m_duration = storedDuration;
+    if (!storedDate.empty() && storedDate < m_useDate) {
+        // The stored count belongs to a finished day: reported under its own date.
+        reportLocked(storedDate, m_duration);
+        m_duration = 0;
+        writeRecordLocked(m_useDate, 0);
+    } else if (storedDate.empty()) {
+        m_duration = 0;
+    }
+}
+
+bool CUpdateUseTimeServer::writeRecord(const std::string& date, int seconds)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return writeRecordLocked(date, seconds);
+}
+
+bool CUpdateUseTimeServer::writeRecordLocked(const std::string& date, int seconds)
+{
+    if (date.empty() || m_usageFile.empty() || !m_fileIsOurs)
+        return false;
+    if (!m_services.writeFile(m_usageFile, formatUsageFile(date, seconds))) {
+        FEEDSTORE_ERROR("CUpdateUseTimeServer::writeRecord", "%s 无法写入", m_usageFile.c_str());
+        return false;
+    }
+    return true;
+}
+
+void CUpdateUseTimeServer::doMaintainTask()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_account.empty()) {
+        loadRecordLocked();
+        return;
+    }
+    int64_t now = m_services.nowSeconds();
+    if (m_lastTick == 0)
+        m_lastTick = now;
+    if (now - m_lastTick < kTickSeconds)
+        return;
+    m_duration += kTickSeconds;
+    m_lastTick = now;
+    std::string today = m_services.today();
+    if (m_useDate < today) {
+        // The minute in which the day changes is counted for the finished day.
+        saveLocked();
+        m_useDate = today;
+        m_duration = 0;
+    } else if (m_duration % kReportEvery == 0) {
+        saveLocked();
+    }
+    writeRecordLocked(m_useDate, m_duration);
+}
+
+int CUpdateUseTimeServer::duration() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_duration;
+}
+
+std::string CUpdateUseTimeServer::useDate() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_useDate;
+}
+
+std::string CUpdateUseTimeServer::usageFile() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_usageFile;
+}
+
+} // namespace feedstore
+
+IUpdateUseTimeServer* IUpdateUseTimeServer::instance()
+{
+    static std::shared_ptr<feedstore::CUpdateUseTimeServer> recorder = [] {
+        feedstore::UseTimeServices services;
+        services.nowSeconds = [] { return feedstore::systemClock().nowSeconds(); };
+        services.today = [] { return TimeHelper::getFormatServerDate(); };
+        services.userId = [] { return ILoginAccount::instance()->getAccountInfo().userId; };
+        services.programFolder = [] { return IFilePath::instance()->GetProgramFolder(); };
+        services.report = [](const std::vector<std::string>& values) {
+            IUserLog::instance()->record(feedstore::kEventName, values, 1, "");
+        };
+        services.addMaintainTask = [](IMaintainTask* task) {
+            feedstore::MaintainThread::instance().addTask(task);
+        };
+        services.removeMaintainTask = [](IMaintainTask* task) {
+            feedstore::MaintainThread::instance().removeTask(task);
+        };
+        services.writeFile = [](const std::string& path, const std::string& bytes) {
+            return platform::sys::writeFileAtomic(path, bytes);
+        };
+        services.readFile = [](const std::string& path, std::string& bytes) {
+            return platform::sys::readWholeFile(path, bytes);
+        };
+        return std::make_shared<feedstore::CUpdateUseTimeServer>(std::move(services));
+    }();
+    return recorder.get();
+}

@@ -1,0 +1,206 @@
+// The usage-time recorder on a hand-set clock and a temporary program folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "TestFolder.h"
+#include "platform/sys/FileSystem.h"
+#include "usetime/UpdateUseTimeServer.h"
+
+using feedstore::CUpdateUseTimeServer;
+
+namespace {
+
+struct Harness {
+    Harness()
+    {
+        std::filesystem::create_directories(folder.path() / "system/kwoconfig");
+        feedstore::UseTimeServices services;
+        services.nowSeconds = [this] { return now; };
+        services.today = [this] { return today; };
+        services.userId = [this] { return user; };
+        services.programFolder = [this] { return folder.path().string(); };
+        services.report = [this](const std::vector<std::string>& values) { reports.push_back(values); };
+        services.addMaintainTask = [this](IMaintainTask*) { ++added; };
+        services.removeMaintainTask = [this](IMaintainTask*) { ++removed; };
+        services.writeFile = [this](const std::string& path, const std::string& bytes) {
+            if (breakWrites)
+                return false; // broken before the rename: the old file stays
+            return platform::sys::writeFileAtomic(path, bytes);
+        };
+        services.readFile = [](const std::string& path, std::string& bytes) {
+            return platform::sys::readWholeFile(path, bytes);
+        };
+        recorder = std::make_shared<CUpdateUseTimeServer>(std::move(services));
+    }
+    std::string file(const std::string& name) const
+    {
+        return (folder.path() / "system/kwoconfig" / name).string();
+    }
+    void writeUsage(const std::string& name, const std::string& text)
+    {
+        ASSERT_TRUE(platform::sys::writeFileAtomic(file(name), text));
+    }
+    std::string read(const std::string& name) const
+    {
+        std::string bytes;
+        platform::sys::readWholeFile(file(name), bytes);
+        return bytes;
+    }
+    // Passes of the maintenance thread every 30 s over the given minutes.
+    void run(int minutes)
+    {
+        for (int i = 0; i < minutes * 2; ++i) {
+            now += 30;
+            recorder->doMaintainTask();
+        }
+    }
+    std::vector<std::string> stored(const std::string& name) const
+    {
+        std::string date;
+        int duration = 0;
+        bool ours = false;
+        feedstore::parseUsageFile(read(name), date, duration, ours);
+        return {date, std::to_string(duration)};
+    }
+
+    TestFolder folder;
+    int64_t now = 1000000;
+    std::string today = "2026-12-17";
+    std::string user = "alice";
+    std::vector<std::vector<std::string>> reports;
+    int added = 0, removed = 0;
+    bool breakWrites = false;
+    std::shared_ptr<CUpdateUseTimeServer> recorder;
+};
+
+using Values = std::vector<std::string>;
+
+} // namespace
+
+TEST(UseTimeTest, CountContinuesAndReportsEveryHalfHour)
+{
+    Harness h;
+    h.writeUsage("alice.xml", "<root><Item usedate=\"2026-12-17\" duration=\"3000\"/></root>");
+    h.recorder->start();
+    EXPECT_EQ(h.added, 1);
+    EXPECT_EQ(h.recorder->duration(), 3000);
+    h.recorder->doMaintainTask(); // the first pass only starts the minute
+    h.run(9);
+    EXPECT_TRUE(h.reports.empty());
+    EXPECT_EQ(h.stored("alice.xml"), (Values{"2026-12-17", "3540"}));
+    h.run(1);
+    ASSERT_EQ(h.reports.size(), 1u);
+    EXPECT_EQ(h.reports[0], (Values{"alice", "2026-12-17", "3600"}));
+    h.run(30);
+    ASSERT_EQ(h.reports.size(), 2u);
+    EXPECT_EQ(h.reports[1][2], "5400");
+    // Closing reports the day's count once; the file stays as last written.
+    std::string before = h.read("alice.xml");
+    h.recorder->stop();
+    h.recorder->stop();
+    ASSERT_EQ(h.reports.size(), 3u);
+    EXPECT_EQ(h.reports[2], (Values{"alice", "2026-12-17", "5400"}));
+    EXPECT_EQ(h.removed, 2);
+    EXPECT_EQ(h.read("alice.xml"), before);
+}
+
+TEST(UseTimeTest, StoredFilesAtStart)
+{
+    struct Case {
+        const char* content; // null: no file
+        int duration;
+        Values report;       // empty: none
+        Values storedAfter;
+    };
+    const Case cases[] = {
+        {nullptr, 0, {}, {"2026-12-17", "0"}},
+        {"<root><Item usedate=\"2026-12-15\" duration=\"720\"/></root>", 0,
+         {"alice", "2026-12-15", "720"}, {"2026-12-17", "0"}},
+        {"<root><Item usedate=\"2026-12-17\" duration=\"-60\"/></root>", 0, {}, {"2026-12-17", "-60"}},
+        {"<root><Item usedate=\"2026-12-17\" duration=\"abc\"/></root>", 0, {}, {"2026-12-17", "0"}},
+        {"<root><Item usedate=\"2026-12-17\" duration=\"1e999\"/></root>", 0, {}, {"2026-12-17", "0"}},
+        {"<root/>", 0, {}, {"", "0"}},
+        {"<root><Item", 0, {}, {"2026-12-17", "0"}}, // damaged: starts again at 0
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        if (c.content)
+            h.writeUsage("alice.xml", c.content);
+        h.recorder->start();
+        EXPECT_EQ(h.recorder->duration(), c.duration) << (c.content ? c.content : "no file");
+        if (c.report.empty())
+            EXPECT_TRUE(h.reports.empty()) << (c.content ? c.content : "no file");
+        else
+            EXPECT_EQ(h.reports, (std::vector<Values>{c.report}));
+        EXPECT_EQ(h.stored("alice.xml"), c.storedAfter) << (c.content ? c.content : "no file");
+    }
+}
+
+TEST(UseTimeTest, DayChangeMinuteCountsForTheFinishedDay)
+{
+    Harness h;
+    h.recorder->start();
+    h.recorder->doMaintainTask();
+    h.run(5);
+    h.today = "2026-12-18";
+    h.run(1);
+    ASSERT_EQ(h.reports.size(), 1u);
+    EXPECT_EQ(h.reports[0], (Values{"alice", "2026-12-17", "360"}));
+    EXPECT_EQ(h.recorder->useDate(), "2026-12-18");
+    EXPECT_EQ(h.stored("alice.xml"), (Values{"2026-12-18", "0"}));
+    h.run(1);
+    EXPECT_EQ(h.stored("alice.xml"), (Values{"2026-12-18", "60"}));
+}
+
+TEST(UseTimeTest, NobodyLoggedInAndUnsafeIds)
+{
+    Harness h;
+    h.user = "";
+    h.recorder->start();
+    h.run(3);
+    EXPECT_TRUE(h.reports.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(h.folder.path() / "system/kwoconfig"));
+    // Logging in later: the next pass loads the record and counting begins.
+    h.user = "bob";
+    h.recorder->doMaintainTask();
+    EXPECT_EQ(h.recorder->usageFile(), h.file("bob.xml"));
+    EXPECT_EQ(h.stored("bob.xml"), (Values{"2026-12-17", "0"}));
+
+    // An id that is not a plain name counts nothing and touches no file.
+    for (const char* id : {"../x", "a/b", "..", "名字", "a b"}) {
+        Harness unsafe;
+        unsafe.user = id;
+        unsafe.recorder->start();
+        unsafe.run(2);
+        unsafe.recorder->stop();
+        EXPECT_TRUE(unsafe.reports.empty()) << id;
+        EXPECT_TRUE(std::filesystem::is_empty(unsafe.folder.path() / "system/kwoconfig")) << id;
+        EXPECT_FALSE(std::filesystem::exists(unsafe.folder.path() / "system/x.xml")) << id;
+    }
+    // A plain id naming a file of another kind: that file is never rewritten.
+    Harness url;
+    url.user = "Url";
+    const std::string config = "<config><Url value=\"https://example.invalid\"/></config>";
+    url.writeUsage("Url.xml", config);
+    url.recorder->start();
+    url.run(31);
+    url.recorder->stop();
+    EXPECT_EQ(url.read("Url.xml"), config);
+}
+
+TEST(UseTimeTest, BrokenWriteLeavesTheOldFile)
+{
+    Harness h;
+    h.writeUsage("alice.xml", "<root><Item usedate=\"2026-12-17\" duration=\"120\"/></root>");
+    h.recorder->start();
+    h.recorder->doMaintainTask();
+    h.breakWrites = true;
+    h.run(2);
+    EXPECT_EQ(h.stored("alice.xml"), (Values{"2026-12-17", "120"}));
+    EXPECT_EQ(h.recorder->duration(), 240); // counting goes on
+    h.breakWrites = false;
+    h.run(1);
+    EXPECT_EQ(h.stored("alice.xml"), (Values{"2026-12-17", "300"}));
+}

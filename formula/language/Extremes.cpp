@@ -104,7 +104,6 @@ int extremeValue(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataIn
         if (!IsInvalid(result))
             out->SetValueAt(i, result);
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 
@@ -153,7 +152,6 @@ int extremeBars(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
             out->SetValueAt(i, i - bar);
         }
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 
@@ -209,7 +207,6 @@ int range(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out
             }
         }
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 
@@ -244,7 +241,7 @@ int findExtreme(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
         if (bars)
             out->SetValueAt(i, i - bar);
         else
-            out->Cells()[i].CopyFrom(&x[bar]);
+            out->CopyCellFrom(i, a.series(0), bar);
     }
     return 1;
 }

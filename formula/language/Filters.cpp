@@ -45,7 +45,6 @@ int evaluateFILTER(CFormulaCalcItem* item, const NodeArray* arguments, CCalcData
             out->SetValueAt(static_cast<int>(k), 0.0);
         j = static_cast<int>(end) + 1;
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 
@@ -70,7 +69,6 @@ int evaluateFILTERX(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
         for (long j = first > 0 ? first : 0; j < i; ++j)
             out->SetValueAt(static_cast<int>(j), 0.0);
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 
@@ -93,7 +91,6 @@ int evaluateBACKSET(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
         for (long j = first > 0 ? first : 0; j <= i; ++j)
             out->SetValueAt(static_cast<int>(j), 1.0);
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 
@@ -198,12 +195,11 @@ int evaluateTFILT(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataI
                 continue;
             if (at > to)
                 break;
-            out->Cells()[j] = a.cells(0)[j];
+            out->ReplaceCellWith(j, a.series(0), j);
         }
         for (size_t k = 0; k < 4; ++k)
             last[k] = p[k];
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 

@@ -89,7 +89,6 @@ int evaluateMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo
         sum = newSum;
         previousLength = k;
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 
@@ -115,7 +114,6 @@ int evaluateEMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
         r[i].SetValue(y);
         previous = y;
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 
@@ -144,7 +142,6 @@ int evaluateSMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
         r[i].SetValue(y);
         previous = y;
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 
@@ -169,7 +166,6 @@ int evaluateDMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
         r[i].SetValue(y);
         previous = y;
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 
@@ -223,7 +219,6 @@ int seededAverage(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataI
         r[i].SetValue(y);
         previous = y;
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 
@@ -340,7 +335,6 @@ int evaluateTMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
         r[i].SetValue(y);
         previous = y;
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 

@@ -68,7 +68,7 @@ int operateNumber(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataIn
 {
     if (!node || !item || !out || !node->m_data)
         return 0;
-    out->Fill(item->IsDataReady(), node->m_data->GetValue());
+    out->SetConstant(item->IsDataReady(), node->m_data->GetValue());
     return 1;
 }
 
@@ -76,7 +76,7 @@ int operateParameter(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDat
 {
     if (!node || !item || !out || !node->m_data)
         return 0;
-    out->Fill(item->IsDataReady(), item->GetParamValue(node->m_data->GetText()));
+    out->SetConstant(item->IsDataReady(), item->GetParamValue(node->m_data->GetText()));
     return 1;
 }
 
@@ -87,7 +87,7 @@ int operateVariable(COperateNodeElement* node, CFormulaCalcItem* item, CCalcData
     CCalcDataInfo* variable = item->FindOutputData(node->m_data->GetText());
     if (!variable)
         return 0;
-    CopyVariableValues(variable->Values(), out);
+    CopyVariableValues(*variable, out);
     return 1;
 }
 
@@ -99,16 +99,7 @@ int operateCall(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo
     if (!row)
         return 0;
     const NodeArray* arguments = node->m_data->GetArguments();
-    int attribute = node->m_data->GetCallAttribute();
-    if (CCalcDataInfo* kept = item->GetTempData(arguments, false)) {
-        // The function keeps its result: it resumes from the result's start in the kept series.
-        kept->SetCallAttribute(attribute);
-        kept->SetDoneCount(out->GetDoneCount());
-        int result = row->Invoke(item, arguments, kept);
-        out->Assign(*kept);
-        return result;
-    }
-    out->SetCallAttribute(attribute);
+    out->SetCallAttribute(node->m_data->GetCallAttribute());
     return row->Invoke(item, arguments, out);
 }
 
@@ -367,7 +358,7 @@ int operateReference(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDat
         double time = e < times.size() ? times[e].GetValue() : 0.0;
         if (AlignToPeriodBar(dates[e].GetValue(), time, *otherDates, *otherTimes, period, cursor) &&
             cursor < cells.size())
-            out->GetAt(static_cast<int>(e))->CopyFrom(&cells[cursor]);
+            out->SetValueAt(static_cast<int>(e), cells[cursor].GetValue());
     }
     return 1;
 }

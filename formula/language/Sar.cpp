@@ -112,7 +112,6 @@ int sarFamily(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo*
         lastN = n, lastS = s, lastM = m;
         buildSar(bars, length, window, s, m, flags ? &levels : out, flags ? out : nullptr);
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 

@@ -185,6 +185,26 @@ public:
         m_size = n;
         m_extras.reset();
     }
+    // n > 0: n cells of its own, without extras, that the caller writes every one of before
+    // any is read (their former contents are unspecified); the kernels' whole-series paths
+    // write each cell once this way instead of emptying it first. n <= 0: Reset(n).
+    CCalcValue* WriteAll(int n)
+    {
+        if (n <= 0) {
+            Reset(n);
+            return m_values.data();
+        }
+        if (m_form != Form::Owned || m_values.capacity() < static_cast<size_t>(n)) {
+            m_form = Form::Owned;
+            m_view = nullptr;
+            cellpool::release(std::move(m_values));
+            m_values = cellpool::acquire(static_cast<size_t>(n));
+        }
+        m_values.resize(static_cast<size_t>(n));
+        m_size = n;
+        m_extras.reset();
+        return m_values.data();
+    }
     CCalcValue* GetAt(int i)
     {
         if (i < 0 || i >= GetSize())

@@ -52,19 +52,27 @@ int extremeValue(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataIn
     HandlerArguments a(item, arguments, out);
     if (!a.evaluate({true, true}))
         return 0;
-    const CCalcValue *x = a.cells(0), *period = a.cells(1);
+    const CCalcValue* x = a.cells(0);
     int n = a.length();
-    int s = beginResult(out, n);
-    int seed = cumulativeExtremeBar(x, s, better);
-    double extreme = seed >= 0 ? x[seed].GetValue() : kInvalidValue;
+    beginResult(out, n);
+    // A period that is the same on every bar is read and rounded once.
+    const bool constant = a.constant(1);
+    const double constantPeriod = constant ? a.series(1).ConstantValue() : kInvalidValue;
+    const long constantWindow = constant ? roundPeriod(constantPeriod) : 0;
+    const bool constantValid = !IsInvalid(constantPeriod);
+    const CCalcValue* period = constant ? nullptr : a.cells(1);
+    CCalcValue* r = out->Cells();
+    double extreme = kInvalidValue;
     // The window's extreme is kept in a monotonic queue of bar numbers (best value first), so
     // a bar costs O(1) while the window length stays the same.
     std::vector<int>& queue = windowQueue();
+    queue.clear();
     size_t head = 0;
     long queueLength = -1;
-    for (int i = s; i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
         double value = x[i].GetValue();
-        long k = roundPeriod(period[i].GetValue());
+        const bool periodValid = constant ? constantValid : period[i].IsValid();
+        long k = constant ? constantWindow : roundPeriod(period[i].GetValue());
         if (k >= 2 && i - k >= 0) {
             if (k != queueLength) {
                 queue.clear();
@@ -90,10 +98,10 @@ int extremeValue(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataIn
                 continue;
             extreme = value;
         }
-        if (period[i].IsValid() && k < 0)
+        if (periodValid && k < 0)
             continue; // an empty window
         double result;
-        if (!period[i].IsValid() || k == 0 || newExtreme)
+        if (!periodValid || k == 0 || newExtreme)
             result = extreme;
         else if (k == 1)
             result = value;
@@ -102,7 +110,7 @@ int extremeValue(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataIn
         else
             result = extreme;
         if (!IsInvalid(result))
-            out->SetValueAt(i, result);
+            r[i].SetValue(result);
     }
     return 1;
 }

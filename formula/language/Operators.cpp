@@ -17,8 +17,7 @@ int binaryOperator(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataI
 {
     if (!node || !item || !out)
         return 0;
-    int done = out->GetDoneCount();
-    CCalcDataInfo left(done), right(done);
+    CCalcDataInfo left, right;
     if (!item->CalcNode(node->m_left, &left))
         return 0;
     if (!item->CalcNode(node->m_right, &right))
@@ -26,15 +25,47 @@ int binaryOperator(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataI
     if (left.GetSize() != right.GetSize())
         return 0;
     int n = left.GetSize();
-    int start = beginResult(out, n);
+    if (n <= 0) {
+        beginResult(out, n);
+        return 1;
+    }
+    // Every cell is written: empty where an operand is empty. A constant operand is read once.
+    if (right.IsConstant()) {
+        const double y = right.ConstantValue();
+        const CCalcValue* a = left.Cells();
+        CCalcValue* r = out->WriteAll(n);
+        if (IsInvalid(y)) {
+            for (int i = 0; i < n; ++i)
+                r[i].Clear();
+            return 1;
+        }
+        for (int i = 0; i < n; ++i) {
+            double x = a[i].GetValue();
+            r[i].SetValue(IsInvalid(x) ? kInvalidValue : operation(x, y));
+        }
+        return 1;
+    }
+    if (left.IsConstant()) {
+        const double x = left.ConstantValue();
+        const CCalcValue* b = right.Cells();
+        CCalcValue* r = out->WriteAll(n);
+        if (IsInvalid(x)) {
+            for (int i = 0; i < n; ++i)
+                r[i].Clear();
+            return 1;
+        }
+        for (int i = 0; i < n; ++i) {
+            double y = b[i].GetValue();
+            r[i].SetValue(IsInvalid(y) ? kInvalidValue : operation(x, y));
+        }
+        return 1;
+    }
     const CCalcValue* a = left.Cells();
     const CCalcValue* b = right.Cells();
-    CCalcValue* r = out->Cells();
-    for (int i = start; i < n; ++i) {
+    CCalcValue* r = out->WriteAll(n);
+    for (int i = 0; i < n; ++i) {
         double x = a[i].GetValue(), y = b[i].GetValue();
-        if (IsInvalid(x) || IsInvalid(y))
-            continue;
-        r[i].SetValue(operation(x, y));
+        r[i].SetValue(IsInvalid(x) || IsInvalid(y) ? kInvalidValue : operation(x, y));
     }
     return 1;
 }
@@ -45,17 +76,19 @@ int unaryOperator(COperateNodeElement* child, CFormulaCalcItem* item, CCalcDataI
 {
     if (!item || !out)
         return 0;
-    CCalcDataInfo operand(out->GetDoneCount());
+    CCalcDataInfo operand;
     if (!item->CalcNode(child, &operand))
         return 0;
     int n = operand.GetSize();
-    int start = beginResult(out, n);
+    if (n <= 0) {
+        beginResult(out, n);
+        return 1;
+    }
     const CCalcValue* a = operand.Cells();
-    CCalcValue* r = out->Cells();
-    for (int i = start; i < n; ++i) {
+    CCalcValue* r = out->WriteAll(n);
+    for (int i = 0; i < n; ++i) {
         double x = a[i].GetValue();
-        if (!IsInvalid(x))
-            r[i].SetValue(operation(x));
+        r[i].SetValue(IsInvalid(x) ? kInvalidValue : operation(x));
     }
     return 1;
 }

@@ -99,6 +99,18 @@ int sarFamily(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo*
     CCalcDataInfo levels;
     levels.SetSize(length);
     double lastN = 0, lastS = 0, lastM = 0;
+    if (a.constant(0) && a.constant(1) && a.constant(2)) {
+        // The same parameters on every bar: the line is built once, as the loop below does.
+        double n = a.series(0).ConstantValue(), s = a.series(1).ConstantValue(),
+               m = a.series(2).ConstantValue();
+        if (IsInvalid(n) || IsInvalid(s) || IsInvalid(m))
+            return 1;
+        long window = roundPeriod(n);
+        if (window <= 0 || window >= length || (n == lastN && s == lastS && m == lastM))
+            return 1;
+        buildSar(bars, length, window, s, m, flags ? &levels : out, flags ? out : nullptr);
+        return 1;
+    }
     for (int i = 0; i < length; ++i) {
         double n = a.cells(0)[i].GetValue(), s = a.cells(1)[i].GetValue(),
                m = a.cells(2)[i].GetValue();

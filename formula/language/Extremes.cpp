@@ -26,7 +26,7 @@ std::vector<int>& windowQueue()
 
 // Appends bar j (when valid) behind every queued bar it beats or equals.
 template <typename Better>
-void pushBest(std::vector<int>& queue, size_t head, const CCalcValue* x, int j, Better better)
+[[gnu::always_inline]] inline void pushBest(std::vector<int>& queue, size_t head, const CCalcValue* x, int j, Better better)
 {
     if (!x[j].IsValid())
         return;
@@ -45,6 +45,53 @@ template <typename Better> int cumulativeExtremeBar(const CCalcValue* x, int sta
     return bar;
 }
 
+// HHV/LLV with the same window of k >= 2 bars on every bar, every cell written once: the
+// cumulative extreme until the first whole window, then the queue's best unless the bar sets a
+// new cumulative extreme; the same cells as the general loop.
+template <typename Better>
+void constantWindowExtreme(const CCalcValue* x, int n, long k, CCalcValue* r, Better better)
+{
+    std::vector<int>& queue = windowQueue();
+    queue.clear();
+    size_t head = 0;
+    double extreme = kInvalidValue;
+    int i = 0;
+    for (; i < n && i - k < 0; ++i) {
+        double value = x[i].GetValue();
+        if (!IsInvalid(extreme)) {
+            if (!IsInvalid(value) && better(value, extreme))
+                extreme = value;
+        } else {
+            extreme = value;
+        }
+        r[i].SetValue(extreme);
+    }
+    if (i < n)
+        for (long j = i - k + 1; j < i; ++j)
+            pushBest(queue, head, x, static_cast<int>(j), better);
+    for (; i < n; ++i) {
+        double value = x[i].GetValue();
+        pushBest(queue, head, x, i, better);
+        while (head < queue.size() && queue[head] < i - k + 1)
+            ++head;
+        double result;
+        if (!IsInvalid(extreme)) {
+            if (!IsInvalid(value) && better(value, extreme)) {
+                extreme = value;
+                result = value;
+            } else {
+                result = head < queue.size() ? x[queue[head]].GetValue() : kInvalidValue;
+            }
+        } else if (IsInvalid(value)) {
+            result = kInvalidValue;
+        } else {
+            extreme = value;
+            result = head < queue.size() ? x[queue[head]].GetValue() : kInvalidValue;
+        }
+        r[i].SetValue(result);
+    }
+}
+
 template <typename Better>
 int extremeValue(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out,
                  Better better)
@@ -54,6 +101,12 @@ int extremeValue(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataIn
         return 0;
     const CCalcValue* x = a.cells(0);
     int n = a.length();
+    if (n > 0 && a.constant(1) && !IsInvalid(a.series(1).ConstantValue()) &&
+        roundPeriod(a.series(1).ConstantValue()) >= 2) {
+        constantWindowExtreme(x, n, roundPeriod(a.series(1).ConstantValue()), out->WriteAll(n),
+                              better);
+        return 1;
+    }
     beginResult(out, n);
     // A period that is the same on every bar is read and rounded once.
     const bool constant = a.constant(1);

@@ -3,6 +3,7 @@
 #include "handlers/BaselineHandlers.h"
 #include "BaseDataPeer.h"
 #include "CounterPeer.h"
+#include "InfoPeer.h"
 #include "QuotePeer.h"
 
 // One line per protocol module, in this order. Modules that come later (quote server, sector
@@ -13,4 +14,5 @@ void registerPeerHandlers(peerkit::PeerRegistry& registry)
     peerquote::registerQuoteServerPeer(registry);
     counterpeer::registerCounterPeer(registry);
     peerbasedata::registerBaseDataPeer(registry);
+    peerinfo::registerInfoPeer(registry);
 }

@@ -1,8 +1,9 @@
 # Information services, compiled into Feedstore: the indicator data service (capital flow,
-# valuation band and profit ratio from the indicator web service).
+# valuation band and profit ratio from the indicator web service) and the capital-flow rankings.
 list(APPEND FEEDSTORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/IndicatorReplies.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Indicators.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/Indicators.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FundFlow.cpp)
 
 if(QUORVIN_BUILD_TESTS)
     add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/tests ${CMAKE_CURRENT_BINARY_DIR}/info-tests)

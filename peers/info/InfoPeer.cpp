@@ -2,6 +2,9 @@
 
 #include <json/json.h>
 
+#include <algorithm>
+#include "common/Convert.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -150,14 +153,102 @@ const Security* InfoService::find(const std::string& code) const
 
 void InfoService::setFault(const std::string& path, IndicatorFault fault)
 {
-    int slot = path == kCapitalFlowPath ? 0 : path == kValuationPath ? 1 : 2;
-    m_faults[slot] = static_cast<int>(fault);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_faults[path] = fault;
 }
 
 IndicatorFault InfoService::faultOf(const std::string& path) const
 {
-    int slot = path == kCapitalFlowPath ? 0 : path == kValuationPath ? 1 : 2;
-    return static_cast<IndicatorFault>(m_faults[slot].load());
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_faults.find(path);
+    return found == m_faults.end() ? IndicatorFault::None : found->second;
+}
+
+std::vector<const Security*> InfoService::watchList(const peermarket::PeerMarket& market)
+{
+    std::vector<const Security*> list;
+    for (const Security& security : market.securities())
+        if (security.kind == peermarket::Stock && list.size() < 5)
+            list.push_back(&security);
+    return list;
+}
+
+double InfoService::flowValue(const Security& security, int field)
+{
+    if (field == 0)
+        return security.previousClose;
+    double value = seeded(security, 0, 300 + field) * 2 - 1;
+    return static_cast<double>(static_cast<int64_t>(value * (field <= 3 ? 1000 : 1e8))) / 100;
+}
+
+peerkit::HttpReply InfoService::fundFlow(const std::string& path,
+                                         const peerkit::HttpRequestView& request) const
+{
+    auto query = [&](const char* key) {
+        auto found = request.query.find(key);
+        return found == request.query.end() ? std::string() : found->second;
+    };
+    std::vector<const Security*> rows;
+    if (path == kBlockFlowPath) {
+        for (const Security& security : m_market->securities())
+            if (security.kind == peermarket::Block)
+                rows.push_back(&security);
+    } else if (path == kStockFlowPath) {
+        for (const Security& security : m_market->securities())
+            if (security.kind == peermarket::Stock)
+                rows.push_back(&security);
+    } else if (path == kComponentFlowPath) {
+        int sector = m_market->indexOf(query("block_code"));
+        if (sector >= 0)
+            for (int member : m_market->constituents(sector))
+                rows.push_back(&m_market->securities()[static_cast<size_t>(member)]);
+    } else {
+        rows = watchList(*m_market);
+    }
+    int field = std::atoi(query("field").c_str());
+    bool ascending = std::atoi(query("order").c_str()) == 1;
+    if (field >= 0 && field < 8)
+        std::stable_sort(rows.begin(), rows.end(), [&](const Security* a, const Security* b) {
+            double x = flowValue(*a, field), y = flowValue(*b, field);
+            return ascending ? x < y : x > y;
+        });
+    int size = std::max(1, std::atoi(query("page_size").c_str()));
+    int index = std::max(1, std::atoi(query("page_index").c_str()));
+    IndicatorFault fault = faultOf(path);
+    if (fault == IndicatorFault::ErrorObject)
+        return peerkit::HttpReply::json(R"({"code":500,"msg":")" +
+                                        Convert::gbk_2_utf8("服务暂不可用") + "\"}");
+    Json::Value list(Json::arrayValue);
+    static const char* const kKeys[] = {"price",       "current_rate", "px_change_rate",
+                                        "turnover_rate", "main_flow",  "main_zjc",
+                                        "retail_flow", "retail_zjc"};
+    for (size_t i = size_t(index - 1) * size_t(size); i < rows.size() && i < size_t(index) * size_t(size);
+         ++i) {
+        if (fault == IndicatorFault::NotObjects) {
+            list.append(static_cast<int>(i));
+            continue;
+        }
+        const Security& security = *rows[i];
+        Json::Value row(Json::objectValue);
+        row["code"] = security.key();
+        row["name"] = fault == IndicatorFault::GbkBytes ? security.name
+                                                        : Convert::gbk_2_utf8(security.name);
+        for (int k = 0; k < 8; ++k)
+            row[kKeys[k]] = fault == IndicatorFault::WrongTypes ? Json::Value(amountText(flowValue(security, k)))
+                                                                : Json::Value(flowValue(security, k));
+        list.append(row);
+    }
+    if (fault == IndicatorFault::EmptyArray)
+        list = Json::Value(Json::arrayValue);
+    Json::Value reply(Json::objectValue);
+    reply["code"] = fault == IndicatorFault::CodeAsText ? Json::Value("0") : Json::Value(200);
+    reply["msg"] = "success";
+    reply["data"]["total"] = static_cast<int>(rows.size());
+    reply["data"]["list"] = list;
+    std::string text = compactJson(reply);
+    if (fault == IndicatorFault::UnpairedBraces)
+        text.pop_back();
+    return peerkit::HttpReply::json(text);
 }
 
 peerkit::HttpReply InfoService::capitalFlow(const std::string& body) const
@@ -241,6 +332,10 @@ void InfoService::install(peerkit::HttpPeer& peer)
     peer.post(kProfitRatioPath, [service](const HttpRequestView& request) {
         return service->profitRatio(request.body);
     });
+    for (const char* path : {kBlockFlowPath, kStockFlowPath, kComponentFlowPath, kOptionalFlowPath})
+        peer.get(path, [service, path](const HttpRequestView& request) {
+            return service->fundFlow(path, request);
+        });
 }
 
 std::shared_ptr<InfoService> setupInfoPeer(peerkit::HttpPeer& peer, InfoPeerOptions options)

@@ -1,9 +1,13 @@
 // The information web services of the HTTP peer on the generated market: the indicator
 // service's capital flow, valuation band and profit ratio (daily rows for the weekdays of the
-// asked range). Each route has fault switches of its own beside the framework's.
+// asked range) and the capital-flow rankings (sectors as BK, stocks, a sector's constituents,
+// the watch list; paged and sorted). Each route has fault switches of its own beside the
+// framework's.
 #pragma once
 
-#include <atomic>
+#include <map>
+#include <mutex>
+#include <vector>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +26,8 @@ enum class IndicatorFault : int {
     WrongTypes,     // dates and amounts as numbers, ratios as texts
     NotObjects,     // array elements that are numbers
     EmptyArray,     // no rows
+    CodeAsText,     // capital flow: "code" as the text "0"
+    GbkBytes,       // capital flow: names in GBK bytes instead of UTF-8
 };
 
 struct InfoPeerOptions {
@@ -38,18 +44,24 @@ public:
     static double profitRatioPercent(const peermarket::Security& security, int date, char af);
 
     void setFault(const std::string& path, IndicatorFault fault);
+    // The watch list the capital-flow route of the logged-in user serves.
+    static std::vector<const peermarket::Security*> watchList(const peermarket::PeerMarket& market);
+    // The capital-flow row values of a security (field 0 price ... 7 retail position change).
+    static double flowValue(const peermarket::Security& security, int field);
     void install(peerkit::HttpPeer& peer);
 
 private:
     peerkit::HttpReply capitalFlow(const std::string& body) const;
     peerkit::HttpReply valuation(const std::string& body) const;
     peerkit::HttpReply profitRatio(const std::string& body) const;
+    peerkit::HttpReply fundFlow(const std::string& path, const peerkit::HttpRequestView& request) const;
     IndicatorFault faultOf(const std::string& path) const;
     const peermarket::Security* find(const std::string& code) const;
 
     InfoPeerOptions m_options;
     std::shared_ptr<const peermarket::PeerMarket> m_market;
-    std::atomic<int> m_faults[3] = {};
+    mutable std::mutex m_mutex;
+    std::map<std::string, IndicatorFault> m_faults;
 };
 
 std::shared_ptr<InfoService> setupInfoPeer(peerkit::HttpPeer& peer, InfoPeerOptions options = {});
@@ -59,5 +71,10 @@ inline constexpr const char* kCapitalFlowPath = "/indicators/zjlx/getZjlxStock";
 inline constexpr const char* kValuationPath = "/indicators/zjlx/getGzzb";
 inline constexpr const char* kProfitRatioPath = "/indicators/main/getHLBL";
 inline constexpr const char* kIndicatorsRoot = "/indicators";
+inline constexpr const char* kFundFlowRoot = "/fundflow";
+inline constexpr const char* kBlockFlowPath = "/fundflow/capital_flow/block";
+inline constexpr const char* kStockFlowPath = "/fundflow/capital_flow/stock";
+inline constexpr const char* kComponentFlowPath = "/fundflow/capital_flow/block/component";
+inline constexpr const char* kOptionalFlowPath = "/fundflow/capital_flow/stock/optional";
 
 } // namespace peerinfo

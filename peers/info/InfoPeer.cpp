@@ -321,6 +321,85 @@ peerkit::HttpReply InfoService::profitRatio(const std::string& body) const
     return rowsReply(rows, fault, true);
 }
 
+std::vector<InfoService::NewsEntry> InfoService::newsEntries(const peermarket::PeerMarket& market,
+                                                             const std::string& path)
+{
+    std::vector<NewsEntry> entries;
+    const char* kind = path == kHotspotPath ? "热点" : path == kBriefPath ? "快讯"
+                       : path == kHotNewsPath ? "热闻" : "自选";
+    size_t step = path == kBriefPath ? 3 : path == kWatchNewsPath ? 5 : 2;
+    size_t i = 0;
+    for (const Security& security : market.securities()) {
+        if (security.kind != peermarket::Stock || i++ % step != 0)
+            continue;
+        NewsEntry entry;
+        entry.secCode = security.code;
+        entry.title = security.name + kind + "：\"公告\"第" + std::to_string(entries.size() + 1) + "条";
+        entry.link = "http://127.0.0.1/news/" + security.code + "?id=" + std::to_string(i);
+        char time[32];
+        std::snprintf(time, sizeof time, "2024-06-05 %02zu:%02zu:00", 9 + entries.size() % 6,
+                      entries.size() * 7 % 60);
+        entry.releaseTime = time;
+        entries.push_back(entry);
+        if (entries.size() == 12)
+            break;
+    }
+    return entries;
+}
+
+peerkit::HttpReply InfoService::news(const std::string& path,
+                                     const peerkit::HttpRequestView& request) const
+{
+    (void)request;
+    IndicatorFault fault = faultOf(path);
+    const bool edition5 = path == kHotNewsPath;
+    if (fault == IndicatorFault::ErrorObject)
+        return errorObject();
+    if (fault == IndicatorFault::Refusal) {
+        Json::Value refusal(Json::objectValue);
+        refusal["success"] = false;
+        refusal["errorCode"] = 10001;
+        refusal["message"] = Convert::gbk_2_utf8(";重复签订");
+        return peerkit::HttpReply::json(compactJson(refusal));
+    }
+    Json::Value list(Json::arrayValue);
+    for (const NewsEntry& entry : newsEntries(*m_market, path)) {
+        if (fault == IndicatorFault::NotObjects) {
+            list.append(entry.secCode);
+            continue;
+        }
+        Json::Value row(Json::objectValue);
+        auto text = [&](const std::string& gbk) {
+            return fault == IndicatorFault::GbkBytes ? Json::Value(gbk)
+                                                     : Json::Value(Convert::gbk_2_utf8(gbk));
+        };
+        row["secCode"] = fault == IndicatorFault::WrongTypes
+                             ? Json::Value(std::atoi(entry.secCode.c_str()))
+                             : text(entry.secCode);
+        row["informationTitle"] = text(entry.title);
+        row["sourceAddress"] = text(entry.link);
+        row["releaseTime"] = text(entry.releaseTime);
+        list.append(row);
+    }
+    if (fault == IndicatorFault::EmptyArray)
+        list = Json::Value(Json::arrayValue);
+    Json::Value reply(Json::objectValue);
+    if (edition5) {
+        reply["success"] = true;
+        reply["errorCode"] = 0;
+        reply["message"] = "";
+        reply["body"]["listData"] = list;
+    } else {
+        reply["code"] = 0;
+        reply["msg"] = "success";
+        reply["data"] = list;
+    }
+    std::string text = compactJson(reply);
+    if (fault == IndicatorFault::UnpairedBraces)
+        text.pop_back();
+    return peerkit::HttpReply::json(text);
+}
+
 void InfoService::install(peerkit::HttpPeer& peer)
 {
     using peerkit::HttpRequestView;
@@ -332,6 +411,14 @@ void InfoService::install(peerkit::HttpPeer& peer)
     peer.post(kProfitRatioPath, [service](const HttpRequestView& request) {
         return service->profitRatio(request.body);
     });
+    for (const char* path : {kHotspotPath, kBriefPath})
+        peer.get(path, [service, path](const HttpRequestView& request) {
+            return service->news(path, request);
+        });
+    for (const char* path : {kHotNewsPath, kWatchNewsPath})
+        peer.post(path, [service, path](const HttpRequestView& request) {
+            return service->news(path, request);
+        });
     for (const char* path : {kBlockFlowPath, kStockFlowPath, kComponentFlowPath, kOptionalFlowPath})
         peer.get(path, [service, path](const HttpRequestView& request) {
             return service->fundFlow(path, request);

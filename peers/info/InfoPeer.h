@@ -1,8 +1,9 @@
 // The information web services of the HTTP peer on the generated market: the indicator
 // service's capital flow, valuation band and profit ratio (daily rows for the weekdays of the
 // asked range) and the capital-flow rankings (sectors as BK, stocks, a sector's constituents,
-// the watch list; paged and sorted). Each route has fault switches of its own beside the
-// framework's.
+// the watch list; paged and sorted) and the news lists (hot spots, brief news, news of the
+// default watch-list group, edition 5's hot news). Each route has fault switches of its own
+// beside the framework's.
 #pragma once
 
 #include <map>
@@ -27,7 +28,8 @@ enum class IndicatorFault : int {
     NotObjects,     // array elements that are numbers
     EmptyArray,     // no rows
     CodeAsText,     // capital flow: "code" as the text "0"
-    GbkBytes,       // capital flow: names in GBK bytes instead of UTF-8
+    GbkBytes,       // capital flow and news: texts in GBK bytes instead of UTF-8
+    Refusal,        // edition-5 news: "success" false with error code 10001
 };
 
 struct InfoPeerOptions {
@@ -50,10 +52,19 @@ public:
     static double flowValue(const peermarket::Security& security, int field);
     void install(peerkit::HttpPeer& peer);
 
+    // The news entries a route serves (GBK texts).
+    struct NewsEntry {
+        std::string secCode, title, link, releaseTime;
+    };
+    static std::vector<NewsEntry> newsEntries(const peermarket::PeerMarket& market,
+                                              const std::string& path);
+    const peermarket::PeerMarket& market() const { return *m_market; }
+
 private:
     peerkit::HttpReply capitalFlow(const std::string& body) const;
     peerkit::HttpReply valuation(const std::string& body) const;
     peerkit::HttpReply profitRatio(const std::string& body) const;
+    peerkit::HttpReply news(const std::string& path, const peerkit::HttpRequestView& request) const;
     peerkit::HttpReply fundFlow(const std::string& path, const peerkit::HttpRequestView& request) const;
     IndicatorFault faultOf(const std::string& path) const;
     const peermarket::Security* find(const std::string& code) const;
@@ -72,6 +83,11 @@ inline constexpr const char* kValuationPath = "/indicators/zjlx/getGzzb";
 inline constexpr const char* kProfitRatioPath = "/indicators/main/getHLBL";
 inline constexpr const char* kIndicatorsRoot = "/indicators";
 inline constexpr const char* kFundFlowRoot = "/fundflow";
+inline constexpr const char* kNewsRoot = "/news";
+inline constexpr const char* kHotspotPath = "/news/stockNewsNoticeReport/getReDianZs";
+inline constexpr const char* kBriefPath = "/news/stockNewsNoticeReport/getKuaiXunZs";
+inline constexpr const char* kHotNewsPath = "/news/NewsReferenceApi/getNewsHotPC";
+inline constexpr const char* kWatchNewsPath = "/bussclassnews/news/internalReference/getZxgZsAll";
 inline constexpr const char* kBlockFlowPath = "/fundflow/capital_flow/block";
 inline constexpr const char* kStockFlowPath = "/fundflow/capital_flow/stock";
 inline constexpr const char* kComponentFlowPath = "/fundflow/capital_flow/block/component";

@@ -400,6 +400,41 @@ peerkit::HttpReply InfoService::news(const std::string& path,
     return peerkit::HttpReply::json(text);
 }
 
+std::vector<int> InfoService::stlsDates(const Security& security) const
+{
+    std::vector<int> dates;
+    for (int date : weekdays(20240101, 20240531))
+        if (seeded(security, date, 400) < 0.08)
+            dates.insert(dates.begin(), date);
+    if (m_newerStlsDate)
+        dates.insert(dates.begin(), 20240604);
+    return dates;
+}
+
+peerkit::HttpReply InfoService::stls(const peerkit::HttpRequestView& request) const
+{
+    auto found = request.query.find("sec_code");
+    const Security* security = found == request.query.end() ? nullptr : find(found->second);
+    IndicatorFault fault = faultOf(kStlsPath);
+    if (fault == IndicatorFault::ErrorObject)
+        return errorObject();
+    Json::Value data(Json::arrayValue);
+    if (security)
+        for (int date : stlsDates(*security))
+            data.append(fault == IndicatorFault::WrongTypes ? Json::Value(date)
+                                                            : Json::Value(dateText(date)));
+    if (fault == IndicatorFault::EmptyArray)
+        data = Json::Value(Json::arrayValue);
+    Json::Value reply(Json::objectValue);
+    reply["code"] = fault == IndicatorFault::CodeAsText ? Json::Value("200") : Json::Value(200);
+    reply["msg"] = "success";
+    reply["data"] = data;
+    std::string text = compactJson(reply);
+    if (fault == IndicatorFault::UnpairedBraces)
+        text.pop_back();
+    return peerkit::HttpReply::json(text);
+}
+
 void InfoService::install(peerkit::HttpPeer& peer)
 {
     using peerkit::HttpRequestView;
@@ -411,6 +446,7 @@ void InfoService::install(peerkit::HttpPeer& peer)
     peer.post(kProfitRatioPath, [service](const HttpRequestView& request) {
         return service->profitRatio(request.body);
     });
+    peer.get(kStlsPath, [service](const HttpRequestView& request) { return service->stls(request); });
     for (const char* path : {kHotspotPath, kBriefPath})
         peer.get(path, [service, path](const HttpRequestView& request) {
             return service->news(path, request);

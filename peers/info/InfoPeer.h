@@ -6,6 +6,7 @@
 // beside the framework's.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -60,10 +61,16 @@ public:
                                               const std::string& path);
     const peermarket::PeerMarket& market() const { return *m_market; }
 
+    // The STLS dates of a security, newest first (yyyymmdd); with the switch on, one later
+    // date comes first.
+    std::vector<int> stlsDates(const peermarket::Security& security) const;
+    void setNewerStlsDate(bool on) { m_newerStlsDate = on; }
+
 private:
     peerkit::HttpReply capitalFlow(const std::string& body) const;
     peerkit::HttpReply valuation(const std::string& body) const;
     peerkit::HttpReply profitRatio(const std::string& body) const;
+    peerkit::HttpReply stls(const peerkit::HttpRequestView& request) const;
     peerkit::HttpReply news(const std::string& path, const peerkit::HttpRequestView& request) const;
     peerkit::HttpReply fundFlow(const std::string& path, const peerkit::HttpRequestView& request) const;
     IndicatorFault faultOf(const std::string& path) const;
@@ -71,6 +78,7 @@ private:
 
     InfoPeerOptions m_options;
     std::shared_ptr<const peermarket::PeerMarket> m_market;
+    std::atomic<bool> m_newerStlsDate{false};
     mutable std::mutex m_mutex;
     std::map<std::string, IndicatorFault> m_faults;
 };
@@ -84,6 +92,8 @@ inline constexpr const char* kProfitRatioPath = "/indicators/main/getHLBL";
 inline constexpr const char* kIndicatorsRoot = "/indicators";
 inline constexpr const char* kFundFlowRoot = "/fundflow";
 inline constexpr const char* kNewsRoot = "/news";
+inline constexpr const char* kStlsRoot = "/quant";
+inline constexpr const char* kStlsPath = "/quant/stls/getKespByDate";
 inline constexpr const char* kHotspotPath = "/news/stockNewsNoticeReport/getReDianZs";
 inline constexpr const char* kBriefPath = "/news/stockNewsNoticeReport/getKuaiXunZs";
 inline constexpr const char* kHotNewsPath = "/news/NewsReferenceApi/getNewsHotPC";

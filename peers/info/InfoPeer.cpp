@@ -435,6 +435,79 @@ peerkit::HttpReply InfoService::stls(const peerkit::HttpRequestView& request) co
     return peerkit::HttpReply::json(text);
 }
 
+namespace {
+
+// The unsigned orders (two paid in the same second) and the agreement texts.
+Json::Value agreementFrame()
+{
+    Json::Value data(Json::objectValue);
+    Json::Value orders(Json::arrayValue);
+    const struct {
+        const char* number;
+        const char* sku;
+        int duration;
+        const char* paid;
+    } kOrders[] = {{"QV2024060502", "Level-2 行情", 12, "2024-06-05 10:00:01"},
+                   {"QV2024060501", "Level-2 行情", 3, "2024-06-05 10:00:01"},
+                   {"QV2024060401", "\"智能\"选股", 1, "2024-06-04 09:15:00"}};
+    for (const auto& o : kOrders) {
+        Json::Value order(Json::objectValue);
+        order["orderNo"] = o.number;
+        order["skuName"] = Convert::gbk_2_utf8(o.sku);
+        order["serviceDuration"] = o.duration;
+        order["payTime"] = o.paid;
+        orders.append(order);
+    }
+    Json::Value agreements(Json::arrayValue);
+    for (int id : {7, 3}) {
+        Json::Value item(Json::objectValue);
+        item["id"] = id;
+        item["title"] = Convert::gbk_2_utf8("服务协议" + std::to_string(id));
+        item["content"] = Convert::gbk_2_utf8("第" + std::to_string(id) + "条：风险提示。");
+        agreements.append(item);
+    }
+    data["orderInfoUnsignedDTOList"] = orders;
+    data["agreementList"] = agreements;
+    return data;
+}
+
+} // namespace
+
+peerkit::HttpReply InfoService::userBusiness(const std::string& path, const std::string& body)
+{
+    IndicatorFault fault = faultOf(path);
+    if (fault == IndicatorFault::ErrorObject)
+        return peerkit::HttpReply::json(R"({"code":500,"msg":")" +
+                                        Convert::gbk_2_utf8("服务暂不可用") + "\"}");
+    Json::Value reply(Json::objectValue);
+    reply["code"] = fault == IndicatorFault::CodeAsText ? Json::Value("0") : Json::Value(0);
+    reply["msg"] = "success";
+    if (path == kSurveyFramePath) {
+        reply["data"]["isFrameState"] = 1;
+        reply["data"]["frameUrlPC"] = "http://127.0.0.1:28180/web/survey.html?paper=21";
+        reply["data"]["frameCloseable"] = 1;
+    } else if (path == kAgreementFramePath) {
+        reply["data"] = agreementFrame();
+        if (fault == IndicatorFault::NotObjects)
+            reply["data"]["agreementList"].append(5);
+        if (fault == IndicatorFault::GbkBytes)
+            for (Json::Value& order : reply["data"]["orderInfoUnsignedDTOList"])
+                order["skuName"] = Convert::utf8_2_gbk(order["skuName"].asString());
+    } else if (path == kAgreementSubmitPath) {
+        Json::Value request;
+        std::string order = parseBody(body, request) ? request["orderNo"].asString() : std::string();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_signedOrders.insert(order).second) {
+            reply["code"] = 10001;
+            reply["msg"] = Convert::gbk_2_utf8("协议已签订");
+        }
+    }
+    std::string text = compactJson(reply);
+    if (fault == IndicatorFault::UnpairedBraces)
+        text.pop_back();
+    return peerkit::HttpReply::json(text);
+}
+
 void InfoService::install(peerkit::HttpPeer& peer)
 {
     using peerkit::HttpRequestView;
@@ -447,6 +520,12 @@ void InfoService::install(peerkit::HttpPeer& peer)
         return service->profitRatio(request.body);
     });
     peer.get(kStlsPath, [service](const HttpRequestView& request) { return service->stls(request); });
+    std::shared_ptr<InfoService> writable = shared_from_this();
+    for (const char* path :
+         {kSurveyFramePath, kSurveyClosePath, kAgreementFramePath, kAgreementSubmitPath})
+        peer.post(path, [writable, path](const HttpRequestView& request) {
+            return writable->userBusiness(path, request.body);
+        });
     for (const char* path : {kHotspotPath, kBriefPath})
         peer.get(path, [service, path](const HttpRequestView& request) {
             return service->news(path, request);

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <map>
+#include <set>
 #include <mutex>
 #include <vector>
 #include <cstdint>
@@ -71,6 +72,7 @@ private:
     peerkit::HttpReply valuation(const std::string& body) const;
     peerkit::HttpReply profitRatio(const std::string& body) const;
     peerkit::HttpReply stls(const peerkit::HttpRequestView& request) const;
+    peerkit::HttpReply userBusiness(const std::string& path, const std::string& body);
     peerkit::HttpReply news(const std::string& path, const peerkit::HttpRequestView& request) const;
     peerkit::HttpReply fundFlow(const std::string& path, const peerkit::HttpRequestView& request) const;
     IndicatorFault faultOf(const std::string& path) const;
@@ -79,6 +81,7 @@ private:
     InfoPeerOptions m_options;
     std::shared_ptr<const peermarket::PeerMarket> m_market;
     std::atomic<bool> m_newerStlsDate{false};
+    std::set<std::string> m_signedOrders;
     mutable std::mutex m_mutex;
     std::map<std::string, IndicatorFault> m_faults;
 };
@@ -93,6 +96,11 @@ inline constexpr const char* kIndicatorsRoot = "/indicators";
 inline constexpr const char* kFundFlowRoot = "/fundflow";
 inline constexpr const char* kNewsRoot = "/news";
 inline constexpr const char* kStlsRoot = "/quant";
+inline constexpr const char* kBussUserRoot = "/bussuser";
+inline constexpr const char* kSurveyFramePath = "/bussuser/vipActivity/survey/frame";
+inline constexpr const char* kSurveyClosePath = "/bussuser/vipActivity/survey/frameClose";
+inline constexpr const char* kAgreementFramePath = "/bussuser/vipActivity/agreementFrame";
+inline constexpr const char* kAgreementSubmitPath = "/bussuser/vipActivity/agreementSubmit";
 inline constexpr const char* kStlsPath = "/quant/stls/getKespByDate";
 inline constexpr const char* kHotspotPath = "/news/stockNewsNoticeReport/getReDianZs";
 inline constexpr const char* kBriefPath = "/news/stockNewsNoticeReport/getKuaiXunZs";

@@ -61,7 +61,8 @@ std::vector<int> weekdays(int start, int end)
     for (int guard = 0; guard < 4000 && days.size() < 400; ++guard) {
         std::tm normal = day;
         std::time_t t = timegm(&normal);
-        std::tm* at = gmtime(&t);
+        std::tm parts{};
+        std::tm* at = gmtime_r(&t, &parts); // routes answer on several threads
         int date = (at->tm_year + 1900) * 10000 + (at->tm_mon + 1) * 100 + at->tm_mday;
         if (date > end)
             break;

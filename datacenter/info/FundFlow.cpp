@@ -163,9 +163,15 @@ common::Result FundFlowMgr::run(const std::string& address, std::list<FundFlowIt
 {
     std::string reply;
     std::shared_ptr<HttpHelper> http = HttpHelper::getInstance();
-    if (!http || !http->get(address, reply))
+    if (!http || !http->get(address, reply)) {
+        FEEDSTORE_ERROR("FundFlowMgr::query", "资金动向数据HTTP请求失败！%s",
+                        HttpHelper::describeAddress(address).c_str());
         return common::Result::fail("资金动向数据HTTP请求失败！");
-    return readFundFlowReply(reply, rows, total);
+    }
+    common::Result result = readFundFlowReply(reply, rows, total);
+    if (!result)
+        FEEDSTORE_ERROR("FundFlowMgr::query", "%s", result.message.c_str());
+    return result;
 }
 
 std::string FundFlowMgr::blockFlowAddress(const std::string& base, int blockType,

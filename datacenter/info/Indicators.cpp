@@ -26,7 +26,19 @@ bool post(const std::string& address, const std::string& body, std::string& repl
 
 common::Result requestFailed(const char* what, const std::string& address)
 {
-    return common::Result::fail(std::string(what) + "URL=" + HttpHelper::describeAddress(address));
+    common::Result result =
+        common::Result::fail(std::string(what) + "URL=" + HttpHelper::describeAddress(address));
+    FEEDSTORE_ERROR("CIndicators::query", "%s", result.message.c_str());
+    return result;
+}
+
+// A reply that was not read leaves the rows and says so once in the log.
+common::Result logged(common::Result result, const std::string& address)
+{
+    if (!result)
+        FEEDSTORE_ERROR("CIndicators::query", "%s URL=%s", result.message.c_str(),
+                        HttpHelper::describeAddress(address).c_str());
+    return result;
 }
 
 } // namespace
@@ -49,7 +61,7 @@ common::Result CIndicators::getZjlxStock(const common::CodeID& id, const Indicat
     std::string reply;
     if (!post(address, indicatorBody(securityText(id), range), reply))
         return requestFailed("发送HTTP资金流向请求失败！", address);
-    return readCapitalFlowReply(reply, rows);
+    return logged(readCapitalFlowReply(reply, rows), address);
 }
 
 common::Result CIndicators::getGzzb(const common::CodeID& id, const IndicatorDateRange& range,
@@ -61,7 +73,7 @@ common::Result CIndicators::getGzzb(const common::CodeID& id, const IndicatorDat
     std::string reply;
     if (!post(address, indicatorBody(CodeIdToCodeMarket(id), range), reply))
         return requestFailed("发送HTTP个股估值请求失败！", address);
-    return readValuationReply(reply, rows);
+    return logged(readValuationReply(reply, rows), address);
 }
 
 common::Result CIndicators::getHLBL(const common::CodeID& id, const IndicatorDateRange& range,
@@ -71,7 +83,7 @@ common::Result CIndicators::getHLBL(const common::CodeID& id, const IndicatorDat
     std::string reply;
     if (!post(address, profitRatioBody(CodeIdToCodeMarket(id), range, adjustment), reply))
         return requestFailed("发送HTTP获利比例请求失败！", address);
-    return readProfitRatioReply(reply, rows);
+    return logged(readProfitRatioReply(reply, rows), address);
 }
 
 } // namespace feedstore::info

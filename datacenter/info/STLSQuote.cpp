@@ -13,6 +13,7 @@
 #include "config/IQuoteSysCfg.h"
 #include "maintain/MaintainThread.h"
 #include "support/ConfigurationService.h"
+#include "support/FeedstoreLog.h"
 #include "util/CodeText.h"
 
 namespace feedstore::info {
@@ -110,9 +111,15 @@ common::Result CSTLSQuoteImp::requestDates(const common::CodeID& code, std::vect
     dates.clear();
     std::shared_ptr<HttpHelper> http = HttpHelper::getInstance();
     std::string reply;
+    common::Result result;
     if (!http || !http->get(requestAddress(m_wiring.base, code), reply, m_work.stopping()))
-        return common::Result::fail("发送HTTP选股日期请求失败！");
-    return readStlsReply(reply, dates);
+        result = common::Result::fail("发送HTTP选股日期请求失败！");
+    else
+        result = readStlsReply(reply, dates);
+    if (!result && !m_work.stopping())
+        FEEDSTORE_ERROR("CSTLSQuoteImp::requestDates", "%s %s", CodeIdToCodeMarket(code).c_str(),
+                        result.message.c_str());
+    return result;
 }
 
 void CSTLSQuoteImp::deliver(int requestId, common::STLSQuoteCallBacker* callBacker,

@@ -38,7 +38,8 @@ inline CCalcDataInfo* evaluateArgument(CFormulaCalcItem* item, const NodeArray* 
     return item->CalcNode(node, &local) ? &local : nullptr;
 }
 
-// The evaluated arguments of one handler call, local or kept per position.
+// The evaluated arguments of one handler call, each in a local series (a view or a constant
+// where the argument is bar data, a line or a number).
 class HandlerArguments {
 public:
     static constexpr size_t kMaximum = 6;
@@ -46,10 +47,10 @@ public:
         : m_item(item), m_arguments(arguments), m_out(out)
     {
     }
-    // Evaluates the first keptFlags.size() arguments in order; false at the first failure or
-    // when their lengths differ.
+    // Evaluates the first flags.size() arguments in order; false at the first failure or when
+    // their lengths differ. Every pass is a full pass: the flags (once whether an argument was
+    // kept between passes) only count the arguments.
     bool evaluate(std::initializer_list<bool> keptFlags) { return evaluate(keptFlags, false); }
-    // For functions that read every bar on every pass: the arguments are evaluated in full.
     bool evaluateWhole(std::initializer_list<bool> keptFlags) { return evaluate(keptFlags, true); }
     bool evaluate(std::initializer_list<bool> keptFlags, bool whole)
     {

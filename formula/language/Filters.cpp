@@ -34,11 +34,13 @@ int evaluateFILTER(CFormulaCalcItem* item, const NodeArray* arguments, CCalcData
         }
         out->SetValueAt(j, 1.0);
         double p = period[j].GetValue();
-        if (IsInvalid(p) || p < 1) {
+        if (IsInvalid(p) || !(p >= 1)) {
             ++j;
             continue;
         }
-        long end = j + roundPeriod(p);
+        // A period beyond any bar count suppresses every later bar.
+        long k = roundPeriod(p);
+        long end = k == kNoPeriod || k > n ? n - 1 : j + k;
         if (end > n - 1)
             end = n - 1;
         for (long k = j + 1; k <= end; ++k)

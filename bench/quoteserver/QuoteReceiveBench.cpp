@@ -2,9 +2,15 @@
 // peer's records (pushes, K-line, time-share, tick and table replies, heartbeats; the larger
 // replies zlib-compressed) fed in random chunk splits through reassembly, inflation and
 // dispatch into the record decoders. The denominator is zlib's own uncompress of the same
-// compressed bodies, alone.
+// compressed bodies, alone. Counts are what each side does: the receive path takes every
+// packet and inflates the compressed ones (bytes in: the stream; bytes out: the plain bodies
+// and the inflated ones); zlib alone inflates the compressed bodies only.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -107,48 +113,74 @@ const Recording& recording()
     return recorded;
 }
 
-void BM_ReceivePath(benchmark::State& state)
+double secondsOf(const std::function<void()>& work)
 {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    benchmark::ClobberMemory();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+// The receive path over the whole stream and zlib's uncompress alone over its compressed
+// bodies, in interleaved rounds of the same run; each figure is the fastest round. The
+// receive path's ratio to zlib alone must stay below 1 (exit status 1 otherwise).
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
     const Recording& r = recording();
     journaler::setThreshold(journaler::LOG_ERROR + 1); // logging is not what is measured
     common::QuoteServerInfo info;
     info.serverId = 1;
     auto server = std::make_shared<feedstore::QuoteServer>(info);
-    for (auto _ : state) {
+    size_t inflatedBytes = 0;
+    for (const auto& message : r.compressed)
+        inflatedBytes += message.inflatedLength;
+
+    auto receive = [&] {
         const char* at = r.stream.data();
         for (size_t chunk : r.chunks) {
             server->onData(at, static_cast<int>(chunk));
             at += chunk;
         }
-    }
-    if (server->outOfStepCount() != 0)
-        state.SkipWithError("stream fell out of step");
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kPackets));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * r.stream.size()));
-    state.counters["packets/s"] = benchmark::Counter(static_cast<double>(kPackets),
-                                                     benchmark::Counter::kIsIterationInvariantRate);
-}
-BENCHMARK(BM_ReceivePath)->Unit(benchmark::kMillisecond);
-
-void BM_ZlibInflateAlone(benchmark::State& state)
-{
-    const Recording& r = recording();
+    };
     std::vector<char> out(1 << 20);
-    for (auto _ : state) {
+    size_t zlibFailures = 0;
+    auto zlibAlone = [&] {
         for (const auto& message : r.compressed) {
             uLongf produced = message.inflatedLength;
-            uncompress(reinterpret_cast<Bytef*>(out.data()), &produced,
-                       reinterpret_cast<const Bytef*>(message.body.data()), message.body.size());
+            if (uncompress(reinterpret_cast<Bytef*>(out.data()), &produced,
+                           reinterpret_cast<const Bytef*>(message.body.data()),
+                           message.body.size()) != Z_OK)
+                ++zlibFailures;
             benchmark::DoNotOptimize(out.data());
         }
+    };
+    receive();
+    zlibAlone();
+    double receiveSeconds = 1e30, zlibSeconds = 1e30;
+    for (int round = 0; round < 7; ++round) {
+        receiveSeconds = std::min(receiveSeconds, secondsOf(receive));
+        zlibSeconds = std::min(zlibSeconds, secondsOf(zlibAlone));
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kPackets));
-    state.counters["packets/s"] = benchmark::Counter(static_cast<double>(kPackets),
-                                                     benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["compressed"] = static_cast<double>(r.compressed.size());
+    if (server->outOfStepCount() != 0 || zlibFailures != 0) {
+        std::printf("the stream fell out of step or a body did not inflate\n");
+        return 1;
+    }
+    const double mb = 1024.0 * 1024.0;
+    std::printf("%-22s %9s %10s %10s %10s %11s %11s\n", "", "ms/pass", "packets", "inflated",
+                "packets/s", "MB in/s", "MB out/s");
+    std::printf("%-22s %9.1f %10zu %10zu %10.0f %11.1f %11.1f\n", "receive path",
+                receiveSeconds * 1e3, kPackets, r.compressed.size(), kPackets / receiveSeconds,
+                r.stream.size() / mb / receiveSeconds,
+                (r.stream.size() - r.compressedBytes + inflatedBytes) / mb / receiveSeconds);
+    std::printf("%-22s %9.1f %10zu %10zu %10.0f %11.1f %11.1f\n", "zlib inflate alone",
+                zlibSeconds * 1e3, r.compressed.size(), r.compressed.size(),
+                r.compressed.size() / zlibSeconds, r.compressedBytes / mb / zlibSeconds,
+                inflatedBytes / mb / zlibSeconds);
+    const double ratio = receiveSeconds / zlibSeconds;
+    std::printf("receive path / zlib inflate alone: %.2f (bound below 1.00)%s\n", ratio,
+                ratio < 1.0 ? "" : "  OVER");
+    return ratio < 1.0 ? 0 : 1;
 }
-BENCHMARK(BM_ZlibInflateAlone)->Unit(benchmark::kMillisecond);
-
-} // namespace
-
-BENCHMARK_MAIN();

@@ -7,6 +7,7 @@
 #include "datacenter/IHistoryQuote.h"
 #include "datacenter/IRealTimeQuote.h"
 #include "datacenter/IUpdateUseTimeServer.h"
+#include "info/News.h"
 #include "lifecycle/Singletons.h"
 #include "quote/HistoryQuote.h"
 #include "quote/RealTimeQuote.h"
@@ -62,6 +63,7 @@ void CFeedstore::release()
     std::static_pointer_cast<feedstore::RealTimeQuote>(IRealTimeQuote::instance())->release();
     IConnectServer::instance()->release();
     feedstore::codePropertyStore()->release();
+    feedstore::info::releaseNews();
     feedstore::MaintainThread::instance().stop();
     feedstore::lifecycleWork().close();
 }

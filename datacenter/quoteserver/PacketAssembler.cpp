@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <zlib.h>
 
+#include "common/Inflate.h"
 #include "quoteserver/WireBytes.h"
 
 namespace feedstore {
@@ -113,10 +114,9 @@ bool PacketAssembler::inflate(const Package& package, const char*& body, uint32_
     }
     if (m_inflated.size() < package.uncompressedLength)
         m_inflated.resize(package.uncompressedLength);
-    uLongf produced = package.uncompressedLength;
-    const int result =
-        ::uncompress(reinterpret_cast<Bytef*>(m_inflated.data()), &produced,
-                     reinterpret_cast<const Bytef*>(package.body), package.bodyLength);
+    size_t produced = 0;
+    const int result = common::InflateZlib(package.body, package.bodyLength, m_inflated.data(),
+                                           package.uncompressedLength, &produced);
     if (result != Z_OK || produced != package.uncompressedLength) {
         std::snprintf(text, sizeof text, "nRet[%d],nUnzipLen[%lu],nZipLen[%u]", result,
                       static_cast<unsigned long>(produced), package.uncompressedLength);

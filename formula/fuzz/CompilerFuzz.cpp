@@ -68,6 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CFormulaCalcItem item(&functions(), source);
     item.SetFormula(formula);
     item.Calculate();
-    item.CalculateFrom(20);
+    item.Calculate();
     return 0;
 }

@@ -38,7 +38,6 @@ int barsSinceLast(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataI
             counter += 1;
         out->SetValueAt(i, static_cast<double>(counter));
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 
@@ -68,7 +67,6 @@ int evaluateBARSCOUNT(CFormulaCalcItem* item, const NodeArray* arguments, CCalcD
             ++count;
         out->SetValueAt(i, static_cast<double>(count));
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 
@@ -86,7 +84,6 @@ int evaluateBARSSINCE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcD
             ++counter;
         out->SetValueAt(i, static_cast<double>(counter));
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 

@@ -4,7 +4,7 @@ namespace formula::cellpool {
 
 namespace {
 
-// At most this many cells wait in one thread's pool (16 bytes each).
+// At most this many cells wait in one thread's pool (8 bytes each).
 constexpr size_t kPooledCells = 2u * 1024u * 1024u;
 
 struct Pool {
@@ -26,11 +26,21 @@ CCalcValueArray acquire(size_t cells)
 {
     Pool& p = pool();
     if (p.alive) {
+        // The most recently released array that fits, preferring one whose size fits too.
+        size_t chosen = p.arrays.size();
         for (size_t i = p.arrays.size(); i-- > 0;) {
             if (p.arrays[i].capacity() < cells)
                 continue;
-            CCalcValueArray array = std::move(p.arrays[i]);
-            p.arrays.erase(p.arrays.begin() + static_cast<std::ptrdiff_t>(i));
+            if (chosen == p.arrays.size())
+                chosen = i;
+            if (p.arrays[i].size() >= cells) {
+                chosen = i;
+                break;
+            }
+        }
+        if (chosen < p.arrays.size()) {
+            CCalcValueArray array = std::move(p.arrays[chosen]);
+            p.arrays.erase(p.arrays.begin() + static_cast<std::ptrdiff_t>(chosen));
             p.cells -= array.capacity();
             return array;
         }
@@ -48,7 +58,8 @@ void release(CCalcValueArray&& cells)
     Pool& p = pool();
     if (!p.alive || p.cells + cells.capacity() > kPooledCells)
         return;
-    cells.clear();
+    // The cells are plain doubles: an array keeps its size, so a series that writes every cell
+    // takes it back without initialising it again.
     p.cells += cells.capacity();
     p.arrays.push_back(std::move(cells));
 }

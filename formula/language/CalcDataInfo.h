@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "formula/CalcValue.h"
@@ -36,17 +38,32 @@ CCalcValueArray acquire(size_t cells);
 void release(CCalcValueArray&& cells);
 } // namespace cellpool
 
+// A series holds its cells in one of three ways: its own array; a view of cells that outlive
+// it (the data source's bar series, an output line of the running pass), taken without a
+// copy; or one value for every bar (a number or a parameter), which kernels read once. Read
+// access (the const members) works on every form; every write access first gives the series
+// its own cells, so a view is never written through. Drawing extras sit beside the cells,
+// keyed by bar, only in the series that have them.
 class CCalcDataInfo {
 public:
     explicit CCalcDataInfo(int doneCount = -1) : m_doneCount(doneCount) {}
+    // Copies are deep: the copy owns its cells (a constant stays a constant).
     CCalcDataInfo(const CCalcDataInfo& other) { *this = other; }
     CCalcDataInfo& operator=(const CCalcDataInfo& other)
     {
         if (this == &other)
             return *this;
         m_wholeCopy = other.m_wholeCopy;
-        reserveCells(other.m_values.size());
-        m_values = other.m_values;
+        if (other.m_form == Form::Constant) {
+            SetConstant(other.m_size, other.m_constant);
+        } else {
+            const CCalcValue* cells = other.Cells();
+            int n = other.m_size;
+            takeOwnArray(static_cast<size_t>(n));
+            m_values.assign(cells, cells + n);
+            m_size = n;
+        }
+        copyExtras(other);
         m_callAttribute = other.m_callAttribute;
         m_doneCount = other.m_doneCount;
         m_style = other.m_style;
@@ -66,60 +83,222 @@ public:
         if (this != &other)
             *this = other;
     }
-    // The cells become a copy of the array; the whole-copy flag is cleared.
+    // The cells become a copy of the array, without extras; the whole-copy flag is cleared.
     void AssignValues(const CCalcValueArray& values)
     {
-        reserveCells(values.size());
-        m_values = values;
+        takeOwnArray(values.size());
+        m_values.assign(values.begin(), values.end());
+        m_size = static_cast<int>(values.size());
+        m_extras.reset();
         m_wholeCopy = 0;
     }
+    // The cells become a view of the array, which must outlive every read of this series
+    // (or the series must Own() its cells before it does not); no extras.
+    void Borrow(const CCalcValueArray& values)
+    {
+        Borrow(values.data(), static_cast<int>(values.size()));
+    }
+    void Borrow(const CCalcValue* cells, int n)
+    {
+        m_form = Form::View;
+        m_view = cells;
+        m_size = n;
+        m_values.clear();
+        m_extras.reset();
+        m_wholeCopy = 0;
+    }
+    // A view of another series' cells, with a copy of its extras.
+    void Borrow(const CCalcDataInfo& other)
+    {
+        if (&other == this)
+            return;
+        if (other.m_form == Form::Constant) {
+            SetConstant(other.m_size, other.m_constant);
+            m_extras.reset();
+        } else {
+            Borrow(other.Cells(), other.m_size);
+        }
+        copyExtras(other);
+    }
+    // n > 0: n cells holding x (extras kept); read once by kernels through ConstantValue().
+    void SetConstant(int n, double x)
+    {
+        if (n <= 0)
+            return;
+        m_form = Form::Constant;
+        m_constant = x;
+        m_size = n;
+        m_constantFilled = false;
+        m_values.clear();
+        trimExtras(n);
+    }
+    // Whether every cell holds the same value, set with SetConstant.
+    bool IsConstant() const { return m_form == Form::Constant; }
+    double ConstantValue() const { return m_constant; }
+    // A view or a constant gets cells of its own (a constant its filled array).
+    void Own()
+    {
+        if (m_form == Form::Owned)
+            return;
+        const CCalcValue* cells = m_form == Form::View ? m_view : nullptr;
+        int n = m_size;
+        if (cells) {
+            takeOwnArray(static_cast<size_t>(n));
+            m_values.assign(cells, cells + n);
+        } else {
+            fillConstant();
+        }
+        m_form = Form::Owned;
+        m_view = nullptr;
+    }
+
     // n > 0: n cells, every value x (extras kept).
     void Fill(int n, double x)
     {
         if (n <= 0)
             return;
-        reserveCells(static_cast<size_t>(n));
-        m_values.resize(static_cast<size_t>(n));
-        for (CCalcValue& cell : m_values)
-            cell.SetValue(x);
+        takeOwnArray(static_cast<size_t>(n));
+        m_values.assign(static_cast<size_t>(n), CCalcValue(x));
+        m_size = n;
+        trimExtras(n);
     }
-    // n > 0: resizes to n and copies the cell into every index from max(old size - 1, 0), or
-    // from 0 when the series shrinks.
-    void FillTailWith(int n, const CCalcValue& cell)
+    // n > 0: resizes to n and copies the given cell of the source (value and extra) into every
+    // index from max(old size - 1, 0), or from 0 when the series shrinks.
+    void FillTailWith(int n, const CCalcDataInfo& source, int at)
     {
         if (n <= 0)
             return;
         int old = GetSize();
-        reserveCells(static_cast<size_t>(n));
-        m_values.resize(static_cast<size_t>(n));
+        SetSize(n);
         int first = n >= old ? (old - 1 > 0 ? old - 1 : 0) : 0;
         for (int i = first; i < n; ++i)
-            m_values[static_cast<size_t>(i)].CopyFrom(&cell);
+            CopyCellFrom(i, source, at);
+    }
+    // The n cells made empty and without extras, ready for a kernel to write (n <= 0: the
+    // current cells). A view or constant is dropped, not copied.
+    void Reset(int n)
+    {
+        if (n <= 0)
+            n = m_size;
+        takeOwnArray(static_cast<size_t>(n));
+        m_values.assign(static_cast<size_t>(n), CCalcValue());
+        m_size = n;
+        m_extras.reset();
+    }
+    // n > 0: n cells of its own, without extras, that the caller writes every one of before
+    // any is read (their former contents are unspecified); the kernels' whole-series paths
+    // write each cell once this way instead of emptying it first. n <= 0: Reset(n).
+    CCalcValue* WriteAll(int n)
+    {
+        if (n <= 0) {
+            Reset(n);
+            return m_values.data();
+        }
+        if (m_form != Form::Owned || m_values.capacity() < static_cast<size_t>(n)) {
+            m_form = Form::Owned;
+            m_view = nullptr;
+            cellpool::release(std::move(m_values));
+            m_values = cellpool::acquire(static_cast<size_t>(n));
+        }
+        m_values.resize(static_cast<size_t>(n));
+        m_size = n;
+        m_extras.reset();
+        return m_values.data();
     }
     CCalcValue* GetAt(int i)
     {
-        return i >= 0 && i < GetSize() ? &m_values[static_cast<size_t>(i)] : nullptr;
+        if (i < 0 || i >= GetSize())
+            return nullptr;
+        Own();
+        return &m_values[static_cast<size_t>(i)];
     }
-    const CCalcValue* GetAt(int i) const
-    {
-        return i >= 0 && i < GetSize() ? &m_values[static_cast<size_t>(i)] : nullptr;
-    }
+    const CCalcValue* GetAt(int i) const { return i >= 0 && i < GetSize() ? Cells() + i : nullptr; }
     // n > 0: resizes; new cells invalid and without extra.
     void SetSize(int n)
     {
         if (n <= 0)
             return;
-        reserveCells(static_cast<size_t>(n));
+        Own();
+        takeOwnArray(static_cast<size_t>(n));
         m_values.resize(static_cast<size_t>(n));
+        m_size = n;
+        trimExtras(n);
     }
-    int GetSize() const { return static_cast<int>(m_values.size()); }
+    int GetSize() const { return m_size; }
 
-    // Raw access for kernels (size fixed by the caller).
-    CCalcValue* Cells() { return m_values.data(); }
-    const CCalcValue* Cells() const { return m_values.data(); }
-    const CCalcValueArray& Values() const { return m_values; }
-    double ValueAt(int i) const { return m_values[static_cast<size_t>(i)].GetValue(); }
-    void SetValueAt(int i, double x) { m_values[static_cast<size_t>(i)].SetValue(x); }
+    // Raw access for kernels (size fixed by the caller). The writable form owns its cells.
+    CCalcValue* Cells()
+    {
+        Own();
+        return m_values.data();
+    }
+    const CCalcValue* Cells() const
+    {
+        if (m_form == Form::View)
+            return m_view;
+        if (m_form == Form::Constant)
+            fillConstant();
+        return m_values.data();
+    }
+    // The cells as an array of their own.
+    const CCalcValueArray& Values() const
+    {
+        const_cast<CCalcDataInfo*>(this)->Own();
+        return m_values;
+    }
+    double ValueAt(int i) const
+    {
+        return m_form == Form::Constant ? m_constant : Cells()[i].GetValue();
+    }
+    void SetValueAt(int i, double x) { Cells()[i].SetValue(x); }
+    // The cell made empty, its extra dropped.
+    void ClearAt(int i)
+    {
+        Cells()[i].Clear();
+        if (m_extras)
+            m_extras->erase(i);
+    }
+
+    // Drawing extras, by bar.
+    bool HasExtras() const { return m_extras && !m_extras->empty(); }
+    const CCalcDrawExtra* ExtraAt(int i) const
+    {
+        if (!m_extras)
+            return nullptr;
+        auto it = m_extras->find(i);
+        return it == m_extras->end() ? nullptr : &it->second;
+    }
+    // Attaches an extra to a bar, replacing the one it had.
+    void SetExtra(int i, CCalcDrawExtra extra)
+    {
+        if (!m_extras)
+            m_extras = std::make_unique<std::map<int, CCalcDrawExtra>>();
+        (*m_extras)[i] = std::move(extra);
+    }
+    void DropExtra(int i)
+    {
+        if (m_extras)
+            m_extras->erase(i);
+    }
+    // The value of the source's cell and, when the source has an extra there, a copy of it;
+    // a source cell without extra leaves this cell's extra in place.
+    void CopyCellFrom(int i, const CCalcDataInfo& source, int at)
+    {
+        SetValueAt(i, source.ValueAt(at));
+        if (const CCalcDrawExtra* extra = source.ExtraAt(at))
+            SetExtra(i, *extra);
+    }
+    // The source's cell replaces this one whole: value and extra, or no extra.
+    void ReplaceCellWith(int i, const CCalcDataInfo& source, int at)
+    {
+        SetValueAt(i, source.ValueAt(at));
+        if (const CCalcDrawExtra* extra = source.ExtraAt(at))
+            SetExtra(i, *extra);
+        else
+            DropExtra(i);
+    }
+    // An empty cell replaces this one whole.
+    void ReplaceCellWithEmpty(int i) { ClearAt(i); }
 
     int GetDoneCount() const { return m_doneCount; }
     void SetDoneCount(int n) { m_doneCount = n; }
@@ -141,19 +320,57 @@ public:
     int m_background[4] = {0, 0, 0, 0};
 
 private:
-    void reserveCells(size_t n)
+    enum class Form : uint8_t { Owned, View, Constant };
+
+    // Own cells with room for n; a view or a constant is left behind (its cells not kept).
+    void takeOwnArray(size_t n)
     {
+        if (m_form != Form::Owned) {
+            m_form = Form::Owned;
+            m_view = nullptr;
+            m_values.clear();
+        }
         if (m_values.capacity() >= n)
             return;
         CCalcValueArray cells = cellpool::acquire(n);
-        for (CCalcValue& cell : m_values)
-            cells.push_back(std::move(cell));
+        cells.assign(m_values.begin(), m_values.end());
         cellpool::release(std::move(m_values));
         m_values = std::move(cells);
     }
+    void fillConstant() const
+    {
+        if (m_constantFilled && m_values.size() == static_cast<size_t>(m_size))
+            return;
+        auto* self = const_cast<CCalcDataInfo*>(this);
+        if (self->m_values.capacity() < static_cast<size_t>(m_size)) {
+            CCalcValueArray cells = cellpool::acquire(static_cast<size_t>(m_size));
+            cellpool::release(std::move(self->m_values));
+            self->m_values = std::move(cells);
+        }
+        self->m_values.assign(static_cast<size_t>(m_size), CCalcValue(m_constant));
+        self->m_constantFilled = true;
+    }
+    void trimExtras(int n)
+    {
+        if (m_extras)
+            m_extras->erase(m_extras->lower_bound(n), m_extras->end());
+    }
+    void copyExtras(const CCalcDataInfo& other)
+    {
+        if (other.HasExtras())
+            m_extras = std::make_unique<std::map<int, CCalcDrawExtra>>(*other.m_extras);
+        else
+            m_extras.reset();
+    }
 
     int m_wholeCopy = 1;
+    Form m_form = Form::Owned;
+    bool m_constantFilled = false;
+    int m_size = 0;
+    double m_constant = kInvalidValue;
+    const CCalcValue* m_view = nullptr;
     CCalcValueArray m_values;
+    std::unique_ptr<std::map<int, CCalcDrawExtra>> m_extras;
     int m_callAttribute = 0;
     int m_doneCount = -1;
     int m_style = 0;

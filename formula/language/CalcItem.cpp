@@ -50,20 +50,15 @@ void CFormulaCalcItem::SetFormula(CIndexFormula* formula)
 
 void CFormulaCalcItem::Calculate()
 {
-    CalculateFrom(-1);
-}
-
-void CFormulaCalcItem::CalculateFrom(int firstBar)
-{
     if (m_source) {
         std::lock_guard<std::mutex> lock(m_source->DataLock());
-        runPass(firstBar);
+        runPass();
     } else {
-        runPass(firstBar);
+        runPass();
     }
 }
 
-void CFormulaCalcItem::runPass(int firstBar)
+void CFormulaCalcItem::runPass()
 {
     CVariableTable* table = m_formula ? m_formula->GetTable() : nullptr;
     if (!table)
@@ -72,16 +67,13 @@ void CFormulaCalcItem::runPass(int firstBar)
     for (int i = 0; i < table->GetCount(); ++i) {
         CVariableExpression* variable = table->GetAt(i);
         CFormulaOutputEntry* line = getOutputLine(variable);
-        CCalcDataInfo* series = nullptr;
-        if (firstBar >= 0 && line->GetSeries() && line->GetSeries()->GetSize() > 0) {
-            // Resume: the previous pass's cells below the start stay as they are.
-            series = line->ReleaseSeries();
-            series->SetDoneCount(std::min(firstBar, series->GetSize()));
-        } else {
-            series = new CCalcDataInfo(-1);
-        }
+        // The former series stays readable until the new one replaces it.
+        auto* series = new CCalcDataInfo(-1);
         if (!m_skip)
             CalcNode(variable->GetExpression(), series);
+        // A line that came out as a view of bar data or of another line gets cells of its
+        // own, so it stays valid when that data changes.
+        series->Own();
         line->AddStyle(series->GetStyle());
         line->SetSeries(series);
     }
@@ -115,7 +107,6 @@ void CFormulaCalcItem::PrepareOutputs()
 void CFormulaCalcItem::Reset()
 {
     m_outputs.Clear();
-    m_nodeSeries.clear();
 }
 
 int CFormulaCalcItem::CalcNode(COperateNodeElement* node, CCalcDataInfo* out)
@@ -124,25 +115,6 @@ int CFormulaCalcItem::CalcNode(COperateNodeElement* node, CCalcDataInfo* out)
         return 0;
     OperatorHandler handler = m_functions->FindOperator(static_cast<uint16_t>(node->m_id & 0xFFFF));
     return handler ? handler(node, this, out) : 0;
-}
-
-CCalcDataInfo* CFormulaCalcItem::GetTempData(const void* key, bool create)
-{
-    auto it = m_nodeSeries.find(key);
-    if (it != m_nodeSeries.end())
-        return it->second.get();
-    if (!create)
-        return nullptr;
-    auto& slot = m_nodeSeries[key];
-    slot = std::make_unique<CCalcDataInfo>(-1);
-    return slot.get();
-}
-
-void CFormulaCalcItem::SetNodeResult(const void* key, const CCalcDataInfo* series)
-{
-    if (!series || m_nodeSeries.count(key))
-        return;
-    m_nodeSeries[key] = std::make_unique<CCalcDataInfo>(*series);
 }
 
 CCalcDataInfo* CFormulaCalcItem::FindOutputData(const std::string& name) const

@@ -96,11 +96,8 @@ public:
     CCalcDataSource* GetDataSource() const { return m_source.get(); }
     void SetPeriodCalcProvider(IPeriodCalcProvider* provider) { m_periodCalcs = provider; }
 
-    // A full pass: every output recomputed from bar 0.
+    // A full pass: every output recomputed from bar 0 (after appended or replaced bars too).
     void Calculate();
-    // A pass from the given bar on (bars before it kept from the previous pass): after a bar
-    // was appended (first = old bar count) or the forming bar replaced (first = count - 1).
-    void CalculateFrom(int firstBar);
     // Output records without values, one per variable.
     void PrepareOutputs();
     // Drops outputs and kept series.
@@ -111,8 +108,6 @@ public:
 
     // Used by the handlers.
     int CalcNode(COperateNodeElement* node, CCalcDataInfo* out);
-    CCalcDataInfo* GetTempData(const void* key, bool create);
-    void SetNodeResult(const void* key, const CCalcDataInfo* series);
     CCalcDataInfo* FindOutputData(const std::string& name) const;
     double GetParamValue(const std::string& name) const;
     int IsDataReady() const;
@@ -127,7 +122,7 @@ public:
 
 private:
     CFormulaOutputEntry* getOutputLine(const CVariableExpression* variable);
-    void runPass(int firstBar);
+    void runPass();
 
     const CFunctionTable* m_functions;
     std::shared_ptr<CCalcDataSource> m_source;
@@ -136,7 +131,6 @@ private:
     CIndexFormula* m_formula = nullptr;
     CMapFormulaData<CFormulaOutputEntry> m_outputs;
     int m_skip = 0;
-    std::map<const void*, std::unique_ptr<CCalcDataInfo>> m_nodeSeries;
 };
 
 } // namespace formula

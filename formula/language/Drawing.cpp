@@ -22,10 +22,10 @@ uint8_t byteOf(double value)
     return static_cast<uint8_t>(static_cast<int64_t>(value) & 0xFF);
 }
 
-CCalcDrawExtra* newExtra(uint8_t kind)
+CCalcDrawExtra newExtra(uint8_t kind)
 {
-    auto* extra = new CCalcDrawExtra();
-    extra->kind = kind;
+    CCalcDrawExtra extra;
+    extra.kind = kind;
     return extra;
 }
 
@@ -45,9 +45,9 @@ int evaluateDRAWICON(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDa
         double type = a.cells(2)[i].GetValue();
         if (!notZero(a.cells(0)[i].GetValue()) || IsInvalid(type) || type <= 0 || type > 17)
             continue;
-        CCalcDrawExtra* extra = newExtra(1);
-        extra->param1 = static_cast<uint8_t>(byteOf(type) - 1);
-        cell.SetExtra(extra);
+        CCalcDrawExtra extra = newExtra(1);
+        extra.param1 = static_cast<uint8_t>(byteOf(type) - 1);
+        out->SetExtra(i, std::move(extra));
     }
     return 1;
 }
@@ -68,9 +68,9 @@ int evaluateDRAWTEXT(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDa
         cell.SetValue(price);
         if (!notZero(a.cells(0)[i].GetValue()) || IsInvalid(price))
             continue;
-        CCalcDrawExtra* extra = newExtra(3);
-        extra->text = text;
-        cell.SetExtra(extra);
+        CCalcDrawExtra extra = newExtra(3);
+        extra.text = text;
+        out->SetExtra(i, std::move(extra));
     }
     return 1;
 }
@@ -88,7 +88,7 @@ int evaluatePOLYLINE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDa
         double price = a.cells(1)[i].GetValue();
         cell.SetValue(price);
         if (notZero(a.cells(0)[i].GetValue()) && !IsInvalid(price))
-            cell.SetExtra(newExtra(4));
+            out->SetExtra(i, newExtra(4));
     }
     return 1;
 }
@@ -104,10 +104,10 @@ int evaluateDRAWKLINE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcD
     for (int i = s; i < n; ++i) {
         CCalcValue& cell = out->Cells()[i];
         cell.SetValue(a.cells(0)[i].GetValue());
-        CCalcDrawExtra* extra = newExtra(10);
+        CCalcDrawExtra extra = newExtra(10);
         for (size_t k = 1; k < 4; ++k)
-            extra->values.push_back(a.cells(k)[i].GetValue());
-        cell.SetExtra(extra);
+            extra.values.push_back(a.cells(k)[i].GetValue());
+        out->SetExtra(i, std::move(extra));
     }
     return 1;
 }
@@ -128,13 +128,13 @@ int evaluateSTICKLINE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcD
         double empty = a.cells(4)[i].GetValue();
         if (IsInvalid(width) || width < 0)
             width = 0;
-        CCalcDrawExtra* extra = newExtra(5);
-        extra->param1 = byteOf(width);
-        extra->param2 = (IsInvalid(empty) || empty != 0.0) ? 1 : 0;
-        extra->values.push_back(second);
+        CCalcDrawExtra extra = newExtra(5);
+        extra.param1 = byteOf(width);
+        extra.param2 = (IsInvalid(empty) || empty != 0.0) ? 1 : 0;
+        extra.values.push_back(second);
         CCalcValue& cell = out->Cells()[i];
         cell.SetValue(first);
-        cell.SetExtra(extra);
+        out->SetExtra(i, std::move(extra));
     }
     return 1;
 }
@@ -158,20 +158,23 @@ int evaluateDRAWLINE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDa
         double type = expand[i].GetValue();
         if (IsInvalid(type) || type < 0 || type > 3)
             type = 0;
-        CCalcDrawExtra* extra = newExtra(2);
-        extra->param3 = byteOf(type);
+        CCalcDrawExtra extra = newExtra(2);
+        extra.param3 = byteOf(type);
         CCalcValue& cell = out->Cells()[i];
         cell.SetValue(startPrice[i].GetValue());
-        cell.SetExtra(extra);
         int j = i + 1;
         while (j < n && !(notZero(endCondition[j].GetValue()) && endPrice[j].IsValid()))
             ++j;
-        if (j >= n)
+        if (j >= n) {
+            // An open segment keeps its start mark.
+            out->SetExtra(i, std::move(extra));
             break;
+        }
         int distance = j - i;
-        extra->param1 = static_cast<uint8_t>(distance & 0xFF);
-        extra->param2 = static_cast<uint8_t>((distance >> 8) & 0xFF);
-        extra->values.push_back(endPrice[j].GetValue());
+        extra.param1 = static_cast<uint8_t>(distance & 0xFF);
+        extra.param2 = static_cast<uint8_t>((distance >> 8) & 0xFF);
+        extra.values.push_back(endPrice[j].GetValue());
+        out->SetExtra(i, std::move(extra));
         i = j + 1;
     }
     return 1;
@@ -215,7 +218,7 @@ int evaluateDRAWGBK(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
         out->m_background[k] = record[k];
     for (int i = s; i < n; ++i)
         if (holds(condition.ValueAt(i)))
-            out->Cells()[i].SetExtra(newExtra(11));
+            out->SetExtra(i, newExtra(11));
     return 1;
 }
 
@@ -238,7 +241,7 @@ int evaluateDRAWGBKLAST(CFormulaCalcItem* item, const NodeArray* arguments, CCal
             out->m_gradient[k] = colour.m_gradient[k];
     }
     for (int i = s; i < n; ++i)
-        out->Cells()[i].SetExtra(newExtra(11));
+        out->SetExtra(i, newExtra(11));
     return 1;
 }
 

@@ -26,7 +26,7 @@ std::vector<int>& windowQueue()
 
 // Appends bar j (when valid) behind every queued bar it beats or equals.
 template <typename Better>
-void pushBest(std::vector<int>& queue, size_t head, const CCalcValue* x, int j, Better better)
+[[gnu::always_inline]] inline void pushBest(std::vector<int>& queue, size_t head, const CCalcValue* x, int j, Better better)
 {
     if (!x[j].IsValid())
         return;
@@ -45,6 +45,53 @@ template <typename Better> int cumulativeExtremeBar(const CCalcValue* x, int sta
     return bar;
 }
 
+// HHV/LLV with the same window of k >= 2 bars on every bar, every cell written once: the
+// cumulative extreme until the first whole window, then the queue's best unless the bar sets a
+// new cumulative extreme; the same cells as the general loop.
+template <typename Better>
+void constantWindowExtreme(const CCalcValue* x, int n, long k, CCalcValue* r, Better better)
+{
+    std::vector<int>& queue = windowQueue();
+    queue.clear();
+    size_t head = 0;
+    double extreme = kInvalidValue;
+    int i = 0;
+    for (; i < n && i - k < 0; ++i) {
+        double value = x[i].GetValue();
+        if (!IsInvalid(extreme)) {
+            if (!IsInvalid(value) && better(value, extreme))
+                extreme = value;
+        } else {
+            extreme = value;
+        }
+        r[i].SetValue(extreme);
+    }
+    if (i < n)
+        for (long j = i - k + 1; j < i; ++j)
+            pushBest(queue, head, x, static_cast<int>(j), better);
+    for (; i < n; ++i) {
+        double value = x[i].GetValue();
+        pushBest(queue, head, x, i, better);
+        while (head < queue.size() && queue[head] < i - k + 1)
+            ++head;
+        double result;
+        if (!IsInvalid(extreme)) {
+            if (!IsInvalid(value) && better(value, extreme)) {
+                extreme = value;
+                result = value;
+            } else {
+                result = head < queue.size() ? x[queue[head]].GetValue() : kInvalidValue;
+            }
+        } else if (IsInvalid(value)) {
+            result = kInvalidValue;
+        } else {
+            extreme = value;
+            result = head < queue.size() ? x[queue[head]].GetValue() : kInvalidValue;
+        }
+        r[i].SetValue(result);
+    }
+}
+
 template <typename Better>
 int extremeValue(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out,
                  Better better)
@@ -52,19 +99,33 @@ int extremeValue(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataIn
     HandlerArguments a(item, arguments, out);
     if (!a.evaluate({true, true}))
         return 0;
-    const CCalcValue *x = a.cells(0), *period = a.cells(1);
+    const CCalcValue* x = a.cells(0);
     int n = a.length();
-    int s = beginResult(out, n);
-    int seed = cumulativeExtremeBar(x, s, better);
-    double extreme = seed >= 0 ? x[seed].GetValue() : kInvalidValue;
+    if (n > 0 && a.constant(1) && !IsInvalid(a.series(1).ConstantValue()) &&
+        roundPeriod(a.series(1).ConstantValue()) >= 2) {
+        constantWindowExtreme(x, n, roundPeriod(a.series(1).ConstantValue()), out->WriteAll(n),
+                              better);
+        return 1;
+    }
+    beginResult(out, n);
+    // A period that is the same on every bar is read and rounded once.
+    const bool constant = a.constant(1);
+    const double constantPeriod = constant ? a.series(1).ConstantValue() : kInvalidValue;
+    const long constantWindow = constant ? roundPeriod(constantPeriod) : 0;
+    const bool constantValid = !IsInvalid(constantPeriod);
+    const CCalcValue* period = constant ? nullptr : a.cells(1);
+    CCalcValue* r = out->Cells();
+    double extreme = kInvalidValue;
     // The window's extreme is kept in a monotonic queue of bar numbers (best value first), so
     // a bar costs O(1) while the window length stays the same.
     std::vector<int>& queue = windowQueue();
+    queue.clear();
     size_t head = 0;
     long queueLength = -1;
-    for (int i = s; i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
         double value = x[i].GetValue();
-        long k = roundPeriod(period[i].GetValue());
+        const bool periodValid = constant ? constantValid : period[i].IsValid();
+        long k = constant ? constantWindow : roundPeriod(period[i].GetValue());
         if (k >= 2 && i - k >= 0) {
             if (k != queueLength) {
                 queue.clear();
@@ -90,10 +151,10 @@ int extremeValue(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataIn
                 continue;
             extreme = value;
         }
-        if (period[i].IsValid() && k < 0)
+        if (periodValid && k < 0)
             continue; // an empty window
         double result;
-        if (!period[i].IsValid() || k == 0 || newExtreme)
+        if (!periodValid || k == 0 || newExtreme)
             result = extreme;
         else if (k == 1)
             result = value;
@@ -102,9 +163,8 @@ int extremeValue(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataIn
         else
             result = extreme;
         if (!IsInvalid(result))
-            out->SetValueAt(i, result);
+            r[i].SetValue(result);
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 
@@ -153,7 +213,6 @@ int extremeBars(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
             out->SetValueAt(i, i - bar);
         }
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 
@@ -209,7 +268,6 @@ int range(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out
             }
         }
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 
@@ -244,7 +302,7 @@ int findExtreme(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
         if (bars)
             out->SetValueAt(i, i - bar);
         else
-            out->Cells()[i].CopyFrom(&x[bar]);
+            out->CopyCellFrom(i, a.series(0), bar);
     }
     return 1;
 }

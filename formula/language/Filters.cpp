@@ -34,18 +34,19 @@ int evaluateFILTER(CFormulaCalcItem* item, const NodeArray* arguments, CCalcData
         }
         out->SetValueAt(j, 1.0);
         double p = period[j].GetValue();
-        if (IsInvalid(p) || p < 1) {
+        if (IsInvalid(p) || !(p >= 1)) {
             ++j;
             continue;
         }
-        long end = j + roundPeriod(p);
+        // A period beyond any bar count suppresses every later bar.
+        long k = roundPeriod(p);
+        long end = k == kNoPeriod || k > n ? n - 1 : j + k;
         if (end > n - 1)
             end = n - 1;
         for (long k = j + 1; k <= end; ++k)
             out->SetValueAt(static_cast<int>(k), 0.0);
         j = static_cast<int>(end) + 1;
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 
@@ -70,7 +71,6 @@ int evaluateFILTERX(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
         for (long j = first > 0 ? first : 0; j < i; ++j)
             out->SetValueAt(static_cast<int>(j), 0.0);
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 
@@ -93,7 +93,6 @@ int evaluateBACKSET(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
         for (long j = first > 0 ? first : 0; j <= i; ++j)
             out->SetValueAt(static_cast<int>(j), 1.0);
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 
@@ -198,12 +197,11 @@ int evaluateTFILT(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataI
                 continue;
             if (at > to)
                 break;
-            out->Cells()[j] = a.cells(0)[j];
+            out->ReplaceCellWith(j, a.series(0), j);
         }
         for (size_t k = 0; k < 4; ++k)
             last[k] = p[k];
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 

@@ -26,23 +26,20 @@ inline bool holds(double value)
     return !IsInvalid(value) && !IsNearZero(value);
 }
 
-// Evaluates argument `position` into a kept series (argument node as key, done count of the
-// result) or into the caller's local series; null when the evaluation fails.
+// Evaluates argument `position` into the caller's local series; null when the evaluation
+// fails. Every pass is a full pass, so nothing is kept between passes.
 inline CCalcDataInfo* evaluateArgument(CFormulaCalcItem* item, const NodeArray* arguments,
-                                       size_t position, CCalcDataInfo* out, bool kept,
-                                       CCalcDataInfo& local, bool whole = false)
+                                       size_t position, CCalcDataInfo& local)
 {
     if (position >= arguments->size())
         return nullptr;
     COperateNodeElement* node = (*arguments)[position];
-    CCalcDataInfo* series = &local;
-    if (kept)
-        series = item->GetTempData(node, true);
-    series->SetDoneCount(whole ? -1 : out->GetDoneCount());
-    return item->CalcNode(node, series) ? series : nullptr;
+    local.SetDoneCount(-1);
+    return item->CalcNode(node, &local) ? &local : nullptr;
 }
 
-// The evaluated arguments of one handler call, local or kept per position.
+// The evaluated arguments of one handler call, each in a local series (a view or a constant
+// where the argument is bar data, a line or a number).
 class HandlerArguments {
 public:
     static constexpr size_t kMaximum = 6;
@@ -50,18 +47,19 @@ public:
         : m_item(item), m_arguments(arguments), m_out(out)
     {
     }
-    // Evaluates the first keptFlags.size() arguments in order; false at the first failure or
-    // when their lengths differ.
+    // Evaluates the first flags.size() arguments in order; false at the first failure or when
+    // their lengths differ. Every pass is a full pass: the flags (once whether an argument was
+    // kept between passes) only count the arguments.
     bool evaluate(std::initializer_list<bool> keptFlags) { return evaluate(keptFlags, false); }
-    // For functions that read every bar on every pass: the arguments are evaluated in full.
     bool evaluateWhole(std::initializer_list<bool> keptFlags) { return evaluate(keptFlags, true); }
     bool evaluate(std::initializer_list<bool> keptFlags, bool whole)
     {
         if (!m_item || !m_arguments || !m_out || keptFlags.size() > kMaximum)
             return false;
+        (void)whole;
         size_t i = 0;
-        for (bool kept : keptFlags) {
-            m_series[i] = evaluateArgument(m_item, m_arguments, i, m_out, kept, m_locals[i], whole);
+        for (size_t k = 0; k < keptFlags.size(); ++k) {
+            m_series[i] = evaluateArgument(m_item, m_arguments, i, m_locals[i]);
             if (!m_series[i])
                 return false;
             ++i;
@@ -73,7 +71,13 @@ public:
         return true;
     }
     CCalcDataInfo* operator[](size_t i) const { return m_series[i]; }
-    const CCalcValue* cells(size_t i) const { return m_series[i]->Cells(); }
+    const CCalcValue* cells(size_t i) const
+    {
+        return static_cast<const CCalcDataInfo*>(m_series[i])->Cells();
+    }
+    // Argument i holds one value on every bar (a number or parameter).
+    bool constant(size_t i) const { return m_series[i]->IsConstant(); }
+    const CCalcDataInfo& series(size_t i) const { return *m_series[i]; }
     int length() const { return m_count ? m_series[0]->GetSize() : 0; }
 
 private:
@@ -85,48 +89,31 @@ private:
     size_t m_count = 0;
 };
 
-// Resizes the result to n cells and empties the cells from the start index on, so a pass that
-// recomputes a bar never keeps a stale value there.
+// Resizes the result to n cells, every one empty and without extra; the start bar to
+// compute from (always 0: every pass is a full pass).
 inline int beginResult(CCalcDataInfo* out, int n)
 {
-    out->SetSize(n);
-    int start = out->StartIndex();
-    if (start > out->GetSize())
-        start = out->GetSize();
-    CCalcValue* cells = out->Cells();
-    for (int i = start; i < out->GetSize(); ++i)
-        cells[i].Clear();
-    return start;
+    out->Reset(n);
+    return 0;
 }
 
 // Every bar recomputed (functions that read later bars or accumulate from bar 0).
 inline void beginWholeResult(CCalcDataInfo* out, int n)
 {
-    out->SetSize(n);
-    CCalcValue* cells = out->Cells();
-    for (int i = 0; i < out->GetSize(); ++i)
-        cells[i].Clear();
+    out->Reset(n);
 }
 
-// Copies computed values into a result: whole when its done count lies outside its cells,
-// else from its former last cell on. A done count equal to the length is a pass after an
-// appended bar over a series the previous pass filled from the same values, so it takes the
-// tail only as well.
+// The result takes the values without a copy: a view of the data source's bar series.
 inline void CopyVariableValues(const CCalcValueArray& values, CCalcDataInfo* out)
 {
-    int done = out->GetDoneCount();
-    int old = out->GetSize();
-    if (done < 0 || done > old || old == 0) {
-        out->AssignValues(values);
-        return;
-    }
-    int n = static_cast<int>(values.size());
-    if (n <= 0)
-        return;
-    out->SetSize(n);
-    int first = n < old ? 0 : old - 1;
-    for (int i = first; i < n; ++i)
-        out->GetAt(i)->CopyFrom(&values[static_cast<size_t>(i)]);
+    out->Borrow(values);
+}
+
+// The result takes another series' cells and extras without a copy (an output line of the
+// running pass).
+inline void CopyVariableValues(const CCalcDataInfo& series, CCalcDataInfo* out)
+{
+    out->Borrow(series);
 }
 
 } // namespace formula

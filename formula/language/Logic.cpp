@@ -193,11 +193,16 @@ int evaluateIFC(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
     int n = a.length();
     int s = beginResult(out, n);
     CCalcValue* r = out->Cells();
+    bool extras = a.series(1).HasExtras() || a.series(2).HasExtras();
     for (int i = s; i < n; ++i) {
         double value = condition[i].GetValue();
         if (IsInvalid(value))
             continue;
-        r[i].CopyFrom(IsNearZero(value) ? &whenFalse[i] : &whenTrue[i]);
+        if (!extras) {
+            r[i] = IsNearZero(value) ? whenFalse[i] : whenTrue[i];
+            continue;
+        }
+        out->CopyCellFrom(i, IsNearZero(value) ? a.series(2) : a.series(1), i);
     }
     return 1;
 }

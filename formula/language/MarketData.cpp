@@ -60,7 +60,6 @@ int numberedValue(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataI
         }
         out->SetValueAt(i, lastValue);
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 
@@ -164,7 +163,7 @@ int evaluateHLBL(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataIn
         return 0;
     int s = beginResult(out, n);
     for (int i = s; i < n; ++i)
-        out->Cells()[i].CopyFrom(&ratios[static_cast<size_t>(i)]);
+        out->SetValueAt(i, ratios[static_cast<size_t>(i)].GetValue());
     return 1;
 }
 
@@ -185,7 +184,7 @@ int evaluateCAPAMO(CFormulaCalcItem* item, const NodeArray* arguments, CCalcData
         const CCalcValueArray& flow =
             item->GetServiceSeries(SERVICE_CAPITAL_FLOW, static_cast<int>(2 * size + side));
         if (static_cast<int>(flow.size()) == n)
-            out->Cells()[i].CopyFrom(&flow[static_cast<size_t>(i)]);
+            out->SetValueAt(i, flow[static_cast<size_t>(i)].GetValue());
     }
     return 1;
 }
@@ -207,7 +206,7 @@ int evaluateVALUEMULTI(CFormulaCalcItem* item, const NodeArray* arguments, CCalc
         int key = rights == 0 ? static_cast<int>(line) : 2 + static_cast<int>(line);
         const CCalcValueArray& valuation = item->GetServiceSeries(SERVICE_VALUATION, key);
         if (static_cast<int>(valuation.size()) == n)
-            out->Cells()[i].CopyFrom(&valuation[static_cast<size_t>(i)]);
+            out->SetValueAt(i, valuation[static_cast<size_t>(i)].GetValue());
     }
     return 1;
 }

@@ -20,14 +20,18 @@ int oneArgument(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
         return 0;
     const CCalcValue* x = a.cells(0);
     int n = a.length();
-    int s = beginResult(out, n);
-    for (int i = s; i < n; ++i) {
-        if (!x[i].IsValid())
-            continue;
-        double result = function(x[i].GetValue());
+    if (n <= 0) {
+        beginResult(out, n);
+        return 1;
+    }
+    // Every cell written once: empty where the argument is empty or the result is no number.
+    CCalcValue* r = out->WriteAll(n);
+    for (int i = 0; i < n; ++i) {
+        double value = x[i].GetValue();
+        double result = IsInvalid(value) ? kInvalidValue : function(value);
         if (skipNotANumber && std::isnan(result))
-            continue;
-        out->SetValueAt(i, result);
+            result = kInvalidValue;
+        r[i].SetValue(result);
     }
     return 1;
 }
@@ -43,16 +47,28 @@ int severalArguments(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDa
     if (!ok)
         return 0;
     int n = a.length();
-    int s = beginResult(out, n);
+    if (n <= 0) {
+        beginResult(out, n);
+        return 1;
+    }
+    // A constant argument is read once; every cell is written once.
+    const CCalcValue* cells[Count];
+    double constants[Count];
+    bool constant[Count];
+    for (size_t k = 0; k < Count; ++k) {
+        constant[k] = a.constant(k);
+        constants[k] = constant[k] ? a.series(k).ConstantValue() : kInvalidValue;
+        cells[k] = constant[k] ? nullptr : a.cells(k);
+    }
+    CCalcValue* r = out->WriteAll(n);
     double values[Count];
-    for (int i = s; i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
         bool valid = true;
         for (size_t k = 0; k < Count && valid; ++k) {
-            values[k] = a.cells(k)[i].GetValue();
+            values[k] = constant[k] ? constants[k] : cells[k][i].GetValue();
             valid = !IsInvalid(values[k]);
         }
-        if (valid)
-            out->SetValueAt(i, function(values));
+        r[i].SetValue(valid ? function(values) : kInvalidValue);
     }
     return 1;
 }

@@ -27,28 +27,75 @@ double previousCell(const CCalcDataInfo* out, int start)
 
 } // namespace
 
+namespace {
+
+// MA with a period that is the same on every bar: the period is rounded once and every cell
+// written once. The same sliding sum as the general loop, bar for bar.
+void movingAverageConstant(const CCalcValue* x, int n, double periodValue, CCalcValue* r)
+{
+    const long k = roundPeriod(periodValue);
+    if (IsInvalid(periodValue) || k < 1) {
+        for (int i = 0; i < n; ++i)
+            r[i].Clear();
+        return;
+    }
+    int i = 0;
+    // Nothing before the first valid value.
+    for (; i < n && !x[i].IsValid(); ++i)
+        r[i].Clear();
+    double sum = 0.0;
+    bool sumExists = false;
+    long previousLength = 0;
+    for (; i < n; ++i) {
+        double value = x[i].GetValue();
+        double newSum;
+        if (k == previousLength && i - k >= 0) {
+            double leaving = x[i - k].GetValue();
+            if (sumExists && !IsInvalid(leaving))
+                sum -= leaving;
+            if (!IsInvalid(value)) {
+                sumExists = true;
+                newSum = sum + value;
+            } else {
+                newSum = sum;
+            }
+        } else {
+            sumExists = false;
+            newSum = 0.0;
+            if (i - k + 1 >= 0)
+                for (long j = i - k + 1; j <= i; ++j)
+                    if (x[j].IsValid()) {
+                        newSum += x[j].GetValue();
+                        sumExists = true;
+                    }
+        }
+        r[i].SetValue(sumExists ? newSum / periodValue : kInvalidValue);
+        sum = newSum;
+        previousLength = k;
+    }
+}
+
+} // namespace
+
 int evaluateMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
     HandlerArguments a(item, arguments, out);
     if (!a.evaluate({true, true}))
         return 0;
     const CCalcValue* x = a.cells(0);
-    const CCalcValue* period = a.cells(1);
     int n = a.length();
-    int s = beginResult(out, n);
+    if (a.constant(1) && n > 0) {
+        movingAverageConstant(x, n, a.series(1).ConstantValue(), out->WriteAll(n));
+        return 1;
+    }
+    const CCalcValue* period = a.cells(1);
+    beginResult(out, n);
     CCalcValue* r = out->Cells();
     double sum = 0.0;
     bool sumExists = false;
     long previousLength = 0;
-    if (s > 0) {
-        previousLength = roundPeriod(period[s - 1].GetValue());
-        if (period[s - 1].IsValid() && previousLength >= 1 && r[s - 1].IsValid()) {
-            sum = r[s - 1].GetValue() * period[s - 1].GetValue();
-            sumExists = true;
-        }
-    }
-    bool started = s > 0 && anyValidBefore(x, s);
-    for (int i = s; i < n; ++i) {
+    bool started = false;
+    for (int i = 0; i < n; ++i) {
         double value = x[i].GetValue();
         double periodValue = period[i].GetValue();
         long k = roundPeriod(periodValue);
@@ -89,7 +136,6 @@ int evaluateMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo
         sum = newSum;
         previousLength = k;
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 
@@ -99,12 +145,40 @@ int evaluateEMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
     if (!a.evaluate({false, false}))
         return 0;
     const CCalcValue* x = a.cells(0);
-    const CCalcValue* period = a.cells(1);
     int n = a.length();
-    int s = beginResult(out, n);
+    if (a.constant(1) && n > 0) {
+        // The period read once; the same expression per bar as below.
+        const double p = a.series(1).ConstantValue();
+        CCalcValue* r = out->WriteAll(n);
+        if (IsInvalid(p) || !(p > 0)) {
+            for (int i = 0; i < n; ++i)
+                r[i] = x[i];
+            return 1;
+        }
+        const double weight = p - 1, divisor = p + 1;
+        int i = 0;
+        for (; i < n && !x[i].IsValid(); ++i)
+            r[i].Clear();
+        if (i == n)
+            return 1;
+        double previous = x[i].GetValue();
+        r[i++].SetValue(previous);
+        for (; i < n; ++i) {
+            double value = x[i].GetValue();
+            if (IsInvalid(value)) {
+                r[i].Clear();
+                continue;
+            }
+            previous = (2 * value + weight * previous) / divisor;
+            r[i].SetValue(previous);
+        }
+        return 1;
+    }
+    const CCalcValue* period = a.cells(1);
+    beginResult(out, n);
     CCalcValue* r = out->Cells();
-    double previous = previousCell(out, s);
-    for (int i = s; i < n; ++i) {
+    double previous = kInvalidValue;
+    for (int i = 0; i < n; ++i) {
         double value = x[i].GetValue();
         if (IsInvalid(value))
             continue;
@@ -115,7 +189,6 @@ int evaluateEMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
         r[i].SetValue(y);
         previous = y;
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 
@@ -125,18 +198,41 @@ int evaluateSMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
     if (!a.evaluate({false, false, false}))
         return 0;
     const CCalcValue* x = a.cells(0);
+    int n = a.length();
+    if (a.constant(1) && a.constant(2) && n > 0) {
+        // Period and weight read once; the same expression per bar as below.
+        const double p = a.series(1).ConstantValue(), m = a.series(2).ConstantValue();
+        CCalcValue* r = out->WriteAll(n);
+        if (IsInvalid(p) || IsInvalid(m) || p <= 0 || p < m || m <= 0) {
+            for (int i = 0; i < n; ++i)
+                r[i].Clear();
+            return 1;
+        }
+        const double rest = p - m;
+        int i = 0;
+        for (; i < n && !x[i].IsValid(); ++i)
+            r[i].Clear();
+        if (i == n)
+            return 1;
+        double previous = x[i].GetValue();
+        r[i++].SetValue(previous);
+        for (; i < n; ++i) {
+            double value = x[i].GetValue();
+            if (IsInvalid(value)) {
+                r[i].Clear();
+                continue;
+            }
+            previous = (m * value + rest * previous) / p;
+            r[i].SetValue(previous);
+        }
+        return 1;
+    }
     const CCalcValue* period = a.cells(1);
     const CCalcValue* weight = a.cells(2);
-    int n = a.length();
-    int s = beginResult(out, n);
+    beginResult(out, n);
     CCalcValue* r = out->Cells();
     double previous = kInvalidValue;
-    for (int j = s - 1; j >= 0; --j)
-        if (r[j].IsValid()) {
-            previous = r[j].GetValue();
-            break;
-        }
-    for (int i = s; i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
         double value = x[i].GetValue(), p = period[i].GetValue(), m = weight[i].GetValue();
         if (IsInvalid(value) || IsInvalid(p) || IsInvalid(m) || p <= 0 || p < m || m <= 0)
             continue;
@@ -144,7 +240,6 @@ int evaluateSMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
         r[i].SetValue(y);
         previous = y;
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 
@@ -169,7 +264,6 @@ int evaluateDMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
         r[i].SetValue(y);
         previous = y;
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 
@@ -223,7 +317,6 @@ int seededAverage(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataI
         r[i].SetValue(y);
         previous = y;
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 
@@ -340,7 +433,6 @@ int evaluateTMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
         r[i].SetValue(y);
         previous = y;
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 

@@ -17,8 +17,7 @@ int binaryOperator(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataI
 {
     if (!node || !item || !out)
         return 0;
-    int done = out->GetDoneCount();
-    CCalcDataInfo left(done), right(done);
+    CCalcDataInfo left, right;
     if (!item->CalcNode(node->m_left, &left))
         return 0;
     if (!item->CalcNode(node->m_right, &right))
@@ -26,15 +25,47 @@ int binaryOperator(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataI
     if (left.GetSize() != right.GetSize())
         return 0;
     int n = left.GetSize();
-    int start = beginResult(out, n);
+    if (n <= 0) {
+        beginResult(out, n);
+        return 1;
+    }
+    // Every cell is written: empty where an operand is empty. A constant operand is read once.
+    if (right.IsConstant()) {
+        const double y = right.ConstantValue();
+        const CCalcValue* a = left.Cells();
+        CCalcValue* r = out->WriteAll(n);
+        if (IsInvalid(y)) {
+            for (int i = 0; i < n; ++i)
+                r[i].Clear();
+            return 1;
+        }
+        for (int i = 0; i < n; ++i) {
+            double x = a[i].GetValue();
+            r[i].SetValue(IsInvalid(x) ? kInvalidValue : operation(x, y));
+        }
+        return 1;
+    }
+    if (left.IsConstant()) {
+        const double x = left.ConstantValue();
+        const CCalcValue* b = right.Cells();
+        CCalcValue* r = out->WriteAll(n);
+        if (IsInvalid(x)) {
+            for (int i = 0; i < n; ++i)
+                r[i].Clear();
+            return 1;
+        }
+        for (int i = 0; i < n; ++i) {
+            double y = b[i].GetValue();
+            r[i].SetValue(IsInvalid(y) ? kInvalidValue : operation(x, y));
+        }
+        return 1;
+    }
     const CCalcValue* a = left.Cells();
     const CCalcValue* b = right.Cells();
-    CCalcValue* r = out->Cells();
-    for (int i = start; i < n; ++i) {
+    CCalcValue* r = out->WriteAll(n);
+    for (int i = 0; i < n; ++i) {
         double x = a[i].GetValue(), y = b[i].GetValue();
-        if (IsInvalid(x) || IsInvalid(y))
-            continue;
-        r[i].SetValue(operation(x, y));
+        r[i].SetValue(IsInvalid(x) || IsInvalid(y) ? kInvalidValue : operation(x, y));
     }
     return 1;
 }
@@ -45,17 +76,19 @@ int unaryOperator(COperateNodeElement* child, CFormulaCalcItem* item, CCalcDataI
 {
     if (!item || !out)
         return 0;
-    CCalcDataInfo operand(out->GetDoneCount());
+    CCalcDataInfo operand;
     if (!item->CalcNode(child, &operand))
         return 0;
     int n = operand.GetSize();
-    int start = beginResult(out, n);
+    if (n <= 0) {
+        beginResult(out, n);
+        return 1;
+    }
     const CCalcValue* a = operand.Cells();
-    CCalcValue* r = out->Cells();
-    for (int i = start; i < n; ++i) {
+    CCalcValue* r = out->WriteAll(n);
+    for (int i = 0; i < n; ++i) {
         double x = a[i].GetValue();
-        if (!IsInvalid(x))
-            r[i].SetValue(operation(x));
+        r[i].SetValue(IsInvalid(x) ? kInvalidValue : operation(x));
     }
     return 1;
 }
@@ -68,7 +101,7 @@ int operateNumber(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataIn
 {
     if (!node || !item || !out || !node->m_data)
         return 0;
-    out->Fill(item->IsDataReady(), node->m_data->GetValue());
+    out->SetConstant(item->IsDataReady(), node->m_data->GetValue());
     return 1;
 }
 
@@ -76,7 +109,7 @@ int operateParameter(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDat
 {
     if (!node || !item || !out || !node->m_data)
         return 0;
-    out->Fill(item->IsDataReady(), item->GetParamValue(node->m_data->GetText()));
+    out->SetConstant(item->IsDataReady(), item->GetParamValue(node->m_data->GetText()));
     return 1;
 }
 
@@ -87,7 +120,7 @@ int operateVariable(COperateNodeElement* node, CFormulaCalcItem* item, CCalcData
     CCalcDataInfo* variable = item->FindOutputData(node->m_data->GetText());
     if (!variable)
         return 0;
-    CopyVariableValues(variable->Values(), out);
+    CopyVariableValues(*variable, out);
     return 1;
 }
 
@@ -99,16 +132,7 @@ int operateCall(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo
     if (!row)
         return 0;
     const NodeArray* arguments = node->m_data->GetArguments();
-    int attribute = node->m_data->GetCallAttribute();
-    if (CCalcDataInfo* kept = item->GetTempData(arguments, false)) {
-        // The function keeps its result: it resumes from the result's start in the kept series.
-        kept->SetCallAttribute(attribute);
-        kept->SetDoneCount(out->GetDoneCount());
-        int result = row->Invoke(item, arguments, kept);
-        out->Assign(*kept);
-        return result;
-    }
-    out->SetCallAttribute(attribute);
+    out->SetCallAttribute(node->m_data->GetCallAttribute());
     return row->Invoke(item, arguments, out);
 }
 
@@ -367,7 +391,7 @@ int operateReference(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDat
         double time = e < times.size() ? times[e].GetValue() : 0.0;
         if (AlignToPeriodBar(dates[e].GetValue(), time, *otherDates, *otherTimes, period, cursor) &&
             cursor < cells.size())
-            out->GetAt(static_cast<int>(e))->CopyFrom(&cells[cursor]);
+            out->SetValueAt(static_cast<int>(e), cells[cursor].GetValue());
     }
     return 1;
 }

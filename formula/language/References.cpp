@@ -39,18 +39,34 @@ int evaluateREF(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
         return 0;
     const CCalcValue *x = a.cells(0), *offset = a.cells(1);
     int n = a.length();
-    int s = beginResult(out, n);
-    // The held cell a full pass would carry into the start bar is the cell it wrote before.
-    CCalcValue held;
-    if (s > 0)
-        held.CopyFrom(out->GetAt(s - 1));
-    for (int i = s; i < n; ++i) {
+    beginResult(out, n);
+    const CCalcDataInfo& source = a.series(0);
+    bool extras = source.HasExtras();
+    CCalcValue* r = out->Cells();
+    // The cell last referenced is held while the offset is empty or points outside the bars.
+    if (a.constant(1) && !extras) {
+        double o = a.series(1).ConstantValue();
+        long shift = IsInvalid(o) ? 0 : roundPeriod(o);
+        if (!IsInvalid(o) && shift >= 0 && shift <= n) {
+            // Bars before the first target hold nothing; then every bar reads its target.
+            for (long i = shift; i < n; ++i)
+                r[i] = x[i - shift];
+            return 1;
+        }
+    }
+    int held = -1;
+    for (int i = 0; i < n; ++i) {
         if (offset[i].IsValid()) {
             long target = i - roundPeriod(offset[i].GetValue());
             if (target >= 0 && target < n)
-                held = x[target];
+                held = static_cast<int>(target);
         }
-        out->Cells()[i] = held;
+        if (held < 0)
+            continue;
+        r[i] = x[held];
+        if (extras)
+            if (const CCalcDrawExtra* extra = source.ExtraAt(held))
+                out->SetExtra(i, *extra);
     }
     return 1;
 }
@@ -60,7 +76,7 @@ int evaluateREFV(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataIn
     HandlerArguments a(item, arguments, out);
     if (!a.evaluate({true, false}))
         return 0;
-    const CCalcValue *x = a.cells(0), *offset = a.cells(1);
+    const CCalcValue* offset = a.cells(1);
     int n = a.length();
     int s = beginResult(out, n);
     for (int i = s; i < n; ++i) {
@@ -68,7 +84,7 @@ int evaluateREFV(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataIn
             continue;
         long target = i - roundPeriod(offset[i].GetValue());
         if (target >= 0 && target < n)
-            out->Cells()[i] = x[target];
+            out->CopyCellFrom(i, a.series(0), static_cast<int>(target));
     }
     return 1;
 }
@@ -81,22 +97,22 @@ int referenceAhead(CFormulaCalcItem* item, const NodeArray* arguments, CCalcData
     HandlerArguments a(item, arguments, out);
     if (!a.evaluateWhole({true, true}))
         return 0;
-    const CCalcValue *x = a.cells(0), *offset = a.cells(1);
+    const CCalcValue* offset = a.cells(1);
     int n = a.length();
     beginWholeResult(out, n);
-    CCalcValue held;
+    int held = -1;
     for (int i = 0; i < n; ++i) {
         if (offset[i].IsValid()) {
             long target = i + roundPeriod(offset[i].GetValue());
             if (target >= 0 && target < n) {
                 if (hold)
-                    held = x[target];
+                    held = static_cast<int>(target);
                 else
-                    out->Cells()[i] = x[target];
+                    out->CopyCellFrom(i, a.series(0), static_cast<int>(target));
             }
         }
-        if (hold)
-            out->Cells()[i] = held;
+        if (hold && held >= 0)
+            out->CopyCellFrom(i, a.series(0), held);
     }
     return 1;
 }
@@ -123,19 +139,20 @@ int evaluateREFDATE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
     HandlerArguments a(item, arguments, out);
     if (!a.evaluate({true, false}))
         return 0;
-    const CCalcValue *x = a.cells(0), *wanted = a.cells(1);
+    const CCalcValue* wanted = a.cells(1);
     int n = a.length();
     int s = beginResult(out, n);
     long long today = todayAsNumber();
     long long lastDate = 0;
-    CCalcValue held;
+    int held = -1;
     int bars = static_cast<int>(dates.size());
     for (int i = s; i < n; ++i) {
         if (!wanted[i].IsValid())
             continue;
         long long date = roundPeriod(wanted[i].GetValue()) + 19000000LL;
         if (date == lastDate) {
-            out->Cells()[i] = held;
+            if (held >= 0)
+                out->CopyCellFrom(i, a.series(0), held);
             continue;
         }
         if (!calendarDate(date) || date > today)
@@ -145,9 +162,9 @@ int evaluateREFDATE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
             long long nextDate =
                 j + 1 < bars ? roundPeriod(dates[static_cast<size_t>(j + 1)].GetValue()) : -1;
             if (barDate == date && nextDate != date) {
-                held = x[j];
+                held = j;
                 lastDate = date;
-                out->Cells()[i] = held;
+                out->CopyCellFrom(i, a.series(0), held);
                 break;
             }
         }
@@ -176,7 +193,7 @@ int evaluateREFCR(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataI
         return 0;
     // Group the own bars into cycle bars, each holding X of its last own bar.
     std::vector<int> cycleOf(static_cast<size_t>(n));
-    std::vector<CCalcValue> cycles;
+    std::vector<int> cycles; // the last own bar of each cycle bar
     unsigned long long previous = 0;
     for (int i = 0; i < n; ++i) {
         double time =
@@ -187,7 +204,7 @@ int evaluateREFCR(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataI
         if (cycles.empty() || key != previous)
             cycles.emplace_back();
         previous = key;
-        cycles.back() = a.cells(0)[i];
+        cycles.back() = i;
         cycleOf[static_cast<size_t>(i)] = static_cast<int>(cycles.size()) - 1;
     }
     beginWholeResult(out, n);
@@ -196,7 +213,7 @@ int evaluateREFCR(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataI
             continue;
         long target = cycleOf[static_cast<size_t>(j)] - roundPeriod(a.cells(1)[j].GetValue());
         if (target >= 0 && target < static_cast<long>(cycles.size()))
-            out->Cells()[j] = cycles[static_cast<size_t>(target)];
+            out->CopyCellFrom(j, a.series(0), cycles[static_cast<size_t>(target)]);
     }
     return 1;
 }
@@ -210,9 +227,9 @@ int evaluateCONST(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataI
     if (n <= 0)
         return 1;
     // Every bar holds the last value, also the bars an earlier pass wrote with an older one.
-    out->FillTailWith(n, a.cells(0)[n - 1]);
+    out->FillTailWith(n, a.series(0), n - 1);
     for (int i = 0; i < n; ++i)
-        out->Cells()[i] = a.cells(0)[n - 1];
+        out->ReplaceCellWith(i, a.series(0), n - 1);
     return 1;
 }
 

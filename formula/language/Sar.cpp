@@ -32,7 +32,7 @@ bool priceBars(CFormulaCalcItem* item, int length, PriceBars& bars)
     return true;
 }
 
-void windowExtremes(const PriceBars& bars, int first, int last, double& lowest, double& highest)
+[[gnu::always_inline]] inline void windowExtremes(const PriceBars& bars, int first, int last, double& lowest, double& highest)
 {
     lowest = bars.lowAt(first);
     highest = bars.highAt(first);
@@ -44,7 +44,7 @@ void windowExtremes(const PriceBars& bars, int first, int last, double& lowest, 
 
 // The SAR line over bars n..L-1; flags (SARTURN) instead of levels when turns is given.
 void buildSar(const PriceBars& bars, int length, long n, double step, double limit,
-              CCalcDataInfo* levels, CCalcDataInfo* turns)
+              CCalcValue* levels, CCalcValue* turns)
 {
     bool up = false, started = false;
     double extreme = 0, factor = step / 100.0;
@@ -54,30 +54,30 @@ void buildSar(const PriceBars& bars, int length, long n, double step, double lim
         if (!started) {
             started = true;
             up = !(bars.close[0].GetValue() <= bars.close[j - 1].GetValue());
-            levels->SetValueAt(j, up ? lowest : highest);
+            levels[j].SetValue(up ? lowest : highest);
             extreme = up ? highest : lowest;
             if (turns)
-                turns->SetValueAt(j, up ? 1.0 : -1.0);
+                turns[j].SetValue(up ? 1.0 : -1.0);
             continue;
         }
-        double previous = levels->ValueAt(j - 1);
+        double previous = levels[j - 1].GetValue();
         double sar = (extreme - previous) * factor + previous;
         if (up && sar >= bars.lowAt(j)) {
             up = false;
-            levels->SetValueAt(j, extreme);
+            levels[j].SetValue(extreme);
             factor = step / 100.0;
             extreme = lowest;
             if (turns)
-                turns->SetValueAt(j, -1.0);
+                turns[j].SetValue(-1.0);
         } else if (!up && bars.highAt(j) >= sar) {
             up = true;
-            levels->SetValueAt(j, extreme);
+            levels[j].SetValue(extreme);
             factor = step / 100.0;
             extreme = highest;
             if (turns)
-                turns->SetValueAt(j, 1.0);
+                turns[j].SetValue(1.0);
         } else {
-            levels->SetValueAt(j, sar);
+            levels[j].SetValue(sar);
             extreme = up ? highest : lowest;
             if ((up && bars.highAt(j) > bars.highAt(j - 1)) ||
                 (!up && bars.lowAt(j) < bars.lowAt(j - 1)))
@@ -96,9 +96,23 @@ int sarFamily(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo*
     beginWholeResult(out, length);
     if (flags)
         out->Fill(length, 0.0);
-    CCalcDataInfo levels;
-    levels.SetSize(length);
+    CCalcDataInfo levels; // the levels behind SARTURN's flags
+    if (flags)
+        levels.SetSize(length);
     double lastN = 0, lastS = 0, lastM = 0;
+    if (a.constant(0) && a.constant(1) && a.constant(2)) {
+        // The same parameters on every bar: the line is built once, as the loop below does.
+        double n = a.series(0).ConstantValue(), s = a.series(1).ConstantValue(),
+               m = a.series(2).ConstantValue();
+        if (IsInvalid(n) || IsInvalid(s) || IsInvalid(m))
+            return 1;
+        long window = roundPeriod(n);
+        if (window <= 0 || window >= length || (n == lastN && s == lastS && m == lastM))
+            return 1;
+        buildSar(bars, length, window, s, m, flags ? levels.Cells() : out->Cells(),
+                 flags ? out->Cells() : nullptr);
+        return 1;
+    }
     for (int i = 0; i < length; ++i) {
         double n = a.cells(0)[i].GetValue(), s = a.cells(1)[i].GetValue(),
                m = a.cells(2)[i].GetValue();
@@ -110,9 +124,9 @@ int sarFamily(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo*
         if (n == lastN && s == lastS && m == lastM)
             continue;
         lastN = n, lastS = s, lastM = m;
-        buildSar(bars, length, window, s, m, flags ? &levels : out, flags ? out : nullptr);
+        buildSar(bars, length, window, s, m, flags ? levels.Cells() : out->Cells(),
+                 flags ? out->Cells() : nullptr);
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 

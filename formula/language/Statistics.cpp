@@ -13,39 +13,49 @@ struct WindowSums {
     double count = 0, sum = 0, squares = 0, weighted = 0, positions = 0, positionSquares = 0;
 };
 
-// Runs the shared window rule and hands each bar's window to the formula.
-template <typename Formula>
+// Runs the shared window rule and hands each bar's window to the formula. The period is read
+// and rounded once when it is the same on every bar; the position sums are summed only for
+// the formulas that read them.
+template <bool Positions, typename Formula>
 int windowStatistic(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out,
                     long smallestWindow, Formula formula)
 {
     HandlerArguments a(item, arguments, out);
     if (!a.evaluate({true, false}))
         return 0;
-    const CCalcValue *x = a.cells(0), *period = a.cells(1);
+    const CCalcValue* x = a.cells(0);
     int n = a.length();
-    int s = beginResult(out, n);
-    for (int i = s; i < n; ++i) {
-        double g = period[i].GetValue();
-        long k = roundPeriod(g);
+    beginResult(out, n);
+    const bool constant = a.constant(1);
+    const double constantPeriod = constant ? a.series(1).ConstantValue() : kInvalidValue;
+    const long constantWindow = constant ? roundPeriod(constantPeriod) : 0;
+    const CCalcValue* period = constant ? nullptr : a.cells(1);
+    CCalcValue* r = out->Cells();
+    for (int i = 0; i < n; ++i) {
+        double g = constant ? constantPeriod : period[i].GetValue();
+        long k = constant ? constantWindow : roundPeriod(g);
         if (IsInvalid(g) || k < smallestWindow || i + 1 < k)
             continue;
         WindowSums sums;
         for (long j = i - k + 1; j <= i; ++j) {
             if (!x[j].IsValid())
                 continue;
-            double value = x[j].GetValue(), position = static_cast<double>(j);
+            double value = x[j].GetValue();
             sums.count += 1;
             sums.sum += value;
             sums.squares += value * value;
-            sums.weighted += position * value;
-            sums.positions += position;
-            sums.positionSquares += position * position;
+            if constexpr (Positions) {
+                double position = static_cast<double>(j);
+                sums.weighted += position * value;
+                sums.positions += position;
+                sums.positionSquares += position * position;
+            }
         }
         if (sums.count == 0)
             continue;
         double result = formula(sums, g, i, x + (i - k + 1), k);
         if (!std::isnan(result) && !IsInvalid(result))
-            out->SetValueAt(i, result);
+            r[i].SetValue(result);
     }
     return 1;
 }
@@ -54,7 +64,7 @@ int windowStatistic(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
 
 int evaluateAVEDEV(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
-    return windowStatistic(
+    return windowStatistic<false>(
         item, arguments, out, 1,
         [](const WindowSums& w, double g, int, const CCalcValue* window, long k) {
             if (w.count < k)
@@ -68,7 +78,7 @@ int evaluateAVEDEV(CFormulaCalcItem* item, const NodeArray* arguments, CCalcData
 
 int evaluateDEVSQ(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
-    return windowStatistic(
+    return windowStatistic<false>(
         item, arguments, out, 1,
         [](const WindowSums& w, double g, int, const CCalcValue* window, long k) {
             double mean = w.sum / g, squares = 0;
@@ -83,7 +93,7 @@ int evaluateDEVSQ(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataI
 
 int evaluateSTD(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
-    return windowStatistic(
+    return windowStatistic<false>(
         item, arguments, out, 2, [](const WindowSums& w, double g, int, const CCalcValue*, long) {
             return std::sqrt(std::fabs(g * w.squares - w.sum * w.sum) / ((g - 1) * g));
         });
@@ -91,7 +101,7 @@ int evaluateSTD(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
 
 int evaluateSTDP(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
-    return windowStatistic(item, arguments, out, 1,
+    return windowStatistic<false>(item, arguments, out, 1,
                            [](const WindowSums& w, double g, int, const CCalcValue*, long) {
                                return std::sqrt(std::fabs(g * w.squares - w.sum * w.sum) / (g * g));
                            });
@@ -99,7 +109,7 @@ int evaluateSTDP(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataIn
 
 int evaluateVAR(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
-    return windowStatistic(item, arguments, out, 2,
+    return windowStatistic<false>(item, arguments, out, 2,
                            [](const WindowSums& w, double g, int, const CCalcValue*, long) {
                                return (g * w.squares - w.sum * w.sum) / ((g - 1) * g);
                            });
@@ -108,7 +118,7 @@ int evaluateVAR(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
 // The population variance, the counterpart of VAR as STDP is of STD.
 int evaluateVARP(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
-    return windowStatistic(item, arguments, out, 1,
+    return windowStatistic<false>(item, arguments, out, 1,
                            [](const WindowSums& w, double g, int, const CCalcValue*, long) {
                                return (g * w.squares - w.sum * w.sum) / (g * g);
                            });
@@ -126,14 +136,14 @@ double slopeOf(const WindowSums& w, double g)
 
 int evaluateSLOPE(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
-    return windowStatistic(
+    return windowStatistic<true>(
         item, arguments, out, 1,
         [](const WindowSums& w, double g, int, const CCalcValue*, long) { return slopeOf(w, g); });
 }
 
 int evaluateFORCAST(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
-    return windowStatistic(item, arguments, out, 1,
+    return windowStatistic<true>(item, arguments, out, 1,
                            [](const WindowSums& w, double g, int i, const CCalcValue*, long) {
                                double b = slopeOf(w, g);
                                return i * b + w.sum / g - b * (w.positions / g);

@@ -65,7 +65,6 @@ int evaluateCOUNT(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataI
                 ++count;
         out->SetValueAt(i, static_cast<double>(count));
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 

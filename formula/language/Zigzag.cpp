@@ -196,7 +196,7 @@ int zigzag(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* ou
         beginWholeResult(out, n);
         double threshold = percent / 100.0;
         if (kind == ZIGZAG || kind == PEAK_VALUE || kind == TROUGH_VALUE)
-            out->Cells()[0].CopyFrom(&series[0]);
+            out->SetValueAt(0, series[0].GetValue());
         if (kind == ZIGZAG) {
             ZigReader reader{price, out};
             buildZigzag(price, threshold, reader);
@@ -209,7 +209,6 @@ int zigzag(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* ou
             buildZigzag(price, threshold, reader);
         }
     }
-    item->SetNodeResult(arguments, out);
     return 1;
 }
 

@@ -235,11 +235,6 @@ std::string CFormulaCalc::GetTitle(const std::string& name, int kind)
 
 int CFormulaCalc::Recalc(const std::string& name, int kind)
 {
-    return RecalcFrom(name, kind, -1);
-}
-
-int CFormulaCalc::RecalcFrom(const std::string& name, int kind, int firstBar)
-{
     if (!m_source || m_source->GetBarCount() <= 0)
         return 0;
     {
@@ -247,7 +242,7 @@ int CFormulaCalc::RecalcFrom(const std::string& name, int kind, int firstBar)
         CFormulaCalcItem* item = FindItem(name, kind);
         if (!item)
             return 0;
-        item->CalculateFrom(firstBar);
+        item->Calculate();
     }
     wakeWorker();
     return 1;
@@ -308,9 +303,8 @@ int CFormulaCalc::GetResult(const std::string& name, int kind, std::vector<Formu
             }
             int cells = std::min(series->GetSize(), line->count);
             for (int j = 0; j < cells; ++j) {
-                const CCalcValue* cell = series->GetAt(j);
-                line->values[j].value = chartValue(cell->GetValue());
-                if (const CCalcDrawExtra* extra = cell->GetExtra()) {
+                line->values[j].value = chartValue(series->ValueAt(j));
+                if (const CCalcDrawExtra* extra = series->ExtraAt(j)) {
                     auto* other = new MxDrawDataOther();
                     other->kind = extra->kind;
                     other->p1 = extra->param1;

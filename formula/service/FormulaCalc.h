@@ -55,9 +55,6 @@ public:
 
     // Bar series built from the security's bars, with the period and adjustment mode.
     void SetQuoteData(short period, int rightsMode, KeyedSeries series);
-    // Recomputes from a bar on: after appending bars (first = old count) or replacing the
-    // forming bar (first = count - 1).
-    int RecalcFrom(const std::string& name, int kind, int firstBar);
     CFormulaCalcItem* FindItem(const std::string& name, int kind);
 
 private:

@@ -57,6 +57,8 @@ TEST(CountingTest, SumsCountsProducts)
 TEST(CountingTest, SignalFilters)
 {
     ExpectLine("A:FILTER(C,2)", Bars::FromCloses({1, 1, 1, 1, 0, 1}), {1, 0, 0, 1, 0, 0});
+    // A period beyond any bar count suppresses the rest (it ran before the first bar once).
+    ExpectLine("A:FILTER(C,10000000000000000000000000000000000000000)", Bars::FromCloses({0, 1, 1, 1}), {0, 1, 0, 0});
     ExpectLine("A:FILTERX(C,2)", Bars::FromCloses({1, 1, 0, 1}), {0, 0, 0, 1});
     ExpectLine("A:FILTERX(C,5)", Bars::FromCloses({1, 1, 1}), {0, 0, 1});
     ExpectLine("A:BACKSET(C,2)", Bars::FromCloses({0, 0, 1, 0}), {0, 1, 1, 0});

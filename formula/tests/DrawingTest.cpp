@@ -9,7 +9,7 @@ namespace {
 
 const CCalcDrawExtra* extraAt(const Evaluator& evaluator, int bar, const char* line = "A")
 {
-    return evaluator.Series(line)->GetAt(bar)->GetExtra();
+    return evaluator.Series(line)->ExtraAt(bar);
 }
 
 Bars candles()

@@ -90,11 +90,11 @@ public:
     int Error() const { return m_error; }
     CCalcDataSource& Source() { return *m_source; }
     CFormulaCalcItem& Item() const { return *m_item; }
-    // Replaces the bars and recomputes from a bar on (incremental) or in full (-1).
-    void Update(const Bars& bars, int firstBar)
+    // Replaces the bars and recomputes (every pass is a full pass).
+    void Update(const Bars& bars)
     {
         m_source->SetSeries(bars.Series());
-        m_item->CalculateFrom(firstBar);
+        m_item->Calculate();
     }
     std::vector<double> Line(const std::string& name) const
     {

@@ -1,4 +1,4 @@
-// Incremental passes (a bar appended, the forming bar replaced) equal full passes.
+// A pass after bars were appended or the forming bar replaced equals a pass of a fresh engine.
 #include <cmath>
 
 #include "FormulaFixture.h"
@@ -66,8 +66,8 @@ TEST(IncrementalTest, AppendedBarEqualsFullPass)
         for (int count : {6, 30}) {
             Evaluator incremental(text, makeBars(count));
             ASSERT_TRUE(incremental.Compiled()) << text;
-            incremental.Update(makeBars(count + 1), count);
-            incremental.Update(makeBars(count + 2), count + 1);
+            incremental.Update(makeBars(count + 1));
+            incremental.Update(makeBars(count + 2));
             Evaluator full(text, makeBars(count + 2));
             expectSameLines(incremental, full, std::string(text) + " appended");
         }
@@ -78,8 +78,8 @@ TEST(IncrementalTest, ReplacedFormingBarEqualsFullPass)
 {
     for (const char* text : kFormulas) {
         Evaluator incremental(text, makeBars(30));
-        incremental.Update(makeBars(30, 0.8), 29);
-        incremental.Update(makeBars(30, -1.1), 29);
+        incremental.Update(makeBars(30, 0.8));
+        incremental.Update(makeBars(30, -1.1));
         Evaluator full(text, makeBars(30, -1.1));
         expectSameLines(incremental, full, std::string(text) + " replaced");
     }

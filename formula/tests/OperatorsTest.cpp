@@ -73,7 +73,7 @@ TEST(OperatorsTest, AVariableNotYetComputedFailsTheReference)
     Bars bars = Bars::FromCloses({1, 2, 3, 4, 5, 6});
     Evaluator evaluator("A:MA(C,2);B:A*2", bars);
     std::vector<double> first = evaluator.Line("B");
-    evaluator.Update(bars, -1);
+    evaluator.Update(bars);
     ExpectSeries(evaluator.Line("B"), first, "second pass");
     ExpectSeries(first, {X, 3, 5, 7, 9, 11}, "B");
 }

@@ -1,0 +1,557 @@
+#include "InfoPeer.h"
+
+#include <json/json.h>
+
+#include <algorithm>
+#include "common/Convert.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+namespace peerinfo {
+namespace {
+
+using peermarket::Security;
+
+std::string compactJson(const Json::Value& value)
+{
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    writer["emitUTF8"] = true;
+    return Json::writeString(writer, value);
+}
+
+bool parseBody(const std::string& body, Json::Value& root)
+{
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    return reader->parse(body.data(), body.data() + body.size(), &root, &errors) &&
+           root.isObject();
+}
+
+int dateNumber(const std::string& text)
+{
+    int year = 0, month = 0, day = 0;
+    if (std::sscanf(text.c_str(), "%d-%d-%d", &year, &month, &day) != 3)
+        return 0;
+    return year * 10000 + month * 100 + day;
+}
+
+std::string dateText(int date)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date / 10000, date / 100 % 100, date % 100);
+    return text;
+}
+
+// The weekdays from start to end (at most 400 of them).
+std::vector<int> weekdays(int start, int end)
+{
+    std::vector<int> days;
+    if (start <= 0 || end < start)
+        return days;
+    std::tm day{};
+    day.tm_year = start / 10000 - 1900;
+    day.tm_mon = start / 100 % 100 - 1;
+    day.tm_mday = start % 100;
+    day.tm_hour = 12;
+    for (int guard = 0; guard < 4000 && days.size() < 400; ++guard) {
+        std::tm normal = day;
+        std::time_t t = timegm(&normal);
+        std::tm parts{};
+        std::tm* at = gmtime_r(&t, &parts); // routes answer on several threads
+        int date = (at->tm_year + 1900) * 10000 + (at->tm_mon + 1) * 100 + at->tm_mday;
+        if (date > end)
+            break;
+        if (at->tm_wday != 0 && at->tm_wday != 6)
+            days.push_back(date);
+        ++day.tm_mday;
+    }
+    return days;
+}
+
+double seeded(const Security& security, int date, int field)
+{
+    peermarket::Random random(security.seed ^ (uint64_t(date) << 8) ^ uint64_t(field));
+    return random.uniform();
+}
+
+std::string amountText(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+peerkit::HttpReply errorObject()
+{
+    return peerkit::HttpReply::json(R"({"code":500,"msg":"internal error"})");
+}
+
+peerkit::HttpReply rowsReply(const Json::Value& rows, IndicatorFault fault, bool wrapped)
+{
+    if (fault == IndicatorFault::ErrorObject)
+        return errorObject();
+    Json::Value list = rows;
+    if (fault == IndicatorFault::EmptyArray)
+        list = Json::Value(Json::arrayValue);
+    if (fault == IndicatorFault::NotObjects) {
+        list = Json::Value(Json::arrayValue);
+        list.append(1);
+        list.append(2);
+    }
+    Json::Value reply = list;
+    if (wrapped) {
+        reply = Json::Value(Json::objectValue);
+        reply["code"] = 0;
+        reply["msg"] = "success";
+        reply["data"] = list;
+    }
+    std::string text = compactJson(reply);
+    if (fault == IndicatorFault::UnpairedBraces && !text.empty())
+        text.pop_back();
+    return peerkit::HttpReply::json(text);
+}
+
+} // namespace
+
+InfoService::InfoService(InfoPeerOptions options,
+                         std::shared_ptr<const peermarket::PeerMarket> market)
+    : m_options(options), m_market(std::move(market))
+{
+}
+
+double InfoService::capitalFlowAmount(const Security& security, int date, int field)
+{
+    return static_cast<double>(static_cast<int64_t>(seeded(security, date, field) * 1e9)) / 100;
+}
+
+double InfoService::valuationLine(const Security& security, int date, int field)
+{
+    double base = security.previousClose > 0 ? security.previousClose : 10;
+    return static_cast<double>(
+               static_cast<int64_t>(base * (0.6 + 0.8 * seeded(security, date, 100 + field)) * 100)) /
+           100;
+}
+
+double InfoService::profitRatioPercent(const Security& security, int date, char af)
+{
+    return static_cast<double>(static_cast<int>(seeded(security, date, 200 + af) * 1000)) / 10;
+}
+
+const Security* InfoService::find(const std::string& code) const
+{
+    if (const Security* security = m_market->find(code))
+        return security;
+    for (const Security& security : m_market->securities())
+        if (security.code == code)
+            return &security;
+    return nullptr;
+}
+
+void InfoService::setFault(const std::string& path, IndicatorFault fault)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_faults[path] = fault;
+}
+
+IndicatorFault InfoService::faultOf(const std::string& path) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_faults.find(path);
+    return found == m_faults.end() ? IndicatorFault::None : found->second;
+}
+
+std::vector<const Security*> InfoService::watchList(const peermarket::PeerMarket& market)
+{
+    std::vector<const Security*> list;
+    for (const Security& security : market.securities())
+        if (security.kind == peermarket::Stock && list.size() < 5)
+            list.push_back(&security);
+    return list;
+}
+
+double InfoService::flowValue(const Security& security, int field)
+{
+    if (field == 0)
+        return security.previousClose;
+    double value = seeded(security, 0, 300 + field) * 2 - 1;
+    return static_cast<double>(static_cast<int64_t>(value * (field <= 3 ? 1000 : 1e8))) / 100;
+}
+
+peerkit::HttpReply InfoService::fundFlow(const std::string& path,
+                                         const peerkit::HttpRequestView& request) const
+{
+    auto query = [&](const char* key) {
+        auto found = request.query.find(key);
+        return found == request.query.end() ? std::string() : found->second;
+    };
+    std::vector<const Security*> rows;
+    if (path == kBlockFlowPath) {
+        for (const Security& security : m_market->securities())
+            if (security.kind == peermarket::Block)
+                rows.push_back(&security);
+    } else if (path == kStockFlowPath) {
+        for (const Security& security : m_market->securities())
+            if (security.kind == peermarket::Stock)
+                rows.push_back(&security);
+    } else if (path == kComponentFlowPath) {
+        int sector = m_market->indexOf(query("block_code"));
+        if (sector >= 0)
+            for (int member : m_market->constituents(sector))
+                rows.push_back(&m_market->securities()[static_cast<size_t>(member)]);
+    } else {
+        rows = watchList(*m_market);
+    }
+    int field = std::atoi(query("field").c_str());
+    bool ascending = std::atoi(query("order").c_str()) == 1;
+    if (field >= 0 && field < 8)
+        std::stable_sort(rows.begin(), rows.end(), [&](const Security* a, const Security* b) {
+            double x = flowValue(*a, field), y = flowValue(*b, field);
+            return ascending ? x < y : x > y;
+        });
+    int size = std::max(1, std::atoi(query("page_size").c_str()));
+    int index = std::max(1, std::atoi(query("page_index").c_str()));
+    IndicatorFault fault = faultOf(path);
+    if (fault == IndicatorFault::ErrorObject)
+        return peerkit::HttpReply::json(R"({"code":500,"msg":")" +
+                                        Convert::gbk_2_utf8("服务暂不可用") + "\"}");
+    Json::Value list(Json::arrayValue);
+    static const char* const kKeys[] = {"price",       "current_rate", "px_change_rate",
+                                        "turnover_rate", "main_flow",  "main_zjc",
+                                        "retail_flow", "retail_zjc"};
+    for (size_t i = size_t(index - 1) * size_t(size); i < rows.size() && i < size_t(index) * size_t(size);
+         ++i) {
+        if (fault == IndicatorFault::NotObjects) {
+            list.append(static_cast<int>(i));
+            continue;
+        }
+        const Security& security = *rows[i];
+        Json::Value row(Json::objectValue);
+        row["code"] = security.key();
+        row["name"] = fault == IndicatorFault::GbkBytes ? security.name
+                                                        : Convert::gbk_2_utf8(security.name);
+        for (int k = 0; k < 8; ++k)
+            row[kKeys[k]] = fault == IndicatorFault::WrongTypes ? Json::Value(amountText(flowValue(security, k)))
+                                                                : Json::Value(flowValue(security, k));
+        list.append(row);
+    }
+    if (fault == IndicatorFault::EmptyArray)
+        list = Json::Value(Json::arrayValue);
+    Json::Value reply(Json::objectValue);
+    reply["code"] = fault == IndicatorFault::CodeAsText ? Json::Value("0") : Json::Value(200);
+    reply["msg"] = "success";
+    reply["data"]["total"] = static_cast<int>(rows.size());
+    reply["data"]["list"] = list;
+    std::string text = compactJson(reply);
+    if (fault == IndicatorFault::UnpairedBraces)
+        text.pop_back();
+    return peerkit::HttpReply::json(text);
+}
+
+peerkit::HttpReply InfoService::capitalFlow(const std::string& body) const
+{
+    static const char* const kKeys[] = {"large_buy_amt",  "large_sell_amt", "big_buy_amt",
+                                        "big_sell_amt",   "middle_buy_amt", "middle_sell_amt",
+                                        "small_buy_amt",  "small_sell_amt"};
+    Json::Value request;
+    IndicatorFault fault = faultOf(kCapitalFlowPath);
+    Json::Value rows(Json::arrayValue);
+    if (parseBody(body, request))
+        if (const Security* security = find(request["code"].asString()))
+            for (int date : weekdays(dateNumber(request["start"].asString()),
+                                     dateNumber(request["end"].asString()))) {
+                Json::Value row(Json::objectValue);
+                row["td_date"] = fault == IndicatorFault::WrongTypes ? Json::Value(date)
+                                                                     : Json::Value(dateText(date));
+                for (int k = 0; k < 8; ++k) {
+                    double amount = capitalFlowAmount(*security, date, k);
+                    row[kKeys[k]] = fault == IndicatorFault::WrongTypes
+                                        ? Json::Value(amount)
+                                        : Json::Value(amountText(amount));
+                }
+                rows.append(row);
+            }
+    return rowsReply(rows, fault, false);
+}
+
+peerkit::HttpReply InfoService::valuation(const std::string& body) const
+{
+    static const char* const kKeys[] = {"bfq_up_line", "bfq_down_line", "up_line", "down_line"};
+    Json::Value request;
+    IndicatorFault fault = faultOf(kValuationPath);
+    Json::Value rows(Json::arrayValue);
+    if (parseBody(body, request))
+        if (const Security* security = find(request["code"].asString()))
+            for (int date : weekdays(dateNumber(request["start"].asString()),
+                                     dateNumber(request["end"].asString()))) {
+                Json::Value row(Json::objectValue);
+                row["td_date"] = dateText(date);
+                for (int k = 0; k < 4; ++k) {
+                    double line = valuationLine(*security, date, k);
+                    row[kKeys[k]] = fault == IndicatorFault::WrongTypes ? Json::Value(line)
+                                                                        : Json::Value(amountText(line));
+                }
+                rows.append(row);
+            }
+    return rowsReply(rows, fault, false);
+}
+
+peerkit::HttpReply InfoService::profitRatio(const std::string& body) const
+{
+    Json::Value request;
+    IndicatorFault fault = faultOf(kProfitRatioPath);
+    Json::Value rows(Json::arrayValue);
+    if (parseBody(body, request)) {
+        std::string af = request["af"].asString();
+        if (const Security* security = find(request["companyCode"].asString()))
+            for (int date : weekdays(dateNumber(request["tdDateBegin"].asString()),
+                                     dateNumber(request["tdDateEnd"].asString()))) {
+                Json::Value row(Json::objectValue);
+                row["tdDate"] = dateText(date);
+                double percent = profitRatioPercent(*security, date, af.empty() ? 'b' : af[0]);
+                row["closeRatio"] = fault == IndicatorFault::WrongTypes
+                                        ? Json::Value(amountText(percent))
+                                        : Json::Value(percent);
+                rows.append(row);
+            }
+    }
+    return rowsReply(rows, fault, true);
+}
+
+std::vector<InfoService::NewsEntry> InfoService::newsEntries(const peermarket::PeerMarket& market,
+                                                             const std::string& path)
+{
+    std::vector<NewsEntry> entries;
+    const char* kind = path == kHotspotPath ? "热点" : path == kBriefPath ? "快讯"
+                       : path == kHotNewsPath ? "热闻" : "自选";
+    size_t step = path == kBriefPath ? 3 : path == kWatchNewsPath ? 5 : 2;
+    size_t i = 0;
+    for (const Security& security : market.securities()) {
+        if (security.kind != peermarket::Stock || i++ % step != 0)
+            continue;
+        NewsEntry entry;
+        entry.secCode = security.code;
+        entry.title = security.name + kind + "：\"公告\"第" + std::to_string(entries.size() + 1) + "条";
+        entry.link = "http://127.0.0.1/news/" + security.code + "?id=" + std::to_string(i);
+        char time[32];
+        std::snprintf(time, sizeof time, "2024-06-05 %02zu:%02zu:00", 9 + entries.size() % 6,
+                      entries.size() * 7 % 60);
+        entry.releaseTime = time;
+        entries.push_back(entry);
+        if (entries.size() == 12)
+            break;
+    }
+    return entries;
+}
+
+peerkit::HttpReply InfoService::news(const std::string& path,
+                                     const peerkit::HttpRequestView& request) const
+{
+    (void)request;
+    IndicatorFault fault = faultOf(path);
+    const bool edition5 = path == kHotNewsPath;
+    if (fault == IndicatorFault::ErrorObject)
+        return errorObject();
+    if (fault == IndicatorFault::Refusal) {
+        Json::Value refusal(Json::objectValue);
+        refusal["success"] = false;
+        refusal["errorCode"] = 10001;
+        refusal["message"] = Convert::gbk_2_utf8(";重复签订");
+        return peerkit::HttpReply::json(compactJson(refusal));
+    }
+    Json::Value list(Json::arrayValue);
+    for (const NewsEntry& entry : newsEntries(*m_market, path)) {
+        if (fault == IndicatorFault::NotObjects) {
+            list.append(entry.secCode);
+            continue;
+        }
+        Json::Value row(Json::objectValue);
+        auto text = [&](const std::string& gbk) {
+            return fault == IndicatorFault::GbkBytes ? Json::Value(gbk)
+                                                     : Json::Value(Convert::gbk_2_utf8(gbk));
+        };
+        row["secCode"] = fault == IndicatorFault::WrongTypes
+                             ? Json::Value(std::atoi(entry.secCode.c_str()))
+                             : text(entry.secCode);
+        row["informationTitle"] = text(entry.title);
+        row["sourceAddress"] = text(entry.link);
+        row["releaseTime"] = text(entry.releaseTime);
+        list.append(row);
+    }
+    if (fault == IndicatorFault::EmptyArray)
+        list = Json::Value(Json::arrayValue);
+    Json::Value reply(Json::objectValue);
+    if (edition5) {
+        reply["success"] = true;
+        reply["errorCode"] = 0;
+        reply["message"] = "";
+        reply["body"]["listData"] = list;
+    } else {
+        reply["code"] = 0;
+        reply["msg"] = "success";
+        reply["data"] = list;
+    }
+    std::string text = compactJson(reply);
+    if (fault == IndicatorFault::UnpairedBraces)
+        text.pop_back();
+    return peerkit::HttpReply::json(text);
+}
+
+std::vector<int> InfoService::stlsDates(const Security& security) const
+{
+    std::vector<int> dates;
+    for (int date : weekdays(20240101, 20240531))
+        if (seeded(security, date, 400) < 0.08)
+            dates.insert(dates.begin(), date);
+    if (m_newerStlsDate)
+        dates.insert(dates.begin(), 20240604);
+    return dates;
+}
+
+peerkit::HttpReply InfoService::stls(const peerkit::HttpRequestView& request) const
+{
+    auto found = request.query.find("sec_code");
+    const Security* security = found == request.query.end() ? nullptr : find(found->second);
+    IndicatorFault fault = faultOf(kStlsPath);
+    if (fault == IndicatorFault::ErrorObject)
+        return errorObject();
+    Json::Value data(Json::arrayValue);
+    if (security)
+        for (int date : stlsDates(*security))
+            data.append(fault == IndicatorFault::WrongTypes ? Json::Value(date)
+                                                            : Json::Value(dateText(date)));
+    if (fault == IndicatorFault::EmptyArray)
+        data = Json::Value(Json::arrayValue);
+    Json::Value reply(Json::objectValue);
+    reply["code"] = fault == IndicatorFault::CodeAsText ? Json::Value("200") : Json::Value(200);
+    reply["msg"] = "success";
+    reply["data"] = data;
+    std::string text = compactJson(reply);
+    if (fault == IndicatorFault::UnpairedBraces)
+        text.pop_back();
+    return peerkit::HttpReply::json(text);
+}
+
+namespace {
+
+// The unsigned orders (two paid in the same second) and the agreement texts.
+Json::Value agreementFrame()
+{
+    Json::Value data(Json::objectValue);
+    Json::Value orders(Json::arrayValue);
+    const struct {
+        const char* number;
+        const char* sku;
+        int duration;
+        const char* paid;
+    } kOrders[] = {{"QV2024060502", "Level-2 行情", 12, "2024-06-05 10:00:01"},
+                   {"QV2024060501", "Level-2 行情", 3, "2024-06-05 10:00:01"},
+                   {"QV2024060401", "\"智能\"选股", 1, "2024-06-04 09:15:00"}};
+    for (const auto& o : kOrders) {
+        Json::Value order(Json::objectValue);
+        order["orderNo"] = o.number;
+        order["skuName"] = Convert::gbk_2_utf8(o.sku);
+        order["serviceDuration"] = o.duration;
+        order["payTime"] = o.paid;
+        orders.append(order);
+    }
+    Json::Value agreements(Json::arrayValue);
+    for (int id : {7, 3}) {
+        Json::Value item(Json::objectValue);
+        item["id"] = id;
+        item["title"] = Convert::gbk_2_utf8("服务协议" + std::to_string(id));
+        item["content"] = Convert::gbk_2_utf8("第" + std::to_string(id) + "条：风险提示。");
+        agreements.append(item);
+    }
+    data["orderInfoUnsignedDTOList"] = orders;
+    data["agreementList"] = agreements;
+    return data;
+}
+
+} // namespace
+
+peerkit::HttpReply InfoService::userBusiness(const std::string& path, const std::string& body)
+{
+    IndicatorFault fault = faultOf(path);
+    if (fault == IndicatorFault::ErrorObject)
+        return peerkit::HttpReply::json(R"({"code":500,"msg":")" +
+                                        Convert::gbk_2_utf8("服务暂不可用") + "\"}");
+    Json::Value reply(Json::objectValue);
+    reply["code"] = fault == IndicatorFault::CodeAsText ? Json::Value("0") : Json::Value(0);
+    reply["msg"] = "success";
+    if (path == kSurveyFramePath) {
+        reply["data"]["isFrameState"] = 1;
+        reply["data"]["frameUrlPC"] = "http://127.0.0.1:28180/web/survey.html?paper=21";
+        reply["data"]["frameCloseable"] = 1;
+    } else if (path == kAgreementFramePath) {
+        reply["data"] = agreementFrame();
+        if (fault == IndicatorFault::NotObjects)
+            reply["data"]["agreementList"].append(5);
+        if (fault == IndicatorFault::GbkBytes)
+            for (Json::Value& order : reply["data"]["orderInfoUnsignedDTOList"])
+                order["skuName"] = Convert::utf8_2_gbk(order["skuName"].asString());
+    } else if (path == kAgreementSubmitPath) {
+        Json::Value request;
+        std::string order = parseBody(body, request) ? request["orderNo"].asString() : std::string();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_signedOrders.insert(order).second) {
+            reply["code"] = 10001;
+            reply["msg"] = Convert::gbk_2_utf8("协议已签订");
+        }
+    }
+    std::string text = compactJson(reply);
+    if (fault == IndicatorFault::UnpairedBraces)
+        text.pop_back();
+    return peerkit::HttpReply::json(text);
+}
+
+void InfoService::install(peerkit::HttpPeer& peer)
+{
+    using peerkit::HttpRequestView;
+    std::shared_ptr<const InfoService> service = shared_from_this();
+    peer.post(kCapitalFlowPath,
+              [service](const HttpRequestView& request) { return service->capitalFlow(request.body); });
+    peer.post(kValuationPath,
+              [service](const HttpRequestView& request) { return service->valuation(request.body); });
+    peer.post(kProfitRatioPath, [service](const HttpRequestView& request) {
+        return service->profitRatio(request.body);
+    });
+    peer.get(kStlsPath, [service](const HttpRequestView& request) { return service->stls(request); });
+    std::shared_ptr<InfoService> writable = shared_from_this();
+    for (const char* path :
+         {kSurveyFramePath, kSurveyClosePath, kAgreementFramePath, kAgreementSubmitPath})
+        peer.post(path, [writable, path](const HttpRequestView& request) {
+            return writable->userBusiness(path, request.body);
+        });
+    for (const char* path : {kHotspotPath, kBriefPath})
+        peer.get(path, [service, path](const HttpRequestView& request) {
+            return service->news(path, request);
+        });
+    for (const char* path : {kHotNewsPath, kWatchNewsPath})
+        peer.post(path, [service, path](const HttpRequestView& request) {
+            return service->news(path, request);
+        });
+    for (const char* path : {kBlockFlowPath, kStockFlowPath, kComponentFlowPath, kOptionalFlowPath})
+        peer.get(path, [service, path](const HttpRequestView& request) {
+            return service->fundFlow(path, request);
+        });
+}
+
+std::shared_ptr<InfoService> setupInfoPeer(peerkit::HttpPeer& peer, InfoPeerOptions options)
+{
+    auto market = std::make_shared<const peermarket::PeerMarket>(options.seed, 20240605);
+    auto service = std::make_shared<InfoService>(options, std::move(market));
+    service->install(peer);
+    return service;
+}
+
+void registerInfoPeer(peerkit::PeerRegistry& registry)
+{
+    registry.addHttp([](peerkit::HttpPeer& peer) { setupInfoPeer(peer); });
+}
+
+} // namespace peerinfo

@@ -1,0 +1,114 @@
+// The information web services of the HTTP peer on the generated market: the indicator
+// service's capital flow, valuation band and profit ratio (daily rows for the weekdays of the
+// asked range) and the capital-flow rankings (sectors as BK, stocks, a sector's constituents,
+// the watch list; paged and sorted) and the news lists (hot spots, brief news, news of the
+// default watch-list group, edition 5's hot news). Each route has fault switches of its own
+// beside the framework's.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <set>
+#include <mutex>
+#include <vector>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "PeerMarket.h"
+#include "peerkit/HttpPeer.h"
+#include "peerkit/PeerRegistry.h"
+
+namespace peerinfo {
+
+// Per-route faults of the indicator routes.
+enum class IndicatorFault : int {
+    None = 0,
+    ErrorObject,    // status 200 with {"code":500,"msg":...}
+    UnpairedBraces, // the rows with one closing bracket missing
+    WrongTypes,     // dates and amounts as numbers, ratios as texts
+    NotObjects,     // array elements that are numbers
+    EmptyArray,     // no rows
+    CodeAsText,     // capital flow: "code" as the text "0"
+    GbkBytes,       // capital flow and news: texts in GBK bytes instead of UTF-8
+    Refusal,        // edition-5 news: "success" false with error code 10001
+};
+
+struct InfoPeerOptions {
+    uint64_t seed = 20240605; // of the generated market (the quote server peer's default)
+};
+
+class InfoService : public std::enable_shared_from_this<InfoService> {
+public:
+    InfoService(InfoPeerOptions options, std::shared_ptr<const peermarket::PeerMarket> market);
+
+    // Values of a security's day, as the routes serve them.
+    static double capitalFlowAmount(const peermarket::Security& security, int date, int field);
+    static double valuationLine(const peermarket::Security& security, int date, int field);
+    static double profitRatioPercent(const peermarket::Security& security, int date, char af);
+
+    void setFault(const std::string& path, IndicatorFault fault);
+    // The watch list the capital-flow route of the logged-in user serves.
+    static std::vector<const peermarket::Security*> watchList(const peermarket::PeerMarket& market);
+    // The capital-flow row values of a security (field 0 price ... 7 retail position change).
+    static double flowValue(const peermarket::Security& security, int field);
+    void install(peerkit::HttpPeer& peer);
+
+    // The news entries a route serves (GBK texts).
+    struct NewsEntry {
+        std::string secCode, title, link, releaseTime;
+    };
+    static std::vector<NewsEntry> newsEntries(const peermarket::PeerMarket& market,
+                                              const std::string& path);
+    const peermarket::PeerMarket& market() const { return *m_market; }
+
+    // The STLS dates of a security, newest first (yyyymmdd); with the switch on, one later
+    // date comes first.
+    std::vector<int> stlsDates(const peermarket::Security& security) const;
+    void setNewerStlsDate(bool on) { m_newerStlsDate = on; }
+
+private:
+    peerkit::HttpReply capitalFlow(const std::string& body) const;
+    peerkit::HttpReply valuation(const std::string& body) const;
+    peerkit::HttpReply profitRatio(const std::string& body) const;
+    peerkit::HttpReply stls(const peerkit::HttpRequestView& request) const;
+    peerkit::HttpReply userBusiness(const std::string& path, const std::string& body);
+    peerkit::HttpReply news(const std::string& path, const peerkit::HttpRequestView& request) const;
+    peerkit::HttpReply fundFlow(const std::string& path, const peerkit::HttpRequestView& request) const;
+    IndicatorFault faultOf(const std::string& path) const;
+    const peermarket::Security* find(const std::string& code) const;
+
+    InfoPeerOptions m_options;
+    std::shared_ptr<const peermarket::PeerMarket> m_market;
+    std::atomic<bool> m_newerStlsDate{false};
+    std::set<std::string> m_signedOrders;
+    mutable std::mutex m_mutex;
+    std::map<std::string, IndicatorFault> m_faults;
+};
+
+std::shared_ptr<InfoService> setupInfoPeer(peerkit::HttpPeer& peer, InfoPeerOptions options = {});
+void registerInfoPeer(peerkit::PeerRegistry& registry);
+
+inline constexpr const char* kCapitalFlowPath = "/indicators/zjlx/getZjlxStock";
+inline constexpr const char* kValuationPath = "/indicators/zjlx/getGzzb";
+inline constexpr const char* kProfitRatioPath = "/indicators/main/getHLBL";
+inline constexpr const char* kIndicatorsRoot = "/indicators";
+inline constexpr const char* kFundFlowRoot = "/fundflow";
+inline constexpr const char* kNewsRoot = "/news";
+inline constexpr const char* kStlsRoot = "/quant";
+inline constexpr const char* kBussUserRoot = "/bussuser";
+inline constexpr const char* kSurveyFramePath = "/bussuser/vipActivity/survey/frame";
+inline constexpr const char* kSurveyClosePath = "/bussuser/vipActivity/survey/frameClose";
+inline constexpr const char* kAgreementFramePath = "/bussuser/vipActivity/agreementFrame";
+inline constexpr const char* kAgreementSubmitPath = "/bussuser/vipActivity/agreementSubmit";
+inline constexpr const char* kStlsPath = "/quant/stls/getKespByDate";
+inline constexpr const char* kHotspotPath = "/news/stockNewsNoticeReport/getReDianZs";
+inline constexpr const char* kBriefPath = "/news/stockNewsNoticeReport/getKuaiXunZs";
+inline constexpr const char* kHotNewsPath = "/news/NewsReferenceApi/getNewsHotPC";
+inline constexpr const char* kWatchNewsPath = "/bussclassnews/news/internalReference/getZxgZsAll";
+inline constexpr const char* kBlockFlowPath = "/fundflow/capital_flow/block";
+inline constexpr const char* kStockFlowPath = "/fundflow/capital_flow/stock";
+inline constexpr const char* kComponentFlowPath = "/fundflow/capital_flow/block/component";
+inline constexpr const char* kOptionalFlowPath = "/fundflow/capital_flow/stock/optional";
+
+} // namespace peerinfo

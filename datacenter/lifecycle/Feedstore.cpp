@@ -9,6 +9,7 @@
 #include "lifecycle/Singletons.h"
 #include "quote/HistoryQuote.h"
 #include "quote/RealTimeQuote.h"
+#include "selfblock/SelfBlockSingleton.h"
 #include "support/FeedstoreLog.h"
 
 namespace feedstore {
@@ -52,6 +53,8 @@ void CFeedstore::init()
 // announcement checks) ends last, once no pass can queue more.
 void CFeedstore::release()
 {
+    // The watch-list worker and its queued changes stop before the message bus they report to.
+    feedstore::releaseSelfBlockManager();
     CLocalMessageServer::instance()->release();
     std::static_pointer_cast<feedstore::HistoryQuote>(IHistoryQuote::instance())->release();
     std::static_pointer_cast<feedstore::RealTimeQuote>(IRealTimeQuote::instance())->release();

@@ -4,6 +4,7 @@
 #include "BaseDataPeer.h"
 #include "CounterPeer.h"
 #include "QuotePeer.h"
+#include "WatchListPeer.h"
 
 // One line per protocol module, in this order. Modules that come later (quote server, sector
 // server, market analysis, push messages, web services, trading counter) add theirs below.
@@ -13,4 +14,5 @@ void registerPeerHandlers(peerkit::PeerRegistry& registry)
     peerquote::registerQuoteServerPeer(registry);
     counterpeer::registerCounterPeer(registry);
     peerbasedata::registerBaseDataPeer(registry);
+    peerselfblock::registerWatchListPeer(registry);
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "datacenter/ISelfBlockManager.h"
+#include "selfblock/GroupLock.h"
 #include "support/PoolWork.h"
 
 namespace Json {
@@ -212,7 +213,7 @@ private:
     SelfBlockServices m_services;
     std::atomic<bool> m_initialised{false};
 
-    mutable std::shared_mutex m_groupLock;
+    mutable GroupLock m_groupLock;
     SelfGroupTable m_groups;
     std::vector<ISelfBlockCallBacker*> m_listeners;
     SelfStockTable m_stocks;

@@ -545,11 +545,19 @@ common::Result SelfBlockManager::queryAllGroupAndStocks(SelfGroupTable& table,
 void SelfBlockManager::merge(SelfGroupTable& table, SelfStockTable& stocks,
                              std::vector<SelfGroupInfo>& groups)
 {
+    // What the merge replaces is freed after the lock is given back.
+    std::vector<SelfGroupCodes> replaced;
+    replaced.reserve(table.size());
+    std::vector<SelfGroupInfo> oldList;
     const auto start = std::chrono::steady_clock::now();
     {
         std::unique_lock lock(m_groupLock);
-        for (auto& group : table)
-            m_groups[group.first] = std::move(group.second);
+        for (auto& group : table) {
+            SelfGroupCodes& held = m_groups[group.first];
+            replaced.push_back(std::move(held));
+            held = std::move(group.second);
+        }
+        oldList.swap(m_groupList);
         m_groupList = std::move(groups);
         for (auto& entry : stocks) {
             auto found = m_stocks.find(entry.first);

@@ -404,3 +404,49 @@ TEST_F(WatchListTest, ReleaseDuringASlowRequestReturnsAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+// Readers on several threads while the worker passes and pool tasks change the model (run
+// under ThreadSanitizer as well).
+TEST_F(WatchListTest, ReadersWorkerAndTasksRunTogether)
+{
+    auto& m = makeManager(true);
+    m.syncFromServer("");
+    ASSERT_TRUE(recorder.waitNotices(1));
+    std::atomic<bool> done{false};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t)
+        readers.emplace_back([&, t] {
+            const auto code = codeOf(keys()[static_cast<size_t>(t)]);
+            std::vector<common::CodeID> codes;
+            std::list<int> states;
+            while (!done) {
+                m.isStockInGroup(code, kDefault);
+                m.isSelfStock(code);
+                m.getGroupStockCount(kDefault);
+                m.getGroupStocks(t % 2 ? kDefault : peerselfblock::kPagingGroup, codes);
+                m.getCodesDingPanStates({code}, states);
+                m.getGroupListWithNumber();
+                states.clear();
+            }
+        });
+    int notices = recorder.notices();
+    for (int i = 0; i < 20; ++i) {
+        const auto code = codeOf(keys()[static_cast<size_t>(2000 + i)]);
+        m.addStockToGroup(kDefault, {code});
+        if (i % 4 == 0)
+            m.syncFromServer(i % 8 ? kDefault : "");
+        m.deleteStockFromGroup(peerselfblock::kPagingGroup, {codeOf(keys()[static_cast<size_t>(8 + i)])});
+        notices += 2;
+    }
+    ASSERT_TRUE(recorder.waitNotices(notices));
+    done = true;
+    for (auto& reader : readers)
+        reader.join();
+    m.release();
+    EXPECT_EQ(service->groupCodes(kDefault).size(), 28u);
+    EXPECT_EQ(service->groupCodes(peerselfblock::kPagingGroup).size(), 130u);
+}
+
+} // namespace

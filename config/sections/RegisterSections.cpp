@@ -5,6 +5,7 @@
 #include "sections/CMxColor.h"
 #include "sections/CMxCommunication.h"
 #include "sections/CMxFont.h"
+#include "sections/CMxPyjcMgr.h"
 #include "sections/CMxQuoteSys.h"
 #include "sections/CUrlMng.h"
 
@@ -28,6 +29,7 @@ void registerSections(SectionTable& table)
     table.factories[1] = &makeSection<CMxFont, IMxFont>;
     table.factories[2] = &makeSection<CMxQuoteSys, IMxQuoteSys>;
     table.factories[8] = &makeSection<CMxCommunication, IMxCommunication>;
+    table.factories[21] = &makeSection<CMxPyjcMgr, IMxPyjcMgr>;
     table.codeConvert = &buildCodeConvert;
     table.factories[36] = &makeSection<CUrlMng, IUrlMng>;
 }

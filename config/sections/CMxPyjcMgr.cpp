@@ -116,6 +116,9 @@ void CPyjcManager::LoadText(const std::string& text)
 {
     m_special.clear();
     m_ranges.clear();
+    m_pairAnswers.clear();
+    m_pairState.clear();
+    std::fill(std::begin(m_singleState), std::end(m_singleState), 0);
     const std::map<std::string, Section> sections = parseProfile(text);
 
     auto multi = sections.find("multi");
@@ -206,6 +209,29 @@ bool CPyjcManager::Lookup(const char* character, std::string& initials) const
     return false;
 }
 
+const std::string* CPyjcManager::LookupPair(unsigned char lead, unsigned char trail) const
+{
+    if (m_pairState.empty()) {
+        m_pairState.assign(65536, 0);
+        m_pairAnswers.resize(65536);
+    }
+    const size_t index = static_cast<size_t>(lead) * 256 + trail;
+    if (m_pairState[index] == 0) {
+        const char character[] = {static_cast<char>(lead), static_cast<char>(trail), 0};
+        m_pairState[index] = Lookup(character, m_pairAnswers[index]) ? 2 : 1;
+    }
+    return m_pairState[index] == 2 ? &m_pairAnswers[index] : nullptr;
+}
+
+const std::string* CPyjcManager::LookupSingle(unsigned char byte) const
+{
+    if (m_singleState[byte] == 0) {
+        const char character[] = {static_cast<char>(byte), 0};
+        m_singleState[byte] = byte && Lookup(character, m_singleAnswers[byte]) ? 2 : 1;
+    }
+    return m_singleState[byte] == 2 ? &m_singleAnswers[byte] : nullptr;
+}
+
 // ---- the section --------------------------------------------------------------------------
 
 CMxPyjcMgr::CMxPyjcMgr() : CMxPyjcMgr(GetAppDir() + "system/kwosetting/pyjc.ini") {}
@@ -222,6 +248,18 @@ int CMxPyjcMgr::characterLength(const char* text, int remaining)
         isLead(static_cast<unsigned char>(text[1])))
         return 2;
     return 1;
+}
+
+const std::string* CMxPyjcMgr::initialsOf(const char* text, int length, std::string& scratch) const
+{
+    if (length == 2)
+        return m_table.LookupPair(static_cast<unsigned char>(text[0]),
+                                  static_cast<unsigned char>(text[1]));
+    if (std::isdigit(static_cast<unsigned char>(text[0]))) {
+        scratch.assign(1, text[0]);
+        return &scratch;
+    }
+    return m_table.LookupSingle(static_cast<unsigned char>(text[0]));
 }
 
 std::vector<std::string> CMxPyjcMgr::initialsAt(const char* text, int length) const
@@ -270,36 +308,36 @@ void CMxPyjcMgr::GetPyjcCode(const char* text, int length, char* code, int codeS
     if (!text || length <= 0)
         return;
     const int limit = std::min(codeSize - 1, 8); // the last byte stays the terminator
-    std::vector<std::vector<std::string>> characters;
-    for (int at = 0; at < length;) {
+    // The initials of each character (at most the first 64 with initials matter: six primary
+    // letters and two more).
+    struct Letters {
+        char first;
+        char last;
+        bool several;
+    };
+    Letters letters[16];
+    int count = 0;
+    std::string scratch;
+    for (int at = 0; at < length && count < 16;) {
         const int size = characterLength(text + at, length - at);
-        characters.push_back(initialsAt(text + at, size));
+        const std::string* initials = initialsOf(text + at, size, scratch);
+        if (initials && !initials->empty())
+            letters[count++] = {initials->front(), initials->back(), initials->size() >= 2};
         at += size;
     }
     int written = 0;
     bool severalReadings = false;
-    for (const auto& initials : characters) {
-        if (written >= 6)
-            break;
-        if (initials.empty())
-            continue;
+    for (int i = 0; i < count && written < 6; ++i) {
         if (written < limit)
-            code[written] = initials.front()[0];
+            code[written] = letters[i].first;
         ++written;
-        severalReadings = severalReadings || initials.size() >= 2;
+        severalReadings = severalReadings || letters[i].several;
     }
     if (!severalReadings)
         return;
-    int place = 6;
-    for (const auto& initials : characters) {
-        if (place >= 8)
-            break;
-        if (initials.empty())
-            continue;
+    for (int i = 0, place = 6; i < count && place < 8; ++i, ++place)
         if (place < limit)
-            code[place] = initials.back()[0];
-        ++place;
-    }
+            code[place] = letters[i].last;
 }
 
 std::string CMxPyjcMgr::GetCharInitialsOrSelf(const std::string& character)

@@ -25,6 +25,11 @@ public:
     // Loads from the file's bytes (the reader of Load, also for the fuzz target).
     void LoadText(const std::string& text);
     bool Lookup(const char* character, std::string& initials) const;
+    // The initials of the two-byte character lead, trail; null when it has none. Answers are
+    // kept once found (the section runs on one thread at a time).
+    const std::string* LookupPair(unsigned char lead, unsigned char trail) const;
+    // The same for a one-byte character.
+    const std::string* LookupSingle(unsigned char byte) const;
 
     size_t specialCount() const { return m_special.size(); }
     size_t rangeCount() const { return m_ranges.size(); }
@@ -32,6 +37,10 @@ public:
 private:
     std::map<std::string, std::string> m_special; // GBK character -> initials
     std::vector<PyjcTable> m_ranges;              // file order
+    mutable std::vector<std::string> m_pairAnswers; // by lead * 256 + trail
+    mutable std::vector<unsigned char> m_pairState; // 0 not asked, 1 none, 2 answered
+    mutable std::string m_singleAnswers[256];
+    mutable unsigned char m_singleState[256] = {};
 };
 
 class CMxPyjcMgr final : public IMxPyjcMgr {
@@ -55,6 +64,8 @@ private:
     // character whose both bytes are there, else 1.
     static int characterLength(const char* text, int remaining);
     std::vector<std::string> initialsAt(const char* text, int length) const;
+    // The initials of the character at text (length 1 or 2), without copies; null: none.
+    const std::string* initialsOf(const char* text, int length, std::string& scratch) const;
 
     int m_loaded = 0;
     std::string m_path;

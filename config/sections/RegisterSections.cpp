@@ -5,6 +5,8 @@
 #include "sections/CMxColor.h"
 #include "sections/CMxCommunication.h"
 #include "sections/CMxFont.h"
+#include "sections/CMxGraphCfg.h"
+#include "sections/CMxKeyboardCfg.h"
 #include "sections/CMxPyjcMgr.h"
 #include "sections/CMxQuoteSys.h"
 #include "sections/CUrlMng.h"
@@ -28,7 +30,9 @@ void registerSections(SectionTable& table)
     table.factories[0] = &makeSection<CMxColor, IMxColor>;
     table.factories[1] = &makeSection<CMxFont, IMxFont>;
     table.factories[2] = &makeSection<CMxQuoteSys, IMxQuoteSys>;
+    table.factories[3] = &makeSection<CMxGraphCfg, IMxGraph>;
     table.factories[8] = &makeSection<CMxCommunication, IMxCommunication>;
+    table.factories[9] = &makeSection<CMxKeyboardCfg, IMxKeyboardCfg>;
     table.factories[21] = &makeSection<CMxPyjcMgr, IMxPyjcMgr>;
     table.codeConvert = &buildCodeConvert;
     table.factories[36] = &makeSection<CUrlMng, IUrlMng>;

@@ -1,0 +1,168 @@
+// The graph settings (slot 3) and keyboard (slot 9) sections on the shipped documents 3023 and
+// 3042, with and without user overlays; changed values reach the user overlay only.
+#include "FixtureLanguage.h"
+#include "PrefstoreApp.h"
+#include "sections/CMxGraphCfg.h"
+#include "sections/CMxKeyboardCfg.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A built-in document as the language library carries it, declared UTF-8 for the storage.
+std::string builtIn(const char* file)
+{
+    std::string text = readFile(fs::path(QV_LANG_XML) / file);
+    const std::string declared = "encoding=\"GB2312\"";
+    const size_t at = text.find(declared);
+    if (at != std::string::npos)
+        text.replace(at, declared.size(), "encoding=\"UTF-8\"");
+    return text;
+}
+
+class DisplaySections : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() /
+                 ("qv-display-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        language.documents[3023] = builtIn("3023-system.xml");
+        language.documents[3042] = builtIn("3042-keyboard.xml");
+        prefstore::setLanguageLibrary(&language);
+    }
+    void TearDown() override
+    {
+        storage.reset();
+        prefstore::setLanguageLibrary(nullptr);
+        fs::remove_all(folder);
+    }
+    // A storage on the built-in document only (no default file), userText as its overlay.
+    CConfigBase* open(int resource, const std::string& userText = "")
+    {
+        storage.reset();
+        const fs::path user = folder / "User.xml";
+        fs::remove(user);
+        if (!userText.empty())
+            std::ofstream(user, std::ios::binary) << userText;
+        storage = std::make_unique<CConfigBase>();
+        storage->Init(resource, (folder / "Default.xml").string(), user.string(), 0);
+        return storage.get();
+    }
+    fs::path folder;
+    FixtureLanguage language;
+    std::unique_ptr<CConfigBase> storage;
+};
+
+TEST_F(DisplaySections, GraphSettingsFromTheDefaultsAndTheOverlay)
+{
+    struct Case {
+        std::string user;
+        int result, times, span;
+        std::string layout;
+    };
+    const Case cases[] = {
+        {"", 1, 5, 300, ""},
+        // The user element wins as a whole: no span of the default is merged in.
+        {R"(<root><MxGraph><QuoteReport><Highlight times="2"/><MouseDBDown layoutName="K线"/></QuoteReport></MxGraph></root>)",
+         1, 2, 0, "K线"},
+    };
+    for (const Case& c : cases) {
+        prefstore::CMxGraphCfg section(open(3023, c.user));
+        int times = -1, span = -1;
+        EXPECT_EQ(section.GetHighlight(&times, &span), c.result);
+        EXPECT_EQ(times, c.times);
+        EXPECT_EQ(span, c.span);
+        EXPECT_EQ(section.GetDoubleClickLayout(), c.layout);
+        EXPECT_EQ(section.IsModified(), 0);
+    }
+    language.documents[3023] = "<root/>";
+    prefstore::CMxGraphCfg bare(open(3023));
+    int times = -1, span = -1;
+    EXPECT_EQ(bare.GetHighlight(&times, &span), 0);
+    EXPECT_EQ(times, -1);
+    EXPECT_EQ(bare.GetDoubleClickLayout(), "");
+}
+
+TEST_F(DisplaySections, KeyboardGroupsShortcutsAndThreshold)
+{
+    prefstore::CMxKeyboardCfg section(open(3042));
+    std::vector<std::string> types{"kept"};
+    const int count = section.GetOrderMarketTypes(types, "Quorvin证券风格");
+    ASSERT_GT(count, 1);
+    EXPECT_EQ(types[0], "kept"); // appended to
+    EXPECT_EQ(types[1], "1101");
+    KeyboardTextArray array;
+    EXPECT_EQ(section.GetOrderMarketTypes(array, "股票风格"), 0); // an empty group
+    EXPECT_EQ(section.GetOrderMarketTypes(array, "无此风格"), -1);
+    KeyboardTextArray shortcuts;
+    ASSERT_EQ(section.GetShortcuts(shortcuts), 132 * 3);
+    bool daily = false;
+    for (size_t i = 0; i + 2 < shortcuts.size(); i += 3)
+        daily = daily || (shortcuts[i] == "6" && shortcuts[i + 2] == "205");
+    EXPECT_TRUE(daily);
+    EXPECT_EQ(section.GetClickFrequencyThreshold(), 10);
+    language.documents[3042] = "<root/>";
+    prefstore::CMxKeyboardCfg bare(open(3042));
+    EXPECT_EQ(bare.GetClickFrequencyThreshold(), INT_MAX);
+    EXPECT_EQ(bare.GetShortcuts(shortcuts), -1);
+}
+
+TEST_F(DisplaySections, ClickCountsComeFromOneLayerAndGoToTheOverlay)
+{
+    language.documents[3042] =
+        R"(<root><KeyboardStockClickFrequency threshold="10"><Item Code="600001" Type="4353" ClickFrequency="1"/>)"
+        R"(<Item Code="600002" Type="4353" ClickFrequency="2"/><Item Code="600003" Type="4353" ClickFrequency="3"/></KeyboardStockClickFrequency></root>)";
+    prefstore::CMxKeyboardCfg fromDefaults(open(3042));
+    KeyboardClickMap counts;
+    EXPECT_EQ(fromDefaults.LoadClickFrequencies(counts), 3);
+
+    const std::string user =
+        R"(<root><KeyboardStockClickFrequency><Item Code="000001" Type="4609" ClickFrequency="7"/>)"
+        R"(<Item Code="12345" Type="29000" ClickFrequency="4"/></KeyboardStockClickFrequency></root>)";
+    prefstore::CMxKeyboardCfg section(open(3042, user));
+    counts.clear();
+    ASSERT_EQ(section.LoadClickFrequencies(counts), 2); // the user items only
+    KeyboardCodeKey key;
+    key.SetCode(4609, "000001");
+    EXPECT_EQ(counts.at(key), 7);
+    key.SetCode(29000, "12345"); // 0x7148: the code as a number
+    EXPECT_EQ(counts.at(key), 4);
+    EXPECT_EQ(key.CodeText(), "12345");
+
+    key.SetCode(4353, "600000");
+    counts[key] = 9;
+    ASSERT_TRUE(section.SaveClickFrequencies(counts));
+    EXPECT_EQ(section.IsModified(), 1);
+    section.Save();
+    const std::string saved = readFile(folder / "User.xml");
+    EXPECT_NE(saved.find(R"(Code="600000" Type="4353" ClickFrequency="9")"), std::string::npos);
+    EXPECT_NE(saved.find(R"(Code="12345")"), std::string::npos);
+
+    // An empty map leaves an empty element: the items of the defaults count again.
+    prefstore::CMxKeyboardCfg again(open(3042, saved));
+    ASSERT_TRUE(again.SaveClickFrequencies({}));
+    counts.clear();
+    EXPECT_EQ(again.LoadClickFrequencies(counts), 3);
+    EXPECT_EQ(again.GetClickFrequencyThreshold(), 10);
+}
+
+} // namespace

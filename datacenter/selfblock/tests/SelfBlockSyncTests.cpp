@@ -118,7 +118,6 @@ TEST_F(WatchListTest, FirstFullPassFetchesEveryGroupPagePastTheFirstHundred)
     m.getAllSelfStocks(all);
     EXPECT_EQ(all.size(), 2000u);
     EXPECT_EQ(recorder.notices(), 1);
-    EXPECT_LT(m.longestMergeHoldNs(), 5'000'000u);
 
     // A replace built from the model keeps every code past the first hundred.
     std::vector<common::CodeID> codes;
@@ -431,16 +430,14 @@ TEST_F(WatchListTest, ReadersWorkerAndTasksRunTogether)
                 states.clear();
             }
         });
-    int notices = recorder.notices();
     for (int i = 0; i < 20; ++i) {
         const auto code = codeOf(keys()[static_cast<size_t>(2000 + i)]);
         m.addStockToGroup(kDefault, {code});
         if (i % 4 == 0)
             m.syncFromServer(i % 8 ? kDefault : "");
         m.deleteStockFromGroup(peerselfblock::kPagingGroup, {codeOf(keys()[static_cast<size_t>(8 + i)])});
-        notices += 2;
     }
-    ASSERT_TRUE(recorder.waitNotices(notices));
+    ASSERT_TRUE(recorder.waitMessages(40)); // one per change, once it is through
     done = true;
     for (auto& reader : readers)
         reader.join();

@@ -7,6 +7,7 @@
 #include "sections/CMxFont.h"
 #include "sections/CMxGraphCfg.h"
 #include "sections/CMxKeyboardCfg.h"
+#include "sections/CMxMiscellany.h"
 #include "sections/CMxPyjcMgr.h"
 #include "sections/CMxQuoteSys.h"
 #include "sections/CUrlMng.h"
@@ -31,6 +32,7 @@ void registerSections(SectionTable& table)
     table.factories[1] = &makeSection<CMxFont, IMxFont>;
     table.factories[2] = &makeSection<CMxQuoteSys, IMxQuoteSys>;
     table.factories[3] = &makeSection<CMxGraphCfg, IMxGraph>;
+    table.factories[5] = &makeSection<CMxMiscellany, IMxMiscellany>;
     table.factories[8] = &makeSection<CMxCommunication, IMxCommunication>;
     table.factories[9] = &makeSection<CMxKeyboardCfg, IMxKeyboardCfg>;
     table.factories[21] = &makeSection<CMxPyjcMgr, IMxPyjcMgr>;

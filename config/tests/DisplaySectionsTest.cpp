@@ -4,6 +4,7 @@
 #include "PrefstoreApp.h"
 #include "sections/CMxGraphCfg.h"
 #include "sections/CMxKeyboardCfg.h"
+#include "sections/CMxMiscellany.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,74 @@ TEST_F(DisplaySections, ClickCountsComeFromOneLayerAndGoToTheOverlay)
     counts.clear();
     EXPECT_EQ(again.LoadClickFrequencies(counts), 3);
     EXPECT_EQ(again.GetClickFrequencyThreshold(), 10);
+}
+
+TEST_F(DisplaySections, MiscellanyLeadCodesAndServerDates)
+{
+    prefstore::CMxMiscellany section(open(3023));
+    EXPECT_EQ(section.GetDisplayLead(), 1);
+    std::vector<common::CodeID> lead;
+    ASSERT_EQ(section.GetLeadCodes(lead), 2);
+    EXPECT_EQ(lead[0], common::CodeID(common::KIND_INDEX, common::MARKET_SH, "000001"));
+    EXPECT_EQ(lead[1], common::CodeID(common::KIND_INDEX, common::MARKET_SZ, "399001"));
+    section.SetDisplayLead(0);
+    EXPECT_EQ(section.GetDisplayLead(), 0);
+
+    std::string date = "old";
+    EXPECT_EQ(section.GetServerDate("1", "day", date), 0);
+    EXPECT_EQ(date, "");
+    EXPECT_EQ(section.SetServerDate("1", "day", "20240605"), 0); // no layer has the element
+
+    const std::string user = "<root><Miscellany><ServerUpdateDate/></Miscellany></root>";
+    prefstore::CMxMiscellany dated(open(3023, user));
+    ASSERT_EQ(dated.SetServerDate("1", "day", "20240605"), 1);
+    ASSERT_EQ(dated.SetServerDate("1", "week", "20240601"), 1);
+    EXPECT_EQ(dated.GetServerDate("1", "day", date), 1);
+    EXPECT_EQ(date, "20240605");
+    EXPECT_EQ(dated.GetServerDate("1", "week", date), 1);
+    EXPECT_EQ(dated.IsModified(), 1);
+    EXPECT_EQ(dated.RemoveServerDate("1", "type"), 1);
+    EXPECT_EQ(dated.GetServerDate("1", "day", date), 0);
+    EXPECT_EQ(dated.RemoveServerDate("1", "type"), 0);
+}
+
+TEST_F(DisplaySections, MiscellanyIndependentTradingListsAndButtons)
+{
+    prefstore::CMxMiscellany section(open(3023));
+    std::vector<std::string> names{"kept"}, paths;
+    std::vector<unsigned> cells;
+    EXPECT_EQ(section.GetIndependentTradeList(1, names, paths, cells), 1); // never written
+    // Shorter path and cell lists: the common length is written.
+    ASSERT_EQ(section.SetIndependentTradeList(1, {"交易一", "Trade Two", "三"},
+                                              {"/opt/one", "/opt/two"}, {7, 8, 9}),
+              1);
+    names.clear();
+    ASSERT_EQ(section.GetIndependentTradeList(1, names, paths, cells), 2);
+    EXPECT_EQ(names, (std::vector<std::string>{"交易一", "Trade Two"}));
+    EXPECT_EQ(cells, (std::vector<unsigned>{7, 8}));
+    std::string name, path;
+    int cell = -1;
+    EXPECT_EQ(section.GetDefaultIndependentTrade(1, name, path, cell), 0);
+    ASSERT_EQ(section.SetDefaultIndependentTrade(1, "trade two"), 1);
+    ASSERT_EQ(section.GetDefaultIndependentTrade(1, name, path, cell), 1);
+    EXPECT_EQ(name, "Trade Two");
+    EXPECT_EQ(path, "/opt/two");
+    EXPECT_EQ(cell, 8);
+    EXPECT_EQ(section.SetIndependentTradePath(1, "TRADE TWO", "/opt/2"), 1);
+    section.GetDefaultIndependentTrade(1, name, path, cell);
+    EXPECT_EQ(path, "/opt/2");
+    EXPECT_EQ(section.SetIndependentTradePath(2, "x", "y"), 0);
+
+    EXPECT_EQ(section.GetClickHideButtonStatus("btnNews"), "");
+    section.SetClickHideButtonStatus("btnNews", "hide");
+    EXPECT_EQ(section.GetClickHideButtonStatus("btnNews"), "hide");
+    section.SetClickHideButtonStatus("btnTrade", "show");
+    section.SetClickHideButtonStatus("btnNews", "show");
+    EXPECT_EQ(section.GetClickHideButtonStatus("btnNews"), "show");
+    // Written at once.
+    const std::string saved = readFile(folder / "User.xml");
+    EXPECT_NE(saved.find("btnTrade"), std::string::npos);
+    EXPECT_NE(saved.find("ClickHideButtons"), std::string::npos);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "sections/CMxGraphCfg.h"
 #include "sections/CMxKeyboardCfg.h"
 #include "sections/CMxMiscellany.h"
+#include "sections/CMxUserDataCfg.h"
 #include "sections/CMxPyjcMgr.h"
 #include "sections/CMxQuoteSys.h"
 #include "sections/CUrlMng.h"
@@ -35,6 +36,7 @@ void registerSections(SectionTable& table)
     table.factories[5] = &makeSection<CMxMiscellany, IMxMiscellany>;
     table.factories[8] = &makeSection<CMxCommunication, IMxCommunication>;
     table.factories[9] = &makeSection<CMxKeyboardCfg, IMxKeyboardCfg>;
+    table.factories[10] = &makeSection<CMxUserDataCfg, IMxUserDataCfg>;
     table.factories[21] = &makeSection<CMxPyjcMgr, IMxPyjcMgr>;
     table.codeConvert = &buildCodeConvert;
     table.factories[36] = &makeSection<CUrlMng, IUrlMng>;

@@ -5,10 +5,12 @@
 #include "sections/CMxGraphCfg.h"
 #include "sections/CMxKeyboardCfg.h"
 #include "sections/CMxMiscellany.h"
+#include "sections/CMxUserDataCfg.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -232,6 +234,52 @@ TEST_F(DisplaySections, MiscellanyIndependentTradingListsAndButtons)
     const std::string saved = readFile(folder / "User.xml");
     EXPECT_NE(saved.find("btnTrade"), std::string::npos);
     EXPECT_NE(saved.find("ClickHideButtons"), std::string::npos);
+}
+
+TEST_F(DisplaySections, CodeMarksReachTheFileAtOnceAndSurviveARestart)
+{
+    const std::string file = (folder / "ZelCodeMarkUser.xml").string();
+    {
+        prefstore::CMxUserDataCfg marks(file, 0);
+        EXPECT_EQ(marks.FindMark("600000"), nullptr);
+        MxCodeMark kind;
+        kind.type = 3;
+        std::strcpy(kind.code, "600000");
+        kind.text.clear();
+        ASSERT_EQ(marks.SetMark(kind), 1);
+        MxCodeMark note;
+        note.type = -1;
+        std::strcpy(note.code, "000001");
+        note.text = "观察<回调>";
+        marks.SetMark(note);
+        ASSERT_NE(marks.FindMark("600000"), nullptr);
+        EXPECT_EQ(marks.FindMark("600000")->type, 3);
+        EXPECT_EQ(marks.FindMark("600000")->text, "");
+        const std::string saved = readFile(file);
+        EXPECT_NE(saved.find(R"(code="600000" type="3")"), std::string::npos);
+        marks.RemoveMark("nothing");
+        EXPECT_NE(readFile(file).find("000001"), std::string::npos);
+    }
+    // Two elements of one code: the later one counts, and the next save writes one.
+    std::string text = readFile(file);
+    text.insert(text.rfind("</"), R"(<mark code="000001" type="-1">later</mark>)");
+    std::ofstream(file, std::ios::binary) << text;
+    prefstore::CMxUserDataCfg marks(file, 0);
+    ASSERT_NE(marks.FindMark("000001"), nullptr);
+    EXPECT_EQ(marks.FindMark("000001")->text, "later");
+    marks.RemoveMark("600000");
+    EXPECT_EQ(marks.FindMark("600000"), nullptr);
+    const std::string saved = readFile(file);
+    EXPECT_EQ(saved.find("600000"), std::string::npos);
+    EXPECT_EQ(saved.find("000001"), saved.rfind("000001")); // one element
+    marks.Reload();
+    EXPECT_EQ(marks.IsModified(), 1);
+    EXPECT_EQ(marks.FindMark("000001")->text, "later");
+    // A code longer than its field is cut to 511 characters.
+    MxCodeMark longCode;
+    std::memset(longCode.code, 'x', sizeof longCode.code);
+    marks.SetMark(longCode);
+    EXPECT_NE(marks.FindMark(std::string(511, 'x')), nullptr);
 }
 
 } // namespace

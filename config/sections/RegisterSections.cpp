@@ -3,6 +3,7 @@
 #include "manager/SectionTable.h"
 #include "sections/CCodeConvertImp.h"
 #include "sections/CMxColor.h"
+#include "sections/CMxColumnProperty.h"
 #include "sections/CMxCommunication.h"
 #include "sections/CMxFont.h"
 #include "sections/CMxGraphCfg.h"
@@ -34,6 +35,7 @@ void registerSections(SectionTable& table)
     table.factories[2] = &makeSection<CMxQuoteSys, IMxQuoteSys>;
     table.factories[3] = &makeSection<CMxGraphCfg, IMxGraph>;
     table.factories[5] = &makeSection<CMxMiscellany, IMxMiscellany>;
+    table.factories[6] = &makeSection<CMxColumnProperty, IMxReportColProp>;
     table.factories[8] = &makeSection<CMxCommunication, IMxCommunication>;
     table.factories[9] = &makeSection<CMxKeyboardCfg, IMxKeyboardCfg>;
     table.factories[10] = &makeSection<CMxUserDataCfg, IMxUserDataCfg>;

@@ -2,6 +2,7 @@
 // 3042, with and without user overlays; changed values reach the user overlay only.
 #include "FixtureLanguage.h"
 #include "PrefstoreApp.h"
+#include "sections/CMxColumnProperty.h"
 #include "sections/CMxGraphCfg.h"
 #include "sections/CMxKeyboardCfg.h"
 #include "sections/CMxMiscellany.h"
@@ -50,10 +51,13 @@ protected:
         fs::create_directories(folder);
         language.documents[3023] = builtIn("3023-system.xml");
         language.documents[3042] = builtIn("3042-keyboard.xml");
+        language.documents[3024] = builtIn("3024-reportcolumn.xml");
+        language.documents[3025] = builtIn("3025-dispcolumn.xml");
         prefstore::setLanguageLibrary(&language);
     }
     void TearDown() override
     {
+        extra.clear();
         storage.reset();
         prefstore::setLanguageLibrary(nullptr);
         fs::remove_all(folder);
@@ -70,9 +74,19 @@ protected:
         storage->Init(resource, (folder / "Default.xml").string(), user.string(), 0);
         return storage.get();
     }
+    // A further storage of its own: built-in resource, default file, user file (names in the
+    // folder; "" for none), kept until the test ends.
+    CConfigBase* another(int resource, const std::string& defaultFile, const std::string& userFile)
+    {
+        extra.push_back(std::make_unique<CConfigBase>());
+        extra.back()->Init(resource, defaultFile.empty() ? "" : (folder / defaultFile).string(),
+                           userFile.empty() ? "" : (folder / userFile).string(), 0);
+        return extra.back().get();
+    }
     fs::path folder;
     FixtureLanguage language;
     std::unique_ptr<CConfigBase> storage;
+    std::vector<std::unique_ptr<CConfigBase>> extra;
 };
 
 TEST_F(DisplaySections, GraphSettingsFromTheDefaultsAndTheOverlay)
@@ -280,6 +294,99 @@ TEST_F(DisplaySections, CodeMarksReachTheFileAtOnceAndSurviveARestart)
     std::memset(longCode.code, 'x', sizeof longCode.code);
     marks.SetMark(longCode);
     EXPECT_NE(marks.FindMark(std::string(511, 'x')), nullptr);
+}
+
+TEST_F(DisplaySections, ReportColumnsFromTheDictionaryAndTheColumnSets)
+{
+    fs::copy_file(fs::path(QV_SHIPPED_SETTINGS) / "quote_extend_config.xml",
+                  folder / "quote_extend_config.xml");
+    prefstore::CMxColumnProperty columns(
+        another(3024, "ReportColumn.xml", "ReportColumnUser.xml"),
+        another(3025, "DispColumn.xml", "DispColumnUser.xml"),
+        another(0, "quote_extend_config.xml", "ExtendUser.xml"));
+    ASSERT_TRUE(columns.ready());
+    // The dictionary: 11 groups, 171 kinds; "30" is hexadecimal.
+    std::vector<std::string> groups;
+    ASSERT_EQ(columns.GetColumnGroups(&groups), 11);
+    EXPECT_EQ(groups[0], "基本行情字段");
+    auto* basic = columns.GetGroupColumns("基本行情字段");
+    ASSERT_NE(basic, nullptr);
+    EXPECT_EQ(basic->size(), 31u);
+    EXPECT_EQ(columns.GetGroupColumns("基本行情字段"), basic); // cached
+    EXPECT_EQ(columns.GetGroupColumns("没有"), nullptr);
+    TableColProperty* first = columns.GetColumnProperty(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->name, "序");
+    EXPECT_EQ(first->width, 42);
+    EXPECT_EQ(columns.GetColumnName(999999), "");
+    EXPECT_EQ(columns.GetColumnWidth(999999), -1);
+    EXPECT_EQ(columns.GetColumnCellMask(999999), -1);
+    std::map<int, TableColProperty*> byId;
+    EXPECT_EQ(columns.GetGroupColumnMap(&byId, "财务数据"), 1);
+    EXPECT_EQ(byId.size(), 30u);
+    EXPECT_EQ(columns.GetFinanceGroupName(), "财务");
+
+    // Column sets: default/行情 has 25 columns, the first 1 at width 42.
+    std::vector<unsigned>* set = nullptr;
+    ASSERT_EQ(columns.GetDispColumns("default", "行情", &set), 50);
+    EXPECT_EQ((*set)[0], 1u);
+    EXPECT_EQ((*set)[1], 42u);
+    EXPECT_EQ(columns.GetDispColumns("default", "没有", &set), -1);
+    std::vector<std::string> tableGroups;
+    EXPECT_EQ(columns.GetTableGroups("default", &tableGroups), 4);
+    EXPECT_EQ(tableGroups, (std::vector<std::string>{"行情", "自选行情", "扩展", "财务"}));
+    tableGroups.clear();
+    EXPECT_EQ(columns.GetDefaultTableGroups("index", &tableGroups), 1);
+
+    // The same array changes nothing; a new one reaches the user overlay and is read back.
+    columns.GetDispColumns("default", "行情", &set);
+    std::vector<unsigned> same = *set;
+    columns.SetDispColumns("default", "行情", &same);
+    EXPECT_EQ(columns.IsModified(), 0);
+    const std::vector<unsigned> fewer{1, 40, 3, 90};
+    columns.SetDispColumns("default", "行情", &fewer);
+    ASSERT_EQ(columns.GetDispColumns("default", "行情", &set), 4);
+    EXPECT_EQ(*set, fewer);
+    EXPECT_NE(readFile(folder / "DispColumnUser.xml").find(R"(ColumnWidth="90")"), std::string::npos);
+
+    // Groups of a table: added, refused twice, deleted.
+    const std::vector<unsigned> mine{1, 30};
+    tableGroups.clear();
+    columns.GetTableGroups("index", &tableGroups);
+    EXPECT_TRUE(columns.AddDispGroup("index", "我的", &mine));
+    EXPECT_FALSE(columns.AddDispGroup("index", "我的", &mine));
+    tableGroups.clear();
+    EXPECT_EQ(columns.GetTableGroups("index", &tableGroups), 2);
+    EXPECT_EQ(columns.GetDispColumns("index", "我的", &set), 2);
+    EXPECT_EQ(columns.DeleteDispGroup("index", "我的"), 1);
+    EXPECT_EQ(columns.GetDispColumns("index", "我的", &set), -1);
+    tableGroups.clear();
+    EXPECT_EQ(columns.GetTableGroups("index", &tableGroups), 1);
+
+    // Units: the code followed by the market's hexadecimal digits.
+    ASSERT_NE(columns.GetInstrumentUnits("IF4101"), nullptr);
+    EXPECT_EQ(columns.GetInstrumentUnits("IF4101")->tradingUnit, "手");
+    EXPECT_EQ(columns.GetInstrumentUnits("IF0x4101"), nullptr);
+}
+
+TEST_F(DisplaySections, ColumnKindsOfTheDefaultsWinAndLongTitlesAreCut)
+{
+    const std::string user =
+        R"(<root><ColumnProperty><Mine name="自定"><Item id="1" name="改" CellMask="30" width="9"/>)"
+        R"(<Item id="77777" name="一二三四五六七八九十一二三四五六七八九十" CellMask="30" width="5"/></Mine></ColumnProperty></root>)";
+    std::ofstream(folder / "ReportColumnUser.xml", std::ios::binary) << user;
+    prefstore::CMxColumnProperty columns(another(3024, "", "ReportColumnUser.xml"),
+                                         another(3025, "", "DispColumnUser.xml"),
+                                         another(0, "", ""));
+    EXPECT_EQ(columns.GetColumnWidth(1), 42); // the default's kind stays
+    TableColProperty* cut = columns.GetColumnProperty(77777);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(std::strlen(cut->name), 30u); // 15 whole characters of 40 bytes
+    EXPECT_EQ(cut->cellMask, CELL_RESIZABLEWE | CELL_MOVABLE_COL);
+    std::vector<std::string> groups;
+    EXPECT_EQ(columns.GetColumnGroups(&groups), 12);
+    EXPECT_EQ(groups.back(), "自定");
+    EXPECT_EQ(columns.GetInstrumentUnits("IF4101"), nullptr);
 }
 
 } // namespace

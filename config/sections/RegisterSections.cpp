@@ -8,6 +8,7 @@
 #include "sections/CMxFont.h"
 #include "sections/CMxGraphCfg.h"
 #include "sections/CMxKeyboardCfg.h"
+#include "sections/CMxMemoData.h"
 #include "sections/CMxMiscellany.h"
 #include "sections/CMxUserDataCfg.h"
 #include "sections/CMxPyjcMgr.h"
@@ -39,6 +40,7 @@ void registerSections(SectionTable& table)
     table.factories[8] = &makeSection<CMxCommunication, IMxCommunication>;
     table.factories[9] = &makeSection<CMxKeyboardCfg, IMxKeyboardCfg>;
     table.factories[10] = &makeSection<CMxUserDataCfg, IMxUserDataCfg>;
+    table.factories[17] = &makeSection<CMxMemoData, IMxMemoData>;
     table.factories[21] = &makeSection<CMxPyjcMgr, IMxPyjcMgr>;
     table.codeConvert = &buildCodeConvert;
     table.factories[36] = &makeSection<CUrlMng, IUrlMng>;

@@ -5,6 +5,7 @@
 #include "sections/CMxColumnProperty.h"
 #include "sections/CMxGraphCfg.h"
 #include "sections/CMxKeyboardCfg.h"
+#include "sections/CMxMemoData.h"
 #include "sections/CMxMiscellany.h"
 #include "sections/CMxUserDataCfg.h"
 
@@ -52,6 +53,7 @@ protected:
         language.documents[3023] = builtIn("3023-system.xml");
         language.documents[3042] = builtIn("3042-keyboard.xml");
         language.documents[3024] = builtIn("3024-reportcolumn.xml");
+        language.documents[3095] = builtIn("3095-techkline.xml");
         language.documents[3025] = builtIn("3025-dispcolumn.xml");
         prefstore::setLanguageLibrary(&language);
     }
@@ -387,6 +389,49 @@ TEST_F(DisplaySections, ColumnKindsOfTheDefaultsWinAndLongTitlesAreCut)
     EXPECT_EQ(columns.GetColumnGroups(&groups), 12);
     EXPECT_EQ(groups.back(), "自定");
     EXPECT_EQ(columns.GetInstrumentUnits("IF4101"), nullptr);
+}
+
+TEST_F(DisplaySections, MemoCommentsAndMemos)
+{
+    const std::vector<std::string> shipped{"机构买入", "机构卖出", "券商推荐", "严重关注", "值得关注"};
+    {
+        prefstore::CMxMemoData memos(open(3095));
+        std::vector<std::string> comments;
+        ASSERT_EQ(memos.GetCommentList(&comments), 5);
+        EXPECT_EQ(comments, shipped);
+        ASSERT_EQ(memos.ChangeComment("新评语", 1), 1);
+        comments.clear();
+        memos.GetCommentList(&comments);
+        ASSERT_EQ(comments.size(), 6u);
+        EXPECT_EQ(comments.back(), "新评语");
+        EXPECT_NE(readFile(folder / "User.xml").find("新评语"), std::string::npos); // at once
+    }
+    prefstore::CMxMemoData fresh(open(3095));
+    ASSERT_EQ(fresh.ChangeComment("值得关注", 0), 1);
+    std::vector<std::string> comments;
+    EXPECT_EQ(fresh.GetCommentList(&comments), 4); // the defaults' five no longer show
+
+    std::vector<std::string> ids{"kept"};
+    EXPECT_EQ(fresh.GetMemoIds(&ids), 1);
+    std::vector<std::string> fields{"m1", "2", "20240605093000", "600000", "10.5", "1.2", "看好", "主"};
+    EXPECT_EQ(fresh.AddMemo(&fields), 0);
+    std::vector<std::string> shortFields{"m2", "x"};
+    fresh.AddMemo(&shortFields);
+    ids.clear();
+    ASSERT_EQ(fresh.GetMemoIds(&ids), 1);
+    EXPECT_EQ(ids[0], "m1");
+    std::vector<std::string> memo;
+    ASSERT_EQ(fresh.GetMemo("m1", &memo), 7);
+    EXPECT_EQ(memo, std::vector<std::string>(fields.begin() + 1, fields.end()));
+    EXPECT_EQ(fresh.GetMemo("none", &memo), 7); // appends nothing
+    fresh.ClearMemos();
+    ids.clear();
+    EXPECT_EQ(fresh.GetMemoIds(&ids), 0);
+    EXPECT_EQ(fresh.UpdateComment("别名", 1), 1); // the other name of slot 3
+
+    prefstore::CMxMemoData none(nullptr);
+    EXPECT_EQ(none.GetCommentList(&comments), 0);
+    EXPECT_EQ(none.ChangeComment("x", 1), 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "sections/CMxColor.h"
 #include "sections/CMxColumnProperty.h"
 #include "sections/CMxCommunication.h"
+#include "sections/CMxDockMngCfg.h"
 #include "sections/CMxFont.h"
 #include "sections/CMxGraphCfg.h"
 #include "sections/CMxKeyboardCfg.h"
@@ -40,6 +41,7 @@ void registerSections(SectionTable& table)
     table.factories[8] = &makeSection<CMxCommunication, IMxCommunication>;
     table.factories[9] = &makeSection<CMxKeyboardCfg, IMxKeyboardCfg>;
     table.factories[10] = &makeSection<CMxUserDataCfg, IMxUserDataCfg>;
+    table.factories[11] = &makeSection<CMxDockMngCfg, IMxDockMng>;
     table.factories[17] = &makeSection<CMxMemoData, IMxMemoData>;
     table.factories[21] = &makeSection<CMxPyjcMgr, IMxPyjcMgr>;
     table.codeConvert = &buildCodeConvert;

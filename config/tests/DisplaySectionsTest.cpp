@@ -3,6 +3,7 @@
 #include "FixtureLanguage.h"
 #include "PrefstoreApp.h"
 #include "sections/CMxColumnProperty.h"
+#include "sections/CMxDockMngCfg.h"
 #include "sections/CMxGraphCfg.h"
 #include "sections/CMxKeyboardCfg.h"
 #include "sections/CMxMemoData.h"
@@ -54,6 +55,7 @@ protected:
         language.documents[3042] = builtIn("3042-keyboard.xml");
         language.documents[3024] = builtIn("3024-reportcolumn.xml");
         language.documents[3095] = builtIn("3095-techkline.xml");
+        language.documents[3061] = builtIn("3061-dock.xml");
         language.documents[3025] = builtIn("3025-dispcolumn.xml");
         prefstore::setLanguageLibrary(&language);
     }
@@ -432,6 +434,51 @@ TEST_F(DisplaySections, MemoCommentsAndMemos)
     prefstore::CMxMemoData none(nullptr);
     EXPECT_EQ(none.GetCommentList(&comments), 0);
     EXPECT_EQ(none.ChangeComment("x", 1), 0);
+}
+
+TEST_F(DisplaySections, DockWindowsAndGroups)
+{
+    const std::string user =
+        R"(<root><AllDock><Quote><DockWnd name="x" panelName="y"/></Quote></AllDock>)"
+        R"(<DockGroup name="B"><UserWnd name="行情" panelName="dock_quote_report" id="1" ActiveGroup="2" AccountKey="acc"/>)"
+        R"(<UserWnd name="无号"/></DockGroup></root>)";
+    prefstore::CMxDockMngCfg dock(open(3061, user));
+    std::vector<std::string> names, panels;
+    ASSERT_EQ(dock.GetQuoteDockWnds(&names, &panels), 3); // the overlay's AllDock changes nothing
+    EXPECT_EQ(panels, (std::vector<std::string>{"dock_quote_report", "dock_quote_tech_analysis",
+                                                "dock_quote_fenshi"}));
+    names.clear();
+    EXPECT_EQ(dock.GetTradeDockWnds(&names, nullptr), 1);
+    EXPECT_EQ(dock.SetDefaultGroup("B"), 0); // no layer has DefaultGroup
+    EXPECT_EQ(dock.GetDefaultGroup(), "");
+
+    std::vector<DockWndInfo*> windows;
+    ASSERT_EQ(dock.GetDockGroup("B", &windows), 2);
+    ASSERT_EQ(dock.GetDockGroup("B", &windows), 2); // replaced, not appended
+    EXPECT_EQ(windows[1]->id, -1);
+    EXPECT_EQ(dock.GetActiveGroup(1, "B"), 2);
+    EXPECT_EQ(dock.GetActiveGroup(-1, "B"), 0);
+    EXPECT_EQ(dock.GetAccountKey(1, "B"), "acc");
+    dock.SetAccountKey(1, std::string(40, 'k'), "B");
+    EXPECT_EQ(dock.GetAccountKey(1, "B"), std::string(31, 'k'));
+    dock.SetActiveGroup(1, 5, "B");
+    EXPECT_EQ(dock.GetActiveGroup(1, "B"), 5);
+
+    DockWndInfo one;
+    prefstore::copyField(one.name, "分时");
+    one.id = 7;
+    std::vector<DockWndInfo*> list{&one};
+    ASSERT_EQ(dock.SetDockGroup("A", &list), 1);
+    names.clear();
+    EXPECT_EQ(dock.GetDockGroupNames(&names), 2);
+    EXPECT_EQ(names, (std::vector<std::string>{"B", "A"}));
+    ASSERT_EQ(dock.GetDockGroup("A", &windows), 1);
+    EXPECT_STREQ(windows[0]->name, "分时");
+    EXPECT_EQ(windows[0]->id, 7);
+
+    char field[32];
+    prefstore::copyField(field, std::string(15, 'a') + "一二三四五六七八九");
+    EXPECT_EQ(std::strlen(field), 31u); // 15 + 8 whole characters
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "sections/CMxFont.h"
 #include "sections/CMxGraphCfg.h"
 #include "sections/CMxKeyboardCfg.h"
+#include "sections/CMxLinePositionCtrl.h"
 #include "sections/CMxMemoData.h"
 #include "sections/CMxMiscellany.h"
 #include "sections/CMxUserDataCfg.h"
@@ -42,6 +43,7 @@ void registerSections(SectionTable& table)
     table.factories[9] = &makeSection<CMxKeyboardCfg, IMxKeyboardCfg>;
     table.factories[10] = &makeSection<CMxUserDataCfg, IMxUserDataCfg>;
     table.factories[11] = &makeSection<CMxDockMngCfg, IMxDockMng>;
+    table.factories[14] = &makeSection<CMxLinePositionCtrl, IMxKLinePosition>;
     table.factories[17] = &makeSection<CMxMemoData, IMxMemoData>;
     table.factories[21] = &makeSection<CMxPyjcMgr, IMxPyjcMgr>;
     table.codeConvert = &buildCodeConvert;

@@ -6,6 +6,7 @@
 #include "sections/CMxDockMngCfg.h"
 #include "sections/CMxGraphCfg.h"
 #include "sections/CMxKeyboardCfg.h"
+#include "sections/CMxLinePositionCtrl.h"
 #include "sections/CMxMemoData.h"
 #include "sections/CMxMiscellany.h"
 #include "sections/CMxUserDataCfg.h"
@@ -479,6 +480,75 @@ TEST_F(DisplaySections, DockWindowsAndGroups)
     char field[32];
     prefstore::copyField(field, std::string(15, 'a') + "一二三四五六七八九");
     EXPECT_EQ(std::strlen(field), 31u); // 15 + 8 whole characters
+}
+
+TEST_F(DisplaySections, ChartLayoutsAreWrittenAndReadPaneByPane)
+{
+    std::string user = "u1";
+    CConfigBase* positions = another(0, "", "KLinePositionLayout.xml");
+    prefstore::CMxLinePositionCtrl section(positions, [&user] { return user; });
+    std::vector<std::string> first{"A", "B"}, second{"C"}, third{"D"}, none;
+    section.AddNames(2, &first, 1, 0);
+    section.AddRatio(2, 0.6f);
+    section.AddNames(2, &second, 0, 0);
+    section.AddRatio(2, 0.2f);
+    section.AddNames(2, &third, 0, 0);
+    EXPECT_EQ(readFile(folder / "KLinePositionLayout.xml").find("POSCTROL"), std::string::npos);
+    section.AddNames(2, &none, 0, 1); // the file is written now
+    const std::string saved = readFile(folder / "KLinePositionLayout.xml");
+    EXPECT_NE(saved.find(R"(ratio="0.600")"), std::string::npos);
+
+    std::vector<std::string> names;
+    EXPECT_EQ(section.GetNextNames(2, &names, 1), 2);
+    EXPECT_EQ(names, first);
+    EXPECT_FLOAT_EQ(section.GetNextRatio(2), 0.6f);
+    std::vector<std::string> pane;
+    EXPECT_EQ(section.GetNextNames(2, &pane, 0), 1);
+    EXPECT_EQ(pane, second);
+    EXPECT_FLOAT_EQ(section.GetNextRatio(2), 0.2f);
+    pane.clear();
+    section.GetNextNames(2, &pane, 0);
+    EXPECT_EQ(pane, third);
+    EXPECT_EQ(section.GetNextRatio(2), 0.0f);
+    pane.clear();
+    EXPECT_EQ(section.GetNextNames(2, &pane, 0), 0);
+    names.clear();
+    EXPECT_EQ(section.GetNextNames(1, &names, 1), 0); // no intraday layout yet
+    EXPECT_EQ(section.GetNextNames(3, &names, 1), 0);
+    std::vector<std::string> replaced{"X"};
+    section.AddNames(2, &replaced, 1, 1);
+    names.clear();
+    EXPECT_EQ(section.GetNextNames(2, &names, 1), 1);
+
+    EXPECT_EQ(section.GetKLineShape(), "1");
+    section.SetKLineShape("2");
+    EXPECT_EQ(section.GetKLineShape(), "2");
+    section.SetExchangeName("上证");
+    EXPECT_EQ(section.GetExchangeName(), "上证");
+    EXPECT_EQ(section.GetMoreKLineName(), "");
+}
+
+TEST_F(DisplaySections, ExrightTypesPerUserKeepTheOtherUsersEntries)
+{
+    std::string user = "u2";
+    CConfigBase* positions = another(0, "", "KLinePositionLayout.xml");
+    {
+        TiXmlElement stored("ExrightType");
+        stored.SetAttribute("value", "u1:2-u2:1-a:b:c-:1-");
+        positions->GetBaseNode(LAYER_USER)->InsertEndChild(stored);
+    }
+    prefstore::CMxLinePositionCtrl section(positions, [&user] { return user; });
+    EXPECT_EQ(section.GetExrightType(), 1);
+    user = "u1";
+    EXPECT_EQ(section.GetExrightType(), 2);
+    // A fresh section (nothing read yet) keeps the stored entries of the other users.
+    prefstore::CMxLinePositionCtrl fresh(positions, [&user] { return user; });
+    user = "u3";
+    fresh.SetExrightType(0);
+    EXPECT_EQ(positions->GetString("ExrightType", "value", "", "", "", LAYER_ALL), "u1:2-u2:1-u3:0");
+    EXPECT_EQ(fresh.GetExrightType(), 0);
+    user.clear();
+    EXPECT_EQ(fresh.GetExrightType(), 1);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "sections/CMxMiscellany.h"
 #include "sections/CMxUserDataCfg.h"
 #include "sections/CMxPyjcMgr.h"
+#include "sections/CMxTabCfg.h"
 #include "sections/CMxQuoteSys.h"
 #include "sections/CUrlMng.h"
 
@@ -39,6 +40,7 @@ void registerSections(SectionTable& table)
     table.factories[3] = &makeSection<CMxGraphCfg, IMxGraph>;
     table.factories[5] = &makeSection<CMxMiscellany, IMxMiscellany>;
     table.factories[6] = &makeSection<CMxColumnProperty, IMxReportColProp>;
+    table.factories[7] = &makeSection<CMxTabCfg, IMxReportTab>;
     table.factories[8] = &makeSection<CMxCommunication, IMxCommunication>;
     table.factories[9] = &makeSection<CMxKeyboardCfg, IMxKeyboardCfg>;
     table.factories[10] = &makeSection<CMxUserDataCfg, IMxUserDataCfg>;

@@ -9,6 +9,7 @@
 #include "sections/CMxLinePositionCtrl.h"
 #include "sections/CMxMemoData.h"
 #include "sections/CMxMiscellany.h"
+#include "sections/CMxTabCfg.h"
 #include "sections/CMxUserDataCfg.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,7 @@ protected:
         language.documents[3024] = builtIn("3024-reportcolumn.xml");
         language.documents[3095] = builtIn("3095-techkline.xml");
         language.documents[3061] = builtIn("3061-dock.xml");
+        language.documents[3026] = builtIn("3026-reporttab.xml");
         language.documents[3025] = builtIn("3025-dispcolumn.xml");
         prefstore::setLanguageLibrary(&language);
     }
@@ -549,6 +551,108 @@ TEST_F(DisplaySections, ExrightTypesPerUserKeepTheOtherUsersEntries)
     EXPECT_EQ(fresh.GetExrightType(), 0);
     user.clear();
     EXPECT_EQ(fresh.GetExrightType(), 1);
+}
+
+TEST_F(DisplaySections, ReportTabGroupsWithSectorsAndWatchLists)
+{
+    bool ready = true;
+    prefstore::TabSources sources;
+    sources.sectors = [](int category, std::vector<common::CodeID>& sectors) {
+        if (category == 101002)
+            return false; // a failed answer: no sectors
+        sectors = {common::CodeID(4, 4, std::to_string(category) + "1"),
+                   common::CodeID(4, 4, "unknown")};
+        return true;
+    };
+    sources.codeName = [](const common::CodeID& code, std::string& name) {
+        if (code.code == "unknown")
+            return false;
+        name = "板块" + code.code;
+        return true;
+    };
+    sources.watchListGroups = [&ready](std::vector<std::string>& groups) {
+        if (!ready)
+            return false;
+        groups = {"默认分组", "自选1"};
+        return true;
+    };
+    prefstore::CMxTabCfg tabs(open(3026), sources);
+    TabGroupTable groups;
+    std::vector<unsigned> selections;
+    ASSERT_EQ(tabs.GetDefaultTabGroups(groups, selections), 8);
+    EXPECT_EQ(selections, (std::vector<unsigned>{0, 0, 0, 1, 0, 0, 1, 0}));
+    // The system sectors: three headings and the sectors the code properties know.
+    const TabGroup& system = *groups[6];
+    ASSERT_EQ(system.size(), 5u);
+    EXPECT_STREQ(system[0]->name, "地域板块");
+    EXPECT_EQ(system[0]->childCount, 2);
+    EXPECT_STREQ(system[1]->name, "板块1010011");
+    EXPECT_EQ(system[1]->pageType, 0x200);
+    EXPECT_EQ(system[1]->pageTagType, 0x8200);
+    EXPECT_EQ(system[1]->code, common::CodeID(4, 4, "1010011"));
+    EXPECT_STREQ(system[2]->name, "概念板块");
+    EXPECT_EQ(system[2]->childCount, 0);
+    const TabGroup& watchLists = *groups[7];
+    ASSERT_EQ(watchLists.size(), 2u);
+    EXPECT_STREQ(watchLists[1]->name, "自选1");
+    // Items of the document: hexadecimal page types, codes, markets.
+    bool sawPageTag = false, sawCode = false;
+    for (size_t g = 0; g < 6; ++g)
+        for (const TabItem* item : *groups[g]) {
+            sawPageTag = sawPageTag || (item->pageType == 0x200 && item->pageTagType == 0x8100);
+            sawCode = sawCode || item->code.code.size() > 0;
+        }
+    EXPECT_TRUE(sawPageTag);
+    EXPECT_TRUE(sawCode);
+
+    // A second read gives equal content in new records; the first ones stay readable.
+    const TabItem* earlier = (*groups[0])[0];
+    const std::string caption = earlier->name;
+    TabGroupTable again;
+    std::vector<unsigned> againSelections;
+    ready = false; // the watch-list manager is not ready
+    ASSERT_EQ(tabs.GetDefaultTabGroups(again, againSelections), 8);
+    EXPECT_NE((*again[0])[0], earlier);
+    EXPECT_EQ(caption, earlier->name);
+    EXPECT_TRUE(again[7]->empty());
+
+    TabGroupTable user;
+    std::vector<unsigned> userSelections;
+    EXPECT_EQ(tabs.GetUserTabGroups(user, userSelections), 0);
+}
+
+TEST_F(DisplaySections, UserTabGroupsAreBuiltOnceAndCaptionsAreCut)
+{
+    const std::string user = "<root><Node name=\"我的\" defaultItem=\"1\"><Item id=\"3\" name=\"" +
+                             std::string(600, 'n') +
+                             R"(" Code="999006.OTHER.block" PageType="0200"><m market="600000.SH.stock"/><m market="bad"/></Item>)"
+                             R"(<Item name="无码" Code="nodot"/></Node></root>)";
+    prefstore::CMxTabCfg tabs(open(3026, user), {});
+    TabGroupTable groups;
+    std::vector<unsigned> selections;
+    ASSERT_EQ(tabs.GetUserTabGroups(groups, selections), 1);
+    EXPECT_EQ(selections, (std::vector<unsigned>{1}));
+    const TabItem* item = (*groups[0])[0];
+    EXPECT_EQ(std::strlen(item->name), 511u);
+    EXPECT_EQ(item->code, common::CodeID(4, 6, "999006"));
+    ASSERT_EQ(item->markets.size(), 2u);
+    EXPECT_EQ(item->markets[0], common::CodeID(0, 0, "600000"));
+    EXPECT_EQ(item->markets[1], common::CodeID());
+    EXPECT_EQ((*groups[0])[1]->code, common::CodeID());
+    TabGroupTable again;
+    tabs.GetUserTabGroups(again, selections);
+    EXPECT_EQ(again[0], groups[0]); // the same pointers
+}
+
+TEST_F(DisplaySections, TheDataCentreWatchListManagerNotReadyGivesNoWatchListTabs)
+{
+    // Prefstore is not loaded as a plug-in here: the watch-list manager starts uninitialised.
+    prefstore::CMxTabCfg tabs(open(3026), prefstore::dataCentreTabSources());
+    TabGroupTable groups;
+    std::vector<unsigned> selections;
+    ASSERT_EQ(tabs.GetDefaultTabGroups(groups, selections), 8);
+    EXPECT_TRUE(groups[7]->empty());
+    EXPECT_EQ(groups[6]->size(), 3u); // headings only: no sectors loaded
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "sections/CMxPyjcMgr.h"
 #include "sections/CMxTabCfg.h"
 #include "sections/CMxQuoteSys.h"
+#include "sections/CQuoteReportConfig.h"
 #include "sections/CUrlMng.h"
 
 namespace prefstore {
@@ -49,6 +50,7 @@ void registerSections(SectionTable& table)
     table.factories[17] = &makeSection<CMxMemoData, IMxMemoData>;
     table.factories[21] = &makeSection<CMxPyjcMgr, IMxPyjcMgr>;
     table.codeConvert = &buildCodeConvert;
+    table.factories[35] = &makeSection<CQuoteReportConfig, IQuoteReportConfig>;
     table.factories[36] = &makeSection<CUrlMng, IUrlMng>;
 }
 

@@ -10,6 +10,7 @@
 #include "sections/CMxMemoData.h"
 #include "sections/CMxMiscellany.h"
 #include "sections/CMxTabCfg.h"
+#include "sections/CQuoteReportConfig.h"
 #include "sections/CMxUserDataCfg.h"
 
 #include <gtest/gtest.h>
@@ -653,6 +654,48 @@ TEST_F(DisplaySections, TheDataCentreWatchListManagerNotReadyGivesNoWatchListTab
     ASSERT_EQ(tabs.GetDefaultTabGroups(groups, selections), 8);
     EXPECT_TRUE(groups[7]->empty());
     EXPECT_EQ(groups[6]->size(), 3u); // headings only: no sectors loaded
+}
+
+TEST_F(DisplaySections, TabJumpTargetsOfTheReportTabDocument)
+{
+    prefstore::CQuoteReportConfig shipped(open(3026));
+    ASSERT_EQ(shipped.GetCount(), 6);
+    const char* const ids[] = {"stocka", "fund", "gem", "bond", "stiBlock", "index"};
+    const char* const codes[] = {"999001", "999022", "999011", "999028", "999012", "999017"};
+    for (int i = 0; i < 6; ++i) {
+        IChangeTabItemInfo* item = shipped.GetItem(i);
+        ASSERT_NE(item, nullptr);
+        EXPECT_STREQ(item->GetId(), ids[i]);
+        EXPECT_EQ(item->GetType(), 0);
+        ASSERT_EQ(item->GetCodeCount(), 1);
+        EXPECT_EQ(item->GetCode(0), common::CodeID(4, 6, codes[i]));
+        EXPECT_NE(item->GetCodes(), nullptr);
+    }
+    EXPECT_EQ(shipped.GetItem(6), nullptr);
+    EXPECT_EQ(shipped.GetItem(-1), nullptr);
+
+    const std::string user =
+        R"(<root><QuoteReportConfig><ChangeTabCurItemConfig>)"
+        R"(<item><market>600000.SH</market><type>market</type><id>early</id></item>)"
+        R"(<item><type>market</type><id>gaps</id><market>600000.SH,,000001.SZ.index</market></item>)"
+        R"(<item><type>block</type><block>半导体</block></item><item><type>odd</type><odd>x</odd></item>)"
+        R"(</ChangeTabCurItemConfig></QuoteReportConfig></root>)";
+    prefstore::CQuoteReportConfig mine(open(3026, user));
+    ASSERT_EQ(mine.GetCount(), 4);
+    EXPECT_STREQ(mine.GetItem(0)->GetValue(), ""); // the value came before the type
+    EXPECT_EQ(mine.GetItem(0)->GetCodes(), nullptr);
+    ASSERT_EQ(mine.GetItem(1)->GetCodeCount(), 3);
+    EXPECT_EQ(mine.GetItem(1)->GetCode(1), common::CodeID());
+    EXPECT_EQ(mine.GetItem(1)->GetCode(2), common::CodeID(2, 1, "000001"));
+    EXPECT_EQ(mine.GetItem(1)->GetCode(3), common::CodeID());
+    EXPECT_EQ(mine.GetItem(2)->GetType(), 1);
+    EXPECT_STREQ(mine.GetItem(2)->GetValue(), "半导体");
+    EXPECT_EQ(mine.GetItem(2)->GetCodeCount(), 0);
+    EXPECT_EQ(mine.GetItem(3)->GetType(), -1);
+
+    language.documents[3026] = "<root/>";
+    prefstore::CQuoteReportConfig empty(open(3026));
+    EXPECT_EQ(empty.GetCount(), 0);
 }
 
 } // namespace

@@ -88,6 +88,10 @@ TEST(ManagerTest, GettersBuildTheirSectionOnceAndMissingSectionsAnswerNull)
     EXPECT_EQ(prefstore::CPrefstoreApp::instance().manager()->BuildCount(3), 1);
     EXPECT_EQ(config->GetInfo(), nullptr);
     EXPECT_EQ(config->GetInfo(), nullptr);
+    // The keyboard section's storage has the overlay KeyboardUser.xml beside Keyboard.xml.
+    ASSERT_NE(config->GetKeyboardCfg(), nullptr);
+    EXPECT_EQ(prefstore::sharedStorage(prefstore::StorageId::Keyboard)->UserFilePath(),
+              (home() / "system/kwoconfig/KeyboardUser.xml").string());
     // The code conversion object is built at load, from an empty list here.
     ICodeConvert* codes = config->GetCodeConvert();
     ICodeConvertIniter* initer = config->GetCodeConvertIniter();

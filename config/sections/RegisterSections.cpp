@@ -8,6 +8,7 @@
 #include "sections/CMxDockMngCfg.h"
 #include "sections/CMxFont.h"
 #include "sections/CMxGraphCfg.h"
+#include "sections/CMxKLineTab.h"
 #include "sections/CMxKeyboardCfg.h"
 #include "sections/CMxLinePositionCtrl.h"
 #include "sections/CMxMemoData.h"
@@ -47,6 +48,7 @@ void registerSections(SectionTable& table)
     table.factories[10] = &makeSection<CMxUserDataCfg, IMxUserDataCfg>;
     table.factories[11] = &makeSection<CMxDockMngCfg, IMxDockMng>;
     table.factories[14] = &makeSection<CMxLinePositionCtrl, IMxKLinePosition>;
+    table.factories[15] = &makeSection<CMxKLineTab, IMxKLineTab>;
     table.factories[17] = &makeSection<CMxMemoData, IMxMemoData>;
     table.factories[21] = &makeSection<CMxPyjcMgr, IMxPyjcMgr>;
     table.codeConvert = &buildCodeConvert;

@@ -4,6 +4,7 @@
 #include "BaseDataPeer.h"
 #include "CounterPeer.h"
 #include "QuotePeer.h"
+#include "TemplatePeer.h"
 #include "WatchListPeer.h"
 
 // One line per protocol module, in this order. Modules that come later (quote server, sector
@@ -15,4 +16,5 @@ void registerPeerHandlers(peerkit::PeerRegistry& registry)
     counterpeer::registerCounterPeer(registry);
     peerbasedata::registerBaseDataPeer(registry);
     peerselfblock::registerWatchListPeer(registry);
+    peerselfblock::registerTemplatePeer(registry);
 }

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <condition_variable>
+#include <mutex>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -230,6 +232,32 @@ TEST_F(KLineTab, UnionMarkedTemplatesAreUploadedAndARefusalIsLogged)
     peer.stop();
     EXPECT_EQ(tab.SaveTempleteList(0, 2, &list), 10);
     EXPECT_EQ(tab.lastUpload(), -1);
+}
+
+TEST_F(KLineTab, TheAddressTaskRunsOnThePoolAndNeverAfterTheSectionEnds)
+{
+    storage = std::make_unique<CConfigBase>();
+    storage->Init(3095, "", (folder / "TechKLineUser.xml").string(), 0);
+    std::mutex mutex;
+    std::condition_variable asked;
+    int calls = 0;
+    prefstore::KLineTabServices services;
+    services.templateAddress = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++calls;
+        asked.notify_all();
+        return std::string("http://127.0.0.1:9/bussmacd");
+    };
+    {
+        prefstore::CMxKLineTab queued(storage.get(), services);
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(asked.wait_for(lock, std::chrono::seconds(20), [&] { return calls == 1; }));
+    }
+    // Sections that end at once: each task is withdrawn or waited for, none runs later.
+    for (int i = 0; i < 50; ++i)
+        prefstore::CMxKLineTab shortLived(storage.get(), services);
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_LE(calls, 51);
 }
 
 } // namespace

@@ -125,9 +125,13 @@ bool templateUploadAccepted(const std::string& reply, std::string& message)
     Json::Value root;
     std::string errors;
     message.clear();
-    if (!reader->parse(reply.data(), reply.data() + reply.size(), &root, &errors) ||
-        !root.isObject())
+    try {
+        if (!reader->parse(reply.data(), reply.data() + reply.size(), &root, &errors) ||
+            !root.isObject())
+            return false;
+    } catch (const std::exception&) { // jsoncpp throws on nesting past its stack limit
         return false;
+    }
     const Json::Value* msg = root.find("msg", "msg" + 3);
     if (msg && msg->isString() && !Convert::utf8_2_gbk(msg->asString(), message))
         message = msg->asString();

@@ -72,7 +72,12 @@ bool parseJson(const std::string& text, Json::Value& root)
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
     root = Json::Value();
-    return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+    try {
+        return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+    } catch (const std::exception&) { // jsoncpp throws on nesting past its stack limit
+        root = Json::Value();
+        return false;
+    }
 }
 
 std::string writeJson(const Json::Value& value)

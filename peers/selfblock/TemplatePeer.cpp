@@ -33,8 +33,12 @@ peerkit::HttpReply TemplateService::handle(const std::string& body)
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    const bool parsed = reader->parse(body.data(), body.data() + body.size(), &root, &errors) &&
-                        root.isObject() && root["indexTempInfo"].isArray();
+    bool parsed = false;
+    try {
+        parsed = reader->parse(body.data(), body.data() + body.size(), &root, &errors) &&
+                 root.isObject() && root["indexTempInfo"].isArray();
+    } catch (const std::exception&) {
+    }
     if (m_refuse)
         return peerkit::HttpReply::json(Convert::gbk_2_utf8(R"({"code":300,"msg":"模板保存被拒绝"})"));
     if (!parsed)

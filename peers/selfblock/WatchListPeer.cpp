@@ -34,8 +34,12 @@ bool parse(const std::string& body, Json::Value& root)
     Json::CharReaderBuilder builder;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
-    return reader->parse(body.data(), body.data() + body.size(), &root, &errors) &&
-           root.isObject();
+    try {
+        return reader->parse(body.data(), body.data() + body.size(), &root, &errors) &&
+               root.isObject();
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 std::string text(const Json::Value& root, const char* key)

@@ -40,6 +40,11 @@ TEST(SelfBlockReplyCheck, JudgesEveryReplyByItsParsedContent)
         EXPECT_EQ(result.success, c.success) << c.reply;
         EXPECT_EQ(result.message, c.message) << c.reply;
     }
+    // Nesting past the parser's limit is a parse failure, not a crash.
+    Json::Value deep;
+    EXPECT_EQ(feedstore::checkSelfReply(std::string(5000, '[') + std::string(5000, ']'), deep)
+                  .message.rfind("json解析失败！", 0),
+              0u);
     // A long reply is cut in the message.
     Json::Value root;
     const std::string longReply = "x" + std::string(5000, 'y');

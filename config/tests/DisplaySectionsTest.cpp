@@ -13,6 +13,8 @@
 #include "sections/CQuoteReportConfig.h"
 #include "sections/CMxUserDataCfg.h"
 
+#include "util/ChineseText.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -696,6 +698,33 @@ TEST_F(DisplaySections, TabJumpTargetsOfTheReportTabDocument)
     language.documents[3026] = "<root/>";
     prefstore::CQuoteReportConfig empty(open(3026));
     EXPECT_EQ(empty.GetCount(), 0);
+}
+
+TEST_F(DisplaySections, ATraditionalSystemSeesBig5AndDocumentsKeepGbk)
+{
+    util::overrideTraditionalChineseSystem(true);
+    auto big5 = [](const char* gbk) {
+        std::string out;
+        GbkToBig5(gbk, out);
+        return out;
+    };
+    {
+        prefstore::CMxMemoData memos(open(3095));
+        std::vector<std::string> comments;
+        ASSERT_EQ(memos.GetCommentList(&comments), 5);
+        EXPECT_EQ(comments[0], big5("机构买入"));
+    }
+    prefstore::CMxColumnProperty columns(another(3024, "", "ReportColumnUser.xml"),
+                                         another(3025, "", "DispColumnUser.xml"),
+                                         another(0, "", ""));
+    std::vector<std::string> groups;
+    columns.GetColumnGroups(&groups);
+    EXPECT_EQ(groups[0], big5("基本行情字段"));
+    // A caller's Big5 group name goes back to GBK before it meets the documents.
+    EXPECT_NE(columns.GetGroupColumns(groups[0]), nullptr);
+    std::vector<unsigned>* set = nullptr;
+    EXPECT_EQ(columns.GetDispColumns("default", big5("行情"), &set), 50);
+    util::overrideTraditionalChineseSystem(std::nullopt);
 }
 
 } // namespace

@@ -3,9 +3,21 @@
 #include "manager/SectionTable.h"
 #include "sections/CCodeConvertImp.h"
 #include "sections/CMxColor.h"
+#include "sections/CMxColumnProperty.h"
 #include "sections/CMxCommunication.h"
+#include "sections/CMxDockMngCfg.h"
 #include "sections/CMxFont.h"
+#include "sections/CMxGraphCfg.h"
+#include "sections/CMxKLineTab.h"
+#include "sections/CMxKeyboardCfg.h"
+#include "sections/CMxLinePositionCtrl.h"
+#include "sections/CMxMemoData.h"
+#include "sections/CMxMiscellany.h"
+#include "sections/CMxUserDataCfg.h"
+#include "sections/CMxPyjcMgr.h"
+#include "sections/CMxTabCfg.h"
 #include "sections/CMxQuoteSys.h"
+#include "sections/CQuoteReportConfig.h"
 #include "sections/CUrlMng.h"
 
 namespace prefstore {
@@ -27,8 +39,20 @@ void registerSections(SectionTable& table)
     table.factories[0] = &makeSection<CMxColor, IMxColor>;
     table.factories[1] = &makeSection<CMxFont, IMxFont>;
     table.factories[2] = &makeSection<CMxQuoteSys, IMxQuoteSys>;
+    table.factories[3] = &makeSection<CMxGraphCfg, IMxGraph>;
+    table.factories[5] = &makeSection<CMxMiscellany, IMxMiscellany>;
+    table.factories[6] = &makeSection<CMxColumnProperty, IMxReportColProp>;
+    table.factories[7] = &makeSection<CMxTabCfg, IMxReportTab>;
     table.factories[8] = &makeSection<CMxCommunication, IMxCommunication>;
+    table.factories[9] = &makeSection<CMxKeyboardCfg, IMxKeyboardCfg>;
+    table.factories[10] = &makeSection<CMxUserDataCfg, IMxUserDataCfg>;
+    table.factories[11] = &makeSection<CMxDockMngCfg, IMxDockMng>;
+    table.factories[14] = &makeSection<CMxLinePositionCtrl, IMxKLinePosition>;
+    table.factories[15] = &makeSection<CMxKLineTab, IMxKLineTab>;
+    table.factories[17] = &makeSection<CMxMemoData, IMxMemoData>;
+    table.factories[21] = &makeSection<CMxPyjcMgr, IMxPyjcMgr>;
     table.codeConvert = &buildCodeConvert;
+    table.factories[35] = &makeSection<CQuoteReportConfig, IQuoteReportConfig>;
     table.factories[36] = &makeSection<CUrlMng, IUrlMng>;
 }
 

@@ -2,6 +2,7 @@
 #include "FixtureLanguage.h"
 #include "PrefstoreApp.h"
 #include "config/ICodeConvert.h"
+#include "config/IGraphCfg.h"
 #include "config/IMxStringTable.h"
 #include "config/IUrlMng.h"
 #include "storage/SharedStorages.h"
@@ -80,9 +81,17 @@ TEST(ManagerTest, GettersBuildTheirSectionOnceAndMissingSectionsAnswerNull)
     using Getter = IUrlMng* (*)(IMxInterfaceMng*);
     Getter slot36 = (*reinterpret_cast<Getter**>(config))[36];
     EXPECT_EQ(slot36(config), urls);
-    // Sections this build does not carry.
-    EXPECT_EQ(config->GetGraph(), nullptr);
-    EXPECT_EQ(config->GetGraph(), nullptr);
+    // A section of this build is built once; one it does not carry answers null.
+    IMxGraph* graph = config->GetGraph();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(config->GetGraph(), graph);
+    EXPECT_EQ(prefstore::CPrefstoreApp::instance().manager()->BuildCount(3), 1);
+    EXPECT_EQ(config->GetInfo(), nullptr);
+    EXPECT_EQ(config->GetInfo(), nullptr);
+    // The keyboard section's storage has the overlay KeyboardUser.xml beside Keyboard.xml.
+    ASSERT_NE(config->GetKeyboardCfg(), nullptr);
+    EXPECT_EQ(prefstore::sharedStorage(prefstore::StorageId::Keyboard)->UserFilePath(),
+              (home() / "system/kwoconfig/KeyboardUser.xml").string());
     // The code conversion object is built at load, from an empty list here.
     ICodeConvert* codes = config->GetCodeConvert();
     ICodeConvertIniter* initer = config->GetCodeConvertIniter();

@@ -11,6 +11,7 @@
 #include "lifecycle/Singletons.h"
 #include "quote/HistoryQuote.h"
 #include "quote/RealTimeQuote.h"
+#include "selfblock/SelfBlockSingleton.h"
 #include "support/FeedstoreLog.h"
 
 namespace feedstore {
@@ -56,14 +57,16 @@ void CFeedstore::init()
 // announcement checks) ends last, once no pass can queue more.
 void CFeedstore::release()
 {
-    // News and watch lists first, and only when they were built.
+    // News and watch lists first, and only when they were built: the watch-list worker and its
+    // queued changes stop before the message bus they report to.
     feedstore::runServiceReleaseSteps();
+    feedstore::info::releaseNews();
+    feedstore::releaseSelfBlockManager();
     CLocalMessageServer::instance()->release();
     std::static_pointer_cast<feedstore::HistoryQuote>(IHistoryQuote::instance())->release();
     std::static_pointer_cast<feedstore::RealTimeQuote>(IRealTimeQuote::instance())->release();
     IConnectServer::instance()->release();
     feedstore::codePropertyStore()->release();
-    feedstore::info::releaseNews();
     feedstore::MaintainThread::instance().stop();
     feedstore::lifecycleWork().close();
 }

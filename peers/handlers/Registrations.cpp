@@ -6,6 +6,8 @@
 #include "ExtendPeer.h"
 #include "InfoPeer.h"
 #include "QuotePeer.h"
+#include "TemplatePeer.h"
+#include "WatchListPeer.h"
 
 // One line per protocol module, in this order. Modules that come later (quote server, sector
 // server, market analysis, push messages, web services, trading counter) add theirs below.
@@ -17,4 +19,6 @@ void registerPeerHandlers(peerkit::PeerRegistry& registry)
     peerbasedata::registerBaseDataPeer(registry);
     peerextend::registerExtendPeer(registry);
     peerinfo::registerInfoPeer(registry);
+    peerselfblock::registerWatchListPeer(registry);
+    peerselfblock::registerTemplatePeer(registry);
 }

@@ -1,0 +1,111 @@
+// The process-wide watch-list manager as the host gets it: the configuration library loaded,
+// the shipped URL section with its base at the loopback peer, the production code properties;
+// the data centre's release ends its worker. A process of its own (the manager starts once).
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "BaseDataPeer.h"
+#include "WatchListPeer.h"
+#include "basedata/CodePropertyMng.h"
+#include "common/Convert.h"
+#include "datacenter/CFeedstore.h"
+#include "datacenter/ISelfBlockManager.h"
+#include "journaler/MxLogger.h"
+#include "modhost/IModulePluginMgr.h"
+#include "selfblock/SelfBlockManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path installFolder()
+{
+    static const fs::path folder = [] {
+        fs::path path = fs::temp_directory_path() / ("selfblock-life-" + std::to_string(::getpid()));
+        fs::create_directories(path / "system/kwoconfig");
+        fs::create_directories(path / "bin/log");
+        fs::create_directories(path / "User");
+        const fs::path dist = QUORVIN_DIST_DIR;
+        for (const char* module : {"Prefstore.so", "Lexipack.so"})
+            fs::create_symlink(dist / "bin" / module, path / "bin" / module);
+        setenv("QUORVIN_HOME", path.c_str(), 1);
+        journaler::setLogFolder((path / "bin/log").string());
+        return path;
+    }();
+    return folder;
+}
+
+class Notices : public ISelfBlockCallBacker {
+public:
+    void onSelfBlockChanged() override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++count;
+        changed.notify_all();
+    }
+    bool wait(int atLeast)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(30), [&] { return count >= atLeast; });
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    int count = 0;
+};
+
+TEST(SelfBlockLifecycle, TheShippedAddressesStartTheWorkerAndTheReleaseEndsIt)
+{
+    installFolder();
+    peerkit::HttpPeer peer;
+    peerbasedata::setupBaseDataPeer(peer);
+    auto service = peerselfblock::setupWatchListPeer(peer);
+    ASSERT_TRUE(peer.start().success);
+    std::ifstream shipped(fs::path(QUORVIN_DIST_DIR) / "system/kwoconfig/Url.xml");
+    std::stringstream text;
+    text << shipped.rdbuf();
+    std::string urls = text.str();
+    ASSERT_NE(urls.find("SelfUrl"), std::string::npos);
+    const std::string loopback = "http://127.0.0.1:28180";
+    for (size_t at = urls.find(loopback); at != std::string::npos; at = urls.find(loopback, at))
+        urls.replace(at, loopback.size(), peer.baseUrl());
+    std::ofstream(installFolder() / "system/kwoconfig/Url.xml") << urls;
+    ASSERT_TRUE(IModulePluginMgr::getInstance()->LoadModule("Prefstore"));
+    ASSERT_TRUE(feedstore::codePropertyStore()->updateBasicData().success);
+
+    ISelfBlockManager* manager = ISelfBlockManager::instance();
+    EXPECT_EQ(manager, ISelfBlockManager::instance());
+    Notices notices;
+    manager->registerCallBacker(&notices);
+    manager->syncFromServer("");
+    ASSERT_TRUE(notices.wait(1));
+    std::vector<std::string> names;
+    ASSERT_TRUE(manager->getGroupList(names).success);
+    EXPECT_EQ(names, service->groupNames());
+    std::vector<common::CodeID> codes;
+    ASSERT_TRUE(manager->getGroupStocks("", codes).success);
+    EXPECT_EQ(codes.size(), service->groupCodes("默认分组").size());
+    journaler::flushAll();
+    std::ifstream log(installFolder() / "bin/log/Feedstore.log");
+    std::stringstream lines;
+    lines << log.rdbuf();
+    EXPECT_NE(lines.str().find(Convert::gbk_2_utf8("自选股管理模块初始化完成")), std::string::npos);
+
+    CFeedstore::release();
+    const uint64_t passes = feedstore::selfBlockManager()->passCount();
+    const size_t asked = peer.requestCount("/bussselfchoice/self/groupListWithNumber");
+    manager->syncFromServer("");
+    EXPECT_EQ(feedstore::selfBlockManager()->passCount(), passes);
+    EXPECT_EQ(peer.requestCount("/bussselfchoice/self/groupListWithNumber"), asked);
+    EXPECT_EQ(codes.size(), service->groupCodes("默认分组").size());
+    manager->unregisterCallBacker(&notices);
+    IModulePluginMgr::getInstance()->UnloadAll();
+    journaler::flushAll();
+    std::error_code ignored;
+    fs::remove_all(installFolder(), ignored);
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+// The watch-list services of the HTTP peer: the user's groups of the generated market held per
+// peer ("默认分组", one group of 2,000 codes, one of 150 for paging), their changes, the watched
+// list and the price alerts; with fault switches for bad replies, another client's changes,
+// refusals and slow answers.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "PeerMarket.h"
+#include "peerkit/HttpPeer.h"
+#include "peerkit/PeerRegistry.h"
+
+namespace peerselfblock {
+
+// Roots of the two services under the peer ("SelfUrl" and "BUSSNews" point at them).
+inline constexpr const char* kSelfRoot = "/bussselfchoice";
+inline constexpr const char* kAlertRoot = "/bussnews";
+
+inline constexpr const char* kLargeGroup = "全市场";   // 2,000 codes
+inline constexpr const char* kPagingGroup = "沪深精选"; // 150 codes
+
+enum class BadJson { None, Cut, UnpairedBraces, WrongTypes };
+
+struct WatchListFaults {
+    BadJson badJson = BadJson::None;
+    bool refuseChanges = false; // code 5 to every change
+    // Another client changes the lists at every group-list request: the default group's first
+    // code moves to its end, and the last group added beyond the three first is deleted.
+    bool otherClient = false;
+    std::string onlyPath; // non-empty: bad JSON for this path (below the roots) only
+    std::string failGroup; // non-empty: the stock pages of this group answer cut JSON
+};
+
+struct Alert {
+    std::string upPrice, downPrice, upRange, downRange;
+};
+
+class WatchListService : public std::enable_shared_from_this<WatchListService> {
+public:
+    explicit WatchListService(std::shared_ptr<const peermarket::PeerMarket> market);
+
+    void install(peerkit::HttpPeer& peer);
+
+    void setFaults(const WatchListFaults& faults);
+    // What the server holds (security texts "600000.SH", group names GBK).
+    std::vector<std::string> groupNames() const;
+    std::vector<std::string> groupCodes(const std::string& group) const;
+    bool isWatched(const std::string& key) const;
+    int upperLimit() const { return m_upperLimit; }
+    // Changes of another client.
+    void setGroup(const std::string& group, const std::vector<std::string>& keys);
+    void deleteGroup(const std::string& group);
+    void setAlert(const std::string& key, const Alert& alert);
+    // Keys of the market a group may hold (SH and SZ securities), in market order.
+    const std::vector<std::string>& eligibleKeys() const { return m_keys; }
+
+private:
+    struct Group {
+        std::string name;
+        std::vector<std::string> keys;
+    };
+    peerkit::HttpReply handle(const std::string& path, const std::string& body);
+    std::string reply(const std::string& path, int code, const std::string& message,
+                      const void* data) const;
+    Group* find(const std::string& name);
+    std::string stockList(const std::string& body);
+    void otherClientStep();
+
+    std::shared_ptr<const peermarket::PeerMarket> m_market;
+    std::vector<std::string> m_keys;
+    mutable std::mutex m_mutex;
+    std::vector<Group> m_groups;
+    std::set<std::string> m_watched;
+    std::map<std::string, Alert> m_alerts;
+    WatchListFaults m_faults;
+    int m_upperLimit = 2000;
+};
+
+std::shared_ptr<WatchListService> setupWatchListPeer(peerkit::HttpPeer& peer,
+                                                     uint64_t seed = 20240605);
+void registerWatchListPeer(peerkit::PeerRegistry& registry);
+
+} // namespace peerselfblock

@@ -31,6 +31,8 @@ struct TcpFaults {
     bool refuseLogins = false;      // login messages get the refusal (or the connection dropped)
     bool refuseConnections = false; // accepted connections are closed at once
     int dropAfterMessages = 0;      // close a client after this many of its messages (0: never)
+    int lyingLength = 0;            // the body length field of sent packets is off by N (+ or -)
+    bool dropMidPacket = false;     // the next packet to a client stops halfway, then it is closed
 };
 
 struct TcpPeerOptions {

@@ -182,6 +182,8 @@ public:
     void setUserIdSource(UserIdSource source);
     // First wait of the socket's own reconnection after a lost connection.
     void setReconnectDelay(int milliseconds) { m_socket.setAutoReconnect(true, milliseconds); }
+    // How long connect waits for the answer to its login (5 s).
+    void setLoginAnswerWait(int milliseconds) { m_loginAnswerWaitMs.store(milliseconds); }
 
     // Where the reference tables go (the code property store and its calendar by default).
     using CodePropertySink = std::function<void(const CodePropertyLists&)>;
@@ -210,6 +212,12 @@ private:
     void resetReceive();
     std::string makeUserID(const std::string& userId) const;
     void dropOutOfStep(const std::string& reason);
+    // Every end of a connection goes through here: the receive state, the subscription and
+    // request tables and the ready flag are forgotten, a waiting login is answered with the
+    // failure. keepConnected: the socket reconnects by itself (the connected flag stays).
+    void forgetSession(const common::Result& why, bool keepConnected);
+    // Closes the socket (heartbeat first) and forgets the session.
+    void closeConnection(const common::Result& why);
 
     // Receive path.
     void dispatch(uint16_t messageId, uint32_t requestId, const char* body, int length);
@@ -319,6 +327,10 @@ private:
     std::mutex m_loginMutex;
     std::condition_variable m_loginAnswered;
     bool m_waitingForLogin = false;
+    // A login was sent on this connection and its answer is still wanted; an answer that comes
+    // when none is wanted (after a timed-out login, on a closed connection) is ignored.
+    bool m_loginPending = false;
+    std::atomic<int> m_loginAnswerWaitMs{5000};
     bool m_haveLoginAnswer = false;
     common::Result m_loginAnswer;
 

@@ -247,6 +247,13 @@ bool TcpPeer::waitForClients(size_t count, int timeoutMs) const
                                    [&] { return m_clientIds.size() >= count; });
 }
 
+bool TcpPeer::waitForClientsAtMost(size_t count, int timeoutMs) const
+{
+    std::unique_lock lock(m_stateMutex);
+    return m_stateChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                   [&] { return m_clientIds.size() <= count; });
+}
+
 void TcpPeer::clearReceived()
 {
     std::lock_guard lock(m_stateMutex);
@@ -485,7 +492,7 @@ void TcpPeer::applyOutbox()
     }
     if (items.empty())
         return;
-    const TcpFaults faults = this->faults();
+    TcpFaults faults = this->faults();
     for (auto& item : items) {
         std::vector<ClientId> targets;
         if (item.client == 0) {
@@ -510,10 +517,14 @@ void TcpPeer::applyOutbox()
                                     : client.framer->encode(item.message, faults.corruptCheck);
             if (!item.encoded && faults.lyingLength != 0)
                 lieAboutLength(*client.framer, bytes, faults.lyingLength);
-            if (faults.dropMidPacket) {
-                // Half a packet, then the connection ends: the client is left mid-body.
+            if (faults.dropMidPacket && !item.encoded) {
+                // Half a packet, then the connection ends: the client is left mid-body. The
+                // switch turns itself off, so the client's reconnection is answered whole.
                 bytes.resize(std::max<size_t>(1, bytes.size() / 2));
                 client.closing = true;
+                faults.dropMidPacket = false;
+                std::lock_guard lock(m_stateMutex);
+                m_faults.dropMidPacket = false;
             }
             enqueue(client, std::move(bytes), faults);
         }

@@ -96,6 +96,8 @@ public:
     std::vector<Received> received(uint32_t messageId) const;
     bool waitForReceived(uint32_t messageId, size_t count, int timeoutMs) const;
     bool waitForClients(size_t count, int timeoutMs) const;
+    // Waits until at most count clients are connected (closed ones are gone from the list).
+    bool waitForClientsAtMost(size_t count, int timeoutMs) const;
     void clearReceived();
 
     struct Client;

@@ -208,6 +208,10 @@ TEST_F(TcpPeerTest, LyingLengthsAndDropsMidPacket)
     const std::string got = client.read(2 * expected.size());
     EXPECT_TRUE(client.closedWithin(3000));
     EXPECT_EQ(got, expected.substr(0, expected.size() / 2)) << "half of the first, nothing after";
+    EXPECT_FALSE(peer.faults().dropMidPacket) << "the cut is done once";
+    PlainClient again(peer.port());
+    ASSERT_TRUE(again.send(wire(PeerMessage::make(1010, "payload!", 9))));
+    EXPECT_EQ(again.read(expected.size()), expected);
 }
 
 TEST_F(TcpPeerTest, TimersPushToEveryClient)

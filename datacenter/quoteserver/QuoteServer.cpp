@@ -73,6 +73,7 @@ common::Result QuoteServer::init()
 {
     CPerformanceTesting probe("QuoteServer::init");
     m_assembler.reserve(kReceiveBufferSize);
+    m_poolWork.open();
     m_socket.setAddress(m_serverInfo.address, m_serverInfo.port);
     m_socket.registerSink(std::weak_ptr<IQuoteConnectionSink>(shared_from_this()));
     if (!m_maintaining) {
@@ -99,6 +100,9 @@ common::Result QuoteServer::release()
         m_maintaining = false;
     }
     m_socket.unregisterSink();
+    // Nothing of the receive thread outlives the release: queued work is withdrawn, running
+    // work is waited for.
+    m_poolWork.close();
     m_assembler.release();
     return common::Result::ok();
 }

@@ -21,6 +21,7 @@
 #include "quoteserver/QuoteConnection.h"
 #include "quoteserver/QuotePacket.h"
 #include "quoteserver/SubscribeKey.h"
+#include "support/PoolWork.h"
 
 namespace google::protobuf {
 class MessageLite;
@@ -185,7 +186,8 @@ public:
     // How long connect waits for the answer to its login (5 s).
     void setLoginAnswerWait(int milliseconds) { m_loginAnswerWaitMs.store(milliseconds); }
 
-    // Where the reference tables go (the code property store and its calendar by default).
+    // Where the reference tables go (the code property store and its calendar by default). The
+    // holiday sink runs as pool work of the client.
     using CodePropertySink = std::function<void(const CodePropertyLists&)>;
     using HolidaySink = std::function<void(const std::set<uint32_t>&)>;
     void setReferenceTableSinks(CodePropertySink properties, HolidaySink holidays);
@@ -338,6 +340,9 @@ private:
     std::atomic<bool> m_replayAfterLogin{false};
     std::atomic<uint64_t> m_outOfStep{0};
     bool m_maintaining = false;
+
+    // Work of the receive thread handed to the pool (the holiday list); release ends it.
+    PoolWork m_poolWork;
 
     std::mutex m_sourceMutex;
     TokenSource m_tokenSource;

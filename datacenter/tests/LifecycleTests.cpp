@@ -304,6 +304,21 @@ TEST_F(Lifecycle, AfterTheStartTableRecordsTakeTheirSecurityFromTheStore)
     CFeedstore::release();
 }
 
+TEST_F(Lifecycle, ANormalStartOnTheShippedServerFileLogsNoFailure)
+{
+    std::filesystem::copy_file(std::filesystem::path(QUORVIN_DIST_DIR) /
+                                   "system/kwoconfig/ServerConfig.xml",
+                               installFolder() / "system/kwoconfig/ServerConfig.xml",
+                               std::filesystem::copy_options::overwrite_existing);
+    const size_t logged = readLog().size();
+    CFeedstore::init();
+    const std::string log = readLog().substr(logged);
+    EXPECT_NE(log.find(Convert::gbk_2_utf8("Server管理模块初始化完成")), std::string::npos) << log;
+    EXPECT_EQ(log.find(Convert::gbk_2_utf8("Server管理模块初始化失败")), std::string::npos) << log;
+    EXPECT_EQ(log.find(Convert::gbk_2_utf8("不支持的服务器类型")), std::string::npos) << log;
+    CFeedstore::release();
+}
+
 TEST_F(Lifecycle, StartAndStopWithNoPeerAtAll)
 {
     basePeer->stop();

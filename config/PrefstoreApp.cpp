@@ -40,8 +40,13 @@ int CPrefstoreApp::InitInstance()
     std::lock_guard<std::recursive_mutex> lock(appMutex());
     if (m_initialised)
         return 1;
+    if (m_exited) {
+        // The manager lives as long as the library is loaded: once the unload has torn it down
+        // nothing builds it again (a late caller would get sections nobody saves).
+        MXLOG_ERROR(logger(), "the configuration store has been shut down; nothing is rebuilt");
+        return 0;
+    }
     m_initialised = true;
-    m_exited = false;
     logger();
     xmlpath::cacheSize();     // the path cache outlives the guard too
     static UnloadGuard guard; // constructed after the logger, so destroyed before it
@@ -86,7 +91,8 @@ void* serviceObject(const char* id)
     if (!id)
         return nullptr;
     CPrefstoreApp& app = CPrefstoreApp::instance();
-    app.InitInstance();
+    if (!app.InitInstance())
+        return nullptr;
     if (strcasecmp(id, "QuoteConfig") == 0)
         return static_cast<IMxInterfaceMng*>(app.manager());
     if (strcasecmp(id, "ShareSetting") == 0) {

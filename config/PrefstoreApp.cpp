@@ -6,6 +6,7 @@
 #include "storage/SharedStorages.h"
 
 #include <mutex>
+#include <thread>
 #include <strings.h>
 
 namespace prefstore {
@@ -17,9 +18,15 @@ std::recursive_mutex& appMutex()
     return mutex;
 }
 
-// Writes what is pending if the library is unloaded without UninitEntity.
+// Tears the store down when the library goes: at its unload, or at the process's exit when it
+// never was unloaded (linked, not loaded as a plug-in). At the exit the exiting thread's own
+// thread-local objects (the code page converters that file names pass through) are already
+// gone, so the teardown runs on a thread of its own.
 struct UnloadGuard {
-    ~UnloadGuard() { CPrefstoreApp::instance().ExitInstance(); }
+    ~UnloadGuard()
+    {
+        std::thread([] { CPrefstoreApp::instance().ExitInstance(); }).join();
+    }
 };
 
 } // namespace

@@ -15,6 +15,9 @@ TEST(ShippedServerConfigTest, PointsAtTheLoopbackPeersWithClientsForEverySite)
     EXPECT_EQ(table[1][0].type, 0);
     EXPECT_EQ(table[1][0].address, "127.0.0.1");
     EXPECT_EQ(table[1][0].port, 28101);
+    ASSERT_EQ(table[3].size(), 1u);
+    EXPECT_EQ(table[3][0].type, 4);
+    EXPECT_EQ(table[3][0].port, 28103);
     feedstore::registerServerTypes();
     for (const auto& [group, sites] : table)
         for (const auto& site : sites) {

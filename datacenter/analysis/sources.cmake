@@ -3,7 +3,8 @@ find_package(ZLIB REQUIRED)
 list(APPEND FEEDSTORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/AnalysisPacket.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MarketAnalysisServer.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/MarketAnalysis.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/MarketAnalysis.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PushMessageServer.cpp)
 
 if(QUORVIN_BUILD_TESTS)
     add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/tests ${CMAKE_CURRENT_BINARY_DIR}/analysis-tests)

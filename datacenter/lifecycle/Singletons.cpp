@@ -6,6 +6,7 @@
 
 #include "access/ServerFactory.h"
 #include "analysis/MarketAnalysisServer.h"
+#include "analysis/PushMessageServer.h"
 #include "announce/AnnouncePageTask.h"
 #include "common/FilePath.h"
 #include "common/HttpHelper.h"
@@ -141,6 +142,7 @@ void registerServerTypes()
         // The server clients register here as they join the library, one line per site type.
         registerQuoteServerType();
         registerMarketAnalysisServerType();
+        registerMessageServerType();
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "handlers/BaselineHandlers.h"
 #include "AnalysisPeer.h"
+#include "PushPeer.h"
 #include "BaseDataPeer.h"
 #include "CounterPeer.h"
 #include "QuotePeer.h"
@@ -15,4 +16,5 @@ void registerPeerHandlers(peerkit::PeerRegistry& registry)
     counterpeer::registerCounterPeer(registry);
     peerbasedata::registerBaseDataPeer(registry);
     peeranalysis::registerAnalysisPeer(registry);
+    peerpush::registerPushPeer(registry);
 }

@@ -213,6 +213,7 @@ void CMarketAnalysisServer::decodePackage(const AnalysisPackage& package)
         if (!m_receiver.inflate(package, body, length, reason)) {
             FEEDSTORE_ERROR("CMarketAnalysisServer::decodePackage", "数据解压有误！%s",
                             reason.c_str());
+            m_dropped.fetch_add(1);
             return;
         }
     }
@@ -247,6 +248,7 @@ void CMarketAnalysisServer::decodePackage(const AnalysisPackage& package)
     default:
         FEEDSTORE_ERROR("CMarketAnalysisServer::decodePackage", "无法识别的数据类型！MsgID[%d]",
                         package.messageId);
+        m_dropped.fetch_add(1);
         break;
     }
 }

@@ -109,6 +109,8 @@ public:
     void setReconnectDelay(int milliseconds) { m_socket.setAutoReconnect(true, milliseconds); }
     size_t callbackCount();
     uint64_t outOfStepCount() const { return m_outOfStep.load(); }
+    // Packets dropped whole (not inflatable, unknown message ids).
+    uint64_t droppedCount() const { return m_dropped.load(); }
 
 private:
     enum class Kind { Distribution, Trend, Strength, LiveDistribution, LiveTrend, LiveStrength };
@@ -161,6 +163,7 @@ private:
     std::map<int, Entry> m_entries;
     std::atomic<uint64_t> m_session{0};
     std::atomic<uint64_t> m_outOfStep{0};
+    std::atomic<uint64_t> m_dropped{0};
 };
 
 void registerMarketAnalysisServerType();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "AnalysisPeer.h"
 #include "access/ConnectServer.h"
@@ -105,6 +106,15 @@ struct Recorder : common::MarketAnalysisCallBacker, Waiter {
                liveTrendCalls.size() + liveStrengthCalls.size();
     }
 };
+
+// Waits for a condition nobody signals (counts of the peer or the client), looking every few
+// milliseconds, within a bound.
+template <class Condition> bool eventually(Condition condition)
+{
+    for (int i = 0; i < 2000 && !condition(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return condition();
+}
 
 class StepClock : public feedstore::IClock {
 public:
@@ -442,7 +452,7 @@ TEST_F(MarketAnalysisRoad, BrokenStreamsReconnectLogInAndResumeSubscriptions)
             runDirectoryCheck();
         }
         ASSERT_TRUE(peer->waitForReceived(100, logins + 1, 8000)) << "no new login";
-        ASSERT_TRUE(statuses->waitFor([&] { return service->subscriptionCount() == 1; }))
+        ASSERT_TRUE(eventually([&] { return service->subscriptionCount() == 1; }))
             << "the subscription was not sent again";
         const size_t before = recorder->distributionCalls.size();
         ASSERT_TRUE(
@@ -451,4 +461,70 @@ TEST_F(MarketAnalysisRoad, BrokenStreamsReconnectLogInAndResumeSubscriptions)
         for (const auto& record : recorder->distributions)
             EXPECT_TRUE(same(record, expected)) << "a wrong record was delivered";
     }
+}
+
+TEST_F(MarketAnalysisRoad, ThePeersBadBodiesNeverBecomeRecords)
+{
+    // Byte-wise replies and compressed bodies are taken whole.
+    peerkit::TcpFaults bytewise;
+    bytewise.chunkSize = 1;
+    peer->setFaults(bytewise);
+    service->compress = true;
+    auto whole = std::make_shared<Recorder>();
+    const int wholeId = analysis->generateRequestID();
+    ASSERT_TRUE(analysis->requestTrendOfFluctuations(wholeId, kToday, whole).success);
+    ASSERT_TRUE(whole->waitFor([&] { return whole->historyTrendCalls.size() == 1; }));
+    {
+        std::lock_guard<std::mutex> lock(whole->mutex);
+        EXPECT_TRUE(whole->historyTrendCalls[0].result.success);
+        EXPECT_EQ(whole->historyTrends[0].size(), 3u);
+    }
+    peer->setFaults({});
+
+    // A lying inflated length: the answer is dropped, nothing reaches the caller.
+    service->lyingInflatedBy = 3;
+    auto lied = std::make_shared<Recorder>();
+    const int liedId = analysis->generateRequestID();
+    const uint64_t dropped = clients[0]->droppedCount();
+    ASSERT_TRUE(analysis->requestDistributionOfFluctuation(liedId, kToday, lied).success);
+    ASSERT_TRUE(eventually([&] { return clients[0]->droppedCount() > dropped; }));
+    service->lyingInflatedBy = 0;
+    service->compress = false;
+
+    // Short lists: a history answer reaches its caller once, as a failure without data; pushes
+    // deliver nothing.
+    service->shortLists = true;
+    service->unknownIds = true;
+    auto shortAnswer = std::make_shared<Recorder>();
+    const int shortId = analysis->generateRequestID();
+    const int pushId = analysis->generateRequestID();
+    ASSERT_TRUE(analysis->requestStrengthAnalysis(shortId, kToday, kToday, shortAnswer).success);
+    ASSERT_TRUE(analysis->subscribeTrendOfFluctuations(pushId, shortAnswer).success);
+    ASSERT_TRUE(
+        shortAnswer->waitFor([&] { return shortAnswer->historyStrengthCalls.size() == 1; }));
+    ASSERT_TRUE(peer->waitForReceived(1030, 1, 5000));
+    service->shortLists = false;
+    // The first whole push after the switch is off; none before it.
+    ASSERT_TRUE(shortAnswer->waitFor([&] { return shortAnswer->liveTrendCalls.size() >= 1; }));
+    {
+        std::lock_guard<std::mutex> lock(shortAnswer->mutex);
+        EXPECT_FALSE(shortAnswer->historyStrengthCalls[0].result.success);
+        EXPECT_TRUE(shortAnswer->historyStrengths[0].empty());
+        const auto expected = trendsOf(service->trendBody(20240605));
+        for (const auto& entry : shortAnswer->liveTrends)
+            EXPECT_TRUE(same(entry, expected.back()));
+    }
+    EXPECT_EQ(lied->total(), 0u) << "a body with a lying inflated length became a record";
+
+    // Empty bodies: a history distribution is the all-zero record, a push delivers nothing.
+    service->unknownIds = false;
+    service->emptyBodies = true;
+    auto empty = std::make_shared<Recorder>();
+    const int emptyId = analysis->generateRequestID();
+    ASSERT_TRUE(analysis->requestDistributionOfFluctuation(emptyId, kToday, empty).success);
+    ASSERT_TRUE(empty->waitFor([&] { return empty->distributionCalls.size() == 1; }));
+    std::lock_guard<std::mutex> lock(empty->mutex);
+    EXPECT_TRUE(empty->distributionCalls[0].result.success);
+    EXPECT_EQ(empty->distributions[0].time, 0);
+    EXPECT_TRUE(empty->distributions[0].rangeCounts.empty());
 }

@@ -90,9 +90,13 @@ TEST_F(QuoteRoadFaults, EachSubscriptionIsSentOnceAndPushesResumeForEverySubscri
         breakAndReconnect(broken);
         if (HasFatalFailure())
             return;
-        const size_t ticksBefore[] = {first->countFor(first->realTimeTicks, firstId),
-                                      second->countFor(second->realTimeTicks, secondId)};
-        const size_t barsBefore = bars->countFor(bars->realTimeKlines, barsId);
+        auto counted = [](DataRecorder& recorder, auto& list, int id) {
+            std::lock_guard<std::mutex> lock(recorder.mutex);
+            return recorder.countFor(list, id);
+        };
+        const size_t ticksBefore[] = {counted(*first, first->realTimeTicks, firstId),
+                                      counted(*second, second->realTimeTicks, secondId)};
+        const size_t barsBefore = counted(*bars, bars->realTimeKlines, barsId);
         ASSERT_TRUE(first->waitFor(
             [&] { return first->countFor(first->realTimeTicks, firstId) > ticksBefore[0] + 1; }))
             << "pushes did not resume for the first tick subscriber";

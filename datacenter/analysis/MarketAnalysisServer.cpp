@@ -90,7 +90,7 @@ common::Result CMarketAnalysisServer::connect()
     // A connection left over by a failed login or a drop is stopped first, so the receive
     // state is cleared with no socket thread running.
     m_socket.disconnectServer();
-    m_receiver.reset();
+    m_resetReceive.store(true);
     m_socket.setAddress(m_serverInfo.address, m_serverInfo.port);
     common::Result result = m_socket.connectServer();
     if (result.success) {
@@ -119,7 +119,7 @@ common::Result CMarketAnalysisServer::disconnect()
     if (m_serverInfo.connected.load()) {
         result = m_socket.stopHeartbeat();
         m_socket.disconnectServer();
-        m_receiver.reset(); // after the socket thread stopped
+        m_resetReceive.store(true);
     }
     m_serverInfo.connected.store(false);
     return result;
@@ -165,6 +165,8 @@ void CMarketAnalysisServer::onData(const char* data, int length)
                     static_cast<const void*>(data), length);
     if (!data || length <= 0)
         return;
+    if (m_resetReceive.exchange(false))
+        m_receiver.reset();
     size_t position = 0;
     const size_t count = static_cast<size_t>(length);
     while (position < count) {

@@ -155,6 +155,9 @@ private:
     std::mutex m_connectionMutex;
     common::QuoteServerInfo m_serverInfo;
     AnalysisReceiver m_receiver; // the socket thread's
+    // Set by connect and disconnect: the socket thread clears its receive state before it takes
+    // the next bytes (the state is never touched from another thread).
+    std::atomic<bool> m_resetReceive{false};
 
     std::mutex m_statusMutex;
     std::vector<std::shared_ptr<common::StatusCallBacker>> m_statusCallBackers;

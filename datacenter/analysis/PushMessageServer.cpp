@@ -172,7 +172,7 @@ common::Result CMessageServer::connect()
     disconnect();
     std::lock_guard<std::mutex> lock(m_connectionMutex);
     m_socket.disconnectServer(); // what a failed login left is stopped first
-    m_receiver.reset();
+    m_resetReceive.store(true);
     m_socket.setAddress(m_serverInfo.address, m_serverInfo.port);
     common::Result result = m_socket.connectServer();
     if (result.success) {
@@ -200,7 +200,7 @@ common::Result CMessageServer::disconnect()
     if (m_serverInfo.connected.load()) {
         result = m_socket.stopHeartbeat();
         m_socket.disconnectServer();
-        m_receiver.reset();
+        m_resetReceive.store(true);
     }
     m_serverInfo.connected.store(false);
     return result;
@@ -241,6 +241,8 @@ void CMessageServer::onData(const char* data, int length)
                     static_cast<const void*>(data), length);
     if (!data || length <= 0)
         return;
+    if (m_resetReceive.exchange(false))
+        m_receiver.reset();
     size_t position = 0;
     const size_t count = static_cast<size_t>(length);
     while (position < count) {

@@ -1,6 +1,8 @@
 #include "handlers/Registrations.h"
 
 #include "handlers/BaselineHandlers.h"
+#include "AnalysisPeer.h"
+#include "PushPeer.h"
 #include "BaseDataPeer.h"
 #include "CounterPeer.h"
 #include "ExtendPeer.h"
@@ -21,4 +23,6 @@ void registerPeerHandlers(peerkit::PeerRegistry& registry)
     peerinfo::registerInfoPeer(registry);
     peerselfblock::registerWatchListPeer(registry);
     peerselfblock::registerTemplatePeer(registry);
+    peeranalysis::registerAnalysisPeer(registry);
+    peerpush::registerPushPeer(registry);
 }

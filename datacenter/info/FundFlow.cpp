@@ -147,7 +147,8 @@ common::Result readFundFlowReply(const std::string& reply, std::list<FundFlowIte
 
 common::Result FundFlowMgr::initialise()
 {
-    IMxInterfaceMng* configuration = configurationService();
+    ConfigurationHold configurationHold; // the library stays loaded while it is read
+    IMxInterfaceMng* configuration = configurationHold.service();
     if (!configuration)
         return common::Result::fail("加载OBJ_PREFSTORE失败！");
     IUrlMng* urls = configuration->GetUrlMng();

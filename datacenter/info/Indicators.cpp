@@ -45,7 +45,8 @@ common::Result logged(common::Result result, const std::string& address)
 
 common::Result CIndicators::initialise()
 {
-    IMxQuoteSys* settings = systemSettings();
+    ConfigurationHold configurationHold; // the library stays loaded while it is read
+    IMxQuoteSys* settings = configurationHold.systemSettings();
     if (!settings)
         return common::Result::fail("加载OBJ_PREFSTORE失败");
     m_base = settings->GetIndicatorsUrl();

@@ -365,7 +365,8 @@ IMessages* IMessages::instance()
 {
     static feedstore::info::CMessages* service = [] {
         feedstore::info::MessagesWiring wiring;
-        if (IMxQuoteSys* settings = feedstore::systemSettings()) {
+        feedstore::ConfigurationHold configurationHold; // the library stays loaded while it is read
+        if (IMxQuoteSys* settings = configurationHold.systemSettings()) {
             wiring.configured = true;
             wiring.base = settings->GetBaseUrl();
             wiring.bussUser = settings->GetBussUserUrl();

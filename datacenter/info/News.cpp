@@ -236,7 +236,8 @@ INews* INews::instance()
     static feedstore::info::News* service = [] {
         feedstore::info::NewsWiring wiring;
         common::Result result = common::Result::ok();
-        IMxQuoteSys* settings = feedstore::systemSettings();
+        feedstore::ConfigurationHold configurationHold; // the library stays loaded while it is read
+        IMxQuoteSys* settings = configurationHold.systemSettings();
         if (!settings) {
             result = common::Result::fail("加载OBJ_PREFSTORE失败");
         } else {

@@ -239,7 +239,8 @@ void CSTLSQuoteImp::doMaintainTask()
 ISTLSQuote* ISTLSQuote::create()
 {
     feedstore::info::STLSWiring wiring;
-    if (IMxQuoteSys* settings = feedstore::systemSettings())
+    feedstore::ConfigurationHold configurationHold; // the library stays loaded while it is read
+    if (IMxQuoteSys* settings = configurationHold.systemSettings())
         wiring.base = settings->GetStlsUrl();
     return new feedstore::info::CSTLSQuoteImp(std::move(wiring));
 }

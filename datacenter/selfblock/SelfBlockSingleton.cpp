@@ -22,7 +22,8 @@ void build()
     common::Result result = common::Result::ok();
     SelfBlockServices services;
     bool initialised = false;
-    IMxQuoteSys* system = systemSettings();
+    ConfigurationHold configurationHold; // the library stays loaded while it is read
+    IMxQuoteSys* system = configurationHold.systemSettings();
     if (!system) {
         result = common::Result::fail("加载OBJ_PREFSTORE失败！");
     } else {

@@ -1,0 +1,106 @@
+// Pellavo: the main program. Starts the client (CQuorvinApp), runs its message loop and shuts it
+// down; exports the object registry and the module table to the plug-ins.
+//
+// Options of our own (besides the system's key=value arguments):
+//   --screenshot=FILE   saves the main frame as a PNG once it is up and closes the client
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "CommandLineArgs.h"
+#include "FrameChannel.h"
+#include "HostLog.h"
+#include "HostObjects.h"
+#include "MainFrame.h"
+#include "QuorvinApp.h"
+#include "StatusLines.h"
+#include "modhost/IModulePluginMgr.h"
+#include "platform/headless.h"
+#include "platform/winuser.h"
+
+extern "C" {
+
+__attribute__((visibility("default"))) void* MxwGetObject(const char* id, void* param)
+{
+    return GetObjectManager()->GetObject(id, param);
+}
+
+__attribute__((visibility("default"))) int MxwGetModuleHandle(const char* moduleName)
+{
+    IModuleRecord* record = moduleName ? IModulePluginMgr::getInstance()->GetModule(moduleName) : nullptr;
+    // The handle as the system's int: a non-zero token of the loaded module.
+    return record && record->GetHandle()
+               ? int(reinterpret_cast<uintptr_t>(record->GetHandle()) & 0x7FFFFFFF) | 1
+               : 0;
+}
+
+} // extern "C"
+
+namespace {
+
+struct ScreenshotTimer {
+    std::string path;
+    HWND frame = nullptr;
+    int ticks = 0;
+};
+ScreenshotTimer g_screenshot;
+constexpr UINT_PTR kScreenshotTimer = 0x5C5C;
+
+void CALLBACK screenshotTick(HWND, UINT, UINT_PTR id, DWORD)
+{
+    // Wait for the data centre's first connections (at most 10 s), then save and close.
+    ++g_screenshot.ticks;
+    bool connected = host::quoteServerConnected();
+    if (!connected && g_screenshot.ticks < 20)
+        return;
+    KillTimer(g_screenshot.frame, id);
+    if (platform::saveWindowPng(g_screenshot.frame, g_screenshot.path))
+        std::printf("Pellavo: screenshot saved to %s\n", g_screenshot.path.c_str());
+    else
+        std::fprintf(stderr, "Pellavo: the screenshot could not be saved to %s\n", g_screenshot.path.c_str());
+    std::fflush(stdout);
+    PostMessage(g_screenshot.frame, WM_CLOSE, 1, 0);
+    PostMessage(g_screenshot.frame, WM_FRAME_CLOSE_NO_ASK, 0, 0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> systemArgs;
+    std::string screenshot;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--screenshot=", 13) == 0)
+            screenshot = argv[i] + 13;
+        else
+            systemArgs.emplace_back(argv[i]);
+    }
+    CCommandLineArgs args(systemArgs);
+    CCommandLineArgs::SetProcessArgs(args);
+
+    static CQuorvinApp app;
+    if (!app.InitInstance(args)) {
+        journaler::flushAll();
+        return 1;
+    }
+    CMainFrame* frame = app.MainFrame();
+    frame->SetStatusProvider(host::statusLines);
+    InvalidateRect(frame->Hwnd(), nullptr, FALSE);
+
+    CFrameChannel channel;
+    if (!channel.Start(frame->Hwnd(), app.LockName().empty() ? "pellavo" : app.LockName()))
+        host::hostLog(host::LOG_LEVEL_ERROR, "main", "外部消息通道无法建立");
+
+    if (!screenshot.empty()) {
+        g_screenshot.path = screenshot;
+        g_screenshot.frame = frame->Hwnd();
+        // A timer of the frame with a procedure of its own (the platform layer's DispatchMessage
+        // does not run the procedures of thread timers).
+        SetTimer(frame->Hwnd(), kScreenshotTimer, 500, screenshotTick);
+    }
+    int code = app.Run();
+    channel.Stop();
+    int exitCode = app.ExitInstance();
+    journaler::flushAll();
+    return exitCode ? exitCode : code;
+}

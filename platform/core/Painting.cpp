@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "WindowState.h"
+#include "platform/detail/displayhooks.h"
 #include "platform/detail/drawbackend.h"
 #include "platform/headless.h"
 
@@ -266,6 +267,32 @@ void wakeThreads(std::vector<DWORD>& threads)
             wakeQueue(*queue);
 }
 
+// Tells the display which part of a top-level picture changed (client rectangle of `handle`,
+// null: the whole window).
+void notifyPainted(HWND handle, const RECT* clientArea)
+{
+    if (!platform::detail::displayHooks())
+        return;
+    HWND top = topLevelOf(handle);
+    if (!top)
+        return;
+    RECT area;
+    {
+        std::lock_guard guard(treeLock());
+        auto window = findWindow(handle);
+        if (!window)
+            return;
+        if (clientArea) {
+            POINT origin = originInTopLevel(*window, false);
+            area = *clientArea;
+            OffsetRect(&area, origin.x, origin.y);
+        } else {
+            area = rectInTopLevel(*window, true);
+        }
+    }
+    platform::detail::notifyDisplay(top, platform::detail::WindowEvent::Painted, &area);
+}
+
 } // namespace
 
 HBITMAP ensureSurface(HWND topLevel)
@@ -503,8 +530,10 @@ BOOL EndPaint(HWND handle, const PAINTSTRUCT* paint)
 {
     if (auto window = findWindow(handle))
         window->painting = false;
-    if (paint && paint->hdc)
+    if (paint && paint->hdc) {
         DeleteDC(paint->hdc);
+        notifyPainted(handle, IsRectEmpty(&paint->rcPaint) ? nullptr : &paint->rcPaint);
+    }
     return TRUE;
 }
 
@@ -542,9 +571,13 @@ HDC GetDCEx(HWND handle, HRGN clip, DWORD flags)
     return dc;
 }
 
-int ReleaseDC(HWND, HDC dc)
+int ReleaseDC(HWND handle, HDC dc)
 {
-    return DeleteDC(dc) ? 1 : 0;
+    HWND window = platform::detail::windowOfDC(dc);
+    BOOL released = DeleteDC(dc);
+    if (released && window && !isDesktop(window))
+        notifyPainted(handle ? handle : window, nullptr);
+    return released ? 1 : 0;
 }
 
 HWND WindowFromDC(HDC dc)

@@ -7,6 +7,7 @@
 #include "platform/detail/displayhooks.h"
 #include "platform/detail/drawbackend.h"
 #include "platform/headless.h"
+#include "platform/winmonitor.h"
 
 namespace platform::core {
 
@@ -243,6 +244,8 @@ bool searchPaint(HWND handle, DWORD threadId, HWND filter, MSG& message)
     auto window = findWindow(handle);
     if (!window || !(window->style & WS_VISIBLE))
         return false;
+    if (handle == lockedWindowForUpdate())
+        return false; // LockWindowUpdate: painted once unlocked
     if (window->threadId == threadId && !window->painting && needsPaint(*window) &&
         (!filter || filter == handle)) {
         message = MSG();

@@ -21,6 +21,7 @@
 #include "platform/display.h"
 #include "platform/headless.h"
 #include "platform/sys/Codepage.h"
+#include "platform/winmonitor.h"
 
 namespace platform::display {
 namespace {
@@ -130,7 +131,7 @@ gboolean onDraw(GtkWidget* widget, cairo_t* cr, gpointer)
     return TRUE;
 }
 
-gboolean onButton(GtkWidget* widget, GdkEventButton* event, gpointer)
+gboolean onButton(GtkWidget*, GdkEventButton* event, gpointer)
 {
     // Double clicks follow our own rules (class style, time, distance), not GTK's.
     if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE)
@@ -147,14 +148,14 @@ gboolean onButton(GtkWidget* widget, GdkEventButton* event, gpointer)
     return TRUE;
 }
 
-gboolean onMotion(GtkWidget* widget, GdkEventMotion* event, gpointer)
+gboolean onMotion(GtkWidget*, GdkEventMotion* event, gpointer)
 {
     POINT point = screenPoint(event->x_root, event->y_root);
     injectMouseMove(point.x, point.y);
     return TRUE;
 }
 
-gboolean onScroll(GtkWidget* widget, GdkEventScroll* event, gpointer)
+gboolean onScroll(GtkWidget*, GdkEventScroll* event, gpointer)
 {
     Backend& self = backend();
     POINT point = screenPoint(event->x_root, event->y_root);
@@ -841,6 +842,13 @@ bool platform::startDisplay(const std::string& requested)
         GdkRectangle geometry;
         gdk_monitor_get_geometry(monitor, &geometry);
         setScreenSize(geometry.width, geometry.height);
+        GdkRectangle work;
+        gdk_monitor_get_workarea(monitor, &work);
+        setWorkArea(RECT{work.x, work.y, work.x + work.width, work.y + work.height});
+        // Dots per inch as the desktop's font settings give them (96 unless scaled).
+        double resolution = gdk_screen_get_resolution(gdk_screen_get_default());
+        int dpi = resolution > 0 ? int(std::lround(resolution)) : 96;
+        detail::setScreenMetrics(geometry.width, geometry.height, dpi);
     }
     g_backend = self;
     detail::setDisplayHooks(self);
@@ -890,6 +898,7 @@ void platform::stopDisplay()
     }
     gdk_display_flush(gdk_display_get_default());
     g_main_context_release(nullptr);
+    setWorkArea(RECT{});
     g_backend = nullptr;
     delete self;
 }

@@ -777,7 +777,15 @@ std::string desktopTextToGbk(const std::string& utf8, const char* where)
         }
         const char* next = g_utf8_next_char(at);
         std::string piece(at, next), converted;
-        if (sys::utf8ToGbk(piece, converted))
+        // The code page converter knows GB18030's four-byte forms too; GBK has one or two.
+        auto isGbk = [](const std::string& bytes) {
+            auto lead = (unsigned char)(bytes.size() ? bytes[0] : 0);
+            auto trail = (unsigned char)(bytes.size() > 1 ? bytes[1] : 0);
+            return (bytes.size() == 1 && lead < 0x80) ||
+                   (bytes.size() == 2 && lead >= 0x81 && lead <= 0xFE && trail >= 0x40 &&
+                    trail <= 0xFE && trail != 0x7F);
+        };
+        if (sys::utf8ToGbk(piece, converted) && isGbk(converted))
             gbk += converted;
         else
             log(std::string(where) + ": character U+" + [&] {

@@ -2,6 +2,7 @@
 // the window's backing picture; desktop input becomes our queued messages; the UI thread's
 // message loop pumps GTK and sleeps in its poll. Only the UI thread calls GTK: changes made on
 // other threads are handed over to it through the main context.
+#include <cairo-xlib.h>
 #include <gdk/gdkx.h>
 
 #include <algorithm>
@@ -33,6 +34,7 @@ struct Shown {
     GtkWidget* widget = nullptr;
     RECT placed{};                      // screen rectangle last given to GTK
     cairo_region_t* damage = nullptr;   // window coordinates still to present
+    cairo_surface_t* target = nullptr;  // the X window as a cairo surface
     bool popup = false;
 };
 
@@ -538,6 +540,8 @@ void Backend::hide(HWND window, bool destroy)
     }
     shown.erase(window);
     (void)destroy; // hidden or destroyed, the GTK window goes; showing again makes a new one
+    if (entry->target)
+        cairo_surface_destroy(entry->target);
     gtk_widget_destroy(entry->widget);
     cairo_region_destroy(entry->damage);
     delete entry;
@@ -644,10 +648,24 @@ void Backend::present(Shown& entry)
     GdkWindow* gdk = gtk_widget_get_window(entry.widget);
     if (!gdk || !gdk_window_is_viewable(gdk))
         return; // drawn in full by the expose once it is mapped
-    GdkDrawingContext* context = gdk_window_begin_draw_frame(gdk, entry.damage);
-    cairo_t* cr = gdk_drawing_context_get_cairo_context(context);
+    // Straight onto the X window (shared-memory put where the server offers it), without
+    // GDK's intermediate buffer: the backing picture already is the finished frame.
+    int width = entry.placed.right - entry.placed.left;
+    int height = entry.placed.bottom - entry.placed.top;
+    if (!entry.target) {
+        entry.target = cairo_xlib_surface_create(
+            GDK_DISPLAY_XDISPLAY(gdk_window_get_display(gdk)), GDK_WINDOW_XID(gdk),
+            GDK_VISUAL_XVISUAL(gdk_window_get_visual(gdk)), std::max(1, width),
+            std::max(1, height));
+    } else {
+        cairo_xlib_surface_set_size(entry.target, std::max(1, width), std::max(1, height));
+    }
+    cairo_t* cr = cairo_create(entry.target);
+    gdk_cairo_region(cr, entry.damage);
+    cairo_clip(cr);
     paintSurface(cr, entry.window);
-    gdk_window_end_draw_frame(gdk, context);
+    cairo_destroy(cr);
+    cairo_surface_flush(entry.target);
     cairo_region_destroy(entry.damage);
     entry.damage = cairo_region_create();
 }
@@ -932,7 +950,17 @@ void platform::flushDisplay()
         return;
     Backend& self = backend();
     self.pump();
-    // Newly shown windows: wait until the server has mapped them, then draw them in full.
+    gdk_display_sync(gdk_display_get_default());
+}
+
+namespace {
+
+// Waits until the server has mapped every shown window, then draws them in full, so a
+// screenshot never sees a window before its first exposure.
+void settleForScreenshot()
+{
+    Backend& self = backend();
+    self.pump();
     for (int round = 0; round < 2000; ++round) {
         bool waiting = false;
         for (auto& [window, entry] : self.shown) {
@@ -951,11 +979,13 @@ void platform::flushDisplay()
     gdk_display_sync(gdk_display_get_default());
 }
 
+} // namespace
+
 HBITMAP platform::captureScreenshot(HWND window, bool withFrame)
 {
-    if (!g_backend || !IsWindow(window))
+    if (!g_backend || !IsWindow(window) || !g_backend->pumpsThisThread())
         return nullptr;
-    flushDisplay();
+    settleForScreenshot();
     if (!backend().find(GetAncestor(window, GA_ROOT)))
         return nullptr;
     RECT rect{};

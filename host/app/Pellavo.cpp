@@ -4,6 +4,7 @@
 // Options of our own (besides the system's key=value arguments):
 //   --screenshot=FILE   saves the main frame as a PNG once it is up and closes the client
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "QuorvinApp.h"
 #include "StatusLines.h"
 #include "modhost/IModulePluginMgr.h"
+#include "platform/display.h"
 #include "platform/headless.h"
 #include "platform/winuser.h"
 
@@ -54,7 +56,14 @@ void CALLBACK screenshotTick(HWND, UINT, UINT_PTR id, DWORD)
     if (!connected && g_screenshot.ticks < 20)
         return;
     KillTimer(g_screenshot.frame, id);
-    if (platform::saveWindowPng(g_screenshot.frame, g_screenshot.path))
+    bool saved = false;
+    if (platform::displayStarted()) {
+        platform::flushDisplay();
+        saved = platform::saveScreenshotPng(g_screenshot.frame, g_screenshot.path);
+    } else {
+        saved = platform::saveWindowPng(g_screenshot.frame, g_screenshot.path);
+    }
+    if (saved)
         std::printf("Pellavo: screenshot saved to %s\n", g_screenshot.path.c_str());
     else
         std::fprintf(stderr, "Pellavo: the screenshot could not be saved to %s\n", g_screenshot.path.c_str());
@@ -77,6 +86,16 @@ int main(int argc, char** argv)
     }
     CCommandLineArgs args(systemArgs);
     CCommandLineArgs::SetProcessArgs(args);
+
+    // With a desktop the windows are shown on it; without one the client runs headless.
+    if (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) {
+        if (platform::startDisplay())
+            std::printf("Pellavo: showing the main window on display %s\n", platform::displayName().c_str());
+        else
+            std::fprintf(stderr, "Pellavo: display %s cannot be opened; running without a screen\n",
+                         std::getenv("DISPLAY"));
+        std::fflush(stdout);
+    }
 
     static CQuorvinApp app;
     if (!app.InitInstance(args)) {

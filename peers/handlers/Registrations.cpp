@@ -1,6 +1,7 @@
 #include "handlers/Registrations.h"
 
 #include "handlers/BaselineHandlers.h"
+#include "handlers/VersionCheckHandlers.h"
 #include "BaseDataPeer.h"
 #include "CounterPeer.h"
 #include "QuotePeer.h"
@@ -13,4 +14,5 @@ void registerPeerHandlers(peerkit::PeerRegistry& registry)
     peerquote::registerQuoteServerPeer(registry);
     counterpeer::registerCounterPeer(registry);
     peerbasedata::registerBaseDataPeer(registry);
+    peerhandlers::registerVersionCheckPeer(registry);
 }

@@ -96,8 +96,16 @@ bool endOtherCopyDefault(const std::string& lockName)
         return false;
     }
     kill(holder, SIGTERM);
-    for (int i = 0; i < 50; ++i) {
+    auto gone = [&] {
         if (kill(holder, 0) != 0 && errno == ESRCH)
+            return true;
+        std::ifstream stat(procPath + "/stat");
+        std::string pid, name, state;
+        stat >> pid >> name >> state;
+        return state == "Z"; // ended, not yet reaped by its parent
+    };
+    for (int i = 0; i < 50; ++i) {
+        if (gone())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }

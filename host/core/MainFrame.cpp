@@ -81,14 +81,17 @@ BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, HWND parent, void*,
                           ("IDResource:" + std::to_string(resourceId)).c_str());
     (void)style;
     m_systemConfig = systemConfig;
-    static bool registered = false;
-    if (!registered) {
+    WNDCLASS existing {};
+    if (GetClassInfo(nullptr, windowClassName(), &existing)) {
+        // A class of that name that is not ours: the frame cannot be made.
+        if (existing.lpfnWndProc != StaticWndProc)
+            return FALSE;
+    } else {
         WNDCLASS windowClass {};
         windowClass.lpfnWndProc = StaticWndProc;
         windowClass.lpszClassName = windowClassName();
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
-        registered = RegisterClass(&windowClass) != 0;
-        if (!registered)
+        if (!RegisterClass(&windowClass))
             return FALSE;
     }
     // The frame draws its own chrome: popup with system menu, sizing frame, minimise and

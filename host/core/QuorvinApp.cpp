@@ -549,7 +549,6 @@ int CQuorvinApp::ExitInstance()
     if (exitType == 1) {
         host::hostLog(host::LOG_LEVEL_INFO, "CQuorvinApp::ExitInstance", "ExitApp");
         journaler::flushAll();
-        traceCall("terminate:0");
         hostServices().terminateProcess(0);
     }
     return 0;

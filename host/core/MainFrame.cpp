@@ -202,6 +202,12 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnDestroy();
         return 0;
     case WM_FRAME_CALL: {
+        if (wParam == 0) {
+            // A waiting call runs after the calls posted before it (a worker's own order).
+            MSG posted;
+            while (PeekMessage(&posted, m_hWnd, WM_FRAME_CALL, WM_FRAME_CALL, PM_REMOVE))
+                WindowProc(posted.message, posted.wParam, posted.lParam);
+        }
         auto* fn = reinterpret_cast<std::function<void()>*>(lParam);
         if (fn)
             (*fn)();

@@ -38,6 +38,7 @@ public:
         std::string owner;
         common::CodeID code;
         LPARAM extra;
+        std::vector<std::pair<std::string, std::string>> params;
     };
 
     explicit TestBizWindow(HWND parent = nullptr, TestLayout* layout = nullptr) : m_layout(layout)
@@ -75,7 +76,7 @@ private:
             auto* record = reinterpret_cast<CLinkageParam*>(wParam);
             Linkage got {record, record ? record->GetMsgType() : 0, record ? record->GetRelease() : 0,
                          record ? record->GetOwner() : "", record ? record->GetCodeID() : common::CodeID(),
-                         lParam};
+                         lParam, record ? record->GetParams() : std::vector<std::pair<std::string, std::string>>()};
             self->linkages.push_back(got);
             if (record && record->GetRelease() == 1)
                 record->Release();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/afxwin.h"
+#include "platform/menuwindow.h"
 #include "platform/sys/Codepage.h"
 
 namespace quorvin_test {
@@ -46,6 +47,9 @@ public:
     std::vector<std::function<void(HWND dialog)>> steps;
     size_t next = 0;
     bool enabledDuringRun = true;
+    // Sees every message the owner gets (menu notifications, owner-draw requests, commands).
+    std::function<void(UINT, WPARAM, LPARAM)> observe;
+    std::function<LRESULT(UINT, WPARAM, LPARAM, bool&)> answer;
 
     // Steps run when the modal loop is idle; when they are used up the dialog is cancelled
     // so that a test never hangs.
@@ -62,6 +66,8 @@ private:
             SetWindowLongPtr(window, GWLP_USERDATA,
                              LONG_PTR(reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams));
         auto* self = reinterpret_cast<ScriptOwner*>(GetWindowLongPtr(window, GWLP_USERDATA));
+        if (self && self->observe)
+            self->observe(message, wParam, lParam);
         if (self && message == WM_ENTERIDLE) {
             HWND dialog = HWND(lParam);
             self->enabledDuringRun = self->enabledDuringRun && !IsWindowEnabled(window);
@@ -70,11 +76,20 @@ private:
                 step(dialog);
                 // The loop goes idle again after what the step queued, even if that is nothing.
                 PostMessage(window, WM_NULL, 0, 0);
+            } else if (wParam == MSGF_MENU) {
+                ADD_FAILURE() << "script ran out; closing the menu";
+                EndMenu();
             } else {
                 ADD_FAILURE() << "script ran out; cancelling the dialog";
                 EndDialog(dialog, -2);
             }
             return 0;
+        }
+        if (self && self->answer) {
+            bool handled = false;
+            LRESULT result = self->answer(message, wParam, lParam, handled);
+            if (handled)
+                return result;
         }
         return DefWindowProc(window, message, wParam, lParam);
     }

@@ -1,0 +1,28 @@
+// Registers every control class of the layer once per process.
+#include <mutex>
+
+#include "ControlBase.h"
+
+namespace platform::controls {
+void registerButtonClass();
+void registerStaticClass();
+void registerEditClass();
+void registerScrollBarClass();
+} // namespace platform::controls
+
+void RegisterStandardControlClasses()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        using namespace platform::controls;
+        registerButtonClass();
+        registerStaticClass();
+        registerEditClass();
+        registerScrollBarClass();
+    });
+}
+
+BOOL MessageBeep(UINT)
+{
+    return TRUE;
+}

@@ -21,6 +21,8 @@
 #include "platform/detail/drawbackend.h"
 #include "platform/display.h"
 #include "platform/headless.h"
+#include "platform/menuwindow.h"
+#include "platform/winctrl.h"
 #include "platform/sys/Codepage.h"
 #include "platform/winmonitor.h"
 
@@ -54,6 +56,13 @@ public:
     bool releasingGrab = false;
     std::map<std::string, GdkCursor*> cursors;
     std::vector<GPollFD> fds;
+    PopupMenuTracker previousTracker;
+    // Clipboard bridge: our text as last offered to (or taken from) the desktop.
+    GtkClipboard* clipboard = nullptr;
+    GObject* clipboardOwner = nullptr;
+    std::string clipboardSeen;
+    bool clipboardHeld = false;
+    void syncClipboard();
 
     void windowEvent(HWND window, WindowEvent event, const RECT* area) override;
     bool pumpsThisThread() override { return GetCurrentThreadId() == uiThread; }
@@ -684,6 +693,7 @@ void Backend::presentAll()
 
 void Backend::pump()
 {
+    syncClipboard();
     presentAll();
     for (int i = 0; i < 256 && g_main_context_iteration(nullptr, FALSE); ++i) {
     }
@@ -692,6 +702,7 @@ void Backend::pump()
 
 void Backend::sleep(int timeoutMilliseconds)
 {
+    syncClipboard();
     presentAll();
     GMainContext* context = g_main_context_default();
     gint priority = 0;
@@ -772,6 +783,58 @@ void Backend::updateCaret()
     GetWindowRect(top, &topRect);
     GdkRectangle where{screen.x - topRect.left, screen.y - topRect.top, 1, 16};
     gtk_im_context_set_cursor_location(im, &where);
+}
+
+// Our clipboard text offered to the desktop: converted from GBK when a client asks.
+void offerClipboardText(GtkClipboard*, GtkSelectionData* selection, guint, gpointer)
+{
+    std::string gbk, utf8;
+    if (clipboardText(gbk) && sys::gbkToUtf8(gbk, utf8))
+        gtk_selection_data_set_text(selection, utf8.c_str(), int(utf8.size()));
+}
+
+void clipboardCleared(GtkClipboard*, gpointer)
+{
+    if (g_backend)
+        g_backend->clipboardHeld = false;
+}
+
+void receiveClipboardText(GtkClipboard*, const gchar* text, gpointer)
+{
+    if (!g_backend || !text)
+        return;
+    std::string gbk = desktopTextToGbk(text, "clipboard");
+    g_backend->clipboardSeen = gbk;
+    setClipboardText(gbk);
+    // The clipboard viewers learn of the change.
+    PostMessage(HWND_BROADCAST, WM_CLIPBOARDUPDATE, 0, 0);
+}
+
+void onClipboardOwnerChange(GtkClipboard* clipboard, GdkEvent*, gpointer)
+{
+    if (!g_backend)
+        return;
+    if (gtk_clipboard_get_owner(clipboard) == g_backend->clipboardOwner)
+        return; // our own offer
+    g_backend->clipboardHeld = false;
+    gtk_clipboard_request_text(clipboard, receiveClipboardText, nullptr);
+}
+
+void Backend::syncClipboard()
+{
+    if (!clipboard)
+        return;
+    std::string current;
+    if (!clipboardText(current) || current == clipboardSeen)
+        return;
+    // Text put on our clipboard since the last look: the desktop gets it as ours.
+    clipboardSeen = current;
+    static const GtkTargetEntry targets[] = {{const_cast<gchar*>("UTF8_STRING"), 0, 0},
+                                             {const_cast<gchar*>("text/plain;charset=utf-8"), 0, 0},
+                                             {const_cast<gchar*>("TEXT"), 0, 0},
+                                             {const_cast<gchar*>("STRING"), 0, 0}};
+    clipboardHeld = gtk_clipboard_set_with_owner(clipboard, targets, 4, offerClipboardText,
+                                                 clipboardCleared, clipboardOwner);
 }
 
 } // namespace
@@ -878,6 +941,13 @@ bool platform::startDisplay(const std::string& requested)
     }
     g_backend = self;
     detail::setDisplayHooks(self);
+    setDisplayBackendActive(true);
+    // Pop-up menus are the class library's drawn menu windows, shown on screen.
+    self->previousTracker = setPopupMenuTracker(runDrawnPopupMenu);
+    self->clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+    self->clipboardOwner = G_OBJECT(g_object_new(G_TYPE_OBJECT, nullptr));
+    clipboardText(self->clipboardSeen);
+    g_signal_connect(self->clipboard, "owner-change", G_CALLBACK(onClipboardOwnerChange), nullptr);
     for (HWND window : core::topLevelWindows())
         if (IsWindowVisible(window))
             self->windowEvent(window, detail::WindowEvent::Shown, nullptr);
@@ -910,6 +980,13 @@ void platform::stopDisplay()
         return;
     Backend* self = g_backend;
     detail::setDisplayHooks(nullptr);
+    setDisplayBackendActive(false);
+    setPopupMenuTracker(self->previousTracker);
+    if (self->clipboard) {
+        g_signal_handlers_disconnect_by_func(self->clipboard,
+                                             reinterpret_cast<gpointer>(onClipboardOwnerChange),
+                                             nullptr);
+    }
     self->updateCapture(nullptr);
     std::vector<HWND> windows;
     for (auto& [window, entry] : self->shown)
@@ -920,6 +997,8 @@ void platform::stopDisplay()
         g_object_unref(self->im);
     for (auto& [name, cursor] : self->cursors)
         g_object_unref(cursor);
+    if (self->clipboardOwner)
+        g_object_unref(self->clipboardOwner);
     while (g_main_context_iteration(nullptr, FALSE)) {
     }
     gdk_display_flush(gdk_display_get_default());

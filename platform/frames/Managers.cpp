@@ -216,7 +216,7 @@ BOOL CWinAppEx::LoadWindowPlacement(CRect& normal, int& flags, int& showCommand)
         !regGetDword(HKEY_CURRENT_USER_ROOT, key, "Flags", storedFlags) ||
         !regGetDword(HKEY_CURRENT_USER_ROOT, key, "ShowCmd", show))
         return FALSE;
-    CRect loaded(int32_t(left), int32_t(top), int32_t(right), int32_t(bottom));
+    CRect loaded{int(int32_t(left)), int(int32_t(top)), int(int32_t(right)), int(int32_t(bottom))};
     // A stored rectangle that is empty or lies off the screen is not used.
     CRect screen(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
     CRect common;

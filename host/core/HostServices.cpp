@@ -13,6 +13,7 @@
 
 #include "HostLog.h"
 #include "HostObjects.h"
+#include "MainFrame.h"
 #include "common/FilePath.h"
 #include "common/HttpHelper.h"
 #include "config/IMxInterfaceMng.h"
@@ -21,7 +22,9 @@
 #include "config/IUrlMng.h"
 #include "datacenter/CFeedstore.h"
 #include "modhost/IModulePluginMgr.h"
+#include "platform/display.h"
 #include "platform/sys/InstanceLock.h"
+#include "platform/winctrl.h"
 
 namespace host {
 
@@ -190,7 +193,12 @@ HostServices makeDefaults()
         table->GetTextById(id, buffer, sizeof buffer, "system");
         return buffer[0] ? std::string(buffer) : defaultText;
     };
-    s.messageBox = [](HWND, const std::string& text, const std::string& caption, UINT flags) {
+    s.messageBox = [](HWND owner, const std::string& text, const std::string& caption, UINT flags) {
+        if (platform::displayStarted()) {
+            int shown = ::MessageBox(owner, text.c_str(), caption.c_str(), flags);
+            if (shown != 0)
+                return shown;
+        }
         int answer = (flags & 0xF) == HOST_MB_YESNO ? HOST_IDNO
                      : (flags & 0xF) == HOST_MB_OKCANCEL ? HOST_IDCANCEL
                                                          : HOST_IDOK;
@@ -205,6 +213,7 @@ HostServices makeDefaults()
     s.endOtherCopy = endOtherCopyDefault;
     s.terminateProcess = [](int code) { _exit(code); };
     s.createUpdate = []() -> IUpdateObj* { return nullptr; };
+    s.createFrame = [] { return std::make_unique<CMainFrame>(); };
     s.httpPost = [](const std::string& url, const std::string& body, std::string& reply) {
         return HttpHelper::getInstance()->post(url, body, reply);
     };

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/wintypes.h"
 
+class CMainFrame;
 class IModuleRecord;
 class IMainWnd;
 class IUpdateObj;
@@ -54,8 +56,8 @@ struct HostServices {
     std::function<std::string(const std::string& key)> apiUrl; // the URL section's API address
     std::function<std::string(int id, const std::string& defaultText)> systemText; // "system" group
 
-    // User interface (no display: the default logs the question and answers Cancel or No, the
-    // answer that changes nothing).
+    // User interface: on a display the message box; headless the default logs the question and
+    // answers Cancel or No, the answer that changes nothing.
     std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT flags)>
         messageBox;
     // Opens a file with the desktop's handler (xdg-open), never through a shell.
@@ -67,6 +69,9 @@ struct HostServices {
     std::function<bool(const std::string& lockName)> endOtherCopy;
     // Ends the process at once with the code (exit type 1).
     std::function<void(int code)> terminateProcess;
+
+    // The main frame object (the default: a CMainFrame).
+    std::function<std::unique_ptr<CMainFrame>()> createFrame;
 
     // Update engine and login.
     std::function<IUpdateObj*()> createUpdate;

@@ -52,20 +52,22 @@ std::string installFolder()
 
 } // namespace
 
-const char* CMainFrame::windowClassName() { return "QuorvinMainFrame"; }
-
 UINT CMainFrame::customNotifyMessage()
 {
     static UINT message = RegisterWindowMessage("CustomNotify");
     return message;
 }
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame()
+{
+    CPaneDivider::m_nDefaultWidth = 2;
+    m_bCanConvertControlBarToMDIChild = TRUE;
+}
 
 CMainFrame::~CMainFrame()
 {
     if (m_hWnd && IsWindow(m_hWnd))
-        DestroyWindow(m_hWnd);
+        DestroyWindow();
     m_inlinePanels.clear();
     std::string folder = installFolder() + "/PT";
     IFilePath::instance()->CreateFolder(folder);
@@ -74,58 +76,41 @@ CMainFrame::~CMainFrame()
 
 // ---- creation ----------------------------------------------------------------------------------
 
-BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, HWND parent, void*,
-                           TiXmlDocument* systemConfig)
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& create)
 {
-    CMxLogEntryExit scope(host::hostLogger(), __LINE__, "CMainFrame::LoadFrame",
-                          ("IDResource:" + std::to_string(resourceId)).c_str());
-    (void)style;
-    m_systemConfig = systemConfig;
-    WNDCLASS existing {};
-    if (GetClassInfo(nullptr, windowClassName(), &existing)) {
-        // A class of that name that is not ours: the frame cannot be made.
-        if (existing.lpfnWndProc != StaticWndProc)
-            return FALSE;
-    } else {
-        WNDCLASS windowClass {};
-        windowClass.lpfnWndProc = StaticWndProc;
-        windowClass.lpszClassName = windowClassName();
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
-        if (!RegisterClass(&windowClass))
-            return FALSE;
-    }
+    create.x = 0;
+    create.y = 0;
+    create.cx = 800;
+    create.cy = 600;
+    if (!CMDIFrameWndEx::PreCreateWindow(create))
+        return FALSE;
     // The frame draws its own chrome: popup with system menu, sizing frame, minimise and
     // maximise boxes, no caption.
-    const DWORD frameStyle = 0x800F0000;
-    HWND window = CreateWindowEx(0, windowClassName(), "", frameStyle, 0, 0, 800, 600, parent,
-                                 nullptr, nullptr, this);
-    if (!window)
-        return FALSE;
-    SetWindowText(m_hWnd, m_title.c_str());
-    ShowWindow(m_hWnd, SW_HIDE);
+    create.style = 0x800F0000;
     return TRUE;
 }
 
-LRESULT CALLBACK CMainFrame::StaticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context)
 {
-    CMainFrame* frame = nullptr;
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCT*>(lParam);
-        frame = static_cast<CMainFrame*>(create->lpCreateParams);
-        SetWindowLongPtr(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(frame));
-        frame->m_hWnd = window;
-        frame->m_uiThread = GetCurrentThreadId();
-    } else {
-        frame = reinterpret_cast<CMainFrame*>(GetWindowLongPtr(window, GWLP_USERDATA));
-    }
-    if (!frame)
-        return DefWindowProc(window, message, wParam, lParam);
-    return frame->WindowProc(message, wParam, lParam);
+    CMxLogEntryExit scope(host::hostLogger(), __LINE__, "CMainFrame::LoadFrame",
+                          ("IDResource:" + std::to_string(resourceId)).c_str());
+    if (!CMDIFrameWndEx::LoadFrame(resourceId, style, parent, context))
+        return FALSE;
+    SetWindowText(m_title.c_str());
+    ShowWindow(SW_HIDE);
+    return TRUE;
 }
 
-int CMainFrame::OnCreate()
+int CMainFrame::OnCreate(LPCREATESTRUCT create)
 {
-    // Docking, smart docking and the visual manager come with the frame look.
+    m_uiThread = GetCurrentThreadId();
+    if (CMDIFrameWndEx::OnCreate(create) == -1)
+        return -1;
+    // The frame look (the system's own visual manager) comes with the frame's skin; the
+    // framework's plain one is in place until then.
+    CMFCVisualManager::GetInstance();
+    EnableDocking(CBRS_ALIGN_ANY);
+    CDockingManager::SetDockingMode(DT_SMART);
     m_title = IVersionDefine::instance()->GetProductName();
     if (m_systemConfig) {
         TiXmlElement* root = m_systemConfig->RootElement();
@@ -137,23 +122,42 @@ int CMainFrame::OnCreate()
             minSize->QueryIntAttribute("height", &m_minTrackHeight);
         }
     }
-    SetTimer(m_hWnd, kClockTimer, 1000, nullptr);
+    SetTimer(kClockTimer, 1000, nullptr);
     if (CCommandLineArgs::ProcessArgs().Get("Runbyhof") == "1") {
-        LONG style = GetWindowLong(m_hWnd, GWL_STYLE);
+        LONG style = ::GetWindowLong(m_hWnd, GWL_STYLE);
         style &= ~LONG(WS_POPUP | WS_MINIMIZE | WS_MAXIMIZE | WS_CAPTION | WS_THICKFRAME);
-        SetWindowLong(m_hWnd, GWL_STYLE, style);
-        SetWindowLong(m_hWnd, GWL_EXSTYLE, GetWindowLong(m_hWnd, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
+        ::SetWindowLong(m_hWnd, GWL_STYLE, style);
+        ::SetWindowLong(m_hWnd, GWL_EXSTYLE, ::GetWindowLong(m_hWnd, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
     }
     m_timerTable.SetOwner(1000, m_hWnd);
     GetHotKeyManager()->SetPanelWindows([this] { return PanelWindows(); });
+    if (m_hWndMDIClient) {
+        m_clientArea.paint = [this](CDC& dc, const CRect& client) { PaintClientArea(dc, client); };
+        m_clientArea.SubclassWindow(m_hWndMDIClient);
+    }
     return 0;
 }
+
+void CFrameClientArea::OnPaint()
+{
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(m_hWnd, &ps);
+    CRect client;
+    ::GetClientRect(m_hWnd, &client);
+    if (paint) {
+        CDC* wrapped = CDC::FromHandle(dc);
+        paint(*wrapped, client);
+    }
+    ::EndPaint(m_hWnd, &ps);
+}
+
+BOOL CFrameClientArea::OnEraseBkgnd(CDC*) { return TRUE; }
 
 // ---- threads -----------------------------------------------------------------------------------
 
 bool CMainFrame::OnUiThread() const
 {
-    return !m_hWnd || !IsWindow(m_hWnd) || GetCurrentThreadId() == m_uiThread;
+    return !m_hWnd || !::IsWindow(m_hWnd) || GetCurrentThreadId() == m_uiThread;
 }
 
 void CMainFrame::RunOnUi(std::function<void()> fn, bool wait)
@@ -163,11 +167,11 @@ void CMainFrame::RunOnUi(std::function<void()> fn, bool wait)
         return;
     }
     if (wait) {
-        SendMessage(m_hWnd, WM_FRAME_CALL, 0, reinterpret_cast<LPARAM>(&fn));
+        ::SendMessage(m_hWnd, WM_FRAME_CALL, 0, reinterpret_cast<LPARAM>(&fn));
         return;
     }
     auto* posted = new std::function<void()>(std::move(fn));
-    if (!PostMessage(m_hWnd, WM_FRAME_CALL, 1, reinterpret_cast<LPARAM>(posted)))
+    if (!::PostMessage(m_hWnd, WM_FRAME_CALL, 1, reinterpret_cast<LPARAM>(posted)))
         delete posted;
 }
 
@@ -196,16 +200,11 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     switch (message) {
-    case WM_CREATE:
-        return OnCreate();
-    case WM_DESTROY:
-        OnDestroy();
-        return 0;
     case WM_FRAME_CALL: {
         if (wParam == 0) {
             // A waiting call runs after the calls posted before it (a worker's own order).
             MSG posted;
-            while (PeekMessage(&posted, m_hWnd, WM_FRAME_CALL, WM_FRAME_CALL, PM_REMOVE))
+            while (::PeekMessage(&posted, m_hWnd, WM_FRAME_CALL, WM_FRAME_CALL, PM_REMOVE))
                 WindowProc(posted.message, posted.wParam, posted.lParam);
         }
         auto* fn = reinterpret_cast<std::function<void()>*>(lParam);
@@ -225,12 +224,6 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_FRAME_CLOSE_NO_ASK:
         m_closeWithoutAsking = true;
         return 0;
-    case WM_SYSCOMMAND:
-        OnSysCommand(wParam);
-        return 0;
-    case WM_SIZE:
-        OnSize(wParam, LOWORD(lParam), HIWORD(lParam));
-        return 0;
     case WM_CLOSE:
         // Closing checks: the exit question unless the flag or wParam 1 skip it.
         if (!m_closeWithoutAsking && wParam != 1 && host::hostServices().exitNotify() &&
@@ -238,36 +231,30 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         OnClose();
         return 0;
-    case WM_TIMER:
-        OnTimer(wParam);
-        return 0;
-    case WM_GETMINMAXINFO: {
-        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        if (info && !m_fullScreen) {
-            info->ptMinTrackSize.x = m_minTrackWidth;
-            info->ptMinTrackSize.y = m_minTrackHeight;
-        }
-        return 0;
-    }
-    case WM_ACTIVATE:
-        OnActivate(LOWORD(wParam));
-        return 0;
-    case WM_COPYDATA: {
-        auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-        if (data && data->lpData) {
-            const char* text = static_cast<const char*>(data->lpData);
-            size_t length = strnlen(text, data->cbData);
-            SwitchActiveQuote(std::string(text, length), 0x1000);
-        }
-        return TRUE;
-    }
-    case WM_PAINT:
-        OnPaint();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_SYSKEYDOWN:
+    case WM_CHAR:
+        return ::DefWindowProc(m_hWnd, message, wParam, lParam);
     default:
-        return DefWindowProc(m_hWnd, message, wParam, lParam);
+        return CMDIFrameWndEx::WindowProc(message, wParam, lParam);
+    }
+}
+
+BOOL CMainFrame::OnCopyData(CWnd*, COPYDATASTRUCT* data)
+{
+    if (data && data->lpData) {
+        const char* text = static_cast<const char*>(data->lpData);
+        size_t length = strnlen(text, data->cbData);
+        SwitchActiveQuote(std::string(text, length), 0x1000);
+    }
+    return TRUE;
+}
+
+void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info)
+{
+    CMDIFrameWndEx::OnGetMinMaxInfo(info);
+    if (info && !m_fullScreen) {
+        info->ptMinTrackSize.x = m_minTrackWidth;
+        info->ptMinTrackSize.y = m_minTrackHeight;
     }
 }
 
@@ -276,15 +263,12 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg)
     if (msg && msg->message == WM_SYSKEYUP &&
         (msg->wParam == WPARAM(VK_MENU) || msg->wParam == WPARAM(kVkF10)))
         return TRUE;
-    return FALSE;
+    return CMDIFrameWndEx::PreTranslateMessage(msg);
 }
 
-void CMainFrame::OnPaint()
+void CMainFrame::PaintClientArea(CDC& cdc, const CRect& client)
 {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(m_hWnd, &paint);
-    RECT client;
-    GetClientRect(m_hWnd, &client);
+    HDC dc = cdc.GetSafeHdc();
     HBRUSH background = CreateSolidBrush(RGB(16, 20, 28));
     FillRect(dc, &client, background);
     DeleteObject(background);
@@ -310,7 +294,6 @@ void CMainFrame::OnPaint()
     SelectObject(dc, old);
     DeleteObject(titleFont);
     DeleteObject(textFont);
-    EndPaint(m_hWnd, &paint);
 }
 
 // ---- clock and timers --------------------------------------------------------------------------
@@ -319,6 +302,10 @@ void CMainFrame::OnTimer(UINT_PTR id)
 {
     if (m_timerTable.DispatchTimer(int(id)))
         return;
+    if (id != kClockTimer && id != kRestartTimer) {
+        CMDIFrameWndEx::OnTimer(id);
+        return;
+    }
     if (id == kClockTimer) {
         time_t now = time(nullptr);
         if (!m_clockStarted) {
@@ -330,12 +317,12 @@ void CMainFrame::OnTimer(UINT_PTR id)
         const auto listeners = m_clockListeners;
         for (const auto& listener : listeners)
             listener.first->OnClock(listener.second, int(seconds));
-        if (m_statusProvider)
-            InvalidateRect(m_hWnd, nullptr, FALSE);
+        if (m_statusProvider && m_hWndMDIClient)
+            ::InvalidateRect(m_hWndMDIClient, nullptr, FALSE);
         return;
     }
     if (id == kRestartTimer) {
-        KillTimer(m_hWnd, kRestartTimer);
+        ::KillTimer(m_hWnd, kRestartTimer);
         std::string text = m_forcedRestartText;
         if (text.empty())
             text = host::hostServices().systemText(10138, "当前登录信息已失效，请重新登录！");
@@ -360,7 +347,7 @@ void CMainFrame::OnHttpNotice(int code, const std::string& text)
         return;
     RunOnUi([this, text] {
         m_forcedRestartText = text;
-        SetTimer(m_hWnd, kRestartTimer, 500, nullptr);
+        ::SetTimer(m_hWnd, kRestartTimer, 500, nullptr);
     }, false);
 }
 
@@ -393,16 +380,19 @@ void CMainFrame::OnClose()
 {
     if (m_closeWithoutAsking && host::hostServices().serviceObject("Infopop.MainInterface", nullptr))
         MissingWindow("Infopop F10");
-    DestroyWindow(m_hWnd);
+    CMDIFrameWndEx::OnClose();
 }
 
 void CMainFrame::OnDestroy()
 {
     m_timerTable.StopAll();
-    KillTimer(m_hWnd, kClockTimer);
+    ::KillTimer(m_hWnd, kClockTimer);
     host::traceCall("frameNotify:1");
     host::hostServices().frameNotify(1);
     GetHotKeyManager()->SetPanelWindows({});
+    if (m_clientArea.GetSafeHwnd())
+        m_clientArea.UnsubclassWindow();
+    CMDIFrameWndEx::OnDestroy();
     PostQuitMessage(0);
 }
 
@@ -413,8 +403,9 @@ void CMainFrame::UserLogOpen(const char* type)
     IUserLog::instance()->record("打开软件", {TimeHelper::getFormatServerDateTime(), type}, 1, "");
 }
 
-void CMainFrame::OnActivate(WORD state)
+void CMainFrame::OnActivate(UINT state, CWnd* other, BOOL minimized)
 {
+    CMDIFrameWndEx::OnActivate(state, other, minimized);
     if (state == WA_ACTIVE) {
         host::hostServices().frameNotify(3);
     } else if (state == WA_CLICKACTIVE) {
@@ -423,7 +414,7 @@ void CMainFrame::OnActivate(WORD state)
     }
 }
 
-void CMainFrame::OnSysCommand(WPARAM command)
+void CMainFrame::OnSysCommand(UINT command, LPARAM)
 {
     WPARAM masked = command & 0xFFF0;
     if (masked == kScRestore || masked == kScMove)
@@ -433,13 +424,13 @@ void CMainFrame::OnSysCommand(WPARAM command)
         host::hostLog(host::LOG_LEVEL_INFO, "CMainFrame::OnSysCommand", "AddOpenExeBurialPoint(2); begin");
         UserLogOpen("2");
         host::hostLog(host::LOG_LEVEL_INFO, "CMainFrame::OnSysCommand", "AddOpenExeBurialPoint(2); end");
-        ShowWindow(m_hWnd, SW_RESTORE);
+        ::ShowWindow(m_hWnd, SW_RESTORE);
         break;
     case kScMaximize:
-        ShowWindow(m_hWnd, SW_MAXIMIZE);
+        ::ShowWindow(m_hWnd, SW_MAXIMIZE);
         break;
     case kScMinimize:
-        ShowWindow(m_hWnd, SW_MINIMIZE);
+        ::ShowWindow(m_hWnd, SW_MINIMIZE);
         break;
     case kScSize:
     case kScMove:
@@ -459,19 +450,18 @@ void CMainFrame::SendToolbarLinkage(const std::string& id, const std::string& op
     SendLinkage(1004, &record, 0, 1);
 }
 
-void CMainFrame::OnSize(WPARAM kind, int, int)
+void CMainFrame::OnSize(UINT kind, int width, int height)
 {
     if (kind == SIZE_MINIMIZED) {
         for (HWND follower : m_followers) {
-            ShowWindow(follower, SW_HIDE);
+            ::ShowWindow(follower, SW_HIDE);
             SendToolbarLinkage("refresh", "");
         }
-    } else if (kind == SIZE_MAXIMIZED && IsZoomed(m_hWnd)) {
+    } else if (kind == SIZE_MAXIMIZED && ::IsZoomed(m_hWnd)) {
         for (HWND follower : m_followers)
-            ShowWindow(follower, SW_RESTORE);
+            ::ShowWindow(follower, SW_RESTORE);
     }
-    if (host::hostServices().serviceObject && IsWindowVisible(m_hWnd))
-        InvalidateRect(m_hWnd, nullptr, FALSE);
+    CMDIFrameWndEx::OnSize(kind, width, height);
 }
 
 std::vector<HWND> CMainFrame::PanelWindows() const
@@ -497,12 +487,12 @@ void CMainFrame::AfterStartup()
 
 void CMainFrame::FinishFirstShow()
 {
-    UpdateWindow(m_hWnd);
+    ::UpdateWindow(m_hWnd);
 }
 
 void CMainFrame::ShowWithGuide()
 {
-    ShowWindow(m_hWnd, m_showCommand);
+    ::ShowWindow(m_hWnd, m_showCommand);
     std::string folder = installFolder() + "/skin/GuideImage/";
     ShowGuideImages({folder + "guide1.png", folder + "guide2.png", folder + "guide3.png"});
 }
@@ -609,7 +599,7 @@ int CMainFrame::ExecuteCommand(const std::string& moduleId, const std::string& c
             return 0;
         }
         if (joined == "Quorvin.ExitApp") {
-            PostMessage(m_hWnd, WM_CLOSE, 0, 0);
+            ::PostMessage(m_hWnd, WM_CLOSE, 0, 0);
             return 0;
         }
         if (joined == "Quorvin.Help") {
@@ -661,19 +651,19 @@ int CMainFrame::ToggleFullScreen()
         int height = GetSystemMetrics(SM_CYSCREEN);
         if (!m_fullScreen) {
             m_fullScreen = 1;
-            if (!IsZoomed(m_hWnd)) {
+            if (!::IsZoomed(m_hWnd)) {
                 m_maximisedBeforeFullScreen = 0;
-                PostMessage(m_hWnd, WM_SYSCOMMAND, kScMaximize, 0);
+                ::PostMessage(m_hWnd, WM_SYSCOMMAND, kScMaximize, 0);
             } else {
                 m_maximisedBeforeFullScreen = 1;
-                SetWindowPos(m_hWnd, HWND_TOP, 0, 0, width, height, SWP_SHOWWINDOW);
+                ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, width, height, SWP_SHOWWINDOW);
             }
         } else {
             m_fullScreen = 0;
             if (!m_maximisedBeforeFullScreen)
-                PostMessage(m_hWnd, WM_SYSCOMMAND, kScRestore, 0);
+                ::PostMessage(m_hWnd, WM_SYSCOMMAND, kScRestore, 0);
             else
-                SetWindowPos(m_hWnd, HWND_TOP, 0, 0, width, height, SWP_SHOWWINDOW);
+                ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, width, height, SWP_SHOWWINDOW);
         }
         return 0;
     });
@@ -812,7 +802,7 @@ void CMainFrame::SetFiveQuoteSize(int width, int height)
 {
     RunOnUi([this, width, height] {
         if (m_fiveQuoteWindow)
-            SetWindowPos(m_fiveQuoteWindow, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+            ::SetWindowPos(m_fiveQuoteWindow, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
     }, false);
 }
 
@@ -820,7 +810,7 @@ void CMainFrame::SetFiveQuotePos(int x, int y)
 {
     RunOnUi([this, x, y] {
         if (m_fiveQuoteWindow)
-            SetWindowPos(m_fiveQuoteWindow, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            ::SetWindowPos(m_fiveQuoteWindow, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     }, false);
 }
 
@@ -849,7 +839,7 @@ void CMainFrame::ShowFiveQuoteForCurrent()
     RunOnUi([this] {
         int index = fiveQuoteIndex(m_currentBusinessWindow);
         if (m_fiveQuoteWindow && !m_fiveQuoteClosedByUser && index >= 0 && m_fiveQuoteFlags[index] == 1)
-            ShowWindow(m_fiveQuoteWindow, SW_SHOWNORMAL);
+            ::ShowWindow(m_fiveQuoteWindow, SW_SHOWNORMAL);
     }, false);
 }
 
@@ -857,7 +847,7 @@ void CMainFrame::HideFiveQuote()
 {
     RunOnUi([this] {
         if (m_fiveQuoteWindow)
-            ShowWindow(m_fiveQuoteWindow, SW_HIDE);
+            ::ShowWindow(m_fiveQuoteWindow, SW_HIDE);
     }, false);
 }
 
@@ -867,7 +857,7 @@ void CMainFrame::CloseFiveQuoteByUser()
         if (!m_fiveQuoteWindow)
             return;
         m_fiveQuoteClosedByUser = true;
-        ShowWindow(m_fiveQuoteWindow, SW_HIDE);
+        ::ShowWindow(m_fiveQuoteWindow, SW_HIDE);
     }, false);
 }
 

@@ -15,6 +15,7 @@
 
 #include "FrameTimerTable.h"
 #include "host/IMainWnd.h"
+#include "platform/afxframe.h"
 #include "platform/wintypes.h"
 
 class TiXmlDocument;
@@ -24,16 +25,26 @@ constexpr UINT WM_FRAME_INLINE_CLOSING = 0x0400 + 1;  // 1025: wParam the closin
 constexpr UINT WM_FRAME_CLOSE_NO_ASK = 0x0400 + 2;    // 1026
 constexpr UINT WM_FRAME_CALL = 0x8000 + 0x200;        // a call handed over from another thread
 
-class CMainFrame : public IMainWnd, public IDockablePaneMng {
+// The MDI client of the frame, drawn by the frame while it holds no panels.
+class CFrameClientArea : public CWnd {
+public:
+    std::function<void(CDC&, const CRect&)> paint;
+    void OnPaint() override;
+    BOOL OnEraseBkgnd(CDC* dc) override;
+};
+
+class CMainFrame : public CMDIFrameWndEx, public IMainWnd, public IDockablePaneMng {
 public:
     CMainFrame();
-    virtual ~CMainFrame();
+    ~CMainFrame() override;
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
 
-    // Creation (hidden). The document is the parsed sysconfig.xml (not owned).
-    BOOL LoadFrame(UINT resourceId, DWORD style, HWND parent, void* context,
-                   TiXmlDocument* systemConfig = nullptr);
+    // The parsed sysconfig.xml (not owned), read while the frame is created.
+    void SetSystemConfigDocument(TiXmlDocument* document) { m_systemConfig = document; }
+    // Creation (hidden).
+    BOOL LoadFrame(UINT resourceId, DWORD style = 0xCF8000, CWnd* parent = nullptr,
+                   CCreateContext* context = nullptr) override;
     HWND Hwnd() const { return m_hWnd; }
 
     // Start-up operations of the host.
@@ -49,7 +60,7 @@ public:
     virtual void SwitchActiveQuote(const std::string& code, WORD marketType);
 
     // The application's pre-translation reaches this: a WM_SYSKEYUP of Alt or F10 is swallowed.
-    BOOL PreTranslateMessage(MSG* msg);
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     // Panel windows in the hot key manager's search order (inline, docking, pop-up).
     std::vector<HWND> PanelWindows() const;
@@ -130,20 +141,25 @@ public:
     bool FiveQuoteClosedByUser() const { return m_fiveQuoteClosedByUser; }
     bool CloseWithoutAsking() const { return m_closeWithoutAsking; }
 
-    static const char* windowClassName();
     static UINT customNotifyMessage();
 
+    // Framework operations.
+    BOOL PreCreateWindow(CREATESTRUCT& create) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    int OnCreate(LPCREATESTRUCT create) override;
+    void OnDestroy() override;
+    void OnClose() override;
+    void OnTimer(UINT_PTR id) override;
+    void OnSize(UINT kind, int width, int height) override;
+    void OnSysCommand(UINT command, LPARAM lParam) override;
+    void OnActivate(UINT state, CWnd* other, BOOL minimized) override;
+    void OnGetMinMaxInfo(MINMAXINFO* info) override;
+    BOOL OnCopyData(CWnd* window, COPYDATASTRUCT* data) override;
+    // The application host owns the frame object.
+    void PostNcDestroy() override {}
+
 private:
-    static LRESULT CALLBACK StaticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-    int OnCreate();
-    void OnDestroy();
-    void OnClose();
-    void OnTimer(UINT_PTR id);
-    void OnSize(WPARAM kind, int width, int height);
-    void OnSysCommand(WPARAM command);
-    void OnActivate(WORD state);
-    void OnPaint();
+    void PaintClientArea(CDC& dc, const CRect& client);
     bool ExitQuestion();
     void ForcedUpgrade();
     void UserLogOpen(const char* type);
@@ -154,8 +170,8 @@ private:
     template <class R, class F> R CallOnUi(F fn);
     void MissingWindow(const char* what) const;
 
-    HWND m_hWnd = nullptr;
     DWORD m_uiThread = 0;
+    CFrameClientArea m_clientArea;
     TiXmlDocument* m_systemConfig = nullptr;
     std::map<std::string, HWND> m_dockingWindows;
     std::map<std::string, HWND> m_inlineWindows;

@@ -223,8 +223,9 @@ bool CQuorvinApp::InitInstance(const CCommandLineArgs& args)
 
     // 17. Main frame.
     hostStep("create MainFrame");
-    m_frame = std::make_unique<CMainFrame>();
-    if (!m_frame->LoadFrame(128, 0xCF8000, nullptr, nullptr, m_systemConfig.get())) {
+    m_frame = hostServices().createFrame();
+    m_frame->SetSystemConfigDocument(m_systemConfig.get());
+    if (!m_frame->LoadFrame(128, 0xCF8000, nullptr, nullptr)) {
         traceCall("frameNotify:1");
         hostServices().frameNotify(1);
         EndStartup();

@@ -221,11 +221,12 @@ TEST_F(StartupTest, EarlyEnds)
          "parse:sysconfig.xml,sys_layout.xml"},
         {"a frame that cannot load",
          [](StartupTest&) {
-             UnregisterClass(CMainFrame::windowClassName(), nullptr);
-             WNDCLASS other {};
-             other.lpfnWndProc = DefWindowProc;
-             other.lpszClassName = CMainFrame::windowClassName();
-             RegisterClass(&other);
+             host::hostServices().createFrame = [] {
+                 struct FailingFrame : CMainFrame {
+                     BOOL PreCreateWindow(CREATESTRUCT&) override { return FALSE; }
+                 };
+                 return std::unique_ptr<CMainFrame>(std::make_unique<FailingFrame>());
+             };
          },
          "frameNotify:1"},
         {"login answers 1",
@@ -259,7 +260,6 @@ TEST_F(StartupTest, EarlyEnds)
             EXPECT_EQ(app.MainFrame(), nullptr) << c.name;
             EXPECT_EQ(GetObjectManager()->MainWnd(), nullptr) << c.name;
         }
-        UnregisterClass(CMainFrame::windowClassName(), nullptr);
         TearDown();
     }
 }
@@ -309,7 +309,6 @@ TEST_F(StartupTest, StartPanelsByVersionKindAndLoginCode)
                     panels.push_back(call.substr(10));
             EXPECT_EQ(panels, c.panels) << "kind " << c.kind << " code " << c.code;
         }
-        UnregisterClass(CMainFrame::windowClassName(), nullptr);
         TearDown();
     }
 }

@@ -335,6 +335,9 @@ void CMainFrame::OnTimer(UINT_PTR id)
         }
         quoted += '"';
         host::hostServices().startProgram(installFolder() + "/bin/Reboot", "restart " + quoted);
+        // Reboot waits for this copy to let go of its lock: close without the exit question.
+        m_closeWithoutAsking = true;
+        ::PostMessage(m_hWnd, WM_CLOSE, 1, 0);
     }
 }
 

@@ -104,8 +104,10 @@ protected:
     int boxAnswer = host::HOST_IDNO;
 };
 
-TEST_F(FrameTest, ServiceSlotsInOrder)
+// Every slot in order; `pump` lets posted work reach the calling thread's windows.
+void exerciseSlots(CMainFrame& frame, std::vector<std::string>& menuCommands)
 {
+
     IMainWnd* service = &frame;
     // 0-6: no panel exists yet.
     EXPECT_EQ(service->ShowPanel("quote_diagram", 1, "public_owner"), 0);
@@ -142,6 +144,7 @@ TEST_F(FrameTest, ServiceSlotsInOrder)
     TestBizWindow toolbar;
     service->AddLinkageListener(1004, &toolbar);
     service->GoHome();
+    service->IsStartupDone(); // a waiting call: what was posted before it has run
     platform::pumpMessages();
     ASSERT_EQ(toolbar.linkages.size(), 1u);
     EXPECT_EQ(toolbar.linkages[0].params.at(0), (std::pair<std::string, std::string>("toolbar_id", "home")));
@@ -175,6 +178,7 @@ TEST_F(FrameTest, ServiceSlotsInOrder)
     EXPECT_FALSE(service->GoBack());
     service->Restart(0);
     service->SetF10Target("600000", 1, "x");
+    service->IsStartupDone();
     EXPECT_EQ(frame.F10Code(), "600000");
     EXPECT_EQ(frame.F10Market(), 1);
     EXPECT_EQ(service->IsF10WindowVisible(), 0);
@@ -194,14 +198,17 @@ TEST_F(FrameTest, ServiceSlotsInOrder)
     service->SetFiveQuoteSize(10, 10);
     service->SetFiveQuotePos(1, 1);
     service->SetCurrentBusinessWindow("TechAnalysis");
+    service->IsStartupDone();
     EXPECT_EQ(frame.CurrentBusinessWindow(), "TechAnalysis");
     service->SetFiveQuoteForBusinessWindow("TechAnalysis", 0);
     service->SetFiveQuoteForBusinessWindow("Elsewhere", 0);
+    service->IsStartupDone();
     EXPECT_EQ(frame.FiveQuoteFlag("TechAnalysis"), 0);
     EXPECT_EQ(frame.FiveQuoteFlag("PriceBook"), 1);
     service->ShowFiveQuoteForCurrent();
     service->HideFiveQuote();
     service->CloseFiveQuoteByUser();
+    service->IsStartupDone();
     EXPECT_FALSE(frame.FiveQuoteClosedByUser()); // no window: nothing to close
     service->SetFiveQuoteValue(10250);
     service->SetFiveQuoteField(3, "10.25");
@@ -212,6 +219,22 @@ TEST_F(FrameTest, ServiceSlotsInOrder)
     EXPECT_EQ(panes->OpenPanel("anything", 3), 9999);
     EXPECT_EQ(panes->RemovePanel(0), 1);
     service->RemoveLinkageListener(1004, &toolbar);
+}
+
+TEST_F(FrameTest, ServiceSlotsInOrder)
+{
+    exerciseSlots(frame, menuCommands);
+}
+
+TEST_F(FrameTest, ServiceSlotsFromAWorkerThread)
+{
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        exerciseSlots(frame, menuCommands);
+        done = true;
+        PostMessage(frame.Hwnd(), WM_NULL, 0, 0);
+    });
+    runWhile(worker, done);
 }
 
 TEST_F(FrameTest, CallsFromAWorkerThreadRunOnTheUiThread)
@@ -495,6 +518,11 @@ TEST_F(FrameTest, ForcedRestartActsOnce)
     ASSERT_EQ(started.size(), 1u);
     // One argument after "restart", quoted so that the program start keeps it whole.
     EXPECT_NE(started[0].find("/bin/Reboot restart \"登录已失效 \\\"x\\\"\""), std::string::npos) << started[0];
+    // Then the frame closes without asking, so that Reboot can start the client again.
+    questions.clear();
+    platform::pumpMessages();
+    EXPECT_TRUE(questions.empty());
+    EXPECT_FALSE(IsWindow(frame.Hwnd()));
 }
 
 TEST_F(FrameTest, HelpAndForcedUpgradeCommands)

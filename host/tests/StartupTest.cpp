@@ -188,9 +188,15 @@ const std::vector<std::string> kShutdownOrder = {
     "terminated:0",
 };
 
+size_t threadCount()
+{
+    return size_t(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
+}
+
 TEST_F(StartupTest, StartsAndEndsInOrder)
 {
     CQuorvinApp app;
+    const size_t threadsBefore = threadCount();
     ASSERT_TRUE(app.InitInstance(kNoInstanceCheck));
     EXPECT_EQ(trace(), kStartupOrder);
     ASSERT_NE(app.MainFrame(), nullptr);
@@ -205,6 +211,7 @@ TEST_F(StartupTest, StartsAndEndsInOrder)
     EXPECT_EQ(app.Run(), 0);
     app.ExitInstance();
     EXPECT_EQ(trace(), kShutdownOrder);
+    EXPECT_EQ(threadCount(), threadsBefore); // the shared pool's workers are gone again
 }
 
 TEST_F(StartupTest, EarlyEnds)

@@ -694,7 +694,13 @@ public:
     int GetCount() const { return int(m_buttons.size()); }
     CMFCToolBarButton* GetButton(int index) const;
     int CommandToIndex(UINT id) const;
-    void AdjustLayout();
+    virtual void AdjustLayout();
+    // Enables the buttons by the target's command handlers (no handlers here: kept as is).
+    virtual void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler);
+    // The window the bar's commands go to (null: the frame that holds the bar, else its
+    // parent).
+    void SetOwner(CWnd* owner) { m_pOwner = owner; }
+    CWnd* GetOwner() const { return m_pOwner; }
     int GetRowHeight() const { return m_nRowHeight; }
     virtual BOOL IsMenuBar() const { return FALSE; }
     virtual BOOL IsPopupMenuBar() const { return FALSE; }
@@ -713,6 +719,8 @@ protected:
     int m_nRowHeight = 24;
     int m_pressed = -1;
     int m_highlighted = -1;
+    CWnd* m_pOwner = nullptr;
+    HWND commandTarget() const;
 };
 
 class CMFCMenuBar : public CMFCToolBar {
@@ -819,6 +827,16 @@ protected:
 
 class CMFCVisualManagerOffice2003 : public CMFCVisualManager {
     DECLARE_DYNCREATE(CMFCVisualManagerOffice2003)
+public:
+    void OnUpdateSystemColors() override;
+    void OnFillBarBackground(CDC* dc, CBasePane* bar, CRect rectClient, CRect rectClip,
+                             BOOL ncArea = FALSE) override;
+
+protected:
+    // The look's brushes: pop-up menu background and bar background (a derived look may
+    // delete and recreate them in its OnUpdateSystemColors).
+    CBrush m_brMenuLight;
+    CBrush m_brBarBkgnd;
 };
 
 class CMFCVisualManagerVS2005 : public CMFCVisualManagerOffice2003 {

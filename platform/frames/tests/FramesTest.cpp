@@ -471,3 +471,52 @@ TEST(FramesGoldenTest, FrameWithTabGroupBottomPaneSplitterAndOneNoteTabs)
     }
     CMFCVisualManager::DestroyInstance();
 }
+
+TEST(ToolBarTest, ComboButtonSitsCentredOnTheBarAndItsChoiceReachesTheOwner)
+{
+    struct Owner : CWnd {
+        std::vector<WPARAM> commands;
+        BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+        {
+            commands.push_back(wParam);
+            return CWnd::OnCommand(wParam, lParam);
+        }
+    } owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "view", WS_POPUP | WS_VISIBLE, 0, 0, 400, 200,
+                               nullptr, nullptr));
+    CMFCToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(&owner, 0, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(), 7));
+    bar.SetOwner(&owner);
+    bar.InsertSeparator();
+    auto* group = new CMFCToolBarComboBoxButton(1000, -1, CBS_DROPDOWNLIST, 100);
+    bar.InsertButton(group);
+    for (const char* text : {"未激活", "激活组1", "激活组2", "激活组3"})
+        group->AddItem(text);
+    group->SelectItem(0, FALSE);
+    CSize size = bar.CalcFixedLayout(FALSE, TRUE);
+    bar.MoveWindow(0, 0, 400, size.cy);
+    EXPECT_EQ(bar.CommandToIndex(1000), 1);
+    EXPECT_EQ(group->Rect().Width(), 100);
+    WNDCLASS comboClass;
+    if (GetClassInfo(nullptr, "ComboBox", &comboClass)) {
+        // With the control class there, a real drop list sits centred on the button.
+        ASSERT_NE(group->GetComboBox(), nullptr);
+        EXPECT_EQ(group->GetComboBox()->GetCount(), 4);
+        CRect combo;
+        group->GetComboBox()->GetWindowRect(&combo);
+        bar.ScreenToClient(&combo);
+        EXPECT_EQ(combo.left, group->Rect().left);
+        EXPECT_NEAR((combo.top + combo.bottom) / 2,
+                    (group->Rect().top + group->Rect().bottom) / 2, 1);
+    } else {
+        EXPECT_EQ(group->GetComboBox(), nullptr); // the button draws its own box
+    }
+    EXPECT_EQ(group->GetCount(), 4);
+
+    ASSERT_TRUE(group->SelectItem(2));
+    EXPECT_STREQ(group->GetItem(), "激活组2");
+    ASSERT_EQ(owner.commands.size(), 1u);
+    EXPECT_EQ(owner.commands[0], MAKEWPARAM(1000, CBN_SELCHANGE));
+    EXPECT_FALSE(group->SelectItem(9));
+    owner.DestroyWindow();
+}

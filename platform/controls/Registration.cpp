@@ -8,6 +8,8 @@ void registerButtonClass();
 void registerStaticClass();
 void registerEditClass();
 void registerScrollBarClass();
+void registerListBoxClasses();
+void registerComboBoxClass();
 } // namespace platform::controls
 
 void RegisterStandardControlClasses()
@@ -19,6 +21,8 @@ void RegisterStandardControlClasses()
         registerStaticClass();
         registerEditClass();
         registerScrollBarClass();
+        registerListBoxClasses();
+        registerComboBoxClass();
     });
 }
 

@@ -10,6 +10,8 @@ void registerEditClass();
 void registerScrollBarClass();
 void registerListBoxClasses();
 void registerComboBoxClass();
+void registerHeaderClass();
+void registerListViewClass();
 } // namespace platform::controls
 
 void RegisterStandardControlClasses()
@@ -23,6 +25,8 @@ void RegisterStandardControlClasses()
         registerScrollBarClass();
         registerListBoxClasses();
         registerComboBoxClass();
+        registerHeaderClass();
+        registerListViewClass();
     });
 }
 

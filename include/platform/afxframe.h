@@ -57,6 +57,7 @@ constexpr DWORD CBRS_BORDER_LEFT = 0x0100;
 constexpr DWORD CBRS_BORDER_TOP = 0x0200;
 constexpr DWORD CBRS_BORDER_RIGHT = 0x0400;
 constexpr DWORD CBRS_BORDER_BOTTOM = 0x0800;
+constexpr DWORD CBRS_BORDER_ANY = 0x0F00;
 constexpr DWORD CBRS_LEFT = CBRS_ALIGN_LEFT | CBRS_BORDER_RIGHT;
 constexpr DWORD CBRS_TOP = CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM;
 constexpr DWORD CBRS_RIGHT = CBRS_ALIGN_RIGHT | CBRS_BORDER_LEFT;
@@ -95,6 +96,19 @@ struct CCreateContext {
 class CDocument : public CCmdTarget {
 public:
     std::string m_strTitle;
+};
+
+// The wait cursor for the life of the object (the previous cursor comes back).
+class CWaitCursor {
+public:
+    CWaitCursor() : m_previous(::SetCursor(::LoadCursor(nullptr, IDC_WAIT))) {}
+    ~CWaitCursor() { ::SetCursor(m_previous); }
+    void Restore() { ::SetCursor(::LoadCursor(nullptr, IDC_WAIT)); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+
+private:
+    HCURSOR m_previous;
 };
 
 // Double buffering: drawing goes to a memory DC the size of the window's client area (or a
@@ -694,7 +708,13 @@ public:
     int GetCount() const { return int(m_buttons.size()); }
     CMFCToolBarButton* GetButton(int index) const;
     int CommandToIndex(UINT id) const;
-    void AdjustLayout();
+    virtual void AdjustLayout();
+    // Enables the buttons by the target's command handlers (no handlers here: kept as is).
+    virtual void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler);
+    // The window the bar's commands go to (null: the frame that holds the bar, else its
+    // parent).
+    void SetOwner(CWnd* owner) { m_pOwner = owner; }
+    CWnd* GetOwner() const { return m_pOwner; }
     int GetRowHeight() const { return m_nRowHeight; }
     virtual BOOL IsMenuBar() const { return FALSE; }
     virtual BOOL IsPopupMenuBar() const { return FALSE; }
@@ -713,6 +733,8 @@ protected:
     int m_nRowHeight = 24;
     int m_pressed = -1;
     int m_highlighted = -1;
+    CWnd* m_pOwner = nullptr;
+    HWND commandTarget() const;
 };
 
 class CMFCMenuBar : public CMFCToolBar {
@@ -819,6 +841,16 @@ protected:
 
 class CMFCVisualManagerOffice2003 : public CMFCVisualManager {
     DECLARE_DYNCREATE(CMFCVisualManagerOffice2003)
+public:
+    void OnUpdateSystemColors() override;
+    void OnFillBarBackground(CDC* dc, CBasePane* bar, CRect rectClient, CRect rectClip,
+                             BOOL ncArea = FALSE) override;
+
+protected:
+    // The look's brushes: pop-up menu background and bar background (a derived look may
+    // delete and recreate them in its OnUpdateSystemColors).
+    CBrush m_brMenuLight;
+    CBrush m_brBarBkgnd;
 };
 
 class CMFCVisualManagerVS2005 : public CMFCVisualManagerOffice2003 {

@@ -80,8 +80,14 @@ public:
             return 0;
         }
         case BM_CLICK:
-            if (IsWindowEnabled(m_window))
-                click();
+            // As a press and release of the mouse on the button.
+            if (IsWindowEnabled(m_window) && kind() != BS_GROUPBOX) {
+                SendMessage(m_window, BM_SETSTATE, TRUE, 0);
+                if (alive())
+                    SendMessage(m_window, BM_SETSTATE, FALSE, 0);
+                if (alive())
+                    click();
+            }
             return 0;
         case BM_SETIMAGE: {
             HANDLE old = m_image;

@@ -211,8 +211,22 @@ public:
             return 0;
         }
         case WM_KEYDOWN:
+            if (inCombo() && (wParam == VK_UP || wParam == VK_DOWN || wParam == VK_F4 ||
+                              wParam == VK_PRIOR || wParam == VK_NEXT ||
+                              ((wParam == VK_RETURN || wParam == VK_ESCAPE) &&
+                               SendMessage(GetParent(m_window), CB_GETDROPPEDSTATE, 0, 0)))) {
+                // The combo box's list keys.
+                SendMessage(GetParent(m_window), WM_KEYDOWN, wParam, lParam);
+                return 0;
+            }
             onKey(int(wParam));
             return 0;
+        case WM_SYSKEYDOWN:
+            if (inCombo() && (wParam == VK_UP || wParam == VK_DOWN)) {
+                SendMessage(GetParent(m_window), WM_SYSKEYDOWN, wParam, lParam);
+                return 0;
+            }
+            return Control::handle(message, wParam, lParam);
         case WM_LBUTTONDOWN: {
             if (GetFocus() != m_window)
                 SetFocus(m_window);
@@ -296,6 +310,14 @@ private:
     };
 
     static bool multiLine(DWORD s) { return s & ES_MULTILINE; }
+    bool inCombo() const
+    {
+        HWND owner = GetParent(m_window);
+        char name[16] = {};
+        if (owner)
+            GetClassName(owner, name, sizeof name);
+        return std::string_view(name) == WC_COMBOBOX;
+    }
     static std::string firstLine(const std::string& text)
     {
         size_t end = text.find_first_of("\r\n");

@@ -8,6 +8,10 @@ void registerButtonClass();
 void registerStaticClass();
 void registerEditClass();
 void registerScrollBarClass();
+void registerListBoxClasses();
+void registerComboBoxClass();
+void registerHeaderClass();
+void registerListViewClass();
 } // namespace platform::controls
 
 void RegisterStandardControlClasses()
@@ -19,6 +23,10 @@ void RegisterStandardControlClasses()
         registerStaticClass();
         registerEditClass();
         registerScrollBarClass();
+        registerListBoxClasses();
+        registerComboBoxClass();
+        registerHeaderClass();
+        registerListViewClass();
     });
 }
 

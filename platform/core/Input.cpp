@@ -586,7 +586,9 @@ void platform::injectMouseButton(MouseButton button, bool down, int x, int y)
     UINT message = down ? downMessage : downMessage + 1;
     if (down) {
         HWND top = GetAncestor(target, GA_ROOT);
-        if (top && GetActiveWindow() != top)
+        // Menus, drop lists and tips (WS_EX_NOACTIVATE) take clicks without activation.
+        if (top && GetActiveWindow() != top &&
+            !(GetWindowLongPtr(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE))
             SetActiveWindow(top);
         InputState& state = input();
         std::lock_guard guard(state.lock);

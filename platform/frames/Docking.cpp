@@ -318,7 +318,9 @@ void CDockingManager::DockPane(CBasePane* pane, DWORD alignment, LPCRECT rect)
     if (size <= 0) {
         CRect current;
         pane->GetWindowRect(&current);
-        if (!pane->m_rectDocked.IsRectEmpty() && pane->m_dwAlignment == side)
+        // A pane docked before keeps its docked size across the side it goes to.
+        bool sameOrientation = horizontalSide(pane->m_dwAlignment) == horizontalSide(side);
+        if (!pane->m_rectDocked.IsRectEmpty() && sameOrientation)
             current = pane->m_rectDocked;
         size = horizontalSide(side) ? current.Height() : current.Width();
     }
@@ -1122,7 +1124,13 @@ void CPaneFrameWnd::PostNcDestroy()
 // The extended MDI frame -----------------------------------------------------------------
 
 CMDIFrameWndEx::CMDIFrameWndEx() : m_dockManager(this) {}
-CMDIFrameWndEx::~CMDIFrameWndEx() = default;
+CMDIFrameWndEx::~CMDIFrameWndEx()
+{
+    // Panes that outlive this object (the window is destroyed after the frame's own parts)
+    // no longer reach its docking manager.
+    for (CBasePane* pane : m_dockManager.GetPaneList())
+        pane->m_pDockSite = nullptr;
+}
 
 int CMDIFrameWndEx::OnCreate(LPCREATESTRUCT create)
 {

@@ -36,7 +36,7 @@ void CMFCBaseTabCtrl::InsertTab(CWnd* window, LPCSTR label, int at, UINT image, 
     if (!window || !window->GetSafeHwnd())
         return;
     at = std::clamp(at, 0, int(m_tabs.size()));
-    Tab tab{window->GetSafeHwnd(), label ? label : "", image};
+    Tab tab{window->GetSafeHwnd(), label ? label : "", image, COLORREF(-1), true, CRect()};
     m_tabs.insert(m_tabs.begin() + at, tab);
     if (::GetParent(tab.window) != m_hWnd)
         ::SetParent(tab.window, m_hWnd);

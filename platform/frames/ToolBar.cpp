@@ -124,12 +124,15 @@ BOOL CMFCToolBarComboBoxButton::SelectItem(int index, BOOL notify)
     if (index < -1 || index >= int(m_items.size()))
         return FALSE;
     m_iSelIndex = index;
+    HWND source = m_pWndParent ? m_pWndParent->GetSafeHwnd() : nullptr;
     if (m_pWndCombo && m_pWndCombo->GetSafeHwnd()) {
         m_pWndCombo->SetCurSel(index);
-        if (notify && m_pWndParent && m_pWndParent->GetSafeHwnd())
-            m_pWndParent->SendMessage(WM_COMMAND, MAKEWPARAM(m_nID, CBN_SELCHANGE),
-                                      LPARAM(m_pWndCombo->GetSafeHwnd()));
+        source = m_pWndCombo->GetSafeHwnd();
+    } else if (source) {
+        ::InvalidateRect(source, &m_rect, TRUE); // drawn by the button itself
     }
+    if (notify && source && m_pWndParent && m_pWndParent->GetSafeHwnd())
+        m_pWndParent->SendMessage(WM_COMMAND, MAKEWPARAM(m_nID, CBN_SELCHANGE), LPARAM(source));
     return TRUE;
 }
 
@@ -190,9 +193,37 @@ void CMFCToolBarComboBoxButton::OnShow(BOOL show)
         m_pWndCombo->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
 }
 
-void CMFCToolBarComboBoxButton::OnDraw(CDC*, const CRect&, BOOL, BOOL)
+void CMFCToolBarComboBoxButton::OnDraw(CDC* dc, const CRect& rect, BOOL, BOOL disabled)
 {
-    // The combo box draws itself.
+    if (m_pWndCombo && m_pWndCombo->GetSafeHwnd())
+        return; // the combo box draws itself
+    // Without a combo box window (the control class is not there) the button shows the
+    // chosen text in a drop-list box of its own.
+    const AFX_GLOBAL_DATA& data = GetGlobalData();
+    CRect box = rect;
+    box.DeflateRect(0, 2);
+    fillSolid(dc->GetSafeHdc(), box, data.clrWindow);
+    dc->Draw3dRect(&box, data.clrBarShadow, data.clrBarHilite);
+    CRect arrow(box.right - 14, box.top + 1, box.right - 1, box.bottom - 1);
+    fillSolid(dc->GetSafeHdc(), arrow, data.clrBarFace);
+    POINT tip[3] = {{arrow.left + 3, arrow.top + arrow.Height() / 2 - 2},
+                    {arrow.right - 3, arrow.top + arrow.Height() / 2 - 2},
+                    {arrow.left + arrow.Width() / 2, arrow.top + arrow.Height() / 2 + 2}};
+    HBRUSH black = ::CreateSolidBrush(data.clrBarText);
+    HGDIOBJ oldBrush = ::SelectObject(dc->GetSafeHdc(), black);
+    ::Polygon(dc->GetSafeHdc(), tip, 3);
+    ::SelectObject(dc->GetSafeHdc(), oldBrush);
+    ::DeleteObject(black);
+    if (LPCSTR text = GetItem()) {
+        CRect label(box.left + 3, box.top, arrow.left - 2, box.bottom);
+        int oldMode = dc->SetBkMode(TRANSPARENT);
+        COLORREF oldColour = dc->SetTextColor(disabled ? ::GetSysColor(COLOR_GRAYTEXT)
+                                                       : data.clrWindowText);
+        ::DrawText(dc->GetSafeHdc(), text, -1, &label,
+                   DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
+        dc->SetTextColor(oldColour);
+        dc->SetBkMode(oldMode);
+    }
 }
 
 // Tool bar -------------------------------------------------------------------------------
@@ -347,11 +378,8 @@ void CMFCToolBar::OnLButtonUp(UINT flags, CPoint point)
     CMFCToolBarButton* button = m_buttons[size_t(pressed)].get();
     if (!button->m_rect.PtInRect(point) || button->OnClick(this))
         return;
-    // A plain button's command goes to the frame that owns the bar.
-    HWND owner = ::GetParent(m_hWnd);
-    if (CFrameWnd* frame = parentFrameOf(m_hWnd))
-        owner = frame->GetSafeHwnd();
-    if (owner)
+    // A plain button's command goes to the bar's owner.
+    if (HWND owner = commandTarget())
         ::PostMessage(owner, WM_COMMAND, MAKEWPARAM(button->m_nID, 0), 0);
 }
 
@@ -373,12 +401,20 @@ BOOL CMFCToolBar::OnCommand(WPARAM wParam, LPARAM lParam)
     // Notifications of the bar's own controls (a combo box's selection) go on to the frame as
     // the button's command.
     if (lParam && CommandToIndex(LOWORD(wParam)) >= 0) {
-        HWND owner = ::GetParent(m_hWnd);
-        if (CFrameWnd* frame = parentFrameOf(m_hWnd))
-            owner = frame->GetSafeHwnd();
-        if (owner)
+        if (HWND owner = commandTarget())
             ::SendMessage(owner, WM_COMMAND, wParam, lParam);
         return TRUE;
     }
     return CBasePane::OnCommand(wParam, lParam);
 }
+
+HWND CMFCToolBar::commandTarget() const
+{
+    if (m_pOwner && m_pOwner->GetSafeHwnd())
+        return m_pOwner->GetSafeHwnd();
+    if (CFrameWnd* frame = parentFrameOf(m_hWnd))
+        return frame->GetSafeHwnd();
+    return m_hWnd ? ::GetParent(m_hWnd) : nullptr;
+}
+
+void CMFCToolBar::OnUpdateCmdUI(CFrameWnd*, BOOL) {}

@@ -380,3 +380,26 @@ void CMFCVisualManager::OnFillSplitterBackground(CDC* dc, CRect rect)
 {
     fillSolid(dc->GetSafeHdc(), rect, GetGlobalData().clrBarFace);
 }
+
+// The Office 2003 / VS2005 look keeps its own menu and bar brushes.
+void CMFCVisualManagerOffice2003::OnUpdateSystemColors()
+{
+    CMFCVisualManager::OnUpdateSystemColors();
+    m_brMenuLight.DeleteObject();
+    m_brMenuLight.CreateSolidBrush(GetGlobalData().clrWindow);
+    m_brBarBkgnd.DeleteObject();
+    m_brBarBkgnd.CreateSolidBrush(GetGlobalData().clrBarFace);
+}
+
+void CMFCVisualManagerOffice2003::OnFillBarBackground(CDC* dc, CBasePane* bar, CRect rectClient,
+                                                      CRect rectClip, BOOL ncArea)
+{
+    if (!m_brBarBkgnd.m_hObject) {
+        CMFCVisualManager::OnFillBarBackground(dc, bar, rectClient, rectClip, ncArea);
+        return;
+    }
+    bool popupMenu = bar && dynamic_cast<CMFCPopupMenuBar*>(bar);
+    ::FillRect(dc->GetSafeHdc(), &rectClient,
+               HBRUSH(popupMenu && m_brMenuLight.m_hObject ? m_brMenuLight.m_hObject
+                                                           : m_brBarBkgnd.m_hObject));
+}

@@ -57,11 +57,13 @@ void CALLBACK screenshotTick(HWND, UINT, UINT_PTR id, DWORD)
         return;
     KillTimer(g_screenshot.frame, id);
     bool saved = false;
+    // A zoomed frame keeps its borders outside the screen: the picture is what the screen shows.
+    const bool withFrame = !IsZoomed(g_screenshot.frame);
     if (platform::displayStarted()) {
         platform::flushDisplay();
-        saved = platform::saveScreenshotPng(g_screenshot.frame, g_screenshot.path);
+        saved = platform::saveScreenshotPng(g_screenshot.frame, g_screenshot.path, withFrame);
     } else {
-        saved = platform::saveWindowPng(g_screenshot.frame, g_screenshot.path);
+        saved = platform::saveWindowPng(g_screenshot.frame, g_screenshot.path, withFrame);
     }
     if (saved)
         std::printf("Pellavo: screenshot saved to %s\n", g_screenshot.path.c_str());

@@ -17,6 +17,7 @@
 #include "common/TimeHelper.h"
 #include "common/VersionDefine.h"
 #include "platform/wingdi.h"
+#include "platform/winmonitor.h"
 #include "platform/winmessages.h"
 #include "platform/winuser.h"
 #include "userkeep/UserLog.h"
@@ -252,10 +253,21 @@ BOOL CMainFrame::OnCopyData(CWnd*, COPYDATASTRUCT* data)
 void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info)
 {
     CMDIFrameWndEx::OnGetMinMaxInfo(info);
-    if (info && !m_fullScreen) {
-        info->ptMinTrackSize.x = m_minTrackWidth;
-        info->ptMinTrackSize.y = m_minTrackHeight;
+    if (!info)
+        return;
+    MONITORINFO monitor;
+    ::GetMonitorInfo(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    if ((monitor.dwFlags & MONITORINFOF_PRIMARY) && !m_fullScreen) {
+        RECT work = MonitorWindowRect(false);
+        RECT whole = MonitorWindowRect(true);
+        info->ptMaxPosition.x = work.left;
+        info->ptMaxPosition.y = work.top;
+        info->ptMaxSize.x = work.right - work.left;
+        info->ptMaxSize.y = work.bottom - work.top;
+        info->ptMaxTrackSize.y = std::max<LONG>(info->ptMaxTrackSize.y, whole.bottom - whole.top);
     }
+    info->ptMinTrackSize.x = m_minTrackWidth;
+    info->ptMinTrackSize.y = m_minTrackHeight;
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* msg)
@@ -464,7 +476,26 @@ void CMainFrame::OnSize(UINT kind, int width, int height)
         for (HWND follower : m_followers)
             ::ShowWindow(follower, SW_RESTORE);
     }
+    if (::IsZoomed(m_hWnd) && !m_fullScreen) {
+        // Zoomed: cover the work area exactly (the borders lie outside it).
+        RECT target = MonitorWindowRect(false);
+        RECT now;
+        ::GetWindowRect(m_hWnd, &now);
+        if (!::EqualRect(&now, &target))
+            ::SetWindowPos(m_hWnd, nullptr, target.left, target.top, target.right - target.left,
+                           target.bottom - target.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     CMDIFrameWndEx::OnSize(kind, width, height);
+}
+
+RECT CMainFrame::MonitorWindowRect(bool wholeMonitor) const
+{
+    MONITORINFO info;
+    ::GetMonitorInfo(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &info);
+    RECT rect = wholeMonitor ? info.rcMonitor : info.rcWork;
+    ::AdjustWindowRectEx(&rect, DWORD(::GetWindowLong(m_hWnd, GWL_STYLE)) & ~DWORD(WS_CAPTION), FALSE,
+                         DWORD(::GetWindowLong(m_hWnd, GWL_EXSTYLE)));
+    return rect;
 }
 
 std::vector<HWND> CMainFrame::PanelWindows() const
@@ -650,8 +681,10 @@ int CMainFrame::IsFullScreen() { return CallOnUi<int>([&] { return m_fullScreen;
 int CMainFrame::ToggleFullScreen()
 {
     return CallOnUi<int>([&] {
-        int width = GetSystemMetrics(SM_CXSCREEN);
-        int height = GetSystemMetrics(SM_CYSCREEN);
+        auto cover = [this](const RECT& rect) {
+            ::SetWindowPos(m_hWnd, HWND_TOP, rect.left, rect.top, rect.right - rect.left,
+                           rect.bottom - rect.top, SWP_SHOWWINDOW);
+        };
         if (!m_fullScreen) {
             m_fullScreen = 1;
             if (!::IsZoomed(m_hWnd)) {
@@ -659,14 +692,14 @@ int CMainFrame::ToggleFullScreen()
                 ::PostMessage(m_hWnd, WM_SYSCOMMAND, kScMaximize, 0);
             } else {
                 m_maximisedBeforeFullScreen = 1;
-                ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, width, height, SWP_SHOWWINDOW);
+                cover(MonitorWindowRect(true));
             }
         } else {
             m_fullScreen = 0;
             if (!m_maximisedBeforeFullScreen)
                 ::PostMessage(m_hWnd, WM_SYSCOMMAND, kScRestore, 0);
             else
-                ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, width, height, SWP_SHOWWINDOW);
+                cover(MonitorWindowRect(false));
         }
         return 0;
     });

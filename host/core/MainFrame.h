@@ -158,6 +158,9 @@ public:
     // The application host owns the frame object.
     void PostNcDestroy() override {}
 
+    // The monitor's work area (or the whole monitor) grown by the frame's borders.
+    RECT MonitorWindowRect(bool wholeMonitor) const;
+
 private:
     void PaintClientArea(CDC& dc, const CRect& client);
     bool ExitQuestion();

@@ -19,6 +19,7 @@
 #include "HostTestSupport.h"
 #include "MainFrame.h"
 #include "platform/headless.h"
+#include "platform/winmonitor.h"
 
 namespace {
 
@@ -550,6 +551,36 @@ TEST_F(FrameTest, HeadlessPicture)
     ASSERT_NE(picture, nullptr);
     EXPECT_TRUE(quorvin_test::matchesGolden(picture, "main_frame"));
     DeleteObject(picture);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameTest, ZoomedCoversTheWorkAreaAndFullScreenTheMonitor)
+{
+    platform::setWorkArea(RECT{0, 0, 1920, 1040});
+    RECT work {0, 0, 1920, 1040}, whole {0, 0, 1920, 1080};
+    const DWORD style = DWORD(GetWindowLong(frame.Hwnd(), GWL_STYLE)) & ~DWORD(WS_CAPTION);
+    AdjustWindowRectEx(&work, style, FALSE, 0);
+    AdjustWindowRectEx(&whole, style, FALSE, 0);
+    auto covers = [&](const RECT& expected) {
+        RECT rect;
+        GetWindowRect(frame.Hwnd(), &rect);
+        return EqualRect(&rect, &expected) != FALSE;
+    };
+    SendMessage(frame.Hwnd(), WM_SYSCOMMAND, 0xF030, 0); // SC_MAXIMIZE
+    platform::pumpMessages();
+    EXPECT_TRUE(covers(work));
+    frame.ToggleFullScreen();
+    EXPECT_TRUE(covers(whole));
+    frame.ToggleFullScreen();
+    EXPECT_TRUE(covers(work));
+    MINMAXINFO info {};
+    SendMessage(frame.Hwnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMaxSize.y, work.bottom - work.top);
+    EXPECT_GE(info.ptMaxTrackSize.y, whole.bottom - whole.top);
+    platform::setWorkArea(RECT{0, 0, 0, 0});
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "platform/sys/Profile.h"
 #include "platform/sys/Registry.h"
 #include "platform/winmessages.h"
+#include "platform/winmonitor.h"
 #include "platform/winuser.h"
 #include "userkeep/LoginAccount.h"
 
@@ -77,7 +78,8 @@ void skipped(const std::string& service)
 } // namespace
 
 CQuorvinApp::CQuorvinApp()
-    : m_systemConfig(std::make_unique<TiXmlDocument>()),
+    : CWinAppEx("Quorvin"),
+      m_systemConfig(std::make_unique<TiXmlDocument>()),
       m_systemLayout(std::make_unique<TiXmlDocument>()),
       m_crashUploadAddress(kDefaultCrashUpload)
 {
@@ -122,6 +124,7 @@ void CQuorvinApp::EndStartup()
     if (m_frame && m_frame->Hwnd() && IsWindow(m_frame->Hwnd()))
         DestroyWindow(m_frame->Hwnd());
     m_frame.reset();
+    m_pMainWnd = nullptr;
     if (m_mainWndRegistered) {
         hostServices().registerMainWnd(nullptr);
         GetObjectManager()->SetMainWnd(nullptr);
@@ -213,9 +216,20 @@ bool CQuorvinApp::InitInstance(const CCommandLineArgs& args)
         }
     }
 
-    // 10-15. Environment: the window system, fonts, menus and tool tips of the platform layer
-    // need no start-up of their own.
+    // 10-13. Environment: common controls, GDI+, OLE, the thread's languages and the menu font
+    // need no start-up on this platform.
     hostStep("Init environment");
+
+    // 14. The framework's profile key, one per edition.
+    const int edition = version->GetEdition();
+    if (edition >= 5 && edition <= 9)
+        SetRegistryKey(("Quorvin Edition " + std::to_string(edition)).c_str());
+
+    // 15. Context-menu, keyboard and tool-tip managers; tool tips of every kind follow the look.
+    InitContextMenuManager();
+    InitKeyboardManager();
+    InitTooltipManager();
+    GetTooltipManager()->SetTooltipParams(0xFFFF, CTooltipManager::Params());
 
     // 16. System settings.
     if (!hostServices().hasSystemSettings())
@@ -231,6 +245,8 @@ bool CQuorvinApp::InitInstance(const CCommandLineArgs& args)
         EndStartup();
         return false;
     }
+
+    m_pMainWnd = m_frame.get();
 
     // 18. The frame's service and the hot key manager's frame.
     traceCall("registerMainWnd");
@@ -306,7 +322,18 @@ bool CQuorvinApp::InitInstance(const CCommandLineArgs& args)
     const int versionKind = hostServices().versionKind();
     OpenStartPanels(versionKind);
 
-    // 28. No saved placement yet: maximised (unless hidden).
+    // 28. The saved placement; without one the frame is shown maximised (unless hidden).
+    CRect normal;
+    int placementFlags = 0, savedShow = 0;
+    if (LoadWindowPlacement(normal, placementFlags, savedShow)) {
+        WINDOWPLACEMENT placement;
+        placement.flags = UINT(placementFlags);
+        placement.showCmd = SW_HIDE;
+        placement.rcNormalPosition = normal;
+        SetWindowPlacement(m_frame->Hwnd(), &placement);
+        if (!flags.hidden)
+            m_showCommand = savedShow;
+    }
     // 29. Single monitor: a frame left at the right screen edge comes back to x = 0.
     hostStep("before MainFrame->ShowWindow");
     RECT rect {};
@@ -480,10 +507,10 @@ BOOL CQuorvinApp::PreTranslateMessage(MSG* msg)
 {
     if (hostServices().preTranslate(msg))
         return TRUE;
-    return m_frame ? m_frame->PreTranslateMessage(msg) : FALSE;
+    return CWinAppEx::PreTranslateMessage(msg);
 }
 
-BOOL CQuorvinApp::OnIdle(long count)
+BOOL CQuorvinApp::OnIdle(LONG count)
 {
     hostServices().onIdle(count);
     return count < 1;

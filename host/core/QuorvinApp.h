@@ -9,6 +9,7 @@
 
 #include "CommandLineArgs.h"
 #include "host/IDoLogin.h"
+#include "platform/afxframe.h"
 #include "platform/sys/InstanceLock.h"
 #include "platform/wintypes.h"
 
@@ -16,22 +17,24 @@ class CMainFrame;
 class IUpdateObj;
 class TiXmlDocument;
 
-class CQuorvinApp {
+class CQuorvinApp : public CWinAppEx {
 public:
     CQuorvinApp();
-    ~CQuorvinApp();
+    ~CQuorvinApp() override;
 
     // The start-up; false ends the program before the message loop (what was made is cleaned
-    // up). `args` are the program's arguments.
+    // up). `args` are the program's arguments (the framework's form takes the process's).
     bool InitInstance(const CCommandLineArgs& args);
+    BOOL InitInstance() override { return InitInstance(CCommandLineArgs::ProcessArgs()); }
     // The message loop: hands messages to the plug-in manager's pre-translation first, then the
-    // frame's, and idle time to the plug-in manager. Returns the quit code.
-    int Run();
+    // framework's (which reaches the frame's), and idle time to the plug-in manager. Returns the
+    // quit code.
+    int Run() override;
     // The shut-down; with exit type 1 the process ends here with code 0.
-    int ExitInstance();
+    int ExitInstance() override;
 
-    BOOL PreTranslateMessage(MSG* msg);
-    BOOL OnIdle(long count);
+    BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnIdle(LONG count) override;
 
     CMainFrame* MainFrame() const { return m_frame.get(); }
     TiXmlDocument* SystemConfig() const { return m_systemConfig.get(); }

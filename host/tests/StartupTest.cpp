@@ -202,6 +202,7 @@ TEST_F(StartupTest, StartsAndEndsInOrder)
     ASSERT_NE(app.MainFrame(), nullptr);
     EXPECT_EQ(GetObjectManager()->GetObject("IMainWnd", nullptr), static_cast<IMainWnd*>(app.MainFrame()));
     EXPECT_TRUE(IsWindowVisible(app.MainFrame()->Hwnd()));
+    EXPECT_TRUE(IsZoomed(app.MainFrame()->Hwnd())); // no saved placement: maximised
     EXPECT_EQ(app.MainFrame()->IsStartupDone(), 1);
     EXPECT_EQ(app.MainFrame()->MinTrackWidth(), 1024); // sysconfig.xml's WindowMinSize
     EXPECT_EQ(app.CrashUploadAddress(), "http://127.0.0.1:28180/Dump/");
@@ -212,6 +213,28 @@ TEST_F(StartupTest, StartsAndEndsInOrder)
     app.ExitInstance();
     EXPECT_EQ(trace(), kShutdownOrder);
     EXPECT_EQ(threadCount(), threadsBefore); // the shared pool's workers are gone again
+}
+
+TEST_F(StartupTest, SavedPlacementAtTheRightEdgeComesBackToTheLeft)
+{
+    CQuorvinApp app;
+    // Left edge 30 pixels left of the right screen edge, one monitor.
+    ASSERT_TRUE(app.StoreWindowPlacement(CRect(1920 - 30, 100, 1920 - 30 + 800, 700), 0, SW_SHOWNORMAL));
+    ASSERT_TRUE(app.InitInstance(kNoInstanceCheck));
+    RECT rect;
+    GetWindowRect(app.MainFrame()->Hwnd(), &rect);
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.top, 100);
+    EXPECT_EQ(rect.right - rect.left, 800);
+    EXPECT_FALSE(IsZoomed(app.MainFrame()->Hwnd()));
+    EXPECT_EQ(AfxGetMainWnd(), app.MainFrame());
+
+    // The application's pre-translation reaches the frame's: Alt released alone is swallowed.
+    MSG alt {};
+    alt.hwnd = app.MainFrame()->Hwnd();
+    alt.message = WM_SYSKEYUP;
+    alt.wParam = VK_MENU;
+    EXPECT_TRUE(app.PreTranslateMessage(&alt));
 }
 
 TEST_F(StartupTest, EarlyEnds)

@@ -367,12 +367,21 @@ bool CQuorvinApp::InitInstance(const CCommandLineArgs& args)
     // 35.
     hostStep("end");
     // 36. Infopop entities, Panehost entities.
+    // The entities run by themselves (modal or not at all); their answers are not used.
     traceCall("load:Infopop.dll");
-    if (!hostServices().loadModule("Infopop.dll"))
+    if (IModuleRecord* infopop = hostServices().loadModule("Infopop.dll")) {
+        infopop->GetEntityInstance("QuestionnaireDlg", nullptr);
+        infopop->GetEntityInstance("CCMDlg", nullptr);
+    } else {
         skipped("Infopop.dll");
+    }
     traceCall("load:Panehost.dll");
-    if (!hostServices().loadModule("Panehost.dll"))
+    if (IModuleRecord* panehost = hostServices().loadModule("Panehost.dll")) {
+        panehost->GetEntityInstance("NewUserDlg", nullptr);
+        panehost->GetEntityInstance("AdPopDlg", nullptr);
+    } else {
         skipped("Panehost");
+    }
     // 37. The guide is not due (see 30).
     m_frame->AfterStartup();
     // 38.

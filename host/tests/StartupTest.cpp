@@ -17,6 +17,7 @@
 #include "QuorvinApp.h"
 #include "TestFolder.h"
 #include "host/IUpdateObj.h"
+#include "modhost/IModulePluginMgr.h"
 #include "platform/sys/InstanceLock.h"
 #include "platform/winuser.h"
 
@@ -235,6 +236,33 @@ TEST_F(StartupTest, SavedPlacementAtTheRightEdgeComesBackToTheLeft)
     alt.message = WM_SYSKEYUP;
     alt.wParam = VK_MENU;
     EXPECT_TRUE(app.PreTranslateMessage(&alt));
+}
+
+class RecordingModule : public IModuleRecord {
+public:
+    std::vector<std::string> entities;
+    const char* GetModuleId() const override { return "Module"; }
+    const char* GetFileName() const override { return "Module.so"; }
+    void* GetHandle() const override { return nullptr; }
+    IBizWindow* GetEntityInstance(const char* name, HWND parent) override
+    {
+        entities.push_back(std::string(name) + (parent ? "(parent)" : ""));
+        return nullptr;
+    }
+    void* GetDiagramInstance(const char*) override { return nullptr; }
+};
+
+TEST_F(StartupTest, EndOfStartUpEntitiesOfInfopopAndPanehost)
+{
+    RecordingModule infopop, panehost;
+    host::hostServices().loadModule = [&](const char* file) -> IModuleRecord* {
+        std::string name = file;
+        return name == "Infopop.dll" ? &infopop : name == "Panehost.dll" ? &panehost : nullptr;
+    };
+    CQuorvinApp app;
+    ASSERT_TRUE(app.InitInstance(kNoInstanceCheck));
+    EXPECT_EQ(infopop.entities, (std::vector<std::string>{"QuestionnaireDlg", "CCMDlg"}));
+    EXPECT_EQ(panehost.entities, (std::vector<std::string>{"NewUserDlg", "AdPopDlg"}));
 }
 
 TEST_F(StartupTest, EarlyEnds)

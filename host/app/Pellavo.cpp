@@ -3,7 +3,12 @@
 //
 // Options of our own (besides the system's key=value arguments):
 //   --screenshot=FILE   saves the main frame as a PNG once it is up and closes the client
+#include <csignal>
 #include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -46,6 +51,13 @@ struct ScreenshotTimer {
     int ticks = 0;
 };
 ScreenshotTimer g_screenshot;
+
+int g_endPipe[2] = {-1, -1};
+void onEndSignal(int signal)
+{
+    const char code = char(signal);
+    (void)!write(g_endPipe[1], &code, 1);
+}
 constexpr UINT_PTR kScreenshotTimer = 0x5C5C;
 
 void CALLBACK screenshotTick(HWND, UINT, UINT_PTR id, DWORD)
@@ -99,14 +111,39 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
 
+    // SIGINT and SIGTERM (Ctrl-C, the other copy's "end it", the run script) close the client
+    // in order: the handler only writes to a pipe; a thread reads it and closes the frame
+    // without the exit question.
+    if (pipe2(g_endPipe, O_CLOEXEC) == 0) {
+        struct sigaction action {};
+        action.sa_handler = onEndSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+    }
+
     static CQuorvinApp app;
     if (!app.InitInstance(args)) {
         journaler::flushAll();
         return 1;
     }
     CMainFrame* frame = app.MainFrame();
+    std::printf("Pellavo: the main window is up\n");
+    std::fflush(stdout);
     frame->SetStatusProvider(host::statusLines);
     InvalidateRect(frame->Hwnd(), nullptr, FALSE);
+
+    std::thread endWaiter([frameWindow = frame->Hwnd()] {
+        char received = 0;
+        while (read(g_endPipe[0], &received, 1) < 0 && errno == EINTR) {
+        }
+        if (received == 0)
+            return; // the client ended by itself
+        std::printf("Pellavo: signal %d, closing\n", int(received));
+        std::fflush(stdout);
+        PostMessage(frameWindow, WM_FRAME_CLOSE_NO_ASK, 0, 0);
+        PostMessage(frameWindow, WM_CLOSE, 1, 0);
+    });
 
     CFrameChannel channel;
     if (!channel.Start(frame->Hwnd(), app.LockName().empty() ? "pellavo" : app.LockName()))
@@ -121,6 +158,9 @@ int main(int argc, char** argv)
     }
     int code = app.Run();
     channel.Stop();
+    const char ended = 0;
+    (void)!write(g_endPipe[1], &ended, 1);
+    endWaiter.join();
     int exitCode = app.ExitInstance();
     journaler::flushAll();
     return exitCode ? exitCode : code;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -40,4 +41,35 @@ TEST(Program, StartsShowsItsFrameAndEndsWithCodeZero)
         if (line.find(pid) != std::string::npos && line.find("UnloadAll") != std::string::npos)
             unloaded = true;
     EXPECT_TRUE(unloaded);
+}
+
+TEST(Program, EndSignalClosesInOrder)
+{
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        unsetenv("DISPLAY");
+        dup2(out[1], 1);
+        close(out[0]);
+        execl(QUORVIN_DIST_DIR "/bin/Pellavo", "Pellavo", "checkrun=false", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[256];
+    while (text.find("the main window is up") == std::string::npos) {
+        ssize_t n = read(out[0], buffer, sizeof buffer);
+        ASSERT_GT(n, 0) << text;
+        text.append(buffer, size_t(n));
+    }
+    kill(child, SIGTERM);
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, size_t(n));
+    close(out[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << text;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(text.find("signal 15, closing"), std::string::npos) << text;
 }

@@ -109,7 +109,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT create)
         return -1;
     // The frame look (the system's own visual manager) comes with the frame's skin; the
     // framework's plain one is in place until then.
-    CMFCVisualManager::GetInstance();
+    {
+        CWaitCursor wait;
+        CMFCVisualManager::GetInstance();
+    }
     EnableDocking(CBRS_ALIGN_ANY);
     CDockingManager::SetDockingMode(DT_SMART);
     m_title = IVersionDefine::instance()->GetProductName();

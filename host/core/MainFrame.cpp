@@ -657,7 +657,7 @@ int CMainFrame::ExecuteCommand(const std::string& moduleId, const std::string& c
         if (joined == "Quorvin.LayoutSetting")
             return 0;
         if (joined == "Quorvin.Context") {
-            MissingWindow("context help");
+            ContextHelp();
             return 0;
         }
         if (joined == "Quorvin.update")
@@ -667,6 +667,44 @@ int CMainFrame::ExecuteCommand(const std::string& moduleId, const std::string& c
         host::hostServices().menuCommand(moduleId.c_str(), command.c_str(), param.c_str());
         return 0;
     });
+}
+
+void CMainFrame::ContextHelp()
+{
+    // Captures the mouse with the help cursor until the left button is released, then tells
+    // the first dialog under the cursor (or above it) to show its help.
+    ::SetCapture(m_hWnd);
+    ::SetCursor(::LoadCursor(nullptr, MAKEINTRESOURCE(32651)));
+    MSG msg;
+    bool released = false;
+    while (!released) {
+        BOOL got = ::GetMessage(&msg, nullptr, 0, 0);
+        if (got <= 0) {
+            ::PostQuitMessage(int(msg.wParam)); // the application's loop still has to end
+            break;
+        }
+        if (msg.message == WM_LBUTTONUP) {
+            released = true;
+            break;
+        }
+        if (msg.message == WM_KEYDOWN && msg.wParam == WPARAM(VK_ESCAPE))
+            break;
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+    ::ReleaseCapture();
+    if (!released)
+        return;
+    POINT point;
+    ::GetCursorPos(&point);
+    for (HWND at = ::WindowFromPoint(point); at; at = ::GetParent(at)) {
+        char className[64] = {};
+        ::GetClassName(at, className, sizeof className);
+        if (std::strcmp(className, "#32770") == 0) {
+            ::SendMessage(at, WM_USER + 1000, 9, 0);
+            break;
+        }
+    }
 }
 
 void CMainFrame::ForcedUpgrade()

@@ -165,6 +165,7 @@ private:
     void PaintClientArea(CDC& dc, const CRect& client);
     bool ExitQuestion();
     void ForcedUpgrade();
+    void ContextHelp();
     void UserLogOpen(const char* type);
     void SendToolbarLinkage(const std::string& id, const std::string& option, bool withOption = true);
     bool OnUiThread() const;

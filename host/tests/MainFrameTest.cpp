@@ -584,3 +584,40 @@ TEST_F(FrameTest, ZoomedCoversTheWorkAreaAndFullScreenTheMonitor)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrameTest, ContextHelpReachesTheDialogUnderTheCursor)
+{
+    WNDCLASS dialogClass {};
+    if (!GetClassInfo(nullptr, "#32770", &dialogClass)) {
+        dialogClass.lpfnWndProc = DefWindowProc;
+        dialogClass.lpszClassName = "#32770";
+        RegisterClass(&dialogClass);
+    }
+    HWND dialog = CreateWindowEx(0, "#32770", "", WS_POPUP | WS_VISIBLE, 300, 300, 200, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    TestBizWindow inside(dialog); // a child of the dialog: the walk goes up to the dialog
+    MoveWindow(inside.GetHwnd(), 10, 10, 50, 50, TRUE);
+    ShowWindow(inside.GetHwnd(), SW_SHOW);
+    // The dialog records 2024 through a subclass of ours.
+    static std::vector<WPARAM> helps;
+    helps.clear();
+    static WNDPROC previous = nullptr;
+    previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(
+        dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+            if (m == WM_USER + 1000)
+                helps.push_back(wp);
+            return CallWindowProc(previous, w, m, wp, lp);
+        })));
+    // The release comes to the capture window (the frame) once the command has captured.
+    SetCapture(frame.Hwnd());
+    platform::injectMouseButton(platform::MouseButton::Left, false, 325, 325);
+    frame.ExecuteCommand("Quorvin", "Context", "");
+    EXPECT_EQ(helps, std::vector<WPARAM>{9});
+    EXPECT_EQ(GetCapture(), nullptr);
+    DestroyWindow(dialog);
+}
+
+} // namespace

@@ -37,7 +37,7 @@ bool CFrameChannel::IsSecurityCode(const std::string& text)
     return true;
 }
 
-bool CFrameChannel::Deliver(HWND frame, const std::string& rawLine)
+CFrameChannel::Request CFrameChannel::Parse(const std::string& rawLine)
 {
     std::string line = rawLine;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
@@ -45,25 +45,39 @@ bool CFrameChannel::Deliver(HWND frame, const std::string& rawLine)
     size_t blank = line.find(' ');
     std::string verb = line.substr(0, blank);
     std::string value = blank == std::string::npos ? "" : line.substr(blank + 1);
+    Request request;
     if (verb == "copydata" && IsSecurityCode(value)) {
+        request.kind = Request::CopyData;
+        request.code = value;
+    } else if (verb == "customnotify" && !value.empty() && value.size() < 10 &&
+               value.find_first_not_of("0123456789") == std::string::npos) {
+        request.kind = Request::CustomNotify;
+        request.notifyParam = std::atoi(value.c_str());
+    }
+    return request;
+}
+
+bool CFrameChannel::Deliver(HWND frame, const std::string& line)
+{
+    Request request = Parse(line);
+    if (request.kind == Request::None || !IsWindow(frame)) {
+        host::hostLog(host::LOG_LEVEL_ERROR, "CFrameChannel", "拒绝外部消息: " + line.substr(0, 64));
+        return false;
+    }
+    if (request.kind == Request::CopyData) {
         // Posted: the frame's thread may be waiting for this one (at Stop).
-        auto* call = new std::function<void()>([frame, value] {
+        auto* call = new std::function<void()>([frame, code = request.code] {
             COPYDATASTRUCT data;
-            data.cbData = DWORD(value.size() + 1);
-            data.lpData = const_cast<char*>(value.c_str());
+            data.cbData = DWORD(code.size() + 1);
+            data.lpData = const_cast<char*>(code.c_str());
             SendMessage(frame, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
         });
         if (!PostMessage(frame, WM_FRAME_CALL, 1, reinterpret_cast<LPARAM>(call)))
             delete call;
         return true;
     }
-    if (verb == "customnotify" && !value.empty() && value.size() < 10 &&
-        value.find_first_not_of("0123456789") == std::string::npos) {
-        PostMessage(frame, CMainFrame::customNotifyMessage(), WPARAM(std::atoi(value.c_str())), 0);
-        return true;
-    }
-    host::hostLog(host::LOG_LEVEL_ERROR, "CFrameChannel", "拒绝外部消息: " + line.substr(0, 64));
-    return false;
+    PostMessage(frame, CMainFrame::customNotifyMessage(), WPARAM(request.notifyParam), 0);
+    return true;
 }
 
 bool CFrameChannel::Start(HWND frame, const std::string& lockName)

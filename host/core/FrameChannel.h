@@ -20,6 +20,13 @@ public:
     const std::string& Path() const { return m_path; }
 
     static std::string SocketPath(const std::string& lockName);
+    // One line of the protocol; kind None when it is refused.
+    struct Request {
+        enum Kind { None, CopyData, CustomNotify } kind = None;
+        std::string code;
+        int notifyParam = 0;
+    };
+    static Request Parse(const std::string& line);
     // A line of the protocol handed to the frame; false when it is refused.
     static bool Deliver(HWND frame, const std::string& line);
     static bool IsSecurityCode(const std::string& text);

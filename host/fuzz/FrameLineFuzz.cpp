@@ -7,7 +7,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // No frame: what is accepted is posted nowhere and freed.
-    CFrameChannel::Deliver(nullptr, std::string(reinterpret_cast<const char*>(data), size));
+    CFrameChannel::Request request =
+        CFrameChannel::Parse(std::string(reinterpret_cast<const char*>(data), size));
+    if (request.kind == CFrameChannel::Request::CopyData && !CFrameChannel::IsSecurityCode(request.code))
+        __builtin_trap();
     return 0;
 }

@@ -621,3 +621,38 @@ TEST_F(FrameTest, ContextHelpReachesTheDialogUnderTheCursor)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FrameChannelLines, WhatOtherProgramsMaySay)
+{
+    using R = CFrameChannel::Request;
+    const struct {
+        const char* line;
+        R::Kind kind;
+        const char* code;
+        int param;
+    } cases[] = {
+        {"copydata 600000\n", R::CopyData, "600000", 0},
+        {"copydata IF2406\r\n", R::CopyData, "IF2406", 0},
+        {"copydata 1234567890123456", R::CopyData, "1234567890123456", 0},
+        {"copydata 12345678901234567", R::None, "", 0},  // longer than 16
+        {"copydata 600000;rm -rf x", R::None, "", 0},
+        {"copydata ../../etc", R::None, "", 0},
+        {"copydata ", R::None, "", 0},
+        {"customnotify 1", R::CustomNotify, "", 1},
+        {"customnotify -1", R::None, "", 0},
+        {"customnotify 99999999999", R::None, "", 0},
+        {"COPYDATA 600000", R::None, "", 0},
+        {"", R::None, "", 0},
+    };
+    for (const auto& c : cases) {
+        R request = CFrameChannel::Parse(c.line);
+        EXPECT_EQ(request.kind, c.kind) << c.line;
+        EXPECT_EQ(request.code, c.code) << c.line;
+        EXPECT_EQ(request.notifyParam, c.param) << c.line;
+    }
+    EXPECT_FALSE(CFrameChannel::Deliver(nullptr, "copydata 600000")); // no frame: nothing queued
+}
+
+} // namespace

@@ -282,3 +282,50 @@ TEST(DisplayTest, WindowMovesAndHidesOnScreen)
     ShowWindow(shown.handle(), SW_HIDE);
     EXPECT_EQ(platform::captureScreenshot(shown.handle()), nullptr);
 }
+
+TEST(DisplayTest, AWindowShownOnAWorkerThreadAppearsThroughTheUiThread)
+{
+    std::atomic<HWND> shown{nullptr};
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        TestWindow window;
+        window.handler = paintPicture;
+        createTestWindow(window, WS_POPUP | WS_VISIBLE, 500, 400, 120, 80);
+        platform::pumpMessages();
+        shown = window.handle;
+        while (!done) {
+            MSG message;
+            while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessage(&message);
+            std::this_thread::yield();
+        }
+        DestroyWindow(window.handle);
+    });
+    struct Joiner {
+        std::atomic<bool>& done;
+        std::thread& worker;
+        ~Joiner()
+        {
+            done = true;
+            if (worker.joinable())
+                worker.join();
+        }
+    } joiner{done, worker};
+    ASSERT_TRUE(runUntil([&] { return shown.load() != nullptr; }));
+    // The worker painted; the UI thread took the window to the screen.
+    HBITMAP screen = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        if (screen)
+            DeleteObject(screen);
+        screen = platform::captureScreenshot(shown.load());
+        if (!screen)
+            return false;
+        BITMAP info{};
+        GetObject(screen, sizeof info, &info);
+        const auto* pixels = static_cast<const uint32_t*>(info.bmBits);
+        return (pixels[30 * info.bmWidth + 110] & 0xFFFFFF) == 0x1E3C78u; // RGB(30, 60, 120)
+    }));
+    DeleteObject(screen);
+    done = true;
+    worker.join();
+}

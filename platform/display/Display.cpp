@@ -86,6 +86,8 @@ public:
     void updateCapture(HWND window);
     void updateCursor();
     void updateCaret();
+    void updateConfinement(const RECT* area);
+    Window confineWindow = 0; // X input-only window ClipCursor's rectangle is made of
     Shown* find(HWND window)
     {
         auto found = shown.find(window);
@@ -478,6 +480,9 @@ void Backend::handle(HWND window, WindowEvent event, const RECT* area)
     case WindowEvent::Caret:
         updateCaret();
         break;
+    case WindowEvent::ClipCursor:
+        updateConfinement(area);
+        break;
     }
 }
 
@@ -750,6 +755,34 @@ void Backend::updateCapture(HWND window)
     grabbed = status == GDK_GRAB_SUCCESS;
     if (!grabbed)
         log("pointer grab for the capture window failed (" + std::to_string(int(status)) + ")");
+}
+
+// ClipCursor: the X pointer is confined to an input-only window over the rectangle.
+void Backend::updateConfinement(const RECT* area)
+{
+    Display* x = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    if (confineWindow) {
+        XUngrabPointer(x, CurrentTime);
+        XDestroyWindow(x, confineWindow);
+        confineWindow = 0;
+    }
+    if (area && area->right > area->left && area->bottom > area->top) {
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        confineWindow = XCreateWindow(x, DefaultRootWindow(x), area->left, area->top,
+                                      unsigned(area->right - area->left),
+                                      unsigned(area->bottom - area->top), 0, 0, InputOnly,
+                                      CopyFromParent, CWOverrideRedirect, &attributes);
+        XMapWindow(x, confineWindow);
+        XLowerWindow(x, confineWindow);
+        XSync(x, False);
+        int status = XGrabPointer(x, confineWindow, True,
+                                  ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                                  GrabModeAsync, GrabModeAsync, confineWindow, None, CurrentTime);
+        if (status != GrabSuccess)
+            log("pointer confinement failed (" + std::to_string(status) + ")");
+    }
+    XFlush(x);
 }
 
 void Backend::updateCursor()

@@ -7,6 +7,7 @@
 #include "DisplayTestSupport.h"
 #include "TestWindow.h"
 #include "platform/wingdi.h"
+#include "platform/winmonitor.h"
 
 using namespace quorvin_test;
 
@@ -328,4 +329,25 @@ TEST(DisplayTest, AWindowShownOnAWorkerThreadAppearsThroughTheUiThread)
     DeleteObject(screen);
     done = true;
     worker.join();
+}
+
+TEST(DisplayTest, ClipCursorConfinesTheDesktopPointer)
+{
+    ShownWindow shown(0, 0, 400, 400);
+    platform::flushDisplay();
+    RECT area{100, 100, 300, 300};
+    ASSERT_TRUE(ClipCursor(&area));
+    xMove(500, 500); // the X server keeps the pointer inside
+    ASSERT_TRUE(runUntil([&] {
+        POINT cursor;
+        GetCursorPos(&cursor);
+        return cursor.x == 299 && cursor.y == 299;
+    }));
+    ClipCursor(nullptr);
+    xMove(350, 20);
+    ASSERT_TRUE(runUntil([&] {
+        POINT cursor;
+        GetCursorPos(&cursor);
+        return cursor.x == 350 && cursor.y == 20;
+    }));
 }

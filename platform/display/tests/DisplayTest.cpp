@@ -8,6 +8,7 @@
 #include "TestWindow.h"
 #include "platform/wingdi.h"
 #include "platform/winmonitor.h"
+#include "platform/winicon.h"
 
 using namespace quorvin_test;
 
@@ -350,4 +351,45 @@ TEST(DisplayTest, ClipCursorConfinesTheDesktopPointer)
         GetCursorPos(&cursor);
         return cursor.x == 350 && cursor.y == 20;
     }));
+}
+
+TEST(DisplayTest, AnImageCursorIsWhatTheServerShows)
+{
+    ShownWindow shown(600, 100, 200, 150);
+    platform::flushDisplay();
+    // A 16 x 16 red cursor, transparent in its right half.
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP colour = CreateCompatibleBitmap(dc, 16, 16);
+    HBITMAP mask = CreateCompatibleBitmap(dc, 16, 16);
+    HGDIOBJ old = SelectObject(dc, colour);
+    RECT all{0, 0, 16, 16}, right{8, 0, 16, 16};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &all, red);
+    SelectObject(dc, mask);
+    FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    FillRect(dc, &right, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    SelectObject(dc, old);
+    DeleteObject(red);
+    DeleteDC(dc);
+    ICONINFO info{FALSE, 2, 2, mask, colour};
+    HICON icon = CreateIconIndirect(&info);
+    ASSERT_NE(icon, nullptr);
+    xMove(650, 150);
+    ASSERT_TRUE(runUntil([&] {
+        POINT cursor;
+        GetCursorPos(&cursor);
+        return cursor.x == 650;
+    }));
+    SetCursor(reinterpret_cast<HCURSOR>(icon));
+    int width = 0, height = 0;
+    unsigned long left = 0, rightPixel = 0;
+    ASSERT_TRUE(runUntil([&] {
+        return xCursorPixel(3, 3, width, height, left) && width == 16 && left == 0xFFFF0000ul;
+    }));
+    ASSERT_TRUE(xCursorPixel(12, 3, width, height, rightPixel));
+    EXPECT_EQ(rightPixel >> 24, 0u); // transparent where the mask is white
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    DestroyIcon(icon);
+    DeleteObject(colour);
+    DeleteObject(mask);
 }

@@ -40,6 +40,11 @@ BOOL EndDeferWindowPos(HDWP positions);
 BOOL LockWindowUpdate(HWND window);
 HWND lockedWindowForUpdate();
 
+// Confines the cursor to a rectangle of the screen (null: free again). Injected and desktop
+// pointer positions stay inside it; the display confines the X pointer the same way.
+BOOL ClipCursor(const RECT* rect);
+BOOL GetClipCursor(LPRECT rect);
+
 struct WINDOWPLACEMENT {
     UINT length = sizeof(WINDOWPLACEMENT);
     UINT flags = 0;

@@ -542,7 +542,8 @@ BOOL TranslateMessage(const MSG* message)
 
 void platform::injectMouseMove(int x, int y)
 {
-    POINT screen{x, y};
+    POINT screen = confineCursor(POINT{x, y});
+    x = screen.x, y = screen.y;
     SetCursorPos(x, y);
     LRESULT hit;
     HWND target = mouseTarget(screen, hit);
@@ -566,7 +567,8 @@ void platform::injectMouseMove(int x, int y)
 
 void platform::injectMouseButton(MouseButton button, bool down, int x, int y)
 {
-    POINT screen{x, y};
+    POINT screen = confineCursor(POINT{x, y});
+    x = screen.x, y = screen.y;
     SetCursorPos(x, y);
     int key = button == MouseButton::Left    ? VK_LBUTTON
               : button == MouseButton::Right ? VK_RBUTTON

@@ -1,10 +1,12 @@
 // One monitor (the screen) with its work area, deferred positioning, LockWindowUpdate and
 // window placement.
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <vector>
 
 #include "WindowState.h"
+#include "platform/detail/displayhooks.h"
 #include "platform/winmonitor.h"
 
 namespace platform::core {
@@ -28,11 +30,30 @@ RECT& workArea()
 
 std::atomic<HWND> g_locked{nullptr};
 
+std::mutex& clipLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+bool g_clipped = false;
+RECT g_clip{};
+
 struct Deferred {
     std::vector<WINDOWPOS> positions;
 };
 
 } // namespace
+
+// The confinement rectangle applied to a cursor position (no change when there is none).
+POINT confineCursor(POINT point)
+{
+    std::lock_guard guard(clipLock());
+    if (!g_clipped)
+        return point;
+    point.x = std::clamp(point.x, g_clip.left, std::max(g_clip.left, g_clip.right - 1));
+    point.y = std::clamp(point.y, g_clip.top, std::max(g_clip.top, g_clip.bottom - 1));
+    return point;
+}
 
 RECT currentWorkArea()
 {
@@ -184,5 +205,42 @@ BOOL SetWindowPlacement(HWND window, const WINDOWPLACEMENT* placement)
                      SWP_NOZORDER | SWP_NOACTIVATE);
     if (placement->showCmd)
         ShowWindow(window, int(placement->showCmd));
+    return TRUE;
+}
+
+BOOL ClipCursor(const RECT* rect)
+{
+    RECT applied{};
+    {
+        std::lock_guard guard(clipLock());
+        if (rect && rect->right > rect->left && rect->bottom > rect->top) {
+            g_clipped = true;
+            g_clip = *rect;
+            applied = *rect;
+        } else {
+            g_clipped = false;
+        }
+    }
+    POINT cursor;
+    GetCursorPos(&cursor);
+    POINT inside = confineCursor(cursor);
+    if (inside.x != cursor.x || inside.y != cursor.y)
+        SetCursorPos(inside.x, inside.y);
+    platform::detail::notifyDisplay(nullptr, platform::detail::WindowEvent::ClipCursor,
+                                    g_clipped ? &applied : nullptr);
+    return TRUE;
+}
+
+BOOL GetClipCursor(LPRECT rect)
+{
+    if (!rect)
+        return FALSE;
+    std::lock_guard guard(clipLock());
+    if (g_clipped) {
+        *rect = g_clip;
+    } else {
+        SIZE screen = screenSize();
+        *rect = {0, 0, screen.cx, screen.cy};
+    }
     return TRUE;
 }

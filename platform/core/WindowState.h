@@ -139,6 +139,7 @@ void paintWindowTree(HWND window);
 HBITMAP ensureSurface(HWND topLevel);
 
 DWORD tickNow();
+POINT confineCursor(POINT point); // ClipCursor's rectangle
 POINT& cursorPosition();
 
 } // namespace platform::core

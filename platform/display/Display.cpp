@@ -23,6 +23,7 @@
 #include "platform/headless.h"
 #include "platform/menuwindow.h"
 #include "platform/winctrl.h"
+#include "platform/winicon.h"
 #include "platform/sys/Codepage.h"
 #include "platform/winmonitor.h"
 
@@ -55,6 +56,7 @@ public:
     bool grabbed = false;
     bool releasingGrab = false;
     std::map<std::string, GdkCursor*> cursors;
+    std::map<HCURSOR, GdkCursor*> imageCursors;
     std::vector<GPollFD> fds;
     PopupMenuTracker previousTracker;
     // Clipboard bridge: our text as last offered to (or taken from) the desktop.
@@ -86,6 +88,8 @@ public:
     void updateCapture(HWND window);
     void updateCursor();
     void updateCaret();
+    void updateConfinement(const RECT* area);
+    Window confineWindow = 0; // X input-only window ClipCursor's rectangle is made of
     Shown* find(HWND window)
     {
         auto found = shown.find(window);
@@ -478,6 +482,9 @@ void Backend::handle(HWND window, WindowEvent event, const RECT* area)
     case WindowEvent::Caret:
         updateCaret();
         break;
+    case WindowEvent::ClipCursor:
+        updateConfinement(area);
+        break;
     }
 }
 
@@ -752,14 +759,100 @@ void Backend::updateCapture(HWND window)
         log("pointer grab for the capture window failed (" + std::to_string(int(status)) + ")");
 }
 
+// ClipCursor: the X pointer is confined to an input-only window over the rectangle.
+void Backend::updateConfinement(const RECT* area)
+{
+    Display* x = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    if (confineWindow) {
+        XUngrabPointer(x, CurrentTime);
+        XDestroyWindow(x, confineWindow);
+        confineWindow = 0;
+    }
+    if (area && area->right > area->left && area->bottom > area->top) {
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        confineWindow = XCreateWindow(x, DefaultRootWindow(x), area->left, area->top,
+                                      unsigned(area->right - area->left),
+                                      unsigned(area->bottom - area->top), 0, 0, InputOnly,
+                                      CopyFromParent, CWOverrideRedirect, &attributes);
+        XMapWindow(x, confineWindow);
+        XLowerWindow(x, confineWindow);
+        XSync(x, False);
+        int status = XGrabPointer(x, confineWindow, True,
+                                  ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                                  GrabModeAsync, GrabModeAsync, confineWindow, None, CurrentTime);
+        if (status != GrabSuccess)
+            log("pointer confinement failed (" + std::to_string(status) + ")");
+    }
+    XFlush(x);
+}
+
+// A cursor from a file or a resource (an icon handle): its picture, transparent where the
+// mask is white, with its hot spot.
+GdkCursor* imageCursorOf(HCURSOR handle)
+{
+    ICONINFO info{};
+    if (!GetIconInfo(reinterpret_cast<HICON>(handle), &info))
+        return nullptr;
+    BITMAP colourInfo{};
+    GetObject(info.hbmColor, sizeof colourInfo, &colourInfo);
+    int width = colourInfo.bmWidth, height = colourInfo.bmHeight;
+    GdkCursor* cursor = nullptr;
+    if (width > 0 && height > 0) {
+        cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        HDC colour = CreateCompatibleDC(nullptr), mask = CreateCompatibleDC(nullptr);
+        HGDIOBJ oldColour = SelectObject(colour, info.hbmColor);
+        HGDIOBJ oldMask = SelectObject(mask, info.hbmMask);
+        unsigned char* data = cairo_image_surface_get_data(picture);
+        int stride = cairo_image_surface_get_stride(picture);
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+            for (int x = 0; x < width; ++x) {
+                bool transparent = info.hbmMask && GetPixel(mask, x, y) == RGB(255, 255, 255);
+                COLORREF c = GetPixel(colour, x, y);
+                row[x] = transparent ? 0u
+                                     : 0xFF000000u | (uint32_t(GetRValue(c)) << 16) |
+                                           (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+            }
+        }
+        cairo_surface_mark_dirty(picture);
+        SelectObject(colour, oldColour);
+        SelectObject(mask, oldMask);
+        DeleteDC(colour);
+        DeleteDC(mask);
+        cursor = gdk_cursor_new_from_surface(gdk_display_get_default(), picture,
+                                             double(info.xHotspot), double(info.yHotspot));
+        cairo_surface_destroy(picture);
+    }
+    if (info.hbmColor)
+        DeleteObject(info.hbmColor);
+    if (info.hbmMask)
+        DeleteObject(info.hbmMask);
+    return cursor;
+}
+
 void Backend::updateCursor()
 {
-    const char* name = cursorNameOf(GetCursor());
+    HCURSOR handle = GetCursor();
+    const char* name = cursorNameOf(handle);
+    GdkCursor* image = nullptr;
+    if (!name && handle) {
+        GdkCursor*& cached = imageCursors[handle];
+        if (!cached)
+            cached = imageCursorOf(handle);
+        image = cached;
+    }
     if (!name)
         name = "default";
     GdkCursor*& cursor = cursors[name];
     if (!cursor)
         cursor = gdk_cursor_new_from_name(gdk_display_get_default(), name);
+    if (image) {
+        for (auto& [window, entry] : shown)
+            if (GdkWindow* gdk = gtk_widget_get_window(entry->widget))
+                gdk_window_set_cursor(gdk, image);
+        return;
+    }
     for (auto& [window, entry] : shown)
         if (GdkWindow* gdk = gtk_widget_get_window(entry->widget))
             gdk_window_set_cursor(gdk, cursor);
@@ -997,6 +1090,9 @@ void platform::stopDisplay()
         g_object_unref(self->im);
     for (auto& [name, cursor] : self->cursors)
         g_object_unref(cursor);
+    for (auto& [handle, cursor] : self->imageCursors)
+        if (cursor)
+            g_object_unref(cursor);
     if (self->clipboardOwner)
         g_object_unref(self->clipboardOwner);
     while (g_main_context_iteration(nullptr, FALSE)) {

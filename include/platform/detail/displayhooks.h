@@ -18,6 +18,7 @@ enum class WindowEvent {
     Capture,    // the capture window changed (window: the new one, or null)
     Cursor,     // the cursor shape changed
     Caret,      // the caret moved (for the input method's pre-edit place)
+    ClipCursor, // the cursor confinement changed (area: the rectangle, null: none)
 };
 
 class DisplayHooks {

@@ -69,3 +69,26 @@ TEST(MonitorTest, LockedWindowPaintsOnlyAfterUnlock)
     DestroyWindow(window.handle);
     DestroyWindow(other.handle);
 }
+
+TEST(MonitorTest, ClipCursorKeepsInjectedPositionsInsideUntilReleased)
+{
+    TestWindow window;
+    createTestWindow(window, WS_POPUP | WS_VISIBLE, 0, 0, 400, 400);
+    RECT area{100, 100, 300, 300};
+    ASSERT_TRUE(ClipCursor(&area));
+    platform::injectMouseMove(500, 20);
+    POINT cursor;
+    GetCursorPos(&cursor);
+    EXPECT_EQ(cursor.x, 299);
+    EXPECT_EQ(cursor.y, 100);
+    RECT clip;
+    ASSERT_TRUE(GetClipCursor(&clip));
+    EXPECT_EQ(clip.right, 300);
+    ASSERT_TRUE(ClipCursor(nullptr));
+    platform::injectMouseMove(350, 20);
+    GetCursorPos(&cursor);
+    EXPECT_EQ(cursor.x, 350);
+    ASSERT_TRUE(GetClipCursor(&clip));
+    EXPECT_EQ(clip.right, GetSystemMetrics(SM_CXSCREEN));
+    DestroyWindow(window.handle);
+}

@@ -7,6 +7,8 @@
 #include "DisplayTestSupport.h"
 #include "TestWindow.h"
 #include "platform/wingdi.h"
+#include "platform/winmonitor.h"
+#include "platform/winicon.h"
 
 using namespace quorvin_test;
 
@@ -281,4 +283,113 @@ TEST(DisplayTest, WindowMovesAndHidesOnScreen)
     DeleteObject(screen);
     ShowWindow(shown.handle(), SW_HIDE);
     EXPECT_EQ(platform::captureScreenshot(shown.handle()), nullptr);
+}
+
+TEST(DisplayTest, AWindowShownOnAWorkerThreadAppearsThroughTheUiThread)
+{
+    std::atomic<HWND> shown{nullptr};
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        TestWindow window;
+        window.handler = paintPicture;
+        createTestWindow(window, WS_POPUP | WS_VISIBLE, 500, 400, 120, 80);
+        platform::pumpMessages();
+        shown = window.handle;
+        while (!done) {
+            MSG message;
+            while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessage(&message);
+            std::this_thread::yield();
+        }
+        DestroyWindow(window.handle);
+    });
+    struct Joiner {
+        std::atomic<bool>& done;
+        std::thread& worker;
+        ~Joiner()
+        {
+            done = true;
+            if (worker.joinable())
+                worker.join();
+        }
+    } joiner{done, worker};
+    ASSERT_TRUE(runUntil([&] { return shown.load() != nullptr; }));
+    // The worker painted; the UI thread took the window to the screen.
+    HBITMAP screen = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        if (screen)
+            DeleteObject(screen);
+        screen = platform::captureScreenshot(shown.load());
+        if (!screen)
+            return false;
+        BITMAP info{};
+        GetObject(screen, sizeof info, &info);
+        const auto* pixels = static_cast<const uint32_t*>(info.bmBits);
+        return (pixels[30 * info.bmWidth + 110] & 0xFFFFFF) == 0x1E3C78u; // RGB(30, 60, 120)
+    }));
+    DeleteObject(screen);
+    done = true;
+    worker.join();
+}
+
+TEST(DisplayTest, ClipCursorConfinesTheDesktopPointer)
+{
+    ShownWindow shown(0, 0, 400, 400);
+    platform::flushDisplay();
+    RECT area{100, 100, 300, 300};
+    ASSERT_TRUE(ClipCursor(&area));
+    xMove(500, 500); // the X server keeps the pointer inside
+    ASSERT_TRUE(runUntil([&] {
+        POINT cursor;
+        GetCursorPos(&cursor);
+        return cursor.x == 299 && cursor.y == 299;
+    }));
+    ClipCursor(nullptr);
+    xMove(350, 20);
+    ASSERT_TRUE(runUntil([&] {
+        POINT cursor;
+        GetCursorPos(&cursor);
+        return cursor.x == 350 && cursor.y == 20;
+    }));
+}
+
+TEST(DisplayTest, AnImageCursorIsWhatTheServerShows)
+{
+    ShownWindow shown(600, 100, 200, 150);
+    platform::flushDisplay();
+    // A 16 x 16 red cursor, transparent in its right half.
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP colour = CreateCompatibleBitmap(dc, 16, 16);
+    HBITMAP mask = CreateCompatibleBitmap(dc, 16, 16);
+    HGDIOBJ old = SelectObject(dc, colour);
+    RECT all{0, 0, 16, 16}, right{8, 0, 16, 16};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &all, red);
+    SelectObject(dc, mask);
+    FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    FillRect(dc, &right, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    SelectObject(dc, old);
+    DeleteObject(red);
+    DeleteDC(dc);
+    ICONINFO info{FALSE, 2, 2, mask, colour};
+    HICON icon = CreateIconIndirect(&info);
+    ASSERT_NE(icon, nullptr);
+    xMove(650, 150);
+    ASSERT_TRUE(runUntil([&] {
+        POINT cursor;
+        GetCursorPos(&cursor);
+        return cursor.x == 650;
+    }));
+    SetCursor(reinterpret_cast<HCURSOR>(icon));
+    int width = 0, height = 0;
+    unsigned long left = 0, rightPixel = 0;
+    ASSERT_TRUE(runUntil([&] {
+        return xCursorPixel(3, 3, width, height, left) && width == 16 && left == 0xFFFF0000ul;
+    }));
+    ASSERT_TRUE(xCursorPixel(12, 3, width, height, rightPixel));
+    EXPECT_EQ(rightPixel >> 24, 0u); // transparent where the mask is white
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    DestroyIcon(icon);
+    DeleteObject(colour);
+    DeleteObject(mask);
 }

@@ -27,6 +27,8 @@ void xMove(int x, int y);
 void xButton(unsigned button, bool down);
 // Key names as Xlib spells them ("a", "Alt_L", "F10").
 void xKey(const char* keysym, bool down);
+// The pointer's current cursor picture (XFixes): size and one pixel as 0xAARRGGBB.
+bool xCursorPixel(int x, int y, int& width, int& height, unsigned long& pixel);
 
 class DisplayEnvironment : public ::testing::Environment {
 public:

@@ -42,3 +42,23 @@ void xKey(const char* keysym, bool down)
 }
 
 } // namespace quorvin_test
+
+#include <X11/extensions/Xfixes.h>
+
+namespace quorvin_test {
+
+// The pointer's cursor as the X server shows it: size and the pixel at (x, y) as 0xAARRGGBB.
+bool xCursorPixel(int x, int y, int& width, int& height, unsigned long& pixel)
+{
+    XFixesCursorImage* image = XFixesGetCursorImage(g_display);
+    if (!image)
+        return false;
+    width = image->width;
+    height = image->height;
+    // Each pixel is 32 bits of ARGB in a long (the upper half is not part of it).
+    pixel = (x < width && y < height) ? (image->pixels[y * width + x] & 0xFFFFFFFFul) : 0;
+    XFree(image);
+    return true;
+}
+
+} // namespace quorvin_test

@@ -3,6 +3,7 @@
 #include "handlers/BaselineHandlers.h"
 #include "AnalysisPeer.h"
 #include "PushPeer.h"
+#include "handlers/VersionCheckHandlers.h"
 #include "BaseDataPeer.h"
 #include "CounterPeer.h"
 #include "ExtendPeer.h"
@@ -25,4 +26,5 @@ void registerPeerHandlers(peerkit::PeerRegistry& registry)
     peerselfblock::registerTemplatePeer(registry);
     peeranalysis::registerAnalysisPeer(registry);
     peerpush::registerPushPeer(registry);
+    peerhandlers::registerVersionCheckPeer(registry);
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "WindowState.h"
+#include "platform/detail/displayhooks.h"
 #include "platform/headless.h"
 #include "platform/sys/Codepage.h"
 
@@ -123,12 +124,13 @@ POINT& cursorPosition()
 void releaseInputOf(HWND window)
 {
     InputState& state = input();
-    std::lock_guard guard(state.lock);
+    std::unique_lock guard(state.lock);
     if (state.focus == window)
         state.focus = nullptr;
     if (state.active == window)
         state.active = nullptr;
-    if (state.capture == window)
+    bool hadCapture = state.capture == window;
+    if (hadCapture)
         state.capture = nullptr;
     if (state.tracked == window)
         state.tracked = nullptr;
@@ -138,6 +140,9 @@ void releaseInputOf(HWND window)
         state.caretWindow = nullptr;
     if (state.lastButtonWindow == window)
         state.lastButtonWindow = nullptr;
+    guard.unlock();
+    if (hadCapture) // the display lets go of its pointer grab
+        platform::detail::notifyDisplay(nullptr, platform::detail::WindowEvent::Capture);
 }
 
 void updateKeyStateFromMessage(const MSG& message)
@@ -267,6 +272,7 @@ HWND SetCapture(HWND window)
         previous = state.capture;
         state.capture = IsWindow(window) ? window : nullptr;
     }
+    platform::detail::notifyDisplay(window, platform::detail::WindowEvent::Capture);
     if (previous && previous != window && IsWindow(previous))
         SendMessage(previous, WM_CAPTURECHANGED, 0, LPARAM(window));
     return previous;
@@ -281,6 +287,8 @@ BOOL ReleaseCapture()
         previous = state.capture;
         state.capture = nullptr;
     }
+    if (previous)
+        platform::detail::notifyDisplay(nullptr, platform::detail::WindowEvent::Capture);
     if (previous && IsWindow(previous))
         SendMessage(previous, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
@@ -330,9 +338,14 @@ BOOL SetCursorPos(int x, int y)
 HCURSOR SetCursor(HCURSOR cursor)
 {
     InputState& state = input();
-    std::lock_guard guard(state.lock);
-    HCURSOR previous = state.cursor;
-    state.cursor = cursor;
+    HCURSOR previous;
+    {
+        std::lock_guard guard(state.lock);
+        previous = state.cursor;
+        state.cursor = cursor;
+    }
+    if (previous != cursor)
+        platform::detail::notifyDisplay(nullptr, platform::detail::WindowEvent::Cursor);
     return previous;
 }
 
@@ -422,10 +435,15 @@ BOOL HideCaret(HWND window)
 BOOL SetCaretPos(int x, int y)
 {
     InputState& state = input();
-    std::lock_guard guard(state.lock);
-    if (!state.caretWindow)
-        return FALSE;
-    state.caretPosition = {x, y};
+    HWND caretWindow;
+    {
+        std::lock_guard guard(state.lock);
+        if (!state.caretWindow)
+            return FALSE;
+        state.caretPosition = {x, y};
+        caretWindow = state.caretWindow;
+    }
+    platform::detail::notifyDisplay(caretWindow, platform::detail::WindowEvent::Caret);
     return TRUE;
 }
 
@@ -524,7 +542,8 @@ BOOL TranslateMessage(const MSG* message)
 
 void platform::injectMouseMove(int x, int y)
 {
-    POINT screen{x, y};
+    POINT screen = confineCursor(POINT{x, y});
+    x = screen.x, y = screen.y;
     SetCursorPos(x, y);
     LRESULT hit;
     HWND target = mouseTarget(screen, hit);
@@ -548,7 +567,8 @@ void platform::injectMouseMove(int x, int y)
 
 void platform::injectMouseButton(MouseButton button, bool down, int x, int y)
 {
-    POINT screen{x, y};
+    POINT screen = confineCursor(POINT{x, y});
+    x = screen.x, y = screen.y;
     SetCursorPos(x, y);
     int key = button == MouseButton::Left    ? VK_LBUTTON
               : button == MouseButton::Right ? VK_RBUTTON
@@ -568,7 +588,9 @@ void platform::injectMouseButton(MouseButton button, bool down, int x, int y)
     UINT message = down ? downMessage : downMessage + 1;
     if (down) {
         HWND top = GetAncestor(target, GA_ROOT);
-        if (top && GetActiveWindow() != top)
+        // Menus, drop lists and tips (WS_EX_NOACTIVATE) take clicks without activation.
+        if (top && GetActiveWindow() != top &&
+            !(GetWindowLongPtr(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE))
             SetActiveWindow(top);
         InputState& state = input();
         std::lock_guard guard(state.lock);

@@ -1,0 +1,167 @@
+// Pellavo: the main program. Starts the client (CQuorvinApp), runs its message loop and shuts it
+// down; exports the object registry and the module table to the plug-ins.
+//
+// Options of our own (besides the system's key=value arguments):
+//   --screenshot=FILE   saves the main frame as a PNG once it is up and closes the client
+#include <csignal>
+#include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#include <thread>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "CommandLineArgs.h"
+#include "FrameChannel.h"
+#include "HostLog.h"
+#include "HostObjects.h"
+#include "MainFrame.h"
+#include "QuorvinApp.h"
+#include "StatusLines.h"
+#include "modhost/IModulePluginMgr.h"
+#include "platform/display.h"
+#include "platform/headless.h"
+#include "platform/winuser.h"
+
+extern "C" {
+
+__attribute__((visibility("default"))) void* MxwGetObject(const char* id, void* param)
+{
+    return GetObjectManager()->GetObject(id, param);
+}
+
+__attribute__((visibility("default"))) int MxwGetModuleHandle(const char* moduleName)
+{
+    IModuleRecord* record = moduleName ? IModulePluginMgr::getInstance()->GetModule(moduleName) : nullptr;
+    // The handle as the system's int: a non-zero token of the loaded module.
+    return record && record->GetHandle()
+               ? int(reinterpret_cast<uintptr_t>(record->GetHandle()) & 0x7FFFFFFF) | 1
+               : 0;
+}
+
+} // extern "C"
+
+namespace {
+
+struct ScreenshotTimer {
+    std::string path;
+    HWND frame = nullptr;
+    int ticks = 0;
+};
+ScreenshotTimer g_screenshot;
+
+int g_endPipe[2] = {-1, -1};
+void onEndSignal(int signal)
+{
+    const char code = char(signal);
+    (void)!write(g_endPipe[1], &code, 1);
+}
+constexpr UINT_PTR kScreenshotTimer = 0x5C5C;
+
+void CALLBACK screenshotTick(HWND, UINT, UINT_PTR id, DWORD)
+{
+    // Wait for the data centre's first connections (at most 10 s), then save and close.
+    ++g_screenshot.ticks;
+    bool connected = host::quoteServerConnected();
+    if (!connected && g_screenshot.ticks < 20)
+        return;
+    KillTimer(g_screenshot.frame, id);
+    bool saved = false;
+    // A zoomed frame keeps its borders outside the screen: the picture is what the screen shows.
+    const bool withFrame = !IsZoomed(g_screenshot.frame);
+    if (platform::displayStarted()) {
+        platform::flushDisplay();
+        saved = platform::saveScreenshotPng(g_screenshot.frame, g_screenshot.path, withFrame);
+    } else {
+        saved = platform::saveWindowPng(g_screenshot.frame, g_screenshot.path, withFrame);
+    }
+    if (saved)
+        std::printf("Pellavo: screenshot saved to %s\n", g_screenshot.path.c_str());
+    else
+        std::fprintf(stderr, "Pellavo: the screenshot could not be saved to %s\n", g_screenshot.path.c_str());
+    std::fflush(stdout);
+    PostMessage(g_screenshot.frame, WM_CLOSE, 1, 0);
+    PostMessage(g_screenshot.frame, WM_FRAME_CLOSE_NO_ASK, 0, 0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> systemArgs;
+    std::string screenshot;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--screenshot=", 13) == 0)
+            screenshot = argv[i] + 13;
+        else
+            systemArgs.emplace_back(argv[i]);
+    }
+    CCommandLineArgs args(systemArgs);
+    CCommandLineArgs::SetProcessArgs(args);
+
+    // With a desktop the windows are shown on it; without one the client runs headless.
+    if (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) {
+        if (platform::startDisplay())
+            std::printf("Pellavo: showing the main window on display %s\n", platform::displayName().c_str());
+        else
+            std::fprintf(stderr, "Pellavo: display %s cannot be opened; running without a screen\n",
+                         std::getenv("DISPLAY"));
+        std::fflush(stdout);
+    }
+
+    // SIGINT and SIGTERM (Ctrl-C, the other copy's "end it", the run script) close the client
+    // in order: the handler only writes to a pipe; a thread reads it and closes the frame
+    // without the exit question.
+    if (pipe2(g_endPipe, O_CLOEXEC) == 0) {
+        struct sigaction action {};
+        action.sa_handler = onEndSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+    }
+
+    static CQuorvinApp app;
+    if (!app.InitInstance(args)) {
+        journaler::flushAll();
+        return 1;
+    }
+    CMainFrame* frame = app.MainFrame();
+    std::printf("Pellavo: the main window is up\n");
+    std::fflush(stdout);
+    frame->SetStatusProvider(host::statusLines);
+    InvalidateRect(frame->Hwnd(), nullptr, FALSE);
+
+    std::thread endWaiter([frameWindow = frame->Hwnd()] {
+        char received = 0;
+        while (read(g_endPipe[0], &received, 1) < 0 && errno == EINTR) {
+        }
+        if (received == 0)
+            return; // the client ended by itself
+        std::printf("Pellavo: signal %d, closing\n", int(received));
+        std::fflush(stdout);
+        PostMessage(frameWindow, WM_FRAME_CLOSE_NO_ASK, 0, 0);
+        PostMessage(frameWindow, WM_CLOSE, 1, 0);
+    });
+
+    CFrameChannel channel;
+    if (!channel.Start(frame->Hwnd(), app.LockName().empty() ? "pellavo" : app.LockName()))
+        host::hostLog(host::LOG_LEVEL_ERROR, "main", "外部消息通道无法建立");
+
+    if (!screenshot.empty()) {
+        g_screenshot.path = screenshot;
+        g_screenshot.frame = frame->Hwnd();
+        // A timer of the frame with a procedure of its own (the platform layer's DispatchMessage
+        // does not run the procedures of thread timers).
+        SetTimer(frame->Hwnd(), kScreenshotTimer, 500, screenshotTick);
+    }
+    int code = app.Run();
+    channel.Stop();
+    const char ended = 0;
+    (void)!write(g_endPipe[1], &ended, 1);
+    endWaiter.join();
+    int exitCode = app.ExitInstance();
+    journaler::flushAll();
+    return exitCode ? exitCode : code;
+}

@@ -1,0 +1,233 @@
+#include "HostServices.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "HostLog.h"
+#include "HostObjects.h"
+#include "MainFrame.h"
+#include "common/FilePath.h"
+#include "common/HttpHelper.h"
+#include "config/IMxInterfaceMng.h"
+#include "config/IMxStringTable.h"
+#include "config/IQuoteSysCfg.h"
+#include "config/IUrlMng.h"
+#include "datacenter/CFeedstore.h"
+#include "modhost/IModulePluginMgr.h"
+#include "platform/display.h"
+#include "platform/sys/InstanceLock.h"
+#include "platform/winctrl.h"
+
+namespace host {
+
+namespace {
+
+IMxInterfaceMng* configuration()
+{
+    return static_cast<IMxInterfaceMng*>(GetObjectManager()->GetObject("Prefstore.QuoteConfig", nullptr));
+}
+
+IMxQuoteSys* systemSettings()
+{
+    IMxInterfaceMng* manager = configuration();
+    return manager ? manager->GetQuoteSys() : nullptr;
+}
+
+std::string readLink(const std::string& path)
+{
+    char buffer[4096];
+    ssize_t n = readlink(path.c_str(), buffer, sizeof buffer - 1);
+    if (n <= 0)
+        return {};
+    buffer[n] = 0;
+    return buffer;
+}
+
+// The process holding the flock on the file, from /proc/locks ("FLOCK ADVISORY WRITE pid
+// maj:min:inode start end").
+pid_t lockHolder(const std::string& lockPath)
+{
+    struct stat info {};
+    if (stat(lockPath.c_str(), &info) != 0)
+        return -1;
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, device;
+        long pid = 0;
+        fields >> number >> kind;
+        if (kind == "->")
+            fields >> kind;
+        fields >> mode >> access >> pid >> device;
+        if (kind != "FLOCK")
+            continue;
+        size_t last = device.rfind(':');
+        if (last == std::string::npos)
+            continue;
+        unsigned long long inode = std::strtoull(device.c_str() + last + 1, nullptr, 10);
+        if (inode == static_cast<unsigned long long>(info.st_ino) && pid > 0 && pid != getpid())
+            return static_cast<pid_t>(pid);
+    }
+    return -1;
+}
+
+bool endOtherCopyDefault(const std::string& lockName)
+{
+    std::string path = platform::sys::CInstanceLock::lockPath(lockName);
+    pid_t holder = lockHolder(path);
+    if (holder <= 0) {
+        hostLog(LOG_LEVEL_ERROR, "EndOtherCopy", "找不到持有实例锁的进程: " + path);
+        return false;
+    }
+    struct stat procInfo {};
+    std::string procPath = "/proc/" + std::to_string(holder);
+    if (stat(procPath.c_str(), &procInfo) != 0 || procInfo.st_uid != getuid()) {
+        hostLog(LOG_LEVEL_ERROR, "EndOtherCopy", "持有实例锁的进程不属于本用户，不结束它");
+        return false;
+    }
+    if (readLink(procPath + "/exe") != readLink("/proc/self/exe")) {
+        hostLog(LOG_LEVEL_ERROR, "EndOtherCopy", "持有实例锁的进程不是本程序，不结束它");
+        return false;
+    }
+    kill(holder, SIGTERM);
+    auto gone = [&] {
+        if (kill(holder, 0) != 0 && errno == ESRCH)
+            return true;
+        std::ifstream stat(procPath + "/stat");
+        std::string pid, name, state;
+        stat >> pid >> name >> state;
+        return state == "Z"; // ended, not yet reaped by its parent
+    };
+    for (int i = 0; i < 50; ++i) {
+        if (gone())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    kill(holder, SIGKILL);
+    return true;
+}
+
+bool openWithDesktopDefault(const std::string& path)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        execlp("xdg-open", "xdg-open", path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return child > 0;
+}
+
+HostServices makeDefaults()
+{
+    HostServices s;
+    s.serviceObject = [](const char* id, void* param) {
+        return IModulePluginMgr::getInstance()->GetServiceObject(id, param);
+    };
+    s.loadModule = [](const char* file) { return IModulePluginMgr::getInstance()->LoadModule(file); };
+    s.frameNotify = [](int code) { IModulePluginMgr::getInstance()->OnFrameNotify(code); };
+    s.unloadAll = [] { IModulePluginMgr::getInstance()->UnloadAll(); };
+    s.registerMainWnd = [](IMainWnd* mainWnd) { IModulePluginMgr::getInstance()->RegisterMainWnd(mainWnd); };
+    s.setSystemConfig = [](TiXmlDocument* document) {
+        IModulePluginMgr::getInstance()->SetSystemConfig(document);
+    };
+    s.preTranslate = [](MSG* msg) { return IModulePluginMgr::getInstance()->PreTranslateMessage(msg); };
+    s.onIdle = [](long count) { return IModulePluginMgr::getInstance()->OnIdle(count); };
+    s.menuCommand = [](const char* module, const char* command, const char* param) {
+        return IModulePluginMgr::getInstance()->OnMenuMessage(module, command, param);
+    };
+    s.feedstoreInit = [] { CFeedstore::init(); };
+    s.feedstoreRelease = [] { CFeedstore::release(); };
+    s.hasSystemSettings = [] { return systemSettings() != nullptr; };
+    s.versionKind = [] {
+        IMxQuoteSys* sys = systemSettings();
+        return sys ? sys->GetVersion() : 0;
+    };
+    s.exitType = [] {
+        IMxQuoteSys* sys = systemSettings();
+        return sys ? sys->GetExitAppType() : 0;
+    };
+    s.exitNotify = [] {
+        IMxQuoteSys* sys = systemSettings();
+        return sys ? sys->IsExitNotify() : 0;
+    };
+    s.tradeName = [] {
+        IMxQuoteSys* sys = systemSettings();
+        return sys ? sys->GetTradeName() : std::string();
+    };
+    s.helpFile = [] {
+        IMxQuoteSys* sys = systemSettings();
+        return sys ? sys->GetHelpFile() : std::string();
+    };
+    s.homeToolbarId = [] {
+        IMxQuoteSys* sys = systemSettings();
+        return sys ? sys->GetHomePageMenuId() : std::string();
+    };
+    s.f10Url = [] {
+        IMxQuoteSys* sys = systemSettings();
+        std::string url;
+        if (sys)
+            sys->GetF10Url(url);
+        return url;
+    };
+    s.apiUrl = [](const std::string& key) {
+        IMxInterfaceMng* manager = configuration();
+        IUrlMng* urls = manager ? manager->GetUrlMng() : nullptr;
+        const char* url = urls ? urls->GetApiUrl(key) : nullptr;
+        return std::string(url ? url : "");
+    };
+    s.systemText = [](int id, const std::string& defaultText) {
+        IMxInterfaceMng* manager = configuration();
+        IMxStringTable* table = manager ? manager->GetStringTable() : nullptr;
+        if (!table)
+            return defaultText;
+        char buffer[512] = {};
+        table->GetTextById(id, buffer, sizeof buffer, "system");
+        return buffer[0] ? std::string(buffer) : defaultText;
+    };
+    s.messageBox = [](HWND owner, const std::string& text, const std::string& caption, UINT flags) {
+        if (platform::displayStarted()) {
+            int shown = ::MessageBox(owner, text.c_str(), caption.c_str(), flags);
+            if (shown != 0)
+                return shown;
+        }
+        int answer = (flags & 0xF) == HOST_MB_YESNO ? HOST_IDNO
+                     : (flags & 0xF) == HOST_MB_OKCANCEL ? HOST_IDCANCEL
+                                                         : HOST_IDOK;
+        hostLog(LOG_LEVEL_INFO, "MessageBox",
+                "[" + caption + "] " + text + " -> " + std::to_string(answer) + " (no display)");
+        return answer;
+    };
+    s.openWithDesktop = openWithDesktopDefault;
+    s.startProgram = [](const std::string& program, const std::string& commandLine) {
+        return IFilePath::instance()->StartProgram(program, commandLine, 1);
+    };
+    s.endOtherCopy = endOtherCopyDefault;
+    s.terminateProcess = [](int code) { _exit(code); };
+    s.createUpdate = []() -> IUpdateObj* { return nullptr; };
+    s.createFrame = [] { return std::make_unique<CMainFrame>(); };
+    s.httpPost = [](const std::string& url, const std::string& body, std::string& reply) {
+        return HttpHelper::getInstance()->post(url, body, reply);
+    };
+    return s;
+}
+
+} // namespace
+
+HostServices& hostServices()
+{
+    static HostServices services = makeDefaults();
+    return services;
+}
+
+void resetHostServices() { hostServices() = makeDefaults(); }
+
+} // namespace host

@@ -1,0 +1,162 @@
+// Crash dumps and the uploader's start, from a program that faults on purpose.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "CrashHandler.h"
+#include "TestFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class CrashTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(folder.path() / "bin/log");
+        // A recording uploader: one argument per line, then a line "end".
+        std::ofstream script(folder.path() / "bin/Wreckpost");
+        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$(dirname \"$0\")/wreckpost.args\"\n"
+                  "echo end >> \"$(dirname \"$0\")/wreckpost.args\"\n";
+        script.close();
+        fs::permissions(folder.path() / "bin/Wreckpost", fs::perms::owner_all);
+    }
+
+    // Runs the probe and answers the signal that ended it (0 when it exited).
+    int runProbe(const std::vector<std::string>& extra)
+    {
+        std::vector<std::string> args = {QUORVIN_TEST_BIN_DIR "/HostCrashProbe", folder.path().string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        pid_t child = fork();
+        if (child == 0) {
+            std::vector<char*> argv;
+            for (std::string& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFSIGNALED(status) ? WTERMSIG(status) : -WEXITSTATUS(status);
+    }
+
+    std::vector<fs::path> dumps() const
+    {
+        std::vector<fs::path> found;
+        if (fs::exists(folder.path() / "bin/Record"))
+            for (const auto& entry : fs::directory_iterator(folder.path() / "bin/Record"))
+                found.push_back(entry.path());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    // The uploader's runs (the crash process is detached: wait for its "end" lines, bounded).
+    std::vector<std::vector<std::string>> uploads(size_t expected)
+    {
+        std::vector<std::vector<std::string>> runs;
+        for (int i = 0; i < 500; ++i) {
+            runs.clear();
+            std::istringstream lines(readAll(folder.path() / "bin/wreckpost.args"));
+            std::vector<std::string> current;
+            for (std::string line; std::getline(lines, line);) {
+                if (line == "end") {
+                    runs.push_back(current);
+                    current.clear();
+                } else {
+                    current.push_back(line);
+                }
+            }
+            if (runs.size() >= expected)
+                break;
+            usleep(10000);
+        }
+        return runs;
+    }
+
+    TestFolder folder;
+};
+
+TEST_F(CrashTest, DumpAndUploaderArguments)
+{
+    EXPECT_EQ(runProbe({"segv"}), SIGSEGV);
+    auto files = dumps();
+    ASSERT_EQ(files.size(), 1u);
+    const std::string name = files[0].filename().string();
+    // "<product>_V<version>(<Y-m-d-H-M-S>)<counter>.dmp", points made underscores.
+    EXPECT_EQ(name.rfind("Quorvin_Pro_V2_1_0_7(", 0), 0u) << name;
+    EXPECT_EQ(name.size(), std::string("Quorvin_Pro_V2_1_0_7(2026-12-17-03-58-42)1.dmp").size()) << name;
+    EXPECT_EQ(name.substr(name.size() - 6), ")1.dmp");
+    std::string dump = readAll(files[0]);
+    for (const char* part : {"counter = 1", "signal = 11 SIGSEGV", "address = 0x0", "thread = ",
+                             "[registers]", "rip = 0x", "[stack]", "HostCrashProbe + 0x", "[modules]"})
+        EXPECT_NE(dump.find(part), std::string::npos) << part;
+
+    auto runs = uploads(1);
+    ASSERT_EQ(runs.size(), 1u);
+    const std::string dumpPath = files[0].string();
+    const std::string stem = dumpPath.substr(0, dumpPath.size() - 4);
+    std::vector<std::string> expected = {
+        "strDumpPath=" + dumpPath + "$" + folder.path().string() + "/bin/log/zelion.log",
+        "strExtraPath=" + stem + ".dmpData",
+        "strPostUrl=http://127.0.0.1:28180/Dump/",
+        "strVersion=Quorvin_Pro_V2_1_0_7",
+        "strShowDlg=0",
+    };
+    EXPECT_EQ(runs[0], expected);
+}
+
+TEST_F(CrashTest, DisabledWritesNothing)
+{
+    EXPECT_EQ(runProbe({"segv", "disable_crush=2x"}), SIGSEGV);
+    EXPECT_TRUE(dumps().empty());
+    EXPECT_FALSE(fs::exists(folder.path() / "bin/wreckpost.args"));
+}
+
+TEST_F(CrashTest, SecondCrashCountsTwoAndAsksNothing)
+{
+    EXPECT_EQ(runProbe({"twice"}), SIGSEGV);
+    auto files = dumps();
+    ASSERT_EQ(files.size(), 2u);
+    std::string first = readAll(files[0]), second = readAll(files[1]);
+    if (first.find("counter = 2") != std::string::npos)
+        std::swap(first, second);
+    EXPECT_NE(first.find("counter = 1"), std::string::npos);
+    EXPECT_NE(first.find("dialog = 1"), std::string::npos);
+    EXPECT_NE(second.find("counter = 2"), std::string::npos);
+    EXPECT_NE(second.find("dialog = 0"), std::string::npos);
+    EXPECT_EQ(uploads(2).size(), 2u); // upload stays yes for every crash
+}
+
+TEST_F(CrashTest, HiddenStartAsksNothingAndAbortIsHandled)
+{
+    EXPECT_EQ(runProbe({"abort", "Runbyhof=1"}), SIGABRT);
+    auto files = dumps();
+    ASSERT_EQ(files.size(), 1u);
+    std::string dump = readAll(files[0]);
+    EXPECT_NE(dump.find("signal = 6 SIGABRT"), std::string::npos);
+    EXPECT_NE(dump.find("dialog = 0"), std::string::npos);
+    EXPECT_EQ(uploads(1).size(), 1u);
+}
+
+TEST(CrashDumpName, PointsBecomeUnderscores)
+{
+    EXPECT_EQ(host::crash::makeDumpName("Quorvin", "1.0.0.1"), "Quorvin_V1_0_0_1");
+    EXPECT_EQ(host::crash::makeDumpName("A.B", "2"), "A_B_V2");
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+// A program with the host's crash handling that faults on purpose.
+//   HostCrashProbe <install folder> <mode: segv|abort|twice> [key=value ...]
+#include <csetjmp>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CommandLineArgs.h"
+#include "CrashHandler.h"
+
+namespace {
+sigjmp_buf g_again;
+void resume(int) { siglongjmp(g_again, 1); }
+
+__attribute__((noinline)) void fault()
+{
+    static volatile uintptr_t zero = 0;
+    *reinterpret_cast<volatile int*>(zero) = 42;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return 2;
+    std::vector<std::string> rest(argv + 3, argv + argc);
+    StartupFlags flags = StartupFlags::from(CCommandLineArgs(rest));
+    host::crash::CrashConfig config;
+    config.installFolder = argv[1];
+    config.dumpName = host::crash::makeDumpName("Quorvin.Pro", "2.1.0.7");
+    config.uploadAddress = "http://127.0.0.1:28180/Dump/";
+    config.handling = flags.crashHandling;
+    config.dialogAllowed = !flags.hidden;
+    host::crash::prepareCrashHandler(config);
+
+    std::string mode = argv[2];
+    if (mode == "twice") {
+        host::crash::setResumeAfterReportForTest(resume);
+        if (sigsetjmp(g_again, 1) == 0)
+            fault();
+        host::crash::setResumeAfterReportForTest(nullptr);
+        fault(); // the second crash ends the process
+    }
+    if (mode == "abort")
+        std::abort();
+    fault();
+    return 0;
+}

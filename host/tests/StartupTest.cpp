@@ -1,0 +1,465 @@
+// The start-up and shut-down of the application object against stand-ins for the services
+// that are not built yet, each call recorded in order.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "CommandLineArgs.h"
+#include "HostLog.h"
+#include "HostObjects.h"
+#include "HostServices.h"
+#include "MainFrame.h"
+#include "QuorvinApp.h"
+#include "TestFolder.h"
+#include "host/IUpdateObj.h"
+#include "modhost/IModulePluginMgr.h"
+#include "platform/sys/InstanceLock.h"
+#include "platform/winuser.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScriptedLogin : public IDoLogin {
+public:
+    int answer = 2;
+    int Login(int viewType, int mode, LoginResult*) override
+    {
+        host::traceCall("login(" + std::to_string(viewType) + "," + std::to_string(mode) + ")");
+        return answer;
+    }
+};
+
+class ScriptedUpdate : public IUpdateObj {
+public:
+    std::string serverVersion = "9.0";
+    void Release() override { host::traceCall("update.Release"); }
+    int GetUpdateState() override { return 0xA; }
+    void CheckVersion() override { host::traceCall("update.CheckVersion"); }
+    void LoadLog() override { host::traceCall("update.LoadLog"); }
+    EUpdateType CheckVersionResult() override { return UPDATE_COMPULSORY; }
+    int AskUserUpdate(HWND, int) override
+    {
+        host::traceCall("update.AskUserUpdate");
+        return 0;
+    }
+    void SetUpdateType(EUpdateType) override {}
+    void SetUpdateText(const std::string&, const std::string&) override {}
+    void SetUpdateServerAddress(const std::string&, int) override {}
+    const std::string& GetServerVersion() override { return serverVersion; }
+    void CheckVersionImpl(int) override { host::traceCall("update.CheckVersionImpl"); }
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        settings = true;
+        versionKind = 1;
+        boxAnswer = host::HOST_IDCANCEL;
+        withLogin = false;
+        login.answer = 2;
+        update = nullptr;
+        versionReply = R"({"data":{"releaseState":0}})";
+        fs::create_directories(home.path() / "system/kwoconfig");
+        fs::create_directories(home.path() / "public/layout");
+        fs::create_directories(home.path() / "bin/log");
+        fs::copy_file(QUORVIN_DIST_DIR "/system/kwoconfig/sysconfig.xml",
+                      home.path() / "system/kwoconfig/sysconfig.xml", fs::copy_options::overwrite_existing);
+        fs::copy_file(QUORVIN_DIST_DIR "/public/layout/sys_layout.xml",
+                      home.path() / "public/layout/sys_layout.xml", fs::copy_options::overwrite_existing);
+        setenv("QUORVIN_HOME", home.path().c_str(), 1);
+
+        host::resetHostServices();
+        host::clearTrace();
+        host::HostServices& s = host::hostServices();
+        s.serviceObject = [](const char*, void*) -> void* { return nullptr; };
+        s.loadModule = [](const char*) -> IModuleRecord* { return nullptr; };
+        s.frameNotify = [](int) {};
+        s.unloadAll = [] {};
+        s.registerMainWnd = [](IMainWnd*) {};
+        s.setSystemConfig = [](TiXmlDocument*) {};
+        s.preTranslate = [](MSG*) { return 0; };
+        s.onIdle = [](long) { return 0; };
+        s.menuCommand = [](const char*, const char*, const char*) { return 0; };
+        s.feedstoreInit = [] {};
+        s.feedstoreRelease = [] {};
+        s.hasSystemSettings = [this] { return settings; };
+        s.versionKind = [this] { return versionKind; };
+        s.exitType = [] { return 1; };
+        s.exitNotify = [] { return 0; };
+        s.tradeName = [] { return std::string("Brokerlink"); };
+        s.apiUrl = [](const std::string& key) { return "http://127.0.0.1:1/" + key; };
+        s.systemText = [](int, const std::string& text) { return text; };
+        s.messageBox = [this](HWND, const std::string&, const std::string& caption, UINT) {
+            host::traceCall("messageBox:" + caption);
+            return boxAnswer;
+        };
+        s.startProgram = [](const std::string& program, const std::string&) {
+            host::traceCall("startProgram:" + program);
+            return true;
+        };
+        s.endOtherCopy = [](const std::string&) {
+            host::traceCall("endOtherCopy");
+            return true;
+        };
+        s.terminateProcess = [](int code) { host::traceCall("terminated:" + std::to_string(code)); };
+        s.createUpdate = [this]() -> IUpdateObj* { return update; };
+        s.httpPost = [this](const std::string&, const std::string&, std::string& reply) {
+            reply = versionReply;
+            return true;
+        };
+        GetObjectManager()->SetServiceLookup([this](const char* id, void*) -> void* {
+            return std::string(id) == "Login.LoginObj" && withLogin ? &login : nullptr;
+        });
+    }
+
+    void TearDown() override
+    {
+        GetObjectManager()->SetServiceLookup({});
+        GetObjectManager()->SetMainWnd(nullptr);
+        host::resetHostServices();
+        unsetenv("QUORVIN_HOME");
+    }
+
+    std::vector<std::string> trace() const { return host::traceSnapshot(); }
+
+public:
+    TestFolder home;
+    bool settings = true;
+    int versionKind = 1;
+    int boxAnswer = host::HOST_IDCANCEL;
+    bool withLogin = false;
+    ScriptedLogin login;
+    IUpdateObj* update = nullptr;
+    std::string versionReply = R"({"data":{"releaseState":0}})";
+};
+
+// Test programs run side by side: only the single-instance test takes the lock.
+const CCommandLineArgs kNoInstanceCheck(std::vector<std::string>{"checkrun=false"});
+
+const std::vector<std::string> kStartupOrder = {
+    "skip:update",
+    "parse:sysconfig.xml,sys_layout.xml",
+    "crashHandler",
+    "step:Init environment",
+    "step:create MainFrame",
+    "registerMainWnd",
+    "skip:Infopop",
+    "step:DoLogin",
+    "skip:login",
+    "versionCheck",
+    "skip:waiting dialog",
+    "load:Infobar",
+    "skip:status bar",
+    "feedstore:init",
+    "load:KeyBoard.dll",
+    "skip:keyboard wizard",
+    "setSystemConfig",
+    "step:Load Snapkey",
+    "load:Snapkey.dll",
+    "skip:Snapkey",
+    "OpenPanel:quote_diagram",
+    "step:OpenPanel MENUFRAME",
+    "OpenPanel:menu_frame",
+    "step:OpenPanel STATUSBAR",
+    "OpenPanel:status_bar",
+    "OpenPanel:quote_diagram",
+    "step:before MainFrame->ShowWindow",
+    "showFrame",
+    "step:end MainFrame->ShowWindow",
+    "frameNotify:2",
+    "skip:ZelTools.MessageCenter",
+    "step:end",
+    "load:Infopop.dll",
+    "skip:Infopop.dll",
+    "load:Panehost.dll",
+    "skip:Panehost",
+    "startupDone",
+};
+
+const std::vector<std::string> kShutdownOrder = {
+    "frameNotify:1", // the frame's destruction
+    "exit:readExitType", "unloadAll", "clearObjects", "feedstore:release", "threadPool:shutdown",
+    "terminated:0",
+};
+
+size_t threadCount()
+{
+    return size_t(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
+}
+
+TEST_F(StartupTest, StartsAndEndsInOrder)
+{
+    CQuorvinApp app;
+    const size_t threadsBefore = threadCount();
+    ASSERT_TRUE(app.InitInstance(kNoInstanceCheck));
+    EXPECT_EQ(trace(), kStartupOrder);
+    ASSERT_NE(app.MainFrame(), nullptr);
+    EXPECT_EQ(GetObjectManager()->GetObject("IMainWnd", nullptr), static_cast<IMainWnd*>(app.MainFrame()));
+    EXPECT_TRUE(IsWindowVisible(app.MainFrame()->Hwnd()));
+    EXPECT_TRUE(IsZoomed(app.MainFrame()->Hwnd())); // no saved placement: maximised
+    EXPECT_EQ(app.MainFrame()->IsStartupDone(), 1);
+    EXPECT_EQ(app.MainFrame()->MinTrackWidth(), 1024); // sysconfig.xml's WindowMinSize
+    EXPECT_EQ(app.CrashUploadAddress(), "http://127.0.0.1:28180/Dump/");
+
+    host::clearTrace();
+    PostMessage(app.MainFrame()->Hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(app.Run(), 0);
+    app.ExitInstance();
+    EXPECT_EQ(trace(), kShutdownOrder);
+    EXPECT_EQ(threadCount(), threadsBefore); // the shared pool's workers are gone again
+}
+
+TEST_F(StartupTest, SavedPlacementAtTheRightEdgeComesBackToTheLeft)
+{
+    CQuorvinApp app;
+    // Left edge 30 pixels left of the right screen edge, one monitor.
+    ASSERT_TRUE(app.StoreWindowPlacement(CRect(1920 - 30, 100, 1920 - 30 + 800, 700), 0, SW_SHOWNORMAL));
+    ASSERT_TRUE(app.InitInstance(kNoInstanceCheck));
+    RECT rect;
+    GetWindowRect(app.MainFrame()->Hwnd(), &rect);
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.top, 100);
+    EXPECT_EQ(rect.right - rect.left, 800);
+    EXPECT_FALSE(IsZoomed(app.MainFrame()->Hwnd()));
+    EXPECT_EQ(AfxGetMainWnd(), app.MainFrame());
+
+    // The application's pre-translation reaches the frame's: Alt released alone is swallowed.
+    MSG alt {};
+    alt.hwnd = app.MainFrame()->Hwnd();
+    alt.message = WM_SYSKEYUP;
+    alt.wParam = VK_MENU;
+    EXPECT_TRUE(app.PreTranslateMessage(&alt));
+}
+
+class RecordingModule : public IModuleRecord {
+public:
+    std::vector<std::string> entities;
+    const char* GetModuleId() const override { return "Module"; }
+    const char* GetFileName() const override { return "Module.so"; }
+    void* GetHandle() const override { return nullptr; }
+    IBizWindow* GetEntityInstance(const char* name, HWND parent) override
+    {
+        entities.push_back(std::string(name) + (parent ? "(parent)" : ""));
+        return nullptr;
+    }
+    void* GetDiagramInstance(const char*) override { return nullptr; }
+};
+
+TEST_F(StartupTest, EndOfStartUpEntitiesOfInfopopAndPanehost)
+{
+    RecordingModule infopop, panehost;
+    host::hostServices().loadModule = [&](const char* file) -> IModuleRecord* {
+        std::string name = file;
+        return name == "Infopop.dll" ? &infopop : name == "Panehost.dll" ? &panehost : nullptr;
+    };
+    CQuorvinApp app;
+    ASSERT_TRUE(app.InitInstance(kNoInstanceCheck));
+    EXPECT_EQ(infopop.entities, (std::vector<std::string>{"QuestionnaireDlg", "CCMDlg"}));
+    EXPECT_EQ(panehost.entities, (std::vector<std::string>{"NewUserDlg", "AdPopDlg"}));
+}
+
+TEST_F(StartupTest, EarlyEnds)
+{
+    const struct {
+        const char* name;
+        std::function<void(StartupTest&)> arrange;
+        const char* lastBeforeEnd;
+    } cases[] = {
+        {"a document that does not parse",
+         [](StartupTest& t) {
+             std::ofstream(t.home.path() / "public/layout/sys_layout.xml") << "<SysLayout><broken>";
+         },
+         "parse:sysconfig.xml,sys_layout.xml"},
+        {"a frame that cannot load",
+         [](StartupTest&) {
+             host::hostServices().createFrame = [] {
+                 struct FailingFrame : CMainFrame {
+                     BOOL PreCreateWindow(CREATESTRUCT&) override { return FALSE; }
+                 };
+                 return std::unique_ptr<CMainFrame>(std::make_unique<FailingFrame>());
+             };
+         },
+         "frameNotify:1"},
+        {"login answers 1",
+         [](StartupTest& t) {
+             t.withLogin = true;
+             t.login.answer = 1;
+         },
+         "frameNotify:1"},
+        {"a compulsory update declined",
+         [](StartupTest& t) {
+             static ScriptedUpdate engine;
+             t.update = &engine;
+             t.versionReply = R"({"data":{"releaseState":1,"updateType":1,"versionName":"9.0","downloadUrl":"http://127.0.0.1:1/u"}})";
+         },
+         "frameNotify:1"},
+        {"no configuration service at the start panels",
+         [](StartupTest& t) { t.settings = false; }, "skip:Snapkey"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        c.arrange(*this);
+        {
+            CQuorvinApp app;
+            EXPECT_FALSE(app.InitInstance(kNoInstanceCheck)) << c.name;
+            std::vector<std::string> calls = trace();
+            auto end = std::find(calls.begin(), calls.end(), "endStartup");
+            ASSERT_NE(end, calls.end()) << c.name;
+            ASSERT_NE(end, calls.begin()) << c.name;
+            EXPECT_EQ(*(end - 1), c.lastBeforeEnd) << c.name << ": " << ::testing::PrintToString(calls);
+            EXPECT_EQ(std::find(calls.begin(), calls.end(), "startupDone"), calls.end()) << c.name;
+            EXPECT_EQ(app.MainFrame(), nullptr) << c.name;
+            EXPECT_EQ(GetObjectManager()->MainWnd(), nullptr) << c.name;
+        }
+        TearDown();
+    }
+}
+
+TEST_F(StartupTest, LoginAndCompulsoryUpdateCalls)
+{
+    static ScriptedUpdate engine;
+    update = &engine;
+    withLogin = true;
+    versionReply = R"({"data":{"releaseState":1,"updateType":1,"versionName":"9.0","downloadUrl":"http://127.0.0.1:1/u"}})";
+    CQuorvinApp app;
+    EXPECT_FALSE(app.InitInstance(kNoInstanceCheck));
+    std::vector<std::string> calls = trace();
+    const std::vector<std::string> expected = {"step:CheckVersion&LoadLog", "update.CheckVersion",
+                                               "update.LoadLog"};
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 3), expected);
+    for (const char* call : {"login(1,8)", "update.CheckVersionImpl", "step:CheckUpdate",
+                             "update.AskUserUpdate", "update.Release"})
+        EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << call;
+}
+
+TEST_F(StartupTest, StartPanelsByVersionKindAndLoginCode)
+{
+    const struct {
+        int kind;
+        int code;
+        std::vector<std::string> panels;
+    } cases[] = {
+        {3, 2, {"quote_diagram"}},
+        {2, 2, {"quote_diagram", "menu_frame", "status_bar", "quote_diagram", "information", "iTP"}},
+        {2, 4, {"quote_diagram", "menu_frame", "status_bar", "quote_diagram", "Brokerlink", "information", "iTP"}},
+        {1, 4, {"quote_diagram", "menu_frame", "status_bar", "quote_diagram", "Brokerlink"}},
+        {1, 3, {"quote_diagram", "menu_frame", "status_bar", "quote_diagram", "Brokerlink"}},
+        {1, 5, {"quote_diagram", "menu_frame", "status_bar"}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        versionKind = c.kind;
+        withLogin = true;
+        login.answer = c.code;
+        {
+            CQuorvinApp app;
+            ASSERT_TRUE(app.InitInstance(kNoInstanceCheck));
+            std::vector<std::string> panels;
+            for (const std::string& call : trace())
+                if (call.rfind("OpenPanel:", 0) == 0)
+                    panels.push_back(call.substr(10));
+            EXPECT_EQ(panels, c.panels) << "kind " << c.kind << " code " << c.code;
+        }
+        TearDown();
+    }
+}
+
+TEST(CommandLine, KeysAsTheStartUpReadsThem)
+{
+    const struct {
+        std::vector<std::string> args;
+        bool checkRun, hidden, crashHandling, globalHotkey;
+    } cases[] = {
+        {{}, true, false, true, true},
+        {{"checkrun=false"}, false, false, true, true},
+        {{"checkrun=False"}, true, false, true, true},  // only the lower-case value skips
+        {{"checkrun"}, true, false, true, true},        // no "=": the empty key
+        {{"Runbyhof=1"}, true, true, true, true},
+        {{"Runbyhof=true"}, true, false, true, true},
+        {{"disable_crush=0"}, true, false, true, true},
+        {{"disable_crush=2abc"}, true, false, false, true},
+        {{"disable_crush=abc"}, true, false, true, true},
+        {{"notGlobalHotkey=true"}, true, false, true, false},
+        {{"notGlobalHotkey=TRUE"}, true, false, true, true},
+        {{"checkrun=false", "checkrun=true"}, true, false, true, true}, // a later key replaces
+    };
+    for (const auto& c : cases) {
+        StartupFlags flags = StartupFlags::from(CCommandLineArgs(c.args));
+        std::string name = c.args.empty() ? "(none)" : c.args[0];
+        EXPECT_EQ(flags.checkRun, c.checkRun) << name;
+        EXPECT_EQ(flags.hidden, c.hidden) << name;
+        EXPECT_EQ(flags.crashHandling, c.crashHandling) << name;
+        EXPECT_EQ(flags.globalHotkey, c.globalHotkey) << name;
+    }
+    CCommandLineArgs args(std::vector<std::string>{"a=b=c", "plain"});
+    EXPECT_EQ(args.Get("a"), "b=c");
+    EXPECT_EQ(args.Get(""), "plain");
+    EXPECT_EQ(args.Get("plain", "dflt"), "dflt");
+}
+
+TEST(SingleInstance, LockNamesByInstallFolder)
+{
+    EXPECT_EQ(CQuorvinApp::InstanceLockName("C:\\Quorvin\\Pellavo.exe"), "cquorvinpellavoexe");
+    std::string first = CQuorvinApp::InstanceLockName("/opt/one/bin/Pellavo");
+    std::string second = CQuorvinApp::InstanceLockName("/opt/two/bin/Pellavo");
+    EXPECT_NE(first, second);
+    platform::sys::CInstanceLock a, b;
+    EXPECT_TRUE(a.acquire(first));
+    EXPECT_TRUE(b.acquire(second)); // another install folder runs side by side
+}
+
+// A second copy from the same folder: the box; Cancel leaves the first running, OK ends it.
+TEST_F(StartupTest, SecondCopyFromTheSameFolder)
+{
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const std::string lockName = CQuorvinApp::InstanceLockName(self);
+    for (int answer : {host::HOST_IDCANCEL, host::HOST_IDOK}) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t first = fork();
+        if (first == 0) {
+            platform::sys::CInstanceLock lock;
+            char ok = lock.acquire(lockName) ? 1 : 0;
+            (void)!write(ready[1], &ok, 1);
+            pause();
+            _exit(0);
+        }
+        char ok = 0;
+        ASSERT_EQ(read(ready[0], &ok, 1), 1);
+        ASSERT_EQ(ok, 1);
+        close(ready[0]);
+        close(ready[1]);
+
+        host::resetHostServices();
+        auto realEnd = host::hostServices().endOtherCopy; // the real one: our lock's holder
+        SetUp();
+        boxAnswer = answer;
+        host::hostServices().endOtherCopy = realEnd;
+        {
+            CQuorvinApp app;
+            EXPECT_FALSE(app.InitInstance(CCommandLineArgs()));
+            std::vector<std::string> calls = trace();
+            EXPECT_NE(std::find(calls.begin(), calls.end(), "messageBox:提示"), calls.end());
+        }
+        int status = 0;
+        if (answer == host::HOST_IDOK) {
+            ASSERT_EQ(waitpid(first, &status, 0), first);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+        } else {
+            EXPECT_EQ(waitpid(first, &status, WNOHANG), 0); // still running
+            kill(first, SIGKILL);
+            waitpid(first, &status, 0);
+        }
+        TearDown();
+    }
+}
+
+} // namespace

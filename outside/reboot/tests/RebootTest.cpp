@@ -1,0 +1,103 @@
+// Reboot waits for the running client's lock, then starts it; forcequit shows its text.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "TestFolder.h"
+#include "platform/sys/InstanceLock.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string lockNameOf(std::string path)
+{
+    std::string name;
+    for (char c : path) {
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (c != '\\' && c != '.' && c != ':')
+            name += c;
+    }
+    return name;
+}
+
+int runReboot(const fs::path& reboot, const std::vector<std::string>& args, std::string* out = nullptr)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return -1;
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeFds[1], 1);
+        std::vector<std::string> all = {reboot.string()};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, size_t(n));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (out)
+        *out = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Reboot, RestartWaitsForTheLockThenStartsTheClient)
+{
+    TestFolder folder;
+    fs::create_directories(folder.path() / "bin");
+    fs::copy_file(QUORVIN_DIST_DIR "/bin/Reboot", folder.path() / "bin/Reboot");
+    const fs::path marker = folder.path() / "started";
+    {
+        std::ofstream client(folder.path() / "bin/Pellavo");
+        client << "#!/bin/sh\necho started > '" << marker.string() << "'\n";
+    }
+    fs::permissions(folder.path() / "bin/Pellavo", fs::perms::owner_all);
+    const std::string lockName = lockNameOf(fs::canonical(folder.path() / "bin/Pellavo").string());
+
+    // The old client still holds its lock: Reboot waits; once it lets go, Reboot starts it.
+    auto held = std::make_unique<platform::sys::CInstanceLock>();
+    ASSERT_TRUE(held->acquire(lockName));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t releaser = fork();
+    if (releaser == 0) {
+        char c;
+        (void)!read(ready[0], &c, 1); // the parent started Reboot
+        _exit(0);
+    }
+    std::thread letGo([&] {
+        int status;
+        waitpid(releaser, &status, 0);
+        held.reset();
+    });
+    (void)!write(ready[1], "x", 1);
+    EXPECT_EQ(runReboot(folder.path() / "bin/Reboot", {"restart", "当前登录信息已失效 \"x\""}), 0);
+    letGo.join();
+    for (int i = 0; i < 500 && !fs::exists(marker); ++i)
+        usleep(10000); // the started client is not our child: look for its mark
+    EXPECT_TRUE(fs::exists(marker));
+}
+
+TEST(Reboot, ForceQuitShowsItsTextAsOneArgument)
+{
+    std::string out;
+    EXPECT_EQ(runReboot(QUORVIN_DIST_DIR "/bin/Reboot", {"forcequit", "a; rm -rf \"$HOME\""}, &out), 0);
+    EXPECT_EQ(out, "Quorvin: a; rm -rf \"$HOME\"\n");
+    EXPECT_EQ(runReboot(QUORVIN_DIST_DIR "/bin/Reboot", {"format"}), 2);
+}
+
+} // namespace

@@ -25,7 +25,18 @@ constexpr float kWidths[CKLineData::kWidthCount] = {0.15f, 0.5f, 2,  3,  4,  5, 
 int hhOf(uint64_t time) { return static_cast<int>(time / 10000000ULL % 100); }
 int mmOf(uint64_t time) { return static_cast<int>(time / 100000ULL % 100); }
 uint32_t timeOfDay(uint64_t time) { return static_cast<uint32_t>(time % 1000000000ULL); }
-int roundPrice(double price) { return static_cast<int>(std::lround(price)); }
+// Prices from the server are doubles of any size: the int slots take them clamped.
+int toInt(double value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483647.0)
+        return 2147483647;
+    if (value <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<int>(value);
+}
+int roundPrice(double price) { return toInt(std::round(price)); }
 
 } // namespace
 
@@ -278,8 +289,8 @@ int CFenshiData::UpdataTreadEx(const std::vector<common::TimeShareData>& points,
         const double amount = static_cast<double>(m_volumes[slot]) * point.price;
         m_lastMinuteAmount = amount;
         m_totalAmount += amount;
-        m_averages[slot] = sector ? (m_totalVolume ? static_cast<int>(m_totalAmount / m_totalVolume) : 0)
-                                  : static_cast<int>(point.averagePrice);
+        m_averages[slot] = sector ? (m_totalVolume ? toInt(m_totalAmount / m_totalVolume) : 0)
+                                  : toInt(point.averagePrice);
     }
     m_loadedDays = 1;
     m_filled = static_cast<int>(kept);
@@ -294,20 +305,22 @@ void CFenshiData::UpdateRealTimePoint(const common::TimeShareData& point)
     const int i = MinuteIndexOfTime(point.time);
     if (point.previousClose > 0)
         m_security.preClose = point.previousClose;
-    if (HasArrays() && m_dayBase >= 0) {
-        const int newest = m_filled > 0 ? m_prices[static_cast<size_t>(m_dayBase + m_filled - 1)].index : -1;
-        if (m_filled == 0 || newest < i) {
-            m_lastMinuteVolume = 0;
-            m_lastMinuteAmount = 0;
-            // The new minute fills every slot up to it.
-            m_filled = std::max(m_filled + 1, i + 1);
-        }
-    }
     const int c = PointsPerDay();
-    if (m_dayBase < 0 || i < 0 || i > c || m_dayBase + i >= m_capacity)
+    // A push outside the day being built (before 09:30, after 15:00, or beyond the arrays) is
+    // not written and does not count as a minute.
+    if (!HasArrays() || m_dayBase < 0 || i < 0 || i > c || m_dayBase + i >= m_capacity)
         return;
-    if (m_filled > c + 1)
-        m_filled = c + 1;
+    const int newestSlot = m_dayBase + m_filled - 1;
+    const int newest = m_filled > 0 && newestSlot < m_capacity
+                           ? m_prices[static_cast<size_t>(newestSlot)].index
+                           : -1;
+    if (m_filled == 0 || newest < i) {
+        m_lastMinuteVolume = 0;
+        m_lastMinuteAmount = 0;
+        // The new minute fills every slot up to it.
+        m_filled = std::max(m_filled + 1, i + 1);
+    }
+    m_filled = std::min(m_filled, std::min(c + 1, m_capacity - m_dayBase));
     if (m_filled == i + 1) {
         m_totalVolume -= std::min(m_totalVolume, m_lastMinuteVolume);
         m_totalAmount -= m_lastMinuteAmount;
@@ -323,7 +336,7 @@ void CFenshiData::UpdateRealTimePoint(const common::TimeShareData& point)
     m_lastMinuteVolume = volume;
     m_lastMinuteAmount = amount;
     m_averages[slot] = m_security.codeId.market == common::MARKET_BK
-                           ? (m_totalVolume ? static_cast<int>(m_totalAmount / m_totalVolume) : 0)
+                           ? (m_totalVolume ? toInt(m_totalAmount / m_totalVolume) : 0)
                            : roundPrice(point.averagePrice);
 }
 
@@ -440,7 +453,7 @@ int CFenshiData::FormatDayTitle(int slotOffset, std::string& text) const
 
 int CFenshiData::GetDayPrevClose(int slotOffset, bool own) const
 {
-    const int fallback = static_cast<int>(m_security.preClose);
+    const int fallback = toInt(m_security.preClose);
     if (own)
         return fallback;
     const int c = PointsPerDay();
@@ -461,7 +474,7 @@ void CFenshiData::FormatPointText(std::string& text) const
         return;
     const int slot = std::min(m_capacity - 1, m_dayBase + m_filled - 1);
     char buffer[128] = {};
-    FormatPriceText(static_cast<int>(m_prices[slot].price), 0,
+    FormatPriceText(toInt(m_prices[slot].price), 0,
                     static_cast<int64_t>(m_security.priceScale),
                     static_cast<short>(m_security.priceDecimals), buffer, 0);
     text = buffer;

@@ -80,7 +80,9 @@ int minuteOfDay(uint64_t time)
 
 constexpr int kOpen = 9 * 60 + 30, kMorningEnd = 11 * 60 + 30, kAfternoonStart = 13 * 60 + 1;
 constexpr int kClose = 15 * 60;
-constexpr int kAfterClose = 24 * 60; // beyond every minute of a day: later points are deleted
+// Beyond every minute a time can carry (its hour field reaches 99): later points are deleted,
+// never filled, so a malformed time cannot make the repair insert without end.
+constexpr int kAfterClose = 1 << 30;
 
 int nextTradingMinute(int minute)
 {

@@ -488,6 +488,12 @@ TEST(CheckTimeShareDataTest, RepairsADayAgainstTheTradingMinutes)
         points.push_back(point(at(kToday, 932, 30), 99));
         QuoteWrapper::checkTimeShareData(5, points);
         EXPECT_EQ(points.size(), 3u);
+        // A point beyond the day (its hour field reads 99) is deleted once the day is filled
+        // up to 15:00; the repair ends.
+        std::vector<common::TimeShareData> odd = {point(at(kToday, 930)), point(at(kToday, 9959))};
+        QuoteWrapper::checkTimeShareData(7, odd);
+        ASSERT_EQ(odd.size(), 241u);
+        EXPECT_EQ(minutes(odd).back(), 1500);
         std::vector<common::TimeShareData> empty;
         QuoteWrapper::checkTimeShareData(6, empty);
         EXPECT_TRUE(empty.empty());

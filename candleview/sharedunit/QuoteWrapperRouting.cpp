@@ -155,7 +155,7 @@ void QuoteWrapper::onHistoryKline(int id, const common::Result& result,
         record->bars.clear();
         if (!merged.empty())
             record->lastTime = std::max(record->lastTime, merged.back().time);
-        converted = m_slice.onHistoryKline(requestId, merged);
+        converted = m_slice.onHistoryKline(requestId, std::move(merged));
         if (record->synchronous) {
             record->bars = std::move(converted);
             record->dataArrived = true;

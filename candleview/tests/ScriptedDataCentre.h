@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -136,7 +137,8 @@ public:
     void deliver(int id, F&& call)
     {
         auto callback = callbackOf(id);
-        ASSERT_TRUE(callback) << "no callback for id " << id;
+        if (!callback)
+            throw std::logic_error("no callback for id " + std::to_string(id));
         std::thread([&] { call(*callback); }).join();
     }
 

@@ -24,8 +24,7 @@ public:
                                                      const common::KlineRequest& request);
     // History bars of the base period to bars of the asked period (unchanged when the id does
     // not convert). The last bucket stays open for pushes.
-    std::vector<common::KlineBar> onHistoryKline(int requestId,
-                                                 const std::vector<common::KlineBar>& bars);
+    std::vector<common::KlineBar> onHistoryKline(int requestId, std::vector<common::KlineBar> bars);
     // One pushed base bar to the asked bar it forms: the forming bucket is updated, or the next
     // one starts with it. A push older than the forming bucket's newest base bar gives that
     // bucket unchanged.

@@ -109,7 +109,7 @@ common::KlineBar CKLineSlice::aggregate(const std::vector<common::KlineBar>& bar
 }
 
 std::vector<common::KlineBar> CKLineSlice::onHistoryKline(int requestId,
-                                                          const std::vector<common::KlineBar>& bars)
+                                                          std::vector<common::KlineBar> bars)
 {
     auto found = m_slices.find(requestId);
     if (found == m_slices.end())

@@ -245,3 +245,24 @@ TEST(SpecialIndicatorTest, TablesAnswerTheirKeysAndNothingElse)
     EXPECT_EQ(special::BaseEditionName(), "波段买卖基础版");
     EXPECT_EQ(special::HomePageCaptions().at("Self"), "自选首页");
 }
+
+#include <dlfcn.h>
+
+TEST(CandleviewEntryTest, ThePluginExportsItsEntryAndFactory)
+{
+    const std::string path = std::string(QUORVIN_DIST_DIR) + "/bin/Candleview.so";
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    auto init = reinterpret_cast<int (*)()>(dlsym(module, "InitEntity"));
+    auto uninit = reinterpret_cast<int (*)()>(dlsym(module, "UninitEntity"));
+    auto factory = reinterpret_cast<void* (*)(const char*)>(dlsym(module, "GetDiagramInstance"));
+    ASSERT_TRUE(init && uninit && factory);
+    EXPECT_EQ(init(), 1);
+    EXPECT_EQ(init(), 1);
+    EXPECT_EQ(factory("NoSuchDiagram"), nullptr);
+    EXPECT_EQ(factory(nullptr), nullptr);
+    EXPECT_EQ(uninit(), 0);
+    // Nothing but the entry family is exported.
+    EXPECT_EQ(dlsym(module, "_ZN12CManagerBaseC2Ev"), nullptr);
+    dlclose(module);
+}

@@ -146,10 +146,14 @@ QuoteWrapper::QuoteWrapper(QuoteRouters routers) : m_routers(std::move(routers))
 
 QuoteWrapper::~QuoteWrapper()
 {
-    MainLock lock(*this);
-    for (auto& [id, record] : m_requests)
-        cancelRequestIds(*record);
-    m_requests.clear();
+    std::vector<PendingCancel> cancels;
+    {
+        MainLock lock(*this);
+        for (auto& [id, record] : m_requests)
+            cancelRequestIds(*record, cancels);
+        m_requests.clear();
+    }
+    runCancels(cancels);
     std::lock_guard<std::mutex> cacheGuard(m_cacheLock);
     m_quoteCache.clear();
 }
@@ -214,32 +218,45 @@ QuoteWrapper::RecordPtr QuoteWrapper::addRequest(int requestId, QuoteRequestEntr
     return record;
 }
 
-void QuoteWrapper::cancelRequestIds(QuoteRequestRecord& record)
+void QuoteWrapper::cancelRequestIds(QuoteRequestRecord& record, std::vector<PendingCancel>& out)
 {
-    auto cancelIn = [](std::map<int, QuoteRequestEntry>& map, int id) {
+    auto takeFrom = [&out](std::map<int, QuoteRequestEntry>& map, int id) {
         auto found = map.find(id);
         if (found == map.end())
             return;
         // An entry without an action (cost distribution) has nothing to end at the data
         // centre; it goes all the same, so its late answer finds no request.
         if (found->second.cancel)
-            found->second.cancel(id);
+            out.push_back({std::move(found->second.cancel), id});
         map.erase(found);
     };
     if (record.realTimeId >= 0)
-        cancelIn(m_realTimeIds, record.realTimeId);
+        takeFrom(m_realTimeIds, record.realTimeId);
     for (int id : record.historyIds)
-        cancelIn(m_historyIds, id);
+        takeFrom(m_historyIds, id);
+}
+
+void QuoteWrapper::runCancels(std::vector<PendingCancel>& cancels)
+{
+    for (PendingCancel& cancel : cancels)
+        cancel.action(cancel.id);
+    cancels.clear();
 }
 
 common::Result QuoteWrapper::removeRequest(int requestId)
 {
-    MainLock lock(*this);
-    auto found = m_requests.find(requestId);
-    if (found != m_requests.end()) {
-        cancelRequestIds(*found->second);
-        m_requests.erase(found);
+    std::vector<PendingCancel> cancels;
+    {
+        MainLock lock(*this);
+        auto found = m_requests.find(requestId);
+        if (found != m_requests.end()) {
+            cancelRequestIds(*found->second, cancels);
+            m_requests.erase(found);
+        }
     }
+    // Outside the main lock: a router ends a route by waiting for a push in flight, and that
+    // push may be waiting for the main lock. The entries are gone already, so it finds nothing.
+    runCancels(cancels);
     return succeeded();
 }
 

@@ -2,7 +2,9 @@
 // answer side in QuoteWrapperRouting.cpp).
 //
 // Threads: request operations run on the diagram's threads and hold the main lock while they
-// call the data centre; answers arrive on the data centre's threads, take the same lock, update
+// request and subscribe at the data centre; cancels and unsubscribes run after it is released
+// (a router ends a route by waiting for a push in flight, which may wait for the main lock);
+// answers arrive on the data centre's threads, take the same lock, update
 // the request's record and release it before the diagram's target is called (with a counted
 // reference to it), so a target may cancel or request again from inside its callback. An
 // answer delivered on a thread that holds the main lock (a data centre calling back from inside
@@ -174,8 +176,15 @@ private:
     RecordPtr addRequest(int requestId, QuoteRequestEntry realTime, QuoteRequestEntry history,
                          std::shared_ptr<common::QuoteDataCallBacker> callback,
                          IQuoteWrapperCallBacker* receiver, bool merge, bool synchronous);
+    struct PendingCancel {
+        CancelAction action;
+        int id = -1;
+    };
     common::Result removeRequest(int requestId);
-    void cancelRequestIds(QuoteRequestRecord& record);
+    // Under the main lock: takes the record's entries out of the id maps and collects their
+    // cancel actions, which run after the lock is released (runCancels).
+    void cancelRequestIds(QuoteRequestRecord& record, std::vector<PendingCancel>& out);
+    static void runCancels(std::vector<PendingCancel>& cancels);
     // Under the main lock: the record an answer belongs to, or null.
     RecordPtr recordOf(const std::map<int, QuoteRequestEntry>& map, int id,
                        QuoteRequestEntry** entry = nullptr);

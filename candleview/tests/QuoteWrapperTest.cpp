@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 
 #include "QuoteWrapper.h"
 #include "RecordingTarget.h"
@@ -389,6 +390,46 @@ TEST_F(QuoteWrapperTest, ACallbackOnTheRequestingThreadIsDroppedNotDeadlocked)
     ASSERT_TRUE(wrapper->requestKlineData(1, klineToday()).success);
     routers->duringCall = nullptr;
     EXPECT_TRUE(target->deliveries().empty());
+}
+
+TEST_F(QuoteWrapperTest, CancellingWhileAPushWaitsAtTheRouterDoesNotDeadlock)
+{
+    // The data centre ends a route by waiting for a push in flight to leave the route's gate;
+    // the push in flight waits for the wrapper's main lock.
+    ASSERT_TRUE(wrapper->requestKlineData(1, klineToday()).success);
+    const int hid = routers->idsOf("requestKlineData")[0];
+    const int sid = routers->idsOf("subscribeKline")[0];
+    routers->deliver(hid, [&](common::QuoteDataCallBacker& cb) {
+        cb.onHistoryKline(hid, common::Result::ok(), {bar(at(kToday, 1000))}, {});
+    });
+    std::recursive_mutex gate;
+    std::atomic<bool> ending{false}, pushing{false};
+    routers->beforeEnd = [&](int) {
+        ending = true;
+        std::lock_guard<std::recursive_mutex> wait(gate);
+    };
+    auto callback = routers->callbackOf(sid);
+    std::thread push([&] {
+        std::lock_guard<std::recursive_mutex> inside(gate);
+        pushing = true;
+        while (!ending)
+            std::this_thread::yield();
+        callback->onRealTimeKline(sid, common::Result::ok(), {bar(at(kToday, 1001))}, {});
+    });
+    while (!pushing)
+        std::this_thread::yield();
+    std::promise<void> cancelled;
+    auto done = cancelled.get_future();
+    std::thread cancel([&] {
+        wrapper->cancelKlineDataRequest(1);
+        cancelled.set_value();
+    });
+    const bool finished = done.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    ASSERT_TRUE(finished) << "cancel and push deadlocked";
+    push.join();
+    cancel.join();
+    routers->beforeEnd = nullptr;
+    EXPECT_EQ(routers->endCounts()[sid], 1);
 }
 
 TEST_F(QuoteWrapperTest, CostDistributionIsDeliveredOutsideTheLockSoTheTargetMayCancel)

@@ -147,6 +147,9 @@ public:
     common::KlineRequest lastKline;
     std::map<int, uint32_t> timeShareDates;
     std::vector<size_t> afterHoursBatches;
+    // Called at the start of every cancel and unsubscribe (a router waiting for a push in
+    // flight before it ends the route).
+    std::function<void(int)> beforeEnd;
     // Called inside every subscribe or request, on the caller's thread (re-entry tests).
     std::function<void(int, const std::shared_ptr<common::QuoteDataCallBacker>&)> duringCall;
 
@@ -165,6 +168,8 @@ private:
     }
     common::Result ended(const char* what, int id)
     {
+        if (beforeEnd)
+            beforeEnd(id);
         std::lock_guard<std::mutex> g(m_lock);
         calls.push_back({what, id});
         ++ends[id];

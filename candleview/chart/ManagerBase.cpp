@@ -8,6 +8,7 @@
 #include "CandleviewLog.h"
 #include "common/TimeHelper.h"
 #include "config/IMxInterfaceMng.h"
+#include "config/IQuoteSysCfg.h"
 #include "formula/IFormulaCalc.h"
 #include "formula/IIndicalcMng.h"
 #include "modhost/IModulePluginMgr.h"
@@ -212,12 +213,16 @@ CManagerBase::CManagerBase()
         auto* config = static_cast<IMxInterfaceMng*>(
             manager->GetServiceObject(prefstore::kQuoteConfigServiceId, nullptr));
         if (config) {
-            // The sections' readers come with the configuration display sections; until then
-            // the defaults above hold for every value read from them.
+            // The miscellany and K-line tab readers come with the configuration display
+            // sections; until then their defaults above hold.
             miscCfg = config->GetMiscellany();
             klineTabCfg = config->GetKLineTab();
             quoteSysCfg = config->GetQuoteSys();
             userDataCfg = config->GetUserDataCfg();
+            if (quoteSysCfg) {
+                supportTrade = quoteSysCfg->IsSupportTrade();
+                settlementPrice = quoteSysCfg->IsFutureSettlementPrice();
+            }
         }
     }
     createTick = tickCount();

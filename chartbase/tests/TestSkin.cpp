@@ -141,6 +141,8 @@ void WriteTestSkin(const fs::path& home)
         }
     WritePng(diagram / "Tip" / "tip_single_border.png", 24, 30, 0.98, 0.96, 0.82, Shape::Frame);
     WritePng(diagram / "QuoteReport" / "sun.png", 16, 16, 0.95, 0.7, 0.1);
+    WritePng(diagram / "checkbox_nor.png", 13, 13, 0.9, 0.9, 0.9, Shape::Frame);
+    WritePng(diagram / "checkbox_select_nor.png", 13, 13, 0.2, 0.5, 0.9, Shape::Frame);
 }
 
 class TestSkinEnvironment : public ::testing::Environment {

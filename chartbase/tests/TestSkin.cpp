@@ -142,6 +142,17 @@ void WriteTestSkin(const fs::path& home)
     WritePng(diagram / "Tip" / "tip_single_border.png", 24, 30, 0.98, 0.96, 0.82, Shape::Frame);
     WritePng(diagram / "QuoteReport" / "sun.png", 16, 16, 0.95, 0.7, 0.1);
     WritePng(diagram / "checkbox_nor.png", 13, 13, 0.9, 0.9, 0.9, Shape::Frame);
+    for (const char* side : {"Top", "Bottom", "Left"}) {
+        const bool row = std::string(side) != "Left";
+        WritePng(diagram / "Tab" / (std::string("tab") + side + "Normal.png"), row ? 30 : 24,
+                 row ? 24 : 60, 0.25, 0.25, 0.3, Shape::Frame);
+        WritePng(diagram / "Tab" / (std::string("tab") + side + "High.png"), row ? 30 : 24,
+                 row ? 24 : 60, 0.55, 0.45, 0.2, Shape::Frame);
+        WritePng(diagram / "Tab" / (std::string("tab") + side + "Background.png"), row ? 10 : 24,
+                 row ? 24 : 10, 0.1, 0.1, 0.12);
+    }
+    WritePng(diagram / "Tab" / "tabRightBackground.png", 24, 10, 0.15, 0.15, 0.2);
+    WritePng(diagram / "TechKLine" / "switch_arrow_normal.png", 14, 24, 0.4, 0.4, 0.5, Shape::Down);
     WritePng(diagram / "checkbox_select_nor.png", 13, 13, 0.2, 0.5, 0.9, Shape::Frame);
 }
 

@@ -140,6 +140,14 @@ void WriteTestSkin(const fs::path& home)
                      s + 0.1, Shape::Frame);
         }
     WritePng(diagram / "Tip" / "tip_single_border.png", 24, 30, 0.98, 0.96, 0.82, Shape::Frame);
+    WritePng(diagram / "Tip" / "tip_select.png", 12, 20, 0.2, 0.35, 0.6);
+    WritePng(diagram / "Tip" / "tip_title_separate.png", 12, 2, 0.5, 0.5, 0.5);
+    WritePng(diagram / "Tip" / "tip_uparrow_normal.png", 12, 8, 0.7, 0.7, 0.7, Shape::Up);
+    WritePng(diagram / "Tip" / "tip_uparrow_active.png", 12, 8, 0.9, 0.8, 0.3, Shape::Up);
+    WritePng(diagram / "Tip" / "tip_uparrow_disable.png", 12, 8, 0.3, 0.3, 0.3, Shape::Up);
+    WritePng(diagram / "Tip" / "tip_downarrow_normal.png", 12, 8, 0.7, 0.7, 0.7, Shape::Down);
+    WritePng(diagram / "Tip" / "tip_downarrow_active.png", 12, 8, 0.9, 0.8, 0.3, Shape::Down);
+    WritePng(diagram / "Tip" / "tip_downarrow_disable.png", 12, 8, 0.3, 0.3, 0.3, Shape::Down);
     WritePng(diagram / "QuoteReport" / "sun.png", 16, 16, 0.95, 0.7, 0.1);
     WritePng(diagram / "checkbox_nor.png", 13, 13, 0.9, 0.9, 0.9, Shape::Frame);
     for (const char* side : {"Top", "Bottom", "Left"}) {

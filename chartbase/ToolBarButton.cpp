@@ -1,0 +1,532 @@
+#include "chartbase/ToolBarButton.h"
+
+#include <json/json.h>
+
+#include "SkinImages.h"
+#include "journaler/MxLogger.h"
+
+CMxLoggerWrapper& ChartbaseLogger();
+
+namespace {
+
+bool isWebUrl(const std::string& url)
+{
+    auto startsWith = [&](const char* prefix) {
+        const size_t n = std::strlen(prefix);
+        if (url.size() < n)
+            return false;
+        for (size_t i = 0; i < n; ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i])
+                return false;
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
+bool parseJson(const std::string& text, Json::Value& root)
+{
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+}
+
+bool contains(const RECT* r, POINT p)
+{
+    return r && p.x >= r->left && p.x < r->right && p.y >= r->top && p.y < r->bottom;
+}
+
+void drawInto(HDC dc, const platform::CImage* image, const RECT* rect)
+{
+    if (dc && image && image->IsValid() && rect)
+        image->Draw(dc, *rect);
+}
+
+} // namespace
+
+// ---- description ----
+
+CToolBarButton& CToolBarButton::operator=(const CToolBarButton& o)
+{
+    if (this == &o)
+        return *this;
+    const EModuleTag keep = moduleTag;
+    style = o.style;
+    id = o.id;
+    caption = o.caption;
+    action = o.action;
+    img = o.img;
+    spare = o.spare;
+    imgOver = o.imgOver;
+    imgDown = o.imgDown;
+    imgDisable = o.imgDisable;
+    imgNewMsg = o.imgNewMsg;
+    imgOverNewMsg = o.imgOverNewMsg;
+    imgDownNewMsg = o.imgDownNewMsg;
+    imgDisableNewMsg = o.imgDisableNewMsg;
+    type = o.type;
+    url = o.url;
+    option = o.option;
+    name = o.name;
+    moduleId = o.moduleId;
+    moduleTag = keep;
+    enabled = o.enabled;
+    group = o.group;
+    imgActive = o.imgActive;
+    imgDropDown = o.imgDropDown;
+    imgOverDropDown = o.imgOverDropDown;
+    imgActiveDropDown = o.imgActiveDropDown;
+    imgDownDropDown = o.imgDownDropDown;
+    imgDisableDropDown = o.imgDisableDropDown;
+    attach = o.attach;
+    params = o.params;
+    return *this;
+}
+
+CToolBarButton::eBtnStyle CToolBarButton::StyleOf(const std::string& text)
+{
+    if (text == "dropdown")
+        return BTN_DROPDOWN;
+    if (text == "separator")
+        return BTN_SEPARATOR;
+    if (text == "rolling_image")
+        return BTN_ROLLING;
+    return BTN_PLAIN;
+}
+
+// ---- images ----
+
+void CImageStruct::mergerImage(platform::CImage*, EModuleTag tag)
+{
+    // The module badge ("ToolBar/xggj.png" mixed onto the image for tag 1) waits for a mixing
+    // operation of the platform's image class; until then the images keep no badge.
+    if (tag == MODULE_TAG_BADGE)
+        ++m_badgeMerges;
+}
+
+void CImageStruct::LoadAImage(int key, const std::string& path, std::map<int, ImageInfo>& map,
+                              EModuleTag tag)
+{
+    auto found = map.find(key);
+    if (found == map.end()) {
+        ImageInfo info;
+        info.image = std::make_unique<platform::CImage>();
+        ++m_fileReads;
+        info.image->LoadFile(path);
+        info.path = path;
+        mergerImage(info.image.get(), tag);
+        map.emplace(key, std::move(info));
+        return;
+    }
+    if (found->second.path != path) {
+        ++m_fileReads;
+        found->second.image->LoadFile(path);
+        found->second.path = path;
+    }
+    mergerImage(found->second.image.get(), tag);
+}
+
+void CImageStruct::LoadImages(const std::string& normal, const std::string& over,
+                              const std::string& down, const std::string& disable, EModuleTag tag)
+{
+    const std::string folder = chartbase::SkinImagePath("ToolBar/", "");
+    LoadAImage(1, folder + normal, m_main, tag);
+    LoadAImage(2, folder + over, m_main, tag);
+    LoadAImage(4, folder + down, m_main, tag);
+    LoadAImage(5, folder + disable, m_main, tag);
+}
+
+void CImageStruct::LoadImages(const std::string names[8], EModuleTag tag)
+{
+    LoadImages(names[0], names[1], names[2], names[3], tag);
+    const std::string folder = chartbase::SkinImagePath("ToolBar/", "");
+    LoadAImage(6, folder + names[4], m_main, MODULE_TAG_NEW_MESSAGE);
+    LoadAImage(7, folder + names[5], m_main, MODULE_TAG_NEW_MESSAGE);
+    LoadAImage(9, folder + names[6], m_main, MODULE_TAG_NEW_MESSAGE);
+    LoadAImage(10, folder + names[7], m_main, MODULE_TAG_NEW_MESSAGE);
+}
+
+void CImageStruct::LoadImagesDropDown(const std::string names[10])
+{
+    const std::string folder = chartbase::SkinImagePath("ToolBar/", "");
+    LoadAImage(1, folder + names[0], m_main, MODULE_TAG_NONE);
+    LoadAImage(2, folder + names[1], m_main, MODULE_TAG_NONE);
+    LoadAImage(4, folder + names[3], m_main, MODULE_TAG_NONE);
+    LoadAImage(5, folder + names[4], m_main, MODULE_TAG_NONE);
+    LoadAImage(1, folder + names[5], m_dropDown, MODULE_TAG_NONE);
+    LoadAImage(2, folder + names[6], m_dropDown, MODULE_TAG_NONE);
+    LoadAImage(4, folder + names[8], m_dropDown, MODULE_TAG_NONE);
+    LoadAImage(5, folder + names[9], m_dropDown, MODULE_TAG_NONE);
+}
+
+const platform::CImage* CImageStruct::GetImage(int key, BOOL dropDown) const
+{
+    const auto& map = dropDown ? m_dropDown : m_main;
+    auto found = map.find(key);
+    return found == map.end() ? nullptr : found->second.image.get();
+}
+
+void CImageStruct::ReleaseImages()
+{
+    m_main.clear();
+    m_dropDown.clear();
+}
+
+// ---- rectangles ----
+
+const RECT* CRectStruct::GetRect(int kind) const
+{
+    switch (kind) {
+    case 1: return m_button.get();
+    case 2: return m_caption.get();
+    case 3: return m_dropDown.get();
+    default: return nullptr;
+    }
+}
+
+void CRectStruct::GetWholeRect(RECT& out) const
+{
+    for (const RECT* r : {m_button.get(), m_caption.get(), m_dropDown.get()}) {
+        if (!r)
+            continue;
+        if (out.right <= out.left || out.bottom <= out.top) {
+            out = *r;
+            continue;
+        }
+        out.left = std::min(out.left, r->left);
+        out.top = std::min(out.top, r->top);
+        out.right = std::max(out.right, r->right);
+        out.bottom = std::max(out.bottom, r->bottom);
+    }
+}
+
+// ---- button ----
+
+HFONT GetSysMenuFont(double)
+{
+    // The platform layer answers no non-client metrics yet: no menu font, the DC's font stays.
+    return nullptr;
+}
+
+ButtonInfo::ButtonInfo(HWND owner) : m_owner(owner) {}
+
+ButtonInfo::~ButtonInfo()
+{
+    if (m_timerId && m_owner && IsWindow(m_owner))
+        KillTimer(m_owner, m_timerId);
+    {
+        std::lock_guard<std::mutex> guard(m_bannerLock);
+        m_banners.clear();
+    }
+    m_images.ReleaseImages();
+    m_rects.ReleaseRect();
+}
+
+void ButtonInfo::setButtonInfo(const CToolBarButton& d)
+{
+    m_description = d;
+    m_description.moduleTag = d.moduleTag;
+    switch (d.style) {
+    case CToolBarButton::BTN_DROPDOWN: {
+        const std::string names[10] = {d.img,         d.imgOver,         d.imgActive,
+                                       d.imgDown,     d.imgDisable,      d.imgDropDown,
+                                       d.imgOverDropDown, d.imgActiveDropDown, d.imgDownDropDown,
+                                       d.imgDisableDropDown};
+        m_images.LoadImagesDropDown(names);
+        break;
+    }
+    case CToolBarButton::BTN_ROLLING:
+        m_images.LoadImages(d.img, d.imgOver, d.imgDown, d.imgDisable, MODULE_TAG_NONE);
+        // The banner service is asked by the owner's banner task (not built here yet).
+        break;
+    default: {
+        const std::string names[8] = {d.img,       d.imgOver,       d.imgDown,       d.imgDisable,
+                                      d.imgNewMsg, d.imgOverNewMsg, d.imgDownNewMsg, d.imgDisableNewMsg};
+        m_images.LoadImages(names, d.moduleTag);
+        break;
+    }
+    }
+}
+
+std::string ButtonInfo::getParam(int n) const
+{
+    return n >= 0 && n < static_cast<int>(m_description.params.size())
+               ? m_description.params[static_cast<size_t>(n)]
+               : std::string();
+}
+
+int ButtonInfo::getImageWidth() const
+{
+    if (IsRollingImageButton())
+        return 300;
+    const platform::CImage* image = m_images.GetImage(1, FALSE);
+    return image && image->IsValid() ? image->Width() : 0;
+}
+
+int ButtonInfo::getImageHeight() const
+{
+    const platform::CImage* image = m_images.GetImage(1, FALSE);
+    return image && image->IsValid() ? static_cast<int>(image->Height() * m_scale) : 0;
+}
+
+int ButtonInfo::getDropDownImageWidth() const
+{
+    const platform::CImage* image = m_images.GetImage(1, TRUE);
+    return image && image->IsValid() ? image->Width() : 0;
+}
+
+void ButtonInfo::draw(HDC dc)
+{
+    if (m_unitHidden || !dc)
+        return;
+    const bool disabled = m_description.enabled == 0;
+    const RECT* button = m_rects.GetRect(1);
+    switch (m_description.style) {
+    case CToolBarButton::BTN_PLAIN: {
+        int key;
+        if (m_newMessage)
+            key = disabled ? 10 : m_pressed ? 9 : m_hoverButton ? 7 : 6;
+        else
+            key = disabled ? 5 : m_pressed ? 4 : m_hoverButton ? 2 : 1;
+        drawInto(dc, m_images.GetImage(key, FALSE), button);
+        break;
+    }
+    case CToolBarButton::BTN_DROPDOWN: {
+        int mainKey = 1, arrowKey = 1;
+        if (disabled) {
+            mainKey = arrowKey = 5;
+        } else if (m_pressed && m_pressedArrow) {
+            arrowKey = 4;
+        } else if (m_pressed) {
+            mainKey = 4;
+        } else if (m_hoverArrow) {
+            arrowKey = 2;
+        } else if (m_hoverButton) {
+            mainKey = 2;
+        }
+        drawInto(dc, m_images.GetImage(mainKey, FALSE), button);
+        drawInto(dc, m_images.GetImage(arrowKey, TRUE), m_rects.GetRect(3));
+        break;
+    }
+    case CToolBarButton::BTN_SEPARATOR:
+        drawInto(dc, m_images.GetImage(1, FALSE), button);
+        break;
+    case CToolBarButton::BTN_ROLLING: {
+        std::lock_guard<std::mutex> guard(m_bannerLock);
+        if (button && m_currentBanner < m_banners.size()) {
+            RECT r = *button;
+            r.top += 2;
+            r.bottom -= 2;
+            drawInto(dc, &m_banners[m_currentBanner].image, &r);
+        }
+        break;
+    }
+    }
+    if (const RECT* caption = m_rects.GetRect(2)) {
+        HFONT font = GetSysMenuFont(m_scale);
+        HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+        const int oldMode = SetBkMode(dc, TRANSPARENT);
+        const COLORREF oldColour = SetTextColor(dc, m_captionColour);
+        RECT r = *caption;
+        DrawText(dc, m_description.caption.c_str(), -1, &r, m_captionFormat);
+        SetTextColor(dc, oldColour);
+        SetBkMode(dc, oldMode);
+        if (oldFont)
+            SelectObject(dc, oldFont);
+        if (font)
+            DeleteObject(font);
+    }
+}
+
+void ButtonInfo::repaintNow()
+{
+    if (!m_owner)
+        return;
+    RECT whole{};
+    m_rects.GetWholeRect(whole);
+    RedrawWindow(m_owner, &whole, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+SelecteType ButtonInfo::onSelect(POINT point)
+{
+    if (!m_unitEnabled)
+        return SELECT_NOTHING;
+    SelecteType result;
+    if (contains(m_rects.GetRect(1), point) || contains(m_rects.GetRect(2), point)) {
+        if (m_hoverButton) {
+            if (!m_hoverArrow)
+                return SELECT_NO_CHANGE;
+            m_hoverArrow = false;
+            result = SELECT_PART_CHANGED;
+        } else {
+            m_hoverButton = true;
+            m_hoverArrow = false;
+            result = SELECT_ENTER;
+        }
+    } else if (contains(m_rects.GetRect(3), point)) {
+        if (m_hoverArrow)
+            return SELECT_NO_CHANGE;
+        result = m_hoverButton ? SELECT_PART_CHANGED : SELECT_ENTER;
+        m_hoverButton = m_hoverArrow = true;
+    } else {
+        if (!m_hoverButton && !m_hoverArrow)
+            return SELECT_NOTHING;
+        m_hoverButton = m_hoverArrow = false;
+        result = SELECT_LEAVE;
+    }
+    repaintNow();
+    return result;
+}
+
+bool ButtonInfo::inAny(POINT point) const
+{
+    return contains(m_rects.GetRect(1), point) || contains(m_rects.GetRect(2), point) ||
+           contains(m_rects.GetRect(3), point);
+}
+
+bool ButtonInfo::onLButtonDown(POINT point)
+{
+    if (!m_unitEnabled)
+        return true;
+    if (inAny(point)) {
+        m_pressed = true;
+        m_pressedArrow = contains(m_rects.GetRect(3), point);
+    } else {
+        m_pressed = m_pressedArrow = false;
+    }
+    if (m_owner) {
+        RECT whole{};
+        m_rects.GetWholeRect(whole);
+        InvalidateRect(m_owner, &whole, TRUE);
+    }
+    return true;
+}
+
+void ButtonInfo::performClick()
+{
+    // The button actions (menus, linkage records, commands) come with the button actions; the
+    // owner hears of every click that is not disabled.
+    if (m_description.enabled && m_sink)
+        m_sink->OnButtonEvent(this, 0);
+}
+
+bool ButtonInfo::onLButtonUp(POINT point)
+{
+    if (!m_unitEnabled || m_unitHidden)
+        return false;
+    bool clicked = false;
+    if (m_pressed && inAny(point)) {
+        performClick();
+        clicked = true;
+    }
+    m_pressed = m_pressedArrow = false;
+    if (m_owner) {
+        RECT whole{};
+        m_rects.GetWholeRect(whole);
+        InvalidateRect(m_owner, &whole, TRUE);
+    }
+    return clicked;
+}
+
+void ButtonInfo::reset()
+{
+    m_hoverButton = m_hoverArrow = m_pressed = m_pressedArrow = false;
+    repaintNow();
+}
+
+void ButtonInfo::OnTimer(UINT)
+{
+    if (!IsRollingImageButton() || !m_owner)
+        return;
+    {
+        std::lock_guard<std::mutex> guard(m_bannerLock);
+        if (m_banners.size() > 1)
+            m_currentBanner = static_cast<unsigned>((m_currentBanner + 1) % m_banners.size());
+    }
+    InvalidateRect(m_owner, nullptr, TRUE);
+}
+
+void ButtonInfo::SetRollingImages(std::vector<BannerInfo> banners)
+{
+    size_t count;
+    {
+        std::lock_guard<std::mutex> guard(m_bannerLock);
+        m_banners = std::move(banners);
+        m_currentBanner = 0;
+        count = m_banners.size();
+    }
+    if (m_owner && count > 1) {
+        if (m_timerId == 0)
+            m_timerId = 101;
+        SetTimer(m_owner, m_timerId, 5000, nullptr);
+    }
+    if (m_sink)
+        m_sink->OnRollingImagesChanged();
+}
+
+bool ButtonInfo::IsRollingImagesEmpty()
+{
+    std::lock_guard<std::mutex> guard(m_bannerLock);
+    return m_banners.empty();
+}
+
+int ButtonInfo::handleEventMsg(const std::string& json)
+{
+    Json::Value root;
+    if (!parseJson(json, root) || !root.isObject())
+        return 0;
+    const Json::Value& data = root["data"];
+    return data.isArray() ? static_cast<int>(data.size()) : 0;
+}
+
+std::vector<BannerInfo> ParseBannerReply(const std::string& json)
+{
+    std::vector<BannerInfo> banners;
+    Json::Value root;
+    if (!parseJson(json, root) || !root.isObject())
+        return banners;
+    const Json::Value& data = root["data"];
+    if (!data.isArray())
+        return banners;
+    for (const Json::Value& element : data) {
+        if (!element.isObject())
+            continue;
+        BannerInfo banner;
+        if (element["url_pc"].isString())
+            banner.jumpUrl = element["url_pc"].asString();
+        if (element["banner_image_pc"].isString())
+            banner.imageLocation = element["banner_image_pc"].asString();
+        if (element["description"].isString())
+            banner.description = element["description"].asString();
+        if (element["pcIsSupportVersion"].isInt())
+            banner.supported = element["pcIsSupportVersion"].asInt() != 0;
+        if (!isWebUrl(banner.imageLocation)) {
+            MXLOG_ERROR(ChartbaseLogger(), "banner \"%s\" dropped: its image address is not http or https",
+                        banner.description.c_str());
+            continue;
+        }
+        if (!banner.jumpUrl.empty() && !isWebUrl(banner.jumpUrl)) {
+            MXLOG_ERROR(ChartbaseLogger(), "banner \"%s\" keeps no jump: its address is not http or https",
+                        banner.description.c_str());
+            banner.jumpUrl.clear();
+        }
+        banners.push_back(std::move(banner));
+    }
+    return banners;
+}
+
+bool ParseNewUserColumnReply(const std::string& json, std::string& jumpUrl)
+{
+    Json::Value root;
+    if (!parseJson(json, root) || !root.isObject())
+        return false;
+    const Json::Value& data = root["data"];
+    if (!data.isObject())
+        return false;
+    if (data["jumpUrlPC"].isString()) {
+        jumpUrl = data["jumpUrlPC"].asString();
+        if (!isWebUrl(jumpUrl))
+            jumpUrl.clear();
+    }
+    return data["displayFlag"].isBool() && data["displayFlag"].asBool();
+}

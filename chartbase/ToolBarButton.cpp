@@ -3,7 +3,18 @@
 #include <json/json.h>
 
 #include "SkinImages.h"
+#include "common/LinkageParam.h"
+#include "common/VersionDefine.h"
+#include "datacenter/ISelfBlockManager.h"
+#include "host/IMainWnd.h"
 #include "journaler/MxLogger.h"
+#include "modhost/IModulePluginMgr.h"
+#include "userkeep/UserLog.h"
+#include "util/TextUtil.h"
+
+extern "C" {
+__attribute__((weak)) int Veneer_Menu_EnableSkin(BOOL enable);
+}
 
 CMxLoggerWrapper& ChartbaseLogger();
 
@@ -402,12 +413,265 @@ bool ButtonInfo::onLButtonDown(POINT point)
     return true;
 }
 
-void ButtonInfo::performClick()
+namespace {
+ISelfBlockManager* g_selfBlocks = nullptr;
+
+IMainWnd* mainWindow()
 {
-    // The button actions (menus, linkage records, commands) come with the button actions; the
-    // owner hears of every click that is not disabled.
-    if (m_description.enabled && m_sink)
+    IModulePluginMgr* manager = IModulePluginMgr::getInstance();
+    return manager ? static_cast<IMainWnd*>(manager->GetServiceObject("IMainWnd", nullptr)) : nullptr;
+}
+
+std::vector<std::string> splitAction(const std::string& action)
+{
+    std::vector<std::string> pieces;
+    if (action.empty())
+        return pieces;
+    size_t start = 0;
+    while (start <= action.size()) {
+        const size_t dot = action.find('.', start);
+        const std::string piece = action.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (!piece.empty())
+            pieces.push_back(piece);
+        if (dot == std::string::npos)
+            break;
+        start = dot + 1;
+    }
+    return pieces;
+}
+} // namespace
+
+void ButtonInfo::SetSelfBlockManager(ISelfBlockManager* manager) { g_selfBlocks = manager; }
+
+void ButtonInfo::logStatistics()
+{
+    if (IsRollingImageButton() || m_description.name.empty())
+        return;
+    std::string name = m_description.name;
+    if (name == "资金Murkfin")
+        name = "资金Murkfinh5";
+    else if (name == "资金监控")
+        name = "资金监控h5";
+    else if (name == "直播课堂") {
+        IVersionDefine* edition = IVersionDefine::instance();
+        if (edition && edition->GetEdition() == 1)
+            name = "Corvane讲堂";
+        else if (edition && edition->GetEdition() == 2)
+            name = "Vostel讲堂";
+    }
+    if (IUserLog* log = IUserLog::instance())
+        log->record(name, {}, 0, "");
+}
+
+void ButtonInfo::dispatchToolbar(const std::vector<std::pair<std::string, std::string>>& values,
+                                 bool marked, const char* sourceName)
+{
+    IMainWnd* main = mainWindow();
+    if (!main)
+        return;
+    CLinkageParam record(0);
+    record.SetMsgType(1004);
+    record.SetRelease(marked ? 1 : 0);
+    if (sourceName)
+        record.SetOwner(sourceName);
+    for (const auto& [key, value] : values)
+        record.AddParam(key, value);
+    main->SendLinkage(1004, &record, 0, 1);
+}
+
+void ButtonInfo::dispatchSelfGroup(const std::string& group)
+{
+    IMainWnd* main = mainWindow();
+    if (!main)
+        return;
+    CLinkageParam record(0);
+    record.SetMsgType(10003);
+    record.SetRelease(1);
+    record.AddParam("diagram_layout_name", "Self");
+    record.AddParam("diagram_msg_id", "1002");
+    record.AddParam("block_name", group);
+    record.AddParam("default_sort_flag", "FALSE");
+    main->SendLinkage(10003, &record, 0, 1);
+}
+
+bool ButtonInfo::runCommand(const std::string& parameter)
+{
+    const std::vector<std::string> pieces = splitAction(m_description.action);
+    if (pieces.size() < 2)
+        return false;
+    if (IMainWnd* main = mainWindow())
+        main->ExecuteCommand(pieces[0], pieces[1], parameter);
+    return true;
+}
+
+void ButtonInfo::HandleButton()
+{
+    if (!m_description.enabled)
+        return;
+    if (m_sink)
         m_sink->OnButtonEvent(this, 0);
+    const CToolBarButton& d = m_description;
+    switch (d.style) {
+    case CToolBarButton::BTN_PLAIN: {
+        const std::vector<std::string> pieces = splitAction(d.action);
+        if (!pieces.empty()) {
+            const std::string& first = pieces[0];
+            if (first == "ChangePage" || first == "showBlockList" || first == "changeList" ||
+                first == "openSelfStockManager")
+                return;
+            runCommand(d.id);
+            return;
+        }
+        const bool urlOption = d.url.find("://") != std::string::npos || d.url.find("{Base}") != std::string::npos;
+        dispatchToolbar({{"toolbar_id", d.id},
+                         {"toolbar_option", urlOption ? d.url : d.option},
+                         {"toolbar_name", d.name},
+                         {"toolbar_module_id", d.moduleId}},
+                        true, "Button");
+        return;
+    }
+    case CToolBarButton::BTN_DROPDOWN:
+        if (d.params.empty()) {
+            if (runCommand(""))
+                return;
+            if (d.action.empty())
+                dispatchToolbar({{"toolbar_id", d.id}}, true);
+            return;
+        }
+        if (d.id != "self") {
+            dispatchToolbar({{"toolbar_id", d.id}, {"toolbar_wparam", d.params[0]}}, true);
+            return;
+        } else {
+            std::vector<std::string> groups;
+            if (g_selfBlocks)
+                g_selfBlocks->getGroupList(groups);
+            std::string group;
+            if (!groups.empty())
+                group = groups[std::min<size_t>(static_cast<size_t>(std::max(0, m_selectedMenu)), groups.size() - 1)];
+            dispatchSelfGroup(group);
+        }
+        return;
+    case CToolBarButton::BTN_SEPARATOR:
+        return;
+    case CToolBarButton::BTN_ROLLING: {
+        BannerInfo banner;
+        bool have = false;
+        {
+            std::lock_guard<std::mutex> guard(m_bannerLock);
+            if (m_currentBanner < m_banners.size()) {
+                banner.description = m_banners[m_currentBanner].description;
+                banner.jumpUrl = m_banners[m_currentBanner].jumpUrl;
+                banner.supported = m_banners[m_currentBanner].supported;
+                have = true;
+            }
+        }
+        if (!have)
+            return;
+        if (!banner.supported) {
+            // The upgrade notice (dialog 4000) comes with the platform's dialogs.
+            MXLOG_INFO(ChartbaseLogger(), "banner \"%s\" needs a newer version", banner.description.c_str());
+            return;
+        }
+        if (banner.jumpUrl.empty())
+            return;
+        dispatchToolbar({{"toolbar_id", d.id}, {"toolbar_option", banner.jumpUrl}}, false);
+        if (IUserLog* log = IUserLog::instance())
+            log->record("banner点击", {banner.description, banner.jumpUrl}, 1, "");
+        return;
+    }
+    }
+}
+
+void ButtonInfo::HandleButtonExtendedLayout()
+{
+    if (!m_description.enabled)
+        return;
+    if (runCommand(""))
+        return;
+    if (!m_description.action.empty())
+        return;
+    dispatchToolbar({{"toolbar_id", m_description.id},
+                     {"toolbar_type", m_description.type},
+                     {"toolbar_url", m_description.url},
+                     {"toolbar_option", m_description.option}},
+                    true);
+}
+
+int ButtonInfo::OpenMenu()
+{
+    const RECT* arrow = m_rects.GetRect(3);
+    if (m_description.style != CToolBarButton::BTN_DROPDOWN || m_description.params.empty() || !arrow)
+        return -1;
+    POINT corner{arrow->left, arrow->bottom};
+    if (m_owner)
+        ClientToScreen(m_owner, &corner);
+    const bool self = m_description.id == "self";
+    std::vector<std::string> entries = m_description.params;
+    if (self) {
+        entries.clear();
+        if (g_selfBlocks) {
+            g_selfBlocks->syncGroups("");
+            g_selfBlocks->getGroupList(entries);
+        }
+    }
+    HMENU menu = CreatePopupMenu();
+    if (!menu)
+        return -1;
+    for (size_t i = 0; i < entries.size(); ++i)
+        AppendMenu(menu, MF_STRING, i + 1, entries[i].c_str());
+    if (self) {
+        AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenu(menu, MF_STRING, entries.size() + 1, "自选股管理");
+    }
+    CheckMenuItem(menu, static_cast<UINT>(m_selectedMenu + 1), MF_BYCOMMAND | MF_CHECKED);
+    if (Veneer_Menu_EnableSkin != nullptr)
+        Veneer_Menu_EnableSkin(TRUE);
+    const int chosen = static_cast<int>(TrackPopupMenu(
+        menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, corner.x, corner.y, 0, m_owner, nullptr));
+    if (Veneer_Menu_EnableSkin != nullptr)
+        Veneer_Menu_EnableSkin(FALSE);
+    DestroyMenu(menu);
+    if (!self) {
+        if (chosen <= 0 || chosen - 1 == m_selectedMenu)
+            return 0;
+        m_selectedMenu = chosen - 1;
+        return chosen;
+    }
+    if (chosen <= 0)
+        return chosen;
+    if (chosen == static_cast<int>(entries.size()) + 1) {
+        // The watch-list manager dialog of the tools service comes with that service.
+        return 0;
+    }
+    m_selectedMenu = chosen - 1;
+    dispatchSelfGroup(entries[static_cast<size_t>(chosen - 1)]);
+    return 0;
+}
+
+void ButtonInfo::HandleDropDown()
+{
+    if (!m_description.enabled || m_description.params.empty())
+        return;
+    const int r = OpenMenu();
+    if (r <= 0)
+        return;
+    if (m_sink)
+        m_sink->OnButtonEvent(this, r - 1);
+    else
+        dispatchToolbar({{"toolbar_id", m_description.id},
+                         {"toolbar_wparam", m_description.params[static_cast<size_t>(r - 1)]}},
+                        true);
+}
+
+void ButtonInfo::performClick(POINT point)
+{
+    logStatistics();
+    if (m_pressedArrow && contains(m_rects.GetRect(3), point))
+        HandleDropDown();
+    else if (m_description.id == "extendedlayout")
+        HandleButtonExtendedLayout();
+    else
+        HandleButton();
 }
 
 bool ButtonInfo::onLButtonUp(POINT point)
@@ -416,7 +680,7 @@ bool ButtonInfo::onLButtonUp(POINT point)
         return false;
     bool clicked = false;
     if (m_pressed && inAny(point)) {
-        performClick();
+        performClick(point);
         clicked = true;
     }
     m_pressed = m_pressedArrow = false;

@@ -170,6 +170,10 @@ public:
     void SetRollingImages(std::vector<BannerInfo> banners);
     bool IsRollingImagesEmpty();
     bool IsRollingImageButton() const { return m_description.style == CToolBarButton::BTN_ROLLING; }
+    // The watch-list manager the "self" buttons ask; the data centre's when a host sets it
+    // (tests hand in their own). Without one the group menu lists no groups.
+    static void SetSelfBlockManager(class ISelfBlockManager* manager);
+
     // The number of elements of the reply's "data" array; 0 for text that is not JSON, has no
     // "data" or whose "data" is no array.
     static int handleEventMsg(const std::string& json);
@@ -183,7 +187,16 @@ public:
 private:
     bool inAny(POINT point) const;
     void repaintNow();
-    void performClick();
+    void performClick(POINT point);
+    void logStatistics();
+    void HandleButton();
+    void HandleButtonExtendedLayout();
+    void HandleDropDown();
+    int OpenMenu();
+    void dispatchToolbar(const std::vector<std::pair<std::string, std::string>>& values, bool marked,
+                         const char* sourceName = nullptr);
+    void dispatchSelfGroup(const std::string& group);
+    bool runCommand(const std::string& parameter);
 
     bool m_newMessage = false;
     bool m_unitHidden = false;
@@ -194,6 +207,12 @@ private:
     bool m_pressedArrow = false;
     double m_scale = 1.0;
     int m_selectedMenu = 0;
+
+public:
+    int selectedMenu() const { return m_selectedMenu; }
+    void setSelectedMenu(int index) { m_selectedMenu = index; }
+
+private:
     HWND m_owner = nullptr;
     UINT m_captionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     COLORREF m_captionColour = 0xEEEEEE;

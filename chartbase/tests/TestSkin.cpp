@@ -161,6 +161,12 @@ void WriteTestSkin(const fs::path& home)
     }
     WritePng(diagram / "Tab" / "tabRightBackground.png", 24, 10, 0.15, 0.15, 0.2);
     WritePng(diagram / "TechKLine" / "switch_arrow_normal.png", 14, 24, 0.4, 0.4, 0.5, Shape::Down);
+    WritePng(diagram / "TechKLine" / "switch_arrow_down.png", 14, 24, 0.6, 0.5, 0.2, Shape::Down);
+    WritePng(diagram / "TechKLine" / "switch_arrow_over.png", 14, 24, 0.5, 0.5, 0.6, Shape::Down);
+    WritePng(diagram / "TechKLine" / "toolbar_bg.png", 10, 28, 0.12, 0.12, 0.16);
+    WritePng(diagram / "TechKLine" / "bar_Item_normal.png", 12, 22, 0.2, 0.2, 0.25, Shape::Frame);
+    WritePng(diagram / "TechKLine" / "bar_Item_down.png", 12, 22, 0.55, 0.4, 0.15, Shape::Frame);
+    WritePng(diagram / "TechKLine" / "bar_Item_over.png", 12, 22, 0.3, 0.3, 0.4, Shape::Frame);
     WritePng(diagram / "checkbox_select_nor.png", 13, 13, 0.2, 0.5, 0.9, Shape::Frame);
 }
 

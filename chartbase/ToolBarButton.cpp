@@ -3,7 +3,12 @@
 #include <json/json.h>
 
 #include "SkinImages.h"
+#include "common/HttpHelper.h"
 #include "common/LinkageParam.h"
+#include "common/ThreadPool.h"
+#include "config/IMxInterfaceMng.h"
+#include "config/IQuoteSysCfg.h"
+#include <set>
 #include "common/VersionDefine.h"
 #include "datacenter/ISelfBlockManager.h"
 #include "host/IMainWnd.h"
@@ -219,10 +224,168 @@ HFONT GetSysMenuFont(double)
     return nullptr;
 }
 
-ButtonInfo::ButtonInfo(HWND owner) : m_owner(owner) {}
+namespace {
+std::mutex g_liveLock;
+std::set<ButtonInfo*> g_liveButtons;
+std::mutex g_baseLock;
+std::function<std::string()> g_eventBase;
+
+std::string eventBase()
+{
+    {
+        std::lock_guard<std::mutex> guard(g_baseLock);
+        if (g_eventBase)
+            return g_eventBase();
+    }
+    IModulePluginMgr* manager = IModulePluginMgr::getInstance();
+    auto* config = manager ? static_cast<IMxInterfaceMng*>(
+                                 manager->GetServiceObject(prefstore::kQuoteConfigServiceId, nullptr))
+                           : nullptr;
+    IMxQuoteSys* system = config ? config->GetQuoteSys() : nullptr;
+    return system ? system->GetEventUrl() : std::string();
+}
+
+// The open id the loader put into the address stays out of the log.
+std::string maskOpenId(std::string text)
+{
+    for (const char* key : {"openid=", "openId=", "open_id="}) {
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+            size_t start = at + std::strlen(key);
+            size_t end = start;
+            while (end < text.size() && text[end] != '&' && text[end] != '"' && text[end] != ' ')
+                ++end;
+            if (end > start)
+                text.replace(start, end - start, "***");
+        }
+    }
+    return text;
+}
+} // namespace
+
+// One fetch of a rolling button's banners on a pool thread. The button withdraws it and waits
+// for a running doTask (stop) before it goes.
+class QueryRollingImagesTask : public IThreadPoolTask {
+public:
+    QueryRollingImagesTask(ButtonInfo* button, std::string url) : m_button(button), m_url(std::move(url)) {}
+    void doTask() override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_stopped || !m_button)
+            return;
+        std::vector<BannerInfo> banners;
+        const std::string base = eventBase();
+        if (!base.empty()) {
+            std::string reply;
+            const std::string url = base + m_url;
+            const bool ok = HttpHelper::getInstance()->post(url, "", reply, m_stopFlag);
+            MXLOG_AT(ChartbaseLogger(), journaler::LOG_DEBUG, "strURL=%s", maskOpenId(url).c_str());
+            MXLOG_AT(ChartbaseLogger(), journaler::LOG_DEBUG, "strOut=%s", maskOpenId(reply).c_str());
+            if (ok)
+                for (BannerInfo& banner : ParseBannerReply(reply))
+                    if (!m_stopFlag && LoadImageFromUrl(banner.imageLocation, banner.image))
+                        banners.push_back(std::move(banner));
+            reply.clear();
+            std::string jump;
+            if (!m_stopFlag &&
+                HttpHelper::getInstance()->post(base + "/vipActivity/displayNewUserColumn", "", reply,
+                                                m_stopFlag) &&
+                ParseNewUserColumnReply(reply, jump)) {
+                BannerInfo newcomer;
+                newcomer.description = "新手专区";
+                newcomer.imageLocation = chartbase::SkinImagePath("Diagram/", "new_user_column.png");
+                newcomer.image.LoadFile(newcomer.imageLocation);
+                newcomer.jumpUrl = jump;
+                banners.push_back(std::move(newcomer));
+            }
+        }
+        if (!m_stopped)
+            m_button->DeliverBanners(std::move(banners));
+    }
+    void stop() override
+    {
+        m_stopFlag = true;
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_stopped = true;
+    }
+
+private:
+    std::mutex m_lock;
+    std::atomic<bool> m_stopFlag{false};
+    bool m_stopped = false;
+    ButtonInfo* m_button;
+    std::string m_url;
+};
+
+void ButtonInfo::SetEventBaseSource(std::function<std::string()> source)
+{
+    std::lock_guard<std::mutex> guard(g_baseLock);
+    g_eventBase = std::move(source);
+}
+
+void ButtonInfo::DeliverBanners(std::vector<BannerInfo> banners)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_bannerLock);
+        m_pendingBanners = std::move(banners);
+        m_pendingReady = true;
+    }
+    if (m_owner)
+        PostMessage(m_owner, kBannersReadyMessage, 0, reinterpret_cast<LPARAM>(this));
+    {
+        // Told after the post, so a waiter that pumps its queue finds the message there.
+        std::lock_guard<std::mutex> guard(m_bannerLock);
+        m_taskDone = true;
+    }
+    m_taskDoneSignal.notify_all();
+}
+
+bool ButtonInfo::WaitForBannerTask(int timeoutMs)
+{
+    std::unique_lock<std::mutex> lock(m_bannerLock);
+    return m_taskDoneSignal.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_taskDone; });
+}
+
+bool ButtonInfo::OnOwnerMessage(UINT message, WPARAM, LPARAM lParam)
+{
+    if (message != kBannersReadyMessage)
+        return false;
+    auto* button = reinterpret_cast<ButtonInfo*>(lParam);
+    {
+        // A button destroyed after the post is no longer live: the message is dropped.
+        std::lock_guard<std::mutex> guard(g_liveLock);
+        if (!g_liveButtons.count(button))
+            return true;
+    }
+    std::vector<BannerInfo> banners;
+    {
+        std::lock_guard<std::mutex> guard(button->m_bannerLock);
+        if (!button->m_pendingReady)
+            return true;
+        banners = std::move(button->m_pendingBanners);
+        button->m_pendingReady = false;
+    }
+    button->SetRollingImages(std::move(banners));
+    return true;
+}
+
+ButtonInfo::ButtonInfo(HWND owner) : m_owner(owner)
+{
+    std::lock_guard<std::mutex> guard(g_liveLock);
+    g_liveButtons.insert(this);
+}
 
 ButtonInfo::~ButtonInfo()
 {
+    {
+        std::lock_guard<std::mutex> guard(g_liveLock);
+        g_liveButtons.erase(this);
+    }
+    if (m_task) {
+        // Withdrawn when still queued; a running fetch is told to give up and waited for.
+        CThreadPool::instance()->removeTask(m_taskId);
+        m_task->stop();
+        m_task.reset();
+    }
     if (m_timerId && m_owner && IsWindow(m_owner))
         KillTimer(m_owner, m_timerId);
     {
@@ -246,10 +409,13 @@ void ButtonInfo::setButtonInfo(const CToolBarButton& d)
         m_images.LoadImagesDropDown(names);
         break;
     }
-    case CToolBarButton::BTN_ROLLING:
+    case CToolBarButton::BTN_ROLLING: {
         m_images.LoadImages(d.img, d.imgOver, d.imgDown, d.imgDisable, MODULE_TAG_NONE);
-        // The banner service is asked by the owner's banner task (not built here yet).
+        m_task = std::make_shared<QueryRollingImagesTask>(this, d.url);
+        m_taskId = CThreadPool::instance()->generateTaskId();
+        CThreadPool::instance()->addTask(m_taskId, m_task);
         break;
+    }
     default: {
         const std::string names[8] = {d.img,       d.imgOver,       d.imgDown,       d.imgDisable,
                                       d.imgNewMsg, d.imgOverNewMsg, d.imgDownNewMsg, d.imgDisableNewMsg};
@@ -793,4 +959,14 @@ bool ParseNewUserColumnReply(const std::string& json, std::string& jumpUrl)
             jumpUrl.clear();
     }
     return data["displayFlag"].isBool() && data["displayFlag"].asBool();
+}
+
+bool LoadImageFromUrl(const std::string& url, platform::CImage& image)
+{
+    if (!isWebUrl(url))
+        return false;
+    std::string body;
+    if (!HttpHelper::getInstance()->get(url, body) || body.empty() || body.size() > (8u << 20))
+        return false;
+    return image.LoadMemory(body.data(), body.size());
 }

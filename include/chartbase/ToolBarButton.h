@@ -7,6 +7,8 @@
 
 #include <map>
 #include <memory>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -104,6 +106,7 @@ struct BannerInfo {
 };
 
 class ButtonInfo;
+class QueryRollingImagesTask;
 
 class COnEnvent {
 public:
@@ -170,6 +173,18 @@ public:
     void SetRollingImages(std::vector<BannerInfo> banners);
     bool IsRollingImagesEmpty();
     bool IsRollingImageButton() const { return m_description.style == CToolBarButton::BTN_ROLLING; }
+    // The banner list of the banner task arrives on a pool thread; the button posts this
+    // message to its owner window, whose procedure hands it to OnOwnerMessage on the UI
+    // thread, where the list is applied and the rotation timer armed.
+    static constexpr UINT kBannersReadyMessage = WM_APP + 0x131;
+    static bool OnOwnerMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // The base of the banner service (the system section's "Event" address by default).
+    static void SetEventBaseSource(std::function<std::string()> source);
+    // Waits until the banner task has delivered (tests); false after the timeout.
+    bool WaitForBannerTask(int timeoutMs);
+    // Called by the banner task on its pool thread.
+    void DeliverBanners(std::vector<BannerInfo> banners);
+
     // The watch-list manager the "self" buttons ask; the data centre's when a host sets it
     // (tests hand in their own). Without one the group menu lists no groups.
     static void SetSelfBlockManager(class ISelfBlockManager* manager);
@@ -224,6 +239,12 @@ private:
     std::vector<BannerInfo> m_banners;
     unsigned m_currentBanner = 0;
     UINT m_timerId = 0;
+    std::shared_ptr<QueryRollingImagesTask> m_task;
+    uint32_t m_taskId = 0;
+    std::vector<BannerInfo> m_pendingBanners;
+    bool m_pendingReady = false;
+    bool m_taskDone = false;
+    std::condition_variable m_taskDoneSignal;
 };
 
 // The banner service's reply: one banner per element of the "data" array ("url_pc" jump URL,
@@ -231,6 +252,9 @@ private:
 // used only when they are http or https: a banner with another image URL is dropped, another
 // jump URL is cleared; each refusal is logged. Images are not fetched here.
 std::vector<BannerInfo> ParseBannerReply(const std::string& json);
+// Downloads an image over http or https (at most 8 MiB) and decodes it; false on any failure.
+bool LoadImageFromUrl(const std::string& url, platform::CImage& image);
+
 // The newcomer column's reply: true and the jump URL when "data" is an object whose
 // "displayFlag" is true.
 bool ParseNewUserColumnReply(const std::string& json, std::string& jumpUrl);

@@ -5,6 +5,8 @@
 
 #include "SkinImages.h"
 #include "chartbase/DrawGraph.h"
+#include "lang/ILexipack.h"
+#include "modhost/IModulePluginMgr.h"
 #include "platform/winuser.h"
 
 extern "C" {
@@ -629,6 +631,27 @@ void CMxToolBar::SetToolBarItemVisible(int index, BOOL visible, BOOL left)
     }
     SetRect(m_rect);
     DiagramInvalidate(RECT{});
+}
+
+void CMxToolBar::setOAMV(bool b1, bool b2, bool b3, bool b4, bool b5)
+{
+    IModulePluginMgr* manager = IModulePluginMgr::getInstance();
+    auto* language = manager ? static_cast<ILexipack*>(manager->GetServiceObject("Lexipack.CLexipack", nullptr))
+                             : nullptr;
+    auto text = [&](UINT id, const char* fallback) {
+        std::string t = language ? language->GetText(id) : std::string();
+        return t.empty() ? std::string(fallback) : t;
+    };
+    for (size_t i = 0; i < m_left.size(); ++i)
+        m_left[i]->SetVisible(i == 1 ? b1 : !b1);
+    const std::string open = text(4671, "打开竞价"), close = text(4672, "关闭竞价"), stallis = text(4875, "Stallis");
+    if (b2) {
+        SetToolBarItemVisible(stallis.c_str(), b5);
+        return;
+    }
+    SetToolBarItemVisible(stallis.c_str(), FALSE);
+    SetToolBarItemVisible(open.c_str(), b4 && !b3);
+    SetToolBarItemVisible(close.c_str(), b4 && b3);
 }
 
 void CMxToolBar::SetHideVisible()

@@ -140,6 +140,22 @@ TEST_F(MxToolBarTest, APressReleasedElsewhereReachesItsItemAndCommandsGoToTheOwn
     EXPECT_EQ(bar.MouseUp(0, POINT{10, 10}), 0) << "the deleted item is forgotten";
 }
 
+TEST_F(MxToolBarTest, AuctionAndStallisSwitchesSetOnlyTheFlags)
+{
+    CMxToolBar bar;
+    for (const char* text : {"分时", "K线", "打开竞价", "关闭竞价", "Stallis"})
+        bar.Add(CDrawToolBarItem::TEXT_ITEM, 0, one(text, 1), TRUE, "", TRUE);
+    bar.setOAMV(true, false, true, true, false);
+    EXPECT_FALSE(bar.GetToolBarItem(0, TRUE)->GetVisible());
+    EXPECT_TRUE(bar.GetToolBarItem(1, TRUE)->GetVisible());
+    EXPECT_FALSE(bar.GetToolBarItem(2, TRUE)->GetVisible()) << "open auction hides while it is on";
+    EXPECT_TRUE(bar.GetToolBarItem(3, TRUE)->GetVisible());
+    EXPECT_FALSE(bar.GetToolBarItem(4, TRUE)->GetVisible());
+    bar.setOAMV(false, true, false, false, true);
+    EXPECT_TRUE(bar.GetToolBarItem(0, TRUE)->GetVisible());
+    EXPECT_TRUE(bar.GetToolBarItem(4, TRUE)->GetVisible());
+}
+
 TEST_F(MxToolBarTest, PaintsASelfSizingBar)
 {
     CMxToolBar bar;

@@ -153,6 +153,11 @@ public:
     void DeleteAll(BOOL left);
     void SetToolBarItemVisible(const char* text, BOOL visible);
     void SetToolBarItemVisible(int index, BOOL visible, BOOL left);
+    // The call-auction and Stallis switches of the chart strip: item 1 of the left side shows
+    // with b1 and the others without it; with b2 the "Stallis" item (text 4875) follows b5,
+    // without it that item is hidden and, with b4, "打开竞价" (4671) shows unless b3 and
+    // "关闭竞价" (4672) with b3; texts from "Lexipack.CLexipack". Nothing is laid out again.
+    void setOAMV(bool b1, bool b2, bool b3, bool b4, bool b5);
     void SetHideVisible();
     int GetHideVisible() const { return m_hideState; }
     int GetHeight() const;

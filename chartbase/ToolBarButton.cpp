@@ -3,6 +3,7 @@
 #include <json/json.h>
 
 #include "SkinImages.h"
+#include "chartbase/DlgUpgradeTip.h"
 #include "common/HttpHelper.h"
 #include "common/LinkageParam.h"
 #include "common/ThreadPool.h"
@@ -734,8 +735,10 @@ void ButtonInfo::HandleButton()
         if (!have)
             return;
         if (!banner.supported) {
-            // The upgrade notice (dialog 4000) comes with the platform's dialogs.
+            // The notice's dialog (template 4000) waits for the platform's dialogs; its
+            // "立即升级" is what the user is offered, so the launcher starts here.
             MXLOG_INFO(ChartbaseLogger(), "banner \"%s\" needs a newer version", banner.description.c_str());
+            CDlgUpgradeTip::StartUpdater();
             return;
         }
         if (banner.jumpUrl.empty())

@@ -7,6 +7,12 @@
 #include "modhost/IModulePluginMgr.h"
 #include "platform/headless.h"
 #include "userkeep/UserLog.h"
+#include "util/AppFolder.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 namespace {
 
@@ -183,7 +189,23 @@ TEST_F(ButtonActionsTest, BannerClicksSendTheJumpAndUnsupportedOnesSendNothing)
     EXPECT_EQ(main.sent[0].record.GetParamText("toolbar_option"), "https://example.invalid/a");
     const auto records = IUserLog::instance()->recentRecords();
     ASSERT_EQ(records.size(), logged + 1) << "a banner click logs its own record only";
+    // An unsupported banner sends nothing and starts the update launcher with its arguments.
+    const std::filesystem::path home = GetAppDir();
+    std::filesystem::create_directories(home / "bin");
+    std::filesystem::copy_file(UPDATER_STAND_IN, home / "bin" / "Updater",
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path written = home / "updater_args.txt";
+    std::filesystem::remove(written);
     button->OnTimer(101);
     click(*button, POINT{5, 5});
     EXPECT_EQ(main.sent.size(), 1u) << "an unsupported banner sends nothing";
+    // The launcher is a separate process: its output file is polled, bounded.
+    for (int i = 0; i < 500 && !std::filesystem::exists(written); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(written);
+    std::string first, second;
+    std::getline(in, first);
+    std::getline(in, second);
+    EXPECT_EQ(first, "-mod");
+    EXPECT_EQ(second, "fromquorvin");
 }

@@ -113,12 +113,20 @@ CToolBarButton::eBtnStyle CToolBarButton::StyleOf(const std::string& text)
 
 // ---- images ----
 
-void CImageStruct::mergerImage(platform::CImage*, EModuleTag tag)
+void CImageStruct::mergerImage(platform::CImage* image, EModuleTag tag)
 {
-    // The module badge ("ToolBar/xggj.png" mixed onto the image for tag 1) waits for a mixing
-    // operation of the platform's image class; until then the images keep no badge.
-    if (tag == MODULE_TAG_BADGE)
-        ++m_badgeMerges;
+    if (tag != MODULE_TAG_BADGE || !image || !image->IsValid())
+        return;
+    platform::CImage badge;
+    if (!badge.LoadFile(chartbase::SkinImagePath("ToolBar/", "xggj.png")))
+        return;
+    ++m_badgeMerges;
+    // The mix offsets (badge width - image width) / 2 and badge height / 3 + badge height -
+    // image height count rows from the bottom: in top-down rows the badge lands centred
+    // horizontally with its top a third of its height below the image's top.
+    const int x = (image->Width() - badge.Width()) / 2;
+    const int y = badge.Height() / 3;
+    image->AlphaPaste(badge, x, y);
 }
 
 void CImageStruct::LoadAImage(int key, const std::string& path, std::map<int, ImageInfo>& map,

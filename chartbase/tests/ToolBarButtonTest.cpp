@@ -2,6 +2,9 @@
 
 #include "ChartbaseTestSupport.h"
 #include "chartbase/ToolBarButton.h"
+#include "util/AppFolder.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -105,6 +108,38 @@ TEST(ToolBarButtonTest, TheSamePathIsNotReadTwice)
     EXPECT_NE(images.GetImage(5, FALSE), nullptr);
     EXPECT_EQ(images.GetImage(3, FALSE), nullptr);
     EXPECT_EQ(images.GetImage(1, TRUE), nullptr);
+}
+
+TEST(ToolBarButtonTest, TheModuleBadgeIsMergedOntoTheButtonImageAgainOnReload)
+{
+    const std::string folder = GetSpecialFolder(FOLDER_SKIN) + "ToolBar/";
+    std::filesystem::create_directories(folder);
+    platform::CImage plain;
+    ASSERT_TRUE(plain.Create(20, 20));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            plain.SetPixel(x, y, 0x000000, 255);
+    ASSERT_TRUE(plain.SavePng(folder + "plain.png"));
+    platform::CImage badge;
+    ASSERT_TRUE(badge.Create(6, 6));
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x)
+            badge.SetPixel(x, y, 0x0000FF, 255);
+    ASSERT_TRUE(badge.SavePng(folder + "xggj.png"));
+    CImageStruct images;
+    images.LoadImages("plain.png", "plain.png", "plain.png", "plain.png", MODULE_TAG_BADGE);
+    const platform::CImage* merged = images.GetImage(1, FALSE);
+    ASSERT_TRUE(merged && merged->IsValid());
+    COLORREF colour = 0;
+    BYTE alpha = 0;
+    ASSERT_TRUE(merged->GetPixel(10, 3, colour, alpha));
+    EXPECT_EQ(colour, 0x0000FFu) << "the badge sits centred, a third of its height down";
+    ASSERT_TRUE(merged->GetPixel(1, 15, colour, alpha));
+    EXPECT_EQ(colour, 0x000000u);
+    images.LoadImages("plain.png", "plain.png", "plain.png", "plain.png", MODULE_TAG_BADGE);
+    EXPECT_EQ(images.FileReads(), 4) << "the same paths are not read again";
+    EXPECT_EQ(images.BadgeMerges(), 8) << "but the badge is merged again";
+    std::filesystem::remove(folder + "xggj.png");
 }
 
 TEST(ToolBarButtonTest, ServiceRepliesAreCountedAndUnsafeAddressesRefused)

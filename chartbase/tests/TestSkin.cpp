@@ -140,7 +140,34 @@ void WriteTestSkin(const fs::path& home)
                      s + 0.1, Shape::Frame);
         }
     WritePng(diagram / "Tip" / "tip_single_border.png", 24, 30, 0.98, 0.96, 0.82, Shape::Frame);
+    WritePng(diagram / "Tip" / "tip_select.png", 12, 20, 0.2, 0.35, 0.6);
+    WritePng(diagram / "Tip" / "tip_title_separate.png", 12, 2, 0.5, 0.5, 0.5);
+    WritePng(diagram / "Tip" / "tip_uparrow_normal.png", 12, 8, 0.7, 0.7, 0.7, Shape::Up);
+    WritePng(diagram / "Tip" / "tip_uparrow_active.png", 12, 8, 0.9, 0.8, 0.3, Shape::Up);
+    WritePng(diagram / "Tip" / "tip_uparrow_disable.png", 12, 8, 0.3, 0.3, 0.3, Shape::Up);
+    WritePng(diagram / "Tip" / "tip_downarrow_normal.png", 12, 8, 0.7, 0.7, 0.7, Shape::Down);
+    WritePng(diagram / "Tip" / "tip_downarrow_active.png", 12, 8, 0.9, 0.8, 0.3, Shape::Down);
+    WritePng(diagram / "Tip" / "tip_downarrow_disable.png", 12, 8, 0.3, 0.3, 0.3, Shape::Down);
     WritePng(diagram / "QuoteReport" / "sun.png", 16, 16, 0.95, 0.7, 0.1);
+    WritePng(diagram / "checkbox_nor.png", 13, 13, 0.9, 0.9, 0.9, Shape::Frame);
+    for (const char* side : {"Top", "Bottom", "Left"}) {
+        const bool row = std::string(side) != "Left";
+        WritePng(diagram / "Tab" / (std::string("tab") + side + "Normal.png"), row ? 30 : 24,
+                 row ? 24 : 60, 0.25, 0.25, 0.3, Shape::Frame);
+        WritePng(diagram / "Tab" / (std::string("tab") + side + "High.png"), row ? 30 : 24,
+                 row ? 24 : 60, 0.55, 0.45, 0.2, Shape::Frame);
+        WritePng(diagram / "Tab" / (std::string("tab") + side + "Background.png"), row ? 10 : 24,
+                 row ? 24 : 10, 0.1, 0.1, 0.12);
+    }
+    WritePng(diagram / "Tab" / "tabRightBackground.png", 24, 10, 0.15, 0.15, 0.2);
+    WritePng(diagram / "TechKLine" / "switch_arrow_normal.png", 14, 24, 0.4, 0.4, 0.5, Shape::Down);
+    WritePng(diagram / "TechKLine" / "switch_arrow_down.png", 14, 24, 0.6, 0.5, 0.2, Shape::Down);
+    WritePng(diagram / "TechKLine" / "switch_arrow_over.png", 14, 24, 0.5, 0.5, 0.6, Shape::Down);
+    WritePng(diagram / "TechKLine" / "toolbar_bg.png", 10, 28, 0.12, 0.12, 0.16);
+    WritePng(diagram / "TechKLine" / "bar_Item_normal.png", 12, 22, 0.2, 0.2, 0.25, Shape::Frame);
+    WritePng(diagram / "TechKLine" / "bar_Item_down.png", 12, 22, 0.55, 0.4, 0.15, Shape::Frame);
+    WritePng(diagram / "TechKLine" / "bar_Item_over.png", 12, 22, 0.3, 0.3, 0.4, Shape::Frame);
+    WritePng(diagram / "checkbox_select_nor.png", 13, 13, 0.2, 0.5, 0.9, Shape::Frame);
 }
 
 class TestSkinEnvironment : public ::testing::Environment {

@@ -170,6 +170,10 @@ struct KlineRequest {
     uint64_t beginTime = 0;
     uint64_t endTime = 0;
     int period = 0;
+    // Bars of the period unit that make one asked bar (2 with unit 10 is 120 minutes, 45 with
+    // unit 6 is a user-defined 45 minutes). The data centre serves count 1; callers that ask for
+    // more convert through CKLineSlice first.
+    int periodCount = 1;
     int adjustMode = 0;
     uint32_t maxCount = 0;
     std::vector<std::string> attachIndex;

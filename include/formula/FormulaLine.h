@@ -2,8 +2,12 @@
 // not the engine's largest double.
 #pragma once
 
+#include <cinttypes>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <new>
 #include <vector>
 
 namespace formula {
@@ -81,7 +85,157 @@ struct FormulaLine {
         count = n > 0 ? n : 0;
     }
     void AddStyle(uint32_t bits) { style |= bits; }
+
+    // count empty cells. A kept array (same count) keeps its cells' extras; only the values are
+    // emptied. count <= 0 frees the array.
+    void resizeValues(int newCount, int currentCount)
+    {
+        if (newCount <= 0) {
+            delete[] values;
+            values = nullptr;
+            count = 0;
+            return;
+        }
+        if (newCount != currentCount || values == nullptr) {
+            delete[] values;
+            values = nullptr;
+            count = 0;
+            values = new (std::nothrow) MxDrawData[newCount];
+            if (values == nullptr)
+                return;
+            count = newCount;
+        }
+        for (int i = 0; i < count; ++i)
+            values[i].value = kChartEmptyValue;
+    }
+
+    // The text of a cell: its drawing extra's text, nothing for an empty value, else the value
+    // through the line's format ("%.3f" without one; integer formats take the truncated value).
+    void formatValue(std::string& out, const MxDrawData& cell) const
+    {
+        out.clear();
+        if (cell.other != nullptr) {
+            out.assign(cell.other->text, strnlen(cell.other->text, sizeof cell.other->text));
+            return;
+        }
+        if (cell.value == kChartEmptyValue)
+            return;
+        char buffer[128];
+        const std::string format(valueFormat, strnlen(valueFormat, sizeof valueFormat));
+        if (format.find('%') == std::string::npos) {
+            std::snprintf(buffer, sizeof buffer, "%.3f", cell.value);
+        } else if (!validFormat(format)) {
+            // A format the line's owner wrote badly never reaches printf.
+            std::snprintf(buffer, sizeof buffer, "%.3f", cell.value);
+        } else if (const char conversion = conversionOf(format);
+                   conversion != 0 && std::strchr("dDiI", conversion) != nullptr) {
+            std::snprintf(buffer, sizeof buffer, toInt64Format(format).c_str(),
+                          static_cast<long long>(cell.value));
+        } else {
+            std::snprintf(buffer, sizeof buffer, format.c_str(), cell.value);
+        }
+        out = buffer;
+    }
+
+private:
+    // Exactly one conversion, of the kinds d, i, f, e, g (any case), with flags, width and
+    // precision; "%%" is text. An integer conversion prints the truncated value as a 64-bit
+    // integer, a floating one the value itself: the argument always matches its conversion.
+    static bool validFormat(const std::string& format)
+    {
+        int conversions = 0;
+        for (size_t i = 0; i < format.size(); ++i) {
+            if (format[i] != '%')
+                continue;
+            if (i + 1 < format.size() && format[i + 1] == '%') {
+                ++i;
+                continue;
+            }
+            size_t j = i + 1;
+            while (j < format.size() && std::strchr("-+ #0123456789.", format[j]) != nullptr)
+                ++j;
+            if (j >= format.size() || std::strchr("dDiIfFeEgG", format[j]) == nullptr)
+                return false;
+            ++conversions;
+            i = j;
+        }
+        return conversions == 1;
+    }
+    // The conversion letter of a valid format.
+    static char conversionOf(const std::string& format)
+    {
+        for (size_t i = 0; i < format.size(); ++i) {
+            if (format[i] != '%')
+                continue;
+            if (i + 1 < format.size() && format[i + 1] == '%') {
+                ++i;
+                continue;
+            }
+            size_t j = i + 1;
+            while (j < format.size() && std::strchr("-+ #0123456789.", format[j]) != nullptr)
+                ++j;
+            return j < format.size() ? format[j] : 0;
+        }
+        return 0;
+    }
+    // The format with its integer conversion widened to long long.
+    static std::string toInt64Format(const std::string& format)
+    {
+        std::string out;
+        bool done = false;
+        for (size_t i = 0; i < format.size(); ++i) {
+            if (done || format[i] != '%') {
+                out += format[i];
+                continue;
+            }
+            out += '%';
+            if (i + 1 < format.size() && format[i + 1] == '%') {
+                out += format[++i];
+                continue;
+            }
+            size_t j = i + 1;
+            while (j < format.size() && std::strchr("-+ #0123456789.", format[j]) != nullptr)
+                out += format[j++];
+            out += "lld";
+            i = j;
+            done = true;
+        }
+        return out;
+    }
 };
+
+// Typed allocation of the parts of a result line: 0 a zeroed byte block of the size, 3 a
+// drawing extra (copied from the source when one is given), 4 an array of empty cells, 5 an
+// empty text, 6 a copy of the given text; null for other types and non-positive sizes. What
+// it returns is freed with the matching delete (delete[] for 0 and 4).
+inline void* NewTypedValue(uintptr_t sizeOrSource, unsigned type)
+{
+    switch (type) {
+    case 0: {
+        const intptr_t size = static_cast<intptr_t>(sizeOrSource);
+        return size > 0 ? new (std::nothrow) uint8_t[static_cast<size_t>(size)]() : nullptr;
+    }
+    case 3: {
+        auto* extra = new (std::nothrow) MxDrawDataOther();
+        if (extra != nullptr && sizeOrSource != 0)
+            std::memcpy(static_cast<void*>(extra), reinterpret_cast<const void*>(sizeOrSource),
+                        sizeof(MxDrawDataOther));
+        return extra;
+    }
+    case 4: {
+        const intptr_t n = static_cast<intptr_t>(sizeOrSource);
+        return n > 0 ? new (std::nothrow) MxDrawData[static_cast<size_t>(n)] : nullptr;
+    }
+    case 5:
+        return new (std::nothrow) std::string();
+    case 6:
+        return sizeOrSource != 0
+                   ? new (std::nothrow) std::string(*reinterpret_cast<const std::string*>(sizeOrSource))
+                   : nullptr;
+    default:
+        return nullptr;
+    }
+}
 #pragma pack(pop)
 
 } // namespace formula

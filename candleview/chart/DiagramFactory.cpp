@@ -1,0 +1,67 @@
+#include "DiagramFactory.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace candleview {
+
+namespace {
+constexpr DiagramRow kRows[kDiagramRowCount] = {
+    {"Candleview", DiagramClass::TechKLineMgr, 0, 0, 0},
+    {"DiagramQSZZTechKLine", DiagramClass::TechKLineMgr, 0, 0, 1},
+    {"DiagramSpecialKLine", DiagramClass::TechKLineMgr, 0, 1, 0},
+    {"DiagramFenshi", DiagramClass::FenshiMgr, 0, 0, 0},
+    {"DiagramNormalFenshi", DiagramClass::DrawFenShi, 0, 0, 0},
+    {"DiagramNormalKLine", DiagramClass::DrawTechKLine, 0, 1, 0},
+    {"DiagramCostDistribution", DiagramClass::CostDistribution, 0, 0, 0},
+    {"DiagramComposition", DiagramClass::MultiStockPeriodMgr, 0, 0, 0},
+    {"DiagramHisMemory", DiagramClass::TechKLineMgr, 1, 0, 0},
+    {"DiagramSingleKLine", DiagramClass::DrawTechKLine, 1, 1, 0},
+    {"DiagramSingleFenShi", DiagramClass::DrawFenShi, 1, 0, 0},
+    {"MarketDistribution", DiagramClass::MarketDistribution, 0, 0, 0},
+    {"MarketTrend", DiagramClass::MarketTrend, 0, 0, 0},
+    {"MarketAnalysis", DiagramClass::MarketAnalysis, 0, 0, 0},
+};
+} // namespace
+
+const DiagramRow* DiagramRows() { return kRows; }
+
+int ChooseDiagramRow(const char* name)
+{
+    if (!name)
+        return -1;
+    const size_t length = std::strlen(name);
+    for (size_t row = 0; row < kDiagramRowCount; ++row) {
+        const char* table = kRows[row].name;
+        if (std::strlen(table) < length)
+            continue;
+        bool same = true;
+        for (size_t i = 0; i < length && same; ++i)
+            same = std::tolower(static_cast<unsigned char>(name[i])) ==
+                   std::tolower(static_cast<unsigned char>(table[i]));
+        if (same)
+            return static_cast<int>(row);
+    }
+    return -1;
+}
+
+void* BuildDiagram(const DiagramRow& row)
+{
+    // The chart classes come with the K-line chart manager, the single charts, the composed
+    // diagram and the side diagrams; each case builds its class here once it exists.
+    switch (row.kind) {
+    case DiagramClass::TechKLineMgr:
+    case DiagramClass::FenshiMgr:
+    case DiagramClass::DrawFenShi:
+    case DiagramClass::DrawTechKLine:
+    case DiagramClass::CostDistribution:
+    case DiagramClass::MultiStockPeriodMgr:
+    case DiagramClass::MarketDistribution:
+    case DiagramClass::MarketTrend:
+    case DiagramClass::MarketAnalysis:
+        return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace candleview

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include "ChartbaseTestSupport.h"
+#include "RecordingMainWnd.h"
+#include "chartbase/ToolBarButton.h"
+#include "datacenter/ISelfBlockManager.h"
+#include "modhost/IModulePluginMgr.h"
+#include "platform/headless.h"
+#include "userkeep/UserLog.h"
+#include "util/AppFolder.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+// The watch-list manager as the buttons see it: three groups.
+class ThreeGroups : public ISelfBlockManager {
+public:
+    void registerCallBacker(ISelfBlockCallBacker*) override {}
+    void unregisterCallBacker(ISelfBlockCallBacker*) override {}
+    common::Result syncFromServer(const std::string&) override
+    {
+        ++syncs;
+        return common::Result::ok();
+    }
+    common::Result getGroupList(std::vector<std::string>& names) override
+    {
+        names = {"默认分组", "科技", "银行"};
+        return common::Result::ok();
+    }
+    int syncs = 0;
+#define QUORVIN_UNUSED_SLOTS
+#include "SelfBlockManagerUnusedSlots.inc"
+#undef QUORVIN_UNUSED_SLOTS
+};
+
+class Sink : public COnEnvent {
+public:
+    void OnButtonEvent(ButtonInfo*, int index) override { events.push_back(index); }
+    void OnRollingImagesChanged() override {}
+    std::vector<int> events;
+};
+
+class ButtonActionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        IModulePluginMgr::getInstance()->RegisterMainWnd(&main);
+        ButtonInfo::SetSelfBlockManager(&groups);
+    }
+    void TearDown() override
+    {
+        IModulePluginMgr::getInstance()->RegisterMainWnd(nullptr);
+        ButtonInfo::SetSelfBlockManager(nullptr);
+        platform::setPopupMenuTracker(nullptr);
+    }
+    void click(ButtonInfo& button, POINT at)
+    {
+        button.onLButtonDown(at);
+        button.onLButtonUp(at);
+    }
+    std::unique_ptr<ButtonInfo> make(CToolBarButton d, bool arrow = false)
+    {
+        auto button = std::make_unique<ButtonInfo>(node.Window());
+        button->setButtonInfo(d);
+        button->getRectInfo().SetBtnRect(RECT{0, 0, 40, 24});
+        if (arrow)
+            button->getRectInfo().SetDropDownRect(RECT{40, 0, 52, 24});
+        return button;
+    }
+
+    chartbase_test::TestRegionNode node{200, 100};
+    RecordingMainWnd main;
+    ThreeGroups groups;
+};
+
+} // namespace
+
+TEST_F(ButtonActionsTest, PlainButtonsSendTheToolbarRecordOrTheirCommand)
+{
+    CToolBarButton d;
+    d.id = "news";
+    d.name = "资讯";
+    d.moduleId = "ZelTools";
+    d.option = "opt";
+    d.url = "{Base}/news";
+    auto button = make(d);
+    click(*button, POINT{5, 5});
+    ASSERT_EQ(main.sent.size(), 1u);
+    const CLinkageParam& record = main.sent[0].record;
+    EXPECT_EQ(main.sent[0].msgId, 1004);
+    EXPECT_EQ(main.sent[0].post, 1);
+    EXPECT_EQ(record.GetRelease(), 1);
+    EXPECT_EQ(record.GetOwner(), "Button");
+    EXPECT_EQ(record.GetParamText("toolbar_id"), "news");
+    EXPECT_EQ(record.GetParamText("toolbar_option"), "{Base}/news");
+    EXPECT_EQ(record.GetParamText("toolbar_name"), "资讯");
+    EXPECT_EQ(record.GetParamText("toolbar_module_id"), "ZelTools");
+
+    d.url = "local";
+    auto plain = make(d);
+    click(*plain, POINT{5, 5});
+    EXPECT_EQ(main.sent.back().record.GetParamText("toolbar_option"), "opt");
+
+    d.action = "Quorvin.Help";
+    auto command = make(d);
+    main.sent.clear();
+    click(*command, POINT{5, 5});
+    EXPECT_TRUE(main.sent.empty());
+    EXPECT_EQ(main.commands, std::vector<std::string>{"Quorvin.Help(news)"});
+
+    d.action = "ChangePage";
+    Sink sink;
+    auto page = make(d);
+    page->bindOnEvent(&sink);
+    click(*page, POINT{5, 5});
+    EXPECT_EQ(sink.events, std::vector<int>{0});
+    EXPECT_TRUE(main.sent.empty());
+    EXPECT_EQ(main.commands.size(), 1u);
+}
+
+TEST_F(ButtonActionsTest, DropDownMenusSendOnlyANewChoice)
+{
+    CToolBarButton d;
+    d.style = CToolBarButton::BTN_DROPDOWN;
+    d.id = "period";
+    d.params = {"日线", "周线", "月线"};
+    auto button = make(d, true);
+    UINT answer = 0;
+    platform::setPopupMenuTracker([&](const platform::PopupMenuRequest&) { return answer; });
+    for (UINT cancelOrChecked : {0u, 1u}) {
+        answer = cancelOrChecked;
+        click(*button, POINT{45, 5});
+    }
+    EXPECT_TRUE(main.sent.empty());
+    answer = 3;
+    click(*button, POINT{45, 5});
+    ASSERT_EQ(main.sent.size(), 1u);
+    EXPECT_EQ(main.sent[0].record.GetParamText("toolbar_wparam"), "月线");
+    EXPECT_EQ(button->selectedMenu(), 2);
+    // The main part sends the first parameter.
+    click(*button, POINT{5, 5});
+    EXPECT_EQ(main.sent.back().record.GetParamText("toolbar_wparam"), "日线");
+}
+
+TEST_F(ButtonActionsTest, SelfButtonsShowTheChosenOrLastGroup)
+{
+    CToolBarButton d;
+    d.style = CToolBarButton::BTN_DROPDOWN;
+    d.id = "self";
+    d.params = {"x"};
+    auto button = make(d, true);
+    button->setSelectedMenu(7);
+    click(*button, POINT{5, 5});
+    ASSERT_EQ(main.sent.size(), 1u);
+    const CLinkageParam& record = main.sent[0].record;
+    EXPECT_EQ(main.sent[0].msgId, 10003);
+    EXPECT_EQ(record.GetParamText("diagram_layout_name"), "Self");
+    EXPECT_EQ(record.GetParamText("diagram_msg_id"), "1002");
+    EXPECT_EQ(record.GetParamText("block_name"), "银行");
+    EXPECT_EQ(record.GetParamText("default_sort_flag"), "FALSE");
+
+    platform::setPopupMenuTracker([](const platform::PopupMenuRequest&) { return 2u; });
+    click(*button, POINT{45, 5});
+    EXPECT_EQ(groups.syncs, 1);
+    EXPECT_EQ(main.sent.back().record.GetParamText("block_name"), "科技");
+    EXPECT_EQ(main.sent.size(), 2u);
+}
+
+TEST_F(ButtonActionsTest, BannerClicksSendTheJumpAndUnsupportedOnesSendNothing)
+{
+    CToolBarButton d;
+    d.style = CToolBarButton::BTN_ROLLING;
+    d.id = "banner";
+    d.name = "横幅";
+    auto button = make(d);
+    std::vector<BannerInfo> banners(2);
+    banners[0].description = "活动";
+    banners[0].jumpUrl = "https://example.invalid/a";
+    banners[1].supported = false;
+    button->SetRollingImages(std::move(banners));
+    const size_t logged = IUserLog::instance()->recentRecords().size();
+    click(*button, POINT{5, 5});
+    ASSERT_EQ(main.sent.size(), 1u);
+    EXPECT_EQ(main.sent[0].record.GetRelease(), 0);
+    EXPECT_EQ(main.sent[0].record.GetParamText("toolbar_option"), "https://example.invalid/a");
+    const auto records = IUserLog::instance()->recentRecords();
+    ASSERT_EQ(records.size(), logged + 1) << "a banner click logs its own record only";
+    // An unsupported banner sends nothing and starts the update launcher with its arguments.
+    const std::filesystem::path home = GetAppDir();
+    std::filesystem::create_directories(home / "bin");
+    std::filesystem::copy_file(UPDATER_STAND_IN, home / "bin" / "Updater",
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path written = home / "updater_args.txt";
+    std::filesystem::remove(written);
+    button->OnTimer(101);
+    click(*button, POINT{5, 5});
+    EXPECT_EQ(main.sent.size(), 1u) << "an unsupported banner sends nothing";
+    // The launcher is a separate process: its output file is polled, bounded.
+    for (int i = 0; i < 500 && !std::filesystem::exists(written); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(written);
+    std::string first, second;
+    std::getline(in, first);
+    std::getline(in, second);
+    EXPECT_EQ(first, "-mod");
+    EXPECT_EQ(second, "fromquorvin");
+}

@@ -12,6 +12,9 @@ void registerListBoxClasses();
 void registerComboBoxClass();
 void registerHeaderClass();
 void registerListViewClass();
+void registerTreeViewClass();
+void registerTabControlClass();
+void registerRangeControlClasses();
 } // namespace platform::controls
 
 void RegisterStandardControlClasses()
@@ -27,6 +30,9 @@ void RegisterStandardControlClasses()
         registerComboBoxClass();
         registerHeaderClass();
         registerListViewClass();
+        registerTreeViewClass();
+        registerTabControlClass();
+        registerRangeControlClasses();
     });
 }
 

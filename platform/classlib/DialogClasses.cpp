@@ -133,6 +133,10 @@ BOOL CPropertyPage::PreTranslateMessage(MSG* message)
 {
     if (message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST && m_hWnd &&
         (message->hwnd == m_hWnd || ::IsChild(m_hWnd, message->hwnd))) {
+        // Ctrl+Tab changes pages: the sheet's key.
+        if (message->message == WM_KEYDOWN && message->wParam == VK_TAB && (::GetKeyState(VK_CONTROL) & 0x8000) &&
+            m_sheet)
+            return m_sheet->PreTranslateMessage(message);
         // Enter and Esc go to the sheet's buttons.
         if (message->message == WM_KEYDOWN && (message->wParam == VK_RETURN || message->wParam == VK_ESCAPE) &&
             m_sheet) {

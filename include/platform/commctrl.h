@@ -756,3 +756,62 @@ struct NMTTDISPINFO {
     LPARAM lParam = 0;
 };
 typedef NMTTDISPINFO* LPNMTTDISPINFO;
+
+// Tool tip delays.
+constexpr WPARAM TTDT_AUTOMATIC = 0;
+constexpr WPARAM TTDT_RESHOW = 1;
+constexpr WPARAM TTDT_AUTOPOP = 2;
+constexpr WPARAM TTDT_INITIAL = 3;
+
+// IP address control: four fields, each an "Edit" child window.
+constexpr UINT IPM_CLEARADDRESS = WM_USER + 100;
+constexpr UINT IPM_SETADDRESS = WM_USER + 101;
+constexpr UINT IPM_GETADDRESS = WM_USER + 102;
+constexpr UINT IPM_SETRANGE = WM_USER + 103;
+constexpr UINT IPM_SETFOCUS = WM_USER + 104;
+constexpr UINT IPM_ISBLANK = WM_USER + 105;
+constexpr UINT IPN_FIRST = UINT(-860);
+constexpr UINT IPN_FIELDCHANGED = IPN_FIRST - 0;
+struct NMIPADDRESS {
+    NMHDR hdr;
+    int iField = 0;
+    int iValue = 0;
+};
+typedef NMIPADDRESS* LPNMIPADDRESS;
+constexpr DWORD MAKEIPADDRESS(BYTE b1, BYTE b2, BYTE b3, BYTE b4)
+{
+    return (DWORD(b1) << 24) | (DWORD(b2) << 16) | (DWORD(b3) << 8) | DWORD(b4);
+}
+constexpr LPARAM MAKEIPRANGE(BYTE low, BYTE high)
+{
+    return LPARAM((WORD(high) << 8) | low);
+}
+constexpr BYTE FIRST_IPADDRESS(DWORD x)
+{
+    return BYTE(x >> 24);
+}
+constexpr BYTE SECOND_IPADDRESS(DWORD x)
+{
+    return BYTE(x >> 16);
+}
+constexpr BYTE THIRD_IPADDRESS(DWORD x)
+{
+    return BYTE(x >> 8);
+}
+constexpr BYTE FOURTH_IPADDRESS(DWORD x)
+{
+    return BYTE(x);
+}
+
+// Hot key control.
+constexpr UINT HKM_SETHOTKEY = WM_USER + 1;
+constexpr UINT HKM_GETHOTKEY = WM_USER + 2;
+constexpr UINT HKM_SETRULES = WM_USER + 3;
+constexpr BYTE HOTKEYF_SHIFT = 0x01;
+constexpr BYTE HOTKEYF_CONTROL = 0x02;
+constexpr BYTE HOTKEYF_ALT = 0x04;
+constexpr BYTE HOTKEYF_EXT = 0x08;
+constexpr WPARAM HKCOMB_NONE = 0x0001;
+constexpr WPARAM HKCOMB_S = 0x0002;
+constexpr WPARAM HKCOMB_C = 0x0004;
+constexpr WPARAM HKCOMB_A = 0x0008;

@@ -15,6 +15,8 @@ void registerListViewClass();
 void registerTreeViewClass();
 void registerTabControlClass();
 void registerRangeControlClasses();
+void registerToolTipClass();
+void registerAddressAndHotKeyClasses();
 } // namespace platform::controls
 
 void RegisterStandardControlClasses()
@@ -33,6 +35,8 @@ void RegisterStandardControlClasses()
         registerTreeViewClass();
         registerTabControlClass();
         registerRangeControlClasses();
+        registerToolTipClass();
+        registerAddressAndHotKeyClasses();
     });
 }
 

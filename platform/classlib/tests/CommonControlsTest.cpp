@@ -78,7 +78,7 @@ TEST_F(CommonFixture, TreeExpandsSelectsAndChecks)
         << "collapsed children are not visible";
     // Click the button of the first item: it expands.
     RECT row{};
-    std::memcpy(&row, &shanghai, sizeof shanghai); // the item goes in the rectangle's first bytes
+    std::memcpy(static_cast<void*>(&row), &shanghai, sizeof shanghai); // the item goes in the rectangle's first bytes
     ASSERT_TRUE(SendMessage(tree, TVM_GETITEMRECT, FALSE, LPARAM(&row)));
     TVHITTESTINFO hit;
     for (int x = 0; x < 40; ++x) {

@@ -17,6 +17,7 @@ void registerTabControlClass();
 void registerRangeControlClasses();
 void registerToolTipClass();
 void registerAddressAndHotKeyClasses();
+void registerDateTimeClasses();
 } // namespace platform::controls
 
 void RegisterStandardControlClasses()
@@ -37,6 +38,7 @@ void RegisterStandardControlClasses()
         registerRangeControlClasses();
         registerToolTipClass();
         registerAddressAndHotKeyClasses();
+        registerDateTimeClasses();
     });
 }
 

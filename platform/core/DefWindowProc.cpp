@@ -205,8 +205,18 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         if (!buffer || capacity <= 0)
             return 0;
         std::lock_guard guard(treeLock());
-        int copied = std::min(int(window->text.size()), capacity - 1);
-        std::memcpy(buffer, window->text.data(), size_t(copied));
+        // Whole characters only: a double-byte character that does not fit is left out.
+        int copied = 0;
+        const int room = capacity - 1;
+        const std::string& text = window->text;
+        while (copied < int(text.size())) {
+            unsigned char byte = static_cast<unsigned char>(text[size_t(copied)]);
+            int width = (byte >= 0x81 && byte <= 0xFE && copied + 1 < int(text.size())) ? 2 : 1;
+            if (copied + width > room)
+                break;
+            copied += width;
+        }
+        std::memcpy(buffer, text.data(), size_t(copied));
         buffer[copied] = 0;
         return copied;
     }

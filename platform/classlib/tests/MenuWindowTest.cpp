@@ -277,3 +277,36 @@ TEST(MenuBarTest, BarTakesRowsOffTheClientAndItemsHaveRectangles)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MenuFixture, AClickOnAMenuBarItemTracksItsPopup)
+{
+    HMENU bar = CreateMenu();
+    AppendMenu(bar, MF_POPUP, UINT_PTR(recent), "文件(&F)");
+    AppendMenu(bar, MF_STRING, 7, "帮助(&H)");
+    ASSERT_TRUE(SetMenu(owner->handle, bar));
+    RECT file, help;
+    ASSERT_TRUE(GetMenuItemRect(owner->handle, bar, 0, &file));
+    ASSERT_TRUE(GetMenuItemRect(owner->handle, bar, 1, &help));
+    owner->play({[&](HWND shown) {
+        EXPECT_EQ(HMENU(SendMessage(shown, MN_GETHMENU, 0, 0)), recent);
+        RECT at;
+        GetWindowRect(shown, &at);
+        EXPECT_EQ(at.top, file.bottom) << "the pop-up opens below its bar item";
+        platform::injectKeyPress(VK_DOWN);
+        platform::injectKeyPress(VK_DOWN);
+        platform::injectKeyPress(VK_RETURN);
+    }});
+    platform::injectMouseClick(platform::MouseButton::Left, (file.left + file.right) / 2, (file.top + file.bottom) / 2);
+    platform::pumpMessages();
+    platform::injectMouseClick(platform::MouseButton::Left, (help.left + help.right) / 2, (help.top + help.bottom) / 2);
+    platform::pumpMessages();
+    EXPECT_EQ(commands, (std::vector<WORD>{WORD(kRecentTwo), 7}));
+    // The bar keeps its pop-up: take it out before the fixture destroys it with the menu.
+    RemoveMenu(bar, 0, MF_BYPOSITION);
+    SetMenu(owner->handle, nullptr);
+    DestroyMenu(bar);
+}
+
+} // namespace

@@ -761,6 +761,13 @@ BOOL runFile(LPOPENFILENAME request, bool save)
 
 } // namespace
 
+namespace dialogs {
+int runCommonDialog(const DialogTemplate& shape, HWND owner, DLGPROC procedure, LPARAM state, const std::string& kind)
+{
+    return runCommon(shape, owner, procedure, state, kind);
+}
+} // namespace dialogs
+
 CommonDialogResponder setCommonDialogResponder(CommonDialogResponder next)
 {
     std::lock_guard guard(responderLock());

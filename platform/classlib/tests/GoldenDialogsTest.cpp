@@ -421,3 +421,43 @@ TEST_F(GoldenFixture, FileDialogsFilterChooseSeveralAndAskBeforeOverwriting)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GoldenFixture, PrintingWritesThePagesToAPdfFile)
+{
+    TestFolder folder;
+    std::string path = platform::sys::fromFsPath(folder.path()) + "/报表.pdf";
+    auto previous = platform::setCommonDialogResponder([&](HWND dialog, const std::string& kind) {
+        EXPECT_EQ(kind, "print");
+        SetDlgItemText(dialog, platform::commondialog::kCopies, "2");
+        return IDOK;
+    });
+    PRINTDLG print;
+    print.hwndOwner = owner->handle;
+    print.Flags = PD_RETURNDC;
+    ASSERT_TRUE(PrintDlg(&print));
+    platform::setCommonDialogResponder(previous);
+    EXPECT_EQ(print.nCopies, 2);
+    ASSERT_TRUE(print.hDC);
+    DOCINFO document;
+    document.lpszDocName = "行情报表";
+    document.lpszOutput = path.c_str();
+    EXPECT_GT(StartDoc(print.hDC, &document), 0);
+    for (int page = 1; page <= 2; ++page) {
+        EXPECT_EQ(StartPage(print.hDC), 1);
+        std::string line = "第 " + std::to_string(page) + " 页";
+        TextOut(print.hDC, 100, 100, line.c_str(), int(line.size()));
+        EXPECT_EQ(EndPage(print.hDC), 1);
+    }
+    EXPECT_EQ(EndDoc(print.hDC), 1);
+    std::string bytes;
+    ASSERT_TRUE(platform::sys::readWholeFile(path, bytes));
+    EXPECT_EQ(bytes.compare(0, 5, "%PDF-"), 0);
+    EXPECT_NE(bytes.find("/Count 2"), std::string::npos);
+    DeleteDC(print.hDC);
+    EXPECT_EQ(platform::livePrinterPages(), 0);
+    EXPECT_EQ(StartPage(print.hDC), 0) << "a deleted printer DC is refused";
+}
+
+} // namespace

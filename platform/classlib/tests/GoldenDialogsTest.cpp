@@ -17,6 +17,7 @@ using namespace quorvin_test;
 
 namespace {
 
+constexpr UINT kPrompt = 9107;
 constexpr UINT kAbout = 9101, kBar = 9102, kReport = 9103, kTree = 9104, kPageOne = 9105, kPageTwo = 9106;
 
 void registerTemplates()
@@ -37,6 +38,21 @@ void registerTemplates()
         {1017, WC_STATIC, "", 11, 9, 18, 19, SS_BLACKFRAME, 0},
     };
     platform::registerDialogTemplate(about);
+
+    platform::DialogTemplate prompt;
+    prompt.id = kPrompt;
+    prompt.cx = 230;
+    prompt.cy = 82;
+    prompt.caption = "错误";
+    prompt.faceName = "MS Shell Dlg";
+    prompt.pointSize = 8;
+    prompt.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
+    prompt.items = {
+        {IDOK, WC_BUTTON, "确定", 175, 63, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+        {1003, WC_STATIC, "版面文件无法打开,请检查文件是否存在。\n第二行不显示", 62, 9, 164, 8, SS_LEFTNOWORDWRAP, 0},
+        {1004, WC_STATIC, "", 10, 10, 40, 40, SS_GRAYRECT, 0},
+    };
+    platform::registerDialogTemplate(prompt);
 
     platform::DialogTemplate bar;
     bar.id = kBar;
@@ -151,6 +167,11 @@ TEST_F(GoldenFixture, TemplateShapes)
         ::MapWindowPoints(nullptr, about.m_hWnd, reinterpret_cast<POINT*>(&placed), 2);
         EXPECT_EQ(placed.left, units.left);
         EXPECT_EQ(placed.bottom, units.bottom);
+    }
+    {
+        CDialog prompt;
+        ASSERT_TRUE(prompt.Create(kPrompt, CWnd::FromHandle(owner->handle)));
+        EXPECT_TRUE(looksRight(prompt.m_hWnd, "prompt"));
     }
     {
         CDialog bar;

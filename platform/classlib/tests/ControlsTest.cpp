@@ -336,3 +336,38 @@ TEST_F(ControlFixture, WindowScrollBarArrowsScrollTheList)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ControlFixture, MultiLineEditLinesAndLineBreaks)
+{
+    HWND edit = make(WC_EDIT, "", ES_MULTILINE | ES_WANTRETURN | WS_BORDER, 10, 10, 200, 100, 24);
+    SetFocus(edit);
+    platform::injectText(utf8(u8"第一行"));
+    platform::injectKeyPress(VK_RETURN);
+    platform::injectText("ab");
+    platform::pumpMessages();
+    char text[64] = {};
+    GetWindowText(edit, text, sizeof text);
+    EXPECT_STREQ(text, "第一行\r\nab");
+    EXPECT_EQ(SendMessage(edit, EM_GETLINECOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessage(edit, EM_LINEINDEX, 1, 0), 8);
+    EXPECT_EQ(SendMessage(edit, EM_LINELENGTH, 8, 0), 2);
+    char line[8] = {};
+    *reinterpret_cast<WORD*>(line) = 5; // room for 5 bytes: two characters, never half of one
+    EXPECT_EQ(SendMessage(edit, EM_GETLINE, 0, LPARAM(line)), 4);
+    // Home, then Backspace joins the lines by removing the whole line break.
+    platform::injectKeyPress(VK_HOME);
+    platform::injectKeyPress(VK_BACK);
+    platform::pumpMessages();
+    GetWindowText(edit, text, sizeof text);
+    EXPECT_STREQ(text, "第一行ab");
+    // Up from the second line is impossible now; Left steps over a whole character.
+    platform::injectKeyPress(VK_LEFT);
+    platform::pumpMessages();
+    DWORD start = 0, end = 0;
+    SendMessage(edit, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    EXPECT_EQ(start, 4u);
+}
+
+} // namespace

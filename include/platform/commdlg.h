@@ -62,7 +62,7 @@ struct OPENFILENAME {
     LPCSTR lpstrFilter = nullptr; // "name\0pattern;pattern\0...\0\0"
     LPSTR lpstrCustomFilter = nullptr;
     DWORD nMaxCustFilter = 0;
-    DWORD nFilterIndex = 1; // 1-based
+    DWORD nFilterIndex = 1;    // 1-based
     LPSTR lpstrFile = nullptr; // in: initial name; out: path, or folder\0name\0name\0\0
     DWORD nMaxFile = 0;
     LPSTR lpstrFileTitle = nullptr;
@@ -106,8 +106,8 @@ CommonDialogResponder setCommonDialogResponder(CommonDialogResponder responder);
 
 // Control ids of the drawn dialogs, for responders and tests.
 namespace commondialog {
-constexpr int kBasicColourFirst = 100;   // 48 basic colours, row by row
-constexpr int kCustomColourFirst = 200;  // 16 custom colours
+constexpr int kBasicColourFirst = 100;  // 48 basic colours, row by row
+constexpr int kCustomColourFirst = 200; // 16 custom colours
 constexpr int kRed = 300, kGreen = 301, kBlue = 302, kPreview = 310, kAddCustom = 320;
 constexpr int kFaceList = 400, kStyleList = 401, kSizeCombo = 402, kSample = 403;
 constexpr int kFolder = 500, kEntries = 501, kFileName = 502, kFileType = 503, kUp = 504;

@@ -86,10 +86,12 @@ INT_PTR CALLBACK printProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM
     switch (message) {
     case WM_INITDIALOG:
         SetWindowLongPtr(dialog, DWLP_USER, lParam);
-        SendDlgItemMessage(dialog, commondialog::kPrinter, CB_ADDSTRING, 0, LPARAM("Quorvin PDF 打印机"));
+        SendDlgItemMessage(dialog, commondialog::kPrinter, CB_ADDSTRING, 0,
+                           LPARAM("Quorvin PDF 打印机"));
         SendDlgItemMessage(dialog, commondialog::kPrinter, CB_SETCURSEL, 0, 0);
         SetDlgItemText(dialog, commondialog::kOutputFile, defaultOutput().c_str());
-        SetDlgItemInt(dialog, commondialog::kCopies, reinterpret_cast<PRINTDLG*>(lParam)->nCopies, FALSE);
+        SetDlgItemInt(dialog, commondialog::kCopies, reinterpret_cast<PRINTDLG*>(lParam)->nCopies,
+                      FALSE);
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK && request) {
@@ -136,16 +138,20 @@ BOOL PrintDlg(LPPRINTDLG print)
         shape.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
         shape.items = {
             {IDC_STATIC, WC_STATIC, "打印机(&P):", 7, 9, 50, 9, SS_LEFT, 0},
-            {commondialog::kPrinter, WC_COMBOBOX, "", 60, 7, 153, 60, CBS_DROPDOWNLIST | WS_TABSTOP, 0},
+            {commondialog::kPrinter, WC_COMBOBOX, "", 60, 7, 153, 60, CBS_DROPDOWNLIST | WS_TABSTOP,
+             0},
             {IDC_STATIC, WC_STATIC, "输出文件(&F):", 7, 27, 50, 9, SS_LEFT, 0},
-            {commondialog::kOutputFile, WC_EDIT, "", 60, 25, 153, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0},
+            {commondialog::kOutputFile, WC_EDIT, "", 60, 25, 153, 12,
+             WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0},
             {IDC_STATIC, WC_STATIC, "份数(&C):", 7, 45, 50, 9, SS_LEFT, 0},
-            {commondialog::kCopies, WC_EDIT, "", 60, 43, 30, 12, WS_BORDER | WS_TABSTOP | ES_NUMBER, 0},
+            {commondialog::kCopies, WC_EDIT, "", 60, 43, 30, 12, WS_BORDER | WS_TABSTOP | ES_NUMBER,
+             0},
             {IDOK, WC_BUTTON, "打印", 107, 71, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP, 0},
             {IDCANCEL, WC_BUTTON, "取消", 163, 71, 50, 14, WS_TABSTOP, 0},
         };
         // The common dialogs' responder answers this one too (kind "print").
-        if (dialogs::runCommonDialog(shape, print->hwndOwner, printProcedure, LPARAM(print), "print") != IDOK)
+        if (dialogs::runCommonDialog(shape, print->hwndOwner, printProcedure, LPARAM(print),
+                                     "print") != IDOK)
             return FALSE;
     }
     if (print->Flags & PD_RETURNDC)
@@ -215,7 +221,8 @@ int EndDoc(HDC dc)
     }
     std::string path = platform::sys::toFsPath(job.output).string();
     // Points: 72 per inch against our 96 pixels.
-    cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), kPageWidth * 0.75, kPageHeight * 0.75);
+    cairo_surface_t* pdf =
+        cairo_pdf_surface_create(path.c_str(), kPageWidth * 0.75, kPageHeight * 0.75);
     if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS) {
         dialogs::logLine("printing: cannot write \"" + job.output + "\"");
         cairo_surface_destroy(pdf);
@@ -224,7 +231,8 @@ int EndDoc(HDC dc)
     cairo_t* cr = cairo_create(pdf);
     for (auto& page : job.pages) {
         cairo_surface_t* image = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(page.data()), CAIRO_FORMAT_RGB24, kPageWidth, kPageHeight, kPageWidth * 4);
+            reinterpret_cast<unsigned char*>(page.data()), CAIRO_FORMAT_RGB24, kPageWidth,
+            kPageHeight, kPageWidth * 4);
         cairo_save(cr);
         cairo_scale(cr, 0.75, 0.75);
         cairo_set_source_surface(cr, image, 0, 0);

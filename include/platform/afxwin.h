@@ -397,6 +397,30 @@ public:
     virtual BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo);
 };
 
+// The state a command's user interface should show: OnCmdMsg gets it with the code
+// CN_UPDATE_COMMAND_UI (extra = the CCmdUI) and calls Enable/SetCheck/SetText. For a menu item
+// it changes the item of m_pMenu at m_nIndex.
+constexpr int CN_COMMAND = 0;
+constexpr int CN_UPDATE_COMMAND_UI = -1;
+class CCmdUI {
+public:
+    virtual ~CCmdUI() = default;
+    UINT m_nID = 0;
+    UINT m_nIndex = 0;
+    CMenu* m_pMenu = nullptr;
+    CWnd* m_pOther = nullptr;
+    BOOL m_bEnableChanged = FALSE;
+    BOOL m_bContinueRouting = FALSE;
+    virtual void Enable(BOOL on = TRUE);
+    virtual void SetCheck(int check = 1);
+    virtual void SetRadio(BOOL on = TRUE);
+    virtual void SetText(LPCSTR text);
+    void ContinueRouting() { m_bContinueRouting = TRUE; }
+    // Asks the target (OnCmdMsg with CN_UPDATE_COMMAND_UI); TRUE when it answered. Items nobody
+    // answers for are disabled when disableIfNoHandler.
+    BOOL DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler);
+};
+
 class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
 public:

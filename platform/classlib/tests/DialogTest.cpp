@@ -384,3 +384,42 @@ TEST(WorkerThreadDialogTest, ModalRunOnAWorkerThread)
 }
 
 } // namespace
+
+namespace {
+
+class CUpdatingWnd : public CWnd {
+public:
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override
+    {
+        if (code == CN_UPDATE_COMMAND_UI && id == 11) {
+            auto* ui = static_cast<CCmdUI*>(extra);
+            ui->SetCheck(1);
+            ui->SetText("已选中");
+            return TRUE;
+        }
+        return CWnd::OnCmdMsg(id, code, extra, handlerInfo);
+    }
+};
+
+TEST(CommandUiTest, MenuItemsTakeTheStateTheirTargetGives)
+{
+    CUpdatingWnd target;
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, 11, "选项");
+    menu.AppendMenu(MF_STRING, 12, "无人处理");
+    for (UINT index = 0; index < 2; ++index) {
+        CCmdUI ui;
+        ui.m_pMenu = &menu;
+        ui.m_nIndex = index;
+        ui.m_nID = menu.GetMenuItemID(int(index));
+        ui.DoUpdate(&target, TRUE);
+    }
+    EXPECT_EQ(menu.GetMenuState(11, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+    std::string text;
+    menu.GetMenuString(11, text, MF_BYCOMMAND);
+    EXPECT_EQ(text, "已选中");
+    EXPECT_TRUE(menu.GetMenuState(12, MF_BYCOMMAND) & MF_GRAYED) << "no handler: disabled";
+}
+
+} // namespace

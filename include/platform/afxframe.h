@@ -590,6 +590,13 @@ public:
     virtual void RecalcLayout();
     void EnableTabSwap(BOOL enable) { (void)enable; }
     void SetActiveTabBoldFont(BOOL bold = TRUE) { m_bBoldActive = bold; }
+    // Display options kept for the look (the plain look draws no frame and no close box).
+    void EnableAutoColor(BOOL enable = TRUE) { m_bAutoColor = enable; }
+    void SetDrawFrame(BOOL draw = TRUE) { m_bDrawFrame = draw; }
+    void SetFlatFrame(BOOL flat = TRUE, BOOL repaint = TRUE) { m_bFlatFrame = flat, (void)repaint; }
+    void EnableActiveTabCloseButton(BOOL enable = TRUE) { m_bActiveTabCloseButton = enable; }
+    BOOL IsAutoColor() const { return m_bAutoColor; }
+    BOOL IsDrawFrame() const { return m_bDrawFrame; }
 
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC* dc) override;
@@ -615,6 +622,10 @@ protected:
     BOOL m_bOneNote = FALSE;
     BOOL m_bBoldActive = FALSE;
     BOOL m_bTracking = FALSE;
+    BOOL m_bAutoColor = FALSE;
+    BOOL m_bDrawFrame = TRUE;
+    BOOL m_bFlatFrame = FALSE;
+    BOOL m_bActiveTabCloseButton = FALSE;
     Location m_location = LOCATION_BOTTOM;
     CRect m_rectTabsArea;
     CRect m_rectWndArea;

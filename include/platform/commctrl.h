@@ -756,3 +756,155 @@ struct NMTTDISPINFO {
     LPARAM lParam = 0;
 };
 typedef NMTTDISPINFO* LPNMTTDISPINFO;
+
+// Tool tip delays.
+constexpr WPARAM TTDT_AUTOMATIC = 0;
+constexpr WPARAM TTDT_RESHOW = 1;
+constexpr WPARAM TTDT_AUTOPOP = 2;
+constexpr WPARAM TTDT_INITIAL = 3;
+
+// IP address control: four fields, each an "Edit" child window.
+constexpr UINT IPM_CLEARADDRESS = WM_USER + 100;
+constexpr UINT IPM_SETADDRESS = WM_USER + 101;
+constexpr UINT IPM_GETADDRESS = WM_USER + 102;
+constexpr UINT IPM_SETRANGE = WM_USER + 103;
+constexpr UINT IPM_SETFOCUS = WM_USER + 104;
+constexpr UINT IPM_ISBLANK = WM_USER + 105;
+constexpr UINT IPN_FIRST = UINT(-860);
+constexpr UINT IPN_FIELDCHANGED = IPN_FIRST - 0;
+struct NMIPADDRESS {
+    NMHDR hdr;
+    int iField = 0;
+    int iValue = 0;
+};
+typedef NMIPADDRESS* LPNMIPADDRESS;
+constexpr DWORD MAKEIPADDRESS(BYTE b1, BYTE b2, BYTE b3, BYTE b4)
+{
+    return (DWORD(b1) << 24) | (DWORD(b2) << 16) | (DWORD(b3) << 8) | DWORD(b4);
+}
+constexpr LPARAM MAKEIPRANGE(BYTE low, BYTE high)
+{
+    return LPARAM((WORD(high) << 8) | low);
+}
+constexpr BYTE FIRST_IPADDRESS(DWORD x)
+{
+    return BYTE(x >> 24);
+}
+constexpr BYTE SECOND_IPADDRESS(DWORD x)
+{
+    return BYTE(x >> 16);
+}
+constexpr BYTE THIRD_IPADDRESS(DWORD x)
+{
+    return BYTE(x >> 8);
+}
+constexpr BYTE FOURTH_IPADDRESS(DWORD x)
+{
+    return BYTE(x);
+}
+
+// Hot key control.
+constexpr UINT HKM_SETHOTKEY = WM_USER + 1;
+constexpr UINT HKM_GETHOTKEY = WM_USER + 2;
+constexpr UINT HKM_SETRULES = WM_USER + 3;
+constexpr BYTE HOTKEYF_SHIFT = 0x01;
+constexpr BYTE HOTKEYF_CONTROL = 0x02;
+constexpr BYTE HOTKEYF_ALT = 0x04;
+constexpr BYTE HOTKEYF_EXT = 0x08;
+constexpr WPARAM HKCOMB_NONE = 0x0001;
+constexpr WPARAM HKCOMB_S = 0x0002;
+constexpr WPARAM HKCOMB_C = 0x0004;
+constexpr WPARAM HKCOMB_A = 0x0008;
+
+// Date and time: the date-time picker and the month calendar.
+struct SYSTEMTIME {
+    WORD wYear = 0;
+    WORD wMonth = 0;
+    WORD wDayOfWeek = 0;
+    WORD wDay = 0;
+    WORD wHour = 0;
+    WORD wMinute = 0;
+    WORD wSecond = 0;
+    WORD wMilliseconds = 0;
+};
+typedef SYSTEMTIME* LPSYSTEMTIME;
+// The local time of the machine.
+void GetLocalTime(LPSYSTEMTIME time);
+constexpr DWORD DTS_SHORTDATEFORMAT = 0x0000;
+constexpr DWORD DTS_UPDOWN = 0x0001;
+constexpr DWORD DTS_SHOWNONE = 0x0002;
+constexpr DWORD DTS_LONGDATEFORMAT = 0x0004;
+constexpr DWORD DTS_TIMEFORMAT = 0x0009;
+constexpr DWORD DTS_APPCANPARSE = 0x0010;
+constexpr DWORD DTS_RIGHTALIGN = 0x0020;
+constexpr UINT DTM_FIRST = 0x1000;
+constexpr UINT DTM_GETSYSTEMTIME = DTM_FIRST + 1;
+constexpr UINT DTM_SETSYSTEMTIME = DTM_FIRST + 2;
+constexpr UINT DTM_GETRANGE = DTM_FIRST + 3;
+constexpr UINT DTM_SETRANGE = DTM_FIRST + 4;
+constexpr UINT DTM_SETFORMAT = DTM_FIRST + 5;
+constexpr UINT DTM_SETMCCOLOR = DTM_FIRST + 6;
+constexpr UINT DTM_GETMONTHCAL = DTM_FIRST + 8;
+constexpr WPARAM GDT_ERROR = WPARAM(-1);
+constexpr WPARAM GDT_VALID = 0;
+constexpr WPARAM GDT_NONE = 1;
+constexpr WPARAM GDTR_MIN = 0x0001;
+constexpr WPARAM GDTR_MAX = 0x0002;
+constexpr UINT DTN_FIRST = UINT(-740);
+constexpr UINT DTN_CLOSEUP = DTN_FIRST - 13;
+constexpr UINT DTN_DROPDOWN = DTN_FIRST - 14;
+constexpr UINT DTN_DATETIMECHANGE = DTN_FIRST - 19;
+struct NMDATETIMECHANGE {
+    NMHDR nmhdr;
+    DWORD dwFlags = 0; // GDT_VALID or GDT_NONE
+    SYSTEMTIME st;
+};
+typedef NMDATETIMECHANGE* LPNMDATETIMECHANGE;
+constexpr DWORD MCS_DAYSTATE = 0x0001;
+constexpr DWORD MCS_MULTISELECT = 0x0002;
+constexpr DWORD MCS_WEEKNUMBERS = 0x0004;
+constexpr DWORD MCS_NOTODAYCIRCLE = 0x0008;
+constexpr DWORD MCS_NOTODAY = 0x0010;
+constexpr UINT MCM_FIRST = 0x1000;
+constexpr UINT MCM_GETCURSEL = MCM_FIRST + 1;
+constexpr UINT MCM_SETCURSEL = MCM_FIRST + 2;
+constexpr UINT MCM_GETMAXSELCOUNT = MCM_FIRST + 3;
+constexpr UINT MCM_SETMAXSELCOUNT = MCM_FIRST + 4;
+constexpr UINT MCM_GETSELRANGE = MCM_FIRST + 5;
+constexpr UINT MCM_SETSELRANGE = MCM_FIRST + 6;
+constexpr UINT MCM_GETMONTHRANGE = MCM_FIRST + 7;
+constexpr UINT MCM_SETDAYSTATE = MCM_FIRST + 8;
+constexpr UINT MCM_GETMINREQRECT = MCM_FIRST + 9;
+constexpr UINT MCM_SETTODAY = MCM_FIRST + 12;
+constexpr UINT MCM_GETTODAY = MCM_FIRST + 13;
+constexpr UINT MCM_HITTEST = MCM_FIRST + 14;
+constexpr UINT MCM_GETRANGE = MCM_FIRST + 17;
+constexpr UINT MCM_SETRANGE = MCM_FIRST + 18;
+constexpr UINT MCN_FIRST = UINT(-750);
+constexpr UINT MCN_SELCHANGE = MCN_FIRST + 1;
+constexpr UINT MCN_GETDAYSTATE = MCN_FIRST + 3;
+constexpr UINT MCN_SELECT = MCN_FIRST + 4;
+typedef DWORD MONTHDAYSTATE; // bit n-1: day n is bold
+struct NMSELCHANGE {
+    NMHDR nmhdr;
+    SYSTEMTIME stSelStart;
+    SYSTEMTIME stSelEnd;
+};
+typedef NMSELCHANGE* LPNMSELCHANGE;
+struct NMDAYSTATE {
+    NMHDR nmhdr;
+    SYSTEMTIME stStart;
+    int cDayState = 0;
+    MONTHDAYSTATE* prgDayState = nullptr;
+};
+typedef NMDAYSTATE* LPNMDAYSTATE;
+struct MCHITTESTINFO {
+    UINT cbSize = sizeof(MCHITTESTINFO);
+    POINT pt;
+    UINT uHit = 0;
+    SYSTEMTIME st;
+};
+constexpr UINT MCHT_NOWHERE = 0x00000000;
+constexpr UINT MCHT_CALENDARDATE = 0x00020001;
+constexpr UINT MCHT_TITLEBTNNEXT = 0x01010003;
+constexpr UINT MCHT_TITLEBTNPREV = 0x02010003;

@@ -25,6 +25,10 @@ public:
         switch (message) {
         case WM_NCCREATE:
             return TRUE;
+        case WM_NCHITTEST:
+            if (kind() == BS_GROUPBOX)
+                return HTTRANSPARENT;
+            return DefWindowProc(m_window, message, wParam, lParam);
         case WM_GETDLGCODE: {
             DWORD k = kind();
             if (k == BS_GROUPBOX)
@@ -313,7 +317,7 @@ private:
         if (!enabled)
             SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
         if (k == BS_GROUPBOX) {
-            FillRect(dc, &client, background);
+            // Only the frame and the label: the controls inside show through.
             SIZE extent{};
             GetTextExtentPoint32(dc, caption.c_str(), int(caption.size()), &extent);
             RECT frame = client;

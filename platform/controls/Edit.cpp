@@ -10,6 +10,7 @@
 #include "ControlBase.h"
 
 namespace platform::controls {
+bool upDownArrowFromBuddy(HWND buddy, int key);
 namespace {
 
 constexpr size_t kDefaultLimit = 30000;
@@ -211,6 +212,8 @@ public:
             return 0;
         }
         case WM_KEYDOWN:
+            if (upDownArrowFromBuddy(m_window, int(wParam)))
+                return 0;
             if (inCombo() && (wParam == VK_UP || wParam == VK_DOWN || wParam == VK_F4 ||
                               wParam == VK_PRIOR || wParam == VK_NEXT ||
                               ((wParam == VK_RETURN || wParam == VK_ESCAPE) &&

@@ -332,13 +332,20 @@ public:
     int dispInfoAsked = 0;
 
 private:
-    int columns() const { return std::max(1, int(SendMessage(m_header, HDM_GETITEMCOUNT, 0, 0))); }
+    int columns() const
+    {
+        if (!m_paintWidths.empty())
+            return int(m_paintWidths.size());
+        return std::max(1, int(SendMessage(m_header, HDM_GETITEMCOUNT, 0, 0)));
+    }
     bool validColumn(int column) const
     {
         return column >= 0 && column < int(SendMessage(m_header, HDM_GETITEMCOUNT, 0, 0));
     }
     int columnWidth(int column) const
     {
+        if (!m_paintWidths.empty())
+            return column >= 0 && column < int(m_paintWidths.size()) ? m_paintWidths[size_t(column)] : 0;
         if (!validColumn(column)) {
             RECT client;
             GetClientRect(m_window, &client);
@@ -360,6 +367,7 @@ private:
 
     void layout()
     {
+        m_rowHeight = 0;
         RECT client;
         GetClientRect(m_window, &client);
         m_headerHeight = 0;
@@ -377,8 +385,11 @@ private:
         updateScroll();
     }
 
+    // Cached: recomputed when the font, the images or the extended style change.
     int rowHeight() const
     {
+        if (m_rowHeight > 0)
+            return m_rowHeight;
         HDC dc = GetDC(m_window);
         HGDIOBJ old = SelectObject(dc, font());
         TEXTMETRIC metrics;
@@ -391,6 +402,8 @@ private:
             height = std::max(height, cy + 1);
         if (checkBoxes())
             height = std::max(height, kCheckSize + 3);
+        m_rowHeight = height;
+        m_byteWidth = std::max<int>(1, metrics.tmAveCharWidth);
         return height;
     }
 
@@ -1280,8 +1293,22 @@ private:
         DeleteObject(pen);
     }
 
+    struct PaintColumns {
+        const ListView& view;
+        explicit PaintColumns(const ListView& owner) : view(owner)
+        {
+            std::vector<int> widths;
+            int count = std::max(1, int(SendMessage(view.m_header, HDM_GETITEMCOUNT, 0, 0)));
+            for (int c = 0; c < count; ++c)
+                widths.push_back(view.columnWidth(c));
+            view.m_paintWidths = widths;
+        }
+        ~PaintColumns() { view.m_paintWidths.clear(); }
+    };
+
     void paint(HDC dc, const RECT& area)
     {
+        PaintColumns columnsForPaint(*this);
         dispInfoAsked = 0;
         RECT client;
         GetClientRect(m_window, &client);
@@ -1375,8 +1402,12 @@ private:
                 InflateRect(&textRect, -3, 0);
                 int format = size_t(column) < m_columnFormats.size() ? m_columnFormats[size_t(column)] : 0;
                 UINT align = (format & 3) == LVCFMT_RIGHT ? DT_RIGHT : (format & 3) == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
+                // Ellipsis only for a text that may not fit: laying it out twice is the
+                // dearest part of a repaint.
+                rowHeight();
+                bool mayOverflow = int(value.size()) * m_byteWidth * 5 / 4 > int(textRect.right - textRect.left);
                 DrawText(dc, value.c_str(), int(value.size()), &textRect,
-                         align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+                         align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (mayOverflow ? DT_END_ELLIPSIS : 0));
             }
             if (!alive())
                 break;
@@ -1407,6 +1438,10 @@ private:
     int m_editItem = -1;
     int m_editPending = -1;
     int m_headerHeight = 0;
+    mutable int m_rowHeight = 0;
+    mutable int m_byteWidth = 6; // average width per text byte (half an em for CJK faces)
+    // Column widths while a paint runs (the header is asked once per paint, not per cell).
+    mutable std::vector<int> m_paintWidths;
     DWORD m_extended = 0;
     HIMAGELIST m_images[3] = {};
     COLORREF m_background = CLR_DEFAULT, m_textColour = CLR_DEFAULT, m_textBackground = CLR_DEFAULT;

@@ -12,6 +12,12 @@ void registerListBoxClasses();
 void registerComboBoxClass();
 void registerHeaderClass();
 void registerListViewClass();
+void registerTreeViewClass();
+void registerTabControlClass();
+void registerRangeControlClasses();
+void registerToolTipClass();
+void registerAddressAndHotKeyClasses();
+void registerDateTimeClasses();
 } // namespace platform::controls
 
 void RegisterStandardControlClasses()
@@ -27,6 +33,12 @@ void RegisterStandardControlClasses()
         registerComboBoxClass();
         registerHeaderClass();
         registerListViewClass();
+        registerTreeViewClass();
+        registerTabControlClass();
+        registerRangeControlClasses();
+        registerToolTipClass();
+        registerAddressAndHotKeyClasses();
+        registerDateTimeClasses();
     });
 }
 

@@ -525,7 +525,13 @@ public:
     virtual BOOL GetToolbarButtonToolTipText(CMFCToolBarButton*, std::string&) { return FALSE; }
     virtual BOOL OnCloseMiniFrame(CPaneFrameWnd*) { return TRUE; }
     virtual BOOL OnCloseDockingPane(CDockablePane*) { return TRUE; }
-    void EnableMDITabs(BOOL enable = TRUE) { m_bMDITabs = enable; }
+    // A tab strip over the MDI area with one tab per child (tabbed documents); a click on a
+    // tab activates its child.
+    void EnableMDITabs(BOOL enable = TRUE);
+    CMFCTabCtrl* GetMDITabs() const { return m_wndMDITabs.get(); }
+    // Brings the strip in line with the children (added, closed, renamed, activated).
+    void UpdateMDITabs();
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     int OnCreate(LPCREATESTRUCT create) override;
     void OnSize(UINT type, int cx, int cy) override;
@@ -537,6 +543,8 @@ public:
 
 protected:
     CDockingManager m_dockManager;
+    std::unique_ptr<CMFCTabCtrl> m_wndMDITabs;
+    bool m_updatingTabs = false;
 };
 
 class CMDIChildWndEx : public CMDIChildWnd {
@@ -597,6 +605,9 @@ public:
     void EnableActiveTabCloseButton(BOOL enable = TRUE) { m_bActiveTabCloseButton = enable; }
     BOOL IsAutoColor() const { return m_bAutoColor; }
     BOOL IsDrawFrame() const { return m_bDrawFrame; }
+    // A strip whose tabs only name windows it does not hold (the MDI tabs): no reparenting,
+    // showing or moving of those windows.
+    void SetLabelsOnly(BOOL labelsOnly) { m_bLabelsOnly = labelsOnly; }
 
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC* dc) override;
@@ -626,6 +637,7 @@ protected:
     BOOL m_bDrawFrame = TRUE;
     BOOL m_bFlatFrame = FALSE;
     BOOL m_bActiveTabCloseButton = FALSE;
+    BOOL m_bLabelsOnly = FALSE;
     Location m_location = LOCATION_BOTTOM;
     CRect m_rectTabsArea;
     CRect m_rectWndArea;

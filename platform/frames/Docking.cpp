@@ -1175,6 +1175,14 @@ void CMDIFrameWndEx::RecalcLayout(BOOL)
     GetClientRect(&client);
     RepositionBars(client);
     m_dockManager.LayoutIn(client);
+    if (m_wndMDITabs && m_wndMDITabs->GetSafeHwnd()) {
+        bool strip = m_wndMDITabs->GetTabsNum() > 0;
+        int height = strip ? GetGlobalData().m_nTextHeightHorz + 7 : 0;
+        ::SetWindowPos(m_wndMDITabs->GetSafeHwnd(), nullptr, client.left, client.top,
+                       std::max(0, client.Width()), height,
+                       SWP_NOZORDER | SWP_NOACTIVATE | (strip ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+        client.top += height;
+    }
     if (m_hWndMDIClient)
         ::SetWindowPos(m_hWndMDIClient, nullptr, client.left, client.top,
                        std::max(0, client.Width()), std::max(0, client.Height()),
@@ -1252,4 +1260,72 @@ void CMDIChildWndEx::OnSize(UINT type, int cx, int cy)
     if (m_pTabbedControlBar && m_pTabbedControlBar->GetSafeHwnd())
         ::SetWindowPos(m_pTabbedControlBar->GetSafeHwnd(), nullptr, 0, 0, cx, cy,
                        SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CMDIFrameWndEx::EnableMDITabs(BOOL enable)
+{
+    m_bMDITabs = enable;
+    if (enable && !m_wndMDITabs && m_hWnd) {
+        m_wndMDITabs = std::make_unique<CMFCTabCtrl>();
+        m_wndMDITabs->SetLabelsOnly(TRUE);
+        if (!m_wndMDITabs->Create(CMFCTabCtrl::STYLE_3D_ONENOTE, CRect(0, 0, 0, 0), this,
+                                  AFX_IDW_PANE_FIRST - 2, CMFCBaseTabCtrl::LOCATION_TOP))
+            m_wndMDITabs.reset();
+    } else if (!enable && m_wndMDITabs) {
+        m_wndMDITabs->DestroyWindow();
+        m_wndMDITabs.reset();
+    }
+    UpdateMDITabs();
+    RecalcLayout();
+}
+
+void CMDIFrameWndEx::UpdateMDITabs()
+{
+    if (!m_wndMDITabs || !m_wndMDITabs->GetSafeHwnd() || !m_hWndMDIClient || m_updatingTabs)
+        return;
+    m_updatingTabs = true;
+    // Children in creation order (the bottom of the z-order first).
+    std::vector<HWND> children;
+    for (HWND child = ::GetWindow(m_hWndMDIClient, GW_CHILD); child;
+         child = ::GetWindow(child, GW_HWNDNEXT))
+        if (::IsWindowVisible(child) && !(::GetProp(child, "QuorvinMdiClosing")))
+            children.push_back(child);
+    for (int i = m_wndMDITabs->GetTabsNum() - 1; i >= 0; --i) {
+        HWND window = m_wndMDITabs->GetTabWnd(i)->GetSafeHwnd();
+        if (std::find(children.begin(), children.end(), window) == children.end())
+            m_wndMDITabs->RemoveTab(i, FALSE);
+    }
+    std::sort(children.begin(), children.end()); // handles grow with creation
+    for (HWND child : children) {
+        std::string title = CWnd::FromHandle(child)->GetWindowText();
+        int index = m_wndMDITabs->GetTabFromHwnd(child);
+        if (index < 0)
+            m_wndMDITabs->AddTab(CWnd::FromHandle(child), title.c_str());
+        else
+            m_wndMDITabs->SetTabLabel(index, title);
+    }
+    if (CMDIChildWnd* active = MDIGetActive()) {
+        int index = m_wndMDITabs->GetTabFromHwnd(active->GetSafeHwnd());
+        if (index >= 0 && index != m_wndMDITabs->GetActiveTab())
+            m_wndMDITabs->SetActiveTab(index);
+    }
+    m_wndMDITabs->RecalcLayout();
+    m_updatingTabs = false;
+}
+
+LRESULT CMDIFrameWndEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == AFX_WM_CHANGE_ACTIVE_TAB && m_wndMDITabs &&
+        reinterpret_cast<CMFCTabCtrl*>(lParam) == m_wndMDITabs.get()) {
+        if (!m_updatingTabs)
+            if (CWnd* child = m_wndMDITabs->GetTabWnd(int(wParam)))
+                MDIActivate(child);
+        return 0;
+    }
+    if (message == mdiChangedMessage()) {
+        UpdateMDITabs();
+        RecalcLayout();
+        return 0;
+    }
+    return CMDIFrameWnd::WindowProc(message, wParam, lParam);
 }

@@ -520,3 +520,44 @@ TEST(ToolBarTest, ComboButtonSitsCentredOnTheBarAndItsChoiceReachesTheOwner)
     EXPECT_FALSE(group->SelectItem(9));
     owner.DestroyWindow();
 }
+
+TEST(FrameTest, MdiTabsFollowTheChildrenAndAClickActivatesOne)
+{
+    TestMainFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "tabs", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 480)));
+    frame.EnableMDITabs(TRUE);
+    CMFCTabCtrl* tabs = frame.GetMDITabs();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->GetTabsNum(), 0);
+    CMDIChildWndEx* pages[2];
+    const char* titles[] = {"首页", "行情"};
+    for (int i = 0; i < 2; ++i) {
+        pages[i] = new CMDIChildWndEx;
+        ASSERT_TRUE(pages[i]->Create(nullptr, titles[i], WS_CHILD | WS_OVERLAPPEDWINDOW | WS_MAXIMIZE,
+                                     CRect(0, 0, 0, 0), &frame));
+    }
+    ASSERT_EQ(tabs->GetTabsNum(), 2);
+    std::string label;
+    tabs->GetTabLabel(0, label);
+    EXPECT_EQ(label, "首页");
+    EXPECT_EQ(tabs->GetActiveTab(), 1);
+    // The MDI area starts below the strip; the maximised child fills the rest.
+    CRect strip = clientRectIn(tabs, &frame), mdi;
+    ::GetWindowRect(frame.m_hWndMDIClient, &mdi);
+    frame.ScreenToClient(&mdi);
+    EXPECT_EQ(mdi.top, strip.bottom);
+    CRect first;
+    ASSERT_TRUE(tabs->GetTabRect(0, first));
+    CPoint click = first.CenterPoint();
+    tabs->ClientToScreen(&click);
+    platform::injectMouseClick(platform::MouseButton::Left, click.x, click.y);
+    platform::pumpMessages();
+    EXPECT_EQ(frame.MDIGetActive(), pages[0]);
+    EXPECT_EQ(tabs->GetActiveTab(), 0);
+    pages[0]->DestroyWindow();
+    platform::pumpMessages();
+    ASSERT_EQ(tabs->GetTabsNum(), 1);
+    EXPECT_EQ(frame.MDIGetActive(), pages[1]);
+    EXPECT_EQ(tabs->GetActiveTab(), 0);
+    frame.DestroyWindow();
+}

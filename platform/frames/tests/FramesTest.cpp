@@ -8,6 +8,8 @@
 
 #include "FrameFixtures.h"
 #include "GoldenImage.h"
+#include "TestFolder.h"
+#include "platform/sys/Registry.h"
 
 using namespace quorvin_test;
 
@@ -560,4 +562,31 @@ TEST(FrameTest, MdiTabsFollowTheChildrenAndAClickActivatesOne)
     EXPECT_EQ(frame.MDIGetActive(), pages[1]);
     EXPECT_EQ(tabs->GetActiveTab(), 0);
     frame.DestroyWindow();
+}
+
+TEST(WindowPlacementTest, StoredPlacementComesBackAndAnOffScreenOneIsRefused)
+{
+    TestFolder folder;
+    platform::sys::setRegistryFile(folder.file("registry.ini"));
+    CWinAppEx app("Pellavo");
+    app.SetRegistryKey("MxQuorvin");
+    CRect normal;
+    int flags = 0, show = 0;
+    EXPECT_FALSE(app.LoadWindowPlacement(normal, flags, show)); // nothing stored yet
+    ASSERT_TRUE(app.StoreWindowPlacement(CRect(10, 20, 810, 620), 0, SW_SHOWMAXIMIZED));
+    ASSERT_TRUE(app.LoadWindowPlacement(normal, flags, show));
+    EXPECT_EQ(rectText(normal), "10,20,810,620");
+    EXPECT_EQ(show, SW_SHOWMAXIMIZED);
+    std::string key = "Software\\MxQuorvin\\Pellavo\\Workspace\\WindowPlacement";
+    uint32_t left = 0;
+    ASSERT_TRUE(platform::sys::regGetDword(platform::sys::HKEY_CURRENT_USER_ROOT, key, "Left", left));
+    EXPECT_EQ(left, 10u);
+    ASSERT_TRUE(app.StoreWindowPlacement(CRect(5000, 5000, 5100, 5100), 0, SW_SHOWNORMAL));
+    EXPECT_FALSE(app.LoadWindowPlacement(normal, flags, show));
+
+    ASSERT_TRUE(app.InitKeyboardManager());
+    app.GetKeyboardManager()->AddAccelerator('N', 0x08 /* FCONTROL */, 32771);
+    MSG key1{nullptr, WM_KEYDOWN, 'N', 0, 0, {}};
+    EXPECT_EQ(app.GetKeyboardManager()->TranslateKey(key1), 0u); // without Ctrl held
+    platform::sys::setRegistryFile("");
 }

@@ -24,6 +24,9 @@
 #include "platform/menuwindow.h"
 #include "platform/winctrl.h"
 #include "platform/winicon.h"
+#include "platform/commdlg.h"
+
+#include <filesystem>
 #include "platform/sys/Codepage.h"
 #include "platform/winmonitor.h"
 
@@ -59,6 +62,7 @@ public:
     std::map<HCURSOR, GdkCursor*> imageCursors;
     std::vector<GPollFD> fds;
     PopupMenuTracker previousTracker;
+    CommonDialogResponder previousResponder;
     // Clipboard bridge: our text as last offered to (or taken from) the desktop.
     GtkClipboard* clipboard = nullptr;
     GObject* clipboardOwner = nullptr;
@@ -930,6 +934,96 @@ void Backend::syncClipboard()
                                                  clipboardCleared, clipboardOwner);
 }
 
+std::string dialogItemText(HWND dialog, int id)
+{
+    char text[4096] = {};
+    GetDlgItemText(dialog, id, text, sizeof text);
+    return text;
+}
+
+std::string toUtf8(const std::string& gbk)
+{
+    std::string utf8;
+    return sys::gbkToUtf8(gbk, utf8) ? utf8 : std::string();
+}
+
+// File dialogs on screen: GTK's own chooser stands in for the drawn one, which then takes the
+// chosen file through its usual checks (default extension, must-exist, overwrite question).
+int nativeFileChooser(HWND dialog, const std::string& kind)
+{
+    if (kind != "open" && kind != "save") {
+        if (g_backend && g_backend->previousResponder)
+            return g_backend->previousResponder(dialog, kind);
+        return 0;
+    }
+    bool save = kind == "save";
+    std::string folder = dialogItemText(dialog, platform::commondialog::kFolder);
+    std::string name = dialogItemText(dialog, platform::commondialog::kFileName);
+    char caption[512] = {};
+    GetWindowText(dialog, caption, sizeof caption);
+    GtkWidget* chooser = gtk_file_chooser_dialog_new(
+        toUtf8(caption).c_str(), nullptr,
+        save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
+        reinterpret_cast<const char*>(u8"取消"), GTK_RESPONSE_CANCEL,
+        save ? reinterpret_cast<const char*>(u8"保存") : reinterpret_cast<const char*>(u8"打开"),
+        GTK_RESPONSE_ACCEPT, nullptr);
+    if (!folder.empty())
+        gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), toUtf8(folder).c_str());
+    if (save && !name.empty())
+        gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), toUtf8(name).c_str());
+    gtk_window_set_keep_above(GTK_WINDOW(chooser), TRUE);
+    int response = 0;
+    g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkDialog*, int answer, gpointer out) {
+                         *static_cast<int*>(out) = answer == 0 ? GTK_RESPONSE_CANCEL : answer;
+                     }),
+                     &response);
+    ShowWindow(dialog, SW_HIDE);
+    gtk_widget_show(chooser);
+    // Our loop runs meanwhile: timers and other windows go on.
+    while (!response) {
+        MSG message;
+        if (GetMessage(&message, nullptr, 0, 0) <= 0) {
+            PostQuitMessage(int(message.wParam));
+            response = GTK_RESPONSE_CANCEL;
+            break;
+        }
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+    }
+    std::string chosen;
+    if (response == GTK_RESPONSE_ACCEPT)
+        if (gchar* file = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser))) {
+            chosen = file;
+            g_free(file);
+        }
+    gtk_widget_destroy(chooser);
+    if (!IsWindow(dialog))
+        return IDCANCEL;
+    ShowWindow(dialog, SW_SHOW);
+    if (chosen.empty())
+        return IDCANCEL;
+    std::string gbkPath = desktopTextToGbk(chosen, "file chooser");
+    std::string checkedBack;
+    if (!sys::gbkToUtf8(gbkPath, checkedBack) || checkedBack != chosen) {
+        log("file chooser: the chosen path has characters outside GBK; nothing chosen");
+        return IDCANCEL;
+    }
+    // Into the chosen file's folder first (through the dialog), then the name alone.
+    std::filesystem::path picked(chosen);
+    std::error_code error;
+    std::filesystem::path relative =
+        std::filesystem::relative(picked.parent_path(), toUtf8(folder), error);
+    if (!error && !relative.empty() && relative != ".") {
+        SetDlgItemText(dialog, platform::commondialog::kFileName,
+                       desktopTextToGbk(relative.string() + "/", "file chooser").c_str());
+        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                    LPARAM(GetDlgItem(dialog, IDOK)));
+    }
+    SetDlgItemText(dialog, platform::commondialog::kFileName,
+                   desktopTextToGbk(picked.filename().string(), "file chooser").c_str());
+    return IDOK;
+}
+
 } // namespace
 
 void log(const std::string& line)
@@ -1037,6 +1131,7 @@ bool platform::startDisplay(const std::string& requested)
     setDisplayBackendActive(true);
     // Pop-up menus are the class library's drawn menu windows, shown on screen.
     self->previousTracker = setPopupMenuTracker(runDrawnPopupMenu);
+    self->previousResponder = setCommonDialogResponder(nativeFileChooser);
     self->clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
     self->clipboardOwner = G_OBJECT(g_object_new(G_TYPE_OBJECT, nullptr));
     clipboardText(self->clipboardSeen);
@@ -1075,6 +1170,7 @@ void platform::stopDisplay()
     detail::setDisplayHooks(nullptr);
     setDisplayBackendActive(false);
     setPopupMenuTracker(self->previousTracker);
+    setCommonDialogResponder(self->previousResponder);
     if (self->clipboard) {
         g_signal_handlers_disconnect_by_func(self->clipboard,
                                              reinterpret_cast<gpointer>(onClipboardOwnerChange),

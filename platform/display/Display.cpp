@@ -1144,8 +1144,8 @@ bool platform::startDisplay(const std::string& requested)
 
 void platform::setInputMethodContext(GtkIMContext* context)
 {
-    if (!g_backend)
-        return;
+    if (!g_backend || !g_backend->pumpsThisThread())
+        return; // only the UI thread talks to GTK
     Backend& self = backend();
     if (self.im) {
         g_signal_handlers_disconnect_by_data(self.im, nullptr);

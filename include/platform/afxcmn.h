@@ -382,3 +382,136 @@ public:
     BOOL SetAccel(int count, UDACCEL* table) { return BOOL(SendMessage(UDM_SETACCEL, WPARAM(count), LPARAM(table))); }
     int SetBase(int base) { return int(SendMessage(UDM_SETBASE, WPARAM(base))); }
 };
+
+class CToolTipCtrl : public CWnd {
+public:
+    BOOL Create(CWnd* parent, DWORD style = 0);
+    BOOL AddTool(CWnd* window, LPCSTR text = LPSTR_TEXTCALLBACK, LPCRECT rect = nullptr, UINT_PTR id = 0);
+    void DelTool(CWnd* window, UINT_PTR id = 0);
+    void UpdateTipText(LPCSTR text, CWnd* window, UINT_PTR id = 0);
+    void RelayEvent(LPMSG message) { SendMessage(TTM_RELAYEVENT, 0, LPARAM(message)); }
+    void Activate(BOOL activate) { SendMessage(TTM_ACTIVATE, activate); }
+    void SetDelayTime(UINT milliseconds) { SendMessage(TTM_SETDELAYTIME, TTDT_AUTOMATIC, LPARAM(milliseconds)); }
+    void SetDelayTime(DWORD which, int milliseconds) { SendMessage(TTM_SETDELAYTIME, which, LPARAM(milliseconds)); }
+    int SetMaxTipWidth(int width) { return int(SendMessage(TTM_SETMAXTIPWIDTH, 0, LPARAM(width))); }
+    void SetTipBkColor(COLORREF colour) { SendMessage(TTM_SETTIPBKCOLOR, WPARAM(colour)); }
+    void SetTipTextColor(COLORREF colour) { SendMessage(TTM_SETTIPTEXTCOLOR, WPARAM(colour)); }
+    void Pop() { SendMessage(TTM_POP); }
+    void Popup() { SendMessage(TTM_POPUP); }
+    void Update() { SendMessage(TTM_UPDATE); }
+    int GetToolCount() const { return int(SendMessage(TTM_GETTOOLCOUNT)); }
+};
+
+class CDateTimeCtrl : public CWnd {
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    DWORD GetTime(SYSTEMTIME* time) const { return DWORD(SendMessage(DTM_GETSYSTEMTIME, 0, LPARAM(time))); }
+    BOOL SetTime(const SYSTEMTIME* time)
+    {
+        return BOOL(SendMessage(DTM_SETSYSTEMTIME, time ? GDT_VALID : GDT_NONE, LPARAM(time)));
+    }
+    BOOL SetRange(const SYSTEMTIME* minimum, const SYSTEMTIME* maximum);
+    DWORD GetRange(SYSTEMTIME* minimum, SYSTEMTIME* maximum) const;
+    BOOL SetFormat(LPCSTR format) { return BOOL(SendMessage(DTM_SETFORMAT, 0, LPARAM(format))); }
+    CWnd* GetMonthCalCtrl() const { return CWnd::FromHandle(HWND(SendMessage(DTM_GETMONTHCAL))); }
+};
+
+class CMonthCalCtrl : public CWnd {
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    BOOL GetCurSel(SYSTEMTIME* time) const { return BOOL(SendMessage(MCM_GETCURSEL, 0, LPARAM(time))); }
+    BOOL SetCurSel(const SYSTEMTIME* time) { return BOOL(SendMessage(MCM_SETCURSEL, 0, LPARAM(time))); }
+    BOOL GetSelRange(SYSTEMTIME* range) const { return BOOL(SendMessage(MCM_GETSELRANGE, 0, LPARAM(range))); }
+    BOOL SetSelRange(const SYSTEMTIME* range) { return BOOL(SendMessage(MCM_SETSELRANGE, 0, LPARAM(range))); }
+    BOOL SetRange(const SYSTEMTIME* minimum, const SYSTEMTIME* maximum);
+    BOOL SetDayState(int months, MONTHDAYSTATE* states)
+    {
+        return BOOL(SendMessage(MCM_SETDAYSTATE, WPARAM(months), LPARAM(states)));
+    }
+    void SetToday(const SYSTEMTIME* time) { SendMessage(MCM_SETTODAY, 0, LPARAM(time)); }
+};
+
+class CHotKeyCtrl : public CWnd {
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    void SetHotKey(WORD key, WORD modifiers) { SendMessage(HKM_SETHOTKEY, MAKEWORD(BYTE(key), BYTE(modifiers))); }
+    DWORD GetHotKey() const { return DWORD(SendMessage(HKM_GETHOTKEY)); }
+    void GetHotKey(WORD& key, WORD& modifiers) const
+    {
+        DWORD value = GetHotKey();
+        key = LOBYTE(value);
+        modifiers = HIBYTE(value);
+    }
+    void SetRules(WORD invalid, WORD modifiers) { SendMessage(HKM_SETRULES, invalid, MAKELPARAM(modifiers, 0)); }
+};
+
+class CIPAddressCtrl : public CWnd {
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    BOOL IsBlank() const { return BOOL(SendMessage(IPM_ISBLANK)); }
+    void ClearAddress() { SendMessage(IPM_CLEARADDRESS); }
+    int GetAddress(DWORD& address) const { return int(SendMessage(IPM_GETADDRESS, 0, LPARAM(&address))); }
+    int GetAddress(BYTE& b0, BYTE& b1, BYTE& b2, BYTE& b3) const;
+    void SetAddress(DWORD address) { SendMessage(IPM_SETADDRESS, 0, LPARAM(address)); }
+    void SetAddress(BYTE b0, BYTE b1, BYTE b2, BYTE b3) { SetAddress(MAKEIPADDRESS(b0, b1, b2, b3)); }
+    void SetFieldFocus(WORD field) { SendMessage(IPM_SETFOCUS, field); }
+    void SetFieldRange(int field, BYTE low, BYTE high) { SendMessage(IPM_SETRANGE, WPARAM(field), MAKEIPRANGE(low, high)); }
+};
+
+class CRichEditCtrl : public CWnd {
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    void SetSel(long start, long end)
+    {
+        CHARRANGE range{LONG(start), LONG(end)};
+        SendMessage(EM_EXSETSEL, 0, LPARAM(&range));
+    }
+    void GetSel(long& start, long& end) const
+    {
+        CHARRANGE range;
+        SendMessage(EM_EXGETSEL, 0, LPARAM(&range));
+        start = range.cpMin;
+        end = range.cpMax;
+    }
+    void ReplaceSel(LPCSTR text, BOOL canUndo = FALSE) { SendMessage(EM_REPLACESEL, canUndo, LPARAM(text)); }
+    BOOL SetSelectionCharFormat(CHARFORMAT& format)
+    {
+        return BOOL(SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&format)));
+    }
+    BOOL SetDefaultCharFormat(CHARFORMAT& format) { return BOOL(SendMessage(EM_SETCHARFORMAT, SCF_ALL, LPARAM(&format))); }
+    DWORD GetSelectionCharFormat(CHARFORMAT& format) const
+    {
+        return DWORD(SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&format)));
+    }
+    DWORD SetEventMask(DWORD mask) { return DWORD(SendMessage(EM_SETEVENTMASK, 0, LPARAM(mask))); }
+    DWORD GetEventMask() const { return DWORD(SendMessage(EM_GETEVENTMASK)); }
+    COLORREF SetBackgroundColor(BOOL systemColour, COLORREF colour)
+    {
+        return COLORREF(SendMessage(EM_SETBKGNDCOLOR, systemColour, LPARAM(colour)));
+    }
+    void LimitText(long bytes = 0) { SendMessage(EM_EXLIMITTEXT, 0, LPARAM(bytes)); }
+    BOOL SetReadOnly(BOOL readOnly = TRUE) { return BOOL(SendMessage(EM_SETREADONLY, readOnly)); }
+    int GetLineCount() const { return int(SendMessage(EM_GETLINECOUNT)); }
+};
+
+class CLinkCtrl : public CWnd {
+public:
+    BOOL Create(LPCSTR markup, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    BOOL GetItem(LITEM* item) const { return BOOL(SendMessage(LM_GETITEM, 0, LPARAM(item))); }
+    BOOL SetItem(LITEM* item) { return BOOL(SendMessage(LM_SETITEM, 0, LPARAM(item))); }
+};
+
+class CComboBoxEx : public CComboBox {
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    int InsertItem(const COMBOBOXEXITEM* item) { return int(SendMessage(CBEM_INSERTITEM, 0, LPARAM(item))); }
+    int DeleteItem(int index) { return int(SendMessage(CBEM_DELETEITEM, WPARAM(index))); }
+    BOOL GetItem(COMBOBOXEXITEM* item) { return BOOL(SendMessage(CBEM_GETITEM, 0, LPARAM(item))); }
+    BOOL SetItem(const COMBOBOXEXITEM* item) { return BOOL(SendMessage(CBEM_SETITEM, 0, LPARAM(item))); }
+    CImageList* SetImageList(CImageList* list)
+    {
+        return CImageList::FromHandle(
+            HIMAGELIST(SendMessage(CBEM_SETIMAGELIST, 0, LPARAM(list ? list->m_hImageList : nullptr))));
+    }
+    CComboBox* GetComboBoxCtrl() { return static_cast<CComboBox*>(CWnd::FromHandle(HWND(SendMessage(CBEM_GETCOMBOCONTROL)))); }
+};

@@ -908,3 +908,118 @@ constexpr UINT MCHT_NOWHERE = 0x00000000;
 constexpr UINT MCHT_CALENDARDATE = 0x00020001;
 constexpr UINT MCHT_TITLEBTNNEXT = 0x01010003;
 constexpr UINT MCHT_TITLEBTNPREV = 0x02010003;
+
+// Image combo box (ComboBoxEx32): a drop-list combo box whose items carry images.
+constexpr UINT CBEIF_TEXT = 0x00000001;
+constexpr UINT CBEIF_IMAGE = 0x00000002;
+constexpr UINT CBEIF_SELECTEDIMAGE = 0x00000004;
+constexpr UINT CBEIF_OVERLAY = 0x00000008;
+constexpr UINT CBEIF_INDENT = 0x00000010;
+constexpr UINT CBEIF_LPARAM = 0x00000020;
+struct COMBOBOXEXITEM {
+    UINT mask = 0;
+    INT_PTR iItem = 0;
+    LPSTR pszText = nullptr;
+    int cchTextMax = 0;
+    int iImage = 0;
+    int iSelectedImage = 0;
+    int iOverlay = 0;
+    int iIndent = 0;
+    LPARAM lParam = 0;
+};
+typedef COMBOBOXEXITEM* PCOMBOBOXEXITEM;
+constexpr UINT CBEM_INSERTITEM = WM_USER + 1;
+constexpr UINT CBEM_SETIMAGELIST = WM_USER + 2;
+constexpr UINT CBEM_GETIMAGELIST = WM_USER + 3;
+constexpr UINT CBEM_GETITEM = WM_USER + 4;
+constexpr UINT CBEM_SETITEM = WM_USER + 5;
+constexpr UINT CBEM_DELETEITEM = CB_DELETESTRING;
+constexpr UINT CBEM_GETCOMBOCONTROL = WM_USER + 6;
+constexpr UINT CBEM_GETEDITCONTROL = WM_USER + 7;
+
+// Rich edit (class "RichEdit20A"), as far as the system uses it: text, per-range colour and
+// weight, the event mask.
+constexpr UINT EM_EXGETSEL = WM_USER + 52;
+constexpr UINT EM_EXLIMITTEXT = WM_USER + 53;
+constexpr UINT EM_EXSETSEL = WM_USER + 55;
+constexpr UINT EM_GETCHARFORMAT = WM_USER + 58;
+constexpr UINT EM_GETEVENTMASK = WM_USER + 59;
+constexpr UINT EM_SETBKGNDCOLOR = WM_USER + 67;
+constexpr UINT EM_SETCHARFORMAT = WM_USER + 68;
+constexpr UINT EM_SETEVENTMASK = WM_USER + 69;
+constexpr UINT EM_GETTEXTRANGE = WM_USER + 75;
+constexpr DWORD CFM_BOLD = 0x00000001;
+constexpr DWORD CFM_ITALIC = 0x00000002;
+constexpr DWORD CFM_UNDERLINE = 0x00000004;
+constexpr DWORD CFM_COLOR = 0x40000000;
+constexpr DWORD CFM_SIZE = 0x80000000;
+constexpr DWORD CFM_FACE = 0x20000000;
+constexpr DWORD CFE_BOLD = 0x0001;
+constexpr DWORD CFE_ITALIC = 0x0002;
+constexpr DWORD CFE_UNDERLINE = 0x0004;
+constexpr DWORD CFE_AUTOCOLOR = 0x40000000;
+constexpr WPARAM SCF_DEFAULT = 0x0000;
+constexpr WPARAM SCF_SELECTION = 0x0001;
+constexpr WPARAM SCF_ALL = 0x0004;
+struct CHARFORMAT {
+    UINT cbSize = sizeof(CHARFORMAT);
+    DWORD dwMask = 0;
+    DWORD dwEffects = 0;
+    LONG yHeight = 0; // twips
+    LONG yOffset = 0;
+    COLORREF crTextColor = 0;
+    BYTE bCharSet = 0;
+    BYTE bPitchAndFamily = 0;
+    char szFaceName[32] = {};
+};
+typedef CHARFORMAT CHARFORMATA;
+struct CHARRANGE {
+    LONG cpMin = 0;
+    LONG cpMax = 0;
+};
+struct TEXTRANGE {
+    CHARRANGE chrg;
+    LPSTR lpstrText = nullptr; // room for cpMax - cpMin + 1 bytes
+};
+constexpr DWORD ENM_NONE = 0x00000000;
+constexpr DWORD ENM_CHANGE = 0x00000001;
+constexpr DWORD ENM_UPDATE = 0x00000002;
+constexpr DWORD ENM_SCROLL = 0x00000004;
+constexpr DWORD ENM_KEYEVENTS = 0x00010000;
+constexpr DWORD ENM_MOUSEEVENTS = 0x00020000;
+constexpr DWORD ENM_SELCHANGE = 0x00080000;
+constexpr DWORD ENM_LINK = 0x04000000;
+constexpr UINT EN_SELCHANGE = 0x0702;
+struct SELCHANGE {
+    NMHDR nmhdr;
+    CHARRANGE chrg;
+    WORD seltyp = 0;
+};
+
+// Link control (class "SysLink"): text with <a href="..."> or <a id="..."> parts. A click or
+// Enter on a link is reported as NM_CLICK or NM_RETURN with the link's id and URL; the
+// control itself never opens anything.
+constexpr UINT LIF_ITEMINDEX = 0x00000001;
+constexpr UINT LIF_STATE = 0x00000002;
+constexpr UINT LIF_ITEMID = 0x00000004;
+constexpr UINT LIF_URL = 0x00000008;
+constexpr UINT LIS_FOCUSED = 0x00000001;
+constexpr UINT LIS_ENABLED = 0x00000002;
+constexpr UINT LIS_VISITED = 0x00000004;
+struct LITEM {
+    UINT mask = 0;
+    int iLink = 0;
+    UINT state = 0;
+    UINT stateMask = 0;
+    char szID[48] = {};
+    char szUrl[2084] = {};
+};
+struct NMLINK {
+    NMHDR hdr;
+    LITEM item;
+};
+typedef NMLINK* PNMLINK;
+constexpr UINT LM_HITTEST = WM_USER + 0x300;
+constexpr UINT LM_GETIDEALHEIGHT = WM_USER + 0x301;
+constexpr UINT LM_SETITEM = WM_USER + 0x302;
+constexpr UINT LM_GETITEM = WM_USER + 0x303;

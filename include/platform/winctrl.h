@@ -1,7 +1,8 @@
 // Standard controls, the dialog manager, message boxes, window scroll bars and the menu calls
 // beyond the menu core, in the shapes the windowed code is written against. Text is GBK.
-// Implemented by PlatformControls (control classes, scroll bars), PlatformDialogs (dialog
-// manager, message boxes) and PlatformMenus (item info, menu bars, the drawn pop-up window).
+// Implemented by PlatformControls (control classes, clipboard), PlatformCore (scroll
+// information, menu item info, menu bars), PlatformDialogs (dialog manager, message boxes) and
+// PlatformMenus (the drawn pop-up window, item rectangles).
 #pragma once
 
 #include <string>

@@ -926,3 +926,132 @@ BOOL CSpinButtonCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT i
 {
     return CWnd::CreateEx(0, UPDOWN_CLASS, "", style | WS_CHILD, rect, parent, id);
 }
+
+BOOL CToolTipCtrl::Create(CWnd* parent, DWORD style)
+{
+    return CWnd::CreateEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | style, CW_USEDEFAULT, CW_USEDEFAULT,
+                          CW_USEDEFAULT, CW_USEDEFAULT, parent ? parent->m_hWnd : nullptr, nullptr);
+}
+
+BOOL CToolTipCtrl::AddTool(CWnd* window, LPCSTR text, LPCRECT rect, UINT_PTR id)
+{
+    if (!window)
+        return FALSE;
+    TOOLINFO info;
+    info.hwnd = window->m_hWnd;
+    info.lpszText = const_cast<LPSTR>(text);
+    if (!rect && !id) {
+        info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        info.uId = UINT_PTR(window->m_hWnd);
+        if (HWND owner = ::GetParent(window->m_hWnd))
+            info.hwnd = owner;
+    } else {
+        info.uFlags = TTF_SUBCLASS;
+        info.uId = id;
+        if (rect)
+            info.rect = *rect;
+        else
+            ::GetClientRect(window->m_hWnd, &info.rect);
+    }
+    return BOOL(SendMessage(TTM_ADDTOOL, 0, LPARAM(&info)));
+}
+
+void CToolTipCtrl::DelTool(CWnd* window, UINT_PTR id)
+{
+    if (!window)
+        return;
+    TOOLINFO info;
+    info.hwnd = id ? window->m_hWnd : ::GetParent(window->m_hWnd);
+    info.uId = id ? id : UINT_PTR(window->m_hWnd);
+    SendMessage(TTM_DELTOOL, 0, LPARAM(&info));
+}
+
+void CToolTipCtrl::UpdateTipText(LPCSTR text, CWnd* window, UINT_PTR id)
+{
+    if (!window)
+        return;
+    TOOLINFO info;
+    info.hwnd = id ? window->m_hWnd : ::GetParent(window->m_hWnd);
+    info.uId = id ? id : UINT_PTR(window->m_hWnd);
+    info.lpszText = const_cast<LPSTR>(text);
+    SendMessage(TTM_UPDATETIPTEXT, 0, LPARAM(&info));
+}
+
+BOOL CDateTimeCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    return CWnd::CreateEx(0, DATETIMEPICK_CLASS, "", style | WS_CHILD, rect, parent, id);
+}
+
+BOOL CDateTimeCtrl::SetRange(const SYSTEMTIME* minimum, const SYSTEMTIME* maximum)
+{
+    SYSTEMTIME range[2];
+    WPARAM flags = 0;
+    if (minimum)
+        range[0] = *minimum, flags |= GDTR_MIN;
+    if (maximum)
+        range[1] = *maximum, flags |= GDTR_MAX;
+    return BOOL(SendMessage(DTM_SETRANGE, flags, LPARAM(range)));
+}
+
+DWORD CDateTimeCtrl::GetRange(SYSTEMTIME* minimum, SYSTEMTIME* maximum) const
+{
+    SYSTEMTIME range[2];
+    DWORD flags = DWORD(SendMessage(DTM_GETRANGE, 0, LPARAM(range)));
+    if (minimum)
+        *minimum = range[0];
+    if (maximum)
+        *maximum = range[1];
+    return flags;
+}
+
+BOOL CMonthCalCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    return CWnd::CreateEx(0, MONTHCAL_CLASS, "", style | WS_CHILD, rect, parent, id);
+}
+
+BOOL CMonthCalCtrl::SetRange(const SYSTEMTIME* minimum, const SYSTEMTIME* maximum)
+{
+    SYSTEMTIME range[2];
+    WPARAM flags = 0;
+    if (minimum)
+        range[0] = *minimum, flags |= GDTR_MIN;
+    if (maximum)
+        range[1] = *maximum, flags |= GDTR_MAX;
+    return BOOL(SendMessage(MCM_SETRANGE, flags, LPARAM(range)));
+}
+
+BOOL CHotKeyCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    return CWnd::CreateEx(0, HOTKEY_CLASS, "", style | WS_CHILD, rect, parent, id);
+}
+
+BOOL CIPAddressCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    return CWnd::CreateEx(0, WC_IPADDRESS, "", style | WS_CHILD, rect, parent, id);
+}
+
+int CIPAddressCtrl::GetAddress(BYTE& b0, BYTE& b1, BYTE& b2, BYTE& b3) const
+{
+    DWORD address = 0;
+    int filled = GetAddress(address);
+    b0 = FIRST_IPADDRESS(address);
+    b1 = SECOND_IPADDRESS(address);
+    b2 = THIRD_IPADDRESS(address);
+    b3 = FOURTH_IPADDRESS(address);
+    return filled;
+}
+
+BOOL CRichEditCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    return CWnd::CreateEx(0, RICHEDIT_CLASS, "", style | WS_CHILD, rect, parent, id);
+}
+
+BOOL CLinkCtrl::Create(LPCSTR markup, DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    return CWnd::CreateEx(0, WC_LINK, markup, style | WS_CHILD, rect, parent, id);
+}
+
+BOOL CComboBoxEx::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    return CWnd::CreateEx(0, WC_COMBOBOXEX, "", style | WS_CHILD, rect, parent, id);
+}

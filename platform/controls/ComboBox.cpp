@@ -296,6 +296,12 @@ private:
             m_edit = CreateWindowEx(0, WC_EDIT, "", editStyle, 0, 0, 10, 10, m_window,
                                     reinterpret_cast<HMENU>(intptr_t(kEditId)), nullptr, nullptr);
         }
+        // The scroll-bar styles are the list's, not the combo box's own frame.
+        if (s & (WS_VSCROLL | WS_HSCROLL)) {
+            SetWindowLongPtr(m_window, GWL_STYLE, LONG_PTR(s & ~(WS_VSCROLL | WS_HSCROLL)));
+            SetWindowPos(m_window, nullptr, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        }
         m_requested = SIZE{create->cx, create->cy};
         SetProp(m_window, "QuorvinComboList", HANDLE(m_list));
         resizeClosed();

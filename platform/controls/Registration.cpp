@@ -18,6 +18,9 @@ void registerRangeControlClasses();
 void registerToolTipClass();
 void registerAddressAndHotKeyClasses();
 void registerDateTimeClasses();
+void registerComboBoxExClass();
+void registerRichEditClass();
+void registerLinkClass();
 } // namespace platform::controls
 
 void RegisterStandardControlClasses()
@@ -39,6 +42,9 @@ void RegisterStandardControlClasses()
         registerToolTipClass();
         registerAddressAndHotKeyClasses();
         registerDateTimeClasses();
+        registerComboBoxExClass();
+        registerRichEditClass();
+        registerLinkClass();
     });
 }
 

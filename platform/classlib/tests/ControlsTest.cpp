@@ -314,3 +314,25 @@ TEST_F(ControlFixture, ScrollInfoIsClampedAndTheBarControlScrolls)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ControlFixture, WindowScrollBarArrowsScrollTheList)
+{
+    HWND list = make(WC_LISTBOX, "", WS_VSCROLL | WS_BORDER, 10, 10, 120, 80, 31);
+    for (int i = 0; i < 30; ++i)
+        SendMessage(list, LB_ADDSTRING, 0, LPARAM(("行 " + std::to_string(i)).c_str()));
+    RECT outer;
+    GetWindowRect(list, &outer);
+    EXPECT_EQ(SendMessage(list, WM_NCHITTEST, 0, MAKELPARAM(WORD(outer.right - 5), WORD(outer.bottom - 5))), HTVSCROLL);
+    // The down arrow at the bottom of the bar, then the track below the thumb.
+    platform::injectMouseClick(platform::MouseButton::Left, outer.right - 8, outer.bottom - 8);
+    platform::pumpMessages();
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
+    platform::injectMouseClick(platform::MouseButton::Left, outer.right - 8, outer.bottom - 26);
+    platform::pumpMessages();
+    EXPECT_GT(SendMessage(list, LB_GETTOPINDEX, 0, 0), 2);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), SendMessage(list, LB_GETTOPINDEX, 0, 0));
+}
+
+} // namespace

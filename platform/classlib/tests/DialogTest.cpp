@@ -4,6 +4,8 @@
 // members and a refused limit is reported in a message box.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "Scripted.h"
 #include "platform/afxwin.h"
 
@@ -349,6 +351,34 @@ TEST(MessageBoxTest, EscapeAnswersCancelOnlyWhereThereIsACancelButton)
         answer = MessageBox(nullptr, "text", "caption", c.type);
         EXPECT_EQ(answer, c.afterEscape ? c.afterEscape : IDNO) << "type " << c.type;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A modal dialog on a worker thread: its own queue and loop, the message box responder answers
+// there too, and the worker's windows are all gone when it ends.
+TEST(WorkerThreadDialogTest, ModalRunOnAWorkerThread)
+{
+    registerPrompt();
+    auto before = platform::liveObjectCounts();
+    INT_PTR result = 0;
+    std::string name;
+    std::thread worker([&] {
+        ScriptOwner owner;
+        CPromptDlg dialog(CWnd::FromHandle(owner.handle));
+        owner.play({
+            [](HWND d) { SetDlgItemText(d, kName, "worker"); },
+            [](HWND d) { PostMessage(d, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); },
+        });
+        result = dialog.DoModal();
+        name = dialog.m_name;
+    });
+    worker.join();
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(name, "worker");
+    EXPECT_EQ(platform::liveObjectCounts().windows, before.windows);
 }
 
 } // namespace

@@ -489,6 +489,15 @@ void Backend::handle(HWND window, WindowEvent event, const RECT* area)
     case WindowEvent::ClipCursor:
         updateConfinement(area);
         break;
+    case WindowEvent::Text:
+        if (Shown* entry = find(window)) {
+            char text[512] = {};
+            GetWindowText(window, text, sizeof text);
+            std::string title;
+            if (sys::gbkToUtf8(text, title))
+                gtk_window_set_title(GTK_WINDOW(entry->widget), title.c_str());
+        }
+        break;
     }
 }
 

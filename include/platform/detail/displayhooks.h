@@ -19,6 +19,7 @@ enum class WindowEvent {
     Cursor,     // the cursor shape changed
     Caret,      // the caret moved (for the input method's pre-edit place)
     ClipCursor, // the cursor confinement changed (area: the rectangle, null: none)
+    Text,       // the window text of a top-level window changed (its desktop title)
 };
 
 class DisplayHooks {

@@ -393,3 +393,16 @@ TEST(DisplayTest, AnImageCursorIsWhatTheServerShows)
     DeleteObject(colour);
     DeleteObject(mask);
 }
+
+TEST(DisplayTest, FocusGivenByTheDesktopActivatesOurWindow)
+{
+    ShownWindow first(100, 500, 150, 100), second(300, 500, 150, 100);
+    SetWindowText(first.handle(), "第一"); // the desktop title follows
+    SetWindowText(second.handle(), "第二");
+    SetActiveWindow(second.handle());
+    platform::flushDisplay();
+    ASSERT_EQ(GetActiveWindow(), second.handle());
+    ASSERT_TRUE(runUntil([&] { return xFocusWindowNamed(reinterpret_cast<const char*>(u8"第一")); }));
+    ASSERT_TRUE(runUntil([&] { return GetActiveWindow() == first.handle(); }));
+    EXPECT_GE(countOf(first.state, WM_ACTIVATE), 1u);
+}

@@ -27,6 +27,7 @@ struct InputState {
     std::array<BYTE, 256> messageKeys{}; // state as of the messages retrieved
     HWND caretWindow = nullptr;
     POINT caretPosition{0, 0};
+    SIZE caretSize{1, 16};
     int caretHidden = 1;
     // Double-click detection.
     UINT lastButtonMessage = 0;
@@ -417,47 +418,82 @@ BOOL GetKeyboardState(BYTE* keys)
     return TRUE;
 }
 
-BOOL CreateCaret(HWND window, HBITMAP, int, int)
+BOOL CreateCaret(HWND window, HBITMAP, int width, int height)
 {
     if (!IsWindow(window))
         return FALSE;
     InputState& state = input();
-    std::lock_guard guard(state.lock);
-    state.caretWindow = window;
-    state.caretHidden = 1;
-    state.caretPosition = {0, 0};
+    {
+        std::lock_guard guard(state.lock);
+        state.caretWindow = window;
+        state.caretHidden = 1;
+        state.caretPosition = {0, 0};
+        state.caretSize = {width > 0 ? width : 1, height > 0 ? height : 16};
+    }
+    platform::detail::notifyDisplay(window, platform::detail::WindowEvent::Caret);
     return TRUE;
 }
 
 BOOL DestroyCaret()
 {
     InputState& state = input();
-    std::lock_guard guard(state.lock);
-    if (!state.caretWindow)
-        return FALSE;
-    state.caretWindow = nullptr;
+    HWND window;
+    {
+        std::lock_guard guard(state.lock);
+        if (!state.caretWindow)
+            return FALSE;
+        window = state.caretWindow;
+        state.caretWindow = nullptr;
+    }
+    platform::detail::notifyDisplay(window, platform::detail::WindowEvent::Caret);
     return TRUE;
 }
 
 BOOL ShowCaret(HWND window)
 {
     InputState& state = input();
-    std::lock_guard guard(state.lock);
-    if (!state.caretWindow || (window && window != state.caretWindow))
-        return FALSE;
-    if (state.caretHidden > 0)
-        --state.caretHidden;
+    HWND caretWindow;
+    {
+        std::lock_guard guard(state.lock);
+        if (!state.caretWindow || (window && window != state.caretWindow))
+            return FALSE;
+        if (state.caretHidden > 0)
+            --state.caretHidden;
+        caretWindow = state.caretWindow;
+    }
+    platform::detail::notifyDisplay(caretWindow, platform::detail::WindowEvent::Caret);
     return TRUE;
 }
 
 BOOL HideCaret(HWND window)
 {
     InputState& state = input();
-    std::lock_guard guard(state.lock);
-    if (!state.caretWindow || (window && window != state.caretWindow))
-        return FALSE;
-    ++state.caretHidden;
+    HWND caretWindow;
+    {
+        std::lock_guard guard(state.lock);
+        if (!state.caretWindow || (window && window != state.caretWindow))
+            return FALSE;
+        ++state.caretHidden;
+        caretWindow = state.caretWindow;
+    }
+    platform::detail::notifyDisplay(caretWindow, platform::detail::WindowEvent::Caret);
     return TRUE;
+}
+
+bool platform::detail::caretState(HWND& window, POINT& position, SIZE& size, bool& visible)
+{
+    InputState& state = input();
+    {
+        std::lock_guard guard(state.lock);
+        if (!state.caretWindow)
+            return false;
+        window = state.caretWindow;
+        position = state.caretPosition;
+        size = state.caretSize;
+        visible = state.caretHidden == 0;
+    }
+    visible = visible && IsWindowVisible(window);
+    return true;
 }
 
 BOOL SetCaretPos(int x, int y)

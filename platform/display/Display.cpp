@@ -93,6 +93,13 @@ public:
     void updateCursor();
     void updateCaret();
     void updateConfinement(const RECT* area);
+    // The caret, drawn over the picture on screen (inverted) and blinking.
+    HWND caretTop = nullptr;
+    RECT caretRect{}; // top-level window coordinates
+    bool caretShown = false;
+    bool caretOn = false;
+    guint blinkSource = 0;
+    void updateCaretDrawing();
     Window confineWindow = 0; // X input-only window ClipCursor's rectangle is made of
     Shown* find(HWND window)
     {
@@ -562,6 +569,10 @@ void Backend::hide(HWND window, bool destroy)
     Shown* entry = find(window);
     if (!entry)
         return;
+    if (caretTop == window) {
+        caretShown = false;
+        caretTop = nullptr;
+    }
     if (imWindow == window) {
         gtk_im_context_focus_out(im);
         gtk_im_context_set_client_window(im, nullptr);
@@ -693,6 +704,14 @@ void Backend::present(Shown& entry)
     gdk_cairo_region(cr, entry.damage);
     cairo_clip(cr);
     paintSurface(cr, entry.window);
+    if (caretShown && caretOn && entry.window == caretTop) {
+        // The caret inverts what is under it, as the window system draws it.
+        cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_rectangle(cr, caretRect.left, caretRect.top, caretRect.right - caretRect.left,
+                        caretRect.bottom - caretRect.top);
+        cairo_fill(cr);
+    }
     cairo_destroy(cr);
     cairo_surface_flush(entry.target);
     cairo_region_destroy(entry.damage);
@@ -871,8 +890,61 @@ void Backend::updateCursor()
             gdk_window_set_cursor(gdk, cursor);
 }
 
+gboolean blinkCaret(gpointer)
+{
+    if (!g_backend || !g_backend->caretShown) {
+        if (g_backend)
+            g_backend->blinkSource = 0;
+        return G_SOURCE_REMOVE;
+    }
+    Backend& self = *g_backend;
+    self.caretOn = !self.caretOn;
+    if (Shown* entry = self.find(self.caretTop))
+        self.damage(*entry, &self.caretRect);
+    return G_SOURCE_CONTINUE;
+}
+
+void Backend::updateCaretDrawing()
+{
+    HWND window = nullptr;
+    POINT position{};
+    SIZE size{};
+    bool visible = false;
+    bool exists = detail::caretState(window, position, size, visible);
+    HWND top = exists ? GetAncestor(window, GA_ROOT) : nullptr;
+    RECT rect{};
+    if (exists && visible && find(top)) {
+        POINT screen = position;
+        ClientToScreen(window, &screen);
+        RECT topRect{};
+        GetWindowRect(top, &topRect);
+        rect = {screen.x - topRect.left, screen.y - topRect.top,
+                screen.x - topRect.left + size.cx, screen.y - topRect.top + size.cy};
+    }
+    bool show = !IsRectEmpty(&rect);
+    if (caretShown && (!show || top != caretTop || !EqualRect(&rect, &caretRect)))
+        if (Shown* old = find(caretTop))
+            damage(*old, &caretRect); // the picture comes back where the caret was
+    caretShown = show;
+    caretTop = top;
+    caretRect = rect;
+    if (!show) {
+        if (blinkSource)
+            g_source_remove(blinkSource);
+        blinkSource = 0;
+        return;
+    }
+    caretOn = true; // a moved or shown caret starts visible
+    if (Shown* entry = find(top))
+        damage(*entry, &rect);
+    if (blinkSource)
+        g_source_remove(blinkSource);
+    blinkSource = g_timeout_add(530, blinkCaret, nullptr);
+}
+
 void Backend::updateCaret()
 {
+    updateCaretDrawing();
     if (!im)
         return;
     HWND focus = GetFocus();
@@ -1177,6 +1249,9 @@ void platform::stopDisplay()
         return;
     Backend* self = g_backend;
     detail::setDisplayHooks(nullptr);
+    if (self->blinkSource)
+        g_source_remove(self->blinkSource);
+    self->blinkSource = 0;
     setDisplayBackendActive(false);
     setPopupMenuTracker(self->previousTracker);
     setCommonDialogResponder(self->previousResponder);

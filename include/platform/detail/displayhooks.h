@@ -39,6 +39,10 @@ public:
     virtual void wake(DWORD threadId) = 0;
 };
 
+// The caret as the window core keeps it: false when there is none. `visible` is false while
+// it is hidden (HideCaret) or its window is not visible.
+bool caretState(HWND& window, POINT& position, SIZE& size, bool& visible);
+
 // Installs the hooks (null removes them). The display backend calls this; nothing else does.
 void setDisplayHooks(DisplayHooks* hooks);
 DisplayHooks* displayHooks();

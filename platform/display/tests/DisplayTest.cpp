@@ -406,3 +406,35 @@ TEST(DisplayTest, FocusGivenByTheDesktopActivatesOurWindow)
     ASSERT_TRUE(runUntil([&] { return GetActiveWindow() == first.handle(); }));
     EXPECT_GE(countOf(first.state, WM_ACTIVATE), 1u);
 }
+
+TEST(DisplayTest, TheCaretIsDrawnInvertedOnScreenOnlyAndBlinks)
+{
+    ShownWindow shown(700, 300, 200, 120);
+    platform::flushDisplay();
+    SetFocus(shown.handle());
+    ASSERT_TRUE(CreateCaret(shown.handle(), nullptr, 2, 14));
+    ASSERT_TRUE(SetCaretPos(150, 40));
+    ASSERT_TRUE(ShowCaret(shown.handle()));
+    HBITMAP headless = platform::renderWindow(shown.handle(), false);
+    BITMAP picture{};
+    GetObject(headless, sizeof picture, &picture);
+    uint32_t under = static_cast<const uint32_t*>(picture.bmBits)[45 * picture.bmWidth + 150] & 0xFFFFFF;
+    DeleteObject(headless);
+    auto caretPixel = [&] {
+        HBITMAP screen = platform::captureScreenshot(shown.handle(), false);
+        if (!screen)
+            return 0xFFFFFFFFu;
+        BITMAP info{};
+        GetObject(screen, sizeof info, &info);
+        uint32_t pixel = static_cast<const uint32_t*>(info.bmBits)[45 * info.bmWidth + 150] & 0xFFFFFF;
+        DeleteObject(screen);
+        return pixel;
+    };
+    // Shown, then off, then on again: it blinks, inverting what is under it.
+    ASSERT_TRUE(runUntil([&] { return caretPixel() == (~under & 0xFFFFFF); }));
+    ASSERT_TRUE(runUntil([&] { return caretPixel() == under; }));
+    ASSERT_TRUE(runUntil([&] { return caretPixel() == (~under & 0xFFFFFF); }));
+    HideCaret(shown.handle());
+    ASSERT_TRUE(runUntil([&] { return caretPixel() == under; }));
+    DestroyCaret();
+}

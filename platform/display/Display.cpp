@@ -4,6 +4,7 @@
 // other threads are handed over to it through the main context.
 #include <cairo-xlib.h>
 #include <gdk/gdkx.h>
+#include <X11/extensions/shape.h>
 
 #include <algorithm>
 #include <atomic>
@@ -554,8 +555,8 @@ void Backend::show(HWND window)
     g_signal_connect(widget, "map-event", G_CALLBACK(onMap), nullptr);
     shown[window] = entry;
     place(*entry);
-    reshape(*entry);
     gtk_widget_realize(widget);
+    reshape(*entry);
     // Every motion is delivered at once, not held for the frame clock.
     gdk_window_set_event_compression(gtk_widget_get_window(widget), FALSE);
     updateCursor();
@@ -664,7 +665,26 @@ void Backend::reshape(Shown& entry)
         }
     }
     gtk_widget_set_opacity(entry.widget, opacity);
-    gtk_widget_shape_combine_region(entry.widget, shape);
+    // The bounding shape of the X window, set directly (GDK applies a toplevel's shape only
+    // on some paths).
+    if (GdkWindow* gdk = gtk_widget_get_window(entry.widget)) {
+        Display* x = GDK_WINDOW_XDISPLAY(gdk);
+        ::Window xid = GDK_WINDOW_XID(gdk);
+        if (shape) {
+            int count = cairo_region_num_rectangles(shape);
+            std::vector<XRectangle> rects(size_t(std::max(count, 1)));
+            for (int i = 0; i < count; ++i) {
+                cairo_rectangle_int_t r;
+                cairo_region_get_rectangle(shape, i, &r);
+                rects[size_t(i)] = {short(r.x), short(r.y), (unsigned short)(r.width),
+                                    (unsigned short)(r.height)};
+            }
+            XShapeCombineRectangles(x, xid, ShapeBounding, 0, 0, rects.data(), count, ShapeSet,
+                                    YXBanded);
+        } else {
+            XShapeCombineMask(x, xid, ShapeBounding, 0, 0, None, ShapeSet);
+        }
+    }
     if (shape)
         cairo_region_destroy(shape);
 }

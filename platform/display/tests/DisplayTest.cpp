@@ -438,3 +438,30 @@ TEST(DisplayTest, TheCaretIsDrawnInvertedOnScreenOnlyAndBlinks)
     ASSERT_TRUE(runUntil([&] { return caretPixel() == under; }));
     DestroyCaret();
 }
+
+TEST(DisplayTest, WindowRegionsAndKeyColoursShapeTheXWindow)
+{
+    ShownWindow shown(400, 600, 120, 80);
+    SetWindowText(shown.handle(), "形状");
+    SetWindowRgn(shown.handle(), CreateEllipticRgn(0, 0, 120, 80), TRUE);
+    platform::pumpMessages();
+    platform::flushDisplay();
+    const char* title = reinterpret_cast<const char*>(u8"形状");
+    bool inside = false, corner = true;
+    ASSERT_TRUE(runUntil([&] { return xShapeContains(title, 1, 1, corner) && !corner; }));
+    ASSERT_TRUE(xShapeContains(title, 60, 40, inside));
+    EXPECT_TRUE(inside);
+
+    // A layered window with a key colour: the key-coloured pixels are cut out.
+    SetWindowRgn(shown.handle(), nullptr, TRUE);
+    SetWindowLong(shown.handle(), GWL_EXSTYLE, GetWindowLong(shown.handle(), GWL_EXSTYLE) | WS_EX_LAYERED);
+    ASSERT_TRUE(SetLayeredWindowAttributes(shown.handle(), RGB(30, 60, 120), 255, LWA_COLORKEY));
+    InvalidateRect(shown.handle(), nullptr, TRUE);
+    platform::pumpMessages();
+    platform::flushDisplay();
+    bool keyed = true, line = false;
+    // (110, 30) is the fill colour, the key; (5, 5) starts the yellow line.
+    ASSERT_TRUE(runUntil([&] { return xShapeContains(title, 110, 30, keyed) && !keyed; }));
+    ASSERT_TRUE(xShapeContains(title, 6, 6, line));
+    EXPECT_TRUE(line);
+}

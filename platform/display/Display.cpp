@@ -57,6 +57,7 @@ public:
     bool filtering = false;
     bool preediting = false;
     double scrollRemainder = 0;
+    std::vector<int> keysDown; // virtual keys pressed on the desktop and not yet released
     bool grabbed = false;
     bool releasingGrab = false;
     std::map<std::string, GdkCursor*> cursors;
@@ -298,9 +299,38 @@ gboolean onKey(GtkWidget* widget, GdkEventKey* event, gpointer)
         }
         self.committed.clear();
     }
-    if (key)
+    if (key) {
+        auto& held = self.keysDown;
+        held.erase(std::remove(held.begin(), held.end(), key), held.end());
+        if (down)
+            held.push_back(key);
         injectKey(key, down);
+    }
     return TRUE;
+}
+
+// When the keyboard focus has gone to another program, the keys still held here are let go,
+// so no key (Alt, Ctrl) stays down in our key state.
+gboolean checkFocusLost(gpointer)
+{
+    if (!g_backend)
+        return G_SOURCE_REMOVE;
+    Backend& self = *g_backend;
+    for (auto& [window, entry] : self.shown)
+        if (gtk_window_has_toplevel_focus(GTK_WINDOW(entry->widget)))
+            return G_SOURCE_REMOVE;
+    std::vector<int> held;
+    held.swap(self.keysDown);
+    for (auto it = held.rbegin(); it != held.rend(); ++it)
+        injectKey(*it, false);
+    return G_SOURCE_REMOVE;
+}
+
+gboolean onFocusOut(GtkWidget*, GdkEventFocus*, gpointer)
+{
+    if (g_backend && !g_backend->keysDown.empty())
+        g_idle_add(checkFocusLost, nullptr);
+    return FALSE;
 }
 
 gboolean onConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer)
@@ -551,6 +581,7 @@ void Backend::show(HWND window)
     g_signal_connect(widget, "configure-event", G_CALLBACK(onConfigure), nullptr);
     g_signal_connect(widget, "delete-event", G_CALLBACK(onDelete), nullptr);
     g_signal_connect(widget, "focus-in-event", G_CALLBACK(onFocusIn), nullptr);
+    g_signal_connect(widget, "focus-out-event", G_CALLBACK(onFocusOut), nullptr);
     g_signal_connect(widget, "grab-broken-event", G_CALLBACK(onGrabBroken), nullptr);
     g_signal_connect(widget, "map-event", G_CALLBACK(onMap), nullptr);
     shown[window] = entry;

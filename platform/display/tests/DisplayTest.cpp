@@ -465,3 +465,19 @@ TEST(DisplayTest, WindowRegionsAndKeyColoursShapeTheXWindow)
     ASSERT_TRUE(xShapeContains(title, 6, 6, line));
     EXPECT_TRUE(line);
 }
+
+TEST(DisplayTest, KeysHeldWhenTheFocusGoesToAnotherProgramAreReleased)
+{
+    ShownWindow shown(100, 300, 150, 100);
+    SetWindowText(shown.handle(), "按键");
+    platform::flushDisplay();
+    ASSERT_TRUE(runUntil([&] { return xFocusWindowNamed(reinterpret_cast<const char*>(u8"按键")); }));
+    SetFocus(shown.handle());
+    xKey("Control_L", true);
+    ASSERT_TRUE(runUntil([&] { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }));
+    unsigned long foreign = xForeignWindowWithFocus();
+    ASSERT_TRUE(runUntil([&] { return (GetKeyState(VK_CONTROL) & 0x8000) == 0; }));
+    EXPECT_GE(countOf(shown.state, WM_KEYUP), 1u);
+    xKey("Control_L", false);
+    xDestroyWindow(foreign);
+}

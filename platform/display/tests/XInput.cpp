@@ -167,3 +167,25 @@ void xType(const std::string& text)
 }
 
 } // namespace quorvin_test
+
+namespace quorvin_test {
+
+// A window of another client that takes the keyboard focus (as another program would).
+unsigned long xForeignWindowWithFocus()
+{
+    Window window = XCreateSimpleWindow(g_display, DefaultRootWindow(g_display), 0, 0, 50, 50, 0,
+                                        0, 0);
+    XMapWindow(g_display, window);
+    XSync(g_display, False);
+    XSetInputFocus(g_display, window, RevertToPointerRoot, CurrentTime);
+    XSync(g_display, False);
+    return window;
+}
+
+void xDestroyWindow(unsigned long window)
+{
+    XDestroyWindow(g_display, Window(window));
+    XSync(g_display, False);
+}
+
+} // namespace quorvin_test

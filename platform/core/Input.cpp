@@ -727,9 +727,26 @@ void platform::injectKeyPress(int virtualKey)
 
 void platform::injectText(const std::string& utf8Text)
 {
+    // Character by character: a character with no GBK form (the code page converter would
+    // give GB18030's four-byte form) or a broken byte is left out, the rest still arrives.
     std::string gbk;
-    if (!platform::sys::utf8ToGbk(utf8Text, gbk))
-        return; // text the input method could not give in the system's code page
+    for (size_t at = 0; at < utf8Text.size();) {
+        auto lead = (unsigned char)utf8Text[at];
+        size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
+                                      : (lead >> 3) == 0x1E ? 4 : 1;
+        std::string piece = utf8Text.substr(at, length), converted;
+        at += length;
+        if (!platform::sys::utf8ToGbk(piece, converted))
+            continue;
+        bool single = converted.size() == 1 && (unsigned char)converted[0] < 0x80;
+        bool pair = converted.size() == 2 && (unsigned char)converted[0] >= 0x81 &&
+                    (unsigned char)converted[0] <= 0xFE && (unsigned char)converted[1] >= 0x40 &&
+                    (unsigned char)converted[1] != 0x7F && (unsigned char)converted[1] <= 0xFE;
+        if (single || pair)
+            gbk += converted;
+    }
+    if (gbk.empty())
+        return;
     HWND target = GetFocus();
     if (!target)
         target = GetActiveWindow();

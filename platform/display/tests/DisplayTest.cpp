@@ -475,6 +475,9 @@ TEST(DisplayTest, KeysHeldWhenTheFocusGoesToAnotherProgramAreReleased)
     SetFocus(shown.handle());
     xKey("Control_L", true);
     ASSERT_TRUE(runUntil([&] { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }));
+    // Our own focus requests (from the activation above) reach the server before the other
+    // program takes the focus.
+    platform::flushDisplay();
     unsigned long foreign = xForeignWindowWithFocus();
     ASSERT_TRUE(runUntil([&] { return (GetKeyState(VK_CONTROL) & 0x8000) == 0; }));
     EXPECT_GE(countOf(shown.state, WM_KEYUP), 1u);

@@ -20,7 +20,8 @@ LRESULT CALLBACK parentProcedure(HWND window, UINT message, WPARAM wParam, LPARA
             auto* info = reinterpret_cast<NMLVDISPINFO*>(lParam);
             if (info->item.mask & LVIF_TEXT)
                 std::snprintf(info->item.pszText, size_t(info->item.cchTextMax), "%d.%02d",
-                              info->item.iItem % 10000, (info->item.iItem * 7 + info->item.iSubItem) % 100);
+                              info->item.iItem % 10000,
+                              (info->item.iItem * 7 + info->item.iSubItem) % 100);
         }
         return 0;
     }
@@ -40,10 +41,11 @@ struct ReportView {
             RegisterClass(&description);
             return "QuorvinBenchParent";
         }();
-        parent = CreateWindowEx(0, name, "bench", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 800, nullptr, nullptr,
-                                nullptr, nullptr);
-        list = CreateWindowEx(0, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, 0, 0,
-                              1000, 800, parent, nullptr, nullptr, nullptr);
+        parent = CreateWindowEx(0, name, "bench", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 800, nullptr,
+                                nullptr, nullptr, nullptr);
+        list =
+            CreateWindowEx(0, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA,
+                           0, 0, 1000, 800, parent, nullptr, nullptr, nullptr);
         SendMessage(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
         for (int c = 0; c < 10; ++c) {
             char title[16];
@@ -68,7 +70,11 @@ struct ReportView {
     ~ReportView() { DestroyWindow(parent); }
     // The whole view repainted into its window's picture (header, rows, grid lines), as a
     // WM_PAINT of the full client area does on screen.
-    void repaint() { RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN); }
+    void repaint()
+    {
+        RedrawWindow(list, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
 };
 
 void BM_ReportView40x10(benchmark::State& state)

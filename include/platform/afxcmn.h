@@ -117,7 +117,10 @@ public:
         return int(SendMessage(LVM_INSERTCOLUMN, WPARAM(column), LPARAM(info)));
     }
     BOOL DeleteColumn(int column) { return BOOL(SendMessage(LVM_DELETECOLUMN, WPARAM(column))); }
-    int GetColumnWidth(int column) const { return int(SendMessage(LVM_GETCOLUMNWIDTH, WPARAM(column))); }
+    int GetColumnWidth(int column) const
+    {
+        return int(SendMessage(LVM_GETCOLUMNWIDTH, WPARAM(column)));
+    }
     BOOL SetColumnWidth(int column, int width)
     {
         return BOOL(SendMessage(LVM_SETCOLUMNWIDTH, WPARAM(column), MAKELPARAM(WORD(width), 0)));
@@ -157,7 +160,10 @@ public:
         return UINT(SendMessage(LVM_GETITEMSTATE, WPARAM(index), LPARAM(mask)));
     }
     BOOL SetItemState(int index, UINT state, UINT mask);
-    BOOL GetCheck(int index) const { return ((GetItemState(index, LVIS_STATEIMAGEMASK) >> 12) - 1) == 1; }
+    BOOL GetCheck(int index) const
+    {
+        return ((GetItemState(index, LVIS_STATEIMAGEMASK) >> 12) - 1) == 1;
+    }
     BOOL SetCheck(int index, BOOL check = TRUE)
     {
         return SetItemState(index, INDEXTOSTATEIMAGEMASK(check ? 2 : 1), LVIS_STATEIMAGEMASK);
@@ -176,7 +182,10 @@ public:
         return index;
     }
     int GetSelectionMark() const { return int(SendMessage(LVM_GETSELECTIONMARK)); }
-    int SetSelectionMark(int index) { return int(SendMessage(LVM_SETSELECTIONMARK, 0, LPARAM(index))); }
+    int SetSelectionMark(int index)
+    {
+        return int(SendMessage(LVM_SETSELECTIONMARK, 0, LPARAM(index)));
+    }
     int GetTopIndex() const { return int(SendMessage(LVM_GETTOPINDEX)); }
     int GetCountPerPage() const { return int(SendMessage(LVM_GETCOUNTPERPAGE)); }
     BOOL EnsureVisible(int index, BOOL partialOk)
@@ -196,7 +205,10 @@ public:
         rect.left = code;
         return BOOL(SendMessage(LVM_GETSUBITEMRECT, WPARAM(index), LPARAM(&rect)));
     }
-    int HitTest(LVHITTESTINFO* info) const { return int(SendMessage(LVM_HITTEST, 0, LPARAM(info))); }
+    int HitTest(LVHITTESTINFO* info) const
+    {
+        return int(SendMessage(LVM_HITTEST, 0, LPARAM(info)));
+    }
     int HitTest(CPoint point, UINT* flags = nullptr) const
     {
         LVHITTESTINFO info;
@@ -224,8 +236,14 @@ public:
     }
     CEdit* EditLabel(int index);
     CEdit* GetEditControl() const;
-    BOOL SetBkColor(COLORREF colour) { return BOOL(SendMessage(LVM_SETBKCOLOR, 0, LPARAM(colour))); }
-    BOOL SetTextColor(COLORREF colour) { return BOOL(SendMessage(LVM_SETTEXTCOLOR, 0, LPARAM(colour))); }
+    BOOL SetBkColor(COLORREF colour)
+    {
+        return BOOL(SendMessage(LVM_SETBKCOLOR, 0, LPARAM(colour)));
+    }
+    BOOL SetTextColor(COLORREF colour)
+    {
+        return BOOL(SendMessage(LVM_SETTEXTCOLOR, 0, LPARAM(colour)));
+    }
     BOOL SetTextBkColor(COLORREF colour)
     {
         return BOOL(SendMessage(LVM_SETTEXTBKCOLOR, 0, LPARAM(colour)));
@@ -235,7 +253,10 @@ public:
         return BOOL(SendMessage(LVM_REDRAWITEMS, WPARAM(first), LPARAM(last)));
     }
     BOOL Update(int index) { return BOOL(SendMessage(LVM_UPDATE, WPARAM(index))); }
-    BOOL Scroll(CSize size) { return BOOL(SendMessage(LVM_SCROLL, WPARAM(size.cx), LPARAM(size.cy))); }
+    BOOL Scroll(CSize size)
+    {
+        return BOOL(SendMessage(LVM_SCROLL, WPARAM(size.cx), LPARAM(size.cy)));
+    }
 };
 
 class CTreeCtrl : public CWnd {
@@ -251,7 +272,10 @@ public:
                          HTREEITEM after = TVI_LAST);
     BOOL DeleteItem(HTREEITEM item) { return BOOL(SendMessage(TVM_DELETEITEM, 0, LPARAM(item))); }
     BOOL DeleteAllItems() { return BOOL(SendMessage(TVM_DELETEITEM, 0, LPARAM(TVI_ROOT))); }
-    BOOL Expand(HTREEITEM item, UINT code) { return BOOL(SendMessage(TVM_EXPAND, code, LPARAM(item))); }
+    BOOL Expand(HTREEITEM item, UINT code)
+    {
+        return BOOL(SendMessage(TVM_EXPAND, code, LPARAM(item)));
+    }
     UINT GetCount() const { return UINT(SendMessage(TVM_GETCOUNT)); }
     HTREEITEM GetNextItem(HTREEITEM item, UINT code) const
     {
@@ -264,9 +288,15 @@ public:
     HTREEITEM GetRootItem() const { return GetNextItem(nullptr, TVGN_ROOT); }
     HTREEITEM GetSelectedItem() const { return GetNextItem(nullptr, TVGN_CARET); }
     HTREEITEM GetFirstVisibleItem() const { return GetNextItem(nullptr, TVGN_FIRSTVISIBLE); }
-    HTREEITEM GetNextVisibleItem(HTREEITEM item) const { return GetNextItem(item, TVGN_NEXTVISIBLE); }
+    HTREEITEM GetNextVisibleItem(HTREEITEM item) const
+    {
+        return GetNextItem(item, TVGN_NEXTVISIBLE);
+    }
     BOOL ItemHasChildren(HTREEITEM item) const { return GetChildItem(item) != nullptr; }
-    BOOL SelectItem(HTREEITEM item) { return BOOL(SendMessage(TVM_SELECTITEM, TVGN_CARET, LPARAM(item))); }
+    BOOL SelectItem(HTREEITEM item)
+    {
+        return BOOL(SendMessage(TVM_SELECTITEM, TVGN_CARET, LPARAM(item)));
+    }
     BOOL GetItem(TVITEM* item) const { return BOOL(SendMessage(TVM_GETITEM, 0, LPARAM(item))); }
     BOOL SetItem(TVITEM* item) { return BOOL(SendMessage(TVM_SETITEM, 0, LPARAM(item))); }
     std::string GetItemText(HTREEITEM item) const;
@@ -278,7 +308,10 @@ public:
         return UINT(SendMessage(TVM_GETITEMSTATE, WPARAM(item), LPARAM(mask)));
     }
     BOOL SetItemState(HTREEITEM item, UINT state, UINT mask);
-    BOOL GetCheck(HTREEITEM item) const { return (GetItemState(item, TVIS_STATEIMAGEMASK) >> 12) == 2; }
+    BOOL GetCheck(HTREEITEM item) const
+    {
+        return (GetItemState(item, TVIS_STATEIMAGEMASK) >> 12) == 2;
+    }
     BOOL SetCheck(HTREEITEM item, BOOL check = TRUE)
     {
         return SetItemState(item, INDEXTOSTATEIMAGEMASK(check ? 2 : 1), TVIS_STATEIMAGEMASK);
@@ -292,13 +325,22 @@ public:
         return HTREEITEM(SendMessage(TVM_HITTEST, 0, LPARAM(info)));
     }
     CImageList* SetImageList(CImageList* list, int which);
-    BOOL EnsureVisible(HTREEITEM item) { return BOOL(SendMessage(TVM_ENSUREVISIBLE, 0, LPARAM(item))); }
+    BOOL EnsureVisible(HTREEITEM item)
+    {
+        return BOOL(SendMessage(TVM_ENSUREVISIBLE, 0, LPARAM(item)));
+    }
     CEdit* EditLabel(HTREEITEM item);
-    BOOL SortChildren(HTREEITEM item) { return BOOL(SendMessage(TVM_SORTCHILDREN, 0, LPARAM(item))); }
+    BOOL SortChildren(HTREEITEM item)
+    {
+        return BOOL(SendMessage(TVM_SORTCHILDREN, 0, LPARAM(item)));
+    }
     UINT GetIndent() const { return UINT(SendMessage(TVM_GETINDENT)); }
     void SetIndent(UINT indent) { SendMessage(TVM_SETINDENT, indent); }
     int SetItemHeight(SHORT height) { return int(SendMessage(TVM_SETITEMHEIGHT, WPARAM(height))); }
-    COLORREF SetBkColor(COLORREF colour) { return COLORREF(SendMessage(TVM_SETBKCOLOR, 0, LPARAM(colour))); }
+    COLORREF SetBkColor(COLORREF colour)
+    {
+        return COLORREF(SendMessage(TVM_SETBKCOLOR, 0, LPARAM(colour)));
+    }
     COLORREF SetTextColor(COLORREF colour)
     {
         return COLORREF(SendMessage(TVM_SETTEXTCOLOR, 0, LPARAM(colour)));
@@ -322,7 +364,10 @@ public:
     {
         return BOOL(SendMessage(TCM_GETITEM, WPARAM(index), LPARAM(item)));
     }
-    BOOL SetItem(int index, TCITEM* item) { return BOOL(SendMessage(TCM_SETITEM, WPARAM(index), LPARAM(item))); }
+    BOOL SetItem(int index, TCITEM* item)
+    {
+        return BOOL(SendMessage(TCM_SETITEM, WPARAM(index), LPARAM(item)));
+    }
     int GetCurSel() const { return int(SendMessage(TCM_GETCURSEL)); }
     int SetCurSel(int index) { return int(SendMessage(TCM_SETCURSEL, WPARAM(index))); }
     BOOL GetItemRect(int index, LPRECT rect) const
@@ -330,21 +375,33 @@ public:
         return BOOL(SendMessage(TCM_GETITEMRECT, WPARAM(index), LPARAM(rect)));
     }
     void AdjustRect(BOOL larger, LPRECT rect) { SendMessage(TCM_ADJUSTRECT, larger, LPARAM(rect)); }
-    int HitTest(TCHITTESTINFO* info) const { return int(SendMessage(TCM_HITTEST, 0, LPARAM(info))); }
+    int HitTest(TCHITTESTINFO* info) const
+    {
+        return int(SendMessage(TCM_HITTEST, 0, LPARAM(info)));
+    }
     CImageList* SetImageList(CImageList* list);
 };
 
 class CProgressCtrl : public CWnd {
 public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
-    void SetRange(short lower, short upper) { SendMessage(PBM_SETRANGE, 0, MAKELPARAM(WORD(lower), WORD(upper))); }
-    void SetRange32(int lower, int upper) { SendMessage(PBM_SETRANGE32, WPARAM(lower), LPARAM(upper)); }
+    void SetRange(short lower, short upper)
+    {
+        SendMessage(PBM_SETRANGE, 0, MAKELPARAM(WORD(lower), WORD(upper)));
+    }
+    void SetRange32(int lower, int upper)
+    {
+        SendMessage(PBM_SETRANGE32, WPARAM(lower), LPARAM(upper));
+    }
     int SetPos(int position) { return int(SendMessage(PBM_SETPOS, WPARAM(position))); }
     int GetPos() const { return int(SendMessage(PBM_GETPOS)); }
     int OffsetPos(int delta) { return int(SendMessage(PBM_DELTAPOS, WPARAM(delta))); }
     int SetStep(int step) { return int(SendMessage(PBM_SETSTEP, WPARAM(step))); }
     int StepIt() { return int(SendMessage(PBM_STEPIT)); }
-    COLORREF SetBarColor(COLORREF c) { return COLORREF(SendMessage(PBM_SETBARCOLOR, 0, LPARAM(c))); }
+    COLORREF SetBarColor(COLORREF c)
+    {
+        return COLORREF(SendMessage(PBM_SETBARCOLOR, 0, LPARAM(c)));
+    }
     COLORREF SetBkColor(COLORREF c) { return COLORREF(SendMessage(PBM_SETBKCOLOR, 0, LPARAM(c))); }
 };
 
@@ -370,29 +427,52 @@ public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     CWnd* SetBuddy(CWnd* buddy)
     {
-        return CWnd::FromHandle(HWND(SendMessage(UDM_SETBUDDY, WPARAM(buddy ? buddy->m_hWnd : nullptr))));
+        return CWnd::FromHandle(
+            HWND(SendMessage(UDM_SETBUDDY, WPARAM(buddy ? buddy->m_hWnd : nullptr))));
     }
     CWnd* GetBuddy() const { return CWnd::FromHandle(HWND(SendMessage(UDM_GETBUDDY))); }
-    void SetRange(short lower, short upper) { SendMessage(UDM_SETRANGE, 0, MAKELPARAM(WORD(upper), WORD(lower))); }
-    void SetRange32(int lower, int upper) { SendMessage(UDM_SETRANGE32, WPARAM(lower), LPARAM(upper)); }
-    int SetPos(int position) { return int(SendMessage(UDM_SETPOS, 0, MAKELPARAM(WORD(position), 0))); }
+    void SetRange(short lower, short upper)
+    {
+        SendMessage(UDM_SETRANGE, 0, MAKELPARAM(WORD(upper), WORD(lower)));
+    }
+    void SetRange32(int lower, int upper)
+    {
+        SendMessage(UDM_SETRANGE32, WPARAM(lower), LPARAM(upper));
+    }
+    int SetPos(int position)
+    {
+        return int(SendMessage(UDM_SETPOS, 0, MAKELPARAM(WORD(position), 0)));
+    }
     int SetPos32(int position) { return int(SendMessage(UDM_SETPOS32, 0, LPARAM(position))); }
     int GetPos() const { return int(SendMessage(UDM_GETPOS)); }
-    int GetPos32(BOOL* error = nullptr) const { return int(SendMessage(UDM_GETPOS32, 0, LPARAM(error))); }
-    BOOL SetAccel(int count, UDACCEL* table) { return BOOL(SendMessage(UDM_SETACCEL, WPARAM(count), LPARAM(table))); }
+    int GetPos32(BOOL* error = nullptr) const
+    {
+        return int(SendMessage(UDM_GETPOS32, 0, LPARAM(error)));
+    }
+    BOOL SetAccel(int count, UDACCEL* table)
+    {
+        return BOOL(SendMessage(UDM_SETACCEL, WPARAM(count), LPARAM(table)));
+    }
     int SetBase(int base) { return int(SendMessage(UDM_SETBASE, WPARAM(base))); }
 };
 
 class CToolTipCtrl : public CWnd {
 public:
     BOOL Create(CWnd* parent, DWORD style = 0);
-    BOOL AddTool(CWnd* window, LPCSTR text = LPSTR_TEXTCALLBACK, LPCRECT rect = nullptr, UINT_PTR id = 0);
+    BOOL AddTool(CWnd* window, LPCSTR text = LPSTR_TEXTCALLBACK, LPCRECT rect = nullptr,
+                 UINT_PTR id = 0);
     void DelTool(CWnd* window, UINT_PTR id = 0);
     void UpdateTipText(LPCSTR text, CWnd* window, UINT_PTR id = 0);
     void RelayEvent(LPMSG message) { SendMessage(TTM_RELAYEVENT, 0, LPARAM(message)); }
     void Activate(BOOL activate) { SendMessage(TTM_ACTIVATE, activate); }
-    void SetDelayTime(UINT milliseconds) { SendMessage(TTM_SETDELAYTIME, TTDT_AUTOMATIC, LPARAM(milliseconds)); }
-    void SetDelayTime(DWORD which, int milliseconds) { SendMessage(TTM_SETDELAYTIME, which, LPARAM(milliseconds)); }
+    void SetDelayTime(UINT milliseconds)
+    {
+        SendMessage(TTM_SETDELAYTIME, TTDT_AUTOMATIC, LPARAM(milliseconds));
+    }
+    void SetDelayTime(DWORD which, int milliseconds)
+    {
+        SendMessage(TTM_SETDELAYTIME, which, LPARAM(milliseconds));
+    }
     int SetMaxTipWidth(int width) { return int(SendMessage(TTM_SETMAXTIPWIDTH, 0, LPARAM(width))); }
     void SetTipBkColor(COLORREF colour) { SendMessage(TTM_SETTIPBKCOLOR, WPARAM(colour)); }
     void SetTipTextColor(COLORREF colour) { SendMessage(TTM_SETTIPTEXTCOLOR, WPARAM(colour)); }
@@ -405,7 +485,10 @@ public:
 class CDateTimeCtrl : public CWnd {
 public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
-    DWORD GetTime(SYSTEMTIME* time) const { return DWORD(SendMessage(DTM_GETSYSTEMTIME, 0, LPARAM(time))); }
+    DWORD GetTime(SYSTEMTIME* time) const
+    {
+        return DWORD(SendMessage(DTM_GETSYSTEMTIME, 0, LPARAM(time)));
+    }
     BOOL SetTime(const SYSTEMTIME* time)
     {
         return BOOL(SendMessage(DTM_SETSYSTEMTIME, time ? GDT_VALID : GDT_NONE, LPARAM(time)));
@@ -419,10 +502,22 @@ public:
 class CMonthCalCtrl : public CWnd {
 public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
-    BOOL GetCurSel(SYSTEMTIME* time) const { return BOOL(SendMessage(MCM_GETCURSEL, 0, LPARAM(time))); }
-    BOOL SetCurSel(const SYSTEMTIME* time) { return BOOL(SendMessage(MCM_SETCURSEL, 0, LPARAM(time))); }
-    BOOL GetSelRange(SYSTEMTIME* range) const { return BOOL(SendMessage(MCM_GETSELRANGE, 0, LPARAM(range))); }
-    BOOL SetSelRange(const SYSTEMTIME* range) { return BOOL(SendMessage(MCM_SETSELRANGE, 0, LPARAM(range))); }
+    BOOL GetCurSel(SYSTEMTIME* time) const
+    {
+        return BOOL(SendMessage(MCM_GETCURSEL, 0, LPARAM(time)));
+    }
+    BOOL SetCurSel(const SYSTEMTIME* time)
+    {
+        return BOOL(SendMessage(MCM_SETCURSEL, 0, LPARAM(time)));
+    }
+    BOOL GetSelRange(SYSTEMTIME* range) const
+    {
+        return BOOL(SendMessage(MCM_GETSELRANGE, 0, LPARAM(range)));
+    }
+    BOOL SetSelRange(const SYSTEMTIME* range)
+    {
+        return BOOL(SendMessage(MCM_SETSELRANGE, 0, LPARAM(range)));
+    }
     BOOL SetRange(const SYSTEMTIME* minimum, const SYSTEMTIME* maximum);
     BOOL SetDayState(int months, MONTHDAYSTATE* states)
     {
@@ -434,7 +529,10 @@ public:
 class CHotKeyCtrl : public CWnd {
 public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
-    void SetHotKey(WORD key, WORD modifiers) { SendMessage(HKM_SETHOTKEY, MAKEWORD(BYTE(key), BYTE(modifiers))); }
+    void SetHotKey(WORD key, WORD modifiers)
+    {
+        SendMessage(HKM_SETHOTKEY, MAKEWORD(BYTE(key), BYTE(modifiers)));
+    }
     DWORD GetHotKey() const { return DWORD(SendMessage(HKM_GETHOTKEY)); }
     void GetHotKey(WORD& key, WORD& modifiers) const
     {
@@ -442,7 +540,10 @@ public:
         key = LOBYTE(value);
         modifiers = HIBYTE(value);
     }
-    void SetRules(WORD invalid, WORD modifiers) { SendMessage(HKM_SETRULES, invalid, MAKELPARAM(modifiers, 0)); }
+    void SetRules(WORD invalid, WORD modifiers)
+    {
+        SendMessage(HKM_SETRULES, invalid, MAKELPARAM(modifiers, 0));
+    }
 };
 
 class CIPAddressCtrl : public CWnd {
@@ -450,12 +551,21 @@ public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     BOOL IsBlank() const { return BOOL(SendMessage(IPM_ISBLANK)); }
     void ClearAddress() { SendMessage(IPM_CLEARADDRESS); }
-    int GetAddress(DWORD& address) const { return int(SendMessage(IPM_GETADDRESS, 0, LPARAM(&address))); }
+    int GetAddress(DWORD& address) const
+    {
+        return int(SendMessage(IPM_GETADDRESS, 0, LPARAM(&address)));
+    }
     int GetAddress(BYTE& b0, BYTE& b1, BYTE& b2, BYTE& b3) const;
     void SetAddress(DWORD address) { SendMessage(IPM_SETADDRESS, 0, LPARAM(address)); }
-    void SetAddress(BYTE b0, BYTE b1, BYTE b2, BYTE b3) { SetAddress(MAKEIPADDRESS(b0, b1, b2, b3)); }
+    void SetAddress(BYTE b0, BYTE b1, BYTE b2, BYTE b3)
+    {
+        SetAddress(MAKEIPADDRESS(b0, b1, b2, b3));
+    }
     void SetFieldFocus(WORD field) { SendMessage(IPM_SETFOCUS, field); }
-    void SetFieldRange(int field, BYTE low, BYTE high) { SendMessage(IPM_SETRANGE, WPARAM(field), MAKEIPRANGE(low, high)); }
+    void SetFieldRange(int field, BYTE low, BYTE high)
+    {
+        SendMessage(IPM_SETRANGE, WPARAM(field), MAKEIPRANGE(low, high));
+    }
 };
 
 class CRichEditCtrl : public CWnd {
@@ -473,12 +583,18 @@ public:
         start = range.cpMin;
         end = range.cpMax;
     }
-    void ReplaceSel(LPCSTR text, BOOL canUndo = FALSE) { SendMessage(EM_REPLACESEL, canUndo, LPARAM(text)); }
+    void ReplaceSel(LPCSTR text, BOOL canUndo = FALSE)
+    {
+        SendMessage(EM_REPLACESEL, canUndo, LPARAM(text));
+    }
     BOOL SetSelectionCharFormat(CHARFORMAT& format)
     {
         return BOOL(SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&format)));
     }
-    BOOL SetDefaultCharFormat(CHARFORMAT& format) { return BOOL(SendMessage(EM_SETCHARFORMAT, SCF_ALL, LPARAM(&format))); }
+    BOOL SetDefaultCharFormat(CHARFORMAT& format)
+    {
+        return BOOL(SendMessage(EM_SETCHARFORMAT, SCF_ALL, LPARAM(&format)));
+    }
     DWORD GetSelectionCharFormat(CHARFORMAT& format) const
     {
         return DWORD(SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&format)));
@@ -504,14 +620,23 @@ public:
 class CComboBoxEx : public CComboBox {
 public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
-    int InsertItem(const COMBOBOXEXITEM* item) { return int(SendMessage(CBEM_INSERTITEM, 0, LPARAM(item))); }
+    int InsertItem(const COMBOBOXEXITEM* item)
+    {
+        return int(SendMessage(CBEM_INSERTITEM, 0, LPARAM(item)));
+    }
     int DeleteItem(int index) { return int(SendMessage(CBEM_DELETEITEM, WPARAM(index))); }
     BOOL GetItem(COMBOBOXEXITEM* item) { return BOOL(SendMessage(CBEM_GETITEM, 0, LPARAM(item))); }
-    BOOL SetItem(const COMBOBOXEXITEM* item) { return BOOL(SendMessage(CBEM_SETITEM, 0, LPARAM(item))); }
+    BOOL SetItem(const COMBOBOXEXITEM* item)
+    {
+        return BOOL(SendMessage(CBEM_SETITEM, 0, LPARAM(item)));
+    }
     CImageList* SetImageList(CImageList* list)
     {
-        return CImageList::FromHandle(
-            HIMAGELIST(SendMessage(CBEM_SETIMAGELIST, 0, LPARAM(list ? list->m_hImageList : nullptr))));
+        return CImageList::FromHandle(HIMAGELIST(
+            SendMessage(CBEM_SETIMAGELIST, 0, LPARAM(list ? list->m_hImageList : nullptr))));
     }
-    CComboBox* GetComboBoxCtrl() { return static_cast<CComboBox*>(CWnd::FromHandle(HWND(SendMessage(CBEM_GETCOMBOCONTROL)))); }
+    CComboBox* GetComboBoxCtrl()
+    {
+        return static_cast<CComboBox*>(CWnd::FromHandle(HWND(SendMessage(CBEM_GETCOMBOCONTROL))));
+    }
 };

@@ -62,7 +62,7 @@ struct OPENFILENAME {
     LPCSTR lpstrFilter = nullptr; // "name\0pattern;pattern\0...\0\0"
     LPSTR lpstrCustomFilter = nullptr;
     DWORD nMaxCustFilter = 0;
-    DWORD nFilterIndex = 1; // 1-based
+    DWORD nFilterIndex = 1;    // 1-based
     LPSTR lpstrFile = nullptr; // in: initial name; out: path, or folder\0name\0name\0\0
     DWORD nMaxFile = 0;
     LPSTR lpstrFileTitle = nullptr;
@@ -106,11 +106,61 @@ CommonDialogResponder setCommonDialogResponder(CommonDialogResponder responder);
 
 // Control ids of the drawn dialogs, for responders and tests.
 namespace commondialog {
-constexpr int kBasicColourFirst = 100;   // 48 basic colours, row by row
-constexpr int kCustomColourFirst = 200;  // 16 custom colours
+constexpr int kBasicColourFirst = 100;  // 48 basic colours, row by row
+constexpr int kCustomColourFirst = 200; // 16 custom colours
 constexpr int kRed = 300, kGreen = 301, kBlue = 302, kPreview = 310, kAddCustom = 320;
 constexpr int kFaceList = 400, kStyleList = 401, kSizeCombo = 402, kSample = 403;
 constexpr int kFolder = 500, kEntries = 501, kFileName = 502, kFileType = 503, kUp = 504;
 } // namespace commondialog
 
+} // namespace platform
+
+// Printing without a printer: the print dialog answers a DC for A4 pages at 96 pixels per
+// inch; StartDoc/StartPage/EndPage/EndDoc collect its pages and EndDoc writes them as a PDF file
+// (DOCINFO's output path, else the dialog's file name). On screen a display backend may put
+// its own print operation behind the same calls.
+struct PRINTDLG {
+    DWORD lStructSize = sizeof(PRINTDLG);
+    HWND hwndOwner = nullptr;
+    HANDLE hDevMode = nullptr;
+    HANDLE hDevNames = nullptr;
+    HDC hDC = nullptr; // PD_RETURNDC: the caller deletes it with DeleteDC after EndDoc
+    DWORD Flags = 0;
+    WORD nFromPage = 1;
+    WORD nToPage = 1;
+    WORD nMinPage = 1;
+    WORD nMaxPage = 1;
+    WORD nCopies = 1;
+    HINSTANCE hInstance = nullptr;
+    LPARAM lCustData = 0;
+};
+typedef PRINTDLG* LPPRINTDLG;
+constexpr DWORD PD_ALLPAGES = 0x00000000;
+constexpr DWORD PD_SELECTION = 0x00000001;
+constexpr DWORD PD_PAGENUMS = 0x00000002;
+constexpr DWORD PD_NOSELECTION = 0x00000004;
+constexpr DWORD PD_NOPAGENUMS = 0x00000008;
+constexpr DWORD PD_RETURNDC = 0x00000100;
+constexpr DWORD PD_RETURNDEFAULT = 0x00000400;
+BOOL PrintDlg(LPPRINTDLG print);
+struct DOCINFO {
+    int cbSize = sizeof(DOCINFO);
+    LPCSTR lpszDocName = nullptr;
+    LPCSTR lpszOutput = nullptr; // GBK path of the PDF file
+    LPCSTR lpszDatatype = nullptr;
+    DWORD fwType = 0;
+};
+int StartDoc(HDC dc, const DOCINFO* info); // a job id > 0, or <= 0
+int EndDoc(HDC dc);
+int StartPage(HDC dc);
+int EndPage(HDC dc);
+int AbortDoc(HDC dc);
+namespace platform {
+namespace commondialog {
+constexpr int kPrinter = 600, kOutputFile = 601, kCopies = 602;
+} // namespace commondialog
+// The PDF file the print dialog will write to when DOCINFO names none (GBK path).
+void setDefaultPrintOutput(const std::string& path);
+// Printer DCs alive (a deleted one's page is freed on the next print or this call).
+int livePrinterPages();
 } // namespace platform

@@ -122,7 +122,8 @@ void CPropertyPage::SetModified(BOOL changed)
 BOOL CPropertyPage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     // OK and Cancel of a page (Enter, Esc) are the sheet's.
-    if (HIWORD(wParam) == BN_CLICKED && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) && m_sheet) {
+    if (HIWORD(wParam) == BN_CLICKED && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) &&
+        m_sheet) {
         m_sheet->PressButton(LOWORD(wParam) == IDOK ? PSBTN_OK : PSBTN_CANCEL);
         return TRUE;
     }
@@ -134,13 +135,14 @@ BOOL CPropertyPage::PreTranslateMessage(MSG* message)
     if (message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST && m_hWnd &&
         (message->hwnd == m_hWnd || ::IsChild(m_hWnd, message->hwnd))) {
         // Ctrl+Tab changes pages: the sheet's key.
-        if (message->message == WM_KEYDOWN && message->wParam == VK_TAB && (::GetKeyState(VK_CONTROL) & 0x8000) &&
-            m_sheet)
+        if (message->message == WM_KEYDOWN && message->wParam == VK_TAB &&
+            (::GetKeyState(VK_CONTROL) & 0x8000) && m_sheet)
             return m_sheet->PreTranslateMessage(message);
         // Enter and Esc go to the sheet's buttons.
-        if (message->message == WM_KEYDOWN && (message->wParam == VK_RETURN || message->wParam == VK_ESCAPE) &&
-            m_sheet) {
-            LRESULT code = ::SendMessage(message->hwnd, WM_GETDLGCODE, message->wParam, LPARAM(message));
+        if (message->message == WM_KEYDOWN &&
+            (message->wParam == VK_RETURN || message->wParam == VK_ESCAPE) && m_sheet) {
+            LRESULT code =
+                ::SendMessage(message->hwnd, WM_GETDLGCODE, message->wParam, LPARAM(message));
             if (!(code & DLGC_WANTALLKEYS)) {
                 m_sheet->PressButton(message->wParam == VK_RETURN ? PSBTN_OK : PSBTN_CANCEL);
                 return TRUE;
@@ -236,13 +238,16 @@ bool CPropertySheet::build(CWnd* parent, DWORD style, bool visible)
 {
     int width = 200, height = 120;
     for (CPropertyPage* page : m_pages)
-        if (const platform::DialogTemplate* shape = platform::findDialogTemplate(page->m_nIDTemplate)) {
+        if (const platform::DialogTemplate* shape =
+                platform::findDialogTemplate(page->m_nIDTemplate)) {
             width = std::max(width, shape->cx);
             height = std::max(height, shape->cy);
         }
     platform::DialogTemplate sheet;
     sheet.caption = m_strCaption;
-    sheet.style = style != DWORD(-1) ? style : (WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER);
+    sheet.style = style != DWORD(-1)
+                      ? style
+                      : (WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER);
     if (visible)
         sheet.style |= WS_VISIBLE;
     sheet.cx = width + 14;
@@ -250,12 +255,15 @@ bool CPropertySheet::build(CWnd* parent, DWORD style, bool visible)
     int buttonsTop = sheet.cy - 21;
     sheet.items = {
         {kTabId, WC_TABCONTROL, "", 7, 7, width, height + 14, WS_TABSTOP | WS_CLIPSIBLINGS, 0},
-        {IDOK, WC_BUTTON, "确定", sheet.cx - 7 - 50 * 3 - 8, buttonsTop, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+        {IDOK, WC_BUTTON, "确定", sheet.cx - 7 - 50 * 3 - 8, buttonsTop, 50, 14,
+         WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
         {IDCANCEL, WC_BUTTON, "取消", sheet.cx - 7 - 50 * 2 - 4, buttonsTop, 50, 14, WS_TABSTOP, 0},
-        {kApplyId, WC_BUTTON, "应用(&A)", sheet.cx - 7 - 50, buttonsTop, 50, 14, WS_TABSTOP | WS_DISABLED, 0},
+        {kApplyId, WC_BUTTON, "应用(&A)", sheet.cx - 7 - 50, buttonsTop, 50, 14,
+         WS_TABSTOP | WS_DISABLED, 0},
     };
     HookWindowCreate(this);
-    HWND handle = platform::createDialogFromTemplate(sheet, parent ? parent->m_hWnd : nullptr, AfxDlgProc, 0);
+    HWND handle =
+        platform::createDialogFromTemplate(sheet, parent ? parent->m_hWnd : nullptr, AfxDlgProc, 0);
     UnhookWindowCreate();
     if (!handle) {
         if (m_hWnd)
@@ -265,8 +273,10 @@ bool CPropertySheet::build(CWnd* parent, DWORD style, bool visible)
     m_ownsWindow = true;
     m_tab.SubclassDlgItem(kTabId, this);
     for (size_t i = 0; i < m_pages.size(); ++i) {
-        const platform::DialogTemplate* shape = platform::findDialogTemplate(m_pages[i]->m_nIDTemplate);
-        std::string title = m_pages[i]->m_caption.empty() && shape ? shape->caption : m_pages[i]->m_caption;
+        const platform::DialogTemplate* shape =
+            platform::findDialogTemplate(m_pages[i]->m_nIDTemplate);
+        std::string title =
+            m_pages[i]->m_caption.empty() && shape ? shape->caption : m_pages[i]->m_caption;
         m_tab.InsertItem(int(i), title.c_str());
     }
     if (m_active < 0 || m_active >= int(m_pages.size()))
@@ -291,8 +301,8 @@ bool CPropertySheet::showPage(int index)
         if (!shape)
             return false;
         platform::DialogTemplate child = *shape;
-        child.style = (child.style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE |
-                                       WS_THICKFRAME | DS_CENTER)) |
+        child.style = (child.style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME |
+                                       WS_VISIBLE | WS_THICKFRAME | DS_CENTER)) |
                       WS_CHILD | DS_CONTROL;
         child.exStyle |= WS_EX_CONTROLPARENT;
         child.x = child.y = 0;
@@ -344,7 +354,8 @@ void CPropertySheet::UpdateApply()
 {
     if (!m_hWnd)
         return;
-    bool modified = std::any_of(m_pages.begin(), m_pages.end(), [](CPropertyPage* p) { return p->IsModified(); });
+    bool modified = std::any_of(m_pages.begin(), m_pages.end(),
+                                [](CPropertyPage* p) { return p->IsModified(); });
     ::EnableWindow(::GetDlgItem(m_hWnd, kApplyId), modified);
 }
 
@@ -447,7 +458,8 @@ BOOL CPropertySheet::PreTranslateMessage(MSG* message)
     if (message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST && m_hWnd &&
         (message->hwnd == m_hWnd || ::IsChild(m_hWnd, message->hwnd))) {
         // Ctrl+Tab moves between pages.
-        if (message->message == WM_KEYDOWN && message->wParam == VK_TAB && (::GetKeyState(VK_CONTROL) & 0x8000)) {
+        if (message->message == WM_KEYDOWN && message->wParam == VK_TAB &&
+            (::GetKeyState(VK_CONTROL) & 0x8000)) {
             int count = GetPageCount();
             if (count > 0) {
                 bool back = ::GetKeyState(VK_SHIFT) & 0x8000;
@@ -472,8 +484,9 @@ INT_PTR CPropertySheet::DoModal()
         return -1;
     }
     HWND dialog = m_hWnd;
-    INT_PTR result = platform::runModalDialogLoop(dialog, owner ? owner : (parent ? parent->m_hWnd : nullptr),
-                                                  [](MSG& message) { return AfxPreTranslateMessage(&message) != FALSE; });
+    INT_PTR result = platform::runModalDialogLoop(
+        dialog, owner ? owner : (parent ? parent->m_hWnd : nullptr),
+        [](MSG& message) { return AfxPreTranslateMessage(&message) != FALSE; });
     for (CPropertyPage* page : m_pages)
         if (page->m_hWnd)
             page->DestroyWindow();
@@ -524,7 +537,8 @@ COLORREF* CColorDialog::GetSavedCustomColors()
     return savedCustomColours;
 }
 
-CFontDialog::CFontDialog(const LOGFONT* initial, DWORD flags, CDC*, CWnd* parent) : CCommonDialog(parent)
+CFontDialog::CFontDialog(const LOGFONT* initial, DWORD flags, CDC*, CWnd* parent)
+    : CCommonDialog(parent)
 {
     m_lf = initial ? *initial : LOGFONT{};
     m_cf.lpLogFont = &m_lf;
@@ -656,8 +670,8 @@ BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 
 CImageList* CListCtrl::SetImageList(CImageList* list, int which)
 {
-    return CImageList::FromHandle(
-        HIMAGELIST(SendMessage(LVM_SETIMAGELIST, WPARAM(which), LPARAM(list ? list->m_hImageList : nullptr))));
+    return CImageList::FromHandle(HIMAGELIST(
+        SendMessage(LVM_SETIMAGELIST, WPARAM(which), LPARAM(list ? list->m_hImageList : nullptr))));
 }
 
 int CListCtrl::InsertColumn(int column, LPCSTR heading, int format, int width, int subItem)
@@ -774,7 +788,8 @@ HTREEITEM CTreeCtrl::InsertItem(LPCSTR text, HTREEITEM parent, HTREEITEM after)
     return InsertItem(&insert);
 }
 
-HTREEITEM CTreeCtrl::InsertItem(LPCSTR text, int image, int selectedImage, HTREEITEM parent, HTREEITEM after)
+HTREEITEM CTreeCtrl::InsertItem(LPCSTR text, int image, int selectedImage, HTREEITEM parent,
+                                HTREEITEM after)
 {
     TVINSERTSTRUCT insert;
     insert.hParent = parent;
@@ -875,13 +890,14 @@ HTREEITEM CTreeCtrl::HitTest(CPoint point, UINT* flags) const
 
 CImageList* CTreeCtrl::SetImageList(CImageList* list, int which)
 {
-    return CImageList::FromHandle(
-        HIMAGELIST(SendMessage(TVM_SETIMAGELIST, WPARAM(which), LPARAM(list ? list->m_hImageList : nullptr))));
+    return CImageList::FromHandle(HIMAGELIST(
+        SendMessage(TVM_SETIMAGELIST, WPARAM(which), LPARAM(list ? list->m_hImageList : nullptr))));
 }
 
 CEdit* CTreeCtrl::EditLabel(HTREEITEM handle)
 {
-    return static_cast<CEdit*>(CWnd::FromHandle(HWND(SendMessage(TVM_EDITLABEL, 0, LPARAM(handle)))));
+    return static_cast<CEdit*>(
+        CWnd::FromHandle(HWND(SendMessage(TVM_EDITLABEL, 0, LPARAM(handle)))));
 }
 
 BOOL CTabCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
@@ -929,8 +945,9 @@ BOOL CSpinButtonCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT i
 
 BOOL CToolTipCtrl::Create(CWnd* parent, DWORD style)
 {
-    return CWnd::CreateEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | style, CW_USEDEFAULT, CW_USEDEFAULT,
-                          CW_USEDEFAULT, CW_USEDEFAULT, parent ? parent->m_hWnd : nullptr, nullptr);
+    return CWnd::CreateEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | style, CW_USEDEFAULT,
+                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                          parent ? parent->m_hWnd : nullptr, nullptr);
 }
 
 BOOL CToolTipCtrl::AddTool(CWnd* window, LPCSTR text, LPCRECT rect, UINT_PTR id)

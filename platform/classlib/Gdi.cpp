@@ -105,8 +105,7 @@ BOOL CBrush::CreatePatternBrush(HBITMAP bitmap)
 
 namespace {
 // Wrappers of shared objects (stock, class brushes): detached before they are destroyed.
-template <class Wrapper>
-struct Borrowed : Wrapper {
+template <class Wrapper> struct Borrowed : Wrapper {
     ~Borrowed() override { this->m_hObject = nullptr; }
 };
 } // namespace
@@ -132,9 +131,8 @@ BOOL CFont::CreatePointFont(int tenthsOfPoint, LPCSTR faceName, CDC*)
 }
 
 BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight,
-                       BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet,
-                       BYTE outPrecision, BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily,
-                       LPCSTR faceName)
+                       BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
+                       BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR faceName)
 {
     return Attach(::CreateFont(height, width, escapement, orientation, weight, italic, underline,
                                strikeOut, charSet, outPrecision, clipPrecision, quality,
@@ -315,7 +313,8 @@ CPoint CDC::GetWindowOrg() const
 }
 CPen* CDC::GetCurrentPen() const
 {
-    return temporaryWrapper<Borrowed<CPen>, HGDIOBJ>(::GetCurrentObject(m_hDC, OBJ_PEN), validObject);
+    return temporaryWrapper<Borrowed<CPen>, HGDIOBJ>(::GetCurrentObject(m_hDC, OBJ_PEN),
+                                                     validObject);
 }
 CBrush* CDC::GetCurrentBrush() const
 {

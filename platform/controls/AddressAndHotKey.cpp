@@ -34,13 +34,15 @@ public:
             return TRUE;
         case WM_CREATE:
             for (int i = 0; i < 4; ++i) {
-                m_fields[i] = CreateWindowEx(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE | ES_CENTER | ES_NUMBER, 0, 0, 10,
-                                             10, m_window, reinterpret_cast<HMENU>(intptr_t(kFieldIdFirst + i)),
-                                             nullptr, nullptr);
+                m_fields[i] = CreateWindowEx(
+                    0, WC_EDIT, "", WS_CHILD | WS_VISIBLE | ES_CENTER | ES_NUMBER, 0, 0, 10, 10,
+                    m_window, reinterpret_cast<HMENU>(intptr_t(kFieldIdFirst + i)), nullptr,
+                    nullptr);
                 SendMessage(m_fields[i], EM_LIMITTEXT, 3, 0);
                 fieldOwners()[m_fields[i]] = this;
                 SetProp(m_fields[i], "QuorvinFieldProc",
-                        HANDLE(SetWindowLongPtr(m_fields[i], GWLP_WNDPROC, LONG_PTR(&IpAddress::fieldProcedure))));
+                        HANDLE(SetWindowLongPtr(m_fields[i], GWLP_WNDPROC,
+                                                LONG_PTR(&IpAddress::fieldProcedure))));
             }
             layout();
             return 0;
@@ -68,7 +70,8 @@ public:
             return 0;
         case IPM_SETADDRESS:
             for (int i = 0; i < 4; ++i)
-                SetWindowText(m_fields[i], std::to_string((DWORD(lParam) >> (24 - 8 * i)) & 0xFF).c_str());
+                SetWindowText(m_fields[i],
+                              std::to_string((DWORD(lParam) >> (24 - 8 * i)) & 0xFF).c_str());
             return 0;
         case IPM_GETADDRESS: {
             DWORD address = 0;
@@ -96,7 +99,8 @@ public:
             }
             return 0;
         case IPM_ISBLANK:
-            return std::all_of(m_fields, m_fields + 4, [](HWND f) { return GetWindowTextLength(f) == 0; });
+            return std::all_of(m_fields, m_fields + 4,
+                               [](HWND f) { return GetWindowTextLength(f) == 0; });
         case WM_COMMAND: {
             HWND field = HWND(lParam);
             int index = indexOf(field);
@@ -104,7 +108,8 @@ public:
                 return 0;
             if (HIWORD(wParam) == EN_CHANGE) {
                 notifyCommand(EN_CHANGE);
-                if (alive() && GetWindowTextLength(field) == 3 && GetFocus() == field && index < 3) {
+                if (alive() && GetWindowTextLength(field) == 3 && GetFocus() == field &&
+                    index < 3) {
                     finishField(index);
                     if (alive())
                         moveTo(index + 1);
@@ -121,7 +126,8 @@ public:
             HDC dc = BeginPaint(m_window, &ps);
             RECT client;
             GetClientRect(m_window, &client);
-            HBRUSH background = controlColour(dc, IsWindowEnabled(m_window) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
+            HBRUSH background =
+                controlColour(dc, IsWindowEnabled(m_window) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
             FillRect(dc, &client, background);
             HGDIOBJ old = SelectObject(dc, font());
             SetBkMode(dc, TRANSPARENT);
@@ -164,7 +170,8 @@ private:
         int width = client.right / 4;
         for (int i = 0; i < 4; ++i)
             if (m_fields[i])
-                MoveWindow(m_fields[i], i * width + 3, 1, std::max(0, width - 6), std::max(0, int(client.bottom) - 2), TRUE);
+                MoveWindow(m_fields[i], i * width + 3, 1, std::max(0, width - 6),
+                           std::max(0, int(client.bottom) - 2), TRUE);
     }
     void moveTo(int index)
     {
@@ -198,7 +205,8 @@ private:
             IpAddress* owner = found->second;
             // Keys typed ahead follow the focus as it moves from field to field.
             HWND focus = GetFocus();
-            if ((message == WM_CHAR || message == WM_KEYDOWN) && focus != field && owner->indexOf(focus) >= 0)
+            if ((message == WM_CHAR || message == WM_KEYDOWN) && focus != field &&
+                owner->indexOf(focus) >= 0)
                 return SendMessage(focus, message, wParam, lParam);
             int index = owner->indexOf(field);
             if (message == WM_CHAR && (wParam == '.' || wParam == ' ')) {
@@ -210,11 +218,13 @@ private:
                 DWORD start = 0, end = 0;
                 SendMessage(field, EM_GETSEL, WPARAM(&start), LPARAM(&end));
                 int length = GetWindowTextLength(field);
-                if ((wParam == VK_BACK || wParam == VK_LEFT) && start == 0 && end == 0 && index > 0) {
+                if ((wParam == VK_BACK || wParam == VK_LEFT) && start == 0 && end == 0 &&
+                    index > 0) {
                     owner->moveTo(index - 1);
                     HWND previous = owner->m_fields[index - 1];
                     int previousLength = GetWindowTextLength(previous);
-                    SendMessage(previous, EM_SETSEL, WPARAM(previousLength), LPARAM(previousLength));
+                    SendMessage(previous, EM_SETSEL, WPARAM(previousLength),
+                                LPARAM(previousLength));
                     if (wParam == VK_BACK)
                         SendMessage(previous, WM_KEYDOWN, VK_BACK, 0);
                     return 0;
@@ -353,7 +363,8 @@ public:
             std::string text = describe();
             RECT r = client;
             r.left += 2;
-            DrawText(dc, text.c_str(), int(text.size()), &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+            DrawText(dc, text.c_str(), int(text.size()), &r,
+                     DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
             SIZE extent{};
             GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &extent);
             SetCaretPos(2 + extent.cx, 2);
@@ -415,8 +426,10 @@ private:
 
 void registerAddressAndHotKeyClasses()
 {
-    registerControlClass(WC_IPADDRESS, controlProcedure<IpAddress>, CS_DBLCLKS, LoadCursor(nullptr, IDC_IBEAM), -1);
-    registerControlClass(HOTKEY_CLASS, controlProcedure<HotKey>, 0, LoadCursor(nullptr, IDC_IBEAM), -1);
+    registerControlClass(WC_IPADDRESS, controlProcedure<IpAddress>, CS_DBLCLKS,
+                         LoadCursor(nullptr, IDC_IBEAM), -1);
+    registerControlClass(HOTKEY_CLASS, controlProcedure<HotKey>, 0, LoadCursor(nullptr, IDC_IBEAM),
+                         -1);
 }
 
 } // namespace platform::controls

@@ -338,7 +338,8 @@ private:
             int left = leftText ? client.right - box : client.left;
             RECT mark{left, top, left + box, top + box};
             if (isRadio()) {
-                HGDIOBJ oldPen = SelectObject(dc, CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)));
+                HGDIOBJ oldPen =
+                    SelectObject(dc, CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)));
                 HGDIOBJ oldBrush = SelectObject(
                     dc, GetSysColorBrush(m_pushed || !enabled ? COLOR_BTNFACE : COLOR_WINDOW));
                 Ellipse(dc, mark.left, mark.top, mark.right - 1, mark.bottom - 1);
@@ -439,8 +440,7 @@ private:
 
 void registerButtonClass()
 {
-    registerControlClass(WC_BUTTON, controlProcedure<Button>, CS_DBLCLKS, nullptr,
-                         -1);
+    registerControlClass(WC_BUTTON, controlProcedure<Button>, CS_DBLCLKS, nullptr, -1);
 }
 
 } // namespace platform::controls

@@ -27,8 +27,8 @@ public:
             m_combo = CreateWindowEx(0, WC_COMBOBOX, "",
                                      WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_OWNERDRAWFIXED |
                                          (kind ? kind : CBS_DROPDOWNLIST),
-                                     0, 0, create->cx, create->cy, m_window, reinterpret_cast<HMENU>(intptr_t(1)),
-                                     nullptr, nullptr);
+                                     0, 0, create->cx, create->cy, m_window,
+                                     reinterpret_cast<HMENU>(intptr_t(1)), nullptr, nullptr);
             RECT closed;
             GetWindowRect(m_combo, &closed);
             SetWindowPos(m_window, nullptr, 0, 0, create->cx, closed.bottom - closed.top,
@@ -54,7 +54,8 @@ public:
             m_images = HIMAGELIST(lParam);
             int cx = 0, cy = 0;
             if (m_images && ImageList_GetIconSize(m_images, &cx, &cy))
-                SendMessage(m_combo, CB_SETITEMHEIGHT, 0, std::max(cy + 2, int(SendMessage(m_combo, CB_GETITEMHEIGHT, 0, 0))));
+                SendMessage(m_combo, CB_SETITEMHEIGHT, 0,
+                            std::max(cy + 2, int(SendMessage(m_combo, CB_GETITEMHEIGHT, 0, 0))));
             return LRESULT(old);
         }
         case CBEM_GETIMAGELIST:
@@ -63,7 +64,9 @@ public:
             auto* item = reinterpret_cast<const COMBOBOXEXITEM*>(lParam);
             if (!item)
                 return -1;
-            INT_PTR at = item->iItem < 0 || size_t(item->iItem) > m_items.size() ? INT_PTR(m_items.size()) : item->iItem;
+            INT_PTR at = item->iItem < 0 || size_t(item->iItem) > m_items.size()
+                             ? INT_PTR(m_items.size())
+                             : item->iItem;
             if (item->iItem >= 0 && size_t(item->iItem) > m_items.size())
                 return -1;
             Item entry;
@@ -76,7 +79,8 @@ public:
             auto* item = reinterpret_cast<COMBOBOXEXITEM*>(lParam);
             if (!item)
                 return FALSE;
-            INT_PTR index = item->iItem == -1 ? INT_PTR(SendMessage(m_combo, CB_GETCURSEL, 0, 0)) : item->iItem;
+            INT_PTR index =
+                item->iItem == -1 ? INT_PTR(SendMessage(m_combo, CB_GETCURSEL, 0, 0)) : item->iItem;
             if (index < 0 || size_t(index) >= m_items.size())
                 return FALSE;
             const Item& entry = m_items[size_t(index)];
@@ -175,14 +179,16 @@ private:
         if (m_images && ImageList_GetIconSize(m_images, &cx, &cy)) {
             int image = selected && entry.selectedImage >= 0 ? entry.selectedImage : entry.image;
             if (image >= 0)
-                ImageList_Draw(m_images, image, item.hDC, x, (r.top + r.bottom - cy) / 2, ILD_TRANSPARENT);
+                ImageList_Draw(m_images, image, item.hDC, x, (r.top + r.bottom - cy) / 2,
+                               ILD_TRANSPARENT);
             x += cx + 3;
         }
         HGDIOBJ old = SelectObject(item.hDC, font());
         SetBkMode(item.hDC, TRANSPARENT);
         SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         RECT text{x, r.top, r.right, r.bottom};
-        DrawText(item.hDC, entry.text.c_str(), int(entry.text.size()), &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        DrawText(item.hDC, entry.text.c_str(), int(entry.text.size()), &text,
+                 DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         SelectObject(item.hDC, old);
     }
     HWND m_combo = nullptr;

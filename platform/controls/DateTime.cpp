@@ -20,23 +20,30 @@ using namespace std::chrono;
 
 int daysInMonth(int year, int month)
 {
-    return int(unsigned(year_month_day_last(std::chrono::year(year), month_day_last(std::chrono::month(unsigned(month)))).day()));
+    return int(unsigned(year_month_day_last(std::chrono::year(year),
+                                            month_day_last(std::chrono::month(unsigned(month))))
+                            .day()));
 }
 
 int dayOfWeek(int year, int month, int day)
 {
-    return int(weekday(sys_days(std::chrono::year(year) / std::chrono::month(unsigned(month)) / std::chrono::day(unsigned(day)))).c_encoding());
+    return int(weekday(sys_days(std::chrono::year(year) / std::chrono::month(unsigned(month)) /
+                                std::chrono::day(unsigned(day))))
+                   .c_encoding());
 }
 
 bool validDate(const SYSTEMTIME& t)
 {
     return t.wYear >= 1601 && t.wYear <= 9999 && t.wMonth >= 1 && t.wMonth <= 12 && t.wDay >= 1 &&
-           t.wDay <= daysInMonth(t.wYear, t.wMonth) && t.wHour < 24 && t.wMinute < 60 && t.wSecond < 60;
+           t.wDay <= daysInMonth(t.wYear, t.wMonth) && t.wHour < 24 && t.wMinute < 60 &&
+           t.wSecond < 60;
 }
 
 int64_t key(const SYSTEMTIME& t)
 {
-    return ((((int64_t(t.wYear) * 13 + t.wMonth) * 32 + t.wDay) * 24 + t.wHour) * 60 + t.wMinute) * 60 + t.wSecond;
+    return ((((int64_t(t.wYear) * 13 + t.wMonth) * 32 + t.wDay) * 24 + t.wHour) * 60 + t.wMinute) *
+               60 +
+           t.wSecond;
 }
 
 int64_t dateKey(const SYSTEMTIME& t)
@@ -60,7 +67,8 @@ SYSTEMTIME today()
 
 SYSTEMTIME addDays(SYSTEMTIME t, int days)
 {
-    sys_days point = sys_days(std::chrono::year(t.wYear) / std::chrono::month(t.wMonth) / std::chrono::day(t.wDay)) +
+    sys_days point = sys_days(std::chrono::year(t.wYear) / std::chrono::month(t.wMonth) /
+                              std::chrono::day(t.wDay)) +
                      std::chrono::days(days);
     year_month_day date(point);
     t.wYear = WORD(int(date.year()));
@@ -183,7 +191,11 @@ public:
             return 0;
         }
         case WM_KEYDOWN: {
-            int step = wParam == VK_LEFT ? -1 : wParam == VK_RIGHT ? 1 : wParam == VK_UP ? -7 : wParam == VK_DOWN ? 7 : 0;
+            int step = wParam == VK_LEFT    ? -1
+                       : wParam == VK_RIGHT ? 1
+                       : wParam == VK_UP    ? -7
+                       : wParam == VK_DOWN  ? 7
+                                            : 0;
             if (step) {
                 SYSTEMTIME next = addDays(m_selEnd, step);
                 if (inRange(next))
@@ -326,7 +338,8 @@ private:
         RECT title{0, 0, client.right, kCell};
         FillRect(dc, &title, GetSysColorBrush(COLOR_ACTIVECAPTION));
         SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
-        std::string heading = std::to_string(m_shownYear) + "年" + std::to_string(m_shownMonth) + "月";
+        std::string heading =
+            std::to_string(m_shownYear) + "年" + std::to_string(m_shownMonth) + "月";
         DrawText(dc, heading.c_str(), -1, &title, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         RECT previous{0, 0, kCell, kCell}, next{client.right - kCell, 0, client.right, kCell};
         DrawText(dc, "<", 1, &previous, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -341,16 +354,19 @@ private:
         int days = daysInMonth(m_shownYear, m_shownMonth);
         for (int day = 1; day <= days; ++day) {
             int cell = first + day - 1;
-            RECT r{4 + (cell % 7) * kCell, 2 * kCell + (cell / 7) * kCell, 4 + (cell % 7 + 1) * kCell,
-                   2 * kCell + (cell / 7 + 1) * kCell};
+            RECT r{4 + (cell % 7) * kCell, 2 * kCell + (cell / 7) * kCell,
+                   4 + (cell % 7 + 1) * kCell, 2 * kCell + (cell / 7 + 1) * kCell};
             SYSTEMTIME date{};
             date.wYear = WORD(m_shownYear);
             date.wMonth = WORD(m_shownMonth);
             date.wDay = WORD(day);
-            bool selected = dateKey(date) >= dateKey(m_selStart) && dateKey(date) <= dateKey(m_selEnd);
+            bool selected =
+                dateKey(date) >= dateKey(m_selStart) && dateKey(date) <= dateKey(m_selEnd);
             if (selected)
                 FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
-            SetTextColor(dc, GetSysColor(!inRange(date) ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+            SetTextColor(dc, GetSysColor(!inRange(date) ? COLOR_GRAYTEXT
+                                         : selected     ? COLOR_HIGHLIGHTTEXT
+                                                        : COLOR_WINDOWTEXT));
             HFONT bold = nullptr;
             if (m_dayState & (1u << (day - 1))) {
                 LOGFONT logFont;
@@ -391,7 +407,8 @@ std::vector<Piece> parseFormat(const std::string& format)
         char c = format[i];
         if (c == '\'') {
             size_t end = format.find('\'', i + 1);
-            std::string text = format.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+            std::string text =
+                format.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
             pieces.push_back({"", text.empty() && end == i + 1 ? "'" : text});
             i = end == std::string::npos ? format.size() : end + 1;
         } else if (std::string("yMdhHmst").find(c) != std::string::npos) {
@@ -422,7 +439,8 @@ std::string formatPiece(const Piece& piece, const SYSTEMTIME& t)
     if (piece.token.empty())
         return piece.literal;
     const std::string& k = piece.token;
-    static const char* weekdays[] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
+    static const char* weekdays[] = {"星期日", "星期一", "星期二", "星期三",
+                                     "星期四", "星期五", "星期六"};
     static const char* shortWeekdays[] = {"周日", "周一", "周二", "周三", "周四", "周五", "周六"};
     switch (k[0]) {
     case 'y':
@@ -555,7 +573,8 @@ public:
             return 0;
         case WM_NOTIFY: {
             auto* header = reinterpret_cast<NMHDR*>(lParam);
-            if (m_calendar && header && header->hwndFrom == m_calendar && header->code == MCN_SELECT) {
+            if (m_calendar && header && header->hwndFrom == m_calendar &&
+                header->code == MCN_SELECT) {
                 auto* change = reinterpret_cast<NMSELCHANGE*>(lParam);
                 SYSTEMTIME chosen = m_time;
                 chosen.wYear = change->stSelStart.wYear;
@@ -680,7 +699,9 @@ private:
             t.wMonth = WORD((t.wMonth - 1 + delta + 1200) % 12 + 1);
             break;
         case 'd':
-            t.wDay = WORD((t.wDay - 1 + delta + daysInMonth(t.wYear, t.wMonth) * 100) % daysInMonth(t.wYear, t.wMonth) + 1);
+            t.wDay = WORD((t.wDay - 1 + delta + daysInMonth(t.wYear, t.wMonth) * 100) %
+                              daysInMonth(t.wYear, t.wMonth) +
+                          1);
             break;
         case 'h':
         case 'H':
@@ -810,9 +831,10 @@ private:
             return;
         RECT window;
         GetWindowRect(m_window, &window);
-        m_calendar = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, MONTHCAL_CLASS, "",
-                                    WS_POPUP | WS_BORDER, window.left, window.bottom, 7 * 24 + 10, 8 * 24 + 10,
-                                    m_window, nullptr, nullptr, nullptr);
+        m_calendar =
+            CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, MONTHCAL_CLASS, "",
+                           WS_POPUP | WS_BORDER, window.left, window.bottom, 7 * 24 + 10,
+                           8 * 24 + 10, m_window, nullptr, nullptr, nullptr);
         SendMessage(m_calendar, WM_SETFONT, WPARAM(font()), FALSE);
         // The calendar reports to us: the popup's parent is the top-level window otherwise.
         SetWindowLongPtr(m_calendar, GWLP_HWNDPARENT, LONG_PTR(m_window));
@@ -853,7 +875,8 @@ private:
             } else {
                 SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
             }
-            DrawText(dc, part.c_str(), int(part.size()), &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+            DrawText(dc, part.c_str(), int(part.size()), &r,
+                     DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
             x += extent.cx;
         }
         if ((style() & DTS_TIMEFORMAT) != DTS_TIMEFORMAT || (style() & DTS_UPDOWN)) {
@@ -883,7 +906,8 @@ private:
 void registerDateTimeClasses()
 {
     registerControlClass(MONTHCAL_CLASS, controlProcedure<MonthCalendar>, CS_DBLCLKS, nullptr, -1);
-    registerControlClass(DATETIMEPICK_CLASS, controlProcedure<DateTimePicker>, CS_DBLCLKS, nullptr, -1);
+    registerControlClass(DATETIMEPICK_CLASS, controlProcedure<DateTimePicker>, CS_DBLCLKS, nullptr,
+                         -1);
 }
 
 } // namespace platform::controls

@@ -145,7 +145,8 @@ private:
         size_t at = 0;
         while (at < markup.size()) {
             size_t open = markup.find("<a", at);
-            if (open == std::string::npos || (open + 2 < markup.size() && markup[open + 2] != ' ' && markup[open + 2] != '>')) {
+            if (open == std::string::npos ||
+                (open + 2 < markup.size() && markup[open + 2] != ' ' && markup[open + 2] != '>')) {
                 size_t next = open == std::string::npos ? markup.size() : open + 2;
                 m_parts.push_back({markup.substr(at, next - at), -1});
                 at = next;
@@ -154,7 +155,8 @@ private:
             if (open > at)
                 m_parts.push_back({markup.substr(at, open - at), -1});
             size_t tagEnd = markup.find('>', open);
-            size_t close = tagEnd == std::string::npos ? std::string::npos : markup.find("</a>", tagEnd);
+            size_t close =
+                tagEnd == std::string::npos ? std::string::npos : markup.find("</a>", tagEnd);
             if (close == std::string::npos) {
                 m_parts.push_back({markup.substr(open), -1});
                 break;
@@ -164,7 +166,8 @@ private:
             link.id = attribute(tag, "id=");
             link.url = attribute(tag, "href=");
             m_links.push_back(link);
-            m_parts.push_back({markup.substr(tagEnd + 1, close - tagEnd - 1), int(m_links.size()) - 1});
+            m_parts.push_back(
+                {markup.substr(tagEnd + 1, close - tagEnd - 1), int(m_links.size()) - 1});
             at = close + 4;
         }
     }
@@ -211,7 +214,7 @@ private:
             GetTextExtentPoint32(dc, part.text.c_str(), int(part.text.size()), &extent);
             if (part.link >= 0) {
                 const LinkInfo& link = m_links[size_t(part.link)];
-                SetTextColor(dc, !(link.state & LIS_ENABLED) ? GetSysColor(COLOR_GRAYTEXT)
+                SetTextColor(dc, !(link.state & LIS_ENABLED)  ? GetSysColor(COLOR_GRAYTEXT)
                                  : (link.state & LIS_VISITED) ? RGB(128, 0, 128)
                                                               : GetSysColor(COLOR_HOTLIGHT));
                 m_links[size_t(part.link)].rect = RECT{x, 0, x + extent.cx, extent.cy};

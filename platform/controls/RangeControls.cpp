@@ -90,14 +90,16 @@ public:
             HDC dc = BeginPaint(m_window, &ps);
             RECT client;
             GetClientRect(m_window, &client);
-            HBRUSH back = CreateSolidBrush(m_back == CLR_DEFAULT ? GetSysColor(COLOR_BTNFACE) : m_back);
+            HBRUSH back =
+                CreateSolidBrush(m_back == CLR_DEFAULT ? GetSysColor(COLOR_BTNFACE) : m_back);
             FillRect(dc, &client, back);
             DeleteObject(back);
             DrawEdge(dc, &client, BDR_SUNKENOUTER, BF_RECT);
             RECT inner = client;
             InflateRect(&inner, -1, -1);
             int span = std::max(1, m_high - m_low);
-            HBRUSH bar = CreateSolidBrush(m_bar == CLR_DEFAULT ? GetSysColor(COLOR_HIGHLIGHT) : m_bar);
+            HBRUSH bar =
+                CreateSolidBrush(m_bar == CLR_DEFAULT ? GetSysColor(COLOR_HIGHLIGHT) : m_bar);
             if (style() & PBS_VERTICAL) {
                 int filled = int(int64_t(inner.bottom - inner.top) * (m_position - m_low) / span);
                 RECT r{inner.left, inner.bottom - filled, inner.right, inner.bottom};
@@ -240,8 +242,10 @@ public:
         case WM_MOUSEMOVE:
             if (m_dragging) {
                 RECT channel = channelRect();
-                int along = vertical() ? GET_Y_LPARAM(lParam) - channel.top : GET_X_LPARAM(lParam) - channel.left;
-                int length = std::max(1, int(vertical() ? channel.bottom - channel.top : channel.right - channel.left));
+                int along = vertical() ? GET_Y_LPARAM(lParam) - channel.top
+                                       : GET_X_LPARAM(lParam) - channel.left;
+                int length = std::max(1, int(vertical() ? channel.bottom - channel.top
+                                                        : channel.right - channel.left));
                 move(m_low + int(int64_t(along) * (m_high - m_low) / length), TB_THUMBTRACK);
             }
             return 0;
@@ -284,9 +288,11 @@ private:
     {
         HWND target = parent();
         if (target)
-            SendMessage(target, vertical() ? WM_VSCROLL : WM_HSCROLL,
-                        MAKEWPARAM(code, WORD(code == TB_THUMBTRACK || code == TB_THUMBPOSITION ? position : 0)),
-                        LPARAM(m_window));
+            SendMessage(
+                target, vertical() ? WM_VSCROLL : WM_HSCROLL,
+                MAKEWPARAM(code,
+                           WORD(code == TB_THUMBTRACK || code == TB_THUMBPOSITION ? position : 0)),
+                LPARAM(m_window));
         return alive();
     }
     RECT channelRect() const
@@ -305,10 +311,12 @@ private:
         RECT channel = channelRect();
         int span = std::max(1, m_high - m_low);
         if (vertical()) {
-            int y = channel.top + int(int64_t(channel.bottom - channel.top) * (m_position - m_low) / span);
+            int y = channel.top +
+                    int(int64_t(channel.bottom - channel.top) * (m_position - m_low) / span);
             return RECT{channel.left - 8, y - 5, channel.right + 8, y + 5};
         }
-        int x = channel.left + int(int64_t(channel.right - channel.left) * (m_position - m_low) / span);
+        int x =
+            channel.left + int(int64_t(channel.right - channel.left) * (m_position - m_low) / span);
         return RECT{x - 5, channel.top - 8, x + 5, channel.bottom + 8};
     }
     void paint(HDC dc)
@@ -323,11 +331,13 @@ private:
             int span = std::max(1, m_high - m_low);
             for (int value = m_low; value <= m_high; value += m_tick) {
                 if (vertical()) {
-                    int y = channel.top + int(int64_t(channel.bottom - channel.top) * (value - m_low) / span);
+                    int y = channel.top +
+                            int(int64_t(channel.bottom - channel.top) * (value - m_low) / span);
                     RECT tick{channel.right + 10, y, channel.right + 14, y + 1};
                     FillRect(dc, &tick, GetSysColorBrush(COLOR_BTNTEXT));
                 } else {
-                    int x = channel.left + int(int64_t(channel.right - channel.left) * (value - m_low) / span);
+                    int x = channel.left +
+                            int(int64_t(channel.right - channel.left) * (value - m_low) / span);
                     RECT tick{x, channel.bottom + 10, x + 1, channel.bottom + 14};
                     FillRect(dc, &tick, GetSysColorBrush(COLOR_BTNTEXT));
                 }
@@ -432,7 +442,8 @@ public:
             POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             RECT client;
             GetClientRect(m_window, &client);
-            m_direction = horizontal() ? (p.x >= client.right / 2 ? 1 : -1) : (p.y < client.bottom / 2 ? 1 : -1);
+            m_direction = horizontal() ? (p.x >= client.right / 2 ? 1 : -1)
+                                       : (p.y < client.bottom / 2 ? 1 : -1);
             m_heldSince = GetTickCount();
             SetCapture(m_window);
             step();
@@ -535,12 +546,13 @@ private:
             int width = std::max<int>(16, mine.right - mine.left);
             int height = buddyRect.bottom - buddyRect.top;
             if (style() & UDS_ALIGNRIGHT) {
-                SetWindowPos(m_buddy, nullptr, 0, 0, buddyRect.right - buddyRect.left - width, height,
-                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                SetWindowPos(m_buddy, nullptr, 0, 0, buddyRect.right - buddyRect.left - width,
+                             height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
                 MoveWindow(m_window, buddyRect.right - width, buddyRect.top, width, height, TRUE);
             } else {
                 SetWindowPos(m_buddy, nullptr, buddyRect.left + width, buddyRect.top,
-                             buddyRect.right - buddyRect.left - width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+                             buddyRect.right - buddyRect.left - width, height,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
                 MoveWindow(m_window, buddyRect.left, buddyRect.top, width, height, TRUE);
             }
         }
@@ -612,7 +624,9 @@ private:
                                       : RECT{cx + 1 - row, cy - row, cx + 2 - row, cy + row + 1})
                                 : (up ? RECT{cx - row, cy - 1 + row, cx + row + 1, cy + row}
                                       : RECT{cx - row, cy + 1 - row, cx + row + 1, cy + 2 - row});
-                FillRect(dc, &line, GetSysColorBrush(IsWindowEnabled(m_window) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+                FillRect(
+                    dc, &line,
+                    GetSysColorBrush(IsWindowEnabled(m_window) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
             }
         }
     }

@@ -25,7 +25,7 @@ struct Format {
 struct RichState {
     std::vector<Format> formats; // one per byte of the text
     std::string text;
-    Format typing;               // the format new text gets
+    Format typing; // the format new text gets
     DWORD eventMask = 0;
     COLORREF background = CLR_DEFAULT;
     DWORD selStart = 0, selEnd = 0;
@@ -92,7 +92,8 @@ void paint(HWND window, RichState& state, HDC dc)
     HFONT font = HFONT(CallWindowProc(editProcedure(), window, WM_GETFONT, 0, 0));
     if (!font)
         font = HFONT(GetStockObject(DEFAULT_GUI_FONT));
-    COLORREF background = state.background == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : state.background;
+    COLORREF background =
+        state.background == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : state.background;
     HBRUSH fill = CreateSolidBrush(background);
     FillRect(dc, &client, fill);
     DeleteObject(fill);
@@ -113,7 +114,8 @@ void paint(HWND window, RichState& state, HDC dc)
         bool selected = focused && i >= selStart && i < selEnd;
         Format format = state.formats[i];
         size_t end = i;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n' && state.formats[end] == format &&
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n' &&
+               state.formats[end] == format &&
                (focused && end >= selStart && end < selEnd) == selected)
             end += characterLength(text, end);
         LRESULT position = CallWindowProc(editProcedure(), window, EM_POSFROMCHAR, WPARAM(i), 0);
@@ -132,7 +134,8 @@ void paint(HWND window, RichState& state, HDC dc)
             FillRect(dc, &box, GetSysColorBrush(COLOR_HIGHLIGHT));
             SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
         } else {
-            SetTextColor(dc, (format.effects & CFE_AUTOCOLOR) ? GetSysColor(COLOR_WINDOWTEXT) : format.colour);
+            SetTextColor(dc, (format.effects & CFE_AUTOCOLOR) ? GetSysColor(COLOR_WINDOWTEXT)
+                                                              : format.colour);
         }
         TextOut(dc, x, y, piece.c_str(), int(piece.size()));
         SelectObject(dc, old);
@@ -147,7 +150,8 @@ LRESULT CALLBACK richProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     if (message == WM_NCCREATE && !state) {
         state = new RichState;
         SetWindowLongPtr(window, kRichOffset, LONG_PTR(state));
-        SetProp(window, "QuorvinEventMask", HANDLE(uintptr_t(0x80000000u))); // mask 0, marked as rich
+        SetProp(window, "QuorvinEventMask",
+                HANDLE(uintptr_t(0x80000000u))); // mask 0, marked as rich
     }
     if (!state)
         return CallWindowProc(editProcedure(), window, message, wParam, lParam);
@@ -208,7 +212,8 @@ LRESULT CALLBACK richProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         auto* range = reinterpret_cast<const CHARRANGE*>(lParam);
         if (!range)
             return 0;
-        CallWindowProc(editProcedure(), window, EM_SETSEL, WPARAM(range->cpMin), LPARAM(range->cpMax));
+        CallWindowProc(editProcedure(), window, EM_SETSEL, WPARAM(range->cpMin),
+                       LPARAM(range->cpMax));
         break;
     }
     case EM_EXGETSEL: {

@@ -238,4 +238,3 @@ void registerScrollBarClass()
 }
 
 } // namespace platform::controls
-

@@ -237,7 +237,8 @@ private:
         ReleaseDC(m_window, dc);
         int width = extent.cx + 16;
         int cx = 0, cy = 0;
-        if (m_images && m_tabs[size_t(index)].image >= 0 && ImageList_GetIconSize(m_images, &cx, &cy))
+        if (m_images && m_tabs[size_t(index)].image >= 0 &&
+            ImageList_GetIconSize(m_images, &cx, &cy))
             width += cx + 4;
         return width;
     }
@@ -293,8 +294,8 @@ private:
             if (m_images && m_tabs[i].image >= 0) {
                 int cx = 0, cy = 0;
                 ImageList_GetIconSize(m_images, &cx, &cy);
-                ImageList_Draw(m_images, m_tabs[i].image, dc, r.left + 6, (r.top + r.bottom - cy) / 2,
-                               ILD_TRANSPARENT);
+                ImageList_Draw(m_images, m_tabs[i].image, dc, r.left + 6,
+                               (r.top + r.bottom - cy) / 2, ILD_TRANSPARENT);
                 text.left += cx + 4;
             }
             SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));

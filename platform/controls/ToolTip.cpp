@@ -47,7 +47,8 @@ public:
         case WM_CREATE:
             // A tip never takes the activation or the focus.
             SetWindowLongPtr(m_window, GWL_EXSTYLE,
-                             GetWindowLongPtr(m_window, GWL_EXSTYLE) | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
+                             GetWindowLongPtr(m_window, GWL_EXSTYLE) | WS_EX_NOACTIVATE |
+                                 WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
             return 0;
         case WM_NCHITTEST:
             return HTTRANSPARENT;
@@ -311,8 +312,9 @@ private:
             return {};
         if (IS_INTRESOURCE(info.lpszText))
             return {};
-        return info.lpszText == info.szText ? std::string(info.szText, strnlen(info.szText, sizeof info.szText - 1))
-                                            : std::string(info.lpszText);
+        return info.lpszText == info.szText
+                   ? std::string(info.szText, strnlen(info.szText, sizeof info.szText - 1))
+                   : std::string(info.lpszText);
     }
     SIZE measure()
     {
@@ -320,7 +322,8 @@ private:
         HGDIOBJ old = SelectObject(dc, font());
         RECT r{0, 0, m_maxWidth > 0 ? m_maxWidth : 4000, 0};
         DrawText(dc, m_text.empty() ? " " : m_text.c_str(), -1, &r,
-                 DT_CALCRECT | DT_NOPREFIX | (m_maxWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE) | DT_EXPANDTABS);
+                 DT_CALCRECT | DT_NOPREFIX | (m_maxWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE) |
+                     DT_EXPANDTABS);
         SelectObject(dc, old);
         ReleaseDC(m_window, dc);
         return SIZE{r.right + 8, r.bottom + 6};
@@ -333,7 +336,8 @@ private:
             GetCursorPos(&at);
             at.y += 20;
         }
-        int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+        int screenWidth = GetSystemMetrics(SM_CXSCREEN),
+            screenHeight = GetSystemMetrics(SM_CYSCREEN);
         at.x = std::clamp<int>(at.x, 0, std::max<int>(0, screenWidth - size.cx));
         at.y = std::clamp<int>(at.y, 0, std::max<int>(0, screenHeight - size.cy));
         SetWindowPos(m_window, HWND_TOPMOST, at.x, at.y, size.cx, size.cy, SWP_NOACTIVATE);
@@ -361,7 +365,8 @@ private:
             place();
         if (!alive())
             return;
-        SetWindowPos(m_window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        SetWindowPos(m_window, HWND_TOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         redraw();
         if (!m_tracking && m_autoPop > 0)
             SetTimer(m_window, kPopTimer, UINT(m_autoPop), nullptr);
@@ -449,14 +454,16 @@ void ToolTip::watch(HWND tool)
     if (std::find(tips.begin(), tips.end(), m_window) == tips.end())
         tips.push_back(m_window);
     if (!GetProp(tool, "QuorvinTipProc"))
-        SetProp(tool, "QuorvinTipProc", HANDLE(SetWindowLongPtr(tool, GWLP_WNDPROC, LONG_PTR(&toolProcedure))));
+        SetProp(tool, "QuorvinTipProc",
+                HANDLE(SetWindowLongPtr(tool, GWLP_WNDPROC, LONG_PTR(&toolProcedure))));
 }
 
 } // namespace
 
 void registerToolTipClass()
 {
-    registerControlClass(TOOLTIPS_CLASS, controlProcedure<ToolTip>, CS_SAVEBITS | CS_DROPSHADOW, nullptr, -1);
+    registerControlClass(TOOLTIPS_CLASS, controlProcedure<ToolTip>, CS_SAVEBITS | CS_DROPSHADOW,
+                         nullptr, -1);
 }
 
 } // namespace platform::controls

@@ -2,8 +2,8 @@
 // and 2), expansion, selection, label editing, keys and the mouse, with the notifications of
 // each action. Item handles are checked: a deleted or foreign handle is refused.
 #include <algorithm>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,7 +68,9 @@ public:
                     return FALSE;
                 return select(node, TVC_UNKNOWN);
             }
-            return wParam == TVGN_FIRSTVISIBLE && find(HTREEITEM(lParam)) ? (scrollToNode(find(HTREEITEM(lParam))), TRUE) : FALSE;
+            return wParam == TVGN_FIRSTVISIBLE && find(HTREEITEM(lParam))
+                       ? (scrollToNode(find(HTREEITEM(lParam))), TRUE)
+                       : FALSE;
         case TVM_GETITEM:
             return getItem(reinterpret_cast<TVITEM*>(lParam));
         case TVM_SETITEM:
@@ -131,7 +133,8 @@ public:
         case TVM_GETVISIBLECOUNT:
             return pageRows();
         case TVM_SORTCHILDREN: {
-            Node* node = lParam && HTREEITEM(lParam) != TVI_ROOT ? find(HTREEITEM(lParam)) : nullptr;
+            Node* node =
+                lParam && HTREEITEM(lParam) != TVI_ROOT ? find(HTREEITEM(lParam)) : nullptr;
             std::vector<Node*>& list = node ? node->children : m_roots;
             std::stable_sort(list.begin(), list.end(),
                              [](Node* a, Node* b) { return compareText(a->text, b->text) < 0; });
@@ -301,7 +304,10 @@ private:
         m_nodes.erase(node->handle);
     }
 
-    bool hasButton(const Node* node) const { return !node->children.empty() || node->childrenFlag > 0; }
+    bool hasButton(const Node* node) const
+    {
+        return !node->children.empty() || node->childrenFlag > 0;
+    }
 
     LRESULT expand(Node* node, UINT action, bool byUser)
     {
@@ -345,13 +351,14 @@ private:
     {
         rows.clear();
         std::vector<std::pair<const std::vector<Node*>*, int>> stack;
-        std::function<void(const std::vector<Node*>&, int)> walk = [&](const std::vector<Node*>& list, int depth) {
-            for (Node* node : list) {
-                rows.push_back({node, depth});
-                if (node->state & TVIS_EXPANDED)
-                    walk(node->children, depth + 1);
-            }
-        };
+        std::function<void(const std::vector<Node*>&, int)> walk =
+            [&](const std::vector<Node*>& list, int depth) {
+                for (Node* node : list) {
+                    rows.push_back({node, depth});
+                    if (node->state & TVIS_EXPANDED)
+                        walk(node->children, depth + 1);
+                }
+            };
         walk(m_roots, 0);
     }
 
@@ -430,8 +437,9 @@ private:
         info.item.cchTextMax = sizeof buffer;
         info.item.lParam = node->data;
         notify(TVN_GETDISPINFO, &info.hdr);
-        return info.item.pszText == buffer ? std::string(buffer, strnlen(buffer, sizeof buffer - 1))
-                                           : std::string(info.item.pszText ? info.item.pszText : "");
+        return info.item.pszText == buffer
+                   ? std::string(buffer, strnlen(buffer, sizeof buffer - 1))
+                   : std::string(info.item.pszText ? info.item.pszText : "");
     }
 
     LRESULT getItem(TVITEM* item)
@@ -523,7 +531,8 @@ private:
     {
         UINT old = node->state;
         UINT image = (node->state & TVIS_STATEIMAGEMASK) >> 12;
-        node->state = (node->state & ~TVIS_STATEIMAGEMASK) | INDEXTOSTATEIMAGEMASK(image == 2 ? 1 : 2);
+        node->state =
+            (node->state & ~TVIS_STATEIMAGEMASK) | INDEXTOSTATEIMAGEMASK(image == 2 ? 1 : 2);
         redraw();
         NMTVITEMCHANGE change;
         change.uChanged = TVIF_STATE;
@@ -575,9 +584,15 @@ private:
         return depth;
     }
     int baseIndent() const { return (style() & TVS_LINESATROOT) ? m_indent : 0; }
-    int buttonLeft(const Node* node) const { return depthOf(node) * m_indent + baseIndent() - m_indent; }
+    int buttonLeft(const Node* node) const
+    {
+        return depthOf(node) * m_indent + baseIndent() - m_indent;
+    }
     int checkLeft(const Node* node) const { return depthOf(node) * m_indent + baseIndent() + 2; }
-    int imageLeft(const Node* node) const { return checkLeft(node) + (checkBoxes() ? kCheckSize + 3 : 0); }
+    int imageLeft(const Node* node) const
+    {
+        return checkLeft(node) + (checkBoxes() ? kCheckSize + 3 : 0);
+    }
     int labelLeft(const Node* node) const
     {
         int cx = 0, cy = 0;
@@ -697,7 +712,8 @@ private:
             select(rows[size_t(std::max(0, at - 1))].first, TVC_BYKEYBOARD);
             break;
         case VK_DOWN:
-            select(rows[size_t(current ? std::min(int(rows.size()) - 1, at + 1) : 0)].first, TVC_BYKEYBOARD);
+            select(rows[size_t(current ? std::min(int(rows.size()) - 1, at + 1) : 0)].first,
+                   TVC_BYKEYBOARD);
             break;
         case VK_HOME:
             select(rows.front().first, TVC_BYKEYBOARD);
@@ -853,8 +869,9 @@ private:
         int row = rowOf(node);
         RECT label = labelRect(node, row);
         std::string text = textOf(node);
-        m_edit = CreateWindowEx(0, WC_EDIT, text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
-                                label.left, label.top, std::max(80, int(label.right - label.left) + 20),
+        m_edit = CreateWindowEx(0, WC_EDIT, text.c_str(),
+                                WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, label.left,
+                                label.top, std::max(80, int(label.right - label.left) + 20),
                                 label.bottom - label.top, m_window, nullptr, nullptr, nullptr);
         if (!m_edit)
             return nullptr;
@@ -919,8 +936,9 @@ private:
         RECT client;
         GetClientRect(m_window, &client);
         HGDIOBJ oldFont = SelectObject(dc, font());
-        COLORREF background = m_background == CLR_DEFAULT || m_background == CLR_NONE ? GetSysColor(COLOR_WINDOW)
-                                                                                        : m_background;
+        COLORREF background = m_background == CLR_DEFAULT || m_background == CLR_NONE
+                                  ? GetSysColor(COLOR_WINDOW)
+                                  : m_background;
         HBRUSH fill = CreateSolidBrush(background);
         FillRect(dc, &client, fill);
         DeleteObject(fill);
@@ -955,12 +973,13 @@ private:
                 }
             }
             if (checkBoxes())
-                drawCheck(dc, checkLeft(node), mid - kCheckSize / 2, ((node->state & TVIS_STATEIMAGEMASK) >> 12) == 2);
+                drawCheck(dc, checkLeft(node), mid - kCheckSize / 2,
+                          ((node->state & TVIS_STATEIMAGEMASK) >> 12) == 2);
             if (m_images[0]) {
                 int cx = 0, cy = 0;
                 ImageList_GetIconSize(m_images[0], &cx, &cy);
-                ImageList_Draw(m_images[0], node == m_selected ? node->selectedImage : node->image, dc,
-                               imageLeft(node), mid - cy / 2, ILD_TRANSPARENT);
+                ImageList_Draw(m_images[0], node == m_selected ? node->selectedImage : node->image,
+                               dc, imageLeft(node), mid - cy / 2, ILD_TRANSPARENT);
             }
             RECT label = labelRect(node, row);
             std::string text = textOf(node);
@@ -984,7 +1003,8 @@ private:
             }
             RECT textRect = label;
             textRect.left += 2;
-            DrawText(dc, text.c_str(), int(text.size()), &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+            DrawText(dc, text.c_str(), int(text.size()), &textRect,
+                     DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
             if (bold) {
                 SelectObject(dc, font());
                 DeleteObject(bold);

@@ -153,6 +153,57 @@ void clickScrollBar(HWND handle, int bar, POINT screen)
         SendMessage(handle, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
 }
 
+// The item of a window's menu bar under a screen point (-1 for none) and its rectangle.
+int menuBarItemAt(HWND handle, HMENU bar, POINT screen, RECT& itemRect)
+{
+    POINT origin{0, 0};
+    ClientToScreen(handle, &origin);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    int x = origin.x, found = -1;
+    int count = GetMenuItemCount(bar);
+    for (int i = 0; i < count && found < 0; ++i) {
+        char text[256] = {};
+        GetMenuString(bar, UINT(i), text, sizeof text, MF_BYPOSITION);
+        SIZE extent{};
+        GetTextExtentPoint32(dc, text, int(std::strlen(text)), &extent);
+        RECT item{x, origin.y - kMenuBarHeight, x + extent.cx + 16, origin.y};
+        if (PtInRect(&item, screen)) {
+            found = i;
+            itemRect = item;
+        }
+        x = item.right;
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return found;
+}
+
+// A click on a menu bar item: its pop-up is tracked below it, a command is posted.
+void clickMenuBar(HWND handle, POINT screen)
+{
+    auto window = findWindow(handle);
+    HMENU bar = window ? window->menuBar : nullptr;
+    if (!bar || !IsMenu(bar))
+        return;
+    RECT item{};
+    int index = menuBarItemAt(handle, bar, screen, item);
+    if (index < 0)
+        return;
+    UINT state = GetMenuState(bar, UINT(index), MF_BYPOSITION);
+    if (state & (MF_GRAYED | MF_DISABLED))
+        return;
+    SendMessage(handle, WM_INITMENU, WPARAM(bar), 0);
+    if (HMENU popup = GetSubMenu(bar, index)) {
+        TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, item.left, item.bottom, 0, handle,
+                       nullptr);
+        return;
+    }
+    UINT id = GetMenuItemID(bar, index);
+    if (id != UINT(-1) && id != 0)
+        PostMessage(handle, WM_COMMAND, MAKEWPARAM(WORD(id), 0), 0);
+}
+
 // The items of a menu bar, left to right, in the plain look.
 void paintMenuBar(HDC dc, HMENU bar, RECT area)
 {
@@ -276,6 +327,8 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam == WPARAM(HTVSCROLL) || wParam == WPARAM(HTHSCROLL))
             clickScrollBar(handle, wParam == WPARAM(HTVSCROLL) ? SB_VERT : SB_HORZ,
                            POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        else if (wParam == WPARAM(HTMENU) && message == WM_NCLBUTTONDOWN)
+            clickMenuBar(handle, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_NCACTIVATE:
         RedrawWindow(handle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);

@@ -600,7 +600,7 @@ BOOL TranslateMessage(const MSG* message)
         }
     }
     UINT charMessage = message->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-    PostMessage(message->hwnd, charMessage, WPARAM(character), message->lParam);
+    platform::core::postTranslated(message->hwnd, charMessage, WPARAM(character), message->lParam);
     return TRUE;
 }
 

@@ -35,7 +35,6 @@ void clampPosition(SCROLLINFO& info)
     info.nTrackPos = std::clamp(info.nTrackPos, info.nMin, std::max(info.nMin, maximum));
 }
 
-
 BarState& stateOf(HWND window, int bar)
 {
     auto& table = bars();
@@ -60,7 +59,6 @@ void repaintBar(HWND window, int bar)
         RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
 }
 
-
 } // namespace
 
 // For the frame painter: the bar's information and whether it shows.
@@ -80,7 +78,6 @@ bool scrollInfoOf(HWND window, int bar, SCROLLINFO& info)
 } // namespace platform::core
 
 using namespace platform::core;
-
 
 int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw)
 {
@@ -173,7 +170,9 @@ BOOL ShowScrollBar(HWND window, int bar, BOOL show)
     if (bar == SB_CTL)
         return ShowWindow(window, show ? SW_SHOW : SW_HIDE), TRUE;
     DWORD style = DWORD(GetWindowLongPtr(window, GWL_STYLE));
-    DWORD bits = bar == SB_HORZ ? WS_HSCROLL : bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL | WS_VSCROLL;
+    DWORD bits = bar == SB_HORZ   ? WS_HSCROLL
+                 : bar == SB_VERT ? WS_VSCROLL
+                                  : WS_HSCROLL | WS_VSCROLL;
     DWORD wanted = show ? (style | bits) : (style & ~bits);
     if (wanted != style) {
         SetWindowLongPtr(window, GWL_STYLE, LONG_PTR(wanted));

@@ -60,7 +60,8 @@ int runCommon(const DialogTemplate& shape, HWND owner, DLGPROC procedure, LPARAM
         int given = answer ? answer(dialog, kind) : 0;
         if (given == IDOK && IsWindow(dialog)) {
             // The responder's OK goes through the dialog's own checks.
-            SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(dialog, IDOK)));
+            SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                        LPARAM(GetDlgItem(dialog, IDOK)));
             dialogs::DialogState* dialogState = dialogs::dialogState(dialog);
             given = dialogState && dialogState->ended ? int(dialogState->result) : 0;
             if (!given)
@@ -180,7 +181,8 @@ INT_PTR CALLBACK colourProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
             BOOL ok = FALSE;
             UINT value = GetDlgItemInt(dialog, id, &ok, FALSE);
             value = std::min<UINT>(ok ? value : 0, 255);
-            BYTE r = GetRValue(state->current), g = GetGValue(state->current), b = GetBValue(state->current);
+            BYTE r = GetRValue(state->current), g = GetGValue(state->current),
+                 b = GetBValue(state->current);
             if (id == kRed)
                 r = BYTE(value);
             else if (id == kGreen)
@@ -193,7 +195,8 @@ INT_PTR CALLBACK colourProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
         }
         if (id == kAddCustom && code == BN_CLICKED) {
             state->custom[state->nextCustom] = state->current;
-            InvalidateRect(GetDlgItem(dialog, kCustomColourFirst + state->nextCustom), nullptr, TRUE);
+            InvalidateRect(GetDlgItem(dialog, kCustomColourFirst + state->nextCustom), nullptr,
+                           TRUE);
             state->nextCustom = (state->nextCustom + 1) % 16;
             return TRUE;
         }
@@ -224,11 +227,13 @@ DialogTemplate colourTemplate()
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
     t.items.push_back({IDC_STATIC, WC_STATIC, "基本颜色(&B):", 6, 4, 140, 9, SS_LEFT, 0});
     for (int i = 0; i < 48; ++i)
-        t.items.push_back({kBasicColourFirst + i, WC_BUTTON, "", 6 + (i % 8) * 18, 14 + (i / 8) * 14, 14, 11,
+        t.items.push_back({kBasicColourFirst + i, WC_BUTTON, "", 6 + (i % 8) * 18,
+                           14 + (i / 8) * 14, 14, 11,
                            BS_OWNERDRAW | (i == 0 ? WS_TABSTOP | WS_GROUP : 0), 0});
     t.items.push_back({IDC_STATIC, WC_STATIC, "自定义颜色(&C):", 6, 102, 140, 9, SS_LEFT, 0});
     for (int i = 0; i < 16; ++i)
-        t.items.push_back({kCustomColourFirst + i, WC_BUTTON, "", 6 + (i % 8) * 18, 112 + (i / 8) * 14, 14, 11,
+        t.items.push_back({kCustomColourFirst + i, WC_BUTTON, "", 6 + (i % 8) * 18,
+                           112 + (i / 8) * 14, 14, 11,
                            BS_OWNERDRAW | (i == 0 ? WS_TABSTOP | WS_GROUP : 0), 0});
     t.items.push_back({kPreview, WC_STATIC, "", 154, 14, 62, 40, SS_OWNERDRAW, 0});
     const char* labels[] = {"红(&R):", "绿(&G):", "蓝(&U):"};
@@ -237,8 +242,10 @@ DialogTemplate colourTemplate()
         t.items.push_back({kRed + i, WC_EDIT, "", 184, 60 + i * 16, 32, 12,
                            WS_TABSTOP | WS_BORDER | ES_NUMBER | (i == 0 ? WS_GROUP : 0), 0});
     }
-    t.items.push_back({kAddCustom, WC_BUTTON, "添加到自定义颜色(&A)", 6, 146, 142, 14, WS_TABSTOP | WS_GROUP, 0});
-    t.items.push_back({IDOK, WC_BUTTON, "确定", 110, 178, 50, 14, WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0});
+    t.items.push_back(
+        {kAddCustom, WC_BUTTON, "添加到自定义颜色(&A)", 6, 146, 142, 14, WS_TABSTOP | WS_GROUP, 0});
+    t.items.push_back(
+        {IDOK, WC_BUTTON, "确定", 110, 178, 50, 14, WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0});
     t.items.push_back({IDCANCEL, WC_BUTTON, "取消", 166, 178, 50, 14, WS_TABSTOP, 0});
     return t;
 }
@@ -253,8 +260,9 @@ struct FontState {
 // families fontconfig knows, without repeats.
 std::vector<std::string> fontFaces()
 {
-    std::vector<std::string> faces = {"宋体",  "新宋体", "黑体",  "微软雅黑", "楷体", "仿宋",
-                                      "Arial", "Tahoma", "Verdana", "Times New Roman", "Courier New"};
+    std::vector<std::string> faces = {
+        "宋体",  "新宋体", "黑体",    "微软雅黑",        "楷体",       "仿宋",
+        "Arial", "Tahoma", "Verdana", "Times New Roman", "Courier New"};
     std::set<std::string> seen(faces.begin(), faces.end());
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
@@ -263,7 +271,8 @@ std::vector<std::string> fontFaces()
     if (set) {
         for (int i = 0; i < set->nfont; ++i) {
             FcChar8* family = nullptr;
-            if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch || !family)
+            if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch ||
+                !family)
                 continue;
             std::string utf8 = reinterpret_cast<const char*>(family);
             std::string gbk;
@@ -293,7 +302,8 @@ LOGFONT chosenFont(HWND dialog, int& tenths)
     int faceIndex = int(SendDlgItemMessage(dialog, kFaceList, LB_GETCURSEL, 0, 0));
     if (faceIndex >= 0) {
         char text[64] = {};
-        if (SendDlgItemMessage(dialog, kFaceList, LB_GETTEXTLEN, WPARAM(faceIndex), 0) < LRESULT(sizeof text))
+        if (SendDlgItemMessage(dialog, kFaceList, LB_GETTEXTLEN, WPARAM(faceIndex), 0) <
+            LRESULT(sizeof text))
             SendDlgItemMessage(dialog, kFaceList, LB_GETTEXT, WPARAM(faceIndex), LPARAM(text));
         face = text;
     }
@@ -323,7 +333,8 @@ INT_PTR CALLBACK fontProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM 
         for (const char* style : {"常规", "斜体", "粗体", "粗斜体"})
             SendDlgItemMessage(dialog, kStyleList, LB_ADDSTRING, 0, LPARAM(style));
         for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
-            SendDlgItemMessage(dialog, kSizeCombo, CB_ADDSTRING, 0, LPARAM(std::to_string(size).c_str()));
+            SendDlgItemMessage(dialog, kSizeCombo, CB_ADDSTRING, 0,
+                               LPARAM(std::to_string(size).c_str()));
         LOGFONT initial{};
         std::snprintf(initial.lfFaceName, sizeof initial.lfFaceName, "%s", "宋体");
         int points = 9;
@@ -334,7 +345,8 @@ INT_PTR CALLBACK fontProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM 
             else if (state->choose->iPointSize > 0)
                 points = state->choose->iPointSize / 10;
         }
-        int face = int(SendDlgItemMessage(dialog, kFaceList, LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(initial.lfFaceName)));
+        int face = int(SendDlgItemMessage(dialog, kFaceList, LB_FINDSTRINGEXACT, WPARAM(-1),
+                                          LPARAM(initial.lfFaceName)));
         SendDlgItemMessage(dialog, kFaceList, LB_SETCURSEL, WPARAM(face >= 0 ? face : 0), 0);
         int style = (initial.lfWeight >= 600 ? 2 : 0) + (initial.lfItalic ? 1 : 0);
         SendDlgItemMessage(dialog, kStyleList, LB_SETCURSEL, WPARAM(style), 0);
@@ -377,8 +389,8 @@ INT_PTR CALLBACK fontProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM 
             LOGFONT font = chosenFont(dialog, tenths);
             if ((state->choose->Flags & CF_LIMITSIZE) &&
                 (tenths / 10 < state->choose->nSizeMin || tenths / 10 > state->choose->nSizeMax)) {
-                std::string text = "字号必须介于 " + std::to_string(state->choose->nSizeMin) + " 和 " +
-                                   std::to_string(state->choose->nSizeMax) + " 之间。";
+                std::string text = "字号必须介于 " + std::to_string(state->choose->nSizeMin) +
+                                   " 和 " + std::to_string(state->choose->nSizeMax) + " 之间。";
                 MessageBox(dialog, text.c_str(), "字体", MB_OK | MB_ICONEXCLAMATION);
                 return TRUE;
             }
@@ -408,9 +420,11 @@ DialogTemplate fontTemplate()
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
     t.items = {
         {IDC_STATIC, WC_STATIC, "字体(&F):", 7, 7, 100, 9, SS_LEFT, 0},
-        {kFaceList, WC_LISTBOX, "", 7, 18, 110, 86, WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0},
+        {kFaceList, WC_LISTBOX, "", 7, 18, 110, 86,
+         WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0},
         {IDC_STATIC, WC_STATIC, "字形(&Y):", 123, 7, 60, 9, SS_LEFT, 0},
-        {kStyleList, WC_LISTBOX, "", 123, 18, 70, 86, WS_TABSTOP | WS_BORDER | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0},
+        {kStyleList, WC_LISTBOX, "", 123, 18, 70, 86,
+         WS_TABSTOP | WS_BORDER | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0},
         {IDC_STATIC, WC_STATIC, "大小(&S):", 199, 7, 58, 9, SS_LEFT, 0},
         {kSizeCombo, WC_COMBOBOX, "", 199, 18, 58, 86, WS_TABSTOP | WS_VSCROLL | CBS_SIMPLE, 0},
         {kSample, WC_STATIC, "", 7, 112, 186, 40, SS_OWNERDRAW, 0},
@@ -442,7 +456,8 @@ std::vector<Filter> parseFilters(LPCSTR text)
         size_t start = 0;
         while (start <= patterns.size()) {
             size_t end = patterns.find(';', start);
-            std::string one = patterns.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            std::string one =
+                patterns.substr(start, end == std::string::npos ? std::string::npos : end - start);
             if (!one.empty())
                 filter.patterns.push_back(one);
             if (end == std::string::npos)
@@ -459,9 +474,9 @@ bool matches(const std::string& pattern, const std::string& name)
     // '*' and '?' only, Latin letters without case.
     size_t p = 0, n = 0, star = std::string::npos, back = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' ||
-                                   std::tolower(static_cast<unsigned char>(pattern[p])) ==
-                                       std::tolower(static_cast<unsigned char>(name[n])))) {
+        if (p < pattern.size() &&
+            (pattern[p] == '?' || std::tolower(static_cast<unsigned char>(pattern[p])) ==
+                                      std::tolower(static_cast<unsigned char>(name[n])))) {
             ++p, ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {
             star = p++;
@@ -482,7 +497,7 @@ struct FileState {
     OPENFILENAME* request;
     bool save;
     std::vector<Filter> filters;
-    std::string folder; // GBK, ends without a slash (except the root)
+    std::string folder;               // GBK, ends without a slash (except the root)
     std::vector<std::string> entries; // names as shown; folders end with "/"
 };
 
@@ -499,11 +514,13 @@ void listFolder(HWND dialog, FileState& state)
     SendDlgItemMessage(dialog, kEntries, LB_RESETCONTENT, 0, 0);
     state.entries.clear();
     int filterIndex = int(SendDlgItemMessage(dialog, kFileType, CB_GETCURSEL, 0, 0));
-    const Filter* filter =
-        filterIndex >= 0 && filterIndex < int(state.filters.size()) ? &state.filters[size_t(filterIndex)] : nullptr;
+    const Filter* filter = filterIndex >= 0 && filterIndex < int(state.filters.size())
+                               ? &state.filters[size_t(filterIndex)]
+                               : nullptr;
     std::vector<std::string> folders, files;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(platform::sys::toFsPath(state.folder), error)) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(platform::sys::toFsPath(state.folder), error)) {
         std::string name = platform::sys::fromFsPath(entry.path().filename());
         if (name.empty() || name[0] == '.')
             continue;
@@ -554,7 +571,8 @@ bool answerFiles(FileState& state, const std::vector<std::string>& names)
     std::memcpy(request->lpstrFile, out.data(), out.size());
     std::string first = names.size() == 1 ? joinPath(state.folder, names[0]) : state.folder;
     size_t slash = first.find_last_of('/');
-    request->nFileOffset = WORD(names.size() == 1 ? (slash == std::string::npos ? 0 : slash + 1) : state.folder.size() + 1);
+    request->nFileOffset = WORD(names.size() == 1 ? (slash == std::string::npos ? 0 : slash + 1)
+                                                  : state.folder.size() + 1);
     size_t dot = names.size() == 1 ? first.find_last_of('.') : std::string::npos;
     request->nFileExtension = WORD(dot != std::string::npos && dot > slash ? dot + 1 : 0);
     if (request->lpstrFileTitle && request->nMaxFileTitle > 0 && names.size() == 1)
@@ -588,10 +606,11 @@ void fileOk(HWND dialog, FileState& state)
         names.push_back(typed);
     }
     if (names.size() == 1 && (names[0] == ".." || names[0].back() == '/' ||
-                              std::filesystem::is_directory(platform::sys::toFsPath(joinPath(state.folder, names[0]))))) {
-        std::filesystem::path next = names[0] == ".."
-                                         ? platform::sys::toFsPath(state.folder).parent_path()
-                                         : platform::sys::toFsPath(joinPath(state.folder, names[0]));
+                              std::filesystem::is_directory(
+                                  platform::sys::toFsPath(joinPath(state.folder, names[0]))))) {
+        std::filesystem::path next =
+            names[0] == ".." ? platform::sys::toFsPath(state.folder).parent_path()
+                             : platform::sys::toFsPath(joinPath(state.folder, names[0]));
         state.folder = platform::sys::fromFsPath(next.lexically_normal());
         if (state.folder.size() > 1 && state.folder.back() == '/')
             state.folder.pop_back();
@@ -610,11 +629,14 @@ void fileOk(HWND dialog, FileState& state)
         std::error_code error;
         bool exists = std::filesystem::exists(path, error);
         if (!state.save && (request->Flags & OFN_FILEMUSTEXIST) && !exists) {
-            MessageBox(dialog, (name + "\n找不到文件。请检查文件名是否正确。").c_str(), "打开", MB_OK | MB_ICONEXCLAMATION);
+            MessageBox(dialog, (name + "\n找不到文件。请检查文件名是否正确。").c_str(), "打开",
+                       MB_OK | MB_ICONEXCLAMATION);
             return;
         }
-        if ((request->Flags & OFN_PATHMUSTEXIST) && !std::filesystem::is_directory(path.parent_path(), error)) {
-            MessageBox(dialog, (name + "\n路径不存在。").c_str(), state.save ? "另存为" : "打开", MB_OK | MB_ICONEXCLAMATION);
+        if ((request->Flags & OFN_PATHMUSTEXIST) &&
+            !std::filesystem::is_directory(path.parent_path(), error)) {
+            MessageBox(dialog, (name + "\n路径不存在。").c_str(), state.save ? "另存为" : "打开",
+                       MB_OK | MB_ICONEXCLAMATION);
             return;
         }
         if (state.save && exists && (request->Flags & OFN_OVERWRITEPROMPT)) {
@@ -646,7 +668,8 @@ INT_PTR CALLBACK fileProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM 
         for (const Filter& filter : state->filters)
             SendDlgItemMessage(dialog, kFileType, CB_ADDSTRING, 0, LPARAM(filter.name.c_str()));
         DWORD index = state->request->nFilterIndex ? state->request->nFilterIndex - 1 : 0;
-        SendDlgItemMessage(dialog, kFileType, CB_SETCURSEL, WPARAM(std::min<size_t>(index, state->filters.size() - 1)), 0);
+        SendDlgItemMessage(dialog, kFileType, CB_SETCURSEL,
+                           WPARAM(std::min<size_t>(index, state->filters.size() - 1)), 0);
         if (state->request->lpstrFile && state->request->nMaxFile && *state->request->lpstrFile) {
             std::string initial(state->request->lpstrFile,
                                 strnlen(state->request->lpstrFile, state->request->nMaxFile));
@@ -722,8 +745,10 @@ DialogTemplate fileTemplate(bool save)
         {IDC_STATIC, WC_STATIC, "文件名(&N):", 7, 136, 50, 9, SS_LEFT, 0},
         {kFileName, WC_EDIT, "", 60, 134, 156, 12, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0},
         {IDC_STATIC, WC_STATIC, "文件类型(&T):", 7, 154, 50, 9, SS_LEFT, 0},
-        {kFileType, WC_COMBOBOX, "", 60, 152, 156, 80, WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, 0},
-        {IDOK, WC_BUTTON, save ? "保存(&S)" : "打开(&O)", 223, 133, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+        {kFileType, WC_COMBOBOX, "", 60, 152, 156, 80, WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL,
+         0},
+        {IDOK, WC_BUTTON, save ? "保存(&S)" : "打开(&O)", 223, 133, 50, 14,
+         WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
         {IDCANCEL, WC_BUTTON, "取消", 223, 151, 50, 14, WS_TABSTOP, 0},
     };
     return t;
@@ -761,6 +786,14 @@ BOOL runFile(LPOPENFILENAME request, bool save)
 
 } // namespace
 
+namespace dialogs {
+int runCommonDialog(const DialogTemplate& shape, HWND owner, DLGPROC procedure, LPARAM state,
+                    const std::string& kind)
+{
+    return runCommon(shape, owner, procedure, state, kind);
+}
+} // namespace dialogs
+
 CommonDialogResponder setCommonDialogResponder(CommonDialogResponder next)
 {
     std::lock_guard guard(responderLock());
@@ -778,10 +811,12 @@ BOOL ChooseColor(LPCHOOSECOLOR choose)
     lastError = 0;
     if (!choose)
         return FALSE;
-    ColourState state{choose, (choose->Flags & CC_RGBINIT) ? choose->rgbResult : RGB(0, 0, 0), {}, 0, false};
+    ColourState state{
+        choose, (choose->Flags & CC_RGBINIT) ? choose->rgbResult : RGB(0, 0, 0), {}, 0, false};
     for (int i = 0; i < 16; ++i)
         state.custom[i] = choose->lpCustColors ? choose->lpCustColors[i] : RGB(255, 255, 255);
-    return runCommon(colourTemplate(), choose->hwndOwner, colourProcedure, LPARAM(&state), "color") == IDOK;
+    return runCommon(colourTemplate(), choose->hwndOwner, colourProcedure, LPARAM(&state),
+                     "color") == IDOK;
 }
 
 BOOL ChooseFont(LPCHOOSEFONT choose)
@@ -790,7 +825,8 @@ BOOL ChooseFont(LPCHOOSEFONT choose)
     if (!choose)
         return FALSE;
     FontState state{choose, fontFaces()};
-    return runCommon(fontTemplate(), choose->hwndOwner, fontProcedure, LPARAM(&state), "font") == IDOK;
+    return runCommon(fontTemplate(), choose->hwndOwner, fontProcedure, LPARAM(&state), "font") ==
+           IDOK;
 }
 
 BOOL GetOpenFileName(LPOPENFILENAME open)

@@ -37,8 +37,9 @@ struct CommonFixture : ::testing::Test {
     }
     HWND make(const char* className, DWORD style, int x, int y, int w, int h, int id = 80)
     {
-        return CreateWindowEx(0, className, "", WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent->handle,
-                              reinterpret_cast<HMENU>(intptr_t(id)), nullptr, nullptr);
+        return CreateWindowEx(0, className, "", WS_CHILD | WS_VISIBLE | style, x, y, w, h,
+                              parent->handle, reinterpret_cast<HMENU>(intptr_t(id)), nullptr,
+                              nullptr);
     }
     void clickAt(HWND control, int x, int y)
     {
@@ -65,8 +66,8 @@ struct CommonFixture : ::testing::Test {
 
 TEST_F(CommonFixture, TreeExpandsSelectsAndChecks)
 {
-    HWND tree = make(WC_TREEVIEW, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_CHECKBOXES, 10, 10,
-                     200, 200);
+    HWND tree = make(WC_TREEVIEW, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_CHECKBOXES,
+                     10, 10, 200, 200);
     HTREEITEM shanghai = add(tree, TVI_ROOT, "上海");
     HTREEITEM bank = add(tree, shanghai, "浦发银行");
     add(tree, shanghai, "中国石化");
@@ -74,11 +75,13 @@ TEST_F(CommonFixture, TreeExpandsSelectsAndChecks)
     EXPECT_EQ(SendMessage(tree, TVM_GETCOUNT, 0, 0), 4);
     EXPECT_EQ(HTREEITEM(SendMessage(tree, TVM_GETNEXTITEM, TVGN_CHILD, LPARAM(shanghai))), bank);
     EXPECT_EQ(HTREEITEM(SendMessage(tree, TVM_GETNEXTITEM, TVGN_NEXT, LPARAM(shanghai))), shenzhen);
-    EXPECT_EQ(HTREEITEM(SendMessage(tree, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, LPARAM(shanghai))), shenzhen)
+    EXPECT_EQ(HTREEITEM(SendMessage(tree, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, LPARAM(shanghai))),
+              shenzhen)
         << "collapsed children are not visible";
     // Click the button of the first item: it expands.
     RECT row{};
-    std::memcpy(static_cast<void*>(&row), &shanghai, sizeof shanghai); // the item goes in the rectangle's first bytes
+    std::memcpy(static_cast<void*>(&row), &shanghai,
+                sizeof shanghai); // the item goes in the rectangle's first bytes
     ASSERT_TRUE(SendMessage(tree, TVM_GETITEMRECT, FALSE, LPARAM(&row)));
     TVHITTESTINFO hit;
     for (int x = 0; x < 40; ++x) {
@@ -90,7 +93,8 @@ TEST_F(CommonFixture, TreeExpandsSelectsAndChecks)
     ASSERT_TRUE(hit.flags & TVHT_ONITEMBUTTON);
     clickAt(tree, hit.pt.x, hit.pt.y);
     EXPECT_TRUE(SendMessage(tree, TVM_GETITEMSTATE, WPARAM(shanghai), TVIS_EXPANDED));
-    EXPECT_EQ(HTREEITEM(SendMessage(tree, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, LPARAM(shanghai))), bank);
+    EXPECT_EQ(HTREEITEM(SendMessage(tree, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, LPARAM(shanghai))),
+              bank);
     std::vector<UINT> expected{NM_SETFOCUS, TVN_ITEMEXPANDING, TVN_ITEMEXPANDED, NM_CLICK};
     EXPECT_EQ(codes, expected);
     // Down selects, Space toggles the check box.
@@ -132,7 +136,8 @@ TEST_F(CommonFixture, TabSelectionCanBeRefused)
         TCITEM item;
         item.mask = TCIF_TEXT;
         item.pszText = const_cast<char*>(title);
-        SendMessage(tab, TCM_INSERTITEM, WPARAM(SendMessage(tab, TCM_GETITEMCOUNT, 0, 0)), LPARAM(&item));
+        SendMessage(tab, TCM_INSERTITEM, WPARAM(SendMessage(tab, TCM_GETITEMCOUNT, 0, 0)),
+                    LPARAM(&item));
     }
     EXPECT_EQ(SendMessage(tab, TCM_GETCURSEL, 0, 0), 0);
     RECT second;
@@ -172,14 +177,16 @@ TEST_F(CommonFixture, ProgressAndSliderKeepTheirRanges)
     platform::injectKeyPress(VK_END);
     platform::pumpMessages();
     EXPECT_EQ(SendMessage(slider, TBM_GETPOS, 0, 0), 10);
-    std::vector<std::pair<WORD, WORD>> expected{{TB_LINEDOWN, 0}, {TB_ENDTRACK, 0}, {TB_BOTTOM, 0}, {TB_ENDTRACK, 0}};
+    std::vector<std::pair<WORD, WORD>> expected{
+        {TB_LINEDOWN, 0}, {TB_ENDTRACK, 0}, {TB_BOTTOM, 0}, {TB_ENDTRACK, 0}};
     EXPECT_EQ(scrolls, expected);
 }
 
 TEST_F(CommonFixture, UpDownStepsItsBuddyWrapsAndAccelerates)
 {
     HWND buddy = make(WC_EDIT, WS_BORDER, 10, 10, 80, 20, 81);
-    HWND spin = make(UPDOWN_CLASS, UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_WRAP, 0, 0, 16, 20, 82);
+    HWND spin = make(UPDOWN_CLASS, UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_WRAP, 0,
+                     0, 16, 20, 82);
     SendMessage(spin, UDM_SETBUDDY, WPARAM(buddy), 0);
     SendMessage(spin, UDM_SETRANGE32, 0, 1500);
     SendMessage(spin, UDM_SETPOS32, 0, 1499);

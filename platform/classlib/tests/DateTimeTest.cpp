@@ -76,8 +76,8 @@ TEST_F(DateFixture, PickerFormatsLongShortTimeAndCustom)
         {0, "yy'/'M'/'d dddd tt h:mm", "24/3/9 星期六 下午 2:05"},
     };
     for (const Case& c : cases) {
-        HWND picker = CreateWindowEx(0, DATETIMEPICK_CLASS, "", WS_CHILD | WS_VISIBLE | c.style, 10, 10, 200, 22,
-                                     parent->handle, nullptr, nullptr, nullptr);
+        HWND picker = CreateWindowEx(0, DATETIMEPICK_CLASS, "", WS_CHILD | WS_VISIBLE | c.style, 10,
+                                     10, 200, 22, parent->handle, nullptr, nullptr, nullptr);
         SYSTEMTIME t = date(2024, 3, 9, 14, 5, 7);
         ASSERT_TRUE(SendMessage(picker, DTM_SETSYSTEMTIME, GDT_VALID, LPARAM(&t)));
         if (c.format)
@@ -89,8 +89,9 @@ TEST_F(DateFixture, PickerFormatsLongShortTimeAndCustom)
 
 TEST_F(DateFixture, PickerKeysStayInsideTheRange)
 {
-    HWND picker = CreateWindowEx(0, DATETIMEPICK_CLASS, "", WS_CHILD | WS_VISIBLE | DTS_SHORTDATEFORMAT, 10, 10, 200, 22,
-                                 parent->handle, nullptr, nullptr, nullptr);
+    HWND picker =
+        CreateWindowEx(0, DATETIMEPICK_CLASS, "", WS_CHILD | WS_VISIBLE | DTS_SHORTDATEFORMAT, 10,
+                       10, 200, 22, parent->handle, nullptr, nullptr, nullptr);
     SYSTEMTIME range[2] = {date(2024, 1, 1), date(2024, 12, 31)};
     SendMessage(picker, DTM_SETRANGE, GDTR_MIN | GDTR_MAX, LPARAM(range));
     SYSTEMTIME t = date(2024, 1, 31);
@@ -119,8 +120,9 @@ TEST_F(DateFixture, PickerKeysStayInsideTheRange)
 
 TEST_F(DateFixture, CalendarDropsDownAndChoosesADay)
 {
-    HWND picker = CreateWindowEx(0, DATETIMEPICK_CLASS, "", WS_CHILD | WS_VISIBLE | DTS_SHORTDATEFORMAT, 10, 10, 200, 22,
-                                 parent->handle, nullptr, nullptr, nullptr);
+    HWND picker =
+        CreateWindowEx(0, DATETIMEPICK_CLASS, "", WS_CHILD | WS_VISIBLE | DTS_SHORTDATEFORMAT, 10,
+                       10, 200, 22, parent->handle, nullptr, nullptr, nullptr);
     SYSTEMTIME t = date(2024, 3, 9);
     SendMessage(picker, DTM_SETSYSTEMTIME, GDT_VALID, LPARAM(&t));
     SetFocus(picker);
@@ -134,7 +136,8 @@ TEST_F(DateFixture, CalendarDropsDownAndChoosesADay)
         for (int x = 0; x < 200; x += 4) {
             MCHITTESTINFO hit;
             hit.pt = POINT{x, y};
-            if (SendMessage(calendar, MCM_HITTEST, 0, LPARAM(&hit)) == LRESULT(MCHT_CALENDARDATE) && hit.st.wDay == 20) {
+            if (SendMessage(calendar, MCM_HITTEST, 0, LPARAM(&hit)) == LRESULT(MCHT_CALENDARDATE) &&
+                hit.st.wDay == 20) {
                 at = hit.pt;
                 break;
             }
@@ -153,17 +156,20 @@ TEST_F(DateFixture, CalendarDropsDownAndChoosesADay)
 
 TEST_F(DateFixture, MonthCalendarSelectionRangeAndDayStates)
 {
-    HWND calendar = CreateWindowEx(0, MONTHCAL_CLASS, "", WS_CHILD | WS_VISIBLE | MCS_DAYSTATE | MCS_MULTISELECT, 10, 10,
+    HWND calendar = CreateWindowEx(0, MONTHCAL_CLASS, "",
+                                   WS_CHILD | WS_VISIBLE | MCS_DAYSTATE | MCS_MULTISELECT, 10, 10,
                                    200, 220, parent->handle, nullptr, nullptr, nullptr);
     SYSTEMTIME range[2] = {date(2024, 5, 3), date(2024, 5, 12)};
     ASSERT_TRUE(SendMessage(calendar, MCM_SETSELRANGE, 0, LPARAM(range)));
-    EXPECT_NE(std::find(codes.begin(), codes.end(), MCN_GETDAYSTATE), codes.end()) << "a new month asks its day states";
+    EXPECT_NE(std::find(codes.begin(), codes.end(), MCN_GETDAYSTATE), codes.end())
+        << "a new month asks its day states";
     SYSTEMTIME back[2];
     SendMessage(calendar, MCM_GETSELRANGE, 0, LPARAM(back));
     EXPECT_EQ(back[0].wDay, 3);
     EXPECT_EQ(back[1].wDay, 12);
     EXPECT_EQ(back[0].wDayOfWeek, 5) << "a Friday";
-    EXPECT_FALSE(SendMessage(calendar, MCM_SETCURSEL, 0, LPARAM(&range[0]))) << "no single selection with MCS_MULTISELECT";
+    EXPECT_FALSE(SendMessage(calendar, MCM_SETCURSEL, 0, LPARAM(&range[0])))
+        << "no single selection with MCS_MULTISELECT";
     SYSTEMTIME limits[2] = {date(2024, 5, 1), date(2024, 5, 31)};
     SendMessage(calendar, MCM_SETRANGE, GDTR_MIN | GDTR_MAX, LPARAM(limits));
     EXPECT_EQ(SendMessage(calendar, MCM_GETRANGE, 0, LPARAM(back)), LRESULT(GDTR_MIN | GDTR_MAX));

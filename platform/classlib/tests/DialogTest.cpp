@@ -30,7 +30,8 @@ void registerPrompt()
         {kFirstChoice, WC_BUTTON, std::string("上海"), 7, 44, 60, 10,
          WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0},
         {kSecondChoice, WC_BUTTON, std::string("深圳"), 70, 44, 60, 10, BS_AUTORADIOBUTTON, 0},
-        {IDOK, WC_BUTTON, std::string("确定"), 86, 75, 50, 14, WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0},
+        {IDOK, WC_BUTTON, std::string("确定"), 86, 75, 50, 14,
+         WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0},
         {IDCANCEL, WC_BUTTON, std::string("取消"), 142, 75, 50, 14, WS_TABSTOP | BS_PUSHBUTTON, 0},
     };
     platform::registerDialogTemplate(t);
@@ -185,7 +186,8 @@ TEST_F(DialogFixture, TabOrderRadioArrowsAndMnemonics)
         },
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    std::vector<int> expected{kName, kFlag, kFirstChoice, kSecondChoice, IDOK, kSecondChoice, kName};
+    std::vector<int> expected{kName, kFlag,         kFirstChoice, kSecondChoice,
+                              IDOK,  kSecondChoice, kName};
     EXPECT_EQ(focusIds, expected);
     EXPECT_EQ(dialog.m_choice, 1);
     EXPECT_EQ(dialog.m_flag, 1);
@@ -310,8 +312,8 @@ TEST(MessageBoxTest, ResponderAnswersAndRecordsTextCaptionAndButtons)
         std::vector<int> shown;
         int focusId = 0;
         BoxResponder responder({c.buttons.back()}, [&](const platform::MessageBoxRequest& r) {
-            for (int id : {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO, IDTRYAGAIN,
-                           IDCONTINUE})
+            for (int id :
+                 {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO, IDTRYAGAIN, IDCONTINUE})
                 if (GetDlgItem(r.box, id))
                     shown.push_back(id);
             focusId = GetDlgCtrlID(GetFocus());

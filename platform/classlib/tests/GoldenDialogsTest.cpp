@@ -17,7 +17,9 @@ using namespace quorvin_test;
 
 namespace {
 
-constexpr UINT kAbout = 9101, kBar = 9102, kReport = 9103, kTree = 9104, kPageOne = 9105, kPageTwo = 9106;
+constexpr UINT kPrompt = 9107;
+constexpr UINT kAbout = 9101, kBar = 9102, kReport = 9103, kTree = 9104, kPageOne = 9105,
+               kPageTwo = 9106;
 
 void registerTemplates()
 {
@@ -32,11 +34,28 @@ void registerTemplates()
     about.items = {
         {IDCANCEL, WC_BUTTON, "关闭", 176, 67, 43, 12, WS_TABSTOP | BS_PUSHBUTTON, 0},
         {1014, WC_STATIC, "Quorvin_V1.0", 41, 14, 179, 9, SS_LEFT, 0},
-        {1013, WC_STATIC, "行情数据来源:\r\n上海证券交易所、深圳证券交易所", 41, 44, 178, 18, SS_LEFT, 0},
+        {1013, WC_STATIC, "行情数据来源:\r\n上海证券交易所、深圳证券交易所", 41, 44, 178, 18,
+         SS_LEFT, 0},
         {1015, WC_STATIC, "", 18, 69, 139, 8, SS_LEFT, 0},
         {1017, WC_STATIC, "", 11, 9, 18, 19, SS_BLACKFRAME, 0},
     };
     platform::registerDialogTemplate(about);
+
+    platform::DialogTemplate prompt;
+    prompt.id = kPrompt;
+    prompt.cx = 230;
+    prompt.cy = 82;
+    prompt.caption = "错误";
+    prompt.faceName = "MS Shell Dlg";
+    prompt.pointSize = 8;
+    prompt.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
+    prompt.items = {
+        {IDOK, WC_BUTTON, "确定", 175, 63, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+        {1003, WC_STATIC, "版面文件无法打开,请检查文件是否存在。\n第二行不显示", 62, 9, 164, 8,
+         SS_LEFTNOWORDWRAP, 0},
+        {1004, WC_STATIC, "", 10, 10, 40, 40, SS_GRAYRECT, 0},
+    };
+    platform::registerDialogTemplate(prompt);
 
     platform::DialogTemplate bar;
     bar.id = kBar;
@@ -68,7 +87,8 @@ void registerTemplates()
     report.caption = "自选股导入";
     report.style |= WS_VISIBLE;
     report.items = {
-        {3001, WC_LISTVIEW, "", 7, 7, 226, 86, WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | WS_TABSTOP, 0},
+        {3001, WC_LISTVIEW, "", 7, 7, 226, 86,
+         WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | WS_TABSTOP, 0},
         {IDOK, WC_BUTTON, "导入", 127, 99, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP, 0},
         {IDCANCEL, WC_BUTTON, "取消", 183, 99, 50, 14, WS_TABSTOP, 0},
     };
@@ -82,7 +102,9 @@ void registerTemplates()
     tree.style |= WS_VISIBLE;
     tree.items = {
         {4001, WC_TREEVIEW, "", 7, 7, 146, 96,
-         WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_CHECKBOXES | TVS_SHOWSELALWAYS, 0},
+         WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_CHECKBOXES |
+             TVS_SHOWSELALWAYS,
+         0},
         {IDOK, WC_BUTTON, "确定", 47, 109, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP, 0},
         {IDCANCEL, WC_BUTTON, "取消", 103, 109, 50, 14, WS_TABSTOP, 0},
     };
@@ -153,6 +175,11 @@ TEST_F(GoldenFixture, TemplateShapes)
         EXPECT_EQ(placed.bottom, units.bottom);
     }
     {
+        CDialog prompt;
+        ASSERT_TRUE(prompt.Create(kPrompt, CWnd::FromHandle(owner->handle)));
+        EXPECT_TRUE(looksRight(prompt.m_hWnd, "prompt"));
+    }
+    {
         CDialog bar;
         ASSERT_TRUE(bar.Create(kBar, CWnd::FromHandle(owner->handle)));
         bar.CheckRadioButton(2001, 2002, 2001);
@@ -173,7 +200,8 @@ TEST_F(GoldenFixture, TemplateShapes)
         list.InsertColumn(0, "代码", LVCFMT_LEFT, 80);
         list.InsertColumn(1, "名称", LVCFMT_LEFT, 120);
         list.InsertColumn(2, "现价", LVCFMT_RIGHT, 80);
-        const char* rows[][3] = {{"600000", "浦发银行", "7.85"}, {"000001", "平安银行", "11.20"},
+        const char* rows[][3] = {{"600000", "浦发银行", "7.85"},
+                                 {"000001", "平安银行", "11.20"},
                                  {"600519", "贵州茅台", "1688.00"}};
         for (int r = 0; r < 3; ++r) {
             list.InsertItem(r, rows[r][0]);
@@ -267,7 +295,8 @@ TEST_F(GoldenFixture, PropertySheetPagesApplyAndPicture)
         [&](HWND dialog) {
             applyEnabledAfterEdit = IsWindowEnabled(GetDlgItem(dialog, CPropertySheet::kApplyId));
             SendMessage(dialog, WM_COMMAND, MAKEWPARAM(CPropertySheet::kApplyId, BN_CLICKED), 0);
-            applyDisabledAfterApply = !IsWindowEnabled(GetDlgItem(dialog, CPropertySheet::kApplyId));
+            applyDisabledAfterApply =
+                !IsWindowEnabled(GetDlgItem(dialog, CPropertySheet::kApplyId));
             // A page that refuses to be left keeps the sheet on it.
             general.refuseLeaving = true;
             stayedOnRefusal = !sheet.SetActivePage(1) && sheet.GetActiveIndex() == 0;
@@ -288,8 +317,8 @@ TEST_F(GoldenFixture, PropertySheetPagesApplyAndPicture)
     EXPECT_TRUE(stayedOnRefusal);
     EXPECT_EQ(general.refresh, 15);
     EXPECT_EQ(display.activations, 1);
-    std::vector<std::string> expected{"set-active", "kill-active", "apply", "kill-active",
-                                      "kill-active", "apply"};
+    std::vector<std::string> expected{"set-active",  "kill-active", "apply",
+                                      "kill-active", "kill-active", "apply"};
     EXPECT_EQ(general.calls, expected);
 }
 
@@ -330,9 +359,11 @@ TEST_F(GoldenFixture, ColourDialogChoosesAndKeepsCustomColours)
         EXPECT_EQ(kind, "color");
         EXPECT_TRUE(looksRight(dialog, "colour_dialog"));
         // Pick the basic colour in row 2, column 3, then set blue to 200 and add it.
-        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(platform::commondialog::kBasicColourFirst + 8 + 2, BN_CLICKED), 0);
+        SendMessage(dialog, WM_COMMAND,
+                    MAKEWPARAM(platform::commondialog::kBasicColourFirst + 8 + 2, BN_CLICKED), 0);
         SetDlgItemText(dialog, platform::commondialog::kBlue, "200");
-        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(platform::commondialog::kAddCustom, BN_CLICKED), 0);
+        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(platform::commondialog::kAddCustom, BN_CLICKED),
+                    0);
         return IDOK;
     });
     EXPECT_TRUE(ChooseColor(&choose));
@@ -390,12 +421,14 @@ TEST_F(GoldenFixture, FileDialogsFilterChooseSeveralAndAskBeforeOverwriting)
         return IDOK;
     });
     CFileDialog open(TRUE, nullptr, nullptr, OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST,
-                     "文本文件 (*.txt)|*.txt|所有文件 (*.*)|*.*||", CWnd::FromHandle(owner->handle));
+                     "文本文件 (*.txt)|*.txt|所有文件 (*.*)|*.*||",
+                     CWnd::FromHandle(owner->handle));
     open.m_ofn.lpstrInitialDir = root.c_str();
     EXPECT_EQ(open.DoModal(), IDOK);
     EXPECT_EQ(shown, (std::vector<std::string>{"子目录/", "说明.txt", "自选股.txt"}))
         << "folders first, then the filter's files, in GBK order";
-    EXPECT_EQ(open.GetSelectedPaths(), (std::vector<std::string>{root + "/自选股.txt", root + "/说明.txt"}));
+    EXPECT_EQ(open.GetSelectedPaths(),
+              (std::vector<std::string>{root + "/自选股.txt", root + "/说明.txt"}));
 
     // Saving over an existing file asks first; "No" keeps the dialog, a new name passes.
     BoxResponder boxes({IDNO});
@@ -418,6 +451,46 @@ TEST_F(GoldenFixture, FileDialogsFilterChooseSeveralAndAskBeforeOverwriting)
     EXPECT_EQ(save.GetPathName(), root + "/新文件.txt");
     EXPECT_EQ(save.GetFileExt(), "txt");
     platform::setCommonDialogResponder(previous);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GoldenFixture, PrintingWritesThePagesToAPdfFile)
+{
+    TestFolder folder;
+    std::string path = platform::sys::fromFsPath(folder.path()) + "/报表.pdf";
+    auto previous = platform::setCommonDialogResponder([&](HWND dialog, const std::string& kind) {
+        EXPECT_EQ(kind, "print");
+        SetDlgItemText(dialog, platform::commondialog::kCopies, "2");
+        return IDOK;
+    });
+    PRINTDLG print;
+    print.hwndOwner = owner->handle;
+    print.Flags = PD_RETURNDC;
+    ASSERT_TRUE(PrintDlg(&print));
+    platform::setCommonDialogResponder(previous);
+    EXPECT_EQ(print.nCopies, 2);
+    ASSERT_TRUE(print.hDC);
+    DOCINFO document;
+    document.lpszDocName = "行情报表";
+    document.lpszOutput = path.c_str();
+    EXPECT_GT(StartDoc(print.hDC, &document), 0);
+    for (int page = 1; page <= 2; ++page) {
+        EXPECT_EQ(StartPage(print.hDC), 1);
+        std::string line = "第 " + std::to_string(page) + " 页";
+        TextOut(print.hDC, 100, 100, line.c_str(), int(line.size()));
+        EXPECT_EQ(EndPage(print.hDC), 1);
+    }
+    EXPECT_EQ(EndDoc(print.hDC), 1);
+    std::string bytes;
+    ASSERT_TRUE(platform::sys::readWholeFile(path, bytes));
+    EXPECT_EQ(bytes.compare(0, 5, "%PDF-"), 0);
+    EXPECT_NE(bytes.find("/Count 2"), std::string::npos);
+    DeleteDC(print.hDC);
+    EXPECT_EQ(platform::livePrinterPages(), 0);
+    EXPECT_EQ(StartPage(print.hDC), 0) << "a deleted printer DC is refused";
 }
 
 } // namespace

@@ -48,8 +48,9 @@ struct RichFixture : ::testing::Test {
 
 TEST_F(RichFixture, RichEditColoursRangesAndTellsOnlyWhatItsMaskAsks)
 {
-    HWND rich = CreateWindowEx(0, RICHEDIT_CLASS, "", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 10, 10, 300, 100,
-                               parent->handle, reinterpret_cast<HMENU>(intptr_t(95)), nullptr, nullptr);
+    HWND rich = CreateWindowEx(0, RICHEDIT_CLASS, "", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 10, 10,
+                               300, 100, parent->handle, reinterpret_cast<HMENU>(intptr_t(95)),
+                               nullptr, nullptr);
     SetWindowText(rich, "涨停 跌停");
     EXPECT_TRUE(commands.empty()) << "no EN_CHANGE without ENM_CHANGE";
     SendMessage(rich, EM_SETEVENTMASK, 0, ENM_CHANGE | ENM_SELCHANGE);
@@ -86,8 +87,10 @@ TEST_F(RichFixture, RichEditColoursRangesAndTellsOnlyWhatItsMaskAsks)
 
 TEST_F(RichFixture, LinkClicksReportIdAndUrl)
 {
-    HWND link = CreateWindowEx(0, WC_LINK, "详见<a href=\"http://127.0.0.1/help\" id=\"help\">帮助</a>和<a id=\"more\">更多</a>",
-                               WS_CHILD | WS_VISIBLE, 10, 10, 300, 20, parent->handle, nullptr, nullptr, nullptr);
+    HWND link = CreateWindowEx(
+        0, WC_LINK,
+        "详见<a href=\"http://127.0.0.1/help\" id=\"help\">帮助</a>和<a id=\"more\">更多</a>",
+        WS_CHILD | WS_VISIBLE, 10, 10, 300, 20, parent->handle, nullptr, nullptr, nullptr);
     HBITMAP picture = platform::renderWindow(parent->handle); // lays the links out
     DeleteObject(picture);
     LITEM item;
@@ -116,8 +119,9 @@ TEST_F(RichFixture, LinkClicksReportIdAndUrl)
 
 TEST_F(RichFixture, ImageComboKeepsImagesAndValues)
 {
-    HWND combo = CreateWindowEx(0, WC_COMBOBOXEX, "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 10, 10, 160, 120,
-                                parent->handle, reinterpret_cast<HMENU>(intptr_t(96)), nullptr, nullptr);
+    HWND combo = CreateWindowEx(0, WC_COMBOBOXEX, "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 10,
+                                10, 160, 120, parent->handle, reinterpret_cast<HMENU>(intptr_t(96)),
+                                nullptr, nullptr);
     HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32, 2, 2);
     SendMessage(combo, CBEM_SETIMAGELIST, 0, LPARAM(images));
     const char* names[] = {"上证指数", "深证成指"};

@@ -58,8 +58,8 @@ struct TipFixture : ::testing::Test {
 
 TEST_F(TipFixture, TipShowsOverItsToolAndHidesOnLeaving)
 {
-    HWND tip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
-                              parent->handle, nullptr, nullptr, nullptr);
+    HWND tip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0,
+                              0, 0, 0, parent->handle, nullptr, nullptr, nullptr);
     SendMessage(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 0); // at once: no waiting in a test
     TOOLINFO tool;
     tool.uFlags = TTF_SUBCLASS;
@@ -122,7 +122,8 @@ TEST_F(TipFixture, HoverAndLeaveThroughTrackMouseEvent)
     ASSERT_TRUE(TrackMouseEvent(&track));
     // The hover arrives through the loop once its time is up.
     MSG message;
-    while (std::find(seen.begin(), seen.end(), WM_MOUSEHOVER) == seen.end() && GetMessage(&message, nullptr, 0, 0)) {
+    while (std::find(seen.begin(), seen.end(), WM_MOUSEHOVER) == seen.end() &&
+           GetMessage(&message, nullptr, 0, 0)) {
         TranslateMessage(&message);
         DispatchMessage(&message);
     }
@@ -133,8 +134,9 @@ TEST_F(TipFixture, HoverAndLeaveThroughTrackMouseEvent)
 
 TEST_F(TipFixture, AddressFieldsAreEditsThatMoveOnAndClamp)
 {
-    HWND address = CreateWindowEx(0, WC_IPADDRESS, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 160, 22,
-                                  parent->handle, reinterpret_cast<HMENU>(intptr_t(90)), nullptr, nullptr);
+    HWND address =
+        CreateWindowEx(0, WC_IPADDRESS, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 160, 22,
+                       parent->handle, reinterpret_cast<HMENU>(intptr_t(90)), nullptr, nullptr);
     int edits = 0;
     for (HWND child = GetWindow(address, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         char name[16] = {};
@@ -162,8 +164,9 @@ TEST_F(TipFixture, AddressFieldsAreEditsThatMoveOnAndClamp)
 
 TEST_F(TipFixture, HotKeyKeepsKeyAndModifiers)
 {
-    HWND hotKey = CreateWindowEx(0, HOTKEY_CLASS, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 160, 22,
-                                 parent->handle, reinterpret_cast<HMENU>(intptr_t(91)), nullptr, nullptr);
+    HWND hotKey =
+        CreateWindowEx(0, HOTKEY_CLASS, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 160, 22,
+                       parent->handle, reinterpret_cast<HMENU>(intptr_t(91)), nullptr, nullptr);
     SetFocus(hotKey);
     platform::injectKey(VK_CONTROL, true);
     platform::injectKey(VK_SHIFT, true);
@@ -171,11 +174,13 @@ TEST_F(TipFixture, HotKeyKeepsKeyAndModifiers)
     platform::injectKey(VK_SHIFT, false);
     platform::injectKey(VK_CONTROL, false);
     platform::pumpMessages();
-    EXPECT_EQ(SendMessage(hotKey, HKM_GETHOTKEY, 0, 0), MAKEWORD('K', HOTKEYF_CONTROL | HOTKEYF_SHIFT));
+    EXPECT_EQ(SendMessage(hotKey, HKM_GETHOTKEY, 0, 0),
+              MAKEWORD('K', HOTKEYF_CONTROL | HOTKEYF_SHIFT));
     SendMessage(hotKey, HKM_SETRULES, HKCOMB_NONE, MAKELPARAM(HOTKEYF_ALT, 0));
     platform::injectKeyPress(VK_F5);
     platform::pumpMessages();
-    EXPECT_EQ(SendMessage(hotKey, HKM_GETHOTKEY, 0, 0), MAKEWORD(VK_F5, HOTKEYF_ALT)) << "a key alone gets Alt by the rules";
+    EXPECT_EQ(SendMessage(hotKey, HKM_GETHOTKEY, 0, 0), MAKEWORD(VK_F5, HOTKEYF_ALT))
+        << "a key alone gets Alt by the rules";
 }
 
 } // namespace

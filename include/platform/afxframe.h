@@ -476,6 +476,11 @@ public:
     // The pane (docked or tabbed) under a screen point, for the smart-docking guide.
     CDockablePane* PaneAtPoint(CPoint screen, CBasePane* exclude) const;
     void ReplacePane(CBasePane* old, CBasePane* replacement);
+    // The docked pane whose divider (the gap on its inner edge) holds a point of the frame's
+    // client, -1 for none; only panes that can be resized count.
+    int DividerAt(CPoint point) const;
+    // Sets the size across its side of the docked pane at `index` (at least 10 pixels).
+    void SetDockedSize(int index, int size);
     // Lock the layout while a group of changes is made.
     void LockUpdate(BOOL lock) { m_locked = lock; }
 
@@ -537,6 +542,10 @@ public:
     void OnSize(UINT type, int cx, int cy) override;
     void OnPaint() override;
     void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnCaptureChanged(CWnd* window) override;
+    BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message) override;
 
     BOOL m_bCanConvertControlBarToMDIChild = FALSE;
     BOOL m_bMDITabs = FALSE;
@@ -545,6 +554,9 @@ protected:
     CDockingManager m_dockManager;
     std::unique_ptr<CMFCTabCtrl> m_wndMDITabs;
     bool m_updatingTabs = false;
+    int m_resizing = -1;   // docked pane whose divider is being dragged
+    CPoint m_resizeStart;
+    int m_resizeStartSize = 0;
 };
 
 class CMDIChildWndEx : public CMDIChildWnd {

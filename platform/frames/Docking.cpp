@@ -1206,6 +1206,15 @@ void CMDIFrameWndEx::OnLButtonDown(UINT flags, CPoint point)
 {
     if (m_dockManager.OnAutoHideButton(point))
         return;
+    int divider = m_dockManager.DividerAt(point);
+    if (divider >= 0) {
+        // A press on the divider next to a docked pane resizes it while the button is down.
+        m_resizing = divider;
+        m_resizeStart = point;
+        m_resizeStartSize = m_dockManager.DockedPanes()[size_t(divider)].size;
+        SetCapture();
+        return;
+    }
     CMDIFrameWnd::OnLButtonDown(flags, point);
 }
 
@@ -1328,4 +1337,88 @@ LRESULT CMDIFrameWndEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     return CMDIFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+// Dividers ---------------------------------------------------------------------------------
+
+int CDockingManager::DividerAt(CPoint point) const
+{
+    int divider = CPaneDivider::m_nDefaultWidth;
+    for (size_t i = 0; i < m_docked.size(); ++i) {
+        const Docked& entry = m_docked[i];
+        if (!entry.pane->CanBeResized() || !::IsWindowVisible(entry.pane->GetSafeHwnd()))
+            continue;
+        CRect r = entry.pane->m_rectDocked, gap;
+        switch (entry.side) {
+        case CBRS_ALIGN_LEFT: gap = CRect(r.right, r.top, r.right + divider, r.bottom); break;
+        case CBRS_ALIGN_RIGHT: gap = CRect(r.left - divider, r.top, r.left, r.bottom); break;
+        case CBRS_ALIGN_TOP: gap = CRect(r.left, r.bottom, r.right, r.bottom + divider); break;
+        default: gap = CRect(r.left, r.top - divider, r.right, r.top); break;
+        }
+        if (gap.PtInRect(point))
+            return int(i);
+    }
+    return -1;
+}
+
+void CDockingManager::SetDockedSize(int index, int size)
+{
+    if (index < 0 || index >= int(m_docked.size()))
+        return;
+    m_docked[size_t(index)].size = std::max(10, size);
+    AdjustDockingLayout();
+}
+
+void CMDIFrameWndEx::OnLButtonUp(UINT flags, CPoint point)
+{
+    if (m_resizing >= 0) {
+        m_resizing = -1;
+        if (::GetCapture() == m_hWnd)
+            ::ReleaseCapture();
+        return;
+    }
+    CMDIFrameWnd::OnLButtonUp(flags, point);
+}
+
+void CMDIFrameWndEx::OnMouseMove(UINT flags, CPoint point)
+{
+    if (m_resizing < 0) {
+        CMDIFrameWnd::OnMouseMove(flags, point);
+        return;
+    }
+    const auto& docked = m_dockManager.DockedPanes();
+    if (m_resizing >= int(docked.size()))
+        return;
+    // Dragging a divider outwards (away from the pane's side) grows the pane.
+    int delta = 0;
+    switch (docked[size_t(m_resizing)].side) {
+    case CBRS_ALIGN_LEFT: delta = point.x - m_resizeStart.x; break;
+    case CBRS_ALIGN_RIGHT: delta = m_resizeStart.x - point.x; break;
+    case CBRS_ALIGN_TOP: delta = point.y - m_resizeStart.y; break;
+    default: delta = m_resizeStart.y - point.y; break;
+    }
+    m_dockManager.SetDockedSize(m_resizing, m_resizeStartSize + delta);
+}
+
+void CMDIFrameWndEx::OnCaptureChanged(CWnd* window)
+{
+    if (!window || window->GetSafeHwnd() != m_hWnd)
+        m_resizing = -1;
+    CMDIFrameWnd::OnCaptureChanged(window);
+}
+
+BOOL CMDIFrameWndEx::OnSetCursor(CWnd* window, UINT hitTest, UINT message)
+{
+    if (hitTest == HTCLIENT && window && window->GetSafeHwnd() == m_hWnd) {
+        CPoint point;
+        ::GetCursorPos(&point);
+        ScreenToClient(&point);
+        int index = m_resizing >= 0 ? m_resizing : m_dockManager.DividerAt(point);
+        if (index >= 0 && index < int(m_dockManager.DockedPanes().size())) {
+            DWORD side = m_dockManager.DockedPanes()[size_t(index)].side;
+            ::SetCursor(::LoadCursor(nullptr, horizontalSide(side) ? IDC_SIZENS : IDC_SIZEWE));
+            return TRUE;
+        }
+    }
+    return CMDIFrameWnd::OnSetCursor(window, hitTest, message);
 }

@@ -590,3 +590,26 @@ TEST(WindowPlacementTest, StoredPlacementComesBackAndAnOffScreenOneIsRefused)
     EXPECT_EQ(app.GetKeyboardManager()->TranslateKey(key1), 0u); // without Ctrl held
     platform::sys::setRegistryFile("");
 }
+
+TEST_F(Docked, DraggingTheDividerOfADockedPaneResizesIt)
+{
+    CRect wide(0, 0, 200, 600);
+    a.DockToFrameWindow(CBRS_ALIGN_LEFT, &wide);
+    platform::pumpMessages();
+    CPoint divider(201, 300); // in the 4-pixel gap right of the pane
+    ASSERT_EQ(frame->GetDockingManager()->DividerAt(divider), 0);
+    EXPECT_EQ(frame->GetDockingManager()->DividerAt(CPoint(300, 300)), -1);
+    frame->ClientToScreen(&divider);
+    platform::injectMouseButton(platform::MouseButton::Left, true, divider.x, divider.y);
+    platform::pumpMessages();
+    EXPECT_EQ(::GetCapture(), frame->GetSafeHwnd());
+    platform::injectMouseMove(divider.x + 50, divider.y);
+    platform::injectMouseButton(platform::MouseButton::Left, false, divider.x + 50, divider.y);
+    platform::pumpMessages();
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_EQ(placeOf(a, *frame), "L 0,0,250,600");
+    CRect mdi;
+    ::GetWindowRect(frame->m_hWndMDIClient, &mdi);
+    frame->ScreenToClient(&mdi);
+    EXPECT_EQ(mdi.left, 254);
+}

@@ -825,6 +825,8 @@ void Backend::updateCapture(HWND window)
         if (grabbed) {
             releasingGrab = true;
             gdk_seat_ungrab(seat);
+            // Released at the server when ReleaseCapture returns.
+            gdk_display_sync(gdk_display_get_default());
             releasingGrab = false;
             grabbed = false;
         }
@@ -867,7 +869,7 @@ void Backend::updateConfinement(const RECT* area)
         if (status != GrabSuccess)
             log("pointer confinement failed (" + std::to_string(status) + ")");
     }
-    XFlush(x);
+    XSync(x, False); // in force (or gone) at the server when ClipCursor returns
 }
 
 // A cursor from a file or a resource (an icon handle): its picture, transparent where the

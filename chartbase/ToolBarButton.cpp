@@ -1,4 +1,5 @@
 #include "chartbase/ToolBarButton.h"
+#include "common/JsonText.h"
 
 #include <json/json.h>
 
@@ -42,10 +43,7 @@ bool isWebUrl(const std::string& url)
 
 bool parseJson(const std::string& text, Json::Value& root)
 {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+    return common::parseJsonText(text, root);
 }
 
 bool contains(const RECT* r, POINT p)

@@ -1,5 +1,6 @@
 // CMarketAnalysisServer: session, receive path, dispatch, requests and subscriptions.
 #include "analysis/MarketAnalysisServer.h"
+#include "common/JsonText.h"
 
 #include <json/json.h>
 
@@ -260,10 +261,7 @@ void CMarketAnalysisServer::onLogin(const char* body, uint32_t length)
     FEEDSTORE_DEBUG("CMarketAnalysisServer::onLogin", "收到登录应答");
     const std::string answer(body, length);
     Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    const bool parsed = reader->parse(answer.data(), answer.data() + answer.size(), &root, &errors);
+    const bool parsed = common::parseJsonText(answer, root);
     const bool success = parsed && root.isObject() && root.isMember("retCode") &&
                          root["retCode"].isIntegral() && root["retCode"].asInt64() == 0;
     if (success) {

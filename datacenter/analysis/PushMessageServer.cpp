@@ -1,5 +1,6 @@
 // CMessageServer: session, receive path, notices and their hand-on.
 #include "analysis/PushMessageServer.h"
+#include "common/JsonText.h"
 
 #include <json/json.h>
 
@@ -22,10 +23,7 @@ constexpr int64_t kHandOnSeconds = 3;
 
 bool parseUtf8Json(const char* body, size_t length, Json::Value& root)
 {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    return reader->parse(body, body + length, &root, &errors);
+    return common::parseJsonText(body, body + length, root);
 }
 
 // A JSON string member in GBK; false when the member is there but does not convert.

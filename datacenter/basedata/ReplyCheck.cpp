@@ -1,6 +1,7 @@
 // The common check of the web services' JSON replies: an object with an integer "code" (0
 // success), a text "msg" and the payload in "data".
 #include <json/json.h>
+#include "common/JsonText.h"
 
 #include <limits>
 #include <memory>
@@ -12,19 +13,7 @@ namespace feedstore {
 
 bool parseJsonText(const std::string& text, Json::Value& root)
 {
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    builder["collectComments"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    // The reader throws where a reply nests deeper than its stack limit: that is a reply that
-    // does not parse, like any other.
-    try {
-        return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
-    } catch (const Json::Exception&) {
-        root = Json::Value();
-        return false;
-    }
+    return common::parseJsonText(text, root);
 }
 
 common::Result CodePropertyMng::parseIsSuccess(const std::string& reply, Json::Value& root)

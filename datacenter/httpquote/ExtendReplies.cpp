@@ -1,4 +1,5 @@
 #include "httpquote/ExtendReplies.h"
+#include "common/JsonText.h"
 
 #include <cerrno>
 #include <cinttypes>
@@ -134,13 +135,9 @@ std::string timeShareRequestBody(const common::TimeShareRequest& request)
 common::Result parseJsonReply(const std::string& reply, Json::Value& root)
 {
     root = Json::Value();
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = true;
-    builder["failIfExtra"] = true; // text after the document is not a reply
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    if (!util::isBracePaired(reply) ||
-        !reader->parse(reply.data(), reply.data() + reply.size(), &root, &errors)) {
+    common::JsonReadOptions options;
+    options.failIfExtra = true; // text after the document is not a reply
+    if (!util::isBracePaired(reply) || !common::parseJsonText(reply, root, options)) {
         root = Json::Value();
         return common::Result::fail(format("json解析失败！\r\n respond----%s", replyForMessage(reply)));
     }

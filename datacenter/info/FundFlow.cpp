@@ -1,4 +1,5 @@
 #include "info/FundFlow.h"
+#include "common/JsonText.h"
 
 #include <json/json.h>
 
@@ -80,12 +81,9 @@ common::Result readFundFlowReply(const std::string& reply, std::list<FundFlowIte
         return parseFailure(reply);
     Json::Value root;
     {
-        Json::CharReaderBuilder builder;
-        builder["collectComments"] = false;
-        builder["failIfExtra"] = true;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        std::string errors;
-        if (!reader->parse(reply.data(), reply.data() + reply.size(), &root, &errors))
+        common::JsonReadOptions options;
+        options.failIfExtra = true;
+        if (!common::parseJsonText(reply, root, options))
             return parseFailure(reply);
     }
     if (!root.isObject())

@@ -1,4 +1,5 @@
 #include "info/IndicatorReplies.h"
+#include "common/JsonText.h"
 
 #include <json/json.h>
 
@@ -40,13 +41,9 @@ std::string dateText(int64_t stamp)
 
 bool parse(const std::string& reply, Json::Value& root)
 {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    builder["failIfExtra"] = true; // a reply with unpaired braces is no reply
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    return reader->parse(reply.data(), reply.data() + reply.size(), &root, &errors) &&
-           !root.isNull();
+    common::JsonReadOptions options;
+    options.failIfExtra = true; // a reply with unpaired braces is no reply
+    return common::parseJsonText(reply, root, options) && !root.isNull();
 }
 
 void takeAmount(const Json::Value& element, const char* key, double& field)

@@ -1,4 +1,5 @@
 #include "info/Messages.h"
+#include "common/JsonText.h"
 
 #include <json/json.h>
 
@@ -27,12 +28,9 @@ std::string quoted(const std::string& reply)
 
 bool parse(const std::string& reply, Json::Value& root)
 {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    builder["failIfExtra"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    return reader->parse(reply.data(), reply.data() + reply.size(), &root, &errors);
+    common::JsonReadOptions options;
+    options.failIfExtra = true;
+    return common::parseJsonText(reply, root, options);
 }
 
 // A text member converted to GBK; false when it is there but is no UTF-8.

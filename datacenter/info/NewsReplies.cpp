@@ -1,4 +1,5 @@
 #include "info/NewsReplies.h"
+#include "common/JsonText.h"
 
 #include <json/json.h>
 
@@ -16,12 +17,9 @@ const char* kJsonFailure = "json解析失败！";
 
 bool parse(const std::string& reply, Json::Value& root)
 {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    builder["failIfExtra"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    return reader->parse(reply.data(), reply.data() + reply.size(), &root, &errors);
+    common::JsonReadOptions options;
+    options.failIfExtra = true;
+    return common::parseJsonText(reply, root, options);
 }
 
 // The entries of the array. A key an element lacks (or holds as no text) keeps the previous

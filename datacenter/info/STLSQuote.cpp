@@ -1,4 +1,5 @@
 #include "info/STLSQuote.h"
+#include "common/JsonText.h"
 
 #include <json/json.h>
 
@@ -26,12 +27,9 @@ common::Result checkReply(const std::string& reply, Json::Value& root)
 {
     const std::string quoted = reply.size() > 1024 ? reply.substr(0, 1024) : reply;
     if (util::isBracePaired(reply)) {
-        Json::CharReaderBuilder builder;
-        builder["collectComments"] = false;
-        builder["failIfExtra"] = true;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        std::string errors;
-        if (!reader->parse(reply.data(), reply.data() + reply.size(), &root, &errors))
+        common::JsonReadOptions options;
+        options.failIfExtra = true;
+        if (!common::parseJsonText(reply, root, options))
             return common::Result::fail("json解析失败！\r\n respond----" + quoted);
     }
     int code = 0;

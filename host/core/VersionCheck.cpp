@@ -1,4 +1,5 @@
 #include "VersionCheck.h"
+#include "common/JsonText.h"
 
 #include <chrono>
 #include <cstdio>
@@ -24,12 +25,8 @@ std::string toGbk(const std::string& utf8)
 
 bool parseVersionReply(const std::string& reply, VersionCheckInfo& out)
 {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    if (!reader->parse(reply.data(), reply.data() + reply.size(), &root, &errors))
+    if (!common::parseJsonText(reply, root))
         return false;
     if (!root.isObject())
         return false;

@@ -1,4 +1,5 @@
 #include "BaseDataPeer.h"
+#include "common/JsonText.h"
 
 #include <json/json.h>
 
@@ -300,22 +301,10 @@ std::string BaseDataService::depth(const std::string& key) const
     return success(data);
 }
 
-// A request body as JSON; a body nested too deep for the reader is refused like any other.
-static bool parseRequestBody(const std::string& body, Json::Value& request)
-{
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    try {
-        return reader->parse(body.data(), body.data() + body.size(), &request, nullptr);
-    } catch (const Json::Exception&) {
-        return false;
-    }
-}
-
 std::string BaseDataService::chipDistribution(const std::string& body) const
 {
     Json::Value request;
-    if (!parseRequestBody(body, request) || !request.isObject() || !request["secCode"].isString())
+    if (!common::parseJsonText(body, request) || !request.isObject() || !request["secCode"].isString())
         return failure(4, "bad chip-distribution request");
     const Security* security = m_market->find(request["secCode"].asString());
     if (!security)
@@ -358,7 +347,7 @@ std::string BaseDataService::search(const std::string& body) const
     Json::Value request;
     Json::Value reply(Json::objectValue);
     reply["lists"] = Json::Value(Json::arrayValue);
-    if (parseRequestBody(body, request) && request.isObject() && request["searchString"].isString()) {
+    if (common::parseJsonText(body, request) && request.isObject() && request["searchString"].isString()) {
         const Security* security = m_market->find(request["searchString"].asString());
         if (security && (security->kind == peermarket::Stock || security->kind == peermarket::Fund))
             reply["lists"].append(security->key());

@@ -1,4 +1,5 @@
 #include "ExtendPeer.h"
+#include "common/JsonText.h"
 
 #include <chrono>
 #include <cstdio>
@@ -113,10 +114,7 @@ std::string ExtendService::wrap(const std::string& path, const std::string& data
 std::string ExtendService::klineReply(const std::string& body) const
 {
     Json::Value request;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    reader->parse(body.data(), body.data() + body.size(), &request, &errors);
+    common::parseJsonText(body, request);
     ExtendFaults faults = faultsFor(kKlinePath);
     if (!request.isObject() || request["classiCode"].asString() != m_index->code)
         return "{\"code\":1,\"msg\":\"no such index\",\"data\":[]}";
@@ -148,10 +146,7 @@ std::string ExtendService::klineReply(const std::string& body) const
 std::string ExtendService::timeShareReply(const std::string& body) const
 {
     Json::Value request;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    reader->parse(body.data(), body.data() + body.size(), &request, &errors);
+    common::parseJsonText(body, request);
     ExtendFaults faults = faultsFor(kTimeSharePath);
     if (!request.isObject() || request["mCiCode"].asString() != m_index->code)
         return "{\"code\":1,\"msg\":\"no such index\",\"data\":{}}";

@@ -1,4 +1,5 @@
 #include "InfoPeer.h"
+#include "common/JsonText.h"
 
 #include <json/json.h>
 
@@ -25,11 +26,7 @@ std::string compactJson(const Json::Value& value)
 
 bool parseBody(const std::string& body, Json::Value& root)
 {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    return reader->parse(body.data(), body.data() + body.size(), &root, &errors) &&
-           root.isObject();
+    return common::parseJsonText(body, root) && root.isObject();
 }
 
 int dateNumber(const std::string& text)

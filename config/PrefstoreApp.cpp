@@ -6,6 +6,7 @@
 #include "storage/SharedStorages.h"
 
 #include <mutex>
+#include <thread>
 #include <strings.h>
 
 namespace prefstore {
@@ -17,9 +18,15 @@ std::recursive_mutex& appMutex()
     return mutex;
 }
 
-// Writes what is pending if the library is unloaded without UninitEntity.
+// Tears the store down when the library goes: at its unload, or at the process's exit when it
+// never was unloaded (linked, not loaded as a plug-in). At the exit the exiting thread's own
+// thread-local objects (the code page converters that file names pass through) are already
+// gone, so the teardown runs on a thread of its own.
 struct UnloadGuard {
-    ~UnloadGuard() { CPrefstoreApp::instance().ExitInstance(); }
+    ~UnloadGuard()
+    {
+        std::thread([] { CPrefstoreApp::instance().ExitInstance(); }).join();
+    }
 };
 
 } // namespace
@@ -40,8 +47,13 @@ int CPrefstoreApp::InitInstance()
     std::lock_guard<std::recursive_mutex> lock(appMutex());
     if (m_initialised)
         return 1;
+    if (m_exited) {
+        // The manager lives as long as the library is loaded: once the unload has torn it down
+        // nothing builds it again (a late caller would get sections nobody saves).
+        MXLOG_ERROR(logger(), "the configuration store has been shut down; nothing is rebuilt");
+        return 0;
+    }
     m_initialised = true;
-    m_exited = false;
     logger();
     xmlpath::cacheSize();     // the path cache outlives the guard too
     static UnloadGuard guard; // constructed after the logger, so destroyed before it
@@ -86,7 +98,8 @@ void* serviceObject(const char* id)
     if (!id)
         return nullptr;
     CPrefstoreApp& app = CPrefstoreApp::instance();
-    app.InitInstance();
+    if (!app.InitInstance())
+        return nullptr;
     if (strcasecmp(id, "QuoteConfig") == 0)
         return static_cast<IMxInterfaceMng*>(app.manager());
     if (strcasecmp(id, "ShareSetting") == 0) {

@@ -15,15 +15,12 @@ QUORVIN_PLUGIN_EXPORT int InitEntity()
     }
 }
 
+// The manager and its sections live until the library is unloaded (ExitInstance runs then):
+// modules uninitialised after this one may still read the configuration.
 QUORVIN_PLUGIN_EXPORT int UninitEntity()
 {
     MXLOG_ENTRY(prefstore::logger(), "Prefstore");
-    try {
-        return prefstore::CPrefstoreApp::instance().ExitInstance();
-    } catch (const std::exception& e) {
-        MXLOG_ERROR(prefstore::logger(), "shut-down failed: %s", e.what());
-        return 1;
-    }
+    return 1;
 }
 
 QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char* name, void* /*param*/)

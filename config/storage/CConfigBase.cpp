@@ -5,11 +5,15 @@
 #include "platform/sys/FileSystem.h"
 #include "util/AppFolder.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+
+#include <fcntl.h>
+#include <stdio.h>
 
 using prefstore::logger;
 
@@ -61,6 +65,28 @@ std::string timestamp()
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
     return text;
+}
+
+// Moves a broken file to "<path>.broken-<time>", "-2", "-3", ... : a copy kept earlier (two
+// breaks within a second) is never overwritten.
+void keepAside(const std::string& path, std::string& aside, std::error_code& error)
+{
+    const std::string base = path + ".broken-" + timestamp();
+    const auto from = platform::sys::toFsPath(path);
+    for (int attempt = 1; attempt <= 1000; ++attempt) {
+        aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+        const auto to = platform::sys::toFsPath(aside);
+        error.clear();
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+            return;
+        if (errno == EEXIST)
+            continue;
+        // A rename the file system refuses: a copy that never replaces an existing file.
+        std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, error);
+        if (!error || error != std::errc::file_exists)
+            return;
+    }
+    error = std::make_error_code(std::errc::file_exists);
 }
 
 bool fileExists(const std::string& path)
@@ -154,15 +180,9 @@ void CConfigBase::loadUserOverlay(const std::string& path)
     if (fileExists(path)) {
         // The user's file is there but unreadable: keep it aside before the template takes its
         // place, so the next save cannot overwrite what the user had.
-        const std::string aside = path + ".broken-" + timestamp();
+        std::string aside;
         std::error_code error;
-        std::filesystem::rename(platform::sys::toFsPath(path), platform::sys::toFsPath(aside),
-                                error);
-        if (error) {
-            std::filesystem::copy_file(platform::sys::toFsPath(path),
-                                       platform::sys::toFsPath(aside),
-                                       std::filesystem::copy_options::overwrite_existing, error);
-        }
+        keepAside(path, aside, error);
         if (error)
             MXLOG_ERROR(logger(), "用户配置文件损坏 %s，无法另存为 %s (%s)；以空白配置启动",
                         path.c_str(), aside.c_str(), error.message().c_str());
@@ -301,6 +321,9 @@ TiXmlNode* CConfigBase::FindNode(const std::string& path, int layer)
 
 TiXmlElement* CConfigBase::userRoot()
 {
+    // A storage without a user file has no overlay, in memory or on disk: writes are refused.
+    if (m_userPath.empty() && !m_user.IsLoaded())
+        return nullptr;
     if (!m_user.IsLoaded() || !m_user.RootElement()) {
         const std::string path = m_user.Value();
         m_user.ParseText(UserTemplate());
@@ -346,7 +369,12 @@ int CConfigBase::copyIntoUser(TiXmlNode* newNode, const std::string& path, TiXml
         copy->LinkEndChild(newNode);
         newNode = copy;
     }
-    userRoot()->LinkEndChild(newNode);
+    TiXmlElement* root = userRoot();
+    if (!root) {
+        delete newNode;
+        return 0;
+    }
+    root->LinkEndChild(newNode);
     m_user.SetModified(1);
     return 1;
 }
@@ -355,9 +383,8 @@ int CConfigBase::writeAttribute(const std::string& path, const std::string& name
                                 const std::string& value, const std::string& filterName,
                                 const std::string& filterValue)
 {
-    if (path.empty() || name.empty())
+    if (path.empty() || name.empty() || !userRoot())
         return 0;
-    userRoot();
     TiXmlNode* existing = m_user.FindNodeByString(path, filterName, filterValue);
     if (existing && existing->ToElement()) {
         existing->ToElement()->SetAttribute(name.c_str(), value.c_str());
@@ -377,9 +404,8 @@ int CConfigBase::writeAttribute(const std::string& path, const std::string& name
 TiXmlNode* CConfigBase::EnsureUserNode(const std::string& path, const std::string& filterName,
                                        const std::string& filterValue)
 {
-    if (path.empty())
+    if (path.empty() || !userRoot())
         return nullptr;
-    userRoot();
     TiXmlNode* existing = m_user.FindNodeByString(path, filterName, filterValue);
     if (existing && existing->ToElement())
         return existing;
@@ -401,6 +427,8 @@ TiXmlNode* CConfigBase::AddUserNode(const std::string& path, const std::string& 
     if (path.empty())
         return nullptr;
     TiXmlElement* root = userRoot();
+    if (!root)
+        return nullptr;
     TiXmlNode* existing = m_user.FindNodeByString(path, filterName, filterValue);
     if (existing)
         return existing;
@@ -476,9 +504,8 @@ std::string CConfigBase::GetText(const std::string& path, const std::string& fil
 int CConfigBase::SetText(const std::string& path, const std::string& value,
                          const std::string& filterName, const std::string& filterValue)
 {
-    if (path.empty() || value.empty())
+    if (path.empty() || value.empty() || !userRoot())
         return 0;
-    userRoot();
     if (TiXmlNode* existing = m_user.FindNodeByString(path, filterName, filterValue)) {
         if (!existing->ToText())
             return 0;

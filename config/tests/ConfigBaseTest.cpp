@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <unistd.h>
 
@@ -318,6 +319,39 @@ TEST_F(ConfigBaseTest, BrokenUserFileIsKeptAsideBeforeTheTemplateTakesItsPlace)
     EXPECT_EQ(read(aside), broken);
     EXPECT_FALSE(fs::exists(userPath));
     EXPECT_FALSE(userModified(*storage));
+}
+
+TEST_F(ConfigBaseTest, TwoBreaksWithinASecondKeepBothCopies)
+{
+    write(defaultPath, kDefaultFile);
+    const std::string first = "<root><ViDevore><Welcome NotShow=\"3\"></root";
+    const std::string second = "<root><ViDevore><Welcome NotShow=\"4\"></ro";
+    for (const std::string& broken : {first, second}) {
+        write(userPath, broken);
+        CConfigBase storage;
+        EXPECT_EQ(storage.Init(kResource, defaultPath, "", 0), 1);
+    }
+    std::set<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("SampleUser.xml.broken-", 0) == 0)
+            kept.insert(read(entry.path().string()));
+    EXPECT_EQ(kept, (std::set<std::string>{first, second}));
+}
+
+TEST_F(ConfigBaseTest, WithoutAUserFileThereIsNoOverlayToWrite)
+{
+    CConfigBase storage;
+    EXPECT_EQ(storage.Init(0, "", "", 0), 0); // neither a resource nor a file name
+    ASSERT_EQ(storage.UserFilePath(), "");
+    EXPECT_EQ(storage.SetInt("//ViDevore/Welcome", "NotShow", 5, "", ""), 0);
+    EXPECT_EQ(storage.SetString("//ViDevore/Welcome", "Text", "x", "", ""), 0);
+    EXPECT_EQ(storage.EnsureUserNode("//ViDevore/Welcome", "", ""), nullptr);
+    EXPECT_EQ(storage.AddUserNode("//Extra", "", ""), nullptr);
+    EXPECT_EQ(storage.GetDocument(LAYER_USER), nullptr) << "an overlay was made in memory";
+    storage.Save("");
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find("User.xml"), std::string::npos)
+            << entry.path();
 }
 
 TEST_F(ConfigBaseTest, ResourceOnlyStorageNamesItsUserFileAfterTheLanguageString)

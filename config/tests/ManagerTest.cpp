@@ -1,6 +1,7 @@
 // The configuration service: service ids, the getters and their sections, shared storages.
 #include "FixtureLanguage.h"
 #include "PrefstoreApp.h"
+#include "modhost/PluginEntry.h"
 #include "config/ICodeConvert.h"
 #include "config/IMxStringTable.h"
 #include "config/IUrlMng.h"
@@ -138,6 +139,26 @@ TEST(ManagerTest, MenuBarDocumentFollowsTheEdition)
     EXPECT_EQ(prefstore::menuBarResourceForEdition(10), 0);
     EXPECT_EQ(prefstore::menuBarResourceForEdition(-1), 0);
     EXPECT_EQ(prefstore::storageRow(prefstore::StorageId::Safety).resourceId, 3164);
+}
+
+// Last in this program: it ends the library's manager as the unload does.
+TEST(ManagerTest, TheManagerLivesUntilTheUnloadAndIsNeverBuiltAgain)
+{
+    IMxInterfaceMng* before = manager();
+    ASSERT_NE(before, nullptr);
+    prefstore::CPrefstoreApp& app = prefstore::CPrefstoreApp::instance();
+    // The plug-in manager uninitialises every module before it unloads any: modules after this
+    // one may still read the configuration.
+    EXPECT_EQ(UninitEntity(), 1);
+    EXPECT_EQ(static_cast<IMxInterfaceMng*>(app.manager()), before) << "torn down at UninitEntity";
+    EXPECT_EQ(manager(), before);
+
+    app.ExitInstance(); // what the unload runs
+    EXPECT_EQ(app.manager(), nullptr);
+    EXPECT_EQ(manager(), nullptr) << "a call after the unload built the manager again";
+    EXPECT_EQ(app.manager(), nullptr);
+    EXPECT_EQ(InitEntity(), 0);
+    EXPECT_EQ(app.manager(), nullptr);
 }
 
 } // namespace

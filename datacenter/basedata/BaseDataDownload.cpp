@@ -7,6 +7,7 @@
 #include <json/json.h>
 
 #include "basedata/CacheFile.h"
+#include "basedata/BaseDataFields.h"
 #include "basedata/CodePropertyMng.h"
 #include "common/HttpHelper.h"
 #include "common/PerformanceTesting.h"
@@ -125,8 +126,9 @@ common::Result CodePropertyMng::getBaseDataInfo()
     }
     BasicData message;
     if (!parseBaseData(reply, message)) {
-        FEEDSTORE_ERROR("CodePropertyMng::getBaseDataInfo", "解析基础信息失败 基础信息不全:%s",
-                        bodyForLog(body).c_str());
+        if (!m_replyTexts.refusedWhole) // that refusal has its own line
+            FEEDSTORE_ERROR("CodePropertyMng::getBaseDataInfo",
+                            "解析基础信息失败 基础信息不全:%s", bodyForLog(body).c_str());
         return result;
     }
     std::string bytes;
@@ -140,6 +142,7 @@ common::Result CodePropertyMng::getBaseDataInfo()
 bool CodePropertyMng::parseBaseData(const Json::Value& reply, BasicData& message)
 {
     CPerformanceTesting probe("parseBaseData");
+    m_replyTexts = ReplyTexts{};
     PropertyMap funds, bonds, stocks, indexes, blocks;
     for (const std::string& name : reply.getMemberNames()) {
         const Json::Value& kind = reply[name];
@@ -158,6 +161,18 @@ bool CodePropertyMng::parseBaseData(const Json::Value& reply, BasicData& message
             parseBlockBaseData(kind, blocks, message);
         }
     }
+    // A reply most of whose texts do not convert is in another code page: none of it is taken.
+    const size_t refused = m_replyTexts.refused.size();
+    if (refused > 0 && refused * 2 > m_replyTexts.records) {
+        m_replyTexts.refusedWhole = true;
+        FEEDSTORE_ERROR("CodePropertyMng::parseBaseData",
+                        "基础信息回报的文本不是UTF-8，整份回报不采用：%zu/%zu条记录无法转换，如%s",
+                        refused, m_replyTexts.records, m_replyTexts.refused.front().c_str());
+        return false;
+    }
+    for (const std::string& record : m_replyTexts.refused)
+        FEEDSTORE_ERROR("CodePropertyMng::parseBaseData", "基础信息记录[%s]的文本不是UTF-8，已跳过",
+                        record.c_str());
     if (funds.empty() || bonds.empty() || stocks.empty() || indexes.empty() || blocks.empty())
         return false;
     replaceTable(m_fundTable, funds);
@@ -166,6 +181,16 @@ bool CodePropertyMng::parseBaseData(const Json::Value& reply, BasicData& message
     replaceTable(m_indexTable, indexes);
     replaceTable(m_blockTable, blocks);
     return true;
+}
+
+bool CodePropertyMng::acceptRecordTexts(const fields::RecordTexts& texts, const char* kind,
+                                         const std::string& key)
+{
+    ++m_replyTexts.records;
+    if (!texts.failed())
+        return true;
+    m_replyTexts.refused.push_back(std::string(kind) + " " + key);
+    return false;
 }
 
 // A cache whose check does not match is never loaded, not even in part: the tables stay as

@@ -57,6 +57,26 @@ inline std::string utf8(const std::string& gbkText)
     return Convert::gbk_2_utf8(gbkText);
 }
 
+// The texts of one record of the service in the client code page. A text that is not UTF-8
+// (a reply in another code page) would convert to an empty text: it marks the record, which
+// the parser then refuses rather than store nameless.
+class RecordTexts {
+public:
+    std::string operator()(const std::string& utf8Text)
+    {
+        std::string out;
+        if (!Convert::utf8_2_gbk(utf8Text, out)) {
+            m_failed = true;
+            return {};
+        }
+        return out;
+    }
+    bool failed() const { return m_failed; }
+
+private:
+    bool m_failed = false;
+};
+
 // code.MARKET keys: code up to the first dot, market from the rest (OTHER without a dot).
 inline common::CodeID idFromKey(const std::string& key, int32_t kind)
 {

@@ -13,7 +13,8 @@ class ConfiguredAddresses final : public IBaseDataSettings {
 public:
     bool addresses(BaseDataAddresses& out) override
     {
-        IMxQuoteSys* system = systemSettings();
+        ConfigurationHold configuration;
+        IMxQuoteSys* system = configuration.systemSettings();
         if (!system)
             return false;
         out.bussMacd = system->GetBussMacdUrl();

@@ -29,6 +29,9 @@ class BasicData;
 class BkData;
 
 namespace feedstore {
+namespace fields {
+class RecordTexts;
+}
 
 using PropertyMap = std::map<common::CodeID, common::PtrCodeProperty>;
 using SectorConstituentMap = std::map<common::CodeID, std::vector<common::CodeID>>;
@@ -160,6 +163,10 @@ private:
     void parseBondBaseData(const Json::Value& kind, PropertyMap& table, BasicData& message);
     void parseIndexBaseData(const Json::Value& kind, PropertyMap& table, BasicData& message);
     void parseBlockBaseData(const Json::Value& kind, PropertyMap& table, BasicData& message);
+    // Counts a record of the reply being parsed; false (the record is skipped) when one of its
+    // texts did not convert.
+    bool acceptRecordTexts(const fields::RecordTexts& texts, const char* kind,
+                           const std::string& key);
     void loadStockBaseData(const BasicData& message);
     void loadFundBaseData(const BasicData& message);
     void loadBondBaseData(const BasicData& message);
@@ -192,6 +199,13 @@ private:
 
     mutable std::mutex m_detailUrlMutex;
     std::string m_detailBaseUrl;
+
+    // The records of the base-data reply being parsed (parseBaseData's thread only).
+    struct ReplyTexts {
+        size_t records = 0;
+        std::vector<std::string> refused; // "kind key" of records whose texts did not convert
+        bool refusedWhole = false;
+    } m_replyTexts;
 
     std::mutex m_refreshMutex; // one refresh at a time
     std::string m_queryBasicUrl;

@@ -33,16 +33,19 @@ void CodePropertyMng::parseFundBaseData(const Json::Value& kind, PropertyMap& ta
         if (key.empty())
             continue;
         const Json::Value& item = kind[name];
-        const std::string status = fields::gbk(fields::text(item, "listed_status_code"));
+        fields::RecordTexts gbk;
+        const std::string status = gbk(fields::text(item, "listed_status_code"));
         const int64_t listing = fields::integer(item, "is_listing");
         const int64_t delisted = fields::integer(item, "is_delistez");
-        const std::string investType = fields::gbk(fields::text(item, "fund_invest_type"));
-        const std::string shortName = fields::gbk(fields::text(item, "sec_short_name_cn"));
-        const std::string issuer = fields::gbk(fields::text(item, "issue_org_name"));
+        const std::string investType = gbk(fields::text(item, "fund_invest_type"));
+        const std::string shortName = gbk(fields::text(item, "sec_short_name_cn"));
+        const std::string issuer = gbk(fields::text(item, "issue_org_name"));
         const std::string listedDate = fields::text(item, "listed_date");
         const std::string typeCode = fields::text(item, "sec_type_code");
-        const std::string spelling = fields::gbk(fields::text(item, "phonetic_short_name"));
+        const std::string spelling = gbk(fields::text(item, "phonetic_short_name"));
 
+        if (!acceptRecordTexts(gbk, "fund", key))
+            continue;
         const common::CodeID id = fields::idFromKey(key, common::KIND_FUND);
         common::PtrCodeProperty record = getOrCreateProperty(table, id);
         setFundFixedValues(*record);
@@ -91,16 +94,19 @@ void CodePropertyMng::parseBondBaseData(const Json::Value& kind, PropertyMap& ta
         if (key.empty())
             continue;
         const Json::Value& item = kind[name];
-        const std::string fullName = fields::gbk(fields::text(item, "sec_full_name"));
-        const std::string issuer = fields::gbk(fields::text(item, "sec_issuer_id"));
+        fields::RecordTexts gbk;
+        const std::string fullName = gbk(fields::text(item, "sec_full_name"));
+        const std::string issuer = gbk(fields::text(item, "sec_issuer_id"));
         const std::string status = fields::text(item, "listed_status_code");
         const std::string listing = fields::text(item, "is_listing");
-        const std::string shortName = fields::gbk(fields::text(item, "sec_short_name_cn"));
+        const std::string shortName = gbk(fields::text(item, "sec_short_name_cn"));
         const std::string listedDate = fields::text(item, "listed_date");
         const std::string type = fields::text(item, "sec_type");
         const std::string delisted = fields::text(item, "is_delistez");
-        const std::string spelling = fields::gbk(fields::text(item, "phonetic_short_name"));
+        const std::string spelling = gbk(fields::text(item, "phonetic_short_name"));
 
+        if (!acceptRecordTexts(gbk, "bond", key))
+            continue;
         const common::CodeID id = fields::idFromKey(key, common::KIND_BOND);
         common::PtrCodeProperty record = getOrCreateProperty(table, id);
         setBondFixedValues(*record);

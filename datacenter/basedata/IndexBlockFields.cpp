@@ -80,13 +80,16 @@ void CodePropertyMng::parseIndexBaseData(const Json::Value& kind, PropertyMap& t
         if (key.empty())
             continue;
         const Json::Value& item = kind[name];
+        fields::RecordTexts gbk;
         const std::string enableDate = fields::text(item, "enable_date");
         const std::string series = fields::text(item, "affiliated_series_code");
         const std::string indexType = fields::text(item, "index_type_name");
-        const std::string spelling = fields::gbk(fields::text(item, "phonetic_short_name"));
-        const std::string shortName = fields::gbk(fields::text(item, "index_short_name"));
-        const std::string fullName = fields::gbk(fields::text(item, "index_name"));
+        const std::string spelling = gbk(fields::text(item, "phonetic_short_name"));
+        const std::string shortName = gbk(fields::text(item, "index_short_name"));
+        const std::string fullName = gbk(fields::text(item, "index_name"));
 
+        if (!acceptRecordTexts(gbk, "index", key))
+            continue;
         // A series code that is no number rejects this index, not the reply.
         std::vector<int32_t> seriesCodes;
         if (!parseSeriesCodes(series, seriesCodes)) {
@@ -106,14 +109,16 @@ void CodePropertyMng::parseIndexBaseData(const Json::Value& kind, PropertyMap& t
         record->shortName = shortName;
         record->fullName = fullName;
 
+        // The cached message is the record as it stands now (an index listed twice carries the
+        // series codes of both entries), so a start from the cache equals the download.
         IndexData data;
         data.set_nlistingdate(record->listingDate);
-        for (int32_t code : seriesCodes)
+        for (int32_t code : record->seriesCodes)
             data.add_naffiliatedseriescode(static_cast<uint32_t>(code));
         data.set_nindextype(static_cast<uint32_t>(record->indexType));
-        data.set_phoneticshortname(fields::utf8(spelling));
-        data.set_indexshortname(fields::utf8(shortName));
-        data.set_indexname(fields::utf8(fullName));
+        data.set_phoneticshortname(fields::utf8(record->pinyin));
+        data.set_indexshortname(fields::utf8(record->shortName));
+        data.set_indexname(fields::utf8(record->fullName));
         (*message.mutable_indexbasicdatas())[fields::messageKey(id)] = std::move(data);
         addCodeKey(id);
     }
@@ -127,13 +132,16 @@ void CodePropertyMng::parseBlockBaseData(const Json::Value& kind, PropertyMap& t
         if (key.empty())
             continue;
         const Json::Value& item = kind[name];
+        fields::RecordTexts gbk;
         // Sector texts are taken as they come, untrimmed.
         const std::string category = fields::text(item, "category_code", false);
-        const std::string spelling = fields::gbk(fields::text(item, "chispelling", false));
+        const std::string spelling = gbk(fields::text(item, "chispelling", false));
         const std::string listDate = fields::text(item, "list_date", false);
         const std::string shortName =
-            fields::gbk(fields::text(item, "conceptual_classi_name", false));
+            gbk(fields::text(item, "conceptual_classi_name", false));
 
+        if (!acceptRecordTexts(gbk, "block", key))
+            continue;
         const common::CodeID id(common::KIND_BLOCK, common::MARKET_BK, key);
         common::PtrCodeProperty record = getOrCreateProperty(table, id);
         setIndexBlockFixedValues(*record);

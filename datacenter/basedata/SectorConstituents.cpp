@@ -29,6 +29,19 @@ void handOver(const CodePropertyServices& services, const SectorConstituentMap& 
     static_cast<SystemBlockManager*>(ISystemBlockManager::instance())->initMarketBlock(sectors);
 }
 
+// Why a constituent body is no list at all, or null when it may be parsed.
+const char* refusedConstituentBody(const std::string& body)
+{
+    const size_t first = body.find_first_not_of(" \t\r\n");
+    if (first != std::string::npos &&
+        (body[first] == '<' || body[first] == '{' || body[first] == '['))
+        return "以<、{或[开头";
+    for (unsigned char byte : body)
+        if ((byte < 0x20 && byte != '\r' && byte != '\n') || byte == 0x7F)
+            return "含有控制字符";
+    return nullptr;
+}
+
 } // namespace
 
 common::Result CodePropertyMng::getBKIndexConstituent()
@@ -39,6 +52,14 @@ common::Result CodePropertyMng::getBKIndexConstituent()
         !backgroundGet(m_queryBKIndexConstituentUrl, body) || body.empty()) {
         FEEDSTORE_ERROR("CodePropertyMng::getBKIndexConstituent", "获取板块分类信息失败:%s",
                         body.substr(0, 512).c_str());
+        return common::Result::fail("获取板块分类信息失败!");
+    }
+    // The service's list is plain text: an error page (HTML, a JSON object or array) or bytes
+    // that no such list holds replace nothing, neither the sectors nor their cache.
+    if (const char* problem = refusedConstituentBody(body)) {
+        FEEDSTORE_ERROR("CodePropertyMng::getBKIndexConstituent",
+                        "板块成分回报不是成分列表（%s），保留原有板块与缓存：%s", problem,
+                        body.substr(0, 128).c_str());
         return common::Result::fail("获取板块分类信息失败!");
     }
     if (body.back() != '|')

@@ -30,18 +30,19 @@ void CodePropertyMng::parseStockBaseData(const Json::Value& kind, PropertyMap& t
         if (key.empty())
             continue;
         const Json::Value& item = kind[name];
-        const std::string secName = fields::gbk(fields::text(item, "sec_name"));
+        fields::RecordTexts gbk;
+        const std::string secName = gbk(fields::text(item, "sec_name"));
         const std::string listedSector = fields::text(item, "listedsector");
         const int64_t ssse = fields::integer(item, "ssse");
-        const std::string tdMkt = fields::gbk(fields::text(item, "td_mkt"));
+        const std::string tdMkt = gbk(fields::text(item, "td_mkt"));
         const int64_t sameRight = fields::integer(item, "same_hare_same_right");
         const std::string endDate = fields::text(item, "enddt");
-        const std::string spelling = fields::gbk(fields::text(item, "chispelling"));
+        const std::string spelling = gbk(fields::text(item, "chispelling"));
         const int64_t starPlate = fields::integer(item, "ke_chuang_plate");
-        const std::string conceptCode = fields::gbk(fields::text(item, "conceptual_classi_code"));
+        const std::string conceptCode = gbk(fields::text(item, "conceptual_classi_code"));
         const std::string cdrText = fields::text(item, "sec_type_code1");
         const int64_t upDownClose = fields::integer(item, "up_down_close");
-        const std::string conceptName = fields::gbk(fields::text(item, "conceptual_classi_name"));
+        const std::string conceptName = gbk(fields::text(item, "conceptual_classi_name"));
         const std::string listingDate = fields::text(item, "shdt");
         const std::string listedState = fields::text(item, "listedstate");
         const int64_t registration = fields::integer(item, "registration_system");
@@ -50,6 +51,8 @@ void CodePropertyMng::parseStockBaseData(const Json::Value& kind, PropertyMap& t
         const int64_t profit = fields::integer(item, "profit");
         const int64_t suspension = fields::integer(item, "suspension");
 
+        if (!acceptRecordTexts(gbk, "stock", key))
+            continue;
         const common::CodeID id = fields::idFromKey(key, common::KIND_STOCK);
         common::PtrCodeProperty record = getOrCreateProperty(table, id);
         setStockFixedValues(*record);

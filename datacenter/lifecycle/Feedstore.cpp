@@ -7,6 +7,7 @@
 #include "datacenter/IHistoryQuote.h"
 #include "datacenter/IRealTimeQuote.h"
 #include "lifecycle/Singletons.h"
+#include "quoteserver/QuoteCodeLookup.h"
 #include "quote/HistoryQuote.h"
 #include "quote/RealTimeQuote.h"
 #include "support/FeedstoreLog.h"
@@ -35,6 +36,9 @@ void CFeedstore::init()
     // Its result is not looked at; a start after a release takes background work again.
     ICodePropertyMng::instance();
     feedstore::codePropertyStore()->start();
+    // The quote server clients know securities through the store (a reply's security and
+    // kind are the store's, else the record's own kind), not by the exchanges' code ranges.
+    feedstore::setQuoteCodeLookup(std::make_shared<feedstore::StoreCodeLookup>());
     feedstore::registerServerTypes();
     feedstore::MaintainThread::instance().init();
     common::Result result = IConnectServer::instance()->init();

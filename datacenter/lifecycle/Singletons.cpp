@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "access/ServerFactory.h"
+#include "analysis/MarketAnalysisServer.h"
+#include "analysis/PushMessageServer.h"
 #include "announce/AnnouncePageTask.h"
 #include "common/FilePath.h"
 #include "common/HttpHelper.h"
@@ -139,6 +141,8 @@ void registerServerTypes()
     std::call_once(registered, [] {
         // The server clients register here as they join the library, one line per site type.
         registerQuoteServerType();
+        registerMarketAnalysisServerType();
+        registerMessageServerType();
     });
 }
 

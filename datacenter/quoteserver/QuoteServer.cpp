@@ -19,8 +19,6 @@ namespace {
 std::atomic<int> requestCounter{0};
 constexpr size_t kReceiveBufferSize = 0x100000;
 constexpr int kHeartbeatIntervalMs = 3000;
-// How long connect waits for the answer to its login.
-constexpr int kLoginAnswerWaitMs = 5000;
 constexpr common::StatusType kStatusServerTime = static_cast<common::StatusType>(9);
 } // namespace
 
@@ -75,6 +73,7 @@ common::Result QuoteServer::init()
 {
     CPerformanceTesting probe("QuoteServer::init");
     m_assembler.reserve(kReceiveBufferSize);
+    m_poolWork.open();
     m_socket.setAddress(m_serverInfo.address, m_serverInfo.port);
     m_socket.registerSink(std::weak_ptr<IQuoteConnectionSink>(shared_from_this()));
     if (!m_maintaining) {
@@ -88,9 +87,7 @@ common::Result QuoteServer::reinit()
 {
     CPerformanceTesting probe("QuoteServer::reinit");
     const common::Result result = common::Result::ok();
-    clearRequest();
-    resetReceive();
-    m_ready.store(false);
+    forgetSession(result, true);
     onStatus(common::StatusType_LoggedIn, result);
     return result;
 }
@@ -103,6 +100,9 @@ common::Result QuoteServer::release()
         m_maintaining = false;
     }
     m_socket.unregisterSink();
+    // Nothing of the receive thread outlives the release: queued work is withdrawn, running
+    // work is waited for.
+    m_poolWork.close();
     m_assembler.release();
     return common::Result::ok();
 }
@@ -151,14 +151,24 @@ common::Result QuoteServer::connect()
             std::unique_lock<std::mutex> loginLock(m_loginMutex);
             if (result.success) {
                 if (m_loginAnswered.wait_for(loginLock,
-                                             std::chrono::milliseconds(kLoginAnswerWaitMs),
-                                             [this] { return m_haveLoginAnswer; }))
+                                             std::chrono::milliseconds(m_loginAnswerWaitMs.load()),
+                                             [this] { return m_haveLoginAnswer; })) {
                     result = m_loginAnswer;
-                else
+                } else {
                     result = common::Result::fail("登录服务器超时！");
+                    FEEDSTORE_ERROR("QuoteServer::connect", "登录服务器超时！ServerID[%d],%s:%d",
+                                    m_serverInfo.serverId, m_serverInfo.address.c_str(),
+                                    m_serverInfo.port);
+                }
             }
+            // An answer from now on belongs to no login anybody waits for.
             m_waitingForLogin = false;
+            m_loginPending = false;
         }
+        // A connection whose login failed (refused, timed out, not sent) is not kept: a late
+        // answer on it would make the client ready while the directory counts it unconnected.
+        if (!result.success)
+            closeConnection(result);
     } else {
         FEEDSTORE_ERROR("QuoteServer::connect",
                         "连接行情服务器失败：ServerID[%d],%s:%d,ErrorInfo[%s]",
@@ -207,6 +217,11 @@ common::Result QuoteServer::login()
     const std::string user = makeUserID(userId);
     std::memcpy(body, user.data(), user.size());
     std::memcpy(body + 16, token.data(), token.size() < 32 ? token.size() : 32);
+    {
+        // Wanted before it goes out: a loopback server answers before the send returns.
+        std::lock_guard<std::mutex> lock(m_loginMutex);
+        m_loginPending = true;
+    }
     common::Result result = sendPacket(buildPacket(head, body, sizeof body));
     if (result.success)
         FEEDSTORE_DEBUG("QuoteServer::login", "登录请求已发送:nRequestID[%d].", head.requestId);
@@ -219,6 +234,15 @@ common::Result QuoteServer::login()
 void QuoteServer::onLogin(const char* body, int length)
 {
     CPerformanceTesting probe("QuoteServer::onLogin");
+    {
+        std::lock_guard<std::mutex> lock(m_loginMutex);
+        if (!m_loginPending) {
+            FEEDSTORE_ERROR("QuoteServer::onLogin", "忽略无人等待的登录回报：ServerID[%d]",
+                            m_serverInfo.serverId);
+            return;
+        }
+        m_loginPending = false;
+    }
     common::Result result = common::Result::ok();
     char text[128];
     if (length == 2) {
@@ -296,13 +320,14 @@ void QuoteServer::onStatus(int status, const common::Result& result)
         m_ready.store(true);
         alsoReady = true;
         break;
-    case common::StatusType_ResetReceive:
-        resetReceive();
+    case common::StatusType_ConnectionLost:
+        // The socket lost the connection and reconnects by itself: what the server knew of
+        // this session is gone with it.
+        forgetSession(result, true);
         break;
     case common::StatusType_AutoReconnect:
         FEEDSTORE_DEBUG("QuoteServer::onStatus", "StatusType_AutoReconnect");
-        clearRequest();
-        resetReceive();
+        forgetSession(result, true);
         m_replayAfterLogin.store(true);
         login();
         break;
@@ -356,14 +381,34 @@ common::Result QuoteServer::disconnect()
             FEEDSTORE_ERROR("QuoteServer::disconnect", "获取账户信息失败：ErrorInfo[%s].",
                             "没有登录的账户");
         }
-        resetReceive();
-        clearRequest();
-        result = m_socket.stopHeartbeat();
-        m_socket.disconnectServer();
     }
-    m_serverInfo.connected.exchange(false);
-    m_ready.store(false);
+    result = m_socket.stopHeartbeat();
+    closeConnection(common::Result::fail("连接已断开"));
     return result;
+}
+
+void QuoteServer::closeConnection(const common::Result& why)
+{
+    m_socket.stopHeartbeat();
+    // From the socket's own thread (a drop out of step) the socket stops without joining it.
+    m_socket.disconnectServer();
+    forgetSession(why, false);
+}
+
+void QuoteServer::forgetSession(const common::Result& why, bool keepConnected)
+{
+    resetReceive();
+    clearRequest();
+    if (!keepConnected)
+        m_serverInfo.connected.store(false);
+    m_ready.store(false);
+    std::lock_guard<std::mutex> lock(m_loginMutex);
+    m_loginPending = false;
+    if (m_waitingForLogin && !m_haveLoginAnswer) {
+        m_loginAnswer = why.success ? common::Result::fail("连接已断开") : why;
+        m_haveLoginAnswer = true;
+        m_loginAnswered.notify_all();
+    }
 }
 
 void QuoteServer::dropOutOfStep(const std::string& reason)
@@ -371,12 +416,11 @@ void QuoteServer::dropOutOfStep(const std::string& reason)
     FEEDSTORE_ERROR(
         "QuoteServer::onData", "行情数据流失步，断开连接等待服务器目录重连：ServerID[%d],%s:%d,%s",
         m_serverInfo.serverId, m_serverInfo.address.c_str(), m_serverInfo.port, reason.c_str());
-    resetReceive();
-    // Nothing after a broken packet can be trusted: close the connection and let the
-    // directory's reconnect check make a new one (its status 7 makes the routers send again).
-    m_socket.disconnectServer();
-    m_serverInfo.connected.exchange(false);
-    m_ready.store(false);
+    // Nothing after a broken packet can be trusted: close the connection like any other end of
+    // it and let the directory's reconnect check make a new one (its status 7 makes the routers
+    // send again). The connection lock is not taken: connect may hold it while it waits for a
+    // login answer that this drop gives it.
+    closeConnection(common::Result::fail("数据流失步：" + reason));
     // Counted once the connection is down, so whoever sees the count sees the drop done.
     m_outOfStep.fetch_add(1);
     reportStatus(common::StatusType_ResetReceive, common::Result::fail("数据流失步：" + reason));

@@ -21,6 +21,7 @@
 #include "quoteserver/QuoteConnection.h"
 #include "quoteserver/QuotePacket.h"
 #include "quoteserver/SubscribeKey.h"
+#include "support/PoolWork.h"
 
 namespace google::protobuf {
 class MessageLite;
@@ -182,8 +183,11 @@ public:
     void setUserIdSource(UserIdSource source);
     // First wait of the socket's own reconnection after a lost connection.
     void setReconnectDelay(int milliseconds) { m_socket.setAutoReconnect(true, milliseconds); }
+    // How long connect waits for the answer to its login (5 s).
+    void setLoginAnswerWait(int milliseconds) { m_loginAnswerWaitMs.store(milliseconds); }
 
-    // Where the reference tables go (the code property store and its calendar by default).
+    // Where the reference tables go (the code property store and its calendar by default). The
+    // holiday sink runs as pool work of the client.
     using CodePropertySink = std::function<void(const CodePropertyLists&)>;
     using HolidaySink = std::function<void(const std::set<uint32_t>&)>;
     void setReferenceTableSinks(CodePropertySink properties, HolidaySink holidays);
@@ -210,6 +214,12 @@ private:
     void resetReceive();
     std::string makeUserID(const std::string& userId) const;
     void dropOutOfStep(const std::string& reason);
+    // Every end of a connection goes through here: the receive state, the subscription and
+    // request tables and the ready flag are forgotten, a waiting login is answered with the
+    // failure. keepConnected: the socket reconnects by itself (the connected flag stays).
+    void forgetSession(const common::Result& why, bool keepConnected);
+    // Closes the socket (heartbeat first) and forgets the session.
+    void closeConnection(const common::Result& why);
 
     // Receive path.
     void dispatch(uint16_t messageId, uint32_t requestId, const char* body, int length);
@@ -319,6 +329,10 @@ private:
     std::mutex m_loginMutex;
     std::condition_variable m_loginAnswered;
     bool m_waitingForLogin = false;
+    // A login was sent on this connection and its answer is still wanted; an answer that comes
+    // when none is wanted (after a timed-out login, on a closed connection) is ignored.
+    bool m_loginPending = false;
+    std::atomic<int> m_loginAnswerWaitMs{5000};
     bool m_haveLoginAnswer = false;
     common::Result m_loginAnswer;
 
@@ -326,6 +340,9 @@ private:
     std::atomic<bool> m_replayAfterLogin{false};
     std::atomic<uint64_t> m_outOfStep{0};
     bool m_maintaining = false;
+
+    // Work of the receive thread handed to the pool (the holiday list); release ends it.
+    PoolWork m_poolWork;
 
     std::mutex m_sourceMutex;
     TokenSource m_tokenSource;

@@ -3,8 +3,6 @@
 // classification table raises status 11; the holiday list goes to the trading calendar.
 #include "quoteserver/QuoteServer.h"
 
-#include <thread>
-
 #include "common/PerformanceTesting.h"
 #include "quoteserver/ReferenceTables.h"
 #include "support/FeedstoreLog.h"
@@ -89,15 +87,16 @@ void QuoteServer::onHolidays(const char* body, int length)
         std::lock_guard<std::mutex> lock(m_sourceMutex);
         sink = m_holidaySink;
     }
-    if (sink) {
-        sink(holidays);
-        return;
-    }
-    // The calendar's work must not hold up the receive thread.
-    std::thread([days = std::move(holidays)] {
-        CPerformanceTesting probe("CodePropertyMng::initTradeDaysFromHolidays");
-        codePropertyStore()->initTradeDaysFromHolidays(days);
-    }).detach();
+    if (!sink)
+        sink = [](const std::set<uint32_t>& days) {
+            CPerformanceTesting probe("CodePropertyMng::initTradeDaysFromHolidays");
+            codePropertyStore()->initTradeDaysFromHolidays(days);
+        };
+    // The calendar's work must not hold up the receive thread; it runs as pool work that the
+    // client's release withdraws or waits for.
+    if (!m_poolWork.queue([sink = std::move(sink), days = std::move(holidays)] { sink(days); }))
+        FEEDSTORE_ERROR("QuoteServer::OnHolidays", "节假日信息未处理：行情服务已释放 ServerID[%d]",
+                        m_serverInfo.serverId);
 }
 
 } // namespace feedstore

@@ -66,7 +66,11 @@ bool QuoteServer::insertSubscribe(int subscriberId, SubscribeMessageEx& key,
             m_subscriptions.emplace(key, std::vector<int>{subscriberId});
             created = true;
         } else {
-            found->second.push_back(subscriberId);
+            // A subscriber asking again for what it has is one subscriber, not two.
+            auto& subscribers = found->second;
+            if (std::find(subscribers.begin(), subscribers.end(), subscriberId) ==
+                subscribers.end())
+                subscribers.push_back(subscriberId);
             key.serverSubscriptionId = found->first.serverSubscriptionId;
         }
     }

@@ -13,7 +13,8 @@ class ConfiguredSettings final : public IQuoteSettings {
 public:
     bool reconnectTimes(std::vector<int>& times) override
     {
-        IMxQuoteSys* system = systemSettings();
+        ConfigurationHold configuration;
+        IMxQuoteSys* system = configuration.systemSettings();
         if (!system)
             return false;
         times = system->GetReconnectTimes();
@@ -22,7 +23,8 @@ public:
 
     bool announcePageUrl(std::string& url) override
     {
-        IMxInterfaceMng* service = configurationService();
+        ConfigurationHold configuration;
+        IMxInterfaceMng* service = configuration.service();
         IUrlMng* urls = service ? service->GetUrlMng() : nullptr;
         if (!urls)
             return false;

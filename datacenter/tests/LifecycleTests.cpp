@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,6 +30,7 @@
 #include "journaler/MxLogger.h"
 #include "lifecycle/Singletons.h"
 #include "modhost/IModulePluginMgr.h"
+#include "quoteserver/TableQuoteReaders.h"
 #include "peerkit/HttpPeer.h"
 
 using namespace feedstore::testing;
@@ -274,6 +276,50 @@ TEST_F(Lifecycle, TheStoreStartsFromThePeerAndTheDateTimeTaskSetsClockAndCalenda
     EXPECT_TRUE(ICodePropertyMng::instance()->init().success); // caches only
     EXPECT_TRUE(CFeedstore::reinit().success);
     EXPECT_EQ(basePeer->requestCount(peerbasedata::kFileAddressPath), fileRequests);
+}
+
+TEST_F(Lifecycle, AfterTheStartTableRecordsTakeTheirSecurityFromTheStore)
+{
+    CFeedstore::init();
+    // 019547.SH is a bond the exchanges' code ranges call a stock; unknown to the store, the
+    // record's own kind names it. A code the store knows is the store's security.
+    std::string record(197, '\0');
+    std::memcpy(record.data(), "019547.SH", 9);
+    common::TableQuote quote;
+    ASSERT_EQ(feedstore::readBondQuote(record.data(), static_cast<int>(record.size()), quote), 197);
+    EXPECT_EQ(quote.code.code, "019547");
+    EXPECT_EQ(quote.code.market, common::MARKET_SH);
+    EXPECT_EQ(quote.code.kind, common::KIND_BOND);
+
+    std::vector<common::PtrCodeProperty> stocks;
+    ASSERT_TRUE(waitUntil([&] {
+        ICodePropertyMng::instance()->getStockCodeProperty(stocks);
+        return !stocks.empty();
+    }));
+    const common::CodeID known = stocks.front()->codeId;
+    std::string key = known.code + (known.market == common::MARKET_SZ   ? ".SZ"
+                                    : known.market == common::MARKET_BJ ? ".BJ"
+                                                                        : ".SH");
+    key.resize(9, '\0');
+    std::memcpy(record.data(), key.data(), 9);
+    ASSERT_EQ(feedstore::readBondQuote(record.data(), static_cast<int>(record.size()), quote), 197);
+    EXPECT_EQ(quote.code, known) << "the store's security, not the bond reader's kind";
+    CFeedstore::release();
+}
+
+TEST_F(Lifecycle, ANormalStartOnTheShippedServerFileLogsNoFailure)
+{
+    std::filesystem::copy_file(std::filesystem::path(QUORVIN_DIST_DIR) /
+                                   "system/kwoconfig/ServerConfig.xml",
+                               installFolder() / "system/kwoconfig/ServerConfig.xml",
+                               std::filesystem::copy_options::overwrite_existing);
+    const size_t logged = readLog().size();
+    CFeedstore::init();
+    const std::string log = readLog().substr(logged);
+    EXPECT_NE(log.find(Convert::gbk_2_utf8("Server管理模块初始化完成")), std::string::npos) << log;
+    EXPECT_EQ(log.find(Convert::gbk_2_utf8("Server管理模块初始化失败")), std::string::npos) << log;
+    EXPECT_EQ(log.find(Convert::gbk_2_utf8("不支持的服务器类型")), std::string::npos) << log;
+    CFeedstore::release();
 }
 
 TEST_F(Lifecycle, StartAndStopWithNoPeerAtAll)

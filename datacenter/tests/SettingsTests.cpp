@@ -9,9 +9,11 @@
 
 #include "FakeQuoteServer.h"
 #include "basedata/BaseDataSettings.h"
+#include "config/IQuoteSysCfg.h"
 #include "journaler/MxLogger.h"
 #include "maintain/MaintainThread.h"
 #include "modhost/IModulePluginMgr.h"
+#include "support/ConfigurationService.h"
 #include "support/QuoteSettings.h"
 
 namespace fs = std::filesystem;
@@ -102,6 +104,29 @@ TEST(QuoteSettingsTest, ReadOnlyWhileTheHostHasTheConfigurationLoaded)
     plugins->UnloadAll();
     EXPECT_FALSE(anythingConfigured());
     EXPECT_EQ(plugins->GetModuleCount(), 0);
+    removeInstallFolder();
+}
+
+// A reader holds the library for the whole of its use: the host's unload in the middle of it
+// leaves the service alive until the reader lets go, and loads nothing again.
+TEST(QuoteSettingsTest, AnUnloadWhileTheDataCentreReadsWaitsForTheReader)
+{
+    makeInstallFolder(true, kUserSettings);
+    IModulePluginMgr* plugins = IModulePluginMgr::getInstance();
+    ASSERT_TRUE(plugins->LoadModule("Prefstore"));
+    {
+        feedstore::ConfigurationHold reading;
+        IMxQuoteSys* system = reading.systemSettings();
+        ASSERT_NE(system, nullptr);
+        plugins->UnloadAll();
+        EXPECT_EQ(plugins->GetModuleCount(), 0);
+        EXPECT_EQ(system->GetReconnectTimes(), (std::vector<int>{101500000, 145030000}))
+            << "the service went away under its reader";
+        feedstore::ConfigurationHold late;
+        EXPECT_EQ(late.service(), nullptr);
+    }
+    EXPECT_FALSE(anythingConfigured());
+    EXPECT_EQ(plugins->GetModuleCount(), 0) << "loaded again after the host's unload";
     removeInstallFolder();
 }
 

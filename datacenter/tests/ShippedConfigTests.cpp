@@ -1,22 +1,28 @@
 #include <gtest/gtest.h>
 
 #include "access/ServerConfigFile.h"
+#include "access/ServerFactory.h"
+#include "lifecycle/Singletons.h"
 
-// The shipped server defaults: every site on loopback at the port of its test peer.
-TEST(ShippedServerConfigTest, PointsAtTheLoopbackPeers)
+// The shipped server defaults: every site on loopback at the port of its test peer, and of a
+// type that has a client (a site without one fails the directory's start).
+TEST(ShippedServerConfigTest, PointsAtTheLoopbackPeersWithClientsForEverySite)
 {
     feedstore::ServerSiteTable table;
     ASSERT_TRUE(
         feedstore::readServerConfig(QUORVIN_TEST_DATA "/../dist/ServerConfig.xml", table).success);
-    ASSERT_EQ(table[1].size(), 3u);
+    ASSERT_EQ(table[1].size(), 1u);
     EXPECT_EQ(table[1][0].type, 0);
+    EXPECT_EQ(table[1][0].address, "127.0.0.1");
     EXPECT_EQ(table[1][0].port, 28101);
-    EXPECT_EQ(table[1][1].port, 28102);
-    EXPECT_EQ(table[1][2].address, "http://127.0.0.1:28180");
-    EXPECT_EQ(table[2][0].port, 28104);
-    EXPECT_EQ(table[2][0].serverId, 3);
+    ASSERT_EQ(table[3].size(), 1u);
+    EXPECT_EQ(table[3][0].type, 4);
     EXPECT_EQ(table[3][0].port, 28103);
+    feedstore::registerServerTypes();
     for (const auto& [group, sites] : table)
-        for (const auto& site : sites)
+        for (const auto& site : sites) {
             EXPECT_TRUE(site.defaultConnect) << site.name;
+            EXPECT_TRUE(feedstore::ServerFactory::instance().hasType(site.type))
+                << site.name << " of type " << site.type << " has no client";
+        }
 }

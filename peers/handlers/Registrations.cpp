@@ -1,6 +1,8 @@
 #include "handlers/Registrations.h"
 
 #include "handlers/BaselineHandlers.h"
+#include "AnalysisPeer.h"
+#include "PushPeer.h"
 #include "BaseDataPeer.h"
 #include "CounterPeer.h"
 #include "QuotePeer.h"
@@ -13,4 +15,6 @@ void registerPeerHandlers(peerkit::PeerRegistry& registry)
     peerquote::registerQuoteServerPeer(registry);
     counterpeer::registerCounterPeer(registry);
     peerbasedata::registerBaseDataPeer(registry);
+    peeranalysis::registerAnalysisPeer(registry);
+    peerpush::registerPushPeer(registry);
 }

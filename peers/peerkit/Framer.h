@@ -45,6 +45,9 @@ public:
                             std::string& error) = 0;
     // The wire bytes of a message; corruptCheck writes a wrong check value on purpose.
     virtual std::string encode(const PeerMessage& message, bool corruptCheck) const = 0;
+    // Where encode writes the 4-byte big-endian body length (-1: the framing has none); the
+    // lying-length fault rewrites it there.
+    virtual int lengthFieldOffset() const { return -1; }
 };
 
 using FramerFactory = std::function<std::unique_ptr<IFramer>()>;
@@ -74,6 +77,7 @@ public:
     FeedResult feed(const char* data, size_t length, std::vector<PeerMessage>& out,
                     std::string& error) override;
     std::string encode(const PeerMessage& message, bool corruptCheck) const override;
+    int lengthFieldOffset() const override { return 4 + m_layout.requestIdWidth; }
     const PacketLayout& layout() const { return m_layout; }
 
 private:
@@ -94,6 +98,7 @@ public:
     FeedResult feed(const char* data, size_t length, std::vector<PeerMessage>& out,
                     std::string& error) override;
     std::string encode(const PeerMessage& message, bool corruptCheck) const override;
+    int lengthFieldOffset() const override { return 0; }
 
 private:
     uint32_t m_maxLength;

@@ -23,6 +23,21 @@ CMxLoggerWrapper g_logger("PeerKit");
 using Clock = std::chrono::steady_clock;
 constexpr size_t keptMessages = 4096;
 
+// Rewrites the body length a framer wrote by delta (the body and check stay as encoded).
+void lieAboutLength(const IFramer& framer, std::string& bytes, int delta)
+{
+    const int offset = framer.lengthFieldOffset();
+    if (offset < 0 || bytes.size() < static_cast<size_t>(offset) + 4)
+        return;
+    auto* p = reinterpret_cast<unsigned char*>(bytes.data() + offset);
+    uint32_t length = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+    length = static_cast<uint32_t>(static_cast<int64_t>(length) + delta);
+    p[0] = static_cast<unsigned char>(length >> 24);
+    p[1] = static_cast<unsigned char>(length >> 16);
+    p[2] = static_cast<unsigned char>(length >> 8);
+    p[3] = static_cast<unsigned char>(length);
+}
+
 } // namespace
 
 struct TcpPeer::Client {
@@ -230,6 +245,13 @@ bool TcpPeer::waitForClients(size_t count, int timeoutMs) const
     std::unique_lock lock(m_stateMutex);
     return m_stateChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                    [&] { return m_clientIds.size() >= count; });
+}
+
+bool TcpPeer::waitForClientsAtMost(size_t count, int timeoutMs) const
+{
+    std::unique_lock lock(m_stateMutex);
+    return m_stateChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                   [&] { return m_clientIds.size() <= count; });
 }
 
 void TcpPeer::clearReceived()
@@ -470,7 +492,7 @@ void TcpPeer::applyOutbox()
     }
     if (items.empty())
         return;
-    const TcpFaults faults = this->faults();
+    TcpFaults faults = this->faults();
     for (auto& item : items) {
         std::vector<ClientId> targets;
         if (item.client == 0) {
@@ -488,9 +510,22 @@ void TcpPeer::applyOutbox()
                 closeClient(id, "dropped on request");
                 continue;
             }
+            if (client.closing)
+                continue; // cut off: nothing more goes to it
             std::string bytes = item.encoded
                                     ? item.bytes
                                     : client.framer->encode(item.message, faults.corruptCheck);
+            if (!item.encoded && faults.lyingLength != 0)
+                lieAboutLength(*client.framer, bytes, faults.lyingLength);
+            if (faults.dropMidPacket && !item.encoded) {
+                // Half a packet, then the connection ends: the client is left mid-body. The
+                // switch turns itself off, so the client's reconnection is answered whole.
+                bytes.resize(std::max<size_t>(1, bytes.size() / 2));
+                client.closing = true;
+                faults.dropMidPacket = false;
+                std::lock_guard lock(m_stateMutex);
+                m_faults.dropMidPacket = false;
+            }
             enqueue(client, std::move(bytes), faults);
         }
     }

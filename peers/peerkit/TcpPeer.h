@@ -31,6 +31,8 @@ struct TcpFaults {
     bool refuseLogins = false;      // login messages get the refusal (or the connection dropped)
     bool refuseConnections = false; // accepted connections are closed at once
     int dropAfterMessages = 0;      // close a client after this many of its messages (0: never)
+    int lyingLength = 0;            // the body length field of sent packets is off by N (+ or -)
+    bool dropMidPacket = false;     // the next packet to a client stops halfway, then it is closed
 };
 
 struct TcpPeerOptions {
@@ -94,6 +96,8 @@ public:
     std::vector<Received> received(uint32_t messageId) const;
     bool waitForReceived(uint32_t messageId, size_t count, int timeoutMs) const;
     bool waitForClients(size_t count, int timeoutMs) const;
+    // Waits until at most count clients are connected (closed ones are gone from the list).
+    bool waitForClientsAtMost(size_t count, int timeoutMs) const;
     void clearReceived();
 
     struct Client;

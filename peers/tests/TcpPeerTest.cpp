@@ -179,6 +179,41 @@ TEST_F(TcpPeerTest, DropsAfterTheMessageLimitOnceRepliesAreOut)
     EXPECT_TRUE(client.closedWithin(3000));
 }
 
+TEST_F(TcpPeerTest, LyingLengthsAndDropsMidPacket)
+{
+    start();
+    const std::string expected = wire(PeerMessage::make(1011, "payload!", 9));
+    const int lengthAt = 8; // tag 2, message id 2, request id 4
+    for (int delta : {3, -3}) {
+        SCOPED_TRACE(delta);
+        TcpFaults faults;
+        faults.lyingLength = delta;
+        peer.setFaults(faults);
+        PlainClient client(peer.port());
+        ASSERT_TRUE(client.send(wire(PeerMessage::make(1010, "payload!", 9))));
+        std::string got = client.read(expected.size());
+        ASSERT_EQ(got.size(), expected.size()) << "only the length field lies";
+        const auto* p = reinterpret_cast<const unsigned char*>(got.data() + lengthAt);
+        EXPECT_EQ(int((p[0] << 24) | (p[1] << 16) | (p[2] << 8) | p[3]), 8 + delta);
+        got.replace(lengthAt, 4, expected.substr(lengthAt, 4));
+        EXPECT_EQ(got, expected);
+    }
+
+    TcpFaults faults;
+    faults.dropMidPacket = true;
+    peer.setFaults(faults);
+    PlainClient client(peer.port());
+    ASSERT_TRUE(client.send(wire(PeerMessage::make(1010, "payload!", 9)) +
+                            wire(PeerMessage::make(1010, "second", 10))));
+    const std::string got = client.read(2 * expected.size());
+    EXPECT_TRUE(client.closedWithin(3000));
+    EXPECT_EQ(got, expected.substr(0, expected.size() / 2)) << "half of the first, nothing after";
+    EXPECT_FALSE(peer.faults().dropMidPacket) << "the cut is done once";
+    PlainClient again(peer.port());
+    ASSERT_TRUE(again.send(wire(PeerMessage::make(1010, "payload!", 9))));
+    EXPECT_EQ(again.read(expected.size()), expected);
+}
+
 TEST_F(TcpPeerTest, TimersPushToEveryClient)
 {
     peer.addTimer(20, [](TcpPeer& self) { self.broadcast(PeerMessage::make(1111, "time")); });

@@ -176,3 +176,51 @@ TEST(BaseDataReplyTest, AMissingKindReplacesNothingButKeysStay)
     EXPECT_FALSE(store->parseBaseData(reply, message));
     EXPECT_TRUE(store->findCodeID("101001.BK", code).success);
 }
+
+// An index listed twice (two keys that trim to one) carries the series codes of both entries,
+// in memory and in the cache alike; a record whose texts are not UTF-8 is skipped alone, while
+// a reply most of whose records are is refused whole.
+TEST(BaseDataReplyTest, DuplicateIndexesAndTextsThatDoNotConvert)
+{
+    const std::string valid = Convert::gbk_2_utf8(R"({
+  "gp":{"600000.SH":{"sec_name":"浦发银行"},"600001.SH":{"sec_name":"邯郸钢铁"},
+        "600002.SH":{"sec_name":"齐鲁石化"}},
+  "jj":{"510010.SH":{"sec_short_name_cn":"上证ETF"}},
+  "zq":{"113001.SH":{"sec_full_name":"某某转债"}},
+  "zs":{"000300.SH":{"affiliated_series_code":"7;8","index_name":"沪深300"},
+        "000300.SH ":{"affiliated_series_code":"1;3","index_name":"沪深300"}},
+  "bk":{"880001":{"conceptual_classi_name":"银行"}}})");
+    basedatatest::StoreHarness harness;
+    auto store = harness.makeStore("http://127.0.0.1:9");
+    Json::Value reply;
+    ASSERT_TRUE(feedstore::parseJsonText(valid, reply));
+    BasicData message;
+    ASSERT_TRUE(store->parseBaseData(reply, message));
+    EXPECT_EQ(get(*store, {2, 0, "000300"})->seriesCodes, (std::vector<int32_t>{7, 8, 1, 3}));
+    basedatatest::StoreHarness other;
+    auto reloaded = other.makeStore("http://127.0.0.1:9");
+    BasicData parsed;
+    ASSERT_TRUE(parsed.ParseFromString(message.SerializeAsString()));
+    reloaded->parseBaseDataFromPB(parsed);
+    EXPECT_EQ(basedatatest::firstDifference(basedatatest::describeAll(*reloaded),
+                                            basedatatest::describeAll(*store)),
+              "")
+        << "a start from the cache differs from the download";
+
+    // One stock name in GBK: that stock alone is skipped, the others keep their names.
+    std::string oneForeign = valid;
+    const std::string name = Convert::gbk_2_utf8("邯郸钢铁");
+    oneForeign.replace(oneForeign.find(name), name.size(), "\xBA\xAA\xB5\xA6\xB8\xD6\xCC\xFA");
+    ASSERT_TRUE(feedstore::parseJsonText(oneForeign, reply));
+    ASSERT_TRUE(store->parseBaseData(reply, message));
+    common::PtrCodeProperty skipped;
+    EXPECT_FALSE(store->getCodeProperty({0, 0, "600001"}, skipped).success);
+    EXPECT_EQ(get(*store, {0, 0, "600000"})->shortName, "浦发银行");
+
+    // The whole reply in GBK: nothing is taken, the names stay.
+    ASSERT_TRUE(feedstore::parseJsonText(Convert::utf8_2_gbk(valid), reply));
+    BasicData refused;
+    EXPECT_FALSE(store->parseBaseData(reply, refused));
+    EXPECT_EQ(get(*store, {0, 0, "600000"})->shortName, "浦发银行");
+    EXPECT_EQ(get(*store, {2, 0, "000300"})->fullName, "沪深300");
+}

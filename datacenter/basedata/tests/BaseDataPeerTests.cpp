@@ -13,8 +13,10 @@
 #include "StoreFixture.h"
 #include "basedata/SystemBlockManager.h"
 #include "basedata/TradeableStockMgr.h"
+#include "common/Convert.h"
 #include "common/FilePath.h"
 #include "common/TimeHelper.h"
+#include "journaler/MxLogger.h"
 
 namespace {
 
@@ -476,4 +478,111 @@ TEST_F(BaseDataPeerTest, AnEarlierFailureOfARefreshIsNotOverwrittenBySuccess)
     EXPECT_EQ(result.message, "获取BizMacd地址失败");
     // The download still ran from the addresses of the last good query.
     EXPECT_EQ(peer->requestCount(peerbasedata::kBasicDataPath), downloads + 1);
+}
+
+namespace {
+
+std::string wholeFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+size_t errorLines(const std::string& log)
+{
+    size_t count = 0;
+    for (size_t at = log.find(" ERROR "); at != std::string::npos; at = log.find(" ERROR ", at + 1))
+        ++count;
+    return count;
+}
+
+// Bodies that a peer of the test's own serves on the base-data and constituent routes.
+struct ServedBodies {
+    std::mutex mutex;
+    std::string basic, constituents;
+};
+
+} // namespace
+
+// Error pages with status 200 and replies in another code page replace nothing: the tables, the
+// sectors handed over and both cache files stay byte for byte, with one log line each.
+TEST_F(BaseDataPeerTest, ErrorBodiesAndForeignTextsLeaveTablesAndCachesAsTheyWere)
+{
+    auto bodies = std::make_shared<ServedBodies>();
+    bodies->basic = service->basicDataJson();
+    bodies->constituents = service->constituentText();
+    peerkit::HttpPeer twin;
+    peerkit::HttpPeer* self = &twin;
+    twin.get(peerbasedata::kFileAddressPath, [self](const peerkit::HttpRequestView&) {
+        return peerkit::HttpReply::json(R"({"code":0,"data":{"queryBasicUrl":")" + self->baseUrl() +
+                                        peerbasedata::kBasicDataPath +
+                                        R"(","queryBKIndexConstituentUrl":")" + self->baseUrl() +
+                                        peerbasedata::kConstituentPath + R"("}})");
+    });
+    twin.get(peerbasedata::kBasicDataPath, [bodies](const peerkit::HttpRequestView&) {
+        std::lock_guard<std::mutex> lock(bodies->mutex);
+        return peerkit::HttpReply::json(bodies->basic);
+    });
+    twin.get(peerbasedata::kConstituentPath, [bodies](const peerkit::HttpRequestView&) {
+        std::lock_guard<std::mutex> lock(bodies->mutex);
+        peerkit::HttpReply reply = peerkit::HttpReply::json(bodies->constituents);
+        reply.contentType = "text/plain; charset=utf-8";
+        return reply;
+    });
+    ASSERT_TRUE(twin.start().success);
+    auto twinStore = harness.makeStore(twin.baseUrl());
+    ASSERT_TRUE(twinStore->updateBasicData().success);
+    const auto sectors = harness.sectors;
+    ASSERT_FALSE(sectors.empty());
+    int handOvers = harness.handOvers;
+    const std::string tables = basedatatest::describeAll(*twinStore);
+    const std::string basicCache = wholeFile(cachePath("basicData.data"));
+    const std::string blockCache = wholeFile(cachePath("blockData.data"));
+    ASSERT_FALSE(basicCache.empty());
+    ASSERT_FALSE(blockCache.empty());
+
+    const std::string goodBasic = bodies->basic, goodList = bodies->constituents;
+    peerkit::HttpFaults cut;
+    cut.cutBody = true;
+    cut.onlyPath = peerbasedata::kConstituentPath;
+    const struct {
+        const char* name;
+        std::string basic, constituents;
+        peerkit::HttpFaults faults;
+    } cases[] = {
+        {"an HTML page", goodBasic,
+         "<!DOCTYPE html>\n<html><body><h1>502 Bad Gateway</h1></body></html>\n", {}},
+        {"a JSON error object", goodBasic, R"({"code":500,"msg":"internal error","data":null})",
+         {}},
+        {"a body cut short of its length", goodBasic, goodList, cut},
+        {"a list with control bytes", goodBasic, goodList.substr(0, 40) + '\x01' + goodList.substr(40),
+         {}},
+        {"base data in GBK", Convert::utf8_2_gbk(goodBasic), goodList, {}},
+    };
+    const std::filesystem::path logs = harness.folder / "log";
+    std::filesystem::create_directories(logs);
+    journaler::setLogFolder(logs.string());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::lock_guard<std::mutex> lock(bodies->mutex);
+            bodies->basic = c.basic;
+            bodies->constituents = c.constituents;
+        }
+        twin.setFaults(c.faults);
+        journaler::flushAll();
+        const size_t logged = wholeFile(logs / "Feedstore.log").size();
+        twinStore->updateBasicData();
+        journaler::flushAll();
+        EXPECT_EQ(errorLines(wholeFile(logs / "Feedstore.log").substr(logged)), 1u)
+            << wholeFile(logs / "Feedstore.log").substr(logged);
+        if (c.constituents != goodList || c.faults.cutBody)
+            EXPECT_EQ(harness.handOvers, handOvers) << "the sectors were handed over again";
+        handOvers = harness.handOvers;
+        EXPECT_EQ(harness.sectors, sectors);
+        EXPECT_EQ(basedatatest::firstDifference(basedatatest::describeAll(*twinStore), tables), "");
+        EXPECT_EQ(wholeFile(cachePath("basicData.data")), basicCache);
+        EXPECT_EQ(wholeFile(cachePath("blockData.data")), blockCache);
+    }
+    journaler::setLogFolder("");
 }

@@ -51,11 +51,22 @@ protected:
 
 TEST_F(Unconnected, LoginRepliesMakeTheServerReadyOrReportTheFailure)
 {
+    server->setTokenSource([](bool) { return std::string(kToken); });
+    server->setUserIdSource([](std::string& userId) {
+        userId = "tester";
+        return true;
+    });
+    feed(framed(101, 1, std::string("\0\0", 2)));
+    EXPECT_TRUE(statusNumbers().empty()) << "a login reply that answers no login is ignored";
+    EXPECT_FALSE(server->isReady());
+
+    server->login(); // not sent (no connection), but its answer is now wanted
     feed(framed(101, 1, std::string("\0\0\0", 3)));
     ASSERT_EQ(statusNumbers(), std::vector<int>{common::StatusType_Connect});
     EXPECT_EQ(statuses->entries[0].result.message, "登录回报长度错误！nBufLen[3]");
     EXPECT_FALSE(server->isReady());
 
+    server->login();
     feed(framed(101, 1, std::string("\0\0", 2)));
     EXPECT_EQ(statusNumbers(),
               (std::vector<int>{common::StatusType_Connect, common::StatusType_LoggedIn,

@@ -1,5 +1,6 @@
 // The reference tables: their readers, and against the peer the store filled from the
 // code-property table with the statuses in their order (10, 11, then ready).
+#include <condition_variable>
 #include <filesystem>
 
 #include "QuotePeerFixture.h"
@@ -77,6 +78,7 @@ TEST_F(QuotePeerFixture, ReferenceTablesFillTheStoreThenRaiseStatusesTenElevenRe
     services.setTradingDays = [](const std::set<uint32_t>&) {};
     feedstore::CodePropertyMng store(services);
     std::mutex tablesMutex;
+    std::condition_variable calendarSet;
     std::vector<int> statusesWhenFilled;
     server->setReferenceTableSinks(
         [&](const feedstore::CodePropertyLists& lists) {
@@ -86,8 +88,11 @@ TEST_F(QuotePeerFixture, ReferenceTablesFillTheStoreThenRaiseStatusesTenElevenRe
                 statusesWhenFilled.push_back(entry.status);
         },
         [&](const std::set<uint32_t>& days) {
-            std::lock_guard<std::mutex> lock(tablesMutex);
-            calendar = days;
+            {
+                std::lock_guard<std::mutex> lock(tablesMutex);
+                calendar = days;
+            }
+            calendarSet.notify_all();
         });
     service->setReferenceTables(true);
     connectReady();
@@ -121,9 +126,62 @@ TEST_F(QuotePeerFixture, ReferenceTablesFillTheStoreThenRaiseStatusesTenElevenRe
     std::vector<common::PtrCodeProperty> indexes;
     store.getIndexCodeProperty(indexes);
     EXPECT_EQ(indexes.size(), 10u);
-    std::lock_guard<std::mutex> lock(tablesMutex);
+    std::unique_lock<std::mutex> lock(tablesMutex);
+    // The calendar is pool work of the client: it comes a moment later.
+    EXPECT_TRUE(calendarSet.wait_for(lock, std::chrono::seconds(5), [&] { return !calendar.empty(); }));
     EXPECT_EQ(calendar.size(), 6u); // seven dates, one repeated
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(QuotePeerFixture, ReleaseWaitsForTheHolidayWorkOfTheReceiveThread)
+{
+    struct Gate : Waiter {
+        bool entered = false, go = false, done = false, released = false;
+        std::thread::id receiveThread, holidayThread;
+    };
+    auto gate = std::make_shared<Gate>();
+    statuses->onEach = [gate](int status) {
+        if (status == common::StatusType_LoggedIn) {
+            std::lock_guard<std::mutex> lock(gate->mutex);
+            gate->receiveThread = std::this_thread::get_id();
+        }
+    };
+    server->setReferenceTableSinks([](const feedstore::CodePropertyLists&) {},
+                                   [gate](const std::set<uint32_t>&) {
+                                       std::unique_lock<std::mutex> lock(gate->mutex);
+                                       gate->holidayThread = std::this_thread::get_id();
+                                       gate->entered = true;
+                                       gate->changed.notify_all();
+                                       gate->changed.wait(lock, [&] { return gate->go; });
+                                       gate->done = true;
+                                   });
+    service->setReferenceTables(true);
+    connectReady();
+    ASSERT_TRUE(gate->waitFor([&] { return gate->entered; })) << "no holiday list came";
+    {
+        std::lock_guard<std::mutex> lock(gate->mutex);
+        EXPECT_NE(gate->holidayThread, gate->receiveThread)
+            << "the calendar's work holds up the receive thread";
+    }
+
+    bool doneWhenReleased = false;
+    std::thread releasing([&] {
+        server->release();
+        std::lock_guard<std::mutex> lock(gate->mutex);
+        doneWhenReleased = gate->done;
+        gate->released = true;
+        gate->changed.notify_all();
+    });
+    // A release that does not wait for the running work returns at once; one that waits is
+    // still inside when the work is let go.
+    gate->waitFor([&] { return gate->released; }, 300);
+    {
+        std::lock_guard<std::mutex> lock(gate->mutex);
+        gate->go = true;
+    }
+    gate->notify();
+    releasing.join();
+    EXPECT_TRUE(doneWhenReleased) << "release returned while the holiday work still ran";
 }
 
 } // namespace

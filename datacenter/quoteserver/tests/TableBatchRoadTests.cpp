@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "QuoteRoadFixture.h"
+#include "basedata/CodePropertyMng.h"
+#include "quoteserver/QuoteCodeLookup.h"
 
 using namespace quotetest;
 
@@ -206,6 +208,40 @@ TEST_F(TableBatchRoad, UnsortedBatchArrivesInTheOrderOfItsCodes)
         EXPECT_EQ(codesOf(rows), codesOf(page));
         for (const auto& row : rows)
             EXPECT_GT(row.latest, 0) << row.code.code;
+    }
+}
+
+// As after the data centre's start: the client knows securities through the code-property
+// store (filled as the server's code-property table fills it); a query over the four kinds
+// delivers every record whole, each of its own kind.
+TEST_F(TableBatchRoad, WithTheStoreAQueryOverEveryKindDeliversEachRecordWhole)
+{
+    struct RestoreLookup {
+        ~RestoreLookup() { feedstore::setQuoteCodeLookup(nullptr); }
+    } restore;
+    auto record = [](const char* code, int32_t market = 0) {
+        return feedstore::CodePropertyRecord{code, market, 0};
+    };
+    feedstore::codePropertyStore()->initProperty({record("600000", 211001)}, {record("000001.SH")},
+                                                 {record("510010.SH")}, {record("113001.SH")}, {});
+    feedstore::setQuoteCodeLookup(std::make_shared<feedstore::StoreCodeLookup>());
+
+    common::RTableQuoteSubscribe subscribe;
+    subscribe.codes = {stock("600000"), indexCode("000001"), fundCode("510010"),
+                       bondCode("113001")};
+    subscribe.pageSize = 4;
+    const auto rows = firstPage(subscribe);
+    ASSERT_EQ(codesOf(rows), codesOf(subscribe.codes));
+    for (size_t k = 0; k < rows.size(); ++k) {
+        SCOPED_TRACE(rows[k].code.code);
+        EXPECT_EQ(rows[k].code.kind, subscribe.codes[k].kind);
+        const auto& expected = security(keyOf(subscribe.codes[k]));
+        const auto snapshot = market().snapshot(expected, kSessionMinutes);
+        EXPECT_DOUBLE_EQ(rows[k].latest,
+                         static_cast<double>(static_cast<float>(snapshot.latest)) * 1000.0);
+        EXPECT_DOUBLE_EQ(rows[k].previousClose,
+                         static_cast<double>(static_cast<float>(snapshot.previousClose)) * 1000.0);
+        EXPECT_GT(rows[k].volume, 0u);
     }
 }
 

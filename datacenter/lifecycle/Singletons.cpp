@@ -16,6 +16,11 @@
 #include "quote/HistoryQuote.h"
 #include "quote/RealTimeQuote.h"
 #include "quoteserver/QuoteServer.h"
+
+namespace feedstore {
+// The sector quote server client (datacenter/blockhqtcp/).
+void registerSystemBlockServerType();
+} // namespace feedstore
 #include "support/FeedstoreLog.h"
 #include "support/QuoteSettings.h"
 #include "userkeep/ActivityMgr.h"
@@ -143,6 +148,7 @@ void registerServerTypes()
         registerQuoteServerType();
         registerMarketAnalysisServerType();
         registerMessageServerType();
+        registerSystemBlockServerType();
     });
 }
 

@@ -4,6 +4,7 @@
 #include "AnalysisPeer.h"
 #include "PushPeer.h"
 #include "BaseDataPeer.h"
+#include "BlockPeer.h"
 #include "CounterPeer.h"
 #include "QuotePeer.h"
 
@@ -17,4 +18,5 @@ void registerPeerHandlers(peerkit::PeerRegistry& registry)
     peerbasedata::registerBaseDataPeer(registry);
     peeranalysis::registerAnalysisPeer(registry);
     peerpush::registerPushPeer(registry);
+    peerblock::registerBlockPeer(registry);
 }

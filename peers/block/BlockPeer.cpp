@@ -151,7 +151,6 @@ BlockPeerService::BlockPeerService(BlockPeerOptions options,
     for (size_t i = 0; i < securities.size(); ++i)
         if (securities[i].kind == peermarket::Block)
             m_sectors.push_back(static_cast<int>(i));
-    m_garbage = m_options.garbageBodies;
 }
 
 int BlockPeerService::sessionMinutes() const
@@ -163,10 +162,10 @@ int BlockPeerService::sessionMinutes() const
     return peermarket::sessionMinutesAt(time);
 }
 
-void BlockPeerService::setGarbageBodies(bool on)
+void BlockPeerService::garbleNextReplies(int count)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_garbage = on;
+    m_garble = count;
 }
 
 size_t BlockPeerService::subscriptionCount() const
@@ -192,11 +191,14 @@ void BlockPeerService::reply(TcpPeer& peer, uint64_t client, uint16_t messageId,
     message.requestId = requestId;
     message.body = std::move(body);
     bool garbage = false;
-    {
+    if (messageId != blockhqtcp::MSGID_LOGIN_RSP) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        garbage = m_garbage;
+        if (m_garble > 0) {
+            --m_garble;
+            garbage = true;
+        }
     }
-    if (garbage && messageId != blockhqtcp::MSGID_LOGIN_RSP) {
+    if (garbage) {
         // Bytes that are no protobuf message: an unterminated length-delimited field.
         message.body = std::string("\x0a\xff\xff\xff\x0f", 5) + message.body;
     }

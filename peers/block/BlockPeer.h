@@ -23,7 +23,6 @@ struct BlockPeerOptions {
     int pushIntervalMs = 1000; // pushes of every subscription
     bool compressReplies = false;
     size_t compressAbove = 256;
-    bool garbageBodies = false; // replies carry random bytes in place of their message
     uint64_t seed = 20240605;   // of the generated market (the quote peer's)
     std::function<uint64_t()> clock; // milliseconds since 1970 UTC; empty: the system clock
 };
@@ -38,7 +37,8 @@ public:
     const peermarket::PeerMarket& market() const { return *m_market; }
     int sessionMinutes() const;
     void install(peerkit::TcpPeer& peer);
-    void setGarbageBodies(bool on);
+    // The next count replies (logins excepted) carry bytes that are no protobuf message.
+    void garbleNextReplies(int count);
     size_t subscriptionCount() const;
     size_t loginCount() const;
     // Sector indexes of the market, in code order.
@@ -68,7 +68,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<uint64_t, ClientState> m_clients;
     size_t m_logins = 0;
-    bool m_garbage = false;
+    mutable int m_garble = 0;
 };
 
 std::shared_ptr<BlockPeerService> setupBlockPeer(peerkit::TcpPeer& peer,

@@ -251,7 +251,8 @@ void parseSeries(const SignalGroupList& groups, const std::vector<Record>& recor
         items.emplace_back(&series, &members);
     }
     const int itemCount = static_cast<int>(items.size());
-#pragma omp parallel for schedule(static) if (parallel && itemCount > 1)
+    // Two threads: on the build machine more of them cost more than they gain (docs/blockhqtcp.md).
+#pragma omp parallel for schedule(static) num_threads(2) if (parallel && itemCount > 1)
     for (int i = 0; i < itemCount; ++i) {
         IndicatorSeries& series = *items[static_cast<size_t>(i)].first;
         series.points.assign(count, IndicatorPoint{});

@@ -478,7 +478,7 @@ void SystemBlockServer::onSortRsp(int requestId, const char* body, int length, b
                         static_cast<const void*>(body), length);
         if (reply.code() != 0)
             result = replyFailure(reply.code(), reply.msg());
-        else
+        else if (timingQuerySubscriber(requestId) >= 0)
             quotes = parsePKData(reply.records());
     } else {
         blockhqtcp::SortRsp reply;
@@ -491,7 +491,7 @@ void SystemBlockServer::onSortRsp(int requestId, const char* body, int length, b
                         static_cast<const void*>(body), length);
         if (reply.code() != 0)
             result = replyFailure(reply.code(), reply.msg());
-        else
+        else if (timingQuerySubscriber(requestId) >= 0)
             quotes = parsePKData(reply.records());
     }
     const int id = timingQuerySubscriber(requestId);
@@ -536,6 +536,8 @@ void SystemBlockServer::onSubscribeData(int requestId, const char* body, int len
         }
         const common::Result result =
             reply.code() != 0 ? replyFailure(reply.code(), reply.msg()) : common::Result::ok();
+        if (subscribers.empty())
+            return; // a push nobody listens to is dropped once it parsed
         const std::vector<common::TableQuote> quotes =
             reply.code() != 0 ? std::vector<common::TableQuote>{} : parsePKData(reply.records());
         for (const auto& subscriber : subscribers)
@@ -615,6 +617,14 @@ void SystemBlockServer::onKlineIndicators(int requestId, const char* body, int l
             callBacker->onHistoryKline(id, replyFailure(reply.code(), reply.msg()), {}, {});
         return;
     }
+    {
+        // Nobody waits for this reply: it is not converted.
+        std::lock_guard<std::mutex> lock(m_requestMutex);
+        if (m_pendingReplies.count(requestId) == 0) {
+            FEEDSTORE_ERROR("SystemBlockServer::OnKlineIndicators", "onBlockKlineIndicators：ID[%d],未匹配请求", -1);
+            return;
+        }
+    }
     std::vector<common::KlineBar> bars;
     bars.reserve(reply.records_size());
     for (const auto& record : reply.records())
@@ -647,6 +657,14 @@ void SystemBlockServer::onTrendIndicators(int requestId, const char* body, int l
         if (takeReply(requestId, id, callBacker))
             callBacker->onHistoryTimeShare(id, replyFailure(reply.code(), reply.msg()), {}, {});
         return;
+    }
+    {
+        // Nobody waits for this reply: it is not converted.
+        std::lock_guard<std::mutex> lock(m_requestMutex);
+        if (m_pendingReplies.count(requestId) == 0) {
+            FEEDSTORE_ERROR("SystemBlockServer::OnTrendIndicators", "onBlockTimeShare：ID[%d],未匹配请求", -1);
+            return;
+        }
     }
     std::vector<common::TimeShareData> points;
     points.reserve(reply.records_size());

@@ -306,3 +306,64 @@ TEST_F(BlockPeerTest, CorruptStreamsDropTheConnectionAndDeliverNothing)
 
 } // namespace
 } // namespace blocktest
+
+namespace blocktest {
+namespace {
+
+std::vector<common::KlineBar> requestBars(feedstore::SystemBlockServer& client,
+                                          const std::shared_ptr<DataRecorder>& recorder, int id)
+{
+    common::KlineRequest request;
+    request.code = sector("880004");
+    request.period = 6;
+    request.maxCount = 120;
+    request.callBacker = recorder;
+    EXPECT_TRUE(client.requestKlineData(id, request).success);
+    EXPECT_TRUE(recorder->waitFor([&] { return recorder->countFor(recorder->historyKlines, id) == 1; }));
+    std::lock_guard<std::mutex> lock(recorder->mutex);
+    for (const auto& delivery : recorder->historyKlines)
+        if (delivery.id == id)
+            return delivery.data;
+    return {};
+}
+
+TEST_F(BlockPeerTest, CompressedRepliesSplitAtEveryByteDecodeTheSameAndADropMidPacketDeliversNothing)
+{
+    connectAndLogIn();
+    const std::vector<common::KlineBar> plain = requestBars(*client, data, 61);
+    ASSERT_EQ(plain.size(), 60u);
+
+    client->disconnect();
+    client->release();
+    peer->stop();
+    peerblock::BlockPeerOptions options;
+    options.compressReplies = true;
+    startPeer(options);
+    makeClient();
+    connectAndLogIn();
+    peerkit::TcpFaults faults;
+    faults.chunkSize = 1;
+    peer->setFaults(faults);
+    const std::vector<common::KlineBar> split = requestBars(*client, data, 62);
+    ASSERT_EQ(split.size(), plain.size());
+    for (size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_EQ(split[i].time, plain[i].time);
+        EXPECT_EQ(split[i].close, plain[i].close);
+    }
+
+    faults = {};
+    faults.dropMidPacket = true;
+    peer->setFaults(faults);
+    common::KlineRequest request;
+    request.code = sector("880004");
+    request.period = 11;
+    request.callBacker = data;
+    ASSERT_TRUE(client->requestKlineData(63, request).success);
+    ASSERT_TRUE(statuses->waitForCount(common::StatusType_ConnectionLost, 1));
+    EXPECT_EQ(data->countFor(data->historyKlines, 63), 0u);
+    EXPECT_EQ(client->pendingReplyCount(), 0u);
+    EXPECT_FALSE(client->isConnect());
+}
+
+} // namespace
+} // namespace blocktest

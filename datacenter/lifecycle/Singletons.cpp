@@ -17,6 +17,11 @@
 #include "quote/RealTimeQuote.h"
 #include "httpquote/ExtendServer.h"
 #include "quoteserver/QuoteServer.h"
+
+namespace feedstore {
+// The sector quote server client (datacenter/blockhqtcp/).
+void registerSystemBlockServerType();
+} // namespace feedstore
 #include "support/FeedstoreLog.h"
 #include "support/QuoteSettings.h"
 #include "userkeep/ActivityMgr.h"
@@ -179,6 +184,7 @@ void registerServerTypes()
         registerExtendServerType();
         registerMarketAnalysisServerType();
         registerMessageServerType();
+        registerSystemBlockServerType();
     });
 }
 

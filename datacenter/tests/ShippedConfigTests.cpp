@@ -11,12 +11,14 @@ TEST(ShippedServerConfigTest, PointsAtTheLoopbackPeersWithClientsForEverySite)
     feedstore::ServerSiteTable table;
     ASSERT_TRUE(
         feedstore::readServerConfig(QUORVIN_TEST_DATA "/../dist/ServerConfig.xml", table).success);
-    ASSERT_EQ(table[1].size(), 2u);
+    ASSERT_EQ(table[1].size(), 3u);
     EXPECT_EQ(table[1][0].type, 0);
     EXPECT_EQ(table[1][0].address, "127.0.0.1");
     EXPECT_EQ(table[1][0].port, 28101);
-    EXPECT_EQ(table[1][1].type, 2); // the HTTP quote server of market EX
-    EXPECT_EQ(table[1][1].port, 28180);
+    EXPECT_EQ(table[1][1].type, 1); // the sector quote server
+    EXPECT_EQ(table[1][1].port, 28102);
+    EXPECT_EQ(table[1][2].type, 2); // the HTTP quote server of market EX
+    EXPECT_EQ(table[1][2].port, 28180);
     ASSERT_EQ(table[3].size(), 1u);
     EXPECT_EQ(table[3][0].type, 4);
     EXPECT_EQ(table[3][0].port, 28103);

@@ -5,6 +5,7 @@
 #include "PushPeer.h"
 #include "handlers/VersionCheckHandlers.h"
 #include "BaseDataPeer.h"
+#include "BlockPeer.h"
 #include "CounterPeer.h"
 #include "ExtendPeer.h"
 #include "InfoPeer.h"
@@ -27,4 +28,5 @@ void registerPeerHandlers(peerkit::PeerRegistry& registry)
     peeranalysis::registerAnalysisPeer(registry);
     peerpush::registerPushPeer(registry);
     peerhandlers::registerVersionCheckPeer(registry);
+    peerblock::registerBlockPeer(registry);
 }

@@ -2,6 +2,10 @@
 // line here; slots without one answer null.
 #include "manager/SectionTable.h"
 #include "sections/CCodeConvertImp.h"
+#include "sections/CMxCalculateDaysMgr.h"
+#include "sections/CMxCallAuctionTime.h"
+#include "sections/CMxHtmlQuotePageConfig.h"
+#include "sections/CShareSetting.h"
 #include "sections/CMxColor.h"
 #include "sections/CMxColumnProperty.h"
 #include "sections/CMxCommunication.h"
@@ -51,9 +55,13 @@ void registerSections(SectionTable& table)
     table.factories[15] = &makeSection<CMxKLineTab, IMxKLineTab>;
     table.factories[17] = &makeSection<CMxMemoData, IMxMemoData>;
     table.factories[21] = &makeSection<CMxPyjcMgr, IMxPyjcMgr>;
+    table.factories[24] = &makeSection<CMxCallAuctionTime, IMxCallAuctionTimeCfg>;
+    table.factories[27] = &makeSection<CMxCalculateDaysMgr, IMxCalculateDaysMgr>;
     table.codeConvert = &buildCodeConvert;
     table.factories[35] = &makeSection<CQuoteReportConfig, IQuoteReportConfig>;
     table.factories[36] = &makeSection<CUrlMng, IUrlMng>;
+    table.factories[37] = &makeSection<CMxHtmlQuotePageConfig, IMxHtmlQuotePageConfig>;
+    table.shareSetting = &CShareSetting::Create;
 }
 
 } // namespace prefstore

@@ -1,0 +1,234 @@
+// The trading-day counter, call auction times, HTML quote page and "ShareSetting" objects, on
+// fixture files in a folder of the test's own.
+#include "protect/SecretStore.h"
+#include "sections/CMxCalculateDaysMgr.h"
+#include "sections/CMxCallAuctionTime.h"
+#include "sections/CMxHtmlQuotePageConfig.h"
+#include "sections/CShareSetting.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace prefstore;
+
+namespace {
+
+class Folder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() /
+                 ("qv-sections2-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    void write(const std::string& name, const std::string& bytes)
+    {
+        fs::create_directories((folder / name).parent_path());
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+    }
+    static std::string masks(const std::array<uint32_t, 12>& months, size_t size = 48)
+    {
+        std::string bytes;
+        for (uint32_t mask : months)
+            for (int b = 0; b < 4; ++b)
+                bytes.push_back(static_cast<char>((mask >> (8 * b)) & 0xFF));
+        bytes.resize(size, '\0');
+        return bytes;
+    }
+    fs::path folder;
+};
+
+using TradingDays = Folder;
+
+TEST_F(TradingDays, CountsCalendarAndTradingDaysOfTheFiles)
+{
+    std::array<uint32_t, 12> y2024{};
+    y2024.fill(0xFFFFFFFFu);
+    y2024[5] = (1u << 2) | (1u << 3); // June 3 and 4
+    std::array<uint32_t, 12> y2023{};
+    y2023[0] = 1u; // January 1 only
+    write("TradeDayFile/2024.data", masks(y2024));
+    write("TradeDayFile/2023.data", masks(y2023));
+    CMxCalculateDaysMgr days((folder / "TradeDayFile").string());
+    const struct {
+        int start, end, trading, expected;
+    } cases[] = {
+        {20240101, 20240101, 0, 1},  {20240228, 20240301, 0, 3}, {20230228, 20230301, 0, 2},
+        {20240230, 20240301, 0, -1}, {20240302, 20240301, 0, -1}, {20241301, 20241301, 0, -1},
+        {20300603, 20300609, 1, 5},  {20240601, 20240630, 1, 2},  {20230101, 20230131, 1, 1},
+        {20231231, 20240101, 0, 2},  {20230101, 20231231, 0, 365}, {20240101, 20241231, 0, 366},
+        {20300101, 20301231, 1, 261},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(days.CountDaysBetween(c.start, c.end, c.trading), c.expected)
+            << c.start << " " << c.end << " " << c.trading;
+    EXPECT_EQ(days.CountDaysFromToday(19991231, 0), -1); // yesterday lies before today
+    EXPECT_GE(days.CountDaysThisYear(0), 365);
+}
+
+TEST_F(TradingDays, NoFileMeansFailureAndAShortFileIsNoFile)
+{
+    CMxCalculateDaysMgr none((folder / "TradeDayFile").string());
+    EXPECT_EQ(none.CountDaysBetween(20240101, 20240101, 0), -1);
+    EXPECT_EQ(none.CountDaysBetween(20240101, 20240101, 1), -1);
+
+    // A full file read first must not lend its months to a short one after it.
+    std::array<uint32_t, 12> all{};
+    all.fill(0xFFFFFFFFu);
+    write("TradeDayFile/2024.data", masks(all));
+    write("TradeDayFile/2025.data", masks(all, 20));
+    write("TradeDayFile/notes.txt", "x");
+    CMxCalculateDaysMgr days((folder / "TradeDayFile").string());
+    EXPECT_EQ(days.CountDaysBetween(20240601, 20240609, 1), 9);
+    // 2025: Monday to Friday; June 1 2025 is a Sunday, June 2 to 6 are the week.
+    EXPECT_EQ(days.CountDaysBetween(20250601, 20250609, 1), 6);
+}
+
+TEST(TradingDayMasks, ParseIsLittleEndianAndRejectsShortData)
+{
+    const unsigned char bytes[48] = {0x0C, 0x00, 0x00, 0x80};
+    std::array<uint32_t, 12> masks{};
+    masks.fill(7);
+    EXPECT_TRUE(CMxCalculateDaysMgr::ParseMasks(bytes, 48, masks));
+    EXPECT_EQ(masks[0], 0x8000000Cu);
+    EXPECT_EQ(masks[1], 0u);
+    masks.fill(7);
+    EXPECT_FALSE(CMxCalculateDaysMgr::ParseMasks(bytes, 47, masks));
+    EXPECT_EQ(masks[11], 0u);
+    EXPECT_EQ(CMxCalculateDaysMgr::DayOfWeek(2024, 1, 1), 1);  // a Monday
+    EXPECT_EQ(CMxCalculateDaysMgr::DayOfWeek(2024, 3, 2), 6);  // a Saturday
+    EXPECT_EQ(CMxCalculateDaysMgr::DayOfWeek(2000, 2, 27), 0); // a Sunday
+}
+
+using CallAuction = Folder;
+
+TEST_F(CallAuction, PeriodsInMinutesByMarketAndNumber)
+{
+    EXPECT_EQ(CMxCallAuctionTime::MinutesOfHhmm(925), 565);
+    EXPECT_EQ(CMxCallAuctionTime::MinutesOfHhmm(1130), 690);
+    EXPECT_EQ(CMxCallAuctionTime::MinutesOfHhmm(2400), 1440);
+    EXPECT_EQ(CMxCallAuctionTime::MinutesOfHhmm(0), 0);
+    write("callauctiontime.xml", "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<root>\n"
+                                 "<market type=\"0x1101\"><a begin=\"915\" end=\"925\"/>"
+                                 "<b begin=\"1457\" end=\"1500\"/></market>\n"
+                                 "<market type=\"0xa01\"><!-- opening --><a begin=\"0\" end=\"2400\"/>"
+                                 "<b begin=\"1130\" end=\"1200\"/></market>\n</root>\n");
+    CMxCallAuctionTime section((folder / "callauctiontime.xml").string());
+    const struct {
+        uint16_t market;
+        int period;
+        uint16_t begin, end;
+    } cases[] = {
+        {0x1101, 0, 555, 565}, {0x1101, 1, 897, 900}, {0x1101, 2, 0, 0},
+        {0xA01, 0, 0, 1440},   {0xA01, 1, 690, 720},  {0x2101, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const AuctionTimeRecord r = section.GetAuctionTime(c.market, c.period);
+        EXPECT_EQ(r.begin, c.begin) << c.market << "/" << c.period;
+        EXPECT_EQ(r.end, c.end) << c.market << "/" << c.period;
+    }
+    // Market 1 period 11 and market 11 period 1 are different questions.
+    write("callauctiontime.xml", "<root><market type=\"0x1\"><a/><a/><a/><a/><a/><a/><a/><a/>"
+                                 "<a/><a/><a/><a begin=\"101\" end=\"102\"/></market>"
+                                 "<market type=\"0xb\"><a/><a begin=\"201\" end=\"202\"/></market></root>");
+    section.ResetAuctionTimes();
+    EXPECT_EQ(section.GetAuctionTime(0x1, 11).begin, 61);
+    EXPECT_EQ(section.GetAuctionTime(0xB, 1).begin, 121);
+    EXPECT_EQ(section.Save(), 0);
+    EXPECT_EQ(section.IsModified(), 0);
+}
+
+TEST_F(CallAuction, NoFileGivesNoPeriodsUntilItAppearsAndIsReset)
+{
+    CMxCallAuctionTime section((folder / "callauctiontime.xml").string());
+    EXPECT_EQ(section.GetAuctionTime(0x1101, 0).begin, 0);
+    write("callauctiontime.xml", "<root><market type=\"0x1101\"><a begin=\"930\" end=\"931\"/></market></root>");
+    // The file is looked for again at each query while the section has none.
+    EXPECT_EQ(section.GetAuctionTime(0x1101, 0).begin, 570);
+    write("callauctiontime.xml", "<root><market type=\"0x1101\"><a begin=\"931\" end=\"932\"/></market></root>");
+    EXPECT_EQ(section.GetAuctionTime(0x1101, 0).begin, 570); // cached
+    section.ResetAuctionTimes();
+    EXPECT_EQ(section.GetAuctionTime(0x1101, 0).begin, 571);
+}
+
+TEST(HtmlQuotePage, ItemsFallbackAndNulls)
+{
+    CMxHtmlQuotePageConfig section;
+    EXPECT_EQ(section.GetPageText(1, "quote"), nullptr);
+    section.AddPage("quote", {{{1, "one"}, {2, "two"}}, "other"});
+    EXPECT_STREQ(section.GetPageText(2, "quote"), "two");
+    EXPECT_STREQ(section.GetPageText(3, "quote"), "other");
+    EXPECT_EQ(section.GetPageText(0, "quote"), nullptr);
+    EXPECT_EQ(section.GetPageText(1, nullptr), nullptr);
+    EXPECT_EQ(section.GetPageText(1, "Quote"), nullptr);
+}
+
+using ShareSetting = Folder;
+
+TEST_F(ShareSetting, ReadsTheProxyBoundedAndAnswersItsErrors)
+{
+    setUserKeyFile((folder / "userkey").string());
+    std::string protectedPassword;
+    ASSERT_TRUE(protectSecret("s3cret", protectedPassword));
+    const std::string longAddress(200, 'a');
+    // A GBK character straddling the 63-byte edge of the user name is left out whole.
+    const std::string userName = std::string(62, 'u') + "\xD6\xD0";
+    write("good.xml", "<config><server><proxy enable=\"5\" type=\"7\" use_channel=\"2\" user_name=\"" +
+                          userName + "\" user_pswd=\"" + protectedPassword + "\" ip=\"" +
+                          longAddress + "\" port=\"8080\"/></server></config>");
+    write("clear.xml", "<config><server><proxy type=\"2\" user_pswd=\"plain\"/></server></config>");
+    write("noserver.xml", "<config><other/></config>");
+    write("noconfig.xml", "<settings/>");
+    write("noproxy.xml", "<config><server/></config>");
+    write("broken.xml", "<config><server><proxy enable=\"1\"");
+
+    auto* first = static_cast<IShareSetting*>(CShareSetting::Create());
+    auto* second = static_cast<IShareSetting*>(CShareSetting::Create());
+    ASSERT_NE(first, second);
+    ShareProxySetting record;
+    std::memset(&record, 0x55, sizeof record);
+    EXPECT_EQ(second->GetSetting(&record), 0);
+    EXPECT_EQ(record.enable | record.kind | record.port | record.useChannel, 0);
+    EXPECT_EQ(record.address[0] | record.userName[0] | record.password[0], 0);
+
+    EXPECT_EQ(first->Load((folder / "good.xml").c_str()), 0);
+    first->GetSetting(&record);
+    EXPECT_EQ(record.enable, 1);
+    EXPECT_EQ(record.kind, 0);
+    EXPECT_EQ(record.useChannel, 2);
+    EXPECT_EQ(record.port, 8080);
+    EXPECT_EQ(std::string(record.address), std::string(127, 'a'));
+    EXPECT_EQ(std::string(record.userName), std::string(62, 'u'));
+    EXPECT_STREQ(record.password, "s3cret");
+
+    const struct {
+        const char* file;
+        int result;
+    } cases[] = {{"missing.xml", -1}, {"noconfig.xml", -2}, {"noserver.xml", -3},
+                 {"broken.xml", -4},  {"noproxy.xml", 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(first->Load((folder / c.file).c_str()), c.result) << c.file;
+        first->GetSetting(&record);
+        EXPECT_EQ(record.port, 8080) << c.file; // nothing changed
+        EXPECT_STREQ(record.password, "s3cret") << c.file;
+    }
+    EXPECT_EQ(first->Load((folder / "clear.xml").c_str()), 0);
+    first->GetSetting(&record);
+    EXPECT_EQ(record.kind, 2);
+    EXPECT_STREQ(record.password, "plain");
+    EXPECT_EQ(record.port, 8080); // missing attributes keep their values
+    first->Release();
+    EXPECT_EQ(second->GetSetting(&record), 0);
+    second->Release();
+    setUserKeyFile("");
+}
+
+} // namespace

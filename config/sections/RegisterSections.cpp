@@ -6,6 +6,7 @@
 #include "sections/CMxCallAuctionTime.h"
 #include "sections/CMxHtmlQuotePageConfig.h"
 #include "sections/CShareSetting.h"
+#include "sections/SmallSections.h"
 #include "sections/CMxColor.h"
 #include "sections/CMxColumnProperty.h"
 #include "sections/CMxCommunication.h"
@@ -56,8 +57,12 @@ void registerSections(SectionTable& table)
     table.factories[17] = &makeSection<CMxMemoData, IMxMemoData>;
     table.factories[21] = &makeSection<CMxPyjcMgr, IMxPyjcMgr>;
     table.factories[24] = &makeSection<CMxCallAuctionTime, IMxCallAuctionTimeCfg>;
+    table.factories[25] = &makeSection<CGuidingSetting, IGuidingSetting>;
     table.factories[27] = &makeSection<CMxCalculateDaysMgr, IMxCalculateDaysMgr>;
     table.codeConvert = &buildCodeConvert;
+    table.factories[31] = &makeSection<CMxReleaseInfo, IMxReleaseInfo>;
+    table.factories[32] = &makeSection<CMxUnitAdapter, IMxUnitAdapter>;
+    table.factories[34] = &makeSection<CMxSafeCfg, IMxSafeCfg>;
     table.factories[35] = &makeSection<CQuoteReportConfig, IQuoteReportConfig>;
     table.factories[36] = &makeSection<CUrlMng, IUrlMng>;
     table.factories[37] = &makeSection<CMxHtmlQuotePageConfig, IMxHtmlQuotePageConfig>;

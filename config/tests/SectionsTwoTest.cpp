@@ -5,6 +5,10 @@
 #include "sections/CMxCallAuctionTime.h"
 #include "sections/CMxHtmlQuotePageConfig.h"
 #include "sections/CShareSetting.h"
+#include "sections/SmallSections.h"
+#include "storage/CConfigBase.h"
+#include "FixtureLanguage.h"
+#include "PrefstoreApp.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +233,127 @@ TEST_F(ShareSetting, ReadsTheProxyBoundedAndAnswersItsErrors)
     EXPECT_EQ(second->GetSetting(&record), 0);
     second->Release();
     setUserKeyFile("");
+}
+
+using UnitAdapter = Folder;
+
+CodeInfo code(uint16_t type, const char* text)
+{
+    CodeInfo info;
+    info.m_cCodeType = type;
+    std::strncpy(info.m_cCode, text, sizeof info.m_cCode);
+    return info;
+}
+
+TEST_F(UnitAdapter, LooksUpMarketClassAndCodeIgnoringCase)
+{
+    CMxUnitAdapter none((folder / "unitadapter.xml").string());
+    EXPECT_EQ(none.LookupCode(code(0x1101, "600000")), 0);
+    EXPECT_EQ(none.GetPriceUnit(), 1);
+    EXPECT_DOUBLE_EQ(none.GetMinPriceStep(), 1.0);
+
+    write("unitadapter.xml", "<root><market value=\"0x1100\"><c code=\"ab1234\" priceunit=\"10\" "
+                             "minpricemarginunit=\"0.01\"/><c code=\"900901\" minpricemarginunit=\"0.001\"/>"
+                             "<c code=\"1234567\" priceunit=\"3\"/></market>"
+                             "<market value=\"0X1200\"><c code=\"000001\" priceunit=\"100\"/></market>"
+                             "<market value=\"0x7A00\"><c code=\"000002\" priceunit=\"100\"/></market></root>");
+    CMxUnitAdapter section((folder / "unitadapter.xml").string());
+    const struct {
+        uint16_t type;
+        const char* code;
+        int found, unit;
+        double step;
+    } cases[] = {
+        {0x1101, "AB1234", 1, 10, 0.01}, {0x1101, "900901", 1, 0, 0.001},
+        {0x1101, "600000", 0, 1, 1.0},   {0x1201, "000001", 0, 1, 1.0}, // "0X" is not "0x"
+        {0x7A01, "000002", 0, 1, 1.0},   // upper-case digits are not what "0x%x" writes
+        {0x1100, "123456", 0, 1, 1.0},   // a longer listed code is another code
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(section.LookupCode(code(c.type, c.code)), c.found) << c.code;
+        EXPECT_EQ(section.GetPriceUnit(), c.unit) << c.code;
+        EXPECT_DOUBLE_EQ(section.GetMinPriceStep(), c.step) << c.code;
+    }
+}
+
+using Guide = Folder;
+
+TEST_F(Guide, ReadsAndRewritesTheInstalledFileOnly)
+{
+    CGuidingSetting none((folder / "GuidingSetting.xml").string());
+    none.SetShowCorner(1);
+    EXPECT_EQ(none.GetShowCorner(), 1);
+    EXPECT_FALSE(fs::exists(folder / "GuidingSetting.xml"));
+
+    write("GuidingSetting.xml", "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<root><Feature>"
+                                "<Other showCorner=\"1\"/><RiRIV showCorner=\"1\" showGuid=\"0\"/>"
+                                "</Feature></root>");
+    {
+        CGuidingSetting section((folder / "GuidingSetting.xml").string());
+        EXPECT_EQ(section.GetShowCorner(), 1);
+        EXPECT_EQ(section.GetShowGuid(), 0);
+        section.SetShowGuid(5);
+        EXPECT_EQ(section.GetShowGuid(), 5);
+        section.Release();
+        section.SetShowCorner(0);
+        EXPECT_EQ(section.GetShowCorner(), 0);
+    }
+    std::ifstream in(folder / "GuidingSetting.xml", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("showGuid=\"1\""), std::string::npos) << text;
+    EXPECT_NE(text.find("showCorner=\"1\""), std::string::npos) << text; // written before Release
+    EXPECT_FALSE(fs::exists(folder / "GuidingSettingUser.xml"));
+    CGuidingSetting again((folder / "GuidingSetting.xml").string());
+    EXPECT_EQ(again.GetShowGuid(), 1);
+}
+
+using ReleaseSafety = Folder;
+
+TEST_F(ReleaseSafety, ReleaseManifestAndSafetySwitches)
+{
+    CMxReleaseInfo missing((folder / "update.xml").string());
+    EXPECT_EQ(missing.GetSysVersion(), "");
+    write("update.xml", "<?xml version=\"1.0\"?><update sysversion=\"3.2.1\"><file/></update>");
+    EXPECT_EQ(missing.GetSysVersion(), "3.2.1"); // a failed read is tried again
+    EXPECT_EQ(missing.GetReleaseDate(), "");
+
+    FixtureLanguage language;
+    language.documents[3164] = "<?xml version=\"1.0\"?><root><Password>"
+                               "<UIResZipPassword iszip=\"1\" password=\"907381\"/></Password></root>";
+    setLanguageLibrary(&language);
+    const struct {
+        const char* overlay;
+        bool zip;
+        const char* password;
+    } cases[] = {
+        {"", true, "907381"},
+        {"<UIResZipPassword iszip=\"0\" password=\"x\"/>", false, "x"},
+        {"<UIResZipPassword iszip=\"2\"/>", false, "907381"},
+        {"<UIResZipPassword iszip=\"-1\"/>", false, "907381"},
+        {"<UIResZipPassword password=\"y\"/>", true, "y"},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = folder / "QvSafe.xml";
+        if (*c.overlay)
+            write("QvSafe.xml", std::string("<?xml version=\"1.0\"?><root><Password>") + c.overlay +
+                                    "</Password></root>");
+        else
+            fs::remove(file);
+        CConfigBase storage;
+        storage.Init(3164, file.string(), file.string(), 0);
+        CMxSafeCfg section(&storage);
+        EXPECT_EQ(section.IsUIResZip(), c.zip) << c.overlay;
+        EXPECT_EQ(section.GetUIResZipPassword(), c.password) << c.overlay;
+        storage.Close(0);
+    }
+    language.documents.clear();
+    CConfigBase empty;
+    empty.Init(3164, (folder / "none.xml").string(), (folder / "none.xml").string(), 0);
+    CMxSafeCfg without(&empty);
+    EXPECT_FALSE(without.IsUIResZip());
+    EXPECT_EQ(without.GetUIResZipPassword(), "");
+    empty.Close(0);
+    setLanguageLibrary(nullptr);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "sections/SmallSections.h"
 #include "sections/CMxColor.h"
 #include "sections/CMxColumnProperty.h"
+#include "sections/CMxCostDataCtrl.h"
 #include "sections/CMxCommunication.h"
 #include "sections/CMxDockMngCfg.h"
 #include "sections/CMxFont.h"
@@ -52,8 +53,10 @@ void registerSections(SectionTable& table)
     table.factories[9] = &makeSection<CMxKeyboardCfg, IMxKeyboardCfg>;
     table.factories[10] = &makeSection<CMxUserDataCfg, IMxUserDataCfg>;
     table.factories[11] = &makeSection<CMxDockMngCfg, IMxDockMng>;
+    table.factories[13] = &makeSection<CMxFormualCfg, IMxFormualCfg>;
     table.factories[14] = &makeSection<CMxLinePositionCtrl, IMxKLinePosition>;
     table.factories[15] = &makeSection<CMxKLineTab, IMxKLineTab>;
+    table.factories[16] = &makeSection<CMxCostDataCtrl, IMxCostData>;
     table.factories[17] = &makeSection<CMxMemoData, IMxMemoData>;
     table.factories[21] = &makeSection<CMxPyjcMgr, IMxPyjcMgr>;
     table.factories[24] = &makeSection<CMxCallAuctionTime, IMxCallAuctionTimeCfg>;

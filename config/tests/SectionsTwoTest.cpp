@@ -5,6 +5,7 @@
 #include "sections/CMxCallAuctionTime.h"
 #include "sections/CMxHtmlQuotePageConfig.h"
 #include "sections/CShareSetting.h"
+#include "sections/CMxCostDataCtrl.h"
 #include "sections/SmallSections.h"
 #include "storage/CConfigBase.h"
 #include "FixtureLanguage.h"
@@ -354,6 +355,130 @@ TEST_F(ReleaseSafety, ReleaseManifestAndSafetySwitches)
     EXPECT_EQ(without.GetUIResZipPassword(), "");
     empty.Close(0);
     setLanguageLibrary(nullptr);
+}
+
+// A built-in document as the language library carries it, declared UTF-8 for the storage.
+std::string builtIn(const char* file)
+{
+    std::ifstream in(fs::path(QV_LANG_XML) / file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string declared = "encoding=\"GB2312\"";
+    if (const size_t at = text.find(declared); at != std::string::npos)
+        text.replace(at, declared.size(), "encoding=\"UTF-8\"");
+    return text;
+}
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+using CostData = Folder;
+
+TEST_F(CostData, DefaultsOverlayAndWritesIntoTheOverlayOnly)
+{
+    FixtureLanguage language;
+    language.documents[3095] = builtIn("3095-techkline.xml");
+    setLanguageLibrary(&language);
+    const struct {
+        std::string user;
+        size_t flame, activity;
+        int params;
+        int firstDay;
+    } cases[] = {
+        {"", 9, 9, 3, 10},
+        // The first layer holding "CostData" answers alone: no "SetData" there, no texts.
+        {"<CostData><HuoYanShanData><Day value=\"5\"/><Day value=\"\"/><Day value=\"abc\"/>"
+         "</HuoYanShanData></CostData>",
+         2, 0, 0, 5},
+    };
+    for (const auto& c : cases) {
+        if (c.user.empty())
+            fs::remove(folder / "User.xml");
+        else
+            write("User.xml", "<?xml version=\"1.0\"?><root>" + c.user + "</root>");
+        CConfigBase storage;
+        storage.Init(3095, "", (folder / "User.xml").string(), 0);
+        CMxCostDataCtrl section(&storage);
+        std::vector<int> flame, activity;
+        std::vector<std::string> params;
+        EXPECT_EQ(section.GetCostData(&flame, &activity, &params), c.params);
+        ASSERT_EQ(flame.size(), c.flame);
+        EXPECT_EQ(activity.size(), c.activity);
+        EXPECT_EQ(flame[0], c.firstDay);
+        if (c.flame == 2)
+            EXPECT_EQ(flame[1], 0); // "abc" reads as 0, the empty value is skipped
+        storage.Close(0);
+    }
+
+    // Five texts against three "Param" children write three and answer 5.
+    write("User.xml", "<?xml version=\"1.0\"?><root><CostData><SetData><Param value=\"a\"/>"
+                      "<Param value=\"b\"/><Param value=\"c\"/></SetData></CostData></root>");
+    CConfigBase storage;
+    storage.Init(3095, "", (folder / "User.xml").string(), 0);
+    CMxCostDataCtrl section(&storage);
+    const std::vector<int> days = {3, 6};
+    const std::vector<std::string> texts = {"1", "2", "3", "4", "5"};
+    EXPECT_EQ(section.SetCostData(&days, &days, &texts), 5);
+    EXPECT_EQ(section.IsModified(), 0); // saved at once
+    std::vector<int> flame, activity;
+    std::vector<std::string> params;
+    EXPECT_EQ(section.GetCostData(&flame, &activity, &params), 3);
+    EXPECT_EQ(flame, days);
+    EXPECT_EQ(activity, days);
+    EXPECT_EQ(params, (std::vector<std::string>{"1", "2", "3"}));
+    const std::string saved = fileText(folder / "User.xml");
+    EXPECT_NE(saved.find("<Day value=\"6\""), std::string::npos) << saved;
+    storage.Close(0);
+
+    // Without a "SetData" in the overlay, every text gets a "Param".
+    fs::remove(folder / "User.xml");
+    CConfigBase fresh;
+    fresh.Init(3095, "", (folder / "User.xml").string(), 0);
+    CMxCostDataCtrl second(&fresh);
+    EXPECT_EQ(second.SetCostData(&days, nullptr, &texts), 5);
+    params.clear();
+    EXPECT_EQ(second.GetCostData(nullptr, nullptr, &params), 5);
+    fresh.Close(0);
+    setLanguageLibrary(nullptr);
+}
+
+using Formula = Folder;
+
+TEST_F(Formula, OnlyElementsTheFileHoldsCanChange)
+{
+    {
+        CConfigBase storage;
+        storage.Init(0, "", (folder / "formula.xml").string(), 0);
+        CMxFormualCfg section(&storage);
+        EXPECT_EQ(section.GetOption(), 2147483647);
+        EXPECT_EQ(section.GetSelectTime(), "");
+        EXPECT_EQ(section.SetOption(1), 0);
+        EXPECT_EQ(section.IsModified(), 0);
+        storage.Close(0);
+    }
+    write("formula.xml", "<?xml version=\"1.0\" encoding=\"GB2312\"?><root><selectstock>"
+                         "<time value=\"0\"/><stockrange value=\"all\"/><option value=\"3\"/>"
+                         "</selectstock></root>");
+    {
+        CConfigBase storage;
+        storage.Init(0, "", (folder / "formula.xml").string(), 0);
+        CMxFormualCfg section(&storage);
+        EXPECT_EQ(section.GetStockRange(), "all");
+        EXPECT_EQ(section.SetOption(5), 1);
+        EXPECT_EQ(section.IsModified(), 1);
+        EXPECT_EQ(section.GetOption(), 5);
+        EXPECT_EQ(section.SetSelectTime("1"), 1);
+        EXPECT_EQ(section.Save(), 1);
+        storage.Close(0);
+    }
+    CConfigBase storage;
+    storage.Init(0, "", (folder / "formula.xml").string(), 0);
+    CMxFormualCfg section(&storage);
+    EXPECT_EQ(section.GetOption(), 5);
+    EXPECT_EQ(section.GetSelectTime(), "1");
+    storage.Close(0);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "sections/CMxDockMngCfg.h"
 #include "sections/CMxFont.h"
 #include "sections/CMxGraphCfg.h"
+#include "sections/CMxKLineDrawToolGraph.h"
 #include "sections/CMxKLineTab.h"
 #include "sections/CMxKeyboardCfg.h"
 #include "sections/CMxLinePositionCtrl.h"
@@ -58,7 +59,9 @@ void registerSections(SectionTable& table)
     table.factories[15] = &makeSection<CMxKLineTab, IMxKLineTab>;
     table.factories[16] = &makeSection<CMxCostDataCtrl, IMxCostData>;
     table.factories[17] = &makeSection<CMxMemoData, IMxMemoData>;
+    table.factories[18] = &makeSection<CIMxKLineDrawToolGraphCtrl, IMxKLineDrawToolGraph>;
     table.factories[21] = &makeSection<CMxPyjcMgr, IMxPyjcMgr>;
+    table.factories[23] = &makeSection<CMxShortTermWizard, IMxShortTermWizard>;
     table.factories[24] = &makeSection<CMxCallAuctionTime, IMxCallAuctionTimeCfg>;
     table.factories[25] = &makeSection<CGuidingSetting, IGuidingSetting>;
     table.factories[27] = &makeSection<CMxCalculateDaysMgr, IMxCalculateDaysMgr>;

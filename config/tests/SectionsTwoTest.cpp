@@ -6,6 +6,7 @@
 #include "sections/CMxHtmlQuotePageConfig.h"
 #include "sections/CShareSetting.h"
 #include "sections/CMxCostDataCtrl.h"
+#include "sections/CMxKLineDrawToolGraph.h"
 #include "sections/SmallSections.h"
 #include "storage/CConfigBase.h"
 #include "FixtureLanguage.h"
@@ -479,6 +480,107 @@ TEST_F(Formula, OnlyElementsTheFileHoldsCanChange)
     EXPECT_EQ(section.GetOption(), 5);
     EXPECT_EQ(section.GetSelectTime(), "1");
     storage.Close(0);
+}
+
+using DrawToolGraph = Folder;
+
+TEST_F(DrawToolGraph, AddListClearAgainstTheDefaults)
+{
+    FixtureLanguage language;
+    language.documents[3095] = builtIn("3095-techkline.xml");
+    // A default file with two graphs, one without a kind name.
+    write("Default.xml", "<?xml version=\"1.0\"?><root><GraphData>"
+                         "<Graph graph_name=\"\" graph_id=\"g0\"><Param name=\"p\" value=\"1\"/></Graph>"
+                         "<Graph graph_name=\"line\" graph_name_self=\"mine\" graph_id=\"g1\"/>"
+                         "</GraphData></root>");
+    setLanguageLibrary(&language);
+    CConfigBase storage;
+    storage.Init(3095, (folder / "Default.xml").string(), (folder / "User.xml").string(), 0);
+    CIMxKLineDrawToolGraphCtrl section(&storage);
+    std::vector<std::string> names, selfNames, ids, params, values;
+    EXPECT_EQ(section.GetGraphs(names, selfNames, ids), 1);
+    EXPECT_EQ(ids, std::vector<std::string>{"g1"});
+    EXPECT_EQ(section.GetGraphParams("g0", params, values), 1); // found although unnamed
+    EXPECT_EQ(section.GetGraphParams("none", params, values), 0);
+    EXPECT_EQ(params.size(), 1u);
+
+    // Fewer values than names: the missing value is empty, nothing read past the list.
+    EXPECT_EQ(section.AddGraph("ray", "my ray", "g2", {"a", "b", "c"}, {"1", "2"}), 1);
+    EXPECT_NE(fileText(folder / "User.xml").find("graph_id=\"g2\""), std::string::npos);
+    names.clear(), selfNames.clear(), ids.clear(), params.clear(), values.clear();
+    EXPECT_EQ(section.GetGraphs(names, selfNames, ids), 1); // the overlay's list alone
+    EXPECT_EQ(selfNames, std::vector<std::string>{"my ray"});
+    EXPECT_EQ(section.GetGraphParams("g2", params, values), 3);
+    EXPECT_EQ(values, (std::vector<std::string>{"1", "2", ""}));
+    EXPECT_EQ(section.ClearGraphs(), 0);
+    names.clear();
+    EXPECT_EQ(section.GetGraphs(names, selfNames, ids), 0);
+    storage.Close(0);
+    CIMxKLineDrawToolGraphCtrl none(nullptr);
+    EXPECT_EQ(none.AddGraph("a", "b", "c", {}, {}), 0);
+    EXPECT_EQ(none.Save(), 1);
+    setLanguageLibrary(nullptr);
+}
+
+using ShortTermWizard = Folder;
+
+TEST_F(ShortTermWizard, CatalogueByMarketClassAndTheChosenEvents)
+{
+    FixtureLanguage language;
+    language.documents[3023] = builtIn("3023-system.xml");
+    setLanguageLibrary(&language);
+    CConfigBase system;
+    system.Init(3023, "", (folder / "SystemUser.xml").string(), 0);
+    {
+        CMxShortTermWizard none((folder / "market_monitor_config.xml").string(), &system);
+        std::vector<unsigned> ids;
+        EXPECT_EQ(none.GetChosenEvents(ids), 0);
+        EXPECT_EQ(none.SetChosenEvents({1}), 0);
+        EXPECT_EQ(none.Save(), 1);
+    }
+    write("market_monitor_config.xml",
+          "<?xml version=\"1.0\" encoding=\"GB2312\"?><root>"
+          "<market mkttype=\"0x1100\"><event id=\"1\" name=\"up\" decimal1=\"2\" decimal2=\"1\" "
+          "suffix=\"%\" seperator=\"/\"/><event id=\"2\" name=\"old\"/><event id=\"2\" name=\"new\"/></market>"
+          "<market mkttype=\"1200\"><event id=\"1\" name=\"sz\"/></market></root>");
+    CMxShortTermWizard section((folder / "market_monitor_config.xml").string(), &system);
+    std::vector<unsigned> ids;
+    std::vector<std::string> names;
+    EXPECT_EQ(section.GetEventList(ids, names), 2);
+    std::string name = "unchanged", suffix, seperator;
+    int d1 = -1, d2 = -1;
+    EXPECT_EQ(section.GetMarketEvent(0x1300, 1, name, d1, d2, suffix, seperator), 1);
+    EXPECT_EQ(name, "unchanged");
+    EXPECT_EQ(section.GetMarketEvent(0x1100, 7, name, d1, d2, suffix, seperator), 0);
+    EXPECT_EQ(section.GetMarketEvent(0x1101, 1, name, d1, d2, suffix, seperator), 1);
+    EXPECT_EQ(name, "up");
+    EXPECT_EQ(d1, 2);
+    EXPECT_EQ(suffix, "%");
+    EXPECT_EQ(seperator, "/");
+    EXPECT_EQ(section.GetMarketEvent(0x1100, 2, name, d1, d2, suffix, seperator), 1);
+    EXPECT_EQ(name, "new");
+    EXPECT_EQ(section.GetMarketEvent(0x1201, 1, name, d1, d2, suffix, seperator), 1);
+    EXPECT_EQ(name, "sz");
+
+    ids.clear();
+    EXPECT_EQ(section.GetChosenEvents(ids), 0); // the shipped default has none
+    EXPECT_EQ(section.SetChosenEvents({3, 5}), 1);
+    ids.clear();
+    EXPECT_EQ(section.GetChosenEvents(ids), 2);
+    EXPECT_EQ(ids, (std::vector<unsigned>{3, 5}));
+    EXPECT_EQ(section.IsModified(), 1);
+    EXPECT_EQ(section.Save(), 1);
+    const std::string saved = fileText(folder / "SystemUser.xml");
+    EXPECT_NE(saved.find("<event id=\"5\""), std::string::npos) << saved;
+
+    write("market_monitor_config.xml",
+          "<root><market mkttype=\"0x1100\"><event id=\"9\" name=\"nine\"/></market></root>");
+    section.ReloadEvents();
+    ids.clear(), names.clear();
+    EXPECT_EQ(section.GetEventList(ids, names), 1);
+    EXPECT_EQ(names, std::vector<std::string>{"nine"});
+    system.Close(0);
+    setLanguageLibrary(nullptr);
 }
 
 } // namespace

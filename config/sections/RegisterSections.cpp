@@ -14,6 +14,7 @@
 #include "sections/CMxDockMngCfg.h"
 #include "sections/CMxFont.h"
 #include "sections/CMxGraphCfg.h"
+#include "sections/CMxInformation.h"
 #include "sections/CMxKLineDrawToolGraph.h"
 #include "sections/CMxKLineTab.h"
 #include "sections/CMxKeyboardCfg.h"
@@ -47,6 +48,7 @@ void registerSections(SectionTable& table)
     table.factories[1] = &makeSection<CMxFont, IMxFont>;
     table.factories[2] = &makeSection<CMxQuoteSys, IMxQuoteSys>;
     table.factories[3] = &makeSection<CMxGraphCfg, IMxGraph>;
+    table.factories[4] = &makeSection<CMxInfo, IMxInfo>;
     table.factories[5] = &makeSection<CMxMiscellany, IMxMiscellany>;
     table.factories[6] = &makeSection<CMxColumnProperty, IMxReportColProp>;
     table.factories[7] = &makeSection<CMxTabCfg, IMxReportTab>;
@@ -61,6 +63,7 @@ void registerSections(SectionTable& table)
     table.factories[17] = &makeSection<CMxMemoData, IMxMemoData>;
     table.factories[18] = &makeSection<CIMxKLineDrawToolGraphCtrl, IMxKLineDrawToolGraph>;
     table.factories[21] = &makeSection<CMxPyjcMgr, IMxPyjcMgr>;
+    table.factories[22] = &makeSection<CMxInfomation, IMxInformation>;
     table.factories[23] = &makeSection<CMxShortTermWizard, IMxShortTermWizard>;
     table.factories[24] = &makeSection<CMxCallAuctionTime, IMxCallAuctionTimeCfg>;
     table.factories[25] = &makeSection<CGuidingSetting, IGuidingSetting>;

@@ -6,6 +6,7 @@
 #include "sections/CMxHtmlQuotePageConfig.h"
 #include "sections/CShareSetting.h"
 #include "sections/CMxCostDataCtrl.h"
+#include "sections/CMxInformation.h"
 #include "sections/CMxKLineDrawToolGraph.h"
 #include "sections/SmallSections.h"
 #include "storage/CConfigBase.h"
@@ -579,6 +580,71 @@ TEST_F(ShortTermWizard, CatalogueByMarketClassAndTheChosenEvents)
     ids.clear(), names.clear();
     EXPECT_EQ(section.GetEventList(ids, names), 1);
     EXPECT_EQ(names, std::vector<std::string>{"nine"});
+    system.Close(0);
+    setLanguageLibrary(nullptr);
+}
+
+using Information = Folder;
+
+TEST_F(Information, ShippedDefaultsOverlayAndWrites)
+{
+    FixtureLanguage language;
+    language.documents[3150] = builtIn("3150-information.xml");
+    language.documents[3023] = builtIn("3023-system.xml");
+    setLanguageLibrary(&language);
+    write("InformationUser.xml", "<?xml version=\"1.0\"?><root><InfoHelp1 open=\"1\" color=\"\" "
+                                 "info=\"a\\r\\nb\"/><DayRemind value=\"0\"/></root>");
+    CConfigBase storage;
+    storage.Init(3150, "", (folder / "InformationUser.xml").string(), 0);
+    CMxInfomation section(&storage);
+    EXPECT_EQ(section.GetRequestIndexNum(), 30);
+    EXPECT_EQ(section.GetDayRemind(), 0);
+    EXPECT_EQ(section.IsReqTodayProperty(), 1);
+    int open = 0;
+    unsigned color = 77;
+    std::string info;
+    EXPECT_EQ(section.GetInfoHelp(2, &open, &info, &color), 1);
+    EXPECT_EQ(color, 255u);
+    EXPECT_EQ(open, 1);
+    color = 77;
+    EXPECT_EQ(section.GetInfoHelp(1, &open, &info, &color), 1);
+    EXPECT_EQ(color, 77u); // an empty colour leaves the caller's value
+    EXPECT_EQ(info, "a\r\nb");
+    EXPECT_EQ(section.GetInfoHelp(9, &open, &info, &color), 0);
+    std::vector<BrowseCol*> columns;
+    EXPECT_EQ(section.GetBrowseCols(columns), 4);
+    EXPECT_EQ(columns[0]->width, 600);
+    EXPECT_EQ(columns[0]->display_type, 1);
+    int type = 7;
+    std::string param;
+    EXPECT_EQ(section.GetIndexContentTitle(&type, &param), 1);
+    EXPECT_EQ(type, 0);
+    section.SetAutoUpdateNoRequired(1);
+    EXPECT_EQ(section.GetAutoUpdateNoRequired(), 1);
+    EXPECT_EQ(section.IsModified(), 1);
+    EXPECT_EQ(storage.GetDocument(LAYER_BUILTIN)->FirstChildElement() != nullptr, true);
+    storage.Close(0);
+
+    CConfigBase empty;
+    empty.Init(0, "", (folder / "none.xml").string(), 0);
+    CMxInfomation missing(&empty);
+    EXPECT_EQ(missing.IsReqTodayProperty(), 1); // missing counts as on
+    EXPECT_EQ(missing.IsDisplayRightInfoTree(), 0);
+    EXPECT_EQ(missing.GetIndexContentTitle(&type, &param), 1);
+    empty.Close(0);
+
+    CConfigBase system;
+    system.Init(3023, "", (folder / "SystemUser.xml").string(), 0);
+    CMxInfo provider(&system);
+    EXPECT_EQ(provider.GetInfoProvider(), "\xD7\xCA\xD1\xB6\xC2\xB7\xBE\xB6-\xCC\xD8\xC9\xAB\xD7\xCA\xD1\xB6");
+    std::vector<std::string> values;
+    provider.GetInfoValues(values);
+    provider.GetInfoValues(values);
+    EXPECT_EQ(values.size(), 2u);
+    provider.SetInfoProvider("path");
+    EXPECT_EQ(provider.GetInfoProvider(), "path");
+    EXPECT_EQ(system.GetString("//Infomation/InfoProvider", "value", "", "", "", LAYER_BUILTIN),
+              "\xD7\xCA\xD1\xB6\xC2\xB7\xBE\xB6-\xCC\xD8\xC9\xAB\xD7\xCA\xD1\xB6");
     system.Close(0);
     setLanguageLibrary(nullptr);
 }

@@ -21,6 +21,7 @@
 #include "sections/CMxLinePositionCtrl.h"
 #include "sections/CMxMemoData.h"
 #include "sections/CMxMiscellany.h"
+#include "sections/CMxOptionMonitorCfg.h"
 #include "sections/CMxUserDataCfg.h"
 #include "sections/CMxPyjcMgr.h"
 #include "sections/CMxTabCfg.h"
@@ -67,6 +68,7 @@ void registerSections(SectionTable& table)
     table.factories[23] = &makeSection<CMxShortTermWizard, IMxShortTermWizard>;
     table.factories[24] = &makeSection<CMxCallAuctionTime, IMxCallAuctionTimeCfg>;
     table.factories[25] = &makeSection<CGuidingSetting, IGuidingSetting>;
+    table.factories[26] = &makeSection<CMxOptionMonitorCfg, IMxOptionMonitorCfg>;
     table.factories[27] = &makeSection<CMxCalculateDaysMgr, IMxCalculateDaysMgr>;
     table.codeConvert = &buildCodeConvert;
     table.factories[31] = &makeSection<CMxReleaseInfo, IMxReleaseInfo>;

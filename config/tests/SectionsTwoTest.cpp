@@ -6,6 +6,7 @@
 #include "sections/CMxHtmlQuotePageConfig.h"
 #include "sections/CShareSetting.h"
 #include "sections/CMxCostDataCtrl.h"
+#include "sections/CMxOptionMonitorCfg.h"
 #include "sections/CMxInformation.h"
 #include "sections/CMxKLineDrawToolGraph.h"
 #include "sections/SmallSections.h"
@@ -646,6 +647,77 @@ TEST_F(Information, ShippedDefaultsOverlayAndWrites)
     EXPECT_EQ(system.GetString("//Infomation/InfoProvider", "value", "", "", "", LAYER_BUILTIN),
               "\xD7\xCA\xD1\xB6\xC2\xB7\xBE\xB6-\xCC\xD8\xC9\xAB\xD7\xCA\xD1\xB6");
     system.Close(0);
+    setLanguageLibrary(nullptr);
+}
+
+using OptionMonitor = Folder;
+
+TEST_F(OptionMonitor, ShippedDefaultColumnsAndParametersIntoTheOverlay)
+{
+    FixtureLanguage language;
+    language.documents[3159] = builtIn("3159-optionmonitor.xml");
+    setLanguageLibrary(&language);
+    const auto open = [&] {
+        auto storage = std::make_unique<CConfigBase>();
+        storage->Init(3159, (folder / "OptionMonitorConfig.xml").string(),
+                      (folder / "OptionMonitorConfigUser.xml").string(), 0);
+        return std::make_unique<CMxOptionMonitorCfg>(std::move(storage));
+    };
+    {
+        auto section = open();
+        EXPECT_EQ(section->GetObjectIndicatorCount(), 19u);
+        EXPECT_EQ(section->GetTIndicatorCount(), 50u);
+        EXPECT_EQ(section->GetClassifyCount(), 3u);
+        ASSERT_EQ(section->GetObjectColumnCount(), 8u);
+        const int objectColumns[] = {1, 3, 4, 9, 7, 8, 23, 25};
+        for (unsigned i = 0; i < 8; ++i)
+            EXPECT_EQ(section->GetObjectColumn(i), objectColumns[i]);
+        EXPECT_EQ(section->GetObjectColumn(8), -1);
+        EXPECT_EQ(section->GetTColumnCount(), 12u);
+        OptionIndicator* upRatio = section->FindObjectIndicator(25);
+        ASSERT_NE(upRatio, nullptr);
+        EXPECT_EQ(upRatio->name, "up_ratio");
+        EXPECT_EQ(upRatio->unit, "%");
+        EXPECT_EQ(upRatio->precision, 2);
+        EXPECT_EQ(upRatio->remark, "\xCE\xDE");
+        EXPECT_EQ(section->GetObjectIndicator(19), nullptr);
+        EXPECT_EQ(section->GetClassify(3), nullptr);
+        OptionPricingParams* left = section->GetPricingParams(1);
+        EXPECT_NE(left, section->GetPricingParams(0));
+        EXPECT_EQ(left->DateCalcSelector, 1);
+        EXPECT_EQ(left->Volatility, "0.3");
+        EXPECT_EQ(left->Interest, "0.04");
+        EXPECT_EQ(section->AddTColumn(26039), 1);
+        EXPECT_EQ(section->AddTColumn(26039), 0);
+        EXPECT_EQ(section->RemoveObjectColumn(99), 0);
+        EXPECT_EQ(section->RemoveObjectColumn(23), 1);
+        left->Interest = "0.05";
+        EXPECT_EQ(section->Save(), 1);
+    }
+    const std::string saved = fileText(folder / "OptionMonitorConfigUser.xml");
+    EXPECT_NE(saved.find("Interest=\"0.05\""), std::string::npos) << saved;
+    EXPECT_FALSE(fs::exists(folder / "OptionMonitorConfig.xml"));
+    auto again = open();
+    EXPECT_EQ(again->GetTColumnCount(), 13u);
+    EXPECT_EQ(again->GetTColumn(12), 26039);
+    EXPECT_EQ(again->GetObjectColumnCount(), 7u);
+    EXPECT_EQ(again->GetPricingParams(1)->Interest, "0.05");
+    EXPECT_EQ(again->GetPricingParams(0)->Interest, "0.04");
+    again.reset();
+
+    // Widths and remarks when missing, repeated ids.
+    write("OptionMonitorConfig.xml", "<root><object_table><indicators><indicator id=\"1\"/>"
+                                     "</indicators></object_table><t_report_table><indicators>"
+                                     "<indicator id=\"5\" name=\"a\"/><indicator id=\"5\" name=\"b\"/>"
+                                     "</indicators></t_report_table></root>");
+    fs::remove(folder / "OptionMonitorConfigUser.xml");
+    auto fixture = open();
+    EXPECT_EQ(fixture->GetObjectIndicator(0)->width, 100);
+    EXPECT_EQ(fixture->GetTIndicatorCount(), 2u);
+    EXPECT_EQ(fixture->GetTIndicator(0)->width, 0);
+    EXPECT_EQ(fixture->FindTIndicator(5)->name, "a");
+    EXPECT_EQ(fixture->GetTIndicator(1)->name, "b");
+    fixture.reset();
     setLanguageLibrary(nullptr);
 }
 

@@ -26,6 +26,7 @@
 #include "sections/CMxPyjcMgr.h"
 #include "sections/CMxTabCfg.h"
 #include "sections/CMxQuoteSys.h"
+#include "sections/CMxScrollNews.h"
 #include "sections/CQuoteReportConfig.h"
 #include "sections/CUrlMng.h"
 
@@ -63,6 +64,7 @@ void registerSections(SectionTable& table)
     table.factories[16] = &makeSection<CMxCostDataCtrl, IMxCostData>;
     table.factories[17] = &makeSection<CMxMemoData, IMxMemoData>;
     table.factories[18] = &makeSection<CIMxKLineDrawToolGraphCtrl, IMxKLineDrawToolGraph>;
+    table.factories[20] = &makeSection<CMxScrollNews, IMxScrollNews>;
     table.factories[21] = &makeSection<CMxPyjcMgr, IMxPyjcMgr>;
     table.factories[22] = &makeSection<CMxInfomation, IMxInformation>;
     table.factories[23] = &makeSection<CMxShortTermWizard, IMxShortTermWizard>;

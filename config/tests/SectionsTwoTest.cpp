@@ -6,6 +6,7 @@
 #include "sections/CMxHtmlQuotePageConfig.h"
 #include "sections/CShareSetting.h"
 #include "sections/CMxCostDataCtrl.h"
+#include "sections/CMxScrollNews.h"
 #include "sections/CMxOptionMonitorCfg.h"
 #include "sections/CMxInformation.h"
 #include "sections/CMxKLineDrawToolGraph.h"
@@ -718,6 +719,66 @@ TEST_F(OptionMonitor, ShippedDefaultColumnsAndParametersIntoTheOverlay)
     EXPECT_EQ(fixture->FindTIndicator(5)->name, "a");
     EXPECT_EQ(fixture->GetTIndicator(1)->name, "b");
     fixture.reset();
+    setLanguageLibrary(nullptr);
+}
+
+using ScrollNews = Folder;
+
+TEST_F(ScrollNews, StatusAndStripSettingsOfTheSystemDefaults)
+{
+    FixtureLanguage language;
+    language.documents[3023] = builtIn("3023-system.xml");
+    setLanguageLibrary(&language);
+    write("dynnews.ini", "[one]\nTitle=first\n[two]\nTitle=t2\nContent=c2\nurl=http://127.0.0.1:28180/n\n");
+    CConfigBase storage;
+    storage.Init(3023, "", (folder / "SystemUser.xml").string(), 0);
+    CMxScrollNews section(&storage, (folder / "dynnews.ini").string());
+    const struct {
+        int (CMxScrollNews::*get)();
+        int expected;
+    } cases[] = {
+        {&CMxScrollNews::GetShowIndex, 1},         {&CMxScrollNews::GetShowKeyBoard, 2147483647},
+        {&CMxScrollNews::GetIndexWidth, 2147483647}, {&CMxScrollNews::GetDateTimeMode, 0},
+        {&CMxScrollNews::GetShowScrollAlone, 2},   {&CMxScrollNews::GetScrollSpeed, 80},
+        {&CMxScrollNews::GetHorizonScrollWay, 3},  {&CMxScrollNews::GetVerticalScrollWay, 2},
+        {&CMxScrollNews::GetIndexScrollSpeed, 2},  {&CMxScrollNews::GetCommStatusSiteDisplay, 2},
+        {&CMxScrollNews::GetShowNewPrice, 1},      {&CMxScrollNews::Reserved3, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ((section.*c.get)(), c.expected);
+    std::vector<std::string> names;
+    EXPECT_EQ(section.GetStockNames(names), 4);
+    EXPECT_EQ(names[0], "1A0001");
+    EXPECT_EQ(names[1], "\xBB\xA6\xD6\xB8"); // 沪指
+    StatusValueFormat total;
+    EXPECT_EQ(section.GetTotal(total), 1);
+    EXPECT_EQ(total.value, 1);
+    EXPECT_EQ(total.decimal, -1);
+    EXPECT_EQ(total.ltoa, -1);
+
+    EXPECT_EQ(section.SetShowThirdIndex(0), 1);
+    EXPECT_EQ(section.GetShowThirdIndex(), 0);
+    // An odd count: the code without a type is dropped.
+    EXPECT_EQ(section.SetFirstList({"600000.SH.stock", "4353", "600036.SH.stock"}), 1);
+    std::vector<std::string> codes;
+    EXPECT_EQ(section.GetFirstListCodes(codes), 1);
+    EXPECT_EQ(codes[0], "600000.SH.stock");
+    codes.clear();
+    EXPECT_EQ(section.GetSecondListCodes(codes), 1);
+    EXPECT_EQ(codes[0], "399001.SZ.index");
+    EXPECT_EQ(section.Save(), 1);
+    const std::string saved = fileText(folder / "SystemUser.xml");
+    EXPECT_NE(saved.find("codeType=\"4353\""), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("600036"), std::string::npos) << saved;
+    EXPECT_EQ(storage.GetInt("//ScrollNews/Status/ShowThirdIndex", "value", 7, "", "", LAYER_BUILTIN), 1);
+
+    std::vector<std::string> news;
+    section.GetDynamicNews(news);
+    EXPECT_EQ(news, (std::vector<std::string>{"first", "", "", "t2", "c2", "http://127.0.0.1:28180/n"}));
+    std::vector<std::string> none;
+    CMxScrollNews::ReadDynamicNews((folder / "missing.ini").string(), none);
+    EXPECT_TRUE(none.empty());
+    storage.Close(0);
     setLanguageLibrary(nullptr);
 }
 

@@ -20,6 +20,7 @@
 #include "sections/CMxKeyboardCfg.h"
 #include "sections/CMxLinePositionCtrl.h"
 #include "sections/CMxMemoData.h"
+#include "sections/CMxMenuBarCfg.h"
 #include "sections/CMxMiscellany.h"
 #include "sections/CMxOptionMonitorCfg.h"
 #include "sections/CMxUserDataCfg.h"
@@ -58,6 +59,7 @@ void registerSections(SectionTable& table)
     table.factories[9] = &makeSection<CMxKeyboardCfg, IMxKeyboardCfg>;
     table.factories[10] = &makeSection<CMxUserDataCfg, IMxUserDataCfg>;
     table.factories[11] = &makeSection<CMxDockMngCfg, IMxDockMng>;
+    table.factories[12] = &makeSection<CMxMenuBarCfg, IMxMenuBar>;
     table.factories[13] = &makeSection<CMxFormualCfg, IMxFormualCfg>;
     table.factories[14] = &makeSection<CMxLinePositionCtrl, IMxKLinePosition>;
     table.factories[15] = &makeSection<CMxKLineTab, IMxKLineTab>;

@@ -6,18 +6,22 @@
 #include "sections/CMxHtmlQuotePageConfig.h"
 #include "sections/CShareSetting.h"
 #include "sections/CMxCostDataCtrl.h"
+#include "sections/CMxMenuBarCfg.h"
+#include "platform/winuser.h"
 #include "sections/CMxScrollNews.h"
 #include "sections/CMxOptionMonitorCfg.h"
 #include "sections/CMxInformation.h"
 #include "sections/CMxKLineDrawToolGraph.h"
 #include "sections/SmallSections.h"
 #include "storage/CConfigBase.h"
+#include "storage/SharedStorages.h"
 #include "FixtureLanguage.h"
 #include "PrefstoreApp.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -780,6 +784,158 @@ TEST_F(ScrollNews, StatusAndStripSettingsOfTheSystemDefaults)
     EXPECT_TRUE(none.empty());
     storage.Close(0);
     setLanguageLibrary(nullptr);
+}
+
+using MenuBar = Folder;
+
+TEST_F(MenuBar, MenusDynamicSubMenusAndToolBarGroups)
+{
+    FixtureLanguage language;
+    language.documents[3166] =
+        "<?xml version=\"1.0\"?><root><MainMenu>"
+        "<Menu caption=\"Sys(&amp;F)\"><Item caption=\"Status\" action=\"ZelTools.ClearHisData\"/>"
+        "<Item caption=\"separator\"/><Item caption=\"Plain\" action=\"NoDot\" enable=\"false\"/>"
+        "<Item caption=\"Sub\"><Item caption=\"Inner\" action=\"A.B.C\" check=\"true\"/>"
+        "<Item caption=\"Slot\"/></Item></Menu>"
+        "<Menu caption=\"Quote\"><Item caption=\"One\"/></Menu></MainMenu>"
+        "<MenuButtons><Item id=\"7\" visible=\"FALSE\" caption=\"x\"/><Item id=\"8\"/></MenuButtons>"
+        "<HorizontalToolBar><ToolBarBegin size=\"0.62\"><Item id=\"A\"/><Item id=\"B\"/>"
+        "<Item><Item id=\"C\"/><Item id=\"D\"/></Item><Item id=\"E\" style=\"dropdown\" "
+        "params=\"a,,b\"/></ToolBarBegin><ToolBarEnd size=\"\"><Item id=\"F\" style=\"separator\"/>"
+        "</ToolBarEnd></HorizontalToolBar><Logo><Item id=\"3\" img=\"l.png\"/></Logo></root>";
+    setLanguageLibrary(&language);
+    CConfigBase storage;
+    storage.Init(3166, "", (folder / "MenuBarUser.xml").string(), 0);
+    auto section = std::make_unique<CMxMenuBarCfg>(&storage);
+
+    std::vector<CMenuPopupInfo*> menus;
+    ASSERT_EQ(section->GetMainMenus(&menus), 2);
+    CMenuPopupInfo* sys = menus[0];
+    EXPECT_EQ(sys->accelerator, "F");
+    EXPECT_EQ(menus[1]->accelerator, "Q");
+    ASSERT_EQ(sys->items.size(), 6u);
+    EXPECT_EQ(sys->items[1]->module, "ZelTools");
+    EXPECT_EQ(sys->items[1]->command, "ClearHisData");
+    EXPECT_EQ(sys->items[2]->caption, "separator"); // a separator takes an id
+    EXPECT_EQ(sys->items[3]->module, "");
+    EXPECT_EQ(sys->items[3]->command, "NoDot");
+    EXPECT_EQ(sys->items[3]->enabled, 0);
+    EXPECT_EQ(sys->items[5]->command, "B.C");
+    EXPECT_EQ(sys->items[5]->checked, 1);
+    EXPECT_EQ(menus[1]->items.begin()->first, 7); // ids run on across menus
+    EXPECT_EQ(GetMenuItemCount(sys->menu), 4);
+    EXPECT_EQ(GetMenuState(sys->menu, 3, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
+    EXPECT_EQ(section->GetMainMenus(&menus), 4); // loaded once, appended again
+
+    // A dynamic sub-menu of 30 entries: columns start at entries 1 and 26.
+    std::vector<CMenuItem> records(30);
+    std::vector<CMenuItem*> given;
+    for (size_t i = 0; i < records.size(); ++i) {
+        records[i].caption = "entry" + std::to_string(i);
+        given.push_back(&records[i]);
+    }
+    EXPECT_EQ(section->SetMenuItems(&sys, 0, &given), 1);
+    HMENU popup = GetSubMenu(sys->menu, 0);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(GetMenuItemCount(popup), 30);
+    EXPECT_EQ(sys->items.size(), 36u);
+    EXPECT_EQ(records[0].id, 0u); // the caller's records are copied, not changed
+    for (size_t i : {0u, 1u, 24u, 25u, 26u, 50u})
+        EXPECT_EQ((CMxMenuBarCfg::DynamicEntryFlags(i, true) & CMxMenuBarCfg::kMenuBreak) != 0,
+                  i % 25 == 0)
+            << i;
+    EXPECT_EQ(section->SetSubMenuItems(&sys, 3, &given, 1), 1);
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(GetSubMenu(sys->menu, 3), 1)), 30);
+    EXPECT_EQ(section->SetMenuItems(&sys, 9, &given), 0);
+    CMenuPopupInfo* none = nullptr;
+    EXPECT_EQ(section->SetMenuItems(&none, 0, &given), 0);
+    // Ids stay unique.
+    std::set<uint32_t> ids;
+    for (const auto& entry : sys->items)
+        ids.insert(entry.second->id);
+    EXPECT_EQ(ids.size(), sys->items.size());
+
+    // Taking every entry out removes the menu and nulls the caller's pointer.
+    CMenuPopupInfo* quote = menus[1];
+    EXPECT_EQ(section->RemoveMenuItems(&quote, {7}), 1);
+    EXPECT_EQ(quote, nullptr);
+    menus.clear();
+    EXPECT_EQ(section->GetMainMenus(&menus), 1);
+
+    std::vector<CMenuTopButton*> buttons;
+    EXPECT_EQ(section->GetMenuButtons(&buttons), 2);
+    EXPECT_EQ(buttons[0]->visible, 0);
+    EXPECT_EQ(buttons[1]->visible, 1);
+    CMenuTopButton* first = buttons[0];
+    EXPECT_EQ(section->RemoveMenuButton(&first), 1);
+    EXPECT_EQ(first, nullptr);
+    EXPECT_EQ(section->GetCloseButton()->img, "top_btn_close_normal.png");
+    EXPECT_EQ(section->GetRestoreButton()->id, 2);
+    EXPECT_EQ(section->GetHideButton()->imgDown, "top_btn_hide_down.png");
+
+    ToolBarLayout layout;
+    EXPECT_EQ(section->GetToolBar("HorizontalToolBar", &layout), 6);
+    ASSERT_EQ(layout.begin.size(), 5u);
+    EXPECT_DOUBLE_EQ(layout.beginSize, 0.62);
+    EXPECT_DOUBLE_EQ(layout.endSize, 0.0);
+    const int a = layout.begin[0]->group, b = layout.begin[1]->group, c = layout.begin[2]->group,
+              d = layout.begin[3]->group, e = layout.begin[4]->group;
+    EXPECT_NE(a, b);
+    EXPECT_EQ(c, d);
+    EXPECT_EQ(std::set<int>({a, b, c, e}).size(), 4u);
+    EXPECT_EQ(layout.begin[4]->style, CToolBarButton::DropDown);
+    EXPECT_EQ(layout.begin[4]->params, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(layout.end[0]->style, CToolBarButton::Separator);
+    ToolBarLayout again;
+    section->GetToolBar("HorizontalToolBar", &again);
+    EXPECT_GT(again.begin[0]->group, e); // the counter only grows
+    section->ClearToolBar(&layout);
+    section->ClearToolBar(&again);
+    EXPECT_TRUE(layout.begin.empty());
+    std::vector<CToolBarLogo*> logos;
+    EXPECT_EQ(section->GetLogos(&logos), 1);
+    EXPECT_EQ(logos[0]->id, 3);
+    HMENU kept = sys->menu;
+    section.reset();
+    EXPECT_FALSE(IsMenu(kept)); // handles destroyed with the section
+    storage.Close(0);
+    setLanguageLibrary(nullptr);
+}
+
+TEST(MenuDocuments, EveryEditionHasItsMenusButtonsAndToolBars)
+{
+    const struct {
+        int edition, resource;
+    } editions[] = {{0, 3166}, {1, 3169}, {2, 3172}, {3, 3173}, {4, 3174},
+                    {5, 3175}, {6, 3176}, {7, 3179}, {8, 3181}, {9, 3183}};
+    EXPECT_EQ(menuBarResourceForEdition(10), 0);
+    for (const auto& e : editions) {
+        EXPECT_EQ(menuBarResourceForEdition(e.edition), e.resource);
+        FixtureLanguage language;
+        language.documents[e.resource] = builtIn((std::to_string(e.resource) + "-menubar.xml").c_str());
+        setLanguageLibrary(&language);
+        CConfigBase storage;
+        storage.Init(e.resource, "", "", 0);
+        {
+            CMxMenuBarCfg section(&storage);
+            std::vector<CMenuPopupInfo*> menus;
+            EXPECT_GE(section.GetMainMenus(&menus), 5) << e.resource;
+            size_t entries = 0;
+            for (CMenuPopupInfo* menu : menus) {
+                entries += menu->items.size();
+                EXPECT_FALSE(menu->accelerator.empty()) << e.resource << " " << menu->caption;
+            }
+            EXPECT_GT(entries, 30u) << e.resource;
+            ToolBarLayout horizontal;
+            EXPECT_GT(section.GetToolBar("HorizontalToolBar", &horizontal), 5) << e.resource;
+            section.ClearToolBar(&horizontal);
+            ToolBarLayout vertical;
+            EXPECT_GT(section.GetToolBar("VerticalToolBar", &vertical), 0) << e.resource;
+            section.ClearToolBar(&vertical);
+        }
+        storage.Close(0);
+        setLanguageLibrary(nullptr);
+    }
 }
 
 } // namespace

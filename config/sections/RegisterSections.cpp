@@ -25,6 +25,7 @@
 #include "sections/CMxOptionMonitorCfg.h"
 #include "sections/CMxUserDataCfg.h"
 #include "sections/CMxPyjcMgr.h"
+#include "sections/CMxStashboxCfg.h"
 #include "sections/CMxTabCfg.h"
 #include "sections/CMxQuoteSys.h"
 #include "sections/CMxScrollNews.h"
@@ -66,6 +67,7 @@ void registerSections(SectionTable& table)
     table.factories[16] = &makeSection<CMxCostDataCtrl, IMxCostData>;
     table.factories[17] = &makeSection<CMxMemoData, IMxMemoData>;
     table.factories[18] = &makeSection<CIMxKLineDrawToolGraphCtrl, IMxKLineDrawToolGraph>;
+    table.factories[19] = &makeSection<CMxStashboxCfg, IMxDatcCacheCfg>;
     table.factories[20] = &makeSection<CMxScrollNews, IMxScrollNews>;
     table.factories[21] = &makeSection<CMxPyjcMgr, IMxPyjcMgr>;
     table.factories[22] = &makeSection<CMxInfomation, IMxInformation>;

@@ -6,6 +6,7 @@
 #include "sections/CMxHtmlQuotePageConfig.h"
 #include "sections/CShareSetting.h"
 #include "sections/CMxCostDataCtrl.h"
+#include "sections/CMxStashboxCfg.h"
 #include "sections/CMxMenuBarCfg.h"
 #include "platform/winuser.h"
 #include "sections/CMxScrollNews.h"
@@ -936,6 +937,59 @@ TEST(MenuDocuments, EveryEditionHasItsMenusButtonsAndToolBars)
         storage.Close(0);
         setLanguageLibrary(nullptr);
     }
+}
+
+using DataCache = Folder;
+
+TEST_F(DataCache, DownloadFiguresCellWidthsAndTickRatesOf3023)
+{
+    FixtureLanguage language;
+    language.documents[3023] = builtIn("3023-system.xml");
+    setLanguageLibrary(&language);
+    write("Default.xml", "<?xml version=\"1.0\"?><root><ConfigTickColRate><Futures><Item colRate=\"50\"/>"
+                         "<Item colRate=\"50\"/></Futures><Stock><Item colRate=\"40\"/><Item colRate=\"60\"/>"
+                         "</Stock></ConfigTickColRate></root>");
+    CConfigBase storage;
+    storage.Init(3023, (folder / "Default.xml").string(), (folder / "User.xml").string(), 0);
+    CMxStashboxCfg section(&storage);
+    EXPECT_EQ(section.GetKLineIndexCount(48), 3000);
+    EXPECT_EQ(section.GetKLineIndexCapability(48), 10);
+    EXPECT_EQ(section.GetKLinePageCapability(16), 500);
+    EXPECT_EQ(section.GetKLinePageCapability(192), 1000);
+    EXPECT_EQ(section.GetKLineIndexCapability(80), 20); // an unknown period reads "day"
+    const struct {
+        const char* type;
+        int expected;
+    } widths[] = {{"hk", 150}, {"sz", 210}, {"sh", 180}, {"index", 230}, {"futures", 260}, {"SZ", 150}};
+    for (const auto& w : widths)
+        EXPECT_EQ(section.GetCellWidth(w.type, 150), w.expected) << w.type;
+
+    std::vector<double> rates;
+    // The default file's two-column list is not five columns: the built-in one answers.
+    EXPECT_TRUE(section.GetTickColRates(&rates, "Futures", 5));
+    ASSERT_EQ(rates.size(), 5u);
+    EXPECT_DOUBLE_EQ(rates[0], 0.18);
+    EXPECT_DOUBLE_EQ(rates[4], 0.12);
+    EXPECT_FALSE(section.GetTickColRates(&rates, "Futures", 4));
+    EXPECT_EQ(rates.size(), 4u);
+    EXPECT_TRUE(section.GetTickColRates(&rates, "Stock", 2));
+    EXPECT_TRUE(section.GetTickColRates(&rates, "Futures", 2));
+    EXPECT_DOUBLE_EQ(rates[1], 0.5);
+    storage.Close(0);
+
+    // Once found, a page capability is kept; a missing one is asked again.
+    write("User.xml", "<?xml version=\"1.0\"?><root><Download><KLine><period type=\"min1\" "
+                      "PageCapability=\"7\"/></KLine></Download></root>");
+    CConfigBase overlay;
+    overlay.Init(3023, "", (folder / "User.xml").string(), 0);
+    CMxStashboxCfg user(&overlay);
+    EXPECT_EQ(user.GetKLinePageCapability(192), 7);
+    EXPECT_EQ(user.GetKLinePageCapability(16), -1); // the overlay's list answers alone
+    EXPECT_EQ(user.GetKLineIndexCount(16), 0);
+    overlay.SetInt("//Download/KLine/period", "PageCapability", 9, "type", "min1");
+    EXPECT_EQ(user.GetKLinePageCapability(192), 7);
+    overlay.Close(0);
+    setLanguageLibrary(nullptr);
 }
 
 } // namespace

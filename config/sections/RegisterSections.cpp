@@ -27,6 +27,7 @@
 #include "sections/CMxPyjcMgr.h"
 #include "sections/CMxStashboxCfg.h"
 #include "sections/CMxTabCfg.h"
+#include "sections/CMxQuoteRightFormConfig.h"
 #include "sections/CMxQuoteSys.h"
 #include "sections/CMxScrollNews.h"
 #include "sections/CQuoteReportConfig.h"
@@ -79,6 +80,7 @@ void registerSections(SectionTable& table)
     table.codeConvert = &buildCodeConvert;
     table.factories[31] = &makeSection<CMxReleaseInfo, IMxReleaseInfo>;
     table.factories[32] = &makeSection<CMxUnitAdapter, IMxUnitAdapter>;
+    table.factories[33] = &makeSection<CMxQuoteRightFormConfig, IMxQuoteRightFormConfig>;
     table.factories[34] = &makeSection<CMxSafeCfg, IMxSafeCfg>;
     table.factories[35] = &makeSection<CQuoteReportConfig, IQuoteReportConfig>;
     table.factories[36] = &makeSection<CUrlMng, IUrlMng>;

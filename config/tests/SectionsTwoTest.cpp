@@ -6,6 +6,7 @@
 #include "sections/CMxHtmlQuotePageConfig.h"
 #include "sections/CShareSetting.h"
 #include "sections/CMxCostDataCtrl.h"
+#include "sections/CMxQuoteRightFormConfig.h"
 #include "sections/CMxStashboxCfg.h"
 #include "sections/CMxMenuBarCfg.h"
 #include "platform/winuser.h"
@@ -990,6 +991,84 @@ TEST_F(DataCache, DownloadFiguresCellWidthsAndTickRatesOf3023)
     EXPECT_EQ(user.GetKLinePageCapability(192), 7);
     overlay.Close(0);
     setLanguageLibrary(nullptr);
+}
+
+TEST(RightForm, TextChoiceListRanges)
+{
+    const struct {
+        const char* text;
+        size_t count;
+        int refused;
+    } cases[] = {
+        {"10101-10110", 9, 0},    {"0,10001,10001", 1, 2}, {"5-5", 0, 0},  {"9-3", 0, 0},
+        {"1 0, a2;3", 2, 0},      {"1-4,2", 3, 1},          {",,", 0, 0},   {"7-", 0, 0},
+        {"1-999999999", 0, 0},    {"-5", 0, 0},
+    };
+    for (const auto& c : cases) {
+        CMxQuoteRightFormConfig section("", "");
+        EXPECT_EQ(section.AddItemTextSelect(c.text, false), c.refused) << c.text;
+        EXPECT_EQ(section.TextSelectIds().size(), c.count) << c.text;
+    }
+    CMxQuoteRightFormConfig section("", "");
+    section.AddItemTextSelect("10101-10110", false);
+    EXPECT_TRUE(section.IsItemTextSelect(10109));
+    EXPECT_FALSE(section.IsItemTextSelect(10110));
+    section.AddItemTextSelect("20000", true); // a second source adds nothing once ids exist
+    EXPECT_FALSE(section.IsItemTextSelect(20000));
+    // A list longer than 511 characters is read whole.
+    std::string longList;
+    for (int id = 1; id <= 200; ++id)
+        longList += std::to_string(100000 + id) + ",";
+    CMxQuoteRightFormConfig longer("", "");
+    longer.AddItemTextSelect(longList, false);
+    EXPECT_GT(longList.size(), 511u);
+    EXPECT_EQ(longer.TextSelectIds().size(), 200u);
+}
+
+TEST(RightForm, FormsFromTheFileFirstRowsIntoColumnsAndCellDefaults)
+{
+    const std::string file =
+        "<root><global_config><item_text_select>10001</item_text_select></global_config>"
+        "<form name=\"stock_dynamic\" row_min_height=\"22\"/>"
+        "<form name=\"grid\"><row><cell caption=\"a\"/><cell caption=\"b\"/></row>"
+        "<row><cell/><cell/><cell/><cell caption=\"last\" text_color_mask=\"0x0004\" "
+        "update_text_color_mask=\"0x000E\" format_text_mask=\"4096\" width_ratio=\"0.5x\"/></row>"
+        "<row><cell update_text_color_mask=\"0x000E\" format_text_mask=\"0x1000\" field_id=\"12abc\"/>"
+        "<cell/><cell/></row></form></root>";
+    CMxQuoteRightFormConfig section(file, builtIn("3163-stockform.xml"));
+    EXPECT_TRUE(section.IsItemTextSelect(10001));
+    EXPECT_FALSE(section.IsItemTextSelect(10101)); // the built-in list is not read
+    IMxQuoteRightForm* dynamic = section.GetForm("stock_dynamic");
+    ASSERT_NE(dynamic, nullptr);
+    EXPECT_EQ(dynamic->GetRowMinHeight(), 22); // the file's form wins
+    EXPECT_EQ(dynamic->GetColumnCount(), 0);
+    ASSERT_NE(section.GetForm("stock_level1_Ex"), nullptr);
+    EXPECT_EQ(section.GetForm("Stock_level1_Ex"), nullptr);
+
+    IMxQuoteRightForm* grid = section.GetForm("grid");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetColumnCount(), 4);
+    EXPECT_EQ(grid->GetRowCount(), 3);
+    IMxQuoteRightFormColumn* fourth = grid->GetColumn(3);
+    ASSERT_NE(fourth, nullptr);
+    EXPECT_EQ(fourth->GetCellCount(), 3);
+    EXPECT_EQ(fourth->GetCell(0), nullptr);
+    EXPECT_EQ(fourth->GetCell(2), nullptr);
+    IMxQuoteRightFormCell* last = fourth->GetCell(1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_STREQ(last->GetCaption(), "last");
+    EXPECT_EQ(last->GetTextColorMask(), 14);
+    EXPECT_EQ(last->GetFormatTextMask(), 0x1000);
+    EXPECT_DOUBLE_EQ(last->GetWidthRatio(), 0.5);
+    EXPECT_EQ(last->GetColorWith(), nullptr);
+    EXPECT_EQ(grid->GetColumn(2)->GetCell(0), nullptr);
+    IMxQuoteRightFormCell* first = grid->GetColumn(0)->GetCell(2);
+    EXPECT_EQ(first->GetTextColorMask(), 2); // the update mask alone leaves the default
+    EXPECT_EQ(first->GetFormatTextMask(), 0x1000);
+    EXPECT_EQ(first->GetFieldId(), 12);
+    EXPECT_EQ(first->GetFormatUnit(), 1);
+    EXPECT_EQ(first->GetItemMask(), 1);
+    EXPECT_EQ(grid->GetColumn(4), nullptr);
 }
 
 } // namespace

@@ -1071,4 +1071,69 @@ TEST(RightForm, FormsFromTheFileFirstRowsIntoColumnsAndCellDefaults)
     EXPECT_EQ(grid->GetColumn(4), nullptr);
 }
 
+TEST(RightForm, Document3163HasItsTwentySixForms)
+{
+    CMxQuoteRightFormConfig section("", builtIn("3163-stockform.xml"));
+    const struct {
+        const char* name;
+        int rows;
+    } forms[] = {
+        {"stock_level1_Ex", 19}, {"stock_level1", 22}, {"stock_level2", 11}, {"fund_level2", 10},
+        {"etf_stock_level2", 10}, {"bond_level2", 10}, {"stock_level1_index", 11}, {"qszz_hq", 10},
+        {"etf_stock_level1", 19}, {"hk_stock_level1", 18}, {"fund_level1", 19}, {"bond_level1", 19},
+        {"future_level1", 10}, {"default_cae", 20}, {"default_cae_index", 5},
+        {"cae_wuhanguanggu", 19}, {"cae_hunanwenhuayishupinchanquan", 19},
+        {"cae_index_with_updown", 11}, {"cae_nmg", 20}, {"cae_aggregate", 18},
+        {"cae_xhcommodity", 19}, {"stock_options", 19}, {"stock_Commodities", 11},
+        {"stock_dynamic", 2}, {"stock_level1_httpindex", 6}, {"stock_depth_data", 1},
+    };
+    EXPECT_EQ(section.FormCount(), 26u);
+    for (const auto& f : forms) {
+        IMxQuoteRightForm* form = section.GetForm(f.name);
+        ASSERT_NE(form, nullptr) << f.name;
+        EXPECT_EQ(form->GetRowCount(), f.rows) << f.name;
+        EXPECT_EQ(form->GetRowMinHeight(), 19) << f.name;
+    }
+    IMxQuoteRightForm* dynamic = section.GetForm("stock_dynamic");
+    EXPECT_EQ(dynamic->GetColumnCount(), 8);
+    EXPECT_EQ(dynamic->GetAlgorithmType(), 1);
+    EXPECT_EQ(dynamic->GetInitColumnCount(), 1);
+    EXPECT_EQ(dynamic->GetColumn(5)->GetCell(1)->GetNeedRedraw(), 1);
+    EXPECT_DOUBLE_EQ(dynamic->GetColumn(0)->GetCell(0)->GetWidthRatio(), 0.7);
+    EXPECT_EQ(dynamic->GetColumn(4)->GetCell(1)->GetTextOutputFormat(), "%d-%d-%d %02d:%02d:%02d");
+
+    // stock_level1_Ex row by row: five asks, five bids, nine label pairs.
+    IMxQuoteRightForm* ex = section.GetForm("stock_level1_Ex");
+    ASSERT_EQ(ex->GetColumnCount(), 4);
+    const auto field = [&](int column, int row) {
+        IMxQuoteRightFormCell* cell = ex->GetColumn(column)->GetCell(row);
+        return cell ? cell->GetFieldId() : -1;
+    };
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_EQ(field(1, row), 10405 - row);
+        EXPECT_EQ(field(2, row), 10505 - row);
+        EXPECT_EQ(field(3, row), 10605 - row);
+        EXPECT_STREQ(ex->GetColumn(1)->GetCell(row)->GetColorWith(), "close");
+        EXPECT_EQ(ex->GetColumn(2)->GetCell(row)->GetFormatUnit(), -2);
+        EXPECT_EQ(ex->GetColumn(3)->GetCell(row)->GetFormatTextMask(), 0x1010);
+        EXPECT_EQ(field(1, row + 5), 10101 + row);
+        EXPECT_EQ(field(2, row + 5), 10201 + row);
+        EXPECT_EQ(field(3, row + 5), 10301 + row);
+    }
+    EXPECT_EQ(ex->GetColumn(0)->GetCell(4)->GetCellBorderMask(), 8);
+    EXPECT_EQ(ex->GetColumn(0)->GetCell(5)->GetCellBorderMask(), 0);
+    const int pairs[][2] = {{10002, 10003}, {20087, 20084}, {10001, 20079}, {20080, 20081},
+                            {20089, 20077}, {20085, 20082}, {20086, 20083}, {20094, 20093},
+                            {20130, 20131}};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(field(1, 10 + i), pairs[i][0]) << i;
+        EXPECT_EQ(field(3, 10 + i), pairs[i][1]) << i;
+        EXPECT_EQ(field(0, 10 + i), 0) << i; // label cells
+    }
+    EXPECT_TRUE(section.IsItemTextSelect(10109));
+    EXPECT_TRUE(section.IsItemTextSelect(20110));
+    EXPECT_FALSE(section.IsItemTextSelect(10110));
+    EXPECT_EQ(section.TextSelectIds().size(), 26u);
+}
+
 } // namespace

@@ -1136,4 +1136,56 @@ TEST(RightForm, Document3163HasItsTwentySixForms)
     EXPECT_EQ(section.TextSelectIds().size(), 26u);
 }
 
+// The shipped files answer as their sections expect.
+TEST(ShippedFiles, TradingDaysAuctionTimesUnitsGuideAndWizard)
+{
+    const fs::path dist = fs::path(QV_SHIPPED_SETTINGS).parent_path();
+    CMxCalculateDaysMgr days((dist / "TradeDayFile").string());
+    EXPECT_EQ(days.CountDaysBetween(20240101, 20241231, 1), 257); // 262 weekdays, 5 holidays
+    EXPECT_EQ(days.CountDaysBetween(20240101, 20240105, 1), 4);
+    EXPECT_EQ(days.CountDaysBetween(20250101, 20251231, 1), 261);
+    EXPECT_EQ(days.CountDaysBetween(20270101, 20271231, 0), 365);
+
+    CMxCallAuctionTime auction((dist / "kwosetting/callauctiontime.xml").string());
+    EXPECT_EQ(auction.GetAuctionTime(0x1101, 0).begin, 555);
+    EXPECT_EQ(auction.GetAuctionTime(0x1201, 1).end, 900);
+
+    CMxUnitAdapter units((dist / "kwosetting/unitadapter.xml").string());
+    EXPECT_EQ(units.LookupCode(code(0x1102, "900901")), 1);
+    EXPECT_DOUBLE_EQ(units.GetMinPriceStep(), 0.001);
+
+    CGuidingSetting guide((dist / "kwosetting/GuidingSetting.xml").string());
+    EXPECT_EQ(guide.GetShowCorner(), 1);
+    EXPECT_EQ(guide.GetShowGuid(), 1);
+    guide.Release();
+
+    FixtureLanguage language;
+    language.documents[3023] = builtIn("3023-system.xml");
+    setLanguageLibrary(&language);
+    {
+        CConfigBase system;
+        system.Init(3023, "", "", 0);
+        CMxShortTermWizard wizard((dist / "kwosetting/market_monitor_config.xml").string(), &system);
+        std::vector<unsigned> ids;
+        std::vector<std::string> names;
+        EXPECT_EQ(wizard.GetEventList(ids, names), 8);
+        std::string name, suffix, seperator;
+        int d1 = 0, d2 = 0;
+        EXPECT_EQ(wizard.GetMarketEvent(0x1201, 5, name, d1, d2, suffix, seperator), 1);
+        EXPECT_EQ(name, "\xB4\xF3\xB1\xCA\xC2\xF2\xC8\xEB"); // 大笔买入
+        system.Close(0);
+    }
+    {
+        CConfigBase formula;
+        formula.Init(0, "", (dist / "kwoconfig/formula.xml").string(), 0);
+        CMxFormualCfg section(&formula);
+        EXPECT_EQ(section.GetOption(), 0);
+        formula.Close(0);
+    }
+    std::vector<std::string> news;
+    CMxScrollNews::ReadDynamicNews((dist / "kwosetting/dynnews.ini").string(), news);
+    EXPECT_EQ(news.size(), 3u);
+    setLanguageLibrary(nullptr);
+}
+
 } // namespace

@@ -1182,6 +1182,11 @@ TEST(ShippedFiles, TradingDaysAuctionTimesUnitsGuideAndWizard)
         EXPECT_EQ(section.GetOption(), 0);
         formula.Close(0);
     }
+    std::ifstream formsFile(dist / "layout/right_stockform_config.xml", std::ios::binary);
+    const std::string formsText((std::istreambuf_iterator<char>(formsFile)), std::istreambuf_iterator<char>());
+    CMxQuoteRightFormConfig forms(formsText, builtIn("3163-stockform.xml"));
+    EXPECT_EQ(forms.FormCount(), 26u);
+    EXPECT_EQ(forms.TextSelectIds().size(), 26u);
     std::vector<std::string> news;
     CMxScrollNews::ReadDynamicNews((dist / "kwosetting/dynnews.ini").string(), news);
     EXPECT_EQ(news.size(), 3u);

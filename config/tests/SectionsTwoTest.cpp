@@ -16,6 +16,7 @@
 #include "sections/CMxKLineDrawToolGraph.h"
 #include "sections/SmallSections.h"
 #include "storage/CConfigBase.h"
+#include "util/ChineseText.h"
 #include "storage/SharedStorages.h"
 #include "FixtureLanguage.h"
 #include "PrefstoreApp.h"
@@ -651,6 +652,14 @@ TEST_F(Information, ShippedDefaultsOverlayAndWrites)
     EXPECT_EQ(values.size(), 2u);
     provider.SetInfoProvider("path");
     EXPECT_EQ(provider.GetInfoProvider(), "path");
+    // On a Traditional system the provider comes in Big5 and is stored in GBK.
+    std::string big5;
+    GbkToBig5("\xD7\xCA\xD1\xB6", big5); // 资讯
+    util::overrideTraditionalChineseSystem(true);
+    provider.SetInfoProvider(big5);
+    EXPECT_EQ(provider.GetInfoProvider(), big5);
+    util::overrideTraditionalChineseSystem(std::nullopt);
+    EXPECT_EQ(provider.GetInfoProvider(), "\xD7\xCA\xD1\xB6");
     EXPECT_EQ(system.GetString("//Infomation/InfoProvider", "value", "", "", "", LAYER_BUILTIN),
               "\xD7\xCA\xD1\xB6\xC2\xB7\xBE\xB6-\xCC\xD8\xC9\xAB\xD7\xCA\xD1\xB6");
     system.Close(0);

@@ -5,6 +5,7 @@
 #include "config/ICodeConvert.h"
 #include "config/IGraphCfg.h"
 #include "config/IMxStringTable.h"
+#include "config/IShareSetting.h"
 #include "config/IUrlMng.h"
 #include "storage/SharedStorages.h"
 
@@ -71,7 +72,7 @@ TEST(ManagerTest, ServiceIdsCompareWholeAndIgnoringCase)
     EXPECT_EQ(prefstore::serviceObject("TradeConfigObj"), nullptr);
 }
 
-TEST(ManagerTest, GettersBuildTheirSectionOnceAndMissingSectionsAnswerNull)
+TEST(ManagerTest, GettersBuildTheirSectionOnce)
 {
     IMxInterfaceMng* config = manager();
     IUrlMng* urls = config->GetUrlMng();
@@ -87,8 +88,6 @@ TEST(ManagerTest, GettersBuildTheirSectionOnceAndMissingSectionsAnswerNull)
     ASSERT_NE(graph, nullptr);
     EXPECT_EQ(config->GetGraph(), graph);
     EXPECT_EQ(prefstore::CPrefstoreApp::instance().manager()->BuildCount(3), 1);
-    EXPECT_EQ(config->GetInfo(), nullptr);
-    EXPECT_EQ(config->GetInfo(), nullptr);
     // The keyboard section's storage has the overlay KeyboardUser.xml beside Keyboard.xml.
     ASSERT_NE(config->GetKeyboardCfg(), nullptr);
     EXPECT_EQ(prefstore::sharedStorage(prefstore::StorageId::Keyboard)->UserFilePath(),
@@ -101,6 +100,36 @@ TEST(ManagerTest, GettersBuildTheirSectionOnceAndMissingSectionsAnswerNull)
     EXPECT_NE(static_cast<void*>(codes), static_cast<void*>(initer));
     EXPECT_EQ(initer->GetFiles(0), nullptr);
     EXPECT_EQ(codes->GetLongCode("600000", 0x1101), nullptr);
+}
+
+// Every one of the 38 getters answers a section, the same one each time, through the table of
+// virtual operations as other libraries call them.
+TEST(ManagerTest, EveryGetterAnswersASection)
+{
+    IMxInterfaceMng* config = manager();
+    using Getter = void* (*)(IMxInterfaceMng*);
+    Getter* slots = *reinterpret_cast<Getter**>(config);
+    for (int slot = 0; slot < prefstore::kSectionSlotCount; ++slot) {
+        void* section = slots[slot](config);
+        EXPECT_NE(section, nullptr) << "slot " << slot;
+        EXPECT_EQ(slots[slot](config), section) << "slot " << slot;
+    }
+    EXPECT_NE(slots[29](config), slots[30](config));
+}
+
+TEST(ManagerTest, ShareSettingHandsOutAnObjectPerRequest)
+{
+    auto* first = static_cast<IShareSetting*>(prefstore::serviceObject("ShareSetting"));
+    auto* second = static_cast<IShareSetting*>(prefstore::serviceObject("sharesetting"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    first->Release();
+    ShareProxySetting record{};
+    record.port = 9;
+    EXPECT_EQ(second->GetSetting(&record), 0);
+    EXPECT_EQ(record.port, 0);
+    second->Release();
 }
 
 TEST(ManagerTest, StringTableIsBuiltAtLoad)

@@ -70,4 +70,24 @@ PopupMenuTracker setPopupMenuTracker(PopupMenuTracker tracker);
 // timers) and returns the number handled; a test's way to let the loop settle.
 int pumpMessages();
 
+// Message boxes without a display: MessageBox creates its drawn dialog (shown, so a test can
+// render it) and hands it to this responder, which answers the button id (IDOK, IDYES, ...).
+// An answer of 0 runs the box's own modal loop instead, for input the responder has queued.
+// Without a responder in a headless process a box answers 0 at once with a log line.
+struct MessageBoxRequest {
+    HWND owner = nullptr;
+    HWND box = nullptr; // the drawn dialog
+    std::string text;    // GBK
+    std::string caption; // GBK
+    UINT type = 0;       // MB_ flags
+};
+using MessageBoxResponder = std::function<int(const MessageBoxRequest&)>;
+// Installs the responder (an empty one removes it) and answers the one it replaces.
+MessageBoxResponder setMessageBoxResponder(MessageBoxResponder responder);
+
+// Whether a display backend shows the windows; headless (false) by default. The backend sets
+// it; modal prompts with no responder run their loop only when it is set.
+void setDisplayBackendActive(bool active);
+bool displayBackendActive();
+
 } // namespace platform

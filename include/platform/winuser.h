@@ -514,7 +514,8 @@ constexpr UINT MF_UNCHECKED = 0x00000000;
 constexpr UINT MF_CHECKED = 0x00000008;
 constexpr UINT MF_POPUP = 0x00000010;
 constexpr UINT MF_SEPARATOR = 0x00000800;
-// Flags that make the item text something else than text; refused by the headless layer.
+// Flags that make the item text something else than text: the owner draws the item (the text
+// argument is its item data) or a bitmap (the text argument is the HBITMAP) stands for it.
 constexpr UINT MF_BITMAP = 0x00000004;
 constexpr UINT MF_OWNERDRAW = 0x00000100;
 

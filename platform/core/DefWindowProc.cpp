@@ -1,6 +1,7 @@
 // Default message handling: text, the plain headless frame (calc-size, hit-test, paint),
 // background erase with the class brush, paint validation, close, position notifications
 // and the messages that travel to the parent by default.
+#include <algorithm>
 #include <cstring>
 
 #include "WindowState.h"
@@ -12,6 +13,7 @@ RECT defaultClientFromWindow(const RECT& windowRect, DWORD style, DWORD exStyle)
 namespace {
 
 constexpr int MA_ACTIVATE = 1;
+constexpr int kMenuBarHeight = 20;
 
 LRESULT hitTest(HWND handle, Window& window, POINT screen)
 {
@@ -44,6 +46,9 @@ LRESULT hitTest(HWND handle, Window& window, POINT screen)
         if (bottom)
             return HTBOTTOM;
     }
+    if (window.menuBar && !(style & WS_CHILD) && screen.y < client.top &&
+        screen.y >= client.top - kMenuBarHeight)
+        return HTMENU;
     if ((style & WS_CAPTION) == WS_CAPTION && screen.y < client.top) {
         if ((style & WS_SYSMENU) && screen.x >= client.right - 23)
             return HTCLOSE;
@@ -55,6 +60,33 @@ LRESULT hitTest(HWND handle, Window& window, POINT screen)
         return HTHSCROLL;
     (void)handle;
     return HTBORDER;
+}
+
+// The items of a menu bar, left to right, in the plain look.
+void paintMenuBar(HDC dc, HMENU bar, RECT area)
+{
+    FillRect(dc, &area, GetSysColorBrush(COLOR_MENU));
+    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    int count = GetMenuItemCount(bar);
+    int x = area.left;
+    for (int i = 0; i < count; ++i) {
+        char text[256] = {};
+        GetMenuString(bar, UINT(i), text, sizeof text, MF_BYPOSITION);
+        UINT state = GetMenuState(bar, UINT(i), MF_BYPOSITION);
+        SIZE extent{};
+        GetTextExtentPoint32(dc, text, int(std::strlen(text)), &extent);
+        RECT item{x, area.top, x + extent.cx + 16, area.bottom};
+        bool hot = state & 0x80; // MF_HILITE
+        if (hot)
+            FillRect(dc, &item, GetSysColorBrush(COLOR_HIGHLIGHT));
+        SetTextColor(dc, GetSysColor((state & (MF_GRAYED | MF_DISABLED)) ? COLOR_GRAYTEXT
+                                     : hot                              ? COLOR_HIGHLIGHTTEXT
+                                                                        : COLOR_MENUTEXT));
+        DrawText(dc, text, -1, &item, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        x = item.right;
+    }
+    SelectObject(dc, oldFont);
 }
 
 void paintFrame(HWND handle)
@@ -83,8 +115,12 @@ void paintFrame(HWND handle)
     FillRect(dc, &outer, face);
     HBRUSH border = GetSysColorBrush(COLOR_WINDOWFRAME);
     FrameRect(dc, &outer, border);
+    HMENU bar = window->menuBar;
+    int captionBottom = client.top - (bar && !(style & WS_CHILD) ? kMenuBarHeight : 0);
+    if (bar && !(style & WS_CHILD))
+        paintMenuBar(dc, bar, RECT{client.left, captionBottom, client.right, client.top});
     if ((style & WS_CAPTION) == WS_CAPTION) {
-        RECT caption{outer.left + 1, outer.top + 1, outer.right - 1, client.top};
+        RECT caption{outer.left + 1, outer.top + 1, outer.right - 1, captionBottom};
         FillRect(dc, &caption,
                  GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
         SetBkMode(dc, TRANSPARENT);
@@ -124,6 +160,8 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         if (rect) {
             std::lock_guard guard(treeLock());
             *rect = defaultClientFromWindow(*rect, window->style, window->exStyle);
+            if (window->menuBar && !(window->style & WS_CHILD))
+                rect->top = std::min(rect->bottom, rect->top + kMenuBarHeight);
         }
         return 0;
     }

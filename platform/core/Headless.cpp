@@ -1,5 +1,7 @@
 // Live-object counts for leak checks: windows and menus from their tables, drawing objects
 // from the drawing layer.
+#include <atomic>
+
 #include "MenuState.h"
 #include "WindowState.h"
 #include "platform/detail/drawbackend.h"
@@ -11,4 +13,18 @@ platform::LiveObjectCounts platform::liveObjectCounts()
     counts.windows = core::liveWindowCount();
     counts.menus = core::liveMenuCount();
     return counts;
+}
+
+namespace {
+std::atomic<bool> displayActive{false};
+}
+
+void platform::setDisplayBackendActive(bool active)
+{
+    displayActive = active;
+}
+
+bool platform::displayBackendActive()
+{
+    return displayActive;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "WindowState.h"
+#include "platform/detail/displayhooks.h"
 #include "platform/headless.h"
 #include "platform/sys/Codepage.h"
 
@@ -17,6 +18,8 @@ struct InputState {
     HWND active = nullptr;
     HWND capture = nullptr;
     HWND tracked = nullptr; // TrackMouseEvent leave tracking
+    HWND hoverWindow = nullptr; // TrackMouseEvent hover tracking
+    POINT hoverPoint{0, 0};
     HWND lastUnderCursor = nullptr;
     HCURSOR cursor = nullptr;
     POINT cursorPosition{0, 0};
@@ -31,6 +34,8 @@ struct InputState {
     DWORD lastButtonTime = 0;
     POINT lastButtonPoint{0, 0};
 };
+
+constexpr UINT_PTR kHoverTimerId = 0xFFFFFF01;
 
 InputState& input()
 {
@@ -123,12 +128,13 @@ POINT& cursorPosition()
 void releaseInputOf(HWND window)
 {
     InputState& state = input();
-    std::lock_guard guard(state.lock);
+    std::unique_lock guard(state.lock);
     if (state.focus == window)
         state.focus = nullptr;
     if (state.active == window)
         state.active = nullptr;
-    if (state.capture == window)
+    bool hadCapture = state.capture == window;
+    if (hadCapture)
         state.capture = nullptr;
     if (state.tracked == window)
         state.tracked = nullptr;
@@ -138,6 +144,9 @@ void releaseInputOf(HWND window)
         state.caretWindow = nullptr;
     if (state.lastButtonWindow == window)
         state.lastButtonWindow = nullptr;
+    guard.unlock();
+    if (hadCapture) // the display lets go of its pointer grab
+        platform::detail::notifyDisplay(nullptr, platform::detail::WindowEvent::Capture);
 }
 
 void updateKeyStateFromMessage(const MSG& message)
@@ -267,6 +276,7 @@ HWND SetCapture(HWND window)
         previous = state.capture;
         state.capture = IsWindow(window) ? window : nullptr;
     }
+    platform::detail::notifyDisplay(window, platform::detail::WindowEvent::Capture);
     if (previous && previous != window && IsWindow(previous))
         SendMessage(previous, WM_CAPTURECHANGED, 0, LPARAM(window));
     return previous;
@@ -281,6 +291,8 @@ BOOL ReleaseCapture()
         previous = state.capture;
         state.capture = nullptr;
     }
+    if (previous)
+        platform::detail::notifyDisplay(nullptr, platform::detail::WindowEvent::Capture);
     if (previous && IsWindow(previous))
         SendMessage(previous, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
@@ -306,6 +318,30 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* track)
     }
     if (track->dwFlags & TME_LEAVE)
         state.tracked = track->hwndTrack;
+    if (track->dwFlags & TME_HOVER) {
+        // WM_MOUSEHOVER once the cursor has rested in the window for the hover time; the
+        // timer carries its own procedure, so the window never sees it as WM_TIMER.
+        HWND window = track->hwndTrack;
+        UINT delay = track->dwHoverTime == HOVER_DEFAULT ? 400 : std::max<UINT>(track->dwHoverTime, 1);
+        state.hoverPoint = state.cursorPosition;
+        state.hoverWindow = window;
+        SetTimer(window, kHoverTimerId, delay, [](HWND hwnd, UINT, UINT_PTR id, DWORD) {
+            KillTimer(hwnd, id);
+            POINT point;
+            {
+                InputState& hover = input();
+                std::lock_guard lock(hover.lock);
+                if (hover.hoverWindow != hwnd)
+                    return;
+                hover.hoverWindow = nullptr;
+                point = hover.cursorPosition;
+            }
+            if (WindowFromPoint(point) != hwnd)
+                return;
+            ScreenToClient(hwnd, &point);
+            PostMessage(hwnd, WM_MOUSEHOVER, 0, MAKELPARAM(WORD(point.x), WORD(point.y)));
+        });
+    }
     return TRUE;
 }
 
@@ -330,9 +366,14 @@ BOOL SetCursorPos(int x, int y)
 HCURSOR SetCursor(HCURSOR cursor)
 {
     InputState& state = input();
-    std::lock_guard guard(state.lock);
-    HCURSOR previous = state.cursor;
-    state.cursor = cursor;
+    HCURSOR previous;
+    {
+        std::lock_guard guard(state.lock);
+        previous = state.cursor;
+        state.cursor = cursor;
+    }
+    if (previous != cursor)
+        platform::detail::notifyDisplay(nullptr, platform::detail::WindowEvent::Cursor);
     return previous;
 }
 
@@ -422,10 +463,15 @@ BOOL HideCaret(HWND window)
 BOOL SetCaretPos(int x, int y)
 {
     InputState& state = input();
-    std::lock_guard guard(state.lock);
-    if (!state.caretWindow)
-        return FALSE;
-    state.caretPosition = {x, y};
+    HWND caretWindow;
+    {
+        std::lock_guard guard(state.lock);
+        if (!state.caretWindow)
+            return FALSE;
+        state.caretPosition = {x, y};
+        caretWindow = state.caretWindow;
+    }
+    platform::detail::notifyDisplay(caretWindow, platform::detail::WindowEvent::Caret);
     return TRUE;
 }
 
@@ -524,7 +570,8 @@ BOOL TranslateMessage(const MSG* message)
 
 void platform::injectMouseMove(int x, int y)
 {
-    POINT screen{x, y};
+    POINT screen = confineCursor(POINT{x, y});
+    x = screen.x, y = screen.y;
     SetCursorPos(x, y);
     LRESULT hit;
     HWND target = mouseTarget(screen, hit);
@@ -548,7 +595,8 @@ void platform::injectMouseMove(int x, int y)
 
 void platform::injectMouseButton(MouseButton button, bool down, int x, int y)
 {
-    POINT screen{x, y};
+    POINT screen = confineCursor(POINT{x, y});
+    x = screen.x, y = screen.y;
     SetCursorPos(x, y);
     int key = button == MouseButton::Left    ? VK_LBUTTON
               : button == MouseButton::Right ? VK_RBUTTON
@@ -568,7 +616,9 @@ void platform::injectMouseButton(MouseButton button, bool down, int x, int y)
     UINT message = down ? downMessage : downMessage + 1;
     if (down) {
         HWND top = GetAncestor(target, GA_ROOT);
-        if (top && GetActiveWindow() != top)
+        // Menus, drop lists and tips (WS_EX_NOACTIVATE) take clicks without activation.
+        if (top && GetActiveWindow() != top &&
+            !(GetWindowLongPtr(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE))
             SetActiveWindow(top);
         InputState& state = input();
         std::lock_guard guard(state.lock);

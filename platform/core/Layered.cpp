@@ -2,6 +2,7 @@
 // its surface (so renders and screenshots show it) and such a window gets no WM_PAINT, as on
 // the window system; animation ends in its final state at once.
 #include "WindowState.h"
+#include "platform/detail/displayhooks.h"
 
 using namespace platform::core;
 
@@ -45,6 +46,8 @@ BOOL UpdateLayeredWindow(HWND handle, HDC, POINT* position, SIZE* size, HDC sour
         window->update = cairo_region_create();
         window->eraseNeeded = window->frameNeeded = window->internalPaint = false;
     }
+    platform::detail::notifyDisplay(handle, platform::detail::WindowEvent::Shaped);
+    platform::detail::notifyDisplay(handle, platform::detail::WindowEvent::Painted);
     return copied;
 }
 
@@ -53,11 +56,14 @@ BOOL SetLayeredWindowAttributes(HWND handle, COLORREF key, BYTE alpha, DWORD fla
     auto window = findWindow(handle);
     if (!window || !(window->exStyle & WS_EX_LAYERED))
         return FALSE;
-    std::lock_guard guard(treeLock());
-    window->layeredKey = key;
-    window->layeredAlpha = alpha;
-    window->layeredFlags = flags;
-    window->layeredPicture = false; // the window paints itself again
+    {
+        std::lock_guard guard(treeLock());
+        window->layeredKey = key;
+        window->layeredAlpha = alpha;
+        window->layeredFlags = flags;
+        window->layeredPicture = false; // the window paints itself again
+    }
+    platform::detail::notifyDisplay(handle, platform::detail::WindowEvent::Shaped);
     return TRUE;
 }
 

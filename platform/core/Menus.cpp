@@ -146,13 +146,13 @@ bool locate(HMENU handle, UINT item, UINT flags, Found& out)
     return findByCommand(handle, item, out);
 }
 
-constexpr UINT kStateFlags = MF_GRAYED | MF_DISABLED | MF_CHECKED;
+constexpr UINT kStateFlags = MF_GRAYED | MF_DISABLED | MF_CHECKED | 0x00000020 /*MENUBARBREAK*/ |
+                              0x00000040 /*MENUBREAK*/ | 0x00000080 /*HILITE*/ |
+                              0x00000200 /*RADIOCHECK*/ | 0x00001000 /*DEFAULT*/;
 
 // The item that flags, item and text describe, to be placed in the menu target.
 bool makeEntry(HMENU target, UINT flags, UINT_PTR item, LPCSTR text, MenuEntry& out)
 {
-    if (flags & (MF_BITMAP | MF_OWNERDRAW))
-        return false;
     out = MenuEntry{};
     out.flags = flags & kStateFlags;
     if (flags & MF_SEPARATOR) {
@@ -168,7 +168,18 @@ bool makeEntry(HMENU target, UINT flags, UINT_PTR item, LPCSTR text, MenuEntry& 
     } else {
         out.id = UINT(item);
     }
-    out.text = text ? text : "";
+    // An owner-drawn item carries a value and a bitmap item a bitmap where the caption goes.
+    if (flags & MF_OWNERDRAW) {
+        out.flags |= MF_OWNERDRAW;
+        out.itemData = reinterpret_cast<ULONG_PTR>(text);
+    } else if (flags & MF_BITMAP) {
+        if (GetObjectType(reinterpret_cast<HGDIOBJ>(const_cast<char*>(text))) != OBJ_BITMAP)
+            return false;
+        out.flags |= MF_BITMAP;
+        out.bitmap = reinterpret_cast<HBITMAP>(const_cast<char*>(text));
+    } else {
+        out.text = text ? text : "";
+    }
     return true;
 }
 
@@ -194,6 +205,25 @@ std::unique_lock<std::mutex> lockMenus()
 Menu* findMenuLocked(HMENU menu)
 {
     return lookup(menu);
+}
+
+bool locateLocked(HMENU menu, UINT item, bool byPosition, MenuPlace& out)
+{
+    Found found;
+    if (!locate(menu, item, byPosition ? MF_BYPOSITION : MF_BYCOMMAND, found))
+        return false;
+    out = {found.menu, found.handle, found.index};
+    return true;
+}
+
+bool canHoldPopupLocked(HMENU target, HMENU popup)
+{
+    return lookup(popup) && !reaches(popup, target);
+}
+
+void destroyMenuLocked(HMENU menu)
+{
+    destroyLocked(menu);
 }
 
 bool isEnabledCommandLocked(HMENU menu, UINT id)

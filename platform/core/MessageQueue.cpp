@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "WindowState.h"
+#include "platform/detail/displayhooks.h"
 #include "platform/headless.h"
 
 namespace platform::core {
@@ -30,6 +31,20 @@ DWORD thisThreadId()
 }
 
 void completeSent(SentMessage& sent, LRESULT result, ThreadQueue* sender);
+
+// A queue of the display thread also wakes the display's poll.
+void wakeDisplay(DWORD threadId)
+{
+    if (auto* hooks = platform::detail::displayHooks())
+        hooks->wake(threadId);
+}
+
+// The display when the calling thread is the one that pumps it, else null.
+platform::detail::DisplayHooks* displayOfThisThread()
+{
+    auto* hooks = platform::detail::displayHooks();
+    return hooks && hooks->pumpsThisThread() ? hooks : nullptr;
+}
 
 // Owns the queue of a thread; at thread end pending senders are released with 0.
 struct QueueOwner {
@@ -69,6 +84,7 @@ void completeSent(SentMessage& sent, LRESULT result, ThreadQueue* sender)
         sent.done = true;
         ++sender->wakeCount;
         sender->wake.notify_all();
+        wakeDisplay(sender->threadId);
     } else {
         sent.result = result;
         sent.done = true;
@@ -104,6 +120,7 @@ bool sendAndWait(ThreadQueue& target, std::shared_ptr<SentMessage> sent, int tim
         ++target.wakeCount;
     }
     target.wake.notify_all();
+    wakeDisplay(target.threadId);
     if (sent->notify)
         return true;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
@@ -157,6 +174,7 @@ bool postTo(ThreadQueue& queue, const MSG& message)
         ++queue.wakeCount;
     }
     queue.wake.notify_all();
+    wakeDisplay(queue.threadId);
     return true;
 }
 
@@ -165,12 +183,15 @@ enum class Fetch { Message, Quit, Nothing };
 Fetch fetchMessage(MSG& out, HWND filter, UINT low, UINT high, bool remove, bool wait)
 {
     ThreadQueue& queue = currentQueue();
+    auto* display = displayOfThisThread();
     while (true) {
         uint64_t seen;
         {
             std::lock_guard guard(queue.lock);
             seen = queue.wakeCount;
         }
+        if (display)
+            display->pump(); // input and exposure become queued messages
         runIncomingSends(queue);
         {
             std::lock_guard guard(queue.lock);
@@ -199,6 +220,15 @@ Fetch fetchMessage(MSG& out, HWND filter, UINT low, UINT high, bool remove, bool
         if (!wait)
             return Fetch::Nothing;
         int untilTimer = millisecondsToNextTimer(queue.threadId);
+        if (display) {
+            {
+                std::lock_guard guard(queue.lock);
+                if (queue.wakeCount != seen)
+                    continue;
+            }
+            display->sleep(untilTimer); // a post from any thread wakes the display's poll
+            continue;
+        }
         std::unique_lock guard(queue.lock);
         auto changed = [&] { return queue.wakeCount != seen; };
         if (untilTimer < 0)
@@ -247,6 +277,7 @@ void wakeQueue(ThreadQueue& queue)
         ++queue.wakeCount;
     }
     queue.wake.notify_all();
+    wakeDisplay(queue.threadId);
 }
 
 bool runIncomingSends(ThreadQueue& queue)
@@ -409,8 +440,13 @@ BOOL WaitMessage()
     ThreadQueue& queue = currentQueue();
     MSG ignored;
     // Waits until something is ready, without taking it.
+    auto* display = displayOfThisThread();
     while (fetchMessage(ignored, nullptr, 0, 0, false, false) == Fetch::Nothing) {
         int untilTimer = millisecondsToNextTimer(queue.threadId);
+        if (display) {
+            display->sleep(untilTimer);
+            continue;
+        }
         std::unique_lock guard(queue.lock);
         uint64_t seen = queue.wakeCount;
         if (!queue.incoming.empty())

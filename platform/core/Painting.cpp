@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "WindowState.h"
+#include "platform/detail/displayhooks.h"
 #include "platform/detail/drawbackend.h"
 #include "platform/headless.h"
+#include "platform/winmonitor.h"
 
 namespace platform::core {
 
@@ -242,6 +244,8 @@ bool searchPaint(HWND handle, DWORD threadId, HWND filter, MSG& message)
     auto window = findWindow(handle);
     if (!window || !(window->style & WS_VISIBLE))
         return false;
+    if (handle == lockedWindowForUpdate())
+        return false; // LockWindowUpdate: painted once unlocked
     if (window->threadId == threadId && !window->painting && needsPaint(*window) &&
         (!filter || filter == handle)) {
         message = MSG();
@@ -264,6 +268,32 @@ void wakeThreads(std::vector<DWORD>& threads)
     for (DWORD thread : threads)
         if (auto queue = queueOfThread(thread))
             wakeQueue(*queue);
+}
+
+// Tells the display which part of a top-level picture changed (client rectangle of `handle`,
+// null: the whole window).
+void notifyPainted(HWND handle, const RECT* clientArea)
+{
+    if (!platform::detail::displayHooks())
+        return;
+    HWND top = topLevelOf(handle);
+    if (!top)
+        return;
+    RECT area;
+    {
+        std::lock_guard guard(treeLock());
+        auto window = findWindow(handle);
+        if (!window)
+            return;
+        if (clientArea) {
+            POINT origin = originInTopLevel(*window, false);
+            area = *clientArea;
+            OffsetRect(&area, origin.x, origin.y);
+        } else {
+            area = rectInTopLevel(*window, true);
+        }
+    }
+    platform::detail::notifyDisplay(top, platform::detail::WindowEvent::Painted, &area);
 }
 
 } // namespace
@@ -503,8 +533,10 @@ BOOL EndPaint(HWND handle, const PAINTSTRUCT* paint)
 {
     if (auto window = findWindow(handle))
         window->painting = false;
-    if (paint && paint->hdc)
+    if (paint && paint->hdc) {
         DeleteDC(paint->hdc);
+        notifyPainted(handle, IsRectEmpty(&paint->rcPaint) ? nullptr : &paint->rcPaint);
+    }
     return TRUE;
 }
 
@@ -542,9 +574,13 @@ HDC GetDCEx(HWND handle, HRGN clip, DWORD flags)
     return dc;
 }
 
-int ReleaseDC(HWND, HDC dc)
+int ReleaseDC(HWND handle, HDC dc)
 {
-    return DeleteDC(dc) ? 1 : 0;
+    HWND window = platform::detail::windowOfDC(dc);
+    BOOL released = DeleteDC(dc);
+    if (released && window && !isDesktop(window))
+        notifyPainted(handle ? handle : window, nullptr);
+    return released ? 1 : 0;
 }
 
 HWND WindowFromDC(HDC dc)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "WindowState.h"
+#include "platform/detail/displayhooks.h"
 #include "platform/headless.h"
 
 namespace platform::core {
@@ -189,6 +190,13 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
     if (!moved)
         position.flags |= SWP_NOMOVE;
     callProcedure(handle, WM_WINDOWPOSCHANGED, 0, LPARAM(&position));
+    if (!window->parent && !window->messageOnly) {
+        using platform::detail::WindowEvent;
+        if (sizeChanged || moved)
+            platform::detail::notifyDisplay(handle, WindowEvent::Moved);
+        if (!(flags & SWP_NOZORDER))
+            platform::detail::notifyDisplay(handle, WindowEvent::ZOrder);
+    }
     bool visible = IsWindowVisible(handle);
     if (visible && !(flags & SWP_NOREDRAW) &&
         (sizeChanged || moved || (flags & SWP_FRAMECHANGED) || !(flags & SWP_NOZORDER))) {
@@ -222,6 +230,9 @@ BOOL ShowWindow(HWND handle, int command)
         if (!wasVisible)
             return FALSE;
         callProcedure(handle, WM_SHOWWINDOW, FALSE, 0);
+        // A hidden window keeps no capture (and so no pointer grab of the display).
+        if (HWND capture = GetCapture(); capture && (capture == handle || IsChild(handle, capture)))
+            ReleaseCapture();
         RECT rect;
         {
             std::lock_guard guard(treeLock());
@@ -230,6 +241,8 @@ BOOL ShowWindow(HWND handle, int command)
         }
         if (window->parent)
             InvalidateRect(window->parent, &rect, TRUE);
+        else if (!window->messageOnly)
+            platform::detail::notifyDisplay(handle, platform::detail::WindowEvent::Hidden);
         HWND focus = GetFocus();
         if (focus && (focus == handle || IsChild(handle, focus)))
             SetFocus(window->parent);
@@ -258,6 +271,8 @@ BOOL ShowWindow(HWND handle, int command)
         }
         RedrawWindow(handle, nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        if (!window->parent && !window->messageOnly)
+            platform::detail::notifyDisplay(handle, platform::detail::WindowEvent::Shown);
     }
     bool activates = command == SW_SHOW || command == SW_SHOWNORMAL ||
                      command == SW_SHOWMAXIMIZED || command == SW_RESTORE;
@@ -483,6 +498,8 @@ int SetWindowRgn(HWND handle, HRGN region, BOOL redraw)
     }
     if (previous)
         DeleteObject(previous);
+    if (!window->parent && !window->messageOnly)
+        platform::detail::notifyDisplay(handle, platform::detail::WindowEvent::Shaped);
     if (redraw)
         RedrawWindow(handle, nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);

@@ -59,6 +59,7 @@ struct Window {
     bool layeredPicture = false; // content set by UpdateLayeredWindow: never painted
     COLORREF layeredKey = 0;
     BYTE layeredAlpha = 255;
+    HMENU menuBar = nullptr; // SetMenu: a bar above the client area (top-level windows)
     DWORD layeredFlags = 0;
     ~Window();
 };
@@ -138,6 +139,7 @@ void paintWindowTree(HWND window);
 HBITMAP ensureSurface(HWND topLevel);
 
 DWORD tickNow();
+POINT confineCursor(POINT point); // ClipCursor's rectangle
 POINT& cursorPosition();
 
 } // namespace platform::core

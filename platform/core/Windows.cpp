@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "WindowState.h"
+#include "platform/detail/displayhooks.h"
 
 namespace platform::core {
 namespace {
@@ -63,6 +64,8 @@ void finishDestroy(HWND handle)
     auto window = findWindow(handle);
     if (!window)
         return;
+    if (!window->parent && !window->messageOnly)
+        platform::detail::notifyDisplay(handle, platform::detail::WindowEvent::Destroyed);
     releaseInputOf(handle);
     killTimersOfWindow(handle);
     HBITMAP surface = nullptr;

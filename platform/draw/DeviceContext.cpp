@@ -5,6 +5,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -466,13 +467,36 @@ BOOL RestoreDC(HDC handle, int savedState)
     return TRUE;
 }
 
+namespace {
+struct ScreenMetrics {
+    std::atomic<int> width{1920};
+    std::atomic<int> height{1080};
+    std::atomic<int> dotsPerInch{96};
+};
+ScreenMetrics& screenMetrics()
+{
+    static ScreenMetrics metrics;
+    return metrics;
+}
+} // namespace
+
+void platform::detail::setScreenMetrics(int width, int height, int dotsPerInch)
+{
+    if (width > 0)
+        screenMetrics().width = width;
+    if (height > 0)
+        screenMetrics().height = height;
+    if (dotsPerInch > 0)
+        screenMetrics().dotsPerInch = dotsPerInch;
+}
+
 int GetDeviceCaps(HDC, int index)
 {
     switch (index) {
     case HORZRES:
-        return 1920;
+        return screenMetrics().width.load();
     case VERTRES:
-        return 1080;
+        return screenMetrics().height.load();
     case BITSPIXEL:
         return 32;
     case PLANES:
@@ -481,7 +505,7 @@ int GetDeviceCaps(HDC, int index)
         return -1;
     case LOGPIXELSX:
     case LOGPIXELSY:
-        return 96;
+        return screenMetrics().dotsPerInch.load();
     default:
         return 0;
     }

@@ -22,6 +22,9 @@ bool isDCPrinting(HDC dc);
 // A bitmap that lives as long as the process (the headless screen): not counted, never
 // deleted.
 HBITMAP createSystemBitmap(int width, int height);
+// The screen as GetDeviceCaps reports it (HORZRES, VERTRES, LOGPIXELSX/Y); the display sets
+// it from the X screen, headless it is 1920 x 1080 at 96 dots per inch.
+void setScreenMetrics(int width, int height, int dotsPerInch);
 // Fills the drawing-object part of the live counts.
 void addGdiCounts(LiveObjectCounts& counts);
 

@@ -193,10 +193,10 @@ TEST(MenuTest, StaleForeignAndCircularHandlesFail)
     ASSERT_TRUE(AppendMenuA(fresh, MF_POPUP, UINT_PTR(child), "child"));
     EXPECT_FALSE(AppendMenuA(child, MF_POPUP, UINT_PTR(fresh), "loop"));
     EXPECT_FALSE(ModifyMenuA(fresh, 0, MF_BYPOSITION | MF_POPUP, UINT_PTR(fresh), "loop"));
-    // Items whose text would not be text are refused.
+    // A bitmap item needs a bitmap; an owner-drawn item carries any value as its item data.
     EXPECT_FALSE(AppendMenuA(fresh, MF_BITMAP, 5, reinterpret_cast<LPCSTR>(brush)));
-    EXPECT_FALSE(AppendMenuA(fresh, MF_OWNERDRAW, 5, reinterpret_cast<LPCSTR>(brush)));
-    EXPECT_EQ(GetMenuItemCount(fresh), 1);
+    EXPECT_TRUE(AppendMenuA(fresh, MF_OWNERDRAW, 5, reinterpret_cast<LPCSTR>(brush)));
+    EXPECT_EQ(GetMenuItemCount(fresh), 2);
     DestroyMenu(fresh);
     EXPECT_FALSE(IsMenu(child));
     DeleteObject(brush);

@@ -1,0 +1,23 @@
+// The drawn pop-up menu window (class "#32768") and its menu loop, implemented by PlatformMenus.
+// A display backend, or a test, installs it as the pop-up menu tracker:
+//     platform::setPopupMenuTracker(platform::runDrawnPopupMenu);
+// Each level of the menu is a top-level window of class "#32768" that answers MN_GETHMENU;
+// keys (arrows, Enter, Esc, mnemonics) and the mouse (hover opens sub-menus, a release on an
+// enabled command chooses it, a click outside dismisses) drive the loop. The owner gets
+// WM_INITMENUPOPUP for each sub-menu it opens, WM_MENUSELECT as the hot item changes,
+// WM_MEASUREITEM/WM_DRAWITEM (ODT_MENU) for owner-drawn items, WM_MENUCHAR for unknown
+// letters and WM_ENTERIDLE (MSGF_MENU, the menu window) whenever the loop runs idle.
+#pragma once
+
+#include "platform/headless.h"
+#include "platform/winctrl.h"
+
+namespace platform {
+
+// Shows the menu and runs its loop on the calling thread; answers the chosen command or 0.
+UINT runDrawnPopupMenu(const PopupMenuRequest& request);
+
+// The menu window showing the menu, or null (for GetMenuItemRect and tests).
+HWND findMenuWindow(HMENU menu);
+
+} // namespace platform

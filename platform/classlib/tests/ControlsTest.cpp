@@ -1,0 +1,316 @@
+// Each control's notifications for its actions, as tables of (action, what the parent hears),
+// and the caller-input checks of the control messages.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Scripted.h"
+
+using namespace quorvin_test;
+
+namespace {
+
+struct Heard {
+    int id;
+    int code;
+    bool operator==(const Heard& o) const { return id == o.id && code == o.code; }
+};
+std::ostream& operator<<(std::ostream& out, const Heard& h)
+{
+    return out << "(" << h.id << ", " << h.code << ")";
+}
+
+struct ControlFixture : ::testing::Test {
+    void SetUp() override
+    {
+        RegisterStandardControlClasses();
+        start = platform::liveObjectCounts();
+        parent = std::make_unique<ScriptOwner>();
+        parent->observe = [this](UINT message, WPARAM wParam, LPARAM lParam) {
+            if (message == WM_COMMAND && lParam)
+                heard.push_back({LOWORD(wParam), HIWORD(wParam)});
+            if (message == WM_NOTIFY)
+                heard.push_back({int(wParam), int(reinterpret_cast<NMHDR*>(lParam)->code)});
+            if (message == WM_VSCROLL || message == WM_HSCROLL)
+                scrolls.push_back(LOWORD(wParam));
+        };
+        platform::pumpMessages();
+    }
+    void TearDown() override
+    {
+        parent.reset();
+        platform::pumpMessages();
+        auto end = platform::liveObjectCounts();
+        EXPECT_EQ(end.windows, start.windows);
+        EXPECT_EQ(end.gdiTotal(), start.gdiTotal());
+    }
+    HWND make(const char* className, const char* text, DWORD style, int x, int y, int w, int h, int id)
+    {
+        return CreateWindowEx(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h,
+                              parent->handle, reinterpret_cast<HMENU>(intptr_t(id)), nullptr, nullptr);
+    }
+    POINT screen(HWND control, int x, int y)
+    {
+        POINT p{x, y};
+        ClientToScreen(control, &p);
+        return p;
+    }
+    void click(HWND control, int x = 5, int y = 5)
+    {
+        POINT p = screen(control, x, y);
+        platform::injectMouseClick(platform::MouseButton::Left, p.x, p.y);
+        platform::pumpMessages();
+    }
+    std::vector<Heard> take()
+    {
+        std::vector<Heard> result;
+        result.swap(heard);
+        return result;
+    }
+
+    platform::LiveObjectCounts start;
+    std::unique_ptr<ScriptOwner> parent;
+    std::vector<Heard> heard;
+    std::vector<WORD> scrolls;
+};
+
+TEST_F(ControlFixture, ButtonActionsAndChecks)
+{
+    HWND push = make(WC_BUTTON, "push", BS_PUSHBUTTON | BS_NOTIFY, 10, 10, 80, 24, 1);
+    HWND check = make(WC_BUTTON, "check", BS_AUTOCHECKBOX, 10, 40, 80, 16, 2);
+    HWND three = make(WC_BUTTON, "three", BS_AUTO3STATE, 10, 60, 80, 16, 3);
+    HWND radioA = make(WC_BUTTON, "a", BS_AUTORADIOBUTTON | WS_GROUP, 10, 80, 80, 16, 4);
+    HWND radioB = make(WC_BUTTON, "b", BS_AUTORADIOBUTTON, 10, 100, 80, 16, 5);
+    HWND plain = make(WC_BUTTON, "plain", BS_CHECKBOX, 10, 120, 80, 16, 6);
+    take();
+    click(push);
+    EXPECT_EQ(take(), (std::vector<Heard>{{1, BN_SETFOCUS}, {1, BN_HILITE}, {1, BN_UNHILITE}, {1, BN_CLICKED}}));
+    click(check);
+    EXPECT_EQ(SendMessage(check, BM_GETCHECK, 0, 0), LRESULT(BST_CHECKED));
+    EXPECT_EQ(take(), (std::vector<Heard>{{1, BN_KILLFOCUS}, {2, BN_CLICKED}}));
+    for (LRESULT expected : {BST_CHECKED, BST_INDETERMINATE, BST_UNCHECKED}) {
+        click(three);
+        EXPECT_EQ(SendMessage(three, BM_GETCHECK, 0, 0), expected);
+    }
+    click(radioB);
+    click(radioA);
+    EXPECT_EQ(SendMessage(radioA, BM_GETCHECK, 0, 0), LRESULT(BST_CHECKED));
+    EXPECT_EQ(SendMessage(radioB, BM_GETCHECK, 0, 0), LRESULT(BST_UNCHECKED));
+    click(plain);
+    EXPECT_EQ(SendMessage(plain, BM_GETCHECK, 0, 0), LRESULT(BST_UNCHECKED)) << "not automatic";
+    take();
+    // Space on the focused button clicks it; BM_CLICK too; a push button has no check state.
+    SetFocus(check);
+    platform::injectKeyPress(VK_SPACE);
+    platform::pumpMessages();
+    SendMessage(push, BM_CLICK, 0, 0);
+    EXPECT_EQ(take(), (std::vector<Heard>{{2, BN_CLICKED}, {1, BN_HILITE}, {1, BN_UNHILITE}, {1, BN_CLICKED}}));
+    EXPECT_EQ(SendMessage(check, BM_GETCHECK, 0, 0), LRESULT(BST_UNCHECKED));
+    SendMessage(push, BM_SETCHECK, BST_CHECKED, 0);
+    EXPECT_EQ(SendMessage(push, BM_GETCHECK, 0, 0), 0);
+    // A disabled button hears no clicks.
+    EnableWindow(push, FALSE);
+    click(push);
+    SendMessage(push, BM_CLICK, 0, 0);
+    EXPECT_TRUE(take().empty());
+}
+
+TEST_F(ControlFixture, ButtonDestroyedInsideItsOwnClickIsNotTouchedAfterwards)
+{
+    HWND push = make(WC_BUTTON, "close", BS_PUSHBUTTON, 10, 10, 80, 24, 7);
+    parent->answer = [&](UINT message, WPARAM wParam, LPARAM, bool& handled) -> LRESULT {
+        if (message == WM_COMMAND && LOWORD(wParam) == 7 && HIWORD(wParam) == BN_CLICKED) {
+            DestroyWindow(push);
+            handled = true;
+        }
+        return 0;
+    };
+    click(push);
+    EXPECT_FALSE(IsWindow(push));
+    parent->answer = nullptr;
+}
+
+TEST_F(ControlFixture, StaticNotifiesOnlyWithSsNotify)
+{
+    HWND quiet = make(WC_STATIC, "quiet", SS_LEFT, 10, 10, 80, 16, 10);
+    HWND loud = make(WC_STATIC, "loud", SS_LEFT | SS_NOTIFY, 10, 30, 80, 16, 11);
+    take();
+    click(quiet);
+    click(loud);
+    EXPECT_EQ(take(), (std::vector<Heard>{{11, STN_CLICKED}}));
+    (void)loud;
+}
+
+TEST_F(ControlFixture, EditNotificationsUndoAndLimits)
+{
+    HWND edit = make(WC_EDIT, "", WS_BORDER | ES_AUTOHSCROLL, 10, 10, 120, 22, 20);
+    SendMessage(edit, EM_LIMITTEXT, 5, 0);
+    take();
+    click(edit);
+    platform::injectText(utf8(u8"ab中文"));
+    platform::pumpMessages();
+    char text[16] = {};
+    GetWindowText(edit, text, sizeof text);
+    EXPECT_STREQ(text, "ab中") << "the limit keeps whole characters";
+    std::vector<Heard> expected{{20, EN_SETFOCUS}, {20, EN_UPDATE}, {20, EN_CHANGE}, {20, EN_UPDATE},
+                                {20, EN_CHANGE}, {20, EN_UPDATE}, {20, EN_CHANGE}, {20, EN_MAXTEXT}};
+    EXPECT_EQ(take(), expected);
+    EXPECT_TRUE(SendMessage(edit, EM_CANUNDO, 0, 0));
+    SendMessage(edit, EM_UNDO, 0, 0);
+    GetWindowText(edit, text, sizeof text);
+    EXPECT_STREQ(text, "ab");
+    // Text copies fill at most the buffer less one byte and never cut a character.
+    SetWindowText(edit, "中文");
+    char small[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(SendMessage(edit, WM_GETTEXT, sizeof small, LPARAM(small)), 2);
+    EXPECT_STREQ(small, "中");
+    EXPECT_EQ(SendMessage(edit, WM_GETTEXT, 0, LPARAM(small)), 0);
+    // Upper case and digits-only styles.
+    HWND upper = make(WC_EDIT, "", ES_UPPERCASE, 10, 40, 80, 20, 21);
+    HWND digits = make(WC_EDIT, "", ES_NUMBER, 10, 70, 80, 20, 22);
+    for (char c : std::string("a1b"))
+        SendMessage(upper, WM_CHAR, WPARAM(BYTE(c)), 0), SendMessage(digits, WM_CHAR, WPARAM(BYTE(c)), 0);
+    GetWindowText(upper, text, sizeof text);
+    EXPECT_STREQ(text, "A1B");
+    GetWindowText(digits, text, sizeof text);
+    EXPECT_STREQ(text, "1");
+    // Password edits show stars and refuse to copy.
+    HWND password = make(WC_EDIT, "secret", ES_PASSWORD, 10, 100, 80, 20, 23);
+    platform::setClipboardText("before");
+    SendMessage(password, EM_SETSEL, 0, -1);
+    SendMessage(password, WM_COPY, 0, 0);
+    std::string clip;
+    platform::clipboardText(clip);
+    EXPECT_EQ(clip, "before");
+    EXPECT_EQ(SendMessage(password, EM_GETPASSWORDCHAR, 0, 0), '*');
+}
+
+TEST_F(ControlFixture, ListBoxIndicesAreCheckedAndClicksSelect)
+{
+    HWND list = make(WC_LISTBOX, "", LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER, 10, 10, 120, 80, 30);
+    for (const char* text : {"平安银行", "万科A", "Apple", "banana"})
+        SendMessage(list, LB_ADDSTRING, 0, LPARAM(text));
+    char text[32] = {};
+    SendMessage(list, LB_GETTEXT, 0, LPARAM(text));
+    EXPECT_STREQ(text, "Apple") << "sorted, Latin letters without case";
+    struct Case {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        LRESULT expected;
+    };
+    const Case cases[] = {
+        {LB_GETTEXTLEN, 9, 0, LB_ERR},        {LB_GETTEXTLEN, WPARAM(-1), 0, LB_ERR},
+        {LB_GETTEXT, 4, LPARAM(text), LB_ERR}, {LB_DELETESTRING, 4, 0, LB_ERR},
+        {LB_SETCURSEL, 4, 0, LB_ERR},         {LB_GETITEMDATA, 7, 0, LB_ERR},
+        {LB_INSERTSTRING, 9, LPARAM("x"), LB_ERR}, {LB_GETCURSEL, 0, 0, LB_ERR},
+        {LB_FINDSTRING, WPARAM(-1), LPARAM("ban"), 1}, {LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("BANANA"), 1},
+        {LB_GETCOUNT, 0, 0, 4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SendMessage(list, c.message, c.wParam, c.lParam), c.expected) << "message " << c.message;
+    take();
+    RECT item;
+    SendMessage(list, LB_GETITEMRECT, 2, LPARAM(&item));
+    click(list, 10, (item.top + item.bottom) / 2);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2);
+    platform::injectKeyPress(VK_DOWN);
+    platform::pumpMessages();
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 3);
+    EXPECT_EQ(take(), (std::vector<Heard>{{30, LBN_SETFOCUS}, {30, LBN_SELCHANGE}, {30, LBN_SELCHANGE}}));
+    // A programmatic selection does not notify.
+    SendMessage(list, LB_SETCURSEL, 0, 0);
+    EXPECT_TRUE(take().empty());
+}
+
+TEST_F(ControlFixture, DropListComboOpensChoosesAndCloses)
+{
+    HWND combo = make(WC_COMBOBOX, "", CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 120, 120, 40);
+    for (const char* text : {"日线", "周线", "月线"})
+        SendMessage(combo, CB_ADDSTRING, 0, LPARAM(text));
+    COMBOBOXINFO info;
+    ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+    char name[16] = {};
+    GetClassName(info.hwndList, name, sizeof name);
+    EXPECT_STREQ(name, "ComboLBox");
+    EXPECT_EQ(info.hwndItem, nullptr) << "a drop list has no edit";
+    EXPECT_EQ(SendMessage(combo, CB_GETLBTEXTLEN, 3, 0), CB_ERR);
+    EXPECT_EQ(SendMessage(combo, CB_SETCURSEL, 5, 0), CB_ERR);
+    take();
+    click(combo);
+    EXPECT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+    RECT item;
+    SendMessage(info.hwndList, LB_GETITEMRECT, 1, LPARAM(&item));
+    POINT p = screen(info.hwndList, 10, (item.top + item.bottom) / 2);
+    platform::injectMouseMove(p.x, p.y);
+    platform::injectMouseClick(platform::MouseButton::Left, p.x, p.y);
+    platform::pumpMessages();
+    EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 1);
+    char text[16] = {};
+    GetWindowText(combo, text, sizeof text);
+    EXPECT_STREQ(text, "周线");
+    EXPECT_EQ(take(), (std::vector<Heard>{{40, CBN_SETFOCUS}, {40, CBN_DROPDOWN}, {40, CBN_SELCHANGE},
+                                          {40, CBN_SELENDOK}, {40, CBN_CLOSEUP}}));
+    // Esc on the open list puts the selection back.
+    SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    platform::injectKeyPress(VK_DOWN);
+    platform::injectKeyPress(VK_ESCAPE);
+    platform::pumpMessages();
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 1);
+    auto closing = take();
+    ASSERT_FALSE(closing.empty());
+    EXPECT_EQ(closing.back(), (Heard{40, CBN_CLOSEUP}));
+    EXPECT_NE(std::find(closing.begin(), closing.end(), Heard{40, CBN_SELENDCANCEL}), closing.end());
+}
+
+TEST_F(ControlFixture, DropDownComboEditsAndSimpleComboShowsItsList)
+{
+    HWND combo = make(WC_COMBOBOX, "", CBS_DROPDOWN, 10, 10, 120, 120, 50);
+    SendMessage(combo, CB_ADDSTRING, 0, LPARAM("600000"));
+    SendMessage(combo, CB_ADDSTRING, 0, LPARAM("000001"));
+    COMBOBOXINFO info;
+    ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+    ASSERT_TRUE(info.hwndItem);
+    take();
+    SetFocus(info.hwndItem);
+    platform::injectText("60");
+    platform::injectKeyPress(VK_DOWN);
+    platform::pumpMessages();
+    char text[16] = {};
+    GetWindowText(combo, text, sizeof text);
+    EXPECT_STREQ(text, "600000");
+    auto got = take();
+    EXPECT_NE(std::find(got.begin(), got.end(), Heard{50, CBN_EDITCHANGE}), got.end());
+    EXPECT_EQ(got.back(), (Heard{50, CBN_SELCHANGE}));
+
+    HWND simple = make(WC_COMBOBOX, "", CBS_SIMPLE, 150, 10, 120, 100, 51);
+    ASSERT_TRUE(GetComboBoxInfo(simple, &info));
+    EXPECT_TRUE(IsWindowVisible(info.hwndList));
+    EXPECT_EQ(GetParent(info.hwndList), simple);
+}
+
+TEST_F(ControlFixture, ScrollInfoIsClampedAndTheBarControlScrolls)
+{
+    HWND bar = make(WC_SCROLLBAR, "", SBS_VERT, 10, 10, 17, 150, 60);
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    info.nMin = 0;
+    info.nMax = 99;
+    info.nPage = 10;
+    info.nPos = 500;
+    EXPECT_EQ(SetScrollInfo(bar, SB_CTL, &info, TRUE), 90) << "position up to max - page + 1";
+    info.nPos = -4;
+    info.fMask = SIF_POS;
+    EXPECT_EQ(SetScrollInfo(bar, SB_CTL, &info, TRUE), 0);
+    EXPECT_EQ(SetScrollPos(bar, SB_CTL, 30, TRUE), 0);
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 30);
+    click(bar, 8, 5);
+    click(bar, 8, 145);
+    click(bar, 8, 130);
+    EXPECT_EQ(scrolls, (std::vector<WORD>{SB_LINEUP, SB_ENDSCROLL, SB_LINEDOWN, SB_ENDSCROLL,
+                                          SB_PAGEDOWN, SB_ENDSCROLL}));
+    EXPECT_FALSE(SetScrollInfo(nullptr, SB_VERT, &info, TRUE));
+}
+
+} // namespace

@@ -1,0 +1,354 @@
+// Dialogs driven as a user would: a template with a label, an edit, a check box, a radio group
+// and OK/Cancel runs modally under a scripted owner; typed Chinese arrives as GBK, caret and
+// deletion keep whole characters, Tab, arrows, Enter and Esc work, data exchange saves the
+// members and a refused limit is reported in a message box.
+#include <gtest/gtest.h>
+
+#include "Scripted.h"
+#include "platform/afxwin.h"
+
+using namespace quorvin_test;
+
+namespace {
+
+constexpr UINT kPromptTemplate = 9001;
+constexpr int kName = 1001, kFlag = 1002, kFirstChoice = 1003, kSecondChoice = 1004;
+
+void registerPrompt()
+{
+    platform::DialogTemplate t;
+    t.id = kPromptTemplate;
+    t.cx = 200;
+    t.cy = 96;
+    t.caption = std::string("输入名称");
+    t.items = {
+        {IDC_STATIC, WC_STATIC, std::string("名称(&N):"), 7, 9, 40, 8, SS_LEFT, 0},
+        {kName, WC_EDIT, "", 50, 7, 140, 14, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0},
+        {kFlag, WC_BUTTON, std::string("记住(&R)"), 7, 28, 80, 10, WS_TABSTOP | BS_AUTOCHECKBOX, 0},
+        {kFirstChoice, WC_BUTTON, std::string("上海"), 7, 44, 60, 10,
+         WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0},
+        {kSecondChoice, WC_BUTTON, std::string("深圳"), 70, 44, 60, 10, BS_AUTORADIOBUTTON, 0},
+        {IDOK, WC_BUTTON, std::string("确定"), 86, 75, 50, 14, WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0},
+        {IDCANCEL, WC_BUTTON, std::string("取消"), 142, 75, 50, 14, WS_TABSTOP | BS_PUSHBUTTON, 0},
+    };
+    platform::registerDialogTemplate(t);
+}
+
+class CPromptDlg : public CDialog {
+public:
+    explicit CPromptDlg(CWnd* parent) : CDialog(kPromptTemplate, parent) {}
+    std::string m_name;
+    int m_flag = 0;
+    int m_choice = 0;
+    int initialised = 0;
+
+    BOOL OnInitDialog() override
+    {
+        ++initialised;
+        return CDialog::OnInitDialog();
+    }
+    void DoDataExchange(CDataExchange* dx) override
+    {
+        DDX_Text(dx, kName, m_name);
+        DDV_MaxChars(dx, m_name, 6);
+        DDX_Check(dx, kFlag, m_flag);
+        DDX_Radio(dx, kFirstChoice, m_choice);
+    }
+};
+
+struct DialogFixture : ::testing::Test {
+    void SetUp() override
+    {
+        registerPrompt();
+        start = platform::liveObjectCounts();
+        owner = std::make_unique<ScriptOwner>();
+    }
+    void TearDown() override
+    {
+        owner.reset();
+        platform::pumpMessages();
+        auto end = platform::liveObjectCounts();
+        EXPECT_EQ(end.windows, start.windows);
+        EXPECT_EQ(end.gdiTotal(), start.gdiTotal());
+        EXPECT_EQ(end.menus, start.menus);
+    }
+    platform::LiveObjectCounts start;
+    std::unique_ptr<ScriptOwner> owner;
+    CWnd* ownerWnd() { return CWnd::FromHandle(owner->handle); }
+    static HWND focus() { return GetFocus(); }
+    static std::string editText(HWND dialog)
+    {
+        char text[64] = {};
+        GetDlgItemText(dialog, kName, text, sizeof text);
+        return text;
+    }
+};
+
+TEST_F(DialogFixture, TypedChineseIsSavedAsGbkAndEnterPressesTheDefaultButton)
+{
+    CPromptDlg dialog(ownerWnd());
+    dialog.m_choice = 1;
+    bool focusOnEdit = false;
+    owner->play({
+        [&](HWND d) {
+            focusOnEdit = GetFocus() == GetDlgItem(d, kName);
+            platform::injectText(utf8(u8"中文ab"));
+        },
+        [](HWND) { platform::injectKeyPress(VK_RETURN); },
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(focusOnEdit);
+    EXPECT_EQ(dialog.m_name, std::string("中文ab"));
+    EXPECT_EQ(dialog.m_choice, 1);
+    EXPECT_EQ(dialog.initialised, 1);
+    EXPECT_TRUE(owner->enabledDuringRun) << "the owner stays disabled while the dialog runs";
+    EXPECT_TRUE(IsWindowEnabled(owner->handle));
+    EXPECT_EQ(dialog.m_hWnd, nullptr);
+}
+
+TEST_F(DialogFixture, CaretMovesAndDeletionsKeepWholeCharacters)
+{
+    CPromptDlg dialog(ownerWnd());
+    std::vector<std::string> seen;
+    DWORD start = 0, end = 0;
+    owner->play({
+        [](HWND) { platform::injectText(utf8(u8"中a文")); },
+        // Left over 文, Backspace removes a; Right, Backspace removes 文.
+        [](HWND) {
+            platform::injectKeyPress(VK_LEFT);
+            platform::injectKeyPress(VK_BACK);
+        },
+        [&](HWND d) {
+            seen.push_back(editText(d));
+            SendDlgItemMessage(d, kName, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+            platform::injectKeyPress(VK_RIGHT);
+            platform::injectKeyPress(VK_BACK);
+        },
+        [&](HWND d) {
+            seen.push_back(editText(d));
+            // A selection that would split a character is put on its start.
+            SendDlgItemMessage(d, kName, EM_SETSEL, 1, 1);
+            SendDlgItemMessage(d, kName, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+            platform::injectKeyPress(VK_ESCAPE);
+        },
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], std::string("中文"));
+    EXPECT_EQ(seen[1], std::string("中"));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 0u);
+    EXPECT_TRUE(dialog.m_name.empty()) << "Esc does not save";
+}
+
+TEST_F(DialogFixture, TabOrderRadioArrowsAndMnemonics)
+{
+    CPromptDlg dialog(ownerWnd());
+    std::vector<int> focusIds;
+    auto record = [&](HWND) { focusIds.push_back(GetDlgCtrlID(GetFocus())); };
+    owner->play({
+        [&](HWND d) {
+            record(d);
+            platform::injectKeyPress(VK_TAB);
+        },
+        [&](HWND d) {
+            record(d);
+            platform::injectKeyPress(VK_TAB);
+        },
+        [&](HWND d) {
+            record(d); // the checked radio button stands for its group
+            platform::injectKeyPress(VK_RIGHT);
+        },
+        [&](HWND d) {
+            record(d);
+            platform::injectKeyPress(VK_TAB);
+        },
+        [&](HWND d) {
+            record(d);
+            platform::injectKey(VK_SHIFT, true);
+            platform::injectKeyPress(VK_TAB);
+            platform::injectKey(VK_SHIFT, false);
+        },
+        [&](HWND d) {
+            record(d);
+            // Alt+R toggles the check box through its mnemonic; Alt+N goes to the edit.
+            platform::injectKey(VK_MENU, true);
+            platform::injectKeyPress('R');
+            platform::injectKeyPress('N');
+            platform::injectKey(VK_MENU, false);
+        },
+        [&](HWND d) {
+            record(d);
+            platform::injectKeyPress(VK_RETURN);
+        },
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    std::vector<int> expected{kName, kFlag, kFirstChoice, kSecondChoice, IDOK, kSecondChoice, kName};
+    EXPECT_EQ(focusIds, expected);
+    EXPECT_EQ(dialog.m_choice, 1);
+    EXPECT_EQ(dialog.m_flag, 1);
+}
+
+TEST_F(DialogFixture, RefusedLimitIsReportedAndTheDialogStaysOpen)
+{
+    BoxResponder responder({IDOK});
+    CPromptDlg dialog(ownerWnd());
+    bool stillOpen = false;
+    owner->play({
+        [](HWND d) {
+            // Set from the program, past the typing limit: the data exchange refuses it.
+            SetDlgItemText(d, kName, "中文中文");
+            platform::injectKeyPress(VK_RETURN);
+        },
+        [&](HWND d) {
+            stillOpen = IsWindowVisible(d) && GetFocus() == GetDlgItem(d, kName);
+            platform::injectKeyPress(VK_ESCAPE);
+        },
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(responder.boxes.size(), 1u);
+    EXPECT_NE(responder.boxes[0].text.find("6"), std::string::npos);
+    EXPECT_EQ(responder.boxes[0].type & MB_ICONMASK, MB_ICONEXCLAMATION);
+}
+
+TEST_F(DialogFixture, TypingStopsAtTheByteLimitOnACharacterBoundary)
+{
+    CPromptDlg dialog(ownerWnd());
+    std::string text;
+    owner->play({
+        [](HWND) { platform::injectText(utf8(u8"ab中文字")); }, // 8 bytes into a 6-byte limit
+        [&](HWND d) {
+            text = editText(d);
+            // A paste past the limit is cut at a character boundary too.
+            SendDlgItemMessage(d, kName, EM_SETSEL, 0, -1);
+            platform::setClipboardText(std::string("x中文字"));
+            SendDlgItemMessage(d, kName, WM_PASTE, 0, 0);
+            SendDlgItemMessage(d, kName, EM_SETSEL, 0, 0);
+            SendDlgItemMessage(d, kName, WM_CHAR, 'y', 0); // one byte left: y fits
+            platform::injectKeyPress(VK_RETURN);
+        },
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(text, std::string("ab中文"));
+    EXPECT_EQ(dialog.m_name, std::string("yx中文"));
+}
+
+// Ends itself from a posted message's handler, noting whether its owners were disabled.
+class CSelfClosingDlg : public CPromptDlg {
+public:
+    using CPromptDlg::CPromptDlg;
+    HWND outer = nullptr, top = nullptr;
+    bool outerDisabled = false, topDisabled = false;
+    BOOL OnInitDialog() override
+    {
+        PostMessage(WM_APP + 7);
+        return CPromptDlg::OnInitDialog();
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_APP + 7) {
+            outerDisabled = !::IsWindowEnabled(outer);
+            topDisabled = !::IsWindowEnabled(top);
+            EndDialog(IDRETRY);
+            return 0;
+        }
+        return CPromptDlg::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(DialogFixture, EndDialogFromAHandlerAndNestedModalDialogs)
+{
+    CPromptDlg outer(ownerWnd());
+    INT_PTR innerResult = 0;
+    bool outerEnabledAfterInner = false, outerDisabled = false, topDisabled = false;
+    owner->play({
+        [&](HWND d) {
+            CSelfClosingDlg inner(CWnd::FromHandle(d));
+            inner.outer = d;
+            inner.top = owner->handle;
+            innerResult = inner.DoModal();
+            outerDisabled = inner.outerDisabled;
+            topDisabled = inner.topDisabled;
+            outerEnabledAfterInner = IsWindowEnabled(d);
+        },
+        [](HWND) { platform::injectKeyPress(VK_ESCAPE); },
+    });
+    EXPECT_EQ(outer.DoModal(), IDCANCEL);
+    EXPECT_EQ(innerResult, IDRETRY);
+    EXPECT_TRUE(outerDisabled);
+    EXPECT_TRUE(topDisabled);
+    EXPECT_TRUE(outerEnabledAfterInner);
+    EXPECT_TRUE(IsWindowEnabled(owner->handle));
+}
+
+TEST_F(DialogFixture, MessageBoxWithoutResponderAnswersZeroAtOnce)
+{
+    EXPECT_EQ(MessageBox(owner->handle, "无人应答", "提示", MB_OK), 0);
+    EXPECT_TRUE(IsWindowEnabled(owner->handle));
+}
+
+TEST(MessageBoxTest, ResponderAnswersAndRecordsTextCaptionAndButtons)
+{
+    struct Case {
+        UINT type;
+        std::vector<int> buttons;
+        int defaultId;
+    };
+    const Case cases[] = {
+        {MB_OK, {IDOK}, IDOK},
+        {MB_OKCANCEL | MB_DEFBUTTON2, {IDOK, IDCANCEL}, IDCANCEL},
+        {MB_YESNO | MB_ICONQUESTION, {IDYES, IDNO}, IDYES},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, {IDYES, IDNO, IDCANCEL}, IDCANCEL},
+        {MB_ABORTRETRYIGNORE | MB_ICONERROR, {IDABORT, IDRETRY, IDIGNORE}, IDABORT},
+        {MB_RETRYCANCEL | MB_ICONWARNING, {IDRETRY, IDCANCEL}, IDRETRY},
+        {MB_CANCELTRYCONTINUE | MB_ICONINFORMATION, {IDCANCEL, IDTRYAGAIN, IDCONTINUE}, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> shown;
+        int focusId = 0;
+        BoxResponder responder({c.buttons.back()}, [&](const platform::MessageBoxRequest& r) {
+            for (int id : {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO, IDTRYAGAIN,
+                           IDCONTINUE})
+                if (GetDlgItem(r.box, id))
+                    shown.push_back(id);
+            focusId = GetDlgCtrlID(GetFocus());
+        });
+        int answer = MessageBox(nullptr, "内容", "标题", c.type);
+        EXPECT_EQ(answer, c.buttons.back());
+        ASSERT_EQ(responder.boxes.size(), 1u);
+        EXPECT_EQ(responder.boxes[0].text, std::string("内容"));
+        EXPECT_EQ(responder.boxes[0].caption, std::string("标题"));
+        std::vector<int> expected = c.buttons;
+        std::sort(expected.begin(), expected.end());
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, expected) << "type " << c.type;
+        EXPECT_EQ(focusId, c.defaultId) << "type " << c.type;
+    }
+}
+
+TEST(MessageBoxTest, EscapeAnswersCancelOnlyWhereThereIsACancelButton)
+{
+    struct Case {
+        UINT type;
+        int afterEscape; // 0: the box stays
+    };
+    const Case cases[] = {{MB_OK, IDOK}, {MB_OKCANCEL, IDCANCEL}, {MB_YESNO, 0}};
+    for (const Case& c : cases) {
+        int answer = -1;
+        BoxResponder responder({0}, [&](const platform::MessageBoxRequest& r) {
+            // Queue Esc for the box's own loop; when Esc does nothing, press "No" (Alt+N).
+            SetFocus(GetDlgItem(r.box, IDOK) ? GetDlgItem(r.box, IDOK) : GetDlgItem(r.box, IDYES));
+            platform::injectKeyPress(VK_ESCAPE);
+            if (!c.afterEscape) {
+                platform::injectKey(VK_MENU, true);
+                platform::injectKeyPress('N');
+                platform::injectKey(VK_MENU, false);
+            }
+        });
+        answer = MessageBox(nullptr, "text", "caption", c.type);
+        EXPECT_EQ(answer, c.afterEscape ? c.afterEscape : IDNO) << "type " << c.type;
+    }
+}
+
+} // namespace

@@ -1,0 +1,320 @@
+// The report list view: notifications for clicks, keys, check boxes and column clicks; owner
+// data asks only for the rows it shows; hit tests, sorting, label editing, index checks.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+#include "Scripted.h"
+#include "platform/commctrl.h"
+
+using namespace quorvin_test;
+
+namespace platform::controls {
+int listViewDisplayRequests(HWND window);
+}
+
+namespace {
+
+struct ListViewFixture : ::testing::Test {
+    void SetUp() override
+    {
+        InitCommonControls();
+        start = platform::liveObjectCounts();
+        parent = std::make_unique<ScriptOwner>();
+        parent->observe = [this](UINT message, WPARAM, LPARAM lParam) {
+            if (message != WM_NOTIFY)
+                return;
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            if (header->code == LVN_GETDISPINFO) {
+                auto* info = reinterpret_cast<NMLVDISPINFO*>(lParam);
+                asked.insert(info->item.iItem);
+                if (info->item.mask & LVIF_TEXT)
+                    std::snprintf(info->item.pszText, size_t(info->item.cchTextMax), "r%dc%d",
+                                  info->item.iItem, info->item.iSubItem);
+                return;
+            }
+            if (header->code == NM_CUSTOMDRAW)
+                return;
+            if (header->code == LVN_ITEMCHANGED) {
+                auto* change = reinterpret_cast<NMLISTVIEW*>(lParam);
+                changes.push_back({change->iItem, change->uOldState, change->uNewState});
+            }
+            if (header->code == LVN_COLUMNCLICK)
+                columnClicked = reinterpret_cast<NMLISTVIEW*>(lParam)->iSubItem;
+            codes.push_back(header->code);
+        };
+    }
+    void TearDown() override
+    {
+        parent.reset();
+        platform::pumpMessages();
+        auto end = platform::liveObjectCounts();
+        EXPECT_EQ(end.windows, start.windows);
+        EXPECT_EQ(end.gdiTotal(), start.gdiTotal());
+    }
+    HWND makeList(DWORD style, DWORD extended, int rows)
+    {
+        HWND list = CreateWindowEx(0, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | style, 10, 10,
+                                   400, 300, parent->handle, reinterpret_cast<HMENU>(intptr_t(70)), nullptr,
+                                   nullptr);
+        SendMessage(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, extended);
+        const char* titles[] = {"代码", "名称", "现价"};
+        for (int c = 0; c < 3; ++c) {
+            LVCOLUMN column;
+            column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+            column.pszText = const_cast<char*>(titles[c]);
+            column.cx = 100;
+            column.fmt = c == 2 ? LVCFMT_RIGHT : LVCFMT_LEFT;
+            SendMessage(list, LVM_INSERTCOLUMN, WPARAM(c), LPARAM(&column));
+        }
+        if (style & LVS_OWNERDATA) {
+            SendMessage(list, LVM_SETITEMCOUNT, WPARAM(rows), 0);
+        } else {
+            for (int r = 0; r < rows; ++r) {
+                std::string code = std::to_string(600000 + r * 7 % 10);
+                LVITEM item;
+                item.mask = LVIF_TEXT | LVIF_PARAM;
+                item.iItem = r;
+                item.pszText = code.data();
+                item.lParam = 100 - r;
+                SendMessage(list, LVM_INSERTITEM, 0, LPARAM(&item));
+                std::string price = std::to_string(10 + r) + ".00";
+                item.mask = LVIF_TEXT;
+                item.iSubItem = 2;
+                item.pszText = price.data();
+                SendMessage(list, LVM_SETITEMTEXT, WPARAM(r), LPARAM(&item));
+            }
+        }
+        return list;
+    }
+    RECT rowRect(HWND list, int index, int part = LVIR_BOUNDS)
+    {
+        RECT r{};
+        r.left = part;
+        SendMessage(list, LVM_GETITEMRECT, WPARAM(index), LPARAM(&r));
+        return r;
+    }
+    void clickAt(HWND list, int x, int y, bool twice = false)
+    {
+        POINT p{x, y};
+        ClientToScreen(list, &p);
+        platform::injectMouseClick(platform::MouseButton::Left, p.x, p.y);
+        if (twice)
+            platform::injectMouseClick(platform::MouseButton::Left, p.x, p.y);
+        platform::pumpMessages();
+    }
+
+    struct Change {
+        int item;
+        UINT oldState, newState;
+        bool operator==(const Change& o) const
+        {
+            return item == o.item && oldState == o.oldState && newState == o.newState;
+        }
+    };
+    platform::LiveObjectCounts start;
+    std::unique_ptr<ScriptOwner> parent;
+    std::set<int> asked;
+    std::vector<UINT> codes;
+    std::vector<Change> changes;
+    int columnClicked = -1;
+};
+
+TEST_F(ListViewFixture, ClicksKeysAndColumnClicksNotifyTheParent)
+{
+    HWND list = makeList(LVS_SINGLESEL, LVS_EX_FULLROWSELECT, 5);
+    codes.clear();
+    RECT second = rowRect(list, 1);
+    clickAt(list, 150, (second.top + second.bottom) / 2);
+    EXPECT_EQ(SendMessage(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), 1);
+    std::vector<UINT> expected{NM_SETFOCUS, LVN_ITEMCHANGING, LVN_ITEMCHANGED, LVN_ITEMCHANGING,
+                               LVN_ITEMCHANGED, NM_CLICK};
+    EXPECT_EQ(codes, expected);
+    changes.clear();
+    codes.clear();
+    platform::injectKeyPress(VK_DOWN);
+    platform::pumpMessages();
+    EXPECT_EQ(SendMessage(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), 2);
+    EXPECT_EQ(SendMessage(list, LVM_GETSELECTEDCOUNT, 0, 0), 1) << "single selection";
+    EXPECT_EQ(codes.front(), LVN_KEYDOWN);
+    // The old item loses selection and focus, the new one gains both.
+    EXPECT_NE(std::find(changes.begin(), changes.end(), Change{1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_FOCUSED}),
+              changes.end());
+    codes.clear();
+    RECT third = rowRect(list, 3);
+    clickAt(list, 150, (third.top + third.bottom) / 2, true);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), NM_DBLCLK), codes.end());
+    EXPECT_NE(std::find(codes.begin(), codes.end(), LVN_ITEMACTIVATE), codes.end());
+    HWND header = HWND(SendMessage(list, LVM_GETHEADER, 0, 0));
+    RECT column;
+    SendMessage(header, HDM_GETITEMRECT, 1, LPARAM(&column));
+    POINT p{(column.left + column.right) / 2, (column.top + column.bottom) / 2};
+    ClientToScreen(header, &p);
+    platform::injectMouseClick(platform::MouseButton::Left, p.x, p.y);
+    platform::pumpMessages();
+    EXPECT_EQ(columnClicked, 1);
+}
+
+TEST_F(ListViewFixture, OwnerDataAsksOnlyForTheRowsItShows)
+{
+    HWND list = makeList(LVS_OWNERDATA, LVS_EX_FULLROWSELECT, 1000000);
+    EXPECT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 1000000);
+    HBITMAP picture = platform::renderWindow(parent->handle);
+    DeleteObject(picture);
+    int page = int(SendMessage(list, LVM_GETCOUNTPERPAGE, 0, 0));
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(*asked.begin(), 0);
+    EXPECT_LE(*asked.rbegin(), page) << "rows below the window are not asked for";
+    asked.clear();
+    SendMessage(list, LVM_ENSUREVISIBLE, 999999, FALSE);
+    picture = platform::renderWindow(parent->handle);
+    DeleteObject(picture);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_GE(*asked.begin(), 999999 - page);
+    EXPECT_EQ(*asked.rbegin(), 999999);
+    char text[16] = {};
+    LVITEM item;
+    item.iSubItem = 1;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    SendMessage(list, LVM_GETITEMTEXT, 123456, LPARAM(&item));
+    EXPECT_STREQ(text, "r123456c1");
+    // Selection states are kept by the control for owner data.
+    LVITEM state;
+    state.stateMask = LVIS_SELECTED;
+    state.state = LVIS_SELECTED;
+    SendMessage(list, LVM_SETITEMSTATE, 500000, LPARAM(&state));
+    EXPECT_EQ(SendMessage(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), 500000);
+}
+
+TEST_F(ListViewFixture, CheckBoxesToggleByClickAndSpace)
+{
+    HWND list = makeList(0, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT, 3);
+    EXPECT_EQ(SendMessage(list, LVM_GETITEMSTATE, 0, LVIS_STATEIMAGEMASK), LRESULT(INDEXTOSTATEIMAGEMASK(1)));
+    LVHITTESTINFO hit;
+    RECT row = rowRect(list, 0);
+    hit.pt = POINT{row.left + 8, (row.top + row.bottom) / 2};
+    SendMessage(list, LVM_HITTEST, 0, LPARAM(&hit));
+    EXPECT_EQ(hit.iItem, 0);
+    EXPECT_EQ(hit.flags, LVHT_ONITEMSTATEICON);
+    clickAt(list, hit.pt.x, hit.pt.y);
+    EXPECT_EQ(SendMessage(list, LVM_GETITEMSTATE, 0, LVIS_STATEIMAGEMASK), LRESULT(INDEXTOSTATEIMAGEMASK(2)));
+    changes.clear();
+    SendMessage(list, LVM_SETITEMSTATE, 1, [] {
+        static LVITEM focus;
+        focus.state = LVIS_FOCUSED | LVIS_SELECTED;
+        focus.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
+        return LPARAM(&focus);
+    }());
+    SetFocus(list);
+    platform::injectKeyPress(VK_SPACE);
+    platform::pumpMessages();
+    EXPECT_EQ(SendMessage(list, LVM_GETITEMSTATE, 1, LVIS_STATEIMAGEMASK), LRESULT(INDEXTOSTATEIMAGEMASK(2)));
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back().oldState & LVIS_STATEIMAGEMASK, INDEXTOSTATEIMAGEMASK(1));
+    EXPECT_EQ(changes.back().newState & LVIS_STATEIMAGEMASK, INDEXTOSTATEIMAGEMASK(2));
+}
+
+int CALLBACK byParam(LPARAM a, LPARAM b, LPARAM descending)
+{
+    return descending ? int(b - a) : int(a - b);
+}
+
+TEST_F(ListViewFixture, SortLabelEditAndIndexChecks)
+{
+    HWND list = makeList(LVS_EDITLABELS, LVS_EX_FULLROWSELECT, 4);
+    // Rows carry lParam 100, 99, 98, 97: ascending order reverses them.
+    SendMessage(list, LVM_SORTITEMS, 0, LPARAM(&byParam));
+    LVITEM item;
+    item.mask = LVIF_PARAM;
+    item.iItem = 0;
+    SendMessage(list, LVM_GETITEM, 0, LPARAM(&item));
+    EXPECT_EQ(item.lParam, 97);
+    // Label edit: the edit appears over the label; Enter ends it and the parent accepts.
+    parent->answer = [](UINT message, WPARAM, LPARAM lParam, bool& handled) -> LRESULT {
+        if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == LVN_ENDLABELEDIT) {
+            handled = true;
+            return TRUE;
+        }
+        return 0;
+    };
+    HWND edit = HWND(SendMessage(list, LVM_EDITLABEL, 2, 0));
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(GetFocus(), edit);
+    SendMessage(edit, EM_SETSEL, 0, -1);
+    platform::injectText(utf8(u8"新名"));
+    platform::injectKeyPress(VK_RETURN);
+    platform::pumpMessages();
+    EXPECT_FALSE(IsWindow(edit));
+    char text[16] = {};
+    LVITEM get;
+    get.iSubItem = 0;
+    get.pszText = text;
+    get.cchTextMax = sizeof text;
+    SendMessage(list, LVM_GETITEMTEXT, 2, LPARAM(&get));
+    EXPECT_STREQ(text, "新名");
+    // A text copy never cuts a character: 3 bytes hold one character and the zero.
+    get.cchTextMax = 3;
+    std::memset(text, 'x', sizeof text);
+    SendMessage(list, LVM_GETITEMTEXT, 2, LPARAM(&get));
+    EXPECT_STREQ(text, "新");
+    EXPECT_NE(std::find(codes.begin(), codes.end(), LVN_BEGINLABELEDIT), codes.end());
+    parent->answer = nullptr;
+    struct Case {
+        UINT message;
+        WPARAM wParam;
+        LRESULT expected;
+    };
+    RECT r{};
+    const Case cases[] = {
+        {LVM_DELETEITEM, 4, FALSE},         {LVM_DELETEITEM, WPARAM(-1), FALSE},
+        {LVM_GETITEMRECT, 9, FALSE},        {LVM_ENSUREVISIBLE, 4, FALSE},
+        {LVM_GETNEXTITEM, 7, -1},           {LVM_GETCOLUMNWIDTH, 3, 0},
+        {LVM_EDITLABEL, 8, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SendMessage(list, c.message, c.wParam, LPARAM(&r)), c.expected) << c.message;
+    EXPECT_EQ(SendMessage(list, LVM_DELETEITEM, 0, 0), TRUE);
+    EXPECT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 3);
+}
+
+TEST(ImageListTest, KeyColoursBecomeTransparentAndBlendTintsHalfway)
+{
+    for (COLORREF key : {RGB(255, 0, 255), RGB(0, 0, 0), RGB(0, 128, 128), COLORREF(0x808000)}) {
+        // Two 2x1 images: the first pixel of each is the key colour.
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP strip = CreateCompatibleBitmap(dc, 4, 1);
+        HGDIOBJ old = SelectObject(dc, strip);
+        SetPixel(dc, 0, 0, key);
+        SetPixel(dc, 1, 0, RGB(200, 10, 10));
+        SetPixel(dc, 2, 0, key);
+        SetPixel(dc, 3, 0, RGB(10, 200, 10));
+        SelectObject(dc, old);
+        HIMAGELIST list = ImageList_Create(2, 1, ILC_COLOR24 | ILC_MASK, 2, 2);
+        EXPECT_EQ(ImageList_AddMasked(list, strip, key), 0);
+        EXPECT_EQ(ImageList_GetImageCount(list), 2);
+        HBITMAP target = CreateCompatibleBitmap(dc, 2, 2);
+        old = SelectObject(dc, target);
+        RECT all{0, 0, 2, 2};
+        FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+        ImageList_Draw(list, 1, dc, 0, 0, ILD_TRANSPARENT);
+        EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 255, 255)) << "key " << key;
+        EXPECT_EQ(GetPixel(dc, 1, 0), RGB(10, 200, 10));
+        ImageList_Draw(list, 0, dc, 0, 1, ILD_BLEND50);
+        COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+        COLORREF blended = GetPixel(dc, 1, 1);
+        EXPECT_NEAR(GetRValue(blended), (200 + GetRValue(highlight)) / 2, 1);
+        EXPECT_NEAR(GetBValue(blended), (10 + GetBValue(highlight)) / 2, 1);
+        EXPECT_EQ(GetPixel(dc, 0, 1), RGB(255, 255, 255));
+        EXPECT_FALSE(ImageList_Draw(list, 2, dc, 0, 0, ILD_NORMAL));
+        SelectObject(dc, old);
+        DeleteObject(target);
+        DeleteObject(strip);
+        DeleteDC(dc);
+        ImageList_Destroy(list);
+        EXPECT_FALSE(ImageList_Destroy(list));
+    }
+}
+
+} // namespace

@@ -1,0 +1,279 @@
+// The drawn pop-up menu: chosen by keys and by the mouse on its window, with TPM_RETURNCMD or
+// a posted command; the owner's notifications; MN_GETHMENU; owner-drawn items; the picture.
+#include <gtest/gtest.h>
+
+#include "GoldenImage.h"
+#include "Scripted.h"
+#include "platform/menuwindow.h"
+
+using namespace quorvin_test;
+
+namespace {
+
+constexpr UINT kOpen = 101, kSave = 102, kDisabled = 103, kChecked = 104, kOwnerDrawn = 105;
+constexpr UINT kRecentOne = 201, kRecentTwo = 202;
+
+struct MenuFixture : ::testing::Test {
+    void SetUp() override
+    {
+        start = platform::liveObjectCounts();
+        previous = platform::setPopupMenuTracker(platform::runDrawnPopupMenu);
+        owner = std::make_unique<ScriptOwner>();
+        recent = CreatePopupMenu();
+        AppendMenu(recent, MF_STRING, kRecentOne, "行情.txt");
+        AppendMenu(recent, MF_STRING, kRecentTwo, "&Two");
+        menu = CreatePopupMenu();
+        AppendMenu(menu, MF_STRING, kOpen, "打开(&O)\tCtrl+O");
+        AppendMenu(menu, MF_STRING, kSave, "保存(&S)");
+        AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenu(menu, MF_STRING | MF_GRAYED, kDisabled, "不可用(&D)");
+        AppendMenu(menu, MF_STRING | MF_CHECKED, kChecked, "显示网格(&G)");
+        AppendMenu(menu, MF_POPUP, UINT_PTR(recent), "最近文件(&R)");
+        AppendMenu(menu, MF_OWNERDRAW, kOwnerDrawn, reinterpret_cast<LPCSTR>(uintptr_t(0xC0FFEE)));
+        owner->answer = [this](UINT message, WPARAM, LPARAM lParam, bool& handled) -> LRESULT {
+            if (message == WM_MEASUREITEM) {
+                auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+                measuredData = measure->itemData;
+                measure->itemWidth = 90;
+                measure->itemHeight = 24;
+                handled = true;
+                return TRUE;
+            }
+            if (message == WM_DRAWITEM) {
+                auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+                drawnMenu = HMENU(draw->hwndItem);
+                HBRUSH brush = CreateSolidBrush((draw->itemState & ODS_SELECTED) ? RGB(200, 60, 0)
+                                                                                 : RGB(255, 200, 0));
+                FillRect(draw->hDC, &draw->rcItem, brush);
+                DeleteObject(brush);
+                handled = true;
+                return TRUE;
+            }
+            return 0;
+        };
+        owner->observe = [this](UINT message, WPARAM wParam, LPARAM lParam) {
+            if (message == WM_INITMENUPOPUP)
+                initialised.push_back(HMENU(wParam));
+            if (message == WM_MENUSELECT && HIWORD(wParam) != 0xFFFF)
+                selected.push_back(LOWORD(wParam));
+            if (message == WM_COMMAND)
+                commands.push_back(LOWORD(wParam));
+            (void)lParam;
+        };
+    }
+    void TearDown() override
+    {
+        DestroyMenu(menu);
+        owner.reset();
+        platform::setPopupMenuTracker(previous);
+        platform::pumpMessages();
+        auto end = platform::liveObjectCounts();
+        EXPECT_EQ(end.windows, start.windows);
+        EXPECT_EQ(end.gdiTotal(), start.gdiTotal());
+        EXPECT_EQ(end.menus, start.menus);
+    }
+    UINT track(UINT flags = TPM_RETURNCMD)
+    {
+        return UINT(TrackPopupMenu(menu, flags, 300, 200, 0, owner->handle, nullptr));
+    }
+    // Screen centre of an item of the shown menu.
+    static POINT centre(HMENU shown, UINT item)
+    {
+        RECT r{};
+        EXPECT_TRUE(GetMenuItemRect(nullptr, shown, item, &r));
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+
+    platform::LiveObjectCounts start;
+    platform::PopupMenuTracker previous;
+    std::unique_ptr<ScriptOwner> owner;
+    HMENU menu = nullptr, recent = nullptr;
+    ULONG_PTR measuredData = 0;
+    HMENU drawnMenu = nullptr;
+    std::vector<HMENU> initialised;
+    std::vector<WORD> selected;
+    std::vector<WORD> commands;
+};
+
+TEST_F(MenuFixture, KeysChooseCommandsAndSkipSeparatorsAndDisabledItems)
+{
+    struct Case {
+        std::vector<int> keys;
+        UINT expected;
+    };
+    const Case cases[] = {
+        {{VK_DOWN, VK_RETURN}, kOpen},
+        {{VK_DOWN, VK_DOWN, VK_RETURN}, kSave},
+        {{VK_UP, VK_RETURN}, kOwnerDrawn},
+        {{VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, 0}, // on the disabled item Enter does nothing
+        {{'G'}, kChecked},
+        {{'R', VK_DOWN, VK_RETURN}, kRecentTwo}, // the sub-menu opens on its first item
+        {{'R', VK_ESCAPE, VK_DOWN, VK_RETURN}, kOwnerDrawn}, // Esc closes only the sub-menu
+        {{VK_ESCAPE}, 0},
+    };
+    for (const Case& c : cases) {
+        bool closeAfter = c.expected == 0 && c.keys.back() != VK_ESCAPE;
+        owner->play({[&](HWND) {
+            for (int key : c.keys)
+                platform::injectKeyPress(key);
+            if (closeAfter)
+                platform::injectKeyPress(VK_ESCAPE);
+        }});
+        EXPECT_EQ(track(), c.expected) << "case ending " << c.expected;
+        EXPECT_EQ(platform::findMenuWindow(menu), nullptr);
+    }
+}
+
+TEST_F(MenuFixture, MouseHoverOpensTheSubMenuAndAReleaseChooses)
+{
+    std::string shownClass;
+    LRESULT answered = 0;
+    owner->play({
+        [&](HWND window) {
+            char name[16] = {};
+            GetClassName(window, name, sizeof name);
+            shownClass = name;
+            answered = SendMessage(window, MN_GETHMENU, 0, 0);
+            POINT p = centre(menu, 5);
+            platform::injectMouseMove(p.x, p.y);
+        },
+        [&](HWND) {
+            POINT p = centre(recent, 0);
+            platform::injectMouseMove(p.x, p.y);
+            platform::injectMouseClick(platform::MouseButton::Left, p.x, p.y);
+        },
+    });
+    // Without TPM_RETURNCMD the command is posted to the owner.
+    EXPECT_TRUE(track(0));
+    platform::pumpMessages();
+    EXPECT_EQ(answered, LRESULT(menu));
+    EXPECT_EQ(shownClass, "#32768");
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0], kRecentOne);
+    // The owner heard of the top menu (from the tracker's caller) and of the sub-menu.
+    ASSERT_GE(initialised.size(), 2u);
+    EXPECT_EQ(initialised[0], menu);
+    EXPECT_EQ(initialised[1], recent);
+    EXPECT_NE(std::find(selected.begin(), selected.end(), WORD(kRecentOne)), selected.end());
+}
+
+TEST_F(MenuFixture, ClickOutsideDismissesAndDisabledItemsCannotBeClicked)
+{
+    owner->play({[&](HWND) {
+        POINT p = centre(menu, 3);
+        platform::injectMouseClick(platform::MouseButton::Left, p.x, p.y);
+        platform::injectMouseClick(platform::MouseButton::Left, 5, 5);
+    }});
+    EXPECT_EQ(track(), 0u);
+    EXPECT_TRUE(commands.empty());
+}
+
+TEST_F(MenuFixture, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwner)
+{
+    HBITMAP picture = nullptr;
+    owner->play({
+        [&](HWND) {
+            platform::injectKeyPress('R');
+        },
+        [&](HWND) {
+            // Both levels side by side as on the screen.
+            HWND top = platform::findMenuWindow(menu);
+            HWND sub = platform::findMenuWindow(recent);
+            RECT a, b;
+            GetWindowRect(top, &a);
+            GetWindowRect(sub, &b);
+            RECT all;
+            UnionRect(&all, &a, &b);
+            HDC screen = CreateCompatibleDC(nullptr);
+            picture = CreateCompatibleBitmap(screen, all.right - all.left, all.bottom - all.top);
+            HGDIOBJ old = SelectObject(screen, picture);
+            RECT fill{0, 0, all.right - all.left, all.bottom - all.top};
+            FillRect(screen, &fill, HBRUSH(GetStockObject(WHITE_BRUSH)));
+            for (auto [window, place] : {std::pair{top, a}, std::pair{sub, b}}) {
+                HBITMAP level = platform::renderWindow(window);
+                HDC source = CreateCompatibleDC(nullptr);
+                HGDIOBJ previousBitmap = SelectObject(source, level);
+                BitBlt(screen, place.left - all.left, place.top - all.top, place.right - place.left,
+                       place.bottom - place.top, source, 0, 0, SRCCOPY);
+                SelectObject(source, previousBitmap);
+                DeleteDC(source);
+                DeleteObject(level);
+            }
+            SelectObject(screen, old);
+            DeleteDC(screen);
+            platform::injectKeyPress(VK_ESCAPE);
+            platform::injectKeyPress(VK_ESCAPE);
+        },
+    });
+    EXPECT_EQ(track(), 0u);
+    EXPECT_EQ(measuredData, ULONG_PTR(0xC0FFEE));
+    EXPECT_EQ(drawnMenu, menu);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(matchesGolden(picture, "popup_menu"));
+    DeleteObject(picture);
+}
+
+TEST(MenuItemInfoTest, InfoRoundTripsAndRadioChecks)
+{
+    HMENU menu = CreatePopupMenu();
+    AppendMenu(menu, MF_STRING, 1, "一");
+    AppendMenu(menu, MF_STRING, 2, "二");
+    AppendMenu(menu, MF_STRING, 3, "三");
+    MENUITEMINFO info;
+    info.fMask = MIIM_DATA | MIIM_STATE | MIIM_FTYPE;
+    info.dwItemData = 77;
+    info.fState = MFS_DEFAULT;
+    info.fType = MFT_MENUBREAK;
+    EXPECT_TRUE(SetMenuItemInfo(menu, 2, FALSE, &info));
+    MENUITEMINFO back;
+    char text[3] = {};
+    back.fMask = MIIM_DATA | MIIM_STATE | MIIM_FTYPE | MIIM_STRING | MIIM_ID;
+    back.dwTypeData = text;
+    back.cch = sizeof text;
+    ASSERT_TRUE(GetMenuItemInfo(menu, 1, TRUE, &back));
+    EXPECT_EQ(back.dwItemData, 77u);
+    EXPECT_EQ(back.fState & MFS_DEFAULT, MFS_DEFAULT);
+    EXPECT_EQ(back.fType & MFT_MENUBREAK, MFT_MENUBREAK);
+    EXPECT_EQ(back.wID, 2u);
+    EXPECT_STREQ(text, "二") << "a buffer of 3 holds one character and the zero";
+    char tight[2] = {'x', 'x'};
+    back.fMask = MIIM_STRING;
+    back.dwTypeData = tight;
+    back.cch = sizeof tight;
+    ASSERT_TRUE(GetMenuItemInfo(menu, 1, TRUE, &back));
+    EXPECT_EQ(tight[0], 0) << "half a character is never copied";
+    EXPECT_TRUE(CheckMenuRadioItem(menu, 1, 3, 2, MF_BYCOMMAND));
+    EXPECT_EQ(GetMenuState(menu, 2, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+    EXPECT_EQ(GetMenuState(menu, 1, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    EXPECT_FALSE(GetMenuItemInfo(menu, 9, TRUE, &back));
+    DestroyMenu(menu);
+}
+
+TEST(MenuBarTest, BarTakesRowsOffTheClientAndItemsHaveRectangles)
+{
+    ScriptOwner window;
+    RECT before;
+    GetClientRect(window.handle, &before);
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING, 1, "退出");
+    AppendMenu(bar, MF_POPUP, UINT_PTR(file), "文件(&F)");
+    AppendMenu(bar, MF_STRING, 2, "帮助(&H)");
+    ASSERT_TRUE(SetMenu(window.handle, bar));
+    EXPECT_EQ(GetMenu(window.handle), bar);
+    RECT after;
+    GetClientRect(window.handle, &after);
+    EXPECT_EQ(before.bottom - after.bottom, GetSystemMetrics(SM_CYMENU));
+    RECT first, second;
+    ASSERT_TRUE(GetMenuItemRect(window.handle, bar, 0, &first));
+    ASSERT_TRUE(GetMenuItemRect(window.handle, bar, 1, &second));
+    EXPECT_EQ(first.right, second.left);
+    POINT inside{(second.left + second.right) / 2, (second.top + second.bottom) / 2};
+    EXPECT_EQ(MenuItemFromPoint(window.handle, bar, inside), 1);
+    EXPECT_EQ(SendMessage(window.handle, WM_NCHITTEST, 0, MAKELPARAM(WORD(inside.x), WORD(inside.y))),
+              HTMENU);
+    SetMenu(window.handle, nullptr);
+    DestroyMenu(bar);
+}
+
+} // namespace

@@ -1,0 +1,1211 @@
+// The GTK 3 display: each visible top-level window is one undecorated GTK window that shows
+// the window's backing picture; desktop input becomes our queued messages; the UI thread's
+// message loop pumps GTK and sleeps in its poll. Only the UI thread calls GTK: changes made on
+// other threads are handed over to it through the main context.
+#include <cairo-xlib.h>
+#include <gdk/gdkx.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "../core/WindowState.h"
+#include "DisplayInternal.h"
+#include "platform/detail/displayhooks.h"
+#include "platform/detail/drawbackend.h"
+#include "platform/display.h"
+#include "platform/headless.h"
+#include "platform/menuwindow.h"
+#include "platform/winctrl.h"
+#include "platform/winicon.h"
+#include "platform/sys/Codepage.h"
+#include "platform/winmonitor.h"
+
+namespace platform::display {
+namespace {
+
+using detail::WindowEvent;
+
+struct Shown {
+    HWND window = nullptr;
+    GtkWidget* widget = nullptr;
+    RECT placed{};                      // screen rectangle last given to GTK
+    cairo_region_t* damage = nullptr;   // window coordinates still to present
+    cairo_surface_t* target = nullptr;  // the X window as a cairo surface
+    bool popup = false;
+};
+
+class Backend final : public detail::DisplayHooks {
+public:
+    DWORD uiThread = 0;
+    std::string name;
+    std::unordered_map<HWND, Shown*> shown; // UI thread only
+    std::atomic<uint64_t> wakeups{0};
+    GtkIMContext* im = nullptr;
+    HWND imWindow = nullptr;
+    std::string committed;   // text committed while a key is being filtered
+    bool filtering = false;
+    bool preediting = false;
+    double scrollRemainder = 0;
+    bool grabbed = false;
+    bool releasingGrab = false;
+    std::map<std::string, GdkCursor*> cursors;
+    std::map<HCURSOR, GdkCursor*> imageCursors;
+    std::vector<GPollFD> fds;
+    PopupMenuTracker previousTracker;
+    // Clipboard bridge: our text as last offered to (or taken from) the desktop.
+    GtkClipboard* clipboard = nullptr;
+    GObject* clipboardOwner = nullptr;
+    std::string clipboardSeen;
+    bool clipboardHeld = false;
+    void syncClipboard();
+
+    void windowEvent(HWND window, WindowEvent event, const RECT* area) override;
+    bool pumpsThisThread() override { return GetCurrentThreadId() == uiThread; }
+    void pump() override;
+    void sleep(int timeoutMilliseconds) override;
+    void wake(DWORD threadId) override
+    {
+        if (threadId == uiThread)
+            g_main_context_wakeup(nullptr);
+    }
+
+    void handle(HWND window, WindowEvent event, const RECT* area);
+    void show(HWND window);
+    void hide(HWND window, bool destroy);
+    void place(Shown& entry);
+    void restack(HWND window);
+    void reshape(Shown& entry);
+    void damage(Shown& entry, const RECT* area);
+    void presentAll();
+    void present(Shown& entry);
+    void updateCapture(HWND window);
+    void updateCursor();
+    void updateCaret();
+    void updateConfinement(const RECT* area);
+    Window confineWindow = 0; // X input-only window ClipCursor's rectangle is made of
+    Shown* find(HWND window)
+    {
+        auto found = shown.find(window);
+        return found == shown.end() ? nullptr : found->second;
+    }
+};
+
+Backend* g_backend = nullptr;
+
+Backend& backend()
+{
+    return *g_backend;
+}
+
+// The picture of a top-level window painted 1:1 into a cairo context.
+void paintSurface(cairo_t* cr, HWND window)
+{
+    HBITMAP surface = core::ensureSurface(window);
+    if (!surface)
+        return;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, surface);
+    cairo_t* source = detail::beginCairoOnDC(memory);
+    if (source) {
+        cairo_surface_t* pixels = cairo_get_target(source);
+        cairo_surface_flush(pixels);
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, pixels, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        detail::endCairoOnDC(memory, source);
+    }
+    SelectObject(memory, old);
+    DeleteDC(memory);
+}
+
+HWND windowOfWidget(GtkWidget* widget)
+{
+    return static_cast<HWND>(g_object_get_data(G_OBJECT(widget), "quorvin-hwnd"));
+}
+
+// Desktop coordinates of an event are our screen coordinates: our windows sit where X has
+// them (a window manager's moves come back through configure events).
+POINT screenPoint(double xRoot, double yRoot)
+{
+    return {LONG(std::floor(xRoot)), LONG(std::floor(yRoot))};
+}
+
+gboolean onDraw(GtkWidget* widget, cairo_t* cr, gpointer)
+{
+    paintSurface(cr, windowOfWidget(widget));
+    return TRUE;
+}
+
+gboolean onButton(GtkWidget*, GdkEventButton* event, gpointer)
+{
+    // Double clicks follow our own rules (class style, time, distance), not GTK's.
+    if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE)
+        return TRUE;
+    MouseButton button;
+    switch (event->button) {
+    case 1: button = MouseButton::Left; break;
+    case 2: button = MouseButton::Middle; break;
+    case 3: button = MouseButton::Right; break;
+    default: return TRUE;
+    }
+    POINT point = screenPoint(event->x_root, event->y_root);
+    injectMouseButton(button, event->type == GDK_BUTTON_PRESS, point.x, point.y);
+    return TRUE;
+}
+
+gboolean onMotion(GtkWidget*, GdkEventMotion* event, gpointer)
+{
+    POINT point = screenPoint(event->x_root, event->y_root);
+    injectMouseMove(point.x, point.y);
+    return TRUE;
+}
+
+gboolean onScroll(GtkWidget*, GdkEventScroll* event, gpointer)
+{
+    Backend& self = backend();
+    POINT point = screenPoint(event->x_root, event->y_root);
+    switch (event->direction) {
+    case GDK_SCROLL_UP: self.scrollRemainder += 120; break;
+    case GDK_SCROLL_DOWN: self.scrollRemainder -= 120; break;
+    case GDK_SCROLL_SMOOTH: self.scrollRemainder -= event->delta_y * 120.0; break;
+    default: return TRUE;
+    }
+    // Smooth scrolling adds up to whole notches of 120, as the wheel messages count them.
+    while (std::fabs(self.scrollRemainder) >= 120.0 - 1e-6) {
+        int step = self.scrollRemainder > 0 ? 120 : -120;
+        self.scrollRemainder -= step;
+        injectMouseWheel(step, point.x, point.y);
+    }
+    return TRUE;
+}
+
+void deliverText(const std::string& utf8)
+{
+    std::string gbk = desktopTextToGbk(utf8, "input method");
+    if (gbk.empty())
+        return;
+    std::string checked;
+    if (sys::gbkToUtf8(gbk, checked))
+        injectText(checked);
+}
+
+void onCommit(GtkIMContext*, const char* text, gpointer)
+{
+    Backend& self = backend();
+    if (self.filtering)
+        self.committed += text;
+    else
+        deliverText(text);
+}
+
+void postToFocus(UINT message)
+{
+    HWND target = GetFocus();
+    if (!target)
+        target = GetActiveWindow();
+    if (target)
+        PostMessage(target, message, 0, 0);
+}
+
+void onPreeditStart(GtkIMContext*, gpointer)
+{
+    backend().preediting = true;
+    postToFocus(WM_IME_STARTCOMPOSITION);
+}
+
+void onPreeditEnd(GtkIMContext*, gpointer)
+{
+    backend().preediting = false;
+    postToFocus(WM_IME_ENDCOMPOSITION);
+}
+
+void onPreeditChanged(GtkIMContext*, gpointer)
+{
+    postToFocus(WM_IME_COMPOSITION);
+}
+
+void focusInputMethod(GtkWidget* widget)
+{
+    Backend& self = backend();
+    HWND window = windowOfWidget(widget);
+    if (self.imWindow == window)
+        return;
+    self.imWindow = window;
+    gtk_im_context_set_client_window(self.im, gtk_widget_get_window(widget));
+    gtk_im_context_focus_in(self.im);
+    self.updateCaret();
+}
+
+gboolean onKey(GtkWidget* widget, GdkEventKey* event, gpointer)
+{
+    Backend& self = backend();
+    bool down = event->type == GDK_KEY_PRESS;
+    guint base = event->keyval;
+    gdk_keymap_translate_keyboard_state(gdk_keymap_get_for_display(gtk_widget_get_display(widget)),
+                                        event->hardware_keycode, GdkModifierType(0), event->group,
+                                        &base, nullptr, nullptr, nullptr);
+    int key = virtualKeyOf(base);
+    if (!key)
+        key = virtualKeyOf(event->keyval);
+    bool chord = event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK);
+    if (self.im && !chord) {
+        focusInputMethod(widget);
+        self.committed.clear();
+        self.filtering = true;
+        bool filtered = gtk_im_context_filter_keypress(self.im, event);
+        self.filtering = false;
+        if (filtered && down) {
+            gunichar own = gdk_keyval_to_unicode(event->keyval);
+            char ownText[8] = {};
+            g_unichar_to_utf8(own, ownText);
+            bool plainKey = !self.preediting && own && own < 0x80 && self.committed == ownText;
+            if (!plainKey) {
+                // The input method took the key: the window sees the processing key and the
+                // characters it composed.
+                injectKey(VK_PROCESSKEY, true);
+                injectKey(VK_PROCESSKEY, false);
+                if (!self.committed.empty())
+                    deliverText(self.committed);
+                self.committed.clear();
+                return TRUE;
+            }
+        } else if (filtered) {
+            if (key)
+                injectKey(key, false);
+            return TRUE;
+        }
+        self.committed.clear();
+    }
+    if (key)
+        injectKey(key, down);
+    return TRUE;
+}
+
+gboolean onConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer)
+{
+    Backend& self = backend();
+    HWND window = windowOfWidget(widget);
+    Shown* entry = self.find(window);
+    if (!entry)
+        return FALSE;
+    RECT now{event->x, event->y, event->x + event->width, event->y + event->height};
+    if (EqualRect(&now, &entry->placed))
+        return FALSE;
+    RECT ours{};
+    GetWindowRect(window, &ours);
+    if (EqualRect(&now, &ours))
+        return FALSE;
+    // The desktop moved or sized the window (a window manager): our window follows.
+    if (entry->popup)
+        return FALSE;
+    entry->placed = now;
+    SetWindowPos(window, nullptr, now.left, now.top, now.right - now.left, now.bottom - now.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    return FALSE;
+}
+
+gboolean onDelete(GtkWidget* widget, GdkEvent*, gpointer)
+{
+    PostMessage(windowOfWidget(widget), WM_CLOSE, 0, 0);
+    return TRUE; // our window decides
+}
+
+gboolean onFocusIn(GtkWidget* widget, GdkEventFocus*, gpointer)
+{
+    HWND window = windowOfWidget(widget);
+    if (IsWindow(window) && IsWindowEnabled(window) && GetActiveWindow() != window &&
+        !(GetWindowLong(window, GWL_EXSTYLE) & WS_EX_NOACTIVATE))
+        SetActiveWindow(window);
+    return FALSE;
+}
+
+gboolean onGrabBroken(GtkWidget*, GdkEventGrabBroken*, gpointer)
+{
+    Backend& self = backend();
+    if (self.grabbed && !self.releasingGrab) {
+        self.grabbed = false;
+        // The desktop took the pointer: the capturing window learns it (WM_CAPTURECHANGED).
+        if (GetCapture())
+            ReleaseCapture();
+    }
+    return FALSE;
+}
+
+gboolean onMap(GtkWidget* widget, GdkEvent*, gpointer)
+{
+    if (Shown* entry = backend().find(windowOfWidget(widget)))
+        backend().damage(*entry, nullptr);
+    return FALSE;
+}
+
+bool isPopupWindow(HWND window)
+{
+    DWORD style = DWORD(GetWindowLong(window, GWL_STYLE));
+    DWORD exStyle = DWORD(GetWindowLong(window, GWL_EXSTYLE));
+    char className[64] = {};
+    GetClassName(window, className, sizeof className);
+    std::string cls = className;
+    bool transient = cls == "#32768" || cls == "tooltips_class32" || cls == "ComboLBox" ||
+                     (exStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE));
+    return transient && (style & WS_CAPTION) != WS_CAPTION;
+}
+
+cairo_region_t* regionOf(HRGN handle)
+{
+    cairo_region_t* region = cairo_region_create();
+    DWORD size = GetRegionData(handle, 0, nullptr);
+    if (!size)
+        return region;
+    std::vector<char> buffer(size);
+    auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+    GetRegionData(handle, size, data);
+    const RECT* rects = reinterpret_cast<const RECT*>(data->Buffer);
+    for (DWORD i = 0; i < data->rdh.nCount; ++i) {
+        cairo_rectangle_int_t r{rects[i].left, rects[i].top, rects[i].right - rects[i].left,
+                                rects[i].bottom - rects[i].top};
+        cairo_region_union_rectangle(region, &r);
+    }
+    return region;
+}
+
+// The pixels of a key-colour layered window that are not the key colour.
+cairo_region_t* keyShape(HWND window, COLORREF key)
+{
+    cairo_region_t* region = cairo_region_create();
+    HBITMAP surface = core::ensureSurface(window);
+    if (!surface)
+        return region;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, surface);
+    cairo_t* source = detail::beginCairoOnDC(memory);
+    if (source) {
+        cairo_surface_t* pixels = cairo_get_target(source);
+        cairo_surface_flush(pixels);
+        int width = cairo_image_surface_get_width(pixels);
+        int height = cairo_image_surface_get_height(pixels);
+        int stride = cairo_image_surface_get_stride(pixels);
+        const unsigned char* data = cairo_image_surface_get_data(pixels);
+        uint32_t keyPixel = (uint32_t(GetRValue(key)) << 16) | (uint32_t(GetGValue(key)) << 8) |
+                            GetBValue(key);
+        for (int y = 0; data && y < height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+            int x = 0;
+            while (x < width) {
+                while (x < width && (row[x] & 0xFFFFFF) == keyPixel)
+                    ++x;
+                int start = x;
+                while (x < width && (row[x] & 0xFFFFFF) != keyPixel)
+                    ++x;
+                if (x > start) {
+                    cairo_rectangle_int_t run{start, y, x - start, 1};
+                    cairo_region_union_rectangle(region, &run);
+                }
+            }
+        }
+        detail::endCairoOnDC(memory, source);
+    }
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    return region;
+}
+
+struct Handover {
+    HWND window;
+    WindowEvent event;
+    RECT area;
+    bool hasArea;
+};
+
+gboolean runHandover(gpointer data)
+{
+    auto* handover = static_cast<Handover*>(data);
+    if (g_backend)
+        g_backend->handle(handover->window, handover->event,
+                          handover->hasArea ? &handover->area : nullptr);
+    return G_SOURCE_REMOVE;
+}
+
+void Backend::windowEvent(HWND window, WindowEvent event, const RECT* area)
+{
+    if (pumpsThisThread()) {
+        handle(window, event, area);
+        return;
+    }
+    auto* handover = new Handover{window, event, area ? *area : RECT{}, area != nullptr};
+    g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, runHandover, handover,
+                               [](gpointer data) { delete static_cast<Handover*>(data); });
+}
+
+void Backend::handle(HWND window, WindowEvent event, const RECT* area)
+{
+    switch (event) {
+    case WindowEvent::Shown:
+        show(window);
+        break;
+    case WindowEvent::Hidden:
+        hide(window, false);
+        break;
+    case WindowEvent::Destroyed:
+        hide(window, true);
+        break;
+    case WindowEvent::Moved:
+        if (Shown* entry = find(window))
+            place(*entry);
+        break;
+    case WindowEvent::ZOrder:
+        restack(window);
+        break;
+    case WindowEvent::Painted:
+        if (Shown* entry = find(window))
+            damage(*entry, area);
+        break;
+    case WindowEvent::Shaped:
+        if (Shown* entry = find(window))
+            reshape(*entry);
+        break;
+    case WindowEvent::Capture:
+        updateCapture(window);
+        break;
+    case WindowEvent::Cursor:
+        updateCursor();
+        break;
+    case WindowEvent::Caret:
+        updateCaret();
+        break;
+    case WindowEvent::ClipCursor:
+        updateConfinement(area);
+        break;
+    }
+}
+
+void Backend::show(HWND window)
+{
+    if (!IsWindow(window) || find(window))
+        return;
+    auto* entry = new Shown;
+    entry->window = window;
+    entry->popup = isPopupWindow(window);
+    entry->damage = cairo_region_create();
+    GtkWidget* widget = gtk_window_new(entry->popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
+    entry->widget = widget;
+    g_object_set_data(G_OBJECT(widget), "quorvin-hwnd", window);
+    gtk_window_set_decorated(GTK_WINDOW(widget), FALSE);
+    gtk_widget_set_app_paintable(widget, TRUE);
+    gtk_widget_add_events(widget, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
+                                      GDK_BUTTON_RELEASE_MASK | GDK_SCROLL_MASK |
+                                      GDK_SMOOTH_SCROLL_MASK | GDK_KEY_PRESS_MASK |
+                                      GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK |
+                                      GDK_STRUCTURE_MASK);
+    char text[512] = {};
+    GetWindowText(window, text, sizeof text);
+    std::string title;
+    if (sys::gbkToUtf8(text, title))
+        gtk_window_set_title(GTK_WINDOW(widget), title.c_str());
+    DWORD exStyle = DWORD(GetWindowLong(window, GWL_EXSTYLE));
+    if (exStyle & WS_EX_TOPMOST)
+        gtk_window_set_keep_above(GTK_WINDOW(widget), TRUE);
+    if (exStyle & WS_EX_NOACTIVATE)
+        gtk_window_set_accept_focus(GTK_WINDOW(widget), FALSE);
+    if (exStyle & WS_EX_TOOLWINDOW)
+        gtk_window_set_skip_taskbar_hint(GTK_WINDOW(widget), TRUE);
+    if (Shown* owner = find(GetWindow(window, GW_OWNER)))
+        gtk_window_set_transient_for(GTK_WINDOW(widget), GTK_WINDOW(owner->widget));
+    g_signal_connect(widget, "draw", G_CALLBACK(onDraw), nullptr);
+    g_signal_connect(widget, "button-press-event", G_CALLBACK(onButton), nullptr);
+    g_signal_connect(widget, "button-release-event", G_CALLBACK(onButton), nullptr);
+    g_signal_connect(widget, "motion-notify-event", G_CALLBACK(onMotion), nullptr);
+    g_signal_connect(widget, "scroll-event", G_CALLBACK(onScroll), nullptr);
+    g_signal_connect(widget, "key-press-event", G_CALLBACK(onKey), nullptr);
+    g_signal_connect(widget, "key-release-event", G_CALLBACK(onKey), nullptr);
+    g_signal_connect(widget, "configure-event", G_CALLBACK(onConfigure), nullptr);
+    g_signal_connect(widget, "delete-event", G_CALLBACK(onDelete), nullptr);
+    g_signal_connect(widget, "focus-in-event", G_CALLBACK(onFocusIn), nullptr);
+    g_signal_connect(widget, "grab-broken-event", G_CALLBACK(onGrabBroken), nullptr);
+    g_signal_connect(widget, "map-event", G_CALLBACK(onMap), nullptr);
+    shown[window] = entry;
+    place(*entry);
+    reshape(*entry);
+    gtk_widget_realize(widget);
+    // Every motion is delivered at once, not held for the frame clock.
+    gdk_window_set_event_compression(gtk_widget_get_window(widget), FALSE);
+    updateCursor();
+    gtk_widget_show(widget);
+    restack(window);
+    damage(*entry, nullptr);
+}
+
+void Backend::hide(HWND window, bool destroy)
+{
+    Shown* entry = find(window);
+    if (!entry)
+        return;
+    if (imWindow == window) {
+        gtk_im_context_focus_out(im);
+        gtk_im_context_set_client_window(im, nullptr);
+        imWindow = nullptr;
+    }
+    shown.erase(window);
+    (void)destroy; // hidden or destroyed, the GTK window goes; showing again makes a new one
+    if (entry->target)
+        cairo_surface_destroy(entry->target);
+    gtk_widget_destroy(entry->widget);
+    cairo_region_destroy(entry->damage);
+    delete entry;
+}
+
+void Backend::place(Shown& entry)
+{
+    RECT rect{};
+    if (!GetWindowRect(entry.window, &rect))
+        return;
+    if (EqualRect(&rect, &entry.placed))
+        return;
+    bool sized = rect.right - rect.left != entry.placed.right - entry.placed.left ||
+                 rect.bottom - rect.top != entry.placed.bottom - entry.placed.top;
+    entry.placed = rect;
+    int width = std::max(1, int(rect.right - rect.left));
+    int height = std::max(1, int(rect.bottom - rect.top));
+    gtk_window_move(GTK_WINDOW(entry.widget), rect.left, rect.top);
+    gtk_window_resize(GTK_WINDOW(entry.widget), width, height);
+    if (GdkWindow* gdk = gtk_widget_get_window(entry.widget))
+        gdk_window_move_resize(gdk, rect.left, rect.top, width, height);
+    if (sized) {
+        reshape(entry);
+        damage(entry, nullptr);
+    }
+}
+
+void Backend::restack(HWND window)
+{
+    Shown* entry = find(window);
+    if (!entry)
+        return;
+    GdkWindow* gdk = gtk_widget_get_window(entry->widget);
+    if (!gdk)
+        return;
+    // Our z-order (topmost first): stack the window just below the shown window above it.
+    std::vector<HWND> order = core::topLevelWindows();
+    auto at = std::find(order.begin(), order.end(), window);
+    Shown* above = nullptr;
+    for (auto it = order.begin(); it != at && it != order.end(); ++it)
+        if (Shown* candidate = find(*it))
+            above = candidate;
+    if (above && gtk_widget_get_window(above->widget))
+        gdk_window_restack(gdk, gtk_widget_get_window(above->widget), FALSE);
+    else
+        gdk_window_raise(gdk);
+    if (GetActiveWindow() == window && !entry->popup && gtk_widget_get_mapped(entry->widget))
+        gdk_window_focus(gdk, GDK_CURRENT_TIME);
+}
+
+void Backend::reshape(Shown& entry)
+{
+    cairo_region_t* shape = nullptr;
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (GetWindowRgn(entry.window, region) != ERROR)
+        shape = regionOf(region);
+    DeleteObject(region);
+    double opacity = 1.0;
+    if (auto window = core::findWindow(entry.window); window && (window->exStyle & WS_EX_LAYERED)) {
+        DWORD flags;
+        COLORREF key;
+        BYTE alpha;
+        {
+            std::lock_guard guard(core::treeLock());
+            flags = window->layeredFlags;
+            key = window->layeredKey;
+            alpha = window->layeredAlpha;
+        }
+        if (flags & (LWA_ALPHA | ULW_ALPHA))
+            opacity = alpha / 255.0; // shown with a compositor; without one the window is opaque
+        if (flags & LWA_COLORKEY) {
+            // Without a compositor the key colour becomes the X shape of the window.
+            cairo_region_t* keyed = keyShape(entry.window, key);
+            if (shape) {
+                cairo_region_intersect(shape, keyed);
+                cairo_region_destroy(keyed);
+            } else {
+                shape = keyed;
+            }
+        }
+    }
+    gtk_widget_set_opacity(entry.widget, opacity);
+    gtk_widget_shape_combine_region(entry.widget, shape);
+    if (shape)
+        cairo_region_destroy(shape);
+}
+
+void Backend::damage(Shown& entry, const RECT* area)
+{
+    RECT all{0, 0, entry.placed.right - entry.placed.left, entry.placed.bottom - entry.placed.top};
+    RECT part = area ? *area : all;
+    cairo_rectangle_int_t r{part.left, part.top, part.right - part.left, part.bottom - part.top};
+    if (r.width > 0 && r.height > 0)
+        cairo_region_union_rectangle(entry.damage, &r);
+    if (auto window = core::findWindow(entry.window);
+        window && (window->exStyle & WS_EX_LAYERED) && (window->layeredFlags & LWA_COLORKEY))
+        reshape(entry);
+}
+
+void Backend::present(Shown& entry)
+{
+    if (cairo_region_is_empty(entry.damage))
+        return;
+    GdkWindow* gdk = gtk_widget_get_window(entry.widget);
+    if (!gdk || !gdk_window_is_viewable(gdk))
+        return; // drawn in full by the expose once it is mapped
+    // Straight onto the X window (shared-memory put where the server offers it), without
+    // GDK's intermediate buffer: the backing picture already is the finished frame.
+    int width = entry.placed.right - entry.placed.left;
+    int height = entry.placed.bottom - entry.placed.top;
+    if (!entry.target) {
+        entry.target = cairo_xlib_surface_create(
+            GDK_DISPLAY_XDISPLAY(gdk_window_get_display(gdk)), GDK_WINDOW_XID(gdk),
+            GDK_VISUAL_XVISUAL(gdk_window_get_visual(gdk)), std::max(1, width),
+            std::max(1, height));
+    } else {
+        cairo_xlib_surface_set_size(entry.target, std::max(1, width), std::max(1, height));
+    }
+    cairo_t* cr = cairo_create(entry.target);
+    gdk_cairo_region(cr, entry.damage);
+    cairo_clip(cr);
+    paintSurface(cr, entry.window);
+    cairo_destroy(cr);
+    cairo_surface_flush(entry.target);
+    cairo_region_destroy(entry.damage);
+    entry.damage = cairo_region_create();
+}
+
+void Backend::presentAll()
+{
+    bool any = false;
+    for (auto& [window, entry] : shown)
+        if (!cairo_region_is_empty(entry->damage)) {
+            present(*entry);
+            any = true;
+        }
+    if (any)
+        gdk_display_flush(gdk_display_get_default());
+}
+
+void Backend::pump()
+{
+    syncClipboard();
+    presentAll();
+    for (int i = 0; i < 256 && g_main_context_iteration(nullptr, FALSE); ++i) {
+    }
+    presentAll();
+}
+
+void Backend::sleep(int timeoutMilliseconds)
+{
+    syncClipboard();
+    presentAll();
+    GMainContext* context = g_main_context_default();
+    gint priority = 0;
+    g_main_context_prepare(context, &priority);
+    gint timeout = -1;
+    int count = 0;
+    do {
+        if (fds.size() < 8)
+            fds.resize(8);
+        count = g_main_context_query(context, priority, &timeout, fds.data(), int(fds.size()));
+        if (count > int(fds.size()))
+            fds.resize(size_t(count));
+        else
+            break;
+    } while (true);
+    if (timeoutMilliseconds >= 0 && (timeout < 0 || timeoutMilliseconds < timeout))
+        timeout = timeoutMilliseconds;
+    GPollFunc poll = g_main_context_get_poll_func(context);
+    poll(fds.data(), guint(count), timeout);
+    ++wakeups;
+    if (g_main_context_check(context, priority, fds.data(), count))
+        g_main_context_dispatch(context);
+    presentAll();
+}
+
+void Backend::updateCapture(HWND window)
+{
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+    if (!window) {
+        if (grabbed) {
+            releasingGrab = true;
+            gdk_seat_ungrab(seat);
+            releasingGrab = false;
+            grabbed = false;
+        }
+        return;
+    }
+    Shown* entry = find(GetAncestor(window, GA_ROOT));
+    if (!entry || !gtk_widget_get_window(entry->widget))
+        return;
+    // Capture: pointer input anywhere on the desktop comes to the capturing window.
+    GdkGrabStatus status =
+        gdk_seat_grab(seat, gtk_widget_get_window(entry->widget), GDK_SEAT_CAPABILITY_ALL_POINTING,
+                      TRUE, nullptr, nullptr, nullptr, nullptr);
+    grabbed = status == GDK_GRAB_SUCCESS;
+    if (!grabbed)
+        log("pointer grab for the capture window failed (" + std::to_string(int(status)) + ")");
+}
+
+// ClipCursor: the X pointer is confined to an input-only window over the rectangle.
+void Backend::updateConfinement(const RECT* area)
+{
+    Display* x = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    if (confineWindow) {
+        XUngrabPointer(x, CurrentTime);
+        XDestroyWindow(x, confineWindow);
+        confineWindow = 0;
+    }
+    if (area && area->right > area->left && area->bottom > area->top) {
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        confineWindow = XCreateWindow(x, DefaultRootWindow(x), area->left, area->top,
+                                      unsigned(area->right - area->left),
+                                      unsigned(area->bottom - area->top), 0, 0, InputOnly,
+                                      CopyFromParent, CWOverrideRedirect, &attributes);
+        XMapWindow(x, confineWindow);
+        XLowerWindow(x, confineWindow);
+        XSync(x, False);
+        int status = XGrabPointer(x, confineWindow, True,
+                                  ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                                  GrabModeAsync, GrabModeAsync, confineWindow, None, CurrentTime);
+        if (status != GrabSuccess)
+            log("pointer confinement failed (" + std::to_string(status) + ")");
+    }
+    XFlush(x);
+}
+
+// A cursor from a file or a resource (an icon handle): its picture, transparent where the
+// mask is white, with its hot spot.
+GdkCursor* imageCursorOf(HCURSOR handle)
+{
+    ICONINFO info{};
+    if (!GetIconInfo(reinterpret_cast<HICON>(handle), &info))
+        return nullptr;
+    BITMAP colourInfo{};
+    GetObject(info.hbmColor, sizeof colourInfo, &colourInfo);
+    int width = colourInfo.bmWidth, height = colourInfo.bmHeight;
+    GdkCursor* cursor = nullptr;
+    if (width > 0 && height > 0) {
+        cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        HDC colour = CreateCompatibleDC(nullptr), mask = CreateCompatibleDC(nullptr);
+        HGDIOBJ oldColour = SelectObject(colour, info.hbmColor);
+        HGDIOBJ oldMask = SelectObject(mask, info.hbmMask);
+        unsigned char* data = cairo_image_surface_get_data(picture);
+        int stride = cairo_image_surface_get_stride(picture);
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+            for (int x = 0; x < width; ++x) {
+                bool transparent = info.hbmMask && GetPixel(mask, x, y) == RGB(255, 255, 255);
+                COLORREF c = GetPixel(colour, x, y);
+                row[x] = transparent ? 0u
+                                     : 0xFF000000u | (uint32_t(GetRValue(c)) << 16) |
+                                           (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+            }
+        }
+        cairo_surface_mark_dirty(picture);
+        SelectObject(colour, oldColour);
+        SelectObject(mask, oldMask);
+        DeleteDC(colour);
+        DeleteDC(mask);
+        cursor = gdk_cursor_new_from_surface(gdk_display_get_default(), picture,
+                                             double(info.xHotspot), double(info.yHotspot));
+        cairo_surface_destroy(picture);
+    }
+    if (info.hbmColor)
+        DeleteObject(info.hbmColor);
+    if (info.hbmMask)
+        DeleteObject(info.hbmMask);
+    return cursor;
+}
+
+void Backend::updateCursor()
+{
+    HCURSOR handle = GetCursor();
+    const char* name = cursorNameOf(handle);
+    GdkCursor* image = nullptr;
+    if (!name && handle) {
+        GdkCursor*& cached = imageCursors[handle];
+        if (!cached)
+            cached = imageCursorOf(handle);
+        image = cached;
+    }
+    if (!name)
+        name = "default";
+    GdkCursor*& cursor = cursors[name];
+    if (!cursor)
+        cursor = gdk_cursor_new_from_name(gdk_display_get_default(), name);
+    if (image) {
+        for (auto& [window, entry] : shown)
+            if (GdkWindow* gdk = gtk_widget_get_window(entry->widget))
+                gdk_window_set_cursor(gdk, image);
+        return;
+    }
+    for (auto& [window, entry] : shown)
+        if (GdkWindow* gdk = gtk_widget_get_window(entry->widget))
+            gdk_window_set_cursor(gdk, cursor);
+}
+
+void Backend::updateCaret()
+{
+    if (!im)
+        return;
+    HWND focus = GetFocus();
+    POINT caret{};
+    if (!focus || !GetCaretPos(&caret))
+        return;
+    HWND top = GetAncestor(focus, GA_ROOT);
+    Shown* entry = find(top);
+    if (!entry)
+        return;
+    POINT screen = caret;
+    ClientToScreen(focus, &screen);
+    RECT topRect{};
+    GetWindowRect(top, &topRect);
+    GdkRectangle where{screen.x - topRect.left, screen.y - topRect.top, 1, 16};
+    gtk_im_context_set_cursor_location(im, &where);
+}
+
+// Our clipboard text offered to the desktop: converted from GBK when a client asks.
+void offerClipboardText(GtkClipboard*, GtkSelectionData* selection, guint, gpointer)
+{
+    std::string gbk, utf8;
+    if (clipboardText(gbk) && sys::gbkToUtf8(gbk, utf8))
+        gtk_selection_data_set_text(selection, utf8.c_str(), int(utf8.size()));
+}
+
+void clipboardCleared(GtkClipboard*, gpointer)
+{
+    if (g_backend)
+        g_backend->clipboardHeld = false;
+}
+
+void receiveClipboardText(GtkClipboard*, const gchar* text, gpointer)
+{
+    if (!g_backend || !text)
+        return;
+    std::string gbk = desktopTextToGbk(text, "clipboard");
+    g_backend->clipboardSeen = gbk;
+    setClipboardText(gbk);
+    // The clipboard viewers learn of the change.
+    PostMessage(HWND_BROADCAST, WM_CLIPBOARDUPDATE, 0, 0);
+}
+
+void onClipboardOwnerChange(GtkClipboard* clipboard, GdkEvent*, gpointer)
+{
+    if (!g_backend)
+        return;
+    if (gtk_clipboard_get_owner(clipboard) == g_backend->clipboardOwner)
+        return; // our own offer
+    g_backend->clipboardHeld = false;
+    gtk_clipboard_request_text(clipboard, receiveClipboardText, nullptr);
+}
+
+void Backend::syncClipboard()
+{
+    if (!clipboard)
+        return;
+    std::string current;
+    if (!clipboardText(current) || current == clipboardSeen)
+        return;
+    // Text put on our clipboard since the last look: the desktop gets it as ours.
+    clipboardSeen = current;
+    static const GtkTargetEntry targets[] = {{const_cast<gchar*>("UTF8_STRING"), 0, 0},
+                                             {const_cast<gchar*>("text/plain;charset=utf-8"), 0, 0},
+                                             {const_cast<gchar*>("TEXT"), 0, 0},
+                                             {const_cast<gchar*>("STRING"), 0, 0}};
+    clipboardHeld = gtk_clipboard_set_with_owner(clipboard, targets, 4, offerClipboardText,
+                                                 clipboardCleared, clipboardOwner);
+}
+
+} // namespace
+
+void log(const std::string& line)
+{
+    std::fprintf(stderr, "[display] %s\n", line.c_str());
+}
+
+std::string desktopTextToGbk(const std::string& utf8, const char* where)
+{
+    std::string gbk;
+    const char* at = utf8.data();
+    const char* end = at + utf8.size();
+    while (at < end) {
+        gunichar character = g_utf8_get_char_validated(at, end - at);
+        if (character == gunichar(-1) || character == gunichar(-2)) {
+            log(std::string(where) + ": invalid UTF-8 byte dropped");
+            ++at;
+            continue;
+        }
+        const char* next = g_utf8_next_char(at);
+        std::string piece(at, next), converted;
+        // The code page converter knows GB18030's four-byte forms too; GBK has one or two.
+        auto isGbk = [](const std::string& bytes) {
+            auto lead = (unsigned char)(bytes.size() ? bytes[0] : 0);
+            auto trail = (unsigned char)(bytes.size() > 1 ? bytes[1] : 0);
+            return (bytes.size() == 1 && lead < 0x80) ||
+                   (bytes.size() == 2 && lead >= 0x81 && lead <= 0xFE && trail >= 0x40 &&
+                    trail <= 0xFE && trail != 0x7F);
+        };
+        if (sys::utf8ToGbk(piece, converted) && isGbk(converted))
+            gbk += converted;
+        else
+            log(std::string(where) + ": character U+" + [&] {
+                char hex[16];
+                std::snprintf(hex, sizeof hex, "%04X", unsigned(character));
+                return std::string(hex);
+            }() + " has no GBK form, dropped");
+        at = next;
+    }
+    return gbk;
+}
+
+} // namespace platform::display
+
+using namespace platform::display;
+
+bool platform::startDisplay(const std::string& requested)
+{
+    if (g_backend)
+        return true;
+    std::string name = requested;
+    if (name.empty()) {
+        const char* environment = std::getenv("DISPLAY");
+        name = environment ? environment : "";
+    }
+    if (name.empty()) {
+        log("no display named and DISPLAY is not set; cannot show windows");
+        return false;
+    }
+    gdk_set_allowed_backends("x11");
+    static bool initialised = false;
+    if (!initialised) {
+        setenv("DISPLAY", name.c_str(), 1);
+        if (!gtk_init_check(nullptr, nullptr)) {
+            log("cannot open display \"" + name + "\"");
+            return false;
+        }
+        initialised = true;
+    }
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) {
+        log("cannot open display \"" + name + "\"");
+        return false;
+    }
+    if (!g_main_context_acquire(nullptr)) {
+        log("the GTK main context belongs to another thread; display not started");
+        return false;
+    }
+    auto* self = new Backend;
+    self->uiThread = GetCurrentThreadId();
+    self->name = gdk_display_get_name(display);
+    self->im = gtk_im_multicontext_new();
+    gtk_im_context_set_use_preedit(self->im, FALSE); // the input method shows it at our caret
+    g_signal_connect(self->im, "commit", G_CALLBACK(onCommit), nullptr);
+    g_signal_connect(self->im, "preedit-start", G_CALLBACK(onPreeditStart), nullptr);
+    g_signal_connect(self->im, "preedit-end", G_CALLBACK(onPreeditEnd), nullptr);
+    g_signal_connect(self->im, "preedit-changed", G_CALLBACK(onPreeditChanged), nullptr);
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor)
+        monitor = gdk_display_get_monitor(display, 0);
+    if (monitor) {
+        GdkRectangle geometry;
+        gdk_monitor_get_geometry(monitor, &geometry);
+        setScreenSize(geometry.width, geometry.height);
+        GdkRectangle work;
+        gdk_monitor_get_workarea(monitor, &work);
+        setWorkArea(RECT{work.x, work.y, work.x + work.width, work.y + work.height});
+        // Dots per inch as the desktop's font settings give them (96 unless scaled).
+        double resolution = gdk_screen_get_resolution(gdk_screen_get_default());
+        int dpi = resolution > 0 ? int(std::lround(resolution)) : 96;
+        detail::setScreenMetrics(geometry.width, geometry.height, dpi);
+    }
+    g_backend = self;
+    detail::setDisplayHooks(self);
+    setDisplayBackendActive(true);
+    // Pop-up menus are the class library's drawn menu windows, shown on screen.
+    self->previousTracker = setPopupMenuTracker(runDrawnPopupMenu);
+    self->clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+    self->clipboardOwner = G_OBJECT(g_object_new(G_TYPE_OBJECT, nullptr));
+    clipboardText(self->clipboardSeen);
+    g_signal_connect(self->clipboard, "owner-change", G_CALLBACK(onClipboardOwnerChange), nullptr);
+    for (HWND window : core::topLevelWindows())
+        if (IsWindowVisible(window))
+            self->windowEvent(window, detail::WindowEvent::Shown, nullptr);
+    return true;
+}
+
+void platform::setInputMethodContext(GtkIMContext* context)
+{
+    if (!g_backend)
+        return;
+    Backend& self = backend();
+    if (self.im) {
+        g_signal_handlers_disconnect_by_data(self.im, nullptr);
+        if (self.imWindow)
+            gtk_im_context_focus_out(self.im);
+        g_object_unref(self.im);
+    }
+    self.imWindow = nullptr;
+    self.im = context ? GTK_IM_CONTEXT(g_object_ref(context)) : gtk_im_multicontext_new();
+    gtk_im_context_set_use_preedit(self.im, FALSE);
+    g_signal_connect(self.im, "commit", G_CALLBACK(onCommit), nullptr);
+    g_signal_connect(self.im, "preedit-start", G_CALLBACK(onPreeditStart), nullptr);
+    g_signal_connect(self.im, "preedit-end", G_CALLBACK(onPreeditEnd), nullptr);
+    g_signal_connect(self.im, "preedit-changed", G_CALLBACK(onPreeditChanged), nullptr);
+}
+
+void platform::stopDisplay()
+{
+    if (!g_backend)
+        return;
+    Backend* self = g_backend;
+    detail::setDisplayHooks(nullptr);
+    setDisplayBackendActive(false);
+    setPopupMenuTracker(self->previousTracker);
+    if (self->clipboard) {
+        g_signal_handlers_disconnect_by_func(self->clipboard,
+                                             reinterpret_cast<gpointer>(onClipboardOwnerChange),
+                                             nullptr);
+    }
+    self->updateCapture(nullptr);
+    std::vector<HWND> windows;
+    for (auto& [window, entry] : self->shown)
+        windows.push_back(window);
+    for (HWND window : windows)
+        self->hide(window, true);
+    if (self->im)
+        g_object_unref(self->im);
+    for (auto& [name, cursor] : self->cursors)
+        g_object_unref(cursor);
+    for (auto& [handle, cursor] : self->imageCursors)
+        if (cursor)
+            g_object_unref(cursor);
+    if (self->clipboardOwner)
+        g_object_unref(self->clipboardOwner);
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    gdk_display_flush(gdk_display_get_default());
+    g_main_context_release(nullptr);
+    setWorkArea(RECT{});
+    g_backend = nullptr;
+    delete self;
+}
+
+bool platform::displayStarted()
+{
+    return g_backend != nullptr;
+}
+
+std::string platform::displayName()
+{
+    return g_backend ? g_backend->name : std::string();
+}
+
+uint64_t platform::displayWakeups()
+{
+    return g_backend ? g_backend->wakeups.load() : 0;
+}
+
+void platform::flushDisplay()
+{
+    if (!g_backend || !g_backend->pumpsThisThread())
+        return;
+    Backend& self = backend();
+    self.pump();
+    gdk_display_sync(gdk_display_get_default());
+}
+
+namespace {
+
+// Waits until the server has mapped every shown window, then draws them in full, so a
+// screenshot never sees a window before its first exposure.
+void settleForScreenshot()
+{
+    Backend& self = backend();
+    self.pump();
+    for (int round = 0; round < 2000; ++round) {
+        bool waiting = false;
+        for (auto& [window, entry] : self.shown) {
+            GdkWindow* gdk = gtk_widget_get_window(entry->widget);
+            if (gdk && gtk_widget_get_visible(entry->widget) && !gdk_window_is_viewable(gdk))
+                waiting = true;
+        }
+        if (!waiting)
+            break;
+        gdk_display_sync(gdk_display_get_default());
+        g_main_context_iteration(nullptr, FALSE);
+    }
+    for (auto& [window, entry] : self.shown)
+        self.damage(*entry, nullptr);
+    self.presentAll();
+    gdk_display_sync(gdk_display_get_default());
+}
+
+} // namespace
+
+HBITMAP platform::captureScreenshot(HWND window, bool withFrame)
+{
+    if (!g_backend || !IsWindow(window) || !g_backend->pumpsThisThread())
+        return nullptr;
+    settleForScreenshot();
+    if (!backend().find(GetAncestor(window, GA_ROOT)))
+        return nullptr;
+    RECT rect{};
+    if (withFrame) {
+        GetWindowRect(window, &rect);
+    } else {
+        GetClientRect(window, &rect);
+        MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    }
+    int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), rect.left,
+                                                   rect.top, width, height);
+    if (!pixbuf)
+        return nullptr;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP picture = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (picture && bits) {
+        int channels = gdk_pixbuf_get_n_channels(pixbuf);
+        int stride = gdk_pixbuf_get_rowstride(pixbuf);
+        const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+        auto* out = static_cast<uint32_t*>(bits);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const guchar* p = pixels + size_t(y) * stride + size_t(x) * channels;
+                out[size_t(y) * width + x] = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+            }
+    }
+    g_object_unref(pixbuf);
+    return picture;
+}
+
+bool platform::saveScreenshotPng(HWND window, const std::string& path, bool withFrame)
+{
+    HBITMAP picture = captureScreenshot(window, withFrame);
+    if (!picture)
+        return false;
+    bool saved = saveBitmapPng(picture, path);
+    DeleteObject(picture);
+    return saved;
+}

@@ -1,0 +1,88 @@
+// Clipboard round trip with a second GTK client: our GBK text reaches it as UTF-8, its
+// UTF-8 text reaches us as GBK, and our windows hear of the change.
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "DisplayTestSupport.h"
+#include "TestWindow.h"
+#include "platform/winctrl.h"
+
+using namespace quorvin_test;
+
+namespace {
+
+::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
+
+struct Peer {
+    pid_t pid = -1;
+    int output = -1;
+    std::string text;
+    Peer(const char* mode, const char* argument)
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(fds[1], 1);
+            close(fds[0]);
+            setenv("DISPLAY", xvfb()->name().c_str(), 1);
+            execl(QUORVIN_CLIPBOARD_PEER, QUORVIN_CLIPBOARD_PEER, mode, argument,
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        output = fds[0];
+    }
+    // Reads what is there without blocking; true once a whole line arrived.
+    bool lineArrived()
+    {
+        pollfd p{output, POLLIN, 0};
+        while (poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP))) {
+            char buffer[256];
+            ssize_t got = read(output, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            text.append(buffer, size_t(got));
+        }
+        return text.find('\n') != std::string::npos;
+    }
+    ~Peer()
+    {
+        if (output >= 0)
+            close(output);
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+} // namespace
+
+TEST(ClipboardTest, ChineseTextGoesBothWaysWithASecondClient)
+{
+    TestWindow viewer;
+    createTestWindow(viewer, WS_POPUP | WS_VISIBLE, 10, 10, 50, 50);
+    platform::pumpMessages();
+
+    platform::setClipboardText("沪深300 行情"); // GBK in this program
+    platform::pumpMessages();
+    {
+        Peer reader("get", nullptr);
+        ASSERT_TRUE(runUntil([&] { return reader.lineArrived(); }));
+        EXPECT_EQ(reader.text, std::string(reinterpret_cast<const char*>(u8"沪深300 行情")) + "\n");
+    }
+
+    Peer writer("set", reinterpret_cast<const char*>(u8"深证成指\U0001F600"));
+    ASSERT_TRUE(runUntil([&] { return writer.lineArrived(); }));
+    std::string text;
+    ASSERT_TRUE(runUntil([&] { return platform::clipboardText(text) && text == "深证成指"; }))
+        << "clipboard holds \"" << text << "\"";
+    ASSERT_TRUE(runUntil([&] { return !viewer.messages(WM_CLIPBOARDUPDATE, WM_CLIPBOARDUPDATE).empty(); }));
+    DestroyWindow(viewer.handle);
+}

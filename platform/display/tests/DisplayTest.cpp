@@ -1,0 +1,395 @@
+// The display shown for real under Xvfb: screenshots equal the headless render, XTest input
+// arrives as our messages, capture grabs the pointer, posts from other threads wake the loop.
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "DisplayTestSupport.h"
+#include "TestWindow.h"
+#include "platform/wingdi.h"
+#include "platform/winmonitor.h"
+#include "platform/winicon.h"
+
+using namespace quorvin_test;
+
+namespace {
+
+::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
+
+// A picture with edges, text and a child window, painted by WM_PAINT.
+LRESULT paintPicture(HWND window, UINT message, WPARAM, LPARAM, bool& handled)
+{
+    if (message != WM_PAINT)
+        return 0;
+    handled = true;
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    RECT client;
+    GetClientRect(window, &client);
+    HBRUSH fill = CreateSolidBrush(RGB(30, 60, 120));
+    FillRect(dc, &client, fill);
+    DeleteObject(fill);
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(250, 200, 0));
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    MoveToEx(dc, 5, 5, nullptr);
+    LineTo(dc, client.right - 5, client.bottom - 5);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 255));
+    TextOut(dc, 10, 10, "行情 600000", int(std::strlen("行情 600000")));
+    EndPaint(window, &paint);
+    return 0;
+}
+
+bool samePixels(HBITMAP a, HBITMAP b, int& differing)
+{
+    BITMAP infoA{}, infoB{};
+    GetObject(a, sizeof infoA, &infoA);
+    GetObject(b, sizeof infoB, &infoB);
+    if (infoA.bmWidth != infoB.bmWidth || infoA.bmHeight != infoB.bmHeight)
+        return false;
+    const auto* pa = static_cast<const uint32_t*>(infoA.bmBits);
+    const auto* pb = static_cast<const uint32_t*>(infoB.bmBits);
+    differing = 0;
+    for (long i = 0; i < long(infoA.bmWidth) * infoA.bmHeight; ++i)
+        if ((pa[i] & 0xFFFFFF) != (pb[i] & 0xFFFFFF))
+            ++differing;
+    return differing == 0;
+}
+
+struct ShownWindow {
+    TestWindow state;
+    TestWindow child;
+    ShownWindow(int x, int y, int width, int height)
+    {
+        state.handler = paintPicture;
+        createTestWindow(state, WS_POPUP | WS_BORDER, x, y, width, height);
+        child.handler = [](HWND window, UINT message, WPARAM, LPARAM, bool& handled) {
+            if (message != WM_PAINT)
+                return LRESULT(0);
+            handled = true;
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(window, &paint);
+            RECT client;
+            GetClientRect(window, &client);
+            FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+            EndPaint(window, &paint);
+            return LRESULT(0);
+        };
+        createTestWindow(child, WS_CHILD | WS_VISIBLE | WS_BORDER, 40, 60, 80, 40, state.handle, 7);
+        ShowWindow(state.handle, SW_SHOW);
+        platform::pumpMessages();
+    }
+    ~ShownWindow() { DestroyWindow(state.handle); }
+    HWND handle() const { return state.handle; }
+};
+
+size_t countOf(TestWindow& window, UINT message)
+{
+    auto all = window.messages();
+    return size_t(std::count(all.begin(), all.end(), message));
+}
+
+} // namespace
+
+TEST(DisplayTest, ScreenshotEqualsHeadlessRender)
+{
+    ShownWindow shown(100, 80, 320, 200);
+    HBITMAP headless = platform::renderWindow(shown.handle());
+    HBITMAP screen = platform::captureScreenshot(shown.handle());
+    ASSERT_NE(headless, nullptr);
+    ASSERT_NE(screen, nullptr);
+    int differing = -1;
+    EXPECT_TRUE(samePixels(headless, screen, differing)) << differing << " pixels differ";
+    if (const char* keep = std::getenv("QUORVIN_DISPLAY_SHOTS")) {
+        platform::saveBitmapPng(screen, std::string(keep) + "/screen.png");
+        platform::saveBitmapPng(headless, std::string(keep) + "/headless.png");
+    }
+    DeleteObject(headless);
+    DeleteObject(screen);
+}
+
+TEST(DisplayTest, RepaintAfterInvalidationReachesTheScreen)
+{
+    ShownWindow shown(50, 50, 200, 120);
+    COLORREF colour = RGB(200, 30, 30);
+    shown.state.handler = [&](HWND window, UINT message, WPARAM, LPARAM, bool& handled) {
+        if (message != WM_PAINT)
+            return LRESULT(0);
+        handled = true;
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(dc, &paint.rcPaint, brush);
+        DeleteObject(brush);
+        EndPaint(window, &paint);
+        return LRESULT(0);
+    };
+    InvalidateRect(shown.handle(), nullptr, TRUE);
+    platform::pumpMessages();
+    HBITMAP screen = platform::captureScreenshot(shown.handle(), false);
+    ASSERT_NE(screen, nullptr);
+    BITMAP info{};
+    GetObject(screen, sizeof info, &info);
+    const auto* pixels = static_cast<const uint32_t*>(info.bmBits);
+    EXPECT_EQ(pixels[5 * info.bmWidth + 5] & 0xFFFFFF, 0xC81E1Eu);
+    DeleteObject(screen);
+}
+
+TEST(DisplayTest, XTestClicksWheelAndKeysArriveAsMessages)
+{
+    ShownWindow shown(200, 150, 300, 200);
+    platform::flushDisplay();
+    RECT client;
+    GetClientRect(shown.handle(), &client);
+    POINT origin{0, 0};
+    ClientToScreen(shown.handle(), &origin);
+    int x = origin.x + 200, y = origin.y + 20;
+
+    xMove(x, y);
+    xButton(1, true);
+    xButton(1, false);
+    ASSERT_TRUE(runUntil([&] { return countOf(shown.state, WM_LBUTTONUP) == 1; }));
+    {
+        std::lock_guard guard(shown.state.lock);
+        auto down = std::find_if(shown.state.log.begin(), shown.state.log.end(),
+                                 [](const Received& r) { return r.message == WM_LBUTTONDOWN; });
+        ASSERT_NE(down, shown.state.log.end());
+        EXPECT_EQ(GET_X_LPARAM(down->lParam), 200);
+        EXPECT_EQ(GET_Y_LPARAM(down->lParam), 20);
+    }
+    // A second press soon after at the same place is a double click by our rules.
+    xButton(1, true);
+    xButton(1, false);
+    ASSERT_TRUE(runUntil([&] { return countOf(shown.state, WM_LBUTTONUP) == 2; }));
+    EXPECT_EQ(countOf(shown.state, WM_LBUTTONDBLCLK), 1u);
+    EXPECT_EQ(countOf(shown.state, WM_LBUTTONDOWN), 1u);
+
+    SetFocus(shown.handle());
+    xButton(4, true); // wheel away from the user: one notch
+    xButton(4, false);
+    ASSERT_TRUE(runUntil([&] { return countOf(shown.state, WM_MOUSEWHEEL) == 1; }));
+    {
+        std::lock_guard guard(shown.state.lock);
+        auto wheel = std::find_if(shown.state.log.begin(), shown.state.log.end(),
+                                  [](const Received& r) { return r.message == WM_MOUSEWHEEL; });
+        EXPECT_EQ(SHORT(HIWORD(wheel->wParam)), 120);
+    }
+
+    xKey("a", true);
+    xKey("a", false);
+    ASSERT_TRUE(runUntil([&] { return countOf(shown.state, WM_KEYUP) >= 1; }));
+    ASSERT_TRUE(runUntil([&] { return countOf(shown.state, WM_CHAR) >= 1; }));
+    {
+        std::lock_guard guard(shown.state.lock);
+        auto down = std::find_if(shown.state.log.begin(), shown.state.log.end(),
+                                 [](const Received& r) { return r.message == WM_KEYDOWN; });
+        ASSERT_NE(down, shown.state.log.end());
+        EXPECT_EQ(down->wParam, WPARAM('A'));
+        auto character = std::find_if(shown.state.log.begin(), shown.state.log.end(),
+                                      [](const Received& r) { return r.message == WM_CHAR; });
+        EXPECT_EQ(character->wParam, WPARAM('a'));
+    }
+
+    // Alt held: the keys are system keys with the context bit.
+    xKey("Alt_L", true);
+    xKey("f", true);
+    xKey("f", false);
+    xKey("Alt_L", false);
+    ASSERT_TRUE(runUntil([&] { return countOf(shown.state, WM_SYSKEYUP) >= 2; }));
+    {
+        std::lock_guard guard(shown.state.lock);
+        bool sawF = false;
+        for (const Received& r : shown.state.log)
+            if (r.message == WM_SYSKEYDOWN && r.wParam == 'F') {
+                sawF = true;
+                EXPECT_TRUE(r.lParam & (1 << 29));
+            }
+        EXPECT_TRUE(sawF);
+    }
+    EXPECT_EQ(GetKeyState(VK_MENU) & 0x8000, 0);
+}
+
+TEST(DisplayTest, CaptureFollowsThePointerOutsideAndEndsWhenHidden)
+{
+    ShownWindow shown(100, 100, 200, 150);
+    ShownWindow other(600, 100, 200, 150);
+    platform::flushDisplay();
+    shown.state.handler = [](HWND window, UINT message, WPARAM, LPARAM, bool& handled) {
+        if (message == WM_LBUTTONDOWN) {
+            SetCapture(window);
+            handled = true;
+        }
+        return LRESULT(0);
+    };
+    POINT origin{0, 0};
+    ClientToScreen(shown.handle(), &origin);
+    xMove(origin.x + 10, origin.y + 10);
+    xButton(1, true);
+    ASSERT_TRUE(runUntil([&] { return GetCapture() == shown.handle(); }));
+    // Dragged over another of our windows and beyond: still ours, in our client coordinates.
+    xMove(origin.x + 520, origin.y + 30);
+    ASSERT_TRUE(runUntil([&] {
+        std::lock_guard guard(shown.state.lock);
+        for (const Received& r : shown.state.log)
+            if (r.message == WM_MOUSEMOVE && GET_X_LPARAM(r.lParam) == 520)
+                return true;
+        return false;
+    }));
+    EXPECT_EQ(countOf(other.state, WM_MOUSEMOVE), 0u);
+    ShowWindow(shown.handle(), SW_HIDE);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(countOf(shown.state, WM_CAPTURECHANGED), 1u);
+    xButton(1, false);
+    platform::pumpMessages();
+}
+
+TEST(DisplayTest, PostFromAnotherThreadWakesTheLoop)
+{
+    ShownWindow shown(10, 10, 100, 100);
+    std::atomic<bool> waiting{false};
+    std::thread poster([&] {
+        while (!waiting)
+            std::this_thread::yield();
+        PostMessage(shown.handle(), WM_APP + 5, 42, 0);
+    });
+    waiting = true;
+    MSG message{};
+    do {
+        ASSERT_GT(GetMessage(&message, nullptr, 0, 0), 0);
+        DispatchMessage(&message);
+    } while (message.message != WM_APP + 5);
+    EXPECT_EQ(message.wParam, 42u);
+    poster.join();
+}
+
+TEST(DisplayTest, WindowMovesAndHidesOnScreen)
+{
+    ShownWindow shown(10, 10, 120, 90);
+    MoveWindow(shown.handle(), 300, 200, 160, 100, TRUE);
+    platform::pumpMessages();
+    HBITMAP screen = platform::captureScreenshot(shown.handle());
+    ASSERT_NE(screen, nullptr);
+    BITMAP info{};
+    GetObject(screen, sizeof info, &info);
+    EXPECT_EQ(info.bmWidth, 160);
+    EXPECT_EQ(info.bmHeight, 100);
+    HBITMAP headless = platform::renderWindow(shown.handle());
+    int differing = -1;
+    EXPECT_TRUE(samePixels(headless, screen, differing)) << differing;
+    DeleteObject(headless);
+    DeleteObject(screen);
+    ShowWindow(shown.handle(), SW_HIDE);
+    EXPECT_EQ(platform::captureScreenshot(shown.handle()), nullptr);
+}
+
+TEST(DisplayTest, AWindowShownOnAWorkerThreadAppearsThroughTheUiThread)
+{
+    std::atomic<HWND> shown{nullptr};
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        TestWindow window;
+        window.handler = paintPicture;
+        createTestWindow(window, WS_POPUP | WS_VISIBLE, 500, 400, 120, 80);
+        platform::pumpMessages();
+        shown = window.handle;
+        while (!done) {
+            MSG message;
+            while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessage(&message);
+            std::this_thread::yield();
+        }
+        DestroyWindow(window.handle);
+    });
+    struct Joiner {
+        std::atomic<bool>& done;
+        std::thread& worker;
+        ~Joiner()
+        {
+            done = true;
+            if (worker.joinable())
+                worker.join();
+        }
+    } joiner{done, worker};
+    ASSERT_TRUE(runUntil([&] { return shown.load() != nullptr; }));
+    // The worker painted; the UI thread took the window to the screen.
+    HBITMAP screen = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        if (screen)
+            DeleteObject(screen);
+        screen = platform::captureScreenshot(shown.load());
+        if (!screen)
+            return false;
+        BITMAP info{};
+        GetObject(screen, sizeof info, &info);
+        const auto* pixels = static_cast<const uint32_t*>(info.bmBits);
+        return (pixels[30 * info.bmWidth + 110] & 0xFFFFFF) == 0x1E3C78u; // RGB(30, 60, 120)
+    }));
+    DeleteObject(screen);
+    done = true;
+    worker.join();
+}
+
+TEST(DisplayTest, ClipCursorConfinesTheDesktopPointer)
+{
+    ShownWindow shown(0, 0, 400, 400);
+    platform::flushDisplay();
+    RECT area{100, 100, 300, 300};
+    ASSERT_TRUE(ClipCursor(&area));
+    xMove(500, 500); // the X server keeps the pointer inside
+    ASSERT_TRUE(runUntil([&] {
+        POINT cursor;
+        GetCursorPos(&cursor);
+        return cursor.x == 299 && cursor.y == 299;
+    }));
+    ClipCursor(nullptr);
+    xMove(350, 20);
+    ASSERT_TRUE(runUntil([&] {
+        POINT cursor;
+        GetCursorPos(&cursor);
+        return cursor.x == 350 && cursor.y == 20;
+    }));
+}
+
+TEST(DisplayTest, AnImageCursorIsWhatTheServerShows)
+{
+    ShownWindow shown(600, 100, 200, 150);
+    platform::flushDisplay();
+    // A 16 x 16 red cursor, transparent in its right half.
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP colour = CreateCompatibleBitmap(dc, 16, 16);
+    HBITMAP mask = CreateCompatibleBitmap(dc, 16, 16);
+    HGDIOBJ old = SelectObject(dc, colour);
+    RECT all{0, 0, 16, 16}, right{8, 0, 16, 16};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &all, red);
+    SelectObject(dc, mask);
+    FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    FillRect(dc, &right, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    SelectObject(dc, old);
+    DeleteObject(red);
+    DeleteDC(dc);
+    ICONINFO info{FALSE, 2, 2, mask, colour};
+    HICON icon = CreateIconIndirect(&info);
+    ASSERT_NE(icon, nullptr);
+    xMove(650, 150);
+    ASSERT_TRUE(runUntil([&] {
+        POINT cursor;
+        GetCursorPos(&cursor);
+        return cursor.x == 650;
+    }));
+    SetCursor(reinterpret_cast<HCURSOR>(icon));
+    int width = 0, height = 0;
+    unsigned long left = 0, rightPixel = 0;
+    ASSERT_TRUE(runUntil([&] {
+        return xCursorPixel(3, 3, width, height, left) && width == 16 && left == 0xFFFF0000ul;
+    }));
+    ASSERT_TRUE(xCursorPixel(12, 3, width, height, rightPixel));
+    EXPECT_EQ(rightPixel >> 24, 0u); // transparent where the mask is white
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    DestroyIcon(icon);
+    DeleteObject(colour);
+    DeleteObject(mask);
+}

@@ -1,0 +1,68 @@
+// Shared by the display tests: one Xvfb and one started display per test program, real X
+// input through XTest, and a loop that runs our messages until a condition holds.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+#include "XvfbSession.h"
+#include "platform/display.h"
+#include "platform/headless.h"
+#include "platform/winuser.h"
+
+namespace quorvin_test {
+
+inline XvfbSession*& xvfb()
+{
+    static XvfbSession* session = nullptr;
+    return session;
+}
+
+// Real X input through XTest (XInput.cpp keeps Xlib's names out of the tests).
+bool xOpen(const std::string& display);
+void xClose();
+void xMove(int x, int y);
+void xButton(unsigned button, bool down);
+// Key names as Xlib spells them ("a", "Alt_L", "F10").
+void xKey(const char* keysym, bool down);
+// The pointer's current cursor picture (XFixes): size and one pixel as 0xAARRGGBB.
+bool xCursorPixel(int x, int y, int& width, int& height, unsigned long& pixel);
+
+class DisplayEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        xvfb() = new XvfbSession;
+        ASSERT_FALSE(xvfb()->name().empty()) << "Xvfb did not start";
+        ASSERT_TRUE(platform::startDisplay(xvfb()->name()));
+        ASSERT_TRUE(xOpen(xvfb()->name()));
+    }
+    void TearDown() override
+    {
+        platform::stopDisplay();
+        xClose();
+        delete xvfb();
+    }
+};
+
+// Runs the calling thread's messages until `done` holds; false when 5 seconds pass first
+// (a failure guard, not a synchronisation: every wait ends on the awaited message).
+inline bool runUntil(const std::function<bool()>& done)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    UINT_PTR guard = SetTimer(nullptr, 0, 50, nullptr);
+    bool reached = false;
+    while (!(reached = done()) && std::chrono::steady_clock::now() < deadline) {
+        MSG message;
+        if (GetMessage(&message, nullptr, 0, 0) <= 0)
+            break;
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+    }
+    KillTimer(nullptr, guard);
+    return reached;
+}
+
+} // namespace quorvin_test

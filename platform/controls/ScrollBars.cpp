@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "ControlBase.h"
+#include "platform/reroutes.h"
 
 namespace platform::controls {
 namespace {
@@ -292,6 +293,13 @@ using namespace platform::controls;
 
 int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw)
 {
+    if (auto* reroutes = platform::userReroutes(); reroutes && reroutes->SetScrollInfo)
+        return reroutes->SetScrollInfo(window, bar, info, redraw);
+    return platform::real::SetScrollInfo(window, bar, info, redraw);
+}
+
+int platform::real::SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw)
+{
     if (!IsWindow(window) || !info || bar < SB_HORZ || bar > SB_CTL)
         return 0;
     int position;
@@ -318,6 +326,13 @@ int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw)
 
 BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info)
 {
+    if (auto* reroutes = platform::userReroutes(); reroutes && reroutes->GetScrollInfo)
+        return reroutes->GetScrollInfo(window, bar, info);
+    return platform::real::GetScrollInfo(window, bar, info);
+}
+
+BOOL platform::real::GetScrollInfo(HWND window, int bar, LPSCROLLINFO info)
+{
     if (!IsWindow(window) || !info || bar < SB_HORZ || bar > SB_CTL)
         return FALSE;
     std::lock_guard guard(barLock());
@@ -337,35 +352,63 @@ BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info)
 
 int SetScrollPos(HWND window, int bar, int position, BOOL redraw)
 {
+    if (auto* reroutes = platform::userReroutes(); reroutes && reroutes->SetScrollPos)
+        return reroutes->SetScrollPos(window, bar, position, redraw);
+    return platform::real::SetScrollPos(window, bar, position, redraw);
+}
+
+int platform::real::SetScrollPos(HWND window, int bar, int position, BOOL redraw)
+{
     SCROLLINFO info;
     info.fMask = SIF_POS;
-    int previous = GetScrollPos(window, bar);
+    int previous = platform::real::GetScrollPos(window, bar);
     info.nPos = position;
-    SetScrollInfo(window, bar, &info, redraw);
+    platform::real::SetScrollInfo(window, bar, &info, redraw);
     return previous;
 }
 
 int GetScrollPos(HWND window, int bar)
 {
+    if (auto* reroutes = platform::userReroutes(); reroutes && reroutes->GetScrollPos)
+        return reroutes->GetScrollPos(window, bar);
+    return platform::real::GetScrollPos(window, bar);
+}
+
+int platform::real::GetScrollPos(HWND window, int bar)
+{
     SCROLLINFO info;
     info.fMask = SIF_POS;
-    return GetScrollInfo(window, bar, &info) ? info.nPos : 0;
+    return platform::real::GetScrollInfo(window, bar, &info) ? info.nPos : 0;
 }
 
 BOOL SetScrollRange(HWND window, int bar, int minimum, int maximum, BOOL redraw)
+{
+    if (auto* reroutes = platform::userReroutes(); reroutes && reroutes->SetScrollRange)
+        return reroutes->SetScrollRange(window, bar, minimum, maximum, redraw);
+    return platform::real::SetScrollRange(window, bar, minimum, maximum, redraw);
+}
+
+BOOL platform::real::SetScrollRange(HWND window, int bar, int minimum, int maximum, BOOL redraw)
 {
     SCROLLINFO info;
     info.fMask = SIF_RANGE;
     info.nMin = minimum;
     info.nMax = maximum;
-    return SetScrollInfo(window, bar, &info, redraw) >= 0 && IsWindow(window);
+    return platform::real::SetScrollInfo(window, bar, &info, redraw) >= 0 && IsWindow(window);
 }
 
 BOOL GetScrollRange(HWND window, int bar, LPINT minimum, LPINT maximum)
 {
+    if (auto* reroutes = platform::userReroutes(); reroutes && reroutes->GetScrollRange)
+        return reroutes->GetScrollRange(window, bar, minimum, maximum);
+    return platform::real::GetScrollRange(window, bar, minimum, maximum);
+}
+
+BOOL platform::real::GetScrollRange(HWND window, int bar, LPINT minimum, LPINT maximum)
+{
     SCROLLINFO info;
     info.fMask = SIF_RANGE;
-    if (!GetScrollInfo(window, bar, &info))
+    if (!platform::real::GetScrollInfo(window, bar, &info))
         return FALSE;
     if (minimum)
         *minimum = info.nMin;
@@ -376,15 +419,22 @@ BOOL GetScrollRange(HWND window, int bar, LPINT minimum, LPINT maximum)
 
 BOOL ShowScrollBar(HWND window, int bar, BOOL show)
 {
+    if (auto* reroutes = platform::userReroutes(); reroutes && reroutes->ShowScrollBar)
+        return reroutes->ShowScrollBar(window, bar, show);
+    return platform::real::ShowScrollBar(window, bar, show);
+}
+
+BOOL platform::real::ShowScrollBar(HWND window, int bar, BOOL show)
+{
     if (!IsWindow(window))
         return FALSE;
     if (bar == SB_CTL)
         return ShowWindow(window, show ? SW_SHOW : SW_HIDE), TRUE;
-    DWORD style = DWORD(GetWindowLongPtr(window, GWL_STYLE));
+    DWORD style = DWORD(platform::real::GetWindowLongPtr(window, GWL_STYLE));
     DWORD bits = bar == SB_HORZ ? WS_HSCROLL : bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL | WS_VSCROLL;
     DWORD wanted = show ? (style | bits) : (style & ~bits);
     if (wanted != style) {
-        SetWindowLongPtr(window, GWL_STYLE, LONG_PTR(wanted));
+        platform::real::SetWindowLongPtr(window, GWL_STYLE, LONG_PTR(wanted));
         SetWindowPos(window, nullptr, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
@@ -392,6 +442,13 @@ BOOL ShowScrollBar(HWND window, int bar, BOOL show)
 }
 
 BOOL EnableScrollBar(HWND window, UINT bar, UINT arrows)
+{
+    if (auto* reroutes = platform::userReroutes(); reroutes && reroutes->EnableScrollBar)
+        return reroutes->EnableScrollBar(window, bar, arrows);
+    return platform::real::EnableScrollBar(window, bar, arrows);
+}
+
+BOOL platform::real::EnableScrollBar(HWND window, UINT bar, UINT arrows)
 {
     if (!IsWindow(window) || bar > SB_BOTH)
         return FALSE;

@@ -1,0 +1,262 @@
+// The exported functions of the skin engine (attachment, hook mode, colours, layout, store
+// items) and the release of everything by UnstallVeneer.
+#include <cstdint>
+
+#include "skin/SkinColor.h"
+#include "skin/SkinEngine.h"
+#include "skin/SkinMenuManager.h"
+#include "skin/SkinResourceManager.h"
+#include "skin/VeneerApi.h"
+
+namespace {
+
+std::string textArgument(const char* text)
+{
+    return reinterpret_cast<uintptr_t>(text) < 0x10000 ? std::string() : std::string(text);
+}
+
+LRESULT CALLBACK shadowWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The frame's shadow windows are driven by their frame painter through "VENEER_F".
+    if (auto* frame = static_cast<CSkinBase*>(GetPropA(window, "VENEER_F")))
+        (void)frame;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The class of the frame shadow windows, registered when the library is loaded.
+__attribute__((constructor)) void registerShadowClass()
+{
+    WNDCLASS description;
+    description.style = CS_HREDRAW | CS_VREDRAW;
+    description.lpfnWndProc = shadowWindowProc;
+    description.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    description.lpszClassName = "ComboLBox ";
+    RegisterClassA(&description);
+}
+
+} // namespace
+
+extern "C" {
+
+int UnstallVeneer()
+{
+    RemoveCreationHook();
+    DeleteSkinEngine();
+    ReleaseSkinResourceManager();
+    ReleaseMenuManager();
+    return 1;
+}
+
+int Veneer_Init(HWND window, BOOL children)
+{
+    CSkinWndManager* engine = GetSkinEngine();
+    return engine ? engine->SkinWindowTree(window, children) : 0;
+}
+
+int Veneer_SubclassWindow(HWND window, const char* name)
+{
+    CSkinWndManager* engine = GetSkinEngine();
+    return engine ? engine->SkinWindowByClass(window, name, 0) : 0;
+}
+
+int Veneer_SubclassWindowEx(HWND window, int kind, const char* name)
+{
+    CSkinWndManager* engine = GetSkinEngine();
+    return engine ? engine->SkinWindowByKind(window, kind, name) : 0;
+}
+
+int Veneer_UnsubclassWindow(HWND window)
+{
+    CSkinWndManager* engine = GetSkinEngine();
+    return engine ? engine->Unsubclass(window) : 0;
+}
+
+int Veneer_UpdateChildControlSkin(HWND window)
+{
+    CSkinWndManager* engine = GetSkinEngine();
+    return engine ? engine->UpdateChildControls(window) : 0;
+}
+
+int Veneer_RefreshAllControls()
+{
+    CSkinWndManager* engine = GetSkinEngine();
+    return engine ? engine->RefreshAllControls() : 0;
+}
+
+int Veneer_EnableHookSkin(BOOL enable)
+{
+    CSkinWndManager* engine = GetSkinEngine();
+    if (!engine || engine->GetLastError() != 0)
+        return 0;
+    return enable ? InstallCreationHook() : RemoveCreationHook();
+}
+
+int Veneer_GetLastError()
+{
+    CSkinWndManager* engine = GetSkinEngine();
+    return engine ? engine->GetLastError() : 0;
+}
+
+int Veneer_SetMsgCallbackFunction(SkinMsgCallback callback)
+{
+    CSkinWndManager* engine = GetSkinEngine();
+    if (!engine)
+        return 0;
+    engine->m_msgCallback = callback;
+    return 1;
+}
+
+int Veneer_SetFrameEnableSkin(HWND window, BOOL flag)
+{
+    CSkinWndManager* engine = GetSkinEngine();
+    return engine ? engine->SetFrameEnableSkin(window, flag) : 0;
+}
+
+int Veneer_SetHSB(int hue, int saturation, int brightness)
+{
+    CSkinWndManager* engine = GetSkinEngine();
+    if (!engine)
+        return 0;
+    engine->SetAdjustValues(hue, saturation, brightness);
+    return 1;
+}
+
+COLORREF Veneer_SetColorHSB(COLORREF colour)
+{
+    CSkinWndManager* engine = GetSkinEngine();
+    if (!engine || (!engine->m_hue && !engine->m_saturation && !engine->m_brightness))
+        return 0;
+    return ShiftColorHSB(colour, engine->m_hue, engine->m_saturation, engine->m_brightness, COLORREF(-1));
+}
+
+int Veneer_SetBitmapHSB(HBITMAP bitmap, COLORREF key)
+{
+    CSkinWndManager* engine = GetSkinEngine();
+    if (!engine || !bitmap)
+        return 0;
+    return ShiftBitmapHSB(bitmap, 0, 0, -1, -1, engine->m_hue, engine->m_saturation, engine->m_brightness, key, 1);
+}
+
+int Veneer_SetLayoutWindowPos(HWND window, int left, int top, int right, int bottom)
+{
+    CSkinWndManager* engine = GetSkinEngine();
+    if (!engine)
+        return 0;
+    if (CSkinBase* painter = engine->FindControl(window); painter && painter->m_layoutPos) {
+        painter->m_layoutPos->left = left;
+        painter->m_layoutPos->top = top;
+        painter->m_layoutPos->right = right;
+        painter->m_layoutPos->bottom = bottom;
+        painter->LayoutAttach();
+        return 1;
+    }
+    if (CSkinBase* existing = engine->FindControl(window)) {
+        if (auto* layout = dynamic_cast<CSkinLayoutWnd*>(existing)) {
+            layout->m_left = left;
+            layout->m_top = top;
+            layout->m_right = right;
+            layout->m_bottom = bottom;
+            layout->LayoutAttach();
+            return 0;
+        }
+    }
+    if (CSkinFramePainter* frame = engine->FindFrame(window)) {
+        if (frame->m_layoutPos) {
+            frame->m_layoutPos->left = left;
+            frame->m_layoutPos->top = top;
+            frame->m_layoutPos->right = right;
+            frame->m_layoutPos->bottom = bottom;
+        }
+        frame->LayoutAttach();
+        return 1;
+    }
+    if (CSkinBase::FromWindow(window))
+        return 0; // a painter outside the lists keeps its own placement
+    auto* layout = new CSkinLayoutWnd(window);
+    engine->m_controls.emplace_back(window, layout);
+    layout->m_left = left;
+    layout->m_top = top;
+    layout->m_right = right;
+    layout->m_bottom = bottom;
+    layout->LayoutAttach();
+    return 0;
+}
+
+int Veneer_SetLayoutMainFrame(HWND window)
+{
+    CSkinWndManager* engine = GetSkinEngine();
+    CSkinBase* painter = CSkinBase::FromWindow(window);
+    if (!engine || !painter || !painter->m_frame)
+        return 0;
+    static_cast<CSkinFramePainter*>(painter)->LayoutChildren(0);
+    return 1;
+}
+
+int Veneer_RemoveLayoutPos(HWND window)
+{
+    CSkinWndManager* engine = GetSkinEngine();
+    CSkinBase* painter = engine ? engine->FindControl(window) : nullptr;
+    if (!painter)
+        return 0;
+    if (CSkinFramePainter* frame = engine->FindFrame(GetParent(window)))
+        frame->RemoveLayoutChild(window);
+    for (auto entry = engine->m_controls.begin(); entry != engine->m_controls.end(); ++entry)
+        if (entry->first == window) {
+            engine->m_controls.erase(entry);
+            break;
+        }
+    // A layout-only painter routes no messages: it can go now. A subclassing painter stays
+    // with its window (it is freed when the window goes).
+    if (dynamic_cast<CSkinLayoutWnd*>(painter))
+        delete painter;
+    return 1;
+}
+
+HFONT Veneer_UI_GetFont(const char* name)
+{
+    return GetSkinResourceManager()->GetFont(textArgument(name));
+}
+
+HBITMAP Veneer_UI_GetBitmapHandle(const char* name)
+{
+    CSkinDrawImage* image = GetSkinResourceManager()->GetImage(textArgument(name));
+    return image ? image->GetBitmap() : nullptr;
+}
+
+int Veneer_UI_GetResourceItem(int kind, const char* name)
+{
+    return GetSkinResourceManager()->HasResourceItem(kind, textArgument(name));
+}
+
+int Veneer_UI_DeleteImageItem(const char* name)
+{
+    return GetSkinResourceManager()->DeleteImage(textArgument(name));
+}
+
+int Veneer_UI_DrawBack(HWND window, HDC dc, int x, int y, int width, int height, int alpha)
+{
+    CSkinWndManager* engine = GetSkinEngine();
+    return engine ? engine->DrawParentBackground(window, dc, x, y, x + width, y + height, alpha) : 0;
+}
+
+int Veneer_Menu_EnableSkin(BOOL enable)
+{
+    return GetMenuManager()->EnableSkin(enable);
+}
+
+int Veneer_Menu_SetCurrentSkin(const char* name)
+{
+    CSkinWndManager* engine = GetSkinEngine();
+    if (!engine)
+        return 0;
+    std::string text = textArgument(name);
+    if (!GetSkinResourceManager()->GetMenuSkin(text)) {
+        engine->SetLastError(1);
+        return 0;
+    }
+    GetMenuManager()->m_currentSkin = text;
+    return 1;
+}
+
+} // extern "C"

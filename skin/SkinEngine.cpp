@@ -80,11 +80,6 @@ auto findIn(List& list, Key key)
     return std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.first == key; });
 }
 
-void recomputeFrame(HWND window)
-{
-    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_FRAMECHANGED);
-    InvalidateRect(window, nullptr, FALSE);
-}
 
 } // namespace
 

@@ -538,3 +538,136 @@ TEST_F(EngineFixture, DrawStateFollowsEnableHoverPressAndFocus)
 }
 
 } // namespace
+
+namespace {
+
+SkinRecordHead* listViewRecord()
+{
+    return LookupSkinRecord("listview", "listview");
+}
+
+TEST_F(EngineFixture, ElementsOfTheShippedSkinDrawnAsGolden)
+{
+    HWND host = top("VeneerHost", WS_POPUP | WS_VISIBLE);
+    HWND button = child(host, "Button", BS_PUSHBUTTON, 7);
+    SetWindowTextA(button, "按钮");
+    ASSERT_EQ(Veneer_SubclassWindow(button, "buttonRefresh"), 1);
+    auto* painter = painterOf<TestPainter>(button);
+    ASSERT_EQ(painter->m_items.size(), 2u) << "image and text of the record";
+
+    // The list view's cell layout: rectangle, image, event item, line, text, animation.
+    SkinRecordHead* record = listViewRecord();
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->elements.size(), 1u);
+    auto cell = CreateSkinElement(*record->elements[0], painter, DUI_DRAWITEM);
+    ASSERT_NE(cell, nullptr);
+    auto* drawItem = static_cast<DirectUI_DrawItem*>(cell.get());
+    ASSERT_EQ(drawItem->m_children.size(), 6u);
+    EXPECT_EQ(drawItem->SetSubItemValue("caption", "平安银行"), 1);
+    EXPECT_EQ(drawItem->SetSubItemValue("nothing", "x"), 0);
+
+    HBITMAP picture = quorvin_test::paintCase(200, 80, [&](HDC dc) {
+        RECT face{0, 0, 80, 24};
+        HBRUSH brush = CreateSolidBrush(RGB(240, 242, 245));
+        FillRect(dc, &face, brush);
+        DeleteObject(brush);
+        painter->UpdateState();
+        painter->DrawItems(dc, face);
+        // Two cells: normal, then with the mouse over its event item.
+        drawItem->Draw(dc, painter, 0, 30, 200, 52);
+        drawItem->Layout(painter, 0, 54, 200, 76);
+        drawItem->MouseMove(0, 100, 60);
+        drawItem->Draw(dc, painter, 0, 54, 200, 76);
+    });
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "engine_elements"));
+    DeleteObject(picture);
+}
+
+TEST_F(EngineFixture, EventItemClickPostsTheNotificationOnlyAfterAPressInside)
+{
+    HWND host = top("VeneerHost", WS_POPUP | WS_VISIBLE);
+    HWND button = child(host, "Button", BS_PUSHBUTTON, 7);
+    ASSERT_EQ(Veneer_SubclassWindow(button, nullptr), 1);
+    auto cell = CreateSkinElement(*listViewRecord()->elements[0], painterOf(button), DUI_DRAWITEM);
+    auto* drawItem = static_cast<DirectUI_DrawItem*>(cell.get());
+    drawItem->Layout(painterOf(button), 0, 0, 200, 22);
+    for (auto& c : drawItem->m_children)
+        c->CalcRect(drawItem->m_rect.left, drawItem->m_rect.top, drawItem->m_rect.right, drawItem->m_rect.bottom);
+    platform::pumpMessages();
+    auto clicks = [&] {
+        int count = 0;
+        MSG message;
+        while (PeekMessageA(&message, host, SkinElementClickMessage, SkinElementClickMessage, PM_REMOVE))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(drawItem->LButtonUp(0, 50, 10), 0) << "released without a press";
+    EXPECT_EQ(clicks(), 0);
+    EXPECT_EQ(drawItem->LButtonDown(0, 50, 10), 1);
+    EXPECT_EQ(drawItem->LButtonUp(0, 50, 10), 1);
+    EXPECT_EQ(drawItem->m_clickedId, "hit");
+    EXPECT_EQ(clicks(), 1) << "posted to the parent of a control";
+}
+
+TEST_F(EngineFixture, GifFramesAdvanceOnTheirTimerAndStripsKeepApart)
+{
+    HWND host = top("VeneerHost", WS_POPUP | WS_VISIBLE);
+    CSkinGifPlayer* gif = GetSkinResourceManager()->GetGifPlayer("busy");
+    ASSERT_NE(gif, nullptr);
+    ASSERT_GT(gif->GetFrameCount(), 1);
+    gif->SetTimerTarget(host, 10);
+    gif->SetPaintTarget(host, RECT{0, 0, 16, 16});
+    gif->Play(1);
+    EXPECT_EQ(GetPropA(host, CSkinGifPlayer::kProperty), gif);
+    int first = gif->CurrentFrame();
+
+    // A strip player on the same window binds apart: stopping it leaves the GIF running.
+    CSkinPngPlayer strip;
+    CSkinDrawImage* image = GetSkinResourceManager()->GetImage("button_normal");
+    ASSERT_NE(image, nullptr);
+    strip.Init(host, image, 4, 10, 0);
+    strip.Play(1);
+    strip.Play(0);
+    EXPECT_EQ(GetPropA(host, CSkinGifPlayer::kProperty), gif);
+
+    // Wait for the GIF's own timer tick (the message, not a sleep).
+    MSG message;
+    while (GetMessageA(&message, host, WM_TIMER, WM_TIMER)) {
+        DispatchMessageA(&message);
+        if (message.wParam == CSkinGifPlayer::kTimerId)
+            break;
+    }
+    EXPECT_NE(gif->CurrentFrame(), first);
+    gif->Play(0);
+    EXPECT_EQ(GetPropA(host, CSkinGifPlayer::kProperty), nullptr);
+
+    // Strip frames: without cycling 1, 2, 3, 4 and stays; with cycling back to 1.
+    std::vector<int> frames;
+    strip.m_current = 1;
+    for (int i = 0; i < 5; ++i) {
+        strip.Tick();
+        frames.push_back(strip.m_current);
+    }
+    EXPECT_EQ(frames, (std::vector<int>{2, 3, 4, 4, 4}));
+    strip.m_cycle = 1;
+    strip.Tick();
+    EXPECT_EQ(strip.m_current, 1);
+}
+
+TEST_F(EngineFixture, PaintWindowAsGolden)
+{
+    HWND host = CreateWindowExA(0, "VeneerHost", "", WS_POPUP | WS_BORDER | WS_VISIBLE, 0, 0, 120, 60, nullptr,
+                                nullptr, nullptr, nullptr);
+    windows.push_back(host);
+    HWND label = CreateWindowExA(0, "VeneerHost", "", WS_CHILD | WS_VISIBLE, 20, 15, 80, 30, host, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_EQ(Veneer_SubclassWindowEx(host, kSkinPaintWindow, nullptr), 1);
+    ASSERT_EQ(Veneer_SubclassWindowEx(label, kSkinPaintWindow, nullptr), 1);
+    SetWindowPos(host, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED);
+    HBITMAP picture = platform::renderWindow(host);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "engine_paint_window"));
+    DeleteObject(picture);
+}
+
+} // namespace

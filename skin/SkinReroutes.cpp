@@ -364,16 +364,23 @@ void SkinPaintRedirectRecord::Clear()
     entries.clear();
 }
 
-// An off-screen buffer of the window's client size holding what the DC shows now.
-static bool openBuffer(HWND window, HDC dc, SkinPaintRedirectEntry& entry)
+// An off-screen buffer of the window's client area (or its whole window area) holding what
+// the DC shows now, registered with the window.
+static bool openBuffer(HWND window, HDC dc, SkinPaintRedirectEntry& entry, bool windowArea = false)
 {
-    RECT client;
-    GetClientRect(window, &client);
-    int width = client.right - client.left, height = client.bottom - client.top;
+    RECT area;
+    if (windowArea) {
+        GetWindowRect(window, &area);
+        OffsetRect(&area, -area.left, -area.top);
+    } else {
+        GetClientRect(window, &area);
+    }
+    int width = area.right - area.left, height = area.bottom - area.top;
     CSkinWndManager* engine = GetSkinEngine();
     if (width < 1 || height < 1 || !engine)
         return false;
     entry.realDC = dc;
+    entry.kind = windowArea ? 4 : 2;
     entry.memoryDC = CreateCompatibleDC(dc);
     entry.bitmap = engine->CreateDib24(dc, width, height);
     if (!entry.memoryDC || !entry.bitmap) {
@@ -464,7 +471,7 @@ namespace {
 HDC redirectGetDC(HWND window, SkinDCRedirectRecord* record, bool whole)
 {
     HDC dc = whole ? Real_GetWindowDC(window) : Real_GetDC(window);
-    if (!dc)
+    if (!dc || record->mode > 3)
         return dc;
     if (record->mode == 2 || record->mode == 3) {
         RECT area = record->rect ? *record->rect : RECT{};
@@ -474,7 +481,7 @@ HDC redirectGetDC(HWND window, SkinDCRedirectRecord* record, bool whole)
         return dc;
     }
     SkinPaintRedirectEntry entry;
-    if (whole || !openBuffer(window, dc, entry))
+    if (!openBuffer(window, dc, entry, whole))
         return dc;
     record->entries.push_back(entry);
     return entry.memoryDC;
@@ -487,19 +494,28 @@ int redirectReleaseDC(HWND window, HDC dc, SkinDCRedirectRecord* record)
 {
     auto found = std::find_if(record->entries.begin(), record->entries.end(),
                               [&](const SkinPaintRedirectEntry& e) { return e.memoryDC == dc; });
-    if (found == record->entries.end())
+    if (record->mode > 1 || found == record->entries.end())
         return Real_ReleaseDC(window, dc);
     SkinPaintRedirectEntry entry = *found;
     record->entries.erase(found);
     if (record->mode == 0) {
-        RECT client;
-        GetClientRect(window, &client);
-        int w = client.right, h = client.bottom;
+        RECT area;
+        if (entry.kind == 4) {
+            GetWindowRect(window, &area);
+            OffsetRect(&area, -area.left, -area.top);
+        } else {
+            GetClientRect(window, &area);
+        }
+        int w = area.right, h = area.bottom;
         HDC scratch = CreateCompatibleDC(entry.realDC);
         HBITMAP bitmap = CreateCompatibleBitmap(entry.realDC, w, h);
         HGDIOBJ old = SelectObject(scratch, bitmap);
-        if (CSkinWndManager* engine = GetSkinEngine())
-            engine->DrawParentBackground(window, scratch, 0, 0, w, h, 255);
+        HGDIOBJ oldBrush = SelectObject(scratch, GetStockObject(GRAY_BRUSH));
+        PatBlt(scratch, 0, 0, w, h, PATCOPY);
+        SelectObject(scratch, oldBrush);
+        SetMapMode(entry.memoryDC, MM_TEXT);
+        SetWindowOrgEx(entry.memoryDC, 0, 0, nullptr);
+        SetViewportOrgEx(entry.memoryDC, 0, 0, nullptr);
         TransparentStretchBlt(scratch, 0, 0, w, h, entry.memoryDC, 0, 0, w, h, record->keyColour);
         BitBlt(entry.realDC, 0, 0, w, h, scratch, 0, 0, SRCCOPY);
         SelectObject(scratch, old);
@@ -508,6 +524,8 @@ int redirectReleaseDC(HWND window, HDC dc, SkinDCRedirectRecord* record)
     }
     HDC real = entry.realDC;
     freeBuffer(entry);
+    if (record->invalidate)
+        InvalidateRect(window, nullptr, TRUE);
     return Real_ReleaseDC(window, real);
 }
 

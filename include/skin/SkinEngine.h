@@ -69,6 +69,7 @@ struct SkinPaintRedirectEntry {
     HDC memoryDC = nullptr;
     HBITMAP bitmap = nullptr;
     HGDIOBJ previousBitmap = nullptr;
+    int kind = 2; // 2 client DC, 4 window DC
 };
 struct SkinPaintRedirectRecord {
     explicit SkinPaintRedirectRecord(HWND owner);
@@ -106,6 +107,7 @@ struct SkinDCRedirectRecord {
     std::vector<SkinPaintRedirectEntry> entries;
     HWND owner;
     COLORREF keyColour;
+    int invalidate = 0; // every release invalidates the whole window
 };
 
 using SkinMsgCallback = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);

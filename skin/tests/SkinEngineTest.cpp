@@ -671,3 +671,52 @@ TEST_F(EngineFixture, PaintWindowAsGolden)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EngineFixture, RedirectedGetDcComposesOverGrayAndWindowFromDcFindsIt)
+{
+    HWND host = CreateWindowExA(0, "VeneerHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 20, nullptr, nullptr,
+                                nullptr, nullptr);
+    windows.push_back(host);
+    platform::pumpMessages();
+    SkinDCRedirectRecord record(host);
+    record.SetMode(0, nullptr);
+    SetPropA(host, "VENEER_E", &record);
+
+    HDC first = GetDC(host);
+    HDC second = GetDC(host);
+    ASSERT_NE(first, second);
+    EXPECT_EQ(record.entries.size(), 2u);
+    EXPECT_EQ(WindowFromDC(first), host);
+    EXPECT_EQ(Real_WindowFromDC(first), nullptr) << "a memory DC of the engine";
+    ReleaseDC(host, second);
+
+    RECT all{0, 0, 40, 20};
+    HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    FillRect(first, &all, face);
+    DeleteObject(face);
+    MoveToEx(first, 0, 10, nullptr);
+    LineTo(first, 40, 10);
+    EXPECT_EQ(ReleaseDC(host, first), 1);
+    EXPECT_TRUE(record.entries.empty());
+    EXPECT_EQ(GetSkinEngine()->OffscreenDCCount(), 0u);
+
+    // What reached the window (read past the reroute, without a repaint).
+    HDC probe = Real_GetDC(host);
+    EXPECT_EQ(GetPixel(probe, 5, 10), RGB(0, 0, 0)) << "the line is kept";
+    EXPECT_EQ(GetPixel(probe, 5, 3), RGB(128, 128, 128)) << "the face colour shows the gray brush";
+    Real_ReleaseDC(host, probe);
+
+    // Mode 1 drops the drawing; the window DC is redirected the same way.
+    record.SetMode(1, nullptr);
+    HDC whole = GetWindowDC(host);
+    EXPECT_EQ(WindowFromDC(whole), host);
+    EXPECT_EQ(record.entries.back().kind, 4);
+    EXPECT_EQ(ReleaseDC(host, whole), 1);
+    RemovePropA(host, "VENEER_E");
+    record.Clear();
+    EXPECT_EQ(GetSkinEngine()->OffscreenDCCount(), 0u);
+}
+
+} // namespace

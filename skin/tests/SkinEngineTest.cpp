@@ -16,6 +16,7 @@
 #include "platform/winansi.h"
 #include "skin/DirectUI.h"
 #include "skin/SkinAnimation.h"
+#include "skin/SkinBoxPlacement.h"
 #include "skin/SkinEngine.h"
 #include "skin/SkinResourceManager.h"
 #include "skin/VeneerApi.h"
@@ -717,6 +718,46 @@ TEST_F(EngineFixture, RedirectedGetDcComposesOverGrayAndWindowFromDcFindsIt)
     RemovePropA(host, "VENEER_E");
     record.Clear();
     EXPECT_EQ(GetSkinEngine()->OffscreenDCCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SkinBoxPlacementTest, AlignmentCodesMoveTheRectangle)
+{
+    struct Case {
+        int code, dx, dy;
+    };
+    const Case cases[] = {{1, 0, 0},   {2, 10, 0},   {4, 21, 0},    {8, 0, 0},     {16, 0, 5},   {32, 10, 5},
+                          {64, 21, 5}, {256, 0, 11}, {512, 10, 11}, {1024, 21, 11}, {-3, 0, 0}};
+    for (const Case& c : cases) {
+        RECT rect;
+        PlaceRectInBox(&rect, 0, 0, 31, 21, 10, 10, c.code);
+        EXPECT_EQ(rect.left, c.dx) << c.code;
+        EXPECT_EQ(rect.top, c.dy) << c.code;
+        EXPECT_EQ(rect.right - rect.left, 10);
+    }
+}
+
+TEST(SkinBoxPlacementTest, ImageAndTextShareTheBoxByArrangement)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    SIZE plain = MeasureText(dc, "Ab", 0);
+    EXPECT_EQ(MeasureText(dc, "&Ab", 0).cx, plain.cx) << "a leading mnemonic marker is not measured";
+    EXPECT_GT(MeasureText(dc, "A&b", 0).cx, plain.cx);
+    EXPECT_EQ(MeasureText(dc, "", 0).cx, 0);
+    EXPECT_EQ(MeasureText(dc, "Ab", 1).cx, plain.cy);
+
+    // Image left of text: x0 = (100 - tw - 16) / 2 splits the box.
+    RECT image, text;
+    PlaceImageAndText(dc, &image, &text, 0, 0, 100, 20, 16, 16, "Ab", 16, 16, 4, 0);
+    int x0 = (100 - plain.cx - 16) / 2;
+    EXPECT_EQ(image.left, 0);
+    EXPECT_EQ(text.left, x0 + 16);
+    PlaceImageAndText(dc, &image, &text, 0, 0, 100, 20, 16, 16, "Ab", 32, 32, 0, 0);
+    EXPECT_EQ(image.left, 42) << "other arrangements use the whole box for both";
+    DeleteDC(dc);
 }
 
 } // namespace

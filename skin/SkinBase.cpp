@@ -466,3 +466,165 @@ void CSkinFramePainter::LayoutChildren(int)
     EndDeferWindowPos(defer);
     InvalidateRect(m_window, nullptr, TRUE);
 }
+
+// ---- element paths ------------------------------------------------------------------------------
+
+namespace {
+
+std::string nameArgument(const char* text)
+{
+    return reinterpret_cast<uintptr_t>(text) < 0x10000 ? std::string() : std::string(text);
+}
+
+template <class Element>
+Element* firstOfKind(std::vector<std::unique_ptr<DirectUI_Base>>& items, int kind, const char* id)
+{
+    std::string key = nameArgument(id);
+    for (auto& item : items)
+        if (item->m_kind == kind && item->m_id == key)
+            return static_cast<Element*>(item.get());
+    return nullptr;
+}
+
+} // namespace
+
+int CSkinBase::SetItemValue(const char* sub, const char* valueText, int redraw)
+{
+    std::string key = nameArgument(sub), value = nameArgument(valueText);
+    for (auto& item : m_items) {
+        if (item->m_id != key)
+            continue;
+        if (item->m_kind == DUI_TEXT) {
+            auto* text = static_cast<DirectUI_Text*>(item.get());
+            text->m_info.text = value;
+            text->m_text = value;
+        } else if (item->m_kind == DUI_IMAGE) {
+            auto* image = static_cast<DirectUI_Image*>(item.get());
+            image->m_info.imageName = value;
+            image->m_image = GetSkinResourceManager()->GetImage(value);
+        } else {
+            continue;
+        }
+        if (redraw)
+            InvalidateRect(m_window, &m_client, FALSE);
+        return 1;
+    }
+    return 0;
+}
+
+int CSkinBase::SetItemVisible(const char* sub, int visible, int redraw)
+{
+    std::string key = nameArgument(sub);
+    for (auto& item : m_items)
+        if (item->m_id == key) {
+            int result = item->SetVisible(visible, redraw);
+            if (result && redraw)
+                InvalidateRect(m_window, &m_client, FALSE);
+            return result;
+        }
+    return 0;
+}
+
+int CSkinBase::PlayItemAnimate(const char* sub, int play)
+{
+    auto* animate = firstOfKind<DirectUI_Animate>(m_items, DUI_ANIMATE, sub);
+    int result = animate ? animate->SetPlay(play) : 0;
+    if (result)
+        Invalidate(FALSE);
+    return result;
+}
+
+int CSkinBase::SetEventItemValue(const char* event, const char* sub, const char* value, int redraw)
+{
+    auto* item = firstOfKind<DirectUI_EventItem>(m_items, DUI_EVENTITEM, event);
+    if (!item)
+        return 0;
+    item->SetSubItemValue(sub, value);
+    if (redraw)
+        InvalidateRect(m_window, &m_client, FALSE);
+    return 1;
+}
+
+int CSkinBase::SetEventItemVisible(const char* event, const char* sub, int visible, int redraw)
+{
+    auto* item = firstOfKind<DirectUI_EventItem>(m_items, DUI_EVENTITEM, event);
+    if (!item)
+        return 0;
+    item->SetSubItemVisible(sub, visible);
+    if (redraw)
+        InvalidateRect(m_window, &m_client, FALSE);
+    return 1;
+}
+
+int CSkinBase::PlayEventItemAnimate(const char* event, const char* sub, int play)
+{
+    auto* item = firstOfKind<DirectUI_EventItem>(m_items, DUI_EVENTITEM, event);
+    int result = item ? item->PlaySubItemAnimate(sub, play) : 0;
+    if (result)
+        InvalidateRect(m_window, &m_client, FALSE);
+    return result;
+}
+
+int CSkinBase::SetDrawItemValue(const char* draw, const char* sub, const char* value, int redraw)
+{
+    auto* item = firstOfKind<DirectUI_DrawItem>(m_items, DUI_DRAWITEM, draw);
+    if (!item)
+        return 0;
+    item->SetSubItemValue(sub, value);
+    if (redraw)
+        InvalidateRect(m_window, &m_client, FALSE);
+    return 1;
+}
+
+int CSkinBase::SetDrawItemVisible(const char* draw, const char* sub, int visible, int redraw)
+{
+    auto* item = firstOfKind<DirectUI_DrawItem>(m_items, DUI_DRAWITEM, draw);
+    if (!item)
+        return 0;
+    item->SetSubItemVisible(sub, visible, 0);
+    if (redraw)
+        InvalidateRect(m_window, &m_client, FALSE);
+    return 1;
+}
+
+int CSkinBase::PlayDrawItemAnimate(const char* draw, const char* sub, int play)
+{
+    auto* item = firstOfKind<DirectUI_DrawItem>(m_items, DUI_DRAWITEM, draw);
+    int result = item ? item->PlaySubItemAnimate(sub, play) : 0;
+    if (result)
+        InvalidateRect(m_window, &m_client, FALSE);
+    return result;
+}
+
+int CSkinBase::SetDrawItemEventItemValue(const char* draw, const char* event, const char* sub, const char* value,
+                                         int redraw)
+{
+    auto* item = firstOfKind<DirectUI_DrawItem>(m_items, DUI_DRAWITEM, draw);
+    if (!item)
+        return 0;
+    item->SetEventItemSubItemValue(event, sub, value);
+    if (redraw)
+        InvalidateRect(m_window, &m_client, FALSE);
+    return 1;
+}
+
+int CSkinBase::SetDrawItemEventItemVisible(const char* draw, const char* event, const char* sub, int visible,
+                                           int redraw)
+{
+    auto* item = firstOfKind<DirectUI_DrawItem>(m_items, DUI_DRAWITEM, draw);
+    if (!item)
+        return 0;
+    item->SetEventItemSubItemVisible(event, sub, visible);
+    if (redraw)
+        InvalidateRect(m_window, &m_client, FALSE);
+    return 1;
+}
+
+int CSkinBase::PlayDrawItemEventItemAnimate(const char* draw, const char* event, const char* sub, int play)
+{
+    auto* item = firstOfKind<DirectUI_DrawItem>(m_items, DUI_DRAWITEM, draw);
+    int result = item ? item->PlayEventItemSubItemAnimate(event, sub, play) : 0;
+    if (result)
+        InvalidateRect(m_window, &m_client, FALSE);
+    return result;
+}

@@ -260,3 +260,97 @@ int Veneer_Menu_SetCurrentSkin(const char* name)
 }
 
 } // extern "C"
+
+// ---- element exports ----------------------------------------------------------------------------
+
+namespace {
+
+bool given(const char* name)
+{
+    return name != nullptr;
+}
+
+} // namespace
+
+extern "C" {
+
+int Veneer_DirectUI_SetSubItemValue(HWND window, const char* sub, const char* value, BOOL redraw)
+{
+    CSkinBase* painter = given(sub) ? CSkinBase::FromWindow(window) : nullptr;
+    return painter ? painter->SetItemValue(sub, value, redraw) : 0;
+}
+
+int Veneer_DirectUI_SetSubItemVisible(HWND window, const char* sub, BOOL visible, BOOL redraw)
+{
+    CSkinBase* painter = given(sub) ? CSkinBase::FromWindow(window) : nullptr;
+    return painter ? painter->SetItemVisible(sub, visible, redraw) : 0;
+}
+
+int Veneer_DirectUI_SetSubItemPlayAnimate(HWND window, const char* sub, BOOL play)
+{
+    CSkinBase* painter = given(sub) ? CSkinBase::FromWindow(window) : nullptr;
+    return painter ? painter->PlayItemAnimate(sub, play) : 0;
+}
+
+int Veneer_DirectUI_SetEventItemSubItemValue(HWND window, const char* event, const char* sub, const char* value,
+                                             BOOL redraw)
+{
+    CSkinBase* painter = given(event) && given(sub) ? CSkinBase::FromWindow(window) : nullptr;
+    return painter ? painter->SetEventItemValue(event, sub, value, redraw) : 0;
+}
+
+int Veneer_DirectUI_SetEventItemSubItemVisible(HWND window, const char* event, const char* sub, BOOL visible,
+                                               BOOL redraw)
+{
+    CSkinBase* painter = given(event) && given(sub) ? CSkinBase::FromWindow(window) : nullptr;
+    return painter ? painter->SetEventItemVisible(event, sub, visible, redraw) : 0;
+}
+
+int Veneer_DirectUI_SetEventItemSubItemPlayAnimate(HWND window, const char* event, const char* sub, BOOL play)
+{
+    CSkinBase* painter = given(event) && given(sub) ? CSkinBase::FromWindow(window) : nullptr;
+    return painter ? painter->PlayEventItemAnimate(event, sub, play) : 0;
+}
+
+int Veneer_DirectUI_SetDrawItemSubItemValue(HWND window, const char* draw, const char* sub, const char* value,
+                                            BOOL redraw)
+{
+    CSkinBase* painter = given(draw) && given(sub) ? CSkinBase::FromWindow(window) : nullptr;
+    return painter ? painter->SetDrawItemValue(draw, sub, value, redraw) : 0;
+}
+
+int Veneer_DirectUI_SetDrawItemSubItemVisible(HWND window, const char* draw, const char* sub, BOOL visible,
+                                              BOOL redraw)
+{
+    CSkinBase* painter = given(draw) && given(sub) ? CSkinBase::FromWindow(window) : nullptr;
+    return painter ? painter->SetDrawItemVisible(draw, sub, visible, redraw) : 0;
+}
+
+int Veneer_DirectUI_SetDrawItemSubItemPlayAnimate(HWND window, const char* draw, const char* sub, BOOL play)
+{
+    CSkinBase* painter = given(draw) && given(sub) ? CSkinBase::FromWindow(window) : nullptr;
+    return painter ? painter->PlayDrawItemAnimate(draw, sub, play) : 0;
+}
+
+int Veneer_DirectUI_SetDrawItemEventItemSubItemValue(HWND window, const char* draw, const char* event,
+                                                     const char* sub, const char* value, BOOL redraw)
+{
+    CSkinBase* painter = given(draw) && given(event) && given(sub) ? CSkinBase::FromWindow(window) : nullptr;
+    return painter ? painter->SetDrawItemEventItemValue(draw, event, sub, value, redraw) : 0;
+}
+
+int Veneer_DirectUI_SetDrawItemEventItemSubItemVisible(HWND window, const char* draw, const char* event,
+                                                       const char* sub, BOOL visible, BOOL redraw)
+{
+    CSkinBase* painter = given(draw) && given(event) && given(sub) ? CSkinBase::FromWindow(window) : nullptr;
+    return painter ? painter->SetDrawItemEventItemVisible(draw, event, sub, visible, redraw) : 0;
+}
+
+int Veneer_DirectUI_SetDrawItemEventItemSubItemPlayAnimate(HWND window, const char* draw, const char* event,
+                                                           const char* sub, BOOL play)
+{
+    CSkinBase* painter = given(draw) && given(event) && given(sub) ? CSkinBase::FromWindow(window) : nullptr;
+    return painter ? painter->PlayDrawItemEventItemAnimate(draw, event, sub, play) : 0;
+}
+
+} // extern "C"

@@ -76,6 +76,20 @@ public:
     int ItemsSetCursor();
     void ItemsApplyColourAdjust(int hue, int saturation, int brightness);
 
+    // Element paths: a sub item, an event item's, a draw item's, a draw item's event item's.
+    int SetItemValue(const char* sub, const char* value, int redraw);
+    int SetItemVisible(const char* sub, int visible, int redraw);
+    int PlayItemAnimate(const char* sub, int play);
+    int SetEventItemValue(const char* event, const char* sub, const char* value, int redraw);
+    int SetEventItemVisible(const char* event, const char* sub, int visible, int redraw);
+    int PlayEventItemAnimate(const char* event, const char* sub, int play);
+    int SetDrawItemValue(const char* draw, const char* sub, const char* value, int redraw);
+    int SetDrawItemVisible(const char* draw, const char* sub, int visible, int redraw);
+    int PlayDrawItemAnimate(const char* draw, const char* sub, int play);
+    int SetDrawItemEventItemValue(const char* draw, const char* event, const char* sub, const char* value, int redraw);
+    int SetDrawItemEventItemVisible(const char* draw, const char* event, const char* sub, int visible, int redraw);
+    int PlayDrawItemEventItemAnimate(const char* draw, const char* event, const char* sub, int play);
+
     void ShowToolTip(BOOL show);
     void RelayToolTipEvent(WPARAM wParam, LPARAM lParam);
 

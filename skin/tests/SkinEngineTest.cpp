@@ -761,3 +761,45 @@ TEST(SkinBoxPlacementTest, ImageAndTextShareTheBoxByArrangement)
 }
 
 } // namespace
+
+extern "C" {
+int Veneer_DirectUI_SetSubItemValue(HWND window, const char* sub, const char* value, BOOL redraw);
+int Veneer_DirectUI_SetSubItemVisible(HWND window, const char* sub, BOOL visible, BOOL redraw);
+int Veneer_DirectUI_SetSubItemPlayAnimate(HWND window, const char* sub, BOOL play);
+int Veneer_DirectUI_SetDrawItemSubItemValue(HWND, const char*, const char*, const char*, BOOL);
+int Veneer_DirectUI_SetDrawItemEventItemSubItemVisible(HWND, const char*, const char*, const char*, BOOL, BOOL);
+}
+
+namespace {
+
+TEST_F(EngineFixture, ElementExportsFollowTheirPaths)
+{
+    HWND host = top("VeneerHost", WS_POPUP | WS_VISIBLE);
+    HWND button = child(host, "Button", BS_PUSHBUTTON, 7);
+    HWND plain = child(host, "VeneerHost", 0, 8);
+    ASSERT_EQ(Veneer_SubclassWindow(button, "buttonRefresh"), 1);
+    auto* painter = painterOf<TestPainter>(button);
+
+    struct Case {
+        const char* what;
+        int result;
+        int expected;
+    };
+    const Case cases[] = {
+        {"text value", Veneer_DirectUI_SetSubItemValue(button, "label", "更新", 0), 1},
+        {"no such element", Veneer_DirectUI_SetSubItemValue(button, "nothing", "x", 0), 0},
+        {"null name refused", Veneer_DirectUI_SetSubItemValue(button, nullptr, "x", 0), 0},
+        {"no painter", Veneer_DirectUI_SetSubItemValue(plain, "label", "x", 0), 0},
+        {"hide", Veneer_DirectUI_SetSubItemVisible(button, "icon", 0, 1), 1},
+        {"hide again changes nothing", Veneer_DirectUI_SetSubItemVisible(button, "icon", 0, 1), 0},
+        {"no animation", Veneer_DirectUI_SetSubItemPlayAnimate(button, "icon", 1), 0},
+        {"no draw item", Veneer_DirectUI_SetDrawItemSubItemValue(button, "cell", "caption", "x", 0), 0},
+        {"draw item event null", Veneer_DirectUI_SetDrawItemEventItemSubItemVisible(button, "cell", nullptr, "hot", 1, 0), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.result, c.expected) << c.what;
+    EXPECT_EQ(static_cast<DirectUI_Text*>(painter->m_items[1].get())->m_text, "更新");
+    EXPECT_EQ(painter->m_items[0]->IsVisible(), 0);
+}
+
+} // namespace

@@ -803,3 +803,45 @@ TEST_F(EngineFixture, ElementExportsFollowTheirPaths)
 }
 
 } // namespace
+
+#include "platform/menuwindow.h"
+
+namespace {
+
+TEST_F(EngineFixture, PopupMenusAreSkinnedWhileMenuSkinningIsOn)
+{
+    SkinPainterKind menuKind;
+    menuKind.kind = kSkinMenuWindow;
+    menuKind.recordKind = "menu";
+    menuKind.create = createTest;
+    menuKind.applyRecord = TestPainter::Apply;
+    menuKind.procedure = TestPainter::Procedure;
+    RegisterSkinPainter(menuKind);
+    auto previous = platform::setPopupMenuTracker(platform::runDrawnPopupMenu);
+    HWND host = top("VeneerHost", WS_POPUP | WS_VISIBLE);
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 100, "打开");
+
+    auto track = [&] {
+        TestPainter::destroyed = 0;
+        TestPainter::trace.clear();
+        platform::injectKeyPress(VK_ESCAPE);
+        TrackPopupMenu(menu, TPM_RETURNCMD, 50, 50, 0, host, nullptr);
+        platform::pumpMessages();
+    };
+    ASSERT_EQ(Veneer_Menu_EnableSkin(TRUE), 1);
+    EXPECT_EQ(Veneer_Menu_EnableSkin(TRUE), 0) << "the same value again";
+    track();
+    EXPECT_FALSE(TestPainter::trace.empty()) << "the menu window's messages passed its painter";
+    EXPECT_EQ(TestPainter::destroyed, 1) << "the painter went with the menu window";
+    EXPECT_TRUE(GetSkinEngine()->m_menuWindows.empty());
+
+    EXPECT_EQ(Veneer_Menu_EnableSkin(FALSE), 0);
+    track();
+    EXPECT_TRUE(TestPainter::trace.empty());
+    DestroyMenu(menu);
+    platform::setPopupMenuTracker(previous);
+    UnregisterSkinPainter(kSkinMenuWindow);
+}
+
+} // namespace

@@ -185,7 +185,8 @@ struct Scratch {
     Scratch(HDC like, int w, int h)
     {
         dc = CreateCompatibleDC(like);
-        bitmap = CreateCompatibleBitmap(like, std::max(w, 1), std::max(h, 1));
+        (void)like;
+        bitmap = CreateSkinDib32(std::max(w, 1), std::max(h, 1));
         old = SelectObject(dc, bitmap);
     }
     ~Scratch()

@@ -3,6 +3,7 @@
 #include "skin/SkinEngine.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -748,9 +749,79 @@ LRESULT CALLBACK SkinCreateHookProc(int code, WPARAM wParam, LPARAM lParam)
 
 // ---- helpers ------------------------------------------------------------------------------------
 
+namespace {
+
+// The pixel rows of a DC's bitmap when it is a 32-bit DIB section drawn without clipping or
+// moved origins (the engine's own buffers), else null.
+struct DirectPixels {
+    uint32_t* bits = nullptr;
+    int width = 0, height = 0, stride = 0;
+    bool topDown = true;
+    uint32_t* row(int y) const
+    {
+        int memoryRow = topDown ? y : height - 1 - y;
+        return bits + size_t(memoryRow) * size_t(stride / 4);
+    }
+};
+
+bool directPixels(HDC dc, DirectPixels& pixels)
+{
+    DIBSECTION section{};
+    HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
+    if (!bitmap || GetObject(bitmap, sizeof section, &section) != int(sizeof section) || !section.dsBm.bmBits ||
+        section.dsBm.bmBitsPixel != 32)
+        return false;
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    int clipped = GetClipRgn(dc, clip);
+    DeleteObject(clip);
+    POINT viewport{}, window{};
+    GetViewportOrgEx(dc, &viewport);
+    GetWindowOrgEx(dc, &window);
+    if (clipped != 0 || viewport.x || viewport.y || window.x || window.y)
+        return false;
+    pixels.bits = static_cast<uint32_t*>(section.dsBm.bmBits);
+    pixels.width = section.dsBm.bmWidth;
+    pixels.height = section.dsBm.bmHeight < 0 ? -section.dsBm.bmHeight : section.dsBm.bmHeight;
+    pixels.stride = section.dsBm.bmWidthBytes;
+    pixels.topDown = section.dsBmih.biHeight < 0;
+    return true;
+}
+
+} // namespace
+
+HBITMAP CreateSkinDib32(int width, int height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = 40;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
 BOOL TransparentStretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
                            int sw, int sh, COLORREF key)
 {
+    DirectPixels to, from;
+    if (width == sw && height == sh && width > 0 && height > 0 && directPixels(dest, to) &&
+        directPixels(source, from) && x >= 0 && y >= 0 && sx >= 0 && sy >= 0 && x + width <= to.width &&
+        y + height <= to.height && sx + width <= from.width && sy + height <= from.height &&
+        to.bits != from.bits) {
+        uint32_t pixelKey = (uint32_t(GetRValue(key)) << 16) | (uint32_t(GetGValue(key)) << 8) | GetBValue(key);
+        for (int row = 0; row < height; ++row) {
+            const uint32_t* in = from.row(sy + row) + sx;
+            uint32_t* out = to.row(y + row) + x;
+            for (int column = 0; column < width; ++column) {
+                uint32_t pixel = in[column] & 0x00FFFFFFu;
+                if (pixel != pixelKey)
+                    out[column] = pixel;
+            }
+        }
+        return TRUE;
+    }
     return TransparentBlt(dest, x, y, width, height, source, sx, sy, sw, sh, key);
 }
 

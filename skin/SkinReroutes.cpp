@@ -2,12 +2,18 @@
 // the process meets the replacement below first (the platform's interception table); the
 // Real_ entries call the platform past it.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/reroutes.h"
 #include "skin/SkinEngine.h"
 
 namespace {
+
+// Live redirect records: while there are none, the DC and paint reroutes need no property
+// lookup at all.
+std::atomic<int> g_paintRecords{0};
+std::atomic<int> g_dcRecords{0};
 
 CSkinBase* painterOf(HWND window)
 {
@@ -79,7 +85,9 @@ BOOL rerouteAnimateWindow(HWND window, DWORD time, DWORD flags)
 
 HDC rerouteBeginPaint(HWND window, LPPAINTSTRUCT paint)
 {
-    auto* record = window ? static_cast<SkinPaintRedirectRecord*>(GetPropA(window, "VENEER_D")) : nullptr;
+    auto* record = window && g_paintRecords.load(std::memory_order_relaxed)
+                       ? static_cast<SkinPaintRedirectRecord*>(GetPropA(window, "VENEER_D"))
+                       : nullptr;
     if (record && record->beginPaint)
         return record->beginPaint(window, paint, record);
     return platform::real::BeginPaint(window, paint);
@@ -87,7 +95,9 @@ HDC rerouteBeginPaint(HWND window, LPPAINTSTRUCT paint)
 
 BOOL rerouteEndPaint(HWND window, const PAINTSTRUCT* paint)
 {
-    auto* record = window ? static_cast<SkinPaintRedirectRecord*>(GetPropA(window, "VENEER_D")) : nullptr;
+    auto* record = window && g_paintRecords.load(std::memory_order_relaxed)
+                       ? static_cast<SkinPaintRedirectRecord*>(GetPropA(window, "VENEER_D"))
+                       : nullptr;
     if (record && record->endPaint)
         return record->endPaint(window, paint, record);
     return platform::real::EndPaint(window, paint);
@@ -95,7 +105,9 @@ BOOL rerouteEndPaint(HWND window, const PAINTSTRUCT* paint)
 
 SkinDCRedirectRecord* dcRecordOf(HWND window)
 {
-    return window ? static_cast<SkinDCRedirectRecord*>(GetPropA(window, "VENEER_E")) : nullptr;
+    if (!window || !g_dcRecords.load(std::memory_order_relaxed))
+        return nullptr;
+    return static_cast<SkinDCRedirectRecord*>(GetPropA(window, "VENEER_E"));
 }
 
 HDC rerouteGetDC(HWND window)
@@ -338,6 +350,13 @@ BOOL Real_EnableScrollBar(HWND window, UINT bar, UINT arrows) { return platform:
 SkinPaintRedirectRecord::SkinPaintRedirectRecord(HWND ownerWindow)
     : owner(ownerWindow), keyColour(GetSysColor(COLOR_BTNFACE))
 {
+    ++g_paintRecords;
+}
+
+SkinPaintRedirectRecord::~SkinPaintRedirectRecord()
+{
+    Clear();
+    --g_paintRecords;
 }
 
 void SkinPaintRedirectRecord::SetMode(RedirectBeginPaintFn begin, RedirectEndPaintFn end, int newMode, RECT* newRect)
@@ -382,7 +401,9 @@ static bool openBuffer(HWND window, HDC dc, SkinPaintRedirectEntry& entry, bool 
     entry.realDC = dc;
     entry.kind = windowArea ? 4 : 2;
     entry.memoryDC = CreateCompatibleDC(dc);
-    entry.bitmap = engine->CreateDib24(dc, width, height);
+    // A bitmap compatible with the DC: drawing into a 24-bit section would re-sync its 32-bit
+    // shadow on every call, which makes a full repaint a hundred times slower.
+    entry.bitmap = CreateSkinDib32(width, height);
     if (!entry.memoryDC || !entry.bitmap) {
         if (entry.memoryDC)
             DeleteDC(entry.memoryDC);
@@ -434,7 +455,7 @@ BOOL RedirectEndPaint(HWND window, const PAINTSTRUCT* paint, SkinPaintRedirectRe
         int w = area.right - area.left, h = area.bottom - area.top;
         if (record->mode == 0 && w > 0 && h > 0) {
             HDC scratch = CreateCompatibleDC(entry.realDC);
-            HBITMAP bitmap = CreateCompatibleBitmap(entry.realDC, w, h);
+            HBITMAP bitmap = CreateSkinDib32(w, h);
             HGDIOBJ old = SelectObject(scratch, bitmap);
             CSkinWndManager* engine = GetSkinEngine();
             CSkinBase* ownerPainter = CSkinBase::FromWindow(record->owner);
@@ -508,7 +529,7 @@ int redirectReleaseDC(HWND window, HDC dc, SkinDCRedirectRecord* record)
         }
         int w = area.right, h = area.bottom;
         HDC scratch = CreateCompatibleDC(entry.realDC);
-        HBITMAP bitmap = CreateCompatibleBitmap(entry.realDC, w, h);
+        HBITMAP bitmap = CreateSkinDib32(w, h);
         HGDIOBJ old = SelectObject(scratch, bitmap);
         HGDIOBJ oldBrush = SelectObject(scratch, GetStockObject(GRAY_BRUSH));
         PatBlt(scratch, 0, 0, w, h, PATCOPY);
@@ -534,6 +555,13 @@ int redirectReleaseDC(HWND window, HDC dc, SkinDCRedirectRecord* record)
 SkinDCRedirectRecord::SkinDCRedirectRecord(HWND ownerWindow)
     : owner(ownerWindow), keyColour(GetSysColor(COLOR_BTNFACE))
 {
+    ++g_dcRecords;
+}
+
+SkinDCRedirectRecord::~SkinDCRedirectRecord()
+{
+    Clear();
+    --g_dcRecords;
 }
 
 void SkinDCRedirectRecord::SetMode(int newMode, RECT* newRect)

@@ -73,7 +73,7 @@ struct SkinPaintRedirectEntry {
 };
 struct SkinPaintRedirectRecord {
     explicit SkinPaintRedirectRecord(HWND owner);
-    ~SkinPaintRedirectRecord() { Clear(); }
+    ~SkinPaintRedirectRecord();
     void SetMode(RedirectBeginPaintFn begin, RedirectEndPaintFn end, int mode, RECT* rect);
     void Clear();
     RedirectBeginPaintFn beginPaint = nullptr;
@@ -94,7 +94,7 @@ using RedirectGetDCFn = HDC (*)(HWND, SkinDCRedirectRecord*);
 using RedirectReleaseDCFn = int (*)(HWND, HDC, SkinDCRedirectRecord*);
 struct SkinDCRedirectRecord {
     explicit SkinDCRedirectRecord(HWND owner);
-    ~SkinDCRedirectRecord() { Clear(); }
+    ~SkinDCRedirectRecord();
     // Mode 0 compose over the skin background, 1 discard, 2 clip to the rectangle, 3 clip it out.
     void SetMode(int mode, RECT* rect);
     void Clear();
@@ -234,3 +234,5 @@ BOOL Real_EnableScrollBar(HWND window, UINT bar, UINT arrows);
 BOOL TransparentStretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx,
                            int sy, int sw, int sh, COLORREF key);
 void ClipToRectInclusive(HDC dc, const RECT& rect);
+// A 32-bit top-down DIB section: the off-screen buffers and scratch bitmaps of the painters.
+HBITMAP CreateSkinDib32(int width, int height);

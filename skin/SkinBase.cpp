@@ -2,6 +2,7 @@
 #include "skin/SkinBase.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/commctrl.h"
 #include "platform/winicon.h"
@@ -628,4 +629,28 @@ int CSkinBase::PlayDrawItemEventItemAnimate(const char* draw, const char* event,
     if (result)
         InvalidateRect(m_window, &m_client, FALSE);
     return result;
+}
+
+bool CSkinFramePainter::RouteFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (message >= SkinNotifyFirst && message <= SkinNotifyLast) {
+        CSkinWndManager* engine = PeekSkinEngine();
+        if (engine && engine->m_msgCallback)
+            result = engine->m_msgCallback(m_window, message, wParam, lParam);
+        else
+            result = CallOldProc(message, wParam, lParam);
+        return true;
+    }
+    if (message == LayoutChildMessage) {
+        result = AddLayoutChild(reinterpret_cast<CSkinBase*>(wParam), int(lParam));
+        return true;
+    }
+    return false;
+}
+
+int CSkinFramePainter::SetTitleText(const char* text)
+{
+    m_titleText = reinterpret_cast<uintptr_t>(text) < 0x10000 ? std::string() : std::string(text);
+    SetWindowTextA(m_window, m_titleText.c_str());
+    return 1;
 }

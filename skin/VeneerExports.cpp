@@ -354,3 +354,38 @@ int Veneer_DirectUI_SetDrawItemEventItemSubItemPlayAnimate(HWND window, const ch
 }
 
 } // extern "C"
+
+extern "C" {
+
+int Veneer_EnableTitleMenuBar(HWND window, BOOL flag)
+{
+    CSkinBase* painter = CSkinBase::FromWindow(window);
+    if (!painter || !painter->m_frame)
+        return 0;
+    auto* frame = static_cast<CSkinFramePainter*>(painter);
+    frame->m_titleMenuBar = flag ? 1 : 0;
+    if (flag && frame->m_frameKind == 1 && !frame->m_titleMenuBarShown) {
+        frame->m_titleMenuBarShown = 1;
+        SetWindowPos(window, nullptr, 0, 0, 0, 0, 0x2237);
+    } else if (!flag && frame->m_titleMenuBarShown) {
+        frame->m_titleMenuBarShown = 0;
+        SetWindowPos(window, nullptr, 0, 0, 0, 0, 0x2237);
+    }
+    return 1;
+}
+
+int Veneer_SetFrameTitleText(HWND window, const char* text)
+{
+    CSkinBase* painter = CSkinBase::FromWindow(window);
+    if (!painter || !painter->m_frame)
+        return 0;
+    return static_cast<CSkinFramePainter*>(painter)->SetTitleText(text);
+}
+
+int Veneer_Edit_SetTextColor(HWND window, COLORREF colour, BOOL redraw)
+{
+    CSkinWndManager* engine = GetSkinEngine();
+    return engine ? engine->SetEditTextColor(window, colour, redraw) : 0;
+}
+
+} // extern "C"

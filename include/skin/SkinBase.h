@@ -152,6 +152,12 @@ public:
     virtual void LayoutChildren(int unused);
     virtual int AddLayoutChild(CSkinBase* child, int placeNow);
     virtual void RemoveLayoutChild(HWND window);
+    // The frame's share of its window procedure: skin notifications (6324 to 6327) go to the
+    // host's message callback when one is set; the layout message registers a child.
+    // Answers true with the result when it handled the message.
+    bool RouteFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    int SetTitleText(const char* text);
+    std::string m_titleText;
 
     // 0 no frame (or a zoomed MDI child), 1 captioned, 2 captioned tool window, 3 border only.
     int m_frameKind = 0;

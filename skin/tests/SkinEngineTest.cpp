@@ -86,6 +86,8 @@ public:
         auto* painter = dynamic_cast<TestFrame*>(CSkinBase::FromWindow(window));
         if (!painter)
             return DefWindowProcA(window, message, wParam, lParam);
+        if (LRESULT result; painter->RouteFrameMessage(message, wParam, lParam, result))
+            return result;
         if (message == WM_NCDESTROY)
             return painter->OnNcDestroy(wParam, lParam);
         return painter->CallOldProc(message, wParam, lParam);
@@ -842,6 +844,55 @@ TEST_F(EngineFixture, PopupMenusAreSkinnedWhileMenuSkinningIsOn)
     DestroyMenu(menu);
     platform::setPopupMenuTracker(previous);
     UnregisterSkinPainter(kSkinMenuWindow);
+}
+
+} // namespace
+
+extern "C" {
+int Veneer_SetMsgCallbackFunction(SkinMsgCallback callback);
+int Veneer_SetFrameTitleText(HWND window, const char* text);
+int Veneer_EnableTitleMenuBar(HWND window, BOOL flag);
+}
+
+namespace {
+
+struct Notification {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+};
+std::vector<Notification> g_notifications;
+
+LRESULT hostCallback(HWND window, UINT message, WPARAM wParam, LPARAM)
+{
+    g_notifications.push_back({window, message, wParam});
+    return 77;
+}
+
+TEST_F(EngineFixture, SkinNotificationsOfAFrameReachTheHostCallback)
+{
+    g_notifications.clear();
+    HWND frame = top();
+    HWND button = child(frame, "Button", BS_PUSHBUTTON, 1);
+    ASSERT_EQ(Veneer_Init(frame, TRUE), 1);
+    EXPECT_EQ(SendMessageA(frame, SkinElementClickMessage, WPARAM(button), 0), 0) << "no callback: old procedure";
+    ASSERT_EQ(Veneer_SetMsgCallbackFunction(hostCallback), 1);
+    EXPECT_EQ(SendMessageA(frame, SkinElementClickMessage, WPARAM(button), 0), 77);
+    EXPECT_EQ(SendMessageA(frame, SkinNotifyLast, 1, 0), 77);
+    EXPECT_EQ(SendMessageA(frame, SkinNotifyLast + 1, 1, 0), 0) << "outside the range";
+    ASSERT_EQ(g_notifications.size(), 2u);
+    EXPECT_EQ(g_notifications[0].window, frame);
+    EXPECT_EQ(g_notifications[0].wParam, WPARAM(button));
+
+    // Frame exports need a frame painter.
+    EXPECT_EQ(Veneer_SetFrameTitleText(frame, "行情"), 1);
+    char title[32] = {};
+    GetWindowTextA(frame, title, sizeof title);
+    EXPECT_STREQ(title, "行情");
+    EXPECT_EQ(Veneer_SetFrameTitleText(button, "x"), 0);
+    EXPECT_EQ(Veneer_EnableTitleMenuBar(frame, TRUE), 1);
+    EXPECT_EQ(painterOf<TestFrame>(frame)->m_titleMenuBarShown, 1);
+    EXPECT_EQ(Veneer_EnableTitleMenuBar(button, TRUE), 0);
 }
 
 } // namespace

@@ -15,14 +15,21 @@ namespace {
 std::atomic<int> g_paintRecords{0};
 std::atomic<int> g_dcRecords{0};
 
+// The skin state of a window is only read on the thread that owns it: calls for windows of
+// other threads take the system path.
+bool ownThread(HWND window)
+{
+    return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
+}
+
 CSkinBase* painterOf(HWND window)
 {
-    return window ? static_cast<CSkinBase*>(GetPropA(window, kPainterProperty)) : nullptr;
+    return window && ownThread(window) ? static_cast<CSkinBase*>(GetPropA(window, kPainterProperty)) : nullptr;
 }
 
 bool hasSkinnedScrollBars(HWND window)
 {
-    return window && GetPropA(window, "PROP_Veneer") != nullptr;
+    return window && ownThread(window) && GetPropA(window, "PROP_Veneer") != nullptr;
 }
 
 // The window procedure reads and writes go beneath the painter: the caller sees and replaces
@@ -85,7 +92,7 @@ BOOL rerouteAnimateWindow(HWND window, DWORD time, DWORD flags)
 
 HDC rerouteBeginPaint(HWND window, LPPAINTSTRUCT paint)
 {
-    auto* record = window && g_paintRecords.load(std::memory_order_relaxed)
+    auto* record = window && g_paintRecords.load(std::memory_order_relaxed) && ownThread(window)
                        ? static_cast<SkinPaintRedirectRecord*>(GetPropA(window, "VENEER_D"))
                        : nullptr;
     if (record && record->beginPaint)
@@ -95,7 +102,7 @@ HDC rerouteBeginPaint(HWND window, LPPAINTSTRUCT paint)
 
 BOOL rerouteEndPaint(HWND window, const PAINTSTRUCT* paint)
 {
-    auto* record = window && g_paintRecords.load(std::memory_order_relaxed)
+    auto* record = window && g_paintRecords.load(std::memory_order_relaxed) && ownThread(window)
                        ? static_cast<SkinPaintRedirectRecord*>(GetPropA(window, "VENEER_D"))
                        : nullptr;
     if (record && record->endPaint)
@@ -105,7 +112,7 @@ BOOL rerouteEndPaint(HWND window, const PAINTSTRUCT* paint)
 
 SkinDCRedirectRecord* dcRecordOf(HWND window)
 {
-    if (!window || !g_dcRecords.load(std::memory_order_relaxed))
+    if (!window || !g_dcRecords.load(std::memory_order_relaxed) || !ownThread(window))
         return nullptr;
     return static_cast<SkinDCRedirectRecord*>(GetPropA(window, "VENEER_E"));
 }

@@ -896,3 +896,25 @@ TEST_F(EngineFixture, SkinNotificationsOfAFrameReachTheHostCallback)
 }
 
 } // namespace
+
+#include <thread>
+
+namespace {
+
+TEST_F(EngineFixture, ReroutesAnswerWindowsOfOtherThreadsFromTheSystemPath)
+{
+    HWND host = top();
+    HWND button = child(host, "Button", BS_PUSHBUTTON, 7);
+    LONG_PTR real = Real_GetWindowLongA(button, GWLP_WNDPROC);
+    ASSERT_EQ(Veneer_SubclassWindow(button, nullptr), 1);
+    LONG_PTR painterProcedure = Real_GetWindowLongA(button, GWLP_WNDPROC);
+    ASSERT_NE(painterProcedure, real);
+    LONG_PTR seenHere = GetWindowLongPtr(button, GWLP_WNDPROC);
+    LONG_PTR seenThere = 0;
+    std::thread other([&] { seenThere = GetWindowLongPtr(button, GWLP_WNDPROC); });
+    other.join();
+    EXPECT_EQ(seenHere, real) << "the owning thread sees beneath the painter";
+    EXPECT_EQ(seenThere, painterProcedure) << "another thread gets the system answer";
+}
+
+} // namespace

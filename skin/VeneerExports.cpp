@@ -1,6 +1,8 @@
 // The exported functions of the skin engine (attachment, hook mode, colours, layout, store
 // items) and the release of everything by UnstallVeneer.
+#include <cctype>
 #include <cstdint>
+#include <memory>
 
 #include "skin/SkinColor.h"
 #include "skin/SkinEngine.h"
@@ -386,6 +388,111 @@ int Veneer_Edit_SetTextColor(HWND window, COLORREF colour, BOOL redraw)
 {
     CSkinWndManager* engine = GetSkinEngine();
     return engine ? engine->SetEditTextColor(window, colour, redraw) : 0;
+}
+
+} // extern "C"
+
+// ---- image files named by the host ------------------------------------------------------------
+
+namespace {
+
+int formatOfPath(const std::string& path)
+{
+    std::string ending = path.size() >= 3 ? path.substr(path.size() - 3) : path;
+    for (char& c : ending)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (ending == "PNG")
+        return SKIN_IMAGE_PNG;
+    if (ending == "ICO")
+        return SKIN_IMAGE_ICO;
+    if (ending == "JPG")
+        return SKIN_IMAGE_JPG;
+    return SKIN_IMAGE_BMP;
+}
+
+} // namespace
+
+// The image item named by the path, registered in the store (read from the file when first
+// drawn) when there is none yet.
+CSkinDrawImage* RegisterImageFile(const std::string& path)
+{
+    CSkinResourceManager* store = GetSkinResourceManager();
+    if (CSkinDrawImage* image = store->GetImage(path))
+        return image;
+    auto image = std::make_unique<CSkinDrawImage>(true, formatOfPath(path));
+    image->SetSource(true, path);
+    CSkinDrawImage* kept = image.get();
+    if (!store->Images().Add(path, std::move(image)))
+        return store->GetImage(path);
+    return kept;
+}
+
+extern "C" {
+
+int Veneer_UI_StretchBlt(const char* name, HDC dc, int x, int y, int width, int height)
+{
+    CSkinDrawImage* image = GetSkinResourceManager()->GetImage(textArgument(name));
+    if (!image)
+        return 0;
+    image->DrawStretched(dc, x, y, x + width, y + height);
+    return 1;
+}
+
+int Veneer_UI_StretchBltEx(const char* pathArgument, HDC dc, int x, int y, int width, int height)
+{
+    std::string path = textArgument(pathArgument);
+    if (CSkinDrawImage* image = GetSkinResourceManager()->GetImage(path)) {
+        image->DrawStretched(dc, x, y, x + width, y + height);
+        return 1;
+    }
+    CSkinDrawImage once(true, formatOfPath(path)); // for this call only, not registered
+    once.SetSource(true, path);
+    if (once.Load())
+        once.DrawStretched(dc, x, y, x + width, y + height);
+    return 1;
+}
+
+int Veneer_DirectUI_SetSubItemImage(HWND window, const char* sub, const char* path, BOOL redraw)
+{
+    CSkinBase* painter = CSkinBase::FromWindow(window);
+    if (!painter)
+        return 0;
+    std::string file = textArgument(path);
+    RegisterImageFile(file);
+    return painter->SetItemValue(sub, file.c_str(), redraw);
+}
+
+int Veneer_DirectUI_SetEventItemSubItemImage(HWND window, const char* event, const char* sub, const char* path,
+                                             BOOL redraw)
+{
+    CSkinBase* painter = CSkinBase::FromWindow(window);
+    if (!painter)
+        return 0;
+    std::string file = textArgument(path);
+    RegisterImageFile(file);
+    return painter->SetEventItemValue(event, sub, file.c_str(), redraw);
+}
+
+int Veneer_DirectUI_SetDrawItemSubItemImage(HWND window, const char* draw, const char* sub, const char* path,
+                                            BOOL redraw)
+{
+    CSkinBase* painter = CSkinBase::FromWindow(window);
+    if (!painter)
+        return 0;
+    std::string file = textArgument(path);
+    RegisterImageFile(file);
+    return painter->SetDrawItemValue(draw, sub, file.c_str(), redraw);
+}
+
+int Veneer_DirectUI_SetDrawItemEventItemSubItemImage(HWND window, const char* draw, const char* event,
+                                                     const char* sub, const char* path, BOOL redraw)
+{
+    CSkinBase* painter = CSkinBase::FromWindow(window);
+    if (!painter)
+        return 0;
+    std::string file = textArgument(path);
+    RegisterImageFile(file);
+    return painter->SetDrawItemEventItemValue(draw, event, sub, file.c_str(), redraw);
 }
 
 } // extern "C"

@@ -918,3 +918,39 @@ TEST_F(EngineFixture, ReroutesAnswerWindowsOfOtherThreadsFromTheSystemPath)
 }
 
 } // namespace
+
+extern "C" {
+int Veneer_DirectUI_SetSubItemImage(HWND window, const char* sub, const char* path, BOOL redraw);
+int Veneer_UI_StretchBlt(const char* name, HDC dc, int x, int y, int width, int height);
+}
+
+namespace {
+
+TEST_F(EngineFixture, ImageExportsRegisterTheFileOnceAndDrawIt)
+{
+    HWND host = top("VeneerHost", WS_POPUP | WS_VISIBLE);
+    HWND button = child(host, "Button", BS_PUSHBUTTON, 7);
+    ASSERT_EQ(Veneer_SubclassWindow(button, "buttonRefresh"), 1);
+    std::string path = GetAppDir() + "skin/ZelSkins/check/check_checked.bmp";
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_EQ(Veneer_DirectUI_SetSubItemImage(button, "icon", path.c_str(), 0), 1);
+    CSkinDrawImage* registered = GetSkinResourceManager()->GetImage(path);
+    ASSERT_NE(registered, nullptr);
+    EXPECT_GT(registered->GetWidth(), 0);
+    EXPECT_EQ(static_cast<DirectUI_Image*>(painterOf(button)->m_items[0].get())->m_image, registered);
+    EXPECT_EQ(Veneer_DirectUI_SetSubItemImage(button, "icon", path.c_str(), 0), 1);
+    EXPECT_EQ(GetSkinResourceManager()->GetImage(path), registered) << "registered once";
+
+    HBITMAP picture = quorvin_test::paintCase(20, 20, [&](HDC dc) {
+        EXPECT_EQ(Veneer_UI_StretchBlt(path.c_str(), dc, 0, 0, 20, 20), 1);
+        EXPECT_EQ(Veneer_UI_StretchBlt("no such image", dc, 0, 0, 20, 20), 0);
+    });
+    HDC probe = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(probe, picture);
+    EXPECT_NE(GetPixel(probe, 10, 10), RGB(255, 255, 255)) << "the picture was drawn";
+    SelectObject(probe, old);
+    DeleteDC(probe);
+    DeleteObject(picture);
+}
+
+} // namespace

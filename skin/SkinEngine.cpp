@@ -175,6 +175,19 @@ CSkinWndManager::CSkinWndManager()
 
 CSkinWndManager::~CSkinWndManager()
 {
+    // Windows that outlive the engine get their own procedures back (where the painter's is
+    // still installed), so they keep working rather than falling to default processing.
+    auto restore = [](HWND window, CSkinBase* painter) {
+        if (painter->m_ownProc && IsWindow(window) &&
+            Real_GetWindowLongA(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(painter->m_ownProc))
+            Real_SetWindowLongA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(painter->m_oldProc));
+    };
+    for (auto& [window, painter] : m_frames)
+        restore(window, painter);
+    for (auto& [window, painter] : m_controls)
+        restore(window, painter);
+    for (auto& [window, painter] : m_menuWindows)
+        restore(window, painter);
     // Painters unregister themselves as they go: take a copy before each deletion.
     while (!m_frames.empty())
         delete m_frames.front().second;

@@ -449,14 +449,17 @@ TEST_F(EngineFixture, ReroutesEndWithTheEngine)
     ASSERT_NE(platform::userReroutes(), nullptr);
     HWND host = top();
     HWND button = child(host, "Button", BS_PUSHBUTTON, 7);
+    LONG_PTR original = Real_GetWindowLongA(button, GWLP_WNDPROC);
     ASSERT_EQ(Veneer_SubclassWindow(button, nullptr), 1);
     UnstallVeneer();
+    EXPECT_EQ(Real_GetWindowLongA(button, GWLP_WNDPROC), original) << "the window keeps its own procedure";
     EXPECT_EQ(platform::userReroutes(), nullptr);
     EXPECT_EQ(PeekSkinEngine(), nullptr);
     EXPECT_EQ(GetPropA(button, "VENEER_PROC"), nullptr) << "painters go with the engine";
     EXPECT_EQ(TestPainter::destroyed, 1);
-    // The window keeps routing through the painter procedure, which falls back to defaults.
-    EXPECT_EQ(SendMessageA(button, WM_USER + 3, 0, 0), 0);
+    TestPainter::trace.clear();
+    SendMessageA(button, WM_USER + 3, 0, 0);
+    EXPECT_TRUE(TestPainter::trace.empty()) << "no painter procedure is called after UnstallVeneer";
     ASSERT_NE(GetSkinEngine(), nullptr) << "a new, empty engine";
     EXPECT_EQ(GetSkinEngine()->ControlCount(), 0u);
 }

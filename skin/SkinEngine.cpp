@@ -10,6 +10,7 @@
 
 #include "platform/winmonitor.h"
 #include "skin/SkinColor.h"
+#include "skin/SkinMenuManager.h"
 #include "SkinLog.h"
 #include "skin/SkinResourceManager.h"
 
@@ -528,6 +529,14 @@ int CSkinWndManager::SkinWindowByKind(HWND window, int kind, const char* name)
         return Attach(kind, window, nullptr, 0);
     case kSkinPaintWindow:
         return AttachPaintWindow(window, text.c_str(), 0);
+    case kSkinMenuWindow: {
+        // The pop-up menu painter takes the menu manager's current menu skin, not the name.
+        const SkinPainterKind* menu = FindSkinPainter(kSkinMenuWindow);
+        if (!menu)
+            return 0;
+        AttachMenuWindow(window, menu->procedure);
+        return CSkinBase::FromWindow(window) ? 1 : 0;
+    }
     default:
         if (kind < 1000 || kind > 1035)
             return 0;
@@ -563,6 +572,17 @@ int CSkinWndManager::attachCommon(const SkinPainterKind& kind, HWND window, cons
         painter->m_skinName = name;
         painter->ApplySkin();
         painter->ApplyColourAdjust(m_hue, m_saturation, m_brightness);
+        if (painter->m_frame) {
+            auto* framePainter = static_cast<CSkinFramePainter*>(painter);
+            framePainter->m_cachedFrame = RECT{};
+            framePainter->CalcFrameRects();
+            if (IsWindowVisible(window)) {
+                framePainter->ReloadFrameBitmap(0);
+                framePainter->UpdateWindowRegion();
+            }
+        }
+        if (kind.kind == kSkinComboListBox)
+            SendMessageA(window, WM_NCPAINT, 1, 1);
         return kind.afterReskin ? kind.afterReskin(painter) : 1;
     }
     if (kind.accepts && !kind.accepts(window))
@@ -592,6 +612,8 @@ int CSkinWndManager::attachCommon(const SkinPainterKind& kind, HWND window, cons
             Real_SetWindowLongA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(kind.procedure)));
     if (kind.afterAttach)
         kind.afterAttach(painter);
+    if (kind.kind == kSkinComboListBox)
+        SendMessageA(window, WM_NCPAINT, 1, 1);
     return 1;
 }
 

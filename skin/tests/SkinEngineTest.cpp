@@ -81,6 +81,8 @@ public:
     }
     ~TestFrame() override { DeleteObject(m_backBrush); }
     void ApplyColourAdjust(int, int, int) override { ++adjusts; }
+    void CalcFrameRects() override { ++frameRects; }
+    int frameRects = 0;
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
         auto* painter = dynamic_cast<TestFrame*>(CSkinBase::FromWindow(window));
@@ -954,6 +956,23 @@ TEST_F(EngineFixture, ImageExportsRegisterTheFileOnceAndDrawIt)
     SelectObject(probe, old);
     DeleteDC(probe);
     DeleteObject(picture);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EngineFixture, AFrameReskinRecomputesItsFrame)
+{
+    HWND frame = top();
+    ASSERT_EQ(Veneer_Init(frame, FALSE), 1);
+    auto* painter = painterOf<TestFrame>(frame);
+    ASSERT_NE(painter, nullptr);
+    EXPECT_EQ(painter->frameRects, 0);
+    ASSERT_EQ(Veneer_SubclassWindow(frame, "dialog"), 1);
+    EXPECT_EQ(painterOf<TestFrame>(frame), painter);
+    EXPECT_EQ(painter->frameRects, 1);
+    EXPECT_EQ(painter->m_skinName, "") << "a captioned window of an unknown class takes no name";
 }
 
 } // namespace

@@ -167,8 +167,9 @@ void DeleteSkinEngine()
 
 CSkinWndManager::CSkinWndManager()
 {
-    // The layered-window entries are bound by name where the platform offers them; this
-    // platform has none by name, so both stay null and the painters draw without them.
+    // The layered-window entries of the platform (null where a platform has none).
+    m_updateLayered = &::UpdateLayeredWindow;
+    m_setLayeredAttributes = &::SetLayeredWindowAttributes;
     m_screenDC = Real_GetDC(nullptr);
     m_screenMemoryDC = CreateCompatibleDC(m_screenDC);
     m_commonBackgroundBrush = CreateSolidBrush(m_commonBackgroundColour);

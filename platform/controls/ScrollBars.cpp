@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "ControlBase.h"
+#include "platform/reroutes.h"
 
 namespace platform::controls {
 namespace {

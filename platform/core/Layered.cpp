@@ -3,6 +3,7 @@
 // the window system; animation ends in its final state at once.
 #include "WindowState.h"
 #include "platform/detail/displayhooks.h"
+#include "platform/reroutes.h"
 
 using namespace platform::core;
 
@@ -82,7 +83,14 @@ BOOL GetLayeredWindowAttributes(HWND handle, COLORREF* key, BYTE* alpha, DWORD* 
     return TRUE;
 }
 
-BOOL AnimateWindow(HWND handle, DWORD, DWORD flags)
+BOOL AnimateWindow(HWND handle, DWORD time, DWORD flags)
+{
+    if (auto* reroutes = platform::userReroutes(); reroutes && reroutes->AnimateWindow)
+        return reroutes->AnimateWindow(handle, time, flags);
+    return platform::real::AnimateWindow(handle, time, flags);
+}
+
+BOOL platform::real::AnimateWindow(HWND handle, DWORD, DWORD flags)
 {
     if (!IsWindow(handle))
         return FALSE;

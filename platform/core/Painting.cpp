@@ -8,6 +8,7 @@
 #include "platform/detail/drawbackend.h"
 #include "platform/headless.h"
 #include "platform/winmonitor.h"
+#include "platform/reroutes.h"
 
 namespace platform::core {
 
@@ -482,6 +483,13 @@ BOOL UpdateWindow(HWND handle)
 
 HDC BeginPaint(HWND handle, LPPAINTSTRUCT paint)
 {
+    if (auto* reroutes = platform::userReroutes(); reroutes && reroutes->BeginPaint)
+        return reroutes->BeginPaint(handle, paint);
+    return platform::real::BeginPaint(handle, paint);
+}
+
+HDC platform::real::BeginPaint(HWND handle, LPPAINTSTRUCT paint)
+{
     auto window = findWindow(handle);
     if (!window || !paint)
         return nullptr;
@@ -531,6 +539,13 @@ HDC BeginPaint(HWND handle, LPPAINTSTRUCT paint)
 
 BOOL EndPaint(HWND handle, const PAINTSTRUCT* paint)
 {
+    if (auto* reroutes = platform::userReroutes(); reroutes && reroutes->EndPaint)
+        return reroutes->EndPaint(handle, paint);
+    return platform::real::EndPaint(handle, paint);
+}
+
+BOOL platform::real::EndPaint(HWND handle, const PAINTSTRUCT* paint)
+{
     if (auto window = findWindow(handle))
         window->painting = false;
     if (paint && paint->hdc) {
@@ -542,12 +557,26 @@ BOOL EndPaint(HWND handle, const PAINTSTRUCT* paint)
 
 HDC GetDC(HWND handle)
 {
+    if (auto* reroutes = platform::userReroutes(); reroutes && reroutes->GetDC)
+        return reroutes->GetDC(handle);
+    return platform::real::GetDC(handle);
+}
+
+HDC platform::real::GetDC(HWND handle)
+{
     if (!handle || isDesktop(handle))
         return screenDC();
     return makeWindowDC(handle, false, nullptr, true);
 }
 
 HDC GetWindowDC(HWND handle)
+{
+    if (auto* reroutes = platform::userReroutes(); reroutes && reroutes->GetWindowDC)
+        return reroutes->GetWindowDC(handle);
+    return platform::real::GetWindowDC(handle);
+}
+
+HDC platform::real::GetWindowDC(HWND handle)
 {
     if (!handle || isDesktop(handle))
         return screenDC();
@@ -576,6 +605,13 @@ HDC GetDCEx(HWND handle, HRGN clip, DWORD flags)
 
 int ReleaseDC(HWND handle, HDC dc)
 {
+    if (auto* reroutes = platform::userReroutes(); reroutes && reroutes->ReleaseDC)
+        return reroutes->ReleaseDC(handle, dc);
+    return platform::real::ReleaseDC(handle, dc);
+}
+
+int platform::real::ReleaseDC(HWND handle, HDC dc)
+{
     HWND window = platform::detail::windowOfDC(dc);
     BOOL released = DeleteDC(dc);
     if (released && window && !isDesktop(window))
@@ -584,6 +620,13 @@ int ReleaseDC(HWND handle, HDC dc)
 }
 
 HWND WindowFromDC(HDC dc)
+{
+    if (auto* reroutes = platform::userReroutes(); reroutes && reroutes->WindowFromDC)
+        return reroutes->WindowFromDC(dc);
+    return platform::real::WindowFromDC(dc);
+}
+
+HWND platform::real::WindowFromDC(HDC dc)
 {
     return platform::detail::windowOfDC(dc);
 }

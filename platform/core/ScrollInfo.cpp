@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "WindowState.h"
+#include "platform/reroutes.h"
 #include "platform/winctrl.h"
 
 namespace platform::core {
@@ -81,6 +82,13 @@ using namespace platform::core;
 
 int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw)
 {
+    if (auto* reroutes = platform::userReroutes(); reroutes && reroutes->SetScrollInfo)
+        return reroutes->SetScrollInfo(window, bar, info, redraw);
+    return platform::real::SetScrollInfo(window, bar, info, redraw);
+}
+
+int platform::real::SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw)
+{
     if (!IsWindow(window) || !info || bar < SB_HORZ || bar > SB_CTL)
         return 0;
     int position;
@@ -107,6 +115,13 @@ int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw)
 
 BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info)
 {
+    if (auto* reroutes = platform::userReroutes(); reroutes && reroutes->GetScrollInfo)
+        return reroutes->GetScrollInfo(window, bar, info);
+    return platform::real::GetScrollInfo(window, bar, info);
+}
+
+BOOL platform::real::GetScrollInfo(HWND window, int bar, LPSCROLLINFO info)
+{
     if (!IsWindow(window) || !info || bar < SB_HORZ || bar > SB_CTL)
         return FALSE;
     std::lock_guard guard(barLock());
@@ -126,35 +141,63 @@ BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info)
 
 int SetScrollPos(HWND window, int bar, int position, BOOL redraw)
 {
+    if (auto* reroutes = platform::userReroutes(); reroutes && reroutes->SetScrollPos)
+        return reroutes->SetScrollPos(window, bar, position, redraw);
+    return platform::real::SetScrollPos(window, bar, position, redraw);
+}
+
+int platform::real::SetScrollPos(HWND window, int bar, int position, BOOL redraw)
+{
     SCROLLINFO info;
     info.fMask = SIF_POS;
-    int previous = GetScrollPos(window, bar);
+    int previous = platform::real::GetScrollPos(window, bar);
     info.nPos = position;
-    SetScrollInfo(window, bar, &info, redraw);
+    platform::real::SetScrollInfo(window, bar, &info, redraw);
     return previous;
 }
 
 int GetScrollPos(HWND window, int bar)
 {
+    if (auto* reroutes = platform::userReroutes(); reroutes && reroutes->GetScrollPos)
+        return reroutes->GetScrollPos(window, bar);
+    return platform::real::GetScrollPos(window, bar);
+}
+
+int platform::real::GetScrollPos(HWND window, int bar)
+{
     SCROLLINFO info;
     info.fMask = SIF_POS;
-    return GetScrollInfo(window, bar, &info) ? info.nPos : 0;
+    return platform::real::GetScrollInfo(window, bar, &info) ? info.nPos : 0;
 }
 
 BOOL SetScrollRange(HWND window, int bar, int minimum, int maximum, BOOL redraw)
+{
+    if (auto* reroutes = platform::userReroutes(); reroutes && reroutes->SetScrollRange)
+        return reroutes->SetScrollRange(window, bar, minimum, maximum, redraw);
+    return platform::real::SetScrollRange(window, bar, minimum, maximum, redraw);
+}
+
+BOOL platform::real::SetScrollRange(HWND window, int bar, int minimum, int maximum, BOOL redraw)
 {
     SCROLLINFO info;
     info.fMask = SIF_RANGE;
     info.nMin = minimum;
     info.nMax = maximum;
-    return SetScrollInfo(window, bar, &info, redraw) >= 0 && IsWindow(window);
+    return platform::real::SetScrollInfo(window, bar, &info, redraw) >= 0 && IsWindow(window);
 }
 
 BOOL GetScrollRange(HWND window, int bar, LPINT minimum, LPINT maximum)
 {
+    if (auto* reroutes = platform::userReroutes(); reroutes && reroutes->GetScrollRange)
+        return reroutes->GetScrollRange(window, bar, minimum, maximum);
+    return platform::real::GetScrollRange(window, bar, minimum, maximum);
+}
+
+BOOL platform::real::GetScrollRange(HWND window, int bar, LPINT minimum, LPINT maximum)
+{
     SCROLLINFO info;
     info.fMask = SIF_RANGE;
-    if (!GetScrollInfo(window, bar, &info))
+    if (!platform::real::GetScrollInfo(window, bar, &info))
         return FALSE;
     if (minimum)
         *minimum = info.nMin;
@@ -164,6 +207,13 @@ BOOL GetScrollRange(HWND window, int bar, LPINT minimum, LPINT maximum)
 }
 
 BOOL ShowScrollBar(HWND window, int bar, BOOL show)
+{
+    if (auto* reroutes = platform::userReroutes(); reroutes && reroutes->ShowScrollBar)
+        return reroutes->ShowScrollBar(window, bar, show);
+    return platform::real::ShowScrollBar(window, bar, show);
+}
+
+BOOL platform::real::ShowScrollBar(HWND window, int bar, BOOL show)
 {
     if (!IsWindow(window))
         return FALSE;
@@ -183,6 +233,13 @@ BOOL ShowScrollBar(HWND window, int bar, BOOL show)
 }
 
 BOOL EnableScrollBar(HWND window, UINT bar, UINT arrows)
+{
+    if (auto* reroutes = platform::userReroutes(); reroutes && reroutes->EnableScrollBar)
+        return reroutes->EnableScrollBar(window, bar, arrows);
+    return platform::real::EnableScrollBar(window, bar, arrows);
+}
+
+BOOL platform::real::EnableScrollBar(HWND window, UINT bar, UINT arrows)
 {
     if (!IsWindow(window) || bar > SB_BOTH)
         return FALSE;

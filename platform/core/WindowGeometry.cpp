@@ -5,6 +5,7 @@
 #include "WindowState.h"
 #include "platform/detail/displayhooks.h"
 #include "platform/headless.h"
+#include "platform/reroutes.h"
 
 namespace platform::core {
 
@@ -486,6 +487,13 @@ HWND ChildWindowFromPoint(HWND parent, POINT point)
 }
 
 int SetWindowRgn(HWND handle, HRGN region, BOOL redraw)
+{
+    if (auto* reroutes = platform::userReroutes(); reroutes && reroutes->SetWindowRgn)
+        return reroutes->SetWindowRgn(handle, region, redraw);
+    return platform::real::SetWindowRgn(handle, region, redraw);
+}
+
+int platform::real::SetWindowRgn(HWND handle, HRGN region, BOOL redraw)
 {
     auto window = findWindow(handle);
     if (!window)

@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "WindowState.h"
 #include "platform/detail/displayhooks.h"
+#include "platform/reroutes.h"
 
 namespace platform::core {
 namespace {
@@ -264,6 +266,13 @@ LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wPar
 
 LONG_PTR GetWindowLongPtr(HWND handle, int index)
 {
+    if (auto* reroutes = platform::userReroutes(); reroutes && reroutes->GetWindowLongPtr)
+        return reroutes->GetWindowLongPtr(handle, index);
+    return platform::real::GetWindowLongPtr(handle, index);
+}
+
+LONG_PTR platform::real::GetWindowLongPtr(HWND handle, int index)
+{
     auto window = findWindow(handle);
     if (!window)
         return 0;
@@ -300,11 +309,18 @@ LONG_PTR GetWindowLongPtr(HWND handle, int index)
 
 LONG_PTR SetWindowLongPtr(HWND handle, int index, LONG_PTR value)
 {
+    if (auto* reroutes = platform::userReroutes(); reroutes && reroutes->SetWindowLongPtr)
+        return reroutes->SetWindowLongPtr(handle, index, value);
+    return platform::real::SetWindowLongPtr(handle, index, value);
+}
+
+LONG_PTR platform::real::SetWindowLongPtr(HWND handle, int index, LONG_PTR value)
+{
     auto window = findWindow(handle);
     if (!window)
         return 0;
     std::lock_guard guard(treeLock());
-    LONG_PTR previous = GetWindowLongPtr(handle, index);
+    LONG_PTR previous = platform::real::GetWindowLongPtr(handle, index);
     switch (index) {
     case GWLP_WNDPROC:
         window->procedure = reinterpret_cast<WNDPROC>(value);
@@ -651,4 +667,18 @@ DWORD GetWindowThreadProcessId(HWND handle, LPDWORD processId)
     if (processId)
         *processId = window ? DWORD(getpid()) : 0;
     return window ? window->threadId : 0;
+}
+
+namespace {
+std::atomic<const platform::UserReroutes*> g_userReroutes{nullptr};
+}
+
+void platform::setUserReroutes(const UserReroutes* table)
+{
+    g_userReroutes.store(table, std::memory_order_release);
+}
+
+const platform::UserReroutes* platform::userReroutes()
+{
+    return g_userReroutes.load(std::memory_order_acquire);
 }

@@ -134,6 +134,13 @@ bool rasterBlit(DeviceContext& dc, int x, int y, int width, int height, DeviceCo
                 if (first >= last)
                     continue;
                 uint32_t* row = target->row(py);
+                if (source.copy.empty()) {
+                    // One source row pointer per row, not one surface query per pixel.
+                    const uint32_t* from = source.bitmap->row(syRow) + (sx - dx);
+                    for (int px = first; px < last; ++px)
+                        row[px] = from[px] & 0x00FFFFFFu;
+                    continue;
+                }
                 for (int px = first; px < last; ++px)
                     row[px] = source.at(sx + (px - dx), syRow) & 0x00FFFFFFu;
             }

@@ -1,0 +1,185 @@
+// The painter base: what every painter that gives one window its skin look shares. A painter
+// is found from its window through the property "VENEER_PROC"; it keeps the window procedure it
+// replaced and hands every message it does not consume back to it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/commctrl.h"
+#include "platform/winansi.h"
+#include "platform/winmonitor.h"
+#include "platform/winctrl.h"
+#include "platform/wingdi.h"
+#include "platform/winuser.h"
+#include "skin/SkinRecords.h"
+
+class CSkinDrawImage;
+class DirectUI_Base;
+
+inline constexpr const char* kPainterProperty = "VENEER_PROC";
+// The private message a layout-only painter sends its parent (wParam the painter, lParam 1).
+inline constexpr UINT LayoutChildMessage = 0x1092;
+
+class CSkinBase {
+public:
+    explicit CSkinBase(HWND window);
+    virtual ~CSkinBase();
+    CSkinBase(const CSkinBase&) = delete;
+    CSkinBase& operator=(const CSkinBase&) = delete;
+
+    // Slot order is part of the painters' contract.
+    virtual void LayoutAttach();
+    virtual int CalcLayoutPos(HDWP defer, int left, int top, int right, int bottom);
+    virtual void ApplySkin();
+    virtual void ApplyColourAdjust(int hue, int saturation, int brightness) = 0;
+    virtual void OnTimer(UINT_PTR id);
+
+    // The painter of a window, or null.
+    static CSkinBase* FromWindow(HWND window);
+
+    LRESULT CallOldProc(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcDestroy(WPARAM wParam, LPARAM lParam);
+
+    BOOL GetClientRect(RECT* rect) const { return ::GetClientRect(m_window, rect); }
+    BOOL GetWindowRect(RECT* rect) const { return ::GetWindowRect(m_window, rect); }
+    HWND GetParent() const { return ::GetParent(m_window); }
+    BOOL IsWindowEnabled() const { return ::IsWindowEnabled(m_window); }
+    BOOL IsWindowVisible() const { return ::IsWindowVisible(m_window); }
+    void ScreenToClient(RECT* rect) const;
+
+    void Invalidate(BOOL erase);
+    void RedrawFrame();
+    LRESULT CallWithoutRedraw(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void OnMouseMove(WPARAM wParam, LPARAM lParam);
+    void OnMouseLeave();
+    void OnLButtonDown(WPARAM wParam, LPARAM lParam);
+    void OnLButtonUp(WPARAM wParam, LPARAM lParam);
+    void UpdateState();
+    LRESULT OnSetCursor(WPARAM wParam, LPARAM lParam);
+    void DefaultNotify(WPARAM, LPARAM) {}
+
+    void SetSkinFont(const std::string& fontName);
+    LRESULT OnCtlColor(UINT message, HDC dc, HWND child);
+    int PaintBackground(HDC dc, LPARAM lParam, BOOL parentOnly);
+
+    void SetLayoutPos(SkinRecordHead* record);
+    void BuildItems(SkinRecordHead* record);
+    void FreeItems();
+    void DrawItems(HDC dc, const RECT& rect);
+    void DrawItemsExceptDrawItems(HDC dc, const RECT& rect);
+    int ItemsMouseMove(UINT flags, int x, int y);
+    int ItemsLButtonDown(UINT flags, int x, int y);
+    int ItemsLButtonUp(UINT flags, int x, int y);
+    int ItemsSetCursor();
+    void ItemsApplyColourAdjust(int hue, int saturation, int brightness);
+
+    // Element paths: a sub item, an event item's, a draw item's, a draw item's event item's.
+    int SetItemValue(const char* sub, const char* value, int redraw);
+    int SetItemVisible(const char* sub, int visible, int redraw);
+    int PlayItemAnimate(const char* sub, int play);
+    int SetEventItemValue(const char* event, const char* sub, const char* value, int redraw);
+    int SetEventItemVisible(const char* event, const char* sub, int visible, int redraw);
+    int PlayEventItemAnimate(const char* event, const char* sub, int play);
+    int SetDrawItemValue(const char* draw, const char* sub, const char* value, int redraw);
+    int SetDrawItemVisible(const char* draw, const char* sub, int visible, int redraw);
+    int PlayDrawItemAnimate(const char* draw, const char* sub, int play);
+    int SetDrawItemEventItemValue(const char* draw, const char* event, const char* sub, const char* value, int redraw);
+    int SetDrawItemEventItemVisible(const char* draw, const char* event, const char* sub, int visible, int redraw);
+    int PlayDrawItemEventItemAnimate(const char* draw, const char* event, const char* sub, int play);
+
+    void ShowToolTip(BOOL show);
+    void RelayToolTipEvent(WPARAM wParam, LPARAM lParam);
+
+    void SetTimer(UINT_PTR id, UINT milliseconds);
+    void KillTimer(UINT_PTR id);
+
+    HWND m_window;
+    int m_reserved1 = 0;
+    int m_frame = 0;
+    int m_reserved2 = 0;
+    SkinLayoutPos* m_layoutPos = nullptr;
+    std::string m_skinFolder;
+    std::string m_skinName;
+    WNDPROC m_oldProc;
+    WNDPROC m_ownProc = nullptr;
+    int m_style = 0;
+    HCURSOR m_cursor = nullptr;
+    RECT m_client{};
+    int m_hover = 0;
+    int m_pressed = 0;
+    int m_drawState = 0;
+    int m_reserved3 = 0;
+    HWND m_toolTip = nullptr;
+    TOOLINFO m_toolInfo{};
+    std::string m_toolTipText;
+    CSkinDrawImage* m_backImage = nullptr;
+    int m_reserved4 = 0;
+    HFONT m_font = nullptr;
+    std::vector<std::unique_ptr<DirectUI_Base>> m_items;
+    DirectUI_Base* m_hoverItem = nullptr;
+    int m_stateMask = 512;
+
+private:
+    std::vector<UINT_PTR> m_timers;
+};
+
+// The timer procedure of painter timers: the painter's OnTimer, nothing without a painter.
+void CALLBACK SharedTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time);
+
+// The painter that only places its window (no subclassing).
+class CSkinLayoutWnd : public CSkinBase {
+public:
+    explicit CSkinLayoutWnd(HWND window) : CSkinBase(window) {}
+    void LayoutAttach() override;
+    int CalcLayoutPos(HDWP defer, int left, int top, int right, int bottom) override;
+    void ApplyColourAdjust(int, int, int) override {}
+
+    int m_left = 0, m_right = 0, m_top = 0, m_bottom = 0, m_width = 0, m_height = 0;
+    int m_unused = 0;
+};
+
+// What the engine and the reroutes need of the frame painter family (frames, dialogs, MDI
+// client); the frame painters derive from it.
+class CSkinFramePainter : public CSkinBase {
+public:
+    explicit CSkinFramePainter(HWND window) : CSkinBase(window) { m_frame = 1; }
+    virtual void CalcFrameRects() {}
+    virtual void ReloadFrameBitmap(int) {}
+    virtual void UpdateWindowRegion() {}
+    virtual void LayoutChildren(int unused);
+    virtual int AddLayoutChild(CSkinBase* child, int placeNow);
+    virtual void RemoveLayoutChild(HWND window);
+    // The frame's share of its window procedure: skin notifications (6324 to 6327) go to the
+    // host's message callback when one is set; the layout message registers a child.
+    // Answers true with the result when it handled the message.
+    bool RouteFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    int SetTitleText(const char* text);
+    std::string m_titleText;
+
+    // 0 no frame (or a zoomed MDI child), 1 captioned, 2 captioned tool window, 3 border only.
+    int m_frameKind = 0;
+    int m_mdiChild = 0;
+    COLORREF m_backColour = 0;
+    HBITMAP m_backBitmap = nullptr;
+    HBRUSH m_backBrush = nullptr;
+    int m_titleMenuBar = 0;
+    int m_titleMenuBarShown = 0;
+    RECT m_cachedFrame{};
+    std::vector<CSkinBase*> m_layoutChildren;
+};
+
+// What the reroutes need of the painters that draw their own scroll bars.
+class CSkinScroller : public CSkinBase {
+public:
+    explicit CSkinScroller(HWND window) : CSkinBase(window) {}
+    struct Bar {
+        int minimum = 0, maximum = 0, page = 0, position = 0, trackPosition = 0;
+        int shown = 0, disabled = 0;
+    };
+    virtual void DrawScrollBars(HDC, int) {}
+    int m_drawsScrollBars = 1;
+    Bar m_bars[2];
+};

@@ -377,8 +377,11 @@ void BlockPeerService::install(TcpPeer& peer)
         reply(p, client, blockhqtcp::MSGID_LOGOUT_RSP, message.requestId,
               serialized(blockhqtcp::LogoutRsp()));
     });
-    // Heartbeats are counted by the framework and need no answer.
-    peer.on(blockhqtcp::MSGID_HEARTBEAT_REQ, [](TcpPeer&, TcpPeer::ClientId, const PeerMessage&) {});
+    // Heartbeats come back as they went (the client drops the echo).
+    peer.on(blockhqtcp::MSGID_HEARTBEAT_REQ, [this](TcpPeer& p, TcpPeer::ClientId client,
+                                                    const PeerMessage& message) {
+        reply(p, client, blockhqtcp::MSGID_HEARTBEAT_REQ, message.requestId, std::string());
+    });
 
     peer.on(blockhqtcp::MSGID_SORT_REQ, [this](TcpPeer& p, TcpPeer::ClientId client,
                                                const PeerMessage& message) {

@@ -219,13 +219,13 @@ BOOL platform::real::ShowScrollBar(HWND window, int bar, BOOL show)
         return FALSE;
     if (bar == SB_CTL)
         return ShowWindow(window, show ? SW_SHOW : SW_HIDE), TRUE;
-    DWORD style = DWORD(GetWindowLongPtr(window, GWL_STYLE));
+    DWORD style = DWORD(platform::real::GetWindowLongPtr(window, GWL_STYLE));
     DWORD bits = bar == SB_HORZ   ? WS_HSCROLL
                  : bar == SB_VERT ? WS_VSCROLL
                                   : WS_HSCROLL | WS_VSCROLL;
     DWORD wanted = show ? (style | bits) : (style & ~bits);
     if (wanted != style) {
-        SetWindowLongPtr(window, GWL_STYLE, LONG_PTR(wanted));
+        platform::real::SetWindowLongPtr(window, GWL_STYLE, LONG_PTR(wanted));
         SetWindowPos(window, nullptr, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }

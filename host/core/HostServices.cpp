@@ -26,6 +26,8 @@
 #include "platform/sys/InstanceLock.h"
 #include "platform/winctrl.h"
 
+bool RunSaveLayoutDialog(HWND owner, std::string& name);
+
 namespace host {
 
 namespace {
@@ -205,6 +207,16 @@ HostServices makeDefaults()
         hostLog(LOG_LEVEL_INFO, "MessageBox",
                 "[" + caption + "] " + text + " -> " + std::to_string(answer) + " (no display)");
         return answer;
+    };
+    s.messagePrompt = [](HWND owner, int kind, const std::string& text) {
+        const char* caption = kind == 0 ? "错误" : kind == 1 ? "警告" : "提示";
+        if (platform::displayStarted() && ::MessageBox(owner, text.c_str(), caption, HOST_MB_OK) != 0)
+            return;
+        hostLog(LOG_LEVEL_INFO, "CMessagePromptDialog", std::string("[") + caption + "] " + text + " (no display)");
+    };
+    s.askLayoutName = [](HWND owner, std::string& name) { return RunSaveLayoutDialog(owner, name); };
+    s.entityInstance = [](const char* entityId, HWND parent) {
+        return IModulePluginMgr::getInstance()->GetEntityInstance(entityId, parent);
     };
     s.openWithDesktop = openWithDesktopDefault;
     s.startProgram = [](const std::string& program, const std::string& commandLine) {

@@ -251,6 +251,7 @@ bool CLayoutView::CreateLeafWindows()
             }
             int result = entity->SetBizContext(mainWnd(), this, &w->params);
             m_single = entity->GetHwnd();
+            ::ShowWindow(m_single, SW_SHOW);
             w->entity = entity;
             return result != 0;
         }
@@ -275,8 +276,10 @@ bool CLayoutView::CreateLeafWindows()
             if (entity) {
                 result = entity->SetBizContext(mainWnd(), this, &w->params) != 0;
                 panel->Attach(entity->GetHwnd());
-                if (entity->GetHwnd())
+                if (entity->GetHwnd()) {
                     w->entity = entity;
+                    ::ShowWindow(entity->GetHwnd(), SW_SHOW);
+                }
             }
         } else if (CQuorvinView* child = newChildLayout(panel)) {
             panel->Attach(child->m_hWnd);
@@ -337,7 +340,7 @@ int CLayoutView::OnMouseActivate(CWnd* desktop, UINT hitTest, UINT message)
 int CLayoutView::SplitView(int sideBySide)
 {
     CLayoutNode* node = Node();
-    if (!node || m_splitter.m_hWnd)
+    if (!node || m_splitter.m_hWnd || !node->IsLeaf() || !node->windows.empty())
         return 0;
     if (!m_splitter.CreateStatic(this, sideBySide ? 1 : 2, sideBySide ? 2 : 1))
         return 0;
@@ -378,6 +381,7 @@ int CLayoutView::AddWindow(const std::string& caption, const std::string& locati
     IBizWindow* entity = host::hostServices().entityInstance(location.c_str(), panel->m_hWnd);
     if (entity) {
         panel->Attach(entity->GetHwnd());
+        ::ShowWindow(entity->GetHwnd(), SW_SHOW);
         ::SendMessage(entity->GetHwnd(), WM_BIZ_NOTIFY, 1, 1);
     }
     m_tabs->AddTab(panel, caption.c_str(), UINT(-1), FALSE);
@@ -397,7 +401,7 @@ void CLayoutView::ShowEditMenu(int x, int y)
 {
     if (!m_editing)
         return;
-    auto* context = static_cast<CBizWindowContext*>(GetObjectManager()->GetObject("CBizWindowContext", nullptr));
+    auto* context = dynamic_cast<CBizWindowContext*>(GetObjectManager()->FindObject("CBizWindowContext"));
     if (!context)
         return;
     bool noTabs = !m_tabs || m_tabs->GetTabsNum() == 0;
@@ -407,7 +411,7 @@ void CLayoutView::ShowEditMenu(int x, int y)
 
 void CLayoutView::OnEditCommand(int id)
 {
-    auto* context = static_cast<CBizWindowContext*>(GetObjectManager()->GetObject("CBizWindowContext", nullptr));
+    auto* context = dynamic_cast<CBizWindowContext*>(GetObjectManager()->FindObject("CBizWindowContext"));
     if (!context || !Node())
         return;
     if (id == context->GetSplitSideBySideId())

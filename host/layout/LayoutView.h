@@ -23,6 +23,9 @@ public:
     // Hides or shows again one pane; the other takes the whole splitter.
     void TogglePane(int pane);
     int HiddenPane() const { return m_hidden; }
+    // The sizes SetPaneSizes gave (before borders and bars are taken off).
+    int IdealColumn(int column) const { return m_pColInfo[size_t(column)].nIdealSize; }
+    int IdealRow(int row) const { return m_pRowInfo[size_t(row)].nIdealSize; }
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
     BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message) override;

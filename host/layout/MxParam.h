@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "HostObjects.h"
 #include "host/IMxParam.h"
 #include "platform/afxwin.h"
 
@@ -39,7 +40,7 @@ private:
     std::string m_location;
 };
 
-class CBizWindowContext : public CObject {
+class CBizWindowContext : public CObject, public CRegistryObject {
 public:
     explicit CBizWindowContext(int baseId);
     ~CBizWindowContext() override;

@@ -20,6 +20,7 @@ bool HostView(CWnd* host, CQuorvinView*& view)
         ::SetParent(view->m_hWnd, host->m_hWnd);
         ::SetWindowLongPtr(view->m_hWnd, GWLP_ID, PANEL_VIEW_ID);
         ::ShowWindow(view->m_hWnd, SW_SHOW);
+        view->ResizeTo(client.Width(), client.Height());
         return true;
     }
     if (!view)
@@ -62,6 +63,11 @@ int CChildFrame::OnCreate(LPCREATESTRUCT create)
 void CChildFrame::OnSize(UINT type, int cx, int cy)
 {
     CMDIChildWndEx::OnSize(type, cx, cy);
+    // The size of the client itself: a maximise notice may come without one.
+    CRect client;
+    ::GetClientRect(m_hWnd, &client);
+    cx = client.Width();
+    cy = client.Height();
     if (m_view && m_view->m_hWnd && ::IsWindow(m_view->m_hWnd)) {
         host::hostLog(host::LOG_LEVEL_DEBUG, "CChildFrame::OnSize",
                       "CChildFrame[" + m_name + "]改变大小为长" + std::to_string(cx) + ", 宽" + std::to_string(cy));

@@ -1,6 +1,7 @@
 // The main frame's panels: opening by name, the three host kinds, moving a panel between kinds
 // with the same view, hiding, closing and renaming.
 #include <chrono>
+#include <algorithm>
 #include <cstring>
 
 #include "HostLog.h"
@@ -297,13 +298,18 @@ CQuorvinView* CMainFrame::CreateDockingWindow(PanelLocation* panel, CQuorvinView
     } else if (has("Xx")) {
         // Spans the whole edge: the panes across it are taken out and docked again after it.
         bool horizontalNew = (side & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0;
-        std::vector<std::pair<CDockableView*, CRect>> taken;
+        std::vector<std::pair<CBasePane*, CRect>> taken;
         for (auto& [otherKey, window] : m_dockingWindows) {
-            auto* other = hostObject<CDockableView>(window);
-            if (!other || other == pane)
+            auto* view = hostObject<CDockableView>(window);
+            if (!view || view == pane)
                 continue;
-            int otherId = ::GetDlgCtrlID(other->m_hWnd);
-            if (otherId < 1000 || otherId >= m_nextDockingId || !other->IsDocked())
+            int otherId = ::GetDlgCtrlID(view->m_hWnd);
+            if (otherId < 1000 || otherId >= m_nextDockingId)
+                continue;
+            // A pane that is a tab moves with its tab group.
+            CBasePane* other = view->IsTabbed() ? static_cast<CBasePane*>(view->GetParentTabbedPane()) : view;
+            if (!other || !other->IsDocked() ||
+                std::any_of(taken.begin(), taken.end(), [&](auto& t) { return t.first == other; }))
                 continue;
             DWORD a = other->GetCurrentAlignment();
             bool across = horizontalNew ? (a & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) : (a & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM));

@@ -141,6 +141,38 @@ void CMxPanel::OnSize(UINT type, int cx, int cy)
 
 BOOL CMxPanel::OnEraseBkgnd(CDC*) { return TRUE; }
 
+namespace {
+
+void drawMissing(CDC* dc, const CRect& client, const std::string& text)
+{
+    dc->FillSolidRect(&client, RGB(236, 238, 242));
+    CRect inner = client;
+    inner.DeflateRect(4, 4);
+    if (inner.Width() > 0 && inner.Height() > 0) {
+        CBrush edge(RGB(200, 204, 212));
+        dc->FrameRect(&inner, &edge);
+    }
+    if (text.empty())
+        return;
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(RGB(120, 126, 138));
+    HGDIOBJ old = dc->SelectObject(GetStockObject(DEFAULT_GUI_FONT));
+    CRect area = client;
+    dc->DrawText(text, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    dc->SelectObject(old);
+}
+
+} // namespace
+
+void CMxPanel::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    if (!m_hosted || !::IsWindow(m_hosted))
+        drawMissing(&dc, client, emptyText);
+}
+
 // ---- CLayoutView ------------------------------------------------------------------------------
 
 CLayoutView::CLayoutView() = default;
@@ -271,6 +303,7 @@ bool CLayoutView::CreateLeafWindows()
         CMxPanel* panel = NewPanel();
         if (!panel)
             return false;
+        panel->emptyText = w->caption + " (" + w->location + " 未加载)";
         if (w->location != "ChildLayout") {
             IBizWindow* entity = host::hostServices().entityInstance(w->location.c_str(), panel->m_hWnd);
             if (entity) {
@@ -313,6 +346,21 @@ void CLayoutView::MoveAndLayout(const CRect& rect)
     MoveWindow(0, 0, rect.Width(), rect.Height(), TRUE);
     if (m_topLevel)
         ProcessSize(rect.Width(), rect.Height());
+}
+
+void CLayoutView::OnDraw(CDC* dc)
+{
+    CLayoutNode* node = Node();
+    if (!node || !node->IsLeaf() || m_displayMode == 1 || (m_displayMode == 2 && m_single))
+        return;
+    CRect client;
+    GetClientRect(&client);
+    std::string text;
+    for (CNodeWndDescription* w : node->windows)
+        text += (text.empty() ? "" : "  ") + w->caption + " (" + w->location + " 未加载)";
+    if (node->windows.empty() && m_editing)
+        text = "空白页面: 右键添加窗口";
+    drawMissing(dc, client, text);
 }
 
 int CLayoutView::GetActiveTabIndex() const

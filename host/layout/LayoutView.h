@@ -43,6 +43,8 @@ private:
 // One hosted window inside a tab strip; deletes itself after its window is destroyed.
 class CMxPanel : public CWnd {
 public:
+    std::string emptyText; // drawn while the panel holds no window
+    void OnPaint() override;
     void Attach(HWND hosted) { m_hosted = hosted; }
     HWND Hosted() const { return m_hosted; }
     void OnSize(UINT type, int cx, int cy) override;
@@ -89,7 +91,9 @@ public:
     void OnEditCommand(int id);
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void OnDraw(CDC*) override {}
+    // A part whose hosted windows are not there (a module not built or not installed) shows
+    // their captions and entity ids on a plain face, so the page's shape stays visible.
+    void OnDraw(CDC* dc) override;
     BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
     void OnSize(UINT type, int cx, int cy) override;
     int OnMouseActivate(CWnd* desktop, UINT hitTest, UINT message) override;

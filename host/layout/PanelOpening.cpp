@@ -201,6 +201,9 @@ int CMainFrame::OpenPanel(const std::string& panelName, const std::string& owner
         if (!view)
             return done(0);
         view->OpenLayout(".", layout, owner, flag, 0);
+        // The docking layout may have moved the pane after its page was drawn.
+        if (HWND pane = lookup(m_dockingWindows, key))
+            ::RedrawWindow(pane, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
     return done(1);
 }

@@ -215,3 +215,14 @@ void CQuorvinView::OnSetFocus(CWnd* oldWnd)
     if (m_current)
         m_current->context->NotifyFocus(0);
 }
+
+void CQuorvinView::OnSize(UINT type, int cx, int cy)
+{
+    CView::OnSize(type, cx, cy);
+    // Whoever sizes the view (its container, a splitter, the docking layout), the shown page
+    // follows with its layout's proportions.
+    CRect client;
+    ::GetClientRect(m_hWnd, &client);
+    if (m_current && m_current->paneView && m_current->paneView->m_hWnd)
+        m_current->paneView->MoveAndLayout(client);
+}

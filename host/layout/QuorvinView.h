@@ -56,6 +56,7 @@ public:
     BOOL OnEraseBkgnd(CDC* dc) override;
     int OnMouseActivate(CWnd* desktop, UINT hitTest, UINT message) override;
     void OnSetFocus(CWnd* oldWnd) override;
+    void OnSize(UINT type, int cx, int cy) override;
 
 private:
     LayoutRecord* m_current = nullptr;

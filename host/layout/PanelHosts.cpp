@@ -170,7 +170,9 @@ CQuorvinView* CPopupWindow::ReleaseView()
     return view;
 }
 
-BOOL CPopupWindow::CreatePopup() { return CreateIndirect(popupTemplate(), m_owner); }
+// Made without a parent (a window of its own on the desktop); the owner only gets the
+// foreground back.
+BOOL CPopupWindow::CreatePopup() { return CreateIndirect(popupTemplate(), nullptr); }
 
 BOOL CPopupWindow::OnInitDialog()
 {

@@ -14,6 +14,7 @@
 #include "HostLog.h"
 #include "HostObjects.h"
 #include "MainFrame.h"
+#include "MessagePrompt.h"
 #include "common/FilePath.h"
 #include "common/HttpHelper.h"
 #include "config/IMxInterfaceMng.h"
@@ -209,9 +210,12 @@ HostServices makeDefaults()
         return answer;
     };
     s.messagePrompt = [](HWND owner, int kind, const std::string& text) {
-        const char* caption = kind == 0 ? "错误" : kind == 1 ? "警告" : "提示";
-        if (platform::displayStarted() && ::MessageBox(owner, text.c_str(), caption, HOST_MB_OK) != 0)
+        const char* caption = CMessagePromptDialog::CaptionOf(kind);
+        if (platform::displayStarted()) {
+            CMessagePromptDialog box(CWnd::FromHandle(owner));
+            box.ShowPrompt(kind, text);
             return;
+        }
         hostLog(LOG_LEVEL_INFO, "CMessagePromptDialog", std::string("[") + caption + "] " + text + " (no display)");
     };
     s.askLayoutName = [](HWND owner, std::string& name) { return RunSaveLayoutDialog(owner, name); };

@@ -1,4 +1,5 @@
 #include "MainFrame.h"
+#include "MxVisualManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -107,11 +108,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT create)
     m_uiThread = GetCurrentThreadId();
     if (CMDIFrameWndEx::OnCreate(create) == -1)
         return -1;
-    // The frame look (the system's own visual manager) comes with the frame's skin; the
-    // framework's plain one is in place until then.
+    // The frame look: the system's own visual manager.
     {
         CWaitCursor wait;
-        CMFCVisualManager::GetInstance();
+        CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMxVisualManager));
     }
     EnableDocking(CBRS_ALIGN_ANY);
     CDockingManager::SetDockingMode(DT_SMART);

@@ -124,6 +124,17 @@ BOOL CMxSplitterWnd::OnSetCursor(CWnd* window, UINT hitTest, UINT message)
     return CSplitterWnd::OnSetCursor(window, hitTest, message);
 }
 
+void CMxSplitterWnd::OnDrawSplitter(CDC* dc, ESplitType type, const CRect& rect)
+{
+    if (!dc) {
+        CSplitterWnd::OnDrawSplitter(dc, type, rect);
+        return;
+    }
+    if (type == splitBorder)
+        return;
+    dc->FillSolidRect(&rect, RGB(155, 155, 155));
+}
+
 void CMxSplitterWnd::OnSize(UINT type, int cx, int cy)
 {
     // The owner lays the panes out (SetPaneSizes); the window itself only keeps its size.

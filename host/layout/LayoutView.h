@@ -30,6 +30,8 @@ public:
     void OnMouseMove(UINT flags, CPoint point) override;
     BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message) override;
     void OnSize(UINT type, int cx, int cy) override;
+    // Flat bars of the bar colour; the outer border draws nothing.
+    void OnDrawSplitter(CDC* dc, ESplitType type, const CRect& rect) override;
 
 private:
     int m_movable = 1;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <tinyxml.h>
 
+#include "GoldenImage.h"
 #include "HostLog.h"
 #include "HostObjects.h"
 #include "HostServices.h"
@@ -442,6 +443,39 @@ TEST(Splitter, PaneSizesOfALayoutSplit)
         splitter.DestroyWindow();
     }
     parent.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PanelTest, FrameLookPictures)
+{
+    ASSERT_EQ(frame.OpenPanel("popup", "public_owner", -1, 1), 1);
+    CQuorvinView* view = frame.PanelView("popup");
+    CLayoutView* leaf = view->Current()->paneView;
+    ASSERT_NE(leaf->TabStrip(), nullptr);
+    CMxTabCtrl* tabs = leaf->TabStrip();
+    // Active tab 1, the mouse over tab 2, and a strip too narrow for the last tab (cut).
+    tabs->MoveWindow(0, 0, 128, 30, TRUE);
+    tabs->SetActiveTab(1);
+    CRect hotRect;
+    tabs->GetTabRect(2, hotRect);
+    SendMessage(tabs->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(hotRect.CenterPoint().x, hotRect.CenterPoint().y));
+    platform::pumpMessages();
+    HBITMAP strip = platform::renderWindow(tabs->m_hWnd, false);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(quorvin_test::matchesGolden(strip, "tabs_active_hot_cut"));
+    DeleteObject(strip);
+
+    ASSERT_EQ(frame.OpenPanel("page", "public_owner", -1, 1), 1);
+    CLayoutView* root = frame.PanelView("page")->Current()->paneView;
+    root->MoveAndLayout(CRect(0, 0, 240, 120));
+    platform::pumpMessages();
+    HBITMAP split = platform::renderWindow(root->Splitter()->m_hWnd, false);
+    ASSERT_NE(split, nullptr);
+    EXPECT_TRUE(quorvin_test::matchesGolden(split, "splitter_bar"));
+    DeleteObject(split);
 }
 
 } // namespace

@@ -451,6 +451,8 @@ namespace {
 
 TEST_F(PanelTest, FrameLookPictures)
 {
+    // Parts without their modules draw their placeholders: the pictures show only our drawing.
+    host::hostServices().entityInstance = [](const char*, HWND) -> IBizWindow* { return nullptr; };
     ASSERT_EQ(frame.OpenPanel("popup", "public_owner", -1, 1), 1);
     CQuorvinView* view = frame.PanelView("popup");
     CLayoutView* leaf = view->Current()->paneView;

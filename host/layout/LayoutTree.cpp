@@ -99,8 +99,15 @@ void readNode(CLayoutNode* node, TiXmlElement* element)
     }
 }
 
-void readParts(CLayoutNode* parent, TiXmlElement* element)
+// Deeper splits than any page can show are not read (a file cannot make the tree unbounded).
+constexpr int kMaxDepth = 32;
+
+void readParts(CLayoutNode* parent, TiXmlElement* element, int depth = 1)
 {
+    if (depth > kMaxDepth) {
+        host::hostLog(host::LOG_LEVEL_ERROR, "CLayoutContext::Load", "布局嵌套过深, 以下部分未读入");
+        return;
+    }
     for (TiXmlElement* e = element; e; e = e->NextSiblingElement()) {
         auto* node = new CLayoutNode;
         readNode(node, e);
@@ -108,7 +115,7 @@ void readParts(CLayoutNode* parent, TiXmlElement* element)
         delete slot; // the last element read for a side takes it
         slot = node;
         if (TiXmlElement* child = e->FirstChildElement("Node"))
-            readParts(node, child);
+            readParts(node, child, depth + 1);
     }
 }
 
@@ -172,6 +179,21 @@ bool CLayoutContext::Load(const std::string& name)
         if (!layout)
             return false;
     }
+    return ReadLayout(layout);
+}
+
+bool CLayoutContext::LoadText(const std::string& text)
+{
+    TiXmlDocument document;
+    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    TiXmlElement* layout = document.Error() ? nullptr : document.RootElement();
+    if (!layout || std::strcmp(layout->Value(), "Layout") != 0)
+        return false;
+    return ReadLayout(layout);
+}
+
+bool CLayoutContext::ReadLayout(TiXmlElement* layout)
+{
     const char* focus = layout->Attribute("focus_window");
     m_focusCaption = focus ? focus : "";
     const char* spliter = layout->Attribute("spliter");
@@ -190,6 +212,7 @@ bool CLayoutContext::Load(const std::string& name)
     readParts(&m_root, first);
     return true;
 }
+
 
 std::vector<CLayoutNode*> CLayoutContext::PreOrder()
 {

@@ -65,6 +65,8 @@ public:
 
     bool Load(const std::string& name);
     bool Save(const std::string& path);
+    // Reads a layout document's text (root element Layout) as Load reads a file.
+    bool LoadText(const std::string& text);
     CLayoutNode* FindNodeOfView(CLayoutView* view);
     bool ContainsWindow(IBizWindow* window);
     ILayoutWindow* FindLayoutWindow(const std::string& caption);
@@ -83,6 +85,7 @@ public:
     std::vector<CLayoutNode*> PreOrder();
 
 private:
+    bool ReadLayout(TiXmlElement* layout);
     std::string m_name;
     std::string m_focusCaption;
     IBizWindow* m_focusWindow = nullptr;

@@ -385,3 +385,25 @@ TEST(PanelInfoManager, ReadsPanelsAndReplacesByName)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LayoutText, DeepSplitsAreCutAndTheRestReads)
+{
+    std::string text = "<Layout>";
+    for (int i = 0; i < 200; ++i)
+        text += "<Node location=\"L\"><Window caption=\"w\" location=\"M.W\"/>";
+    for (int i = 0; i < 200; ++i)
+        text += "</Node>";
+    text += "</Layout>";
+    CLayoutContext context("deep");
+    ASSERT_TRUE(context.LoadText(text));
+    int depth = 0;
+    for (CLayoutNode* n = context.Root(); n; n = n->first)
+        ++depth;
+    EXPECT_EQ(depth, 33); // the root and 32 levels
+    EXPECT_FALSE(context.LoadText("<Other/>"));
+    EXPECT_FALSE(context.LoadText("<Layout>"));
+}
+
+} // namespace

@@ -32,6 +32,8 @@ const char* kConfig = R"(<SysConfig><Panels>
     <Panel name="right" position="R" caption="右" layout="single" size="150,0"/>
     <Panel name="bottom" position="BX" caption="底" layout="single" size="0,100"/>
     <Panel name="popup" position="P" caption="弹出" layout="tabs" size="400,300"><OtherPosition position="M"/></Panel>
+    <Panel name="nest" position="M" caption="套" layout="nested"/>
+    <Panel name="fixed" position="M" caption="定" layout="fixed"/>
     <Panel name="nothing" position="D" caption="无" layout="single"/>
     <Panel name="new_inline_page_name" position="M" caption="新" layout=""/>
     </Panels></SysConfig>)";
@@ -39,6 +41,9 @@ const char* kConfig = R"(<SysConfig><Panels>
 const char* kLayouts = R"(<?xml version="1.0" encoding="GB2312"?><SysLayout>
     <single><Node><Window caption="one" location="T.One"/></Node></single>
     <tabs><Node><Window caption="a" location="T.A"/><Window caption="b" location="T.B"/><Window caption="c" location="T.C"/></Node></tabs>
+    <nested><Node location="L" size="100"><Window caption="inner" location="ChildLayout"/></Node>
+          <Node location="R" spliter="no"><Window caption="one" location="T.Side"/></Node></nested>
+    <fixed spliter="no"><Node location="L" size="100"><Window caption="x" location="T.X"/></Node><Node location="R"><Window caption="y" location="T.Y"/></Node></fixed>
     <page focus_window="chart"><Node location="L" size="0"><Window caption="list" location="T.List"/></Node>
           <Node location="R" size="200"><Window caption="chart" location="T.Chart"/><Window caption="news" location="T.News"/></Node></page>
     </SysLayout>)";
@@ -478,6 +483,44 @@ TEST_F(PanelTest, FrameLookPictures)
     ASSERT_NE(split, nullptr);
     EXPECT_TRUE(quorvin_test::matchesGolden(split, "splitter_bar"));
     DeleteObject(split);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PanelTest, NestedLayoutOpensIntoItsNamedPart)
+{
+    ASSERT_EQ(frame.OpenPanel("nest", "public_owner", -1, 1), 1);
+    CQuorvinView* view = frame.PanelView("nest");
+    EXPECT_EQ(Find("T.One"), nullptr); // a nested view opens nothing until asked
+    EXPECT_EQ(view->OpenLayout("inner", "single", "public_owner", 1, 0), 1);
+    Entity* one = Find("T.One");
+    ASSERT_NE(one, nullptr);
+    ILayoutWindow* inner = view->Current()->context->FindLayoutWindow("inner");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_NE(inner, static_cast<ILayoutWindow*>(view));
+    EXPECT_EQ(one->GetBizOwner()->GetLayoutWindow(), inner);
+    EXPECT_EQ(view->Current()->context->FindLayoutWindow(""), static_cast<ILayoutWindow*>(view));
+    EXPECT_EQ(view->OpenLayout("", "nested", "public_owner", 1, 0), 1); // empty target: this view
+}
+
+TEST_F(PanelTest, AnImmovableBarIgnoresTheMouse)
+{
+    ASSERT_EQ(frame.OpenPanel("fixed", "public_owner", -1, 1), 1);
+    CLayoutView* root = frame.PanelView("fixed")->Current()->paneView;
+    CMxSplitterWnd* splitter = root->Splitter();
+    EXPECT_EQ(splitter->Movable(), 0);
+    CRect left;
+    GetWindowRect(root->Context()->Root()->first->paneView->m_hWnd, &left);
+    int bar = left.Width() + 3; // inside the bar between the two columns
+    SendMessage(splitter->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bar, 20));
+    EXPECT_FALSE(splitter->IsTracking());
+    SendMessage(splitter->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(bar + 100, 20));
+    SendMessage(splitter->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(bar + 100, 20));
+    CRect after;
+    GetWindowRect(root->Context()->Root()->first->paneView->m_hWnd, &after);
+    EXPECT_EQ(after.Width(), left.Width());
 }
 
 } // namespace

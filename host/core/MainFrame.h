@@ -157,6 +157,7 @@ public:
     // Read-back for tests and the demo.
     const std::string& F10Code() const { return m_f10Code; }
     int F10Market() const { return m_f10Market; }
+    const std::string& F10UrlFormat() const { return m_f10UrlFormat; }
     const std::string& CurrentBusinessWindow() const { return m_currentBusinessWindow; }
     int FiveQuoteFlag(const std::string& name) const;
     bool FiveQuoteClosedByUser() const { return m_fiveQuoteClosedByUser; }

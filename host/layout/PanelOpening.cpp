@@ -13,6 +13,7 @@
 #include "QuorvinView.h"
 #include "platform/sys/Process.h"
 #include "util/AppFolder.h"
+#include "util/SafeFormat.h"
 
 namespace {
 
@@ -129,6 +130,12 @@ int CMainFrame::OpenPanel(const std::string& panelName, const std::string& owner
     };
     if (panelName == "quote_f10_browse") {
         HideFiveQuote();
+        // The address format is a configuration text: filled by our own substitution, never
+        // handed to printf.
+        std::string address = util::SafeFormat(F10UrlFormat().substr(0, 255),
+                                               {F10Code(), static_cast<long long>(F10Market())});
+        address = address.substr(0, 255);
+        host::hostLog(host::LOG_LEVEL_INFO, "CMainFrame::OpenPanel", "F10: " + address);
         MissingWindow("Infopop F10");
         return done(1);
     }

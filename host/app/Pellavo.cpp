@@ -3,6 +3,7 @@
 //
 // Options of our own (besides the system's key=value arguments):
 //   --screenshot=FILE   saves the main frame as a PNG once it is up and closes the client
+//   --open=NAME[,NAME]  opens these panels (by their names in sysconfig.xml) once the frame is up
 #include <csignal>
 #include <cstdio>
 #include <cerrno>
@@ -92,9 +93,12 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> systemArgs;
     std::string screenshot;
+    std::string openPanels;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--screenshot=", 13) == 0)
             screenshot = argv[i] + 13;
+        else if (std::strncmp(argv[i], "--open=", 7) == 0)
+            openPanels = argv[i] + 7;
         else
             systemArgs.emplace_back(argv[i]);
     }
@@ -131,6 +135,13 @@ int main(int argc, char** argv)
     std::printf("Pellavo: the main window is up\n");
     std::fflush(stdout);
     frame->SetStatusProvider(host::statusLines);
+    for (size_t at = 0; at < openPanels.size();) {
+        size_t comma = openPanels.find(',', at);
+        std::string name = openPanels.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        if (!name.empty())
+            frame->ShowPanel(name, 1, "public_owner");
+        at = comma == std::string::npos ? openPanels.size() : comma + 1;
+    }
     InvalidateRect(frame->Hwnd(), nullptr, FALSE);
 
     std::thread endWaiter([frameWindow = frame->Hwnd()] {

@@ -20,6 +20,12 @@ CObjectManager::~CObjectManager()
     m_objects.clear();
 }
 
+CRegistryObject* CObjectManager::FindObject(const std::string& id) const
+{
+    auto found = m_objects.find(id);
+    return found == m_objects.end() ? nullptr : found->second;
+}
+
 void* CObjectManager::GetObject(const char* id, void* param)
 {
     if (!id)

@@ -32,6 +32,8 @@ public:
 
     // The registry's map; the host adds nothing itself.
     void SetObject(const std::string& id, CRegistryObject* object);
+    // An object of the registry's own map (no service lookup); null when none.
+    CRegistryObject* FindObject(const std::string& id) const;
     size_t ObjectCount() const { return m_objects.size(); }
 
     // The main window's service (null while the application has no main window).

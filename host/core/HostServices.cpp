@@ -14,6 +14,7 @@
 #include "HostLog.h"
 #include "HostObjects.h"
 #include "MainFrame.h"
+#include "MessagePrompt.h"
 #include "common/FilePath.h"
 #include "common/HttpHelper.h"
 #include "config/IMxInterfaceMng.h"
@@ -25,6 +26,8 @@
 #include "platform/display.h"
 #include "platform/sys/InstanceLock.h"
 #include "platform/winctrl.h"
+
+bool RunSaveLayoutDialog(HWND owner, std::string& name);
 
 namespace host {
 
@@ -205,6 +208,19 @@ HostServices makeDefaults()
         hostLog(LOG_LEVEL_INFO, "MessageBox",
                 "[" + caption + "] " + text + " -> " + std::to_string(answer) + " (no display)");
         return answer;
+    };
+    s.messagePrompt = [](HWND owner, int kind, const std::string& text) {
+        const char* caption = CMessagePromptDialog::CaptionOf(kind);
+        if (platform::displayStarted()) {
+            CMessagePromptDialog box(CWnd::FromHandle(owner));
+            box.ShowPrompt(kind, text);
+            return;
+        }
+        hostLog(LOG_LEVEL_INFO, "CMessagePromptDialog", std::string("[") + caption + "] " + text + " (no display)");
+    };
+    s.askLayoutName = [](HWND owner, std::string& name) { return RunSaveLayoutDialog(owner, name); };
+    s.entityInstance = [](const char* entityId, HWND parent) {
+        return IModulePluginMgr::getInstance()->GetEntityInstance(entityId, parent);
     };
     s.openWithDesktop = openWithDesktopDefault;
     s.startProgram = [](const std::string& program, const std::string& commandLine) {

@@ -14,6 +14,7 @@ class CMainFrame;
 class IModuleRecord;
 class IMainWnd;
 class IUpdateObj;
+class IBizWindow;
 class TiXmlDocument;
 
 namespace host {
@@ -60,6 +61,14 @@ struct HostServices {
     // answers Cancel or No, the answer that changes nothing.
     std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT flags)>
         messageBox;
+    // The main program's prompt box (kind 0 error, 1 warning, else a plain prompt): on a display
+    // the modal box, headless a log line.
+    std::function<void(HWND owner, int kind, const std::string& text)> messagePrompt;
+    // The save dialog of a new page: false when the user gives up.
+    std::function<bool(HWND owner, std::string& name)> askLayoutName;
+    // The plug-in manager's window entity by id ("<module>.<entity>") under a parent; null when
+    // the module or the entity is missing.
+    std::function<IBizWindow*(const char* entityId, HWND parent)> entityInstance;
     // Opens a file with the desktop's handler (xdg-open), never through a shell.
     std::function<bool(const std::string& path)> openWithDesktop;
 

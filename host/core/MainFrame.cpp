@@ -1,4 +1,5 @@
 #include "MainFrame.h"
+#include "MxVisualManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -107,11 +108,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT create)
     m_uiThread = GetCurrentThreadId();
     if (CMDIFrameWndEx::OnCreate(create) == -1)
         return -1;
-    // The frame look (the system's own visual manager) comes with the frame's skin; the
-    // framework's plain one is in place until then.
+    // The frame look: the system's own visual manager.
     {
         CWaitCursor wait;
-        CMFCVisualManager::GetInstance();
+        CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMxVisualManager));
     }
     EnableDocking(CBRS_ALIGN_ANY);
     CDockingManager::SetDockingMode(DT_SMART);
@@ -134,6 +134,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT create)
         ::SetWindowLong(m_hWnd, GWL_EXSTYLE, ::GetWindowLong(m_hWnd, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
     }
     m_timerTable.SetOwner(1000, m_hWnd);
+    LoadPanelDescriptions();
     GetHotKeyManager()->SetPanelWindows([this] { return PanelWindows(); });
     if (m_hWndMDIClient) {
         m_clientArea.paint = [this](CDC& dc, const CRect& client) { PaintClientArea(dc, client); };
@@ -221,6 +222,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_FRAME_INLINE_CLOSING:
         for (auto at = m_inlineWindows.begin(); at != m_inlineWindows.end(); ++at)
             if (at->second == reinterpret_cast<HWND>(wParam)) {
+                std::erase(m_inlinePanels, at->first);
                 m_inlineWindows.erase(at);
                 break;
             }
@@ -536,15 +538,6 @@ void CMainFrame::ShowWithGuide()
 
 void CMainFrame::PlayGifGuide() { MissingWindow("CDlgGifPlayer"); }
 
-int CMainFrame::OpenPanel(const std::string& name, const std::string& owner, int viewId, int flag)
-{
-    host::traceCall("OpenPanel:" + name);
-    host::hostLog(host::LOG_LEVEL_INFO, "CMainFrame::OpenPanel",
-                  "name=" + name + " owner=" + owner + " view=" + std::to_string(viewId) +
-                      " flag=" + std::to_string(flag) + ": 面板尚未提供");
-    return 0;
-}
-
 void CMainFrame::SwitchActiveQuote(const std::string& code, WORD marketType)
 {
     int cls = marketType & 0xF000;
@@ -579,36 +572,87 @@ int CMainFrame::ShowPanel(std::string name, int type, std::string owner)
 {
     return CallOnUi<int>([&] {
         host::traceCall("ShowPanel:" + name);
-        host::hostLog(host::LOG_LEVEL_INFO, "CMainFrame::ShowPanel",
-                      "name=" + name + " type=" + std::to_string(type) + " owner=" + owner +
-                          ": 面板尚未提供");
-        return 0;
+        switch (type) {
+        case 1:
+            return OpenPanel(name, owner, -1, 1);
+        case 2:
+            return MaximizePanel(name, owner);
+        case 3:
+            return HidePanel(name, owner, -1);
+        case 4:
+            return RestorePanel(name, owner);
+        case 5:
+            return FloatPanel(name, owner);
+        case 6:
+        case 7: {
+            m_topBarShown = type == 6 ? 1 : 0;
+            if (m_fiveQuoteWindow && ::IsWindowVisible(m_fiveQuoteWindow)) {
+                CRect rect;
+                ::GetWindowRect(m_hWnd, &rect);
+                ::SetWindowPos(m_fiveQuoteWindow, nullptr, rect.Width() - 312, type == 6 ? 385 : 329, 0, 0,
+                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+            return 0;
+        }
+        case 8:
+        case 9:
+            m_bottomBarShown = type == 8 ? 1 : 0;
+            return 0;
+        default:
+            return 0;
+        }
     });
 }
 
-int CMainFrame::ClosePanel(std::string name, std::string owner)
+int CMainFrame::ClosePanel(std::string name, std::string)
 {
     return CallOnUi<int>([&] {
-        host::hostLog(host::LOG_LEVEL_INFO, "CMainFrame::ClosePanel", name + " " + owner + ": 没有打开");
-        return 0;
+        PanelLocation* panel = m_panelInfo.Lookup(name);
+        if (!panel)
+            return 0;
+        return ClosePanelWindow(FindPanelWindow(panel->name), panel->name);
     });
 }
 
-int CMainFrame::IsPanelInDocumentArea(std::string, std::string) { return CallOnUi<int>([] { return 0; }); }
+int CMainFrame::IsPanelInDocumentArea(std::string name, std::string)
+{
+    return CallOnUi<int>([&] { return GetPanelLocationOf(name) == 1 ? 1 : 0; });
+}
 
 int CMainFrame::IsPanelVisible(std::string name, std::string)
 {
     return CallOnUi<int>([&] {
-        if (name != "quote_f10_browse")
-            host::hostLog(host::LOG_LEVEL_ERROR, "CMainFrame::IsPanelVisible",
-                          "命令执行失败.\n错误:找不到面板描述信息(" + name + ").");
-        return 0;
+        if (name == "quote_f10_browse")
+            return 0;
+        if (!m_panelInfo.Lookup(name)) {
+            PanelNotFound(name);
+            return 0;
+        }
+        HWND host = FindPanelWindow(name);
+        return host && ::IsWindowVisible(host) ? 1 : 0;
     });
 }
 
-int CMainFrame::IsPanelActive(std::string, std::string) { return CallOnUi<int>([] { return 0; }); }
-int CMainFrame::IsPanelOpen(std::string, std::string) { return CallOnUi<int>([] { return 0; }); }
-int CMainFrame::IsPanelPopup(std::string, std::string) { return CallOnUi<int>([] { return 0; }); }
+int CMainFrame::IsPanelActive(std::string name, std::string)
+{
+    return CallOnUi<int>([&] {
+        HWND host = FindPanelWindow(name);
+        if (!host)
+            return 0;
+        CMDIChildWnd* active = MDIGetActive();
+        return (active && active->m_hWnd == host) || ::GetActiveWindow() == host ? 1 : 0;
+    });
+}
+
+int CMainFrame::IsPanelOpen(std::string name, std::string)
+{
+    return CallOnUi<int>([&] { return FindPanelWindow(name) ? 1 : 0; });
+}
+
+int CMainFrame::IsPanelPopup(std::string name, std::string)
+{
+    return CallOnUi<int>([&] { return GetPanelLocationOf(name) == 2 ? 1 : 0; });
+}
 
 int CMainFrame::AddLinkageListener(int msgId, IBizWindow* listener)
 {

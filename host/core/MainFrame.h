@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "FrameTimerTable.h"
+#include "PanelInfo.h"
 #include "host/IMainWnd.h"
 #include "platform/afxframe.h"
 #include "platform/wintypes.h"
 
 class TiXmlDocument;
+class CQuorvinView;
 
 // Frame-private window messages.
 constexpr UINT WM_FRAME_INLINE_CLOSING = 0x0400 + 1;  // 1025: wParam the closing host window
@@ -55,6 +57,25 @@ public:
     void ShowWithGuide();
     void PlayGifGuide();
     int OpenPanel(const std::string& name, const std::string& owner, int viewId, int flag);
+
+    // Panels (inline pages, pop-up windows, docking panes) by name.
+    CPanelInfoManager& PanelInfo() { return m_panelInfo; }
+    void LoadPanelDescriptions();
+    CQuorvinView* CreateInlineWindow(PanelLocation* panel, CQuorvinView* view, int activate);
+    CQuorvinView* CreatePopupWindow(PanelLocation* panel, CQuorvinView* view, int show);
+    CQuorvinView* CreateDockingWindow(PanelLocation* panel, CQuorvinView* view, int show);
+    virtual bool OnBeforeOpenPanel(PanelLocation* panel, std::string& name);
+    int ClosePanelWindow(HWND host, const std::string& key);
+    int GetPanelLocation(const std::string& name);
+    int HidePanel(const std::string& name, const std::string& owner, int viewId);
+    int MaximizePanel(const std::string& name, const std::string& owner);
+    int RestorePanel(const std::string& name, const std::string& owner);
+    int FloatPanel(const std::string& name, const std::string& owner);
+    int RenameInlinePanel(const std::string& oldKey, const std::string& newKey);
+    HWND FindPanelWindow(const std::string& key) const;
+    bool HasPanel(const std::string& key) const;
+    CQuorvinView* PanelView(const std::string& key) const;
+    const std::vector<std::string>& InlinePanels() const { return m_inlinePanels; }
 
     // The frame's own virtual operation: sends linkage 10003 for the security.
     virtual void SwitchActiveQuote(const std::string& code, WORD marketType);
@@ -136,6 +157,7 @@ public:
     // Read-back for tests and the demo.
     const std::string& F10Code() const { return m_f10Code; }
     int F10Market() const { return m_f10Market; }
+    const std::string& F10UrlFormat() const { return m_f10UrlFormat; }
     const std::string& CurrentBusinessWindow() const { return m_currentBusinessWindow; }
     int FiveQuoteFlag(const std::string& name) const;
     bool FiveQuoteClosedByUser() const { return m_fiveQuoteClosedByUser; }
@@ -173,6 +195,13 @@ private:
     void RunOnUi(std::function<void()> fn, bool wait);
     template <class R, class F> R CallOnUi(F fn);
     void MissingWindow(const char* what) const;
+    int GetPanelLocationOf(const std::string& key) const;
+    void PanelNotFound(const std::string& name);
+    void ActivateInlineHead(const std::string& except);
+    void MoveToFront(const std::string& key);
+    CQuorvinView* Rehost(PanelLocation* panel, int toKind, bool visible);
+    int MaximizeOrRestore(const std::string& name, const std::string& owner, bool maximize);
+    CPanelInfoManager m_panelInfo;
 
     DWORD m_uiThread = 0;
     CFrameClientArea m_clientArea;

@@ -1,0 +1,146 @@
+#include "host/MxBizDialog.h"
+
+#include <dlfcn.h>
+
+#include "common/LinkageParam.h"
+#include "host/ILayoutWindow.h"
+
+namespace {
+constexpr UINT WM_BIZ_NOTIFY = 0x0400 + 1000; // 2024
+constexpr UINT WM_BIZ_LINKAGE = 0x0400 + 1001; // 2025
+constexpr UINT WM_BIZ_KEYBOARD = 0x0400 + 1002; // 2026
+constexpr UINT WM_BIZ_33768 = 33768;
+} // namespace
+
+CMxBizDialog::CMxBizDialog(UINT templateId, CWnd* parent, int autoDelete)
+    : CDialog(templateId, parent), m_autoDelete(autoDelete)
+{
+    m_keyboard.commandType = 3;
+}
+
+int CMxBizDialog::SetBizContext(IMainWnd* mainWnd, ILayoutPanel* panel, IMxParam* param)
+{
+    m_mainWnd = mainWnd;
+    m_panel = panel;
+    m_param = param;
+    return OnInitBizWindow();
+}
+
+IKeyboard* CMxBizDialog::Keyboard()
+{
+    // The main program's object registry export, when the program has one.
+    using GetObjectFn = void* (*)(const char*, void*);
+    static auto getObject = reinterpret_cast<GetObjectFn>(dlsym(RTLD_DEFAULT, "MxwGetObject"));
+    return getObject ? static_cast<IKeyboard*>(getObject("KeyBoard.KeyBoard", nullptr)) : nullptr;
+}
+
+int CMxBizDialog::OnInitBizWindow()
+{
+    if (Keyboard()) {
+        m_keyboard.owner = m_hWnd;
+        m_keyboard.resultWindow = m_hWnd;
+    }
+    return 1;
+}
+
+int CMxBizDialog::Deliver(CLinkageParam* record, int msgId, int release, int post)
+{
+    ILayoutWindow* layout = m_panel ? m_panel->GetLayoutWindow() : nullptr;
+    if (!layout || !record)
+        return -1;
+    record->SetMsgType(msgId);
+    record->SetRelease(release);
+    record->SetOwner(layout->GetLayoutKeyOf(this));
+    layout->SendLinkage(msgId, record, 0, post);
+    return 0;
+}
+
+int CMxBizDialog::SendLinkageHook(CLinkageParam* record, int msgId) { return Deliver(record, msgId, 0, 0); }
+int CMxBizDialog::PostLinkageHook(CLinkageParam* record, int msgId) { return Deliver(record, msgId, 1, 1); }
+
+LRESULT CMxBizDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_BIZ_NOTIFY:
+        switch (wParam) {
+        case 1:
+            m_activating = true;
+            OnActivateHook(lParam == 1 ? 1 : 0);
+            m_activating = false;
+            break;
+        case 2:
+            OnActivateHook(0);
+            break;
+        case 4:
+            OnNotifyHook(lParam);
+            break;
+        case 5:
+            OnFocusHook();
+            break;
+        case 6:
+            OnHook6(lParam);
+            break;
+        case 7:
+            OnHook7();
+            break;
+        case 8:
+            OnHook8(lParam);
+            break;
+        case 9:
+            OnInfoHook();
+            break;
+        }
+        return 0;
+    case WM_BIZ_LINKAGE: {
+        auto* record = reinterpret_cast<CLinkageParam*>(wParam);
+        OnLinkageArrived(record);
+        if (record && record->GetRelease() == 1)
+            record->Release();
+        return 0;
+    }
+    case WM_BIZ_KEYBOARD:
+        if (!OnKeyboardCommand(wParam, lParam) && wParam == 4096 && lParam)
+            OnKeyboardCode(lParam);
+        return 0;
+    case WM_BIZ_33768:
+        return On33768(wParam, lParam);
+    default:
+        return CDialog::WindowProc(message, wParam, lParam);
+    }
+}
+
+BOOL CMxBizDialog::PreTranslateMessage(MSG* message)
+{
+    if (message->message == WM_KEYDOWN || message->message == WM_CHAR) {
+        if (IsKeyboardAllowed())
+            if (IKeyboard* keyboard = Keyboard())
+                if (keyboard->Show(&m_keyboard) && keyboard->PreTranslateKey(message, 1))
+                    return TRUE;
+    }
+    if (message->message == WM_KEYDOWN && (message->wParam == 38 || message->wParam == 40)) {
+        if (message->wParam == 38)
+            PrevDlgCtrl();
+        else
+            NextDlgCtrl();
+        return TRUE;
+    }
+    return CDialog::PreTranslateMessage(message);
+}
+
+void CMxBizDialog::OnOK()
+{
+    HWND focus = ::GetFocus();
+    char className[32] = {};
+    if (focus && ::GetClassName(focus, className, sizeof className) && std::string(className) == "Button") {
+        ::SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(focus), BN_CLICKED), LPARAM(focus));
+        return;
+    }
+    NextDlgCtrl();
+}
+
+void CMxBizDialog::PostNcDestroy()
+{
+    CDialog::PostNcDestroy();
+    if (m_autoDelete)
+        delete this;
+}

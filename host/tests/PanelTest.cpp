@@ -1,0 +1,526 @@
+// Panels of the main frame against test window entities: each host kind opened and reopened,
+// tabs of docking panes, moves between kinds with the same view and windows, hiding, renaming;
+// the layout view and the layout pane view of a page.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <tinyxml.h>
+
+#include "GoldenImage.h"
+#include "HostLog.h"
+#include "HostObjects.h"
+#include "HostServices.h"
+#include "HostTestSupport.h"
+#include "LayoutView.h"
+#include "MainFrame.h"
+#include "PanelHosts.h"
+#include "QuorvinView.h"
+#include "platform/headless.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kConfig = R"(<SysConfig><Panels>
+    <Panel name="page" position="M" caption="页" layout="page"><OtherPosition position="L" size="200,0"/><OtherPosition position="P" size="500,400"/></Panel>
+    <Panel name="other" position="M" caption="另一页" layout="page"/>
+    <Panel name="left1" position="L" caption="左一" layout="single" size="200,0"/>
+    <Panel name="left2" position="L" caption="左二" layout="single" size="200,0"/>
+    <Panel name="right" position="R" caption="右" layout="single" size="150,0"/>
+    <Panel name="bottom" position="BX" caption="底" layout="single" size="0,100"/>
+    <Panel name="popup" position="P" caption="弹出" layout="tabs" size="400,300"><OtherPosition position="M"/></Panel>
+    <Panel name="nest" position="M" caption="套" layout="nested"/>
+    <Panel name="fixed" position="M" caption="定" layout="fixed"/>
+    <Panel name="nothing" position="D" caption="无" layout="single"/>
+    <Panel name="new_inline_page_name" position="M" caption="新" layout=""/>
+    </Panels></SysConfig>)";
+
+const char* kLayouts = R"(<?xml version="1.0" encoding="GB2312"?><SysLayout>
+    <single><Node><Window caption="one" location="T.One"/></Node></single>
+    <tabs><Node><Window caption="a" location="T.A"/><Window caption="b" location="T.B"/><Window caption="c" location="T.C"/></Node></tabs>
+    <nested><Node location="L" size="100"><Window caption="inner" location="ChildLayout"/></Node>
+          <Node location="R" spliter="no"><Window caption="one" location="T.Side"/></Node></nested>
+    <fixed spliter="no"><Node location="L" size="100"><Window caption="x" location="T.X"/></Node><Node location="R"><Window caption="y" location="T.Y"/></Node></fixed>
+    <page focus_window="chart"><Node location="L" size="0"><Window caption="list" location="T.List"/></Node>
+          <Node location="R" size="200"><Window caption="chart" location="T.Chart"/><Window caption="news" location="T.News"/></Node></page>
+    </SysLayout>)";
+
+class Entity : public TestBizWindow {
+public:
+    Entity(HWND parent, std::string location) : TestBizWindow(parent), location(std::move(location)) {}
+    int SetBizContext(IMainWnd* main, ILayoutPanel* panel, IMxParam*) override
+    {
+        mainWnd = main;
+        owner = panel;
+        return 1;
+    }
+    ILayoutPanel* GetBizOwner() override { return owner; }
+    std::string location;
+    IMainWnd* mainWnd = nullptr;
+    ILayoutPanel* owner = nullptr;
+};
+
+class PanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        home = fs::temp_directory_path() / ("quorvin-panels-" + std::to_string(::getpid()));
+        fs::create_directories(home / "public/layout/self");
+        std::ofstream(home / "public/layout/sys_layout.xml") << kLayouts;
+        previous = std::getenv("QUORVIN_HOME") ? std::getenv("QUORVIN_HOME") : "";
+        setenv("QUORVIN_HOME", home.c_str(), 1);
+        host::resetHostServices();
+        host::HostServices& s = host::hostServices();
+        s.serviceObject = [](const char*, void*) -> void* { return nullptr; };
+        s.frameNotify = [](int) {};
+        s.systemText = [](int, const std::string& text) { return text; };
+        s.homeToolbarId = [] { return std::string(); };
+        s.f10Url = [] { return std::string(); };
+        s.messageBox = [](HWND, const std::string&, const std::string&, UINT) { return 2; };
+        s.messagePrompt = [this](HWND, int kind, const std::string& text) {
+            prompts.push_back(std::to_string(kind) + ":" + text);
+        };
+        s.entityInstance = [this](const char* id, HWND parent) -> IBizWindow* {
+            entities.push_back(std::make_unique<Entity>(parent, id));
+            return entities.back().get();
+        };
+        s.startProgram = [this](const std::string& program, const std::string&) {
+            started.push_back(program);
+            return true;
+        };
+        config.Parse(kConfig, nullptr, TIXML_ENCODING_LEGACY);
+        frame.SetSystemConfigDocument(&config);
+        GetObjectManager()->SetMainWnd(&frame);
+        ASSERT_TRUE(frame.LoadFrame(128, 0xCF8000, nullptr, nullptr));
+        ShowWindow(frame.Hwnd(), SW_SHOWNORMAL);
+        MoveWindow(frame.Hwnd(), 0, 0, 1000, 700, TRUE);
+    }
+    void TearDown() override
+    {
+        if (IsWindow(frame.Hwnd()))
+            DestroyWindow(frame.Hwnd());
+        platform::pumpMessages();
+        entities.clear();
+        GetObjectManager()->SetMainWnd(nullptr);
+        GetHotKeyManager()->Clear();
+        GetLinkageMsgManager()->Clear();
+        host::resetHostServices();
+        setenv("QUORVIN_HOME", previous.c_str(), 1);
+        std::error_code ignored;
+        fs::remove_all(home, ignored);
+    }
+    Entity* Find(const std::string& location)
+    {
+        for (auto& e : entities)
+            if (e->location == location)
+                return e.get();
+        return nullptr;
+    }
+    int Count(const std::string& location)
+    {
+        int n = 0;
+        for (auto& e : entities)
+            n += e->location == location;
+        return n;
+    }
+    static std::vector<std::pair<WPARAM, LPARAM>> Take(Entity* e)
+    {
+        platform::pumpMessages();
+        auto out = e->commands;
+        e->commands.clear();
+        return out;
+    }
+
+    fs::path home;
+    std::string previous;
+    TiXmlDocument config;
+    CMainFrame frame;
+    std::vector<std::unique_ptr<Entity>> entities;
+    std::vector<std::string> prompts;
+    std::vector<std::string> started;
+};
+
+using Cmd = std::pair<WPARAM, LPARAM>;
+
+TEST_F(PanelTest, EachKindOpensAndReopensWithoutANewWindow)
+{
+    struct Case {
+        const char* name;
+        int location;
+        const char* entity;
+    } cases[] = {{"page", 1, "T.List"}, {"left1", 3, "T.One"}, {"popup", 2, "T.A"}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(frame.OpenPanel(c.name, "public_owner", -1, 1), 1) << c.name;
+        HWND host = frame.FindPanelWindow(c.name);
+        ASSERT_NE(host, nullptr) << c.name;
+        EXPECT_EQ(frame.GetPanelLocation(c.name), c.location) << c.name;
+        CQuorvinView* view = frame.PanelView(c.name);
+        ASSERT_NE(view, nullptr);
+        size_t made = entities.size();
+        ASSERT_EQ(frame.OpenPanel(c.name, "public_owner", -1, 1), 1) << c.name;
+        EXPECT_EQ(frame.FindPanelWindow(c.name), host) << c.name;
+        EXPECT_EQ(frame.PanelView(c.name), view) << c.name;
+        EXPECT_EQ(entities.size(), made) << c.name;
+        EXPECT_EQ(frame.IsPanelOpen(c.name, "public_owner"), 1);
+        EXPECT_EQ(frame.IsPanelPopup(c.name, "public_owner"), c.location == 2 ? 1 : 0);
+        EXPECT_EQ(frame.IsPanelInDocumentArea(c.name, "public_owner"), c.location == 1 ? 1 : 0);
+        ASSERT_NE(Find(c.entity), nullptr);
+        EXPECT_TRUE(IsWindowVisible(Find(c.entity)->GetHwnd())) << c.name;
+        // The hosted window's panel leads back to the page's layout view.
+        EXPECT_EQ(Find(c.entity)->GetBizOwner()->GetLayoutWindow(), static_cast<ILayoutWindow*>(view));
+        EXPECT_EQ(Find(c.entity)->mainWnd, static_cast<IMainWnd*>(&frame));
+    }
+    EXPECT_EQ(Count("T.One"), 1);
+}
+
+TEST_F(PanelTest, NoHostUnknownNamesAndTradeGrant)
+{
+    EXPECT_EQ(frame.OpenPanel("nothing", "public_owner", -1, 1), 1);
+    EXPECT_EQ(frame.FindPanelWindow("nothing"), nullptr);
+    EXPECT_TRUE(entities.empty());
+    EXPECT_EQ(frame.OpenPanel("unknown", "public_owner", -1, 1), 0);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0], "0:命令执行失败.\n错误:找不到面板描述信息(unknown).");
+    EXPECT_EQ(frame.ShowPanel("unknown", 1, "public_owner"), 0);
+}
+
+TEST_F(PanelTest, SecondPaneOnASideBecomesATabAndAnEdgePaneSpansTheWidth)
+{
+    ASSERT_EQ(frame.OpenPanel("left1", "public_owner", -1, 1), 1);
+    ASSERT_EQ(frame.OpenPanel("right", "public_owner", -1, 1), 1);
+    ASSERT_EQ(frame.OpenPanel("left2", "public_owner", -1, 1), 1);
+    auto* left1 = dynamic_cast<CDockableView*>(CWnd::FromHandlePermanent(frame.FindPanelWindow("left1")));
+    auto* left2 = dynamic_cast<CDockableView*>(CWnd::FromHandlePermanent(frame.FindPanelWindow("left2")));
+    ASSERT_TRUE(left1 && left2);
+    EXPECT_TRUE(left2->IsTabbed());
+    EXPECT_EQ(left1->GetParentTabbedPane(), left2->GetParentTabbedPane());
+
+    HWND right = frame.FindPanelWindow("right");
+    CRect rightBefore;
+    GetWindowRect(right, &rightBefore);
+    ASSERT_EQ(frame.OpenPanel("bottom", "public_owner", -1, 1), 1);
+    CRect bottom, frameClient, rightAfter;
+    GetWindowRect(frame.FindPanelWindow("bottom"), &bottom);
+    GetClientRect(frame.Hwnd(), &frameClient);
+    GetWindowRect(right, &rightAfter);
+    EXPECT_EQ(bottom.Width(), frameClient.Width());
+    EXPECT_EQ(rightAfter.Width(), rightBefore.Width());
+    EXPECT_LE(rightAfter.bottom, bottom.top);
+}
+
+TEST_F(PanelTest, HidingTheActiveInlinePageActivatesThePreviousOne)
+{
+    ASSERT_EQ(frame.OpenPanel("page", "public_owner", -1, 1), 1);
+    ASSERT_EQ(frame.OpenPanel("other", "public_owner", -1, 1), 1);
+    EXPECT_EQ(frame.IsPanelActive("other", "public_owner"), 1);
+    Entity* list = Find("T.List");
+    Take(list);
+    ASSERT_EQ(frame.ShowPanel("other", 3, "public_owner"), 1);
+    EXPECT_FALSE(IsWindowVisible(frame.FindPanelWindow("other")));
+    EXPECT_EQ(frame.IsPanelActive("page", "public_owner"), 1);
+    EXPECT_EQ(frame.InlinePanels().front(), "page");
+    // A hidden panel is still open; hiding a closed one opens it hidden.
+    EXPECT_EQ(frame.IsPanelOpen("other", "public_owner"), 1);
+    ASSERT_EQ(frame.ShowPanel("left1", 3, "public_owner"), 1);
+    EXPECT_NE(frame.FindPanelWindow("left1"), nullptr);
+    EXPECT_EQ(frame.IsPanelVisible("left1", "public_owner"), 0);
+}
+
+TEST_F(PanelTest, MovesBetweenKindsKeepTheViewWindowsAndHotKeys)
+{
+    ASSERT_EQ(frame.OpenPanel("page", "public_owner", -1, 1), 1);
+    CQuorvinView* view = frame.PanelView("page");
+    Entity* chart = Find("T.Chart");
+    ASSERT_NE(chart, nullptr);
+    HWND chartWindow = chart->GetHwnd();
+    HWND inlineHost = frame.FindPanelWindow("page");
+    view->RegisterHotKey(1, 'K', 0, chart);
+    ASSERT_NE(GetHotKeyManager()->KeyRecords('K', 0), nullptr);
+    size_t made = entities.size();
+
+    struct Step {
+        int type; // ShowPanel type
+        int location;
+    } steps[] = {{2, 3}, {2, 1}, {5, 2}, {5, 1}, {4, 3}}; // float twice comes back; restore docks
+    for (const Step& step : steps) {
+        ASSERT_EQ(frame.ShowPanel("page", step.type, "public_owner"), 1) << step.type;
+        platform::pumpMessages();
+        EXPECT_EQ(frame.GetPanelLocation("page"), step.location) << step.type;
+        EXPECT_EQ(frame.PanelView("page"), view) << step.type;
+        EXPECT_TRUE(IsWindow(chartWindow));
+        HWND host = frame.FindPanelWindow("page");
+        EXPECT_TRUE(IsChild(host, chartWindow)) << step.type;
+        EXPECT_EQ(GetHotKeyManager()->KeyRecords('K', 0)->front().host, host) << step.type;
+        EXPECT_FALSE(IsWindow(inlineHost) && inlineHost != host && IsChild(inlineHost, chartWindow));
+        inlineHost = host;
+    }
+    EXPECT_EQ(entities.size(), made);
+    Take(chart);
+}
+
+TEST_F(PanelTest, ATakenRenameIsRefused)
+{
+    ASSERT_EQ(frame.OpenPanel("page", "public_owner", -1, 1), 1);
+    ASSERT_EQ(frame.OpenPanel("new_inline_page_name", "public_owner", -1, 1), 1);
+    EXPECT_EQ(frame.RenameInlinePanel("new_inline_page_name", "page"), 0);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0], "0:命名失败.\n【page】已存在.");
+    EXPECT_EQ(frame.RenameInlinePanel("new_inline_page_name", "mine"), 1);
+    EXPECT_NE(frame.FindPanelWindow("mine"), nullptr);
+    EXPECT_EQ(frame.FindPanelWindow("new_inline_page_name"), nullptr);
+    EXPECT_EQ(frame.RenameInlinePanel("new_inline_page_name", "again"), 0); // no message: nothing is there
+    EXPECT_EQ(prompts.size(), 1u);
+}
+
+TEST_F(PanelTest, LayoutViewOwnersShowAndExtra)
+{
+    ASSERT_EQ(frame.OpenPanel("page", "public_owner", -1, 1), 1);
+    CQuorvinView* view = frame.PanelView("page");
+    Entity* chart = Find("T.Chart");
+    Entity* news = Find("T.News");
+    Entity* list = Find("T.List");
+    ASSERT_TRUE(chart && news && list);
+    CLayoutView* first = view->GetLayoutView("page", "public_owner");
+    EXPECT_EQ(view->GetLayoutKeyOf(chart), "[public_owner]page");
+
+    // Another owner keeps a second copy; the first comes back without new windows.
+    ASSERT_EQ(view->OpenLayout(".", "page", "second", 1, 0), 1);
+    EXPECT_EQ(view->LayoutCount(), 2u);
+    EXPECT_NE(view->GetLayoutView("page", "second"), first);
+    EXPECT_FALSE(IsWindowVisible(first->m_hWnd));
+    size_t made = entities.size();
+    Take(chart), Take(news), Take(list);
+    ASSERT_EQ(view->OpenLayout(".", "page", "public_owner", 1, 0), 1);
+    EXPECT_EQ(entities.size(), made);
+    EXPECT_TRUE(IsWindowVisible(first->m_hWnd));
+    EXPECT_EQ(Take(list), (std::vector<Cmd>{{1, 1}}));
+    EXPECT_EQ(Take(chart), (std::vector<Cmd>{{5, 0}, {1, 1}})); // focus sent, shown posted
+    EXPECT_EQ(Take(news), (std::vector<Cmd>{{1, 0}}));          // on a hidden tab
+
+    ASSERT_EQ(view->OpenLayout(".", "page", "public_owner", 0, 0), 1);
+    EXPECT_EQ(Take(list), (std::vector<Cmd>{{2, 0}}));
+    Take(chart), Take(news);
+    ASSERT_EQ(view->OpenLayout(".", "page", "public_owner", 1, 7), 1);
+    EXPECT_EQ(Take(chart), (std::vector<Cmd>{{5, 0}, {8, 7}, {1, 1}}));
+    EXPECT_EQ(Take(list), (std::vector<Cmd>{{8, 7}, {1, 1}}));
+
+    // A target that names no nested layout window.
+    EXPECT_EQ(view->OpenLayout("nowhere", "single", "public_owner", 1, 0), 0);
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts.back(), "0:打开子布局[single]失败.\ntarget=nowhere");
+    EXPECT_EQ(view->ResizeHost(10, 10), 0);     // an inline page
+    EXPECT_EQ(view->SetHostCaption("x"), 0);
+}
+
+TEST_F(PanelTest, LinkageShowsTheF10PanelExceptFor10006)
+{
+    ASSERT_EQ(frame.OpenPanel("left1", "public_owner", -1, 1), 1);
+    CQuorvinView* view = frame.PanelView("left1");
+    host::clearTrace();
+    CLinkageParam record(10006);
+    view->SendLinkage(10006, &record, 0, 0);
+    auto calls = host::traceSnapshot();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ShowPanel:quote_f10_browse"), 0);
+    view->SendLinkage(10003, &record, 0, 0);
+    calls = host::traceSnapshot();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ShowPanel:quote_f10_browse"), 1);
+    EXPECT_EQ(view->SetHostCaption("x"), 0); // a docking pane
+}
+
+TEST_F(PanelTest, PaneViewsTabsAndToggles)
+{
+    ASSERT_EQ(frame.OpenPanel("page", "public_owner", -1, 1), 1);
+    CQuorvinView* view = frame.PanelView("page");
+    CLayoutContext* context = view->Current()->context.get();
+    CLayoutNode* root = context->Root();
+    CLayoutView* left = root->first->paneView;
+    CLayoutView* right = root->second->paneView;
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(left->DisplayMode(), 2);
+    EXPECT_EQ(left->TabStrip(), nullptr);
+    EXPECT_EQ(right->DisplayMode(), 1);
+    ASSERT_NE(right->TabStrip(), nullptr);
+    EXPECT_EQ(right->TabStrip()->GetTabsNum(), 2);
+    std::string label;
+    right->TabStrip()->GetTabLabel(0, label);
+    EXPECT_EQ(label, "chart");
+    EXPECT_EQ(context->FocusWindow(), Find("T.Chart"));
+
+    // Sizes: the right part is 200 of the page's width.
+    CRect page, r;
+    GetClientRect(root->paneView->m_hWnd, &page);
+    GetClientRect(right->m_hWnd, &r);
+    EXPECT_EQ(root->paneView->Splitter()->IdealColumn(1), 200);
+    EXPECT_EQ(root->paneView->Splitter()->IdealColumn(0), page.Width() - 200);
+
+    EXPECT_EQ(right->ActivateWindow(Find("T.List")), 0);
+    EXPECT_EQ(right->GetActiveTabIndex(), 0);
+    Take(Find("T.Chart")), Take(Find("T.News"));
+    EXPECT_EQ(right->ActivateWindow(Find("T.News")), 1);
+    EXPECT_EQ(right->GetActiveTabIndex(), 1);
+    EXPECT_EQ(Take(Find("T.Chart")), (std::vector<Cmd>{{1, 0}}));
+    EXPECT_EQ(Take(Find("T.News")), (std::vector<Cmd>{{1, 1}}));
+
+    // Toggle: letter "L" hides pane 0, the other part takes the page.
+    left->TogglePane();
+    EXPECT_FALSE(IsWindowVisible(left->m_hWnd));
+    GetClientRect(right->m_hWnd, &r);
+    EXPECT_GT(r.Width(), page.Width() - 10);
+    left->TogglePane();
+    EXPECT_TRUE(IsWindowVisible(left->m_hWnd));
+    root->first->letter = 'l'; // lower case toggles pane 1
+    left->TogglePane();
+    EXPECT_FALSE(IsWindowVisible(right->m_hWnd));
+    EXPECT_TRUE(IsWindowVisible(left->m_hWnd));
+}
+
+TEST_F(PanelTest, LoneTabShowsItsRowOnlyOnAnEditablePage)
+{
+    ASSERT_EQ(frame.OpenPanel("new_inline_page_name", "public_owner", -1, 1), 1);
+    CQuorvinView* view = frame.PanelView("new_inline_page_name");
+    CLayoutView* root = view->Current()->paneView;
+    EXPECT_EQ(root->Editing(), 1);
+    ASSERT_EQ(root->AddWindow("lone", "T.Lone"), 1);
+    ASSERT_NE(root->TabStrip(), nullptr);
+    EXPECT_FALSE(root->TabStrip()->IsHideSingleTab());
+    EXPECT_EQ(Take(Find("T.Lone")), (std::vector<Cmd>{{1, 1}}));
+
+    ASSERT_EQ(root->SplitView(1), 0); // a leaf with windows is split only before it has any
+}
+
+TEST_F(PanelTest, EditablePageSplitFilledAndSaved)
+{
+    auto* context = new CBizWindowContext(900);
+    context->AddInfo(10, std::make_unique<CBizWindowInfo>("表", "T.Table"));
+    GetObjectManager()->SetObject("CBizWindowContext", context);
+    host::hostServices().askLayoutName = [](HWND, std::string& name) {
+        name = "saved_page";
+        return true;
+    };
+    ASSERT_EQ(frame.OpenPanel("new_inline_page_name", "public_owner", -1, 1), 1);
+    CLayoutView* root = frame.PanelView("new_inline_page_name")->Current()->paneView;
+    SendMessage(root->m_hWnd, WM_COMMAND, context->GetSplitSideBySideId(), 0);
+    CLayoutNode* node = root->Context()->Root();
+    ASSERT_FALSE(node->IsLeaf());
+    EXPECT_EQ(node->first->letter, 'L');
+    CLayoutView* left = node->first->paneView;
+    SendMessage(left->m_hWnd, WM_COMMAND, 10, 0);
+    ASSERT_EQ(node->first->windows.size(), 1u);
+    EXPECT_NE(Find("T.Table"), nullptr);
+    SendMessage(left->m_hWnd, WM_COMMAND, context->GetSaveId(), 0);
+    fs::path file = home / "public/layout/self/saved_page.xml";
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_NE(frame.FindPanelWindow("saved_page"), nullptr);
+    CLayoutContext reread("saved_page");
+    ASSERT_TRUE(reread.Load("saved_page"));
+    ASSERT_FALSE(reread.Root()->IsLeaf());
+    EXPECT_EQ(reread.Root()->first->windows.at(0)->location, "T.Table");
+
+    // A second save: the page is no longer the new page; the user is told, nothing is written.
+    fs::remove(file);
+    prompts.clear();
+    SendMessage(left->m_hWnd, WM_COMMAND, context->GetSaveId(), 0);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(prompts.size(), 1u);
+    GetObjectManager()->ClearObjects();
+}
+
+TEST(Splitter, PaneSizesOfALayoutSplit)
+{
+    platform::pumpMessages();
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_POPUP | WS_VISIBLE, CRect(0, 0, 600, 300), nullptr, 0));
+    struct Case {
+        int first, second, a, b;
+    } cases[] = {{0, 200, 400, 200}, {800, 0, 600, 0}, {0, 0, 300, 300}};
+    for (const Case& c : cases) {
+        CMxSplitterWnd splitter;
+        ASSERT_TRUE(splitter.CreateStatic(&parent, 1, 2));
+        splitter.CreateView(0, 0, RUNTIME_CLASS(CLayoutView), CSize(0, 0), nullptr);
+        splitter.CreateView(0, 1, RUNTIME_CLASS(CLayoutView), CSize(0, 0), nullptr);
+        splitter.SetPaneSizes(CRect(0, 0, 600, 300), c.first, c.second);
+        int a = splitter.IdealColumn(0), b = splitter.IdealColumn(1);
+        EXPECT_EQ(a, c.a) << c.first << "," << c.second;
+        EXPECT_EQ(b, c.b) << c.first << "," << c.second;
+        splitter.DestroyWindow();
+    }
+    parent.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PanelTest, FrameLookPictures)
+{
+    // Parts without their modules draw their placeholders: the pictures show only our drawing.
+    host::hostServices().entityInstance = [](const char*, HWND) -> IBizWindow* { return nullptr; };
+    ASSERT_EQ(frame.OpenPanel("popup", "public_owner", -1, 1), 1);
+    CQuorvinView* view = frame.PanelView("popup");
+    CLayoutView* leaf = view->Current()->paneView;
+    ASSERT_NE(leaf->TabStrip(), nullptr);
+    CMxTabCtrl* tabs = leaf->TabStrip();
+    // Active tab 1, the mouse over tab 2, and a strip too narrow for the last tab (cut).
+    tabs->MoveWindow(0, 0, 128, 30, TRUE);
+    tabs->SetActiveTab(1);
+    CRect hotRect;
+    tabs->GetTabRect(2, hotRect);
+    SendMessage(tabs->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(hotRect.CenterPoint().x, hotRect.CenterPoint().y));
+    platform::pumpMessages();
+    HBITMAP strip = platform::renderWindow(tabs->m_hWnd, false);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(quorvin_test::matchesGolden(strip, "tabs_active_hot_cut"));
+    DeleteObject(strip);
+
+    ASSERT_EQ(frame.OpenPanel("page", "public_owner", -1, 1), 1);
+    CLayoutView* root = frame.PanelView("page")->Current()->paneView;
+    root->MoveAndLayout(CRect(0, 0, 240, 120));
+    platform::pumpMessages();
+    HBITMAP split = platform::renderWindow(root->Splitter()->m_hWnd, false);
+    ASSERT_NE(split, nullptr);
+    EXPECT_TRUE(quorvin_test::matchesGolden(split, "splitter_bar"));
+    DeleteObject(split);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PanelTest, NestedLayoutOpensIntoItsNamedPart)
+{
+    ASSERT_EQ(frame.OpenPanel("nest", "public_owner", -1, 1), 1);
+    CQuorvinView* view = frame.PanelView("nest");
+    EXPECT_EQ(Find("T.One"), nullptr); // a nested view opens nothing until asked
+    EXPECT_EQ(view->OpenLayout("inner", "single", "public_owner", 1, 0), 1);
+    Entity* one = Find("T.One");
+    ASSERT_NE(one, nullptr);
+    ILayoutWindow* inner = view->Current()->context->FindLayoutWindow("inner");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_NE(inner, static_cast<ILayoutWindow*>(view));
+    EXPECT_EQ(one->GetBizOwner()->GetLayoutWindow(), inner);
+    EXPECT_EQ(view->Current()->context->FindLayoutWindow(""), static_cast<ILayoutWindow*>(view));
+    EXPECT_EQ(view->OpenLayout("", "nested", "public_owner", 1, 0), 1); // empty target: this view
+}
+
+TEST_F(PanelTest, AnImmovableBarIgnoresTheMouse)
+{
+    ASSERT_EQ(frame.OpenPanel("fixed", "public_owner", -1, 1), 1);
+    CLayoutView* root = frame.PanelView("fixed")->Current()->paneView;
+    CMxSplitterWnd* splitter = root->Splitter();
+    EXPECT_EQ(splitter->Movable(), 0);
+    CRect left;
+    GetWindowRect(root->Context()->Root()->first->paneView->m_hWnd, &left);
+    int bar = left.Width() + 3; // inside the bar between the two columns
+    SendMessage(splitter->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bar, 20));
+    EXPECT_FALSE(splitter->IsTracking());
+    SendMessage(splitter->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(bar + 100, 20));
+    SendMessage(splitter->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(bar + 100, 20));
+    CRect after;
+    GetWindowRect(root->Context()->Root()->first->paneView->m_hWnd, &after);
+    EXPECT_EQ(after.Width(), left.Width());
+}
+
+} // namespace

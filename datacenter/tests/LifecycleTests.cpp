@@ -314,6 +314,16 @@ TEST_F(Lifecycle, ReleaseStopsNewsThenWatchListsOnlyWhenBuilt)
     });
     CFeedstore::release();
     EXPECT_EQ(steps, (std::vector<std::string>{"news", "watch lists"}));
+    // The news service built by the watch-list worker while it was being stopped is stopped
+    // once the worker has ended.
+    steps.clear();
+    feedstore::setNewsReleaseStep(nullptr);
+    feedstore::setWatchListReleaseStep([&] {
+        steps.push_back("watch lists");
+        feedstore::setNewsReleaseStep([&] { steps.push_back("news"); });
+    });
+    CFeedstore::release();
+    EXPECT_EQ(steps, (std::vector<std::string>{"watch lists", "news"}));
     // The services' own steps back, as their objects registered them when they were built.
     feedstore::setNewsReleaseStep(feedstore::info::releaseNews);
     feedstore::setWatchListReleaseStep(feedstore::releaseSelfBlockManager);

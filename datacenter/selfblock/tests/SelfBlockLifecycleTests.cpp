@@ -103,12 +103,14 @@ TEST(SelfBlockLifecycle, TheShippedAddressesStartTheWorkerAndTheReleaseEndsIt)
     const size_t newsAsked = peer.requestCount(peerinfo::kWatchNewsPath);
     ASSERT_FALSE(codes.empty());
     ASSERT_TRUE(manager->deleteOneStockFromGroup("", codes.front()).success);
-    for (int i = 0; i < 30000 && peer.requestCount(peerinfo::kWatchNewsPath) == newsAsked; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(peer.requestCount(peerinfo::kWatchNewsPath), newsAsked + 1);
+    // The news service is first built by that refresh: its list fills once the reply is read.
     std::vector<NewsItem> news;
-    EXPECT_TRUE(INews::instance()->getSelfGroupNews(news).success);
+    for (int i = 0; i < 30000 && news.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        INews::instance()->getSelfGroupNews(news);
+    }
     EXPECT_FALSE(news.empty());
+    EXPECT_EQ(peer.requestCount(peerinfo::kWatchNewsPath), newsAsked + 1);
     ASSERT_TRUE(manager->getGroupStocks("", codes).success);
     EXPECT_EQ(codes.size(), service->groupCodes("默认分组").size());
 

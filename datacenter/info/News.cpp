@@ -8,6 +8,7 @@
 #include "common/VersionDefine.h"
 #include "config/IQuoteSysCfg.h"
 #include "info/NewsReplies.h"
+#include "lifecycle/Singletons.h"
 #include "maintain/MaintainThread.h"
 #include "support/ConfigurationService.h"
 #include "support/FeedstoreLog.h"
@@ -252,6 +253,8 @@ INews* INews::instance()
             wiring.edition = version->GetEdition();
         auto* news = new feedstore::info::News(std::move(wiring));
         feedstore::info::startedNews(news);
+        // From now on the data centre's release takes the service off the maintenance list.
+        feedstore::setNewsReleaseStep(feedstore::info::releaseNews);
         if (result) {
             feedstore::MaintainThread::instance().addTask(news);
             FEEDSTORE_INFO("INews::instance", "新闻模块初始化完成");

@@ -7,12 +7,10 @@
 #include "datacenter/IHistoryQuote.h"
 #include "datacenter/IRealTimeQuote.h"
 #include "datacenter/IUpdateUseTimeServer.h"
-#include "info/News.h"
 #include "lifecycle/Singletons.h"
 #include "quoteserver/QuoteCodeLookup.h"
 #include "quote/HistoryQuote.h"
 #include "quote/RealTimeQuote.h"
-#include "selfblock/SelfBlockSingleton.h"
 #include "support/FeedstoreLog.h"
 
 namespace feedstore {
@@ -61,11 +59,10 @@ void CFeedstore::init()
 // announcement checks) ends last, once no pass can queue more.
 void CFeedstore::release()
 {
-    // News and watch lists first, and only when they were built: the watch-list worker and its
-    // queued changes stop before the message bus they report to.
+    // News and watch lists first, and only when they were built (each registers its step when
+    // its object is built): the watch-list worker and its queued changes stop before the message
+    // bus they report to.
     feedstore::runServiceReleaseSteps();
-    feedstore::info::releaseNews();
-    feedstore::releaseSelfBlockManager();
     CLocalMessageServer::instance()->release();
     std::static_pointer_cast<feedstore::HistoryQuote>(IHistoryQuote::instance())->release();
     std::static_pointer_cast<feedstore::RealTimeQuote>(IRealTimeQuote::instance())->release();

@@ -171,6 +171,16 @@ void runServiceReleaseSteps()
         news();
     if (watchLists)
         watchLists();
+    // A code change the watch-list worker was running may have built the news service after the
+    // first step; with the worker ended no one builds it any more, so it is stopped now.
+    if (!news) {
+        {
+            std::lock_guard<std::mutex> lock(releaseStepsMutex);
+            news = newsReleaseStep;
+        }
+        if (news)
+            news();
+    }
 }
 
 void registerServerTypes()

@@ -24,7 +24,8 @@ void runDateTimeSteps();
 // same step replaces the earlier one.
 void setNewsReleaseStep(std::function<void()> step);
 void setWatchListReleaseStep(std::function<void()> step);
-// Runs the registered steps: news first, then watch lists.
+// Runs the registered steps: news first, then watch lists; a news service first built while the
+// watch lists were being stopped (by their worker) is stopped after them.
 void runServiceReleaseSteps();
 
 // Registers the server clients the directory can build, one maker per site type; once per

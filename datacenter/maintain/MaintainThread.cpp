@@ -59,6 +59,12 @@ void MaintainThread::addTask(IMaintainTask* task)
     m_tasks.push_back(task);
 }
 
+bool MaintainThread::hasTask(IMaintainTask* task) const
+{
+    std::lock_guard<std::mutex> lock(m_tasksMutex);
+    return std::find(m_tasks.begin(), m_tasks.end(), task) != m_tasks.end();
+}
+
 void MaintainThread::removeTask(IMaintainTask* task)
 {
     std::unique_lock<std::mutex> lock(m_tasksMutex);

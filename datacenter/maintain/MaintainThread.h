@@ -51,6 +51,7 @@ public:
     // After it returns the task is not running and runs no more (unless called from inside a
     // task on this thread, where it only takes the task out of the list).
     void removeTask(IMaintainTask* task);
+    bool hasTask(IMaintainTask* task) const;
 
     // One pass of the loop without the wait; the thread calls it, tests drive it directly.
     void runPass();

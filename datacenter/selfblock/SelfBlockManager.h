@@ -90,6 +90,8 @@ public:
     // withdrawn, running ones waited for. The model stays readable; nothing talks to the server
     // afterwards. Never from a listener or a task.
     void release();
+    // Whether the worker runs (from its start until release).
+    bool workerRunning() const { return m_running.load(); }
 
     // ISelfBlockManager, in slot order.
     void registerCallBacker(ISelfBlockCallBacker* callBacker) override;

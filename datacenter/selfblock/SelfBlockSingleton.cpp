@@ -5,6 +5,8 @@
 #include <mutex>
 
 #include "config/IQuoteSysCfg.h"
+#include "datacenter/INews.h"
+#include "lifecycle/Singletons.h"
 #include "selfblock/SelfBlockManager.h"
 #include "selfblock/SelfBlockSingleton.h"
 #include "support/ConfigurationService.h"
@@ -34,9 +36,18 @@ void build()
         }
         services.alertUrl = system->GetBussNewsUrl();
     }
+    // A code added to or taken from a group refreshes the news of the watch-list group.
+    services.updateNews = [] {
+        common::Result refreshed = INews::instance()->updateNewsFromServer();
+        if (!refreshed.success)
+            FEEDSTORE_ERROR("DoUpdateNewsFromServerTask::doTask", "自选股资讯刷新失败，错误信息：%s",
+                            refreshed.message.c_str());
+    };
     g_manager = std::make_unique<SelfBlockManager>(std::move(services));
     g_manager->setInitialised(initialised);
     g_built = true;
+    // From now on the data centre's release stops the worker.
+    setWatchListReleaseStep(releaseSelfBlockManager);
     if (result.success)
         FEEDSTORE_INFO("ISelfBlockManager::instance", "自选股管理模块初始化完成");
     else

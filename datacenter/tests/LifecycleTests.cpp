@@ -25,15 +25,25 @@
 #include "datacenter/CFeedstore.h"
 #include "datacenter/CLocalMessageServer.h"
 #include "datacenter/IConnectServer.h"
+#include "datacenter/IFundFlowMgr.h"
+#include "datacenter/IIndicators.h"
+#include "datacenter/IMarketAnalysis.h"
+#include "datacenter/IMessages.h"
+#include "datacenter/INews.h"
+#include "datacenter/ISTLSQuote.h"
+#include "datacenter/ISelfBlockManager.h"
 #include "datacenter/IHistoryQuote.h"
 #include "datacenter/IRealTimeQuote.h"
 #include "datacenter/ISystemBlockManager.h"
 #include "datacenter/ITradeableStockMgr.h"
 #include "datacenter/IUpdateUseTimeServer.h"
 #include "journaler/MxLogger.h"
+#include "info/News.h"
 #include "lifecycle/Singletons.h"
 #include "modhost/IModulePluginMgr.h"
 #include "quoteserver/TableQuoteReaders.h"
+#include "selfblock/SelfBlockManager.h"
+#include "selfblock/SelfBlockSingleton.h"
 #include "peerkit/HttpPeer.h"
 #include "userkeep/LoginAccount.h"
 
@@ -166,13 +176,22 @@ TEST_F(Lifecycle, SingletonsAnswerBeforeStart)
         const void* messages;
         const void* systemBlocks;
         const void* tradeable;
+        const void* news;
+        const void* watchLists;
+        const void* messageCentre;
+        const void* marketAnalysis;
+        const void* indicators;
+        const void* fundFlow;
         bool operator==(const Seen&) const = default;
     };
     auto walk = [] {
         return Seen{ICodePropertyMng::instance(),     IConnectServer::instance().get(),
                     IHistoryQuote::instance().get(),  IRealTimeQuote::instance().get(),
                     IUpdateUseTimeServer::instance(), CLocalMessageServer::instance(),
-                    ISystemBlockManager::instance(),  ITradeableStockMgr::instance()};
+                    ISystemBlockManager::instance(),  ITradeableStockMgr::instance(),
+                    INews::instance(),                ISelfBlockManager::instance(),
+                    IMessages::instance(),            IMarketAnalysis::instance(),
+                    IIndicators::instance(),          IFundFlowMgr::instance()};
     };
     std::vector<Seen> seen(8);
     {
@@ -186,8 +205,33 @@ TEST_F(Lifecycle, SingletonsAnswerBeforeStart)
         EXPECT_TRUE(one == seen[0]);
         EXPECT_NE(one.useTime, nullptr);
         EXPECT_NE(one.systemBlocks, nullptr);
+        for (const void* service : {one.news, one.watchLists, one.messageCentre,
+                                    one.marketAnalysis, one.indicators, one.fundFlow})
+            EXPECT_NE(service, nullptr);
     }
     EXPECT_TRUE(walk() == seen[0]);
+    // Built and initialised from the configuration: the news service is on the maintenance list,
+    // the watch lists run their worker.
+    EXPECT_TRUE(feedstore::MaintainThread::instance().hasTask(
+        static_cast<feedstore::info::News*>(INews::instance())));
+    EXPECT_TRUE(static_cast<feedstore::SelfBlockManager*>(ISelfBlockManager::instance())
+                    ->workerRunning());
+    // The STLS date service is a new object on every call, also from concurrent calls; its
+    // owner releases it.
+    {
+        std::vector<ISTLSQuote*> made(8, nullptr);
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < made.size(); ++i)
+            threads.emplace_back([&, i] { made[i] = ISTLSQuote::create(); });
+        for (auto& thread : threads)
+            thread.join();
+        std::set<ISTLSQuote*> distinct(made.begin(), made.end());
+        EXPECT_EQ(distinct.size(), made.size());
+        EXPECT_EQ(distinct.count(nullptr), 0u);
+        for (ISTLSQuote* one : made)
+            if (one)
+                one->release();
+    }
 
     EXPECT_EQ(IConnectServer::instance(), IConnectServer::instance());
     EXPECT_EQ(IHistoryQuote::instance(), IHistoryQuote::instance());
@@ -197,6 +241,23 @@ TEST_F(Lifecycle, SingletonsAnswerBeforeStart)
     request.code = stock("600000");
     request.endTime = 1;
     EXPECT_EQ(IHistoryQuote::instance()->requestKlineData(0, request).message, "不支持的数据");
+}
+
+TEST_F(Lifecycle, ReleaseStopsTheBuiltNewsServiceAndWatchListWorker)
+{
+    // Built (by the walk above), the news service runs on the maintenance passes and the watch
+    // lists own a worker; each registered its release step when it was built, so the release
+    // takes the one off the maintenance list and ends the other. The objects stay and answer.
+    INews* news = INews::instance();
+    ISelfBlockManager* watchLists = ISelfBlockManager::instance();
+    CFeedstore::init();
+    CFeedstore::release();
+    EXPECT_FALSE(feedstore::MaintainThread::instance().isRunning());
+    EXPECT_FALSE(feedstore::MaintainThread::instance().hasTask(
+        static_cast<feedstore::info::News*>(news)));
+    EXPECT_FALSE(static_cast<feedstore::SelfBlockManager*>(watchLists)->workerRunning());
+    EXPECT_EQ(INews::instance(), news);
+    EXPECT_EQ(ISelfBlockManager::instance(), watchLists);
 }
 
 TEST_F(Lifecycle, StartWithoutConfigurationLogsTheFailureAndStillRuns)
@@ -253,8 +314,19 @@ TEST_F(Lifecycle, ReleaseStopsNewsThenWatchListsOnlyWhenBuilt)
     });
     CFeedstore::release();
     EXPECT_EQ(steps, (std::vector<std::string>{"news", "watch lists"}));
+    // The news service built by the watch-list worker while it was being stopped is stopped
+    // once the worker has ended.
+    steps.clear();
     feedstore::setNewsReleaseStep(nullptr);
-    feedstore::setWatchListReleaseStep(nullptr);
+    feedstore::setWatchListReleaseStep([&] {
+        steps.push_back("watch lists");
+        feedstore::setNewsReleaseStep([&] { steps.push_back("news"); });
+    });
+    CFeedstore::release();
+    EXPECT_EQ(steps, (std::vector<std::string>{"watch lists", "news"}));
+    // The services' own steps back, as their objects registered them when they were built.
+    feedstore::setNewsReleaseStep(feedstore::info::releaseNews);
+    feedstore::setWatchListReleaseStep(feedstore::releaseSelfBlockManager);
 }
 
 TEST_F(Lifecycle, StartConnectsReleaseEndsEverythingWithWorkInFlight)

@@ -1,10 +1,17 @@
 // The message centre: subscriptions at push servers and the in-process bus, and the
-// questionnaire and agreement frames against the information peer and scripted replies.
+// questionnaire and agreement frames against the information peer and scripted replies; the
+// end-to-end road from the push peer through the push-message client to a subscriber.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "InfoPeer.h"
+#include "PushPeer.h"
+#include "analysis/PushMessageServer.h"
 #include "datacenter/CLocalMessageServer.h"
 #include "info/Messages.h"
 
@@ -68,6 +75,44 @@ private:
     common::QuoteServerInfo m_info;
     bool m_refuses;
     int m_ids = 100;
+};
+
+struct HandSetClock : feedstore::IClock {
+    std::atomic<int64_t> seconds{1'717'554'600};
+    int64_t nowSeconds() override { return seconds.load(); }
+    bool serverTime(int&, int&) override { return false; }
+};
+
+// Hands each "ready" of a push client on to the message centre, as the directory's status
+// watcher does in the library, and counts them.
+class ReadyRelay final : public common::StatusCallBacker {
+public:
+    ReadyRelay(CMessages& messages, std::shared_ptr<IServer> server)
+        : m_messages(messages), m_server(std::move(server))
+    {
+    }
+    void onStatus(common::StatusType type, const common::Result& result, int) override
+    {
+        if (type != common::StatusType_Ready || !result.success)
+            return;
+        m_messages.onServerReady(m_server);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_ready;
+        m_changed.notify_all();
+    }
+    // Ready, logged in, ready: the client has logged in.
+    bool waitForLogin()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_ready >= 2; });
+    }
+
+private:
+    CMessages& m_messages;
+    std::shared_ptr<IServer> m_server;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_ready = 0;
 };
 
 } // namespace
@@ -221,4 +266,84 @@ TEST(MessagesPeerTest, FramesAndConsentAgainstThePeer)
     EXPECT_EQ(unconfigured.getQuestionnaire(frame, address, closeable).message, "请求失败,无配置实例!");
     EXPECT_EQ(unconfigured.postAgreementSubmit("1").message, "获取CCM协议签订请求失败,无配置实例!");
     EXPECT_TRUE(unconfigured.getAgreementFrame().orders.empty());
+}
+
+TEST(MessagesPushRoadTest, PushedAndBusNoticesReachSubscribersThroughTheRealClient)
+{
+    peerkit::TcpPeer peer(peerkit::TcpPeerOptions{"push", 0, 60000});
+    peerpush::PushPeerOptions options;
+    options.token = "push-token";
+    auto service = peerpush::setupPushPeer(peer, options);
+    ASSERT_TRUE(peer.start().success);
+
+    HandSetClock clock;
+    common::QuoteServerInfo info;
+    info.serverId = 9;
+    info.address = "127.0.0.1";
+    info.port = peer.port();
+    auto client = std::make_shared<feedstore::CMessageServer>(info);
+    client->setAccountSource([](feedstore::PushLoginInfo& out, std::string&) {
+        out = {"4242", "push-token", "dev"};
+        return true;
+    });
+    client->setClock(&clock);
+    client->setJoinMaintenance(false);
+    ASSERT_TRUE(client->init().success);
+
+    CLocalMessageServer bus;
+    ServerSet connected; // the directory's connected push servers: none yet
+    MessagesWiring wiring;
+    wiring.bus = &bus;
+    wiring.pushServers = [&] { return connected; };
+    CMessages messages(wiring);
+    auto relay = std::make_shared<ReadyRelay>(messages, client);
+    client->registerStatusCallBacker(relay);
+
+    // Subscribed before the push server is ready: the bus delivers at once, the server's
+    // notices once it has logged in and reported ready.
+    auto all = std::make_shared<Inbox>(), column7 = std::make_shared<Inbox>();
+    const int allId = messages.generateRequestID(), column7Id = messages.generateRequestID();
+    ASSERT_TRUE(messages.subscribe(allId, 1, all).success);
+    ASSERT_TRUE(messages.subscribe(column7Id, 7, column7).success);
+    common::MessageItem notice;
+    notice.title = "bus";
+    bus.pushMsg(notice);
+
+    ASSERT_TRUE(client->connect().success);
+    ASSERT_TRUE(relay->waitForLogin());
+    connected = {client};
+    client->doMaintainTask();      // the hand-on clock starts
+    service->pushNotices(peer, 3); // columns 7, 5, 1
+    for (int i = 0; i < 2000 && client->pendingCount() < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(client->pendingCount(), 3u);
+    clock.seconds += 3;
+    client->doMaintainTask();
+    {
+        std::lock_guard<std::mutex> lock(all->mutex);
+        ASSERT_EQ(all->titles.size(), 4u) << "bus notice and three pushed, each once";
+        EXPECT_EQ(all->titles[0], "bus");
+    }
+    {
+        std::lock_guard<std::mutex> lock(column7->mutex);
+        // The bus hands every notice on; of the pushed ones only column 7's.
+        EXPECT_EQ(column7->titles.size(), 2u);
+    }
+
+    // After unsubscribe nothing reaches the subscriber, neither pushed nor from the bus.
+    ASSERT_TRUE(messages.unsubscribe(allId).success);
+    service->pushNotices(peer, 2);
+    for (int i = 0; i < 2000 && client->pendingCount() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(client->pendingCount(), 2u);
+    clock.seconds += 3;
+    client->doMaintainTask();
+    bus.pushMsg(notice);
+    {
+        std::lock_guard<std::mutex> lock(all->mutex);
+        EXPECT_EQ(all->titles.size(), 4u);
+    }
+    ASSERT_TRUE(messages.unsubscribe(column7Id).success);
+    client->release();
+    peer.stop();
 }

@@ -7,12 +7,15 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "BaseDataPeer.h"
+#include "InfoPeer.h"
 #include "WatchListPeer.h"
 #include "basedata/CodePropertyMng.h"
 #include "common/Convert.h"
 #include "datacenter/CFeedstore.h"
+#include "datacenter/INews.h"
 #include "datacenter/ISelfBlockManager.h"
 #include "journaler/MxLogger.h"
 #include "modhost/IModulePluginMgr.h"
@@ -63,6 +66,7 @@ TEST(SelfBlockLifecycle, TheShippedAddressesStartTheWorkerAndTheReleaseEndsIt)
     peerkit::HttpPeer peer;
     peerbasedata::setupBaseDataPeer(peer);
     auto service = peerselfblock::setupWatchListPeer(peer);
+    peerinfo::setupInfoPeer(peer);
     ASSERT_TRUE(peer.start().success);
     std::ifstream shipped(fs::path(QUORVIN_DIST_DIR) / "system/kwoconfig/Url.xml");
     std::stringstream text;
@@ -93,6 +97,22 @@ TEST(SelfBlockLifecycle, TheShippedAddressesStartTheWorkerAndTheReleaseEndsIt)
     std::stringstream lines;
     lines << log.rdbuf();
     EXPECT_NE(lines.str().find(Convert::gbk_2_utf8("自选股管理模块初始化完成")), std::string::npos);
+
+    // A code taken out of the default group refreshes the news, and the watch-list news come
+    // from the information peer.
+    const size_t newsAsked = peer.requestCount(peerinfo::kWatchNewsPath);
+    ASSERT_FALSE(codes.empty());
+    ASSERT_TRUE(manager->deleteOneStockFromGroup("", codes.front()).success);
+    // The news service is first built by that refresh: its list fills once the reply is read.
+    std::vector<NewsItem> news;
+    for (int i = 0; i < 30000 && news.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        INews::instance()->getSelfGroupNews(news);
+    }
+    EXPECT_FALSE(news.empty());
+    EXPECT_EQ(peer.requestCount(peerinfo::kWatchNewsPath), newsAsked + 1);
+    ASSERT_TRUE(manager->getGroupStocks("", codes).success);
+    EXPECT_EQ(codes.size(), service->groupCodes("默认分组").size());
 
     CFeedstore::release();
     const uint64_t passes = feedstore::selfBlockManager()->passCount();

@@ -42,13 +42,18 @@ bool SearchThread::Start()
     return true;
 }
 
-void SearchThread::Stop()
+void SearchThread::RequestStop()
 {
     {
         std::lock_guard<std::mutex> guard(m_eventLock);
         m_stop = true;
     }
     m_wake.notify_all();
+}
+
+void SearchThread::Stop()
+{
+    RequestStop();
     if (m_thread.joinable())
         m_thread.join();
 }

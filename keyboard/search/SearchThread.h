@@ -28,6 +28,8 @@ public:
 
     // False when the thread could not be started (logged; no search ever runs).
     bool Start();
+    // Sets the stop event (a run in flight gives up at its next check); Stop also joins.
+    void RequestStop();
     void Stop();
     bool Running() const { return m_thread.joinable(); }
 

@@ -93,9 +93,9 @@ TEST_F(SearchThreadTest, StoppingDuringARunGivesItUpAndJoins)
     codes.holdStocks = true;
     thread->InputChanged("6");
     WaitStockCalls(1);
-    std::thread stopper([this] { thread->Stop(); });
+    thread->RequestStop();
     codes.Release();
-    stopper.join();
+    thread->Stop();
     EXPECT_FALSE(thread->Running());
     EXPECT_TRUE(delivered.empty());
 }

@@ -32,6 +32,7 @@ bool SearchThread::Start()
         std::lock_guard<std::mutex> guard(m_eventLock);
         m_stop = false;
     }
+    m_finished = false;
     try {
         m_thread = std::thread([this] { Loop(); });
     } catch (const std::system_error&) {
@@ -124,6 +125,10 @@ bool SearchThread::InputPending()
 
 void SearchThread::Loop()
 {
+    struct Done {
+        std::atomic<bool>& flag;
+        ~Done() { flag = true; }
+    } done{m_finished};
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(m_eventLock);

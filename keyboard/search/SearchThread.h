@@ -5,6 +5,7 @@
 // is rebuilt. Stop() (the window's destructor) sets the stop event and joins.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -32,6 +33,8 @@ public:
     void RequestStop();
     void Stop();
     bool Running() const { return m_thread.joinable(); }
+    // True once the loop has ended (the owner may then join without waiting).
+    bool Finished() const { return m_finished.load(); }
 
     // The window's source bits and command filter (read at the start of each run).
     void SetSources(unsigned sources, int commandFilter);
@@ -54,6 +57,7 @@ private:
     KeyboardSearchEngine& m_engine;
     Deliver m_deliver;
     std::thread m_thread;
+    std::atomic<bool> m_finished{false};
 
     std::mutex m_eventLock;
     std::condition_variable m_wake;

@@ -173,6 +173,8 @@ LRESULT CKeyboardWizardDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         m_thread->SetPendingText(pending);
         ShowWindow(m_window, SW_SHOW);
         SetInputText(pending);
+        if (m_onCollectedShown)
+            m_onCollectedShown();
         return 0;
     }
     case WM_KEYDOWN:

@@ -3,6 +3,7 @@
 // table while it waits; collected characters (1036) reach the input box without punctuation.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,6 +37,8 @@ public:
     void SetPendingText(const std::string& text) { m_thread->SetPendingText(text); }
     std::string InputText() const;
     void SetInputText(const std::string& text);
+    // Run after message 1036 put the collected text into the input box (the service forgets it).
+    void SetOnCollectedShown(std::function<void()> hook) { m_onCollectedShown = std::move(hook); }
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -50,6 +53,7 @@ private:
     HWND m_owner = nullptr;
     std::unique_ptr<CDrawDataList> m_table;
     std::unique_ptr<SearchThread> m_thread;
+    std::function<void()> m_onCollectedShown;
 };
 
 } // namespace keyboard

@@ -115,10 +115,28 @@ const PyjcInfo& GetPyjcInfo(const std::string& name, IMxPyjcMgr* pyjc)
     return *slot;
 }
 
+namespace {
+std::unordered_map<std::string, std::unique_ptr<std::u16string>>& WideMap()
+{
+    static std::unordered_map<std::string, std::unique_ptr<std::u16string>> map;
+    return map;
+}
+} // namespace
+
+const std::u16string& GetWideName(const std::string& name)
+{
+    std::lock_guard<std::mutex> guard(g_pyjcLock);
+    auto& slot = WideMap()[name];
+    if (!slot)
+        slot = std::make_unique<std::u16string>(Convert::gbk_2_utf16(name));
+    return *slot;
+}
+
 void ResetPyjcCache()
 {
     std::lock_guard<std::mutex> guard(g_pyjcLock);
     PyjcMap().clear();
+    WideMap().clear();
 }
 
 int MatchCode(const std::string& code, const std::string& t, MatchSpan* span)
@@ -492,27 +510,29 @@ void KeyboardSearchEngine::SearchSecurities(const std::string& t)
     for (const auto& property : all) {
         if (!property)
             continue;
-        auto item = std::make_shared<KeyboardSecurityItem>();
-        item->codeId = property->codeId;
-        item->code = property->codeId.code;
-        int m = MatchCode(item->code, t, &item->codeMatch);
+        // Classified first; a record is made only for a match.
+        MatchSpan codeSpan, nameSpan;
+        const std::string& code = property->codeId.code;
+        const std::string& name = property->shortName;
+        int m = MatchCode(code, t, &codeSpan);
+        const PyjcInfo* pyjc = nullptr;
         if (m == MatchNone) {
-            item->name = property->shortName;
-            item->wideName = Convert::gbk_2_utf16(item->name);
-            m = MatchName(item->wideName, wideText, &item->nameMatch);
+            m = MatchName(GetWideName(name), wideText, &nameSpan);
             if (m == MatchNone) {
-                item->pyjc = &GetPyjcInfo(item->name, m_services.pyjc);
-                m = MatchPyjc(*item->pyjc, t, &item->nameMatch);
+                pyjc = &GetPyjcInfo(name, m_services.pyjc);
+                m = MatchPyjc(*pyjc, t, &nameSpan);
             }
         }
         if (m == MatchNone)
             continue;
-        if (item->name.empty()) {
-            item->name = property->shortName;
-            item->wideName = Convert::gbk_2_utf16(item->name);
-        }
-        if (!item->pyjc)
-            item->pyjc = &GetPyjcInfo(item->name, m_services.pyjc);
+        auto item = std::make_shared<KeyboardSecurityItem>();
+        item->codeId = property->codeId;
+        item->code = code;
+        item->name = name;
+        item->wideName = GetWideName(name);
+        item->pyjc = pyjc ? pyjc : &GetPyjcInfo(name, m_services.pyjc);
+        item->codeMatch = codeSpan;
+        item->nameMatch = nameSpan;
         auto stored = securities.clickCounts.find(ClickKey(item->codeId));
         item->clickCount = stored == securities.clickCounts.end() ? 0 : stored->second;
         (m == MatchExact ? exact : partial).push_back(std::move(item));

@@ -50,7 +50,9 @@ struct PyjcInfo {
 PyjcInfo BuildPyjcInfo(const std::string& name, IMxPyjcMgr* pyjc);
 // Process-wide, computed once per distinct name (thread-safe); the record is never freed.
 const PyjcInfo& GetPyjcInfo(const std::string& name, IMxPyjcMgr* pyjc);
-// Empties the process-wide map (tests).
+// The UTF-16 form of a GBK name, also kept once per distinct name.
+const std::u16string& GetWideName(const std::string& name);
+// Empties the process-wide maps (tests).
 void ResetPyjcCache();
 
 int MatchCode(const std::string& code, const std::string& text, MatchSpan* span = nullptr);

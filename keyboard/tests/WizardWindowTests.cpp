@@ -91,6 +91,20 @@ TEST(WizardWindowTest, TypedTextSearchesChoosesAndCancels)
         EXPECT_EQ(g_codes.back(), NotifyCancelled);
         EXPECT_EQ(wizard.Table().GetRowCount(), 0);
 
+        // Linkage 10012 hands a formula change to the formula source.
+        CLinkageParam change(10012);
+        FormulaChangeRecord added{"NEWF", "new", 1, 0, 0, "", 0};
+        SendMessage(wizard.Hwnd(), kMsgLinkage, reinterpret_cast<WPARAM>(&change),
+                    reinterpret_cast<LPARAM>(&added));
+        CLinkageParam other(10013);
+        SendMessage(wizard.Hwnd(), kMsgLinkage, reinterpret_cast<WPARAM>(&other),
+                    reinterpret_cast<LPARAM>(&added));
+        {
+            std::lock_guard<std::mutex> guard(wizard.Table().Engine().formulas.lock);
+            ASSERT_EQ(wizard.Table().Engine().formulas.candidates.size(), 1u);
+            EXPECT_EQ(wizard.Table().Engine().formulas.candidates[0]->name, "NEWF");
+        }
+
         // Esc cancels too (the cancel gave the focus away, which hid the window).
         EXPECT_FALSE(IsWindowVisible(wizard.Hwnd()));
         ShowWindow(wizard.Hwnd(), SW_SHOW);

@@ -1,6 +1,7 @@
 #include "KeyboardWizardWnd.h"
 
 #include "common/Convert.h"
+#include "common/LinkageParam.h"
 #include "platform/winctrl.h"
 #include "platform/winuser.h"
 
@@ -175,6 +176,17 @@ LRESULT CKeyboardWizardDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         SetInputText(pending);
         if (m_onCollectedShown)
             m_onCollectedShown();
+        return 0;
+    }
+    case kMsgLinkage: {
+        // The linkage record; with type 10012 the second parameter is the formula change.
+        auto* record = reinterpret_cast<CLinkageParam*>(wParam);
+        if (!record)
+            return 0;
+        if (record->GetMsgType() == 10012)
+            m_table->Engine().ApplyFormulaChange(reinterpret_cast<const FormulaChangeRecord*>(lParam));
+        else if (record->GetMsgType() == 10011)
+            m_table->Engine().LoadGroups();
         return 0;
     }
     case WM_KEYDOWN:

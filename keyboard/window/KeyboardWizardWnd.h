@@ -16,6 +16,7 @@ namespace keyboard {
 inline constexpr UINT kMsgInputChanged = 1034;
 inline constexpr UINT kMsgResultsReady = 1035;
 inline constexpr UINT kMsgShowCollected = 1036;
+inline constexpr UINT kMsgLinkage = 2025;
 inline constexpr int kInputBoxId = 101;
 
 // Drops the punctuation ranges of a GBK text (converted through UTF-16 and back).

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ChartbaseTestSupport.h"
+#include "DrawDataList.h"
+#include "Fakes.h"
+#include "RecordingMainWnd.h"
+#include "platform/headless.h"
+
+using namespace keyboard;
+using keyboard::test::FakeCodes;
+
+namespace {
+
+struct Notice {
+    WPARAM code;
+    std::string code_text; // the code property's code, when one came with it
+};
+std::vector<Notice> g_notices;
+
+LRESULT CALLBACK OwnerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kKeyboardResultMessage) {
+        Notice n{wParam, {}};
+        if (wParam == NotifySecurity || wParam == NotifySecurityCtrl || wParam == NotifyPreview)
+            if (auto* p = reinterpret_cast<common::CodeProperty*>(lParam))
+                n.code_text = p->codeId.code;
+        g_notices.push_back(n);
+        return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+class ResultTableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        chartbase_test::InstallTestSections();
+        ResetPyjcCache();
+        g_notices.clear();
+        static bool registered = false;
+        if (!registered) {
+            WNDCLASS windowClass;
+            windowClass.lpfnWndProc = &OwnerProcedure;
+            windowClass.lpszClassName = "KeyboardTestOwner";
+            RegisterClass(&windowClass);
+            registered = true;
+        }
+        owner = CreateWindowEx(0, "KeyboardTestOwner", "", WS_POPUP, 0, 0, 10, 10, nullptr,
+                               nullptr, nullptr, nullptr);
+        SetKeyboardWindows(owner, nullptr);
+        cfg.shortcuts = {"60", "六十", "5"};
+        codes.stocks = {FakeCodes::Make(0, 0, "600000", "浦发银行"),
+                        FakeCodes::Make(0, 0, "600016", "民生银行"),
+                        FakeCodes::Make(0, 1, "000001", "平安银行")};
+        codes.sectors = {FakeCodes::Make(4, 4, "880600", "银行板块", "行业板块")};
+    }
+    void TearDown() override
+    {
+        SetKeyboardWindows(nullptr, nullptr);
+        DestroyWindow(owner);
+        platform::pumpMessages();
+    }
+    std::unique_ptr<CDrawDataList> MakeTable()
+    {
+        KeyboardServices s;
+        s.keyboardCfg = &cfg;
+        s.pyjc = &pyjc;
+        s.codes = &codes;
+        auto table = std::make_unique<CDrawDataList>(s, &mainWnd);
+        table->InitTable();
+        table->Engine().LoadCommands();
+        table->SetRect(RECT{2, 37, 268, 258});
+        return table;
+    }
+    static std::string Text(CDrawDataList& t, int row, int item)
+    {
+        std::string out;
+        t.GetCellText(row, item, out);
+        return out;
+    }
+
+    HWND owner = nullptr;
+    keyboard::test::FakePyjc pyjc;
+    keyboard::test::FakeKeyboardCfg cfg;
+    FakeCodes codes;
+    RecordingMainWnd mainWnd;
+};
+
+} // namespace
+
+TEST_F(ResultTableTest, RowsKeepSectionOrderStopAt200AndMarkTheSeparator)
+{
+    codes.stocks.clear();
+    cfg.shortcuts.clear();
+    for (int i = 0; i < 150; ++i)
+        cfg.shortcuts.insert(cfg.shortcuts.end(),
+                             {"7" + std::to_string(1000 + i), "命令", std::to_string(i + 1)});
+    for (int i = 0; i < 100; ++i)
+        codes.stocks.push_back(FakeCodes::Make(0, 0, std::to_string(710000 + i), "某某"));
+    auto table = MakeTable();
+    ASSERT_TRUE(table->Engine().Run("7", SourceCommands | SourceSecurities, 1));
+    table->OnRefresh();
+    ASSERT_EQ(table->GetRowCount(), 200);
+    EXPECT_EQ(Text(*table, 0, 0), "71000");
+    EXPECT_EQ(Text(*table, 0, 2), "功能");
+    EXPECT_EQ(Text(*table, 149, 0), "71149");
+    EXPECT_EQ(Text(*table, 150, 0), "710000");
+    EXPECT_EQ(Text(*table, 199, 0), "710049");
+    EXPECT_EQ(table->GetItemExtent(0, 0), 0);
+    EXPECT_EQ(table->GetItemExtent(150, 0), 1) << "the first security row carries the separator";
+    EXPECT_EQ(table->GetItemExtent(151, 0), 0);
+    EXPECT_EQ(table->GetItemExtent(150, 2), RowSecurity | RowAddButton);
+    EXPECT_EQ(table->GetBeginActiveRow(), 0);
+    EXPECT_TRUE(g_notices.empty()) << "a command row in front: no preview";
+
+    // Securities only: no separator, the first row previewed.
+    ASSERT_TRUE(table->Engine().Run("7100", SourceSecurities, 1));
+    table->OnRefresh();
+    EXPECT_EQ(table->GetItemExtent(0, 0), 0);
+    ASSERT_EQ(g_notices.size(), 1u);
+    EXPECT_EQ(g_notices[0].code, NotifyPreview);
+    EXPECT_EQ(g_notices[0].code_text, "710000");
+}
+
+TEST_F(ResultTableTest, EnterHandsTheChoiceToTheOwnerAndTheMainWindow)
+{
+    auto table = MakeTable();
+    ASSERT_TRUE(table->Engine().Run("600000", SourceSecurities, 1));
+    table->OnRefresh();
+    g_notices.clear();
+    platform::injectKey(VK_CONTROL, true);
+    platform::pumpMessages();
+    table->OnKey(VK_RETURN, 1, 0);
+    platform::injectKey(VK_CONTROL, false);
+    platform::pumpMessages();
+    ASSERT_EQ(g_notices.size(), 1u);
+    EXPECT_EQ(g_notices[0].code, NotifySecurityCtrl);
+    EXPECT_EQ(g_notices[0].code_text, "600000");
+    ASSERT_EQ(mainWnd.sent.size(), 1u);
+    EXPECT_EQ(mainWnd.sent[0].msgId, 10003);
+    const CLinkageParam& record = mainWnd.sent[0].record;
+    EXPECT_EQ(record.GetMsgType(), 10003);
+    ASSERT_EQ(record.GetParamCount(), 3u);
+    EXPECT_EQ(record.GetCodeID(), common::CodeID(0, 0, "600000"));
+    EXPECT_EQ(record.GetParams().front(), (std::pair<std::string, std::string>{"diagram_msg_id", "1005"}));
+    EXPECT_FALSE(record.HasParam("tech_type"));
+    EXPECT_EQ(record.GetParamText("active_quote"), "1");
+    EXPECT_EQ(record.GetParamText("source_module"), "搜索");
+    EXPECT_EQ(mainWnd.shows, std::vector<std::string>{"quote_diagram/1/public_owner"});
+
+    // Without Ctrl: 4096. A command: 4114 with its id and no linkage. A sector: linkage only.
+    table->OnKey(VK_RETURN, 1, 0);
+    EXPECT_EQ(g_notices.back().code, NotifySecurity);
+    ASSERT_TRUE(table->Engine().Run("60", SourceCommands, 1));
+    table->OnRefresh();
+    g_notices.clear();
+    table->OnKey(VK_RETURN, 1, 0);
+    ASSERT_EQ(g_notices.size(), 1u);
+    EXPECT_EQ(g_notices[0].code, NotifyCommand);
+    EXPECT_EQ(mainWnd.sent.size(), 2u);
+    ASSERT_TRUE(table->Engine().Run("880600", SourceBlocks, 1));
+    table->OnRefresh();
+    g_notices.clear();
+    table->OnKey(VK_RETURN, 1, 0);
+    EXPECT_TRUE(g_notices.empty());
+    ASSERT_EQ(mainWnd.sent.size(), 3u);
+    EXPECT_EQ(mainWnd.sent[2].record.GetParamText("tech_type"), "1");
+}
+
+TEST_F(ResultTableTest, PaintsMatchedPartsInTheHighlightColour)
+{
+    chartbase_test::TestRegionNode node(270, 260);
+    auto table = MakeTable();
+    node.Host(table.get());
+    ASSERT_TRUE(table->Engine().Run("60", SourceCommands | SourceSecurities, 1));
+    table->OnRefresh();
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 270, 260);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all{0, 0, 270, 260};
+    HBRUSH grey = CreateSolidBrush(RGB(200, 200, 200));
+    FillRect(dc, &all, grey);
+    DeleteObject(grey);
+    table->Draw(dc);
+    const std::string actual =
+        (std::filesystem::temp_directory_path() / "keyboard_result_table.png").string();
+    ASSERT_TRUE(platform::saveDCPng(dc, actual));
+    // The leading "60" of the first security is in the highlight colour.
+    bool highlighted = false;
+    RECT row{};
+    table->GetRowRect(1, row);
+    for (int x = row.left; x < row.left + 40 && !highlighted; ++x)
+        for (int y = row.top; y < row.bottom && !highlighted; ++y)
+            {
+                // Text is anti-aliased: a pixel near the highlight colour (cyan here).
+                const COLORREF c = GetPixel(dc, x, y), m = table->MatchColour();
+                highlighted = std::abs(int(GetRValue(c)) - int(GetRValue(m))) < 40
+                              && std::abs(int(GetGValue(c)) - int(GetGValue(m))) < 40
+                              && std::abs(int(GetBValue(c)) - int(GetBValue(m))) < 40;
+            }
+    EXPECT_TRUE(highlighted);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    const std::string golden = std::string(QUORVIN_TEST_DATA) + "/golden/result_table.png";
+    if (std::getenv("QUORVIN_UPDATE_GOLDEN") != nullptr)
+        std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
+    auto read = [](const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
+    };
+    const std::string expected = read(golden);
+    ASSERT_FALSE(expected.empty()) << "golden " << golden << " missing";
+    EXPECT_TRUE(read(actual) == expected) << "painted " << actual << " differs from " << golden;
+}

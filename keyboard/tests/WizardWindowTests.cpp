@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "ChartbaseTestSupport.h"
+#include "Fakes.h"
+#include "KeyboardWizardWnd.h"
+#include "RecordingMainWnd.h"
+#include "platform/commctrl.h"
+#include "platform/headless.h"
+
+using namespace keyboard;
+using keyboard::test::FakeCodes;
+
+namespace {
+
+std::vector<WPARAM> g_codes;
+
+LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kKeyboardResultMessage) {
+        g_codes.push_back(wParam);
+        return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+} // namespace
+
+TEST(WizardWindowTest, TypedTextSearchesChoosesAndCancels)
+{
+    chartbase_test::InstallTestSections();
+    InitCommonControls();
+    ResetPyjcCache();
+    g_codes.clear();
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASS windowClass;
+        windowClass.lpfnWndProc = &OwnerProc;
+        windowClass.lpszClassName = "KeyboardWizardTestOwner";
+        RegisterClass(&windowClass);
+        registered = true;
+    }
+    HWND owner = CreateWindowEx(0, "KeyboardWizardTestOwner", "", WS_POPUP | WS_VISIBLE, 300, 0,
+                                100, 100, nullptr, nullptr, nullptr, nullptr);
+    SetKeyboardWindows(owner, nullptr);
+    FakeCodes codes;
+    codes.stocks = {FakeCodes::Make(0, 0, "600000", "浦发银行"),
+                    FakeCodes::Make(0, 0, "600016", "民生银行")};
+    keyboard::test::FakePyjc pyjc;
+    RecordingMainWnd mainWnd;
+    KeyboardServices services;
+    services.codes = &codes;
+    services.pyjc = &pyjc;
+    {
+        CKeyboardWizardDlg wizard(services, &mainWnd);
+        ASSERT_TRUE(wizard.Create());
+        wizard.SetShowParam(SourceSecurities, 0, owner);
+        ShowWindow(wizard.Hwnd(), SW_SHOW);
+        SetFocus(wizard.InputBox());
+        platform::pumpMessages();
+
+        platform::injectText("6;00");
+        // Rows arrive from the search thread's synchronous 1035.
+        while (wizard.Table().GetRowCount() == 0) {
+            WaitMessage();
+            platform::pumpMessages();
+        }
+        EXPECT_EQ(wizard.InputText(), "600") << "the semicolon is swallowed";
+        EXPECT_EQ(wizard.Thread().SearchedText(), "600");
+        EXPECT_EQ(wizard.Table().GetRowCount(), 2);
+        ASSERT_FALSE(g_codes.empty());
+        EXPECT_EQ(g_codes.back(), NotifyPreview);
+
+        platform::injectKeyPress(VK_RETURN);
+        platform::pumpMessages();
+        EXPECT_EQ(g_codes.back(), NotifySecurity);
+        ASSERT_EQ(mainWnd.sent.size(), 1u);
+        EXPECT_EQ(mainWnd.sent[0].record.GetCodeID().code, "600000");
+
+        // Characters collected before the window took the input lose their punctuation.
+        wizard.SetPendingText("60\xA3\xAC" "0"); // "60，0"
+        SendMessage(wizard.Hwnd(), kMsgShowCollected, 0, 0);
+        platform::pumpMessages();
+        EXPECT_EQ(wizard.InputText(), "600");
+
+        // Emptying the input cancels.
+        g_codes.clear();
+        SetFocus(wizard.InputBox());
+        wizard.SetInputText("");
+        platform::pumpMessages();
+        ASSERT_FALSE(g_codes.empty());
+        EXPECT_EQ(g_codes.back(), NotifyCancelled);
+        EXPECT_EQ(wizard.Table().GetRowCount(), 0);
+
+        // Linkage 10012 hands a formula change to the formula source.
+        CLinkageParam change(10012);
+        FormulaChangeRecord added{"NEWF", "new", 1, 0, 0, "", 0};
+        SendMessage(wizard.Hwnd(), kMsgLinkage, reinterpret_cast<WPARAM>(&change),
+                    reinterpret_cast<LPARAM>(&added));
+        CLinkageParam other(10013);
+        SendMessage(wizard.Hwnd(), kMsgLinkage, reinterpret_cast<WPARAM>(&other),
+                    reinterpret_cast<LPARAM>(&added));
+        {
+            std::lock_guard<std::mutex> guard(wizard.Table().Engine().formulas.lock);
+            ASSERT_EQ(wizard.Table().Engine().formulas.candidates.size(), 1u);
+            EXPECT_EQ(wizard.Table().Engine().formulas.candidates[0]->name, "NEWF");
+        }
+
+        // Esc cancels too (the cancel gave the focus away, which hid the window).
+        EXPECT_FALSE(IsWindowVisible(wizard.Hwnd()));
+        ShowWindow(wizard.Hwnd(), SW_SHOW);
+        SetFocus(wizard.InputBox());
+        g_codes.clear();
+        platform::injectKeyPress(VK_ESCAPE);
+        platform::pumpMessages();
+        EXPECT_EQ(g_codes, std::vector<WPARAM>{NotifyCancelled});
+    }
+    SetKeyboardWindows(nullptr, nullptr);
+    DestroyWindow(owner);
+    platform::pumpMessages();
+}
+
+TEST(WizardWindowTest, PunctuationIsStrippedButStarMinusAndLettersStay)
+{
+    EXPECT_EQ(StripSearchPunctuation("6 0.0-*A"), "600-*A");
+    EXPECT_EQ(StripSearchPunctuation("\xA3\xAA" "A"), "\xA3\xAA" "A"); // full-width asterisk stays
+    EXPECT_EQ(StripSearchPunctuation("浦发，银行"), "浦发银行");
+    EXPECT_EQ(StripSearchPunctuation("\x81"), ""); // broken GBK gives nothing
+}

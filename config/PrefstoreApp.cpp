@@ -93,6 +93,13 @@ int CPrefstoreApp::ExitInstance()
     return 1;
 }
 
+void CPrefstoreApp::ForgetExitForReload()
+{
+    std::lock_guard<std::recursive_mutex> lock(appMutex());
+    if (!m_initialised)
+        m_exited = false;
+}
+
 void* serviceObject(const char* id)
 {
     if (!id)

@@ -19,6 +19,11 @@ public:
     CMxConfigMgr* manager() { return m_manager; }
     const SectionTable& sections() const { return m_sections; }
 
+    // A library really unloaded and loaded again starts with fresh statics. A program that links
+    // the library (the tests) and ends it with ExitInstance says with this that the library is
+    // "loaded again": the next call builds the manager anew.
+    void ForgetExitForReload();
+
 private:
     CPrefstoreApp();
 

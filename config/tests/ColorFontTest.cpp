@@ -1,6 +1,7 @@
 // The colour and font sections through the configuration service, on the shipped default
 // documents of the language library with a user overlay of the test's own.
 #include "InstallFolder.h"
+#include "PrefstoreApp.h"
 #include "common/Packlet.h"
 #include "config/ICodeConvert.h"
 #include "config/IColorCfg.h"
@@ -32,7 +33,11 @@ const auto* kEnvironment = ::testing::AddGlobalTestEnvironment(new testhome::Ins
     writeFile("system/kwoconfig/ColorFont/ZelFontUser.xml",
               R"X(<?xml version="1.0" encoding="GB2312"?>
 <root><ClassicalFont><Group name=""><ID2040 name="键盘精灵第二列" FontName="Arial" FontHeight="15" FontWeight="font_bold" OutPre=""/></Group></ClassicalFont></root>)X");
-}));
+},
+    [] {
+        prefstore::CPrefstoreApp::instance().ExitInstance();
+        prefstore::CPrefstoreApp::instance().ForgetExitForReload();
+    }));
 
 IMxInterfaceMng* config()
 {

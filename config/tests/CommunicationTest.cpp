@@ -742,6 +742,7 @@ TEST(CommunicationManagerTest, SlotEightBuildsTheSectionOnTheServerStorage)
     EXPECT_EQ(sites[0]->port, 28105);
     communication->SetLevel2Account("manager-user", "manager-secret");
     prefstore::CPrefstoreApp::instance().ExitInstance();
+    prefstore::CPrefstoreApp::instance().ForgetExitForReload();
 
     std::string plain;
     ASSERT_EQ(CPacklet::decompressBuffer(

@@ -47,7 +47,9 @@ enum class Reset { OncePerProgram, BeforeEachTest };
 
 class InstallFolder : public ::testing::Environment {
 public:
-    InstallFolder(Reset reset, std::function<void()> prepare) : m_prepare(std::move(prepare))
+    InstallFolder(Reset reset, std::function<void()> prepare,
+                  std::function<void()> endLinkedLibrary = {})
+        : m_prepare(std::move(prepare)), m_endLinkedLibrary(std::move(endLinkedLibrary))
     {
         // The listener list owns what it holds; this object is owned by the environment list.
         if (reset == Reset::BeforeEachTest)
@@ -83,11 +85,16 @@ private:
     void clearFolder()
     {
         IModulePluginMgr::getInstance()->UnloadAll();
+        // A library linked into the test program keeps its statics through the unload: the
+        // program ends it as a real unload does, so the next test loads it again.
+        if (m_endLinkedLibrary)
+            m_endLinkedLibrary();
         std::error_code ignored;
         fs::remove_all(home(), ignored);
     }
 
     std::function<void()> m_prepare;
+    std::function<void()> m_endLinkedLibrary;
     bool m_used = false;
 };
 

@@ -47,6 +47,7 @@ public:
     void TearDown() override
     {
         prefstore::CPrefstoreApp::instance().ExitInstance();
+        prefstore::CPrefstoreApp::instance().ForgetExitForReload();
         prefstore::setLanguageLibrary(nullptr);
         std::error_code ignored;
         fs::remove_all(home(), ignored);
@@ -179,7 +180,7 @@ TEST(ManagerTest, MenuBarDocumentFollowsTheEdition)
     EXPECT_EQ(prefstore::storageRow(prefstore::StorageId::Safety).resourceId, 3164);
 }
 
-// Last in this program: it ends the library's manager as the unload does.
+// It ends the library's manager as the unload does, then lets the next test load it again.
 TEST(ManagerTest, TheManagerLivesUntilTheUnloadAndIsNeverBuiltAgain)
 {
     IMxInterfaceMng* before = manager();
@@ -197,6 +198,7 @@ TEST(ManagerTest, TheManagerLivesUntilTheUnloadAndIsNeverBuiltAgain)
     EXPECT_EQ(app.manager(), nullptr);
     EXPECT_EQ(InitEntity(), 0);
     EXPECT_EQ(app.manager(), nullptr);
+    app.ForgetExitForReload(); // the tests after this one (in any order) load it "again"
 }
 
 } // namespace

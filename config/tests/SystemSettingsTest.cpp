@@ -804,6 +804,7 @@ TEST(SystemSettingsServiceTest, ManagerHandsOutOneSection)
     EXPECT_EQ(settings->HasQuoteServer(), 0); // no server document in this install folder
     EXPECT_EQ(settings->SetExitNotify(0), 1);
     prefstore::CPrefstoreApp::instance().ExitInstance(); // writes the user overlay
+    prefstore::CPrefstoreApp::instance().ForgetExitForReload();
     prefstore::setLanguageLibrary(nullptr);
     EXPECT_TRUE(fs::exists(home / "system" / "kwoconfig" / "ZelSystemUser.xml"));
     std::error_code ignored;

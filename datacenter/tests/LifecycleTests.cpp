@@ -131,8 +131,13 @@ template <typename Condition> bool waitUntil(Condition condition)
     return condition();
 }
 
+// True once a test of this program has run: the singletons are built and may be released by
+// then (each test runs in a process of its own under CTest; repeated runs share one).
+bool g_earlierTestRan = false;
+
 class Lifecycle : public ::testing::Test {
 protected:
+    void TearDown() override { g_earlierTestRan = true; }
     static void SetUpTestSuite()
     {
         installFolder();
@@ -211,11 +216,13 @@ TEST_F(Lifecycle, SingletonsAnswerBeforeStart)
     }
     EXPECT_TRUE(walk() == seen[0]);
     // Built and initialised from the configuration: the news service is on the maintenance list,
-    // the watch lists run their worker.
-    EXPECT_TRUE(feedstore::MaintainThread::instance().hasTask(
-        static_cast<feedstore::info::News*>(INews::instance())));
-    EXPECT_TRUE(static_cast<feedstore::SelfBlockManager*>(ISelfBlockManager::instance())
-                    ->workerRunning());
+    // the watch lists run their worker (unless an earlier test of this program released them).
+    if (!g_earlierTestRan) {
+        EXPECT_TRUE(feedstore::MaintainThread::instance().hasTask(
+            static_cast<feedstore::info::News*>(INews::instance())));
+        EXPECT_TRUE(static_cast<feedstore::SelfBlockManager*>(ISelfBlockManager::instance())
+                        ->workerRunning());
+    }
     // The STLS date service is a new object on every call, also from concurrent calls; its
     // owner releases it.
     {

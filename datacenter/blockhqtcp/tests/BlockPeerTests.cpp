@@ -130,18 +130,18 @@ TEST_F(BlockPeerTest, RankingOfACategoryIsSentAgainEveryThreeSecondsUntilUnsubsc
 TEST_F(BlockPeerTest, OneSectorIsQueriedHeadToHeadAndSubscribedSeveralAreOnlyQueried)
 {
     connectAndLogIn();
-    ASSERT_TRUE(client->subscribeRTableQuoteBatch(21, tableOf(data, {sector("880001")})).success);
+    ASSERT_TRUE(client->subscribeRTableQuoteBatch(900021, tableOf(data, {sector("880001")})).success);
     ASSERT_TRUE(peer->waitForReceived(blockhqtcp::MSGID_SUBSCRIBE_REQ, 1, 5000));
     const auto pk = lastReceived<blockhqtcp::PKReq>(*peer, blockhqtcp::MSGID_PK_REQ);
     ASSERT_EQ(pk.codes_size(), 1);
     EXPECT_EQ(pk.codes(0), "880001.BK");
     const auto pkPackets = peer->received(blockhqtcp::MSGID_PK_REQ);
-    EXPECT_NE(pkPackets.back().message.requestId, 21u); // a packet id of the client's own
+    EXPECT_NE(pkPackets.back().message.requestId, 900021u); // a packet id of the client's own
     const auto subscribe = lastReceived<blockhqtcp::SubscribeReq>(*peer, blockhqtcp::MSGID_SUBSCRIBE_REQ);
     EXPECT_EQ(subscribe.code(), "880001.BK");
     EXPECT_EQ(subscribe.type(), blockhqtcp::PK);
     // The answer and then the pushes of the subscription.
-    ASSERT_TRUE(data->waitFor([&] { return data->countFor(data->tables, 21) >= 3; }));
+    ASSERT_TRUE(data->waitFor([&] { return data->countFor(data->tables, 900021) >= 3; }));
     {
         std::lock_guard<std::mutex> lock(data->mutex);
         for (const auto& table : data->tables) {
@@ -150,7 +150,7 @@ TEST_F(BlockPeerTest, OneSectorIsQueriedHeadToHeadAndSubscribedSeveralAreOnlyQue
             EXPECT_NE(table.data[0].leadingRiserName[0], '\0');
         }
     }
-    EXPECT_TRUE(client->unsubscribeRTableQuoteBatch(21).success);
+    EXPECT_TRUE(client->unsubscribeRTableQuoteBatch(900021).success);
     ASSERT_TRUE(peer->waitForReceived(blockhqtcp::MSGID_CANCEL_SUBSCRIBE_REQ, 1, 5000));
 
     ASSERT_TRUE(client

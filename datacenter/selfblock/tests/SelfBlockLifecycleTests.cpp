@@ -62,6 +62,12 @@ public:
 
 TEST(SelfBlockLifecycle, TheShippedAddressesStartTheWorkerAndTheReleaseEndsIt)
 {
+    // The process-wide watch-list manager is started once and ended for good by the release:
+    // a repeated run in the same process has nothing left to start.
+    static bool ranBefore = false;
+    if (ranBefore)
+        GTEST_SKIP() << "the watch-list manager of this process was released by an earlier run";
+    ranBefore = true;
     installFolder();
     peerkit::HttpPeer peer;
     peerbasedata::setupBaseDataPeer(peer);

@@ -69,7 +69,9 @@ TEST(MessageOrderTest, ThreadMessagesArriveWithoutWindow)
 {
     DWORD mainThread = GetCurrentThreadId();
     MSG warmUp;
-    PeekMessage(&warmUp, nullptr, 0, 0, PM_NOREMOVE); // makes the thread's queue, as usual
+    // Makes the thread's queue, as usual, and takes what earlier tests left in it.
+    while (PeekMessage(&warmUp, nullptr, 0, 0, PM_REMOVE)) {
+    }
     std::thread worker([&] { PostThreadMessage(mainThread, WM_APP + 1, 42, 0); });
     worker.join();
     MSG message;

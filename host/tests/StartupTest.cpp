@@ -213,7 +213,8 @@ TEST_F(StartupTest, StartsAndEndsInOrder)
     EXPECT_EQ(app.Run(), 0);
     app.ExitInstance();
     EXPECT_EQ(trace(), kShutdownOrder);
-    EXPECT_EQ(threadCount(), threadsBefore); // the shared pool's workers are gone again
+    // The shared pool's workers are gone again (earlier tests of the program may have left more).
+    EXPECT_LE(threadCount(), threadsBefore);
 }
 
 TEST_F(StartupTest, SavedPlacementAtTheRightEdgeComesBackToTheLeft)

@@ -44,12 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     keyboard::MatchName(wide, Convert::gbk_2_utf16(half), &span);
     keyboard::MatchName(u"浦发　ＢＡ Ｋ", wide, &span);
 
-    keyboard::KeyboardServices services;
-    services.pyjc = &pyjc;
-    keyboard::KeyboardSearchEngine engine(services);
-    keyboard::FormulaChangeRecord add{text, half, 1, 0, 0, "", 0};
-    engine.ApplyFormulaChange(&add);
-    engine.Run(text, 15, 0);
-    engine.Run(half, 15, 3);
+    {
+        keyboard::KeyboardServices services;
+        services.pyjc = &pyjc;
+        keyboard::KeyboardSearchEngine engine(services);
+        keyboard::FormulaChangeRecord add{text, half, 1, 0, 0, "", 0};
+        engine.ApplyFormulaChange(&add);
+        engine.Run(text, 15, 0);
+        engine.Run(half, 15, 3);
+    }
+    // The initials are kept per distinct name, which a program has a bounded number of; every
+    // input here is a new name.
+    keyboard::ResetPyjcCache();
     return 0;
 }

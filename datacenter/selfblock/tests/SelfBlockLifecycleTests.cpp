@@ -108,7 +108,14 @@ TEST(SelfBlockLifecycle, TheShippedAddressesStartTheWorkerAndTheReleaseEndsIt)
     // from the information peer.
     const size_t newsAsked = peer.requestCount(peerinfo::kWatchNewsPath);
     ASSERT_FALSE(codes.empty());
+    int noticesBefore = 0;
+    {
+        std::lock_guard<std::mutex> lock(notices.mutex);
+        noticesBefore = notices.count;
+    }
     ASSERT_TRUE(manager->deleteOneStockFromGroup("", codes.front()).success);
+    // The group changes here once the server took the removal: its notice says so.
+    ASSERT_TRUE(notices.wait(noticesBefore + 1));
     // The news service is first built by that refresh: its list fills once the reply is read.
     std::vector<NewsItem> news;
     for (int i = 0; i < 30000 && news.empty(); ++i) {

@@ -338,6 +338,9 @@ TEST(DisplayTest, ClipCursorConfinesTheDesktopPointer)
     platform::flushDisplay();
     RECT area{100, 100, 300, 300};
     ASSERT_TRUE(ClipCursor(&area));
+    struct Unclip {
+        ~Unclip() { ClipCursor(nullptr); } // a failed check leaves no clip to the next test
+    } unclip;
     xMove(500, 500); // the X server keeps the pointer inside
     ASSERT_TRUE(runUntil([&] {
         POINT cursor;

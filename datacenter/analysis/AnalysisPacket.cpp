@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <zlib.h>
 
+#include "support/FeedstoreLog.h"
+
+#include "quoteserver/QuoteConnection.h"
 #include "quoteserver/QuotePacket.h"
 #include "quoteserver/WireBytes.h"
 
@@ -227,6 +230,20 @@ bool decodeStrengthList(const char* body, uint32_t length, std::vector<StrengthA
         entry.limitDownCount3Days = wire::readI32(p + 12);
         return entry;
     });
+}
+
+common::Result startAnalysisHeartbeat(QuoteConnection& socket, const common::QuoteServerInfo& server,
+                                      const char* where)
+{
+    const std::string heartbeat = encodeAnalysisPacket(120, 0);
+    common::Result beat =
+        socket.startHeartbeat(heartbeat.data(), static_cast<int>(heartbeat.size()), server.heartbeat);
+    if (beat.success)
+        return beat;
+    char text[96];
+    std::snprintf(text, sizeof text, "开启心跳失败！ServerID[%d]", server.serverId);
+    FEEDSTORE_ERROR(where, "%s", text);
+    return common::Result::fail(text);
 }
 
 } // namespace feedstore

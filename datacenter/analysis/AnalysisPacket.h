@@ -13,6 +13,8 @@
 
 namespace feedstore {
 
+class QuoteConnection;
+
 constexpr int kAnalysisHeadSize = 21;
 constexpr int kAnalysisCheckSize = 4;
 constexpr uint16_t kAnalysisProtocolTag = 1001;
@@ -85,5 +87,10 @@ bool decodeTrendList(const char* body, uint32_t length, std::vector<TrendOfFluct
                      std::string& reason);
 bool decodeStrengthList(const char* body, uint32_t length, std::vector<StrengthAnalysis>& out,
                         std::string& reason);
+
+// Starts the repeated 21-byte heartbeat (message 120) on a freshly connected socket of the
+// market-analysis or push-message server; a failure is logged under `where` and names the server.
+common::Result startAnalysisHeartbeat(QuoteConnection& socket, const common::QuoteServerInfo& server,
+                                      const char* where);
 
 } // namespace feedstore

@@ -96,17 +96,9 @@ common::Result CMarketAnalysisServer::connect()
     common::Result result = m_socket.connectServer();
     if (result.success) {
         m_session.fetch_add(1);
-        const std::string heartbeat = encodeAnalysisPacket(Analysis_Heartbeat, 0);
-        const common::Result beat = m_socket.startHeartbeat(
-            heartbeat.data(), static_cast<int>(heartbeat.size()), m_serverInfo.heartbeat);
-        if (beat.success) {
+        result = startAnalysisHeartbeat(m_socket, m_serverInfo, "CMarketAnalysisServer::connect");
+        if (result.success)
             result = login();
-        } else {
-            char text[96];
-            std::snprintf(text, sizeof text, "开启心跳失败！ServerID[%d]", m_serverInfo.serverId);
-            FEEDSTORE_ERROR("CMarketAnalysisServer::connect", "%s", text);
-            result = common::Result::fail(text);
-        }
     }
     m_serverInfo.connected.store(result.success);
     return result;

@@ -174,17 +174,9 @@ common::Result CMessageServer::connect()
     m_socket.setAddress(m_serverInfo.address, m_serverInfo.port);
     common::Result result = m_socket.connectServer();
     if (result.success) {
-        const std::string heartbeat = encodeAnalysisPacket(120, 0);
-        const common::Result beat = m_socket.startHeartbeat(
-            heartbeat.data(), static_cast<int>(heartbeat.size()), m_serverInfo.heartbeat);
-        if (beat.success) {
+        result = startAnalysisHeartbeat(m_socket, m_serverInfo, "CMessageServer::connect");
+        if (result.success)
             result = login();
-        } else {
-            char text[96];
-            std::snprintf(text, sizeof text, "开启心跳失败！ServerID[%d]", m_serverInfo.serverId);
-            FEEDSTORE_ERROR("CMessageServer::connect", "%s", text);
-            result = common::Result::fail(text);
-        }
     }
     m_serverInfo.connected.store(result.success);
     return result;

@@ -2,6 +2,10 @@
 // any size, made from colour and mask bitmaps, and refused once destroyed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "ImageSamples.h"
@@ -20,7 +24,10 @@ std::string writeIcon()
     mask[0] = 1;
     Bytes file =
         icoFile({{2, iconDib(2, 24, small, {0, 0, 0, 0})}, {4, iconDib(4, 24, large, mask)}});
-    std::string path = std::string(QUORVIN_DIST_DIR) + "/sample.ico";
+    // A file of this process alone: test programs run side by side under CTest.
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("quorvin-icon-" + std::to_string(::getpid()) + ".ico"))
+                           .string();
     FILE* out = std::fopen(path.c_str(), "wb");
     std::fwrite(file.data(), 1, file.size(), out);
     std::fclose(out);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <cstdlib>
 #include <random>
+#include <unistd.h>
+#include <filesystem>
 
 #include <gif_lib.h>
 #include <jpeglib.h>
@@ -21,9 +23,12 @@ using platform::ImageFormat;
 
 namespace {
 
+// A file name of this process alone: test programs run side by side under CTest.
 std::string tempPath(const char* name)
 {
-    return std::string(QUORVIN_DIST_DIR) + "/" + name;
+    return (std::filesystem::temp_directory_path() /
+            ("quorvin-image-" + std::to_string(::getpid()) + "-" + name))
+        .string();
 }
 
 Bytes readFile(const std::string& path)
@@ -355,6 +360,8 @@ TEST(ImageDecodeTest, RandomDamageNeverCrashesTheDecoders)
 {
     const std::vector<Bytes> samples = {pngSample(), jpegSample(), gifSample(), bmp24Sample(),
                                         icoFile({{2, iconDib(2, 32, {1, 2, 3, 4}, {0, 1, 0, 1})}})};
+    for (const Bytes& sample : samples)
+        ASSERT_FALSE(sample.empty()) << "a sample could not be made";
     std::vector<uint32_t> seeds;
     if (const char* one = std::getenv("QUORVIN_DAMAGE_SEED"))
         seeds.push_back(uint32_t(std::strtoul(one, nullptr, 10)));

@@ -73,7 +73,10 @@ public:
     CPoint CenterPoint() const { return CPoint((left + right) / 2, (top + bottom) / 2); }
     bool IsRectEmpty() const { return left >= right || top >= bottom; }
     bool IsRectNull() const { return !left && !top && !right && !bottom; }
-    bool PtInRect(POINT p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    bool PtInRect(POINT p) const
+    {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
     void SetRect(int l, int t, int r, int b) { left = l, top = t, right = r, bottom = b; }
     void SetRectEmpty() { left = top = right = bottom = 0; }
     void OffsetRect(int dx, int dy) { left += dx, right += dx, top += dy, bottom += dy; }
@@ -117,17 +120,26 @@ struct AfxClassRegistration {
 #define DECLARE_DYNAMIC(name)                                                                      \
 public:                                                                                            \
     static const CRuntimeClass class##name;                                                        \
-    const CRuntimeClass* GetRuntimeClass() const override { return &class##name; }
+    const CRuntimeClass* GetRuntimeClass() const override                                          \
+    {                                                                                              \
+        return &class##name;                                                                       \
+    }
 #define DECLARE_DYNCREATE(name)                                                                    \
     DECLARE_DYNAMIC(name)                                                                          \
     static CObject* CreateObject();
 #define IMPLEMENT_DYNAMIC(name, base)                                                              \
-    const CRuntimeClass name::class##name{#name, int(sizeof(name)), nullptr, RUNTIME_CLASS(base)}; \
+    const CRuntimeClass name::class##name {                                                        \
+#name, int(sizeof(name)), nullptr, RUNTIME_CLASS(base)                                     \
+    };                                                                                             \
     static AfxClassRegistration registration##name(RUNTIME_CLASS(name));
 #define IMPLEMENT_DYNCREATE(name, base)                                                            \
-    CObject* name::CreateObject() { return new name; }                                             \
-    const CRuntimeClass name::class##name{#name, int(sizeof(name)), &name::CreateObject,           \
-                                          RUNTIME_CLASS(base)};                                    \
+    CObject* name::CreateObject()                                                                  \
+    {                                                                                              \
+        return new name;                                                                           \
+    }                                                                                              \
+    const CRuntimeClass name::class##name {                                                        \
+#name, int(sizeof(name)), &name::CreateObject, RUNTIME_CLASS(base)                         \
+    };                                                                                             \
     static AfxClassRegistration registration##name(RUNTIME_CLASS(name));
 
 class CObject {
@@ -174,8 +186,8 @@ class CFont : public CGdiObject {
 public:
     BOOL CreateFontIndirect(const LOGFONT* logFont);
     BOOL CreatePointFont(int tenthsOfPoint, LPCSTR faceName, CDC* dc = nullptr);
-    BOOL CreateFont(int height, int width, int escapement, int orientation, int weight,
-                    BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
+    BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                    BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
                     BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR faceName);
     int GetLogFont(LOGFONT* logFont) const { return GetObject(sizeof(LOGFONT), logFont); }
     operator HFONT() const { return HFONT(m_hObject); }
@@ -248,15 +260,24 @@ public:
     BOOL Polyline(const POINT* points, int count) { return ::Polyline(m_hDC, points, count); }
     COLORREF SetPixel(int x, int y, COLORREF c) { return ::SetPixel(m_hDC, x, y, c); }
     COLORREF GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
-    void FillRect(LPCRECT rect, CBrush* brush) { ::FillRect(m_hDC, rect, HBRUSH(brush->m_hObject)); }
+    void FillRect(LPCRECT rect, CBrush* brush)
+    {
+        ::FillRect(m_hDC, rect, HBRUSH(brush->m_hObject));
+    }
     void FillRect(LPCRECT rect, HBRUSH brush) { ::FillRect(m_hDC, rect, brush); }
-    void FrameRect(LPCRECT rect, CBrush* brush) { ::FrameRect(m_hDC, rect, HBRUSH(brush->m_hObject)); }
+    void FrameRect(LPCRECT rect, CBrush* brush)
+    {
+        ::FrameRect(m_hDC, rect, HBRUSH(brush->m_hObject));
+    }
     void FillSolidRect(LPCRECT rect, COLORREF colour);
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF colour);
     void Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight);
     void Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight);
     void DrawFocusRect(LPCRECT rect) { ::DrawFocusRect(m_hDC, rect); }
-    BOOL DrawEdge(LPRECT rect, UINT edge, UINT flags) { return ::DrawEdge(m_hDC, rect, edge, flags); }
+    BOOL DrawEdge(LPRECT rect, UINT edge, UINT flags)
+    {
+        return ::DrawEdge(m_hDC, rect, edge, flags);
+    }
     BOOL InvertRect(LPCRECT rect) { return ::InvertRect(m_hDC, rect); }
     BOOL TextOut(int x, int y, const std::string& text)
     {
@@ -282,11 +303,20 @@ public:
         return ::StretchBlt(m_hDC, x, y, w, h, source->m_hDC, sx, sy, sw, sh, rop);
     }
     BOOL PatBlt(int x, int y, int w, int h, DWORD rop) { return ::PatBlt(m_hDC, x, y, w, h, rop); }
-    int IntersectClipRect(int l, int t, int r, int b) { return ::IntersectClipRect(m_hDC, l, t, r, b); }
-    int IntersectClipRect(LPCRECT r) { return IntersectClipRect(r->left, r->top, r->right, r->bottom); }
+    int IntersectClipRect(int l, int t, int r, int b)
+    {
+        return ::IntersectClipRect(m_hDC, l, t, r, b);
+    }
+    int IntersectClipRect(LPCRECT r)
+    {
+        return IntersectClipRect(r->left, r->top, r->right, r->bottom);
+    }
     int ExcludeClipRect(int l, int t, int r, int b) { return ::ExcludeClipRect(m_hDC, l, t, r, b); }
     int ExcludeClipRect(LPCRECT r) { return ExcludeClipRect(r->left, r->top, r->right, r->bottom); }
-    int SelectClipRgn(CRgn* region) { return ::SelectClipRgn(m_hDC, region ? HRGN(region->m_hObject) : nullptr); }
+    int SelectClipRgn(CRgn* region)
+    {
+        return ::SelectClipRgn(m_hDC, region ? HRGN(region->m_hObject) : nullptr);
+    }
     int GetClipBox(LPRECT rect) const { return ::GetClipBox(m_hDC, rect); }
     CPoint SetViewportOrg(int x, int y);
     CPoint SetWindowOrg(int x, int y);
@@ -365,6 +395,30 @@ public:
     // Commands (WM_COMMAND) not taken by OnCommand: nCode is the notification, extra the
     // command user-interface record or null. The window's own handler; TRUE when handled.
     virtual BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo);
+};
+
+// The state a command's user interface should show: OnCmdMsg gets it with the code
+// CN_UPDATE_COMMAND_UI (extra = the CCmdUI) and calls Enable/SetCheck/SetText. For a menu item
+// it changes the item of m_pMenu at m_nIndex.
+constexpr int CN_COMMAND = 0;
+constexpr int CN_UPDATE_COMMAND_UI = -1;
+class CCmdUI {
+public:
+    virtual ~CCmdUI() = default;
+    UINT m_nID = 0;
+    UINT m_nIndex = 0;
+    CMenu* m_pMenu = nullptr;
+    CWnd* m_pOther = nullptr;
+    BOOL m_bEnableChanged = FALSE;
+    BOOL m_bContinueRouting = FALSE;
+    virtual void Enable(BOOL on = TRUE);
+    virtual void SetCheck(int check = 1);
+    virtual void SetRadio(BOOL on = TRUE);
+    virtual void SetText(LPCSTR text);
+    void ContinueRouting() { m_bContinueRouting = TRUE; }
+    // Asks the target (OnCmdMsg with CN_UPDATE_COMMAND_UI); TRUE when it answered. Items nobody
+    // answers for are disabled when disableIfNoHandler.
+    BOOL DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler);
 };
 
 class CWnd : public CCmdTarget {
@@ -588,7 +642,11 @@ public:
     int MessageBox(LPCSTR text, LPCSTR caption = nullptr, UINT type = MB_OK);
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
     virtual void DoDataExchange(CDataExchange* dx);
-    BOOL ExecuteDlgInit(LPCSTR templateName) { (void)templateName; return TRUE; }
+    BOOL ExecuteDlgInit(LPCSTR templateName)
+    {
+        (void)templateName;
+        return TRUE;
+    }
     DWORD GetWindowContextHelpId() const { return 0; }
 
 protected:

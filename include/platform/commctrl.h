@@ -756,3 +756,270 @@ struct NMTTDISPINFO {
     LPARAM lParam = 0;
 };
 typedef NMTTDISPINFO* LPNMTTDISPINFO;
+
+// Tool tip delays.
+constexpr WPARAM TTDT_AUTOMATIC = 0;
+constexpr WPARAM TTDT_RESHOW = 1;
+constexpr WPARAM TTDT_AUTOPOP = 2;
+constexpr WPARAM TTDT_INITIAL = 3;
+
+// IP address control: four fields, each an "Edit" child window.
+constexpr UINT IPM_CLEARADDRESS = WM_USER + 100;
+constexpr UINT IPM_SETADDRESS = WM_USER + 101;
+constexpr UINT IPM_GETADDRESS = WM_USER + 102;
+constexpr UINT IPM_SETRANGE = WM_USER + 103;
+constexpr UINT IPM_SETFOCUS = WM_USER + 104;
+constexpr UINT IPM_ISBLANK = WM_USER + 105;
+constexpr UINT IPN_FIRST = UINT(-860);
+constexpr UINT IPN_FIELDCHANGED = IPN_FIRST - 0;
+struct NMIPADDRESS {
+    NMHDR hdr;
+    int iField = 0;
+    int iValue = 0;
+};
+typedef NMIPADDRESS* LPNMIPADDRESS;
+constexpr DWORD MAKEIPADDRESS(BYTE b1, BYTE b2, BYTE b3, BYTE b4)
+{
+    return (DWORD(b1) << 24) | (DWORD(b2) << 16) | (DWORD(b3) << 8) | DWORD(b4);
+}
+constexpr LPARAM MAKEIPRANGE(BYTE low, BYTE high)
+{
+    return LPARAM((WORD(high) << 8) | low);
+}
+constexpr BYTE FIRST_IPADDRESS(DWORD x)
+{
+    return BYTE(x >> 24);
+}
+constexpr BYTE SECOND_IPADDRESS(DWORD x)
+{
+    return BYTE(x >> 16);
+}
+constexpr BYTE THIRD_IPADDRESS(DWORD x)
+{
+    return BYTE(x >> 8);
+}
+constexpr BYTE FOURTH_IPADDRESS(DWORD x)
+{
+    return BYTE(x);
+}
+
+// Hot key control.
+constexpr UINT HKM_SETHOTKEY = WM_USER + 1;
+constexpr UINT HKM_GETHOTKEY = WM_USER + 2;
+constexpr UINT HKM_SETRULES = WM_USER + 3;
+constexpr BYTE HOTKEYF_SHIFT = 0x01;
+constexpr BYTE HOTKEYF_CONTROL = 0x02;
+constexpr BYTE HOTKEYF_ALT = 0x04;
+constexpr BYTE HOTKEYF_EXT = 0x08;
+constexpr WPARAM HKCOMB_NONE = 0x0001;
+constexpr WPARAM HKCOMB_S = 0x0002;
+constexpr WPARAM HKCOMB_C = 0x0004;
+constexpr WPARAM HKCOMB_A = 0x0008;
+
+// Date and time: the date-time picker and the month calendar.
+struct SYSTEMTIME {
+    WORD wYear = 0;
+    WORD wMonth = 0;
+    WORD wDayOfWeek = 0;
+    WORD wDay = 0;
+    WORD wHour = 0;
+    WORD wMinute = 0;
+    WORD wSecond = 0;
+    WORD wMilliseconds = 0;
+};
+typedef SYSTEMTIME* LPSYSTEMTIME;
+// The local time of the machine.
+void GetLocalTime(LPSYSTEMTIME time);
+constexpr DWORD DTS_SHORTDATEFORMAT = 0x0000;
+constexpr DWORD DTS_UPDOWN = 0x0001;
+constexpr DWORD DTS_SHOWNONE = 0x0002;
+constexpr DWORD DTS_LONGDATEFORMAT = 0x0004;
+constexpr DWORD DTS_TIMEFORMAT = 0x0009;
+constexpr DWORD DTS_APPCANPARSE = 0x0010;
+constexpr DWORD DTS_RIGHTALIGN = 0x0020;
+constexpr UINT DTM_FIRST = 0x1000;
+constexpr UINT DTM_GETSYSTEMTIME = DTM_FIRST + 1;
+constexpr UINT DTM_SETSYSTEMTIME = DTM_FIRST + 2;
+constexpr UINT DTM_GETRANGE = DTM_FIRST + 3;
+constexpr UINT DTM_SETRANGE = DTM_FIRST + 4;
+constexpr UINT DTM_SETFORMAT = DTM_FIRST + 5;
+constexpr UINT DTM_SETMCCOLOR = DTM_FIRST + 6;
+constexpr UINT DTM_GETMONTHCAL = DTM_FIRST + 8;
+constexpr WPARAM GDT_ERROR = WPARAM(-1);
+constexpr WPARAM GDT_VALID = 0;
+constexpr WPARAM GDT_NONE = 1;
+constexpr WPARAM GDTR_MIN = 0x0001;
+constexpr WPARAM GDTR_MAX = 0x0002;
+constexpr UINT DTN_FIRST = UINT(-740);
+constexpr UINT DTN_CLOSEUP = DTN_FIRST - 13;
+constexpr UINT DTN_DROPDOWN = DTN_FIRST - 14;
+constexpr UINT DTN_DATETIMECHANGE = DTN_FIRST - 19;
+struct NMDATETIMECHANGE {
+    NMHDR nmhdr;
+    DWORD dwFlags = 0; // GDT_VALID or GDT_NONE
+    SYSTEMTIME st;
+};
+typedef NMDATETIMECHANGE* LPNMDATETIMECHANGE;
+constexpr DWORD MCS_DAYSTATE = 0x0001;
+constexpr DWORD MCS_MULTISELECT = 0x0002;
+constexpr DWORD MCS_WEEKNUMBERS = 0x0004;
+constexpr DWORD MCS_NOTODAYCIRCLE = 0x0008;
+constexpr DWORD MCS_NOTODAY = 0x0010;
+constexpr UINT MCM_FIRST = 0x1000;
+constexpr UINT MCM_GETCURSEL = MCM_FIRST + 1;
+constexpr UINT MCM_SETCURSEL = MCM_FIRST + 2;
+constexpr UINT MCM_GETMAXSELCOUNT = MCM_FIRST + 3;
+constexpr UINT MCM_SETMAXSELCOUNT = MCM_FIRST + 4;
+constexpr UINT MCM_GETSELRANGE = MCM_FIRST + 5;
+constexpr UINT MCM_SETSELRANGE = MCM_FIRST + 6;
+constexpr UINT MCM_GETMONTHRANGE = MCM_FIRST + 7;
+constexpr UINT MCM_SETDAYSTATE = MCM_FIRST + 8;
+constexpr UINT MCM_GETMINREQRECT = MCM_FIRST + 9;
+constexpr UINT MCM_SETTODAY = MCM_FIRST + 12;
+constexpr UINT MCM_GETTODAY = MCM_FIRST + 13;
+constexpr UINT MCM_HITTEST = MCM_FIRST + 14;
+constexpr UINT MCM_GETRANGE = MCM_FIRST + 17;
+constexpr UINT MCM_SETRANGE = MCM_FIRST + 18;
+constexpr UINT MCN_FIRST = UINT(-750);
+constexpr UINT MCN_SELCHANGE = MCN_FIRST + 1;
+constexpr UINT MCN_GETDAYSTATE = MCN_FIRST + 3;
+constexpr UINT MCN_SELECT = MCN_FIRST + 4;
+typedef DWORD MONTHDAYSTATE; // bit n-1: day n is bold
+struct NMSELCHANGE {
+    NMHDR nmhdr;
+    SYSTEMTIME stSelStart;
+    SYSTEMTIME stSelEnd;
+};
+typedef NMSELCHANGE* LPNMSELCHANGE;
+struct NMDAYSTATE {
+    NMHDR nmhdr;
+    SYSTEMTIME stStart;
+    int cDayState = 0;
+    MONTHDAYSTATE* prgDayState = nullptr;
+};
+typedef NMDAYSTATE* LPNMDAYSTATE;
+struct MCHITTESTINFO {
+    UINT cbSize = sizeof(MCHITTESTINFO);
+    POINT pt;
+    UINT uHit = 0;
+    SYSTEMTIME st;
+};
+constexpr UINT MCHT_NOWHERE = 0x00000000;
+constexpr UINT MCHT_CALENDARDATE = 0x00020001;
+constexpr UINT MCHT_TITLEBTNNEXT = 0x01010003;
+constexpr UINT MCHT_TITLEBTNPREV = 0x02010003;
+
+// Image combo box (ComboBoxEx32): a drop-list combo box whose items carry images.
+constexpr UINT CBEIF_TEXT = 0x00000001;
+constexpr UINT CBEIF_IMAGE = 0x00000002;
+constexpr UINT CBEIF_SELECTEDIMAGE = 0x00000004;
+constexpr UINT CBEIF_OVERLAY = 0x00000008;
+constexpr UINT CBEIF_INDENT = 0x00000010;
+constexpr UINT CBEIF_LPARAM = 0x00000020;
+struct COMBOBOXEXITEM {
+    UINT mask = 0;
+    INT_PTR iItem = 0;
+    LPSTR pszText = nullptr;
+    int cchTextMax = 0;
+    int iImage = 0;
+    int iSelectedImage = 0;
+    int iOverlay = 0;
+    int iIndent = 0;
+    LPARAM lParam = 0;
+};
+typedef COMBOBOXEXITEM* PCOMBOBOXEXITEM;
+constexpr UINT CBEM_INSERTITEM = WM_USER + 1;
+constexpr UINT CBEM_SETIMAGELIST = WM_USER + 2;
+constexpr UINT CBEM_GETIMAGELIST = WM_USER + 3;
+constexpr UINT CBEM_GETITEM = WM_USER + 4;
+constexpr UINT CBEM_SETITEM = WM_USER + 5;
+constexpr UINT CBEM_DELETEITEM = CB_DELETESTRING;
+constexpr UINT CBEM_GETCOMBOCONTROL = WM_USER + 6;
+constexpr UINT CBEM_GETEDITCONTROL = WM_USER + 7;
+
+// Rich edit (class "RichEdit20A"), as far as the system uses it: text, per-range colour and
+// weight, the event mask.
+constexpr UINT EM_EXGETSEL = WM_USER + 52;
+constexpr UINT EM_EXLIMITTEXT = WM_USER + 53;
+constexpr UINT EM_EXSETSEL = WM_USER + 55;
+constexpr UINT EM_GETCHARFORMAT = WM_USER + 58;
+constexpr UINT EM_GETEVENTMASK = WM_USER + 59;
+constexpr UINT EM_SETBKGNDCOLOR = WM_USER + 67;
+constexpr UINT EM_SETCHARFORMAT = WM_USER + 68;
+constexpr UINT EM_SETEVENTMASK = WM_USER + 69;
+constexpr UINT EM_GETTEXTRANGE = WM_USER + 75;
+constexpr DWORD CFM_BOLD = 0x00000001;
+constexpr DWORD CFM_ITALIC = 0x00000002;
+constexpr DWORD CFM_UNDERLINE = 0x00000004;
+constexpr DWORD CFM_COLOR = 0x40000000;
+constexpr DWORD CFM_SIZE = 0x80000000;
+constexpr DWORD CFM_FACE = 0x20000000;
+constexpr DWORD CFE_BOLD = 0x0001;
+constexpr DWORD CFE_ITALIC = 0x0002;
+constexpr DWORD CFE_UNDERLINE = 0x0004;
+constexpr DWORD CFE_AUTOCOLOR = 0x40000000;
+constexpr WPARAM SCF_DEFAULT = 0x0000;
+constexpr WPARAM SCF_SELECTION = 0x0001;
+constexpr WPARAM SCF_ALL = 0x0004;
+struct CHARFORMAT {
+    UINT cbSize = sizeof(CHARFORMAT);
+    DWORD dwMask = 0;
+    DWORD dwEffects = 0;
+    LONG yHeight = 0; // twips
+    LONG yOffset = 0;
+    COLORREF crTextColor = 0;
+    BYTE bCharSet = 0;
+    BYTE bPitchAndFamily = 0;
+    char szFaceName[32] = {};
+};
+typedef CHARFORMAT CHARFORMATA;
+struct CHARRANGE {
+    LONG cpMin = 0;
+    LONG cpMax = 0;
+};
+struct TEXTRANGE {
+    CHARRANGE chrg;
+    LPSTR lpstrText = nullptr; // room for cpMax - cpMin + 1 bytes
+};
+constexpr DWORD ENM_NONE = 0x00000000;
+constexpr DWORD ENM_CHANGE = 0x00000001;
+constexpr DWORD ENM_UPDATE = 0x00000002;
+constexpr DWORD ENM_SCROLL = 0x00000004;
+constexpr DWORD ENM_KEYEVENTS = 0x00010000;
+constexpr DWORD ENM_MOUSEEVENTS = 0x00020000;
+constexpr DWORD ENM_SELCHANGE = 0x00080000;
+constexpr DWORD ENM_LINK = 0x04000000;
+constexpr UINT EN_SELCHANGE = 0x0702;
+struct SELCHANGE {
+    NMHDR nmhdr;
+    CHARRANGE chrg;
+    WORD seltyp = 0;
+};
+
+// Link control (class "SysLink"): text with <a href="..."> or <a id="..."> parts. A click or
+// Enter on a link is reported as NM_CLICK or NM_RETURN with the link's id and URL; the
+// control itself never opens anything.
+constexpr UINT LIF_ITEMINDEX = 0x00000001;
+constexpr UINT LIF_STATE = 0x00000002;
+constexpr UINT LIF_ITEMID = 0x00000004;
+constexpr UINT LIF_URL = 0x00000008;
+constexpr UINT LIS_FOCUSED = 0x00000001;
+constexpr UINT LIS_ENABLED = 0x00000002;
+constexpr UINT LIS_VISITED = 0x00000004;
+struct LITEM {
+    UINT mask = 0;
+    int iLink = 0;
+    UINT state = 0;
+    UINT stateMask = 0;
+    char szID[48] = {};
+    char szUrl[2084] = {};
+};
+struct NMLINK {
+    NMHDR hdr;
+    LITEM item;
+};
+typedef NMLINK* PNMLINK;
+constexpr UINT LM_HITTEST = WM_USER + 0x300;
+constexpr UINT LM_GETIDEALHEIGHT = WM_USER + 0x301;
+constexpr UINT LM_SETITEM = WM_USER + 0x302;
+constexpr UINT LM_GETITEM = WM_USER + 0x303;

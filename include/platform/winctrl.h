@@ -1,7 +1,8 @@
 // Standard controls, the dialog manager, message boxes, window scroll bars and the menu calls
 // beyond the menu core, in the shapes the windowed code is written against. Text is GBK.
-// Implemented by PlatformControls (control classes, scroll bars), PlatformDialogs (dialog
-// manager, message boxes) and PlatformMenus (item info, menu bars, the drawn pop-up window).
+// Implemented by PlatformControls (control classes, clipboard), PlatformCore (scroll
+// information, menu item info, menu bars), PlatformDialogs (dialog manager, message boxes) and
+// PlatformMenus (the drawn pop-up window, item rectangles).
 #pragma once
 
 #include <string>
@@ -590,8 +591,7 @@ typedef const MENUITEMINFO* LPCMENUITEMINFO;
 BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFO info);
 BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFO info);
 BOOL InsertMenuItem(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFO info);
-BOOL SetMenuItemBitmaps(HMENU menu, UINT position, UINT flags, HBITMAP unchecked,
-                        HBITMAP checked);
+BOOL SetMenuItemBitmaps(HMENU menu, UINT position, UINT flags, HBITMAP unchecked, HBITMAP checked);
 LONG GetMenuCheckMarkDimensions();
 BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
 BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition);

@@ -84,7 +84,8 @@ INT_PTR CDialog::DoModal()
         m_nModalResult = int(result);
         if (IsWindow(dialog)) {
             ::SetWindowPos(dialog, nullptr, 0, 0, 0, 0,
-                           SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+                           SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE |
+                               SWP_NOZORDER);
             ::DestroyWindow(dialog);
         }
     } else if (m_hWnd) {
@@ -275,7 +276,8 @@ void exchangeInteger(CDataExchange* dx, int id, Integer& value, bool isSigned)
     if (!control)
         return;
     if (!dx->m_bSaveAndValidate) {
-        std::string text = isSigned ? std::to_string((long long)value) : std::to_string((unsigned long long)value);
+        std::string text =
+            isSigned ? std::to_string((long long)value) : std::to_string((unsigned long long)value);
         ::SetWindowText(control, text.c_str());
         return;
     }
@@ -284,11 +286,11 @@ void exchangeInteger(CDataExchange* dx, int id, Integer& value, bool isSigned)
     errno = 0;
     long long parsed = isSigned ? std::strtoll(text.c_str(), &end, 10)
                                 : (long long)std::strtoull(text.c_str(), &end, 10);
-    bool good = !text.empty() && end && !*end && errno != ERANGE &&
-                (isSigned || text[0] != '-') &&
+    bool good = !text.empty() && end && !*end && errno != ERANGE && (isSigned || text[0] != '-') &&
                 parsed >= (long long)std::numeric_limits<Integer>::min() &&
                 (isSigned ? parsed <= (long long)std::numeric_limits<Integer>::max()
-                          : (unsigned long long)parsed <= (unsigned long long)std::numeric_limits<Integer>::max());
+                          : (unsigned long long)parsed <=
+                                (unsigned long long)std::numeric_limits<Integer>::max());
     if (!good) {
         AfxMessageBox("请输入一个整数。", MB_ICONEXCLAMATION);
         dx->Fail();
@@ -297,8 +299,7 @@ void exchangeInteger(CDataExchange* dx, int id, Integer& value, bool isSigned)
     value = Integer(parsed);
 }
 
-template <class Real>
-void exchangeReal(CDataExchange* dx, int id, Real& value)
+template <class Real> void exchangeReal(CDataExchange* dx, int id, Real& value)
 {
     if (dx->m_failed)
         return;
@@ -307,7 +308,8 @@ void exchangeReal(CDataExchange* dx, int id, Real& value)
         return;
     if (!dx->m_bSaveAndValidate) {
         char text[64];
-        std::snprintf(text, sizeof text, "%.*g", sizeof(Real) == sizeof(float) ? 6 : 15, double(value));
+        std::snprintf(text, sizeof text, "%.*g", sizeof(Real) == sizeof(float) ? 6 : 15,
+                      double(value));
         ::SetWindowText(control, text);
         return;
     }
@@ -420,7 +422,8 @@ void DDX_CBString(CDataExchange* dx, int id, std::string& value)
         return;
     if (dx->m_bSaveAndValidate) {
         value = controlText(control);
-    } else if (::SendMessage(control, CB_SELECTSTRING, WPARAM(-1), LPARAM(value.c_str())) == CB_ERR) {
+    } else if (::SendMessage(control, CB_SELECTSTRING, WPARAM(-1), LPARAM(value.c_str())) ==
+               CB_ERR) {
         ::SetWindowText(control, value.c_str());
     }
 }
@@ -486,7 +489,8 @@ void DDV_MaxChars(CDataExchange* dx, const std::string& value, int maxBytes)
 
 namespace {
 template <class Number>
-void checkRange(CDataExchange* dx, Number value, Number minimum, Number maximum, const std::string& text)
+void checkRange(CDataExchange* dx, Number value, Number minimum, Number maximum,
+                const std::string& text)
 {
     if (dx->m_failed || !dx->m_bSaveAndValidate)
         return;
@@ -500,17 +504,20 @@ void checkRange(CDataExchange* dx, Number value, Number minimum, Number maximum,
 void DDV_MinMaxInt(CDataExchange* dx, int value, int minimum, int maximum)
 {
     checkRange(dx, value, minimum, maximum,
-               "请输入一个介于 " + std::to_string(minimum) + " 和 " + std::to_string(maximum) + " 之间的整数。");
+               "请输入一个介于 " + std::to_string(minimum) + " 和 " + std::to_string(maximum) +
+                   " 之间的整数。");
 }
 void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT minimum, UINT maximum)
 {
     checkRange(dx, value, minimum, maximum,
-               "请输入一个介于 " + std::to_string(minimum) + " 和 " + std::to_string(maximum) + " 之间的整数。");
+               "请输入一个介于 " + std::to_string(minimum) + " 和 " + std::to_string(maximum) +
+                   " 之间的整数。");
 }
 void DDV_MinMaxLong(CDataExchange* dx, long value, long minimum, long maximum)
 {
     checkRange(dx, value, minimum, maximum,
-               "请输入一个介于 " + std::to_string(minimum) + " 和 " + std::to_string(maximum) + " 之间的整数。");
+               "请输入一个介于 " + std::to_string(minimum) + " 和 " + std::to_string(maximum) +
+                   " 之间的整数。");
 }
 void DDV_MinMaxDouble(CDataExchange* dx, const double& value, double minimum, double maximum)
 {

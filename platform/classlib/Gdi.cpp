@@ -105,8 +105,7 @@ BOOL CBrush::CreatePatternBrush(HBITMAP bitmap)
 
 namespace {
 // Wrappers of shared objects (stock, class brushes): detached before they are destroyed.
-template <class Wrapper>
-struct Borrowed : Wrapper {
+template <class Wrapper> struct Borrowed : Wrapper {
     ~Borrowed() override { this->m_hObject = nullptr; }
 };
 } // namespace
@@ -132,9 +131,8 @@ BOOL CFont::CreatePointFont(int tenthsOfPoint, LPCSTR faceName, CDC*)
 }
 
 BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight,
-                       BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet,
-                       BYTE outPrecision, BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily,
-                       LPCSTR faceName)
+                       BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
+                       BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR faceName)
 {
     return Attach(::CreateFont(height, width, escapement, orientation, weight, italic, underline,
                                strikeOut, charSet, outPrecision, clipPrecision, quality,
@@ -315,7 +313,8 @@ CPoint CDC::GetWindowOrg() const
 }
 CPen* CDC::GetCurrentPen() const
 {
-    return temporaryWrapper<Borrowed<CPen>, HGDIOBJ>(::GetCurrentObject(m_hDC, OBJ_PEN), validObject);
+    return temporaryWrapper<Borrowed<CPen>, HGDIOBJ>(::GetCurrentObject(m_hDC, OBJ_PEN),
+                                                     validObject);
 }
 CBrush* CDC::GetCurrentBrush() const
 {
@@ -480,3 +479,57 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT rect)
 }
 void CMenu::DrawItem(LPDRAWITEMSTRUCT) {}
 void CMenu::MeasureItem(LPMEASUREITEMSTRUCT) {}
+
+// Command user-interface updates on menu items.
+void CCmdUI::Enable(BOOL on)
+{
+    m_bEnableChanged = TRUE;
+    if (m_pMenu)
+        ::EnableMenuItem(m_pMenu->m_hMenu, m_nIndex, MF_BYPOSITION | (on ? MF_ENABLED : MF_GRAYED));
+    else if (m_pOther)
+        m_pOther->EnableWindow(on);
+}
+
+void CCmdUI::SetCheck(int check)
+{
+    if (m_pMenu)
+        ::CheckMenuItem(m_pMenu->m_hMenu, m_nIndex,
+                        MF_BYPOSITION | (check ? MF_CHECKED : MF_UNCHECKED));
+    else if (m_pOther)
+        m_pOther->SendMessage(BM_SETCHECK, WPARAM(check));
+}
+
+void CCmdUI::SetRadio(BOOL on)
+{
+    SetCheck(on ? 1 : 0);
+    if (m_pMenu) {
+        MENUITEMINFO info;
+        info.fMask = MIIM_FTYPE;
+        ::GetMenuItemInfo(m_pMenu->m_hMenu, m_nIndex, TRUE, &info);
+        info.fType = on ? (info.fType | MFT_RADIOCHECK) : (info.fType & ~MFT_RADIOCHECK);
+        ::SetMenuItemInfo(m_pMenu->m_hMenu, m_nIndex, TRUE, &info);
+    }
+}
+
+void CCmdUI::SetText(LPCSTR text)
+{
+    if (m_pMenu) {
+        MENUITEMINFO info;
+        info.fMask = MIIM_STRING;
+        info.dwTypeData = const_cast<LPSTR>(text ? text : "");
+        ::SetMenuItemInfo(m_pMenu->m_hMenu, m_nIndex, TRUE, &info);
+    } else if (m_pOther) {
+        m_pOther->SetWindowText(text ? text : "");
+    }
+}
+
+BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler)
+{
+    if (!target || m_nID == 0)
+        return TRUE;
+    m_bEnableChanged = FALSE;
+    BOOL handled = target->OnCmdMsg(m_nID, CN_UPDATE_COMMAND_UI, this, nullptr);
+    if (!handled && disableIfNoHandler && !m_bEnableChanged)
+        Enable(FALSE);
+    return handled;
+}

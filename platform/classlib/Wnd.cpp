@@ -77,7 +77,8 @@ void CWnd::HookWindowCreate(CWnd* window)
 {
     RegisterStandardControlClasses();
     if (!creationHook)
-        creationHook = SetWindowsHookEx(WH_CBT, creationHookProcedure, nullptr, GetCurrentThreadId());
+        creationHook =
+            SetWindowsHookEx(WH_CBT, creationHookProcedure, nullptr, GetCurrentThreadId());
     pendingCreate = window;
 }
 
@@ -465,7 +466,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     }
     case WM_MEASUREITEM: {
         auto* item = reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam);
-        HWND control = item && item->CtlType != ODT_MENU ? ::GetDlgItem(m_hWnd, int(item->CtlID)) : nullptr;
+        HWND control =
+            item && item->CtlType != ODT_MENU ? ::GetDlgItem(m_hWnd, int(item->CtlID)) : nullptr;
         LRESULT reflected = 0;
         if (control && ReflectLastMsg(control, &reflected)) {
             answer = TRUE;
@@ -803,7 +805,8 @@ void CWnd::GetWindowText(std::string& text) const
     int length = ::GetWindowTextLength(m_hWnd);
     text.assign(size_t(std::max(length, 0)), '\0');
     if (length > 0) {
-        int copied = int(::SendMessage(m_hWnd, WM_GETTEXT, WPARAM(length + 1), LPARAM(text.data())));
+        int copied =
+            int(::SendMessage(m_hWnd, WM_GETTEXT, WPARAM(length + 1), LPARAM(text.data())));
         text.resize(size_t(std::max(copied, 0)));
     }
 }
@@ -904,7 +907,8 @@ CWnd* CWnd::GetNextDlgTabItem(CWnd* control, BOOL previous) const
 
 void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL deep)
 {
-    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
         ::SendMessage(child, message, wParam, lParam);
         if (deep && ::GetWindow(child, GW_CHILD))
             FromHandle(child)->SendMessageToDescendants(message, wParam, lParam, TRUE);

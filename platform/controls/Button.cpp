@@ -25,6 +25,10 @@ public:
         switch (message) {
         case WM_NCCREATE:
             return TRUE;
+        case WM_NCHITTEST:
+            if (kind() == BS_GROUPBOX)
+                return HTTRANSPARENT;
+            return DefWindowProc(m_window, message, wParam, lParam);
         case WM_GETDLGCODE: {
             DWORD k = kind();
             if (k == BS_GROUPBOX)
@@ -313,7 +317,7 @@ private:
         if (!enabled)
             SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
         if (k == BS_GROUPBOX) {
-            FillRect(dc, &client, background);
+            // Only the frame and the label: the controls inside show through.
             SIZE extent{};
             GetTextExtentPoint32(dc, caption.c_str(), int(caption.size()), &extent);
             RECT frame = client;
@@ -334,7 +338,8 @@ private:
             int left = leftText ? client.right - box : client.left;
             RECT mark{left, top, left + box, top + box};
             if (isRadio()) {
-                HGDIOBJ oldPen = SelectObject(dc, CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)));
+                HGDIOBJ oldPen =
+                    SelectObject(dc, CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)));
                 HGDIOBJ oldBrush = SelectObject(
                     dc, GetSysColorBrush(m_pushed || !enabled ? COLOR_BTNFACE : COLOR_WINDOW));
                 Ellipse(dc, mark.left, mark.top, mark.right - 1, mark.bottom - 1);
@@ -435,8 +440,7 @@ private:
 
 void registerButtonClass()
 {
-    registerControlClass(WC_BUTTON, controlProcedure<Button>, CS_DBLCLKS, nullptr,
-                         -1);
+    registerControlClass(WC_BUTTON, controlProcedure<Button>, CS_DBLCLKS, nullptr, -1);
 }
 
 } // namespace platform::controls

@@ -56,7 +56,8 @@ public:
             {
                 // A drop list shows only its items: select the matching one.
                 const char* text = reinterpret_cast<const char*>(lParam);
-                int found = text ? int(SendMessage(m_list, LB_FINDSTRINGEXACT, WPARAM(-1), lParam)) : -1;
+                int found =
+                    text ? int(SendMessage(m_list, LB_FINDSTRINGEXACT, WPARAM(-1), lParam)) : -1;
                 SendMessage(m_list, LB_SETCURSEL, WPARAM(found), 0);
                 redraw();
                 return found >= 0 ? TRUE : CB_ERR;
@@ -120,7 +121,8 @@ public:
         case CB_SETEDITSEL:
             if (!m_edit)
                 return CB_ERR;
-            SendMessage(m_edit, EM_SETSEL, WPARAM(SHORT(LOWORD(lParam))), LPARAM(SHORT(HIWORD(lParam))));
+            SendMessage(m_edit, EM_SETSEL, WPARAM(SHORT(LOWORD(lParam))),
+                        LPARAM(SHORT(HIWORD(lParam))));
             return TRUE;
         case CB_GETEDITSEL:
             return m_edit ? SendMessage(m_edit, EM_GETSEL, wParam, lParam) : CB_ERR;
@@ -280,13 +282,13 @@ private:
         if (s & CBS_HASSTRINGS)
             listStyle |= LBS_HASSTRINGS;
         if ((s & 0x3) == CBS_SIMPLE) {
-            m_list = CreateWindowEx(0, WC_COMBOLBOX, "", listStyle | WS_CHILD | WS_VISIBLE, 0, 0, 10,
-                                    10, m_window, reinterpret_cast<HMENU>(intptr_t(kListId)), nullptr,
-                                    m_window);
+            m_list = CreateWindowEx(0, WC_COMBOLBOX, "", listStyle | WS_CHILD | WS_VISIBLE, 0, 0,
+                                    10, 10, m_window, reinterpret_cast<HMENU>(intptr_t(kListId)),
+                                    nullptr, m_window);
         } else {
-            m_list = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, WC_COMBOLBOX, "",
-                                    listStyle | WS_POPUP, 0, 0, 10, 10, m_window, nullptr, nullptr,
-                                    m_window);
+            m_list = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE,
+                                    WC_COMBOLBOX, "", listStyle | WS_POPUP, 0, 0, 10, 10, m_window,
+                                    nullptr, nullptr, m_window);
         }
         if (s & CBS_OWNERDRAWVARIABLE || s & CBS_OWNERDRAWFIXED) {
             // Measured through us: the list's owner (or parent) is the combo box.
@@ -295,6 +297,13 @@ private:
             DWORD editStyle = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
             m_edit = CreateWindowEx(0, WC_EDIT, "", editStyle, 0, 0, 10, 10, m_window,
                                     reinterpret_cast<HMENU>(intptr_t(kEditId)), nullptr, nullptr);
+        }
+        // The scroll-bar styles are the list's, not the combo box's own frame.
+        if (s & (WS_VSCROLL | WS_HSCROLL)) {
+            SetWindowLongPtr(m_window, GWL_STYLE, LONG_PTR(s & ~(WS_VSCROLL | WS_HSCROLL)));
+            SetWindowPos(m_window, nullptr, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                             SWP_FRAMECHANGED);
         }
         m_requested = SIZE{create->cx, create->cy};
         SetProp(m_window, "QuorvinComboList", HANDLE(m_list));
@@ -323,10 +332,12 @@ private:
         int field = fieldHeight();
         if (m_edit) {
             int right = kind() == CBS_SIMPLE ? client.right : client.right - kButtonWidth;
-            MoveWindow(m_edit, 2, 2, std::max(0, right - 3), std::max(0, std::min(field, int(client.bottom)) - 4), TRUE);
+            MoveWindow(m_edit, 2, 2, std::max(0, right - 3),
+                       std::max(0, std::min(field, int(client.bottom)) - 4), TRUE);
         }
         if (kind() == CBS_SIMPLE && m_list)
-            MoveWindow(m_list, 0, field, client.right, std::max(0, int(client.bottom) - field), TRUE);
+            MoveWindow(m_list, 0, field, client.right, std::max(0, int(client.bottom) - field),
+                       TRUE);
     }
 
     std::string selectedText() const
@@ -551,7 +562,8 @@ private:
             SelectObject(dc, oldFont);
             return;
         }
-        FillRect(dc, &client, kind() == CBS_DROPDOWNLIST ? GetSysColorBrush(COLOR_WINDOW) : background);
+        FillRect(dc, &client,
+                 kind() == CBS_DROPDOWNLIST ? GetSysColorBrush(COLOR_WINDOW) : background);
         FrameRect(dc, &client, GetSysColorBrush(COLOR_BTNSHADOW));
         RECT button = buttonRect();
         FillRect(dc, &button, GetSysColorBrush(COLOR_BTNFACE));
@@ -578,7 +590,10 @@ private:
                 item.hwndItem = m_window;
                 item.hDC = dc;
                 item.rcItem = field;
-                item.itemData = current >= 0 ? ULONG_PTR(SendMessage(m_list, LB_GETITEMDATA, WPARAM(current), 0)) : 0;
+                item.itemData =
+                    current >= 0
+                        ? ULONG_PTR(SendMessage(m_list, LB_GETITEMDATA, WPARAM(current), 0))
+                        : 0;
                 if (HWND target = parent())
                     SendMessage(target, WM_DRAWITEM, WPARAM(id()), LPARAM(&item));
             } else {

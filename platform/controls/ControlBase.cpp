@@ -102,8 +102,12 @@ DWORD Control::style() const
     return DWORD(GetWindowLongPtr(m_window, GWL_STYLE));
 }
 
+bool editNotificationWanted(HWND window, WORD code);
+
 bool Control::notifyCommand(WORD code)
 {
+    if (!editNotificationWanted(m_window, code))
+        return !m_destroyed;
     HWND target = parent();
     if (target)
         SendMessage(target, WM_COMMAND, MAKEWPARAM(WORD(id()), code), LPARAM(m_window));

@@ -10,6 +10,7 @@
 #include "ControlBase.h"
 
 namespace platform::controls {
+bool upDownArrowFromBuddy(HWND buddy, int key);
 namespace {
 
 constexpr size_t kDefaultLimit = 30000;
@@ -44,7 +45,8 @@ public:
                 if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && multiLine() &&
                     !(style() & ES_WANTRETURN))
                     code &= ~DLGC_WANTALLKEYS;
-                if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_TAB))
+                if (msg->message == WM_KEYDOWN &&
+                    (msg->wParam == VK_ESCAPE || msg->wParam == VK_TAB))
                     code &= ~DLGC_WANTALLKEYS;
             }
             return code;
@@ -98,7 +100,8 @@ public:
             return LRESULT(m_limit);
         case EM_SETREADONLY: {
             DWORD s = style();
-            SetWindowLongPtr(m_window, GWL_STYLE, LONG_PTR(wParam ? s | ES_READONLY : s & ~ES_READONLY));
+            SetWindowLongPtr(m_window, GWL_STYLE,
+                             LONG_PTR(wParam ? s | ES_READONLY : s & ~ES_READONLY));
             redraw();
             return TRUE;
         }
@@ -211,6 +214,8 @@ public:
             return 0;
         }
         case WM_KEYDOWN:
+            if (upDownArrowFromBuddy(m_window, int(wParam)))
+                return 0;
             if (inCombo() && (wParam == VK_UP || wParam == VK_DOWN || wParam == VK_F4 ||
                               wParam == VK_PRIOR || wParam == VK_NEXT ||
                               ((wParam == VK_RETURN || wParam == VK_ESCAPE) &&
@@ -350,7 +355,8 @@ private:
         if (line < 0 || line >= int(starts.size()))
             return {};
         size_t begin = starts[size_t(line)];
-        size_t end = size_t(line) + 1 < starts.size() ? starts[size_t(line) + 1] - 1 : m_text.size();
+        size_t end =
+            size_t(line) + 1 < starts.size() ? starts[size_t(line) + 1] - 1 : m_text.size();
         if (end > begin && m_text[end - 1] == '\r')
             --end;
         return m_text.substr(begin, end - begin);
@@ -486,10 +492,7 @@ private:
         }
     }
 
-    void remember()
-    {
-        m_undo = UndoState{m_text, m_selStart, m_selEnd};
-    }
+    void remember() { m_undo = UndoState{m_text, m_selStart, m_selEnd}; }
 
     LRESULT undo()
     {
@@ -519,7 +522,8 @@ private:
     bool replaceSelection(std::string text, bool canUndo)
     {
         size_t low = selectionLow(), high = selectionHigh();
-        size_t room = m_limit > m_text.size() - (high - low) ? m_limit - (m_text.size() - (high - low)) : 0;
+        size_t room =
+            m_limit > m_text.size() - (high - low) ? m_limit - (m_text.size() - (high - low)) : 0;
         bool cut = false;
         if (text.size() > room) {
             text.resize(cutAtBoundary(text, room));
@@ -724,8 +728,8 @@ private:
         GetClientRect(m_window, &client);
         HGDIOBJ oldFont = SelectObject(dc, font());
         bool enabled = IsWindowEnabled(m_window);
-        HBRUSH background = controlColour(dc, (readOnly() || !enabled) ? WM_CTLCOLORSTATIC
-                                                                          : WM_CTLCOLOREDIT);
+        HBRUSH background =
+            controlColour(dc, (readOnly() || !enabled) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
         FillRect(dc, &client, background);
         COLORREF textColour = enabled ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT);
         COLORREF backColour = GetBkColor(dc);
@@ -786,8 +790,8 @@ private:
 
 void registerEditClass()
 {
-    registerControlClass(WC_EDIT, controlProcedure<Edit>, CS_DBLCLKS, LoadCursor(nullptr, IDC_IBEAM),
-                         -1);
+    registerControlClass(WC_EDIT, controlProcedure<Edit>, CS_DBLCLKS,
+                         LoadCursor(nullptr, IDC_IBEAM), -1);
 }
 
 } // namespace platform::controls

@@ -175,7 +175,8 @@ public:
             if (index >= 0) {
                 NMHEADER header;
                 header.iItem = index;
-                notify((info.flags & HHT_ONDIVIDER) ? HDN_DIVIDERDBLCLICK : HDN_ITEMDBLCLICK, &header.hdr);
+                notify((info.flags & HHT_ONDIVIDER) ? HDN_DIVIDERDBLCLICK : HDN_ITEMDBLCLICK,
+                       &header.hdr);
             }
             return 0;
         }

@@ -40,7 +40,8 @@ bool alive(HIMAGELIST list)
 }
 
 // The bitmap's pixels as 0x00RRGGBB rows, top-down; false for a bad handle.
-bool readPixels(HBITMAP bitmap, int& width, int& height, std::vector<uint32_t>& pixels, bool& hasAlpha)
+bool readPixels(HBITMAP bitmap, int& width, int& height, std::vector<uint32_t>& pixels,
+                bool& hasAlpha)
 {
     BITMAP info;
     if (!bitmap || !GetObject(bitmap, sizeof info, &info))
@@ -151,8 +152,10 @@ int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask)
     std::vector<uint32_t> maskPixels;
     int mw, mh;
     bool ignored;
-    bool useMask = mask && readPixels(mask, mw, mh, maskPixels, ignored) && mw == width && mh == height;
-    return addStrip(list, pixels, width, height, useMask ? &maskPixels : nullptr, hasAlpha, nullptr);
+    bool useMask =
+        mask && readPixels(mask, mw, mh, maskPixels, ignored) && mw == width && mh == height;
+    return addStrip(list, pixels, width, height, useMask ? &maskPixels : nullptr, hasAlpha,
+                    nullptr);
 }
 
 int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF key)
@@ -185,7 +188,8 @@ int ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon)
     bool ok = readPixels(info.hbmColor, w, h, colour, hasAlpha);
     int mw = 0, mh = 0;
     bool maskAlpha;
-    bool haveMask = info.hbmMask && readPixels(info.hbmMask, mw, mh, mask, maskAlpha) && mw == w && mh == h;
+    bool haveMask =
+        info.hbmMask && readPixels(info.hbmMask, mw, mh, mask, maskAlpha) && mw == w && mh == h;
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
     if (!ok)
@@ -233,8 +237,10 @@ BOOL ImageList_Replace(HIMAGELIST list, int index, HBITMAP image, HBITMAP mask)
         return FALSE;
     int mw, mh;
     bool ignored;
-    bool useMask = mask && readPixels(mask, mw, mh, maskPixels, ignored) && mw == width && mh == height;
-    if (addStrip(&scratch, pixels, width, height, useMask ? &maskPixels : nullptr, hasAlpha, nullptr) < 0)
+    bool useMask =
+        mask && readPixels(mask, mw, mh, maskPixels, ignored) && mw == width && mh == height;
+    if (addStrip(&scratch, pixels, width, height, useMask ? &maskPixels : nullptr, hasAlpha,
+                 nullptr) < 0)
         return FALSE;
     list->images[size_t(index)] = scratch.images[0];
     return TRUE;
@@ -263,12 +269,14 @@ BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int dx, 
     int h = dy > 0 ? std::min(dy, list->cy) : list->cy;
     if (background == CLR_DEFAULT)
         background = list->background;
-    bool transparent = (style & ILD_TRANSPARENT) || background == CLR_NONE || !(list->flags & ILC_MASK);
+    bool transparent =
+        (style & ILD_TRANSPARENT) || background == CLR_NONE || !(list->flags & ILC_MASK);
     if (!(list->flags & ILC_MASK) && (list->flags & 0xFE) != ILC_COLOR32)
         transparent = false;
     int blend = (style & ILD_BLEND50) ? 50 : (style & ILD_BLEND25) ? 25 : 0;
-    COLORREF tint = foreground == CLR_DEFAULT || foreground == CLR_NONE ? GetSysColor(COLOR_HIGHLIGHT)
-                                                                          : foreground;
+    COLORREF tint = foreground == CLR_DEFAULT || foreground == CLR_NONE
+                        ? GetSysColor(COLOR_HIGHLIGHT)
+                        : foreground;
     BITMAPINFO request{};
     request.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     request.bmiHeader.biWidth = w;
@@ -291,7 +299,8 @@ BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int dx, 
                 r = g = b = alpha ? 0 : 255;
                 alpha = 255;
             } else if (!transparent && alpha < 255) {
-                uint32_t br = GetRValue(background), bg = GetGValue(background), bb = GetBValue(background);
+                uint32_t br = GetRValue(background), bg = GetGValue(background),
+                         bb = GetBValue(background);
                 r = (r * alpha + br * (255 - alpha)) / 255;
                 g = (g * alpha + bg * (255 - alpha)) / 255;
                 b = (b * alpha + bb * (255 - alpha)) / 255;
@@ -305,7 +314,8 @@ BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int dx, 
             }
             // Premultiplied for AlphaBlend.
             out[size_t(row) * size_t(w) + size_t(column)] =
-                (alpha << 24) | ((r * alpha / 255) << 16) | ((g * alpha / 255) << 8) | (b * alpha / 255);
+                (alpha << 24) | ((r * alpha / 255) << 16) | ((g * alpha / 255) << 8) |
+                (b * alpha / 255);
         }
     HDC source = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(source, surface);

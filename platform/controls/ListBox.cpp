@@ -110,7 +110,8 @@ public:
             if (!valid(wParam) || !lParam)
                 return LB_ERR;
             if (!hasStrings()) {
-                std::memcpy(reinterpret_cast<void*>(lParam), &m_items[wParam].data, sizeof(ULONG_PTR));
+                std::memcpy(reinterpret_cast<void*>(lParam), &m_items[wParam].data,
+                            sizeof(ULONG_PTR));
                 return sizeof(ULONG_PTR);
             }
             // The caller's buffer has room for the length the control reported.
@@ -166,7 +167,8 @@ public:
         case LB_GETSELCOUNT: {
             if (!multiple())
                 return LB_ERR;
-            return std::count_if(m_items.begin(), m_items.end(), [](const Entry& e) { return e.selected; });
+            return std::count_if(m_items.begin(), m_items.end(),
+                                 [](const Entry& e) { return e.selected; });
         }
         case LB_GETSELITEMS: {
             if (!multiple())
@@ -351,7 +353,10 @@ private:
         int height = 16;
     };
 
-    bool valid(WPARAM index) const { return intptr_t(index) >= 0 && size_t(index) < m_items.size(); }
+    bool valid(WPARAM index) const
+    {
+        return intptr_t(index) >= 0 && size_t(index) < m_items.size();
+    }
 
     void notify(WORD code)
     {
@@ -633,7 +638,8 @@ private:
             break;
         case VK_SPACE:
             if (multiple() && m_caret >= 0)
-                choose(m_caret, GetKeyState(VK_CONTROL) & 0x8000, GetKeyState(VK_SHIFT) & 0x8000, true);
+                choose(m_caret, GetKeyState(VK_CONTROL) & 0x8000, GetKeyState(VK_SHIFT) & 0x8000,
+                       true);
             return;
         default:
             return;

@@ -55,9 +55,9 @@ public:
             DefWindowProc(m_window, message, wParam, lParam);
             return TRUE;
         case WM_CREATE:
-            m_header = CreateWindowEx(0, WC_HEADER, "", WS_CHILD | HDS_BUTTONS | HDS_HORZ, 0, 0, 10, 10,
-                                      m_window, reinterpret_cast<HMENU>(intptr_t(kHeaderId)), nullptr,
-                                      nullptr);
+            m_header = CreateWindowEx(0, WC_HEADER, "", WS_CHILD | HDS_BUTTONS | HDS_HORZ, 0, 0, 10,
+                                      10, m_window, reinterpret_cast<HMENU>(intptr_t(kHeaderId)),
+                                      nullptr, nullptr);
             layout();
             return 0;
         case WM_GETDLGCODE:
@@ -201,8 +201,9 @@ public:
         }
         case LVM_GETSELECTEDCOUNT:
             return ownerData() ? LRESULT(m_selected.size())
-                               : std::count_if(m_rows.begin(), m_rows.end(),
-                                               [](const Row& r) { return r.state & LVIS_SELECTED; });
+                               : std::count_if(m_rows.begin(), m_rows.end(), [](const Row& r) {
+                                     return r.state & LVIS_SELECTED;
+                                 });
         case LVM_GETNEXTITEM:
             return nextItem(int(intptr_t(wParam)), UINT(lParam));
         case LVM_SETSELECTIONMARK: {
@@ -332,13 +333,21 @@ public:
     int dispInfoAsked = 0;
 
 private:
-    int columns() const { return std::max(1, int(SendMessage(m_header, HDM_GETITEMCOUNT, 0, 0))); }
+    int columns() const
+    {
+        if (!m_paintWidths.empty())
+            return int(m_paintWidths.size());
+        return std::max(1, int(SendMessage(m_header, HDM_GETITEMCOUNT, 0, 0)));
+    }
     bool validColumn(int column) const
     {
         return column >= 0 && column < int(SendMessage(m_header, HDM_GETITEMCOUNT, 0, 0));
     }
     int columnWidth(int column) const
     {
+        if (!m_paintWidths.empty())
+            return column >= 0 && column < int(m_paintWidths.size()) ? m_paintWidths[size_t(column)]
+                                                                     : 0;
         if (!validColumn(column)) {
             RECT client;
             GetClientRect(m_window, &client);
@@ -360,6 +369,7 @@ private:
 
     void layout()
     {
+        m_rowHeight = 0;
         RECT client;
         GetClientRect(m_window, &client);
         m_headerHeight = 0;
@@ -368,8 +378,9 @@ private:
             WINDOWPOS position;
             HDLAYOUT request{&area, &position};
             SendMessage(m_header, HDM_LAYOUT, 0, LPARAM(&request));
-            SetWindowPos(m_header, nullptr, position.x - m_scrollX, position.y, position.cx + m_scrollX,
-                         position.cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+            SetWindowPos(m_header, nullptr, position.x - m_scrollX, position.y,
+                         position.cx + m_scrollX, position.cy,
+                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
             m_headerHeight = position.cy;
         } else {
             ShowWindow(m_header, SW_HIDE);
@@ -377,8 +388,11 @@ private:
         updateScroll();
     }
 
+    // Cached: recomputed when the font, the images or the extended style change.
     int rowHeight() const
     {
+        if (m_rowHeight > 0)
+            return m_rowHeight;
         HDC dc = GetDC(m_window);
         HGDIOBJ old = SelectObject(dc, font());
         TEXTMETRIC metrics;
@@ -391,6 +405,8 @@ private:
             height = std::max(height, cy + 1);
         if (checkBoxes())
             height = std::max(height, kCheckSize + 3);
+        m_rowHeight = height;
+        m_byteWidth = std::max<int>(1, metrics.tmAveCharWidth);
         return height;
     }
 
@@ -413,7 +429,10 @@ private:
 
     // Left edge of column 0's parts: check box, image, label.
     int checkLeft(int index) const { return columnLeft(0) + 2 + indentOf(index); }
-    int imageLeft(int index) const { return checkLeft(index) + (checkBoxes() ? kCheckSize + 3 : 0); }
+    int imageLeft(int index) const
+    {
+        return checkLeft(index) + (checkBoxes() ? kCheckSize + 3 : 0);
+    }
     int labelLeft(int index) const
     {
         int cx = 0, cy = 0;
@@ -445,7 +464,9 @@ private:
         case LVIR_LABEL:
             return RECT{labelLeft(index), whole.top, columnLeft(0) + columnWidth(0), whole.bottom};
         case LVIR_SELECTBOUNDS:
-            return fullRow() ? whole : RECT{imageLeft(index), whole.top, columnLeft(0) + columnWidth(0), whole.bottom};
+            return fullRow() ? whole
+                             : RECT{imageLeft(index), whole.top, columnLeft(0) + columnWidth(0),
+                                    whole.bottom};
         default:
             return whole;
         }
@@ -700,7 +721,8 @@ private:
             if (index == m_focus)
                 state |= LVIS_FOCUSED;
             auto checked = m_checked.find(index);
-            state |= INDEXTOSTATEIMAGEMASK(checked != m_checked.end() ? checked->second : (checkBoxes() ? 1 : 0));
+            state |= INDEXTOSTATEIMAGEMASK(checked != m_checked.end() ? checked->second
+                                                                      : (checkBoxes() ? 1 : 0));
             return state;
         }
         UINT state = m_rows[size_t(index)].state & ~LVIS_FOCUSED;
@@ -728,7 +750,9 @@ private:
         notify(LVN_GETDISPINFO, &info.hdr);
         const char* text = info.item.pszText ? info.item.pszText : "";
         // The parent may point at its own text instead of filling the buffer.
-        std::string result = text == buffer ? std::string(buffer, strnlen(buffer, sizeof buffer - 1)) : std::string(text);
+        std::string result = text == buffer
+                                 ? std::string(buffer, strnlen(buffer, sizeof buffer - 1))
+                                 : std::string(text);
         return result;
     }
 
@@ -820,7 +844,8 @@ private:
         if (!alive() || !valid(index))
             return;
         if ((wanted & LVIS_SELECTED) && !(old & LVIS_SELECTED) && singleSelect()) {
-            for (int other = nextItem(-1, LVNI_SELECTED); other >= 0; other = nextItem(-1, LVNI_SELECTED)) {
+            for (int other = nextItem(-1, LVNI_SELECTED); other >= 0;
+                 other = nextItem(-1, LVNI_SELECTED)) {
                 if (other == index)
                     break;
                 changeState(other, 0, LVIS_SELECTED);
@@ -915,7 +940,8 @@ private:
             if (!fullRow())
                 return;
         }
-        if (checkBoxes() && info.pt.x >= checkLeft(index) && info.pt.x < checkLeft(index) + kCheckSize + 2)
+        if (checkBoxes() && info.pt.x >= checkLeft(index) &&
+            info.pt.x < checkLeft(index) + kCheckSize + 2)
             info.flags = LVHT_ONITEMSTATEICON;
         else if (info.pt.x >= imageLeft(index) && info.pt.x < labelLeft(index))
             info.flags = LVHT_ONITEMICON;
@@ -943,8 +969,9 @@ private:
             if ((find->flags & LVFI_PARAM) && row.data == find->lParam)
                 return i;
             if ((find->flags & LVFI_STRING) && find->psz) {
-                bool match = (find->flags & LVFI_PARTIAL) ? startsWith(row.texts[0], find->psz)
-                                                          : compareText(row.texts[0], find->psz) == 0;
+                bool match = (find->flags & LVFI_PARTIAL)
+                                 ? startsWith(row.texts[0], find->psz)
+                                 : compareText(row.texts[0], find->psz) == 0;
                 if (match)
                     return i;
             }
@@ -1072,7 +1099,8 @@ private:
             if (!alive())
                 return;
             if (message == WM_LBUTTONDOWN && wasSelected && (style() & LVS_EDITLABELS) &&
-                (info.flags & LVHT_ONITEMLABEL) && info.iSubItem == 0 && !(keys & (MK_CONTROL | MK_SHIFT))) {
+                (info.flags & LVHT_ONITEMLABEL) && info.iSubItem == 0 &&
+                !(keys & (MK_CONTROL | MK_SHIFT))) {
                 m_editPending = info.iItem;
             }
         } else if (!(keys & (MK_CONTROL | MK_SHIFT))) {
@@ -1200,8 +1228,9 @@ private:
         ensureVisible(index);
         RECT label = itemRect(index, LVIR_LABEL);
         std::string text = textOf(index, 0);
-        m_edit = CreateWindowEx(0, WC_EDIT, text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
-                                label.left, label.top, std::max(60, int(label.right - label.left)),
+        m_edit = CreateWindowEx(0, WC_EDIT, text.c_str(),
+                                WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, label.left,
+                                label.top, std::max(60, int(label.right - label.left)),
                                 label.bottom - label.top, m_window,
                                 reinterpret_cast<HMENU>(intptr_t(kEditId)), nullptr, nullptr);
         if (!m_edit)
@@ -1280,17 +1309,33 @@ private:
         DeleteObject(pen);
     }
 
+    struct PaintColumns {
+        const ListView& view;
+        explicit PaintColumns(const ListView& owner) : view(owner)
+        {
+            std::vector<int> widths;
+            int count = std::max(1, int(SendMessage(view.m_header, HDM_GETITEMCOUNT, 0, 0)));
+            for (int c = 0; c < count; ++c)
+                widths.push_back(view.columnWidth(c));
+            view.m_paintWidths = widths;
+        }
+        ~PaintColumns() { view.m_paintWidths.clear(); }
+    };
+
     void paint(HDC dc, const RECT& area)
     {
+        PaintColumns columnsForPaint(*this);
         dispInfoAsked = 0;
         RECT client;
         GetClientRect(m_window, &client);
         HGDIOBJ oldFont = SelectObject(dc, font());
-        COLORREF background = m_background == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : m_background;
+        COLORREF background =
+            m_background == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : m_background;
         HBRUSH fill = CreateSolidBrush(background);
         FillRect(dc, &area, fill);
         DeleteObject(fill);
-        COLORREF noText = m_textColour == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : m_textColour;
+        COLORREF noText =
+            m_textColour == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : m_textColour;
         COLORREF noBack = m_textBackground == CLR_DEFAULT ? background : m_textBackground;
         LRESULT prepaint = customDraw(CDDS_PREPAINT, dc, client, -1, 0, 0, noText, noBack);
         if (prepaint & CDRF_SKIPDEFAULT) {
@@ -1299,7 +1344,8 @@ private:
         }
         int height = rowHeight();
         int first = m_top + std::max(0, int(area.top - m_headerHeight)) / height;
-        int last = std::min(count() - 1, m_top + (int(area.bottom) - m_headerHeight + height - 1) / height - 1);
+        int last = std::min(count() - 1,
+                            m_top + (int(area.bottom) - m_headerHeight + height - 1) / height - 1);
         if (ownerData() && first <= last) {
             NMLVCACHEHINT hint;
             hint.iFrom = first;
@@ -1313,12 +1359,14 @@ private:
         for (int index = first; index <= last && alive(); ++index) {
             UINT state = stateOf(index);
             bool selected = (state & LVIS_SELECTED) && showSelection;
-            UINT itemState = (selected ? CDIS_SELECTED : 0) | ((state & LVIS_FOCUSED) && focused ? CDIS_FOCUS : 0);
+            UINT itemState = (selected ? CDIS_SELECTED : 0) |
+                             ((state & LVIS_FOCUSED) && focused ? CDIS_FOCUS : 0);
             RECT whole = itemRect(index, LVIR_BOUNDS);
             COLORREF rowText = noText, rowBack = noBack;
             LRESULT itemAnswer = 0;
             if (prepaint & CDRF_NOTIFYITEMDRAW)
-                itemAnswer = customDraw(CDDS_ITEMPREPAINT, dc, whole, index, 0, itemState, rowText, rowBack);
+                itemAnswer =
+                    customDraw(CDDS_ITEMPREPAINT, dc, whole, index, 0, itemState, rowText, rowBack);
             if (itemAnswer & CDRF_SKIPDEFAULT)
                 continue;
             if (selected && fullRow()) {
@@ -1331,8 +1379,8 @@ private:
                     continue;
                 COLORREF text = rowText, back = rowBack;
                 if (itemAnswer & CDRF_NOTIFYSUBITEMDRAW) {
-                    LRESULT sub = customDraw(CDDS_ITEMPREPAINT | CDDS_SUBITEM, dc, cell, index, column,
-                                             itemState, text, back);
+                    LRESULT sub = customDraw(CDDS_ITEMPREPAINT | CDDS_SUBITEM, dc, cell, index,
+                                             column, itemState, text, back);
                     if (sub & CDRF_SKIPDEFAULT)
                         continue;
                 }
@@ -1341,7 +1389,8 @@ private:
                 if (column == 0) {
                     int y = (cell.top + cell.bottom - kCheckSize) / 2;
                     if (checkBoxes())
-                        drawCheck(dc, checkLeft(index), y, ((state & LVIS_STATEIMAGEMASK) >> 12) == 2);
+                        drawCheck(dc, checkLeft(index), y,
+                                  ((state & LVIS_STATEIMAGEMASK) >> 12) == 2);
                     if (HIMAGELIST images = m_images[LVSIL_SMALL]) {
                         int cx = 0, cy = 0;
                         ImageList_GetIconSize(images, &cx, &cy);
@@ -1359,8 +1408,11 @@ private:
                     if (!fullRow()) {
                         SIZE extent{};
                         GetTextExtentPoint32(dc, value.c_str(), int(value.size()), &extent);
-                        RECT box{label.left, label.top, std::min<LONG>(label.right, label.left + extent.cx + 6), label.bottom};
-                        FillRect(dc, &box, GetSysColorBrush(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+                        RECT box{label.left, label.top,
+                                 std::min<LONG>(label.right, label.left + extent.cx + 6),
+                                 label.bottom};
+                        FillRect(dc, &box,
+                                 GetSysColorBrush(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
                     }
                 } else {
                     SetTextColor(dc, text);
@@ -1373,10 +1425,19 @@ private:
                 SetBkMode(dc, TRANSPARENT);
                 RECT textRect = label;
                 InflateRect(&textRect, -3, 0);
-                int format = size_t(column) < m_columnFormats.size() ? m_columnFormats[size_t(column)] : 0;
-                UINT align = (format & 3) == LVCFMT_RIGHT ? DT_RIGHT : (format & 3) == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
+                int format =
+                    size_t(column) < m_columnFormats.size() ? m_columnFormats[size_t(column)] : 0;
+                UINT align = (format & 3) == LVCFMT_RIGHT    ? DT_RIGHT
+                             : (format & 3) == LVCFMT_CENTER ? DT_CENTER
+                                                             : DT_LEFT;
+                // Ellipsis only for a text that may not fit: laying it out twice is the
+                // dearest part of a repaint.
+                rowHeight();
+                bool mayOverflow =
+                    int(value.size()) * m_byteWidth * 5 / 4 > int(textRect.right - textRect.left);
                 DrawText(dc, value.c_str(), int(value.size()), &textRect,
-                         align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+                         align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX |
+                             (mayOverflow ? DT_END_ELLIPSIS : 0));
             }
             if (!alive())
                 break;
@@ -1407,13 +1468,17 @@ private:
     int m_editItem = -1;
     int m_editPending = -1;
     int m_headerHeight = 0;
+    mutable int m_rowHeight = 0;
+    mutable int m_byteWidth = 6; // average width per text byte (half an em for CJK faces)
+    // Column widths while a paint runs (the header is asked once per paint, not per cell).
+    mutable std::vector<int> m_paintWidths;
     DWORD m_extended = 0;
     HIMAGELIST m_images[3] = {};
     COLORREF m_background = CLR_DEFAULT, m_textColour = CLR_DEFAULT, m_textBackground = CLR_DEFAULT;
     std::vector<Row> m_rows;
     std::vector<int> m_columnFormats;
     int m_ownerCount = 0;
-    std::set<int> m_selected;     // owner data
+    std::set<int> m_selected;      // owner data
     std::map<int, UINT> m_checked; // owner data: state image per item
     int m_focus = -1;
     int m_mark = -1;

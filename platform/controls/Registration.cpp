@@ -12,6 +12,15 @@ void registerListBoxClasses();
 void registerComboBoxClass();
 void registerHeaderClass();
 void registerListViewClass();
+void registerTreeViewClass();
+void registerTabControlClass();
+void registerRangeControlClasses();
+void registerToolTipClass();
+void registerAddressAndHotKeyClasses();
+void registerDateTimeClasses();
+void registerComboBoxExClass();
+void registerRichEditClass();
+void registerLinkClass();
 } // namespace platform::controls
 
 void RegisterStandardControlClasses()
@@ -27,6 +36,15 @@ void RegisterStandardControlClasses()
         registerComboBoxClass();
         registerHeaderClass();
         registerListViewClass();
+        registerTreeViewClass();
+        registerTabControlClass();
+        registerRangeControlClasses();
+        registerToolTipClass();
+        registerAddressAndHotKeyClasses();
+        registerDateTimeClasses();
+        registerComboBoxExClass();
+        registerRichEditClass();
+        registerLinkClass();
     });
 }
 

@@ -142,7 +142,9 @@ private:
                 format |= DT_RIGHT | DT_WORDBREAK;
             else if (k == SS_LEFT)
                 format |= DT_LEFT | DT_WORDBREAK;
-            else if (k == SS_LEFTNOWORDWRAP || k == SS_SIMPLE)
+            else if (k == SS_LEFTNOWORDWRAP)
+                format |= DT_LEFT; // lines break only at line breaks; what passes the edge is cut
+            else if (k == SS_SIMPLE)
                 format |= DT_LEFT | DT_SINGLELINE;
             if (s & SS_NOPREFIX)
                 format |= DT_NOPREFIX;

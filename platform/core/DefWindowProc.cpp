@@ -5,10 +5,12 @@
 #include <cstring>
 
 #include "WindowState.h"
+#include "platform/winctrl.h"
 
 namespace platform::core {
 
 RECT defaultClientFromWindow(const RECT& windowRect, DWORD style, DWORD exStyle);
+bool scrollInfoOf(HWND window, int bar, SCROLLINFO& info);
 
 namespace {
 
@@ -60,6 +62,145 @@ LRESULT hitTest(HWND handle, Window& window, POINT screen)
         return HTHSCROLL;
     (void)handle;
     return HTBORDER;
+}
+
+constexpr int kBarBreadth = 17;
+
+// Arrow size, thumb start and thumb length along a window scroll bar of the given length.
+void barLayout(const SCROLLINFO& info, int length, int& arrow, int& thumbStart, int& thumbLength)
+{
+    arrow = std::min(kBarBreadth, length / 2);
+    int track = std::max(0, length - 2 * arrow);
+    int span = std::max(1, info.nMax - info.nMin + 1);
+    thumbLength = info.nPage ? std::max(8, int(int64_t(track) * int(info.nPage) / span)) : std::min(track, arrow);
+    thumbLength = std::min(thumbLength, track);
+    int travel = std::max(1, span - std::max(int(info.nPage), 1));
+    thumbStart = arrow + int(int64_t(track - thumbLength) * std::clamp(info.nPos - info.nMin, 0, travel) / travel);
+}
+
+RECT barArea(const RECT& client, int bar)
+{
+    if (bar == SB_VERT)
+        return RECT{client.right, client.top, client.right + kBarBreadth, client.bottom};
+    return RECT{client.left, client.bottom, client.right, client.bottom + kBarBreadth};
+}
+
+void paintScrollBar(HDC dc, HWND handle, int bar, const RECT& area)
+{
+    SCROLLINFO info;
+    scrollInfoOf(handle, bar, info);
+    FillRect(dc, &area, GetSysColorBrush(COLOR_SCROLLBAR));
+    bool vertical = bar == SB_VERT;
+    int length = vertical ? area.bottom - area.top : area.right - area.left;
+    int arrow, thumbStart, thumbLength;
+    barLayout(info, length, arrow, thumbStart, thumbLength);
+    auto piece = [&](int start, int size) {
+        return vertical ? RECT{area.left, area.top + start, area.right, area.top + start + size}
+                        : RECT{area.left + start, area.top, area.left + start + size, area.bottom};
+    };
+    RECT first = piece(0, arrow), last = piece(length - arrow, arrow), thumb = piece(thumbStart, thumbLength);
+    bool scrollable = info.nMax - info.nMin + 1 > int(std::max<UINT>(info.nPage, 1));
+    for (RECT* part : {&first, &last, &thumb}) {
+        if (part == &thumb && !scrollable)
+            continue;
+        FillRect(dc, part, GetSysColorBrush(COLOR_BTNFACE));
+        DrawEdge(dc, part, EDGE_RAISED, BF_RECT);
+    }
+    HBRUSH glyph = GetSysColorBrush(scrollable ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    for (int which = 0; which < 2; ++which) {
+        RECT r = which ? last : first;
+        int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+        for (int row = 0; row < 4; ++row) {
+            int grow = which ? 3 - row : row;
+            RECT line = vertical ? RECT{cx - grow, cy - 2 + row, cx + grow + 1, cy - 1 + row}
+                                 : RECT{cx - 2 + row, cy - grow, cx - 1 + row, cy + grow + 1};
+            FillRect(dc, &line, glyph);
+        }
+    }
+}
+
+// A click on a window scroll bar: line and page steps as scroll messages to the window.
+void clickScrollBar(HWND handle, int bar, POINT screen)
+{
+    auto window = findWindow(handle);
+    if (!window)
+        return;
+    RECT outer, client;
+    {
+        std::lock_guard guard(treeLock());
+        outer = windowRectOnScreen(*window);
+        client = window->clientRect;
+    }
+    RECT area = barArea(client, bar);
+    OffsetRect(&area, outer.left, outer.top);
+    SCROLLINFO info;
+    scrollInfoOf(handle, bar, info);
+    bool vertical = bar == SB_VERT;
+    int length = vertical ? area.bottom - area.top : area.right - area.left;
+    int along = vertical ? screen.y - area.top : screen.x - area.left;
+    int arrow, thumbStart, thumbLength;
+    barLayout(info, length, arrow, thumbStart, thumbLength);
+    WORD code = along < arrow                        ? SB_LINEUP
+                : along >= length - arrow            ? SB_LINEDOWN
+                : along < thumbStart                 ? SB_PAGEUP
+                : along >= thumbStart + thumbLength ? SB_PAGEDOWN
+                                                     : SB_ENDSCROLL;
+    UINT message = vertical ? WM_VSCROLL : WM_HSCROLL;
+    if (code != SB_ENDSCROLL)
+        SendMessage(handle, message, MAKEWPARAM(code, 0), 0);
+    if (IsWindow(handle))
+        SendMessage(handle, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+}
+
+// The item of a window's menu bar under a screen point (-1 for none) and its rectangle.
+int menuBarItemAt(HWND handle, HMENU bar, POINT screen, RECT& itemRect)
+{
+    POINT origin{0, 0};
+    ClientToScreen(handle, &origin);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    int x = origin.x, found = -1;
+    int count = GetMenuItemCount(bar);
+    for (int i = 0; i < count && found < 0; ++i) {
+        char text[256] = {};
+        GetMenuString(bar, UINT(i), text, sizeof text, MF_BYPOSITION);
+        SIZE extent{};
+        GetTextExtentPoint32(dc, text, int(std::strlen(text)), &extent);
+        RECT item{x, origin.y - kMenuBarHeight, x + extent.cx + 16, origin.y};
+        if (PtInRect(&item, screen)) {
+            found = i;
+            itemRect = item;
+        }
+        x = item.right;
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return found;
+}
+
+// A click on a menu bar item: its pop-up is tracked below it, a command is posted.
+void clickMenuBar(HWND handle, POINT screen)
+{
+    auto window = findWindow(handle);
+    HMENU bar = window ? window->menuBar : nullptr;
+    if (!bar || !IsMenu(bar))
+        return;
+    RECT item{};
+    int index = menuBarItemAt(handle, bar, screen, item);
+    if (index < 0)
+        return;
+    UINT state = GetMenuState(bar, UINT(index), MF_BYPOSITION);
+    if (state & (MF_GRAYED | MF_DISABLED))
+        return;
+    SendMessage(handle, WM_INITMENU, WPARAM(bar), 0);
+    if (HMENU popup = GetSubMenu(bar, index)) {
+        TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, item.left, item.bottom, 0, handle,
+                       nullptr);
+        return;
+    }
+    UINT id = GetMenuItemID(bar, index);
+    if (id != UINT(-1) && id != 0)
+        PostMessage(handle, WM_COMMAND, MAKEWPARAM(WORD(id), 0), 0);
 }
 
 // The items of a menu bar, left to right, in the plain look.
@@ -115,6 +256,14 @@ void paintFrame(HWND handle)
     FillRect(dc, &outer, face);
     HBRUSH border = GetSysColorBrush(COLOR_WINDOWFRAME);
     FrameRect(dc, &outer, border);
+    if (style & WS_VSCROLL)
+        paintScrollBar(dc, handle, SB_VERT, barArea(client, SB_VERT));
+    if (style & WS_HSCROLL)
+        paintScrollBar(dc, handle, SB_HORZ, barArea(client, SB_HORZ));
+    if ((style & WS_VSCROLL) && (style & WS_HSCROLL)) {
+        RECT corner{client.right, client.bottom, client.right + kBarBreadth, client.bottom + kBarBreadth};
+        FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
+    }
     HMENU bar = window->menuBar;
     int captionBottom = client.top - (bar && !(style & WS_CHILD) ? kMenuBarHeight : 0);
     if (bar && !(style & WS_CHILD))
@@ -172,6 +321,14 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCPAINT:
         paintFrame(handle);
         return 0;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+        if (wParam == WPARAM(HTVSCROLL) || wParam == WPARAM(HTHSCROLL))
+            clickScrollBar(handle, wParam == WPARAM(HTVSCROLL) ? SB_VERT : SB_HORZ,
+                           POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        else if (wParam == WPARAM(HTMENU) && message == WM_NCLBUTTONDOWN)
+            clickMenuBar(handle, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
     case WM_NCACTIVATE:
         RedrawWindow(handle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
         return TRUE;
@@ -205,8 +362,18 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         if (!buffer || capacity <= 0)
             return 0;
         std::lock_guard guard(treeLock());
-        int copied = std::min(int(window->text.size()), capacity - 1);
-        std::memcpy(buffer, window->text.data(), size_t(copied));
+        // Whole characters only: a double-byte character that does not fit is left out.
+        int copied = 0;
+        const int room = capacity - 1;
+        const std::string& text = window->text;
+        while (copied < int(text.size())) {
+            unsigned char byte = static_cast<unsigned char>(text[size_t(copied)]);
+            int width = (byte >= 0x81 && byte <= 0xFE && copied + 1 < int(text.size())) ? 2 : 1;
+            if (copied + width > room)
+                break;
+            copied += width;
+        }
+        std::memcpy(buffer, text.data(), size_t(copied));
         buffer[copied] = 0;
         return copied;
     }

@@ -18,6 +18,8 @@ struct InputState {
     HWND active = nullptr;
     HWND capture = nullptr;
     HWND tracked = nullptr; // TrackMouseEvent leave tracking
+    HWND hoverWindow = nullptr; // TrackMouseEvent hover tracking
+    POINT hoverPoint{0, 0};
     HWND lastUnderCursor = nullptr;
     HCURSOR cursor = nullptr;
     POINT cursorPosition{0, 0};
@@ -32,6 +34,8 @@ struct InputState {
     DWORD lastButtonTime = 0;
     POINT lastButtonPoint{0, 0};
 };
+
+constexpr UINT_PTR kHoverTimerId = 0xFFFFFF01;
 
 InputState& input()
 {
@@ -314,6 +318,30 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* track)
     }
     if (track->dwFlags & TME_LEAVE)
         state.tracked = track->hwndTrack;
+    if (track->dwFlags & TME_HOVER) {
+        // WM_MOUSEHOVER once the cursor has rested in the window for the hover time; the
+        // timer carries its own procedure, so the window never sees it as WM_TIMER.
+        HWND window = track->hwndTrack;
+        UINT delay = track->dwHoverTime == HOVER_DEFAULT ? 400 : std::max<UINT>(track->dwHoverTime, 1);
+        state.hoverPoint = state.cursorPosition;
+        state.hoverWindow = window;
+        SetTimer(window, kHoverTimerId, delay, [](HWND hwnd, UINT, UINT_PTR id, DWORD) {
+            KillTimer(hwnd, id);
+            POINT point;
+            {
+                InputState& hover = input();
+                std::lock_guard lock(hover.lock);
+                if (hover.hoverWindow != hwnd)
+                    return;
+                hover.hoverWindow = nullptr;
+                point = hover.cursorPosition;
+            }
+            if (WindowFromPoint(point) != hwnd)
+                return;
+            ScreenToClient(hwnd, &point);
+            PostMessage(hwnd, WM_MOUSEHOVER, 0, MAKELPARAM(WORD(point.x), WORD(point.y)));
+        });
+    }
     return TRUE;
 }
 
@@ -536,7 +564,7 @@ BOOL TranslateMessage(const MSG* message)
         }
     }
     UINT charMessage = message->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-    PostMessage(message->hwnd, charMessage, WPARAM(character), message->lParam);
+    platform::core::postTranslated(message->hwnd, charMessage, WPARAM(character), message->lParam);
     return TRUE;
 }
 

@@ -82,7 +82,8 @@ BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFO info
         info->hbmpUnchecked = entry.uncheckedMark;
     }
     bool wantsText = (info->fMask & MIIM_STRING) ||
-                     ((info->fMask & MIIM_TYPE) && !(entry.flags & (MFT_OWNERDRAW | MFT_BITMAP | MFT_SEPARATOR)));
+                     ((info->fMask & MIIM_TYPE) &&
+                      !(entry.flags & (MFT_OWNERDRAW | MFT_BITMAP | MFT_SEPARATOR)));
     if ((info->fMask & MIIM_TYPE) && (entry.flags & MFT_OWNERDRAW))
         info->dwTypeData = reinterpret_cast<LPSTR>(entry.itemData);
     if (wantsText) {
@@ -118,7 +119,8 @@ BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFO inf
     MenuEntry before = changed;
     // Keep the old pop-up alive until the change is known to be valid.
     MENUITEMINFO copy = *info;
-    bool replacesPopup = (copy.fMask & MIIM_SUBMENU) && before.popup && before.popup != copy.hSubMenu;
+    bool replacesPopup =
+        (copy.fMask & MIIM_SUBMENU) && before.popup && before.popup != copy.hSubMenu;
     if (replacesPopup) {
         if (copy.hSubMenu && !canHoldPopupLocked(place.handle, copy.hSubMenu))
             return FALSE;
@@ -207,7 +209,8 @@ BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition)
         return FALSE;
     for (size_t i = 0; i < found->items.size(); ++i) {
         MenuEntry& entry = found->items[i];
-        bool isDefault = item != UINT(-1) && (byPosition ? i == item : entry.id == item && !entry.popup);
+        bool isDefault =
+            item != UINT(-1) && (byPosition ? i == item : entry.id == item && !entry.popup);
         entry.flags = isDefault ? (entry.flags | MF_DEFAULT) : (entry.flags & ~MF_DEFAULT);
     }
     return TRUE;

@@ -325,6 +325,28 @@ LRESULT callOnWindowThread(HWND handle, std::function<LRESULT()> function)
     return sendAndWait(*target, sent, -1) ? sent->result : 0;
 }
 
+// A character made by TranslateMessage comes before messages posted after its key (the key's
+// own character is read next, as typed).
+bool postTranslated(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto window = findWindow(handle);
+    if (!window)
+        return false;
+    auto target = queueOfThread(window->threadId);
+    if (!target)
+        return false;
+    MSG translated{handle, message, wParam, lParam, tickNow(), cursorPosition()};
+    {
+        std::lock_guard guard(target->lock);
+        if (!target->alive)
+            return false;
+        target->posted.push_front(translated);
+        ++target->wakeCount;
+    }
+    target->wake.notify_all();
+    return true;
+}
+
 } // namespace platform::core
 
 using namespace platform::core;

@@ -115,6 +115,9 @@ bool runIncomingSends(ThreadQueue& queue);
 // Runs a function on the window's thread (directly when that is the calling thread).
 LRESULT callOnWindowThread(HWND window, std::function<LRESULT()> function);
 
+// Posts a character of TranslateMessage at the front of the window thread's queue.
+bool postTranslated(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 // Calls the window procedure with the hooks that watch it.
 LRESULT callProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -2,15 +2,15 @@
 // the template's font, default layout for controls without a position), DefDlgProc, the
 // dialog keys of IsDialogMessage, modal loops and the dialog-item helpers.
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
-#include <cstring>
-#include <mutex>
-#include <vector>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "DialogState.h"
 #include "platform/sys/Codepage.h"
@@ -140,7 +140,8 @@ void updateDefaultLook(HWND dialog, HWND focus)
     if (!state)
         return;
     HWND pressed = nullptr;
-    if (focus && (SendMessage(focus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) &&
+    if (focus &&
+        (SendMessage(focus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) &&
         sameClass(focus, WC_BUTTON))
         pressed = focus;
     if (!pressed)
@@ -217,7 +218,8 @@ bool activateMnemonic(HWND dialog, int character)
         if (sameClass(child, WC_STATIC) ||
             (sameClass(child, WC_BUTTON) && (styleOf(child) & BS_TYPEMASK) == BS_GROUPBOX)) {
             // A label: the next control that takes the focus.
-            for (HWND next = GetWindow(child, GW_HWNDNEXT); next; next = GetWindow(next, GW_HWNDNEXT))
+            for (HWND next = GetWindow(child, GW_HWNDNEXT); next;
+                 next = GetWindow(next, GW_HWNDNEXT))
                 if ((styleOf(next) & WS_TABSTOP) && usable(next)) {
                     setFocusOn(dialog, next);
                     return true;
@@ -426,10 +428,10 @@ HWND createDialogFromTemplate(const DialogTemplate& dialogTemplate, HWND parent,
             itemStyle |= WS_VISIBLE;
         itemStyle &= ~0x80000000u;
         // Combo boxes give the height of their list; the closed height follows the font.
-        HWND control = CreateWindowEx(item.exStyle, itemClass.c_str(), item.text.c_str(),
-                                      itemStyle, box.left, box.top, box.right - box.left,
-                                      box.bottom - box.top, dialog,
-                                      reinterpret_cast<HMENU>(intptr_t(item.id)), nullptr, nullptr);
+        HWND control =
+            CreateWindowEx(item.exStyle, itemClass.c_str(), item.text.c_str(), itemStyle, box.left,
+                           box.top, box.right - box.left, box.bottom - box.top, dialog,
+                           reinterpret_cast<HMENU>(intptr_t(item.id)), nullptr, nullptr);
         if (!control) {
             logLine("dialog " + std::to_string(dialogTemplate.id) + ": control " +
                     std::to_string(item.id) + " of class \"" + itemClass +
@@ -657,7 +659,8 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
         return previous ? stops.back() : stops.front();
     size_t index = size_t(at - all.begin());
     for (size_t step = 1; step <= all.size(); ++step) {
-        size_t i = previous ? (index + all.size() - step) % all.size() : (index + step) % all.size();
+        size_t i =
+            previous ? (index + all.size() - step) % all.size() : (index + step) % all.size();
         HWND candidate = all[i];
         if (!(styleOf(candidate) & WS_TABSTOP) || !usable(candidate))
             continue;
@@ -665,8 +668,8 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
         if ((SendMessage(candidate, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) &&
             !SendMessage(candidate, BM_GETCHECK, 0, 0)) {
             bool groupHasChecked = false;
-            for (HWND member = GetNextDlgGroupItem(dialog, candidate, FALSE); member && member != candidate;
-                 member = GetNextDlgGroupItem(dialog, member, FALSE))
+            for (HWND member = GetNextDlgGroupItem(dialog, candidate, FALSE);
+                 member && member != candidate; member = GetNextDlgGroupItem(dialog, member, FALSE))
                 if (SendMessage(member, BM_GETCHECK, 0, 0))
                     groupHasChecked = true;
             if (groupHasChecked)
@@ -841,7 +844,8 @@ UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned)
         ++start;
     char* end = nullptr;
     errno = 0;
-    long long value = isSigned ? std::strtoll(start, &end, 10) : (long long)std::strtoull(start, &end, 10);
+    long long value =
+        isSigned ? std::strtoll(start, &end, 10) : (long long)std::strtoull(start, &end, 10);
     while (end && *end == ' ')
         ++end;
     if (end == start || (end && *end) || errno == ERANGE)

@@ -30,5 +30,8 @@ INT_PTR runModalLoop(HWND dialog, HWND owner, const std::function<bool(MSG&)>& p
 // already disabled or there is none.
 HWND disableOwnerForModal(HWND parent);
 void logLine(const std::string& gbkText);
+// Runs a drawn common dialog with the common-dialog responder: IDOK, IDCANCEL or 0.
+int runCommonDialog(const DialogTemplate& shape, HWND owner, DLGPROC procedure, LPARAM state,
+                    const std::string& kind);
 
 } // namespace platform::dialogs

@@ -72,7 +72,8 @@ void drawIcon(HDC dc, const RECT& box, UINT icon)
     HGDIOBJ oldBrush = SelectObject(dc, brush);
     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
     if (icon == MB_ICONEXCLAMATION) {
-        POINT points[3] = {{r.left + size / 2, r.top + 1}, {r.right - 1, r.bottom - 2}, {r.left, r.bottom - 2}};
+        POINT points[3] = {
+            {r.left + size / 2, r.top + 1}, {r.right - 1, r.bottom - 2}, {r.left, r.bottom - 2}};
         Polygon(dc, points, 3);
     } else {
         Ellipse(dc, r.left, r.top, r.right, r.bottom);
@@ -170,8 +171,8 @@ DialogTemplate boxTemplate(const std::string& text, const std::string& caption, 
     int buttonsWidth = int(buttons.size()) * 50 + int(buttons.size() - 1) * 6;
     int width = std::max(left + textWidth + 10, buttonsWidth + 20);
     int top = std::max(textTop + textHeight, icon ? 30 : 0) + 10;
-    t.items.push_back({kTextId, WC_STATIC, text, left, textTop, textWidth, textHeight,
-                       SS_LEFT | SS_NOPREFIX, 0});
+    t.items.push_back(
+        {kTextId, WC_STATIC, text, left, textTop, textWidth, textHeight, SS_LEFT | SS_NOPREFIX, 0});
     int defaultIndex = int((type & MB_DEFMASK) >> 8);
     if (defaultIndex >= int(buttons.size()))
         defaultIndex = 0;
@@ -186,7 +187,8 @@ DialogTemplate boxTemplate(const std::string& text, const std::string& caption, 
     // The default button first in the tab order gets the focus.
     if (defaultIndex > 0) {
         size_t first = icon ? 2 : 1;
-        std::rotate(t.items.begin() + long(first), t.items.begin() + long(first + size_t(defaultIndex)),
+        std::rotate(t.items.begin() + long(first),
+                    t.items.begin() + long(first + size_t(defaultIndex)),
                     t.items.begin() + long(first + size_t(defaultIndex) + 1));
     }
     t.cx = width;
@@ -217,8 +219,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         answer = responder();
     }
     if (!answer && !displayBackendActive()) {
-        dialogs::logLine("message box \"" + title + "\" answered 0 (no display, no responder): " +
-                         message);
+        dialogs::logLine("message box \"" + title +
+                         "\" answered 0 (no display, no responder): " + message);
         return 0;
     }
     if (owner && !IsWindow(owner))

@@ -147,8 +147,10 @@ SIZE layout(Loop& loop, Level& level)
             h = std::max(1, int(measure.itemHeight));
         } else {
             SIZE caption = textExtent(dc, item.text);
-            SIZE accelerator = item.accelerator.empty() ? SIZE{0, 0} : textExtent(dc, item.accelerator);
-            w = kCheckColumn + caption.cx + (accelerator.cx ? 24 + accelerator.cx : 0) + kArrowColumn;
+            SIZE accelerator =
+                item.accelerator.empty() ? SIZE{0, 0} : textExtent(dc, item.accelerator);
+            w = kCheckColumn + caption.cx + (accelerator.cx ? 24 + accelerator.cx : 0) +
+                kArrowColumn;
         }
         item.rect.top = y;
         item.rect.bottom = y + h;
@@ -236,7 +238,8 @@ void paintLevel(Loop& loop, Level& level, HDC dc)
             draw.CtlType = ODT_MENU;
             draw.itemID = item.id;
             draw.itemAction = ODA_DRAWENTIRE;
-            draw.itemState = (hot ? ODS_SELECTED : 0) | (item.disabled() ? ODS_GRAYED | ODS_DISABLED : 0) |
+            draw.itemState = (hot ? ODS_SELECTED : 0) |
+                             (item.disabled() ? ODS_GRAYED | ODS_DISABLED : 0) |
                              ((item.state & MFS_CHECKED) ? ODS_CHECKED : 0);
             draw.hwndItem = reinterpret_cast<HWND>(level.menu);
             draw.hDC = dc;
@@ -277,7 +280,8 @@ void paintLevel(Loop& loop, Level& level, HDC dc)
         else
             DrawText(dc, item.text.c_str(), -1, &text, format);
         if (!item.accelerator.empty())
-            DrawText(dc, item.accelerator.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+            DrawText(dc, item.accelerator.c_str(), -1, &text,
+                     DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
         if (bold) {
             SelectObject(dc, loop.font);
             DeleteObject(bold);
@@ -425,9 +429,9 @@ void openLevel(Loop& loop, HMENU menu, POINT at, const RECT* besideItem, int ite
     }
     x = std::clamp(x, 0, std::max(0, screenWidth - int(size.cx)));
     y = std::clamp(y, 0, std::max(0, screenHeight - int(size.cy)));
-    level.window = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, WC_POPUPMENU,
-                                  "", WS_POPUP, x, y, size.cx, size.cy, loop.owner, nullptr,
-                                  nullptr, nullptr);
+    level.window =
+        CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, WC_POPUPMENU, "",
+                       WS_POPUP, x, y, size.cx, size.cy, loop.owner, nullptr, nullptr, nullptr);
     if (!level.window)
         return;
     {
@@ -559,8 +563,8 @@ void onCharacter(Loop& loop, int character)
             matches.push_back(int(i));
     if (matches.empty()) {
         if (loop.owner) {
-            LRESULT answer = SendMessage(loop.owner, WM_MENUCHAR, MAKEWPARAM(WORD(character), MF_POPUP),
-                                         LPARAM(level.menu));
+            LRESULT answer = SendMessage(loop.owner, WM_MENUCHAR,
+                                         MAKEWPARAM(WORD(character), MF_POPUP), LPARAM(level.menu));
             WORD action = HIWORD(answer);
             if (action == MNC_CLOSE)
                 loop.done = true;
@@ -762,7 +766,8 @@ std::vector<RECT> menuBarRects(HWND window, HMENU bar)
         GetMenuString(bar, UINT(i), text, sizeof text, MF_BYPOSITION);
         SIZE extent{};
         GetTextExtentPoint32(dc, text, int(std::strlen(text)), &extent);
-        RECT item{x, origin.y - platform::kMenuBarHeight, x + extent.cx + platform::kBarItemPadding, origin.y};
+        RECT item{x, origin.y - platform::kMenuBarHeight, x + extent.cx + platform::kBarItemPadding,
+                  origin.y};
         rects.push_back(item);
         x = item.right;
     }

@@ -44,10 +44,12 @@ struct ControlFixture : ::testing::Test {
         EXPECT_EQ(end.windows, start.windows);
         EXPECT_EQ(end.gdiTotal(), start.gdiTotal());
     }
-    HWND make(const char* className, const char* text, DWORD style, int x, int y, int w, int h, int id)
+    HWND make(const char* className, const char* text, DWORD style, int x, int y, int w, int h,
+              int id)
     {
         return CreateWindowEx(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h,
-                              parent->handle, reinterpret_cast<HMENU>(intptr_t(id)), nullptr, nullptr);
+                              parent->handle, reinterpret_cast<HMENU>(intptr_t(id)), nullptr,
+                              nullptr);
     }
     POINT screen(HWND control, int x, int y)
     {
@@ -84,7 +86,8 @@ TEST_F(ControlFixture, ButtonActionsAndChecks)
     HWND plain = make(WC_BUTTON, "plain", BS_CHECKBOX, 10, 120, 80, 16, 6);
     take();
     click(push);
-    EXPECT_EQ(take(), (std::vector<Heard>{{1, BN_SETFOCUS}, {1, BN_HILITE}, {1, BN_UNHILITE}, {1, BN_CLICKED}}));
+    EXPECT_EQ(take(), (std::vector<Heard>{
+                          {1, BN_SETFOCUS}, {1, BN_HILITE}, {1, BN_UNHILITE}, {1, BN_CLICKED}}));
     click(check);
     EXPECT_EQ(SendMessage(check, BM_GETCHECK, 0, 0), LRESULT(BST_CHECKED));
     EXPECT_EQ(take(), (std::vector<Heard>{{1, BN_KILLFOCUS}, {2, BN_CLICKED}}));
@@ -104,7 +107,8 @@ TEST_F(ControlFixture, ButtonActionsAndChecks)
     platform::injectKeyPress(VK_SPACE);
     platform::pumpMessages();
     SendMessage(push, BM_CLICK, 0, 0);
-    EXPECT_EQ(take(), (std::vector<Heard>{{2, BN_CLICKED}, {1, BN_HILITE}, {1, BN_UNHILITE}, {1, BN_CLICKED}}));
+    EXPECT_EQ(take(), (std::vector<Heard>{
+                          {2, BN_CLICKED}, {1, BN_HILITE}, {1, BN_UNHILITE}, {1, BN_CLICKED}}));
     EXPECT_EQ(SendMessage(check, BM_GETCHECK, 0, 0), LRESULT(BST_UNCHECKED));
     SendMessage(push, BM_SETCHECK, BST_CHECKED, 0);
     EXPECT_EQ(SendMessage(push, BM_GETCHECK, 0, 0), 0);
@@ -152,8 +156,9 @@ TEST_F(ControlFixture, EditNotificationsUndoAndLimits)
     char text[16] = {};
     GetWindowText(edit, text, sizeof text);
     EXPECT_STREQ(text, "ab中") << "the limit keeps whole characters";
-    std::vector<Heard> expected{{20, EN_SETFOCUS}, {20, EN_UPDATE}, {20, EN_CHANGE}, {20, EN_UPDATE},
-                                {20, EN_CHANGE}, {20, EN_UPDATE}, {20, EN_CHANGE}, {20, EN_MAXTEXT}};
+    std::vector<Heard> expected{{20, EN_SETFOCUS}, {20, EN_UPDATE}, {20, EN_CHANGE},
+                                {20, EN_UPDATE},   {20, EN_CHANGE}, {20, EN_UPDATE},
+                                {20, EN_CHANGE},   {20, EN_MAXTEXT}};
     EXPECT_EQ(take(), expected);
     EXPECT_TRUE(SendMessage(edit, EM_CANUNDO, 0, 0));
     SendMessage(edit, EM_UNDO, 0, 0);
@@ -169,7 +174,8 @@ TEST_F(ControlFixture, EditNotificationsUndoAndLimits)
     HWND upper = make(WC_EDIT, "", ES_UPPERCASE, 10, 40, 80, 20, 21);
     HWND digits = make(WC_EDIT, "", ES_NUMBER, 10, 70, 80, 20, 22);
     for (char c : std::string("a1b"))
-        SendMessage(upper, WM_CHAR, WPARAM(BYTE(c)), 0), SendMessage(digits, WM_CHAR, WPARAM(BYTE(c)), 0);
+        SendMessage(upper, WM_CHAR, WPARAM(BYTE(c)), 0),
+            SendMessage(digits, WM_CHAR, WPARAM(BYTE(c)), 0);
     GetWindowText(upper, text, sizeof text);
     EXPECT_STREQ(text, "A1B");
     GetWindowText(digits, text, sizeof text);
@@ -187,7 +193,8 @@ TEST_F(ControlFixture, EditNotificationsUndoAndLimits)
 
 TEST_F(ControlFixture, ListBoxIndicesAreCheckedAndClicksSelect)
 {
-    HWND list = make(WC_LISTBOX, "", LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER, 10, 10, 120, 80, 30);
+    HWND list =
+        make(WC_LISTBOX, "", LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER, 10, 10, 120, 80, 30);
     for (const char* text : {"平安银行", "万科A", "Apple", "banana"})
         SendMessage(list, LB_ADDSTRING, 0, LPARAM(text));
     char text[32] = {};
@@ -200,15 +207,21 @@ TEST_F(ControlFixture, ListBoxIndicesAreCheckedAndClicksSelect)
         LRESULT expected;
     };
     const Case cases[] = {
-        {LB_GETTEXTLEN, 9, 0, LB_ERR},        {LB_GETTEXTLEN, WPARAM(-1), 0, LB_ERR},
-        {LB_GETTEXT, 4, LPARAM(text), LB_ERR}, {LB_DELETESTRING, 4, 0, LB_ERR},
-        {LB_SETCURSEL, 4, 0, LB_ERR},         {LB_GETITEMDATA, 7, 0, LB_ERR},
-        {LB_INSERTSTRING, 9, LPARAM("x"), LB_ERR}, {LB_GETCURSEL, 0, 0, LB_ERR},
-        {LB_FINDSTRING, WPARAM(-1), LPARAM("ban"), 1}, {LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("BANANA"), 1},
+        {LB_GETTEXTLEN, 9, 0, LB_ERR},
+        {LB_GETTEXTLEN, WPARAM(-1), 0, LB_ERR},
+        {LB_GETTEXT, 4, LPARAM(text), LB_ERR},
+        {LB_DELETESTRING, 4, 0, LB_ERR},
+        {LB_SETCURSEL, 4, 0, LB_ERR},
+        {LB_GETITEMDATA, 7, 0, LB_ERR},
+        {LB_INSERTSTRING, 9, LPARAM("x"), LB_ERR},
+        {LB_GETCURSEL, 0, 0, LB_ERR},
+        {LB_FINDSTRING, WPARAM(-1), LPARAM("ban"), 1},
+        {LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("BANANA"), 1},
         {LB_GETCOUNT, 0, 0, 4},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SendMessage(list, c.message, c.wParam, c.lParam), c.expected) << "message " << c.message;
+        EXPECT_EQ(SendMessage(list, c.message, c.wParam, c.lParam), c.expected)
+            << "message " << c.message;
     take();
     RECT item;
     SendMessage(list, LB_GETITEMRECT, 2, LPARAM(&item));
@@ -217,7 +230,8 @@ TEST_F(ControlFixture, ListBoxIndicesAreCheckedAndClicksSelect)
     platform::injectKeyPress(VK_DOWN);
     platform::pumpMessages();
     EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 3);
-    EXPECT_EQ(take(), (std::vector<Heard>{{30, LBN_SETFOCUS}, {30, LBN_SELCHANGE}, {30, LBN_SELCHANGE}}));
+    EXPECT_EQ(take(),
+              (std::vector<Heard>{{30, LBN_SETFOCUS}, {30, LBN_SELCHANGE}, {30, LBN_SELCHANGE}}));
     // A programmatic selection does not notify.
     SendMessage(list, LB_SETCURSEL, 0, 0);
     EXPECT_TRUE(take().empty());
@@ -250,8 +264,11 @@ TEST_F(ControlFixture, DropListComboOpensChoosesAndCloses)
     char text[16] = {};
     GetWindowText(combo, text, sizeof text);
     EXPECT_STREQ(text, "周线");
-    EXPECT_EQ(take(), (std::vector<Heard>{{40, CBN_SETFOCUS}, {40, CBN_DROPDOWN}, {40, CBN_SELCHANGE},
-                                          {40, CBN_SELENDOK}, {40, CBN_CLOSEUP}}));
+    EXPECT_EQ(take(), (std::vector<Heard>{{40, CBN_SETFOCUS},
+                                          {40, CBN_DROPDOWN},
+                                          {40, CBN_SELCHANGE},
+                                          {40, CBN_SELENDOK},
+                                          {40, CBN_CLOSEUP}}));
     // Esc on the open list puts the selection back.
     SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
     platform::injectKeyPress(VK_DOWN);
@@ -261,7 +278,8 @@ TEST_F(ControlFixture, DropListComboOpensChoosesAndCloses)
     auto closing = take();
     ASSERT_FALSE(closing.empty());
     EXPECT_EQ(closing.back(), (Heard{40, CBN_CLOSEUP}));
-    EXPECT_NE(std::find(closing.begin(), closing.end(), Heard{40, CBN_SELENDCANCEL}), closing.end());
+    EXPECT_NE(std::find(closing.begin(), closing.end(), Heard{40, CBN_SELENDCANCEL}),
+              closing.end());
 }
 
 TEST_F(ControlFixture, DropDownComboEditsAndSimpleComboShowsItsList)
@@ -311,6 +329,65 @@ TEST_F(ControlFixture, ScrollInfoIsClampedAndTheBarControlScrolls)
     EXPECT_EQ(scrolls, (std::vector<WORD>{SB_LINEUP, SB_ENDSCROLL, SB_LINEDOWN, SB_ENDSCROLL,
                                           SB_PAGEDOWN, SB_ENDSCROLL}));
     EXPECT_FALSE(SetScrollInfo(nullptr, SB_VERT, &info, TRUE));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ControlFixture, WindowScrollBarArrowsScrollTheList)
+{
+    HWND list = make(WC_LISTBOX, "", WS_VSCROLL | WS_BORDER, 10, 10, 120, 80, 31);
+    for (int i = 0; i < 30; ++i)
+        SendMessage(list, LB_ADDSTRING, 0, LPARAM(("行 " + std::to_string(i)).c_str()));
+    RECT outer;
+    GetWindowRect(list, &outer);
+    EXPECT_EQ(SendMessage(list, WM_NCHITTEST, 0,
+                          MAKELPARAM(WORD(outer.right - 5), WORD(outer.bottom - 5))),
+              HTVSCROLL);
+    // The down arrow at the bottom of the bar, then the track below the thumb.
+    platform::injectMouseClick(platform::MouseButton::Left, outer.right - 8, outer.bottom - 8);
+    platform::pumpMessages();
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
+    platform::injectMouseClick(platform::MouseButton::Left, outer.right - 8, outer.bottom - 26);
+    platform::pumpMessages();
+    EXPECT_GT(SendMessage(list, LB_GETTOPINDEX, 0, 0), 2);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), SendMessage(list, LB_GETTOPINDEX, 0, 0));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ControlFixture, MultiLineEditLinesAndLineBreaks)
+{
+    HWND edit = make(WC_EDIT, "", ES_MULTILINE | ES_WANTRETURN | WS_BORDER, 10, 10, 200, 100, 24);
+    SetFocus(edit);
+    platform::injectText(utf8(u8"第一行"));
+    platform::injectKeyPress(VK_RETURN);
+    platform::injectText("ab");
+    platform::pumpMessages();
+    char text[64] = {};
+    GetWindowText(edit, text, sizeof text);
+    EXPECT_STREQ(text, "第一行\r\nab");
+    EXPECT_EQ(SendMessage(edit, EM_GETLINECOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessage(edit, EM_LINEINDEX, 1, 0), 8);
+    EXPECT_EQ(SendMessage(edit, EM_LINELENGTH, 8, 0), 2);
+    char line[8] = {};
+    *reinterpret_cast<WORD*>(line) = 5; // room for 5 bytes: two characters, never half of one
+    EXPECT_EQ(SendMessage(edit, EM_GETLINE, 0, LPARAM(line)), 4);
+    // Home, then Backspace joins the lines by removing the whole line break.
+    platform::injectKeyPress(VK_HOME);
+    platform::injectKeyPress(VK_BACK);
+    platform::pumpMessages();
+    GetWindowText(edit, text, sizeof text);
+    EXPECT_STREQ(text, "第一行ab");
+    // Up from the second line is impossible now; Left steps over a whole character.
+    platform::injectKeyPress(VK_LEFT);
+    platform::pumpMessages();
+    DWORD start = 0, end = 0;
+    SendMessage(edit, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    EXPECT_EQ(start, 4u);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // members and a refused limit is reported in a message box.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "Scripted.h"
 #include "platform/afxwin.h"
 
@@ -28,7 +30,8 @@ void registerPrompt()
         {kFirstChoice, WC_BUTTON, std::string("上海"), 7, 44, 60, 10,
          WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0},
         {kSecondChoice, WC_BUTTON, std::string("深圳"), 70, 44, 60, 10, BS_AUTORADIOBUTTON, 0},
-        {IDOK, WC_BUTTON, std::string("确定"), 86, 75, 50, 14, WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0},
+        {IDOK, WC_BUTTON, std::string("确定"), 86, 75, 50, 14,
+         WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0},
         {IDCANCEL, WC_BUTTON, std::string("取消"), 142, 75, 50, 14, WS_TABSTOP | BS_PUSHBUTTON, 0},
     };
     platform::registerDialogTemplate(t);
@@ -183,7 +186,8 @@ TEST_F(DialogFixture, TabOrderRadioArrowsAndMnemonics)
         },
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    std::vector<int> expected{kName, kFlag, kFirstChoice, kSecondChoice, IDOK, kSecondChoice, kName};
+    std::vector<int> expected{kName, kFlag,         kFirstChoice, kSecondChoice,
+                              IDOK,  kSecondChoice, kName};
     EXPECT_EQ(focusIds, expected);
     EXPECT_EQ(dialog.m_choice, 1);
     EXPECT_EQ(dialog.m_flag, 1);
@@ -308,8 +312,8 @@ TEST(MessageBoxTest, ResponderAnswersAndRecordsTextCaptionAndButtons)
         std::vector<int> shown;
         int focusId = 0;
         BoxResponder responder({c.buttons.back()}, [&](const platform::MessageBoxRequest& r) {
-            for (int id : {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO, IDTRYAGAIN,
-                           IDCONTINUE})
+            for (int id :
+                 {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO, IDTRYAGAIN, IDCONTINUE})
                 if (GetDlgItem(r.box, id))
                     shown.push_back(id);
             focusId = GetDlgCtrlID(GetFocus());
@@ -349,6 +353,73 @@ TEST(MessageBoxTest, EscapeAnswersCancelOnlyWhereThereIsACancelButton)
         answer = MessageBox(nullptr, "text", "caption", c.type);
         EXPECT_EQ(answer, c.afterEscape ? c.afterEscape : IDNO) << "type " << c.type;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A modal dialog on a worker thread: its own queue and loop, the message box responder answers
+// there too, and the worker's windows are all gone when it ends.
+TEST(WorkerThreadDialogTest, ModalRunOnAWorkerThread)
+{
+    registerPrompt();
+    auto before = platform::liveObjectCounts();
+    INT_PTR result = 0;
+    std::string name;
+    std::thread worker([&] {
+        ScriptOwner owner;
+        CPromptDlg dialog(CWnd::FromHandle(owner.handle));
+        owner.play({
+            [](HWND d) { SetDlgItemText(d, kName, "worker"); },
+            [](HWND d) { PostMessage(d, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); },
+        });
+        result = dialog.DoModal();
+        name = dialog.m_name;
+    });
+    worker.join();
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(name, "worker");
+    EXPECT_EQ(platform::liveObjectCounts().windows, before.windows);
+}
+
+} // namespace
+
+namespace {
+
+class CUpdatingWnd : public CWnd {
+public:
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override
+    {
+        if (code == CN_UPDATE_COMMAND_UI && id == 11) {
+            auto* ui = static_cast<CCmdUI*>(extra);
+            ui->SetCheck(1);
+            ui->SetText("已选中");
+            return TRUE;
+        }
+        return CWnd::OnCmdMsg(id, code, extra, handlerInfo);
+    }
+};
+
+TEST(CommandUiTest, MenuItemsTakeTheStateTheirTargetGives)
+{
+    CUpdatingWnd target;
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, 11, "选项");
+    menu.AppendMenu(MF_STRING, 12, "无人处理");
+    for (UINT index = 0; index < 2; ++index) {
+        CCmdUI ui;
+        ui.m_pMenu = &menu;
+        ui.m_nIndex = index;
+        ui.m_nID = menu.GetMenuItemID(int(index));
+        ui.DoUpdate(&target, TRUE);
+    }
+    EXPECT_EQ(menu.GetMenuState(11, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+    std::string text;
+    menu.GetMenuString(11, text, MF_BYCOMMAND);
+    EXPECT_EQ(text, "已选中");
+    EXPECT_TRUE(menu.GetMenuState(12, MF_BYCOMMAND) & MF_GRAYED) << "no handler: disabled";
 }
 
 } // namespace

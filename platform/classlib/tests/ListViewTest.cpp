@@ -55,9 +55,9 @@ struct ListViewFixture : ::testing::Test {
     }
     HWND makeList(DWORD style, DWORD extended, int rows)
     {
-        HWND list = CreateWindowEx(0, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | style, 10, 10,
-                                   400, 300, parent->handle, reinterpret_cast<HMENU>(intptr_t(70)), nullptr,
-                                   nullptr);
+        HWND list = CreateWindowEx(0, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | style,
+                                   10, 10, 400, 300, parent->handle,
+                                   reinterpret_cast<HMENU>(intptr_t(70)), nullptr, nullptr);
         SendMessage(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, extended);
         const char* titles[] = {"代码", "名称", "现价"};
         for (int c = 0; c < 3; ++c) {
@@ -128,8 +128,8 @@ TEST_F(ListViewFixture, ClicksKeysAndColumnClicksNotifyTheParent)
     RECT second = rowRect(list, 1);
     clickAt(list, 150, (second.top + second.bottom) / 2);
     EXPECT_EQ(SendMessage(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), 1);
-    std::vector<UINT> expected{NM_SETFOCUS, LVN_ITEMCHANGING, LVN_ITEMCHANGED, LVN_ITEMCHANGING,
-                               LVN_ITEMCHANGED, NM_CLICK};
+    std::vector<UINT> expected{NM_SETFOCUS,      LVN_ITEMCHANGING, LVN_ITEMCHANGED,
+                               LVN_ITEMCHANGING, LVN_ITEMCHANGED,  NM_CLICK};
     EXPECT_EQ(codes, expected);
     changes.clear();
     codes.clear();
@@ -139,7 +139,8 @@ TEST_F(ListViewFixture, ClicksKeysAndColumnClicksNotifyTheParent)
     EXPECT_EQ(SendMessage(list, LVM_GETSELECTEDCOUNT, 0, 0), 1) << "single selection";
     EXPECT_EQ(codes.front(), LVN_KEYDOWN);
     // The old item loses selection and focus, the new one gains both.
-    EXPECT_NE(std::find(changes.begin(), changes.end(), Change{1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_FOCUSED}),
+    EXPECT_NE(std::find(changes.begin(), changes.end(),
+                        Change{1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_FOCUSED}),
               changes.end());
     codes.clear();
     RECT third = rowRect(list, 3);
@@ -191,7 +192,8 @@ TEST_F(ListViewFixture, OwnerDataAsksOnlyForTheRowsItShows)
 TEST_F(ListViewFixture, CheckBoxesToggleByClickAndSpace)
 {
     HWND list = makeList(0, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT, 3);
-    EXPECT_EQ(SendMessage(list, LVM_GETITEMSTATE, 0, LVIS_STATEIMAGEMASK), LRESULT(INDEXTOSTATEIMAGEMASK(1)));
+    EXPECT_EQ(SendMessage(list, LVM_GETITEMSTATE, 0, LVIS_STATEIMAGEMASK),
+              LRESULT(INDEXTOSTATEIMAGEMASK(1)));
     LVHITTESTINFO hit;
     RECT row = rowRect(list, 0);
     hit.pt = POINT{row.left + 8, (row.top + row.bottom) / 2};
@@ -199,7 +201,8 @@ TEST_F(ListViewFixture, CheckBoxesToggleByClickAndSpace)
     EXPECT_EQ(hit.iItem, 0);
     EXPECT_EQ(hit.flags, LVHT_ONITEMSTATEICON);
     clickAt(list, hit.pt.x, hit.pt.y);
-    EXPECT_EQ(SendMessage(list, LVM_GETITEMSTATE, 0, LVIS_STATEIMAGEMASK), LRESULT(INDEXTOSTATEIMAGEMASK(2)));
+    EXPECT_EQ(SendMessage(list, LVM_GETITEMSTATE, 0, LVIS_STATEIMAGEMASK),
+              LRESULT(INDEXTOSTATEIMAGEMASK(2)));
     changes.clear();
     SendMessage(list, LVM_SETITEMSTATE, 1, [] {
         static LVITEM focus;
@@ -210,7 +213,8 @@ TEST_F(ListViewFixture, CheckBoxesToggleByClickAndSpace)
     SetFocus(list);
     platform::injectKeyPress(VK_SPACE);
     platform::pumpMessages();
-    EXPECT_EQ(SendMessage(list, LVM_GETITEMSTATE, 1, LVIS_STATEIMAGEMASK), LRESULT(INDEXTOSTATEIMAGEMASK(2)));
+    EXPECT_EQ(SendMessage(list, LVM_GETITEMSTATE, 1, LVIS_STATEIMAGEMASK),
+              LRESULT(INDEXTOSTATEIMAGEMASK(2)));
     ASSERT_FALSE(changes.empty());
     EXPECT_EQ(changes.back().oldState & LVIS_STATEIMAGEMASK, INDEXTOSTATEIMAGEMASK(1));
     EXPECT_EQ(changes.back().newState & LVIS_STATEIMAGEMASK, INDEXTOSTATEIMAGEMASK(2));
@@ -268,9 +272,9 @@ TEST_F(ListViewFixture, SortLabelEditAndIndexChecks)
     };
     RECT r{};
     const Case cases[] = {
-        {LVM_DELETEITEM, 4, FALSE},         {LVM_DELETEITEM, WPARAM(-1), FALSE},
-        {LVM_GETITEMRECT, 9, FALSE},        {LVM_ENSUREVISIBLE, 4, FALSE},
-        {LVM_GETNEXTITEM, 7, -1},           {LVM_GETCOLUMNWIDTH, 3, 0},
+        {LVM_DELETEITEM, 4, FALSE},  {LVM_DELETEITEM, WPARAM(-1), FALSE},
+        {LVM_GETITEMRECT, 9, FALSE}, {LVM_ENSUREVISIBLE, 4, FALSE},
+        {LVM_GETNEXTITEM, 7, -1},    {LVM_GETCOLUMNWIDTH, 3, 0},
         {LVM_EDITLABEL, 8, 0},
     };
     for (const Case& c : cases)

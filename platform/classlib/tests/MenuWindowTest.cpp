@@ -42,8 +42,8 @@ struct MenuFixture : ::testing::Test {
             if (message == WM_DRAWITEM) {
                 auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
                 drawnMenu = HMENU(draw->hwndItem);
-                HBRUSH brush = CreateSolidBrush((draw->itemState & ODS_SELECTED) ? RGB(200, 60, 0)
-                                                                                 : RGB(255, 200, 0));
+                HBRUSH brush = CreateSolidBrush(
+                    (draw->itemState & ODS_SELECTED) ? RGB(200, 60, 0) : RGB(255, 200, 0));
                 FillRect(draw->hDC, &draw->rcItem, brush);
                 DeleteObject(brush);
                 handled = true;
@@ -107,7 +107,7 @@ TEST_F(MenuFixture, KeysChooseCommandsAndSkipSeparatorsAndDisabledItems)
         {{VK_UP, VK_RETURN}, kOwnerDrawn},
         {{VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, 0}, // on the disabled item Enter does nothing
         {{'G'}, kChecked},
-        {{'R', VK_DOWN, VK_RETURN}, kRecentTwo}, // the sub-menu opens on its first item
+        {{'R', VK_DOWN, VK_RETURN}, kRecentTwo},             // the sub-menu opens on its first item
         {{'R', VK_ESCAPE, VK_DOWN, VK_RETURN}, kOwnerDrawn}, // Esc closes only the sub-menu
         {{VK_ESCAPE}, 0},
     };
@@ -172,9 +172,7 @@ TEST_F(MenuFixture, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwner)
 {
     HBITMAP picture = nullptr;
     owner->play({
-        [&](HWND) {
-            platform::injectKeyPress('R');
-        },
+        [&](HWND) { platform::injectKeyPress('R'); },
         [&](HWND) {
             // Both levels side by side as on the screen.
             HWND top = platform::findMenuWindow(menu);
@@ -270,9 +268,45 @@ TEST(MenuBarTest, BarTakesRowsOffTheClientAndItemsHaveRectangles)
     EXPECT_EQ(first.right, second.left);
     POINT inside{(second.left + second.right) / 2, (second.top + second.bottom) / 2};
     EXPECT_EQ(MenuItemFromPoint(window.handle, bar, inside), 1);
-    EXPECT_EQ(SendMessage(window.handle, WM_NCHITTEST, 0, MAKELPARAM(WORD(inside.x), WORD(inside.y))),
-              HTMENU);
+    EXPECT_EQ(
+        SendMessage(window.handle, WM_NCHITTEST, 0, MAKELPARAM(WORD(inside.x), WORD(inside.y))),
+        HTMENU);
     SetMenu(window.handle, nullptr);
+    DestroyMenu(bar);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MenuFixture, AClickOnAMenuBarItemTracksItsPopup)
+{
+    HMENU bar = CreateMenu();
+    AppendMenu(bar, MF_POPUP, UINT_PTR(recent), "文件(&F)");
+    AppendMenu(bar, MF_STRING, 7, "帮助(&H)");
+    ASSERT_TRUE(SetMenu(owner->handle, bar));
+    RECT file, help;
+    ASSERT_TRUE(GetMenuItemRect(owner->handle, bar, 0, &file));
+    ASSERT_TRUE(GetMenuItemRect(owner->handle, bar, 1, &help));
+    owner->play({[&](HWND shown) {
+        EXPECT_EQ(HMENU(SendMessage(shown, MN_GETHMENU, 0, 0)), recent);
+        RECT at;
+        GetWindowRect(shown, &at);
+        EXPECT_EQ(at.top, file.bottom) << "the pop-up opens below its bar item";
+        platform::injectKeyPress(VK_DOWN);
+        platform::injectKeyPress(VK_DOWN);
+        platform::injectKeyPress(VK_RETURN);
+    }});
+    platform::injectMouseClick(platform::MouseButton::Left, (file.left + file.right) / 2,
+                               (file.top + file.bottom) / 2);
+    platform::pumpMessages();
+    platform::injectMouseClick(platform::MouseButton::Left, (help.left + help.right) / 2,
+                               (help.top + help.bottom) / 2);
+    platform::pumpMessages();
+    EXPECT_EQ(commands, (std::vector<WORD>{WORD(kRecentTwo), 7}));
+    // The bar keeps its pop-up: take it out before the fixture destroys it with the menu.
+    RemoveMenu(bar, 0, MF_BYPOSITION);
+    SetMenu(owner->handle, nullptr);
     DestroyMenu(bar);
 }
 

@@ -1,0 +1,166 @@
+// Common dialogs drawn by the layer (PlatformDialogs): colour, font, file open and save. They
+// run as modal dialogs; file dialogs hand back paths only and never start a program. Headless,
+// the responder below answers (it may fill the shown dialog first); without one, or without a
+// display, a common dialog answers FALSE at once with a log line.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/winctrl.h"
+
+struct CHOOSECOLOR {
+    DWORD lStructSize = sizeof(CHOOSECOLOR);
+    HWND hwndOwner = nullptr;
+    HWND hInstance = nullptr;
+    COLORREF rgbResult = 0;
+    COLORREF* lpCustColors = nullptr; // 16 colours
+    DWORD Flags = 0;
+    LPARAM lCustData = 0;
+    void* lpfnHook = nullptr;
+    LPCSTR lpTemplateName = nullptr;
+};
+typedef CHOOSECOLOR* LPCHOOSECOLOR;
+constexpr DWORD CC_RGBINIT = 0x00000001;
+constexpr DWORD CC_FULLOPEN = 0x00000002;
+constexpr DWORD CC_PREVENTFULLOPEN = 0x00000004;
+constexpr DWORD CC_SOLIDCOLOR = 0x00000080;
+constexpr DWORD CC_ANYCOLOR = 0x00000100;
+BOOL ChooseColor(LPCHOOSECOLOR choose);
+
+struct CHOOSEFONT {
+    DWORD lStructSize = sizeof(CHOOSEFONT);
+    HWND hwndOwner = nullptr;
+    HDC hDC = nullptr;
+    LOGFONT* lpLogFont = nullptr;
+    INT iPointSize = 0; // tenths of a point
+    DWORD Flags = 0;
+    COLORREF rgbColors = 0;
+    LPARAM lCustData = 0;
+    void* lpfnHook = nullptr;
+    LPCSTR lpTemplateName = nullptr;
+    HINSTANCE hInstance = nullptr;
+    LPSTR lpszStyle = nullptr;
+    WORD nFontType = 0;
+    INT nSizeMin = 0;
+    INT nSizeMax = 0;
+};
+typedef CHOOSEFONT* LPCHOOSEFONT;
+constexpr DWORD CF_SCREENFONTS = 0x00000001;
+constexpr DWORD CF_PRINTERFONTS = 0x00000002;
+constexpr DWORD CF_BOTH = 0x00000003;
+constexpr DWORD CF_INITTOLOGFONTSTRUCT = 0x00000040;
+constexpr DWORD CF_EFFECTS = 0x00000100;
+constexpr DWORD CF_LIMITSIZE = 0x00002000;
+constexpr DWORD CF_NOSCRIPTSEL = 0x00800000;
+BOOL ChooseFont(LPCHOOSEFONT choose);
+
+struct OPENFILENAME {
+    DWORD lStructSize = sizeof(OPENFILENAME);
+    HWND hwndOwner = nullptr;
+    HINSTANCE hInstance = nullptr;
+    LPCSTR lpstrFilter = nullptr; // "name\0pattern;pattern\0...\0\0"
+    LPSTR lpstrCustomFilter = nullptr;
+    DWORD nMaxCustFilter = 0;
+    DWORD nFilterIndex = 1;    // 1-based
+    LPSTR lpstrFile = nullptr; // in: initial name; out: path, or folder\0name\0name\0\0
+    DWORD nMaxFile = 0;
+    LPSTR lpstrFileTitle = nullptr;
+    DWORD nMaxFileTitle = 0;
+    LPCSTR lpstrInitialDir = nullptr;
+    LPCSTR lpstrTitle = nullptr;
+    DWORD Flags = 0;
+    WORD nFileOffset = 0;
+    WORD nFileExtension = 0;
+    LPCSTR lpstrDefExt = nullptr;
+    LPARAM lCustData = 0;
+    void* lpfnHook = nullptr;
+    LPCSTR lpTemplateName = nullptr;
+};
+typedef OPENFILENAME* LPOPENFILENAME;
+constexpr DWORD OFN_READONLY = 0x00000001;
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
+constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;
+constexpr DWORD OFN_NOVALIDATE = 0x00000100;
+constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
+constexpr DWORD OFN_EXTENSIONDIFFERENT = 0x00000400;
+constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
+constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+constexpr DWORD OFN_CREATEPROMPT = 0x00002000;
+constexpr DWORD OFN_EXPLORER = 0x00080000;
+BOOL GetOpenFileName(LPOPENFILENAME open);
+BOOL GetSaveFileName(LPOPENFILENAME save);
+// 0 after success or a cancel; FNERR_BUFFERTOOSMALL when the chosen names did not fit.
+DWORD CommDlgExtendedError();
+constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;
+constexpr DWORD CDERR_DIALOGFAILURE = 0xFFFF;
+
+namespace platform {
+
+// Headless answer of a common dialog: it is shown (so a test may fill or render it) and
+// handed over with its kind ("color", "font", "open", "save"). The answer is IDOK or
+// IDCANCEL, or 0 to run the dialog's own loop for input the responder has queued.
+using CommonDialogResponder = std::function<int(HWND dialog, const std::string& kind)>;
+CommonDialogResponder setCommonDialogResponder(CommonDialogResponder responder);
+
+// Control ids of the drawn dialogs, for responders and tests.
+namespace commondialog {
+constexpr int kBasicColourFirst = 100;  // 48 basic colours, row by row
+constexpr int kCustomColourFirst = 200; // 16 custom colours
+constexpr int kRed = 300, kGreen = 301, kBlue = 302, kPreview = 310, kAddCustom = 320;
+constexpr int kFaceList = 400, kStyleList = 401, kSizeCombo = 402, kSample = 403;
+constexpr int kFolder = 500, kEntries = 501, kFileName = 502, kFileType = 503, kUp = 504;
+} // namespace commondialog
+
+} // namespace platform
+
+// Printing without a printer: the print dialog answers a DC for A4 pages at 96 pixels per
+// inch; StartDoc/StartPage/EndPage/EndDoc collect its pages and EndDoc writes them as a PDF file
+// (DOCINFO's output path, else the dialog's file name). On screen a display backend may put
+// its own print operation behind the same calls.
+struct PRINTDLG {
+    DWORD lStructSize = sizeof(PRINTDLG);
+    HWND hwndOwner = nullptr;
+    HANDLE hDevMode = nullptr;
+    HANDLE hDevNames = nullptr;
+    HDC hDC = nullptr; // PD_RETURNDC: the caller deletes it with DeleteDC after EndDoc
+    DWORD Flags = 0;
+    WORD nFromPage = 1;
+    WORD nToPage = 1;
+    WORD nMinPage = 1;
+    WORD nMaxPage = 1;
+    WORD nCopies = 1;
+    HINSTANCE hInstance = nullptr;
+    LPARAM lCustData = 0;
+};
+typedef PRINTDLG* LPPRINTDLG;
+constexpr DWORD PD_ALLPAGES = 0x00000000;
+constexpr DWORD PD_SELECTION = 0x00000001;
+constexpr DWORD PD_PAGENUMS = 0x00000002;
+constexpr DWORD PD_NOSELECTION = 0x00000004;
+constexpr DWORD PD_NOPAGENUMS = 0x00000008;
+constexpr DWORD PD_RETURNDC = 0x00000100;
+constexpr DWORD PD_RETURNDEFAULT = 0x00000400;
+BOOL PrintDlg(LPPRINTDLG print);
+struct DOCINFO {
+    int cbSize = sizeof(DOCINFO);
+    LPCSTR lpszDocName = nullptr;
+    LPCSTR lpszOutput = nullptr; // GBK path of the PDF file
+    LPCSTR lpszDatatype = nullptr;
+    DWORD fwType = 0;
+};
+int StartDoc(HDC dc, const DOCINFO* info); // a job id > 0, or <= 0
+int EndDoc(HDC dc);
+int StartPage(HDC dc);
+int EndPage(HDC dc);
+int AbortDoc(HDC dc);
+namespace platform {
+namespace commondialog {
+constexpr int kPrinter = 600, kOutputFile = 601, kCopies = 602;
+} // namespace commondialog
+// The PDF file the print dialog will write to when DOCINFO names none (GBK path).
+void setDefaultPrintOutput(const std::string& path);
+// Printer DCs alive (a deleted one's page is freed on the next print or this call).
+int livePrinterPages();
+} // namespace platform

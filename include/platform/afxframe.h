@@ -476,6 +476,11 @@ public:
     // The pane (docked or tabbed) under a screen point, for the smart-docking guide.
     CDockablePane* PaneAtPoint(CPoint screen, CBasePane* exclude) const;
     void ReplacePane(CBasePane* old, CBasePane* replacement);
+    // The docked pane whose divider (the gap on its inner edge) holds a point of the frame's
+    // client, -1 for none; only panes that can be resized count.
+    int DividerAt(CPoint point) const;
+    // Sets the size across its side of the docked pane at `index` (at least 10 pixels).
+    void SetDockedSize(int index, int size);
     // Lock the layout while a group of changes is made.
     void LockUpdate(BOOL lock) { m_locked = lock; }
 
@@ -525,18 +530,33 @@ public:
     virtual BOOL GetToolbarButtonToolTipText(CMFCToolBarButton*, std::string&) { return FALSE; }
     virtual BOOL OnCloseMiniFrame(CPaneFrameWnd*) { return TRUE; }
     virtual BOOL OnCloseDockingPane(CDockablePane*) { return TRUE; }
-    void EnableMDITabs(BOOL enable = TRUE) { m_bMDITabs = enable; }
+    // A tab strip over the MDI area with one tab per child (tabbed documents); a click on a
+    // tab activates its child.
+    void EnableMDITabs(BOOL enable = TRUE);
+    CMFCTabCtrl* GetMDITabs() const { return m_wndMDITabs.get(); }
+    // Brings the strip in line with the children (added, closed, renamed, activated).
+    void UpdateMDITabs();
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     int OnCreate(LPCREATESTRUCT create) override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnPaint() override;
     void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnCaptureChanged(CWnd* window) override;
+    BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message) override;
 
     BOOL m_bCanConvertControlBarToMDIChild = FALSE;
     BOOL m_bMDITabs = FALSE;
 
 protected:
     CDockingManager m_dockManager;
+    std::unique_ptr<CMFCTabCtrl> m_wndMDITabs;
+    bool m_updatingTabs = false;
+    int m_resizing = -1;   // docked pane whose divider is being dragged
+    CPoint m_resizeStart;
+    int m_resizeStartSize = 0;
 };
 
 class CMDIChildWndEx : public CMDIChildWnd {
@@ -590,6 +610,16 @@ public:
     virtual void RecalcLayout();
     void EnableTabSwap(BOOL enable) { (void)enable; }
     void SetActiveTabBoldFont(BOOL bold = TRUE) { m_bBoldActive = bold; }
+    // Display options kept for the look (the plain look draws no frame and no close box).
+    void EnableAutoColor(BOOL enable = TRUE) { m_bAutoColor = enable; }
+    void SetDrawFrame(BOOL draw = TRUE) { m_bDrawFrame = draw; }
+    void SetFlatFrame(BOOL flat = TRUE, BOOL repaint = TRUE) { m_bFlatFrame = flat, (void)repaint; }
+    void EnableActiveTabCloseButton(BOOL enable = TRUE) { m_bActiveTabCloseButton = enable; }
+    BOOL IsAutoColor() const { return m_bAutoColor; }
+    BOOL IsDrawFrame() const { return m_bDrawFrame; }
+    // A strip whose tabs only name windows it does not hold (the MDI tabs): no reparenting,
+    // showing or moving of those windows.
+    void SetLabelsOnly(BOOL labelsOnly) { m_bLabelsOnly = labelsOnly; }
 
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC* dc) override;
@@ -615,6 +645,11 @@ protected:
     BOOL m_bOneNote = FALSE;
     BOOL m_bBoldActive = FALSE;
     BOOL m_bTracking = FALSE;
+    BOOL m_bAutoColor = FALSE;
+    BOOL m_bDrawFrame = TRUE;
+    BOOL m_bFlatFrame = FALSE;
+    BOOL m_bActiveTabCloseButton = FALSE;
+    BOOL m_bLabelsOnly = FALSE;
     Location m_location = LOCATION_BOTTOM;
     CRect m_rectTabsArea;
     CRect m_rectWndArea;

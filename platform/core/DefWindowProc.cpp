@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "WindowState.h"
+#include "platform/detail/displayhooks.h"
 #include "platform/winctrl.h"
 
 namespace platform::core {
@@ -354,6 +355,8 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         }
         if ((window->style & WS_CAPTION) == WS_CAPTION)
             RedrawWindow(handle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+        if (!window->parent && !window->messageOnly)
+            platform::detail::notifyDisplay(handle, platform::detail::WindowEvent::Text);
         return TRUE;
     }
     case WM_GETTEXT: {

@@ -27,6 +27,7 @@ struct InputState {
     std::array<BYTE, 256> messageKeys{}; // state as of the messages retrieved
     HWND caretWindow = nullptr;
     POINT caretPosition{0, 0};
+    SIZE caretSize{1, 16};
     int caretHidden = 1;
     // Double-click detection.
     UINT lastButtonMessage = 0;
@@ -417,47 +418,82 @@ BOOL GetKeyboardState(BYTE* keys)
     return TRUE;
 }
 
-BOOL CreateCaret(HWND window, HBITMAP, int, int)
+BOOL CreateCaret(HWND window, HBITMAP, int width, int height)
 {
     if (!IsWindow(window))
         return FALSE;
     InputState& state = input();
-    std::lock_guard guard(state.lock);
-    state.caretWindow = window;
-    state.caretHidden = 1;
-    state.caretPosition = {0, 0};
+    {
+        std::lock_guard guard(state.lock);
+        state.caretWindow = window;
+        state.caretHidden = 1;
+        state.caretPosition = {0, 0};
+        state.caretSize = {width > 0 ? width : 1, height > 0 ? height : 16};
+    }
+    platform::detail::notifyDisplay(window, platform::detail::WindowEvent::Caret);
     return TRUE;
 }
 
 BOOL DestroyCaret()
 {
     InputState& state = input();
-    std::lock_guard guard(state.lock);
-    if (!state.caretWindow)
-        return FALSE;
-    state.caretWindow = nullptr;
+    HWND window;
+    {
+        std::lock_guard guard(state.lock);
+        if (!state.caretWindow)
+            return FALSE;
+        window = state.caretWindow;
+        state.caretWindow = nullptr;
+    }
+    platform::detail::notifyDisplay(window, platform::detail::WindowEvent::Caret);
     return TRUE;
 }
 
 BOOL ShowCaret(HWND window)
 {
     InputState& state = input();
-    std::lock_guard guard(state.lock);
-    if (!state.caretWindow || (window && window != state.caretWindow))
-        return FALSE;
-    if (state.caretHidden > 0)
-        --state.caretHidden;
+    HWND caretWindow;
+    {
+        std::lock_guard guard(state.lock);
+        if (!state.caretWindow || (window && window != state.caretWindow))
+            return FALSE;
+        if (state.caretHidden > 0)
+            --state.caretHidden;
+        caretWindow = state.caretWindow;
+    }
+    platform::detail::notifyDisplay(caretWindow, platform::detail::WindowEvent::Caret);
     return TRUE;
 }
 
 BOOL HideCaret(HWND window)
 {
     InputState& state = input();
-    std::lock_guard guard(state.lock);
-    if (!state.caretWindow || (window && window != state.caretWindow))
-        return FALSE;
-    ++state.caretHidden;
+    HWND caretWindow;
+    {
+        std::lock_guard guard(state.lock);
+        if (!state.caretWindow || (window && window != state.caretWindow))
+            return FALSE;
+        ++state.caretHidden;
+        caretWindow = state.caretWindow;
+    }
+    platform::detail::notifyDisplay(caretWindow, platform::detail::WindowEvent::Caret);
     return TRUE;
+}
+
+bool platform::detail::caretState(HWND& window, POINT& position, SIZE& size, bool& visible)
+{
+    InputState& state = input();
+    {
+        std::lock_guard guard(state.lock);
+        if (!state.caretWindow)
+            return false;
+        window = state.caretWindow;
+        position = state.caretPosition;
+        size = state.caretSize;
+        visible = state.caretHidden == 0;
+    }
+    visible = visible && IsWindowVisible(window);
+    return true;
 }
 
 BOOL SetCaretPos(int x, int y)
@@ -691,9 +727,26 @@ void platform::injectKeyPress(int virtualKey)
 
 void platform::injectText(const std::string& utf8Text)
 {
+    // Character by character: a character with no GBK form (the code page converter would
+    // give GB18030's four-byte form) or a broken byte is left out, the rest still arrives.
     std::string gbk;
-    if (!platform::sys::utf8ToGbk(utf8Text, gbk))
-        return; // text the input method could not give in the system's code page
+    for (size_t at = 0; at < utf8Text.size();) {
+        auto lead = (unsigned char)utf8Text[at];
+        size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
+                                      : (lead >> 3) == 0x1E ? 4 : 1;
+        std::string piece = utf8Text.substr(at, length), converted;
+        at += length;
+        if (!platform::sys::utf8ToGbk(piece, converted))
+            continue;
+        bool single = converted.size() == 1 && (unsigned char)converted[0] < 0x80;
+        bool pair = converted.size() == 2 && (unsigned char)converted[0] >= 0x81 &&
+                    (unsigned char)converted[0] <= 0xFE && (unsigned char)converted[1] >= 0x40 &&
+                    (unsigned char)converted[1] != 0x7F && (unsigned char)converted[1] <= 0xFE;
+        if (single || pair)
+            gbk += converted;
+    }
+    if (gbk.empty())
+        return;
     HWND target = GetFocus();
     if (!target)
         target = GetActiveWindow();

@@ -4,6 +4,7 @@
 // other threads are handed over to it through the main context.
 #include <cairo-xlib.h>
 #include <gdk/gdkx.h>
+#include <X11/extensions/shape.h>
 
 #include <algorithm>
 #include <atomic>
@@ -24,6 +25,9 @@
 #include "platform/menuwindow.h"
 #include "platform/winctrl.h"
 #include "platform/winicon.h"
+#include "platform/commdlg.h"
+
+#include <filesystem>
 #include "platform/sys/Codepage.h"
 #include "platform/winmonitor.h"
 
@@ -53,12 +57,14 @@ public:
     bool filtering = false;
     bool preediting = false;
     double scrollRemainder = 0;
+    std::vector<int> keysDown; // virtual keys pressed on the desktop and not yet released
     bool grabbed = false;
     bool releasingGrab = false;
     std::map<std::string, GdkCursor*> cursors;
     std::map<HCURSOR, GdkCursor*> imageCursors;
     std::vector<GPollFD> fds;
     PopupMenuTracker previousTracker;
+    CommonDialogResponder previousResponder;
     // Clipboard bridge: our text as last offered to (or taken from) the desktop.
     GtkClipboard* clipboard = nullptr;
     GObject* clipboardOwner = nullptr;
@@ -89,6 +95,13 @@ public:
     void updateCursor();
     void updateCaret();
     void updateConfinement(const RECT* area);
+    // The caret, drawn over the picture on screen (inverted) and blinking.
+    HWND caretTop = nullptr;
+    RECT caretRect{}; // top-level window coordinates
+    bool caretShown = false;
+    bool caretOn = false;
+    guint blinkSource = 0;
+    void updateCaretDrawing();
     Window confineWindow = 0; // X input-only window ClipCursor's rectangle is made of
     Shown* find(HWND window)
     {
@@ -286,9 +299,38 @@ gboolean onKey(GtkWidget* widget, GdkEventKey* event, gpointer)
         }
         self.committed.clear();
     }
-    if (key)
+    if (key) {
+        auto& held = self.keysDown;
+        held.erase(std::remove(held.begin(), held.end(), key), held.end());
+        if (down)
+            held.push_back(key);
         injectKey(key, down);
+    }
     return TRUE;
+}
+
+// When the keyboard focus has gone to another program, the keys still held here are let go,
+// so no key (Alt, Ctrl) stays down in our key state.
+gboolean checkFocusLost(gpointer)
+{
+    if (!g_backend)
+        return G_SOURCE_REMOVE;
+    Backend& self = *g_backend;
+    for (auto& [window, entry] : self.shown)
+        if (gtk_window_has_toplevel_focus(GTK_WINDOW(entry->widget)))
+            return G_SOURCE_REMOVE;
+    std::vector<int> held;
+    held.swap(self.keysDown);
+    for (auto it = held.rbegin(); it != held.rend(); ++it)
+        injectKey(*it, false);
+    return G_SOURCE_REMOVE;
+}
+
+gboolean onFocusOut(GtkWidget*, GdkEventFocus*, gpointer)
+{
+    if (g_backend && !g_backend->keysDown.empty())
+        g_idle_add(checkFocusLost, nullptr);
+    return FALSE;
 }
 
 gboolean onConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer)
@@ -485,6 +527,15 @@ void Backend::handle(HWND window, WindowEvent event, const RECT* area)
     case WindowEvent::ClipCursor:
         updateConfinement(area);
         break;
+    case WindowEvent::Text:
+        if (Shown* entry = find(window)) {
+            char text[512] = {};
+            GetWindowText(window, text, sizeof text);
+            std::string title;
+            if (sys::gbkToUtf8(text, title))
+                gtk_window_set_title(GTK_WINDOW(entry->widget), title.c_str());
+        }
+        break;
     }
 }
 
@@ -530,12 +581,13 @@ void Backend::show(HWND window)
     g_signal_connect(widget, "configure-event", G_CALLBACK(onConfigure), nullptr);
     g_signal_connect(widget, "delete-event", G_CALLBACK(onDelete), nullptr);
     g_signal_connect(widget, "focus-in-event", G_CALLBACK(onFocusIn), nullptr);
+    g_signal_connect(widget, "focus-out-event", G_CALLBACK(onFocusOut), nullptr);
     g_signal_connect(widget, "grab-broken-event", G_CALLBACK(onGrabBroken), nullptr);
     g_signal_connect(widget, "map-event", G_CALLBACK(onMap), nullptr);
     shown[window] = entry;
     place(*entry);
-    reshape(*entry);
     gtk_widget_realize(widget);
+    reshape(*entry);
     // Every motion is delivered at once, not held for the frame clock.
     gdk_window_set_event_compression(gtk_widget_get_window(widget), FALSE);
     updateCursor();
@@ -549,6 +601,10 @@ void Backend::hide(HWND window, bool destroy)
     Shown* entry = find(window);
     if (!entry)
         return;
+    if (caretTop == window) {
+        caretShown = false;
+        caretTop = nullptr;
+    }
     if (imWindow == window) {
         gtk_im_context_focus_out(im);
         gtk_im_context_set_client_window(im, nullptr);
@@ -640,7 +696,26 @@ void Backend::reshape(Shown& entry)
         }
     }
     gtk_widget_set_opacity(entry.widget, opacity);
-    gtk_widget_shape_combine_region(entry.widget, shape);
+    // The bounding shape of the X window, set directly (GDK applies a toplevel's shape only
+    // on some paths).
+    if (GdkWindow* gdk = gtk_widget_get_window(entry.widget)) {
+        Display* x = GDK_WINDOW_XDISPLAY(gdk);
+        ::Window xid = GDK_WINDOW_XID(gdk);
+        if (shape) {
+            int count = cairo_region_num_rectangles(shape);
+            std::vector<XRectangle> rects(size_t(std::max(count, 1)));
+            for (int i = 0; i < count; ++i) {
+                cairo_rectangle_int_t r;
+                cairo_region_get_rectangle(shape, i, &r);
+                rects[size_t(i)] = {short(r.x), short(r.y), (unsigned short)(r.width),
+                                    (unsigned short)(r.height)};
+            }
+            XShapeCombineRectangles(x, xid, ShapeBounding, 0, 0, rects.data(), count, ShapeSet,
+                                    YXBanded);
+        } else {
+            XShapeCombineMask(x, xid, ShapeBounding, 0, 0, None, ShapeSet);
+        }
+    }
     if (shape)
         cairo_region_destroy(shape);
 }
@@ -680,6 +755,14 @@ void Backend::present(Shown& entry)
     gdk_cairo_region(cr, entry.damage);
     cairo_clip(cr);
     paintSurface(cr, entry.window);
+    if (caretShown && caretOn && entry.window == caretTop) {
+        // The caret inverts what is under it, as the window system draws it.
+        cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_rectangle(cr, caretRect.left, caretRect.top, caretRect.right - caretRect.left,
+                        caretRect.bottom - caretRect.top);
+        cairo_fill(cr);
+    }
     cairo_destroy(cr);
     cairo_surface_flush(entry.target);
     cairo_region_destroy(entry.damage);
@@ -742,6 +825,8 @@ void Backend::updateCapture(HWND window)
         if (grabbed) {
             releasingGrab = true;
             gdk_seat_ungrab(seat);
+            // Released at the server when ReleaseCapture returns.
+            gdk_display_sync(gdk_display_get_default());
             releasingGrab = false;
             grabbed = false;
         }
@@ -784,7 +869,7 @@ void Backend::updateConfinement(const RECT* area)
         if (status != GrabSuccess)
             log("pointer confinement failed (" + std::to_string(status) + ")");
     }
-    XFlush(x);
+    XSync(x, False); // in force (or gone) at the server when ClipCursor returns
 }
 
 // A cursor from a file or a resource (an icon handle): its picture, transparent where the
@@ -858,8 +943,61 @@ void Backend::updateCursor()
             gdk_window_set_cursor(gdk, cursor);
 }
 
+gboolean blinkCaret(gpointer)
+{
+    if (!g_backend || !g_backend->caretShown) {
+        if (g_backend)
+            g_backend->blinkSource = 0;
+        return G_SOURCE_REMOVE;
+    }
+    Backend& self = *g_backend;
+    self.caretOn = !self.caretOn;
+    if (Shown* entry = self.find(self.caretTop))
+        self.damage(*entry, &self.caretRect);
+    return G_SOURCE_CONTINUE;
+}
+
+void Backend::updateCaretDrawing()
+{
+    HWND window = nullptr;
+    POINT position{};
+    SIZE size{};
+    bool visible = false;
+    bool exists = detail::caretState(window, position, size, visible);
+    HWND top = exists ? GetAncestor(window, GA_ROOT) : nullptr;
+    RECT rect{};
+    if (exists && visible && find(top)) {
+        POINT screen = position;
+        ClientToScreen(window, &screen);
+        RECT topRect{};
+        GetWindowRect(top, &topRect);
+        rect = {screen.x - topRect.left, screen.y - topRect.top,
+                screen.x - topRect.left + size.cx, screen.y - topRect.top + size.cy};
+    }
+    bool show = !IsRectEmpty(&rect);
+    if (caretShown && (!show || top != caretTop || !EqualRect(&rect, &caretRect)))
+        if (Shown* old = find(caretTop))
+            damage(*old, &caretRect); // the picture comes back where the caret was
+    caretShown = show;
+    caretTop = top;
+    caretRect = rect;
+    if (!show) {
+        if (blinkSource)
+            g_source_remove(blinkSource);
+        blinkSource = 0;
+        return;
+    }
+    caretOn = true; // a moved or shown caret starts visible
+    if (Shown* entry = find(top))
+        damage(*entry, &rect);
+    if (blinkSource)
+        g_source_remove(blinkSource);
+    blinkSource = g_timeout_add(530, blinkCaret, nullptr);
+}
+
 void Backend::updateCaret()
 {
+    updateCaretDrawing();
     if (!im)
         return;
     HWND focus = GetFocus();
@@ -928,6 +1066,96 @@ void Backend::syncClipboard()
                                              {const_cast<gchar*>("STRING"), 0, 0}};
     clipboardHeld = gtk_clipboard_set_with_owner(clipboard, targets, 4, offerClipboardText,
                                                  clipboardCleared, clipboardOwner);
+}
+
+std::string dialogItemText(HWND dialog, int id)
+{
+    char text[4096] = {};
+    GetDlgItemText(dialog, id, text, sizeof text);
+    return text;
+}
+
+std::string toUtf8(const std::string& gbk)
+{
+    std::string utf8;
+    return sys::gbkToUtf8(gbk, utf8) ? utf8 : std::string();
+}
+
+// File dialogs on screen: GTK's own chooser stands in for the drawn one, which then takes the
+// chosen file through its usual checks (default extension, must-exist, overwrite question).
+int nativeFileChooser(HWND dialog, const std::string& kind)
+{
+    if (kind != "open" && kind != "save") {
+        if (g_backend && g_backend->previousResponder)
+            return g_backend->previousResponder(dialog, kind);
+        return 0;
+    }
+    bool save = kind == "save";
+    std::string folder = dialogItemText(dialog, platform::commondialog::kFolder);
+    std::string name = dialogItemText(dialog, platform::commondialog::kFileName);
+    char caption[512] = {};
+    GetWindowText(dialog, caption, sizeof caption);
+    GtkWidget* chooser = gtk_file_chooser_dialog_new(
+        toUtf8(caption).c_str(), nullptr,
+        save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
+        reinterpret_cast<const char*>(u8"取消"), GTK_RESPONSE_CANCEL,
+        save ? reinterpret_cast<const char*>(u8"保存") : reinterpret_cast<const char*>(u8"打开"),
+        GTK_RESPONSE_ACCEPT, nullptr);
+    if (!folder.empty())
+        gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), toUtf8(folder).c_str());
+    if (save && !name.empty())
+        gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), toUtf8(name).c_str());
+    gtk_window_set_keep_above(GTK_WINDOW(chooser), TRUE);
+    int response = 0;
+    g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkDialog*, int answer, gpointer out) {
+                         *static_cast<int*>(out) = answer == 0 ? GTK_RESPONSE_CANCEL : answer;
+                     }),
+                     &response);
+    ShowWindow(dialog, SW_HIDE);
+    gtk_widget_show(chooser);
+    // Our loop runs meanwhile: timers and other windows go on.
+    while (!response) {
+        MSG message;
+        if (GetMessage(&message, nullptr, 0, 0) <= 0) {
+            PostQuitMessage(int(message.wParam));
+            response = GTK_RESPONSE_CANCEL;
+            break;
+        }
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+    }
+    std::string chosen;
+    if (response == GTK_RESPONSE_ACCEPT)
+        if (gchar* file = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser))) {
+            chosen = file;
+            g_free(file);
+        }
+    gtk_widget_destroy(chooser);
+    if (!IsWindow(dialog))
+        return IDCANCEL;
+    ShowWindow(dialog, SW_SHOW);
+    if (chosen.empty())
+        return IDCANCEL;
+    std::string gbkPath = desktopTextToGbk(chosen, "file chooser");
+    std::string checkedBack;
+    if (!sys::gbkToUtf8(gbkPath, checkedBack) || checkedBack != chosen) {
+        log("file chooser: the chosen path has characters outside GBK; nothing chosen");
+        return IDCANCEL;
+    }
+    // Into the chosen file's folder first (through the dialog), then the name alone.
+    std::filesystem::path picked(chosen);
+    std::error_code error;
+    std::filesystem::path relative =
+        std::filesystem::relative(picked.parent_path(), toUtf8(folder), error);
+    if (!error && !relative.empty() && relative != ".") {
+        SetDlgItemText(dialog, platform::commondialog::kFileName,
+                       desktopTextToGbk(relative.string() + "/", "file chooser").c_str());
+        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                    LPARAM(GetDlgItem(dialog, IDOK)));
+    }
+    SetDlgItemText(dialog, platform::commondialog::kFileName,
+                   desktopTextToGbk(picked.filename().string(), "file chooser").c_str());
+    return IDOK;
 }
 
 } // namespace
@@ -1037,6 +1265,7 @@ bool platform::startDisplay(const std::string& requested)
     setDisplayBackendActive(true);
     // Pop-up menus are the class library's drawn menu windows, shown on screen.
     self->previousTracker = setPopupMenuTracker(runDrawnPopupMenu);
+    self->previousResponder = setCommonDialogResponder(nativeFileChooser);
     self->clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
     self->clipboardOwner = G_OBJECT(g_object_new(G_TYPE_OBJECT, nullptr));
     clipboardText(self->clipboardSeen);
@@ -1049,8 +1278,8 @@ bool platform::startDisplay(const std::string& requested)
 
 void platform::setInputMethodContext(GtkIMContext* context)
 {
-    if (!g_backend)
-        return;
+    if (!g_backend || !g_backend->pumpsThisThread())
+        return; // only the UI thread talks to GTK
     Backend& self = backend();
     if (self.im) {
         g_signal_handlers_disconnect_by_data(self.im, nullptr);
@@ -1073,8 +1302,12 @@ void platform::stopDisplay()
         return;
     Backend* self = g_backend;
     detail::setDisplayHooks(nullptr);
+    if (self->blinkSource)
+        g_source_remove(self->blinkSource);
+    self->blinkSource = 0;
     setDisplayBackendActive(false);
     setPopupMenuTracker(self->previousTracker);
+    setCommonDialogResponder(self->previousResponder);
     if (self->clipboard) {
         g_signal_handlers_disconnect_by_func(self->clipboard,
                                              reinterpret_cast<gpointer>(onClipboardOwnerChange),

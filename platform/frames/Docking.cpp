@@ -1175,6 +1175,14 @@ void CMDIFrameWndEx::RecalcLayout(BOOL)
     GetClientRect(&client);
     RepositionBars(client);
     m_dockManager.LayoutIn(client);
+    if (m_wndMDITabs && m_wndMDITabs->GetSafeHwnd()) {
+        bool strip = m_wndMDITabs->GetTabsNum() > 0;
+        int height = strip ? GetGlobalData().m_nTextHeightHorz + 7 : 0;
+        ::SetWindowPos(m_wndMDITabs->GetSafeHwnd(), nullptr, client.left, client.top,
+                       std::max(0, client.Width()), height,
+                       SWP_NOZORDER | SWP_NOACTIVATE | (strip ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+        client.top += height;
+    }
     if (m_hWndMDIClient)
         ::SetWindowPos(m_hWndMDIClient, nullptr, client.left, client.top,
                        std::max(0, client.Width()), std::max(0, client.Height()),
@@ -1198,6 +1206,15 @@ void CMDIFrameWndEx::OnLButtonDown(UINT flags, CPoint point)
 {
     if (m_dockManager.OnAutoHideButton(point))
         return;
+    int divider = m_dockManager.DividerAt(point);
+    if (divider >= 0) {
+        // A press on the divider next to a docked pane resizes it while the button is down.
+        m_resizing = divider;
+        m_resizeStart = point;
+        m_resizeStartSize = m_dockManager.DockedPanes()[size_t(divider)].size;
+        SetCapture();
+        return;
+    }
     CMDIFrameWnd::OnLButtonDown(flags, point);
 }
 
@@ -1252,4 +1269,156 @@ void CMDIChildWndEx::OnSize(UINT type, int cx, int cy)
     if (m_pTabbedControlBar && m_pTabbedControlBar->GetSafeHwnd())
         ::SetWindowPos(m_pTabbedControlBar->GetSafeHwnd(), nullptr, 0, 0, cx, cy,
                        SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CMDIFrameWndEx::EnableMDITabs(BOOL enable)
+{
+    m_bMDITabs = enable;
+    if (enable && !m_wndMDITabs && m_hWnd) {
+        m_wndMDITabs = std::make_unique<CMFCTabCtrl>();
+        m_wndMDITabs->SetLabelsOnly(TRUE);
+        if (!m_wndMDITabs->Create(CMFCTabCtrl::STYLE_3D_ONENOTE, CRect(0, 0, 0, 0), this,
+                                  AFX_IDW_PANE_FIRST - 2, CMFCBaseTabCtrl::LOCATION_TOP))
+            m_wndMDITabs.reset();
+    } else if (!enable && m_wndMDITabs) {
+        m_wndMDITabs->DestroyWindow();
+        m_wndMDITabs.reset();
+    }
+    UpdateMDITabs();
+    RecalcLayout();
+}
+
+void CMDIFrameWndEx::UpdateMDITabs()
+{
+    if (!m_wndMDITabs || !m_wndMDITabs->GetSafeHwnd() || !m_hWndMDIClient || m_updatingTabs)
+        return;
+    m_updatingTabs = true;
+    // Children in creation order (the bottom of the z-order first).
+    std::vector<HWND> children;
+    for (HWND child = ::GetWindow(m_hWndMDIClient, GW_CHILD); child;
+         child = ::GetWindow(child, GW_HWNDNEXT))
+        if (::IsWindowVisible(child) && !(::GetProp(child, "QuorvinMdiClosing")))
+            children.push_back(child);
+    for (int i = m_wndMDITabs->GetTabsNum() - 1; i >= 0; --i) {
+        HWND window = m_wndMDITabs->GetTabWnd(i)->GetSafeHwnd();
+        if (std::find(children.begin(), children.end(), window) == children.end())
+            m_wndMDITabs->RemoveTab(i, FALSE);
+    }
+    std::sort(children.begin(), children.end()); // handles grow with creation
+    for (HWND child : children) {
+        std::string title = CWnd::FromHandle(child)->GetWindowText();
+        int index = m_wndMDITabs->GetTabFromHwnd(child);
+        if (index < 0)
+            m_wndMDITabs->AddTab(CWnd::FromHandle(child), title.c_str());
+        else
+            m_wndMDITabs->SetTabLabel(index, title);
+    }
+    if (CMDIChildWnd* active = MDIGetActive()) {
+        int index = m_wndMDITabs->GetTabFromHwnd(active->GetSafeHwnd());
+        if (index >= 0 && index != m_wndMDITabs->GetActiveTab())
+            m_wndMDITabs->SetActiveTab(index);
+    }
+    m_wndMDITabs->RecalcLayout();
+    m_updatingTabs = false;
+}
+
+LRESULT CMDIFrameWndEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == AFX_WM_CHANGE_ACTIVE_TAB && m_wndMDITabs &&
+        reinterpret_cast<CMFCTabCtrl*>(lParam) == m_wndMDITabs.get()) {
+        if (!m_updatingTabs)
+            if (CWnd* child = m_wndMDITabs->GetTabWnd(int(wParam)))
+                MDIActivate(child);
+        return 0;
+    }
+    if (message == mdiChangedMessage()) {
+        UpdateMDITabs();
+        RecalcLayout();
+        return 0;
+    }
+    return CMDIFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+// Dividers ---------------------------------------------------------------------------------
+
+int CDockingManager::DividerAt(CPoint point) const
+{
+    int divider = CPaneDivider::m_nDefaultWidth;
+    for (size_t i = 0; i < m_docked.size(); ++i) {
+        const Docked& entry = m_docked[i];
+        if (!entry.pane->CanBeResized() || !::IsWindowVisible(entry.pane->GetSafeHwnd()))
+            continue;
+        CRect r = entry.pane->m_rectDocked, gap;
+        switch (entry.side) {
+        case CBRS_ALIGN_LEFT: gap = CRect(r.right, r.top, r.right + divider, r.bottom); break;
+        case CBRS_ALIGN_RIGHT: gap = CRect(r.left - divider, r.top, r.left, r.bottom); break;
+        case CBRS_ALIGN_TOP: gap = CRect(r.left, r.bottom, r.right, r.bottom + divider); break;
+        default: gap = CRect(r.left, r.top - divider, r.right, r.top); break;
+        }
+        if (gap.PtInRect(point))
+            return int(i);
+    }
+    return -1;
+}
+
+void CDockingManager::SetDockedSize(int index, int size)
+{
+    if (index < 0 || index >= int(m_docked.size()))
+        return;
+    m_docked[size_t(index)].size = std::max(10, size);
+    AdjustDockingLayout();
+}
+
+void CMDIFrameWndEx::OnLButtonUp(UINT flags, CPoint point)
+{
+    if (m_resizing >= 0) {
+        m_resizing = -1;
+        if (::GetCapture() == m_hWnd)
+            ::ReleaseCapture();
+        return;
+    }
+    CMDIFrameWnd::OnLButtonUp(flags, point);
+}
+
+void CMDIFrameWndEx::OnMouseMove(UINT flags, CPoint point)
+{
+    if (m_resizing < 0) {
+        CMDIFrameWnd::OnMouseMove(flags, point);
+        return;
+    }
+    const auto& docked = m_dockManager.DockedPanes();
+    if (m_resizing >= int(docked.size()))
+        return;
+    // Dragging a divider outwards (away from the pane's side) grows the pane.
+    int delta = 0;
+    switch (docked[size_t(m_resizing)].side) {
+    case CBRS_ALIGN_LEFT: delta = point.x - m_resizeStart.x; break;
+    case CBRS_ALIGN_RIGHT: delta = m_resizeStart.x - point.x; break;
+    case CBRS_ALIGN_TOP: delta = point.y - m_resizeStart.y; break;
+    default: delta = m_resizeStart.y - point.y; break;
+    }
+    m_dockManager.SetDockedSize(m_resizing, m_resizeStartSize + delta);
+}
+
+void CMDIFrameWndEx::OnCaptureChanged(CWnd* window)
+{
+    if (!window || window->GetSafeHwnd() != m_hWnd)
+        m_resizing = -1;
+    CMDIFrameWnd::OnCaptureChanged(window);
+}
+
+BOOL CMDIFrameWndEx::OnSetCursor(CWnd* window, UINT hitTest, UINT message)
+{
+    if (hitTest == HTCLIENT && window && window->GetSafeHwnd() == m_hWnd) {
+        CPoint point;
+        ::GetCursorPos(&point);
+        ScreenToClient(&point);
+        int index = m_resizing >= 0 ? m_resizing : m_dockManager.DividerAt(point);
+        if (index >= 0 && index < int(m_dockManager.DockedPanes().size())) {
+            DWORD side = m_dockManager.DockedPanes()[size_t(index)].side;
+            ::SetCursor(::LoadCursor(nullptr, horizontalSide(side) ? IDC_SIZENS : IDC_SIZEWE));
+            return TRUE;
+        }
+    }
+    return CMDIFrameWnd::OnSetCursor(window, hitTest, message);
 }

@@ -9,6 +9,8 @@ namespace platform::frames {
 const char* frameClassName();
 const char* paneClassName();
 const char* mdiClientClassName();
+// Sent by the MDI client to its frame when a child came, went or was activated.
+UINT mdiChangedMessage();
 // The nearest frame among a window's ancestors.
 CFrameWnd* parentFrameOf(HWND window);
 // Fills a rectangle with one colour.

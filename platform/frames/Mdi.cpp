@@ -8,6 +8,13 @@ IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
 IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 
 namespace platform::frames {
+
+UINT mdiChangedMessage()
+{
+    static UINT message = ::RegisterWindowMessage("QuorvinMdiChildrenChanged");
+    return message;
+}
+
 namespace {
 
 constexpr const char* activeProperty = "QuorvinMdiActive";
@@ -44,6 +51,13 @@ void fitMaximized(HWND client, HWND child)
                    area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Tells the frame that its children changed (the MDI tabs follow).
+void notifyFrame(HWND client)
+{
+    if (HWND frame = ::GetParent(client))
+        ::SendMessage(frame, mdiChangedMessage(), 0, 0);
+}
+
 void activate(HWND client, HWND child)
 {
     HWND previous = activeChild(client);
@@ -66,6 +80,7 @@ void activate(HWND client, HWND child)
         ::SendMessage(child, WM_MDIACTIVATE, WPARAM(previous), LPARAM(child));
         ::SendMessage(child, WM_CHILDACTIVATE, 0, 0);
     }
+    notifyFrame(client);
 }
 
 LRESULT CALLBACK mdiClientProcedure(HWND client, UINT message, WPARAM wParam, LPARAM lParam)
@@ -134,6 +149,7 @@ LRESULT CALLBACK mdiClientProcedure(HWND client, UINT message, WPARAM wParam, LP
     case WM_PARENTNOTIFY:
         if (LOWORD(wParam) == WM_DESTROY) {
             HWND going = HWND(lParam);
+            ::SetProp(going, "QuorvinMdiClosing", HANDLE(1));
             if (auto* normal = static_cast<RECT*>(::RemoveProp(going, "QuorvinMdiNormal")))
                 delete normal;
             if (going == activeChild(client) || HWND(::GetProp(client, activeProperty)) == going) {
@@ -144,6 +160,8 @@ LRESULT CALLBACK mdiClientProcedure(HWND client, UINT message, WPARAM wParam, LP
                         break;
                     }
             }
+            notifyFrame(client);
+            ::RemoveProp(going, "QuorvinMdiClosing");
         }
         return 0;
     case WM_SIZE:

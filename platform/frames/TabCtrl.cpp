@@ -38,11 +38,12 @@ void CMFCBaseTabCtrl::InsertTab(CWnd* window, LPCSTR label, int at, UINT image, 
     at = std::clamp(at, 0, int(m_tabs.size()));
     Tab tab{window->GetSafeHwnd(), label ? label : "", image, COLORREF(-1), true, CRect()};
     m_tabs.insert(m_tabs.begin() + at, tab);
-    if (::GetParent(tab.window) != m_hWnd)
+    if (!m_bLabelsOnly && ::GetParent(tab.window) != m_hWnd)
         ::SetParent(tab.window, m_hWnd);
     if (m_iActiveTab >= at && m_iActiveTab >= 0)
         ++m_iActiveTab;
-    ::ShowWindow(tab.window, SW_HIDE);
+    if (!m_bLabelsOnly)
+        ::ShowWindow(tab.window, SW_HIDE);
     if (m_iActiveTab < 0)
         SetActiveTab(at);
     RecalcLayout();
@@ -86,9 +87,11 @@ BOOL CMFCBaseTabCtrl::SetActiveTab(int index)
     int previous = m_iActiveTab;
     m_iActiveTab = index;
     RecalcLayout();
-    if (previous >= 0 && previous < int(m_tabs.size()))
-        ::ShowWindow(m_tabs[size_t(previous)].window, SW_HIDE);
-    ::ShowWindow(m_tabs[size_t(index)].window, SW_SHOWNA);
+    if (!m_bLabelsOnly) {
+        if (previous >= 0 && previous < int(m_tabs.size()))
+            ::ShowWindow(m_tabs[size_t(previous)].window, SW_HIDE);
+        ::ShowWindow(m_tabs[size_t(index)].window, SW_SHOWNA);
+    }
     if (m_hWnd) {
         Invalidate(TRUE);
         if (HWND parent = ::GetParent(m_hWnd))
@@ -145,7 +148,8 @@ BOOL CMFCBaseTabCtrl::ShowTab(int index, BOOL show, BOOL recalcLayout, BOOL acti
         return FALSE;
     m_tabs[size_t(index)].visible = show != FALSE;
     if (!show && index == m_iActiveTab) {
-        ::ShowWindow(m_tabs[size_t(index)].window, SW_HIDE);
+        if (!m_bLabelsOnly)
+            ::ShowWindow(m_tabs[size_t(index)].window, SW_HIDE);
         m_iActiveTab = -1;
         for (size_t i = 0; i < m_tabs.size(); ++i)
             if (m_tabs[i].visible) {
@@ -271,7 +275,7 @@ void CMFCBaseTabCtrl::RecalcLayout()
     }
     ::SelectObject(dc, old);
     ::DeleteDC(dc);
-    for (size_t i = 0; i < m_tabs.size(); ++i) {
+    for (size_t i = 0; i < m_tabs.size() && !m_bLabelsOnly; ++i) {
         HWND window = m_tabs[i].window;
         if (!::IsWindow(window))
             continue;

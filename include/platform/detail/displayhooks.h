@@ -19,6 +19,7 @@ enum class WindowEvent {
     Cursor,     // the cursor shape changed
     Caret,      // the caret moved (for the input method's pre-edit place)
     ClipCursor, // the cursor confinement changed (area: the rectangle, null: none)
+    Text,       // the window text of a top-level window changed (its desktop title)
 };
 
 class DisplayHooks {
@@ -37,6 +38,10 @@ public:
     // From any thread: the display thread's queue has something new.
     virtual void wake(DWORD threadId) = 0;
 };
+
+// The caret as the window core keeps it: false when there is none. `visible` is false while
+// it is hidden (HideCaret) or its window is not visible.
+bool caretState(HWND& window, POINT& position, SIZE& size, bool& visible);
 
 // Installs the hooks (null removes them). The display backend calls this; nothing else does.
 void setDisplayHooks(DisplayHooks* hooks);

@@ -120,6 +120,16 @@ TEST_F(InputFixture, TypedChineseArrivesAsGbkBytes)
             received += char(r.wParam);
     EXPECT_EQ(received, std::string("中a")); // this literal is GBK
     EXPECT_EQ(received.size(), 3u);
+    // A character outside GBK (and a broken byte) is left out; the rest arrives.
+    left.log.clear();
+    platform::injectText(std::string(reinterpret_cast<const char*>(u8"行\U0001F600")) + "\xFF" +
+                         reinterpret_cast<const char*>(u8"情"));
+    platform::pumpMessages();
+    received.clear();
+    for (const Received& r : left.log)
+        if (r.message == WM_CHAR)
+            received += char(r.wParam);
+    EXPECT_EQ(received, std::string("行情"));
 }
 
 TEST_F(InputFixture, KeyStateFollowsRetrievedMessages)

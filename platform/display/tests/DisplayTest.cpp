@@ -393,3 +393,94 @@ TEST(DisplayTest, AnImageCursorIsWhatTheServerShows)
     DeleteObject(colour);
     DeleteObject(mask);
 }
+
+TEST(DisplayTest, FocusGivenByTheDesktopActivatesOurWindow)
+{
+    ShownWindow first(100, 500, 150, 100), second(300, 500, 150, 100);
+    SetWindowText(first.handle(), "第一"); // the desktop title follows
+    SetWindowText(second.handle(), "第二");
+    SetActiveWindow(second.handle());
+    platform::flushDisplay();
+    ASSERT_EQ(GetActiveWindow(), second.handle());
+    ASSERT_TRUE(runUntil([&] { return xFocusWindowNamed(reinterpret_cast<const char*>(u8"第一")); }));
+    ASSERT_TRUE(runUntil([&] { return GetActiveWindow() == first.handle(); }));
+    EXPECT_GE(countOf(first.state, WM_ACTIVATE), 1u);
+}
+
+TEST(DisplayTest, TheCaretIsDrawnInvertedOnScreenOnlyAndBlinks)
+{
+    ShownWindow shown(700, 300, 200, 120);
+    platform::flushDisplay();
+    SetFocus(shown.handle());
+    ASSERT_TRUE(CreateCaret(shown.handle(), nullptr, 2, 14));
+    ASSERT_TRUE(SetCaretPos(150, 40));
+    ASSERT_TRUE(ShowCaret(shown.handle()));
+    HBITMAP headless = platform::renderWindow(shown.handle(), false);
+    BITMAP picture{};
+    GetObject(headless, sizeof picture, &picture);
+    uint32_t under = static_cast<const uint32_t*>(picture.bmBits)[45 * picture.bmWidth + 150] & 0xFFFFFF;
+    DeleteObject(headless);
+    auto caretPixel = [&] {
+        HBITMAP screen = platform::captureScreenshot(shown.handle(), false);
+        if (!screen)
+            return 0xFFFFFFFFu;
+        BITMAP info{};
+        GetObject(screen, sizeof info, &info);
+        uint32_t pixel = static_cast<const uint32_t*>(info.bmBits)[45 * info.bmWidth + 150] & 0xFFFFFF;
+        DeleteObject(screen);
+        return pixel;
+    };
+    // Shown, then off, then on again: it blinks, inverting what is under it.
+    ASSERT_TRUE(runUntil([&] { return caretPixel() == (~under & 0xFFFFFF); }));
+    ASSERT_TRUE(runUntil([&] { return caretPixel() == under; }));
+    ASSERT_TRUE(runUntil([&] { return caretPixel() == (~under & 0xFFFFFF); }));
+    HideCaret(shown.handle());
+    ASSERT_TRUE(runUntil([&] { return caretPixel() == under; }));
+    DestroyCaret();
+}
+
+TEST(DisplayTest, WindowRegionsAndKeyColoursShapeTheXWindow)
+{
+    ShownWindow shown(400, 600, 120, 80);
+    SetWindowText(shown.handle(), "形状");
+    SetWindowRgn(shown.handle(), CreateEllipticRgn(0, 0, 120, 80), TRUE);
+    platform::pumpMessages();
+    platform::flushDisplay();
+    const char* title = reinterpret_cast<const char*>(u8"形状");
+    bool inside = false, corner = true;
+    ASSERT_TRUE(runUntil([&] { return xShapeContains(title, 1, 1, corner) && !corner; }));
+    ASSERT_TRUE(xShapeContains(title, 60, 40, inside));
+    EXPECT_TRUE(inside);
+
+    // A layered window with a key colour: the key-coloured pixels are cut out.
+    SetWindowRgn(shown.handle(), nullptr, TRUE);
+    SetWindowLong(shown.handle(), GWL_EXSTYLE, GetWindowLong(shown.handle(), GWL_EXSTYLE) | WS_EX_LAYERED);
+    ASSERT_TRUE(SetLayeredWindowAttributes(shown.handle(), RGB(30, 60, 120), 255, LWA_COLORKEY));
+    InvalidateRect(shown.handle(), nullptr, TRUE);
+    platform::pumpMessages();
+    platform::flushDisplay();
+    bool keyed = true, line = false;
+    // (110, 30) is the fill colour, the key; (5, 5) starts the yellow line.
+    ASSERT_TRUE(runUntil([&] { return xShapeContains(title, 110, 30, keyed) && !keyed; }));
+    ASSERT_TRUE(xShapeContains(title, 6, 6, line));
+    EXPECT_TRUE(line);
+}
+
+TEST(DisplayTest, KeysHeldWhenTheFocusGoesToAnotherProgramAreReleased)
+{
+    ShownWindow shown(100, 300, 150, 100);
+    SetWindowText(shown.handle(), "按键");
+    platform::flushDisplay();
+    ASSERT_TRUE(runUntil([&] { return xFocusWindowNamed(reinterpret_cast<const char*>(u8"按键")); }));
+    SetFocus(shown.handle());
+    xKey("Control_L", true);
+    ASSERT_TRUE(runUntil([&] { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }));
+    // Our own focus requests (from the activation above) reach the server before the other
+    // program takes the focus.
+    platform::flushDisplay();
+    unsigned long foreign = xForeignWindowWithFocus();
+    ASSERT_TRUE(runUntil([&] { return (GetKeyState(VK_CONTROL) & 0x8000) == 0; }));
+    EXPECT_GE(countOf(shown.state, WM_KEYUP), 1u);
+    xKey("Control_L", false);
+    xDestroyWindow(foreign);
+}

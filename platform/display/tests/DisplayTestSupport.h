@@ -27,6 +27,15 @@ void xMove(int x, int y);
 void xButton(unsigned button, bool down);
 // Key names as Xlib spells them ("a", "Alt_L", "F10").
 void xKey(const char* keysym, bool down);
+// Focus to the mapped top-level window of this UTF-8 title (false: none yet); ASCII typing.
+bool xFocusWindowNamed(const std::string& title);
+void xType(const std::string& text);
+// Whether the X shape of the top-level window of this title holds (x, y) (window
+// coordinates); false when there is no such window.
+bool xShapeContains(const std::string& title, int x, int y, bool& contained);
+// A window of another X client that takes the keyboard focus; destroyed with xDestroyWindow.
+unsigned long xForeignWindowWithFocus();
+void xDestroyWindow(unsigned long window);
 // The pointer's current cursor picture (XFixes): size and one pixel as 0xAARRGGBB.
 bool xCursorPixel(int x, int y, int& width, int& height, unsigned long& pixel);
 

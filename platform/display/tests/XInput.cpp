@@ -62,3 +62,130 @@ bool xCursorPixel(int x, int y, int& width, int& height, unsigned long& pixel)
 }
 
 } // namespace quorvin_test
+
+#include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
+
+namespace quorvin_test {
+
+namespace {
+// The mapped top-level X window with this UTF-8 title (0: none).
+Window windowNamed(const std::string& title)
+{
+    Window root = DefaultRootWindow(g_display), parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(g_display, root, &root, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    Atom netName = XInternAtom(g_display, "_NET_WM_NAME", False);
+    Atom utf8 = XInternAtom(g_display, "UTF8_STRING", False);
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(g_display, children[i], &attributes) ||
+            attributes.map_state != IsViewable)
+            continue;
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char* value = nullptr;
+        if (XGetWindowProperty(g_display, children[i], netName, 0, 1024, False, utf8, &type,
+                               &format, &items, &after, &value) == Success && value) {
+            if (title == reinterpret_cast<char*>(value))
+                found = children[i];
+            XFree(value);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+} // namespace
+
+bool xShapeContains(const std::string& title, int x, int y, bool& contained)
+{
+    Window window = windowNamed(title);
+    if (!window)
+        return false;
+    int count = 0, ordering = 0;
+    XRectangle* rects = XShapeGetRectangles(g_display, window, ShapeBounding, &count, &ordering);
+    contained = false;
+    for (int i = 0; i < count; ++i)
+        if (x >= rects[i].x && x < rects[i].x + rects[i].width && y >= rects[i].y &&
+            y < rects[i].y + rects[i].height)
+            contained = true;
+    if (rects)
+        XFree(rects);
+    return true;
+}
+
+// Gives the keyboard focus to the top-level window with this UTF-8 title; false when none
+// is mapped yet.
+bool xFocusWindowNamed(const std::string& title)
+{
+    Window root = DefaultRootWindow(g_display), parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(g_display, root, &root, &parent, &children, &count))
+        return false;
+    bool found = false;
+    Atom netName = XInternAtom(g_display, "_NET_WM_NAME", False);
+    Atom utf8 = XInternAtom(g_display, "UTF8_STRING", False);
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(g_display, children[i], &attributes) ||
+            attributes.map_state != IsViewable)
+            continue;
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char* value = nullptr;
+        if (XGetWindowProperty(g_display, children[i], netName, 0, 1024, False, utf8, &type,
+                               &format, &items, &after, &value) == Success && value) {
+            found = title == reinterpret_cast<char*>(value);
+            XFree(value);
+        }
+        if (found) {
+            XSetInputFocus(g_display, children[i], RevertToPointerRoot, CurrentTime);
+            XRaiseWindow(g_display, children[i]);
+            XSync(g_display, False);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// Types plain ASCII (lower-case letters, digits, '/', '.') as key presses.
+void xType(const std::string& text)
+{
+    for (char c : text) {
+        std::string name = c == '/' ? "slash" : c == '.' ? "period" : std::string(1, c);
+        KeyCode code = XKeysymToKeycode(g_display, XStringToKeysym(name.c_str()));
+        XTestFakeKeyEvent(g_display, code, True, 0);
+        XTestFakeKeyEvent(g_display, code, False, 0);
+    }
+    XFlush(g_display);
+}
+
+} // namespace quorvin_test
+
+namespace quorvin_test {
+
+// A window of another client that takes the keyboard focus (as another program would).
+unsigned long xForeignWindowWithFocus()
+{
+    Window window = XCreateSimpleWindow(g_display, DefaultRootWindow(g_display), 0, 0, 50, 50, 0,
+                                        0, 0);
+    XMapWindow(g_display, window);
+    XSync(g_display, False);
+    XSetInputFocus(g_display, window, RevertToPointerRoot, CurrentTime);
+    XSync(g_display, False);
+    return window;
+}
+
+void xDestroyWindow(unsigned long window)
+{
+    XDestroyWindow(g_display, Window(window));
+    XSync(g_display, False);
+}
+
+} // namespace quorvin_test

@@ -8,6 +8,8 @@
 
 #include "FrameFixtures.h"
 #include "GoldenImage.h"
+#include "TestFolder.h"
+#include "platform/sys/Registry.h"
 
 using namespace quorvin_test;
 
@@ -519,4 +521,95 @@ TEST(ToolBarTest, ComboButtonSitsCentredOnTheBarAndItsChoiceReachesTheOwner)
     EXPECT_EQ(owner.commands[0], MAKEWPARAM(1000, CBN_SELCHANGE));
     EXPECT_FALSE(group->SelectItem(9));
     owner.DestroyWindow();
+}
+
+TEST(FrameTest, MdiTabsFollowTheChildrenAndAClickActivatesOne)
+{
+    TestMainFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "tabs", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 480)));
+    frame.EnableMDITabs(TRUE);
+    CMFCTabCtrl* tabs = frame.GetMDITabs();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->GetTabsNum(), 0);
+    CMDIChildWndEx* pages[2];
+    const char* titles[] = {"首页", "行情"};
+    for (int i = 0; i < 2; ++i) {
+        pages[i] = new CMDIChildWndEx;
+        ASSERT_TRUE(pages[i]->Create(nullptr, titles[i], WS_CHILD | WS_OVERLAPPEDWINDOW | WS_MAXIMIZE,
+                                     CRect(0, 0, 0, 0), &frame));
+    }
+    ASSERT_EQ(tabs->GetTabsNum(), 2);
+    std::string label;
+    tabs->GetTabLabel(0, label);
+    EXPECT_EQ(label, "首页");
+    EXPECT_EQ(tabs->GetActiveTab(), 1);
+    // The MDI area starts below the strip; the maximised child fills the rest.
+    CRect strip = clientRectIn(tabs, &frame), mdi;
+    ::GetWindowRect(frame.m_hWndMDIClient, &mdi);
+    frame.ScreenToClient(&mdi);
+    EXPECT_EQ(mdi.top, strip.bottom);
+    CRect first;
+    ASSERT_TRUE(tabs->GetTabRect(0, first));
+    CPoint click = first.CenterPoint();
+    tabs->ClientToScreen(&click);
+    platform::injectMouseClick(platform::MouseButton::Left, click.x, click.y);
+    platform::pumpMessages();
+    EXPECT_EQ(frame.MDIGetActive(), pages[0]);
+    EXPECT_EQ(tabs->GetActiveTab(), 0);
+    pages[0]->DestroyWindow();
+    platform::pumpMessages();
+    ASSERT_EQ(tabs->GetTabsNum(), 1);
+    EXPECT_EQ(frame.MDIGetActive(), pages[1]);
+    EXPECT_EQ(tabs->GetActiveTab(), 0);
+    frame.DestroyWindow();
+}
+
+TEST(WindowPlacementTest, StoredPlacementComesBackAndAnOffScreenOneIsRefused)
+{
+    TestFolder folder;
+    platform::sys::setRegistryFile(folder.file("registry.ini"));
+    CWinAppEx app("Pellavo");
+    app.SetRegistryKey("MxQuorvin");
+    CRect normal;
+    int flags = 0, show = 0;
+    EXPECT_FALSE(app.LoadWindowPlacement(normal, flags, show)); // nothing stored yet
+    ASSERT_TRUE(app.StoreWindowPlacement(CRect(10, 20, 810, 620), 0, SW_SHOWMAXIMIZED));
+    ASSERT_TRUE(app.LoadWindowPlacement(normal, flags, show));
+    EXPECT_EQ(rectText(normal), "10,20,810,620");
+    EXPECT_EQ(show, SW_SHOWMAXIMIZED);
+    std::string key = "Software\\MxQuorvin\\Pellavo\\Workspace\\WindowPlacement";
+    uint32_t left = 0;
+    ASSERT_TRUE(platform::sys::regGetDword(platform::sys::HKEY_CURRENT_USER_ROOT, key, "Left", left));
+    EXPECT_EQ(left, 10u);
+    ASSERT_TRUE(app.StoreWindowPlacement(CRect(5000, 5000, 5100, 5100), 0, SW_SHOWNORMAL));
+    EXPECT_FALSE(app.LoadWindowPlacement(normal, flags, show));
+
+    ASSERT_TRUE(app.InitKeyboardManager());
+    app.GetKeyboardManager()->AddAccelerator('N', 0x08 /* FCONTROL */, 32771);
+    MSG key1{nullptr, WM_KEYDOWN, 'N', 0, 0, {}};
+    EXPECT_EQ(app.GetKeyboardManager()->TranslateKey(key1), 0u); // without Ctrl held
+    platform::sys::setRegistryFile("");
+}
+
+TEST_F(Docked, DraggingTheDividerOfADockedPaneResizesIt)
+{
+    CRect wide(0, 0, 200, 600);
+    a.DockToFrameWindow(CBRS_ALIGN_LEFT, &wide);
+    platform::pumpMessages();
+    CPoint divider(201, 300); // in the 4-pixel gap right of the pane
+    ASSERT_EQ(frame->GetDockingManager()->DividerAt(divider), 0);
+    EXPECT_EQ(frame->GetDockingManager()->DividerAt(CPoint(300, 300)), -1);
+    frame->ClientToScreen(&divider);
+    platform::injectMouseButton(platform::MouseButton::Left, true, divider.x, divider.y);
+    platform::pumpMessages();
+    EXPECT_EQ(::GetCapture(), frame->GetSafeHwnd());
+    platform::injectMouseMove(divider.x + 50, divider.y);
+    platform::injectMouseButton(platform::MouseButton::Left, false, divider.x + 50, divider.y);
+    platform::pumpMessages();
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_EQ(placeOf(a, *frame), "L 0,0,250,600");
+    CRect mdi;
+    ::GetWindowRect(frame->m_hWndMDIClient, &mdi);
+    frame->ScreenToClient(&mdi);
+    EXPECT_EQ(mdi.left, 254);
 }

@@ -8,6 +8,7 @@
 #include "CounterPeer.h"
 #include "ExtendPeer.h"
 #include "InfoPeer.h"
+#include "LoginPeer.h"
 #include "QuotePeer.h"
 #include "TemplatePeer.h"
 #include "WatchListPeer.h"
@@ -27,4 +28,5 @@ void registerPeerHandlers(peerkit::PeerRegistry& registry)
     peeranalysis::registerAnalysisPeer(registry);
     peerpush::registerPushPeer(registry);
     peerhandlers::registerVersionCheckPeer(registry);
+    peerlogin::registerLoginPeer(registry);
 }

@@ -237,7 +237,7 @@ std::shared_ptr<LoginPeerState> setupLoginPeer(peerkit::HttpPeer& peer)
         return reply;
     });
 
-    for (const char* page : {"/tuc/register", "/tuc/forget", "/tuc/complete", "/tuc/privacy"}) {
+    for (const char* page : {"/web/tuc/register.html", "/web/tuc/forget.html", "/web/tuc/complete.html", "/web/tuc/privacy.html"}) {
         peer.get(page, [page](const peerkit::HttpRequestView&) {
             peerkit::HttpReply reply;
             reply.contentType = "text/html; charset=utf-8";

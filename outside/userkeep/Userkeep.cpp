@@ -3,6 +3,7 @@
 #include <deque>
 #include <fstream>
 #include <mutex>
+#include <cstdlib>
 #include <sstream>
 
 #include <json/json.h>
@@ -59,7 +60,11 @@ bool fillUser(const Json::Value& data, LoginUserInfo& info)
     user.mobile = gbkMember(data, "mobile");
     user.interest = intMember(data, "interest");
     user.account = gbkMember(data, "account");
+    if (user.userId.empty())
+        user.userId = gbkMember(data, "userid");
     user.statusCode = intMember(data, "status");
+    if (data["isInterest"].isString())
+        user.interest = std::atoi(data["isInterest"].asCString());
     info = user;
     return true;
 }
@@ -76,7 +81,9 @@ public:
         LoginUserInfo user;
         common::Result result;
         if (mode == ModeQr) {
-            if (!userkeep::parseUserObject(first, user))
+            // The QR state reply already carries the user; it needs a token.
+            user = info;
+            if (user.token.empty())
                 return common::Result::fail(badReplyText);
         } else if (mode == ModeAccount || mode == ModeCode) {
             const std::string body =
@@ -103,8 +110,12 @@ public:
         }
         info = user;
         if (user.statusCode == 700 || user.statusCode == 701) {
-            // The account must be completed, or the phone belongs to an account: not logged in.
-            return common::Result(false, "", user.statusCode);
+            // Accepted, but the account must be completed first (700) or the phone belongs to
+            // an account (701): the record tells the dialog; no quote token is held.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_user = user;
+            m_account = LoginAccountInfo{};
+            return common::Result::ok();
         }
 
         // The quote token for the quote servers.

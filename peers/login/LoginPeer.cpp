@@ -215,10 +215,11 @@ std::shared_ptr<LoginPeerState> setupLoginPeer(peerkit::HttpPeer& peer)
             const Account& a = accounts[0];
             Json::Value& user = reply["data"]["userResponse"];
             user["token"] = sessionToken(a);
-            user["userId"] = a.userId;
+            user["userid"] = a.userId;
             user["ucId"] = std::string("uc") + a.userId;
             user["mobile"] = a.phone;
-            user["account"] = a.account;
+            user["loginType"] = "3";
+            user["isInterest"] = "0";
         }
         return peerkit::HttpReply::json(write(reply));
     });

@@ -47,8 +47,8 @@ TEST_F(LoginServiceTest, AccountAndCodeLoginsAnswerAsThePeerDecides)
         {"qv_alice", "Alice#2026", 1, true, 0, "", "10001"},
         {"qv_alice", "wrong", 1, false, 1001, "账号或密码错误", ""},
         {"nobody", "Alice#2026", 1, false, 1001, "账号或密码错误", ""},
-        {"qv_bob", "Bob#2026", 1, false, 700, "", ""},
-        {"13800000003", peerlogin::demoSmsCode, 2, false, 701, "", ""},
+        {"qv_bob", "Bob#2026", 1, true, 0, "", ""},
+        {"13800000003", peerlogin::demoSmsCode, 2, true, 0, "", ""},
         {"13800000001", peerlogin::demoSmsCode, 2, true, 0, "", "10001"},
         {"13800000001", "000000", 2, false, 1002, "验证码错误", ""},
         {"qv_alice", "Alice#2026", 4, false, 0, "登录失败，请稍后再试", ""},
@@ -64,17 +64,21 @@ TEST_F(LoginServiceTest, AccountAndCodeLoginsAnswerAsThePeerDecides)
             EXPECT_EQ(result.message, c.message);
         EXPECT_EQ(result.code, c.code);
         EXPECT_EQ(ILoginAccount::instance()->getAccountInfo().userId, c.userId);
-        if (c.success) {
-            EXPECT_EQ(info.statusCode, 0);
+        LoginUserInfo held;
+        ILoginAccount::instance()->GetUserInfo(held);
+        if (c.success && info.statusCode != 0) {
+            // 700 and 701: accepted with a status the dialog acts on; no quote token held.
+            EXPECT_TRUE(std::string(c.first) == "qv_bob" ? info.statusCode == 700
+                                                          : info.statusCode == 701);
+            EXPECT_EQ(held.statusCode, info.statusCode);
+            EXPECT_TRUE(ILoginAccount::instance()->getAccountInfo().quoteToken.empty());
+        } else if (c.success) {
             EXPECT_EQ(ILoginAccount::instance()->getAccountInfo().quoteToken,
                       peerlogin::demoQuoteToken);
-            LoginUserInfo held;
             EXPECT_EQ(ILoginAccount::instance()->GetUserInfo(held), 1);
             EXPECT_EQ(held.token, "st-10001");
             EXPECT_EQ(HttpHelper::getInstance()->userToken(), "st-10001");
             EXPECT_EQ(HttpHelper::getInstance()->userUcId(), "uc10001");
-        } else if (c.code == 700 || c.code == 701) {
-            EXPECT_EQ(info.statusCode, c.code); // the dialog reads it to switch pages
         }
     }
 }
@@ -82,14 +86,18 @@ TEST_F(LoginServiceTest, AccountAndCodeLoginsAnswerAsThePeerDecides)
 TEST_F(LoginServiceTest, QrLoginTakesTheUserOfTheStateReply)
 {
     LoginUserInfo info;
-    EXPECT_TRUE(ILoginAccount::instance()
-                    ->Login(R"({"token":"st-10001","userId":"10001","ucId":"uc10001"})", "", 3,
-                            info)
-                    .success);
+    ASSERT_TRUE(userkeep::parseUserObject(
+        R"({"token":"st-10001","userid":"10001","ucId":"uc10001","isInterest":"1"})", info));
+    EXPECT_EQ(info.interest, 1);
+    EXPECT_TRUE(ILoginAccount::instance()->Login("", "", 3, info).success);
+    EXPECT_EQ(ILoginAccount::instance()->getAccountInfo().userId, "10001");
     EXPECT_EQ(ILoginAccount::instance()->getAccountInfo().quoteToken, peerlogin::demoQuoteToken);
     ILoginAccount::instance()->Logout();
-    EXPECT_FALSE(ILoginAccount::instance()->Login(R"({"token":"st-99"})", "", 3, info).success);
-    EXPECT_FALSE(ILoginAccount::instance()->Login("{not json", "", 3, info).success);
+    LoginUserInfo stranger;
+    stranger.token = "st-99";
+    EXPECT_FALSE(ILoginAccount::instance()->Login("", "", 3, stranger).success);
+    LoginUserInfo empty;
+    EXPECT_FALSE(ILoginAccount::instance()->Login("", "", 3, empty).success);
     EXPECT_TRUE(ILoginAccount::instance()->getAccountInfo().userId.empty());
     LoginUserInfo held;
     EXPECT_EQ(ILoginAccount::instance()->GetUserInfo(held), 0);

@@ -39,10 +39,10 @@ public:
     static ILoginAccount* instance();
 
     virtual ~ILoginAccount() = default;
-    // slot 0: mode 1 account and password, 2 phone number and SMS code, 3 the QR state reply's
-    // "data"."userResponse" object as JSON text in first (second unused). Fills info; on
-    // success the account and quote token are held for the process. The message of a failure
-    // is GBK, fit for a message box.
+    // slot 0: mode 1 account and password, 2 phone number and SMS code, 3 the user that the QR
+    // state reply gave, already in info (texts unused). Fills info; on success the user is
+    // held, and with status 0 also the quote token. The message of a failure is GBK, fit for
+    // a message box.
     virtual common::Result Login(const std::string& first, const std::string& second, int mode,
                                  LoginUserInfo& info) = 0;
     // slot 1: forgets the account (logout).

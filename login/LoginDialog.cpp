@@ -9,6 +9,8 @@
 #include "config/IMxInterfaceMng.h"
 #include "config/IQuoteSysCfg.h"
 #include "platform/dialogtemplate.h"
+#include "platform/image.h"
+#include "platform/wingdi.h"
 #include "platform/winctrl.h"
 #include "userkeep/LoginAccount.h"
 
@@ -119,8 +121,35 @@ private:
         return m_system;
     }
 
+    void loadQrImage()
+    {
+        m_qrImage = std::make_unique<platform::CImage>();
+        if (!m_qrImage->LoadFile(qrImageFile()))
+            m_qrImage.reset();
+        RECT area{409, 140, 569, 300};
+        InvalidateRect(m_dialog, &area, TRUE);
+    }
+    static std::string qrImageFile()
+    {
+        return IFilePath::instance()->GetFolder(IFilePath::FOLDER_INSTALL) +
+               "/skin/ZelSkins/Login/qr.png";
+    }
+    void paint()
+    {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(m_dialog, &ps);
+        if (m_mode == 3 && m_qrImage && !IsWindowVisible(GetDlgItem(m_dialog, IDC_QR_OVERLAY))) {
+            // Edges of two pixels left and right, as the code picture wants.
+            RECT area{409 + 2, 140, 569 - 2, 300};
+            m_qrImage->Draw(dc, area);
+        }
+        EndPaint(m_dialog, &ps);
+    }
+
     bool m_phone;
     HWND m_dialog = nullptr;
+    HFONT m_font = nullptr;
+    std::unique_ptr<platform::CImage> m_qrImage;
     int m_mode = 1;
     std::string m_imageUrl, m_uuid;
     LoginUserInfo m_user;
@@ -139,6 +168,10 @@ private:
 
 void LoginDialog::initDialog()
 {
+    // The dialog's 8-point font on every control.
+    m_font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "微软雅黑");
+    for (HWND child = GetWindow(m_dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        SendMessage(child, WM_SETFONT, WPARAM(m_font), FALSE);
     for (int id : {IDC_FORGOT2, IDC_FORGOT_ACC2, IDC_FORGOT_ACC, IDC_COUNTDOWN, IDC_HINT_PHONE,
                    IDC_HINT_ACCOUNT, IDC_HINT_CODE, IDC_HINT_PASSWORD, IDC_QR_CAPTION,
                    IDC_REGISTER, IDC_UNUSED, IDC_QR_OVERLAY})
@@ -428,10 +461,9 @@ void LoginDialog::getQrCode()
     }
     // The image keeps its scheme: a login code is never fetched over plain http when the
     // service gave https.
-    const std::string file =
-        IFilePath::instance()->GetFolder(IFilePath::FOLDER_INSTALL) + "/skin/ZelSkins/Login/qr.png";
-    if (downloadImage(m_imageUrl, file))
+    if (downloadImage(m_imageUrl, qrImageFile()))
         MXLOG(logger(), journaler::LOG_DEBUG, "下载二维码成功", __LINE__, "GetQRCode");
+    m_qrImage.reset(); // drawn anew from the file at the next NOSCAN
 }
 
 void LoginDialog::pollQrState()
@@ -451,6 +483,8 @@ void LoginDialog::pollQrState()
     if (answer.state == "NOSCAN") {
         EnableWindow(overlay, FALSE);
         ShowWindow(overlay, SW_HIDE);
+        if (!m_qrImage)
+            loadQrImage();
     } else if (answer.state == "SCAN") {
         EnableWindow(overlay, FALSE);
         SetWindowText(overlay, "扫描成功，请在手机上确认");
@@ -541,8 +575,14 @@ INT_PTR LoginDialog::handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         if (short(HIWORD(lParam)) <= 160)
             SendMessage(dialog, WM_NCLBUTTONDOWN, HTCAPTION, lParam);
         return TRUE;
+    case WM_PAINT:
+        paint();
+        return TRUE;
     case WM_DESTROY:
         onDestroy();
+        if (m_font)
+            DeleteObject(m_font);
+        m_font = nullptr;
         return FALSE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
@@ -561,6 +601,7 @@ INT_PTR LoginDialog::handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             getQrCode();
             EnableWindow(GetDlgItem(dialog, IDC_QR_OVERLAY), FALSE);
             show(dialog, IDC_QR_OVERLAY, false);
+            loadQrImage();
             return TRUE;
         case IDC_REMEMBER:
             m_remember = IsDlgButtonChecked(dialog, IDC_REMEMBER) == BST_CHECKED ? 1 : 0;

@@ -110,6 +110,7 @@ protected:
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_LOGIN)));
         SendMessage(dialog, WM_TIMER, 4, 0);
     }
+    static void cancel(HWND dialog) { click(dialog, IDCANCEL); }
     static bool visible(HWND dialog, int id) { return IsWindowVisible(GetDlgItem(dialog, id)); }
     static std::string text(HWND dialog, int id)
     {
@@ -256,4 +257,197 @@ TEST_F(LoginFixture, AccountDialogChecksFieldsAndLogsIn)
     EXPECT_TRUE(ok);
     EXPECT_EQ(ILoginAccount::instance()->getAccountInfo().userId, "10001");
     EXPECT_EQ(ILoginAccount::instance()->getAccountInfo().quoteToken, peerlogin::demoQuoteToken);
+}
+
+TEST_F(LoginFixture, PhoneDialogSmsCodeRefusalsCountdownAnd701)
+{
+    const bool ok = run(true, {
+        [](HWND d) {
+            type(d, IDC_ACCOUNT, "qv_alice");
+            type(d, IDC_PASSWORD, "x");
+            click(d, IDC_LOGIN); // the phone edition wants a phone number
+        },
+        [](HWND d) {
+            click(d, IDC_TAB_CODE);
+            EXPECT_TRUE(visible(d, IDC_PHONE));
+            EXPECT_FALSE(visible(d, IDC_ACCOUNT));
+            EXPECT_TRUE(visible(d, IDC_GETCODE));
+            type(d, IDC_PHONE, "13800000003");
+            peerState()->setSwitches({500, false, false});
+            click(d, IDC_GETCODE);
+            EXPECT_TRUE(visible(d, IDC_GETCODE)); // refused: no countdown
+            peerState()->setSwitches({503, false, false});
+            click(d, IDC_GETCODE);
+            EXPECT_TRUE(visible(d, IDC_GETCODE));
+            peerState()->setSwitches({0, false, false});
+            click(d, IDC_GETCODE);
+            EXPECT_FALSE(visible(d, IDC_GETCODE));
+        },
+        [](HWND d) {
+            // The countdown's first step arrived as a posted message on this thread.
+            EXPECT_TRUE(visible(d, IDC_COUNTDOWN));
+            EXPECT_EQ(text(d, IDC_COUNTDOWN), "重新获取(30s)");
+            type(d, IDC_CODE, peerlogin::demoSmsCode);
+            click(d, IDC_LOGIN); // 701: use the account
+        },
+        [](HWND d) {
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, IDC_LOGIN)));
+            type(d, IDC_PHONE, "13800000001");
+            type(d, IDC_CODE, "000000");
+            click(d, IDC_LOGIN);
+        },
+        [](HWND d) {
+            type(d, IDC_CODE, peerlogin::demoSmsCode);
+            enter(d, IDC_CODE);
+        },
+        closeTimer,
+    });
+    ASSERT_EQ(boxes.size(), 5u);
+    EXPECT_EQ(boxes[0].text, "手机号不合法！");
+    EXPECT_EQ(boxes[1].text, "发送过于频繁，请稍后再试");
+    EXPECT_EQ(boxes[2].text, "短信服务暂不可用");
+    EXPECT_EQ(boxes[3].text, "为了您的信息安全，请用账号（非手机号）登录，谢谢！");
+    EXPECT_EQ(boxes[4].text, "验证码错误");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ILoginAccount::instance()->getAccountInfo().userId, "10001");
+    ASSERT_EQ(peer().requests("/account/sms").size(), 3u);
+    EXPECT_EQ(peer().requests("/account/sms")[0].body, R"({"phone":"13800000003","type":"1"})");
+}
+
+TEST_F(LoginFixture, QrRoadNoscanScanLoginAndExpireWithANewCode)
+{
+    auto poll = [](HWND d) { SendMessage(d, WM_TIMER, 3, 0); };
+    const bool ok = run(false, {
+        [](HWND d) {
+            click(d, IDC_TAB_QR);
+            EXPECT_TRUE(visible(d, IDC_QR_CAPTION));
+            EXPECT_FALSE(visible(d, IDC_LOGIN));
+        },
+        [&](HWND d) {
+            poll(d); // NOSCAN
+            EXPECT_FALSE(visible(d, IDC_QR_OVERLAY));
+            peerState()->setSwitches({0, true, false});
+            poll(d); // EXPIRE
+            EXPECT_TRUE(visible(d, IDC_QR_OVERLAY));
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, IDC_QR_OVERLAY)));
+            peerState()->setSwitches({});
+            click(d, IDC_QR_OVERLAY); // a new code
+            EXPECT_FALSE(visible(d, IDC_QR_OVERLAY));
+            poll(d); // NOSCAN of the new code
+            poll(d); // SCAN
+            EXPECT_TRUE(visible(d, IDC_QR_OVERLAY));
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, IDC_QR_OVERLAY)));
+            poll(d); // LOGIN
+        },
+        [](HWND d) { SendMessage(d, WM_TIMER, 4, 0); },
+    });
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ILoginAccount::instance()->getAccountInfo().quoteToken, peerlogin::demoQuoteToken);
+    ASSERT_EQ(peer().requests("/qrcode").size(), 2u);
+    const auto states = peer().requests("/qrcode/state");
+    ASSERT_EQ(states.size(), 5u);
+    EXPECT_EQ(states[0].body, R"({"uuid":"qr-1"})");
+    EXPECT_EQ(states[4].body, R"({"uuid":"qr-2"})");
+    EXPECT_TRUE(std::filesystem::exists(testhome::home() / "skin/ZelSkins/Login/qr.png"));
+}
+
+TEST_F(LoginFixture, FailingPeerNeverHangsTheDialog)
+{
+    HttpHelper::getInstance()->setTimeouts(2000, 2000);
+    for (int fault = 0; fault < 3; ++fault) {
+        SCOPED_TRACE(fault);
+        boxes.clear();
+        peerkit::HttpFaults faults;
+        faults.serverError = fault == 0;
+        faults.malformedJson = fault == 1;
+        faults.cutBody = fault == 2;
+        peer().setFaults(faults);
+        const bool ok = run(false, {
+            [](HWND d) {
+                type(d, IDC_ACCOUNT, "qv_alice");
+                type(d, IDC_PASSWORD, "Alice#2026");
+                click(d, IDC_LOGIN);
+                click(d, IDC_TAB_CODE);
+                type(d, IDC_PHONE, "13800000001");
+                click(d, IDC_GETCODE); // a failed request still counts down
+                EXPECT_FALSE(visible(d, IDC_GETCODE));
+            },
+            cancel,
+        });
+        EXPECT_FALSE(ok);
+        ASSERT_GE(boxes.size(), 1u);
+        EXPECT_FALSE(boxes[0].text.empty());
+        EXPECT_TRUE(ILoginAccount::instance()->getAccountInfo().userId.empty());
+    }
+    peer().setFaults({});
+    HttpHelper::getInstance()->setTimeouts(5000, 30000);
+}
+
+TEST_F(LoginFixture, RememberedPasswordIsStoredProtectedAndComesBack)
+{
+    auto login = [this](bool remember) {
+        return run(false, {
+            [remember](HWND d) {
+                type(d, IDC_ACCOUNT, "qv_alice");
+                type(d, IDC_PASSWORD, "Alice#2026");
+                CheckDlgButton(d, IDC_REMEMBER, remember ? BST_CHECKED : BST_UNCHECKED);
+                click(d, IDC_REMEMBER);
+                click(d, IDC_LOGIN);
+            },
+            closeTimer,
+        });
+    };
+    ASSERT_TRUE(login(true));
+    // Nothing on disk holds the password in clear.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(testhome::home())) {
+        if (!entry.is_regular_file() || entry.path().extension() == ".so")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(content.find("Alice#2026"), std::string::npos) << entry.path();
+    }
+    std::string shownPassword, shownAccount;
+    run(false, {[&](HWND d) {
+        shownAccount = text(d, IDC_ACCOUNT);
+        shownPassword = text(d, IDC_PASSWORD);
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_REMEMBER), UINT(BST_CHECKED));
+    }, cancel});
+    EXPECT_EQ(shownAccount, "qv_alice");
+    EXPECT_EQ(shownPassword, "Alice#2026");
+    ASSERT_TRUE(login(false));
+    run(false, {[&](HWND d) {
+        shownAccount = text(d, IDC_ACCOUNT);
+        shownPassword = text(d, IDC_PASSWORD);
+    }, cancel});
+    EXPECT_EQ(shownAccount, "qv_alice");
+    EXPECT_EQ(shownPassword, "");
+}
+
+TEST_F(LoginFixture, PagesOfBothEditionsLookRight)
+{
+    auto looks = [](HWND d, const std::string& name) {
+        platform::pumpMessages();
+        HBITMAP picture = platform::renderWindow(d);
+        EXPECT_TRUE(quorvin_test::matchesGolden(picture, name));
+        DeleteObject(picture);
+    };
+    for (bool phone : {true, false}) {
+        const std::string edition = phone ? "phone" : "account";
+        run(phone, {
+            [&](HWND d) { looks(d, "login_" + edition + "_account"); },
+            [&](HWND d) {
+                click(d, IDC_TAB_CODE);
+                click(d, IDC_TAB_ACCOUNT);
+                click(d, IDC_TAB_CODE);
+                looks(d, "login_" + edition + "_code");
+            },
+            [&](HWND d) {
+                click(d, IDC_TAB_QR);
+                looks(d, "login_" + edition + "_qr");
+            },
+            cancel,
+        });
+        resetPageFlags();
+    }
 }

@@ -128,7 +128,6 @@ std::string LoginPeerState::qrStep(const std::string& uuid)
 std::shared_ptr<LoginPeerState> setupLoginPeer(peerkit::HttpPeer& peer)
 {
     auto state = std::make_shared<LoginPeerState>();
-    const std::string base = peer.baseUrl();
 
     peer.post("/announce/page", [state](const peerkit::HttpRequestView&) {
         Json::Value reply;
@@ -193,7 +192,11 @@ std::shared_ptr<LoginPeerState> setupLoginPeer(peerkit::HttpPeer& peer)
         return peerkit::HttpReply::json(write(reply));
     });
 
-    peer.post("/qrcode", [state, base](const peerkit::HttpRequestView&) {
+    peer.post("/qrcode", [state](const peerkit::HttpRequestView& request) {
+        // The image lives on this peer, at the address the client used.
+        auto host = request.headers.find("Host");
+        const std::string base =
+            "http://" + (host == request.headers.end() ? std::string("127.0.0.1") : host->second);
         const std::string uuid = state->newQrCode();
         Json::Value reply;
         reply["code"] = 0;

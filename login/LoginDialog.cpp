@@ -396,19 +396,22 @@ void LoginDialog::requestSmsCode()
         EnableWindow(GetDlgItem(m_dialog, IDC_GETCODE_BG), FALSE);
         EnableWindow(GetDlgItem(m_dialog, IDC_GETCODE), FALSE);
     }
+    // The first step shows at once; the thread posts the later ones to this thread.
+    onCountdown(30);
     HWND dialog = m_dialog;
     std::lock_guard<std::mutex> lock(m_countdownMutex);
     m_countdowns.emplace_back([this, dialog] {
-        for (int n = 30; n >= 0; --n) {
+        for (int n = 29; n >= 0; --n) {
+            {
+                std::unique_lock<std::mutex> wait(m_countdownMutex);
+                if (m_countdownWake.wait_for(wait,
+                                             std::chrono::milliseconds(countdownStepMs.load()),
+                                             [this] { return m_countdownStop; }))
+                    return;
+            }
             if (accepted)
                 return;
             PostMessage(dialog, WM_COUNTDOWN, WPARAM(n), 0);
-            if (n == 0)
-                return;
-            std::unique_lock<std::mutex> wait(m_countdownMutex);
-            if (m_countdownWake.wait_for(wait, std::chrono::milliseconds(countdownStepMs.load()),
-                                         [this] { return m_countdownStop; }))
-                return;
         }
     });
 }
@@ -526,10 +529,11 @@ void LoginDialog::onDestroy()
     const std::string password = m_remember ? windowText(m_dialog, IDC_PASSWORD) : std::string();
     if (m_comm) {
         // The section writes the password in protected form only; unticked it keeps none.
-        m_comm->SetLastLoginName(account);
-        m_comm->SetLastCodeLoginName(phone);
+        // The account list first: a fresh overlay takes the login choices only beside it.
         const std::vector<std::string> saved = {account, password, "", ""};
         m_comm->SetRegisterAccounts(&saved, 1);
+        m_comm->SetLastLoginName(account);
+        m_comm->SetLastCodeLoginName(phone);
         m_comm->SetSavePwd(m_remember);
         m_comm->Save();
     }

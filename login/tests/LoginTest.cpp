@@ -435,7 +435,13 @@ TEST_F(LoginFixture, PagesOfBothEditionsLookRight)
     for (bool phone : {true, false}) {
         const std::string edition = phone ? "phone" : "account";
         run(phone, {
-            [&](HWND d) { looks(d, "login_" + edition + "_account"); },
+            [&](HWND d) {
+                // What earlier logins left in the fields is no part of the picture.
+                for (int id : {IDC_ACCOUNT, IDC_PASSWORD, IDC_PHONE, IDC_CODE})
+                    type(d, id, "");
+                click(d, IDC_TAB_ACCOUNT);
+                looks(d, "login_" + edition + "_account");
+            },
             [&](HWND d) {
                 click(d, IDC_TAB_CODE);
                 click(d, IDC_TAB_ACCOUNT);

@@ -9,6 +9,7 @@
 #include "config/IMxInterfaceMng.h"
 #include "config/IQuoteSysCfg.h"
 #include "platform/dialogtemplate.h"
+#include "platform/headless.h"
 #include "platform/image.h"
 #include "platform/wingdi.h"
 #include "platform/winctrl.h"
@@ -679,6 +680,7 @@ void registerLoginTemplate()
 }
 
 void setLoginDialogOwner(HWND owner) { dialogOwner = owner; }
+bool loginDialogCanRun() { return platform::displayBackendActive() || dialogOwner != nullptr; }
 void setCountdownStepMs(int ms) { countdownStepMs = ms; }
 void setQrPollMs(int ms) { qrPollMs = ms; }
 std::atomic<bool>& loginAccepted() { return accepted; }

@@ -27,6 +27,8 @@ enum : int {
 void registerLoginTemplate();
 // The owner of the next dialogs (the main frame when there is one; tests give their own).
 void setLoginDialogOwner(HWND owner);
+// Whether the dialog can take input: a display shows it, or a test owns it.
+bool loginDialogCanRun();
 // Milliseconds between countdown steps (1000; tests shorten it).
 void setCountdownStepMs(int ms);
 // Milliseconds between QR state polls (100; tests lengthen it and poll by hand).

@@ -91,6 +91,13 @@ LoginWindows loginWindows()
     }
     if (!windows.runDialog)
         windows.runDialog = [](bool phoneEdition, LoginResult& result) {
+            if (!loginDialogCanRun()) {
+                // Without a display nobody can type into the dialog; the program goes on as
+                // it does without a login module: not logged in, so no quote token is held.
+                MXLOG(logger(), journaler::LOG_ERROR, "无显示：不显示登录对话框，未登录继续",
+                      __LINE__, "CDoLogin::Login");
+                return true;
+            }
             return runLoginDialog(phoneEdition, result);
         };
     if (!windows.showAnnouncement)

@@ -457,3 +457,29 @@ TEST_F(LoginFixture, PagesOfBothEditionsLookRight)
         resetPageFlags();
     }
 }
+
+TEST_F(LoginFixture, CountdownEndsWithTheGetCodeLabelOnlyOnTheCodePage)
+{
+    setCountdownStepMs(0);
+    bool shownAgain = false, hiddenElsewhere = false;
+    run(true, {
+        [&](HWND d) {
+            click(d, IDC_TAB_CODE);
+            type(d, IDC_PHONE, "13800000001");
+            click(d, IDC_GETCODE);
+            // The thread's 30 steps arrive as posted messages; wait for the last one.
+            for (int i = 0; i < 1000000 && !visible(d, IDC_GETCODE); ++i)
+                platform::pumpMessages();
+            shownAgain = visible(d, IDC_GETCODE) && !visible(d, IDC_COUNTDOWN);
+            click(d, IDC_GETCODE);
+            click(d, IDC_TAB_ACCOUNT);
+            for (int i = 0; i < 1000000 && text(d, IDC_COUNTDOWN) != "重新获取(0s)"; ++i)
+                platform::pumpMessages();
+            click(d, IDC_TAB_CODE);
+            hiddenElsewhere = text(d, IDC_COUNTDOWN) == "重新获取(0s)";
+        },
+        cancel,
+    });
+    EXPECT_TRUE(shownAgain);
+    EXPECT_TRUE(hiddenElsewhere);
+}

@@ -51,6 +51,11 @@ public:
     void setTimeouts(long connectTimeoutMs, long totalTimeoutMs);
     void setProxy(const std::string& proxy);
 
+    // The logged-in account's session token and uc id, kept for later requests (empty: none).
+    void setUserInfo(const std::string& token, const std::string& ucId);
+    std::string userToken() const;
+    std::string userUcId() const;
+
     // "host[:port]/path" of an address, without user, query and fragment (for log lines).
     static std::string describeAddress(const std::string& address);
 
@@ -67,4 +72,6 @@ private:
     mutable std::mutex m_mutex;
     Settings m_settings;
     std::vector<NoticeCallBack> m_callbacks;
+    std::string m_userToken;
+    std::string m_userUcId;
 };

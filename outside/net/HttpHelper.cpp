@@ -290,3 +290,22 @@ bool HttpHelper::exchange(const char* method, const std::string& address, const 
     }
     return true;
 }
+
+void HttpHelper::setUserInfo(const std::string& token, const std::string& ucId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_userToken = token;
+    m_userUcId = ucId;
+}
+
+std::string HttpHelper::userToken() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_userToken;
+}
+
+std::string HttpHelper::userUcId() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_userUcId;
+}

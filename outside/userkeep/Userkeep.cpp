@@ -3,9 +3,14 @@
 #include <deque>
 #include <fstream>
 #include <mutex>
+#include <cstdlib>
+#include <sstream>
+
+#include <json/json.h>
 
 #include "common/Convert.h"
 #include "common/FilePath.h"
+#include "common/HttpHelper.h"
 #include "journaler/MxLogger.h"
 #include "userkeep/ActivityMgr.h"
 #include "userkeep/LoginAccount.h"
@@ -19,8 +24,135 @@ CMxLoggerWrapper& userkeepLogger()
     return logger;
 }
 
+bool parseObject(const std::string& text, Json::Value& out)
+{
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    std::string errors;
+    std::istringstream in(text);
+    return Json::parseFromStream(builder, in, &out, &errors) && out.isObject();
+}
+
+std::string gbkMember(const Json::Value& object, const char* key)
+{
+    const Json::Value& v = object[key];
+    if (v.isString())
+        return Convert::utf8_2_gbk(v.asString());
+    if (v.isIntegral())
+        return std::to_string(v.asLargestInt());
+    return {};
+}
+
+int intMember(const Json::Value& object, const char* key)
+{
+    const Json::Value& v = object[key];
+    return v.isInt() ? v.asInt() : 0;
+}
+
+bool fillUser(const Json::Value& data, LoginUserInfo& info)
+{
+    if (!data.isObject() || gbkMember(data, "token").empty())
+        return false;
+    LoginUserInfo user;
+    user.token = gbkMember(data, "token");
+    user.userId = gbkMember(data, "userId");
+    user.ucId = gbkMember(data, "ucId");
+    user.mobile = gbkMember(data, "mobile");
+    user.interest = intMember(data, "interest");
+    user.account = gbkMember(data, "account");
+    if (user.userId.empty())
+        user.userId = gbkMember(data, "userid");
+    user.statusCode = intMember(data, "status");
+    if (data["isInterest"].isString())
+        user.interest = std::atoi(data["isInterest"].asCString());
+    info = user;
+    return true;
+}
+
+const char* const loginFailedText = "登录失败，请稍后再试";
+const char* const badReplyText = "服务应答无法识别";
+
 class CLoginAccount final : public ILoginAccount {
 public:
+    common::Result Login(const std::string& first, const std::string& second, int mode,
+                         LoginUserInfo& info) override
+    {
+        const LoginServiceUrls urls = serviceUrls();
+        LoginUserInfo user;
+        common::Result result;
+        if (mode == ModeQr) {
+            // The QR state reply already carries the user; it needs a token.
+            user = info;
+            if (user.token.empty())
+                return common::Result::fail(badReplyText);
+        } else if (mode == ModeAccount || mode == ModeCode) {
+            const std::string body =
+                mode == ModeAccount
+                    ? "{\"account\":" + userkeep::jsonString(Convert::gbk_2_utf8(first)) +
+                          ",\"password\":" + userkeep::jsonString(Convert::gbk_2_utf8(second)) + "}"
+                    : "{\"phone\":" + userkeep::jsonString(Convert::gbk_2_utf8(first)) +
+                          ",\"code\":" + userkeep::jsonString(Convert::gbk_2_utf8(second)) + "}";
+            std::string reply;
+            const std::string& url = mode == ModeAccount ? urls.loginUrl : urls.authCodeLoginUrl;
+            if (!HttpHelper::getInstance()->post(url, body, reply) && reply.empty()) {
+                MXLOG(userkeepLogger(), journaler::LOG_ERROR, "登录请求失败：模式%d %s", __LINE__,
+                      "CLoginAccount::Login", mode, HttpHelper::describeAddress(url).c_str());
+                return common::Result::fail(loginFailedText);
+            }
+            result = userkeep::parseLoginReply(reply, user);
+            if (!result.success) {
+                MXLOG(userkeepLogger(), journaler::LOG_INFO, "登录被拒绝：模式%d 代码%d", __LINE__,
+                      "CLoginAccount::Login", mode, result.code);
+                return result;
+            }
+        } else {
+            return common::Result::fail(loginFailedText);
+        }
+        info = user;
+        if (user.statusCode == 700 || user.statusCode == 701) {
+            // Accepted, but the account must be completed first (700) or the phone belongs to
+            // an account (701): the record tells the dialog; no quote token is held.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_user = user;
+            m_account = LoginAccountInfo{};
+            return common::Result::ok();
+        }
+
+        // The quote token for the quote servers.
+        std::string quoteToken;
+        int refresh = 0;
+        std::string reply;
+        const std::string body = "{\"token\":" + userkeep::jsonString(user.token) + "}";
+        if (HttpHelper::getInstance()->post(urls.quoteTokenUrl, body, reply)) {
+            const common::Result token = userkeep::parseQuoteTokenReply(reply, quoteToken, refresh);
+            if (!token.success)
+                return token;
+        } else {
+            MXLOG(userkeepLogger(), journaler::LOG_ERROR, "行情令牌请求失败：%s", __LINE__,
+                  "CLoginAccount::Login", HttpHelper::describeAddress(urls.quoteTokenUrl).c_str());
+            return common::Result::fail(loginFailedText);
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_user = user;
+            m_account = LoginAccountInfo{user.userId, quoteToken, refresh};
+        }
+        HttpHelper::getInstance()->setUserInfo(user.token, user.ucId);
+        MXLOG(userkeepLogger(), journaler::LOG_INFO, "登录成功：用户%s 模式%d", __LINE__,
+              "CLoginAccount::Login", user.userId.c_str(), mode);
+        return common::Result::ok();
+    }
+    void Logout() override
+    {
+        clearAccountInfo();
+        HttpHelper::getInstance()->setUserInfo("", "");
+    }
+    int GetUserInfo(LoginUserInfo& info) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        info = m_user;
+        return info.token.empty() ? 0 : 1;
+    }
     LoginAccountInfo getAccountInfo() const override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -35,11 +167,25 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_account = LoginAccountInfo{};
+        m_user = LoginUserInfo{};
+    }
+    void setServiceUrls(const LoginServiceUrls& urls) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_urls = urls;
     }
 
 private:
+    LoginServiceUrls serviceUrls() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_urls;
+    }
+
     mutable std::mutex m_mutex;
     LoginAccountInfo m_account;
+    LoginUserInfo m_user;
+    LoginServiceUrls m_urls;
 };
 
 class CUserLog final : public IUserLog {
@@ -112,3 +258,54 @@ IActivityMgr* IActivityMgr::instance()
     static CActivityMgr manager;
     return &manager;
 }
+
+namespace userkeep {
+
+std::string jsonString(const std::string& text)
+{
+    Json::StreamWriterBuilder builder;
+    builder["emitUTF8"] = true;
+    return Json::writeString(builder, Json::Value(text));
+}
+
+bool parseUserObject(const std::string& json, LoginUserInfo& info)
+{
+    Json::Value data;
+    return parseObject(json, data) && fillUser(data, info);
+}
+
+common::Result parseLoginReply(const std::string& reply, LoginUserInfo& info)
+{
+    Json::Value root;
+    if (!parseObject(reply, root) || !root["code"].isInt())
+        return common::Result::fail(badReplyText);
+    const int code = root["code"].asInt();
+    if (code != 0) {
+        std::string message = gbkMember(root, "msg");
+        return common::Result::fail(message.empty() ? loginFailedText : message, code);
+    }
+    if (!fillUser(root["data"], info))
+        return common::Result::fail(badReplyText);
+    return common::Result::ok();
+}
+
+common::Result parseQuoteTokenReply(const std::string& reply, std::string& quoteToken,
+                                    int& refresh)
+{
+    Json::Value root;
+    if (!parseObject(reply, root) || !root["code"].isInt())
+        return common::Result::fail(badReplyText);
+    if (root["code"].asInt() != 0) {
+        std::string message = gbkMember(root, "msg");
+        return common::Result::fail(message.empty() ? loginFailedText : message,
+                                    root["code"].asInt());
+    }
+    const Json::Value& data = root["data"];
+    if (!data.isObject() || !data["quoteToken"].isString() || data["quoteToken"].asString().empty())
+        return common::Result::fail(badReplyText);
+    quoteToken = data["quoteToken"].asString();
+    refresh = data["refresh"].isInt() ? data["refresh"].asInt() : 0;
+    return common::Result::ok();
+}
+
+} // namespace userkeep

@@ -9,6 +9,7 @@
 #include "CounterPeer.h"
 #include "ExtendPeer.h"
 #include "InfoPeer.h"
+#include "LoginPeer.h"
 #include "QuotePeer.h"
 #include "TemplatePeer.h"
 #include "WatchListPeer.h"
@@ -29,4 +30,5 @@ void registerPeerHandlers(peerkit::PeerRegistry& registry)
     peerpush::registerPushPeer(registry);
     peerhandlers::registerVersionCheckPeer(registry);
     peerblock::registerBlockPeer(registry);
+    peerlogin::registerLoginPeer(registry);
 }

@@ -1,0 +1,485 @@
+// The login service and both edition dialogs, driven headless against the login peer.
+#include <gtest/gtest.h>
+
+#include "GoldenImage.h"
+#include "InstallFolder.h"
+#include "LoginDialog.h"
+#include "LoginPeer.h"
+#include "LoginService.h"
+#include "Scripted.h"
+#include "common/HttpHelper.h"
+#include "config/IMxCommunication.h"
+#include "config/IMxInterfaceMng.h"
+#include "modhost/IModulePluginMgr.h"
+#include "platform/headless.h"
+#include "platform/winctrl.h"
+#include "userkeep/LoginAccount.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace login;
+using quorvin_test::ScriptOwner;
+
+namespace {
+
+peerkit::HttpPeer& peer()
+{
+    static peerkit::HttpPeer instance;
+    return instance;
+}
+std::shared_ptr<peerlogin::LoginPeerState>& peerState()
+{
+    static std::shared_ptr<peerlogin::LoginPeerState> state;
+    return state;
+}
+
+const auto* kEnvironment = ::testing::AddGlobalTestEnvironment(
+    new testhome::InstallFolder(testhome::Reset::BeforeEachTest, [] {
+        if (!peer().running()) {
+            peerState() = peerlogin::setupLoginPeer(peer());
+            peer().start();
+        }
+        std::filesystem::copy_file(std::filesystem::path(QUORVIN_DIST_DIR) /
+                                       "system/kwoconfig/ZelSystem.xml",
+                                   testhome::home() / "system/kwoconfig/ZelSystem.xml");
+        std::ifstream in(std::string(QUORVIN_DIST_DIR) + "/system/kwoconfig/Url.xml");
+        std::string urls((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string base = "http://127.0.0.1:28180";
+        for (size_t at; (at = urls.find(base)) != std::string::npos;)
+            urls.replace(at, base.size(), peer().baseUrl());
+        testhome::writeFile("system/kwoconfig/Url.xml", urls);
+    }));
+
+struct Box {
+    std::string text;
+    UINT type;
+};
+
+class LoginFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(peer().running());
+        peerState()->setSwitches({});
+        peer().setFaults({});
+        ILoginAccount::instance()->Logout();
+        ASSERT_NE(configuration(), nullptr);
+        applyServiceUrls();
+        owner = std::make_unique<ScriptOwner>();
+        setLoginDialogOwner(owner->handle);
+        setCountdownStepMs(3600 * 1000);
+        setQrPollMs(3600 * 1000);
+        resetPageFlags();
+        platform::setMessageBoxResponder([this](const platform::MessageBoxRequest& request) {
+            boxes.push_back({request.text, request.type});
+            return IDOK;
+        });
+    }
+    void TearDown() override
+    {
+        platform::setMessageBoxResponder({});
+        setLoginDialogOwner(nullptr);
+        owner.reset();
+        platform::pumpMessages();
+        ILoginAccount::instance()->Logout();
+    }
+    // Runs the dialog with the script; the last step is the test's.
+    bool run(bool phoneEdition, std::vector<std::function<void(HWND)>> script)
+    {
+        owner->play(std::move(script));
+        LoginResult result;
+        return runLoginDialog(phoneEdition, result);
+    }
+    static void type(HWND dialog, int id, const char* text) { SetDlgItemText(dialog, id, text); }
+    static void click(HWND dialog, int id)
+    {
+        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
+    }
+    static void enter(HWND dialog, int id)
+    {
+        HWND control = GetDlgItem(dialog, id);
+        SetFocus(control);
+        PostMessage(control, WM_KEYDOWN, VK_RETURN, 0);
+    }
+    // Logged in: the fields stay disabled and the close timer (4) ends the dialog.
+    static void closeTimer(HWND dialog)
+    {
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_LOGIN)));
+        SendMessage(dialog, WM_TIMER, 4, 0);
+    }
+    static void cancel(HWND dialog) { click(dialog, IDCANCEL); }
+    static bool visible(HWND dialog, int id) { return IsWindowVisible(GetDlgItem(dialog, id)); }
+    static std::string text(HWND dialog, int id)
+    {
+        char buffer[128] = {};
+        GetDlgItemText(dialog, id, buffer, sizeof buffer);
+        return buffer;
+    }
+
+    std::unique_ptr<ScriptOwner> owner;
+    std::vector<Box> boxes;
+};
+
+} // namespace
+
+TEST(LoginReplyTest, AnnouncementMembersCountOnlyWithTheirTypes)
+{
+    struct Case {
+        const char* reply;
+        bool parses;
+        int distributing, canClose;
+        const char* image;
+    } cases[] = {
+        {R"({"data":{"isDistributing":1,"canClose":0,"pcImgUrl":"x"}})", true, 1, 0, "x"},
+        {R"({"data":{"isDistributing":"1","canClose":"0","pcImgUrl":5}})", true, 0, 1, ""},
+        {R"({"code":0})", true, 0, 1, ""},
+        {R"({"data":{"isDistributing":1)", false, 0, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        common::AnnouncePage page;
+        EXPECT_EQ(parseAnnounceReply(c.reply, page), c.parses);
+        EXPECT_EQ(page.isDistributing, c.distributing);
+        EXPECT_EQ(page.canClose, c.canClose);
+        EXPECT_EQ(page.pcImgUrl, c.image);
+    }
+    EXPECT_EQ(parseSmsReply(R"({"code":200,"status":503,"message":"y"})", true).code, 503);
+    EXPECT_EQ(parseSmsReply(R"({"code":200,"status":503,"message":"y"})", false).code, 200);
+    EXPECT_EQ(parseSmsReply("not json", true).code, 0);
+    EXPECT_TRUE(IsPhoneNumber("13800000001"));
+    for (const char* bad : {"", "1380000000", "138000000011", "23800000001", "1380000000a"})
+        EXPECT_FALSE(IsPhoneNumber(bad)) << bad;
+}
+
+TEST(DeviceTokenTest, FirstNonLoopbackAdapterInUpperCaseWithDashes)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("qv-sys-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    EXPECT_EQ(GetDeviceToken(root.string()), "");
+    auto adapter = [&](const char* name, const char* address) {
+        fs::create_directories(root / "class/net" / name);
+        std::ofstream(root / "class/net" / name / "address") << address << "\n";
+    };
+    adapter("lo", "00:00:00:00:00:00");
+    EXPECT_EQ(GetDeviceToken(root.string()), "");
+    adapter("eth0", "52:54:0a:bc:de:f1");
+    adapter("wlan0", "11:22:33:44:55:66");
+    EXPECT_EQ(GetDeviceToken(root.string()), "52-54-0A-BC-DE-F1");
+    fs::remove_all(root);
+}
+
+TEST_F(LoginFixture, ServiceAnswersOnlyMode8AndStopsForADistributingAnnouncement)
+{
+    int dialogs = 0;
+    std::vector<common::AnnouncePage> shown;
+    setLoginWindows({[&](bool, LoginResult&) { return ++dialogs, true; },
+                     [&](const common::AnnouncePage& page) { shown.push_back(page); }});
+    CDoLogin service;
+    LoginResult result;
+    result.advertFlag = 7;
+    EXPECT_EQ(service.Login(0, 7, &result), 1);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(service.Login(0, 8, &result), 2);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(result.advertFlag, 0);
+    peerState()->setSwitches({0, false, true});
+    EXPECT_EQ(service.Login(0, 8, &result), 1);
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].isDistributing, 1);
+    // A failing announcement service lets the login go on.
+    peer().setFaults({0, true});
+    EXPECT_EQ(service.Login(0, 8, &result), 2);
+    setLoginWindows({});
+}
+
+TEST(LoginEntryTest, ServiceObjectOnlyForTheExactName)
+{
+    void* library = dlopen((std::string(QUORVIN_DIST_DIR) + "/bin/Login.so").c_str(), RTLD_NOW);
+    ASSERT_NE(library, nullptr) << dlerror();
+    using Get = void* (*)(const char*, void*);
+    auto get = reinterpret_cast<Get>(dlsym(library, "GetServiceObject"));
+    auto notify = reinterpret_cast<int (*)(int)>(dlsym(library, "OnFrameNotify"));
+    auto uninit = reinterpret_cast<int (*)()>(dlsym(library, "UninitEntity"));
+    ASSERT_TRUE(get && notify && uninit);
+    EXPECT_EQ(get("loginobj", nullptr), nullptr);
+    EXPECT_EQ(get("Other", nullptr), nullptr);
+    void* first = get("LoginObj", nullptr);
+    EXPECT_NE(first, nullptr);
+    EXPECT_EQ(get("LoginObj", nullptr), first);
+    EXPECT_EQ(notify(42), 1);
+    EXPECT_EQ(uninit(), 1);
+    dlclose(library);
+}
+
+TEST_F(LoginFixture, AccountDialogChecksFieldsAndLogsIn)
+{
+    const bool ok = run(false, {
+        [](HWND d) {
+            type(d, IDC_ACCOUNT, "");
+            click(d, IDC_LOGIN);
+        },
+        [](HWND d) {
+            EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_ACCOUNT);
+            type(d, IDC_ACCOUNT, "qv_alice");
+            enter(d, IDC_ACCOUNT); // Enter in the account field moves on
+        },
+        [](HWND d) {
+            EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_PASSWORD);
+            click(d, IDC_LOGIN);
+        },
+        [](HWND d) {
+            type(d, IDC_PASSWORD, "wrong");
+            CheckDlgButton(d, IDC_AGREE, BST_UNCHECKED);
+            click(d, IDC_LOGIN);
+        },
+        [](HWND d) {
+            CheckDlgButton(d, IDC_AGREE, BST_CHECKED);
+            click(d, IDC_LOGIN);
+        },
+        [](HWND d) {
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, IDC_LOGIN)));
+            type(d, IDC_PASSWORD, "Alice#2026");
+            enter(d, IDC_PASSWORD); // Enter in the password field logs in
+        },
+        closeTimer,
+    });
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[0].text, "请输入账号！");
+    EXPECT_EQ(boxes[1].text, "请输入密码！");
+    EXPECT_EQ(boxes[2].text, "请勾选隐私协议！");
+    EXPECT_TRUE(boxes[2].type & MB_TOPMOST);
+    EXPECT_EQ(boxes[3].text, "账号或密码错误");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ILoginAccount::instance()->getAccountInfo().userId, "10001");
+    EXPECT_EQ(ILoginAccount::instance()->getAccountInfo().quoteToken, peerlogin::demoQuoteToken);
+}
+
+TEST_F(LoginFixture, PhoneDialogSmsCodeRefusalsCountdownAnd701)
+{
+    const bool ok = run(true, {
+        [](HWND d) {
+            type(d, IDC_ACCOUNT, "qv_alice");
+            type(d, IDC_PASSWORD, "x");
+            click(d, IDC_LOGIN); // the phone edition wants a phone number
+        },
+        [](HWND d) {
+            click(d, IDC_TAB_CODE);
+            EXPECT_TRUE(visible(d, IDC_PHONE));
+            EXPECT_FALSE(visible(d, IDC_ACCOUNT));
+            EXPECT_TRUE(visible(d, IDC_GETCODE));
+            type(d, IDC_PHONE, "13800000003");
+            peerState()->setSwitches({500, false, false});
+            click(d, IDC_GETCODE);
+            EXPECT_TRUE(visible(d, IDC_GETCODE)); // refused: no countdown
+            peerState()->setSwitches({503, false, false});
+            click(d, IDC_GETCODE);
+            EXPECT_TRUE(visible(d, IDC_GETCODE));
+            peerState()->setSwitches({0, false, false});
+            click(d, IDC_GETCODE);
+            EXPECT_FALSE(visible(d, IDC_GETCODE));
+        },
+        [](HWND d) {
+            // The countdown's first step arrived as a posted message on this thread.
+            EXPECT_TRUE(visible(d, IDC_COUNTDOWN));
+            EXPECT_EQ(text(d, IDC_COUNTDOWN), "重新获取(30s)");
+            type(d, IDC_CODE, peerlogin::demoSmsCode);
+            click(d, IDC_LOGIN); // 701: use the account
+        },
+        [](HWND d) {
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, IDC_LOGIN)));
+            type(d, IDC_PHONE, "13800000001");
+            type(d, IDC_CODE, "000000");
+            click(d, IDC_LOGIN);
+        },
+        [](HWND d) {
+            type(d, IDC_CODE, peerlogin::demoSmsCode);
+            enter(d, IDC_CODE);
+        },
+        closeTimer,
+    });
+    ASSERT_EQ(boxes.size(), 5u);
+    EXPECT_EQ(boxes[0].text, "手机号不合法！");
+    EXPECT_EQ(boxes[1].text, "发送过于频繁，请稍后再试");
+    EXPECT_EQ(boxes[2].text, "短信服务暂不可用");
+    EXPECT_EQ(boxes[3].text, "为了您的信息安全，请用账号（非手机号）登录，谢谢！");
+    EXPECT_EQ(boxes[4].text, "验证码错误");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ILoginAccount::instance()->getAccountInfo().userId, "10001");
+    ASSERT_EQ(peer().requests("/account/sms").size(), 3u);
+    EXPECT_EQ(peer().requests("/account/sms")[0].body, R"({"phone":"13800000003","type":"1"})");
+}
+
+TEST_F(LoginFixture, QrRoadNoscanScanLoginAndExpireWithANewCode)
+{
+    auto poll = [](HWND d) { SendMessage(d, WM_TIMER, 3, 0); };
+    const bool ok = run(false, {
+        [](HWND d) {
+            click(d, IDC_TAB_QR);
+            EXPECT_TRUE(visible(d, IDC_QR_CAPTION));
+            EXPECT_FALSE(visible(d, IDC_LOGIN));
+        },
+        [&](HWND d) {
+            poll(d); // NOSCAN
+            EXPECT_FALSE(visible(d, IDC_QR_OVERLAY));
+            peerState()->setSwitches({0, true, false});
+            poll(d); // EXPIRE
+            EXPECT_TRUE(visible(d, IDC_QR_OVERLAY));
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, IDC_QR_OVERLAY)));
+            peerState()->setSwitches({});
+            click(d, IDC_QR_OVERLAY); // a new code
+            EXPECT_FALSE(visible(d, IDC_QR_OVERLAY));
+            poll(d); // NOSCAN of the new code
+            poll(d); // SCAN
+            EXPECT_TRUE(visible(d, IDC_QR_OVERLAY));
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, IDC_QR_OVERLAY)));
+            poll(d); // LOGIN
+        },
+        [](HWND d) { SendMessage(d, WM_TIMER, 4, 0); },
+    });
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ILoginAccount::instance()->getAccountInfo().quoteToken, peerlogin::demoQuoteToken);
+    ASSERT_EQ(peer().requests("/qrcode").size(), 2u);
+    const auto states = peer().requests("/qrcode/state");
+    ASSERT_EQ(states.size(), 5u);
+    EXPECT_EQ(states[0].body, R"({"uuid":"qr-1"})");
+    EXPECT_EQ(states[4].body, R"({"uuid":"qr-2"})");
+    EXPECT_TRUE(std::filesystem::exists(testhome::home() / "skin/ZelSkins/Login/qr.png"));
+}
+
+TEST_F(LoginFixture, FailingPeerNeverHangsTheDialog)
+{
+    HttpHelper::getInstance()->setTimeouts(2000, 2000);
+    for (int fault = 0; fault < 3; ++fault) {
+        SCOPED_TRACE(fault);
+        boxes.clear();
+        peerkit::HttpFaults faults;
+        faults.serverError = fault == 0;
+        faults.malformedJson = fault == 1;
+        faults.cutBody = fault == 2;
+        peer().setFaults(faults);
+        const bool ok = run(false, {
+            [](HWND d) {
+                type(d, IDC_ACCOUNT, "qv_alice");
+                type(d, IDC_PASSWORD, "Alice#2026");
+                click(d, IDC_LOGIN);
+                click(d, IDC_TAB_CODE);
+                type(d, IDC_PHONE, "13800000001");
+                click(d, IDC_GETCODE); // a failed request still counts down
+                EXPECT_FALSE(visible(d, IDC_GETCODE));
+            },
+            cancel,
+        });
+        EXPECT_FALSE(ok);
+        ASSERT_GE(boxes.size(), 1u);
+        EXPECT_FALSE(boxes[0].text.empty());
+        EXPECT_TRUE(ILoginAccount::instance()->getAccountInfo().userId.empty());
+    }
+    peer().setFaults({});
+    HttpHelper::getInstance()->setTimeouts(5000, 30000);
+}
+
+TEST_F(LoginFixture, RememberedPasswordIsStoredProtectedAndComesBack)
+{
+    auto login = [this](bool remember) {
+        return run(false, {
+            [remember](HWND d) {
+                type(d, IDC_ACCOUNT, "qv_alice");
+                type(d, IDC_PASSWORD, "Alice#2026");
+                CheckDlgButton(d, IDC_REMEMBER, remember ? BST_CHECKED : BST_UNCHECKED);
+                click(d, IDC_REMEMBER);
+                click(d, IDC_LOGIN);
+            },
+            closeTimer,
+        });
+    };
+    ASSERT_TRUE(login(true));
+    // Nothing on disk holds the password in clear.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(testhome::home())) {
+        if (!entry.is_regular_file() || entry.path().extension() == ".so")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(content.find("Alice#2026"), std::string::npos) << entry.path();
+    }
+    std::string shownPassword, shownAccount;
+    run(false, {[&](HWND d) {
+        shownAccount = text(d, IDC_ACCOUNT);
+        shownPassword = text(d, IDC_PASSWORD);
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_REMEMBER), UINT(BST_CHECKED));
+    }, cancel});
+    EXPECT_EQ(shownAccount, "qv_alice");
+    EXPECT_EQ(shownPassword, "Alice#2026");
+    ASSERT_TRUE(login(false));
+    run(false, {[&](HWND d) {
+        shownAccount = text(d, IDC_ACCOUNT);
+        shownPassword = text(d, IDC_PASSWORD);
+    }, cancel});
+    EXPECT_EQ(shownAccount, "qv_alice");
+    EXPECT_EQ(shownPassword, "");
+}
+
+TEST_F(LoginFixture, PagesOfBothEditionsLookRight)
+{
+    auto looks = [](HWND d, const std::string& name) {
+        platform::pumpMessages();
+        HBITMAP picture = platform::renderWindow(d);
+        EXPECT_TRUE(quorvin_test::matchesGolden(picture, name));
+        DeleteObject(picture);
+    };
+    for (bool phone : {true, false}) {
+        const std::string edition = phone ? "phone" : "account";
+        run(phone, {
+            [&](HWND d) {
+                // What earlier logins left in the fields is no part of the picture.
+                for (int id : {IDC_ACCOUNT, IDC_PASSWORD, IDC_PHONE, IDC_CODE})
+                    type(d, id, "");
+                click(d, IDC_TAB_ACCOUNT);
+                looks(d, "login_" + edition + "_account");
+            },
+            [&](HWND d) {
+                click(d, IDC_TAB_CODE);
+                click(d, IDC_TAB_ACCOUNT);
+                click(d, IDC_TAB_CODE);
+                looks(d, "login_" + edition + "_code");
+            },
+            [&](HWND d) {
+                click(d, IDC_TAB_QR);
+                looks(d, "login_" + edition + "_qr");
+            },
+            cancel,
+        });
+        resetPageFlags();
+    }
+}
+
+TEST_F(LoginFixture, CountdownEndsWithTheGetCodeLabelOnlyOnTheCodePage)
+{
+    setCountdownStepMs(0);
+    bool shownAgain = false, hiddenElsewhere = false;
+    run(true, {
+        [&](HWND d) {
+            click(d, IDC_TAB_CODE);
+            type(d, IDC_PHONE, "13800000001");
+            click(d, IDC_GETCODE);
+            // The thread's 30 steps arrive as posted messages; wait for the last one.
+            for (int i = 0; i < 1000000 && !visible(d, IDC_GETCODE); ++i)
+                platform::pumpMessages();
+            shownAgain = visible(d, IDC_GETCODE) && !visible(d, IDC_COUNTDOWN);
+            click(d, IDC_GETCODE);
+            click(d, IDC_TAB_ACCOUNT);
+            for (int i = 0; i < 1000000 && text(d, IDC_COUNTDOWN) != "重新获取(0s)"; ++i)
+                platform::pumpMessages();
+            click(d, IDC_TAB_CODE);
+            hiddenElsewhere = text(d, IDC_COUNTDOWN) == "重新获取(0s)";
+        },
+        cancel,
+    });
+    EXPECT_TRUE(shownAgain);
+    EXPECT_TRUE(hiddenElsewhere);
+}

@@ -1,0 +1,139 @@
+// The account manager's logins against the login peer over loopback.
+#include <gtest/gtest.h>
+
+#include "LoginPeer.h"
+#include "common/HttpHelper.h"
+#include "userkeep/LoginAccount.h"
+
+using peerkit::HttpFaults;
+using peerkit::HttpPeer;
+
+namespace {
+
+class LoginServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        state = peerlogin::setupLoginPeer(peer);
+        ASSERT_TRUE(peer.start().success);
+        ILoginAccount::instance()->Logout();
+        ILoginAccount::instance()->setServiceUrls({peer.baseUrl() + "/account/login",
+                                                   peer.baseUrl() + "/account/authCodeLogin",
+                                                   peer.baseUrl() + "/account/quoteToken"});
+    }
+    void TearDown() override
+    {
+        ILoginAccount::instance()->Logout();
+        ILoginAccount::instance()->setServiceUrls({});
+    }
+
+    HttpPeer peer;
+    std::shared_ptr<peerlogin::LoginPeerState> state;
+};
+
+} // namespace
+
+TEST_F(LoginServiceTest, AccountAndCodeLoginsAnswerAsThePeerDecides)
+{
+    struct Case {
+        const char* first;
+        const char* second;
+        int mode;
+        bool success;
+        int code;
+        const char* message; // GBK
+        const char* userId;  // held after the login; "" nobody
+    } cases[] = {
+        {"qv_alice", "Alice#2026", 1, true, 0, "", "10001"},
+        {"qv_alice", "wrong", 1, false, 1001, "账号或密码错误", ""},
+        {"nobody", "Alice#2026", 1, false, 1001, "账号或密码错误", ""},
+        {"qv_bob", "Bob#2026", 1, true, 0, "", ""},
+        {"13800000003", peerlogin::demoSmsCode, 2, true, 0, "", ""},
+        {"13800000001", peerlogin::demoSmsCode, 2, true, 0, "", "10001"},
+        {"13800000001", "000000", 2, false, 1002, "验证码错误", ""},
+        {"qv_alice", "Alice#2026", 4, false, 0, "登录失败，请稍后再试", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " mode " + std::to_string(c.mode));
+        ILoginAccount::instance()->Logout();
+        LoginUserInfo info;
+        const common::Result result =
+            ILoginAccount::instance()->Login(c.first, c.second, c.mode, info);
+        EXPECT_EQ(result.success, c.success);
+        if (!c.success)
+            EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(result.code, c.code);
+        EXPECT_EQ(ILoginAccount::instance()->getAccountInfo().userId, c.userId);
+        LoginUserInfo held;
+        ILoginAccount::instance()->GetUserInfo(held);
+        if (c.success && info.statusCode != 0) {
+            // 700 and 701: accepted with a status the dialog acts on; no quote token held.
+            EXPECT_TRUE(std::string(c.first) == "qv_bob" ? info.statusCode == 700
+                                                          : info.statusCode == 701);
+            EXPECT_EQ(held.statusCode, info.statusCode);
+            EXPECT_TRUE(ILoginAccount::instance()->getAccountInfo().quoteToken.empty());
+        } else if (c.success) {
+            EXPECT_EQ(ILoginAccount::instance()->getAccountInfo().quoteToken,
+                      peerlogin::demoQuoteToken);
+            EXPECT_EQ(ILoginAccount::instance()->GetUserInfo(held), 1);
+            EXPECT_EQ(held.token, "st-10001");
+            EXPECT_EQ(HttpHelper::getInstance()->userToken(), "st-10001");
+            EXPECT_EQ(HttpHelper::getInstance()->userUcId(), "uc10001");
+        }
+    }
+}
+
+TEST_F(LoginServiceTest, QrLoginTakesTheUserOfTheStateReply)
+{
+    LoginUserInfo info;
+    ASSERT_TRUE(userkeep::parseUserObject(
+        R"({"token":"st-10001","userid":"10001","ucId":"uc10001","isInterest":"1"})", info));
+    EXPECT_EQ(info.interest, 1);
+    EXPECT_TRUE(ILoginAccount::instance()->Login("", "", 3, info).success);
+    EXPECT_EQ(ILoginAccount::instance()->getAccountInfo().userId, "10001");
+    EXPECT_EQ(ILoginAccount::instance()->getAccountInfo().quoteToken, peerlogin::demoQuoteToken);
+    ILoginAccount::instance()->Logout();
+    LoginUserInfo stranger;
+    stranger.token = "st-99";
+    EXPECT_FALSE(ILoginAccount::instance()->Login("", "", 3, stranger).success);
+    LoginUserInfo empty;
+    EXPECT_FALSE(ILoginAccount::instance()->Login("", "", 3, empty).success);
+    EXPECT_TRUE(ILoginAccount::instance()->getAccountInfo().userId.empty());
+    LoginUserInfo held;
+    EXPECT_EQ(ILoginAccount::instance()->GetUserInfo(held), 0);
+    EXPECT_TRUE(held.token.empty());
+}
+
+TEST_F(LoginServiceTest, FailingPeerNeverReplacesTheHeldAccount)
+{
+    LoginUserInfo info;
+    ASSERT_TRUE(ILoginAccount::instance()->Login("qv_alice", "Alice#2026", 1, info).success);
+    for (int fault = 0; fault < 4; ++fault) {
+        SCOPED_TRACE(fault);
+        HttpFaults faults;
+        faults.serverError = fault == 0;
+        faults.malformedJson = fault == 1;
+        faults.cutBody = fault == 2;
+        faults.onlyPath = fault == 3 ? "/account/quoteToken" : "";
+        faults.serverError = faults.serverError || fault == 3;
+        peer.setFaults(faults);
+        LoginUserInfo other;
+        const common::Result result =
+            ILoginAccount::instance()->Login("qv_alice", "Alice#2026", 1, other);
+        EXPECT_FALSE(result.success);
+        EXPECT_FALSE(result.message.empty());
+        EXPECT_EQ(ILoginAccount::instance()->getAccountInfo().userId, "10001");
+    }
+    peer.setFaults({});
+    // A peer that is gone fails the login with the general message.
+    peer.stop();
+    LoginUserInfo other;
+    EXPECT_EQ(ILoginAccount::instance()->Login("qv_alice", "Alice#2026", 1, other).message,
+              "登录失败，请稍后再试");
+}
+
+TEST(LoginBodyTest, TextsGoIntoBodiesAsEscapedJsonStrings)
+{
+    EXPECT_EQ(userkeep::jsonString("a\"b\\c\n"), R"("a\"b\\c\n")");
+    EXPECT_EQ(userkeep::jsonString("\",\"type\":\"9"), R"("\",\"type\":\"9")");
+}

@@ -269,6 +269,32 @@ void SelfBlockManager::holdCodeLocked(const common::CodeID& code)
     }
 }
 
+void SelfBlockManager::markChangedLocked(const std::string& groupName)
+{
+    m_groupChanged[groupName] = ++m_changeSerial;
+}
+
+void SelfBlockManager::markListChangedLocked()
+{
+    m_listChanged = ++m_changeSerial;
+}
+
+void SelfBlockManager::beginGroupRequest(const std::string& groupName)
+{
+    std::unique_lock lock(m_groupLock);
+    ++m_requestsInFlight[groupName];
+    markChangedLocked(groupName);
+}
+
+void SelfBlockManager::endGroupRequest(const std::string& groupName)
+{
+    std::unique_lock lock(m_groupLock);
+    auto found = m_requestsInFlight.find(groupName);
+    if (found != m_requestsInFlight.end() && --found->second <= 0)
+        m_requestsInFlight.erase(found);
+    markChangedLocked(groupName);
+}
+
 void SelfBlockManager::dropCodeLocked(const common::CodeID& code)
 {
     auto found = m_stocks.find(code);
@@ -281,6 +307,7 @@ std::vector<common::CodeID> SelfBlockManager::addCodesLocal(const std::string& g
 {
     std::vector<common::CodeID> inserted;
     std::unique_lock lock(m_groupLock);
+    markChangedLocked(groupName);
     auto group = m_groups.find(groupName);
     if (group == m_groups.end())
         return inserted;
@@ -313,6 +340,7 @@ SelfBlockManager::removeCodesLocal(const std::string& groupName,
 {
     std::vector<RemovedCode> removed;
     std::unique_lock lock(m_groupLock);
+    markChangedLocked(groupName);
     auto group = m_groups.find(groupName);
     if (group == m_groups.end())
         return removed;
@@ -345,6 +373,7 @@ void SelfBlockManager::restoreCodesLocal(const std::string& groupName,
                                          const std::vector<RemovedCode>& removed)
 {
     std::unique_lock lock(m_groupLock);
+    markChangedLocked(groupName);
     auto group = m_groups.find(groupName);
     if (group == m_groups.end())
         return;
@@ -373,8 +402,9 @@ common::Result SelfBlockManager::addStockToGroup(const std::string& groupName,
                                                  const std::vector<common::CodeID>& codes)
 {
     const std::string name = groupOrDefault(groupName);
+    beginGroupRequest(name);
     std::vector<common::CodeID> inserted = addCodesLocal(name, codes);
-    queue([this, name, codes, inserted] {
+    const bool queued = queue([this, name, codes, inserted] {
         common::Result result = concernStockByGroup(name, codes);
         if (!result.success) {
             FEEDSTORE_ERROR("DoAddStockToGroupTask::doTask", "添加自选股失败，错误信息：%s",
@@ -383,9 +413,12 @@ common::Result SelfBlockManager::addStockToGroup(const std::string& groupName,
             std::vector<RemovedCode> ignored = removeCodesLocal(name, inserted);
             (void)ignored;
         }
+        endGroupRequest(name);
         pushResultMessage(result.message);
         notifyCallBackers();
     });
+    if (!queued)
+        endGroupRequest(name);
     return common::Result::ok();
 }
 
@@ -408,17 +441,21 @@ common::Result SelfBlockManager::deleteStockFromGroup(const std::string& groupNa
                                                       const std::vector<common::CodeID>& codes)
 {
     const std::string name = groupOrDefault(groupName);
+    beginGroupRequest(name);
     std::vector<RemovedCode> removed = removeCodesLocal(name, codes);
-    queue([this, name, codes, removed] {
+    const bool queued = queue([this, name, codes, removed] {
         common::Result result = cancelConcernByGroup(name, codes);
         if (!result.success) {
             FEEDSTORE_ERROR("DoDeleteStockFromGroupTask::doTask", "删除自选股失败，错误信息：%s",
                             result.message.c_str());
             restoreCodesLocal(name, removed);
         }
+        endGroupRequest(name);
         pushResultMessage(result.message);
         notifyCallBackers();
     });
+    if (!queued)
+        endGroupRequest(name);
     return common::Result::ok();
 }
 

@@ -201,14 +201,24 @@ private:
                                 const std::string& failureText);
     common::Result queryAllGroupAndStocks(SelfGroupTable& table, SelfStockTable& stocks,
                                           std::vector<SelfGroupInfo>& groups,
-                                          std::set<std::string>& fetched, bool& full);
-    void merge(SelfGroupTable& table, SelfStockTable& stocks, std::vector<SelfGroupInfo>& groups);
+                                          std::set<std::string>& failed, uint64_t& fullRequested);
+    // Merges what a pass fetched; groups changed locally since the pass began (serial
+    // passStart), or with a change request still in flight, keep their model and are named in
+    // kept.
+    void merge(SelfGroupTable& table, SelfStockTable& stocks, std::vector<SelfGroupInfo>& groups,
+               uint64_t passStart, std::set<std::string>& kept);
+    // A change request of the group goes out (begin) or came back (end). Both count as local
+    // changes of the group, so that no pass fetched before the server saw the change replaces it.
+    void beginGroupRequest(const std::string& groupName);
+    void endGroupRequest(const std::string& groupName);
     bool knownCode(const common::CodeID& code);
     common::Result readTextFile(const std::string& path, std::vector<common::CodeID>& codes);
     common::Result resolveTexts(const std::vector<std::string>& texts,
                                 std::vector<common::CodeID>& codes);
     bool alertEdition() const;
     // Group lock held exclusively by the caller.
+    void markChangedLocked(const std::string& groupName);
+    void markListChangedLocked();
     void dropCodeLocked(const common::CodeID& code);
     void holdCodeLocked(const common::CodeID& code);
 
@@ -220,6 +230,12 @@ private:
     std::vector<ISelfBlockCallBacker*> m_listeners;
     SelfStockTable m_stocks;
     std::vector<SelfGroupInfo> m_groupList;
+    // Local changes, under the group lock: a serial raised by each, the serial of each group's
+    // last change and of the group list's, and the change requests of each group in flight.
+    uint64_t m_changeSerial = 0;
+    std::map<std::string, uint64_t> m_groupChanged;
+    uint64_t m_listChanged = 0;
+    std::map<std::string, int> m_requestsInFlight;
 
     std::mutex m_currentLock;
     std::string m_currentGroup;

@@ -218,6 +218,8 @@ common::Result SelfBlockManager::addGroup(const std::string& groupName)
         std::unique_lock lock(m_groupLock);
         m_groups.emplace(groupName, SelfGroupCodes());
         m_groupList.push_back({groupName, 0});
+        markChangedLocked(groupName);
+        markListChangedLocked();
     }
     queue([this] { notifyCallBackers(); });
     return result;
@@ -233,6 +235,8 @@ common::Result SelfBlockManager::delGroup(const std::string& groupName)
         return result;
     {
         std::unique_lock lock(m_groupLock);
+        markChangedLocked(groupName);
+        markListChangedLocked();
         auto group = m_groups.find(groupName);
         if (group != m_groups.end()) {
             for (const common::CodeID& code : group->second.list)
@@ -261,6 +265,9 @@ common::Result SelfBlockManager::renameGroup(const std::string& oldName, const s
         return result;
     {
         std::unique_lock lock(m_groupLock);
+        markChangedLocked(oldName);
+        markChangedLocked(newName);
+        markListChangedLocked();
         auto group = m_groups.find(oldName);
         if (group != m_groups.end()) {
             SelfGroupCodes codes = std::move(group->second);
@@ -299,6 +306,7 @@ common::Result SelfBlockManager::coverStockList(const std::string& groupName,
     if (!result.success)
         return result;
     std::unique_lock lock(m_groupLock);
+    markChangedLocked(name);
     auto group = m_groups.find(name);
     if (group == m_groups.end())
         return result;
@@ -509,7 +517,8 @@ common::Result SelfBlockManager::queryGroupStocks(const std::string& groupName,
 common::Result SelfBlockManager::queryAllGroupAndStocks(SelfGroupTable& table,
                                                         SelfStockTable& stocks,
                                                         std::vector<SelfGroupInfo>& groups,
-                                                        std::set<std::string>& failed, bool& full)
+                                                        std::set<std::string>& failed,
+                                                        uint64_t& fullRequested)
 {
     CPerformanceTesting probe("SelfBlockManager::queryAllGroupAndStocks");
     common::Result result = queryGroupList(groups);
@@ -521,7 +530,8 @@ common::Result SelfBlockManager::queryAllGroupAndStocks(SelfGroupTable& table,
         current = m_currentGroup;
     }
     const uint64_t requested = m_fullRequested.load();
-    full = requested != m_fullServed;
+    const bool full = requested != m_fullServed;
+    fullRequested = full ? requested : 0;
     common::Result last = result;
     if (full) {
         for (const SelfGroupInfo& info : groups) {
@@ -533,8 +543,6 @@ common::Result SelfBlockManager::queryAllGroupAndStocks(SelfGroupTable& table,
                 last = one;
             }
         }
-        if (failed.empty())
-            m_fullServed = requested; // else the next pass fetches every group again
     } else if (!current.empty()) {
         common::Result one = queryGroupStocks(current, table, stocks);
         if (!one.success) {
@@ -548,7 +556,8 @@ common::Result SelfBlockManager::queryAllGroupAndStocks(SelfGroupTable& table,
 // Fetched groups replace theirs; groups whose fetch failed, and groups not fetched in this
 // pass, keep their codes. The per-code table then counts every code again.
 void SelfBlockManager::merge(SelfGroupTable& table, SelfStockTable& stocks,
-                             std::vector<SelfGroupInfo>& groups)
+                             std::vector<SelfGroupInfo>& groups, uint64_t passStart,
+                             std::set<std::string>& kept)
 {
     // What the merge replaces is freed after the lock is given back.
     std::vector<SelfGroupCodes> replaced;
@@ -557,13 +566,50 @@ void SelfBlockManager::merge(SelfGroupTable& table, SelfStockTable& stocks,
     const auto start = std::chrono::steady_clock::now();
     {
         std::unique_lock lock(m_groupLock);
+        // A group changed here after the pass began, or whose change is still on its way to
+        // the server, was fetched before the server knew of it: the model's copy is newer.
+        auto changedLocally = [&](const std::string& name) {
+            auto changed = m_groupChanged.find(name);
+            return (changed != m_groupChanged.end() && changed->second > passStart) ||
+                   m_requestsInFlight.count(name) != 0;
+        };
         for (auto& group : table) {
+            if (changedLocally(group.first)) {
+                kept.insert(group.first);
+                continue;
+            }
             SelfGroupCodes& held = m_groups[group.first];
             replaced.push_back(std::move(held));
             held = std::move(group.second);
         }
-        oldList.swap(m_groupList);
-        m_groupList = std::move(groups);
+        auto localEntry = [this](const std::string& name) -> const SelfGroupInfo* {
+            for (const SelfGroupInfo& info : m_groupList)
+                if (info.groupName == name)
+                    return &info;
+            return nullptr;
+        };
+        if (m_listChanged > passStart) {
+            // Groups were added, deleted or renamed meanwhile: the model's list stays, with the
+            // counts of the groups the pass may replace.
+            for (SelfGroupInfo& info : m_groupList) {
+                if (changedLocally(info.groupName))
+                    continue;
+                for (const SelfGroupInfo& fetched : groups)
+                    if (fetched.groupName == info.groupName) {
+                        info.stockNumber = fetched.stockNumber;
+                        break;
+                    }
+            }
+            kept.insert(std::string());
+        } else {
+            for (SelfGroupInfo& fetched : groups)
+                if (changedLocally(fetched.groupName)) {
+                    if (const SelfGroupInfo* local = localEntry(fetched.groupName))
+                        fetched.stockNumber = local->stockNumber;
+                }
+            oldList.swap(m_groupList);
+            m_groupList = std::move(groups);
+        }
         for (auto& entry : stocks) {
             auto found = m_stocks.find(entry.first);
             if (found == m_stocks.end()) {
@@ -611,15 +657,25 @@ common::Result SelfBlockManager::updateSelfBlockFromServerInternal()
     SelfStockTable stocks;
     std::vector<SelfGroupInfo> groups;
     std::set<std::string> failed;
-    bool full = false;
-    common::Result result = queryAllGroupAndStocks(table, stocks, groups, failed, full);
+    uint64_t passStart = 0;
+    {
+        std::shared_lock lock(m_groupLock);
+        passStart = m_changeSerial;
+    }
+    uint64_t fullRequested = 0;
+    common::Result result = queryAllGroupAndStocks(table, stocks, groups, failed, fullRequested);
     if (!result.success && failed.empty()) {
         FEEDSTORE_ERROR(function, "同步服务器自选股信息出错，错误信息：%s", result.message.c_str());
         return result;
     }
     if (!result.success)
         FEEDSTORE_ERROR(function, "同步服务器自选股信息出错，错误信息：%s", result.message.c_str());
-    merge(table, stocks, groups);
+    std::set<std::string> kept;
+    merge(table, stocks, groups, passStart, kept);
+    // A full pass that had to keep a group's local state is still due, so the group is fetched
+    // again once the server knows of its change.
+    if (fullRequested != 0 && failed.empty() && kept.empty())
+        m_fullServed = fullRequested;
     m_passes.fetch_add(1);
     notifyCallBackers();
     return result;

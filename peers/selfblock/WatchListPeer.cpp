@@ -3,6 +3,7 @@
 #include <json/json.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "common/Convert.h"
@@ -163,6 +164,42 @@ void WatchListService::setAlert(const std::string& key, const Alert& alert)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_alerts[key] = alert;
+}
+
+void WatchListService::holdReplies(const std::string& path, bool beforeApplying)
+{
+    std::lock_guard<std::mutex> lock(m_holdMutex);
+    m_holdPath = path;
+    m_holdBefore = beforeApplying;
+}
+
+bool WatchListService::waitHeld(size_t count)
+{
+    std::unique_lock<std::mutex> lock(m_holdMutex);
+    return m_holdChanged.wait_for(lock, std::chrono::seconds(20),
+                                  [&] { return m_held >= count; });
+}
+
+void WatchListService::releaseHeld()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_holdMutex);
+        m_holdPath.clear();
+        ++m_holdRound;
+    }
+    m_holdChanged.notify_all();
+}
+
+void WatchListService::holdIfAsked(const std::string& path, bool beforeApplying)
+{
+    std::unique_lock<std::mutex> lock(m_holdMutex);
+    if (m_holdPath.empty() || m_holdPath != path || m_holdBefore != beforeApplying)
+        return;
+    ++m_held;
+    m_holdChanged.notify_all();
+    const uint64_t round = m_holdRound;
+    m_holdChanged.wait_for(lock, std::chrono::minutes(1), [&] { return m_holdRound != round; });
+    --m_held;
 }
 
 WatchListService::Group* WatchListService::find(const std::string& name)
@@ -409,7 +446,10 @@ void WatchListService::install(peerkit::HttpPeer& peer)
     std::shared_ptr<WatchListService> service = shared_from_this();
     auto route = [service](std::string path) {
         return [service, path](const peerkit::HttpRequestView& request) {
-            return service->handle(path, request.body);
+            service->holdIfAsked(path, true);
+            peerkit::HttpReply reply = service->handle(path, request.body);
+            service->holdIfAsked(path, false); // composed now, delivered later
+            return reply;
         };
     };
     for (const char* path : selfPaths)

@@ -4,6 +4,7 @@
 // refusals and slow answers.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -60,6 +61,16 @@ public:
     // Keys of the market a group may hold (SH and SZ securities), in market order.
     const std::vector<std::string>& eligibleKeys() const { return m_keys; }
 
+    // Replies of one path (below the roots) are composed as usual, then held back until
+    // releaseHeld(): they reach the client after whatever happens meanwhile. With
+    // beforeApplying the request itself waits, so the server learns of it only at the release.
+    // waitHeld waits until count of them are held (false after 20 s); releaseHeld lets them go
+    // and holds no more. A held reply goes by itself after a minute, so a failing test cannot
+    // hang the peer.
+    void holdReplies(const std::string& path, bool beforeApplying = false);
+    bool waitHeld(size_t count);
+    void releaseHeld();
+
 private:
     struct Group {
         std::string name;
@@ -71,6 +82,7 @@ private:
     Group* find(const std::string& name);
     std::string stockList(const std::string& body);
     void otherClientStep();
+    void holdIfAsked(const std::string& path, bool beforeApplying);
 
     std::shared_ptr<const peermarket::PeerMarket> m_market;
     std::vector<std::string> m_keys;
@@ -80,6 +92,13 @@ private:
     std::map<std::string, Alert> m_alerts;
     WatchListFaults m_faults;
     int m_upperLimit = 2000;
+
+    std::mutex m_holdMutex;
+    std::condition_variable m_holdChanged;
+    std::string m_holdPath;
+    bool m_holdBefore = false;
+    size_t m_held = 0;
+    uint64_t m_holdRound = 0;
 };
 
 std::shared_ptr<WatchListService> setupWatchListPeer(peerkit::HttpPeer& peer,

@@ -452,3 +452,143 @@ TEST_F(WatchListTest, ReadersWorkerAndTasksRunTogether)
 }
 
 } // namespace
+
+namespace {
+
+const char* const kPagePath = "/self/stockListByGroupNameNew";
+
+// A pass whose stock pages were composed before a local change and reach the manager after it
+// never undoes the change; the next pass brings the model to the server's state.
+TEST_F(WatchListTest, APassBegunBeforeALocalChangeNeverUndoesIt)
+{
+    auto& m = synced();
+    std::vector<common::CodeID> current;
+    m.getGroupStocks(kDefault, current); // the group every periodic pass fetches
+    const auto removed = codeOf(model(kDefault)[3]);
+    const auto added = codeOf(keys()[2900]);
+    size_t messages = 0;
+
+    // Runs one pass whose first stock page is held until the change was made here.
+    auto heldPass = [&](bool full, const std::function<void()>& change) {
+        if (full)
+            m.syncFromServer("");
+        service->holdReplies(kPagePath);
+        common::Result passResult;
+        std::thread pass([&] { passResult = m.updateSelfBlockFromServerInternal(); });
+        const bool held = service->waitHeld(1);
+        if (held)
+            change();
+        service->releaseHeld();
+        pass.join();
+        EXPECT_TRUE(held);
+        EXPECT_TRUE(passResult.success) << passResult.message;
+    };
+    struct Case {
+        const char* what;
+        bool full;
+        std::function<void()> change;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"removal", false,
+         [&] {
+             m.deleteStockFromGroup(kDefault, {removed});
+             ASSERT_TRUE(recorder.waitMessages(++messages)); // the server took it
+         },
+         [&] {
+             EXPECT_FALSE(m.isStockInGroup(removed, kDefault));
+             EXPECT_EQ(m.getGroupStockCount(kDefault), 7);
+         }},
+        {"addition", false,
+         [&] {
+             m.addStockToGroup(kDefault, {added});
+             ASSERT_TRUE(recorder.waitMessages(++messages));
+         },
+         [&] {
+             EXPECT_EQ(model(kDefault).front(), keys()[2900]);
+             EXPECT_TRUE(m.isSelfStock(added));
+             EXPECT_EQ(m.getGroupStockCount(kDefault), 8);
+         }},
+        {"new group", true, [&] { ASSERT_TRUE(m.addGroup("新分组").success); },
+         [&] {
+             std::vector<std::string> names;
+             m.getGroupList(names);
+             EXPECT_EQ(names.back(), "新分组");
+         }},
+        {"group deleted", true,
+         [&] {
+             ASSERT_TRUE(m.delGroup(kDefault).success);
+             m.getGroupStocks(peerselfblock::kPagingGroup, current); // passes fetch this one now
+         },
+         [&] {
+             EXPECT_FALSE(m.isGroupExist(kDefault));
+             std::vector<std::string> names;
+             m.getGroupList(names);
+             EXPECT_EQ(std::count(names.begin(), names.end(), kDefault), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        heldPass(c.full, c.change);
+        c.check();
+        // The pass that follows fetches what the server now holds.
+        ASSERT_TRUE(m.updateSelfBlockFromServerInternal().success);
+        c.check();
+        EXPECT_EQ(model(kDefault), service->groupCodes(kDefault));
+    }
+    std::vector<std::string> names;
+    m.getGroupList(names);
+    EXPECT_EQ(names, service->groupNames());
+    EXPECT_EQ(model(peerselfblock::kPagingGroup), service->groupCodes(peerselfblock::kPagingGroup));
+}
+
+// A pass run while a removal is still on its way to the server fetches the code that is
+// leaving; the model keeps the removal, also when the server refuses it afterwards (the roll-back
+// then brings the code back at its place).
+TEST_F(WatchListTest, APassDuringAChangeInFlightKeepsTheChange)
+{
+    auto& m = synced();
+    std::vector<common::CodeID> current;
+    m.getGroupStocks(kDefault, current);
+    const std::vector<std::string> before = model(kDefault);
+    const auto leaving = codeOf(before[2]);
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "accepted");
+        peerselfblock::WatchListFaults faults;
+        faults.refuseChanges = refused;
+        service->setFaults(faults);
+        service->holdReplies("/self/cancelConcernByGroup", true);
+        ASSERT_TRUE(m.deleteStockFromGroup(kDefault, {leaving}).success);
+        ASSERT_TRUE(service->waitHeld(1));
+        ASSERT_TRUE(m.updateSelfBlockFromServerInternal().success);
+        EXPECT_FALSE(m.isStockInGroup(leaving, kDefault));
+        service->releaseHeld();
+        ASSERT_TRUE(recorder.waitMessages(refused ? 2 : 1));
+        service->setFaults({});
+        EXPECT_EQ(m.isStockInGroup(leaving, kDefault), refused);
+        ASSERT_TRUE(m.updateSelfBlockFromServerInternal().success);
+        EXPECT_EQ(model(kDefault), service->groupCodes(kDefault));
+        if (!refused) // put it back on the server for the refused round
+            service->setGroup(kDefault, before);
+        ASSERT_TRUE(m.updateSelfBlockFromServerInternal().success);
+    }
+    EXPECT_EQ(model(kDefault), before);
+}
+
+// Change requests of the queued tasks run side by side on the pool: two are at the server at
+// the same time.
+TEST_F(WatchListTest, ChangeRequestsRunSideBySideOnThePool)
+{
+    auto& m = synced();
+    service->holdReplies("/self/concernStockByGroup");
+    ASSERT_TRUE(m.addStockToGroup(kDefault, {codeOf(keys()[2860])}).success);
+    ASSERT_TRUE(m.addStockToGroup(peerselfblock::kPagingGroup, {codeOf(keys()[2861])}).success);
+    const bool both = service->waitHeld(2);
+    service->releaseHeld();
+    EXPECT_TRUE(both);
+    ASSERT_TRUE(recorder.waitMessages(2));
+    EXPECT_EQ(service->groupCodes(kDefault).front(), keys()[2860]);
+    EXPECT_EQ(service->groupCodes(peerselfblock::kPagingGroup).front(), keys()[2861]);
+}
+
+} // namespace

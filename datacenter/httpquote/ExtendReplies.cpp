@@ -288,19 +288,22 @@ common::Result parseDealTickReply(const std::string& reply, std::vector<common::
         return common::Result::fail(kNoData);
     std::vector<common::DealTick> read;
     common::DealTick tick;
+    int32_t position = 0;
     for (const Json::Value& element : data) {
         if (!element.isObject())
             return common::Result::fail(kNoData);
         if (element["td_datetime"].isString())
             tick.time = uint64_t(std::strtoll(element["td_datetime"].asString().c_str(), nullptr, 10));
         if (element["vol"].isNumeric()) {
-            int64_t lots = 0;
-            if (!roundToInt64(element["vol"].asDouble() / 100, lots))
+            const double lots = element["vol"].asDouble() / 100; // parts of a lot are kept
+            if (!std::isfinite(lots))
                 return common::Result::fail("数值超出范围：vol");
             tick.volume = lots;
         }
         if (element["amt"].isNumeric())
             tick.price = element["amt"].asDouble() * 1000;
+        tick.sequence = position++;
+        tick.reserved = 0;
         tick.dealCount = 1;
         tick.side = 2;
         read.push_back(tick);

@@ -80,10 +80,13 @@ struct TimeShareData {
     double previousClose = 0;
 };
 
+// One deal tick. Volume is in lots and may hold a part of a lot (250 shares are 2.5 lots).
 struct DealTick {
     uint64_t time = 0;
+    int32_t sequence = 0; // place in its reply where the source numbers ticks, else 0
+    int32_t reserved = 0;
     double price = 0;
-    int64_t volume = 0;
+    double volume = 0;
     int dealCount = 0; // deals the tick sums up
     int side = 2;      // 0 buy, 1 sell, 2 neither
 };

@@ -43,6 +43,7 @@ TEST(BlockRecords, PeriodsStampsAndScales)
     EXPECT_EQ(deal.dealCount, 5);
     EXPECT_EQ(deal.time, 20240102093001000ULL);
     EXPECT_EQ(deal.side, 1);
+    EXPECT_EQ(deal.sequence, 0);
 }
 
 TEST(BlockRecords, SectorRecordTakesItsFieldsAndLooksUpItsCodes)

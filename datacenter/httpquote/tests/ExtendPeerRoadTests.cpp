@@ -2,6 +2,7 @@
 // market's routes of the HTTP peer, with the peer's fault switches.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 
@@ -230,6 +231,13 @@ TEST_F(ExtendPeerRoad, TicksAllNewerThanTheLastArePushedInOrder)
     ASSERT_EQ(recorder->ticks.size(), 21u); // a gap: all twenty, oldest first
     for (size_t i = 2; i < recorder->ticks.size(); ++i)
         EXPECT_LT(recorder->ticks[i - 1].time, recorder->ticks[i].time);
+    // Each keeps its place in the reply and its volume in lots, parts of a lot included.
+    for (size_t i = 1; i < recorder->ticks.size(); ++i) {
+        EXPECT_EQ(recorder->ticks[i].sequence, int32_t(i - 1));
+        const double shares = recorder->ticks[i].volume * 100;
+        EXPECT_NEAR(shares, std::round(shares), 1e-6);
+        EXPECT_GT(recorder->ticks[i].volume, 0);
+    }
 }
 
 // Through the real routers: a directory with the HTTP quote server as its only site.

@@ -129,7 +129,7 @@ TEST(ExtendRepliesTest, Readers)
     ASSERT_TRUE(parseTimeShareReply(ok("{\"dataEx\":[{\"time\":\"13:05\"}]}"), points).success);
     EXPECT_EQ(points[0].time, 1305ull * 100000ull);
 
-    // Deal ticks (the shared record keeps whole lots: 250 gives 3, rounded half away).
+    // Deal ticks: parts of a lot are kept (250 gives 2.5), each numbered by its place.
     std::vector<common::DealTick> ticks;
     result = parseDealTickReply(ok("[{\"td_datetime\":\"20241231093000123\",\"vol\":250,\"amt\":10.5},"
                                    "{\"td_datetime\":\" 7x\"},{\"vol\":\"9\"}]"),
@@ -137,12 +137,21 @@ TEST(ExtendRepliesTest, Readers)
     ASSERT_TRUE(result.success) << result.message;
     ASSERT_EQ(ticks.size(), 3u);
     EXPECT_EQ(ticks[0].time, 20241231093000123ull);
-    EXPECT_EQ(ticks[0].volume, 3);
+    EXPECT_DOUBLE_EQ(ticks[0].volume, 2.5);
     EXPECT_DOUBLE_EQ(ticks[0].price, 10500);
     EXPECT_EQ(ticks[0].dealCount, 1);
     EXPECT_EQ(ticks[0].side, 2);
     EXPECT_EQ(ticks[1].time, 7u);
-    EXPECT_EQ(ticks[2].volume, 3); // a string is not a number here: carried
+    EXPECT_DOUBLE_EQ(ticks[2].volume, 2.5); // a string is not a number here: carried
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(ticks[size_t(i)].sequence, i);
+        EXPECT_EQ(ticks[size_t(i)].reserved, 0);
+    }
+    // A second reply numbers its ticks from 0 again.
+    std::vector<common::DealTick> again;
+    ASSERT_TRUE(parseDealTickReply(ok("[{\"vol\":1}]"), again).success);
+    EXPECT_EQ(again[0].sequence, 0);
+    EXPECT_DOUBLE_EQ(again[0].volume, 0.01);
 
     // The quote: prices as sent, volume in lots rounded, the three counts.
     common::TableQuote quote;

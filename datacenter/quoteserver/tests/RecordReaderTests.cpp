@@ -118,8 +118,10 @@ TEST(RecordReaderTest, DealTickDirections)
         EXPECT_EQ(tick.side, c.side);
         EXPECT_EQ(tick.time, 93000000u);
         EXPECT_DOUBLE_EQ(tick.price, 10000.0);
-        EXPECT_EQ(tick.volume, 300);
+        EXPECT_DOUBLE_EQ(tick.volume, 300);
         EXPECT_EQ(tick.dealCount, 17);
+        EXPECT_EQ(tick.sequence, 0); // this record does not number its ticks
+        EXPECT_EQ(tick.reserved, 0);
     }
 }
 

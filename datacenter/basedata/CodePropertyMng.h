@@ -100,6 +100,12 @@ public:
                                 const std::vector<CodePropertyRecord>& bonds,
                                 const std::vector<CodePropertyRecord>& blocks);
     common::Result initTradeDaysFromHolidays(const std::set<uint32_t>& holidays);
+    // Writes the previous close (price times 1000) of a known security into its shared record,
+    // from any thread: under the table's lock, the value stored atomically so readers never see
+    // it torn. onlyWhenUnset: only a record whose previous close is below 0.001 takes it.
+    // Fails with the lookup's text for an unknown security; changed tells whether it was written.
+    common::Result updatePreClose(const common::CodeID& code, double preClose, bool onlyWhenUnset,
+                                  bool* changed = nullptr);
 
     // Base data: the whole refresh, its two downloads and the cache loads.
     common::Result updateBasicData();

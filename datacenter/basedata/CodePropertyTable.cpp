@@ -1,6 +1,8 @@
 // The quote server's code-property table: every security of the table gets a record (created
 // when missing) and its previous close; nothing else of the record changes.
 #include <atomic>
+#include <mutex>
+#include <shared_mutex>
 
 #include "basedata/CodePropertyMng.h"
 #include "common/PerformanceTesting.h"
@@ -84,6 +86,30 @@ common::Result CodePropertyMng::insertProperty(PropertyTable& table, int32_t kin
     }
     if (table.map.size() != sizeBefore)
         table.generation.fetch_add(1);
+    return common::Result::ok();
+}
+
+common::Result CodePropertyMng::updatePreClose(const common::CodeID& code, double preClose,
+                                               bool onlyWhenUnset, bool* changed)
+{
+    if (changed)
+        *changed = false;
+    PropertyTable* table = tableOf(code.kind);
+    if (!table)
+        return common::Result::fail("不可识别的代码类型[" + code.code + "]!");
+    // The table's lock keeps the record in place; the field itself is written atomically, as
+    // initProperty does, since readers of the shared record take no lock.
+    std::shared_lock<TableLock> lock(table->mutex);
+    auto found = table->map.find(code);
+    if (found == table->map.end() || !found->second)
+        return common::Result::fail("找不到代码[" + code.code + "]!");
+    std::atomic_ref<double> value(found->second->preClose);
+    double current = value.load();
+    bool written = false;
+    while (!written && (!onlyWhenUnset || current < 0.001))
+        written = value.compare_exchange_weak(current, preClose);
+    if (changed)
+        *changed = written;
     return common::Result::ok();
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "access/ServerFactory.h"
+#include "basedata/CodePropertyMng.h"
 #include "common/Convert.h"
 #include "datacenter/ICodePropertyMng.h"
 #include "maintain/MaintainThread.h"
@@ -43,6 +44,9 @@ SystemBlockServer::SystemBlockServer(const common::QuoteServerInfo& info) : m_se
     m_codeLookup = [](const std::string& text, common::CodeID& code) {
         return ICodePropertyMng::instance()->findCodeID(text, code).success;
     };
+    m_preCloseUpdate = [](const common::CodeID& code, double preClose) {
+        codePropertyStore()->updatePreClose(code, preClose, true);
+    };
     m_clock = [] {
         return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
                                         std::chrono::steady_clock::now().time_since_epoch())
@@ -73,6 +77,12 @@ void SystemBlockServer::setCodeLookup(CodeLookup lookup)
 {
     std::lock_guard<std::mutex> lock(m_sourceMutex);
     m_codeLookup = std::move(lookup);
+}
+
+void SystemBlockServer::setPreCloseUpdate(PreCloseUpdate update)
+{
+    std::lock_guard<std::mutex> lock(m_sourceMutex);
+    m_preCloseUpdate = std::move(update);
 }
 
 void SystemBlockServer::setClock(Clock clock)

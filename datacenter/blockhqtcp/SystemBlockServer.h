@@ -68,6 +68,9 @@ public:
     using UserIdSource = std::function<bool(std::string& userId)>;
     using CodeLookup = std::function<bool(const std::string& text, common::CodeID& code)>;
     using Clock = std::function<int64_t()>; // seconds
+    // Hands a sector's previous close (times 1000) to the code-property store, which takes it
+    // only when the record has none yet.
+    using PreCloseUpdate = std::function<void(const common::CodeID& code, double preClose)>;
 
     explicit SystemBlockServer(const common::QuoteServerInfo& info);
     ~SystemBlockServer() override;
@@ -163,6 +166,7 @@ public:
     void setTokenSource(TokenSource source);
     void setUserIdSource(UserIdSource source);
     void setCodeLookup(CodeLookup lookup);
+    void setPreCloseUpdate(PreCloseUpdate update);
     void setClock(Clock clock);
     bool isLoggedIn() const { return m_loggedIn.load(); }
     size_t subscriptionCount();
@@ -266,6 +270,7 @@ private:
     TokenSource m_tokenSource;
     UserIdSource m_userIdSource;
     CodeLookup m_codeLookup;
+    PreCloseUpdate m_preCloseUpdate;
     Clock m_clock;
 };
 

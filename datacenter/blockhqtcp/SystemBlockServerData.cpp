@@ -452,14 +452,20 @@ std::vector<common::TableQuote> SystemBlockServer::parsePKData(
     const google::protobuf::RepeatedPtrField<blockhqtcp::PKRecord>& records)
 {
     CodeLookup lookup;
+    PreCloseUpdate preCloseUpdate;
     {
         std::lock_guard<std::mutex> lock(m_sourceMutex);
         lookup = m_codeLookup;
+        preCloseUpdate = m_preCloseUpdate;
     }
     std::vector<common::TableQuote> quotes;
     quotes.reserve(records.size());
     for (const auto& record : records)
         quotes.push_back(block::toTableQuote(record, lookup));
+    // The last sector's previous close goes to its code property when that has none yet,
+    // through the store (never written here into the shared record).
+    if (!quotes.empty() && preCloseUpdate && !quotes.back().code.code.empty())
+        preCloseUpdate(quotes.back().code, quotes.back().previousClose);
     return quotes;
 }
 

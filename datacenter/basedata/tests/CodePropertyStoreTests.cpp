@@ -154,6 +154,53 @@ TEST(CodePropertyStoreTest, QuoteServerTableSetsPreviousCloses)
     EXPECT_EQ(empty.message, "成功");
 }
 
+// The previous close of a record written through the store: only an unset one when asked so,
+// never a record made for an unknown code.
+TEST(CodePropertyStoreTest, PreviousClosesAreUpdatedThroughTheStore)
+{
+    basedatatest::StoreHarness harness;
+    auto store = harness.makeStore("http://127.0.0.1:9");
+    loadBaseData(*store, kSmallMarket);
+    common::CodeID sector;
+    ASSERT_TRUE(store->findCodeID("880001.BK", sector).success);
+    const common::CodeID stock{0, 0, "600000"};
+    struct Case {
+        const char* what;
+        common::CodeID code;
+        double value;
+        bool onlyWhenUnset;
+        bool success, changed;
+        double stored;
+    };
+    const Case cases[] = {
+        {"unset sector takes it", sector, 1234.5, true, true, true, 1234.5},
+        {"a set one keeps its own", sector, 999.0, true, true, false, 1234.5},
+        {"unless it is replaced", sector, 999.0, false, true, true, 999.0},
+        {"a stock the same way", stock, 10010.0, true, true, true, 10010.0},
+        {"a set stock keeps its own", stock, 5.0, true, true, false, 10010.0},
+        {"unknown sector", {4, sector.market, "889999"}, 1.0, true, false, false, 0},
+        {"unknown kind", {9, 0, "600000"}, 1.0, false, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        bool changed = true;
+        const common::Result result = store->updatePreClose(c.code, c.value, c.onlyWhenUnset, &changed);
+        EXPECT_EQ(result.success, c.success) << c.what;
+        EXPECT_EQ(changed, c.changed) << c.what;
+        common::PtrCodeProperty property;
+        const bool known = store->getCodeProperty(c.code, property).success;
+        EXPECT_EQ(known, c.success) << c.what; // nothing is made for an unknown code
+        if (known)
+            EXPECT_EQ(property->preClose, c.stored) << c.what;
+    }
+    common::PtrCodeProperty property;
+    ASSERT_TRUE(store->getCodeProperty(stock, property).success);
+    std::atomic_ref<double>(property->preClose).store(0.0005);
+    bool changed = false;
+    ASSERT_TRUE(store->updatePreClose(stock, 7.0, true, &changed).success);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(property->preClose, 7.0);
+}
+
 TEST(CodePropertyStoreTest, ReadersSeeWholeRecordsWhileTablesChange)
 {
     basedatatest::StoreHarness harness;

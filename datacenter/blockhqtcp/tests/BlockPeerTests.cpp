@@ -3,7 +3,12 @@
 // re-subscription after a drop and corrupt streams.
 #include "BlockPeerFixture.h"
 
+#include <atomic>
+
+#include "BaseDataPeer.h"
+#include "StoreFixture.h"
 #include "common/Convert.h"
+#include "peerkit/HttpPeer.h"
 
 namespace blocktest {
 namespace {
@@ -83,6 +88,45 @@ TEST_F(BlockPeerTest, RefusedLoginsReachTheListenersAsStatusTwo)
         EXPECT_FALSE(statuses->entries.back().result.success);
         EXPECT_FALSE(client->isLoggedIn());
     }
+}
+
+// The last sector of a ranking page gives its code property the previous close, through the
+// store and only while the property has none; the sectors come from the base-data peer of the
+// same generated market.
+TEST_F(BlockPeerTest, RankingsGiveTheLastSectorItsPreviousCloseThroughTheStore)
+{
+    peerkit::HttpPeer basePeer;
+    peerbasedata::setupBaseDataPeer(basePeer);
+    ASSERT_TRUE(basePeer.start().success);
+    basedatatest::StoreHarness harness;
+    auto store = harness.makeStore(basePeer.baseUrl());
+    ASSERT_TRUE(store->updateBasicData().success);
+    std::atomic<int> updates{0};
+    client->setCodeLookup([&](const std::string& text, common::CodeID& code) {
+        return store->findCodeID(text, code).success;
+    });
+    client->setPreCloseUpdate([&](const common::CodeID& code, double preClose) {
+        ++updates;
+        store->updatePreClose(code, preClose, true);
+    });
+    connectAndLogIn();
+    ASSERT_TRUE(client->subscribeRTableQuoteBatch(11, tableOf(data, {sector("101003")})).success);
+    ASSERT_TRUE(data->waitFor([&] { return data->countFor(data->tables, 11) >= 1; }));
+    common::TableQuote last, first;
+    {
+        std::lock_guard<std::mutex> lock(data->mutex);
+        ASSERT_FALSE(data->tables.front().data.empty());
+        first = data->tables.front().data.front();
+        last = data->tables.front().data.back();
+    }
+    EXPECT_EQ(updates.load(), 1);
+    ASSERT_GT(last.previousClose, 0);
+    common::PtrCodeProperty property;
+    ASSERT_TRUE(store->getCodeProperty(last.code, property).success);
+    EXPECT_EQ(std::atomic_ref<double>(property->preClose).load(), last.previousClose);
+    ASSERT_TRUE(store->getCodeProperty(first.code, property).success);
+    EXPECT_EQ(std::atomic_ref<double>(property->preClose).load(), 0.0); // only the last one
+    ASSERT_TRUE(client->unsubscribeRTableQuoteBatch(11).success);
 }
 
 TEST_F(BlockPeerTest, RankingOfACategoryIsSentAgainEveryThreeSecondsUntilUnsubscribed)

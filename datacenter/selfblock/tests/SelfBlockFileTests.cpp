@@ -163,14 +163,18 @@ TEST_F(WatchListFileTest, ImportRefusesFilesItCannotUseBeforeAnyGroupStep)
         {(folder / "dir.BLK").string(), "打开文件失败！"},
         {write("list.csv", "600000.SH"), "不支持的文件类型！"},
     };
+    const std::vector<std::string> names = service->groupNames();
     for (const Case& c : cases)
         for (int mode : {0, 1, 2}) {
-            common::Result result = m.importSelfBlock(c.path, "", mode);
+            // Mode 2 with a group that does not exist yet: no group may come of it either.
+            common::Result result = m.importSelfBlock(c.path, mode == 2 ? "新导入组" : "", mode);
             EXPECT_FALSE(result.success) << c.path << " mode " << mode;
             EXPECT_EQ(result.message, c.message) << c.path << " mode " << mode;
         }
     EXPECT_EQ(model("默认分组"), before);
     EXPECT_EQ(service->groupCodes("默认分组"), server);
+    EXPECT_EQ(service->groupNames(), names);
+    EXPECT_FALSE(m.isGroupExist("新导入组"));
     EXPECT_EQ(peer->requestCount("/bussselfchoice/self/coverStockList"), 0u);
 }
 

@@ -87,7 +87,7 @@ protected:
         site.address = peer.baseUrl();
         site.name = "HttpQuote";
         ExtendServices services = productionExtendServices(&stop);
-        services.liveDay = [] { return 20241231u; };
+        services.liveDay = [this] { return liveDay.load(); };
         services.serverDate = [] { return 20241231u; };
         // The code-property store knows the index from the base data; here a lookup of its own.
         services.findCodeID = [](const std::string& text, common::CodeID& code) {
@@ -108,6 +108,7 @@ protected:
     }
 
     std::atomic<bool> stop{false};
+    std::atomic<uint32_t> liveDay{20241231}; // the calendar's day of the live session
     peerkit::HttpPeer peer;
     std::shared_ptr<peerextend::ExtendService> service;
     common::QuoteServerInfo site;
@@ -331,4 +332,103 @@ TEST_F(ExtendRouters, HistoryAndSubscriptionsOfMarketEx)
     ASSERT_TRUE(realTime->subscribeRTableQuoteBatch(realTime->generateRequestID(), quotes).success);
     ASSERT_TRUE(table->waitFor(1));
     EXPECT_EQ(table->quotes.at(0).code, common::CodeID(2, 5, "KTW002"));
+}
+
+namespace {
+
+std::string lastBody(const peerkit::HttpPeer& peer, const char* path)
+{
+    const auto requests = peer.requests(path);
+    return requests.empty() ? std::string() : requests.back().body;
+}
+
+} // namespace
+
+// The rest of the market's services through the routers: K-line request texts and bar order,
+// the time-share of today asking the calendar's day, ticks, pushes ending with the connection,
+// the kinds the server takes and unserved requests answered once.
+TEST_F(ExtendRouters, RequestTextsTodayTicksAndTheEndOfPushes)
+{
+    const common::CodeID index(2, 5, "KTW002");
+    struct Period {
+        int period;
+        const char* text;
+    };
+    for (const Period& p : {Period{14, "\"periodType\":\"11\""}, Period{16, "\"periodType\":\"10\""},
+                            Period{6, "\"periodType\":\"1\""}, Period{15, "\"periodType\":\"9\""}}) {
+        auto recorder = std::make_shared<Recorder>();
+        common::KlineRequest kline;
+        kline.code = index;
+        kline.period = p.period;
+        kline.maxCount = 4;
+        kline.callBacker = recorder;
+        ASSERT_TRUE(history->requestKlineData(history->generateRequestID(), kline).success);
+        ASSERT_TRUE(recorder->waitFor(1)) << p.period;
+        EXPECT_TRUE(recorder->last.success) << recorder->last.message;
+        const std::string body = lastBody(peer, peerextend::kKlinePath);
+        EXPECT_NE(body.find(p.text), std::string::npos) << body;
+        // Start and end 0: from 1990-01-01, the end day written as it is.
+        EXPECT_NE(body.find("\"startTime\":\"1990-01-01\",\"endTime\":\"0000-00-00\""), std::string::npos)
+            << body;
+        std::lock_guard<std::mutex> lock(recorder->mutex);
+        for (size_t i = 1; i < recorder->bars.size(); ++i) // the reply's newest first, turned round
+            EXPECT_LT(recorder->bars[i - 1].time, recorder->bars[i].time) << p.period;
+    }
+
+    // Today's time-share asks for the calendar's day of the session; another day as it is.
+    liveDay = 20241230;
+    for (const auto& day : {std::pair<uint32_t, const char*>{20241231, "\"mlDate\":\"20241230\""},
+                            std::pair<uint32_t, const char*>{20241227, "\"mlDate\":\"20241227\""}}) {
+        auto recorder = std::make_shared<Recorder>();
+        common::TimeShareRequest request;
+        request.code = index;
+        request.date = day.first;
+        request.callBacker = recorder;
+        ASSERT_TRUE(history->requestTimeShareData(history->generateRequestID(), request).success);
+        ASSERT_TRUE(recorder->waitFor(1));
+        EXPECT_TRUE(recorder->last.success) << recorder->last.message;
+        EXPECT_NE(lastBody(peer, peerextend::kTimeSharePath).find(day.second), std::string::npos)
+            << lastBody(peer, peerextend::kTimeSharePath);
+    }
+
+    // The day's ticks in one answer, numbered in reply order.
+    auto dayTicks = std::make_shared<Recorder>();
+    common::TimeShareRequest tickRequest;
+    tickRequest.code = index;
+    tickRequest.date = 20241231;
+    tickRequest.callBacker = dayTicks;
+    ASSERT_TRUE(history->requestDealTickData(history->generateRequestID(), tickRequest).success);
+    ASSERT_TRUE(dayTicks->waitFor(1));
+    EXPECT_TRUE(dayTicks->last.success) << dayTicks->last.message;
+    {
+        std::lock_guard<std::mutex> lock(dayTicks->mutex);
+        ASSERT_FALSE(dayTicks->ticks.empty());
+        for (size_t i = 0; i < dayTicks->ticks.size(); ++i)
+            EXPECT_EQ(dayTicks->ticks[i].sequence, int32_t(i));
+    }
+
+    // Requests the server cannot serve fail at once and are never answered again.
+    auto unserved = std::make_shared<Recorder>();
+    common::TimeShareRequest auction;
+    auction.code = index;
+    auction.callBacker = unserved;
+    EXPECT_FALSE(history->requestCallactionData(history->generateRequestID(), auction).success);
+
+    // Pushes through the router until the server's connection ends.
+    auto ticks = std::make_shared<Recorder>();
+    common::TimeShareSubscribe subscribe;
+    subscribe.code = index;
+    subscribe.callBacker = ticks;
+    ASSERT_TRUE(realTime->subscribeDealTick(realTime->generateRequestID(), subscribe).success);
+    server->refreshDealTick();
+    ASSERT_TRUE(ticks->waitFor(1));
+    peerextend::ExtendFaults jump;
+    jump.jumpTicks = true; // every reply newer than the last: all would be pushed
+    service->setFaults(jump);
+    server->disconnect();
+    server->refreshDealTick();
+    std::lock_guard<std::mutex> lock(ticks->mutex);
+    EXPECT_EQ(ticks->answers, 1);
+    std::lock_guard<std::mutex> unservedLock(unserved->mutex);
+    EXPECT_EQ(unserved->answers, 0);
 }

@@ -126,6 +126,17 @@ common::TableQuote toTableQuote(const blockhqtcp::PKRecord& record, const CodeLo
     return quote;
 }
 
+common::TableQuote toTableQuote(const blockhqtcp::ConstituentStockRecord& record,
+                                const CodeLookup& lookup)
+{
+    common::TableQuote quote;
+    lookUp(lookup, record.code(), quote.code);
+    quote.latest = static_cast<double>(record.price() * 1000.0f);
+    quote.changeRatio = static_cast<double>(record.pxchangerate());
+    quote.turnoverRatio = static_cast<double>(record.turnoverratio());
+    return quote;
+}
+
 namespace {
 
 SignalSet toSignalSet(const blockhqtcp::Signal& signal)

@@ -30,6 +30,10 @@ common::TimeShareData toTimeShare(const blockhqtcp::TrendRecord& record);
 common::DealTick toDealTick(const blockhqtcp::TickRecord& record);
 // One sector record; codes the lookup does not know leave their identity empty.
 common::TableQuote toTableQuote(const blockhqtcp::PKRecord& record, const CodeLookup& lookup);
+// One constituent of a sector: its identity, latest price (x 1000 in single precision), change
+// ratio and turnover ratio; the rest of the record stays empty.
+common::TableQuote toTableQuote(const blockhqtcp::ConstituentStockRecord& record,
+                                const CodeLookup& lookup);
 
 // History replies: one point per record, signals placed on the record of their stamp. The
 // indicators are filled in parallel, one indicator per work item; groups that share an

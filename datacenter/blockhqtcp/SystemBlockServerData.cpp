@@ -434,9 +434,15 @@ common::Result SystemBlockServer::queryBlockPK(int id, const common::RTableQuote
     return insertTimingQuery(id, makeDataPackage(blockhqtcp::MSGID_PK_REQ, requestId, request));
 }
 
+// The constituents of one sector as a table for the subscriber, asked again every 3 s like the
+// other tables until unsubscribeRTableQuoteBatch.
 common::Result SystemBlockServer::queryBlockComponent(int id,
                                                       const common::RTableQuoteSubscribe& subscribe)
 {
+    {
+        std::lock_guard<std::mutex> lock(m_requestMutex);
+        m_requestCallBackers[id] = subscribe.callBacker;
+    }
     blockhqtcp::ConstituentStocksReq request;
     if (!subscribe.codes.empty())
         request.set_code(CodeIdToCodeMarket(subscribe.codes.front()));
@@ -521,8 +527,33 @@ void SystemBlockServer::onConstituentSortRsp(int requestId, const char* body, in
                         length);
         return;
     }
-    // The constituent list has no receiver yet: the query is answered to nobody.
-    (void)timingQuerySubscriber(requestId);
+    const int id = timingQuerySubscriber(requestId);
+    if (id < 0)
+        return; // nobody waits for it (any more)
+    std::shared_ptr<common::QuoteDataCallBacker> callBacker;
+    {
+        std::lock_guard<std::mutex> lock(m_requestMutex);
+        auto found = m_requestCallBackers.find(id);
+        if (found != m_requestCallBackers.end())
+            callBacker = found->second;
+    }
+    if (!callBacker)
+        return;
+    std::vector<common::TableQuote> quotes;
+    common::Result result = common::Result::ok();
+    if (reply.code() != 0) {
+        result = replyFailure(reply.code(), reply.msg());
+    } else {
+        CodeLookup lookup;
+        {
+            std::lock_guard<std::mutex> lock(m_sourceMutex);
+            lookup = m_codeLookup;
+        }
+        quotes.reserve(static_cast<size_t>(reply.records_size()));
+        for (const auto& record : reply.records())
+            quotes.push_back(block::toTableQuote(record, lookup));
+    }
+    callBacker->onRealTimeQuoteTable(id, result, quotes);
 }
 
 // ---- pushes of server subscriptions ----

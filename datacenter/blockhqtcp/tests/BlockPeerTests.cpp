@@ -9,6 +9,7 @@
 #include "StoreFixture.h"
 #include "common/Convert.h"
 #include "peerkit/HttpPeer.h"
+#include "util/CodeText.h"
 
 namespace blocktest {
 namespace {
@@ -204,6 +205,48 @@ TEST_F(BlockPeerTest, OneSectorIsQueriedHeadToHeadAndSubscribedSeveralAreOnlyQue
     ASSERT_TRUE(data->waitFor([&] { return data->countFor(data->tables, 22) >= 1; }));
     EXPECT_EQ(lastReceived<blockhqtcp::PKReq>(*peer, blockhqtcp::MSGID_PK_REQ).codes_size(), 3);
     EXPECT_EQ(client->subscriptionCount(), 0u);
+}
+
+// The constituents of a sector arrive as table pages of their members, asked again every 3 s
+// until unsubscribed; an unknown sector is a failure with an empty page.
+TEST_F(BlockPeerTest, ConstituentsOfASectorArriveAsTablePagesUntilUnsubscribed)
+{
+    connectAndLogIn();
+    ASSERT_TRUE(client->queryBlockComponent(41, tableOf(data, {sector("880001")})).success);
+    ASSERT_TRUE(data->waitFor([&] { return data->countFor(data->tables, 41) >= 1; }));
+    const auto sent =
+        lastReceived<blockhqtcp::ConstituentStocksReq>(*peer, blockhqtcp::MSGID_CONSTITUENT_STOCKS_REQ);
+    EXPECT_EQ(sent.code(), "880001.BK");
+    EXPECT_EQ(sent.sorttype(), blockhqtcp::STOCK_ZHANGDIEFU);
+    const auto& market = service->market();
+    const auto& members = market.constituents(market.indexOf("880001.BK"));
+    ASSERT_FALSE(members.empty());
+    {
+        std::lock_guard<std::mutex> lock(data->mutex);
+        const auto& table = data->tables.front();
+        EXPECT_TRUE(table.result.success) << table.result.message;
+        ASSERT_EQ(table.data.size(), members.size());
+        for (size_t i = 0; i < members.size(); ++i) {
+            const auto& stock = market.securities()[static_cast<size_t>(members[i])];
+            EXPECT_EQ(CodeIdToCodeMarket(table.data[i].code), stock.key());
+            EXPECT_GT(table.data[i].latest, 0);
+        }
+    }
+    client->doMaintainTask(); // starts the clock
+    clockSeconds += 3;
+    client->doMaintainTask();
+    ASSERT_TRUE(data->waitFor([&] { return data->countFor(data->tables, 41) >= 2; }));
+    EXPECT_TRUE(client->unsubscribeRTableQuoteBatch(41).success);
+    EXPECT_EQ(client->timingQueryCount(), 0u);
+
+    ASSERT_TRUE(client->queryBlockComponent(42, tableOf(data, {sector("889999")})).success);
+    ASSERT_TRUE(data->waitFor([&] { return data->countFor(data->tables, 42) >= 1; }));
+    std::lock_guard<std::mutex> lock(data->mutex);
+    for (const auto& table : data->tables)
+        if (table.id == 42) {
+            EXPECT_FALSE(table.result.success);
+            EXPECT_TRUE(table.data.empty());
+        }
 }
 
 TEST_F(BlockPeerTest, KlinesCarryTheirIndicatorsAndTrendsAndTicksArrive)

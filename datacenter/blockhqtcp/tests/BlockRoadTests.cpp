@@ -91,5 +91,37 @@ TEST_F(BlockRoad, ARankingReachesTheSubscriberThroughTheRealTimeRouterAsTablePag
         EXPECT_LE(table.data[i - 1].amount, table.data[i].amount);
 }
 
+// One sector through the router: its head-to-head record at once, then the pushes of its PK
+// subscription, until the subscriber leaves.
+TEST_F(BlockRoad, OneSectorReachesTheSubscriberThroughTheRouterUntilItLeaves)
+{
+    road->setCodeLookup(parseCode);
+    common::RTableQuoteSubscribe subscribe;
+    subscribe.codes = {sector("880002")};
+    subscribe.sortOrder = 0;
+    subscribe.sortField = common::FieldType_ChangeRatio;
+    subscribe.callBacker = data;
+    const int id = realTime->generateRequestID();
+    ASSERT_TRUE(realTime->subscribeRTableQuoteBatch(id, subscribe).success);
+    ASSERT_TRUE(data->waitFor([&] { return data->countFor(data->tables, id) >= 3; }));
+    {
+        std::lock_guard<std::mutex> lock(data->mutex);
+        for (const auto& table : data->tables) {
+            if (table.id != id)
+                continue;
+            EXPECT_TRUE(table.result.success);
+            ASSERT_EQ(table.data.size(), 1u);
+            EXPECT_EQ(table.data[0].code, sector("880002"));
+            EXPECT_GT(table.data[0].latest, 0);
+        }
+    }
+    const auto subscribed = peer->received(blockhqtcp::MSGID_SUBSCRIBE_REQ);
+    ASSERT_FALSE(subscribed.empty());
+    EXPECT_TRUE(realTime->unsubscribeRTableQuoteBatch(id).success);
+    ASSERT_TRUE(peer->waitForReceived(blockhqtcp::MSGID_CANCEL_SUBSCRIBE_REQ, 1, 5000));
+    EXPECT_EQ(road->subscriptionCount(), 0u);
+    EXPECT_EQ(road->timingQueryCount(), 0u);
+}
+
 } // namespace
 } // namespace blocktest

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "basedata/CodePropertyMng.h"
 #include "datacenter/ICodePropertyMng.h"
 #include "util/CodeText.h"
 
@@ -100,12 +101,9 @@ bool StoreCodeLookup::findCodeID(const std::string& key, common::CodeID& code)
 
 void StoreCodeLookup::notePrices(const common::CodeID& code, double previousClose, double, double)
 {
-    // The property record has no limit prices; the previous close is what it keeps.
-    common::PtrCodeProperty property;
-    if (!ICodePropertyMng::instance()->getCodeProperty(code, property).success || !property)
-        return;
-    if (property->preClose == 0)
-        property->preClose = previousClose;
+    // The property record has no limit prices; the previous close is what it keeps, written
+    // by the store itself (this runs on the socket thread while others read the record).
+    codePropertyStore()->updatePreClose(code, previousClose, true);
 }
 
 void setQuoteCodeLookup(std::shared_ptr<IQuoteCodeLookup> lookup)

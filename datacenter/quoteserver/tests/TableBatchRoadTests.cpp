@@ -2,6 +2,7 @@
 // server client, whose queries the peer answers; the subscriber receives the sorted page, or the
 // codes in the order asked when the batch is unsorted.
 #include <algorithm>
+#include <atomic>
 
 #include "QuoteRoadFixture.h"
 #include "basedata/CodePropertyMng.h"
@@ -242,6 +243,10 @@ TEST_F(TableBatchRoad, WithTheStoreAQueryOverEveryKindDeliversEachRecordWhole)
         EXPECT_DOUBLE_EQ(rows[k].previousClose,
                          static_cast<double>(static_cast<float>(snapshot.previousClose)) * 1000.0);
         EXPECT_GT(rows[k].volume, 0u);
+        // The store's record had no previous close: it takes the record's, through the store.
+        common::PtrCodeProperty property;
+        ASSERT_TRUE(feedstore::codePropertyStore()->getCodeProperty(rows[k].code, property).success);
+        EXPECT_EQ(std::atomic_ref<double>(property->preClose).load(), rows[k].previousClose);
     }
 }
 

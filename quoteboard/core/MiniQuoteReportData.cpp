@@ -241,34 +241,41 @@ void CDrawMiniQuoteReport::onQuoteRTableQuoteEx(int requestId, const common::Res
             if (!m_pending.empty())
                 m_bPagePending = true;
         } else {
-            m_pending = rows;
+            // The buffer the task handed back keeps its capacity: no allocation per push.
+            m_pending.assign(rows.begin(), rows.end());
             m_bPagePending = true;
             m_pendingPageIndex = m_acceptedPageIndex;
             m_pendingPageSize = m_acceptedPageSize;
-            std::set<common::CodeID> codes;
-            for (const QuoteTableEntry& row : rows)
-                codes.insert(row.quote.code);
-            if (codes != m_detailCodes) {
-                if (m_acceptedCodes.size() == 1 &&
-                    (m_acceptedCodes[0].code == "999011" || m_acceptedCodes[0].code == "999012" ||
-                     m_acceptedCodes[0].code == "999013")) {
-                    const int old = m_nDetailId.exchange(-1);
-                    if (old >= 0)
-                        m_wrapper->unsubscribeAfterHoursQuote(old);
-                    const int id = m_wrapper->generateRequestID();
-                    PageRequest afterHours;
-                    afterHours.sortDirection = m_acceptedSortDirection;
-                    afterHours.sortField = m_acceptedSortField;
-                    afterHours.pageSize = m_acceptedPageSize;
-                    afterHours.pageIndex = m_acceptedPageIndex;
-                    afterHours.codes.assign(codes.begin(), codes.end());
-                    m_nDetailId = id;
-                    if (!m_wrapper->subscribeAfterHoursQuote(id, BuildSubscribeRecord(afterHours),
-                                                             this)
-                             .success)
-                        m_nDetailId = -1;
+            const bool afterHoursList =
+                m_acceptedCodes.size() == 1 &&
+                (m_acceptedCodes[0].code == "999011" || m_acceptedCodes[0].code == "999012" ||
+                 m_acceptedCodes[0].code == "999013");
+            // The page's securities only matter to the after-hours lists' detail subscription.
+            if (afterHoursList || !m_detailCodes.empty()) {
+                std::set<common::CodeID> codes;
+                for (const QuoteTableEntry& row : rows)
+                    codes.insert(row.quote.code);
+                if (codes != m_detailCodes) {
+                    if (afterHoursList) {
+                        const int old = m_nDetailId.exchange(-1);
+                        if (old >= 0)
+                            m_wrapper->unsubscribeAfterHoursQuote(old);
+                        const int id = m_wrapper->generateRequestID();
+                        PageRequest afterHours;
+                        afterHours.sortDirection = m_acceptedSortDirection;
+                        afterHours.sortField = m_acceptedSortField;
+                        afterHours.pageSize = m_acceptedPageSize;
+                        afterHours.pageIndex = m_acceptedPageIndex;
+                        afterHours.codes.assign(codes.begin(), codes.end());
+                        m_nDetailId = id;
+                        if (!m_wrapper
+                                 ->subscribeAfterHoursQuote(id, BuildSubscribeRecord(afterHours),
+                                                            this)
+                                 .success)
+                            m_nDetailId = -1;
+                    }
+                    m_detailCodes = codes;
                 }
-                m_detailCodes = codes;
             }
         }
     }
@@ -355,6 +362,12 @@ void CDrawMiniQuoteReport::handleTableQuote(int stop)
             }
         }
         page.clear();
+        {
+            // The emptied buffer goes back to the push side for the next page.
+            std::lock_guard<std::mutex> push(m_pushMutex);
+            if (!m_bPagePending && m_pending.capacity() < page.capacity())
+                m_pending.swap(page);
+        }
         if (mapWasEmpty) {
             RemoveAllActiveRow();
             CDrawTableBase::SetActiveRow(1);

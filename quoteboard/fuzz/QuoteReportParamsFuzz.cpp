@@ -18,6 +18,7 @@ struct World {
     World()
     {
         CChartbaseApp::Get().SetSections(&colours, &fonts);
+        useUnitTable();
         quoteboard::Handles().columns = &columns;
         quoteboard::Handles().codeMarks = &marks;
         quoteboard::Handles().language = &language;

@@ -19,6 +19,7 @@ protected:
         if (HasFatalFailure())
             return;
         CChartbaseApp::Get().SetSections(&colours, &fonts);
+        useUnitTable();
         quoteboard::Handles() = quoteboard::ModuleHandles();
         quoteboard::Handles().columns = &columns;
         // The code properties and sector members of the peer's market.

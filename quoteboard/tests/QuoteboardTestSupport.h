@@ -28,7 +28,9 @@
 #include "holder/IRegionNode.h"
 #include "lang/ILexipack.h"
 #include "platform/commctrl.h"
+#include "config/IMxStringTable.h"
 #include "userkeep/UserLog.h"
+#include "util/StringTableCfg.h"
 
 namespace qbtest {
 
@@ -39,6 +41,28 @@ inline common::CodeID stock(const std::string& code, int market = 0)
 inline common::CodeID sector(const std::string& code)
 {
     return common::CodeID(common::KIND_BLOCK, common::MARKET_BK, code);
+}
+
+// The configuration store's string table as the running client has it (the unit texts), so
+// the number formatter does not look for the store on every call.
+class UnitTable : public IMxStringTable {
+public:
+    int GetTextByName(const char*, char*, unsigned, const char*) override { return -1; }
+    int GetTextById(int id, char* buffer, unsigned size, const char*) override
+    {
+        const char* text = id == 10012 ? "千" : id == 10013 ? "万" : id == 10014 ? "亿" : nullptr;
+        if (!text)
+            return -1;
+        const unsigned need = static_cast<unsigned>(std::strlen(text)) + 1;
+        if (buffer && size >= need)
+            std::memcpy(buffer, text, need);
+        return static_cast<int>(need);
+    }
+};
+inline void useUnitTable()
+{
+    static UnitTable table;
+    GetStringTableCfg().setSection(&table);
 }
 
 // The column records of the default column document the tests use.
@@ -463,6 +487,7 @@ protected:
     {
         CChartbaseApp::Get().SetSections(&colours, &fonts);
         DrawTool::EmptyCache();
+        useUnitTable();
         quoteboard::ModuleHandles& handles = quoteboard::Handles();
         handles = quoteboard::ModuleHandles();
         handles.columns = &columns;

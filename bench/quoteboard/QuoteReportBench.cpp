@@ -121,7 +121,7 @@ void BM_WriteRows(benchmark::State& state)
     Bench bench(RECT{0, 0, 1920, 1080});
     CDrawMiniQuoteReport& table = *bench.table;
     for (auto _ : state) {
-        std::lock_guard<std::recursive_mutex> guard(table.TableMutex());
+        std::lock_guard<std::recursive_timed_mutex> guard(table.TableMutex());
         for (int i = 0; i < kPageRows; ++i)
             table.SetRowData(1 + i, bench.pageRows[size_t(i)], 0, false);
     }

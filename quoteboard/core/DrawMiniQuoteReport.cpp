@@ -134,7 +134,7 @@ CDrawMiniQuoteReport::~CDrawMiniQuoteReport()
 
 BOOL CDrawMiniQuoteReport::Create(IDrawBaseParam* param)
 {
-    std::lock_guard<std::recursive_mutex> table(m_tableMutex);
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
     CPerformanceTesting probe("CDrawMiniQuoteReport::Create");
     if (param == nullptr) {
         MXLOG_ERROR(Logger(), "迷你行情报价没有传入构造参数");
@@ -267,7 +267,7 @@ int CDrawMiniQuoteReport::ColumnPosition(int columnId)
 
 std::map<int, common::CodeID> CDrawMiniQuoteReport::GetRowMap()
 {
-    std::lock_guard<std::recursive_mutex> table(m_tableMutex);
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
     return m_rowMap;
 }
 
@@ -305,7 +305,7 @@ void CDrawMiniQuoteReport::SetStyle(DWORD style)
         std::vector<common::CodeID> stocks;
         quoteboard::WatchLists()->getGroupStocks(m_strSelfGroup, stocks);
         if (stocks != m_rowList && IsHosted()) {
-            std::lock_guard<std::recursive_mutex> table(m_tableMutex);
+            std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
             ReloadRows(1);
         }
     }
@@ -332,7 +332,7 @@ common::CodeProperty& CDrawMiniQuoteReport::SetCodeProperty(const common::CodePr
         RetitleKeepingTail(property.shortName, m_nPageType == PAGE_SECTOR_MEMBERS);
         m_reportCode = property.codeId;
         m_strBlockName = cutGbk(property.shortName, 511);
-        std::lock_guard<std::recursive_mutex> table(m_tableMutex);
+        std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
         CPerformanceTesting probe("PT_BLOCKDESCRIP");
         ReloadRows(0);
     }
@@ -341,7 +341,7 @@ common::CodeProperty& CDrawMiniQuoteReport::SetCodeProperty(const common::CodePr
 
 BOOL CDrawMiniQuoteReport::GetRequestData(void*, common::CodeID*, int)
 {
-    std::lock_guard<std::recursive_mutex> table(m_tableMutex);
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
     m_subscribed.codes.clear();
     subscribeData();
     return 1;
@@ -432,7 +432,7 @@ void CDrawMiniQuoteReport::OnLayoutNotify(UINT message, IDrawBaseParam* param)
         m_strBlockName = cutGbk(name, 511);
         RetitleKeepingTail(m_strBlockName, false);
         param->SetInt("block_change_draw_fenshi", 84);
-        std::lock_guard<std::recursive_mutex> table(m_tableMutex);
+        std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
         CPerformanceTesting probe("DiagramMsg_BlockChange");
         ReloadRows(1);
         return;
@@ -443,7 +443,7 @@ void CDrawMiniQuoteReport::OnLayoutNotify(UINT message, IDrawBaseParam* param)
             DrawTool::EmptyCache();
             InValidate(nullptr, 0);
         } else if (handles.codeMarks != nullptr && handles.codeMarks->IsModified()) {
-            std::lock_guard<std::recursive_mutex> table(m_tableMutex);
+            std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
             ApplyCodeMarks();
             InValidate(nullptr, 0);
         }
@@ -455,7 +455,7 @@ void CDrawMiniQuoteReport::OnLayoutNotify(UINT message, IDrawBaseParam* param)
         const std::string from = param->GetString("this_addr", "");
         if (from.empty() || from == thisAddress(this))
             return;
-        std::lock_guard<std::recursive_mutex> table(m_tableMutex);
+        std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
         RemoveAllActiveRow();
         m_currentCode = common::CodeID();
         InValidate(nullptr, 0);
@@ -466,7 +466,7 @@ void CDrawMiniQuoteReport::OnLayoutNotify(UINT message, IDrawBaseParam* param)
             return;
         common::CodeID code;
         param->GetCode(code);
-        std::lock_guard<std::recursive_mutex> table(m_tableMutex);
+        std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
         int row = -1;
         if (FindRowOfCode(code, row)) {
             RowEnsureVisible(row);
@@ -485,13 +485,13 @@ void CDrawMiniQuoteReport::OnLayoutNotify(UINT message, IDrawBaseParam* param)
         ValidateSelfBlockName();
         if (GetTitle() != nullptr && GetTitle()->GetTitleItemCount() > 0)
             GetTitle()->ModifySItem(m_strSelfGroup, 0);
-        std::lock_guard<std::recursive_mutex> table(m_tableMutex);
+        std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
         CPerformanceTesting probe("DiagramMsg_SelfBlock_Changed");
         ReloadRows(1);
         return;
     }
     case kMsgRefreshLayout: {
-        std::lock_guard<std::recursive_mutex> table(m_tableMutex);
+        std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
         CPerformanceTesting probe("DiagramMsg_RefreshLayout");
         ReloadRows(1);
         return;
@@ -508,7 +508,7 @@ void CDrawMiniQuoteReport::OnTitleBtnClick(int)
 {
     if (IsSelfBlockReport()) {
         if (IsHosted()) {
-            std::lock_guard<std::recursive_mutex> table(m_tableMutex);
+            std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
             ReloadRows(1);
         }
         return;
@@ -526,7 +526,7 @@ void CDrawMiniQuoteReport::OnFontScaleChanged()
         return;
     m_dFontScale = quoteboard::Handles().font->GetScaleFactor();
     SetRowHeight(int(m_dFontScale * 22));
-    std::lock_guard<std::recursive_mutex> table(m_tableMutex);
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
     InitColInfo(m_strColumns);
     ReloadRows(1);
 }
@@ -647,7 +647,7 @@ void CDrawMiniQuoteReport::ApplyCodeMarks()
 
 BOOL CDrawMiniQuoteReport::Draw(HDC dc)
 {
-    std::unique_lock<std::recursive_mutex> table(m_tableMutex, std::try_to_lock);
+    std::unique_lock<std::recursive_timed_mutex> table(m_tableMutex, std::try_to_lock);
     if (!table.owns_lock())
         return 0;
     return CDrawTableBase::Draw(dc);
@@ -721,7 +721,7 @@ int CDrawMiniQuoteReport::DrawSelf(HDC dc, POINT screen, int item, RECT& itemRec
 
 void CDrawMiniQuoteReport::OnFixedRowClick()
 {
-    std::lock_guard<std::recursive_mutex> table(m_tableMutex);
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
     const int cell = GetActiveCellID();
     if (cell < 0)
         return;
@@ -743,7 +743,7 @@ void CDrawMiniQuoteReport::OnFixedRowClick()
 
 int CDrawMiniQuoteReport::SetActiveRow(int row)
 {
-    std::lock_guard<std::recursive_mutex> table(m_tableMutex);
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
     const int accepted = CDrawTableBase::SetActiveRow(row);
     bool found = false;
     if (accepted && row < GetRowCount() && IsHosted()) {
@@ -808,7 +808,7 @@ void CDrawMiniQuoteReport::NotifySelfBlockReordered()
 
 int CDrawMiniQuoteReport::MoveRow(int from, int to)
 {
-    std::lock_guard<std::recursive_mutex> table(m_tableMutex);
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
     const int moved = CDrawTableBase::MoveRow(from, to);
     if (m_wanted.sortDirection != 2 || !moved || from == to)
         return moved;
@@ -878,7 +878,7 @@ BOOL CDrawMiniQuoteReport::MouseDBDown(UINT flags, POINT point, mxRefMouseMsg* m
     const int row = GetRow(cell);
     common::CodeID code;
     {
-        std::lock_guard<std::recursive_mutex> table(m_tableMutex);
+        std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
         if (row < GetFixRowCount() || !GetRowCodeID(row, code))
             return 1;
     }
@@ -890,7 +890,7 @@ BOOL CDrawMiniQuoteReport::MouseDBDown(UINT flags, POINT point, mxRefMouseMsg* m
         quoteboard::ShowWatchAlertPage(current);
         int state = 0;
         quoteboard::WatchLists()->refreshStockDingPanState(current, state);
-        std::lock_guard<std::recursive_mutex> table(m_tableMutex);
+        std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
         SetCellText(cell, 0, state == 1 ? "编辑盯盘" : "+添加盯盘", 14, 9, 2, 0x7, 0);
         InValidate(nullptr, 0);
         return 1;
@@ -901,7 +901,7 @@ BOOL CDrawMiniQuoteReport::MouseDBDown(UINT flags, POINT point, mxRefMouseMsg* m
 
 BOOL CDrawMiniQuoteReport::OnKey(UINT key, UINT repeatCount, UINT flags)
 {
-    std::lock_guard<std::recursive_mutex> table(m_tableMutex);
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
     const int shown = GetShowRowCount() - GetFixRowCount();
     auto selectFirstShown = [&] {
         RemoveAllActiveRow();

@@ -118,7 +118,7 @@ public:
     int GetFirstShownRow() const { return m_nFirstShownRow; }
     int ColumnPosition(int columnId);
     bool HasTask() const { return m_nTaskId.load() >= 0; }
-    std::recursive_mutex& TableMutex() { return m_tableMutex; }
+    std::recursive_timed_mutex& TableMutex() { return m_tableMutex; }
     std::shared_ptr<IQuoteWrapper> QuoteWrapper() const { return m_wrapper; }
     static int LiveInstanceCount();
     // Pages the table task has written so far, and a wait for a number of them (hosts that
@@ -187,7 +187,7 @@ protected:
     std::mutex m_subscribeMutex;
     std::mutex m_pushMutex;
     std::condition_variable m_pushSignal;
-    std::recursive_mutex m_tableMutex;
+    std::recursive_timed_mutex m_tableMutex;
     std::recursive_mutex m_columnMutex;
 
     friend class HandleQuoteTask;

@@ -68,7 +68,7 @@ void CDrawMiniQuoteReportEx::ShowGroupMenu()
     } else if (choice >= 1 && choice <= count) {
         const std::string& name = groups[choice - 1];
         if (name != m_strSelfGroup) {
-            std::lock_guard<std::recursive_mutex> table(m_tableMutex);
+            std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
             m_strSelfGroup = name;
             ReloadRows(1);
             if (GetTitle() != nullptr)

@@ -321,7 +321,11 @@ void CDrawMiniQuoteReport::handleTableQuote(int stop)
             quoteboard::WatchLists()->getCachedDingPanStates(quotes, states).success &&
             states.size() == page.size();
 
-        std::lock_guard<std::recursive_mutex> table(m_tableMutex);
+        // Waits for the table in steps, so that a stop made by a thread holding the table mutex
+        // (a page notice that hides the table) ends the pass instead of waiting for it.
+        std::unique_lock<std::recursive_timed_mutex> table(m_tableMutex, std::defer_lock);
+        while (m_bRunning && !table.try_lock_for(std::chrono::milliseconds(50))) {
+        }
         if (!m_bRunning)
             break;
         const int lastActive = GetLastActiveRow();
@@ -397,7 +401,7 @@ void CDrawMiniQuoteReport::handleTableQuote(int stop)
 
 int CDrawMiniQuoteReport::IScrollNotify_SetPosition(int position, int vertical, int redraw)
 {
-    std::lock_guard<std::recursive_mutex> table(m_tableMutex);
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
     const int moved = CDrawTableBase::IScrollNotify_SetPosition(position, vertical, redraw);
     if (!vertical)
         return moved;
@@ -427,7 +431,7 @@ bool CDrawMiniQuoteReport::SortByColumn(int column, int direction, bool forced)
         if (!forced && field == m_wanted.sortField && direction == m_wanted.sortDirection)
             return false;
     }
-    std::lock_guard<std::recursive_mutex> table(m_tableMutex);
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
     ClearMovableMark();
     {
         std::lock_guard<std::mutex> guard(m_subscribeMutex);

@@ -265,7 +265,7 @@ TEST_F(QuoteReportTest, PagesPushedWhileRowsAreWrittenEndWithTheLastOneShown)
     table->GetRequestData(nullptr, nullptr, 0);
     const int id = table->GetWantedRequest().requestId;
     {
-        std::lock_guard<std::recursive_mutex> busy(table->TableMutex());
+        std::lock_guard<std::recursive_timed_mutex> busy(table->TableMutex());
         std::thread([&] {
             table->onQuoteRTableQuoteEx(id, common::Result::ok(), page(slice(10, 50)));
             table->onQuoteRTableQuoteEx(id, common::Result::ok(), page(slice(30, 50)));
@@ -464,6 +464,77 @@ TEST_F(QuoteReportTest, ASelfSelectedRowDraggedInItsOwnOrderIsStoredAndAnnounced
     table->SortByColumn(3, 1, false);
     table->MoveRow(1, 4);
     EXPECT_EQ(watchLists.covered.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+using namespace qbtest;
+
+class QuoteReportEdgeTest : public QuoteboardFixture {
+protected:
+    TestRegion region;
+};
+
+TEST_F(QuoteReportEdgeTest, ARefusedSubscriptionAcceptsNoPagesUntilTheNextRequest)
+{
+    auto members = addSector("880001", 60);
+    routers->failSubscribe = true;
+    CDrawBaseParam param;
+    param.SetString("colInfo", "1,3,4,9");
+    param.SetString("code", "880001.BK.block");
+    param.SetInt("defaultSort", 9);
+    auto table = makeTable(param, &region, kThirtyRows);
+    table->GetRequestData(nullptr, nullptr, 0);
+    EXPECT_EQ(table->GetWantedRequest().requestId, -1);
+    table->onQuoteRTableQuoteEx(-1, common::Result::ok(), page(members));
+    routers->failSubscribe = false;
+    table->GetRequestData(nullptr, nullptr, 0);
+    const int id = table->GetWantedRequest().requestId;
+    ASSERT_GE(id, 0);
+    std::thread([&] { table->onQuoteRTableQuoteEx(id, common::Result::ok(), page({members[7]})); }).join();
+    ASSERT_TRUE(table->WaitForWrittenPages(1, 5000));
+    EXPECT_EQ(table->WrittenPages(), 1);
+    EXPECT_EQ(table->GetRowMap().at(1), members[7]);
+}
+
+TEST_F(QuoteReportEdgeTest, UpAndDownBringBackASelectionThatScrolledOutOfView)
+{
+    addSector("880001", 100);
+    CDrawBaseParam param;
+    param.SetString("colInfo", "1,3,4");
+    param.SetString("code", "880001.BK.block");
+    auto table = makeTable(param, &region, kThirtyRows);
+    table->RemoveAllActiveRow();
+    table->SetActiveRow(2);
+    table->IScrollNotify_SetPosition(50, 1, 1);
+    table->OnKey(VK_DOWN, 1, 0);
+    EXPECT_EQ(table->GetLastActiveRow(), 51) << "the first shown row";
+    table->IScrollNotify_SetPosition(0, 1, 1);
+    table->OnKey(VK_UP, 1, 0);
+    EXPECT_EQ(table->GetLastActiveRow(), table->GetShowRowCount() - 1) << "the last shown row";
+    table->OnKey(VK_UP, 1, 0);
+    EXPECT_EQ(table->GetLastActiveRow(), table->GetShowRowCount() - 2) << "then the base moves it";
+}
+
+TEST_F(QuoteReportEdgeTest, AColourChangeEmptiesTheColourCacheAndAMarkChangeReappliesTheMarks)
+{
+    auto members = addSector("880001", 5);
+    CDrawBaseParam param;
+    param.SetString("colInfo", "1,3,4");
+    param.SetString("code", "880001.BK.block");
+    auto table = makeTable(param, &region, kThirtyRows);
+    const int nameCell = table->GetRowCount() * table->ColumnPosition(4) + 2;
+    EXPECT_FALSE(table->GetCellType(nameCell) & 0x100);
+    const COLORREF before = DrawTool::GetColor(8);
+    colours.set(10, RGB(1, 2, 3)); // the entry of colour id 8
+    marks.mark(members[1], 5);
+    EXPECT_EQ(DrawTool::GetColor(8), before) << "cached";
+    table->OnLayoutNotify(1015, nullptr); // the colour section reports no change: marks
+    EXPECT_TRUE(table->GetCellType(nameCell) & 0x100);
+    EXPECT_EQ(table->GetItemExtent(nameCell, 0), 5);
+    EXPECT_EQ(DrawTool::GetColor(8), before);
 }
 
 } // namespace

@@ -347,9 +347,46 @@ BOOL CDrawMiniQuoteReport::GetRequestData(void*, common::CodeID*, int)
     return 1;
 }
 
+BOOL CDrawMiniQuoteReport::SetRect(RECT rect)
+{
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
+    return CDrawTableBase::SetRect(rect);
+}
+
+BOOL CDrawMiniQuoteReport::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
+{
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
+    return CDrawTableBase::MouseDown(flags, point, message);
+}
+
+BOOL CDrawMiniQuoteReport::MouseUp(UINT flags, POINT point, mxRefMouseMsg* message)
+{
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
+    return CDrawTableBase::MouseUp(flags, point, message);
+}
+
+BOOL CDrawMiniQuoteReport::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message)
+{
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
+    return CDrawTableBase::MouseMove(flags, point, message);
+}
+
+BOOL CDrawMiniQuoteReport::RButtonDown(UINT flags, POINT point, HWND host, mxRefMouseMsg* message)
+{
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
+    return CDrawTableBase::RButtonDown(flags, point, host, message);
+}
+
+BOOL CDrawMiniQuoteReport::OnMouseWheel(UINT flags, short delta, POINT point)
+{
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
+    return CDrawTableBase::OnMouseWheel(flags, delta, point);
+}
+
 BOOL CDrawMiniQuoteReport::GetActiveCodeInfo(common::CodeProperty* current,
                                              std::vector<common::CodeProperty>* selection)
 {
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
     if (selection != nullptr)
         selection->clear();
     common::CodeID code;
@@ -375,6 +412,7 @@ BOOL CDrawMiniQuoteReport::GetActiveCodeInfo(common::CodeProperty* current,
 
 bool CDrawMiniQuoteReport::GetActiveRowCode(common::CodeID& code)
 {
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
     return GetRowCodeID(GetLastActiveRow(), code);
 }
 
@@ -524,9 +562,9 @@ void CDrawMiniQuoteReport::OnFontScaleChanged()
 {
     if (!IsEnableFontScale() || quoteboard::Handles().font == nullptr)
         return;
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
     m_dFontScale = quoteboard::Handles().font->GetScaleFactor();
     SetRowHeight(int(m_dFontScale * 22));
-    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
     InitColInfo(m_strColumns);
     ReloadRows(1);
 }
@@ -869,7 +907,11 @@ void CDrawMiniQuoteReport::GotoKLineOrFenShi(const common::CodeID& code)
 
 BOOL CDrawMiniQuoteReport::MouseDBDown(UINT flags, POINT point, mxRefMouseMsg* message)
 {
-    const BOOL base = CDrawTableBase::MouseDBDown(flags, point, message);
+    BOOL base;
+    {
+        std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
+        base = CDrawTableBase::MouseDBDown(flags, point, message);
+    }
     if (m_nDoubleClickOff)
         return base;
     const int cell = GetActiveCellID();

@@ -72,6 +72,14 @@ public:
     void OnTitleBtnClick(int index) override;
     void onQuoteRTableQuoteEx(int requestId, const common::Result& result,
                               const std::vector<QuoteTableEntry>& rows) override;
+    // The base table's layout and mouse handling, under the table mutex: the table task
+    // changes rows and cells on its own thread.
+    BOOL SetRect(RECT rect) override;
+    BOOL MouseDown(UINT flags, POINT point, mxRefMouseMsg* message) override;
+    BOOL MouseUp(UINT flags, POINT point, mxRefMouseMsg* message) override;
+    BOOL MouseMove(UINT flags, POINT point, mxRefMouseMsg* message) override;
+    BOOL RButtonDown(UINT flags, POINT point, HWND host, mxRefMouseMsg* message) override;
+    BOOL OnMouseWheel(UINT flags, short delta, POINT point) override;
 
     // The table's own operations, in slot order.
     virtual void OnFontScaleChanged();

@@ -538,3 +538,43 @@ TEST_F(QuoteReportEdgeTest, AColourChangeEmptiesTheColourCacheAndAMarkChangeReap
 }
 
 } // namespace
+
+namespace {
+
+using namespace qbtest;
+
+class ScaledFonts : public chartbase_test::TestFontSection {
+public:
+    double GetScaleFactor() override { return factor; }
+    double factor = 1.5;
+};
+
+class FontScaleTest : public QuoteboardFixture {
+protected:
+    ScaledFonts scaled;
+};
+
+TEST_F(FontScaleTest, RowsAndColumnsFollowTheFontScaleOnlyWhenEnabled)
+{
+    addSector("880001", 5);
+    quoteboard::Handles().font = &scaled;
+    for (int enabled : {0, 1}) {
+        scaled.factor = 1.5;
+        CDrawBaseParam param;
+        param.SetString("colInfo", "1,4");
+        param.SetString("code", "880001.BK.block");
+        param.SetInt("enableFontScale", enabled);
+        TestRegion region;
+        auto table = makeTable(param, &region);
+        EXPECT_EQ(table->GetRowHeight(), enabled ? 33 : 22);
+        EXPECT_EQ(table->GetColInfo(1)->nWidth, enabled ? 120 : 80);
+        scaled.factor = 2.0;
+        table->OnLayoutNotify(1029, nullptr);
+        EXPECT_EQ(table->GetRowHeight(), enabled ? 44 : 22);
+        EXPECT_EQ(table->GetColInfo(1)->nWidth, enabled ? 160 : 80);
+        EXPECT_EQ(table->GetColCount(), 2);
+        EXPECT_EQ(table->GetRowList().size(), 5u);
+    }
+}
+
+} // namespace

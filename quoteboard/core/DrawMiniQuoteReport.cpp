@@ -918,17 +918,19 @@ BOOL CDrawMiniQuoteReport::MouseDBDown(UINT flags, POINT point, mxRefMouseMsg* m
     if (cell < 0 || !IsHosted())
         return base;
     const int row = GetRow(cell);
-    common::CodeID code;
+    common::CodeID code, current;
+    int columnId = 0;
     {
         std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
         if (row < GetFixRowCount() || !GetRowCodeID(row, code))
             return 1;
+        current = m_currentCode;
+        if (ColInfoStruct* info = GetColInfo(GetColumn(cell)))
+            columnId = info->nID;
     }
-    ColInfoStruct* info = GetColInfo(GetColumn(cell));
-    if (info != nullptr && info->nID == 10039) {
-        if (m_currentCode.kind != common::KIND_STOCK || m_currentCode.code.empty())
+    if (columnId == 10039) {
+        if (current.kind != common::KIND_STOCK || current.code.empty())
             return 1;
-        const common::CodeID current = m_currentCode;
         quoteboard::ShowWatchAlertPage(current);
         int state = 0;
         quoteboard::WatchLists()->refreshStockDingPanState(current, state);

@@ -1,0 +1,231 @@
+#include "QuoteboardModule.h"
+
+#include <atomic>
+#include <cctype>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+#include "DrawMiniQuoteReport.h"
+#include "DrawMiniQuoteReportEx.h"
+#include "chartbase/DrawBase.h"
+#include "common/TradeCalendar.h"
+#include "config/IMxInterfaceMng.h"
+#include "datacenter/ICodePropertyMng.h"
+#include "datacenter/ISelfBlockManager.h"
+#include "datacenter/ISystemBlockManager.h"
+#include "host/IMainWnd.h"
+#include "journaler/MxLogger.h"
+#include "lang/ILexipack.h"
+#include "modhost/IModulePluginMgr.h"
+#include "platform/winctrl.h"
+#include "tools/ISundry.h"
+#include "userkeep/UserLog.h"
+
+namespace quoteboard {
+
+namespace {
+
+// Matching order is a contract with the page layouts: a shorter name matches the first row
+// that begins with it.
+constexpr const char* kDiagramNames[kDiagramRowCount] = {
+    "DiagramRStockTitle",
+    "DiagramRStockTitleEx",
+    "DiagramRStockForm",
+    "DiagramRQSZZForm",
+    "DiagramRQSZZTick",
+    "DiagramRTick",
+    "DiagramRFinance",
+    "DiagramTrendDetail",
+    "DiagramExitRight",
+    "DiagramQuoteReportMini",
+    "DiagramQuoteReportMiniEx",
+    "DiagramQuoteReportSTARMarketEx",
+    "DiagramMajorityShareholder",
+    "DiagramValue",
+    "DiagramSort",
+    "DiagramSortUnit",
+    "DiagramIndex",
+    "DiagramShortWizard",
+    "DiagramShortWizardMini",
+    "DiagramFundAnalyse",
+    "DiagramBlockDescrip",
+    "DiagramAnnounceReport",
+    "DiagramAnnounceReportSelf",
+    "DiagramStockDepthData",
+    "DiagramStockBlockInfo",
+    "DiagramMainForceTracke",
+    "DiagramQuoteReportSelfBlock",
+    "DiagramFundMonitorMng",
+};
+
+constexpr int kRowQuoteReportMini = 9;
+constexpr int kRowQuoteReportMiniEx = 10;
+
+std::atomic<int> g_gdiplusStarts{0};
+std::atomic<WatchAlertPage> g_watchAlertPage{nullptr};
+
+} // namespace
+
+ModuleHandles& Handles()
+{
+    static ModuleHandles handles;
+    return handles;
+}
+
+DataStores& Stores()
+{
+    static DataStores stores;
+    return stores;
+}
+
+ICodePropertyMng* Properties()
+{
+    return Stores().properties ? Stores().properties : ICodePropertyMng::instance();
+}
+ISystemBlockManager* Sectors()
+{
+    return Stores().sectors ? Stores().sectors : ISystemBlockManager::instance();
+}
+ISelfBlockManager* WatchLists()
+{
+    return Stores().watchLists ? Stores().watchLists : ISelfBlockManager::instance();
+}
+IUserLog* UserLog() { return Stores().userLog ? Stores().userLog : IUserLog::instance(); }
+
+bool IsBeforeAfterHours()
+{
+    if (Stores().calendar)
+        return Stores().calendar->isBeforeAfterHours();
+    auto calendar = common::ITradeCalendar::instance();
+    return calendar && calendar->isBeforeAfterHours();
+}
+
+void SetWatchAlertPage(WatchAlertPage page) { g_watchAlertPage = page; }
+bool ShowWatchAlertPage(const common::CodeID& code)
+{
+    WatchAlertPage page = g_watchAlertPage.load();
+    if (page == nullptr)
+        return false;
+    page(code);
+    return true;
+}
+
+CMxLoggerWrapper& Logger()
+{
+    static CMxLoggerWrapper logger("Quoteboard");
+    return logger;
+}
+
+int InitModule()
+{
+    MXLOG_ENTRY(Logger(), "");
+    ++g_gdiplusStarts;
+    IModulePluginMgr* manager = IModulePluginMgr::getInstance();
+    if (manager == nullptr)
+        return 0;
+    ModuleHandles& handles = Handles();
+    if (auto* config = static_cast<IMxInterfaceMng*>(
+            manager->GetServiceObject(prefstore::kQuoteConfigServiceId, nullptr))) {
+        handles.color = config->GetColor();
+        handles.font = config->GetFont();
+        handles.codeMarks = config->GetUserDataCfg();
+        handles.columns = config->GetReportColProp();
+        handles.system = config->GetQuoteSys();
+    }
+    handles.tools = static_cast<ISundry*>(manager->GetServiceObject(tools::kSundryServiceId, nullptr));
+    handles.language =
+        static_cast<ILexipack*>(manager->GetServiceObject("Lexipack.CLexipack", nullptr));
+    return 0;
+}
+
+int UninitModule()
+{
+    if (g_gdiplusStarts > 0)
+        --g_gdiplusStarts;
+    return 0;
+}
+
+int GdiplusStarts() { return g_gdiplusStarts.load(); }
+
+const char* DiagramName(int row)
+{
+    return row >= 0 && row < kDiagramRowCount ? kDiagramNames[row] : nullptr;
+}
+
+int ChooseDiagramRow(const char* name)
+{
+    if (name == nullptr)
+        return -1;
+    const size_t length = std::strlen(name);
+    for (int row = 0; row < kDiagramRowCount; ++row) {
+        const char* entry = kDiagramNames[row];
+        if (std::strlen(entry) < length)
+            continue;
+        bool same = true;
+        for (size_t i = 0; i < length && same; ++i)
+            same = std::tolower(static_cast<unsigned char>(name[i])) ==
+                   std::tolower(static_cast<unsigned char>(entry[i]));
+        if (same)
+            return row;
+    }
+    return -1;
+}
+
+void* DiagramInstance(const char* name)
+{
+    const int row = ChooseDiagramRow(name);
+    CDrawBase* made = nullptr;
+    // The instrument panels, market panels, ranking diagrams, the self-selected and tabbed
+    // reports and the sector description come with their own classes; until then their rows
+    // make nothing.
+    switch (row) {
+    case kRowQuoteReportMini:
+        made = new (std::nothrow) CDrawMiniQuoteReport();
+        break;
+    case kRowQuoteReportMiniEx:
+        made = new (std::nothrow) CDrawMiniQuoteReportEx();
+        break;
+    default:
+        break;
+    }
+    return made;
+}
+
+void* ServiceObject(const char* name)
+{
+    // "IDrawQuoteReportSelfBlock" is answered by the self-selected report once it exists.
+    (void)name;
+    return nullptr;
+}
+
+void VolumeFormat::LoadFromParam(IDrawBaseParam* param)
+{
+    if (param == nullptr)
+        return;
+    custom = param->GetInt("CustomVolFormat", 0) != 0;
+    displayFlags = param->GetInt("VolumeMask", 8209);
+    decimals = param->GetInt("VolumeDecimal", 0);
+}
+
+int ShowMainWndMessageBox(const std::string& text, const std::string& caption, unsigned type)
+{
+    HWND owner = nullptr;
+    if (IModulePluginMgr* manager = IModulePluginMgr::getInstance())
+        if (auto* main = static_cast<IMainWnd*>(manager->GetServiceObject("IMainWnd", nullptr)))
+            owner = main->GetHwnd();
+    return MessageBox(owner, text.c_str(), caption.c_str(), type);
+}
+
+} // namespace quoteboard
+
+void StockUserInfo::Clear()
+{
+    type = 0;
+    value = 0;
+    amount = 0;
+    divisor = 1000;
+    flag = 1;
+    extra = 0;
+    std::memset(text, 0, sizeof text);
+}

@@ -1,0 +1,168 @@
+// The quote report on the whole road: its own quote wrapper, the data centre's directory,
+// routers and quote server client, a loopback socket and the quote server peer, which sorts
+// and pages the sector's members itself. The page's region is the small holder of the tests.
+#include <cmath>
+#include <cstdlib>
+
+#include "QuoteRoadFixture.h"
+#include "QuoteboardTestSupport.h"
+
+namespace {
+
+using namespace qbtest;
+
+class QuoteReportRoad : public quotetest::QuoteRoad {
+protected:
+    void SetUp() override
+    {
+        QuoteRoad::SetUp();
+        if (HasFatalFailure())
+            return;
+        CChartbaseApp::Get().SetSections(&colours, &fonts);
+        useUnitTable();
+        quoteboard::Handles() = quoteboard::ModuleHandles();
+        quoteboard::Handles().columns = &columns;
+        // The code properties and sector members of the peer's market.
+        const auto& all = market().securities();
+        for (size_t i = 0; i < all.size(); ++i) {
+            const auto& s = all[i];
+            common::CodeProperty& p =
+                stores.add(common::CodeID(s.kind, s.market, s.code), s.name);
+            p.preClose = s.previousClose * 1000;
+            if (s.kind == peermarket::Block &&
+                (sectorIndex < 0 || market().constituents(int(i)).size() >
+                                        market().constituents(sectorIndex).size()))
+                sectorIndex = int(i);
+        }
+        ASSERT_GE(sectorIndex, 0);
+        const auto& sector = all[size_t(sectorIndex)];
+        // The main quote server serves Shanghai and Shenzhen; Beijing members have a server of
+        // their own, which this road does not have.
+        for (int member : market().constituents(sectorIndex)) {
+            const auto& s = all[size_t(member)];
+            if (s.market == peermarket::SH || s.market == peermarket::SZ)
+                members.push_back(common::CodeID(s.kind, s.market, s.code));
+        }
+        ASSERT_GE(members.size(), 40u);
+        sectorKey = sector.code + ".BK.block";
+        stores.addSector(common::CodeID(common::KIND_BLOCK, common::MARKET_BK, sector.code),
+                         sector.name, members);
+        quoteboard::DataStores& s = quoteboard::Stores();
+        s = quoteboard::DataStores();
+        s.properties = &stores;
+        s.sectors = &stores;
+        s.watchLists = &watchLists;
+        s.userLog = &userLog;
+        s.routers.history = history;
+        s.routers.realTime = realTime;
+    }
+    void TearDown() override
+    {
+        table.reset();
+        quoteboard::Stores() = quoteboard::DataStores();
+        quoteboard::Handles() = quoteboard::ModuleHandles();
+        CChartbaseApp::Get().SetSections(nullptr, nullptr);
+        QuoteRoad::TearDown();
+    }
+    void makeReport()
+    {
+        CDrawBaseParam param;
+        param.SetString("colInfo", "1,3,4,9,25");
+        // The members' table sends the member list, which the main quote server sorts and pages
+        // (a sector code itself goes to the sector quote server).
+        param.SetString("pageType", "1536");
+        param.SetString("code", sectorKey);
+        param.SetInt("defaultSort", 25);
+        param.SetInt("defaultSortType", 1);
+        table = makeTable(param, &region, RECT{0, 0, 600, 7 + 22 * 31 + 10});
+        ASSERT_EQ(table->GetShowRowCount() - table->GetFixRowCount(), 30);
+    }
+    std::vector<double> changeColumn(int rows)
+    {
+        std::vector<double> values;
+        const int position = table->ColumnPosition(25);
+        for (int row = 1; row <= rows; ++row) {
+            std::string text;
+            table->GetCellText(table->GetRowCount() * position + row, 0, text);
+            values.push_back(std::atof(text.c_str()));
+        }
+        return values;
+    }
+
+    chartbase_test::TestColorSection colours;
+    chartbase_test::TestFontSection fonts;
+    TestColumns columns;
+    TestStores stores;
+    TestWatchLists watchLists;
+    TestUserLog userLog;
+    TestRegion region;
+    int sectorIndex = -1;
+    std::string sectorKey;
+    std::vector<common::CodeID> members;
+    std::unique_ptr<CDrawMiniQuoteReport> table;
+};
+
+TEST_F(QuoteReportRoad, ASectorsMembersArriveSortedByThePeerAPageAtATime)
+{
+    makeReport();
+    table->GetRequestData(nullptr, nullptr, 0);
+    const PageRequest sent = table->GetSubscribedRequest();
+    EXPECT_EQ(sent.pageSize, 50);
+    EXPECT_EQ(sent.pageIndex, 0);
+    ASSERT_GE(sent.requestId, 0) << "the data centre refused the page";
+    ASSERT_TRUE(peer->waitForReceived(1050, 1, 5000)) << "no sorted list query reached the peer";
+    ASSERT_TRUE(table->WaitForWrittenPages(1, 5000)) << "no page was written";
+
+    const auto rowMap = table->GetRowMap();
+    ASSERT_EQ(rowMap.size(), std::min<size_t>(50, members.size()));
+    const std::set<common::CodeID> inSector(members.begin(), members.end());
+    for (const auto& [row, code] : rowMap)
+        EXPECT_TRUE(inSector.count(code)) << code.code << " is no member";
+    const auto changes = changeColumn(int(std::min<size_t>(50, members.size())));
+    EXPECT_TRUE(std::is_sorted(changes.rbegin(), changes.rend())) << "not largest first";
+    EXPECT_EQ(table->GetLastActiveRow(), 1);
+
+    // Rows 40 to 69 need one page of 70 from the start.
+    const size_t queries = peer->receivedCount(1050);
+    table->IScrollNotify_SetPosition(40, 1, 1);
+    EXPECT_EQ(table->GetSubscribedRequest().pageSize, 70);
+    EXPECT_EQ(table->GetSubscribedRequest().pageIndex, 0);
+    ASSERT_TRUE(peer->waitForReceived(1050, queries + 1, 5000));
+    ASSERT_TRUE(table->WaitForWrittenPages(2, 5000));
+    EXPECT_EQ(table->GetRowMap().size(), std::min<size_t>(70, members.size()));
+}
+
+TEST_F(QuoteReportRoad, TheSelectedSecurityStaysSelectedAcrossPushesAndHidingEndsThem)
+{
+    makeReport();
+    table->GetRequestData(nullptr, nullptr, 0);
+    ASSERT_TRUE(table->WaitForWrittenPages(1, 5000));
+    table->RemoveAllActiveRow();
+    table->SetActiveRow(6);
+    const common::CodeID chosen = table->GetCurrentCode();
+    ASSERT_FALSE(chosen.code.empty());
+    // The page asks for its data again (a new subscription of the same page): a pushed page.
+    table->GetRequestData(nullptr, nullptr, 0);
+    ASSERT_TRUE(table->WaitForWrittenPages(2, 5000)) << "no second page";
+    int row = -1;
+    ASSERT_TRUE(table->FindRowOfCode(chosen, row));
+    EXPECT_EQ(table->GetLastActiveRow(), row);
+
+    // A header click sorts the other way: the first page comes smallest first.
+    const int pages = table->WrittenPages();
+    RECT rect;
+    ASSERT_TRUE(table->GetCellRect(POINT{table->ColumnPosition(25), 0}, rect));
+    table->MouseMove(0, POINT{rect.left + 5, rect.top + 5}, nullptr);
+    table->OnFixedRowClick();
+    EXPECT_EQ(table->GetWantedRequest().sortDirection, 0);
+    ASSERT_TRUE(table->WaitForWrittenPages(pages + 1, 5000));
+    const auto changes = changeColumn(30);
+    EXPECT_TRUE(std::is_sorted(changes.begin(), changes.end())) << "not smallest first";
+
+    table->SetStyle(0);
+    EXPECT_FALSE(table->HasTask());
+    EXPECT_EQ(table->GetWantedRequest().requestId, -1);
+    EXPECT_EQ(client->timedQueryCount(), 0u) << "the sector query was not ended";
+}
+
+} // namespace

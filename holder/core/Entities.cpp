@@ -1,0 +1,28 @@
+#include "Entities.h"
+
+#include <string>
+
+#include "DlgPanehost.h"
+#include "PanehostLog.h"
+
+namespace holder {
+
+IBizWindow* CreateEntity(const char* name, HWND parent)
+{
+    if (!name)
+        return nullptr;
+    const std::string entity = name;
+    CWnd* parentWnd = parent ? CWnd::FromHandle(parent) : nullptr;
+    if (entity == "WndPanehost") {
+        auto* holder = new CDlgPanehost(parentWnd, 1);
+        if (!holder->CreateHolder(parentWnd)) {
+            delete holder;
+            return nullptr;
+        }
+        return holder;
+    }
+    MXLOG_INFO(logger(), "no window entity '%s'", entity.c_str());
+    return nullptr;
+}
+
+} // namespace holder

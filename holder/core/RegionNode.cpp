@@ -76,9 +76,10 @@ bool isFraction(double value) { return value > 0 && value < 1; }
 int firstExtent(double f, double s, int extent)
 {
     if (isFraction(f) || isFraction(s)) {
+        // A hair above the product, so that 0.3 of 1000 is 300 and not 299.
         if (f != 0)
-            return int(extent * f);
-        return int((1 - s) * extent);
+            return int(extent * f + 1e-7);
+        return int((1 - s) * extent + 1e-7);
     }
     if (f != 0)
         return int(f);
@@ -441,7 +442,10 @@ int CRegionNode::ReadRegion(const TiXmlElement* element)
         info->caption = ConvertCaption(caption ? caption : "");
         info->location = diagramLocation ? diagramLocation : "";
         info->merger = ReadInt(child->Attribute("merger"));
-        const int shared = ReadInt(child->Attribute("union"));
+        // The two composition pages each keep a diagram of their own, made with their own
+        // "Composition": a shared one would serve both with the name asked first.
+        const bool composition = layerName == "multistock" || layerName == "multiperiod";
+        const int shared = composition ? 0 : ReadInt(child->Attribute("union"));
         int created = 0;
         IDrawBase* diagram = diagramFactory().CreateDiagram(info->location, shared, &created);
         for (const TiXmlElement* param = child->FirstChildElement("Param"); param;
@@ -454,7 +458,7 @@ int CRegionNode::ReadRegion(const TiXmlElement* element)
                 text = ConvertCaption(text);
             info->parameters.SetString(key, text);
         }
-        if (layerName == "multistock" || layerName == "multiperiod")
+        if (composition)
             info->parameters.SetString("Composition", layerName);
         if (diagram) {
             diagram->SetStrAttr(info->caption + ":" + info->location);

@@ -195,10 +195,39 @@ void CDiagramLayer::Draw(HDC dc)
         }
         if (IDrawBase* shown = region->ShownDiagram())
             shown->Draw(dc);
+        else if (CDiagramInfo* info = region->ShownInfo())
+            DrawMissingDiagram(dc, region, *info);
         if (region->HasTabStrip())
             region->m_tab.Draw(dc);
         return true;
     });
+}
+
+// A diagram whose module is not there: its caption and location on a plain face, so that the
+// page keeps its shape.
+void CDiagramLayer::DrawMissingDiagram(HDC dc, CRegionNode* region, const CDiagramInfo& info)
+{
+    RECT area = region->m_rect;
+    RECT strip = region->m_tab.GetRect();
+    if (region->HasTabStrip() && !::IsRectEmpty(&strip)) {
+        const DWORD position = region->m_tab.GetStyle() & 0xF;
+        if (position == 1) area.top = strip.bottom;
+        else if (position == 2) area.bottom = strip.top;
+        else if (position == 3) area.left = strip.right;
+        else area.right = strip.left;
+    }
+    if (area.right <= area.left || area.bottom <= area.top)
+        return;
+    HBRUSH face = ::CreateSolidBrush(RGB(24, 25, 28));
+    ::FillRect(dc, &area, face);
+    ::DeleteObject(face);
+    HBRUSH frame = ::CreateSolidBrush(RGB(60, 62, 68));
+    ::FrameRect(dc, &area, frame);
+    ::DeleteObject(frame);
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, RGB(150, 150, 150));
+    const std::string text = info.caption + " (" + info.location + " 未加载)";
+    ::DrawText(dc, text.c_str(), -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
 }
 
 void CDiagramLayer::DrawOverlay(HDC dc)

@@ -71,6 +71,7 @@ public:
 
 private:
     int ReadNodes(CRegionNode* parent, const TiXmlElement* first);
+    static void DrawMissingDiagram(HDC dc, CRegionNode* region, const CDiagramInfo& info);
 };
 
 // The handle of a holder made by the layer factory.

@@ -9,6 +9,7 @@
 #include "PanehostLog.h"
 #include "chartbase/ICaptureSink.h"
 #include "common/LinkageParam.h"
+#include "platform/winmonitor.h"
 
 namespace holder {
 
@@ -276,9 +277,12 @@ void CDiagramViewBase::OnSize(UINT type, int cx, int cy)
 {
     CWnd::OnSize(type, cx, cy);
     if (m_pLayout && (cx != m_lastWidth || cy != m_lastHeight)) {
+        ::LockWindowUpdate(m_hWnd);
         m_pLayout->Layout(0, 0, cx, cy);
         m_lastWidth = cx;
         m_lastHeight = cy;
+        ::LockWindowUpdate(nullptr);
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
     }
 }
 

@@ -8,7 +8,7 @@ using namespace holder_test;
 
 namespace {
 
-class PageCommandTest : public HolderFixture {
+class HolderPageCommandTest : public HolderFixture {
 protected:
     void SetUp() override
     {
@@ -28,7 +28,7 @@ protected:
     CDiagramView* view = nullptr;
 };
 
-TEST_F(PageCommandTest, F1TwiceOnAKLinePage)
+TEST_F(HolderPageCommandTest, F1TwiceOnAKLinePage)
 {
     Stock("TechAnalysis");
     view->CurrentLayer()->m_parameters["Candleview"] = "2";
@@ -41,7 +41,7 @@ TEST_F(PageCommandTest, F1TwiceOnAKLinePage)
     EXPECT_EQ(LayerName(), "PriceBook");
 }
 
-TEST_F(PageCommandTest, F5InPriceBookOnlyTellsTheLayer)
+TEST_F(HolderPageCommandTest, F5InPriceBookOnlyTellsTheLayer)
 {
     Stock("PriceBook");
     view->CurrentLayer()->m_parameters["Candleview"] = "1";
@@ -56,7 +56,7 @@ TEST_F(PageCommandTest, F5InPriceBookOnlyTellsTheLayer)
     EXPECT_EQ(LayerName(), "FenShiChart");
 }
 
-TEST_F(PageCommandTest, KeyboardNumbers)
+TEST_F(HolderPageCommandTest, KeyboardNumbers)
 {
     Stock("FenShiChart");
     struct Case {
@@ -87,7 +87,7 @@ TEST_F(PageCommandTest, KeyboardNumbers)
     EXPECT_EQ(view->CurrentCode().codeId, common::CodeID(2, 0, "000016"));
 }
 
-TEST_F(PageCommandTest, RankingsByNumberAndName)
+TEST_F(HolderPageCommandTest, RankingsByNumberAndName)
 {
     struct Case {
         const char* name;
@@ -108,7 +108,7 @@ TEST_F(PageCommandTest, RankingsByNumberAndName)
     EXPECT_EQ(layout.sent[0].record.GetParamText("type"), "280");
 }
 
-TEST_F(PageCommandTest, F9AndF10Rules)
+TEST_F(HolderPageCommandTest, F9AndF10Rules)
 {
     Stock("FenShiChart");
     diagramLog().clear();
@@ -130,7 +130,7 @@ TEST_F(PageCommandTest, F9AndF10Rules)
     EXPECT_EQ(LayerName(), "F10Info");
 }
 
-TEST_F(PageCommandTest, ToolBarButtons)
+TEST_F(HolderPageCommandTest, ToolBarButtons)
 {
     Stock("FenShiChart");
     struct Case {
@@ -153,7 +153,7 @@ TEST_F(PageCommandTest, ToolBarButtons)
     }
 }
 
-TEST_F(PageCommandTest, ExtendedLayoutOpensOnlyHttpAddresses)
+TEST_F(HolderPageCommandTest, ExtendedLayoutOpensOnlyHttpAddresses)
 {
     ToolBar({{"toolbar_id", "extendedlayout"}, {"toolbar_type", "POP"}, {"toolbar_url", "https://a.test/x"}});
     ToolBar({{"toolbar_id", "extendedlayout"}, {"toolbar_type", "pop"}, {"toolbar_url", "/bin/sh"}});
@@ -163,7 +163,7 @@ TEST_F(PageCommandTest, ExtendedLayoutOpensOnlyHttpAddresses)
     EXPECT_EQ(mainWnd.calls.back(), "ExecuteCommand Infopop Web https://b.test");
 }
 
-TEST_F(PageCommandTest, SelfSelectedPostsThroughTheMainWindow)
+TEST_F(HolderPageCommandTest, SelfSelectedPostsThroughTheMainWindow)
 {
     mainWnd.sent.clear();
     Key(VK_F6);
@@ -175,14 +175,14 @@ TEST_F(PageCommandTest, SelfSelectedPostsThroughTheMainWindow)
 
 // ---- menu commands of the module ----
 
-class MenuCommandTest : public ::testing::Test {
+class HolderMenuCommandTest : public ::testing::Test {
 protected:
     void SetUp() override { installTestServices(&mainWnd); }
     void TearDown() override { resetServices(); }
     FakeMainWnd mainWnd;
 };
 
-TEST_F(MenuCommandTest, CommandsAsLinkageRecords)
+TEST_F(HolderMenuCommandTest, CommandsAsLinkageRecords)
 {
     struct Case {
         const char* command;
@@ -223,7 +223,7 @@ TEST_F(MenuCommandTest, CommandsAsLinkageRecords)
     }
 }
 
-TEST_F(MenuCommandTest, PanelsAndSecurities)
+TEST_F(HolderMenuCommandTest, PanelsAndSecurities)
 {
     RunMenuCommand("Panehost.OpenInfoTree", "");
     RunMenuCommand("Panehost.OpenInfoTree", "");

@@ -7,7 +7,7 @@ using namespace holder_test;
 
 namespace {
 
-class FactoryTest : public ::testing::Test {
+class HolderFactoryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -19,7 +19,7 @@ protected:
     CDiagramFactory factory; // a fresh factory per test
 };
 
-TEST_F(FactoryTest, PrivateDiagramsAreDistinctAndTheModuleInitialisesOnce)
+TEST_F(HolderFactoryTest, PrivateDiagramsAreDistinctAndTheModuleInitialisesOnce)
 {
     const int initsBefore = diagramLog().initCount;
     int created = 0;
@@ -39,7 +39,7 @@ TEST_F(FactoryTest, PrivateDiagramsAreDistinctAndTheModuleInitialisesOnce)
     factory.ReleaseDiagram(second);
 }
 
-TEST_F(FactoryTest, SharedDiagramsAreOneObjectAskedOfTheModuleOnce)
+TEST_F(HolderFactoryTest, SharedDiagramsAreOneObjectAskedOfTheModuleOnce)
 {
     int created = -1;
     IDrawBase* first = factory.CreateDiagram("Quoteboard.DiagramRTick", 1, &created);
@@ -57,7 +57,7 @@ TEST_F(FactoryTest, SharedDiagramsAreOneObjectAskedOfTheModuleOnce)
     EXPECT_EQ(every.size(), 1u);
 }
 
-TEST_F(FactoryTest, MissingModulesAndUnknownNamesAnswerNull)
+TEST_F(HolderFactoryTest, MissingModulesAndUnknownNamesAnswerNull)
 {
     int created = 5;
     EXPECT_EQ(factory.CreateDiagram("MissingModule.DiagramX", 0, &created), nullptr);
@@ -75,7 +75,7 @@ TEST_F(FactoryTest, MissingModulesAndUnknownNamesAnswerNull)
     EXPECT_EQ(factory.ReleaseDiagram(nullptr), 0);
 }
 
-TEST_F(FactoryTest, SharedDiagramsLiveUntilTheLastPrivateOneIsReleased)
+TEST_F(HolderFactoryTest, SharedDiagramsLiveUntilTheLastPrivateOneIsReleased)
 {
     int created = 0;
     IDrawBase* shared = factory.CreateDiagram("Quoteboard.DiagramInfo", 1, &created);
@@ -101,7 +101,7 @@ TEST_F(FactoryTest, SharedDiagramsLiveUntilTheLastPrivateOneIsReleased)
     EXPECT_EQ(diagramLog().matching("SetRegionNode null").size(), 2u);
 }
 
-TEST_F(FactoryTest, ASharedDiagramARegionStillHoldsSurvivesTheLastPrivateRelease)
+TEST_F(HolderFactoryTest, ASharedDiagramARegionStillHoldsSurvivesTheLastPrivateRelease)
 {
     int created = 0;
     IDrawBase* shared = factory.CreateDiagram("Quoteboard.DiagramInfo", 1, &created); // region 1
@@ -118,7 +118,7 @@ TEST_F(FactoryTest, ASharedDiagramARegionStillHoldsSurvivesTheLastPrivateRelease
     EXPECT_EQ(diagramLog().matching("DiagramInfo", "Release").size(), 1u);
 }
 
-TEST_F(FactoryTest, DiscardForgetsOnlyPrivateDiagrams)
+TEST_F(HolderFactoryTest, DiscardForgetsOnlyPrivateDiagrams)
 {
     int created = 0;
     IDrawBase* shared = factory.CreateDiagram("Quoteboard.DiagramInfo", 1, &created);

@@ -23,7 +23,7 @@ const char* kPages = R"(<root><default><Public>
     <DiagramLayout><Node><Diagram caption="戊" location="Quoteboard.E"/></Node></DiagramLayout></TopTab>
 </Public></default></root>)";
 
-class LayerTest : public HolderFixture {
+class HolderLayerTest : public HolderFixture {
 protected:
     void SetUp() override
     {
@@ -33,7 +33,7 @@ protected:
     std::shared_ptr<CDiagramLayer> Layer() { return holder->View()->CurrentLayer(); }
 };
 
-TEST_F(LayerTest, KeysGoToEveryLeafUntilOneTakesThemThenOnlyToTheActiveRegion)
+TEST_F(HolderLayerTest, KeysGoToEveryLeafUntilOneTakesThemThenOnlyToTheActiveRegion)
 {
     MakeHolder("DiagramView", "Two", 1000, 400);
     auto layer = Layer();
@@ -53,7 +53,7 @@ TEST_F(LayerTest, KeysGoToEveryLeafUntilOneTakesThemThenOnlyToTheActiveRegion)
     EXPECT_NE(diagramLog().matching("OnKey 67")[0].find("KeyB"), std::string::npos);
 }
 
-TEST_F(LayerTest, TheWheelGoesToTheActiveLeafOrARootLeaf)
+TEST_F(HolderLayerTest, TheWheelGoesToTheActiveLeafOrARootLeaf)
 {
     MakeHolder("DiagramView", "Two", 1000, 400);
     diagramLog().takeWheel = {"KeyA", "KeyB", "WheelC"};
@@ -64,7 +64,7 @@ TEST_F(LayerTest, TheWheelGoesToTheActiveLeafOrARootLeaf)
     EXPECT_EQ(Layer()->OnMouseWheel(0, -120, POINT{10, 10}), 1);
 }
 
-TEST_F(LayerTest, MovingIntoAnotherLeafRepaintsOnce)
+TEST_F(HolderLayerTest, MovingIntoAnotherLeafRepaintsOnce)
 {
     MakeHolder("DiagramView", "Two", 1000, 400);
     auto layer = Layer();
@@ -88,7 +88,7 @@ TEST_F(LayerTest, MovingIntoAnotherLeafRepaintsOnce)
     }
 }
 
-TEST_F(LayerTest, A1007VetoKeepsThePageAndReachesDiagramsOfEveryPage)
+TEST_F(HolderLayerTest, A1007VetoKeepsThePageAndReachesDiagramsOfEveryPage)
 {
     MakeHolder("DiagramView", "Two", 1000, 400);
     holder->View()->ShowLayer("One", EmptyCodeProperty(), 1);
@@ -101,7 +101,7 @@ TEST_F(LayerTest, A1007VetoKeepsThePageAndReachesDiagramsOfEveryPage)
     EXPECT_NE(holder->View()->ShowLayer("Two", EmptyCodeProperty(), 1), nullptr);
 }
 
-TEST_F(LayerTest, DataRequestsAreForcedOnlyTheFirstTime)
+TEST_F(HolderLayerTest, DataRequestsAreForcedOnlyTheFirstTime)
 {
     MakeHolder("DiagramView", "One", 1000, 400);
     const auto code = security(0, 0, "600000");
@@ -116,7 +116,7 @@ TEST_F(LayerTest, DataRequestsAreForcedOnlyTheFirstTime)
     EXPECT_EQ(diagramLog().matching("WheelC", "SetStrAttr2").size(), 3u);
 }
 
-TEST_F(LayerTest, TheFirstRequestOfADiagramIsForced)
+TEST_F(HolderLayerTest, TheFirstRequestOfADiagramIsForced)
 {
     MakeHolder("DiagramView", "One", 1000, 400);
     holder->View()->ShowLayer("Two", EmptyCodeProperty(), 1);
@@ -126,7 +126,7 @@ TEST_F(LayerTest, TheFirstRequestOfADiagramIsForced)
     EXPECT_EQ(diagramLog().matching("SetTag 1").size(), 2u);
 }
 
-TEST_F(LayerTest, LayerTabsSwitchPagesThroughTheHolder)
+TEST_F(HolderLayerTest, LayerTabsSwitchPagesThroughTheHolder)
 {
     MakeHolder("DiagramView", "Tabbed", 1000, 400);
     auto layer = Layer();
@@ -153,7 +153,7 @@ TEST_F(LayerTest, LayerTabsSwitchPagesThroughTheHolder)
     EXPECT_EQ(mainWnd.calls.size(), 2u);
 }
 
-TEST_F(LayerTest, ATopStripLeavesAOnePixelGap)
+TEST_F(HolderLayerTest, ATopStripLeavesAOnePixelGap)
 {
     MakeHolder("DiagramView", "TopTab", 1000, 400);
     EXPECT_EQ(Layer()->m_root.m_rect.top, Layer()->m_tab->GetRegionSize() + 1);

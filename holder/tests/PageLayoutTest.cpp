@@ -51,7 +51,7 @@ std::string firstCaption(const std::string& path)
     return diagram && diagram->Attribute("caption") ? diagram->Attribute("caption") : "";
 }
 
-TEST(PageLayoutTest, DocumentsTemplatesAndTheWholePathRule)
+TEST(HolderPageLayoutTest, DocumentsTemplatesAndTheWholePathRule)
 {
     pagelayout::LoadPageLayoutTexts(kBuiltin, kInstall);
     struct Case {
@@ -77,7 +77,7 @@ TEST(PageLayoutTest, DocumentsTemplatesAndTheWholePathRule)
     pagelayout::ClearPageLayouts();
 }
 
-TEST(PageLayoutTest, PathsByCategoryAndMarket)
+TEST(HolderPageLayoutTest, PathsByCategoryAndMarket)
 {
     pagelayout::LoadPageLayoutTexts(kBuiltin, "");
     struct Case {
@@ -104,7 +104,7 @@ TEST(PageLayoutTest, PathsByCategoryAndMarket)
     pagelayout::ClearPageLayouts();
 }
 
-TEST(PageLayoutTest, AttributeReaders)
+TEST(HolderPageLayoutTest, AttributeReaders)
 {
     struct Number {
         const char* text;
@@ -128,9 +128,9 @@ TEST(PageLayoutTest, AttributeReaders)
         EXPECT_EQ(pagelayout::ReadTabStyle(s.position, s.style, s.region), s.code) << s.position;
 }
 
-class PageLayerTest : public HolderFixture {};
+class HolderPageLayerTest : public HolderFixture {};
 
-TEST_F(PageLayerTest, TheBuiltinFenShiChartPageBuildsItsTree)
+TEST_F(HolderPageLayerTest, TheBuiltinFenShiChartPageBuildsItsTree)
 {
     pagelayout::LoadPageLayoutTexts(builtinLayouts(), "");
     CLayerCache cache(nullptr);
@@ -161,7 +161,7 @@ TEST_F(PageLayerTest, TheBuiltinFenShiChartPageBuildsItsTree)
     EXPECT_EQ(diagramLog().matching("DiagramAnnounceReport", "SetStrAttr 个股公告:Quoteboard.DiagramAnnounceReport").size(), 1u);
 }
 
-TEST_F(PageLayerTest, CompositionPagesGetLayersOfTheirOwn)
+TEST_F(HolderPageLayerTest, CompositionPagesGetLayersOfTheirOwn)
 {
     pagelayout::LoadPageLayoutTexts(builtinLayouts(), "");
     CLayerCache cache(nullptr);
@@ -181,7 +181,7 @@ TEST_F(PageLayerTest, CompositionPagesGetLayersOfTheirOwn)
     EXPECT_EQ(CLayerCache::CacheKey("multistock", code, nullptr), "default/Public/Composition|multistock");
 }
 
-TEST_F(PageLayerTest, RootSettingsOfSelfAndQuoteBrowser)
+TEST_F(HolderPageLayerTest, RootSettingsOfSelfAndQuoteBrowser)
 {
     pagelayout::LoadPageLayoutTexts(builtinLayouts(), "");
     CLayerCache cache(nullptr);
@@ -194,7 +194,7 @@ TEST_F(PageLayerTest, RootSettingsOfSelfAndQuoteBrowser)
     EXPECT_TRUE(storedClickHide.count("BlockList") == 0);
 }
 
-TEST_F(PageLayerTest, ADiagramThatRefusesItsParametersFailsThePage)
+TEST_F(HolderPageLayerTest, ADiagramThatRefusesItsParametersFailsThePage)
 {
     const char* text = R"(<root><default><Public>
       <Bad><DiagramLayout><Node location="L"><Diagram location="Quoteboard.RefuseMe"/></Node>

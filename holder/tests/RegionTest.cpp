@@ -26,7 +26,7 @@ struct Split {
 int height(const RECT& r) { return r.bottom - r.top; }
 int width(const RECT& r) { return r.right - r.left; }
 
-TEST(RegionLayoutTest, ExtentsOfTheFirstChild)
+TEST(HolderRegionLayoutTest, ExtentsOfTheFirstChild)
 {
     const int line = HorizontalLine();
     struct Case {
@@ -59,7 +59,7 @@ TEST(RegionLayoutTest, ExtentsOfTheFirstChild)
     }
 }
 
-TEST(RegionLayoutTest, LetterRulesCollapseAndZoom)
+TEST(HolderRegionLayoutTest, LetterRulesCollapseAndZoom)
 {
     {
         Split split('t', 'B'); // a lower-case first letter: neither child is laid out
@@ -118,7 +118,7 @@ const char* kSplitPages = R"(<root><default><Public>
   </DiagramLayout></Fixed>
 </Public></default></root>)";
 
-class SeparatorDragTest : public HolderFixture {
+class HolderSeparatorDragTest : public HolderFixture {
 protected:
     CRegionNode& Root() { return holder->View()->CurrentLayer()->m_root; }
     void Drag(POINT from, POINT to, bool escape = false)
@@ -134,7 +134,7 @@ protected:
     }
 };
 
-TEST_F(SeparatorDragTest, DragKeepsTheUnitAndStaysOffTheEnds)
+TEST_F(HolderSeparatorDragTest, DragKeepsTheUnitAndStaysOffTheEnds)
 {
     pagelayout::LoadPageLayoutTexts(kSplitPages, "");
     MakeHolder("DiagramView", "Split", 400, 1000);
@@ -151,7 +151,7 @@ TEST_F(SeparatorDragTest, DragKeepsTheUnitAndStaysOffTheEnds)
     EXPECT_EQ(Root().m_separator.bottom, 850);
 }
 
-TEST_F(SeparatorDragTest, PixelSizesStayPixels)
+TEST_F(HolderSeparatorDragTest, PixelSizesStayPixels)
 {
     pagelayout::LoadPageLayoutTexts(kSplitPages, "");
     MakeHolder("DiagramView", "Pixels", 1000, 300);
@@ -160,7 +160,7 @@ TEST_F(SeparatorDragTest, PixelSizesStayPixels)
     EXPECT_DOUBLE_EQ(Root().m_first->m_size, 400);
 }
 
-TEST_F(SeparatorDragTest, AClickCollapsesAndTheStateIsStoredUnderItsKey)
+TEST_F(HolderSeparatorDragTest, AClickCollapsesAndTheStateIsStoredUnderItsKey)
 {
     pagelayout::LoadPageLayoutTexts(kSplitPages, "");
     MakeHolder("DiagramView", "Collapse", 400, 1000);
@@ -178,7 +178,7 @@ TEST_F(SeparatorDragTest, AClickCollapsesAndTheStateIsStoredUnderItsKey)
     EXPECT_EQ(Root().m_state, 'B');
 }
 
-TEST_F(SeparatorDragTest, AFixedPlainSeparatorIsNoTarget)
+TEST_F(HolderSeparatorDragTest, AFixedPlainSeparatorIsNoTarget)
 {
     pagelayout::LoadPageLayoutTexts(kSplitPages, "");
     MakeHolder("DiagramView", "Fixed", 400, 1000);
@@ -190,7 +190,7 @@ TEST_F(SeparatorDragTest, AFixedPlainSeparatorIsNoTarget)
 
 // ---- the built-in "FenShiChart" page ----
 
-class FenShiChartPageTest : public HolderFixture {
+class HolderFenShiChartPageTest : public HolderFixture {
 protected:
     void Open()
     {
@@ -200,6 +200,9 @@ protected:
     CRegionNode& Root() { return holder->View()->CurrentLayer()->m_root; }
     ::testing::AssertionResult Golden(const std::string& name)
     {
+        // The strips draw a tab under the mouse as hot: the mouse rests outside the page.
+        platform::injectMouseMove(1900, 1060);
+        Pump();
         HBITMAP picture = platform::renderWindow(holder->GetSafeHwnd(), false);
         auto result = quorvin_test::matchesGolden(picture, name);
         DeleteObject(picture);
@@ -207,7 +210,7 @@ protected:
     }
 };
 
-TEST_F(FenShiChartPageTest, LaidOutWithItsTabStrips)
+TEST_F(HolderFenShiChartPageTest, LaidOutWithItsTabStrips)
 {
     Open();
     ASSERT_EQ(LayerName(), "FenShiChart");
@@ -219,7 +222,7 @@ TEST_F(FenShiChartPageTest, LaidOutWithItsTabStrips)
     EXPECT_TRUE(Golden("fenshichart_page"));
 }
 
-TEST_F(FenShiChartPageTest, CollapsedRootKeepsTheRightStrip)
+TEST_F(HolderFenShiChartPageTest, CollapsedRootKeepsTheRightStrip)
 {
     storedClickHide["fenshir"] = "LR"; // the right side collapsed
     Open();
@@ -230,7 +233,7 @@ TEST_F(FenShiChartPageTest, CollapsedRootKeepsTheRightStrip)
     EXPECT_TRUE(Golden("fenshichart_collapsed"));
 }
 
-TEST_F(FenShiChartPageTest, AZoomedDiagramFillsItsTopmostZoomedAncestor)
+TEST_F(HolderFenShiChartPageTest, AZoomedDiagramFillsItsTopmostZoomedAncestor)
 {
     Open();
     CRegionNode* chart = Root().m_first->m_first;
@@ -245,7 +248,7 @@ TEST_F(FenShiChartPageTest, AZoomedDiagramFillsItsTopmostZoomedAncestor)
     EXPECT_EQ(chart->ZoomRegion(nullptr, 1), 0);
 }
 
-TEST_F(FenShiChartPageTest, ARegionTabSwitchesTheShownDiagram)
+TEST_F(HolderFenShiChartPageTest, ARegionTabSwitchesTheShownDiagram)
 {
     Open();
     CRegionNode* news = Root().m_first->m_second;

@@ -17,7 +17,7 @@ LRESULT CALLBACK recordingProcedure(HWND window, UINT message, WPARAM wParam, LP
     return ::CallWindowProc(g_parentProcedure, window, message, wParam, lParam);
 }
 
-class SpecialViewTest : public HolderFixture {
+class HolderSpecialViewTest : public HolderFixture {
 protected:
     void SetUp() override
     {
@@ -27,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(SpecialViewTest, SingleViewWritesItsOwnPageForAKnownDiagram)
+TEST_F(HolderSpecialViewTest, SingleViewWritesItsOwnPageForAKnownDiagram)
 {
     auto* view = MakeHolder("DiagramSingleView", "DiagramRTick", 400, 300, "600000", 0x1101);
     ASSERT_NE(view, nullptr);
@@ -49,7 +49,7 @@ TEST_F(SpecialViewTest, SingleViewWritesItsOwnPageForAKnownDiagram)
     EXPECT_TRUE(forwarded);
 }
 
-TEST_F(SpecialViewTest, SingleViewFromTheSingleDiagramGroupAndUnknownNames)
+TEST_F(HolderSpecialViewTest, SingleViewFromTheSingleDiagramGroupAndUnknownNames)
 {
     auto* view = MakeHolder("DiagramSingleView", "SingleImpliedVolatilityKLine", 400, 300);
     ASSERT_TRUE(view->CurrentLayer());
@@ -58,7 +58,7 @@ TEST_F(SpecialViewTest, SingleViewFromTheSingleDiagramGroupAndUnknownNames)
     EXPECT_EQ(CDlgPanehost::SecurityFromLegacy("999999", 0x1101), unknown);
 }
 
-TEST_F(SpecialViewTest, SingleViewRenamesDiagramMessages)
+TEST_F(HolderSpecialViewTest, SingleViewRenamesDiagramMessages)
 {
     auto* view = MakeHolder("DiagramSingleView", "DiagramRTick", 400, 300);
     diagramLog().clear();
@@ -71,7 +71,7 @@ TEST_F(SpecialViewTest, SingleViewRenamesDiagramMessages)
     EXPECT_NE(view, nullptr);
 }
 
-TEST_F(SpecialViewTest, PopUpViewIgnoresDockedViewsAndServesItsPages)
+TEST_F(HolderSpecialViewTest, PopUpViewIgnoresDockedViewsAndServesItsPages)
 {
     auto* view = MakeHolder("DiagramPopView", "DiagramSort", 400, 300);
     EXPECT_EQ(layout.listeners.size(), 5u);
@@ -91,7 +91,7 @@ TEST_F(SpecialViewTest, PopUpViewIgnoresDockedViewsAndServesItsPages)
     EXPECT_FALSE(empty->CurrentLayer());
 }
 
-TEST_F(SpecialViewTest, DockedViewsFollowTheirGroupOnly)
+TEST_F(HolderSpecialViewTest, DockedViewsFollowTheirGroupOnly)
 {
     storedGroups[7] = 2;
     auto* view = dynamic_cast<CDiagramDockView*>(MakeHolder("DiagramDockView", "FenShiChart", 800, 600, "600000", 0x1101));

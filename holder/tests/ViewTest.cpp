@@ -7,7 +7,7 @@ using namespace holder_test;
 
 namespace {
 
-class PageViewTest : public HolderFixture {
+class HolderPageViewTest : public HolderFixture {
 protected:
     void Open(const std::string& home = "QuoteReport", const std::string& code = "", int type = -1)
     {
@@ -23,7 +23,7 @@ protected:
     }
 };
 
-TEST_F(PageViewTest, CreationShowsTheHomeLayerAndKeepsTheBrowserReady)
+TEST_F(HolderPageViewTest, CreationShowsTheHomeLayerAndKeepsTheBrowserReady)
 {
     Open();
     EXPECT_EQ(LayerName(), "QuoteReport");
@@ -35,7 +35,7 @@ TEST_F(PageViewTest, CreationShowsTheHomeLayerAndKeepsTheBrowserReady)
     EXPECT_EQ(holder->View()->GetDlgCtrlID(), 1000);
 }
 
-TEST_F(PageViewTest, HistoryKeepsOneOfEachPairAndEmptiesAtHome)
+TEST_F(HolderPageViewTest, HistoryKeepsOneOfEachPairAndEmptiesAtHome)
 {
     Open();
     ShowStock("FenShiChart");
@@ -53,7 +53,7 @@ TEST_F(PageViewTest, HistoryKeepsOneOfEachPairAndEmptiesAtHome)
     EXPECT_TRUE(View()->History().empty());
 }
 
-TEST_F(PageViewTest, EscGoesBackStraightToTheHomeLayer)
+TEST_F(HolderPageViewTest, EscGoesBackStraightToTheHomeLayer)
 {
     Open();
     ShowStock("FenShiChart");
@@ -64,7 +64,7 @@ TEST_F(PageViewTest, EscGoesBackStraightToTheHomeLayer)
     EXPECT_EQ(LayerName(), "QuoteReport"); // no "home" page in the layouts
 }
 
-TEST_F(PageViewTest, CodeListSteps)
+TEST_F(HolderPageViewTest, CodeListSteps)
 {
     Open();
     ShowStock("FenShiChart", "600000");
@@ -82,7 +82,7 @@ TEST_F(PageViewTest, CodeListSteps)
     EXPECT_TRUE(View()->CurrentCode().codeId.code.empty());
 }
 
-TEST_F(PageViewTest, PageUpAndTheWheelWrapAround)
+TEST_F(HolderPageViewTest, PageUpAndTheWheelWrapAround)
 {
     Open();
     ShowStock("FenShiChart", "600000"); // list of four stocks, index 0
@@ -108,7 +108,7 @@ TEST_F(PageViewTest, PageUpAndTheWheelWrapAround)
     EXPECT_EQ(View()->CurrentIndex(), 0);
 }
 
-TEST_F(PageViewTest, LinkageRecordsMessageByMessage)
+TEST_F(HolderPageViewTest, LinkageRecordsMessageByMessage)
 {
     Open();
     const common::CodeID stock(0, 0, "600000");
@@ -153,7 +153,7 @@ TEST_F(PageViewTest, LinkageRecordsMessageByMessage)
     }
 }
 
-TEST_F(PageViewTest, ActivationShowsTheQuotePanel)
+TEST_F(HolderPageViewTest, ActivationShowsTheQuotePanel)
 {
     Open();
     const common::CodeID stock(0, 0, "600000");
@@ -168,7 +168,7 @@ TEST_F(PageViewTest, ActivationShowsTheQuotePanel)
     EXPECT_NE(userLogs.back().find("个股曝光记录|other|浦发银行|600000.SH"), std::string::npos);
 }
 
-TEST_F(PageViewTest, OutgoingRecordsCarryTheViewsIdentity)
+TEST_F(HolderPageViewTest, OutgoingRecordsCarryTheViewsIdentity)
 {
     Open();
     layout.sent.clear();
@@ -182,7 +182,7 @@ TEST_F(PageViewTest, OutgoingRecordsCarryTheViewsIdentity)
     EXPECT_EQ(announced.record.GetCodeID(), common::CodeID(0, 0, "600000"));
 }
 
-TEST_F(PageViewTest, LegacyCodeAndTypeGiveTheInitialSecurity)
+TEST_F(HolderPageViewTest, LegacyCodeAndTypeGiveTheInitialSecurity)
 {
     struct Case {
         const char* code;
@@ -197,7 +197,7 @@ TEST_F(PageViewTest, LegacyCodeAndTypeGiveTheInitialSecurity)
         EXPECT_EQ(CDlgPanehost::SecurityFromLegacy(c.code, c.type), c.id) << c.type;
 }
 
-TEST_F(PageViewTest, KeyboardParametersByLayer)
+TEST_F(HolderPageViewTest, KeyboardParametersByLayer)
 {
     Open();
     ::SetFocus(View()->GetSafeHwnd());
@@ -211,7 +211,7 @@ TEST_F(PageViewTest, KeyboardParametersByLayer)
     EXPECT_EQ(param.searchSources, 15);
 }
 
-TEST_F(PageViewTest, AnEmptyViewClassGivesAnEmptyHolder)
+TEST_F(HolderPageViewTest, AnEmptyViewClassGivesAnEmptyHolder)
 {
     pagelayout::LoadPageLayoutTexts(builtinLayouts(), "");
     MakeHolder("", "QuoteReport");

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "AdPopup.h"
 #include "DlgPanehost.h"
+#include "HisToolBar.h"
 #include "PanehostLog.h"
 
 namespace holder {
@@ -20,6 +22,22 @@ IBizWindow* CreateEntity(const char* name, HWND parent)
             return nullptr;
         }
         return holder;
+    }
+    if (entity == "WndHisToolBar") {
+        auto* bar = new CDialogHisToolBar;
+        if (!bar->CreateBar(parentWnd)) {
+            delete bar;
+            return nullptr;
+        }
+        return bar;
+    }
+    if (entity == "AdPopDlg") {
+        RunAdvertisingPopups();
+        return nullptr;
+    }
+    if (entity == "NewUserDlg") {
+        RunNewUserWelcome();
+        return nullptr;
     }
     MXLOG_INFO(logger(), "no window entity '%s'", entity.c_str());
     return nullptr;

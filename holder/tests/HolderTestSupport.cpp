@@ -121,6 +121,19 @@ void installTestServices(FakeMainWnd* mainWnd)
     s.tools = nullptr;
 }
 
+HWND makeParent(int width, int height)
+{
+    static const bool registered = [] {
+        WNDCLASS windowClass{};
+        windowClass.lpfnWndProc = ::DefWindowProc;
+        windowClass.lpszClassName = "HolderTestParent";
+        return ::RegisterClass(&windowClass) != 0;
+    }();
+    EXPECT_TRUE(registered);
+    return ::CreateWindowEx(0, "HolderTestParent", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height,
+                            nullptr, nullptr, nullptr, nullptr);
+}
+
 void HolderFixture::SetUp()
 {
     installTestServices(&mainWnd);
@@ -148,15 +161,7 @@ void HolderFixture::TearDown()
 holder::CDiagramViewBase* HolderFixture::MakeHolder(const std::string& viewClass, const std::string& layoutName,
                                                     int width, int height, const std::string& code, int type)
 {
-    static const bool registered = [] {
-        WNDCLASS windowClass{};
-        windowClass.lpfnWndProc = ::DefWindowProc;
-        windowClass.lpszClassName = "HolderTestParent";
-        return ::RegisterClass(&windowClass) != 0;
-    }();
-    EXPECT_TRUE(registered);
-    parent = ::CreateWindowEx(0, "HolderTestParent", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height,
-                              nullptr, nullptr, nullptr, nullptr);
+    parent = makeParent(width, height);
     holder = new holder::CDlgPanehost(CWnd::FromHandle(parent), 1);
     EXPECT_TRUE(holder->CreateHolder(CWnd::FromHandle(parent)));
     holder->MoveWindow(0, 0, width, height, TRUE);

@@ -157,6 +157,9 @@ common::CodeProperty security(int kind, int market, const std::string& code, con
 // The language library's built-in page layouts (resource 3154) as the plug-in manager gives them.
 std::string builtinLayouts();
 
+// A visible top-level window for holders and bars.
+HWND makeParent(int width, int height);
+
 // A parent window with a holder of the given view class and layout.
 class HolderFixture : public ::testing::Test {
 protected:

@@ -293,8 +293,24 @@ const char* CDiagramDockView::GroupText(int group)
     return group >= 0 && group <= 3 ? texts[group] : "";
 }
 
+void CQuoteWorkspaceToolBar::AdjustLayout()
+{
+    CMFCToolBar::AdjustLayout();
+    if (auto* view = dynamic_cast<CDiagramDockView*>(GetOwner()))
+        view->Relayout();
+}
+
+void CQuoteWorkspaceToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)
+{
+    (void)target;
+    CWnd* owner = GetOwner() ? GetOwner() : GetParent();
+    CMFCToolBar::OnUpdateCmdUI(reinterpret_cast<CFrameWnd*>(owner), disableIfNoHandler);
+}
+
 CDiagramDockView::~CDiagramDockView()
 {
+    if (m_toolBar && ::IsWindow(m_toolBar->GetSafeHwnd()))
+        m_toolBar->DestroyWindow();
     if (m_registered)
         if (ILayoutWindow* layout = layoutWindowOf(m_holder))
             layout->RemoveLinkageListener(10001, m_holder);
@@ -308,6 +324,20 @@ void CDiagramDockView::RegisterLinkage()
         m_registered = true;
         m_dockKey = layout->GetHostId();
     }
+    m_toolBar = std::make_unique<CQuoteWorkspaceToolBar>();
+    if (m_toolBar->CreateEx(this, 0, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(1, 1, 1, 1), UINT(m_childId))) {
+        DWORD style = m_toolBar->GetPaneStyle() | CBRS_TOOLTIPS | CBRS_FLYBY;
+        style &= ~(CBRS_GRIPPER | CBRS_BORDER_ANY | CBRS_SIZE_DYNAMIC);
+        m_toolBar->SetPaneStyle(style);
+        m_toolBar->SetOwner(this);
+        m_toolBar->InsertSeparator();
+        auto* button = new CMFCToolBarComboBoxButton(1000, -1, CBS_DROPDOWNLIST, 100);
+        for (int group = 0; group < 4; ++group)
+            button->AddItem(GroupText(group), DWORD_PTR(group));
+        button->SelectItem(0, FALSE);
+        m_toolBar->InsertButton(button);
+        m_groupButton = button;
+    }
     m_viewGroup = services().activeGroupGet ? services().activeGroupGet(m_dockKey) : 0;
     if (m_viewGroup < 0 || m_viewGroup > 3)
         m_viewGroup = 0;
@@ -320,6 +350,7 @@ void CDiagramDockView::RegisterLinkage()
         ::SendMessage(m_groupList, CB_SETCURSEL, WPARAM(m_viewGroup), 0);
         ::SetWindowPos(m_groupList, nullptr, 20, 20, 100, 100, SWP_NOACTIVATE | SWP_NOZORDER);
     }
+    Relayout();
 }
 
 int CDiagramDockView::CreateView(CDlgPanehost* holder, int childId, const std::string& name, const common::CodeID& code)
@@ -377,6 +408,11 @@ void CDiagramDockView::ChooseGroup(int group)
 
 BOOL CDiagramDockView::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    if (LOWORD(wParam) == 1000) {
+        if (HIWORD(wParam) == CBN_SELCHANGE && m_groupButton)
+            ChooseGroup(m_groupButton->GetCurSel());
+        return TRUE; // keeps the group button enabled
+    }
     if (LOWORD(wParam) == 100 && HIWORD(wParam) == CBN_SELCHANGE && m_groupList) {
         ChooseGroup(int(::SendMessage(m_groupList, CB_GETCURSEL, 0, 0)));
         return TRUE;
@@ -438,7 +474,13 @@ void CDiagramDockView::Relayout()
         return;
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
-    m_pLayout->Layout(0, 0, client.right, client.bottom);
+    if (!m_toolBar || !::IsWindow(m_toolBar->GetSafeHwnd())) {
+        m_pLayout->Layout(0, 0, client.right, client.bottom);
+        return;
+    }
+    const int height = m_toolBar->CalcFixedLayout(FALSE, TRUE).cy;
+    ::SetWindowPos(m_toolBar->GetSafeHwnd(), nullptr, 0, 0, client.right, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pLayout->Layout(0, height, client.right, client.bottom - height);
 }
 
 void CDiagramDockView::OnSize(UINT type, int cx, int cy)

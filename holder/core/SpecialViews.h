@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DiagramViewBase.h"
+#include "platform/afxframe.h"
 
 namespace holder {
 
@@ -36,6 +37,15 @@ private:
     bool m_registered = false;
 };
 
+class CDiagramDockView;
+
+// The group tool bar of a docked view: the base layout, then the view's re-layout.
+class CQuoteWorkspaceToolBar : public CMFCToolBar {
+public:
+    void AdjustLayout() override;
+    void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+};
+
 class CDiagramDockView : public CDiagramViewBase {
 public:
     static const char* GroupText(int group);
@@ -53,10 +63,14 @@ public:
     void ChooseGroup(int group);
     int DockKey() const { return m_dockKey; }
     HWND GroupList() const { return m_groupList; }
+    CQuoteWorkspaceToolBar* ToolBar() const { return m_toolBar.get(); }
+    CMFCToolBarComboBoxButton* GroupButton() const { return m_groupButton; }
+    void Relayout();
 
 private:
     void Announce();
-    void Relayout();
+    std::unique_ptr<CQuoteWorkspaceToolBar> m_toolBar;
+    CMFCToolBarComboBoxButton* m_groupButton = nullptr; // owned by the tool bar
     bool m_registered = false;
     HWND m_groupList = nullptr;
     int m_childId = 0;

@@ -98,7 +98,13 @@ TEST_F(HolderSpecialViewTest, DockedViewsFollowTheirGroupOnly)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->ViewGroup(), 2);
     EXPECT_EQ(::SendMessage(view->GroupList(), CB_GETCURSEL, 0, 0), 2);
+    ASSERT_NE(view->GroupButton(), nullptr);
+    EXPECT_EQ(view->GroupButton()->GetCurSel(), 0); // the button starts at "未激活"
     EXPECT_EQ(LayerName(), "FenShiChart");
+    // The tool bar sits at the top; the page below it.
+    RECT bar{};
+    ::GetWindowRect(view->ToolBar()->GetSafeHwnd(), &bar);
+    EXPECT_EQ(view->CurrentLayer()->m_area.top, bar.bottom - bar.top);
     const common::CodeID other(0, 0, "600006");
     struct Case {
         const char* from;
@@ -116,8 +122,8 @@ TEST_F(HolderSpecialViewTest, DockedViewsFollowTheirGroupOnly)
         Deliver(c.msgId, {{"view_from", c.from}, {"view_group", c.group}}, &other);
         EXPECT_EQ(view->CurrentCode().codeId == other, c.follows) << c.from << " " << c.group;
     }
-    // Choosing a group stores it for the dock key; its announcements carry it.
-    view->ChooseGroup(3);
+    // Choosing a group on the tool bar stores it for the dock key; announcements carry it.
+    view->GroupButton()->SelectItem(3, TRUE);
     EXPECT_EQ(storedGroups[7], 3);
     layout.sent.clear();
     view->SelectCodeIndex(0, 0);

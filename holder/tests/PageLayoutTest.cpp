@@ -2,6 +2,8 @@
 // market, attribute readers, and the built-in "FenShiChart" page read into a layer.
 #include <tinyxml.h>
 
+#include <sstream>
+
 #include "HolderTestSupport.h"
 
 using namespace holder;
@@ -213,6 +215,42 @@ TEST_F(HolderPageLayerTest, ADiagramThatRefusesItsParametersFailsThePage)
     ASSERT_EQ(holes->m_root.m_diagrams.size(), 2u);
     EXPECT_EQ(holes->m_root.m_diagrams[0]->diagram, nullptr);
     EXPECT_NE(holes->m_root.m_diagrams[1]->diagram, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(HolderBuiltinLayoutsTest, EveryPageOfEveryGroupIsThere)
+{
+    pagelayout::LoadPageLayoutTexts(builtinLayouts(), "");
+    const std::pair<const char*, const char*> groups[] = {
+        {"default/Public/",
+         "QuoteBrowser FenShiChart TechAnalysis F10Info F10InfoFullScreen DealDetail PriceBook InfoXXDL "
+         "AnalyseOption AnalyseReport BlockMonitor Composition DepthAnalysis DiagramiTPTechKLine "
+         "DiagramJiangeHexagon DiagramJiangeSquare DiagramReactOfHistory DiagramSort MiniQuote QuoteReport Self "
+         "SelfEx SelfFinance SelfSetting Block ShortWizard SkyMap StockAndInfo AHRelated HKStockConnect Home"},
+        {"default/Public/Index/", "FenShiChart TechAnalysis DealDetail PriceBook F10Info F10InfoFullScreen InfoXXDL"},
+        {"default/OAMV/", "FenShiChart TechAnalysis"},
+        {"default/BlockDetail/", "FenShiChart TechAnalysis DealDetail"},
+        {"default/Securities/", "FenShiChart TechAnalysis F10Info F10InfoFullScreen DealDetail PriceBook"},
+        {"SingleDiagram/", "SingleImpliedVolatilityFenshi SingleImpliedVolatilityKLine"},
+    };
+    for (const auto& [group, names] : groups) {
+        std::istringstream list(names);
+        for (std::string name; list >> name;) {
+            TiXmlDocument document;
+            EXPECT_EQ(pagelayout::LoadLayoutDocument(group + name, document), 1) << group << name;
+            EXPECT_NE(document.RootElement() ? document.RootElement()->FirstChildElement("DiagramLayout") : nullptr,
+                      nullptr)
+                << group << name;
+        }
+    }
+    // The full-screen F10 pages are the template's body.
+    TiXmlDocument f10;
+    ASSERT_TRUE(pagelayout::LoadLayoutDocument("default/Securities/F10InfoFullScreen", f10));
+    EXPECT_STREQ(f10.RootElement()->FirstChildElement("Tab")->Attribute("active_index"), "2");
+    pagelayout::ClearPageLayouts();
 }
 
 } // namespace

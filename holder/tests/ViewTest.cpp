@@ -1,6 +1,7 @@
 // The view base (history, code list, layer switches) and the page view's linkage records,
 // back, PageUp and the wheel, on the built-in page layouts with the test module's diagrams.
 #include "HolderTestSupport.h"
+#include "chartbase/ICaptureSink.h"
 
 using namespace holder;
 using namespace holder_test;
@@ -219,6 +220,32 @@ TEST_F(HolderPageViewTest, AnEmptyViewClassGivesAnEmptyHolder)
     const common::CodeID stock(0, 0, "600000");
     Deliver(10003, {{"diagram_layout_name", "FenShiChart"}}, &stock); // ignored, released
     EXPECT_EQ(holder->KeyboardParam().owner, holder->GetSafeHwnd());
+}
+
+} // namespace
+
+namespace {
+
+class RecordingSink : public ICaptureSink {
+public:
+    int released = 0;
+    void OnCaptureReleased() override { ++released; }
+};
+
+TEST_F(HolderPageViewTest, AReleaseOutsideTheClientEndsADiagramsCapture)
+{
+    Open();
+    RecordingSink sink;
+    View()->CaptureMouse(&sink);
+    EXPECT_EQ(::GetCapture(), View()->GetSafeHwnd());
+    ::SendMessage(View()->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(5000, 5000));
+    EXPECT_EQ(sink.released, 1);
+    EXPECT_EQ(View()->ReleaseMouse(), 0); // nobody holds it any more
+    CRequestCollector* collector = static_cast<CRequestCollector*>(View()->CurrentLayer()->m_root.CreateRequestCollector());
+    collector->AddRequest("abc", 3);
+    collector->AddRequest(nullptr, 5);
+    EXPECT_EQ(collector->Count(), 2u);
+    collector->Release();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "DiagramLayer.h"
 #include "DlgPanehost.h"
 #include "Entities.h"
+#include "HisToolBar.h"
 #include "MenuCommands.h"
 #include "PanehostApp.h"
 #include "PanehostLog.h"
@@ -82,6 +83,11 @@ QUORVIN_PLUGIN_EXPORT int DLLPreTranslateMsg(MSG* message)
 {
     if (!message || !message->hwnd)
         return 0;
-    // Dialogs of this library get their dialog-key handling.
-    return AfxPreTranslateMessage(message) ? 1 : 0;
+    // Dialogs of this library get their dialog-key handling; other windows are the host's.
+    for (HWND window = message->hwnd; window; window = ::GetParent(window)) {
+        CWnd* object = CWnd::FromHandlePermanent(window);
+        if (dynamic_cast<holder::CDlgPanehost*>(object) || dynamic_cast<holder::CDialogHisToolBar*>(object))
+            return object->PreTranslateMessage(message) ? 1 : 0;
+    }
+    return 0;
 }

@@ -78,11 +78,13 @@ TEST_F(HolderPageCommandTest, KeyboardNumbers)
     for (const Case& c : cases) {
         diagramLog().clear();
         view->OnKeyboardCommand(4114, c.command);
-        if (c.command == 106 && *c.notified)
+        if (c.command == 106 && *c.notified) {
             EXPECT_FALSE(diagramLog().matching("OnLayoutNotify 1022 block_market_type=42244 block_name=行业板块").empty());
+        }
         EXPECT_EQ(LayerName(), c.layer) << c.command;
-        if (*c.notified)
+        if (*c.notified) {
             EXPECT_FALSE(diagramLog().matching(c.notified).empty()) << c.command;
+        }
     }
     EXPECT_EQ(view->CurrentCode().codeId, common::CodeID(2, 0, "000016"));
 }

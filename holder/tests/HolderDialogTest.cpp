@@ -36,7 +36,11 @@ protected:
     }
     BOOL PreTranslate(UINT message, WPARAM key)
     {
-        MSG msg{holder->View() ? holder->View()->GetSafeHwnd() : holder->GetSafeHwnd(), message, key, 1};
+        MSG msg{};
+        msg.hwnd = holder->View() ? holder->View()->GetSafeHwnd() : holder->GetSafeHwnd();
+        msg.message = message;
+        msg.wParam = key;
+        msg.lParam = 1;
         return holder->PreTranslateMessage(&msg);
     }
 };

@@ -102,7 +102,7 @@ TEST_F(HolderPopupTest, JumpType3OpensTheLinkWithoutAReport)
 
 TEST_F(HolderPopupTest, RepliesThatShowNothing)
 {
-    for (const std::string reply : {"{\"success\":\"true\",\"body\":{" + textDialog() + "}}",
+    for (const std::string& reply : {"{\"success\":\"true\",\"body\":{" + textDialog() + "}}",
                                     "{\"success\":false,\"message\":\"x\",\"body\":{" + textDialog() + "}}",
                                     std::string("{\"body\":{}}"), std::string("not json")}) {
         dialogsReply = reply;

@@ -149,8 +149,9 @@ TEST_F(HolderPageViewTest, LinkageRecordsMessageByMessage)
         mainWnd.calls.clear();
         Deliver(c.msgId, c.pairs, c.code);
         EXPECT_EQ(LayerName(), c.layer) << c.what;
-        if (*c.notified)
+        if (*c.notified) {
             EXPECT_FALSE(diagramLog().matching(c.notified).empty()) << c.what;
+        }
     }
 }
 

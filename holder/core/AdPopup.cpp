@@ -22,6 +22,7 @@
 #include "modhost/IModulePluginMgr.h"
 #include "platform/afxwin.h"
 #include "platform/dialogtemplate.h"
+#include "platform/headless.h"
 #include "platform/image.h"
 #include "common/VersionDefine.h"
 #include "util/AppFolder.h"
@@ -246,7 +247,12 @@ PopupServices production()
     };
     s.get = [](const std::string& url, std::string& reply) { return HttpHelper::getInstance()->get(url, reply); };
     s.bannerFile = [] { return GetAppDir() + "skin/ZelSkins/Login/Picturebanner.png"; };
+    // Without a screen nobody can answer a modal pop-up: it is logged, not shown.
     s.showPicture = [](PopupRecord& record, const std::string& file) {
+        if (!platform::displayBackendActive()) {
+            MXLOG_INFO(logger(), "picture pop-up '%s' not shown: no screen", record.serialNo.c_str());
+            return 0;
+        }
         CDlgAdPicture dialog(record, file);
         if (!dialog.InitModalIndirect(pictureTemplate(), nullptr))
             return 0;
@@ -254,6 +260,10 @@ PopupServices production()
         return dialog.m_clicked;
     };
     s.showText = [](PopupRecord& record) {
+        if (!platform::displayBackendActive()) {
+            MXLOG_INFO(logger(), "text pop-up '%s' not shown: no screen", record.serialNo.c_str());
+            return 0;
+        }
         CDlgAdPop dialog(record);
         if (!dialog.InitModalIndirect(textTemplate(), nullptr))
             return 0;

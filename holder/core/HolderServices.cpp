@@ -10,6 +10,7 @@
 #include "config/IQuoteSysCfg.h"
 #include "datacenter/ICodePropertyMng.h"
 #include "host/IKeyboard.h"
+#include "holder/PanehostIds.h"
 #include "host/IMainWnd.h"
 #include "lang/ILexipack.h"
 #include "modhost/IModulePluginMgr.h"
@@ -170,7 +171,7 @@ Services production()
     };
     s.showAdPopup = [] {
         IModulePluginMgr* plugins = manager();
-        if (IModuleRecord* record = plugins ? plugins->GetModule("Panehost") : nullptr)
+        if (IModuleRecord* record = plugins ? plugins->GetModule(panehost::kModuleId) : nullptr)
             record->GetEntityInstance("AdPopDlg", nullptr);
     };
     s.messageBox = [](const std::string& text, const std::string& caption) {

@@ -2,6 +2,7 @@
 // Esc reaching the view, the layer factory's handles, and the exports as the plug-in manager
 // reaches them.
 #include "HolderTestSupport.h"
+#include "holder/PanehostIds.h"
 #include "host/IKeyboard.h"
 #include "modhost/IModulePluginMgr.h"
 
@@ -110,8 +111,8 @@ TEST_F(HolderDialogTest, TheLayerFactoryPlacesASingleViewHolder)
 TEST(HolderEntryTest, ExportsThroughThePluginManager)
 {
     IModulePluginMgr* plugins = IModulePluginMgr::getInstance();
-    EXPECT_NE(plugins->GetServiceObject("Panehost.DiagramFactory", nullptr), nullptr);
-    EXPECT_NE(plugins->GetServiceObject("Panehost.DiagramLayerFactory", nullptr), nullptr);
+    EXPECT_NE(plugins->GetServiceObject(panehost::kDiagramFactoryServiceId, nullptr), nullptr);
+    EXPECT_NE(plugins->GetServiceObject(panehost::kDiagramLayerFactoryServiceId, nullptr), nullptr);
     EXPECT_EQ(plugins->GetServiceObject("Panehost.diagramfactory", nullptr), nullptr);
     EXPECT_EQ(plugins->GetEntityInstance("Panehost.NoSuchWindow", nullptr), nullptr);
     plugins->OnFrameNotify(1);

@@ -264,3 +264,24 @@ TEST_F(HolderFenShiChartPageTest, ARegionTabSwitchesTheShownDiagram)
 }
 
 } // namespace
+
+namespace {
+
+TEST(HolderRegionLayoutTest, AnArrowWiderThanItsSeparatorStartsAtTheSeparator)
+{
+    Split split('T', 'B');
+    split.root.SetClickHide("T", ""); // a collapsible separator: bar and arrow
+    LayoutNode(&split.root, 0, 0, 41, 40);
+    split.root.m_separator = RECT{0, 20, 41, 23}; // thinner than the arrow (5 rows)
+    HBITMAP bitmap = quorvin_test::paintCase(41, 40, [&](HDC dc) { split.root.DrawSeparator(dc); });
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    // The up arrow's apex column, on the separator's rows and just below them.
+    EXPECT_EQ(GetPixel(dc, 20, 21), RGB(200, 200, 200));
+    EXPECT_EQ(GetPixel(dc, 20, 23), RGB(200, 200, 200));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+}
+
+} // namespace

@@ -231,7 +231,7 @@ CQuorvinView* CMainFrame::CreateInlineWindow(PanelLocation* panel, CQuorvinView*
     }
     auto* child = new CChildFrame(this, view);
     child->SetName(key);
-    if (!child->Create(nullptr, panel->caption.c_str(), WS_CHILD | WS_MAXIMIZE, CRect(0, 0, 0, 0), this)) {
+    if (!child->Create(nullptr, panel->caption.c_str(), WS_CHILD | WS_MAXIMIZE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this)) {
         delete child;
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #include "handlers/Registrations.h"
 
+#include "handlers/AdPopHandlers.h"
 #include "handlers/BaselineHandlers.h"
 #include "AnalysisPeer.h"
 #include "PushPeer.h"
@@ -31,4 +32,5 @@ void registerPeerHandlers(peerkit::PeerRegistry& registry)
     peerhandlers::registerVersionCheckPeer(registry);
     peerblock::registerBlockPeer(registry);
     peerlogin::registerLoginPeer(registry);
+    peerhandlers::registerAdPopPeer(registry);
 }

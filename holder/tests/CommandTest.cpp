@@ -1,0 +1,248 @@
+// Page commands (keys, keyboard-wizard numbers, tool-bar buttons) and the module's menu
+// commands, as tables of (command, linkage records or layer shown).
+#include "HolderTestSupport.h"
+#include "MenuCommands.h"
+
+using namespace holder;
+using namespace holder_test;
+
+namespace {
+
+class HolderPageCommandTest : public HolderFixture {
+protected:
+    void SetUp() override
+    {
+        HolderFixture::SetUp();
+        pagelayout::LoadPageLayoutTexts(builtinLayouts(), "");
+        MakeHolder("DiagramView", "QuoteReport", 1200, 800);
+        view = PageView();
+    }
+    void Stock(const char* layer, common::CodeProperty code = security(0, 0, "600000"))
+    {
+        ASSERT_TRUE(view->ShowLayer(layer, code, 1));
+        view->SetCurrentCode(code, 1);
+    }
+    void Key(UINT key) { ::SendMessage(view->GetSafeHwnd(), WM_KEYDOWN, key, 1); }
+    void SysKey(UINT key) { ::SendMessage(view->GetSafeHwnd(), WM_SYSKEYDOWN, key, 1); }
+    void ToolBar(const std::vector<std::pair<std::string, std::string>>& pairs) { Deliver(1004, pairs); }
+    CDiagramView* view = nullptr;
+};
+
+TEST_F(HolderPageCommandTest, F1TwiceOnAKLinePage)
+{
+    Stock("TechAnalysis");
+    view->CurrentLayer()->m_parameters["Candleview"] = "2";
+    Key(VK_F1);
+    EXPECT_EQ(LayerName(), "DealDetail");
+    view->CurrentLayer()->m_parameters["Candleview"] = "2"; // the chart stores its kind
+    Key(VK_F1);
+    EXPECT_EQ(LayerName(), "TechAnalysis");
+    Key(VK_F2);
+    EXPECT_EQ(LayerName(), "PriceBook");
+}
+
+TEST_F(HolderPageCommandTest, F5InPriceBookOnlyTellsTheLayer)
+{
+    Stock("PriceBook");
+    view->CurrentLayer()->m_parameters["Candleview"] = "1";
+    diagramLog().clear();
+    Key(VK_F5);
+    EXPECT_EQ(LayerName(), "PriceBook");
+    EXPECT_FALSE(diagramLog().matching("OnLayoutNotify 1005 tech_type=2").empty());
+    Stock("FenShiChart");
+    Key(VK_F5);
+    EXPECT_EQ(LayerName(), "TechAnalysis");
+    Key(VK_RETURN);
+    EXPECT_EQ(LayerName(), "FenShiChart");
+}
+
+TEST_F(HolderPageCommandTest, KeyboardNumbers)
+{
+    Stock("FenShiChart");
+    struct Case {
+        int command;
+        const char* layer;
+        const char* notified;
+    } cases[] = {
+        {200, "TechAnalysis", ""},
+        {111, "QuoteReport", ""},
+        // The layer's tabbed region hands 1022 to its shown diagram the first time only.
+        {106, "BlockMonitor", "DiagramSingleFenShi#"},
+        {106, "BlockMonitor", ""},
+        {105, "BlockMonitor", ""},
+        {300, "FenShiChart", ""},
+        {109, "FenShiChart", ""},
+        {168, "FenShiChart", ""},
+        {399, "FenShiChart", ""},
+    };
+    for (const Case& c : cases) {
+        diagramLog().clear();
+        view->OnKeyboardCommand(4114, c.command);
+        if (c.command == 106 && *c.notified) {
+            EXPECT_FALSE(diagramLog().matching("OnLayoutNotify 1022 block_market_type=42244 block_name=行业板块").empty());
+        }
+        EXPECT_EQ(LayerName(), c.layer) << c.command;
+        if (*c.notified) {
+            EXPECT_FALSE(diagramLog().matching(c.notified).empty()) << c.command;
+        }
+    }
+    EXPECT_EQ(view->CurrentCode().codeId, common::CodeID(2, 0, "000016"));
+}
+
+TEST_F(HolderPageCommandTest, RankingsByNumberAndName)
+{
+    struct Case {
+        const char* name;
+        const char* type;
+    } cases[] = {{"深证B股综合", "147"}, {"A股综合", "271"}, {"中小板综合", "150"}, {"没有这个", "271"}};
+    for (const Case& c : cases) {
+        layout.sent.clear();
+        mainWnd.calls.clear();
+        ToolBar({{"toolbar_id", "rank"}, {"toolbar_wparam", c.name}});
+        ASSERT_EQ(layout.sent.size(), 1u) << c.name;
+        EXPECT_EQ(layout.sent[0].msgId, 10006);
+        EXPECT_EQ(layout.sent[0].record.GetParamText("type"), c.type) << c.name;
+        EXPECT_EQ(mainWnd.calls, std::vector<std::string>{"ShowPanel general_sort 1 public_owner"});
+    }
+    layout.sent.clear();
+    view->OnKeyboardCommand(4114, 280);
+    ASSERT_EQ(layout.sent.size(), 1u);
+    EXPECT_EQ(layout.sent[0].record.GetParamText("type"), "280");
+}
+
+TEST_F(HolderPageCommandTest, F9AndF10Rules)
+{
+    Stock("FenShiChart");
+    diagramLog().clear();
+    Key(VK_F9);
+    EXPECT_EQ(LayerName(), "QuoteBrowser");
+    const auto opened = diagramLog().matching("OnLayoutNotify 1026");
+    ASSERT_FALSE(opened.empty());
+    EXPECT_NE(opened[0].find("option=https://example.test/Stocks?pubCode=600000&pubCompanyCode=SH&"), std::string::npos)
+        << opened[0];
+    Stock("FenShiChart", security(2, 0, "000001"));
+    diagramLog().clear();
+    Key(VK_F9); // an index: nothing
+    EXPECT_EQ(LayerName(), "FenShiChart");
+    Stock("FenShiChart", security(4, 6, "880001"));
+    SysKey(VK_F10);
+    EXPECT_EQ(messageBoxes, std::vector<std::string>{"提示:暂无数据！"});
+    Stock("FenShiChart");
+    SysKey(VK_F10);
+    EXPECT_EQ(LayerName(), "F10Info");
+}
+
+TEST_F(HolderPageCommandTest, ToolBarButtons)
+{
+    Stock("FenShiChart");
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> pairs;
+        const char* layer;
+    } cases[] = {
+        {{{"toolbar_id", "tech"}}, "TechAnalysis"},
+        {{{"toolbar_id", "fenshi"}}, "FenShiChart"},
+        {{{"toolbar_id", "dealdetail"}}, "DealDetail"},
+        {{{"toolbar_id", "buy"}}, "DealDetail"},
+        {{{"toolbar_id", "multistock"}}, "multistock"},
+        {{{"toolbar_id", "multiperiod"}}, "multiperiod"},
+        {{{"toolbar_id", "stocka"}, {"toolbar_option", "x"}}, "QuoteReport"},
+        {{{"toolbar_id", "self"}}, "Self"},
+        {{{"toolbar_id", "nothing-like-this"}}, "Self"},
+    };
+    for (const auto& c : cases) {
+        ToolBar(c.pairs);
+        EXPECT_EQ(LayerName(), c.layer) << c.pairs[0].second;
+    }
+}
+
+TEST_F(HolderPageCommandTest, ExtendedLayoutOpensOnlyHttpAddresses)
+{
+    ToolBar({{"toolbar_id", "extendedlayout"}, {"toolbar_type", "POP"}, {"toolbar_url", "https://a.test/x"}});
+    ToolBar({{"toolbar_id", "extendedlayout"}, {"toolbar_type", "pop"}, {"toolbar_url", "/bin/sh"}});
+    ToolBar({{"toolbar_id", "extendedlayout"}, {"toolbar_type", "pop"}, {"toolbar_url", "file:///etc/passwd"}});
+    EXPECT_EQ(openedAddresses, std::vector<std::string>{"https://a.test/x"});
+    ToolBar({{"toolbar_id", "extendedlayout"}, {"toolbar_type", "web"}, {"toolbar_url", "https://b.test"}});
+    EXPECT_EQ(mainWnd.calls.back(), "ExecuteCommand Infopop Web https://b.test");
+}
+
+TEST_F(HolderPageCommandTest, SelfSelectedPostsThroughTheMainWindow)
+{
+    mainWnd.sent.clear();
+    Key(VK_F6);
+    EXPECT_EQ(LayerName(), "Self");
+    ASSERT_EQ(mainWnd.sent.size(), 1u);
+    EXPECT_EQ(mainWnd.sent[0].post, 1);
+    EXPECT_EQ(mainWnd.sent[0].record.GetParamText("block_name"), "自选股");
+}
+
+// ---- menu commands of the module ----
+
+class HolderMenuCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override { installTestServices(&mainWnd); }
+    void TearDown() override { resetServices(); }
+    FakeMainWnd mainWnd;
+};
+
+TEST_F(HolderMenuCommandTest, CommandsAsLinkageRecords)
+{
+    struct Case {
+        const char* command;
+        const char* param;
+        int msgId;   // 0: nothing sent
+        int post;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"Panehost.OpenSkyMap", "", 10003, 0, "diagram_layout_name", "SkyMap"},
+        {"Panehost.OpenAnalyseReport", "strength", 10003, 0, "analyse_type", "2"},
+        {"Panehost.OpenAnalyseReport", "other", 0, 0, "", ""},
+        {"Panehost.PrintNow", "", 1003, 1, "print_type", "now"},
+        {"Panehost.SelfBlock", "我的", 10003, 1, "block_name", "我的"},
+        {"Panehost.SysBlock", "nosuch", 10003, 1, "tech_type", "1"},
+        {"Panehost.BlockMonitor", "105", 10010, 1, "keyboard_cmd", "105"},
+        {"Panehost.Market", "999019.OTHER.block", 10003, 1, "market_array", "999019.OTHER.block"},
+        {"Panehost.SortOfCol", "50015,0", 10003, 1, "sort_col_id", "50015"},
+        {"Panehost.SortOfCol", "50015,", 0, 0, "", ""},
+        {"Panehost.FakeToolBar", "tech", 1004, 1, "toolbar_id", "tech"},
+        {"Panehost.HKStockConnect", "ignored", 10010, 1, "keyboard_cmd", "399"},
+        {"Panehost.AHRelated", "", 10003, 0, "diagram_layout_name", "AHRelated"},
+        {"panehost.opensky map", "", 0, 0, "", ""},
+        {nullptr, "", 0, 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        mainWnd.sent.clear();
+        RunMenuCommand(c.command, c.param);
+        const std::string what = c.command ? c.command : "null";
+        if (c.msgId == 0) {
+            EXPECT_TRUE(mainWnd.sent.empty()) << what;
+            continue;
+        }
+        ASSERT_EQ(mainWnd.sent.size(), 1u) << what;
+        EXPECT_EQ(mainWnd.sent[0].msgId, c.msgId) << what;
+        EXPECT_EQ(mainWnd.sent[0].post, c.post) << what;
+        EXPECT_EQ(mainWnd.sent[0].record.GetParamText(c.key), c.value) << what;
+    }
+}
+
+TEST_F(HolderMenuCommandTest, PanelsAndSecurities)
+{
+    RunMenuCommand("Panehost.OpenInfoTree", "");
+    RunMenuCommand("Panehost.OpenInfoTree", "");
+    EXPECT_EQ(mainWnd.calls, (std::vector<std::string>{"ShowPanel information 1 public_owner",
+                                                        "ShowPanel information 3 public_owner"}));
+    mainWnd.calls.clear();
+    RunMenuCommand("Panehost.OpenJiangeSquare", "");
+    EXPECT_EQ(mainWnd.calls, std::vector<std::string>{"ShowPanel jiange_diagram 1 public_owner"});
+    ASSERT_EQ(mainWnd.sent.size(), 2u);
+    EXPECT_EQ(mainWnd.sent[1].msgId, 10008);
+    mainWnd.sent.clear();
+    RunMenuCommand("Panehost.CodeChange", "399006.SZ.index");
+    ASSERT_EQ(mainWnd.sent.size(), 1u);
+    EXPECT_EQ(mainWnd.sent[0].record.GetCodeID(), common::CodeID(2, 1, "399006"));
+    mainWnd.sent.clear();
+    RunMenuCommand("Panehost.SysBlock", "880001");
+    EXPECT_EQ(mainWnd.sent[0].record.GetCodeID(), common::CodeID(4, 6, "880001"));
+}
+
+} // namespace

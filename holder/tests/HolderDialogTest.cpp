@@ -1,0 +1,123 @@
+// The holder dialog and the module's entry: view ids, the keyboard wizard seeing keys first,
+// Esc reaching the view, the layer factory's handles, and the exports as the plug-in manager
+// reaches them.
+#include "HolderTestSupport.h"
+#include "holder/PanehostIds.h"
+#include "host/IKeyboard.h"
+#include "modhost/IModulePluginMgr.h"
+
+using namespace holder;
+using namespace holder_test;
+
+namespace {
+
+class FakeKeyboard : public IKeyboard {
+public:
+    std::vector<WPARAM> keys;
+    KeyboardShowParam shown;
+    int take = 1;
+    int PreTranslateKey(const MSG* message, int) override
+    {
+        keys.push_back(message->wParam);
+        return take;
+    }
+    int Show(KeyboardShowParam* param) override
+    {
+        shown = *param;
+        return 1;
+    }
+};
+
+class HolderDialogTest : public HolderFixture {
+protected:
+    void Open(const std::string& viewClass = "DiagramView")
+    {
+        pagelayout::LoadPageLayoutTexts(builtinLayouts(), "");
+        MakeHolder(viewClass, "QuoteReport", 800, 600);
+    }
+    BOOL PreTranslate(UINT message, WPARAM key)
+    {
+        MSG msg{};
+        msg.hwnd = holder->View() ? holder->View()->GetSafeHwnd() : holder->GetSafeHwnd();
+        msg.message = message;
+        msg.wParam = key;
+        msg.lParam = 1;
+        return holder->PreTranslateMessage(&msg);
+    }
+};
+
+TEST_F(HolderDialogTest, TheKeyboardWizardSeesTypedKeysFirst)
+{
+    FakeKeyboard keyboard;
+    services().keyboard = [&] { return static_cast<IKeyboard*>(&keyboard); };
+    Open();
+    ::SetFocus(holder->View()->GetSafeHwnd());
+    EXPECT_TRUE(PreTranslate(WM_CHAR, '6'));
+    EXPECT_EQ(keyboard.keys, std::vector<WPARAM>{'6'});
+    EXPECT_EQ(keyboard.shown.owner, holder->GetSafeHwnd());
+    EXPECT_EQ(keyboard.shown.commandType, 0u); // the quote report
+    EXPECT_EQ(keyboard.shown.searchSources, 11);
+    keyboard.take = 0;
+    diagramLog().clear();
+    // Esc is not the dialog's: it reaches the page view (back) and the holder stays.
+    EXPECT_TRUE(PreTranslate(WM_KEYDOWN, VK_ESCAPE));
+    EXPECT_TRUE(::IsWindow(holder->GetSafeHwnd()));
+}
+
+TEST_F(HolderDialogTest, ViewsAreNumberedFrom1000)
+{
+    Open();
+    EXPECT_EQ(holder->View()->GetDlgCtrlID(), 1000);
+    CHolderParam second;
+    second.Set("ViewClassName", "DiagramSingleView");
+    second.Set("LayoutName", "DiagramRTick");
+    auto* other = new CDlgPanehost(CWnd::FromHandle(parent), 1);
+    ASSERT_TRUE(other->CreateHolder(CWnd::FromHandle(parent)));
+    other->SetBizContext(&mainWnd, &layout, &second);
+    ASSERT_NE(other->View(), nullptr);
+    EXPECT_EQ(other->View()->GetDlgCtrlID(), 1001);
+    other->DestroyWindow();
+}
+
+TEST_F(HolderDialogTest, WithoutALayoutPanelNothingIsDelivered)
+{
+    Open();
+    holder->SetBizContext(&mainWnd, nullptr, &param); // the view stays; no panel now
+    auto* record = new CLinkageParam(10001);
+    EXPECT_EQ(holder->SendLinkageHook(record, 10001), -1);
+    record->Release();
+}
+
+TEST_F(HolderDialogTest, TheLayerFactoryPlacesASingleViewHolder)
+{
+    pagelayout::LoadPageLayoutTexts(builtinLayouts(), "");
+    parent = makeParent(400, 300);
+    CDiagramLayerFactory factory;
+    IDiagramLayer* handle = factory.CreateLayer(parent, "DiagramRTick");
+    ASSERT_NE(handle, nullptr);
+    handle->MoveLayer(RECT{10, 10, 210, 110});
+    HWND made = ::GetWindow(parent, GW_CHILD);
+    RECT placed{};
+    ::GetWindowRect(made, &placed);
+    EXPECT_EQ(placed.right - placed.left, 200);
+    diagramLog().clear();
+    handle->ChangeCode(common::CodeID(0, 0, "600000"));
+    EXPECT_FALSE(diagramLog().matching("DiagramRTick", "GetRequestData 600000").empty());
+    EXPECT_EQ(factory.ReleaseLayer(handle), 1);
+    EXPECT_EQ(factory.ReleaseLayer(handle), 0);
+    EXPECT_FALSE(::IsWindow(made));
+}
+
+TEST(HolderEntryTest, ExportsThroughThePluginManager)
+{
+    IModulePluginMgr* plugins = IModulePluginMgr::getInstance();
+    EXPECT_NE(plugins->GetServiceObject(panehost::kDiagramFactoryServiceId, nullptr), nullptr);
+    EXPECT_NE(plugins->GetServiceObject(panehost::kDiagramLayerFactoryServiceId, nullptr), nullptr);
+    EXPECT_EQ(plugins->GetServiceObject("Panehost.diagramfactory", nullptr), nullptr);
+    EXPECT_EQ(plugins->GetEntityInstance("Panehost.NoSuchWindow", nullptr), nullptr);
+    plugins->OnFrameNotify(1);
+    plugins->OnFrameNotify(1); // a second closing finds the map empty
+    EXPECT_EQ(plugins->OnMenuMessage("Panehost", "Panehost.Unknown", ""), 1);
+}
+
+} // namespace

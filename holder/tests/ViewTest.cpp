@@ -1,0 +1,252 @@
+// The view base (history, code list, layer switches) and the page view's linkage records,
+// back, PageUp and the wheel, on the built-in page layouts with the test module's diagrams.
+#include "HolderTestSupport.h"
+#include "chartbase/ICaptureSink.h"
+
+using namespace holder;
+using namespace holder_test;
+
+namespace {
+
+class HolderPageViewTest : public HolderFixture {
+protected:
+    void Open(const std::string& home = "QuoteReport", const std::string& code = "", int type = -1)
+    {
+        pagelayout::LoadPageLayoutTexts(builtinLayouts(), "");
+        MakeHolder("DiagramView", home, 1200, 800, code, type);
+        ASSERT_NE(PageView(), nullptr);
+    }
+    CDiagramView* View() { return PageView(); }
+    void ShowStock(const char* layer, const char* code = "600000", int market = 0)
+    {
+        ASSERT_TRUE(View()->ShowLayer(layer, security(0, market, code), 1));
+        View()->SetCurrentCode(security(0, market, code), 1);
+    }
+};
+
+TEST_F(HolderPageViewTest, CreationShowsTheHomeLayerAndKeepsTheBrowserReady)
+{
+    Open();
+    EXPECT_EQ(LayerName(), "QuoteReport");
+    EXPECT_EQ(View()->HomeLayer(), "QuoteReport");
+    EXPECT_EQ(View()->History(), (std::vector<std::string>{"QuoteBrowser"}));
+    EXPECT_EQ(View()->Cache().Size(), 2u);
+    // Fifteen linkage messages registered with the layout window.
+    EXPECT_EQ(layout.listeners.size(), 15u);
+    EXPECT_EQ(holder->View()->GetDlgCtrlID(), 1000);
+}
+
+TEST_F(HolderPageViewTest, HistoryKeepsOneOfEachPairAndEmptiesAtHome)
+{
+    Open();
+    ShowStock("FenShiChart");
+    ShowStock("TechAnalysis");
+    EXPECT_EQ(View()->History(), (std::vector<std::string>{"QuoteBrowser", "QuoteReport"}));
+    EXPECT_EQ(View()->DefaultSecurityLayer(), "TechAnalysis");
+    ShowStock("FenShiChart");
+    EXPECT_EQ(View()->History(), (std::vector<std::string>{"QuoteBrowser", "QuoteReport"}));
+    EXPECT_EQ(View()->DefaultSecurityLayer(), "FenShiChart");
+    // Showing the current layer again changes nothing and notifies nobody.
+    diagramLog().clear();
+    EXPECT_EQ(View()->ShowLayer("FenShiChart", security(0, 0, "600000"), 1), View()->CurrentLayer());
+    EXPECT_TRUE(diagramLog().matching("OnLayoutNotify 1025").empty());
+    ASSERT_TRUE(View()->ShowLayer("QuoteReport", EmptyCodeProperty(), 1));
+    EXPECT_TRUE(View()->History().empty());
+}
+
+TEST_F(HolderPageViewTest, EscGoesBackStraightToTheHomeLayer)
+{
+    Open();
+    ShowStock("FenShiChart");
+    ShowStock("TechAnalysis");
+    ::SendMessage(View()->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 1);
+    EXPECT_EQ(LayerName(), "QuoteReport");
+    ::SendMessage(View()->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 1);
+    EXPECT_EQ(LayerName(), "QuoteReport"); // no "home" page in the layouts
+}
+
+TEST_F(HolderPageViewTest, CodeListSteps)
+{
+    Open();
+    ShowStock("FenShiChart", "600000");
+    ASSERT_EQ(View()->CurrentIndex(), 0);
+    std::vector<common::CodeProperty> list;
+    EXPECT_EQ(View()->GetCodeList(list), 5);
+    EXPECT_TRUE(View()->GoToCodeIndex(0).codeId.code.empty()); // the current index
+    EXPECT_EQ(View()->GoToCodeIndex(99).codeId.code, "430001"); // clamped to the last
+    EXPECT_EQ(View()->SelectCodeIndex(7, 0), 0);
+    EXPECT_EQ(View()->SelectCode(common::CodeID(0, 0, "600004"), 0), 1);
+    EXPECT_EQ(View()->CurrentIndex(), 1);
+    EXPECT_EQ(View()->SelectCode(common::CodeID(0, 0, ""), 0), 0);
+    View()->SetCurrentCode(security(7, 0, "X"), 1); // kind outside 0 to 4
+    EXPECT_EQ(View()->GetCodeList(list), 0);
+    EXPECT_TRUE(View()->CurrentCode().codeId.code.empty());
+}
+
+TEST_F(HolderPageViewTest, PageUpAndTheWheelWrapAround)
+{
+    Open();
+    ShowStock("FenShiChart", "600000"); // list of four stocks, index 0
+    std::vector<common::CodeProperty> five = {security(0, 0, "600000"), security(0, 0, "600004"),
+                                              security(0, 0, "600006"), security(0, 1, "000001"),
+                                              security(0, 0, "601000")};
+    View()->SetCodeList(five);
+    ::SendMessage(View()->GetSafeHwnd(), WM_KEYDOWN, VK_PRIOR, 1);
+    EXPECT_EQ(View()->CurrentIndex(), 4); // the first entry's previous is the fifth
+    View()->SelectCodeIndex(1, 0);
+    ::SendMessage(View()->GetSafeHwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, 360), MAKELPARAM(10, 10));
+    EXPECT_EQ(View()->CurrentIndex(), 3); // three up from the second of five
+    ::SendMessage(View()->GetSafeHwnd(), WM_KEYDOWN, VK_NEXT, 1);
+    EXPECT_EQ(View()->CurrentIndex(), 4);
+    EXPECT_FALSE(userLogs.empty());
+    View()->SetCodeList({security(0, 0, "600000")});
+    ::SendMessage(View()->GetSafeHwnd(), WM_KEYDOWN, VK_NEXT, 1);
+    EXPECT_EQ(View()->CurrentIndex(), 0);
+    // PageDown in the quote report is the report's.
+    View()->SetCodeList(five);
+    ASSERT_TRUE(View()->ShowLayer("QuoteReport", EmptyCodeProperty(), 1));
+    ::SendMessage(View()->GetSafeHwnd(), WM_KEYDOWN, VK_NEXT, 1);
+    EXPECT_EQ(View()->CurrentIndex(), 0);
+}
+
+TEST_F(HolderPageViewTest, LinkageRecordsMessageByMessage)
+{
+    Open();
+    const common::CodeID stock(0, 0, "600000");
+    const common::CodeID unknown(0, 0, "999999");
+    struct Case {
+        const char* what;
+        int msgId;
+        std::vector<std::pair<std::string, std::string>> pairs;
+        const common::CodeID* code;
+        const char* layer; // the layer shown afterwards
+        const char* notified; // a layout notification the current layer's diagrams got, or ""
+    } cases[] = {
+        {"10003 with a security", 10003, {{"diagram_layout_name", "FenShiChart"}, {"diagram_msg_id", "0"}}, &stock,
+         "FenShiChart", "OnLayoutNotify 0"},
+        {"10003 with an unknown security", 10003, {{"diagram_layout_name", "TechAnalysis"}}, &unknown,
+         "FenShiChart", ""},
+        {"10003 from a docked view", 10003, {{"diagram_layout_name", "TechAnalysis"}, {"view_from", "DiagramDockView"}},
+         &stock, "FenShiChart", ""},
+        {"10003 1005 tech_type 2", 10003, {{"diagram_msg_id", "1005"}, {"tech_type", "2"}}, &stock, "TechAnalysis",
+         "OnLayoutNotify 1005"},
+        {"10001 of the page view itself", 10001, {{"view_from", "DiagramView"}}, &stock, "TechAnalysis", ""},
+        {"10001 of another view", 10001, {{"view_from", "DiagramPopView"}, {"active_quote", "1"}}, &stock,
+         "FenShiChart", "OnLayoutNotify 1025"},
+        {"1005 becomes 1015", 1005, {{"tech_type", "1"}}, nullptr, "FenShiChart", "OnLayoutNotify 1015"},
+        {"1009 becomes 1018", 1009, {}, nullptr, "FenShiChart", "OnLayoutNotify 1018"},
+        {"10011 becomes 1024", 10011, {}, nullptr, "FenShiChart", "OnLayoutNotify 1024"},
+        {"1014 becomes 1030", 1014, {}, nullptr, "FenShiChart", "OnLayoutNotify 1030"},
+        {"10009 passes its pairs", 10009, {{"x", "1"}}, nullptr, "FenShiChart", "OnLayoutNotify 10009 x=1"},
+        {"10003 QuoteReport without security", 10003, {{"diagram_layout_name", "QuoteReport"}}, nullptr,
+         "QuoteReport", "f=1"},
+        {"10003 for a pop-up page", 10003, {{"diagram_layout_name", "DiagramSort"}}, nullptr, "QuoteReport", ""},
+        {"10010 keyboard command 201", 10010, {{"keyboard_cmd", "201"}}, nullptr, "TechAnalysis", "OnDiagramMsg 4114,201"},
+        {"10005 back", 10005, {}, nullptr, "QuoteReport", ""},
+    };
+    for (const Case& c : cases) {
+        diagramLog().clear();
+        mainWnd.calls.clear();
+        Deliver(c.msgId, c.pairs, c.code);
+        EXPECT_EQ(LayerName(), c.layer) << c.what;
+        if (*c.notified) {
+            EXPECT_FALSE(diagramLog().matching(c.notified).empty()) << c.what;
+        }
+    }
+}
+
+TEST_F(HolderPageViewTest, ActivationShowsTheQuotePanel)
+{
+    Open();
+    const common::CodeID stock(0, 0, "600000");
+    Deliver(10003, {{"diagram_layout_name", "FenShiChart"}}, &stock);
+    EXPECT_NE(std::find(mainWnd.calls.begin(), mainWnd.calls.end(), "ShowPanel quote_diagram 1 public_owner"),
+              mainWnd.calls.end());
+    mainWnd.calls.clear();
+    mainWnd.active["quote_diagram"] = 1;
+    Deliver(10003, {{"diagram_layout_name", "TechAnalysis"}}, &stock);
+    EXPECT_TRUE(mainWnd.calls.empty());
+    EXPECT_FALSE(userLogs.empty());
+    EXPECT_NE(userLogs.back().find("个股曝光记录|other|浦发银行|600000.SH"), std::string::npos);
+}
+
+TEST_F(HolderPageViewTest, OutgoingRecordsCarryTheViewsIdentity)
+{
+    Open();
+    layout.sent.clear();
+    ShowStock("FenShiChart");
+    ASSERT_FALSE(layout.sent.empty());
+    const SentRecord& announced = layout.sent.back();
+    EXPECT_EQ(announced.msgId, 10001);
+    EXPECT_EQ(announced.record.GetParamText("view_from"), "DiagramView");
+    EXPECT_EQ(announced.record.GetParamText("view_group"), "-1");
+    EXPECT_EQ(announced.record.GetOwner(), "[public_owner]quote_diagram");
+    EXPECT_EQ(announced.record.GetCodeID(), common::CodeID(0, 0, "600000"));
+}
+
+TEST_F(HolderPageViewTest, LegacyCodeAndTypeGiveTheInitialSecurity)
+{
+    struct Case {
+        const char* code;
+        int type;
+        common::CodeID id;
+    } cases[] = {
+        {"600000", 0x1101, {0, 0, "600000"}}, {"399001", 0x1200, {2, 1, "399001"}},
+        {"880001", 0xA005, {2, 6, "880001"}}, {"880001", 0xA001, {4, 6, "880001"}},
+        {"60000012", 0x1101, {0, 0, "600000"}}, {"510050", 0x1104, {1, 0, "510050"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CDlgPanehost::SecurityFromLegacy(c.code, c.type), c.id) << c.type;
+}
+
+TEST_F(HolderPageViewTest, KeyboardParametersByLayer)
+{
+    Open();
+    ::SetFocus(View()->GetSafeHwnd());
+    KeyboardShowParam param;
+    ASSERT_EQ(View()->GetKeyboardParam(param), 1);
+    EXPECT_EQ(param.commandType, 0u);
+    EXPECT_EQ(param.searchSources, 11);
+    ShowStock("FenShiChart");
+    View()->GetKeyboardParam(param);
+    EXPECT_EQ(param.commandType, 2u);
+    EXPECT_EQ(param.searchSources, 15);
+}
+
+TEST_F(HolderPageViewTest, AnEmptyViewClassGivesAnEmptyHolder)
+{
+    pagelayout::LoadPageLayoutTexts(builtinLayouts(), "");
+    MakeHolder("", "QuoteReport");
+    EXPECT_EQ(holder->View(), nullptr);
+    const common::CodeID stock(0, 0, "600000");
+    Deliver(10003, {{"diagram_layout_name", "FenShiChart"}}, &stock); // ignored, released
+    EXPECT_EQ(holder->KeyboardParam().owner, holder->GetSafeHwnd());
+}
+
+} // namespace
+
+namespace {
+
+class RecordingSink : public ICaptureSink {
+public:
+    int released = 0;
+    void OnCaptureReleased() override { ++released; }
+};
+
+TEST_F(HolderPageViewTest, AReleaseOutsideTheClientEndsADiagramsCapture)
+{
+    Open();
+    RecordingSink sink;
+    View()->CaptureMouse(&sink);
+    EXPECT_EQ(::GetCapture(), View()->GetSafeHwnd());
+    ::SendMessage(View()->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(5000, 5000));
+    EXPECT_EQ(sink.released, 1);
+    EXPECT_EQ(View()->ReleaseMouse(), 0); // nobody holds it any more
+    CRequestCollector* collector = static_cast<CRequestCollector*>(View()->CurrentLayer()->m_root.CreateRequestCollector());
+    collector->AddRequest("abc", 3);
+    collector->AddRequest(nullptr, 5);
+    EXPECT_EQ(collector->Count(), 2u);
+    collector->Release();
+}
+
+} // namespace

@@ -55,13 +55,61 @@ std::string decimalsFormat(const char* pattern, int decimals)
 }
 
 // A line with the selected pen, pixels as GDI draws them.
-void line(HDC dc, int x1, int y1, int x2, int y2)
-{
-    MoveToEx(dc, x1, y1, nullptr);
-    LineTo(dc, x2, y2);
-}
+void line(HDC dc, int x1, int y1, int x2, int y2) { StraightLine(dc, x1, y1, x2, y2); }
+
+// The last pen asked about and the brush of its colour.
+struct PenCache {
+    HPEN pen = nullptr;
+    bool thin = false;
+    COLORREF colour = 0;
+    HBRUSH brush = nullptr;
+    COLORREF brushColour = 0;
+    ~PenCache()
+    {
+        if (brush)
+            DeleteObject(brush);
+    }
+};
 
 } // namespace
+
+void StraightLine(HDC dc, int x1, int y1, int x2, int y2)
+{
+    if (x1 != x2 && y1 != y2) {
+        MoveToEx(dc, x1, y1, nullptr);
+        LineTo(dc, x2, y2);
+        return;
+    }
+    thread_local PenCache cache;
+    auto pen = static_cast<HPEN>(GetCurrentObject(dc, OBJ_PEN));
+    if (pen != cache.pen) {
+        cache.pen = pen;
+        LOGPEN info{};
+        cache.thin = pen && GetObject(pen, sizeof info, &info) == int(sizeof info) &&
+                     info.lopnStyle == PS_SOLID && info.lopnWidth.x <= 1;
+        cache.colour = info.lopnColor & 0xFFFFFF;
+    }
+    if (!cache.thin || GetROP2(dc) != R2_COPYPEN) {
+        MoveToEx(dc, x1, y1, nullptr);
+        LineTo(dc, x2, y2);
+        return;
+    }
+    if (!cache.brush || cache.brushColour != cache.colour) {
+        if (cache.brush)
+            DeleteObject(cache.brush);
+        cache.brush = CreateSolidBrush(cache.colour);
+        cache.brushColour = cache.colour;
+    }
+    RECT r;
+    if (x1 == x2) {
+        r = y2 >= y1 ? RECT{x1, y1, x1 + 1, y2} : RECT{x1, y2 + 1, x1 + 1, y1 + 1};
+    } else {
+        r = x2 >= x1 ? RECT{x1, y1, x2, y1 + 1} : RECT{x2 + 1, y1, x1 + 1, y1 + 1};
+    }
+    if (r.right > r.left && r.bottom > r.top)
+        FillRect(dc, &r, cache.brush);
+    MoveToEx(dc, x2, y2, nullptr);
+}
 
 // ---- free helpers ----
 

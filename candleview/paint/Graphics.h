@@ -110,6 +110,11 @@ struct BarPaintRecord {
 HPEN MakeEntryPen(const ColorProperty* entry);
 HPEN MakeEntryPen(const ColorProperty* entry, int width);
 
+// MoveTo (x1, y1) and LineTo (x2, y2) in the selected pen. Horizontal and vertical lines of a
+// solid one-pixel pen are filled as the same pixels (the last one left out), which is much
+// faster for the long wicks and sticks of the painters.
+void StraightLine(HDC dc, int x1, int y1, int x2, int y2);
+
 bool AllValidInt(const int* const* values);
 bool AllValidDouble(const double* const* values);
 bool AllValidFloat(const float* const* values);
@@ -308,6 +313,30 @@ protected:
     int m_savedBkMode = 0;
     HGDIOBJ m_savedFont = nullptr;
     int m_fontDepth = 0;
+};
+
+// Painters draw inside the plot only (its right and bottom edges included); the scales
+// around it are the engine's.
+class PlotClip {
+public:
+    PlotClip(HDC dc, const RECT& plot) : m_dc(dc)
+    {
+        if (m_dc) {
+            m_saved = SaveDC(m_dc);
+            IntersectClipRect(m_dc, plot.left, plot.top, plot.right + 1, plot.bottom + 1);
+        }
+    }
+    ~PlotClip()
+    {
+        if (m_dc && m_saved)
+            RestoreDC(m_dc, m_saved);
+    }
+    PlotClip(const PlotClip&) = delete;
+    PlotClip& operator=(const PlotClip&) = delete;
+
+private:
+    HDC m_dc;
+    int m_saved = 0;
 };
 
 // The shared images of the engine ("Diagram\TechKLine\" under the skin folder).

@@ -21,11 +21,7 @@ SIZE measure(HDC dc, const std::string& text)
     return size;
 }
 
-void line(HDC dc, int x1, int y1, int x2, int y2)
-{
-    MoveToEx(dc, x1, y1, nullptr);
-    LineTo(dc, x2, y2);
-}
+void line(HDC dc, int x1, int y1, int x2, int y2) { StraightLine(dc, x1, y1, x2, y2); }
 
 bool featuredIndicator(const std::string& name)
 {
@@ -275,11 +271,10 @@ void CGraphics::DrawCandleBar(BarPaintRecord& r, HPEN pen, HBRUSH brush)
         if (inner.right > inner.left && inner.bottom > inner.top)
             FillRect(h, &inner, brush);
     }
-    MoveToEx(h, b.left, b.top, nullptr);
-    LineTo(h, b.right, b.top);
-    LineTo(h, b.right, b.bottom);
-    LineTo(h, b.left, b.bottom);
-    LineTo(h, b.left, b.top);
+    line(h, b.left, b.top, b.right, b.top);
+    line(h, b.right, b.top, b.right, b.bottom);
+    line(h, b.right, b.bottom, b.left, b.bottom);
+    line(h, b.left, b.bottom, b.left, b.top);
     SelectObject(h, old);
 }
 

@@ -13,33 +13,30 @@
 
 namespace {
 
-// Painters draw inside the plot only; the scales around it are the engine's.
-class PlotClip {
-public:
-    PlotClip(HDC dc, const RECT& plot) : m_dc(dc)
-    {
-        if (m_dc) {
-            m_saved = SaveDC(m_dc);
-            IntersectClipRect(m_dc, plot.left, plot.top, plot.right + 1, plot.bottom + 1);
-        }
-    }
-    ~PlotClip()
-    {
-        if (m_dc && m_saved)
-            RestoreDC(m_dc, m_saved);
-    }
-    PlotClip(const PlotClip&) = delete;
-    PlotClip& operator=(const PlotClip&) = delete;
+void line(HDC dc, int x1, int y1, int x2, int y2) { StraightLine(dc, x1, y1, x2, y2); }
 
-private:
-    HDC m_dc;
-    int m_saved = 0;
-};
-
-void line(HDC dc, int x1, int y1, int x2, int y2)
+// GDI's Rectangle with the selected pen and the brush: the outline and the inside filled.
+void outlinedBox(HDC dc, int left, int top, int right, int bottom)
 {
-    MoveToEx(dc, x1, y1, nullptr);
-    LineTo(dc, x2, y2);
+    auto brush = static_cast<HBRUSH>(GetCurrentObject(dc, OBJ_BRUSH));
+    if (right - left == 1) {
+        line(dc, left, top, left, bottom);
+        return;
+    }
+    if (bottom - top == 1) {
+        line(dc, left, top, right, top);
+        return;
+    }
+    if (right - left < 2 || bottom - top < 2) {
+        Rectangle(dc, left, top, right, bottom);
+        return;
+    }
+    RECT inside{left + 1, top + 1, right - 1, bottom - 1};
+    FillRect(dc, &inside, brush);
+    line(dc, left, top, right - 1, top);
+    line(dc, right - 1, top, right - 1, bottom - 1);
+    line(dc, right - 1, bottom - 1, left, bottom - 1);
+    line(dc, left, bottom - 1, left, top);
 }
 
 bool equalRect(const RECT& a, const RECT& b)
@@ -442,7 +439,7 @@ int CMxLinear<double>::drawSeries(int style, SlotRange slots, CellRange cells, i
     for (int i = begin; i < stop; ++i) {
         // Cells and slots are read at the same position: the slot range starts at its first.
         const int cellIndex = panned ? i : cells.first + i;
-        if (cellIndex < 0 || cellIndex >= cells.first + cells.count)
+        if (cellIndex < 0 || cellIndex >= cells.count)
             break;
         const int slotIndex = panned ? i : slots.first + i;
         if (slotIndex - slots.first >= slots.count)
@@ -547,10 +544,12 @@ int CMxLinear<double>::drawSeries(int style, SlotRange slots, CellRange cells, i
                     else if (flat)
                         line(h, a.x, a.y - 1, b.x, b.y - 1);
                     else
-                        Rectangle(h, a.x, std::min(a.y, b.y), b.x, std::max(a.y, b.y));
+                        outlinedBox(h, a.x, std::min(a.y, b.y), b.x, std::max(a.y, b.y));
                 } else if (style & 0x2) {
-                    MoveToValue(x, std::min(hv, h0));
-                    LineToValue(x, std::max(hv, h0) + 1);
+                    POINT from, to;
+                    ValueToPoint(&from, x, std::min(hv, h0));
+                    ValueToPoint(&to, x, std::max(hv, h0) + 1);
+                    line(h, from.x, from.y, to.x, to.y);
                 } else {
                     FillValueRect(bar.left, bar.top, bar.right, bar.bottom,
                                   up ? (upLine ? upLine->colour : 0) : (downLine ? downLine->colour : 0));
@@ -567,10 +566,8 @@ int CMxLinear<double>::drawSeries(int style, SlotRange slots, CellRange cells, i
                 line(h, a.x, a.y, b.x, b.y);
             }
         } else if (style & 0x8) {
-            if (!(panned && hv == h0 && !insideRows(p.y))) {
-                MoveToValue(x, hv);
-                LineToValue(x, h0);
-            }
+            if (!(panned && hv == h0 && !insideRows(p.y)))
+                line(h, p.x, p.y, p.x, p0.y);
             if (hasPrevious) {
                 POINT a;
                 ValueToPoint(&a, previousSlot, previousH);
@@ -580,10 +577,8 @@ int CMxLinear<double>::drawSeries(int style, SlotRange slots, CellRange cells, i
                 }
             }
         } else if (style & 0x1) {
-            if (!(panned && p.y == p0.y && !insideRows(p.y))) {
-                MoveToEx(h, p.x, p.y, nullptr);
-                LineTo(h, p.x, p0.y);
-            }
+            if (!(panned && p.y == p0.y && !insideRows(p.y)))
+                line(h, p.x, p.y, p.x, p0.y);
         } else if (style & 0x10) {
             DrawSymbol(p.x, p.y, 1, 4, "");
         } else if (style & 0x20) {

@@ -155,6 +155,7 @@ void CMxLinear<double>::volumeLines(SlotRange slots, const Price* prices, const 
     if (!m_dc || !slots.slots || !volumes || count <= 0 || !(maximum > minimum))
         return;
     HDC h = m_dc->m_hDC;
+    PlotClip clip(h, m_plot);
     HPEN upPen = MakeEntryPen(up), downPen = MakeEntryPen(down);
     HGDIOBJ old = SelectPenPrint(m_dc, upPen);
     bool isUp = true;
@@ -236,6 +237,7 @@ void CMxLinear<double>::DrawCenterBars(int, SlotRange slots, const int* values, 
     if (!m_dc || !slots.slots || !values || count < 0)
         return;
     HDC h = m_dc->m_hDC;
+    PlotClip clip(h, m_plot);
     HPEN upPen = MakeEntryPen(up), downPen = MakeEntryPen(down);
     HGDIOBJ old = SelectPenPrint(m_dc, upPen);
     const int c = m_gridDivisions != 0 ? m_plot.top + int(m_plotHeight * 0.5) : m_plot.top;
@@ -268,6 +270,7 @@ void CMxLinear<double>::DrawTrendArea(int flags, SlotRange slots, const TrendPri
     if (!m_dc || count <= 0 || !prices || !slots.slots || !mgr)
         return;
     HDC h = m_dc->m_hDC;
+    PlotClip clip(h, m_plot);
     const int p = std::max(1, mgr->GetOneDayPointCount());
     HPEN pen = MakeEntryPen(lineEntry);
     HGDIOBJ oldPen = SelectPenPrint(m_dc, pen);
@@ -379,6 +382,7 @@ void CMxLinear<double>::DrawTrendLine(int flags, SlotRange slots, const int* val
     if (!m_dc || count <= 0 || !values || !slots.slots || !mgr)
         return;
     HDC h = m_dc->m_hDC;
+    PlotClip clip(h, m_plot);
     const int p = std::max(1, mgr->GetOneDayPointCount());
     HPEN pen = MakeEntryPen(lineEntry);
     HGDIOBJ oldPen = SelectPenPrint(m_dc, pen);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -386,6 +387,43 @@ void CMxLinear<double>::drawKLines(PaintResultBlock* block, SlotRange slots, Bar
 
 // ---- indicator series ----
 
+void CMxLinear<double>::drawCandleItem(const formula::MxDrawDataOther* extra, double x, double high,
+                                       int width, HPEN upPen, HPEN downPen, HBRUSH upBrush,
+                                       HBRUSH downBrush)
+{
+    // DRAWKLINE: the high is the cell, the open the extra's value; the low and the close come
+    // as "low close" in the extra's text. Without them only the stroke from high to open shows.
+    const double open = extra->value;
+    if (!IsValidValue(open) || !IsValidValue(high))
+        return;
+    double low = std::min(high, open), close = open;
+    char text[sizeof extra->text + 1] = {};
+    std::memcpy(text, extra->text, sizeof extra->text);
+    double parsedLow = 0, parsedClose = 0;
+    const bool full = std::sscanf(text, "%lf %lf", &parsedLow, &parsedClose) == 2 &&
+                      std::isfinite(parsedLow) && std::isfinite(parsedClose);
+    if (full) {
+        low = parsedLow;
+        close = parsedClose;
+    }
+    HDC h = m_dc->m_hDC;
+    const bool rising = close >= open;
+    HGDIOBJ oldPen = SelectObject(h, rising ? upPen : downPen);
+    POINT top, bottom, a, b;
+    ValueToPoint(&top, x, ValueToHeight(high));
+    ValueToPoint(&bottom, x, ValueToHeight(low));
+    line(h, top.x, top.y, bottom.x, bottom.y + 1);
+    if (full) {
+        const int half = std::max(1, width / 2 - 1);
+        ValueToPoint(&a, x - half, ValueToHeight(std::max(open, close)));
+        ValueToPoint(&b, x + half, ValueToHeight(std::min(open, close)));
+        HGDIOBJ oldBrush = SelectObject(h, rising ? upBrush : downBrush);
+        outlinedBox(h, a.x, a.y, b.x + 1, b.y + 1);
+        SelectObject(h, oldBrush);
+    }
+    SelectObject(h, oldPen);
+}
+
 int CMxLinear<double>::DrawSeries(int style, SlotRange slots, CellRange cells, int width,
                                   const ColorProperty* linePen, const ColorProperty* upLine,
                                   const ColorProperty* downLine, const ColorProperty* upFill,
@@ -513,6 +551,10 @@ int CMxLinear<double>::drawSeries(int style, SlotRange slots, CellRange cells, i
                 }
                 if (paint && panned && a.y == b.y && !insideRows(a.y))
                     paint = false;
+                if (paint && extra->kind == 10) {
+                    drawCandleItem(extra, x, value, width, upPen, downPen, upBrush, downBrush);
+                    paint = false;
+                }
                 if (paint) {
                     const auto* pen34 = reinterpret_cast<const ColorProperty*>(linePen);
                     PaintDrawItem(extra, a, b, pen34, i - begin, width, itemBrush);

@@ -137,6 +137,8 @@ private:
     void volumeLines(SlotRange slots, const Price* prices, const Volume* volumes, int count,
                      double maximum, double minimum, double reference, const ColorProperty* up,
                      const ColorProperty* down);
+    void drawCandleItem(const formula::MxDrawDataOther* extra, double x, double high, int width,
+                        HPEN upPen, HPEN downPen, HBRUSH upBrush, HBRUSH downBrush);
     bool insideRows(int row) const { return row > m_plot.top + 1 && row < m_plot.bottom - 1; }
 };
 

@@ -625,6 +625,10 @@ TEST_F(PaintTest, DrawingItemsGolden)
         extra(14, 6, 50, 1);                       // line with circle
         extra(16, 8, 20, 0, 2, 0)->value = -0.5;   // ray with a slope
         extra(18, 7, 50, 1, 0, 1);                 // buy signal
+        extra(3, 10, 95)->value = 85;              // DRAWKLINE: high 95, open 85, low 70, close 90
+        std::strcpy(cells[3].other->text, "70 90");
+        extra(4, 10, 92)->value = 88;              // high 92, open 88, low 60, close 65
+        std::strcpy(cells[4].other->text, "60 65");
         ColorProperty pen = *GetChartColor(131);
         CMxBaseDC wrapper(dc);
         s.BeginDraw(&wrapper);

@@ -6,6 +6,7 @@
 
 #include "Graphics.h"
 #include "ManagerBase.h"
+#include "SpecialIndicators.h"
 #include "TechKLineImp.h"
 #include "chartbase/DrawGraph.h"
 #include "datacenter/QuoteRecords.h"
@@ -23,13 +24,11 @@ SIZE measure(HDC dc, const std::string& text)
 
 void line(HDC dc, int x1, int y1, int x2, int y2) { StraightLine(dc, x1, y1, x2, y2); }
 
+// The featured indicators are the ones with an explanation page.
 bool featuredIndicator(const std::string& name)
 {
-    static const char* const names[] = {"DDX", "DDY", "DDZ", "主力动向", "分时动力", "活跃度", "波段买卖基础版"};
-    for (const char* n : names)
-        if (name == n)
-            return true;
-    return false;
+    const auto& keys = special::ExplanationPageKeys();
+    return keys.find(name) != keys.end();
 }
 
 } // namespace
@@ -90,7 +89,7 @@ int CGraphics::DrawTitleBar(const std::vector<TitleItem*>& items)
         if (helpAt >= 0) {
             DrawHelpMark(h, POINT{helpAt, m_chart.top});
             if (item->owner)
-                item->owner->SetHelpMarkRect(helpAt, m_chart.top, helpAt + 15, m_chart.top + th);
+                item->owner->SetExtraRect(helpAt, m_chart.top, helpAt + 15, m_chart.top + th);
             w += 10;
         }
         auto finish = [&](int right) {

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "CandleviewLog.h"
+#include "common/TimeHelper.h"
+#include <ctime>
 #include "ManagerBase.h"
 #include "config/IKLineTabCfg.h"
 #include "config/IMxInterfaceMng.h"
@@ -451,4 +453,23 @@ int CTechKLineImp::GetTitleItems(std::vector<TitleItem*>& items, int)
     if (!m_tradeName.empty())
         items.push_back(new TitleItem(m_tradeName, plain, this, 0, 0, int16_t(m_signalSelected ? 10 : 8)));
     return 1;
+}
+
+ServerDateTime::ServerDateTime()
+{
+    uint32_t d = 0, t = 0;
+    if (!TimeHelper::getServerTime(d, t) || d == 0)
+        return;
+    date = int(d);
+    time = int(t);
+    std::tm fields{};
+    fields.tm_year = int(d / 10000) - 1900;
+    fields.tm_mon = int(d / 100 % 100) - 1;
+    fields.tm_mday = int(d % 100);
+    fields.tm_hour = int(t / 10000000 % 100);
+    fields.tm_min = int(t / 100000 % 100);
+    fields.tm_sec = int(t / 1000 % 100);
+    fields.tm_isdst = -1;
+    const time_t made = mktime(&fields);
+    seconds = made == time_t(-1) ? 0 : int64_t(made);
 }

@@ -33,6 +33,17 @@ struct PriceGap {
     bool found = false;
 };
 
+// The stored market (0) or industry (1) overlay option of the configuration; 0 without it.
+int GetChartOption(int option);
+
+// The server's current date and time as a calendar time (seconds since 1970, local time of the
+// fields); the milliseconds are dropped. Without a server time the value is 0.
+struct ServerDateTime {
+    ServerDateTime();
+    int64_t seconds = 0;
+    int date = 0, time = 0;
+};
+
 class CTechKLineImp : public CDrawBase, public IDrawTipNotify {
 public:
     CTechKLineImp(CManagerBase* owner, IRegionNode* regionNode, float barWidth);
@@ -173,7 +184,6 @@ public:
     const std::string& GetColorKLine() const { return m_colourName; }
     void SetChartOption(int option, int value);
     void DrawTradeSignals(CMxBaseDC* dc, int barIndex, int x, int yHigh, int yLow);
-    void SetHelpMarkRect(int left, int top, int right, int bottom) { m_helpRect = RECT{left, top, right, bottom}; }
 
     // Read-outs of the painters and the tests.
     const std::vector<formula::FormulaLine*>& TradeResults() const { return m_tradeResults; }
@@ -250,7 +260,6 @@ protected:
     std::vector<int> m_intArray;
     std::string m_captions[8];
     std::vector<int> m_klineColours;
-    RECT m_helpRect{};
     RECT m_tipAnchor{};
     std::string m_tipTitle;
     CDrawTipDataArray m_tipRows;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PaneTestOwner.h"
+#include "common/TimeHelper.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
 #include "platform/winuser.h"
@@ -240,6 +241,36 @@ TEST_F(PaneTest, MarginsAndRisingBars)
     EXPECT_NEAR(minCell.value, 110 * 0.8, 1e-4);
     EXPECT_NEAR(pane->GetRiseRatio(), 20.0 / 110, 1e-6);
     EXPECT_NEAR(pane->GetFallRatio(), 20.0 / 110, 1e-6);
+}
+
+TEST_F(PaneTest, SecondGapAndServerDateTime)
+{
+    // Newest first: 10-11, 12-13 (first gap 12.0/11.0), 12.5-13.5, 15-16 (second gap 15.0/13.5).
+    owner->SetBars({Bar(1, 15500, 16000, 15000, 15800), Bar(2, 13000, 13500, 12500, 13200),
+                    Bar(3, 12500, 13000, 12000, 12800), Bar(4, 10500, 11000, 10000, 10200)});
+    auto pane = MakePane(20, RECT{0, 0, 400, 300});
+    formula::MxDrawData maxCell, minCell, refCell;
+    pane->CalcValueRange(&maxCell, &minCell, &refCell);
+    ASSERT_TRUE(pane->Gap(0).found);
+    EXPECT_EQ(pane->Gap(0).upper, 12000);
+    EXPECT_EQ(pane->Gap(0).lower, 11000);
+    ASSERT_TRUE(pane->Gap(1).found);
+    EXPECT_EQ(pane->Gap(1).upper, 15000);
+    EXPECT_EQ(pane->Gap(1).lower, 13500);
+    EXPECT_EQ(pane->Gap(1).upperBar, 0);
+    EXPECT_FALSE(pane->Gap(2).found);
+    // Bars before a valid time are left out of the range.
+    owner->klineData.Bars()[0].time = 5;
+    pane->CalcValueRange(&maxCell, &minCell, &refCell);
+    EXPECT_EQ(maxCell.value, 13500);
+
+    TimeHelper::resetServerTime();
+    EXPECT_EQ(ServerDateTime().seconds, 0);
+    TimeHelper::initServerTime(1700000000123ull);
+    const ServerDateTime now;
+    EXPECT_GT(now.date, 20231100);
+    EXPECT_GT(now.seconds, 1699900000);
+    TimeHelper::resetServerTime();
 }
 
 // ---- painting ----

@@ -255,8 +255,17 @@ void CGraphics::DrawCandleBar(BarPaintRecord& r, HPEN pen, HBRUSH brush)
 {
     HDC h = m_dc->m_hDC;
     HGDIOBJ old = SelectObject(h, pen);
-    line(h, r.x, r.highRow, r.x, r.lowRow);
     const RECT& b = r.body;
+    if (b.left == b.right && b.left == r.x) {
+        // A body without width is the wick's own column: one stroke paints both.
+        const int top = std::min(r.highRow, int(b.top));
+        const int bottom = std::max(r.lowRow - 1, int(b.bottom));
+        line(h, r.x, top, r.x, bottom + 1);
+        MoveToEx(h, b.left, b.top, nullptr);
+        SelectObject(h, old);
+        return;
+    }
+    line(h, r.x, r.highRow, r.x, r.lowRow);
     bool fill = brush != nullptr;
     if (m_dc->IsPrinting()) {
         LOGBRUSH info{};

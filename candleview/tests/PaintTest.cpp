@@ -535,6 +535,32 @@ TEST_F(PaintTest, SixBarStylesGolden)
     DeleteObject(picture);
 }
 
+TEST_F(PaintTest, NarrowCandlesAreOneColumn)
+{
+    Box box(60, 100, 0, 100);
+    std::vector<common::KlineBar> bars = {Bar(1, 40, 80, 20, 60), Bar(2, 60, 70, 30, 50), Bar(3, 60, 70, 30, 50)};
+    std::vector<SlotEntry> slots{{10, 0}, {30, 1}, {30.4f, 2}, {50, 3}};
+    HBITMAP picture = paintCase(60, 100, [&](HDC dc) {
+        Fill(dc, 60, 100, 0);
+        CMxBaseDC wrapper(dc);
+        box.scale.BeginDraw(&wrapper);
+        PaintResultBlock block;
+        ColorProperty up = *GetChartColor(27), down = *GetChartColor(28);
+        for (int width : {0, 1}) {
+            Fill(dc, 60, 100, 0);
+            box.scale.DrawKLine(&block, SlotRange{slots.data(), 0, 3}, BarRange{bars.data(), 0, 3}, width,
+                                &up, &down, &up, &down, 0, 0, 0);
+            for (int y = 0; y < 100; ++y) {
+                const bool wick = y >= 20 && y < 80; // rows of the high 80 down to the low 20
+                EXPECT_EQ(GetPixel(dc, 10, y) != 0, wick) << width << " " << y;
+                EXPECT_EQ(GetPixel(dc, 11, y), 0u);
+            }
+        }
+        box.scale.EndDraw();
+    });
+    DeleteObject(picture);
+}
+
 TEST_F(PaintTest, EveryLineStyleGolden)
 {
     const int W = 420, H = 300;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <vector>
 
 #include "ChartColors.h"
@@ -116,8 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     block.totalVolume = 1000;
     const ColorProperty* up = GetChartColor(27);
     const ColorProperty* down = GetChartColor(28);
-    scale.DrawKLine(&block, slotRange, BarRange{bars.data(), first, n}, width, up, down, up, down, 0, 0, 0);
-    scale.DrawKLinePanned(&block, slotRange, BarRange{bars.data(), first, n}, width, up, down, up, down, 0, 0, 0);
+    // The drawers take the visible bars {first, count}; the hit test the whole store.
+    const BarRange visible{bars.data(), first, n + 1 - std::max(first, 0)};
+    scale.DrawKLine(&block, slotRange, visible, width, up, down, up, down, 0, 0, 0);
+    scale.DrawKLinePanned(&block, slotRange, visible, width, up, down, up, down, 0, 0, 0);
     scale.DrawSeries(style, slotRange, cellRange, width, GetChartColor(113), up, down, up, down, 1, nullptr);
     scale.DrawSeriesPanned(style, slotRange, cellRange, width, GetChartColor(113), up, down, up, down, 1, nullptr);
     const int32_t record[4] = {in.take<uint8_t>() % 3, in.take<uint8_t>() % 2, int32_t(RGB(200, 0, 0)), int32_t(RGB(0, 0, 200))};
@@ -129,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     KLineHitArgs hit;
     hit.pt = POINT{in.take<uint8_t>(), in.take<uint8_t>()};
     hit.slots = slotRange;
-    hit.bars = BarRange{bars.data(), first, n};
+    hit.bars = BarRange{bars.data(), first, n + 1};
     hit.barWidth = width;
     hit.tolerance = in.take<uint8_t>() % 6;
     scale.HitTestKLine(hit);

@@ -211,8 +211,14 @@ int GetChartOption(int option)
 
 void CTechKLineImp::ClearSignalResults()
 {
-    freeResults(m_tradeResults);
-    freeResults(m_colourResults);
+    std::vector<formula::FormulaLine*> trade, colour;
+    {
+        std::lock_guard<std::mutex> lock(m_resultLock);
+        trade.swap(m_tradeResults);
+        colour.swap(m_colourResults);
+    }
+    freeResults(trade);
+    freeResults(colour);
 }
 
 int CTechKLineImp::CalcSignalFormulas(std::vector<formula::FormulaLine*>& tradeOut,
@@ -248,12 +254,16 @@ int CTechKLineImp::CalcSignalFormulas(std::vector<formula::FormulaLine*>& tradeO
 void CTechKLineImp::SetSignalResults(std::vector<formula::FormulaLine*>& trade,
                                      std::vector<formula::FormulaLine*>& colour)
 {
-    freeResults(m_tradeResults);
-    freeResults(m_colourResults);
-    m_tradeResults = trade;
-    m_colourResults = colour;
-    trade.clear();
-    colour.clear();
+    std::vector<formula::FormulaLine*> oldTrade, oldColour;
+    {
+        std::lock_guard<std::mutex> lock(m_resultLock);
+        oldTrade.swap(m_tradeResults);
+        oldColour.swap(m_colourResults);
+        m_tradeResults.swap(trade);
+        m_colourResults.swap(colour);
+    }
+    freeResults(oldTrade);
+    freeResults(oldColour);
 }
 
 // ---- small operations ----

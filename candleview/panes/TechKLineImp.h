@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,9 @@ protected:
     int m_decimalsUse = 0, m_decimalsOverride = 0;
     std::string m_tradeName;
     int m_signalSelected = 0;
+    // Guards the two result vectors: the calculation task hands new results over while the UI
+    // thread may be painting the old ones.
+    mutable std::mutex m_resultLock;
     std::vector<formula::FormulaLine*> m_tradeResults;
     RECT m_tradeTitleRect{};
     std::vector<SignalHit> m_signalHits;

@@ -227,6 +227,8 @@ BOOL CTechKLineImp::Draw(HDC dc)
     m_scale->DrawAxes();
     const auto* all = bars();
     if (all && !all->empty()) {
+        // The bar painter and the signals read the result lines.
+        std::lock_guard<std::mutex> lock(m_resultLock);
         int first, last;
         visibleRange(first, last);
         const SlotRange slots{m_slots.data(), 0, m_slotCount};

@@ -561,6 +561,33 @@ TEST_F(PaintTest, NarrowCandlesAreOneColumn)
     DeleteObject(picture);
 }
 
+TEST_F(PaintTest, PanModeLeavesOutBarsBeyondTheRange)
+{
+    Box box(60, 100, 0, 100);
+    std::vector<common::KlineBar> bars = {Bar(1, 160, 200, 150, 180), Bar(2, 40, 60, 30, 50)};
+    std::vector<SlotEntry> slots{{10, 0}, {30, 1}, {50, 2}};
+    ColorProperty up = *GetChartColor(27), down = *GetChartColor(28);
+    for (bool panned : {false, true}) {
+        HBITMAP picture = paintCase(60, 100, [&](HDC dc) {
+            Fill(dc, 60, 100, 0);
+            CMxBaseDC wrapper(dc);
+            box.scale.BeginDraw(&wrapper);
+            PaintResultBlock block;
+            if (panned)
+                box.scale.DrawKLinePanned(&block, SlotRange{slots.data(), 0, 2}, BarRange{bars.data(), 0, 2}, 6,
+                                          &up, &down, &up, &down, 0, 0, 0);
+            else
+                box.scale.DrawKLine(&block, SlotRange{slots.data(), 0, 2}, BarRange{bars.data(), 0, 2}, 6,
+                                    &up, &down, &up, &down, 0, 0, 0);
+            box.scale.EndDraw();
+            // The bar above the range: flat on the top row normally, left out while panning.
+            EXPECT_EQ(GetPixel(dc, 10, 1) != 0, !panned);
+            EXPECT_NE(GetPixel(dc, 30, 50), 0u); // the bar in range is drawn either way
+        });
+        DeleteObject(picture);
+    }
+}
+
 TEST_F(PaintTest, EveryLineStyleGolden)
 {
     const int W = 420, H = 300;

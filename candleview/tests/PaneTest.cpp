@@ -299,7 +299,11 @@ TEST_F(PaneTest, KLinePaneGolden)
     // A pane too low for its scale draws only its bottom line.
     auto low = MakePane(8, RECT{0, 0, 560, 40});
     low->ModifyStyle(0, 0);
-    HBITMAP flat = paintCase(560, 40, [&](HDC dc) { EXPECT_EQ(low->Draw(dc), 0); });
+    HBITMAP flat = paintCase(560, 40, [&](HDC dc) {
+        EXPECT_EQ(low->Draw(dc), 0);
+        EXPECT_EQ(GetPixel(dc, 100, 39), ChartColour(19));
+        EXPECT_EQ(GetPixel(dc, 100, 20), RGB(255, 255, 255)); // no candles, no scale
+    });
     DeleteObject(flat);
     // Without an owner nothing is painted.
     CTechKLineImp orphan(nullptr, nullptr, 8);

@@ -395,6 +395,51 @@ TEST_F(PaintTest, ValueLabelRowsAndUnitWordsAreRecorded)
     EXPECT_EQ(log[0].y, 10); // the row of step 5 of 50 on a 100-pixel plot
 }
 
+TEST_F(PaintTest, PercentageAndTrendScales)
+{
+    auto labels = [](uint32_t flags, int type, double minimum, double maximum, double base,
+                     void (CGraphics::*draw)()) {
+        CMxLinearDouble s(nullptr);
+        s.SetStyle(flags);
+        s.CalcMargins(nullptr, 0, nullptr);
+        s.SetValueWindow(0, 0, 200, 100);
+        s.SetDrawRect(RECT{0, 0, 300, 100});
+        s.SetValueRange(minimum, maximum, base, 1, 2);
+        s.SetScaleType(type);
+        std::vector<DrawnText> log;
+        s.textLog = &log;
+        HBITMAP picture = paintCase(300, 100, [&](HDC dc) {
+            CMxBaseDC wrapper(dc);
+            s.BeginDraw(&wrapper);
+            (s.*draw)();
+            s.EndDraw();
+        });
+        DeleteObject(picture);
+        return log;
+    };
+    // Percentages of the base value, a minus below it.
+    auto pct = labels(GS_LEFT_SCALE | GS_FIRST_VALUE_LABEL | GS_LAST_VALUE_LABEL, 6, 90, 110, 100,
+                      &CGraphics::DrawLeftScale);
+    ASSERT_EQ(pct.size(), 11u);
+    EXPECT_EQ(pct[0].text, "10.00%");
+    EXPECT_EQ(pct[5].text, "0.00%");
+    EXPECT_EQ(pct[10].text, "-10.00%");
+    // Trend right scale: 2 decimals when the top percentage is at most 0.5, else 1.
+    auto small = labels(GS_FIRST_VALUE_LABEL, 0, 99.6, 100.4, 100, &CGraphics::DrawTrendRightScale);
+    ASSERT_FALSE(small.empty());
+    EXPECT_EQ(small[0].text, "0.40%");
+    auto large = labels(GS_FIRST_VALUE_LABEL, 0, 96.8, 103.2, 100, &CGraphics::DrawTrendRightScale);
+    ASSERT_FALSE(large.empty());
+    EXPECT_EQ(large[0].text, "3.2%");
+    // Golden-section levels of the left scale.
+    auto golden = labels(GS_LEFT_SCALE, 7, 0, 100, 0, &CGraphics::DrawLeftScale);
+    ASSERT_EQ(golden.size(), 5u);
+    EXPECT_EQ(golden[0].text, "80.90");
+    EXPECT_EQ(golden[2].text, "50.00");
+    // Nothing without a range.
+    EXPECT_TRUE(labels(GS_LEFT_SCALE, 0, 0, 0, 0, &CGraphics::DrawLeftScale).empty());
+}
+
 TEST_F(PaintTest, SymbolsTextsAndClipping)
 {
     Box box(160, 60, 0, 100);

@@ -460,6 +460,22 @@ int CMxLinear<double>::drawSeries(int style, SlotRange slots, CellRange cells, i
     HBRUSH upBrush = CreateSolidBrush(upFill ? upFill->colour & 0xFFFFFF : 0);
     HBRUSH downBrush = CreateSolidBrush(downFill ? downFill->colour & 0xFFFFFF : 0);
     HBRUSH itemBrush = CreateSolidBrush(linePen ? linePen->colour & 0xFFFFFF : 0);
+    // Sticks of a solid one-pixel pen are filled columns in the pen's colour: the same pixels
+    // in one call each.
+    auto thinBrush = [](const ColorProperty* entry) -> HBRUSH {
+        const bool solid = !entry || entry->penStyle <= 0 || entry->penStyle > 4;
+        return solid && (!entry || entry->penWidth <= 1) ? CreateSolidBrush(entry ? entry->colour & 0xFFFFFF : 0)
+                                                         : nullptr;
+    };
+    HBRUSH upColumn = (style & 0x2) ? thinBrush(upLine) : nullptr;
+    HBRUSH downColumn = (style & 0x2) ? thinBrush(downLine) : nullptr;
+    HBRUSH lineColumn = (style & 0x1) ? thinBrush(linePen) : nullptr;
+    auto column = [h](int x, int y1, int y2, HBRUSH brush) {
+        // The pixels of a line from (x, y1) to (x, y2), the last one left out.
+        RECT r = y2 >= y1 ? RECT{x, y1, x + 1, y2} : RECT{x, y2 + 1, x + 1, y1 + 1};
+        if (r.bottom > r.top)
+            FillRect(h, &r, brush);
+    };
     const bool twoColour = (style & 0x80006) != 0;
     HGDIOBJ oldPen = SelectPenPrint(m_dc, twoColour ? upPen : pen);
     HGDIOBJ oldBrush = twoColour ? SelectBrushPrint(m_dc, upBrush) : nullptr;
@@ -591,7 +607,10 @@ int CMxLinear<double>::drawSeries(int style, SlotRange slots, CellRange cells, i
                     POINT from, to;
                     ValueToPoint(&from, x, std::min(hv, h0));
                     ValueToPoint(&to, x, std::max(hv, h0) + 1);
-                    line(h, from.x, from.y, to.x, to.y);
+                    if (HBRUSH brush = up ? upColumn : downColumn; brush && from.x == to.x)
+                        column(from.x, from.y, to.y, brush);
+                    else
+                        line(h, from.x, from.y, to.x, to.y);
                 } else {
                     FillValueRect(bar.left, bar.top, bar.right, bar.bottom,
                                   up ? (upLine ? upLine->colour : 0) : (downLine ? downLine->colour : 0));
@@ -619,8 +638,12 @@ int CMxLinear<double>::drawSeries(int style, SlotRange slots, CellRange cells, i
                 }
             }
         } else if (style & 0x1) {
-            if (!(panned && p.y == p0.y && !insideRows(p.y)))
-                line(h, p.x, p.y, p.x, p0.y);
+            if (!(panned && p.y == p0.y && !insideRows(p.y))) {
+                if (lineColumn)
+                    column(p.x, p.y, p0.y, lineColumn);
+                else
+                    line(h, p.x, p.y, p.x, p0.y);
+            }
         } else if (style & 0x10) {
             DrawSymbol(p.x, p.y, 1, 4, "");
         } else if (style & 0x20) {
@@ -664,5 +687,8 @@ int CMxLinear<double>::drawSeries(int style, SlotRange slots, CellRange cells, i
     DeleteObject(upBrush);
     DeleteObject(downBrush);
     DeleteObject(itemBrush);
+    for (HBRUSH brush : {upColumn, downColumn, lineColumn})
+        if (brush)
+            DeleteObject(brush);
     return answer;
 }

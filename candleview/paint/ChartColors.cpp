@@ -1,5 +1,6 @@
 #include "ChartColors.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -61,9 +62,10 @@ Table& table()
 
 void copyName(char (&out)[20], const char* name)
 {
+    // At most 20 bytes; a 20-byte name has no terminator, as in the configuration's records.
     std::memset(out, 0, sizeof out);
     if (name)
-        std::strncpy(out, name, sizeof out);
+        std::memcpy(out, name, std::min(std::strlen(name), sizeof out));
 }
 
 HIMAGELIST makeImageList(ILexipack* language, UINT bitmapId, int initial, int grow, COLORREF mask)

@@ -12,6 +12,9 @@
 #include "datacenter/QuoteRecords.h"
 #include "formula/FormulaLine.h"
 
+// A result line's pen is the chart's colour entry, byte for byte.
+static_assert(sizeof(ColorProperty) == 34 && sizeof(formula::FormulaLinePen) == 34);
+
 namespace {
 
 SIZE measure(HDC dc, const std::string& text)
@@ -213,7 +216,7 @@ void CGraphics::DrawBar(BarPaintRecord& r)
             if (v == kEmptyValue || v == 0)
                 continue;
             ColorProperty pen;
-            std::memcpy(&pen, &lineRecord->pen, sizeof pen);
+            std::memcpy(static_cast<void*>(&pen), &lineRecord->pen, sizeof pen);
             madePen = MakeEntryPen(&pen);
             madeBrush = CreateSolidBrush(pen.colour & 0xFFFFFF);
             coloured = true;

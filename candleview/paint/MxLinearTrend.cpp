@@ -12,11 +12,6 @@
 
 namespace {
 
-void line(HDC dc, int x1, int y1, int x2, int y2)
-{
-    MoveToEx(dc, x1, y1, nullptr);
-    LineTo(dc, x2, y2);
-}
 
 // A 32-bit top-down picture of a size, for pixel composition.
 struct Picture {

@@ -7,6 +7,7 @@
 #include "TechKLineImp.h"
 #include "datacenter/QuoteRecords.h"
 #include "formula/FormulaLine.h"
+#include "holder/IRegionNode.h"
 #include "util/ValueFormatter.h"
 
 namespace {
@@ -154,7 +155,7 @@ void CTechKLineImp::IDrawTipNotify_MouseDown(int, int) {}
 HWND CTechKLineImp::IDrawTipNotify_GetHandle()
 {
     if (m_pRegionNode)
-        return m_owner ? m_owner->GetHostWnd() : nullptr;
+        return m_pRegionNode->GetHostWnd();
     return m_owner ? m_owner->GetHostWnd() : nullptr;
 }
 

@@ -132,11 +132,16 @@ Geometry geometryOf(const std::vector<common::KlineBar>& bars, int left, int rig
     return g;
 }
 
-void ratio(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& direct)
+// Both pictures are cleared outside the timed part: the clear is no primitive of a painter.
+void ratio(benchmark::State& state, const std::function<void()>& clearOurs,
+           const std::function<void()>& ours, const std::function<void()>& clearDirect,
+           const std::function<void()>& direct)
 {
     using Clock = std::chrono::steady_clock;
     Clock::duration a{}, b{};
     for (auto _ : state) {
+        clearOurs();
+        clearDirect();
         const auto t0 = Clock::now();
         ours();
         const auto t1 = Clock::now();
@@ -169,13 +174,12 @@ void BM_KLinePaneOverCairo(benchmark::State& state)
     g.bottom = plot.bottom;
     const auto& bars = owner.klineData.Bars();
     ratio(
-        state,
+        state, [&] { canvas.clear(); },
         [&] {
-            canvas.clear();
             pane.Draw(canvas.dc);
         },
+        [&] { direct.clear(); },
         [&] {
-            direct.clear();
             cairo_t* cr = direct.cr;
             cairo_set_source_rgb(cr, 155 / 255.0, 0, 0);
             for (int r = 1; r < 12; ++r)
@@ -248,14 +252,13 @@ void BM_TwoLinesOverCairo(benchmark::State& state)
     Canvas canvas;
     CairoCanvas direct;
     ratio(
-        state,
+        state, [&] { canvas.clear(); },
         [&] {
-            canvas.clear();
             bench.paint(canvas, 0, first);
             bench.paint(canvas, 0, second);
         },
+        [&] { direct.clear(); },
         [&] {
-            direct.clear();
             cairo_set_source_rgb(direct.cr, 230 / 255.0, 230 / 255.0, 230 / 255.0);
             for (auto* cells : {&first, &second}) {
                 cairo_move_to(direct.cr, std::floor(bench.g.x[0]) + 0.5, std::floor(bench.g.row((*cells)[0].value)) + 0.5);
@@ -276,13 +279,12 @@ void BM_MacdSticksOverCairo(benchmark::State& state)
     Canvas canvas;
     CairoCanvas direct;
     ratio(
-        state,
+        state, [&] { canvas.clear(); },
         [&] {
-            canvas.clear();
             bench.paint(canvas, 0x2, cells);
         },
+        [&] { direct.clear(); },
         [&] {
-            direct.clear();
             const double zero = std::floor(bench.g.row(0));
             bool up = true;
             cairo_set_source_rgb(direct.cr, 229 / 255.0, 13 / 255.0, 34 / 255.0);
@@ -314,13 +316,12 @@ void BM_VolumeBarsOverCairo(benchmark::State& state)
     Canvas canvas;
     CairoCanvas direct;
     ratio(
-        state,
+        state, [&] { canvas.clear(); },
         [&] {
-            canvas.clear();
             bench.paint(canvas, 0x4, cells);
         },
+        [&] { direct.clear(); },
         [&] {
-            direct.clear();
             cairo_set_source_rgb(direct.cr, 77 / 255.0, 220 / 255.0, 35 / 255.0);
             const double zero = std::floor(bench.g.row(0));
             for (int i = 0; i < kBars; ++i) {

@@ -380,6 +380,10 @@ TEST_F(PaneTest, VolumeLinesFromMinimumToMaximum)
 // ---- mouse, tips and hit tests ----
 
 namespace {
+bool EndsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
 CTechKLineImp* g_hosted = nullptr;
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM w, LPARAM l)
 {
@@ -436,15 +440,18 @@ TEST_F(PaneTest, InjectedMouseShowsBarTipsAndSelectsSignals)
     Pump();
     EXPECT_EQ(pane->TipTitle(), "2024/01/02");
     ASSERT_EQ(pane->TipRows().size(), 8u);
-    EXPECT_EQ(pane->TipRows()[0].GetText(), ": 10.50");
-    EXPECT_EQ(pane->TipRows()[1].GetText(), ": 10.90");
-    EXPECT_EQ(pane->TipRows()[6].GetText(), ": -");
+    // Rows are the language's caption and the value; the captions depend on the language pack.
+    EXPECT_TRUE(EndsWith(pane->TipRows()[0].GetText(), ": 10.50")) << pane->TipRows()[0].GetText();
+    EXPECT_TRUE(EndsWith(pane->TipRows()[1].GetText(), ": 10.90"));
+    EXPECT_TRUE(EndsWith(pane->TipRows()[3].GetText(), ": 10.50"));
+    EXPECT_TRUE(EndsWith(pane->TipRows()[4].GetText(), ": 80")) << pane->TipRows()[4].GetText(); // 8,000 shares in lots of 100
+    EXPECT_TRUE(EndsWith(pane->TipRows()[6].GetText(), ": -"));
     // Over bar 2: a rise of 4.76 percent with its sign.
     platform::injectMouseMove(int(pane->Slots()[2].x), pane->GetCloseY(2) + 2);
     Pump();
     EXPECT_EQ(pane->TipTitle(), "2024/01/03");
     ASSERT_EQ(pane->TipRows().size(), 8u);
-    EXPECT_EQ(pane->TipRows()[6].GetText(), ":+4.76%");
+    EXPECT_TRUE(EndsWith(pane->TipRows()[6].GetText(), ":+4.76%")) << pane->TipRows()[6].GetText();
     // Over the signal icon: its meaning, titled by the formula.
     platform::injectMouseMove(icon.left + 8, icon.top + 8);
     Pump();

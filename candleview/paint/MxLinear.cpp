@@ -224,8 +224,8 @@ int CMxLinear<double>::HitTestSeries(const SeriesHitArgs& a)
                 if (a.style & 0x70) {
                     r = RECT{SafeInt(x), h, -1, -1};
                 } else {
-                    // The segment from the previous value to this one, widened by 4 pixels.
-                    r = RECT{SafeInt(px), std::max(h, previous) + 4, SafeInt(x), std::min(h, previous) - 4};
+                    // From the previous bar to this one, 4 pixels above and below this value.
+                    r = RECT{SafeInt(px), h + 4, SafeInt(x), h - 4};
                 }
                 previous = h;
             }

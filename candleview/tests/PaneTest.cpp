@@ -222,6 +222,15 @@ TEST_F(PaneTest, GapAboveTheZoneIsFoundAndLabelled)
     EXPECT_TRUE(matchesGolden(picture, "kline_gap"));
     DeleteObject(picture);
     EXPECT_EQ(owner->topLayers, 1);
+    // A security without a code paints with unit 1000 and 2 decimals, whatever its record says.
+    owner->code.codeId.code.clear();
+    owner->code.priceScale = 100;
+    owner->code.priceDecimals = 3;
+    HBITMAP again = paintCase(400, 300, [&](HDC dc) { EXPECT_EQ(pane->Draw(dc), 0); });
+    DeleteObject(again);
+    EXPECT_EQ(pane->GapLabel(0), "12.00-11.50");
+    EXPECT_EQ(pane->Scale()->Divisor(), 1000);
+    EXPECT_EQ(pane->Scale()->Decimals(), 2);
 }
 
 TEST_F(PaneTest, MarginsAndRisingBars)
@@ -564,6 +573,19 @@ TEST_F(PaneTest, TitleBarSeparatesPanesAndReportsAreas)
     EXPECT_GT(areaB.right, areaB.left);
     EXPECT_TRUE(matchesGolden(picture, "title_line"));
     DeleteObject(picture);
+    // The legend row in the right margin.
+    std::vector<DrawnText> legend;
+    s.textLog = &legend;
+    HBITMAP legendPicture = paintCase(300, 100, [&](HDC dc) {
+        CMxBaseDC wrapper(dc);
+        s.BeginDraw(&wrapper);
+        s.DrawLegend(RGB(255, 0, 0), 1, "600000");
+        s.EndDraw();
+    });
+    DeleteObject(legendPicture);
+    ASSERT_EQ(legend.size(), 1u);
+    EXPECT_EQ(legend[0].text, "600000");
+    EXPECT_GE(legend[0].x, s.PlotRect().right);
     // An empty list answers the plot's left edge + 1.
     HBITMAP empty = paintCase(300, 100, [&](HDC dc) {
         CMxBaseDC wrapper(dc);

@@ -818,3 +818,50 @@ int CManagerBase::TimeToTrendIndex(int64_t time)
     const int perDay = GetOneDayPointCount();
     return std::min(offset, perDay) + perDay * (days - position - 1);
 }
+
+// ---- owner operations of the panes ----
+
+int CManagerBase::GetAxisMode() { return 0; }
+int CManagerBase::GetBarTime(int64_t& time, int index)
+{
+    time = 0;
+    const CKLineData* data = GetActiveKLineData();
+    if (!data || index < 0 || size_t(index) >= data->Bars().size())
+        return 0;
+    const uint64_t stamp = data->Bars()[size_t(index)].time;
+    const uint64_t key = stamp / 1000000000ull;
+    // Day keys are yyyymmdd, minute keys YYMMDDHHMM (YY = year - 1990).
+    int year, month, day, hour = 0, minute = 0;
+    if (key > 99999999ull) {
+        year = int(key / 100000000ull) + 1990;
+        month = int(key / 1000000ull % 100);
+        day = int(key / 10000ull % 100);
+        hour = int(key / 100ull % 100);
+        minute = int(key % 100);
+    } else {
+        year = int(key / 10000);
+        month = int(key / 100 % 100);
+        day = int(key % 100);
+    }
+    time = int64_t(year) * 100000000 + month * 1000000 + day * 10000 + hour * 100 + minute;
+    return 1;
+}
+void CManagerBase::DrawTopLayer(CGraphics*) {}
+void* CManagerBase::GetSharedObject() { return sharedObject; }
+void CManagerBase::SetSharedObject(void* object) { sharedObject = object; }
+int CManagerBase::GetSecondSetCount(const void** points)
+{
+    if (points)
+        *points = nullptr;
+    return 0;
+}
+int CManagerBase::GetTrendTimeText(std::string& text, int, int)
+{
+    text.clear();
+    return 0;
+}
+RECT CManagerBase::GetHighlightRect() { return RECT{}; }
+int CManagerBase::GetExtraPointCount() { return 0; }
+int CManagerBase::IsPointPastData(int index) { return index >= dataCount ? 1 : 0; }
+int CManagerBase::IsPointShown(int index) { return HasDayData(index); }
+void CManagerBase::GetGridPositions(std::vector<int>& positions) { positions.clear(); }

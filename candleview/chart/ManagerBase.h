@@ -27,6 +27,7 @@ class IMxUserDataCfg;
 class IMxMiscellany;
 class IRegionNode;
 class CTechKLineImp;
+class CGraphics;
 
 // Trading sessions of a kind of security: minutes of the day (negative: the evening before).
 struct StockType {
@@ -157,6 +158,19 @@ public:
     virtual void SetExRightsMode(int mode);                                    // 91
     virtual int GetExRightsMode();                                             // 92
     virtual double GetPriceLimitRatio();                                       // 93
+    // ---- what the panes and their painting engine ask of their owner ----
+    virtual int GetAxisMode();                                                 // 94
+    virtual int GetBarTime(int64_t& time, int index);                          // 95
+    virtual void DrawTopLayer(CGraphics* scale);                               // 96
+    virtual void* GetSharedObject();                                           // 97
+    virtual void SetSharedObject(void* object);                                // 98
+    virtual int GetSecondSetCount(const void** points);                        // 99
+    virtual int GetTrendTimeText(std::string& text, int index, int mode);      // 100
+    virtual RECT GetHighlightRect();                                           // 101
+    virtual int GetExtraPointCount();                                          // 102
+    virtual int IsPointPastData(int index);                                    // 103
+    virtual int IsPointShown(int index);                                       // 104
+    virtual void GetGridPositions(std::vector<int>& positions);                // 105
 
     // Keeps the calculator's formula list equal to the indicators the panes show.
     void UpdateIndicatorUse(const std::string& name, bool add);
@@ -203,4 +217,5 @@ public:
     int cursorFollow = 0;
     int infoCursorDisplay = 0;
     int settlementPrice = 0;
+    void* sharedObject = nullptr;
 };

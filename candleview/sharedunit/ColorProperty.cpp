@@ -2,8 +2,10 @@
 
 #include "common/VersionDefine.h"
 
-ColorProperty::ColorProperty()
+ColorProperty NewColorProperty()
 {
+    ColorProperty entry;
     IVersionDefine* edition = IVersionDefine::instance();
-    colour = edition && edition->GetColorStyle() == 1 ? 0x000000 : 0xFFFFFF;
+    entry.colour = edition && edition->GetColorStyle() == 1 ? 0x000000 : 0xFFFFFF;
+    return entry;
 }

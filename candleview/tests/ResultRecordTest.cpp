@@ -86,7 +86,7 @@ TEST(ResultRecordTest, TypedValuesAndColourDefaults)
     EXPECT_EQ(*copied, "abc");
     EXPECT_EQ(formula::NewTypedValue(1, 9), nullptr);
 
-    ColorProperty colour;
+    ColorProperty colour = NewColorProperty();
     EXPECT_EQ(colour.id, -1);
     EXPECT_EQ(colour.colour, IVersionDefine::instance()->GetColorStyle() == 1 ? 0 : 0xFFFFFF);
     EXPECT_EQ(colour.penWidth, 0);

@@ -194,9 +194,13 @@ void fillRectPixels(DeviceContext& dc, int left, int top, int right, int bottom,
     if (!target)
         return;
     PixelAccess access(target);
+    // The surface's memory and stride are read once, not for every row of a tall narrow fill.
+    uint8_t* const base = target->data();
+    const size_t stride = size_t(target->stride());
     forEachClipRect(dc, left, top, right, bottom, [&](int l, int t, int r, int b) {
         for (int y = t; y < b; ++y) {
-            uint32_t* row = target->row(y);
+            const int memoryRow = target->flipped ? target->height - 1 - y : y;
+            uint32_t* row = reinterpret_cast<uint32_t*>(base + size_t(memoryRow) * stride);
             if (rop2 == R2_COPYPEN)
                 std::fill(row + l, row + r, pixel);
             else

@@ -13,10 +13,7 @@ public:
     {
         return static_cast<int>(chosen.size());
     }
-    int SelectMarkets(std::vector<StockType>& markets, CWnd*) override
-    {
-        return static_cast<int>(markets.size());
-    }
+    int SelectMarkets(std::vector<StockType>&, CWnd*) override { return 0; }
     bool ExportGridTable(CMxGridTable*, const std::string&) override { return false; }
     void ShowCalculator() override {}
     int ShowHtmlPage(const std::string&, const std::string&, const RECT*) override { return 0; }

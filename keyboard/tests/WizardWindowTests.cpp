@@ -87,8 +87,8 @@ TEST(WizardWindowTest, TypedTextSearchesChoosesAndCancels)
         SetFocus(wizard.InputBox());
         wizard.SetInputText("");
         platform::pumpMessages();
-        ASSERT_FALSE(g_codes.empty());
-        EXPECT_EQ(g_codes.back(), NotifyCancelled);
+        // The cancel gives the focus back, which hides the wizard with no row: code 1 follows.
+        EXPECT_EQ(g_codes, (std::vector<WPARAM>{NotifyCancelled, NotifyHidden}));
         EXPECT_EQ(wizard.Table().GetRowCount(), 0);
 
         // Linkage 10012 hands a formula change to the formula source.
@@ -112,7 +112,8 @@ TEST(WizardWindowTest, TypedTextSearchesChoosesAndCancels)
         g_codes.clear();
         platform::injectKeyPress(VK_ESCAPE);
         platform::pumpMessages();
-        EXPECT_EQ(g_codes, std::vector<WPARAM>{NotifyCancelled});
+        // Giving the focus away hides the wizard with no row active: code 1 follows.
+        EXPECT_EQ(g_codes, (std::vector<WPARAM>{NotifyCancelled, NotifyHidden}));
     }
     SetKeyboardWindows(nullptr, nullptr);
     DestroyWindow(owner);

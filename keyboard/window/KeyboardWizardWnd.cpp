@@ -68,6 +68,8 @@ CKeyboardWizardDlg::~CKeyboardWizardDlg()
     }
     if (m_closeIcon)
         DestroyIcon(m_closeIcon);
+    if (m_inputBrush)
+        DeleteObject(m_inputBrush);
 }
 
 int CKeyboardWizardDlg::InvalidateRegion(const RECT* rect, int)
@@ -217,21 +219,34 @@ LRESULT CKeyboardWizardDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             if (FontProperty* font = fonts->GetFontProperty(2038, 0); font && font->font)
                 SendMessage(m_input, WM_SETFONT, reinterpret_cast<WPARAM>(font->font), FALSE);
         // The close button: 10 x 10 dialog units at (164, 5), flat, showing its icon.
-        m_close = CreateWindowEx(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_ICON
-                                 | BS_FLAT, 246, 8, 15, 16, m_window,
+        // Drawn by the window: the face colour 0x4247E0 with the icon in the middle.
+        m_close = CreateWindowEx(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW | BS_FLAT,
+                                 246, 8, 15, 16, m_window,
                                  reinterpret_cast<HMENU>(static_cast<intptr_t>(kCloseButtonId)),
                                  nullptr, nullptr);
         m_closeIcon = static_cast<HICON>(LoadImage(nullptr,
             (GetSpecialFolder(FOLDER_SKIN) + "Icon/btn_close.ico").c_str(), IMAGE_ICON, 0, 0,
             LR_LOADFROMFILE));
-        if (m_closeIcon)
-            SendMessage(m_close, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(m_closeIcon));
         const std::string folder = GetSpecialFolder(FOLDER_SKIN) + "KeyboardWizard/";
         m_background.LoadFile(folder + "backgroundBorder.png");
         m_inputBackground.LoadFile(folder + "editBackground.png");
         m_table->SetRegionNode(this);
         SetWindowPos(m_window, nullptr, 0, 0, 270, 260, SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
+    }
+    case WM_DRAWITEM: {
+        auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+        if (!item || item->hwndItem != m_close)
+            return DefWindowProc(m_window, message, wParam, lParam);
+        HBRUSH face = CreateSolidBrush(0x4247E0);
+        FillRect(item->hDC, &item->rcItem, face);
+        DeleteObject(face);
+        if (m_closeIcon) {
+            const int x = (item->rcItem.left + item->rcItem.right - 16) / 2;
+            const int y = (item->rcItem.top + item->rcItem.bottom - 16) / 2;
+            DrawIconEx(item->hDC, x, y, m_closeIcon, 16, 16, 0, nullptr, DI_NORMAL);
+        }
+        return TRUE;
     }
     case WM_SIZE: {
         RECT client{};
@@ -250,10 +265,13 @@ LRESULT CKeyboardWizardDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CTLCOLOREDIT:
         if (reinterpret_cast<HWND>(lParam) == m_input) {
-            const LRESULT brush = DefWindowProc(m_window, message, wParam, lParam);
+            // White text on the input area's red; the box is filled in that red too, since
+            // the platform's edit paints its whole face with the answered brush.
             SetTextColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
             SetBkColor(reinterpret_cast<HDC>(wParam), 0x1A1F8E);
-            return brush;
+            if (!m_inputBrush)
+                m_inputBrush = CreateSolidBrush(0x1A1F8E);
+            return reinterpret_cast<LRESULT>(m_inputBrush);
         }
         return DefWindowProc(m_window, message, wParam, lParam);
     case WM_SHOWWINDOW:

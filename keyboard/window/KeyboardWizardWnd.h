@@ -88,6 +88,7 @@ private:
     RECT m_anchor{0, 0, 0, 0};
     ICaptureSink* m_captureSink = nullptr;
     HICON m_closeIcon = nullptr;
+    HBRUSH m_inputBrush = nullptr;
     platform::CImage m_background, m_inputBackground;
     std::unique_ptr<CDrawDataList> m_table;
     std::unique_ptr<SearchThread> m_thread;

@@ -2,6 +2,7 @@
 // the install folder, so a mistyped id fails here instead of in front of a user.
 #include "config/IMxInterfaceMng.h"
 #include "formula/IIndicalcMng.h"
+#include "keyboard/IKeyboard.h"
 #include "lang/ILexipack.h"
 #include "modhost/IModulePluginMgr.h"
 #include "trading/OrderdeskIds.h"
@@ -28,6 +29,7 @@ std::vector<ServiceCase> allServiceIds()
         {trading::kDataSourceEngineServiceId},
         {trading::kChannelsServiceId},
         {trading::kChannelManagerServiceId},
+        {keyboard::kServiceId},
     };
 }
 

@@ -16,6 +16,7 @@
 #include "host/IMainWnd.h"
 #include "journaler/MxLogger.h"
 #include "modhost/IModulePluginMgr.h"
+#include "tools/ISundry.h"
 #include "userkeep/UserLog.h"
 #include "util/TextUtil.h"
 
@@ -616,6 +617,31 @@ std::vector<std::string> splitAction(const std::string& action)
 
 void ButtonInfo::SetSelfBlockManager(ISelfBlockManager* manager) { g_selfBlocks = manager; }
 
+namespace {
+std::mutex g_sundryLock;
+bool g_sundryKnown = false;
+ISundry* g_sundry = nullptr;
+
+// The tools service, asked of the plug-in manager once and kept; null disables its entries.
+ISundry* sundry()
+{
+    std::lock_guard<std::mutex> guard(g_sundryLock);
+    if (!g_sundryKnown) {
+        if (IModulePluginMgr* manager = IModulePluginMgr::getInstance())
+            g_sundry = static_cast<ISundry*>(manager->GetServiceObject(tools::kSundryServiceId, nullptr));
+        g_sundryKnown = true;
+    }
+    return g_sundry;
+}
+} // namespace
+
+void ButtonInfo::SetSundry(ISundry* service)
+{
+    std::lock_guard<std::mutex> guard(g_sundryLock);
+    g_sundry = service;
+    g_sundryKnown = service != nullptr;
+}
+
 void ButtonInfo::logStatistics()
 {
     if (IsRollingImageButton() || m_description.name.empty())
@@ -741,10 +767,10 @@ void ButtonInfo::HandleButton()
         if (!have)
             return;
         if (!banner.supported) {
-            // The notice's dialog (template 4000) waits for the platform's dialogs; its
-            // "立即升级" is what the user is offered, so the launcher starts here.
+            // The upgrade notice: its "立即升级" starts the update launcher.
             MXLOG_INFO(ChartbaseLogger(), "banner \"%s\" needs a newer version", banner.description.c_str());
-            CDlgUpgradeTip::StartUpdater();
+            CDlgUpgradeTip notice;
+            notice.Run();
             return;
         }
         if (banner.jumpUrl.empty())
@@ -815,7 +841,9 @@ int ButtonInfo::OpenMenu()
     if (chosen <= 0)
         return chosen;
     if (chosen == static_cast<int>(entries.size()) + 1) {
-        // The watch-list manager dialog of the tools service comes with that service.
+        // "自选股管理": the tools service's watch-list manager, over the main window.
+        if (ISundry* tools = sundry())
+            tools->ManageSelfBlocks(nullptr);
         return 0;
     }
     m_selectedMenu = chosen - 1;

@@ -188,6 +188,9 @@ public:
     // The watch-list manager the "self" buttons ask; the data centre's when a host sets it
     // (tests hand in their own). Without one the group menu lists no groups.
     static void SetSelfBlockManager(class ISelfBlockManager* manager);
+    // The tools service whose watch-list manager "自选股管理" opens; by default the plug-in
+    // manager's "ZelTools.MainInterface", asked once (tests hand in their own; null asks again).
+    static void SetSundry(class ISundry* service);
 
     // The number of elements of the reply's "data" array; 0 for text that is not JSON, has no
     // "data" or whose "data" is no array.

@@ -226,10 +226,16 @@ void CRectStruct::GetWholeRect(RECT& out) const
 
 // ---- button ----
 
-HFONT GetSysMenuFont(double)
+HFONT GetSysMenuFont(double scale)
 {
-    // The platform layer answers no non-client metrics yet: no menu font, the DC's font stays.
-    return nullptr;
+    // The platform draws its menus in the default GUI font: that is the system's menu font
+    // here (the platform keeps no separate non-client metrics). A failed query gives no font.
+    LOGFONT menuFont{};
+    HGDIOBJ system = GetStockObject(DEFAULT_GUI_FONT);
+    if (!system || GetObject(system, sizeof menuFont, &menuFont) != int(sizeof menuFont))
+        return nullptr;
+    menuFont.lfHeight = static_cast<LONG>(menuFont.lfHeight * scale); // toward zero
+    return CreateFontIndirect(&menuFont);
 }
 
 namespace {

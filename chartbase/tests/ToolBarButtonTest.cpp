@@ -166,3 +166,19 @@ TEST(ToolBarButtonTest, ServiceRepliesAreCountedAndUnsafeAddressesRefused)
     EXPECT_EQ(jump, "https://n");
     EXPECT_FALSE(ParseNewUserColumnReply(R"({"data":{"displayFlag":"yes"}})", jump));
 }
+
+TEST(ToolBarButtonTest, TheMenuFontIsTheSystemsScaledAndTruncated)
+{
+    LOGFONT system{};
+    ASSERT_EQ(GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof system, &system), int(sizeof system));
+    ASSERT_NE(system.lfHeight, 0);
+    for (double scale : {1.0, 1.25, 1.5, 2.0}) {
+        HFONT font = GetSysMenuFont(scale);
+        ASSERT_NE(font, nullptr) << scale;
+        LOGFONT made{};
+        ASSERT_EQ(GetObject(font, sizeof made, &made), int(sizeof made));
+        EXPECT_EQ(made.lfHeight, static_cast<LONG>(system.lfHeight * scale)) << scale;
+        EXPECT_STREQ(made.lfFaceName, system.lfFaceName);
+        DeleteObject(font);
+    }
+}

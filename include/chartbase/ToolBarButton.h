@@ -123,7 +123,8 @@ enum SelecteType : int {
     SELECT_LEAVE = 4,
 };
 
-// The system menu font scaled by the factor; null when the platform answers no menu font.
+// The system menu font with its height scaled by the factor (truncated toward zero); null when
+// the system has no menu font. The caller deletes it.
 HFONT GetSysMenuFont(double scale);
 
 class ButtonInfo {

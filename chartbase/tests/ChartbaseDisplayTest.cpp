@@ -1,0 +1,182 @@
+// Drawn widgets on the display backend under Xvfb: a window painting the same frame as a
+// headless golden shows on screen exactly what the headless render gives, and that render is
+// the golden's picture.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "ChartbaseTestSupport.h"
+#include "DisplayTestSupport.h"
+#include "chartbase/DiagramTab.h"
+#include "chartbase/DrawMultiPolygon.h"
+#include "platform/image.h"
+
+using namespace quorvin_test;
+
+namespace {
+
+::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
+
+std::function<void(HDC)> g_paint;
+int g_paints = 0;
+
+LRESULT CALLBACK paintWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        if (g_paint)
+            g_paint(dc);
+        EndPaint(window, &paint);
+        ++g_paints;
+        return 0;
+    }
+    if (message == WM_ERASEBKGND)
+        return 1;
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+int differingPixels(HBITMAP a, HBITMAP b)
+{
+    BITMAP infoA{}, infoB{};
+    GetObject(a, sizeof infoA, &infoA);
+    GetObject(b, sizeof infoB, &infoB);
+    if (infoA.bmWidth != infoB.bmWidth || infoA.bmHeight != infoB.bmHeight)
+        return -1;
+    const auto* pa = static_cast<const uint32_t*>(infoA.bmBits);
+    const auto* pb = static_cast<const uint32_t*>(infoB.bmBits);
+    int differing = 0;
+    for (long i = 0; i < long(infoA.bmWidth) * infoA.bmHeight; ++i)
+        differing += (pa[i] & 0xFFFFFF) != (pb[i] & 0xFFFFFF);
+    return differing;
+}
+
+int differingFromGolden(HBITMAP render, const std::string& name)
+{
+    platform::CImage golden;
+    if (!golden.LoadFile(std::string(QUORVIN_TEST_DATA) + "/golden/" + name))
+        return -2;
+    BITMAP info{};
+    GetObject(render, sizeof info, &info);
+    if (info.bmWidth != golden.Width() || info.bmHeight != golden.Height())
+        return -1;
+    const auto* pr = static_cast<const uint32_t*>(info.bmBits);
+    const uint32_t* pg = golden.PremultipliedPixels();
+    int differing = 0;
+    for (long i = 0; i < long(info.bmWidth) * info.bmHeight; ++i)
+        differing += (pr[i] & 0xFFFFFF) != (pg[i] & 0xFFFFFF);
+    return differing;
+}
+
+// Shows a window of that size painting the frame; the screen must equal the headless render,
+// and the render the golden.
+void checkOnScreen(int width, int height, const std::function<void(HDC)>& paint,
+                   const std::string& golden)
+{
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASS description;
+        description.lpfnWndProc = paintWindow;
+        description.lpszClassName = "ChartbaseDisplayFrame";
+        RegisterClass(&description);
+        registered = true;
+    }
+    g_paint = paint;
+    g_paints = 0;
+    HWND window = CreateWindowEx(0, "ChartbaseDisplayFrame", "", WS_POPUP, 60, 60, width, height,
+                                 nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(window, SW_SHOW);
+    ASSERT_TRUE(runUntil([] { return g_paints > 0; }));
+    platform::pumpMessages();
+    platform::flushDisplay();
+    HBITMAP headless = platform::renderWindow(window, false);
+    ASSERT_NE(headless, nullptr);
+    EXPECT_EQ(differingFromGolden(headless, golden), 0) << golden;
+    int differing = -1;
+    EXPECT_TRUE(runUntil([&] {
+        HBITMAP screen = platform::captureScreenshot(window, false);
+        if (!screen)
+            return false;
+        differing = differingPixels(headless, screen);
+        DeleteObject(screen);
+        return differing == 0;
+    })) << golden << ": " << differing << " pixels differ on screen";
+    DeleteObject(headless);
+    DestroyWindow(window);
+    g_paint = nullptr;
+}
+
+void fillBackground(HDC dc, int width, int height, COLORREF colour)
+{
+    RECT all{0, 0, width, height};
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+}
+
+class Web : public CDrawMultiPolygonBase {
+public:
+    BOOL Draw(HDC dc) override
+    {
+        for (int i = 0; i < PolygonCount(); ++i)
+            DrawPolygonLine(dc, i);
+        return 1;
+    }
+};
+
+} // namespace
+
+TEST(ChartbaseDisplayTest, TabStripsOnScreenAreTheGolden)
+{
+    chartbase_test::InstallTestSections();
+    checkOnScreen(420, 260, [](HDC dc) {
+        fillBackground(dc, 420, 260, 0x202020);
+        struct Strip {
+            DWORD style;
+            RECT rect;
+            bool settings;
+        } strips[] = {
+            {CDiagramTab::POS_TOP | CDiagramTab::SIZE_COMPACT, RECT{30, 0, 390, 24}, true},
+            {CDiagramTab::POS_BOTTOM | CDiagramTab::SIZE_EVEN, RECT{30, 236, 390, 260}, false},
+            {CDiagramTab::POS_LEFT | CDiagramTab::SIZE_ADAPTIVE, RECT{0, 30, 24, 230}, false},
+            {CDiagramTab::POS_RIGHT | CDiagramTab::SIZE_EVEN, RECT{396, 30, 420, 230}, false},
+        };
+        const char* captions[] = {"分时", "日线", "周线"};
+        for (const Strip& s : strips) {
+            CDiagramTab tabs;
+            tabs.SetStyle(s.style);
+            tabs.SetRect(s.rect);
+            for (int i = 0; i < 3; ++i)
+                tabs.AddTabItem(captions[i], i);
+            tabs.SetActiveItem(1);
+            tabs.SetIsSetting(s.settings, 5);
+            tabs.ReCalTabItemSize();
+            tabs.Draw(dc);
+        }
+    }, "tab_strips.png");
+}
+
+TEST(ChartbaseDisplayTest, MultiPolygonOnScreenIsTheGolden)
+{
+    chartbase_test::InstallTestSections();
+    checkOnScreen(300, 260, [](HDC dc) {
+        fillBackground(dc, 300, 260, 0xFFFFFF);
+        Web web;
+        web.SetPolygonArray(2);
+        web.SetPolygonLine(0, 5);
+        web.SetPolygonLine(1, 5);
+        int highlighted = 3;
+        web.SetParam(0, PointParamStruct::SHOW_INDEX | PointParamStruct::LABEL_OUTSIDE |
+                            PointParamStruct::BOX_FIRST,
+                     POINT{150, 130}, 100, 1, 1, highlighted, 90);
+        web.SetParam(1, PointParamStruct::SHOW_INDEX | PointParamStruct::LABEL_INSIDE |
+                            PointParamStruct::NO_BOX,
+                     POINT{150, 130}, 50, 1, 6, highlighted, 90);
+        (*web.Polygon(0))[2].points[0].flags = PointParamStruct::SHOW_INDEX |
+                                               PointParamStruct::LABEL_OUTSIDE |
+                                               PointParamStruct::BOX_SECOND;
+        web.Draw(dc);
+    }, "multi_polygon.png");
+}

@@ -42,8 +42,44 @@ bool isWebUrl(const std::string& url)
     return startsWith("http://") || startsWith("https://");
 }
 
+// The banner service's replies nest three or four levels; a reply nested deeper than this is
+// refused before parsing, so a hostile one costs no tree of thousands of values.
+constexpr int kMaxReplyNesting = 32;
+
+// Whether no array or object of the text (outside strings) nests deeper than the limit.
+bool nestingWithin(const std::string& text, int limit)
+{
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return false;
+        } else if ((c == ']' || c == '}') && depth > 0)
+            --depth;
+    }
+    return true;
+}
+
 bool parseJson(const std::string& text, Json::Value& root)
 {
+    if (!nestingWithin(text, kMaxReplyNesting)) {
+        root = Json::Value();
+        MXLOG_ERROR(ChartbaseLogger(), "service reply refused: nested deeper than %d levels",
+                    kMaxReplyNesting);
+        return false;
+    }
     return common::parseJsonText(text, root);
 }
 

@@ -182,3 +182,18 @@ TEST(ToolBarButtonTest, TheMenuFontIsTheSystemsScaledAndTruncated)
         DeleteObject(font);
     }
 }
+
+TEST(ToolBarButtonTest, RepliesNestedDeeperThan32LevelsAreRefusedBeforeParsing)
+{
+    // {"data":[x, [[...]]]}: the object and the array are two levels of their own.
+    auto reply = [](int inner) {
+        return "{\"data\":[1," + std::string(size_t(inner), '[') + std::string(size_t(inner), ']') + "]}";
+    };
+    EXPECT_EQ(ButtonInfo::handleEventMsg(reply(30)), 2) << "32 levels";
+    EXPECT_EQ(ButtonInfo::handleEventMsg(reply(31)), 0) << "33 levels";
+    // Brackets inside strings are text, not nesting.
+    const std::string quoted = "{\"data\":[\"" + std::string(100, '[') + "\\\"{{{\",2]}";
+    EXPECT_EQ(ButtonInfo::handleEventMsg(quoted), 2);
+    EXPECT_EQ(ButtonInfo::handleEventMsg(std::string(100000, '[')), 0);
+    EXPECT_TRUE(ParseBannerReply(std::string(5000, '{')).empty());
+}

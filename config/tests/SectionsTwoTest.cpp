@@ -10,6 +10,7 @@
 #include "sections/CMxStashboxCfg.h"
 #include "sections/CMxMenuBarCfg.h"
 #include "platform/winuser.h"
+#include "platform/menuwindow.h"
 #include "sections/CMxScrollNews.h"
 #include "sections/CMxOptionMonitorCfg.h"
 #include "sections/CMxInformation.h"
@@ -909,6 +910,129 @@ TEST_F(MenuBar, MenusDynamicSubMenusAndToolBarGroups)
     HMENU kept = sys->menu;
     section.reset();
     EXPECT_FALSE(IsMenu(kept)); // handles destroyed with the section
+    storage.Close(0);
+    setLanguageLibrary(nullptr);
+}
+
+TEST_F(MenuBar, TheContestEntryAndSeparatorCaptionsComeFromTheAccount)
+{
+    FixtureLanguage language;
+    language.documents[3166] =
+        "<?xml version=\"1.0\"?><root><MainMenu><Menu caption=\"Sys\">"
+        "<Item caption=\"\xB3\xB4\xB9\xC9\xB4\xF3\xC8\xFC\" action=\"Old.Page\"/>" // 炒股大赛
+        "<Item caption=\"Other\" action=\"Old.Page\"/></Menu></MainMenu>"
+        "<HorizontalToolBar><ToolBarBegin><Item id=\"S\" style=\"separator\" name=\"vip\" "
+        "caption=\"doc\"/><Item id=\"T\" style=\"separator\" name=\"none\" caption=\"doc\"/>"
+        "<Item id=\"B\" name=\"vip\" caption=\"button\"/></ToolBarBegin></HorizontalToolBar></root>";
+    setLanguageLibrary(&language);
+    std::vector<std::string> asked;
+    CMxMenuBarCfg::SetAccountTexts({[] { return std::string("http://127.0.0.1:28180/contest"); },
+                                    [&](const std::string& name) {
+                                        asked.push_back(name);
+                                        return name == "vip" ? std::string("VIP") : std::string();
+                                    }});
+    CConfigBase storage;
+    storage.Init(3166, "", (folder / "MenuBarUser.xml").string(), 0);
+    {
+        CMxMenuBarCfg section(&storage);
+        std::vector<CMenuPopupInfo*> menus;
+        ASSERT_EQ(section.GetMainMenus(&menus), 1);
+        const CMenuItem* contest = menus[0]->items[1];
+        EXPECT_EQ(contest->module, "openQuoteBrowser");
+        EXPECT_EQ(contest->command, "http://127.0.0.1:28180/contest");
+        EXPECT_EQ(menus[0]->items[2]->module, "Old") << "only the contest entry is redirected";
+        ToolBarLayout layout;
+        ASSERT_EQ(section.GetToolBar("HorizontalToolBar", &layout), 3);
+        EXPECT_EQ(layout.begin[0]->caption, "VIP");
+        EXPECT_EQ(layout.begin[1]->caption, "doc") << "an empty answer keeps the document's caption";
+        EXPECT_EQ(layout.begin[2]->caption, "button") << "only separators ask";
+        EXPECT_EQ(asked, (std::vector<std::string>{"vip", "none"}));
+        section.ClearToolBar(&layout);
+    }
+    // Without an account source the entry is still redirected, to no page.
+    CMxMenuBarCfg::SetAccountTexts({});
+    {
+        CMxMenuBarCfg section(&storage);
+        std::vector<CMenuPopupInfo*> menus;
+        ASSERT_EQ(section.GetMainMenus(&menus), 1);
+        EXPECT_EQ(menus[0]->items[1]->module, "openQuoteBrowser");
+        EXPECT_EQ(menus[0]->items[1]->command, "");
+    }
+    storage.Close(0);
+    setLanguageLibrary(nullptr);
+}
+
+namespace {
+// The owner of a drawn pop-up menu: at the loop's first idle moment it looks at the menu
+// window, then closes the menu with Esc.
+struct MenuLook {
+    HMENU popup = nullptr;
+    HWND owner = nullptr;
+    RECT first{}, second{}, twentySixth{}, window{};
+    bool seen = false;
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* self = reinterpret_cast<MenuLook*>(GetWindowLongPtr(window, GWLP_USERDATA));
+        if (self && message == WM_ENTERIDLE && wParam == MSGF_MENU && !self->seen) {
+            self->seen = true;
+            GetMenuItemRect(window, self->popup, 0, &self->first);
+            GetMenuItemRect(window, self->popup, 1, &self->second);
+            GetMenuItemRect(window, self->popup, 25, &self->twentySixth);
+            HWND menuWindow = platform::findMenuWindow(self->popup);
+            GetWindowRect(menuWindow, &self->window);
+            // The drawn menu, for a look.
+            platform::saveWindowPng(menuWindow,
+                (std::filesystem::temp_directory_path() / "config_menu_columns.png").string());
+            platform::injectKeyPress(VK_ESCAPE);
+        }
+        return DefWindowProc(window, message, wParam, lParam);
+    }
+};
+} // namespace
+
+TEST_F(MenuBar, ADynamicSubMenuIsDrawnInColumnsOfTwentyFive)
+{
+    FixtureLanguage language;
+    language.documents[3166] = "<?xml version=\"1.0\"?><root><MainMenu><Menu caption=\"Blocks\">"
+                               "<Item caption=\"Groups\"/></Menu></MainMenu></root>";
+    setLanguageLibrary(&language);
+    CConfigBase storage;
+    storage.Init(3166, "", (folder / "MenuBarUser.xml").string(), 0);
+    CMxMenuBarCfg section(&storage);
+    std::vector<CMenuPopupInfo*> menus;
+    ASSERT_EQ(section.GetMainMenus(&menus), 1);
+    std::vector<CMenuItem> records(30);
+    std::vector<CMenuItem*> given;
+    for (size_t i = 0; i < records.size(); ++i) {
+        records[i].caption = "G" + std::to_string(i + 1);
+        given.push_back(&records[i]);
+    }
+    CMenuPopupInfo* blocks = menus[0];
+    ASSERT_EQ(section.SetMenuItems(&blocks, 0, &given), 1);
+    MenuLook look;
+    look.popup = GetSubMenu(blocks->menu, 0);
+    ASSERT_NE(look.popup, nullptr);
+    WNDCLASS windowClass;
+    windowClass.lpfnWndProc = &MenuLook::Procedure;
+    windowClass.lpszClassName = "MenuLookOwner";
+    RegisterClass(&windowClass);
+    look.owner = CreateWindowEx(0, "MenuLookOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
+                                nullptr, nullptr, nullptr, nullptr);
+    SetWindowLongPtr(look.owner, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&look));
+    auto previous = platform::setPopupMenuTracker(platform::runDrawnPopupMenu);
+    const UINT chosen = TrackPopupMenu(look.popup, TPM_RETURNCMD, 10, 10, 0, look.owner, nullptr);
+    platform::setPopupMenuTracker(previous);
+    EXPECT_EQ(chosen, 0u);
+    ASSERT_TRUE(look.seen) << "the drawn menu ran its loop";
+    // Entry 2 is below entry 1; entry 26 opens a second column at the top, right of the first.
+    EXPECT_EQ(look.second.left, look.first.left);
+    EXPECT_GT(look.second.top, look.first.top);
+    EXPECT_EQ(look.twentySixth.top, look.first.top);
+    EXPECT_GE(look.twentySixth.left, look.first.right);
+    EXPECT_GE(look.window.right, look.twentySixth.right);
+    EXPECT_LT(look.window.bottom - look.window.top, 26 * (look.second.top - look.first.top))
+        << "the window is as tall as one column of 25";
+    DestroyWindow(look.owner);
     storage.Close(0);
     setLanguageLibrary(nullptr);
 }

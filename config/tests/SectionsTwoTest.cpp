@@ -11,6 +11,7 @@
 #include "sections/CMxMenuBarCfg.h"
 #include "platform/winuser.h"
 #include "platform/menuwindow.h"
+#include "common/Convert.h"
 #include "sections/CMxScrollNews.h"
 #include "sections/CMxOptionMonitorCfg.h"
 #include "sections/CMxInformation.h"
@@ -1262,6 +1263,104 @@ TEST(RightForm, Document3163HasItsTwentySixForms)
         EXPECT_EQ(field(1, 10 + i), pairs[i][0]) << i;
         EXPECT_EQ(field(3, 10 + i), pairs[i][1]) << i;
         EXPECT_EQ(field(0, 10 + i), 0) << i; // label cells
+    }
+    // The forms whose texts the detail panels give, row by row: captions and field ids from
+    // left to right (the five order-book rows of each level-1 form as in stock_level1_Ex).
+    const auto rowText = [&](IMxQuoteRightForm* form, int row) {
+        std::string text;
+        for (int column = 0; column < form->GetColumnCount(); ++column) {
+            IMxQuoteRightFormCell* cell = form->GetColumn(column)->GetCell(row);
+            if (!cell)
+                continue;
+            // The fixture reads the document's UTF-8 source; the literals here are GBK.
+            const std::string piece = cell->GetFieldId() > 0
+                                          ? std::to_string(cell->GetFieldId())
+                                          : Convert::utf8_2_gbk(cell->GetCaption());
+            if (!piece.empty())
+                text += (text.empty() ? "" : " ") + piece;
+        }
+        return text;
+    };
+    const std::vector<std::string> level2 = {
+        "最高 10002 最低 10003", "开盘 10001 均价 20079", "总量 20080 量比 20081",
+        "总额 20089 换手 20077", "委比 20085 委差 20082", "外盘 20086 内盘 20083",
+        "总笔 20108 每笔 20109", "涨停 20087 跌停 20084", "流通 20003 总股 20001",
+        "市值 20088 总值 20078", "市盈[动] 20076 净资产 20023"};
+    auto level2Variant = [&](const std::string& beside, bool bond) {
+        std::vector<std::string> rows(level2.begin(), level2.begin() + 10);
+        rows[3] = "总额 20089 " + beside;
+        if (bond)
+            rows[5] = "利息 20107 全价 20105";
+        return rows;
+    };
+    auto level1Variant = [&](const std::string& beside, bool bond) {
+        std::vector<std::string> rows;
+        for (int row = 0; row < 10; ++row)
+            rows.push_back(rowText(ex, row));
+        for (const char* r : {"最高 10002 最低 10003", "开盘 10001 均价 20079", "总量 20080 量比 20081"})
+            rows.push_back(r);
+        rows.push_back("总额 20089 " + beside);
+        rows.push_back("委比 20085 委差 20082");
+        rows.push_back(bond ? "利息 20104 全价 20105" : "外盘 20086 内盘 20083");
+        for (const char* r : {"涨停 20087 跌停 20084", "流通 20003 总股 20001", "市值 20088 总值 20078"})
+            rows.push_back(r);
+        return rows;
+    };
+    EXPECT_EQ(rowText(ex, 0), "卖五 10405 10505 10605");
+    EXPECT_EQ(rowText(ex, 9), "买五 10105 10205 10305");
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;
+    } told[] = {
+        {"stock_level2", level2},
+        {"fund_level2", level2Variant("净值 20107", false)},
+        {"etf_stock_level2", level2Variant("IOPV 20107", false)},
+        {"bond_level2", level2Variant("换手 20077", true)},
+        {"fund_level1", level1Variant("净值 20110", false)},
+        {"etf_stock_level1", level1Variant("IOPV 20107", false)},
+        {"bond_level1", level1Variant("换手 20077", true)},
+        {"stock_level1_index",
+         {"最新 10004 昨收 20093", "涨跌 20091 开盘 10001", "涨幅 20090 最高 10002",
+          "总量 20080 最低 10003", "金额 20089 振幅 20094", "委比 20085 委差 20082",
+          "委买数量 20095", "委卖数量 20096", "上涨家数 20097", "平盘家数 20099", "下跌家数 20098"}},
+        {"stock_level1_httpindex",
+         {"最新 10004 开盘 10001", "涨跌 20091 最高 10002", "涨幅 20090 最低 10003",
+          "振幅 20094 昨收 20093", "总量 20080 金额 20089", "上涨家数 20097 下跌家数 20098"}},
+        {"qszz_hq",
+         {"最新 10010 昨收 20111", "涨跌 20091 开盘 10007", "涨幅 20090 最高 10008",
+          "总量 20080 最低 10009", "金额 20089 振幅 20094", "总市值 20078", "流通市值 20003",
+          "上涨家数 20097", "下跌家数 20098", "平盘家数 20099"}},
+    };
+    for (const auto& f : told) {
+        IMxQuoteRightForm* form = section.GetForm(f.name);
+        ASSERT_NE(form, nullptr) << f.name;
+        ASSERT_EQ(form->GetRowCount(), int(f.rows.size())) << f.name;
+        for (int row = 0; row < form->GetRowCount(); ++row)
+            EXPECT_EQ(rowText(form, row), f.rows[size_t(row)]) << f.name << " row " << row;
+    }
+    // A single-value row has its value in the fourth column.
+    EXPECT_EQ(section.GetForm("stock_level1_index")->GetColumn(3)->GetCell(6)->GetFieldId(), 20095);
+    // Every label of every form names its field as the detail panels caption it.
+    for (const auto& f : forms) {
+        IMxQuoteRightForm* form = section.GetForm(f.name);
+        if (form->GetAlgorithmType() == 1)
+            continue;
+        for (int row = 0; row < form->GetRowCount(); ++row)
+            for (int column = 0; column + 1 < form->GetColumnCount(); ++column) {
+                IMxQuoteRightFormCell* label = form->GetColumn(column)->GetCell(row);
+                IMxQuoteRightFormCell* value = form->GetColumn(column + 1)->GetCell(row);
+                if (!label || !value || label->GetFieldId() > 0 || value->GetFieldId() <= 0)
+                    continue;
+                const std::string caption = Convert::utf8_2_gbk(label->GetCaption());
+                if (caption.empty())
+                    continue; // the empty cells before a single value
+                if (value->GetFieldId() == 20090)
+                    EXPECT_EQ(caption, "涨幅") << f.name << " row " << row;
+                if (value->GetFieldId() == 20091)
+                    EXPECT_EQ(caption, "涨跌") << f.name << " row " << row;
+                if (value->GetFieldId() == 20097)
+                    EXPECT_EQ(caption, "上涨家数") << f.name << " row " << row;
+            }
     }
     EXPECT_TRUE(section.IsItemTextSelect(10109));
     EXPECT_TRUE(section.IsItemTextSelect(20110));

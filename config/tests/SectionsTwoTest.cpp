@@ -668,6 +668,85 @@ TEST_F(Information, ShippedDefaultsOverlayAndWrites)
     setLanguageLibrary(nullptr);
 }
 
+using TraditionalEdition = Folder;
+
+// On a Traditional (Hong Kong) system the sections show the documents' texts in Big5, as their
+// readers state; what is stored as read (names, units, object-table remarks) stays GBK, and
+// a Big5 text given back is stored in GBK.
+TEST_F(TraditionalEdition, SectionsShowBig5AndDocumentsKeepGbk)
+{
+    const auto big5 = [](const char* gbk) {
+        std::string out;
+        GbkToBig5(gbk, out);
+        return out;
+    };
+    FixtureLanguage language;
+    language.documents[3159] = builtIn("3159-optionmonitor.xml");
+    language.documents[3023] = builtIn("3023-system.xml");
+    setLanguageLibrary(&language);
+    write("market_monitor_config.xml",
+          "<?xml version=\"1.0\" encoding=\"GB2312\"?><root><market mkttype=\"0x1100\">"
+          "<event id=\"1\" name=\"\xD5\xC7\xCD\xA3\" suffix=\"%\"/></market></root>"); // 涨停
+    util::overrideTraditionalChineseSystem(true);
+    {
+        auto storage = std::make_unique<CConfigBase>();
+        storage->Init(3159, "", (folder / "OptionMonitorConfigUser.xml").string(), 0);
+        CMxOptionMonitorCfg options(std::move(storage));
+        OptionIndicator* upRatio = options.FindObjectIndicator(25);
+        ASSERT_NE(upRatio, nullptr);
+        OptionIndicator* delta = options.FindTIndicator(26006);
+        ASSERT_NE(delta, nullptr);
+        OptionClassify* first = options.GetClassify(0);
+        ASSERT_NE(first, nullptr);
+        const struct {
+            const char* what;
+            std::string actual, expected;
+        } cases[] = {
+            {"object display text", upRatio->displayText, big5("\xD5\xC7\xB7\xF9")},     // 涨幅
+            {"object name as read", upRatio->name, "up_ratio"},
+            {"object unit as read", upRatio->unit, "%"},
+            {"object remark as read", upRatio->remark, "\xCE\xDE"},                       // 无
+            {"classify name", first->name, big5("\xD0\xD0\xC7\xE9\xC5\xCC\xBF\xDA\xC0\xE0")}, // 行情盘口类
+            {"classify display text", first->displayText,
+             big5("\xD0\xD0\xC7\xE9\xC5\xCC\xBF\xDA\xC0\xE0")},
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ(c.actual, c.expected) << c.what;
+        std::string gbkRemark;
+        Big5ToGbk(delta->remark.c_str(), gbkRemark);
+        EXPECT_NE(delta->remark, gbkRemark) << "the T-table remark is shown in Big5";
+        EXPECT_EQ(gbkRemark.rfind("\xC0\xED\xC2\xDB", 0), 0u) << "理论... back in GBK";
+
+        CConfigBase system;
+        system.Init(3023, "", (folder / "SystemUser.xml").string(), 0);
+        CMxShortTermWizard wizard((folder / "market_monitor_config.xml").string(), &system);
+        std::string name, suffix, seperator;
+        int d1 = 0, d2 = 0;
+        ASSERT_EQ(wizard.GetMarketEvent(0x1101, 1, name, d1, d2, suffix, seperator), 1);
+        EXPECT_EQ(name, big5("\xD5\xC7\xCD\xA3"));
+        EXPECT_EQ(suffix, "%");
+
+        // Information values come in Big5; a Big5 provider goes into the document as GBK.
+        CMxInfo provider(&system);
+        std::vector<std::string> values;
+        provider.GetInfoValues(values);
+        ASSERT_FALSE(values.empty());
+        util::overrideTraditionalChineseSystem(false);
+        std::vector<std::string> plain;
+        provider.GetInfoValues(plain);
+        util::overrideTraditionalChineseSystem(true);
+        ASSERT_EQ(values.size(), plain.size());
+        for (size_t i = 0; i < plain.size(); ++i)
+            EXPECT_EQ(values[i], big5(plain[i].c_str())) << i;
+        provider.SetInfoProvider(big5("\xD7\xCA\xD1\xB6")); // 资讯
+        EXPECT_EQ(system.GetString("//Infomation/InfoProvider", "value", "", "", "", LAYER_ALL),
+                  "\xD7\xCA\xD1\xB6");
+        system.Close(0);
+    }
+    util::overrideTraditionalChineseSystem(std::nullopt);
+    setLanguageLibrary(nullptr);
+}
+
 using OptionMonitor = Folder;
 
 TEST_F(OptionMonitor, ShippedDefaultColumnsAndParametersIntoTheOverlay)

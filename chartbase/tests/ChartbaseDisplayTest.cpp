@@ -3,12 +3,17 @@
 // the golden's picture.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <string>
 
 #include "ChartbaseTestSupport.h"
 #include "DisplayTestSupport.h"
+#include "chartbase/DiagramChart.h"
 #include "chartbase/DiagramTab.h"
+#include "chartbase/MF3DHelper.h"
 #include "chartbase/DrawMultiPolygon.h"
 #include "platform/image.h"
 
@@ -179,4 +184,72 @@ TEST(ChartbaseDisplayTest, MultiPolygonOnScreenIsTheGolden)
                                                PointParamStruct::BOX_SECOND;
         web.Draw(dc);
     }, "multi_polygon.png");
+}
+
+TEST(ChartbaseDisplayTest, LineChartWithItsActivePointOnScreenIsTheGolden)
+{
+    chartbase_test::InstallTestSections();
+    CDiagramChart chart;
+    auto line = [](const char* name, COLORREF colour, std::vector<LineParam> points) {
+        auto series = std::make_unique<CDiagramChartLine>(name, colour);
+        series->SetLineParam(points);
+        return series;
+    };
+    auto price = line("价格", 0x2020E0,
+                      {LineParam(0, 10), LineParam(1, 12), LineParam(2, 11), LineParam(3, 15),
+                       LineParam(4, 14)});
+    auto average = line("均线", 0x20A020,
+                        {LineParam(0, 11), LineParam(1, 11.5), LineParam(2, 12),
+                         LineParam(3, 12.5), LineParam(4, 13)});
+    chart.AddChartLine(price.get());
+    chart.AddChartLine(average.get());
+    chart.SetRect(RECT{0, 0, 480, 260});
+    chart.SetVisible(1);
+    bool activated = false;
+    checkOnScreen(480, 260, [&](HDC dc) {
+        fillBackground(dc, 480, 260, 0x101010);
+        chart.Draw(dc);
+        if (!activated) {
+            // As the headless test: the third price point clicked once it is laid out.
+            activated = true;
+            POINT third{};
+            if (chart.ValueToPixel(LineParam(2, 11), third) == 1)
+                chart.MouseDown(0, third);
+            fillBackground(dc, 480, 260, 0x101010);
+            chart.Draw(dc);
+        }
+    }, "line_chart.png");
+}
+
+TEST(ChartbaseDisplayTest, ThreeDimensionalViewOnScreenIsTheGolden)
+{
+    chartbase_test::InstallTestSections();
+    CMF3DHelper view;
+    ASSERT_EQ(view.Initialize(RECT{0, 0, 320, 240}, Vector{-1, -1, -1, 0}, Vector{1, 1, 1, 0},
+                              Vector{0.1f, 0.1f, 0.1f, 0}), 1);
+    view.Rotate(25, 35, 0, 1);
+    std::vector<_DATAVALUE3D_> points;
+    const int columns = 6, rows = 5;
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < columns; ++j)
+            points.push_back({static_cast<double>(j), std::sin(i * 0.7 + j * 0.5) * 10,
+                              static_cast<double>(i)});
+    DataValueVector grid;
+    grid.points = points.data();
+    grid.columns = columns;
+    grid.rows = rows;
+    grid.xMin = 0;
+    grid.xMax = columns - 1;
+    grid.yMin = -10;
+    grid.yMax = 10;
+    grid.zMin = 0;
+    grid.zMax = rows - 1;
+    view.SetDataValueVector(&grid, 0x803000, 0x0030C0);
+    checkOnScreen(320, 240, [&](HDC dc) {
+        fillBackground(dc, 320, 240, 0x000000);
+        view.DrawVisibilityCube(dc, 1, 1);
+        view.DrawDataValue(dc);
+        _DATAVALUE3D_ mark{2, 5, 2};
+        view.DrawPointPos(dc, &mark, 0x00FFFF);
+    }, "point_view_3d.png");
 }

@@ -14,6 +14,8 @@
 #include "chartbase/DiagramChart.h"
 #include "chartbase/DiagramTab.h"
 #include "chartbase/MF3DHelper.h"
+#include "chartbase/MxToolBar.h"
+#include "chartbase/MxViewInfo.h"
 #include "chartbase/DrawMultiPolygon.h"
 #include "platform/image.h"
 
@@ -252,4 +254,65 @@ TEST(ChartbaseDisplayTest, ThreeDimensionalViewOnScreenIsTheGolden)
         _DATAVALUE3D_ mark{2, 5, 2};
         view.DrawPointPos(dc, &mark, 0x00FFFF);
     }, "point_view_3d.png");
+}
+
+namespace {
+class ViewOwner : public IViewInfoNotify {
+public:
+    explicit ViewOwner(HWND window) : m_window(window) {}
+    void ViewInvalidate(RECT*, int) override {}
+    HWND ViewGetHandle() override { return m_window; }
+    void ViewSetCapture(ICaptureSink*) override {}
+    void ViewReleaseCapture() override {}
+
+private:
+    HWND m_window;
+};
+} // namespace
+
+TEST(ChartbaseDisplayTest, TextViewWithBothBarsOnScreenIsTheGolden)
+{
+    chartbase_test::InstallTestSections();
+    chartbase_test::TestRegionNode node{400, 300};
+    ViewOwner owner{node.Window()};
+    CMxViewInfo view;
+    view.SetViewNotify(&owner);
+    view.SetRect(RECT{0, 0, 240, 160});
+    std::string text;
+    for (int i = 0; i < 30; ++i) {
+        text += std::string(60, static_cast<char>('a' + i % 26));
+        if (i + 1 < 30)
+            text += "\r\n";
+    }
+    view.SetText(text);
+    view.OnKey(VK_DOWN, 1, 0);
+    view.OnKey(VK_DOWN, 1, 0);
+    checkOnScreen(240, 160, [&](HDC dc) {
+        fillBackground(dc, 240, 160, 0x303030);
+        view.Draw(dc);
+    }, "text_view.png");
+}
+
+TEST(ChartbaseDisplayTest, ToolBarOnScreenIsTheGolden)
+{
+    chartbase_test::InstallTestSections();
+    chartbase_test::TestRegionNode node{500, 100};
+    auto one = [](const std::string& caption, int command) {
+        return std::vector<MenuListStruct>{MenuListStruct(0, command, caption)};
+    };
+    CMxToolBar bar;
+    bar.SetParentWnd(node.Window());
+    bar.SetStyle(CMxToolBar::HIDE_AREA, 0);
+    bar.SetRect(RECT{0, 0, 420, 28});
+    bar.Add(CDrawToolBarItem::TEXT_ITEM, 0, one("分时", 1), TRUE, "", TRUE);
+    CDrawToolBarItem* day =
+        bar.Add(CDrawToolBarItem::TEXT_ITEM | CDrawToolBarItem::TOGGLE, 0, one("日线", 2), TRUE, "", TRUE);
+    day->SetSelected(TRUE);
+    bar.Add(CDrawToolBarItem::TEXT_ITEM | CDrawToolBarItem::DROPDOWN, 0,
+            {MenuListStruct(0, 3, "分钟"), MenuListStruct(0, 4, "5分钟")}, TRUE, "", TRUE);
+    bar.Add(CDrawToolBarItem::TEXT_ITEM, 0, one("复权", 5), FALSE, "", TRUE);
+    checkOnScreen(420, 28, [&](HDC dc) {
+        fillBackground(dc, 420, 28, 0x000000); // a new memory bitmap's black
+        bar.Draw(dc);
+    }, "tool_bar.png");
 }

@@ -10,6 +10,7 @@
 #include "config/IQuoteSysCfg.h"
 #include "holder/IRegionNode.h"
 #include "host/IMainWnd.h"
+#include "host/MxBizDialog.h"
 #include "modhost/IModulePluginMgr.h"
 
 namespace {
@@ -160,4 +161,64 @@ void CDiagramToTrade::CancelTradeOrder(IRegionNode* node)
         return;
     CDrawBaseParam param;
     node->PostLinkageMsg(kCancelOrder, &param, settings.tradeName, 0, kOwner, active);
+}
+
+namespace {
+
+// Mode 1 of a business dialog: through the dialog's own main window, the panel is opened when
+// it is not open and active, then the record goes out as the dialog's linkage post; a record
+// that could not be posted stays ours and is released here.
+void postThroughDialog(CMxBizDialog& dialog, const std::string& name, CLinkageParam* record,
+                       int message)
+{
+    IMainWnd* main = dialog.MainWnd();
+    const bool up = main && main->IsPanelActive(name, kOwner);
+    if (!up && !(main && main->ShowPanel(name, 3, kOwner))) {
+        record->Release();
+        return;
+    }
+    if (dialog.PostLinkageHook(record, message) != 0)
+        record->Release();
+}
+
+} // namespace
+
+void CDiagramToTrade::QuoteQuickTrade(CMxBizDialog* dialog, int buy, const std::string& price,
+                                      const CodeInfo* code)
+{
+    if (!dialog || !code || !CMxCalculate::SupportQuickTradeByMarket(code->m_cCodeType))
+        return;
+    const Settings settings = currentSettings();
+    if (settings.supportTrade != 1 || settings.mode < 1 || settings.mode > 3)
+        return;
+    auto* record = new CLinkageParam(kQuickOrder);
+    if (!price.empty())
+        record->AddParam("price", price);
+    record->AddParam("HavePrice", price.empty() ? "0" : "1");
+    record->AddParam("Direction", buy ? "lightning_entrust_b" : "lightning_entrust_s");
+    record->AddParam("code", GetCodeInfoCode(code));
+    record->AddParam("market", marketText(*code));
+    if (settings.mode == 1) {
+        postThroughDialog(*dialog, settings.tradeName, record, kQuickOrder);
+        return;
+    }
+    if (IMainWnd* main = mainWindow()) {
+        showPanel(*main, settings.tradeName);
+        record->AddParam("trade_direction", buy ? "1" : "2");
+        record->SetRelease(0);
+        main->SendLinkage(kQuickOrder, record, 0, 0);
+    }
+    record->Release();
+}
+
+void CDiagramToTrade::CancelTradeOrder(CMxBizDialog* dialog)
+{
+    if (!dialog)
+        return;
+    const Settings settings = currentSettings();
+    if (settings.supportTrade != 1 || settings.mode != 1)
+        return;
+    auto* record = new CLinkageParam(kCancelOrder);
+    record->SetRelease(1);
+    postThroughDialog(*dialog, settings.tradeName, record, kCancelOrder);
 }

@@ -16,6 +16,7 @@
 #include "host/IMainWnd.h"
 #include "journaler/MxLogger.h"
 #include "modhost/IModulePluginMgr.h"
+#include "tools/ISundry.h"
 #include "userkeep/UserLog.h"
 #include "util/TextUtil.h"
 
@@ -41,8 +42,44 @@ bool isWebUrl(const std::string& url)
     return startsWith("http://") || startsWith("https://");
 }
 
+// The banner service's replies nest three or four levels; a reply nested deeper than this is
+// refused before parsing, so a hostile one costs no tree of thousands of values.
+constexpr int kMaxReplyNesting = 32;
+
+// Whether no array or object of the text (outside strings) nests deeper than the limit.
+bool nestingWithin(const std::string& text, int limit)
+{
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return false;
+        } else if ((c == ']' || c == '}') && depth > 0)
+            --depth;
+    }
+    return true;
+}
+
 bool parseJson(const std::string& text, Json::Value& root)
 {
+    if (!nestingWithin(text, kMaxReplyNesting)) {
+        root = Json::Value();
+        MXLOG_ERROR(ChartbaseLogger(), "service reply refused: nested deeper than %d levels",
+                    kMaxReplyNesting);
+        return false;
+    }
     return common::parseJsonText(text, root);
 }
 
@@ -225,10 +262,16 @@ void CRectStruct::GetWholeRect(RECT& out) const
 
 // ---- button ----
 
-HFONT GetSysMenuFont(double)
+HFONT GetSysMenuFont(double scale)
 {
-    // The platform layer answers no non-client metrics yet: no menu font, the DC's font stays.
-    return nullptr;
+    // The platform draws its menus in the default GUI font: that is the system's menu font
+    // here (the platform keeps no separate non-client metrics). A failed query gives no font.
+    LOGFONT menuFont{};
+    HGDIOBJ system = GetStockObject(DEFAULT_GUI_FONT);
+    if (!system || GetObject(system, sizeof menuFont, &menuFont) != int(sizeof menuFont))
+        return nullptr;
+    menuFont.lfHeight = static_cast<LONG>(menuFont.lfHeight * scale); // toward zero
+    return CreateFontIndirect(&menuFont);
 }
 
 namespace {
@@ -616,6 +659,31 @@ std::vector<std::string> splitAction(const std::string& action)
 
 void ButtonInfo::SetSelfBlockManager(ISelfBlockManager* manager) { g_selfBlocks = manager; }
 
+namespace {
+std::mutex g_sundryLock;
+bool g_sundryKnown = false;
+ISundry* g_sundry = nullptr;
+
+// The tools service, asked of the plug-in manager once and kept; null disables its entries.
+ISundry* sundry()
+{
+    std::lock_guard<std::mutex> guard(g_sundryLock);
+    if (!g_sundryKnown) {
+        if (IModulePluginMgr* manager = IModulePluginMgr::getInstance())
+            g_sundry = static_cast<ISundry*>(manager->GetServiceObject(tools::kSundryServiceId, nullptr));
+        g_sundryKnown = true;
+    }
+    return g_sundry;
+}
+} // namespace
+
+void ButtonInfo::SetSundry(ISundry* service)
+{
+    std::lock_guard<std::mutex> guard(g_sundryLock);
+    g_sundry = service;
+    g_sundryKnown = service != nullptr;
+}
+
 void ButtonInfo::logStatistics()
 {
     if (IsRollingImageButton() || m_description.name.empty())
@@ -741,10 +809,10 @@ void ButtonInfo::HandleButton()
         if (!have)
             return;
         if (!banner.supported) {
-            // The notice's dialog (template 4000) waits for the platform's dialogs; its
-            // "立即升级" is what the user is offered, so the launcher starts here.
+            // The upgrade notice: its "立即升级" starts the update launcher.
             MXLOG_INFO(ChartbaseLogger(), "banner \"%s\" needs a newer version", banner.description.c_str());
-            CDlgUpgradeTip::StartUpdater();
+            CDlgUpgradeTip notice;
+            notice.Run();
             return;
         }
         if (banner.jumpUrl.empty())
@@ -815,7 +883,9 @@ int ButtonInfo::OpenMenu()
     if (chosen <= 0)
         return chosen;
     if (chosen == static_cast<int>(entries.size()) + 1) {
-        // The watch-list manager dialog of the tools service comes with that service.
+        // "自选股管理": the tools service's watch-list manager, over the main window.
+        if (ISundry* tools = sundry())
+            tools->ManageSelfBlocks(nullptr);
         return 0;
     }
     m_selectedMenu = chosen - 1;

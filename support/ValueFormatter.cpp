@@ -2,6 +2,7 @@
 
 #include "util/StringTableCfg.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -28,21 +29,20 @@ UnitTexts& unitTexts()
 class TextOut {
 public:
     explicit TextOut(char* buffer) : m_buffer(buffer) { m_buffer[0] = '\0'; }
-    void put(const char* text)
+    void put(const char* text) { put(text, std::strlen(text)); }
+    void put(const char* text, size_t n)
     {
         const size_t room = kValueTextSize - 1 - m_length;
-        size_t n = std::strlen(text);
         if (n > room)
             n = room;
         std::memcpy(m_buffer + m_length, text, n);
         m_length += n;
         m_buffer[m_length] = '\0';
     }
-    void put(const std::string& text) { put(text.c_str()); }
+    void put(const std::string& text) { put(text.data(), text.size()); }
     void putChar(char c)
     {
-        const char text[2] = {c, '\0'};
-        put(text);
+        put(&c, 1);
     }
     void putDecimal(double value, int decimals)
     {
@@ -50,14 +50,21 @@ public:
         const int precision = decimals < 0 ? 0 : (decimals > 20 ? 20 : decimals);
         if (std::fabs(value) >= 1e40)
             value = value < 0 ? -1e40 : 1e40;
-        std::snprintf(text, sizeof text, "%.*f", precision, value);
-        put(text);
+        // The digits printf's "%.*f" gives (correctly rounded), without its format parsing.
+        const auto result =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision);
+        if (result.ec == std::errc()) {
+            put(text, static_cast<size_t>(result.ptr - text));
+        } else {
+            std::snprintf(text, sizeof text, "%.*f", precision, value);
+            put(text);
+        }
     }
     void putInteger(long long value)
     {
         char text[kValueTextSize];
-        std::snprintf(text, sizeof text, "%lld", value);
-        put(text);
+        const auto result = std::to_chars(text, text + sizeof text, value);
+        put(text, static_cast<size_t>(result.ptr - text));
     }
     void putPadded(long long value, int width)
     {

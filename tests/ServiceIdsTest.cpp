@@ -3,6 +3,7 @@
 #include "config/IMxInterfaceMng.h"
 #include "formula/IIndicalcMng.h"
 #include "holder/PanehostIds.h"
+#include "keyboard/IKeyboard.h"
 #include "lang/ILexipack.h"
 #include "modhost/IModulePluginMgr.h"
 #include "trading/OrderdeskIds.h"
@@ -31,6 +32,7 @@ std::vector<ServiceCase> allServiceIds()
         {trading::kChannelManagerServiceId},
         {panehost::kDiagramFactoryServiceId},
         {panehost::kDiagramLayerFactoryServiceId},
+        {keyboard::kServiceId},
     };
 }
 

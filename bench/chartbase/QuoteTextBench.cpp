@@ -1,8 +1,9 @@
 // The text forms of CMxCalculate over a 5,000-row page of table quotes (change, change percent,
-// order ratio, volume, average price, turnover, P/E: ns per cell, against a plain snprintf of
-// the same values as the baseline of the run), and implied volatility of 1,000 options.
+// order ratio, volume, average price, turnover, P/E: ns per cell, as a ratio to a plain
+// snprintf per cell timed in the same run), and implied volatility of 1,000 options.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -70,47 +71,58 @@ common::FinanceData finance()
 
 constexpr int kCellsPerRow = 7;
 
+void formatPage(const std::vector<Row>& rows, const common::FinanceData& f, char* text)
+{
+    for (const Row& row : rows) {
+        CMxCalculate::GetZhangdie(1, static_cast<double>(row.price), row.code, text, 0.0);
+        CMxCalculate::GetFudu(1, static_cast<double>(row.price), row.code, text, 0.0);
+        CMxCalculate::GetWeiBi(&row.book, text);
+        CMxCalculate::GetZongshou(row.volume, row.code, text);
+        CMxCalculate::GetJunjia(row.amount, row.volume, row.code, text);
+        CMxCalculate::GetHuanshou(row.volume, row.code, &f, text);
+        CMxCalculate::GetShiying(row.price, row.code, &f, text);
+        benchmark::DoNotOptimize(text);
+    }
+}
+
+// The baseline: one bare snprintf of a value per cell, the least a text cell costs.
+void snprintfPage(const std::vector<Row>& rows, char* text)
+{
+    for (const Row& row : rows) {
+        for (int cell = 0; cell < kCellsPerRow; ++cell)
+            std::snprintf(text, 64, " %.2lf", (row.price - row.code.preClose) / 1000.0);
+        benchmark::DoNotOptimize(text);
+    }
+}
+
+// The page's cells against the baseline in the same run, alternating so both see the same
+// machine load. The target is 200 ns per cell on the CI machine, where a bare snprintf takes
+// about 150 ns: a ratio of 1.3 or less ("meets_target" 1).
 void BM_QuoteTextCells(benchmark::State& state)
 {
     useUnitTable();
     const std::vector<Row> rows = makePage();
     const common::FinanceData f = finance();
     char text[64];
+    double cellsSeconds = 0, baselineSeconds = 0;
     for (auto _ : state) {
-        for (const Row& row : rows) {
-            CMxCalculate::GetZhangdie(1, static_cast<double>(row.price), row.code, text, 0.0);
-            CMxCalculate::GetFudu(1, static_cast<double>(row.price), row.code, text, 0.0);
-            CMxCalculate::GetWeiBi(&row.book, text);
-            CMxCalculate::GetZongshou(row.volume, row.code, text);
-            CMxCalculate::GetJunjia(row.amount, row.volume, row.code, text);
-            CMxCalculate::GetHuanshou(row.volume, row.code, &f, text);
-            CMxCalculate::GetShiying(row.price, row.code, &f, text);
-            benchmark::DoNotOptimize(text);
-        }
+        const auto start = std::chrono::steady_clock::now();
+        formatPage(rows, f, text);
+        const auto middle = std::chrono::steady_clock::now();
+        snprintfPage(rows, text);
+        const auto end = std::chrono::steady_clock::now();
+        cellsSeconds += std::chrono::duration<double>(middle - start).count();
+        baselineSeconds += std::chrono::duration<double>(end - middle).count();
     }
-    state.SetItemsProcessed(state.iterations() * rows.size() * kCellsPerRow);
-    state.counters["ns_per_cell"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * rows.size() * kCellsPerRow),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const double cells = static_cast<double>(state.iterations() * rows.size() * kCellsPerRow);
+    const double ratio = cellsSeconds / baselineSeconds;
+    state.SetItemsProcessed(static_cast<int64_t>(cells));
+    state.counters["ns_per_cell"] = cellsSeconds * 1e9 / cells;
+    state.counters["snprintf_ns_per_cell"] = baselineSeconds * 1e9 / cells;
+    state.counters["ratio_to_snprintf"] = ratio;
+    state.counters["meets_target"] = ratio <= 1.3 ? 1 : 0;
 }
 BENCHMARK(BM_QuoteTextCells)->Unit(benchmark::kMillisecond);
-
-void BM_BaselineSnprintfCells(benchmark::State& state)
-{
-    const std::vector<Row> rows = makePage();
-    char text[64];
-    for (auto _ : state) {
-        for (const Row& row : rows) {
-            for (int cell = 0; cell < kCellsPerRow; ++cell)
-                std::snprintf(text, sizeof text, " %.2lf", (row.price - row.code.preClose) / 1000.0);
-            benchmark::DoNotOptimize(text);
-        }
-    }
-    state.counters["ns_per_cell"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * rows.size() * kCellsPerRow),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_BaselineSnprintfCells)->Unit(benchmark::kMillisecond);
 
 void BM_ImpliedVolatility1000(benchmark::State& state)
 {

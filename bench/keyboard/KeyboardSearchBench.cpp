@@ -3,8 +3,13 @@
 // candidate's code. Read the ratio; the run itself should stay well under 10 ms.
 #include <benchmark/benchmark.h>
 
+#include "ChartbaseTestSupport.h"
 #include "Fakes.h"
 #include "KeyboardSearch.h"
+#include "KeyboardWizardWnd.h"
+#include "RecordingMainWnd.h"
+#include "platform/commctrl.h"
+#include "platform/headless.h"
 
 using namespace keyboard;
 using keyboard::test::FakeCodes;
@@ -77,6 +82,49 @@ void BM_BaselinePrefixScan(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BaselinePrefixScan)->Unit(benchmark::kMillisecond);
+
+// A keystroke to rows: the input box's text changes, the window hands it to the search thread,
+// the thread runs over the 15,000 candidates and the table is rebuilt in its synchronous
+// results message. Compare with BM_SearchRun: the difference is the window and thread.
+void BM_KeystrokeToRows(benchmark::State& state)
+{
+    chartbase_test::InstallTestSections();
+    InitCommonControls();
+    Market& m = TheMarket();
+    KeyboardServices s;
+    s.pyjc = &m.pyjc;
+    s.codes = &m.codes;
+    s.keyboardCfg = &m.cfg;
+    s.formulas = &m.formulas;
+    RecordingMainWnd mainWnd;
+    CKeyboardWizardDlg wizard(s, &mainWnd);
+    if (!wizard.Create()) {
+        state.SkipWithError("the wizard window was not created");
+        return;
+    }
+    wizard.SetShowParam(15, 0, nullptr);
+    ShowWindow(wizard.Hwnd(), SW_SHOW);
+    SetFocus(wizard.InputBox());
+    const char* texts[] = {"6000", "6001"};
+    auto firstCode = [&] {
+        std::string code;
+        if (wizard.Table().GetRowCount() > 0)
+            wizard.Table().GetCellText(0, 0, code);
+        return code;
+    };
+    size_t i = 0;
+    for (auto _ : state) {
+        const std::string text = texts[i++ % 2];
+        wizard.SetInputText(text);
+        // Until the rebuilt table leads with a code of the typed text.
+        while (firstCode().compare(0, text.size(), text) != 0 || wizard.Thread().SearchedText() != text) {
+            platform::pumpMessages();
+            if (firstCode().compare(0, text.size(), text) != 0)
+                WaitMessage();
+        }
+    }
+}
+BENCHMARK(BM_KeystrokeToRows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

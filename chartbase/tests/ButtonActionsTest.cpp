@@ -6,8 +6,10 @@
 #include "datacenter/ISelfBlockManager.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/headless.h"
+#include "platform/winctrl.h"
 #include "userkeep/UserLog.h"
 #include "util/AppFolder.h"
+#include "SundryBase.h"
 
 #include <chrono>
 #include <filesystem>
@@ -35,6 +37,48 @@ public:
 #define QUORVIN_UNUSED_SLOTS
 #include "SelfBlockManagerUnusedSlots.inc"
 #undef QUORVIN_UNUSED_SLOTS
+};
+
+// The active window while the upgrade notice runs: at the notice's first idle moment it
+// presses the notice's "立即升级".
+class UpgradeUser {
+public:
+    UpgradeUser()
+    {
+        static bool registered = false;
+        if (!registered) {
+            WNDCLASS windowClass;
+            windowClass.lpfnWndProc = &UpgradeUser::Procedure;
+            windowClass.lpszClassName = "UpgradeUser";
+            RegisterClass(&windowClass);
+            registered = true;
+        }
+        m_window = CreateWindowEx(0, "UpgradeUser", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300,
+                                  nullptr, nullptr, nullptr, nullptr);
+        SetWindowLongPtr(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        SetActiveWindow(m_window);
+    }
+    ~UpgradeUser() { DestroyWindow(m_window); }
+    int notices = 0;
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* self = reinterpret_cast<UpgradeUser*>(GetWindowLongPtr(window, GWLP_USERDATA));
+        if (self && message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX) {
+            ++self->notices;
+            SendMessage(GetDlgItem(reinterpret_cast<HWND>(lParam), IDOK), BM_CLICK, 0, 0);
+        }
+        return DefWindowProc(window, message, wParam, lParam);
+    }
+    HWND m_window = nullptr;
+};
+
+// The tools service as the buttons use it: the watch-list manager dialog.
+class ManagerTools : public CSundryBase {
+public:
+    void ManageSelfBlocks(CWnd* parent) override { parents.push_back(parent); }
+    std::vector<CWnd*> parents;
 };
 
 class Sink : public COnEnvent {
@@ -168,6 +212,24 @@ TEST_F(ButtonActionsTest, SelfButtonsShowTheChosenOrLastGroup)
     EXPECT_EQ(groups.syncs, 1);
     EXPECT_EQ(main.sent.back().record.GetParamText("block_name"), "科技");
     EXPECT_EQ(main.sent.size(), 2u);
+
+    // The entry after the groups, "自选股管理", opens the tools service's manager over the
+    // main window and sends nothing.
+    ManagerTools tools;
+    ButtonInfo::SetSundry(&tools);
+    std::string last;
+    platform::setPopupMenuTracker([&](const platform::PopupMenuRequest& request) {
+        char text[64] = {};
+        GetMenuString(request.menu, 4, text, sizeof text, MF_BYCOMMAND);
+        last = text;
+        return 4u;
+    });
+    click(*button, POINT{45, 5});
+    ButtonInfo::SetSundry(nullptr);
+    EXPECT_EQ(last, "自选股管理");
+    EXPECT_EQ(tools.parents, std::vector<CWnd*>{nullptr});
+    EXPECT_EQ(main.sent.size(), 2u);
+    EXPECT_EQ(button->selectedMenu(), 1);
 }
 
 TEST_F(ButtonActionsTest, BannerClicksSendTheJumpAndUnsupportedOnesSendNothing)
@@ -197,7 +259,10 @@ TEST_F(ButtonActionsTest, BannerClicksSendTheJumpAndUnsupportedOnesSendNothing)
     const std::filesystem::path written = home / "updater_args.txt";
     std::filesystem::remove(written);
     button->OnTimer(101);
+    // The click opens the upgrade notice modally; the user presses "立即升级".
+    UpgradeUser user;
     click(*button, POINT{5, 5});
+    EXPECT_EQ(user.notices, 1);
     EXPECT_EQ(main.sent.size(), 1u) << "an unsupported banner sends nothing";
     // The launcher is a separate process: its output file is polled, bounded.
     for (int i = 0; i < 500 && !std::filesystem::exists(written); ++i)

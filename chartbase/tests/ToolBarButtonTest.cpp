@@ -166,3 +166,34 @@ TEST(ToolBarButtonTest, ServiceRepliesAreCountedAndUnsafeAddressesRefused)
     EXPECT_EQ(jump, "https://n");
     EXPECT_FALSE(ParseNewUserColumnReply(R"({"data":{"displayFlag":"yes"}})", jump));
 }
+
+TEST(ToolBarButtonTest, TheMenuFontIsTheSystemsScaledAndTruncated)
+{
+    LOGFONT system{};
+    ASSERT_EQ(GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof system, &system), int(sizeof system));
+    ASSERT_NE(system.lfHeight, 0);
+    for (double scale : {1.0, 1.25, 1.5, 2.0}) {
+        HFONT font = GetSysMenuFont(scale);
+        ASSERT_NE(font, nullptr) << scale;
+        LOGFONT made{};
+        ASSERT_EQ(GetObject(font, sizeof made, &made), int(sizeof made));
+        EXPECT_EQ(made.lfHeight, static_cast<LONG>(system.lfHeight * scale)) << scale;
+        EXPECT_STREQ(made.lfFaceName, system.lfFaceName);
+        DeleteObject(font);
+    }
+}
+
+TEST(ToolBarButtonTest, RepliesNestedDeeperThan32LevelsAreRefusedBeforeParsing)
+{
+    // {"data":[x, [[...]]]}: the object and the array are two levels of their own.
+    auto reply = [](int inner) {
+        return "{\"data\":[1," + std::string(size_t(inner), '[') + std::string(size_t(inner), ']') + "]}";
+    };
+    EXPECT_EQ(ButtonInfo::handleEventMsg(reply(30)), 2) << "32 levels";
+    EXPECT_EQ(ButtonInfo::handleEventMsg(reply(31)), 0) << "33 levels";
+    // Brackets inside strings are text, not nesting.
+    const std::string quoted = "{\"data\":[\"" + std::string(100, '[') + "\\\"{{{\",2]}";
+    EXPECT_EQ(ButtonInfo::handleEventMsg(quoted), 2);
+    EXPECT_EQ(ButtonInfo::handleEventMsg(std::string(100000, '[')), 0);
+    EXPECT_TRUE(ParseBannerReply(std::string(5000, '{')).empty());
+}

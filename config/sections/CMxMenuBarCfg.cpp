@@ -6,6 +6,7 @@
 #include "util/TextUtil.h"
 
 #include <algorithm>
+#include <mutex>
 #include <cstdlib>
 #include <strings.h>
 
@@ -33,7 +34,28 @@ bool hasItemChildren(TiXmlElement* element)
     return element->FirstChildElement("Item") != nullptr;
 }
 
+std::mutex g_accountLock;
+MenuBarAccountTexts g_accountTexts;
+
+std::string contestPage()
+{
+    std::lock_guard<std::mutex> guard(g_accountLock);
+    return g_accountTexts.contestPage ? g_accountTexts.contestPage() : std::string();
+}
+
+std::string separatorCaption(const std::string& name)
+{
+    std::lock_guard<std::mutex> guard(g_accountLock);
+    return g_accountTexts.separatorCaption ? g_accountTexts.separatorCaption(name) : std::string();
+}
+
 } // namespace
+
+void CMxMenuBarCfg::SetAccountTexts(MenuBarAccountTexts texts)
+{
+    std::lock_guard<std::mutex> guard(g_accountLock);
+    g_accountTexts = std::move(texts);
+}
 
 CMxMenuBarCfg::CMxMenuBarCfg() : m_storage(sharedStorage(StorageId::MenuBar))
 {
@@ -103,6 +125,11 @@ void CMxMenuBarCfg::buildEntries(CMenuPopupInfo& info, HMENU popup, TiXmlElement
         item->grant = attribute(element, "grant");
         item->enabled = attribute(element, "enable") == "false" ? 0 : 1;
         item->checked = attribute(element, "check") == "true" ? 1 : 0;
+        if (item->caption == "炒股大赛") {
+            // The contest opens in the quote browser at the page the account's activities give.
+            item->module = "openQuoteBrowser";
+            item->command = contestPage();
+        }
         delete info.items[static_cast<uint16_t>(item->id)]; // a wrapped counter replaces
         info.items[static_cast<uint16_t>(item->id)] = item;
         if (element->FirstChild()) {
@@ -310,6 +337,11 @@ CToolBarButton* CMxMenuBarCfg::makeButton(TiXmlElement* element, int group)
             button->url.replace(at, 8, uid);
     }
     button->group = group;
+    if (button->style == CToolBarButton::Separator) {
+        const std::string caption = separatorCaption(button->name);
+        if (!caption.empty())
+            button->caption = caption;
+    }
     button->shown = 1;
     if (button->style == CToolBarButton::DropDown) {
         button->attach = attribute(element, "attach");

@@ -2,13 +2,28 @@
 // window layer; the section destroys those it still holds when it ends.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "config/IMenuBarCfg.h"
 #include "sections/CStorageSection.h"
 
 namespace prefstore {
 
+// The two texts of the login account that menus and tool bars show: the page of the
+// "炒股大赛" entry (the activity manager's page for the contest) and the caption of a tool-bar
+// separator by its "name". The account library answers them; an empty answer (or no source)
+// leaves the document's text.
+struct MenuBarAccountTexts {
+    std::function<std::string()> contestPage;
+    std::function<std::string(const std::string& name)> separatorCaption;
+};
+
 class CMxMenuBarCfg final : public CStorageSection<IMxMenuBar> {
 public:
+    // Sets the source of the account's texts for every menu bar section (empty: none).
+    static void SetAccountTexts(MenuBarAccountTexts texts);
+
     CMxMenuBarCfg(); // the shared menu bar storage
     explicit CMxMenuBarCfg(CConfigBase* storage);
     virtual ~CMxMenuBarCfg();

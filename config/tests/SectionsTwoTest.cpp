@@ -10,6 +10,8 @@
 #include "sections/CMxStashboxCfg.h"
 #include "sections/CMxMenuBarCfg.h"
 #include "platform/winuser.h"
+#include "platform/menuwindow.h"
+#include "common/Convert.h"
 #include "sections/CMxScrollNews.h"
 #include "sections/CMxOptionMonitorCfg.h"
 #include "sections/CMxInformation.h"
@@ -666,6 +668,85 @@ TEST_F(Information, ShippedDefaultsOverlayAndWrites)
     setLanguageLibrary(nullptr);
 }
 
+using TraditionalEdition = Folder;
+
+// On a Traditional (Hong Kong) system the sections show the documents' texts in Big5, as their
+// readers state; what is stored as read (names, units, object-table remarks) stays GBK, and
+// a Big5 text given back is stored in GBK.
+TEST_F(TraditionalEdition, SectionsShowBig5AndDocumentsKeepGbk)
+{
+    const auto big5 = [](const char* gbk) {
+        std::string out;
+        GbkToBig5(gbk, out);
+        return out;
+    };
+    FixtureLanguage language;
+    language.documents[3159] = builtIn("3159-optionmonitor.xml");
+    language.documents[3023] = builtIn("3023-system.xml");
+    setLanguageLibrary(&language);
+    write("market_monitor_config.xml",
+          "<?xml version=\"1.0\" encoding=\"GB2312\"?><root><market mkttype=\"0x1100\">"
+          "<event id=\"1\" name=\"\xD5\xC7\xCD\xA3\" suffix=\"%\"/></market></root>"); // 涨停
+    util::overrideTraditionalChineseSystem(true);
+    {
+        auto storage = std::make_unique<CConfigBase>();
+        storage->Init(3159, "", (folder / "OptionMonitorConfigUser.xml").string(), 0);
+        CMxOptionMonitorCfg options(std::move(storage));
+        OptionIndicator* upRatio = options.FindObjectIndicator(25);
+        ASSERT_NE(upRatio, nullptr);
+        OptionIndicator* delta = options.FindTIndicator(26006);
+        ASSERT_NE(delta, nullptr);
+        OptionClassify* first = options.GetClassify(0);
+        ASSERT_NE(first, nullptr);
+        const struct {
+            const char* what;
+            std::string actual, expected;
+        } cases[] = {
+            {"object display text", upRatio->displayText, big5("\xD5\xC7\xB7\xF9")},     // 涨幅
+            {"object name as read", upRatio->name, "up_ratio"},
+            {"object unit as read", upRatio->unit, "%"},
+            {"object remark as read", upRatio->remark, "\xCE\xDE"},                       // 无
+            {"classify name", first->name, big5("\xD0\xD0\xC7\xE9\xC5\xCC\xBF\xDA\xC0\xE0")}, // 行情盘口类
+            {"classify display text", first->displayText,
+             big5("\xD0\xD0\xC7\xE9\xC5\xCC\xBF\xDA\xC0\xE0")},
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ(c.actual, c.expected) << c.what;
+        std::string gbkRemark;
+        Big5ToGbk(delta->remark.c_str(), gbkRemark);
+        EXPECT_NE(delta->remark, gbkRemark) << "the T-table remark is shown in Big5";
+        EXPECT_EQ(gbkRemark.rfind("\xC0\xED\xC2\xDB", 0), 0u) << "理论... back in GBK";
+
+        CConfigBase system;
+        system.Init(3023, "", (folder / "SystemUser.xml").string(), 0);
+        CMxShortTermWizard wizard((folder / "market_monitor_config.xml").string(), &system);
+        std::string name, suffix, seperator;
+        int d1 = 0, d2 = 0;
+        ASSERT_EQ(wizard.GetMarketEvent(0x1101, 1, name, d1, d2, suffix, seperator), 1);
+        EXPECT_EQ(name, big5("\xD5\xC7\xCD\xA3"));
+        EXPECT_EQ(suffix, "%");
+
+        // Information values come in Big5; a Big5 provider goes into the document as GBK.
+        CMxInfo provider(&system);
+        std::vector<std::string> values;
+        provider.GetInfoValues(values);
+        ASSERT_FALSE(values.empty());
+        util::overrideTraditionalChineseSystem(false);
+        std::vector<std::string> plain;
+        provider.GetInfoValues(plain);
+        util::overrideTraditionalChineseSystem(true);
+        ASSERT_EQ(values.size(), plain.size());
+        for (size_t i = 0; i < plain.size(); ++i)
+            EXPECT_EQ(values[i], big5(plain[i].c_str())) << i;
+        provider.SetInfoProvider(big5("\xD7\xCA\xD1\xB6")); // 资讯
+        EXPECT_EQ(system.GetString("//Infomation/InfoProvider", "value", "", "", "", LAYER_ALL),
+                  "\xD7\xCA\xD1\xB6");
+        system.Close(0);
+    }
+    util::overrideTraditionalChineseSystem(std::nullopt);
+    setLanguageLibrary(nullptr);
+}
+
 using OptionMonitor = Folder;
 
 TEST_F(OptionMonitor, ShippedDefaultColumnsAndParametersIntoTheOverlay)
@@ -913,6 +994,129 @@ TEST_F(MenuBar, MenusDynamicSubMenusAndToolBarGroups)
     setLanguageLibrary(nullptr);
 }
 
+TEST_F(MenuBar, TheContestEntryAndSeparatorCaptionsComeFromTheAccount)
+{
+    FixtureLanguage language;
+    language.documents[3166] =
+        "<?xml version=\"1.0\"?><root><MainMenu><Menu caption=\"Sys\">"
+        "<Item caption=\"\xB3\xB4\xB9\xC9\xB4\xF3\xC8\xFC\" action=\"Old.Page\"/>" // 炒股大赛
+        "<Item caption=\"Other\" action=\"Old.Page\"/></Menu></MainMenu>"
+        "<HorizontalToolBar><ToolBarBegin><Item id=\"S\" style=\"separator\" name=\"vip\" "
+        "caption=\"doc\"/><Item id=\"T\" style=\"separator\" name=\"none\" caption=\"doc\"/>"
+        "<Item id=\"B\" name=\"vip\" caption=\"button\"/></ToolBarBegin></HorizontalToolBar></root>";
+    setLanguageLibrary(&language);
+    std::vector<std::string> asked;
+    CMxMenuBarCfg::SetAccountTexts({[] { return std::string("http://127.0.0.1:28180/contest"); },
+                                    [&](const std::string& name) {
+                                        asked.push_back(name);
+                                        return name == "vip" ? std::string("VIP") : std::string();
+                                    }});
+    CConfigBase storage;
+    storage.Init(3166, "", (folder / "MenuBarUser.xml").string(), 0);
+    {
+        CMxMenuBarCfg section(&storage);
+        std::vector<CMenuPopupInfo*> menus;
+        ASSERT_EQ(section.GetMainMenus(&menus), 1);
+        const CMenuItem* contest = menus[0]->items[1];
+        EXPECT_EQ(contest->module, "openQuoteBrowser");
+        EXPECT_EQ(contest->command, "http://127.0.0.1:28180/contest");
+        EXPECT_EQ(menus[0]->items[2]->module, "Old") << "only the contest entry is redirected";
+        ToolBarLayout layout;
+        ASSERT_EQ(section.GetToolBar("HorizontalToolBar", &layout), 3);
+        EXPECT_EQ(layout.begin[0]->caption, "VIP");
+        EXPECT_EQ(layout.begin[1]->caption, "doc") << "an empty answer keeps the document's caption";
+        EXPECT_EQ(layout.begin[2]->caption, "button") << "only separators ask";
+        EXPECT_EQ(asked, (std::vector<std::string>{"vip", "none"}));
+        section.ClearToolBar(&layout);
+    }
+    // Without an account source the entry is still redirected, to no page.
+    CMxMenuBarCfg::SetAccountTexts({});
+    {
+        CMxMenuBarCfg section(&storage);
+        std::vector<CMenuPopupInfo*> menus;
+        ASSERT_EQ(section.GetMainMenus(&menus), 1);
+        EXPECT_EQ(menus[0]->items[1]->module, "openQuoteBrowser");
+        EXPECT_EQ(menus[0]->items[1]->command, "");
+    }
+    storage.Close(0);
+    setLanguageLibrary(nullptr);
+}
+
+namespace {
+// The owner of a drawn pop-up menu: at the loop's first idle moment it looks at the menu
+// window, then closes the menu with Esc.
+struct MenuLook {
+    HMENU popup = nullptr;
+    HWND owner = nullptr;
+    RECT first{}, second{}, twentySixth{}, window{};
+    bool seen = false;
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* self = reinterpret_cast<MenuLook*>(GetWindowLongPtr(window, GWLP_USERDATA));
+        if (self && message == WM_ENTERIDLE && wParam == MSGF_MENU && !self->seen) {
+            self->seen = true;
+            GetMenuItemRect(window, self->popup, 0, &self->first);
+            GetMenuItemRect(window, self->popup, 1, &self->second);
+            GetMenuItemRect(window, self->popup, 25, &self->twentySixth);
+            HWND menuWindow = platform::findMenuWindow(self->popup);
+            GetWindowRect(menuWindow, &self->window);
+            // The drawn menu, for a look.
+            platform::saveWindowPng(menuWindow,
+                (std::filesystem::temp_directory_path() / "config_menu_columns.png").string());
+            platform::injectKeyPress(VK_ESCAPE);
+        }
+        return DefWindowProc(window, message, wParam, lParam);
+    }
+};
+} // namespace
+
+TEST_F(MenuBar, ADynamicSubMenuIsDrawnInColumnsOfTwentyFive)
+{
+    FixtureLanguage language;
+    language.documents[3166] = "<?xml version=\"1.0\"?><root><MainMenu><Menu caption=\"Blocks\">"
+                               "<Item caption=\"Groups\"/></Menu></MainMenu></root>";
+    setLanguageLibrary(&language);
+    CConfigBase storage;
+    storage.Init(3166, "", (folder / "MenuBarUser.xml").string(), 0);
+    CMxMenuBarCfg section(&storage);
+    std::vector<CMenuPopupInfo*> menus;
+    ASSERT_EQ(section.GetMainMenus(&menus), 1);
+    std::vector<CMenuItem> records(30);
+    std::vector<CMenuItem*> given;
+    for (size_t i = 0; i < records.size(); ++i) {
+        records[i].caption = "G" + std::to_string(i + 1);
+        given.push_back(&records[i]);
+    }
+    CMenuPopupInfo* blocks = menus[0];
+    ASSERT_EQ(section.SetMenuItems(&blocks, 0, &given), 1);
+    MenuLook look;
+    look.popup = GetSubMenu(blocks->menu, 0);
+    ASSERT_NE(look.popup, nullptr);
+    WNDCLASS windowClass;
+    windowClass.lpfnWndProc = &MenuLook::Procedure;
+    windowClass.lpszClassName = "MenuLookOwner";
+    RegisterClass(&windowClass);
+    look.owner = CreateWindowEx(0, "MenuLookOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
+                                nullptr, nullptr, nullptr, nullptr);
+    SetWindowLongPtr(look.owner, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&look));
+    auto previous = platform::setPopupMenuTracker(platform::runDrawnPopupMenu);
+    const UINT chosen = TrackPopupMenu(look.popup, TPM_RETURNCMD, 10, 10, 0, look.owner, nullptr);
+    platform::setPopupMenuTracker(previous);
+    EXPECT_EQ(chosen, 0u);
+    ASSERT_TRUE(look.seen) << "the drawn menu ran its loop";
+    // Entry 2 is below entry 1; entry 26 opens a second column at the top, right of the first.
+    EXPECT_EQ(look.second.left, look.first.left);
+    EXPECT_GT(look.second.top, look.first.top);
+    EXPECT_EQ(look.twentySixth.top, look.first.top);
+    EXPECT_GE(look.twentySixth.left, look.first.right);
+    EXPECT_GE(look.window.right, look.twentySixth.right);
+    EXPECT_LT(look.window.bottom - look.window.top, 26 * (look.second.top - look.first.top))
+        << "the window is as tall as one column of 25";
+    DestroyWindow(look.owner);
+    storage.Close(0);
+    setLanguageLibrary(nullptr);
+}
+
 TEST(MenuDocuments, EveryEditionHasItsMenusButtonsAndToolBars)
 {
     const struct {
@@ -1138,6 +1342,104 @@ TEST(RightForm, Document3163HasItsTwentySixForms)
         EXPECT_EQ(field(1, 10 + i), pairs[i][0]) << i;
         EXPECT_EQ(field(3, 10 + i), pairs[i][1]) << i;
         EXPECT_EQ(field(0, 10 + i), 0) << i; // label cells
+    }
+    // The forms whose texts the detail panels give, row by row: captions and field ids from
+    // left to right (the five order-book rows of each level-1 form as in stock_level1_Ex).
+    const auto rowText = [&](IMxQuoteRightForm* form, int row) {
+        std::string text;
+        for (int column = 0; column < form->GetColumnCount(); ++column) {
+            IMxQuoteRightFormCell* cell = form->GetColumn(column)->GetCell(row);
+            if (!cell)
+                continue;
+            // The fixture reads the document's UTF-8 source; the literals here are GBK.
+            const std::string piece = cell->GetFieldId() > 0
+                                          ? std::to_string(cell->GetFieldId())
+                                          : Convert::utf8_2_gbk(cell->GetCaption());
+            if (!piece.empty())
+                text += (text.empty() ? "" : " ") + piece;
+        }
+        return text;
+    };
+    const std::vector<std::string> level2 = {
+        "最高 10002 最低 10003", "开盘 10001 均价 20079", "总量 20080 量比 20081",
+        "总额 20089 换手 20077", "委比 20085 委差 20082", "外盘 20086 内盘 20083",
+        "总笔 20108 每笔 20109", "涨停 20087 跌停 20084", "流通 20003 总股 20001",
+        "市值 20088 总值 20078", "市盈[动] 20076 净资产 20023"};
+    auto level2Variant = [&](const std::string& beside, bool bond) {
+        std::vector<std::string> rows(level2.begin(), level2.begin() + 10);
+        rows[3] = "总额 20089 " + beside;
+        if (bond)
+            rows[5] = "利息 20107 全价 20105";
+        return rows;
+    };
+    auto level1Variant = [&](const std::string& beside, bool bond) {
+        std::vector<std::string> rows;
+        for (int row = 0; row < 10; ++row)
+            rows.push_back(rowText(ex, row));
+        for (const char* r : {"最高 10002 最低 10003", "开盘 10001 均价 20079", "总量 20080 量比 20081"})
+            rows.push_back(r);
+        rows.push_back("总额 20089 " + beside);
+        rows.push_back("委比 20085 委差 20082");
+        rows.push_back(bond ? "利息 20104 全价 20105" : "外盘 20086 内盘 20083");
+        for (const char* r : {"涨停 20087 跌停 20084", "流通 20003 总股 20001", "市值 20088 总值 20078"})
+            rows.push_back(r);
+        return rows;
+    };
+    EXPECT_EQ(rowText(ex, 0), "卖五 10405 10505 10605");
+    EXPECT_EQ(rowText(ex, 9), "买五 10105 10205 10305");
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;
+    } told[] = {
+        {"stock_level2", level2},
+        {"fund_level2", level2Variant("净值 20107", false)},
+        {"etf_stock_level2", level2Variant("IOPV 20107", false)},
+        {"bond_level2", level2Variant("换手 20077", true)},
+        {"fund_level1", level1Variant("净值 20110", false)},
+        {"etf_stock_level1", level1Variant("IOPV 20107", false)},
+        {"bond_level1", level1Variant("换手 20077", true)},
+        {"stock_level1_index",
+         {"最新 10004 昨收 20093", "涨跌 20091 开盘 10001", "涨幅 20090 最高 10002",
+          "总量 20080 最低 10003", "金额 20089 振幅 20094", "委比 20085 委差 20082",
+          "委买数量 20095", "委卖数量 20096", "上涨家数 20097", "平盘家数 20099", "下跌家数 20098"}},
+        {"stock_level1_httpindex",
+         {"最新 10004 开盘 10001", "涨跌 20091 最高 10002", "涨幅 20090 最低 10003",
+          "振幅 20094 昨收 20093", "总量 20080 金额 20089", "上涨家数 20097 下跌家数 20098"}},
+        {"qszz_hq",
+         {"最新 10010 昨收 20111", "涨跌 20091 开盘 10007", "涨幅 20090 最高 10008",
+          "总量 20080 最低 10009", "金额 20089 振幅 20094", "总市值 20078", "流通市值 20003",
+          "上涨家数 20097", "下跌家数 20098", "平盘家数 20099"}},
+    };
+    for (const auto& f : told) {
+        IMxQuoteRightForm* form = section.GetForm(f.name);
+        ASSERT_NE(form, nullptr) << f.name;
+        ASSERT_EQ(form->GetRowCount(), int(f.rows.size())) << f.name;
+        for (int row = 0; row < form->GetRowCount(); ++row)
+            EXPECT_EQ(rowText(form, row), f.rows[size_t(row)]) << f.name << " row " << row;
+    }
+    // A single-value row has its value in the fourth column.
+    EXPECT_EQ(section.GetForm("stock_level1_index")->GetColumn(3)->GetCell(6)->GetFieldId(), 20095);
+    // Every label of every form names its field as the detail panels caption it.
+    for (const auto& f : forms) {
+        IMxQuoteRightForm* form = section.GetForm(f.name);
+        if (form->GetAlgorithmType() == 1)
+            continue;
+        for (int row = 0; row < form->GetRowCount(); ++row)
+            for (int column = 0; column + 1 < form->GetColumnCount(); ++column) {
+                IMxQuoteRightFormCell* label = form->GetColumn(column)->GetCell(row);
+                IMxQuoteRightFormCell* value = form->GetColumn(column + 1)->GetCell(row);
+                if (!label || !value || label->GetFieldId() > 0 || value->GetFieldId() <= 0)
+                    continue;
+                const std::string caption = Convert::utf8_2_gbk(label->GetCaption());
+                if (caption.empty())
+                    continue; // the empty cells before a single value
+                if (value->GetFieldId() == 20090)
+                    EXPECT_EQ(caption, "涨幅") << f.name << " row " << row;
+                if (value->GetFieldId() == 20091)
+                    EXPECT_EQ(caption, "涨跌") << f.name << " row " << row;
+                if (value->GetFieldId() == 20097)
+                    EXPECT_EQ(caption, "上涨家数") << f.name << " row " << row;
+            }
     }
     EXPECT_TRUE(section.IsItemTextSelect(10109));
     EXPECT_TRUE(section.IsItemTextSelect(20110));

@@ -9,6 +9,7 @@
 #include "chartbase/AnalysisTextData.h"
 
 class IRegionNode;
+class CMxBizDialog;
 
 class CDiagramToTrade {
 public:
@@ -24,6 +25,11 @@ public:
     static void QuoteQuickTrade(IRegionNode* node, int buy, const std::string& price,
                                 const CodeInfo* code);
     static void CancelTradeOrder(IRegionNode* node);
+    // The same for a business dialog: mode 1 posts a linkage record through the dialog (the
+    // receiver releases it), modes 2 and 3 send one to the main window's listeners.
+    static void QuoteQuickTrade(CMxBizDialog* dialog, int buy, const std::string& price,
+                                const CodeInfo* code);
+    static void CancelTradeOrder(CMxBizDialog* dialog);
 
     // The configuration service's system section by default; tests hand in their own. Setting a
     // source forgets the kept mode and panel name.

@@ -123,7 +123,8 @@ enum SelecteType : int {
     SELECT_LEAVE = 4,
 };
 
-// The system menu font scaled by the factor; null when the platform answers no menu font.
+// The system menu font with its height scaled by the factor (truncated toward zero); null when
+// the system has no menu font. The caller deletes it.
 HFONT GetSysMenuFont(double scale);
 
 class ButtonInfo {
@@ -188,6 +189,9 @@ public:
     // The watch-list manager the "self" buttons ask; the data centre's when a host sets it
     // (tests hand in their own). Without one the group menu lists no groups.
     static void SetSelfBlockManager(class ISelfBlockManager* manager);
+    // The tools service whose watch-list manager "自选股管理" opens; by default the plug-in
+    // manager's "ZelTools.MainInterface", asked once (tests hand in their own; null asks again).
+    static void SetSundry(class ISundry* service);
 
     // The number of elements of the reply's "data" array; 0 for text that is not JSON, has no
     // "data" or whose "data" is no array.

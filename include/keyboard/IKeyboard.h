@@ -39,6 +39,8 @@ protected:
 };
 
 namespace keyboard {
+inline constexpr const char* kServiceId = "KeyBoard.KeyBoard";
+
 // Where the wizard goes for a show parameter: the new top-left corner from its current window
 // rectangle and the owner's; moved is false when both axes stay within 30 pixels.
 struct Placement {

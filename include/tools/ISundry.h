@@ -1,78 +1,92 @@
-// ISundry: the tools service "ZelTools.MainInterface" (related information and sector dialogs,
-// watch-list management, batch add and import, printing). Reached through the plug-in
-// manager's service lookup; operations in slot order. Only the slots the quote tables call
-// carry their real shape; the others are placeholders that keep the order.
+// ISundry: the tools service "ZelTools.MainInterface", through which modules open the tools
+// plug-in's shared dialogs and windows (pickers, watch-list dialogs, export, print, alerts,
+// web pages, settings) and use a few plain services. The slots are in the plug-in's order;
+// callers that need a slot the tools plug-in does not offer yet get a null service and leave
+// the feature off.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "common/CodeID.h"
 #include "common/CodeProperty.h"
 #include "platform/wintypes.h"
 
+class CWnd;
+class CMxGridTable;
+class IDataToFileMng;
 class IPrintFrameNotify;
-
-// The user's stock record. Its constructor values are what StockUserInfo::Clear restores:
-// every field zero, the 320-byte text area cleared, the divisor 1000 and the flag 1.
-struct StockUserInfo {
-    StockUserInfo() { Clear(); }
-    void Clear();
-
-    int32_t type = 0;
-    int32_t value = 0;
-    int64_t amount = 0;
-    uint16_t divisor = 1000;
-    uint16_t flag = 1;
-    int32_t extra = 0;
-    char text[320] = {};
-};
-
-class ISundry {
-public:
-    virtual void ShowRelatedInfo(const common::CodeProperty& code) = 0;              // 0
-    virtual void ShowStockBlocks(const common::CodeProperty& code) = 0;              // 1
-    virtual void Reserved2() = 0;                                                    // 2
-    virtual void Reserved3() = 0;                                                    // 3
-    virtual void Reserved4() = 0;                                                    // 4
-    virtual void Reserved5() = 0;                                                    // 5
-    virtual void Reserved6() = 0;                                                    // 6
-    virtual void Reserved7() = 0;                                                    // 7
-    virtual void Reserved8() = 0;                                                    // 8
-    virtual void Reserved9() = 0;                                                    // 9
-    virtual void Reserved10() = 0;                                                   // 10
-    virtual void Reserved11() = 0;                                                   // 11
-    virtual void ManageWatchLists(HWND parent) = 0;                                  // 12
-    virtual void BatchAddToWatchList(const std::vector<common::CodeProperty>& codes,
-                                     HWND parent) = 0;                               // 13
-    virtual void Reserved14() = 0;                                                   // 14
-    virtual void Reserved15() = 0;                                                   // 15
-    virtual void Reserved16() = 0;                                                   // 16
-    virtual void Reserved17() = 0;                                                   // 17
-    virtual void Reserved18() = 0;                                                   // 18
-    virtual void Reserved19() = 0;                                                   // 19
-    virtual void PrintPreview(IPrintFrameNotify* notify) = 0;                        // 20
-    virtual void PrintNow(IPrintFrameNotify* notify) = 0;                            // 21
-    virtual void Reserved22() = 0;                                                   // 22
-    virtual void Reserved23() = 0;                                                   // 23
-    virtual void Reserved24() = 0;                                                   // 24
-    virtual void Reserved25() = 0;                                                   // 25
-    virtual void Reserved26() = 0;                                                   // 26
-    virtual void Reserved27() = 0;                                                   // 27
-    virtual void Reserved28() = 0;                                                   // 28
-    virtual void Reserved29() = 0;                                                   // 29
-    virtual void Reserved30() = 0;                                                   // 30
-    virtual void Reserved31() = 0;                                                   // 31
-    virtual void Reserved32() = 0;                                                   // 32
-    virtual void Reserved33() = 0;                                                   // 33
-    virtual void Reserved34() = 0;                                                   // 34
-    virtual void Reserved35() = 0;                                                   // 35
-    virtual void Reserved36() = 0;                                                   // 36
-    virtual void ImportWatchLists(HWND parent) = 0;                                  // 37
-
-protected:
-    ~ISundry() = default;
-};
+struct StockType;
+struct CRuntimeClass;
+namespace common {
+struct MessageItem;
+}
 
 namespace tools {
 inline constexpr const char* kSundryServiceId = "ZelTools.MainInterface";
-} // namespace tools
+}
+
+class ISundry {
+public:
+    virtual int ShowRelatedInfo(const common::CodeID& code) = 0;                           // 0
+    virtual int ShowStockBlocks(const common::CodeID& code) = 0;                           // 1
+    virtual bool SelectBlock(std::string& name, CWnd* parent) = 0;                         // 2
+    virtual int SelectStocks(std::vector<common::CodeProperty>& chosen, CWnd* parent) = 0; // 3
+    virtual int SelectMarkets(std::vector<StockType>& markets, CWnd* parent) = 0;          // 4
+    virtual bool ExportGridTable(CMxGridTable* grid, const std::string& namePart) = 0;     // 5
+    virtual void ShowCalculator() = 0;                                                     // 6
+    virtual int ShowHtmlPage(const std::string& url, const std::string& title,
+                             const RECT* rect) = 0;                                        // 7
+    virtual int ShowWebPopup(const std::string& url, const std::string& title,
+                             const RECT* rect) = 0;                                        // 8
+    virtual bool ShowWelcomePage() = 0;                                                    // 9
+    virtual int ShowStockWarning(const std::vector<common::CodeProperty*>& codes) = 0;     // 10
+    // Modal watch-list group dialog in add mode; 1 when the user confirmed and they were added.
+    virtual int AddToSelfBlock(const std::vector<common::CodeProperty*>& codes, int addStep,
+                               int extra) = 0;                                             // 11
+    // Modal watch-list management; over the main window when parent is null.
+    virtual void ManageSelfBlocks(CWnd* parent) = 0;                                       // 12
+    virtual bool BatchAddSelfBlock(const std::vector<common::CodeProperty*>& codes,
+                                   CWnd* parent) = 0;                                      // 13
+    virtual int MessageBox(const char* text, const char* caption, UINT type) = 0;          // 14
+    virtual void ShowMessagePopup(common::MessageItem* message) = 0;                       // 15
+    virtual void ShowMessageAlert(UINT templateId, common::MessageItem* message,
+                                  CRuntimeClass* runtimeClass, HMENU menu, int x, int y) = 0; // 16
+    virtual void ShowAlertWithInfo(void* description, const char* caption, HMENU menu, int x,
+                                   int y) = 0;                                             // 17
+    virtual void ShowAlertDialog(UINT templateId, const char* caption,
+                                 CRuntimeClass* runtimeClass, HMENU menu, int x, int y) = 0; // 18
+    virtual IDataToFileMng* GetDataOutputMng() = 0;                                        // 19
+    virtual void PrintPreview(IPrintFrameNotify* source) = 0;                              // 20
+    virtual void PrintDirect(IPrintFrameNotify* source) = 0;                               // 21
+    virtual void ShowBlockCalc(CWnd* parent) = 0;                                          // 22
+    virtual void ShowSystemSettings(int page, CWnd* parent) = 0;                           // 23
+    virtual unsigned GetFileCrc32(const std::string& path) = 0;                            // 24
+    virtual bool SelectWizardFilter(std::vector<unsigned>* ids, CWnd* parent) = 0;         // 25
+    virtual int ShowRiskReminder(const std::string& text, CWnd* parent) = 0;               // 26
+    virtual void ShowUserDataMgr() = 0;                                                    // 27
+    virtual void CaptureScreen() = 0;                                                      // 28
+    virtual void ShowUserFeedback(int first, int second) = 0;                              // 29
+    virtual void ShowWarningSystem(int showCommand) = 0;                                   // 30
+    virtual int Reserved31() = 0;                                                          // 31
+    virtual void ShowAssociatedSpecies(const common::CodeID& code, CWnd* parent) = 0;      // 32
+    virtual int ShowDownloadData(const std::vector<common::CodeID>& codes,
+                                 int showCommand) = 0;                                     // 33
+    virtual int IsDownloading() = 0;                                                       // 34
+    virtual int ToggleClipboardMonitor() = 0;                                              // 35
+    virtual int IsClipboardMonitorOn() = 0;                                                // 36
+    virtual bool ShowSelfStockImport(CWnd* parent) = 0;                                    // 37
+    virtual bool EncryptText(const std::string& plain, std::string& result) = 0;           // 38
+    virtual bool DecryptText(const std::string& cipher, std::string& result) = 0;          // 39
+    virtual void OpenCustomerService(bool tellUser) = 0;                                   // 40
+    virtual void SaveTechTemplateAs(int16_t kind, const std::vector<std::string>& list,
+                                    double share) = 0;                                     // 41
+    virtual void ShowFontScaleSetting() = 0;                                               // 42
+    virtual void UploadLog() = 0;                                                          // 43
+    virtual void ShowTradeClientLauncher(CWnd* parent) = 0;                                // 44
+    virtual int CreateClipboardMonitor() = 0;                                              // 45
+
+protected:
+    virtual ~ISundry() = default;
+};

@@ -20,6 +20,7 @@
 class IMxPyjcMgr;
 class ICodePropertyMng;
 class ISelfBlockManager;
+class ISundry;
 
 namespace keyboard {
 
@@ -104,6 +105,7 @@ struct KeyboardServices {
     formula::IIndicalcMng* formulas = nullptr;
     ICodePropertyMng* codes = nullptr;
     ISelfBlockManager* selfBlocks = nullptr;
+    ISundry* sundry = nullptr; // the tools service; without it the add button does nothing
     // Texts of the string table, section "quote" (10306, 10251, 10252, 10303).
     std::string textOverlayIndex = "叠加大盘指数";
     std::string textFlashBuy = "闪电买入";

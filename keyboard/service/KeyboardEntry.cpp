@@ -11,6 +11,7 @@
 #include "journaler/MxLogger.h"
 #include "modhost/IModulePluginMgr.h"
 #include "modhost/PluginEntry.h"
+#include "tools/ISundry.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ int InitInterface()
     g_services.formulas = formulas;
     g_services.codes = ICodePropertyMng::instance();
     g_services.selfBlocks = ISelfBlockManager::instance();
+    // Optional: without the tools service the add-to-group button does nothing.
+    g_services.sundry = static_cast<ISundry*>(plugins->GetServiceObject(tools::kSundryServiceId, nullptr));
     g_bound = 1;
     return 1;
 }

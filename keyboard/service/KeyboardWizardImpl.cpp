@@ -149,6 +149,8 @@ void CKeyboardWizardImpl::SetAnchorRect(int left, int top, int right, int bottom
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     m_anchor = RECT{left, top, right, bottom};
+    if (m_window)
+        m_window->SetAnchorRect(m_anchor);
 }
 
 void CKeyboardWizardImpl::Create()
@@ -160,6 +162,7 @@ void CKeyboardWizardImpl::Create()
     if (!window->Create())
         return;
     ShowWindow(window->Hwnd(), SW_HIDE);
+    window->SetAnchorRect(m_anchor);
     window->SetOnCollectedShown([this] { ClearTypedText(); });
     m_window = std::move(window);
 }

@@ -8,10 +8,13 @@
 #include "common/Convert.h"
 #include "common/LinkageParam.h"
 #include "config/IColorCfg.h"
+#include "config/IFontCfg.h"
 #include "datacenter/ICodePropertyMng.h"
 #include "datacenter/ISelfBlockManager.h"
 #include "host/IMainWnd.h"
 #include "platform/winuser.h"
+#include "tools/ISundry.h"
+#include "util/AppFolder.h"
 
 namespace keyboard {
 
@@ -53,6 +56,15 @@ CDrawDataList::CDrawDataList(KeyboardServices services, IMainWnd* mainWnd)
     if (IMxColor* colours = CChartbaseApp::Get().GetColorSection())
         if (ColorProperty* p = colours->GetColorProperty(1407, ""))
             m_matchColour = p->colour;
+    if (IMxFont* fonts = CChartbaseApp::Get().GetFontSection())
+        if (FontProperty* p = fonts->GetFontProperty(2042, 0))
+            m_matchFont = p->font;
+    // Missing images draw nothing.
+    const std::string folder = GetSpecialFolder(FOLDER_SKIN) + "KeyboardWizard/";
+    m_imageHighlight.LoadFile(folder + "selectHighLight.png");
+    m_imageSeparator.LoadFile(folder + "separator.png");
+    m_imageAdd.LoadFile(folder + "addToGroup.png");
+    m_imageRemove.LoadFile(folder + "removeFromGroup.png");
 }
 
 CDrawDataList::~CDrawDataList() = default;
@@ -224,8 +236,10 @@ void CDrawDataList::ChooseActiveRow()
 BOOL CDrawDataList::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
 {
     const BOOL hit = CDrawTableBase::MouseDown(flags, point, message);
-    if (hit)
+    if (hit) {
         Preview();
+        RowButtons(point);
+    }
     return 0;
 }
 
@@ -242,7 +256,95 @@ BOOL CDrawDataList::OnKey(UINT key, UINT repeatCount, UINT flags)
         ChooseActiveRow();
         return 1;
     }
+    if (key == VK_PRIOR || key == VK_NEXT) {
+        PageRows(key == VK_NEXT);
+        return 1;
+    }
     return CDrawTableBase::OnKey(key, repeatCount, flags);
+}
+
+void CDrawDataList::PageRows(bool down)
+{
+    const int page = std::max(1, m_nShowRowCount);
+    const int first = std::clamp(m_ptMove.y + (down ? page : -page), 0, GetScrollRange(1));
+    if (IScrollNotify_SetPosition(first, 1, 1) && m_pVerScroll != nullptr)
+        m_pVerScroll->SetPos(first);
+    RemoveAllActiveRow();
+    if (GetRowCount() > 0)
+        SetActiveRow(m_nFixRowCount + m_ptMove.y);
+    InValidate(nullptr, 0);
+}
+
+RECT CDrawDataList::ButtonRect(const RECT& row, const platform::CImage& image) const
+{
+    const int width = image.Width(), height = image.Height();
+    const int x = row.right - width - 12;
+    const int y = row.top + (row.bottom - row.top - height) / 2;
+    return RECT{x, y, x + width, y + height};
+}
+
+void CDrawDataList::RowButtons(POINT point)
+{
+    if (!m_rowButtonMode)
+        return;
+    const int row = GetBeginActiveRow();
+    if (row < 0 || row >= GetRowCount() || !IsRowShow(row))
+        return;
+    RECT rowRect{};
+    if (!GetRowRect(row, rowRect))
+        return;
+    const int64_t extent = GetItemExtent(row, 2);
+    const int64_t type = extent & 0xFFFFFFFF;
+    if ((type & (RowSecurity | RowBlock)) == 0)
+        return;
+    common::PtrCodeProperty property;
+    ICodePropertyMng* codes = m_engine.Services().codes;
+    if (type & RowSecurity) {
+        std::lock_guard<std::mutex> guard(m_engine.securities.lock);
+        auto* item = reinterpret_cast<KeyboardSecurityItem*>(GetItemExtent(row, 1));
+        if (item && codes)
+            codes->getCodeProperty(item->codeId, property);
+    } else {
+        std::lock_guard<std::mutex> guard(m_engine.blocks.lock);
+        auto* item = reinterpret_cast<KeyboardBlockItem*>(GetItemExtent(row, 1));
+        if (item && codes)
+            codes->getCodeProperty(common::CodeID(common::KIND_BLOCK, common::MARKET_BK, item->code),
+                                   property);
+    }
+    if (!property || property->codeId.code.empty())
+        return; // a code the data centre does not know: the click only selects the row
+    ISelfBlockManager* blocks = m_engine.Services().selfBlocks;
+    auto inside = [&](const platform::CImage& image) {
+        const RECT r = ButtonRect(rowRect, image);
+        return point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
+    };
+    bool changed = false;
+    if ((type & RowAddButton) && inside(m_imageAdd)) {
+        if (ISundry* sundry = m_engine.Services().sundry) {
+            std::vector<common::CodeProperty*> chosen{property.get()};
+            changed = sundry->AddToSelfBlock(chosen, 0, 0) == 1;
+        }
+    } else if ((type & RowRemoveButton) && inside(m_imageRemove) && blocks) {
+        blocks->removeCodeFromGroups(property->codeId);
+        changed = true;
+    }
+    if (!changed)
+        return;
+    const int64_t kept = extent & ~int64_t(RowAddButton | RowRemoveButton);
+    SetItemExtent(row, 2, kept | ButtonBit(property->codeId));
+    InValidate(nullptr, 0);
+}
+
+void CDrawDataList::DrawRowButton(HDC dc, int64_t type, const RECT& itemRect)
+{
+    if (!m_rowButtonMode)
+        return;
+    const platform::CImage* image = (type & RowRemoveButton) ? &m_imageRemove
+                                    : (type & RowAddButton) ? &m_imageAdd : nullptr;
+    if (!image || image->Width() <= 0)
+        return;
+    const RECT r = ButtonRect(itemRect, *image);
+    image->Draw(dc, r.left, r.top);
 }
 
 void CDrawDataList::DrawTableBK(HDC dc)
@@ -282,8 +384,7 @@ void CDrawDataList::DrawSplit(HDC dc, const std::string& text, MatchSpan span, b
     auto part = [&](const std::string& piece, bool highlight) {
         if (piece.empty())
             return;
-        HFONT f = DrawTool::GetFont(highlight ? WORD(2042) : font);
-        if (!f) f = DrawTool::GetFont(font);
+        HFONT f = highlight && m_matchFont ? m_matchFont : DrawTool::GetFont(font);
         HGDIOBJ old = SelectObject(dc, f);
         SetTextColor(dc, highlight ? m_matchColour : DrawTool::GetColor(colour));
         SIZE extent{0, 0};
@@ -304,9 +405,28 @@ int CDrawDataList::DrawSelf(HDC dc, POINT screen, int item, RECT& itemRect)
     const int index = PointToIndex(screen);
     if (index < 0 || index >= GetCellCount())
         return 0;
+    const int row = GetRow(index);
+    RECT rowRect = itemRect;
+    GetRowRect(row, rowRect);
+    if (item == 0) {
+        if (GetItemExtent(index, 0) != 0 && m_imageSeparator.Height() > 0) {
+            const RECT line{rowRect.left, rowRect.top, rowRect.right,
+                            rowRect.top + m_imageSeparator.Height()};
+            m_imageSeparator.Draw(dc, line);
+        }
+        if (row == GetBeginActiveRow() && m_imageHighlight.Width() > 0)
+            m_imageHighlight.Draw(dc, rowRect);
+    }
     const int64_t type = GetItemExtent(index, 2);
-    if ((type & RowSecurity) == 0 || item > 1)
+    if ((type & RowSecurity) == 0) {
+        if (item == 2 && (type & RowBlock))
+            DrawRowButton(dc, type, itemRect);
         return 0;
+    }
+    if (item == 2) {
+        DrawRowButton(dc, type, itemRect);
+        return 0; // the table draws the (empty) third-column text
+    }
     auto* record = reinterpret_cast<KeyboardSecurityItem*>(GetItemExtent(index, 1));
     if (!record)
         return 0;

@@ -9,6 +9,7 @@
 
 #include "KeyboardSearch.h"
 #include "chartbase/DrawTableBase.h"
+#include "platform/image.h"
 
 class IMainWnd;
 
@@ -60,6 +61,12 @@ public:
 
     // Enter: the hand-over of the active row.
     void ChooseActiveRow();
+    // Page Up / Page Down: the first shown row moves by a page and becomes the active row.
+    void PageRows(bool down);
+    // Where the row button of a row rectangle sits (in the add button's size).
+    RECT ButtonRect(const RECT& row, const platform::CImage& image) const;
+    const platform::CImage& AddImage() const { return m_imageAdd; }
+    const platform::CImage& RemoveImage() const { return m_imageRemove; }
 
 private:
     void AddRow(const std::string& first, const std::string& second, const std::string& third,
@@ -69,12 +76,16 @@ private:
                    WORD colour, WORD font, DWORD itemType);
     int64_t ButtonBit(const common::CodeID& code) const;
     void SendLinkage(const common::CodeID& code, bool sector);
+    void RowButtons(POINT point);
+    void DrawRowButton(HDC dc, int64_t type, const RECT& itemRect);
 
     KeyboardSearchEngine m_engine;
     IMainWnd* m_mainWnd = nullptr;
     int m_separator = 0;
     int m_rowButtonMode = 1;
     COLORREF m_matchColour = 0xFFFF00;
+    HFONT m_matchFont = nullptr; // font record 2042; the item's font without it
+    platform::CImage m_imageHighlight, m_imageSeparator, m_imageAdd, m_imageRemove;
     // The records the rows point at, kept until the next refresh.
     std::vector<BlockItemPtr> m_shownBlocks;
     std::vector<SecurityItemPtr> m_shownSecurities;

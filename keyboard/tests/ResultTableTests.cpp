@@ -10,6 +10,12 @@
 #include "Fakes.h"
 #include "RecordingMainWnd.h"
 #include "platform/headless.h"
+#include "SundryBase.h"
+
+#include <list>
+#include <set>
+
+#include "datacenter/ISelfBlockManager.h"
 
 using namespace keyboard;
 using keyboard::test::FakeCodes;
@@ -221,4 +227,144 @@ TEST_F(ResultTableTest, PaintsMatchedPartsInTheHighlightColour)
     const std::string expected = read(golden);
     ASSERT_FALSE(expected.empty()) << "golden " << golden << " missing";
     EXPECT_TRUE(read(actual) == expected) << "painted " << actual << " differs from " << golden;
+}
+
+namespace {
+
+class GroupsBase : public ISelfBlockManager {
+public:
+    void registerCallBacker(ISelfBlockCallBacker*) override {}
+    void unregisterCallBacker(ISelfBlockCallBacker*) override {}
+    common::Result syncFromServer(const std::string&) override { return common::Result::ok(); }
+    common::Result getGroupList(std::vector<std::string>& names) override
+    {
+        names = {"默认分组"};
+        return common::Result::ok();
+    }
+#include "SelfBlockManagerUnusedSlots.inc"
+};
+
+// Watch-list groups holding a set of codes; removal takes a code out of all of them.
+class HeldCodes : public GroupsBase {
+public:
+    std::set<std::string> held;
+    int removals = 0;
+    bool isSelfStock(const common::CodeID& code) override { return held.count(code.code) > 0; }
+    void deleteStockFromAllGroups(const common::CodeID& code) override
+    {
+        ++removals;
+        held.erase(code.code);
+    }
+};
+
+// The tools service's add-to-group dialog, confirmed by the user: the codes join the groups.
+class AddingTools : public CSundryBase {
+public:
+    explicit AddingTools(HeldCodes& groups) : m_groups(groups) {}
+    int AddToSelfBlock(const std::vector<common::CodeProperty*>& codes, int, int) override
+    {
+        ++calls;
+        for (common::CodeProperty* code : codes)
+            m_groups.held.insert(code->codeId.code);
+        return 1;
+    }
+    int calls = 0;
+
+private:
+    HeldCodes& m_groups;
+};
+
+} // namespace
+
+TEST_F(ResultTableTest, RowButtonsRemoveAndAddThroughTheWatchListAndTheToolsService)
+{
+    HeldCodes groups;
+    groups.held = {"880600"};
+    AddingTools tools(groups);
+    KeyboardServices s;
+    s.keyboardCfg = &cfg;
+    s.pyjc = &pyjc;
+    s.codes = &codes;
+    s.selfBlocks = &groups;
+    s.sundry = &tools;
+    CDrawDataList table(s, &mainWnd);
+    table.InitTable();
+    table.SetRect(RECT{2, 37, 268, 258});
+    ASSERT_TRUE(table.Engine().Run("880600", SourceBlocks, 1));
+    table.OnRefresh();
+    ASSERT_EQ(table.GetRowCount(), 1);
+    EXPECT_EQ(table.GetItemExtent(0, 2), RowBlock | RowRemoveButton) << "held sector: remove";
+    RECT row{};
+    ASSERT_TRUE(table.GetRowRect(0, row));
+    auto centre = [](const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+    const RECT remove = table.ButtonRect(row, table.RemoveImage());
+    ASSERT_GT(remove.right, remove.left) << "the shipped button image";
+
+    struct Case {
+        const char* what;
+        int mode;
+        POINT at;
+        int64_t button;
+        int removals, adds;
+    } cases[] = {
+        {"mode 0: the click only selects", 0, centre(remove), RowRemoveButton, 0, 0},
+        {"beside the button: nothing", 1, POINT{row.left + 5, centre(row).y}, RowRemoveButton, 0, 0},
+        {"remove from every group", 1, centre(remove), RowAddButton, 1, 0},
+        {"add through the tools service", 1, centre(table.ButtonRect(row, table.AddImage())),
+         RowRemoveButton, 1, 1},
+    };
+    for (const Case& c : cases) {
+        table.SetRowButtonMode(c.mode);
+        table.MouseDown(MK_LBUTTON, c.at, nullptr);
+        table.MouseUp(MK_LBUTTON, c.at, nullptr);
+        EXPECT_EQ(table.GetItemExtent(0, 2), RowBlock | c.button) << c.what;
+        EXPECT_EQ(groups.removals, c.removals) << c.what;
+        EXPECT_EQ(tools.calls, c.adds) << c.what;
+    }
+
+    // Without the tools service the add button does nothing.
+    groups.held.clear();
+    s.sundry = nullptr;
+    CDrawDataList bare(s, &mainWnd);
+    bare.InitTable();
+    bare.SetRect(RECT{2, 37, 268, 258});
+    ASSERT_TRUE(bare.Engine().Run("880600", SourceBlocks, 1));
+    bare.OnRefresh();
+    EXPECT_EQ(bare.GetItemExtent(0, 2), RowBlock | RowAddButton);
+    const POINT add = centre(bare.ButtonRect(row, bare.AddImage()));
+    bare.MouseDown(MK_LBUTTON, add, nullptr);
+    bare.MouseUp(MK_LBUTTON, add, nullptr);
+    EXPECT_EQ(bare.GetItemExtent(0, 2), RowBlock | RowAddButton);
+    EXPECT_EQ(tools.calls, 1);
+}
+
+TEST_F(ResultTableTest, PageKeysMoveTheFirstShownRowAndActivateIt)
+{
+    codes.stocks.clear();
+    for (int i = 0; i < 30; ++i)
+        codes.stocks.push_back(FakeCodes::Make(0, 0, std::to_string(720000 + i), "某某"));
+    auto table = MakeTable();
+    ASSERT_TRUE(table->Engine().Run("72", SourceSecurities, 1));
+    table->OnRefresh();
+    ASSERT_EQ(table->GetRowCount(), 30);
+    // 221 pixels less the top margin of 6 hold nine rows of 23.
+    int shown = 0;
+    for (int r = 0; r < 30; ++r)
+        shown += table->IsRowShow(r) ? 1 : 0;
+    ASSERT_EQ(shown, 9);
+    g_notices.clear();
+    struct Step {
+        UINT key;
+        int active;
+    } steps[] = {
+        {VK_NEXT, 9}, {VK_NEXT, 18}, {VK_NEXT, 21}, {VK_NEXT, 21}, // the end of the range
+        {VK_PRIOR, 12}, {VK_PRIOR, 3}, {VK_PRIOR, 0}, {VK_PRIOR, 0},
+    };
+    for (const Step& step : steps) {
+        table->OnKey(step.key, 1, 0);
+        EXPECT_EQ(table->GetBeginActiveRow(), step.active) << step.key;
+        EXPECT_EQ(table->GetActiveRowsCount(), 1);
+        EXPECT_TRUE(table->IsRowShow(step.active));
+    }
+    EXPECT_TRUE(g_notices.empty()) << "paging previews nothing";
 }

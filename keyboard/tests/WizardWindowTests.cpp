@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "ChartbaseTestSupport.h"
 #include "Fakes.h"
 #include "KeyboardWizardWnd.h"
@@ -23,14 +28,8 @@ LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-} // namespace
-
-TEST(WizardWindowTest, TypedTextSearchesChoosesAndCancels)
+void RegisterOwnerClass()
 {
-    chartbase_test::InstallTestSections();
-    InitCommonControls();
-    ResetPyjcCache();
-    g_codes.clear();
     static bool registered = false;
     if (!registered) {
         WNDCLASS windowClass;
@@ -39,6 +38,17 @@ TEST(WizardWindowTest, TypedTextSearchesChoosesAndCancels)
         RegisterClass(&windowClass);
         registered = true;
     }
+}
+
+} // namespace
+
+TEST(WizardWindowTest, TypedTextSearchesChoosesAndCancels)
+{
+    chartbase_test::InstallTestSections();
+    InitCommonControls();
+    ResetPyjcCache();
+    g_codes.clear();
+    RegisterOwnerClass();
     HWND owner = CreateWindowEx(0, "KeyboardWizardTestOwner", "", WS_POPUP | WS_VISIBLE, 300, 0,
                                 100, 100, nullptr, nullptr, nullptr, nullptr);
     SetKeyboardWindows(owner, nullptr);
@@ -87,8 +97,8 @@ TEST(WizardWindowTest, TypedTextSearchesChoosesAndCancels)
         SetFocus(wizard.InputBox());
         wizard.SetInputText("");
         platform::pumpMessages();
-        ASSERT_FALSE(g_codes.empty());
-        EXPECT_EQ(g_codes.back(), NotifyCancelled);
+        // The cancel gives the focus back, which hides the wizard with no row: code 1 follows.
+        EXPECT_EQ(g_codes, (std::vector<WPARAM>{NotifyCancelled, NotifyHidden}));
         EXPECT_EQ(wizard.Table().GetRowCount(), 0);
 
         // Linkage 10012 hands a formula change to the formula source.
@@ -112,7 +122,8 @@ TEST(WizardWindowTest, TypedTextSearchesChoosesAndCancels)
         g_codes.clear();
         platform::injectKeyPress(VK_ESCAPE);
         platform::pumpMessages();
-        EXPECT_EQ(g_codes, std::vector<WPARAM>{NotifyCancelled});
+        // Giving the focus away hides the wizard with no row active: code 1 follows.
+        EXPECT_EQ(g_codes, (std::vector<WPARAM>{NotifyCancelled, NotifyHidden}));
     }
     SetKeyboardWindows(nullptr, nullptr);
     DestroyWindow(owner);
@@ -125,4 +136,97 @@ TEST(WizardWindowTest, PunctuationIsStrippedButStarMinusAndLettersStay)
     EXPECT_EQ(StripSearchPunctuation("\xA3\xAA" "A"), "\xA3\xAA" "A"); // full-width asterisk stays
     EXPECT_EQ(StripSearchPunctuation("浦发，银行"), "浦发银行");
     EXPECT_EQ(StripSearchPunctuation("\x81"), ""); // broken GBK gives nothing
+}
+
+TEST(WizardWindowTest, SkinFontCloseButtonAnchorAndTheDrawnFace)
+{
+    chartbase_test::InstallTestSections();
+    InitCommonControls();
+    ResetPyjcCache();
+    g_codes.clear();
+    RegisterOwnerClass();
+    HWND owner = CreateWindowEx(0, "KeyboardWizardTestOwner", "", WS_POPUP | WS_VISIBLE, 300, 0,
+                                100, 100, nullptr, nullptr, nullptr, nullptr);
+    SetKeyboardWindows(owner, nullptr);
+    FakeCodes codes;
+    codes.stocks = {FakeCodes::Make(0, 0, "600000", "浦发银行"),
+                    FakeCodes::Make(0, 1, "000600", "建投能源")};
+    keyboard::test::FakePyjc pyjc;
+    RecordingMainWnd mainWnd;
+    KeyboardServices services;
+    services.codes = &codes;
+    services.pyjc = &pyjc;
+    CKeyboardWizardDlg wizard(services, &mainWnd);
+    ASSERT_TRUE(wizard.Create());
+    wizard.SetShowParam(SourceSecurities, 0, owner);
+    wizard.SetAnchorRect(RECT{0, 0, 50, 50});
+    RECT placed{};
+    GetWindowRect(wizard.Hwnd(), &placed);
+    EXPECT_EQ(placed.right - placed.left, 270);
+    EXPECT_EQ(placed.bottom - placed.top, 260);
+    // The input box has the font of record 2038.
+    auto* fonts = static_cast<chartbase_test::TestFontSection*>(CChartbaseApp::Get().GetFontSection());
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(wizard.InputBox(), WM_GETFONT, 0, 0)),
+              fonts->m_record.font);
+    RECT input{};
+    GetWindowRect(wizard.InputBox(), &input);
+    EXPECT_EQ(input.left - placed.left, 15);
+    EXPECT_EQ(input.right - input.left, 220);
+
+    ShowWindow(wizard.Hwnd(), SW_SHOW);
+    SetFocus(wizard.InputBox());
+    platform::pumpMessages();
+    platform::injectText("600");
+    while (wizard.Table().GetRowCount() < 2) {
+        WaitMessage();
+        platform::pumpMessages();
+    }
+    // The face: background and input images, white table, the highlighted first row with its
+    // add button, the matched "600" of both codes, the close button's icon.
+    const std::string actual =
+        (std::filesystem::temp_directory_path() / "keyboard_wizard_window.png").string();
+    ASSERT_TRUE(platform::saveWindowPng(wizard.Hwnd(), actual, false));
+    const std::string golden = std::string(QUORVIN_TEST_DATA) + "/golden/wizard_window.png";
+    if (std::getenv("QUORVIN_UPDATE_GOLDEN") != nullptr)
+        std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
+    auto read = [](const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
+    };
+    ASSERT_FALSE(read(golden).empty()) << "golden " << golden << " missing";
+    EXPECT_TRUE(read(actual) == read(golden)) << actual << " differs from " << golden;
+
+    // Focus to the owner while the cursor is in its anchor rectangle: rows go, the wizard stays.
+    platform::injectMouseMove(310, 10);
+    platform::pumpMessages();
+    g_codes.clear();
+    SetFocus(owner);
+    platform::pumpMessages();
+    EXPECT_TRUE(IsWindowVisible(wizard.Hwnd()));
+    EXPECT_EQ(wizard.Table().GetRowCount(), 0);
+    EXPECT_TRUE(g_codes.empty());
+    // Outside the anchor it hides, and with no active row the owner gets code 1.
+    SetFocus(wizard.InputBox());
+    platform::injectMouseMove(380, 80);
+    platform::pumpMessages();
+    SetFocus(owner);
+    platform::pumpMessages();
+    EXPECT_FALSE(IsWindowVisible(wizard.Hwnd()));
+    EXPECT_EQ(g_codes, std::vector<WPARAM>{NotifyHidden});
+
+    // The close button hides the shown wizard.
+    ShowWindow(wizard.Hwnd(), SW_SHOW);
+    platform::pumpMessages();
+    RECT close{};
+    GetWindowRect(wizard.CloseButton(), &close);
+    EXPECT_EQ(close.left - placed.left, 246);
+    platform::injectMouseClick(platform::MouseButton::Left, (close.left + close.right) / 2,
+                               (close.top + close.bottom) / 2);
+    platform::pumpMessages();
+    EXPECT_FALSE(IsWindowVisible(wizard.Hwnd()));
+    SetKeyboardWindows(nullptr, nullptr);
+    DestroyWindow(owner);
+    platform::pumpMessages();
 }

@@ -1,9 +1,14 @@
 #include "KeyboardWizardWnd.h"
 
+#include "chartbase/ChartbaseApp.h"
+#include "chartbase/DrawGraph.h"
 #include "common/Convert.h"
 #include "common/LinkageParam.h"
+#include "config/IFontCfg.h"
 #include "platform/winctrl.h"
+#include "platform/winicon.h"
 #include "platform/winuser.h"
+#include "util/AppFolder.h"
 
 namespace keyboard {
 
@@ -56,10 +61,67 @@ CKeyboardWizardDlg::~CKeyboardWizardDlg()
         if (!PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE))
             std::this_thread::yield();
     m_thread->Stop();
+    m_table->SetRegionNode(nullptr);
     if (m_window) {
         SetWindowLongPtr(m_window, GWLP_USERDATA, 0);
         DestroyWindow(m_window);
     }
+    if (m_closeIcon)
+        DestroyIcon(m_closeIcon);
+    if (m_inputBrush)
+        DeleteObject(m_inputBrush);
+}
+
+int CKeyboardWizardDlg::InvalidateRegion(const RECT* rect, int)
+{
+    if (!m_window)
+        return 0;
+    InvalidateRect(m_window, rect, FALSE);
+    return 1;
+}
+
+void CKeyboardWizardDlg::CaptureMouse(ICaptureSink* sink)
+{
+    m_captureSink = sink;
+    SetCapture(m_window);
+}
+
+void CKeyboardWizardDlg::ReleaseMouse()
+{
+    ICaptureSink* sink = m_captureSink;
+    m_captureSink = nullptr;
+    if (sink)
+        sink->OnCaptureReleased();
+    if (GetCapture() == m_window)
+        ReleaseCapture();
+}
+
+bool CKeyboardWizardDlg::InTable(POINT point) const
+{
+    const RECT r = m_table->GetRect();
+    return point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
+}
+
+void CKeyboardWizardDlg::Paint(HDC target)
+{
+    RECT client{};
+    GetClientRect(m_window, &client);
+    // Double-buffered: the whole face is composed off screen and copied once.
+    HDC dc = CreateCompatibleDC(target);
+    HBITMAP bitmap = CreateCompatibleBitmap(target, client.right, client.bottom);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    if (m_background.Width() > 0) {
+        RECT margins{2, 2, 2, 2};
+        CDrawGraph::DrawExtrudeBitmapAngle(dc, &m_background, client, margins);
+    }
+    if (m_inputBackground.Width() > 0)
+        m_inputBackground.Draw(dc, RECT{1, 1, 269, 37});
+    m_table->Draw(dc);
+    m_table->DrawOverlay(dc);
+    BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
 }
 
 bool CKeyboardWizardDlg::Create()
@@ -147,18 +209,101 @@ LRESULT CKeyboardWizardDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CREATE: {
         m_input = CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_UPPERCASE
                                  | ES_WANTRETURN | ES_AUTOHSCROLL,
-                                 15, 11, 270 - 50, 15, m_window,
+                                 0, 0, 0, 0, m_window,
                                  reinterpret_cast<HMENU>(static_cast<intptr_t>(kInputBoxId)),
                                  nullptr, nullptr);
         m_inputDefault = reinterpret_cast<WNDPROC>(
             SetWindowLongPtr(m_input, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&InputProcedure)));
-        m_table->SetRect(RECT{2, 37, 268, 258});
+        // Without the font record the input box keeps the dialog font.
+        if (IMxFont* fonts = CChartbaseApp::Get().GetFontSection())
+            if (FontProperty* font = fonts->GetFontProperty(2038, 0); font && font->font)
+                SendMessage(m_input, WM_SETFONT, reinterpret_cast<WPARAM>(font->font), FALSE);
+        // The close button: 10 x 10 dialog units at (164, 5), flat, showing its icon.
+        // Drawn by the window: the face colour 0x4247E0 with the icon in the middle.
+        m_close = CreateWindowEx(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW | BS_FLAT,
+                                 246, 8, 15, 16, m_window,
+                                 reinterpret_cast<HMENU>(static_cast<intptr_t>(kCloseButtonId)),
+                                 nullptr, nullptr);
+        m_closeIcon = static_cast<HICON>(LoadImage(nullptr,
+            (GetSpecialFolder(FOLDER_SKIN) + "Icon/btn_close.ico").c_str(), IMAGE_ICON, 0, 0,
+            LR_LOADFROMFILE));
+        const std::string folder = GetSpecialFolder(FOLDER_SKIN) + "KeyboardWizard/";
+        m_background.LoadFile(folder + "backgroundBorder.png");
+        m_inputBackground.LoadFile(folder + "editBackground.png");
+        m_table->SetRegionNode(this);
+        SetWindowPos(m_window, nullptr, 0, 0, 270, 260, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case WM_DRAWITEM: {
+        auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+        if (!item || item->hwndItem != m_close)
+            return DefWindowProc(m_window, message, wParam, lParam);
+        HBRUSH face = CreateSolidBrush(0x4247E0);
+        FillRect(item->hDC, &item->rcItem, face);
+        DeleteObject(face);
+        if (m_closeIcon) {
+            const int x = (item->rcItem.left + item->rcItem.right - 16) / 2;
+            const int y = (item->rcItem.top + item->rcItem.bottom - 16) / 2;
+            DrawIconEx(item->hDC, x, y, m_closeIcon, 16, 16, 0, nullptr, DI_NORMAL);
+        }
+        return TRUE;
+    }
+    case WM_SIZE: {
+        RECT client{};
+        GetClientRect(m_window, &client);
+        MoveWindow(m_input, client.left + 15, client.top + 11, client.right - client.left - 50,
+                   15, FALSE);
+        m_table->SetRect(RECT{client.left + 2, client.top + 37, client.right - 2,
+                              client.bottom - 2});
         return 0;
     }
     case WM_COMMAND:
         if (LOWORD(wParam) == kInputBoxId && HIWORD(wParam) == EN_CHANGE)
             PostMessage(m_window, kMsgInputChanged, 0, reinterpret_cast<LPARAM>(m_input));
+        else if (LOWORD(wParam) == kCloseButtonId && HIWORD(wParam) == BN_CLICKED)
+            ShowWindow(m_window, SW_HIDE);
         return 0;
+    case WM_CTLCOLOREDIT:
+        if (reinterpret_cast<HWND>(lParam) == m_input) {
+            // White text on the input area's red; the box is filled in that red too, since
+            // the platform's edit paints its whole face with the answered brush.
+            SetTextColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
+            SetBkColor(reinterpret_cast<HDC>(wParam), 0x1A1F8E);
+            if (!m_inputBrush)
+                m_inputBrush = CreateSolidBrush(0x1A1F8E);
+            return reinterpret_cast<LRESULT>(m_inputBrush);
+        }
+        return DefWindowProc(m_window, message, wParam, lParam);
+    case WM_SHOWWINDOW:
+        // Hidden with no active row: the owner learns that nothing was chosen.
+        if (!wParam && m_table->GetBeginActiveRow() < 0)
+            if (HWND owner = KeyboardOwnerWindow())
+                SendMessage(owner, kKeyboardResultMessage, NotifyHidden, 0);
+        return DefWindowProc(m_window, message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (!InTable(point))
+            return DefWindowProc(m_window, message, wParam, lParam);
+        if (message == WM_LBUTTONDOWN)
+            m_table->MouseDown(UINT(wParam), point, nullptr);
+        else
+            m_table->MouseDBDown(UINT(wParam), point, nullptr);
+        return 0;
+    }
+    case WM_MOUSEMOVE: {
+        const LRESULT result = DefWindowProc(m_window, message, wParam, lParam);
+        const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (InTable(point))
+            m_table->MouseMove(UINT(wParam), point, nullptr);
+        return result;
+    }
+    case WM_MOUSEWHEEL: {
+        POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ScreenToClient(m_window, &point);
+        m_table->OnMouseWheel(GET_KEYSTATE_WPARAM(wParam), GET_WHEEL_DELTA_WPARAM(wParam), point);
+        return 0;
+    }
     case kMsgInputChanged:
         OnInputChanged();
         return 0;
@@ -196,17 +341,22 @@ LRESULT CKeyboardWizardDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (LOWORD(wParam) == WA_INACTIVE) {
             m_thread->ClearTexts();
             m_table->SetRowCount(0);
-            ShowWindow(m_window, SW_HIDE);
+            // A click inside the owner's anchor rectangle (the typing area) keeps the wizard.
+            POINT cursor{};
+            GetCursorPos(&cursor);
+            if (m_owner)
+                ScreenToClient(m_owner, &cursor);
+            const bool anchored = m_owner && cursor.x >= m_anchor.left && cursor.x < m_anchor.right
+                                  && cursor.y >= m_anchor.top && cursor.y < m_anchor.bottom;
+            if (!anchored)
+                ShowWindow(m_window, SW_HIDE);
+            InvalidateRect(m_window, nullptr, FALSE);
         }
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(m_window, &paint);
-        RECT top{1, 1, 269, 37};
-        HBRUSH brush = CreateSolidBrush(RGB(0x8E, 0x1F, 0x1A));
-        FillRect(dc, &top, brush);
-        DeleteObject(brush);
-        m_table->Draw(dc);
+        Paint(dc);
         EndPaint(m_window, &paint);
         return 0;
     }

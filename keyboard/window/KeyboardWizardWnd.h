@@ -10,6 +10,8 @@
 
 #include "DrawDataList.h"
 #include "SearchThread.h"
+#include "holder/IRegionNode.h"
+#include "platform/image.h"
 
 namespace keyboard {
 
@@ -18,11 +20,12 @@ inline constexpr UINT kMsgResultsReady = 1035;
 inline constexpr UINT kMsgShowCollected = 1036;
 inline constexpr UINT kMsgLinkage = 2025;
 inline constexpr int kInputBoxId = 101;
+inline constexpr int kCloseButtonId = 3000;
 
 // Drops the punctuation ranges of a GBK text (converted through UTF-16 and back).
 std::string StripSearchPunctuation(const std::string& gbk);
 
-class CKeyboardWizardDlg {
+class CKeyboardWizardDlg : public IRegionNode {
 public:
     CKeyboardWizardDlg(KeyboardServices services, IMainWnd* mainWnd);
     // Stops and joins the search thread, handling what it sends meanwhile.
@@ -35,11 +38,38 @@ public:
     SearchThread& Thread() { return *m_thread; }
 
     void SetShowParam(unsigned sources, int commandFilter, HWND owner);
+    // Owner client coordinates: a click there while the wizard is shown does not hide it.
+    void SetAnchorRect(const RECT& anchor) { m_anchor = anchor; }
+    HWND CloseButton() const { return m_close; }
     void SetPendingText(const std::string& text) { m_thread->SetPendingText(text); }
     std::string InputText() const;
     void SetInputText(const std::string& text);
     // Run after message 1036 put the collected text into the input box (the service forgets it).
     void SetOnCollectedShown(std::function<void()> hook) { m_onCollectedShown = std::move(hook); }
+
+    // IRegionNode: what the drawn result table asks of its host.
+    std::string GetLayerName() override { return {}; }
+    HWND GetHostWnd() override { return m_window; }
+    int AcceptText(const std::string&) override { return 1; }
+    int ZoomRegion(IDrawBase*, int) override { return 1; }
+    int InvalidateRegion(const RECT* rect, int erase) override;
+    int SetRegionCursor(int) override { return 0; }
+    int SetLayerParam(const std::string&, const std::string&) override { return 1; }
+    IRequestCollector* CreateRequestCollector() override { return nullptr; }
+    int RegisterSubscriptionUnion(const std::string&, void*) override { return 1; }
+    void NotifyLayer(UINT, IDrawBaseParam*) override {}
+    void SendLinkageMsg(UINT, IDrawBaseParam*, const std::string&, int, const std::string&,
+                        int) override {}
+    void PostLinkageMsg(UINT, IDrawBaseParam*, const std::string&, int, const std::string&,
+                        int) override {}
+    void* GetOwnerObject() override { return nullptr; }
+    void SetCodeList(const std::vector<common::CodeID>&) override {}
+    int GetCodeList(std::vector<common::CodeID>&) override { return 0; }
+    int SelectCodeIndex(int, int) override { return 1; }
+    int SelectCode(const common::CodeID&, int) override { return 1; }
+    void CaptureMouse(ICaptureSink* sink) override;
+    void ReleaseMouse() override;
+    void UpdateSeparators() override {}
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -47,11 +77,19 @@ private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void OnInputChanged();
     void OnKey(UINT key);
+    void Paint(HDC dc);
+    bool InTable(POINT point) const;
 
     HWND m_window = nullptr;
     HWND m_input = nullptr;
     WNDPROC m_inputDefault = nullptr;
+    HWND m_close = nullptr;
     HWND m_owner = nullptr;
+    RECT m_anchor{0, 0, 0, 0};
+    ICaptureSink* m_captureSink = nullptr;
+    HICON m_closeIcon = nullptr;
+    HBRUSH m_inputBrush = nullptr;
+    platform::CImage m_background, m_inputBackground;
     std::unique_ptr<CDrawDataList> m_table;
     std::unique_ptr<SearchThread> m_thread;
     std::function<void()> m_onCollectedShown;

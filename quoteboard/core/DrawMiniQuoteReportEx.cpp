@@ -61,10 +61,10 @@ void CDrawMiniQuoteReportEx::ShowGroupMenu()
     ISundry* tools = quoteboard::Handles().tools;
     if (choice == count + 1) {
         if (tools != nullptr)
-            tools->ImportWatchLists(nullptr);
+            tools->ShowSelfStockImport(nullptr);
     } else if (choice == count + 2) {
         if (tools != nullptr)
-            tools->ManageWatchLists(nullptr);
+            tools->ManageSelfBlocks(nullptr);
     } else if (choice >= 1 && choice <= count) {
         const std::string& name = groups[choice - 1];
         if (name != m_strSelfGroup) {

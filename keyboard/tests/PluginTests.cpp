@@ -1,0 +1,69 @@
+// The plug-in file as the host loads it: the service id resolves exactly, and the service it
+// hands out shows, hides and reports to its owner through the real window.
+#include <gtest/gtest.h>
+
+#include "RecordingMainWnd.h"
+#include "keyboard/IKeyboard.h"
+#include "modhost/IModulePluginMgr.h"
+#include "platform/headless.h"
+#include "platform/winuser.h"
+
+namespace {
+
+std::vector<WPARAM> g_codes;
+
+LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == 2026) {
+        g_codes.push_back(wParam);
+        return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+} // namespace
+
+TEST(KeyboardPluginTest, TheLoadedServiceShowsHidesAndReports)
+{
+    IModulePluginMgr* manager = IModulePluginMgr::getInstance();
+    ASSERT_NE(manager, nullptr);
+    RecordingMainWnd mainWnd;
+    manager->RegisterMainWnd(&mainWnd);
+    for (const char* wrong : {"keyboard.keyboard", "KeyBoard.keyboard", "KeyBoard.Keyboard"})
+        EXPECT_EQ(manager->GetServiceObject(wrong, nullptr), nullptr) << wrong;
+    auto* service = static_cast<IKeyboard*>(manager->GetServiceObject(keyboard::kServiceId, nullptr));
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(manager->GetServiceObject(keyboard::kServiceId, nullptr), service) << "one service";
+
+    WNDCLASS windowClass;
+    windowClass.lpfnWndProc = &OwnerProc;
+    windowClass.lpszClassName = "KeyboardPluginTestOwner";
+    RegisterClass(&windowClass);
+    HWND owner = CreateWindowEx(0, "KeyboardPluginTestOwner", "", WS_POPUP | WS_VISIBLE, 100, 100,
+                                400, 300, nullptr, nullptr, nullptr, nullptr);
+    KeyboardShowParam param;
+    param.hwndOwner = owner;
+    param.placement = 0; // the owner's bottom-right corner
+    param.sources = 8;
+    EXPECT_EQ(service->Show(&param), 1);
+    service->ShowEmpty(1);
+    platform::pumpMessages();
+    HWND wizard = FindWindow("QuorvinKeyboardWizard", nullptr);
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_TRUE(IsWindowVisible(wizard));
+    RECT placed{};
+    GetWindowRect(wizard, &placed);
+    EXPECT_EQ(placed.right, 500);
+    EXPECT_EQ(placed.bottom, 400);
+
+    service->Hide();
+    platform::pumpMessages();
+    EXPECT_FALSE(IsWindowVisible(wizard));
+    EXPECT_EQ(g_codes, std::vector<WPARAM>{1}) << "hidden with no row: code 1";
+
+    service->Destroy();
+    platform::pumpMessages();
+    EXPECT_FALSE(IsWindow(wizard));
+    DestroyWindow(owner);
+    manager->RegisterMainWnd(nullptr);
+}

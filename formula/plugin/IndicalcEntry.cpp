@@ -38,8 +38,11 @@ QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char* name, void*)
         if (!name || std::strcmp(name, formula::kIndicalcMngObjectName) != 0)
             return nullptr;
         std::lock_guard<std::mutex> lock(g_coreLock);
-        if (!g_core)
+        if (!g_core) {
             g_core = new formula::CFormulaCore();
+            // The plug-in's services are first asked for on the user-interface thread.
+            g_core->CreateChangeWindow();
+        }
         return static_cast<formula::IIndicalcMng*>(g_core);
     } catch (const std::exception& error) {
         MXLOG_ERROR(formula::FormulaLogger(), "creating the formula manager failed: %s",

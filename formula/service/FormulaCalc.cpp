@@ -136,6 +136,12 @@ size_t CFormulaCalc::QueuedRequests()
     return m_queue.size();
 }
 
+void CFormulaCalc::WaitIdle()
+{
+    std::unique_lock<std::mutex> lock(m_queueLock);
+    m_idleSignal.wait(lock, [this] { return m_stop || (m_queue.empty() && !m_running); });
+}
+
 void CFormulaCalc::OnIndexNotify(const std::string& name, int kind, const std::string& newName,
                                  int flags)
 {
@@ -232,8 +238,13 @@ void CFormulaCalc::workerLoop()
             continue;
         Request request = std::move(m_queue.front());
         m_queue.pop_front();
+        m_running = true;
         queue.unlock();
         request();
+        queue.lock();
+        m_running = false;
+        if (m_queue.empty())
+            m_idleSignal.notify_all();
     }
 }
 

@@ -67,6 +67,8 @@ public:
     std::shared_ptr<CCalcDataSource> GetDataSource();
     // Requests waiting for the calculator lock.
     size_t QueuedRequests();
+    // Waits until the worker has run every queued request.
+    void WaitIdle();
 
 private:
     using Request = std::function<void()>;
@@ -90,6 +92,8 @@ private:
     std::mutex m_sourceLock;
     std::mutex m_queueLock;
     std::condition_variable m_queueSignal;
+    std::condition_variable m_idleSignal;
+    bool m_running = false;
     std::deque<Request> m_queue;
     std::thread m_worker;
     std::atomic<bool> m_stop{false};

@@ -104,6 +104,8 @@ public:
 
     CIndexFormulaSet* GetFormulaSet() const { return m_formulas.get(); }
     std::shared_ptr<CCalcQuoteCache> GetQuoteCache() const { return m_quoteCache; }
+    // Replaces the shared cache for the calculators made from now on.
+    void SetQuoteCache(std::shared_ptr<CCalcQuoteCache> cache) { m_quoteCache = std::move(cache); }
     // The formula manager's tree (null while the manager is not built).
     IFormulaTree* GetFormulaTree() const { return m_tree; }
     void SetFormulaTree(IFormulaTree* tree) { m_tree = tree; }

@@ -24,8 +24,8 @@ CWndMsgCore::~CWndMsgCore()
 
 BOOL CWndMsgCore::Create()
 {
-    RECT zero{0, 0, 0, 0};
-    if (!CWnd::Create(nullptr, "msgcorewnd", 128, zero, nullptr, 0))
+    // A top-level window without parent (Create would make it a child), never shown.
+    if (!CWnd::CreateEx(0, nullptr, "msgcorewnd", 128, 0, 0, 0, 0, nullptr, nullptr))
         return FALSE;
     SetUiThread(std::this_thread::get_id());
     return TRUE;

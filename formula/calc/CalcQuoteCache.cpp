@@ -113,7 +113,12 @@ void CCalcQuoteCache::RefreshSnapshot(const common::CodeID& code, CalcSnapshot& 
     common::Result outcome;
     std::vector<common::TableQuote> rows =
         m_wrapper->subscribeRTableQuoteBatchSync(ids.first, subscribe, &outcome);
-    if (rows.size() == 1) {
+    // A row that holds only its code (a subscription's first answer before any quote) is no
+    // snapshot: its zeros are not prices.
+    const bool quoted = rows.size() == 1 && (rows.front().quoteTime != 0 ||
+                                             rows.front().latest != 0 ||
+                                             rows.front().previousClose != 0);
+    if (quoted) {
         record.valid = true;
         record.quote = rows.front();
         record.openMinute = TimeHelper::getOpenMinute(

@@ -236,7 +236,7 @@ bool CCalcDataSource::PrepareData(const common::KlineRequest& given)
                 std::lock_guard<std::mutex> barsLock(self->m_seriesLock);
                 self->m_bars = std::move(bars);
             }
-            self->m_barFetchRunning = false;
+            self->fetchEnded(self->m_barFetchRunning);
         }).detach();
         return false;
     }
@@ -252,6 +252,19 @@ bool CCalcDataSource::PrepareData(const common::KlineRequest& given)
     std::lock_guard<std::mutex> lock(m_seriesLock);
     m_bars = std::move(bars);
     return true;
+}
+
+void CCalcDataSource::fetchEnded(std::atomic<bool>& running)
+{
+    std::lock_guard<std::mutex> lock(m_fetchLock);
+    running = false;
+    m_fetchDone.notify_all();
+}
+
+void CCalcDataSource::WaitFetches()
+{
+    std::unique_lock<std::mutex> lock(m_fetchLock);
+    m_fetchDone.wait(lock, [this] { return !m_barFetchRunning && !m_indexFetchRunning; });
 }
 
 bool CCalcDataSource::indexCode(common::CodeID& code) const
@@ -320,7 +333,7 @@ int CCalcDataSource::GetIndexDataByKey(uint16_t key, CCalcDataInfo* series)
                     self->buildSeries(self->m_index, answer);
                     self->m_indexFresh = true;
                 }
-                self->m_indexFetchRunning = false;
+                self->fetchEnded(self->m_indexFetchRunning);
             }).detach();
         }
     } else {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -130,6 +131,9 @@ public:
     // while the bar count stays the same).
     const CCalcValueArray& GetServiceSeries(int kind, int key);
 
+    // Waits until the fetches started on the user-interface thread have ended.
+    void WaitFetches();
+
     // Drops fetched data, cancels open requests and the wrappers; security, period and bars stay.
     void ClearData();
 
@@ -163,6 +167,9 @@ private:
     int m_indexRequestId = -1;
     std::atomic<bool> m_barFetchRunning{false};
     std::atomic<bool> m_indexFetchRunning{false};
+    std::mutex m_fetchLock;
+    std::condition_variable m_fetchDone;
+    void fetchEnded(std::atomic<bool>& running);
 
     // Held by every calculation and by item reset and deletion; guards the bar series.
     std::mutex m_dataLock;

@@ -102,13 +102,19 @@ void CFormulaCalc::notify(int code, const std::string& name, int kind)
 void CFormulaCalc::releaseAll()
 {
     std::map<short, IFormulaCalc*> periodCalcs;
+    std::shared_ptr<CCalcDataSource> source;
     {
         std::lock_guard<std::mutex> lock(m_calcLock);
         m_items.clear();
-        std::lock_guard<std::mutex> sourceLock(m_sourceLock);
-        m_source.reset();
+        {
+            // The source lives on while others share it; the last one destroys it here,
+            // outside the pointer's lock (its destructor takes the data lock).
+            std::lock_guard<std::mutex> sourceLock(m_sourceLock);
+            source.swap(m_source);
+        }
         periodCalcs.swap(m_periodCalcs);
     }
+    source.reset();
     for (auto& [period, calculator] : periodCalcs)
         if (m_service)
             m_service->ReleaseFormulaCalc(calculator);

@@ -379,10 +379,15 @@ TEST_F(CalculatorTest, ABarFetchThatTimesOutGivesEmptyValuesNotOldOnes)
     Lines second = result(calc, "IDX", 1, 30);
     EXPECT_TRUE(IsInvalid(second.Values(0)[29]));
 
-    // On the user-interface thread the fetch never waits: empty now.
+    // On the user-interface thread the fetch never waits: nothing now, the bars for the next
+    // pass.
+    DayBars more(35);
+    quotes->SetBars("600000", 11, more.rows);
     SetUiThread(std::this_thread::get_id());
-    EXPECT_FALSE(calc->PrepareData(static_cast<CFormulaCalc*>(calc)->GetDataSource()
-                                       ->MakeKlineRequest()));
+    auto source = static_cast<CFormulaCalc*>(calc)->GetDataSource();
+    EXPECT_FALSE(calc->PrepareData(source->MakeKlineRequest()));
+    source->WaitFetches();
+    EXPECT_EQ(calc->GetKeyedData(KEY_CLOSE)->size(), 35u);
 }
 
 TEST_F(CalculatorTest, EightCalculatorsShareTheQuoteCache)

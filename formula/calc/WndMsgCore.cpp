@@ -195,8 +195,9 @@ void CWndMsgCore::dispatchChange(const std::string& name, int kind, const std::s
 
 void CWndMsgCore::notifyMainWnd(int change, const std::string& name, const CIndexFormula* formula)
 {
-    if (!m_mainWnd && !m_mainWndLooked) {
-        m_mainWndLooked = true;
+    // Asked again while missing: a change before the main window registered must not keep
+    // every later one from it.
+    if (!m_mainWnd) {
         if (IModulePluginMgr* plugins = IModulePluginMgr::getInstance())
             m_mainWnd = static_cast<IMainWnd*>(plugins->GetServiceObject("IMainWnd", nullptr));
     }

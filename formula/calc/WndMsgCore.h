@@ -72,7 +72,6 @@ private:
     std::map<std::string, CIndexNotifyData> m_listeners;
     CFormulaCore* m_service;
     IMainWnd* m_mainWnd = nullptr;
-    bool m_mainWndLooked = false;
     std::mutex m_issuedLock;
     std::multiset<const void*> m_issued;
 };

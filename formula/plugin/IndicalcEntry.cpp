@@ -1,5 +1,6 @@
 // The plug-in entry of Indicalc: the formula manager service and the frame and menu hooks.
 #include <cstring>
+#include <string>
 #include <exception>
 #include <mutex>
 
@@ -16,11 +17,13 @@ formula::CFormulaCore* g_core = nullptr;
 
 QUORVIN_PLUGIN_EXPORT int InitEntity()
 {
+    MXLOG_ENTRY(formula::FormulaLogger(), "");
     return 1;
 }
 
 QUORVIN_PLUGIN_EXPORT int UninitEntity()
 {
+    MXLOG_ENTRY(formula::FormulaLogger(), "");
     try {
         std::lock_guard<std::mutex> lock(g_coreLock);
         delete g_core;
@@ -53,6 +56,8 @@ QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char* name, void*)
 
 QUORVIN_PLUGIN_EXPORT int OnFrameNotify(int code)
 {
+    const std::string detail = std::to_string(code);
+    MXLOG_ENTRY(formula::FormulaLogger(), detail.c_str());
     try {
         std::lock_guard<std::mutex> lock(g_coreLock);
         if (code == modhost::kFrameClosing && g_core)
@@ -75,4 +80,12 @@ QUORVIN_PLUGIN_EXPORT void OnMenuMessage(const char* command, const char*)
     } catch (const std::exception& error) {
         MXLOG_ERROR(formula::FormulaLogger(), "menu command %s failed: %s", command, error.what());
     }
+}
+
+// The plug-in's windows (the hidden change window and the formula dialogs of formula
+// management) have no accelerators or dialog keys of their own to translate: every message
+// goes on to its window.
+QUORVIN_PLUGIN_EXPORT int DLLPreTranslateMsg(MSG*)
+{
+    return 0;
 }

@@ -211,7 +211,8 @@ public:
         linkages.push_back(linkage);
         return 0;
     }
-    HWND GetHwnd() override { return nullptr; }
+    HWND hwnd = nullptr;
+    HWND GetHwnd() override { return hwnd; }
 
     int ShowPanel(std::string, int, std::string) override { return 0; }
     int ClosePanel(std::string, std::string) override { return 0; }

@@ -5,7 +5,11 @@
 #include "CalcFakes.h"
 #include "FormulaFixture.h"
 #include "calc/CalcEnvironment.h"
+#include "calc/WindowHelpers.h"
 #include "calc/WndMsgCore.h"
+#include "modhost/IModulePluginMgr.h"
+#include "platform/headless.h"
+#include "platform/winctrl.h"
 #include "service/FormulaCalc.h"
 #include "service/FormulaCore.h"
 
@@ -174,4 +178,20 @@ TEST(ChangeWindowLifetime, MessagesBeforeTheWindowExistsAreDropped)
     core.ReleaseAtFrameClose();
     core.ReleaseAtFrameClose(); // twice is harmless
     EXPECT_EQ(core.GetChangeWindow(), nullptr);
+}
+
+TEST_F(ChangeWindowTest, MessageBoxesAreOwnedByTheMainWindow)
+{
+    std::vector<HWND> owners;
+    auto previous = platform::setMessageBoxResponder([&owners](const platform::MessageBoxRequest& r) {
+        owners.push_back(r.owner);
+        return IDOK;
+    });
+    mainWnd.hwnd = window()->GetSafeHwnd();
+    IModulePluginMgr::getInstance()->RegisterMainWnd(&mainWnd);
+    EXPECT_EQ(MainWndMessageBox(nullptr, "公式已删除", "提示", MB_OK), IDOK);
+    IModulePluginMgr::getInstance()->RegisterMainWnd(nullptr);
+    EXPECT_EQ(MainWndMessageBox(nullptr, "公式已删除", "提示", MB_OK), IDOK);
+    platform::setMessageBoxResponder(previous);
+    EXPECT_EQ(owners, (std::vector<HWND>{mainWnd.hwnd, nullptr}));
 }

@@ -198,6 +198,8 @@ void CFormulaCalc::addFormulaNow(const std::string& name, int kind,
     item->SetFormula(copy);
     item->SetName(name);
     item->SetPeriodCalcProvider(this);
+    if (m_service)
+        item->SetSpecialNames(m_service->FindSpecialNames(name, kind));
     if (!list->Add(name, item))
         delete item;
 }

@@ -1,6 +1,7 @@
 #include "FormulaCore.h"
 
 #include "../language/FormulaLog.h"
+#include "../language/Utilities.h"
 #include "../calc/CalcEnvironment.h"
 #include "../calc/CalcQuoteCache.h"
 #include "../calc/WndMsgCore.h"
@@ -211,6 +212,17 @@ bool CFormulaCore::GetFunctionTip(const std::string& name, std::string& text) co
         return false;
     text = items->front().description + "\r\n" + items->front().usage;
     return true;
+}
+
+const SpecialNameMap* CFormulaCore::FindSpecialNames(const std::string& name, int kind) const
+{
+    auto found = m_specialNames.find(MakeFormulaKey(name, kind));
+    return found == m_specialNames.end() ? nullptr : &found->second;
+}
+
+void CFormulaCore::SetSpecialNames(const std::string& name, int kind, SpecialNameMap names)
+{
+    m_specialNames[MakeFormulaKey(name, kind)] = std::move(names);
 }
 
 int CFormulaCore::SendIndexNotify(int code, void* data)

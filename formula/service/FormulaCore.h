@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "../language/CalcItem.h"
 #include "../language/FunctionTable.h"
 #include "../store/FormulaStorage.h"
 #include "../store/FunctionHelp.h"
@@ -103,6 +104,9 @@ public:
     CFunctionHelp* GetFunctionHelp() const { return m_help.get(); }
 
     CIndexFormulaSet* GetFormulaSet() const { return m_formulas.get(); }
+    // Special names of output lines by formula (name, kind); null when the formula has none.
+    const SpecialNameMap* FindSpecialNames(const std::string& name, int kind) const;
+    void SetSpecialNames(const std::string& name, int kind, SpecialNameMap names);
     std::shared_ptr<CCalcQuoteCache> GetQuoteCache() const { return m_quoteCache; }
     // Replaces the shared cache for the calculators made from now on.
     void SetQuoteCache(std::shared_ptr<CCalcQuoteCache> cache) { m_quoteCache = std::move(cache); }
@@ -138,6 +142,7 @@ private:
     std::shared_ptr<CCalcQuoteCache> m_quoteCache;
     std::unique_ptr<CWndMsgCore> m_window;
     IFormulaTree* m_tree = nullptr;
+    std::map<std::string, SpecialNameMap> m_specialNames;
 };
 
 } // namespace formula

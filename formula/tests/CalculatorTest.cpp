@@ -447,3 +447,28 @@ TEST_F(CalculatorTest, EightCalculatorsShareTheQuoteCache)
     EXPECT_GE(quotes->snapshotRequests.load(), 8 * 20);
     EXPECT_GE(financeQueries.load(), 8 * 20);
 }
+
+TEST_F(CalculatorTest, ASpecialNameShowsTheParameterValue)
+{
+    core.SetSpecialNames("MA", 1, {{"MA1", {"MA", "N1"}}});
+    IFormulaCalc* calc = chart();
+    calc->SetCode(stock(), 16, DayBars(20).rows, 0);
+    calc->AddFormula("MA", 1, {});
+    Lines lines = result(calc, "MA", 2, 20);
+    EXPECT_STREQ(lines.owned[0]->name, "MA5");
+    EXPECT_STREQ(lines.owned[1]->name, "MA2");
+}
+
+TEST_F(CalculatorTest, LongNamesAreCutToTheRecordsTwentyBytes)
+{
+    ASSERT_TRUE(core.GetStorage()->AddFormula(
+        definition("LONG", "ABCDEFGHIJKLMNOPQRSTUVWXYZ:C")));
+    IFormulaCalc* calc = chart();
+    calc->SetCode(stock(), 16, DayBars(5).rows, 0);
+    calc->AddFormula("LONG", 1, {});
+    Lines lines(1, 3); // fewer cells than bars: the oldest three
+    ASSERT_EQ(calc->GetResult("LONG", 1, &lines.pointers), 1);
+    EXPECT_EQ(std::string(lines.owned[0]->name, 20), "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(lines.owned[0]->values[0].value, DayBars(5).rows[0].close / 1000);
+    EXPECT_EQ(lines.owned[0]->values[2].value, DayBars(5).rows[2].close / 1000);
+}

@@ -27,6 +27,12 @@ bool OnUiThread()
     return g_uiThread != std::thread::id() && g_uiThread == std::this_thread::get_id();
 }
 
+bool UiThreadKnown()
+{
+    std::lock_guard<std::mutex> lock(g_environmentLock);
+    return g_uiThread != std::thread::id();
+}
+
 void SetQuoteWrapperFactory(QuoteWrapperFactory factory)
 {
     std::lock_guard<std::mutex> lock(g_environmentLock);

@@ -13,6 +13,8 @@ namespace formula {
 // The thread of the plug-in's windows; set when the formula-change window is created.
 void SetUiThread(std::thread::id id);
 bool OnUiThread();
+// Whether a user-interface thread was recorded.
+bool UiThreadKnown();
 
 // Quote wrappers of the calculators' data sources and of the quote cache. An empty factory
 // goes back to IQuoteWrapper::create().

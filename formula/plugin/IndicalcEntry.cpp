@@ -4,6 +4,10 @@
 #include <exception>
 #include <mutex>
 
+#include <thread>
+
+#include "../calc/CalcEnvironment.h"
+#include "../calc/WndMsgCore.h"
 #include "../language/FormulaLog.h"
 #include "../service/FormulaCore.h"
 #include "modhost/PluginEntry.h"
@@ -18,6 +22,8 @@ formula::CFormulaCore* g_core = nullptr;
 QUORVIN_PLUGIN_EXPORT int InitEntity()
 {
     MXLOG_ENTRY(formula::FormulaLogger(), "");
+    // The plug-in manager loads plug-ins on the user-interface thread.
+    formula::SetUiThread(std::this_thread::get_id());
     return 1;
 }
 
@@ -41,11 +47,12 @@ QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char* name, void*)
         if (!name || std::strcmp(name, formula::kIndicalcMngObjectName) != 0)
             return nullptr;
         std::lock_guard<std::mutex> lock(g_coreLock);
-        if (!g_core) {
+        if (!g_core)
             g_core = new formula::CFormulaCore();
-            // The plug-in's services are first asked for on the user-interface thread.
+        // The change window belongs to the user-interface thread (its messages are handled
+        // there): it is made by the first request on that thread.
+        if (!g_core->GetChangeWindow() && (formula::OnUiThread() || !formula::UiThreadKnown()))
             g_core->CreateChangeWindow();
-        }
         return static_cast<formula::IIndicalcMng*>(g_core);
     } catch (const std::exception& error) {
         MXLOG_ERROR(formula::FormulaLogger(), "creating the formula manager failed: %s",

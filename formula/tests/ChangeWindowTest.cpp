@@ -2,6 +2,9 @@
 // formula set, the main window (linkage 10012 by the flag masks) and exactly the calculators
 // that show the formula; a destroyed calculator gets nothing more; records not sent by the
 // plug-in are refused.
+#include <atomic>
+#include <thread>
+
 #include "CalcFakes.h"
 #include "FormulaFixture.h"
 #include "calc/CalcEnvironment.h"
@@ -194,4 +197,26 @@ TEST_F(ChangeWindowTest, MessageBoxesAreOwnedByTheMainWindow)
     EXPECT_EQ(MainWndMessageBox(nullptr, "公式已删除", "提示", MB_OK), IDOK);
     platform::setMessageBoxResponder(previous);
     EXPECT_EQ(owners, (std::vector<HWND>{mainWnd.hwnd, nullptr}));
+}
+
+TEST_F(ChangeWindowTest, ACalculatorOnATaskThreadRegistersThroughTheUserInterfaceThread)
+{
+    IFormulaCalc* third = core.CreateFormulaCalc(&secondChart);
+    const HWND target = window()->GetSafeHwnd();
+    std::atomic<bool> done{false};
+    std::thread task([&] {
+        // Blocks until the user-interface thread has handled the registration.
+        third->AddFormula("MYMA", 1, {});
+        done = true;
+        ::PostMessage(target, WM_NULL, 0, 0); // wakes the loop below
+    });
+    MSG message;
+    while (!done && ::GetMessage(&message, nullptr, 0, 0))
+        ::DispatchMessage(&message);
+    task.join();
+    EXPECT_EQ(window()->ListenerCount("MYMA", 1), 2u);
+    change("MYMA", 0x200);
+    EXPECT_EQ(secondChart.calls, (std::vector<std::string>{"MYMA-1>MYMA/512"}));
+    core.ReleaseFormulaCalc(third);
+    EXPECT_EQ(window()->ListenerCount("MYMA", 1), 1u);
 }

@@ -77,7 +77,12 @@ void CCalcDataSource::SetSecurity(const common::CodeProperty& code)
     const bool changed = !(code.codeId == m_security.codeId);
     m_security = code;
     if (changed) {
-        // Another security's indicator rows are not this one's.
+        // Another security's index bars and indicator rows are not this one's.
+        {
+            std::lock_guard<std::mutex> lock(m_seriesLock);
+            m_index.clear();
+            m_indexFresh = false;
+        }
         std::lock_guard<std::mutex> lock(m_indicatorLock);
         m_serviceSeries.clear();
         m_marketSeries.clear();
@@ -181,7 +186,7 @@ common::KlineRequest CCalcDataSource::MakeKlineRequest() const
     return request;
 }
 
-std::vector<common::KlineBar> CCalcDataSource::fetchBars(int& requestId,
+std::vector<common::KlineBar> CCalcDataSource::fetchBars(int& requestId, RequestKey& key,
                                                          const common::KlineRequest& request,
                                                          bool& timedOut)
 {
@@ -192,8 +197,16 @@ std::vector<common::KlineBar> CCalcDataSource::fetchBars(int& requestId,
     int id;
     {
         std::lock_guard<std::mutex> lock(m_seriesLock);
+        // Another security, period or adjustment is another request: the old one ends, or the
+        // wrapper would answer with the bars it holds for it.
+        const RequestKey wanted{request.code, request.period, request.adjustMode};
+        if (requestId != -1 && !(key == wanted)) {
+            quotes->cancelKlineDataRequest(requestId);
+            requestId = -1;
+        }
         if (requestId == -1)
             requestId = quotes->generateRequestID();
+        key = wanted;
         id = requestId;
     }
     common::Result outcome;
@@ -228,7 +241,7 @@ bool CCalcDataSource::PrepareData(const common::KlineRequest& given)
                 return;
             bool timedOut = false;
             std::vector<common::KlineBar> bars =
-                self->fetchBars(self->m_barRequestId, request, timedOut);
+                self->fetchBars(self->m_barRequestId, self->m_barRequestKey, request, timedOut);
             if (!bars.empty()) {
                 std::lock_guard<std::mutex> lock(self->m_dataLock);
                 self->buildSeries(self->m_series, bars);
@@ -241,7 +254,8 @@ bool CCalcDataSource::PrepareData(const common::KlineRequest& given)
         return false;
     }
     bool timedOut = false;
-    std::vector<common::KlineBar> bars = fetchBars(m_barRequestId, request, timedOut);
+    std::vector<common::KlineBar> bars =
+        fetchBars(m_barRequestId, m_barRequestKey, request, timedOut);
     if (bars.empty())
         return false;
     {
@@ -327,7 +341,8 @@ int CCalcDataSource::GetIndexDataByKey(uint16_t key, CCalcDataInfo* series)
                     return;
                 bool timedOut = false;
                 std::vector<common::KlineBar> answer =
-                    self->fetchBars(self->m_indexRequestId, request, timedOut);
+                    self->fetchBars(self->m_indexRequestId, self->m_indexRequestKey, request,
+                                    timedOut);
                 std::lock_guard<std::mutex> lock(self->m_seriesLock);
                 if (!answer.empty()) {
                     self->buildSeries(self->m_index, answer);
@@ -338,7 +353,8 @@ int CCalcDataSource::GetIndexDataByKey(uint16_t key, CCalcDataInfo* series)
         }
     } else {
         bool timedOut = false;
-        std::vector<common::KlineBar> answer = fetchBars(m_indexRequestId, request, timedOut);
+        std::vector<common::KlineBar> answer =
+            fetchBars(m_indexRequestId, m_indexRequestKey, request, timedOut);
         if (answer.empty())
             return 0;
         std::lock_guard<std::mutex> lock(m_seriesLock);

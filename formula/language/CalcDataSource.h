@@ -141,7 +141,18 @@ public:
 
 private:
     void buildSeries(KeyedSeries& map, const std::vector<common::KlineBar>& bars);
-    std::vector<common::KlineBar> fetchBars(int& requestId, const common::KlineRequest& request,
+    // What a request id stands for: the wrapper answers a known id with the bars it holds.
+    struct RequestKey {
+        common::CodeID code;
+        int period = -1;
+        int adjust = 0;
+        bool operator==(const RequestKey& other) const
+        {
+            return code == other.code && period == other.period && adjust == other.adjust;
+        }
+    };
+    std::vector<common::KlineBar> fetchBars(int& requestId, RequestKey& key,
+                                            const common::KlineRequest& request,
                                             bool& timedOut);
     std::shared_ptr<IQuoteWrapper> wrapper();
     std::shared_ptr<IIndicatorsDataWrapper> indicators();
@@ -165,6 +176,7 @@ private:
     std::shared_ptr<IIndicatorsDataWrapper> m_indicators;
     int m_barRequestId = -1;
     int m_indexRequestId = -1;
+    RequestKey m_barRequestKey, m_indexRequestKey;
     std::atomic<bool> m_barFetchRunning{false};
     std::atomic<bool> m_indexFetchRunning{false};
     std::mutex m_fetchLock;

@@ -179,3 +179,26 @@ TEST_F(DataSourceTest, IndicatorSeriesRefreshPerSourceAtMostOnceAMinute)
     first->GetServiceSeries(SERVICE_CAPITAL_FLOW, 0);
     EXPECT_EQ(service.asked.size(), 3u);
 }
+
+TEST_F(DataSourceTest, AnotherSecurityOrPeriodIsANewRequest)
+{
+    common::CodeProperty code(common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600000"));
+    auto data = source(code);
+    quotes->SetBars("600000", 11, bars(3));
+    quotes->SetBars("600001", 11, bars(4));
+    quotes->SetBars("600001", 12, bars(2));
+    common::KlineRequest request;
+    request.code = code.codeId;
+    ASSERT_TRUE(data->PrepareData(request));
+    ASSERT_TRUE(data->PrepareData(request)); // the same request: the same id
+    request.code.code = "600001";
+    ASSERT_TRUE(data->PrepareData(request));
+    data->SetPeriod(128);
+    ASSERT_TRUE(data->PrepareData(request));
+    const std::vector<int> ids = quotes->klineIds;
+    ASSERT_EQ(ids.size(), 4u);
+    EXPECT_EQ(ids[0], ids[1]);
+    EXPECT_NE(ids[2], ids[1]);
+    EXPECT_NE(ids[3], ids[2]);
+    EXPECT_EQ(quotes->cancelled, (std::vector<int>{ids[1], ids[2]}));
+}

@@ -25,6 +25,7 @@ public:
     std::map<std::pair<std::string, int>, std::vector<common::KlineBar>> bars;
     std::map<std::string, common::TableQuote> quotes;
     std::vector<common::KlineRequest> klineRequests;
+    std::vector<int> klineIds;
     std::vector<int> cancelled;
     std::atomic<int> snapshotRequests{0};
 
@@ -40,11 +41,12 @@ public:
     }
 
     int generateRequestID() override { return m_ids++; }
-    std::vector<common::KlineBar> requestKlineDataSync(int, const common::KlineRequest& request,
+    std::vector<common::KlineBar> requestKlineDataSync(int id, const common::KlineRequest& request,
                                                        common::Result* outcome) override
     {
         std::lock_guard<std::mutex> guard(lock);
         klineRequests.push_back(request);
+        klineIds.push_back(id);
         auto found = bars.find({request.code.code, request.period});
         if (found == bars.end()) {
             if (outcome)

@@ -220,3 +220,26 @@ TEST_F(ChangeWindowTest, ACalculatorOnATaskThreadRegistersThroughTheUserInterfac
     core.ReleaseFormulaCalc(third);
     EXPECT_EQ(window()->ListenerCount("MYMA", 1), 1u);
 }
+
+TEST_F(ChangeWindowTest, TheManagerTreeFollowsTheChanges)
+{
+    struct Tree : IFormulaTree {
+        std::vector<std::string> calls;
+        void AddItem(CIndexFormula* f) override { calls.push_back("add " + f->m_name); }
+        void RemoveItem(CIndexFormula* f) override { calls.push_back("remove " + f->m_name); }
+        void UpdateItem(int kind, const std::string& oldName, CIndexFormula* f) override
+        {
+            calls.push_back("update " + std::to_string(kind) + " " + oldName + ">" + f->m_name);
+        }
+    } tree;
+    core.SetFormulaTree(&tree);
+    auto* added = new CIndexFormula();
+    added->m_name = "NEW";
+    added->m_kind = 1;
+    core.SendIndexNotify(INDEX_CHANGE_ADDED, added);
+    change("NEW", INDEX_NOTIFY_RENAMED, "NEWER");
+    core.SendIndexNotify(INDEX_CHANGE_DELETED, stored("NEWER"));
+    core.SetFormulaTree(nullptr);
+    EXPECT_EQ(tree.calls,
+              (std::vector<std::string>{"add NEW", "update 1 NEW>NEWER", "remove NEWER"}));
+}

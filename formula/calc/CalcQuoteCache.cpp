@@ -123,10 +123,12 @@ void CCalcQuoteCache::RefreshSnapshot(const common::CodeID& code, CalcSnapshot& 
         record.quote = rows.front();
         record.openMinute = TimeHelper::getOpenMinute(
             static_cast<uint32_t>(record.quote.quoteTime % 1000000000ULL));
-    } else {
-        if (!outcome.success)
-            MXLOG_ERROR(FormulaLogger(), "snapshot of %s: %s", code.code.c_str(),
-                        outcome.message.c_str());
+    } else if (!outcome.success) {
+        // The subscription failed or timed out: it ends, the next value asks afresh. (One that
+        // answered without a quote yet stays: its pushes fill the record it holds.)
+        MXLOG_ERROR(FormulaLogger(), "snapshot of %s: %s", code.code.c_str(),
+                    outcome.message.c_str());
+        m_wrapper->unsubscribeRTableQuoteBatch(ids.first);
         ids.first = -1;
     }
     const QuoteTableEntry entry = m_wrapper->getCodeTableQuote(code);

@@ -202,3 +202,28 @@ TEST_F(DataSourceTest, AnotherSecurityOrPeriodIsANewRequest)
     EXPECT_NE(ids[3], ids[2]);
     EXPECT_EQ(quotes->cancelled, (std::vector<int>{ids[1], ids[2]}));
 }
+
+TEST_F(DataSourceTest, SnapshotsKeepTheirSubscriptionUntilItFails)
+{
+    common::TableQuote quote;
+    quote.code = common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600000");
+    quote.latest = 10500;
+    quote.bidPrices[0] = 10490;
+    quote.bidVolumes[0] = 300;
+    quotes->quotes["600000"] = quote;
+    common::CodeProperty known(quote.code);
+    common::CodeProperty unknown(common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600999"));
+    EXPECT_DOUBLE_EQ(cache->GetDynaValue(known, 7), 10.5);
+    EXPECT_DOUBLE_EQ(cache->GetDynaValue(known, 51), 10.49);
+    EXPECT_DOUBLE_EQ(cache->GetDynaValue(known, 41), 300);
+    EXPECT_EQ(cache->GetDynaValue(unknown, 7), kInvalidValue);
+    EXPECT_EQ(cache->GetDynaValue(unknown, 7), kInvalidValue);
+    const std::vector<int> ids = quotes->snapshotIds;
+    ASSERT_EQ(ids.size(), 5u);
+    EXPECT_EQ(ids[0], ids[1]);
+    EXPECT_EQ(ids[1], ids[2]);
+    EXPECT_NE(ids[3], ids[4]) << "a failed subscription is asked afresh";
+    EXPECT_EQ(quotes->unsubscribed, (std::vector<int>{ids[3], ids[4]}));
+    cache->CancelAll();
+    EXPECT_EQ(quotes->unsubscribed.back(), ids[0]);
+}

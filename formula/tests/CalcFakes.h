@@ -26,6 +26,8 @@ public:
     std::map<std::string, common::TableQuote> quotes;
     std::vector<common::KlineRequest> klineRequests;
     std::vector<int> klineIds;
+    std::vector<int> snapshotIds;
+    std::vector<int> unsubscribed;
     std::vector<int> cancelled;
     std::atomic<int> snapshotRequests{0};
 
@@ -58,10 +60,11 @@ public:
         return found->second;
     }
     std::vector<common::TableQuote> subscribeRTableQuoteBatchSync(
-        int, const common::RTableQuoteSubscribe& subscribe, common::Result* outcome) override
+        int id, const common::RTableQuoteSubscribe& subscribe, common::Result* outcome) override
     {
         ++snapshotRequests;
         std::lock_guard<std::mutex> guard(lock);
+        snapshotIds.push_back(id);
         std::vector<common::TableQuote> rows;
         for (const common::CodeID& code : subscribe.codes) {
             auto found = quotes.find(code.code);
@@ -118,7 +121,12 @@ public:
     {
         return no();
     }
-    common::Result unsubscribeRTableQuoteBatch(int) override { return common::Result::ok(); }
+    common::Result unsubscribeRTableQuoteBatch(int id) override
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        unsubscribed.push_back(id);
+        return common::Result::ok();
+    }
     common::Result unsubscribeAfterHoursQuote(int) override { return common::Result::ok(); }
     QuoteTableEntry getCodeTableQuote(const common::CodeID& code) override
     {

@@ -11,11 +11,46 @@
 #include "../language/FormulaLog.h"
 #include "../service/FormulaCore.h"
 #include "modhost/PluginEntry.h"
+#include "skin/VeneerApi.h"
+#include "util/AppFolder.h"
+
+extern "C" {
+__attribute__((weak)) int Veneer_LoadSkinResourceFromFolder(const char* folder);
+__attribute__((weak)) int UnstallVeneer();
+}
 
 namespace {
 
 std::mutex g_coreLock;
 formula::CFormulaCore* g_core = nullptr;
+
+// The plug-in's application object: skins the formula dialogs while the plug-in is loaded and
+// deletes the formula service when it is unloaded. (The rich edit of the formula editor needs
+// no start-up of its own on this platform.)
+class CIndicalcApp {
+public:
+    CIndicalcApp() { InitInstance(); }
+    ~CIndicalcApp() { ExitInstance(); }
+    int InitInstance()
+    {
+        if (Veneer_LoadSkinResourceFromFolder != nullptr) {
+            const std::string folder = GetAppDir() + "skin/ZelSkins";
+            Veneer_LoadSkinResourceFromFolder(folder.c_str());
+        }
+        return 1;
+    }
+    int ExitInstance()
+    {
+        if (UnstallVeneer != nullptr)
+            UnstallVeneer();
+        std::lock_guard<std::mutex> lock(g_coreLock);
+        delete g_core;
+        g_core = nullptr;
+        return 0;
+    }
+};
+
+CIndicalcApp theApp;
 
 } // namespace
 

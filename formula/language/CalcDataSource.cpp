@@ -129,6 +129,14 @@ void CCalcDataSource::buildSeries(KeyedSeries& map, const std::vector<common::Kl
     }
 }
 
+void CCalcDataSource::clearBarSeries()
+{
+    // Under the data lock.
+    for (auto& [key, series] : m_series)
+        series.clear();
+    m_barCount = 0;
+}
+
 void CCalcDataSource::SetBars(const std::vector<common::KlineBar>& bars)
 {
     KeyedSeries fresh;
@@ -188,9 +196,9 @@ common::KlineRequest CCalcDataSource::MakeKlineRequest() const
 
 std::vector<common::KlineBar> CCalcDataSource::fetchBars(int& requestId, RequestKey& key,
                                                          const common::KlineRequest& request,
-                                                         bool& timedOut)
+                                                         bool& renewed)
 {
-    timedOut = false;
+    renewed = false;
     std::shared_ptr<IQuoteWrapper> quotes = wrapper();
     if (!quotes)
         return {};
@@ -204,8 +212,10 @@ std::vector<common::KlineBar> CCalcDataSource::fetchBars(int& requestId, Request
             quotes->cancelKlineDataRequest(requestId);
             requestId = -1;
         }
-        if (requestId == -1)
+        if (requestId == -1) {
             requestId = quotes->generateRequestID();
+            renewed = true;
+        }
         key = wanted;
         id = requestId;
     }
@@ -213,7 +223,6 @@ std::vector<common::KlineBar> CCalcDataSource::fetchBars(int& requestId, Request
     std::vector<common::KlineBar> bars = quotes->requestKlineDataSync(id, request, &outcome);
     if (!outcome.success) {
         // No old data is passed on as new: the values stay empty until an answer comes.
-        timedOut = true;
         MXLOG_ERROR(FormulaLogger(), "bars of %s (period %d) did not come: %s",
                     request.code.code.c_str(), request.period, outcome.message.c_str());
         return {};
@@ -239,11 +248,13 @@ bool CCalcDataSource::PrepareData(const common::KlineRequest& given)
             auto self = weak.lock();
             if (!self)
                 return;
-            bool timedOut = false;
+            bool renewed = false;
             std::vector<common::KlineBar> bars =
-                self->fetchBars(self->m_barRequestId, self->m_barRequestKey, request, timedOut);
+                self->fetchBars(self->m_barRequestId, self->m_barRequestKey, request, renewed);
             if (!bars.empty()) {
                 std::lock_guard<std::mutex> lock(self->m_dataLock);
+                if (renewed)
+                    self->clearBarSeries();
                 self->buildSeries(self->m_series, bars);
                 self->m_barCount = static_cast<int>(self->m_series[KEY_DATE].size());
                 std::lock_guard<std::mutex> barsLock(self->m_seriesLock);
@@ -253,13 +264,16 @@ bool CCalcDataSource::PrepareData(const common::KlineRequest& given)
         }).detach();
         return false;
     }
-    bool timedOut = false;
+    bool renewed = false;
     std::vector<common::KlineBar> bars =
-        fetchBars(m_barRequestId, m_barRequestKey, request, timedOut);
+        fetchBars(m_barRequestId, m_barRequestKey, request, renewed);
     if (bars.empty())
         return false;
     {
         std::lock_guard<std::mutex> lock(m_dataLock);
+        // The answer to a new request is converted whole; a repeated one from its last bar on.
+        if (renewed)
+            clearBarSeries();
         buildSeries(m_series, bars);
         m_barCount = static_cast<int>(m_series[KEY_DATE].size());
     }
@@ -339,12 +353,14 @@ int CCalcDataSource::GetIndexDataByKey(uint16_t key, CCalcDataInfo* series)
                 auto self = weak.lock();
                 if (!self)
                     return;
-                bool timedOut = false;
+                bool renewed = false;
                 std::vector<common::KlineBar> answer =
                     self->fetchBars(self->m_indexRequestId, self->m_indexRequestKey, request,
-                                    timedOut);
+                                    renewed);
                 std::lock_guard<std::mutex> lock(self->m_seriesLock);
                 if (!answer.empty()) {
+                    if (renewed)
+                        self->m_index.clear();
                     self->buildSeries(self->m_index, answer);
                     self->m_indexFresh = true;
                 }
@@ -352,12 +368,14 @@ int CCalcDataSource::GetIndexDataByKey(uint16_t key, CCalcDataInfo* series)
             }).detach();
         }
     } else {
-        bool timedOut = false;
+        bool renewed = false;
         std::vector<common::KlineBar> answer =
-            fetchBars(m_indexRequestId, m_indexRequestKey, request, timedOut);
+            fetchBars(m_indexRequestId, m_indexRequestKey, request, renewed);
         if (answer.empty())
             return 0;
         std::lock_guard<std::mutex> lock(m_seriesLock);
+        if (renewed)
+            m_index.clear();
         buildSeries(m_index, answer);
         index = m_index;
     }

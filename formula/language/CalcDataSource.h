@@ -153,7 +153,8 @@ private:
     };
     std::vector<common::KlineBar> fetchBars(int& requestId, RequestKey& key,
                                             const common::KlineRequest& request,
-                                            bool& timedOut);
+                                            bool& renewed);
+    void clearBarSeries();
     std::shared_ptr<IQuoteWrapper> wrapper();
     std::shared_ptr<IIndicatorsDataWrapper> indicators();
     bool indexCode(common::CodeID& code) const;

@@ -186,6 +186,7 @@ TEST_F(DataSourceTest, AnotherSecurityOrPeriodIsANewRequest)
     auto data = source(code);
     quotes->SetBars("600000", 11, bars(3));
     quotes->SetBars("600001", 11, bars(4));
+    quotes->bars[{"600000", 11}][0].close = 55000; // the first security's own first bar
     quotes->SetBars("600001", 12, bars(2));
     common::KlineRequest request;
     request.code = code.codeId;
@@ -193,8 +194,12 @@ TEST_F(DataSourceTest, AnotherSecurityOrPeriodIsANewRequest)
     ASSERT_TRUE(data->PrepareData(request)); // the same request: the same id
     request.code.code = "600001";
     ASSERT_TRUE(data->PrepareData(request));
+    // The new security's bars replace the old ones whole, not from the last bar on.
+    EXPECT_EQ(data->GetKeyedData(KEY_CLOSE).size(), 4u);
+    EXPECT_DOUBLE_EQ(data->GetKeyedData(KEY_CLOSE)[0].GetValue(), 10.0);
     data->SetPeriod(128);
     ASSERT_TRUE(data->PrepareData(request));
+    EXPECT_EQ(data->GetKeyedData(KEY_CLOSE).size(), 2u);
     const std::vector<int> ids = quotes->klineIds;
     ASSERT_EQ(ids.size(), 4u);
     EXPECT_EQ(ids[0], ids[1]);

@@ -472,3 +472,41 @@ TEST_F(CalculatorTest, LongNamesAreCutToTheRecordsTwentyBytes)
     EXPECT_EQ(lines.owned[0]->values[0].value, DayBars(5).rows[0].close / 1000);
     EXPECT_EQ(lines.owned[0]->values[2].value, DayBars(5).rows[2].close / 1000);
 }
+
+TEST_F(CalculatorTest, DefaultColoursCountOnlyDefaultColouredLines)
+{
+    ASSERT_TRUE(core.GetStorage()->AddFormula(
+        definition("COLOURS", "A1:C;B1:C,COLORRED,LINETHICK3;C1:C;D1:C")));
+    IFormulaCalc* calc = chart();
+    calc->SetCode(stock(), 16, DayBars(5).rows, 0);
+    calc->AddFormula("COLOURS", 1, {});
+    Lines lines = result(calc, "COLOURS", 4, 5);
+    EXPECT_EQ(lines.owned[0]->pen.colour, 0x100);
+    EXPECT_EQ(lines.owned[1]->pen.colour, 0x0000FF);
+    EXPECT_EQ(lines.owned[1]->pen.penWidth, 3);
+    EXPECT_EQ(lines.owned[2]->pen.colour, 0x200);
+    EXPECT_EQ(lines.owned[3]->pen.colour, 0x300);
+}
+
+TEST_F(CalculatorTest, DrawingTextsReachTheChartAsCellExtras)
+{
+    ASSERT_TRUE(core.GetStorage()->AddFormula(
+        definition("TEXTS", "A:DRAWTEXT(C>O,L,'涨停')")));
+    DayBars bars(6);
+    IFormulaCalc* calc = chart();
+    calc->SetCode(stock(), 16, bars.rows, 0);
+    calc->AddFormula("TEXTS", 1, {});
+    Lines lines(1, 6);
+    for (int pass = 0; pass < 2; ++pass) { // a second pass replaces the extras it made
+        ASSERT_EQ(calc->GetResult("TEXTS", 1, &lines.pointers), 1);
+        for (int j = 0; j < 6; ++j) {
+            const MxDrawDataOther* other = lines.owned[0]->values[j].other;
+            if (bars.rows[static_cast<size_t>(j)].close > bars.rows[static_cast<size_t>(j)].open) {
+                ASSERT_NE(other, nullptr) << j;
+                EXPECT_STREQ(other->text, "涨停");
+            } else {
+                EXPECT_EQ(other, nullptr) << j;
+            }
+        }
+    }
+}

@@ -163,7 +163,12 @@ void CCalcDataSource::SetSeries(KeyedSeries series)
     for (uint16_t key = KEY_DATE; key <= KEY_DDZ; ++key)
         series[key];
     std::lock_guard<std::mutex> lock(m_dataLock);
-    m_series.swap(series);
+    // Series by series: the arrays handed out by GetKeyedData stay the same objects.
+    for (auto& [key, cells] : series)
+        m_series[key].swap(cells);
+    for (auto& [key, cells] : m_series)
+        if (!series.count(key))
+            cells.clear();
     m_barCount = static_cast<int>(m_series[KEY_DATE].size());
 }
 

@@ -3,9 +3,12 @@
 // period ("MACD.DIF#WEEK"), the reference index and the snapshot gets its data from the peer.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "QuoteRoadFixture.h"
 #include "QuoteWrapper.h"
 #include "calc/CalcEnvironment.h"
+#include "calc/CalcQuoteCache.h"
 #include "language/CalcDataSource.h"
 #include "service/FormulaCalc.h"
 #include "service/FormulaCore.h"
@@ -93,4 +96,65 @@ TEST_F(CalcRoad, AnotherPeriodAndTheIndexComeFromTheQuotePeer)
     EXPECT_TRUE(lines[2]->values[299].value == kChartEmptyValue ||
                 lines[2]->values[299].value > 0.0);
     core.ReleaseFormulaCalc(calc);
+}
+
+TEST_F(CalcRoad, EightCalculatorsWorkInParallelOnTheSharedQuoteCache)
+{
+    CFormulaCore core;
+    core.SetQuoteCache(std::make_shared<CCalcQuoteCache>(
+        [](const common::CodeID& code, common::PtrFinanceData& data) {
+            data = std::make_shared<common::FinanceData>();
+            data->float_shares_A = 1e6 * (std::stoi(code.code) - 599999);
+            return common::Result::ok();
+        }));
+    ASSERT_TRUE(core.GetStorage()->AddFormula(
+        definition("MACD", "DIF:EMA(CLOSE,SHORT)-EMA(CLOSE,LONG);DEA:EMA(DIF,MID)",
+                   {{"SHORT", 12}, {"LONG", 26}, {"MID", 9}})));
+    ASSERT_TRUE(core.GetStorage()->AddFormula(definition(
+        "MIX", "WD:\"MACD.DIF#WEEK\";IDX:INDEXC;FIN:FINANCE(7);PR:DYNAINFO(7);M5:MA(C,5)")));
+    std::vector<std::string> failures(8);
+    std::vector<std::thread> threads;
+    for (int s = 0; s < 8; ++s) {
+        threads.emplace_back([&core, &failures, s] {
+            IFormulaCalc* calc = core.CreateFormulaCalc(nullptr);
+            common::CodeProperty code(quotetest::stock(std::to_string(600000 + s).c_str()));
+            calc->SetCodeNoLock(code, 16, 0);
+            common::KlineRequest request;
+            request.code = code.codeId;
+            request.maxCount = 120;
+            request.endTime = 20240604ULL * 1000000000ULL + 150000000ULL;
+            std::string& failure = failures[static_cast<size_t>(s)];
+            if (!calc->PrepareData(request) || calc->GetKeyedData(KEY_CLOSE)->size() != 120u)
+                failure = "no day bars";
+            calc->AddFormula("MIX", 1, {});
+            for (int round = 0; round < 5 && failure.empty(); ++round) {
+                std::vector<std::unique_ptr<FormulaLine>> owned;
+                std::vector<FormulaLine*> lines;
+                for (int i = 0; i < 5; ++i) {
+                    owned.push_back(std::make_unique<FormulaLine>());
+                    owned.back()->Resize(120);
+                    lines.push_back(owned.back().get());
+                }
+                if (calc->GetResult("MIX", 1, &lines) != 1) {
+                    failure = "no result";
+                    break;
+                }
+                const double finance = lines[2]->values[119].value;
+                if (finance != 1e6 * (s + 1))
+                    failure = "finance " + std::to_string(finance);
+                if (lines[1]->values[119].value == kChartEmptyValue)
+                    failure = "no index value";
+                int weekly = 0;
+                for (int j = 0; j < 120; ++j)
+                    weekly += lines[0]->values[j].value != kChartEmptyValue;
+                if (weekly < 80) // the open week may have no weekly bar yet
+                    failure = "weekly values on " + std::to_string(weekly) + " bars";
+            }
+            core.ReleaseFormulaCalc(calc);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int s = 0; s < 8; ++s)
+        EXPECT_EQ(failures[static_cast<size_t>(s)], "") << "calculator " << s;
 }

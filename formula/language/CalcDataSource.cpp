@@ -81,7 +81,6 @@ void CCalcDataSource::SetSecurity(const common::CodeProperty& code)
         {
             std::lock_guard<std::mutex> lock(m_seriesLock);
             m_index.clear();
-            m_indexFresh = false;
         }
         std::lock_guard<std::mutex> lock(m_indicatorLock);
         m_serviceSeries.clear();
@@ -93,6 +92,11 @@ void CCalcDataSource::SetSecurity(const common::CodeProperty& code)
 
 void CCalcDataSource::SetPeriod(short period)
 {
+    if (period != m_period) {
+        // Index bars of another period are not this one's.
+        std::lock_guard<std::mutex> lock(m_seriesLock);
+        m_index.clear();
+    }
     m_period = period;
     m_periodClass = PeriodNumberFromCode(period);
 }
@@ -346,13 +350,13 @@ int CCalcDataSource::GetIndexDataByKey(uint16_t key, CCalcDataInfo* series)
 
     KeyedSeries index;
     if (OnUiThread()) {
-        // Not on the user-interface thread: use what a fetch brought since the last pass, or
-        // start one for the next.
+        // On the user-interface thread nothing waits: the bars of the last fetch serve (none
+        // after a failed one), and a fetch starts for the next pass.
         std::lock_guard<std::mutex> lock(m_seriesLock);
-        if (m_indexFresh) {
+        auto dates = m_index.find(KEY_DATE);
+        if (dates != m_index.end() && !dates->second.empty())
             index = m_index;
-            m_indexFresh = false;
-        } else if (!m_indexFetchRunning.exchange(true)) {
+        if (!m_indexFetchRunning.exchange(true)) {
             std::weak_ptr<CCalcDataSource> weak = weak_from_this();
             std::thread([weak, request]() {
                 auto self = weak.lock();
@@ -362,12 +366,11 @@ int CCalcDataSource::GetIndexDataByKey(uint16_t key, CCalcDataInfo* series)
                 std::vector<common::KlineBar> answer =
                     self->fetchBars(self->m_indexRequestId, self->m_indexRequestKey, request,
                                     renewed);
-                std::lock_guard<std::mutex> lock(self->m_seriesLock);
-                if (!answer.empty()) {
-                    if (renewed)
+                {
+                    std::lock_guard<std::mutex> lock(self->m_seriesLock);
+                    if (answer.empty() || renewed)
                         self->m_index.clear();
                     self->buildSeries(self->m_index, answer);
-                    self->m_indexFresh = true;
                 }
                 self->fetchEnded(self->m_indexFetchRunning);
             }).detach();
@@ -577,7 +580,6 @@ void CCalcDataSource::ClearData()
     {
         std::lock_guard<std::mutex> lock(m_seriesLock);
         m_index.clear();
-        m_indexFresh = false;
         quotes = std::move(m_wrapper);
         m_wrapper.reset();
         m_indicators.reset();

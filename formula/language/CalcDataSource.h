@@ -170,7 +170,6 @@ private:
     std::mutex m_seriesLock;
     std::vector<common::KlineBar> m_bars;
     KeyedSeries m_index;
-    bool m_indexFresh = false;
     std::atomic<uint64_t> m_firstBarTime{0};
     std::atomic<uint64_t> m_lastBarTime{0};
     std::shared_ptr<IQuoteWrapper> m_wrapper;

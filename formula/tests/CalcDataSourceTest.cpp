@@ -1,5 +1,7 @@
 // The calculation data source: bars in and out of keyed series, the reference index by board
 // and market, incremental fetches and the indicator series refreshed per source.
+#include <thread>
+
 #include "CalcFakes.h"
 #include "FormulaFixture.h"
 #include "calc/CalcEnvironment.h"
@@ -47,7 +49,11 @@ protected:
     {
         SetQuoteWrapperFactory([this] { return quotes; });
     }
-    void TearDown() override { SetQuoteWrapperFactory({}); }
+    void TearDown() override
+    {
+        SetQuoteWrapperFactory({});
+        SetUiThread(std::thread::id());
+    }
     std::shared_ptr<CCalcDataSource> source(common::CodeProperty code, short period = 16)
     {
         auto made = std::make_shared<CCalcDataSource>(cache);
@@ -231,4 +237,33 @@ TEST_F(DataSourceTest, SnapshotsKeepTheirSubscriptionUntilItFails)
     EXPECT_EQ(quotes->unsubscribed, (std::vector<int>{ids[3], ids[4]}));
     cache->CancelAll();
     EXPECT_EQ(quotes->unsubscribed.back(), ids[0]);
+}
+
+TEST_F(DataSourceTest, OnTheUserInterfaceThreadIndexBarsComeForTheNextPass)
+{
+    quotes->SetBars("000001", 11, bars(5, 3000000));
+    common::CodeProperty code(common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600000"));
+    auto data = source(code);
+    data->SetBars(bars(5));
+    SetUiThread(std::this_thread::get_id());
+    CCalcDataInfo first(-1);
+    first.SetSize(5);
+    EXPECT_EQ(data->GetIndexDataByKey(KEY_CLOSE, &first), 0) << "nothing fetched yet";
+    data->WaitFetches();
+    CCalcDataInfo second(-1);
+    second.SetSize(5);
+    ASSERT_EQ(data->GetIndexDataByKey(KEY_CLOSE, &second), 1);
+    EXPECT_NEAR(second.ValueAt(4), 3000.004, 1e-9);
+    data->WaitFetches();
+    // The data centre stops answering: after the failed fetch no old bars serve as new.
+    quotes->bars.clear();
+    CCalcDataInfo third(-1);
+    third.SetSize(5);
+    EXPECT_EQ(data->GetIndexDataByKey(KEY_CLOSE, &third), 1); // the last good fetch, once more
+    data->WaitFetches();
+    CCalcDataInfo fourth(-1);
+    fourth.SetSize(5);
+    EXPECT_EQ(data->GetIndexDataByKey(KEY_CLOSE, &fourth), 0);
+    data->WaitFetches();
+    SetUiThread(std::thread::id());
 }

@@ -1,6 +1,7 @@
 #include "CalcItem.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "../store/IndexFormula.h"
 #include "FunctionTable.h"
@@ -15,6 +16,12 @@ CFormulaCalcItem::CFormulaCalcItem(const CFunctionTable* functions,
 
 CFormulaCalcItem::~CFormulaCalcItem()
 {
+    if (m_source) {
+        std::lock_guard<std::mutex> lock(m_source->DataLock());
+        m_outputs.Clear();
+        delete m_formula;
+        return;
+    }
     delete m_formula;
 }
 
@@ -84,8 +91,21 @@ CFormulaOutputEntry* CFormulaCalcItem::getOutputLine(const CVariableExpression* 
     if (CFormulaOutputEntry* line = m_outputs.Find(variable->GetName()))
         return line;
     auto* line = new CFormulaOutputEntry();
-    if (!variable->HasStyle(VARIABLE_UNNAMED))
+    if (!variable->HasStyle(VARIABLE_UNNAMED)) {
         line->m_name = variable->GetName();
+        auto special = m_specialNames ? m_specialNames->find(line->m_name)
+                                      : SpecialNameMap::const_iterator();
+        const CFormulaParameter* parameter =
+            m_specialNames && special != m_specialNames->end() && m_formula
+                ? m_formula->m_params.Find(special->second.parameter)
+                : nullptr;
+        if (parameter) {
+            char text[128];
+            std::snprintf(text, sizeof text, "%s%.lf", special->second.prefix.c_str(),
+                          parameter->value);
+            line->m_displayText = text;
+        }
+    }
     if (variable->HasStyle(VARIABLE_DRAWN))
         line->AddStyle(1);
     if (!m_outputs.Add(variable->GetName(), line)) {
@@ -106,6 +126,11 @@ void CFormulaCalcItem::PrepareOutputs()
 
 void CFormulaCalcItem::Reset()
 {
+    if (m_source) {
+        std::lock_guard<std::mutex> lock(m_source->DataLock());
+        m_outputs.Clear();
+        return;
+    }
     m_outputs.Clear();
 }
 

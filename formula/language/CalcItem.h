@@ -67,6 +67,14 @@ private:
     CCalcDataInfo* m_series = nullptr;
 };
 
+// An output line whose shown name carries a parameter's value ("MA" and N=5 show "MA5").
+struct SpecialName {
+    std::string prefix;
+    std::string parameter;
+};
+// Output line name -> its special name, of one formula.
+using SpecialNameMap = std::map<std::string, SpecialName>;
+
 // Resolves a period calculator for cross-period references (the owning calculator).
 class IPeriodCalcProvider {
 public:
@@ -95,6 +103,8 @@ public:
     void SetDataSource(std::shared_ptr<CCalcDataSource> source) { m_source = std::move(source); }
     CCalcDataSource* GetDataSource() const { return m_source.get(); }
     void SetPeriodCalcProvider(IPeriodCalcProvider* provider) { m_periodCalcs = provider; }
+    // The formula's special names (not owned; may be null).
+    void SetSpecialNames(const SpecialNameMap* names) { m_specialNames = names; }
 
     // A full pass: every output recomputed from bar 0 (after appended or replaced bars too).
     void Calculate();
@@ -127,6 +137,7 @@ private:
     const CFunctionTable* m_functions;
     std::shared_ptr<CCalcDataSource> m_source;
     IPeriodCalcProvider* m_periodCalcs = nullptr;
+    const SpecialNameMap* m_specialNames = nullptr;
     std::string m_name;
     CIndexFormula* m_formula = nullptr;
     CMapFormulaData<CFormulaOutputEntry> m_outputs;

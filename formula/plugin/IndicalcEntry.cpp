@@ -1,26 +1,70 @@
 // The plug-in entry of Indicalc: the formula manager service and the frame and menu hooks.
 #include <cstring>
+#include <string>
 #include <exception>
 #include <mutex>
 
+#include <thread>
+
+#include "../calc/CalcEnvironment.h"
+#include "../calc/WndMsgCore.h"
 #include "../language/FormulaLog.h"
 #include "../service/FormulaCore.h"
 #include "modhost/PluginEntry.h"
+#include "skin/VeneerApi.h"
+#include "util/AppFolder.h"
+
+extern "C" {
+__attribute__((weak)) int Veneer_LoadSkinResourceFromFolder(const char* folder);
+__attribute__((weak)) int UnstallVeneer();
+}
 
 namespace {
 
 std::mutex g_coreLock;
 formula::CFormulaCore* g_core = nullptr;
 
+// The plug-in's application object: skins the formula dialogs while the plug-in is loaded and
+// deletes the formula service when it is unloaded. (The rich edit of the formula editor needs
+// no start-up of its own on this platform.)
+class CIndicalcApp {
+public:
+    CIndicalcApp() { InitInstance(); }
+    ~CIndicalcApp() { ExitInstance(); }
+    int InitInstance()
+    {
+        if (Veneer_LoadSkinResourceFromFolder != nullptr) {
+            const std::string folder = GetAppDir() + "skin/ZelSkins";
+            Veneer_LoadSkinResourceFromFolder(folder.c_str());
+        }
+        return 1;
+    }
+    int ExitInstance()
+    {
+        if (UnstallVeneer != nullptr)
+            UnstallVeneer();
+        std::lock_guard<std::mutex> lock(g_coreLock);
+        delete g_core;
+        g_core = nullptr;
+        return 0;
+    }
+};
+
+CIndicalcApp theApp;
+
 } // namespace
 
 QUORVIN_PLUGIN_EXPORT int InitEntity()
 {
+    MXLOG_ENTRY(formula::FormulaLogger(), "");
+    // The plug-in manager loads plug-ins on the user-interface thread.
+    formula::SetUiThread(std::this_thread::get_id());
     return 1;
 }
 
 QUORVIN_PLUGIN_EXPORT int UninitEntity()
 {
+    MXLOG_ENTRY(formula::FormulaLogger(), "");
     try {
         std::lock_guard<std::mutex> lock(g_coreLock);
         delete g_core;
@@ -40,6 +84,10 @@ QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char* name, void*)
         std::lock_guard<std::mutex> lock(g_coreLock);
         if (!g_core)
             g_core = new formula::CFormulaCore();
+        // The change window belongs to the user-interface thread (its messages are handled
+        // there): it is made by the first request on that thread.
+        if (!g_core->GetChangeWindow() && (formula::OnUiThread() || !formula::UiThreadKnown()))
+            g_core->CreateChangeWindow();
         return static_cast<formula::IIndicalcMng*>(g_core);
     } catch (const std::exception& error) {
         MXLOG_ERROR(formula::FormulaLogger(), "creating the formula manager failed: %s",
@@ -50,6 +98,8 @@ QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char* name, void*)
 
 QUORVIN_PLUGIN_EXPORT int OnFrameNotify(int code)
 {
+    const std::string detail = std::to_string(code);
+    MXLOG_ENTRY(formula::FormulaLogger(), detail.c_str());
     try {
         std::lock_guard<std::mutex> lock(g_coreLock);
         if (code == modhost::kFrameClosing && g_core)
@@ -72,4 +122,12 @@ QUORVIN_PLUGIN_EXPORT void OnMenuMessage(const char* command, const char*)
     } catch (const std::exception& error) {
         MXLOG_ERROR(formula::FormulaLogger(), "menu command %s failed: %s", command, error.what());
     }
+}
+
+// The plug-in's windows (the hidden change window and the formula dialogs of formula
+// management) have no accelerators or dialog keys of their own to translate: every message
+// goes on to its window.
+QUORVIN_PLUGIN_EXPORT int DLLPreTranslateMsg(MSG*)
+{
+    return 0;
 }

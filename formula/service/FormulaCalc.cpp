@@ -8,27 +8,73 @@
 #include "../store/IndexFormula.h"
 #include "FormulaCore.h"
 #include "common/CodeProperty.h"
+#include "config/IColorCfg.h"
+#include "config/IMxInterfaceMng.h"
 #include "datacenter/QuoteRecords.h"
+#include "modhost/IModulePluginMgr.h"
 
 namespace formula {
 
-CFormulaCalc::CFormulaCalc(IIndexNotify* listener, CFormulaCore* service)
-    : m_listener(listener), m_service(service),
+namespace {
+
+std::mutex g_colourLock;
+LineColourSource g_colourSource;
+bool g_colourLooked = false;
+
+// The configuration service's index line colours, looked up once per process.
+bool defaultLineColour(int n, COLORREF& colour)
+{
+    LineColourSource source;
+    {
+        std::lock_guard<std::mutex> lock(g_colourLock);
+        if (!g_colourSource && !g_colourLooked) {
+            g_colourLooked = true;
+            IModulePluginMgr* plugins = IModulePluginMgr::getInstance();
+            auto* config = plugins ? static_cast<IMxInterfaceMng*>(plugins->GetServiceObject(
+                                         prefstore::kQuoteConfigServiceId, nullptr))
+                                   : nullptr;
+            if (IMxColor* colours = config ? config->GetColor() : nullptr)
+                g_colourSource = [colours](int index, COLORREF& out) {
+                    out = colours->GetIndexLineColor(index);
+                    return true;
+                };
+        }
+        source = g_colourSource;
+    }
+    return source && source(n, colour);
+}
+
+void writeLineName(FormulaLine* line, const std::string& name)
+{
+    std::memset(line->name, 0, sizeof line->name);
+    std::memcpy(line->name, name.data(), std::min(name.size(), sizeof line->name));
+}
+
+double chartValue(double value)
+{
+    return IsInvalid(value) ? kChartEmptyValue : value;
+}
+
+} // namespace
+
+void SetLineColourSource(LineColourSource source)
+{
+    std::lock_guard<std::mutex> lock(g_colourLock);
+    g_colourSource = std::move(source);
+    g_colourLooked = true;
+}
+
+CFormulaCalc::CFormulaCalc(IIndexNotify* listener, CFormulaCore* service,
+                           std::shared_ptr<CCalcQuoteCache> cache)
+    : m_listener(listener), m_service(service), m_cache(std::move(cache)),
       m_formulas(service ? service->GetFormulaSet() : nullptr)
 {
 }
 
 CFormulaCalc::~CFormulaCalc()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_calcLock);
-        m_items.clear();
-        m_source.reset();
-        for (auto& [period, calculator] : m_periodCalcs)
-            if (m_service)
-                m_service->ReleaseFormulaCalc(calculator);
-        m_periodCalcs.clear();
-    }
+    // The formula-change window forgets this calculator first: nothing reaches it afterwards.
+    notify(5, std::string(), 1);
     if (m_worker.joinable()) {
         std::deque<Request> discarded;
         {
@@ -36,16 +82,70 @@ CFormulaCalc::~CFormulaCalc()
             discarded.swap(m_queue);
             m_stop = true;
         }
-        m_queueSignal.notify_one();
+        m_queueSignal.notify_all();
         m_worker.join();
     }
+    releaseAll();
+}
+
+void CFormulaCalc::notify(int code, const std::string& name, int kind)
+{
+    if (!m_service)
+        return;
+    IndexNotifyRecord record;
+    record.name = name;
+    record.kind = kind;
+    record.calculator = this;
+    m_service->SendIndexNotify(code, &record);
+}
+
+void CFormulaCalc::releaseAll()
+{
+    std::map<short, IFormulaCalc*> periodCalcs;
+    std::shared_ptr<CCalcDataSource> source;
+    {
+        std::lock_guard<std::mutex> lock(m_calcLock);
+        m_items.clear();
+        {
+            // The source lives on while others share it; the last one destroys it here,
+            // outside the pointer's lock (its destructor takes the data lock).
+            std::lock_guard<std::mutex> sourceLock(m_sourceLock);
+            source.swap(m_source);
+        }
+        periodCalcs.swap(m_periodCalcs);
+    }
+    source.reset();
+    for (auto& [period, calculator] : periodCalcs)
+        if (m_service)
+            m_service->ReleaseFormulaCalc(calculator);
 }
 
 std::shared_ptr<CCalcDataSource> CFormulaCalc::dataSource()
 {
+    // The source pointer is read by operations that take no calculator lock (GetPeriod,
+    // GetKeyedData, PrepareData): it has a lock of its own, held only briefly.
+    std::lock_guard<std::mutex> lock(m_sourceLock);
     if (!m_source)
-        m_source = std::make_shared<CCalcDataSource>();
+        m_source = std::make_shared<CCalcDataSource>(m_cache);
     return m_source;
+}
+
+std::shared_ptr<CCalcDataSource> CFormulaCalc::GetDataSource()
+{
+    std::lock_guard<std::mutex> lock(m_sourceLock);
+    return m_source;
+}
+
+size_t CFormulaCalc::QueuedRequests()
+{
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    return m_queue.size();
+}
+
+void CFormulaCalc::WaitIdle()
+{
+    std::unique_lock<std::mutex> lock(m_queueLock);
+    m_idleSignal.wait(lock, [this] { return m_stop || (m_queue.empty() && !m_running); });
 }
 
 void CFormulaCalc::OnIndexNotify(const std::string& name, int kind, const std::string& newName,
@@ -98,6 +198,8 @@ void CFormulaCalc::addFormulaNow(const std::string& name, int kind,
     item->SetFormula(copy);
     item->SetName(name);
     item->SetPeriodCalcProvider(this);
+    if (m_service)
+        item->SetSpecialNames(m_service->FindSpecialNames(name, kind));
     if (!list->Add(name, item))
         delete item;
 }
@@ -112,21 +214,16 @@ void CFormulaCalc::removeFormulaNow(const std::string& name, int kind)
 
 void CFormulaCalc::runOrQueue(Request work)
 {
-    if (m_calcLock.try_lock()) {
-        work();
-        m_calcLock.unlock();
-        return;
-    }
-    auto request = [this, work]() {
-        if (!m_calcLock.try_lock())
-            return 0;
-        work();
-        m_calcLock.unlock();
-        return 1;
-    };
     {
-        std::lock_guard<std::mutex> lock(m_queueLock);
-        m_queue.push_back(request);
+        std::unique_lock<std::mutex> queue(m_queueLock);
+        // Inline only when nothing waits before it, so requests run in the order they came.
+        if (m_queue.empty() && m_calcLock.try_lock()) {
+            queue.unlock();
+            work();
+            m_calcLock.unlock();
+            return;
+        }
+        m_queue.push_back(std::move(work));
         if (!m_worker.joinable())
             m_worker = std::thread(&CFormulaCalc::workerLoop, this);
     }
@@ -135,19 +232,27 @@ void CFormulaCalc::runOrQueue(Request work)
 
 void CFormulaCalc::workerLoop()
 {
-    while (!m_stop) {
-        std::unique_lock<std::mutex> lock(m_queueLock);
-        m_queueSignal.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+    for (;;) {
+        std::unique_lock<std::mutex> queue(m_queueLock);
+        m_queueSignal.wait(queue, [this] { return m_stop || !m_queue.empty(); });
         if (m_stop)
             return;
-        Request front = m_queue.front();
-        if (front())
-            m_queue.pop_front();
-        else {
-            // The calculator is busy; wait for its next wake-up rather than spinning.
-            lock.unlock();
-            std::this_thread::yield();
-        }
+        // The front request stays queued (later requests keep waiting behind it) while the
+        // worker waits for the calculator lock without holding the queue lock.
+        queue.unlock();
+        std::lock_guard<std::mutex> calc(m_calcLock);
+        queue.lock();
+        if (m_stop || m_queue.empty())
+            continue;
+        Request request = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_running = true;
+        queue.unlock();
+        request();
+        queue.lock();
+        m_running = false;
+        if (m_queue.empty())
+            m_idleSignal.notify_all();
     }
 }
 
@@ -160,27 +265,30 @@ int CFormulaCalc::AddFormula(const std::string& name, int kind, const std::vecto
 {
     if (!m_formulas)
         return 0;
-    runOrQueue([this, name, kind, values]() {
-        addFormulaNow(name, kind, values);
-        return 1;
-    });
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_formulas->CriticalSection());
+        CIndexFormula* stored = nullptr;
+        if (!m_formulas->FindFormula(name, kind, stored)) {
+            MXLOG_ERROR(FormulaLogger(), "formula %s (kind %d) is not in the formula set",
+                        name.c_str(), kind);
+            return 0;
+        }
+    }
+    runOrQueue([this, name, kind, values]() { addFormulaNow(name, kind, values); });
+    if (m_listener)
+        notify(3, name, kind);
     return 1;
 }
 
 void CFormulaCalc::RemoveFormula(const std::string& name, int kind)
 {
-    runOrQueue([this, name, kind]() {
-        removeFormulaNow(name, kind);
-        return 1;
-    });
+    runOrQueue([this, name, kind]() { removeFormulaNow(name, kind); });
+    notify(4, name, kind);
 }
 
-bool CFormulaCalc::PrepareData(const common::KlineRequest&)
+bool CFormulaCalc::PrepareData(const common::KlineRequest& request)
 {
-    // Fetching bars needs the data centre's K-line requests, which this build does not have.
-    MXLOG_ERROR(FormulaLogger(),
-                "calculator cannot fetch bars: the data centre's K-line service is not available");
-    return false;
+    return dataSource()->PrepareData(request);
 }
 
 void CFormulaCalc::SetCode(const common::CodeProperty& code, short period,
@@ -235,7 +343,8 @@ std::string CFormulaCalc::GetTitle(const std::string& name, int kind)
 
 int CFormulaCalc::Recalc(const std::string& name, int kind)
 {
-    if (!m_source || m_source->GetBarCount() <= 0)
+    auto source = GetDataSource();
+    if (!source || source->GetBarCount() <= 0)
         return 0;
     {
         std::lock_guard<std::mutex> lock(m_calcLock);
@@ -248,24 +357,10 @@ int CFormulaCalc::Recalc(const std::string& name, int kind)
     return 1;
 }
 
-namespace {
-
-void writeLineName(FormulaLine* line, const std::string& name)
-{
-    std::memset(line->name, 0, sizeof line->name);
-    std::memcpy(line->name, name.data(), std::min(name.size(), sizeof line->name));
-}
-
-double chartValue(double value)
-{
-    return IsInvalid(value) ? kChartEmptyValue : value;
-}
-
-} // namespace
-
 int CFormulaCalc::GetResult(const std::string& name, int kind, std::vector<FormulaLine*>* lines)
 {
-    if (!lines || !m_source || m_source->GetBarCount() <= 0)
+    auto source = GetDataSource();
+    if (!lines || !source || source->GetBarCount() <= 0)
         return 0;
     {
         std::lock_guard<std::mutex> lock(m_calcLock);
@@ -274,6 +369,7 @@ int CFormulaCalc::GetResult(const std::string& name, int kind, std::vector<Formu
             return 0;
         item->Calculate();
         int count = std::min(item->GetOutputCount(), static_cast<int>(lines->size()));
+        int defaultColours = 0;
         for (int i = 0; i < count; ++i) {
             CFormulaOutputEntry* output = item->GetOutput(i);
             FormulaLine* line = (*lines)[static_cast<size_t>(i)];
@@ -282,13 +378,19 @@ int CFormulaCalc::GetResult(const std::string& name, int kind, std::vector<Formu
             line->AddStyle(static_cast<uint32_t>(ConvertLineStyle(output->GetStyle())));
             writeLineName(line, output->GetDisplayName());
             CCalcDataInfo* series = output->GetSeries();
-            if (!series)
-                continue;
-            if (output->HasStyle(SERIES_OWN_COLOUR)) {
+            if (output->HasStyle(SERIES_OWN_COLOUR) && series) {
                 line->pen.colour = series->GetColor();
                 line->pen.penStyle = 0;
                 line->pen.penWidth = series->GetThickness();
+            } else if (output->HasStyle(1)) {
+                COLORREF colour = 0;
+                if (defaultLineColour(defaultColours + 1, colour)) {
+                    line->pen.colour = static_cast<int32_t>(colour);
+                    ++defaultColours;
+                }
             }
+            if (!series)
+                continue;
             if (output->HasStyle(SERIES_BACKGROUND)) {
                 line->background[0] = series->m_background[0];
                 line->background[1] = series->m_background[3];
@@ -314,6 +416,8 @@ int CFormulaCalc::GetResult(const std::string& name, int kind, std::vector<Formu
                                 std::min(extra->text.size(), sizeof other->text));
                     if (!extra->values.empty())
                         other->value = chartValue(extra->values.front());
+                    // The cell owns its extra: one left from an earlier pass is released.
+                    line->values[j].FreeOther();
                     line->values[j].other = other;
                 }
             }
@@ -360,7 +464,8 @@ bool CFormulaCalc::HasFormula(const std::string& name)
 int CFormulaCalc::GetLineData(const std::string& name, const std::string& lineName,
                               CCalcValueArray& out)
 {
-    if (!m_source || m_source->GetBarCount() <= 0)
+    auto source = GetDataSource();
+    if (!source || source->GetBarCount() <= 0)
         return 0;
     std::lock_guard<std::mutex> lock(m_calcLock);
     CFormulaCalcItem* item = FindItem(name, 1);
@@ -374,14 +479,15 @@ int CFormulaCalc::GetLineData(const std::string& name, const std::string& lineNa
 const CCalcValueArray* CFormulaCalc::GetKeyedData(uint16_t key)
 {
     static const CCalcValueArray kEmpty;
-    return m_source ? &m_source->GetKeyedData(key) : &kEmpty;
+    auto source = GetDataSource();
+    return source ? &source->GetKeyedData(key) : &kEmpty;
 }
 
 void CFormulaCalc::ClearData()
 {
     std::lock_guard<std::mutex> lock(m_calcLock);
-    if (m_source)
-        m_source->SetSeries({});
+    if (auto source = GetDataSource())
+        source->ClearData();
     for (auto& [kind, list] : m_items)
         for (int i = 0; i < list->GetCount(); ++i)
             list->GetAt(i)->Reset();
@@ -401,19 +507,23 @@ IFormulaCalc* CFormulaCalc::GetPeriodCalc(short period)
     }
     if (!calculator)
         return nullptr;
-    auto* periodCalc = static_cast<CFormulaCalc*>(calculator);
     auto own = dataSource();
+    calculator->SetCodeNoLock(own->GetSecurity(), period, own->GetRightsMode());
     if (period == own->GetPeriod()) {
         // The same period shares the bars by copy.
-        KeyedSeries copy;
-        for (uint16_t key = KEY_DATE; key <= KEY_DDZ; ++key)
-            copy[key] = own->GetKeyedData(key);
-        periodCalc->SetQuoteData(period, own->GetRightsMode(), std::move(copy));
+        std::vector<common::KlineBar> bars = own->GetBars();
+        if (!bars.empty()) {
+            calculator->SetCode(own->GetSecurity(), period, bars, own->GetRightsMode());
+        } else {
+            KeyedSeries copy;
+            for (uint16_t key = KEY_DATE; key <= KEY_DDZ; ++key)
+                copy[key] = own->GetKeyedData(key);
+            static_cast<CFormulaCalc*>(calculator)
+                ->SetQuoteData(period, own->GetRightsMode(), std::move(copy));
+        }
     } else {
-        // Another period's bars come through PrepareData from the data centre.
-        auto other = periodCalc->dataSource();
-        other->SetPeriod(period);
-        other->SetRightsMode(own->GetRightsMode());
+        // Another period's bars come from the data centre.
+        calculator->PrepareData(own->MakeKlineRequest());
     }
     return calculator;
 }

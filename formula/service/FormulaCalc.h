@@ -14,15 +14,23 @@
 #include "../language/CalcItem.h"
 #include "formula/IFormulaCalc.h"
 #include "formula/IIndexNotify.h"
+#include "platform/wintypes.h"
 
 namespace formula {
 
+class CCalcQuoteCache;
 class CFormulaCore;
 class CIndexFormulaSet;
 
+// The default colour of the n-th default-coloured line (from 1); by default the configuration
+// service's index line colours. Tests install their own.
+using LineColourSource = std::function<bool(int n, COLORREF& colour)>;
+void SetLineColourSource(LineColourSource source);
+
 class CFormulaCalc final : public IIndexNotify, public IFormulaCalc, public IPeriodCalcProvider {
 public:
-    CFormulaCalc(IIndexNotify* listener, CFormulaCore* service);
+    CFormulaCalc(IIndexNotify* listener, CFormulaCore* service,
+                 std::shared_ptr<CCalcQuoteCache> cache = {});
     ~CFormulaCalc();
     CFormulaCalc(const CFormulaCalc&) = delete;
     CFormulaCalc& operator=(const CFormulaCalc&) = delete;
@@ -53,28 +61,39 @@ public:
     // IPeriodCalcProvider: a calculator of the same security at another period.
     IFormulaCalc* GetPeriodCalc(short period) override;
 
-    // Bar series built from the security's bars, with the period and adjustment mode.
+    // Bar series built elsewhere, with the period and adjustment mode (tests and benchmarks).
     void SetQuoteData(short period, int rightsMode, KeyedSeries series);
     CFormulaCalcItem* FindItem(const std::string& name, int kind);
+    std::shared_ptr<CCalcDataSource> GetDataSource();
+    // Requests waiting for the calculator lock.
+    size_t QueuedRequests();
+    // Waits until the worker has run every queued request.
+    void WaitIdle();
 
 private:
-    using Request = std::function<int()>;
+    using Request = std::function<void()>;
     void addFormulaNow(const std::string& name, int kind, const std::vector<double>& values);
     void removeFormulaNow(const std::string& name, int kind);
     void runOrQueue(Request work);
     void workerLoop();
     void wakeWorker();
+    void releaseAll();
+    void notify(int code, const std::string& name, int kind);
     std::shared_ptr<CCalcDataSource> dataSource();
 
     IIndexNotify* m_listener;
     CFormulaCore* m_service;
+    std::shared_ptr<CCalcQuoteCache> m_cache;
     CIndexFormulaSet* m_formulas;
     std::shared_ptr<CCalcDataSource> m_source;
     std::map<uint16_t, std::unique_ptr<CMapFormulaData<CFormulaCalcItem>>> m_items;
     std::map<short, IFormulaCalc*> m_periodCalcs;
     std::mutex m_calcLock;
+    std::mutex m_sourceLock;
     std::mutex m_queueLock;
     std::condition_variable m_queueSignal;
+    std::condition_variable m_idleSignal;
+    bool m_running = false;
     std::deque<Request> m_queue;
     std::thread m_worker;
     std::atomic<bool> m_stop{false};

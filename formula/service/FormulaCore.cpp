@@ -1,6 +1,10 @@
 #include "FormulaCore.h"
 
 #include "../language/FormulaLog.h"
+#include "../language/Utilities.h"
+#include "../calc/CalcEnvironment.h"
+#include "../calc/CalcQuoteCache.h"
+#include "../calc/WndMsgCore.h"
 #include "FormulaCalc.h"
 
 namespace formula {
@@ -30,7 +34,10 @@ CFormulaCore::CFormulaCore()
     Init();
 }
 
-CFormulaCore::~CFormulaCore() = default;
+CFormulaCore::~CFormulaCore()
+{
+    ReleaseAtFrameClose();
+}
 
 void CFormulaCore::Init()
 {
@@ -39,6 +46,24 @@ void CFormulaCore::Init()
         m_formulas = std::make_unique<CIndexFormulaSet>();
     if (!m_storage)
         m_storage = std::make_unique<CFormulaStorage>(&m_functions, m_formulas.get());
+    if (!m_quoteCache)
+        m_quoteCache = std::make_shared<CCalcQuoteCache>();
+    InstallKlineTimeConverter();
+}
+
+bool CFormulaCore::CreateChangeWindow()
+{
+    if (m_window)
+        return true;
+    auto window = std::make_unique<CWndMsgCore>(this);
+    if (!window->Create()) {
+        MXLOG_ERROR(FormulaLogger(), "the formula-change window could not be created");
+        return false;
+    }
+    m_window = std::move(window);
+    CWndMsgCore* target = m_window.get();
+    m_sendChange = [target](int code, void* data) { return target->Send(code, data); };
+    return true;
 }
 
 ExpPropery CFormulaCore::SelectFormula(int listFlags, int mode, HWND parent)
@@ -145,7 +170,7 @@ IFormulaCalc* CFormulaCore::CreateFormulaCalc(IIndexNotify* listener)
 {
     if (!m_ready)
         return nullptr;
-    auto* calculator = new CFormulaCalc(listener, this);
+    auto* calculator = new CFormulaCalc(listener, this, m_quoteCache);
     return static_cast<IFormulaCalc*>(calculator);
 }
 
@@ -189,6 +214,17 @@ bool CFormulaCore::GetFunctionTip(const std::string& name, std::string& text) co
     return true;
 }
 
+const SpecialNameMap* CFormulaCore::FindSpecialNames(const std::string& name, int kind) const
+{
+    auto found = m_specialNames.find(MakeFormulaKey(name, kind));
+    return found == m_specialNames.end() ? nullptr : &found->second;
+}
+
+void CFormulaCore::SetSpecialNames(const std::string& name, int kind, SpecialNameMap names)
+{
+    m_specialNames[MakeFormulaKey(name, kind)] = std::move(names);
+}
+
 int CFormulaCore::SendIndexNotify(int code, void* data)
 {
     return m_sendChange ? m_sendChange(code, data) : 0;
@@ -203,6 +239,11 @@ void CFormulaCore::OpenVavevevOveager(HWND parent)
 void CFormulaCore::ReleaseAtFrameClose()
 {
     m_sendChange = nullptr;
+    // Calculators still alive keep the cache they share; its requests end now.
+    if (m_quoteCache)
+        m_quoteCache->CancelAll();
+    m_quoteCache.reset();
+    m_window.reset();
     m_storage.reset();
     m_help.reset();
     m_dialogs = nullptr;

@@ -7,13 +7,29 @@
 #include <memory>
 #include <string>
 
+#include "../language/CalcItem.h"
 #include "../language/FunctionTable.h"
 #include "../store/FormulaStorage.h"
 #include "../store/FunctionHelp.h"
 #include "../store/IndexFormula.h"
 #include "formula/IIndicalcMng.h"
 
+class IMainWnd;
+
 namespace formula {
+
+class CCalcQuoteCache;
+class CWndMsgCore;
+
+// The formula manager's tree of formulas (formula management); the change window keeps it up
+// to date.
+class IFormulaTree {
+public:
+    virtual ~IFormulaTree() = default;
+    virtual void AddItem(CIndexFormula* formula) = 0;
+    virtual void RemoveItem(CIndexFormula* formula) = 0;
+    virtual void UpdateItem(int kind, const std::string& oldName, CIndexFormula* formula) = 0;
+};
 
 // The formula dialogs (selection, usage, parameters, password, editor, manager). They belong
 // to the formula management module, which sets them once it is loaded.
@@ -38,6 +54,16 @@ struct IndexChangeInfo {
     std::string oldName;
     int oldFormulaType = -1;
     int changeFlags = 0;
+};
+
+class CFormulaCalc;
+
+// Record of notification codes 3, 4 and 5 (a calculator shows, stops showing a formula, or is
+// destroyed).
+struct IndexNotifyRecord {
+    std::string name;
+    int kind = 1;
+    CFormulaCalc* calculator = nullptr;
 };
 
 // Fills a property record from a stored formula (style remapped from its flag word).
@@ -78,6 +104,18 @@ public:
     CFunctionHelp* GetFunctionHelp() const { return m_help.get(); }
 
     CIndexFormulaSet* GetFormulaSet() const { return m_formulas.get(); }
+    // Special names of output lines by formula (name, kind); null when the formula has none.
+    const SpecialNameMap* FindSpecialNames(const std::string& name, int kind) const;
+    void SetSpecialNames(const std::string& name, int kind, SpecialNameMap names);
+    std::shared_ptr<CCalcQuoteCache> GetQuoteCache() const { return m_quoteCache; }
+    // Replaces the shared cache for the calculators made from now on.
+    void SetQuoteCache(std::shared_ptr<CCalcQuoteCache> cache) { m_quoteCache = std::move(cache); }
+    // The formula manager's tree (null while the manager is not built).
+    IFormulaTree* GetFormulaTree() const { return m_tree; }
+    void SetFormulaTree(IFormulaTree* tree) { m_tree = tree; }
+    CWndMsgCore* GetChangeWindow() const { return m_window.get(); }
+    // Creates the hidden formula-change window on the calling (user-interface) thread.
+    bool CreateChangeWindow();
     CFormulaStorage* GetStorage() const { return m_storage.get(); }
     bool IsReady() const { return m_ready; }
 
@@ -88,6 +126,7 @@ public:
     {
         m_sendChange = std::move(send);
     }
+    // Message 1125 (code, data) to the formula-change window; 0 without it.
     int SendIndexNotify(int code, void* data);
     void OpenVavevevOveager(HWND parent);
     void ReleaseAtFrameClose();
@@ -100,6 +139,10 @@ private:
     bool m_ready = false;
     IFormulaDialogs* m_dialogs = nullptr;
     std::function<int(int, void*)> m_sendChange;
+    std::shared_ptr<CCalcQuoteCache> m_quoteCache;
+    std::unique_ptr<CWndMsgCore> m_window;
+    IFormulaTree* m_tree = nullptr;
+    std::map<std::string, SpecialNameMap> m_specialNames;
 };
 
 } // namespace formula

@@ -97,6 +97,25 @@ bool CIndexFormulaSet::AddFormula(CIndexFormula* formula)
     return formulas && formulas->Add(formula->m_name, formula);
 }
 
+bool CIndexFormulaSet::AddFormula(const std::string& name, int kind, CIndexFormula* formula)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    auto* formulas = formula ? list(kind) : nullptr;
+    return formulas && formulas->Add(name, formula);
+}
+
+CIndexFormula* CIndexFormulaSet::RemoveFormula(const std::string& name, int kind, bool deleteIt)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    auto* formulas = list(kind);
+    CIndexFormula* formula = formulas ? formulas->Detach(name) : nullptr;
+    if (deleteIt) {
+        delete formula;
+        return nullptr;
+    }
+    return formula;
+}
+
 int CIndexFormulaSet::GetCount(int kind) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);

@@ -70,6 +70,11 @@ public:
     bool FindFormula(const std::string& name, int kind, CIndexFormula*& out) const;
     // Takes ownership; false when the kind has no list or the name is taken.
     bool AddFormula(CIndexFormula* formula);
+    // Under a name other than the formula's own (a rename moves the entry before the formula's
+    // name is read again); takes ownership on success.
+    bool AddFormula(const std::string& name, int kind, CIndexFormula* formula);
+    // Takes the entry out; deletes the formula when asked (then null), else returns it.
+    CIndexFormula* RemoveFormula(const std::string& name, int kind, bool deleteIt);
     int GetCount(int kind) const;
     CIndexFormula* GetAt(int kind, int index) const;
 

@@ -188,7 +188,7 @@ TEST_F(ManagerTest, CalculatorsComputeTheStoredFormulas)
     ASSERT_NE(calc, nullptr);
     EXPECT_EQ(calc->GetResult("MA", 1, nullptr), 0);
     EXPECT_EQ(calc->AddFormula("MA", 1, {2, 3}), 1);
-    EXPECT_EQ(calc->AddFormula("NOSUCH", 1, {}), 1);
+    EXPECT_EQ(calc->AddFormula("NOSUCH", 1, {}), 0); // not in the formula set: nothing added
     EXPECT_TRUE(calc->HasFormula("MA"));
     EXPECT_FALSE(calc->HasFormula("NOSUCH"));
     EXPECT_EQ(calc->GetLineCount("MA", 1), 2);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cinttypes>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -237,5 +238,26 @@ inline void* NewTypedValue(uintptr_t sizeOrSource, unsigned type)
     }
 }
 #pragma pack(pop)
+
+// The layout both plug-ins compile (64-bit, packed): checked here so that a change on either
+// side fails to build instead of misreading the other's records.
+static_assert(sizeof(MxDrawDataOther) == 112);
+static_assert(offsetof(MxDrawDataOther, value) == 4 && offsetof(MxDrawDataOther, text) == 12);
+static_assert(sizeof(MxDrawData) == 16);
+static_assert(offsetof(MxDrawData, value) == 0 && offsetof(MxDrawData, other) == 8);
+static_assert(sizeof(FormulaLinePen) == 34);
+static_assert(offsetof(FormulaLinePen, colour) == 22 && offsetof(FormulaLinePen, penWidth) == 30);
+static_assert(offsetof(FormulaLine, values) == 4);
+static_assert(offsetof(FormulaLine, count) == 12);
+static_assert(offsetof(FormulaLine, name) == 16);
+static_assert(offsetof(FormulaLine, style) == 36);
+static_assert(offsetof(FormulaLine, pen) == 40);
+static_assert(offsetof(FormulaLine, background) == 74);
+static_assert(offsetof(FormulaLine, extraValue1) == 90);
+static_assert(offsetof(FormulaLine, extraValue2) == 102);
+static_assert(offsetof(FormulaLine, chartInt5) == 122);
+static_assert(offsetof(FormulaLine, valueFormat) == 126);
+static_assert(offsetof(FormulaLine, klineColours) == 190);
+static_assert(sizeof(FormulaLine) == 190 + sizeof(std::vector<int32_t>));
 
 } // namespace formula

@@ -1,0 +1,245 @@
+// The formula-change window "msgcorewnd": additions, deletions, renames and changes reach the
+// formula set, the main window (linkage 10012 by the flag masks) and exactly the calculators
+// that show the formula; a destroyed calculator gets nothing more; records not sent by the
+// plug-in are refused.
+#include <atomic>
+#include <thread>
+
+#include "CalcFakes.h"
+#include "FormulaFixture.h"
+#include "calc/CalcEnvironment.h"
+#include "calc/WindowHelpers.h"
+#include "calc/WndMsgCore.h"
+#include "modhost/IModulePluginMgr.h"
+#include "platform/headless.h"
+#include "platform/winctrl.h"
+#include "service/FormulaCalc.h"
+#include "service/FormulaCore.h"
+
+using namespace formula;
+using namespace formula::test;
+
+namespace {
+
+FormulaDefinition definition(const char* name, const char* source)
+{
+    FormulaDefinition d;
+    d.name = name;
+    d.description = name;
+    d.kind = 1;
+    d.source = source;
+    return d;
+}
+
+class ChangeWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(core.GetStorage()->AddFormula(definition("MYMA", "A:MA(C,3)")));
+        ASSERT_TRUE(core.GetStorage()->AddFormula(definition("OTHER", "B:MA(C,5)")));
+        ASSERT_TRUE(core.CreateChangeWindow());
+        window()->SetMainWnd(&mainWnd);
+        first = core.CreateFormulaCalc(&firstChart);
+        second = core.CreateFormulaCalc(&secondChart);
+        ASSERT_EQ(first->AddFormula("MYMA", 1, {}), 1);
+        ASSERT_EQ(second->AddFormula("OTHER", 1, {}), 1);
+    }
+    void TearDown() override
+    {
+        core.ReleaseFormulaCalc(first);
+        core.ReleaseFormulaCalc(second);
+        SetUiThread(std::thread::id());
+    }
+    CWndMsgCore* window() { return core.GetChangeWindow(); }
+    CIndexFormula* stored(const std::string& name)
+    {
+        CIndexFormula* formula = nullptr;
+        return core.GetFormulaSet()->FindFormula(name, 1, formula) ? formula : nullptr;
+    }
+    int change(const std::string& name, int flags, const std::string& newName = "")
+    {
+        IndexChangeInfo info;
+        info.formula = stored(name);
+        info.oldName = name;
+        info.changeFlags = flags;
+        if (!newName.empty())
+            info.formula->m_name = newName;
+        return core.SendIndexNotify(INDEX_CHANGE_CHANGED, &info);
+    }
+
+    CFormulaCore core;
+    RecordingMainWnd mainWnd;
+    RecordingChart firstChart, secondChart;
+    IFormulaCalc* first = nullptr;
+    IFormulaCalc* second = nullptr;
+};
+
+} // namespace
+
+TEST_F(ChangeWindowTest, ChangesReachOnlyTheCalculatorsShowingTheFormula)
+{
+    EXPECT_EQ(window()->ListenerCount("MYMA", 1), 1u);
+    first->AddFormula("MYMA", 1, {}); // registered twice: one entry (the key is its address)
+    EXPECT_EQ(window()->ListenerCount("MYMA", 1), 1u);
+
+    // Flags 0x200 reach the calculators but not the main window; flags 2 the reverse.
+    EXPECT_EQ(change("MYMA", 0x200), 1);
+    EXPECT_EQ(firstChart.calls, (std::vector<std::string>{"MYMA-1>MYMA/512"}));
+    EXPECT_TRUE(secondChart.calls.empty());
+    EXPECT_TRUE(mainWnd.linkages.empty());
+    EXPECT_EQ(change("MYMA", 2), 1);
+    EXPECT_EQ(firstChart.calls.size(), 1u);
+    ASSERT_EQ(mainWnd.linkages.size(), 1u);
+    EXPECT_EQ(mainWnd.linkages[0].message, 10012);
+    EXPECT_EQ(mainWnd.linkages[0].type, 10012);
+    EXPECT_EQ(mainWnd.linkages[0].change, FORMULA_CHANGE_CHANGED);
+    EXPECT_EQ(mainWnd.linkages[0].formula, "MYMA");
+
+    // A formula the chart stopped showing is no longer its business.
+    second->RemoveFormula("OTHER", 1);
+    EXPECT_EQ(window()->ListenerCount("OTHER", 1), 0u);
+    change("OTHER", 0x200);
+    EXPECT_TRUE(secondChart.calls.empty());
+}
+
+TEST_F(ChangeWindowTest, ARenameMovesTheListenersToTheNewKey)
+{
+    EXPECT_EQ(change("MYMA", INDEX_NOTIFY_RENAMED, "MYMA2"), 1);
+    EXPECT_EQ(firstChart.calls, (std::vector<std::string>{"MYMA-1>MYMA2/1"}));
+    EXPECT_NE(stored("MYMA2"), nullptr);
+    EXPECT_EQ(stored("MYMA"), nullptr);
+    EXPECT_TRUE(first->HasFormula("MYMA2"));
+    EXPECT_FALSE(first->HasFormula("MYMA"));
+    EXPECT_EQ(window()->ListenerCount("MYMA2", 1), 1u);
+    EXPECT_EQ(window()->ListenerCount("MYMA", 1), 0u);
+    ASSERT_EQ(mainWnd.linkages.size(), 1u);
+    EXPECT_EQ(mainWnd.linkages[0].name, "MYMA");
+    EXPECT_EQ(mainWnd.linkages[0].formula, "MYMA2");
+
+    change("MYMA2", 0x200);
+    EXPECT_EQ(firstChart.calls.back(), "MYMA2-1>MYMA2/512");
+    const size_t calls = firstChart.calls.size();
+    // Nothing is left under the old key.
+    IndexChangeInfo old;
+    old.formula = stored("MYMA2");
+    old.oldName = "MYMA";
+    old.changeFlags = 0x200;
+    core.SendIndexNotify(INDEX_CHANGE_CHANGED, &old);
+    EXPECT_EQ(firstChart.calls.size(), calls);
+}
+
+TEST_F(ChangeWindowTest, AddingAndDeletingAFormula)
+{
+    auto* added = new CIndexFormula();
+    added->m_name = "NEW";
+    added->m_kind = 1;
+    EXPECT_EQ(core.SendIndexNotify(INDEX_CHANGE_ADDED, added), 1);
+    EXPECT_EQ(stored("NEW"), added);
+    ASSERT_EQ(mainWnd.linkages.size(), 1u);
+    EXPECT_EQ(mainWnd.linkages[0].change, FORMULA_CHANGE_ADDED);
+    EXPECT_EQ(mainWnd.linkages[0].name, "NEW");
+
+    EXPECT_EQ(core.SendIndexNotify(INDEX_CHANGE_DELETED, stored("MYMA")), 1);
+    EXPECT_EQ(stored("MYMA"), nullptr);
+    EXPECT_EQ(firstChart.calls, (std::vector<std::string>{"MYMA-1>MYMA/1024"}));
+    ASSERT_EQ(mainWnd.linkages.size(), 2u);
+    EXPECT_EQ(mainWnd.linkages[1].change, FORMULA_CHANGE_DELETED);
+    EXPECT_EQ(mainWnd.linkages[1].name, "MYMA");
+}
+
+TEST_F(ChangeWindowTest, ADestroyedCalculatorGetsNothingMore)
+{
+    core.ReleaseFormulaCalc(second);
+    second = nullptr;
+    EXPECT_EQ(window()->ListenerCount("OTHER", 1), 0u);
+    change("OTHER", 0x200);
+    EXPECT_TRUE(secondChart.calls.empty());
+}
+
+TEST_F(ChangeWindowTest, RecordsNotSentByThePluginAndUnknownCodesAreRefused)
+{
+    IndexChangeInfo info;
+    info.formula = stored("MYMA");
+    info.oldName = "MYMA";
+    info.changeFlags = 0x200;
+    EXPECT_EQ(::SendMessage(window()->GetSafeHwnd(), kIndexChangeMessage, INDEX_CHANGE_CHANGED,
+                            reinterpret_cast<LPARAM>(&info)),
+              0);
+    EXPECT_TRUE(firstChart.calls.empty());
+    EXPECT_EQ(core.SendIndexNotify(9, &info), 0);
+    EXPECT_TRUE(firstChart.calls.empty());
+}
+
+TEST(ChangeWindowLifetime, MessagesBeforeTheWindowExistsAreDropped)
+{
+    CFormulaCore core;
+    RecordingChart chart;
+    IFormulaCalc* calc = core.CreateFormulaCalc(&chart);
+    IndexNotifyRecord record;
+    EXPECT_EQ(core.SendIndexNotify(INDEX_CHANGE_LISTEN, &record), 0);
+    core.ReleaseFormulaCalc(calc);
+    core.ReleaseAtFrameClose();
+    core.ReleaseAtFrameClose(); // twice is harmless
+    EXPECT_EQ(core.GetChangeWindow(), nullptr);
+}
+
+TEST_F(ChangeWindowTest, MessageBoxesAreOwnedByTheMainWindow)
+{
+    std::vector<HWND> owners;
+    auto previous = platform::setMessageBoxResponder([&owners](const platform::MessageBoxRequest& r) {
+        owners.push_back(r.owner);
+        return IDOK;
+    });
+    mainWnd.hwnd = window()->GetSafeHwnd();
+    IModulePluginMgr::getInstance()->RegisterMainWnd(&mainWnd);
+    EXPECT_EQ(MainWndMessageBox(nullptr, "公式已删除", "提示", MB_OK), IDOK);
+    IModulePluginMgr::getInstance()->RegisterMainWnd(nullptr);
+    EXPECT_EQ(MainWndMessageBox(nullptr, "公式已删除", "提示", MB_OK), IDOK);
+    platform::setMessageBoxResponder(previous);
+    EXPECT_EQ(owners, (std::vector<HWND>{mainWnd.hwnd, nullptr}));
+}
+
+TEST_F(ChangeWindowTest, ACalculatorOnATaskThreadRegistersThroughTheUserInterfaceThread)
+{
+    IFormulaCalc* third = core.CreateFormulaCalc(&secondChart);
+    const HWND target = window()->GetSafeHwnd();
+    std::atomic<bool> done{false};
+    std::thread task([&] {
+        // Blocks until the user-interface thread has handled the registration.
+        third->AddFormula("MYMA", 1, {});
+        done = true;
+        ::PostMessage(target, WM_NULL, 0, 0); // wakes the loop below
+    });
+    MSG message;
+    while (!done && ::GetMessage(&message, nullptr, 0, 0))
+        ::DispatchMessage(&message);
+    task.join();
+    EXPECT_EQ(window()->ListenerCount("MYMA", 1), 2u);
+    change("MYMA", 0x200);
+    EXPECT_EQ(secondChart.calls, (std::vector<std::string>{"MYMA-1>MYMA/512"}));
+    core.ReleaseFormulaCalc(third);
+    EXPECT_EQ(window()->ListenerCount("MYMA", 1), 1u);
+}
+
+TEST_F(ChangeWindowTest, TheManagerTreeFollowsTheChanges)
+{
+    struct Tree : IFormulaTree {
+        std::vector<std::string> calls;
+        void AddItem(CIndexFormula* f) override { calls.push_back("add " + f->m_name); }
+        void RemoveItem(CIndexFormula* f) override { calls.push_back("remove " + f->m_name); }
+        void UpdateItem(int kind, const std::string& oldName, CIndexFormula* f) override
+        {
+            calls.push_back("update " + std::to_string(kind) + " " + oldName + ">" + f->m_name);
+        }
+    } tree;
+    core.SetFormulaTree(&tree);
+    auto* added = new CIndexFormula();
+    added->m_name = "NEW";
+    added->m_kind = 1;
+    core.SendIndexNotify(INDEX_CHANGE_ADDED, added);
+    change("NEW", INDEX_NOTIFY_RENAMED, "NEWER");
+    core.SendIndexNotify(INDEX_CHANGE_DELETED, stored("NEWER"));
+    core.SetFormulaTree(nullptr);
+    EXPECT_EQ(tree.calls,
+              (std::vector<std::string>{"add NEW", "update 1 NEW>NEWER", "remove NEWER"}));
+}

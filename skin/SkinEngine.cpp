@@ -1,6 +1,7 @@
 // The skin engine object: registries, colour adjustment, shared drawing services, attachment of
 // painters (by class name or kind code), detaching, re-skinning and the creation hook.
 #include "skin/SkinEngine.h"
+#include "skin/SkinControlPainters.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -725,13 +726,49 @@ bool CSkinWndManager::IsFrameExcluded(HWND window) const
 
 int CSkinWndManager::SetEditTextColor(HWND window, COLORREF colour, int redraw)
 {
-    CSkinBase* painter = CSkinBase::FromWindow(window);
+    auto* painter = dynamic_cast<CSkinEditSB*>(CSkinBase::FromWindow(window));
     if (!painter)
         return 0;
-    painter->m_reserved3 = int(colour);
+    painter->m_textColour = colour;
     if (redraw)
         InvalidateRect(window, nullptr, TRUE);
     return 1;
+}
+
+int CSkinWndManager::SubclassDialogFrame(HWND window, const char* nameArgument)
+{
+    std::string name = reinterpret_cast<uintptr_t>(nameArgument) < 0x10000 ? std::string() : nameArgument;
+    SkinRecordHead* record = LookupSkinRecord("window", name);
+    if (!record) {
+        m_lastError = 1;
+        return 0;
+    }
+    const SkinPainterKind* kind = FindSkinPainter(kSkinDialogFrame);
+    if (!kind || !kind->create)
+        return 0;
+    if (CSkinBase* painter = CSkinBase::FromWindow(window)) {
+        if (!painter->m_frame)
+            return 0;
+        if (kind->applyRecord)
+            kind->applyRecord(painter, record, 0);
+        painter->m_skinName = name;
+        painter->ApplySkin();
+        painter->ApplyColourAdjust(m_hue, m_saturation, m_brightness);
+        auto* frame = static_cast<CSkinFramePainter*>(painter);
+        frame->m_cachedFrame = RECT{};
+        frame->CalcFrameRects();
+        frame->RedrawFrame();
+        return 1;
+    }
+    if (IsFrameExcluded(window))
+        return 0;
+    SetMenu(window, nullptr);
+    LONG_PTR style = Real_GetWindowLongA(window, GWL_STYLE);
+    Real_SetWindowLongA(window, GWL_STYLE, style & ~LONG_PTR(WS_HSCROLL | WS_VSCROLL));
+    SkinPainterKind dialog = *kind;
+    dialog.isFrame = true;
+    dialog.recordKind = "window";
+    return attachCommon(dialog, window, name, 0);
 }
 
 // ---- creation hook ------------------------------------------------------------------------------

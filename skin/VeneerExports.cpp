@@ -9,6 +9,7 @@
 #include "skin/SkinMenuManager.h"
 #include "skin/SkinResourceManager.h"
 #include "skin/VeneerApi.h"
+#include "skin/VeneerExports.h"
 
 namespace {
 

@@ -158,6 +158,14 @@ public:
     bool RouteFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     int SetTitleText(const char* text);
     std::string m_titleText;
+    // The frame's shadow windows: on or off (0 when the frame has no frame image, else 1) and
+    // a redraw after their settings changed. The frame painters draw them.
+    virtual int EnableShadow(int) { return 0; }
+    virtual void RedrawShadows() {}
+    int m_shadowOn = 0;
+    int m_shadowSetting1 = 0, m_shadowSetting2 = 0, m_shadowSetting3 = 0;
+    int m_shadowDepth = 0; // 1 to 19
+    COLORREF m_shadowColour = 0;
 
     // 0 no frame (or a zoomed MDI child), 1 captioned, 2 captioned tool window, 3 border only.
     int m_frameKind = 0;

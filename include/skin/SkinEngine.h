@@ -31,6 +31,7 @@ enum SkinKind : int {
     kSkinControlBar, kSkinMDIClient = 1025, kSkinMenuWindow = 1026, kSkinReBar = 1029,
     kSkinScrollCtrl = 1030, kSkinComWnd = 1034, kSkinPaintWindow = 1035,
     kSkinComboListBox = 2000, // chosen by class only, no kind code
+    kSkinDialogFrame = 2001,  // the dialog frame painter of Veneer_SubclassFrameEx, no kind code
 };
 
 // One painter kind in the registry: how attachment makes and feeds the painter of that kind.
@@ -137,6 +138,8 @@ public:
     int SetFrameEnableSkin(HWND key, int flag);
     bool IsFrameExcluded(HWND window) const;
     int SetEditTextColor(HWND window, COLORREF colour, int redraw);
+    // The dialog frame painter with the named window record (the default one as fallback).
+    int SubclassDialogFrame(HWND window, const char* name);
 
     // Colours and refresh.
     void SetAdjustValues(int hue, int saturation, int brightness);

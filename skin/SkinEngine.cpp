@@ -649,6 +649,9 @@ void CSkinWndManager::SkinChildWindow(HWND window)
 
 int CSkinWndManager::Unsubclass(HWND window)
 {
+    const SkinScrollBarEntries& bars = GetSkinScrollBarEntries();
+    if (bars.detach && GetPropA(window, kScrollBarProperty))
+        bars.detach(window);
     CSkinBase* painter = CSkinBase::FromWindow(window);
     if (!painter)
         return 0;

@@ -111,6 +111,8 @@ public:
     // Stores the store's image for the tab item; with redraw re-applies the skin, invalidates.
     virtual void SetItemImage(int item, CSkinDrawImage* image, int redraw);
     CSkinDrawImage* ItemImage(int item) const;
+    const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
+    SkinTabCtrlRecord* m_record = nullptr;
     std::vector<std::pair<int, CSkinDrawImage*>> m_itemImages;
 };
 
@@ -222,6 +224,15 @@ struct SkinScrollBarEntries {
     int (*setBitmap)(HWND window, HBITMAP bitmap) = nullptr;
     bool (*isAttached)(HWND window) = nullptr;
     int (*detach)(HWND window) = nullptr;
+    // The window calls of a window with skinned scroll bars (the reroutes send them here).
+    BOOL (*showScrollBar)(HWND window, int bar, BOOL show) = nullptr;
+    BOOL (*enableScrollBar)(HWND window, UINT bar, UINT arrows) = nullptr;
+    BOOL (*getScrollInfo)(HWND window, int bar, LPSCROLLINFO info) = nullptr;
+    int (*getScrollPos)(HWND window, int bar) = nullptr;
+    BOOL (*getScrollRange)(HWND window, int bar, LPINT minimum, LPINT maximum) = nullptr;
+    int (*setScrollInfo)(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw) = nullptr;
+    int (*setScrollPos)(HWND window, int bar, int position, BOOL redraw) = nullptr;
+    BOOL (*setScrollRange)(HWND window, int bar, int minimum, int maximum, BOOL redraw) = nullptr;
 };
 void SetSkinScrollBarEntries(const SkinScrollBarEntries& entries);
 const SkinScrollBarEntries& GetSkinScrollBarEntries();

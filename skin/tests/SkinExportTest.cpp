@@ -484,3 +484,143 @@ TEST_F(ExportFixture, SkinnedScrollBarsAnswerTheScrollCallsUntilDetached)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ExportFixture, ListViewCellsTakeLayoutsValuesProgressBarsAndImages)
+{
+    HWND list = skinned(kSkinListView);
+    auto* painter = painterOf<ListView>(list);
+    ASSERT_TRUE(painter->DrawsItems()) << "the shipped list view record draws its items";
+    std::string path = GetAppDir() + "skin/ZelSkins/check/check_checked.bmp";
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32, 2, 2);
+
+    expectCases({
+        {"layout", Veneer_ListCtrl_SetDrawItemSkin(list, 0, 1, "cell", 0), 1},
+        {"no such layout", Veneer_ListCtrl_SetDrawItemSkin(list, 0, 2, "row", 0), 0},
+        {"text", Veneer_ListCtrl_SetDrawItemSubItemValue(list, 0, 1, "caption", "浦发银行", 1), 1},
+        {"no such child", Veneer_ListCtrl_SetDrawItemSubItemValue(list, 0, 1, "nothing", "x", 0), 0},
+        {"no cell", Veneer_ListCtrl_SetDrawItemSubItemValue(list, 3, 3, "caption", "x", 0), 0},
+        {"image from a file", Veneer_ListCtrl_SetDrawItemSubItemImage(list, 0, 1, "mark", path.c_str(), 0), 1},
+        {"show the animation", Veneer_ListCtrl_SetDrawItemSubItemVisible(list, 0, 1, "wait", 1, 0), 1},
+        {"shown already", Veneer_ListCtrl_SetDrawItemSubItemVisible(list, 0, 1, "wait", 1, 0), 0},
+        {"event child hidden", Veneer_ListCtrl_SetDrawItemEventItemVisible(list, 0, 1, "hit", "hot", 0, 0), 1},
+        {"a rectangle takes no value", Veneer_ListCtrl_SetDrawItemEventItemValue(list, 0, 1, "hit", "hot", "x", 0), 0},
+        {"no such event item", Veneer_ListCtrl_SetDrawItemEventItemVisible(list, 0, 1, "miss", "hot", 0, 0), 0},
+        {"bar", Veneer_ListCtrl_CreateItemProgressCtrl(list, 0, 1, 2, 3, 50, 8, "progress", 0), 1},
+        {"second bar refused", Veneer_ListCtrl_CreateItemProgressCtrl(list, 0, 1, 0, 0, 9, 9, "progress", 0), 0},
+        {"unknown bar skin: the default", Veneer_ListCtrl_CreateItemProgressCtrl(list, 4, 0, 0, 0, 9, 9, "none", 0), 1},
+        {"position at start", Veneer_ListCtrl_GetItemProgressPos(list, 0, 1), 0},
+        {"set position", Veneer_ListCtrl_SetItemProgressPos(list, 0, 1, 40, 1), 1},
+        {"position", Veneer_ListCtrl_GetItemProgressPos(list, 0, 1), 40},
+        {"range", Veneer_ListCtrl_SetItemProgressRange(list, 0, 1, 10, 90, 0), 1},
+        {"hide bar", Veneer_ListCtrl_SetItemProgressCtrlVisible(list, 0, 1, 0, 0), 1},
+        {"no bar: -1", Veneer_ListCtrl_GetItemProgressPos(list, 0, 2), -1},
+        {"no bar: position refused", Veneer_ListCtrl_SetItemProgressPos(list, 7, 7, 1, 0), 0},
+        {"index before an image list", Veneer_ListCtrl_SetImageListIndex(list, 0, 1, 1, 0), 0},
+        {"image list", Veneer_ListCtrl_SetImageList(list, images), 1},
+        {"index", Veneer_ListCtrl_SetImageListIndex(list, 0, 1, 1, 0), 1},
+        {"a list view is not a tree", Veneer_TreeCtrl_SetDrawItemSkin(list, nullptr, "cell", 0), 0},
+    });
+    SkinCell* cell = painter->FindCell({0, 1});
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->layout, nullptr);
+    auto* caption = static_cast<DirectUI_Text*>(cell->layout->m_children[4].get());
+    EXPECT_EQ(caption->m_id, "caption");
+    EXPECT_EQ(caption->m_text, "浦发银行");
+    EXPECT_NE(GetSkinResourceManager()->GetImage(path), nullptr) << "the image file was registered";
+    EXPECT_EQ(cell->imageIndex, 1);
+    ASSERT_NE(cell->progress, nullptr);
+    EXPECT_EQ(cell->progress->m_rect.right, 52);
+    EXPECT_EQ(cell->progress->m_rect.bottom, 11);
+    EXPECT_EQ(cell->progress->m_lower, 10);
+    EXPECT_EQ(cell->progress->m_upper, 90);
+    EXPECT_EQ(cell->progress->m_visible, 0);
+    EXPECT_EQ(cell->progress->m_record, LookupSkinRecord("progress", "progress"));
+    EXPECT_EQ(painter->m_imageList, images);
+
+    // A new layout replaces the old one and keeps the cell's bar and image index.
+    ASSERT_EQ(Veneer_ListCtrl_SetDrawItemSkin(list, 0, 1, "cell", 0), 1);
+    EXPECT_NE(static_cast<DirectUI_Text*>(cell->layout->m_children[4].get())->m_text, "浦发银行");
+    EXPECT_EQ(Veneer_ListCtrl_GetItemProgressPos(list, 0, 1), 40);
+    // Detaching with cells and bars alive leaves nothing behind in the engine.
+    size_t controls = GetSkinEngine()->ControlCount();
+    EXPECT_EQ(Veneer_UnsubclassWindow(list), 1);
+    EXPECT_EQ(GetSkinEngine()->ControlCount(), controls - 1);
+    ImageList_Destroy(images);
+}
+
+TEST_F(ExportFixture, CellPreconditionsOfListBoxTreeAndHeader)
+{
+    HWND listBox = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS,
+                                   0, 0, 120, 100, host, reinterpret_cast<HMENU>(intptr_t(300)), nullptr, nullptr);
+    ASSERT_EQ(Veneer_SubclassWindowEx(listBox, kSkinListBox, ""), 1);
+    for (const char* line : {"600000", "600036", "000001"})
+        SendMessageA(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
+    HWND tree = skinned(kSkinTree);
+    HWND header = skinned(kSkinHeader);
+    HWND button = skinned(kSkinButton);
+    auto* box = painterOf<ListBox>(listBox);
+    auto* treePainter = painterOf<Tree>(tree);
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32, 2, 2);
+    HTREEITEM item = reinterpret_cast<HTREEITEM>(intptr_t(0x51));
+
+    // The shipped list box and tree records do not draw their items.
+    expectCases({
+        {"list box layout needs drawItem", Veneer_ListBox_SetDrawItemSkin(listBox, 0, "cell", 0), 0},
+        {"list box progress position without drawItem", Veneer_ListBox_GetItemProgressPos(listBox, 0), 0},
+        {"list box event visibility needs no flag, but a cell", Veneer_ListBox_SetDrawItemEventItemVisible(listBox, 0, "hit", "hot", 0, 0), 0},
+        {"list box index before an image list", Veneer_ListBox_SetImageListIndex(listBox, 1, 3, 0), 0},
+        {"list box image list needs no flag", Veneer_ListBox_SetImageList(listBox, images), 1},
+        {"list box index", Veneer_ListBox_SetImageListIndex(listBox, 1, 3, 0), 1},
+        {"list box transparency needs drawItem", Veneer_ListBox_SetBackTransparent(listBox, 128, 0), 0},
+        {"list box item height needs drawItem", Veneer_ListBox_SetItemHeight(listBox, 40, 0), 0},
+        {"tree progress position", Veneer_TreeCtrl_GetItemProgressPos(tree, item), -1},
+        {"tree index needs drawItem", Veneer_TreeCtrl_SetImageListIndex(tree, item, 2, 0), 0},
+        {"header: no flag, but no layout in its record", Veneer_HeaderCtrl_SetDrawItemSkin(header, 0, "cell", 0), 0},
+        {"header bar", Veneer_HeaderCtrl_CreateItemProgressCtrl(header, 2, 0, 0, 30, 6, "", 0), 1},
+        {"header bar position", Veneer_HeaderCtrl_SetItemProgressPos(header, 2, 70, 1), 1},
+        {"header position", Veneer_HeaderCtrl_GetItemProgressPos(header, 2), 70},
+        {"header without a bar", Veneer_HeaderCtrl_GetItemProgressPos(header, 3), -1},
+        {"a button is no header", Veneer_HeaderCtrl_GetItemProgressPos(button, 2), -1},
+        {"a button is no list box", Veneer_ListBox_GetItemProgressPos(button, 2), 0},
+    });
+    EXPECT_EQ(box->FindCell(1)->imageIndex, 3);
+
+    // With drawItem set in the records: the list box applies the record's item height to every
+    // item whatever height is asked; the tree needs its painter to have applied the flag.
+    box->m_record->drawItem = 1;
+    treePainter->m_record->drawItem = 1;
+    expectCases({
+        {"list box item height", Veneer_ListBox_SetItemHeight(listBox, 40, 0), 1},
+        {"list box transparency", Veneer_ListBox_SetBackTransparent(listBox, 128, 0), 1},
+        {"list box progress position now -1", Veneer_ListBox_GetItemProgressPos(listBox, 0), -1},
+        {"tree image list not applied: 1, no effect", Veneer_TreeCtrl_SetImageList(tree, images), 1},
+        {"tree index not applied: 1, no effect", Veneer_TreeCtrl_SetImageListIndex(tree, item, 2, 0), 1},
+        {"tree transparency needs the applied flag", Veneer_TreeCtrl_SetBackTransparent(tree, 100, 0), 0},
+    });
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(SendMessageA(listBox, LB_GETITEMHEIGHT, WPARAM(i), 0), box->m_record->itemHeight) << i;
+    EXPECT_EQ(box->m_alpha, 128);
+    EXPECT_EQ(treePainter->m_imageList, nullptr);
+    EXPECT_EQ(treePainter->FindCell(item), nullptr);
+
+    ASSERT_EQ(Veneer_SubclassWindowEx(tree, kSkinTree, ""), 1) << "a re-skin applies the flag";
+    ASSERT_EQ(treePainter->m_drawnItems, 1);
+    treePainter->m_client = RECT{0, 0, 60, 20};
+    ValidateRect(tree, nullptr);
+    expectCases({
+        {"tree image list", Veneer_TreeCtrl_SetImageList(tree, images), 1},
+        {"tree index, redrawn", Veneer_TreeCtrl_SetImageListIndex(tree, item, 2, 1), 1},
+        {"tree transparency", Veneer_TreeCtrl_SetBackTransparent(tree, 100, 0), 1},
+    });
+    EXPECT_EQ(treePainter->FindCell(item)->imageIndex, 2);
+    EXPECT_EQ(treePainter->m_alpha, 100);
+    RECT dirty{};
+    ASSERT_TRUE(GetUpdateRect(tree, &dirty, FALSE));
+    EXPECT_EQ(dirty.right, 60) << "the tree redraws its stored client rectangle";
+    EXPECT_EQ(dirty.bottom, 20);
+    ImageList_Destroy(images);
+}
+
+} // namespace

@@ -881,6 +881,25 @@ HBITMAP CreateSkinDib32(int width, int height)
 BOOL TransparentStretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
                            int sw, int sh, COLORREF key)
 {
+    if (width <= 0 || height <= 0 || sw <= 0 || sh <= 0 || !source)
+        return FALSE;
+    if (width != sw || height != sh) {
+        // Stretched first (halftone) into a scratch bitmap of the destination size, then
+        // copied with the key colour left out.
+        HDC scratch = CreateCompatibleDC(dest);
+        CSkinWndManager* engine = PeekSkinEngine();
+        HBITMAP bitmap = engine ? engine->CreateDib24(dest, width, height) : CreateSkinDib32(width, height);
+        HGDIOBJ previous = SelectObject(scratch, bitmap);
+        int mode = SetStretchBltMode(scratch, HALFTONE);
+        StretchBlt(scratch, 0, 0, width, height, source, sx, sy, sw, sh, SRCCOPY);
+        SetStretchBltMode(scratch, mode);
+        BOOL done = TransparentBlt(dest, x, y, width, height, scratch, 0, 0, width, height, key);
+        SelectObject(scratch, previous);
+        DeleteObject(bitmap);
+        DeleteDC(scratch);
+        (void)done;
+        return TRUE;
+    }
     DirectPixels to, from;
     if (width == sw && height == sh && width > 0 && height > 0 && directPixels(dest, to) &&
         directPixels(source, from) && x >= 0 && y >= 0 && sx >= 0 && sy >= 0 && x + width <= to.width &&

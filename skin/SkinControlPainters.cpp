@@ -108,6 +108,42 @@ CSkinDrawImage* CSkinTabCtrlSB::ItemImage(int item) const
     return nullptr;
 }
 
+bool TakeEditFromParent(CSkinBase* painter, HWND window, bool isNew)
+{
+    auto* edit = dynamic_cast<CSkinEditSB*>(painter);
+    HWND parentWindow = ::GetParent(window);
+    if (!edit || !parentWindow)
+        return false;
+    char name[512] = {};
+    GetClassNameA(parentWindow, name, sizeof name);
+    CSkinBase* parent = CSkinBase::FromWindow(parentWindow);
+    if (std::string(name) == "ComboBox") {
+        if (auto* combo = dynamic_cast<CSkinComboBoxSB*>(parent)) {
+            edit->m_textColour = combo->m_textColour;
+            edit->m_font = combo->m_font;
+            if (isNew)
+                combo->m_edit = window;
+        }
+        edit->m_comboEdit = 1;
+        return true;
+    }
+    if (std::string(name) == "SysIPAddress32") {
+        if (auto* address = dynamic_cast<CSkinIPAddressSB*>(parent)) {
+            edit->m_textColour = address->m_textColour;
+            edit->m_font = address->m_font;
+            if (isNew)
+                for (HWND& slot : address->m_fields)
+                    if (!IsWindow(slot)) {
+                        slot = window;
+                        break;
+                    }
+        }
+        edit->m_addressField = 1;
+        return true;
+    }
+    return false;
+}
+
 // ---- cells -------------------------------------------------------------------------------------
 
 CSkinProgressSB::~CSkinProgressSB()

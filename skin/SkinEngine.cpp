@@ -568,12 +568,15 @@ int CSkinWndManager::attachCommon(const SkinPainterKind& kind, HWND window, cons
         SkinRecordHead* record = kind.recordKind ? LookupSkinRecord(kind.recordKind, name) : nullptr;
         if (kind.recordKind && !record)
             return 0;
-        if (kind.applyRecord && record)
+        bool field = kind.kind == kSkinEdit && TakeEditFromParent(painter, window, false);
+        if (kind.applyRecord && record && !field)
             kind.applyRecord(painter, record, automatic);
         painter->m_skinFolder = m_skinFolder;
         painter->m_skinName = name;
         painter->ApplySkin();
         painter->ApplyColourAdjust(m_hue, m_saturation, m_brightness);
+        if (auto* edit = dynamic_cast<CSkinEditSB*>(painter))
+            edit->SetupScrollBars(0);
         if (painter->m_frame) {
             auto* framePainter = static_cast<CSkinFramePainter*>(painter);
             framePainter->m_cachedFrame = RECT{};
@@ -597,7 +600,8 @@ int CSkinWndManager::attachCommon(const SkinPainterKind& kind, HWND window, cons
     painter = kind.create(window);
     if (!painter)
         return 0;
-    if (kind.applyRecord && record)
+    bool field = kind.kind == kSkinEdit && TakeEditFromParent(painter, window, true);
+    if (kind.applyRecord && record && !field)
         kind.applyRecord(painter, record, automatic);
     painter->m_skinName = name;
     painter->m_skinFolder = m_skinFolder;
@@ -614,6 +618,9 @@ int CSkinWndManager::attachCommon(const SkinPainterKind& kind, HWND window, cons
             Real_SetWindowLongA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(kind.procedure)));
     if (kind.afterAttach)
         kind.afterAttach(painter);
+    if (auto* edit = dynamic_cast<CSkinEditSB*>(painter);
+        edit && !m_hookMode && (Real_GetWindowLongA(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)))
+        edit->SetupScrollBars(0);
     if (kind.kind == kSkinComboListBox)
         SendMessageA(window, WM_NCPAINT, 1, 1);
     return 1;

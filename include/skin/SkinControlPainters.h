@@ -75,6 +75,8 @@ class CSkinEditSB : public CSkinRecordPainter {
 public:
     explicit CSkinEditSB(HWND window) : CSkinRecordPainter(window) {}
     const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
+    // Gives an edit with WS_HSCROLL or WS_VSCROLL its skinned scroll bars (argument 0).
+    virtual void SetupScrollBars(int) {}
     SkinEditRecord* m_record = nullptr;
     // The text colour painted with (the record's background colours are painted as they are).
     COLORREF m_textColour = 0;
@@ -90,6 +92,20 @@ public:
     HWND m_edit = nullptr;          // the edit field, written when it is attached
     COLORREF m_textColour = 0;      // what the edit field takes over when attached
 };
+
+// The address control: its four field edits take their colour and font from it.
+class CSkinIPAddressSB : public CSkinRecordPainter {
+public:
+    explicit CSkinIPAddressSB(HWND window) : CSkinRecordPainter(window) {}
+    const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
+    SkinIpAddressRecord* m_record = nullptr;
+    COLORREF m_textColour = 0;
+    HWND m_fields[4] = {};
+};
+
+// An edit inside a combo box or an address control takes the parent painter's colour and font
+// (and is recorded by it when new); true when the edit is such a field.
+bool TakeEditFromParent(CSkinBase* painter, HWND window, bool isNew);
 
 class CSkinGroupBtnSB : public CSkinRecordPainter {
 public:

@@ -57,6 +57,7 @@ using Static = Painter<CSkinStaticSB, SkinStaticRecord>;
 using Edit = Painter<CSkinEditSB, SkinEditRecord>;
 using Combo = Painter<CSkinComboBoxSB, SkinComboBoxRecord>;
 using Group = Painter<CSkinGroupBtnSB, SkinGroupBoxRecord>;
+using Address = Painter<CSkinIPAddressSB, SkinIpAddressRecord>;
 using Tab = Painter<CSkinTabCtrlSB, SkinTabCtrlRecord>;
 using Header = Painter<CSkinHeaderSB, SkinHeaderRecord>;
 using ListBox = Painter<CSkinListBoxSB, SkinListBoxRecord>;
@@ -113,6 +114,7 @@ void registerPainters()
     registerKind<Edit>(kSkinEdit, "edit");
     registerKind<Combo>(kSkinComboBox, "combobox");
     registerKind<Group>(kSkinGroupBox, "groupbutton");
+    registerKind<Address>(kSkinIPAddress, "ipaddress");
     registerKind<Tab>(kSkinTabCtrl, "tabctrl");
     registerKind<Header>(kSkinHeader, "header");
     registerKind<ListBox>(kSkinListBox, "listbox");
@@ -621,6 +623,52 @@ TEST_F(ExportFixture, CellPreconditionsOfListBoxTreeAndHeader)
     EXPECT_EQ(dirty.right, 60) << "the tree redraws its stored client rectangle";
     EXPECT_EQ(dirty.bottom, 20);
     ImageList_Destroy(images);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExportFixture, EditFieldsOfComboBoxesAndAddressControlsTakeTheParentsLook)
+{
+    HWND combo = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 0, 0, 120, 24, host,
+                                 reinterpret_cast<HMENU>(intptr_t(400)), nullptr, nullptr);
+    ASSERT_EQ(Veneer_SubclassWindowEx(combo, kSkinComboBox, ""), 1);
+    EXPECT_EQ(Veneer_ComboBox_SetTextColor(combo, RGB(1, 2, 3)), 0) << "no field yet, the combo's colour is set";
+    auto* comboPainter = painterOf<Combo>(combo);
+    comboPainter->m_font = Veneer_UI_GetFont("caption");
+    HWND field = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, combo, nullptr, nullptr,
+                                 nullptr);
+    ASSERT_EQ(Veneer_SubclassWindowEx(field, kSkinEdit, ""), 1);
+    auto* edit = painterOf<Edit>(field);
+    EXPECT_EQ(edit->m_comboEdit, 1);
+    EXPECT_EQ(edit->m_textColour, RGB(1, 2, 3));
+    EXPECT_EQ(edit->m_font, Veneer_UI_GetFont("caption"));
+    EXPECT_EQ(edit->m_record, nullptr) << "the edit record is not applied to a combo field";
+    EXPECT_EQ(comboPainter->m_edit, field);
+    EXPECT_EQ(Veneer_ComboBox_SetTextColor(combo, RGB(4, 5, 6)), 1);
+    EXPECT_EQ(edit->m_textColour, RGB(4, 5, 6));
+
+    HWND address = CreateWindowExA(0, "SysIPAddress32", "", WS_CHILD | WS_VISIBLE, 0, 40, 160, 24, host,
+                                   reinterpret_cast<HMENU>(intptr_t(401)), nullptr, nullptr);
+    ASSERT_NE(address, nullptr);
+    ASSERT_EQ(Veneer_SubclassWindowEx(address, kSkinIPAddress, ""), 1);
+    auto* addressPainter = painterOf<Address>(address);
+    addressPainter->m_textColour = RGB(7, 8, 9);
+    std::vector<HWND> fields;
+    for (int i = 0; i < 2; ++i) {
+        fields.push_back(CreateWindowExA(0, "Static", "", WS_CHILD, 0, 0, 30, 20, address, nullptr, nullptr, nullptr));
+        ASSERT_EQ(Veneer_SubclassWindowEx(fields.back(), kSkinEdit, ""), 1);
+        EXPECT_EQ(painterOf<Edit>(fields.back())->m_addressField, 1);
+        EXPECT_EQ(painterOf<Edit>(fields.back())->m_textColour, RGB(7, 8, 9));
+    }
+    EXPECT_EQ(addressPainter->m_fields[0], fields[0]);
+    EXPECT_EQ(addressPainter->m_fields[1], fields[1]) << "the first free slot";
+    EXPECT_EQ(addressPainter->m_fields[2], nullptr);
+
+    HWND plainEdit = skinned(kSkinEdit);
+    EXPECT_EQ(painterOf<Edit>(plainEdit)->m_record, LookupSkinRecord("edit", "edit"));
+    EXPECT_EQ(painterOf<Edit>(plainEdit)->m_comboEdit, 0);
 }
 
 } // namespace

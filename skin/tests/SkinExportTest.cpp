@@ -672,3 +672,33 @@ TEST_F(ExportFixture, EditFieldsOfComboBoxesAndAddressControlsTakeTheParentsLook
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ExportFixture, LastErrorOnlyFromMissingRecordsAndStaysSet)
+{
+    HWND plain = CreateWindowExA(0, "Static", "", WS_CHILD, 0, 0, 10, 10, host, nullptr, nullptr, nullptr);
+    // Refusals for want of a painter or an item never set the last error.
+    expectCases({
+        {"menu skin of the shipped skin", Veneer_Menu_SetCurrentSkin("menu"), 1},
+        {"setter without a painter", Veneer_Button_SetFont(plain, "caption", 1), 0},
+        {"cell export without a painter", Veneer_ListCtrl_SetDrawItemSkin(plain, 0, 0, "cell", 1), 0},
+        {"element export without a painter", Veneer_DirectUI_SetSubItemImage(plain, "icon", "x.png", 1), 0},
+        {"frame export without a frame", Veneer_EnableAero(plain, 1), 0},
+        {"unknown image", Veneer_UI_StretchBlt("no such image", nullptr, 0, 0, 1, 1), 0},
+        {"still no error", Veneer_GetLastError(), 0},
+    });
+
+    UnstallVeneer(); // an empty store: no menu record at all
+    registerPainters();
+    expectCases({
+        {"fresh engine", Veneer_GetLastError(), 0},
+        {"no menu record", Veneer_Menu_SetCurrentSkin("menu"), 0},
+        {"code 1", Veneer_GetLastError(), 1},
+        {"hook mode refused while set", Veneer_EnableHookSkin(1), 0},
+        {"an attach does not clear it", Veneer_SubclassWindowEx(plain, kSkinButton, ""), 0},
+        {"still code 1", Veneer_GetLastError(), 1},
+    });
+}
+
+} // namespace

@@ -19,9 +19,11 @@ class DirectUI_DrawItem;
 
 // The painters whose record names a font, a cursor and a tooltip. ApplySkin re-takes them from
 // the record; a cursor given by the host belongs to the painter, a skin cursor stays the store's.
+// The scrollable ones (edit, lists, tree) set the scroll-bar flag when they draw their own bars;
+// until then the scroll calls of their windows take the system path.
 class CSkinRecordPainter : public CSkinScroller {
 public:
-    explicit CSkinRecordPainter(HWND window) : CSkinScroller(window) {}
+    explicit CSkinRecordPainter(HWND window) : CSkinScroller(window) { m_drawsScrollBars = 0; }
     ~CSkinRecordPainter() override;
     void ApplySkin() override;
     // The record's tooltip, font and cursor names (empty when the painter has no record).

@@ -162,6 +162,14 @@ public:
     // a redraw after their settings changed. The frame painters draw them.
     virtual int EnableShadow(int) { return 0; }
     virtual void RedrawShadows() {}
+    // The messages of one of the frame's shadow windows ("ComboLBox ", property "VENEER_F");
+    // the frame painters dispatch them to the handler of that shadow. By default: the system's.
+    virtual LRESULT ShadowWindowProc(HWND shadow, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        return DefWindowProcA(shadow, message, wParam, lParam);
+    }
+    // A shadow window was activated or deactivated (after its default handling).
+    virtual void OnShadowActivate(HWND, WPARAM, LPARAM) {}
     int m_shadowOn = 0;
     int m_shadowSetting1 = 0, m_shadowSetting2 = 0, m_shadowSetting3 = 0;
     int m_shadowDepth = 0; // 1 to 19

@@ -18,6 +18,9 @@ CSkinDrawImage* RegisterImageFile(const std::string& path);
 // The same decoded at once (PNG or icon by the ending), kept under the upper-cased path.
 CSkinDrawImage* RegisterImageFileNow(const std::string& path);
 
+// The window procedure of the frame shadow windows (class "ComboLBox ", registered at load).
+LRESULT CALLBACK SkinShadowWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 extern "C" {
 int Veneer_SubclassWindow(HWND window, const char* name);
 int Veneer_SubclassWindowEx(HWND window, int kind, const char* name);

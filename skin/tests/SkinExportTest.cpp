@@ -3,6 +3,7 @@
 // list box, list view and tree. The painters are test painters on the real painter-side classes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -79,6 +80,14 @@ public:
         return 1;
     }
     void RedrawShadows() override { ++shadowRedraws; }
+    LRESULT ShadowWindowProc(HWND shadow, UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        shadowMessages.push_back(message);
+        return CSkinFramePainter::ShadowWindowProc(shadow, message, wParam, lParam);
+    }
+    void OnShadowActivate(HWND, WPARAM wParam, LPARAM) override { activations.push_back(int(wParam)); }
+    std::vector<UINT> shadowMessages;
+    std::vector<int> activations;
     static CSkinBase* Create(HWND window) { return new Dialog(window); }
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
@@ -699,6 +708,49 @@ TEST_F(ExportFixture, LastErrorOnlyFromMissingRecordsAndStaysSet)
         {"an attach does not clear it", Veneer_SubclassWindowEx(plain, kSkinButton, ""), 0},
         {"still code 1", Veneer_GetLastError(), 1},
     });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExportFixture, ShadowWindowsFollowTheirFrame)
+{
+    HWND dialog = CreateWindowExA(0, "Static", "dialog", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_EQ(Veneer_SubclassFrameEx(dialog, "dialog"), 1);
+    auto* frame = painterOf<Dialog>(dialog);
+    HWND shadow = CreateWindowExA(0, "ComboLBox ", "", WS_POPUP, 0, 0, 210, 8, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(shadow, nullptr) << "the shadow class is registered at load";
+    SetPropA(shadow, "VENEER_F", frame);
+
+    struct Step {
+        const char* what;
+        bool frameVisible;
+        int shadowsOn;
+        bool shadowVisible;
+    };
+    for (const Step& step : {Step{"frame hidden", false, 1, false}, Step{"shadows off", true, 0, false},
+                             Step{"frame shown, shadows on", true, 1, true}}) {
+        ShowWindow(dialog, step.frameVisible ? SW_SHOWNA : SW_HIDE);
+        frame->m_shadowOn = step.shadowsOn;
+        SetWindowPos(shadow, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        EXPECT_EQ(IsWindowVisible(shadow) != 0, step.shadowVisible) << step.what;
+        ShowWindow(shadow, SW_HIDE);
+    }
+    frame->activations.clear();
+    frame->shadowMessages.clear();
+    SendMessageA(shadow, WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_EQ(frame->activations, std::vector<int>{WA_INACTIVE});
+    EXPECT_NE(std::find(frame->shadowMessages.begin(), frame->shadowMessages.end(), UINT(WM_ACTIVATE)),
+              frame->shadowMessages.end()) << "default handling first, through the frame's handler";
+
+    RemovePropA(shadow, "VENEER_F");
+    size_t seen = frame->shadowMessages.size();
+    SendMessageA(shadow, WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(frame->shadowMessages.size(), seen) << "without its frame a shadow is a plain window";
+    DestroyWindow(shadow);
+    DestroyWindow(dialog);
 }
 
 } // namespace

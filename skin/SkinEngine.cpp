@@ -201,6 +201,12 @@ CSkinWndManager::~CSkinWndManager()
     m_frames.clear();
     m_controls.clear();
     m_menuWindows.clear();
+    for (auto& entry : m_popupItems)
+        delete entry.first;
+    m_popupItems.clear();
+    ClearMenuBarItems();
+    m_ownerDrawnMenus.clear();
+    m_menuPopupPoints.clear();
     m_frameExclusions.clear();
     if (m_screenMemoryDC)
         DeleteDC(m_screenMemoryDC);
@@ -438,6 +444,102 @@ int CSkinWndManager::PostMessage(HWND window, UINT message, WPARAM wParam, LPARA
 
 // ---- registries ---------------------------------------------------------------------------------
 
+// ---- menus -------------------------------------------------------------------------------------
+
+CSkinBase* CSkinWndManager::FindMenuPainter(HWND window) const
+{
+    auto found = findIn(m_menuWindows, window);
+    return found == m_menuWindows.end() ? nullptr : found->second;
+}
+
+CSkinBase* CSkinWndManager::FindMenuPainterByMenu(HMENU menu) const
+{
+    for (const auto& entry : m_menuWindows)
+        if (auto* painter = dynamic_cast<CSkinMenuSB*>(entry.second); painter && painter->m_menu == menu)
+            return painter;
+    return nullptr;
+}
+
+HMENU CSkinWndManager::IsOwnerDrawnMenu(HMENU menu) const
+{
+    auto found = m_ownerDrawnMenus.find(menu);
+    return found == m_ownerDrawnMenus.end() ? nullptr : found->second;
+}
+
+SkinOwnerDrawItem* CSkinWndManager::FindMenuBarItem(SkinOwnerDrawItem* record) const
+{
+    auto found = m_menuBarItems.find(record);
+    return found == m_menuBarItems.end() ? nullptr : found->second;
+}
+
+SkinOwnerDrawItem* CSkinWndManager::FindPopupItem(SkinOwnerDrawItem* record) const
+{
+    auto found = m_popupItems.find(record);
+    return found == m_popupItems.end() ? nullptr : found->second;
+}
+
+POINT CSkinWndManager::GetMenuPopupPoint(HMENU menu) const
+{
+    auto found = m_menuPopupPoints.find(menu);
+    return found == m_menuPopupPoints.end() ? POINT{-100, -100} : found->second;
+}
+
+void CSkinWndManager::ClearMenuBarItems()
+{
+    for (auto& entry : m_menuBarItems)
+        delete entry.first;
+    m_menuBarItems.clear();
+}
+
+LRESULT CSkinWndManager::MenuWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* painter = dynamic_cast<CSkinMenuSB*>(CSkinBase::FromWindow(window));
+    if (!painter)
+        return DefWindowProcA(window, message, wParam, lParam);
+    switch (message) {
+    case WM_CREATE: {
+        LRESULT result = painter->CallOldProc(message, wParam, lParam);
+        painter->MakeItemsOwnerDrawn();
+        return result;
+    }
+    case WM_MOVE: {
+        LRESULT result = painter->CallOldProc(message, wParam, lParam);
+        painter->OnMenuMove();
+        return result;
+    }
+    case WM_SIZE:
+    case WM_SETCURSOR:
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+    case WM_NCPAINT:
+    case 482:
+        return painter->OnMenuMessage(message, wParam, lParam);
+    case WM_NCCALCSIZE:
+        painter->OnMenuMessage(message, wParam, lParam);
+        return 0;
+    case WM_NCDESTROY:
+        painter->OnMenuDestroy();
+        return painter->OnNcDestroy(wParam, lParam);
+    case WM_PAINT:
+    case WM_ERASEBKGND:
+    case WM_KEYDOWN:
+    case 485:
+    case WM_PRINT:
+        if (painter->m_menu)
+            return painter->OnMenuMessage(message, wParam, lParam);
+        return painter->CallOldProc(message, wParam, lParam);
+    default:
+        return painter->CallOldProc(message, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK SkinMenuRoutingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CSkinWndManager* engine = PeekSkinEngine();
+    return engine ? engine->MenuWindowProc(window, message, wParam, lParam)
+                  : DefWindowProcA(window, message, wParam, lParam);
+}
+
 CSkinFramePainter* CSkinWndManager::FindFrame(HWND window) const
 {
     auto found = std::find_if(m_frames.begin(), m_frames.end(), [&](const auto& e) { return e.first == window; });
@@ -536,7 +638,7 @@ int CSkinWndManager::SkinWindowByKind(HWND window, int kind, const char* name)
         const SkinPainterKind* menu = FindSkinPainter(kSkinMenuWindow);
         if (!menu)
             return 0;
-        AttachMenuWindow(window, menu->procedure);
+        AttachMenuWindow(window, menu->procedure ? menu->procedure : SkinMenuRoutingProc);
         return CSkinBase::FromWindow(window) ? 1 : 0;
     }
     default:

@@ -134,6 +134,26 @@ public:
     std::vector<std::pair<int, CSkinDrawImage*>> m_itemImages;
 };
 
+// The pop-up menu painter's share that the engine's menu routing drives.
+class CSkinMenuSB : public CSkinBase {
+public:
+    explicit CSkinMenuSB(HWND window) : CSkinBase(window) {}
+    // After the old procedure's WM_CREATE: the menu's items become owner-drawn.
+    virtual void MakeItemsOwnerDrawn() {}
+    // After the old procedure's WM_MOVE.
+    virtual void OnMenuMove() {}
+    // The handler of WM_SIZE, WM_SETCURSOR, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED,
+    // WM_NCPAINT, 482 and WM_NCCALCSIZE, and (once the menu is known) of WM_PAINT,
+    // WM_ERASEBKGND, WM_KEYDOWN, 485 and WM_PRINT; by default the old procedure.
+    virtual LRESULT OnMenuMessage(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        return CallOldProc(message, wParam, lParam);
+    }
+    // WM_NCDESTROY, before the painter goes.
+    virtual void OnMenuDestroy() {}
+    HMENU m_menu = nullptr; // the popup's menu, once known
+};
+
 // The progress bar drawn inside a cell of an item painter; it has no window of its own.
 class CSkinProgressSB : public CSkinBase {
 public:

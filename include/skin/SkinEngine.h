@@ -4,6 +4,7 @@
 // window calls that the controls and the host still make (Real_ entries go past the reroute).
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,6 +114,11 @@ struct SkinDCRedirectRecord {
 
 using SkinMsgCallback = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
+// An owner-draw item record of the menu and menu-bar painters; the engine keeps and frees them.
+struct SkinOwnerDrawItem {
+    virtual ~SkinOwnerDrawItem() = default;
+};
+
 class CSkinDetours {
 public:
     CSkinDetours();
@@ -154,6 +160,22 @@ public:
     HRGN CreateRegionFromColour(HBITMAP bitmap, COLORREF colour);
     void NudgeWindow(HWND window);
     int PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // The pop-up menu windows' procedure: their messages to the menu painter's handlers.
+    LRESULT MenuWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Menu registries: the menu painters store their records, owner-drawn menus and popup
+    // points here; the engine finds and frees them.
+    CSkinBase* FindMenuPainter(HWND window) const;
+    CSkinBase* FindMenuPainterByMenu(HMENU menu) const;
+    HMENU IsOwnerDrawnMenu(HMENU menu) const;
+    SkinOwnerDrawItem* FindMenuBarItem(SkinOwnerDrawItem* record) const;
+    SkinOwnerDrawItem* FindPopupItem(SkinOwnerDrawItem* record) const;
+    POINT GetMenuPopupPoint(HMENU menu) const; // (-100, -100) when none
+    void ClearMenuBarItems();
+    std::map<SkinOwnerDrawItem*, SkinOwnerDrawItem*> m_popupItems;
+    std::map<SkinOwnerDrawItem*, SkinOwnerDrawItem*> m_menuBarItems;
+    std::map<HMENU, HMENU> m_ownerDrawnMenus;
+    std::map<HMENU, POINT> m_menuPopupPoints;
 
     // Registries.
     CSkinFramePainter* FindFrame(HWND window) const;
@@ -201,6 +223,9 @@ CSkinWndManager* GetSkinEngine();
 // The engine if it exists (never makes one).
 CSkinWndManager* PeekSkinEngine();
 void DeleteSkinEngine();
+
+// The window procedure that routes a skinned pop-up menu window to the engine.
+LRESULT CALLBACK SkinMenuRoutingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The creation hook (hook mode).
 int InstallCreationHook();

@@ -754,3 +754,100 @@ TEST_F(ExportFixture, ShadowWindowsFollowTheirFrame)
 }
 
 } // namespace
+
+namespace {
+
+// A pop-up menu painter that notes which handler each message reached.
+class MenuPainter : public CSkinMenuSB {
+public:
+    explicit MenuPainter(HWND window) : CSkinMenuSB(window) {}
+    ~MenuPainter() override { ++gone; }
+    void ApplyColourAdjust(int, int, int) override {}
+    void MakeItemsOwnerDrawn() override { seen.push_back("owner-drawn"); }
+    void OnMenuMove() override { seen.push_back("move"); }
+    LRESULT OnMenuMessage(UINT message, WPARAM, LPARAM) override
+    {
+        seen.push_back("handler " + std::to_string(message));
+        return 77;
+    }
+    void OnMenuDestroy() override { seen.push_back("destroy"); }
+    static CSkinBase* Create(HWND window) { return new MenuPainter(window); }
+    static inline std::vector<std::string> seen;
+    static inline int gone = 0;
+};
+
+struct CountedItem : SkinOwnerDrawItem {
+    ~CountedItem() override { ++freed; }
+    static inline int freed = 0;
+};
+
+TEST_F(ExportFixture, MenuWindowsRouteToTheMenuPainterAndTheEngineKeepsMenuRecords)
+{
+    SkinPainterKind menuKind;
+    menuKind.kind = kSkinMenuWindow;
+    menuKind.recordKind = "menu";
+    menuKind.create = MenuPainter::Create; // no procedure of its own: the engine's routing
+    RegisterSkinPainter(menuKind);
+    MenuPainter::seen.clear();
+    MenuPainter::gone = 0;
+    HWND popup = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 80, 60, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_EQ(Veneer_SubclassWindowEx(popup, kSkinMenuWindow, ""), 1);
+    auto* painter = painterOf<MenuPainter>(popup);
+    ASSERT_NE(painter, nullptr);
+    EXPECT_EQ(GetSkinEngine()->FindMenuPainter(popup), painter);
+
+    struct Case {
+        UINT message;
+        LRESULT result;
+        const char* reached;
+    };
+    auto route = [&](const Case& c) {
+        MenuPainter::seen.clear();
+        LRESULT result = SendMessageA(popup, c.message, 0, 0);
+        std::string reached = MenuPainter::seen.empty() ? "old procedure" : MenuPainter::seen.front();
+        EXPECT_EQ(reached, c.reached) << c.message;
+        if (c.result >= 0)
+            EXPECT_EQ(result, c.result) << c.message;
+    };
+    for (const Case& c : {Case{WM_SIZE, 77, "handler 5"}, Case{WM_NCPAINT, 77, "handler 133"},
+                          Case{482, 77, "handler 482"}, Case{WM_NCCALCSIZE, 0, "handler 131"},
+                          Case{WM_MOVE, -1, "move"}, Case{WM_PAINT, -1, "old procedure"},
+                          Case{WM_KEYDOWN, -1, "old procedure"}, Case{WM_USER, -1, "old procedure"}})
+        route(c);
+    HMENU menu = CreatePopupMenu();
+    painter->m_menu = menu; // the painter has learnt its popup's menu
+    for (const Case& c : {Case{WM_PAINT, 77, "handler 15"}, Case{WM_KEYDOWN, 77, "handler 256"},
+                          Case{485, 77, "handler 485"}})
+        route(c);
+    EXPECT_EQ(GetSkinEngine()->FindMenuPainterByMenu(menu), painter);
+    EXPECT_EQ(GetSkinEngine()->FindMenuPainterByMenu(nullptr), nullptr);
+
+    // Registries of the menu painters: stored, found, freed.
+    CSkinWndManager* engine = GetSkinEngine();
+    CountedItem::freed = 0;
+    auto* popupItem = new CountedItem;
+    auto* barItem = new CountedItem;
+    engine->m_popupItems[popupItem] = popupItem;
+    engine->m_menuBarItems[barItem] = barItem;
+    engine->m_ownerDrawnMenus[menu] = menu;
+    engine->m_menuPopupPoints[menu] = POINT{12, 34};
+    EXPECT_EQ(engine->FindPopupItem(popupItem), popupItem);
+    EXPECT_EQ(engine->FindMenuBarItem(popupItem), nullptr);
+    EXPECT_EQ(engine->IsOwnerDrawnMenu(menu), menu);
+    EXPECT_EQ(engine->GetMenuPopupPoint(menu).y, 34);
+    EXPECT_EQ(engine->GetMenuPopupPoint(nullptr).x, -100);
+    engine->ClearMenuBarItems();
+    EXPECT_EQ(CountedItem::freed, 1);
+
+    MenuPainter::seen.clear();
+    DestroyWindow(popup);
+    EXPECT_EQ(MenuPainter::seen, std::vector<std::string>{"destroy"});
+    EXPECT_EQ(MenuPainter::gone, 1);
+    EXPECT_EQ(engine->FindMenuPainter(popup), nullptr);
+    UnstallVeneer();
+    EXPECT_EQ(CountedItem::freed, 2) << "the engine frees the popup item records as it goes";
+    DestroyMenu(menu);
+    UnregisterSkinPainter(kSkinMenuWindow);
+}
+
+} // namespace

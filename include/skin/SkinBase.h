@@ -90,6 +90,10 @@ public:
     int SetDrawItemEventItemVisible(const char* draw, const char* event, const char* sub, int visible, int redraw);
     int PlayDrawItemEventItemAnimate(const char* draw, const char* event, const char* sub, int play);
 
+    // Skinned scroll bars from the background image's bitmap: attach 0 only replaces the bitmap
+    // of bars the window has; otherwise the window gets them, owned by the owner painter.
+    void SetScrollBarImage(int attach, CSkinBase* owner);
+
     void ShowToolTip(BOOL show);
     void RelayToolTipEvent(WPARAM wParam, LPARAM lParam);
 

@@ -472,6 +472,7 @@ TEST_F(ExportFixture, SkinnedScrollBarsAnswerTheScrollCallsUntilDetached)
     EXPECT_EQ(barsOf(list)->owner, CSkinBase::FromWindow(list)) << "the painter owns its bars";
     EXPECT_EQ(g_bars.size(), 2u);
 
+
     // The rerouted calls go to the skinned bars, EnableScrollBar answers 0 for SB_CTL.
     EXPECT_EQ(SetScrollRange(plain, SB_VERT, 0, 50, TRUE), 1);
     EXPECT_EQ(SetScrollPos(plain, SB_VERT, 30, TRUE), 0);
@@ -482,6 +483,24 @@ TEST_F(ExportFixture, SkinnedScrollBarsAnswerTheScrollCallsUntilDetached)
     EXPECT_EQ(ShowScrollBar(plain, SB_VERT, FALSE), 1);
     EXPECT_EQ(barsOf(plain)->shown, 0);
     EXPECT_EQ(EnableScrollBar(plain, SB_CTL, ESB_ENABLE_BOTH), 0);
+
+    // A painter gives its window bars from its background image's bitmap, or renews it.
+    HWND edit = skinned(kSkinEdit);
+    CSkinBase* editPainter = CSkinBase::FromWindow(edit);
+    editPainter->SetScrollBarImage(1, editPainter);
+    EXPECT_EQ(barsOf(edit), nullptr) << "no background image: nothing";
+    editPainter->m_backImage = GetSkinResourceManager()->GetImage("scrollbar");
+    ASSERT_NE(editPainter->m_backImage, nullptr);
+    editPainter->SetScrollBarImage(0, editPainter);
+    EXPECT_EQ(barsOf(edit), nullptr) << "attach 0 only renews bars the window has";
+    editPainter->SetScrollBarImage(1, editPainter);
+    ASSERT_NE(barsOf(edit), nullptr);
+    EXPECT_EQ(barsOf(edit)->bitmap, editPainter->m_backImage->GetBitmap());
+    EXPECT_EQ(barsOf(edit)->owner, editPainter);
+    barsOf(edit)->bitmap = nullptr;
+    editPainter->SetScrollBarImage(0, nullptr);
+    EXPECT_EQ(barsOf(edit)->bitmap, editPainter->m_backImage->GetBitmap());
+    editPainter->m_backImage = nullptr;
 
     // Detaching removes them also from a window without a painter.
     EXPECT_EQ(Veneer_UnsubclassWindow(plain), 0);

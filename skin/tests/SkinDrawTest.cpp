@@ -41,8 +41,9 @@ TEST(SkinBitmapHelperTest, CreateAddressAndWalk)
     for (const Case& c : {Case{4, 3, 16, 0}, Case{0, 3, 32, 0}, Case{4, -1, 24, 0}, Case{5, 3, 24, 1}, Case{4, 3, 32, 1}}) {
         EXPECT_EQ(bitmap.Create(c.width, c.height, c.bits), c.result) << c.width << "x" << c.height << "x" << c.bits;
         EXPECT_EQ(bitmap.Handle() != nullptr, c.result == 1);
-        if (c.result)
+        if (c.result) {
             EXPECT_EQ(bitmap.m_stride, ((c.width * c.bits + 31) / 32) * 4);
+        }
     }
     EXPECT_EQ(bitmap.m_imageSize, 48);
     EXPECT_EQ(bitmap.PixelPtr(0, 0), bitmap.m_bits + 2 * 16) << "the top row is the last in memory";

@@ -825,8 +825,9 @@ TEST_F(ExportFixture, MenuWindowsRouteToTheMenuPainterAndTheEngineKeepsMenuRecor
         LRESULT result = SendMessageA(popup, c.message, 0, 0);
         std::string reached = MenuPainter::seen.empty() ? "old procedure" : MenuPainter::seen.front();
         EXPECT_EQ(reached, c.reached) << c.message;
-        if (c.result >= 0)
+        if (c.result >= 0) {
             EXPECT_EQ(result, c.result) << c.message;
+        }
     };
     for (const Case& c : {Case{WM_SIZE, 77, "handler 5"}, Case{WM_NCPAINT, 77, "handler 133"},
                           Case{482, 77, "handler 482"}, Case{WM_NCCALCSIZE, 0, "handler 131"},

@@ -508,6 +508,8 @@ TEST_F(ExportFixture, SkinnedScrollBarsAnswerTheScrollCallsUntilDetached)
     EXPECT_EQ(SetScrollPos(plain, SB_VERT, 10, FALSE), 0) << "the real bar again";
     EXPECT_EQ(Veneer_UnsubclassWindow(list), 1);
     EXPECT_EQ(barsOf(list), nullptr);
+    EXPECT_EQ(Veneer_UnsubclassWindow(edit), 1);
+    EXPECT_EQ(barsOf(edit), nullptr);
     g_bars.clear();
     DeleteObject(first);
     DeleteObject(second);

@@ -1,4 +1,8 @@
 #include "MainFrame.h"
+
+#include "AboutDialog.h"
+#include "FiveQuoteDialog.h"
+#include "GuideDialogs.h"
 #include "MxVisualManager.h"
 
 #include <algorithm>
@@ -127,6 +131,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT create)
         }
     }
     SetTimer(kClockTimer, 1000, nullptr);
+    // The guide window lives hidden with the frame.
+    m_guide = std::make_unique<CGuideDlg>(this);
+    if (!m_guide->CreateHidden(this))
+        m_guide.reset();
     if (CCommandLineArgs::ProcessArgs().Get("Runbyhof") == "1") {
         LONG style = ::GetWindowLong(m_hWnd, GWL_STYLE);
         style &= ~LONG(WS_POPUP | WS_MINIMIZE | WS_MAXIMIZE | WS_CAPTION | WS_THICKFRAME);
@@ -412,6 +420,11 @@ void CMainFrame::OnDestroy()
     GetHotKeyManager()->SetPanelWindows({});
     if (m_clientArea.GetSafeHwnd())
         m_clientArea.UnsubclassWindow();
+    if (m_guide && m_guide->m_hWnd)
+        m_guide->DestroyWindow();
+    if (m_fiveQuote && m_fiveQuote->m_hWnd)
+        m_fiveQuote->DestroyWindow();
+    m_fiveQuoteWindow = nullptr;
     CMDIFrameWndEx::OnDestroy();
     PostQuitMessage(0);
 }
@@ -536,7 +549,11 @@ void CMainFrame::ShowWithGuide()
     ShowGuideImages({folder + "guide1.png", folder + "guide2.png", folder + "guide3.png"});
 }
 
-void CMainFrame::PlayGifGuide() { MissingWindow("CDlgGifPlayer"); }
+void CMainFrame::PlayGifGuide()
+{
+    CDlgGifPlayer player(nullptr);
+    player.DoModal();
+}
 
 void CMainFrame::SwitchActiveQuote(const std::string& code, WORD marketType)
 {
@@ -695,7 +712,8 @@ int CMainFrame::ExecuteCommand(const std::string& moduleId, const std::string& c
             return 0;
         }
         if (joined == "Quorvin.About") {
-            MissingWindow("CMxAboutDlg");
+            CMxAboutDlg about(this, LoadMainIcon());
+            about.DoModal();
             return 0;
         }
         if (joined == "Quorvin.LayoutSetting")
@@ -912,11 +930,22 @@ int CMainFrame::IsBottomBarShown() { return CallOnUi<int>([&] { return m_bottomB
 int CMainFrame::CreateFiveQuoteWindow()
 {
     return CallOnUi<int>([&] {
-        if (m_fiveQuoteWindow)
-            return 1;
-        MissingWindow("CDlgNewFiveQuote");
-        return 0;
+        return CreateFiveQuotePanel();
     });
+}
+
+int CMainFrame::CreateFiveQuotePanel()
+{
+    if (m_fiveQuoteWindow)
+        return 1;
+    auto panel = std::make_unique<CDlgNewFiveQuote>(this);
+    if (!panel->CreatePanel(this)) {
+        host::hostLog(host::LOG_LEVEL_ERROR, "CMainFrame", "CDlgNewFiveQuote: 创建失败");
+        return 0;
+    }
+    m_fiveQuote = std::move(panel);
+    m_fiveQuoteWindow = m_fiveQuote->m_hWnd;
+    return 1;
 }
 
 void CMainFrame::SetFiveQuoteSize(int width, int height)
@@ -982,14 +1011,39 @@ void CMainFrame::CloseFiveQuoteByUser()
     }, false);
 }
 
-void CMainFrame::SetFiveQuoteValue(int) {}
-void CMainFrame::SetFiveQuoteField(int, std::string) {}
+void CMainFrame::SetFiveQuoteValue(int referencePriceThousandths)
+{
+    RunOnUi([this, referencePriceThousandths] {
+        if (m_fiveQuote && m_fiveQuote->QuotePage())
+            m_fiveQuote->QuotePage()->SetReferencePrice(referencePriceThousandths);
+    }, false);
+}
+
+void CMainFrame::SetFiveQuoteField(int fieldId, std::string text)
+{
+    RunOnUi([this, fieldId, text] {
+        if (m_fiveQuote && m_fiveQuote->QuotePage())
+            m_fiveQuote->QuotePage()->SetQuoteField(fieldId, text);
+    }, false);
+}
 
 int CMainFrame::ShowGuideImages(const std::vector<std::string>& pictures)
 {
     return CallOnUi<int>([&] {
-        MissingWindow(("CGuideDlg (" + std::to_string(pictures.size()) + " pictures)").c_str());
-        return 0;
+        if (!m_guide) {
+            MissingWindow("CGuideDlg");
+            return 0;
+        }
+        // Over the frame's own window rectangle, filled while hidden.
+        RECT frame;
+        ::GetWindowRect(m_hWnd, &frame);
+        ::SetWindowPos(m_guide->m_hWnd, nullptr, frame.left, frame.top, frame.right - frame.left,
+                       frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+        m_guide->ClearPages();
+        for (const std::string& picture : pictures)
+            m_guide->AddPage(picture);
+        ::ShowWindow(m_guide->m_hWnd, SW_SHOW);
+        return 1;
     });
 }
 

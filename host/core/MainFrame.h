@@ -2,14 +2,14 @@
 // runs the frame's clock and timers, forwards frame events to the plug-in manager and offers
 // IMainWnd and IDockablePaneMng to every plug-in.
 //
-// Panels (inline, docking, pop-up), the prompt box, the about box, the guide, the GIF player and
-// the five-quote window come with the main window's layouts and panels; until then their
-// operations act as for a missing window, with a log line.
+// Panels open inline, docked or as pop-ups; the frame also keeps the five-quote panel and the
+// guide window, and runs the about box and the GIF player.
 #pragma once
 
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +34,9 @@ public:
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC* dc) override;
 };
+
+class CDlgNewFiveQuote;
+class CGuideDlg;
 
 class CMainFrame : public CMDIFrameWndEx, public IMainWnd, public IDockablePaneMng {
 public:
@@ -139,6 +142,8 @@ public:
     void SetBottomBarShown(int shown) override;
     int IsBottomBarShown() override;
     int CreateFiveQuoteWindow() override;
+    CDlgNewFiveQuote* FiveQuotePanel() const { return m_fiveQuote.get(); }
+    CGuideDlg* GuideWindow() const { return m_guide.get(); }
     void SetFiveQuoteSize(int width, int height) override;
     void SetFiveQuotePos(int x, int y) override;
     void SetCurrentBusinessWindow(std::string name) override;
@@ -169,6 +174,7 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& create) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCT create) override;
+    int CreateFiveQuotePanel();
     void OnDestroy() override;
     void OnClose() override;
     void OnTimer(UINT_PTR id) override;
@@ -238,6 +244,8 @@ private:
     std::string m_currentBusinessWindow = "FenShiChart";
     bool m_fiveQuoteClosedByUser = false;
     HWND m_fiveQuoteWindow = nullptr;
+    std::unique_ptr<CDlgNewFiveQuote> m_fiveQuote;
+    std::unique_ptr<CGuideDlg> m_guide;
     bool m_closeWithoutAsking = false;
     std::atomic<bool> m_forcedRestartArmed{false};
     std::string m_forcedRestartText;

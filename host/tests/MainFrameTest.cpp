@@ -12,7 +12,9 @@
 
 #include "FrameChannel.h"
 #include "FrameTimerTable.h"
+#include "FiveQuoteDialog.h"
 #include "GoldenImage.h"
+#include "GuideDialogs.h"
 #include "HostLog.h"
 #include "HostObjects.h"
 #include "HostServices.h"
@@ -194,27 +196,61 @@ void exerciseSlots(CMainFrame& frame, std::vector<std::string>& menuCommands)
     EXPECT_EQ(service->IsBottomBarShown(), 1);
     service->SetBottomBarShown(0);
     EXPECT_EQ(service->IsBottomBarShown(), 0);
-    // 37-46: the five-quote window is not there yet; the flags are kept.
-    EXPECT_EQ(service->CreateFiveQuoteWindow(), 0);
-    service->SetFiveQuoteSize(10, 10);
-    service->SetFiveQuotePos(1, 1);
+    // 37-46: the five-quote window is made once and placed; the flags are kept.
+    EXPECT_EQ(service->CreateFiveQuoteWindow(), 1);
+    service->IsStartupDone();
+    CDlgNewFiveQuote* panel = frame.FiveQuotePanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(service->CreateFiveQuoteWindow(), 1);
+    EXPECT_EQ(frame.FiveQuotePanel(), panel);
+    EXPECT_EQ(GetParent(panel->m_hWnd), frame.Hwnd());
+    service->SetFiveQuoteSize(297, 254);
+    service->SetFiveQuotePos(11, 12);
     service->SetCurrentBusinessWindow("TechAnalysis");
     service->IsStartupDone();
+    RECT placed;
+    GetWindowRect(panel->m_hWnd, &placed);
+    MapWindowPoints(nullptr, frame.Hwnd(), reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(placed.right - placed.left, 297);
+    EXPECT_EQ(placed.bottom - placed.top, 254);
     EXPECT_EQ(frame.CurrentBusinessWindow(), "TechAnalysis");
     service->SetFiveQuoteForBusinessWindow("TechAnalysis", 0);
     service->SetFiveQuoteForBusinessWindow("Elsewhere", 0);
     service->IsStartupDone();
     EXPECT_EQ(frame.FiveQuoteFlag("TechAnalysis"), 0);
     EXPECT_EQ(frame.FiveQuoteFlag("PriceBook"), 1);
+    service->ShowFiveQuoteForCurrent(); // flag 0 for the current window: stays hidden
+    service->IsStartupDone();
+    EXPECT_FALSE(IsWindowVisible(panel->m_hWnd));
+    service->SetCurrentBusinessWindow("PriceBook");
     service->ShowFiveQuoteForCurrent();
+    service->IsStartupDone();
+    EXPECT_TRUE(IsWindowVisible(panel->m_hWnd));
     service->HideFiveQuote();
     service->CloseFiveQuoteByUser();
     service->IsStartupDone();
-    EXPECT_FALSE(frame.FiveQuoteClosedByUser()); // no window: nothing to close
+    EXPECT_FALSE(IsWindowVisible(panel->m_hWnd));
+    EXPECT_TRUE(frame.FiveQuoteClosedByUser());
+    // The figures reach page 0; an id outside the grid changes nothing.
     service->SetFiveQuoteValue(10250);
-    service->SetFiveQuoteField(3, "10.25");
-    // 47
-    EXPECT_EQ(service->ShowGuideImages({"a.png"}), 0);
+    service->SetFiveQuoteField(10004, "10.30");
+    service->SetFiveQuoteField(3, "99.99");
+    service->IsStartupDone();
+    EXPECT_EQ(panel->QuotePage()->ReferencePrice(), 10250);
+    char last[32] = {};
+    GetDlgItemText(panel->QuotePage()->m_hWnd, 1152, last, sizeof last);
+    EXPECT_STREQ(last, "10.30");
+    EXPECT_EQ(panel->QuotePage()->TextColourOf(1152), CDlgPanKouInfo::kUp);
+    // 47: the guide goes over the frame with one page per picture.
+    EXPECT_EQ(service->ShowGuideImages({"a.png", "b.png"}), 1);
+    ASSERT_NE(frame.GuideWindow(), nullptr);
+    EXPECT_EQ(frame.GuideWindow()->PageCount(), 2);
+    EXPECT_TRUE(IsWindowVisible(frame.GuideWindow()->m_hWnd));
+    RECT guide, whole;
+    GetWindowRect(frame.GuideWindow()->m_hWnd, &guide);
+    GetWindowRect(frame.Hwnd(), &whole);
+    EXPECT_TRUE(EqualRect(&guide, &whole));
+    ShowWindow(frame.GuideWindow()->m_hWnd, SW_HIDE);
     // IDockablePaneMng
     IDockablePaneMng* panes = &frame;
     EXPECT_EQ(panes->OpenPanel("anything", 3), 9999);

@@ -60,6 +60,10 @@ public:
     std::vector<int> keysDown; // virtual keys pressed on the desktop and not yet released
     bool grabbed = false;
     bool releasingGrab = false;
+    // Set while an activation that the X server reported is carried out: the server already
+    // gave that window the focus, so asking for it again would only answer older requests
+    // still on their way (two windows would hand the focus back and forth for ever).
+    bool activatingFromServer = false;
     std::map<std::string, GdkCursor*> cursors;
     std::map<HCURSOR, GdkCursor*> imageCursors;
     std::vector<GPollFD> fds;
@@ -366,8 +370,12 @@ gboolean onFocusIn(GtkWidget* widget, GdkEventFocus*, gpointer)
 {
     HWND window = windowOfWidget(widget);
     if (IsWindow(window) && IsWindowEnabled(window) && GetActiveWindow() != window &&
-        !(GetWindowLong(window, GWL_EXSTYLE) & WS_EX_NOACTIVATE))
+        !(GetWindowLong(window, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) {
+        Backend& self = backend();
+        self.activatingFromServer = true;
         SetActiveWindow(window);
+        self.activatingFromServer = false;
+    }
     return FALSE;
 }
 
@@ -660,7 +668,8 @@ void Backend::restack(HWND window)
         gdk_window_restack(gdk, gtk_widget_get_window(above->widget), FALSE);
     else
         gdk_window_raise(gdk);
-    if (GetActiveWindow() == window && !entry->popup && gtk_widget_get_mapped(entry->widget))
+    if (GetActiveWindow() == window && !entry->popup && gtk_widget_get_mapped(entry->widget) &&
+        !activatingFromServer)
         gdk_window_focus(gdk, GDK_CURRENT_TIME);
 }
 

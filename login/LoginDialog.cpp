@@ -8,6 +8,8 @@
 #include "config/IMxCommunication.h"
 #include "config/IMxInterfaceMng.h"
 #include "config/IQuoteSysCfg.h"
+#include "host/IMainWnd.h"
+#include "modhost/IModulePluginMgr.h"
 #include "platform/dialogtemplate.h"
 #include "platform/headless.h"
 #include "platform/image.h"
@@ -192,6 +194,19 @@ void LoginDialog::initDialog()
             std::vector<std::string> saved;
             if (m_comm->GetRegisterAccounts(&saved) > 0 && saved.size() >= 2)
                 SetDlgItemText(m_dialog, IDC_PASSWORD, saved[1].c_str());
+        }
+    }
+    // Title and icons of the main window (it exists, hidden, while the user logs in).
+    auto* plugins = IModulePluginMgr::getInstance();
+    if (auto* main = plugins ? static_cast<IMainWnd*>(plugins->GetServiceObject("IMainWnd", nullptr))
+                             : nullptr) {
+        char title[256] = {};
+        if (HWND frame = main->GetHwnd())
+            GetWindowText(frame, title, sizeof title);
+        SetWindowText(m_dialog, title);
+        if (HICON icon = main->LoadMainIcon()) {
+            SendMessage(m_dialog, WM_SETICON, 0 /* small */, LPARAM(icon));
+            SendMessage(m_dialog, WM_SETICON, 1 /* big */, LPARAM(icon));
         }
     }
     const std::string version = IVersionDefine::instance()->GetVersion();

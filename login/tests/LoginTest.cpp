@@ -63,7 +63,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(peer().running());
-        peerState()->setSwitches({});
+        peerState()->reset();
+        peer().clearRequests();
         peer().setFaults({});
         ILoginAccount::instance()->Logout();
         ASSERT_NE(configuration(), nullptr);
@@ -195,6 +196,64 @@ TEST_F(LoginFixture, ServiceAnswersOnlyMode8AndStopsForADistributingAnnouncement
     peer().setFaults({0, true});
     EXPECT_EQ(service.Login(0, 8, &result), 2);
     setLoginWindows({});
+}
+
+TEST_F(LoginFixture, WithoutADisplayNobodyIsLoggedIn)
+{
+    // The real windows, no display and no owner: nobody could type into the dialog, so the
+    // answer is "not logged in" and the account manager holds nobody.
+    ASSERT_FALSE(platform::displayBackendActive());
+    setLoginDialogOwner(nullptr);
+    setLoginWindows({});
+    CDoLogin service;
+    LoginResult result;
+    EXPECT_EQ(service.Login(0, 8, &result), 1);
+    EXPECT_TRUE(ILoginAccount::instance()->getAccountInfo().quoteToken.empty());
+    LoginUserInfo user;
+    ILoginAccount::instance()->GetUserInfo(user);
+    EXPECT_TRUE(user.token.empty());
+}
+
+TEST_F(LoginFixture, DemoAccountsOfThePeerSettingsLogIn)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        size_t accounts;
+    };
+    const Case cases[] = {
+        {"# none\n\n", true, 0},
+        {"demo = De#mo, 13800000009\n  # note\nsecond = x\n", true, 2},
+        {"demo Demo\n", false, 0},               // no "="
+        {"demo = \n", false, 0},                   // no password
+        {"qv_alice = other\n", false, 0},          // a built-in account
+        {"a = x\na = y\n", false, 0},              // twice
+        {"demo = Demo, 138-0000\n", false, 0},    // not a phone number
+    };
+    for (const Case& c : cases) {
+        std::vector<peerlogin::DemoAccount> accounts{{"keep", "me", "", ""}};
+        const common::Result result = peerlogin::parseDemoAccounts(c.text, accounts);
+        EXPECT_EQ(result.success, c.ok) << c.text;
+        EXPECT_EQ(accounts.size(), c.ok ? c.accounts : 1u) << c.text; // a failure takes nothing
+        if (!c.ok)
+            EXPECT_NE(result.message.find("line "), std::string::npos) << result.message;
+        else if (c.accounts == 2)
+            EXPECT_EQ(accounts[0].password, "De#mo"); // '#' inside a password is no comment
+    }
+    // The shipped settings hold the demo account of the README; it logs in through the dialog.
+    std::vector<peerlogin::DemoAccount> shipped;
+    ASSERT_TRUE(peerlogin::readDemoAccounts(QUORVIN_DIST_DIR "/bin/login-accounts.conf", shipped).success);
+    ASSERT_FALSE(shipped.empty());
+    peerlogin::setDemoAccounts(shipped);
+    const peerlogin::DemoAccount demo = shipped[0];
+    EXPECT_TRUE(run(false, {[&](HWND d) {
+                             type(d, IDC_ACCOUNT, demo.account.c_str());
+                             type(d, IDC_PASSWORD, demo.password.c_str());
+                             click(d, IDC_LOGIN);
+                         },
+                         closeTimer}));
+    EXPECT_EQ(ILoginAccount::instance()->getAccountInfo().quoteToken, peerlogin::demoQuoteToken);
+    peerlogin::setDemoAccounts({});
 }
 
 TEST(LoginEntryTest, ServiceObjectOnlyForTheExactName)
@@ -444,6 +503,7 @@ TEST_F(LoginFixture, PagesOfBothEditionsLookRight)
             },
             [&](HWND d) {
                 click(d, IDC_TAB_CODE);
+                type(d, IDC_PHONE, ""); // a phone that an earlier test saved is no part of it
                 click(d, IDC_TAB_ACCOUNT);
                 click(d, IDC_TAB_CODE);
                 looks(d, "login_" + edition + "_code");

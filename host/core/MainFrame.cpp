@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <tinyxml.h>
 
 #include "CommandLineArgs.h"
@@ -18,6 +19,7 @@
 #include "common/TimeHelper.h"
 #include "common/VersionDefine.h"
 #include "platform/wingdi.h"
+#include "platform/winicon.h"
 #include "platform/winmonitor.h"
 #include "platform/winmessages.h"
 #include "platform/winuser.h"
@@ -71,6 +73,9 @@ CMainFrame::~CMainFrame()
     if (m_hWnd && IsWindow(m_hWnd))
         DestroyWindow();
     m_inlinePanels.clear();
+    if (m_mainIcon)
+        DestroyIcon(m_mainIcon);
+    m_mainIcon = nullptr;
     std::string folder = installFolder() + "/PT";
     IFilePath::instance()->CreateFolder(folder);
     CPerformanceTesting::generateTestingReport(folder, "PerFormanceTesting.xls");
@@ -98,6 +103,10 @@ BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCo
                           ("IDResource:" + std::to_string(resourceId)).c_str());
     if (!CMDIFrameWndEx::LoadFrame(resourceId, style, parent, context))
         return FALSE;
+    if (HICON icon = LoadMainIcon()) {
+        SendMessage(WM_SETICON, 1 /* big */, LPARAM(icon));
+        SendMessage(WM_SETICON, 0 /* small */, LPARAM(icon));
+    }
     SetWindowText(m_title.c_str());
     ShowWindow(SW_HIDE);
     return TRUE;
@@ -792,10 +801,30 @@ int CMainFrame::ToggleFullScreen()
 
 HWND CMainFrame::GetHwnd() { return m_hWnd; }
 
+static int mainIconId(int edition)
+{
+    return edition >= 5 && edition <= 9 ? 129 + (edition - 5) : 128;
+}
+
 HICON CMainFrame::LoadMainIcon()
 {
-    // The program icons (128, or 129-133 by edition) are not shipped yet.
-    return nullptr;
+    // The program icon of the edition: skin/icon/<id>.png, 128, or 129 to 133 for the
+    // editions 5 to 9. Loaded once per id; the frame keeps it for its life.
+    const int id = mainIconId(IVersionDefine::instance()->GetEdition());
+    std::lock_guard<std::mutex> lock(m_iconMutex);
+    if (id != m_mainIconId || !m_mainIcon) {
+        const std::string path = installFolder() + "/skin/icon/" + std::to_string(id) + ".png";
+        HICON icon = HICON(LoadImage(nullptr, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
+        if (!icon) {
+            host::hostLog(host::LOG_LEVEL_ERROR, "LoadMainIcon", "程序图标无法读取: " + path);
+            return m_mainIcon;
+        }
+        if (m_mainIcon)
+            DestroyIcon(m_mainIcon);
+        m_mainIcon = icon;
+        m_mainIconId = id;
+    }
+    return m_mainIcon;
 }
 
 void CMainFrame::GoHome()

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,9 @@ private:
     int m_maximisedBeforeFullScreen = 0;
     RECT m_restoreRect {};
     std::string m_title;
+    HICON m_mainIcon = nullptr;   // the program icon of the running edition, loaded once
+    int m_mainIconId = 0;
+    std::mutex m_iconMutex;
     std::vector<std::string> m_inlinePanels;
     std::vector<HWND> m_followers;
     int m_startupDone = 0;

@@ -2,6 +2,8 @@
 // activation, followers, WM_COPYDATA and the channel for other programs, and its picture.
 #include <gtest/gtest.h>
 
+#include "platform/winicon.h"
+
 #include <atomic>
 #include <cstring>
 #include <sys/stat.h>
@@ -139,7 +141,17 @@ void exerciseSlots(CMainFrame& frame, std::vector<std::string>& menuCommands)
     platform::pumpMessages();
     // 13, 14, 16
     EXPECT_EQ(service->GetHwnd(), frame.Hwnd());
-    EXPECT_EQ(service->LoadMainIcon(), nullptr);
+    // 14: the program icon of the edition (0: resource 128), the same handle each time.
+    HICON icon = service->LoadMainIcon();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(service->LoadMainIcon(), icon);
+    ICONINFO iconInfo;
+    ASSERT_TRUE(GetIconInfo(icon, &iconInfo));
+    BITMAP iconBitmap{};
+    GetObject(iconInfo.hbmColor, sizeof iconBitmap, &iconBitmap);
+    EXPECT_EQ(iconBitmap.bmWidth, 48);
+    DeleteObject(iconInfo.hbmColor);
+    DeleteObject(iconInfo.hbmMask);
     EXPECT_EQ(service->GetProductName(), "Quorvin");
     // 15: version kind 1 sends the home tool-bar linkage.
     TestBizWindow toolbar;

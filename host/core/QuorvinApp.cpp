@@ -27,6 +27,7 @@
 #include "platform/winmonitor.h"
 #include "platform/winuser.h"
 #include "userkeep/LoginAccount.h"
+#include "common/ErrorReport.h"
 
 using host::hostServices;
 using host::hostStep;
@@ -393,7 +394,8 @@ bool CQuorvinApp::InitInstance(const CCommandLineArgs& args)
 int CQuorvinApp::DoLogin()
 {
     IVersionDefine* version = IVersionDefine::instance();
-    (void)hostServices().apiUrl("HttpErrorReport");
+    // The error reporter of the common library sends to the configured address.
+    CErrorReport::instance()->setReportUrl(hostServices().apiUrl("HttpErrorReport"));
     auto* login = static_cast<IDoLogin*>(GetObjectManager()->GetObject("Login.LoginObj", nullptr));
     int code = 2;
     if (login) {

@@ -88,6 +88,9 @@ public:
     {
         if (IMxInterfaceMng* config = configuration())
             m_comm = config->GetCommunication();
+        if (!m_comm)
+            MXLOG(logger(), journaler::LOG_ERROR, "加载IMxCommunication失败！", __LINE__,
+                  "LoginDialog");
     }
     ~LoginDialog() { stopCountdowns(); }
 
@@ -543,16 +546,8 @@ void LoginDialog::onDestroy()
     const std::string account = windowText(m_dialog, IDC_ACCOUNT);
     const std::string phone = windowText(m_dialog, IDC_PHONE);
     const std::string password = m_remember ? windowText(m_dialog, IDC_PASSWORD) : std::string();
-    if (m_comm) {
-        // The section writes the password in protected form only; unticked it keeps none.
-        // The account list first: a fresh overlay takes the login choices only beside it.
-        const std::vector<std::string> saved = {account, password, "", ""};
-        m_comm->SetRegisterAccounts(&saved, 1);
-        m_comm->SetLastLoginName(account);
-        m_comm->SetLastCodeLoginName(phone);
-        m_comm->SetSavePwd(m_remember);
-        m_comm->Save();
-    }
+    // The account manager keeps them for the next start (the password in protected form).
+    ILoginAccount::instance()->SaveLoginInfo(account, phone, password, m_remember);
 }
 
 bool LoginDialog::preTranslate(MSG& msg)

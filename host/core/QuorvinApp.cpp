@@ -432,6 +432,7 @@ bool CQuorvinApp::VersionHandOff()
     handOff.update = m_update;
     handOff.mainWindow = m_frame ? m_frame->Hwnd() : nullptr;
     handOff.ownVersion = IVersionDefine::instance()->GetVersion();
+    handOff.setGrayOpen = [](bool gray) { ILoginAccount::instance()->SetGrayFlag(gray); };
     handOff.startUpdater = [] {
         traceCall("start:Updater");
         hostServices().startProgram(programFolder() + "/bin/Updater", "-mod fromquorvin");

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <cctype>
 #include <ctime>
 #include <deque>
 #include <fstream>
@@ -11,6 +12,9 @@
 #include "common/Convert.h"
 #include "common/FilePath.h"
 #include "common/HttpHelper.h"
+#include "config/IMxCommunication.h"
+#include "config/IMxInterfaceMng.h"
+#include "modhost/IModulePluginMgr.h"
 #include "journaler/MxLogger.h"
 #include "userkeep/ActivityMgr.h"
 #include "userkeep/LoginAccount.h"
@@ -63,6 +67,9 @@ bool fillUser(const Json::Value& data, LoginUserInfo& info)
     if (user.userId.empty())
         user.userId = gbkMember(data, "userid");
     user.statusCode = intMember(data, "status");
+    user.privilegeIndex = gbkMember(data, "privilegeIndex");
+    user.privilegeModel = gbkMember(data, "privilegeModel");
+    user.logoUrl = gbkMember(data, "logo");
     if (data["isInterest"].isString())
         user.interest = std::atoi(data["isInterest"].asCString());
     info = user;
@@ -174,6 +181,67 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_urls = urls;
     }
+    std::string PrepareUrl(const std::string& address) override
+    {
+        std::string token;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            token = m_user.token;
+        }
+        const bool web = address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
+        if (token.empty() || !web)
+            return address;
+        const size_t query = address.find('?');
+        const size_t fragment = address.find('#');
+        const std::string head = address.substr(0, fragment);
+        if (query != std::string::npos && query < fragment &&
+            ("&" + head.substr(query + 1)).find("&token=") != std::string::npos)
+            return address; // the page has its token already
+        const std::string tail = fragment == std::string::npos ? "" : address.substr(fragment);
+        const char joint = query == std::string::npos || query > fragment ? '?' : '&';
+        return head + joint + "token=" + percentEncoded(token) + tail;
+    }
+    bool GetGrayFlag() override { return m_gray.load(); }
+    void SetGrayFlag(bool gray) override { m_gray.store(gray); }
+    std::string GetUserPrivilegeIndex() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_user.privilegeIndex;
+    }
+    std::string GetUserPrivilegeModel() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_user.privilegeModel;
+    }
+    int SaveLoginInfo(const std::string& account, const std::string& phone,
+                      const std::string& password, int remember) override
+    {
+        auto* plugins = IModulePluginMgr::getInstance();
+        auto* config = plugins ? static_cast<IMxInterfaceMng*>(plugins->GetServiceObject(
+                                     prefstore::kQuoteConfigServiceId, nullptr))
+                               : nullptr;
+        IMxCommunication* communication = config ? config->GetCommunication() : nullptr;
+        if (!communication) {
+            MXLOG(userkeepLogger(), journaler::LOG_ERROR, "无配置服务：登录信息未保存", __LINE__,
+                  "CLoginAccount::SaveLoginInfo");
+            return 0;
+        }
+        // The section writes the password in protected form only; unremembered it keeps none.
+        // The account list first: a fresh overlay takes the login choices only beside it.
+        const std::vector<std::string> saved = {account, remember ? password : std::string(), "", ""};
+        communication->SetRegisterAccounts(&saved, 1);
+        communication->SetLastLoginName(account);
+        communication->SetLastCodeLoginName(phone);
+        communication->SetSavePwd(remember ? 1 : 0);
+        communication->Save();
+        return 1;
+    }
+    int GetLogoUrl(std::string& out) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        out = m_user.logoUrl;
+        return out.empty() ? 0 : 1;
+    }
 
 private:
     LoginServiceUrls serviceUrls() const
@@ -182,7 +250,24 @@ private:
         return m_urls;
     }
 
+    static std::string percentEncoded(const std::string& text)
+    {
+        static const char hex[] = "0123456789ABCDEF";
+        std::string out;
+        for (unsigned char c : text) {
+            if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+                out += char(c);
+            } else {
+                out += '%';
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            }
+        }
+        return out;
+    }
+
     mutable std::mutex m_mutex;
+    std::atomic<bool> m_gray{false};
     LoginAccountInfo m_account;
     LoginUserInfo m_user;
     LoginServiceUrls m_urls;

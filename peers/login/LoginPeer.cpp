@@ -116,6 +116,9 @@ peerkit::HttpReply loggedIn(const Account& a)
     data["account"] = a.account;
     data["interest"] = 0;
     data["status"] = a.status;
+    data["privilegeIndex"] = "quote,f10";
+    data["privilegeModel"] = "basic";
+    data["logo"] = "";
     return peerkit::HttpReply::json(write(reply));
 }
 

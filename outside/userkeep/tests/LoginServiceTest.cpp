@@ -137,3 +137,36 @@ TEST(LoginBodyTest, TextsGoIntoBodiesAsEscapedJsonStrings)
     EXPECT_EQ(userkeep::jsonString("a\"b\\c\n"), R"("a\"b\\c\n")");
     EXPECT_EQ(userkeep::jsonString("\",\"type\":\"9"), R"("\",\"type\":\"9")");
 }
+
+TEST_F(LoginServiceTest, PagesGetTheTokenPrivilegesAndGreyFlagOfTheLoggedInUser)
+{
+    ILoginAccount* account = ILoginAccount::instance();
+    EXPECT_EQ(account->PrepareUrl("http://p.example/a"), "http://p.example/a"); // nobody yet
+    EXPECT_EQ(account->GetUserPrivilegeIndex(), "");
+    LoginUserInfo user;
+    ASSERT_TRUE(account->Login("qv_alice", "Alice#2026", 1, user).success);
+    struct Case {
+        const char* address;
+        const char* prepared;
+    } cases[] = {
+        {"http://p.example/a", "http://p.example/a?token=st-10001"},
+        {"https://p.example/a?x=1#top", "https://p.example/a?x=1&token=st-10001#top"},
+        {"http://p.example/a#x?y", "http://p.example/a?token=st-10001#x?y"},
+        {"http://p.example/a?token=mine", "http://p.example/a?token=mine"},
+        {"http://p.example/a?mytoken=1", "http://p.example/a?mytoken=1&token=st-10001"},
+        {"file:///etc/passwd", "file:///etc/passwd"}, // never a token outside http(s)
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(account->PrepareUrl(c.address), c.prepared) << c.address;
+    EXPECT_EQ(account->GetUserPrivilegeIndex(), "quote,f10");
+    EXPECT_EQ(account->GetUserPrivilegeModel(), "basic");
+    std::string logo = "x";
+    EXPECT_EQ(account->GetLogoUrl(logo), 0);
+    EXPECT_EQ(logo, "");
+    account->SetGrayFlag(true);
+    EXPECT_TRUE(account->GetGrayFlag());
+    account->SetGrayFlag(false);
+    account->Logout();
+    EXPECT_EQ(account->PrepareUrl("http://p.example/a"), "http://p.example/a");
+}

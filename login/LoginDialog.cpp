@@ -8,11 +8,13 @@
 #include "config/IMxCommunication.h"
 #include "config/IMxInterfaceMng.h"
 #include "config/IQuoteSysCfg.h"
+#include "config/IUrlMng.h"
 #include "host/IMainWnd.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/dialogtemplate.h"
 #include "platform/headless.h"
 #include "platform/image.h"
+#include "platform/webview.h"
 #include "platform/wingdi.h"
 #include "platform/winctrl.h"
 #include "userkeep/LoginAccount.h"
@@ -46,6 +48,10 @@ std::atomic<int> qrPollMs{100};
 std::atomic<bool> accepted{false};
 bool savedPhoneLoaded = false;
 bool qrPageVisited = false;
+// The account-centre addresses of the configuration, one copy for the process.
+std::mutex userCenterMutex;
+bool userCenterKnown = false;
+UserCenterConfig userCenterConfig;
 
 bool parseObject(const std::string& text, Json::Value& out)
 {
@@ -127,6 +133,109 @@ private:
         return m_system;
     }
 
+    // The account-centre addresses, asked again until the configuration has them.
+    bool userCenter(UserCenterConfig& out)
+    {
+        std::lock_guard<std::mutex> lock(userCenterMutex);
+        if (!userCenterKnown && system())
+            userCenterKnown = system()->GetUserCenterConfig(userCenterConfig);
+        out = userCenterConfig;
+        return userCenterKnown;
+    }
+    // Runs a page window of the web view; false when there is none.
+    bool openPage(platform::WebPageDialog::Kind kind, const std::string& address,
+                  const std::string& title)
+    {
+        platform::IWebView* view = platform::webView();
+        if (!view) {
+            MXLOG(logger(), journaler::LOG_ERROR, "无网页窗口：%s 未打开", __LINE__, "openPage",
+                  title.c_str());
+            return false;
+        }
+        platform::WebPageDialog page;
+        page.kind = kind;
+        page.address = Convert::gbk_2_utf8(address);
+        page.title = Convert::gbk_2_utf8(title);
+        page.owner = m_dialog;
+        page.skinName = "modelset";
+        if (kind == platform::WebPageDialog::SystemHtml) {
+            page.width = 1000;
+            page.height = 600;
+        } else {
+            page.width = GetSystemMetrics(SM_CXSCREEN) * 60 / 100;
+            page.height = GetSystemMetrics(SM_CYSCREEN) * 80 / 100;
+        }
+        view->runPageDialog(page);
+        return true;
+    }
+    // The links of the dialog to the account-centre pages.
+    void openLink(int id)
+    {
+        if (id == IDC_PRIVACY) {
+            if (IMxQuoteSys* section = system())
+                openPage(platform::WebPageDialog::SystemHtml, section->GetProtectUrl(), "隐私协议");
+            return;
+        }
+        UserCenterConfig centre;
+        if (!userCenter(centre))
+            return;
+        if (id == IDC_FORGOT || id == IDC_FORGOT2) {
+            std::string address = centre.findPasswordUrl;
+            // The account edition's own link names its client type.
+            if (id == IDC_FORGOT && !m_phone && address.find("client_type") == std::string::npos)
+                address += std::string(address.find('?') == std::string::npos ? "?" : "&") +
+                           "client_type=" + std::to_string(IVersionDefine::instance()->GetClientType());
+            openPage(platform::WebPageDialog::EmbeddedBrowser, address, "修改密码");
+        } else if (id == IDC_FORGOT_ACC || id == IDC_FORGOT_ACC2) {
+            std::vector<std::string> saved;
+            if (m_comm)
+                m_comm->GetRegisterAccounts(&saved);
+            openPage(platform::WebPageDialog::EmbeddedBrowser,
+                     centre.findAccountUrl + "?account=" + queryValue(saved.empty() ? "" : saved[0]),
+                     "修改账号");
+        } else if (id == IDC_REGISTER) {
+            openPage(platform::WebPageDialog::EmbeddedBrowser, centre.spare, "账号注册");
+        }
+    }
+    // The hidden browser that lives as long as the dialog.
+    void openHiddenBrowser()
+    {
+        IMxInterfaceMng* config = configuration();
+        IUrlMng* urls = config ? config->GetUrlMng() : nullptr;
+        platform::IWebView* view = platform::webView();
+        if (!urls || !view)
+            return;
+        const char* base = urls->GetWebUrl("Base");
+        platform::HiddenBrowser browser;
+        browser.address = Convert::gbk_2_utf8(std::string(base ? base : "") + "/404");
+        browser.localStorage = true;
+        browser.backgroundArgb = 0xFF000000;
+        m_hiddenBrowser = view->openHiddenBrowser(browser);
+    }
+    void closeHiddenBrowser()
+    {
+        if (m_hiddenBrowser > 0)
+            if (platform::IWebView* view = platform::webView())
+                view->closeHiddenBrowser(m_hiddenBrowser, false);
+        m_hiddenBrowser = 0;
+    }
+    // A text as a query value: UTF-8, percent-encoded.
+    static std::string queryValue(const std::string& gbk)
+    {
+        static const char hex[] = "0123456789ABCDEF";
+        std::string out;
+        for (unsigned char c : Convert::gbk_2_utf8(gbk)) {
+            if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+                out += char(c);
+            } else {
+                out += '%';
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            }
+        }
+        return out;
+    }
+
     void loadQrImage()
     {
         m_qrImage = std::make_unique<platform::CImage>();
@@ -161,6 +270,7 @@ private:
     LoginUserInfo m_user;
     IMxCommunication* m_comm = nullptr;
     IMxQuoteSys* m_system = nullptr;
+    int m_hiddenBrowser = 0;
     int m_remember = 0;
     bool m_succeeded = false;
     LoginResult m_result;
@@ -218,6 +328,7 @@ void LoginDialog::initDialog()
     GetWindowRect(m_dialog, &frame);
     MoveWindow(m_dialog, frame.left, frame.top, 700, 429, FALSE);
     m_mode = 1;
+    openHiddenBrowser();
     showPage(1);
     SetForegroundWindow(m_dialog);
     SetFocus(GetDlgItem(m_dialog, IDC_ACCOUNT));
@@ -373,9 +484,14 @@ void LoginDialog::startLogin()
     LoginUserInfo user;
     ILoginAccount::instance()->GetUserInfo(user);
     if (user.statusCode == 700) {
-        // The account-completion page needs the embedded browser; until it is there the
-        // user is told where to go and stays in the dialog.
-        message("请先到账户中心完善账号信息");
+        // The account-completion page; the dialog stays open. Without the page the user is
+        // told where to go.
+        UserCenterConfig centre;
+        if (!userCenter(centre) ||
+            !openPage(platform::WebPageDialog::EmbeddedBrowser,
+                      centre.findAccountCompareUrl + "?account=" + queryValue(user.account),
+                      "修改账号"))
+            message("请先到账户中心完善账号信息");
         enableFields(true);
         accepted = false;
         return;
@@ -548,6 +664,7 @@ void LoginDialog::onDestroy()
     const std::string password = m_remember ? windowText(m_dialog, IDC_PASSWORD) : std::string();
     // The account manager keeps them for the next start (the password in protected form).
     ILoginAccount::instance()->SaveLoginInfo(account, phone, password, m_remember);
+    closeHiddenBrowser();
 }
 
 bool LoginDialog::preTranslate(MSG& msg)
@@ -625,6 +742,14 @@ INT_PTR LoginDialog::handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
                 m_comm->Save();
             }
             return TRUE;
+        case IDC_PRIVACY:
+        case IDC_FORGOT:
+        case IDC_FORGOT2:
+        case IDC_FORGOT_ACC:
+        case IDC_FORGOT_ACC2:
+        case IDC_REGISTER:
+            openLink(LOWORD(wParam)); // the click of the static or button
+            return TRUE;
         case 6117: SetFocus(GetDlgItem(dialog, IDC_ACCOUNT)); return TRUE;
         case 6102: SetFocus(GetDlgItem(dialog, IDC_PASSWORD)); return TRUE;
         default: return FALSE;
@@ -696,6 +821,11 @@ void setQrPollMs(int ms) { qrPollMs = ms; }
 std::atomic<bool>& loginAccepted() { return accepted; }
 void resetPageFlags()
 {
+    {
+        std::lock_guard<std::mutex> lock(userCenterMutex);
+        userCenterKnown = false;
+        userCenterConfig = UserCenterConfig{};
+    }
     savedPhoneLoaded = false;
     qrPageVisited = false;
 }

@@ -7,11 +7,13 @@
 #include "LoginPeer.h"
 #include "LoginService.h"
 #include "Scripted.h"
+#include "common/Convert.h"
 #include "common/HttpHelper.h"
 #include "config/IMxCommunication.h"
 #include "config/IMxInterfaceMng.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/headless.h"
+#include "platform/webview.h"
 #include "platform/winctrl.h"
 #include "userkeep/LoginAccount.h"
 
@@ -50,8 +52,35 @@ const auto* kEnvironment = ::testing::AddGlobalTestEnvironment(
         const std::string base = "http://127.0.0.1:28180";
         for (size_t at; (at = urls.find(base)) != std::string::npos;)
             urls.replace(at, base.size(), peer().baseUrl());
+        // The forgot-password page with a query of its own.
+        const std::string forget = "{Base}/tuc/forget.html\"";
+        urls.replace(urls.find(forget), forget.size(), "{Base}/tuc/forget.html?from=pc\"");
         testhome::writeFile("system/kwoconfig/Url.xml", urls);
+        std::string system = testhome::readFile("system/kwoconfig/ZelSystem.xml");
+        system.insert(system.rfind("</root>"),
+                      "<ViDevore><TucConfig Product=\"Quorvin\" "
+                      "FindAccUrl=\"" + peer().baseUrl() + "/web/tuc/forget.html\" "
+                      "FindAccCmpUrl=\"" + peer().baseUrl() + "/web/tuc/complete.html\"/></ViDevore>");
+        testhome::writeFile("system/kwoconfig/ZelSystem.xml", system);
     }));
+
+// Records what the dialog asked of the web view.
+struct RecordingWebView : platform::IWebView {
+    INT_PTR runPageDialog(const platform::WebPageDialog& page) override
+    {
+        pages.push_back(page);
+        return IDOK;
+    }
+    int openHiddenBrowser(const platform::HiddenBrowser& browser) override
+    {
+        hidden.push_back(browser);
+        return 7;
+    }
+    void closeHiddenBrowser(int id, bool force) override { closed.push_back({id, force}); }
+    std::vector<platform::WebPageDialog> pages;
+    std::vector<platform::HiddenBrowser> hidden;
+    std::vector<std::pair<int, bool>> closed;
+};
 
 struct Box {
     std::string text;
@@ -254,6 +283,60 @@ TEST_F(LoginFixture, DemoAccountsOfThePeerSettingsLogIn)
                          closeTimer}));
     EXPECT_EQ(ILoginAccount::instance()->getAccountInfo().quoteToken, peerlogin::demoQuoteToken);
     peerlogin::setDemoAccounts({});
+}
+
+TEST_F(LoginFixture, LinksOpenTheAccountCentrePagesInTheWebView)
+{
+    RecordingWebView view;
+    platform::setWebView(&view);
+    const std::string base = peer().baseUrl();
+    for (bool phone : {true, false}) {
+        view.pages.clear();
+        resetPageFlags();
+        run(phone, {
+            [&](HWND d) {
+                click(d, IDC_PRIVACY);
+                click(d, IDC_FORGOT);
+                click(d, IDC_FORGOT2);
+                click(d, IDC_FORGOT_ACC);
+                // Status 700: the account-completion page for the account just read.
+                type(d, IDC_ACCOUNT, phone ? "13800000002" : "qv_bob");
+                type(d, IDC_PASSWORD, "Bob#2026");
+                if (phone) { // the phone edition logs in by phone on the code page
+                    click(d, IDC_TAB_CODE);
+                    type(d, IDC_PHONE, "13800000002");
+                    type(d, IDC_CODE, peerlogin::demoSmsCode);
+                }
+                click(d, IDC_LOGIN);
+                EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, IDC_LOGIN))); // the dialog stays
+            },
+            cancel,
+        });
+        ASSERT_EQ(view.pages.size(), 5u) << phone;
+        using Kind = platform::WebPageDialog;
+        EXPECT_EQ(view.pages[0].kind, Kind::SystemHtml);
+        EXPECT_EQ(view.pages[0].address, base + "/web/tuc/privacy.html");
+        EXPECT_EQ(view.pages[0].title, Convert::gbk_2_utf8("隐私协议"));
+        EXPECT_EQ(view.pages[0].width, 1000);
+        // The account edition's forgot-password link names its client type; 6122 does not.
+        EXPECT_EQ(view.pages[1].address, base + "/web/tuc/forget.html?from=pc" +
+                                             (phone ? "" : "&client_type=1"));
+        EXPECT_EQ(view.pages[1].title, Convert::gbk_2_utf8("修改密码"));
+        EXPECT_EQ(view.pages[1].kind, Kind::EmbeddedBrowser);
+        EXPECT_EQ(view.pages[2].address, base + "/web/tuc/forget.html?from=pc");
+        EXPECT_EQ(view.pages[3].address.rfind(base + "/web/tuc/forget.html?account=", 0), 0u);
+        EXPECT_EQ(view.pages[3].title, Convert::gbk_2_utf8("修改账号"));
+        EXPECT_EQ(view.pages[4].address, base + "/web/tuc/complete.html?account=qv_bob");
+        EXPECT_EQ(view.pages[4].title, Convert::gbk_2_utf8("修改账号"));
+        // The hidden browser lived as long as the dialog.
+        ASSERT_FALSE(view.hidden.empty());
+        EXPECT_EQ(view.hidden.back().address, base + "/web/404");
+        EXPECT_EQ(view.hidden.back().backgroundArgb, 0xFF000000u);
+        ASSERT_FALSE(view.closed.empty());
+        EXPECT_EQ(view.closed.back(), std::make_pair(7, false));
+    }
+    EXPECT_TRUE(ILoginAccount::instance()->getAccountInfo().quoteToken.empty());
+    platform::setWebView(nullptr);
 }
 
 TEST(LoginEntryTest, ServiceObjectOnlyForTheExactName)

@@ -277,6 +277,23 @@ std::shared_ptr<LoginPeerState> setupLoginPeer(peerkit::HttpPeer& peer)
         return peerkit::HttpReply::json(write(reply));
     });
 
+    peer.post("/account/authority", [](const peerkit::HttpRequestView& request) {
+        Json::Value body;
+        if (!parseBody(request.body, body))
+            return fail(400, Convert::gbk_2_utf8("请求格式错误"));
+        const std::string token = text(body, "token");
+        for (const auto& a : accounts()) {
+            if (token != sessionToken(a))
+                continue;
+            Json::Value reply;
+            reply["code"] = 0;
+            reply["data"]["privilegeIndex"] = "quote,f10";
+            reply["data"]["privilegeModel"] = "basic";
+            return peerkit::HttpReply::json(write(reply));
+        }
+        return fail(401, Convert::gbk_2_utf8("登录已失效"));
+    });
+
     peer.post("/account/sms", [state](const peerkit::HttpRequestView& request) {
         Json::Value body;
         if (!parseBody(request.body, body))

@@ -170,3 +170,14 @@ TEST_F(LoginServiceTest, PagesGetTheTokenPrivilegesAndGreyFlagOfTheLoggedInUser)
     account->Logout();
     EXPECT_EQ(account->PrepareUrl("http://p.example/a"), "http://p.example/a");
 }
+
+TEST_F(LoginServiceTest, AuthorityRouteAnswersOnlyAKnownSessionToken)
+{
+    std::string reply;
+    ASSERT_TRUE(HttpHelper::getInstance()->post(peer.baseUrl() + "/account/authority",
+                                                R"({"token":"st-10001"})", reply));
+    EXPECT_NE(reply.find("\"privilegeIndex\":\"quote,f10\""), std::string::npos) << reply;
+    reply.clear();
+    HttpHelper::getInstance()->post(peer.baseUrl() + "/account/authority", R"({"token":"st-x"})", reply);
+    EXPECT_NE(reply.find("\"code\":401"), std::string::npos) << reply;
+}

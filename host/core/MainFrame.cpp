@@ -23,6 +23,8 @@
 #include "platform/winmonitor.h"
 #include "platform/winmessages.h"
 #include "platform/winuser.h"
+#include "host/IFrameWidget.h"
+#include "host/IToolBar.h"
 #include "userkeep/UserLog.h"
 
 namespace {
@@ -249,6 +251,19 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSKEYDOWN:
     case WM_CHAR:
         return ::DefWindowProc(m_hWnd, message, wParam, lParam);
+    case WM_MOVE: {
+        const LRESULT result = CMDIFrameWndEx::WindowProc(message, wParam, lParam);
+        // The tool bar follows the frame.
+        if (auto* toolBar = static_cast<IToolBar*>(
+                host::hostServices().serviceObject("ZelMenuBar.ToolBar", nullptr)))
+            toolBar->WaitToolBarPaint();
+        return result;
+    }
+    case WM_SETTINGCHANGE: {
+        const LRESULT result = CMDIFrameWndEx::WindowProc(message, wParam, lParam);
+        RecreateInterfaceFont();
+        return result;
+    }
     default:
         return CMDIFrameWndEx::WindowProc(message, wParam, lParam);
     }
@@ -382,6 +397,19 @@ void CMainFrame::OnHttpNotice(int code, const std::string& text)
 
 // ---- closing -----------------------------------------------------------------------------------
 
+void CMainFrame::RecreateInterfaceFont()
+{
+    // The class library's shared interface font after a change of the system's settings:
+    // 12 high, normal weight, ANSI characters, Swiss family, "宋体".
+    LOGFONT font{};
+    font.lfHeight = 12;
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = ANSI_CHARSET;
+    font.lfPitchAndFamily = FF_SWISS;
+    std::strncpy(font.lfFaceName, "宋体", sizeof font.lfFaceName - 1);
+    afxGlobalData.SetMenuFont(&font, TRUE);
+}
+
 bool CMainFrame::ExitQuestion()
 {
     int kind = host::hostServices().versionKind();
@@ -399,10 +427,13 @@ bool CMainFrame::ExitQuestion()
         return false;
     }
     // Kind 3: the exit page of the web frame service; without it the close goes on.
-    if (!host::hostServices().serviceObject("Pagecraft.FrameWidget", nullptr))
+    auto* widget =
+        static_cast<IFrameWidget*>(host::hostServices().serviceObject("Pagecraft.FrameWidget", nullptr));
+    if (!widget)
         return true;
-    MissingWindow("Pagecraft.FrameWidget msg_ewm");
-    return true;
+    const int answer = widget->ShowPage("msg_ewm", 2);
+    widget->Release(1);
+    return answer == 1;
 }
 
 void CMainFrame::OnClose()

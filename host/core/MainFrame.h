@@ -117,6 +117,8 @@ public:
     int ToggleFullScreen() override;
     HWND GetHwnd() override;
     HICON LoadMainIcon() override;
+    // The shared interface font made anew (after WM_SETTINGCHANGE).
+    void RecreateInterfaceFont();
     void GoHome() override;
     std::string GetProductName() override;
     int AddFollowerWindow(HWND window) override;

@@ -260,6 +260,8 @@ bool CQuorvinApp::InitInstance(const CCommandLineArgs& args)
     m_showCommand = flags.hidden ? SW_HIDE : SW_SHOWMAXIMIZED;
     crash.dialogAllowed = !flags.hidden;
     crash.handling = flags.crashHandling;
+    if (hostServices().systemText)
+        crash.warningText = hostServices().systemText(10103, "");
     host::crash::prepareCrashHandler(crash);
 
     // 20. Embedded browser run time.

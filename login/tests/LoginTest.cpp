@@ -6,6 +6,8 @@
 #include "LoginDialog.h"
 #include "LoginPeer.h"
 #include "LoginService.h"
+#include "QuotePeer.h"
+#include "quoteserver/QuoteServer.h"
 #include "Scripted.h"
 #include "common/Convert.h"
 #include "common/HttpHelper.h"
@@ -19,6 +21,7 @@
 
 #include <dlfcn.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -337,6 +340,51 @@ TEST_F(LoginFixture, LinksOpenTheAccountCentrePagesInTheWebView)
     }
     EXPECT_TRUE(ILoginAccount::instance()->getAccountInfo().quoteToken.empty());
     platform::setWebView(nullptr);
+}
+
+TEST_F(LoginFixture, TheRoadFromTheDialogToTheQuoteServerLogin)
+{
+    // The quote peer takes only the token that the login peer issues.
+    peerkit::TcpPeerOptions peerOptions;
+    peerOptions.name = "quote";
+    peerOptions.maxLifetimeMs = 60000;
+    peerkit::TcpPeer quotePeer(peerOptions);
+    peerquote::QuotePeerOptions options;
+    options.token = peerlogin::demoQuoteToken;
+    auto quoteService = peerquote::setupQuotePeer(quotePeer, options);
+    ASSERT_TRUE(quotePeer.start().success);
+    common::QuoteServerInfo info;
+    info.serverId = 7;
+    info.address = "127.0.0.1";
+    info.port = quotePeer.port();
+    info.name = "quote peer";
+    // The data centre's quote server client with its own sources: the account manager's.
+    auto connectOnce = [&] {
+        auto server = std::make_shared<feedstore::QuoteServer>(info);
+        EXPECT_TRUE(server->init().success);
+        const common::Result result = server->connect();
+        server->disconnect();
+        server->release();
+        return result.success;
+    };
+    EXPECT_FALSE(connectOnce()); // nobody logged in: no token, no quote login
+    EXPECT_EQ(quoteService->loginCount(), 0u);
+
+    ASSERT_TRUE(run(false, {[](HWND d) {
+                               type(d, IDC_ACCOUNT, "qv_alice");
+                               type(d, IDC_PASSWORD, "Alice#2026");
+                               enter(d, IDC_PASSWORD);
+                           },
+                           closeTimer}));
+    EXPECT_TRUE(connectOnce());
+    EXPECT_EQ(quoteService->loginCount(), 1u);
+    const auto logins = quotePeer.received(100);
+    ASSERT_FALSE(logins.empty());
+    const std::string& body = logins.back().message.body;
+    ASSERT_EQ(body.size(), 48u);
+    EXPECT_EQ(body.substr(16, std::strlen(peerlogin::demoQuoteToken)), peerlogin::demoQuoteToken);
+    EXPECT_EQ(body.substr(0, 5), "10001"); // the user id of the account
+    quotePeer.stop();
 }
 
 TEST(LoginEntryTest, ServiceObjectOnlyForTheExactName)

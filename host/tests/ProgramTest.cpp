@@ -18,13 +18,18 @@ namespace fs = std::filesystem;
 namespace {
 
 // An install folder of the built program in which bin/ lacks the named modules: links to
-// everything else, so the program runs as built, only without those modules.
+// everything else, so the program runs as built, only without those modules. The folders the
+// program writes into (system/, User/) are copies: its saves stay in the test's folder.
 void linkInstallFolder(const fs::path& home, const std::vector<std::string>& leftOut)
 {
     const fs::path dist = QUORVIN_DIST_DIR;
-    for (const auto& entry : fs::directory_iterator(dist))
-        if (entry.path().filename() != "bin")
-            fs::create_symlink(entry.path(), home / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(dist)) {
+        const auto name = entry.path().filename();
+        if (name == "system" || name == "User")
+            fs::copy(entry.path(), home / name, fs::copy_options::recursive);
+        else if (name != "bin")
+            fs::create_symlink(entry.path(), home / name);
+    }
     fs::create_directories(home / "bin");
     for (const auto& entry : fs::directory_iterator(dist / "bin")) {
         const std::string name = entry.path().filename().string();

@@ -59,7 +59,10 @@ const auto* kEnvironment = ::testing::AddGlobalTestEnvironment(
         const std::string forget = "{Base}/tuc/forget.html\"";
         urls.replace(urls.find(forget), forget.size(), "{Base}/tuc/forget.html?from=pc\"");
         testhome::writeFile("system/kwoconfig/Url.xml", urls);
-        std::string system = testhome::readFile("system/kwoconfig/ZelSystem.xml");
+        // The shipped document as the source tree has it (a program run may have saved the
+        // install folder's copy in packed form).
+        std::ifstream shipped(QUORVIN_SOURCE_DIR "/config/dist/kwoconfig/ZelSystem.xml", std::ios::binary);
+        std::string system((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
         system.insert(system.rfind("</root>"),
                       "<ViDevore><TucConfig Product=\"Quorvin\" "
                       "FindAccUrl=\"" + peer().baseUrl() + "/web/tuc/forget.html\" "

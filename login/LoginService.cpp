@@ -47,7 +47,7 @@ void applyServiceUrls()
         return std::string(value ? value : "");
     };
     ILoginAccount::instance()->setServiceUrls(
-        {url("LoginUrl"), url("AuthCodeLoginUrl"), url("QuoteTokenUrl")});
+        {url("LoginUrl"), url("AuthCodeLoginUrl"), url("QuoteTokenUrl"), url("AuthorityUrl")});
 }
 
 bool parseAnnounceReply(const std::string& reply, common::AnnouncePage& page)

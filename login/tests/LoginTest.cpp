@@ -270,10 +270,11 @@ TEST_F(LoginFixture, DemoAccountsOfThePeerSettingsLogIn)
         const common::Result result = peerlogin::parseDemoAccounts(c.text, accounts);
         EXPECT_EQ(result.success, c.ok) << c.text;
         EXPECT_EQ(accounts.size(), c.ok ? c.accounts : 1u) << c.text; // a failure takes nothing
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_NE(result.message.find("line "), std::string::npos) << result.message;
-        else if (c.accounts == 2)
+        } else if (c.accounts == 2) {
             EXPECT_EQ(accounts[0].password, "De#mo"); // '#' inside a password is no comment
+        }
     }
     // The shipped settings hold the demo account of the README; it logs in through the dialog.
     std::vector<peerlogin::DemoAccount> shipped;

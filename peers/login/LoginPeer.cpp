@@ -119,6 +119,7 @@ peerkit::HttpReply loggedIn(const Account& a)
     data["privilegeIndex"] = "quote,f10";
     data["privilegeModel"] = "basic";
     data["logo"] = "";
+    data["activities"].append(1); // the stock contest is open for every demo account
     return peerkit::HttpReply::json(write(reply));
 }
 
@@ -289,6 +290,7 @@ std::shared_ptr<LoginPeerState> setupLoginPeer(peerkit::HttpPeer& peer)
             reply["code"] = 0;
             reply["data"]["privilegeIndex"] = "quote,f10";
             reply["data"]["privilegeModel"] = "basic";
+            reply["data"]["activities"].append(1);
             return peerkit::HttpReply::json(write(reply));
         }
         return fail(401, Convert::gbk_2_utf8("登录已失效"));

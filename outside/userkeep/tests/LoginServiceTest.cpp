@@ -3,6 +3,7 @@
 
 #include "LoginPeer.h"
 #include "common/HttpHelper.h"
+#include "userkeep/ActivityMgr.h"
 #include "userkeep/LoginAccount.h"
 
 using peerkit::HttpFaults;
@@ -19,7 +20,8 @@ protected:
         ILoginAccount::instance()->Logout();
         ILoginAccount::instance()->setServiceUrls({peer.baseUrl() + "/account/login",
                                                    peer.baseUrl() + "/account/authCodeLogin",
-                                                   peer.baseUrl() + "/account/quoteToken"});
+                                                   peer.baseUrl() + "/account/quoteToken",
+                                                   peer.baseUrl() + "/account/authority"});
     }
     void TearDown() override
     {
@@ -180,4 +182,29 @@ TEST_F(LoginServiceTest, AuthorityRouteAnswersOnlyAKnownSessionToken)
     reply.clear();
     HttpHelper::getInstance()->post(peer.baseUrl() + "/account/authority", R"({"token":"st-x"})", reply);
     EXPECT_NE(reply.find("\"code\":401"), std::string::npos) << reply;
+}
+
+TEST_F(LoginServiceTest, ActivitiesOpenForTheLoggedInUserOnlyAndABadRefreshKeepsThem)
+{
+    IActivityMgr* activities = IActivityMgr::instance();
+    EXPECT_FALSE(activities->IsActivityOpen(1)); // nobody logged in
+    LoginUserInfo user;
+    ASSERT_TRUE(ILoginAccount::instance()->Login("qv_alice", "Alice#2026", 1, user).success);
+    EXPECT_TRUE(activities->IsActivityOpen(1));
+    EXPECT_FALSE(activities->IsActivityOpen(2));
+    EXPECT_TRUE(activities->UseStockContestUrl(1));
+    EXPECT_FALSE(activities->UseStockContestUrl(2));
+    const size_t asked = peer.requestCount("/account/authority");
+    activities->refresh();
+    EXPECT_EQ(peer.requestCount("/account/authority"), asked + 1);
+    EXPECT_TRUE(activities->IsActivityOpen(1));
+    // A refresh whose reply does not parse keeps the state.
+    HttpFaults faults;
+    faults.malformedJson = true;
+    peer.setFaults(faults);
+    activities->refresh();
+    peer.setFaults({});
+    EXPECT_TRUE(activities->IsActivityOpen(1));
+    ILoginAccount::instance()->Logout();
+    EXPECT_FALSE(activities->IsActivityOpen(1));
 }

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "common/Result.h"
@@ -25,6 +26,7 @@ struct LoginUserInfo {
     std::string privilegeIndex; // privilege texts that pages get (GBK)
     std::string privilegeModel;
     std::string logoUrl; // picture address of the account; may be empty
+    std::set<int> activities; // ids of the activities open for the user
 };
 
 // Addresses of the account services (API table keys "LoginUrl", "AuthCodeLoginUrl",
@@ -33,6 +35,7 @@ struct LoginServiceUrls {
     std::string loginUrl;
     std::string authCodeLoginUrl;
     std::string quoteTokenUrl;
+    std::string authorityUrl; // the user's privileges and activities ("AuthorityUrl")
 };
 
 // The operations sit in their slots (the numbers in the comments), which the modules rely on;

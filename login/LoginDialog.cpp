@@ -219,6 +219,57 @@ private:
                 view->closeHiddenBrowser(m_hiddenBrowser, false);
         m_hiddenBrowser = 0;
     }
+    // Colours of the controls by edition. The phone edition colours the text and its
+    // background and keeps the dialog's standard brush; the account edition also fills its
+    // coloured controls (not the hints) with the field colour.
+    INT_PTR controlColours(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        const INT_PTR standard = DefWindowProc(dialog, message, wParam, lParam);
+        HDC dc = HDC(wParam);
+        const COLORREF field = RGB(243, 243, 244), white = RGB(255, 255, 255);
+        bool filled = !m_phone;
+        switch (GetDlgCtrlID(HWND(lParam))) {
+        case IDC_FORGOT:
+            if (m_phone)
+                return standard;
+            SetBkColor(dc, field);
+            break;
+        case -1:
+            SetBkColor(dc, m_phone ? white : field);
+            break;
+        case IDC_GETCODE:
+        case IDC_GETCODE_BG:
+            SetTextColor(dc, m_phone ? RGB(255, 120, 54) : RGB(0, 0, 0));
+            SetBkColor(dc, field);
+            break;
+        case IDC_FORGOT2:
+            SetTextColor(dc, RGB(255, 0, 0));
+            SetBkColor(dc, m_phone ? white : field);
+            break;
+        case IDC_ACCOUNT:
+        case IDC_PASSWORD:
+        case IDC_PHONE:
+        case IDC_CODE:
+            SetBkColor(dc, field);
+            break;
+        case IDC_HINT_PHONE:
+        case IDC_HINT_CODE:
+        case IDC_HINT_ACCOUNT:
+        case IDC_HINT_PASSWORD:
+            SetTextColor(dc, RGB(158, 158, 167));
+            SetBkColor(dc, field);
+            filled = false;
+            break;
+        default:
+            return standard;
+        }
+        if (!filled)
+            return standard;
+        if (!m_fieldBrush)
+            m_fieldBrush = CreateSolidBrush(field);
+        return INT_PTR(m_fieldBrush);
+    }
+
     // A text as a query value: UTF-8, percent-encoded.
     static std::string queryValue(const std::string& gbk)
     {
@@ -271,6 +322,7 @@ private:
     IMxCommunication* m_comm = nullptr;
     IMxQuoteSys* m_system = nullptr;
     int m_hiddenBrowser = 0;
+    HBRUSH m_fieldBrush = nullptr;
     int m_remember = 0;
     bool m_succeeded = false;
     LoginResult m_result;
@@ -710,11 +762,18 @@ INT_PTR LoginDialog::handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     case WM_PAINT:
         paint();
         return TRUE;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        return controlColours(dialog, message, wParam, lParam);
     case WM_DESTROY:
         onDestroy();
         if (m_font)
             DeleteObject(m_font);
         m_font = nullptr;
+        if (m_fieldBrush)
+            DeleteObject(m_fieldBrush);
+        m_fieldBrush = nullptr;
         return FALSE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {

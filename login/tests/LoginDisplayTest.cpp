@@ -9,6 +9,7 @@
 #include "LoginPeer.h"
 #include "LoginService.h"
 #include "RecordingMainWnd.h"
+#include "Scripted.h"
 #include "modhost/IModulePluginMgr.h"
 #include "userkeep/LoginAccount.h"
 
@@ -185,4 +186,69 @@ TEST(LoginDisplayTest, TypedAccountAndPasswordLogInThroughTheDialog)
     EXPECT_EQ(ILoginAccount::instance()->getAccountInfo().userId, "10001");
     EXPECT_EQ(ILoginAccount::instance()->getAccountInfo().quoteToken, peerlogin::demoQuoteToken);
     ILoginAccount::instance()->Logout();
+}
+
+TEST(LoginDisplayTest, EveryPageOnScreenEqualsTheHeadlessRender)
+{
+    // Each page of both editions, as the X server shows it, pixel for pixel the picture that
+    // the headless goldens check.
+    ILoginAccount::instance()->Logout();
+    for (MSG left; PeekMessage(&left, nullptr, 0, 0, PM_REMOVE);) {
+    }
+    for (bool phone : {true, false}) {
+        ScriptOwner owner;
+        login::setLoginDialogOwner(owner.handle);
+        login::resetPageFlags();
+        auto looks = [&](HWND d, const std::string& page) {
+            // The caret of a focused field blinks on the screen only: the focus goes to the
+            // agreement box first.
+            SetFocus(GetDlgItem(d, login::IDC_AGREE));
+            platform::pumpMessages();
+            platform::flushDisplay();
+            HBITMAP headless = platform::renderWindow(d);
+            HBITMAP screen = platform::captureScreenshot(d);
+            ASSERT_NE(headless, nullptr);
+            ASSERT_NE(screen, nullptr);
+            BITMAP a{}, b{};
+            GetObject(headless, sizeof a, &a);
+            GetObject(screen, sizeof b, &b);
+            ASSERT_EQ(a.bmWidth, b.bmWidth);
+            ASSERT_EQ(a.bmHeight, b.bmHeight);
+            const auto* pa = static_cast<const uint32_t*>(a.bmBits);
+            const auto* pb = static_cast<const uint32_t*>(b.bmBits);
+            long differing = 0;
+            for (long i = 0; i < long(a.bmWidth) * a.bmHeight; ++i)
+                differing += (pa[i] & 0xFFFFFF) != (pb[i] & 0xFFFFFF);
+            EXPECT_EQ(differing, 0) << page;
+            if (const char* keep = std::getenv("QUORVIN_DISPLAY_SHOTS"))
+                platform::saveBitmapPng(screen, std::string(keep) + "/login_" + page + "_on_screen.png");
+            DeleteObject(headless);
+            DeleteObject(screen);
+        };
+        auto click = [](HWND d, int id) {
+            SendMessage(d, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(d, id)));
+        };
+        const std::string edition = phone ? "phone" : "account";
+        owner.play({
+            [&](HWND d) {
+                for (int id : {login::IDC_ACCOUNT, login::IDC_PASSWORD, login::IDC_PHONE, login::IDC_CODE})
+                    SetDlgItemText(d, id, "");
+                click(d, login::IDC_TAB_ACCOUNT);
+                looks(d, edition + "_account");
+            },
+            [&](HWND d) {
+                click(d, login::IDC_TAB_CODE);
+                looks(d, edition + "_code");
+            },
+            [&](HWND d) {
+                click(d, login::IDC_TAB_QR);
+                looks(d, edition + "_qr");
+            },
+            [&](HWND d) { click(d, IDCANCEL); },
+        });
+        LoginResult result;
+        EXPECT_FALSE(login::runLoginDialog(phone, result));
+        login::setLoginDialogOwner(nullptr);
+    }
+    login::resetPageFlags();
 }

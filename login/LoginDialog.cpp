@@ -53,6 +53,18 @@ std::mutex userCenterMutex;
 bool userCenterKnown = false;
 UserCenterConfig userCenterConfig;
 
+// The field a hint lies over.
+int fieldOfHint(int hint)
+{
+    switch (hint) {
+    case IDC_HINT_ACCOUNT: return IDC_ACCOUNT;
+    case IDC_HINT_PASSWORD: return IDC_PASSWORD;
+    case IDC_HINT_PHONE: return IDC_PHONE;
+    case IDC_HINT_CODE: return IDC_CODE;
+    default: return 0;
+    }
+}
+
 bool parseObject(const std::string& text, Json::Value& out)
 {
     Json::CharReaderBuilder builder;
@@ -461,6 +473,12 @@ void LoginDialog::showPage(int mode)
     show(d, IDC_HINT_PASSWORD, account && windowText(d, IDC_PASSWORD).empty());
     show(d, IDC_HINT_PHONE, code && windowText(d, IDC_PHONE).empty());
     show(d, IDC_HINT_CODE, code && windowText(d, IDC_CODE).empty());
+    // A shown hint lies over its field (the field is drawn first); a click on it or text in
+    // the field takes it away.
+    for (int id : {IDC_HINT_ACCOUNT, IDC_HINT_PASSWORD, IDC_HINT_PHONE, IDC_HINT_CODE})
+        if (IsWindowVisible(GetDlgItem(d, id)))
+            SetWindowPos(GetDlgItem(d, id), HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     show(d, IDC_GETCODE, code);
     show(d, IDC_GETCODE_BG, code);
     if (code)
@@ -739,6 +757,14 @@ bool LoginDialog::preTranslate(MSG& msg)
 
 INT_PTR LoginDialog::handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE) {
+        // Text in a field hides the hint over it.
+        const int field = LOWORD(wParam);
+        for (int hint : {IDC_HINT_ACCOUNT, IDC_HINT_PASSWORD, IDC_HINT_PHONE, IDC_HINT_CODE})
+            if (fieldOfHint(hint) == field && !windowText(dialog, field).empty())
+                show(dialog, hint, false);
+        return TRUE;
+    }
     switch (message) {
     case WM_INITDIALOG:
         m_dialog = dialog;
@@ -808,6 +834,15 @@ INT_PTR LoginDialog::handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         case IDC_FORGOT_ACC2:
         case IDC_REGISTER:
             openLink(LOWORD(wParam)); // the click of the static or button
+            return TRUE;
+        case IDC_HINT_ACCOUNT:
+        case IDC_HINT_PASSWORD:
+        case IDC_HINT_PHONE:
+        case IDC_HINT_CODE:
+            // A click on a hint is a click into its field: the hint goes, the field takes the
+            // focus.
+            show(dialog, LOWORD(wParam), false);
+            SetFocus(GetDlgItem(dialog, fieldOfHint(LOWORD(wParam))));
             return TRUE;
         case 6117: SetFocus(GetDlgItem(dialog, IDC_ACCOUNT)); return TRUE;
         case 6102: SetFocus(GetDlgItem(dialog, IDC_PASSWORD)); return TRUE;

@@ -249,6 +249,29 @@ TEST_F(LoginFixture, WithoutADisplayNobodyIsLoggedIn)
     EXPECT_TRUE(user.token.empty());
 }
 
+TEST_F(LoginFixture, HintsOverEmptyFieldsGoWithAClickOrText)
+{
+    run(false, {
+        [](HWND d) {
+            for (int id : {IDC_ACCOUNT, IDC_PASSWORD})
+                type(d, id, "");
+            click(d, IDC_TAB_ACCOUNT);
+            EXPECT_TRUE(visible(d, IDC_HINT_ACCOUNT));
+            EXPECT_TRUE(visible(d, IDC_HINT_PASSWORD));
+            click(d, IDC_HINT_ACCOUNT); // a click on the hint is one into the field
+            EXPECT_FALSE(visible(d, IDC_HINT_ACCOUNT));
+            EXPECT_EQ(GetFocus(), GetDlgItem(d, IDC_ACCOUNT));
+            type(d, IDC_PASSWORD, "x"); // text in the field
+            EXPECT_FALSE(visible(d, IDC_HINT_PASSWORD));
+            click(d, IDC_TAB_QR);
+            click(d, IDC_TAB_ACCOUNT); // back on a page whose fields hold text: no hint
+            EXPECT_TRUE(visible(d, IDC_HINT_ACCOUNT)); // the account is still empty
+            EXPECT_FALSE(visible(d, IDC_HINT_PASSWORD));
+        },
+        cancel,
+    });
+}
+
 TEST_F(LoginFixture, DemoAccountsOfThePeerSettingsLogIn)
 {
     struct Case {

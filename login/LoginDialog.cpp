@@ -475,8 +475,9 @@ void LoginDialog::showPage(int mode)
     show(d, IDC_HINT_CODE, code && windowText(d, IDC_CODE).empty());
     // A shown hint lies over its field (the field is drawn first); a click on it or text in
     // the field takes it away.
+    // (Its own style: while the dialog is being made it is not shown yet.)
     for (int id : {IDC_HINT_ACCOUNT, IDC_HINT_PASSWORD, IDC_HINT_PHONE, IDC_HINT_CODE})
-        if (IsWindowVisible(GetDlgItem(d, id)))
+        if (GetWindowLongPtr(GetDlgItem(d, id), GWL_STYLE) & WS_VISIBLE)
             SetWindowPos(GetDlgItem(d, id), HWND_TOP, 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     show(d, IDC_GETCODE, code);
@@ -877,11 +878,15 @@ void registerLoginTemplate()
             return platform::DialogItemTemplate{id, WC_STATIC, text, 0, 0, 40, 8, style, 0};
         };
         t.items = {
-            {IDC_ACCOUNT, WC_EDIT, "", 0, 0, 60, 8, WS_TABSTOP | ES_AUTOHSCROLL | WS_BORDER, 0},
-            {IDC_PHONE, WC_EDIT, "", 0, 0, 60, 8, WS_TABSTOP | ES_AUTOHSCROLL | WS_BORDER, 0},
+            // The fields never paint over the hints that lie over them.
+            {IDC_ACCOUNT, WC_EDIT, "", 0, 0, 60, 8,
+             WS_TABSTOP | ES_AUTOHSCROLL | WS_BORDER | WS_CLIPSIBLINGS, 0},
+            {IDC_PHONE, WC_EDIT, "", 0, 0, 60, 8,
+             WS_TABSTOP | ES_AUTOHSCROLL | WS_BORDER | WS_CLIPSIBLINGS, 0},
             {IDC_PASSWORD, WC_EDIT, "", 0, 0, 60, 8,
-             WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD | WS_BORDER, 0},
-            {IDC_CODE, WC_EDIT, "", 0, 0, 60, 8, WS_TABSTOP | ES_AUTOHSCROLL | WS_BORDER, 0},
+             WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD | WS_BORDER | WS_CLIPSIBLINGS, 0},
+            {IDC_CODE, WC_EDIT, "", 0, 0, 60, 8,
+             WS_TABSTOP | ES_AUTOHSCROLL | WS_BORDER | WS_CLIPSIBLINGS, 0},
             st(IDC_HINT_PHONE, "请输入账号"), st(IDC_HINT_ACCOUNT, "请输入账号"),
             st(IDC_HINT_CODE, "请输入验证码"), st(IDC_HINT_PASSWORD, "请输入密码"),
             {IDC_UNUSED, WC_BUTTON, "", 0, 0, 10, 10, BS_PUSHBUTTON, 0},

@@ -267,6 +267,11 @@ TEST_F(LoginFixture, HintsOverEmptyFieldsGoWithAClickOrText)
             click(d, IDC_TAB_ACCOUNT); // back on a page whose fields hold text: no hint
             EXPECT_TRUE(visible(d, IDC_HINT_ACCOUNT)); // the account is still empty
             EXPECT_FALSE(visible(d, IDC_HINT_PASSWORD));
+            type(d, IDC_ACCOUNT, "demo");
+            type(d, IDC_PASSWORD, "");
+            click(d, IDC_TAB_ACCOUNT);
+            EXPECT_FALSE(visible(d, IDC_HINT_ACCOUNT));
+            EXPECT_TRUE(visible(d, IDC_HINT_PASSWORD));
         },
         cancel,
     });

@@ -232,6 +232,14 @@ private:
                 view->closeHiddenBrowser(m_hiddenBrowser, false);
         m_hiddenBrowser = 0;
     }
+    // The field a hint lies over on the current page.
+    int fieldUnder(int hint) const
+    {
+        if (!m_phone && m_mode == 2 && hint == IDC_HINT_ACCOUNT)
+            return IDC_PHONE;
+        return fieldOfHint(hint);
+    }
+
     // Colours of the controls by edition. The phone edition colours the text and its
     // background and keeps the dialog's standard brush; the account edition also fills its
     // coloured controls (not the hints) with the field colour.
@@ -470,9 +478,14 @@ void LoginDialog::showPage(int mode)
     show(d, IDC_PASSWORD, account);
     show(d, IDC_PHONE, code);
     show(d, IDC_CODE, code);
-    show(d, IDC_HINT_ACCOUNT, account && windowText(d, IDC_ACCOUNT).empty());
+    // The account edition's code page shows 6155 over the phone field. (Its account page's
+    // hints keep the width of their fields: without the skin's field pictures a narrower hint
+    // would cut a bordered field in two.)
+    const bool phoneUnderAccountHint = !m_phone && code;
+    show(d, IDC_HINT_ACCOUNT, (account && windowText(d, IDC_ACCOUNT).empty()) ||
+                                  (phoneUnderAccountHint && windowText(d, IDC_PHONE).empty()));
     show(d, IDC_HINT_PASSWORD, account && windowText(d, IDC_PASSWORD).empty());
-    show(d, IDC_HINT_PHONE, code && windowText(d, IDC_PHONE).empty());
+    show(d, IDC_HINT_PHONE, code && !phoneUnderAccountHint && windowText(d, IDC_PHONE).empty());
     show(d, IDC_HINT_CODE, code && windowText(d, IDC_CODE).empty());
     // A shown hint lies over its field (the field is drawn first); a click on it or text in
     // the field takes it away.
@@ -763,7 +776,7 @@ INT_PTR LoginDialog::handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         // Text in a field hides the hint over it.
         const int field = LOWORD(wParam);
         for (int hint : {IDC_HINT_ACCOUNT, IDC_HINT_PASSWORD, IDC_HINT_PHONE, IDC_HINT_CODE})
-            if (fieldOfHint(hint) == field && !windowText(dialog, field).empty())
+            if (fieldUnder(hint) == field && !windowText(dialog, field).empty())
                 show(dialog, hint, false);
         return TRUE;
     }
@@ -844,7 +857,7 @@ INT_PTR LoginDialog::handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             // A click on a hint is a click into its field: the hint goes, the field takes the
             // focus.
             show(dialog, LOWORD(wParam), false);
-            SetFocus(GetDlgItem(dialog, fieldOfHint(LOWORD(wParam))));
+            SetFocus(GetDlgItem(dialog, fieldUnder(LOWORD(wParam))));
             return TRUE;
         case 6117: SetFocus(GetDlgItem(dialog, IDC_ACCOUNT)); return TRUE;
         case 6102: SetFocus(GetDlgItem(dialog, IDC_PASSWORD)); return TRUE;

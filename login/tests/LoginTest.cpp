@@ -272,6 +272,14 @@ TEST_F(LoginFixture, HintsOverEmptyFieldsGoWithAClickOrText)
             click(d, IDC_TAB_ACCOUNT);
             EXPECT_FALSE(visible(d, IDC_HINT_ACCOUNT));
             EXPECT_TRUE(visible(d, IDC_HINT_PASSWORD));
+            // The account edition's code page has 6155 over the empty phone field.
+            click(d, IDC_TAB_CODE);
+            type(d, IDC_PHONE, "");
+            click(d, IDC_TAB_CODE);
+            EXPECT_TRUE(visible(d, IDC_HINT_ACCOUNT));
+            EXPECT_FALSE(visible(d, IDC_HINT_PHONE));
+            type(d, IDC_PHONE, "1");
+            EXPECT_FALSE(visible(d, IDC_HINT_ACCOUNT));
         },
         cancel,
     });

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <tinyxml.h>
 
 #include "CommandLineArgs.h"
@@ -22,9 +23,12 @@
 #include "common/TimeHelper.h"
 #include "common/VersionDefine.h"
 #include "platform/wingdi.h"
+#include "platform/winicon.h"
 #include "platform/winmonitor.h"
 #include "platform/winmessages.h"
 #include "platform/winuser.h"
+#include "host/IFrameWidget.h"
+#include "host/IToolBar.h"
 #include "userkeep/UserLog.h"
 
 namespace {
@@ -75,6 +79,9 @@ CMainFrame::~CMainFrame()
     if (m_hWnd && IsWindow(m_hWnd))
         DestroyWindow();
     m_inlinePanels.clear();
+    if (m_mainIcon)
+        DestroyIcon(m_mainIcon);
+    m_mainIcon = nullptr;
     std::string folder = installFolder() + "/PT";
     IFilePath::instance()->CreateFolder(folder);
     CPerformanceTesting::generateTestingReport(folder, "PerFormanceTesting.xls");
@@ -102,6 +109,10 @@ BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCo
                           ("IDResource:" + std::to_string(resourceId)).c_str());
     if (!CMDIFrameWndEx::LoadFrame(resourceId, style, parent, context))
         return FALSE;
+    if (HICON icon = LoadMainIcon()) {
+        SendMessage(WM_SETICON, 1 /* big */, LPARAM(icon));
+        SendMessage(WM_SETICON, 0 /* small */, LPARAM(icon));
+    }
     SetWindowText(m_title.c_str());
     ShowWindow(SW_HIDE);
     return TRUE;
@@ -248,6 +259,19 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSKEYDOWN:
     case WM_CHAR:
         return ::DefWindowProc(m_hWnd, message, wParam, lParam);
+    case WM_MOVE: {
+        const LRESULT result = CMDIFrameWndEx::WindowProc(message, wParam, lParam);
+        // The tool bar follows the frame.
+        if (auto* toolBar = static_cast<IToolBar*>(
+                host::hostServices().serviceObject("ZelMenuBar.ToolBar", nullptr)))
+            toolBar->WaitToolBarPaint();
+        return result;
+    }
+    case WM_SETTINGCHANGE: {
+        const LRESULT result = CMDIFrameWndEx::WindowProc(message, wParam, lParam);
+        RecreateInterfaceFont();
+        return result;
+    }
     default:
         return CMDIFrameWndEx::WindowProc(message, wParam, lParam);
     }
@@ -381,6 +405,19 @@ void CMainFrame::OnHttpNotice(int code, const std::string& text)
 
 // ---- closing -----------------------------------------------------------------------------------
 
+void CMainFrame::RecreateInterfaceFont()
+{
+    // The class library's shared interface font after a change of the system's settings:
+    // 12 high, normal weight, ANSI characters, Swiss family, "宋体".
+    LOGFONT font{};
+    font.lfHeight = 12;
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = ANSI_CHARSET;
+    font.lfPitchAndFamily = FF_SWISS;
+    std::strncpy(font.lfFaceName, "宋体", sizeof font.lfFaceName - 1);
+    afxGlobalData.SetMenuFont(&font, TRUE);
+}
+
 bool CMainFrame::ExitQuestion()
 {
     int kind = host::hostServices().versionKind();
@@ -398,10 +435,13 @@ bool CMainFrame::ExitQuestion()
         return false;
     }
     // Kind 3: the exit page of the web frame service; without it the close goes on.
-    if (!host::hostServices().serviceObject("Pagecraft.FrameWidget", nullptr))
+    auto* widget =
+        static_cast<IFrameWidget*>(host::hostServices().serviceObject("Pagecraft.FrameWidget", nullptr));
+    if (!widget)
         return true;
-    MissingWindow("Pagecraft.FrameWidget msg_ewm");
-    return true;
+    const int answer = widget->ShowPage("msg_ewm", 2);
+    widget->Release(1);
+    return answer == 1;
 }
 
 void CMainFrame::OnClose()
@@ -810,10 +850,30 @@ int CMainFrame::ToggleFullScreen()
 
 HWND CMainFrame::GetHwnd() { return m_hWnd; }
 
+static int mainIconId(int edition)
+{
+    return edition >= 5 && edition <= 9 ? 129 + (edition - 5) : 128;
+}
+
 HICON CMainFrame::LoadMainIcon()
 {
-    // The program icons (128, or 129-133 by edition) are not shipped yet.
-    return nullptr;
+    // The program icon of the edition: skin/icon/<id>.png, 128, or 129 to 133 for the
+    // editions 5 to 9. Loaded once per id; the frame keeps it for its life.
+    const int id = mainIconId(IVersionDefine::instance()->GetEdition());
+    std::lock_guard<std::mutex> lock(m_iconMutex);
+    if (id != m_mainIconId || !m_mainIcon) {
+        const std::string path = installFolder() + "/skin/icon/" + std::to_string(id) + ".png";
+        HICON icon = HICON(LoadImage(nullptr, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
+        if (!icon) {
+            host::hostLog(host::LOG_LEVEL_ERROR, "LoadMainIcon", "程序图标无法读取: " + path);
+            return m_mainIcon;
+        }
+        if (m_mainIcon)
+            DestroyIcon(m_mainIcon);
+        m_mainIcon = icon;
+        m_mainIconId = id;
+    }
+    return m_mainIcon;
 }
 
 void CMainFrame::GoHome()

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,8 @@ public:
     int ToggleFullScreen() override;
     HWND GetHwnd() override;
     HICON LoadMainIcon() override;
+    // The shared interface font made anew (after WM_SETTINGCHANGE).
+    void RecreateInterfaceFont();
     void GoHome() override;
     std::string GetProductName() override;
     int AddFollowerWindow(HWND window) override;
@@ -224,6 +227,9 @@ private:
     int m_maximisedBeforeFullScreen = 0;
     RECT m_restoreRect {};
     std::string m_title;
+    HICON m_mainIcon = nullptr;   // the program icon of the running edition, loaded once
+    int m_mainIconId = 0;
+    std::mutex m_iconMutex;
     std::vector<std::string> m_inlinePanels;
     std::vector<HWND> m_followers;
     int m_startupDone = 0;

@@ -28,6 +28,7 @@
 #include "platform/winmonitor.h"
 #include "platform/winuser.h"
 #include "userkeep/LoginAccount.h"
+#include "common/ErrorReport.h"
 
 using host::hostServices;
 using host::hostStep;
@@ -261,6 +262,8 @@ bool CQuorvinApp::InitInstance(const CCommandLineArgs& args)
     m_showCommand = flags.hidden ? SW_HIDE : SW_SHOWMAXIMIZED;
     crash.dialogAllowed = !flags.hidden;
     crash.handling = flags.crashHandling;
+    if (hostServices().systemText)
+        crash.warningText = hostServices().systemText(10103, "");
     host::crash::prepareCrashHandler(crash);
 
     // 20. Embedded browser run time.
@@ -420,7 +423,8 @@ bool CQuorvinApp::StopWaitingSlideshow()
 int CQuorvinApp::DoLogin()
 {
     IVersionDefine* version = IVersionDefine::instance();
-    (void)hostServices().apiUrl("HttpErrorReport");
+    // The error reporter of the common library sends to the configured address.
+    CErrorReport::instance()->setReportUrl(hostServices().apiUrl("HttpErrorReport"));
     auto* login = static_cast<IDoLogin*>(GetObjectManager()->GetObject("Login.LoginObj", nullptr));
     int code = 2;
     if (login) {
@@ -457,6 +461,7 @@ bool CQuorvinApp::VersionHandOff()
     handOff.update = m_update;
     handOff.mainWindow = m_frame ? m_frame->Hwnd() : nullptr;
     handOff.ownVersion = IVersionDefine::instance()->GetVersion();
+    handOff.setGrayOpen = [](bool gray) { ILoginAccount::instance()->SetGrayFlag(gray); };
     handOff.startUpdater = [] {
         traceCall("start:Updater");
         hostServices().startProgram(programFolder() + "/bin/Updater", "-mod fromquorvin");

@@ -18,6 +18,8 @@ public:
     BOOL CreateShown();
 
     const std::string& Message() const { return m_message; }
+    static constexpr UINT kTemplate = 345;
+    static constexpr int kMessage = 1177, kSendLog = 1178;
     // The check box "发送错误日志" as it was when the dialog closed (1 until then).
     int m_sendLog = 1;
 

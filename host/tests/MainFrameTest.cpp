@@ -2,6 +2,10 @@
 // activation, followers, WM_COPYDATA and the channel for other programs, and its picture.
 #include <gtest/gtest.h>
 
+#include "host/IFrameWidget.h"
+#include "host/IToolBar.h"
+#include "platform/winicon.h"
+
 #include <atomic>
 #include <cstring>
 #include <sys/stat.h>
@@ -141,7 +145,17 @@ void exerciseSlots(CMainFrame& frame, std::vector<std::string>& menuCommands)
     platform::pumpMessages();
     // 13, 14, 16
     EXPECT_EQ(service->GetHwnd(), frame.Hwnd());
-    EXPECT_EQ(service->LoadMainIcon(), nullptr);
+    // 14: the program icon of the edition (0: resource 128), the same handle each time.
+    HICON icon = service->LoadMainIcon();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(service->LoadMainIcon(), icon);
+    ICONINFO iconInfo;
+    ASSERT_TRUE(GetIconInfo(icon, &iconInfo));
+    BITMAP iconBitmap{};
+    GetObject(iconInfo.hbmColor, sizeof iconBitmap, &iconBitmap);
+    EXPECT_EQ(iconBitmap.bmWidth, 48);
+    DeleteObject(iconInfo.hbmColor);
+    DeleteObject(iconInfo.hbmMask);
     EXPECT_EQ(service->GetProductName(), "Quorvin");
     // 15: version kind 1 sends the home tool-bar linkage.
     TestBizWindow toolbar;
@@ -427,6 +441,73 @@ TEST_F(FrameTest, ExitQuestionByVersionKind)
     SendMessage(last.Hwnd(), WM_CLOSE, 0, 0);
     EXPECT_TRUE(questions.empty());
     EXPECT_FALSE(IsWindow(last.Hwnd()));
+}
+
+class ScriptedWidget : public IFrameWidget {
+public:
+    int ShowPage(const std::string& page, int mode) override
+    {
+        calls.push_back("show " + page + " " + std::to_string(mode));
+        return answer;
+    }
+    void Release(int flag) override { calls.push_back("release " + std::to_string(flag)); }
+    int answer = 1;
+    std::vector<std::string> calls;
+};
+
+class CountingToolBar : public IToolBar {
+public:
+    int SetButtonState(const std::string&, int) override { return 1; }
+    int IsToolBarReady(int) override { return 1; }
+    void HideToolBar() override {}
+    void ShowToolBar() override {}
+    int IsToolBarShown() override { return 1; }
+    void MarkButton(const std::string&) override {}
+    void WaitToolBarPaint() override { ++follows; }
+    int IsAutoHide() override { return 0; }
+    int follows = 0;
+};
+
+TEST_F(FrameTest, ExitPageOfKind3ToolBarFollowsAndInterfaceFont)
+{
+    ScriptedWidget widget;
+    CountingToolBar toolBar;
+    host::hostServices().serviceObject = [&](const char* id, void*) -> void* {
+        if (std::string(id) == "Pagecraft.FrameWidget")
+            return static_cast<IFrameWidget*>(&widget);
+        if (std::string(id) == "ZelMenuBar.ToolBar")
+            return static_cast<IToolBar*>(&toolBar);
+        return nullptr;
+    };
+    // Kind 3: the exit page decides; the widget is released after each page.
+    versionKind = 3;
+    for (int answer : {0, 1}) {
+        CMainFrame another;
+        ASSERT_TRUE(another.LoadFrame(128, 0, nullptr, nullptr));
+        widget.answer = answer;
+        widget.calls.clear();
+        SendMessage(another.Hwnd(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(widget.calls, (std::vector<std::string>{"show msg_ewm 2", "release 1"}));
+        EXPECT_EQ(!IsWindow(another.Hwnd()), answer == 1) << answer;
+        platform::pumpMessages();
+    }
+    // A move of the frame: the tool bar follows.
+    const int before = toolBar.follows;
+    RECT placed{};
+    GetWindowRect(frame.Hwnd(), &placed);
+    MoveWindow(frame.Hwnd(), placed.left + 20, placed.top + 10, placed.right - placed.left,
+               placed.bottom - placed.top, TRUE);
+    platform::pumpMessages();
+    EXPECT_GT(toolBar.follows, before);
+    // A change of the system settings makes the interface font anew.
+    afxGlobalData.fontRegular.DeleteObject();
+    SendMessage(frame.Hwnd(), WM_SETTINGCHANGE, 0, 0);
+    LOGFONT font{};
+    ASSERT_NE(afxGlobalData.fontRegular.m_hObject, nullptr);
+    ASSERT_GT(GetObject(afxGlobalData.fontRegular.m_hObject, sizeof font, &font), 0);
+    EXPECT_EQ(font.lfHeight, 12);
+    EXPECT_EQ(font.lfWeight, FW_NORMAL);
+    EXPECT_STREQ(font.lfFaceName, "宋体");
 }
 
 TEST_F(FrameTest, ActivationNotices)

@@ -4,6 +4,7 @@
 // other threads are handed over to it through the main context.
 #include <cairo-xlib.h>
 #include <gdk/gdkx.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/shape.h>
 
 #include <algorithm>
@@ -103,6 +104,17 @@ public:
     guint blinkSource = 0;
     void updateCaretDrawing();
     Window confineWindow = 0; // X input-only window ClipCursor's rectangle is made of
+    int xinputOpcode = -1;    // the XInput extension's major opcode (GDK's pointer events)
+    POINT confinedMotion{};   // last position read while confined
+    bool confinedMotionSeen = false;
+    bool isOurs(Window xid)
+    {
+        for (auto& [window, entry] : shown)
+            if (GdkWindow* gdk = gtk_widget_get_window(entry->widget);
+                gdk && GDK_WINDOW_XID(gdk) == xid)
+                return true;
+        return false;
+    }
     Shown* find(HWND window)
     {
         auto found = shown.find(window);
@@ -844,6 +856,84 @@ void Backend::updateCapture(HWND window)
         log("pointer grab for the capture window failed (" + std::to_string(int(status)) + ")");
 }
 
+// While ClipCursor confines the pointer, pointer input is read here, before GDK: the core
+// grab on the confine window leaves GDK's idea of the pointer behind (a grab that starts
+// while the pointer is over one of our windows sends it a leave, after which GDK drops that
+// window's motion), and input over no window of ours goes to the confine window, which GDK
+// does not know. Positions are desktop positions either way.
+bool confinedPointerInput(int type, int button, double xRoot, double yRoot)
+{
+    Backend& self = backend();
+    POINT point = screenPoint(xRoot, yRoot);
+    if (type == MotionNotify) {
+        if (self.confinedMotionSeen && point.x == self.confinedMotion.x &&
+            point.y == self.confinedMotion.y)
+            return true; // the same position reported for the device and its master
+        self.confinedMotion = point;
+        self.confinedMotionSeen = true;
+        injectMouseMove(point.x, point.y);
+        return true;
+    }
+    bool down = type == ButtonPress;
+    switch (button) {
+    case 1: injectMouseButton(MouseButton::Left, down, point.x, point.y); return true;
+    case 2: injectMouseButton(MouseButton::Middle, down, point.x, point.y); return true;
+    case 3: injectMouseButton(MouseButton::Right, down, point.x, point.y); return true;
+    case 4:
+    case 5:
+        if (down)
+            injectMouseWheel(button == 4 ? 120 : -120, point.x, point.y);
+        return true;
+    default: return false;
+    }
+}
+
+GdkFilterReturn confinementFilter(GdkXEvent* native, GdkEvent*, gpointer)
+{
+    if (!g_backend || !g_backend->confineWindow)
+        return GDK_FILTER_CONTINUE;
+    auto* event = static_cast<XEvent*>(native);
+    Backend& self = backend();
+    switch (event->type) {
+    case MotionNotify:
+        if (event->xmotion.window == self.confineWindow &&
+            confinedPointerInput(MotionNotify, 0, event->xmotion.x_root, event->xmotion.y_root))
+            return GDK_FILTER_REMOVE;
+        break;
+    case ButtonPress:
+    case ButtonRelease:
+        if (event->xbutton.window == self.confineWindow &&
+            confinedPointerInput(event->type, int(event->xbutton.button), event->xbutton.x_root,
+                                 event->xbutton.y_root))
+            return GDK_FILTER_REMOVE;
+        break;
+    case GenericEvent: {
+        // GDK reads the pointer through XInput 2; its cookie data is fetched before filters run.
+        XGenericEventCookie& cookie = event->xcookie;
+        if (cookie.extension != self.xinputOpcode || !cookie.data)
+            break;
+        auto* device = static_cast<XIDeviceEvent*>(cookie.data);
+        int type = 0;
+        switch (cookie.evtype) {
+        case XI_Motion: type = MotionNotify; break;
+        case XI_ButtonPress: type = ButtonPress; break;
+        case XI_ButtonRelease: type = ButtonRelease; break;
+        default: break;
+        }
+        if (!type || (device->flags & XIPointerEmulated))
+            break; // emulated wheel buttons of smooth scrolling come once, as buttons 4/5
+        if (device->event != self.confineWindow && !self.isOurs(device->event))
+            break; // a GTK window of its own (the file chooser) keeps its input
+        if (confinedPointerInput(type, type == MotionNotify ? 0 : device->detail, device->root_x,
+                                 device->root_y))
+            return GDK_FILTER_REMOVE;
+        break;
+    }
+    default: break;
+    }
+    return GDK_FILTER_CONTINUE;
+}
+
 // ClipCursor: the X pointer is confined to an input-only window over the rectangle.
 void Backend::updateConfinement(const RECT* area)
 {
@@ -853,6 +943,7 @@ void Backend::updateConfinement(const RECT* area)
         XDestroyWindow(x, confineWindow);
         confineWindow = 0;
     }
+    confinedMotionSeen = false;
     if (area && area->right > area->left && area->bottom > area->top) {
         XSetWindowAttributes attributes{};
         attributes.override_redirect = True;
@@ -1261,6 +1352,13 @@ bool platform::startDisplay(const std::string& requested)
         detail::setScreenMetrics(geometry.width, geometry.height, dpi);
     }
     g_backend = self;
+    {
+        int event = 0, error = 0;
+        if (!XQueryExtension(GDK_DISPLAY_XDISPLAY(display), "XInputExtension", &self->xinputOpcode,
+                             &event, &error))
+            self->xinputOpcode = -1;
+    }
+    gdk_window_add_filter(nullptr, confinementFilter, nullptr);
     detail::setDisplayHooks(self);
     setDisplayBackendActive(true);
     // Pop-up menus are the class library's drawn menu windows, shown on screen.
@@ -1314,6 +1412,8 @@ void platform::stopDisplay()
                                              nullptr);
     }
     self->updateCapture(nullptr);
+    self->updateConfinement(nullptr);
+    gdk_window_remove_filter(nullptr, confinementFilter, nullptr);
     std::vector<HWND> windows;
     for (auto& [window, entry] : self->shown)
         windows.push_back(window);

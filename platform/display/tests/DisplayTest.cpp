@@ -347,6 +347,12 @@ TEST(DisplayTest, ClipCursorConfinesTheDesktopPointer)
         GetCursorPos(&cursor);
         return cursor.x == 299 && cursor.y == 299;
     }));
+    // Buttons while confined reach the window under the pointer (it was already over the
+    // window when the confinement started).
+    xButton(1, true);
+    xButton(1, false);
+    ASSERT_TRUE(runUntil([&] { return countOf(shown.state, WM_LBUTTONUP) == 1; }));
+    EXPECT_EQ(countOf(shown.state, WM_LBUTTONDOWN), 1u);
     ClipCursor(nullptr);
     xMove(350, 20);
     ASSERT_TRUE(runUntil([&] {

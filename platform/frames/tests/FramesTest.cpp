@@ -8,6 +8,7 @@
 
 #include "FrameFixtures.h"
 #include "GoldenImage.h"
+#include "Scripted.h"
 #include "TestFolder.h"
 #include "platform/sys/Registry.h"
 
@@ -394,6 +395,102 @@ TEST(VisualManagerTest, TheDefaultManagerSwitchesByRunTimeClassOnly)
     ::DeleteObject(bitmap);
     ::DeleteDC(memory);
     CMFCVisualManager::DestroyInstance();
+}
+
+// A look that marks each menu piece it draws in its own colour and records the hook calls.
+class MenuLookManager : public CMFCVisualManagerVS2005 {
+    DECLARE_DYNCREATE(MenuLookManager)
+public:
+    static std::vector<std::string> calls;
+    void OnFillBarBackground(CDC* dc, CBasePane* bar, CRect rect, CRect clip, BOOL nc) override
+    {
+        if (!dynamic_cast<CMFCPopupMenuBar*>(bar)) {
+            CMFCVisualManagerVS2005::OnFillBarBackground(dc, bar, rect, clip, nc);
+            return;
+        }
+        calls.push_back("background");
+        dc->FillSolidRect(&rect, RGB(0, 0, 200));
+    }
+    void OnDrawMenuBorder(CDC* dc, CMFCPopupMenu* menu, CRect rect) override
+    {
+        calls.push_back(menu && menu->m_hMenu ? "border" : "border without menu");
+        dc->Draw3dRect(&rect, RGB(200, 0, 0), RGB(200, 0, 0));
+    }
+    void OnHighlightMenuItem(CDC* dc, CMFCToolBarMenuButton* button, CRect rect,
+                             COLORREF& textColour) override
+    {
+        calls.push_back("highlight " + std::to_string(button->m_nID) + " " + button->m_strText);
+        dc->FillSolidRect(&rect, RGB(0, 160, 0));
+        textColour = RGB(255, 255, 0);
+    }
+    COLORREF GetMenuItemTextColor(CMFCToolBarMenuButton* button, BOOL highlighted,
+                                  BOOL disabled) override
+    {
+        calls.push_back("text " + std::to_string(button->m_nID) + (highlighted ? " hot" : "") +
+                        (disabled ? " disabled" : ""));
+        return RGB(238, 238, 238);
+    }
+};
+IMPLEMENT_DYNCREATE(MenuLookManager, CMFCVisualManagerVS2005)
+std::vector<std::string> MenuLookManager::calls;
+
+TEST(VisualManagerTest, DrawnPopupMenusPaintThroughTheMenuHooks)
+{
+    auto previous = platform::setPopupMenuTracker(platform::runDrawnPopupMenu);
+    ASSERT_TRUE(CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(MenuLookManager)));
+    MenuLookManager::calls.clear();
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenu(menu, MF_STRING, 11, "行情");
+    ::AppendMenu(menu, MF_STRING | MF_GRAYED, 12, "交易");
+    ScriptOwner owner;
+    COLORREF border = 0, background = 0, highlight = 0;
+    owner.play({[](HWND) { platform::injectKeyPress(VK_DOWN); },
+                [&](HWND) {
+                    HBITMAP picture = platform::renderWindow(platform::findMenuWindow(menu));
+                    HDC dc = ::CreateCompatibleDC(nullptr);
+                    HGDIOBJ old = ::SelectObject(dc, picture);
+                    border = ::GetPixel(dc, 0, 0);
+                    background = ::GetPixel(dc, 1, 1);
+                    RECT item{};
+                    ::GetMenuItemRect(nullptr, menu, 0, &item);
+                    POINT inside{item.left + 3, item.top + 3};
+                    ::ScreenToClient(platform::findMenuWindow(menu), &inside);
+                    highlight = ::GetPixel(dc, inside.x, inside.y);
+                    ::SelectObject(dc, old);
+                    ::DeleteDC(dc);
+                    ::DeleteObject(picture);
+                    platform::injectKeyPress(VK_ESCAPE);
+                }});
+    EXPECT_EQ(::TrackPopupMenu(menu, TPM_RETURNCMD, 200, 200, 0, owner.handle, nullptr), 0);
+    EXPECT_EQ(border, RGB(200, 0, 0));
+    EXPECT_EQ(background, RGB(0, 0, 200));
+    EXPECT_EQ(highlight, RGB(0, 160, 0));
+    auto& calls = MenuLookManager::calls;
+    auto called = [&](const std::string& call) {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    };
+    EXPECT_TRUE(called("background"));
+    EXPECT_TRUE(called("border"));
+    EXPECT_TRUE(called("text 11"));
+    EXPECT_TRUE(called("text 11 hot"));
+    EXPECT_TRUE(called("text 12 disabled"));
+    EXPECT_TRUE(called("highlight 11 行情"));
+    ::DestroyMenu(menu);
+    CMFCVisualManager::DestroyInstance();
+    platform::setPopupMenuTracker(previous);
+    // Without a manager the menus are plain again.
+    MenuLookManager::calls.clear();
+    HMENU plain = ::CreatePopupMenu();
+    ::AppendMenu(plain, MF_STRING, 11, "行情");
+    owner.play({[&](HWND) {
+        ::DeleteObject(platform::renderWindow(platform::findMenuWindow(plain)));
+        platform::injectKeyPress(VK_ESCAPE);
+    }});
+    previous = platform::setPopupMenuTracker(platform::runDrawnPopupMenu);
+    ::TrackPopupMenu(plain, TPM_RETURNCMD, 200, 200, 0, owner.handle, nullptr);
+    platform::setPopupMenuTracker(previous);
+    EXPECT_TRUE(calls.empty());
+    ::DestroyMenu(plain);
 }
 
 // The frame of the golden picture: two panes as a tab group on the left, a bottom pane across

@@ -235,7 +235,7 @@ TEST_F(Docked, DraggingACaptionOntoASmartMarkerDocksThere)
     ASSERT_TRUE(a.IsFloating());
     CSmartDockingManager& smart = frame->GetDockingManager()->SmartDocking();
     ASSERT_TRUE(smart.IsStarted());
-    EXPECT_EQ(smart.MarkerWindows().size(), 5u);
+    EXPECT_EQ(smart.MarkerWindows().size(), 9u);
     CPoint right = smart.MarkerRect(SmartDockPlace::Right, false).CenterPoint();
     platform::injectMouseMove(right.x, right.y);
     platform::pumpMessages();
@@ -245,6 +245,90 @@ TEST_F(Docked, DraggingACaptionOntoASmartMarkerDocksThere)
     EXPECT_FALSE(smart.IsStarted());
     EXPECT_EQ(placeOf(a, *frame), "R 600,0,800,600");
     EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+TEST_F(Docked, PanesDockedBesideAnotherShareItsBand)
+{
+    struct Step {
+        const char* operation;
+        std::function<void()> run;
+        const char* a;
+        const char* b;
+        const char* c;
+    };
+    CRect wide(0, 0, 200, 600), tall(0, 0, 200, 250), low(0, 0, 800, 100);
+    const Step steps[] = {
+        {"dock A left", [&] { a.DockToFrameWindow(CBRS_ALIGN_LEFT, &wide); },
+         "L 0,0,200,600", "-", "-"},
+        // Below A in A's band: the band's length is shared, with a divider between.
+        {"B below A", [&] { b.DockToWindow(&a, CBRS_ALIGN_BOTTOM); },
+         "L 0,0,200,298", "L 0,302,200,600", "-"},
+        {"C above A, 250 long", [&] { c.DockToWindow(&a, CBRS_ALIGN_TOP, &tall); },
+         "L 0,254,200,425", "L 0,429,200,600", "L 0,0,200,250"},
+        {"C back out to the bottom", [&] { c.DockToFrameWindow(CBRS_ALIGN_BOTTOM, &low); },
+         "L 0,0,200,298", "L 0,302,200,600", "B 204,500,800,600"},
+        // Towards the frame's edge: a band of its own outside A's, which moves in.
+        {"C left of A", [&] { c.DockToWindow(&a, CBRS_ALIGN_LEFT); },
+         "L 204,0,404,298", "L 204,302,404,600", "L 0,0,200,600"},
+        {"C right of A (inside)", [&] { c.DockToWindow(&a, CBRS_ALIGN_RIGHT); },
+         "L 0,0,200,298", "L 0,302,200,600", "L 204,0,404,600"},
+        {"B hidden: A has the band alone", [&] { b.ShowPane(FALSE, FALSE, FALSE); },
+         "L 0,0,200,600", "-", "L 204,0,404,600"},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        platform::pumpMessages();
+        SCOPED_TRACE(step.operation);
+        EXPECT_EQ(placeOf(a, *frame), step.a);
+        if (b.IsWindowVisible())
+            EXPECT_EQ(placeOf(b, *frame), step.b);
+        EXPECT_EQ(placeOf(c, *frame), step.c);
+    }
+    // A divider drag on a band makes every pane of it as wide.
+    b.ShowPane(TRUE, FALSE, FALSE);
+    c.DockToWindow(&a, CBRS_ALIGN_BOTTOM);
+    auto& manager = *frame->GetDockingManager();
+    manager.SetDockedSize(0, 260);
+    platform::pumpMessages();
+    EXPECT_EQ(clientRectIn(&a, frame.get()).Width(), 260);
+    EXPECT_EQ(clientRectIn(&c, frame.get()).Width(), 260);
+    // Beside a pane that is not docked: refused.
+    a.FloatPane(CRect(300, 200, 500, 400));
+    EXPECT_FALSE(b.DockToWindow(&a, CBRS_ALIGN_BOTTOM));
+}
+
+TEST_F(Docked, DroppingOnAGuideSideMarkerDocksBesideThePaneUnderThePointer)
+{
+    CRect wide(0, 0, 200, 600), narrow(0, 0, 150, 600);
+    a.DockToFrameWindow(CBRS_ALIGN_LEFT, &wide);
+    b.DockToFrameWindow(CBRS_ALIGN_RIGHT, &narrow);
+    platform::pumpMessages();
+    CRect caption;
+    b.GetWindowRect(&caption);
+    int x = caption.left + 40, y = caption.top + 5;
+    platform::injectMouseButton(platform::MouseButton::Left, true, x, y);
+    platform::pumpMessages();
+    platform::injectMouseMove(x - 30, y + 30);
+    platform::pumpMessages();
+    CSmartDockingManager& smart = frame->GetDockingManager()->SmartDocking();
+    ASSERT_TRUE(smart.IsStarted());
+    // Over A the guide appears round A's centre, side markers included.
+    CRect over;
+    a.GetWindowRect(&over);
+    platform::injectMouseMove(over.CenterPoint().x, over.CenterPoint().y + 100);
+    platform::pumpMessages();
+    CRect marker = smart.MarkerRect(SmartDockPlace::GuideBottom, true);
+    ASSERT_FALSE(marker.IsRectEmpty());
+    EXPECT_TRUE(::IsWindowVisible(smart.MarkerWindows()[8]));
+    platform::injectMouseMove(marker.CenterPoint().x, marker.CenterPoint().y);
+    platform::pumpMessages();
+    EXPECT_EQ(smart.GetHighlighted(), SmartDockPlace::GuideBottom);
+    platform::injectMouseButton(platform::MouseButton::Left, false, marker.CenterPoint().x,
+                                marker.CenterPoint().y);
+    platform::pumpMessages();
+    EXPECT_FALSE(smart.IsStarted());
+    EXPECT_EQ(placeOf(a, *frame), "L 0,0,200,298");
+    EXPECT_EQ(placeOf(b, *frame), "L 0,302,200,600");
 }
 
 TEST(TabControlTest, ActiveTabChangesNotifyTheParentAndASingleTabCanHide)

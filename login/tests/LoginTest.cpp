@@ -63,7 +63,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(peer().running());
-        peerState()->setSwitches({});
+        peerState()->reset(); // each test sees a peer as it started
+        peer().clearRequests();
         peer().setFaults({});
         ILoginAccount::instance()->Logout();
         ASSERT_NE(configuration(), nullptr);
@@ -446,6 +447,10 @@ TEST_F(LoginFixture, PagesOfBothEditionsLookRight)
                 click(d, IDC_TAB_CODE);
                 click(d, IDC_TAB_ACCOUNT);
                 click(d, IDC_TAB_CODE);
+                // The code page's first visit fills in a phone number an earlier test of
+                // this process saved; it is no part of the picture either.
+                for (int id : {IDC_PHONE, IDC_CODE})
+                    type(d, id, "");
                 looks(d, "login_" + edition + "_code");
             },
             [&](HWND d) {

@@ -100,6 +100,14 @@ void LoginPeerState::setSwitches(const LoginPeerSwitches& switches)
     m_switches = switches;
 }
 
+void LoginPeerState::reset()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_switches = {};
+    m_nextQr = 1;
+    m_qrSteps.clear();
+}
+
 LoginPeerSwitches LoginPeerState::switches() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -28,6 +28,8 @@ class LoginPeerState {
 public:
     void setSwitches(const LoginPeerSwitches& switches);
     LoginPeerSwitches switches() const;
+    // Back to the first start: default switches, QR codes numbered from 1 again.
+    void reset();
     // QR codes: each state request moves a code one step NOSCAN -> SCAN -> LOGIN.
     std::string newQrCode();
     std::string qrStep(const std::string& uuid);

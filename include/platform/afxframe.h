@@ -456,8 +456,15 @@ public:
     void RemovePaneFromDockManager(CBasePane* pane, BOOL destroy = FALSE,
                                    BOOL adjustLayout = TRUE);
     void SetAutoHide(CBasePane* pane, BOOL autoHide, DWORD alignment);
-    // Slides an auto-hidden pane out over the client area (show) or back in.
+    // Slides an auto-hidden pane out over the client area (show) or back in: a step of
+    // 1/m_nSlideSteps of its size each m_nSlideDelay ms (a timer of the frame); 0 steps: at once.
     void ShowAutoHidePane(CBasePane* pane, BOOL show);
+    // One step of every sliding pane; answers whether any is still moving.
+    BOOL OnSlideStep();
+    BOOL IsSliding() const;
+    static int m_nSlideSteps;
+    static int m_nSlideDelay;
+    static constexpr UINT_PTR kSlideTimer = 0xEC10;
     void AdjustDockingLayout();
     // Lays the docking area out in `client` (frame client coordinates); leaves the rest.
     void LayoutIn(CRect& client);
@@ -479,7 +486,8 @@ public:
         CBasePane* pane;
         DWORD side;
         CRect button;
-        BOOL slidOut = FALSE;
+        BOOL slidOut = FALSE; // where the pane is going: out over the client, or back in
+        int shown = 0;        // pixels of it out now; the slide moves this towards its end
     };
     const std::vector<AutoHidden>& AutoHiddenPanes() const { return m_autoHidden; }
     CRect AutoHideStrip(DWORD side) const;

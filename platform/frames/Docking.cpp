@@ -513,15 +513,62 @@ void CDockingManager::SetAutoHide(CBasePane* pane, BOOL autoHide, DWORD alignmen
     AdjustDockingLayout();
 }
 
+int CDockingManager::m_nSlideSteps = 8;
+int CDockingManager::m_nSlideDelay = 15;
+
+namespace {
+
+// How far an auto-hidden pane comes out: its last docked size across its side.
+int slideExtent(const CDockingManager::AutoHidden& entry)
+{
+    CRect size = entry.pane->m_rectDocked;
+    return horizontalSide(entry.side) ? (size.Height() > 0 ? size.Height() : 150)
+                                      : (size.Width() > 0 ? size.Width() : 200);
+}
+
+} // namespace
+
 void CDockingManager::ShowAutoHidePane(CBasePane* pane, BOOL show)
 {
+    bool animate = m_nSlideSteps > 0 && m_pParentWnd && m_pParentWnd->GetSafeHwnd();
     for (AutoHidden& entry : m_autoHidden) {
         bool match = entry.pane == pane;
         entry.slidOut = match && show;
-        if (!match || !show)
+        if (!animate)
+            entry.shown = entry.slidOut ? slideExtent(entry) : 0;
+        else if (!entry.slidOut && !match)
+            entry.shown = 0; // another pane going out sends the others in at once
+        if (!entry.slidOut && entry.shown == 0)
+            ::ShowWindow(entry.pane->GetSafeHwnd(), SW_HIDE);
+    }
+    if (animate && IsSliding())
+        ::SetTimer(m_pParentWnd->GetSafeHwnd(), kSlideTimer, UINT(std::max(1, m_nSlideDelay)),
+                   nullptr);
+    AdjustDockingLayout();
+}
+
+BOOL CDockingManager::IsSliding() const
+{
+    return std::any_of(m_autoHidden.begin(), m_autoHidden.end(), [](const AutoHidden& entry) {
+        return entry.shown != (entry.slidOut ? slideExtent(entry) : 0);
+    });
+}
+
+BOOL CDockingManager::OnSlideStep()
+{
+    for (AutoHidden& entry : m_autoHidden) {
+        int extent = slideExtent(entry);
+        int step = std::max(1, (extent + std::max(1, m_nSlideSteps) - 1) / std::max(1, m_nSlideSteps));
+        int goal = entry.slidOut ? extent : 0;
+        if (entry.shown < goal)
+            entry.shown = std::min(goal, entry.shown + step);
+        else if (entry.shown > goal)
+            entry.shown = std::max(goal, entry.shown - step);
+        if (!entry.slidOut && entry.shown == 0)
             ::ShowWindow(entry.pane->GetSafeHwnd(), SW_HIDE);
     }
     AdjustDockingLayout();
+    return IsSliding();
 }
 
 BOOL CDockingManager::OnAutoHideButton(CPoint point)
@@ -672,14 +719,13 @@ void CDockingManager::LayoutIn(CRect& client)
                            part.Width(), part.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
-    // A slid-out auto-hide pane lies over the rest, next to its strip.
+    // A slid-out auto-hide pane lies over the rest, next to its strip, as far out as its
+    // slide has come.
     for (AutoHidden& entry : m_autoHidden) {
-        if (!entry.slidOut)
+        if (entry.shown <= 0)
             continue;
         HWND window = entry.pane->GetSafeHwnd();
-        CRect size = entry.pane->m_rectDocked;
-        int across = horizontalSide(entry.side) ? (size.Height() > 0 ? size.Height() : 150)
-                                                : (size.Width() > 0 ? size.Width() : 200);
+        int across = std::min(entry.shown, slideExtent(entry));
         CRect place = inner;
         switch (entry.side) {
         case CBRS_ALIGN_LEFT: place.right = place.left + across; break;
@@ -1468,6 +1514,11 @@ LRESULT CMDIFrameWndEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (message == mdiChangedMessage()) {
         UpdateMDITabs();
         RecalcLayout();
+        return 0;
+    }
+    if (message == WM_TIMER && wParam == CDockingManager::kSlideTimer) {
+        if (!m_dockManager.OnSlideStep())
+            ::KillTimer(m_hWnd, CDockingManager::kSlideTimer);
         return 0;
     }
     return CMDIFrameWnd::WindowProc(message, wParam, lParam);

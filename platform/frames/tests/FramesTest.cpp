@@ -297,6 +297,56 @@ TEST_F(Docked, PanesDockedBesideAnotherShareItsBand)
     EXPECT_FALSE(b.DockToWindow(&a, CBRS_ALIGN_BOTTOM));
 }
 
+TEST_F(Docked, AnAutoHiddenPaneSlidesOutAndBackInStepByStep)
+{
+    CRect wide(0, 0, 200, 600);
+    a.DockToFrameWindow(CBRS_ALIGN_LEFT, &wide);
+    platform::pumpMessages();
+    a.SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT);
+    b.ShowWindow(SW_HIDE); // the undocked panes lie over the strip
+    c.ShowWindow(SW_HIDE);
+    platform::pumpMessages();
+    auto& manager = *frame->GetDockingManager();
+    ASSERT_EQ(manager.AutoHiddenPanes().size(), 1u);
+    // The widths the pane shows, one per slide step, until the slide ends.
+    auto slide = [&] {
+        std::vector<int> widths;
+        for (int guard = 0; guard < 100 && manager.IsSliding(); ++guard) {
+            MSG message;
+            if (::GetMessage(&message, nullptr, 0, 0) <= 0)
+                break;
+            ::DispatchMessage(&message);
+            int width = a.IsWindowVisible() ? clientRectIn(&a, frame.get()).Width() : 0;
+            if (widths.empty() || widths.back() != width)
+                widths.push_back(width);
+        }
+        return widths;
+    };
+    CRect button = manager.AutoHiddenPanes()[0].button;
+    platform::injectMouseClick(platform::MouseButton::Left, button.CenterPoint().x,
+                               button.CenterPoint().y);
+    platform::pumpMessages();
+    EXPECT_TRUE(manager.IsSliding());
+    std::vector<int> out = slide();
+    ASSERT_GE(out.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(out.begin(), out.end()));
+    EXPECT_EQ(out.back(), 200);
+    EXPECT_EQ(rectText(clientRectIn(&a, frame.get())), "22,0,222,600"); // beside its strip
+    manager.ShowAutoHidePane(&a, FALSE);
+    std::vector<int> in = slide();
+    ASSERT_GE(in.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(in.rbegin(), in.rend()));
+    EXPECT_EQ(in.back(), 0);
+    EXPECT_FALSE(a.IsWindowVisible());
+    // Without steps the pane comes out at once.
+    int steps = CDockingManager::m_nSlideSteps;
+    CDockingManager::m_nSlideSteps = 0;
+    manager.ShowAutoHidePane(&a, TRUE);
+    EXPECT_FALSE(manager.IsSliding());
+    EXPECT_EQ(clientRectIn(&a, frame.get()).Width(), 200);
+    CDockingManager::m_nSlideSteps = steps;
+}
+
 TEST_F(Docked, DroppingOnAGuideSideMarkerDocksBesideThePaneUnderThePointer)
 {
     CRect wide(0, 0, 200, 600), narrow(0, 0, 150, 600);

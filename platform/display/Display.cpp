@@ -70,6 +70,7 @@ public:
     GtkClipboard* clipboard = nullptr;
     GObject* clipboardOwner = nullptr;
     std::string clipboardSeen;
+    unsigned long long pictureSeen = 0; // generation of our clipboard picture last offered
     bool clipboardHeld = false;
     void syncClipboard();
 
@@ -1107,9 +1108,32 @@ void Backend::updateCaret()
     gtk_im_context_set_cursor_location(im, &where);
 }
 
-// Our clipboard text offered to the desktop: converted from GBK when a client asks.
-void offerClipboardText(GtkClipboard*, GtkSelectionData* selection, guint, gpointer)
+// Our clipboard offered to the desktop: text converted from GBK, the picture as an image,
+// made when a client asks.
+constexpr guint kClipboardImage = 1;
+
+void offerClipboardData(GtkClipboard*, GtkSelectionData* selection, guint info, gpointer)
 {
+    if (info == kClipboardImage) {
+        int width = 0, height = 0;
+        std::vector<uint32_t> pixels;
+        if (!clipboardPicture(width, height, pixels))
+            return;
+        GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
+        guchar* rows = gdk_pixbuf_get_pixels(picture);
+        int stride = gdk_pixbuf_get_rowstride(picture);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                uint32_t pixel = pixels[size_t(y) * size_t(width) + size_t(x)];
+                guchar* out = rows + size_t(y) * size_t(stride) + size_t(x) * 3;
+                out[0] = guchar(pixel >> 16);
+                out[1] = guchar(pixel >> 8);
+                out[2] = guchar(pixel);
+            }
+        gtk_selection_data_set_pixbuf(selection, picture);
+        g_object_unref(picture);
+        return;
+    }
     std::string gbk, utf8;
     if (clipboardText(gbk) && sys::gbkToUtf8(gbk, utf8))
         gtk_selection_data_set_text(selection, utf8.c_str(), int(utf8.size()));
@@ -1132,6 +1156,45 @@ void receiveClipboardText(GtkClipboard*, const gchar* text, gpointer)
     PostMessage(HWND_BROADCAST, WM_CLIPBOARDUPDATE, 0, 0);
 }
 
+// A picture another client offers becomes our clipboard's bitmap; an offer without one
+// takes our old picture away.
+void receiveClipboardImage(GtkClipboard*, GdkPixbuf* picture, gpointer)
+{
+    if (!g_backend)
+        return;
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    if (picture && gdk_pixbuf_get_colorspace(picture) == GDK_COLORSPACE_RGB &&
+        gdk_pixbuf_get_bits_per_sample(picture) == 8) {
+        width = gdk_pixbuf_get_width(picture);
+        height = gdk_pixbuf_get_height(picture);
+        int channels = gdk_pixbuf_get_n_channels(picture);
+        int stride = gdk_pixbuf_get_rowstride(picture);
+        const guchar* rows = gdk_pixbuf_read_pixels(picture);
+        bool alpha = gdk_pixbuf_get_has_alpha(picture);
+        pixels.resize(size_t(width) * size_t(height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const guchar* in = rows + size_t(y) * size_t(stride) + size_t(x) * size_t(channels);
+                // Transparent parts over white, as a bitmap has no alpha.
+                int a = alpha ? in[3] : 255;
+                auto over = [a](int c) { return uint32_t((c * a + 255 * (255 - a)) / 255); };
+                pixels[size_t(y) * size_t(width) + size_t(x)] =
+                    (over(in[0]) << 16) | (over(in[1]) << 8) | over(in[2]);
+            }
+    } else if (picture) {
+        log("clipboard picture in a form we do not read; left out");
+    }
+    unsigned long long generation = clipboardPictureGeneration();
+    if (width > 0 && height > 0)
+        setClipboardPicture(width, height, pixels);
+    else
+        setClipboardPicture(0, 0, {});
+    if (clipboardPictureGeneration() != generation)
+        PostMessage(HWND_BROADCAST, WM_CLIPBOARDUPDATE, 0, 0);
+    g_backend->pictureSeen = clipboardPictureGeneration();
+}
+
 void onClipboardOwnerChange(GtkClipboard* clipboard, GdkEvent*, gpointer)
 {
     if (!g_backend)
@@ -1140,6 +1203,7 @@ void onClipboardOwnerChange(GtkClipboard* clipboard, GdkEvent*, gpointer)
         return; // our own offer
     g_backend->clipboardHeld = false;
     gtk_clipboard_request_text(clipboard, receiveClipboardText, nullptr);
+    gtk_clipboard_request_image(clipboard, receiveClipboardImage, nullptr);
 }
 
 void Backend::syncClipboard()
@@ -1147,16 +1211,31 @@ void Backend::syncClipboard()
     if (!clipboard)
         return;
     std::string current;
-    if (!clipboardText(current) || current == clipboardSeen)
+    bool hasText = clipboardText(current);
+    unsigned long long generation = clipboardPictureGeneration();
+    bool textChanged = hasText && current != clipboardSeen;
+    if (!textChanged && generation == pictureSeen)
         return;
-    // Text put on our clipboard since the last look: the desktop gets it as ours.
+    // Text or a picture put on our clipboard since the last look: the desktop gets them as ours.
     clipboardSeen = current;
-    static const GtkTargetEntry targets[] = {{const_cast<gchar*>("UTF8_STRING"), 0, 0},
-                                             {const_cast<gchar*>("text/plain;charset=utf-8"), 0, 0},
-                                             {const_cast<gchar*>("TEXT"), 0, 0},
-                                             {const_cast<gchar*>("STRING"), 0, 0}};
-    clipboardHeld = gtk_clipboard_set_with_owner(clipboard, targets, 4, offerClipboardText,
-                                                 clipboardCleared, clipboardOwner);
+    pictureSeen = generation;
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    bool hasPicture = clipboardPicture(width, height, pixels);
+    if (!hasText && !hasPicture)
+        return;
+    GtkTargetList* list = gtk_target_list_new(nullptr, 0);
+    if (hasText)
+        gtk_target_list_add_text_targets(list, 0);
+    if (hasPicture)
+        gtk_target_list_add_image_targets(list, kClipboardImage, TRUE);
+    int count = 0;
+    GtkTargetEntry* targets = gtk_target_table_new_from_list(list, &count);
+    clipboardHeld = gtk_clipboard_set_with_owner(clipboard, targets, guint(count),
+                                                 offerClipboardData, clipboardCleared,
+                                                 clipboardOwner);
+    gtk_target_table_free(targets, count);
+    gtk_target_list_unref(list);
 }
 
 std::string dialogItemText(HWND dialog, int id)
@@ -1367,6 +1446,7 @@ bool platform::startDisplay(const std::string& requested)
     self->clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
     self->clipboardOwner = G_OBJECT(g_object_new(G_TYPE_OBJECT, nullptr));
     clipboardText(self->clipboardSeen);
+    self->pictureSeen = clipboardPictureGeneration();
     g_signal_connect(self->clipboard, "owner-change", G_CALLBACK(onClipboardOwnerChange), nullptr);
     for (HWND window : core::topLevelWindows())
         if (IsWindowVisible(window))

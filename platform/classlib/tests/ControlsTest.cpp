@@ -391,3 +391,51 @@ TEST_F(ControlFixture, MultiLineEditLinesAndLineBreaks)
 }
 
 } // namespace
+
+TEST_F(ControlFixture, ClipboardKeepsABitmapBesideItsTextUntilEmptied)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP picture = CreateCompatibleBitmap(dc, 3, 2);
+    HGDIOBJ old = SelectObject(dc, picture);
+    SetPixel(dc, 0, 0, RGB(255, 0, 0));
+    SetPixel(dc, 2, 1, RGB(0, 0, 255));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    // Closed clipboard, a format other than CF_BITMAP, a handle that is no bitmap: refused.
+    EXPECT_EQ(SetClipboardData(CF_BITMAP, picture), nullptr);
+    ASSERT_TRUE(OpenClipboard(parent->handle));
+    EXPECT_EQ(SetClipboardData(CF_TEXT, picture), nullptr);
+    EXPECT_EQ(SetClipboardData(CF_BITMAP, HANDLE(GetStockObject(WHITE_BRUSH))), nullptr);
+    ASSERT_TRUE(EmptyClipboard());
+    platform::setClipboardText("行情");
+    unsigned long long before = platform::clipboardPictureGeneration();
+    EXPECT_EQ(SetClipboardData(CF_BITMAP, picture), picture);
+    EXPECT_NE(platform::clipboardPictureGeneration(), before);
+    EXPECT_EQ(GetClipboardData(CF_BITMAP), picture);
+    EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);
+    EXPECT_TRUE(CloseClipboard());
+    EXPECT_EQ(GetClipboardData(CF_BITMAP), nullptr); // only while open
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(platform::clipboardPicture(width, height, pixels));
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
+    ASSERT_EQ(pixels.size(), 6u);
+    EXPECT_EQ(pixels[0], 0xFF0000u); // top row first, 0x00RRGGBB
+    EXPECT_EQ(pixels[5], 0x0000FFu);
+    // A picture from the desktop replaces the bitmap (the old one is deleted) and keeps the text.
+    platform::setClipboardPicture(1, 1, {0x123456u});
+    ASSERT_TRUE(platform::clipboardPicture(width, height, pixels));
+    EXPECT_EQ(pixels, std::vector<uint32_t>{0x123456u});
+    std::string text;
+    EXPECT_TRUE(platform::clipboardText(text));
+    EXPECT_EQ(text, "行情");
+    // Emptying deletes the clipboard's bitmap: the GDI count is back where it started.
+    ASSERT_TRUE(OpenClipboard(parent->handle));
+    EXPECT_TRUE(EmptyClipboard());
+    EXPECT_TRUE(CloseClipboard());
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
+    EXPECT_FALSE(platform::clipboardPicture(width, height, pixels));
+}

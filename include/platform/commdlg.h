@@ -111,6 +111,8 @@ constexpr int kCustomColourFirst = 200; // 16 custom colours
 constexpr int kRed = 300, kGreen = 301, kBlue = 302, kPreview = 310, kAddCustom = 320;
 constexpr int kFaceList = 400, kStyleList = 401, kSizeCombo = 402, kSample = 403;
 constexpr int kFolder = 500, kEntries = 501, kFileName = 502, kFileType = 503, kUp = 504;
+// The OFN_ flags of a shown file dialog (0 for another window), for responders.
+DWORD fileDialogFlags(HWND dialog);
 } // namespace commondialog
 
 } // namespace platform

@@ -130,24 +130,57 @@ Backend& backend()
     return *g_backend;
 }
 
-// The picture of a top-level window painted 1:1 into a cairo context.
-void paintSurface(cairo_t* cr, HWND window)
+// The picture of a top-level window painted 1:1 into a cairo context. A layered picture with
+// per-pixel alpha goes with its alpha where the target keeps it (a window of the desktop's
+// alpha visual).
+void paintSurface(cairo_t* cr, HWND window, bool withAlpha = false)
 {
     HBITMAP surface = core::ensureSurface(window);
     if (!surface)
         return;
+    int alphaWidth = 0, alphaHeight = 0;
+    std::vector<unsigned char> alpha;
+    if (withAlpha && !layeredWindowAlpha(window, alphaWidth, alphaHeight, alpha))
+        withAlpha = false;
     HDC memory = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(memory, surface);
     cairo_t* source = detail::beginCairoOnDC(memory);
     if (source) {
         cairo_surface_t* pixels = cairo_get_target(source);
         cairo_surface_flush(pixels);
+        cairo_surface_t* combined = nullptr;
+        if (withAlpha) {
+            // Premultiplied colours (as UpdateLayeredWindow takes them) with their alpha.
+            int width = cairo_image_surface_get_width(pixels);
+            int height = cairo_image_surface_get_height(pixels);
+            combined = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+            const unsigned char* from = cairo_image_surface_get_data(pixels);
+            unsigned char* to = cairo_image_surface_get_data(combined);
+            int fromStride = cairo_image_surface_get_stride(pixels);
+            int toStride = cairo_image_surface_get_stride(combined);
+            for (int y = 0; y < height; ++y) {
+                const auto* in = reinterpret_cast<const uint32_t*>(from + size_t(y) * fromStride);
+                auto* out = reinterpret_cast<uint32_t*>(to + size_t(y) * toStride);
+                for (int x = 0; x < width; ++x) {
+                    uint32_t a = (x < alphaWidth && y < alphaHeight)
+                                     ? alpha[size_t(y) * size_t(alphaWidth) + size_t(x)]
+                                     : 255u;
+                    auto channel = [&](int shift) {
+                        return std::min<uint32_t>((in[x] >> shift) & 0xFF, a) << shift;
+                    };
+                    out[x] = (a << 24) | channel(16) | channel(8) | channel(0);
+                }
+            }
+            cairo_surface_mark_dirty(combined);
+        }
         cairo_save(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, pixels, 0, 0);
+        cairo_set_source_surface(cr, combined ? combined : pixels, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
         cairo_paint(cr);
         cairo_restore(cr);
+        if (combined)
+            cairo_surface_destroy(combined);
         detail::endCairoOnDC(memory, source);
     }
     SelectObject(memory, old);
@@ -166,9 +199,15 @@ POINT screenPoint(double xRoot, double yRoot)
     return {LONG(std::floor(xRoot)), LONG(std::floor(yRoot))};
 }
 
+bool hasAlphaVisual(GtkWidget* widget)
+{
+    GdkVisual* visual = gtk_widget_get_visual(widget);
+    return visual && gdk_visual_get_depth(visual) == 32;
+}
+
 gboolean onDraw(GtkWidget* widget, cairo_t* cr, gpointer)
 {
-    paintSurface(cr, windowOfWidget(widget));
+    paintSurface(cr, windowOfWidget(widget), hasAlphaVisual(widget));
     return TRUE;
 }
 
@@ -565,6 +604,11 @@ void Backend::show(HWND window)
     g_object_set_data(G_OBJECT(widget), "quorvin-hwnd", window);
     gtk_window_set_decorated(GTK_WINDOW(widget), FALSE);
     gtk_widget_set_app_paintable(widget, TRUE);
+    // Layered windows get the alpha visual where a compositor can show their alpha.
+    if ((GetWindowLong(window, GWL_EXSTYLE) & WS_EX_LAYERED) &&
+        gdk_screen_is_composited(gtk_widget_get_screen(widget)))
+        if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(widget)))
+            gtk_widget_set_visual(widget, rgba);
     gtk_widget_add_events(widget, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
                                       GDK_BUTTON_RELEASE_MASK | GDK_SCROLL_MASK |
                                       GDK_SMOOTH_SCROLL_MASK | GDK_KEY_PRESS_MASK |
@@ -697,6 +741,33 @@ void Backend::reshape(Shown& entry)
         }
         if (flags & (LWA_ALPHA | ULW_ALPHA))
             opacity = alpha / 255.0; // shown with a compositor; without one the window is opaque
+        int alphaWidth = 0, alphaHeight = 0;
+        std::vector<unsigned char> alphaPlane;
+        if (layeredWindowAlpha(entry.window, alphaWidth, alphaHeight, alphaPlane)) {
+            // Fully transparent pixels are cut out of the X shape, so even without a
+            // compositor nothing shows where the picture has nothing.
+            cairo_region_t* opaque = cairo_region_create();
+            for (int y = 0; y < alphaHeight; ++y) {
+                const unsigned char* row = alphaPlane.data() + size_t(y) * size_t(alphaWidth);
+                for (int x = 0; x < alphaWidth;) {
+                    while (x < alphaWidth && row[x] == 0)
+                        ++x;
+                    int start = x;
+                    while (x < alphaWidth && row[x] != 0)
+                        ++x;
+                    if (x > start) {
+                        cairo_rectangle_int_t run{start, y, x - start, 1};
+                        cairo_region_union_rectangle(opaque, &run);
+                    }
+                }
+            }
+            if (shape) {
+                cairo_region_intersect(shape, opaque);
+                cairo_region_destroy(opaque);
+            } else {
+                shape = opaque;
+            }
+        }
         if (flags & LWA_COLORKEY) {
             // Without a compositor the key colour becomes the X shape of the window.
             cairo_region_t* keyed = keyShape(entry.window, key);
@@ -767,7 +838,7 @@ void Backend::present(Shown& entry)
     cairo_t* cr = cairo_create(entry.target);
     gdk_cairo_region(cr, entry.damage);
     cairo_clip(cr);
-    paintSurface(cr, entry.window);
+    paintSurface(cr, entry.window, hasAlphaVisual(entry.widget));
     if (caretShown && caretOn && entry.window == caretTop) {
         // The caret inverts what is under it, as the window system draws it.
         cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
@@ -1275,6 +1346,8 @@ int nativeFileChooser(HWND dialog, const std::string& kind)
         gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), toUtf8(folder).c_str());
     if (save && !name.empty())
         gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), toUtf8(name).c_str());
+    bool multiple = !save && (platform::commondialog::fileDialogFlags(dialog) & OFN_ALLOWMULTISELECT);
+    gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser), multiple);
     gtk_window_set_keep_above(GTK_WINDOW(chooser), TRUE);
     int response = 0;
     g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkDialog*, int answer, gpointer out) {
@@ -1294,24 +1367,35 @@ int nativeFileChooser(HWND dialog, const std::string& kind)
         TranslateMessage(&message);
         DispatchMessage(&message);
     }
-    std::string chosen;
-    if (response == GTK_RESPONSE_ACCEPT)
-        if (gchar* file = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser))) {
-            chosen = file;
-            g_free(file);
+    std::vector<std::string> files;
+    if (response == GTK_RESPONSE_ACCEPT) {
+        GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(chooser));
+        for (GSList* at = names; at; at = at->next) {
+            files.push_back(static_cast<const char*>(at->data));
+            g_free(at->data);
         }
+        g_slist_free(names);
+    }
     gtk_widget_destroy(chooser);
     if (!IsWindow(dialog))
         return IDCANCEL;
     ShowWindow(dialog, SW_SHOW);
-    if (chosen.empty())
+    if (files.empty())
         return IDCANCEL;
-    std::string gbkPath = desktopTextToGbk(chosen, "file chooser");
-    std::string checkedBack;
-    if (!sys::gbkToUtf8(gbkPath, checkedBack) || checkedBack != chosen) {
-        log("file chooser: the chosen path has characters outside GBK; nothing chosen");
-        return IDCANCEL;
+    for (const std::string& file : files) {
+        std::string gbkPath = desktopTextToGbk(file, "file chooser");
+        std::string checkedBack;
+        if (!sys::gbkToUtf8(gbkPath, checkedBack) || checkedBack != file) {
+            log("file chooser: the chosen path has characters outside GBK; nothing chosen");
+            return IDCANCEL;
+        }
+        if (std::filesystem::path(file).parent_path() !=
+            std::filesystem::path(files[0]).parent_path()) {
+            log("file chooser: the chosen files lie in different folders; nothing chosen");
+            return IDCANCEL;
+        }
     }
+    const std::string& chosen = files[0];
     // Into the chosen file's folder first (through the dialog), then the name alone.
     std::filesystem::path picked(chosen);
     std::error_code error;
@@ -1323,8 +1407,18 @@ int nativeFileChooser(HWND dialog, const std::string& kind)
         SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                     LPARAM(GetDlgItem(dialog, IDOK)));
     }
-    SetDlgItemText(dialog, platform::commondialog::kFileName,
-                   desktopTextToGbk(picked.filename().string(), "file chooser").c_str());
+    std::string names;
+    if (files.size() == 1) {
+        names = desktopTextToGbk(picked.filename().string(), "file chooser");
+    } else {
+        // Several files: the drawn dialog's form, each name in quotes.
+        for (const std::string& file : files)
+            names += (names.empty() ? "\"" : " \"") +
+                     desktopTextToGbk(std::filesystem::path(file).filename().string(),
+                                      "file chooser") +
+                     "\"";
+    }
+    SetDlgItemText(dialog, platform::commondialog::kFileName, names.c_str());
     return IDOK;
 }
 

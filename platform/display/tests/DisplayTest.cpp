@@ -475,6 +475,47 @@ TEST(DisplayTest, WindowRegionsAndKeyColoursShapeTheXWindow)
     EXPECT_TRUE(line);
 }
 
+TEST(DisplayTest, TransparentPixelsOfAnAlphaLayeredPictureAreCutOutOfTheXWindow)
+{
+    TestWindow state;
+    createTestWindow(state, WS_POPUP, 300, 700, 60, 40);
+    SetWindowLong(state.handle, GWL_EXSTYLE, GetWindowLong(state.handle, GWL_EXSTYLE) | WS_EX_LAYERED);
+    SetWindowText(state.handle, "透明");
+    ShowWindow(state.handle, SW_SHOWNA);
+    platform::pumpMessages();
+    // Left half transparent, right half opaque green (premultiplied).
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = 60;
+    format.bmiHeader.biHeight = -40;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP picture = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bits, nullptr);
+    auto* pixels = static_cast<uint32_t*>(bits);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            pixels[y * 60 + x] = x < 30 ? 0u : 0xFF00C000u;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, picture);
+    POINT position{300, 700}, from{0, 0};
+    SIZE size{60, 40};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    ASSERT_TRUE(UpdateLayeredWindow(state.handle, nullptr, &position, &size, memory, &from, 0,
+                                    &blend, ULW_ALPHA));
+    platform::flushDisplay();
+    const char* title = reinterpret_cast<const char*>(u8"透明");
+    bool left = true, right = false;
+    ASSERT_TRUE(runUntil([&] { return xShapeContains(title, 10, 20, left) && !left; }));
+    ASSERT_TRUE(xShapeContains(title, 45, 20, right));
+    EXPECT_TRUE(right);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(picture);
+    DestroyWindow(state.handle);
+}
+
 TEST(DisplayTest, KeysHeldWhenTheFocusGoesToAnotherProgramAreReleased)
 {
     ShownWindow shown(100, 300, 150, 100);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/winctrl.h"
 
@@ -163,6 +164,18 @@ constexpr int kPrinter = 600, kOutputFile = 601, kCopies = 602;
 } // namespace commondialog
 // The PDF file the print dialog will write to when DOCINFO names none (GBK path).
 void setDefaultPrintOutput(const std::string& path);
+// A finished print job: its pages as 32-bit 0x00RRGGBB rows of width x height pixels at 96
+// pixels per inch, the document name, and the PDF file DOCINFO named (empty: none).
+struct PrintedDocument {
+    std::string name;
+    std::string output;
+    int width = 0, height = 0;
+    std::vector<std::vector<uint32_t>> pages;
+};
+// Where EndDoc hands finished jobs when one is installed (a display backend's print
+// operation); answers whether the job printed. Without one, EndDoc writes the PDF file itself.
+using PrintSink = std::function<bool(const PrintedDocument& document)>;
+PrintSink setPrintSink(PrintSink sink);
 // Printer DCs alive (a deleted one's page is freed on the next print or this call).
 int livePrinterPages();
 } // namespace platform

@@ -30,6 +30,7 @@
 
 #include <filesystem>
 #include "platform/sys/Codepage.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/winmonitor.h"
 
 namespace platform::display {
@@ -66,6 +67,7 @@ public:
     std::vector<GPollFD> fds;
     PopupMenuTracker previousTracker;
     CommonDialogResponder previousResponder;
+    PrintSink previousPrintSink;
     // Clipboard bridge: our text as last offered to (or taken from) the desktop.
     GtkClipboard* clipboard = nullptr;
     GObject* clipboardOwner = nullptr;
@@ -1324,8 +1326,107 @@ std::string toUtf8(const std::string& gbk)
 
 // File dialogs on screen: GTK's own chooser stands in for the drawn one, which then takes the
 // chosen file through its usual checks (default extension, must-exist, overwrite question).
+// Printing on screen goes through GTK's print operation: the pages our printer DC drew are
+// painted on each page's cairo context, filling the printable page. A job with an output file
+// is exported to that PDF file; any other shows GTK's print dialog (printer, copies, print to
+// file). Our loop runs while the operation is up.
+struct PrintRun {
+    const PrintedDocument* document = nullptr;
+    bool done = false;
+    bool printed = false;
+};
+
+void drawPrintedPage(GtkPrintOperation*, GtkPrintContext* context, int number, gpointer data)
+{
+    auto* run = static_cast<PrintRun*>(data);
+    const PrintedDocument& document = *run->document;
+    if (number < 0 || size_t(number) >= document.pages.size())
+        return;
+    auto& page = document.pages[size_t(number)];
+    cairo_t* cr = gtk_print_context_get_cairo_context(context);
+    cairo_surface_t* image = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(page.data())), CAIRO_FORMAT_RGB24,
+        document.width, document.height, document.width * 4);
+    double scale = std::min(gtk_print_context_get_width(context) / document.width,
+                            gtk_print_context_get_height(context) / document.height);
+    cairo_save(cr);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(image);
+}
+
+bool printThroughGtk(const PrintedDocument& document)
+{
+    if (!g_backend || !g_backend->pumpsThisThread()) {
+        log("printing: a job from a thread other than the display's is not printed");
+        return false;
+    }
+    if (document.pages.empty())
+        return true;
+    GtkPrintOperation* operation = gtk_print_operation_new();
+    gtk_print_operation_set_n_pages(operation, int(document.pages.size()));
+    gtk_print_operation_set_use_full_page(operation, FALSE);
+    gtk_print_operation_set_unit(operation, GTK_UNIT_POINTS);
+    gtk_print_operation_set_allow_async(operation, TRUE);
+    gtk_print_operation_set_job_name(operation, document.name.empty()
+                                                    ? "Quorvin"
+                                                    : toUtf8(document.name).c_str());
+    GtkPageSetup* setup = gtk_page_setup_new();
+    GtkPaperSize* a4 = gtk_paper_size_new(GTK_PAPER_NAME_A4);
+    gtk_page_setup_set_paper_size_and_default_margins(setup, a4);
+    gtk_paper_size_free(a4);
+    gtk_print_operation_set_default_page_setup(operation, setup);
+    g_object_unref(setup);
+    PrintRun run;
+    run.document = &document;
+    g_signal_connect(operation, "draw-page", G_CALLBACK(drawPrintedPage), &run);
+    g_signal_connect(operation, "done", G_CALLBACK(+[](GtkPrintOperation*, GtkPrintOperationResult result, gpointer data) {
+                         auto* self = static_cast<PrintRun*>(data);
+                         self->done = true;
+                         self->printed = result == GTK_PRINT_OPERATION_RESULT_APPLY;
+                     }),
+                     &run);
+    GtkPrintOperationAction action = GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG;
+    if (!document.output.empty()) {
+        action = GTK_PRINT_OPERATION_ACTION_EXPORT;
+        gtk_print_operation_set_export_filename(
+            operation, sys::toFsPath(document.output).string().c_str());
+    }
+    GError* error = nullptr;
+    GtkPrintOperationResult result = gtk_print_operation_run(operation, action, nullptr, &error);
+    if (result == GTK_PRINT_OPERATION_RESULT_ERROR) {
+        log(std::string("printing failed: ") + (error ? error->message : "unknown error"));
+        if (error)
+            g_error_free(error);
+        g_object_unref(operation);
+        return false;
+    }
+    if (result == GTK_PRINT_OPERATION_RESULT_IN_PROGRESS) {
+        while (!run.done) {
+            MSG message;
+            if (GetMessage(&message, nullptr, 0, 0) <= 0) {
+                PostQuitMessage(int(message.wParam));
+                gtk_print_operation_cancel(operation);
+                while (!run.done && g_main_context_iteration(nullptr, TRUE)) {
+                }
+                break;
+            }
+            TranslateMessage(&message);
+            DispatchMessage(&message);
+        }
+    } else {
+        run.printed = result == GTK_PRINT_OPERATION_RESULT_APPLY;
+    }
+    g_object_unref(operation);
+    return run.printed;
+}
+
 int nativeFileChooser(HWND dialog, const std::string& kind)
 {
+    if (kind == "print")
+        return IDOK; // GTK's print dialog comes when the job is done (EndDoc)
     if (kind != "open" && kind != "save") {
         if (g_backend && g_backend->previousResponder)
             return g_backend->previousResponder(dialog, kind);
@@ -1537,6 +1638,7 @@ bool platform::startDisplay(const std::string& requested)
     // Pop-up menus are the class library's drawn menu windows, shown on screen.
     self->previousTracker = setPopupMenuTracker(runDrawnPopupMenu);
     self->previousResponder = setCommonDialogResponder(nativeFileChooser);
+    self->previousPrintSink = setPrintSink(printThroughGtk);
     self->clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
     self->clipboardOwner = G_OBJECT(g_object_new(G_TYPE_OBJECT, nullptr));
     clipboardText(self->clipboardSeen);
@@ -1580,6 +1682,7 @@ void platform::stopDisplay()
     setDisplayBackendActive(false);
     setPopupMenuTracker(self->previousTracker);
     setCommonDialogResponder(self->previousResponder);
+    setPrintSink(self->previousPrintSink);
     if (self->clipboard) {
         g_signal_handlers_disconnect_by_func(self->clipboard,
                                              reinterpret_cast<gpointer>(onClipboardOwnerChange),

@@ -9,6 +9,11 @@
 #include "platform/wingdi.h"
 #include "platform/winmonitor.h"
 #include "platform/winicon.h"
+#include "platform/commdlg.h"
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
 
 using namespace quorvin_test;
 
@@ -533,4 +538,37 @@ TEST(DisplayTest, KeysHeldWhenTheFocusGoesToAnotherProgramAreReleased)
     EXPECT_GE(countOf(shown.state, WM_KEYUP), 1u);
     xKey("Control_L", false);
     xDestroyWindow(foreign);
+}
+
+TEST(DisplayTest, PrintingOnScreenGoesThroughGtksPrintOperation)
+{
+    std::string output = (std::filesystem::temp_directory_path() /
+                          ("quorvin-print-" + std::to_string(getpid()) + ".pdf"))
+                             .string();
+    std::filesystem::remove(output);
+    PRINTDLG print{};
+    print.Flags = PD_RETURNDC;
+    ASSERT_TRUE(PrintDlg(&print)); // on screen the job's own dialog comes at its end
+    ASSERT_NE(print.hDC, nullptr);
+    DOCINFO info{};
+    info.lpszDocName = "行情报表";
+    info.lpszOutput = output.c_str();
+    ASSERT_GT(StartDoc(print.hDC, &info), 0);
+    for (int page = 0; page < 2; ++page) {
+        ASSERT_GT(StartPage(print.hDC), 0);
+        RECT box{100, 100, 400, 300};
+        HBRUSH red = CreateSolidBrush(RGB(220, 0, 0));
+        FillRect(print.hDC, &box, red);
+        DeleteObject(red);
+        ASSERT_GT(EndPage(print.hDC), 0);
+    }
+    EXPECT_EQ(EndDoc(print.hDC), 1);
+    DeleteDC(print.hDC);
+    std::ifstream in(output, std::ios::binary);
+    std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_NE(pdf.find("/Count 2"), std::string::npos);
+    // GTK's A4 paper (our own PDF writer's page is 794 x 1123 pixels, 595.5 x 842.25 points).
+    EXPECT_NE(pdf.find("/MediaBox [ 0 0 595.275591 841.889764 ]"), std::string::npos);
+    std::filesystem::remove(output);
 }

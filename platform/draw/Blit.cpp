@@ -248,12 +248,31 @@ int mul255(int a, int b)
 
 } // namespace
 
+// A blit where either DC maps beyond MM_TEXT: both boxes in device units, drawn with the
+// mappings set aside.
+bool eitherMapped(DeviceContext* a, DeviceContext* b)
+{
+    return (a && a->mapped()) || (b && b->mapped());
+}
+
 BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
             DWORD rop)
 {
     DeviceContext* target = findDC(dc);
     if (!target)
         return FALSE;
+    if (DeviceContext* sourceDc = findDC(source); eitherMapped(target, sourceDc)) {
+        int sw = width, sh = height;
+        deviceBox(target, x, y, width, height);
+        if (sourceDc)
+            deviceBox(sourceDc, sourceX, sourceY, sw, sh);
+        DeviceUnits targetUnits(target);
+        DeviceUnits sourceUnits(sourceDc != target ? sourceDc : nullptr);
+        if (!sourceDc || !ropUsesSource(ropIndex(rop)))
+            return rasterBlit(*target, x, y, width, height, nullptr, 0, 0, width, height,
+                              rop & 0x00FFFFFF);
+        return StretchBlt(dc, x, y, width, height, source, sourceX, sourceY, sw, sh, rop);
+    }
     return rasterBlit(*target, x, y, width, height, findDC(source), sourceX, sourceY, width, height,
                       rop & 0x00FFFFFF);
 }
@@ -265,6 +284,15 @@ BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int sou
     DeviceContext* sourceDc = findDC(source);
     if (!target || sourceWidth == 0 || sourceHeight == 0)
         return FALSE;
+    if (eitherMapped(target, sourceDc)) {
+        deviceBox(target, x, y, width, height);
+        if (sourceDc)
+            deviceBox(sourceDc, sourceX, sourceY, sourceWidth, sourceHeight);
+        DeviceUnits targetUnits(target);
+        DeviceUnits sourceUnits(sourceDc != target ? sourceDc : nullptr);
+        return StretchBlt(dc, x, y, width, height, source, sourceX, sourceY, sourceWidth,
+                          sourceHeight, rop);
+    }
     if (target->state.stretchMode == HALFTONE && sourceDc && (rop & 0x00FFFFFF) == SRCCOPY &&
         width > 0 && height > 0 && sourceWidth > 0 && sourceHeight > 0 &&
         (width != sourceWidth || height != sourceHeight) &&
@@ -280,6 +308,11 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop)
     DeviceContext* target = findDC(dc);
     if (!target || ropUsesSource(ropIndex(rop)))
         return FALSE;
+    if (target->mapped()) {
+        deviceBoxNormalised(target, x, y, width, height);
+        DeviceUnits units(target);
+        return rasterBlit(*target, x, y, width, height, nullptr, 0, 0, width, height, rop);
+    }
     return rasterBlit(*target, x, y, width, height, nullptr, 0, 0, width, height, rop);
 }
 
@@ -288,6 +321,14 @@ BOOL TransparentBlt(HDC dc, int x, int y, int width, int height, HDC source, int
 {
     DeviceContext* target = findDC(dc);
     DeviceContext* sourceDc = findDC(source);
+    if (target && sourceDc && eitherMapped(target, sourceDc)) {
+        deviceBoxNormalised(target, x, y, width, height);
+        deviceBoxNormalised(sourceDc, sourceX, sourceY, sourceWidth, sourceHeight);
+        DeviceUnits targetUnits(target);
+        DeviceUnits sourceUnits(sourceDc != target ? sourceDc : nullptr);
+        return TransparentBlt(dc, x, y, width, height, source, sourceX, sourceY, sourceWidth,
+                              sourceHeight, transparentColour);
+    }
     if (!target || !sourceDc || !target->target() || width <= 0 || height <= 0 ||
         sourceWidth <= 0 || sourceHeight <= 0 ||
         !sourceRectInside(*sourceDc, sourceX, sourceY, sourceWidth, sourceHeight))
@@ -317,6 +358,14 @@ BOOL AlphaBlend(HDC dc, int x, int y, int width, int height, HDC source, int sou
 {
     DeviceContext* target = findDC(dc);
     DeviceContext* sourceDc = findDC(source);
+    if (target && sourceDc && eitherMapped(target, sourceDc)) {
+        deviceBoxNormalised(target, x, y, width, height);
+        deviceBoxNormalised(sourceDc, sourceX, sourceY, sourceWidth, sourceHeight);
+        DeviceUnits targetUnits(target);
+        DeviceUnits sourceUnits(sourceDc != target ? sourceDc : nullptr);
+        return AlphaBlend(dc, x, y, width, height, source, sourceX, sourceY, sourceWidth,
+                          sourceHeight, blend);
+    }
     if (!target || !sourceDc || !target->target() || blend.BlendOp != AC_SRC_OVER || width <= 0 ||
         height <= 0 || sourceWidth <= 0 || sourceHeight <= 0 ||
         !sourceRectInside(*sourceDc, sourceX, sourceY, sourceWidth, sourceHeight))

@@ -1237,6 +1237,13 @@ void receiveClipboardImage(GtkClipboard*, GdkPixbuf* picture, gpointer)
         return;
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
+    // A picture beyond 64 million pixels (a 256 MB bitmap) is not taken.
+    constexpr int64_t kMostPixels = int64_t(1) << 26;
+    if (picture && int64_t(gdk_pixbuf_get_width(picture)) * gdk_pixbuf_get_height(picture) >
+                       kMostPixels) {
+        log("clipboard picture too large; left out");
+        picture = nullptr;
+    }
     if (picture && gdk_pixbuf_get_colorspace(picture) == GDK_COLORSPACE_RGB &&
         gdk_pixbuf_get_bits_per_sample(picture) == 8) {
         width = gdk_pixbuf_get_width(picture);

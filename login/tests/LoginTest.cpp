@@ -677,6 +677,10 @@ TEST_F(LoginFixture, PagesOfBothEditionsLookRight)
                 type(d, IDC_PHONE, ""); // a phone that an earlier test saved is no part of it
                 click(d, IDC_TAB_ACCOUNT);
                 click(d, IDC_TAB_CODE);
+                // The code page's first visit fills in a phone number an earlier test of
+                // this process saved; it is no part of the picture either.
+                for (int id : {IDC_PHONE, IDC_CODE})
+                    type(d, id, "");
                 looks(d, "login_" + edition + "_code");
             },
             [&](HWND d) {

@@ -171,6 +171,19 @@ public:
     virtual int IsPointPastData(int index);                                    // 103
     virtual int IsPointShown(int index);                                       // 104
     virtual void GetGridPositions(std::vector<int>& positions);                // 105
+    // Time-sharing panes: a preset price range (0 and 0: none), the middle histogram, the
+    // call-auction volumes, the owner's scale fraction, the cursor in the auction strip and in
+    // the minute points, and the volume mark of the cursor.
+    virtual int GetPresetRange(double& high, double& low);                     // 106
+    virtual int HasMiddleHistogram();                                          // 107
+    virtual int GetMiddleHistogram(const int** values);                        // 108
+    virtual int GetAuctionVolumes(const uint64_t** values);                    // 109
+    virtual float GetScaleFraction();                                          // 110
+    virtual int GetAuctionCursorIndex();                                       // 111
+    virtual int GetCursorPointIndex();                                         // 112
+    virtual void SetCursorVolumeMark(int y, int zeroY);                        // 113
+    // Indicator panes: bars that carry DDX-family data.
+    virtual int GetDDXBarCount();                                              // 114
 
     // Keeps the calculator's formula list equal to the indicators the panes show.
     void UpdateIndicatorUse(const std::string& name, bool add);

@@ -889,3 +889,12 @@ int CManagerBase::GetAuctionCursorIndex() { return -1; }
 int CManagerBase::GetCursorPointIndex() { return -1; }
 void CManagerBase::SetCursorVolumeMark(int, int) {}
 int CManagerBase::GetDDXBarCount() { return 0; }
+
+void CManagerBase::GetUserPeriod(int&, int&) {}
+std::string CManagerBase::GetCursorTimeText(int, int) { return {}; }
+int CManagerBase::GetTrendPointCount() { return dataCount; }
+void CManagerBase::OpenTrendChart(int) {}
+int CManagerBase::IsUserPeriodAskFirst() { return 0; }
+void CManagerBase::SetUserPeriodAskFirst(int) {}
+void CManagerBase::OnUserPeriodApplied() {}
+void CManagerBase::DrawTrendAxisExtras(HDC, int) {}

@@ -78,7 +78,7 @@ public:
     // The applicability of the indicator on the owner's chart now.
     IndicatorApplicability Applicability();
 
-private:
+protected:
     // Visible range [a, b) cut to the line count, with the DDX-family mapping; false when the
     // lines show nothing. offset receives the slot shift.
     bool visibleLines(int& a, int& b, int& offset);

@@ -227,26 +227,22 @@ int CDrawTStockTrendAdd::CalcValueRange(formula::MxDrawData* maxCell, formula::M
                                         formula::MxDrawData* refCell)
 {
     std::lock_guard<std::mutex> lock(m_dataLock);
-    TrendRangeInput in;
-    in.reference = int(m_model.PreviousClose());
+    // Symmetric by the line's own distance from its reference (no minimum half range).
+    const double ref = std::trunc(m_model.PreviousClose());
     const auto& prices = m_model.Prices();
     const int n = std::min<int>(int(prices.size()), m_model.Filled());
-    for (int i = std::max(0, m_firstPoint); i < n; ++i)
-        in.prices.push_back(prices[size_t(i)].price);
-    in.hasCode = false; // the overlay's scale is symmetric by its own distance only
-    in.kind = 0;
-    TrendFraction fraction{m_upperMargin, m_upperOn, m_riseRatio, false, 0};
-    // No minimum half range: the line's own distance from its reference.
     double high = -2147483648.0, low = 2147483647.0;
-    for (double p : in.prices)
+    for (int i = std::max(0, m_firstPoint); i < n; ++i) {
+        const double p = prices[size_t(i)].price;
         if (p > 0) {
             high = std::max(high, p);
             low = std::min(low, p);
         }
-    const double ref = in.reference;
+    }
     if (high < low)
         high = low = ref;
     const double d = std::max(std::fabs(high - ref), std::fabs(ref - low));
+    TrendFraction fraction{m_upperMargin, m_upperOn, m_riseRatio, false, 0};
     double maximum = ref + d, minimum = ref - d;
     if (ref > 0) {
         fraction.last = float(d / ref);

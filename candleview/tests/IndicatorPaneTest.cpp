@@ -378,3 +378,50 @@ TEST_F(IndicatorPaneTest, FeaturedIndicatorThatDoesNotApplyShowsItsMessageAndNoL
     });
     DeleteObject(day);
 }
+
+TEST_F(IndicatorPaneTest, ValueTipOverALine)
+{
+    auto pane = MakePane("TWO", RECT{0, 0, 400, 160});
+    std::vector<double> values;
+    for (int i = 0; i < 40; ++i)
+        values.push_back(1 + (i % 10) * 0.5);
+    Give(*pane, {Line("LINE", values, 0x200000, RGB(255, 255, 0))});
+    HBITMAP picture = paintCase(400, 160, [&](HDC dc) { pane->Draw(dc); });
+    DeleteObject(picture);
+    const int slot = 6;
+    const int x = int(pane->Slots()[slot].x);
+    const int y = pane->ValueToY(values[slot]);
+    ASSERT_GE(y, 0);
+    pane->MouseMove(0, POINT{x, y}, nullptr);
+    EXPECT_EQ(pane->TipTitle().substr(0, 4), "TWO ");
+    ASSERT_EQ(pane->TipRows().size(), 1u);
+    EXPECT_EQ(pane->TipRows()[0].GetText(), "LINE: 4.000");
+    EXPECT_EQ(pane->TipAnchor().top, y - 3);
+    EXPECT_EQ(pane->HitTestLine(x, y), 0);
+    EXPECT_EQ(pane->HitTestLine(x, 2), -1);
+    // Over the close button: the hand cursor, no tip.
+    const RECT close = pane->CloseButtonRect();
+    EXPECT_EQ(pane->MouseMove(0, POINT{close.left + 2, close.top + 2}, nullptr), 1);
+}
+
+TEST_F(IndicatorPaneTest, TimeSharingIndicatorPaneInPointGeometry)
+{
+    owner.techType = 1;
+    std::vector<common::KlineBar> bars;
+    for (int i = 0; i < 241; ++i)
+        bars.push_back(Bar(1, 10000, 10000, 10000, 10000));
+    owner.SetBars(bars);
+    owner.fenshiData.Bars().Bars() = bars; // a time-sharing chart's bars are its minutes
+    auto pane = MakePane("VOLX", RECT{0, 0, 480, 120}, 241);
+    std::vector<double> a, b;
+    for (int i = 0; i < 150; ++i) {
+        a.push_back(std::sin(i / 12.0) * 30 + 50);
+        b.push_back(std::cos(i / 15.0) * 20 + 45);
+    }
+    a.resize(241, 2147483647.0);
+    b.resize(241, 2147483647.0);
+    Give(*pane, {Line("A", a, 0x200000, RGB(255, 255, 0)), Line("B", b, 0x200000, RGB(255, 0, 255))});
+    HBITMAP picture = paintCase(480, 120, [&](HDC dc) { EXPECT_EQ(pane->Draw(dc), 0); });
+    EXPECT_TRUE(matchesGolden(picture, "indicator_points"));
+    DeleteObject(picture);
+}

@@ -425,3 +425,27 @@ TEST_F(IndicatorPaneTest, TimeSharingIndicatorPaneInPointGeometry)
     EXPECT_TRUE(matchesGolden(picture, "indicator_points"));
     DeleteObject(picture);
 }
+
+TEST_F(IndicatorPaneTest, DDXFamilyWithoutItsBarsShowsNothing)
+{
+    auto pane = MakePane("DDX", RECT{0, 0, 400, 160});
+    pane->UpdateCaption();
+    std::vector<double> values;
+    for (int i = 0; i < 40; ++i)
+        values.push_back(i % 9);
+    Give(*pane, {Line("DDX", values, 0x200000, RGB(255, 255, 0))});
+    std::vector<TitleItem*> items;
+    pane->GetTitleItems(items, 5);
+    EXPECT_EQ(items.size(), 1u); // the title, no values
+    Free(items);
+    HBITMAP picture = paintCase(400, 160, [&](HDC dc) {
+        EXPECT_EQ(pane->Draw(dc), 0);
+        int yellow = 0;
+        for (int y = 30; y < 140; ++y)
+            for (int x = 0; x < 400; x += 2)
+                yellow += GetPixel(dc, x, y) == RGB(255, 255, 0);
+        EXPECT_EQ(yellow, 0);
+    });
+    DeleteObject(picture);
+    EXPECT_EQ(pane->HitTestLine(100, 80), -1);
+}

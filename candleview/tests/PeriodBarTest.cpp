@@ -47,6 +47,19 @@ public:
     void SetUserPeriodAskFirst(int flag) override { askFirst = flag; }
     void OnUserPeriodApplied() override { ++applied; }
     std::string GetCursorTimeText(int index, int) override { return index >= 0 ? "2024/01/05" : ""; }
+    int GetTrendPointCount() override { return trendPoints; }
+    int GetTrendTimeText(std::string& text, int index, int mode) override
+    {
+        const int minute = 9 * 60 + 30 + (index <= 120 ? index : index + 90);
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%02d:%02d", minute / 60, minute % 60);
+        text = buffer;
+        modes.push_back(mode);
+        return 1;
+    }
+    void DrawTrendAxisExtras(HDC, int top) override { extrasTop = top; }
+    int trendPoints = 0, extrasTop = -1;
+    std::vector<int> modes;
 
     HWND host = nullptr;
     std::vector<int> scrolls;
@@ -290,5 +303,23 @@ TEST_F(PeriodBarTest, StripPicture)
     });
     EXPECT_EQ(bar->CaptionRect().left, 340);
     EXPECT_TRUE(matchesGolden(picture, "period_bar"));
+    DeleteObject(picture);
+}
+
+TEST_F(PeriodBarTest, TimeAxisOfATimeSharingChart)
+{
+    owner.trendPoints = 241;
+    owner.m_nEndPos = 241;
+    auto bar = Make();
+    HBITMAP picture = paintCase(400, 300, [&](HDC dc) {
+        RECT all{0, 0, 400, 300};
+        FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        EXPECT_EQ(bar->DrawTrendAxis(dc), 1);
+    });
+    const RECT box = bar->CaptionRect();
+    EXPECT_TRUE(IsRectEmpty(&box));
+    EXPECT_EQ(owner.extrasTop, 281);
+    ASSERT_FALSE(owner.modes.empty());
+    EXPECT_EQ(owner.modes.back(), 4); // the last point's text
     DeleteObject(picture);
 }

@@ -53,6 +53,7 @@ public:
     }
     int GetCursorPointIndex() override { return cursor; }
     int IsPointShown(int index) override { return index >= 0 && size_t(index) < points.size(); }
+    int IsPointPastData(int index) override { return index >= int(points.size()) ? 1 : 0; }
     void SetCursorVolumeMark(int y, int zeroY) override
     {
         markY = y;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ManagerBase.h"
+#include "datacenter/ICodePropertyMng.h"
 #include "formula/FormulaLine.h"
 #include "formula/IFormulaCalc.h"
 
@@ -116,19 +117,25 @@ void CDrawTechLineSTLS::onSTLSQuote(int requestId, const common::Result& result,
 
 double CDrawTechLineSTLS::priceUnit()
 {
-    const common::CodeProperty* code = m_owner ? m_owner->GetCodeRecord() : nullptr;
-    if (code && code->codeId.code == m_subscribed.code && code->codeId.market == m_subscribed.market &&
-        code->priceScale > 0)
-        return code->priceScale;
+    common::CodeID subscribed;
+    {
+        std::lock_guard<std::mutex> lock(m_subscriptionLock);
+        subscribed = m_subscribed;
+    }
+    // The subscribed security's unit from the code-property store; 1000 when it is not there.
+    if (ICodePropertyMng* store = ICodePropertyMng::instance()) {
+        common::PtrCodeProperty property;
+        if (store->getCodeProperty(subscribed, property).success && property && property->priceScale > 0)
+            return property->priceScale;
+    }
     return 1000;
 }
 
-void CDrawTechLineSTLS::markLines(std::vector<FormulaLine*>& lines)
+void CDrawTechLineSTLS::markLines(std::vector<FormulaLine*>& lines, double unit)
 {
     const auto* all = bars();
     if (!all || lines.size() < 2)
         return;
-    const double unit = priceUnit();
     for (size_t k = 0; k < 2; ++k) {
         FormulaLine* line = lines[k];
         if (!line || !line->values)
@@ -171,6 +178,7 @@ int CDrawTechLineSTLS::CalcSignalFormulas(std::vector<FormulaLine*>& lines, std:
     }
     if (!subscribed || moved)
         subscribe();
+    const double unit = priceUnit();
     std::lock_guard<std::mutex> lock(m_dataLock);
     UpdateCaption();
     freeResults(lines);
@@ -185,16 +193,17 @@ int CDrawTechLineSTLS::CalcSignalFormulas(std::vector<FormulaLine*>& lines, std:
     }
     if (m_calc)
         m_calc->GetResult(GetIndicatorName(), 1, &lines);
-    markLines(lines);
+    markLines(lines, unit);
     return 0;
 }
 
 BOOL CDrawTechLineSTLS::Draw(HDC dc)
 {
+    const double unit = priceUnit();
     std::lock_guard<std::mutex> lock(m_dataLock);
     if (m_datesChanged.exchange(false)) {
         std::lock_guard<std::mutex> lines(m_resultLock);
-        markLines(m_tradeResults);
+        markLines(m_tradeResults, unit);
     }
     return CDrawTechLine::Draw(dc);
 }

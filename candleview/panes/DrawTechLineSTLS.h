@@ -33,8 +33,9 @@ public:
 private:
     void subscribe();
     void unsubscribe();
-    // Marks the bars of the date set in the first two lines (the caller holds the data mutex).
-    void markLines(std::vector<formula::FormulaLine*>& lines);
+    // Marks the bars of the date set in the first two lines (the caller holds the data mutex;
+    // the unit is read before it, so the two mutexes are never held together).
+    void markLines(std::vector<formula::FormulaLine*>& lines, double unit);
     double priceUnit();
 
     std::mutex m_subscriptionLock;

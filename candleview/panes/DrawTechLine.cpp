@@ -469,6 +469,17 @@ BOOL CDrawTechLine::Draw(HDC dc)
         double maximum = 0, minimum = 0, reference = 0;
         if (GetDisplayFlag()) {
             m_owner->GetMainValueRange(maximum, minimum, reference);
+            if (m_owner->GetTechType() == 2 && std::isfinite(maximum) && std::isfinite(minimum)) {
+                // The main pane's range, fitted to this pane's height as the main pane does.
+                int rows = 0;
+                int high = int(std::clamp(maximum, -2147483648.0, 2147483647.0));
+                int low = int(std::clamp(minimum, -2147483648.0, 2147483647.0));
+                float perPixel = 0;
+                int64_t step = 0;
+                CalcAxisScale(m_graphRect.bottom - m_graphRect.top, rows, high, low, perPixel, step);
+                maximum = high;
+                minimum = low;
+            }
         } else {
             CalcValueRange(&maxCell, &minCell, &refCell);
             maximum = maxCell.value;

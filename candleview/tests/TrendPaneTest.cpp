@@ -326,3 +326,24 @@ TEST_F(TrendPaneTest, WithoutOwnerOrRoomNothingBreaks)
     EXPECT_EQ(tiny.GetCloseY(5), 0);
     DeleteDC(dc);
 }
+
+TEST_F(TrendPaneTest, CloseYOfMinutesAndAuctionPoints)
+{
+    owner.callAuctionOn = 1;
+    owner.Day(100, 9950, 10060);
+    owner.auction = {{9990, 0}, {10010, 0}};
+    CDrawTStockTrend price(&owner, nullptr, 2);
+    owner.pane = &price;
+    price.SetRect(RECT{0, 0, 480, 220});
+    HBITMAP picture = paintCase(480, 220, [&](HDC dc) { price.Draw(dc); });
+    DeleteObject(picture);
+    const int y = price.GetCloseY(10);
+    EXPECT_EQ(y, price.ValueToY(owner.points[10].price / 1000));
+    EXPECT_GT(y, 0);
+    EXPECT_EQ(price.GetCloseY(150), 0);  // beyond the points: the pane top
+    EXPECT_EQ(price.GetCloseY(-1), 0);
+    EXPECT_EQ(price.GetAuctionCloseY(1), price.ValueToY(10010.0 / 1000));
+    EXPECT_EQ(price.GetAuctionCloseY(5), 0);
+    EXPECT_EQ(price.GetBarX(0, 1), int(price.AuctionSlots()[1].x));
+    EXPECT_EQ(price.GetBarX(0, 40), -1);
+}

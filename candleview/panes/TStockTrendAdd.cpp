@@ -67,6 +67,12 @@ std::set<int> CDrawTStockTrendAdd::Requests()
     return m_requests;
 }
 
+std::vector<uint32_t> CDrawTStockTrendAdd::TradingDates()
+{
+    std::lock_guard<std::mutex> lock(m_dataLock);
+    return m_dates;
+}
+
 int CDrawTStockTrendAdd::ModelPointCount()
 {
     std::lock_guard<std::mutex> lock(m_dataLock);
@@ -86,7 +92,7 @@ int CDrawTStockTrendAdd::RequestTrendData(const common::CodeProperty& code, cons
     {
         std::lock_guard<std::mutex> lock(m_dataLock);
         m_model.SetDays(days);
-        if (m_model.Capacity() == 0)
+        if (!multiDay && m_model.Capacity() == 0)
             m_model.SetStock(m_stock, days * perDay + 1, 1);
     }
     if (!multiDay) {
@@ -131,6 +137,19 @@ int CDrawTStockTrendAdd::RequestTrendData(const common::CodeProperty& code, cons
     }
     // Several days before the session: the days end with the previous trading day.
     if (days >= 2) {
+        int count = 0;
+        {
+            std::lock_guard<std::mutex> lock(m_dataLock);
+            const int perDayPoints = m_model.PointsPerDay() > 0 ? m_model.PointsPerDay() : 241;
+            if (m_model.Capacity() >= days * perDayPoints + 1)
+                return 1; // allocated for enough days already
+            if (m_model.Capacity() == 0)
+                m_model.SetStock(m_stock, perDayPoints + 1, 1);
+            m_model.SetDays(days);
+            int filled = 0;
+            count = m_model.ExpandToDays(filled);
+        }
+        SetSlotCount(count);
         uint32_t serverDate = 0, serverTime = 0;
         TimeHelper::getServerTime(serverDate, serverTime);
         auto calendar = common::ITradeCalendar::instance();

@@ -37,6 +37,7 @@ public:
                              const feedstore::IndicatorPointMap& points2) override;
 
     std::set<int> Requests();
+    std::vector<uint32_t> TradingDates();
     const common::CodeProperty& Stock() const { return m_stock; }
     int ModelPointCount();
 

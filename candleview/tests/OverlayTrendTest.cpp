@@ -158,3 +158,23 @@ TEST_F(OverlayTrendTest, LineOverThePricePane)
     DeleteDC(dc);
     EXPECT_EQ(own.GetTitleItems(items, 0), 0);
 }
+
+TEST_F(OverlayTrendTest, MultiDayRequestBeforeNineEndsWithThePreviousTradingDay)
+{
+    struct Case {
+        uint32_t time;
+        std::vector<uint32_t> dates;
+    } cases[] = {
+        {83000000, {20240104, 20240103, 20240102}}, // the server clock runs on: well before nine
+        {90000000, {20240105, 20240104, 20240103}},
+    };
+    for (const Case& c : cases) {
+        TimeHelper::initServerTime(TimeHelper::beijingToMilliseconds(20240105, c.time)); // a Friday
+        CDrawTStockTrendAdd pane(&owner, nullptr, 2, wrapper);
+        pane.SetRect(RECT{0, 0, 480, 220});
+        EXPECT_EQ(pane.RequestTrendData(other, {0, 0, 0}, 1), 1);
+        EXPECT_EQ(pane.TradingDates(), c.dates) << c.time;
+        EXPECT_EQ(pane.Requests().size(), 1u) << c.time;
+        EXPECT_GT(pane.GetSlotCount(), 241) << c.time;
+    }
+}

@@ -514,7 +514,9 @@ BOOL CDrawTechLine::Draw(HDC dc)
                 continue;
             const CellRange cells{line->values, a, std::min(b, line->count)};
             if (line->style & 0x400)
-                m_scale->DrawBackgroundBand(int(line->style), slots, cells, int(m_bodyWidth), line->background);
+                // The bar spacing, not the body: the bands of neighbouring bars touch.
+                m_scale->DrawBackgroundBand(int(line->style), slots, cells,
+                                            int(m_pointGeometry ? m_pointWidth : m_barWidth), line->background);
             ColorProperty pen = penOf(line);
             if (m_owner->GetTechType() == 2 && m_owner->IsPanMode())
                 m_scale->DrawSeriesPanned(int(line->style), slots, cells, int(m_bodyWidth), &pen, up, down, upFill,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DrawTechLine.h"
+#include "FormulaOutput.h"
 #include "PaneTestOwner.h"
 #include "chartbase/ToolBarButton.h"
 #include "platform/headless.h"
@@ -448,4 +449,64 @@ TEST_F(IndicatorPaneTest, DDXFamilyWithoutItsBarsShowsNothing)
     });
     DeleteObject(picture);
     EXPECT_EQ(pane->HitTestLine(100, 80), -1);
+}
+
+TEST_F(IndicatorPaneTest, ServerIndicatorThroughTheInterpreter)
+{
+    // Server data of a featured indicator: two value lines, a band and texts on some bars.
+    IndicatorSignalData data;
+    feedstore::LineStyle main;
+    main.name = "主力";
+    main.color = "255,255,0";
+    main.draw = main.showTitle = true;
+    main.width = 1;
+    feedstore::LineStyle retail = main;
+    retail.name = "散户";
+    retail.color = "0,200,255";
+    data.lineStyles = {main, retail};
+    for (int i = 0; i < 40; ++i) {
+        feedstore::IndicatorPoint point;
+        point.values = {{"主力", std::sin(i / 5.0) * 40 + 50}, {"散户", std::cos(i / 6.0) * 30 + 45}};
+        if (i >= 10 && i < 18)
+            point.signal.backgrounds = {{"60,0,0", 0, "", 0}};
+        if (i == 12 || i == 30)
+            point.signal.texts = {{95, "买", "255,0,0"}};
+        data.points.push_back(point);
+    }
+    std::vector<formula::FormulaLine*> lines = parseFormulaOutput("资金监控", &data);
+    ASSERT_EQ(lines.size(), 4u); // 主力, 散户, the band, the text line
+    auto pane = MakePane("资金监控", RECT{0, 0, 400, 160});
+    pane->UpdateCaption();
+    std::vector<formula::FormulaLine*> second;
+    pane->SetSignalResults(lines, second);
+    for (formula::FormulaLine* l : lines)
+        delete l;
+    std::vector<TitleItem*> items;
+    pane->GetTitleItems(items, 12);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[1]->text.substr(0, 5), "主力:");
+    HBITMAP picture = paintCase(400, 160, [&](HDC dc) {
+        // The chart fills its background before the panes paint.
+        RECT all{0, 0, 400, 160};
+        HBRUSH background = CreateSolidBrush(ChartColour(CLR_BACKGROUND));
+        FillRect(dc, &all, background);
+        DeleteObject(background);
+        EXPECT_EQ(pane->Draw(dc), 0);
+        // The band lies behind the lines over bars 10 to 17 only.
+        const int x = int(pane->Slots()[14].x);
+        int banded = 0;
+        for (int y = 40; y < 150; ++y)
+            banded += GetPixel(dc, x, y) == RGB(60, 0, 0);
+        EXPECT_GT(banded, 50);
+        // Outside the band no column of it stays, also between two bars.
+        for (int gx = int(pane->Slots()[25].x); gx <= int(pane->Slots()[26].x); ++gx)
+            EXPECT_NE(GetPixel(dc, gx, 100), RGB(60, 0, 0)) << gx;
+        CMxBaseDC wrapper(dc);
+        pane->Scale()->BeginDraw(&wrapper);
+        pane->Scale()->DrawTitleBar(items);
+        pane->Scale()->EndDraw();
+    });
+    Free(items);
+    EXPECT_TRUE(matchesGolden(picture, "indicator_server"));
+    DeleteObject(picture);
 }

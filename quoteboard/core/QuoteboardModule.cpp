@@ -8,6 +8,8 @@
 
 #include "DrawMiniQuoteReport.h"
 #include "DrawMiniQuoteReportEx.h"
+#include "DrawQuoteGeneralSort.h"
+#include "DrawQuoteGeneralSortUnit.h"
 #include "chartbase/DrawBase.h"
 #include "common/TradeCalendar.h"
 #include "config/IMxInterfaceMng.h"
@@ -21,6 +23,8 @@
 #include "platform/winctrl.h"
 #include "tools/ISundry.h"
 #include "userkeep/UserLog.h"
+#include "util/StringTableCfg.h"
+#include "datacenter/IRealTimeQuote.h"
 
 namespace quoteboard {
 
@@ -61,6 +65,8 @@ constexpr const char* kDiagramNames[kDiagramRowCount] = {
 
 constexpr int kRowQuoteReportMini = 9;
 constexpr int kRowQuoteReportMiniEx = 10;
+constexpr int kRowSort = 14;
+constexpr int kRowSortUnit = 15;
 
 std::atomic<int> g_gdiplusStarts{0};
 std::atomic<WatchAlertPage> g_watchAlertPage{nullptr};
@@ -99,6 +105,16 @@ bool IsBeforeAfterHours()
         return Stores().calendar->isBeforeAfterHours();
     auto calendar = common::ITradeCalendar::instance();
     return calendar && calendar->isBeforeAfterHours();
+}
+
+std::shared_ptr<IRealTimeQuote> RealTime()
+{
+    return Stores().routers.realTime ? Stores().routers.realTime : IRealTimeQuote::instance();
+}
+
+std::string QuoteText(int id, const char* group, const char* fallback)
+{
+    return GetStringTableCfg().GetString(id, group, fallback);
 }
 
 void SetWatchAlertPage(WatchAlertPage page) { g_watchAlertPage = page; }
@@ -185,6 +201,12 @@ void* DiagramInstance(const char* name)
         break;
     case kRowQuoteReportMiniEx:
         made = new (std::nothrow) CDrawMiniQuoteReportEx();
+        break;
+    case kRowSort:
+        made = new (std::nothrow) CDrawQuoteGeneralSort(Handles().color);
+        break;
+    case kRowSortUnit:
+        made = new (std::nothrow) CDrawQuoteGeneralSortUnit(Handles().language, Handles().color);
         break;
     default:
         break;

@@ -454,7 +454,22 @@ void CDrawQuoteGeneralSort::onRealTimeQuoteTable(int requestId, const common::Re
         SetCellText(cell, 2, valueText, kind == 256 ? 8 : colourBy(value, 0), 15, 0, 0, 0);
         ++cell;
     }
+    ++m_nFilledLists;
+    m_filled.notify_all();
     InValidate(nullptr, 0);
+}
+
+int CDrawQuoteGeneralSort::FilledLists()
+{
+    std::lock_guard<std::recursive_mutex> draw(m_drawLock);
+    return m_nFilledLists;
+}
+
+bool CDrawQuoteGeneralSort::WaitForFilledLists(int count, int milliseconds)
+{
+    std::unique_lock<std::recursive_mutex> draw(m_drawLock);
+    return m_filled.wait_for(draw, std::chrono::milliseconds(milliseconds),
+                             [&] { return m_nFilledLists >= count; });
 }
 
 std::string CDrawQuoteGeneralSort::GetTipText(int index, int item)

@@ -8,6 +8,7 @@
 // the shown securities.
 #pragma once
 
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -85,6 +86,10 @@ public:
     const common::CodeProperty& GetCurrentSecurity() const { return m_current; }
     RECT LayoutClickRect(int which) const { return which == 0 ? m_rcNine : m_rcFour; }
     size_t ShownCount();
+    // Lists filled so far, and a wait for a number of them (hosts and tests). False when the
+    // time ran out.
+    int FilledLists();
+    bool WaitForFilledLists(int count, int milliseconds);
 
 private:
     void BuildLayout();
@@ -108,6 +113,8 @@ private:
     std::map<int, int> m_requests; // request id -> list kind
     std::mutex m_requestLock;
     std::recursive_mutex m_drawLock;
+    std::condition_variable_any m_filled;
+    int m_nFilledLists = 0;
     std::shared_ptr<quoteboard::QuoteDataRelay> m_relay;
     // This grid's own title tables: the fast titles follow its minute count only.
     std::vector<TitleEntry> m_nine;

@@ -248,7 +248,22 @@ void CDrawQuoteGeneralSortUnit::OnTableQuote(int requestId, const std::vector<co
     }
     m_bDataReady = 1;
     FillRankRows();
+    ++m_nAnswers;
+    m_answered.notify_all();
     InValidate(nullptr, 0);
+}
+
+int CDrawQuoteGeneralSortUnit::Answers()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_rowsLock);
+    return m_nAnswers;
+}
+
+bool CDrawQuoteGeneralSortUnit::WaitForAnswers(int count, int milliseconds)
+{
+    std::unique_lock<std::recursive_mutex> lock(m_rowsLock);
+    return m_answered.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                               [&] { return m_nAnswers >= count; });
 }
 
 int CDrawQuoteGeneralSortUnit::FillRankRows()

@@ -7,6 +7,7 @@
 // thread under the subscribe lock.
 #pragma once
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -70,6 +71,10 @@ public:
     std::vector<RankRow> RankRows();
     std::vector<common::CodeID> RowCodes();
     bool IsDataReady() const { return m_bDataReady != 0; }
+    // Answers taken so far, and a wait for a number of them (hosts and tests); false when the
+    // time ran out.
+    int Answers();
+    bool WaitForAnswers(int count, int milliseconds);
 
 private:
     bool LastActiveCode(common::CodeID& code);
@@ -88,5 +93,7 @@ private:
     int m_nSecondRequestId = -1; // sort order 1: the risers
     std::mutex m_subscribeLock;
     std::recursive_mutex m_rowsLock;
+    std::condition_variable_any m_answered;
+    int m_nAnswers = 0;
     std::shared_ptr<quoteboard::QuoteDataRelay> m_relay;
 };

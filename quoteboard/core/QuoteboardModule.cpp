@@ -10,6 +10,7 @@
 #include "DrawMiniQuoteReportEx.h"
 #include "DrawQuoteGeneralSort.h"
 #include "DrawQuoteGeneralSortUnit.h"
+#include "DrawQuoteReportSelfBlock.h"
 #include "chartbase/DrawBase.h"
 #include "common/TradeCalendar.h"
 #include "config/IMxInterfaceMng.h"
@@ -67,6 +68,7 @@ constexpr int kRowQuoteReportMini = 9;
 constexpr int kRowQuoteReportMiniEx = 10;
 constexpr int kRowSort = 14;
 constexpr int kRowSortUnit = 15;
+constexpr int kRowSelfBlock = 26;
 
 std::atomic<int> g_gdiplusStarts{0};
 std::atomic<WatchAlertPage> g_watchAlertPage{nullptr};
@@ -157,6 +159,7 @@ int InitModule()
 
 int UninitModule()
 {
+    CDrawQuoteReportSelfBlock::DestroyInstance();
     if (g_gdiplusStarts > 0)
         --g_gdiplusStarts;
     return 0;
@@ -208,6 +211,10 @@ void* DiagramInstance(const char* name)
     case kRowSortUnit:
         made = new (std::nothrow) CDrawQuoteGeneralSortUnit(Handles().language, Handles().color);
         break;
+    case kRowSelfBlock:
+        // The one self-selected report; the holder's release leaves it alive.
+        made = CDrawQuoteReportSelfBlock::Instance();
+        break;
     default:
         break;
     }
@@ -216,8 +223,8 @@ void* DiagramInstance(const char* name)
 
 void* ServiceObject(const char* name)
 {
-    // "IDrawQuoteReportSelfBlock" is answered by the self-selected report once it exists.
-    (void)name;
+    if (name != nullptr && std::strcmp(name, "IDrawQuoteReportSelfBlock") == 0)
+        return static_cast<IDrawQuoteReportSelfBlock*>(CDrawQuoteReportSelfBlock::Instance());
     return nullptr;
 }
 

@@ -13,48 +13,6 @@ namespace {
 
 using namespace qbtest;
 
-class TestSundry : public ISundry {
-public:
-    std::vector<std::string> calls;
-    void ShowRelatedInfo(const common::CodeProperty&) override { calls.push_back("related"); }
-    void ShowStockBlocks(const common::CodeProperty&) override { calls.push_back("blocks"); }
-    void Reserved2() override {}
-    void Reserved3() override {}
-    void Reserved4() override {}
-    void Reserved5() override {}
-    void Reserved6() override {}
-    void Reserved7() override {}
-    void Reserved8() override {}
-    void Reserved9() override {}
-    void Reserved10() override {}
-    void Reserved11() override {}
-    void ManageWatchLists(HWND parent) override { calls.push_back(parent ? "manage over" : "manage"); }
-    void BatchAddToWatchList(const std::vector<common::CodeProperty>&, HWND) override { calls.push_back("add"); }
-    void Reserved14() override {}
-    void Reserved15() override {}
-    void Reserved16() override {}
-    void Reserved17() override {}
-    void Reserved18() override {}
-    void Reserved19() override {}
-    void PrintPreview(IPrintFrameNotify*) override {}
-    void PrintNow(IPrintFrameNotify*) override {}
-    void Reserved22() override {}
-    void Reserved23() override {}
-    void Reserved24() override {}
-    void Reserved25() override {}
-    void Reserved26() override {}
-    void Reserved27() override {}
-    void Reserved28() override {}
-    void Reserved29() override {}
-    void Reserved30() override {}
-    void Reserved31() override {}
-    void Reserved32() override {}
-    void Reserved33() override {}
-    void Reserved34() override {}
-    void Reserved35() override {}
-    void Reserved36() override {}
-    void ImportWatchLists(HWND parent) override { calls.push_back(parent ? "import over" : "import"); }
-};
 
 struct MenuItem {
     UINT id;

@@ -404,3 +404,40 @@ TEST_F(SelfBlockTest, GoldenPageOfTheGroup)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PageInfoTest, MarketInfoAndPageTypeGiveThePageRecord)
+{
+    struct Case {
+        std::string marketInfo, pageType;
+        int type, tag;
+        std::string group, block;
+    };
+    const Case cases[] = {
+        {"4352,4608", "", 4352, 4608, "default", ""},
+        {"0x0200,0x8200,自选页,我的自选", "", 0x200, 0x8200, "自选页", "我的自选"},
+        {"4352", "512", 512, 0, "default", ""},
+        {"99999999999,abc", "x", 0, 0, "default", ""},
+        // 16 double-byte characters do not fit 31 bytes: 15 stay, none is split.
+        {"1,2,财务页面财务页面财务页面财务页面", "", 1, 2, "财务页面财务页面财务页面财务页", ""},
+        {"", "", 0, 0, "default", ""},
+    };
+    for (const Case& c : cases) {
+        PageInfo info;
+        info.Parse(c.marketInfo, c.pageType);
+        EXPECT_EQ(info.pageType, c.type) << c.marketInfo;
+        EXPECT_EQ(info.pageTagType, c.tag) << c.marketInfo;
+        EXPECT_EQ(info.GetColGroup(), c.group) << c.marketInfo;
+        EXPECT_STREQ(info.blockName, c.block.c_str());
+    }
+    PageInfo a, b;
+    a.Parse("1,2,g,n", "");
+    b = a;
+    b.name = "别名";
+    EXPECT_TRUE(a == b); // the name is not compared
+    b.coveredCodes.push_back(common::CodeID(0, 0, "600000"));
+    EXPECT_FALSE(a == b);
+}
+
+} // namespace

@@ -195,9 +195,9 @@ std::vector<std::string> CDrawQuoteReportSelfBlock::PageNames(const PageInfo* in
     return names;
 }
 
-bool CDrawQuoteReportSelfBlock::PageExists(const std::string& pageName)
+bool CDrawQuoteReportSelfBlock::PageExists(const std::string& pageName, const PageInfo* info)
 {
-    for (const std::string& name : PageNames(&m_marketInfo))
+    for (const std::string& name : PageNames(info != nullptr ? info : &m_marketInfo))
         if (name == pageName)
             return true;
     return false;
@@ -234,7 +234,7 @@ bool CDrawQuoteReportSelfBlock::ApplyPage(const PageInfo* info, std::string page
 
 int CDrawQuoteReportSelfBlock::LoadPageColumns(const PageInfo* info, const std::string& pageName)
 {
-    if (info == nullptr || !PageExists(pageName))
+    if (info == nullptr || !PageExists(pageName, info))
         return 0;
     std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
     if (GetColCount() > 0)

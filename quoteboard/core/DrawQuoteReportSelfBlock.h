@@ -51,7 +51,8 @@ public:
     // Column pages.
     bool ApplyPage(const PageInfo* info, std::string pageName, int resetScroll);
     int LoadPageColumns(const PageInfo* info, const std::string& pageName);
-    bool PageExists(const std::string& pageName);
+    // Among the page names of the report's page key, or of that record's key.
+    bool PageExists(const std::string& pageName, const PageInfo* info = nullptr);
     std::vector<std::string> PageNames(const PageInfo* info);
     void SaveColumnPage();
     void RefreshGroup();
@@ -88,7 +89,6 @@ public:
 protected:
     virtual bool IsAltPressed();
 
-private:
     void ForgetActiveRow(int row);
     bool RowOfCode(const common::CodeID& code, int& row);
 

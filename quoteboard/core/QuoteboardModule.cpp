@@ -11,6 +11,7 @@
 #include "DrawQuoteGeneralSort.h"
 #include "DrawQuoteGeneralSortUnit.h"
 #include "DrawQuoteReportSelfBlock.h"
+#include "DrawQuoteReportSTARMarketEx.h"
 #include "chartbase/DrawBase.h"
 #include "common/TradeCalendar.h"
 #include "config/IMxInterfaceMng.h"
@@ -69,6 +70,7 @@ constexpr int kRowQuoteReportMiniEx = 10;
 constexpr int kRowSort = 14;
 constexpr int kRowSortUnit = 15;
 constexpr int kRowSelfBlock = 26;
+constexpr int kRowTabbedReport = 11;
 
 std::atomic<int> g_gdiplusStarts{0};
 std::atomic<WatchAlertPage> g_watchAlertPage{nullptr};
@@ -150,6 +152,7 @@ int InitModule()
         handles.codeMarks = config->GetUserDataCfg();
         handles.columns = config->GetReportColProp();
         handles.system = config->GetQuoteSys();
+        handles.reportTabs = config->GetReportTab();
     }
     handles.tools = static_cast<ISundry*>(manager->GetServiceObject(tools::kSundryServiceId, nullptr));
     handles.language =
@@ -210,6 +213,9 @@ void* DiagramInstance(const char* name)
         break;
     case kRowSortUnit:
         made = new (std::nothrow) CDrawQuoteGeneralSortUnit(Handles().language, Handles().color);
+        break;
+    case kRowTabbedReport:
+        made = new (std::nothrow) CDrawQuoteReportSTARMarketEx();
         break;
     case kRowSelfBlock:
         // The one self-selected report; the holder's release leaves it alive.

@@ -12,6 +12,7 @@ class IMxColor;
 class IMxFont;
 class IMxQuoteSys;
 class IMxReportColProp;
+class IMxReportTab;
 class IMxUserDataCfg;
 class ISundry;
 class ILexipack;
@@ -38,6 +39,7 @@ struct ModuleHandles {
     IMxUserDataCfg* codeMarks = nullptr;
     ISundry* tools = nullptr;
     ILexipack* language = nullptr;
+    IMxReportTab* reportTabs = nullptr;
 };
 ModuleHandles& Handles();
 

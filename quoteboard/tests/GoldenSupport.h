@@ -59,3 +59,24 @@ inline void expectGolden(const std::string& name, int width, int height,
 }
 
 } // namespace qbtest
+
+namespace qbtest {
+
+// A window rendered headless (with its frame) against golden/<name>.png.
+inline void expectWindowGolden(const std::string& name, HWND window)
+{
+    const std::string actual = (std::filesystem::temp_directory_path() /
+                                ("quoteboard_" + name + "_" + std::to_string(::getpid()) + ".png"))
+                                   .string();
+    ASSERT_TRUE(platform::saveWindowPng(window, actual, true));
+    const std::string golden = std::string(QUORVIN_TEST_DATA) + "/golden/" + name + ".png";
+    if (std::getenv("QUORVIN_UPDATE_GOLDEN") != nullptr)
+        std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
+    const std::string expected = readFile(golden);
+    ASSERT_FALSE(expected.empty()) << "golden " << golden << " missing";
+    EXPECT_TRUE(readFile(actual) == expected) << "rendered " << actual << " differs from " << golden;
+    if (readFile(actual) == expected)
+        std::filesystem::remove(actual);
+}
+
+} // namespace qbtest

@@ -1,0 +1,274 @@
+#include "BlockDialogs.h"
+
+#include <atomic>
+#include <cstdio>
+
+#include "QuoteboardModule.h"
+#include "datacenter/ISelfBlockManager.h"
+#include "lang/ILexipack.h"
+#include "platform/commctrl.h"
+#include "platform/dialogtemplate.h"
+
+extern "C" {
+__attribute__((weak)) int Veneer_Init(HWND window, int flags);
+}
+
+namespace {
+
+void skin(HWND window)
+{
+    if (Veneer_Init != nullptr)
+        Veneer_Init(window, 1);
+}
+
+std::string languageText(UINT id, const char* fallback)
+{
+    ILexipack* language = quoteboard::Handles().language;
+    std::string text = language != nullptr ? language->GetText(id) : std::string();
+    return text.empty() ? std::string(fallback) : text;
+}
+
+} // namespace
+
+namespace quoteboard {
+
+namespace {
+std::atomic<DialogShownHook> g_shownHook{nullptr};
+}
+
+void SetDialogShownHook(DialogShownHook hook) { g_shownHook = hook; }
+void NotifyDialogShown(HWND dialog, UINT templateId)
+{
+    if (DialogShownHook hook = g_shownHook.load())
+        hook(dialog, templateId);
+}
+
+int WideCharacterCount(const std::string& gbk)
+{
+    int count = 0;
+    for (size_t at = 0; at < gbk.size(); ++count) {
+        const auto byte = static_cast<unsigned char>(gbk[at]);
+        at += byte >= 0x81 && byte <= 0xFE && at + 1 < gbk.size() ? 2 : 1;
+    }
+    return count;
+}
+
+void RegisterDialogTemplates()
+{
+    static const bool done = [] {
+        platform::DialogTemplate name;
+        name.id = CInputNewBlockNameDlg::IDD;
+        name.cx = 199;
+        name.cy = 52;
+        name.pointSize = 8;
+        name.faceName = "MS Shell Dlg";
+        name.caption = "请输入自选板块名称";
+        name.style |= DS_CENTER;
+        name.items = {
+            {int(CInputNewBlockNameDlg::kEdit), WC_EDIT, "", 13, 7, 173, 14, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0},
+            {IDOK, WC_BUTTON, "确定", 67, 27, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+            {IDCANCEL, WC_BUTTON, "取消", 134, 27, 50, 14, WS_TABSTOP | BS_PUSHBUTTON, 0},
+        };
+        platform::registerDialogTemplate(name);
+
+        platform::DialogTemplate groups;
+        groups.id = CSwitchBlockDlg::IDD;
+        groups.cx = 195;
+        groups.cy = 201;
+        groups.pointSize = 9;
+        groups.faceName = "MS Shell Dlg";
+        groups.caption = "更换板块";
+        groups.style |= DS_CENTER;
+        groups.items = {
+            {int(CSwitchBlockDlg::kList), WC_LISTVIEW, "", 7, 7, 117, 189,
+             WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER, 0},
+            {int(CSwitchBlockDlg::kNew), WC_BUTTON, "新增板块", 137, 17, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+            {int(CSwitchBlockDlg::kDelete), WC_BUTTON, "删除板块", 137, 38, 50, 14, WS_TABSTOP | BS_PUSHBUTTON, 0},
+            {int(CSwitchBlockDlg::kConfirm), WC_BUTTON, "确认", 136, 157, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+            {int(CSwitchBlockDlg::kExit), WC_BUTTON, "退出", 136, 178, 50, 14, WS_TABSTOP | BS_PUSHBUTTON, 0},
+        };
+        platform::registerDialogTemplate(groups);
+        return true;
+    }();
+    (void)done;
+}
+
+} // namespace quoteboard
+
+// ---- the name dialog ----
+
+CInputNewBlockNameDlg::CInputNewBlockNameDlg() : CDialog(IDD, nullptr) { quoteboard::RegisterDialogTemplates(); }
+
+BOOL CInputNewBlockNameDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    ::ShowWindow(m_hWnd, SW_SHOW);
+    skin(m_hWnd);
+    HWND edit = ::GetDlgItem(m_hWnd, int(kEdit));
+    ::SendMessage(edit, EM_LIMITTEXT, 16, 0);
+    m_strEditText = m_strInitText.substr(0, 16);
+    m_strLastText = m_strEditText;
+    ::SetWindowText(edit, m_strEditText.c_str());
+    ::SetFocus(edit);
+    ::SendMessage(edit, EM_SETSEL, 0, -1);
+    quoteboard::NotifyDialogShown(m_hWnd, IDD);
+    return FALSE; // the focus is set
+}
+
+BOOL CInputNewBlockNameDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (LOWORD(wParam) == kEdit) {
+        HWND edit = ::GetDlgItem(m_hWnd, int(kEdit));
+        char text[64] = {};
+        ::GetWindowText(edit, text, sizeof text);
+        if (HIWORD(wParam) == EN_UPDATE && quoteboard::WideCharacterCount(text) > 8) {
+            // A ninth character is taken back.
+            ::SetWindowText(edit, m_strLastText.c_str());
+            ::SendMessage(edit, EM_SETSEL, WPARAM(m_strLastText.size()), LPARAM(m_strLastText.size()));
+            return TRUE;
+        }
+        if (HIWORD(wParam) == EN_CHANGE && quoteboard::WideCharacterCount(text) <= 8)
+            m_strLastText = text;
+        return TRUE;
+    }
+    return CDialog::OnCommand(wParam, lParam);
+}
+
+void CInputNewBlockNameDlg::OnOK()
+{
+    HWND edit = ::GetDlgItem(m_hWnd, int(kEdit));
+    char text[64] = {};
+    ::GetWindowText(edit, text, sizeof text);
+    m_strEditText = std::string(text).substr(0, 16);
+    const std::string error = quoteboard::QuoteText(10065, "system", "错误");
+    if (!m_strEditText.empty()) {
+        if (m_strEditText.find_first_of(m_strForbidden) == std::string::npos) {
+            m_strLastText = m_strEditText;
+            EndDialog(IDOK);
+            return;
+        }
+        char message[512];
+        std::snprintf(message, sizeof message,
+                      quoteboard::QuoteText(10527, "quote", "自选股分组名称中不能包含以下非法字符：%s").c_str(),
+                      m_strForbidden.c_str());
+        quoteboard::ShowMainWndMessageBox(message, error, MB_ICONERROR);
+    } else if (m_nWarnGuard) {
+        // A second OK while the box is open shows no second box.
+        m_nWarnGuard = 0;
+        const int answer = quoteboard::ShowMainWndMessageBox(
+            quoteboard::QuoteText(10526, "quote", "自选板块名称不能为空，请输入。"), error, MB_ICONERROR);
+        if (answer == IDOK)
+            m_nWarnGuard = 1;
+    }
+    ::SetFocus(edit);
+    ::SendMessage(edit, EM_SETSEL, 0, -1);
+}
+
+// ---- the switch dialog ----
+
+CSwitchBlockDlg::CSwitchBlockDlg(CWnd* parent) : CDialog(IDD, parent) { quoteboard::RegisterDialogTemplates(); }
+
+CSwitchBlockDlg::~CSwitchBlockDlg()
+{
+    if (m_list.m_hWnd != nullptr)
+        m_list.Detach();
+}
+
+BOOL CSwitchBlockDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    skin(m_hWnd);
+    m_list.Attach(::GetDlgItem(m_hWnd, int(kList)));
+    m_list.DeleteAllItems();
+    m_list.InsertColumn(0, "自选", LVCFMT_LEFT, 100);
+    m_list.InsertColumn(1, "", LVCFMT_RIGHT, 100);
+    m_list.SetColumnWidth(0, 100);
+    m_list.SetColumnWidth(1, 100);
+    FillList();
+    quoteboard::NotifyDialogShown(m_hWnd, IDD);
+    return FALSE;
+}
+
+void CSwitchBlockDlg::FillList()
+{
+    ISelfBlockManager* lists = quoteboard::WatchLists();
+    const int limit = lists->getGroupUpperLimit();
+    const auto groups = lists->getGroupInfoList();
+    if (groups.empty())
+        return;
+    m_list.DeleteAllItems();
+    int chosen = 0;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        m_list.InsertItem(int(i), groups[i].groupName.c_str());
+        char fill[64];
+        std::snprintf(fill, sizeof fill, "(%d/%d)", groups[i].stockNumber, limit);
+        m_list.SetItemText(int(i), 1, fill);
+        if (groups[i].groupName == m_strGroupName)
+            chosen = int(i);
+    }
+    m_list.SetItemState(chosen, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ::SetFocus(m_list.m_hWnd);
+}
+
+BOOL CSwitchBlockDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    switch (LOWORD(wParam)) {
+    case kConfirm: {
+        const int selected = m_list.GetNextItem(-1, LVNI_SELECTED);
+        if (selected >= 0 && selected == m_list.GetNextItem(-1, LVNI_FOCUSED))
+            m_strGroupName = m_list.GetItemText(selected, 0);
+        EndDialog(IDOK);
+        return TRUE;
+    }
+    case kExit:
+        EndDialog(IDCANCEL);
+        return TRUE;
+    case kNew:
+        NewGroup();
+        return TRUE;
+    case kDelete:
+        DeleteGroup();
+        return TRUE;
+    default:
+        return CDialog::OnCommand(wParam, lParam);
+    }
+}
+
+void CSwitchBlockDlg::NewGroup()
+{
+    CInputNewBlockNameDlg name;
+    name.m_strInitText.clear();
+    name.m_nWarnGuard = 1;
+    name.m_strForbidden = "<>/|\\:\"*?";
+    if (name.DoModal() != IDOK)
+        return;
+    m_strGroupName = name.m_strLastText;
+    const common::Result result = quoteboard::WatchLists()->addGroup(m_strGroupName);
+    if (result.success) {
+        FillList();
+        return;
+    }
+    m_strGroupName.clear();
+    quoteboard::ShowMainWndMessageBox(result.message, "创建分组失败", MB_ICONERROR);
+}
+
+void CSwitchBlockDlg::DeleteGroup()
+{
+    const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
+    if (row < 0 || quoteboard::Handles().language == nullptr)
+        return;
+    if (m_list.GetItemCount() > 1) {
+        if (row != m_list.GetNextItem(-1, LVNI_FOCUSED))
+            return;
+        const std::string name = m_list.GetItemText(row, 0);
+        char question[600];
+        std::snprintf(question, sizeof question, "\"%s\" %s", name.c_str(), languageText(4411, "确认要删除?").c_str());
+        if (quoteboard::ShowMainWndMessageBox(question, languageText(4410, "注意"), MB_ICONQUESTION | MB_YESNO) != IDYES)
+            return;
+        if (quoteboard::WatchLists()->delGroup(name).success)
+            FillList();
+        return;
+    }
+    quoteboard::ShowMainWndMessageBox(languageText(4659, "当前自选股只剩最后一个，无法再删除！"),
+                                      quoteboard::QuoteText(10064, "system", "提示"), MB_ICONINFORMATION);
+}

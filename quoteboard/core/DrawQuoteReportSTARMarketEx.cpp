@@ -136,7 +136,9 @@ bool CDrawQuoteReportSTARMarketEx::ApplyPageInfo(const PageInfo* info, std::stri
         if (GetHorArrowScroll() != nullptr)
             GetHorArrowScroll()->SetPos(0);
         SaveColumnPage();
+        m_bRowsFollow = reset != 0;
         LoadPageColumns(info, pageName);
+        m_bRowsFollow = false;
     }
     if (*info != m_marketInfo) {
         const std::string block(info->blockName, strnlen(info->blockName, sizeof info->blockName));

@@ -225,7 +225,9 @@ bool CDrawQuoteReportSelfBlock::ApplyPage(const PageInfo* info, std::string page
     if (changes) {
         if (GetHorArrowScroll() != nullptr)
             GetHorArrowScroll()->SetPos(0);
+        m_bRowsFollow = resetScroll != 0;
         LoadPageColumns(info, pageName);
+        m_bRowsFollow = false;
     }
     if (resetScroll)
         ReloadRows(1);
@@ -259,8 +261,9 @@ int CDrawQuoteReportSelfBlock::LoadPageColumns(const PageInfo* info, const std::
         m_strPrevPage.clear();
         m_strCurPage.clear();
     }
-    // The rows get the cells of the new columns.
-    ResetRows();
+    // The rows get the cells of the new columns (by the reload that follows, when one does).
+    if (!m_bRowsFollow)
+        ResetRows();
     CalCulateSize();
     m_bColumnsChanged = 0;
     return 1;

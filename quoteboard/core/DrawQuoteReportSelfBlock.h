@@ -105,5 +105,6 @@ protected:
     std::string m_strDblClickLayout;
     quoteboard::VolumeFormat m_volumeFormat;
     int m_bCreated = 0;
+    bool m_bRowsFollow = false; // a row reload follows the column load: no row reset there
     std::mutex m_selectionLock;
 };

@@ -1,6 +1,7 @@
 #include "BlockDialogs.h"
 
 #include <atomic>
+#include <list>
 #include <cstdio>
 
 #include "QuoteboardModule.h"
@@ -271,4 +272,253 @@ void CSwitchBlockDlg::DeleteGroup()
     }
     quoteboard::ShowMainWndMessageBox(languageText(4659, "当前自选股只剩最后一个，无法再删除！"),
                                       quoteboard::QuoteText(10064, "system", "提示"), MB_ICONINFORMATION);
+}
+
+// ---- the bulk operation dialog ----
+
+#include "DrawQuoteReportSelfBlock.h"
+#include "datacenter/ICodePropertyMng.h"
+
+namespace {
+
+bool sameCode(const common::CodeID& a, const common::CodeID& b)
+{
+    return a.kind == b.kind && a.market == b.market && a.code == b.code;
+}
+
+} // namespace
+
+platform::DialogTemplate CBulkOperationDlg::Template(int language)
+{
+    platform::DialogTemplate t;
+    t.id = IDD;
+    t.cx = 195;
+    t.cy = 201;
+    t.pointSize = 9;
+    t.faceName = "MS Shell Dlg";
+    t.caption = "批量操作";
+    t.style |= DS_CENTER;
+    const bool traditional = language == 3076;
+    t.items = {
+        {int(kList), WC_LISTVIEW, "", 0, 0, 121, 201, WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0},
+        {int(kDelete), WC_BUTTON, "从自选中删除", 138, 26, 50, 14, WS_TABSTOP | BS_PUSHBUTTON, 0},
+        {int(kMarks), WC_BUTTON, "设置标记   ▼", 138, 45, 50, 14, WS_TABSTOP | BS_PUSHBUTTON, 0},
+        {int(traditional ? kAdd : kMove), WC_BUTTON, traditional ? "加入自選" : "更换板块", 138, 64, 50, 14,
+         WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+        {int(kAll), WC_BUTTON, "全选中", 138, 129, 50, 14, WS_TABSTOP | BS_PUSHBUTTON, 0},
+        {int(kNone), WC_BUTTON, "全不选", 138, 146, 50, 14, WS_TABSTOP | BS_PUSHBUTTON, 0},
+        {int(kInvert), WC_BUTTON, "反  选", 138, 163, 50, 14, WS_TABSTOP | BS_PUSHBUTTON, 0},
+        {IDOK, WC_BUTTON, "关  闭", 138, 180, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+    };
+    return t;
+}
+
+CBulkOperationDlg::CBulkOperationDlg(CDrawQuoteReportSelfBlock* owner, const std::string& group,
+                                     const std::vector<common::CodeID>& codes, int language)
+    : m_pOwner(owner), m_codes(codes), m_strGroupName(group), m_nLanguage(language)
+{
+    InitModalIndirect(Template(language), nullptr);
+}
+
+BOOL CBulkOperationDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    skin(m_hWnd);
+    if (!m_bDeleteEnabled)
+        ::EnableWindow(::GetDlgItem(m_hWnd, int(kDelete)), FALSE);
+    HWND list = ::GetDlgItem(m_hWnd, int(kList));
+    ::SetFocus(list);
+    ::SendMessage(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+                  LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES | LVS_EX_GRIDLINES);
+    LVCOLUMN column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+    column.fmt = LVCFMT_LEFT;
+    column.cx = 70;
+    column.pszText = const_cast<char*>("品种代码");
+    ::SendMessage(list, LVM_INSERTCOLUMN, 0, LPARAM(&column));
+    column.cx = 100;
+    column.pszText = const_cast<char*>("品种名称");
+    ::SendMessage(list, LVM_INSERTCOLUMN, 1, LPARAM(&column));
+    char caption[64];
+    std::snprintf(caption, sizeof caption, "批量操作代码[%d只]", int(m_codes.size()));
+    ::SetWindowText(m_hWnd, caption);
+    m_rowCodes.clear();
+    for (const common::CodeID& code : m_codes) {
+        common::PtrCodeProperty property;
+        if (!quoteboard::Properties()->getCodeProperty(code, property).success || !property)
+            continue;
+        const int row = int(m_rowCodes.size());
+        LVITEM item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = row;
+        item.pszText = const_cast<char*>(code.code.c_str());
+        ::SendMessage(list, LVM_INSERTITEM, 0, LPARAM(&item));
+        item.iSubItem = 1;
+        item.pszText = const_cast<char*>(property->shortName.c_str());
+        ::SendMessage(list, LVM_SETITEMTEXT, WPARAM(row), LPARAM(&item));
+        m_rowCodes.push_back(code);
+    }
+    quoteboard::NotifyDialogShown(m_hWnd, IDD);
+    return FALSE;
+}
+
+void CBulkOperationDlg::SetAllChecks(bool checked)
+{
+    HWND list = ::GetDlgItem(m_hWnd, int(kList));
+    m_bSettingChecks = true;
+    for (size_t row = 0; row < m_rowCodes.size(); ++row) {
+        LVITEM state{};
+        state.stateMask = LVIS_STATEIMAGEMASK;
+        state.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
+        ::SendMessage(list, LVM_SETITEMSTATE, WPARAM(row), LPARAM(&state));
+    }
+    m_bSettingChecks = false;
+}
+
+BOOL CBulkOperationDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header == nullptr || header->idFrom != kList)
+        return CDialog::OnNotify(wParam, lParam, result);
+    HWND list = ::GetDlgItem(m_hWnd, int(kList));
+    if (header->code == NM_CLICK) {
+        const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(lParam);
+        LVHITTESTINFO hit{};
+        hit.pt = click->ptAction;
+        ::SendMessage(list, LVM_HITTEST, 0, LPARAM(&hit));
+        m_nClickedRow = hit.iItem;
+        m_bCheckClick = (hit.flags & LVHT_ONITEMSTATEICON) != 0;
+        return TRUE;
+    }
+    if (header->code == LVN_ITEMCHANGED && !m_bSettingChecks) {
+        // A check box the user changed (the list tells the change before or after the click).
+        const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
+        if (!(change->uChanged & LVIF_STATE) ||
+            ((change->uNewState ^ change->uOldState) & LVIS_STATEIMAGEMASK) == 0 ||
+            (change->uOldState & LVIS_STATEIMAGEMASK) == 0)
+            return TRUE;
+        m_bCheckClick = 0;
+        const int row = change->iItem;
+        if (row < 0 || row >= int(m_rowCodes.size()))
+            return TRUE;
+        const common::CodeID& code = m_rowCodes[size_t(row)];
+        const bool ticked = ((change->uNewState & LVIS_STATEIMAGEMASK) >> 12) == 2;
+        if (ticked) {
+            m_ticked.push_back(code);
+        } else {
+            for (auto it = m_ticked.begin(); it != m_ticked.end(); ++it)
+                if (sameCode(*it, code)) {
+                    m_ticked.erase(it);
+                    break;
+                }
+        }
+        return TRUE;
+    }
+    return CDialog::OnNotify(wParam, lParam, result);
+}
+
+bool CBulkOperationDlg::Nothing(const char* message)
+{
+    if (!m_ticked.empty())
+        return false;
+    ::MessageBox(m_hWnd, message, "温馨提示", MB_OK);
+    return true;
+}
+
+HMENU CBulkOperationDlg::BuildMarkMenu()
+{
+    HMENU menu = CreatePopupMenu();
+    AppendMenu(menu, MF_STRING, 4807, "取消标记");
+    for (int n = 1; n <= 10; ++n) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%s-%d", "标记类型", n);
+        AppendMenu(menu, MF_STRING, UINT(4808 + n), text);
+    }
+    AppendMenu(menu, MF_STRING, 4806, "标记文本");
+    return menu;
+}
+
+BOOL CBulkOperationDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    switch (LOWORD(wParam)) {
+    case kAll:
+        SetAllChecks(true);
+        m_ticked = m_rowCodes;
+        return TRUE;
+    case kNone:
+        SetAllChecks(false);
+        m_ticked.clear();
+        return TRUE;
+    case kInvert: {
+        HWND list = ::GetDlgItem(m_hWnd, int(kList));
+        std::vector<common::CodeID> inverted;
+        m_bSettingChecks = true;
+        for (size_t row = 0; row < m_rowCodes.size(); ++row) {
+            bool wasTicked = false;
+            for (const auto& code : m_ticked)
+                wasTicked = wasTicked || sameCode(code, m_rowCodes[row]);
+            LVITEM state{};
+            state.stateMask = LVIS_STATEIMAGEMASK;
+            state.state = INDEXTOSTATEIMAGEMASK(wasTicked ? 1 : 2);
+            ::SendMessage(list, LVM_SETITEMSTATE, WPARAM(row), LPARAM(&state));
+            if (!wasTicked)
+                inverted.push_back(m_rowCodes[row]);
+        }
+        m_bSettingChecks = false;
+        m_ticked = inverted;
+        return TRUE;
+    }
+    case kAdd:
+        if (Nothing("请在左边勾选需要加入自选的证券"))
+            return TRUE;
+        if (m_pOwner != nullptr)
+            m_pOwner->AddToGroup(m_ticked, m_hWnd);
+        return TRUE;
+    case kDelete:
+        if (Nothing("请在左边勾选需要删除自选的证券"))
+            return TRUE;
+        if (m_pOwner != nullptr)
+            m_pOwner->RemoveFromGroup(m_ticked);
+        ::PostMessage(m_hWnd, WM_CLOSE, 0, 0);
+        return TRUE;
+    case kMove: {
+        if (m_ticked.empty() || m_pOwner == nullptr) {
+            ::MessageBox(m_hWnd, "请在左边勾选需要更改分组的股票", "温馨提示", MB_OK);
+            return TRUE;
+        }
+        CSwitchBlockDlg groups(this);
+        if (groups.DoModal() != IDOK)
+            return TRUE;
+        const std::string target = groups.m_strGroupName;
+        if (target.empty() || target == m_strGroupName)
+            return TRUE;
+        std::list<common::CodeID> moved(m_ticked.begin(), m_ticked.end());
+        m_pOwner->MoveToGroup(target, moved);
+        ::PostMessage(m_hWnd, WM_CLOSE, 0, 0);
+        return TRUE;
+    }
+    case kMarks: {
+        if (Nothing("请在左边勾选需要标记的证券"))
+            return TRUE;
+        RECT button{0, 0, 0, 0};
+        ::GetWindowRect(::GetDlgItem(m_hWnd, int(kMarks)), &button);
+        HMENU menu = BuildMarkMenu();
+        const UINT command = UINT(TrackPopupMenu(menu, TPM_VERPOSANIMATION | TPM_RETURNCMD | TPM_RIGHTBUTTON,
+                                                 button.left, button.bottom, 0, m_hWnd, nullptr));
+        DestroyMenu(menu);
+        if (m_pOwner == nullptr || command == 0)
+            return TRUE;
+        if (command == 4807)
+            for (const auto& code : m_ticked)
+                m_pOwner->RemoveCodeMark(code);
+        else if (command == 4806)
+            m_pOwner->EditMarkText(m_ticked);
+        else if (command >= 4809 && command <= 4818)
+            for (const auto& code : m_ticked)
+                m_pOwner->SetCodeMark(int(command), code);
+        return TRUE;
+    }
+    default:
+        return CDialog::OnCommand(wParam, lParam);
+    }
 }

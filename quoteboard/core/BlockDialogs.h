@@ -5,6 +5,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "common/CodeID.h"
+#include "platform/dialogtemplate.h"
 
 #include "platform/afxcmn.h"
 #include "platform/afxwin.h"
@@ -57,4 +61,49 @@ public:
 
     CListCtrl m_list;
     std::string m_strGroupName; // on entry the group to preselect, after OK the group picked
+};
+
+class CDrawQuoteReportSelfBlock;
+
+// "批量操作" (resource 7029; its language-3076 twin has 7120 "加入自選" in place of 7255): ticks
+// securities of one watch-list group and hands one operation on the ticked ones to the owning
+// report. Each row keeps the security it shows, so a code without a code property (no row)
+// never shifts the later ticks onto other securities.
+class CBulkOperationDlg : public CDialog {
+public:
+    static constexpr UINT IDD = 7029;
+    static constexpr UINT kList = 7030;
+    static constexpr UINT kDelete = 7119;
+    static constexpr UINT kMarks = 2006;
+    static constexpr UINT kMove = 7255;
+    static constexpr UINT kAdd = 7120;
+    static constexpr UINT kAll = 7118;
+    static constexpr UINT kNone = 7117;
+    static constexpr UINT kInvert = 7121;
+
+    CBulkOperationDlg(CDrawQuoteReportSelfBlock* owner, const std::string& group,
+                      const std::vector<common::CodeID>& codes, int language = 2052);
+    static platform::DialogTemplate Template(int language);
+
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // The mark menu as the button opens it; the caller destroys it.
+    HMENU BuildMarkMenu();
+
+    HIMAGELIST m_markImages = nullptr;
+    int m_bDeleteEnabled = 1;
+    int m_nClickedRow = -1;
+    int m_bCheckClick = 0;
+    CDrawQuoteReportSelfBlock* m_pOwner;
+    std::vector<common::CodeID> m_codes;
+    std::vector<common::CodeID> m_ticked;
+    std::string m_strGroupName;
+    std::vector<common::CodeID> m_rowCodes; // the security of each row
+
+private:
+    void SetAllChecks(bool checked);
+    bool Nothing(const char* message);
+    int m_nLanguage;
+    bool m_bSettingChecks = false;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "BlockDialogs.h"
 #include "chartbase/DrawTool.h"
 #include "common/LinkageParam.h"
 #include "config/IColorCfg.h"
@@ -722,6 +723,15 @@ void CDrawQuoteReportSelfBlock::MoveToGroup(const std::string& target, std::list
     codes.clear();
 }
 
+void CDrawQuoteReportSelfBlock::OpenBulkOperation()
+{
+    std::vector<common::CodeID> codes;
+    quoteboard::WatchLists()->getGroupStocks(m_strSelfGroup, codes);
+    CBulkOperationDlg dialog(this, m_strSelfGroup, codes);
+    dialog.m_bDeleteEnabled = 1;
+    dialog.DoModal();
+}
+
 void CDrawQuoteReportSelfBlock::OpenNamedLayout(const std::string& layout, const common::CodeID& code)
 {
     common::PtrCodeProperty property;
@@ -828,6 +838,7 @@ void CDrawQuoteReportSelfBlock::RunMenuCommand(UINT command)
         for (const auto& code : selected)
             RemoveCodeMark(code);
         return;
+    case 4838: OpenBulkOperation(); return;
     case 4842: RemoveFromGroup(selected); return;
     case 4860: AddToGroup(selected, nullptr); return;
     case 4863: {

@@ -67,6 +67,8 @@ public:
     void AddToGroup(const std::vector<common::CodeID>& codes, HWND parent);
     void RemoveFromGroup(const std::vector<common::CodeID>& codes);
     void MoveToGroup(const std::string& target, std::list<common::CodeID>& codes);
+    // The bulk operation dialog over the shown group's securities.
+    void OpenBulkOperation();
     void OpenLayoutOfCode(const common::CodeID& code);
     void OpenNamedLayout(const std::string& layout, const common::CodeID& code);
     void RunMenuCommand(UINT command);

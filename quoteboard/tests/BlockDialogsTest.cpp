@@ -225,3 +225,146 @@ TEST_F(BlockDialogsTest, TheNameKeepsEightCharacters)
 }
 
 } // namespace
+
+// ---- the bulk operation dialog ----
+
+#include "DrawQuoteReportSelfBlock.h"
+
+namespace {
+
+class BulkDialogTest : public BlockDialogsTest {
+protected:
+    void SetUp() override
+    {
+        BlockDialogsTest::SetUp();
+        quoteboard::Handles().tools = &tools;
+        for (const char* code : {"600100", "600101", "600102", "600103"})
+            codes.push_back(stock(code));
+        for (size_t i = 0; i < codes.size(); ++i)
+            if (i != 1) // 600101 has no code property: no row
+                stores.add(codes[i], "股" + std::to_string(i));
+        watchLists.groups = {{"A", codes}, {"B", {}}};
+        owner.SetRegionNode(&region);
+        CDrawBaseParam param;
+        param.SetString("colInfo", "1,3,4");
+        owner.Create(&param);
+        owner.SetRect(RECT{0, 0, 400, 300});
+        trackerBefore = platform::setPopupMenuTracker([this](const platform::PopupMenuRequest&) { return menuChoice; });
+    }
+    void TearDown() override
+    {
+        platform::setPopupMenuTracker(trackerBefore);
+        BlockDialogsTest::TearDown();
+    }
+    // A click on the check box of a row, as the mouse gives it.
+    static void clickCheck(HWND dialog, int row)
+    {
+        HWND list = GetDlgItem(dialog, CBulkOperationDlg::kList);
+        RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+        SendMessage(list, LVM_GETITEMRECT, WPARAM(row), LPARAM(&bounds));
+        const int y = (bounds.top + bounds.bottom) / 2;
+        for (int x = bounds.left; x < bounds.left + 40; ++x) {
+            LVHITTESTINFO hit{};
+            hit.pt = POINT{x, y};
+            SendMessage(list, LVM_HITTEST, 0, LPARAM(&hit));
+            if (hit.iItem == row && (hit.flags & LVHT_ONITEMSTATEICON)) {
+                SendMessage(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+                SendMessage(list, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no check box in row " << row;
+    }
+    static bool checked(HWND dialog, int row)
+    {
+        const UINT state = UINT(SendMessage(GetDlgItem(dialog, CBulkOperationDlg::kList), LVM_GETITEMSTATE,
+                                            WPARAM(row), LVIS_STATEIMAGEMASK));
+        return (state >> 12) == 2;
+    }
+
+    TestSundry tools;
+    TestRegion region;
+    CDrawQuoteReportSelfBlock owner;
+    std::vector<common::CodeID> codes;
+    platform::PopupMenuTracker trackerBefore;
+    UINT menuChoice = 0;
+};
+
+TEST_F(BulkDialogTest, RowsKeepTheirSecuritiesAndTicksKeepTheirOrder)
+{
+    CBulkOperationDlg dialog(&owner, "A", codes);
+    std::string caption;
+    int rows = -1;
+    std::vector<common::CodeID> afterClicks, afterAll, afterInvert;
+    g_steps.push_back([&](HWND window, UINT id) {
+        EXPECT_EQ(id, CBulkOperationDlg::IDD);
+        char text[64] = {};
+        GetWindowText(window, text, sizeof text);
+        caption = text;
+        rows = int(SendMessage(GetDlgItem(window, CBulkOperationDlg::kList), LVM_GETITEMCOUNT, 0, 0));
+        ShowWindow(window, SW_SHOW);
+        expectWindowGolden("bulk_operation_dialog", window);
+        clickCheck(window, 2);
+        clickCheck(window, 0);
+        clickCheck(window, 1);
+        afterClicks = dialog.m_ticked;
+        clickCheck(window, 0); // untick
+        SendMessage(window, WM_COMMAND, CBulkOperationDlg::kAll, 0);
+        afterAll = dialog.m_ticked;
+        SendMessage(window, WM_COMMAND, CBulkOperationDlg::kNone, 0);
+        clickCheck(window, 0);
+        clickCheck(window, 2);
+        SendMessage(window, WM_COMMAND, CBulkOperationDlg::kInvert, 0);
+        afterInvert = dialog.m_ticked;
+        EXPECT_FALSE(checked(window, 0));
+        EXPECT_TRUE(checked(window, 1));
+        post(window, IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(caption, "批量操作代码[4只]");
+    EXPECT_EQ(rows, 3);
+    // Row 1 shows 600102 (600101 has no row), so the ticks name the securities shown.
+    EXPECT_EQ(afterClicks, (std::vector<common::CodeID>{codes[3], codes[0], codes[2]}));
+    EXPECT_EQ(afterAll, (std::vector<common::CodeID>{codes[0], codes[2], codes[3]}));
+    EXPECT_EQ(afterInvert, (std::vector<common::CodeID>{codes[2]}));
+}
+
+TEST_F(BulkDialogTest, EmptyTicksAreToldAndMarksDeleteAndMoveGoToTheOwner)
+{
+    CBulkOperationDlg first(&owner, "A", codes);
+    g_steps.push_back([&](HWND window, UINT) {
+        SendMessage(window, WM_COMMAND, CBulkOperationDlg::kDelete, 0);
+        SendMessage(window, WM_COMMAND, CBulkOperationDlg::kMarks, 0);
+        SendMessage(window, WM_COMMAND, CBulkOperationDlg::kMove, 0);
+        clickCheck(window, 0);
+        clickCheck(window, 2);
+        menuChoice = 4811; // 标记类型-3
+        SendMessage(window, WM_COMMAND, CBulkOperationDlg::kMarks, 0);
+        SendMessage(window, WM_COMMAND, CBulkOperationDlg::kDelete, 0); // closes the dialog
+    });
+    first.DoModal();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].text, "请在左边勾选需要删除自选的证券");
+    EXPECT_EQ(boxes[0].caption, "温馨提示");
+    EXPECT_EQ(boxes[1].text, "请在左边勾选需要标记的证券");
+    EXPECT_EQ(boxes[2].text, "请在左边勾选需要更改分组的股票");
+    EXPECT_EQ(marks.marks[CodeIdToString(codes[0])].type, 3);
+    EXPECT_EQ(marks.marks[CodeIdToString(codes[3])].type, 3);
+    EXPECT_EQ(*watchLists.find("A"), (std::vector<common::CodeID>{codes[1], codes[2]}));
+
+    // Move: the change-group dialog picks B; the owner switches the ticked codes and it closes.
+    CBulkOperationDlg second(&owner, "A", *watchLists.find("A"));
+    g_steps.push_back([&](HWND window, UINT) {
+        clickCheck(window, 0);
+        SendMessage(window, WM_COMMAND, CBulkOperationDlg::kMove, 0);
+    });
+    g_steps.push_back([&](HWND groups, UINT id) {
+        EXPECT_EQ(id, CSwitchBlockDlg::IDD);
+        select(groups, 1);
+        post(groups, CSwitchBlockDlg::kConfirm);
+    });
+    second.DoModal();
+    EXPECT_EQ(watchLists.switched, (std::vector<std::string>{"A>B:1"}));
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <list>
 #include <cstdio>
+#include <cstring>
 
 #include "QuoteboardModule.h"
 #include "datacenter/ISelfBlockManager.h"
@@ -522,3 +523,148 @@ BOOL CBulkOperationDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         return CDialog::OnCommand(wParam, lParam);
     }
 }
+
+// ---- the mark text and new page name dialogs ----
+
+namespace {
+
+platform::DialogTemplate markTemplate()
+{
+    platform::DialogTemplate t;
+    t.id = CMarkContentDlg::IDD;
+    t.cx = 150;
+    t.cy = 118;
+    t.pointSize = 8;
+    t.faceName = "MS Shell Dlg";
+    t.caption = "输入标记文本内容";
+    t.style |= WS_THICKFRAME;
+    t.items = {
+        {IDOK, WC_BUTTON, "确定", 36, 97, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+        {IDCANCEL, WC_BUTTON, "取消", 93, 97, 50, 14, WS_TABSTOP | BS_PUSHBUTTON, 0},
+        {int(CMarkContentDlg::kEdit), WC_EDIT, "", 7, 7, 136, 86,
+         WS_TABSTOP | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 0},
+    };
+    return t;
+}
+
+platform::DialogTemplate pageNameTemplate()
+{
+    platform::DialogTemplate t;
+    t.id = CQuoteNewTabGroupDlg::IDD;
+    t.cx = 170;
+    t.cy = 46;
+    t.pointSize = 8;
+    t.faceName = "MS Shell Dlg";
+    t.caption = "输入类型名称";
+    t.style |= DS_CENTER;
+    t.items = {
+        {IDOK, WC_BUTTON, "确定", 57, 25, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+        {IDCANCEL, WC_BUTTON, "取消", 113, 25, 50, 14, WS_TABSTOP | BS_PUSHBUTTON, 0},
+        {int(CQuoteNewTabGroupDlg::kEdit), WC_EDIT, "", 7, 7, 156, 14, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0},
+    };
+    return t;
+}
+
+std::string trimmed(const std::string& text)
+{
+    const size_t begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string::npos)
+        return {};
+    return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
+}
+
+std::string editText(HWND dialog, int id)
+{
+    HWND edit = ::GetDlgItem(dialog, id);
+    const int length = ::GetWindowTextLength(edit);
+    std::string text(size_t(length) + 1, '\0');
+    ::GetWindowText(edit, text.data(), length + 1);
+    text.resize(strnlen(text.c_str(), text.size()));
+    return text;
+}
+
+} // namespace
+
+CMarkContentDlg::CMarkContentDlg(const std::string& text, POINT at) : m_strText(text), m_ptAt(at)
+{
+    InitModalIndirect(markTemplate(), nullptr);
+}
+
+BOOL CMarkContentDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    skin(m_hWnd);
+    ::SetWindowPos(m_hWnd, nullptr, m_ptAt.x, m_ptAt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    HWND edit = ::GetDlgItem(m_hWnd, int(kEdit));
+    ::SetWindowText(edit, m_strText.c_str());
+    ::SetFocus(edit);
+    ::SendMessage(edit, EM_SETSEL, WPARAM(m_strText.size()), LPARAM(m_strText.size()));
+    ::SendMessage(edit, EM_SCROLLCARET, 0, 0);
+    Layout();
+    quoteboard::NotifyDialogShown(m_hWnd, IDD);
+    return FALSE;
+}
+
+void CMarkContentDlg::Layout()
+{
+    RECT client{0, 0, 0, 0};
+    ::GetClientRect(m_hWnd, &client);
+    ::MoveWindow(::GetDlgItem(m_hWnd, IDOK), client.right - 200, client.bottom - 40, 80, 30, TRUE);
+    ::MoveWindow(::GetDlgItem(m_hWnd, IDCANCEL), client.right - 100, client.bottom - 40, 80, 30, TRUE);
+    ::MoveWindow(::GetDlgItem(m_hWnd, int(kEdit)), 0, 0, client.right, std::max(0, int(client.bottom) - 50), TRUE);
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+LRESULT CMarkContentDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = CDialog::WindowProc(message, wParam, lParam);
+    if (message == WM_SIZE && m_hWnd != nullptr && ::GetDlgItem(m_hWnd, int(kEdit)) != nullptr)
+        Layout();
+    return result;
+}
+
+void CMarkContentDlg::OnOK()
+{
+    m_strText = editText(m_hWnd, int(kEdit));
+    EndDialog(IDOK);
+}
+
+CQuoteNewTabGroupDlg::CQuoteNewTabGroupDlg() { InitModalIndirect(pageNameTemplate(), nullptr); }
+
+BOOL CQuoteNewTabGroupDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    skin(m_hWnd);
+    ::SetFocus(::GetDlgItem(m_hWnd, int(kEdit)));
+    quoteboard::NotifyDialogShown(m_hWnd, IDD);
+    return FALSE;
+}
+
+void CQuoteNewTabGroupDlg::OnOK()
+{
+    const std::string title = languageText(4412, "提示");
+    const std::string text = editText(m_hWnd, int(kEdit));
+    if (text.empty()) {
+        ::MessageBox(m_hWnd, languageText(4615, "新建行组名不能为空").c_str(), title.c_str(), MB_OK);
+        return;
+    }
+    const std::string name = trimmed(text);
+    if (name == languageText(4596, "设置")) {
+        char message[256];
+        std::snprintf(message, sizeof message, "抱歉! \"%s\"无法作为新列的名称，请更改一个名字", name.c_str());
+        ::MessageBox(m_hWnd, message, title.c_str(), MB_OK);
+        return;
+    }
+    m_strName = name;
+    EndDialog(IDOK);
+}
+
+namespace quoteboard {
+
+std::string EditMarkTextWithDialog(const std::string& initial, POINT at)
+{
+    CMarkContentDlg dialog(initial, at);
+    return dialog.DoModal() == IDOK ? dialog.m_strText : initial;
+}
+
+} // namespace quoteboard

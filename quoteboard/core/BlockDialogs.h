@@ -107,3 +107,38 @@ private:
     int m_nLanguage;
     bool m_bSettingChecks = false;
 };
+
+// "输入标记文本内容" (resource 2007): edits the mark text of securities, opened at a screen
+// point. On OK m_strText holds the edited text.
+class CMarkContentDlg : public CDialog {
+public:
+    static constexpr UINT IDD = 2007;
+    static constexpr UINT kEdit = 2000;
+    CMarkContentDlg(const std::string& text, POINT at);
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Layout();
+
+    std::string m_strText;
+    POINT m_ptAt;
+};
+
+// "输入类型名称" (resource 4013): the name of a new column page. On OK m_strName holds the
+// trimmed name.
+class CQuoteNewTabGroupDlg : public CDialog {
+public:
+    static constexpr UINT IDD = 4013;
+    static constexpr UINT kEdit = 4006;
+    CQuoteNewTabGroupDlg();
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+    std::string m_strName;
+};
+
+namespace quoteboard {
+// The mark text editor the self-selected report uses by default: the mark text dialog at the
+// point; the edited text on OK, the initial text otherwise.
+std::string EditMarkTextWithDialog(const std::string& initial, POINT at);
+} // namespace quoteboard

@@ -44,7 +44,7 @@ constexpr int kDefaultColumns[] = {1, 3, 4, 9, 25, 10, 17, 5, 6, 7, 8, 14, 15, 2
 
 std::mutex g_instanceLock;
 CDrawQuoteReportSelfBlock* g_instance = nullptr;
-std::atomic<CDrawQuoteReportSelfBlock::MarkTextEditor> g_markEditor{nullptr};
+std::atomic<CDrawQuoteReportSelfBlock::MarkTextEditor> g_markEditor{&quoteboard::EditMarkTextWithDialog};
 
 std::string language(UINT id, const char* fallback)
 {

@@ -368,3 +368,52 @@ TEST_F(BulkDialogTest, EmptyTicksAreToldAndMarksDeleteAndMoveGoToTheOwner)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BlockDialogsTest, TheMarkTextDialogEditsTheTextAtItsPoint)
+{
+    RECT where{0, 0, 0, 0};
+    g_steps.push_back([&](HWND dialog, UINT id) {
+        EXPECT_EQ(id, CMarkContentDlg::IDD);
+        GetWindowRect(dialog, &where);
+        HWND edit = GetDlgItem(dialog, CMarkContentDlg::kEdit);
+        char text[64] = {};
+        GetWindowText(edit, text, sizeof text);
+        EXPECT_STREQ(text, "旧文本");
+        DWORD begin = 0, end = 0;
+        SendMessage(edit, EM_GETSEL, WPARAM(&begin), LPARAM(&end));
+        EXPECT_EQ(begin, 6u); // the caret at the end of the text
+        ShowWindow(dialog, SW_SHOW);
+        expectWindowGolden("mark_text_dialog", dialog);
+        SetWindowText(edit, "关注\r\n第二行");
+        post(dialog, IDOK);
+    });
+    EXPECT_EQ(quoteboard::EditMarkTextWithDialog("旧文本", POINT{120, 80}), "关注\r\n第二行");
+    EXPECT_EQ(where.left, 120);
+    EXPECT_EQ(where.top, 80);
+    // Cancel keeps the initial text.
+    g_steps.push_back([](HWND dialog, UINT) { post(dialog, IDCANCEL); });
+    EXPECT_EQ(quoteboard::EditMarkTextWithDialog("旧文本", POINT{0, 0}), "旧文本");
+}
+
+TEST_F(BlockDialogsTest, TheNewPageNameRefusesEmptyAndTheSettingName)
+{
+    g_steps.push_back([](HWND dialog, UINT id) {
+        EXPECT_EQ(id, CQuoteNewTabGroupDlg::IDD);
+        HWND edit = GetDlgItem(dialog, CQuoteNewTabGroupDlg::kEdit);
+        SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        SetWindowText(edit, " 设置 ");
+        SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        SetWindowText(edit, "  我的页 ");
+        SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    CQuoteNewTabGroupDlg dialog;
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_strName, "我的页");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "新建行组名不能为空");
+    EXPECT_EQ(boxes[1].text, "抱歉! \"设置\"无法作为新列的名称，请更改一个名字");
+}
+
+} // namespace

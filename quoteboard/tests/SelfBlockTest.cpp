@@ -1,6 +1,7 @@
 // The self-selected report: one object for the diagram name and the service, column pages,
 // the finance page toggle, code marks, group commands, keys, the context menu and the group
 // notices.
+#include "BlockDialogs.h"
 #include "DrawQuoteReportSelfBlock.h"
 #include "GoldenSupport.h"
 #include "QuoteboardTestSupport.h"
@@ -98,7 +99,7 @@ protected:
     void TearDown() override
     {
         report.reset();
-        CDrawQuoteReportSelfBlock::SetMarkTextEditor(nullptr);
+        CDrawQuoteReportSelfBlock::SetMarkTextEditor(&quoteboard::EditMarkTextWithDialog);
         CDrawQuoteReportSelfBlock::DestroyInstance();
         IModulePluginMgr::getInstance()->RegisterMainWnd(nullptr);
         QuoteboardFixture::TearDown();

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "QuoteColumnSetting.h"
 #include "config/IReportColCfg.h"
 #include "holder/IRegionNode.h"
 #include "journaler/MxLogger.h"
@@ -25,7 +26,7 @@ constexpr UINT kMsgRefreshLayout = 1027;
 constexpr UINT kFirstPageMenuId = 4819;
 constexpr UINT kColumnSettingId = 4803;
 
-std::atomic<CDrawQuoteReportSTARMarketEx::ColumnSettingRunner> g_columnSetting{nullptr};
+std::atomic<CDrawQuoteReportSTARMarketEx::ColumnSettingRunner> g_columnSetting{&quoteboard::RunColumnSetting};
 
 std::string settingCaption()
 {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "BlockDialogs.h"
+#include "QuoteColumnSetting.h"
 #include "chartbase/DrawTool.h"
 #include "common/LinkageParam.h"
 #include "config/IColorCfg.h"
@@ -133,6 +134,8 @@ BOOL CDrawQuoteReportSelfBlock::Create(IDrawBaseParam* param)
     if (m_bCreated) {
         if (page != kSettingPage)
             ShowBlock(page);
+        else
+            OpenColumnSetting();
         return 1;
     }
     CDrawBaseParam none;
@@ -159,6 +162,8 @@ BOOL CDrawQuoteReportSelfBlock::UpdateParam(IDrawBaseParam* param)
         const std::string page = param->GetString("Page", "");
         if (page != kSettingPage)
             ShowBlock(page);
+        else
+            OpenColumnSetting();
     }
     {
         std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
@@ -730,6 +735,16 @@ void CDrawQuoteReportSelfBlock::OpenBulkOperation()
     CBulkOperationDlg dialog(this, m_strSelfGroup, codes);
     dialog.m_bDeleteEnabled = 1;
     dialog.DoModal();
+}
+
+void CDrawQuoteReportSelfBlock::OpenColumnSetting()
+{
+    std::string chosen;
+    HWND parent = m_pRegionNode != nullptr ? m_pRegionNode->GetHostWnd() : nullptr;
+    if (!quoteboard::RunColumnSetting(m_marketInfo.GetColGroup(), m_strCurPage, parent, chosen))
+        return;
+    m_strCurPage.clear();
+    ApplyPage(&m_marketInfo, chosen, 1);
 }
 
 void CDrawQuoteReportSelfBlock::OpenNamedLayout(const std::string& layout, const common::CodeID& code)

@@ -69,6 +69,8 @@ public:
     void MoveToGroup(const std::string& target, std::list<common::CodeID>& codes);
     // The bulk operation dialog over the shown group's securities.
     void OpenBulkOperation();
+    // The column setting of the report's page key; a saved setting applies the chosen page.
+    void OpenColumnSetting();
     void OpenLayoutOfCode(const common::CodeID& code);
     void OpenNamedLayout(const std::string& layout, const common::CodeID& code);
     void RunMenuCommand(UINT command);

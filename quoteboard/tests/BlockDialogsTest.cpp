@@ -417,3 +417,157 @@ TEST_F(BlockDialogsTest, TheNewPageNameRefusesEmptyAndTheSettingName)
 }
 
 } // namespace
+
+#include "QuoteColumnSetting.h"
+
+namespace {
+
+// Pages stored by key and name (the column setting's provider).
+class StoredPages : public TestColumns {
+public:
+    std::map<std::string, std::vector<unsigned>> pages; // "key/name" -> pairs
+    std::vector<std::string> order{"行情", "财务"};
+    std::vector<std::string> deleted;
+    TableColProperty exchange{"交易所", 0, 29, 60};
+    TableColProperty* GetColumnProperty(int id) override
+    {
+        return id == 29 ? &exchange : TestColumns::GetColumnProperty(id);
+    }
+    int GetTableGroups(const char*, std::vector<std::string>* out) override
+    {
+        *out = order;
+        return int(out->size());
+    }
+    int GetDefaultTableGroups(const char*, std::vector<std::string>* out) override
+    {
+        out->push_back("行情");
+        return 1;
+    }
+    int GetDispColumns(const std::string& key, const std::string& name, std::vector<unsigned>** out) override
+    {
+        auto found = pages.find(key + "/" + name);
+        if (found == pages.end())
+            return -1;
+        *out = &found->second;
+        return int(found->second.size());
+    }
+    void SetDispColumns(const std::string& key, const std::string& name, const std::vector<unsigned>* pairs) override
+    {
+        pages[key + "/" + name] = *pairs;
+    }
+    int DeleteDispGroup(const char* key, const std::string& name) override
+    {
+        deleted.push_back(name);
+        pages.erase(std::string(key) + "/" + name);
+        order.erase(std::remove(order.begin(), order.end(), name), order.end());
+        return 1;
+    }
+};
+
+class ColumnSettingTest : public BlockDialogsTest {
+protected:
+    void SetUp() override
+    {
+        BlockDialogsTest::SetUp();
+        quoteboard::Handles().columns = &stored;
+        stored.pages["default/行情"] = {1, 60, 3, 60, 4, 80, 9, 60};
+        stored.pages["default/财务"] = {1, 60, 4, 80, 40001, 70};
+    }
+    static std::vector<int> ids(CQuoteColumnSetting& dialog)
+    {
+        std::vector<int> out;
+        for (const auto& [id, width] : dialog.Entries())
+            out.push_back(id);
+        return out;
+    }
+    StoredPages stored;
+};
+
+TEST_F(ColumnSettingTest, AddingKeepsTheFixedColumnsInFrontAndStoringOrdersThem)
+{
+    CQuoteColumnSetting dialog("", "财务", nullptr);
+    std::vector<int> opened, afterAdds, afterRemoveAll;
+    bool deleteEnabled = true;
+    g_steps.push_back([&](HWND window, UINT id) {
+        EXPECT_EQ(id, CQuoteColumnSetting::IDD);
+        opened = ids(dialog);
+        dialog.AddColumn("", 33);
+        dialog.AddColumn("", 2);
+        dialog.AddColumn("", 25);
+        dialog.AddColumn("", 4);  // already there by caption: selected, not added
+        afterAdds = ids(dialog);
+        dialog.m_bModified = 1;
+        SendMessage(window, WM_COMMAND, CQuoteColumnSetting::kRemoveAll, 0);
+        afterRemoveAll = ids(dialog);
+        ShowWindow(window, SW_SHOW);
+        expectWindowGolden("column_setting_dialog", window);
+        // Back to the protected page: it cannot be deleted.
+        SendMessage(GetDlgItem(window, CQuoteColumnSetting::kPages), CB_SETCURSEL, 0, 0);
+        answer = IDCANCEL; // drop the changes of the finance page
+        SendMessage(window, WM_COMMAND, MAKEWPARAM(CQuoteColumnSetting::kPages, CBN_SELCHANGE), 0);
+        deleteEnabled = IsWindowEnabled(GetDlgItem(window, CQuoteColumnSetting::kDeletePage));
+        post(window, IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(opened, (std::vector<int>{1, 4, 40001}));
+    EXPECT_EQ(afterAdds, (std::vector<int>{33, 1, 4, 2, 40001, 25}));
+    EXPECT_EQ(afterRemoveAll, (std::vector<int>{1, 4}));
+    EXPECT_FALSE(deleteEnabled);
+    EXPECT_EQ(dialog.m_bSaved, 0);
+}
+
+TEST_F(ColumnSettingTest, ANewPageStartsWithCodeAndNameAndIsStoredOnOk)
+{
+    CQuoteColumnSetting dialog("default", "行情", nullptr);
+    std::vector<int> fresh;
+    int modified = 0;
+    std::string page;
+    g_steps.push_back([&](HWND window, UINT) {
+        SendMessage(window, WM_COMMAND, CQuoteColumnSetting::kNew, 0); // runs the name dialog
+        fresh = ids(dialog);
+        modified = dialog.m_bModified;
+        page = dialog.m_strPageName;
+        post(window, IDOK); // asks whether to leave saving (answered OK), stores, closes
+    });
+    g_steps.push_back([](HWND name, UINT id) {
+        EXPECT_EQ(id, CQuoteNewTabGroupDlg::IDD);
+        SetWindowText(GetDlgItem(name, CQuoteNewTabGroupDlg::kEdit), "新页");
+        SendMessage(name, WM_COMMAND, IDOK, 0);
+    });
+    answer = IDOK;
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(fresh, (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(modified, 1);
+    EXPECT_EQ(page, "新页");
+    EXPECT_EQ(stored.pages["default/新页"], (std::vector<unsigned>{1, 60, 3, 60, 4, 80}));
+    EXPECT_EQ(dialog.m_bSaved, 1);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, "当前已经做出修改,并没有保存,请问是否要退出(同时保存)?");
+}
+
+TEST_F(ColumnSettingTest, StoringOnlyColumn29AndAnEmptyPageIsRefused)
+{
+    CQuoteColumnSetting dialog("default", "行情", nullptr);
+    bool storedOnly29 = false, refused = false;
+    g_steps.push_back([&](HWND window, UINT) {
+        SendMessage(window, WM_COMMAND, CQuoteColumnSetting::kRemoveAll, 0); // keeps 1, 3, 4
+        dialog.m_bModified = 1;
+        // Make the list hold column 29 only.
+        while (!dialog.Entries().empty())
+            SendMessage(GetDlgItem(window, CQuoteColumnSetting::kPage), LVM_DELETEITEM, 0, 0);
+        refused = !dialog.Store("行情");
+        dialog.AddColumn("", 29);
+        dialog.m_bModified = 1;
+        storedOnly29 = dialog.Store("行情");
+        post(window, IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(refused);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].text, "字段分组不允许为空");
+    EXPECT_TRUE(storedOnly29);
+    EXPECT_EQ(stored.pages["default/行情"], (std::vector<unsigned>{29, 60}));
+    EXPECT_EQ(dialog.m_bSaved, 1);
+}
+
+} // namespace

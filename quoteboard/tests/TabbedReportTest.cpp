@@ -4,6 +4,7 @@
 // column-page tabs.
 #include "DrawQuoteReportSTARMarketEx.h"
 #include "DrawQuoteTabCtrlEx.h"
+#include "QuoteColumnSetting.h"
 #include "GoldenSupport.h"
 #include "QuoteboardTestSupport.h"
 #include "config/IReportTabCfg.h"
@@ -288,7 +289,7 @@ protected:
     void TearDown() override
     {
         report.reset();
-        CDrawQuoteReportSTARMarketEx::SetColumnSettingRunner(nullptr);
+        CDrawQuoteReportSTARMarketEx::SetColumnSettingRunner(&quoteboard::RunColumnSetting);
         TabStripTest::TearDown();
     }
     CDrawQuoteReportSTARMarketEx& make(int noTabLeft = 0)

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "QuoteColumnSetting.h"
+#include "config/IQuoteReportCfg.h"
 #include "config/IReportColCfg.h"
+#include <strings.h>
 #include "holder/IRegionNode.h"
 #include "journaler/MxLogger.h"
 #include "lang/ILexipack.h"
@@ -411,18 +413,43 @@ void CDrawQuoteReportSTARMarketEx::OnLayoutNotify(UINT message, IDrawBaseParam* 
             m_strip->SelectByCode(code, false);
         return;
     }
-    case kMsgToolCommand:
-        // The tab-change items of the report configuration are not read here; the command
-        // still sorts by the change column.
+    case kMsgToolCommand: {
+        IQuoteReportConfig* config = quoteboard::Handles().reportConfig;
         if (param == nullptr || quoteboard::Handles().system == nullptr)
             MXLOG_ERROR(quoteboard::Logger(), "执行命令的参数有误  pParam=%p  pSysCfg=%p", (void*)param,
                         (void*)quoteboard::Handles().system);
+        else if (config == nullptr)
+            MXLOG_ERROR(quoteboard::Logger(), "无法获取报价表配置信息，配置错误");
+        else if (m_strip) {
+            const std::string id = param->GetString("id", "");
+            IChangeTabItemInfo* chosen = nullptr;
+            for (int i = 0; i < config->GetCount() && chosen == nullptr; ++i) {
+                IChangeTabItemInfo* item = config->GetItem(i);
+                if (item != nullptr && item->GetId() != nullptr && strcasecmp(item->GetId(), id.c_str()) == 0)
+                    chosen = item;
+            }
+            if (chosen != nullptr) {
+                const std::string value = chosen->GetValue() != nullptr ? chosen->GetValue() : "";
+                if (chosen->GetType() == 1) {
+                    m_strip->SelectByBlockName(value);
+                } else if (chosen->GetType() == 2) {
+                    m_strip->SelectByBlockName(param->GetString(value, ""));
+                } else if (chosen->GetType() == 0) {
+                    const int count = chosen->GetCodeCount();
+                    if (count == 1)
+                        m_strip->SelectByCode(chosen->GetCode(0), true);
+                    else if (count > 1 && chosen->GetCodes() != nullptr)
+                        m_strip->SelectByCodes(chosen->GetCodes(), count);
+                }
+            }
+        }
         EnsureColumn(25);
         if (SortByColumn(25, 1, false)) {
             std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
             ResetRowTexts();
         }
         return;
+    }
     case kMsgRefreshLayout: {
         if (m_strip)
             m_strip->Reload();

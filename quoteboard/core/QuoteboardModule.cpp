@@ -153,6 +153,7 @@ int InitModule()
         handles.columns = config->GetReportColProp();
         handles.system = config->GetQuoteSys();
         handles.reportTabs = config->GetReportTab();
+        handles.reportConfig = config->GetQuoteReportConfig();
     }
     handles.tools = static_cast<ISundry*>(manager->GetServiceObject(tools::kSundryServiceId, nullptr));
     handles.language =

@@ -13,6 +13,7 @@ class IMxFont;
 class IMxQuoteSys;
 class IMxReportColProp;
 class IMxReportTab;
+class IQuoteReportConfig;
 class IMxUserDataCfg;
 class ISundry;
 class ILexipack;
@@ -40,6 +41,7 @@ struct ModuleHandles {
     ISundry* tools = nullptr;
     ILexipack* language = nullptr;
     IMxReportTab* reportTabs = nullptr;
+    IQuoteReportConfig* reportConfig = nullptr;
 };
 ModuleHandles& Handles();
 

@@ -7,6 +7,7 @@
 #include "QuoteColumnSetting.h"
 #include "GoldenSupport.h"
 #include "QuoteboardTestSupport.h"
+#include "config/IQuoteReportCfg.h"
 #include "config/IReportTabCfg.h"
 #include "platform/headless.h"
 
@@ -397,6 +398,64 @@ TEST_F(TabbedReportTest, GoldenReportWithStripAndLeftTabs)
 {
     CDrawQuoteReportSTARMarketEx& r = make();
     expectGolden("tabbed_report", 640, 320, [&](HDC dc) { ASSERT_TRUE(r.Draw(dc)); });
+}
+
+} // namespace
+
+namespace {
+
+class TestChangeItem : public IChangeTabItemInfo {
+public:
+    int type = 0;
+    std::string value, id;
+    std::vector<common::CodeID> codes;
+    int GetType() override { return type; }
+    const char* GetValue() override { return value.c_str(); }
+    const char* GetId() override { return id.c_str(); }
+    const common::CodeID* GetCodes() override { return codes.empty() ? nullptr : codes.data(); }
+    common::CodeID GetCode(unsigned index) override { return index < codes.size() ? codes[index] : common::CodeID(); }
+    int GetCodeCount() override { return int(codes.size()); }
+};
+
+class TestReportConfig : public IQuoteReportConfig {
+public:
+    std::vector<TestChangeItem> items;
+    int GetCount() override { return int(items.size()); }
+    IChangeTabItemInfo* GetItem(int index) override
+    {
+        return index >= 0 && index < GetCount() ? &items[size_t(index)] : nullptr;
+    }
+};
+
+TEST_F(TabbedReportTest, ToolCommandsSwitchTabsByTheConfiguredItemsAndSort)
+{
+    TestReportConfig config;
+    TestChangeItem bond;
+    bond.id = "bond";
+    bond.codes = {market("999029")};
+    TestChangeItem self;
+    self.id = "mine";
+    self.type = 1;
+    self.value = "我的自选";
+    config.items = {bond, self};
+    quoteboard::Handles().reportConfig = &config;
+    // The report only checks that a system section exists; it is never called through here.
+    chartbase_test::TestColorSection anySection;
+    quoteboard::Handles().system = reinterpret_cast<IMxQuoteSys*>(&anySection);
+    CDrawQuoteReportSTARMarketEx& r = make();
+    CDrawBaseParam command;
+    command.SetString("id", "BOND"); // ids compare without case
+    r.OnLayoutNotify(1013, &command);
+    EXPECT_EQ(r.GetMarketInfo().name, "上证债券");
+    EXPECT_EQ(r.GetWantedRequest().sortField, r.GetSortTypeByColumn(25));
+    command.SetString("id", "mine");
+    r.OnLayoutNotify(1013, &command);
+    EXPECT_EQ(r.GetMarketInfo().name, "我的自选");
+    command.SetString("id", "unknown");
+    r.OnLayoutNotify(1013, &command);
+    EXPECT_EQ(r.GetMarketInfo().name, "我的自选");
+    quoteboard::Handles().system = nullptr;
+    quoteboard::Handles().reportConfig = nullptr;
 }
 
 } // namespace

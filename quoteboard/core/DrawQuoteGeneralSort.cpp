@@ -347,7 +347,6 @@ void CDrawQuoteGeneralSort::Resubscribe()
 
 void CDrawQuoteGeneralSort::SubscribeAll()
 {
-    std::lock_guard<std::mutex> lock(m_requestLock);
     auto router = quoteboard::RealTime();
     if (!router)
         return;
@@ -365,23 +364,34 @@ void CDrawQuoteGeneralSort::SubscribeAll()
         byKind[entry.kind] = std::move(subscribe);
     }
     for (auto& [kind, subscribe] : byKind) {
+        // The id is known before the request leaves, so an early first answer is kept; the
+        // router is called without the lock, which its answers take.
         const int id = router->generateRequestID();
-        if (router->subscribeRTableQuoteBatch(id, subscribe).success)
+        {
+            std::lock_guard<std::mutex> lock(m_requestLock);
             m_requests[id] = kind;
-        else
-            MXLOG_INFO(quoteboard::Logger(), "ranking list %d of %s not subscribed", kind,
-                       m_strSectorCode.c_str());
+        }
+        if (router->subscribeRTableQuoteBatch(id, subscribe).success)
+            continue;
+        MXLOG_INFO(quoteboard::Logger(), "ranking list %d of %s not subscribed", kind, m_strSectorCode.c_str());
+        std::lock_guard<std::mutex> lock(m_requestLock);
+        m_requests.erase(id);
     }
 }
 
 void CDrawQuoteGeneralSort::CancelAll()
 {
-    std::lock_guard<std::mutex> lock(m_requestLock);
-    if (!m_requests.empty())
+    // The map is emptied under the lock and the subscriptions ended outside it: the router
+    // waits for an answer in flight, and that answer takes the lock to look its id up.
+    std::map<int, int> ended;
+    {
+        std::lock_guard<std::mutex> lock(m_requestLock);
+        ended.swap(m_requests);
+    }
+    if (!ended.empty())
         if (auto router = quoteboard::RealTime())
-            for (const auto& [id, kind] : m_requests)
+            for (const auto& [id, kind] : ended)
                 router->unsubscribeRTableQuoteBatch(id);
-    m_requests.clear();
 }
 
 BOOL CDrawQuoteGeneralSort::GetRequestData(void*, common::CodeID*, int)

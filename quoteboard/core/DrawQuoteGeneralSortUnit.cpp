@@ -163,7 +163,6 @@ BOOL CDrawQuoteGeneralSortUnit::Draw(HDC dc)
 
 void CDrawQuoteGeneralSortUnit::Subscribe()
 {
-    std::lock_guard<std::mutex> lock(m_subscribeLock);
     auto router = quoteboard::RealTime();
     if (!router)
         return;
@@ -176,24 +175,36 @@ void CDrawQuoteGeneralSortUnit::Subscribe()
     subscribe.callBacker = m_relay;
     MXLOG_INFO(quoteboard::Logger(), "Subscribe_%d_%d_%s", subscribe.sortOrder, int(subscribe.sortField),
                m_blockCode.code.c_str());
-    m_nFirstRequestId = router->generateRequestID();
-    if (!router->subscribeRTableQuoteBatch(m_nFirstRequestId, subscribe).success)
+    // Both ids are known before the requests leave (an early answer is kept); the router is
+    // called without the lock, which its answers take.
+    int fallers, risers;
+    {
+        std::lock_guard<std::mutex> lock(m_subscribeLock);
+        fallers = m_nFirstRequestId = router->generateRequestID();
+        risers = m_nSecondRequestId = router->generateRequestID();
+    }
+    if (!router->subscribeRTableQuoteBatch(fallers, subscribe).success)
         MXLOG_INFO(quoteboard::Logger(), "fallers of %s not subscribed", m_blockCode.code.c_str());
     subscribe.sortOrder = 1;
-    m_nSecondRequestId = router->generateRequestID();
-    if (!router->subscribeRTableQuoteBatch(m_nSecondRequestId, subscribe).success)
+    if (!router->subscribeRTableQuoteBatch(risers, subscribe).success)
         MXLOG_INFO(quoteboard::Logger(), "risers of %s not subscribed", m_blockCode.code.c_str());
 }
 
 void CDrawQuoteGeneralSortUnit::Unsubscribe()
 {
-    std::lock_guard<std::mutex> lock(m_subscribeLock);
-    auto router = quoteboard::RealTime();
-    for (int* id : {&m_nFirstRequestId, &m_nSecondRequestId}) {
-        if (*id != -1 && router)
-            router->unsubscribeRTableQuoteBatch(*id);
-        *id = -1;
+    // The ids are taken and cleared under the lock, the subscriptions ended outside it: the
+    // router waits for an answer in flight, and that answer takes the lock to read the ids.
+    int ended[2];
+    {
+        std::lock_guard<std::mutex> lock(m_subscribeLock);
+        ended[0] = m_nFirstRequestId;
+        ended[1] = m_nSecondRequestId;
+        m_nFirstRequestId = m_nSecondRequestId = -1;
     }
+    auto router = quoteboard::RealTime();
+    for (int id : ended)
+        if (id != -1 && router)
+            router->unsubscribeRTableQuoteBatch(id);
 }
 
 int CDrawQuoteGeneralSortUnit::FirstRequestId()

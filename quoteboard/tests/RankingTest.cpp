@@ -542,3 +542,28 @@ TEST_F(RankingUnitTest, SelectionCommandsAndTheTitleButton)
 }
 
 } // namespace
+
+namespace {
+
+using namespace qbtest;
+
+// A router that delivers an answer on its own thread while it ends a route (as the data
+// centre waits for a push in flight): ending must not hold what the answer needs.
+TEST_F(RankingUnitTest, EndingWhileAnAnswerIsInFlightNeitherDeadlocksNorTakesIt)
+{
+    auto unit = makeUnit(20);
+    auto grid = makeGrid(174);
+    grid->GetRequestData(nullptr, nullptr, 0);
+    routers->beforeEnd = [this](int id) {
+        auto callback = routers->callbackOf(id);
+        if (callback)
+            std::thread([&] { callback->onRealTimeQuoteTable(id, common::Result::ok(), records(0, 6)); }).join();
+    };
+    unit->SetStyle(0);
+    grid->SetStyle(0);
+    routers->beforeEnd = nullptr;
+    EXPECT_FALSE(unit->IsDataReady());
+    EXPECT_EQ(grid->ShownCount(), 0u);
+}
+
+} // namespace

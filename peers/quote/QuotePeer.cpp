@@ -946,6 +946,39 @@ void QuotePeerService::onSortedList(TcpPeer& peer, uint64_t client, const PeerMe
     sendSorted(peer, client, 1051, message.requestId, members, field, order, pageIndex, pageSize);
 }
 
+// The market lists 999001 to 999032 (the markets' ranking sectors): the members of each by
+// exchange, kind and code prefix. Lists whose securities the generated market lacks are empty.
+static std::vector<int> marketList(const peermarket::PeerMarket& market, uint32_t number)
+{
+    using namespace peermarket;
+    struct Rule {
+        uint32_t number;
+        int exchange; // -1: Shanghai and Shenzhen
+        int kind;
+        const char* prefix;
+    };
+    static const Rule rules[] = {
+        {999001, -1, Stock, ""},     {999006, SH, Stock, "6"},   {999007, SH, Stock, "900"},
+        {999008, SZ, Stock, ""},     {999009, SZ, Stock, "200"}, {999010, SZ, Stock, "002"},
+        {999012, SH, Stock, "688"},  {999023, SH, Fund, ""},     {999024, SZ, Fund, ""},
+        {999029, SH, Bond, ""},      {999030, SZ, Bond, ""},
+    };
+    std::vector<int> members;
+    const auto& all = market.securities();
+    for (const Rule& rule : rules) {
+        if (rule.number != number)
+            continue;
+        for (size_t i = 0; i < all.size(); ++i) {
+            const Security& s = all[i];
+            const bool exchange = rule.exchange < 0 ? (s.market == SH || s.market == SZ)
+                                                    : s.market == rule.exchange;
+            if (exchange && s.kind == rule.kind && s.code.rfind(rule.prefix, 0) == 0)
+                members.push_back(static_cast<int>(i));
+        }
+    }
+    return members;
+}
+
 void QuotePeerService::onSortedBlock(TcpPeer& peer, uint64_t client, const PeerMessage& message)
 {
     if (!admit(peer, client, message))
@@ -954,8 +987,13 @@ void QuotePeerService::onSortedBlock(TcpPeer& peer, uint64_t client, const PeerM
     if (in.size() != 14)
         return sendError(peer, client, message.requestId, 400, "bad block query");
     char code[16];
-    std::snprintf(code, sizeof code, "%06u.BK", getU32(in.data() + 6));
+    const uint32_t number = getU32(in.data() + 6);
+    std::snprintf(code, sizeof code, "%06u.BK", number);
     const int sector = m_market->indexOf(code);
+    if (sector < 0 && number >= 999001 && number <= 999032)
+        return sendSorted(peer, client, 1041, message.requestId, marketList(*m_market, number),
+                          getU16(in.data()), static_cast<int>(getU32(in.data() + 2)),
+                          getU16(in.data() + 10), getU16(in.data() + 12));
     if (sector < 0)
         return sendError(peer, client, message.requestId, 404, "unknown block");
     sendSorted(peer, client, 1041, message.requestId, m_market->constituents(sector),

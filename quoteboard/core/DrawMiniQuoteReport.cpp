@@ -143,6 +143,8 @@ BOOL CDrawMiniQuoteReport::Create(IDrawBaseParam* param)
     const std::string pageType = param->GetString("pageType", "");
     const std::string columns = param->GetString("colInfo", "");
     const std::string title = param->GetString("title", "");
+    m_marketInfo = PageInfo();
+    m_marketInfo.Parse(param->GetString("marketInfo", ""), pageType);
     m_codeParam = common::CodeID();
     if (!param->GetString("code", "").empty())
         param->GetCode(m_codeParam);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "IQuoteWrapper.h"
+#include "ReportPageInfo.h"
 #include "chartbase/DrawTableBase.h"
 #include "common/CodeID.h"
 #include "datacenter/QuoteRecords.h"
@@ -114,6 +115,7 @@ public:
 
     // State readers (hosts, derived tables and tests).
     int GetPageType() const { return m_nPageType; }
+    const PageInfo& GetMarketInfo() const { return m_marketInfo; }
     const common::CodeID& GetReportCode() const { return m_reportCode; }
     const std::string& GetBlockName() const { return m_strBlockName; }
     const std::string& GetSelfGroupName() const { return m_strSelfGroup; }
@@ -159,6 +161,7 @@ protected:
     double m_dFontScale = 1.0;
 
     int m_nPageType = PAGE_SECTOR_OR_SELF;
+    PageInfo m_marketInfo; // the page record of "marketInfo" and "pageType"
     common::CodeID m_codeParam;
     common::CodeID m_reportCode;
     std::string m_strBlockName;

@@ -8,6 +8,10 @@
 
 #include "DrawMiniQuoteReport.h"
 #include "DrawMiniQuoteReportEx.h"
+#include "DrawQuoteGeneralSort.h"
+#include "DrawQuoteGeneralSortUnit.h"
+#include "DrawQuoteReportSelfBlock.h"
+#include "DrawQuoteReportSTARMarketEx.h"
 #include "chartbase/DrawBase.h"
 #include "common/TradeCalendar.h"
 #include "config/IMxInterfaceMng.h"
@@ -21,6 +25,8 @@
 #include "platform/winctrl.h"
 #include "tools/ISundry.h"
 #include "userkeep/UserLog.h"
+#include "util/StringTableCfg.h"
+#include "datacenter/IRealTimeQuote.h"
 
 namespace quoteboard {
 
@@ -61,6 +67,10 @@ constexpr const char* kDiagramNames[kDiagramRowCount] = {
 
 constexpr int kRowQuoteReportMini = 9;
 constexpr int kRowQuoteReportMiniEx = 10;
+constexpr int kRowSort = 14;
+constexpr int kRowSortUnit = 15;
+constexpr int kRowSelfBlock = 26;
+constexpr int kRowTabbedReport = 11;
 
 std::atomic<int> g_gdiplusStarts{0};
 std::atomic<WatchAlertPage> g_watchAlertPage{nullptr};
@@ -101,6 +111,16 @@ bool IsBeforeAfterHours()
     return calendar && calendar->isBeforeAfterHours();
 }
 
+std::shared_ptr<IRealTimeQuote> RealTime()
+{
+    return Stores().routers.realTime ? Stores().routers.realTime : IRealTimeQuote::instance();
+}
+
+std::string QuoteText(int id, const char* group, const char* fallback)
+{
+    return GetStringTableCfg().GetString(id, group, fallback);
+}
+
 void SetWatchAlertPage(WatchAlertPage page) { g_watchAlertPage = page; }
 bool ShowWatchAlertPage(const common::CodeID& code)
 {
@@ -132,6 +152,8 @@ int InitModule()
         handles.codeMarks = config->GetUserDataCfg();
         handles.columns = config->GetReportColProp();
         handles.system = config->GetQuoteSys();
+        handles.reportTabs = config->GetReportTab();
+        handles.reportConfig = config->GetQuoteReportConfig();
     }
     handles.tools = static_cast<ISundry*>(manager->GetServiceObject(tools::kSundryServiceId, nullptr));
     handles.language =
@@ -141,6 +163,7 @@ int InitModule()
 
 int UninitModule()
 {
+    CDrawQuoteReportSelfBlock::DestroyInstance();
     if (g_gdiplusStarts > 0)
         --g_gdiplusStarts;
     return 0;
@@ -186,6 +209,19 @@ void* DiagramInstance(const char* name)
     case kRowQuoteReportMiniEx:
         made = new (std::nothrow) CDrawMiniQuoteReportEx();
         break;
+    case kRowSort:
+        made = new (std::nothrow) CDrawQuoteGeneralSort(Handles().color);
+        break;
+    case kRowSortUnit:
+        made = new (std::nothrow) CDrawQuoteGeneralSortUnit(Handles().language, Handles().color);
+        break;
+    case kRowTabbedReport:
+        made = new (std::nothrow) CDrawQuoteReportSTARMarketEx();
+        break;
+    case kRowSelfBlock:
+        // The one self-selected report; the holder's release leaves it alive.
+        made = CDrawQuoteReportSelfBlock::Instance();
+        break;
     default:
         break;
     }
@@ -194,8 +230,8 @@ void* DiagramInstance(const char* name)
 
 void* ServiceObject(const char* name)
 {
-    // "IDrawQuoteReportSelfBlock" is answered by the self-selected report once it exists.
-    (void)name;
+    if (name != nullptr && std::strcmp(name, "IDrawQuoteReportSelfBlock") == 0)
+        return static_cast<IDrawQuoteReportSelfBlock*>(CDrawQuoteReportSelfBlock::Instance());
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 // table, and the small routines several tables share.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "IQuoteWrapper.h"
@@ -11,6 +12,8 @@ class IMxColor;
 class IMxFont;
 class IMxQuoteSys;
 class IMxReportColProp;
+class IMxReportTab;
+class IQuoteReportConfig;
 class IMxUserDataCfg;
 class ISundry;
 class ILexipack;
@@ -37,6 +40,8 @@ struct ModuleHandles {
     IMxUserDataCfg* codeMarks = nullptr;
     ISundry* tools = nullptr;
     ILexipack* language = nullptr;
+    IMxReportTab* reportTabs = nullptr;
+    IQuoteReportConfig* reportConfig = nullptr;
 };
 ModuleHandles& Handles();
 
@@ -56,6 +61,11 @@ ISystemBlockManager* Sectors();
 ISelfBlockManager* WatchLists();
 IUserLog* UserLog();
 bool IsBeforeAfterHours();
+// The real-time router the ranking panels subscribe through: the set router, else the data
+// centre's own.
+std::shared_ptr<IRealTimeQuote> RealTime();
+// A text of the configuration's string table.
+std::string QuoteText(int id, const char* group, const char* fallback);
 
 // The watch-alert settings page of a security (the browser plug-in's modal page); weakly
 // bound: skipped when no module provides it. Answers whether a page was shown.

@@ -56,15 +56,24 @@ TEST_F(EntryTest, TheLoadedLibraryMakesTheReportAndTheVariantAndNothingForOtherN
     EXPECT_NE(dlsym(library, "UninitEntity"), nullptr);
     EXPECT_EQ(dlsym(library, "OnMenuMessage"), nullptr);
     EXPECT_EQ(dlsym(library, "GetEntityInstance"), nullptr);
-    for (const char* name : {"DiagramQuote", "DiagramQuoteReportMiniEx"}) {
+    for (const char* name : {"DiagramQuote", "DiagramQuoteReportMiniEx", "DiagramSort", "diagramsortunit"}) {
         void* made = make(name);
         ASSERT_NE(made, nullptr) << name;
         static_cast<IDrawBase*>(static_cast<CDrawBase*>(made))->Release();
     }
     EXPECT_EQ(make("DiagramQuoteReportMini_"), nullptr);
-    EXPECT_EQ(make("DiagramSort"), nullptr);
+    EXPECT_EQ(make("DiagramValue"), nullptr);
     EXPECT_EQ(make(nullptr), nullptr);
-    EXPECT_EQ(service("IDrawQuoteReportSelfBlock", nullptr), nullptr);
+    // One self-selected report for two diagram requests and the service; the name is exact.
+    void* self = make("DiagramQuoteReportSelfBlock");
+    ASSERT_NE(self, nullptr);
+    EXPECT_EQ(make("DiagramQuoteReportSelfBlock"), self);
+    EXPECT_NE(service("IDrawQuoteReportSelfBlock", nullptr), nullptr);
+    EXPECT_EQ(service("IDrawQuoteReportSelfblock", nullptr), nullptr);
+    static_cast<IDrawBase*>(static_cast<CDrawBase*>(self))->Release();
+    EXPECT_EQ(make("DiagramQuoteReportSelfBlock"), self);
+    using Uninit = int (*)();
+    reinterpret_cast<Uninit>(dlsym(library, "UninitEntity"))();
     dlclose(library);
 }
 

@@ -29,6 +29,7 @@
 #include "lang/ILexipack.h"
 #include "platform/commctrl.h"
 #include "config/IMxStringTable.h"
+#include "SundryBase.h"
 #include "userkeep/UserLog.h"
 #include "util/StringTableCfg.h"
 
@@ -295,6 +296,9 @@ public:
     std::map<common::CodeID, int> alerts;
     int refreshedState = 1;
     std::vector<std::pair<std::string, std::vector<common::CodeID>>> covered;
+    std::vector<std::string> switched; // "old>new:count"
+    int upperLimit = 0;
+    std::string refuseAdd; // non-empty: addGroup fails with this message
 
     std::vector<common::CodeID>* find(const std::string& name)
     {
@@ -327,14 +331,36 @@ public:
         return common::Result::ok();
     }
     common::Result getAllSelfStocks(std::vector<common::CodeID>&) override { return {}; }
-    common::Result addGroup(const std::string&) override { return {}; }
-    common::Result delGroup(const std::string&) override { return {}; }
+    common::Result addGroup(const std::string& name) override
+    {
+        if (!refuseAdd.empty())
+            return common::Result::fail(refuseAdd);
+        groups.push_back({name, {}});
+        return common::Result::ok();
+    }
+    common::Result delGroup(const std::string& name) override
+    {
+        for (auto it = groups.begin(); it != groups.end(); ++it)
+            if (it->first == name) {
+                groups.erase(it);
+                return common::Result::ok();
+            }
+        return common::Result::fail("no group");
+    }
     common::Result renameGroup(const std::string&, const std::string&) override { return {}; }
     common::Result addStockToGroup(const std::string&, const std::vector<common::CodeID>&) override { return {}; }
     common::Result addOneStockToGroup(const std::string&, const common::CodeID&) override { return {}; }
     common::Result delFocusPlate(const std::string&, const common::CodeID&) override { return {}; }
     common::Result addFocusPlate(const std::string&, const common::CodeID&, int&) override { return {}; }
-    common::Result deleteStockFromGroup(const std::string&, const std::vector<common::CodeID>&) override { return {}; }
+    common::Result deleteStockFromGroup(const std::string& name, const std::vector<common::CodeID>& codes) override
+    {
+        auto* held = find(name);
+        if (held == nullptr)
+            return common::Result::fail("no group");
+        for (const common::CodeID& code : codes)
+            held->erase(std::remove(held->begin(), held->end(), code), held->end());
+        return common::Result::ok();
+    }
     common::Result deleteOneStockFromGroup(const std::string&, const common::CodeID&) override { return {}; }
     common::Result coverStockList(const std::string& name, const std::vector<common::CodeID>& codes, bool) override
     {
@@ -347,7 +373,13 @@ public:
     common::Result reservedA(const std::string&, const std::string&) override { return {}; }
     common::Result exportSelfBlock(const std::string&, const std::string&) override { return {}; }
     common::Result reservedB(const std::string&) override { return {}; }
-    bool isSelfStock(const common::CodeID&) override { return false; }
+    bool isSelfStock(const common::CodeID& code) override
+    {
+        for (const auto& [group, codes] : groups)
+            if (std::find(codes.begin(), codes.end(), code) != codes.end())
+                return true;
+        return false;
+    }
     bool isGroupExist(const std::string& name) override { return find(name) != nullptr; }
     common::Result getCachedDingPanState(const common::CodeID&, int&) override { return {}; }
     common::Result getCachedDingPanStates(const std::list<common::TableQuote>& rows, std::list<int>& states) override
@@ -374,9 +406,22 @@ public:
     }
     bool isStockInGroup(const common::CodeID&, const std::string&) override { return false; }
     bool isStockInAnyGroup(const common::CodeID&) override { return false; }
-    int getGroupUpperLimit() override { return 0; }
-    void switchCodeGroup(const std::string&, const std::string&, const std::list<common::CodeID>&) override {}
-    std::vector<SelfGroupInfo> getGroupListWithNumber() override { return {}; }
+    int getGroupUpperLimit() override { return upperLimit; }
+    void switchCodeGroup(const std::string& from, const std::string& to, const std::list<common::CodeID>& codes) override
+    {
+        switched.push_back(from + ">" + to + ":" + std::to_string(codes.size()));
+    }
+    std::vector<SelfGroupInfo> getGroupListWithNumber() override
+    {
+        std::vector<SelfGroupInfo> out;
+        for (const auto& [group, codes] : groups) {
+            SelfGroupInfo info;
+            info.groupName = group;
+            info.stockNumber = int(codes.size());
+            out.push_back(info);
+        }
+        return out;
+    }
     void deleteStockFromAllGroups(const common::CodeID&) override {}
     common::Result getStockDingPanData(const common::CodeID&, StockDingPanData&) override { return {}; }
     void updateStockDingPanData(const common::CodeID&) override {}
@@ -478,6 +523,33 @@ private:
     }
     std::mutex m_lock;
     int m_invalidations = 0;
+};
+
+// The tools service: records each call.
+class TestSundry : public CSundryBase {
+public:
+    std::vector<std::string> calls;
+    int ShowRelatedInfo(const common::CodeID&) override
+    {
+        calls.push_back("related");
+        return 0;
+    }
+    int ShowStockBlocks(const common::CodeID&) override
+    {
+        calls.push_back("blocks");
+        return 0;
+    }
+    void ManageSelfBlocks(CWnd* parent) override { calls.push_back(parent ? "manage over" : "manage"); }
+    bool BatchAddSelfBlock(const std::vector<common::CodeProperty*>& codes, CWnd*) override
+    {
+        calls.push_back("add:" + std::to_string(codes.size()));
+        return true;
+    }
+    bool ShowSelfStockImport(CWnd* parent) override
+    {
+        calls.push_back(parent ? "import over" : "import");
+        return true;
+    }
 };
 
 // The shared set-up: sections and stores installed, scripted routers for the wrappers.

@@ -13,31 +13,6 @@ namespace {
 
 using namespace qbtest;
 
-class TestSundry : public CSundryBase {
-public:
-    std::vector<std::string> calls;
-    int ShowRelatedInfo(const common::CodeID&) override
-    {
-        calls.push_back("related");
-        return 0;
-    }
-    int ShowStockBlocks(const common::CodeID&) override
-    {
-        calls.push_back("blocks");
-        return 0;
-    }
-    void ManageSelfBlocks(CWnd* parent) override { calls.push_back(parent ? "manage over" : "manage"); }
-    bool BatchAddSelfBlock(const std::vector<common::CodeProperty*>&, CWnd*) override
-    {
-        calls.push_back("add");
-        return true;
-    }
-    bool ShowSelfStockImport(CWnd* parent) override
-    {
-        calls.push_back(parent ? "import over" : "import");
-        return true;
-    }
-};
 
 struct MenuItem {
     UINT id;

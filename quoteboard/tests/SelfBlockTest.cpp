@@ -1,0 +1,444 @@
+// The self-selected report: one object for the diagram name and the service, column pages,
+// the finance page toggle, code marks, group commands, keys, the context menu and the group
+// notices.
+#include "BlockDialogs.h"
+#include "DrawQuoteReportSelfBlock.h"
+#include "GoldenSupport.h"
+#include "QuoteboardTestSupport.h"
+#include "RecordingMainWnd.h"
+#include "modhost/IModulePluginMgr.h"
+#include "platform/headless.h"
+
+namespace {
+
+using namespace qbtest;
+
+// Column pages stored by key and name, with a finance page name.
+class PagedColumns : public TestColumns {
+public:
+    std::map<std::string, std::vector<std::pair<std::string, std::vector<unsigned>>>> pages;
+    std::map<int, TableColProperty> own; // records that replace the shared ones
+    std::vector<std::string> stored;
+
+    TableColProperty* GetColumnProperty(int id) override
+    {
+        auto found = own.find(id);
+        return found != own.end() ? &found->second : TestColumns::GetColumnProperty(id);
+    }
+    int GetTableGroups(const char* key, std::vector<std::string>* out) override
+    {
+        for (const auto& [name, pairs] : pages[key])
+            out->push_back(name);
+        return int(out->size());
+    }
+    int GetDispColumns(const std::string& key, const std::string& name, std::vector<unsigned>** out) override
+    {
+        for (auto& [page, pairs] : pages[key])
+            if (page == name) {
+                *out = &pairs;
+                return int(pairs.size());
+            }
+        return -1;
+    }
+    void SetDispColumns(const std::string& key, const std::string& name, const std::vector<unsigned>* pairs) override
+    {
+        stored.push_back(key + "/" + name);
+        for (auto& [page, held] : pages[key])
+            if (page == name)
+                held = *pairs;
+    }
+    std::string GetFinanceGroupName() override { return "财务"; }
+};
+
+class ScaledFonts : public chartbase_test::TestFontSection {
+public:
+    double scale = 1.0;
+    double GetScaleFactor() override { return scale; }
+};
+
+// The report with the modifier keys under the test's control.
+class KeyedReport : public CDrawQuoteReportSelfBlock {
+public:
+    bool ctrl = false;
+    bool alt = false;
+    bool IsCtrlPressed() override { return ctrl; }
+    bool IsShiftPressed() override { return false; }
+
+protected:
+    bool IsAltPressed() override { return alt; }
+};
+
+std::string g_editorInitial;
+std::string g_editorAnswer;
+std::string editMark(const std::string& initial, POINT)
+{
+    g_editorInitial = initial;
+    return g_editorAnswer;
+}
+
+class SelfBlockTest : public QuoteboardFixture {
+protected:
+    void SetUp() override
+    {
+        QuoteboardFixture::SetUp();
+        quoteboard::Handles().columns = &paged;
+        quoteboard::Handles().tools = &tools;
+        IModulePluginMgr::getInstance()->RegisterMainWnd(&main);
+        for (int i = 0; i < 6; ++i) {
+            char code[16];
+            std::snprintf(code, sizeof code, "%06d", 600100 + i);
+            codes.push_back(stock(code));
+            stores.add(codes.back(), "自选" + std::to_string(i));
+        }
+        watchLists.groups = {{"我的自选", {codes[0], codes[1], codes[2], codes[3]}}, {"第二组", {codes[4], codes[5]}}};
+        paged.pages["default"] = {{"行情", {1, 60, 3, 60, 4, 80, 9, 64, 25, 60}}, {"财务", {1, 60, 4, 80, 40001, 70}}, {"空页", {}}};
+        g_editorInitial.clear();
+        g_editorAnswer.clear();
+        CDrawQuoteReportSelfBlock::SetMarkTextEditor(&editMark);
+    }
+    void TearDown() override
+    {
+        report.reset();
+        CDrawQuoteReportSelfBlock::SetMarkTextEditor(&quoteboard::EditMarkTextWithDialog);
+        CDrawQuoteReportSelfBlock::DestroyInstance();
+        IModulePluginMgr::getInstance()->RegisterMainWnd(nullptr);
+        QuoteboardFixture::TearDown();
+    }
+    KeyedReport& make(CDrawBaseParam* param = nullptr)
+    {
+        report = std::make_unique<KeyedReport>();
+        report->SetRegionNode(&region);
+        CDrawBaseParam empty;
+        report->Create(param != nullptr ? param : &empty);
+        report->SetRect(RECT{0, 0, 600, 300});
+        report->GetRequestData(nullptr, nullptr, 0);
+        return *report;
+    }
+    std::vector<int> columnIds(CDrawTableBase& table)
+    {
+        std::vector<int> ids;
+        for (int c = 0; c < table.GetColCount(); ++c)
+            ids.push_back(table.GetColInfo(c)->nID);
+        return ids;
+    }
+    void select(KeyedReport& r, std::initializer_list<int> rows)
+    {
+        r.RemoveAllActiveRow();
+        for (int row : rows)
+            r.SetActiveRow(row);
+    }
+
+    PagedColumns paged;
+    TestSundry tools;
+    RecordingMainWnd main;
+    TestRegion region;
+    std::vector<common::CodeID> codes;
+    std::unique_ptr<KeyedReport> report;
+};
+
+TEST_F(SelfBlockTest, OneObjectForTheDiagramNameTheServiceAndTheInstance)
+{
+    void* first = quoteboard::DiagramInstance("DiagramQuoteReportSelfBlock");
+    void* second = quoteboard::DiagramInstance("diagramquotereportselfblock");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    auto* report = static_cast<CDrawQuoteReportSelfBlock*>(static_cast<CDrawBase*>(first));
+    EXPECT_EQ(static_cast<IDrawQuoteReportSelfBlock*>(report), IDrawQuoteReportSelfBlock::instance());
+    EXPECT_EQ(quoteboard::ServiceObject("IDrawQuoteReportSelfBlock"), IDrawQuoteReportSelfBlock::instance());
+    EXPECT_EQ(quoteboard::ServiceObject("idrawquotereportselfblock"), nullptr);
+    // The holder releases the page's element: the report stays, detached and unsubscribed.
+    report->SetRegionNode(&region);
+    CDrawBaseParam param;
+    report->Create(&param);
+    report->SetRect(RECT{0, 0, 600, 300});
+    report->GetRequestData(nullptr, nullptr, 0);
+    static_cast<IDrawBase*>(report)->Release();
+    EXPECT_EQ(report->GetRegionNode(), nullptr);
+    EXPECT_FALSE(report->HasTask());
+    EXPECT_EQ(quoteboard::DiagramInstance("DiagramQuoteReportSelfBlock"), first);
+    EXPECT_EQ(report->ShowBlock("财务"), 1); // still a working object
+    EXPECT_EQ(report->GetCurPage(), "财务");
+}
+
+TEST_F(SelfBlockTest, ColumnPagesLoadStoreAndFallBackToTheDefaultColumns)
+{
+    KeyedReport& r = make();
+    EXPECT_EQ(r.GetCurPage(), "行情"); // the first stored page
+    EXPECT_EQ(columnIds(r), (std::vector<int>{1, 3, 4, 9, 25}));
+    EXPECT_EQ(r.GetFixColCount(), 3);
+    EXPECT_EQ(r.GetColInfo(3)->nWidth, 64);
+    EXPECT_EQ(r.GetRowCount(), 5); // the header and the group's four securities
+    r.ShowBlock("空页");
+    EXPECT_EQ(columnIds(r), (std::vector<int>{1, 3, 4, 9, 25, 10, 17, 5, 6, 7, 8, 14, 15, 23, 11, 24, 10033, 26,
+                                              30, 31}));
+    EXPECT_EQ(r.GetCurPage(), "");
+    // A page that is not stored changes nothing.
+    const auto before = columnIds(r);
+    EXPECT_EQ(r.LoadPageColumns(&r.GetMarketInfo(), "无此页"), 0);
+    EXPECT_EQ(columnIds(r), before);
+    // An empty name shows the current page again (the report's own key), else the first.
+    r.ShowBlock("财务");
+    r.ShowBlock("");
+    EXPECT_EQ(r.GetCurPage(), "财务");
+    // A resized column is stored for the page.
+    r.ReSize(1, 10);
+    EXPECT_TRUE(r.ColumnsChanged());
+    r.SaveColumnPage();
+    ASSERT_EQ(paged.stored, (std::vector<std::string>{"default/财务"}));
+    EXPECT_EQ(paged.pages["default"][1].second.size(), 6u);
+    EXPECT_FALSE(r.ColumnsChanged());
+}
+
+TEST_F(SelfBlockTest, FontScaleWidthsAndTheFixedEmptyCaptionOfColumn33)
+{
+    TableColProperty wide;
+    std::snprintf(wide.name, sizeof wide.name, "%s", "现价");
+    wide.id = 9;
+    wide.width = 64;
+    paged.own[9] = wide;
+    TableColProperty depositary;
+    std::snprintf(depositary.name, sizeof depositary.name, "%s", "存托标记");
+    depositary.id = 33;
+    depositary.width = 30;
+    paged.own[33] = depositary;
+    ScaledFonts scaled;
+    for (const auto& [scale, width] : std::vector<std::pair<double, int>>{{1.5, 81}, {2.0, 88}, {1.0, 64}}) {
+        scaled.scale = scale;
+        CDrawBaseParam param;
+        param.SetInt("enableFontScale", 1);
+        quoteboard::Handles().font = &scaled;
+        KeyedReport& r = make(&param);
+        r.LoadPageColumns(&r.GetMarketInfo(), "行情");
+        EXPECT_EQ(r.GetColInfo(r.ColumnPosition(9))->nWidth, width) << scale;
+        EXPECT_EQ(r.InsertColumnById(33, 0), 1);
+        EXPECT_EQ(r.InsertColumnById(33, 0), 0); // already shown
+        std::string caption;
+        r.GetCellText(r.GetRowCount() * r.ColumnPosition(33), 0, caption);
+        EXPECT_EQ(caption, "");
+        EXPECT_EQ(r.GetFixColCount(), 4);
+        quoteboard::Handles().font = nullptr;
+    }
+}
+
+TEST_F(SelfBlockTest, TabTogglesTheFinancePage)
+{
+    KeyedReport& r = make();
+    r.OnKey(VK_TAB, 1, 0);
+    EXPECT_EQ(r.GetCurPage(), "财务");
+    EXPECT_EQ(columnIds(r), (std::vector<int>{1, 4, 40001}));
+    r.OnKey(VK_TAB, 1, 0);
+    EXPECT_EQ(r.GetCurPage(), "行情");
+    // Without a stored finance page the key does nothing.
+    paged.pages["default"].erase(paged.pages["default"].begin() + 1);
+    r.OnKey(VK_TAB, 1, 0);
+    EXPECT_EQ(r.GetCurPage(), "行情");
+}
+
+TEST_F(SelfBlockTest, MarksByCtrlDigitsCtrlDeleteAndCtrlS)
+{
+    KeyedReport& r = make();
+    select(r, {1, 3});
+    r.ctrl = true;
+    r.OnKey('0', 1, 0);
+    const std::string first = CodeIdToString(codes[0]);
+    ASSERT_TRUE(marks.marks.count(first));
+    EXPECT_EQ(marks.marks[first].type, 10);
+    EXPECT_EQ(marks.marks[CodeIdToString(codes[2])].type, 10);
+    const int name = r.GetRowCount() * r.ColumnPosition(4);
+    EXPECT_EQ(r.GetItemExtent(name + 1, 0), 10);
+    r.OnKey('7', 1, 0);
+    EXPECT_EQ(marks.marks[first].type, 7);
+    r.OnKey(VK_DELETE, 1, 0);
+    EXPECT_TRUE(marks.marks.empty());
+    EXPECT_EQ(r.GetItemExtent(name + 1, 0), 0);
+    // Ctrl+S: the text of the last security is offered; the answer marks every selected one.
+    g_editorAnswer = "关注";
+    r.OnKey('S', 1, 0);
+    EXPECT_EQ(marks.marks[first].type, -1);
+    EXPECT_EQ(marks.marks[first].text, "关注");
+    EXPECT_EQ(r.GetCellType(name + 3) & 0x100, 0x100u);
+    EXPECT_EQ(r.GetTipText(name + 3, 0), "关注");
+    g_editorAnswer.clear();
+    r.OnKey('S', 1, 0);
+    EXPECT_EQ(g_editorInitial, "关注");
+    EXPECT_TRUE(marks.marks.empty());
+    EXPECT_EQ(r.GetCellType(name + 3) & 0x100, 0u);
+    // The key is cut at 64 characters.
+    common::CodeID longCode(0, 0, std::string(80, '6'));
+    r.SetCodeMark(4809, longCode);
+    ASSERT_EQ(marks.marks.size(), 1u);
+    EXPECT_EQ(marks.marks.begin()->first.size(), 64u);
+}
+
+TEST_F(SelfBlockTest, DeleteAltZAndF6)
+{
+    KeyedReport& r = make();
+    select(r, {2, 4});
+    r.OnKey(VK_DELETE, 1, 0);
+    EXPECT_EQ(*watchLists.find("我的自选"), (std::vector<common::CodeID>{codes[0], codes[2]}));
+    ASSERT_EQ(main.sent.size(), 1u);
+    EXPECT_EQ(main.sent[0].msgId, 10011);
+    EXPECT_EQ(r.GetRowCount(), 3);
+    select(r, {1, 2});
+    r.alt = true;
+    r.OnKey('Z', 1, 0);
+    EXPECT_EQ(tools.calls, (std::vector<std::string>{"add:2"}));
+    r.alt = false;
+    r.OnKey(VK_F6, 1, 1); // flags 1: nothing
+    EXPECT_EQ(main.sent.size(), 1u);
+    r.OnKey(VK_F6, 1, 0);
+    ASSERT_EQ(main.sent.size(), 2u);
+    EXPECT_EQ(main.sent[1].msgId, 10003);
+    EXPECT_EQ(main.sent[1].record.GetParamText("diagram_layout_name"), "Self");
+    EXPECT_EQ(main.sent[1].record.GetParamText("block_name"), "自选股");
+    EXPECT_EQ(main.sent[1].post, 1);
+    // A group that no longer exists: Delete goes to the base table.
+    watchLists.groups.clear();
+    select(r, {1});
+    r.OnKey(VK_DELETE, 1, 0);
+    EXPECT_EQ(main.sent.size(), 2u);
+}
+
+TEST_F(SelfBlockTest, TheContextMenuGreysWhatSeveralRowsOrNoMarkCannotDo)
+{
+    KeyedReport& r = make();
+    struct Item {
+        UINT id;
+        std::string text;
+        bool grey;
+    };
+    auto items = [](HMENU menu) {
+        std::vector<Item> out;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            char text[128] = {};
+            GetMenuString(menu, UINT(i), text, sizeof text, MF_BYPOSITION);
+            const UINT state = GetMenuState(menu, UINT(i), MF_BYPOSITION);
+            out.push_back({GetMenuItemID(menu, i), text, (state & MF_GRAYED) != 0});
+        }
+        return out;
+    };
+    select(r, {1, 2});
+    HMENU menu = r.BuildContextMenu(true);
+    auto shown = items(menu);
+    std::map<UINT, bool> grey;
+    for (const Item& item : shown)
+        grey[item.id] = item.grey;
+    EXPECT_TRUE(grey[4843]);
+    EXPECT_TRUE(grey[4844]);
+    EXPECT_TRUE(grey[4845]);
+    EXPECT_TRUE(grey[4863]);
+    EXPECT_TRUE(grey[4807]); // no selected security has a mark
+    EXPECT_FALSE(grey[4838]);
+    EXPECT_FALSE(grey[4850]);
+    EXPECT_EQ(grey.count(4860), 1u); // not in "默认分组": add
+    // The mark submenu: text, then ten types; the tenth names CTRL+0.
+    HMENU marksMenu = GetSubMenu(menu, 5);
+    ASSERT_NE(marksMenu, nullptr);
+    auto markItems = items(marksMenu);
+    ASSERT_EQ(markItems.size(), 11u);
+    EXPECT_EQ(markItems[0].id, 4806u);
+    EXPECT_EQ(markItems[10].id, 4818u);
+    EXPECT_NE(markItems[10].text.find("CTRL+0"), std::string::npos);
+    DestroyMenu(menu);
+    marks.mark(codes[0], 3);
+    select(r, {1});
+    menu = r.BuildContextMenu(true);
+    for (const Item& item : items(menu))
+        if (item.id == 4843 || item.id == 4807)
+            EXPECT_FALSE(item.grey) << item.id;
+    DestroyMenu(menu);
+    menu = r.BuildContextMenu(false);
+    ASSERT_EQ(GetMenuItemCount(menu), 1);
+    EXPECT_EQ(GetMenuItemID(menu, 0), 4850u);
+    DestroyMenu(menu);
+    // A chosen mark type marks the selection.
+    r.RunMenuCommand(4812);
+    EXPECT_EQ(marks.marks[CodeIdToString(codes[0])].type, 4);
+}
+
+TEST_F(SelfBlockTest, GroupSwitchesAndNotices)
+{
+    CDrawBaseParam sorted; // a sorted report subscribes its page
+    sorted.SetInt("defaultSort", 25);
+    sorted.SetInt("defaultSortType", 1);
+    KeyedReport& r = make(&sorted);
+    const size_t subscriptions = routers->idsOf("subscribeRTableQuoteBatch").size();
+    r.SetCurBlock("第二组");
+    EXPECT_EQ(r.GetSelfGroupName(), "第二组");
+    EXPECT_EQ(r.GetRowList(), (std::vector<common::CodeID>{codes[4], codes[5]}));
+    EXPECT_STREQ(r.GetMarketInfo().blockName, "第二组");
+    // The same group again asks for its rows again.
+    const size_t afterSwitch = routers->idsOf("subscribeRTableQuoteBatch").size();
+    EXPECT_GT(afterSwitch, subscriptions);
+    r.SetCurBlock("第二组");
+    EXPECT_GT(routers->idsOf("subscribeRTableQuoteBatch").size(), afterSwitch);
+    // 1024 from this report is ignored; from another it reloads.
+    watchLists.find("第二组")->push_back(codes[0]);
+    CDrawBaseParam own;
+    own.SetString("message_from", std::to_string(reinterpret_cast<intptr_t>(static_cast<CDrawMiniQuoteReport*>(&r))));
+    r.OnLayoutNotify(1024, &own);
+    EXPECT_EQ(r.GetRowList().size(), 2u);
+    CDrawBaseParam other;
+    other.SetString("message_from", "12345");
+    r.OnLayoutNotify(1024, &other);
+    EXPECT_EQ(r.GetRowList().size(), 3u);
+    // Moving to another group goes through the manager's switch.
+    std::list<common::CodeID> moved{codes[4]};
+    r.MoveToGroup("我的自选", moved);
+    EXPECT_EQ(watchLists.switched, (std::vector<std::string>{"第二组>我的自选:1"}));
+    EXPECT_TRUE(moved.empty());
+}
+
+TEST_F(SelfBlockTest, GoldenPageOfTheGroup)
+{
+    colours.set(9, RGB(255, 200, 0)); // entry of colour id 7: names of the first group
+    DrawTool::EmptyCache();
+    KeyedReport& r = make();
+    marks.mark(codes[1], 2);
+    {
+        std::lock_guard<std::recursive_timed_mutex> table(r.TableMutex());
+        r.FillLocalColumn(4);
+        r.FillLocalColumn(1);
+    }
+    select(r, {2});
+    expectGolden("self_block_report", 600, 300, [&](HDC dc) { ASSERT_TRUE(r.Draw(dc)); });
+}
+
+} // namespace
+
+namespace {
+
+TEST(PageInfoTest, MarketInfoAndPageTypeGiveThePageRecord)
+{
+    struct Case {
+        std::string marketInfo, pageType;
+        int type, tag;
+        std::string group, block;
+    };
+    const Case cases[] = {
+        {"4352,4608", "", 4352, 4608, "default", ""},
+        {"0x0200,0x8200,自选页,我的自选", "", 0x200, 0x8200, "自选页", "我的自选"},
+        {"4352", "512", 512, 0, "default", ""},
+        {"99999999999,abc", "x", 0, 0, "default", ""},
+        // 16 double-byte characters do not fit 31 bytes: 15 stay, none is split.
+        {"1,2,财务页面财务页面财务页面财务页面", "", 1, 2, "财务页面财务页面财务页面财务页", ""},
+        {"", "", 0, 0, "default", ""},
+    };
+    for (const Case& c : cases) {
+        PageInfo info;
+        info.Parse(c.marketInfo, c.pageType);
+        EXPECT_EQ(info.pageType, c.type) << c.marketInfo;
+        EXPECT_EQ(info.pageTagType, c.tag) << c.marketInfo;
+        EXPECT_EQ(info.GetColGroup(), c.group) << c.marketInfo;
+        EXPECT_STREQ(info.blockName, c.block.c_str());
+    }
+    PageInfo a, b;
+    a.Parse("1,2,g,n", "");
+    b = a;
+    b.name = "别名";
+    EXPECT_TRUE(a == b); // the name is not compared
+    b.coveredCodes.push_back(common::CodeID(0, 0, "600000"));
+    EXPECT_FALSE(a == b);
+}
+
+} // namespace

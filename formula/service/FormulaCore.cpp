@@ -171,6 +171,8 @@ IFormulaCalc* CFormulaCore::CreateFormulaCalc(IIndexNotify* listener)
     if (!m_ready)
         return nullptr;
     auto* calculator = new CFormulaCalc(listener, this, m_quoteCache);
+    std::lock_guard<std::mutex> lock(m_calculatorsLock);
+    m_calculators.insert(calculator);
     return static_cast<IFormulaCalc*>(calculator);
 }
 
@@ -178,6 +180,14 @@ void CFormulaCore::ReleaseFormulaCalc(IFormulaCalc* calc)
 {
     if (!calc)
         return;
+    {
+        // A calculator this service did not make (or released already) is not ours to free.
+        std::lock_guard<std::mutex> lock(m_calculatorsLock);
+        if (m_calculators.erase(calc) == 0) {
+            MXLOG_ERROR(FormulaLogger(), "ReleaseFormulaCalc: not a calculator of this service; ignored");
+            return;
+        }
+    }
     delete static_cast<CFormulaCalc*>(calc);
 }
 

@@ -2,6 +2,9 @@
 // the formula set and its storage, and hands out calculators.
 #pragma once
 
+#include <mutex>
+#include <set>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -143,6 +146,9 @@ private:
     std::unique_ptr<CWndMsgCore> m_window;
     IFormulaTree* m_tree = nullptr;
     std::map<std::string, SpecialNameMap> m_specialNames;
+    // The calculators this service made: only those are released by it.
+    std::mutex m_calculatorsLock;
+    std::set<IFormulaCalc*> m_calculators;
 };
 
 } // namespace formula

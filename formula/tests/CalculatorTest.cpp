@@ -214,6 +214,21 @@ TEST_F(CalculatorTest, ATestChartReadsTheEnginesLines)
     EXPECT_EQ(calc->GetTitle("MACD", 1), "MACD(12,26,9)");
 }
 
+TEST_F(CalculatorTest, OnlyTheServicesOwnCalculatorsAreReleased)
+{
+    // A chart may hold a calculator of its own (tests, a stand-in): releasing it through the
+    // service must not free it, and a calculator is freed only once.
+    IFormulaCalc* calc = core.CreateFormulaCalc(nullptr);
+    ASSERT_NE(calc, nullptr);
+    IFormulaCalc* other = core.CreateFormulaCalc(nullptr);
+    ASSERT_NE(other, nullptr);
+    core.ReleaseFormulaCalc(other);
+    core.ReleaseFormulaCalc(other); // already gone: ignored
+    core.ReleaseFormulaCalc(reinterpret_cast<IFormulaCalc*>(&calculators)); // never one of ours
+    EXPECT_EQ(calc->AddFormula("MA", 1, {}), 1); // the first is untouched
+    core.ReleaseFormulaCalc(calc);
+}
+
 TEST_F(CalculatorTest, AnAppendedOrReplacedBarEqualsAFullPass)
 {
     DayBars bars(80);

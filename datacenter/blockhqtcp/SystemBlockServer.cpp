@@ -684,12 +684,18 @@ size_t SystemBlockServer::pendingReplyCount()
 
 common::Result SystemBlockServer::insertTimingQuery(int id, DataPackage package)
 {
-    const common::Result result = sendData(package);
-    if (!result.success)
-        return result;
-    std::lock_guard<std::mutex> lock(m_timingMutex);
+    // Known before it leaves: a reply may come back on the socket thread before sendData
+    // returns, and a reply of an unknown packet id is dropped.
     const int requestId = static_cast<int>(package.requestId);
-    m_timingQueries.emplace(requestId, TimingQuery{std::move(package), id});
+    {
+        std::lock_guard<std::mutex> lock(m_timingMutex);
+        m_timingQueries.emplace(requestId, TimingQuery{package, id});
+    }
+    const common::Result result = sendData(package);
+    if (!result.success) {
+        std::lock_guard<std::mutex> lock(m_timingMutex);
+        m_timingQueries.erase(requestId);
+    }
     return result;
 }
 

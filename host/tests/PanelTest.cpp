@@ -18,7 +18,9 @@
 #include "MainFrame.h"
 #include "PanelHosts.h"
 #include "QuorvinView.h"
+#include "Scripted.h"
 #include "platform/headless.h"
+#include "platform/menuwindow.h"
 
 namespace fs = std::filesystem;
 
@@ -541,6 +543,60 @@ TEST_F(PanelTest, AnImmovableBarIgnoresTheMouse)
     CRect after;
     GetWindowRect(root->Context()->Root()->first->paneView->m_hWnd, &after);
     EXPECT_EQ(after.Width(), left.Width());
+}
+
+// A 24-bit BMP file of one colour with a darker lower half.
+void writeBitmapFile(const fs::path& path, int width, int height, COLORREF top, COLORREF bottom)
+{
+    const int row = (width * 3 + 3) & ~3;
+    const uint32_t size = 54 + uint32_t(row * height);
+    std::string data(size, '\0');
+    auto put = [&](size_t at, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            data[at + size_t(i)] = char((value >> (8 * i)) & 0xFF);
+    };
+    data[0] = 'B', data[1] = 'M';
+    put(2, size, 4), put(10, 54, 4), put(14, 40, 4), put(18, uint32_t(width), 4);
+    put(22, uint32_t(height), 4), put(26, 1, 2), put(28, 24, 2);
+    for (int y = 0; y < height; ++y) { // bottom-up rows
+        COLORREF c = y < height / 2 ? bottom : top;
+        for (int x = 0; x < width; ++x) {
+            size_t at = 54 + size_t(y * row + x * 3);
+            data[at] = char(GetBValue(c)), data[at + 1] = char(GetGValue(c)), data[at + 2] = char(GetRValue(c));
+        }
+    }
+    std::ofstream(path, std::ios::binary) << data;
+}
+
+// The frame's look gives pop-up menus a dark face with light text, the first item highlighted;
+// with the skin's hot-item bitmap the highlight is that picture.
+TEST_F(PanelTest, DarkMenusWithAndWithoutTheSkinBitmap)
+{
+    auto previous = platform::setPopupMenuTracker(platform::runDrawnPopupMenu);
+    HMENU menu = CreatePopupMenu();
+    AppendMenu(menu, MF_STRING, 11, "分时走势");
+    AppendMenu(menu, MF_STRING, 12, "技术分析");
+    AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(menu, MF_STRING | MF_GRAYED, 13, "个股资料");
+    auto picture = [&](const char* golden) {
+        quorvin_test::ScriptOwner owner;
+        bool matched = false;
+        owner.play({[](HWND) { platform::injectKeyPress(VK_DOWN); },
+                    [&](HWND) {
+                        HBITMAP shot = platform::renderWindow(platform::findMenuWindow(menu));
+                        matched = quorvin_test::matchesGolden(shot, golden);
+                        DeleteObject(shot);
+                        platform::injectKeyPress(VK_ESCAPE);
+                    }});
+        EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 200, 200, 0, owner.handle, nullptr), 0u);
+        return matched;
+    };
+    EXPECT_TRUE(picture("dark_menu"));
+    fs::create_directories(home / "skin");
+    writeBitmapFile(home / "skin/menu_hot_background.bmp", 8, 16, RGB(200, 120, 40), RGB(150, 80, 20));
+    EXPECT_TRUE(picture("dark_menu_bitmap"));
+    DestroyMenu(menu);
+    platform::setPopupMenuTracker(previous);
 }
 
 } // namespace

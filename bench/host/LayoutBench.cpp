@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "HostServices.h"
+#include "LayoutView.h"
 #include "QuorvinView.h"
 #include "platform/headless.h"
 
@@ -86,7 +87,7 @@ void BM_RelayoutSixteenLeaves(benchmark::State& state)
 
 void BM_SecondOpenOfAKeptLayout(benchmark::State& state)
 {
-    double firstNs = 0, againNs = 0;
+    double firstNs = 0, againNs = 0, redrawNs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         CQuorvinView* view = page().NewView();
@@ -96,8 +97,14 @@ void BM_SecondOpenOfAKeptLayout(benchmark::State& state)
         auto b = std::chrono::steady_clock::now();
         view->OpenLayout(".", "sixteen", "o", 1, 0); // kept: shows it again
         auto c = std::chrono::steady_clock::now();
+        // The baseline: the immediate repaint of the same page alone, which the second open
+        // asks for (the hosted windows' own painting is in it).
+        HWND pane = view->Current() && view->Current()->paneView ? view->Current()->paneView->m_hWnd : nullptr;
+        ::RedrawWindow(pane, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        auto d = std::chrono::steady_clock::now();
         firstNs += std::chrono::duration<double, std::nano>(b - a).count();
         againNs += std::chrono::duration<double, std::nano>(c - b).count();
+        redrawNs += std::chrono::duration<double, std::nano>(d - c).count();
         state.PauseTiming();
         view->DestroyWindow();
         platform::pumpMessages();
@@ -106,6 +113,9 @@ void BM_SecondOpenOfAKeptLayout(benchmark::State& state)
     state.counters["us_second_open"] = againNs / 1000.0 / double(state.iterations());
     state.counters["us_first_open"] = firstNs / 1000.0 / double(state.iterations());
     state.counters["ratio_second_to_first"] = firstNs > 0 ? againNs / firstNs : 0;
+    state.counters["us_repaint_alone"] = redrawNs / 1000.0 / double(state.iterations());
+    // The target: the second open costs at most 1 ms besides that repaint.
+    state.counters["us_second_open_besides_repaint"] = (againNs - redrawNs) / 1000.0 / double(state.iterations());
 }
 
 } // namespace

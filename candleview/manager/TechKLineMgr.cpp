@@ -1,0 +1,849 @@
+#include "TechKLineMgr.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "CandleviewLog.h"
+#include "DiagramFactory.h"
+#include "IQuoteWrapper.h"
+#include "TechKLineImp.h"
+#include "common/QuoteDataRelay.h"
+#include "common/ThreadPool.h"
+#include "config/IKLineTabCfg.h"
+#include "config/IMxInterfaceMng.h"
+#include "formula/FormulaLine.h"
+#include "formula/IFormulaCalc.h"
+#include "formula/IIndicalcMng.h"
+#include "formula/IIndexNotify.h"
+#include "holder/IRegionNode.h"
+#include "modhost/IModulePluginMgr.h"
+#include <cstring>
+
+namespace candleview {
+
+namespace {
+
+std::mutex g_hookMutex;
+IndicatorPaneMaker g_indicatorMaker;
+std::shared_ptr<CTaskThread> g_taskThread;
+std::function<std::shared_ptr<IQuoteWrapper>()> g_wrapperFactory;
+
+std::shared_ptr<CTaskThread> TaskThread()
+{
+    std::lock_guard<std::mutex> guard(g_hookMutex);
+    if (g_taskThread)
+        return g_taskThread;
+    return CThreadPool::instance()->createThread("KLINE");
+}
+
+// A task of a chart: runs its work only while the chart lives, holding the chart's gate so the
+// chart's destructor waits for it.
+class ChartTask : public IThreadPoolTask {
+public:
+    ChartTask(std::weak_ptr<ChartTaskGate> gate, std::function<void(CTechKLineMgr&)> work)
+        : m_gate(std::move(gate)), m_work(std::move(work))
+    {
+    }
+    void doTask() override
+    {
+        auto gate = m_gate.lock();
+        if (!gate)
+            return;
+        std::lock_guard<std::mutex> guard(gate->mutex);
+        if (gate->chart && !m_stop.load())
+            m_work(*gate->chart);
+    }
+    void stop() override { m_stop.store(true); }
+
+private:
+    std::weak_ptr<ChartTaskGate> m_gate;
+    std::function<void(CTechKLineMgr&)> m_work;
+    std::atomic<bool> m_stop{false};
+};
+
+bool SameBar(const common::KlineBar& a, const common::KlineBar& b)
+{
+    return a.time == b.time && a.volume == b.volume && std::fabs(a.open - b.open) < 0.0001 &&
+           std::fabs(a.high - b.high) < 0.0001 && std::fabs(a.low - b.low) < 0.0001 &&
+           std::fabs(a.close - b.close) < 0.0001 && std::fabs(a.amount - b.amount) < 0.0001;
+}
+
+void FreeLines(std::vector<formula::FormulaLine*>& lines)
+{
+    for (auto* line : lines)
+        delete line;
+    lines.clear();
+}
+
+void* BuildTechKLine(const DiagramRow& row)
+{
+    auto* chart = new CTechKLineMgr(row.first, row.second, row.third);
+    return static_cast<IDrawBase*>(static_cast<CDrawBase*>(chart));
+}
+
+} // namespace
+
+void SetIndicatorPaneMaker(IndicatorPaneMaker maker)
+{
+    std::lock_guard<std::mutex> guard(g_hookMutex);
+    g_indicatorMaker = std::move(maker);
+}
+
+void CTechKLineMgr::SetTaskThread(std::shared_ptr<CTaskThread> thread)
+{
+    std::lock_guard<std::mutex> guard(g_hookMutex);
+    g_taskThread = std::move(thread);
+}
+
+void CTechKLineMgr::SetQuoteRoutersFactory(std::function<std::shared_ptr<IQuoteWrapper>()> make)
+{
+    std::lock_guard<std::mutex> guard(g_hookMutex);
+    g_wrapperFactory = std::move(make);
+}
+
+void InstallTechKLineBuilder() { SetDiagramBuilder(DiagramClass::TechKLineMgr, &BuildTechKLine); }
+
+// ---- construction ----
+
+CTechKLineMgr::CTechKLineMgr(int historyMemoryFlag, int specialFlag, int qszzFlag)
+    : historyMemory(historyMemoryFlag), special(specialFlag), qszz(qszzFlag)
+{
+    m_pRegionNode = nullptr;
+    m_dwStyle = 1;
+    techType = 1;
+    periodCode = 16;
+    dataCount = m_nStartPos = m_nEndPos = tradeDate = 0;
+    cursorX = cursorY = 0;
+    indexPairFirst = indexPairSecond = -1;
+    if (historyMemory) {
+        toolBarHeight = 0;
+        callAuctionOn = 0;
+    } else {
+        callAuctionOn = showCallAuction;
+    }
+    // The tool bar and the indicator tab bar come with the chart's commands; until then they
+    // take no height.
+    toolBarHeight = 0;
+    tabBarHeight = 0;
+    if (formulaMng)
+        formulaCalc = formulaMng->CreateFormulaCalc(nullptr);
+    if (special) {
+        toolBarHeight = 0;
+        techType = 2;
+        tabBarHeight = 0;
+    }
+    {
+        std::function<std::shared_ptr<IQuoteWrapper>()> make;
+        {
+            std::lock_guard<std::mutex> guard(g_hookMutex);
+            make = g_wrapperFactory;
+        }
+        quoteWrapper = make ? make() : IQuoteWrapper::create();
+    }
+    quoteRelay = std::make_shared<common::QuoteDataRelay>(this);
+    m_gate = std::make_shared<ChartTaskGate>();
+    m_gate->chart = this;
+    atLatestBar = true;
+}
+
+CTechKLineMgr::~CTechKLineMgr()
+{
+    // No task of this chart runs past here: a running one finishes first, a queued one then
+    // finds no chart.
+    {
+        std::lock_guard<std::mutex> guard(m_gate->mutex);
+        m_gate->chart = nullptr;
+    }
+    cancelRequests();
+    if (quoteRelay)
+        quoteRelay->clearTarget();
+    quoteRelay.reset();
+    quoteWrapper.reset();
+    paneLayout.reset();
+    klinePanes.clear();
+    fenshiPanes.clear();
+}
+
+BOOL CTechKLineMgr::Create(IDrawBaseParam* params)
+{
+    if (params) {
+        isBlock = params->GetInt("IsBlock", 0);
+        if (int type = params->GetInt("tech_type", 0))
+            techType = int16_t(type);
+    }
+    if (!paneLayout) {
+        paneLayout = std::make_unique<CKLinePaneLayout>();
+        paneLayout->maker = [this](int t, const std::string& name, float w) { return makePane(t, name, w); };
+        paneLayout->defaultList = [this](std::vector<std::string>& list, double& ratio) {
+            ParsePaneLayoutText(list, ratio);
+        };
+        if (IModulePluginMgr* manager = IModulePluginMgr::getInstance())
+            if (auto* config = static_cast<IMxInterfaceMng*>(
+                    manager->GetServiceObject(prefstore::kQuoteConfigServiceId, nullptr)))
+                paneLayout->positionCfg = config->GetKLinePosition();
+    }
+    if (m_pRegionNode)
+        m_pRegionNode->SetLayerParam("Candleview", std::to_string(ChartViewCode(techType, periodCode)));
+    history = params ? params->GetInt("History", 0) : 0;
+    ReCreate(params);
+    return TRUE;
+}
+
+BOOL CTechKLineMgr::UpdateParam(IDrawBaseParam* params)
+{
+    if (params) {
+        isBlock = params->GetInt("IsBlock", 0);
+        if (int type = params->GetInt("tech_type", 0))
+            techType = int16_t(type);
+    }
+    if (m_pRegionNode)
+        m_pRegionNode->SetLayerParam("Candleview", std::to_string(ChartViewCode(techType, periodCode)));
+    return TRUE;
+}
+
+void CTechKLineMgr::SetRegionNode(IRegionNode* node)
+{
+    std::lock_guard<std::mutex> guard(dataLock);
+    m_pRegionNode = node;
+    for (auto* list : {&klinePanes, &fenshiPanes})
+        for (auto& entry : *list)
+            if (entry->pane)
+                entry->pane->SetRegionNode(node);
+}
+
+CDrawBase* CTechKLineMgr::GetParentDraw() { return m_pParentDraw ? m_pParentDraw : this; }
+
+std::shared_ptr<PaneEntry> CTechKLineMgr::makePane(int t, const std::string& name, float w)
+{
+    auto entry = std::make_shared<PaneEntry>();
+    if (name == "MAIN") {
+        if (t != 2)
+            return nullptr; // the time-sharing trend pane comes with the indicator panes library
+        entry->pane = std::make_shared<CTechKLineImp>(this, m_pRegionNode, w);
+        entry->kind = kPanePrice;
+        return entry;
+    }
+    if (name == "VOLUMN")
+        return nullptr;
+    IndicatorPaneMaker maker;
+    {
+        std::lock_guard<std::mutex> guard(g_hookMutex);
+        maker = g_indicatorMaker;
+    }
+    if (!maker)
+        return nullptr;
+    entry->pane = maker(this, m_pRegionNode, w);
+    if (!entry->pane)
+        return nullptr;
+    entry->pane->SetIndicatorName(name);
+    entry->name = name;
+    entry->kind = kPaneIndicator;
+    UpdateIndicatorUse(name, true);
+    return entry;
+}
+
+void CTechKLineMgr::ParsePaneLayoutText(std::vector<std::string>& list, double& ratio)
+{
+    // The built-in first template of the K-line view.
+    static const char* kDefaultText = "\xd7\xca\xbd\xf0\xbc\xe0\xbf\xd8,1:\xbb\xc6\xbd\xf0\xc2\xf2\xb5\xe3,1";
+    if (klineTabCfg) {
+        std::vector<TechTemplete*> templates;
+        if (klineTabCfg->GetTempleteList(0, techType == 1 ? 1 : 2, &templates) > 0 && !templates.empty()) {
+            const TechTemplete* first = templates.front();
+            char text[sizeof first->Default_Index + 1] = {};
+            std::memcpy(text, first->Default_Index, sizeof first->Default_Index);
+            candleview::ParsePaneLayoutText(text, first->raito, list, ratio);
+            return;
+        }
+    }
+    candleview::ParsePaneLayoutText(kDefaultText, 0.6, list, ratio);
+}
+
+void CTechKLineMgr::ReCreate(IDrawBaseParam*)
+{
+    cursorX = cursorY = -1;
+    selectedIndex = 0;
+    dataCount = 0;
+    PaneList created;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        PaneList& panes = CurrentPanes();
+        if (panes.empty() && paneLayout) {
+            paneLayout->Create(techType, panes, qszz != 0, klineData.BarWidth());
+            created = panes;
+        } else if (paneLayout) {
+            paneLayout->Rebuild(techType, panes);
+        }
+        CTechKLineImp* main = GetMainPane();
+        pointCount = main && main->GetMaxBars() > 0 ? main->GetMaxBars() : 280;
+        basePointCount = pointCount;
+    }
+    LayoutChart();
+    if (!created.empty())
+        QueueFormulaUpdate(created);
+}
+
+CTechKLineImp* CTechKLineMgr::GetMainPane()
+{
+    for (auto& entry : CurrentPanes())
+        if (entry->kind == kPanePrice && !entry->overlay)
+            return entry->pane.get();
+    return nullptr;
+}
+
+void CTechKLineMgr::LayoutChart()
+{
+    if (!paneLayout)
+        return;
+    const RECT r = m_rect;
+    PaneList& panes = CurrentPanes();
+    if (paneLayout->Layout(techType, panes, r.left, r.top + toolBarHeight, r.bottom - tabBarHeight - 20,
+                           r.right)) {
+        // the panes sit in their new rectangles; the bars they can show follow
+    }
+    // The bottom strip holds the time axis of the lowest pane.
+    FitViewToMainPane();
+}
+
+BOOL CTechKLineMgr::SetRect(RECT rect)
+{
+    std::lock_guard<std::mutex> guard(dataLock);
+    m_rect = rect;
+    LayoutChart();
+    return TRUE;
+}
+
+void CTechKLineMgr::FitViewToMainPane()
+{
+    CTechKLineImp* main = GetMainPane();
+    const int slots = main ? main->GetMaxBars() : 0;
+    if (slots <= 0 || dataCount <= 0) {
+        atLatestBar = m_nEndPos == dataCount;
+        return;
+    }
+    if (atLatestBar || m_nEndPos > dataCount)
+        m_nEndPos = dataCount;
+    m_nStartPos = std::max(0, m_nEndPos - slots);
+    if (m_nEndPos - m_nStartPos < slots)
+        m_nEndPos = std::min(dataCount, m_nStartPos + slots);
+    atLatestBar = m_nEndPos == dataCount;
+}
+
+// ---- requests ----
+
+bool CTechKLineMgr::idIn(const std::set<int>& ids, int id)
+{
+    std::lock_guard<std::mutex> guard(requestLock);
+    return ids.count(id) != 0;
+}
+
+std::set<int> CTechKLineMgr::KlineRequestIds()
+{
+    std::lock_guard<std::mutex> guard(requestLock);
+    return klineRequestIds;
+}
+
+void CTechKLineMgr::cancelRequests()
+{
+    std::set<int> kline, share, auction;
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        kline.swap(klineRequestIds);
+        share.swap(timeShareRequestIds);
+        auction.swap(callAuctionRequestIds);
+    }
+    if (!quoteWrapper)
+        return;
+    for (int id : kline)
+        quoteWrapper->cancelKlineDataRequest(id);
+    for (int id : share)
+        quoteWrapper->cancelTimeShareDataRequest(id);
+    for (int id : auction)
+        quoteWrapper->cancelCallactionDataRequest(id);
+}
+
+BOOL CTechKLineMgr::GetRequestData(void*, common::CodeID* security, int)
+{
+    if (security && !security->code.empty())
+        m_codeProperty.codeId = *security;
+    if (m_codeProperty.codeId.code.empty() || !quoteWrapper)
+        return FALSE;
+    cancelRequests();
+    ++requestCount;
+    const int id = quoteWrapper->generateRequestID();
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        (techType == 1 ? timeShareRequestIds : klineRequestIds).insert(id);
+    }
+    if (techType == 1) {
+        common::TimeShareRequest request;
+        request.code = m_codeProperty.codeId;
+        request.callBacker = quoteRelay;
+        quoteWrapper->requestTimeShareData(id, request);
+        return TRUE;
+    }
+    common::KlineRequest request;
+    request.code = m_codeProperty.codeId;
+    int count = 1, unit = 17;
+    ToKlinePeriod(periodCode, count, unit);
+    request.period = unit;
+    request.periodCount = count;
+    request.adjustMode = GetExRightsMode() == 1 ? 1 : GetExRightsMode() == 2 ? 2 : 0;
+    request.maxCount = uint32_t(std::max(pointCount, 280));
+    request.callBacker = quoteRelay;
+    quoteWrapper->requestKlineData(id, request);
+    return TRUE;
+}
+
+void CTechKLineMgr::ChangeSecurity(const common::CodeProperty& code)
+{
+    cancelRequests();
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        m_codeProperty = code;
+        klineData.Bars().clear();
+        dataCount = m_nStartPos = m_nEndPos = 0;
+        atLatestBar = true;
+    }
+    common::CodeID id = code.codeId;
+    GetRequestData(nullptr, &id, 1);
+}
+
+int CTechKLineMgr::SetPeriodCode(int code, int)
+{
+    if (code == periodCode && techType == 2)
+        return 0;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        periodCode = uint16_t(code);
+        techType = 2;
+        klineData.Bars().clear();
+        dataCount = m_nStartPos = m_nEndPos = 0;
+        atLatestBar = true;
+    }
+    ReCreate(nullptr);
+    GetRequestData(nullptr, nullptr, 1);
+    return 1;
+}
+
+int CTechKLineMgr::SwitchChartView()
+{
+    if (paneLayout)
+        paneLayout->SaveLayout(techType);
+    techType = techType == 1 ? 2 : 1;
+    ReCreate(nullptr);
+    GetRequestData(nullptr, nullptr, 1);
+    return 1;
+}
+
+void CTechKLineMgr::OnLayoutNotify(UINT message, IDrawBaseParam* param)
+{
+    switch (message) {
+    case 1005: // shown: the page asks again
+        GetRequestData(nullptr, nullptr, 1);
+        break;
+    case 1007: // leaving the page: keep the arrangement
+        if (paneLayout && layoutDirty) {
+            paneLayout->SaveLayout(techType);
+            layoutDirty = 0;
+        }
+        break;
+    case 1024: // another security
+        if (param) {
+            common::CodeID code;
+            if (param->GetCode(code).success && !code.code.empty()) {
+                common::CodeProperty property;
+                property.codeId = code;
+                ChangeSecurity(property);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+BOOL CTechKLineMgr::Release()
+{
+    if (paneLayout && layoutDirty)
+        paneLayout->SaveLayout(techType);
+    delete this;
+    return TRUE;
+}
+
+// ---- answers ----
+
+void CTechKLineMgr::queue(std::shared_ptr<IThreadPoolTask> task, int type, int flag)
+{
+    if (auto thread = TaskThread())
+        thread->addTask(std::move(task), type, flag);
+}
+
+void CTechKLineMgr::onHistoryKline(int id, const common::Result&, const std::vector<common::KlineBar>& bars,
+                                   const feedstore::IndicatorSeriesMap&)
+{
+    if (!idIn(klineRequestIds, id))
+        return;
+    auto copy = std::make_shared<std::vector<common::KlineBar>>(bars);
+    queue(std::make_shared<ChartTask>(m_gate, [copy](CTechKLineMgr& chart) {
+              chart.doHistoryData(std::move(*copy));
+          }),
+          0, 2);
+}
+
+void CTechKLineMgr::onRealTimeKline(int id, const common::Result&, const std::vector<common::KlineBar>& bars,
+                                    const feedstore::IndicatorPointMap&)
+{
+    if (bars.empty() || !idIn(klineRequestIds, id))
+        return;
+    for (const auto& bar : bars)
+        queue(std::make_shared<ChartTask>(m_gate, [bar](CTechKLineMgr& chart) { chart.doRealTimeQuote(bar); }),
+              1, 0);
+}
+
+void CTechKLineMgr::onHistoryTimeShare(int id, const common::Result& result,
+                                       const std::vector<common::TimeShareData>& points,
+                                       const feedstore::IndicatorSeriesMap&)
+{
+    if (!result.success || !idIn(timeShareRequestIds, id))
+        return;
+    std::lock_guard<std::mutex> guard(dataLock);
+    dataCount = fenshiData.UpdataTreadEx(points, 0);
+    m_codeProperty.preClose = fenshiData.PreviousClose();
+    m_nEndPos = dataCount;
+    m_nStartPos = 0;
+    Invalidate(RECT{});
+}
+
+void CTechKLineMgr::onRealTimeTimeShare(int id, const common::Result&,
+                                        const std::vector<common::TimeShareData>& points,
+                                        const feedstore::IndicatorPointMap&)
+{
+    if (!idIn(timeShareRequestIds, id))
+        return;
+    std::lock_guard<std::mutex> guard(dataLock);
+    for (const auto& point : points)
+        fenshiData.UpdateRealTimePoint(point);
+    m_nStartPos = 0;
+    dataCount = m_nEndPos = fenshiData.Filled();
+    Invalidate(RECT{});
+}
+
+PaneList CTechKLineMgr::panesForUpdate() { return CurrentPanes(); }
+
+void CTechKLineMgr::doHistoryData(std::vector<common::KlineBar> bars)
+{
+    PaneList panes;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        if (techType != 1) {
+            auto& held = klineData.Bars();
+            if (!held.empty()) {
+                int end = m_nEndPos >= int(held.size()) ? int(held.size()) - 1 : m_nEndPos;
+                if (m_nStartPos < 0)
+                    m_nStartPos = 0;
+                const auto S = held[std::min<size_t>(m_nStartPos, held.size() - 1)];
+                const auto E = held[end];
+                size_t s = 0;
+                while (s < bars.size() && !SameBar(bars[s], S))
+                    ++s;
+                size_t e = s;
+                while (e < bars.size() && !SameBar(bars[e], E))
+                    ++e;
+                if (s < bars.size() && e < bars.size()) {
+                    m_nStartPos = int(s);
+                    m_nEndPos = int(e);
+                }
+            }
+            CV_LOG(10000, "CTechKLineMgr::doHistoryData", "k-line bars received: %d", int(bars.size()));
+            dataCount = int(bars.size());
+            held.swap(bars);
+            if (atLatestBar) {
+                CTechKLineImp* main = GetMainPane();
+                const int v = main ? main->GetMaxBars() : 0;
+                m_nEndPos = dataCount;
+                m_nStartPos = std::max(0, dataCount - v);
+            }
+            FitViewToMainPane();
+            if (m_nEndPos > dataCount)
+                m_nEndPos = dataCount;
+            if (formulaCalc && !(special && periodCode == 0)) {
+                formulaCalc->ClearData();
+                formulaCalc->SetCode(m_codeProperty, short(periodCode), held, GetExRightsMode() == 1 ? 1 : GetExRightsMode() == 2 ? 2 : 0);
+            }
+        }
+        panes = panesForUpdate();
+    }
+    QueueFormulaUpdate(panes);
+    Invalidate(RECT{});
+}
+
+void CTechKLineMgr::doRealTimeQuote(const common::KlineBar& bar)
+{
+    PaneList panes;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        if (techType == 1)
+            return;
+        klineData.AddBar(bar);
+        dataCount = int(klineData.Bars().size());
+        if (atLatestBar) {
+            CTechKLineImp* main = GetMainPane();
+            const int v = main ? main->GetMaxBars() : 0;
+            m_nEndPos = dataCount;
+            m_nStartPos = std::max(0, dataCount - v);
+        }
+        if (formulaCalc)
+            formulaCalc->SetCode(m_codeProperty, short(periodCode), klineData.Bars(),
+                                 GetExRightsMode() == 1 ? 1 : GetExRightsMode() == 2 ? 2 : 0);
+        panes = panesForUpdate();
+    }
+    QueueFormulaUpdate(panes);
+    Invalidate(RECT{});
+}
+
+void CTechKLineMgr::QueueFormulaUpdate(const PaneList& panes)
+{
+    auto copy = std::make_shared<PaneList>(panes);
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    queue(std::make_shared<ChartTask>(m_gate,
+                                      [copy, stop](CTechKLineMgr& chart) { chart.doUpdateFormula(*copy, *stop); }),
+          2, 1);
+}
+
+void CTechKLineMgr::QueuePaneFormulaUpdate(const std::shared_ptr<PaneEntry>& pane)
+{
+    auto copy = std::make_shared<PaneList>(PaneList{pane});
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    queue(std::make_shared<ChartTask>(m_gate,
+                                      [copy, stop](CTechKLineMgr& chart) { chart.doUpdateFormula(*copy, *stop); }),
+          2, 0);
+}
+
+void CTechKLineMgr::doUpdateFormula(const PaneList& panes, const std::atomic<bool>& stop)
+{
+    if (panes.empty())
+        return;
+    { std::lock_guard<std::mutex> wait(specialDataLock); }
+    std::vector<std::vector<formula::FormulaLine*>> A, B;
+    for (auto& entry : panes) {
+        if (stop.load()) {
+            for (auto& a : A) FreeLines(a);
+            for (auto& b : B) FreeLines(b);
+            return;
+        }
+        if (!entry || !entry->pane) {
+            A.emplace_back();
+            B.emplace_back();
+            continue;
+        }
+        A.emplace_back();
+        B.emplace_back();
+        entry->pane->CalcSignalFormulas(A.back(), B.back());
+    }
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        for (size_t k = 0; k < panes.size(); ++k) {
+            auto& entry = panes[k];
+            if (!entry || !entry->pane)
+                continue;
+            if (stop.load())
+                break;
+            entry->pane->SetSignalResults(A[k], B[k]);
+        }
+    }
+    for (auto& a : A) FreeLines(a);
+    for (auto& b : B) FreeLines(b);
+    Invalidate(RECT{});
+}
+
+std::vector<formula::FormulaLine*> CTechKLineMgr::LinesOf(const PaneEntry& entry)
+{
+    if (!entry.pane)
+        return {};
+    return entry.pane->TradeResults();
+}
+
+// ---- indicator panes ----
+
+int CTechKLineMgr::AddIndicatorPane(const std::string& name)
+{
+    std::shared_ptr<PaneEntry> added;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        if (!paneLayout || techType != 2)
+            return -1;
+        PaneList& panes = CurrentPanes();
+        added = makePane(techType, name, klineData.BarWidth());
+        if (!added)
+            return -2;
+        // The new pane takes the lower half of the lowest pane.
+        PaneEntry* lowest = nullptr;
+        for (auto& entry : panes)
+            if (entry->shown && !entry->overlay && entry->bottom)
+                lowest = entry.get();
+        if (lowest) {
+            RECT r = lowest->rect;
+            const int middle = r.top + (r.bottom - r.top) / 2;
+            RECT upper{r.left, r.top, r.right, middle}, lower{r.left, middle, r.right, r.bottom};
+            for (auto& entry : panes)
+                if (entry->shown && std::memcmp(&entry->rect, &r, sizeof r) == 0) {
+                    entry->rect = upper;
+                    if (entry->pane)
+                        entry->pane->SetRect(upper);
+                    entry->bottom = false;
+                }
+            added->rect = lower;
+            added->pane->SetRect(lower);
+        }
+        added->bottom = true;
+        panes.push_back(added);
+        paneLayout->Rebuild(techType, panes);
+        layoutDirty = 1;
+    }
+    QueuePaneFormulaUpdate(added);
+    Invalidate(RECT{});
+    return 0;
+}
+
+int CTechKLineMgr::RemoveIndicatorPane(PaneEntry* pane)
+{
+    std::lock_guard<std::mutex> guard(dataLock);
+    if (!paneLayout || !pane || pane->kind == kPanePrice)
+        return -1;
+    PaneList& panes = CurrentPanes();
+    const std::string name = pane->name;
+    paneLayout->RemovePane(pane, panes);
+    paneLayout->Rebuild(techType, panes);
+    if (!name.empty())
+        UpdateIndicatorUse(name, false);
+    layoutDirty = 1;
+    Invalidate(RECT{});
+    return 0;
+}
+
+int CTechKLineMgr::SwitchIndicator(const std::string& name, PaneEntry* pane)
+{
+    if (name.empty())
+        return -1;
+    if (!pane)
+        return AddIndicatorPane(name);
+    std::shared_ptr<PaneEntry> shared;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        if (pane->kind == kPanePrice)
+            return -3;
+        if (pane->name == name)
+            return 1;
+        for (auto& entry : CurrentPanes())
+            if (entry.get() == pane)
+                shared = entry;
+        if (!shared || !shared->pane)
+            return -4;
+        UpdateIndicatorUse(pane->name, false);
+        pane->name = name;
+        pane->pane->SetIndicatorName(name);
+        UpdateIndicatorUse(name, true);
+        layoutDirty = 1;
+    }
+    QueuePaneFormulaUpdate(shared);
+    return 0;
+}
+
+int CTechKLineMgr::RemovePaneLater(int, std::shared_ptr<CTechKLineImp>) { return 0; }
+
+// ---- painting and mouse ----
+
+void CTechKLineMgr::Invalidate(const RECT& rect)
+{
+    if (!m_pRegionNode)
+        return;
+    const bool empty = rect.right <= rect.left || rect.bottom <= rect.top;
+    m_pRegionNode->InvalidateRegion(empty ? &m_rect : &rect, 0);
+}
+
+HWND CTechKLineMgr::GetHostWnd() { return m_pRegionNode ? m_pRegionNode->GetHostWnd() : nullptr; }
+
+BOOL CTechKLineMgr::Draw(HDC dc)
+{
+    std::unique_lock<std::mutex> guard(dataLock, std::try_to_lock);
+    if (!guard.owns_lock())
+        return FALSE; // the last complete frame stays on the screen
+    for (auto& entry : CurrentPanes())
+        if (entry->shown && !entry->overlay && entry->pane)
+            entry->pane->Draw(dc);
+    for (auto& entry : CurrentPanes())
+        if (entry->shown && entry->overlay && entry->pane)
+            entry->pane->DrawOverlay(dc);
+    return TRUE;
+}
+
+BOOL CTechKLineMgr::DrawPrint(HDC dc) { return Draw(dc); }
+
+BOOL CTechKLineMgr::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
+{
+    std::lock_guard<std::mutex> guard(dataLock);
+    for (auto& entry : CurrentPanes()) {
+        const RECT& r = entry->rect;
+        if (entry->shown && !entry->overlay && entry->pane && point.x >= r.left && point.x < r.right &&
+            point.y >= r.top && point.y < r.bottom)
+            return entry->pane->MouseDown(flags, point, message);
+    }
+    return FALSE;
+}
+
+BOOL CTechKLineMgr::MouseUp(UINT, POINT, mxRefMouseMsg*) { return FALSE; }
+
+BOOL CTechKLineMgr::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message)
+{
+    std::unique_lock<std::mutex> guard(dataLock, std::try_to_lock);
+    if (!guard.owns_lock())
+        return FALSE;
+    cursorX = point.x;
+    cursorY = point.y;
+    for (auto& entry : CurrentPanes()) {
+        const RECT& r = entry->rect;
+        if (entry->shown && !entry->overlay && entry->pane && point.x >= r.left && point.x < r.right &&
+            point.y >= r.top && point.y < r.bottom)
+            return entry->pane->MouseMove(flags, point, message);
+    }
+    return FALSE;
+}
+
+BOOL CTechKLineMgr::OnMouseWheel(UINT, short, POINT) { return FALSE; }
+
+// ---- manager base ----
+
+const common::CodeProperty* CTechKLineMgr::GetCodeRecord() { return &m_codeProperty; }
+
+int CTechKLineMgr::GetMainValueRange(double& maximum, double& minimum, double& reference)
+{
+    CTechKLineImp* main = GetMainPane();
+    formula::MxDrawData maxCell, minCell, refCell;
+    if (!main || !main->CalcValueRange(&maxCell, &minCell, &refCell))
+        return 0;
+    maximum = maxCell.value;
+    minimum = minCell.value;
+    reference = refCell.value;
+    return 1;
+}
+
+int CTechKLineMgr::FillTitleItems(CTechKLineImp*) { return 0; }
+
+int CTechKLineMgr::CalcValueRange(int first, int last, double& maximum, double& minimum)
+{
+    const auto& bars = klineData.Bars();
+    if (bars.empty() || first >= last)
+        return 0;
+    first = std::max(0, first);
+    last = std::min(int(bars.size()), last);
+    maximum = -1e300;
+    minimum = 1e300;
+    for (int i = first; i < last; ++i) {
+        maximum = std::max(maximum, bars[i].high);
+        minimum = std::min(minimum, bars[i].low);
+    }
+    return last > first;
+}
+
+} // namespace candleview

@@ -1,0 +1,179 @@
+// CTechKLineMgr: the technical chart diagram. One object shows one security as a time-sharing
+// view (techType 1) or a K-line view (techType 2) of stacked panes: the price pane on top,
+// indicator panes below, overlays in another pane's rectangle. Quote answers arrive on the data
+// centre's threads through the chart's relay; the indicator work runs on the task thread "KLINE";
+// painting and the mouse run on the user-interface thread.
+//
+// Lock order: dataLock, specialDataLock, a pane's own lock; requestLock innermost and never held
+// while another lock of the chart is taken. Painting only tries dataLock.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ManagerBase.h"
+#include "PaneLayout.h"
+#include "chartbase/DrawBase.h"
+#include "datacenter/QuoteCallBacker.h"
+
+class IQuoteWrapper;
+class CTaskThread;
+class IThreadPoolTask;
+namespace formula {
+struct FormulaLine;
+}
+namespace common {
+class QuoteDataRelay;
+}
+
+namespace candleview {
+
+// Makes the pane of an indicator (the indicator pane class of the panes library). Without one
+// an indicator name makes no pane.
+using IndicatorPaneMaker =
+    std::function<std::shared_ptr<CTechKLineImp>(CManagerBase* owner, IRegionNode* node, float barWidth)>;
+void SetIndicatorPaneMaker(IndicatorPaneMaker maker);
+
+// What a queued task of a chart holds: the chart while it lives. The chart's destructor clears it
+// under the gate's mutex, so it waits for a task of its own that is running, and a task that runs
+// later finds no chart.
+struct ChartTaskGate {
+    std::mutex mutex;
+    class CTechKLineMgr* chart = nullptr;
+};
+
+class CTechKLineMgr : public CDrawBase, public CManagerBase, public common::QuoteDataCallBacker {
+public:
+    CTechKLineMgr(int historyMemory, int special, int qszz);
+    ~CTechKLineMgr() override;
+
+    // ---- drawable element ----
+    BOOL Create(IDrawBaseParam* params) override;
+    BOOL UpdateParam(IDrawBaseParam* params) override;
+    void SetRegionNode(IRegionNode* node) override;
+    BOOL SetRect(RECT rect) override;
+    BOOL MouseDown(UINT flags, POINT point, mxRefMouseMsg* message) override;
+    BOOL MouseUp(UINT flags, POINT point, mxRefMouseMsg* message) override;
+    BOOL MouseMove(UINT flags, POINT point, mxRefMouseMsg* message) override;
+    BOOL OnMouseWheel(UINT flags, short delta, POINT point) override;
+    BOOL Draw(HDC dc) override;
+    BOOL DrawPrint(HDC dc) override;
+    BOOL GetRequestData(void* unused, common::CodeID* security, int flag) override;
+    void OnLayoutNotify(UINT message, IDrawBaseParam* param) override;
+    BOOL Release() override;
+    CDrawBase* GetParentDraw() override;
+
+    // ---- manager base ----
+    const common::CodeProperty* GetCodeRecord() override;
+    int GetMainValueRange(double& maximum, double& minimum, double& reference) override;
+    int FillTitleItems(CTechKLineImp* pane) override;
+    int GetTechType() override { return techType; }
+    int CalcValueRange(int first, int last, double& maximum, double& minimum) override;
+    int GetMainPaneState() override { return 0; }
+    int GetPeriodCode() override { return periodCode; }
+    int SetPeriodCode(int code, int force) override;
+    int SwitchChartView() override;
+    int GetSelectedIndex() override { return selectedIndex; }
+    int IsPanMode() override { return panMode; }
+    void Invalidate(const RECT& rect) override;
+    IRegionNode* GetRegionNode() override { return m_pRegionNode; }
+    HWND GetHostWnd() override;
+    int RemovePaneLater(int, std::shared_ptr<CTechKLineImp> pane) override;
+
+    // ---- quote answers (data centre threads, through the relay) ----
+    void onHistoryKline(int id, const common::Result& result, const std::vector<common::KlineBar>& bars,
+                        const feedstore::IndicatorSeriesMap& series) override;
+    void onRealTimeKline(int id, const common::Result& result, const std::vector<common::KlineBar>& bars,
+                         const feedstore::IndicatorPointMap& points) override;
+    void onHistoryTimeShare(int id, const common::Result& result,
+                            const std::vector<common::TimeShareData>& points,
+                            const feedstore::IndicatorSeriesMap& series) override;
+    void onRealTimeTimeShare(int id, const common::Result& result,
+                             const std::vector<common::TimeShareData>& points,
+                             const feedstore::IndicatorPointMap& indicators) override;
+
+    // ---- task-thread work ----
+    void doHistoryData(std::vector<common::KlineBar> bars);
+    void doRealTimeQuote(const common::KlineBar& bar);
+    void doUpdateFormula(const std::vector<std::shared_ptr<PaneEntry>>& panes, const std::atomic<bool>& stop);
+    void QueueFormulaUpdate(const PaneList& panes);
+    void QueuePaneFormulaUpdate(const std::shared_ptr<PaneEntry>& pane);
+
+    // ---- panes ----
+    PaneList& CurrentPanes() { return techType == 1 ? fenshiPanes : klinePanes; }
+    CTechKLineImp* GetMainPane();
+    void LayoutChart();
+    void ReCreate(IDrawBaseParam* params);
+    // The default indicator list and price-pane ratio of the current view's first template.
+    void ParsePaneLayoutText(std::vector<std::string>& list, double& ratio);
+    // Keeps the view on the newest bars the main pane can show; true when it ends at the newest.
+    void FitViewToMainPane();
+    // Switches the indicator of a pane (or adds a pane with it when pane is null).
+    int SwitchIndicator(const std::string& name, PaneEntry* pane);
+    int AddIndicatorPane(const std::string& name);
+    int RemoveIndicatorPane(PaneEntry* pane);
+    // A new security: drops the old requests (late answers of them are then refused).
+    void ChangeSecurity(const common::CodeProperty& code);
+
+    // Read-outs for tests and the demo.
+    std::set<int> KlineRequestIds();
+    int RequestCount() const { return requestCount; }
+    CKLinePaneLayout* Layout() { return paneLayout.get(); }
+    std::mutex& DataLock() { return dataLock; }
+    // The lines of an indicator pane as the last calculation handed them over.
+    std::vector<formula::FormulaLine*> LinesOf(const PaneEntry& pane);
+
+    // Where tasks go; the process's "KLINE" thread unless a test gives its own.
+    static void SetTaskThread(std::shared_ptr<CTaskThread> thread);
+    // Routers of the quote wrapper made by new charts (tests); empty takes the data centre's.
+    static void SetQuoteRoutersFactory(std::function<std::shared_ptr<IQuoteWrapper>()> make);
+
+    // Members (the order of the chart's state).
+    int pointCount = 0;
+    int basePointCount = 0;
+    PaneList klinePanes;
+    PaneList fenshiPanes;
+    std::unique_ptr<CKLinePaneLayout> paneLayout;
+    int16_t techType = 1;
+    int selectedIndex = 0;
+    uint16_t periodCode = 16;
+    int tabBarHeight = 0;
+    int toolBarHeight = 26;
+    int layoutDirty = 0;
+    int keepOverlays = 1;
+    int panMode = 0;
+    int historyMemory = 0;
+    int special = 0;
+    int qszz = 0;
+    int history = 0;
+    int isBlock = 0;
+    bool atLatestBar = true;
+    std::shared_ptr<IQuoteWrapper> quoteWrapper;
+    std::shared_ptr<common::QuoteDataRelay> quoteRelay;
+    std::mutex dataLock;
+    std::mutex requestLock;
+    std::mutex specialDataLock;
+    std::set<int> timeShareRequestIds, klineRequestIds, callAuctionRequestIds;
+
+private:
+    std::shared_ptr<PaneEntry> makePane(int techType, const std::string& name, float barWidth);
+    bool idIn(const std::set<int>& ids, int id);
+    void cancelRequests();
+    void queue(std::shared_ptr<IThreadPoolTask> task, int type, int flag);
+    PaneList panesForUpdate();
+
+    std::shared_ptr<ChartTaskGate> m_gate;
+    int requestCount = 0;
+    common::CodeProperty m_requestedCode;
+};
+
+// Registers CTechKLineMgr with the diagram factory's table.
+void InstallTechKLineBuilder();
+
+} // namespace candleview

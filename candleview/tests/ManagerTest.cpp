@@ -1,0 +1,382 @@
+// The K-line chart manager: its pane layout, the default and saved arrangements, the factory
+// rows, the requests and the answers on the task thread, and the chart's end with tasks queued.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <future>
+#include <limits>
+
+#include "DiagramFactory.h"
+#include "ManagerTestSupport.h"
+#include "PaneLayout.h"
+#include "TechKLineImp.h"
+#include "TechKLineMgr.h"
+#include "common/ThreadPool.h"
+
+using namespace candleview;
+using managertest::MemoryPosition;
+using managertest::RecordingWrapper;
+
+namespace {
+
+std::unique_ptr<CKLinePaneLayout> MakeLayout(std::vector<std::string> defaults, double ratio)
+{
+    auto owned = std::make_unique<CKLinePaneLayout>();
+    CKLinePaneLayout& layout = *owned;
+    layout.maker = managertest::EntryMaker();
+    layout.defaultList = [defaults, ratio](std::vector<std::string>& list, double& m) {
+        list = defaults;
+        m = ratio;
+    };
+    return owned;
+}
+
+std::vector<std::string> Names(const PaneList& list)
+{
+    std::vector<std::string> out;
+    for (auto& e : list)
+        out.push_back(e->kind == kPanePrice ? "MAIN" : e->name);
+    return out;
+}
+
+} // namespace
+
+TEST(PaneLayoutText, SplitsTheTemplateAtColons)
+{
+    struct Case {
+        const char* text;
+        std::vector<std::string> list;
+    } cases[] = {
+        {"A,1:B,1", {"A,1", "B,1"}},
+        {"A,1", {"A,1"}},
+        {"", {}},
+        {"A,1::B", {"A,1", "", "B"}},
+        {"A:", {"A", ""}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> list;
+        double ratio = 0;
+        EXPECT_TRUE(ParsePaneLayoutText(c.text, 0.6, list, ratio)) << c.text;
+        EXPECT_EQ(list, c.list) << c.text;
+        EXPECT_DOUBLE_EQ(ratio, 0.6);
+    }
+    std::vector<std::string> untouched{"x"};
+    double ratio = 7;
+    EXPECT_FALSE(ParsePaneLayoutText(nullptr, 0.6, untouched, ratio));
+    EXPECT_EQ(untouched.size(), 1u);
+    EXPECT_EQ(ratio, 7);
+}
+
+TEST(PaneLayout, DefaultKLinePanesSplitTheRestEvenly)
+{
+    auto layoutOwner = MakeLayout({"VOL,1", "MACD,1", "KDJ,1"}, 0.5);
+    auto& layout = *layoutOwner;
+    PaneList list;
+    EXPECT_EQ(layout.Create(2, list, true, 8), 5);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"MAIN", "MA", "VOL", "MACD", "KDJ"}));
+    auto ratios = layout.Ratios();
+    ASSERT_EQ(ratios.size(), 3u);
+    EXPECT_NEAR(ratios[0], 0.5, 1e-4);
+    EXPECT_NEAR(ratios[1], 0.6667, 1e-4);
+    EXPECT_NEAR(ratios[2], 0.8333, 1e-4);
+    EXPECT_TRUE(list[1]->overlay);
+    EXPECT_TRUE(list[4]->bottom);
+
+    EXPECT_EQ(layout.Layout(2, list, 0, 0, 600, 800), 1);
+    EXPECT_EQ(layout.Layout(2, list, 0, 0, 600, 800), 0); // the same area: nothing moves
+    EXPECT_EQ(list[0]->rect.top, 0);
+    EXPECT_EQ(list[0]->rect.bottom, 300);
+    EXPECT_EQ(list[1]->rect.bottom, 300); // the MA overlay shares the price pane
+    EXPECT_EQ(list[2]->rect.top, 300);
+    EXPECT_EQ(list[2]->rect.bottom, 400);
+    EXPECT_EQ(list[3]->rect.top, 400);
+    EXPECT_EQ(list[3]->rect.bottom, 500);
+    EXPECT_EQ(list[4]->rect.top, 500);
+    EXPECT_EQ(list[4]->rect.bottom, 600);
+}
+
+TEST(PaneLayout, EntriesWithoutCommaOrNamedMAAreSkipped)
+{
+    auto layoutOwner = MakeLayout({"VOL,1", "MA,1", "junk"}, 0.6);
+    auto& layout = *layoutOwner;
+    PaneList list;
+    layout.Create(2, list, true, 8);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"MAIN", "MA", "VOL"}));
+    EXPECT_TRUE(list.back()->bottom);
+    layout.Layout(2, list, 0, 0, 500, 400);
+    // No pane lies below an empty splitter: the indicator reaches the bottom.
+    EXPECT_EQ(list.back()->rect.bottom, 500);
+}
+
+TEST(PaneLayout, TimeSharingDefaultIsTrendAndVolume)
+{
+    auto layoutOwner = MakeLayout({}, 0.6);
+    auto& layout = *layoutOwner;
+    PaneList list;
+    EXPECT_EQ(layout.Create(1, list, false, 8), 2);
+    ASSERT_EQ(layout.Ratios().size(), 1u);
+    EXPECT_NEAR(layout.Ratios()[0], 0.667, 1e-5);
+    EXPECT_TRUE(list[1]->bottom);
+}
+
+TEST(PaneLayout, SplitterDragMovesPanesAndSurvivesResize)
+{
+    auto layoutOwner = MakeLayout({"VOL,1", "MACD,1"}, 0.6);
+    auto& layout = *layoutOwner;
+    PaneList list;
+    layout.Create(2, list, true, 8);
+    layout.Layout(2, list, 0, 0, 1000, 800);
+    KLinePaneSplitter* s = layout.SplitterAt(POINT{10, 600});
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->MoveTo(600), 0); // no move without a change
+    EXPECT_EQ(s->MoveTo(500), 1);
+    EXPECT_EQ(list[0]->rect.bottom, 500);
+    EXPECT_EQ(list[2]->rect.top, 500);
+    EXPECT_NEAR(s->ratio, 0.5, 1e-6);
+    layout.Layout(2, list, 0, 0, 2000, 800);
+    EXPECT_EQ(list[0]->rect.bottom, 1000);
+
+    int lowest = 0, highest = 0;
+    layout.DragRange(*s, lowest, highest, 20, 16);
+    EXPECT_EQ(lowest, 0 + 2 * 16 + 5);
+    EXPECT_EQ(highest, list[2]->rect.bottom - 2 * 16 - 5);
+}
+
+TEST(PaneLayout, RemovingAPaneHandsItsSpaceUp)
+{
+    auto layoutOwner = MakeLayout({"VOL,1", "MACD,1"}, 0.6);
+    auto& layout = *layoutOwner;
+    PaneList list;
+    layout.Create(2, list, true, 8);
+    layout.Layout(2, list, 0, 0, 1000, 800);
+    PaneEntry* vol = list[2].get();
+    const int h = vol->rect.bottom - vol->rect.top;
+    layout.RemovePane(vol, list);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"MAIN", "MA", "MACD"}));
+    EXPECT_EQ(list[0]->rect.bottom, 600 + h);
+    layout.Rebuild(2, list);
+    EXPECT_EQ(layout.Splitters().size(), 1u);
+    EXPECT_EQ(layout.Splitters()[0]->Boundary(), 800);
+}
+
+TEST(PaneLayout, SavedArrangementRoundTrips)
+{
+    MemoryPosition store;
+    auto layoutOwner = MakeLayout({"VOL,1", "MACD,1"}, 0.6);
+    auto& layout = *layoutOwner;
+    layout.positionCfg = &store;
+    PaneList list;
+    layout.Create(2, list, true, 8);
+    layout.Layout(2, list, 0, 0, 1000, 800);
+    layout.SplitterAt(POINT{5, 600})->MoveTo(550);
+    layout.SaveLayout(2);
+    EXPECT_EQ(store.saves, 1);
+    ASSERT_EQ(store.views[2].groups.size(), 3u);
+    EXPECT_EQ(store.views[2].groups[0], (std::vector<std::string>{"MAIN", "MA"}));
+
+    auto againOwner = MakeLayout({"KDJ,1"}, 0.3);
+    auto& again = *againOwner;
+    again.positionCfg = &store;
+    PaneList restored;
+    again.Create(2, restored, false, 8);
+    EXPECT_EQ(Names(restored), (std::vector<std::string>{"MAIN", "MA", "VOL", "MACD"}));
+    EXPECT_TRUE(restored[1]->overlay);
+    EXPECT_TRUE(restored.back()->bottom);
+    ASSERT_EQ(again.Ratios().size(), 2u);
+    EXPECT_NEAR(again.Ratios()[0], 0.55, 1e-6);
+}
+
+TEST(PaneLayout, BrokenSavedArrangementsFallBackToDefaults)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::vector<std::string>> groups;
+        std::vector<float> ratios;
+    } cases[] = {
+        {"empty", {}, {}},
+        {"first ratio too small", {{"MAIN"}, {"VOL"}}, {0.005f}},
+        {"ratio with nothing below", {{"MAIN"}, {}}, {0.5f}},
+        {"ratio beyond the area", {{"MAIN"}, {"VOL"}}, {1.5f}},
+        {"ratios going up the area", {{"MAIN"}, {"VOL"}, {"MACD"}}, {0.7f, 0.6f}},
+        {"nan", {{"MAIN"}, {"VOL"}}, {std::numeric_limits<float>::quiet_NaN()}},
+    };
+    for (const auto& c : cases) {
+        MemoryPosition store;
+        store.views[2].groups = c.groups;
+        store.views[2].ratios = c.ratios;
+        auto layoutOwner = MakeLayout({"KDJ,1"}, 0.7);
+    auto& layout = *layoutOwner;
+        layout.positionCfg = &store;
+        PaneList list;
+        layout.Create(2, list, false, 8);
+        EXPECT_EQ(Names(list), (std::vector<std::string>{"MAIN", "MA", "KDJ"})) << c.what;
+    }
+}
+
+// ---- the chart ----
+
+namespace {
+
+// A task thread of the test's own; its queue is the chart's "KLINE".
+struct ChartFixture : ::testing::Test {
+    void SetUp() override
+    {
+        thread = std::make_shared<CTaskThread>("KLINE-test");
+        CTechKLineMgr::SetTaskThread(thread);
+        wrapper = std::make_shared<RecordingWrapper>();
+        CTechKLineMgr::SetQuoteRoutersFactory([w = wrapper] { return w; });
+    }
+    void TearDown() override
+    {
+        thread->shutdown();
+        CTechKLineMgr::SetTaskThread(nullptr);
+        CTechKLineMgr::SetQuoteRoutersFactory(nullptr);
+        SetIndicatorPaneMaker(nullptr);
+    }
+    // Waits until the task thread has run everything queued so far.
+    void Drain()
+    {
+        for (int round = 0; round < 4; ++round) { // tasks queue follow-up tasks
+            std::promise<void> done;
+            thread->addTask([&] { done.set_value(); });
+            done.get_future().wait();
+        }
+    }
+    static common::KlineBar Bar(int day, double close)
+    {
+        common::KlineBar bar;
+        bar.time = uint64_t(20240100 + day) * 1000000000ull;
+        bar.open = close - 1;
+        bar.high = close + 2;
+        bar.low = close - 2;
+        bar.close = close;
+        bar.volume = 1000 + day;
+        return bar;
+    }
+    std::shared_ptr<CTaskThread> thread;
+    std::shared_ptr<RecordingWrapper> wrapper;
+};
+
+common::CodeID Code600000()
+{
+    common::CodeID code;
+    code.code = "600000";
+    code.market = 1;
+    return code;
+}
+
+} // namespace
+
+TEST(ChartFactory, TheFourTechnicalChartRowsBuildTheManager)
+{
+    InstallTechKLineBuilder();
+    struct Case {
+        const char* name;
+        int special, techType;
+    } cases[] = {{"Candleview", 0, 1}, {"DiagramQSZZTechKLine", 0, 1}, {"DiagramSpecialKLine", 1, 2},
+                 {"DiagramHisMemory", 0, 1}};
+    for (const auto& c : cases) {
+        const int row = ChooseDiagramRow(c.name);
+        ASSERT_GE(row, 0) << c.name;
+        auto* diagram = static_cast<IDrawBase*>(BuildDiagram(DiagramRows()[row]));
+        ASSERT_NE(diagram, nullptr) << c.name;
+        auto* chart = dynamic_cast<CTechKLineMgr*>(diagram);
+        ASSERT_NE(chart, nullptr);
+        EXPECT_EQ(chart->special, c.special) << c.name;
+        EXPECT_EQ(chart->techType, c.techType) << c.name;
+        EXPECT_EQ(chart->qszz, std::string(c.name) == "DiagramQSZZTechKLine") << c.name;
+        EXPECT_EQ(chart->historyMemory, std::string(c.name) == "DiagramHisMemory") << c.name;
+        diagram->Release();
+    }
+    EXPECT_EQ(BuildDiagram(DiagramRows()[ChooseDiagramRow("DiagramFenshi")]), nullptr);
+    SetDiagramBuilder(DiagramClass::TechKLineMgr, nullptr);
+}
+
+TEST_F(ChartFixture, HistoryThenPushesReachTheBarsAndLateAnswersAreRefused)
+{
+    auto* chart = new CTechKLineMgr(0, 0, 0);
+    CDrawBaseParam params;
+    params.SetInt("tech_type", 2);
+    chart->Create(&params);
+    chart->SetRect(RECT{0, 0, 800, 600});
+    ASSERT_EQ(chart->techType, 2);
+    common::CodeID code = Code600000();
+    ASSERT_TRUE(chart->GetRequestData(nullptr, &code, 1));
+    ASSERT_EQ(wrapper->klineRequests.size(), 1u);
+    const int id = wrapper->klineRequests.begin()->first;
+    EXPECT_EQ(wrapper->klineRequests[id].code.code, "600000");
+    EXPECT_EQ(wrapper->klineRequests[id].period, 11); // day bars: the data centre's day period
+
+    std::vector<common::KlineBar> bars;
+    for (int d = 1; d <= 20; ++d)
+        bars.push_back(Bar(d, 10 + d));
+    chart->onHistoryKline(id + 999, RecordingWrapper::ok(), bars, {}); // nobody asked for it
+    Drain();
+    EXPECT_EQ(chart->dataCount, 0);
+    chart->onHistoryKline(id, RecordingWrapper::ok(), bars, {});
+    Drain();
+    EXPECT_EQ(chart->dataCount, 20);
+    EXPECT_EQ(chart->m_nEndPos, 20);
+
+    chart->onRealTimeKline(id, RecordingWrapper::ok(), {Bar(21, 40)}, {});
+    Drain();
+    EXPECT_EQ(chart->dataCount, 21);
+    EXPECT_EQ(chart->klineData.Bars().back().close, 40);
+    EXPECT_EQ(chart->m_nEndPos, 21);
+
+    // Another security: the old request ends and its late answers no longer count.
+    common::CodeProperty other;
+    other.codeId.code = "000001";
+    other.codeId.market = 2;
+    chart->ChangeSecurity(other);
+    EXPECT_NE(std::find(wrapper->cancelled.begin(), wrapper->cancelled.end(), id), wrapper->cancelled.end());
+    chart->onHistoryKline(id, RecordingWrapper::ok(), bars, {});
+    chart->onRealTimeKline(id, RecordingWrapper::ok(), {Bar(22, 41)}, {});
+    Drain();
+    EXPECT_EQ(chart->dataCount, 0);
+    EXPECT_EQ(chart->KlineRequestIds().size(), 1u);
+    chart->Release();
+}
+
+TEST_F(ChartFixture, PeriodSwitchAsksTheNewPeriod)
+{
+    auto* chart = new CTechKLineMgr(0, 1, 0); // the special chart starts in the K-line view
+    chart->Create(nullptr);
+    common::CodeID code = Code600000();
+    chart->GetRequestData(nullptr, &code, 1);
+    const size_t before = wrapper->klineRequests.size();
+    chart->SetPeriodCode(48, 1); // 5 minutes
+    ASSERT_EQ(wrapper->klineRequests.size(), before + 1);
+    const auto& request = wrapper->klineRequests.rbegin()->second;
+    int count = 0, unit = 0;
+    ToKlinePeriod(48, count, unit);
+    EXPECT_EQ(request.period, unit);
+    EXPECT_EQ(request.periodCount, count);
+    EXPECT_EQ(chart->KlineRequestIds().size(), 1u);
+    chart->Release();
+}
+
+TEST_F(ChartFixture, DestroyingAChartWithTasksQueuedRunsNoneOfThem)
+{
+    // The task thread is held up while answers queue work for a chart that then goes away.
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    thread->addTask([gate] { gate.wait(); });
+    auto* chart = new CTechKLineMgr(0, 0, 0);
+    CDrawBaseParam params;
+    params.SetInt("tech_type", 2);
+    chart->Create(&params);
+    common::CodeID code = Code600000();
+    chart->GetRequestData(nullptr, &code, 1);
+    const int id = *chart->KlineRequestIds().begin();
+    std::vector<common::KlineBar> bars{Bar(1, 10), Bar(2, 11)};
+    for (int i = 0; i < 10; ++i) {
+        chart->onHistoryKline(id, RecordingWrapper::ok(), bars, {});
+        chart->onRealTimeKline(id, RecordingWrapper::ok(), {Bar(3, 12)}, {});
+    }
+    EXPECT_GT(thread->queuedCount(), 10u);
+    chart->Release();
+    release.set_value();
+    Drain();
+    EXPECT_EQ(thread->queuedCount(), 0u);
+}

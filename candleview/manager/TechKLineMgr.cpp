@@ -144,6 +144,15 @@ CTechKLineMgr::CTechKLineMgr(int historyMemoryFlag, int specialFlag, int qszzFla
     m_gate = std::make_shared<ChartTaskGate>();
     m_gate->chart = this;
     atLatestBar = true;
+    // The current bar width is the width table's entry at the zoom index.
+    const int zoom = klineData.ZoomIndex();
+    float width = 0;
+    if (zoom >= 0 && zoom < CKLineData::kWidthCount) {
+        klineData.SetZoomIndex(zoom - 1);
+        width = klineData.Zoom(true); // the entry at zoom itself
+    }
+    klineData.SetZoomIndex(zoom);
+    klineData.SetBarWidth(width);
 }
 
 CTechKLineMgr::~CTechKLineMgr()
@@ -316,7 +325,7 @@ BOOL CTechKLineMgr::SetRect(RECT rect)
 void CTechKLineMgr::FitViewToMainPane()
 {
     CTechKLineImp* main = GetMainPane();
-    const int slots = main ? main->GetMaxBars() : 0;
+    const int slots = main ? main->GetSlotCount() : 0;
     if (slots <= 0 || dataCount <= 0) {
         atLatestBar = m_nEndPos == dataCount;
         return;
@@ -560,7 +569,7 @@ void CTechKLineMgr::doHistoryData(std::vector<common::KlineBar> bars)
             held.swap(bars);
             if (atLatestBar) {
                 CTechKLineImp* main = GetMainPane();
-                const int v = main ? main->GetMaxBars() : 0;
+                const int v = main ? main->GetSlotCount() : 0;
                 m_nEndPos = dataCount;
                 m_nStartPos = std::max(0, dataCount - v);
             }
@@ -589,7 +598,7 @@ void CTechKLineMgr::doRealTimeQuote(const common::KlineBar& bar)
         dataCount = int(klineData.Bars().size());
         if (atLatestBar) {
             CTechKLineImp* main = GetMainPane();
-            const int v = main ? main->GetMaxBars() : 0;
+            const int v = main ? main->GetSlotCount() : 0;
             m_nEndPos = dataCount;
             m_nStartPos = std::max(0, dataCount - v);
         }

@@ -11,6 +11,8 @@
 #include "PaneLayout.h"
 #include "TechKLineImp.h"
 #include "TechKLineMgr.h"
+#include "../../platform/draw/tests/GoldenImage.h"
+#include "ChartColors.h"
 #include "common/ThreadPool.h"
 
 using namespace candleview;
@@ -379,4 +381,65 @@ TEST_F(ChartFixture, DestroyingAChartWithTasksQueuedRunsNoneOfThem)
     release.set_value();
     Drain();
     EXPECT_EQ(thread->queuedCount(), 0u);
+}
+
+// ---- painting ----
+
+namespace {
+std::vector<common::KlineBar> Walk(int n)
+{
+    std::vector<common::KlineBar> bars;
+    double previous = 10000;
+    for (int i = 0; i < n; ++i) {
+        const double c = previous + ((i * 37) % 11 - 5) * 60;
+        common::KlineBar bar;
+        bar.time = (uint64_t(20240000) + uint64_t(101 + (i / 28) * 100 + i % 28)) * 1000000000ull;
+        bar.open = previous;
+        bar.high = std::max(previous, c) + 80;
+        bar.low = std::min(previous, c) - 70;
+        bar.close = c;
+        bar.volume = 5000 + i * 10;
+        bar.amount = c * bar.volume;
+        bars.push_back(bar);
+        previous = c;
+    }
+    return bars;
+}
+} // namespace
+
+TEST_F(ChartFixture, KLineViewPaintsTheHistoryItGot)
+{
+    InitChartColorTable(nullptr, nullptr, nullptr);
+    auto* chart = new CTechKLineMgr(0, 1, 0);
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 640, 360});
+    common::CodeProperty code;
+    code.codeId = Code600000();
+    code.priceScale = 1000;
+    code.priceDecimals = 2;
+    code.lotSize = 100;
+    code.shortName = "TEST";
+    chart->SetCodeProperty(code);
+    common::CodeID id600000 = code.codeId;
+    chart->GetRequestData(nullptr, &id600000, 1);
+    chart->onHistoryKline(*chart->KlineRequestIds().begin(), RecordingWrapper::ok(), Walk(120), {});
+    Drain();
+    ASSERT_EQ(chart->dataCount, 120);
+    EXPECT_EQ(chart->m_nEndPos, 120);
+    EXPECT_GT(chart->m_nStartPos, 0); // the price pane shows the newest bars it has room for
+    HBITMAP picture = quorvin_test::paintCase(640, 360, [&](HDC dc) {
+        RECT all{0, 0, 640, 360};
+        FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        EXPECT_TRUE(chart->Draw(dc));
+    });
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "manager_kline"));
+    DeleteObject(picture);
+    // Painting while the data lock is held shows the last frame: nothing is drawn.
+    {
+        std::lock_guard<std::mutex> hold(chart->DataLock());
+        HDC dc = CreateCompatibleDC(nullptr);
+        EXPECT_FALSE(chart->Draw(dc));
+        DeleteDC(dc);
+    }
+    chart->Release();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <strings.h>
 
 #include "CandleviewLog.h"
 #include "DiagramFactory.h"
@@ -418,21 +419,25 @@ void CTechKLineMgr::ChangeSecurity(const common::CodeProperty& code)
     GetRequestData(nullptr, &id, 1);
 }
 
-int CTechKLineMgr::SetPeriodCode(int code, int)
+int CTechKLineMgr::SetPeriodCode(int code, int force)
 {
-    if (code == periodCode && techType == 2)
-        return 0;
+    if (!force && code == periodCode)
+        return -1;
     {
         std::lock_guard<std::mutex> guard(dataLock);
         periodCode = uint16_t(code);
-        techType = 2;
-        klineData.Bars().clear();
-        dataCount = m_nStartPos = m_nEndPos = 0;
-        atLatestBar = true;
+        if (techType == 2) {
+            klineData.Bars().clear();
+            dataCount = m_nStartPos = m_nEndPos = 0;
+            atLatestBar = true;
+        }
     }
-    ReCreate(nullptr);
+    if (m_pRegionNode)
+        m_pRegionNode->SetLayerParam("Candleview", std::to_string(ChartViewCode(techType, periodCode)));
+    if (ICursorListener* listener = FindCursorListener(cursorListenerId))
+        listener->SetPeriod(periodCode);
     GetRequestData(nullptr, nullptr, 1);
-    return 1;
+    return 0;
 }
 
 int CTechKLineMgr::SwitchChartView()
@@ -448,29 +453,160 @@ int CTechKLineMgr::SwitchChartView()
 void CTechKLineMgr::OnLayoutNotify(UINT message, IDrawBaseParam* param)
 {
     switch (message) {
-    case 1005: // shown: the page asks again
-        GetRequestData(nullptr, nullptr, 1);
-        break;
-    case 1007: // leaving the page: keep the arrangement
-        if (paneLayout && layoutDirty) {
-            paneLayout->SaveLayout(techType);
-            layoutDirty = 0;
-        }
-        break;
-    case 1024: // another security
-        if (param) {
-            common::CodeID code;
-            if (param->GetCode(code).success && !code.code.empty()) {
-                common::CodeProperty property;
-                property.codeId = code;
-                ChangeSecurity(property);
+    case 1005: { // the page shows the chart: the view (and period) it asks for
+        if (!param)
+            break;
+        const int t = param->GetInt("tech_type", 0);
+        isBlock = m_codeProperty.codeId.kind == 4 && m_codeProperty.codeId.market == 6;
+        const int low = t & 0xF;
+        if (low == 1) {
+            if (techType != 1)
+                SwitchTechType(1);
+        } else if (low == 2) {
+            if (techType != 2)
+                SwitchTechType(2);
+            if (t & ~0xF) {
+                // The bits above the view give the period as the view code carries it.
+                int period = ToChartPeriodCode(t & ~0xF);
+                if (period == 0 && m_codeProperty.codeId.kind == 2)
+                    period = 16;
+                SetPeriodCode(period, 0);
             }
         }
         break;
+    }
+    case 1007: // the page is left: no request stays out, the arrangement is kept
+        if (historyMemory)
+            break;
+        cancelRequests();
+        if (paneLayout && layoutDirty && m_codeProperty.codeId.code != "KTW002") {
+            std::lock_guard<std::mutex> guard(dataLock);
+            paneLayout->SaveLayout(techType);
+            layoutDirty = 0;
+        }
+        SetCrossCursorOn(0);
+        break;
+    case 1009: { // a companion diagram follows the cursor: an id of a registered listener
+        if (!param)
+            break;
+        std::lock_guard<std::mutex> guard(dataLock);
+        cursorListenerId = param->GetInt("mouse_time", 0);
+        if (ICursorListener* listener = FindCursorListener(cursorListenerId)) {
+            listener->SetPeriod(periodCode);
+            const int index = selectedIndex;
+            if (index >= 0 && index < int(klineData.Bars().size()))
+                listener->SetCursorTime(klineData.Bars()[size_t(index)].time);
+        } else {
+            cursorListenerId = 0;
+        }
+        break;
+    }
+    case 1014: { // the history memory chart follows a replayed moment
+        if (!historyMemory || !param)
+            break;
+        historyTime = param->GetInt("Time", 0);
+        const int date = param->GetInt("Date", 0);
+        if (date != tradeDate) {
+            tradeDate = historyDate = date;
+            GetRequestData(nullptr, nullptr, 1);
+        } else {
+            std::lock_guard<std::mutex> guard(dataLock);
+            const int end = std::min(dataCount, TimeToPointIndex(historyTime, 0) + 1);
+            if (end != m_nEndPos) {
+                m_nEndPos = end;
+                Invalidate(RECT{});
+            }
+        }
+        break;
+    }
+    case 1024: // the watch list changed; "message_from" names the chart that changed it
+        if (param && param->GetInt("message_from", 0) != chartId) {
+            std::lock_guard<std::mutex> guard(dataLock);
+            ++watchListUpdates;
+        }
+        break;
+    case 10009: { // a formula was edited or opened
+        if (!param)
+            break;
+        const std::string name = param->GetString("express_name", "");
+        if (name.empty())
+            break;
+        std::shared_ptr<PaneEntry> found;
+        {
+            std::lock_guard<std::mutex> guard(dataLock);
+            for (auto& entry : CurrentPanes())
+                if (entry->shown && strcasecmp(entry->name.c_str(), name.c_str()) == 0) {
+                    found = entry;
+                    break;
+                }
+        }
+        if (found)
+            QueuePaneFormulaUpdate(found);
+        else if (param->GetString("IsOpenExpress", "") == "1")
+            SwitchIndicator(name, nullptr);
+        Invalidate(RECT{});
+        break;
+    }
     default:
         break;
     }
 }
+
+void CTechKLineMgr::SwitchTechType(int to)
+{
+    if (paneLayout && layoutDirty && !historyMemory && m_codeProperty.codeId.code != "KTW002") {
+        std::lock_guard<std::mutex> guard(dataLock);
+        paneLayout->SaveLayout(techType);
+        layoutDirty = 0;
+    }
+    techType = int16_t(to);
+    if (m_pRegionNode)
+        m_pRegionNode->SetLayerParam("Candleview", std::to_string(ChartViewCode(techType, periodCode)));
+    ReCreate(nullptr);
+    cursorX = cursorY = -1;
+    Invalidate(RECT{});
+}
+
+void CTechKLineMgr::LoadMoreHistory()
+{
+    CTechKLineImp* main = GetMainPane();
+    const int v = main ? main->GetSlotCount() : 0;
+    if (pointCount - dataCount > v)
+        return; // the last answer already came short: there is no older bar
+    pointCount += v;
+    GetRequestData(nullptr, nullptr, 1);
+}
+
+// The registered cursor listeners, by id.
+namespace {
+std::mutex g_listenerMutex;
+std::map<int, ICursorListener*> g_listeners;
+int g_nextListener = 1;
+std::atomic<int> g_nextChart{1};
+} // namespace
+
+int RegisterCursorListener(ICursorListener* listener)
+{
+    std::lock_guard<std::mutex> guard(g_listenerMutex);
+    const int id = g_nextListener++;
+    g_listeners[id] = listener;
+    return id;
+}
+
+void UnregisterCursorListener(int id)
+{
+    std::lock_guard<std::mutex> guard(g_listenerMutex);
+    g_listeners.erase(id);
+}
+
+ICursorListener* FindCursorListener(int id)
+{
+    std::lock_guard<std::mutex> guard(g_listenerMutex);
+    auto found = g_listeners.find(id);
+    return found == g_listeners.end() ? nullptr : found->second;
+}
+
+int CTechKLineMgr::NextChartId() { return g_nextChart.fetch_add(1); }
 
 BOOL CTechKLineMgr::Release()
 {

@@ -40,6 +40,18 @@ using IndicatorPaneMaker =
     std::function<std::shared_ptr<CTechKLineImp>(CManagerBase* owner, IRegionNode* node, float barWidth)>;
 void SetIndicatorPaneMaker(IndicatorPaneMaker maker);
 
+// A companion diagram that follows the chart's cursor and period (message 1009). Layout
+// notifications name it by the id it was registered under, never by an address.
+class ICursorListener {
+public:
+    virtual ~ICursorListener() = default;
+    virtual void SetPeriod(int periodCode) = 0;
+    virtual void SetCursorTime(uint64_t time) = 0;
+};
+int RegisterCursorListener(ICursorListener* listener);
+void UnregisterCursorListener(int id);
+ICursorListener* FindCursorListener(int id);
+
 // What a queued task of a chart holds: the chart while it lives. The chart's destructor clears it
 // under the gate's mutex, so it waits for a task of its own that is running, and a task that runs
 // later finds no chart.
@@ -120,6 +132,11 @@ public:
     int RemoveIndicatorPane(PaneEntry* pane);
     // A new security: drops the old requests (late answers of them are then refused).
     void ChangeSecurity(const common::CodeProperty& code);
+    // Switches the view (message 1005); sends no request itself.
+    void SwitchTechType(int to);
+    // Scrolling past the oldest bar asks for one more screen of bars.
+    void LoadMoreHistory();
+    static int NextChartId();
 
     // Read-outs for tests and the demo.
     std::set<int> KlineRequestIds();
@@ -154,6 +171,11 @@ public:
     int history = 0;
     int isBlock = 0;
     bool atLatestBar = true;
+    int historyTime = 0, historyDate = 0;
+    int cursorListenerId = 0;
+    // The opaque id other diagrams name this chart by ("message_from").
+    int chartId = NextChartId();
+    int watchListUpdates = 0;
     std::shared_ptr<IQuoteWrapper> quoteWrapper;
     std::shared_ptr<common::QuoteDataRelay> quoteRelay;
     std::mutex dataLock;

@@ -443,3 +443,82 @@ TEST_F(ChartFixture, KLineViewPaintsTheHistoryItGot)
     }
     chart->Release();
 }
+
+// ---- layout notifications ----
+
+namespace {
+struct Listener : ICursorListener {
+    void SetPeriod(int code) override { period = code; }
+    void SetCursorTime(uint64_t t) override { time = t; }
+    int period = -1;
+    uint64_t time = 0;
+};
+} // namespace
+
+TEST_F(ChartFixture, LayoutNotificationsTable)
+{
+    Listener listener;
+    const int listenerId = RegisterCursorListener(&listener);
+    struct Case {
+        const char* what;
+        UINT message;
+        std::map<std::string, std::string> params;
+        int historyMemory;
+        int requestsAfter;   // K-line and time-sharing requests sent by the message
+        bool cancelsAll;     // no request stays out afterwards
+        int techTypeAfter;
+        int periodAfter;
+    };
+    auto id = [&](int v) { return std::to_string(v); };
+    const Case cases[] = {
+        {"1005 keeps the K-line view", 1005, {{"tech_type", "2"}}, 0, 0, false, 2, 16},
+        {"1005 to time-sharing", 1005, {{"tech_type", "1"}}, 0, 0, false, 1, 16},
+        {"1005 with week bits", 1005, {{"tech_type", id(MapChartPeriodCode(128) | 2)}}, 0, 1, false, 2, 128},
+        {"1005 without parameter", 1005, {}, 0, 0, false, 2, 16},
+        {"1007 leaves the page", 1007, {}, 0, 0, true, 2, 16},
+        {"1007 of history memory", 1007, {}, 1, 0, false, 2, 16},
+        {"1009 registered listener", 1009, {{"mouse_time", id(listenerId)}}, 0, 0, false, 2, 16},
+        {"1009 unknown id", 1009, {{"mouse_time", "12345678"}}, 0, 0, false, 2, 16},
+        {"1014 new date", 1014, {{"Date", "20240105"}, {"Time", "100000"}}, 1, 1, false, 2, 16},
+        {"1014 without history memory", 1014, {{"Date", "20240105"}}, 0, 0, false, 2, 16},
+        {"1024 from another chart", 1024, {{"message_from", "999999"}}, 0, 0, false, 2, 16},
+        {"10009 opens a formula", 10009, {{"express_name", "VOL"}, {"IsOpenExpress", "0"}}, 0, 0, false, 2, 16},
+    };
+    for (const auto& c : cases) {
+        wrapper->klineRequests.clear();
+        wrapper->shareRequests.clear();
+        auto* chart = new CTechKLineMgr(c.historyMemory, 0, 0);
+        CDrawBaseParam create;
+        create.SetInt("tech_type", 2);
+        chart->Create(&create);
+        common::CodeID code = Code600000();
+        chart->GetRequestData(nullptr, &code, 1);
+        const size_t before = wrapper->klineRequests.size() + wrapper->shareRequests.size();
+        CDrawBaseParam params;
+        for (auto& [k, v] : c.params)
+            params.SetString(k, v);
+        chart->OnLayoutNotify(c.message, c.params.empty() && c.message != 1007 ? nullptr : &params);
+        Drain();
+        const size_t after = wrapper->klineRequests.size() + wrapper->shareRequests.size();
+        EXPECT_EQ(int(after - before), c.requestsAfter) << c.what;
+        EXPECT_EQ(chart->KlineRequestIds().empty(), c.cancelsAll) << c.what;
+        EXPECT_EQ(chart->techType, c.techTypeAfter) << c.what;
+        EXPECT_EQ(chart->periodCode, c.periodAfter) << c.what;
+        if (c.message == 1009)
+            EXPECT_EQ(chart->cursorListenerId, std::string(c.what).find("registered") != std::string::npos ? listenerId : 0)
+                << c.what;
+        if (c.message == 1024)
+            EXPECT_EQ(chart->watchListUpdates, 1) << c.what;
+        chart->Release();
+    }
+    EXPECT_EQ(listener.period, 16);
+    UnregisterCursorListener(listenerId);
+
+    // A watch-list change sent by the chart itself changes nothing.
+    auto* chart = new CTechKLineMgr(0, 0, 0);
+    CDrawBaseParam self;
+    self.SetInt("message_from", chart->chartId);
+    chart->OnLayoutNotify(1024, &self);
+    EXPECT_EQ(chart->watchListUpdates, 0);
+    chart->Release();
+}

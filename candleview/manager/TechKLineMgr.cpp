@@ -28,6 +28,7 @@ std::mutex g_hookMutex;
 IndicatorPaneMaker g_indicatorMaker;
 std::shared_ptr<CTaskThread> g_taskThread;
 std::function<std::shared_ptr<IQuoteWrapper>()> g_wrapperFactory;
+std::atomic<bool> g_installedServices{true};
 
 std::shared_ptr<CTaskThread> TaskThread()
 {
@@ -102,6 +103,8 @@ void CTechKLineMgr::SetQuoteRoutersFactory(std::function<std::shared_ptr<IQuoteW
     g_wrapperFactory = std::move(make);
 }
 
+void CTechKLineMgr::UseInstalledServices(bool use) { g_installedServices.store(use); }
+
 void InstallTechKLineBuilder() { SetDiagramBuilder(DiagramClass::TechKLineMgr, &BuildTechKLine); }
 
 // ---- construction ----
@@ -109,6 +112,13 @@ void InstallTechKLineBuilder() { SetDiagramBuilder(DiagramClass::TechKLineMgr, &
 CTechKLineMgr::CTechKLineMgr(int historyMemoryFlag, int specialFlag, int qszzFlag)
     : historyMemory(historyMemoryFlag), special(specialFlag), qszz(qszzFlag)
 {
+    if (!g_installedServices.load()) {
+        formulaMng = nullptr;
+        klineTabCfg = nullptr;
+        quoteSysCfg = nullptr;
+        userDataCfg = nullptr;
+        miscCfg = nullptr;
+    }
     m_pRegionNode = nullptr;
     m_dwStyle = 1;
     techType = 1;
@@ -187,7 +197,7 @@ BOOL CTechKLineMgr::Create(IDrawBaseParam* params)
         paneLayout->defaultList = [this](std::vector<std::string>& list, double& ratio) {
             ParsePaneLayoutText(list, ratio);
         };
-        if (IModulePluginMgr* manager = IModulePluginMgr::getInstance())
+        if (IModulePluginMgr* manager = g_installedServices.load() ? IModulePluginMgr::getInstance() : nullptr)
             if (auto* config = static_cast<IMxInterfaceMng*>(
                     manager->GetServiceObject(prefstore::kQuoteConfigServiceId, nullptr)))
                 paneLayout->positionCfg = config->GetKLinePosition();

@@ -148,6 +148,9 @@ public:
 
     // Where tasks go; the process's "KLINE" thread unless a test gives its own.
     static void SetTaskThread(std::shared_ptr<CTaskThread> thread);
+    // Off: new charts take no service of the installed plug-ins (formula service, configuration);
+    // the tests give them what they need.
+    static void UseInstalledServices(bool use);
     // Routers of the quote wrapper made by new charts (tests); empty takes the data centre's.
     static void SetQuoteRoutersFactory(std::function<std::shared_ptr<IQuoteWrapper>()> make);
 

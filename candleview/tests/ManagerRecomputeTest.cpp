@@ -85,6 +85,7 @@ common::KlineBar Bar(int i, double close, uint64_t volume)
 
 TEST(ChartRecompute, LinesAfterPushesEqualAFullRecompute)
 {
+    CTechKLineMgr::UseInstalledServices(false);
     auto thread = std::make_shared<CTaskThread>("KLINE-recompute");
     CTechKLineMgr::SetTaskThread(thread);
     auto wrapper = std::make_shared<RecordingWrapper>();

@@ -223,6 +223,7 @@ namespace {
 struct ChartFixture : ::testing::Test {
     void SetUp() override
     {
+        CTechKLineMgr::UseInstalledServices(false);
         thread = std::make_shared<CTaskThread>("KLINE-test");
         CTechKLineMgr::SetTaskThread(thread);
         wrapper = std::make_shared<RecordingWrapper>();
@@ -271,6 +272,7 @@ common::CodeID Code600000()
 
 TEST(ChartFactory, TheFourTechnicalChartRowsBuildTheManager)
 {
+    CTechKLineMgr::UseInstalledServices(false);
     InstallTechKLineBuilder();
     struct Case {
         const char* name;

@@ -85,6 +85,23 @@ void* BuildTechKLine(const DiagramRow& row)
 
 } // namespace
 
+namespace {
+std::mutex g_usageMutex;
+UsageLogger g_usage;
+} // namespace
+
+void SetUsageLogger(UsageLogger logger)
+{
+    std::lock_guard<std::mutex> guard(g_usageMutex);
+    g_usage = std::move(logger);
+}
+
+UsageLogger UsageLog()
+{
+    std::lock_guard<std::mutex> guard(g_usageMutex);
+    return g_usage;
+}
+
 void SetIndicatorPaneMaker(IndicatorPaneMaker maker)
 {
     std::lock_guard<std::mutex> guard(g_hookMutex);
@@ -553,7 +570,13 @@ void CTechKLineMgr::OnLayoutNotify(UINT message, IDrawBaseParam* param)
         if (found)
             QueuePaneFormulaUpdate(found);
         else if (param->GetString("IsOpenExpress", "") == "1")
-            SwitchIndicator(name, nullptr);
+        {
+            formula::ExpPropery request;
+            request.name = name;
+            request.kind = uint8_t(param->GetInt("express_type", 1));
+            request.style = param->GetInt("express_style", 0);
+            SwitchIndicator(request, 0);
+        }
         Invalidate(RECT{});
         break;
     }
@@ -877,31 +900,212 @@ int CTechKLineMgr::RemoveIndicatorPane(PaneEntry* pane)
     return 0;
 }
 
-int CTechKLineMgr::SwitchIndicator(const std::string& name, PaneEntry* pane)
+void CTechKLineMgr::relayout(bool rebuild)
 {
-    if (name.empty())
-        return -1;
-    if (!pane)
-        return AddIndicatorPane(name);
-    std::shared_ptr<PaneEntry> shared;
+    if (!paneLayout)
+        return;
+    PaneList& panes = CurrentPanes();
+    if (rebuild)
+        paneLayout->Rebuild(techType, panes);
+    // Force the placement: the area is the same, the panes are not.
+    (techType == 1 ? paneLayout->fenshiArea : paneLayout->klineArea) = RECT{};
+    const RECT r = m_rect;
+    paneLayout->Layout(techType, panes, r.left, r.top + toolBarHeight, r.bottom - tabBarHeight - 20, r.right);
+    FitViewToMainPane();
+    layoutDirty = 1;
+}
+
+int CTechKLineMgr::SwitchIndicator(const formula::ExpPropery& request, int allowRemove)
+{
+    int result = 0;
+    std::vector<std::shared_ptr<PaneEntry>> updates;
     {
         std::lock_guard<std::mutex> guard(dataLock);
-        if (pane->kind == kPanePrice)
-            return -3;
-        if (pane->name == name)
-            return 1;
-        for (auto& entry : CurrentPanes())
-            if (entry.get() == pane)
-                shared = entry;
-        if (!shared || !shared->pane)
-            return -4;
-        UpdateIndicatorUse(pane->name, false);
-        pane->name = name;
-        pane->pane->SetIndicatorName(name);
-        UpdateIndicatorUse(name, true);
-        layoutDirty = 1;
+        PaneList& panes = CurrentPanes();
+        PaneEntry* price = nullptr;
+        for (auto& entry : panes)
+            if (entry->kind == kPanePrice && !entry->overlay && !price)
+                price = entry.get();
+        auto setName = [&](const std::shared_ptr<PaneEntry>& entry) {
+            if (!entry->name.empty())
+                UpdateIndicatorUse(entry->name, false);
+            entry->name = request.name;
+            if (entry->pane)
+                entry->pane->SetIndicatorName(request.name);
+            UpdateIndicatorUse(request.name, true);
+            updates.push_back(entry);
+        };
+        if ((request.kind & 0x1) && (request.style & 0x8)) {
+            // An overlay indicator over the price pane.
+            std::shared_ptr<PaneEntry> overlay;
+            for (auto& entry : panes)
+                if (price && entry->kind == kPaneIndicator && entry->overlay && entry->shown &&
+                    std::memcmp(&entry->rect, &price->rect, sizeof(RECT)) == 0) {
+                    overlay = entry;
+                    break;
+                }
+            if (!overlay) {
+                auto made = makePane(techType, request.name, klineData.BarWidth());
+                if (!made)
+                    return 0;
+                made->overlay = true;
+                made->rect = price ? price->rect : RECT{};
+                if (made->pane)
+                    made->pane->SetRect(made->rect);
+                panes.push_back(made);
+                updates.push_back(made);
+                result = 0x10;
+            } else if (overlay->name != request.name) {
+                setName(overlay);
+                result = 0x100;
+            } else if (!overlay->bottom && allowRemove) {
+                UpdateIndicatorUse(overlay->name, false);
+                std::erase(panes, overlay);
+                result = 1;
+            }
+        } else if (request.kind & 0x4) {
+            if (techType != 2 || !price || !price->pane)
+                return 0;
+            const bool same = strcasecmp(price->pane->GetTradeSystem().c_str(), request.name.c_str()) == 0;
+            price->pane->SetTradeSystem(same ? std::string() : request.name);
+            for (auto& entry : panes)
+                if (entry.get() == price)
+                    updates.push_back(entry);
+        } else if (request.kind & 0x8) {
+            if (techType != 2 || !price || !price->pane)
+                return 0;
+            const bool same = strcasecmp(price->pane->GetColorKLine().c_str(), request.name.c_str()) == 0;
+            price->pane->SetColorKLine(same ? std::string() : request.name);
+            for (auto& entry : panes)
+                if (entry.get() == price)
+                    updates.push_back(entry);
+        } else {
+            std::shared_ptr<PaneEntry> target = selectedPane.lock();
+            if (!target || target->kind == kPanePrice) {
+                target.reset();
+                for (auto& entry : panes)
+                    if (entry->shown && entry->bottom && !entry->overlay)
+                        target = entry;
+            }
+            if (!target)
+                return 0;
+            if (target->kind != kPanePrice && !target->name.empty()) {
+                setName(target);
+                result = 0x200;
+            } else {
+                std::vector<std::string> list;
+                if (techType == 1)
+                    list.push_back("VOL,1");
+                list.push_back(request.name + "," + std::to_string(int(request.kind)));
+                setSecondaryPanes(0.6f, list, updates);
+                result = 0x20;
+            }
+        }
+        const bool switched = result == 0x10 || result == 0x20 || result == 0x100 || result == 0x200;
+        if (switched && !m_codeProperty.codeId.code.empty() && UsageLog())
+            UsageLog()("\xd6\xb8\xb1\xea\xc7\xd0\xbb\xbb", request.name, m_codeProperty.codeId.code,
+                       m_codeProperty.shortName);
+        relayout(result == 1 || result == 0x10 || result == 0x20);
     }
-    QueuePaneFormulaUpdate(shared);
+    for (auto& entry : updates)
+        QueuePaneFormulaUpdate(entry);
+    Invalidate(RECT{});
+    return result;
+}
+
+void CTechKLineMgr::setSecondaryPanes(float share, const std::vector<std::string>& list,
+                                      std::vector<std::shared_ptr<PaneEntry>>& updates)
+{
+    PaneList& panes = CurrentPanes();
+    PaneList kept;
+    for (auto& entry : panes) {
+        if (entry->kind == kPanePrice || (entry->overlay && entry->overlayIndex == 0))
+            kept.push_back(entry);
+        else if (!entry->name.empty())
+            UpdateIndicatorUse(entry->name, false);
+    }
+    panes.swap(kept);
+    selectedPane.reset();
+    PaneEntry* price = nullptr;
+    for (auto& entry : panes)
+        if (entry->kind == kPanePrice && !entry->overlay && !price)
+            price = entry.get();
+    if (!price)
+        return;
+    const RECT r = m_rect;
+    const int top = r.top + toolBarHeight, bottom = r.bottom - tabBarHeight - 20;
+    const RECT priceRect{r.left, top, r.right, top + int((bottom - top) * share)};
+    const RECT old = price->rect;
+    for (auto& entry : panes)
+        if (entry.get() == price || (entry->overlay && std::memcmp(&entry->rect, &old, sizeof old) == 0)) {
+            entry->rect = priceRect;
+            entry->bottom = false;
+            if (entry->pane)
+                entry->pane->SetRect(priceRect);
+        }
+    const int n = list.empty() ? 2 : int(list.size());
+    const int h = (bottom - priceRect.bottom) / n;
+    int y = priceRect.bottom;
+    std::shared_ptr<PaneEntry> last;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string name = list[i].substr(0, list[i].find(','));
+        if (name.empty())
+            continue;
+        auto made = makePane(techType, name, klineData.BarWidth());
+        if (!made)
+            continue;
+        made->rect = RECT{r.left, y, r.right, y + h};
+        y += h;
+        panes.push_back(made);
+        updates.push_back(made);
+        last = made;
+    }
+    if (last) {
+        last->bottom = true;
+        last->rect.bottom = bottom;
+    } else {
+        price->bottom = true;
+    }
+    for (auto& entry : panes)
+        if (entry->pane)
+            entry->pane->SetRect(entry->rect);
+}
+
+int CTechKLineMgr::ApplyTemplate(const TechTemplete* templ, int keepName)
+{
+    if (!templ)
+        return 0;
+    char text[sizeof templ->Default_Index + 1] = {};
+    std::memcpy(text, templ->Default_Index, sizeof templ->Default_Index);
+    std::vector<std::string> entries, list, overlays;
+    double ratio = templ->raito;
+    candleview::ParsePaneLayoutText(text, templ->raito, entries, ratio);
+    for (const auto& entry : entries) {
+        const std::string name = entry.substr(0, entry.find(','));
+        formula::ExpPropery formula;
+        if (formulaMng)
+            formula = formulaMng->GetFormula(name, 1);
+        if ((formula.kind & 0x1) && (formula.style & 0x8))
+            overlays.push_back(name);
+        else
+            list.push_back(entry);
+    }
+    std::vector<std::shared_ptr<PaneEntry>> updates;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        float share = list.empty() ? 1.0f : float(ratio);
+        if (!(share > 0.01f && share <= 1.0f))
+            share = 0.6f;
+        setSecondaryPanes(share, list, updates);
+        relayout(true);
+        if (!keepName)
+            (techType == 1 ? fenshiTemplateName : klineTemplateName) = templ->name[0] ? std::string(templ->name, strnlen(templ->name, sizeof templ->name)) : std::string();
+    }
+    for (auto& entry : updates)
+        QueuePaneFormulaUpdate(entry);
+    if (!overlays.empty() && formulaMng)
+        SwitchIndicator(formulaMng->GetFormula(overlays.front(), 1), 0);
+    Invalidate(RECT{});
     return 0;
 }
 
@@ -941,8 +1145,10 @@ BOOL CTechKLineMgr::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
     for (auto& entry : CurrentPanes()) {
         const RECT& r = entry->rect;
         if (entry->shown && !entry->overlay && entry->pane && point.x >= r.left && point.x < r.right &&
-            point.y >= r.top && point.y < r.bottom)
+            point.y >= r.top && point.y < r.bottom) {
+            selectedPane = entry;
             return entry->pane->MouseDown(flags, point, message);
+        }
     }
     return FALSE;
 }

@@ -25,8 +25,10 @@
 class IQuoteWrapper;
 class CTaskThread;
 class IThreadPoolTask;
+struct TechTemplete;
 namespace formula {
 struct FormulaLine;
+struct ExpPropery;
 }
 namespace common {
 class QuoteDataRelay;
@@ -39,6 +41,12 @@ namespace candleview {
 using IndicatorPaneMaker =
     std::function<std::shared_ptr<CTechKLineImp>(CManagerBase* owner, IRegionNode* node, float barWidth)>;
 void SetIndicatorPaneMaker(IndicatorPaneMaker maker);
+
+// The user-log service's record: event text (GBK) and its values. Without one nothing is logged.
+using UsageLogger = std::function<void(const std::string& event, const std::string& a, const std::string& b,
+                                       const std::string& c)>;
+void SetUsageLogger(UsageLogger logger);
+UsageLogger UsageLog();
 
 // A companion diagram that follows the chart's cursor and period (message 1009). Layout
 // notifications name it by the id it was registered under, never by an address.
@@ -126,8 +134,11 @@ public:
     void ParsePaneLayoutText(std::vector<std::string>& list, double& ratio);
     // Keeps the view on the newest bars the main pane can show; true when it ends at the newest.
     void FitViewToMainPane();
-    // Switches the indicator of a pane (or adds a pane with it when pane is null).
-    int SwitchIndicator(const std::string& name, PaneEntry* pane);
+    // Switches an indicator in: result 0 nothing changed, 1 an overlay indicator removed again,
+    // 0x10 an overlay indicator added over the price pane, 0x20 the secondary panes rebuilt
+    // around it, 0x100 an overlay indicator given the formula, 0x200 a pane given the formula.
+    int SwitchIndicator(const formula::ExpPropery& request, int allowRemove);
+    int ApplyTemplate(const TechTemplete* templ, int keepName);
     int AddIndicatorPane(const std::string& name);
     int RemoveIndicatorPane(PaneEntry* pane);
     // A new security: drops the old requests (late answers of them are then refused).
@@ -179,6 +190,8 @@ public:
     // The opaque id other diagrams name this chart by ("message_from").
     int chartId = NextChartId();
     int watchListUpdates = 0;
+    std::weak_ptr<PaneEntry> selectedPane;
+    std::string fenshiTemplateName, klineTemplateName;
     std::shared_ptr<IQuoteWrapper> quoteWrapper;
     std::shared_ptr<common::QuoteDataRelay> quoteRelay;
     std::mutex dataLock;
@@ -192,6 +205,9 @@ private:
     void cancelRequests();
     void queue(std::shared_ptr<IThreadPoolTask> task, int type, int flag);
     PaneList panesForUpdate();
+    void relayout(bool rebuild);
+    void setSecondaryPanes(float share, const std::vector<std::string>& list,
+                           std::vector<std::shared_ptr<PaneEntry>>& updates);
 
     std::shared_ptr<ChartTaskGate> m_gate;
     int requestCount = 0;

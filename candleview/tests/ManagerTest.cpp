@@ -14,6 +14,9 @@
 #include "../../platform/draw/tests/GoldenImage.h"
 #include "ChartColors.h"
 #include "common/ThreadPool.h"
+#include "config/IKLineTabCfg.h"
+#include "formula/IIndicalcMng.h"
+#include <cstring>
 
 using namespace candleview;
 using managertest::MemoryPosition;
@@ -523,4 +526,92 @@ TEST_F(ChartFixture, LayoutNotificationsTable)
     chart->OnLayoutNotify(1024, &self);
     EXPECT_EQ(chart->watchListUpdates, 0);
     chart->Release();
+}
+
+// ---- indicator switching ----
+
+TEST_F(ChartFixture, SwitchIndicatorResultCodes)
+{
+    SetIndicatorPaneMaker([](CManagerBase* owner, IRegionNode* node, float width) {
+        return std::make_shared<CTechKLineImp>(owner, node, width);
+    });
+    std::vector<std::string> usage;
+    SetUsageLogger([&](const std::string& event, const std::string& name, const std::string&, const std::string&) {
+        usage.push_back(event + ":" + name);
+    });
+    auto* chart = new CTechKLineMgr(0, 1, 0);
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 800, 620});
+    common::CodeProperty code;
+    code.codeId = Code600000();
+    chart->SetCodeProperty(code);
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (auto& e : chart->klinePanes)
+            out.push_back(e->kind == kPanePrice ? "MAIN" : e->name + (e->overlay ? "*" : ""));
+        return out;
+    };
+    const std::string gold = "\xbb\xc6\xbd\xf0\xc2\xf2\xb5\xe3", money = "\xd7\xca\xbd\xf0\xbc\xe0\xbf\xd8";
+    ASSERT_EQ(names(), (std::vector<std::string>{"MAIN", "MA*", money, gold}));
+
+    auto formulaOf = [](const char* name, int kind, int style) {
+        formula::ExpPropery e;
+        e.name = name;
+        e.kind = uint8_t(kind);
+        e.style = style;
+        return e;
+    };
+    struct Case {
+        const char* what;
+        formula::ExpPropery request;
+        int allowRemove;
+        int result;
+        std::vector<std::string> panes;
+    };
+    const Case cases[] = {
+        {"overlay gets another formula", formulaOf("BOLL", 1, 8), 1, 0x100, {"MAIN", "BOLL*", money, gold}},
+        {"the same overlay again is removed", formulaOf("BOLL", 1, 8), 1, 1, {"MAIN", money, gold}},
+        {"an overlay where none is", formulaOf("SAR", 1, 8), 1, 0x10, {"MAIN", money, gold, "SAR*"}},
+        {"the same without removal stays", formulaOf("SAR", 1, 8), 0, 0, {"MAIN", money, gold, "SAR*"}},
+        {"the bottom pane gets the formula", formulaOf("KDJ", 1, 0), 0, 0x200, {"MAIN", money, "KDJ", "SAR*"}},
+        {"a trading system", formulaOf("TRADE", 4, 0), 0, 0, {"MAIN", money, "KDJ", "SAR*"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(chart->SwitchIndicator(c.request, c.allowRemove), c.result) << c.what;
+        EXPECT_EQ(names(), c.panes) << c.what;
+    }
+    EXPECT_EQ(chart->GetMainPane()->GetTradeSystem(), "TRADE");
+    EXPECT_EQ(chart->SwitchIndicator(formulaOf("trade", 4, 0), 0), 0);
+    EXPECT_EQ(chart->GetMainPane()->GetTradeSystem(), ""); // the same name again switches it off
+    EXPECT_EQ(usage.size(), 3u); // BOLL, SAR and KDJ switched in; removals and trading systems are no switch
+    EXPECT_EQ(usage.front(), "\xd6\xb8\xb1\xea\xc7\xd0\xbb\xbb:BOLL");
+
+    // With the price pane alone the secondary panes are built around the new indicator.
+    for (PaneEntry* pane : {chart->klinePanes[1].get()})
+        chart->RemoveIndicatorPane(pane);
+    chart->RemoveIndicatorPane(chart->klinePanes[1].get());
+    ASSERT_EQ(names(), (std::vector<std::string>{"MAIN", "SAR*"}));
+    EXPECT_EQ(chart->SwitchIndicator(formulaOf("MACD", 1, 0), 0), 0x20);
+    EXPECT_EQ(names(), (std::vector<std::string>{"MAIN", "SAR*", "MACD"}));
+    EXPECT_EQ(chart->klinePanes[0]->rect.bottom, int((600 - 0) * 0.6f));
+    EXPECT_EQ(chart->klinePanes[2]->rect.bottom, 600);
+    EXPECT_TRUE(chart->klinePanes[2]->bottom);
+    EXPECT_EQ(chart->Layout()->Splitters().size(), 1u);
+
+    // A template replaces the secondary panes; its share goes to the price pane.
+    TechTemplete templ{};
+    std::strcpy(templ.name, "T");
+    std::strcpy(templ.Default_Index, "VOL,1:MACD,1:KDJ,1");
+    templ.raito = 0.5;
+    chart->ApplyTemplate(&templ, 0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"MAIN", "SAR*", "VOL", "MACD", "KDJ"}));
+    auto ratios = chart->Layout()->Ratios();
+    ASSERT_EQ(ratios.size(), 3u);
+    EXPECT_NEAR(ratios[0], 0.5, 2e-3);
+    EXPECT_NEAR(ratios[1], 0.6667, 2e-3);
+    EXPECT_NEAR(ratios[2], 0.8333, 2e-3);
+    EXPECT_EQ(chart->klineTemplateName, "T");
+    Drain();
+    chart->Release();
+    SetUsageLogger(nullptr);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CodeProperty.h"
 #include "platform/wintypes.h"
 
 class CTechKLineImp;
@@ -31,6 +32,8 @@ struct PaneEntry {
     int overlayIndex = 0;
     bool shown = true;
     RECT rect{};
+    common::CodeProperty security; // the overlaid security (kind 4)
+    int colourIndex = 0;
 };
 using PaneList = std::vector<std::shared_ptr<PaneEntry>>;
 

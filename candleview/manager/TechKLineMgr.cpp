@@ -10,6 +10,7 @@
 #include "TechKLineImp.h"
 #include "common/QuoteDataRelay.h"
 #include "common/ThreadPool.h"
+#include "datacenter/ICodePropertyMng.h"
 #include "config/IKLineTabCfg.h"
 #include "config/IMxInterfaceMng.h"
 #include "formula/FormulaLine.h"
@@ -429,6 +430,7 @@ BOOL CTechKLineMgr::GetRequestData(void*, common::CodeID* security, int)
     request.maxCount = uint32_t(std::max(pointCount, 280));
     request.callBacker = quoteRelay;
     quoteWrapper->requestKlineData(id, request);
+    RefreshOverlayPanes();
     return TRUE;
 }
 
@@ -1107,6 +1109,190 @@ int CTechKLineMgr::ApplyTemplate(const TechTemplete* templ, int keepName)
         SwitchIndicator(formulaMng->GetFormula(overlays.front(), 1), 0);
     Invalidate(RECT{});
     return 0;
+}
+
+// ---- overlaid securities ----
+
+namespace {
+std::mutex g_overlayMutex;
+OverlayPaneMaker g_overlayMaker;
+} // namespace
+
+void SetOverlayPaneMaker(OverlayPaneMaker maker)
+{
+    std::lock_guard<std::mutex> guard(g_overlayMutex);
+    g_overlayMaker = std::move(maker);
+}
+
+int CTechKLineMgr::OverlayCount()
+{
+    int n = 0;
+    for (auto& entry : CurrentPanes())
+        n += entry->kind == kPaneOverlayStock && entry->shown;
+    return n;
+}
+
+int CTechKLineMgr::ToggleOverlaySecurity(const common::CodeProperty& security, int allowToggle, int slot)
+{
+    std::shared_ptr<PaneEntry> added;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        PaneList& panes = CurrentPanes();
+        std::weak_ptr<PaneEntry>& slotPane = slot == 0 ? (techType == 1 ? refIndexPaneF : refIndexPaneK)
+                                                        : (techType == 1 ? relatedPaneF : relatedPaneK);
+        if (OverlayCount() > 0 && allowToggle) {
+            for (auto& entry : panes) {
+                if (entry->kind != kPaneOverlayStock || entry->security.codeId.code.empty() ||
+                    !(entry->security.codeId == security.codeId))
+                    continue;
+                if (slot == 0 || slot == 1) {
+                    if (slotPane.lock() == entry) {
+                        slotPane.reset();
+                        std::erase(panes, entry);
+                    } else {
+                        slotPane = entry;
+                    }
+                } else {
+                    auto in = [&](std::weak_ptr<PaneEntry>& w) { return w.lock() == entry; };
+                    if (!in(refIndexPaneK) && !in(refIndexPaneF) && !in(relatedPaneK) && !in(relatedPaneF))
+                        std::erase(panes, entry);
+                }
+                relayout(false);
+                return 16;
+            }
+        }
+        if (security.codeId == m_codeProperty.codeId)
+            return -1;
+        if (OverlayCount() >= kMaxOverlays)
+            return -1;
+        if (techType == 2 && periodCode == 0) {
+            CV_LOG(journaler::LOG_INFO, "CTechKLineMgr::ToggleOverlaySecurity",
+                   "the tick chart overlays no other security");
+            return -1;
+        }
+        if (techType == 2)
+            rangeMode = 6;
+        OverlayPaneMaker maker;
+        {
+            std::lock_guard<std::mutex> hook(g_overlayMutex);
+            maker = g_overlayMaker;
+        }
+        CTechKLineImp* main = GetMainPane();
+        if (!maker || !main)
+            return -1;
+        auto entry = std::make_shared<PaneEntry>();
+        entry->kind = kPaneOverlayStock;
+        entry->overlay = true;
+        entry->security = security;
+        entry->colourIndex = slot == 0 ? 0 : slot == 1 ? 1 : (OverlayCount() == 0 ? 0 : overlayColourCounter);
+        entry->pane = maker(this, m_pRegionNode, klineData.BarWidth(), security, techType);
+        if (!entry->pane)
+            return -1;
+        for (auto& other : panes)
+            if (other->pane.get() == main)
+                entry->rect = other->rect;
+        entry->pane->SetRect(entry->rect);
+        panes.push_back(entry);
+        if (slot == 0 || slot == 1)
+            slotPane = entry;
+        ++overlayColourCounter;
+        added = entry;
+        relayout(false);
+    }
+    // The overlay asks for its own security's data as the chart asks for its own.
+    common::CodeID code = security.codeId;
+    added->pane->GetRequestData(nullptr, &code, 1);
+    if (UsageLog())
+        UsageLog()("\xb8\xf6\xb9\xc9\xcf\xea\xc7\xe9\xd2\xb3-\xb5\xfe\xbc\xd3\xc6\xb7\xd6\xd6", security.codeId.code,
+                   m_codeProperty.codeId.code, m_codeProperty.shortName);
+    return 16;
+}
+
+int CTechKLineMgr::AddOverlayStock(const common::CodeProperty& security)
+{
+    if (security.codeId.code.empty())
+        return 0;
+    const int result = ToggleOverlaySecurity(security, 1, 2);
+    if (result > 0)
+        Invalidate(RECT{});
+    return result;
+}
+
+int CTechKLineMgr::AddOverlayStocks(const std::vector<common::CodeProperty>& chosen)
+{
+    int left;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        left = kMaxOverlays - OverlayCount();
+    }
+    int added = 0;
+    for (size_t i = 0; i < chosen.size() && int(i) < left; ++i)
+        added += AddOverlayStock(chosen[i]) > 0;
+    return added;
+}
+
+int CTechKLineMgr::RemoveOverlaySecurities()
+{
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        std::erase_if(CurrentPanes(), [](auto& e) { return e->kind == kPaneOverlayStock && e->shown && e->overlay; });
+        relayout(false);
+    }
+    Invalidate(RECT{});
+    return 0;
+}
+
+int GetBenchmarkIndex(const common::CodeProperty& security, common::CodeProperty& index,
+                      ICodePropertyMng* properties)
+{
+    if (security.codeId.code.empty())
+        return 0;
+    std::string code;
+    if (security.codeId.market == common::MARKET_SH)
+        code = security.boardType == 216011 ? "000688" : "000001";
+    else if (security.codeId.market == common::MARKET_SZ)
+        code = security.boardType == 216003 ? "399006" : "399001";
+    if (code.empty())
+        return 0;
+    if (!properties)
+        properties = ICodePropertyMng::instance();
+    common::PtrCodeProperty found;
+    if (!properties ||
+        !properties->getCodeProperty(common::CodeID(common::KIND_INDEX, security.codeId.market, code), found).success ||
+        !found)
+        return 0;
+    index = *found;
+    return 1;
+}
+
+int CTechKLineMgr::OverlayBenchmarkIndex(int flag)
+{
+    if (IsLeadCode(0, &m_codeProperty.codeId, 0))
+        return 0;
+    common::CodeProperty index;
+    if (!GetBenchmarkIndex(m_codeProperty, index, nullptr))
+        return 0;
+    const int result = ToggleOverlaySecurity(index, flag & 0xFF, 0);
+    if (result > 0)
+        Invalidate(RECT{});
+    return result;
+}
+
+void CTechKLineMgr::RefreshOverlayPanes()
+{
+    if (historyMemory || m_codeProperty.codeId.code.empty())
+        return;
+    PaneList overlays;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        for (auto& entry : CurrentPanes())
+            if (entry->kind == kPaneOverlayStock && entry->pane)
+                overlays.push_back(entry);
+    }
+    for (auto& entry : overlays) {
+        common::CodeID code = entry->security.codeId;
+        entry->pane->GetRequestData(nullptr, &code, 1);
+    }
 }
 
 int CTechKLineMgr::RemovePaneLater(int, std::shared_ptr<CTechKLineImp>) { return 0; }

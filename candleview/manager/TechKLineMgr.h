@@ -24,6 +24,7 @@
 
 class IQuoteWrapper;
 class CTaskThread;
+class ICodePropertyMng;
 class IThreadPoolTask;
 struct TechTemplete;
 namespace formula {
@@ -41,6 +42,16 @@ namespace candleview {
 using IndicatorPaneMaker =
     std::function<std::shared_ptr<CTechKLineImp>(CManagerBase* owner, IRegionNode* node, float barWidth)>;
 void SetIndicatorPaneMaker(IndicatorPaneMaker maker);
+
+// Makes the pane of an overlaid security (another security's K-line or trend drawn in the price
+// pane; it asks for its own data through GetRequestData). Without one no security is overlaid.
+using OverlayPaneMaker = std::function<std::shared_ptr<CTechKLineImp>(
+    CManagerBase* owner, IRegionNode* node, float barWidth, const common::CodeProperty& security, int techType)>;
+void SetOverlayPaneMaker(OverlayPaneMaker maker);
+
+// The benchmark index of a security: 000001/000688 in Shanghai, 399001/399006 in Shenzhen.
+int GetBenchmarkIndex(const common::CodeProperty& security, common::CodeProperty& index,
+                      ICodePropertyMng* properties);
 
 // The user-log service's record: event text (GBK) and its values. Without one nothing is logged.
 using UsageLogger = std::function<void(const std::string& event, const std::string& a, const std::string& b,
@@ -149,6 +160,17 @@ public:
     void LoadMoreHistory();
     static int NextChartId();
 
+    // Overlaid securities (at most eight).
+    static constexpr int kMaxOverlays = 8;
+    int ToggleOverlaySecurity(const common::CodeProperty& security, int allowToggle, int slot);
+    int AddOverlayStock(const common::CodeProperty& security);
+    // The securities chosen in the stock selection: as many as there is room for, in order.
+    int AddOverlayStocks(const std::vector<common::CodeProperty>& chosen);
+    int OverlayBenchmarkIndex(int flag);
+    int RemoveOverlaySecurities();
+    void RefreshOverlayPanes();
+    int OverlayCount();
+
     // Read-outs for tests and the demo.
     std::set<int> KlineRequestIds();
     int RequestCount() const { return requestCount; }
@@ -191,6 +213,8 @@ public:
     int chartId = NextChartId();
     int watchListUpdates = 0;
     std::weak_ptr<PaneEntry> selectedPane;
+    std::weak_ptr<PaneEntry> refIndexPaneK, refIndexPaneF, relatedPaneK, relatedPaneF;
+    int overlayColourCounter = 0;
     std::string fenshiTemplateName, klineTemplateName;
     std::shared_ptr<IQuoteWrapper> quoteWrapper;
     std::shared_ptr<common::QuoteDataRelay> quoteRelay;

@@ -615,3 +615,74 @@ TEST_F(ChartFixture, SwitchIndicatorResultCodes)
     chart->Release();
     SetUsageLogger(nullptr);
 }
+
+// ---- overlaid securities ----
+
+namespace {
+// An overlaid security's pane for the test: it records what it was asked to fetch.
+class OverlayPane : public CTechKLineImp {
+public:
+    OverlayPane(CManagerBase* owner, IRegionNode* node, float width) : CTechKLineImp(owner, node, width) {}
+    BOOL GetRequestData(void*, common::CodeID* security, int) override
+    {
+        if (security)
+            asked.push_back(security->code);
+        return TRUE;
+    }
+    std::vector<std::string> asked;
+};
+} // namespace
+
+TEST_F(ChartFixture, EightOverlaidSecuritiesAndTheNinthRefused)
+{
+    SetOverlayPaneMaker([](CManagerBase* owner, IRegionNode* node, float width, const common::CodeProperty&, int) {
+        return std::make_shared<OverlayPane>(owner, node, width);
+    });
+    std::vector<std::string> usage;
+    SetUsageLogger([&](const std::string& event, const std::string& a, const std::string&, const std::string&) {
+        usage.push_back(event + ":" + a);
+    });
+    auto* chart = new CTechKLineMgr(0, 1, 0);
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 800, 600});
+    common::CodeProperty own;
+    own.codeId = Code600000();
+    chart->SetCodeProperty(own);
+    auto security = [](int i) {
+        common::CodeProperty p;
+        p.codeId = common::CodeID(common::KIND_STOCK, common::MARKET_SZ, "00000" + std::to_string(i));
+        return p;
+    };
+    EXPECT_EQ(chart->AddOverlayStock(common::CodeProperty{}), 0);  // no code: ignored
+    EXPECT_EQ(chart->AddOverlayStock(own), -1);                     // the chart's own security
+    std::vector<common::CodeProperty> chosen;
+    for (int i = 1; i <= 6; ++i)
+        chosen.push_back(security(i));
+    EXPECT_EQ(chart->AddOverlayStocks(chosen), 6);
+    EXPECT_EQ(chart->AddOverlayStock(security(7)), 16);
+    EXPECT_EQ(chart->AddOverlayStock(security(8)), 16);
+    EXPECT_EQ(chart->OverlayCount(), 8);
+    EXPECT_EQ(chart->AddOverlayStock(security(9)), -1);
+    EXPECT_EQ(chart->OverlayCount(), 8);
+    EXPECT_EQ(chart->rangeMode, 6);
+    // Each overlay fetched its own security and lies over the price pane.
+    int checked = 0;
+    for (auto& e : chart->klinePanes)
+        if (e->kind == kPaneOverlayStock) {
+            auto* pane = static_cast<OverlayPane*>(e->pane.get());
+            ASSERT_EQ(pane->asked.size(), 1u);
+            EXPECT_EQ(pane->asked[0], e->security.codeId.code);
+            EXPECT_EQ(std::memcmp(&e->rect, &chart->klinePanes[0]->rect, sizeof(RECT)), 0);
+            ++checked;
+        }
+    EXPECT_EQ(checked, 8);
+    EXPECT_EQ(usage.size(), 8u);
+    // Adding one again takes it away (a free overlay in no slot).
+    EXPECT_EQ(chart->AddOverlayStock(security(3)), 16);
+    EXPECT_EQ(chart->OverlayCount(), 7);
+    chart->RemoveOverlaySecurities();
+    EXPECT_EQ(chart->OverlayCount(), 0);
+    chart->Release();
+    SetOverlayPaneMaker(nullptr);
+    SetUsageLogger(nullptr);
+}

@@ -319,6 +319,7 @@ void CTechKLineMgr::ReCreate(IDrawBaseParam*)
     LayoutChart();
     if (!created.empty())
         QueueFormulaUpdate(created);
+    ApplyOverlaySettings();
 }
 
 CTechKLineImp* CTechKLineMgr::GetMainPane()
@@ -422,8 +423,7 @@ BOOL CTechKLineMgr::GetRequestData(void*, common::CodeID* security, int)
     }
     common::KlineRequest request;
     request.code = m_codeProperty.codeId;
-    int count = 1, unit = 17;
-    ToKlinePeriod(periodCode, count, unit);
+    const auto [count, unit] = RequestPeriod(periodCode);
     request.period = unit;
     request.periodCount = count;
     request.adjustMode = GetExRightsMode() == 1 ? 1 : GetExRightsMode() == 2 ? 2 : 0;
@@ -1109,6 +1109,106 @@ int CTechKLineMgr::ApplyTemplate(const TechTemplete* templ, int keepName)
         SwitchIndicator(formulaMng->GetFormula(overlays.front(), 1), 0);
     Invalidate(RECT{});
     return 0;
+}
+
+// ---- request period and configured overlays ----
+
+std::pair<int, int> CTechKLineMgr::RequestPeriod(uint16_t code)
+{
+    switch (int16_t(code)) {
+    case 16: return {1, 11};
+    case 192: return {1, 6};
+    case 48: return {1, 7};
+    case 64: return {1, 8};
+    case 80: return {1, 9};
+    case 96: return {1, 10};
+    case 176: return {1, 16};
+    case 128: return {1, 12};
+    case 144: return {1, 13};
+    case 208: return {1, 14};
+    case 224: return {1, 15};
+    case -1: {
+        multiDayValue = 1;
+        multiDayType = 0;
+        if (klineTabCfg)
+            klineTabCfg->GetMultiDayLine(&multiDayType, &multiDayValue);
+        if (multiDayType == 2)
+            return {multiDayValue, 6};
+        if (multiDayType == 1)
+            return {multiDayValue, 11};
+        return {1, 11};
+    }
+    default: return {1, 17};
+    }
+}
+
+void CTechKLineMgr::ApplyOverlaySettings()
+{
+    if (!GetMainPane())
+        return;
+    const bool stock = m_codeProperty.codeId.kind == common::KIND_STOCK;
+    std::weak_ptr<PaneEntry>& benchmark = techType == 1 ? refIndexPaneF : refIndexPaneK;
+    std::weak_ptr<PaneEntry>& related = techType == 1 ? relatedPaneF : relatedPaneK;
+    auto remove = [&](std::weak_ptr<PaneEntry>& slot) {
+        if (auto pane = slot.lock()) {
+            std::lock_guard<std::mutex> guard(dataLock);
+            std::erase(CurrentPanes(), pane);
+            relayout(false);
+        }
+        slot.reset();
+    };
+    bool follow = false;
+    if (klineTabCfg && GetChartOption(0) && stock) {
+        if (!benchmark.lock())
+            OverlayBenchmarkIndex(1);
+        else
+            follow = true;
+    } else {
+        remove(benchmark);
+    }
+    if (klineTabCfg && GetChartOption(1) && stock) {
+        if (related.lock()) {
+            UpdateReferencePanes(m_codeProperty);
+            return;
+        }
+        // The industry index of the security comes with the base data's industry record.
+    } else {
+        remove(related);
+    }
+    if (follow)
+        UpdateReferencePanes(m_codeProperty);
+}
+
+void CTechKLineMgr::UpdateReferencePanes(const common::CodeProperty& security)
+{
+    common::CodeProperty index;
+    auto pane = (techType == 1 ? refIndexPaneF : refIndexPaneK).lock();
+    if (!pane || !GetBenchmarkIndex(security, index, nullptr) || index.codeId == pane->security.codeId)
+        return;
+    pane->security = index;
+    if (pane->pane) {
+        common::CodeID code = index.codeId;
+        pane->pane->GetRequestData(nullptr, &code, 1);
+    }
+}
+
+bool IsCategory216011Stock(const common::CodeProperty& property)
+{
+    return property.codeId.kind == common::KIND_STOCK && property.boardType == 216011;
+}
+
+bool IsNotKTW002Code(const std::string& text) { return text != "KTW002"; }
+
+bool IsContestEligibleStock(const common::CodeID& code)
+{
+    if (code.kind != common::KIND_STOCK)
+        return false;
+    const std::string head = code.code.substr(0, 2);
+    if (code.market == common::MARKET_SZ && head == "20")
+        return false;
+    if (code.market == common::MARKET_SH && head == "90")
+        return false;
+    return true;
 }
 
 // ---- overlaid securities ----

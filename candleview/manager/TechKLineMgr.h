@@ -160,6 +160,13 @@ public:
     void LoadMoreHistory();
     static int NextChartId();
 
+    // The data centre's (count, unit) of a chart period; -1 reads the user-defined period.
+    std::pair<int, int> RequestPeriod(uint16_t code);
+    // The configured benchmark and industry overlays, brought in line with the security and view.
+    void ApplyOverlaySettings();
+    void UpdateReferencePanes(const common::CodeProperty& security);
+    int multiDayType = 0, multiDayValue = 1;
+
     // Overlaid securities (at most eight).
     static constexpr int kMaxOverlays = 8;
     int ToggleOverlaySecurity(const common::CodeProperty& security, int allowToggle, int slot);
@@ -237,6 +244,10 @@ private:
     int requestCount = 0;
     common::CodeProperty m_requestedCode;
 };
+
+bool IsCategory216011Stock(const common::CodeProperty& property);
+bool IsNotKTW002Code(const std::string& text);
+bool IsContestEligibleStock(const common::CodeID& code);
 
 // Registers CTechKLineMgr with the diagram factory's table.
 void InstallTechKLineBuilder();

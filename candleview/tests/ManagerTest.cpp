@@ -351,16 +351,36 @@ TEST_F(ChartFixture, PeriodSwitchAsksTheNewPeriod)
     chart->Create(nullptr);
     common::CodeID code = Code600000();
     chart->GetRequestData(nullptr, &code, 1);
-    const size_t before = wrapper->klineRequests.size();
-    chart->SetPeriodCode(48, 1); // 5 minutes
-    ASSERT_EQ(wrapper->klineRequests.size(), before + 1);
-    const auto& request = wrapper->klineRequests.rbegin()->second;
-    int count = 0, unit = 0;
-    ToKlinePeriod(48, count, unit);
-    EXPECT_EQ(request.period, unit);
-    EXPECT_EQ(request.periodCount, count);
-    EXPECT_EQ(chart->KlineRequestIds().size(), 1u);
+    struct Case {
+        const char* what;
+        int period, unit, count;
+    } cases[] = {
+        {"5 minutes", 48, 7, 1},   {"120 minutes", 176, 16, 1}, {"week", 128, 12, 1},
+        {"1 minute", 192, 6, 1},   {"user-defined without its setting", 0xFFFF, 11, 1},
+        {"day", 16, 11, 1},        {"tick", 0, 17, 1},
+    };
+    for (const auto& c : cases) {
+        const int oldId = *chart->KlineRequestIds().begin();
+        ASSERT_EQ(chart->SetPeriodCode(c.period, 0), 0) << c.what;
+        ASSERT_EQ(chart->KlineRequestIds().size(), 1u) << c.what;
+        const int id = *chart->KlineRequestIds().begin();
+        EXPECT_NE(id, oldId) << c.what;
+        EXPECT_NE(std::find(wrapper->cancelled.begin(), wrapper->cancelled.end(), oldId), wrapper->cancelled.end());
+        EXPECT_EQ(wrapper->klineRequests[id].period, c.unit) << c.what;
+        EXPECT_EQ(wrapper->klineRequests[id].periodCount, c.count) << c.what;
+    }
+    EXPECT_EQ(chart->SetPeriodCode(0, 0), -1); // the same period again, not forced
     chart->Release();
+}
+
+TEST(ChartPredicates, SecurityTests)
+{
+    EXPECT_FALSE(IsNotKTW002Code("KTW002"));
+    EXPECT_TRUE(IsNotKTW002Code(""));
+    EXPECT_FALSE(IsContestEligibleStock(common::CodeID(common::KIND_STOCK, common::MARKET_SZ, "200011")));
+    EXPECT_FALSE(IsContestEligibleStock(common::CodeID(common::KIND_STOCK, common::MARKET_SH, "900901")));
+    EXPECT_TRUE(IsContestEligibleStock(common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600000")));
+    EXPECT_FALSE(IsContestEligibleStock(common::CodeID(common::KIND_INDEX, common::MARKET_SH, "000001")));
 }
 
 TEST_F(ChartFixture, DestroyingAChartWithTasksQueuedRunsNoneOfThem)

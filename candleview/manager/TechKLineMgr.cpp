@@ -594,7 +594,10 @@ void CTechKLineMgr::SwitchTechType(int to)
         paneLayout->SaveLayout(techType);
         layoutDirty = 0;
     }
-    techType = int16_t(to);
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        techType = int16_t(to);
+    }
     if (m_pRegionNode)
         m_pRegionNode->SetLayerParam("Candleview", std::to_string(ChartViewCode(techType, periodCode)));
     ReCreate(nullptr);
@@ -782,6 +785,18 @@ void CTechKLineMgr::doRealTimeQuote(const common::KlineBar& bar)
     Invalidate(RECT{});
 }
 
+void CTechKLineMgr::onTaskThread(std::function<void()> change)
+{
+    // The calculation reads a pane's formula names without the data lock; the names change on
+    // the task thread between two calculations, under the data lock for the painting.
+    queue(std::make_shared<ChartTask>(m_gate,
+                                      [change = std::move(change)](CTechKLineMgr& chart) {
+                                          std::lock_guard<std::mutex> guard(chart.dataLock);
+                                          change();
+                                      }),
+          2, 0);
+}
+
 void CTechKLineMgr::QueueFormulaUpdate(const PaneList& panes)
 {
     auto copy = std::make_shared<PaneList>(panes);
@@ -933,7 +948,7 @@ int CTechKLineMgr::SwitchIndicator(const formula::ExpPropery& request, int allow
                 UpdateIndicatorUse(entry->name, false);
             entry->name = request.name;
             if (entry->pane)
-                entry->pane->SetIndicatorName(request.name);
+                onTaskThread([pane = entry->pane, name = request.name] { pane->SetIndicatorName(name); });
             UpdateIndicatorUse(request.name, true);
             updates.push_back(entry);
         };
@@ -969,7 +984,7 @@ int CTechKLineMgr::SwitchIndicator(const formula::ExpPropery& request, int allow
             if (techType != 2 || !price || !price->pane)
                 return 0;
             const bool same = strcasecmp(price->pane->GetTradeSystem().c_str(), request.name.c_str()) == 0;
-            price->pane->SetTradeSystem(same ? std::string() : request.name);
+            onTaskThread([pane = price->pane, name = same ? std::string() : request.name] { pane->SetTradeSystem(name); });
             for (auto& entry : panes)
                 if (entry.get() == price)
                     updates.push_back(entry);
@@ -977,7 +992,7 @@ int CTechKLineMgr::SwitchIndicator(const formula::ExpPropery& request, int allow
             if (techType != 2 || !price || !price->pane)
                 return 0;
             const bool same = strcasecmp(price->pane->GetColorKLine().c_str(), request.name.c_str()) == 0;
-            price->pane->SetColorKLine(same ? std::string() : request.name);
+            onTaskThread([pane = price->pane, name = same ? std::string() : request.name] { pane->SetColorKLine(name); });
             for (auto& entry : panes)
                 if (entry.get() == price)
                     updates.push_back(entry);

@@ -200,7 +200,8 @@ public:
     PaneList klinePanes;
     PaneList fenshiPanes;
     std::unique_ptr<CKLinePaneLayout> paneLayout;
-    int16_t techType = 1;
+    // Read by the calculation on the task thread without the data lock.
+    std::atomic<int16_t> techType{1};
     int selectedIndex = 0;
     uint16_t periodCode = 16;
     int tabBarHeight = 0;
@@ -237,6 +238,7 @@ private:
     void queue(std::shared_ptr<IThreadPoolTask> task, int type, int flag);
     PaneList panesForUpdate();
     void relayout(bool rebuild);
+    void onTaskThread(std::function<void()> change);
     void setSecondaryPanes(float share, const std::vector<std::string>& list,
                            std::vector<std::shared_ptr<PaneEntry>>& updates);
 

@@ -599,9 +599,11 @@ TEST_F(ChartFixture, SwitchIndicatorResultCodes)
     for (const auto& c : cases) {
         EXPECT_EQ(chart->SwitchIndicator(c.request, c.allowRemove), c.result) << c.what;
         EXPECT_EQ(names(), c.panes) << c.what;
+        Drain();
     }
     EXPECT_EQ(chart->GetMainPane()->GetTradeSystem(), "TRADE");
     EXPECT_EQ(chart->SwitchIndicator(formulaOf("trade", 4, 0), 0), 0);
+    Drain();
     EXPECT_EQ(chart->GetMainPane()->GetTradeSystem(), ""); // the same name again switches it off
     EXPECT_EQ(usage.size(), 3u); // BOLL, SAR and KDJ switched in; removals and trading systems are no switch
     EXPECT_EQ(usage.front(), "\xd6\xb8\xb1\xea\xc7\xd0\xbb\xbb:BOLL");

@@ -10,6 +10,8 @@
 #include "TechKLineImp.h"
 #include "common/QuoteDataRelay.h"
 #include "common/ThreadPool.h"
+#include "util/DateUtil.h"
+#include <cstdio>
 #include "datacenter/ICodePropertyMng.h"
 #include "config/IKLineTabCfg.h"
 #include "config/IMxInterfaceMng.h"
@@ -1124,6 +1126,93 @@ int CTechKLineMgr::ApplyTemplate(const TechTemplete* templ, int keepName)
         SwitchIndicator(formulaMng->GetFormula(overlays.front(), 1), 0);
     Invalidate(RECT{});
     return 0;
+}
+
+// ---- axis and cursor texts ----
+
+namespace {
+bool MinutePeriodCode(int p) { return p == 48 || p == 64 || p == 80 || p == 96 || p == 176 || p == 192; }
+bool LongPeriodCode(int p) { return p == 128 || p == 144 || p == 208 || p == 224; }
+} // namespace
+
+int CTechKLineMgr::NextAxisLabel(int start, std::string& buffer, int period)
+{
+    const auto& bars = klineData.Bars();
+    if (techType == 1 || periodCode == 0 || start < 0 || start >= dataCount || start >= int(bars.size()))
+        return -1;
+    int kind = 0; // 1 minute form, 2 day form, 3 year form
+    const int p = int16_t(uint16_t(period));
+    if (MinutePeriodCode(p))
+        kind = 1;
+    else if (p == 16)
+        kind = 2;
+    else if (LongPeriodCode(p))
+        kind = 3;
+    else if (p == -1)
+        kind = periodUnit == 1 ? 2 : periodUnit == 2 ? 1 : 0;
+    if (!kind)
+        return -1;
+    int reference = start > 0 ? int(bars[size_t(start - 1)].time / 1000000000ull) : 19800165;
+    for (int i = start; i < int(bars.size()) && i < dataCount; ++i) {
+        const int d = int(bars[size_t(i)].time / 1000000000ull);
+        if (d < 19000101)
+            continue;
+        char text[32];
+        if (kind == 1 && d % 10000 != reference % 10000) {
+            std::snprintf(text, sizeof text, "%02d:%02d", d % 10000 / 100, d % 100);
+        } else if (kind == 2 && d / 100 != reference / 100) {
+            std::snprintf(text, sizeof text, "%04d/%02d", d / 10000, d / 100 % 100);
+        } else if (kind == 3 && d / 10000 != reference / 10000) {
+            std::snprintf(text, sizeof text, "%04d", d / 10000);
+        } else {
+            reference = d;
+            continue;
+        }
+        buffer = text;
+        return i;
+    }
+    return -1;
+}
+
+std::string CTechKLineMgr::GetBarTimeText(int index, int period)
+{
+    const auto& bars = klineData.Bars();
+    if (index < 0 || index >= dataCount || index >= int(bars.size()) || techType == 1)
+        return {};
+    const uint64_t time = bars[size_t(index)].time;
+    // Packed minute keys from 2011 on lie beyond 32 bits.
+    const int64_t key = int64_t(time / 1000000000ull);
+    const int d = int(key);
+    const int t = int(time % 1000000000ull);
+    const int p = int16_t(uint16_t(period));
+    const std::string fallback = std::to_string(key);
+    if ((period & 0xFFFF) && key == 0)
+        return {};
+    char text[64];
+    auto minuteForm = [&](int date) {
+        std::snprintf(text, sizeof text, "%04d/%02d/%02d/%02d:%02d,%s", date / 10000, date / 100 % 100, date % 100,
+                      t / 10000000, t / 100000 % 100, GetWeekdayText(unsigned(date)).c_str());
+        return std::string(text);
+    };
+    auto dayForm = [&](int date) {
+        std::snprintf(text, sizeof text, "%04d/%02d/%02d,%s", date / 10000, date / 100 % 100, date % 100,
+                      GetWeekdayText(unsigned(date)).c_str());
+        return std::string(text);
+    };
+    if (MinutePeriodCode(p))
+        return minuteForm(d);
+    if (p == 16 || LongPeriodCode(p))
+        return dayForm(d);
+    if (p == -1) {
+        if (periodUnit == 1)
+            return dayForm(d);
+        if (periodUnit == 2) {
+            // A packed minute key YYMMDDhhmm counts its years from 1990, the 1990s included.
+            return minuteForm(int(key / 10000) + 19900000);
+        }
+        return fallback;
+    }
+    return fallback;
 }
 
 // ---- request period and configured overlays ----

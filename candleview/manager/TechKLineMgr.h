@@ -116,6 +116,11 @@ public:
     IRegionNode* GetRegionNode() override { return m_pRegionNode; }
     HWND GetHostWnd() override;
     int RemovePaneLater(int, std::shared_ptr<CTechKLineImp> pane) override;
+    int NextAxisLabel(int start, std::string& buffer, int period) override;
+    // The cursor's time text of a bar for a period.
+    std::string GetBarTimeText(int index, int period);
+    // The user-defined period's unit (1 days, 2 minutes) from the period bar.
+    int periodUnit = 0;
 
     // ---- quote answers (data centre threads, through the relay) ----
     void onHistoryKline(int id, const common::Result& result, const std::vector<common::KlineBar>& bars,

@@ -708,3 +708,46 @@ TEST_F(ChartFixture, EightOverlaidSecuritiesAndTheNinthRefused)
     SetOverlayPaneMaker(nullptr);
     SetUsageLogger(nullptr);
 }
+
+// ---- axis and cursor texts ----
+
+TEST(ChartTexts, AxisLabelsAndBarTimes)
+{
+    CTechKLineMgr::UseInstalledServices(false);
+    auto* chart = new CTechKLineMgr(0, 1, 0);
+    auto at = [](int64_t date, int hhmm) {
+        common::KlineBar bar;
+        bar.time = uint64_t(date) * 1000000000ull + uint64_t(hhmm) * 100000ull;
+        return bar;
+    };
+    chart->klineData.Bars() = {at(20240328, 0), at(20240329, 0), at(20240401, 0), at(20240402, 0), at(20250102, 0)};
+    chart->dataCount = 5;
+    std::string label;
+    EXPECT_EQ(chart->NextAxisLabel(0, label, 16), 0); // the first bar always labels
+    EXPECT_EQ(label, "2024/03");
+    EXPECT_EQ(chart->NextAxisLabel(1, label, 16), 2);
+    EXPECT_EQ(label, "2024/04");
+    EXPECT_EQ(chart->NextAxisLabel(3, label, 128), 4);
+    EXPECT_EQ(label, "2025");
+    EXPECT_EQ(chart->NextAxisLabel(5, label, 16), -1);
+
+    chart->klineData.Bars() = {at(20240305, 1035)};
+    chart->dataCount = 1;
+    auto head = [](const std::string& text) { return text.substr(0, text.find(',')); };
+    struct Case {
+        int period, unit;
+        const char* text;
+    } cases[] = {{48, 0, "2024/03/05/10:35"}, {16, 0, "2024/03/05"}, {128, 0, "2024/03/05"}, {0xFFFF, 0, "20240305"}};
+    for (const auto& c : cases) {
+        chart->periodUnit = c.unit;
+        EXPECT_EQ(head(chart->GetBarTimeText(0, c.period)), c.text) << c.period;
+    }
+    // A user-defined minute bar keyed YYMMDDhhmm from 1990: 1995 stays in the 1990s.
+    chart->periodUnit = 2;
+    chart->klineData.Bars() = {at(503011035, 0)};
+    EXPECT_EQ(head(chart->GetBarTimeText(0, 0xFFFF)).substr(0, 10), "1995/03/01");
+    chart->klineData.Bars() = {at(3403011035, 0)};
+    EXPECT_EQ(head(chart->GetBarTimeText(0, 0xFFFF)).substr(0, 10), "2024/03/01");
+    EXPECT_EQ(chart->GetBarTimeText(3, 16), "");
+    chart->Release();
+}

@@ -924,8 +924,10 @@ void CTechKLineMgr::relayout(bool rebuild)
     if (!paneLayout)
         return;
     PaneList& panes = CurrentPanes();
-    if (rebuild)
+    if (rebuild) {
+        m_drag = nullptr; // its splitter goes with the rebuild
         paneLayout->Rebuild(techType, panes);
+    }
     // Force the placement: the area is the same, the panes are not.
     (techType == 1 ? paneLayout->fenshiArea : paneLayout->klineArea) = RECT{};
     const RECT r = m_rect;
@@ -1532,6 +1534,17 @@ BOOL CTechKLineMgr::DrawPrint(HDC dc) { return Draw(dc); }
 BOOL CTechKLineMgr::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
 {
     std::lock_guard<std::mutex> guard(dataLock);
+    lastMouseX = point.x;
+    lastMouseY = point.y;
+    if (paneLayout) {
+        if (KLinePaneSplitter* splitter = paneLayout->SplitterAt(point)) {
+            // A splitter drag: the line follows the mouse within the range the panes allow.
+            m_drag = splitter;
+            paneLayout->DragRange(*splitter, m_dragLowest, m_dragHighest, 20, 16);
+            m_dragY = splitter->Boundary();
+            return TRUE;
+        }
+    }
     for (auto& entry : CurrentPanes()) {
         const RECT& r = entry->rect;
         if (entry->shown && !entry->overlay && entry->pane && point.x >= r.left && point.x < r.right &&
@@ -1543,13 +1556,43 @@ BOOL CTechKLineMgr::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
     return FALSE;
 }
 
-BOOL CTechKLineMgr::MouseUp(UINT, POINT, mxRefMouseMsg*) { return FALSE; }
+BOOL CTechKLineMgr::MouseUp(UINT, POINT, mxRefMouseMsg*)
+{
+    std::lock_guard<std::mutex> guard(dataLock);
+    return endSplitterDrag(true);
+}
+
+bool CTechKLineMgr::endSplitterDrag(bool apply)
+{
+    if (!m_drag)
+        return false;
+    KLinePaneSplitter* splitter = m_drag;
+    m_drag = nullptr;
+    if (apply && splitter->MoveTo(m_dragY)) {
+        layoutDirty = 1;
+        relayout(false);
+        Invalidate(RECT{});
+    }
+    return true;
+}
+
+void CTechKLineMgr::CancelMouseCapture()
+{
+    // Escape or a lost capture ends the drag where the line was last drawn.
+    std::lock_guard<std::mutex> guard(dataLock);
+    endSplitterDrag(true);
+}
 
 BOOL CTechKLineMgr::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message)
 {
     std::unique_lock<std::mutex> guard(dataLock, std::try_to_lock);
     if (!guard.owns_lock())
         return FALSE;
+    if (m_drag) {
+        if (point.y >= m_dragLowest && point.y <= m_dragHighest)
+            m_dragY = point.y;
+        return TRUE;
+    }
     cursorX = point.x;
     cursorY = point.y;
     for (auto& entry : CurrentPanes()) {
@@ -1561,7 +1604,29 @@ BOOL CTechKLineMgr::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message)
     return FALSE;
 }
 
-BOOL CTechKLineMgr::OnMouseWheel(UINT, short, POINT) { return FALSE; }
+BOOL CTechKLineMgr::OnMouseWheel(UINT, short delta, POINT)
+{
+    // The wheel scrolls a screen's tenth of bars; past the oldest bar more history is asked.
+    bool more = false;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        CTechKLineImp* main = GetMainPane();
+        const int slots = main ? std::max(1, main->GetSlotCount()) : 1;
+        const int step = std::max(1, slots / 10) * (delta > 0 ? -1 : 1);
+        if (techType != 2 || dataCount <= 0)
+            return FALSE;
+        more = m_nStartPos == 0 && step < 0; // already at the oldest bar
+        int first = std::max(0, m_nStartPos + step);
+        first = std::min(first, std::max(0, dataCount - slots));
+        m_nStartPos = first;
+        m_nEndPos = std::min(dataCount, first + slots);
+        atLatestBar = m_nEndPos == dataCount;
+    }
+    if (more)
+        LoadMoreHistory();
+    Invalidate(RECT{});
+    return TRUE;
+}
 
 // ---- manager base ----
 

@@ -100,6 +100,9 @@ public:
     BOOL Release() override;
     CDrawBase* GetParentDraw() override;
 
+    // Escape or the loss of the mouse capture during a drag.
+    void CancelMouseCapture();
+
     // ---- manager base ----
     const common::CodeProperty* GetCodeRecord() override;
     int GetMainValueRange(double& maximum, double& minimum, double& reference) override;
@@ -225,6 +228,7 @@ public:
     // The opaque id other diagrams name this chart by ("message_from").
     int chartId = NextChartId();
     int watchListUpdates = 0;
+    int lastMouseX = 0, lastMouseY = 0;
     std::weak_ptr<PaneEntry> selectedPane;
     std::weak_ptr<PaneEntry> refIndexPaneK, refIndexPaneF, relatedPaneK, relatedPaneF;
     int overlayColourCounter = 0;
@@ -244,6 +248,9 @@ private:
     PaneList panesForUpdate();
     void relayout(bool rebuild);
     void onTaskThread(std::function<void()> change);
+    bool endSplitterDrag(bool apply);
+    KLinePaneSplitter* m_drag = nullptr;
+    int m_dragLowest = 0, m_dragHighest = 0, m_dragY = 0;
     void setSecondaryPanes(float share, const std::vector<std::string>& list,
                            std::vector<std::shared_ptr<PaneEntry>>& updates);
 

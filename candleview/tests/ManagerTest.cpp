@@ -751,3 +751,82 @@ TEST(ChartTexts, AxisLabelsAndBarTimes)
     EXPECT_EQ(chart->GetBarTimeText(3, 16), "");
     chart->Release();
 }
+
+// ---- splitters and scrolling ----
+
+TEST_F(ChartFixture, SplitterDraggedSavedAndRestored)
+{
+    SetIndicatorPaneMaker([](CManagerBase* owner, IRegionNode* node, float width) {
+        return std::make_shared<CTechKLineImp>(owner, node, width);
+    });
+    MemoryPosition store;
+    auto* chart = new CTechKLineMgr(0, 1, 0);
+    chart->Create(nullptr);
+    chart->Layout()->positionCfg = &store;
+    chart->SetRect(RECT{0, 0, 800, 620}); // pane area 0..600
+    ASSERT_EQ(chart->Layout()->Splitters().size(), 2u); // the built-in template: price 0.6, two indicators
+    const int y = chart->Layout()->Splitters()[0]->Boundary();
+    EXPECT_EQ(y, 360);
+    chart->MouseDown(0, POINT{100, y}, nullptr);
+    chart->MouseMove(0, POINT{100, 5}, nullptr);   // beyond the range: the line stays
+    chart->MouseMove(0, POINT{100, 300}, nullptr);
+    chart->MouseMove(0, POINT{100, 590}, nullptr); // beyond the lower pane: ignored
+    chart->CancelMouseCapture();                   // ends at the last drawn position
+    EXPECT_EQ(chart->Layout()->Splitters()[0]->Boundary(), 300);
+    EXPECT_EQ(chart->klinePanes[0]->rect.bottom, 300);
+    EXPECT_NEAR(chart->Layout()->Splitters()[0]->ratio, 0.5, 1e-6);
+    // A click without a move changes nothing.
+    chart->MouseDown(0, POINT{100, 300}, nullptr);
+    chart->MouseUp(0, POINT{100, 300}, nullptr);
+    EXPECT_EQ(chart->Layout()->Splitters()[0]->Boundary(), 300);
+    chart->OnLayoutNotify(1007, nullptr); // leaving the page keeps the arrangement
+    EXPECT_EQ(store.saves, 1);
+    chart->Release();
+
+    auto* again = new CTechKLineMgr(0, 1, 0);
+    again->Create(nullptr);
+    again->klinePanes.clear();
+    again->Layout()->positionCfg = &store;
+    again->ReCreate(nullptr);
+    again->SetRect(RECT{0, 0, 800, 620});
+    ASSERT_EQ(again->Layout()->Splitters().size(), 2u);
+    EXPECT_EQ(again->Layout()->Splitters()[0]->Boundary(), 300);
+    EXPECT_EQ(again->klinePanes.size(), 4u);
+    Drain();
+    again->Release();
+}
+
+TEST_F(ChartFixture, ScrollingPastTheOldestBarLoadsMore)
+{
+    auto* chart = new CTechKLineMgr(0, 1, 0);
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 640, 400});
+    common::CodeID code = Code600000();
+    chart->GetRequestData(nullptr, &code, 1);
+    const int id = *chart->KlineRequestIds().begin();
+    const uint32_t asked = wrapper->klineRequests[id].maxCount;
+    std::vector<common::KlineBar> bars;
+    for (int i = 0; i < int(asked); ++i)
+        bars.push_back(Bar(i % 28 + 1 + (i / 28) * 100, 10 + i % 7));
+    chart->onHistoryKline(id, RecordingWrapper::ok(), bars, {});
+    Drain();
+    ASSERT_GT(chart->m_nStartPos, 0);
+    for (int i = 0; i < 200 && chart->m_nStartPos > 0; ++i)
+        chart->OnMouseWheel(0, 120, POINT{});
+    EXPECT_EQ(chart->m_nStartPos, 0);
+    EXPECT_EQ(chart->KlineRequestIds().size(), 1u);
+    EXPECT_EQ(*chart->KlineRequestIds().begin(), id); // at the oldest bar: no request yet
+    chart->OnMouseWheel(0, 120, POINT{});             // past it
+    ASSERT_EQ(chart->KlineRequestIds().size(), 1u);
+    const int more = *chart->KlineRequestIds().begin();
+    EXPECT_NE(more, id);
+    EXPECT_GT(wrapper->klineRequests[more].maxCount, asked);
+    // An answer that came short (fewer bars than asked beyond a screen): no further request.
+    bars.pop_back();
+    chart->onHistoryKline(more, RecordingWrapper::ok(), bars, {});
+    Drain();
+    chart->m_nStartPos = 0;
+    chart->OnMouseWheel(0, 120, POINT{});
+    EXPECT_EQ(*chart->KlineRequestIds().begin(), more);
+    chart->Release();
+}

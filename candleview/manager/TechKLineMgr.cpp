@@ -314,8 +314,15 @@ void CTechKLineMgr::ReCreate(IDrawBaseParam*)
         } else if (paneLayout) {
             paneLayout->Rebuild(techType, panes);
         }
-        CTechKLineImp* main = GetMainPane();
-        pointCount = main && main->GetMaxBars() > 0 ? main->GetMaxBars() : 280;
+        if (techType == 1) {
+            // One day of minutes and its closing point at least; the model is bound to the security.
+            pointCount = std::max(fenshiData.Capacity(), fenshiData.MinuteCount() + 1);
+            if (!m_codeProperty.codeId.code.empty())
+                fenshiData.SetStock(m_codeProperty, pointCount, 0);
+        } else {
+            CTechKLineImp* main = GetMainPane();
+            pointCount = main && main->GetMaxBars() > 0 ? main->GetMaxBars() : 280;
+        }
         basePointCount = pointCount;
     }
     LayoutChart();
@@ -417,10 +424,24 @@ BOOL CTechKLineMgr::GetRequestData(void*, common::CodeID* security, int)
         (techType == 1 ? timeShareRequestIds : klineRequestIds).insert(id);
     }
     if (techType == 1) {
+        {
+            std::lock_guard<std::mutex> guard(dataLock);
+            fenshiData.SetStock(m_codeProperty, std::max(pointCount, fenshiData.MinuteCount() + 1), 1);
+        }
         common::TimeShareRequest request;
         request.code = m_codeProperty.codeId;
+        request.date = uint32_t(BaseDate());
         request.callBacker = quoteRelay;
         quoteWrapper->requestTimeShareData(id, request);
+        if (m_codeProperty.codeId.kind == common::KIND_STOCK && !historyMemory) {
+            // The call auction of the same day comes with the stock's time-sharing view.
+            const int auction = quoteWrapper->generateRequestID();
+            {
+                std::lock_guard<std::mutex> guard(requestLock);
+                callAuctionRequestIds.insert(auction);
+            }
+            quoteWrapper->requestCallactionData(auction, request);
+        }
         return TRUE;
     }
     common::KlineRequest request;
@@ -697,6 +718,27 @@ void CTechKLineMgr::onHistoryTimeShare(int id, const common::Result& result,
     m_codeProperty.preClose = fenshiData.PreviousClose();
     m_nEndPos = dataCount;
     m_nStartPos = 0;
+    Invalidate(RECT{});
+}
+
+void CTechKLineMgr::onHistoryCallaction(int id, const common::Result& result,
+                                        const std::vector<common::CallAuctionItem>& items)
+{
+    if (!idIn(callAuctionRequestIds, id) || !result.success)
+        return;
+    std::lock_guard<std::mutex> guard(dataLock);
+    fenshiData.LoadCallAuction(items);
+    Invalidate(RECT{});
+}
+
+void CTechKLineMgr::onRealTimeCallAuction(int id, const common::Result&,
+                                          const std::vector<common::CallAuctionItem>& items)
+{
+    if (!idIn(callAuctionRequestIds, id))
+        return;
+    std::lock_guard<std::mutex> guard(dataLock);
+    for (const auto& item : items)
+        fenshiData.UpdateCallAuctionPoint(item);
     Invalidate(RECT{});
 }
 

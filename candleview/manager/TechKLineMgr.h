@@ -133,6 +133,10 @@ public:
     void onHistoryTimeShare(int id, const common::Result& result,
                             const std::vector<common::TimeShareData>& points,
                             const feedstore::IndicatorSeriesMap& series) override;
+    void onHistoryCallaction(int id, const common::Result& result,
+                             const std::vector<common::CallAuctionItem>& items) override;
+    void onRealTimeCallAuction(int id, const common::Result& result,
+                               const std::vector<common::CallAuctionItem>& items) override;
     void onRealTimeTimeShare(int id, const common::Result& result,
                              const std::vector<common::TimeShareData>& points,
                              const feedstore::IndicatorPointMap& indicators) override;

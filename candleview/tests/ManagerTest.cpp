@@ -830,3 +830,56 @@ TEST_F(ChartFixture, ScrollingPastTheOldestBarLoadsMore)
     EXPECT_EQ(*chart->KlineRequestIds().begin(), more);
     chart->Release();
 }
+
+// ---- the time-sharing view ----
+
+TEST_F(ChartFixture, TimeSharingDayOf241PointsAndTheCallAuction)
+{
+    auto* chart = new CTechKLineMgr(0, 0, 0); // starts in the time-sharing view
+    chart->tradeDate = 20240305;
+    chart->Create(nullptr);
+    common::CodeProperty code;
+    code.codeId = Code600000();
+    chart->SetCodeProperty(code);
+    common::CodeID id600000 = code.codeId;
+    ASSERT_TRUE(chart->GetRequestData(nullptr, &id600000, 1));
+    ASSERT_EQ(wrapper->shareRequests.size(), 1u);
+    const int id = wrapper->shareRequests.begin()->first;
+    EXPECT_EQ(wrapper->shareRequests[id].date, 20240305u);
+    EXPECT_EQ(chart->callAuctionRequestIds.size(), 1u); // a stock's day asks its call auction too
+
+    auto at = [](int hhmm) { return (uint64_t(20240305) * 1000000 + uint64_t(hhmm) * 100) * 1000; };
+    std::vector<common::TimeShareData> points;
+    auto add = [&](int from, int to) {
+        for (int m = from; m <= to; ++m) {
+            common::TimeShareData p;
+            p.time = at(m / 60 * 100 + m % 60);
+            p.price = 10000 + m % 17;
+            p.volume = 100;
+            p.amount = p.price * 100;
+            p.previousClose = 10000;
+            points.push_back(p);
+        }
+    };
+    add(9 * 60 + 30, 11 * 60 + 30);
+    add(13 * 60 + 1, 15 * 60);
+    ASSERT_EQ(points.size(), 241u);
+    chart->onHistoryTimeShare(id, RecordingWrapper::ok(), points, {});
+    EXPECT_EQ(chart->dataCount, 241);
+    EXPECT_EQ(chart->m_nEndPos, 241);
+
+    std::vector<common::CallAuctionItem> auction;
+    for (int m = 15; m <= 25; ++m) {
+        common::CallAuctionItem item;
+        item.time = at(900 + m);
+        item.price = 10010;
+        item.volume = 50;
+        auction.push_back(item);
+    }
+    const int auctionId = *chart->callAuctionRequestIds.begin();
+    chart->onHistoryCallaction(auctionId + 1, RecordingWrapper::ok(), auction); // not asked for
+    EXPECT_TRUE(chart->fenshiData.CallAuctionItems().empty());
+    chart->onHistoryCallaction(auctionId, RecordingWrapper::ok(), auction);
+    EXPECT_EQ(chart->fenshiData.CallAuctionItems().size(), auction.size());
+    chart->Release();
+}

@@ -364,16 +364,16 @@ BOOL CTechKLineMgr::SetRect(RECT rect)
 void CTechKLineMgr::FitViewToMainPane()
 {
     CTechKLineImp* main = GetMainPane();
-    const int slots = main ? main->GetSlotCount() : 0;
-    if (slots <= 0 || dataCount <= 0) {
-        atLatestBar = m_nEndPos == dataCount;
+    const int c = main ? main->GetSlotCount() : 0;
+    if (c <= 0)
         return;
-    }
-    if (atLatestBar || m_nEndPos > dataCount)
+    if (m_nEndPos > dataCount)
         m_nEndPos = dataCount;
-    m_nStartPos = std::max(0, m_nEndPos - slots);
-    if (m_nEndPos - m_nStartPos < slots)
-        m_nEndPos = std::min(dataCount, m_nStartPos + slots);
+    m_nStartPos = m_nEndPos - c;
+    if (m_nStartPos < 0) {
+        m_nStartPos = 0;
+        m_nEndPos = std::min(c, dataCount);
+    }
     atLatestBar = m_nEndPos == dataCount;
 }
 

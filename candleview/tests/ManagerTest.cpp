@@ -402,10 +402,16 @@ TEST_F(ChartFixture, DestroyingAChartWithTasksQueuedRunsNoneOfThem)
         chart->onRealTimeKline(id, RecordingWrapper::ok(), {Bar(3, 12)}, {});
     }
     EXPECT_GT(thread->queuedCount(), 10u);
+    std::shared_ptr<common::QuoteDataCallBacker> relay = wrapper->klineRequests[id].callBacker;
     chart->Release();
     release.set_value();
     Drain();
     EXPECT_EQ(thread->queuedCount(), 0u);
+    // The request was cancelled before the wrapper was let go; an answer that still arrives
+    // reaches a relay that forwards to nobody.
+    EXPECT_NE(std::find(wrapper->cancelled.begin(), wrapper->cancelled.end(), id), wrapper->cancelled.end());
+    relay->onHistoryKline(id, RecordingWrapper::ok(), bars, {});
+    relay->onRealTimeKline(id, RecordingWrapper::ok(), bars, {});
 }
 
 // ---- painting ----

@@ -2,15 +2,20 @@
 
 #include "LoginService.h"
 #include "common/Convert.h"
+#include "common/DeviceToken.h"
 #include "common/FilePath.h"
 #include "common/HttpHelper.h"
 #include "common/VersionDefine.h"
 #include "config/IMxCommunication.h"
 #include "config/IMxInterfaceMng.h"
 #include "config/IQuoteSysCfg.h"
+#include "config/IUrlMng.h"
+#include "host/IMainWnd.h"
+#include "modhost/IModulePluginMgr.h"
 #include "platform/dialogtemplate.h"
 #include "platform/headless.h"
 #include "platform/image.h"
+#include "platform/webview.h"
 #include "platform/wingdi.h"
 #include "platform/winctrl.h"
 #include "userkeep/LoginAccount.h"
@@ -44,6 +49,22 @@ std::atomic<int> qrPollMs{100};
 std::atomic<bool> accepted{false};
 bool savedPhoneLoaded = false;
 bool qrPageVisited = false;
+// The account-centre addresses of the configuration, one copy for the process.
+std::mutex userCenterMutex;
+bool userCenterKnown = false;
+UserCenterConfig userCenterConfig;
+
+// The field a hint lies over.
+int fieldOfHint(int hint)
+{
+    switch (hint) {
+    case IDC_HINT_ACCOUNT: return IDC_ACCOUNT;
+    case IDC_HINT_PASSWORD: return IDC_PASSWORD;
+    case IDC_HINT_PHONE: return IDC_PHONE;
+    case IDC_HINT_CODE: return IDC_CODE;
+    default: return 0;
+    }
+}
 
 bool parseObject(const std::string& text, Json::Value& out)
 {
@@ -86,6 +107,9 @@ public:
     {
         if (IMxInterfaceMng* config = configuration())
             m_comm = config->GetCommunication();
+        if (!m_comm)
+            MXLOG(logger(), journaler::LOG_ERROR, "加载IMxCommunication失败！", __LINE__,
+                  "LoginDialog");
     }
     ~LoginDialog() { stopCountdowns(); }
 
@@ -122,6 +146,168 @@ private:
         return m_system;
     }
 
+    // The account-centre addresses, asked again until the configuration has them.
+    bool userCenter(UserCenterConfig& out)
+    {
+        std::lock_guard<std::mutex> lock(userCenterMutex);
+        if (!userCenterKnown && system())
+            userCenterKnown = system()->GetUserCenterConfig(userCenterConfig);
+        out = userCenterConfig;
+        return userCenterKnown;
+    }
+    // Runs a page window of the web view; false when there is none.
+    bool openPage(platform::WebPageDialog::Kind kind, const std::string& address,
+                  const std::string& title)
+    {
+        platform::IWebView* view = platform::webView();
+        if (!view) {
+            MXLOG(logger(), journaler::LOG_ERROR, "无网页窗口：%s 未打开", __LINE__, "openPage",
+                  title.c_str());
+            return false;
+        }
+        platform::WebPageDialog page;
+        page.kind = kind;
+        page.address = Convert::gbk_2_utf8(address);
+        page.title = Convert::gbk_2_utf8(title);
+        page.owner = m_dialog;
+        page.skinName = "modelset";
+        if (kind == platform::WebPageDialog::SystemHtml) {
+            page.width = 1000;
+            page.height = 600;
+        } else {
+            page.width = GetSystemMetrics(SM_CXSCREEN) * 60 / 100;
+            page.height = GetSystemMetrics(SM_CYSCREEN) * 80 / 100;
+        }
+        view->runPageDialog(page);
+        return true;
+    }
+    // The links of the dialog to the account-centre pages.
+    void openLink(int id)
+    {
+        if (id == IDC_PRIVACY) {
+            if (IMxQuoteSys* section = system())
+                openPage(platform::WebPageDialog::SystemHtml, section->GetProtectUrl(), "隐私协议");
+            return;
+        }
+        UserCenterConfig centre;
+        if (!userCenter(centre))
+            return;
+        if (id == IDC_FORGOT || id == IDC_FORGOT2) {
+            std::string address = centre.findPasswordUrl;
+            // The account edition's own link names its client type.
+            if (id == IDC_FORGOT && !m_phone && address.find("client_type") == std::string::npos)
+                address += std::string(address.find('?') == std::string::npos ? "?" : "&") +
+                           "client_type=" + std::to_string(IVersionDefine::instance()->GetClientType());
+            openPage(platform::WebPageDialog::EmbeddedBrowser, address, "修改密码");
+        } else if (id == IDC_FORGOT_ACC || id == IDC_FORGOT_ACC2) {
+            std::vector<std::string> saved;
+            if (m_comm)
+                m_comm->GetRegisterAccounts(&saved);
+            openPage(platform::WebPageDialog::EmbeddedBrowser,
+                     centre.findAccountUrl + "?account=" + queryValue(saved.empty() ? "" : saved[0]),
+                     "修改账号");
+        } else if (id == IDC_REGISTER) {
+            openPage(platform::WebPageDialog::EmbeddedBrowser, centre.spare, "账号注册");
+        }
+    }
+    // The hidden browser that lives as long as the dialog.
+    void openHiddenBrowser()
+    {
+        IMxInterfaceMng* config = configuration();
+        IUrlMng* urls = config ? config->GetUrlMng() : nullptr;
+        platform::IWebView* view = platform::webView();
+        if (!urls || !view)
+            return;
+        const char* base = urls->GetWebUrl("Base");
+        platform::HiddenBrowser browser;
+        browser.address = Convert::gbk_2_utf8(std::string(base ? base : "") + "/404");
+        browser.localStorage = true;
+        browser.backgroundArgb = 0xFF000000;
+        m_hiddenBrowser = view->openHiddenBrowser(browser);
+    }
+    void closeHiddenBrowser()
+    {
+        if (m_hiddenBrowser > 0)
+            if (platform::IWebView* view = platform::webView())
+                view->closeHiddenBrowser(m_hiddenBrowser, false);
+        m_hiddenBrowser = 0;
+    }
+    // The field a hint lies over on the current page.
+    int fieldUnder(int hint) const
+    {
+        if (!m_phone && m_mode == 2 && hint == IDC_HINT_ACCOUNT)
+            return IDC_PHONE;
+        return fieldOfHint(hint);
+    }
+
+    // Colours of the controls by edition. The phone edition colours the text and its
+    // background and keeps the dialog's standard brush; the account edition also fills its
+    // coloured controls (not the hints) with the field colour.
+    INT_PTR controlColours(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        const INT_PTR standard = DefWindowProc(dialog, message, wParam, lParam);
+        HDC dc = HDC(wParam);
+        const COLORREF field = RGB(243, 243, 244), white = RGB(255, 255, 255);
+        bool filled = !m_phone;
+        switch (GetDlgCtrlID(HWND(lParam))) {
+        case IDC_FORGOT:
+            if (m_phone)
+                return standard;
+            SetBkColor(dc, field);
+            break;
+        case -1:
+            SetBkColor(dc, m_phone ? white : field);
+            break;
+        case IDC_GETCODE:
+        case IDC_GETCODE_BG:
+            SetTextColor(dc, m_phone ? RGB(255, 120, 54) : RGB(0, 0, 0));
+            SetBkColor(dc, field);
+            break;
+        case IDC_FORGOT2:
+            SetTextColor(dc, RGB(255, 0, 0));
+            SetBkColor(dc, m_phone ? white : field);
+            break;
+        case IDC_ACCOUNT:
+        case IDC_PASSWORD:
+        case IDC_PHONE:
+        case IDC_CODE:
+            SetBkColor(dc, field);
+            break;
+        case IDC_HINT_PHONE:
+        case IDC_HINT_CODE:
+        case IDC_HINT_ACCOUNT:
+        case IDC_HINT_PASSWORD:
+            SetTextColor(dc, RGB(158, 158, 167));
+            SetBkColor(dc, field);
+            filled = false;
+            break;
+        default:
+            return standard;
+        }
+        if (!filled)
+            return standard;
+        if (!m_fieldBrush)
+            m_fieldBrush = CreateSolidBrush(field);
+        return INT_PTR(m_fieldBrush);
+    }
+
+    // A text as a query value: UTF-8, percent-encoded.
+    static std::string queryValue(const std::string& gbk)
+    {
+        static const char hex[] = "0123456789ABCDEF";
+        std::string out;
+        for (unsigned char c : Convert::gbk_2_utf8(gbk)) {
+            if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+                out += char(c);
+            } else {
+                out += '%';
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            }
+        }
+        return out;
+    }
+
     void loadQrImage()
     {
         m_qrImage = std::make_unique<platform::CImage>();
@@ -156,6 +342,8 @@ private:
     LoginUserInfo m_user;
     IMxCommunication* m_comm = nullptr;
     IMxQuoteSys* m_system = nullptr;
+    int m_hiddenBrowser = 0;
+    HBRUSH m_fieldBrush = nullptr;
     int m_remember = 0;
     bool m_succeeded = false;
     LoginResult m_result;
@@ -194,12 +382,26 @@ void LoginDialog::initDialog()
                 SetDlgItemText(m_dialog, IDC_PASSWORD, saved[1].c_str());
         }
     }
+    // Title and icons of the main window (it exists, hidden, while the user logs in).
+    auto* plugins = IModulePluginMgr::getInstance();
+    if (auto* main = plugins ? static_cast<IMainWnd*>(plugins->GetServiceObject("IMainWnd", nullptr))
+                             : nullptr) {
+        char title[256] = {};
+        if (HWND frame = main->GetHwnd())
+            GetWindowText(frame, title, sizeof title);
+        SetWindowText(m_dialog, title);
+        if (HICON icon = main->LoadMainIcon()) {
+            SendMessage(m_dialog, WM_SETICON, 0 /* small */, LPARAM(icon));
+            SendMessage(m_dialog, WM_SETICON, 1 /* big */, LPARAM(icon));
+        }
+    }
     const std::string version = IVersionDefine::instance()->GetVersion();
     SetDlgItemText(m_dialog, IDC_VERSION, ("V" + version).c_str());
     RECT frame{};
     GetWindowRect(m_dialog, &frame);
     MoveWindow(m_dialog, frame.left, frame.top, 700, 429, FALSE);
     m_mode = 1;
+    openHiddenBrowser();
     showPage(1);
     SetForegroundWindow(m_dialog);
     SetFocus(GetDlgItem(m_dialog, IDC_ACCOUNT));
@@ -276,10 +478,22 @@ void LoginDialog::showPage(int mode)
     show(d, IDC_PASSWORD, account);
     show(d, IDC_PHONE, code);
     show(d, IDC_CODE, code);
-    show(d, IDC_HINT_ACCOUNT, account && windowText(d, IDC_ACCOUNT).empty());
+    // The account edition's code page shows 6155 over the phone field. (Its account page's
+    // hints keep the width of their fields: without the skin's field pictures a narrower hint
+    // would cut a bordered field in two.)
+    const bool phoneUnderAccountHint = !m_phone && code;
+    show(d, IDC_HINT_ACCOUNT, (account && windowText(d, IDC_ACCOUNT).empty()) ||
+                                  (phoneUnderAccountHint && windowText(d, IDC_PHONE).empty()));
     show(d, IDC_HINT_PASSWORD, account && windowText(d, IDC_PASSWORD).empty());
-    show(d, IDC_HINT_PHONE, code && windowText(d, IDC_PHONE).empty());
+    show(d, IDC_HINT_PHONE, code && !phoneUnderAccountHint && windowText(d, IDC_PHONE).empty());
     show(d, IDC_HINT_CODE, code && windowText(d, IDC_CODE).empty());
+    // A shown hint lies over its field (the field is drawn first); a click on it or text in
+    // the field takes it away.
+    // (Its own style: while the dialog is being made it is not shown yet.)
+    for (int id : {IDC_HINT_ACCOUNT, IDC_HINT_PASSWORD, IDC_HINT_PHONE, IDC_HINT_CODE})
+        if (GetWindowLongPtr(GetDlgItem(d, id), GWL_STYLE) & WS_VISIBLE)
+            SetWindowPos(GetDlgItem(d, id), HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     show(d, IDC_GETCODE, code);
     show(d, IDC_GETCODE_BG, code);
     if (code)
@@ -355,9 +569,14 @@ void LoginDialog::startLogin()
     LoginUserInfo user;
     ILoginAccount::instance()->GetUserInfo(user);
     if (user.statusCode == 700) {
-        // The account-completion page needs the embedded browser; until it is there the
-        // user is told where to go and stays in the dialog.
-        message("请先到账户中心完善账号信息");
+        // The account-completion page; the dialog stays open. Without the page the user is
+        // told where to go.
+        UserCenterConfig centre;
+        if (!userCenter(centre) ||
+            !openPage(platform::WebPageDialog::EmbeddedBrowser,
+                      centre.findAccountCompareUrl + "?account=" + queryValue(user.account),
+                      "修改账号"))
+            message("请先到账户中心完善账号信息");
         enableFields(true);
         accepted = false;
         return;
@@ -528,16 +747,9 @@ void LoginDialog::onDestroy()
     const std::string account = windowText(m_dialog, IDC_ACCOUNT);
     const std::string phone = windowText(m_dialog, IDC_PHONE);
     const std::string password = m_remember ? windowText(m_dialog, IDC_PASSWORD) : std::string();
-    if (m_comm) {
-        // The section writes the password in protected form only; unticked it keeps none.
-        // The account list first: a fresh overlay takes the login choices only beside it.
-        const std::vector<std::string> saved = {account, password, "", ""};
-        m_comm->SetRegisterAccounts(&saved, 1);
-        m_comm->SetLastLoginName(account);
-        m_comm->SetLastCodeLoginName(phone);
-        m_comm->SetSavePwd(m_remember);
-        m_comm->Save();
-    }
+    // The account manager keeps them for the next start (the password in protected form).
+    ILoginAccount::instance()->SaveLoginInfo(account, phone, password, m_remember);
+    closeHiddenBrowser();
 }
 
 bool LoginDialog::preTranslate(MSG& msg)
@@ -560,6 +772,14 @@ bool LoginDialog::preTranslate(MSG& msg)
 
 INT_PTR LoginDialog::handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE) {
+        // Text in a field hides the hint over it.
+        const int field = LOWORD(wParam);
+        for (int hint : {IDC_HINT_ACCOUNT, IDC_HINT_PASSWORD, IDC_HINT_PHONE, IDC_HINT_CODE})
+            if (fieldUnder(hint) == field && !windowText(dialog, field).empty())
+                show(dialog, hint, false);
+        return TRUE;
+    }
     switch (message) {
     case WM_INITDIALOG:
         m_dialog = dialog;
@@ -583,11 +803,18 @@ INT_PTR LoginDialog::handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     case WM_PAINT:
         paint();
         return TRUE;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        return controlColours(dialog, message, wParam, lParam);
     case WM_DESTROY:
         onDestroy();
         if (m_font)
             DeleteObject(m_font);
         m_font = nullptr;
+        if (m_fieldBrush)
+            DeleteObject(m_fieldBrush);
+        m_fieldBrush = nullptr;
         return FALSE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
@@ -614,6 +841,23 @@ INT_PTR LoginDialog::handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
                 m_comm->SetSavePwd(m_remember);
                 m_comm->Save();
             }
+            return TRUE;
+        case IDC_PRIVACY:
+        case IDC_FORGOT:
+        case IDC_FORGOT2:
+        case IDC_FORGOT_ACC:
+        case IDC_FORGOT_ACC2:
+        case IDC_REGISTER:
+            openLink(LOWORD(wParam)); // the click of the static or button
+            return TRUE;
+        case IDC_HINT_ACCOUNT:
+        case IDC_HINT_PASSWORD:
+        case IDC_HINT_PHONE:
+        case IDC_HINT_CODE:
+            // A click on a hint is a click into its field: the hint goes, the field takes the
+            // focus.
+            show(dialog, LOWORD(wParam), false);
+            SetFocus(GetDlgItem(dialog, fieldUnder(LOWORD(wParam))));
             return TRUE;
         case 6117: SetFocus(GetDlgItem(dialog, IDC_ACCOUNT)); return TRUE;
         case 6102: SetFocus(GetDlgItem(dialog, IDC_PASSWORD)); return TRUE;
@@ -648,11 +892,15 @@ void registerLoginTemplate()
             return platform::DialogItemTemplate{id, WC_STATIC, text, 0, 0, 40, 8, style, 0};
         };
         t.items = {
-            {IDC_ACCOUNT, WC_EDIT, "", 0, 0, 60, 8, WS_TABSTOP | ES_AUTOHSCROLL | WS_BORDER, 0},
-            {IDC_PHONE, WC_EDIT, "", 0, 0, 60, 8, WS_TABSTOP | ES_AUTOHSCROLL | WS_BORDER, 0},
+            // The fields never paint over the hints that lie over them.
+            {IDC_ACCOUNT, WC_EDIT, "", 0, 0, 60, 8,
+             WS_TABSTOP | ES_AUTOHSCROLL | WS_BORDER | WS_CLIPSIBLINGS, 0},
+            {IDC_PHONE, WC_EDIT, "", 0, 0, 60, 8,
+             WS_TABSTOP | ES_AUTOHSCROLL | WS_BORDER | WS_CLIPSIBLINGS, 0},
             {IDC_PASSWORD, WC_EDIT, "", 0, 0, 60, 8,
-             WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD | WS_BORDER, 0},
-            {IDC_CODE, WC_EDIT, "", 0, 0, 60, 8, WS_TABSTOP | ES_AUTOHSCROLL | WS_BORDER, 0},
+             WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD | WS_BORDER | WS_CLIPSIBLINGS, 0},
+            {IDC_CODE, WC_EDIT, "", 0, 0, 60, 8,
+             WS_TABSTOP | ES_AUTOHSCROLL | WS_BORDER | WS_CLIPSIBLINGS, 0},
             st(IDC_HINT_PHONE, "请输入账号"), st(IDC_HINT_ACCOUNT, "请输入账号"),
             st(IDC_HINT_CODE, "请输入验证码"), st(IDC_HINT_PASSWORD, "请输入密码"),
             {IDC_UNUSED, WC_BUTTON, "", 0, 0, 10, 10, BS_PUSHBUTTON, 0},
@@ -686,6 +934,11 @@ void setQrPollMs(int ms) { qrPollMs = ms; }
 std::atomic<bool>& loginAccepted() { return accepted; }
 void resetPageFlags()
 {
+    {
+        std::lock_guard<std::mutex> lock(userCenterMutex);
+        userCenterKnown = false;
+        userCenterConfig = UserCenterConfig{};
+    }
     savedPhoneLoaded = false;
     qrPageVisited = false;
 }
@@ -698,25 +951,7 @@ bool IsPhoneNumber(const std::string& text)
 
 std::string GetDeviceToken(const std::string& sysRoot)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(fs::path(sysRoot) / "class/net", error))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-        if (name == "lo")
-            continue;
-        std::ifstream in(fs::path(sysRoot) / "class/net" / name / "address");
-        std::string address;
-        std::getline(in, address);
-        if (address.size() != 17 || address == "00:00:00:00:00:00")
-            continue;
-        for (char& c : address)
-            c = c == ':' ? '-' : char(std::toupper(static_cast<unsigned char>(c)));
-        return address;
-    }
-    return {};
+    return common::GetDeviceToken(sysRoot);
 }
 
 SmsAnswer parseSmsReply(const std::string& reply, bool phoneEdition)

@@ -12,6 +12,7 @@
 
 #include <json/json.h>
 
+#include <cstdio>
 #include <mutex>
 #include <sstream>
 
@@ -46,7 +47,7 @@ void applyServiceUrls()
         return std::string(value ? value : "");
     };
     ILoginAccount::instance()->setServiceUrls(
-        {url("LoginUrl"), url("AuthCodeLoginUrl"), url("QuoteTokenUrl")});
+        {url("LoginUrl"), url("AuthCodeLoginUrl"), url("QuoteTokenUrl"), url("AuthorityUrl")});
 }
 
 bool parseAnnounceReply(const std::string& reply, common::AnnouncePage& page)
@@ -92,11 +93,12 @@ LoginWindows loginWindows()
     if (!windows.runDialog)
         windows.runDialog = [](bool phoneEdition, LoginResult& result) {
             if (!loginDialogCanRun()) {
-                // Without a display nobody can type into the dialog; the program goes on as
-                // it does without a login module: not logged in, so no quote token is held.
-                MXLOG(logger(), journaler::LOG_ERROR, "无显示：不显示登录对话框，未登录继续",
+                // Without a display nobody can type into the dialog, so nobody logs in: the
+                // answer is "not logged in" and the program ends, saying why.
+                MXLOG(logger(), journaler::LOG_ERROR, "无显示：无法显示登录对话框，未登录",
                       __LINE__, "CDoLogin::Login");
-                return true;
+                std::fprintf(stderr, "Login: no display to show the login dialog on; not logged in\n");
+                return false;
             }
             return runLoginDialog(phoneEdition, result);
         };

@@ -1,5 +1,6 @@
 // The painter base and the layout-only painter.
 #include "skin/SkinBase.h"
+#include "skin/SkinControlPainters.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -304,6 +305,21 @@ void CSkinBase::ItemsApplyColourAdjust(int hue, int saturation, int brightness)
 {
     for (auto& item : m_items)
         item->ApplyColourAdjust(hue, saturation, brightness);
+}
+
+void CSkinBase::SetScrollBarImage(int attach, CSkinBase* owner)
+{
+    if (!m_backImage)
+        return;
+    HBITMAP bitmap = m_backImage->GetBitmap();
+    const SkinScrollBarEntries& bars = GetSkinScrollBarEntries();
+    if (!attach) {
+        if (bars.setBitmap && GetPropA(m_window, kScrollBarProperty))
+            bars.setBitmap(m_window, bitmap);
+        return;
+    }
+    if (bars.attach)
+        bars.attach(m_window, bitmap, owner);
 }
 
 void CSkinBase::ShowToolTip(BOOL show)

@@ -1,6 +1,7 @@
 // The skin engine object: registries, colour adjustment, shared drawing services, attachment of
 // painters (by class name or kind code), detaching, re-skinning and the creation hook.
 #include "skin/SkinEngine.h"
+#include "skin/SkinControlPainters.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -200,6 +201,12 @@ CSkinWndManager::~CSkinWndManager()
     m_frames.clear();
     m_controls.clear();
     m_menuWindows.clear();
+    for (auto& entry : m_popupItems)
+        delete entry.first;
+    m_popupItems.clear();
+    ClearMenuBarItems();
+    m_ownerDrawnMenus.clear();
+    m_menuPopupPoints.clear();
     m_frameExclusions.clear();
     if (m_screenMemoryDC)
         DeleteDC(m_screenMemoryDC);
@@ -437,6 +444,102 @@ int CSkinWndManager::PostMessage(HWND window, UINT message, WPARAM wParam, LPARA
 
 // ---- registries ---------------------------------------------------------------------------------
 
+// ---- menus -------------------------------------------------------------------------------------
+
+CSkinBase* CSkinWndManager::FindMenuPainter(HWND window) const
+{
+    auto found = findIn(m_menuWindows, window);
+    return found == m_menuWindows.end() ? nullptr : found->second;
+}
+
+CSkinBase* CSkinWndManager::FindMenuPainterByMenu(HMENU menu) const
+{
+    for (const auto& entry : m_menuWindows)
+        if (auto* painter = dynamic_cast<CSkinMenuSB*>(entry.second); painter && painter->m_menu == menu)
+            return painter;
+    return nullptr;
+}
+
+HMENU CSkinWndManager::IsOwnerDrawnMenu(HMENU menu) const
+{
+    auto found = m_ownerDrawnMenus.find(menu);
+    return found == m_ownerDrawnMenus.end() ? nullptr : found->second;
+}
+
+SkinOwnerDrawItem* CSkinWndManager::FindMenuBarItem(SkinOwnerDrawItem* record) const
+{
+    auto found = m_menuBarItems.find(record);
+    return found == m_menuBarItems.end() ? nullptr : found->second;
+}
+
+SkinOwnerDrawItem* CSkinWndManager::FindPopupItem(SkinOwnerDrawItem* record) const
+{
+    auto found = m_popupItems.find(record);
+    return found == m_popupItems.end() ? nullptr : found->second;
+}
+
+POINT CSkinWndManager::GetMenuPopupPoint(HMENU menu) const
+{
+    auto found = m_menuPopupPoints.find(menu);
+    return found == m_menuPopupPoints.end() ? POINT{-100, -100} : found->second;
+}
+
+void CSkinWndManager::ClearMenuBarItems()
+{
+    for (auto& entry : m_menuBarItems)
+        delete entry.first;
+    m_menuBarItems.clear();
+}
+
+LRESULT CSkinWndManager::MenuWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* painter = dynamic_cast<CSkinMenuSB*>(CSkinBase::FromWindow(window));
+    if (!painter)
+        return DefWindowProcA(window, message, wParam, lParam);
+    switch (message) {
+    case WM_CREATE: {
+        LRESULT result = painter->CallOldProc(message, wParam, lParam);
+        painter->MakeItemsOwnerDrawn();
+        return result;
+    }
+    case WM_MOVE: {
+        LRESULT result = painter->CallOldProc(message, wParam, lParam);
+        painter->OnMenuMove();
+        return result;
+    }
+    case WM_SIZE:
+    case WM_SETCURSOR:
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+    case WM_NCPAINT:
+    case 482:
+        return painter->OnMenuMessage(message, wParam, lParam);
+    case WM_NCCALCSIZE:
+        painter->OnMenuMessage(message, wParam, lParam);
+        return 0;
+    case WM_NCDESTROY:
+        painter->OnMenuDestroy();
+        return painter->OnNcDestroy(wParam, lParam);
+    case WM_PAINT:
+    case WM_ERASEBKGND:
+    case WM_KEYDOWN:
+    case 485:
+    case WM_PRINT:
+        if (painter->m_menu)
+            return painter->OnMenuMessage(message, wParam, lParam);
+        return painter->CallOldProc(message, wParam, lParam);
+    default:
+        return painter->CallOldProc(message, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK SkinMenuRoutingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CSkinWndManager* engine = PeekSkinEngine();
+    return engine ? engine->MenuWindowProc(window, message, wParam, lParam)
+                  : DefWindowProcA(window, message, wParam, lParam);
+}
+
 CSkinFramePainter* CSkinWndManager::FindFrame(HWND window) const
 {
     auto found = std::find_if(m_frames.begin(), m_frames.end(), [&](const auto& e) { return e.first == window; });
@@ -535,7 +638,7 @@ int CSkinWndManager::SkinWindowByKind(HWND window, int kind, const char* name)
         const SkinPainterKind* menu = FindSkinPainter(kSkinMenuWindow);
         if (!menu)
             return 0;
-        AttachMenuWindow(window, menu->procedure);
+        AttachMenuWindow(window, menu->procedure ? menu->procedure : SkinMenuRoutingProc);
         return CSkinBase::FromWindow(window) ? 1 : 0;
     }
     default:
@@ -567,12 +670,15 @@ int CSkinWndManager::attachCommon(const SkinPainterKind& kind, HWND window, cons
         SkinRecordHead* record = kind.recordKind ? LookupSkinRecord(kind.recordKind, name) : nullptr;
         if (kind.recordKind && !record)
             return 0;
-        if (kind.applyRecord && record)
+        bool field = kind.kind == kSkinEdit && TakeEditFromParent(painter, window, false);
+        if (kind.applyRecord && record && !field)
             kind.applyRecord(painter, record, automatic);
         painter->m_skinFolder = m_skinFolder;
         painter->m_skinName = name;
         painter->ApplySkin();
         painter->ApplyColourAdjust(m_hue, m_saturation, m_brightness);
+        if (auto* edit = dynamic_cast<CSkinEditSB*>(painter))
+            edit->SetupScrollBars(0);
         if (painter->m_frame) {
             auto* framePainter = static_cast<CSkinFramePainter*>(painter);
             framePainter->m_cachedFrame = RECT{};
@@ -596,7 +702,8 @@ int CSkinWndManager::attachCommon(const SkinPainterKind& kind, HWND window, cons
     painter = kind.create(window);
     if (!painter)
         return 0;
-    if (kind.applyRecord && record)
+    bool field = kind.kind == kSkinEdit && TakeEditFromParent(painter, window, true);
+    if (kind.applyRecord && record && !field)
         kind.applyRecord(painter, record, automatic);
     painter->m_skinName = name;
     painter->m_skinFolder = m_skinFolder;
@@ -613,6 +720,9 @@ int CSkinWndManager::attachCommon(const SkinPainterKind& kind, HWND window, cons
             Real_SetWindowLongA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(kind.procedure)));
     if (kind.afterAttach)
         kind.afterAttach(painter);
+    if (auto* edit = dynamic_cast<CSkinEditSB*>(painter);
+        edit && !m_hookMode && (Real_GetWindowLongA(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)))
+        edit->SetupScrollBars(0);
     if (kind.kind == kSkinComboListBox)
         SendMessageA(window, WM_NCPAINT, 1, 1);
     return 1;
@@ -648,6 +758,9 @@ void CSkinWndManager::SkinChildWindow(HWND window)
 
 int CSkinWndManager::Unsubclass(HWND window)
 {
+    const SkinScrollBarEntries& bars = GetSkinScrollBarEntries();
+    if (bars.detach && GetPropA(window, kScrollBarProperty))
+        bars.detach(window);
     CSkinBase* painter = CSkinBase::FromWindow(window);
     if (!painter)
         return 0;
@@ -725,13 +838,49 @@ bool CSkinWndManager::IsFrameExcluded(HWND window) const
 
 int CSkinWndManager::SetEditTextColor(HWND window, COLORREF colour, int redraw)
 {
-    CSkinBase* painter = CSkinBase::FromWindow(window);
+    auto* painter = dynamic_cast<CSkinEditSB*>(CSkinBase::FromWindow(window));
     if (!painter)
         return 0;
-    painter->m_reserved3 = int(colour);
+    painter->m_textColour = colour;
     if (redraw)
         InvalidateRect(window, nullptr, TRUE);
     return 1;
+}
+
+int CSkinWndManager::SubclassDialogFrame(HWND window, const char* nameArgument)
+{
+    std::string name = reinterpret_cast<uintptr_t>(nameArgument) < 0x10000 ? std::string() : nameArgument;
+    SkinRecordHead* record = LookupSkinRecord("window", name);
+    if (!record) {
+        m_lastError = 1;
+        return 0;
+    }
+    const SkinPainterKind* kind = FindSkinPainter(kSkinDialogFrame);
+    if (!kind || !kind->create)
+        return 0;
+    if (CSkinBase* painter = CSkinBase::FromWindow(window)) {
+        if (!painter->m_frame)
+            return 0;
+        if (kind->applyRecord)
+            kind->applyRecord(painter, record, 0);
+        painter->m_skinName = name;
+        painter->ApplySkin();
+        painter->ApplyColourAdjust(m_hue, m_saturation, m_brightness);
+        auto* frame = static_cast<CSkinFramePainter*>(painter);
+        frame->m_cachedFrame = RECT{};
+        frame->CalcFrameRects();
+        frame->RedrawFrame();
+        return 1;
+    }
+    if (IsFrameExcluded(window))
+        return 0;
+    SetMenu(window, nullptr);
+    LONG_PTR style = Real_GetWindowLongA(window, GWL_STYLE);
+    Real_SetWindowLongA(window, GWL_STYLE, style & ~LONG_PTR(WS_HSCROLL | WS_VSCROLL));
+    SkinPainterKind dialog = *kind;
+    dialog.isFrame = true;
+    dialog.recordKind = "window";
+    return attachCommon(dialog, window, name, 0);
 }
 
 // ---- creation hook ------------------------------------------------------------------------------
@@ -841,6 +990,25 @@ HBITMAP CreateSkinDib32(int width, int height)
 BOOL TransparentStretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
                            int sw, int sh, COLORREF key)
 {
+    if (width <= 0 || height <= 0 || sw <= 0 || sh <= 0 || !source)
+        return FALSE;
+    if (width != sw || height != sh) {
+        // Stretched first (halftone) into a scratch bitmap of the destination size, then
+        // copied with the key colour left out.
+        HDC scratch = CreateCompatibleDC(dest);
+        CSkinWndManager* engine = PeekSkinEngine();
+        HBITMAP bitmap = engine ? engine->CreateDib24(dest, width, height) : CreateSkinDib32(width, height);
+        HGDIOBJ previous = SelectObject(scratch, bitmap);
+        int mode = SetStretchBltMode(scratch, HALFTONE);
+        StretchBlt(scratch, 0, 0, width, height, source, sx, sy, sw, sh, SRCCOPY);
+        SetStretchBltMode(scratch, mode);
+        BOOL done = TransparentBlt(dest, x, y, width, height, scratch, 0, 0, width, height, key);
+        SelectObject(scratch, previous);
+        DeleteObject(bitmap);
+        DeleteDC(scratch);
+        (void)done;
+        return TRUE;
+    }
     DirectPixels to, from;
     if (width == sw && height == sh && width > 0 && height > 0 && directPixels(dest, to) &&
         directPixels(source, from) && x >= 0 && y >= 0 && sx >= 0 && sy >= 0 && x + width <= to.width &&

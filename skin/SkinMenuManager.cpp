@@ -19,7 +19,7 @@ LRESULT CALLBACK menuHookProc(int code, WPARAM wParam, LPARAM lParam)
         GetClassNameA(message->hwnd, name, sizeof name);
         if (std::strcmp(name, "#32768") == 0)
             if (const SkinPainterKind* kind = FindSkinPainter(kSkinMenuWindow))
-                AttachMenuWindow(message->hwnd, kind->procedure);
+                AttachMenuWindow(message->hwnd, kind->procedure ? kind->procedure : SkinMenuRoutingProc);
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }

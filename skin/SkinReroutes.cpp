@@ -7,6 +7,7 @@
 
 #include "platform/reroutes.h"
 #include "skin/SkinEngine.h"
+#include "skin/SkinControlPainters.h"
 
 namespace {
 
@@ -29,7 +30,13 @@ CSkinBase* painterOf(HWND window)
 
 bool hasSkinnedScrollBars(HWND window)
 {
-    return window && ownThread(window) && GetPropA(window, "PROP_Veneer") != nullptr;
+    return window && ownThread(window) && GetPropA(window, kScrollBarProperty) != nullptr;
+}
+
+// The skinned scroll-bar entries for a window that carries skinned scroll bars, else null.
+const SkinScrollBarEntries* skinnedBars(HWND window)
+{
+    return hasSkinnedScrollBars(window) ? &GetSkinScrollBarEntries() : nullptr;
 }
 
 // The window procedure reads and writes go beneath the painter: the caller sees and replaces
@@ -183,6 +190,8 @@ void setShown(HWND window, CSkinScroller::Bar& state, int bar, int wanted)
 
 int rerouteSetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw)
 {
+    if (auto* bars = skinnedBars(window); bars && bars->setScrollInfo)
+        return bars->setScrollInfo(window, bar, info, redraw);
     if (hasSkinnedScrollBars(window) || !scrollerOf(window))
         return platform::real::SetScrollInfo(window, bar, info, redraw);
     CSkinScroller* scroller = scrollerOf(window);
@@ -218,6 +227,8 @@ int rerouteSetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw)
 
 BOOL rerouteGetScrollInfo(HWND window, int bar, LPSCROLLINFO info)
 {
+    if (auto* bars = skinnedBars(window); bars && bars->getScrollInfo)
+        return bars->getScrollInfo(window, bar, info);
     CSkinScroller* scroller = hasSkinnedScrollBars(window) ? nullptr : scrollerOf(window);
     if (!scroller)
         return platform::real::GetScrollInfo(window, bar, info);
@@ -239,6 +250,8 @@ BOOL rerouteGetScrollInfo(HWND window, int bar, LPSCROLLINFO info)
 
 int rerouteSetScrollPos(HWND window, int bar, int position, BOOL redraw)
 {
+    if (auto* bars = skinnedBars(window); bars && bars->setScrollPos)
+        return bars->setScrollPos(window, bar, position, redraw);
     CSkinScroller* scroller = hasSkinnedScrollBars(window) ? nullptr : scrollerOf(window);
     if (!scroller)
         return platform::real::SetScrollPos(window, bar, position, redraw);
@@ -253,6 +266,8 @@ int rerouteSetScrollPos(HWND window, int bar, int position, BOOL redraw)
 
 int rerouteGetScrollPos(HWND window, int bar)
 {
+    if (auto* bars = skinnedBars(window); bars && bars->getScrollPos)
+        return bars->getScrollPos(window, bar);
     CSkinScroller* scroller = hasSkinnedScrollBars(window) ? nullptr : scrollerOf(window);
     if (!scroller)
         return platform::real::GetScrollPos(window, bar);
@@ -262,6 +277,8 @@ int rerouteGetScrollPos(HWND window, int bar)
 
 BOOL rerouteSetScrollRange(HWND window, int bar, int minimum, int maximum, BOOL redraw)
 {
+    if (auto* bars = skinnedBars(window); bars && bars->setScrollRange)
+        return bars->setScrollRange(window, bar, minimum, maximum, redraw);
     CSkinScroller* scroller = hasSkinnedScrollBars(window) ? nullptr : scrollerOf(window);
     if (!scroller)
         return platform::real::SetScrollRange(window, bar, minimum, maximum, redraw);
@@ -283,6 +300,8 @@ BOOL rerouteSetScrollRange(HWND window, int bar, int minimum, int maximum, BOOL 
 
 BOOL rerouteGetScrollRange(HWND window, int bar, LPINT minimum, LPINT maximum)
 {
+    if (auto* bars = skinnedBars(window); bars && bars->getScrollRange)
+        return bars->getScrollRange(window, bar, minimum, maximum);
     CSkinScroller* scroller = hasSkinnedScrollBars(window) ? nullptr : scrollerOf(window);
     if (!scroller)
         return platform::real::GetScrollRange(window, bar, minimum, maximum);
@@ -292,6 +311,20 @@ BOOL rerouteGetScrollRange(HWND window, int bar, LPINT minimum, LPINT maximum)
     *minimum = state->minimum;
     *maximum = state->maximum;
     return 1;
+}
+
+BOOL rerouteShowScrollBar(HWND window, int bar, BOOL show)
+{
+    if (auto* bars = skinnedBars(window); bars && bars->showScrollBar)
+        return bars->showScrollBar(window, bar, show);
+    return platform::real::ShowScrollBar(window, bar, show);
+}
+
+BOOL rerouteEnableScrollBar(HWND window, UINT bar, UINT arrows)
+{
+    if (auto* bars = skinnedBars(window); bars && bars->enableScrollBar)
+        return bars->enableScrollBar(window, bar, arrows);
+    return platform::real::EnableScrollBar(window, bar, arrows);
 }
 
 const platform::UserReroutes kReroutes = [] {
@@ -312,8 +345,9 @@ const platform::UserReroutes kReroutes = [] {
     table.GetScrollPos = rerouteGetScrollPos;
     table.SetScrollRange = rerouteSetScrollRange;
     table.GetScrollRange = rerouteGetScrollRange;
-    // ShowScrollBar and EnableScrollBar only differ for windows with skinned scroll bars,
-    // whose painters (of the scroll-bar family) install their own entries; pass through here.
+    // Both answer from the real entries except for windows with skinned scroll bars.
+    table.ShowScrollBar = rerouteShowScrollBar;
+    table.EnableScrollBar = rerouteEnableScrollBar;
     return table;
 }();
 

@@ -9,6 +9,7 @@
 #include "skin/SkinMenuManager.h"
 #include "skin/SkinResourceManager.h"
 #include "skin/VeneerApi.h"
+#include "skin/VeneerExports.h"
 
 namespace {
 
@@ -17,20 +18,40 @@ std::string textArgument(const char* text)
     return reinterpret_cast<uintptr_t>(text) < 0x10000 ? std::string() : std::string(text);
 }
 
-LRESULT CALLBACK shadowWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+} // namespace
+
+// The frame's shadow windows are driven by their frame painter through "VENEER_F": activation
+// goes on to the frame, a shadow shown while the frame's shadows are off or the frame is hidden
+// hides itself again, every message goes to the frame's handler of that shadow.
+LRESULT CALLBACK SkinShadowWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // The frame's shadow windows are driven by their frame painter through "VENEER_F".
-    if (auto* frame = static_cast<CSkinBase*>(GetPropA(window, "VENEER_F")))
-        (void)frame;
-    return DefWindowProcA(window, message, wParam, lParam);
+    auto* painter = static_cast<CSkinBase*>(GetPropA(window, "VENEER_F"));
+    CSkinFramePainter* frame = painter && painter->m_frame ? static_cast<CSkinFramePainter*>(painter) : nullptr;
+    if (!frame)
+        return DefWindowProcA(window, message, wParam, lParam);
+    if (message == WM_ACTIVATE) {
+        LRESULT result = frame->ShadowWindowProc(window, message, wParam, lParam);
+        frame->OnShadowActivate(window, wParam, lParam);
+        return result;
+    }
+    if (message == WM_WINDOWPOSCHANGED && lParam) {
+        const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if ((position->flags & SWP_SHOWWINDOW) && (!frame->m_shadowOn || !IsWindowVisible(frame->m_window))) {
+            ShowWindow(window, SW_HIDE);
+            return 0;
+        }
+    }
+    return frame->ShadowWindowProc(window, message, wParam, lParam);
 }
+
+namespace {
 
 // The class of the frame shadow windows, registered when the library is loaded.
 __attribute__((constructor)) void registerShadowClass()
 {
     WNDCLASS description;
     description.style = CS_HREDRAW | CS_VREDRAW;
-    description.lpfnWndProc = shadowWindowProc;
+    description.lpfnWndProc = SkinShadowWindowProc;
     description.hCursor = LoadCursor(nullptr, IDC_ARROW);
     description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     description.lpszClassName = "ComboLBox ";

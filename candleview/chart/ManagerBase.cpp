@@ -865,3 +865,36 @@ int CManagerBase::GetExtraPointCount() { return 0; }
 int CManagerBase::IsPointPastData(int index) { return index >= dataCount ? 1 : 0; }
 int CManagerBase::IsPointShown(int index) { return HasDayData(index); }
 void CManagerBase::GetGridPositions(std::vector<int>& positions) { positions.clear(); }
+
+int CManagerBase::GetPresetRange(double& high, double& low)
+{
+    high = low = 0;
+    return 0;
+}
+int CManagerBase::HasMiddleHistogram() { return 0; }
+int CManagerBase::GetMiddleHistogram(const int** values)
+{
+    if (values)
+        *values = nullptr;
+    return 0;
+}
+int CManagerBase::GetAuctionVolumes(const uint64_t** values)
+{
+    if (values)
+        *values = nullptr;
+    return 0;
+}
+float CManagerBase::GetScaleFraction() { return 0; }
+int CManagerBase::GetAuctionCursorIndex() { return -1; }
+int CManagerBase::GetCursorPointIndex() { return -1; }
+void CManagerBase::SetCursorVolumeMark(int, int) {}
+int CManagerBase::GetDDXBarCount() { return 0; }
+
+void CManagerBase::GetUserPeriod(int&, int&) {}
+std::string CManagerBase::GetCursorTimeText(int, int) { return {}; }
+int CManagerBase::GetTrendPointCount() { return dataCount; }
+void CManagerBase::OpenTrendChart(int) {}
+int CManagerBase::IsUserPeriodAskFirst() { return 0; }
+void CManagerBase::SetUserPeriodAskFirst(int) {}
+void CManagerBase::OnUserPeriodApplied() {}
+void CManagerBase::DrawTrendAxisExtras(HDC, int) {}

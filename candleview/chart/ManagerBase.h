@@ -2,7 +2,8 @@
 // its drawable element: the formula service and the chart's calculator, the configuration
 // sections, the time-sharing model and the K-line bar store, the security's trading sessions,
 // the indicator use counts, and the conversions between point indexes, times and dates.
-// Slot order of the 93 virtual operations is the contract with the derived charts.
+// Slot order of the virtual operations (1 to 122, appended only) is the contract with the
+// derived charts.
 //
 // Times handed out are seconds since 1970-01-01 UTC; their dates and minutes are Beijing time.
 #pragma once
@@ -171,6 +172,30 @@ public:
     virtual int IsPointPastData(int index);                                    // 103
     virtual int IsPointShown(int index);                                       // 104
     virtual void GetGridPositions(std::vector<int>& positions);                // 105
+    // Time-sharing panes: a preset price range (0 and 0: none), the middle histogram, the
+    // call-auction volumes, the owner's scale fraction, the cursor in the auction strip and in
+    // the minute points, and the volume mark of the cursor.
+    virtual int GetPresetRange(double& high, double& low);                     // 106
+    virtual int HasMiddleHistogram();                                          // 107
+    virtual int GetMiddleHistogram(const int** values);                        // 108
+    virtual int GetAuctionVolumes(const uint64_t** values);                    // 109
+    virtual float GetScaleFraction();                                          // 110
+    virtual int GetAuctionCursorIndex();                                       // 111
+    virtual int GetCursorPointIndex();                                         // 112
+    virtual void SetCursorVolumeMark(int y, int zeroY);                        // 113
+    // Indicator panes: bars that carry DDX-family data.
+    virtual int GetDDXBarCount();                                              // 114
+    // The period bar: the user period (1 days, 2 minutes), the cursor time label, the
+    // time-sharing point count, the time-sharing chart, the user-period question and the
+    // owner's own marks on the time axis.
+    virtual void GetUserPeriod(int& unit, int& count);                         // 115
+    virtual std::string GetCursorTimeText(int index, int period);              // 116
+    virtual int GetTrendPointCount();                                          // 117
+    virtual void OpenTrendChart(int flag);                                     // 118
+    virtual int IsUserPeriodAskFirst();                                        // 119
+    virtual void SetUserPeriodAskFirst(int flag);                              // 120
+    virtual void OnUserPeriodApplied();                                        // 121
+    virtual void DrawTrendAxisExtras(HDC dc, int top);                         // 122
 
     // Keeps the calculator's formula list equal to the indicators the panes show.
     void UpdateIndicatorUse(const std::string& name, bool add);

@@ -486,6 +486,10 @@ TEST_F(Lifecycle, ReleaseEndsADownloadInFlightWithoutWaitingForThePeer)
 {
     // The peer would answer the file-address query only when it stops (its lifetime ends), so a
     // release that waited for the exchange could return only after the peer had stopped.
+    // A fresh peer on the same port: a request of an earlier test that the old peer was still
+    // reading when that test released the store counts in no number of this one.
+    basePeer->stop();
+    startBasePeer();
     peerkit::HttpFaults faults;
     faults.slowMs = 10 * 60 * 1000;
     faults.onlyPath = peerbasedata::kFileAddressPath;

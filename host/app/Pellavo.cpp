@@ -4,6 +4,7 @@
 // Options of our own (besides the system's key=value arguments):
 //   --screenshot=FILE   saves the main frame as a PNG once it is up and closes the client
 //   --open=NAME[,NAME]  opens these panels (by their names in sysconfig.xml) once the frame is up
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cerrno>
@@ -54,6 +55,7 @@ struct ScreenshotTimer {
 ScreenshotTimer g_screenshot;
 
 int g_endPipe[2] = {-1, -1};
+std::atomic<HWND> g_frameWindow{nullptr};
 void onEndSignal(int signal)
 {
     const char code = char(signal);
@@ -126,12 +128,40 @@ int main(int argc, char** argv)
         sigaction(SIGTERM, &action, nullptr);
     }
 
+    // A signal during the start-up (the login dialog, say) ends the start-up: the quit message
+    // cancels a modal dialog and the host stops there. Once the frame is up it closes the frame.
+    const DWORD uiThread = GetCurrentThreadId();
+    MSG first;
+    PeekMessage(&first, nullptr, 0, 0, PM_NOREMOVE); // the thread's queue exists from now on
+    std::thread endWaiter([uiThread] {
+        char received = 0;
+        while (read(g_endPipe[0], &received, 1) < 0 && errno == EINTR) {
+        }
+        if (received == 0)
+            return; // the client ended by itself
+        std::printf("Pellavo: signal %d, closing\n", int(received));
+        std::fflush(stdout);
+        if (HWND frameWindow = g_frameWindow.load()) {
+            PostMessage(frameWindow, WM_FRAME_CLOSE_NO_ASK, 0, 0);
+            PostMessage(frameWindow, WM_CLOSE, 1, 0);
+        } else {
+            PostThreadMessage(uiThread, WM_QUIT, 0, 0);
+        }
+    });
+    auto stopEndWaiter = [&endWaiter] {
+        const char ended = 0;
+        (void)!write(g_endPipe[1], &ended, 1);
+        endWaiter.join();
+    };
+
     static CQuorvinApp app;
     if (!app.InitInstance(args)) {
+        stopEndWaiter();
         journaler::flushAll();
         return 1;
     }
     CMainFrame* frame = app.MainFrame();
+    g_frameWindow.store(frame->Hwnd());
     std::printf("Pellavo: the main window is up\n");
     std::fflush(stdout);
     frame->SetStatusProvider(host::statusLines);
@@ -143,18 +173,6 @@ int main(int argc, char** argv)
         at = comma == std::string::npos ? openPanels.size() : comma + 1;
     }
     InvalidateRect(frame->Hwnd(), nullptr, FALSE);
-
-    std::thread endWaiter([frameWindow = frame->Hwnd()] {
-        char received = 0;
-        while (read(g_endPipe[0], &received, 1) < 0 && errno == EINTR) {
-        }
-        if (received == 0)
-            return; // the client ended by itself
-        std::printf("Pellavo: signal %d, closing\n", int(received));
-        std::fflush(stdout);
-        PostMessage(frameWindow, WM_FRAME_CLOSE_NO_ASK, 0, 0);
-        PostMessage(frameWindow, WM_CLOSE, 1, 0);
-    });
 
     CFrameChannel channel;
     if (!channel.Start(frame->Hwnd(), app.LockName().empty() ? "pellavo" : app.LockName()))
@@ -169,9 +187,7 @@ int main(int argc, char** argv)
     }
     int code = app.Run();
     channel.Stop();
-    const char ended = 0;
-    (void)!write(g_endPipe[1], &ended, 1);
-    endWaiter.join();
+    stopEndWaiter();
     int exitCode = app.ExitInstance();
     journaler::flushAll();
     return exitCode ? exitCode : code;

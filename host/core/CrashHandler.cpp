@@ -1,4 +1,7 @@
 #include "CrashHandler.h"
+#include "CrashAnswer.h"
+
+#include <cerrno>
 
 #include <atomic>
 #include <csignal>
@@ -31,6 +34,8 @@ struct Prepared {
     char logPath[pathCapacity] = {};
     char wreckpost[pathCapacity] = {};
     char reboot[pathCapacity] = {};
+    char crashwarn[pathCapacity] = {};
+    char messageArg[pathCapacity] = {};
     char dumpName[256] = {};
     char uploadArg[pathCapacity] = {};
     char versionArg[320] = {};
@@ -321,6 +326,46 @@ void writeDump(int fd, int signal, siginfo_t* info, const ucontext_t* context, i
     writeText(fd, g_prepared.maps);
 }
 
+// Asks the user through the crash process (fork/execve, no shell; it shows the crash warning)
+// and waits for its answer, at most ten minutes. Its exit code crashAnswerCode(restart, send)
+// is the answer; a missing program, a crash of it or no answer in time: no restart, send.
+void askUser(bool& restart, bool& upload)
+{
+    restart = false;
+    upload = true;
+    if (access(g_prepared.crashwarn, X_OK) != 0)
+        return;
+    char* argv[] = {g_prepared.crashwarn, g_prepared.messageArg, nullptr};
+    pid_t child = fork();
+    if (child == 0) {
+        execve(g_prepared.crashwarn, argv, environ);
+        _exit(127);
+    }
+    if (child < 0)
+        return;
+    int status = 0;
+    for (int waited = 0;; ++waited) {
+        pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child)
+            break;
+        if ((done < 0 && errno != EINTR) || waited >= 6000) {
+            kill(child, SIGKILL);
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+            return;
+        }
+        struct timespec pause {0, 100000000};
+        nanosleep(&pause, nullptr);
+    }
+    if (!WIFEXITED(status))
+        return;
+    const int code = WEXITSTATUS(status) - kCrashAnswerBase;
+    if (code < 0 || code > 3)
+        return;
+    restart = (code & 1) != 0;
+    upload = (code & 2) != 0;
+}
+
 // Starts a program with its own arguments, never through a shell. A missing program is ignored.
 void startProgram(const char* path, char* const* argv)
 {
@@ -370,13 +415,17 @@ void crashHandler(int signal, siginfo_t* info, void* rawContext)
     mkdir(g_prepared.recordFolder, 0700);
     readMaps();
     int fd = open(g_prepared.dumpPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    // The crash dialog is not built yet: a first crash with the dialog allowed would ask; until
-    // then restart is no and upload is yes.
+    // Only the first crash with the dialog allowed asks the user; otherwise restart is no and
+    // upload is yes.
     bool dialog = first && g_prepared.dialogAllowed;
     if (fd >= 0) {
         writeDump(fd, signal, info, static_cast<const ucontext_t*>(rawContext), counter, dialog);
         close(fd);
     }
+    bool restart = false;
+    bool upload = true;
+    if (dialog)
+        askUser(restart, upload);
 
     Out dumpArg{g_prepared.dumpPathArg, sizeof g_prepared.dumpPathArg};
     dumpArg.add("strDumpPath=");
@@ -392,8 +441,8 @@ void crashHandler(int signal, siginfo_t* info, void* rawContext)
     char showDialog[] = "strShowDlg=0";
     char* argv[] = {g_prepared.wreckpost, g_prepared.dumpPathArg, g_prepared.extraPathArg,
                     g_prepared.uploadArg, g_prepared.versionArg, showDialog, nullptr};
-    startProgram(g_prepared.wreckpost, argv);
-    const bool restart = false;
+    if (upload)
+        startProgram(g_prepared.wreckpost, argv);
     if (restart) {
         char restartArg[] = "restart";
         char* rebootArgv[] = {g_prepared.reboot, restartArg, nullptr};
@@ -428,6 +477,8 @@ void prepareCrashHandler(const CrashConfig& config)
     copyText(p.logPath, sizeof p.logPath, config.installFolder + "/bin/log/zelion.log");
     copyText(p.wreckpost, sizeof p.wreckpost, config.installFolder + "/bin/Wreckpost");
     copyText(p.reboot, sizeof p.reboot, config.installFolder + "/bin/Reboot");
+    copyText(p.crashwarn, sizeof p.crashwarn, config.installFolder + "/bin/Crashwarn");
+    copyText(p.messageArg, sizeof p.messageArg, "message=" + config.warningText);
     copyText(p.dumpName, sizeof p.dumpName, config.dumpName);
     copyText(p.uploadArg, sizeof p.uploadArg, "strPostUrl=" + config.uploadAddress);
     copyText(p.versionArg, sizeof p.versionArg, "strVersion=" + config.dumpName);

@@ -3,9 +3,11 @@
 // signal, address, thread, registers, stack frames with module and offset, module map) using only
 // async-signal-safe calls on buffers prepared by prepareCrashHandler; no heap memory is read or
 // written (it holds passwords and tokens). Then a crash process is started with fork/execve (no
-// shell): the uploader Wreckpost with one argument per key=value; Reboot "restart" only when the
-// user asked for a restart in the crash dialog (there is none yet: restart no, upload yes). A
-// missing program is ignored. Last the signal's default action ends the process.
+// shell): for the first crash, when the dialog is allowed, the crash process Crashwarn shows the
+// crash warning and answers restart and upload (its exit code; anything else: restart no, upload
+// yes); then the uploader Wreckpost with one argument per key=value when upload is yes, and
+// Reboot "restart" when restart is yes. A missing program is ignored. Last the signal's default
+// action ends the process.
 #pragma once
 
 #include <functional>
@@ -19,6 +21,7 @@ struct CrashConfig {
     std::string uploadAddress;   // the crash upload address
     bool handling = true;        // false after disable_crush
     bool dialogAllowed = true;   // false after Runbyhof=1
+    std::string warningText;     // the crash warning's message (GBK; text 10103 of "system")
 };
 
 // "<product>_V<version>" with every "." replaced by "_".

@@ -187,6 +187,10 @@ HostServices makeDefaults()
         const char* url = urls ? urls->GetApiUrl(key) : nullptr;
         return std::string(url ? url : "");
     };
+    s.quoteSourceDescription = [] {
+        IMxQuoteSys* sys = systemSettings();
+        return sys ? sys->GetQuoteSourceDescription() : std::string();
+    };
     s.systemText = [](int id, const std::string& defaultText) {
         IMxInterfaceMng* manager = configuration();
         IMxStringTable* table = manager ? manager->GetStringTable() : nullptr;

@@ -56,6 +56,7 @@ struct HostServices {
     std::function<std::string()> f10Url;
     std::function<std::string(const std::string& key)> apiUrl; // the URL section's API address
     std::function<std::string(int id, const std::string& defaultText)> systemText; // "system" group
+    std::function<std::string()> quoteSourceDescription; // //ViDevore/QuoteSourceDescription @name
 
     // User interface: on a display the message box; headless the default logs the question and
     // answers Cancel or No, the answer that changes nothing.

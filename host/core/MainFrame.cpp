@@ -1,10 +1,15 @@
 #include "MainFrame.h"
+
+#include "AboutDialog.h"
+#include "FiveQuoteDialog.h"
+#include "GuideDialogs.h"
 #include "MxVisualManager.h"
 
 #include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <tinyxml.h>
 
 #include "CommandLineArgs.h"
@@ -18,9 +23,12 @@
 #include "common/TimeHelper.h"
 #include "common/VersionDefine.h"
 #include "platform/wingdi.h"
+#include "platform/winicon.h"
 #include "platform/winmonitor.h"
 #include "platform/winmessages.h"
 #include "platform/winuser.h"
+#include "host/IFrameWidget.h"
+#include "host/IToolBar.h"
 #include "userkeep/UserLog.h"
 
 namespace {
@@ -71,6 +79,9 @@ CMainFrame::~CMainFrame()
     if (m_hWnd && IsWindow(m_hWnd))
         DestroyWindow();
     m_inlinePanels.clear();
+    if (m_mainIcon)
+        DestroyIcon(m_mainIcon);
+    m_mainIcon = nullptr;
     std::string folder = installFolder() + "/PT";
     IFilePath::instance()->CreateFolder(folder);
     CPerformanceTesting::generateTestingReport(folder, "PerFormanceTesting.xls");
@@ -98,6 +109,10 @@ BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCo
                           ("IDResource:" + std::to_string(resourceId)).c_str());
     if (!CMDIFrameWndEx::LoadFrame(resourceId, style, parent, context))
         return FALSE;
+    if (HICON icon = LoadMainIcon()) {
+        SendMessage(WM_SETICON, 1 /* big */, LPARAM(icon));
+        SendMessage(WM_SETICON, 0 /* small */, LPARAM(icon));
+    }
     SetWindowText(m_title.c_str());
     ShowWindow(SW_HIDE);
     return TRUE;
@@ -127,6 +142,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT create)
         }
     }
     SetTimer(kClockTimer, 1000, nullptr);
+    // The guide window lives hidden with the frame.
+    m_guide = std::make_unique<CGuideDlg>(this);
+    if (!m_guide->CreateHidden(this))
+        m_guide.reset();
     if (CCommandLineArgs::ProcessArgs().Get("Runbyhof") == "1") {
         LONG style = ::GetWindowLong(m_hWnd, GWL_STYLE);
         style &= ~LONG(WS_POPUP | WS_MINIMIZE | WS_MAXIMIZE | WS_CAPTION | WS_THICKFRAME);
@@ -240,6 +259,19 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSKEYDOWN:
     case WM_CHAR:
         return ::DefWindowProc(m_hWnd, message, wParam, lParam);
+    case WM_MOVE: {
+        const LRESULT result = CMDIFrameWndEx::WindowProc(message, wParam, lParam);
+        // The tool bar follows the frame.
+        if (auto* toolBar = static_cast<IToolBar*>(
+                host::hostServices().serviceObject("ZelMenuBar.ToolBar", nullptr)))
+            toolBar->WaitToolBarPaint();
+        return result;
+    }
+    case WM_SETTINGCHANGE: {
+        const LRESULT result = CMDIFrameWndEx::WindowProc(message, wParam, lParam);
+        RecreateInterfaceFont();
+        return result;
+    }
     default:
         return CMDIFrameWndEx::WindowProc(message, wParam, lParam);
     }
@@ -373,6 +405,19 @@ void CMainFrame::OnHttpNotice(int code, const std::string& text)
 
 // ---- closing -----------------------------------------------------------------------------------
 
+void CMainFrame::RecreateInterfaceFont()
+{
+    // The class library's shared interface font after a change of the system's settings:
+    // 12 high, normal weight, ANSI characters, Swiss family, "宋体".
+    LOGFONT font{};
+    font.lfHeight = 12;
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = ANSI_CHARSET;
+    font.lfPitchAndFamily = FF_SWISS;
+    std::strncpy(font.lfFaceName, "宋体", sizeof font.lfFaceName - 1);
+    afxGlobalData.SetMenuFont(&font, TRUE);
+}
+
 bool CMainFrame::ExitQuestion()
 {
     int kind = host::hostServices().versionKind();
@@ -390,10 +435,13 @@ bool CMainFrame::ExitQuestion()
         return false;
     }
     // Kind 3: the exit page of the web frame service; without it the close goes on.
-    if (!host::hostServices().serviceObject("Pagecraft.FrameWidget", nullptr))
+    auto* widget =
+        static_cast<IFrameWidget*>(host::hostServices().serviceObject("Pagecraft.FrameWidget", nullptr));
+    if (!widget)
         return true;
-    MissingWindow("Pagecraft.FrameWidget msg_ewm");
-    return true;
+    const int answer = widget->ShowPage("msg_ewm", 2);
+    widget->Release(1);
+    return answer == 1;
 }
 
 void CMainFrame::OnClose()
@@ -412,6 +460,11 @@ void CMainFrame::OnDestroy()
     GetHotKeyManager()->SetPanelWindows({});
     if (m_clientArea.GetSafeHwnd())
         m_clientArea.UnsubclassWindow();
+    if (m_guide && m_guide->m_hWnd)
+        m_guide->DestroyWindow();
+    if (m_fiveQuote && m_fiveQuote->m_hWnd)
+        m_fiveQuote->DestroyWindow();
+    m_fiveQuoteWindow = nullptr;
     CMDIFrameWndEx::OnDestroy();
     PostQuitMessage(0);
 }
@@ -536,7 +589,11 @@ void CMainFrame::ShowWithGuide()
     ShowGuideImages({folder + "guide1.png", folder + "guide2.png", folder + "guide3.png"});
 }
 
-void CMainFrame::PlayGifGuide() { MissingWindow("CDlgGifPlayer"); }
+void CMainFrame::PlayGifGuide()
+{
+    CDlgGifPlayer player(nullptr);
+    player.DoModal();
+}
 
 void CMainFrame::SwitchActiveQuote(const std::string& code, WORD marketType)
 {
@@ -695,7 +752,8 @@ int CMainFrame::ExecuteCommand(const std::string& moduleId, const std::string& c
             return 0;
         }
         if (joined == "Quorvin.About") {
-            MissingWindow("CMxAboutDlg");
+            CMxAboutDlg about(this, LoadMainIcon());
+            about.DoModal();
             return 0;
         }
         if (joined == "Quorvin.LayoutSetting")
@@ -792,10 +850,30 @@ int CMainFrame::ToggleFullScreen()
 
 HWND CMainFrame::GetHwnd() { return m_hWnd; }
 
+static int mainIconId(int edition)
+{
+    return edition >= 5 && edition <= 9 ? 129 + (edition - 5) : 128;
+}
+
 HICON CMainFrame::LoadMainIcon()
 {
-    // The program icons (128, or 129-133 by edition) are not shipped yet.
-    return nullptr;
+    // The program icon of the edition: skin/icon/<id>.png, 128, or 129 to 133 for the
+    // editions 5 to 9. Loaded once per id; the frame keeps it for its life.
+    const int id = mainIconId(IVersionDefine::instance()->GetEdition());
+    std::lock_guard<std::mutex> lock(m_iconMutex);
+    if (id != m_mainIconId || !m_mainIcon) {
+        const std::string path = installFolder() + "/skin/icon/" + std::to_string(id) + ".png";
+        HICON icon = HICON(LoadImage(nullptr, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
+        if (!icon) {
+            host::hostLog(host::LOG_LEVEL_ERROR, "LoadMainIcon", "程序图标无法读取: " + path);
+            return m_mainIcon;
+        }
+        if (m_mainIcon)
+            DestroyIcon(m_mainIcon);
+        m_mainIcon = icon;
+        m_mainIconId = id;
+    }
+    return m_mainIcon;
 }
 
 void CMainFrame::GoHome()
@@ -912,11 +990,22 @@ int CMainFrame::IsBottomBarShown() { return CallOnUi<int>([&] { return m_bottomB
 int CMainFrame::CreateFiveQuoteWindow()
 {
     return CallOnUi<int>([&] {
-        if (m_fiveQuoteWindow)
-            return 1;
-        MissingWindow("CDlgNewFiveQuote");
-        return 0;
+        return CreateFiveQuotePanel();
     });
+}
+
+int CMainFrame::CreateFiveQuotePanel()
+{
+    if (m_fiveQuoteWindow)
+        return 1;
+    auto panel = std::make_unique<CDlgNewFiveQuote>(this);
+    if (!panel->CreatePanel(this)) {
+        host::hostLog(host::LOG_LEVEL_ERROR, "CMainFrame", "CDlgNewFiveQuote: 创建失败");
+        return 0;
+    }
+    m_fiveQuote = std::move(panel);
+    m_fiveQuoteWindow = m_fiveQuote->m_hWnd;
+    return 1;
 }
 
 void CMainFrame::SetFiveQuoteSize(int width, int height)
@@ -982,14 +1071,39 @@ void CMainFrame::CloseFiveQuoteByUser()
     }, false);
 }
 
-void CMainFrame::SetFiveQuoteValue(int) {}
-void CMainFrame::SetFiveQuoteField(int, std::string) {}
+void CMainFrame::SetFiveQuoteValue(int referencePriceThousandths)
+{
+    RunOnUi([this, referencePriceThousandths] {
+        if (m_fiveQuote && m_fiveQuote->QuotePage())
+            m_fiveQuote->QuotePage()->SetReferencePrice(referencePriceThousandths);
+    }, false);
+}
+
+void CMainFrame::SetFiveQuoteField(int fieldId, std::string text)
+{
+    RunOnUi([this, fieldId, text] {
+        if (m_fiveQuote && m_fiveQuote->QuotePage())
+            m_fiveQuote->QuotePage()->SetQuoteField(fieldId, text);
+    }, false);
+}
 
 int CMainFrame::ShowGuideImages(const std::vector<std::string>& pictures)
 {
     return CallOnUi<int>([&] {
-        MissingWindow(("CGuideDlg (" + std::to_string(pictures.size()) + " pictures)").c_str());
-        return 0;
+        if (!m_guide) {
+            MissingWindow("CGuideDlg");
+            return 0;
+        }
+        // Over the frame's own window rectangle, filled while hidden.
+        RECT frame;
+        ::GetWindowRect(m_hWnd, &frame);
+        ::SetWindowPos(m_guide->m_hWnd, nullptr, frame.left, frame.top, frame.right - frame.left,
+                       frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+        m_guide->ClearPages();
+        for (const std::string& picture : pictures)
+            m_guide->AddPage(picture);
+        ::ShowWindow(m_guide->m_hWnd, SW_SHOW);
+        return 1;
     });
 }
 

@@ -2,14 +2,15 @@
 // runs the frame's clock and timers, forwards frame events to the plug-in manager and offers
 // IMainWnd and IDockablePaneMng to every plug-in.
 //
-// Panels (inline, docking, pop-up), the prompt box, the about box, the guide, the GIF player and
-// the five-quote window come with the main window's layouts and panels; until then their
-// operations act as for a missing window, with a log line.
+// Panels open inline, docked or as pop-ups; the frame also keeps the five-quote panel and the
+// guide window, and runs the about box and the GIF player.
 #pragma once
 
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC* dc) override;
 };
+
+class CDlgNewFiveQuote;
+class CGuideDlg;
 
 class CMainFrame : public CMDIFrameWndEx, public IMainWnd, public IDockablePaneMng {
 public:
@@ -116,6 +120,8 @@ public:
     int ToggleFullScreen() override;
     HWND GetHwnd() override;
     HICON LoadMainIcon() override;
+    // The shared interface font made anew (after WM_SETTINGCHANGE).
+    void RecreateInterfaceFont();
     void GoHome() override;
     std::string GetProductName() override;
     int AddFollowerWindow(HWND window) override;
@@ -139,6 +145,8 @@ public:
     void SetBottomBarShown(int shown) override;
     int IsBottomBarShown() override;
     int CreateFiveQuoteWindow() override;
+    CDlgNewFiveQuote* FiveQuotePanel() const { return m_fiveQuote.get(); }
+    CGuideDlg* GuideWindow() const { return m_guide.get(); }
     void SetFiveQuoteSize(int width, int height) override;
     void SetFiveQuotePos(int x, int y) override;
     void SetCurrentBusinessWindow(std::string name) override;
@@ -169,6 +177,7 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& create) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCT create) override;
+    int CreateFiveQuotePanel();
     void OnDestroy() override;
     void OnClose() override;
     void OnTimer(UINT_PTR id) override;
@@ -218,6 +227,9 @@ private:
     int m_maximisedBeforeFullScreen = 0;
     RECT m_restoreRect {};
     std::string m_title;
+    HICON m_mainIcon = nullptr;   // the program icon of the running edition, loaded once
+    int m_mainIconId = 0;
+    std::mutex m_iconMutex;
     std::vector<std::string> m_inlinePanels;
     std::vector<HWND> m_followers;
     int m_startupDone = 0;
@@ -238,6 +250,8 @@ private:
     std::string m_currentBusinessWindow = "FenShiChart";
     bool m_fiveQuoteClosedByUser = false;
     HWND m_fiveQuoteWindow = nullptr;
+    std::unique_ptr<CDlgNewFiveQuote> m_fiveQuote;
+    std::unique_ptr<CGuideDlg> m_guide;
     bool m_closeWithoutAsking = false;
     std::atomic<bool> m_forcedRestartArmed{false};
     std::string m_forcedRestartText;

@@ -14,6 +14,7 @@
 #include "HostObjects.h"
 #include "HostServices.h"
 #include "MainFrame.h"
+#include "StartupDialogs.h"
 #include "VersionCheck.h"
 #include "common/FilePath.h"
 #include "common/PerformanceTesting.h"
@@ -27,6 +28,7 @@
 #include "platform/winmonitor.h"
 #include "platform/winuser.h"
 #include "userkeep/LoginAccount.h"
+#include "common/ErrorReport.h"
 
 using host::hostServices;
 using host::hostStep;
@@ -86,7 +88,7 @@ CQuorvinApp::CQuorvinApp()
     host::hostLog(host::LOG_LEVEL_INFO, "CQuorvinApp::CQuorvinApp", "Application start");
 }
 
-CQuorvinApp::~CQuorvinApp() = default;
+CQuorvinApp::~CQuorvinApp() { StopWaitingSlideshow(); }
 
 std::string CQuorvinApp::InstanceLockName(const std::string& modulePath)
 {
@@ -120,6 +122,7 @@ void CQuorvinApp::CleanUpLeftovers()
 
 void CQuorvinApp::EndStartup()
 {
+    StopWaitingSlideshow();
     traceCall("endStartup");
     if (m_frame && m_frame->Hwnd() && IsWindow(m_frame->Hwnd()))
         DestroyWindow(m_frame->Hwnd());
@@ -259,6 +262,8 @@ bool CQuorvinApp::InitInstance(const CCommandLineArgs& args)
     m_showCommand = flags.hidden ? SW_HIDE : SW_SHOWMAXIMIZED;
     crash.dialogAllowed = !flags.hidden;
     crash.handling = flags.crashHandling;
+    if (hostServices().systemText)
+        crash.warningText = hostServices().systemText(10103, "");
     host::crash::prepareCrashHandler(crash);
 
     // 20. Embedded browser run time.
@@ -285,8 +290,11 @@ bool CQuorvinApp::InitInstance(const CCommandLineArgs& args)
         return false;
     }
 
-    // 23. The waiting dialog comes with the start-up slideshow.
-    skipped("waiting dialog");
+    // 23. The slideshow runs modally on a thread of its own while the modules load.
+    // Running is set before the thread starts, so that a stop that comes at once is never undone.
+    traceCall("waiting:start");
+    WaitingSlideshow().SetRunning(true);
+    m_waitingThread = std::thread([] { WaitingSlideshow().DoModal(); });
 
     // 24. Status bar, data centre, keyboard wizard.
     traceCall("load:Infobar");
@@ -354,9 +362,13 @@ bool CQuorvinApp::InitInstance(const CCommandLineArgs& args)
         traceCall("frameNotify:2");
         hostServices().frameNotify(2);
     }
-    // 32. The advert page comes with the start-up slideshow and advertising page.
-    if (m_loginResult.advertFlag == 1)
-        skipped("advert dialog");
+    // 32. The advertising page the login result asks for.
+    if (m_loginResult.advertFlag == 1) {
+        traceCall("advert");
+        m_advertising = std::make_unique<CDlgAdvertising>();
+        if (!m_advertising->CreateAndShow(m_loginResult.advertUrl))
+            m_advertising.reset();
+    }
     // 33. Message centre.
     m_messageCenter = GetObjectManager()->GetObject("ZelTools.MessageCenter", nullptr);
     if (!m_messageCenter)
@@ -366,6 +378,8 @@ bool CQuorvinApp::InitInstance(const CCommandLineArgs& args)
     pool->addTask(pool->generateTaskId(), std::make_shared<CustomServiceTask>());
     // 35.
     hostStep("end");
+    if (StopWaitingSlideshow())
+        traceCall("waiting:end");
     // 36. Infopop entities, Panehost entities.
     // The entities run by themselves (modal or not at all); their answers are not used.
     traceCall("load:Infopop.dll");
@@ -390,10 +404,27 @@ bool CQuorvinApp::InitInstance(const CCommandLineArgs& args)
     return true;
 }
 
+CDlgNewWaitingAd& CQuorvinApp::WaitingSlideshow()
+{
+    // One slideshow for the process; its pictures are read once, from the install folder.
+    static CDlgNewWaitingAd slideshow;
+    return slideshow;
+}
+
+bool CQuorvinApp::StopWaitingSlideshow()
+{
+    if (!m_waitingThread.joinable())
+        return false;
+    WaitingSlideshow().Stop();
+    m_waitingThread.join();
+    return true;
+}
+
 int CQuorvinApp::DoLogin()
 {
     IVersionDefine* version = IVersionDefine::instance();
-    (void)hostServices().apiUrl("HttpErrorReport");
+    // The error reporter of the common library sends to the configured address.
+    CErrorReport::instance()->setReportUrl(hostServices().apiUrl("HttpErrorReport"));
     auto* login = static_cast<IDoLogin*>(GetObjectManager()->GetObject("Login.LoginObj", nullptr));
     int code = 2;
     if (login) {
@@ -430,6 +461,7 @@ bool CQuorvinApp::VersionHandOff()
     handOff.update = m_update;
     handOff.mainWindow = m_frame ? m_frame->Hwnd() : nullptr;
     handOff.ownVersion = IVersionDefine::instance()->GetVersion();
+    handOff.setGrayOpen = [](bool gray) { ILoginAccount::instance()->SetGrayFlag(gray); };
     handOff.startUpdater = [] {
         traceCall("start:Updater");
         hostServices().startProgram(programFolder() + "/bin/Updater", "-mod fromquorvin");

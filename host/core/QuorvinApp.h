@@ -17,6 +17,9 @@ class CMainFrame;
 class IUpdateObj;
 class TiXmlDocument;
 
+class CDlgAdvertising;
+class CDlgNewWaitingAd;
+
 class CQuorvinApp : public CWinAppEx {
 public:
     CQuorvinApp();
@@ -56,6 +59,8 @@ private:
     void OnOpenPanelWithDefaultVersion(int code);
     void CleanUpLeftovers();
     void EndStartup();
+    static CDlgNewWaitingAd& WaitingSlideshow();
+    bool StopWaitingSlideshow();
 
     std::unique_ptr<TiXmlDocument> m_systemConfig;
     std::unique_ptr<TiXmlDocument> m_systemLayout;
@@ -66,6 +71,8 @@ private:
     void* m_messageCenter = nullptr;
     void* m_infoPushCentre = nullptr;
     LoginResult m_loginResult;
+    std::unique_ptr<CDlgAdvertising> m_advertising;
+    std::thread m_waitingThread;
     int m_loginCode = 0;
     int m_showCommand = 1;
     std::string m_crashUploadAddress;

@@ -483,6 +483,18 @@ void CLayoutView::OnEditCommand(int id)
         AddWindow(info->GetCaption(), info->GetLocation());
 }
 
+LRESULT CMxTabCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = CMFCTabCtrl::WindowProc(message, wParam, lParam);
+    if (message == WM_RBUTTONUP && m_hWnd) {
+        if (HWND parent = ::GetParent(m_hWnd)) {
+            int record[3] = {1, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ::SendMessage(parent, WM_TAB_RCLICK, 0, reinterpret_cast<LPARAM>(record));
+        }
+    }
+    return result;
+}
+
 LRESULT CLayoutView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     static const UINT changeActiveTab = AFX_WM_CHANGE_ACTIVE_TAB;

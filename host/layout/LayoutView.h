@@ -57,9 +57,12 @@ private:
     HWND m_hosted = nullptr;
 };
 
+// The tab strip of a pane view; a right-button release is told to the parent as 1124 with the
+// record {1, x, y} (the position in the strip's client coordinates).
 class CMxTabCtrl : public CMFCTabCtrl {
 public:
     void PostNcDestroy() override {}
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 class CLayoutView : public CView, public ILayoutPanel {

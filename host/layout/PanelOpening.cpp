@@ -141,10 +141,12 @@ int CMainFrame::OpenPanel(const std::string& panelName, const std::string& owner
     }
     if (panelName == "new_five_quote") {
         m_fiveQuoteClosedByUser = false;
-        if (!m_fiveQuoteWindow) {
-            MissingWindow("CDlgNewFiveQuote");
-            return done(0);
-        }
+        if (int created = CreateFiveQuotePanel(); created != 1)
+            return done(created);
+        RECT frame;
+        ::GetWindowRect(m_hWnd, &frame);
+        SetFiveQuotePos(frame.right - frame.left - 312, m_topBarShown ? 385 : 329);
+        SetFiveQuoteSize(297, 254);
         return done(1);
     }
     if (panelName == "quote_site_browse") {

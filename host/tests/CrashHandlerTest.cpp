@@ -9,6 +9,12 @@
 #include <unistd.h>
 
 #include "CrashHandler.h"
+#include "CrashAnswer.h"
+#include "CrashWarningDialog.h"
+#include "Scripted.h"
+#include "platform/winctrl.h"
+
+#include <functional>
 #include "TestFolder.h"
 
 namespace fs = std::filesystem;
@@ -151,6 +157,79 @@ TEST_F(CrashTest, HiddenStartAsksNothingAndAbortIsHandled)
     EXPECT_NE(dump.find("signal = 6 SIGABRT"), std::string::npos);
     EXPECT_NE(dump.find("dialog = 0"), std::string::npos);
     EXPECT_EQ(uploads(1).size(), 1u);
+}
+
+TEST_F(CrashTest, TheCrashProcessAnswersRestartAndUpload)
+{
+    // The crash process answers by its exit code; a code that is no answer counts as "no
+    // restart, send the report".
+    const struct {
+        int code;
+        bool upload;
+        bool restart;
+    } cases[] = {{11, false, true}, {13, true, true}, {12, true, false}, {1, true, false}};
+    const fs::path bin = folder.path() / "bin";
+    auto script = [&](const char* name, const std::string& body) {
+        std::ofstream(bin / name) << "#!/bin/sh\n" << body;
+        fs::permissions(bin / name, fs::perms::owner_all);
+    };
+    script("Reboot", "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/reboot.part\"\n"
+                     "mv \"$(dirname \"$0\")/reboot.part\" \"$(dirname \"$0\")/reboot.args\"\n");
+    for (const auto& c : cases) {
+        for (const char* file : {"wreckpost.args", "reboot.args", "crashwarn.args"})
+            fs::remove(bin / file);
+        fs::remove_all(bin / "Record");
+        script("Crashwarn", "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/crashwarn.args\"\nexit " +
+                                std::to_string(c.code) + "\n");
+        EXPECT_EQ(runProbe({"segv"}), SIGSEGV) << c.code;
+        // The handler waited for the answer: the crash process has run with the message.
+        EXPECT_EQ(readAll(bin / "crashwarn.args"), "message=\n") << c.code;
+        if (c.restart) {
+            for (int i = 0; i < 500 && !fs::exists(bin / "reboot.args"); ++i)
+                usleep(10000);
+            EXPECT_EQ(readAll(bin / "reboot.args"), "restart\n") << c.code;
+        }
+        if (c.upload)
+            EXPECT_EQ(uploads(1).size(), 1u) << c.code;
+        else
+            EXPECT_FALSE(fs::exists(bin / "wreckpost.args")) << c.code;
+        if (!c.restart)
+            EXPECT_FALSE(fs::exists(bin / "reboot.args")) << c.code;
+    }
+}
+
+TEST(CrashWarningDialog, ButtonsAndTheSendLogBox)
+{
+    const struct {
+        std::function<void(HWND)> act;
+        INT_PTR answer;
+        int sendLog;
+    } cases[] = {
+        {[](HWND d) { SendMessage(d, WM_COMMAND, IDOK, 0); }, IDOK, 1},
+        {[](HWND d) {
+             CheckDlgButton(d, CCrashWarningDlg::kSendLog, BST_UNCHECKED);
+             SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+         },
+         IDCANCEL, 0},
+        {[](HWND d) { PostMessage(GetDlgItem(d, IDOK), WM_KEYDOWN, VK_ESCAPE, 0); }, IDCANCEL, 1},
+        {[](HWND d) { SendMessage(d, WM_CLOSE, 0, 0); }, IDCANCEL, 1},
+    };
+    for (const auto& c : cases) {
+        quorvin_test::ScriptOwner owner;
+        std::string message;
+        owner.play({[&](HWND d) {
+                        char text[64] = {};
+                        GetDlgItemText(d, CCrashWarningDlg::kMessage, text, sizeof text);
+                        message = text;
+                        EXPECT_EQ(IsDlgButtonChecked(d, CCrashWarningDlg::kSendLog), BST_CHECKED);
+                        c.act(d);
+                    },
+                    [](HWND) {}});
+        CCrashWarningDlg dialog(CWnd::FromHandle(owner.handle), "程序出错了");
+        EXPECT_EQ(dialog.DoModal(), c.answer);
+        EXPECT_EQ(dialog.m_sendLog, c.sendLog);
+        EXPECT_EQ(message, "程序出错了");
+    }
 }
 
 TEST(CrashDumpName, PointsBecomeUnderscores)

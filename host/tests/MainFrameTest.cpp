@@ -2,6 +2,10 @@
 // activation, followers, WM_COPYDATA and the channel for other programs, and its picture.
 #include <gtest/gtest.h>
 
+#include "host/IFrameWidget.h"
+#include "host/IToolBar.h"
+#include "platform/winicon.h"
+
 #include <atomic>
 #include <cstring>
 #include <sys/stat.h>
@@ -12,7 +16,9 @@
 
 #include "FrameChannel.h"
 #include "FrameTimerTable.h"
+#include "FiveQuoteDialog.h"
 #include "GoldenImage.h"
+#include "GuideDialogs.h"
 #include "HostLog.h"
 #include "HostObjects.h"
 #include "HostServices.h"
@@ -139,7 +145,17 @@ void exerciseSlots(CMainFrame& frame, std::vector<std::string>& menuCommands)
     platform::pumpMessages();
     // 13, 14, 16
     EXPECT_EQ(service->GetHwnd(), frame.Hwnd());
-    EXPECT_EQ(service->LoadMainIcon(), nullptr);
+    // 14: the program icon of the edition (0: resource 128), the same handle each time.
+    HICON icon = service->LoadMainIcon();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(service->LoadMainIcon(), icon);
+    ICONINFO iconInfo;
+    ASSERT_TRUE(GetIconInfo(icon, &iconInfo));
+    BITMAP iconBitmap{};
+    GetObject(iconInfo.hbmColor, sizeof iconBitmap, &iconBitmap);
+    EXPECT_EQ(iconBitmap.bmWidth, 48);
+    DeleteObject(iconInfo.hbmColor);
+    DeleteObject(iconInfo.hbmMask);
     EXPECT_EQ(service->GetProductName(), "Quorvin");
     // 15: version kind 1 sends the home tool-bar linkage.
     TestBizWindow toolbar;
@@ -194,27 +210,61 @@ void exerciseSlots(CMainFrame& frame, std::vector<std::string>& menuCommands)
     EXPECT_EQ(service->IsBottomBarShown(), 1);
     service->SetBottomBarShown(0);
     EXPECT_EQ(service->IsBottomBarShown(), 0);
-    // 37-46: the five-quote window is not there yet; the flags are kept.
-    EXPECT_EQ(service->CreateFiveQuoteWindow(), 0);
-    service->SetFiveQuoteSize(10, 10);
-    service->SetFiveQuotePos(1, 1);
+    // 37-46: the five-quote window is made once and placed; the flags are kept.
+    EXPECT_EQ(service->CreateFiveQuoteWindow(), 1);
+    service->IsStartupDone();
+    CDlgNewFiveQuote* panel = frame.FiveQuotePanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(service->CreateFiveQuoteWindow(), 1);
+    EXPECT_EQ(frame.FiveQuotePanel(), panel);
+    EXPECT_EQ(GetParent(panel->m_hWnd), frame.Hwnd());
+    service->SetFiveQuoteSize(297, 254);
+    service->SetFiveQuotePos(11, 12);
     service->SetCurrentBusinessWindow("TechAnalysis");
     service->IsStartupDone();
+    RECT placed;
+    GetWindowRect(panel->m_hWnd, &placed);
+    MapWindowPoints(nullptr, frame.Hwnd(), reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(placed.right - placed.left, 297);
+    EXPECT_EQ(placed.bottom - placed.top, 254);
     EXPECT_EQ(frame.CurrentBusinessWindow(), "TechAnalysis");
     service->SetFiveQuoteForBusinessWindow("TechAnalysis", 0);
     service->SetFiveQuoteForBusinessWindow("Elsewhere", 0);
     service->IsStartupDone();
     EXPECT_EQ(frame.FiveQuoteFlag("TechAnalysis"), 0);
     EXPECT_EQ(frame.FiveQuoteFlag("PriceBook"), 1);
+    service->ShowFiveQuoteForCurrent(); // flag 0 for the current window: stays hidden
+    service->IsStartupDone();
+    EXPECT_FALSE(IsWindowVisible(panel->m_hWnd));
+    service->SetCurrentBusinessWindow("PriceBook");
     service->ShowFiveQuoteForCurrent();
+    service->IsStartupDone();
+    EXPECT_TRUE(IsWindowVisible(panel->m_hWnd));
     service->HideFiveQuote();
     service->CloseFiveQuoteByUser();
     service->IsStartupDone();
-    EXPECT_FALSE(frame.FiveQuoteClosedByUser()); // no window: nothing to close
+    EXPECT_FALSE(IsWindowVisible(panel->m_hWnd));
+    EXPECT_TRUE(frame.FiveQuoteClosedByUser());
+    // The figures reach page 0; an id outside the grid changes nothing.
     service->SetFiveQuoteValue(10250);
-    service->SetFiveQuoteField(3, "10.25");
-    // 47
-    EXPECT_EQ(service->ShowGuideImages({"a.png"}), 0);
+    service->SetFiveQuoteField(10004, "10.30");
+    service->SetFiveQuoteField(3, "99.99");
+    service->IsStartupDone();
+    EXPECT_EQ(panel->QuotePage()->ReferencePrice(), 10250);
+    char last[32] = {};
+    GetDlgItemText(panel->QuotePage()->m_hWnd, 1152, last, sizeof last);
+    EXPECT_STREQ(last, "10.30");
+    EXPECT_EQ(panel->QuotePage()->TextColourOf(1152), CDlgPanKouInfo::kUp);
+    // 47: the guide goes over the frame with one page per picture.
+    EXPECT_EQ(service->ShowGuideImages({"a.png", "b.png"}), 1);
+    ASSERT_NE(frame.GuideWindow(), nullptr);
+    EXPECT_EQ(frame.GuideWindow()->PageCount(), 2);
+    EXPECT_TRUE(IsWindowVisible(frame.GuideWindow()->m_hWnd));
+    RECT guide, whole;
+    GetWindowRect(frame.GuideWindow()->m_hWnd, &guide);
+    GetWindowRect(frame.Hwnd(), &whole);
+    EXPECT_TRUE(EqualRect(&guide, &whole));
+    ShowWindow(frame.GuideWindow()->m_hWnd, SW_HIDE);
     // IDockablePaneMng
     IDockablePaneMng* panes = &frame;
     EXPECT_EQ(panes->OpenPanel("anything", 3), 9999);
@@ -391,6 +441,73 @@ TEST_F(FrameTest, ExitQuestionByVersionKind)
     SendMessage(last.Hwnd(), WM_CLOSE, 0, 0);
     EXPECT_TRUE(questions.empty());
     EXPECT_FALSE(IsWindow(last.Hwnd()));
+}
+
+class ScriptedWidget : public IFrameWidget {
+public:
+    int ShowPage(const std::string& page, int mode) override
+    {
+        calls.push_back("show " + page + " " + std::to_string(mode));
+        return answer;
+    }
+    void Release(int flag) override { calls.push_back("release " + std::to_string(flag)); }
+    int answer = 1;
+    std::vector<std::string> calls;
+};
+
+class CountingToolBar : public IToolBar {
+public:
+    int SetButtonState(const std::string&, int) override { return 1; }
+    int IsToolBarReady(int) override { return 1; }
+    void HideToolBar() override {}
+    void ShowToolBar() override {}
+    int IsToolBarShown() override { return 1; }
+    void MarkButton(const std::string&) override {}
+    void WaitToolBarPaint() override { ++follows; }
+    int IsAutoHide() override { return 0; }
+    int follows = 0;
+};
+
+TEST_F(FrameTest, ExitPageOfKind3ToolBarFollowsAndInterfaceFont)
+{
+    ScriptedWidget widget;
+    CountingToolBar toolBar;
+    host::hostServices().serviceObject = [&](const char* id, void*) -> void* {
+        if (std::string(id) == "Pagecraft.FrameWidget")
+            return static_cast<IFrameWidget*>(&widget);
+        if (std::string(id) == "ZelMenuBar.ToolBar")
+            return static_cast<IToolBar*>(&toolBar);
+        return nullptr;
+    };
+    // Kind 3: the exit page decides; the widget is released after each page.
+    versionKind = 3;
+    for (int answer : {0, 1}) {
+        CMainFrame another;
+        ASSERT_TRUE(another.LoadFrame(128, 0, nullptr, nullptr));
+        widget.answer = answer;
+        widget.calls.clear();
+        SendMessage(another.Hwnd(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(widget.calls, (std::vector<std::string>{"show msg_ewm 2", "release 1"}));
+        EXPECT_EQ(!IsWindow(another.Hwnd()), answer == 1) << answer;
+        platform::pumpMessages();
+    }
+    // A move of the frame: the tool bar follows.
+    const int before = toolBar.follows;
+    RECT placed{};
+    GetWindowRect(frame.Hwnd(), &placed);
+    MoveWindow(frame.Hwnd(), placed.left + 20, placed.top + 10, placed.right - placed.left,
+               placed.bottom - placed.top, TRUE);
+    platform::pumpMessages();
+    EXPECT_GT(toolBar.follows, before);
+    // A change of the system settings makes the interface font anew.
+    afxGlobalData.fontRegular.DeleteObject();
+    SendMessage(frame.Hwnd(), WM_SETTINGCHANGE, 0, 0);
+    LOGFONT font{};
+    ASSERT_NE(afxGlobalData.fontRegular.m_hObject, nullptr);
+    ASSERT_GT(GetObject(afxGlobalData.fontRegular.m_hObject, sizeof font, &font), 0);
+    EXPECT_EQ(font.lfHeight, 12);
+    EXPECT_EQ(font.lfWeight, FW_NORMAL);
+    EXPECT_STREQ(font.lfFaceName, "宋体");
 }
 
 TEST_F(FrameTest, ActivationNotices)

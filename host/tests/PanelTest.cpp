@@ -425,6 +425,26 @@ TEST_F(PanelTest, EditablePageSplitFilledAndSaved)
     SendMessage(left->m_hWnd, WM_COMMAND, context->GetSaveId(), 0);
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(prompts.size(), 1u);
+
+    // A right click on the pane's tab strip reaches the pane view (1124), which shows the edit
+    // menu at that point.
+    ASSERT_NE(left->TabStrip(), nullptr);
+    std::vector<POINT> menus;
+    auto previous = platform::setPopupMenuTracker([&](const platform::PopupMenuRequest& request) {
+        menus.push_back(request.point);
+        return UINT(0);
+    });
+    POINT at {12, 7};
+    POINT screen = at;
+    ClientToScreen(left->TabStrip()->m_hWnd, &screen);
+    platform::injectMouseClick(platform::MouseButton::Right, screen.x, screen.y);
+    platform::pumpMessages();
+    platform::setPopupMenuTracker(previous);
+    ASSERT_EQ(menus.size(), 1u);
+    POINT expected = at;
+    ClientToScreen(left->m_hWnd, &expected);
+    EXPECT_EQ(menus[0].x, expected.x);
+    EXPECT_EQ(menus[0].y, expected.y);
     GetObjectManager()->ClearObjects();
 }
 

@@ -1,8 +1,10 @@
 // The program itself, headless: it comes up, saves its frame, closes, unloads every module and
-// ends with code 0 (exit type 1).
+// ends with code 0 (exit type 1); with the login module and no display it ends not logged in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -13,19 +15,96 @@
 
 namespace fs = std::filesystem;
 
-TEST(Program, StartsShowsItsFrameAndEndsWithCodeZero)
+namespace {
+
+// An install folder of the built program in which bin/ lacks the named modules: links to
+// everything else, so the program runs as built, only without those modules. The folders the
+// program writes into (system/, User/) are copies: its saves stay in the test's folder.
+void linkInstallFolder(const fs::path& home, const std::vector<std::string>& leftOut)
 {
-    TestFolder folder;
-    const std::string picture = folder.file("frame.png");
-    const std::string logFolder = QUORVIN_DIST_DIR "/bin/log";
+    const fs::path dist = QUORVIN_DIST_DIR;
+    for (const auto& entry : fs::directory_iterator(dist)) {
+        const auto name = entry.path().filename();
+        if (name == "system" || name == "User")
+            fs::copy(entry.path(), home / name, fs::copy_options::recursive);
+        else if (name != "bin")
+            fs::create_symlink(entry.path(), home / name);
+    }
+    fs::create_directories(home / "bin");
+    for (const auto& entry : fs::directory_iterator(dist / "bin")) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(leftOut.begin(), leftOut.end(), name) == leftOut.end())
+            fs::create_symlink(entry.path(), home / "bin" / name);
+    }
+}
+
+// Starts the built program on the install folder home, headless, its output into a pipe.
+pid_t startProgram(const fs::path& home, const std::vector<std::string>& arguments, int& output)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return -1;
     pid_t child = fork();
     if (child == 0) {
         unsetenv("DISPLAY");
-        std::string screenshot = "--screenshot=" + picture;
-        execl(QUORVIN_DIST_DIR "/bin/Pellavo", "Pellavo", "checkrun=false", screenshot.c_str(),
-              static_cast<char*>(nullptr));
+        setenv("QUORVIN_HOME", home.c_str(), 1);
+        dup2(out[1], 1);
+        dup2(out[1], 2);
+        close(out[0]);
+        std::vector<char*> argv{const_cast<char*>("Pellavo")};
+        for (const auto& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(QUORVIN_DIST_DIR "/bin/Pellavo", argv.data());
         _exit(127);
     }
+    close(out[1]);
+    output = out[0];
+    return child;
+}
+
+std::string readAll(int fd)
+{
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, size_t(n));
+    close(fd);
+    return text;
+}
+
+} // namespace
+
+TEST(Program, WithTheLoginModuleAndNoDisplayNobodyIsLoggedInAndTheProgramEnds)
+{
+    // Nobody can type into a login dialog without a display: the program must not go on as
+    // logged in.
+    TestFolder folder;
+    linkInstallFolder(folder.path(), {});
+    ASSERT_TRUE(fs::exists(folder.path() / "bin" / "Login.so"));
+    int output = -1;
+    pid_t child = startProgram(folder.path(), {"checkrun=false"}, output);
+    ASSERT_GT(child, 0);
+    const std::string text = readAll(output);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << text;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+    EXPECT_NE(text.find("not logged in"), std::string::npos) << text;
+    EXPECT_EQ(text.find("the main window is up"), std::string::npos) << text;
+}
+
+TEST(Program, StartsShowsItsFrameAndEndsWithCodeZero)
+{
+    // Without the login module the host goes on with the account manager's stand-in account.
+    TestFolder folder;
+    linkInstallFolder(folder.path(), {"Login.so"});
+    const std::string picture = folder.file("frame.png");
+    const std::string logFolder = QUORVIN_DIST_DIR "/bin/log";
+    int output = -1;
+    pid_t child = startProgram(folder.path(), {"checkrun=false", "--screenshot=" + picture}, output);
+    ASSERT_GT(child, 0);
+    readAll(output);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
@@ -45,28 +124,20 @@ TEST(Program, StartsShowsItsFrameAndEndsWithCodeZero)
 
 TEST(Program, EndSignalClosesInOrder)
 {
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    pid_t child = fork();
-    if (child == 0) {
-        unsetenv("DISPLAY");
-        dup2(out[1], 1);
-        close(out[0]);
-        execl(QUORVIN_DIST_DIR "/bin/Pellavo", "Pellavo", "checkrun=false", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
+    TestFolder folder;
+    linkInstallFolder(folder.path(), {"Login.so"});
+    int output = -1;
+    pid_t child = startProgram(folder.path(), {"checkrun=false"}, output);
+    ASSERT_GT(child, 0);
     std::string text;
     char buffer[256];
     while (text.find("the main window is up") == std::string::npos) {
-        ssize_t n = read(out[0], buffer, sizeof buffer);
+        ssize_t n = read(output, buffer, sizeof buffer);
         ASSERT_GT(n, 0) << text;
         text.append(buffer, size_t(n));
     }
     kill(child, SIGTERM);
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, size_t(n));
-    close(out[0]);
+    text += readAll(output);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << text;

@@ -2,6 +2,8 @@
 // that are not built yet, each call recorded in order.
 #include <gtest/gtest.h>
 
+#include "common/ErrorReport.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -154,7 +156,7 @@ const std::vector<std::string> kStartupOrder = {
     "step:DoLogin",
     "skip:login",
     "versionCheck",
-    "skip:waiting dialog",
+    "waiting:start",
     "load:Infobar",
     "skip:status bar",
     "feedstore:init",
@@ -176,6 +178,7 @@ const std::vector<std::string> kStartupOrder = {
     "frameNotify:2",
     "skip:ZelTools.MessageCenter",
     "step:end",
+    "waiting:end",
     "load:Infopop.dll",
     "skip:Infopop.dll",
     "load:Panehost.dll",
@@ -338,6 +341,9 @@ TEST_F(StartupTest, LoginAndCompulsoryUpdateCalls)
     for (const char* call : {"login(1,8)", "update.CheckVersionImpl", "step:CheckUpdate",
                              "update.AskUserUpdate", "update.Release"})
         EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << call;
+    // The login step gave the error reporter its address.
+    EXPECT_EQ(CErrorReport::instance()->reportUrl(), "http://127.0.0.1:1/HttpErrorReport");
+    CErrorReport::instance()->setReportUrl("");
 }
 
 TEST_F(StartupTest, StartPanelsByVersionKindAndLoginCode)

@@ -317,6 +317,11 @@ public:
                                    DWORD dockFlags = 0, CBasePane* relative = nullptr,
                                    int relativeIndex = -1, BOOL outer = FALSE);
     virtual BOOL FloatPane(CRect rect, AFX_DOCK_METHOD method = DM_UNKNOWN, bool show = true);
+    // Docks beside `target` (a docked pane): above or below a pane of a left or right band
+    // (left or right of one in a top or bottom band) it shares the target's band, `rect`
+    // giving its length along the band; towards the frame's edge or away from it, it gets a
+    // band of its own just outside or inside the target's.
+    virtual BOOL DockToWindow(CDockablePane* target, DWORD alignment, LPCRECT rect = nullptr);
     // Becomes a tab of `target` (making a tabbed pane of it when it is a plain pane); answers
     // the pane the tab lives in.
     virtual CDockablePane* AttachToTabWnd(CDockablePane* target, AFX_DOCK_METHOD method,
@@ -400,7 +405,10 @@ public:
 
 // The smart-docking markers shown while a pane is dragged: four at the frame's edges and a
 // five-place guide over the pane under the pointer.
-enum class SmartDockPlace { None, Left, Top, Right, Bottom, Tab };
+// Left..Bottom are the frame's edge markers; GuideLeft..GuideBottom the guide's side markers,
+// which dock the dragged pane beside the pane under the pointer, sharing its band.
+enum class SmartDockPlace { None, Left, Top, Right, Bottom, Tab, GuideLeft, GuideTop, GuideRight,
+                            GuideBottom };
 class CSmartDockingManager {
 public:
     void Start(CFrameWnd* frame);
@@ -410,7 +418,8 @@ public:
     SmartDockPlace OnMouseMove(CPoint screen, CDockablePane* target);
     SmartDockPlace GetHighlighted() const { return m_highlighted; }
     BOOL IsStarted() const { return m_started; }
-    // Marker rectangles (screen), for drawing and tests.
+    // Marker rectangles (screen), for drawing and tests: `central` asks for the guide's marker
+    // of that direction (a Guide* place is always the guide's).
     CRect MarkerRect(SmartDockPlace place, bool central) const;
     std::vector<HWND> MarkerWindows() const;
     ~CSmartDockingManager() { Stop(); }
@@ -422,7 +431,7 @@ private:
     CRect m_targetRect;
     bool m_hasTarget = false;
     SmartDockPlace m_highlighted = SmartDockPlace::None;
-    std::vector<HWND> m_markers; // left, top, right, bottom, centre
+    std::vector<HWND> m_markers; // left, top, right, bottom, centre, guide left..bottom
     void placeMarkers();
 };
 
@@ -441,22 +450,35 @@ public:
     // Docks the pane on `alignment` (its rectangle gives the size across the side; empty:
     // the pane's current size); a pane already placed is taken out of its old place first.
     void DockPane(CBasePane* pane, DWORD alignment, LPCRECT rect = nullptr);
+    // Docks `pane` beside the docked `target` (see CDockablePane::DockToWindow).
+    BOOL DockPaneBeside(CBasePane* pane, CBasePane* target, DWORD alignment, LPCRECT rect);
     void FloatPane(CBasePane* pane, const CRect& screenRect);
     void RemovePaneFromDockManager(CBasePane* pane, BOOL destroy = FALSE,
                                    BOOL adjustLayout = TRUE);
     void SetAutoHide(CBasePane* pane, BOOL autoHide, DWORD alignment);
-    // Slides an auto-hidden pane out over the client area (show) or back in.
+    // Slides an auto-hidden pane out over the client area (show) or back in: a step of
+    // 1/m_nSlideSteps of its size each m_nSlideDelay ms (a timer of the frame); 0 steps: at once.
     void ShowAutoHidePane(CBasePane* pane, BOOL show);
+    // One step of every sliding pane; answers whether any is still moving.
+    BOOL OnSlideStep();
+    BOOL IsSliding() const;
+    static int m_nSlideSteps;
+    static int m_nSlideDelay;
+    static constexpr UINT_PTR kSlideTimer = 0xEC10;
     void AdjustDockingLayout();
     // Lays the docking area out in `client` (frame client coordinates); leaves the rest.
     void LayoutIn(CRect& client);
     BOOL IsPaneDocked(const CBasePane* pane) const;
     std::vector<CBasePane*> GetPaneList() const;
-    // Docked panes in docking order with their sides.
+    // Docked panes in docking order with their sides. Panes of one band share the strip
+    // along their side (size across it from the band's first pane), each `length` long along
+    // it (0: an equal share of what the others leave).
     struct Docked {
         CBasePane* pane;
         DWORD side;
         int size;
+        int band = 0;
+        int length = 0;
     };
     const std::vector<Docked>& DockedPanes() const { return m_docked; }
     // Auto-hidden panes of a side with the strip buttons (frame client coordinates).
@@ -464,7 +486,8 @@ public:
         CBasePane* pane;
         DWORD side;
         CRect button;
-        BOOL slidOut = FALSE;
+        BOOL slidOut = FALSE; // where the pane is going: out over the client, or back in
+        int shown = 0;        // pixels of it out now; the slide moves this towards its end
     };
     const std::vector<AutoHidden>& AutoHiddenPanes() const { return m_autoHidden; }
     CRect AutoHideStrip(DWORD side) const;
@@ -492,6 +515,7 @@ private:
     DWORD m_dwAutoHideAlignment = 0;
     std::vector<CBasePane*> m_panes;
     std::vector<Docked> m_docked;
+    int m_nextBand = 0;
     std::vector<AutoHidden> m_autoHidden;
     CSmartDockingManager m_smart;
     BOOL m_locked = FALSE;

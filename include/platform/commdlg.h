@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/winctrl.h"
 
@@ -111,6 +112,8 @@ constexpr int kCustomColourFirst = 200; // 16 custom colours
 constexpr int kRed = 300, kGreen = 301, kBlue = 302, kPreview = 310, kAddCustom = 320;
 constexpr int kFaceList = 400, kStyleList = 401, kSizeCombo = 402, kSample = 403;
 constexpr int kFolder = 500, kEntries = 501, kFileName = 502, kFileType = 503, kUp = 504;
+// The OFN_ flags of a shown file dialog (0 for another window), for responders.
+DWORD fileDialogFlags(HWND dialog);
 } // namespace commondialog
 
 } // namespace platform
@@ -161,6 +164,18 @@ constexpr int kPrinter = 600, kOutputFile = 601, kCopies = 602;
 } // namespace commondialog
 // The PDF file the print dialog will write to when DOCINFO names none (GBK path).
 void setDefaultPrintOutput(const std::string& path);
+// A finished print job: its pages as 32-bit 0x00RRGGBB rows of width x height pixels at 96
+// pixels per inch, the document name, and the PDF file DOCINFO named (empty: none).
+struct PrintedDocument {
+    std::string name;
+    std::string output;
+    int width = 0, height = 0;
+    std::vector<std::vector<uint32_t>> pages;
+};
+// Where EndDoc hands finished jobs when one is installed (a display backend's print
+// operation); answers whether the job printed. Without one, EndDoc writes the PDF file itself.
+using PrintSink = std::function<bool(const PrintedDocument& document)>;
+PrintSink setPrintSink(PrintSink sink);
 // Printer DCs alive (a deleted one's page is freed on the next print or this call).
 int livePrinterPages();
 } // namespace platform

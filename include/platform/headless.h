@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/winuser.h"
 
@@ -33,6 +34,11 @@ bool saveDCPng(HDC dc, const std::string& path);
 bool saveWindowPng(HWND window, const std::string& path, bool withFrame = true);
 // The same picture as a new 32-bit top-down bitmap (the caller deletes it).
 HBITMAP renderWindow(HWND window, bool withFrame = true);
+// The per-pixel alpha of a layered window's picture (UpdateLayeredWindow with ULW_ALPHA and an
+// AC_SRC_ALPHA blend from a 32-bit DIB section), one byte per pixel, top row first; false when
+// the window has none. The picture itself (renders, screenshots) holds the premultiplied
+// colours.
+bool layeredWindowAlpha(HWND window, int& width, int& height, std::vector<unsigned char>& alpha);
 
 // Size of the headless screen (default 1920 x 1080).
 void setScreenSize(int width, int height);

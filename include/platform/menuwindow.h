@@ -20,4 +20,25 @@ UINT runDrawnPopupMenu(const PopupMenuRequest& request);
 // The menu window showing the menu, or null (for GetMenuItemRect and tests).
 HWND findMenuWindow(HMENU menu);
 
+// The look of the drawn menu, for a frame look (the class library's visual manager) to take
+// over. Each call answers false to keep the plain look for that piece. Called on the thread
+// that shows the menu, while it paints.
+class MenuLook {
+public:
+    virtual ~MenuLook() = default;
+    // The background of a level's client area (before the items).
+    virtual bool fillBackground(HDC dc, HMENU menu, const RECT& client);
+    // The frame around a level's client area.
+    virtual bool drawBorder(HDC dc, HMENU menu, const RECT& client);
+    // The colour of an item's text (command, caption, highlighted and disabled state).
+    virtual bool itemTextColour(HMENU menu, UINT id, const std::string& text, bool highlighted,
+                                bool disabled, COLORREF& colour);
+    // The background of the highlighted item; may change the text colour it is given.
+    virtual bool highlightItem(HDC dc, HMENU menu, UINT id, const std::string& text,
+                               const RECT& item, COLORREF& textColour);
+};
+
+// Installs the look of every drawn menu (null: the plain look); answers the previous one.
+MenuLook* setMenuLook(MenuLook* look);
+
 } // namespace platform

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/winicon.h"
 #include "platform/winuser.h"
@@ -533,11 +534,26 @@ BOOL CloseClipboard();
 BOOL EmptyClipboard();
 BOOL IsClipboardFormatAvailable(UINT format);
 HWND GetClipboardOwner();
+// CF_BITMAP only (text goes through platform::setClipboardText): the clipboard, opened by the
+// calling thread, takes the bitmap over (EmptyClipboard or the next bitmap deletes it) and
+// answers it; null for another format, a handle that is no bitmap, or a closed clipboard.
+HANDLE SetClipboardData(UINT format, HANDLE data);
+// The clipboard's bitmap (still the clipboard's: do not delete it) while this thread has the
+// clipboard open; null otherwise.
+HANDLE GetClipboardData(UINT format);
 namespace platform {
 // The clipboard's text (GBK), for the edit controls and the display backend; false when no
 // text is there.
 bool clipboardText(std::string& text);
 void setClipboardText(const std::string& text);
+// The clipboard's picture as 32-bit 0x00RRGGBB rows, top row first, for the display backend;
+// false when no bitmap is there. `generation` changes with every change of the picture.
+bool clipboardPicture(int& width, int& height, std::vector<uint32_t>& pixels,
+                      unsigned long long* generation = nullptr);
+// Puts a picture on the clipboard (a new bitmap made from the pixels), keeping its text; an
+// empty size takes the picture away.
+void setClipboardPicture(int width, int height, const std::vector<uint32_t>& pixels);
+unsigned long long clipboardPictureGeneration();
 } // namespace platform
 
 // Menu item info, check-mark bitmaps, owner-drawn items, menu bars and the drawn pop-up menu.

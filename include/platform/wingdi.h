@@ -243,6 +243,13 @@ constexpr int HALFTONE = 4;
 constexpr int ALTERNATE = 1;
 constexpr int WINDING = 2;
 constexpr int MM_TEXT = 1;
+constexpr int MM_LOMETRIC = 2;
+constexpr int MM_HIMETRIC = 3;
+constexpr int MM_LOENGLISH = 4;
+constexpr int MM_HIENGLISH = 5;
+constexpr int MM_TWIPS = 6;
+constexpr int MM_ISOTROPIC = 7;
+constexpr int MM_ANISOTROPIC = 8;
 constexpr int AD_COUNTERCLOCKWISE = 1;
 constexpr int AD_CLOCKWISE = 2;
 constexpr int GM_COMPATIBLE = 1;
@@ -433,6 +440,18 @@ BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous);
 BOOL GetWindowOrgEx(HDC dc, LPPOINT origin);
 BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, LPPOINT previous);
 BOOL SetBrushOrgEx(HDC dc, int x, int y, LPPOINT previous);
+// Extents: honoured in MM_ISOTROPIC and MM_ANISOTROPIC (the fixed modes have their own, the
+// window extent a 96-pixel inch in the mode's units, y pointing up); MM_TEXT ignores them.
+// Blits, fills, rectangles, clip rectangles and text positions follow the mapping; lines,
+// curves, pen widths and font sizes are drawn in device units at the mapped position only.
+BOOL SetViewportExtEx(HDC dc, int x, int y, LPSIZE previous);
+BOOL GetViewportExtEx(HDC dc, LPSIZE extent);
+BOOL SetWindowExtEx(HDC dc, int x, int y, LPSIZE previous);
+BOOL GetWindowExtEx(HDC dc, LPSIZE extent);
+BOOL ScaleViewportExtEx(HDC dc, int xNumerator, int xDenominator, int yNumerator,
+                        int yDenominator, LPSIZE previous);
+BOOL ScaleWindowExtEx(HDC dc, int xNumerator, int xDenominator, int yNumerator, int yDenominator,
+                      LPSIZE previous);
 BOOL LPtoDP(HDC dc, LPPOINT points, int count);
 BOOL DPtoLP(HDC dc, LPPOINT points, int count);
 

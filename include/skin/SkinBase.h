@@ -90,6 +90,10 @@ public:
     int SetDrawItemEventItemVisible(const char* draw, const char* event, const char* sub, int visible, int redraw);
     int PlayDrawItemEventItemAnimate(const char* draw, const char* event, const char* sub, int play);
 
+    // Skinned scroll bars from the background image's bitmap: attach 0 only replaces the bitmap
+    // of bars the window has; otherwise the window gets them, owned by the owner painter.
+    void SetScrollBarImage(int attach, CSkinBase* owner);
+
     void ShowToolTip(BOOL show);
     void RelayToolTipEvent(WPARAM wParam, LPARAM lParam);
 
@@ -158,6 +162,22 @@ public:
     bool RouteFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     int SetTitleText(const char* text);
     std::string m_titleText;
+    // The frame's shadow windows: on or off (0 when the frame has no frame image, else 1) and
+    // a redraw after their settings changed. The frame painters draw them.
+    virtual int EnableShadow(int) { return 0; }
+    virtual void RedrawShadows() {}
+    // The messages of one of the frame's shadow windows ("ComboLBox ", property "VENEER_F");
+    // the frame painters dispatch them to the handler of that shadow. By default: the system's.
+    virtual LRESULT ShadowWindowProc(HWND shadow, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        return DefWindowProcA(shadow, message, wParam, lParam);
+    }
+    // A shadow window was activated or deactivated (after its default handling).
+    virtual void OnShadowActivate(HWND, WPARAM, LPARAM) {}
+    int m_shadowOn = 0;
+    int m_shadowSetting1 = 0, m_shadowSetting2 = 0, m_shadowSetting3 = 0;
+    int m_shadowDepth = 0; // 1 to 19
+    COLORREF m_shadowColour = 0;
 
     // 0 no frame (or a zoomed MDI child), 1 captioned, 2 captioned tool window, 3 border only.
     int m_frameKind = 0;

@@ -4,6 +4,7 @@
 // window calls that the controls and the host still make (Real_ entries go past the reroute).
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,7 @@ enum SkinKind : int {
     kSkinControlBar, kSkinMDIClient = 1025, kSkinMenuWindow = 1026, kSkinReBar = 1029,
     kSkinScrollCtrl = 1030, kSkinComWnd = 1034, kSkinPaintWindow = 1035,
     kSkinComboListBox = 2000, // chosen by class only, no kind code
+    kSkinDialogFrame = 2001,  // the dialog frame painter of Veneer_SubclassFrameEx, no kind code
 };
 
 // One painter kind in the registry: how attachment makes and feeds the painter of that kind.
@@ -112,6 +114,11 @@ struct SkinDCRedirectRecord {
 
 using SkinMsgCallback = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
+// An owner-draw item record of the menu and menu-bar painters; the engine keeps and frees them.
+struct SkinOwnerDrawItem {
+    virtual ~SkinOwnerDrawItem() = default;
+};
+
 class CSkinDetours {
 public:
     CSkinDetours();
@@ -137,6 +144,8 @@ public:
     int SetFrameEnableSkin(HWND key, int flag);
     bool IsFrameExcluded(HWND window) const;
     int SetEditTextColor(HWND window, COLORREF colour, int redraw);
+    // The dialog frame painter with the named window record (the default one as fallback).
+    int SubclassDialogFrame(HWND window, const char* name);
 
     // Colours and refresh.
     void SetAdjustValues(int hue, int saturation, int brightness);
@@ -151,6 +160,22 @@ public:
     HRGN CreateRegionFromColour(HBITMAP bitmap, COLORREF colour);
     void NudgeWindow(HWND window);
     int PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // The pop-up menu windows' procedure: their messages to the menu painter's handlers.
+    LRESULT MenuWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Menu registries: the menu painters store their records, owner-drawn menus and popup
+    // points here; the engine finds and frees them.
+    CSkinBase* FindMenuPainter(HWND window) const;
+    CSkinBase* FindMenuPainterByMenu(HMENU menu) const;
+    HMENU IsOwnerDrawnMenu(HMENU menu) const;
+    SkinOwnerDrawItem* FindMenuBarItem(SkinOwnerDrawItem* record) const;
+    SkinOwnerDrawItem* FindPopupItem(SkinOwnerDrawItem* record) const;
+    POINT GetMenuPopupPoint(HMENU menu) const; // (-100, -100) when none
+    void ClearMenuBarItems();
+    std::map<SkinOwnerDrawItem*, SkinOwnerDrawItem*> m_popupItems;
+    std::map<SkinOwnerDrawItem*, SkinOwnerDrawItem*> m_menuBarItems;
+    std::map<HMENU, HMENU> m_ownerDrawnMenus;
+    std::map<HMENU, POINT> m_menuPopupPoints;
 
     // Registries.
     CSkinFramePainter* FindFrame(HWND window) const;
@@ -198,6 +223,9 @@ CSkinWndManager* GetSkinEngine();
 // The engine if it exists (never makes one).
 CSkinWndManager* PeekSkinEngine();
 void DeleteSkinEngine();
+
+// The window procedure that routes a skinned pop-up menu window to the engine.
+LRESULT CALLBACK SkinMenuRoutingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The creation hook (hook mode).
 int InstallCreationHook();

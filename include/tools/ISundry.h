@@ -27,6 +27,21 @@ namespace tools {
 inline constexpr const char* kSundryServiceId = "ZelTools.MainInterface";
 }
 
+// The user's stock record. Its constructor values are what StockUserInfo::Clear restores:
+// every field zero, the 320-byte text area cleared, the divisor 1000 and the flag 1.
+struct StockUserInfo {
+    StockUserInfo() { Clear(); }
+    void Clear();
+
+    int32_t type = 0;
+    int32_t value = 0;
+    int64_t amount = 0;
+    uint16_t divisor = 1000;
+    uint16_t flag = 1;
+    int32_t extra = 0;
+    char text[320] = {};
+};
+
 class ISundry {
 public:
     virtual int ShowRelatedInfo(const common::CodeID& code) = 0;                           // 0

@@ -6,17 +6,22 @@
 #include "LoginDialog.h"
 #include "LoginPeer.h"
 #include "LoginService.h"
+#include "QuotePeer.h"
+#include "quoteserver/QuoteServer.h"
 #include "Scripted.h"
+#include "common/Convert.h"
 #include "common/HttpHelper.h"
 #include "config/IMxCommunication.h"
 #include "config/IMxInterfaceMng.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/headless.h"
+#include "platform/webview.h"
 #include "platform/winctrl.h"
 #include "userkeep/LoginAccount.h"
 
 #include <dlfcn.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -50,8 +55,38 @@ const auto* kEnvironment = ::testing::AddGlobalTestEnvironment(
         const std::string base = "http://127.0.0.1:28180";
         for (size_t at; (at = urls.find(base)) != std::string::npos;)
             urls.replace(at, base.size(), peer().baseUrl());
+        // The forgot-password page with a query of its own.
+        const std::string forget = "{Base}/tuc/forget.html\"";
+        urls.replace(urls.find(forget), forget.size(), "{Base}/tuc/forget.html?from=pc\"");
         testhome::writeFile("system/kwoconfig/Url.xml", urls);
+        // The shipped document as the source tree has it (a program run may have saved the
+        // install folder's copy in packed form).
+        std::ifstream shipped(QUORVIN_SOURCE_DIR "/config/dist/kwoconfig/ZelSystem.xml", std::ios::binary);
+        std::string system((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+        system.insert(system.rfind("</root>"),
+                      "<ViDevore><TucConfig Product=\"Quorvin\" "
+                      "FindAccUrl=\"" + peer().baseUrl() + "/web/tuc/forget.html\" "
+                      "FindAccCmpUrl=\"" + peer().baseUrl() + "/web/tuc/complete.html\"/></ViDevore>");
+        testhome::writeFile("system/kwoconfig/ZelSystem.xml", system);
     }));
+
+// Records what the dialog asked of the web view.
+struct RecordingWebView : platform::IWebView {
+    INT_PTR runPageDialog(const platform::WebPageDialog& page) override
+    {
+        pages.push_back(page);
+        return IDOK;
+    }
+    int openHiddenBrowser(const platform::HiddenBrowser& browser) override
+    {
+        hidden.push_back(browser);
+        return 7;
+    }
+    void closeHiddenBrowser(int id, bool force) override { closed.push_back({id, force}); }
+    std::vector<platform::WebPageDialog> pages;
+    std::vector<platform::HiddenBrowser> hidden;
+    std::vector<std::pair<int, bool>> closed;
+};
 
 struct Box {
     std::string text;
@@ -63,7 +98,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(peer().running());
-        peerState()->setSwitches({});
+        peerState()->reset();
+        peer().clearRequests();
         peer().setFaults({});
         ILoginAccount::instance()->Logout();
         ASSERT_NE(configuration(), nullptr);
@@ -195,6 +231,200 @@ TEST_F(LoginFixture, ServiceAnswersOnlyMode8AndStopsForADistributingAnnouncement
     peer().setFaults({0, true});
     EXPECT_EQ(service.Login(0, 8, &result), 2);
     setLoginWindows({});
+}
+
+TEST_F(LoginFixture, WithoutADisplayNobodyIsLoggedIn)
+{
+    // The real windows, no display and no owner: nobody could type into the dialog, so the
+    // answer is "not logged in" and the account manager holds nobody.
+    ASSERT_FALSE(platform::displayBackendActive());
+    setLoginDialogOwner(nullptr);
+    setLoginWindows({});
+    CDoLogin service;
+    LoginResult result;
+    EXPECT_EQ(service.Login(0, 8, &result), 1);
+    EXPECT_TRUE(ILoginAccount::instance()->getAccountInfo().quoteToken.empty());
+    LoginUserInfo user;
+    ILoginAccount::instance()->GetUserInfo(user);
+    EXPECT_TRUE(user.token.empty());
+}
+
+TEST_F(LoginFixture, HintsOverEmptyFieldsGoWithAClickOrText)
+{
+    run(false, {
+        [](HWND d) {
+            for (int id : {IDC_ACCOUNT, IDC_PASSWORD})
+                type(d, id, "");
+            click(d, IDC_TAB_ACCOUNT);
+            EXPECT_TRUE(visible(d, IDC_HINT_ACCOUNT));
+            EXPECT_TRUE(visible(d, IDC_HINT_PASSWORD));
+            click(d, IDC_HINT_ACCOUNT); // a click on the hint is one into the field
+            EXPECT_FALSE(visible(d, IDC_HINT_ACCOUNT));
+            EXPECT_EQ(GetFocus(), GetDlgItem(d, IDC_ACCOUNT));
+            type(d, IDC_PASSWORD, "x"); // text in the field
+            EXPECT_FALSE(visible(d, IDC_HINT_PASSWORD));
+            click(d, IDC_TAB_QR);
+            click(d, IDC_TAB_ACCOUNT); // back on a page whose fields hold text: no hint
+            EXPECT_TRUE(visible(d, IDC_HINT_ACCOUNT)); // the account is still empty
+            EXPECT_FALSE(visible(d, IDC_HINT_PASSWORD));
+            type(d, IDC_ACCOUNT, "demo");
+            type(d, IDC_PASSWORD, "");
+            click(d, IDC_TAB_ACCOUNT);
+            EXPECT_FALSE(visible(d, IDC_HINT_ACCOUNT));
+            EXPECT_TRUE(visible(d, IDC_HINT_PASSWORD));
+            // The account edition's code page has 6155 over the empty phone field.
+            click(d, IDC_TAB_CODE);
+            type(d, IDC_PHONE, "");
+            click(d, IDC_TAB_CODE);
+            EXPECT_TRUE(visible(d, IDC_HINT_ACCOUNT));
+            EXPECT_FALSE(visible(d, IDC_HINT_PHONE));
+            type(d, IDC_PHONE, "1");
+            EXPECT_FALSE(visible(d, IDC_HINT_ACCOUNT));
+        },
+        cancel,
+    });
+}
+
+TEST_F(LoginFixture, DemoAccountsOfThePeerSettingsLogIn)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        size_t accounts;
+    };
+    const Case cases[] = {
+        {"# none\n\n", true, 0},
+        {"demo = De#mo, 13800000009\n  # note\nsecond = x\n", true, 2},
+        {"demo Demo\n", false, 0},               // no "="
+        {"demo = \n", false, 0},                   // no password
+        {"qv_alice = other\n", false, 0},          // a built-in account
+        {"a = x\na = y\n", false, 0},              // twice
+        {"demo = Demo, 138-0000\n", false, 0},    // not a phone number
+    };
+    for (const Case& c : cases) {
+        std::vector<peerlogin::DemoAccount> accounts{{"keep", "me", "", ""}};
+        const common::Result result = peerlogin::parseDemoAccounts(c.text, accounts);
+        EXPECT_EQ(result.success, c.ok) << c.text;
+        EXPECT_EQ(accounts.size(), c.ok ? c.accounts : 1u) << c.text; // a failure takes nothing
+        if (!c.ok) {
+            EXPECT_NE(result.message.find("line "), std::string::npos) << result.message;
+        } else if (c.accounts == 2) {
+            EXPECT_EQ(accounts[0].password, "De#mo"); // '#' inside a password is no comment
+        }
+    }
+    // The shipped settings hold the demo account of the README; it logs in through the dialog.
+    std::vector<peerlogin::DemoAccount> shipped;
+    ASSERT_TRUE(peerlogin::readDemoAccounts(QUORVIN_DIST_DIR "/bin/login-accounts.conf", shipped).success);
+    ASSERT_FALSE(shipped.empty());
+    peerlogin::setDemoAccounts(shipped);
+    const peerlogin::DemoAccount demo = shipped[0];
+    EXPECT_TRUE(run(false, {[&](HWND d) {
+                             type(d, IDC_ACCOUNT, demo.account.c_str());
+                             type(d, IDC_PASSWORD, demo.password.c_str());
+                             click(d, IDC_LOGIN);
+                         },
+                         closeTimer}));
+    EXPECT_EQ(ILoginAccount::instance()->getAccountInfo().quoteToken, peerlogin::demoQuoteToken);
+    peerlogin::setDemoAccounts({});
+}
+
+TEST_F(LoginFixture, LinksOpenTheAccountCentrePagesInTheWebView)
+{
+    RecordingWebView view;
+    platform::setWebView(&view);
+    const std::string base = peer().baseUrl();
+    for (bool phone : {true, false}) {
+        view.pages.clear();
+        resetPageFlags();
+        run(phone, {
+            [&](HWND d) {
+                click(d, IDC_PRIVACY);
+                click(d, IDC_FORGOT);
+                click(d, IDC_FORGOT2);
+                click(d, IDC_FORGOT_ACC);
+                // Status 700: the account-completion page for the account just read.
+                type(d, IDC_ACCOUNT, phone ? "13800000002" : "qv_bob");
+                type(d, IDC_PASSWORD, "Bob#2026");
+                if (phone) { // the phone edition logs in by phone on the code page
+                    click(d, IDC_TAB_CODE);
+                    type(d, IDC_PHONE, "13800000002");
+                    type(d, IDC_CODE, peerlogin::demoSmsCode);
+                }
+                click(d, IDC_LOGIN);
+                EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, IDC_LOGIN))); // the dialog stays
+            },
+            cancel,
+        });
+        ASSERT_EQ(view.pages.size(), 5u) << phone;
+        using Kind = platform::WebPageDialog;
+        EXPECT_EQ(view.pages[0].kind, Kind::SystemHtml);
+        EXPECT_EQ(view.pages[0].address, base + "/web/tuc/privacy.html");
+        EXPECT_EQ(view.pages[0].title, Convert::gbk_2_utf8("隐私协议"));
+        EXPECT_EQ(view.pages[0].width, 1000);
+        // The account edition's forgot-password link names its client type; 6122 does not.
+        EXPECT_EQ(view.pages[1].address, base + "/web/tuc/forget.html?from=pc" +
+                                             (phone ? "" : "&client_type=1"));
+        EXPECT_EQ(view.pages[1].title, Convert::gbk_2_utf8("修改密码"));
+        EXPECT_EQ(view.pages[1].kind, Kind::EmbeddedBrowser);
+        EXPECT_EQ(view.pages[2].address, base + "/web/tuc/forget.html?from=pc");
+        EXPECT_EQ(view.pages[3].address.rfind(base + "/web/tuc/forget.html?account=", 0), 0u);
+        EXPECT_EQ(view.pages[3].title, Convert::gbk_2_utf8("修改账号"));
+        EXPECT_EQ(view.pages[4].address, base + "/web/tuc/complete.html?account=qv_bob");
+        EXPECT_EQ(view.pages[4].title, Convert::gbk_2_utf8("修改账号"));
+        // The hidden browser lived as long as the dialog.
+        ASSERT_FALSE(view.hidden.empty());
+        EXPECT_EQ(view.hidden.back().address, base + "/web/404");
+        EXPECT_EQ(view.hidden.back().backgroundArgb, 0xFF000000u);
+        ASSERT_FALSE(view.closed.empty());
+        EXPECT_EQ(view.closed.back(), std::make_pair(7, false));
+    }
+    EXPECT_TRUE(ILoginAccount::instance()->getAccountInfo().quoteToken.empty());
+    platform::setWebView(nullptr);
+}
+
+TEST_F(LoginFixture, TheRoadFromTheDialogToTheQuoteServerLogin)
+{
+    // The quote peer takes only the token that the login peer issues.
+    peerkit::TcpPeerOptions peerOptions;
+    peerOptions.name = "quote";
+    peerOptions.maxLifetimeMs = 60000;
+    peerkit::TcpPeer quotePeer(peerOptions);
+    peerquote::QuotePeerOptions options;
+    options.token = peerlogin::demoQuoteToken;
+    auto quoteService = peerquote::setupQuotePeer(quotePeer, options);
+    ASSERT_TRUE(quotePeer.start().success);
+    common::QuoteServerInfo info;
+    info.serverId = 7;
+    info.address = "127.0.0.1";
+    info.port = quotePeer.port();
+    info.name = "quote peer";
+    // The data centre's quote server client with its own sources: the account manager's.
+    auto connectOnce = [&] {
+        auto server = std::make_shared<feedstore::QuoteServer>(info);
+        EXPECT_TRUE(server->init().success);
+        const common::Result result = server->connect();
+        server->disconnect();
+        server->release();
+        return result.success;
+    };
+    EXPECT_FALSE(connectOnce()); // nobody logged in: no token, no quote login
+    EXPECT_EQ(quoteService->loginCount(), 0u);
+
+    ASSERT_TRUE(run(false, {[](HWND d) {
+                               type(d, IDC_ACCOUNT, "qv_alice");
+                               type(d, IDC_PASSWORD, "Alice#2026");
+                               enter(d, IDC_PASSWORD);
+                           },
+                           closeTimer}));
+    EXPECT_TRUE(connectOnce());
+    EXPECT_EQ(quoteService->loginCount(), 1u);
+    const auto logins = quotePeer.received(100);
+    ASSERT_FALSE(logins.empty());
+    const std::string& body = logins.back().message.body;
+    ASSERT_EQ(body.size(), 48u);
+    EXPECT_EQ(body.substr(16, std::strlen(peerlogin::demoQuoteToken)), peerlogin::demoQuoteToken);
+    EXPECT_EQ(body.substr(0, 5), "10001"); // the user id of the account
+    quotePeer.stop();
 }
 
 TEST(LoginEntryTest, ServiceObjectOnlyForTheExactName)
@@ -444,8 +674,13 @@ TEST_F(LoginFixture, PagesOfBothEditionsLookRight)
             },
             [&](HWND d) {
                 click(d, IDC_TAB_CODE);
+                type(d, IDC_PHONE, ""); // a phone that an earlier test saved is no part of it
                 click(d, IDC_TAB_ACCOUNT);
                 click(d, IDC_TAB_CODE);
+                // The code page's first visit fills in a phone number an earlier test of
+                // this process saved; it is no part of the picture either.
+                for (int id : {IDC_PHONE, IDC_CODE})
+                    type(d, id, "");
                 looks(d, "login_" + edition + "_code");
             },
             [&](HWND d) {

@@ -1,6 +1,8 @@
 #include <atomic>
+#include <cctype>
 #include <ctime>
 #include <deque>
+#include <set>
 #include <fstream>
 #include <mutex>
 #include <cstdlib>
@@ -11,6 +13,9 @@
 #include "common/Convert.h"
 #include "common/FilePath.h"
 #include "common/HttpHelper.h"
+#include "config/IMxCommunication.h"
+#include "config/IMxInterfaceMng.h"
+#include "modhost/IModulePluginMgr.h"
 #include "journaler/MxLogger.h"
 #include "userkeep/ActivityMgr.h"
 #include "userkeep/LoginAccount.h"
@@ -49,6 +54,24 @@ int intMember(const Json::Value& object, const char* key)
     return v.isInt() ? v.asInt() : 0;
 }
 
+// The ids of "activities" in an object ("data" of a login or authority reply); false when the
+// member is missing or not a list.
+bool activityIds(const Json::Value& data, std::set<int>& out)
+{
+    if (!data.isObject() || !data["activities"].isArray())
+        return false;
+    std::set<int> ids;
+    for (const Json::Value& id : data["activities"])
+        if (id.isInt())
+            ids.insert(id.asInt());
+    out = std::move(ids);
+    return true;
+}
+
+// The activity manager takes the state that came with a login (defined below).
+void takeActivities(const std::string& token, const std::set<int>& ids);
+void setActivityAuthorityUrl(const std::string& address);
+
 bool fillUser(const Json::Value& data, LoginUserInfo& info)
 {
     if (!data.isObject() || gbkMember(data, "token").empty())
@@ -63,6 +86,10 @@ bool fillUser(const Json::Value& data, LoginUserInfo& info)
     if (user.userId.empty())
         user.userId = gbkMember(data, "userid");
     user.statusCode = intMember(data, "status");
+    user.privilegeIndex = gbkMember(data, "privilegeIndex");
+    user.privilegeModel = gbkMember(data, "privilegeModel");
+    user.logoUrl = gbkMember(data, "logo");
+    activityIds(data, user.activities);
     if (data["isInterest"].isString())
         user.interest = std::atoi(data["isInterest"].asCString());
     info = user;
@@ -137,6 +164,7 @@ public:
             m_user = user;
             m_account = LoginAccountInfo{user.userId, quoteToken, refresh};
         }
+        takeActivities(user.token, user.activities);
         HttpHelper::getInstance()->setUserInfo(user.token, user.ucId);
         MXLOG(userkeepLogger(), journaler::LOG_INFO, "登录成功：用户%s 模式%d", __LINE__,
               "CLoginAccount::Login", user.userId.c_str(), mode);
@@ -171,8 +199,72 @@ public:
     }
     void setServiceUrls(const LoginServiceUrls& urls) override
     {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_urls = urls;
+        }
+        setActivityAuthorityUrl(urls.authorityUrl);
+    }
+    std::string PrepareUrl(const std::string& address) override
+    {
+        std::string token;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            token = m_user.token;
+        }
+        const bool web = address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
+        if (token.empty() || !web)
+            return address;
+        const size_t query = address.find('?');
+        const size_t fragment = address.find('#');
+        const std::string head = address.substr(0, fragment);
+        if (query != std::string::npos && query < fragment &&
+            ("&" + head.substr(query + 1)).find("&token=") != std::string::npos)
+            return address; // the page has its token already
+        const std::string tail = fragment == std::string::npos ? "" : address.substr(fragment);
+        const char joint = query == std::string::npos || query > fragment ? '?' : '&';
+        return head + joint + "token=" + percentEncoded(token) + tail;
+    }
+    bool GetGrayFlag() override { return m_gray.load(); }
+    void SetGrayFlag(bool gray) override { m_gray.store(gray); }
+    std::string GetUserPrivilegeIndex() override
+    {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_urls = urls;
+        return m_user.privilegeIndex;
+    }
+    std::string GetUserPrivilegeModel() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_user.privilegeModel;
+    }
+    int SaveLoginInfo(const std::string& account, const std::string& phone,
+                      const std::string& password, int remember) override
+    {
+        auto* plugins = IModulePluginMgr::getInstance();
+        auto* config = plugins ? static_cast<IMxInterfaceMng*>(plugins->GetServiceObject(
+                                     prefstore::kQuoteConfigServiceId, nullptr))
+                               : nullptr;
+        IMxCommunication* communication = config ? config->GetCommunication() : nullptr;
+        if (!communication) {
+            MXLOG(userkeepLogger(), journaler::LOG_ERROR, "无配置服务：登录信息未保存", __LINE__,
+                  "CLoginAccount::SaveLoginInfo");
+            return 0;
+        }
+        // The section writes the password in protected form only; unremembered it keeps none.
+        // The account list first: a fresh overlay takes the login choices only beside it.
+        const std::vector<std::string> saved = {account, remember ? password : std::string(), "", ""};
+        communication->SetRegisterAccounts(&saved, 1);
+        communication->SetLastLoginName(account);
+        communication->SetLastCodeLoginName(phone);
+        communication->SetSavePwd(remember ? 1 : 0);
+        communication->Save();
+        return 1;
+    }
+    int GetLogoUrl(std::string& out) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        out = m_user.logoUrl;
+        return out.empty() ? 0 : 1;
     }
 
 private:
@@ -182,7 +274,24 @@ private:
         return m_urls;
     }
 
+    static std::string percentEncoded(const std::string& text)
+    {
+        static const char hex[] = "0123456789ABCDEF";
+        std::string out;
+        for (unsigned char c : text) {
+            if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+                out += char(c);
+            } else {
+                out += '%';
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            }
+        }
+        return out;
+    }
+
     mutable std::mutex m_mutex;
+    std::atomic<bool> m_gray{false};
     LoginAccountInfo m_account;
     LoginUserInfo m_user;
     LoginServiceUrls m_urls;
@@ -224,20 +333,83 @@ private:
 
 class CActivityMgr final : public IActivityMgr {
 public:
+    bool IsActivityOpen(int activityId) override
+    {
+        LoginUserInfo user;
+        ILoginAccount::instance()->GetUserInfo(user);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (user.token.empty() || user.token != m_token)
+            return false; // nobody, or another login than the one the state belongs to
+        return m_open.count(activityId) != 0;
+    }
+    bool UseStockContestUrl(int activityId) override { return activityId == 1 && IsActivityOpen(1); }
     void refresh() override
     {
         m_count.fetch_add(1);
         m_last.store(static_cast<int64_t>(std::time(nullptr)));
-        MXLOG(userkeepLogger(), journaler::LOG_DEBUG, "刷新活动列表：第%lld次", __LINE__,
-              "CActivityMgr::refresh", static_cast<long long>(m_count.load()));
+        LoginUserInfo user;
+        ILoginAccount::instance()->GetUserInfo(user);
+        std::string address;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            address = m_authorityUrl;
+        }
+        if (user.token.empty() || address.empty())
+            return;
+        std::string reply;
+        Json::Value root;
+        std::set<int> ids;
+        if (!HttpHelper::getInstance()->post(address, "{\"token\":" + userkeep::jsonString(user.token) + "}",
+                                             reply) ||
+            !parseObject(reply, root) || !root["code"].isInt() || root["code"].asInt() != 0 ||
+            !activityIds(root["data"], ids)) {
+            // A reply that does not parse never replaces the state we have.
+            MXLOG(userkeepLogger(), journaler::LOG_ERROR, "活动状态刷新失败：%s", __LINE__,
+                  "CActivityMgr::refresh", HttpHelper::describeAddress(address).c_str());
+            return;
+        }
+        take(user.token, ids);
     }
     int64_t refreshCount() const override { return m_count.load(); }
     int64_t lastRefreshTime() const override { return m_last.load(); }
+    void setAuthorityUrl(const std::string& address) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_authorityUrl = address;
+    }
+
+    // The state that came with a login of this session token.
+    void take(const std::string& token, const std::set<int>& ids)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_token = token;
+        m_open = ids;
+    }
 
 private:
     std::atomic<int64_t> m_count{0};
     std::atomic<int64_t> m_last{0};
+    std::mutex m_mutex;
+    std::string m_authorityUrl;
+    std::string m_token;
+    std::set<int> m_open;
 };
+
+CActivityMgr& activityManager()
+{
+    static CActivityMgr manager;
+    return manager;
+}
+
+void takeActivities(const std::string& token, const std::set<int>& ids)
+{
+    activityManager().take(token, ids);
+}
+
+void setActivityAuthorityUrl(const std::string& address)
+{
+    activityManager().setAuthorityUrl(address);
+}
 
 } // namespace
 
@@ -255,8 +427,7 @@ IUserLog* IUserLog::instance()
 
 IActivityMgr* IActivityMgr::instance()
 {
-    static CActivityMgr manager;
-    return &manager;
+    return &activityManager();
 }
 
 namespace userkeep {

@@ -1,5 +1,6 @@
 // quorvin-peers: starts the demo peers on the loopback ports of a config file and runs until
 // SIGINT or SIGTERM, or until their lifetime is over.
+#include "LoginPeer.h"
 #include "handlers/Registrations.h"
 #include "journaler/MxLogger.h"
 
@@ -65,6 +66,16 @@ int main(int argc, char** argv)
     }
     if (lifetimeSeconds > 0)
         config.lifetimeSeconds = lifetimeSeconds;
+    // The demo accounts of the login peer: login-accounts.conf beside the config file.
+    std::vector<peerlogin::DemoAccount> demoAccounts;
+    const std::string accountsPath =
+        std::filesystem::path(configPath).parent_path().append("login-accounts.conf").string();
+    common::Result accounts = peerlogin::readDemoAccounts(accountsPath, demoAccounts);
+    if (!accounts) {
+        std::fprintf(stderr, "quorvin-peers: %s\n", accounts.message.c_str());
+        return 1;
+    }
+    peerlogin::setDemoAccounts(demoAccounts);
 
     // A handler rather than a blocked mask: the signal may reach any thread of the process.
     struct sigaction action {};

@@ -4,6 +4,8 @@
 
 #include <json/json.h>
 
+#include <fstream>
+#include <mutex>
 #include <sstream>
 
 namespace peerlogin {
@@ -11,34 +13,59 @@ namespace peerlogin {
 namespace {
 
 struct Account {
-    const char* account;
-    const char* password;
-    const char* phone;
+    std::string account;
+    std::string password;
+    std::string phone;
     int status; // 0 or the status code the login answers (700, 701)
-    const char* userId;
+    std::string userId;
 };
 
-// Known accounts. The passwords exist only on this test peer.
-const Account accounts[] = {
-    {"qv_alice", "Alice#2026", "13800000001", 0, "10001"},
-    {"qv_bob", "Bob#2026", "13800000002", 700, "10002"},
-    {"qv_carol", "Carol#2026", "13800000003", 701, "10003"},
-};
-
-const Account* findAccount(const std::string& account)
+// The built-in test accounts; the passwords exist only on this test peer. The accounts of the
+// settings file come after them.
+const std::vector<Account>& builtInAccounts()
 {
-    for (const auto& a : accounts)
-        if (account == a.account)
-            return &a;
-    return nullptr;
+    static const std::vector<Account> accounts = {
+        {"qv_alice", "Alice#2026", "13800000001", 0, "10001"},
+        {"qv_bob", "Bob#2026", "13800000002", 700, "10002"},
+        {"qv_carol", "Carol#2026", "13800000003", 701, "10003"},
+    };
+    return accounts;
 }
 
-const Account* findPhone(const std::string& phone)
+std::mutex demoMutex;
+std::vector<Account> demoAccounts;
+
+// A copy: the accounts of a lookup stay valid whatever the settings do meanwhile.
+std::vector<Account> accounts()
 {
-    for (const auto& a : accounts)
-        if (phone == a.phone)
-            return &a;
-    return nullptr;
+    std::vector<Account> all = builtInAccounts();
+    std::lock_guard<std::mutex> lock(demoMutex);
+    all.insert(all.end(), demoAccounts.begin(), demoAccounts.end());
+    return all;
+}
+
+bool findAccount(const std::string& account, Account& out)
+{
+    for (const auto& a : accounts())
+        if (!account.empty() && account == a.account)
+            return out = a, true;
+    return false;
+}
+
+bool findPhone(const std::string& phone, Account& out)
+{
+    for (const auto& a : accounts())
+        if (!phone.empty() && phone == a.phone)
+            return out = a, true;
+    return false;
+}
+
+std::string trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
 bool parseBody(const std::string& body, Json::Value& out)
@@ -89,15 +116,91 @@ peerkit::HttpReply loggedIn(const Account& a)
     data["account"] = a.account;
     data["interest"] = 0;
     data["status"] = a.status;
+    data["privilegeIndex"] = "quote,f10";
+    data["privilegeModel"] = "basic";
+    data["logo"] = "";
+    data["activities"].append(1); // the stock contest is open for every demo account
     return peerkit::HttpReply::json(write(reply));
 }
 
 } // namespace
 
+common::Result parseDemoAccounts(const std::string& text, std::vector<DemoAccount>& out)
+{
+    std::vector<DemoAccount> found;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        line = trimmed(line);
+        if (line.empty() || line[0] == '#') // a password may hold '#': whole-line comments only
+            continue;
+        const size_t equals = line.find('=');
+        const std::string where = "line " + std::to_string(number) + ": ";
+        if (equals == std::string::npos)
+            return common::Result::fail(where + "expected account = password[, phone]");
+        DemoAccount a;
+        a.account = trimmed(line.substr(0, equals));
+        std::string rest = line.substr(equals + 1);
+        const size_t comma = rest.find(',');
+        a.password = trimmed(rest.substr(0, comma));
+        if (comma != std::string::npos)
+            a.phone = trimmed(rest.substr(comma + 1));
+        if (a.account.empty() || a.password.empty())
+            return common::Result::fail(where + "an account needs a name and a password");
+        Account known;
+        bool taken = findAccount(a.account, known);
+        for (const auto& other : found)
+            taken = taken || other.account == a.account;
+        if (taken)
+            return common::Result::fail(where + "the account \"" + a.account + "\" exists already");
+        for (char c : a.phone)
+            if (c < '0' || c > '9')
+                return common::Result::fail(where + "a phone number has digits only");
+        a.userId = std::to_string(20001 + found.size());
+        found.push_back(a);
+    }
+    out = std::move(found);
+    return common::Result::ok();
+}
+
+common::Result readDemoAccounts(const std::string& path, std::vector<DemoAccount>& out)
+{
+    std::ifstream in(path);
+    if (!in) {
+        out.clear();
+        return common::Result::ok();
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    common::Result result = parseDemoAccounts(text.str(), out);
+    if (!result)
+        result.message = path + ", " + result.message;
+    return result;
+}
+
+void setDemoAccounts(std::vector<DemoAccount> accounts)
+{
+    std::vector<Account> converted;
+    for (auto& a : accounts)
+        converted.push_back({a.account, a.password, a.phone, 0, a.userId});
+    std::lock_guard<std::mutex> lock(demoMutex);
+    demoAccounts = std::move(converted);
+}
+
 void LoginPeerState::setSwitches(const LoginPeerSwitches& switches)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_switches = switches;
+}
+
+void LoginPeerState::reset()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_switches = {};
+    m_nextQr = 1;
+    m_qrSteps.clear();
 }
 
 LoginPeerSwitches LoginPeerState::switches() const
@@ -142,20 +245,20 @@ std::shared_ptr<LoginPeerState> setupLoginPeer(peerkit::HttpPeer& peer)
         Json::Value body;
         if (!parseBody(request.body, body))
             return fail(400, Convert::gbk_2_utf8("请求格式错误"));
-        const Account* a = findAccount(text(body, "account"));
-        if (!a || text(body, "password") != a->password)
+        Account a;
+        if (!findAccount(text(body, "account"), a) || text(body, "password") != a.password)
             return fail(1001, Convert::gbk_2_utf8("账号或密码错误"));
-        return loggedIn(*a);
+        return loggedIn(a);
     });
 
     peer.post("/account/authCodeLogin", [](const peerkit::HttpRequestView& request) {
         Json::Value body;
         if (!parseBody(request.body, body))
             return fail(400, Convert::gbk_2_utf8("请求格式错误"));
-        const Account* a = findPhone(text(body, "phone"));
-        if (!a || text(body, "code") != demoSmsCode)
+        Account a;
+        if (!findPhone(text(body, "phone"), a) || text(body, "code") != demoSmsCode)
             return fail(1002, Convert::gbk_2_utf8("验证码错误"));
-        return loggedIn(*a);
+        return loggedIn(a);
     });
 
     peer.post("/account/quoteToken", [](const peerkit::HttpRequestView& request) {
@@ -164,7 +267,7 @@ std::shared_ptr<LoginPeerState> setupLoginPeer(peerkit::HttpPeer& peer)
             return fail(400, Convert::gbk_2_utf8("请求格式错误"));
         const std::string token = text(body, "token");
         bool known = false;
-        for (const auto& a : accounts)
+        for (const auto& a : accounts())
             known = known || token == sessionToken(a);
         if (!known)
             return fail(401, Convert::gbk_2_utf8("登录已失效"));
@@ -173,6 +276,24 @@ std::shared_ptr<LoginPeerState> setupLoginPeer(peerkit::HttpPeer& peer)
         reply["data"]["quoteToken"] = demoQuoteToken;
         reply["data"]["refresh"] = 0;
         return peerkit::HttpReply::json(write(reply));
+    });
+
+    peer.post("/account/authority", [](const peerkit::HttpRequestView& request) {
+        Json::Value body;
+        if (!parseBody(request.body, body))
+            return fail(400, Convert::gbk_2_utf8("请求格式错误"));
+        const std::string token = text(body, "token");
+        for (const auto& a : accounts()) {
+            if (token != sessionToken(a))
+                continue;
+            Json::Value reply;
+            reply["code"] = 0;
+            reply["data"]["privilegeIndex"] = "quote,f10";
+            reply["data"]["privilegeModel"] = "basic";
+            reply["data"]["activities"].append(1);
+            return peerkit::HttpReply::json(write(reply));
+        }
+        return fail(401, Convert::gbk_2_utf8("登录已失效"));
     });
 
     peer.post("/account/sms", [state](const peerkit::HttpRequestView& request) {
@@ -215,7 +336,7 @@ std::shared_ptr<LoginPeerState> setupLoginPeer(peerkit::HttpPeer& peer)
         reply["code"] = 0;
         reply["data"]["state"] = step;
         if (step == "LOGIN") {
-            const Account& a = accounts[0];
+            const Account& a = builtInAccounts()[0];
             Json::Value& user = reply["data"]["userResponse"];
             user["token"] = sessionToken(a);
             user["userid"] = a.userId;

@@ -10,6 +10,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
+
+#include "common/Result.h"
 
 namespace peerlogin {
 
@@ -24,9 +27,28 @@ struct LoginPeerSwitches {
     bool announceDistributing = false;
 };
 
+// An account of the peer's settings file (bin/login-accounts.conf), besides the built-in test
+// accounts: it logs in with its password, or with its phone and the demo SMS code.
+struct DemoAccount {
+    std::string account;
+    std::string password;
+    std::string phone; // may be empty
+    std::string userId;
+};
+
+// Lines "account = password[, phone]"; a line that starts with '#' is a comment. A bad line fails the whole text
+// with its line number; nothing of it is taken.
+common::Result parseDemoAccounts(const std::string& text, std::vector<DemoAccount>& out);
+// Reads the settings file; a missing file gives no accounts and no failure.
+common::Result readDemoAccounts(const std::string& path, std::vector<DemoAccount>& out);
+// Accounts the peers of this process accept from now on (quorvin-peers sets them at start).
+void setDemoAccounts(std::vector<DemoAccount> accounts);
+
 class LoginPeerState {
 public:
     void setSwitches(const LoginPeerSwitches& switches);
+    // Switches off, no QR codes issued yet (the next one is "qr-1" again).
+    void reset();
     LoginPeerSwitches switches() const;
     // QR codes: each state request moves a code one step NOSCAN -> SCAN -> LOGIN.
     std::string newQrCode();

@@ -97,6 +97,12 @@ std::vector<HttpRequestView> HttpPeer::requests(const std::string& path) const
     return found == m_requests.end() ? std::vector<HttpRequestView>() : found->second;
 }
 
+void HttpPeer::clearRequests()
+{
+    std::lock_guard lock(m_mutex);
+    m_requests.clear();
+}
+
 bool HttpPeer::waitOrStop(int ms)
 {
     std::unique_lock lock(m_mutex);

@@ -93,6 +93,8 @@ public:
 
     size_t requestCount(const std::string& path) const;
     std::vector<HttpRequestView> requests(const std::string& path) const;
+    // Forgets the requests kept so far (a test starts counting afresh).
+    void clearRequests();
 
 private:
     HttpReply answer(const HttpRequestView& request);

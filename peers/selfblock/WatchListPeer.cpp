@@ -115,8 +115,11 @@ WatchListService::WatchListService(std::shared_ptr<const peermarket::PeerMarket>
 
 void WatchListService::setFaults(const WatchListFaults& faults)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_faults = faults;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_faults = faults;
+    }
+    m_faultsChanged.notify_all(); // held answers go
 }
 
 std::vector<std::string> WatchListService::groupNames() const
@@ -273,7 +276,8 @@ std::string WatchListService::reply(const std::string& path, int code, const std
 
 peerkit::HttpReply WatchListService::handle(const std::string& path, const std::string& body)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_faultsChanged.wait(lock, [this] { return !m_faults.holdAnswers; });
     Json::Value request;
     const bool parsed = parse(body, request);
     static const std::set<std::string> changes = {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <string>
@@ -36,6 +37,9 @@ struct WatchListFaults {
     bool otherClient = false;
     std::string onlyPath; // non-empty: bad JSON for this path (below the roots) only
     std::string failGroup; // non-empty: the stock pages of this group answer cut JSON
+    // Every request waits, unanswered, until faults without this flag are set (a test looks
+    // at the client's state while nothing from the server can change it).
+    bool holdAnswers = false;
 };
 
 struct Alert {
@@ -87,6 +91,7 @@ private:
     std::shared_ptr<const peermarket::PeerMarket> m_market;
     std::vector<std::string> m_keys;
     mutable std::mutex m_mutex;
+    std::condition_variable m_faultsChanged;
     std::vector<Group> m_groups;
     std::set<std::string> m_watched;
     std::map<std::string, Alert> m_alerts;

@@ -20,6 +20,8 @@ namespace {
 constexpr int kHeaderId = 0;
 constexpr int kEditId = 1;
 constexpr int kCheckSize = 13;
+constexpr int kIconSpacing = 76;  // cell width of the icon view
+constexpr int kSidewaysStep = 16; // pixels of a line step across the report view
 
 struct Row {
     std::vector<std::string> texts; // column 0 first
@@ -43,7 +45,7 @@ public:
 
     bool ownerData() const { return style() & LVS_OWNERDATA; }
     bool checkBoxes() const { return m_extended & LVS_EX_CHECKBOXES; }
-    bool fullRow() const { return m_extended & LVS_EX_FULLROWSELECT; }
+    bool fullRow() const { return (m_extended & LVS_EX_FULLROWSELECT) && report(); }
     bool singleSelect() const { return style() & LVS_SINGLESEL; }
     int count() const { return ownerData() ? m_ownerCount : int(m_rows.size()); }
     bool valid(intptr_t index) const { return index >= 0 && index < count(); }
@@ -130,15 +132,24 @@ public:
         case LVM_SETCOLUMN:
             return setColumn(int(wParam), reinterpret_cast<const LVCOLUMN*>(lParam));
         case LVM_GETCOLUMNWIDTH:
+            if (listView())
+                return m_listColumnWidth;
             return validColumn(int(wParam)) ? columnWidth(int(wParam)) : 0;
         case LVM_SETCOLUMNWIDTH: {
+            if (listView() && wParam == 0) {
+                // The width of the list view's columns.
+                m_listColumnWidth = std::max(8, int(SHORT(LOWORD(lParam))));
+                updateScroll();
+                redraw();
+                return TRUE;
+            }
             if (!validColumn(int(wParam)))
                 return FALSE;
             HDITEM item;
             item.mask = HDI_WIDTH;
             item.cxy = std::max(0, int(SHORT(LOWORD(lParam))));
             SendMessage(m_header, HDM_SETITEM, wParam, LPARAM(&item));
-            updateScroll();
+            layout();
             redraw();
             return TRUE;
         }
@@ -214,16 +225,25 @@ public:
         case LVM_GETSELECTIONMARK:
             return m_mark;
         case LVM_GETTOPINDEX:
-            return m_top;
+            return report() || listView() ? m_top * perLine() : 0;
         case LVM_GETCOUNTPERPAGE:
-            return rowsPerPage();
+            return report() ? rowsPerPage() : linesPerPage() * perLine();
         case LVM_ENSUREVISIBLE:
             if (!valid(intptr_t(wParam)))
                 return FALSE;
             ensureVisible(int(wParam));
             return TRUE;
         case LVM_SCROLL:
-            scrollTo(m_top + int(lParam) / std::max(1, rowHeight()));
+            // dx, dy in pixels.
+            if (listView()) {
+                scrollTo(m_top + int(wParam) / std::max<int>(1, cellSize().cx));
+            } else if (report()) {
+                if (int(wParam))
+                    scrollSideways(m_scrollX + int(wParam));
+                scrollTo(m_top + int(lParam) / std::max(1, rowHeight()));
+            } else {
+                scrollTo(m_top + int(lParam) / std::max<int>(1, cellSize().cy));
+            }
             return TRUE;
         case LVM_REDRAWITEMS:
         case LVM_UPDATE:
@@ -273,6 +293,9 @@ public:
             return 0;
         case WM_VSCROLL:
             onScroll(LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        case WM_HSCROLL:
+            onHorizontalScroll(LOWORD(wParam), HIWORD(wParam));
             return 0;
         case WM_MOUSEWHEEL:
             scrollTo(m_top - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
@@ -366,6 +389,68 @@ private:
         return x;
     }
     bool report() const { return (style() & LVS_TYPEMASK) == LVS_REPORT; }
+    bool iconView() const { return (style() & LVS_TYPEMASK) == LVS_ICON; }
+    bool listView() const { return (style() & LVS_TYPEMASK) == LVS_LIST; }
+
+    // The views other than report lay items out in cells: icon and small-icon views in rows
+    // from left to right (scrolled by rows), the list view in columns from top to bottom
+    // (scrolled by columns). A "line" is a row of cells, or a column in the list view; m_top
+    // is the first line shown (the first item in the report view).
+    SIZE imageSize(int list) const
+    {
+        int cx = 0, cy = 0;
+        if (m_images[list] && ImageList_GetIconSize(m_images[list], &cx, &cy))
+            return SIZE{cx, cy};
+        return SIZE{list == LVSIL_NORMAL ? 32 : 0, list == LVSIL_NORMAL ? 32 : 0};
+    }
+    SIZE cellSize() const
+    {
+        if (iconView()) {
+            SIZE icon = imageSize(LVSIL_NORMAL);
+            return SIZE{std::max<LONG>(kIconSpacing, icon.cx + 16), icon.cy + 6 + rowHeight()};
+        }
+        return SIZE{m_listColumnWidth, rowHeight()};
+    }
+    SIZE clientSize() const
+    {
+        RECT client;
+        GetClientRect(m_window, &client);
+        return SIZE{client.right, std::max<LONG>(0, client.bottom - m_headerHeight)};
+    }
+    int perLine() const
+    {
+        if (report())
+            return 1;
+        SIZE cell = cellSize(), area = clientSize();
+        return listView() ? std::max<int>(1, area.cy / std::max<LONG>(1, cell.cy))
+                          : std::max<int>(1, area.cx / std::max<LONG>(1, cell.cx));
+    }
+    int lineOf(int index) const { return index / perLine(); }
+    int lineCount() const { return (count() + perLine() - 1) / perLine(); }
+    int linesPerPage() const
+    {
+        if (report())
+            return rowsPerPage();
+        SIZE cell = cellSize(), area = clientSize();
+        return listView() ? std::max<int>(1, area.cx / std::max<LONG>(1, cell.cx))
+                          : std::max<int>(1, area.cy / std::max<LONG>(1, cell.cy));
+    }
+    POINT cellOrigin(int index) const
+    {
+        SIZE cell = cellSize();
+        int per = perLine(), line = index / per - m_top, place = index % per;
+        if (listView())
+            return POINT{line * cell.cx, place * cell.cy};
+        return POINT{place * cell.cx, line * cell.cy};
+    }
+    int itemLeft(int index) const { return report() ? columnLeft(0) : cellOrigin(index).x; }
+    int columnsWidth() const
+    {
+        int width = 0;
+        for (int c = 0; c < columns(); ++c)
+            width += columnWidth(c);
+        return width;
+    }
 
     void layout()
     {
@@ -373,6 +458,8 @@ private:
         RECT client;
         GetClientRect(m_window, &client);
         m_headerHeight = 0;
+        if (report())
+            m_scrollX = std::clamp(m_scrollX, 0, std::max(0, columnsWidth() - int(client.right)));
         if (report() && !(style() & LVS_NOCOLUMNHEADER)) {
             RECT area = client;
             WINDOWPOS position;
@@ -419,6 +506,11 @@ private:
 
     RECT cellRect(int index, int column) const
     {
+        if (!report()) {
+            POINT origin = cellOrigin(index);
+            SIZE cell = cellSize();
+            return RECT{origin.x, origin.y, origin.x + cell.cx, origin.y + cell.cy};
+        }
         int top = m_headerHeight + (index - m_top) * rowHeight();
         int left = columnLeft(column);
         RECT r{left, top, left + columnWidth(column), top + rowHeight()};
@@ -428,7 +520,7 @@ private:
     }
 
     // Left edge of column 0's parts: check box, image, label.
-    int checkLeft(int index) const { return columnLeft(0) + 2 + indentOf(index); }
+    int checkLeft(int index) const { return itemLeft(index) + 2 + indentOf(index); }
     int imageLeft(int index) const
     {
         return checkLeft(index) + (checkBoxes() ? kCheckSize + 3 : 0);
@@ -453,6 +545,27 @@ private:
 
     RECT itemRect(int index, int part) const
     {
+        if (iconView()) {
+            RECT cell = cellRect(index, 0);
+            SIZE icon = imageSize(LVSIL_NORMAL);
+            int left = cell.left + (cell.right - cell.left - icon.cx) / 2;
+            RECT image{left, cell.top + 2, left + icon.cx, cell.top + 2 + icon.cy};
+            RECT label{cell.left, image.bottom + 2, cell.right, cell.bottom};
+            switch (part) {
+            case LVIR_ICON: return image;
+            case LVIR_LABEL: return label;
+            default: return cell;
+            }
+        }
+        if (!report()) {
+            RECT cell = cellRect(index, 0);
+            switch (part) {
+            case LVIR_ICON: return RECT{imageLeft(index), cell.top, labelLeft(index), cell.bottom};
+            case LVIR_LABEL: return RECT{labelLeft(index), cell.top, cell.right, cell.bottom};
+            case LVIR_SELECTBOUNDS: return RECT{imageLeft(index), cell.top, cell.right, cell.bottom};
+            default: return cell;
+            }
+        }
         RECT whole = cellRect(index, 0);
         int width = 0;
         for (int c = 0; c < columns(); ++c)
@@ -472,20 +585,41 @@ private:
         }
     }
 
+    // The bar that scrolls by lines (horizontal in the list view) and the other one: columns
+    // wider than the report view scroll it sideways by pixels; the icon views have none.
     void updateScroll()
     {
         SCROLLINFO info;
         info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
         info.nMin = 0;
-        info.nMax = std::max(0, count() - 1);
-        info.nPage = UINT(rowsPerPage());
+        info.nMax = std::max(0, lineCount() - 1);
+        info.nPage = UINT(linesPerPage());
         info.nPos = m_top;
-        SetScrollInfo(m_window, SB_VERT, &info, TRUE);
+        SCROLLINFO none;
+        none.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        none.nMin = none.nMax = none.nPos = 0;
+        none.nPage = 0;
+        SCROLLINFO across = none;
+        if (report()) {
+            SIZE area = clientSize();
+            int width = columnsWidth();
+            m_scrollX = std::clamp(m_scrollX, 0, std::max(0, width - int(area.cx)));
+            if (width > area.cx) {
+                across.nMax = width - 1;
+                across.nPage = UINT(area.cx);
+                across.nPos = m_scrollX;
+            }
+        } else {
+            m_scrollX = 0;
+        }
+        SetScrollInfo(m_window, listView() ? SB_HORZ : SB_VERT, &info, TRUE);
+        SetScrollInfo(m_window, listView() ? SB_VERT : SB_HORZ, listView() ? &none : &across,
+                      TRUE);
     }
 
     void scrollTo(int top)
     {
-        top = std::clamp(top, 0, std::max(0, count() - rowsPerPage()));
+        top = std::clamp(top, 0, std::max(0, lineCount() - linesPerPage()));
         if (top == m_top)
             return;
         m_top = top;
@@ -493,16 +627,59 @@ private:
         redraw();
     }
 
-    void ensureVisible(int index)
+    void scrollSideways(int x)
     {
-        if (index < m_top)
-            scrollTo(index);
-        else if (index >= m_top + rowsPerPage())
-            scrollTo(index - rowsPerPage() + 1);
+        int before = m_scrollX;
+        m_scrollX = x;
+        updateScroll(); // clamps
+        if (m_scrollX != before) {
+            layout(); // the header follows
+            redraw();
+        }
     }
 
-    void onScroll(WORD code, WORD position)
+    void ensureVisible(int index)
     {
+        int line = report() ? index : lineOf(index);
+        if (line < m_top)
+            scrollTo(line);
+        else if (line >= m_top + linesPerPage())
+            scrollTo(line - linesPerPage() + 1);
+    }
+
+    void onHorizontalScroll(WORD code, WORD position)
+    {
+        if (listView()) {
+            onScroll(code, position, SB_HORZ);
+            return;
+        }
+        if (!report())
+            return;
+        int page = std::max<int>(1, clientSize().cx);
+        switch (code) {
+        case SB_LINEUP: scrollSideways(m_scrollX - kSidewaysStep); break;
+        case SB_LINEDOWN: scrollSideways(m_scrollX + kSidewaysStep); break;
+        case SB_PAGEUP: scrollSideways(m_scrollX - page); break;
+        case SB_PAGEDOWN: scrollSideways(m_scrollX + page); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+            SCROLLINFO info;
+            info.fMask = SIF_TRACKPOS;
+            GetScrollInfo(m_window, SB_HORZ, &info);
+            scrollSideways(code == SB_THUMBTRACK ? info.nTrackPos : position);
+            break;
+        }
+        case SB_TOP: scrollSideways(0); break;
+        case SB_BOTTOM: scrollSideways(columnsWidth()); break;
+        default: break;
+        }
+    }
+
+    void onScroll(WORD code, WORD position, int bar = SB_VERT)
+    {
+        if (bar == SB_VERT && listView())
+            return;
+        int rowsPerPage = linesPerPage();
         switch (code) {
         case SB_LINEUP:
             scrollTo(m_top - 1);
@@ -511,16 +688,16 @@ private:
             scrollTo(m_top + 1);
             break;
         case SB_PAGEUP:
-            scrollTo(m_top - rowsPerPage());
+            scrollTo(m_top - rowsPerPage);
             break;
         case SB_PAGEDOWN:
-            scrollTo(m_top + rowsPerPage());
+            scrollTo(m_top + rowsPerPage);
             break;
         case SB_THUMBTRACK:
         case SB_THUMBPOSITION: {
             SCROLLINFO info;
             info.fMask = SIF_TRACKPOS;
-            GetScrollInfo(m_window, SB_VERT, &info);
+            GetScrollInfo(m_window, bar, &info);
             scrollTo(code == SB_THUMBTRACK ? info.nTrackPos : position);
             break;
         }
@@ -528,7 +705,7 @@ private:
             scrollTo(0);
             break;
         case SB_BOTTOM:
-            scrollTo(count());
+            scrollTo(lineCount());
             break;
         default:
             break;
@@ -923,6 +1100,10 @@ private:
             info.flags = LVHT_ABOVE;
             return;
         }
+        if (!report()) {
+            hitTestCells(info);
+            return;
+        }
         int index = m_top + (info.pt.y - m_headerHeight) / std::max(1, rowHeight());
         if (index >= count()) {
             info.flags = LVHT_NOWHERE;
@@ -949,6 +1130,31 @@ private:
             info.flags = LVHT_ONITEMLABEL;
         else
             info.flags = LVHT_ONITEMLABEL;
+        info.iItem = index;
+    }
+
+    // The views of cells: the cell under the point, then the part of it.
+    void hitTestCells(LVHITTESTINFO& info)
+    {
+        SIZE cell = cellSize(), area = clientSize();
+        if (info.pt.x < 0 || info.pt.y < 0 || info.pt.x >= area.cx || info.pt.y >= area.cy)
+            return;
+        int column = info.pt.x / std::max<LONG>(1, cell.cx);
+        int row = info.pt.y / std::max<LONG>(1, cell.cy);
+        int per = perLine();
+        int index = listView() ? (m_top + column) * per + row : (m_top + row) * per + column;
+        if ((listView() ? row : column) >= per || index < 0 || index >= count())
+            return;
+        auto inside = [&](const RECT& r) { return PtInRect(&r, info.pt); };
+        if (checkBoxes() && !iconView() && info.pt.x >= checkLeft(index) &&
+            info.pt.x < checkLeft(index) + kCheckSize + 2)
+            info.flags = LVHT_ONITEMSTATEICON;
+        else if (inside(itemRect(index, LVIR_ICON)))
+            info.flags = LVHT_ONITEMICON;
+        else if (inside(itemRect(index, LVIR_LABEL)))
+            info.flags = LVHT_ONITEMLABEL;
+        else
+            return;
         info.iItem = index;
     }
 
@@ -1138,13 +1344,30 @@ private:
         bool control = GetKeyState(VK_CONTROL) & 0x8000;
         int at = m_focus;
         int last = count() - 1;
+        // Cells: the arrows along a line step by one, across lines by a line of cells.
+        int per = perLine();
+        int page = report() ? rowsPerPage() : linesPerPage() * per;
+        int pageStep = std::max(1, page - per);
         switch (key) {
         case VK_UP:
-            at = at <= 0 ? 0 : at - 1;
-            break;
         case VK_DOWN:
-            at = at < 0 ? 0 : std::min(last, at + 1);
+        case VK_LEFT:
+        case VK_RIGHT: {
+            if (report() && (key == VK_LEFT || key == VK_RIGHT)) {
+                scrollSideways(m_scrollX + (key == VK_LEFT ? -kSidewaysStep : kSidewaysStep));
+                return;
+            }
+            bool vertical = key == VK_UP || key == VK_DOWN;
+            int step = report() || vertical == listView() ? 1 : per;
+            bool back = key == VK_UP || key == VK_LEFT;
+            if (at < 0)
+                at = 0;
+            else if (back)
+                at = at - step >= 0 ? at - step : at;
+            else
+                at = at + step <= last ? at + step : at;
             break;
+        }
         case VK_HOME:
             at = 0;
             break;
@@ -1152,10 +1375,10 @@ private:
             at = last;
             break;
         case VK_PRIOR:
-            at = std::max(0, (at < 0 ? 0 : at) - rowsPerPage() + 1);
+            at = std::max(0, (at < 0 ? 0 : at) - pageStep);
             break;
         case VK_NEXT:
-            at = std::min(last, (at < 0 ? 0 : at) + rowsPerPage() - 1);
+            at = std::min(last, (at < 0 ? 0 : at) + pageStep);
             break;
         case VK_SPACE:
             if (checkBoxes() && m_focus >= 0)
@@ -1322,6 +1545,42 @@ private:
         ~PaintColumns() { view.m_paintWidths.clear(); }
     };
 
+    // An item of the icon view: the large image centred at the top of its cell, the label
+    // centred below it (highlighted when selected).
+    void paintIconCell(HDC dc, int index, bool selected, bool focused, COLORREF text,
+                       COLORREF background, COLORREF back)
+    {
+        RECT image = itemRect(index, LVIR_ICON);
+        if (HIMAGELIST images = m_images[LVSIL_NORMAL])
+            ImageList_Draw(images, imageOf(index), dc, image.left, image.top,
+                           selected && focused ? ILD_BLEND50 : ILD_TRANSPARENT);
+        std::string value = textOf(index, 0);
+        if (!alive())
+            return;
+        RECT label = itemRect(index, LVIR_LABEL);
+        SIZE extent{};
+        GetTextExtentPoint32(dc, value.c_str(), int(value.size()), &extent);
+        int width = std::min<int>(label.right - label.left, extent.cx + 6);
+        RECT box{label.left + (label.right - label.left - width) / 2, label.top,
+                 label.left + (label.right - label.left - width) / 2 + width, label.bottom};
+        if (selected) {
+            FillRect(dc, &box, GetSysColorBrush(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+            SetTextColor(dc, GetSysColor(focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        } else {
+            SetTextColor(dc, text);
+            if (back != background) {
+                HBRUSH brush = CreateSolidBrush(back);
+                FillRect(dc, &box, brush);
+                DeleteObject(brush);
+            }
+        }
+        SetBkMode(dc, TRANSPARENT);
+        RECT textRect = label;
+        InflateRect(&textRect, -2, 0);
+        DrawText(dc, value.c_str(), int(value.size()), &textRect,
+                 DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    }
+
     void paint(HDC dc, const RECT& area)
     {
         PaintColumns columnsForPaint(*this);
@@ -1346,6 +1605,11 @@ private:
         int first = m_top + std::max(0, int(area.top - m_headerHeight)) / height;
         int last = std::min(count() - 1,
                             m_top + (int(area.bottom) - m_headerHeight + height - 1) / height - 1);
+        if (!report()) {
+            // The cells of the lines shown (and of the partly shown one after them).
+            first = m_top * perLine();
+            last = std::min(count() - 1, (m_top + linesPerPage() + 1) * perLine() - 1);
+        }
         if (ownerData() && first <= last) {
             NMLVCACHEHINT hint;
             hint.iFrom = first;
@@ -1362,6 +1626,9 @@ private:
             UINT itemState = (selected ? CDIS_SELECTED : 0) |
                              ((state & LVIS_FOCUSED) && focused ? CDIS_FOCUS : 0);
             RECT whole = itemRect(index, LVIR_BOUNDS);
+            RECT visibleCell;
+            if (!report() && !IntersectRect(&visibleCell, &whole, &area))
+                continue;
             COLORREF rowText = noText, rowBack = noBack;
             LRESULT itemAnswer = 0;
             if (prepaint & CDRF_NOTIFYITEMDRAW)
@@ -1372,6 +1639,19 @@ private:
             if (selected && fullRow()) {
                 RECT r = whole;
                 FillRect(dc, &r, GetSysColorBrush(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+            }
+            if (iconView()) {
+                paintIconCell(dc, index, selected, focused, rowText, background, rowBack);
+                if (!alive())
+                    break;
+                if ((state & LVIS_FOCUSED) && focused) {
+                    RECT focus = itemRect(index, LVIR_LABEL);
+                    DrawFocusRect(dc, &focus);
+                }
+                if (itemAnswer & CDRF_NOTIFYPOSTPAINT)
+                    customDraw(CDDS_ITEMPOSTPAINT, dc, whole, index, 0, itemState, rowText,
+                               rowBack);
+                continue;
             }
             for (int column = 0; column < (report() ? columnCount : 1); ++column) {
                 RECT cell = cellRect(index, column);
@@ -1441,7 +1721,7 @@ private:
             }
             if (!alive())
                 break;
-            if (m_extended & LVS_EX_GRIDLINES) {
+            if ((m_extended & LVS_EX_GRIDLINES) && report()) {
                 HBRUSH grid = GetSysColorBrush(COLOR_BTNFACE);
                 RECT line{whole.left, whole.bottom - 1, whole.right, whole.bottom};
                 FillRect(dc, &line, grid);
@@ -1484,6 +1764,7 @@ private:
     int m_mark = -1;
     int m_top = 0;
     int m_scrollX = 0;
+    int m_listColumnWidth = 120; // cells of the list and small-icon views
 };
 
 } // namespace

@@ -1,9 +1,10 @@
 // "RichEdit20A", as far as the system uses it: an edit control (the "Edit" procedure does the
-// text, caret, selection and keys) with per-range colour, weight, italics and underline
-// (EM_SETCHARFORMAT on the selection or everything), a background colour, ranges
+// text, caret, selection and keys) with per-range colour, weight, italics, underline, size
+// and face (EM_SETCHARFORMAT on the selection or everything), a background colour, ranges
 // (EM_EXSETSEL, EM_GETTEXTRANGE) and the event mask: EN_CHANGE and EN_UPDATE only when asked
 // for, EN_SELCHANGE as a WM_NOTIFY record.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,8 +20,19 @@ constexpr int kRichOffset = int(sizeof(void*));
 struct Format {
     DWORD effects = CFE_AUTOCOLOR;
     COLORREF colour = 0;
-    bool operator==(const Format& o) const { return effects == o.effects && colour == o.colour; }
+    LONG height = 0;  // twips; 0: the control's font
+    std::string face; // empty: the control's font
+    bool operator==(const Format& o) const
+    {
+        return effects == o.effects && colour == o.colour && height == o.height && face == o.face;
+    }
 };
+
+// Twips (1/1440 inch) at the screen's 96 pixels per inch.
+LONG pixelsOfTwips(LONG twips)
+{
+    return (twips * 96 + 720) / 1440;
+}
 
 struct RichState {
     std::vector<Format> formats; // one per byte of the text
@@ -83,6 +95,25 @@ void applyFormat(Format& target, const CHARFORMAT& format)
         target.effects = (target.effects & ~CFE_AUTOCOLOR) | (format.dwEffects & CFE_AUTOCOLOR);
         target.colour = format.crTextColor;
     }
+    if (format.dwMask & CFM_SIZE)
+        target.height = std::clamp<LONG>(format.yHeight, 0, 1638 * 20); // up to 1638 points
+    if (format.dwMask & CFM_FACE)
+        target.face.assign(format.szFaceName, strnlen(format.szFaceName, sizeof format.szFaceName));
+}
+
+HFONT fontOf(const LOGFONT& base, const Format& format)
+{
+    LOGFONT runFont = base;
+    runFont.lfWeight = (format.effects & CFE_BOLD) ? 700 : base.lfWeight;
+    runFont.lfItalic = (format.effects & CFE_ITALIC) ? 1 : 0;
+    runFont.lfUnderline = (format.effects & CFE_UNDERLINE) ? 1 : 0;
+    if (format.height > 0) {
+        runFont.lfHeight = -std::max<LONG>(1, pixelsOfTwips(format.height));
+        runFont.lfWidth = 0;
+    }
+    if (!format.face.empty())
+        std::snprintf(runFont.lfFaceName, sizeof runFont.lfFaceName, "%s", format.face.c_str());
+    return CreateFontIndirect(&runFont);
 }
 
 void paint(HWND window, RichState& state, HDC dc)
@@ -104,44 +135,81 @@ void paint(HWND window, RichState& state, HDC dc)
     bool focused = GetFocus() == window;
     SetBkMode(dc, TRANSPARENT);
     const std::string& text = state.text;
+    // Runs of one format and selection state on one line of the edit's layout (the line of
+    // a character is where the edit puts it, wrapped lines included).
+    struct Run {
+        size_t start, end;
+        int x, y;
+        bool selected;
+        HFONT font;
+        SIZE extent;
+        int ascent;
+    };
+    auto positionOf = [&](size_t at) {
+        LRESULT position = CallWindowProc(editProcedure(), window, EM_POSFROMCHAR, WPARAM(at), 0);
+        return POINT{SHORT(LOWORD(position)), SHORT(HIWORD(position))};
+    };
+    std::vector<Run> runs;
     size_t i = 0;
     while (i < text.size()) {
         if (text[i] == '\r' || text[i] == '\n') {
             ++i;
             continue;
         }
-        // A run: same format, same selection state, one line.
         bool selected = focused && i >= selStart && i < selEnd;
-        Format format = state.formats[i];
-        size_t end = i;
+        const Format& format = state.formats[i];
+        POINT start = positionOf(i);
+        size_t end = i + characterLength(text, i);
         while (end < text.size() && text[end] != '\r' && text[end] != '\n' &&
                state.formats[end] == format &&
-               (focused && end >= selStart && end < selEnd) == selected)
+               (focused && end >= selStart && end < selEnd) == selected &&
+               positionOf(end).y == start.y)
             end += characterLength(text, end);
-        LRESULT position = CallWindowProc(editProcedure(), window, EM_POSFROMCHAR, WPARAM(i), 0);
-        int x = SHORT(LOWORD(position)), y = SHORT(HIWORD(position));
-        LOGFONT runFont = base;
-        runFont.lfWeight = (format.effects & CFE_BOLD) ? 700 : base.lfWeight;
-        runFont.lfItalic = (format.effects & CFE_ITALIC) ? 1 : 0;
-        runFont.lfUnderline = (format.effects & CFE_UNDERLINE) ? 1 : 0;
-        HFONT made = CreateFontIndirect(&runFont);
-        HGDIOBJ old = SelectObject(dc, made);
-        std::string piece = text.substr(i, end - i);
-        SIZE extent{};
-        GetTextExtentPoint32(dc, piece.c_str(), int(piece.size()), &extent);
-        if (selected) {
-            RECT box{x, y, x + extent.cx, y + extent.cy};
-            FillRect(dc, &box, GetSysColorBrush(COLOR_HIGHLIGHT));
-            SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-        } else {
-            SetTextColor(dc, (format.effects & CFE_AUTOCOLOR) ? GetSysColor(COLOR_WINDOWTEXT)
-                                                              : format.colour);
-        }
-        TextOut(dc, x, y, piece.c_str(), int(piece.size()));
-        SelectObject(dc, old);
-        DeleteObject(made);
+        runs.push_back({i, std::min(end, text.size()), start.x, start.y, selected,
+                        fontOf(base, format), SIZE{0, 0}, 0});
         i = end;
     }
+    // Each line: its runs side by side from where the edit starts the line, on one baseline
+    // (the highest ascent of the line).
+    for (size_t first = 0; first < runs.size();) {
+        size_t last = first;
+        while (last < runs.size() && runs[last].y == runs[first].y)
+            ++last;
+        int ascent = 0;
+        for (size_t r = first; r < last; ++r) {
+            Run& run = runs[r];
+            HGDIOBJ old = SelectObject(dc, run.font);
+            TEXTMETRIC metrics;
+            GetTextMetrics(dc, &metrics);
+            run.ascent = metrics.tmAscent;
+            std::string piece = text.substr(run.start, run.end - run.start);
+            GetTextExtentPoint32(dc, piece.c_str(), int(piece.size()), &run.extent);
+            SelectObject(dc, old);
+            ascent = std::max(ascent, run.ascent);
+        }
+        int x = runs[first].x;
+        for (size_t r = first; r < last; ++r) {
+            Run& run = runs[r];
+            const Format& format = state.formats[run.start];
+            int y = run.y + ascent - run.ascent;
+            HGDIOBJ old = SelectObject(dc, run.font);
+            std::string piece = text.substr(run.start, run.end - run.start);
+            if (run.selected) {
+                RECT box{x, y, x + run.extent.cx, y + run.extent.cy};
+                FillRect(dc, &box, GetSysColorBrush(COLOR_HIGHLIGHT));
+                SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+            } else {
+                SetTextColor(dc, (format.effects & CFE_AUTOCOLOR) ? GetSysColor(COLOR_WINDOWTEXT)
+                                                                  : format.colour);
+            }
+            TextOut(dc, x, y, piece.c_str(), int(piece.size()));
+            SelectObject(dc, old);
+            x += run.extent.cx;
+        }
+        first = last;
+    }
+    for (Run& run : runs)
+        DeleteObject(run.font);
 }
 
 LRESULT CALLBACK richProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -203,9 +271,18 @@ LRESULT CALLBACK richProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             if (start < state->formats.size())
                 f = state->formats[start];
         }
-        format->dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_COLOR;
+        format->dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_COLOR | CFM_SIZE | CFM_FACE;
         format->dwEffects = f.effects;
         format->crTextColor = f.colour;
+        // Size and face: the range's own, else the control's font.
+        HFONT font = HFONT(CallWindowProc(editProcedure(), window, WM_GETFONT, 0, 0));
+        if (!font)
+            font = HFONT(GetStockObject(DEFAULT_GUI_FONT));
+        LOGFONT base{};
+        GetObject(font, sizeof base, &base);
+        format->yHeight = f.height > 0 ? f.height : std::abs(base.lfHeight) * 15;
+        std::snprintf(format->szFaceName, sizeof format->szFaceName, "%s",
+                      f.face.empty() ? base.lfFaceName : f.face.c_str());
         return format->dwMask;
     }
     case EM_EXSETSEL: {

@@ -91,7 +91,11 @@ private:
             return;
         }
         HGDIOBJ oldFont = SelectObject(dc, font());
+        // A parent that sets a text background colour of its own (and leaves the mode opaque)
+        // gets its text cells in that colour; otherwise the text lies on the background brush.
+        const COLORREF initialBack = GetBkColor(dc);
         HBRUSH background = controlColour(dc, WM_CTLCOLORSTATIC);
+        const bool ownTextBackground = GetBkMode(dc) == OPAQUE && GetBkColor(dc) != initialBack;
         switch (k) {
         case SS_BLACKRECT:
         case SS_GRAYRECT:
@@ -152,7 +156,8 @@ private:
                 format |= DT_END_ELLIPSIS | DT_SINGLELINE;
             if ((s & SS_CENTERIMAGE) && !(format & DT_WORDBREAK))
                 format |= DT_VCENTER | DT_SINGLELINE;
-            SetBkMode(dc, TRANSPARENT);
+            if (!ownTextBackground)
+                SetBkMode(dc, TRANSPARENT);
             if (!IsWindowEnabled(m_window))
                 SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
             DrawText(dc, text.c_str(), int(text.size()), &client, format);

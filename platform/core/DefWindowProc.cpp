@@ -120,7 +120,83 @@ void paintScrollBar(HDC dc, HWND handle, int bar, const RECT& area)
     }
 }
 
-// A click on a window scroll bar: line and page steps as scroll messages to the window.
+// The thumb of a window scroll bar dragged under capture: each move sets the track position
+// and sends SB_THUMBTRACK with it, the release sends SB_THUMBPOSITION and SB_ENDSCROLL; Esc or
+// a lost capture ends the drag with SB_ENDSCROLL alone.
+void dragScrollThumb(HWND handle, int bar, const RECT& area, int pressedAlong, SCROLLINFO info)
+{
+    bool vertical = bar == SB_VERT;
+    UINT message = vertical ? WM_VSCROLL : WM_HSCROLL;
+    int length = vertical ? area.bottom - area.top : area.right - area.left;
+    int arrow, thumbStart, thumbLength;
+    barLayout(info, length, arrow, thumbStart, thumbLength);
+    int track = std::max(0, length - 2 * arrow);
+    int room = std::max(1, track - thumbLength);
+    int span = std::max(1, info.nMax - info.nMin + 1);
+    int travel = std::max(1, span - std::max(int(info.nPage), 1));
+    auto positionAt = [&](int along) {
+        int start = std::clamp(thumbStart + along - pressedAlong, arrow, arrow + room);
+        return info.nMin + int((int64_t(start - arrow) * travel + room / 2) / room);
+    };
+    int trackPosition = info.nPos;
+    auto setTrack = [&](int position) {
+        SCROLLINFO update{};
+        update.cbSize = sizeof update;
+        update.fMask = SIF_TRACKPOS;
+        update.nTrackPos = position;
+        SetScrollInfo(handle, bar, &update, FALSE);
+        trackPosition = position;
+    };
+    setTrack(info.nPos);
+    SetCapture(handle);
+    bool accepted = false;
+    while (IsWindow(handle) && GetCapture() == handle) {
+        MSG next;
+        if (!PeekMessage(&next, nullptr, 0, 0, PM_NOREMOVE) &&
+            !(GetAsyncKeyState(VK_LBUTTON) & 0x8000)) {
+            accepted = true; // the button went up where we did not hear it
+            break;
+        }
+        if (GetMessage(&next, nullptr, 0, 0) <= 0) {
+            PostQuitMessage(int(next.wParam));
+            break;
+        }
+        bool client = next.message == WM_MOUSEMOVE || next.message == WM_LBUTTONUP;
+        bool frame = next.message == WM_NCMOUSEMOVE || next.message == WM_NCLBUTTONUP;
+        if (client || frame) {
+            // Input queued before the capture began may name other windows or the frame.
+            POINT screen{GET_X_LPARAM(next.lParam), GET_Y_LPARAM(next.lParam)};
+            if (client)
+                ClientToScreen(next.hwnd, &screen);
+            int along = vertical ? screen.y - area.top : screen.x - area.left;
+            int position = positionAt(along);
+            if (position != trackPosition) {
+                setTrack(position);
+                SendMessage(handle, message, MAKEWPARAM(SB_THUMBTRACK, WORD(position)), 0);
+            }
+            if (next.message == WM_LBUTTONUP || next.message == WM_NCLBUTTONUP) {
+                accepted = true;
+                break;
+            }
+            continue;
+        }
+        if (next.message == WM_KEYDOWN && next.wParam == VK_ESCAPE)
+            break;
+        TranslateMessage(&next);
+        DispatchMessage(&next);
+    }
+    if (GetCapture() == handle)
+        ReleaseCapture();
+    if (!IsWindow(handle))
+        return;
+    if (accepted)
+        SendMessage(handle, message, MAKEWPARAM(SB_THUMBPOSITION, WORD(trackPosition)), 0);
+    if (IsWindow(handle))
+        SendMessage(handle, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+}
+
+// A click on a window scroll bar: line and page steps as scroll messages to the window, a
+// press on the thumb drags it.
 void clickScrollBar(HWND handle, int bar, POINT screen)
 {
     auto window = findWindow(handle);
@@ -147,6 +223,12 @@ void clickScrollBar(HWND handle, int bar, POINT screen)
                 : along >= thumbStart + thumbLength ? SB_PAGEDOWN
                                                      : SB_ENDSCROLL;
     UINT message = vertical ? WM_VSCROLL : WM_HSCROLL;
+    int span = std::max(1, info.nMax - info.nMin + 1);
+    bool scrollable = span > int(std::max<UINT>(info.nPage, 1));
+    if (code == SB_ENDSCROLL && scrollable) {
+        dragScrollThumb(handle, bar, area, along, info);
+        return;
+    }
     if (code != SB_ENDSCROLL)
         SendMessage(handle, message, MAKEWPARAM(code, 0), 0);
     if (IsWindow(handle))

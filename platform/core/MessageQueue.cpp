@@ -439,7 +439,8 @@ BOOL GetMessage(LPMSG message, HWND window, UINT filterMin, UINT filterMax)
     Fetch fetched = fetchMessage(*message, window, filterMin, filterMax, true, true);
     rememberMessage(*message);
     runGetMessageHook(*message);
-    return fetched == Fetch::Quit ? FALSE : TRUE;
+    // WM_QUIT ends a loop also when another thread posted it (PostThreadMessage).
+    return fetched == Fetch::Quit || message->message == WM_QUIT ? FALSE : TRUE;
 }
 
 BOOL PeekMessage(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags)

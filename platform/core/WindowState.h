@@ -61,6 +61,9 @@ struct Window {
     BYTE layeredAlpha = 255;
     HMENU menuBar = nullptr; // SetMenu: a bar above the client area (top-level windows)
     DWORD layeredFlags = 0;
+    // Per-pixel alpha of the layered picture (AC_SRC_ALPHA), top row first; empty: opaque.
+    std::vector<unsigned char> layeredAlphaPlane;
+    int layeredAlphaWidth = 0;
     ~Window();
 };
 

@@ -663,6 +663,7 @@ INT_PTR CALLBACK fileProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     case WM_INITDIALOG: {
         SetWindowLongPtr(dialog, DWLP_USER, lParam);
         state = reinterpret_cast<FileState*>(lParam);
+        SetProp(dialog, "QuorvinFileDialogFlags", HANDLE(uintptr_t(state->request->Flags) | 1u << 31));
         if (state->request->lpstrTitle)
             SetWindowText(dialog, state->request->lpstrTitle);
         for (const Filter& filter : state->filters)
@@ -793,6 +794,12 @@ int runCommonDialog(const DialogTemplate& shape, HWND owner, DLGPROC procedure, 
     return runCommon(shape, owner, procedure, state, kind);
 }
 } // namespace dialogs
+
+DWORD commondialog::fileDialogFlags(HWND dialog)
+{
+    auto flags = uintptr_t(GetProp(dialog, "QuorvinFileDialogFlags"));
+    return DWORD(flags & ~(uintptr_t(1) << 31));
+}
 
 CommonDialogResponder setCommonDialogResponder(CommonDialogResponder next)
 {

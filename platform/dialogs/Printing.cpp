@@ -27,6 +27,8 @@ struct Job {
     HGDIOBJ previous = nullptr;
     bool started = false;
     std::string output;
+    std::string name;
+    bool namedOutput = false; // DOCINFO named the file
     std::vector<std::vector<uint32_t>> pages;
 };
 
@@ -40,6 +42,12 @@ std::map<HDC, Job>& jobs()
     static std::map<HDC, Job> table;
     return table;
 }
+PrintSink& printSink()
+{
+    static PrintSink sink;
+    return sink;
+}
+
 std::string& defaultOutput()
 {
     static std::string path = "print.pdf";
@@ -122,6 +130,14 @@ void setDefaultPrintOutput(const std::string& path)
     defaultOutput() = path;
 }
 
+PrintSink setPrintSink(PrintSink sink)
+{
+    std::lock_guard guard(jobLock());
+    PrintSink previous = std::move(printSink());
+    printSink() = std::move(sink);
+    return previous;
+}
+
 } // namespace platform
 
 using namespace platform;
@@ -167,7 +183,9 @@ int StartDoc(HDC dc, const DOCINFO* info)
         return -1;
     found->second.started = true;
     found->second.pages.clear();
-    if (info && info->lpszOutput && *info->lpszOutput)
+    found->second.name = info && info->lpszDocName ? info->lpszDocName : "";
+    found->second.namedOutput = info && info->lpszOutput && *info->lpszOutput;
+    if (found->second.namedOutput)
         found->second.output = info->lpszOutput;
     static int nextJob = 0;
     return ++nextJob;
@@ -210,14 +228,27 @@ int EndPage(HDC dc)
 int EndDoc(HDC dc)
 {
     Job job;
+    PrintSink sink;
     {
         std::lock_guard guard(jobLock());
         auto found = jobs().find(dc);
         if (found == jobs().end() || !found->second.started)
             return 0;
         job.output = found->second.output;
+        job.name = found->second.name;
+        job.namedOutput = found->second.namedOutput;
         job.pages.swap(found->second.pages);
         found->second.started = false;
+        sink = printSink();
+    }
+    if (sink) {
+        PrintedDocument document;
+        document.name = job.name;
+        document.output = job.namedOutput ? job.output : std::string();
+        document.width = kPageWidth;
+        document.height = kPageHeight;
+        document.pages = std::move(job.pages);
+        return sink(document) ? 1 : 0;
     }
     std::string path = platform::sys::toFsPath(job.output).string();
     // Points: 72 per inch against our 96 pixels.

@@ -4,6 +4,7 @@
 // other threads are handed over to it through the main context.
 #include <cairo-xlib.h>
 #include <gdk/gdkx.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/shape.h>
 
 #include <algorithm>
@@ -29,6 +30,7 @@
 
 #include <filesystem>
 #include "platform/sys/Codepage.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/winmonitor.h"
 
 namespace platform::display {
@@ -60,15 +62,21 @@ public:
     std::vector<int> keysDown; // virtual keys pressed on the desktop and not yet released
     bool grabbed = false;
     bool releasingGrab = false;
+    // Set while an activation that the X server reported is carried out: the server already
+    // gave that window the focus, so asking for it again would only answer older requests
+    // still on their way (two windows would hand the focus back and forth for ever).
+    bool activatingFromServer = false;
     std::map<std::string, GdkCursor*> cursors;
     std::map<HCURSOR, GdkCursor*> imageCursors;
     std::vector<GPollFD> fds;
     PopupMenuTracker previousTracker;
     CommonDialogResponder previousResponder;
+    PrintSink previousPrintSink;
     // Clipboard bridge: our text as last offered to (or taken from) the desktop.
     GtkClipboard* clipboard = nullptr;
     GObject* clipboardOwner = nullptr;
     std::string clipboardSeen;
+    unsigned long long pictureSeen = 0; // generation of our clipboard picture last offered
     bool clipboardHeld = false;
     void syncClipboard();
 
@@ -103,6 +111,17 @@ public:
     guint blinkSource = 0;
     void updateCaretDrawing();
     Window confineWindow = 0; // X input-only window ClipCursor's rectangle is made of
+    int xinputOpcode = -1;    // the XInput extension's major opcode (GDK's pointer events)
+    POINT confinedMotion{};   // last position read while confined
+    bool confinedMotionSeen = false;
+    bool isOurs(Window xid)
+    {
+        for (auto& [window, entry] : shown)
+            if (GdkWindow* gdk = gtk_widget_get_window(entry->widget);
+                gdk && GDK_WINDOW_XID(gdk) == xid)
+                return true;
+        return false;
+    }
     Shown* find(HWND window)
     {
         auto found = shown.find(window);
@@ -117,24 +136,57 @@ Backend& backend()
     return *g_backend;
 }
 
-// The picture of a top-level window painted 1:1 into a cairo context.
-void paintSurface(cairo_t* cr, HWND window)
+// The picture of a top-level window painted 1:1 into a cairo context. A layered picture with
+// per-pixel alpha goes with its alpha where the target keeps it (a window of the desktop's
+// alpha visual).
+void paintSurface(cairo_t* cr, HWND window, bool withAlpha = false)
 {
     HBITMAP surface = core::ensureSurface(window);
     if (!surface)
         return;
+    int alphaWidth = 0, alphaHeight = 0;
+    std::vector<unsigned char> alpha;
+    if (withAlpha && !layeredWindowAlpha(window, alphaWidth, alphaHeight, alpha))
+        withAlpha = false;
     HDC memory = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(memory, surface);
     cairo_t* source = detail::beginCairoOnDC(memory);
     if (source) {
         cairo_surface_t* pixels = cairo_get_target(source);
         cairo_surface_flush(pixels);
+        cairo_surface_t* combined = nullptr;
+        if (withAlpha) {
+            // Premultiplied colours (as UpdateLayeredWindow takes them) with their alpha.
+            int width = cairo_image_surface_get_width(pixels);
+            int height = cairo_image_surface_get_height(pixels);
+            combined = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+            const unsigned char* from = cairo_image_surface_get_data(pixels);
+            unsigned char* to = cairo_image_surface_get_data(combined);
+            int fromStride = cairo_image_surface_get_stride(pixels);
+            int toStride = cairo_image_surface_get_stride(combined);
+            for (int y = 0; y < height; ++y) {
+                const auto* in = reinterpret_cast<const uint32_t*>(from + size_t(y) * fromStride);
+                auto* out = reinterpret_cast<uint32_t*>(to + size_t(y) * toStride);
+                for (int x = 0; x < width; ++x) {
+                    uint32_t a = (x < alphaWidth && y < alphaHeight)
+                                     ? alpha[size_t(y) * size_t(alphaWidth) + size_t(x)]
+                                     : 255u;
+                    auto channel = [&](int shift) {
+                        return std::min<uint32_t>((in[x] >> shift) & 0xFF, a) << shift;
+                    };
+                    out[x] = (a << 24) | channel(16) | channel(8) | channel(0);
+                }
+            }
+            cairo_surface_mark_dirty(combined);
+        }
         cairo_save(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, pixels, 0, 0);
+        cairo_set_source_surface(cr, combined ? combined : pixels, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
         cairo_paint(cr);
         cairo_restore(cr);
+        if (combined)
+            cairo_surface_destroy(combined);
         detail::endCairoOnDC(memory, source);
     }
     SelectObject(memory, old);
@@ -153,9 +205,15 @@ POINT screenPoint(double xRoot, double yRoot)
     return {LONG(std::floor(xRoot)), LONG(std::floor(yRoot))};
 }
 
+bool hasAlphaVisual(GtkWidget* widget)
+{
+    GdkVisual* visual = gtk_widget_get_visual(widget);
+    return visual && gdk_visual_get_depth(visual) == 32;
+}
+
 gboolean onDraw(GtkWidget* widget, cairo_t* cr, gpointer)
 {
-    paintSurface(cr, windowOfWidget(widget));
+    paintSurface(cr, windowOfWidget(widget), hasAlphaVisual(widget));
     return TRUE;
 }
 
@@ -366,8 +424,12 @@ gboolean onFocusIn(GtkWidget* widget, GdkEventFocus*, gpointer)
 {
     HWND window = windowOfWidget(widget);
     if (IsWindow(window) && IsWindowEnabled(window) && GetActiveWindow() != window &&
-        !(GetWindowLong(window, GWL_EXSTYLE) & WS_EX_NOACTIVATE))
+        !(GetWindowLong(window, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) {
+        Backend& self = backend();
+        self.activatingFromServer = true;
         SetActiveWindow(window);
+        self.activatingFromServer = false;
+    }
     return FALSE;
 }
 
@@ -552,6 +614,11 @@ void Backend::show(HWND window)
     g_object_set_data(G_OBJECT(widget), "quorvin-hwnd", window);
     gtk_window_set_decorated(GTK_WINDOW(widget), FALSE);
     gtk_widget_set_app_paintable(widget, TRUE);
+    // Layered windows get the alpha visual where a compositor can show their alpha.
+    if ((GetWindowLong(window, GWL_EXSTYLE) & WS_EX_LAYERED) &&
+        gdk_screen_is_composited(gtk_widget_get_screen(widget)))
+        if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(widget)))
+            gtk_widget_set_visual(widget, rgba);
     gtk_widget_add_events(widget, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
                                       GDK_BUTTON_RELEASE_MASK | GDK_SCROLL_MASK |
                                       GDK_SMOOTH_SCROLL_MASK | GDK_KEY_PRESS_MASK |
@@ -660,7 +727,8 @@ void Backend::restack(HWND window)
         gdk_window_restack(gdk, gtk_widget_get_window(above->widget), FALSE);
     else
         gdk_window_raise(gdk);
-    if (GetActiveWindow() == window && !entry->popup && gtk_widget_get_mapped(entry->widget))
+    if (GetActiveWindow() == window && !entry->popup && gtk_widget_get_mapped(entry->widget) &&
+        !activatingFromServer)
         gdk_window_focus(gdk, GDK_CURRENT_TIME);
 }
 
@@ -684,6 +752,33 @@ void Backend::reshape(Shown& entry)
         }
         if (flags & (LWA_ALPHA | ULW_ALPHA))
             opacity = alpha / 255.0; // shown with a compositor; without one the window is opaque
+        int alphaWidth = 0, alphaHeight = 0;
+        std::vector<unsigned char> alphaPlane;
+        if (layeredWindowAlpha(entry.window, alphaWidth, alphaHeight, alphaPlane)) {
+            // Fully transparent pixels are cut out of the X shape, so even without a
+            // compositor nothing shows where the picture has nothing.
+            cairo_region_t* opaque = cairo_region_create();
+            for (int y = 0; y < alphaHeight; ++y) {
+                const unsigned char* row = alphaPlane.data() + size_t(y) * size_t(alphaWidth);
+                for (int x = 0; x < alphaWidth;) {
+                    while (x < alphaWidth && row[x] == 0)
+                        ++x;
+                    int start = x;
+                    while (x < alphaWidth && row[x] != 0)
+                        ++x;
+                    if (x > start) {
+                        cairo_rectangle_int_t run{start, y, x - start, 1};
+                        cairo_region_union_rectangle(opaque, &run);
+                    }
+                }
+            }
+            if (shape) {
+                cairo_region_intersect(shape, opaque);
+                cairo_region_destroy(opaque);
+            } else {
+                shape = opaque;
+            }
+        }
         if (flags & LWA_COLORKEY) {
             // Without a compositor the key colour becomes the X shape of the window.
             cairo_region_t* keyed = keyShape(entry.window, key);
@@ -754,7 +849,7 @@ void Backend::present(Shown& entry)
     cairo_t* cr = cairo_create(entry.target);
     gdk_cairo_region(cr, entry.damage);
     cairo_clip(cr);
-    paintSurface(cr, entry.window);
+    paintSurface(cr, entry.window, hasAlphaVisual(entry.widget));
     if (caretShown && caretOn && entry.window == caretTop) {
         // The caret inverts what is under it, as the window system draws it.
         cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
@@ -844,6 +939,84 @@ void Backend::updateCapture(HWND window)
         log("pointer grab for the capture window failed (" + std::to_string(int(status)) + ")");
 }
 
+// While ClipCursor confines the pointer, pointer input is read here, before GDK: the core
+// grab on the confine window leaves GDK's idea of the pointer behind (a grab that starts
+// while the pointer is over one of our windows sends it a leave, after which GDK drops that
+// window's motion), and input over no window of ours goes to the confine window, which GDK
+// does not know. Positions are desktop positions either way.
+bool confinedPointerInput(int type, int button, double xRoot, double yRoot)
+{
+    Backend& self = backend();
+    POINT point = screenPoint(xRoot, yRoot);
+    if (type == MotionNotify) {
+        if (self.confinedMotionSeen && point.x == self.confinedMotion.x &&
+            point.y == self.confinedMotion.y)
+            return true; // the same position reported for the device and its master
+        self.confinedMotion = point;
+        self.confinedMotionSeen = true;
+        injectMouseMove(point.x, point.y);
+        return true;
+    }
+    bool down = type == ButtonPress;
+    switch (button) {
+    case 1: injectMouseButton(MouseButton::Left, down, point.x, point.y); return true;
+    case 2: injectMouseButton(MouseButton::Middle, down, point.x, point.y); return true;
+    case 3: injectMouseButton(MouseButton::Right, down, point.x, point.y); return true;
+    case 4:
+    case 5:
+        if (down)
+            injectMouseWheel(button == 4 ? 120 : -120, point.x, point.y);
+        return true;
+    default: return false;
+    }
+}
+
+GdkFilterReturn confinementFilter(GdkXEvent* native, GdkEvent*, gpointer)
+{
+    if (!g_backend || !g_backend->confineWindow)
+        return GDK_FILTER_CONTINUE;
+    auto* event = static_cast<XEvent*>(native);
+    Backend& self = backend();
+    switch (event->type) {
+    case MotionNotify:
+        if (event->xmotion.window == self.confineWindow &&
+            confinedPointerInput(MotionNotify, 0, event->xmotion.x_root, event->xmotion.y_root))
+            return GDK_FILTER_REMOVE;
+        break;
+    case ButtonPress:
+    case ButtonRelease:
+        if (event->xbutton.window == self.confineWindow &&
+            confinedPointerInput(event->type, int(event->xbutton.button), event->xbutton.x_root,
+                                 event->xbutton.y_root))
+            return GDK_FILTER_REMOVE;
+        break;
+    case GenericEvent: {
+        // GDK reads the pointer through XInput 2; its cookie data is fetched before filters run.
+        XGenericEventCookie& cookie = event->xcookie;
+        if (cookie.extension != self.xinputOpcode || !cookie.data)
+            break;
+        auto* device = static_cast<XIDeviceEvent*>(cookie.data);
+        int type = 0;
+        switch (cookie.evtype) {
+        case XI_Motion: type = MotionNotify; break;
+        case XI_ButtonPress: type = ButtonPress; break;
+        case XI_ButtonRelease: type = ButtonRelease; break;
+        default: break;
+        }
+        if (!type || (device->flags & XIPointerEmulated))
+            break; // emulated wheel buttons of smooth scrolling come once, as buttons 4/5
+        if (device->event != self.confineWindow && !self.isOurs(device->event))
+            break; // a GTK window of its own (the file chooser) keeps its input
+        if (confinedPointerInput(type, type == MotionNotify ? 0 : device->detail, device->root_x,
+                                 device->root_y))
+            return GDK_FILTER_REMOVE;
+        break;
+    }
+    default: break;
+    }
+    return GDK_FILTER_CONTINUE;
+}
+
 // ClipCursor: the X pointer is confined to an input-only window over the rectangle.
 void Backend::updateConfinement(const RECT* area)
 {
@@ -853,6 +1026,7 @@ void Backend::updateConfinement(const RECT* area)
         XDestroyWindow(x, confineWindow);
         confineWindow = 0;
     }
+    confinedMotionSeen = false;
     if (area && area->right > area->left && area->bottom > area->top) {
         XSetWindowAttributes attributes{};
         attributes.override_redirect = True;
@@ -1016,9 +1190,32 @@ void Backend::updateCaret()
     gtk_im_context_set_cursor_location(im, &where);
 }
 
-// Our clipboard text offered to the desktop: converted from GBK when a client asks.
-void offerClipboardText(GtkClipboard*, GtkSelectionData* selection, guint, gpointer)
+// Our clipboard offered to the desktop: text converted from GBK, the picture as an image,
+// made when a client asks.
+constexpr guint kClipboardImage = 1;
+
+void offerClipboardData(GtkClipboard*, GtkSelectionData* selection, guint info, gpointer)
 {
+    if (info == kClipboardImage) {
+        int width = 0, height = 0;
+        std::vector<uint32_t> pixels;
+        if (!clipboardPicture(width, height, pixels))
+            return;
+        GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
+        guchar* rows = gdk_pixbuf_get_pixels(picture);
+        int stride = gdk_pixbuf_get_rowstride(picture);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                uint32_t pixel = pixels[size_t(y) * size_t(width) + size_t(x)];
+                guchar* out = rows + size_t(y) * size_t(stride) + size_t(x) * 3;
+                out[0] = guchar(pixel >> 16);
+                out[1] = guchar(pixel >> 8);
+                out[2] = guchar(pixel);
+            }
+        gtk_selection_data_set_pixbuf(selection, picture);
+        g_object_unref(picture);
+        return;
+    }
     std::string gbk, utf8;
     if (clipboardText(gbk) && sys::gbkToUtf8(gbk, utf8))
         gtk_selection_data_set_text(selection, utf8.c_str(), int(utf8.size()));
@@ -1041,6 +1238,52 @@ void receiveClipboardText(GtkClipboard*, const gchar* text, gpointer)
     PostMessage(HWND_BROADCAST, WM_CLIPBOARDUPDATE, 0, 0);
 }
 
+// A picture another client offers becomes our clipboard's bitmap; an offer without one
+// takes our old picture away.
+void receiveClipboardImage(GtkClipboard*, GdkPixbuf* picture, gpointer)
+{
+    if (!g_backend)
+        return;
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    // A picture beyond 64 million pixels (a 256 MB bitmap) is not taken.
+    constexpr int64_t kMostPixels = int64_t(1) << 26;
+    if (picture && int64_t(gdk_pixbuf_get_width(picture)) * gdk_pixbuf_get_height(picture) >
+                       kMostPixels) {
+        log("clipboard picture too large; left out");
+        picture = nullptr;
+    }
+    if (picture && gdk_pixbuf_get_colorspace(picture) == GDK_COLORSPACE_RGB &&
+        gdk_pixbuf_get_bits_per_sample(picture) == 8) {
+        width = gdk_pixbuf_get_width(picture);
+        height = gdk_pixbuf_get_height(picture);
+        int channels = gdk_pixbuf_get_n_channels(picture);
+        int stride = gdk_pixbuf_get_rowstride(picture);
+        const guchar* rows = gdk_pixbuf_read_pixels(picture);
+        bool alpha = gdk_pixbuf_get_has_alpha(picture);
+        pixels.resize(size_t(width) * size_t(height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const guchar* in = rows + size_t(y) * size_t(stride) + size_t(x) * size_t(channels);
+                // Transparent parts over white, as a bitmap has no alpha.
+                int a = alpha ? in[3] : 255;
+                auto over = [a](int c) { return uint32_t((c * a + 255 * (255 - a)) / 255); };
+                pixels[size_t(y) * size_t(width) + size_t(x)] =
+                    (over(in[0]) << 16) | (over(in[1]) << 8) | over(in[2]);
+            }
+    } else if (picture) {
+        log("clipboard picture in a form we do not read; left out");
+    }
+    unsigned long long generation = clipboardPictureGeneration();
+    if (width > 0 && height > 0)
+        setClipboardPicture(width, height, pixels);
+    else
+        setClipboardPicture(0, 0, {});
+    if (clipboardPictureGeneration() != generation)
+        PostMessage(HWND_BROADCAST, WM_CLIPBOARDUPDATE, 0, 0);
+    g_backend->pictureSeen = clipboardPictureGeneration();
+}
+
 void onClipboardOwnerChange(GtkClipboard* clipboard, GdkEvent*, gpointer)
 {
     if (!g_backend)
@@ -1049,6 +1292,7 @@ void onClipboardOwnerChange(GtkClipboard* clipboard, GdkEvent*, gpointer)
         return; // our own offer
     g_backend->clipboardHeld = false;
     gtk_clipboard_request_text(clipboard, receiveClipboardText, nullptr);
+    gtk_clipboard_request_image(clipboard, receiveClipboardImage, nullptr);
 }
 
 void Backend::syncClipboard()
@@ -1056,16 +1300,31 @@ void Backend::syncClipboard()
     if (!clipboard)
         return;
     std::string current;
-    if (!clipboardText(current) || current == clipboardSeen)
+    bool hasText = clipboardText(current);
+    unsigned long long generation = clipboardPictureGeneration();
+    bool textChanged = hasText && current != clipboardSeen;
+    if (!textChanged && generation == pictureSeen)
         return;
-    // Text put on our clipboard since the last look: the desktop gets it as ours.
+    // Text or a picture put on our clipboard since the last look: the desktop gets them as ours.
     clipboardSeen = current;
-    static const GtkTargetEntry targets[] = {{const_cast<gchar*>("UTF8_STRING"), 0, 0},
-                                             {const_cast<gchar*>("text/plain;charset=utf-8"), 0, 0},
-                                             {const_cast<gchar*>("TEXT"), 0, 0},
-                                             {const_cast<gchar*>("STRING"), 0, 0}};
-    clipboardHeld = gtk_clipboard_set_with_owner(clipboard, targets, 4, offerClipboardText,
-                                                 clipboardCleared, clipboardOwner);
+    pictureSeen = generation;
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    bool hasPicture = clipboardPicture(width, height, pixels);
+    if (!hasText && !hasPicture)
+        return;
+    GtkTargetList* list = gtk_target_list_new(nullptr, 0);
+    if (hasText)
+        gtk_target_list_add_text_targets(list, 0);
+    if (hasPicture)
+        gtk_target_list_add_image_targets(list, kClipboardImage, TRUE);
+    int count = 0;
+    GtkTargetEntry* targets = gtk_target_table_new_from_list(list, &count);
+    clipboardHeld = gtk_clipboard_set_with_owner(clipboard, targets, guint(count),
+                                                 offerClipboardData, clipboardCleared,
+                                                 clipboardOwner);
+    gtk_target_table_free(targets, count);
+    gtk_target_list_unref(list);
 }
 
 std::string dialogItemText(HWND dialog, int id)
@@ -1083,8 +1342,107 @@ std::string toUtf8(const std::string& gbk)
 
 // File dialogs on screen: GTK's own chooser stands in for the drawn one, which then takes the
 // chosen file through its usual checks (default extension, must-exist, overwrite question).
+// Printing on screen goes through GTK's print operation: the pages our printer DC drew are
+// painted on each page's cairo context, filling the printable page. A job with an output file
+// is exported to that PDF file; any other shows GTK's print dialog (printer, copies, print to
+// file). Our loop runs while the operation is up.
+struct PrintRun {
+    const PrintedDocument* document = nullptr;
+    bool done = false;
+    bool printed = false;
+};
+
+void drawPrintedPage(GtkPrintOperation*, GtkPrintContext* context, int number, gpointer data)
+{
+    auto* run = static_cast<PrintRun*>(data);
+    const PrintedDocument& document = *run->document;
+    if (number < 0 || size_t(number) >= document.pages.size())
+        return;
+    auto& page = document.pages[size_t(number)];
+    cairo_t* cr = gtk_print_context_get_cairo_context(context);
+    cairo_surface_t* image = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(page.data())), CAIRO_FORMAT_RGB24,
+        document.width, document.height, document.width * 4);
+    double scale = std::min(gtk_print_context_get_width(context) / document.width,
+                            gtk_print_context_get_height(context) / document.height);
+    cairo_save(cr);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(image);
+}
+
+bool printThroughGtk(const PrintedDocument& document)
+{
+    if (!g_backend || !g_backend->pumpsThisThread()) {
+        log("printing: a job from a thread other than the display's is not printed");
+        return false;
+    }
+    if (document.pages.empty())
+        return true;
+    GtkPrintOperation* operation = gtk_print_operation_new();
+    gtk_print_operation_set_n_pages(operation, int(document.pages.size()));
+    gtk_print_operation_set_use_full_page(operation, FALSE);
+    gtk_print_operation_set_unit(operation, GTK_UNIT_POINTS);
+    gtk_print_operation_set_allow_async(operation, TRUE);
+    gtk_print_operation_set_job_name(operation, document.name.empty()
+                                                    ? "Quorvin"
+                                                    : toUtf8(document.name).c_str());
+    GtkPageSetup* setup = gtk_page_setup_new();
+    GtkPaperSize* a4 = gtk_paper_size_new(GTK_PAPER_NAME_A4);
+    gtk_page_setup_set_paper_size_and_default_margins(setup, a4);
+    gtk_paper_size_free(a4);
+    gtk_print_operation_set_default_page_setup(operation, setup);
+    g_object_unref(setup);
+    PrintRun run;
+    run.document = &document;
+    g_signal_connect(operation, "draw-page", G_CALLBACK(drawPrintedPage), &run);
+    g_signal_connect(operation, "done", G_CALLBACK(+[](GtkPrintOperation*, GtkPrintOperationResult result, gpointer data) {
+                         auto* self = static_cast<PrintRun*>(data);
+                         self->done = true;
+                         self->printed = result == GTK_PRINT_OPERATION_RESULT_APPLY;
+                     }),
+                     &run);
+    GtkPrintOperationAction action = GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG;
+    if (!document.output.empty()) {
+        action = GTK_PRINT_OPERATION_ACTION_EXPORT;
+        gtk_print_operation_set_export_filename(
+            operation, sys::toFsPath(document.output).string().c_str());
+    }
+    GError* error = nullptr;
+    GtkPrintOperationResult result = gtk_print_operation_run(operation, action, nullptr, &error);
+    if (result == GTK_PRINT_OPERATION_RESULT_ERROR) {
+        log(std::string("printing failed: ") + (error ? error->message : "unknown error"));
+        if (error)
+            g_error_free(error);
+        g_object_unref(operation);
+        return false;
+    }
+    if (result == GTK_PRINT_OPERATION_RESULT_IN_PROGRESS) {
+        while (!run.done) {
+            MSG message;
+            if (GetMessage(&message, nullptr, 0, 0) <= 0) {
+                PostQuitMessage(int(message.wParam));
+                gtk_print_operation_cancel(operation);
+                while (!run.done && g_main_context_iteration(nullptr, TRUE)) {
+                }
+                break;
+            }
+            TranslateMessage(&message);
+            DispatchMessage(&message);
+        }
+    } else {
+        run.printed = result == GTK_PRINT_OPERATION_RESULT_APPLY;
+    }
+    g_object_unref(operation);
+    return run.printed;
+}
+
 int nativeFileChooser(HWND dialog, const std::string& kind)
 {
+    if (kind == "print")
+        return IDOK; // GTK's print dialog comes when the job is done (EndDoc)
     if (kind != "open" && kind != "save") {
         if (g_backend && g_backend->previousResponder)
             return g_backend->previousResponder(dialog, kind);
@@ -1105,6 +1463,8 @@ int nativeFileChooser(HWND dialog, const std::string& kind)
         gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), toUtf8(folder).c_str());
     if (save && !name.empty())
         gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), toUtf8(name).c_str());
+    bool multiple = !save && (platform::commondialog::fileDialogFlags(dialog) & OFN_ALLOWMULTISELECT);
+    gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser), multiple);
     gtk_window_set_keep_above(GTK_WINDOW(chooser), TRUE);
     int response = 0;
     g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkDialog*, int answer, gpointer out) {
@@ -1124,24 +1484,35 @@ int nativeFileChooser(HWND dialog, const std::string& kind)
         TranslateMessage(&message);
         DispatchMessage(&message);
     }
-    std::string chosen;
-    if (response == GTK_RESPONSE_ACCEPT)
-        if (gchar* file = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser))) {
-            chosen = file;
-            g_free(file);
+    std::vector<std::string> files;
+    if (response == GTK_RESPONSE_ACCEPT) {
+        GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(chooser));
+        for (GSList* at = names; at; at = at->next) {
+            files.push_back(static_cast<const char*>(at->data));
+            g_free(at->data);
         }
+        g_slist_free(names);
+    }
     gtk_widget_destroy(chooser);
     if (!IsWindow(dialog))
         return IDCANCEL;
     ShowWindow(dialog, SW_SHOW);
-    if (chosen.empty())
+    if (files.empty())
         return IDCANCEL;
-    std::string gbkPath = desktopTextToGbk(chosen, "file chooser");
-    std::string checkedBack;
-    if (!sys::gbkToUtf8(gbkPath, checkedBack) || checkedBack != chosen) {
-        log("file chooser: the chosen path has characters outside GBK; nothing chosen");
-        return IDCANCEL;
+    for (const std::string& file : files) {
+        std::string gbkPath = desktopTextToGbk(file, "file chooser");
+        std::string checkedBack;
+        if (!sys::gbkToUtf8(gbkPath, checkedBack) || checkedBack != file) {
+            log("file chooser: the chosen path has characters outside GBK; nothing chosen");
+            return IDCANCEL;
+        }
+        if (std::filesystem::path(file).parent_path() !=
+            std::filesystem::path(files[0]).parent_path()) {
+            log("file chooser: the chosen files lie in different folders; nothing chosen");
+            return IDCANCEL;
+        }
     }
+    const std::string& chosen = files[0];
     // Into the chosen file's folder first (through the dialog), then the name alone.
     std::filesystem::path picked(chosen);
     std::error_code error;
@@ -1153,8 +1524,18 @@ int nativeFileChooser(HWND dialog, const std::string& kind)
         SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                     LPARAM(GetDlgItem(dialog, IDOK)));
     }
-    SetDlgItemText(dialog, platform::commondialog::kFileName,
-                   desktopTextToGbk(picked.filename().string(), "file chooser").c_str());
+    std::string names;
+    if (files.size() == 1) {
+        names = desktopTextToGbk(picked.filename().string(), "file chooser");
+    } else {
+        // Several files: the drawn dialog's form, each name in quotes.
+        for (const std::string& file : files)
+            names += (names.empty() ? "\"" : " \"") +
+                     desktopTextToGbk(std::filesystem::path(file).filename().string(),
+                                      "file chooser") +
+                     "\"";
+    }
+    SetDlgItemText(dialog, platform::commondialog::kFileName, names.c_str());
     return IDOK;
 }
 
@@ -1261,14 +1642,23 @@ bool platform::startDisplay(const std::string& requested)
         detail::setScreenMetrics(geometry.width, geometry.height, dpi);
     }
     g_backend = self;
+    {
+        int event = 0, error = 0;
+        if (!XQueryExtension(GDK_DISPLAY_XDISPLAY(display), "XInputExtension", &self->xinputOpcode,
+                             &event, &error))
+            self->xinputOpcode = -1;
+    }
+    gdk_window_add_filter(nullptr, confinementFilter, nullptr);
     detail::setDisplayHooks(self);
     setDisplayBackendActive(true);
     // Pop-up menus are the class library's drawn menu windows, shown on screen.
     self->previousTracker = setPopupMenuTracker(runDrawnPopupMenu);
     self->previousResponder = setCommonDialogResponder(nativeFileChooser);
+    self->previousPrintSink = setPrintSink(printThroughGtk);
     self->clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
     self->clipboardOwner = G_OBJECT(g_object_new(G_TYPE_OBJECT, nullptr));
     clipboardText(self->clipboardSeen);
+    self->pictureSeen = clipboardPictureGeneration();
     g_signal_connect(self->clipboard, "owner-change", G_CALLBACK(onClipboardOwnerChange), nullptr);
     for (HWND window : core::topLevelWindows())
         if (IsWindowVisible(window))
@@ -1308,12 +1698,15 @@ void platform::stopDisplay()
     setDisplayBackendActive(false);
     setPopupMenuTracker(self->previousTracker);
     setCommonDialogResponder(self->previousResponder);
+    setPrintSink(self->previousPrintSink);
     if (self->clipboard) {
         g_signal_handlers_disconnect_by_func(self->clipboard,
                                              reinterpret_cast<gpointer>(onClipboardOwnerChange),
                                              nullptr);
     }
     self->updateCapture(nullptr);
+    self->updateConfinement(nullptr);
+    gdk_window_remove_filter(nullptr, confinementFilter, nullptr);
     std::vector<HWND> windows;
     for (auto& [window, entry] : self->shown)
         windows.push_back(window);

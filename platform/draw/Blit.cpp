@@ -58,7 +58,8 @@ struct SourcePixels {
 };
 
 // Visits each destination pixel of (x, y, width, height) (surface coordinates, negative sizes
-// mirror) inside the clip, with the nearest source pixel of the source rectangle.
+// mirror) inside the clip, with the nearest source pixel of the source rectangle. The source
+// column of each destination column is worked out once per call, the source row once per row.
 template <typename Visit>
 void forEachMappedPixel(DeviceContext& dc, int x, int y, int width, int height,
                         const SourcePixels* source, int sourceX, int sourceY, int sourceWidth,
@@ -72,6 +73,17 @@ void forEachMappedPixel(DeviceContext& dc, int x, int y, int width, int height,
     int sy0 = sourceHeight < 0 ? sourceY + sourceHeight + 1 : sourceY;
     int sw = std::abs(sourceWidth), sh = std::abs(sourceHeight);
     Bitmap* target = dc.target();
+    if (w == 0 || h == 0)
+        return;
+    // Source column per destination column (-1: outside the source).
+    thread_local std::vector<int> columns;
+    columns.resize(size_t(w));
+    for (int ix = 0; ix < w; ++ix) {
+        int from = mirrorX ? w - 1 - ix : ix;
+        int sx = sx0 + int(int64_t(from) * sw / w);
+        bool inside = !source || (sx >= 0 && sx < source->bitmap->width);
+        columns[size_t(ix)] = inside ? sx : -1;
+    }
     forEachClipRect(dc, left, top, left + w, top + h, [&](int l, int t, int r, int b) {
         for (int py = t; py < b; ++py) {
             int iy = py - top;
@@ -79,14 +91,32 @@ void forEachMappedPixel(DeviceContext& dc, int x, int y, int width, int height,
                 iy = h - 1 - iy;
             int sy = sy0 + int(int64_t(iy) * sh / h);
             uint32_t* row = target->row(py);
-            for (int px = l; px < r; ++px) {
-                int ix = px - left;
-                if (mirrorX)
-                    ix = w - 1 - ix;
-                int sx = sx0 + int(int64_t(ix) * sw / w);
-                if (source && !source->inside(sx, sy))
+            const int* map = columns.data() - left;
+            if (!source) {
+                for (int px = l; px < r; ++px)
+                    visit(row[px], 0u, px, py);
+                continue;
+            }
+            if (sy < 0 || sy >= source->bitmap->height)
+                continue;
+            // One pointer per source row, indexed by the source column.
+            const uint32_t* from;
+            if (!source->copy.empty()) {
+                if (sy < source->copyTop ||
+                    size_t(sy - source->copyTop) * size_t(source->copyWidth) >= source->copy.size())
                     continue;
-                visit(row[px], source ? source->at(sx, sy) : 0u, px, py);
+                from = source->copy.data() + size_t(sy - source->copyTop) * size_t(source->copyWidth) -
+                       source->copyLeft;
+            } else {
+                from = source->bitmap->row(sy);
+            }
+            bool copied = !source->copy.empty();
+            for (int px = l; px < r; ++px) {
+                int sx = map[px];
+                if (sx < 0 || (copied && (sx < source->copyLeft ||
+                                          sx >= source->copyLeft + source->copyWidth)))
+                    continue;
+                visit(row[px], from[sx], px, py);
             }
         }
     });
@@ -150,6 +180,11 @@ bool rasterBlit(DeviceContext& dc, int x, int y, int width, int height, DeviceCo
     bool usesPattern = ropUsesPattern(index);
     uint32_t solidPattern = pixelOf(dc.brushColour());
     bool solid = !dc.state.brush || dc.state.brush->style == BS_SOLID;
+    if (index == 0xCC) {
+        forEachMappedPixel(dc, dx, dy, width, height, &source, sx, sy, sourceWidth, sourceHeight,
+                           [](uint32_t& d, uint32_t s, int, int) { d = s & 0x00FFFFFFu; });
+        return true;
+    }
     forEachMappedPixel(dc, dx, dy, width, height, usesSource ? &source : nullptr, sx, sy,
                        usesSource ? sourceWidth : width, usesSource ? sourceHeight : height,
                        [&](uint32_t& d, uint32_t s, int px, int py) {
@@ -213,12 +248,31 @@ int mul255(int a, int b)
 
 } // namespace
 
+// A blit where either DC maps beyond MM_TEXT: both boxes in device units, drawn with the
+// mappings set aside.
+bool eitherMapped(DeviceContext* a, DeviceContext* b)
+{
+    return (a && a->mapped()) || (b && b->mapped());
+}
+
 BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
             DWORD rop)
 {
     DeviceContext* target = findDC(dc);
     if (!target)
         return FALSE;
+    if (DeviceContext* sourceDc = findDC(source); eitherMapped(target, sourceDc)) {
+        int sw = width, sh = height;
+        deviceBox(target, x, y, width, height);
+        if (sourceDc)
+            deviceBox(sourceDc, sourceX, sourceY, sw, sh);
+        DeviceUnits targetUnits(target);
+        DeviceUnits sourceUnits(sourceDc != target ? sourceDc : nullptr);
+        if (!sourceDc || !ropUsesSource(ropIndex(rop)))
+            return rasterBlit(*target, x, y, width, height, nullptr, 0, 0, width, height,
+                              rop & 0x00FFFFFF);
+        return StretchBlt(dc, x, y, width, height, source, sourceX, sourceY, sw, sh, rop);
+    }
     return rasterBlit(*target, x, y, width, height, findDC(source), sourceX, sourceY, width, height,
                       rop & 0x00FFFFFF);
 }
@@ -230,6 +284,15 @@ BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int sou
     DeviceContext* sourceDc = findDC(source);
     if (!target || sourceWidth == 0 || sourceHeight == 0)
         return FALSE;
+    if (eitherMapped(target, sourceDc)) {
+        deviceBox(target, x, y, width, height);
+        if (sourceDc)
+            deviceBox(sourceDc, sourceX, sourceY, sourceWidth, sourceHeight);
+        DeviceUnits targetUnits(target);
+        DeviceUnits sourceUnits(sourceDc != target ? sourceDc : nullptr);
+        return StretchBlt(dc, x, y, width, height, source, sourceX, sourceY, sourceWidth,
+                          sourceHeight, rop);
+    }
     if (target->state.stretchMode == HALFTONE && sourceDc && (rop & 0x00FFFFFF) == SRCCOPY &&
         width > 0 && height > 0 && sourceWidth > 0 && sourceHeight > 0 &&
         (width != sourceWidth || height != sourceHeight) &&
@@ -245,6 +308,11 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop)
     DeviceContext* target = findDC(dc);
     if (!target || ropUsesSource(ropIndex(rop)))
         return FALSE;
+    if (target->mapped()) {
+        deviceBoxNormalised(target, x, y, width, height);
+        DeviceUnits units(target);
+        return rasterBlit(*target, x, y, width, height, nullptr, 0, 0, width, height, rop);
+    }
     return rasterBlit(*target, x, y, width, height, nullptr, 0, 0, width, height, rop);
 }
 
@@ -253,6 +321,14 @@ BOOL TransparentBlt(HDC dc, int x, int y, int width, int height, HDC source, int
 {
     DeviceContext* target = findDC(dc);
     DeviceContext* sourceDc = findDC(source);
+    if (target && sourceDc && eitherMapped(target, sourceDc)) {
+        deviceBoxNormalised(target, x, y, width, height);
+        deviceBoxNormalised(sourceDc, sourceX, sourceY, sourceWidth, sourceHeight);
+        DeviceUnits targetUnits(target);
+        DeviceUnits sourceUnits(sourceDc != target ? sourceDc : nullptr);
+        return TransparentBlt(dc, x, y, width, height, source, sourceX, sourceY, sourceWidth,
+                              sourceHeight, transparentColour);
+    }
     if (!target || !sourceDc || !target->target() || width <= 0 || height <= 0 ||
         sourceWidth <= 0 || sourceHeight <= 0 ||
         !sourceRectInside(*sourceDc, sourceX, sourceY, sourceWidth, sourceHeight))
@@ -282,6 +358,14 @@ BOOL AlphaBlend(HDC dc, int x, int y, int width, int height, HDC source, int sou
 {
     DeviceContext* target = findDC(dc);
     DeviceContext* sourceDc = findDC(source);
+    if (target && sourceDc && eitherMapped(target, sourceDc)) {
+        deviceBoxNormalised(target, x, y, width, height);
+        deviceBoxNormalised(sourceDc, sourceX, sourceY, sourceWidth, sourceHeight);
+        DeviceUnits targetUnits(target);
+        DeviceUnits sourceUnits(sourceDc != target ? sourceDc : nullptr);
+        return AlphaBlend(dc, x, y, width, height, source, sourceX, sourceY, sourceWidth,
+                          sourceHeight, blend);
+    }
     if (!target || !sourceDc || !target->target() || blend.BlendOp != AC_SRC_OVER || width <= 0 ||
         height <= 0 || sourceWidth <= 0 || sourceHeight <= 0 ||
         !sourceRectInside(*sourceDc, sourceX, sourceY, sourceWidth, sourceHeight))

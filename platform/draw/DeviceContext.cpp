@@ -5,6 +5,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -539,8 +540,180 @@ QUORVIN_DC_ATTRIBUTE(UINT, SetTextAlign, GetTextAlign, textAlign, GDI_ERROR)
 QUORVIN_DC_ATTRIBUTE(int, SetTextCharacterExtra, GetTextCharacterExtra, characterExtra,
                      int(0x80000000))
 QUORVIN_DC_ATTRIBUTE(int, SetArcDirection, GetArcDirection, arcDirection, 0)
-QUORVIN_DC_ATTRIBUTE(int, SetMapMode, GetMapMode, mapMode, 0)
 #undef QUORVIN_DC_ATTRIBUTE
+
+namespace {
+
+// Scaled to the nearest whole unit, halves away from zero (as MulDiv rounds).
+int scaleRound(int value, int numerator, int denominator)
+{
+    if (denominator == 0)
+        return value;
+    double exact = double(value) * numerator / denominator;
+    return int(exact >= 0 ? exact + 0.5 : exact - 0.5);
+}
+
+// The fixed map modes at the screen's 96 pixels per inch: window extent (units per inch) and
+// viewport extent (pixels, y up).
+bool fixedExtents(int mode, SIZE& window, SIZE& viewport)
+{
+    int units = 0;
+    switch (mode) {
+    case MM_LOMETRIC: units = 254; break;    // 0.1 mm
+    case MM_HIMETRIC: units = 2540; break;   // 0.01 mm
+    case MM_LOENGLISH: units = 100; break;   // 0.01 inch
+    case MM_HIENGLISH: units = 1000; break;  // 0.001 inch
+    case MM_TWIPS: units = 1440; break;      // 1/1440 inch
+    default: return false;
+    }
+    window = SIZE{units, units};
+    viewport = SIZE{96, -96};
+    return true;
+}
+
+// MM_ISOTROPIC: one logical unit is as long on both axes; the viewport extent shrinks on the
+// axis that would stretch more.
+void keepIsotropic(DcState& state)
+{
+    if (state.mapMode != MM_ISOTROPIC)
+        return;
+    double scaleX = std::abs(double(state.viewportExtent.cx) / state.windowExtent.cx);
+    double scaleY = std::abs(double(state.viewportExtent.cy) / state.windowExtent.cy);
+    double scale = std::min(scaleX, scaleY);
+    auto fit = [scale](LONG viewport, LONG window) {
+        LONG size = LONG(std::lround(scale * std::abs(double(window))));
+        size = std::max<LONG>(1, size);
+        return (viewport < 0) != (window < 0) ? -size : size;
+    };
+    if (scaleX > scale)
+        state.viewportExtent.cx = fit(state.viewportExtent.cx, state.windowExtent.cx);
+    if (scaleY > scale)
+        state.viewportExtent.cy = fit(state.viewportExtent.cy, state.windowExtent.cy);
+}
+
+} // namespace
+
+POINT DeviceContext::toDevice(int x, int y) const
+{
+    if (state.mapMode == MM_TEXT)
+        return POINT{x - state.windowOrigin.x + state.viewportOrigin.x,
+                     y - state.windowOrigin.y + state.viewportOrigin.y};
+    return POINT{scaleRound(x - state.windowOrigin.x, state.viewportExtent.cx,
+                            state.windowExtent.cx) +
+                     state.viewportOrigin.x,
+                 scaleRound(y - state.windowOrigin.y, state.viewportExtent.cy,
+                            state.windowExtent.cy) +
+                     state.viewportOrigin.y};
+}
+
+POINT DeviceContext::toLogical(int x, int y) const
+{
+    if (state.mapMode == MM_TEXT)
+        return POINT{x - state.viewportOrigin.x + state.windowOrigin.x,
+                     y - state.viewportOrigin.y + state.windowOrigin.y};
+    return POINT{scaleRound(x - state.viewportOrigin.x, state.windowExtent.cx,
+                            state.viewportExtent.cx) +
+                     state.windowOrigin.x,
+                 scaleRound(y - state.viewportOrigin.y, state.windowExtent.cy,
+                            state.viewportExtent.cy) +
+                     state.windowOrigin.y};
+}
+
+RECT DeviceContext::toDevice(const RECT& rect) const
+{
+    POINT a = toDevice(rect.left, rect.top), b = toDevice(rect.right, rect.bottom);
+    return RECT{a.x, a.y, b.x, b.y};
+}
+
+int SetMapMode(HDC handle, int mode)
+{
+    DeviceContext* dc = findDC(handle);
+    if (!dc || mode < MM_TEXT || mode > MM_ANISOTROPIC)
+        return 0;
+    int previous = dc->state.mapMode;
+    DcState& state = dc->state;
+    state.mapMode = mode;
+    if (mode == MM_TEXT) {
+        state.windowExtent = state.viewportExtent = SIZE{1, 1};
+    } else if (!fixedExtents(mode, state.windowExtent, state.viewportExtent)) {
+        // Isotropic and anisotropic modes start from the extents in force (a fixed mode's,
+        // or 1:1 after MM_TEXT).
+        keepIsotropic(state);
+    }
+    return previous;
+}
+
+int GetMapMode(HDC handle)
+{
+    DeviceContext* dc = findDC(handle);
+    return dc ? dc->state.mapMode : 0;
+}
+
+namespace {
+
+BOOL setExtent(HDC handle, SIZE DcState::*field, int x, int y, LPSIZE previous)
+{
+    DeviceContext* dc = findDC(handle);
+    if (!dc)
+        return FALSE;
+    if (previous)
+        *previous = dc->state.*field;
+    // Only the isotropic and anisotropic modes take extents; the others keep theirs.
+    if (dc->state.mapMode != MM_ISOTROPIC && dc->state.mapMode != MM_ANISOTROPIC)
+        return TRUE;
+    if (x == 0 || y == 0)
+        return FALSE;
+    dc->state.*field = SIZE{x, y};
+    keepIsotropic(dc->state);
+    return TRUE;
+}
+
+BOOL getExtent(HDC handle, SIZE DcState::*field, LPSIZE extent)
+{
+    DeviceContext* dc = findDC(handle);
+    if (!dc || !extent)
+        return FALSE;
+    *extent = dc->state.*field;
+    return TRUE;
+}
+
+BOOL scaleExtent(HDC handle, SIZE DcState::*field, int xn, int xd, int yn, int yd,
+                 LPSIZE previous)
+{
+    DeviceContext* dc = findDC(handle);
+    if (!dc || xd == 0 || yd == 0)
+        return FALSE;
+    SIZE now = dc->state.*field;
+    int x = scaleRound(now.cx, xn, xd), y = scaleRound(now.cy, yn, yd);
+    return setExtent(handle, field, x, y, previous);
+}
+
+} // namespace
+
+BOOL SetViewportExtEx(HDC dc, int x, int y, LPSIZE previous)
+{
+    return setExtent(dc, &DcState::viewportExtent, x, y, previous);
+}
+BOOL GetViewportExtEx(HDC dc, LPSIZE extent)
+{
+    return getExtent(dc, &DcState::viewportExtent, extent);
+}
+BOOL SetWindowExtEx(HDC dc, int x, int y, LPSIZE previous)
+{
+    return setExtent(dc, &DcState::windowExtent, x, y, previous);
+}
+BOOL GetWindowExtEx(HDC dc, LPSIZE extent)
+{
+    return getExtent(dc, &DcState::windowExtent, extent);
+}
+BOOL ScaleViewportExtEx(HDC dc, int xn, int xd, int yn, int yd, LPSIZE previous)
+{
+    return scaleExtent(dc, &DcState::viewportExtent, xn, xd, yn, yd, previous);
+}
+BOOL ScaleWindowExtEx(HDC dc, int xn, int xd, int yn, int yd, LPSIZE previous)
+{
+    return scaleExtent(dc, &DcState::windowExtent, xn, xd, yn, yd, previous);
+}
 
 int SetGraphicsMode(HDC handle, int mode)
 {
@@ -610,12 +783,8 @@ BOOL LPtoDP(HDC handle, LPPOINT points, int count)
     DeviceContext* dc = findDC(handle);
     if (!dc || (!points && count > 0))
         return FALSE;
-    int dx = dc->state.viewportOrigin.x - dc->state.windowOrigin.x;
-    int dy = dc->state.viewportOrigin.y - dc->state.windowOrigin.y;
-    for (int i = 0; i < count; ++i) {
-        points[i].x += dx;
-        points[i].y += dy;
-    }
+    for (int i = 0; i < count; ++i)
+        points[i] = dc->toDevice(points[i].x, points[i].y);
     return TRUE;
 }
 
@@ -624,11 +793,7 @@ BOOL DPtoLP(HDC handle, LPPOINT points, int count)
     DeviceContext* dc = findDC(handle);
     if (!dc || (!points && count > 0))
         return FALSE;
-    int dx = dc->state.viewportOrigin.x - dc->state.windowOrigin.x;
-    int dy = dc->state.viewportOrigin.y - dc->state.windowOrigin.y;
-    for (int i = 0; i < count; ++i) {
-        points[i].x -= dx;
-        points[i].y -= dy;
-    }
+    for (int i = 0; i < count; ++i)
+        points[i] = dc->toLogical(points[i].x, points[i].y);
     return TRUE;
 }

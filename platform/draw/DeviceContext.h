@@ -40,6 +40,8 @@ struct DcState {
     int mapMode = MM_TEXT;
     POINT viewportOrigin;
     POINT windowOrigin;
+    SIZE windowExtent{1, 1};
+    SIZE viewportExtent{1, 1};
     POINT brushOrigin;
     POINT position;
     RegionPointer clip; // device coordinates; null = no clip
@@ -61,6 +63,18 @@ struct DeviceContext : GdiObject {
     // Logical to target-surface offsets.
     int offsetX() const { return surfaceOrigin.x + state.viewportOrigin.x - state.windowOrigin.x; }
     int offsetY() const { return surfaceOrigin.y + state.viewportOrigin.y - state.windowOrigin.y; }
+    // Whether logical units are scaled (a map mode other than MM_TEXT with unequal extents);
+    // the drawing calls that follow such a mapping convert to device units first and draw
+    // with the mapping set aside (DeviceUnits).
+    bool mapped() const
+    {
+        return state.mapMode != MM_TEXT && (state.windowExtent.cx != state.viewportExtent.cx ||
+                                            state.windowExtent.cy != state.viewportExtent.cy);
+    }
+    POINT toDevice(int x, int y) const;
+    POINT toLogical(int x, int y) const;
+    // A logical rectangle in device units (corners mapped; not normalised).
+    RECT toDevice(const RECT& rect) const;
 
     // The cairo context on the current target with the clip applied, antialiasing off and
     // (for bottom-up DIBs) the flipping matrix; null when there is no target.
@@ -107,6 +121,72 @@ public:
 private:
     Bitmap* m_bitmap;
     bool m_writes;
+};
+
+// A logical box (x, y, width, height) in device units; sizes keep their sign, so an axis
+// that points the other way mirrors, as a stretch does.
+inline void deviceBox(const DeviceContext* dc, int& x, int& y, int& width, int& height)
+{
+    if (!dc)
+        return;
+    POINT a = dc->toDevice(x, y), b = dc->toDevice(x + width, y + height);
+    x = a.x;
+    y = a.y;
+    width = b.x - a.x;
+    height = b.y - a.y;
+}
+// The same with the box normalised to positive sizes (for calls that do not mirror).
+inline void deviceBoxNormalised(const DeviceContext* dc, int& x, int& y, int& width, int& height)
+{
+    deviceBox(dc, x, y, width, height);
+    if (width < 0) {
+        x += width;
+        width = -width;
+    }
+    if (height < 0) {
+        y += height;
+        height = -height;
+    }
+}
+inline RECT deviceRectNormalised(const DeviceContext* dc, const RECT& rect)
+{
+    RECT r = dc->toDevice(rect);
+    if (r.left > r.right)
+        std::swap(r.left, r.right);
+    if (r.top > r.bottom)
+        std::swap(r.top, r.bottom);
+    return r;
+}
+
+// Sets a DC's mapping aside for one call made in device units (MM_TEXT, origins at 0).
+class DeviceUnits {
+public:
+    explicit DeviceUnits(DeviceContext* dc) : m_dc(dc)
+    {
+        if (!m_dc)
+            return;
+        m_mode = dc->state.mapMode;
+        m_window = dc->state.windowOrigin;
+        m_viewport = dc->state.viewportOrigin;
+        dc->state.mapMode = MM_TEXT;
+        dc->state.windowOrigin = POINT{0, 0};
+        dc->state.viewportOrigin = POINT{0, 0};
+    }
+    ~DeviceUnits()
+    {
+        if (!m_dc)
+            return;
+        m_dc->state.mapMode = m_mode;
+        m_dc->state.windowOrigin = m_window;
+        m_dc->state.viewportOrigin = m_viewport;
+    }
+    DeviceUnits(const DeviceUnits&) = delete;
+    DeviceUnits& operator=(const DeviceUnits&) = delete;
+
+private:
+    DeviceContext* m_dc;
+    int m_mode = MM_TEXT;
+    POINT m_window{}, m_viewport{};
 };
 
 // Brackets cairo drawing on a target that may be a 24-bit DIB.

@@ -377,6 +377,11 @@ int IntersectClipRect(HDC handle, int left, int top, int right, int bottom)
     DeviceContext* dc = findDC(handle);
     if (!dc)
         return ERROR;
+    if (dc->mapped()) {
+        RECT r = deviceRectNormalised(dc, RECT{left, top, right, bottom});
+        DeviceUnits units(dc);
+        return IntersectClipRect(handle, r.left, r.top, r.right, r.bottom);
+    }
     int dx = dc->state.viewportOrigin.x - dc->state.windowOrigin.x;
     int dy = dc->state.viewportOrigin.y - dc->state.windowOrigin.y;
     RegionPointer clip = currentClipOrAll(*dc);
@@ -390,6 +395,11 @@ int ExcludeClipRect(HDC handle, int left, int top, int right, int bottom)
     DeviceContext* dc = findDC(handle);
     if (!dc)
         return ERROR;
+    if (dc->mapped()) {
+        RECT r = deviceRectNormalised(dc, RECT{left, top, right, bottom});
+        DeviceUnits units(dc);
+        return ExcludeClipRect(handle, r.left, r.top, r.right, r.bottom);
+    }
     int dx = dc->state.viewportOrigin.x - dc->state.windowOrigin.x;
     int dy = dc->state.viewportOrigin.y - dc->state.windowOrigin.y;
     RegionPointer clip = currentClipOrAll(*dc);
@@ -421,6 +431,14 @@ int GetClipBox(HDC handle, LPRECT rect)
     int dx = dc->offsetX(), dy = dc->offsetY();
     *rect = {extents.x - dx, extents.y - dy, extents.x + extents.width - dx,
              extents.y + extents.height - dy};
+    if (dc->mapped()) {
+        // Device extents back to logical units (the surface origin first).
+        int sx = dc->surfaceOrigin.x, sy = dc->surfaceOrigin.y;
+        POINT a = dc->toLogical(extents.x - sx, extents.y - sy);
+        POINT b = dc->toLogical(extents.x + extents.width - sx, extents.y + extents.height - sy);
+        *rect = RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                     std::max(a.y, b.y)};
+    }
     if (cairo_region_is_empty(clip))
         *rect = RECT();
     return complexityOf(clip);

@@ -341,6 +341,11 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom)
     DeviceContext* dc = findDC(handle);
     if (!dc || !dc->target())
         return FALSE;
+    if (dc->mapped()) {
+        RECT r = deviceRectNormalised(dc, RECT{left, top, right, bottom});
+        DeviceUnits units(dc);
+        return Rectangle(handle, r.left, r.top, r.right, r.bottom);
+    }
     normalise(left, top, right, bottom);
     int ox = dc->offsetX(), oy = dc->offsetY();
     int l = left + ox, t = top + oy, r = right + ox, b = bottom + oy;
@@ -430,6 +435,11 @@ BOOL Ellipse(HDC handle, int left, int top, int right, int bottom)
     DeviceContext* dc = findDC(handle);
     if (!dc || !dc->target())
         return FALSE;
+    if (dc->mapped()) {
+        RECT r = deviceRectNormalised(dc, RECT{left, top, right, bottom});
+        DeviceUnits units(dc);
+        return Ellipse(handle, r.left, r.top, r.right, r.bottom);
+    }
     normalise(left, top, right, bottom);
     int ox = dc->offsetX(), oy = dc->offsetY();
     int l = left + ox, t = top + oy, r = right + ox, b = bottom + oy;
@@ -496,6 +506,11 @@ int FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle)
     DeviceContext* dc = findDC(handle);
     if (!dc || !rect || !dc->target())
         return 0;
+    if (dc->mapped()) {
+        RECT device = deviceRectNormalised(dc, *rect);
+        DeviceUnits units(dc);
+        return FillRect(handle, &device, brushHandle);
+    }
     auto brush = findAs<Brush>(brushHandle, OBJ_BRUSH);
     if (!brush) {
         // A system colour index + 1 stands for that colour's brush.
@@ -529,6 +544,12 @@ int FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle)
 
 int FrameRect(HDC dc, const RECT* rect, HBRUSH brush)
 {
+    if (DeviceContext* context = findDC(dc); context && rect && context->mapped()) {
+        // A one-pixel frame around the mapped rectangle.
+        RECT device = deviceRectNormalised(context, *rect);
+        DeviceUnits units(context);
+        return FrameRect(dc, &device, brush);
+    }
     if (!rect || rect->right <= rect->left || rect->bottom <= rect->top)
         return 0;
     RECT edges[4] = {{rect->left, rect->top, rect->right, rect->top + 1},

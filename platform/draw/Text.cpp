@@ -287,6 +287,12 @@ BOOL TextOut(HDC handle, int x, int y, LPCSTR text, int length)
     DeviceContext* dc = findDC(handle);
     if (!dc || length < 0 || (!text && length > 0) || !dc->target())
         return FALSE;
+    if (dc->mapped() && !(dc->state.textAlign & TA_UPDATECP)) {
+        // Placed by the mapping; the glyphs keep the font's device size.
+        POINT at = dc->toDevice(x, y);
+        DeviceUnits units(dc);
+        return TextOut(handle, at.x, at.y, text, length);
+    }
     if (dc->state.textAlign & TA_UPDATECP) {
         x = dc->state.position.x;
         y = dc->state.position.y;
@@ -303,6 +309,15 @@ BOOL ExtTextOut(HDC handle, int x, int y, UINT options, const RECT* rect, LPCSTR
     DeviceContext* dc = findDC(handle);
     if (!dc || (!text && length > 0) || !dc->target())
         return FALSE;
+    if (dc->mapped() && !(dc->state.textAlign & TA_UPDATECP)) {
+        POINT at = dc->toDevice(x, y);
+        RECT device{};
+        if (rect)
+            device = deviceRectNormalised(dc, *rect);
+        DeviceUnits units(dc);
+        return ExtTextOut(handle, at.x, at.y, options, rect ? &device : nullptr, text, length,
+                          advances);
+    }
     const RECT* opaque = (options & ETO_OPAQUE) ? rect : nullptr;
     const RECT* clip = (options & ETO_CLIPPED) ? rect : nullptr;
     std::string_view gbk = textOf(text, int(length));
@@ -404,6 +419,21 @@ int DrawText(HDC handle, LPCSTR text, int length, LPRECT rect, UINT format)
     DeviceContext* dc = findDC(handle);
     if (!dc || !rect || !text)
         return 0;
+    if (dc->mapped()) {
+        RECT device = deviceRectNormalised(dc, *rect);
+        int height = 0;
+        {
+            DeviceUnits units(dc);
+            height = DrawText(handle, text, length, &device, format);
+        }
+        if (format & DT_CALCRECT) {
+            POINT a = dc->toLogical(device.left, device.top);
+            POINT b = dc->toLogical(device.right, device.bottom);
+            *rect = RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                         std::max(a.y, b.y)};
+        }
+        return height;
+    }
     Font* font = currentFont(*dc);
     Metrics metrics = metricsOf(*font);
     std::string gbk = (format & DT_NOPREFIX) ? std::string(textOf(text, length))

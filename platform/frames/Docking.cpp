@@ -46,6 +46,29 @@ HWND frameHandle(CBasePane* pane)
     return pane && pane->m_pDockSite ? pane->m_pDockSite->GetSafeHwnd() : nullptr;
 }
 
+// The direction a marker points to (a guide side marker points like its edge marker).
+SmartDockPlace directionOf(SmartDockPlace place)
+{
+    switch (place) {
+    case SmartDockPlace::GuideLeft: return SmartDockPlace::Left;
+    case SmartDockPlace::GuideTop: return SmartDockPlace::Top;
+    case SmartDockPlace::GuideRight: return SmartDockPlace::Right;
+    case SmartDockPlace::GuideBottom: return SmartDockPlace::Bottom;
+    default: return place;
+    }
+}
+
+DWORD alignmentOf(SmartDockPlace place)
+{
+    switch (directionOf(place)) {
+    case SmartDockPlace::Left: return CBRS_ALIGN_LEFT;
+    case SmartDockPlace::Top: return CBRS_ALIGN_TOP;
+    case SmartDockPlace::Right: return CBRS_ALIGN_RIGHT;
+    case SmartDockPlace::Bottom: return CBRS_ALIGN_BOTTOM;
+    default: return 0;
+    }
+}
+
 // The smart-docking markers: small topmost windows that draw an arrow (or a tab sign).
 struct MarkerState {
     SmartDockPlace place;
@@ -60,7 +83,8 @@ LRESULT CALLBACK markerProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         RECT client;
         ::GetClientRect(window, &client);
         bool lit = ::GetProp(window, "QuorvinMarkerLit") != nullptr;
-        auto place = SmartDockPlace(intptr_t(::GetProp(window, "QuorvinMarkerPlace")));
+        auto place = directionOf(
+            SmartDockPlace(intptr_t(::GetProp(window, "QuorvinMarkerPlace"))));
         const AFX_GLOBAL_DATA& data = GetGlobalData();
         fillSolid(dc, client, lit ? data.clrHilite : data.clrBarFace);
         HBRUSH frame = ::CreateSolidBrush(data.clrBarDkShadow);
@@ -123,9 +147,11 @@ void CSmartDockingManager::Start(CFrameWnd* frame)
     frame->GetClientRect(&client);
     frame->ClientToScreen(&client);
     m_frameRect = client;
-    const SmartDockPlace places[] = {SmartDockPlace::Left, SmartDockPlace::Top,
-                                     SmartDockPlace::Right, SmartDockPlace::Bottom,
-                                     SmartDockPlace::Tab};
+    const SmartDockPlace places[] = {SmartDockPlace::Left,      SmartDockPlace::Top,
+                                     SmartDockPlace::Right,     SmartDockPlace::Bottom,
+                                     SmartDockPlace::Tab,       SmartDockPlace::GuideLeft,
+                                     SmartDockPlace::GuideTop,  SmartDockPlace::GuideRight,
+                                     SmartDockPlace::GuideBottom};
     for (SmartDockPlace place : places) {
         HWND marker = ::CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
                                        markerClassName(), "", WS_POPUP, 0, 0, markerSize,
@@ -148,6 +174,10 @@ void CSmartDockingManager::Stop()
 
 CRect CSmartDockingManager::MarkerRect(SmartDockPlace place, bool central) const
 {
+    if (directionOf(place) != place) {
+        place = directionOf(place);
+        central = true;
+    }
     CRect area = central ? m_targetRect : m_frameRect;
     if (central && !m_hasTarget)
         return CRect();
@@ -180,7 +210,7 @@ std::vector<HWND> CSmartDockingManager::MarkerWindows() const
 
 void CSmartDockingManager::placeMarkers()
 {
-    if (m_markers.size() != 5)
+    if (m_markers.size() != 9)
         return;
     const SmartDockPlace edges[] = {SmartDockPlace::Left, SmartDockPlace::Top,
                                     SmartDockPlace::Right, SmartDockPlace::Bottom};
@@ -189,14 +219,19 @@ void CSmartDockingManager::placeMarkers()
         ::SetWindowPos(m_markers[size_t(i)], HWND_TOP, rect.left, rect.top, rect.Width(),
                        rect.Height(), SWP_NOACTIVATE | SWP_SHOWWINDOW);
     }
-    // The fifth window is the guide's tab marker over the target pane.
-    HWND tab = m_markers[4];
-    if (m_hasTarget) {
-        CRect rect = MarkerRect(SmartDockPlace::Tab, true);
-        ::SetWindowPos(tab, HWND_TOP, rect.left, rect.top, rect.Width(), rect.Height(),
-                       SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    } else {
-        ::ShowWindow(tab, SW_HIDE);
+    // The other five are the guide over the target pane: its tab marker and its side markers.
+    const SmartDockPlace guide[] = {SmartDockPlace::Tab, SmartDockPlace::GuideLeft,
+                                    SmartDockPlace::GuideTop, SmartDockPlace::GuideRight,
+                                    SmartDockPlace::GuideBottom};
+    for (int i = 0; i < 5; ++i) {
+        HWND marker = m_markers[size_t(4 + i)];
+        if (m_hasTarget) {
+            CRect rect = MarkerRect(guide[i], true);
+            ::SetWindowPos(marker, HWND_TOP, rect.left, rect.top, rect.Width(), rect.Height(),
+                           SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        } else {
+            ::ShowWindow(marker, SW_HIDE);
+        }
     }
 }
 
@@ -216,8 +251,12 @@ SmartDockPlace CSmartDockingManager::OnMouseMove(CPoint screen, CDockablePane* t
                                  SmartDockPlace::Right, SmartDockPlace::Bottom})
         if (MarkerRect(place, false).PtInRect(screen))
             found = place;
-    if (m_hasTarget && MarkerRect(SmartDockPlace::Tab, true).PtInRect(screen))
-        found = SmartDockPlace::Tab;
+    if (m_hasTarget)
+        for (SmartDockPlace place : {SmartDockPlace::Tab, SmartDockPlace::GuideLeft,
+                                     SmartDockPlace::GuideTop, SmartDockPlace::GuideRight,
+                                     SmartDockPlace::GuideBottom})
+            if (MarkerRect(place, true).PtInRect(screen))
+                found = place;
     if (found != m_highlighted) {
         m_highlighted = found;
         for (HWND marker : m_markers) {
@@ -329,9 +368,53 @@ void CDockingManager::DockPane(CBasePane* pane, DWORD alignment, LPCRECT rect)
     takeOut(*this, m_docked, m_autoHidden, pane);
     pane->m_dwAlignment = side;
     // Tab groups and MDI documents are handled by their own calls.
-    m_docked.push_back({pane, side, size});
+    m_docked.push_back({pane, side, size, ++m_nextBand, 0});
     ::ShowWindow(pane->GetSafeHwnd(), SW_SHOWNA);
     AdjustDockingLayout();
+}
+
+BOOL CDockingManager::DockPaneBeside(CBasePane* pane, CBasePane* target, DWORD alignment,
+                                     LPCRECT rect)
+{
+    DWORD towards = firstSide(alignment);
+    if (!pane || !pane->GetSafeHwnd() || !target || target == pane || !towards)
+        return FALSE;
+    auto found = std::find_if(m_docked.begin(), m_docked.end(),
+                              [target](const Docked& d) { return d.pane == target; });
+    if (found == m_docked.end())
+        return FALSE;
+    DWORD side = found->side;
+    if (pane->m_dwEnabledAlignment && !(pane->m_dwEnabledAlignment & side))
+        return FALSE;
+    AddPane(pane);
+    takeOut(*this, m_docked, m_autoHidden, pane);
+    found = std::find_if(m_docked.begin(), m_docked.end(),
+                         [target](const Docked& d) { return d.pane == target; });
+    Docked entry{pane, side, found->size, found->band, 0};
+    int band = found->band;
+    auto firstOfBand = std::find_if(m_docked.begin(), m_docked.end(),
+                                    [band](const Docked& d) { return d.band == band; });
+    auto lastOfBand = std::find_if(m_docked.rbegin(), m_docked.rend(),
+                                   [band](const Docked& d) { return d.band == band; })
+                          .base();
+    bool along = horizontalSide(side) != horizontalSide(towards);
+    if (along) {
+        if (rect && !IsRectEmpty(rect))
+            entry.length = horizontalSide(side) ? rect->right - rect->left
+                                                : rect->bottom - rect->top;
+        bool before = towards == CBRS_ALIGN_LEFT || towards == CBRS_ALIGN_TOP;
+        m_docked.insert(before ? found : found + 1, entry);
+    } else {
+        // A band of its own: outside the target's (docked earlier) or inside it (later).
+        entry.band = ++m_nextBand;
+        if (rect && !IsRectEmpty(rect))
+            entry.size = horizontalSide(side) ? rect->bottom - rect->top : rect->right - rect->left;
+        m_docked.insert(towards == side ? firstOfBand : lastOfBand, entry);
+    }
+    pane->m_dwAlignment = side;
+    ::ShowWindow(pane->GetSafeHwnd(), SW_SHOWNA);
+    AdjustDockingLayout();
+    return TRUE;
 }
 
 void CDockingManager::FloatPane(CBasePane* pane, const CRect& screenRect)
@@ -430,15 +513,62 @@ void CDockingManager::SetAutoHide(CBasePane* pane, BOOL autoHide, DWORD alignmen
     AdjustDockingLayout();
 }
 
+int CDockingManager::m_nSlideSteps = 8;
+int CDockingManager::m_nSlideDelay = 15;
+
+namespace {
+
+// How far an auto-hidden pane comes out: its last docked size across its side.
+int slideExtent(const CDockingManager::AutoHidden& entry)
+{
+    CRect size = entry.pane->m_rectDocked;
+    return horizontalSide(entry.side) ? (size.Height() > 0 ? size.Height() : 150)
+                                      : (size.Width() > 0 ? size.Width() : 200);
+}
+
+} // namespace
+
 void CDockingManager::ShowAutoHidePane(CBasePane* pane, BOOL show)
 {
+    bool animate = m_nSlideSteps > 0 && m_pParentWnd && m_pParentWnd->GetSafeHwnd();
     for (AutoHidden& entry : m_autoHidden) {
         bool match = entry.pane == pane;
         entry.slidOut = match && show;
-        if (!match || !show)
+        if (!animate)
+            entry.shown = entry.slidOut ? slideExtent(entry) : 0;
+        else if (!entry.slidOut && !match)
+            entry.shown = 0; // another pane going out sends the others in at once
+        if (!entry.slidOut && entry.shown == 0)
+            ::ShowWindow(entry.pane->GetSafeHwnd(), SW_HIDE);
+    }
+    if (animate && IsSliding())
+        ::SetTimer(m_pParentWnd->GetSafeHwnd(), kSlideTimer, UINT(std::max(1, m_nSlideDelay)),
+                   nullptr);
+    AdjustDockingLayout();
+}
+
+BOOL CDockingManager::IsSliding() const
+{
+    return std::any_of(m_autoHidden.begin(), m_autoHidden.end(), [](const AutoHidden& entry) {
+        return entry.shown != (entry.slidOut ? slideExtent(entry) : 0);
+    });
+}
+
+BOOL CDockingManager::OnSlideStep()
+{
+    for (AutoHidden& entry : m_autoHidden) {
+        int extent = slideExtent(entry);
+        int step = std::max(1, (extent + std::max(1, m_nSlideSteps) - 1) / std::max(1, m_nSlideSteps));
+        int goal = entry.slidOut ? extent : 0;
+        if (entry.shown < goal)
+            entry.shown = std::min(goal, entry.shown + step);
+        else if (entry.shown > goal)
+            entry.shown = std::max(goal, entry.shown - step);
+        if (!entry.slidOut && entry.shown == 0)
             ::ShowWindow(entry.pane->GetSafeHwnd(), SW_HIDE);
     }
     AdjustDockingLayout();
+    return IsSliding();
 }
 
 BOOL CDockingManager::OnAutoHideButton(CPoint point)
@@ -517,15 +647,22 @@ void CDockingManager::LayoutIn(CRect& client)
     ::SelectObject(measure, oldFont);
     ::DeleteDC(measure);
     CRect inner = client;
-    // Docked panes, in docking order: each takes its size from its side of what is left.
+    // Docked bands, in docking order: each takes its size from its side of what is left; the
+    // panes of a band share its length.
     int divider = CPaneDivider::m_nDefaultWidth;
-    for (Docked& entry : m_docked) {
+    auto visible = [](const Docked& entry) {
         HWND window = entry.pane->GetSafeHwnd();
-        if (!::IsWindow(window) || !(::GetWindowLong(window, GWL_STYLE) & WS_VISIBLE))
+        return ::IsWindow(window) && (::GetWindowLong(window, GWL_STYLE) & WS_VISIBLE);
+    };
+    std::vector<int> laidOut;
+    for (Docked& first : m_docked) {
+        if (!visible(first) ||
+            std::find(laidOut.begin(), laidOut.end(), first.band) != laidOut.end())
             continue;
+        laidOut.push_back(first.band);
         CRect place = client;
-        int size = std::max(0, entry.size);
-        switch (entry.side) {
+        int size = std::max(0, first.size);
+        switch (first.side) {
         case CBRS_ALIGN_LEFT:
             size = std::min(size, int(client.Width()));
             place.right = place.left + size;
@@ -547,18 +684,48 @@ void CDockingManager::LayoutIn(CRect& client)
             client.bottom = std::max(client.top, place.top - divider);
             break;
         }
-        entry.pane->m_rectDocked = place;
-        ::SetWindowPos(window, nullptr, place.left, place.top, place.Width(), place.Height(),
-                       SWP_NOZORDER | SWP_NOACTIVATE);
+        std::vector<Docked*> members;
+        for (Docked& entry : m_docked)
+            if (entry.band == first.band && visible(entry))
+                members.push_back(&entry);
+        bool across = horizontalSide(first.side); // members side by side from left to right
+        int total = (across ? place.Width() : place.Height()) -
+                    divider * int(members.size() - 1);
+        int fixed = 0, shared = 0;
+        for (Docked* member : members) {
+            if (member->length > 0)
+                fixed += member->length;
+            else
+                ++shared;
+        }
+        int share = shared ? std::max(0, total - fixed) / shared : 0;
+        int at = across ? place.left : place.top;
+        int end = across ? place.right : place.bottom;
+        for (size_t i = 0; i < members.size(); ++i) {
+            Docked& member = *members[i];
+            int length = member.length > 0 ? member.length : share;
+            int stop = i + 1 == members.size() ? end : std::min(end, at + length);
+            CRect part = place;
+            if (across) {
+                part.left = at;
+                part.right = std::max(at, stop);
+            } else {
+                part.top = at;
+                part.bottom = std::max(at, stop);
+            }
+            at = std::min(end, stop + divider);
+            member.pane->m_rectDocked = part;
+            ::SetWindowPos(member.pane->GetSafeHwnd(), nullptr, part.left, part.top,
+                           part.Width(), part.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        }
     }
-    // A slid-out auto-hide pane lies over the rest, next to its strip.
+    // A slid-out auto-hide pane lies over the rest, next to its strip, as far out as its
+    // slide has come.
     for (AutoHidden& entry : m_autoHidden) {
-        if (!entry.slidOut)
+        if (entry.shown <= 0)
             continue;
         HWND window = entry.pane->GetSafeHwnd();
-        CRect size = entry.pane->m_rectDocked;
-        int across = horizontalSide(entry.side) ? (size.Height() > 0 ? size.Height() : 150)
-                                                : (size.Width() > 0 ? size.Width() : 200);
+        int across = std::min(entry.shown, slideExtent(entry));
         CRect place = inner;
         switch (entry.side) {
         case CBRS_ALIGN_LEFT: place.right = place.left + across; break;
@@ -751,6 +918,12 @@ BOOL CDockablePane::DockToFrameWindow(DWORD alignment, LPCRECT rect, DWORD, CBas
     return IsDocked();
 }
 
+BOOL CDockablePane::DockToWindow(CDockablePane* target, DWORD alignment, LPCRECT rect)
+{
+    CDockingManager* manager = managerOf(this);
+    return manager && manager->DockPaneBeside(this, target, alignment, rect);
+}
+
 BOOL CDockablePane::FloatPane(CRect rect, AFX_DOCK_METHOD, bool show)
 {
     CDockingManager* manager = managerOf(this);
@@ -933,6 +1106,13 @@ void CDockablePane::OnLButtonUp(UINT flags, CPoint point)
     case SmartDockPlace::Tab:
         if (target)
             AttachToTabWnd(target, DM_MOUSE);
+        break;
+    case SmartDockPlace::GuideLeft:
+    case SmartDockPlace::GuideTop:
+    case SmartDockPlace::GuideRight:
+    case SmartDockPlace::GuideBottom:
+        if (target)
+            DockToWindow(target, alignmentOf(place));
         break;
     default: break; // stays floating where it was dropped
     }
@@ -1336,6 +1516,11 @@ LRESULT CMDIFrameWndEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         RecalcLayout();
         return 0;
     }
+    if (message == WM_TIMER && wParam == CDockingManager::kSlideTimer) {
+        if (!m_dockManager.OnSlideStep())
+            ::KillTimer(m_hWnd, CDockingManager::kSlideTimer);
+        return 0;
+    }
     return CMDIFrameWnd::WindowProc(message, wParam, lParam);
 }
 
@@ -1365,7 +1550,11 @@ void CDockingManager::SetDockedSize(int index, int size)
 {
     if (index < 0 || index >= int(m_docked.size()))
         return;
-    m_docked[size_t(index)].size = std::max(10, size);
+    // Every pane of the band follows (the band is as thick as its first pane).
+    int band = m_docked[size_t(index)].band;
+    for (Docked& entry : m_docked)
+        if (entry.band == band)
+            entry.size = std::max(10, size);
     AdjustDockingLayout();
 }
 

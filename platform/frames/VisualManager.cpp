@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "FramesInternal.h"
+#include "platform/menuwindow.h"
 
 IMPLEMENT_DYNCREATE(CMFCVisualManager, CObject)
 IMPLEMENT_DYNCREATE(CMFCVisualManagerOffice2003, CMFCVisualManager)
@@ -32,6 +33,64 @@ void line(HDC dc, int x1, int y1, int x2, int y2)
 {
     ::MoveToEx(dc, x1, y1, nullptr);
     ::LineTo(dc, x2, y2);
+}
+
+// The drawn pop-up menus paint through the current visual manager: the background as the
+// bar background of a pop-up menu bar, the border, the item text colour and the highlight.
+class FrameMenuLook final : public platform::MenuLook {
+public:
+    bool fillBackground(HDC dc, HMENU, const RECT& client) override
+    {
+        CDC wrapper;
+        wrapper.Attach(dc);
+        CMFCPopupMenuBar bar;
+        CMFCVisualManager::GetInstance()->OnFillBarBackground(&wrapper, &bar, client, client);
+        wrapper.Detach();
+        return true;
+    }
+    bool drawBorder(HDC dc, HMENU menu, const RECT& client) override
+    {
+        CDC wrapper;
+        wrapper.Attach(dc);
+        CMFCPopupMenu popup;
+        popup.m_hMenu = menu;
+        CMFCVisualManager::GetInstance()->OnDrawMenuBorder(&wrapper, &popup, client);
+        wrapper.Detach();
+        return true;
+    }
+    bool itemTextColour(HMENU menu, UINT id, const std::string& text, bool highlighted,
+                        bool disabled, COLORREF& colour) override
+    {
+        CMFCPopupMenuBar bar;
+        CMFCToolBarMenuButton button(id, -1, text.c_str());
+        button.m_hMenu = menu;
+        button.m_pWndParent = &bar;
+        colour = CMFCVisualManager::GetInstance()->GetMenuItemTextColor(&button, highlighted,
+                                                                        disabled);
+        return true;
+    }
+    bool highlightItem(HDC dc, HMENU menu, UINT id, const std::string& text, const RECT& item,
+                       COLORREF& textColour) override
+    {
+        CDC wrapper;
+        wrapper.Attach(dc);
+        CMFCPopupMenuBar bar;
+        CMFCToolBarMenuButton button(id, -1, text.c_str());
+        button.m_hMenu = menu;
+        button.m_pWndParent = &bar;
+        button.m_rect = item;
+        CMFCVisualManager::GetInstance()->OnHighlightMenuItem(&wrapper, &button, item,
+                                                              textColour);
+        wrapper.Detach();
+        return true;
+    }
+};
+
+// Once a visual manager exists, the drawn menus use it.
+void installMenuLook()
+{
+    static FrameMenuLook look;
+    platform::setMenuLook(&look);
 }
 
 } // namespace
@@ -180,6 +239,7 @@ CMFCVisualManager* CMFCVisualManager::GetInstance()
     if (!instance()) {
         instance() = new CMFCVisualManagerVS2005;
         instance()->OnUpdateSystemColors();
+        installMenuLook();
     }
     return instance();
 }
@@ -197,6 +257,7 @@ BOOL CMFCVisualManager::SetDefaultManager(const CRuntimeClass* managerClass)
     delete instance();
     instance() = manager;
     manager->OnUpdateSystemColors();
+    installMenuLook();
     // Every frame window redraws in the new look.
     ::RedrawWindow(nullptr, nullptr, nullptr,
                    RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
@@ -205,6 +266,7 @@ BOOL CMFCVisualManager::SetDefaultManager(const CRuntimeClass* managerClass)
 
 void CMFCVisualManager::DestroyInstance()
 {
+    platform::setMenuLook(nullptr);
     delete instance();
     instance() = nullptr;
 }

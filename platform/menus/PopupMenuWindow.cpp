@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -66,6 +67,8 @@ std::map<HMENU, HWND>& shownMenus()
 }
 
 thread_local Loop* activeLoop = nullptr;
+
+std::atomic<MenuLook*> g_look{nullptr};
 
 std::vector<Item> readItems(HMENU menu)
 {
@@ -217,8 +220,11 @@ void paintLevel(Loop& loop, Level& level, HDC dc)
 {
     RECT client;
     GetClientRect(level.window, &client);
-    FillRect(dc, &client, GetSysColorBrush(COLOR_MENU));
-    FrameRect(dc, &client, GetSysColorBrush(COLOR_BTNSHADOW));
+    MenuLook* look = g_look.load();
+    if (!look || !look->fillBackground(dc, level.menu, client))
+        FillRect(dc, &client, GetSysColorBrush(COLOR_MENU));
+    if (!look || !look->drawBorder(dc, level.menu, client))
+        FrameRect(dc, &client, GetSysColorBrush(COLOR_BTNSHADOW));
     HGDIOBJ oldFont = SelectObject(dc, loop.font);
     SetBkMode(dc, TRANSPARENT);
     POINT origin{2, 2};
@@ -249,11 +255,13 @@ void paintLevel(Loop& loop, Level& level, HDC dc)
                 SendMessage(loop.owner, WM_DRAWITEM, 0, LPARAM(&draw));
             continue;
         }
-        if (hot)
-            FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
         COLORREF colour = GetSysColor(item.disabled() ? COLOR_GRAYTEXT
                                       : hot           ? COLOR_HIGHLIGHTTEXT
                                                       : COLOR_MENUTEXT);
+        if (look)
+            look->itemTextColour(level.menu, item.id, item.text, hot, item.disabled(), colour);
+        if (hot && (!look || !look->highlightItem(dc, level.menu, item.id, item.text, r, colour)))
+            FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
         SetTextColor(dc, colour);
         bool checked = item.state & MFS_CHECKED;
         HBITMAP mark = checked ? item.checkedMark : item.uncheckedMark;
@@ -651,6 +659,31 @@ bool isMouse(UINT message)
 }
 
 } // namespace
+
+bool MenuLook::fillBackground(HDC, HMENU, const RECT&)
+{
+    return false;
+}
+
+bool MenuLook::drawBorder(HDC, HMENU, const RECT&)
+{
+    return false;
+}
+
+bool MenuLook::itemTextColour(HMENU, UINT, const std::string&, bool, bool, COLORREF&)
+{
+    return false;
+}
+
+bool MenuLook::highlightItem(HDC, HMENU, UINT, const std::string&, const RECT&, COLORREF&)
+{
+    return false;
+}
+
+MenuLook* setMenuLook(MenuLook* look)
+{
+    return g_look.exchange(look);
+}
 
 UINT runDrawnPopupMenu(const PopupMenuRequest& request)
 {

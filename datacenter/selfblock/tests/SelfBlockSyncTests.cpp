@@ -220,11 +220,17 @@ TEST_F(WatchListTest, RefusedChangesTakeBackOnlyWhatTheyChanged)
     ASSERT_TRUE(recorder.waitMessages(1));
     EXPECT_EQ(recorder.messages()[0].content, "服务器返回失败，错误代码[5]，错误信息[拒绝修改]。");
 
-    // A refused removal puts the codes back at their places.
+    // A refused removal puts the codes back at their places. The removal shows at once: the
+    // server's answers are held while the group is looked at, so neither the refusal nor a
+    // sync pass still on its way can put the codes back before.
+    refused.holdAnswers = true;
+    service->setFaults(refused);
     ASSERT_TRUE(m.deleteStockFromGroup(kDefault, {codeOf(before[1]), codeOf(before[5]),
                                                   codeOf(keys()[2850])})
                     .success);
     EXPECT_EQ(model(kDefault).size(), before.size() - 2);
+    refused.holdAnswers = false;
+    service->setFaults(refused);
     ASSERT_TRUE(recorder.waitNotices(3));
     EXPECT_EQ(model(kDefault), before);
     EXPECT_EQ(m.getGroupStockCount(kDefault), 8);

@@ -97,6 +97,8 @@ protected:
     }
     void TearDown() override
     {
+        if (service)
+            service->setFaults({}); // no answer stays held
         if (manager)
             manager->release();
         manager.reset();

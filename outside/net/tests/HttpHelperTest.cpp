@@ -1,3 +1,4 @@
+#include "common/ErrorReport.h"
 #include "common/HttpHelper.h"
 #include "journaler/MxLogger.h"
 #include "peerkit/HttpPeer.h"
@@ -309,3 +310,27 @@ TEST(HttpHelperInstanceTest, TheSharedClientIsOne)
 }
 
 } // namespace
+
+TEST(ErrorReportTest, PostsToAnHttpAddressOnly)
+{
+    HttpPeer peer;
+    peer.post("/report", [](const HttpRequestView&) { return HttpReply::json("{\"code\":0}"); });
+    ASSERT_TRUE(peer.start());
+    CErrorReport* reporter = CErrorReport::instance();
+    for (const char* address : {"", "file:///etc/passwd", "ftp://127.0.0.1/x"}) {
+        reporter->setReportUrl(address);
+        EXPECT_EQ(reporter->reportUrl(), "") << address;
+        EXPECT_FALSE(reporter->report("Login", "x")) << address;
+    }
+    reporter->setReportUrl(peer.baseUrl() + "/report");
+    // GBK in, UTF-8 JSON out, quotes escaped.
+    EXPECT_TRUE(reporter->report("Login", "\xB5\xC7\xC2\xBC \"bad\"\n"));
+    const auto requests = peer.requests("/report");
+    ASSERT_EQ(requests.size(), 1u);
+    // "登录" in UTF-8 bytes (the test's own literals are GBK).
+    EXPECT_NE(requests[0].body.find("\"module\":\"Login\",\"message\":\"\xE7\x99\xBB\xE5\xBD\x95 "
+                                    "\\\"bad\\\"\\u000a\""),
+              std::string::npos)
+        << requests[0].body;
+    reporter->setReportUrl("");
+}

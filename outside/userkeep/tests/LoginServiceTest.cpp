@@ -3,6 +3,7 @@
 
 #include "LoginPeer.h"
 #include "common/HttpHelper.h"
+#include "userkeep/ActivityMgr.h"
 #include "userkeep/LoginAccount.h"
 
 using peerkit::HttpFaults;
@@ -19,7 +20,8 @@ protected:
         ILoginAccount::instance()->Logout();
         ILoginAccount::instance()->setServiceUrls({peer.baseUrl() + "/account/login",
                                                    peer.baseUrl() + "/account/authCodeLogin",
-                                                   peer.baseUrl() + "/account/quoteToken"});
+                                                   peer.baseUrl() + "/account/quoteToken",
+                                                   peer.baseUrl() + "/account/authority"});
     }
     void TearDown() override
     {
@@ -136,4 +138,73 @@ TEST(LoginBodyTest, TextsGoIntoBodiesAsEscapedJsonStrings)
 {
     EXPECT_EQ(userkeep::jsonString("a\"b\\c\n"), R"("a\"b\\c\n")");
     EXPECT_EQ(userkeep::jsonString("\",\"type\":\"9"), R"("\",\"type\":\"9")");
+}
+
+TEST_F(LoginServiceTest, PagesGetTheTokenPrivilegesAndGreyFlagOfTheLoggedInUser)
+{
+    ILoginAccount* account = ILoginAccount::instance();
+    EXPECT_EQ(account->PrepareUrl("http://p.example/a"), "http://p.example/a"); // nobody yet
+    EXPECT_EQ(account->GetUserPrivilegeIndex(), "");
+    LoginUserInfo user;
+    ASSERT_TRUE(account->Login("qv_alice", "Alice#2026", 1, user).success);
+    struct Case {
+        const char* address;
+        const char* prepared;
+    } cases[] = {
+        {"http://p.example/a", "http://p.example/a?token=st-10001"},
+        {"https://p.example/a?x=1#top", "https://p.example/a?x=1&token=st-10001#top"},
+        {"http://p.example/a#x?y", "http://p.example/a?token=st-10001#x?y"},
+        {"http://p.example/a?token=mine", "http://p.example/a?token=mine"},
+        {"http://p.example/a?mytoken=1", "http://p.example/a?mytoken=1&token=st-10001"},
+        {"file:///etc/passwd", "file:///etc/passwd"}, // never a token outside http(s)
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(account->PrepareUrl(c.address), c.prepared) << c.address;
+    EXPECT_EQ(account->GetUserPrivilegeIndex(), "quote,f10");
+    EXPECT_EQ(account->GetUserPrivilegeModel(), "basic");
+    std::string logo = "x";
+    EXPECT_EQ(account->GetLogoUrl(logo), 0);
+    EXPECT_EQ(logo, "");
+    account->SetGrayFlag(true);
+    EXPECT_TRUE(account->GetGrayFlag());
+    account->SetGrayFlag(false);
+    account->Logout();
+    EXPECT_EQ(account->PrepareUrl("http://p.example/a"), "http://p.example/a");
+}
+
+TEST_F(LoginServiceTest, AuthorityRouteAnswersOnlyAKnownSessionToken)
+{
+    std::string reply;
+    ASSERT_TRUE(HttpHelper::getInstance()->post(peer.baseUrl() + "/account/authority",
+                                                R"({"token":"st-10001"})", reply));
+    EXPECT_NE(reply.find("\"privilegeIndex\":\"quote,f10\""), std::string::npos) << reply;
+    reply.clear();
+    HttpHelper::getInstance()->post(peer.baseUrl() + "/account/authority", R"({"token":"st-x"})", reply);
+    EXPECT_NE(reply.find("\"code\":401"), std::string::npos) << reply;
+}
+
+TEST_F(LoginServiceTest, ActivitiesOpenForTheLoggedInUserOnlyAndABadRefreshKeepsThem)
+{
+    IActivityMgr* activities = IActivityMgr::instance();
+    EXPECT_FALSE(activities->IsActivityOpen(1)); // nobody logged in
+    LoginUserInfo user;
+    ASSERT_TRUE(ILoginAccount::instance()->Login("qv_alice", "Alice#2026", 1, user).success);
+    EXPECT_TRUE(activities->IsActivityOpen(1));
+    EXPECT_FALSE(activities->IsActivityOpen(2));
+    EXPECT_TRUE(activities->UseStockContestUrl(1));
+    EXPECT_FALSE(activities->UseStockContestUrl(2));
+    const size_t asked = peer.requestCount("/account/authority");
+    activities->refresh();
+    EXPECT_EQ(peer.requestCount("/account/authority"), asked + 1);
+    EXPECT_TRUE(activities->IsActivityOpen(1));
+    // A refresh whose reply does not parse keeps the state.
+    HttpFaults faults;
+    faults.malformedJson = true;
+    peer.setFaults(faults);
+    activities->refresh();
+    peer.setFaults({});
+    EXPECT_TRUE(activities->IsActivityOpen(1));
+    ILoginAccount::instance()->Logout();
+    EXPECT_FALSE(activities->IsActivityOpen(1));
 }

@@ -355,6 +355,74 @@ TEST_F(ControlFixture, WindowScrollBarArrowsScrollTheList)
     EXPECT_EQ(GetScrollPos(list, SB_VERT), SendMessage(list, LB_GETTOPINDEX, 0, 0));
 }
 
+// The scroll codes a window hears, with their positions.
+std::vector<std::pair<WORD, WORD>> g_scrollCodes;
+WNDPROC g_listProcedure = nullptr;
+LRESULT CALLBACK recordScrolls(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_VSCROLL)
+        g_scrollCodes.emplace_back(LOWORD(wParam), HIWORD(wParam));
+    return CallWindowProc(g_listProcedure, window, message, wParam, lParam);
+}
+
+TEST_F(ControlFixture, WindowScrollBarThumbDragsUnderCapture)
+{
+    HWND list = make(WC_LISTBOX, "", WS_VSCROLL | WS_BORDER, 10, 10, 120, 100, 32);
+    for (int i = 0; i < 40; ++i)
+        SendMessage(list, LB_ADDSTRING, 0, LPARAM(("行 " + std::to_string(i)).c_str()));
+    g_listProcedure = WNDPROC(SetWindowLongPtr(list, GWLP_WNDPROC, LONG_PTR(recordScrolls)));
+    RECT outer;
+    GetWindowRect(list, &outer);
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &info));
+    int last = info.nMax - int(info.nPage) + 1;
+    ASSERT_GT(last, 10);
+    int x = outer.right - 9, top = outer.top + 1 + 17 + 3; // just inside the thumb
+    struct Case {
+        const char* drag;
+        int toY;
+        bool escape;
+        int topIndex;
+        WORD lastTrack;
+    };
+    const Case cases[] = {
+        {"to the bottom", outer.bottom + 40, false, last, WORD(last)},
+        {"back to the top", outer.top - 40, false, 0, 0},
+        {"half way, then Esc", (outer.top + outer.bottom) / 2, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drag);
+        g_scrollCodes.clear();
+        GetScrollInfo(list, SB_VERT, &info);
+        int thumbY = info.nPos == 0 ? top : outer.bottom - 1 - 17 - 3;
+        platform::injectMouseButton(platform::MouseButton::Left, true, x, thumbY);
+        platform::injectMouseMove(x, (thumbY + c.toY) / 2);
+        platform::injectMouseMove(x, c.toY);
+        if (c.escape)
+            platform::injectKeyPress(VK_ESCAPE);
+        platform::injectMouseButton(platform::MouseButton::Left, false, x, c.toY);
+        platform::pumpMessages();
+        EXPECT_EQ(GetCapture(), nullptr);
+        ASSERT_GE(g_scrollCodes.size(), 2u);
+        EXPECT_EQ(g_scrollCodes.back().first, WORD(SB_ENDSCROLL));
+        if (c.escape) {
+            // The thumb followed the pointer, then Esc ended the drag without a position.
+            EXPECT_EQ(g_scrollCodes.front().first, WORD(SB_THUMBTRACK));
+            for (auto& [code, position] : g_scrollCodes)
+                EXPECT_NE(code, WORD(SB_THUMBPOSITION));
+            continue;
+        }
+        EXPECT_EQ(g_scrollCodes.front().first, WORD(SB_THUMBTRACK));
+        EXPECT_EQ(g_scrollCodes[g_scrollCodes.size() - 2],
+                  std::make_pair(WORD(SB_THUMBPOSITION), c.lastTrack));
+        EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), c.topIndex);
+        EXPECT_EQ(GetScrollPos(list, SB_VERT), c.topIndex);
+    }
+    SetWindowLongPtr(list, GWLP_WNDPROC, LONG_PTR(g_listProcedure));
+}
+
 } // namespace
 
 namespace {
@@ -391,3 +459,51 @@ TEST_F(ControlFixture, MultiLineEditLinesAndLineBreaks)
 }
 
 } // namespace
+
+TEST_F(ControlFixture, ClipboardKeepsABitmapBesideItsTextUntilEmptied)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP picture = CreateCompatibleBitmap(dc, 3, 2);
+    HGDIOBJ old = SelectObject(dc, picture);
+    SetPixel(dc, 0, 0, RGB(255, 0, 0));
+    SetPixel(dc, 2, 1, RGB(0, 0, 255));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    // Closed clipboard, a format other than CF_BITMAP, a handle that is no bitmap: refused.
+    EXPECT_EQ(SetClipboardData(CF_BITMAP, picture), nullptr);
+    ASSERT_TRUE(OpenClipboard(parent->handle));
+    EXPECT_EQ(SetClipboardData(CF_TEXT, picture), nullptr);
+    EXPECT_EQ(SetClipboardData(CF_BITMAP, HANDLE(GetStockObject(WHITE_BRUSH))), nullptr);
+    ASSERT_TRUE(EmptyClipboard());
+    platform::setClipboardText("行情");
+    unsigned long long before = platform::clipboardPictureGeneration();
+    EXPECT_EQ(SetClipboardData(CF_BITMAP, picture), picture);
+    EXPECT_NE(platform::clipboardPictureGeneration(), before);
+    EXPECT_EQ(GetClipboardData(CF_BITMAP), picture);
+    EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);
+    EXPECT_TRUE(CloseClipboard());
+    EXPECT_EQ(GetClipboardData(CF_BITMAP), nullptr); // only while open
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(platform::clipboardPicture(width, height, pixels));
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
+    ASSERT_EQ(pixels.size(), 6u);
+    EXPECT_EQ(pixels[0], 0xFF0000u); // top row first, 0x00RRGGBB
+    EXPECT_EQ(pixels[5], 0x0000FFu);
+    // A picture from the desktop replaces the bitmap (the old one is deleted) and keeps the text.
+    platform::setClipboardPicture(1, 1, {0x123456u});
+    ASSERT_TRUE(platform::clipboardPicture(width, height, pixels));
+    EXPECT_EQ(pixels, std::vector<uint32_t>{0x123456u});
+    std::string text;
+    EXPECT_TRUE(platform::clipboardText(text));
+    EXPECT_EQ(text, "行情");
+    // Emptying deletes the clipboard's bitmap: the GDI count is back where it started.
+    ASSERT_TRUE(OpenClipboard(parent->handle));
+    EXPECT_TRUE(EmptyClipboard());
+    EXPECT_TRUE(CloseClipboard());
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
+    EXPECT_FALSE(platform::clipboardPicture(width, height, pixels));
+}

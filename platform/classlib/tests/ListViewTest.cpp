@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <set>
 
+#include "GoldenImage.h"
 #include "Scripted.h"
 #include "platform/commctrl.h"
 
@@ -281,6 +283,202 @@ TEST_F(ListViewFixture, SortLabelEditAndIndexChecks)
         EXPECT_EQ(SendMessage(list, c.message, c.wParam, LPARAM(&r)), c.expected) << c.message;
     EXPECT_EQ(SendMessage(list, LVM_DELETEITEM, 0, 0), TRUE);
     EXPECT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 3);
+}
+
+// A list view of the given view with `rows` items "项目 n" (no columns), 400 x 300.
+HWND makeView(HWND parent, DWORD view, int rows, HIMAGELIST large = nullptr)
+{
+    HWND list = CreateWindowEx(0, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | view, 10, 10, 400, 300,
+                               parent, reinterpret_cast<HMENU>(intptr_t(71)), nullptr, nullptr);
+    if (large)
+        SendMessage(list, LVM_SETIMAGELIST, LVSIL_NORMAL, LPARAM(large));
+    for (int r = 0; r < rows; ++r) {
+        std::string text = "项目 " + std::to_string(r);
+        LVITEM item;
+        item.mask = LVIF_TEXT | LVIF_IMAGE;
+        item.iItem = r;
+        item.iImage = r % 2;
+        item.pszText = text.data();
+        SendMessage(list, LVM_INSERTITEM, 0, LPARAM(&item));
+    }
+    return list;
+}
+
+TEST_F(ListViewFixture, IconAndListViewsLayItemsOutInCells)
+{
+    HWND icons = makeView(parent->handle, LVS_ICON, 60);
+    RECT cell = rowRect(icons, 0);
+    int width = cell.right - cell.left, height = cell.bottom - cell.top;
+    EXPECT_EQ(width, 76);
+    int perRow = 400 / width; // 5
+    // Rows from left to right: item 6 is the second of the second row.
+    RECT six = rowRect(icons, 6);
+    EXPECT_EQ(six.left, width);
+    EXPECT_EQ(six.top, height);
+    RECT icon = rowRect(icons, 6, LVIR_ICON), label = rowRect(icons, 6, LVIR_LABEL);
+    EXPECT_EQ(icon.right - icon.left, 32);
+    EXPECT_GE(label.top, icon.bottom);
+    struct Hit {
+        POINT at;
+        int item;
+        UINT flags;
+    };
+    const Hit hits[] = {
+        {{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2}, 6, LVHT_ONITEMICON},
+        {{(label.left + label.right) / 2, (label.top + label.bottom) / 2}, 6, LVHT_ONITEMLABEL},
+        {{six.left + 1, icon.top + 1}, -1, LVHT_NOWHERE}, // beside the image, in the cell
+        {{perRow * width + 2, 5}, -1, LVHT_NOWHERE},       // right of the last column
+    };
+    for (const Hit& hit : hits) {
+        LVHITTESTINFO info{};
+        info.pt = hit.at;
+        EXPECT_EQ(SendMessage(icons, LVM_HITTEST, 0, LPARAM(&info)), hit.item);
+        EXPECT_EQ(info.flags, hit.flags);
+    }
+    // Arrows: along a row by one, across rows by a row of cells.
+    clickAt(icons, (icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
+    struct Step {
+        int key;
+        int focus;
+    };
+    for (const Step& step : {Step{VK_RIGHT, 7}, Step{VK_DOWN, 7 + perRow}, Step{VK_LEFT, 6 + perRow},
+                             Step{VK_UP, 6}, Step{VK_UP, 1}, Step{VK_UP, 1}}) {
+        platform::injectKeyPress(step.key);
+        platform::pumpMessages();
+        EXPECT_EQ(SendMessage(icons, LVM_GETNEXTITEM, WPARAM(-1), LVNI_FOCUSED), step.focus)
+            << "key " << step.key;
+    }
+    // Scrolled by rows of cells.
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(icons, SB_VERT, &info));
+    EXPECT_EQ(info.nMax, 60 / perRow - 1);
+    EXPECT_EQ(int(info.nPage), 300 / height);
+    SendMessage(icons, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    EXPECT_EQ(rowRect(icons, perRow).top, 0);
+    DestroyWindow(icons);
+
+    HWND list = makeView(parent->handle, LVS_LIST, 100);
+    EXPECT_TRUE(SendMessage(list, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(100, 0)));
+    EXPECT_EQ(SendMessage(list, LVM_GETCOLUMNWIDTH, 0, 0), 100);
+    int rowHeight = rowRect(list, 0).bottom - rowRect(list, 0).top;
+    int perColumn = 300 / rowHeight;
+    // Columns from top to bottom.
+    EXPECT_EQ(rowRect(list, 1).top, rowHeight);
+    EXPECT_EQ(rowRect(list, perColumn).left, 100);
+    EXPECT_EQ(rowRect(list, perColumn).top, 0);
+    LVHITTESTINFO hit{};
+    hit.pt = POINT{150, rowHeight + 2};
+    EXPECT_EQ(SendMessage(list, LVM_HITTEST, 0, LPARAM(&hit)), perColumn + 1);
+    // Scrolled sideways by columns; the arrows go down a column and across columns.
+    ASSERT_TRUE(GetScrollInfo(list, SB_HORZ, &info));
+    EXPECT_EQ(info.nMax, (100 + perColumn - 1) / perColumn - 1);
+    EXPECT_EQ(int(info.nPage), 4);
+    SendMessage(list, WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    EXPECT_EQ(SendMessage(list, LVM_GETTOPINDEX, 0, 0), perColumn);
+    EXPECT_EQ(rowRect(list, perColumn).left, 0);
+    SendMessage(list, WM_HSCROLL, MAKEWPARAM(SB_LINEUP, 0), 0);
+    clickAt(list, 5, 2);
+    platform::injectKeyPress(VK_DOWN);
+    platform::injectKeyPress(VK_RIGHT);
+    platform::pumpMessages();
+    EXPECT_EQ(SendMessage(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_FOCUSED), 1 + perColumn);
+    DestroyWindow(list);
+}
+
+TEST_F(ListViewFixture, ReportColumnsWiderThanTheViewScrollSideways)
+{
+    HWND list = makeList(0, LVS_EX_FULLROWSELECT, 5);
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(list, SB_HORZ, &info);
+    EXPECT_EQ(info.nMax, 0); // 300 pixels of columns fit
+    for (int c = 0; c < 3; ++c)
+        SendMessage(list, LVM_SETCOLUMNWIDTH, WPARAM(c), MAKELPARAM(200, 0));
+    GetScrollInfo(list, SB_HORZ, &info);
+    EXPECT_EQ(info.nMax, 599);
+    EXPECT_EQ(int(info.nPage), 400);
+    struct Step {
+        const char* action;
+        std::function<void()> run;
+        int scrolled;
+    };
+    const Step steps[] = {
+        {"page right", [&] { SendMessage(list, WM_HSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0); }, 200},
+        {"line left", [&] { SendMessage(list, WM_HSCROLL, MAKEWPARAM(SB_LINEUP, 0), 0); }, 184},
+        {"thumb to 50", [&] {
+             SCROLLINFO track{};
+             track.cbSize = sizeof track;
+             track.fMask = SIF_TRACKPOS;
+             track.nTrackPos = 50;
+             SetScrollInfo(list, SB_HORZ, &track, FALSE);
+             SendMessage(list, WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 50), 0);
+         }, 50},
+        {"LVM_SCROLL by 1000", [&] { SendMessage(list, LVM_SCROLL, 1000, 0); }, 200},
+        {"columns narrower again", [&] {
+             SendMessage(list, LVM_SETCOLUMNWIDTH, 2, MAKELPARAM(50, 0));
+         }, 50},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        SCOPED_TRACE(step.action);
+        RECT second{};
+        second.top = 1;
+        second.left = LVIR_BOUNDS;
+        SendMessage(list, LVM_GETSUBITEMRECT, 0, LPARAM(&second));
+        EXPECT_EQ(second.left, 200 - step.scrolled);
+        GetScrollInfo(list, SB_HORZ, &info);
+        EXPECT_EQ(info.nPos, step.scrolled);
+        // The header moves with the columns.
+        RECT header;
+        GetWindowRect(HWND(SendMessage(list, LVM_GETHEADER, 0, 0)), &header);
+        POINT origin{header.left, header.top};
+        ScreenToClient(list, &origin);
+        EXPECT_EQ(origin.x, -step.scrolled);
+    }
+    DestroyWindow(list);
+}
+
+TEST_F(ListViewFixture, IconAndListViewsLookRight)
+{
+    // Two 32 x 32 images: a blue square and a red one.
+    HIMAGELIST large = ImageList_Create(32, 32, ILC_COLOR24, 2, 2);
+    for (COLORREF colour : {RGB(40, 90, 200), RGB(200, 50, 40)}) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP picture = CreateCompatibleBitmap(dc, 32, 32);
+        HGDIOBJ old = SelectObject(dc, picture);
+        RECT all{0, 0, 32, 32}, inner{4, 4, 28, 28};
+        FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(dc, &inner, brush);
+        DeleteObject(brush);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        ImageList_Add(large, picture, nullptr);
+        DeleteObject(picture);
+    }
+    HWND icons = makeView(parent->handle, LVS_ICON | LVS_SHOWSELALWAYS, 12, large);
+    LVITEM selected;
+    selected.stateMask = LVIS_SELECTED;
+    selected.state = LVIS_SELECTED;
+    SendMessage(icons, LVM_SETITEMSTATE, 3, LPARAM(&selected));
+    SetWindowPos(icons, nullptr, 0, 0, 400, 220, SWP_NOMOVE | SWP_NOZORDER);
+    platform::pumpMessages();
+    HBITMAP picture = platform::renderWindow(icons);
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "listview_icons"));
+    DeleteObject(picture);
+    DestroyWindow(icons);
+    HWND list = makeView(parent->handle, LVS_LIST, 30);
+    SendMessage(list, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(90, 0));
+    SetWindowPos(list, nullptr, 0, 0, 400, 160, SWP_NOMOVE | SWP_NOZORDER);
+    platform::pumpMessages();
+    picture = platform::renderWindow(list);
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "listview_list"));
+    DeleteObject(picture);
+    DestroyWindow(list);
+    ImageList_Destroy(large);
 }
 
 TEST(ImageListTest, KeyColoursBecomeTransparentAndBlendTintsHalfway)

@@ -1,9 +1,11 @@
-// Rich edit (per-range colour and weight, event mask), link control (clicks report id and URL,
+// Rich edit (per-range colour, weight, size and face, event mask), link control (clicks report id and URL,
 // nothing is opened) and the image combo box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
+#include "GoldenImage.h"
 #include "Scripted.h"
 #include "platform/commctrl.h"
 
@@ -83,6 +85,57 @@ TEST_F(RichFixture, RichEditColoursRangesAndTellsOnlyWhatItsMaskAsks)
     EXPECT_STREQ(text, "涨停");
     HBITMAP picture = platform::renderWindow(parent->handle);
     DeleteObject(picture);
+}
+
+TEST_F(RichFixture, RichEditRangesKeepTheirSizesAndFacesOnOneBaseline)
+{
+    HWND rich = CreateWindowEx(0, RICHEDIT_CLASS, "", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 0,
+                               300, 60, parent->handle, reinterpret_cast<HMENU>(intptr_t(97)),
+                               nullptr, nullptr);
+    SetWindowText(rich, "上证 3050.12 点");
+    // "3050.12" at 20 points in Liberation Serif, the rest in the control's font.
+    CHARRANGE range{5, 12};
+    SendMessage(rich, EM_EXSETSEL, 0, LPARAM(&range));
+    CHARFORMAT big;
+    big.dwMask = CFM_SIZE | CFM_FACE | CFM_COLOR;
+    big.yHeight = 400;
+    big.crTextColor = RGB(200, 0, 0);
+    std::strcpy(big.szFaceName, "Times New Roman");
+    ASSERT_TRUE(SendMessage(rich, EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&big)));
+    CHARFORMAT back;
+    SendMessage(rich, EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&back));
+    EXPECT_TRUE(back.dwMask & CFM_SIZE);
+    EXPECT_EQ(back.yHeight, 400);
+    EXPECT_STREQ(back.szFaceName, "Times New Roman");
+    range = CHARRANGE{0, 0};
+    SendMessage(rich, EM_EXSETSEL, 0, LPARAM(&range));
+    SendMessage(rich, EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&back));
+    EXPECT_NE(back.yHeight, 400); // the control's own size
+    EXPECT_STRNE(back.szFaceName, "Times New Roman");
+    SetFocus(parent->handle);
+    platform::pumpMessages();
+    HBITMAP picture = platform::renderWindow(rich);
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "richedit_sizes"));
+    // The big red digits are taller than the text beside them and share its baseline.
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    int redTop = 100, redBottom = -1, darkBottom = -1;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 300; ++x) {
+            COLORREF c = GetPixel(dc, x, y);
+            if (GetRValue(c) > 150 && GetGValue(c) < 80 && GetBValue(c) < 80) {
+                redTop = std::min(redTop, y);
+                redBottom = std::max(redBottom, y);
+            } else if (GetRValue(c) < 80 && GetGValue(c) < 80 && GetBValue(c) < 80) {
+                darkBottom = std::max(darkBottom, y);
+            }
+        }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    EXPECT_GE(redBottom - redTop, 16); // 20 points are about 27 pixels; digits about 19
+    EXPECT_LE(std::abs(redBottom - darkBottom), 3);
+    DestroyWindow(rich);
 }
 
 TEST_F(RichFixture, LinkClicksReportIdAndUrl)

@@ -80,6 +80,13 @@ TEST(MessageOrderTest, ThreadMessagesArriveWithoutWindow)
     EXPECT_EQ(message.message, WM_APP + 1);
     EXPECT_EQ(message.wParam, 42u);
     EXPECT_FALSE(PostThreadMessage(0xFFFFFF, WM_APP, 0, 0));
+
+    // A quit message from another thread ends a GetMessage loop as PostQuitMessage does.
+    std::thread quitter([&] { PostThreadMessage(mainThread, WM_QUIT, 3, 0); });
+    quitter.join();
+    EXPECT_FALSE(GetMessage(&message, nullptr, 0, 0));
+    EXPECT_EQ(message.message, WM_QUIT);
+    EXPECT_EQ(message.wParam, 3u);
 }
 
 TEST(CrossThreadSendTest, RunsOnTheOwnerThreadWhileTheSenderWaits)

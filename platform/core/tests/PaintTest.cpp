@@ -203,6 +203,68 @@ TEST(LeakTest, DestroyingAWindowTreeFreesEveryWindowAndDrawingObject)
 
 namespace {
 
+TEST(LayeredWindowTest, PerPixelAlphaOfTheSourceDibIsKept)
+{
+    TestWindow state;
+    HWND window = CreateWindowEx(WS_EX_LAYERED, testClassName(), "", WS_POPUP | WS_VISIBLE, 0, 0,
+                                 4, 3, nullptr, nullptr, nullptr, &state);
+    ASSERT_TRUE(window);
+    for (bool bottomUp : {false, true}) {
+        SCOPED_TRACE(bottomUp ? "bottom-up DIB" : "top-down DIB");
+        // A 6 x 3 premultiplied picture; the window takes 4 x 3 of it from (1, 0). Pixel
+        // (x, y) of the DIB has alpha 40 * y + x, and colour alpha / 2 in red.
+        BITMAPINFO format{};
+        format.bmiHeader.biSize = sizeof format.bmiHeader;
+        format.bmiHeader.biWidth = 6;
+        format.bmiHeader.biHeight = bottomUp ? 3 : -3;
+        format.bmiHeader.biPlanes = 1;
+        format.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        HBITMAP picture = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+        ASSERT_NE(bits, nullptr);
+        auto* pixels = static_cast<uint32_t*>(bits);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 6; ++x) {
+                uint32_t alpha = uint32_t(40 * y + x);
+                pixels[(bottomUp ? 2 - y : y) * 6 + x] = (alpha << 24) | ((alpha / 2) << 16);
+            }
+        HDC memory = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(memory, picture);
+        POINT position{0, 0}, from{1, 0};
+        SIZE size{4, 3};
+        BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        ASSERT_TRUE(UpdateLayeredWindow(window, nullptr, &position, &size, memory, &from, 0,
+                                        &blend, ULW_ALPHA));
+        int width = 0, height = 0;
+        std::vector<unsigned char> alpha;
+        ASSERT_TRUE(platform::layeredWindowAlpha(window, width, height, alpha));
+        EXPECT_EQ(width, 4);
+        EXPECT_EQ(height, 3);
+        std::vector<unsigned char> expected;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x)
+                expected.push_back((unsigned char)(40 * y + x + 1));
+        EXPECT_EQ(alpha, expected);
+        HBITMAP shown = platform::renderWindow(window);
+        EXPECT_EQ(pixelOf(shown, 3, 2), RGB((40 * 2 + 4) / 2, 0, 0)); // premultiplied colour
+        DeleteObject(shown);
+        // Without AC_SRC_ALPHA, or after SetLayeredWindowAttributes, there is no alpha plane.
+        blend.AlphaFormat = 0;
+        ASSERT_TRUE(UpdateLayeredWindow(window, nullptr, &position, &size, memory, &from, 0,
+                                        &blend, ULW_ALPHA));
+        EXPECT_FALSE(platform::layeredWindowAlpha(window, width, height, alpha));
+        blend.AlphaFormat = AC_SRC_ALPHA;
+        ASSERT_TRUE(UpdateLayeredWindow(window, nullptr, &position, &size, memory, &from, 0,
+                                        &blend, ULW_ALPHA));
+        ASSERT_TRUE(SetLayeredWindowAttributes(window, 0, 200, LWA_ALPHA));
+        EXPECT_FALSE(platform::layeredWindowAlpha(window, width, height, alpha));
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        DeleteObject(picture);
+    }
+    DestroyWindow(window);
+}
+
 TEST(LayeredWindowTest, UpdateLayeredWindowSetsThePictureAndStopsPainting)
 {
     TestWindow state;

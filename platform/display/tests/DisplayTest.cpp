@@ -9,6 +9,11 @@
 #include "platform/wingdi.h"
 #include "platform/winmonitor.h"
 #include "platform/winicon.h"
+#include "platform/commdlg.h"
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
 
 using namespace quorvin_test;
 
@@ -347,6 +352,12 @@ TEST(DisplayTest, ClipCursorConfinesTheDesktopPointer)
         GetCursorPos(&cursor);
         return cursor.x == 299 && cursor.y == 299;
     }));
+    // Buttons while confined reach the window under the pointer (it was already over the
+    // window when the confinement started).
+    xButton(1, true);
+    xButton(1, false);
+    ASSERT_TRUE(runUntil([&] { return countOf(shown.state, WM_LBUTTONUP) == 1; }));
+    EXPECT_EQ(countOf(shown.state, WM_LBUTTONDOWN), 1u);
     ClipCursor(nullptr);
     xMove(350, 20);
     ASSERT_TRUE(runUntil([&] {
@@ -469,6 +480,47 @@ TEST(DisplayTest, WindowRegionsAndKeyColoursShapeTheXWindow)
     EXPECT_TRUE(line);
 }
 
+TEST(DisplayTest, TransparentPixelsOfAnAlphaLayeredPictureAreCutOutOfTheXWindow)
+{
+    TestWindow state;
+    createTestWindow(state, WS_POPUP, 300, 700, 60, 40);
+    SetWindowLong(state.handle, GWL_EXSTYLE, GetWindowLong(state.handle, GWL_EXSTYLE) | WS_EX_LAYERED);
+    SetWindowText(state.handle, "透明");
+    ShowWindow(state.handle, SW_SHOWNA);
+    platform::pumpMessages();
+    // Left half transparent, right half opaque green (premultiplied).
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = 60;
+    format.bmiHeader.biHeight = -40;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP picture = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bits, nullptr);
+    auto* pixels = static_cast<uint32_t*>(bits);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            pixels[y * 60 + x] = x < 30 ? 0u : 0xFF00C000u;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, picture);
+    POINT position{300, 700}, from{0, 0};
+    SIZE size{60, 40};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    ASSERT_TRUE(UpdateLayeredWindow(state.handle, nullptr, &position, &size, memory, &from, 0,
+                                    &blend, ULW_ALPHA));
+    platform::flushDisplay();
+    const char* title = reinterpret_cast<const char*>(u8"透明");
+    bool left = true, right = false;
+    ASSERT_TRUE(runUntil([&] { return xShapeContains(title, 10, 20, left) && !left; }));
+    ASSERT_TRUE(xShapeContains(title, 45, 20, right));
+    EXPECT_TRUE(right);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(picture);
+    DestroyWindow(state.handle);
+}
+
 TEST(DisplayTest, KeysHeldWhenTheFocusGoesToAnotherProgramAreReleased)
 {
     ShownWindow shown(100, 300, 150, 100);
@@ -486,4 +538,37 @@ TEST(DisplayTest, KeysHeldWhenTheFocusGoesToAnotherProgramAreReleased)
     EXPECT_GE(countOf(shown.state, WM_KEYUP), 1u);
     xKey("Control_L", false);
     xDestroyWindow(foreign);
+}
+
+TEST(DisplayTest, PrintingOnScreenGoesThroughGtksPrintOperation)
+{
+    std::string output = (std::filesystem::temp_directory_path() /
+                          ("quorvin-print-" + std::to_string(getpid()) + ".pdf"))
+                             .string();
+    std::filesystem::remove(output);
+    PRINTDLG print{};
+    print.Flags = PD_RETURNDC;
+    ASSERT_TRUE(PrintDlg(&print)); // on screen the job's own dialog comes at its end
+    ASSERT_NE(print.hDC, nullptr);
+    DOCINFO info{};
+    info.lpszDocName = "行情报表";
+    info.lpszOutput = output.c_str();
+    ASSERT_GT(StartDoc(print.hDC, &info), 0);
+    for (int page = 0; page < 2; ++page) {
+        ASSERT_GT(StartPage(print.hDC), 0);
+        RECT box{100, 100, 400, 300};
+        HBRUSH red = CreateSolidBrush(RGB(220, 0, 0));
+        FillRect(print.hDC, &box, red);
+        DeleteObject(red);
+        ASSERT_GT(EndPage(print.hDC), 0);
+    }
+    EXPECT_EQ(EndDoc(print.hDC), 1);
+    DeleteDC(print.hDC);
+    std::ifstream in(output, std::ios::binary);
+    std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_NE(pdf.find("/Count 2"), std::string::npos);
+    // GTK's A4 paper (our own PDF writer's page is 794 x 1123 pixels, 595.5 x 842.25 points).
+    EXPECT_NE(pdf.find("/MediaBox [ 0 0 595.275591 841.889764 ]"), std::string::npos);
+    std::filesystem::remove(output);
 }

@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <cstring>
+#include <functional>
 
 #include "platform/detail/drawbackend.h"
 #include "platform/headless.h"
@@ -330,6 +331,141 @@ TEST_F(CanvasFixture, DrawEdgeDrawsTwoRingsAndAdjusts)
     EXPECT_EQ(at(6, 6), GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(rect.left, 4);
     EXPECT_EQ(rect.bottom, 10);
+}
+
+} // namespace
+
+namespace {
+
+struct MappedCanvas : ::testing::Test {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    void SetUp() override
+    {
+        dc = CreateCompatibleDC(nullptr);
+        bitmap = CreateCompatibleBitmap(dc, 200, 100);
+        old = SelectObject(dc, bitmap);
+        RECT all{0, 0, 200, 100};
+        FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    }
+    void TearDown() override
+    {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    // The device pixel, read with the mapping set aside.
+    COLORREF device(int x, int y)
+    {
+        int saved = SaveDC(dc);
+        SetMapMode(dc, MM_TEXT);
+        SetWindowOrgEx(dc, 0, 0, nullptr);
+        SetViewportOrgEx(dc, 0, 0, nullptr);
+        SelectClipRgn(dc, nullptr);
+        COLORREF colour = GetPixel(dc, x, y);
+        RestoreDC(dc, saved);
+        return colour;
+    }
+};
+
+TEST_F(MappedCanvas, MapModesConvertPointsBothWays)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        POINT logical, expected;
+    };
+    const Case cases[] = {
+        {"text with origins", [&] {
+             SetWindowOrgEx(dc, 10, 10, nullptr);
+             SetViewportOrgEx(dc, 5, 5, nullptr);
+         }, {10, 10}, {5, 5}},
+        {"text ignores extents", [&] { SetWindowExtEx(dc, 10, 10, nullptr); }, {7, 3}, {7, 3}},
+        {"low metric: 254 units an inch, y up", [&] { SetMapMode(dc, MM_LOMETRIC); }, {254, -508},
+         {96, 192}},
+        {"twips", [&] { SetMapMode(dc, MM_TWIPS); }, {1440, -720}, {96, 48}},
+        {"anisotropic", [&] {
+             SetMapMode(dc, MM_ANISOTROPIC);
+             SetWindowExtEx(dc, 100, 100, nullptr);
+             SetViewportExtEx(dc, 200, 50, nullptr);
+         }, {30, 30}, {60, 15}},
+        {"isotropic keeps one unit as long both ways", [&] {
+             SetMapMode(dc, MM_ISOTROPIC);
+             SetWindowExtEx(dc, 100, 100, nullptr);
+             SetViewportExtEx(dc, 200, 50, nullptr);
+         }, {30, 30}, {15, 15}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int saved = SaveDC(dc);
+        c.set();
+        POINT point = c.logical;
+        ASSERT_TRUE(LPtoDP(dc, &point, 1));
+        EXPECT_EQ(point.x, c.expected.x);
+        EXPECT_EQ(point.y, c.expected.y);
+        ASSERT_TRUE(DPtoLP(dc, &point, 1));
+        EXPECT_EQ(point.x, c.logical.x);
+        EXPECT_EQ(point.y, c.logical.y);
+        RestoreDC(dc, saved);
+    }
+    // The saved state came back: MM_TEXT with extents 1:1.
+    EXPECT_EQ(GetMapMode(dc), MM_TEXT);
+    SIZE extent{};
+    GetViewportExtEx(dc, &extent);
+    EXPECT_EQ(extent.cx, 1);
+    SetMapMode(dc, MM_LOMETRIC);
+    GetWindowExtEx(dc, &extent);
+    EXPECT_EQ(extent.cx, 254);
+    GetViewportExtEx(dc, &extent);
+    EXPECT_EQ(extent.cy, -96);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    EXPECT_FALSE(SetWindowExtEx(dc, 0, 10, nullptr)); // no zero extent
+    EXPECT_TRUE(ScaleViewportExtEx(dc, 1, 2, 1, 2, nullptr));
+    GetViewportExtEx(dc, &extent);
+    EXPECT_EQ(extent.cx, 48); // the low-metric extents carried over, then halved
+    EXPECT_EQ(extent.cy, -48);
+}
+
+TEST_F(MappedCanvas, FillsBlitsAndClipsFollowTheMapping)
+{
+    // A page mapped as the print view maps it: 100 x 50 logical units onto 200 x 100 pixels.
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, 100, 50, nullptr);
+    SetViewportExtEx(dc, 200, 100, nullptr);
+    RECT box{10, 10, 20, 20};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &box, red);
+    DeleteObject(red);
+    EXPECT_EQ(device(20, 20), RGB(255, 0, 0));
+    EXPECT_EQ(device(39, 39), RGB(255, 0, 0));
+    EXPECT_EQ(device(40, 40), RGB(255, 255, 255));
+    EXPECT_EQ(device(19, 19), RGB(255, 255, 255));
+    // A 10 x 5 source blitted at logical (50, 0) covers 20 x 10 device pixels.
+    HDC source = CreateCompatibleDC(nullptr);
+    HBITMAP picture = CreateCompatibleBitmap(source, 10, 5);
+    HGDIOBJ oldPicture = SelectObject(source, picture);
+    RECT all{0, 0, 10, 5};
+    FillRect(source, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    SetPixel(source, 9, 4, RGB(0, 0, 255));
+    ASSERT_TRUE(BitBlt(dc, 50, 0, 10, 5, source, 0, 0, SRCCOPY));
+    EXPECT_EQ(device(100, 0), RGB(0, 0, 0));
+    EXPECT_EQ(device(117, 7), RGB(0, 0, 0));
+    EXPECT_EQ(device(118, 8), RGB(0, 0, 255)); // the last source pixel, stretched 2 x 2
+    EXPECT_EQ(device(119, 9), RGB(0, 0, 255));
+    EXPECT_EQ(device(120, 10), RGB(255, 255, 255));
+    // Clip rectangles and the clip box are logical.
+    IntersectClipRect(dc, 0, 0, 25, 25);
+    RECT clip{};
+    GetClipBox(dc, &clip);
+    EXPECT_EQ(clip.right, 25);
+    EXPECT_EQ(clip.bottom, 25);
+    RECT wide{0, 30, 100, 40};
+    FillRect(dc, &wide, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(device(60, 70), RGB(255, 255, 255)); // outside the clip (device 50 x 50)
+    SelectObject(source, oldPicture);
+    DeleteObject(picture);
+    DeleteDC(source);
 }
 
 } // namespace

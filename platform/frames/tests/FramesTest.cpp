@@ -8,6 +8,7 @@
 
 #include "FrameFixtures.h"
 #include "GoldenImage.h"
+#include "Scripted.h"
 #include "TestFolder.h"
 #include "platform/sys/Registry.h"
 
@@ -234,7 +235,7 @@ TEST_F(Docked, DraggingACaptionOntoASmartMarkerDocksThere)
     ASSERT_TRUE(a.IsFloating());
     CSmartDockingManager& smart = frame->GetDockingManager()->SmartDocking();
     ASSERT_TRUE(smart.IsStarted());
-    EXPECT_EQ(smart.MarkerWindows().size(), 5u);
+    EXPECT_EQ(smart.MarkerWindows().size(), 9u);
     CPoint right = smart.MarkerRect(SmartDockPlace::Right, false).CenterPoint();
     platform::injectMouseMove(right.x, right.y);
     platform::pumpMessages();
@@ -244,6 +245,140 @@ TEST_F(Docked, DraggingACaptionOntoASmartMarkerDocksThere)
     EXPECT_FALSE(smart.IsStarted());
     EXPECT_EQ(placeOf(a, *frame), "R 600,0,800,600");
     EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+TEST_F(Docked, PanesDockedBesideAnotherShareItsBand)
+{
+    struct Step {
+        const char* operation;
+        std::function<void()> run;
+        const char* a;
+        const char* b;
+        const char* c;
+    };
+    CRect wide(0, 0, 200, 600), tall(0, 0, 200, 250), low(0, 0, 800, 100);
+    const Step steps[] = {
+        {"dock A left", [&] { a.DockToFrameWindow(CBRS_ALIGN_LEFT, &wide); },
+         "L 0,0,200,600", "-", "-"},
+        // Below A in A's band: the band's length is shared, with a divider between.
+        {"B below A", [&] { b.DockToWindow(&a, CBRS_ALIGN_BOTTOM); },
+         "L 0,0,200,298", "L 0,302,200,600", "-"},
+        {"C above A, 250 long", [&] { c.DockToWindow(&a, CBRS_ALIGN_TOP, &tall); },
+         "L 0,254,200,425", "L 0,429,200,600", "L 0,0,200,250"},
+        {"C back out to the bottom", [&] { c.DockToFrameWindow(CBRS_ALIGN_BOTTOM, &low); },
+         "L 0,0,200,298", "L 0,302,200,600", "B 204,500,800,600"},
+        // Towards the frame's edge: a band of its own outside A's, which moves in.
+        {"C left of A", [&] { c.DockToWindow(&a, CBRS_ALIGN_LEFT); },
+         "L 204,0,404,298", "L 204,302,404,600", "L 0,0,200,600"},
+        {"C right of A (inside)", [&] { c.DockToWindow(&a, CBRS_ALIGN_RIGHT); },
+         "L 0,0,200,298", "L 0,302,200,600", "L 204,0,404,600"},
+        {"B hidden: A has the band alone", [&] { b.ShowPane(FALSE, FALSE, FALSE); },
+         "L 0,0,200,600", "-", "L 204,0,404,600"},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        platform::pumpMessages();
+        SCOPED_TRACE(step.operation);
+        EXPECT_EQ(placeOf(a, *frame), step.a);
+        if (b.IsWindowVisible())
+            EXPECT_EQ(placeOf(b, *frame), step.b);
+        EXPECT_EQ(placeOf(c, *frame), step.c);
+    }
+    // A divider drag on a band makes every pane of it as wide.
+    b.ShowPane(TRUE, FALSE, FALSE);
+    c.DockToWindow(&a, CBRS_ALIGN_BOTTOM);
+    auto& manager = *frame->GetDockingManager();
+    manager.SetDockedSize(0, 260);
+    platform::pumpMessages();
+    EXPECT_EQ(clientRectIn(&a, frame.get()).Width(), 260);
+    EXPECT_EQ(clientRectIn(&c, frame.get()).Width(), 260);
+    // Beside a pane that is not docked: refused.
+    a.FloatPane(CRect(300, 200, 500, 400));
+    EXPECT_FALSE(b.DockToWindow(&a, CBRS_ALIGN_BOTTOM));
+}
+
+TEST_F(Docked, AnAutoHiddenPaneSlidesOutAndBackInStepByStep)
+{
+    CRect wide(0, 0, 200, 600);
+    a.DockToFrameWindow(CBRS_ALIGN_LEFT, &wide);
+    platform::pumpMessages();
+    a.SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT);
+    b.ShowWindow(SW_HIDE); // the undocked panes lie over the strip
+    c.ShowWindow(SW_HIDE);
+    platform::pumpMessages();
+    auto& manager = *frame->GetDockingManager();
+    ASSERT_EQ(manager.AutoHiddenPanes().size(), 1u);
+    // The widths the pane shows, one per slide step, until the slide ends.
+    auto slide = [&] {
+        std::vector<int> widths;
+        for (int guard = 0; guard < 100 && manager.IsSliding(); ++guard) {
+            MSG message;
+            if (::GetMessage(&message, nullptr, 0, 0) <= 0)
+                break;
+            ::DispatchMessage(&message);
+            int width = a.IsWindowVisible() ? clientRectIn(&a, frame.get()).Width() : 0;
+            if (widths.empty() || widths.back() != width)
+                widths.push_back(width);
+        }
+        return widths;
+    };
+    CRect button = manager.AutoHiddenPanes()[0].button;
+    platform::injectMouseClick(platform::MouseButton::Left, button.CenterPoint().x,
+                               button.CenterPoint().y);
+    platform::pumpMessages();
+    EXPECT_TRUE(manager.IsSliding());
+    std::vector<int> out = slide();
+    ASSERT_GE(out.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(out.begin(), out.end()));
+    EXPECT_EQ(out.back(), 200);
+    EXPECT_EQ(rectText(clientRectIn(&a, frame.get())), "22,0,222,600"); // beside its strip
+    manager.ShowAutoHidePane(&a, FALSE);
+    std::vector<int> in = slide();
+    ASSERT_GE(in.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(in.rbegin(), in.rend()));
+    EXPECT_EQ(in.back(), 0);
+    EXPECT_FALSE(a.IsWindowVisible());
+    // Without steps the pane comes out at once.
+    int steps = CDockingManager::m_nSlideSteps;
+    CDockingManager::m_nSlideSteps = 0;
+    manager.ShowAutoHidePane(&a, TRUE);
+    EXPECT_FALSE(manager.IsSliding());
+    EXPECT_EQ(clientRectIn(&a, frame.get()).Width(), 200);
+    CDockingManager::m_nSlideSteps = steps;
+}
+
+TEST_F(Docked, DroppingOnAGuideSideMarkerDocksBesideThePaneUnderThePointer)
+{
+    CRect wide(0, 0, 200, 600), narrow(0, 0, 150, 600);
+    a.DockToFrameWindow(CBRS_ALIGN_LEFT, &wide);
+    b.DockToFrameWindow(CBRS_ALIGN_RIGHT, &narrow);
+    platform::pumpMessages();
+    CRect caption;
+    b.GetWindowRect(&caption);
+    int x = caption.left + 40, y = caption.top + 5;
+    platform::injectMouseButton(platform::MouseButton::Left, true, x, y);
+    platform::pumpMessages();
+    platform::injectMouseMove(x - 30, y + 30);
+    platform::pumpMessages();
+    CSmartDockingManager& smart = frame->GetDockingManager()->SmartDocking();
+    ASSERT_TRUE(smart.IsStarted());
+    // Over A the guide appears round A's centre, side markers included.
+    CRect over;
+    a.GetWindowRect(&over);
+    platform::injectMouseMove(over.CenterPoint().x, over.CenterPoint().y + 100);
+    platform::pumpMessages();
+    CRect marker = smart.MarkerRect(SmartDockPlace::GuideBottom, true);
+    ASSERT_FALSE(marker.IsRectEmpty());
+    EXPECT_TRUE(::IsWindowVisible(smart.MarkerWindows()[8]));
+    platform::injectMouseMove(marker.CenterPoint().x, marker.CenterPoint().y);
+    platform::pumpMessages();
+    EXPECT_EQ(smart.GetHighlighted(), SmartDockPlace::GuideBottom);
+    platform::injectMouseButton(platform::MouseButton::Left, false, marker.CenterPoint().x,
+                                marker.CenterPoint().y);
+    platform::pumpMessages();
+    EXPECT_FALSE(smart.IsStarted());
+    EXPECT_EQ(placeOf(a, *frame), "L 0,0,200,298");
+    EXPECT_EQ(placeOf(b, *frame), "L 0,302,200,600");
 }
 
 TEST(TabControlTest, ActiveTabChangesNotifyTheParentAndASingleTabCanHide)
@@ -394,6 +529,102 @@ TEST(VisualManagerTest, TheDefaultManagerSwitchesByRunTimeClassOnly)
     ::DeleteObject(bitmap);
     ::DeleteDC(memory);
     CMFCVisualManager::DestroyInstance();
+}
+
+// A look that marks each menu piece it draws in its own colour and records the hook calls.
+class MenuLookManager : public CMFCVisualManagerVS2005 {
+    DECLARE_DYNCREATE(MenuLookManager)
+public:
+    static std::vector<std::string> calls;
+    void OnFillBarBackground(CDC* dc, CBasePane* bar, CRect rect, CRect clip, BOOL nc) override
+    {
+        if (!dynamic_cast<CMFCPopupMenuBar*>(bar)) {
+            CMFCVisualManagerVS2005::OnFillBarBackground(dc, bar, rect, clip, nc);
+            return;
+        }
+        calls.push_back("background");
+        dc->FillSolidRect(&rect, RGB(0, 0, 200));
+    }
+    void OnDrawMenuBorder(CDC* dc, CMFCPopupMenu* menu, CRect rect) override
+    {
+        calls.push_back(menu && menu->m_hMenu ? "border" : "border without menu");
+        dc->Draw3dRect(&rect, RGB(200, 0, 0), RGB(200, 0, 0));
+    }
+    void OnHighlightMenuItem(CDC* dc, CMFCToolBarMenuButton* button, CRect rect,
+                             COLORREF& textColour) override
+    {
+        calls.push_back("highlight " + std::to_string(button->m_nID) + " " + button->m_strText);
+        dc->FillSolidRect(&rect, RGB(0, 160, 0));
+        textColour = RGB(255, 255, 0);
+    }
+    COLORREF GetMenuItemTextColor(CMFCToolBarMenuButton* button, BOOL highlighted,
+                                  BOOL disabled) override
+    {
+        calls.push_back("text " + std::to_string(button->m_nID) + (highlighted ? " hot" : "") +
+                        (disabled ? " disabled" : ""));
+        return RGB(238, 238, 238);
+    }
+};
+IMPLEMENT_DYNCREATE(MenuLookManager, CMFCVisualManagerVS2005)
+std::vector<std::string> MenuLookManager::calls;
+
+TEST(VisualManagerTest, DrawnPopupMenusPaintThroughTheMenuHooks)
+{
+    auto previous = platform::setPopupMenuTracker(platform::runDrawnPopupMenu);
+    ASSERT_TRUE(CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(MenuLookManager)));
+    MenuLookManager::calls.clear();
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenu(menu, MF_STRING, 11, "行情");
+    ::AppendMenu(menu, MF_STRING | MF_GRAYED, 12, "交易");
+    ScriptOwner owner;
+    COLORREF border = 0, background = 0, highlight = 0;
+    owner.play({[](HWND) { platform::injectKeyPress(VK_DOWN); },
+                [&](HWND) {
+                    HBITMAP picture = platform::renderWindow(platform::findMenuWindow(menu));
+                    HDC dc = ::CreateCompatibleDC(nullptr);
+                    HGDIOBJ old = ::SelectObject(dc, picture);
+                    border = ::GetPixel(dc, 0, 0);
+                    background = ::GetPixel(dc, 1, 1);
+                    RECT item{};
+                    ::GetMenuItemRect(nullptr, menu, 0, &item);
+                    POINT inside{item.left + 3, item.top + 3};
+                    ::ScreenToClient(platform::findMenuWindow(menu), &inside);
+                    highlight = ::GetPixel(dc, inside.x, inside.y);
+                    ::SelectObject(dc, old);
+                    ::DeleteDC(dc);
+                    ::DeleteObject(picture);
+                    platform::injectKeyPress(VK_ESCAPE);
+                }});
+    EXPECT_EQ(::TrackPopupMenu(menu, TPM_RETURNCMD, 200, 200, 0, owner.handle, nullptr), 0);
+    EXPECT_EQ(border, RGB(200, 0, 0));
+    EXPECT_EQ(background, RGB(0, 0, 200));
+    EXPECT_EQ(highlight, RGB(0, 160, 0));
+    auto& calls = MenuLookManager::calls;
+    auto called = [&](const std::string& call) {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    };
+    EXPECT_TRUE(called("background"));
+    EXPECT_TRUE(called("border"));
+    EXPECT_TRUE(called("text 11"));
+    EXPECT_TRUE(called("text 11 hot"));
+    EXPECT_TRUE(called("text 12 disabled"));
+    EXPECT_TRUE(called("highlight 11 行情"));
+    ::DestroyMenu(menu);
+    CMFCVisualManager::DestroyInstance();
+    platform::setPopupMenuTracker(previous);
+    // Without a manager the menus are plain again.
+    MenuLookManager::calls.clear();
+    HMENU plain = ::CreatePopupMenu();
+    ::AppendMenu(plain, MF_STRING, 11, "行情");
+    owner.play({[&](HWND) {
+        ::DeleteObject(platform::renderWindow(platform::findMenuWindow(plain)));
+        platform::injectKeyPress(VK_ESCAPE);
+    }});
+    previous = platform::setPopupMenuTracker(platform::runDrawnPopupMenu);
+    ::TrackPopupMenu(plain, TPM_RETURNCMD, 200, 200, 0, owner.handle, nullptr);
+    platform::setPopupMenuTracker(previous);
+    EXPECT_TRUE(calls.empty());
+    ::DestroyMenu(plain);
 }
 
 // The frame of the golden picture: two panes as a tab group on the left, a bottom pane across

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "common/Result.h"
@@ -22,6 +23,10 @@ struct LoginUserInfo {
     int interest = 0;
     std::string account;
     int statusCode = 0; // 700: the account must be completed; 701: log in with the account
+    std::string privilegeIndex; // privilege texts that pages get (GBK)
+    std::string privilegeModel;
+    std::string logoUrl; // picture address of the account; may be empty
+    std::set<int> activities; // ids of the activities open for the user
 };
 
 // Addresses of the account services (API table keys "LoginUrl", "AuthCodeLoginUrl",
@@ -30,15 +35,17 @@ struct LoginServiceUrls {
     std::string loginUrl;
     std::string authCodeLoginUrl;
     std::string quoteTokenUrl;
+    std::string authorityUrl; // the user's privileges and activities ("AuthorityUrl")
 };
 
+// The operations sit in their slots (the numbers in the comments), which the modules rely on;
+// slots that no module of this system calls hold unused operations.
 class ILoginAccount {
 public:
     enum Mode { ModeAccount = 1, ModeCode = 2, ModeQr = 3 };
 
     static ILoginAccount* instance();
 
-    virtual ~ILoginAccount() = default;
     // slot 0: mode 1 account and password, 2 phone number and SMS code, 3 the user that the QR
     // state reply gave, already in info (texts unused). Fills info; on success the user is
     // held, and with status 0 also the quote token. The message of a failure is GBK, fit for
@@ -49,13 +56,51 @@ public:
     virtual void Logout() = 0;
     // slot 2: the logged-in user's record; empty token while nobody is logged in.
     virtual int GetUserInfo(LoginUserInfo& info) = 0;
-
-    // The logged-in account; an empty user id while nobody is logged in.
+    // slot 3: the logged-in account; an empty user id while nobody is logged in.
     virtual LoginAccountInfo getAccountInfo() const = 0;
-    // Set by the login module after a successful login; cleared at logout.
+    // slot 4: set after a successful login (and by the host's stand-in account); cleared at logout.
     virtual void setAccountInfo(const LoginAccountInfo& account) = 0;
+    // slot 5: the address a browser of the caller then loads: while somebody is logged in an
+    // http(s) address gets the session token as the query value "token" (unless it has one).
+    virtual std::string PrepareUrl(const std::string& address) = 0;
+    // slot 6
     virtual void clearAccountInfo() = 0;
+    // slot 7: the grey-release flag of the version check (cookie "ktwGray" "1" or "0").
+    virtual bool GetGrayFlag() = 0;
+    // slot 8: the account-service addresses, from the configuration.
     virtual void setServiceUrls(const LoginServiceUrls& urls) = 0;
+    // slot 9: set by the host's version hand-off.
+    virtual void SetGrayFlag(bool gray) = 0;
+    // slots 10 to 20: not used by the modules of this system.
+    virtual void unusedSlot10() {}
+    virtual void unusedSlot11() {}
+    virtual void unusedSlot12() {}
+    virtual void unusedSlot13() {}
+    virtual void unusedSlot14() {}
+    virtual void unusedSlot15() {}
+    virtual void unusedSlot16() {}
+    virtual void unusedSlot17() {}
+    virtual void unusedSlot18() {}
+    virtual void unusedSlot19() {}
+    virtual void unusedSlot20() {}
+    // slots 21 and 22: the user's privilege texts (GBK) that pages get in their local storage;
+    // empty while nobody is logged in.
+    virtual std::string GetUserPrivilegeIndex() = 0;
+    virtual std::string GetUserPrivilegeModel() = 0;
+    // slot 23: keeps the login fields for the next start through the configuration's
+    // communication section: the account list (the password only when remembered, stored in
+    // protected form there), the last account and phone, the remember flag. Without the
+    // configuration it keeps nothing and says so in the log.
+    virtual int SaveLoginInfo(const std::string& account, const std::string& phone,
+                              const std::string& password, int remember) = 0;
+    // slots 24 and 25: not used by the modules of this system.
+    virtual void unusedSlot24() {}
+    virtual void unusedSlot25() {}
+    // slot 26: the logo picture address of the logged-in account; empty when there is none.
+    virtual int GetLogoUrl(std::string& out) = 0;
+
+protected:
+    virtual ~ILoginAccount() = default;
 };
 
 namespace userkeep {

@@ -1,0 +1,277 @@
+// What the exported setters and the cell exports need of the control painters: the state they
+// write and the operations they call. The control painters derive from these classes and add
+// their drawing and message handling; the exports find them through "VENEER_PROC" and refuse a
+// window whose painter is of another kind.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/commctrl.h"
+#include "skin/SkinBase.h"
+#include "skin/SkinRecords.h"
+
+class CSkinDrawImage;
+class DirectUI_DrawItem;
+
+// The painters whose record names a font, a cursor and a tooltip. ApplySkin re-takes them from
+// the record; a cursor given by the host belongs to the painter, a skin cursor stays the store's.
+// The scrollable ones (edit, lists, tree) set the scroll-bar flag when they draw their own bars;
+// until then the scroll calls of their windows take the system path.
+class CSkinRecordPainter : public CSkinScroller {
+public:
+    explicit CSkinRecordPainter(HWND window) : CSkinScroller(window) { m_drawsScrollBars = 0; }
+    ~CSkinRecordPainter() override;
+    void ApplySkin() override;
+    // The record's tooltip, font and cursor names (empty when the painter has no record).
+    virtual const std::string* RecordToolTip() { return nullptr; }
+    virtual const std::string* RecordFont() { return nullptr; }
+    virtual const std::string* RecordCursor() { return nullptr; }
+    // A cursor handed over by the host (the painter destroys it when it goes or is replaced).
+    void SetOwnCursor(HCURSOR cursor);
+    bool m_sharedCursor = false;
+};
+
+class CSkinButtonSB : public CSkinRecordPainter {
+public:
+    explicit CSkinButtonSB(HWND window) : CSkinRecordPainter(window) {}
+    const std::string* RecordToolTip() override { return m_record ? &m_record->toolTip : nullptr; }
+    const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
+    const std::string* RecordCursor() override { return m_record ? &m_record->cursor : nullptr; }
+    // Lock: invalidate; unlock: hover re-evaluated from the cursor position.
+    virtual void SetLockState(int lock);
+    SkinButtonRecord* m_record = nullptr;
+    int m_locked = 0;
+    // The drop-down part (a windowless button painter) and where it sits in client coordinates.
+    std::unique_ptr<CSkinButtonSB> m_dropPart;
+    RECT m_dropRect{};
+};
+
+class CSkinCheckBtnSB : public CSkinRecordPainter {
+public:
+    explicit CSkinCheckBtnSB(HWND window) : CSkinRecordPainter(window) {}
+    const std::string* RecordToolTip() override { return m_record ? &m_record->toolTip : nullptr; }
+    const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
+    const std::string* RecordCursor() override { return m_record ? &m_record->cursor : nullptr; }
+    SkinCheckRecord* m_record = nullptr;
+};
+
+class CSkinRadioBtnSB : public CSkinCheckBtnSB {
+public:
+    explicit CSkinRadioBtnSB(HWND window) : CSkinCheckBtnSB(window) {}
+};
+
+class CSkinStaticSB : public CSkinRecordPainter {
+public:
+    explicit CSkinStaticSB(HWND window) : CSkinRecordPainter(window) {}
+    const std::string* RecordToolTip() override { return m_record ? &m_record->toolTip : nullptr; }
+    const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
+    const std::string* RecordCursor() override { return m_record ? &m_record->cursor : nullptr; }
+    SkinStaticRecord* m_record = nullptr;
+};
+
+class CSkinEditSB : public CSkinRecordPainter {
+public:
+    explicit CSkinEditSB(HWND window) : CSkinRecordPainter(window) {}
+    const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
+    // Gives an edit with WS_HSCROLL or WS_VSCROLL its skinned scroll bars (argument 0).
+    virtual void SetupScrollBars(int) {}
+    SkinEditRecord* m_record = nullptr;
+    // The text colour painted with (the record's background colours are painted as they are).
+    COLORREF m_textColour = 0;
+    int m_comboEdit = 0;
+    int m_addressField = 0;
+};
+
+class CSkinComboBoxSB : public CSkinRecordPainter {
+public:
+    explicit CSkinComboBoxSB(HWND window) : CSkinRecordPainter(window) {}
+    const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
+    SkinComboBoxRecord* m_record = nullptr;
+    HWND m_edit = nullptr;          // the edit field, written when it is attached
+    COLORREF m_textColour = 0;      // what the edit field takes over when attached
+};
+
+// The address control: its four field edits take their colour and font from it.
+class CSkinIPAddressSB : public CSkinRecordPainter {
+public:
+    explicit CSkinIPAddressSB(HWND window) : CSkinRecordPainter(window) {}
+    const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
+    SkinIpAddressRecord* m_record = nullptr;
+    COLORREF m_textColour = 0;
+    HWND m_fields[4] = {};
+};
+
+// An edit inside a combo box or an address control takes the parent painter's colour and font
+// (and is recorded by it when new); true when the edit is such a field.
+bool TakeEditFromParent(CSkinBase* painter, HWND window, bool isNew);
+
+class CSkinGroupBtnSB : public CSkinRecordPainter {
+public:
+    explicit CSkinGroupBtnSB(HWND window) : CSkinRecordPainter(window) {}
+    const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
+    void ApplySkin() override; // also the logo image from the record's name
+    // The current border colour from the record's, shifted while an adjustment is active.
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    virtual int SetTitleText(const char* text);
+    SkinGroupBoxRecord* m_record = nullptr;
+    COLORREF m_borderColour = 0;
+    CSkinDrawImage* m_logo = nullptr;
+    std::string m_titleText;
+};
+
+class CSkinTabCtrlSB : public CSkinRecordPainter {
+public:
+    explicit CSkinTabCtrlSB(HWND window) : CSkinRecordPainter(window) {}
+    // Stores the store's image for the tab item; with redraw re-applies the skin, invalidates.
+    virtual void SetItemImage(int item, CSkinDrawImage* image, int redraw);
+    CSkinDrawImage* ItemImage(int item) const;
+    const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
+    SkinTabCtrlRecord* m_record = nullptr;
+    std::vector<std::pair<int, CSkinDrawImage*>> m_itemImages;
+};
+
+// The pop-up menu painter's share that the engine's menu routing drives.
+class CSkinMenuSB : public CSkinBase {
+public:
+    explicit CSkinMenuSB(HWND window) : CSkinBase(window) {}
+    // After the old procedure's WM_CREATE: the menu's items become owner-drawn.
+    virtual void MakeItemsOwnerDrawn() {}
+    // After the old procedure's WM_MOVE.
+    virtual void OnMenuMove() {}
+    // The handler of WM_SIZE, WM_SETCURSOR, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED,
+    // WM_NCPAINT, 482 and WM_NCCALCSIZE, and (once the menu is known) of WM_PAINT,
+    // WM_ERASEBKGND, WM_KEYDOWN, 485 and WM_PRINT; by default the old procedure.
+    virtual LRESULT OnMenuMessage(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        return CallOldProc(message, wParam, lParam);
+    }
+    // WM_NCDESTROY, before the painter goes.
+    virtual void OnMenuDestroy() {}
+    HMENU m_menu = nullptr; // the popup's menu, once known
+};
+
+// The progress bar drawn inside a cell of an item painter; it has no window of its own.
+class CSkinProgressSB : public CSkinBase {
+public:
+    CSkinProgressSB() : CSkinBase(nullptr) {}
+    ~CSkinProgressSB() override;
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    SkinProgressRecord* m_record = nullptr;
+    RECT m_rect{}; // relative to the cell
+    std::string m_text;
+    int m_lower = 0, m_upper = 100, m_position = 0, m_visible = 1;
+};
+
+// One owner-drawn cell of an item painter.
+struct SkinCell {
+    SkinCell();
+    ~SkinCell();
+    SkinCell(SkinCell&&) noexcept;
+    SkinCell& operator=(SkinCell&&) noexcept;
+    std::unique_ptr<DirectUI_DrawItem> layout;
+    std::unique_ptr<CSkinProgressSB> progress;
+    int imageIndex = -1;
+};
+
+// The cells of the header, list box, list view and tree painters, by item key.
+template <class Key>
+class CSkinCellPainter : public CSkinRecordPainter {
+public:
+    explicit CSkinCellPainter(HWND window) : CSkinRecordPainter(window) {}
+    // The record of the painter's kind by its skin name (the kind's default record as fallback).
+    virtual SkinRecordHead* CellRecord() = 0;
+    virtual void InvalidateCell(const Key& key) = 0;
+
+    int SetCellDrawItemSkin(const Key& key, const char* drawId, int redraw);
+    int SetCellChildText(const Key& key, const char* sub, const char* value, int redraw);
+    int SetCellChildVisible(const Key& key, const char* sub, int visible, int redraw);
+    int SetCellEventChildText(const Key& key, const char* event, const char* sub, const char* value, int redraw);
+    int SetCellEventChildVisible(const Key& key, const char* event, const char* sub, int visible, int redraw);
+    int CreateItemProgress(const Key& key, int left, int top, int right, int bottom, const char* skin, int redraw);
+    int GetItemProgressPos(const Key& key);
+    int SetItemProgressVisible(const Key& key, int visible, int redraw);
+    int SetItemProgressPos(const Key& key, int position, int redraw);
+    int SetItemProgressRange(const Key& key, int lower, int upper, int redraw);
+    // Sets the cell's image index, making the cell when needed; 1.
+    int SetCellImageIndex(const Key& key, int index, int redraw);
+
+    SkinCell* FindCell(const Key& key);
+    std::map<Key, SkinCell> m_cells;
+    HIMAGELIST m_imageList = nullptr;
+
+private:
+    CSkinProgressSB* ownProgress(const Key& key);
+};
+
+class CSkinHeaderSB : public CSkinCellPainter<int> {
+public:
+    explicit CSkinHeaderSB(HWND window) : CSkinCellPainter<int>(window) {}
+    const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
+    SkinRecordHead* CellRecord() override;
+    void InvalidateCell(const int& item) override; // the header item rectangle
+    SkinHeaderRecord* m_record = nullptr;
+};
+
+class CSkinListBoxSB : public CSkinCellPainter<int> {
+public:
+    explicit CSkinListBoxSB(HWND window) : CSkinCellPainter<int>(window) {}
+    const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
+    SkinRecordHead* CellRecord() override;
+    void InvalidateCell(const int& item) override; // the list box item rectangle
+    bool DrawsItems() const { return m_record && m_record->drawItem; }
+    void SetItemHeight(int item, int height);
+    // The skinned vertical scroll bar follows the item count and the page of whole items.
+    virtual void UpdateScrollInfo();
+    SkinListBoxRecord* m_record = nullptr;
+    int m_alpha = -1;
+};
+
+class CSkinListCtrlSB : public CSkinCellPainter<std::pair<int, int>> {
+public:
+    explicit CSkinListCtrlSB(HWND window) : CSkinCellPainter<std::pair<int, int>>(window) {}
+    const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
+    SkinRecordHead* CellRecord() override;
+    void InvalidateCell(const std::pair<int, int>& cell) override; // the cell's label rectangle
+    bool DrawsItems() const { return m_record && m_record->drawItem; }
+    SkinListViewRecord* m_record = nullptr;
+    HWND m_header = nullptr;
+    std::string m_headerSkin;
+};
+
+class CSkinTreeCtrlSB : public CSkinCellPainter<HTREEITEM> {
+public:
+    explicit CSkinTreeCtrlSB(HWND window) : CSkinCellPainter<HTREEITEM>(window) {}
+    const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
+    SkinRecordHead* CellRecord() override;
+    void InvalidateCell(const HTREEITEM& item) override; // the stored client rectangle
+    void ApplySkin() override; // also the drawn-items flag from the record
+    bool DrawsItems() const { return m_record && m_record->drawItem; }
+    SkinTreeRecord* m_record = nullptr;
+    int m_drawnItems = 0;
+    int m_alpha = -1;
+};
+
+// The skinned scroll bars of any window (property "PROP_Veneer"): the scroll-bar painters fill
+// these entries; without them a window cannot be given skinned scroll bars.
+struct SkinScrollBarEntries {
+    int (*attach)(HWND window, HBITMAP bitmap, CSkinBase* owner) = nullptr;
+    int (*setBitmap)(HWND window, HBITMAP bitmap) = nullptr;
+    bool (*isAttached)(HWND window) = nullptr;
+    int (*detach)(HWND window) = nullptr;
+    // The window calls of a window with skinned scroll bars (the reroutes send them here).
+    BOOL (*showScrollBar)(HWND window, int bar, BOOL show) = nullptr;
+    BOOL (*enableScrollBar)(HWND window, UINT bar, UINT arrows) = nullptr;
+    BOOL (*getScrollInfo)(HWND window, int bar, LPSCROLLINFO info) = nullptr;
+    int (*getScrollPos)(HWND window, int bar) = nullptr;
+    BOOL (*getScrollRange)(HWND window, int bar, LPINT minimum, LPINT maximum) = nullptr;
+    int (*setScrollInfo)(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw) = nullptr;
+    int (*setScrollPos)(HWND window, int bar, int position, BOOL redraw) = nullptr;
+    BOOL (*setScrollRange)(HWND window, int bar, int minimum, int maximum, BOOL redraw) = nullptr;
+};
+void SetSkinScrollBarEntries(const SkinScrollBarEntries& entries);
+const SkinScrollBarEntries& GetSkinScrollBarEntries();
+inline constexpr const char* kScrollBarProperty = "PROP_Veneer";

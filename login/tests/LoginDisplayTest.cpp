@@ -1,0 +1,254 @@
+// The login dialog on a real X server (Xvfb) with real keyboard input through XTest: the user
+// types account and password and presses Enter, as on a desktop; the dialog takes the main
+// window's title.
+#include <gtest/gtest.h>
+
+#include "DisplayTestSupport.h"
+#include "InstallFolder.h"
+#include "LoginDialog.h"
+#include "LoginPeer.h"
+#include "LoginService.h"
+#include "RecordingMainWnd.h"
+#include "Scripted.h"
+#include "modhost/IModulePluginMgr.h"
+#include "userkeep/LoginAccount.h"
+
+#include <atomic>
+#include <cctype>
+#include <condition_variable>
+#include <mutex>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+using namespace quorvin_test;
+
+namespace {
+
+peerkit::HttpPeer& peer()
+{
+    static peerkit::HttpPeer instance;
+    return instance;
+}
+
+const auto* kHome = ::testing::AddGlobalTestEnvironment(
+    new testhome::InstallFolder(testhome::Reset::OncePerProgram, [] {
+        if (!peer().running()) {
+            peerlogin::setupLoginPeer(peer());
+            peer().start();
+        }
+        std::filesystem::copy_file(std::filesystem::path(QUORVIN_DIST_DIR) /
+                                       "system/kwoconfig/ZelSystem.xml",
+                                   testhome::home() / "system/kwoconfig/ZelSystem.xml");
+        std::ifstream in(std::string(QUORVIN_DIST_DIR) + "/system/kwoconfig/Url.xml");
+        std::string urls((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string base = "http://127.0.0.1:28180";
+        for (size_t at; (at = urls.find(base)) != std::string::npos;)
+            urls.replace(at, base.size(), peer().baseUrl());
+        testhome::writeFile("system/kwoconfig/Url.xml", urls);
+    }));
+const auto* kDisplay = ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
+
+// The main window as the dialog sees it: a hidden frame with a title.
+class TitledMainWnd : public RecordingMainWnd {
+public:
+    TitledMainWnd()
+    {
+        static const bool registered = [] {
+            WNDCLASS description{};
+            description.lpfnWndProc = &DefWindowProc;
+            description.lpszClassName = "QuorvinTitledFrame";
+            return RegisterClass(&description) != 0;
+        }();
+        (void)registered;
+        frame = CreateWindowEx(0, "QuorvinTitledFrame", "Quorvin XTest", WS_POPUP, 0, 0, 10, 10,
+                               nullptr, nullptr, nullptr, nullptr);
+    }
+    ~TitledMainWnd() { DestroyWindow(frame); }
+    HWND GetHwnd() override { return frame; }
+    HWND frame = nullptr;
+};
+
+void key(const char* name)
+{
+    xKey(name, true);
+    xKey(name, false);
+}
+
+// Types ASCII letters, digits and the few signs of the test's texts, with Shift where a
+// keyboard needs it.
+void typeText(const std::string& text)
+{
+    for (char c : text) {
+        const bool shifted = std::isupper(static_cast<unsigned char>(c)) || c == '_' || c == '#';
+        std::string name = c == '_' ? "underscore" : c == '#' ? "numbersign" : c == '.' ? "period"
+                                                                                    : std::string(1, c);
+        if (shifted)
+            xKey("Shift_L", true);
+        key(name.c_str());
+        if (shifted)
+            xKey("Shift_L", false);
+    }
+}
+
+// Empties the focused field as a user would (a field may hold the remembered account).
+void emptyField()
+{
+    key("End");
+    for (int i = 0; i < 24; ++i)
+        key("BackSpace");
+}
+
+// Waits (a failure guard of 5 s) until the keyboard focus is on the dialog control of this id.
+bool focusReaches(int id)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto reached = [id] {
+        HWND focus = GetFocus();
+        char title[64] = {};
+        if (IsWindow(focus))
+            GetWindowText(GetParent(focus), title, sizeof title);
+        return IsWindow(focus) && GetDlgCtrlID(focus) == id &&
+               std::string(title) == "Quorvin XTest";
+    };
+    while (!reached()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(LoginDisplayTest, TypedAccountAndPasswordLogInThroughTheDialog)
+{
+    ASSERT_TRUE(peer().running());
+    ILoginAccount::instance()->Logout();
+    login::applyServiceUrls();
+    ASSERT_TRUE(login::loginDialogCanRun()); // the display, no owner needed
+    TitledMainWnd main;
+    IModulePluginMgr::getInstance()->RegisterMainWnd(&main);
+
+    // The user, on the X server: finds the dialog by its title, types, presses Enter.
+    // What an earlier run left in the thread's queue (a guard's quit message) goes first.
+    for (MSG left; PeekMessage(&left, nullptr, 0, 0, PM_REMOVE);) {
+    }
+    std::atomic<bool> typed{false};
+    std::atomic<int> stage{0};
+    std::mutex endMutex;
+    std::condition_variable ended;
+    bool dialogEnded = false;
+    const DWORD uiThread = GetCurrentThreadId();
+    std::thread user([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!xFocusWindowNamed("Quorvin XTest")) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                // The dialog never showed: end its loop, the test fails below.
+                PostThreadMessage(uiThread, WM_QUIT, 0, 0);
+                return;
+            }
+            std::this_thread::yield();
+        }
+        // The dialog puts the focus on the account field; Enter there moves it on.
+        stage = 1;
+        if (focusReaches(login::IDC_ACCOUNT)) {
+            stage = 2;
+            emptyField();
+            typeText("qv_alice");
+            key("Return");
+            if (focusReaches(login::IDC_PASSWORD)) {
+                stage = 3;
+                emptyField();
+                typeText("Alice#2026");
+                key("Return"); // logs in
+                typed = true;
+            }
+        }
+        // A failure guard, not a synchronisation: a dialog still open after 5 s is ended.
+        std::unique_lock<std::mutex> lock(endMutex);
+        if (!ended.wait_for(lock, std::chrono::seconds(5), [&] { return dialogEnded; })) {
+            PostThreadMessage(uiThread, WM_QUIT, 0, 0);
+        }
+    });
+    LoginResult result;
+    const bool loggedIn = login::runLoginDialog(false, result);
+    {
+        std::lock_guard<std::mutex> lock(endMutex);
+        dialogEnded = true;
+    }
+    ended.notify_all();
+    user.join();
+    IModulePluginMgr::getInstance()->RegisterMainWnd(nullptr);
+    EXPECT_TRUE(typed) << "stage " << stage.load();
+    EXPECT_TRUE(loggedIn);
+    EXPECT_EQ(ILoginAccount::instance()->getAccountInfo().userId, "10001");
+    EXPECT_EQ(ILoginAccount::instance()->getAccountInfo().quoteToken, peerlogin::demoQuoteToken);
+    ILoginAccount::instance()->Logout();
+}
+
+TEST(LoginDisplayTest, EveryPageOnScreenEqualsTheHeadlessRender)
+{
+    // Each page of both editions, as the X server shows it, pixel for pixel the picture that
+    // the headless goldens check.
+    ILoginAccount::instance()->Logout();
+    for (MSG left; PeekMessage(&left, nullptr, 0, 0, PM_REMOVE);) {
+    }
+    for (bool phone : {true, false}) {
+        ScriptOwner owner;
+        login::setLoginDialogOwner(owner.handle);
+        login::resetPageFlags();
+        auto looks = [&](HWND d, const std::string& page) {
+            // The caret of a focused field blinks on the screen only: the focus goes to the
+            // agreement box first.
+            SetFocus(GetDlgItem(d, login::IDC_AGREE));
+            platform::pumpMessages();
+            platform::flushDisplay();
+            HBITMAP headless = platform::renderWindow(d);
+            HBITMAP screen = platform::captureScreenshot(d);
+            ASSERT_NE(headless, nullptr);
+            ASSERT_NE(screen, nullptr);
+            BITMAP a{}, b{};
+            GetObject(headless, sizeof a, &a);
+            GetObject(screen, sizeof b, &b);
+            ASSERT_EQ(a.bmWidth, b.bmWidth);
+            ASSERT_EQ(a.bmHeight, b.bmHeight);
+            const auto* pa = static_cast<const uint32_t*>(a.bmBits);
+            const auto* pb = static_cast<const uint32_t*>(b.bmBits);
+            long differing = 0;
+            for (long i = 0; i < long(a.bmWidth) * a.bmHeight; ++i)
+                differing += (pa[i] & 0xFFFFFF) != (pb[i] & 0xFFFFFF);
+            EXPECT_EQ(differing, 0) << page;
+            if (const char* keep = std::getenv("QUORVIN_DISPLAY_SHOTS"))
+                platform::saveBitmapPng(screen, std::string(keep) + "/login_" + page + "_on_screen.png");
+            DeleteObject(headless);
+            DeleteObject(screen);
+        };
+        auto click = [](HWND d, int id) {
+            SendMessage(d, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(d, id)));
+        };
+        const std::string edition = phone ? "phone" : "account";
+        owner.play({
+            [&](HWND d) {
+                for (int id : {login::IDC_ACCOUNT, login::IDC_PASSWORD, login::IDC_PHONE, login::IDC_CODE})
+                    SetDlgItemText(d, id, "");
+                click(d, login::IDC_TAB_ACCOUNT);
+                looks(d, edition + "_account");
+            },
+            [&](HWND d) {
+                click(d, login::IDC_TAB_CODE);
+                looks(d, edition + "_code");
+            },
+            [&](HWND d) {
+                click(d, login::IDC_TAB_QR);
+                looks(d, edition + "_qr");
+            },
+            [&](HWND d) { click(d, IDCANCEL); },
+        });
+        LoginResult result;
+        EXPECT_FALSE(login::runLoginDialog(phone, result));
+        login::setLoginDialogOwner(nullptr);
+    }
+    login::resetPageFlags();
+}

@@ -94,6 +94,11 @@ std::shared_ptr<PaneEntry> CKLinePaneLayout::CreatePane(int techType, const std:
     entry->shown = true;
     entry->overlay = overlay;
     entry->bottom = bottom;
+    if (overlay && entry->pane && entry->kind == kPaneIndicator) {
+        // An overlay indicator draws in the price pane's value range.
+        entry->pane->SetHidden(1);
+        entry->pane->SetIndicatorFlags(entry->pane->GetIndicatorFlags() | 0x8);
+    }
     return entry;
 }
 

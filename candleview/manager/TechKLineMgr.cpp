@@ -7,6 +7,8 @@
 #include "CandleviewLog.h"
 #include "DiagramFactory.h"
 #include "IQuoteWrapper.h"
+#include "DrawTechLine.h"
+#include "TStockTrend.h"
 #include "TechKLineImp.h"
 #include "common/QuoteDataRelay.h"
 #include "common/ThreadPool.h"
@@ -257,25 +259,38 @@ std::shared_ptr<PaneEntry> CTechKLineMgr::makePane(int t, const std::string& nam
 {
     auto entry = std::make_shared<PaneEntry>();
     if (name == "MAIN") {
-        if (t != 2)
-            return nullptr; // the time-sharing trend pane comes with the indicator panes library
-        entry->pane = std::make_shared<CTechKLineImp>(this, m_pRegionNode, w);
+        if (t == 2)
+            entry->pane = std::make_shared<CTechKLineImp>(this, m_pRegionNode, w);
+        else if (t == 1)
+            entry->pane = std::make_shared<CDrawTStockTrend>(this, m_pRegionNode, w);
+        else
+            return nullptr;
         entry->kind = kPanePrice;
         return entry;
     }
-    if (name == "VOLUMN")
-        return nullptr;
+    if (name == "VOLUMN") {
+        entry->pane = std::make_shared<CDrawTStockTrendVolume>(this, m_pRegionNode, w);
+        entry->kind = kPaneIndicator;
+        return entry;
+    }
     IndicatorPaneMaker maker;
     {
         std::lock_guard<std::mutex> guard(g_hookMutex);
         maker = g_indicatorMaker;
     }
-    if (!maker)
-        return nullptr;
-    entry->pane = maker(this, m_pRegionNode, w);
+    if (maker) {
+        entry->pane = maker(this, m_pRegionNode, w);
+    } else {
+        // The indicator pane; in the time-sharing view over the day's points.
+        const int points = t == 1 ? std::max(fenshiData.Capacity(), fenshiData.MinuteCount() + 1) : 0;
+        entry->pane = std::make_shared<CDrawTechLine>(this, m_pRegionNode, points, w);
+        if (t == 1)
+            entry->pane->ModifyStyle(0x54010, 0x2000040);
+    }
     if (!entry->pane)
         return nullptr;
     entry->pane->SetIndicatorName(name);
+    entry->pane->SetIndicatorFlags(GetFormulaStyle(name, 1));
     entry->name = name;
     entry->kind = kPaneIndicator;
     UpdateIndicatorUse(name, true);
@@ -1012,6 +1027,10 @@ int CTechKLineMgr::SwitchIndicator(const formula::ExpPropery& request, int allow
                 if (!made)
                     return 0;
                 made->overlay = true;
+                if (made->pane) {
+                    made->pane->SetHidden(1);
+                    made->pane->SetIndicatorFlags(request.style | 0x8);
+                }
                 made->rect = price ? price->rect : RECT{};
                 if (made->pane)
                     made->pane->SetRect(made->rect);
@@ -1567,7 +1586,7 @@ BOOL CTechKLineMgr::Draw(HDC dc)
             entry->pane->Draw(dc);
     for (auto& entry : CurrentPanes())
         if (entry->shown && entry->overlay && entry->pane)
-            entry->pane->DrawOverlay(dc);
+            entry->pane->Draw(dc); // an overlay paints over the pane it lies in
     return TRUE;
 }
 

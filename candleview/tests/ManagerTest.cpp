@@ -14,6 +14,8 @@
 #include "../../platform/draw/tests/GoldenImage.h"
 #include "ChartColors.h"
 #include "common/ThreadPool.h"
+#include "service/FormulaCore.h"
+#include "store/FormulaStorage.h"
 #include "config/IKLineTabCfg.h"
 #include "formula/IIndicalcMng.h"
 #include <cstring>
@@ -441,9 +443,25 @@ std::vector<common::KlineBar> Walk(int n)
 TEST_F(ChartFixture, KLineViewPaintsTheHistoryItGot)
 {
     InitChartColorTable(nullptr, nullptr, nullptr);
+    formula::CFormulaCore core;
+    const formula::FormulaDefinition formulas[] = {
+        {"MA", "", 1, 0, 0, "MA1:MA(C,N1);MA2:MA(C,N2);MA3:MA(C,N3)", {{"N1", 5}, {"N2", 10}, {"N3", 20}}},
+        {"VOL", "", 1, 0, 0, "VOLUME:VOL,VOLSTICK;MAVOL1:MA(VOLUME,M1)", {{"M1", 5}}},
+        {"MACD", "", 1, 0, 0, "DIF:EMA(C,SHORT)-EMA(C,LONG);DEA:EMA(DIF,MID);MACD:(DIF-DEA)*2,COLORSTICK",
+         {{"SHORT", 12}, {"LONG", 26}, {"MID", 9}}},
+    };
+    for (const auto& f : formulas)
+        ASSERT_TRUE(core.GetStorage()->AddFormula(f));
     auto* chart = new CTechKLineMgr(0, 1, 0);
+    chart->formulaMng = &core;
+    chart->formulaCalc = core.CreateFormulaCalc(nullptr);
     chart->Create(nullptr);
     chart->SetRect(RECT{0, 0, 640, 360});
+    TechTemplete templ{};
+    std::strcpy(templ.name, "MA VOL MACD");
+    std::strcpy(templ.Default_Index, "VOL,1:MACD,1");
+    templ.raito = 0.6;
+    chart->ApplyTemplate(&templ, 0);
     common::CodeProperty code;
     code.codeId = Code600000();
     code.priceScale = 1000;
@@ -458,6 +476,7 @@ TEST_F(ChartFixture, KLineViewPaintsTheHistoryItGot)
     ASSERT_EQ(chart->dataCount, 120);
     EXPECT_EQ(chart->m_nEndPos, 120);
     EXPECT_GT(chart->m_nStartPos, 0); // the price pane shows the newest bars it has room for
+    ASSERT_EQ(chart->klinePanes.size(), 4u); // price, MA over it, VOL, MACD
     HBITMAP picture = quorvin_test::paintCase(640, 360, [&](HDC dc) {
         RECT all{0, 0, 640, 360};
         FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));

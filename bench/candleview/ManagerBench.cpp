@@ -215,6 +215,31 @@ void BM_ChartRepaintOverCairo(benchmark::State& state)
 }
 BENCHMARK(BM_ChartRepaintOverCairo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// The whole chart with its real indicator panes (MA over the candles, VOL, MACD and the
+// template's third pane): the time of one repaint, to hold under 16 ms.
+void BM_ChartRepaintWithIndicatorPanes(benchmark::State& state)
+{
+    Setup setup;
+    SetIndicatorPaneMaker(nullptr); // the chart's own indicator pane class
+    BenchChart* chart = setup.chart(2000, kWidth, kHeight);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, kWidth, kHeight);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    for (auto _ : state) {
+        state.PauseTiming();
+        RECT all{0, 0, kWidth, kHeight};
+        FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        state.ResumeTiming();
+        chart->Draw(dc);
+    }
+    state.counters["panes"] = double(chart->klinePanes.size());
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    chart->Release();
+}
+BENCHMARK(BM_ChartRepaintWithIndicatorPanes)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 void BM_PushToInvalidation(benchmark::State& state)
 {
     Setup setup;

@@ -12,6 +12,10 @@
 #include "TechKLineImp.h"
 #include "TechKLineMgr.h"
 #include "common/ThreadPool.h"
+#include "config/IKLineTabCfg.h"
+#include "service/FormulaCore.h"
+#include "store/FormulaStorage.h"
+#include <cstring>
 #include "platform/headless.h"
 #include <future>
 
@@ -53,8 +57,25 @@ TEST_F(ManagerRoad, DayBarsOf600000ArriveAndPaint)
     routers.realTime = realTime;
     CTechKLineMgr::SetQuoteRoutersFactory([routers] { return std::make_shared<QuoteWrapper>(routers); });
 
+    formula::CFormulaCore core;
+    const formula::FormulaDefinition formulas[] = {
+        {"MA", "", 1, 0, 0, "MA1:MA(C,N1);MA2:MA(C,N2);MA3:MA(C,N3)", {{"N1", 5}, {"N2", 10}, {"N3", 20}}},
+        {"VOL", "", 1, 0, 0, "VOLUME:VOL,VOLSTICK;MAVOL1:MA(VOLUME,M1)", {{"M1", 5}}},
+        {"MACD", "", 1, 0, 0, "DIF:EMA(C,SHORT)-EMA(C,LONG);DEA:EMA(DIF,MID);MACD:(DIF-DEA)*2,COLORSTICK",
+         {{"SHORT", 12}, {"LONG", 26}, {"MID", 9}}},
+    };
+    for (const auto& f : formulas)
+        ASSERT_TRUE(core.GetStorage()->AddFormula(f));
     auto* chart = new RoadChart();
+    chart->formulaMng = &core;
+    chart->formulaCalc = core.CreateFormulaCalc(nullptr);
     chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 800, 480});
+    TechTemplete templ{};
+    std::strcpy(templ.name, "MA VOL MACD");
+    std::strcpy(templ.Default_Index, "VOL,1:MACD,1");
+    templ.raito = 0.6;
+    chart->ApplyTemplate(&templ, 0);
     chart->SetRect(RECT{0, 0, 800, 480});
     common::CodeProperty code;
     code.codeId = quotetest::stock("600000");
@@ -74,6 +95,7 @@ TEST_F(ManagerRoad, DayBarsOf600000ArriveAndPaint)
         done.get_future().wait();
     }
     EXPECT_GT(chart->dataCount, 20);
+    ASSERT_EQ(chart->klinePanes.size(), 4u); // price, MA over it, VOL, MACD
     EXPECT_EQ(chart->m_nEndPos, chart->dataCount);
     HBITMAP picture = quorvin_test::paintCase(800, 480, [&](HDC dc) {
         RECT all{0, 0, 800, 480};

@@ -2,6 +2,7 @@
 // object; every chart fetches the services it needs when it is constructed.
 #include "CandleviewLog.h"
 #include "DiagramFactory.h"
+#include "TechKLineMgr.h"
 #include "modhost/PluginEntry.h"
 #include "skin/VeneerApi.h"
 #include "util/AppFolder.h"
@@ -52,6 +53,8 @@ QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char*, void*) { return nullpt
 QUORVIN_PLUGIN_EXPORT void* GetDiagramInstance(const char* name)
 {
     try {
+        static const bool installed = (candleview::InstallTechKLineBuilder(), true);
+        (void)installed;
         const int row = candleview::ChooseDiagramRow(name);
         if (row < 0)
             return nullptr;

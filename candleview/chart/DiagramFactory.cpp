@@ -1,5 +1,6 @@
 #include "DiagramFactory.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstring>
 
@@ -23,6 +24,12 @@ constexpr DiagramRow kRows[kDiagramRowCount] = {
     {"MarketAnalysis", DiagramClass::MarketAnalysis, 0, 0, 0},
 };
 } // namespace
+
+namespace {
+std::atomic<DiagramBuilder> g_builders[int(DiagramClass::MarketAnalysis) + 1];
+} // namespace
+
+void SetDiagramBuilder(DiagramClass kind, DiagramBuilder builder) { g_builders[int(kind)].store(builder); }
 
 const DiagramRow* DiagramRows() { return kRows; }
 
@@ -49,6 +56,8 @@ void* BuildDiagram(const DiagramRow& row)
 {
     // The chart classes come with the K-line chart manager, the single charts, the composed
     // diagram and the side diagrams; each case builds its class here once it exists.
+    if (DiagramBuilder builder = g_builders[int(row.kind)].load())
+        return builder(row);
     switch (row.kind) {
     case DiagramClass::TechKLineMgr:
     case DiagramClass::FenshiMgr:

@@ -35,4 +35,9 @@ int ChooseDiagramRow(const char* name);
 // Builds the diagram of a row; null for classes that this build does not contain yet.
 void* BuildDiagram(const DiagramRow& row);
 
+// The builder of a class, installed by the library that holds it (the chart managers live in a
+// library above this one); null uninstalls.
+using DiagramBuilder = void* (*)(const DiagramRow& row);
+void SetDiagramBuilder(DiagramClass kind, DiagramBuilder builder);
+
 } // namespace candleview

@@ -1,0 +1,1726 @@
+#include "TechKLineMgr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <strings.h>
+
+#include "CandleviewLog.h"
+#include "DiagramFactory.h"
+#include "IQuoteWrapper.h"
+#include "DrawTechLine.h"
+#include "TStockTrend.h"
+#include "TechKLineImp.h"
+#include "common/QuoteDataRelay.h"
+#include "common/ThreadPool.h"
+#include "util/DateUtil.h"
+#include <cstdio>
+#include "datacenter/ICodePropertyMng.h"
+#include "config/IKLineTabCfg.h"
+#include "config/IMxInterfaceMng.h"
+#include "formula/FormulaLine.h"
+#include "formula/IFormulaCalc.h"
+#include "formula/IIndicalcMng.h"
+#include "formula/IIndexNotify.h"
+#include "holder/IRegionNode.h"
+#include "modhost/IModulePluginMgr.h"
+#include <cstring>
+
+namespace candleview {
+
+namespace {
+
+std::mutex g_hookMutex;
+IndicatorPaneMaker g_indicatorMaker;
+std::shared_ptr<CTaskThread> g_taskThread;
+std::function<std::shared_ptr<IQuoteWrapper>()> g_wrapperFactory;
+std::atomic<bool> g_installedServices{true};
+
+std::shared_ptr<CTaskThread> TaskThread()
+{
+    std::lock_guard<std::mutex> guard(g_hookMutex);
+    if (g_taskThread)
+        return g_taskThread;
+    return CThreadPool::instance()->createThread("KLINE");
+}
+
+// A task of a chart: runs its work only while the chart lives, holding the chart's gate so the
+// chart's destructor waits for it.
+class ChartTask : public IThreadPoolTask {
+public:
+    ChartTask(std::weak_ptr<ChartTaskGate> gate, std::function<void(CTechKLineMgr&)> work)
+        : m_gate(std::move(gate)), m_work(std::move(work))
+    {
+    }
+    void doTask() override
+    {
+        auto gate = m_gate.lock();
+        if (!gate)
+            return;
+        std::lock_guard<std::mutex> guard(gate->mutex);
+        if (gate->chart && !m_stop.load())
+            m_work(*gate->chart);
+    }
+    void stop() override { m_stop.store(true); }
+
+private:
+    std::weak_ptr<ChartTaskGate> m_gate;
+    std::function<void(CTechKLineMgr&)> m_work;
+    std::atomic<bool> m_stop{false};
+};
+
+bool SameBar(const common::KlineBar& a, const common::KlineBar& b)
+{
+    return a.time == b.time && a.volume == b.volume && std::fabs(a.open - b.open) < 0.0001 &&
+           std::fabs(a.high - b.high) < 0.0001 && std::fabs(a.low - b.low) < 0.0001 &&
+           std::fabs(a.close - b.close) < 0.0001 && std::fabs(a.amount - b.amount) < 0.0001;
+}
+
+void FreeLines(std::vector<formula::FormulaLine*>& lines)
+{
+    for (auto* line : lines)
+        delete line;
+    lines.clear();
+}
+
+void* BuildTechKLine(const DiagramRow& row)
+{
+    auto* chart = new CTechKLineMgr(row.first, row.second, row.third);
+    return static_cast<IDrawBase*>(static_cast<CDrawBase*>(chart));
+}
+
+} // namespace
+
+namespace {
+std::mutex g_usageMutex;
+UsageLogger g_usage;
+} // namespace
+
+void SetUsageLogger(UsageLogger logger)
+{
+    std::lock_guard<std::mutex> guard(g_usageMutex);
+    g_usage = std::move(logger);
+}
+
+UsageLogger UsageLog()
+{
+    std::lock_guard<std::mutex> guard(g_usageMutex);
+    return g_usage;
+}
+
+void SetIndicatorPaneMaker(IndicatorPaneMaker maker)
+{
+    std::lock_guard<std::mutex> guard(g_hookMutex);
+    g_indicatorMaker = std::move(maker);
+}
+
+void CTechKLineMgr::SetTaskThread(std::shared_ptr<CTaskThread> thread)
+{
+    std::lock_guard<std::mutex> guard(g_hookMutex);
+    g_taskThread = std::move(thread);
+}
+
+void CTechKLineMgr::SetQuoteRoutersFactory(std::function<std::shared_ptr<IQuoteWrapper>()> make)
+{
+    std::lock_guard<std::mutex> guard(g_hookMutex);
+    g_wrapperFactory = std::move(make);
+}
+
+void CTechKLineMgr::UseInstalledServices(bool use) { g_installedServices.store(use); }
+
+void InstallTechKLineBuilder() { SetDiagramBuilder(DiagramClass::TechKLineMgr, &BuildTechKLine); }
+
+// ---- construction ----
+
+CTechKLineMgr::CTechKLineMgr(int historyMemoryFlag, int specialFlag, int qszzFlag)
+    : historyMemory(historyMemoryFlag), special(specialFlag), qszz(qszzFlag)
+{
+    if (!g_installedServices.load()) {
+        formulaMng = nullptr;
+        klineTabCfg = nullptr;
+        quoteSysCfg = nullptr;
+        userDataCfg = nullptr;
+        miscCfg = nullptr;
+    }
+    m_pRegionNode = nullptr;
+    m_dwStyle = 1;
+    techType = 1;
+    periodCode = 16;
+    dataCount = m_nStartPos = m_nEndPos = tradeDate = 0;
+    cursorX = cursorY = 0;
+    indexPairFirst = indexPairSecond = -1;
+    if (historyMemory) {
+        toolBarHeight = 0;
+        callAuctionOn = 0;
+    } else {
+        callAuctionOn = showCallAuction;
+    }
+    // The tool bar and the indicator tab bar come with the chart's commands; until then they
+    // take no height.
+    toolBarHeight = 0;
+    tabBarHeight = 0;
+    if (formulaMng)
+        formulaCalc = formulaMng->CreateFormulaCalc(nullptr);
+    if (special) {
+        toolBarHeight = 0;
+        techType = 2;
+        tabBarHeight = 0;
+    }
+    {
+        std::function<std::shared_ptr<IQuoteWrapper>()> make;
+        {
+            std::lock_guard<std::mutex> guard(g_hookMutex);
+            make = g_wrapperFactory;
+        }
+        quoteWrapper = make ? make() : IQuoteWrapper::create();
+    }
+    quoteRelay = std::make_shared<common::QuoteDataRelay>(this);
+    m_gate = std::make_shared<ChartTaskGate>();
+    m_gate->chart = this;
+    atLatestBar = true;
+    // The current bar width is the width table's entry at the zoom index.
+    const int zoom = klineData.ZoomIndex();
+    float width = 0;
+    if (zoom >= 0 && zoom < CKLineData::kWidthCount) {
+        klineData.SetZoomIndex(zoom - 1);
+        width = klineData.Zoom(true); // the entry at zoom itself
+    }
+    klineData.SetZoomIndex(zoom);
+    klineData.SetBarWidth(width);
+}
+
+CTechKLineMgr::~CTechKLineMgr()
+{
+    // No task of this chart runs past here: a running one finishes first, a queued one then
+    // finds no chart.
+    {
+        std::lock_guard<std::mutex> guard(m_gate->mutex);
+        m_gate->chart = nullptr;
+    }
+    cancelRequests();
+    if (quoteRelay)
+        quoteRelay->clearTarget();
+    quoteRelay.reset();
+    quoteWrapper.reset();
+    paneLayout.reset();
+    klinePanes.clear();
+    fenshiPanes.clear();
+}
+
+BOOL CTechKLineMgr::Create(IDrawBaseParam* params)
+{
+    if (params) {
+        isBlock = params->GetInt("IsBlock", 0);
+        if (int type = params->GetInt("tech_type", 0))
+            techType = int16_t(type);
+    }
+    if (!paneLayout) {
+        paneLayout = std::make_unique<CKLinePaneLayout>();
+        paneLayout->maker = [this](int t, const std::string& name, float w) { return makePane(t, name, w); };
+        paneLayout->defaultList = [this](std::vector<std::string>& list, double& ratio) {
+            ParsePaneLayoutText(list, ratio);
+        };
+        if (IModulePluginMgr* manager = g_installedServices.load() ? IModulePluginMgr::getInstance() : nullptr)
+            if (auto* config = static_cast<IMxInterfaceMng*>(
+                    manager->GetServiceObject(prefstore::kQuoteConfigServiceId, nullptr)))
+                paneLayout->positionCfg = config->GetKLinePosition();
+    }
+    if (m_pRegionNode)
+        m_pRegionNode->SetLayerParam("Candleview", std::to_string(ChartViewCode(techType, periodCode)));
+    history = params ? params->GetInt("History", 0) : 0;
+    ReCreate(params);
+    return TRUE;
+}
+
+BOOL CTechKLineMgr::UpdateParam(IDrawBaseParam* params)
+{
+    if (params) {
+        isBlock = params->GetInt("IsBlock", 0);
+        if (int type = params->GetInt("tech_type", 0))
+            techType = int16_t(type);
+    }
+    if (m_pRegionNode)
+        m_pRegionNode->SetLayerParam("Candleview", std::to_string(ChartViewCode(techType, periodCode)));
+    return TRUE;
+}
+
+void CTechKLineMgr::SetRegionNode(IRegionNode* node)
+{
+    std::lock_guard<std::mutex> guard(dataLock);
+    m_pRegionNode = node;
+    for (auto* list : {&klinePanes, &fenshiPanes})
+        for (auto& entry : *list)
+            if (entry->pane)
+                entry->pane->SetRegionNode(node);
+}
+
+CDrawBase* CTechKLineMgr::GetParentDraw() { return m_pParentDraw ? m_pParentDraw : this; }
+
+std::shared_ptr<PaneEntry> CTechKLineMgr::makePane(int t, const std::string& name, float w)
+{
+    auto entry = std::make_shared<PaneEntry>();
+    if (name == "MAIN") {
+        if (t == 2)
+            entry->pane = std::make_shared<CTechKLineImp>(this, m_pRegionNode, w);
+        else if (t == 1)
+            entry->pane = std::make_shared<CDrawTStockTrend>(this, m_pRegionNode, w);
+        else
+            return nullptr;
+        entry->kind = kPanePrice;
+        return entry;
+    }
+    if (name == "VOLUMN") {
+        entry->pane = std::make_shared<CDrawTStockTrendVolume>(this, m_pRegionNode, w);
+        entry->kind = kPaneIndicator;
+        return entry;
+    }
+    IndicatorPaneMaker maker;
+    {
+        std::lock_guard<std::mutex> guard(g_hookMutex);
+        maker = g_indicatorMaker;
+    }
+    if (maker) {
+        entry->pane = maker(this, m_pRegionNode, w);
+    } else {
+        // The indicator pane; in the time-sharing view over the day's points.
+        const int points = t == 1 ? std::max(fenshiData.Capacity(), fenshiData.MinuteCount() + 1) : 0;
+        entry->pane = std::make_shared<CDrawTechLine>(this, m_pRegionNode, points, w);
+        if (t == 1)
+            entry->pane->ModifyStyle(0x54010, 0x2000040);
+    }
+    if (!entry->pane)
+        return nullptr;
+    entry->pane->SetIndicatorName(name);
+    entry->pane->SetIndicatorFlags(GetFormulaStyle(name, 1));
+    entry->name = name;
+    entry->kind = kPaneIndicator;
+    UpdateIndicatorUse(name, true);
+    return entry;
+}
+
+void CTechKLineMgr::ParsePaneLayoutText(std::vector<std::string>& list, double& ratio)
+{
+    // The built-in first template of the K-line view.
+    static const char* kDefaultText = "\xd7\xca\xbd\xf0\xbc\xe0\xbf\xd8,1:\xbb\xc6\xbd\xf0\xc2\xf2\xb5\xe3,1";
+    if (klineTabCfg) {
+        std::vector<TechTemplete*> templates;
+        if (klineTabCfg->GetTempleteList(0, techType == 1 ? 1 : 2, &templates) > 0 && !templates.empty()) {
+            const TechTemplete* first = templates.front();
+            char text[sizeof first->Default_Index + 1] = {};
+            std::memcpy(text, first->Default_Index, sizeof first->Default_Index);
+            candleview::ParsePaneLayoutText(text, first->raito, list, ratio);
+            return;
+        }
+    }
+    candleview::ParsePaneLayoutText(kDefaultText, 0.6, list, ratio);
+}
+
+void CTechKLineMgr::ReCreate(IDrawBaseParam*)
+{
+    cursorX = cursorY = -1;
+    selectedIndex = 0;
+    dataCount = 0;
+    PaneList created;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        PaneList& panes = CurrentPanes();
+        if (panes.empty() && paneLayout) {
+            paneLayout->Create(techType, panes, qszz != 0, klineData.BarWidth());
+            created = panes;
+        } else if (paneLayout) {
+            paneLayout->Rebuild(techType, panes);
+        }
+        if (techType == 1) {
+            // One day of minutes and its closing point at least; the model is bound to the security.
+            pointCount = std::max(fenshiData.Capacity(), fenshiData.MinuteCount() + 1);
+            if (!m_codeProperty.codeId.code.empty())
+                fenshiData.SetStock(m_codeProperty, pointCount, 0);
+        } else {
+            CTechKLineImp* main = GetMainPane();
+            pointCount = main && main->GetMaxBars() > 0 ? main->GetMaxBars() : 280;
+        }
+        basePointCount = pointCount;
+    }
+    LayoutChart();
+    if (!created.empty())
+        QueueFormulaUpdate(created);
+    ApplyOverlaySettings();
+}
+
+CTechKLineImp* CTechKLineMgr::GetMainPane()
+{
+    for (auto& entry : CurrentPanes())
+        if (entry->kind == kPanePrice && !entry->overlay)
+            return entry->pane.get();
+    return nullptr;
+}
+
+void CTechKLineMgr::LayoutChart()
+{
+    if (!paneLayout)
+        return;
+    const RECT r = m_rect;
+    PaneList& panes = CurrentPanes();
+    if (paneLayout->Layout(techType, panes, r.left, r.top + toolBarHeight, r.bottom - tabBarHeight - 20,
+                           r.right)) {
+        // the panes sit in their new rectangles; the bars they can show follow
+    }
+    // The bottom strip holds the time axis of the lowest pane.
+    FitViewToMainPane();
+}
+
+BOOL CTechKLineMgr::SetRect(RECT rect)
+{
+    std::lock_guard<std::mutex> guard(dataLock);
+    m_rect = rect;
+    LayoutChart();
+    return TRUE;
+}
+
+void CTechKLineMgr::FitViewToMainPane()
+{
+    CTechKLineImp* main = GetMainPane();
+    const int c = main ? main->GetSlotCount() : 0;
+    if (c <= 0)
+        return;
+    if (m_nEndPos > dataCount)
+        m_nEndPos = dataCount;
+    m_nStartPos = m_nEndPos - c;
+    if (m_nStartPos < 0) {
+        m_nStartPos = 0;
+        m_nEndPos = std::min(c, dataCount);
+    }
+    atLatestBar = m_nEndPos == dataCount;
+}
+
+// ---- requests ----
+
+bool CTechKLineMgr::idIn(const std::set<int>& ids, int id)
+{
+    std::lock_guard<std::mutex> guard(requestLock);
+    return ids.count(id) != 0;
+}
+
+std::set<int> CTechKLineMgr::KlineRequestIds()
+{
+    std::lock_guard<std::mutex> guard(requestLock);
+    return klineRequestIds;
+}
+
+void CTechKLineMgr::cancelRequests()
+{
+    std::set<int> kline, share, auction;
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        kline.swap(klineRequestIds);
+        share.swap(timeShareRequestIds);
+        auction.swap(callAuctionRequestIds);
+    }
+    if (!quoteWrapper)
+        return;
+    for (int id : kline)
+        quoteWrapper->cancelKlineDataRequest(id);
+    for (int id : share)
+        quoteWrapper->cancelTimeShareDataRequest(id);
+    for (int id : auction)
+        quoteWrapper->cancelCallactionDataRequest(id);
+}
+
+BOOL CTechKLineMgr::GetRequestData(void*, common::CodeID* security, int)
+{
+    if (security && !security->code.empty())
+        m_codeProperty.codeId = *security;
+    if (m_codeProperty.codeId.code.empty() || !quoteWrapper)
+        return FALSE;
+    cancelRequests();
+    ++requestCount;
+    const int id = quoteWrapper->generateRequestID();
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        (techType == 1 ? timeShareRequestIds : klineRequestIds).insert(id);
+    }
+    if (techType == 1) {
+        {
+            std::lock_guard<std::mutex> guard(dataLock);
+            fenshiData.SetStock(m_codeProperty, std::max(pointCount, fenshiData.MinuteCount() + 1), 1);
+        }
+        common::TimeShareRequest request;
+        request.code = m_codeProperty.codeId;
+        request.date = uint32_t(BaseDate());
+        request.callBacker = quoteRelay;
+        quoteWrapper->requestTimeShareData(id, request);
+        if (m_codeProperty.codeId.kind == common::KIND_STOCK && !historyMemory) {
+            // The call auction of the same day comes with the stock's time-sharing view.
+            const int auction = quoteWrapper->generateRequestID();
+            {
+                std::lock_guard<std::mutex> guard(requestLock);
+                callAuctionRequestIds.insert(auction);
+            }
+            quoteWrapper->requestCallactionData(auction, request);
+        }
+        return TRUE;
+    }
+    common::KlineRequest request;
+    request.code = m_codeProperty.codeId;
+    const auto [count, unit] = RequestPeriod(periodCode);
+    request.period = unit;
+    request.periodCount = count;
+    request.adjustMode = GetExRightsMode() == 1 ? 1 : GetExRightsMode() == 2 ? 2 : 0;
+    request.maxCount = uint32_t(std::max(pointCount, 280));
+    request.callBacker = quoteRelay;
+    quoteWrapper->requestKlineData(id, request);
+    RefreshOverlayPanes();
+    return TRUE;
+}
+
+void CTechKLineMgr::ChangeSecurity(const common::CodeProperty& code)
+{
+    cancelRequests();
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        m_codeProperty = code;
+        klineData.Bars().clear();
+        dataCount = m_nStartPos = m_nEndPos = 0;
+        atLatestBar = true;
+    }
+    common::CodeID id = code.codeId;
+    GetRequestData(nullptr, &id, 1);
+}
+
+int CTechKLineMgr::SetPeriodCode(int code, int force)
+{
+    if (!force && code == periodCode)
+        return -1;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        periodCode = uint16_t(code);
+        if (techType == 2) {
+            klineData.Bars().clear();
+            dataCount = m_nStartPos = m_nEndPos = 0;
+            atLatestBar = true;
+        }
+    }
+    if (m_pRegionNode)
+        m_pRegionNode->SetLayerParam("Candleview", std::to_string(ChartViewCode(techType, periodCode)));
+    if (ICursorListener* listener = FindCursorListener(cursorListenerId))
+        listener->SetPeriod(periodCode);
+    GetRequestData(nullptr, nullptr, 1);
+    return 0;
+}
+
+int CTechKLineMgr::SwitchChartView()
+{
+    if (paneLayout)
+        paneLayout->SaveLayout(techType);
+    techType = techType == 1 ? 2 : 1;
+    ReCreate(nullptr);
+    GetRequestData(nullptr, nullptr, 1);
+    return 1;
+}
+
+void CTechKLineMgr::OnLayoutNotify(UINT message, IDrawBaseParam* param)
+{
+    switch (message) {
+    case 1005: { // the page shows the chart: the view (and period) it asks for
+        if (!param)
+            break;
+        const int t = param->GetInt("tech_type", 0);
+        isBlock = m_codeProperty.codeId.kind == 4 && m_codeProperty.codeId.market == 6;
+        const int low = t & 0xF;
+        if (low == 1) {
+            if (techType != 1)
+                SwitchTechType(1);
+        } else if (low == 2) {
+            if (techType != 2)
+                SwitchTechType(2);
+            if (t & ~0xF) {
+                // The bits above the view give the period as the view code carries it.
+                int period = ToChartPeriodCode(t & ~0xF);
+                if (period == 0 && m_codeProperty.codeId.kind == 2)
+                    period = 16;
+                SetPeriodCode(period, 0);
+            }
+        }
+        break;
+    }
+    case 1007: // the page is left: no request stays out, the arrangement is kept
+        if (historyMemory)
+            break;
+        cancelRequests();
+        if (paneLayout && layoutDirty && m_codeProperty.codeId.code != "KTW002") {
+            std::lock_guard<std::mutex> guard(dataLock);
+            paneLayout->SaveLayout(techType);
+            layoutDirty = 0;
+        }
+        SetCrossCursorOn(0);
+        break;
+    case 1009: { // a companion diagram follows the cursor: an id of a registered listener
+        if (!param)
+            break;
+        std::lock_guard<std::mutex> guard(dataLock);
+        cursorListenerId = param->GetInt("mouse_time", 0);
+        if (ICursorListener* listener = FindCursorListener(cursorListenerId)) {
+            listener->SetPeriod(periodCode);
+            const int index = selectedIndex;
+            if (index >= 0 && index < int(klineData.Bars().size()))
+                listener->SetCursorTime(klineData.Bars()[size_t(index)].time);
+        } else {
+            cursorListenerId = 0;
+        }
+        break;
+    }
+    case 1014: { // the history memory chart follows a replayed moment
+        if (!historyMemory || !param)
+            break;
+        historyTime = param->GetInt("Time", 0);
+        const int date = param->GetInt("Date", 0);
+        if (date != tradeDate) {
+            tradeDate = historyDate = date;
+            GetRequestData(nullptr, nullptr, 1);
+        } else {
+            std::lock_guard<std::mutex> guard(dataLock);
+            const int end = std::min(dataCount, TimeToPointIndex(historyTime, 0) + 1);
+            if (end != m_nEndPos) {
+                m_nEndPos = end;
+                Invalidate(RECT{});
+            }
+        }
+        break;
+    }
+    case 1024: // the watch list changed; "message_from" names the chart that changed it
+        if (param && param->GetInt("message_from", 0) != chartId) {
+            std::lock_guard<std::mutex> guard(dataLock);
+            ++watchListUpdates;
+        }
+        break;
+    case 10009: { // a formula was edited or opened
+        if (!param)
+            break;
+        const std::string name = param->GetString("express_name", "");
+        if (name.empty())
+            break;
+        std::shared_ptr<PaneEntry> found;
+        {
+            std::lock_guard<std::mutex> guard(dataLock);
+            for (auto& entry : CurrentPanes())
+                if (entry->shown && strcasecmp(entry->name.c_str(), name.c_str()) == 0) {
+                    found = entry;
+                    break;
+                }
+        }
+        if (found)
+            QueuePaneFormulaUpdate(found);
+        else if (param->GetString("IsOpenExpress", "") == "1")
+        {
+            formula::ExpPropery request;
+            request.name = name;
+            request.kind = uint8_t(param->GetInt("express_type", 1));
+            request.style = param->GetInt("express_style", 0);
+            SwitchIndicator(request, 0);
+        }
+        Invalidate(RECT{});
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CTechKLineMgr::SwitchTechType(int to)
+{
+    if (paneLayout && layoutDirty && !historyMemory && m_codeProperty.codeId.code != "KTW002") {
+        std::lock_guard<std::mutex> guard(dataLock);
+        paneLayout->SaveLayout(techType);
+        layoutDirty = 0;
+    }
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        techType = int16_t(to);
+    }
+    if (m_pRegionNode)
+        m_pRegionNode->SetLayerParam("Candleview", std::to_string(ChartViewCode(techType, periodCode)));
+    ReCreate(nullptr);
+    cursorX = cursorY = -1;
+    Invalidate(RECT{});
+}
+
+void CTechKLineMgr::LoadMoreHistory()
+{
+    CTechKLineImp* main = GetMainPane();
+    const int v = main ? main->GetSlotCount() : 0;
+    if (pointCount - dataCount > v)
+        return; // the last answer already came short: there is no older bar
+    pointCount += v;
+    GetRequestData(nullptr, nullptr, 1);
+}
+
+// The registered cursor listeners, by id.
+namespace {
+std::mutex g_listenerMutex;
+std::map<int, ICursorListener*> g_listeners;
+int g_nextListener = 1;
+std::atomic<int> g_nextChart{1};
+} // namespace
+
+int RegisterCursorListener(ICursorListener* listener)
+{
+    std::lock_guard<std::mutex> guard(g_listenerMutex);
+    const int id = g_nextListener++;
+    g_listeners[id] = listener;
+    return id;
+}
+
+void UnregisterCursorListener(int id)
+{
+    std::lock_guard<std::mutex> guard(g_listenerMutex);
+    g_listeners.erase(id);
+}
+
+ICursorListener* FindCursorListener(int id)
+{
+    std::lock_guard<std::mutex> guard(g_listenerMutex);
+    auto found = g_listeners.find(id);
+    return found == g_listeners.end() ? nullptr : found->second;
+}
+
+int CTechKLineMgr::NextChartId() { return g_nextChart.fetch_add(1); }
+
+BOOL CTechKLineMgr::Release()
+{
+    if (paneLayout && layoutDirty)
+        paneLayout->SaveLayout(techType);
+    delete this;
+    return TRUE;
+}
+
+// ---- answers ----
+
+void CTechKLineMgr::queue(std::shared_ptr<IThreadPoolTask> task, int type, int flag)
+{
+    if (auto thread = TaskThread())
+        thread->addTask(std::move(task), type, flag);
+}
+
+void CTechKLineMgr::onHistoryKline(int id, const common::Result&, const std::vector<common::KlineBar>& bars,
+                                   const feedstore::IndicatorSeriesMap&)
+{
+    if (!idIn(klineRequestIds, id))
+        return;
+    auto copy = std::make_shared<std::vector<common::KlineBar>>(bars);
+    queue(std::make_shared<ChartTask>(m_gate, [copy](CTechKLineMgr& chart) {
+              chart.doHistoryData(std::move(*copy));
+          }),
+          0, 2);
+}
+
+void CTechKLineMgr::onRealTimeKline(int id, const common::Result&, const std::vector<common::KlineBar>& bars,
+                                    const feedstore::IndicatorPointMap&)
+{
+    if (bars.empty() || !idIn(klineRequestIds, id))
+        return;
+    for (const auto& bar : bars)
+        queue(std::make_shared<ChartTask>(m_gate, [bar](CTechKLineMgr& chart) { chart.doRealTimeQuote(bar); }),
+              1, 0);
+}
+
+void CTechKLineMgr::onHistoryTimeShare(int id, const common::Result& result,
+                                       const std::vector<common::TimeShareData>& points,
+                                       const feedstore::IndicatorSeriesMap&)
+{
+    if (!result.success || !idIn(timeShareRequestIds, id))
+        return;
+    std::lock_guard<std::mutex> guard(dataLock);
+    dataCount = fenshiData.UpdataTreadEx(points, 0);
+    m_codeProperty.preClose = fenshiData.PreviousClose();
+    m_nEndPos = dataCount;
+    m_nStartPos = 0;
+    Invalidate(RECT{});
+}
+
+void CTechKLineMgr::onHistoryCallaction(int id, const common::Result& result,
+                                        const std::vector<common::CallAuctionItem>& items)
+{
+    if (!idIn(callAuctionRequestIds, id) || !result.success)
+        return;
+    std::lock_guard<std::mutex> guard(dataLock);
+    fenshiData.LoadCallAuction(items);
+    Invalidate(RECT{});
+}
+
+void CTechKLineMgr::onRealTimeCallAuction(int id, const common::Result&,
+                                          const std::vector<common::CallAuctionItem>& items)
+{
+    if (!idIn(callAuctionRequestIds, id))
+        return;
+    std::lock_guard<std::mutex> guard(dataLock);
+    for (const auto& item : items)
+        fenshiData.UpdateCallAuctionPoint(item);
+    Invalidate(RECT{});
+}
+
+void CTechKLineMgr::onRealTimeTimeShare(int id, const common::Result&,
+                                        const std::vector<common::TimeShareData>& points,
+                                        const feedstore::IndicatorPointMap&)
+{
+    if (!idIn(timeShareRequestIds, id))
+        return;
+    std::lock_guard<std::mutex> guard(dataLock);
+    for (const auto& point : points)
+        fenshiData.UpdateRealTimePoint(point);
+    m_nStartPos = 0;
+    dataCount = m_nEndPos = fenshiData.Filled();
+    Invalidate(RECT{});
+}
+
+PaneList CTechKLineMgr::panesForUpdate() { return CurrentPanes(); }
+
+void CTechKLineMgr::doHistoryData(std::vector<common::KlineBar> bars)
+{
+    PaneList panes;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        if (techType != 1) {
+            auto& held = klineData.Bars();
+            if (!held.empty()) {
+                int end = m_nEndPos >= int(held.size()) ? int(held.size()) - 1 : m_nEndPos;
+                if (m_nStartPos < 0)
+                    m_nStartPos = 0;
+                const auto S = held[std::min<size_t>(m_nStartPos, held.size() - 1)];
+                const auto E = held[end];
+                size_t s = 0;
+                while (s < bars.size() && !SameBar(bars[s], S))
+                    ++s;
+                size_t e = s;
+                while (e < bars.size() && !SameBar(bars[e], E))
+                    ++e;
+                if (s < bars.size() && e < bars.size()) {
+                    m_nStartPos = int(s);
+                    m_nEndPos = int(e);
+                }
+            }
+            CV_LOG(10000, "CTechKLineMgr::doHistoryData", "k-line bars received: %d", int(bars.size()));
+            dataCount = int(bars.size());
+            held.swap(bars);
+            if (atLatestBar) {
+                CTechKLineImp* main = GetMainPane();
+                const int v = main ? main->GetSlotCount() : 0;
+                m_nEndPos = dataCount;
+                m_nStartPos = std::max(0, dataCount - v);
+            }
+            FitViewToMainPane();
+            if (m_nEndPos > dataCount)
+                m_nEndPos = dataCount;
+            if (formulaCalc && !(special && periodCode == 0)) {
+                formulaCalc->ClearData();
+                formulaCalc->SetCode(m_codeProperty, short(periodCode), held, GetExRightsMode() == 1 ? 1 : GetExRightsMode() == 2 ? 2 : 0);
+            }
+        }
+        panes = panesForUpdate();
+    }
+    QueueFormulaUpdate(panes);
+    Invalidate(RECT{});
+}
+
+void CTechKLineMgr::doRealTimeQuote(const common::KlineBar& bar)
+{
+    PaneList panes;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        if (techType == 1)
+            return;
+        klineData.AddBar(bar);
+        dataCount = int(klineData.Bars().size());
+        if (atLatestBar) {
+            CTechKLineImp* main = GetMainPane();
+            const int v = main ? main->GetSlotCount() : 0;
+            m_nEndPos = dataCount;
+            m_nStartPos = std::max(0, dataCount - v);
+        }
+        if (formulaCalc)
+            formulaCalc->SetCode(m_codeProperty, short(periodCode), klineData.Bars(),
+                                 GetExRightsMode() == 1 ? 1 : GetExRightsMode() == 2 ? 2 : 0);
+        panes = panesForUpdate();
+    }
+    QueueFormulaUpdate(panes);
+    Invalidate(RECT{});
+}
+
+void CTechKLineMgr::onTaskThread(std::function<void()> change)
+{
+    // The calculation reads a pane's formula names without the data lock; the names change on
+    // the task thread between two calculations, under the data lock for the painting.
+    queue(std::make_shared<ChartTask>(m_gate,
+                                      [change = std::move(change)](CTechKLineMgr& chart) {
+                                          std::lock_guard<std::mutex> guard(chart.dataLock);
+                                          change();
+                                      }),
+          2, 0);
+}
+
+void CTechKLineMgr::QueueFormulaUpdate(const PaneList& panes)
+{
+    auto copy = std::make_shared<PaneList>(panes);
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    queue(std::make_shared<ChartTask>(m_gate,
+                                      [copy, stop](CTechKLineMgr& chart) { chart.doUpdateFormula(*copy, *stop); }),
+          2, 1);
+}
+
+void CTechKLineMgr::QueuePaneFormulaUpdate(const std::shared_ptr<PaneEntry>& pane)
+{
+    auto copy = std::make_shared<PaneList>(PaneList{pane});
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    queue(std::make_shared<ChartTask>(m_gate,
+                                      [copy, stop](CTechKLineMgr& chart) { chart.doUpdateFormula(*copy, *stop); }),
+          2, 0);
+}
+
+void CTechKLineMgr::doUpdateFormula(const PaneList& panes, const std::atomic<bool>& stop)
+{
+    if (panes.empty())
+        return;
+    { std::lock_guard<std::mutex> wait(specialDataLock); }
+    std::vector<std::vector<formula::FormulaLine*>> A, B;
+    for (auto& entry : panes) {
+        if (stop.load()) {
+            for (auto& a : A) FreeLines(a);
+            for (auto& b : B) FreeLines(b);
+            return;
+        }
+        if (!entry || !entry->pane) {
+            A.emplace_back();
+            B.emplace_back();
+            continue;
+        }
+        A.emplace_back();
+        B.emplace_back();
+        entry->pane->CalcSignalFormulas(A.back(), B.back());
+    }
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        for (size_t k = 0; k < panes.size(); ++k) {
+            auto& entry = panes[k];
+            if (!entry || !entry->pane)
+                continue;
+            if (stop.load())
+                break;
+            entry->pane->SetSignalResults(A[k], B[k]);
+        }
+    }
+    for (auto& a : A) FreeLines(a);
+    for (auto& b : B) FreeLines(b);
+    Invalidate(RECT{});
+}
+
+std::vector<formula::FormulaLine*> CTechKLineMgr::LinesOf(const PaneEntry& entry)
+{
+    if (!entry.pane)
+        return {};
+    return entry.pane->TradeResults();
+}
+
+// ---- indicator panes ----
+
+int CTechKLineMgr::AddIndicatorPane(const std::string& name)
+{
+    std::shared_ptr<PaneEntry> added;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        if (!paneLayout || techType != 2)
+            return -1;
+        PaneList& panes = CurrentPanes();
+        added = makePane(techType, name, klineData.BarWidth());
+        if (!added)
+            return -2;
+        // The new pane takes the lower half of the lowest pane.
+        PaneEntry* lowest = nullptr;
+        for (auto& entry : panes)
+            if (entry->shown && !entry->overlay && entry->bottom)
+                lowest = entry.get();
+        if (lowest) {
+            RECT r = lowest->rect;
+            const int middle = r.top + (r.bottom - r.top) / 2;
+            RECT upper{r.left, r.top, r.right, middle}, lower{r.left, middle, r.right, r.bottom};
+            for (auto& entry : panes)
+                if (entry->shown && std::memcmp(&entry->rect, &r, sizeof r) == 0) {
+                    entry->rect = upper;
+                    if (entry->pane)
+                        entry->pane->SetRect(upper);
+                    entry->bottom = false;
+                }
+            added->rect = lower;
+            added->pane->SetRect(lower);
+        }
+        added->bottom = true;
+        panes.push_back(added);
+        paneLayout->Rebuild(techType, panes);
+        layoutDirty = 1;
+    }
+    QueuePaneFormulaUpdate(added);
+    Invalidate(RECT{});
+    return 0;
+}
+
+int CTechKLineMgr::RemoveIndicatorPane(PaneEntry* pane)
+{
+    std::lock_guard<std::mutex> guard(dataLock);
+    if (!paneLayout || !pane || pane->kind == kPanePrice)
+        return -1;
+    PaneList& panes = CurrentPanes();
+    const std::string name = pane->name;
+    paneLayout->RemovePane(pane, panes);
+    paneLayout->Rebuild(techType, panes);
+    if (!name.empty())
+        UpdateIndicatorUse(name, false);
+    layoutDirty = 1;
+    Invalidate(RECT{});
+    return 0;
+}
+
+void CTechKLineMgr::relayout(bool rebuild)
+{
+    if (!paneLayout)
+        return;
+    PaneList& panes = CurrentPanes();
+    if (rebuild) {
+        m_drag = nullptr; // its splitter goes with the rebuild
+        paneLayout->Rebuild(techType, panes);
+    }
+    // Force the placement: the area is the same, the panes are not.
+    (techType == 1 ? paneLayout->fenshiArea : paneLayout->klineArea) = RECT{};
+    const RECT r = m_rect;
+    paneLayout->Layout(techType, panes, r.left, r.top + toolBarHeight, r.bottom - tabBarHeight - 20, r.right);
+    FitViewToMainPane();
+    layoutDirty = 1;
+}
+
+int CTechKLineMgr::SwitchIndicator(const formula::ExpPropery& request, int allowRemove)
+{
+    int result = 0;
+    std::vector<std::shared_ptr<PaneEntry>> updates;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        PaneList& panes = CurrentPanes();
+        PaneEntry* price = nullptr;
+        for (auto& entry : panes)
+            if (entry->kind == kPanePrice && !entry->overlay && !price)
+                price = entry.get();
+        auto setName = [&](const std::shared_ptr<PaneEntry>& entry) {
+            if (!entry->name.empty())
+                UpdateIndicatorUse(entry->name, false);
+            entry->name = request.name;
+            if (entry->pane)
+                onTaskThread([pane = entry->pane, name = request.name] { pane->SetIndicatorName(name); });
+            UpdateIndicatorUse(request.name, true);
+            updates.push_back(entry);
+        };
+        if ((request.kind & 0x1) && (request.style & 0x8)) {
+            // An overlay indicator over the price pane.
+            std::shared_ptr<PaneEntry> overlay;
+            for (auto& entry : panes)
+                if (price && entry->kind == kPaneIndicator && entry->overlay && entry->shown &&
+                    std::memcmp(&entry->rect, &price->rect, sizeof(RECT)) == 0) {
+                    overlay = entry;
+                    break;
+                }
+            if (!overlay) {
+                auto made = makePane(techType, request.name, klineData.BarWidth());
+                if (!made)
+                    return 0;
+                made->overlay = true;
+                if (made->pane) {
+                    made->pane->SetHidden(1);
+                    made->pane->SetIndicatorFlags(request.style | 0x8);
+                }
+                made->rect = price ? price->rect : RECT{};
+                if (made->pane)
+                    made->pane->SetRect(made->rect);
+                panes.push_back(made);
+                updates.push_back(made);
+                result = 0x10;
+            } else if (overlay->name != request.name) {
+                setName(overlay);
+                result = 0x100;
+            } else if (!overlay->bottom && allowRemove) {
+                UpdateIndicatorUse(overlay->name, false);
+                std::erase(panes, overlay);
+                result = 1;
+            }
+        } else if (request.kind & 0x4) {
+            if (techType != 2 || !price || !price->pane)
+                return 0;
+            const bool same = strcasecmp(price->pane->GetTradeSystem().c_str(), request.name.c_str()) == 0;
+            onTaskThread([pane = price->pane, name = same ? std::string() : request.name] { pane->SetTradeSystem(name); });
+            for (auto& entry : panes)
+                if (entry.get() == price)
+                    updates.push_back(entry);
+        } else if (request.kind & 0x8) {
+            if (techType != 2 || !price || !price->pane)
+                return 0;
+            const bool same = strcasecmp(price->pane->GetColorKLine().c_str(), request.name.c_str()) == 0;
+            onTaskThread([pane = price->pane, name = same ? std::string() : request.name] { pane->SetColorKLine(name); });
+            for (auto& entry : panes)
+                if (entry.get() == price)
+                    updates.push_back(entry);
+        } else {
+            std::shared_ptr<PaneEntry> target = selectedPane.lock();
+            if (!target || target->kind == kPanePrice) {
+                target.reset();
+                for (auto& entry : panes)
+                    if (entry->shown && entry->bottom && !entry->overlay)
+                        target = entry;
+            }
+            if (!target)
+                return 0;
+            if (target->kind != kPanePrice && !target->name.empty()) {
+                setName(target);
+                result = 0x200;
+            } else {
+                std::vector<std::string> list;
+                if (techType == 1)
+                    list.push_back("VOL,1");
+                list.push_back(request.name + "," + std::to_string(int(request.kind)));
+                setSecondaryPanes(0.6f, list, updates);
+                result = 0x20;
+            }
+        }
+        const bool switched = result == 0x10 || result == 0x20 || result == 0x100 || result == 0x200;
+        if (switched && !m_codeProperty.codeId.code.empty() && UsageLog())
+            UsageLog()("\xd6\xb8\xb1\xea\xc7\xd0\xbb\xbb", request.name, m_codeProperty.codeId.code,
+                       m_codeProperty.shortName);
+        relayout(result == 1 || result == 0x10 || result == 0x20);
+    }
+    for (auto& entry : updates)
+        QueuePaneFormulaUpdate(entry);
+    Invalidate(RECT{});
+    return result;
+}
+
+void CTechKLineMgr::setSecondaryPanes(float share, const std::vector<std::string>& list,
+                                      std::vector<std::shared_ptr<PaneEntry>>& updates)
+{
+    PaneList& panes = CurrentPanes();
+    PaneList kept;
+    for (auto& entry : panes) {
+        if (entry->kind == kPanePrice || (entry->overlay && entry->overlayIndex == 0))
+            kept.push_back(entry);
+        else if (!entry->name.empty())
+            UpdateIndicatorUse(entry->name, false);
+    }
+    panes.swap(kept);
+    selectedPane.reset();
+    PaneEntry* price = nullptr;
+    for (auto& entry : panes)
+        if (entry->kind == kPanePrice && !entry->overlay && !price)
+            price = entry.get();
+    if (!price)
+        return;
+    const RECT r = m_rect;
+    const int top = r.top + toolBarHeight, bottom = r.bottom - tabBarHeight - 20;
+    const RECT priceRect{r.left, top, r.right, top + int((bottom - top) * share)};
+    const RECT old = price->rect;
+    for (auto& entry : panes)
+        if (entry.get() == price || (entry->overlay && std::memcmp(&entry->rect, &old, sizeof old) == 0)) {
+            entry->rect = priceRect;
+            entry->bottom = false;
+            if (entry->pane)
+                entry->pane->SetRect(priceRect);
+        }
+    const int n = list.empty() ? 2 : int(list.size());
+    const int h = (bottom - priceRect.bottom) / n;
+    int y = priceRect.bottom;
+    std::shared_ptr<PaneEntry> last;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string name = list[i].substr(0, list[i].find(','));
+        if (name.empty())
+            continue;
+        auto made = makePane(techType, name, klineData.BarWidth());
+        if (!made)
+            continue;
+        made->rect = RECT{r.left, y, r.right, y + h};
+        y += h;
+        panes.push_back(made);
+        updates.push_back(made);
+        last = made;
+    }
+    if (last) {
+        last->bottom = true;
+        last->rect.bottom = bottom;
+    } else {
+        price->bottom = true;
+    }
+    for (auto& entry : panes)
+        if (entry->pane)
+            entry->pane->SetRect(entry->rect);
+}
+
+int CTechKLineMgr::ApplyTemplate(const TechTemplete* templ, int keepName)
+{
+    if (!templ)
+        return 0;
+    char text[sizeof templ->Default_Index + 1] = {};
+    std::memcpy(text, templ->Default_Index, sizeof templ->Default_Index);
+    std::vector<std::string> entries, list, overlays;
+    double ratio = templ->raito;
+    candleview::ParsePaneLayoutText(text, templ->raito, entries, ratio);
+    for (const auto& entry : entries) {
+        const std::string name = entry.substr(0, entry.find(','));
+        formula::ExpPropery formula;
+        if (formulaMng)
+            formula = formulaMng->GetFormula(name, 1);
+        if ((formula.kind & 0x1) && (formula.style & 0x8))
+            overlays.push_back(name);
+        else
+            list.push_back(entry);
+    }
+    std::vector<std::shared_ptr<PaneEntry>> updates;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        float share = list.empty() ? 1.0f : float(ratio);
+        if (!(share > 0.01f && share <= 1.0f))
+            share = 0.6f;
+        setSecondaryPanes(share, list, updates);
+        relayout(true);
+        if (!keepName)
+            (techType == 1 ? fenshiTemplateName : klineTemplateName) = templ->name[0] ? std::string(templ->name, strnlen(templ->name, sizeof templ->name)) : std::string();
+    }
+    for (auto& entry : updates)
+        QueuePaneFormulaUpdate(entry);
+    if (!overlays.empty() && formulaMng)
+        SwitchIndicator(formulaMng->GetFormula(overlays.front(), 1), 0);
+    Invalidate(RECT{});
+    return 0;
+}
+
+// ---- axis and cursor texts ----
+
+namespace {
+bool MinutePeriodCode(int p) { return p == 48 || p == 64 || p == 80 || p == 96 || p == 176 || p == 192; }
+bool LongPeriodCode(int p) { return p == 128 || p == 144 || p == 208 || p == 224; }
+} // namespace
+
+int CTechKLineMgr::NextAxisLabel(int start, std::string& buffer, int period)
+{
+    const auto& bars = klineData.Bars();
+    if (techType == 1 || periodCode == 0 || start < 0 || start >= dataCount || start >= int(bars.size()))
+        return -1;
+    int kind = 0; // 1 minute form, 2 day form, 3 year form
+    const int p = int16_t(uint16_t(period));
+    if (MinutePeriodCode(p))
+        kind = 1;
+    else if (p == 16)
+        kind = 2;
+    else if (LongPeriodCode(p))
+        kind = 3;
+    else if (p == -1)
+        kind = periodUnit == 1 ? 2 : periodUnit == 2 ? 1 : 0;
+    if (!kind)
+        return -1;
+    int reference = start > 0 ? int(bars[size_t(start - 1)].time / 1000000000ull) : 19800165;
+    for (int i = start; i < int(bars.size()) && i < dataCount; ++i) {
+        const int d = int(bars[size_t(i)].time / 1000000000ull);
+        if (d < 19000101)
+            continue;
+        char text[32];
+        if (kind == 1 && d % 10000 != reference % 10000) {
+            std::snprintf(text, sizeof text, "%02d:%02d", d % 10000 / 100, d % 100);
+        } else if (kind == 2 && d / 100 != reference / 100) {
+            std::snprintf(text, sizeof text, "%04d/%02d", d / 10000, d / 100 % 100);
+        } else if (kind == 3 && d / 10000 != reference / 10000) {
+            std::snprintf(text, sizeof text, "%04d", d / 10000);
+        } else {
+            reference = d;
+            continue;
+        }
+        buffer = text;
+        return i;
+    }
+    return -1;
+}
+
+std::string CTechKLineMgr::GetBarTimeText(int index, int period)
+{
+    const auto& bars = klineData.Bars();
+    if (index < 0 || index >= dataCount || index >= int(bars.size()) || techType == 1)
+        return {};
+    const uint64_t time = bars[size_t(index)].time;
+    // Packed minute keys from 2011 on lie beyond 32 bits.
+    const int64_t key = int64_t(time / 1000000000ull);
+    const int d = int(key);
+    const int t = int(time % 1000000000ull);
+    const int p = int16_t(uint16_t(period));
+    const std::string fallback = std::to_string(key);
+    if ((period & 0xFFFF) && key == 0)
+        return {};
+    char text[64];
+    auto minuteForm = [&](int date) {
+        std::snprintf(text, sizeof text, "%04d/%02d/%02d/%02d:%02d,%s", date / 10000, date / 100 % 100, date % 100,
+                      t / 10000000, t / 100000 % 100, GetWeekdayText(unsigned(date)).c_str());
+        return std::string(text);
+    };
+    auto dayForm = [&](int date) {
+        std::snprintf(text, sizeof text, "%04d/%02d/%02d,%s", date / 10000, date / 100 % 100, date % 100,
+                      GetWeekdayText(unsigned(date)).c_str());
+        return std::string(text);
+    };
+    if (MinutePeriodCode(p))
+        return minuteForm(d);
+    if (p == 16 || LongPeriodCode(p))
+        return dayForm(d);
+    if (p == -1) {
+        if (periodUnit == 1)
+            return dayForm(d);
+        if (periodUnit == 2) {
+            // A packed minute key YYMMDDhhmm counts its years from 1990, the 1990s included.
+            return minuteForm(int(key / 10000) + 19900000);
+        }
+        return fallback;
+    }
+    return fallback;
+}
+
+// ---- request period and configured overlays ----
+
+std::pair<int, int> CTechKLineMgr::RequestPeriod(uint16_t code)
+{
+    switch (int16_t(code)) {
+    case 16: return {1, 11};
+    case 192: return {1, 6};
+    case 48: return {1, 7};
+    case 64: return {1, 8};
+    case 80: return {1, 9};
+    case 96: return {1, 10};
+    case 176: return {1, 16};
+    case 128: return {1, 12};
+    case 144: return {1, 13};
+    case 208: return {1, 14};
+    case 224: return {1, 15};
+    case -1: {
+        multiDayValue = 1;
+        multiDayType = 0;
+        if (klineTabCfg)
+            klineTabCfg->GetMultiDayLine(&multiDayType, &multiDayValue);
+        if (multiDayType == 2)
+            return {multiDayValue, 6};
+        if (multiDayType == 1)
+            return {multiDayValue, 11};
+        return {1, 11};
+    }
+    default: return {1, 17};
+    }
+}
+
+void CTechKLineMgr::ApplyOverlaySettings()
+{
+    if (!GetMainPane())
+        return;
+    const bool stock = m_codeProperty.codeId.kind == common::KIND_STOCK;
+    std::weak_ptr<PaneEntry>& benchmark = techType == 1 ? refIndexPaneF : refIndexPaneK;
+    std::weak_ptr<PaneEntry>& related = techType == 1 ? relatedPaneF : relatedPaneK;
+    auto remove = [&](std::weak_ptr<PaneEntry>& slot) {
+        if (auto pane = slot.lock()) {
+            std::lock_guard<std::mutex> guard(dataLock);
+            std::erase(CurrentPanes(), pane);
+            relayout(false);
+        }
+        slot.reset();
+    };
+    bool follow = false;
+    if (klineTabCfg && GetChartOption(0) && stock) {
+        if (!benchmark.lock())
+            OverlayBenchmarkIndex(1);
+        else
+            follow = true;
+    } else {
+        remove(benchmark);
+    }
+    if (klineTabCfg && GetChartOption(1) && stock) {
+        if (related.lock()) {
+            UpdateReferencePanes(m_codeProperty);
+            return;
+        }
+        // The industry index of the security comes with the base data's industry record.
+    } else {
+        remove(related);
+    }
+    if (follow)
+        UpdateReferencePanes(m_codeProperty);
+}
+
+void CTechKLineMgr::UpdateReferencePanes(const common::CodeProperty& security)
+{
+    common::CodeProperty index;
+    auto pane = (techType == 1 ? refIndexPaneF : refIndexPaneK).lock();
+    if (!pane || !GetBenchmarkIndex(security, index, nullptr) || index.codeId == pane->security.codeId)
+        return;
+    pane->security = index;
+    if (pane->pane) {
+        common::CodeID code = index.codeId;
+        pane->pane->GetRequestData(nullptr, &code, 1);
+    }
+}
+
+bool IsCategory216011Stock(const common::CodeProperty& property)
+{
+    return property.codeId.kind == common::KIND_STOCK && property.boardType == 216011;
+}
+
+bool IsNotKTW002Code(const std::string& text) { return text != "KTW002"; }
+
+bool IsContestEligibleStock(const common::CodeID& code)
+{
+    if (code.kind != common::KIND_STOCK)
+        return false;
+    const std::string head = code.code.substr(0, 2);
+    if (code.market == common::MARKET_SZ && head == "20")
+        return false;
+    if (code.market == common::MARKET_SH && head == "90")
+        return false;
+    return true;
+}
+
+// ---- overlaid securities ----
+
+namespace {
+std::mutex g_overlayMutex;
+OverlayPaneMaker g_overlayMaker;
+} // namespace
+
+void SetOverlayPaneMaker(OverlayPaneMaker maker)
+{
+    std::lock_guard<std::mutex> guard(g_overlayMutex);
+    g_overlayMaker = std::move(maker);
+}
+
+int CTechKLineMgr::OverlayCount()
+{
+    int n = 0;
+    for (auto& entry : CurrentPanes())
+        n += entry->kind == kPaneOverlayStock && entry->shown;
+    return n;
+}
+
+int CTechKLineMgr::ToggleOverlaySecurity(const common::CodeProperty& security, int allowToggle, int slot)
+{
+    std::shared_ptr<PaneEntry> added;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        PaneList& panes = CurrentPanes();
+        std::weak_ptr<PaneEntry>& slotPane = slot == 0 ? (techType == 1 ? refIndexPaneF : refIndexPaneK)
+                                                        : (techType == 1 ? relatedPaneF : relatedPaneK);
+        if (OverlayCount() > 0 && allowToggle) {
+            for (auto& entry : panes) {
+                if (entry->kind != kPaneOverlayStock || entry->security.codeId.code.empty() ||
+                    !(entry->security.codeId == security.codeId))
+                    continue;
+                if (slot == 0 || slot == 1) {
+                    if (slotPane.lock() == entry) {
+                        slotPane.reset();
+                        std::erase(panes, entry);
+                    } else {
+                        slotPane = entry;
+                    }
+                } else {
+                    auto in = [&](std::weak_ptr<PaneEntry>& w) { return w.lock() == entry; };
+                    if (!in(refIndexPaneK) && !in(refIndexPaneF) && !in(relatedPaneK) && !in(relatedPaneF))
+                        std::erase(panes, entry);
+                }
+                relayout(false);
+                return 16;
+            }
+        }
+        if (security.codeId == m_codeProperty.codeId)
+            return -1;
+        if (OverlayCount() >= kMaxOverlays)
+            return -1;
+        if (techType == 2 && periodCode == 0) {
+            CV_LOG(journaler::LOG_INFO, "CTechKLineMgr::ToggleOverlaySecurity",
+                   "the tick chart overlays no other security");
+            return -1;
+        }
+        if (techType == 2)
+            rangeMode = 6;
+        OverlayPaneMaker maker;
+        {
+            std::lock_guard<std::mutex> hook(g_overlayMutex);
+            maker = g_overlayMaker;
+        }
+        CTechKLineImp* main = GetMainPane();
+        if (!maker || !main)
+            return -1;
+        auto entry = std::make_shared<PaneEntry>();
+        entry->kind = kPaneOverlayStock;
+        entry->overlay = true;
+        entry->security = security;
+        entry->colourIndex = slot == 0 ? 0 : slot == 1 ? 1 : (OverlayCount() == 0 ? 0 : overlayColourCounter);
+        entry->pane = maker(this, m_pRegionNode, klineData.BarWidth(), security, techType);
+        if (!entry->pane)
+            return -1;
+        for (auto& other : panes)
+            if (other->pane.get() == main)
+                entry->rect = other->rect;
+        entry->pane->SetRect(entry->rect);
+        panes.push_back(entry);
+        if (slot == 0 || slot == 1)
+            slotPane = entry;
+        ++overlayColourCounter;
+        added = entry;
+        relayout(false);
+    }
+    // The overlay asks for its own security's data as the chart asks for its own.
+    common::CodeID code = security.codeId;
+    added->pane->GetRequestData(nullptr, &code, 1);
+    if (UsageLog())
+        UsageLog()("\xb8\xf6\xb9\xc9\xcf\xea\xc7\xe9\xd2\xb3-\xb5\xfe\xbc\xd3\xc6\xb7\xd6\xd6", security.codeId.code,
+                   m_codeProperty.codeId.code, m_codeProperty.shortName);
+    return 16;
+}
+
+int CTechKLineMgr::AddOverlayStock(const common::CodeProperty& security)
+{
+    if (security.codeId.code.empty())
+        return 0;
+    const int result = ToggleOverlaySecurity(security, 1, 2);
+    if (result > 0)
+        Invalidate(RECT{});
+    return result;
+}
+
+int CTechKLineMgr::AddOverlayStocks(const std::vector<common::CodeProperty>& chosen)
+{
+    int left;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        left = kMaxOverlays - OverlayCount();
+    }
+    int added = 0;
+    for (size_t i = 0; i < chosen.size() && int(i) < left; ++i)
+        added += AddOverlayStock(chosen[i]) > 0;
+    return added;
+}
+
+int CTechKLineMgr::RemoveOverlaySecurities()
+{
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        std::erase_if(CurrentPanes(), [](auto& e) { return e->kind == kPaneOverlayStock && e->shown && e->overlay; });
+        relayout(false);
+    }
+    Invalidate(RECT{});
+    return 0;
+}
+
+int GetBenchmarkIndex(const common::CodeProperty& security, common::CodeProperty& index,
+                      ICodePropertyMng* properties)
+{
+    if (security.codeId.code.empty())
+        return 0;
+    std::string code;
+    if (security.codeId.market == common::MARKET_SH)
+        code = security.boardType == 216011 ? "000688" : "000001";
+    else if (security.codeId.market == common::MARKET_SZ)
+        code = security.boardType == 216003 ? "399006" : "399001";
+    if (code.empty())
+        return 0;
+    if (!properties)
+        properties = ICodePropertyMng::instance();
+    common::PtrCodeProperty found;
+    if (!properties ||
+        !properties->getCodeProperty(common::CodeID(common::KIND_INDEX, security.codeId.market, code), found).success ||
+        !found)
+        return 0;
+    index = *found;
+    return 1;
+}
+
+int CTechKLineMgr::OverlayBenchmarkIndex(int flag)
+{
+    if (IsLeadCode(0, &m_codeProperty.codeId, 0))
+        return 0;
+    common::CodeProperty index;
+    if (!GetBenchmarkIndex(m_codeProperty, index, nullptr))
+        return 0;
+    const int result = ToggleOverlaySecurity(index, flag & 0xFF, 0);
+    if (result > 0)
+        Invalidate(RECT{});
+    return result;
+}
+
+void CTechKLineMgr::RefreshOverlayPanes()
+{
+    if (historyMemory || m_codeProperty.codeId.code.empty())
+        return;
+    PaneList overlays;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        for (auto& entry : CurrentPanes())
+            if (entry->kind == kPaneOverlayStock && entry->pane)
+                overlays.push_back(entry);
+    }
+    for (auto& entry : overlays) {
+        common::CodeID code = entry->security.codeId;
+        entry->pane->GetRequestData(nullptr, &code, 1);
+    }
+}
+
+int CTechKLineMgr::RemovePaneLater(int, std::shared_ptr<CTechKLineImp>) { return 0; }
+
+// ---- painting and mouse ----
+
+void CTechKLineMgr::Invalidate(const RECT& rect)
+{
+    if (!m_pRegionNode)
+        return;
+    const bool empty = rect.right <= rect.left || rect.bottom <= rect.top;
+    m_pRegionNode->InvalidateRegion(empty ? &m_rect : &rect, 0);
+}
+
+HWND CTechKLineMgr::GetHostWnd() { return m_pRegionNode ? m_pRegionNode->GetHostWnd() : nullptr; }
+
+BOOL CTechKLineMgr::Draw(HDC dc)
+{
+    std::unique_lock<std::mutex> guard(dataLock, std::try_to_lock);
+    if (!guard.owns_lock())
+        return FALSE; // the last complete frame stays on the screen
+    for (auto& entry : CurrentPanes())
+        if (entry->shown && !entry->overlay && entry->pane)
+            entry->pane->Draw(dc);
+    for (auto& entry : CurrentPanes())
+        if (entry->shown && entry->overlay && entry->pane)
+            entry->pane->Draw(dc); // an overlay paints over the pane it lies in
+    return TRUE;
+}
+
+BOOL CTechKLineMgr::DrawPrint(HDC dc) { return Draw(dc); }
+
+BOOL CTechKLineMgr::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
+{
+    std::lock_guard<std::mutex> guard(dataLock);
+    lastMouseX = point.x;
+    lastMouseY = point.y;
+    if (paneLayout) {
+        if (KLinePaneSplitter* splitter = paneLayout->SplitterAt(point)) {
+            // A splitter drag: the line follows the mouse within the range the panes allow.
+            m_drag = splitter;
+            paneLayout->DragRange(*splitter, m_dragLowest, m_dragHighest, 20, 16);
+            m_dragY = splitter->Boundary();
+            return TRUE;
+        }
+    }
+    for (auto& entry : CurrentPanes()) {
+        const RECT& r = entry->rect;
+        if (entry->shown && !entry->overlay && entry->pane && point.x >= r.left && point.x < r.right &&
+            point.y >= r.top && point.y < r.bottom) {
+            selectedPane = entry;
+            return entry->pane->MouseDown(flags, point, message);
+        }
+    }
+    return FALSE;
+}
+
+BOOL CTechKLineMgr::MouseUp(UINT, POINT, mxRefMouseMsg*)
+{
+    std::lock_guard<std::mutex> guard(dataLock);
+    return endSplitterDrag(true);
+}
+
+bool CTechKLineMgr::endSplitterDrag(bool apply)
+{
+    if (!m_drag)
+        return false;
+    KLinePaneSplitter* splitter = m_drag;
+    m_drag = nullptr;
+    if (apply && splitter->MoveTo(m_dragY)) {
+        layoutDirty = 1;
+        relayout(false);
+        Invalidate(RECT{});
+    }
+    return true;
+}
+
+void CTechKLineMgr::CancelMouseCapture()
+{
+    // Escape or a lost capture ends the drag where the line was last drawn.
+    std::lock_guard<std::mutex> guard(dataLock);
+    endSplitterDrag(true);
+}
+
+BOOL CTechKLineMgr::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message)
+{
+    std::unique_lock<std::mutex> guard(dataLock, std::try_to_lock);
+    if (!guard.owns_lock())
+        return FALSE;
+    if (m_drag) {
+        if (point.y >= m_dragLowest && point.y <= m_dragHighest)
+            m_dragY = point.y;
+        return TRUE;
+    }
+    cursorX = point.x;
+    cursorY = point.y;
+    for (auto& entry : CurrentPanes()) {
+        const RECT& r = entry->rect;
+        if (entry->shown && !entry->overlay && entry->pane && point.x >= r.left && point.x < r.right &&
+            point.y >= r.top && point.y < r.bottom)
+            return entry->pane->MouseMove(flags, point, message);
+    }
+    return FALSE;
+}
+
+BOOL CTechKLineMgr::OnMouseWheel(UINT, short delta, POINT)
+{
+    // The wheel scrolls a screen's tenth of bars; past the oldest bar more history is asked.
+    bool more = false;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        CTechKLineImp* main = GetMainPane();
+        const int slots = main ? std::max(1, main->GetSlotCount()) : 1;
+        const int step = std::max(1, slots / 10) * (delta > 0 ? -1 : 1);
+        if (techType != 2 || dataCount <= 0)
+            return FALSE;
+        more = m_nStartPos == 0 && step < 0; // already at the oldest bar
+        int first = std::max(0, m_nStartPos + step);
+        first = std::min(first, std::max(0, dataCount - slots));
+        m_nStartPos = first;
+        m_nEndPos = std::min(dataCount, first + slots);
+        atLatestBar = m_nEndPos == dataCount;
+    }
+    if (more)
+        LoadMoreHistory();
+    Invalidate(RECT{});
+    return TRUE;
+}
+
+// ---- manager base ----
+
+const common::CodeProperty* CTechKLineMgr::GetCodeRecord() { return &m_codeProperty; }
+
+int CTechKLineMgr::GetMainValueRange(double& maximum, double& minimum, double& reference)
+{
+    CTechKLineImp* main = GetMainPane();
+    formula::MxDrawData maxCell, minCell, refCell;
+    if (!main || !main->CalcValueRange(&maxCell, &minCell, &refCell))
+        return 0;
+    maximum = maxCell.value;
+    minimum = minCell.value;
+    reference = refCell.value;
+    return 1;
+}
+
+int CTechKLineMgr::FillTitleItems(CTechKLineImp*) { return 0; }
+
+int CTechKLineMgr::CalcValueRange(int first, int last, double& maximum, double& minimum)
+{
+    const auto& bars = klineData.Bars();
+    if (bars.empty() || first >= last)
+        return 0;
+    first = std::max(0, first);
+    last = std::min(int(bars.size()), last);
+    maximum = -1e300;
+    minimum = 1e300;
+    for (int i = first; i < last; ++i) {
+        maximum = std::max(maximum, bars[i].high);
+        minimum = std::min(minimum, bars[i].low);
+    }
+    return last > first;
+}
+
+} // namespace candleview

@@ -1,0 +1,273 @@
+// CTechKLineMgr: the technical chart diagram. One object shows one security as a time-sharing
+// view (techType 1) or a K-line view (techType 2) of stacked panes: the price pane on top,
+// indicator panes below, overlays in another pane's rectangle. Quote answers arrive on the data
+// centre's threads through the chart's relay; the indicator work runs on the task thread "KLINE";
+// painting and the mouse run on the user-interface thread.
+//
+// Lock order: dataLock, specialDataLock, a pane's own lock; requestLock innermost and never held
+// while another lock of the chart is taken. Painting only tries dataLock.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ManagerBase.h"
+#include "PaneLayout.h"
+#include "chartbase/DrawBase.h"
+#include "datacenter/QuoteCallBacker.h"
+
+class IQuoteWrapper;
+class CTaskThread;
+class ICodePropertyMng;
+class IThreadPoolTask;
+struct TechTemplete;
+namespace formula {
+struct FormulaLine;
+struct ExpPropery;
+}
+namespace common {
+class QuoteDataRelay;
+}
+
+namespace candleview {
+
+// Makes the pane of an indicator (the indicator pane class of the panes library). Without one
+// an indicator name makes no pane.
+using IndicatorPaneMaker =
+    std::function<std::shared_ptr<CTechKLineImp>(CManagerBase* owner, IRegionNode* node, float barWidth)>;
+void SetIndicatorPaneMaker(IndicatorPaneMaker maker);
+
+// Makes the pane of an overlaid security (another security's K-line or trend drawn in the price
+// pane; it asks for its own data through GetRequestData). Without one no security is overlaid.
+using OverlayPaneMaker = std::function<std::shared_ptr<CTechKLineImp>(
+    CManagerBase* owner, IRegionNode* node, float barWidth, const common::CodeProperty& security, int techType)>;
+void SetOverlayPaneMaker(OverlayPaneMaker maker);
+
+// The benchmark index of a security: 000001/000688 in Shanghai, 399001/399006 in Shenzhen.
+int GetBenchmarkIndex(const common::CodeProperty& security, common::CodeProperty& index,
+                      ICodePropertyMng* properties);
+
+// The user-log service's record: event text (GBK) and its values. Without one nothing is logged.
+using UsageLogger = std::function<void(const std::string& event, const std::string& a, const std::string& b,
+                                       const std::string& c)>;
+void SetUsageLogger(UsageLogger logger);
+UsageLogger UsageLog();
+
+// A companion diagram that follows the chart's cursor and period (message 1009). Layout
+// notifications name it by the id it was registered under, never by an address.
+class ICursorListener {
+public:
+    virtual ~ICursorListener() = default;
+    virtual void SetPeriod(int periodCode) = 0;
+    virtual void SetCursorTime(uint64_t time) = 0;
+};
+int RegisterCursorListener(ICursorListener* listener);
+void UnregisterCursorListener(int id);
+ICursorListener* FindCursorListener(int id);
+
+// What a queued task of a chart holds: the chart while it lives. The chart's destructor clears it
+// under the gate's mutex, so it waits for a task of its own that is running, and a task that runs
+// later finds no chart.
+struct ChartTaskGate {
+    std::mutex mutex;
+    class CTechKLineMgr* chart = nullptr;
+};
+
+class CTechKLineMgr : public CDrawBase, public CManagerBase, public common::QuoteDataCallBacker {
+public:
+    CTechKLineMgr(int historyMemory, int special, int qszz);
+    ~CTechKLineMgr() override;
+
+    // ---- drawable element ----
+    BOOL Create(IDrawBaseParam* params) override;
+    BOOL UpdateParam(IDrawBaseParam* params) override;
+    void SetRegionNode(IRegionNode* node) override;
+    BOOL SetRect(RECT rect) override;
+    BOOL MouseDown(UINT flags, POINT point, mxRefMouseMsg* message) override;
+    BOOL MouseUp(UINT flags, POINT point, mxRefMouseMsg* message) override;
+    BOOL MouseMove(UINT flags, POINT point, mxRefMouseMsg* message) override;
+    BOOL OnMouseWheel(UINT flags, short delta, POINT point) override;
+    BOOL Draw(HDC dc) override;
+    BOOL DrawPrint(HDC dc) override;
+    BOOL GetRequestData(void* unused, common::CodeID* security, int flag) override;
+    void OnLayoutNotify(UINT message, IDrawBaseParam* param) override;
+    BOOL Release() override;
+    CDrawBase* GetParentDraw() override;
+
+    // Escape or the loss of the mouse capture during a drag.
+    void CancelMouseCapture();
+
+    // ---- manager base ----
+    const common::CodeProperty* GetCodeRecord() override;
+    int GetMainValueRange(double& maximum, double& minimum, double& reference) override;
+    int FillTitleItems(CTechKLineImp* pane) override;
+    int GetTechType() override { return techType; }
+    int CalcValueRange(int first, int last, double& maximum, double& minimum) override;
+    int GetMainPaneState() override { return 0; }
+    int GetPeriodCode() override { return periodCode; }
+    int SetPeriodCode(int code, int force) override;
+    int SwitchChartView() override;
+    int GetSelectedIndex() override { return selectedIndex; }
+    int IsPanMode() override { return panMode; }
+    void Invalidate(const RECT& rect) override;
+    IRegionNode* GetRegionNode() override { return m_pRegionNode; }
+    HWND GetHostWnd() override;
+    int RemovePaneLater(int, std::shared_ptr<CTechKLineImp> pane) override;
+    int NextAxisLabel(int start, std::string& buffer, int period) override;
+    // The cursor's time text of a bar for a period.
+    std::string GetBarTimeText(int index, int period);
+    // The user-defined period's unit (1 days, 2 minutes) from the period bar.
+    int periodUnit = 0;
+
+    // ---- quote answers (data centre threads, through the relay) ----
+    void onHistoryKline(int id, const common::Result& result, const std::vector<common::KlineBar>& bars,
+                        const feedstore::IndicatorSeriesMap& series) override;
+    void onRealTimeKline(int id, const common::Result& result, const std::vector<common::KlineBar>& bars,
+                         const feedstore::IndicatorPointMap& points) override;
+    void onHistoryTimeShare(int id, const common::Result& result,
+                            const std::vector<common::TimeShareData>& points,
+                            const feedstore::IndicatorSeriesMap& series) override;
+    void onHistoryCallaction(int id, const common::Result& result,
+                             const std::vector<common::CallAuctionItem>& items) override;
+    void onRealTimeCallAuction(int id, const common::Result& result,
+                               const std::vector<common::CallAuctionItem>& items) override;
+    void onRealTimeTimeShare(int id, const common::Result& result,
+                             const std::vector<common::TimeShareData>& points,
+                             const feedstore::IndicatorPointMap& indicators) override;
+
+    // ---- task-thread work ----
+    void doHistoryData(std::vector<common::KlineBar> bars);
+    void doRealTimeQuote(const common::KlineBar& bar);
+    void doUpdateFormula(const std::vector<std::shared_ptr<PaneEntry>>& panes, const std::atomic<bool>& stop);
+    void QueueFormulaUpdate(const PaneList& panes);
+    void QueuePaneFormulaUpdate(const std::shared_ptr<PaneEntry>& pane);
+
+    // ---- panes ----
+    PaneList& CurrentPanes() { return techType == 1 ? fenshiPanes : klinePanes; }
+    CTechKLineImp* GetMainPane();
+    void LayoutChart();
+    void ReCreate(IDrawBaseParam* params);
+    // The default indicator list and price-pane ratio of the current view's first template.
+    void ParsePaneLayoutText(std::vector<std::string>& list, double& ratio);
+    // Keeps the view on the newest bars the main pane can show; true when it ends at the newest.
+    void FitViewToMainPane();
+    // Switches an indicator in: result 0 nothing changed, 1 an overlay indicator removed again,
+    // 0x10 an overlay indicator added over the price pane, 0x20 the secondary panes rebuilt
+    // around it, 0x100 an overlay indicator given the formula, 0x200 a pane given the formula.
+    int SwitchIndicator(const formula::ExpPropery& request, int allowRemove);
+    int ApplyTemplate(const TechTemplete* templ, int keepName);
+    int AddIndicatorPane(const std::string& name);
+    int RemoveIndicatorPane(PaneEntry* pane);
+    // A new security: drops the old requests (late answers of them are then refused).
+    void ChangeSecurity(const common::CodeProperty& code);
+    // Switches the view (message 1005); sends no request itself.
+    void SwitchTechType(int to);
+    // Scrolling past the oldest bar asks for one more screen of bars.
+    void LoadMoreHistory();
+    static int NextChartId();
+
+    // The data centre's (count, unit) of a chart period; -1 reads the user-defined period.
+    std::pair<int, int> RequestPeriod(uint16_t code);
+    // The configured benchmark and industry overlays, brought in line with the security and view.
+    void ApplyOverlaySettings();
+    void UpdateReferencePanes(const common::CodeProperty& security);
+    int multiDayType = 0, multiDayValue = 1;
+
+    // Overlaid securities (at most eight).
+    static constexpr int kMaxOverlays = 8;
+    int ToggleOverlaySecurity(const common::CodeProperty& security, int allowToggle, int slot);
+    int AddOverlayStock(const common::CodeProperty& security);
+    // The securities chosen in the stock selection: as many as there is room for, in order.
+    int AddOverlayStocks(const std::vector<common::CodeProperty>& chosen);
+    int OverlayBenchmarkIndex(int flag);
+    int RemoveOverlaySecurities();
+    void RefreshOverlayPanes();
+    int OverlayCount();
+
+    // Read-outs for tests and the demo.
+    std::set<int> KlineRequestIds();
+    int RequestCount() const { return requestCount; }
+    CKLinePaneLayout* Layout() { return paneLayout.get(); }
+    std::mutex& DataLock() { return dataLock; }
+    // The lines of an indicator pane as the last calculation handed them over.
+    std::vector<formula::FormulaLine*> LinesOf(const PaneEntry& pane);
+
+    // Where tasks go; the process's "KLINE" thread unless a test gives its own.
+    static void SetTaskThread(std::shared_ptr<CTaskThread> thread);
+    // Off: new charts take no service of the installed plug-ins (formula service, configuration);
+    // the tests give them what they need.
+    static void UseInstalledServices(bool use);
+    // Routers of the quote wrapper made by new charts (tests); empty takes the data centre's.
+    static void SetQuoteRoutersFactory(std::function<std::shared_ptr<IQuoteWrapper>()> make);
+
+    // Members (the order of the chart's state).
+    int pointCount = 0;
+    int basePointCount = 0;
+    PaneList klinePanes;
+    PaneList fenshiPanes;
+    std::unique_ptr<CKLinePaneLayout> paneLayout;
+    // Read by the calculation on the task thread without the data lock.
+    std::atomic<int16_t> techType{1};
+    int selectedIndex = 0;
+    uint16_t periodCode = 16;
+    int tabBarHeight = 0;
+    int toolBarHeight = 26;
+    int layoutDirty = 0;
+    int keepOverlays = 1;
+    int panMode = 0;
+    int historyMemory = 0;
+    int special = 0;
+    int qszz = 0;
+    int history = 0;
+    int isBlock = 0;
+    bool atLatestBar = true;
+    int historyTime = 0, historyDate = 0;
+    int cursorListenerId = 0;
+    // The opaque id other diagrams name this chart by ("message_from").
+    int chartId = NextChartId();
+    int watchListUpdates = 0;
+    int lastMouseX = 0, lastMouseY = 0;
+    std::weak_ptr<PaneEntry> selectedPane;
+    std::weak_ptr<PaneEntry> refIndexPaneK, refIndexPaneF, relatedPaneK, relatedPaneF;
+    int overlayColourCounter = 0;
+    std::string fenshiTemplateName, klineTemplateName;
+    std::shared_ptr<IQuoteWrapper> quoteWrapper;
+    std::shared_ptr<common::QuoteDataRelay> quoteRelay;
+    std::mutex dataLock;
+    std::mutex requestLock;
+    std::mutex specialDataLock;
+    std::set<int> timeShareRequestIds, klineRequestIds, callAuctionRequestIds;
+
+private:
+    std::shared_ptr<PaneEntry> makePane(int techType, const std::string& name, float barWidth);
+    bool idIn(const std::set<int>& ids, int id);
+    void cancelRequests();
+    void queue(std::shared_ptr<IThreadPoolTask> task, int type, int flag);
+    PaneList panesForUpdate();
+    void relayout(bool rebuild);
+    void onTaskThread(std::function<void()> change);
+    bool endSplitterDrag(bool apply);
+    KLinePaneSplitter* m_drag = nullptr;
+    int m_dragLowest = 0, m_dragHighest = 0, m_dragY = 0;
+    void setSecondaryPanes(float share, const std::vector<std::string>& list,
+                           std::vector<std::shared_ptr<PaneEntry>>& updates);
+
+    std::shared_ptr<ChartTaskGate> m_gate;
+    int requestCount = 0;
+    common::CodeProperty m_requestedCode;
+};
+
+bool IsCategory216011Stock(const common::CodeProperty& property);
+bool IsNotKTW002Code(const std::string& text);
+bool IsContestEligibleStock(const common::CodeID& code);
+
+// Registers CTechKLineMgr with the diagram factory's table.
+void InstallTechKLineBuilder();
+
+} // namespace candleview

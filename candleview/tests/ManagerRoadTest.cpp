@@ -1,0 +1,112 @@
+// The K-line chart on the whole road: the chart's own quote wrapper over the real directory,
+// routers, quote server client and the quote peer on loopback. 600000's day bars arrive, MA,
+// VOL and MACD are computed on the task thread, and the chart paints them.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+
+#include "../../platform/draw/tests/GoldenImage.h"
+#include "ChartColors.h"
+#include "QuoteRoadFixture.h"
+#include "QuoteWrapper.h"
+#include "TechKLineImp.h"
+#include "TechKLineMgr.h"
+#include "common/ThreadPool.h"
+#include "config/IKLineTabCfg.h"
+#include "service/FormulaCore.h"
+#include "store/FormulaStorage.h"
+#include <cstring>
+#include "platform/headless.h"
+#include <future>
+
+using namespace candleview;
+
+namespace {
+
+class RoadChart : public CTechKLineMgr {
+public:
+    RoadChart() : CTechKLineMgr(0, 1, 0) {}
+    void Invalidate(const RECT&) override
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        ++count;
+        wake.notify_all();
+    }
+    bool waitUntil(const std::function<bool()>& done)
+    {
+        std::unique_lock<std::mutex> guard(mutex);
+        return wake.wait_for(guard, std::chrono::seconds(10), [&] { return done(); });
+    }
+    std::mutex mutex;
+    std::condition_variable wake;
+    int count = 0;
+};
+
+class ManagerRoad : public quotetest::QuoteRoad {};
+
+} // namespace
+
+TEST_F(ManagerRoad, DayBarsOf600000ArriveAndPaint)
+{
+    InitChartColorTable(nullptr, nullptr, nullptr);
+    CTechKLineMgr::UseInstalledServices(false);
+    auto thread = std::make_shared<CTaskThread>("KLINE-road");
+    CTechKLineMgr::SetTaskThread(thread);
+    QuoteRouters routers;
+    routers.history = history;
+    routers.realTime = realTime;
+    CTechKLineMgr::SetQuoteRoutersFactory([routers] { return std::make_shared<QuoteWrapper>(routers); });
+
+    formula::CFormulaCore core;
+    const formula::FormulaDefinition formulas[] = {
+        {"MA", "", 1, 0, 0, "MA1:MA(C,N1);MA2:MA(C,N2);MA3:MA(C,N3)", {{"N1", 5}, {"N2", 10}, {"N3", 20}}},
+        {"VOL", "", 1, 0, 0, "VOLUME:VOL,VOLSTICK;MAVOL1:MA(VOLUME,M1)", {{"M1", 5}}},
+        {"MACD", "", 1, 0, 0, "DIF:EMA(C,SHORT)-EMA(C,LONG);DEA:EMA(DIF,MID);MACD:(DIF-DEA)*2,COLORSTICK",
+         {{"SHORT", 12}, {"LONG", 26}, {"MID", 9}}},
+    };
+    for (const auto& f : formulas)
+        ASSERT_TRUE(core.GetStorage()->AddFormula(f));
+    auto* chart = new RoadChart();
+    chart->formulaMng = &core;
+    chart->formulaCalc = core.CreateFormulaCalc(nullptr);
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 800, 480});
+    TechTemplete templ{};
+    std::strcpy(templ.name, "MA VOL MACD");
+    std::strcpy(templ.Default_Index, "VOL,1:MACD,1");
+    templ.raito = 0.6;
+    chart->ApplyTemplate(&templ, 0);
+    chart->SetRect(RECT{0, 0, 800, 480});
+    common::CodeProperty code;
+    code.codeId = quotetest::stock("600000");
+    code.priceScale = 1000;
+    code.shortName = "600000";
+    chart->SetCodeProperty(code);
+    common::CodeID id = code.codeId;
+    ASSERT_TRUE(chart->GetRequestData(nullptr, &id, 1));
+    ASSERT_TRUE(chart->waitUntil([&] {
+        std::unique_lock<std::mutex> data(chart->DataLock(), std::try_to_lock);
+        return data.owns_lock() && chart->dataCount > 0;
+    })) << "no day bars of 600000";
+    // Drain what the answer queued.
+    for (int round = 0; round < 3; ++round) {
+        std::promise<void> done;
+        thread->addTask([&] { done.set_value(); });
+        done.get_future().wait();
+    }
+    EXPECT_GT(chart->dataCount, 20);
+    ASSERT_EQ(chart->klinePanes.size(), 4u); // price, MA over it, VOL, MACD
+    EXPECT_EQ(chart->m_nEndPos, chart->dataCount);
+    HBITMAP picture = quorvin_test::paintCase(800, 480, [&](HDC dc) {
+        RECT all{0, 0, 800, 480};
+        FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        EXPECT_TRUE(chart->Draw(dc));
+    });
+    // A look at it for people (not compared: the peer's bars end at its clock's day).
+    platform::saveBitmapPng(picture, std::string(QUORVIN_DIST_DIR) + "/../manager_road.png");
+    DeleteObject(picture);
+    chart->Release();
+    thread->shutdown();
+    CTechKLineMgr::SetTaskThread(nullptr);
+    CTechKLineMgr::SetQuoteRoutersFactory(nullptr);
+}

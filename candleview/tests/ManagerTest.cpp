@@ -1,0 +1,910 @@
+// The K-line chart manager: its pane layout, the default and saved arrangements, the factory
+// rows, the requests and the answers on the task thread, and the chart's end with tasks queued.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <future>
+#include <limits>
+
+#include "DiagramFactory.h"
+#include "ManagerTestSupport.h"
+#include "PaneLayout.h"
+#include "TechKLineImp.h"
+#include "TechKLineMgr.h"
+#include "../../platform/draw/tests/GoldenImage.h"
+#include "ChartColors.h"
+#include "common/ThreadPool.h"
+#include "service/FormulaCore.h"
+#include "store/FormulaStorage.h"
+#include "config/IKLineTabCfg.h"
+#include "formula/IIndicalcMng.h"
+#include <cstring>
+
+using namespace candleview;
+using managertest::MemoryPosition;
+using managertest::RecordingWrapper;
+
+namespace {
+
+std::unique_ptr<CKLinePaneLayout> MakeLayout(std::vector<std::string> defaults, double ratio)
+{
+    auto owned = std::make_unique<CKLinePaneLayout>();
+    CKLinePaneLayout& layout = *owned;
+    layout.maker = managertest::EntryMaker();
+    layout.defaultList = [defaults, ratio](std::vector<std::string>& list, double& m) {
+        list = defaults;
+        m = ratio;
+    };
+    return owned;
+}
+
+std::vector<std::string> Names(const PaneList& list)
+{
+    std::vector<std::string> out;
+    for (auto& e : list)
+        out.push_back(e->kind == kPanePrice ? "MAIN" : e->name);
+    return out;
+}
+
+} // namespace
+
+TEST(PaneLayoutText, SplitsTheTemplateAtColons)
+{
+    struct Case {
+        const char* text;
+        std::vector<std::string> list;
+    } cases[] = {
+        {"A,1:B,1", {"A,1", "B,1"}},
+        {"A,1", {"A,1"}},
+        {"", {}},
+        {"A,1::B", {"A,1", "", "B"}},
+        {"A:", {"A", ""}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> list;
+        double ratio = 0;
+        EXPECT_TRUE(ParsePaneLayoutText(c.text, 0.6, list, ratio)) << c.text;
+        EXPECT_EQ(list, c.list) << c.text;
+        EXPECT_DOUBLE_EQ(ratio, 0.6);
+    }
+    std::vector<std::string> untouched{"x"};
+    double ratio = 7;
+    EXPECT_FALSE(ParsePaneLayoutText(nullptr, 0.6, untouched, ratio));
+    EXPECT_EQ(untouched.size(), 1u);
+    EXPECT_EQ(ratio, 7);
+}
+
+TEST(PaneLayout, DefaultKLinePanesSplitTheRestEvenly)
+{
+    auto layoutOwner = MakeLayout({"VOL,1", "MACD,1", "KDJ,1"}, 0.5);
+    auto& layout = *layoutOwner;
+    PaneList list;
+    EXPECT_EQ(layout.Create(2, list, true, 8), 5);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"MAIN", "MA", "VOL", "MACD", "KDJ"}));
+    auto ratios = layout.Ratios();
+    ASSERT_EQ(ratios.size(), 3u);
+    EXPECT_NEAR(ratios[0], 0.5, 1e-4);
+    EXPECT_NEAR(ratios[1], 0.6667, 1e-4);
+    EXPECT_NEAR(ratios[2], 0.8333, 1e-4);
+    EXPECT_TRUE(list[1]->overlay);
+    EXPECT_TRUE(list[4]->bottom);
+
+    EXPECT_EQ(layout.Layout(2, list, 0, 0, 600, 800), 1);
+    EXPECT_EQ(layout.Layout(2, list, 0, 0, 600, 800), 0); // the same area: nothing moves
+    EXPECT_EQ(list[0]->rect.top, 0);
+    EXPECT_EQ(list[0]->rect.bottom, 300);
+    EXPECT_EQ(list[1]->rect.bottom, 300); // the MA overlay shares the price pane
+    EXPECT_EQ(list[2]->rect.top, 300);
+    EXPECT_EQ(list[2]->rect.bottom, 400);
+    EXPECT_EQ(list[3]->rect.top, 400);
+    EXPECT_EQ(list[3]->rect.bottom, 500);
+    EXPECT_EQ(list[4]->rect.top, 500);
+    EXPECT_EQ(list[4]->rect.bottom, 600);
+}
+
+TEST(PaneLayout, EntriesWithoutCommaOrNamedMAAreSkipped)
+{
+    auto layoutOwner = MakeLayout({"VOL,1", "MA,1", "junk"}, 0.6);
+    auto& layout = *layoutOwner;
+    PaneList list;
+    layout.Create(2, list, true, 8);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"MAIN", "MA", "VOL"}));
+    EXPECT_TRUE(list.back()->bottom);
+    layout.Layout(2, list, 0, 0, 500, 400);
+    // No pane lies below an empty splitter: the indicator reaches the bottom.
+    EXPECT_EQ(list.back()->rect.bottom, 500);
+}
+
+TEST(PaneLayout, TimeSharingDefaultIsTrendAndVolume)
+{
+    auto layoutOwner = MakeLayout({}, 0.6);
+    auto& layout = *layoutOwner;
+    PaneList list;
+    EXPECT_EQ(layout.Create(1, list, false, 8), 2);
+    ASSERT_EQ(layout.Ratios().size(), 1u);
+    EXPECT_NEAR(layout.Ratios()[0], 0.667, 1e-5);
+    EXPECT_TRUE(list[1]->bottom);
+}
+
+TEST(PaneLayout, SplitterDragMovesPanesAndSurvivesResize)
+{
+    auto layoutOwner = MakeLayout({"VOL,1", "MACD,1"}, 0.6);
+    auto& layout = *layoutOwner;
+    PaneList list;
+    layout.Create(2, list, true, 8);
+    layout.Layout(2, list, 0, 0, 1000, 800);
+    KLinePaneSplitter* s = layout.SplitterAt(POINT{10, 600});
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->MoveTo(600), 0); // no move without a change
+    EXPECT_EQ(s->MoveTo(500), 1);
+    EXPECT_EQ(list[0]->rect.bottom, 500);
+    EXPECT_EQ(list[2]->rect.top, 500);
+    EXPECT_NEAR(s->ratio, 0.5, 1e-6);
+    layout.Layout(2, list, 0, 0, 2000, 800);
+    EXPECT_EQ(list[0]->rect.bottom, 1000);
+
+    int lowest = 0, highest = 0;
+    layout.DragRange(*s, lowest, highest, 20, 16);
+    EXPECT_EQ(lowest, 0 + 2 * 16 + 5);
+    EXPECT_EQ(highest, list[2]->rect.bottom - 2 * 16 - 5);
+}
+
+TEST(PaneLayout, RemovingAPaneHandsItsSpaceUp)
+{
+    auto layoutOwner = MakeLayout({"VOL,1", "MACD,1"}, 0.6);
+    auto& layout = *layoutOwner;
+    PaneList list;
+    layout.Create(2, list, true, 8);
+    layout.Layout(2, list, 0, 0, 1000, 800);
+    PaneEntry* vol = list[2].get();
+    const int h = vol->rect.bottom - vol->rect.top;
+    layout.RemovePane(vol, list);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"MAIN", "MA", "MACD"}));
+    EXPECT_EQ(list[0]->rect.bottom, 600 + h);
+    layout.Rebuild(2, list);
+    EXPECT_EQ(layout.Splitters().size(), 1u);
+    EXPECT_EQ(layout.Splitters()[0]->Boundary(), 800);
+}
+
+TEST(PaneLayout, SavedArrangementRoundTrips)
+{
+    MemoryPosition store;
+    auto layoutOwner = MakeLayout({"VOL,1", "MACD,1"}, 0.6);
+    auto& layout = *layoutOwner;
+    layout.positionCfg = &store;
+    PaneList list;
+    layout.Create(2, list, true, 8);
+    layout.Layout(2, list, 0, 0, 1000, 800);
+    layout.SplitterAt(POINT{5, 600})->MoveTo(550);
+    layout.SaveLayout(2);
+    EXPECT_EQ(store.saves, 1);
+    ASSERT_EQ(store.views[2].groups.size(), 3u);
+    EXPECT_EQ(store.views[2].groups[0], (std::vector<std::string>{"MAIN", "MA"}));
+
+    auto againOwner = MakeLayout({"KDJ,1"}, 0.3);
+    auto& again = *againOwner;
+    again.positionCfg = &store;
+    PaneList restored;
+    again.Create(2, restored, false, 8);
+    EXPECT_EQ(Names(restored), (std::vector<std::string>{"MAIN", "MA", "VOL", "MACD"}));
+    EXPECT_TRUE(restored[1]->overlay);
+    EXPECT_TRUE(restored.back()->bottom);
+    ASSERT_EQ(again.Ratios().size(), 2u);
+    EXPECT_NEAR(again.Ratios()[0], 0.55, 1e-6);
+}
+
+TEST(PaneLayout, BrokenSavedArrangementsFallBackToDefaults)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::vector<std::string>> groups;
+        std::vector<float> ratios;
+    } cases[] = {
+        {"empty", {}, {}},
+        {"first ratio too small", {{"MAIN"}, {"VOL"}}, {0.005f}},
+        {"ratio with nothing below", {{"MAIN"}, {}}, {0.5f}},
+        {"ratio beyond the area", {{"MAIN"}, {"VOL"}}, {1.5f}},
+        {"ratios going up the area", {{"MAIN"}, {"VOL"}, {"MACD"}}, {0.7f, 0.6f}},
+        {"nan", {{"MAIN"}, {"VOL"}}, {std::numeric_limits<float>::quiet_NaN()}},
+    };
+    for (const auto& c : cases) {
+        MemoryPosition store;
+        store.views[2].groups = c.groups;
+        store.views[2].ratios = c.ratios;
+        auto layoutOwner = MakeLayout({"KDJ,1"}, 0.7);
+    auto& layout = *layoutOwner;
+        layout.positionCfg = &store;
+        PaneList list;
+        layout.Create(2, list, false, 8);
+        EXPECT_EQ(Names(list), (std::vector<std::string>{"MAIN", "MA", "KDJ"})) << c.what;
+    }
+}
+
+// ---- the chart ----
+
+namespace {
+
+// A task thread of the test's own; its queue is the chart's "KLINE".
+struct ChartFixture : ::testing::Test {
+    void SetUp() override
+    {
+        CTechKLineMgr::UseInstalledServices(false);
+        thread = std::make_shared<CTaskThread>("KLINE-test");
+        CTechKLineMgr::SetTaskThread(thread);
+        wrapper = std::make_shared<RecordingWrapper>();
+        CTechKLineMgr::SetQuoteRoutersFactory([w = wrapper] { return w; });
+    }
+    void TearDown() override
+    {
+        thread->shutdown();
+        CTechKLineMgr::SetTaskThread(nullptr);
+        CTechKLineMgr::SetQuoteRoutersFactory(nullptr);
+        SetIndicatorPaneMaker(nullptr);
+    }
+    // Waits until the task thread has run everything queued so far.
+    void Drain()
+    {
+        for (int round = 0; round < 4; ++round) { // tasks queue follow-up tasks
+            std::promise<void> done;
+            thread->addTask([&] { done.set_value(); });
+            done.get_future().wait();
+        }
+    }
+    static common::KlineBar Bar(int day, double close)
+    {
+        common::KlineBar bar;
+        bar.time = uint64_t(20240100 + day) * 1000000000ull;
+        bar.open = close - 1;
+        bar.high = close + 2;
+        bar.low = close - 2;
+        bar.close = close;
+        bar.volume = 1000 + day;
+        return bar;
+    }
+    std::shared_ptr<CTaskThread> thread;
+    std::shared_ptr<RecordingWrapper> wrapper;
+};
+
+common::CodeID Code600000()
+{
+    common::CodeID code;
+    code.code = "600000";
+    code.market = 1;
+    return code;
+}
+
+} // namespace
+
+TEST(ChartFactory, TheFourTechnicalChartRowsBuildTheManager)
+{
+    CTechKLineMgr::UseInstalledServices(false);
+    InstallTechKLineBuilder();
+    struct Case {
+        const char* name;
+        int special, techType;
+    } cases[] = {{"Candleview", 0, 1}, {"DiagramQSZZTechKLine", 0, 1}, {"DiagramSpecialKLine", 1, 2},
+                 {"DiagramHisMemory", 0, 1}};
+    for (const auto& c : cases) {
+        const int row = ChooseDiagramRow(c.name);
+        ASSERT_GE(row, 0) << c.name;
+        auto* diagram = static_cast<IDrawBase*>(BuildDiagram(DiagramRows()[row]));
+        ASSERT_NE(diagram, nullptr) << c.name;
+        auto* chart = dynamic_cast<CTechKLineMgr*>(diagram);
+        ASSERT_NE(chart, nullptr);
+        EXPECT_EQ(chart->special, c.special) << c.name;
+        EXPECT_EQ(chart->techType, c.techType) << c.name;
+        EXPECT_EQ(chart->qszz, std::string(c.name) == "DiagramQSZZTechKLine") << c.name;
+        EXPECT_EQ(chart->historyMemory, std::string(c.name) == "DiagramHisMemory") << c.name;
+        diagram->Release();
+    }
+    EXPECT_EQ(BuildDiagram(DiagramRows()[ChooseDiagramRow("DiagramFenshi")]), nullptr);
+    SetDiagramBuilder(DiagramClass::TechKLineMgr, nullptr);
+}
+
+TEST_F(ChartFixture, HistoryThenPushesReachTheBarsAndLateAnswersAreRefused)
+{
+    auto* chart = new CTechKLineMgr(0, 0, 0);
+    CDrawBaseParam params;
+    params.SetInt("tech_type", 2);
+    chart->Create(&params);
+    chart->SetRect(RECT{0, 0, 800, 600});
+    ASSERT_EQ(chart->techType, 2);
+    common::CodeID code = Code600000();
+    ASSERT_TRUE(chart->GetRequestData(nullptr, &code, 1));
+    ASSERT_EQ(wrapper->klineRequests.size(), 1u);
+    const int id = wrapper->klineRequests.begin()->first;
+    EXPECT_EQ(wrapper->klineRequests[id].code.code, "600000");
+    EXPECT_EQ(wrapper->klineRequests[id].period, 11); // day bars: the data centre's day period
+
+    std::vector<common::KlineBar> bars;
+    for (int d = 1; d <= 20; ++d)
+        bars.push_back(Bar(d, 10 + d));
+    chart->onHistoryKline(id + 999, RecordingWrapper::ok(), bars, {}); // nobody asked for it
+    Drain();
+    EXPECT_EQ(chart->dataCount, 0);
+    chart->onHistoryKline(id, RecordingWrapper::ok(), bars, {});
+    Drain();
+    EXPECT_EQ(chart->dataCount, 20);
+    EXPECT_EQ(chart->m_nEndPos, 20);
+
+    chart->onRealTimeKline(id, RecordingWrapper::ok(), {Bar(21, 40)}, {});
+    Drain();
+    EXPECT_EQ(chart->dataCount, 21);
+    EXPECT_EQ(chart->klineData.Bars().back().close, 40);
+    EXPECT_EQ(chart->m_nEndPos, 21);
+
+    // Another security: the old request ends and its late answers no longer count.
+    common::CodeProperty other;
+    other.codeId.code = "000001";
+    other.codeId.market = 2;
+    chart->ChangeSecurity(other);
+    EXPECT_NE(std::find(wrapper->cancelled.begin(), wrapper->cancelled.end(), id), wrapper->cancelled.end());
+    chart->onHistoryKline(id, RecordingWrapper::ok(), bars, {});
+    chart->onRealTimeKline(id, RecordingWrapper::ok(), {Bar(22, 41)}, {});
+    Drain();
+    EXPECT_EQ(chart->dataCount, 0);
+    EXPECT_EQ(chart->KlineRequestIds().size(), 1u);
+    chart->Release();
+}
+
+TEST_F(ChartFixture, PeriodSwitchAsksTheNewPeriod)
+{
+    auto* chart = new CTechKLineMgr(0, 1, 0); // the special chart starts in the K-line view
+    chart->Create(nullptr);
+    common::CodeID code = Code600000();
+    chart->GetRequestData(nullptr, &code, 1);
+    struct Case {
+        const char* what;
+        int period, unit, count;
+    } cases[] = {
+        {"5 minutes", 48, 7, 1},   {"120 minutes", 176, 16, 1}, {"week", 128, 12, 1},
+        {"1 minute", 192, 6, 1},   {"user-defined without its setting", 0xFFFF, 11, 1},
+        {"day", 16, 11, 1},        {"tick", 0, 17, 1},
+    };
+    for (const auto& c : cases) {
+        const int oldId = *chart->KlineRequestIds().begin();
+        ASSERT_EQ(chart->SetPeriodCode(c.period, 0), 0) << c.what;
+        ASSERT_EQ(chart->KlineRequestIds().size(), 1u) << c.what;
+        const int id = *chart->KlineRequestIds().begin();
+        EXPECT_NE(id, oldId) << c.what;
+        EXPECT_NE(std::find(wrapper->cancelled.begin(), wrapper->cancelled.end(), oldId), wrapper->cancelled.end());
+        EXPECT_EQ(wrapper->klineRequests[id].period, c.unit) << c.what;
+        EXPECT_EQ(wrapper->klineRequests[id].periodCount, c.count) << c.what;
+    }
+    EXPECT_EQ(chart->SetPeriodCode(0, 0), -1); // the same period again, not forced
+    chart->Release();
+}
+
+TEST(ChartPredicates, SecurityTests)
+{
+    EXPECT_FALSE(IsNotKTW002Code("KTW002"));
+    EXPECT_TRUE(IsNotKTW002Code(""));
+    EXPECT_FALSE(IsContestEligibleStock(common::CodeID(common::KIND_STOCK, common::MARKET_SZ, "200011")));
+    EXPECT_FALSE(IsContestEligibleStock(common::CodeID(common::KIND_STOCK, common::MARKET_SH, "900901")));
+    EXPECT_TRUE(IsContestEligibleStock(common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600000")));
+    EXPECT_FALSE(IsContestEligibleStock(common::CodeID(common::KIND_INDEX, common::MARKET_SH, "000001")));
+}
+
+TEST_F(ChartFixture, DestroyingAChartWithTasksQueuedRunsNoneOfThem)
+{
+    // The task thread is held up while answers queue work for a chart that then goes away.
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    thread->addTask([gate] { gate.wait(); });
+    auto* chart = new CTechKLineMgr(0, 0, 0);
+    CDrawBaseParam params;
+    params.SetInt("tech_type", 2);
+    chart->Create(&params);
+    common::CodeID code = Code600000();
+    chart->GetRequestData(nullptr, &code, 1);
+    const int id = *chart->KlineRequestIds().begin();
+    std::vector<common::KlineBar> bars{Bar(1, 10), Bar(2, 11)};
+    for (int i = 0; i < 10; ++i) {
+        chart->onHistoryKline(id, RecordingWrapper::ok(), bars, {});
+        chart->onRealTimeKline(id, RecordingWrapper::ok(), {Bar(3, 12)}, {});
+    }
+    EXPECT_GT(thread->queuedCount(), 10u);
+    std::shared_ptr<common::QuoteDataCallBacker> relay = wrapper->klineRequests[id].callBacker;
+    chart->Release();
+    release.set_value();
+    Drain();
+    EXPECT_EQ(thread->queuedCount(), 0u);
+    // The request was cancelled before the wrapper was let go; an answer that still arrives
+    // reaches a relay that forwards to nobody.
+    EXPECT_NE(std::find(wrapper->cancelled.begin(), wrapper->cancelled.end(), id), wrapper->cancelled.end());
+    relay->onHistoryKline(id, RecordingWrapper::ok(), bars, {});
+    relay->onRealTimeKline(id, RecordingWrapper::ok(), bars, {});
+}
+
+// ---- painting ----
+
+namespace {
+std::vector<common::KlineBar> Walk(int n)
+{
+    std::vector<common::KlineBar> bars;
+    double previous = 10000;
+    for (int i = 0; i < n; ++i) {
+        const double c = previous + ((i * 37) % 11 - 5) * 60;
+        common::KlineBar bar;
+        bar.time = (uint64_t(20240000) + uint64_t(101 + (i / 28) * 100 + i % 28)) * 1000000000ull;
+        bar.open = previous;
+        bar.high = std::max(previous, c) + 80;
+        bar.low = std::min(previous, c) - 70;
+        bar.close = c;
+        bar.volume = 5000 + i * 10;
+        bar.amount = c * bar.volume;
+        bars.push_back(bar);
+        previous = c;
+    }
+    return bars;
+}
+} // namespace
+
+TEST_F(ChartFixture, KLineViewPaintsTheHistoryItGot)
+{
+    InitChartColorTable(nullptr, nullptr, nullptr);
+    formula::CFormulaCore core;
+    const formula::FormulaDefinition formulas[] = {
+        {"MA", "", 1, 0, 0, "MA1:MA(C,N1);MA2:MA(C,N2);MA3:MA(C,N3)", {{"N1", 5}, {"N2", 10}, {"N3", 20}}},
+        {"VOL", "", 1, 0, 0, "VOLUME:VOL,VOLSTICK;MAVOL1:MA(VOLUME,M1)", {{"M1", 5}}},
+        {"MACD", "", 1, 0, 0, "DIF:EMA(C,SHORT)-EMA(C,LONG);DEA:EMA(DIF,MID);MACD:(DIF-DEA)*2,COLORSTICK",
+         {{"SHORT", 12}, {"LONG", 26}, {"MID", 9}}},
+    };
+    for (const auto& f : formulas)
+        ASSERT_TRUE(core.GetStorage()->AddFormula(f));
+    auto* chart = new CTechKLineMgr(0, 1, 0);
+    chart->formulaMng = &core;
+    chart->formulaCalc = core.CreateFormulaCalc(nullptr);
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 640, 360});
+    TechTemplete templ{};
+    std::strcpy(templ.name, "MA VOL MACD");
+    std::strcpy(templ.Default_Index, "VOL,1:MACD,1");
+    templ.raito = 0.6;
+    chart->ApplyTemplate(&templ, 0);
+    common::CodeProperty code;
+    code.codeId = Code600000();
+    code.priceScale = 1000;
+    code.priceDecimals = 2;
+    code.lotSize = 100;
+    code.shortName = "TEST";
+    chart->SetCodeProperty(code);
+    common::CodeID id600000 = code.codeId;
+    chart->GetRequestData(nullptr, &id600000, 1);
+    chart->onHistoryKline(*chart->KlineRequestIds().begin(), RecordingWrapper::ok(), Walk(120), {});
+    Drain();
+    ASSERT_EQ(chart->dataCount, 120);
+    EXPECT_EQ(chart->m_nEndPos, 120);
+    EXPECT_GT(chart->m_nStartPos, 0); // the price pane shows the newest bars it has room for
+    ASSERT_EQ(chart->klinePanes.size(), 4u); // price, MA over it, VOL, MACD
+    HBITMAP picture = quorvin_test::paintCase(640, 360, [&](HDC dc) {
+        RECT all{0, 0, 640, 360};
+        FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        EXPECT_TRUE(chart->Draw(dc));
+    });
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "manager_kline"));
+    DeleteObject(picture);
+    // Painting while the data lock is held shows the last frame: nothing is drawn.
+    {
+        std::lock_guard<std::mutex> hold(chart->DataLock());
+        HDC dc = CreateCompatibleDC(nullptr);
+        EXPECT_FALSE(chart->Draw(dc));
+        DeleteDC(dc);
+    }
+    chart->Release();
+}
+
+// ---- layout notifications ----
+
+namespace {
+struct Listener : ICursorListener {
+    void SetPeriod(int code) override { period = code; }
+    void SetCursorTime(uint64_t t) override { time = t; }
+    int period = -1;
+    uint64_t time = 0;
+};
+} // namespace
+
+TEST_F(ChartFixture, LayoutNotificationsTable)
+{
+    Listener listener;
+    const int listenerId = RegisterCursorListener(&listener);
+    struct Case {
+        const char* what;
+        UINT message;
+        std::map<std::string, std::string> params;
+        int historyMemory;
+        int requestsAfter;   // K-line and time-sharing requests sent by the message
+        bool cancelsAll;     // no request stays out afterwards
+        int techTypeAfter;
+        int periodAfter;
+    };
+    auto id = [&](int v) { return std::to_string(v); };
+    const Case cases[] = {
+        {"1005 keeps the K-line view", 1005, {{"tech_type", "2"}}, 0, 0, false, 2, 16},
+        {"1005 to time-sharing", 1005, {{"tech_type", "1"}}, 0, 0, false, 1, 16},
+        {"1005 with week bits", 1005, {{"tech_type", id(MapChartPeriodCode(128) | 2)}}, 0, 1, false, 2, 128},
+        {"1005 without parameter", 1005, {}, 0, 0, false, 2, 16},
+        {"1007 leaves the page", 1007, {}, 0, 0, true, 2, 16},
+        {"1007 of history memory", 1007, {}, 1, 0, false, 2, 16},
+        {"1009 registered listener", 1009, {{"mouse_time", id(listenerId)}}, 0, 0, false, 2, 16},
+        {"1009 unknown id", 1009, {{"mouse_time", "12345678"}}, 0, 0, false, 2, 16},
+        {"1014 new date", 1014, {{"Date", "20240105"}, {"Time", "100000"}}, 1, 1, false, 2, 16},
+        {"1014 without history memory", 1014, {{"Date", "20240105"}}, 0, 0, false, 2, 16},
+        {"1024 from another chart", 1024, {{"message_from", "999999"}}, 0, 0, false, 2, 16},
+        {"10009 opens a formula", 10009, {{"express_name", "VOL"}, {"IsOpenExpress", "0"}}, 0, 0, false, 2, 16},
+    };
+    for (const auto& c : cases) {
+        wrapper->klineRequests.clear();
+        wrapper->shareRequests.clear();
+        auto* chart = new CTechKLineMgr(c.historyMemory, 0, 0);
+        CDrawBaseParam create;
+        create.SetInt("tech_type", 2);
+        chart->Create(&create);
+        common::CodeID code = Code600000();
+        chart->GetRequestData(nullptr, &code, 1);
+        const size_t before = wrapper->klineRequests.size() + wrapper->shareRequests.size();
+        CDrawBaseParam params;
+        for (auto& [k, v] : c.params)
+            params.SetString(k, v);
+        chart->OnLayoutNotify(c.message, c.params.empty() && c.message != 1007 ? nullptr : &params);
+        Drain();
+        const size_t after = wrapper->klineRequests.size() + wrapper->shareRequests.size();
+        EXPECT_EQ(int(after - before), c.requestsAfter) << c.what;
+        EXPECT_EQ(chart->KlineRequestIds().empty(), c.cancelsAll) << c.what;
+        EXPECT_EQ(chart->techType, c.techTypeAfter) << c.what;
+        EXPECT_EQ(chart->periodCode, c.periodAfter) << c.what;
+        if (c.message == 1009)
+            EXPECT_EQ(chart->cursorListenerId, std::string(c.what).find("registered") != std::string::npos ? listenerId : 0)
+                << c.what;
+        if (c.message == 1024)
+            EXPECT_EQ(chart->watchListUpdates, 1) << c.what;
+        chart->Release();
+    }
+    EXPECT_EQ(listener.period, 16);
+    UnregisterCursorListener(listenerId);
+
+    // A watch-list change sent by the chart itself changes nothing.
+    auto* chart = new CTechKLineMgr(0, 0, 0);
+    CDrawBaseParam self;
+    self.SetInt("message_from", chart->chartId);
+    chart->OnLayoutNotify(1024, &self);
+    EXPECT_EQ(chart->watchListUpdates, 0);
+    chart->Release();
+}
+
+// ---- indicator switching ----
+
+TEST_F(ChartFixture, SwitchIndicatorResultCodes)
+{
+    SetIndicatorPaneMaker([](CManagerBase* owner, IRegionNode* node, float width) {
+        return std::make_shared<CTechKLineImp>(owner, node, width);
+    });
+    std::vector<std::string> usage;
+    SetUsageLogger([&](const std::string& event, const std::string& name, const std::string&, const std::string&) {
+        usage.push_back(event + ":" + name);
+    });
+    auto* chart = new CTechKLineMgr(0, 1, 0);
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 800, 620});
+    common::CodeProperty code;
+    code.codeId = Code600000();
+    chart->SetCodeProperty(code);
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (auto& e : chart->klinePanes)
+            out.push_back(e->kind == kPanePrice ? "MAIN" : e->name + (e->overlay ? "*" : ""));
+        return out;
+    };
+    const std::string gold = "\xbb\xc6\xbd\xf0\xc2\xf2\xb5\xe3", money = "\xd7\xca\xbd\xf0\xbc\xe0\xbf\xd8";
+    ASSERT_EQ(names(), (std::vector<std::string>{"MAIN", "MA*", money, gold}));
+
+    auto formulaOf = [](const char* name, int kind, int style) {
+        formula::ExpPropery e;
+        e.name = name;
+        e.kind = uint8_t(kind);
+        e.style = style;
+        return e;
+    };
+    struct Case {
+        const char* what;
+        formula::ExpPropery request;
+        int allowRemove;
+        int result;
+        std::vector<std::string> panes;
+    };
+    const Case cases[] = {
+        {"overlay gets another formula", formulaOf("BOLL", 1, 8), 1, 0x100, {"MAIN", "BOLL*", money, gold}},
+        {"the same overlay again is removed", formulaOf("BOLL", 1, 8), 1, 1, {"MAIN", money, gold}},
+        {"an overlay where none is", formulaOf("SAR", 1, 8), 1, 0x10, {"MAIN", money, gold, "SAR*"}},
+        {"the same without removal stays", formulaOf("SAR", 1, 8), 0, 0, {"MAIN", money, gold, "SAR*"}},
+        {"the bottom pane gets the formula", formulaOf("KDJ", 1, 0), 0, 0x200, {"MAIN", money, "KDJ", "SAR*"}},
+        {"a trading system", formulaOf("TRADE", 4, 0), 0, 0, {"MAIN", money, "KDJ", "SAR*"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(chart->SwitchIndicator(c.request, c.allowRemove), c.result) << c.what;
+        EXPECT_EQ(names(), c.panes) << c.what;
+        Drain();
+    }
+    EXPECT_EQ(chart->GetMainPane()->GetTradeSystem(), "TRADE");
+    EXPECT_EQ(chart->SwitchIndicator(formulaOf("trade", 4, 0), 0), 0);
+    Drain();
+    EXPECT_EQ(chart->GetMainPane()->GetTradeSystem(), ""); // the same name again switches it off
+    EXPECT_EQ(usage.size(), 3u); // BOLL, SAR and KDJ switched in; removals and trading systems are no switch
+    EXPECT_EQ(usage.front(), "\xd6\xb8\xb1\xea\xc7\xd0\xbb\xbb:BOLL");
+
+    // With the price pane alone the secondary panes are built around the new indicator.
+    for (PaneEntry* pane : {chart->klinePanes[1].get()})
+        chart->RemoveIndicatorPane(pane);
+    chart->RemoveIndicatorPane(chart->klinePanes[1].get());
+    ASSERT_EQ(names(), (std::vector<std::string>{"MAIN", "SAR*"}));
+    EXPECT_EQ(chart->SwitchIndicator(formulaOf("MACD", 1, 0), 0), 0x20);
+    EXPECT_EQ(names(), (std::vector<std::string>{"MAIN", "SAR*", "MACD"}));
+    EXPECT_EQ(chart->klinePanes[0]->rect.bottom, int((600 - 0) * 0.6f));
+    EXPECT_EQ(chart->klinePanes[2]->rect.bottom, 600);
+    EXPECT_TRUE(chart->klinePanes[2]->bottom);
+    EXPECT_EQ(chart->Layout()->Splitters().size(), 1u);
+
+    // A template replaces the secondary panes; its share goes to the price pane.
+    TechTemplete templ{};
+    std::strcpy(templ.name, "T");
+    std::strcpy(templ.Default_Index, "VOL,1:MACD,1:KDJ,1");
+    templ.raito = 0.5;
+    chart->ApplyTemplate(&templ, 0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"MAIN", "SAR*", "VOL", "MACD", "KDJ"}));
+    auto ratios = chart->Layout()->Ratios();
+    ASSERT_EQ(ratios.size(), 3u);
+    EXPECT_NEAR(ratios[0], 0.5, 2e-3);
+    EXPECT_NEAR(ratios[1], 0.6667, 2e-3);
+    EXPECT_NEAR(ratios[2], 0.8333, 2e-3);
+    EXPECT_EQ(chart->klineTemplateName, "T");
+    Drain();
+    chart->Release();
+    SetUsageLogger(nullptr);
+}
+
+// ---- overlaid securities ----
+
+namespace {
+// An overlaid security's pane for the test: it records what it was asked to fetch.
+class OverlayPane : public CTechKLineImp {
+public:
+    OverlayPane(CManagerBase* owner, IRegionNode* node, float width) : CTechKLineImp(owner, node, width) {}
+    BOOL GetRequestData(void*, common::CodeID* security, int) override
+    {
+        if (security)
+            asked.push_back(security->code);
+        return TRUE;
+    }
+    std::vector<std::string> asked;
+};
+} // namespace
+
+TEST_F(ChartFixture, EightOverlaidSecuritiesAndTheNinthRefused)
+{
+    SetOverlayPaneMaker([](CManagerBase* owner, IRegionNode* node, float width, const common::CodeProperty&, int) {
+        return std::make_shared<OverlayPane>(owner, node, width);
+    });
+    std::vector<std::string> usage;
+    SetUsageLogger([&](const std::string& event, const std::string& a, const std::string&, const std::string&) {
+        usage.push_back(event + ":" + a);
+    });
+    auto* chart = new CTechKLineMgr(0, 1, 0);
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 800, 600});
+    common::CodeProperty own;
+    own.codeId = Code600000();
+    chart->SetCodeProperty(own);
+    auto security = [](int i) {
+        common::CodeProperty p;
+        p.codeId = common::CodeID(common::KIND_STOCK, common::MARKET_SZ, "00000" + std::to_string(i));
+        return p;
+    };
+    EXPECT_EQ(chart->AddOverlayStock(common::CodeProperty{}), 0);  // no code: ignored
+    EXPECT_EQ(chart->AddOverlayStock(own), -1);                     // the chart's own security
+    std::vector<common::CodeProperty> chosen;
+    for (int i = 1; i <= 6; ++i)
+        chosen.push_back(security(i));
+    EXPECT_EQ(chart->AddOverlayStocks(chosen), 6);
+    EXPECT_EQ(chart->AddOverlayStock(security(7)), 16);
+    EXPECT_EQ(chart->AddOverlayStock(security(8)), 16);
+    EXPECT_EQ(chart->OverlayCount(), 8);
+    EXPECT_EQ(chart->AddOverlayStock(security(9)), -1);
+    EXPECT_EQ(chart->OverlayCount(), 8);
+    EXPECT_EQ(chart->rangeMode, 6);
+    // Each overlay fetched its own security and lies over the price pane.
+    int checked = 0;
+    for (auto& e : chart->klinePanes)
+        if (e->kind == kPaneOverlayStock) {
+            auto* pane = static_cast<OverlayPane*>(e->pane.get());
+            ASSERT_EQ(pane->asked.size(), 1u);
+            EXPECT_EQ(pane->asked[0], e->security.codeId.code);
+            EXPECT_EQ(std::memcmp(&e->rect, &chart->klinePanes[0]->rect, sizeof(RECT)), 0);
+            ++checked;
+        }
+    EXPECT_EQ(checked, 8);
+    EXPECT_EQ(usage.size(), 8u);
+    // Adding one again takes it away (a free overlay in no slot).
+    EXPECT_EQ(chart->AddOverlayStock(security(3)), 16);
+    EXPECT_EQ(chart->OverlayCount(), 7);
+    chart->RemoveOverlaySecurities();
+    EXPECT_EQ(chart->OverlayCount(), 0);
+    chart->Release();
+    SetOverlayPaneMaker(nullptr);
+    SetUsageLogger(nullptr);
+}
+
+// ---- axis and cursor texts ----
+
+TEST(ChartTexts, AxisLabelsAndBarTimes)
+{
+    CTechKLineMgr::UseInstalledServices(false);
+    auto* chart = new CTechKLineMgr(0, 1, 0);
+    auto at = [](int64_t date, int hhmm) {
+        common::KlineBar bar;
+        bar.time = uint64_t(date) * 1000000000ull + uint64_t(hhmm) * 100000ull;
+        return bar;
+    };
+    chart->klineData.Bars() = {at(20240328, 0), at(20240329, 0), at(20240401, 0), at(20240402, 0), at(20250102, 0)};
+    chart->dataCount = 5;
+    std::string label;
+    EXPECT_EQ(chart->NextAxisLabel(0, label, 16), 0); // the first bar always labels
+    EXPECT_EQ(label, "2024/03");
+    EXPECT_EQ(chart->NextAxisLabel(1, label, 16), 2);
+    EXPECT_EQ(label, "2024/04");
+    EXPECT_EQ(chart->NextAxisLabel(3, label, 128), 4);
+    EXPECT_EQ(label, "2025");
+    EXPECT_EQ(chart->NextAxisLabel(5, label, 16), -1);
+
+    chart->klineData.Bars() = {at(20240305, 1035)};
+    chart->dataCount = 1;
+    auto head = [](const std::string& text) { return text.substr(0, text.find(',')); };
+    struct Case {
+        int period, unit;
+        const char* text;
+    } cases[] = {{48, 0, "2024/03/05/10:35"}, {16, 0, "2024/03/05"}, {128, 0, "2024/03/05"}, {0xFFFF, 0, "20240305"}};
+    for (const auto& c : cases) {
+        chart->periodUnit = c.unit;
+        EXPECT_EQ(head(chart->GetBarTimeText(0, c.period)), c.text) << c.period;
+    }
+    // A user-defined minute bar keyed YYMMDDhhmm from 1990: 1995 stays in the 1990s.
+    chart->periodUnit = 2;
+    chart->klineData.Bars() = {at(503011035, 0)};
+    EXPECT_EQ(head(chart->GetBarTimeText(0, 0xFFFF)).substr(0, 10), "1995/03/01");
+    chart->klineData.Bars() = {at(3403011035, 0)};
+    EXPECT_EQ(head(chart->GetBarTimeText(0, 0xFFFF)).substr(0, 10), "2024/03/01");
+    EXPECT_EQ(chart->GetBarTimeText(3, 16), "");
+    chart->Release();
+}
+
+// ---- splitters and scrolling ----
+
+TEST_F(ChartFixture, SplitterDraggedSavedAndRestored)
+{
+    SetIndicatorPaneMaker([](CManagerBase* owner, IRegionNode* node, float width) {
+        return std::make_shared<CTechKLineImp>(owner, node, width);
+    });
+    MemoryPosition store;
+    auto* chart = new CTechKLineMgr(0, 1, 0);
+    chart->Create(nullptr);
+    chart->Layout()->positionCfg = &store;
+    chart->SetRect(RECT{0, 0, 800, 620}); // pane area 0..600
+    ASSERT_EQ(chart->Layout()->Splitters().size(), 2u); // the built-in template: price 0.6, two indicators
+    const int y = chart->Layout()->Splitters()[0]->Boundary();
+    EXPECT_EQ(y, 360);
+    chart->MouseDown(0, POINT{100, y}, nullptr);
+    chart->MouseMove(0, POINT{100, 5}, nullptr);   // beyond the range: the line stays
+    chart->MouseMove(0, POINT{100, 300}, nullptr);
+    chart->MouseMove(0, POINT{100, 590}, nullptr); // beyond the lower pane: ignored
+    chart->CancelMouseCapture();                   // ends at the last drawn position
+    EXPECT_EQ(chart->Layout()->Splitters()[0]->Boundary(), 300);
+    EXPECT_EQ(chart->klinePanes[0]->rect.bottom, 300);
+    EXPECT_NEAR(chart->Layout()->Splitters()[0]->ratio, 0.5, 1e-6);
+    // A click without a move changes nothing.
+    chart->MouseDown(0, POINT{100, 300}, nullptr);
+    chart->MouseUp(0, POINT{100, 300}, nullptr);
+    EXPECT_EQ(chart->Layout()->Splitters()[0]->Boundary(), 300);
+    chart->OnLayoutNotify(1007, nullptr); // leaving the page keeps the arrangement
+    EXPECT_EQ(store.saves, 1);
+    chart->Release();
+
+    auto* again = new CTechKLineMgr(0, 1, 0);
+    again->Create(nullptr);
+    again->klinePanes.clear();
+    again->Layout()->positionCfg = &store;
+    again->ReCreate(nullptr);
+    again->SetRect(RECT{0, 0, 800, 620});
+    ASSERT_EQ(again->Layout()->Splitters().size(), 2u);
+    EXPECT_EQ(again->Layout()->Splitters()[0]->Boundary(), 300);
+    EXPECT_EQ(again->klinePanes.size(), 4u);
+    Drain();
+    again->Release();
+}
+
+TEST_F(ChartFixture, ScrollingPastTheOldestBarLoadsMore)
+{
+    auto* chart = new CTechKLineMgr(0, 1, 0);
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 640, 400});
+    common::CodeID code = Code600000();
+    chart->GetRequestData(nullptr, &code, 1);
+    const int id = *chart->KlineRequestIds().begin();
+    const uint32_t asked = wrapper->klineRequests[id].maxCount;
+    std::vector<common::KlineBar> bars;
+    for (int i = 0; i < int(asked); ++i)
+        bars.push_back(Bar(i % 28 + 1 + (i / 28) * 100, 10 + i % 7));
+    chart->onHistoryKline(id, RecordingWrapper::ok(), bars, {});
+    Drain();
+    ASSERT_GT(chart->m_nStartPos, 0);
+    for (int i = 0; i < 200 && chart->m_nStartPos > 0; ++i)
+        chart->OnMouseWheel(0, 120, POINT{});
+    EXPECT_EQ(chart->m_nStartPos, 0);
+    EXPECT_EQ(chart->KlineRequestIds().size(), 1u);
+    EXPECT_EQ(*chart->KlineRequestIds().begin(), id); // at the oldest bar: no request yet
+    chart->OnMouseWheel(0, 120, POINT{});             // past it
+    ASSERT_EQ(chart->KlineRequestIds().size(), 1u);
+    const int more = *chart->KlineRequestIds().begin();
+    EXPECT_NE(more, id);
+    EXPECT_GT(wrapper->klineRequests[more].maxCount, asked);
+    // An answer that came short (fewer bars than asked beyond a screen): no further request.
+    bars.pop_back();
+    chart->onHistoryKline(more, RecordingWrapper::ok(), bars, {});
+    Drain();
+    chart->m_nStartPos = 0;
+    chart->OnMouseWheel(0, 120, POINT{});
+    EXPECT_EQ(*chart->KlineRequestIds().begin(), more);
+    chart->Release();
+}
+
+// ---- the time-sharing view ----
+
+TEST_F(ChartFixture, TimeSharingDayOf241PointsAndTheCallAuction)
+{
+    auto* chart = new CTechKLineMgr(0, 0, 0); // starts in the time-sharing view
+    chart->tradeDate = 20240305;
+    chart->Create(nullptr);
+    common::CodeProperty code;
+    code.codeId = Code600000();
+    chart->SetCodeProperty(code);
+    common::CodeID id600000 = code.codeId;
+    ASSERT_TRUE(chart->GetRequestData(nullptr, &id600000, 1));
+    ASSERT_EQ(wrapper->shareRequests.size(), 1u);
+    const int id = wrapper->shareRequests.begin()->first;
+    EXPECT_EQ(wrapper->shareRequests[id].date, 20240305u);
+    EXPECT_EQ(chart->callAuctionRequestIds.size(), 1u); // a stock's day asks its call auction too
+
+    auto at = [](int hhmm) { return (uint64_t(20240305) * 1000000 + uint64_t(hhmm) * 100) * 1000; };
+    std::vector<common::TimeShareData> points;
+    auto add = [&](int from, int to) {
+        for (int m = from; m <= to; ++m) {
+            common::TimeShareData p;
+            p.time = at(m / 60 * 100 + m % 60);
+            p.price = 10000 + m % 17;
+            p.volume = 100;
+            p.amount = p.price * 100;
+            p.previousClose = 10000;
+            points.push_back(p);
+        }
+    };
+    add(9 * 60 + 30, 11 * 60 + 30);
+    add(13 * 60 + 1, 15 * 60);
+    ASSERT_EQ(points.size(), 241u);
+    chart->onHistoryTimeShare(id, RecordingWrapper::ok(), points, {});
+    EXPECT_EQ(chart->dataCount, 241);
+    EXPECT_EQ(chart->m_nEndPos, 241);
+
+    std::vector<common::CallAuctionItem> auction;
+    for (int m = 15; m <= 25; ++m) {
+        common::CallAuctionItem item;
+        item.time = at(900 + m);
+        item.price = 10010;
+        item.volume = 50;
+        auction.push_back(item);
+    }
+    const int auctionId = *chart->callAuctionRequestIds.begin();
+    chart->onHistoryCallaction(auctionId + 1, RecordingWrapper::ok(), auction); // not asked for
+    EXPECT_TRUE(chart->fenshiData.CallAuctionItems().empty());
+    chart->onHistoryCallaction(auctionId, RecordingWrapper::ok(), auction);
+    EXPECT_EQ(chart->fenshiData.CallAuctionItems().size(), auction.size());
+    chart->Release();
+}

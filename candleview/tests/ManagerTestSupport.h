@@ -1,0 +1,161 @@
+// Small stand-ins for the K-line chart manager tests: an arrangement store in memory, a quote
+// wrapper that records the chart's requests, and the pane maker of indicator panes.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "IQuoteWrapper.h"
+#include "PaneLayout.h"
+#include "config/IKLinePositionCfg.h"
+
+namespace managertest {
+
+// The arrangement section kept in memory: groups of names with a ratio after each.
+class MemoryPosition : public IMxKLinePosition {
+public:
+    struct View {
+        std::vector<std::vector<std::string>> groups;
+        std::vector<float> ratios;
+        size_t nextGroup = 0, nextRatio = 0;
+    };
+    int GetNextNames(int t, std::vector<std::string>* out, int restart) override
+    {
+        View& v = views[t];
+        if (restart) {
+            v.nextGroup = 0;
+            v.nextRatio = 0;
+        }
+        if (v.nextGroup >= v.groups.size())
+            return 0;
+        *out = v.groups[v.nextGroup++];
+        return int(out->size());
+    }
+    float GetNextRatio(int t) override
+    {
+        View& v = views[t];
+        return v.nextRatio < v.ratios.size() ? v.ratios[v.nextRatio++] : 0.0f;
+    }
+    int AddNames(int t, std::vector<std::string>* names, int clear, int save) override
+    {
+        View& v = views[t];
+        if (clear) {
+            v.groups.clear();
+            v.ratios.clear();
+        }
+        if (!names->empty())
+            v.groups.push_back(*names);
+        saves += save;
+        return 1;
+    }
+    int AddRatio(int t, float ratio) override
+    {
+        views[t].ratios.push_back(ratio);
+        return 1;
+    }
+    void SetExchangeName(const char*) override {}
+    std::string GetExchangeName() override { return {}; }
+    void SetMoreKLineName(const char*) override {}
+    std::string GetMoreKLineName() override { return {}; }
+    void SetKLineShape(const char*) override {}
+    std::string GetKLineShape() override { return "1"; }
+    void SetExrightType(int) override {}
+    int GetExrightType() override { return 1; }
+    int Save() override { return 1; }
+    int IsModified() override { return 0; }
+
+    std::map<int, View> views;
+    int saves = 0;
+};
+
+// Pane entries without a pane object: the layout alone is under test.
+inline candleview::PaneMaker EntryMaker()
+{
+    return [](int, const std::string& name, float) {
+        auto entry = std::make_shared<candleview::PaneEntry>();
+        entry->kind = name == "MAIN" ? candleview::kPanePrice : candleview::kPaneIndicator;
+        if (name != "MAIN" && name != "VOLUMN")
+            entry->name = name;
+        return entry;
+    };
+}
+
+// Records the chart's requests; answers nothing by itself.
+class RecordingWrapper : public IQuoteWrapper {
+public:
+    int generateRequestID() override { return next++; }
+    common::Result requestKlineData(int id, const common::KlineRequest& request) override
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        klineRequests[id] = request;
+        return ok();
+    }
+    common::Result cancelKlineDataRequest(int id) override
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        cancelled.push_back(id);
+        return ok();
+    }
+    common::Result requestTimeShareData(int id, const common::TimeShareRequest& request) override
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        shareRequests[id] = request;
+        return ok();
+    }
+    common::Result requestMultiDayTimeShareData(int, const TimeShareDatesRequest&) override { return ok(); }
+    common::Result cancelTimeShareDataRequest(int id) override
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        cancelled.push_back(id);
+        return ok();
+    }
+    common::Result requestDealTickData(int, const common::TimeShareRequest&) override { return ok(); }
+    common::Result cancelDealTickDataRequest(int) override { return ok(); }
+    common::Result requestCallactionData(int, const common::TimeShareRequest&) override { return ok(); }
+    common::Result cancelCallactionDataRequest(int) override { return ok(); }
+    common::Result requestShortTermData(int, const common::ShortTermRequest&) override { return ok(); }
+    common::Result cancelShortTermDataRequest(int) override { return ok(); }
+    std::vector<common::KlineBar> requestKlineDataSync(int, const common::KlineRequest&, common::Result*) override
+    {
+        return {};
+    }
+    std::vector<common::TableQuote> subscribeRTableQuoteBatchSync(int, const common::RTableQuoteSubscribe&,
+                                                                  common::Result*) override
+    {
+        return {};
+    }
+    common::DealTick requestDealTickDataSync(int, const common::TimeShareRequest&, common::Result*) override
+    {
+        return {};
+    }
+    common::Result subscribeRTableQuoteBatch(int, const common::RTableQuoteSubscribe&, IQuoteWrapperCallBacker*) override
+    {
+        return ok();
+    }
+    common::Result subscribeAfterHoursQuote(int, const common::RTableQuoteSubscribe&, IQuoteWrapperCallBacker*) override
+    {
+        return ok();
+    }
+    common::Result unsubscribeRTableQuoteBatch(int) override { return ok(); }
+    common::Result unsubscribeAfterHoursQuote(int) override { return ok(); }
+    QuoteTableEntry getCodeTableQuote(const common::CodeID&) override { return {}; }
+    common::Result requestCostDistributionData(int, const common::CostDistributionRequest&) override { return ok(); }
+    common::Result cancelCostDistributionDataRequest(int) override { return ok(); }
+
+    static common::Result ok()
+    {
+        common::Result result;
+        result.success = true;
+        return result;
+    }
+
+    std::mutex mutex;
+    int next = 100;
+    std::map<int, common::KlineRequest> klineRequests;
+    std::map<int, common::TimeShareRequest> shareRequests;
+    std::vector<int> cancelled;
+};
+
+} // namespace managertest

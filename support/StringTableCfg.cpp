@@ -6,6 +6,13 @@
 
 #include <vector>
 
+namespace {
+
+// The module that answers the configuration service.
+constexpr const char* kStoreModule = "Prefstore";
+
+} // namespace
+
 std::string StringTableCfg::GetString(int id, const char* group, const char* defaultText)
 {
     const std::string fallback = defaultText ? defaultText : "";
@@ -31,13 +38,26 @@ std::string StringTableCfg::GetString(int id, const char* group, const char* def
 StringTableCfg& GetStringTableCfg()
 {
     static StringTableCfg holder;
-    if (!holder.section()) {
-        IModulePluginMgr* plugins = IModulePluginMgr::getInstance();
-        auto* manager = plugins ? static_cast<IMxInterfaceMng*>(plugins->GetServiceObject(
-                                      prefstore::kQuoteConfigServiceId, nullptr))
-                                : nullptr;
-        if (manager)
-            holder.setSection(manager->GetStringTable());
+    if (holder.section())
+        return holder;
+    IModulePluginMgr* plugins = IModulePluginMgr::getInstance();
+    if (!plugins)
+        return holder;
+    // After a failed look-up only the store's module record is checked (the manager logs
+    // nothing for that): a new record means the store has been loaded and may answer now.
+    const IModuleRecord* module = plugins->GetModule(kStoreModule);
+    if (holder.m_asked && module == holder.m_askedModule)
+        return holder;
+    auto* manager = static_cast<IMxInterfaceMng*>(
+        plugins->GetServiceObject(prefstore::kQuoteConfigServiceId, nullptr));
+    IMxStringTable* table = manager ? manager->GetStringTable() : nullptr;
+    if (table) {
+        holder.setSection(table);
+        return holder;
     }
+    // The manager has logged why the service is missing (one line); nothing more is logged
+    // until the store's module shows up.
+    holder.m_asked = true;
+    holder.m_askedModule = plugins->GetModule(kStoreModule);
     return holder;
 }

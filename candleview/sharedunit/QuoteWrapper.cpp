@@ -2,6 +2,7 @@
 // QuoteWrapperRouting.cpp.
 #include "QuoteWrapper.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "SharedLog.h"
@@ -18,6 +19,28 @@ constexpr size_t kAfterHoursBatch = 100;
 std::atomic<int> g_syncWaitMs{10000};
 
 common::Result succeeded() { return common::Result::ok(); }
+
+// A quote-table batch of which the router could place only some codes (the others have no
+// connected server that serves them, such as Beijing stocks here) is answered as a failure
+// "部分代码行情订阅失败：" followed by each code left and ",", while the shares it placed stay
+// subscribed. Such a batch is kept, so the codes that were placed get their rows; the codes left
+// are logged. A batch that placed no code at all stays a failure.
+bool keepPartlySubscribed(const char* function, int requestId, common::Result& result,
+                          size_t codes)
+{
+    static const std::string prefix = "部分代码行情订阅失败：";
+    if (result.success || result.message.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    const size_t left = static_cast<size_t>(
+        std::count(result.message.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
+                   result.message.end(), ','));
+    if (left >= codes)
+        return false;
+    SU_LOG(LOG_ERROR, function, "QuoteWrapper：RequestID[%d],%zu/%zu codes not subscribed: %s",
+           requestId, left, codes, result.message.c_str());
+    result.success = true;
+    return true;
+}
 
 std::string codeText(const common::CodeID& code)
 {
@@ -684,6 +707,8 @@ QuoteWrapper::subscribeRTableQuoteBatchSync(int requestId,
     sent.callBacker = dataCentreCallback();
     const int id = rt->generateRequestID();
     common::Result result = rt->subscribeRTableQuoteBatch(id, sent);
+    keepPartlySubscribed("QuoteWrapper::subscribeRTableQuoteBatchSync", requestId, result,
+                         subscribe.codes.size());
     if (!result.success) {
         if (outcome)
             *outcome = result;
@@ -772,6 +797,8 @@ common::Result QuoteWrapper::subscribeRTableQuoteBatch(int requestId,
     sent.callBacker = dataCentreCallback();
     const int id = rt->generateRequestID();
     common::Result result = rt->subscribeRTableQuoteBatch(id, sent);
+    keepPartlySubscribed("QuoteWrapper::subscribeRTableQuoteBatch", requestId, result,
+                         subscribe.codes.size());
     if (!result.success)
         return result;
     QuoteRequestEntry realTime;

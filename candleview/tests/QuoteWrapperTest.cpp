@@ -365,6 +365,48 @@ TEST_F(QuoteWrapperTest, AfterHoursGoOutInBatchesOfAHundredAndKeepTheirFieldsInT
         EXPECT_EQ(ends[id], 1);
 }
 
+TEST_F(QuoteWrapperTest, APartlySubscribedTableGetsTheRowsOfItsServedCodes)
+{
+    class Receiver : public IQuoteWrapperCallBacker {
+    public:
+        void onQuoteRTableQuoteEx(int id, const common::Result&,
+                                  const std::vector<QuoteTableEntry>& rows) override
+        {
+            lastId = id;
+            lastRows = rows;
+        }
+        int lastId = -1;
+        std::vector<QuoteTableEntry> lastRows;
+    } receiver;
+    routers->unservedTableCodes = {"830799", "430047"}; // Beijing stocks: no server here
+    common::RTableQuoteSubscribe table;
+    table.codes = {common::CodeID(0, 0, "600000"), common::CodeID(2, 0, "830799")};
+    const common::Result partly = wrapper->subscribeRTableQuoteBatch(30, table, &receiver);
+    EXPECT_TRUE(partly.success);
+    EXPECT_NE(partly.message.find("830799"), std::string::npos) << partly.message;
+    const int tableId = routers->idsOf("subscribeRTableQuoteBatch").at(0);
+
+    common::TableQuote row;
+    row.code = table.codes[0];
+    row.latest = 10400;
+    routers->deliver(tableId, [&](common::QuoteDataCallBacker& cb) {
+        cb.onRealTimeQuoteTable(tableId, common::Result::ok(), {row});
+    });
+    ASSERT_EQ(receiver.lastId, 30);
+    ASSERT_EQ(receiver.lastRows.size(), 1u);
+    EXPECT_DOUBLE_EQ(receiver.lastRows[0].quote.latest, 10400);
+    EXPECT_TRUE(wrapper->unsubscribeRTableQuoteBatch(30).success);
+    EXPECT_EQ(routers->endCounts()[tableId], 1);
+
+    // A batch of which no code was placed stays a failure and registers nothing.
+    common::RTableQuoteSubscribe none;
+    none.codes = {common::CodeID(2, 0, "830799"), common::CodeID(2, 0, "430047")};
+    EXPECT_FALSE(wrapper->subscribeRTableQuoteBatch(31, none, &receiver).success);
+    const int noneId = routers->idsOf("subscribeRTableQuoteBatch").at(1);
+    wrapper->unsubscribeRTableQuoteBatch(31);
+    EXPECT_EQ(routers->endCounts().count(noneId), 0u); // nothing registered to end
+}
+
 TEST_F(QuoteWrapperTest, DestroyingTheWrapperEndsEveryDataCentrePartOnce)
 {
     ASSERT_TRUE(wrapper->requestKlineData(1, klineToday()).success);

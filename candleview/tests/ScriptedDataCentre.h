@@ -77,7 +77,15 @@ public:
     common::Result unsubscribeTimeShare(int id) override { return ended("unsubscribeTimeShare", id); }
     common::Result subscribeRTableQuoteBatch(int id, const common::RTableQuoteSubscribe& s) override
     {
-        return record("subscribeRTableQuoteBatch", id, s.callBacker, failSubscribe);
+        common::Result result = record("subscribeRTableQuoteBatch", id, s.callBacker, failSubscribe);
+        // As the router: the codes no server serves are named in a failure, the others stay.
+        std::string left;
+        for (const auto& code : s.codes)
+            if (unservedTableCodes.count(code.code))
+                left += code.code + "BJ,";
+        if (result.success && !left.empty())
+            result = common::Result::fail("部分代码行情订阅失败：" + left);
+        return result;
     }
     common::Result unsubscribeRTableQuoteBatch(int id) override { return ended("unsubscribeRTableQuoteBatch", id); }
     common::Result subscribeDealTick(int id, const common::TimeShareSubscribe& s) override
@@ -144,6 +152,7 @@ public:
 
     bool failHistory = false;
     bool failSubscribe = false;
+    std::set<std::string> unservedTableCodes; // quote-table codes that no server serves
     common::KlineRequest lastKline;
     std::map<int, uint32_t> timeShareDates;
     std::vector<size_t> afterHoursBatches;

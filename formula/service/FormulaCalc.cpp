@@ -1,6 +1,7 @@
 #include "FormulaCalc.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "../language/FormulaLog.h"
@@ -416,6 +417,13 @@ int CFormulaCalc::GetResult(const std::string& name, int kind, std::vector<Formu
                                 std::min(extra->text.size(), sizeof other->text));
                     if (!extra->values.empty())
                         other->value = chartValue(extra->values.front());
+                    // DRAWKLINE holds open, low and close; the chart reads the open from the
+                    // value and the low and the close as "low close" from the text (left empty
+                    // when one of them is invalid, so only the stroke is drawn).
+                    if (extra->kind == 10 && extra->values.size() >= 3 &&
+                        !IsInvalid(extra->values[1]) && !IsInvalid(extra->values[2]))
+                        std::snprintf(other->text, sizeof other->text, "%.17g %.17g",
+                                      extra->values[1], extra->values[2]);
                     // The cell owns its extra: one left from an earlier pass is released.
                     line->values[j].FreeOther();
                     line->values[j].other = other;

@@ -503,6 +503,36 @@ TEST_F(CalculatorTest, DefaultColoursCountOnlyDefaultColouredLines)
     EXPECT_EQ(lines.owned[3]->pen.colour, 0x300);
 }
 
+TEST_F(CalculatorTest, CandleDrawingsCarryOpenLowAndCloseToTheChart)
+{
+    // The chart takes the high from the cell, the open from the extra's value and the low and
+    // the close as "low close" from its text; without a valid low the text stays empty.
+    ASSERT_TRUE(core.GetStorage()->AddFormula(
+        definition("CANDLES", "A:DRAWKLINE(H,O,REF(L,1),C)")));
+    DayBars bars(4);
+    IFormulaCalc* calc = chart();
+    calc->SetCode(stock(), 16, bars.rows, 0);
+    calc->AddFormula("CANDLES", 1, {});
+    Lines lines(1, 4);
+    ASSERT_EQ(calc->GetResult("CANDLES", 1, &lines.pointers), 1);
+    for (int j = 0; j < 4; ++j) {
+        const auto& bar = bars.rows[static_cast<size_t>(j)];
+        const MxDrawData& cell = lines.owned[0]->values[j];
+        EXPECT_EQ(cell.value, bar.high / 1000) << j;
+        ASSERT_NE(cell.other, nullptr) << j;
+        EXPECT_EQ(cell.other->kind, 10);
+        EXPECT_EQ(cell.other->value, bar.open / 1000) << j;
+        if (j == 0) {
+            EXPECT_STREQ(cell.other->text, "");
+            continue;
+        }
+        double low = 0, close = 0;
+        ASSERT_EQ(std::sscanf(cell.other->text, "%lf %lf", &low, &close), 2) << cell.other->text;
+        EXPECT_DOUBLE_EQ(low, bars.rows[static_cast<size_t>(j - 1)].low / 1000) << j;
+        EXPECT_DOUBLE_EQ(close, bar.close / 1000) << j;
+    }
+}
+
 TEST_F(CalculatorTest, DrawingTextsReachTheChartAsCellExtras)
 {
     ASSERT_TRUE(core.GetStorage()->AddFormula(

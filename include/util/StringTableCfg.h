@@ -12,12 +12,24 @@ public:
     std::string GetString(int id, const char* group, const char* defaultText = "");
 
     IMxStringTable* section() const { return m_section; }
-    void setSection(IMxStringTable* section) { m_section = section; }
+    // Also forgets an earlier failed look-up, so the next GetStringTableCfg asks again.
+    void setSection(IMxStringTable* section)
+    {
+        m_section = section;
+        m_asked = false;
+        m_askedModule = nullptr;
+    }
 
 private:
+    friend StringTableCfg& GetStringTableCfg();
+
     IMxStringTable* m_section = nullptr;
+    bool m_asked = false;               // the store was asked for once and did not answer
+    const void* m_askedModule = nullptr; // the store's module record at that time (null: none)
 };
 
 // The process-wide holder: asks "Prefstore.QuoteConfig" for its string table (slot 28) while it
-// is still empty, so a call before the store is loaded simply asks again next time.
+// is still empty. A failed look-up is logged once; the store is asked again only once its module
+// has been loaded since (by whoever needs it), so the number formatter, which comes here on every
+// call, neither floods the log nor keeps the units empty for the rest of the session.
 StringTableCfg& GetStringTableCfg();

@@ -131,7 +131,7 @@ void CKeyboardWizardImpl::ShowEmpty(int rowButtonMode)
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (!m_window)
         return;
-    m_window->SetInputText("");
+    m_window->ClearInput();
     m_window->Table().SetRowButtonMode(rowButtonMode);
     ShowWindow(m_window->Hwnd(), SW_SHOW);
     SetFocus(m_window->InputBox());

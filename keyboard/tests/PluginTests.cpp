@@ -5,6 +5,7 @@
 #include "RecordingMainWnd.h"
 #include "keyboard/IKeyboard.h"
 #include "modhost/IModulePluginMgr.h"
+#include "platform/commctrl.h"
 #include "platform/headless.h"
 #include "platform/winuser.h"
 
@@ -25,6 +26,9 @@ LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 TEST(KeyboardPluginTest, TheLoadedServiceShowsHidesAndReports)
 {
+    // The host has the standard controls from its first window on; without them the wizard would
+    // have no input box, depending on whether some other window happened to register them first.
+    InitCommonControls();
     IModulePluginMgr* manager = IModulePluginMgr::getInstance();
     ASSERT_NE(manager, nullptr);
     RecordingMainWnd mainWnd;
@@ -50,7 +54,10 @@ TEST(KeyboardPluginTest, TheLoadedServiceShowsHidesAndReports)
     platform::pumpMessages();
     HWND wizard = FindWindow("QuorvinKeyboardWizard", nullptr);
     ASSERT_NE(wizard, nullptr);
+    // Clearing a box that is empty already cancels nothing: the wizard stays up, focused.
     EXPECT_TRUE(IsWindowVisible(wizard));
+    EXPECT_TRUE(g_codes.empty()) << g_codes.front();
+    EXPECT_EQ(GetParent(GetFocus()), wizard);
     RECT placed{};
     GetWindowRect(wizard, &placed);
     EXPECT_EQ(placed.right, 500);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -124,6 +125,49 @@ TEST(WizardWindowTest, TypedTextSearchesChoosesAndCancels)
         platform::pumpMessages();
         // Giving the focus away hides the wizard with no row active: code 1 follows.
         EXPECT_EQ(g_codes, (std::vector<WPARAM>{NotifyCancelled, NotifyHidden}));
+    }
+    SetKeyboardWindows(nullptr, nullptr);
+    DestroyWindow(owner);
+    platform::pumpMessages();
+}
+
+TEST(WizardWindowTest, ClearingForAFreshUseCancelsOnceBeforeTheWindowShows)
+{
+    chartbase_test::InstallTestSections();
+    InitCommonControls();
+    g_codes.clear();
+    RegisterOwnerClass();
+    HWND owner = CreateWindowEx(0, "KeyboardWizardTestOwner", "", WS_POPUP | WS_VISIBLE, 300, 0,
+                                100, 100, nullptr, nullptr, nullptr, nullptr);
+    SetKeyboardWindows(owner, nullptr);
+    FakeCodes codes;
+    keyboard::test::FakePyjc pyjc;
+    RecordingMainWnd mainWnd;
+    KeyboardServices services;
+    services.codes = &codes;
+    services.pyjc = &pyjc;
+    {
+        CKeyboardWizardDlg wizard(services, &mainWnd);
+        ASSERT_TRUE(wizard.Create());
+        wizard.SetShowParam(SourceSecurities, 0, owner);
+        wizard.SetInputText("600"); // left from an earlier use of the hidden wizard
+        platform::pumpMessages();
+
+        g_codes.clear();
+        wizard.ClearInput(); // the empty-input handling runs now, not from the queue
+        EXPECT_EQ(g_codes, std::vector<WPARAM>{NotifyCancelled});
+        ShowWindow(wizard.Hwnd(), SW_SHOW);
+        SetFocus(wizard.InputBox());
+        platform::pumpMessages();
+        EXPECT_TRUE(IsWindowVisible(wizard.Hwnd()));
+        EXPECT_EQ(GetFocus(), wizard.InputBox());
+        EXPECT_EQ(std::count(g_codes.begin(), g_codes.end(), WPARAM(NotifyCancelled)), 1);
+
+        g_codes.clear();
+        wizard.ClearInput(); // already empty: nothing to cancel
+        platform::pumpMessages();
+        EXPECT_TRUE(g_codes.empty());
+        EXPECT_TRUE(IsWindowVisible(wizard.Hwnd()));
     }
     SetKeyboardWindows(nullptr, nullptr);
     DestroyWindow(owner);

@@ -164,6 +164,18 @@ void CKeyboardWizardDlg::SetInputText(const std::string& text)
     SendMessage(m_input, EM_SETSEL, 0xFFFF, 0xFFFF);
 }
 
+void CKeyboardWizardDlg::ClearInput()
+{
+    if (InputText().empty())
+        return;
+    // The box's change notice would otherwise be handled from the queue, after the caller has
+    // shown the window: the cancel's focus hand-over would then hide it again.
+    m_clearing = true;
+    SetInputText("");
+    m_clearing = false;
+    OnInputChanged();
+}
+
 LRESULT CALLBACK CKeyboardWizardDlg::Procedure(HWND window, UINT message, WPARAM wParam,
                                                LPARAM lParam)
 {
@@ -258,8 +270,10 @@ LRESULT CKeyboardWizardDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_COMMAND:
-        if (LOWORD(wParam) == kInputBoxId && HIWORD(wParam) == EN_CHANGE)
-            PostMessage(m_window, kMsgInputChanged, 0, reinterpret_cast<LPARAM>(m_input));
+        if (LOWORD(wParam) == kInputBoxId && HIWORD(wParam) == EN_CHANGE) {
+            if (!m_clearing)
+                PostMessage(m_window, kMsgInputChanged, 0, reinterpret_cast<LPARAM>(m_input));
+        }
         else if (LOWORD(wParam) == kCloseButtonId && HIWORD(wParam) == BN_CLICKED)
             ShowWindow(m_window, SW_HIDE);
         return 0;

@@ -44,6 +44,9 @@ public:
     void SetPendingText(const std::string& text) { m_thread->SetPendingText(text); }
     std::string InputText() const;
     void SetInputText(const std::string& text);
+    // Empties the input box for a fresh use. A box that still holds text runs the empty-input
+    // handling at once, before the caller shows the window; an empty box changes nothing.
+    void ClearInput();
     // Run after message 1036 put the collected text into the input box (the service forgets it).
     void SetOnCollectedShown(std::function<void()> hook) { m_onCollectedShown = std::move(hook); }
 
@@ -82,6 +85,7 @@ private:
 
     HWND m_window = nullptr;
     HWND m_input = nullptr;
+    bool m_clearing = false; // ClearInput handles the change itself
     WNDPROC m_inputDefault = nullptr;
     HWND m_close = nullptr;
     HWND m_owner = nullptr;

@@ -645,6 +645,23 @@ TEST_F(LexipackTest, TextsFromTheTableAndTheOverrideFile)
     EXPECT_EQ(lexipack().OverrideCount(), 0u);
 }
 
+// Texts other modules draw by id: the quote tables' arrows and the charts' tip captions.
+TEST_F(LexipackTest, ArrowsAndChartCaptionsHaveTheirTexts)
+{
+    const std::pair<UINT, const char*> texts[] = {
+        {4854, "↑"}, {4855, "↓"}, {4632, "开"}, {4633, "高"}, {4634, "低"}, {4635, "收"},
+        {4636, "额"}, {4547, "价"}, {4548, "量"}, {4549, "幅"}, {4888, "幅"}, {4889, "换"}};
+    for (const auto& [id, text] : texts)
+        EXPECT_EQ(lexipack().GetText(id), std::string(text)) << id;
+
+    // Traditional: mapped characters, the arrows as they are, the Simplified-only ids unchanged.
+    util::overrideTraditionalChineseSystem(true);
+    EXPECT_EQ(lexipack().GetText(4854), "↑");
+    EXPECT_EQ(lexipack().GetText(4632), Convert::simplified_2_traditional("开"));
+    EXPECT_NE(lexipack().GetText(4632), "开");
+    EXPECT_EQ(lexipack().GetText(4889), "换");
+}
+
 TEST_F(LexipackTest, LongTextsAreCutWithoutSplittingACharacter)
 {
     auto self = reinterpret_cast<HINSTANCE>(dlopen(nullptr, RTLD_LAZY));

@@ -1,6 +1,7 @@
 // The shared utility unit: folders, code texts, splitting, value formatting, dates, profile
 // files, safe formatting and the string-table holder.
 #include "config/IMxStringTable.h"
+#include "journaler/MxLogger.h"
 #include "util/AppFolder.h"
 #include "util/CodeText.h"
 #include "util/DateUtil.h"
@@ -48,9 +49,31 @@ FixedStringTable& fixedTable()
     return table;
 }
 
+// The plug-in manager looks at an empty install folder of its own (no configuration store
+// module) and logs into it.
+std::filesystem::path& testHome()
+{
+    static std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("qv-support-" + std::to_string(::getpid()));
+    return home;
+}
+
 class SupportEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { GetStringTableCfg().setSection(&fixedTable()); }
+    void SetUp() override
+    {
+        std::filesystem::create_directories(testHome() / "bin");
+        std::filesystem::create_directories(testHome() / "log");
+        setenv("QUORVIN_HOME", testHome().c_str(), 1);
+        journaler::setLogFolder((testHome() / "log").string());
+        GetStringTableCfg().setSection(&fixedTable());
+    }
+    void TearDown() override
+    {
+        journaler::flushAll();
+        std::error_code ignored;
+        std::filesystem::remove_all(testHome(), ignored);
+    }
 };
 const auto* kEnvironment = ::testing::AddGlobalTestEnvironment(new SupportEnvironment);
 
@@ -293,6 +316,36 @@ TEST(StringTableCfgTest, AnswersTextsAndDefaults)
 
     fixedTable().texts[12345] = std::string(700, 'a');
     EXPECT_EQ(cfg.GetString(12345, "system", "").size(), 700u);
+}
+
+// Without the configuration store the texts take their defaults (the formatter's units, the
+// weekday names) and the missing service is logged once, not once per call.
+TEST(StringTableCfgTest, AMissingStoreIsLoggedOnceAndFormattingGoesOn)
+{
+    namespace fs = std::filesystem;
+    const fs::path log = testHome() / "log";
+    journaler::flushAll();
+    std::map<fs::path, std::uintmax_t> before;
+    for (const auto& entry : fs::directory_iterator(log))
+        before[entry.path()] = entry.file_size();
+    GetStringTableCfg().setSection(nullptr);
+
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ(GetStringTableCfg().GetString(10013, "system", "wan"), "wan");
+    journaler::flushAll();
+    size_t lines = 0;
+    std::string all;
+    for (const auto& entry : fs::directory_iterator(log)) {
+        std::ifstream in(entry.path());
+        in.seekg(static_cast<std::streamoff>(before[entry.path()]));
+        for (std::string line; std::getline(in, line);) {
+            ++lines;
+            all += line + "\n";
+        }
+    }
+    EXPECT_LE(lines, 1u) << all;
+    EXPECT_NE(all.find("Prefstore"), std::string::npos) << all;
+    GetStringTableCfg().setSection(&fixedTable());
 }
 
 TEST(ProcessUtilTest, FindsTheRunningTestProgram)

@@ -82,8 +82,10 @@ QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char* name, void*)
         if (!name || std::strcmp(name, formula::kIndicalcMngObjectName) != 0)
             return nullptr;
         std::lock_guard<std::mutex> lock(g_coreLock);
-        if (!g_core)
+        if (!g_core) {
             g_core = new formula::CFormulaCore();
+            g_core->LoadSystemFormulas();
+        }
         // The change window belongs to the user-interface thread (its messages are handled
         // there): it is made by the first request on that thread.
         if (!g_core->GetChangeWindow() && (formula::OnUiThread() || !formula::UiThreadKnown()))

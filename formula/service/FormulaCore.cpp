@@ -6,6 +6,7 @@
 #include "../calc/CalcQuoteCache.h"
 #include "../calc/WndMsgCore.h"
 #include "FormulaCalc.h"
+#include "../store/FormulaDocument.h"
 
 namespace formula {
 
@@ -49,6 +50,19 @@ void CFormulaCore::Init()
     if (!m_quoteCache)
         m_quoteCache = std::make_shared<CCalcQuoteCache>();
     InstallKlineTimeConverter();
+}
+
+int CFormulaCore::LoadSystemFormulas()
+{
+    size_t length = 0;
+    const char* document = SystemFormulaDocument(&length);
+    if (!document || !m_storage) {
+        MXLOG_ERROR(FormulaLogger(), "no system formula document: the set starts without system formulas");
+        return 0;
+    }
+    FormulaDocumentResult loaded = LoadFormulaDocument(document, length, *m_storage);
+    MXLOG_INFO(FormulaLogger(), "system formulas: %d of %d filed", loaded.filed, loaded.read);
+    return loaded.filed;
 }
 
 bool CFormulaCore::CreateChangeWindow()

@@ -120,6 +120,9 @@ public:
     // Creates the hidden formula-change window on the calling (user-interface) thread.
     bool CreateChangeWindow();
     CFormulaStorage* GetStorage() const { return m_storage.get(); }
+    // Files the formulas of the system document built into the plug-in (resource 138); the
+    // plug-in does this once when it makes the service. Answers how many were filed.
+    int LoadSystemFormulas();
     bool IsReady() const { return m_ready; }
 
     void SetDialogs(IFormulaDialogs* dialogs) { m_dialogs = dialogs; }

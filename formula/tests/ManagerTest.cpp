@@ -9,6 +9,7 @@
 #include "modhost/IModulePluginMgr.h"
 #include "service/FormulaCalc.h"
 #include "service/FormulaCore.h"
+#include "store/FormulaDocument.h"
 
 using namespace formula;
 using namespace formula::test;
@@ -348,4 +349,45 @@ TEST(IndicalcEntryTest, ThePluginManagerFindsTheService)
     EXPECT_EQ(manager->GetServiceObject("Indicalc.NoSuchObject", nullptr), nullptr);
     EXPECT_EQ(manager->OnMenuMessage("Indicalc", kFormulaManagerMenuCommand, ""), 1);
     manager->OnFrameNotify(1);
+}
+
+// The system document built into the plug-in: every formula in it compiles, the chart's
+// defaults (MA over the candles, VOL, MACD) are there with their parameters and styles; a
+// document that does not parse files nothing, and one formula that does not compile only
+// itself.
+TEST(SystemFormulaDocument, FilesTheChartDefaultsAndABrokenDocumentNothing)
+{
+    CFormulaCore core;
+    ASSERT_EQ(core.GetFormulaSet()->GetCount(1), 0);
+    size_t length = 0;
+    ASSERT_NE(SystemFormulaDocument(&length), nullptr);
+    const int filed = core.LoadSystemFormulas();
+    EXPECT_GE(filed, 9);
+    EXPECT_EQ(core.GetFormulaSet()->GetCount(1), filed) << "every formula of the document compiles";
+    struct Case {
+        const char* name;
+        int style;
+        const char* title;
+    } cases[] = {
+        {"MA", EXP_STYLE_SYSTEM | EXP_STYLE_MAIN_CHART, "MA(5,10,20,60)"},
+        {"VOL", EXP_STYLE_SYSTEM | EXP_STYLE_OWN_PANE, "VOL(5,10)"},
+        {"MACD", EXP_STYLE_SYSTEM | EXP_STYLE_OWN_PANE, "MACD(12,26,9)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(core.GetFormula(c.name, 1).style, c.style) << c.name;
+        EXPECT_EQ(core.GetFormulaTitle(c.name, 1), c.title) << c.name;
+    }
+    CFormulaCore other;
+    const char broken[] = "<root><IndexType type=\"1\"><FormulaType type=\"0\"><IndexItem name=\"X\"";
+    FormulaDocumentResult result = LoadFormulaDocument(broken, sizeof broken - 1, *other.GetStorage());
+    EXPECT_FALSE(result.parsed);
+    EXPECT_EQ(other.GetFormulaSet()->GetCount(1), 0);
+    const char badFormula[] = "<root><IndexType type=\"1\"><FormulaType type=\"0\">"
+                              "<IndexItem name=\"BAD\"><Content info=\"A:MA(C,\"/></IndexItem>"
+                              "<IndexItem name=\"GOOD\"><Content info=\"A:C\"/></IndexItem>"
+                              "</FormulaType></IndexType></root>";
+    result = LoadFormulaDocument(badFormula, sizeof badFormula - 1, *other.GetStorage());
+    EXPECT_TRUE(result.parsed);
+    EXPECT_EQ(result.read, 2);
+    EXPECT_EQ(result.filed, 1);
 }

@@ -137,48 +137,37 @@ void CDiagramView::ActivatePage(int active)
         m_pLayout->Show(active);
 }
 
-void CDiagramView::Announce()
-{
-    const common::CodeProperty& current = CurrentCode();
-    if (current.codeId.code.empty() || m_currentIndex == -1 || !m_holder)
-        return;
-    auto* record = new CLinkageParam(10001);
-    record->addParamCodeID(current.codeId);
-    m_holder->SendLinkageHook(record, 10001);
-    record->Release();
-}
-
 void CDiagramView::SetCodeList(const std::vector<common::CodeProperty>& list)
 {
     CDiagramViewBase::SetCodeList(list);
-    Announce();
+    AnnounceCurrentCode();
 }
 
 void CDiagramView::SetCurrentCode(const common::CodeProperty& code, int rebuildList)
 {
     CDiagramViewBase::SetCurrentCode(code, rebuildList);
-    Announce();
+    AnnounceCurrentCode();
 }
 
 const common::CodeProperty& CDiagramView::GoToCodeIndex(int index)
 {
     const common::CodeProperty& answer = CDiagramViewBase::GoToCodeIndex(index);
     if (!answer.codeId.code.empty())
-        Announce();
+        AnnounceCurrentCode();
     return answer;
 }
 
 int CDiagramView::SelectCodeIndex(int index, int request)
 {
     const int answer = CDiagramViewBase::SelectCodeIndex(index, request);
-    Announce();
+    AnnounceCurrentCode();
     return answer;
 }
 
 int CDiagramView::SelectCode(const common::CodeID& code, int request)
 {
     const int answer = CDiagramViewBase::SelectCode(code, request);
-    Announce();
+    AnnounceCurrentCode();
     return answer;
 }
 
@@ -350,7 +339,7 @@ void CDiagramView::OnLinkageMsg(CLinkageParam* record)
     case 10008:
         SecuritySync();
         if (!CurrentCode().codeId.code.empty())
-            Announce();
+            AnnounceCurrentCode();
         break;
     case 10009: {
         if (!m_pLayout)

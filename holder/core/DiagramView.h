@@ -67,7 +67,6 @@ public:
     std::vector<int> m_reportCommands, m_chartCommands, m_pageCommands, m_indexCommands;
 
 private:
-    void Announce();
     void UsageRecord(CLinkageParam* record);
     void WriteUsage();
     void SendThroughHolder(int msgId, CLinkageParam* record, bool post);

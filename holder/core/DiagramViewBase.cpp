@@ -391,4 +391,15 @@ void CRequestCollector::AddRequest(const void* data, int length)
     }
 }
 
+void CDiagramViewBase::AnnounceCurrentCode()
+{
+    const common::CodeProperty& current = CurrentCode();
+    if (current.codeId.code.empty() || m_currentIndex == -1 || !m_holder)
+        return;
+    auto* record = new CLinkageParam(10001);
+    record->addParamCodeID(current.codeId);
+    m_holder->SendLinkageHook(record, 10001);
+    record->Release();
+}
+
 } // namespace holder

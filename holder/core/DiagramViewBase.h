@@ -91,6 +91,8 @@ public:
 
 protected:
     bool CreateChild(CDlgPanehost* holder, int childId, DWORD style);
+    // Tells the page the security now shown (linkage 10001), when there is one.
+    void AnnounceCurrentCode();
     // The code property of an id through the data centre; the empty record when unknown.
     static common::CodeProperty LookupCode(const common::CodeID& code, bool* found = nullptr);
 

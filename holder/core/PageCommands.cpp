@@ -367,7 +367,7 @@ void CDiagramView::RunToolBar(CLinkageParam* record)
             security.priceDecimals = 2;
             security.priceScale = 1000.0;
             CDiagramViewBase::SetCodeList({security});
-            Announce();
+            AnnounceCurrentCode();
             if (ShowLayer("TechAnalysis", security, 1))
                 RequestData(security, 1, 0);
         }
@@ -395,7 +395,7 @@ void CDiagramView::RunToolBar(CLinkageParam* record)
     } else if (id == "history") {
         if (SecuritySync()) {
             showPanel(m_holder, "react_of_history");
-            Announce();
+            AnnounceCurrentCode();
         }
     } else if (id == "zxkf") {
         // The online-service window belongs to the quote dialogs service, not built yet.

@@ -368,34 +368,23 @@ int CDiagramDockView::CreateView(CDlgPanehost* holder, int childId, const std::s
     return 1;
 }
 
-void CDiagramDockView::Announce()
-{
-    const common::CodeProperty& current = CurrentCode();
-    if (current.codeId.code.empty() || m_currentIndex == -1 || !m_holder)
-        return;
-    auto* record = new CLinkageParam(10001);
-    record->addParamCodeID(current.codeId);
-    m_holder->SendLinkageHook(record, 10001);
-    record->Release();
-}
-
 void CDiagramDockView::SetCodeList(const std::vector<common::CodeProperty>& list)
 {
     CDiagramViewBase::SetCodeList(list);
-    Announce();
+    AnnounceCurrentCode();
 }
 
 void CDiagramDockView::SetCurrentCode(const common::CodeProperty& code, int rebuildList)
 {
     CDiagramViewBase::SetCurrentCode(code, rebuildList);
-    Announce();
+    AnnounceCurrentCode();
 }
 
 const common::CodeProperty& CDiagramDockView::GoToCodeIndex(int index)
 {
     const common::CodeProperty& answer = CDiagramViewBase::GoToCodeIndex(index);
     if (!answer.codeId.code.empty())
-        Announce();
+        AnnounceCurrentCode();
     return answer;
 }
 

@@ -68,7 +68,6 @@ public:
     void Relayout();
 
 private:
-    void Announce();
     std::unique_ptr<CQuoteWorkspaceToolBar> m_toolBar;
     CMFCToolBarComboBoxButton* m_groupButton = nullptr; // owned by the tool bar
     bool m_registered = false;

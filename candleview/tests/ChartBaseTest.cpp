@@ -4,6 +4,7 @@
 #include "SpecialIndicators.h"
 #include "TestChart.h"
 #include "common/TimeHelper.h"
+#include "formula/IIndicalcMng.h"
 
 using candletest::TestChart;
 
@@ -219,7 +220,9 @@ TEST_F(ChartBaseTest, PointCountsAuctionAndCursor)
     chart.SetCrossCursorOn(0);
     EXPECT_EQ(chart.crossCursorOn, 1);
     EXPECT_EQ(chart.GetYAxisSide(), 1);
-    EXPECT_EQ(chart.GetFormulaStyle("MACD", 1), 0);
+    // The installed formula service's system MACD, drawn in a pane of its own.
+    EXPECT_EQ(chart.GetFormulaStyle("MACD", 1), formula::EXP_STYLE_SYSTEM | formula::EXP_STYLE_OWN_PANE);
+    EXPECT_EQ(chart.GetFormulaStyle("NOSUCH", 1), 0);
 }
 
 TEST(SpecialIndicatorTest, TablesAnswerTheirKeysAndNothingElse)

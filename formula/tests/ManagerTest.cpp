@@ -265,7 +265,9 @@ TEST(IndicalcEntryTest, TheServiceEntryHandsOutOneManager)
     EXPECT_EQ(getService("indicalcmng", nullptr), nullptr);
     auto* manager = static_cast<IIndicalcMng*>(first);
     std::vector<ExpPropery> records;
-    EXPECT_EQ(manager->GetFormulaList(&records, 0x6F), 0);
+    // The plug-in's service starts with the system formulas of its built-in document only.
+    EXPECT_EQ(manager->GetFormulaList(&records, 0x4F), 0);
+    EXPECT_GE(manager->GetFormulaList(&records, 0x21), 9);
     IFormulaCalc* calc = manager->CreateFormulaCalc(nullptr);
     EXPECT_NE(calc, nullptr);
     manager->ReleaseFormulaCalc(calc);

@@ -17,6 +17,7 @@
 #include "SharedLog.h"
 #include "TechKLineImp.h"
 #include "common/QuoteDataRelay.h"
+#include "common/TimeHelper.h"
 #include "config/IKLineTabCfg.h"
 #include "formula/FormulaLine.h"
 #include "formula/IFormulaCalc.h"
@@ -61,9 +62,14 @@ void freeLines(std::vector<FormulaLine*>& lines)
     lines.clear();
 }
 
-// Local time as yyyymmddhhmmss000 in the bar-time form of the requests.
+// Now as yyyymmddhhmmss000 in the bar-time form of the requests: the server's Beijing time once
+// its time push arrived (the wrapper decides by the server's date whether a request concerns
+// today and subscribes), the local time before.
 uint64_t localRequestTime()
 {
+    uint32_t serverDate = 0, serverTime = 0;
+    if (TimeHelper::getServerTime(serverDate, serverTime) && serverDate != 0)
+        return uint64_t(serverDate) * 1000000000ull + uint64_t(serverTime);
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -682,6 +688,7 @@ void CDrawTechKLine::doRealTimeQuote(const common::KlineBar& bar, const feedstor
                 points.back() = point;
         }
         klineData.AddBar(bar);
+        ++m_pushCount;
         const int n = int(klineData.Bars().size());
         dataCount = n;
         m_nEndPos = n;
@@ -948,10 +955,10 @@ RECT CDrawTechKLine::GetMainPaneRect()
 void CDrawTechKLine::GetUserPeriod(int& unit, int& count)
 {
     unit = GetBottomPeriodUnit();
-    count = 0;
+    count = m_bottom ? m_bottom->UserPeriodCount() : 0;
 }
 
-int CDrawTechKLine::GetBottomPeriodUnit() { return 1; }
+int CDrawTechKLine::GetBottomPeriodUnit() { return m_bottom ? m_bottom->UserPeriodUnit() : 1; }
 
 void CDrawTechKLine::SetCursorDisabled(int flag)
 {
@@ -1418,7 +1425,14 @@ void CDrawTechKLine::SyncUserPeriod(int toSettings)
 {
     if (!m_bottom || !klineTabCfg)
         return;
-    (void)toSettings;
+    if (toSettings) {
+        const int unit = m_bottom->UserPeriodUnit(), count = m_bottom->UserPeriodCount();
+        klineTabCfg->SetMultiDayLine(&unit, &count);
+    } else {
+        int unit = 0, count = 0;
+        klineTabCfg->GetMultiDayLine(&unit, &count);
+        m_bottom->SetUserPeriod(unit, count);
+    }
 }
 
 int CDrawTechKLine::HitTestPaneTitles(int x, int y)

@@ -168,6 +168,7 @@ public:
     void SetWrapper(std::shared_ptr<IQuoteWrapper> wrapper);
     const feedstore::IndicatorSeriesMap& SpecialSeries() const { return m_series; }
     int DrawCount() const { return m_drawCount; }
+    int PushCount() const { return m_pushCount; }
 
 private:
     void init(int single, int requestFlag, formula::IIndicalcMng* service);
@@ -208,6 +209,7 @@ private:
     std::string m_threadName;
     PtrTaskThread m_thread;
     std::atomic<int> m_drawCount{0};
+    std::atomic<int> m_pushCount{0};
     bool m_printing = false;
 };
 

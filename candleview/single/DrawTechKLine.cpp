@@ -372,6 +372,7 @@ common::CodeProperty& CDrawTechKLine::SetCodeProperty(const common::CodeProperty
 
 BOOL CDrawTechKLine::SetRect(RECT rect)
 {
+    std::lock_guard<std::mutex> guard(m_chartMutex);
     m_rect = rect;
     if (IsRectEmpty(&rect))
         return 1;
@@ -1195,6 +1196,7 @@ void CDrawTechKLine::Zoom(bool wider)
 
 int CDrawTechKLine::ScrollByPixels(int dx, void*)
 {
+    std::lock_guard<std::mutex> guard(m_chartMutex);
     CTechKLineImp* first = firstPane();
     if (!first)
         return 0;
@@ -1216,6 +1218,7 @@ BOOL CDrawTechKLine::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
 {
     const bool inside = insideRect(m_rect, point.x, point.y);
     if (inside && m_linked == 0) {
+        std::lock_guard<std::mutex> guard(m_chartMutex);
         MoveCursor(point.x, point.y, -1);
         m_lastX = point.x;
         m_lastY = point.y;
@@ -1230,6 +1233,7 @@ BOOL CDrawTechKLine::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
     for (auto& pane : m_panes)
         if (pane->GetStyle() != 0)
             pane->MouseDown(flags, point, message);
+    std::lock_guard<std::mutex> guard(m_chartMutex);
     SetCrossCursorOn(1);
     MoveCursor(point.x, point.y, -1);
     m_lastX = point.x;
@@ -1242,8 +1246,10 @@ BOOL CDrawTechKLine::MouseMove(UINT flags, POINT point, mxRefMouseMsg*)
     if (m_bottom && m_bottom->GetStyle() != 0)
         m_bottom->UpdateCursor(point.x, point.y);
     const bool follow = (flags & 1) || cursorFollow;
-    if (follow && tickNow() - m_codeChangeTick > 500 && (point.x != m_lastX || point.y != m_lastY))
+    if (follow && tickNow() - m_codeChangeTick > 500 && (point.x != m_lastX || point.y != m_lastY)) {
+        std::lock_guard<std::mutex> guard(m_chartMutex);
         MoveCursor(point.x, point.y, -1);
+    }
     m_lastX = point.x;
     m_lastY = point.y;
     return 0;
@@ -1257,6 +1263,8 @@ BOOL CDrawTechKLine::MouseDBDown(UINT, POINT, mxRefMouseMsg*)
 
 BOOL CDrawTechKLine::OnKey(UINT key, UINT, UINT)
 {
+    // The view range and the cursor are shared with the task thread's bar swaps.
+    std::lock_guard<std::mutex> guard(m_chartMutex);
     switch (key) {
     case 13:
         OpenFullChart(m_codeProperty, m_period);

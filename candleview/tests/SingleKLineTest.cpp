@@ -487,20 +487,25 @@ TEST_F(SingleKLineTest, DestroyingChartsWithWorkInFlight)
         auto chart = MakeChart(1);
         Link(*chart, code);
         const int id = LastHistoryId();
-        const int chartId = chart->HistoryRequestId();
-        std::atomic<bool> go{true};
+        // The data centre keeps answering on its own thread while the chart goes away: the
+        // answers meet a dying wrapper or a cleared relay, never a deleted chart.
+        auto callback = routers->callbackOf(id);
+        ASSERT_NE(callback, nullptr);
+        std::atomic<int> sent{0};
         std::thread answers([&] {
-            for (int i = 0; i < 20 && go; ++i)
-                chart->onHistoryKline(chartId, Ok(), DayBars(200), {});
+            const auto bars = DayBars(200);
+            for (int i = 0; i < 40; ++i) {
+                callback->onHistoryKline(id, Ok(), bars, {});
+                ++sent;
+            }
         });
-        AnswerHistory(id, DayBars(100));
+        while (sent < 3 + round)
+            std::this_thread::yield();
         if (round % 2)
             chart->WaitForTasks();
-        answers.join();
-        go = false;
         chart.reset();
+        answers.join();
     }
-    SUCCEED();
 }
 
 } // namespace

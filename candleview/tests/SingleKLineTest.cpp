@@ -16,6 +16,7 @@
 #include "DrawTechLine.h"
 #include "SingleKLineFixture.h"
 #include "SpecialIndicators.h"
+#include "chartbase/ToolBarButton.h"
 #include "holder/IRegionNode.h"
 #include "holder/IRequestCollector.h"
 
@@ -420,6 +421,31 @@ TEST_F(SingleKLineTest, IndicatorChanges)
     chart->OnIndexNotify("MACD", 2, "X", 1);
     chart->OnIndexNotify("NOPE", 1, "X", 1);
     EXPECT_EQ(chart->SubIndicatorPane()->GetIndicatorName(), "MACD");
+}
+
+TEST_F(SingleKLineTest, TheDropDownsChangeTheirPanes)
+{
+    service.extra.insert("KDJ");
+    auto chart = MakeChart(1, {{"main_index", "MA,KDJ"}, {"sub_index", "MACD,成交量(VOL)"}});
+    Link(*chart, code);
+    AnswerHistory(LastHistoryId(), DayBars(40));
+    chart->WaitForTasks();
+    ButtonInfo* sub = chart->SubIndicatorPane()->MoreButton();
+    ButtonInfo* main = chart->MainIndicatorPane()->MoreButton();
+    ASSERT_NE(sub, nullptr);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(sub->getID(), "kline_sub_index");
+    chart->OnButtonEvent(sub, 1);
+    chart->WaitForTasks();
+    EXPECT_EQ(chart->SubIndicatorPane()->GetIndicatorName(), "成交量(VOL)");
+    EXPECT_EQ(Values(chart->SubIndicatorPane()), ComputeLine("成交量(VOL)", DayBars(40)));
+    chart->OnButtonEvent(sub, 5); // past the list: nothing
+    EXPECT_EQ(chart->SubIndicatorPane()->GetIndicatorName(), "成交量(VOL)");
+    // "KDJ" is not drawn on the K-line: chosen in the main drop-down it goes to the sub pane.
+    chart->OnButtonEvent(main, 1);
+    chart->WaitForTasks();
+    EXPECT_EQ(chart->MainIndicatorPane()->GetIndicatorName(), "MA");
+    EXPECT_EQ(chart->SubIndicatorPane()->GetIndicatorName(), "KDJ");
 }
 
 TEST_F(SingleKLineTest, ManagerOperations)

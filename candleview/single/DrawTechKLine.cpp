@@ -374,6 +374,10 @@ BOOL CDrawTechKLine::SetRect(RECT rect)
 {
     std::lock_guard<std::mutex> guard(m_chartMutex);
     m_rect = rect;
+    {
+        std::lock_guard<std::mutex> rectGuard(m_rectMutex);
+        m_paintRect = rect;
+    }
     if (IsRectEmpty(&rect))
         return 1;
     RECT rest = rect;
@@ -870,7 +874,11 @@ void CDrawTechKLine::Invalidate(const RECT& rect)
 {
     if (!m_pRegionNode)
         return;
-    RECT r = IsRectEmpty(&rect) ? m_rect : rect;
+    RECT r = rect;
+    if (IsRectEmpty(&rect)) {
+        std::lock_guard<std::mutex> rectGuard(m_rectMutex);
+        r = m_paintRect;
+    }
     m_pRegionNode->InvalidateRegion(&r, 0);
     if (m_box && m_box->shown) {
         RECT box = m_box->Rect();

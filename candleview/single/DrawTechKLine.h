@@ -201,6 +201,9 @@ private:
     int m_volumeMarkTop = 0, m_volumeMarkZero = 0;
     std::mutex m_chartMutex;
     std::mutex m_requestMutex;
+    // The chart's rectangle as the task thread's repaint requests read it.
+    std::mutex m_rectMutex;
+    RECT m_paintRect{};
     int m_requestId = -1;
     std::shared_ptr<IQuoteWrapper> m_wrapper;
     std::shared_ptr<common::QuoteDataRelay> m_relay;

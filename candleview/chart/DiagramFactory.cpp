@@ -4,6 +4,10 @@
 #include <cctype>
 #include <cstring>
 
+// The single K-line chart's builder; linked into the plug-in with the chart (weak, so the core
+// alone still links).
+__attribute__((weak)) void* NewDrawTechKLine(int single, int requestFlag);
+
 namespace candleview {
 
 namespace {
@@ -61,8 +65,9 @@ void* BuildDiagram(const DiagramRow& row)
     switch (row.kind) {
     case DiagramClass::TechKLineMgr:
     case DiagramClass::FenshiMgr:
-    case DiagramClass::DrawFenShi:
     case DiagramClass::DrawTechKLine:
+        return NewDrawTechKLine ? NewDrawTechKLine(row.first, row.second) : nullptr;
+    case DiagramClass::DrawFenShi:
     case DiagramClass::CostDistribution:
     case DiagramClass::MultiStockPeriodMgr:
     case DiagramClass::MarketDistribution:

@@ -198,6 +198,12 @@ public:
 
     // Title line.
     int DrawTitleBar(const std::vector<TitleItem*>& items);
+    // The texts whose widths size the value-label columns (left and right).
+    void SetSampleTexts(const std::string& left, const std::string& right)
+    {
+        m_sampleLeft = left;
+        m_sampleRight = right;
+    }
     void DrawHelpMark(HDC dc, POINT point);
 
     // Bars, marks and drawing items.

@@ -66,6 +66,8 @@ public:
         m_userCount = count;
     }
     void SetCursorLabel(int on) { m_cursorLabel = on; }
+    int UserPeriodUnit() const { return m_userUnit; }
+    int UserPeriodCount() const { return m_userCount; }
 
     const std::string& Caption() const { return m_caption; }
     RECT CaptionRect() const { return m_captionRect; }

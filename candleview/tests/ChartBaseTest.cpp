@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "chartbase/DrawBase.h"
+
 #include "DiagramFactory.h"
 #include "SpecialIndicators.h"
 #include "TestChart.h"
@@ -264,6 +266,12 @@ TEST(CandleviewEntryTest, ThePluginExportsItsEntryAndFactory)
     EXPECT_EQ(init(), 1);
     EXPECT_EQ(factory("NoSuchDiagram"), nullptr);
     EXPECT_EQ(factory(nullptr), nullptr);
+    // The single K-line rows build their chart inside the plug-in.
+    for (const char* name : {"DiagramSingleKLine", "DiagramNormalKLine"}) {
+        auto* chart = static_cast<IDrawBase*>(factory(name));
+        EXPECT_NE(chart, nullptr) << name;
+        delete chart;
+    }
     EXPECT_EQ(uninit(), 0);
     // Nothing but the entry family is exported.
     EXPECT_EQ(dlsym(module, "_ZN12CManagerBaseC2Ev"), nullptr);

@@ -1,0 +1,174 @@
+// The single K-line chart on the whole road: built by the plug-in's factory for
+// "DiagramSingleKLine", asking through its own wrapper over the real directory, routers and
+// quote server client to the quote peer on a loopback socket (2024-06-05 10:30 Beijing).
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+
+#include "../../platform/draw/tests/GoldenImage.h"
+#include "ChartColors.h"
+#include "DiagramFactory.h"
+#include "DrawTechKLine.h"
+#include "DrawTechLine.h"
+#include "QuoteRoadFixture.h"
+#include "QuoteWrapper.h"
+#include "SingleKLineFixture.h"
+#include "holder/IRegionNode.h"
+#include "holder/IRequestCollector.h"
+
+namespace {
+
+class Collector final : public IRequestCollector {
+public:
+    void AddRequest(const void*, int) override {}
+    void Release() override { delete this; }
+    void Reserved(int, int) override {}
+};
+
+// A host region that tells when the chart asked to be repainted.
+class SignalRegion : public IRegionNode {
+public:
+    std::string GetLayerName() override { return "road"; }
+    HWND GetHostWnd() override { return nullptr; }
+    int AcceptText(const std::string&) override { return 0; }
+    int ZoomRegion(IDrawBase*, int) override { return 0; }
+    int InvalidateRegion(const RECT*, int) override
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        ++invalidations;
+        changed.notify_all();
+        return 1;
+    }
+    int SetRegionCursor(int) override { return 0; }
+    int SetLayerParam(const std::string&, const std::string&) override { return 0; }
+    IRequestCollector* CreateRequestCollector() override { return new Collector(); }
+    int RegisterSubscriptionUnion(const std::string&, void*) override { return 0; }
+    void NotifyLayer(UINT, IDrawBaseParam*) override {}
+    void SendLinkageMsg(UINT, IDrawBaseParam*, const std::string&, int, const std::string&, int) override {}
+    void PostLinkageMsg(UINT, IDrawBaseParam*, const std::string&, int, const std::string&, int) override {}
+    void* GetOwnerObject() override { return nullptr; }
+    void SetCodeList(const std::vector<common::CodeID>&) override {}
+    int GetCodeList(std::vector<common::CodeID>&) override { return 0; }
+    int SelectCodeIndex(int, int) override { return 0; }
+    int SelectCode(const common::CodeID&, int) override { return 0; }
+    void CaptureMouse(ICaptureSink*) override {}
+    void ReleaseMouse() override {}
+    void UpdateSeparators() override {}
+
+    template <class Predicate>
+    bool waitFor(Predicate predicate, int milliseconds)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::milliseconds(milliseconds), predicate);
+    }
+    void poke()
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        changed.notify_all();
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    int invalidations = 0;
+};
+
+class SingleKLineRoad : public quotetest::QuoteRoad {
+protected:
+    void SetUp() override
+    {
+        QuoteRoad::SetUp();
+        if (HasFatalFailure())
+            return;
+        InitChartColorTable(nullptr, nullptr, nullptr);
+        for (int i = 0; i < 500 && !TimeHelper::hasServerTime(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10)); // the clock has no notice
+        ASSERT_TRUE(TimeHelper::hasServerTime());
+    }
+    singletest::LineService service;
+};
+
+std::string routersPeriod(CDrawTechKLine* chart)
+{
+    int count = 0, unit = 0;
+    ToKlinePeriod(chart->GetPeriodCode(), count, unit);
+    return std::to_string(count) + "x" + std::to_string(unit);
+}
+
+} // namespace
+
+TEST_F(SingleKLineRoad, AFactoryChartShowsTheBarsAndFollowsThePushes)
+{
+    const int row = candleview::ChooseDiagramRow("DiagramSingleKLine");
+    ASSERT_GE(row, 0);
+    std::unique_ptr<IDrawBase> built(static_cast<IDrawBase*>(candleview::BuildDiagram(candleview::DiagramRows()[row])));
+    ASSERT_NE(built, nullptr);
+    // The factory's chart asks the plug-in manager for its formula service; this one computes
+    // with the test service so the lines can be checked.
+    auto chart = std::make_unique<CDrawTechKLine>(1, 1, &service);
+    QuoteRouters routers;
+    routers.history = history;
+    routers.realTime = realTime;
+    chart->SetWrapper(IQuoteWrapper::create(routers));
+    SignalRegion region;
+    CDrawBaseParam param;
+    param.SetString("sub_index", "MACD");
+    param.SetString("display_period", "1");
+    chart->Create(&param);
+    chart->SetRegionNode(&region);
+    chart->SetRect(RECT{0, 0, 400, 260});
+    chart->SetPeriod(192); // one-minute bars: today's, so pushes follow
+    CDrawBaseParam link;
+    link.SetCode(quotetest::stock("600000"));
+    chart->OnLayoutNotify(1020, &link);
+    ASSERT_NE(chart->HistoryRequestId(), -1);
+    ASSERT_TRUE(peer->waitForReceived(2010, 1, 5000)) << "no history request";
+    size_t first = 0;
+    ASSERT_TRUE(region.waitFor([&] {
+        std::lock_guard<std::mutex> guard(chart->ChartMutex());
+        first = chart->klineData.Bars().size();
+        return first > 0;
+    }, 5000)) << "no bars";
+    chart->WaitForTasks();
+    // Pushes come on and each one is taken into the bar store.
+    ASSERT_TRUE(region.waitFor([&] { return chart->PushCount() >= 2; }, 10000))
+        << "no pushes; subscriptions " << peer->receivedCount(2020) << " period " << routersPeriod(chart.get());
+    EXPECT_GE(chart->klineData.Bars().size(), first);
+    std::vector<common::KlineBar> bars;
+    // After the pushes both panes hold the lines of a full recompute of the same bars.
+    auto values = [](CTechKLineImp* pane) {
+        std::vector<double> out;
+        if (!pane->TradeResults().empty())
+            for (int i = 0; i < pane->TradeResults()[0]->count; ++i)
+                out.push_back(pane->TradeResults()[0]->values[i].value);
+        return out;
+    };
+    chart->CancelKLineRequest(); // the bars stand still from here
+    chart->WaitForTasks();
+    {
+        std::lock_guard<std::mutex> guard(chart->ChartMutex());
+        bars = chart->klineData.Bars();
+        EXPECT_EQ(values(chart->MainIndicatorPane()), singletest::ComputeLine("MA", bars));
+        EXPECT_EQ(values(chart->SubIndicatorPane()), singletest::ComputeLine("MACD", bars));
+    }
+    // The period from the period bar's menu: day bars replace the minutes.
+    EXPECT_EQ(chart->SetPeriodCode(16, 0), 0);
+    ASSERT_TRUE(region.waitFor([&] {
+        std::lock_guard<std::mutex> guard(chart->ChartMutex());
+        return !chart->klineData.Bars().empty() && chart->klineData.Bars().back().time % 1000000000ull == 0 &&
+               chart->klineData.Bars().size() > 100;
+    }, 5000)) << "no day bars";
+    chart->WaitForTasks();
+    // Zoom: wider bars show fewer of them.
+    HBITMAP picture = quorvin_test::paintCase(400, 260, [&](HDC dc) { chart->Draw(dc); });
+    DeleteObject(picture);
+    const int slots = chart->Panes().front()->GetSlotCount();
+    chart->OnKey(38, 1, 0);
+    EXPECT_LT(chart->Panes().front()->GetSlotCount(), slots);
+    chart->CancelKLineRequest();
+    chart->WaitForTasks();
+    const int drawn = chart->DrawCount();
+    picture = quorvin_test::paintCase(400, 260, [&](HDC dc) { chart->Draw(dc); });
+    DeleteObject(picture);
+    EXPECT_EQ(chart->DrawCount(), drawn + 1);
+    chart->SetRegionNode(nullptr);
+    chart.reset();
+}

@@ -93,13 +93,12 @@ COLORREF against(double value, double reference)
     return CDlgPanKouInfo::kFlat;
 }
 
-void fillClient(HWND window, HDC dc, COLORREF colour)
+// The whole client area in one colour.
+void FillClient(CWnd* window, CDC* dc, COLORREF colour)
 {
-    RECT client;
-    ::GetClientRect(window, &client);
-    HBRUSH brush = ::CreateSolidBrush(colour);
-    ::FillRect(dc, &client, brush);
-    ::DeleteObject(brush);
+    CRect client;
+    window->GetClientRect(&client);
+    dc->FillSolidRect(&client, colour);
 }
 
 } // namespace
@@ -180,7 +179,7 @@ HBRUSH CDlgPanKouInfo::OnCtlColor(CDC* dc, CWnd* control, UINT kind)
 
 BOOL CDlgPanKouInfo::OnEraseBkgnd(CDC* dc)
 {
-    fillClient(m_hWnd, dc->GetSafeHdc(), kBackground);
+    FillClient(this, dc, kBackground);
     return TRUE;
 }
 
@@ -190,14 +189,14 @@ BOOL CDlgSolidPage::CreatePage(CWnd* parent) { return CreateIndirect(solidTempla
 
 BOOL CDlgSolidPage::OnEraseBkgnd(CDC* dc)
 {
-    fillClient(m_hWnd, dc->GetSafeHdc(), m_colour);
+    FillClient(this, dc, m_colour);
     return TRUE;
 }
 
 void CDlgSolidPage::OnPaint()
 {
     CPaintDC dc(this);
-    fillClient(m_hWnd, dc.GetSafeHdc(), m_colour);
+    FillClient(this, &dc, m_colour);
 }
 
 // ---- the panel ----
@@ -298,7 +297,7 @@ HBRUSH CDlgNewFiveQuote::OnCtlColor(CDC* dc, CWnd* control, UINT kind)
 
 BOOL CDlgNewFiveQuote::OnEraseBkgnd(CDC* dc)
 {
-    fillClient(m_hWnd, dc->GetSafeHdc(), kBackground);
+    FillClient(this, dc, kBackground);
     return TRUE;
 }
 

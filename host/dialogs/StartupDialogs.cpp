@@ -46,15 +46,6 @@ const platform::DialogTemplate& advertisingTemplate()
 
 constexpr COLORREF kPageGrey = RGB(240, 240, 240);
 
-void fill(HWND window, HDC dc, COLORREF colour)
-{
-    RECT client;
-    ::GetClientRect(window, &client);
-    HBRUSH brush = ::CreateSolidBrush(colour);
-    ::FillRect(dc, &client, brush);
-    ::DeleteObject(brush);
-}
-
 } // namespace
 
 // ---- slideshow ----
@@ -236,6 +227,8 @@ void CDlgAdvertising::Navigate(const std::string& url)
 
 BOOL CDlgAdvertising::OnEraseBkgnd(CDC* dc)
 {
-    fill(m_hWnd, dc->GetSafeHdc(), kPageGrey);
+    CRect client;
+    GetClientRect(&client);
+    dc->FillSolidRect(&client, kPageGrey);
     return TRUE;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "AdPopup.h"
 #include "DiagramLayer.h"
 #include "DiagramView.h"
 #include "DlgPanehost.h"
@@ -57,12 +58,6 @@ std::string lower(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return text;
-}
-
-bool isHttp(const std::string& address)
-{
-    const std::string low = lower(address);
-    return low.rfind("http://", 0) == 0 || low.rfind("https://", 0) == 0;
 }
 
 } // namespace
@@ -417,9 +412,9 @@ void CDiagramView::RunToolBar(CLinkageParam* record)
         if (url.empty())
             return;
         if (lower(record->GetParamText("toolbar_type")) == "pop") {
-            if (isHttp(url) && services().openExternal)
+            if (IsWebAddress(url) && services().openExternal)
                 services().openExternal(url);
-            else if (!isHttp(url))
+            else if (!IsWebAddress(url))
                 MXLOG_ERROR(logger(), "extended layout address '%s' is no http(s) address; not opened", url.c_str());
         } else if (main) {
             main->ExecuteCommand("Infopop", "Web", url);

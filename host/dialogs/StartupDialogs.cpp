@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "HostLog.h"
+#include "VersionCheck.h"
 #include "platform/dialogtemplate.h"
 #include "platform/sys/FileSystem.h"
 #include "util/AppFolder.h"
@@ -177,19 +178,7 @@ CDlgAdvertising::~CDlgAdvertising()
         DestroyWindow();
 }
 
-bool CDlgAdvertising::IsWebAddress(const std::string& url)
-{
-    auto startsWith = [&](const char* prefix) {
-        size_t n = std::char_traits<char>::length(prefix);
-        if (url.size() <= n)
-            return false;
-        for (size_t i = 0; i < n; ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i])
-                return false;
-        return true;
-    };
-    return startsWith("http://") || startsWith("https://");
-}
+bool CDlgAdvertising::IsWebAddress(const std::string& url) { return host::isHttpAddress(url); }
 
 BOOL CDlgAdvertising::CreateAndShow(const std::string& url)
 {

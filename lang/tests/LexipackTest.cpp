@@ -645,12 +645,15 @@ TEST_F(LexipackTest, TextsFromTheTableAndTheOverrideFile)
     EXPECT_EQ(lexipack().OverrideCount(), 0u);
 }
 
-// Texts other modules draw by id: the quote tables' arrows and the charts' tip captions.
+// Texts other modules draw by id: the quote tables' arrows, the charts' tip captions and the
+// period names of the charts' bottom bars and tool bars.
 TEST_F(LexipackTest, ArrowsAndChartCaptionsHaveTheirTexts)
 {
     const std::pair<UINT, const char*> texts[] = {
         {4854, "↑"}, {4855, "↓"}, {4632, "开"}, {4633, "高"}, {4634, "低"}, {4635, "收"},
-        {4636, "额"}, {4547, "价"}, {4548, "量"}, {4549, "幅"}, {4888, "幅"}, {4889, "换"}};
+        {4636, "额"}, {4547, "价"}, {4548, "量"}, {4549, "幅"}, {4888, "幅"}, {4889, "换"},
+        {4433, "日线"}, {4434, "周线"}, {4435, "月线"}, {4477, "分笔"}, {4478, "分钟"},
+        {4715, "季线"}, {4716, "年线"}, {4207, "分时图"}, {4445, "代码"}, {4452, "名称"}};
     for (const auto& [id, text] : texts)
         EXPECT_EQ(lexipack().GetText(id), std::string(text)) << id;
 

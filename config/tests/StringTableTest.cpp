@@ -63,6 +63,28 @@ TEST_F(StringTableTest, BuiltinTextsByNumberWithTheBufferRules)
     EXPECT_EQ(text(table, 10036, "system"), "%D天%H小时%M分%S秒");
 }
 
+// Texts other modules show by number with their own defaults: the built-in table must not
+// contradict them (ranking titles, market names, trade directions, confirmations).
+TEST_F(StringTableTest, BuiltinTextsAgreeWithWhatTheirReadersShow)
+{
+    CMxStringTable table;
+    table.Load();
+    const struct {
+        int id;
+        const char* group;
+        const char* text;
+    } cases[] = {
+        {10129, "quote", "综合排名"}, {10130, "quote", "涨幅排名"}, {10137, "quote", "今日"},
+        {10138, "quote", "快速"},     {10139, "quote", "%d分钟"},   {10042, "quote", "上证A股"},
+        {10044, "quote", "上A"},      {10026, "quote", "中小板"},   {10021, "quote", "上证"},
+        {10253, "quote", "双开"},     {10260, "quote", "空换"},     {10303, "quote", "自定义"},
+        {10063, "system", "确认"},    {10101, "system", "是否退出程序？"},
+        {10138, "system", "当前登录信息已失效，请重新登录！"},     {10107, "system", "手"},
+        {12038, "trade", "没有需要委托的数据！"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(text(table, c.id, c.group), c.text) << c.group << " " << c.id;
+}
+
 TEST_F(StringTableTest, OverrideFileReplacesTextsAndAddsGroups)
 {
     writeOverride(R"(<?xml version="1.0" encoding="GB2312"?>

@@ -333,10 +333,15 @@ const std::vector<Bar>& PeerMarket::dailyBars(const Security& security) const
         const double spread = std::abs(random.normal()) * volatility * previous * 0.6;
         bar.high = roundTo(std::max(bar.open, bar.close) + spread, tick);
         bar.low = roundTo(std::max(std::min(bar.open, bar.close) - spread, tick), tick);
-        const double turnover = 0.2 + random.uniform() * 3.0; // percent
-        bar.volume = static_cast<uint64_t>(security.floatShares * turnover / 100.0) / 100 * 100;
+        // A day trades about as much as the session's minute bars add up to (an index a
+        // thousand times a share's), more or less by the day's activity, so that today's bar,
+        // folded from the minutes, stands among the days before it.
+        const double activity = 0.2 + random.uniform() * 3.0;
+        const double usualDay = kSessionMinutes * 20000.0 * (security.kind == Index ? 1000 : 1);
+        bar.volume = static_cast<uint64_t>(usualDay * activity / 1.7) / 100 * 100;
         bar.amount = static_cast<double>(bar.volume) * (bar.high + bar.low) / 2.0;
-        bar.turnoverRate = static_cast<float>(turnover);
+        bar.turnoverRate = static_cast<float>(
+            security.floatShares ? bar.volume * 100.0 / security.floatShares : 0);
         bars.push_back(bar);
         previous = closes[i];
     }

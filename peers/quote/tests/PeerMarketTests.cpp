@@ -80,6 +80,27 @@ TEST(PeerMarketTest, HistoryEndsAtThePreviousCloseAndSpansYears)
     }
 }
 
+// A whole session of minute bars trades about what one day of the history does, for shares and
+// for indices alike: today's bar must not dwarf or vanish among the days before it.
+TEST(PeerMarketTest, TodaysSessionTradesAsMuchAsAnEarlierDay)
+{
+    for (const char* key : {"600000.SH", "000001.SH", "399001.SZ"}) {
+        const Security* security = market().find(key);
+        ASSERT_NE(security, nullptr) << key;
+        const auto& days = market().dailyBars(*security);
+        ASSERT_GE(days.size(), 60u);
+        double history = 0;
+        for (size_t i = days.size() - 60; i < days.size(); ++i)
+            history += static_cast<double>(days[i].volume);
+        history /= 60;
+        double session = 0;
+        for (const Bar& bar : market().minuteBars(*security, kSessionMinutes))
+            session += static_cast<double>(bar.volume);
+        EXPECT_GT(session, history / 4) << key;
+        EXPECT_LT(session, history * 4) << key;
+    }
+}
+
 TEST(PeerMarketTest, TodayMovesWithTheSessionWithinTheLimits)
 {
     EXPECT_EQ(sessionMinutesAt(92959), 0);

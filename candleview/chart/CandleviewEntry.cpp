@@ -1,6 +1,7 @@
 // Candleview's entry: the life-cycle exports and the diagram factory export. No service
 // object; every chart fetches the services it needs when it is constructed.
 #include "CandleviewLog.h"
+#include "ChartColors.h"
 #include "DiagramFactory.h"
 #include "TechKLineMgr.h"
 #include "modhost/PluginEntry.h"
@@ -39,14 +40,21 @@ CCandleviewApp theApp;
 
 } // namespace
 
-// Our plug-in manager refuses a module whose InitEntity answers 0, so ready is 1 here.
+// Our plug-in manager refuses a module whose InitEntity answers 0, so ready is 1 here. The
+// chart colour and font table is built here, once, before any chart or pane exists: without
+// it every pen, brush and font of the panes is the empty entry (black on the black face).
 QUORVIN_PLUGIN_EXPORT int InitEntity()
 {
     MXLOG_ENTRY(sharedunit::logger(), "");
+    InitChartColorTable();
     return 1;
 }
 
-QUORVIN_PLUGIN_EXPORT int UninitEntity() { return 0; }
+QUORVIN_PLUGIN_EXPORT int UninitEntity()
+{
+    ReleaseChartColorTable();
+    return 0;
+}
 
 QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char*, void*) { return nullptr; }
 

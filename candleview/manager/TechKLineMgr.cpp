@@ -6,6 +6,7 @@
 
 #include "CandleviewLog.h"
 #include "DiagramFactory.h"
+#include "DrawBottom.h"
 #include "IQuoteWrapper.h"
 #include "DrawTechLine.h"
 #include "TStockTrend.h"
@@ -201,6 +202,7 @@ CTechKLineMgr::~CTechKLineMgr()
         quoteRelay->clearTarget();
     quoteRelay.reset();
     quoteWrapper.reset();
+    periodBar.reset();
     paneLayout.reset();
     klinePanes.clear();
     fenshiPanes.clear();
@@ -247,6 +249,10 @@ void CTechKLineMgr::SetRegionNode(IRegionNode* node)
 {
     std::lock_guard<std::mutex> guard(dataLock);
     m_pRegionNode = node;
+    if (periodBar && node) {
+        periodBar->SetParentDraw(GetParentDraw());
+        periodBar->SetRegionNode(node);
+    }
     for (auto* list : {&klinePanes, &fenshiPanes})
         for (auto& entry : *list)
             if (entry->pane)
@@ -301,17 +307,34 @@ void CTechKLineMgr::ParsePaneLayoutText(std::vector<std::string>& list, double& 
 {
     // The built-in first template of the K-line view.
     static const char* kDefaultText = "\xd7\xca\xbd\xf0\xbc\xe0\xbf\xd8,1:\xbb\xc6\xbd\xf0\xc2\xf2\xb5\xe3,1";
+    bool parsed = false;
     if (klineTabCfg) {
         std::vector<TechTemplete*> templates;
         if (klineTabCfg->GetTempleteList(0, techType == 1 ? 1 : 2, &templates) > 0 && !templates.empty()) {
             const TechTemplete* first = templates.front();
             char text[sizeof first->Default_Index + 1] = {};
             std::memcpy(text, first->Default_Index, sizeof first->Default_Index);
-            candleview::ParsePaneLayoutText(text, first->raito, list, ratio);
-            return;
+            parsed = candleview::ParsePaneLayoutText(text, first->raito, list, ratio);
         }
     }
-    candleview::ParsePaneLayoutText(kDefaultText, 0.6, list, ratio);
+    if (!parsed)
+        candleview::ParsePaneLayoutText(kDefaultText, 0.6, list, ratio);
+    if (!formulaMng)
+        return;
+    // A template may name indicators the formula set does not hold (the templates of the
+    // configuration name the add-on indicators): such an entry makes no pane. When none of the
+    // entries is held, the volume and MACD panes stand in, as far as the set holds them.
+    auto held = [this](const std::string& entry) {
+        const std::string name = entry.substr(0, entry.find(','));
+        return !name.empty() && !formulaMng->GetFormula(name, 1).name.empty();
+    };
+    const size_t before = list.size();
+    std::erase_if(list, [&](const std::string& entry) { return !held(entry); });
+    if (list.empty() && before > 0) {
+        for (const char* entry : {"VOL,1", "MACD,1"})
+            if (held(entry))
+                list.push_back(entry);
+    }
 }
 
 void CTechKLineMgr::ReCreate(IDrawBaseParam*)
@@ -329,6 +352,13 @@ void CTechKLineMgr::ReCreate(IDrawBaseParam*)
         } else if (paneLayout) {
             paneLayout->Rebuild(techType, panes);
         }
+        // The period bar: shown under the K-line view, hidden in the time-sharing view (where
+        // it still paints the time axis).
+        if (!periodBar)
+            periodBar = std::make_unique<CDrawBottom>(this, m_pRegionNode);
+        periodBar->SetStyle(techType == 2 ? 1 : 0);
+        if (techType == 2)
+            periodBar->SetPeriod(periodCode);
         if (techType == 1) {
             // One day of minutes and its closing point at least; the model is bound to the security.
             pointCount = std::max(fenshiData.Capacity(), fenshiData.MinuteCount() + 1);
@@ -360,8 +390,10 @@ void CTechKLineMgr::LayoutChart()
         return;
     const RECT r = m_rect;
     PaneList& panes = CurrentPanes();
-    if (paneLayout->Layout(techType, panes, r.left, r.top + toolBarHeight, r.bottom - tabBarHeight - 20,
-                           r.right)) {
+    const int bottom = r.bottom - tabBarHeight;
+    if (periodBar)
+        periodBar->SetRect(RECT{r.left, bottom - 20, r.right, bottom});
+    if (paneLayout->Layout(techType, panes, r.left, r.top + toolBarHeight, bottom - 20, r.right)) {
         // the panes sit in their new rectangles; the bars they can show follow
     }
     // The bottom strip holds the time axis of the lowest pane.
@@ -499,6 +531,8 @@ int CTechKLineMgr::SetPeriodCode(int code, int force)
             atLatestBar = true;
         }
     }
+    if (periodBar)
+        periodBar->SetPeriod(periodCode);
     if (m_pRegionNode)
         m_pRegionNode->SetLayerParam("Candleview", std::to_string(ChartViewCode(techType, periodCode)));
     if (ICursorListener* listener = FindCursorListener(cursorListenerId))
@@ -1574,6 +1608,12 @@ void CTechKLineMgr::Invalidate(const RECT& rect)
     m_pRegionNode->InvalidateRegion(empty ? &m_rect : &rect, 0);
 }
 
+int CTechKLineMgr::GetBarX(int index)
+{
+    CTechKLineImp* main = GetMainPane();
+    return main ? main->GetBarX(index, -1) : -1;
+}
+
 HWND CTechKLineMgr::GetHostWnd() { return m_pRegionNode ? m_pRegionNode->GetHostWnd() : nullptr; }
 
 BOOL CTechKLineMgr::Draw(HDC dc)
@@ -1587,6 +1627,12 @@ BOOL CTechKLineMgr::Draw(HDC dc)
     for (auto& entry : CurrentPanes())
         if (entry->shown && entry->overlay && entry->pane)
             entry->pane->Draw(dc); // an overlay paints over the pane it lies in
+    if (periodBar) {
+        if (techType == 2)
+            periodBar->Draw(dc);
+        else
+            periodBar->DrawTrendAxis(dc);
+    }
     return TRUE;
 }
 
@@ -1594,6 +1640,10 @@ BOOL CTechKLineMgr::DrawPrint(HDC dc) { return Draw(dc); }
 
 BOOL CTechKLineMgr::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
 {
+    // The period bar may take the click; its period menu and its drag change the period and
+    // the view, which take the data lock themselves.
+    if (periodBar && techType == 2 && periodBar->GetStyle() != 0 && periodBar->MouseDown(flags, point, message))
+        return TRUE;
     std::lock_guard<std::mutex> guard(dataLock);
     lastMouseX = point.x;
     lastMouseY = point.y;
@@ -1656,6 +1706,8 @@ BOOL CTechKLineMgr::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message)
     }
     cursorX = point.x;
     cursorY = point.y;
+    if (periodBar && techType == 2 && periodBar->GetStyle() != 0)
+        periodBar->UpdateCursor(point.x, point.y);
     for (auto& entry : CurrentPanes()) {
         const RECT& r = entry->rect;
         if (entry->shown && !entry->overlay && entry->pane && point.x >= r.left && point.x < r.right &&

@@ -23,6 +23,7 @@
 #include "datacenter/QuoteCallBacker.h"
 
 class IQuoteWrapper;
+class CDrawBottom;
 class CTaskThread;
 class ICodePropertyMng;
 class IThreadPoolTask;
@@ -120,6 +121,7 @@ public:
     HWND GetHostWnd() override;
     int RemovePaneLater(int, std::shared_ptr<CTechKLineImp> pane) override;
     int NextAxisLabel(int start, std::string& buffer, int period) override;
+    int GetBarX(int index) override;
     // The cursor's time text of a bar for a period.
     std::string GetBarTimeText(int index, int period);
     // The user-defined period's unit (1 days, 2 minutes) from the period bar.
@@ -212,6 +214,9 @@ public:
     PaneList klinePanes;
     PaneList fenshiPanes;
     std::unique_ptr<CKLinePaneLayout> paneLayout;
+    // The period bar under the panes: the time axis and the period caption (shown in the
+    // K-line view; in the time-sharing view it paints the time axis only).
+    std::unique_ptr<CDrawBottom> periodBar;
     // Read by the calculation on the task thread without the data lock.
     std::atomic<int16_t> techType{1};
     int selectedIndex = 0;

@@ -9,6 +9,7 @@
 #include "DrawBottom.h"
 #include "IQuoteWrapper.h"
 #include "DrawTechLine.h"
+#include "Graphics.h"
 #include "TStockTrend.h"
 #include "TechKLineImp.h"
 #include "common/QuoteDataRelay.h"
@@ -1606,6 +1607,42 @@ void CTechKLineMgr::Invalidate(const RECT& rect)
         return;
     const bool empty = rect.right <= rect.left || rect.bottom <= rect.top;
     m_pRegionNode->InvalidateRegion(empty ? &m_rect : &rect, 0);
+}
+
+void CTechKLineMgr::DrawTopLayer(CGraphics* scale)
+{
+    // Called by a pane at the end of its paint, inside Draw (the data lock is held).
+    if (!scale)
+        return;
+    PaneList& panes = CurrentPanes();
+    std::shared_ptr<PaneEntry> owner;
+    for (auto& entry : panes)
+        if (entry->pane && static_cast<CGraphics*>(entry->pane->Scale()) == scale) {
+            owner = entry;
+            break;
+        }
+    if (!owner || owner->overlay)
+        return;
+    int index = selectedIndex;
+    if (techType == 2 && index == 0 && m_nStartPos > 0)
+        index = m_nEndPos;
+    std::vector<TitleItem*> items;
+    owner->pane->GetTitleItems(items, index);
+    const RECT& r = owner->rect;
+    // The overlays on the pane's rectangle: those without an overlay order number first.
+    for (int ordered = 0; ordered < 2; ++ordered)
+        for (auto& entry : panes) {
+            const RECT& o = entry->rect;
+            if (entry == owner || !entry->overlay || !entry->shown || !entry->pane ||
+                (entry->overlayIndex != 0) != (ordered == 1) ||
+                o.left != r.left || o.top != r.top || o.right != r.right || o.bottom != r.bottom)
+                continue;
+            entry->pane->GetTitleItems(items, index);
+        }
+    if (!items.empty())
+        scale->DrawTitleBar(items);
+    for (TitleItem* item : items)
+        delete item;
 }
 
 int CTechKLineMgr::GetBarX(int index)

@@ -122,6 +122,9 @@ public:
     int RemovePaneLater(int, std::shared_ptr<CTechKLineImp> pane) override;
     int NextAxisLabel(int start, std::string& buffer, int period) override;
     int GetBarX(int index) override;
+    // The title line of the pane that owns the value scale: the pane's items, then those of
+    // the overlays lying on its rectangle.
+    void DrawTopLayer(CGraphics* scale) override;
     // The cursor's time text of a bar for a period.
     std::string GetBarTimeText(int index, int period);
     // The user-defined period's unit (1 days, 2 minutes) from the period bar.

@@ -49,9 +49,16 @@ std::shared_ptr<CTaskThread> TaskThread()
 // chart's destructor waits for it.
 class ChartTask : public IThreadPoolTask {
 public:
-    ChartTask(std::weak_ptr<ChartTaskGate> gate, std::function<void(CTechKLineMgr&)> work)
-        : m_gate(std::move(gate)), m_work(std::move(work))
+    using Work = std::function<void(CTechKLineMgr&)>;
+    ChartTask(const std::shared_ptr<ChartTaskGate>& gate, Work work)
+        : m_gate(gate), m_work(std::make_shared<Work>(std::move(work)))
     {
+        std::lock_guard<std::mutex> guard(gate->pendingMutex);
+        auto& pending = gate->pending;
+        // Forget the work of tasks that are gone before the list grows.
+        if (pending.size() >= 64 && pending.size() == pending.capacity())
+            std::erase_if(pending, [](const auto& entry) { return entry.expired(); });
+        pending.push_back(m_work);
     }
     void doTask() override
     {
@@ -59,14 +66,18 @@ public:
         if (!gate)
             return;
         std::lock_guard<std::mutex> guard(gate->mutex);
-        if (gate->chart && !m_stop.load())
-            m_work(*gate->chart);
+        if (gate->chart && !m_stop.load() && *m_work) {
+            // The work and what it holds end here, while the chart lives.
+            Work work = std::move(*m_work);
+            *m_work = nullptr;
+            work(*gate->chart);
+        }
     }
     void stop() override { m_stop.store(true); }
 
 private:
     std::weak_ptr<ChartTaskGate> m_gate;
-    std::function<void(CTechKLineMgr&)> m_work;
+    std::shared_ptr<Work> m_work;
     std::atomic<bool> m_stop{false};
 };
 
@@ -192,15 +203,26 @@ CTechKLineMgr::CTechKLineMgr(int historyMemoryFlag, int specialFlag, int qszzFla
 
 CTechKLineMgr::~CTechKLineMgr()
 {
+    // No answer reaches the chart past here (a callback in flight finishes first).
+    if (quoteRelay)
+        quoteRelay->clearTarget();
     // No task of this chart runs past here: a running one finishes first, a queued one then
-    // finds no chart.
+    // finds no chart. The work still queued is dropped now, while the chart lives: the panes it
+    // holds tell their chart when they go.
+    std::vector<std::shared_ptr<ChartTask::Work>> dropped;
     {
         std::lock_guard<std::mutex> guard(m_gate->mutex);
         m_gate->chart = nullptr;
+        std::lock_guard<std::mutex> list(m_gate->pendingMutex);
+        for (auto& entry : m_gate->pending)
+            if (auto work = entry.lock())
+                dropped.push_back(std::move(work));
+        m_gate->pending.clear();
+        for (auto& work : dropped)
+            *work = nullptr;
     }
+    dropped.clear();
     cancelRequests();
-    if (quoteRelay)
-        quoteRelay->clearTarget();
     quoteRelay.reset();
     quoteWrapper.reset();
     periodBar.reset();

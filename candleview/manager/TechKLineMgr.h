@@ -75,9 +75,14 @@ ICursorListener* FindCursorListener(int id);
 // What a queued task of a chart holds: the chart while it lives. The chart's destructor clears it
 // under the gate's mutex, so it waits for a task of its own that is running, and a task that runs
 // later finds no chart.
+// The work of the queued tasks is registered with the gate too: the destructor drops what is
+// still queued while the chart lives, so the panes and data a task holds are never let go
+// after their chart (a pane tells its chart when it goes).
 struct ChartTaskGate {
     std::mutex mutex;
     class CTechKLineMgr* chart = nullptr;
+    std::mutex pendingMutex; // after mutex: a running task queues follow-up tasks
+    std::vector<std::weak_ptr<std::function<void(class CTechKLineMgr&)>>> pending;
 };
 
 class CTechKLineMgr : public CDrawBase, public CManagerBase, public common::QuoteDataCallBacker {

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <future>
 #include <limits>
+#include <thread>
 
 #include "DiagramFactory.h"
 #include "ManagerTestSupport.h"
@@ -414,6 +415,66 @@ TEST_F(ChartFixture, DestroyingAChartWithTasksQueuedRunsNoneOfThem)
     EXPECT_NE(std::find(wrapper->cancelled.begin(), wrapper->cancelled.end(), id), wrapper->cancelled.end());
     relay->onHistoryKline(id, RecordingWrapper::ok(), bars, {});
     relay->onRealTimeKline(id, RecordingWrapper::ok(), bars, {});
+}
+
+// Charts with indicator panes go while the data centre's thread keeps answering and their
+// tasks wait on "KLINE" or run: no task outlives its chart, and a pane a task held is let go
+// while its chart still lives (its destructor tells the chart). Run under AddressSanitizer
+// and ThreadSanitizer too (docs/candleview.md).
+TEST_F(ChartFixture, ChartsGoWhileAnswersArriveAndTheirTasksWaitOrRun)
+{
+    formula::CFormulaCore core;
+    const formula::FormulaDefinition formulas[] = {
+        {"MA", "", 1, 0, 0, "MA1:MA(C,N1);MA2:MA(C,N2)", {{"N1", 5}, {"N2", 10}}},
+        {"VOL", "", 1, 0, 0, "VOLUME:VOL,VOLSTICK;MAVOL1:MA(VOLUME,M1)", {{"M1", 5}}},
+        {"MACD", "", 1, 0, 0, "DIF:EMA(C,SHORT)-EMA(C,LONG);DEA:EMA(DIF,MID);MACD:(DIF-DEA)*2,COLORSTICK",
+         {{"SHORT", 12}, {"LONG", 26}, {"MID", 9}}},
+    };
+    for (const auto& f : formulas)
+        ASSERT_TRUE(core.GetStorage()->AddFormula(f));
+    std::vector<common::KlineBar> bars;
+    for (int d = 1; d <= 60; ++d)
+        bars.push_back(Bar(d, 10 + d % 7));
+    for (int round = 0; round < 24; ++round) {
+        std::promise<void> release;
+        std::shared_future<void> held = release.get_future().share();
+        thread->addTask([held] { held.wait(); });
+        auto* chart = new CTechKLineMgr(0, 0, 0);
+        chart->formulaMng = &core;
+        chart->formulaCalc = core.CreateFormulaCalc(nullptr);
+        CDrawBaseParam params;
+        params.SetInt("tech_type", 2);
+        chart->Create(&params);
+        chart->SetRect(RECT{0, 0, 640, 400});
+        ASSERT_GE(chart->klinePanes.size(), 4u); // price, MA, VOL, MACD: panes that tell their chart
+        common::CodeID code = Code600000();
+        chart->GetRequestData(nullptr, &code, 1);
+        const int id = *chart->KlineRequestIds().begin();
+        std::shared_ptr<common::QuoteDataCallBacker> relay = wrapper->klineRequests[id].callBacker;
+        ASSERT_TRUE(relay);
+        // The data centre's thread: a first batch of answers, then more until it is told to stop.
+        std::atomic<bool> stop{false};
+        std::promise<void> firstBatch;
+        std::thread centre([&] {
+            for (int i = 0; !stop.load(); ++i) {
+                relay->onHistoryKline(id, RecordingWrapper::ok(), bars, {});
+                relay->onRealTimeKline(id, RecordingWrapper::ok(), {Bar(61, 12 + i % 3)}, {});
+                if (i == 4)
+                    firstBatch.set_value();
+            }
+        });
+        firstBatch.get_future().wait();
+        EXPECT_GT(thread->queuedCount(), 4u);
+        if (round % 2)
+            release.set_value(); // the tasks run while the chart goes
+        chart->Release();
+        stop.store(true);
+        centre.join();
+        if (round % 2 == 0)
+            release.set_value(); // the tasks were all still queued
+        Drain();
+        EXPECT_EQ(thread->queuedCount(), 0u);
+    }
 }
 
 // ---- painting ----

@@ -6,6 +6,7 @@
 
 #include "CandleviewLog.h"
 #include "DiagramFactory.h"
+#include "ChartColors.h"
 #include "DrawBottom.h"
 #include "IQuoteWrapper.h"
 #include "DrawTechLine.h"
@@ -677,7 +678,40 @@ void CTechKLineMgr::OnLayoutNotify(UINT message, IDrawBaseParam* param)
         Invalidate(RECT{});
         break;
     }
-    default:
+    case 1015: // the configuration changed: colours again, the period caption, repaint
+        if (periodBar)
+            periodBar->SetPeriod(periodCode);
+        ReloadChartColors();
+        Invalidate(RECT{});
+        break;
+    case 1018: // the time-sharing view repaints (a new minute of the clock)
+        if (!historyMemory && techType == 1)
+            Invalidate(RECT{});
+        break;
+    case 40004: { // the special chart loses its security
+        if (!special || !param)
+            break;
+        common::CodeID code;
+        if (param->GetCode(code).success && !code.code.empty())
+            break;
+        cancelRequests();
+        {
+            std::lock_guard<std::mutex> guard(dataLock);
+            cursorX = cursorY = -1;
+            fenshiData.Clear();
+            klineData.Bars().clear();
+            dataCount = m_nStartPos = m_nEndPos = 0;
+            selectedIndex = -1;
+            m_codeProperty = common::CodeProperty();
+        }
+        Invalidate(RECT{});
+        break;
+    }
+    case 40010: // the special chart's period
+        if (special && param)
+            SetPeriodCode(uint16_t(param->GetInt("period", periodCode)), 0);
+        break;
+    default: // 1013 (drawing tools), 1016, 1017 (call-auction buttons), 1027: nothing here
         break;
     }
 }
@@ -743,10 +777,12 @@ int CTechKLineMgr::NextChartId() { return g_nextChart.fetch_add(1); }
 
 BOOL CTechKLineMgr::Release()
 {
-    if (paneLayout && layoutDirty)
+    if (paneLayout && layoutDirty && !historyMemory && m_codeProperty.codeId.code != "KTW002") {
+        layoutDirty = 0;
         paneLayout->SaveLayout(techType);
+    }
     delete this;
-    return TRUE;
+    return 0;
 }
 
 // ---- answers ----

@@ -579,6 +579,7 @@ TEST_F(ChartFixture, LayoutNotificationsTable)
         bool cancelsAll;     // no request stays out afterwards
         int techTypeAfter;
         int periodAfter;
+        int special = 0;
     };
     auto id = [&](int v) { return std::to_string(v); };
     const Case cases[] = {
@@ -594,11 +595,17 @@ TEST_F(ChartFixture, LayoutNotificationsTable)
         {"1014 without history memory", 1014, {{"Date", "20240105"}}, 0, 0, false, 2, 16},
         {"1024 from another chart", 1024, {{"message_from", "999999"}}, 0, 0, false, 2, 16},
         {"10009 opens a formula", 10009, {{"express_name", "VOL"}, {"IsOpenExpress", "0"}}, 0, 0, false, 2, 16},
+        {"1015 configuration changed", 1015, {}, 0, 0, false, 2, 16},
+        {"1018 in the K-line view", 1018, {}, 0, 0, false, 2, 16},
+        {"40004 empty code of the special chart", 40004, {{"code", ""}}, 0, 0, true, 2, 16, 1},
+        {"40004 of another chart", 40004, {{"code", ""}}, 0, 0, false, 2, 16, 0},
+        {"40010 period of the special chart", 40010, {{"period", "48"}}, 0, 1, false, 2, 48, 1},
+        {"40010 of another chart", 40010, {{"period", "48"}}, 0, 0, false, 2, 16, 0},
     };
     for (const auto& c : cases) {
         wrapper->klineRequests.clear();
         wrapper->shareRequests.clear();
-        auto* chart = new CTechKLineMgr(c.historyMemory, 0, 0);
+        auto* chart = new CTechKLineMgr(c.historyMemory, c.special, 0);
         CDrawBaseParam create;
         create.SetInt("tech_type", 2);
         chart->Create(&create);
@@ -620,6 +627,8 @@ TEST_F(ChartFixture, LayoutNotificationsTable)
                 << c.what;
         if (c.message == 1024)
             EXPECT_EQ(chart->watchListUpdates, 1) << c.what;
+        if (c.message == 40004)
+            EXPECT_EQ(chart->GetCodeRecord()->codeId.code.empty(), c.cancelsAll) << c.what;
         chart->Release();
     }
     EXPECT_EQ(listener.period, 16);

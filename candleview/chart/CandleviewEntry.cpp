@@ -6,6 +6,7 @@
 #include "TechKLineMgr.h"
 #include "modhost/PluginEntry.h"
 #include "skin/VeneerApi.h"
+#include "userkeep/UserLog.h"
 #include "util/AppFolder.h"
 
 extern "C" {
@@ -47,11 +48,21 @@ QUORVIN_PLUGIN_EXPORT int InitEntity()
 {
     MXLOG_ENTRY(sharedunit::logger(), "");
     InitChartColorTable();
+    // The charts' usage records ("指标切换", "个股详情页-叠加品种") go to the user log.
+    candleview::SetUsageLogger([](const std::string& event, const std::string& a, const std::string& b,
+                                  const std::string& c) {
+        std::vector<std::string> values{a, b, c};
+        while (!values.empty() && values.back().empty())
+            values.pop_back();
+        if (IUserLog* log = IUserLog::instance())
+            log->record(event, values, 0, std::string());
+    });
     return 1;
 }
 
 QUORVIN_PLUGIN_EXPORT int UninitEntity()
 {
+    candleview::SetUsageLogger(nullptr);
     ReleaseChartColorTable();
     return 0;
 }

@@ -25,6 +25,9 @@
 #include "formula/IIndicalcMng.h"
 #include "formula/IIndexNotify.h"
 #include "holder/IRegionNode.h"
+#include "host/IMainWnd.h"
+#include "common/LinkageParam.h"
+#include "config/IUserDataCfg.h"
 #include "modhost/IModulePluginMgr.h"
 #include <cstring>
 
@@ -617,10 +620,11 @@ void CTechKLineMgr::OnLayoutNotify(UINT message, IDrawBaseParam* param)
         std::lock_guard<std::mutex> guard(dataLock);
         cursorListenerId = param->GetInt("mouse_time", 0);
         if (ICursorListener* listener = FindCursorListener(cursorListenerId)) {
-            listener->SetPeriod(periodCode);
             const int index = selectedIndex;
             if (index >= 0 && index < int(klineData.Bars().size()))
                 listener->SetCursorTime(klineData.Bars()[size_t(index)].time);
+            SendPeriodToListener();
+            NotifyCursorListener(lastMouseX, lastMouseY);
         } else {
             cursorListenerId = 0;
         }
@@ -1562,9 +1566,7 @@ int CTechKLineMgr::ToggleOverlaySecurity(const common::CodeProperty& security, i
     // The overlay asks for its own security's data as the chart asks for its own.
     common::CodeID code = security.codeId;
     added->pane->GetRequestData(nullptr, &code, 1);
-    if (UsageLog())
-        UsageLog()("\xb8\xf6\xb9\xc9\xcf\xea\xc7\xe9\xd2\xb3-\xb5\xfe\xbc\xd3\xc6\xb7\xd6\xd6", security.codeId.code,
-                   m_codeProperty.codeId.code, m_codeProperty.shortName);
+    ReportOverlayUsage(security.shortName.empty() ? security.codeId.code : security.shortName);
     return 16;
 }
 
@@ -1803,6 +1805,10 @@ BOOL CTechKLineMgr::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message)
     cursorY = point.y;
     if (periodBar && techType == 2 && periodBar->GetStyle() != 0)
         periodBar->UpdateCursor(point.x, point.y);
+    lastMouseX = point.x;
+    lastMouseY = point.y;
+    if (cursorListenerId)
+        NotifyCursorListener(point.x, point.y);
     for (auto& entry : CurrentPanes()) {
         const RECT& r = entry->rect;
         if (entry->shown && !entry->overlay && entry->pane && point.x >= r.left && point.x < r.right &&
@@ -1868,6 +1874,133 @@ int CTechKLineMgr::CalcValueRange(int first, int last, double& maximum, double& 
         minimum = std::min(minimum, bars[i].low);
     }
     return last > first;
+}
+
+// ---- stock marks, linked cursor, watch-list message, usage records ----
+
+namespace {
+std::mutex g_markDialogMutex;
+TextMarkDialog g_markDialog;
+
+IMainWnd* MainWindow()
+{
+    IModulePluginMgr* manager = g_installedServices.load() ? IModulePluginMgr::getInstance() : nullptr;
+    return manager ? static_cast<IMainWnd*>(manager->GetServiceObject("IMainWnd", nullptr)) : nullptr;
+}
+} // namespace
+
+void SetTextMarkDialog(TextMarkDialog dialog)
+{
+    std::lock_guard<std::mutex> guard(g_markDialogMutex);
+    g_markDialog = std::move(dialog);
+}
+
+int CTechKLineMgr::MarkStock(int type, const std::string& code, const std::string* currentText)
+{
+    if (!userDataCfg || code.empty())
+        return 0;
+    MxCodeMark mark;
+    std::snprintf(mark.code, sizeof mark.code, "%s", code.c_str());
+    if (type == -1) {
+        userDataCfg->RemoveMark(code);
+    } else if (type != 0) {
+        mark.type = type;
+        userDataCfg->SetMark(mark);
+    } else {
+        TextMarkDialog dialog;
+        {
+            std::lock_guard<std::mutex> guard(g_markDialogMutex);
+            dialog = g_markDialog;
+        }
+        if (!dialog)
+            return 0;
+        std::string text = currentText ? *currentText : std::string();
+        if (!dialog(GetHostWnd(), text))
+            text = currentText ? *currentText : std::string(); // cancelled: the current text stays
+        if (!text.empty()) {
+            mark.type = -1;
+            mark.text = text;
+            userDataCfg->SetMark(mark);
+        } else {
+            const MxCodeMark* old = userDataCfg->FindMark(code);
+            if (!old || old->type != -1)
+                return 0; // nothing to remove, nothing to tell
+            userDataCfg->RemoveMark(code);
+        }
+    }
+    // Other windows redraw their marks.
+    if (IMainWnd* main = MainWindow()) {
+        CLinkageParam record(1005);
+        main->SendLinkage(1005, &record, 0, 0);
+    }
+    return 1;
+}
+
+void CTechKLineMgr::NotifyCursorListener(int x, int y)
+{
+    (void)x;
+    ICursorListener* listener = FindCursorListener(cursorListenerId);
+    const auto& bars = klineData.Bars();
+    CTechKLineImp* main = GetMainPane();
+    if (!listener || techType != 2 || bars.empty() || !main)
+        return;
+    int index = selectedIndex;
+    if (index < m_nStartPos)
+        index = m_nEndPos - 1;
+    const uint64_t time = index >= 0 && index < int(bars.size()) ? bars[size_t(index)].time : 0;
+    const RECT r = main->GetRect();
+    const RECT margins = main->GetScaleMargins();
+    const int top = r.top + margins.top, bottom = r.bottom - margins.bottom;
+    double maximum = 2147483647.0, minimum = 2147483647.0, reference = 2147483647.0;
+    GetMainValueRange(maximum, minimum, reference);
+    int rows = 0;
+    int high = int(std::clamp(maximum, -2147483648.0, 2147483647.0));
+    int low = int(std::clamp(minimum, -2147483648.0, 2147483647.0));
+    float perPixel = 0;
+    int64_t step = 0;
+    CalcAxisScale(bottom - top, rows, high, low, perPixel, step);
+    float value = 0;
+    if (y > bottom)
+        value = float(low);
+    else if (y < top)
+        value = float(high);
+    else
+        value = float(bottom - y) * perPixel + float(low);
+    listener->SetPriceScale(float(bottom), float(low), float(high), perPixel);
+    listener->SetCursorPosition(time, value);
+    listener->Refresh();
+}
+
+void CTechKLineMgr::SendPeriodToListener()
+{
+    if (ICursorListener* listener = FindCursorListener(cursorListenerId))
+        listener->SetPeriod(periodCode);
+}
+
+void CTechKLineMgr::NotifySelfSelectChanged()
+{
+    IMainWnd* main = MainWindow();
+    if (!main)
+        return;
+    CLinkageParam record(10011);
+    record.SetRelease(1);
+    record.AddParam("message_from", std::to_string(chartId));
+    main->SendLinkage(10011, &record, 0, 0);
+}
+
+void CTechKLineMgr::ReportOverlayUsage(const std::string& name)
+{
+    if (UsageLogger log = UsageLog())
+        log("\xb8\xf6\xb9\xc9\xcf\xea\xc7\xe9\xd2\xb3-\xb5\xfe\xbc\xd3\xc6\xb7\xd6\xd6", name, std::string(),
+            std::string());
+}
+
+int CTechKLineMgr::GetGapDisplay(int kind, uint8_t)
+{
+    // "//Gap", "//GapTwo" and "//GapThree" of the K-line tab section.
+    if (!klineTabCfg || kind < 0 || kind > 2)
+        return 0;
+    return klineTabCfg->IsGapDisplay(kind) ? 1 : 0;
 }
 
 } // namespace candleview

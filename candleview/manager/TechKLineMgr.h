@@ -67,7 +67,17 @@ public:
     virtual ~ICursorListener() = default;
     virtual void SetPeriod(int periodCode) = 0;
     virtual void SetCursorTime(uint64_t time) = 0;
+    // The main pane's price scale: its drawing area's bottom, low, high and value per pixel.
+    virtual void SetPriceScale(float, float, float, float) {}
+    // The selected bar's time key and the value under the mouse.
+    virtual void SetCursorPosition(uint64_t, float) {}
+    virtual void Refresh() {}
 };
+
+// The text-mark dialog: shown over the window with the current text; false when cancelled.
+// Without one no text mark is edited.
+using TextMarkDialog = std::function<bool(HWND parent, std::string& text)>;
+void SetTextMarkDialog(TextMarkDialog dialog);
 int RegisterCursorListener(ICursorListener* listener);
 void UnregisterCursorListener(int id);
 ICursorListener* FindCursorListener(int id);
@@ -199,6 +209,15 @@ public:
     int RemoveOverlaySecurities();
     void RefreshOverlayPanes();
     int OverlayCount();
+
+    // Stock marks, the linked cursor, the watch-list message and usage records.
+    // MarkStock: type -1 removes the code's mark, 0 edits its text mark, others set that mark.
+    int MarkStock(int type, const std::string& code, const std::string* currentText);
+    void NotifyCursorListener(int x, int y);
+    void SendPeriodToListener();
+    void NotifySelfSelectChanged();
+    void ReportOverlayUsage(const std::string& name);
+    int GetGapDisplay(int kind, uint8_t flag);
 
     // Read-outs for tests and the demo.
     std::set<int> KlineRequestIds();

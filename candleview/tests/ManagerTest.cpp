@@ -18,6 +18,7 @@
 #include "service/FormulaCore.h"
 #include "store/FormulaStorage.h"
 #include "config/IKLineTabCfg.h"
+#include "config/IUserDataCfg.h"
 #include "formula/IIndicalcMng.h"
 #include <cstring>
 
@@ -475,6 +476,153 @@ TEST_F(ChartFixture, ChartsGoWhileAnswersArriveAndTheirTasksWaitOrRun)
         Drain();
         EXPECT_EQ(thread->queuedCount(), 0u);
     }
+}
+
+// ---- stock marks and the linked cursor ----
+
+namespace {
+struct MemoryMarks : IMxUserDataCfg {
+    int Save() override { return 1; }
+    int IsModified() override { return 0; }
+    MxCodeMark* FindMark(const std::string& code) override
+    {
+        auto found = marks.find(code);
+        return found == marks.end() ? nullptr : &found->second;
+    }
+    int RemoveMark(const std::string& code) override
+    {
+        ++changes;
+        marks.erase(code);
+        return 1;
+    }
+    int SetMark(const MxCodeMark& mark) override
+    {
+        ++changes;
+        marks[mark.code] = mark;
+        return 1;
+    }
+    void Reload() override {}
+    std::map<std::string, MxCodeMark> marks;
+    int changes = 0;
+};
+struct ScaleListener : ICursorListener {
+    void SetPeriod(int code) override { period = code; }
+    void SetCursorTime(uint64_t) override {}
+    void SetPriceScale(float b, float l, float h, float p) override
+    {
+        bottom = b, low = l, high = h, perPixel = p;
+    }
+    void SetCursorPosition(uint64_t t, float v) override { time = t, value = v; }
+    void Refresh() override { ++refreshes; }
+    int period = -1, refreshes = 0;
+    float bottom = 0, low = 0, high = 0, perPixel = 0, value = 0;
+    uint64_t time = 0;
+};
+} // namespace
+
+TEST_F(ChartFixture, StockMarksSetEditAndRemove)
+{
+    MemoryMarks marks;
+    std::string typed;
+    bool accept = true;
+    SetTextMarkDialog([&](HWND, std::string& text) {
+        if (accept)
+            text = typed;
+        return accept;
+    });
+    auto* chart = new CTechKLineMgr(0, 0, 0);
+    EXPECT_EQ(chart->MarkStock(3, "600000", nullptr), 0); // no marks section: nothing
+    chart->userDataCfg = &marks;
+    struct Case {
+        const char* what;
+        int type;
+        const char* current; // null: no current text
+        const char* typed;
+        bool accept;
+        int result;
+        int markType; // of 600000 afterwards; 99 none
+        const char* text;
+    } cases[] = {
+        {"a symbol mark", 3, nullptr, "", true, 1, 3, ""},
+        {"removed", -1, nullptr, "", true, 1, 99, ""},
+        {"empty text on no mark", 0, nullptr, "", true, 0, 99, ""},
+        {"a text mark", 0, nullptr, "note", true, 1, -1, "note"},
+        {"cancelled edit keeps it", 0, "note", "other", false, 1, -1, "note"},
+        {"edited", 0, "note", "new", true, 1, -1, "new"},
+        {"edited to empty removes it", 0, "new", "", true, 1, 99, ""},
+    };
+    for (const auto& c : cases) {
+        typed = c.typed;
+        accept = c.accept;
+        std::string current = c.current ? c.current : "";
+        EXPECT_EQ(chart->MarkStock(c.type, "600000", c.current ? &current : nullptr), c.result) << c.what;
+        MxCodeMark* mark = marks.FindMark("600000");
+        EXPECT_EQ(mark ? mark->type : 99, c.markType) << c.what;
+        if (mark)
+            EXPECT_EQ(mark->text, c.text) << c.what;
+    }
+    const int before = marks.changes;
+    typed.clear();
+    EXPECT_EQ(chart->MarkStock(0, "600000", nullptr), 0); // no mark, empty text: nothing stored
+    EXPECT_EQ(marks.changes, before);
+    chart->userDataCfg = nullptr;
+    chart->Release();
+    SetTextMarkDialog(nullptr);
+}
+
+TEST_F(ChartFixture, LinkedCursorGetsTheScaleAndTheBarUnderTheMouse)
+{
+    ScaleListener listener;
+    const int id = RegisterCursorListener(&listener);
+    auto* chart = new CTechKLineMgr(0, 1, 0);
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 640, 400});
+    common::CodeID code = Code600000();
+    chart->GetRequestData(nullptr, &code, 1);
+    std::vector<common::KlineBar> bars;
+    for (int d = 1; d <= 300; ++d)
+        bars.push_back(Bar(d % 28 + 1, 10000 + (d % 9) * 100));
+    chart->onHistoryKline(*chart->KlineRequestIds().begin(), RecordingWrapper::ok(), bars, {});
+    Drain();
+    ASSERT_GT(chart->m_nStartPos, 0);
+    CDrawBaseParam link;
+    link.SetInt("mouse_time", id);
+    chart->OnLayoutNotify(1009, &link);
+    EXPECT_EQ(listener.period, 16);
+    const RECT main = chart->GetMainPane()->GetRect();
+    const RECT margins = chart->GetMainPane()->GetScaleMargins();
+    const int top = main.top + margins.top, bottom = main.bottom - margins.bottom;
+    struct Case {
+        const char* what;
+        int selected, y;
+        int bar;        // expected bar of the time key
+        int valueIs;    // 0 low, 1 high, 2 inside
+    } cases[] = {
+        {"selected before the view: the last visible bar", 0, bottom + 5, -1, 0},
+        {"above the area", 0, top - 5, -1, 1},
+        {"inside", chart->m_nStartPos + 3, (top + bottom) / 2, chart->m_nStartPos + 3, 2},
+    };
+    for (const auto& c : cases) {
+        chart->selectedIndex = c.selected;
+        const int refreshes = listener.refreshes;
+        {
+            std::lock_guard<std::mutex> hold(chart->DataLock());
+            chart->NotifyCursorListener(100, c.y);
+        }
+        EXPECT_EQ(listener.refreshes, refreshes + 1) << c.what;
+        const int bar = c.bar < 0 ? chart->m_nEndPos - 1 : c.bar;
+        EXPECT_EQ(listener.time, bars[size_t(bar)].time) << c.what;
+        EXPECT_EQ(listener.bottom, float(bottom)) << c.what;
+        EXPECT_GT(listener.high, listener.low) << c.what;
+        if (c.valueIs == 0)
+            EXPECT_EQ(listener.value, listener.low) << c.what;
+        else if (c.valueIs == 1)
+            EXPECT_EQ(listener.value, listener.high) << c.what;
+        else
+            EXPECT_TRUE(listener.value > listener.low && listener.value < listener.high) << c.what;
+    }
+    UnregisterCursorListener(id);
+    chart->Release();
 }
 
 // ---- painting ----

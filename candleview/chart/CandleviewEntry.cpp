@@ -1,10 +1,12 @@
 // Candleview's entry: the life-cycle exports and the diagram factory export. No service
 // object; every chart fetches the services it needs when it is constructed.
 #include "CandleviewLog.h"
+#include "ChartColors.h"
 #include "DiagramFactory.h"
 #include "TechKLineMgr.h"
 #include "modhost/PluginEntry.h"
 #include "skin/VeneerApi.h"
+#include "userkeep/UserLog.h"
 #include "util/AppFolder.h"
 
 extern "C" {
@@ -39,14 +41,31 @@ CCandleviewApp theApp;
 
 } // namespace
 
-// Our plug-in manager refuses a module whose InitEntity answers 0, so ready is 1 here.
+// Our plug-in manager refuses a module whose InitEntity answers 0, so ready is 1 here. The
+// chart colour and font table is built here, once, before any chart or pane exists: without
+// it every pen, brush and font of the panes is the empty entry (black on the black face).
 QUORVIN_PLUGIN_EXPORT int InitEntity()
 {
     MXLOG_ENTRY(sharedunit::logger(), "");
+    InitChartColorTable();
+    // The charts' usage records ("指标切换", "个股详情页-叠加品种") go to the user log.
+    candleview::SetUsageLogger([](const std::string& event, const std::string& a, const std::string& b,
+                                  const std::string& c) {
+        std::vector<std::string> values{a, b, c};
+        while (!values.empty() && values.back().empty())
+            values.pop_back();
+        if (IUserLog* log = IUserLog::instance())
+            log->record(event, values, 0, std::string());
+    });
     return 1;
 }
 
-QUORVIN_PLUGIN_EXPORT int UninitEntity() { return 0; }
+QUORVIN_PLUGIN_EXPORT int UninitEntity()
+{
+    candleview::SetUsageLogger(nullptr);
+    ReleaseChartColorTable();
+    return 0;
+}
 
 QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char*, void*) { return nullptr; }
 

@@ -6,8 +6,11 @@
 
 #include "CandleviewLog.h"
 #include "DiagramFactory.h"
+#include "ChartColors.h"
+#include "DrawBottom.h"
 #include "IQuoteWrapper.h"
 #include "DrawTechLine.h"
+#include "Graphics.h"
 #include "TStockTrend.h"
 #include "TechKLineImp.h"
 #include "common/QuoteDataRelay.h"
@@ -22,6 +25,9 @@
 #include "formula/IIndicalcMng.h"
 #include "formula/IIndexNotify.h"
 #include "holder/IRegionNode.h"
+#include "host/IMainWnd.h"
+#include "common/LinkageParam.h"
+#include "config/IUserDataCfg.h"
 #include "modhost/IModulePluginMgr.h"
 #include <cstring>
 
@@ -47,9 +53,16 @@ std::shared_ptr<CTaskThread> TaskThread()
 // chart's destructor waits for it.
 class ChartTask : public IThreadPoolTask {
 public:
-    ChartTask(std::weak_ptr<ChartTaskGate> gate, std::function<void(CTechKLineMgr&)> work)
-        : m_gate(std::move(gate)), m_work(std::move(work))
+    using Work = std::function<void(CTechKLineMgr&)>;
+    ChartTask(const std::shared_ptr<ChartTaskGate>& gate, Work work)
+        : m_gate(gate), m_work(std::make_shared<Work>(std::move(work)))
     {
+        std::lock_guard<std::mutex> guard(gate->pendingMutex);
+        auto& pending = gate->pending;
+        // Forget the work of tasks that are gone before the list grows.
+        if (pending.size() >= 64 && pending.size() == pending.capacity())
+            std::erase_if(pending, [](const auto& entry) { return entry.expired(); });
+        pending.push_back(m_work);
     }
     void doTask() override
     {
@@ -57,14 +70,18 @@ public:
         if (!gate)
             return;
         std::lock_guard<std::mutex> guard(gate->mutex);
-        if (gate->chart && !m_stop.load())
-            m_work(*gate->chart);
+        if (gate->chart && !m_stop.load() && *m_work) {
+            // The work and what it holds end here, while the chart lives.
+            Work work = std::move(*m_work);
+            *m_work = nullptr;
+            work(*gate->chart);
+        }
     }
     void stop() override { m_stop.store(true); }
 
 private:
     std::weak_ptr<ChartTaskGate> m_gate;
-    std::function<void(CTechKLineMgr&)> m_work;
+    std::shared_ptr<Work> m_work;
     std::atomic<bool> m_stop{false};
 };
 
@@ -190,17 +207,29 @@ CTechKLineMgr::CTechKLineMgr(int historyMemoryFlag, int specialFlag, int qszzFla
 
 CTechKLineMgr::~CTechKLineMgr()
 {
+    // No answer reaches the chart past here (a callback in flight finishes first).
+    if (quoteRelay)
+        quoteRelay->clearTarget();
     // No task of this chart runs past here: a running one finishes first, a queued one then
-    // finds no chart.
+    // finds no chart. The work still queued is dropped now, while the chart lives: the panes it
+    // holds tell their chart when they go.
+    std::vector<std::shared_ptr<ChartTask::Work>> dropped;
     {
         std::lock_guard<std::mutex> guard(m_gate->mutex);
         m_gate->chart = nullptr;
+        std::lock_guard<std::mutex> list(m_gate->pendingMutex);
+        for (auto& entry : m_gate->pending)
+            if (auto work = entry.lock())
+                dropped.push_back(std::move(work));
+        m_gate->pending.clear();
+        for (auto& work : dropped)
+            *work = nullptr;
     }
+    dropped.clear();
     cancelRequests();
-    if (quoteRelay)
-        quoteRelay->clearTarget();
     quoteRelay.reset();
     quoteWrapper.reset();
+    periodBar.reset();
     paneLayout.reset();
     klinePanes.clear();
     fenshiPanes.clear();
@@ -247,6 +276,10 @@ void CTechKLineMgr::SetRegionNode(IRegionNode* node)
 {
     std::lock_guard<std::mutex> guard(dataLock);
     m_pRegionNode = node;
+    if (periodBar && node) {
+        periodBar->SetParentDraw(GetParentDraw());
+        periodBar->SetRegionNode(node);
+    }
     for (auto* list : {&klinePanes, &fenshiPanes})
         for (auto& entry : *list)
             if (entry->pane)
@@ -301,17 +334,34 @@ void CTechKLineMgr::ParsePaneLayoutText(std::vector<std::string>& list, double& 
 {
     // The built-in first template of the K-line view.
     static const char* kDefaultText = "\xd7\xca\xbd\xf0\xbc\xe0\xbf\xd8,1:\xbb\xc6\xbd\xf0\xc2\xf2\xb5\xe3,1";
+    bool parsed = false;
     if (klineTabCfg) {
         std::vector<TechTemplete*> templates;
         if (klineTabCfg->GetTempleteList(0, techType == 1 ? 1 : 2, &templates) > 0 && !templates.empty()) {
             const TechTemplete* first = templates.front();
             char text[sizeof first->Default_Index + 1] = {};
             std::memcpy(text, first->Default_Index, sizeof first->Default_Index);
-            candleview::ParsePaneLayoutText(text, first->raito, list, ratio);
-            return;
+            parsed = candleview::ParsePaneLayoutText(text, first->raito, list, ratio);
         }
     }
-    candleview::ParsePaneLayoutText(kDefaultText, 0.6, list, ratio);
+    if (!parsed)
+        candleview::ParsePaneLayoutText(kDefaultText, 0.6, list, ratio);
+    if (!formulaMng)
+        return;
+    // A template may name indicators the formula set does not hold (the templates of the
+    // configuration name the add-on indicators): such an entry makes no pane. When none of the
+    // entries is held, the volume and MACD panes stand in, as far as the set holds them.
+    auto held = [this](const std::string& entry) {
+        const std::string name = entry.substr(0, entry.find(','));
+        return !name.empty() && !formulaMng->GetFormula(name, 1).name.empty();
+    };
+    const size_t before = list.size();
+    std::erase_if(list, [&](const std::string& entry) { return !held(entry); });
+    if (list.empty() && before > 0) {
+        for (const char* entry : {"VOL,1", "MACD,1"})
+            if (held(entry))
+                list.push_back(entry);
+    }
 }
 
 void CTechKLineMgr::ReCreate(IDrawBaseParam*)
@@ -329,6 +379,13 @@ void CTechKLineMgr::ReCreate(IDrawBaseParam*)
         } else if (paneLayout) {
             paneLayout->Rebuild(techType, panes);
         }
+        // The period bar: shown under the K-line view, hidden in the time-sharing view (where
+        // it still paints the time axis).
+        if (!periodBar)
+            periodBar = std::make_unique<CDrawBottom>(this, m_pRegionNode);
+        periodBar->SetStyle(techType == 2 ? 1 : 0);
+        if (techType == 2)
+            periodBar->SetPeriod(periodCode);
         if (techType == 1) {
             // One day of minutes and its closing point at least; the model is bound to the security.
             pointCount = std::max(fenshiData.Capacity(), fenshiData.MinuteCount() + 1);
@@ -360,8 +417,10 @@ void CTechKLineMgr::LayoutChart()
         return;
     const RECT r = m_rect;
     PaneList& panes = CurrentPanes();
-    if (paneLayout->Layout(techType, panes, r.left, r.top + toolBarHeight, r.bottom - tabBarHeight - 20,
-                           r.right)) {
+    const int bottom = r.bottom - tabBarHeight;
+    if (periodBar)
+        periodBar->SetRect(RECT{r.left, bottom - 20, r.right, bottom});
+    if (paneLayout->Layout(techType, panes, r.left, r.top + toolBarHeight, bottom - 20, r.right)) {
         // the panes sit in their new rectangles; the bars they can show follow
     }
     // The bottom strip holds the time axis of the lowest pane.
@@ -499,6 +558,8 @@ int CTechKLineMgr::SetPeriodCode(int code, int force)
             atLatestBar = true;
         }
     }
+    if (periodBar)
+        periodBar->SetPeriod(periodCode);
     if (m_pRegionNode)
         m_pRegionNode->SetLayerParam("Candleview", std::to_string(ChartViewCode(techType, periodCode)));
     if (ICursorListener* listener = FindCursorListener(cursorListenerId))
@@ -559,10 +620,11 @@ void CTechKLineMgr::OnLayoutNotify(UINT message, IDrawBaseParam* param)
         std::lock_guard<std::mutex> guard(dataLock);
         cursorListenerId = param->GetInt("mouse_time", 0);
         if (ICursorListener* listener = FindCursorListener(cursorListenerId)) {
-            listener->SetPeriod(periodCode);
             const int index = selectedIndex;
             if (index >= 0 && index < int(klineData.Bars().size()))
                 listener->SetCursorTime(klineData.Bars()[size_t(index)].time);
+            SendPeriodToListener();
+            NotifyCursorListener(lastMouseX, lastMouseY);
         } else {
             cursorListenerId = 0;
         }
@@ -620,7 +682,40 @@ void CTechKLineMgr::OnLayoutNotify(UINT message, IDrawBaseParam* param)
         Invalidate(RECT{});
         break;
     }
-    default:
+    case 1015: // the configuration changed: colours again, the period caption, repaint
+        if (periodBar)
+            periodBar->SetPeriod(periodCode);
+        ReloadChartColors();
+        Invalidate(RECT{});
+        break;
+    case 1018: // the time-sharing view repaints (a new minute of the clock)
+        if (!historyMemory && techType == 1)
+            Invalidate(RECT{});
+        break;
+    case 40004: { // the special chart loses its security
+        if (!special || !param)
+            break;
+        common::CodeID code;
+        if (param->GetCode(code).success && !code.code.empty())
+            break;
+        cancelRequests();
+        {
+            std::lock_guard<std::mutex> guard(dataLock);
+            cursorX = cursorY = -1;
+            fenshiData.Clear();
+            klineData.Bars().clear();
+            dataCount = m_nStartPos = m_nEndPos = 0;
+            selectedIndex = -1;
+            m_codeProperty = common::CodeProperty();
+        }
+        Invalidate(RECT{});
+        break;
+    }
+    case 40010: // the special chart's period
+        if (special && param)
+            SetPeriodCode(uint16_t(param->GetInt("period", periodCode)), 0);
+        break;
+    default: // 1013 (drawing tools), 1016, 1017 (call-auction buttons), 1027: nothing here
         break;
     }
 }
@@ -686,10 +781,12 @@ int CTechKLineMgr::NextChartId() { return g_nextChart.fetch_add(1); }
 
 BOOL CTechKLineMgr::Release()
 {
-    if (paneLayout && layoutDirty)
+    if (paneLayout && layoutDirty && !historyMemory && m_codeProperty.codeId.code != "KTW002") {
+        layoutDirty = 0;
         paneLayout->SaveLayout(techType);
+    }
     delete this;
-    return TRUE;
+    return 0;
 }
 
 // ---- answers ----
@@ -1469,9 +1566,7 @@ int CTechKLineMgr::ToggleOverlaySecurity(const common::CodeProperty& security, i
     // The overlay asks for its own security's data as the chart asks for its own.
     common::CodeID code = security.codeId;
     added->pane->GetRequestData(nullptr, &code, 1);
-    if (UsageLog())
-        UsageLog()("\xb8\xf6\xb9\xc9\xcf\xea\xc7\xe9\xd2\xb3-\xb5\xfe\xbc\xd3\xc6\xb7\xd6\xd6", security.codeId.code,
-                   m_codeProperty.codeId.code, m_codeProperty.shortName);
+    ReportOverlayUsage(security.shortName.empty() ? security.codeId.code : security.shortName);
     return 16;
 }
 
@@ -1574,6 +1669,48 @@ void CTechKLineMgr::Invalidate(const RECT& rect)
     m_pRegionNode->InvalidateRegion(empty ? &m_rect : &rect, 0);
 }
 
+void CTechKLineMgr::DrawTopLayer(CGraphics* scale)
+{
+    // Called by a pane at the end of its paint, inside Draw (the data lock is held).
+    if (!scale)
+        return;
+    PaneList& panes = CurrentPanes();
+    std::shared_ptr<PaneEntry> owner;
+    for (auto& entry : panes)
+        if (entry->pane && static_cast<CGraphics*>(entry->pane->Scale()) == scale) {
+            owner = entry;
+            break;
+        }
+    if (!owner || owner->overlay)
+        return;
+    int index = selectedIndex;
+    if (techType == 2 && index == 0 && m_nStartPos > 0)
+        index = m_nEndPos;
+    std::vector<TitleItem*> items;
+    owner->pane->GetTitleItems(items, index);
+    const RECT& r = owner->rect;
+    // The overlays on the pane's rectangle: those without an overlay order number first.
+    for (int ordered = 0; ordered < 2; ++ordered)
+        for (auto& entry : panes) {
+            const RECT& o = entry->rect;
+            if (entry == owner || !entry->overlay || !entry->shown || !entry->pane ||
+                (entry->overlayIndex != 0) != (ordered == 1) ||
+                o.left != r.left || o.top != r.top || o.right != r.right || o.bottom != r.bottom)
+                continue;
+            entry->pane->GetTitleItems(items, index);
+        }
+    if (!items.empty())
+        scale->DrawTitleBar(items);
+    for (TitleItem* item : items)
+        delete item;
+}
+
+int CTechKLineMgr::GetBarX(int index)
+{
+    CTechKLineImp* main = GetMainPane();
+    return main ? main->GetBarX(index, -1) : -1;
+}
+
 HWND CTechKLineMgr::GetHostWnd() { return m_pRegionNode ? m_pRegionNode->GetHostWnd() : nullptr; }
 
 BOOL CTechKLineMgr::Draw(HDC dc)
@@ -1587,6 +1724,12 @@ BOOL CTechKLineMgr::Draw(HDC dc)
     for (auto& entry : CurrentPanes())
         if (entry->shown && entry->overlay && entry->pane)
             entry->pane->Draw(dc); // an overlay paints over the pane it lies in
+    if (periodBar) {
+        if (techType == 2)
+            periodBar->Draw(dc);
+        else
+            periodBar->DrawTrendAxis(dc);
+    }
     return TRUE;
 }
 
@@ -1594,6 +1737,10 @@ BOOL CTechKLineMgr::DrawPrint(HDC dc) { return Draw(dc); }
 
 BOOL CTechKLineMgr::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
 {
+    // The period bar may take the click; its period menu and its drag change the period and
+    // the view, which take the data lock themselves.
+    if (periodBar && techType == 2 && periodBar->GetStyle() != 0 && periodBar->MouseDown(flags, point, message))
+        return TRUE;
     std::lock_guard<std::mutex> guard(dataLock);
     lastMouseX = point.x;
     lastMouseY = point.y;
@@ -1656,6 +1803,12 @@ BOOL CTechKLineMgr::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message)
     }
     cursorX = point.x;
     cursorY = point.y;
+    if (periodBar && techType == 2 && periodBar->GetStyle() != 0)
+        periodBar->UpdateCursor(point.x, point.y);
+    lastMouseX = point.x;
+    lastMouseY = point.y;
+    if (cursorListenerId)
+        NotifyCursorListener(point.x, point.y);
     for (auto& entry : CurrentPanes()) {
         const RECT& r = entry->rect;
         if (entry->shown && !entry->overlay && entry->pane && point.x >= r.left && point.x < r.right &&
@@ -1721,6 +1874,133 @@ int CTechKLineMgr::CalcValueRange(int first, int last, double& maximum, double& 
         minimum = std::min(minimum, bars[i].low);
     }
     return last > first;
+}
+
+// ---- stock marks, linked cursor, watch-list message, usage records ----
+
+namespace {
+std::mutex g_markDialogMutex;
+TextMarkDialog g_markDialog;
+
+IMainWnd* MainWindow()
+{
+    IModulePluginMgr* manager = g_installedServices.load() ? IModulePluginMgr::getInstance() : nullptr;
+    return manager ? static_cast<IMainWnd*>(manager->GetServiceObject("IMainWnd", nullptr)) : nullptr;
+}
+} // namespace
+
+void SetTextMarkDialog(TextMarkDialog dialog)
+{
+    std::lock_guard<std::mutex> guard(g_markDialogMutex);
+    g_markDialog = std::move(dialog);
+}
+
+int CTechKLineMgr::MarkStock(int type, const std::string& code, const std::string* currentText)
+{
+    if (!userDataCfg || code.empty())
+        return 0;
+    MxCodeMark mark;
+    std::snprintf(mark.code, sizeof mark.code, "%s", code.c_str());
+    if (type == -1) {
+        userDataCfg->RemoveMark(code);
+    } else if (type != 0) {
+        mark.type = type;
+        userDataCfg->SetMark(mark);
+    } else {
+        TextMarkDialog dialog;
+        {
+            std::lock_guard<std::mutex> guard(g_markDialogMutex);
+            dialog = g_markDialog;
+        }
+        if (!dialog)
+            return 0;
+        std::string text = currentText ? *currentText : std::string();
+        if (!dialog(GetHostWnd(), text))
+            text = currentText ? *currentText : std::string(); // cancelled: the current text stays
+        if (!text.empty()) {
+            mark.type = -1;
+            mark.text = text;
+            userDataCfg->SetMark(mark);
+        } else {
+            const MxCodeMark* old = userDataCfg->FindMark(code);
+            if (!old || old->type != -1)
+                return 0; // nothing to remove, nothing to tell
+            userDataCfg->RemoveMark(code);
+        }
+    }
+    // Other windows redraw their marks.
+    if (IMainWnd* main = MainWindow()) {
+        CLinkageParam record(1005);
+        main->SendLinkage(1005, &record, 0, 0);
+    }
+    return 1;
+}
+
+void CTechKLineMgr::NotifyCursorListener(int x, int y)
+{
+    (void)x;
+    ICursorListener* listener = FindCursorListener(cursorListenerId);
+    const auto& bars = klineData.Bars();
+    CTechKLineImp* main = GetMainPane();
+    if (!listener || techType != 2 || bars.empty() || !main)
+        return;
+    int index = selectedIndex;
+    if (index < m_nStartPos)
+        index = m_nEndPos - 1;
+    const uint64_t time = index >= 0 && index < int(bars.size()) ? bars[size_t(index)].time : 0;
+    const RECT r = main->GetRect();
+    const RECT margins = main->GetScaleMargins();
+    const int top = r.top + margins.top, bottom = r.bottom - margins.bottom;
+    double maximum = 2147483647.0, minimum = 2147483647.0, reference = 2147483647.0;
+    GetMainValueRange(maximum, minimum, reference);
+    int rows = 0;
+    int high = int(std::clamp(maximum, -2147483648.0, 2147483647.0));
+    int low = int(std::clamp(minimum, -2147483648.0, 2147483647.0));
+    float perPixel = 0;
+    int64_t step = 0;
+    CalcAxisScale(bottom - top, rows, high, low, perPixel, step);
+    float value = 0;
+    if (y > bottom)
+        value = float(low);
+    else if (y < top)
+        value = float(high);
+    else
+        value = float(bottom - y) * perPixel + float(low);
+    listener->SetPriceScale(float(bottom), float(low), float(high), perPixel);
+    listener->SetCursorPosition(time, value);
+    listener->Refresh();
+}
+
+void CTechKLineMgr::SendPeriodToListener()
+{
+    if (ICursorListener* listener = FindCursorListener(cursorListenerId))
+        listener->SetPeriod(periodCode);
+}
+
+void CTechKLineMgr::NotifySelfSelectChanged()
+{
+    IMainWnd* main = MainWindow();
+    if (!main)
+        return;
+    CLinkageParam record(10011);
+    record.SetRelease(1);
+    record.AddParam("message_from", std::to_string(chartId));
+    main->SendLinkage(10011, &record, 0, 0);
+}
+
+void CTechKLineMgr::ReportOverlayUsage(const std::string& name)
+{
+    if (UsageLogger log = UsageLog())
+        log("\xb8\xf6\xb9\xc9\xcf\xea\xc7\xe9\xd2\xb3-\xb5\xfe\xbc\xd3\xc6\xb7\xd6\xd6", name, std::string(),
+            std::string());
+}
+
+int CTechKLineMgr::GetGapDisplay(int kind, uint8_t)
+{
+    // "//Gap", "//GapTwo" and "//GapThree" of the K-line tab section.
+    if (!klineTabCfg || kind < 0 || kind > 2)
+        return 0;
+    return klineTabCfg->IsGapDisplay(kind) ? 1 : 0;
 }
 
 } // namespace candleview

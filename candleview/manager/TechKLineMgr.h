@@ -23,6 +23,7 @@
 #include "datacenter/QuoteCallBacker.h"
 
 class IQuoteWrapper;
+class CDrawBottom;
 class CTaskThread;
 class ICodePropertyMng;
 class IThreadPoolTask;
@@ -66,7 +67,17 @@ public:
     virtual ~ICursorListener() = default;
     virtual void SetPeriod(int periodCode) = 0;
     virtual void SetCursorTime(uint64_t time) = 0;
+    // The main pane's price scale: its drawing area's bottom, low, high and value per pixel.
+    virtual void SetPriceScale(float, float, float, float) {}
+    // The selected bar's time key and the value under the mouse.
+    virtual void SetCursorPosition(uint64_t, float) {}
+    virtual void Refresh() {}
 };
+
+// The text-mark dialog: shown over the window with the current text; false when cancelled.
+// Without one no text mark is edited.
+using TextMarkDialog = std::function<bool(HWND parent, std::string& text)>;
+void SetTextMarkDialog(TextMarkDialog dialog);
 int RegisterCursorListener(ICursorListener* listener);
 void UnregisterCursorListener(int id);
 ICursorListener* FindCursorListener(int id);
@@ -74,9 +85,14 @@ ICursorListener* FindCursorListener(int id);
 // What a queued task of a chart holds: the chart while it lives. The chart's destructor clears it
 // under the gate's mutex, so it waits for a task of its own that is running, and a task that runs
 // later finds no chart.
+// The work of the queued tasks is registered with the gate too: the destructor drops what is
+// still queued while the chart lives, so the panes and data a task holds are never let go
+// after their chart (a pane tells its chart when it goes).
 struct ChartTaskGate {
     std::mutex mutex;
     class CTechKLineMgr* chart = nullptr;
+    std::mutex pendingMutex; // after mutex: a running task queues follow-up tasks
+    std::vector<std::weak_ptr<std::function<void(class CTechKLineMgr&)>>> pending;
 };
 
 class CTechKLineMgr : public CDrawBase, public CManagerBase, public common::QuoteDataCallBacker {
@@ -120,6 +136,10 @@ public:
     HWND GetHostWnd() override;
     int RemovePaneLater(int, std::shared_ptr<CTechKLineImp> pane) override;
     int NextAxisLabel(int start, std::string& buffer, int period) override;
+    int GetBarX(int index) override;
+    // The title line of the pane that owns the value scale: the pane's items, then those of
+    // the overlays lying on its rectangle.
+    void DrawTopLayer(CGraphics* scale) override;
     // The cursor's time text of a bar for a period.
     std::string GetBarTimeText(int index, int period);
     // The user-defined period's unit (1 days, 2 minutes) from the period bar.
@@ -190,6 +210,15 @@ public:
     void RefreshOverlayPanes();
     int OverlayCount();
 
+    // Stock marks, the linked cursor, the watch-list message and usage records.
+    // MarkStock: type -1 removes the code's mark, 0 edits its text mark, others set that mark.
+    int MarkStock(int type, const std::string& code, const std::string* currentText);
+    void NotifyCursorListener(int x, int y);
+    void SendPeriodToListener();
+    void NotifySelfSelectChanged();
+    void ReportOverlayUsage(const std::string& name);
+    int GetGapDisplay(int kind, uint8_t flag);
+
     // Read-outs for tests and the demo.
     std::set<int> KlineRequestIds();
     int RequestCount() const { return requestCount; }
@@ -212,6 +241,9 @@ public:
     PaneList klinePanes;
     PaneList fenshiPanes;
     std::unique_ptr<CKLinePaneLayout> paneLayout;
+    // The period bar under the panes: the time axis and the period caption (shown in the
+    // K-line view; in the time-sharing view it paints the time axis only).
+    std::unique_ptr<CDrawBottom> periodBar;
     // Read by the calculation on the task thread without the data lock.
     std::atomic<int16_t> techType{1};
     int selectedIndex = 0;

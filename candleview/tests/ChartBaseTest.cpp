@@ -253,6 +253,10 @@ TEST(SpecialIndicatorTest, TablesAnswerTheirKeysAndNothingElse)
 
 #include <dlfcn.h>
 
+#include <set>
+
+#include "platform/wingdi.h"
+
 TEST(CandleviewEntryTest, ThePluginExportsItsEntryAndFactory)
 {
     const std::string path = std::string(QUORVIN_DIST_DIR) + "/bin/Candleview.so";
@@ -275,5 +279,65 @@ TEST(CandleviewEntryTest, ThePluginExportsItsEntryAndFactory)
     EXPECT_EQ(uninit(), 0);
     // Nothing but the entry family is exported.
     EXPECT_EQ(dlsym(module, "_ZN12CManagerBaseC2Ev"), nullptr);
+    dlclose(module);
+}
+
+// The chart as the running client gets it: built by the plug-in's factory after the plug-in's
+// entry ran, in the time-sharing view first and switched to the K-line view by the page. Its
+// panes paint with the plug-in's own colour table: axes, grid lines and the period caption
+// stand out of the black face even before any data arrives.
+TEST(CandleviewEntryTest, TheFactoryChartPaintsItsAxesInTheConfiguredColours)
+{
+    const std::string path = std::string(QUORVIN_DIST_DIR) + "/bin/Candleview.so";
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    auto init = reinterpret_cast<int (*)()>(dlsym(module, "InitEntity"));
+    auto uninit = reinterpret_cast<int (*)()>(dlsym(module, "UninitEntity"));
+    auto factory = reinterpret_cast<void* (*)(const char*)>(dlsym(module, "GetDiagramInstance"));
+    ASSERT_TRUE(init && uninit && factory);
+    ASSERT_EQ(init(), 1);
+    auto* chart = static_cast<IDrawBase*>(factory("Candleview"));
+    ASSERT_NE(chart, nullptr);
+    CDrawBaseParam create;
+    chart->Create(&create);
+    chart->SetRect(RECT{0, 0, 640, 360});
+    CDrawBaseParam show;
+    show.SetInt("tech_type", 2);
+    chart->OnLayoutNotify(1005, &show);
+
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 640, 360);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all{0, 0, 640, 360};
+    FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    chart->Draw(dc);
+    int lit = 0;
+    std::set<COLORREF> colours;
+    for (int y = 0; y < 360; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const COLORREF c = GetPixel(dc, x, y);
+            if (c != RGB(0, 0, 0)) {
+                ++lit;
+                colours.insert(c);
+            }
+        }
+    // The pane frames and grid lines alone light well over a thousand pixels; the period
+    // caption adds its text colour.
+    EXPECT_GT(lit, 1000);
+    EXPECT_GE(colours.size(), 3u);
+    // The left value axis of the price pane is drawn (a vertical line over most of its height).
+    int axis = 0;
+    for (int x = 40; x < 120; ++x) {
+        int run = 0;
+        for (int y = 10; y < 190; ++y)
+            run += GetPixel(dc, x, y) != RGB(0, 0, 0);
+        axis = std::max(axis, run);
+    }
+    EXPECT_GT(axis, 150);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    chart->Release();
+    EXPECT_EQ(uninit(), 0);
     dlclose(module);
 }

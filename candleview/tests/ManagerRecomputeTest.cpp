@@ -116,8 +116,8 @@ TEST(ChartRecompute, LinesAfterPushesEqualAFullRecompute)
     chart->formulaCalc = core.CreateFormulaCalc(nullptr);
     chart->Create(nullptr);
     chart->SetRect(RECT{0, 0, 800, 600});
-    ASSERT_EQ(chart->AddIndicatorPane("VOL"), 0);
-    ASSERT_EQ(chart->AddIndicatorPane("MACD"), 0);
+    // The built-in template names indicators this set does not hold: VOL and MACD stand in.
+    ASSERT_EQ(chart->klinePanes.size(), 4u);
     common::CodeProperty code(common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600000"));
     code.priceScale = 1000;
     chart->SetCodeProperty(code);

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <future>
 #include <limits>
+#include <thread>
 
 #include "DiagramFactory.h"
 #include "ManagerTestSupport.h"
@@ -17,6 +18,7 @@
 #include "service/FormulaCore.h"
 #include "store/FormulaStorage.h"
 #include "config/IKLineTabCfg.h"
+#include "config/IUserDataCfg.h"
 #include "formula/IIndicalcMng.h"
 #include <cstring>
 
@@ -416,6 +418,213 @@ TEST_F(ChartFixture, DestroyingAChartWithTasksQueuedRunsNoneOfThem)
     relay->onRealTimeKline(id, RecordingWrapper::ok(), bars, {});
 }
 
+// Charts with indicator panes go while the data centre's thread keeps answering and their
+// tasks wait on "KLINE" or run: no task outlives its chart, and a pane a task held is let go
+// while its chart still lives (its destructor tells the chart). Run under AddressSanitizer
+// and ThreadSanitizer too (docs/candleview.md).
+TEST_F(ChartFixture, ChartsGoWhileAnswersArriveAndTheirTasksWaitOrRun)
+{
+    formula::CFormulaCore core;
+    const formula::FormulaDefinition formulas[] = {
+        {"MA", "", 1, 0, 0, "MA1:MA(C,N1);MA2:MA(C,N2)", {{"N1", 5}, {"N2", 10}}},
+        {"VOL", "", 1, 0, 0, "VOLUME:VOL,VOLSTICK;MAVOL1:MA(VOLUME,M1)", {{"M1", 5}}},
+        {"MACD", "", 1, 0, 0, "DIF:EMA(C,SHORT)-EMA(C,LONG);DEA:EMA(DIF,MID);MACD:(DIF-DEA)*2,COLORSTICK",
+         {{"SHORT", 12}, {"LONG", 26}, {"MID", 9}}},
+    };
+    for (const auto& f : formulas)
+        ASSERT_TRUE(core.GetStorage()->AddFormula(f));
+    std::vector<common::KlineBar> bars;
+    for (int d = 1; d <= 60; ++d)
+        bars.push_back(Bar(d, 10 + d % 7));
+    for (int round = 0; round < 24; ++round) {
+        std::promise<void> release;
+        std::shared_future<void> held = release.get_future().share();
+        thread->addTask([held] { held.wait(); });
+        auto* chart = new CTechKLineMgr(0, 0, 0);
+        chart->formulaMng = &core;
+        chart->formulaCalc = core.CreateFormulaCalc(nullptr);
+        CDrawBaseParam params;
+        params.SetInt("tech_type", 2);
+        chart->Create(&params);
+        chart->SetRect(RECT{0, 0, 640, 400});
+        ASSERT_GE(chart->klinePanes.size(), 4u); // price, MA, VOL, MACD: panes that tell their chart
+        common::CodeID code = Code600000();
+        chart->GetRequestData(nullptr, &code, 1);
+        const int id = *chart->KlineRequestIds().begin();
+        std::shared_ptr<common::QuoteDataCallBacker> relay = wrapper->klineRequests[id].callBacker;
+        ASSERT_TRUE(relay);
+        // The data centre's thread: a first batch of answers, then more until it is told to stop.
+        std::atomic<bool> stop{false};
+        std::promise<void> firstBatch;
+        std::thread centre([&] {
+            for (int i = 0; !stop.load(); ++i) {
+                relay->onHistoryKline(id, RecordingWrapper::ok(), bars, {});
+                relay->onRealTimeKline(id, RecordingWrapper::ok(), {Bar(61, 12 + i % 3)}, {});
+                if (i == 4)
+                    firstBatch.set_value();
+            }
+        });
+        firstBatch.get_future().wait();
+        EXPECT_GT(thread->queuedCount(), 4u);
+        if (round % 2)
+            release.set_value(); // the tasks run while the chart goes
+        chart->Release();
+        stop.store(true);
+        centre.join();
+        if (round % 2 == 0)
+            release.set_value(); // the tasks were all still queued
+        Drain();
+        EXPECT_EQ(thread->queuedCount(), 0u);
+    }
+}
+
+// ---- stock marks and the linked cursor ----
+
+namespace {
+struct MemoryMarks : IMxUserDataCfg {
+    int Save() override { return 1; }
+    int IsModified() override { return 0; }
+    MxCodeMark* FindMark(const std::string& code) override
+    {
+        auto found = marks.find(code);
+        return found == marks.end() ? nullptr : &found->second;
+    }
+    int RemoveMark(const std::string& code) override
+    {
+        ++changes;
+        marks.erase(code);
+        return 1;
+    }
+    int SetMark(const MxCodeMark& mark) override
+    {
+        ++changes;
+        marks[mark.code] = mark;
+        return 1;
+    }
+    void Reload() override {}
+    std::map<std::string, MxCodeMark> marks;
+    int changes = 0;
+};
+struct ScaleListener : ICursorListener {
+    void SetPeriod(int code) override { period = code; }
+    void SetCursorTime(uint64_t) override {}
+    void SetPriceScale(float b, float l, float h, float p) override
+    {
+        bottom = b, low = l, high = h, perPixel = p;
+    }
+    void SetCursorPosition(uint64_t t, float v) override { time = t, value = v; }
+    void Refresh() override { ++refreshes; }
+    int period = -1, refreshes = 0;
+    float bottom = 0, low = 0, high = 0, perPixel = 0, value = 0;
+    uint64_t time = 0;
+};
+} // namespace
+
+TEST_F(ChartFixture, StockMarksSetEditAndRemove)
+{
+    MemoryMarks marks;
+    std::string typed;
+    bool accept = true;
+    SetTextMarkDialog([&](HWND, std::string& text) {
+        if (accept)
+            text = typed;
+        return accept;
+    });
+    auto* chart = new CTechKLineMgr(0, 0, 0);
+    EXPECT_EQ(chart->MarkStock(3, "600000", nullptr), 0); // no marks section: nothing
+    chart->userDataCfg = &marks;
+    struct Case {
+        const char* what;
+        int type;
+        const char* current; // null: no current text
+        const char* typed;
+        bool accept;
+        int result;
+        int markType; // of 600000 afterwards; 99 none
+        const char* text;
+    } cases[] = {
+        {"a symbol mark", 3, nullptr, "", true, 1, 3, ""},
+        {"removed", -1, nullptr, "", true, 1, 99, ""},
+        {"empty text on no mark", 0, nullptr, "", true, 0, 99, ""},
+        {"a text mark", 0, nullptr, "note", true, 1, -1, "note"},
+        {"cancelled edit keeps it", 0, "note", "other", false, 1, -1, "note"},
+        {"edited", 0, "note", "new", true, 1, -1, "new"},
+        {"edited to empty removes it", 0, "new", "", true, 1, 99, ""},
+    };
+    for (const auto& c : cases) {
+        typed = c.typed;
+        accept = c.accept;
+        std::string current = c.current ? c.current : "";
+        EXPECT_EQ(chart->MarkStock(c.type, "600000", c.current ? &current : nullptr), c.result) << c.what;
+        MxCodeMark* mark = marks.FindMark("600000");
+        EXPECT_EQ(mark ? mark->type : 99, c.markType) << c.what;
+        if (mark)
+            EXPECT_EQ(mark->text, c.text) << c.what;
+    }
+    const int before = marks.changes;
+    typed.clear();
+    EXPECT_EQ(chart->MarkStock(0, "600000", nullptr), 0); // no mark, empty text: nothing stored
+    EXPECT_EQ(marks.changes, before);
+    chart->userDataCfg = nullptr;
+    chart->Release();
+    SetTextMarkDialog(nullptr);
+}
+
+TEST_F(ChartFixture, LinkedCursorGetsTheScaleAndTheBarUnderTheMouse)
+{
+    ScaleListener listener;
+    const int id = RegisterCursorListener(&listener);
+    auto* chart = new CTechKLineMgr(0, 1, 0);
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 640, 400});
+    common::CodeID code = Code600000();
+    chart->GetRequestData(nullptr, &code, 1);
+    std::vector<common::KlineBar> bars;
+    for (int d = 1; d <= 300; ++d)
+        bars.push_back(Bar(d % 28 + 1, 10000 + (d % 9) * 100));
+    chart->onHistoryKline(*chart->KlineRequestIds().begin(), RecordingWrapper::ok(), bars, {});
+    Drain();
+    ASSERT_GT(chart->m_nStartPos, 0);
+    CDrawBaseParam link;
+    link.SetInt("mouse_time", id);
+    chart->OnLayoutNotify(1009, &link);
+    EXPECT_EQ(listener.period, 16);
+    const RECT main = chart->GetMainPane()->GetRect();
+    const RECT margins = chart->GetMainPane()->GetScaleMargins();
+    const int top = main.top + margins.top, bottom = main.bottom - margins.bottom;
+    struct Case {
+        const char* what;
+        int selected, y;
+        int bar;        // expected bar of the time key
+        int valueIs;    // 0 low, 1 high, 2 inside
+    } cases[] = {
+        {"selected before the view: the last visible bar", 0, bottom + 5, -1, 0},
+        {"above the area", 0, top - 5, -1, 1},
+        {"inside", chart->m_nStartPos + 3, (top + bottom) / 2, chart->m_nStartPos + 3, 2},
+    };
+    for (const auto& c : cases) {
+        chart->selectedIndex = c.selected;
+        const int refreshes = listener.refreshes;
+        {
+            std::lock_guard<std::mutex> hold(chart->DataLock());
+            chart->NotifyCursorListener(100, c.y);
+        }
+        EXPECT_EQ(listener.refreshes, refreshes + 1) << c.what;
+        const int bar = c.bar < 0 ? chart->m_nEndPos - 1 : c.bar;
+        EXPECT_EQ(listener.time, bars[size_t(bar)].time) << c.what;
+        EXPECT_EQ(listener.bottom, float(bottom)) << c.what;
+        EXPECT_GT(listener.high, listener.low) << c.what;
+        if (c.valueIs == 0)
+            EXPECT_EQ(listener.value, listener.low) << c.what;
+        else if (c.valueIs == 1)
+            EXPECT_EQ(listener.value, listener.high) << c.what;
+        else
+            EXPECT_TRUE(listener.value > listener.low && listener.value < listener.high) << c.what;
+    }
+    UnregisterCursorListener(id);
+    chart->Release();
+}
+
 // ---- painting ----
 
 namespace {
@@ -518,6 +727,7 @@ TEST_F(ChartFixture, LayoutNotificationsTable)
         bool cancelsAll;     // no request stays out afterwards
         int techTypeAfter;
         int periodAfter;
+        int special = 0;
     };
     auto id = [&](int v) { return std::to_string(v); };
     const Case cases[] = {
@@ -533,11 +743,17 @@ TEST_F(ChartFixture, LayoutNotificationsTable)
         {"1014 without history memory", 1014, {{"Date", "20240105"}}, 0, 0, false, 2, 16},
         {"1024 from another chart", 1024, {{"message_from", "999999"}}, 0, 0, false, 2, 16},
         {"10009 opens a formula", 10009, {{"express_name", "VOL"}, {"IsOpenExpress", "0"}}, 0, 0, false, 2, 16},
+        {"1015 configuration changed", 1015, {}, 0, 0, false, 2, 16},
+        {"1018 in the K-line view", 1018, {}, 0, 0, false, 2, 16},
+        {"40004 empty code of the special chart", 40004, {{"code", ""}}, 0, 0, true, 2, 16, 1},
+        {"40004 of another chart", 40004, {{"code", ""}}, 0, 0, false, 2, 16, 0},
+        {"40010 period of the special chart", 40010, {{"period", "48"}}, 0, 1, false, 2, 48, 1},
+        {"40010 of another chart", 40010, {{"period", "48"}}, 0, 0, false, 2, 16, 0},
     };
     for (const auto& c : cases) {
         wrapper->klineRequests.clear();
         wrapper->shareRequests.clear();
-        auto* chart = new CTechKLineMgr(c.historyMemory, 0, 0);
+        auto* chart = new CTechKLineMgr(c.historyMemory, c.special, 0);
         CDrawBaseParam create;
         create.SetInt("tech_type", 2);
         chart->Create(&create);
@@ -559,6 +775,8 @@ TEST_F(ChartFixture, LayoutNotificationsTable)
                 << c.what;
         if (c.message == 1024)
             EXPECT_EQ(chart->watchListUpdates, 1) << c.what;
+        if (c.message == 40004)
+            EXPECT_EQ(chart->GetCodeRecord()->codeId.code.empty(), c.cancelsAll) << c.what;
         chart->Release();
     }
     EXPECT_EQ(listener.period, 16);

@@ -380,7 +380,17 @@ void CDrawDataList::DrawSplit(HDC dc, const std::string& text, MatchSpan span, b
     SetBkMode(dc, TRANSPARENT);
     const UINT format = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX;
     const bool clip = (itemType & 0x10000) != 0;
+    // The same inset as the table gives the left-aligned texts of the other rows, so that the
+    // codes and names of all sections start in one column.
     int x = rect.left;
+    {
+        HGDIOBJ old = SelectObject(dc, DrawTool::GetFont(font));
+        SIZE whole{0, 0};
+        GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &whole);
+        SelectObject(dc, old);
+        if (whole.cx <= rect.right - rect.left + 10)
+            x += 10;
+    }
     auto part = [&](const std::string& piece, bool highlight) {
         if (piece.empty())
             return;

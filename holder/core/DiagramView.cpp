@@ -189,13 +189,13 @@ int CDiagramView::GetKeyboardParam(KeyboardShowParam& out)
         return 0;
     const std::string layer = CurrentLayerName();
     if (layer == "QuoteReport") {
-        out.commandType = 0, out.searchSources = 11;
+        out.commandFilter = 0, out.sources = 11;
     } else if (layer == "FenShiChart") {
-        out.commandType = 2, out.searchSources = 15;
+        out.commandFilter = 2, out.sources = 15;
     } else if (layer == "TechAnalysis") {
-        out.commandType = 1, out.searchSources = 15;
+        out.commandFilter = 1, out.sources = 15;
     } else {
-        out.commandType = 3, out.searchSources = 11;
+        out.commandFilter = 3, out.sources = 11;
     }
     return 1;
 }

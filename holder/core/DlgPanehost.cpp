@@ -113,8 +113,8 @@ int CDlgPanehost::OnInitBizWindow()
             MXLOG_ERROR(logger(), "unknown view class '%s'", m_viewClassName.c_str());
         }
     }
-    KeyboardParam().owner = m_hWnd;
-    KeyboardParam().resultWindow = m_hWnd;
+    KeyboardParam().hwndOwner = m_hWnd;
+    KeyboardParam().hwndFocus = m_hWnd;
     return 1;
 }
 

@@ -135,8 +135,8 @@ int CDiagramSingleView::CreateView(CDlgPanehost* holder, int childId, const std:
 
 int CDiagramSingleView::GetKeyboardParam(KeyboardShowParam& out)
 {
-    out.commandType = 3;
-    out.searchSources = 11;
+    out.commandFilter = 3;
+    out.sources = 11;
     return 1;
 }
 

@@ -15,17 +15,24 @@ class FakeKeyboard : public IKeyboard {
 public:
     std::vector<WPARAM> keys;
     KeyboardShowParam shown;
-    int take = 1;
-    int PreTranslateKey(const MSG* message, int) override
+    bool take = true;
+    bool PreTranslateKey(const MSG* message, int) override
     {
         keys.push_back(message->wParam);
         return take;
     }
-    int Show(KeyboardShowParam* param) override
+    int Show(const KeyboardShowParam* param) override
     {
         shown = *param;
         return 1;
     }
+    void ShowText(const std::string*) override {}
+    void ShowEmpty(int) override {}
+    void Hide() override {}
+    void SetAnchorRect(int, int, int, int) override {}
+    void Create() override {}
+    void ClearTypedText() override {}
+    void Destroy() override {}
 };
 
 class HolderDialogTest : public HolderFixture {
@@ -54,10 +61,10 @@ TEST_F(HolderDialogTest, TheKeyboardWizardSeesTypedKeysFirst)
     ::SetFocus(holder->View()->GetSafeHwnd());
     EXPECT_TRUE(PreTranslate(WM_CHAR, '6'));
     EXPECT_EQ(keyboard.keys, std::vector<WPARAM>{'6'});
-    EXPECT_EQ(keyboard.shown.owner, holder->GetSafeHwnd());
-    EXPECT_EQ(keyboard.shown.commandType, 0u); // the quote report
-    EXPECT_EQ(keyboard.shown.searchSources, 11);
-    keyboard.take = 0;
+    EXPECT_EQ(keyboard.shown.hwndOwner, holder->GetSafeHwnd());
+    EXPECT_EQ(keyboard.shown.commandFilter, 0); // the quote report
+    EXPECT_EQ(keyboard.shown.sources, 11);
+    keyboard.take = false;
     diagramLog().clear();
     // Esc is not the dialog's: it reaches the page view (back) and the holder stays.
     EXPECT_TRUE(PreTranslate(WM_KEYDOWN, VK_ESCAPE));

@@ -37,8 +37,8 @@ TEST_F(HolderSpecialViewTest, SingleViewWritesItsOwnPageForAKnownDiagram)
     EXPECT_EQ(view->CurrentLayer()->m_root.m_diagrams[0]->location, "Quoteboard.DiagramRTick");
     KeyboardShowParam param;
     EXPECT_EQ(view->GetKeyboardParam(param), 1);
-    EXPECT_EQ(param.searchSources, 11);
-    EXPECT_EQ(param.commandType, 3u);
+    EXPECT_EQ(param.sources, 11);
+    EXPECT_EQ(param.commandFilter, 3);
     // A key nobody takes reaches the holder's parent repacked as 2085.
     g_parentProcedure = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(parent, GWLP_WNDPROC, LONG_PTR(recordingProcedure)));
     ::SendMessage(view->GetSafeHwnd(), WM_KEYDOWN, 'A', MAKELPARAM(1, 0x1E));

@@ -205,12 +205,12 @@ TEST_F(HolderPageViewTest, KeyboardParametersByLayer)
     ::SetFocus(View()->GetSafeHwnd());
     KeyboardShowParam param;
     ASSERT_EQ(View()->GetKeyboardParam(param), 1);
-    EXPECT_EQ(param.commandType, 0u);
-    EXPECT_EQ(param.searchSources, 11);
+    EXPECT_EQ(param.commandFilter, 0);
+    EXPECT_EQ(param.sources, 11);
     ShowStock("FenShiChart");
     View()->GetKeyboardParam(param);
-    EXPECT_EQ(param.commandType, 2u);
-    EXPECT_EQ(param.searchSources, 15);
+    EXPECT_EQ(param.commandFilter, 2);
+    EXPECT_EQ(param.sources, 15);
 }
 
 TEST_F(HolderPageViewTest, AnEmptyViewClassGivesAnEmptyHolder)
@@ -220,7 +220,7 @@ TEST_F(HolderPageViewTest, AnEmptyViewClassGivesAnEmptyHolder)
     EXPECT_EQ(holder->View(), nullptr);
     const common::CodeID stock(0, 0, "600000");
     Deliver(10003, {{"diagram_layout_name", "FenShiChart"}}, &stock); // ignored, released
-    EXPECT_EQ(holder->KeyboardParam().owner, holder->GetSafeHwnd());
+    EXPECT_EQ(holder->KeyboardParam().hwndOwner, holder->GetSafeHwnd());
 }
 
 } // namespace

@@ -15,7 +15,7 @@ constexpr UINT WM_BIZ_33768 = 33768;
 CMxBizDialog::CMxBizDialog(UINT templateId, CWnd* parent, int autoDelete)
     : CDialog(templateId, parent), m_autoDelete(autoDelete)
 {
-    m_keyboard.commandType = 3;
+    m_keyboard.commandFilter = 3;
 }
 
 int CMxBizDialog::SetBizContext(IMainWnd* mainWnd, ILayoutPanel* panel, IMxParam* param)
@@ -37,8 +37,8 @@ IKeyboard* CMxBizDialog::Keyboard()
 int CMxBizDialog::OnInitBizWindow()
 {
     if (Keyboard()) {
-        m_keyboard.owner = m_hWnd;
-        m_keyboard.resultWindow = m_hWnd;
+        m_keyboard.hwndOwner = m_hWnd;
+        m_keyboard.hwndFocus = m_hWnd;
     }
     return 1;
 }

@@ -53,7 +53,7 @@ TEST(BizDialog, HostMessagesBecomeHooks)
 {
     Probe probe;
     ASSERT_TRUE(probe.Make());
-    EXPECT_EQ(probe.KeyboardParam().commandType, 3u);
+    EXPECT_EQ(probe.KeyboardParam().commandFilter, 3);
     struct Case {
         UINT message;
         WPARAM w;

@@ -62,6 +62,7 @@ int InitInterface()
 
 QUORVIN_PLUGIN_EXPORT int InitEntity()
 {
+    MXLOG_ENTRY(Log(), "InitEntity");
     std::lock_guard<std::mutex> guard(g_lock);
     if (!g_bound)
         InitInterface();
@@ -70,6 +71,7 @@ QUORVIN_PLUGIN_EXPORT int InitEntity()
 
 QUORVIN_PLUGIN_EXPORT int UninitEntity()
 {
+    MXLOG_ENTRY(Log(), "UninitEntity");
     std::lock_guard<std::mutex> guard(g_lock);
     delete g_service;
     g_service = nullptr;

@@ -59,6 +59,18 @@ bool CKeyboardWizardImpl::IsCaretActive()
     return strcasecmp(name, "EDIT") == 0;
 }
 
+bool CKeyboardWizardImpl::TypedAheadForInputBox(const MSG* msg) const
+{
+    // The desktop's key events are queued for the window that had the focus when they arrived:
+    // keys typed quickly after the first one still name the page although the first one has
+    // shown the wizard and focused its input box. They belong there, after the first key (which
+    // went to the end of the queue when it was injected again), in the order they were typed.
+    if (!m_window || !msg->hwnd || GetFocus() != m_window->InputBox() ||
+        !IsWindowVisible(m_window->Hwnd()))
+        return false;
+    return msg->hwnd != m_window->Hwnd() && !IsChild(m_window->Hwnd(), msg->hwnd);
+}
+
 bool CKeyboardWizardImpl::PreTranslateKey(const MSG* msg, int rowButtonMode)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
@@ -66,9 +78,13 @@ bool CKeyboardWizardImpl::PreTranslateKey(const MSG* msg, int rowButtonMode)
         return false;
     if ((GetAsyncKeyState(kLeftLogoKey) & 0x8000) || (GetAsyncKeyState(kRightLogoKey) & 0x8000))
         return false;
+    if (msg->message == WM_KEYDOWN && (GetKeyState(VK_CONTROL) & 0x8000))
+        return false;
+    if ((msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && TypedAheadForInputBox(msg)) {
+        PostMessage(m_window->InputBox(), msg->message, msg->wParam, msg->lParam);
+        return true;
+    }
     if (msg->message == WM_KEYDOWN) {
-        if (GetKeyState(VK_CONTROL) & 0x8000)
-            return false;
         const WPARAM key = msg->wParam;
         if (key < 0x30 || key > 0x6A || IsCaretActive())
             return false;

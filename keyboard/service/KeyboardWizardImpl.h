@@ -29,6 +29,8 @@ public:
 
 private:
     static bool IsCaretActive();
+    // A key message for another window that was typed while the wizard took the focus.
+    bool TypedAheadForInputBox(const MSG* msg) const;
 
     std::recursive_mutex m_lock;
     std::unique_ptr<CKeyboardWizardDlg> m_window;

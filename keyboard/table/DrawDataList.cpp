@@ -283,6 +283,13 @@ RECT CDrawDataList::ButtonRect(const RECT& row, const platform::CImage& image) c
     return RECT{x, y, x + width, y + height};
 }
 
+int CDrawDataList::ShownRowRect(int row, RECT& rect)
+{
+    // The table's row rectangles count the shown rows: a scrolled row sits higher by the rows
+    // scrolled away.
+    return GetRowRect(row < m_nFixRowCount ? row : row - m_ptMove.y, rect);
+}
+
 void CDrawDataList::RowButtons(POINT point)
 {
     if (!m_rowButtonMode)
@@ -291,7 +298,7 @@ void CDrawDataList::RowButtons(POINT point)
     if (row < 0 || row >= GetRowCount() || !IsRowShow(row))
         return;
     RECT rowRect{};
-    if (!GetRowRect(row, rowRect))
+    if (!ShownRowRect(row, rowRect))
         return;
     const int64_t extent = GetItemExtent(row, 2);
     const int64_t type = extent & 0xFFFFFFFF;
@@ -380,7 +387,17 @@ void CDrawDataList::DrawSplit(HDC dc, const std::string& text, MatchSpan span, b
     SetBkMode(dc, TRANSPARENT);
     const UINT format = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX;
     const bool clip = (itemType & 0x10000) != 0;
+    // The same inset as the table gives the left-aligned texts of the other rows, so that the
+    // codes and names of all sections start in one column.
     int x = rect.left;
+    {
+        HGDIOBJ old = SelectObject(dc, DrawTool::GetFont(font));
+        SIZE whole{0, 0};
+        GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &whole);
+        SelectObject(dc, old);
+        if (whole.cx <= rect.right - rect.left + 10)
+            x += 10;
+    }
     auto part = [&](const std::string& piece, bool highlight) {
         if (piece.empty())
             return;
@@ -407,7 +424,7 @@ int CDrawDataList::DrawSelf(HDC dc, POINT screen, int item, RECT& itemRect)
         return 0;
     const int row = GetRow(index);
     RECT rowRect = itemRect;
-    GetRowRect(row, rowRect);
+    ShownRowRect(row, rowRect);
     if (item == 0) {
         if (GetItemExtent(index, 0) != 0 && m_imageSeparator.Height() > 0) {
             const RECT line{rowRect.left, rowRect.top, rowRect.right,

@@ -65,6 +65,8 @@ public:
     void PageRows(bool down);
     // Where the row button of a row rectangle sits (in the add button's size).
     RECT ButtonRect(const RECT& row, const platform::CImage& image) const;
+    // The rectangle of a row (counted from the table's first row) where it is shown.
+    int ShownRowRect(int row, RECT& rect);
     const platform::CImage& AddImage() const { return m_imageAdd; }
     const platform::CImage& RemoveImage() const { return m_imageRemove; }
 

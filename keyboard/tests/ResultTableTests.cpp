@@ -368,3 +368,60 @@ TEST_F(ResultTableTest, PageKeysMoveTheFirstShownRowAndActivateIt)
     }
     EXPECT_TRUE(g_notices.empty()) << "paging previews nothing";
 }
+
+TEST_F(ResultTableTest, AScrolledActiveRowIsHighlightedAcrossAndItsButtonWorks)
+{
+    codes.stocks.clear();
+    for (int i = 0; i < 30; ++i)
+        codes.stocks.push_back(FakeCodes::Make(0, 0, std::to_string(720000 + i), "某某"));
+    HeldCodes groups;
+    groups.held = {"720009"};
+    KeyboardServices s;
+    s.keyboardCfg = &cfg;
+    s.pyjc = &pyjc;
+    s.codes = &codes;
+    s.selfBlocks = &groups;
+    chartbase_test::TestRegionNode node(270, 260);
+    CDrawDataList table(s, &mainWnd);
+    node.Host(&table);
+    table.InitTable();
+    table.SetRect(RECT{2, 37, 268, 258});
+    ASSERT_TRUE(table.Engine().Run("72", SourceSecurities, 1));
+    table.OnRefresh();
+    RECT top{};
+    ASSERT_TRUE(table.GetRowRect(0, top)); // the first shown row's place
+    const POINT blank{top.left + (top.right - top.left) * 62 / 100, (top.top + top.bottom) / 2};
+    auto paintedAt = [&](POINT at) {
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, 270, 260);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        table.Draw(dc);
+        const COLORREF c = GetPixel(dc, at.x, at.y);
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        ReleaseDC(nullptr, screen);
+        return c;
+    };
+    const COLORREF unscrolled = paintedAt(blank); // row 0 active, nothing scrolled
+    table.OnKey(VK_NEXT, 1, 0);
+    ASSERT_EQ(table.GetBeginActiveRow(), 9);
+    EXPECT_EQ(paintedAt(blank), unscrolled) << "the active row 9, shown first, looks like row 0 did";
+
+    // Its remove button sits on the shown row, not nine rows further down (a table of its own:
+    // a hosted one would hold the mouse in its drag loop).
+    CDrawDataList clicked(s, &mainWnd);
+    clicked.InitTable();
+    clicked.SetRect(RECT{2, 37, 268, 258});
+    ASSERT_TRUE(clicked.Engine().Run("72", SourceSecurities, 1));
+    clicked.OnRefresh();
+    clicked.OnKey(VK_NEXT, 1, 0);
+    ASSERT_EQ(clicked.GetBeginActiveRow(), 9);
+    const RECT remove = clicked.ButtonRect(top, clicked.RemoveImage());
+    const POINT at{(remove.left + remove.right) / 2, (remove.top + remove.bottom) / 2};
+    clicked.MouseDown(MK_LBUTTON, at, nullptr);
+    clicked.MouseUp(MK_LBUTTON, at, nullptr);
+    EXPECT_EQ(groups.removals, 1);
+    EXPECT_EQ(clicked.GetItemExtent(9, 2), RowSecurity | RowAddButton);
+}

@@ -70,6 +70,20 @@ TEST(KeyboardServiceTest, CollectedCharactersShowTheWizardAndTakeTheKeys)
     EXPECT_TRUE(IsWindowVisible(service.Window()->Hwnd()));
     EXPECT_EQ(service.Window()->InputText(), "6-0");
     EXPECT_EQ(service.TypedText(), "");
+    EXPECT_EQ(GetFocus(), service.Window()->InputBox());
+    // Characters still queued for the page when the box took the focus follow the collected
+    // ones, a GBK character's two bytes included.
+    HWND page = CreateWindowEx(0, "Static", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
+                               nullptr, nullptr);
+    const std::string hua = "华";
+    for (WPARAM c : {WPARAM('7'), WPARAM(uint8_t(hua[0])), WPARAM(uint8_t(hua[1]))}) {
+        MSG late{page, WM_CHAR, c, 0, 0, {0, 0}};
+        EXPECT_TRUE(service.PreTranslateKey(&late, 1));
+    }
+    platform::pumpMessages();
+    EXPECT_EQ(service.Window()->InputText(), "6-07华");
+    EXPECT_EQ(service.TypedText(), "");
+    DestroyWindow(page);
 
     const std::string longText = "123456789012345678";
     service.ShowText(&longText);

@@ -332,6 +332,9 @@ LRESULT CKeyboardWizardDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         pending = StripSearchPunctuation(pending);
         m_thread->SetPendingText(pending);
         ShowWindow(m_window, SW_SHOW);
+        // The input box takes the focus as a dialog's first control does when it is shown, so
+        // that the characters typed next go on the collected ones instead of starting again.
+        SetFocus(m_input);
         SetInputText(pending);
         if (m_onCollectedShown)
             m_onCollectedShown();

@@ -552,6 +552,14 @@ public:
     }
 };
 
+// One font section for the whole test program: drawn widgets (the tab strips) keep the fonts
+// they read first for the life of the process, as they do with the configuration's section.
+inline chartbase_test::TestFontSection& processFonts()
+{
+    static chartbase_test::TestFontSection* fonts = new chartbase_test::TestFontSection();
+    return *fonts;
+}
+
 // The shared set-up: sections and stores installed, scripted routers for the wrappers.
 class QuoteboardFixture : public ::testing::Test {
 protected:
@@ -599,7 +607,7 @@ protected:
     }
 
     chartbase_test::TestColorSection colours;
-    chartbase_test::TestFontSection fonts;
+    chartbase_test::TestFontSection& fonts = processFonts();
     TestColumns columns;
     TestMarks marks;
     TestLexipack language;

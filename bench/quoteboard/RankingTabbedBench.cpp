@@ -6,7 +6,8 @@
 //                        page (columns rebuilt, rows rewritten, the page subscribed again);
 //                        "ratio": its time against writing every cell of the page once into a
 //                        plain drawn table of the same shape, measured in the same run
-//   BM_LocalColumnFill   one locally computed column written over the 5,000 rows
+//   BM_LocalColumnFill   the locally computed finance column written over the 5,000 rows;
+//                        "ratio": against writing one column of a plain drawn table
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -213,6 +214,12 @@ BENCHMARK(BM_TabbedPageSwitch)->UseManualTime()->Unit(benchmark::kMillisecond);
 void BM_LocalColumnFill(benchmark::State& state)
 {
     World world;
+    // Every member has finance data: the column's text and value come from it.
+    for (size_t i = 0; i < world.members.size(); ++i) {
+        auto finance = std::make_shared<common::FinanceData>();
+        finance->total_shares = 1e8 + double(i) * 1e5;
+        world.stores.finance[world.members[i]] = finance;
+    }
     CDrawQuoteReportSTARMarketEx report;
     report.SetRegionNode(&world.region);
     CDrawBaseParam param;
@@ -221,11 +228,34 @@ void BM_LocalColumnFill(benchmark::State& state)
     report.Create(&param);
     report.SetRect(RECT{0, 0, 1200, 800});
     report.ShowBlock("财务");
-    for (auto _ : state)
+    // The baseline: one column's cells written into a plain drawn table, measured apart.
+    CDrawTableBase plain;
+    plainTable(plain, 1, report.GetRowCount());
+    double fillSeconds = 0;
+    int64_t fills = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         report.FillLocalColumn(40001);
+        auto end = std::chrono::steady_clock::now();
+        fillSeconds += std::chrono::duration<double>(end - start).count();
+        ++fills;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    double plainSeconds = 0;
+    for (int64_t i = 0; i < fills; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        for (int c = 1; c < plain.GetCellCount(); ++c)
+            plain.SetCellText(c, 0, " 1.00亿", 15, 0, 0, 0, 0);
+        plainSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    std::string text;
+    report.GetCellText(report.GetRowCount() * report.ColumnPosition(40001) + 1, 0, text);
+    if (text == " -")
+        state.SkipWithError("the finance column was not filled");
     state.counters["rows"] = double(report.GetRowCount() - 1);
+    state.counters["ratio"] = plainSeconds > 0 ? fillSeconds / plainSeconds : 0;
 }
-BENCHMARK(BM_LocalColumnFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocalColumnFill)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

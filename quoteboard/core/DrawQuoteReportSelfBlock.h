@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DrawMiniQuoteReport.h"
+#include "chartbase/MxCalculate.h"
 #include "QuoteboardModule.h"
 #include "quoteboard/IDrawQuoteReportSelfBlock.h"
 
@@ -95,6 +96,14 @@ protected:
 
     void ForgetActiveRow(int row);
     bool RowOfCode(const common::CodeID& code, int& row);
+
+    // Index-sample figures of securities, shown by columns 20009 to 20016 (derived reports fill
+    // them); each record names its security.
+    struct SampleRecord {
+        common::CodeID code;
+        common::ZSBXItem item;
+    };
+    std::vector<SampleRecord> m_zsbxItems;
 
     std::multimap<int64_t, int> m_activeRowKeys;
     common::CodeID m_auxCode;

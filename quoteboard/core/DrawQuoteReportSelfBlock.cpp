@@ -108,10 +108,33 @@ int64_t CDrawQuoteReportSelfBlock::SecurityKey(const common::CodeID& code)
     return int64_t(std::atoi(code.code.c_str())) * 100 + int64_t(code.market) * 10 + code.kind;
 }
 
-CDrawQuoteReportSelfBlock::CDrawQuoteReportSelfBlock() = default;
+CDrawQuoteReportSelfBlock::CDrawQuoteReportSelfBlock() : m_tip(std::make_unique<CMxDrawTip>(this))
+{
+    m_tip->SetSpecialExplanationTip(1);
+    m_tip->AddData(0, RECT{0, 0, 0, 0}, CDrawTipDataArray(), 36, 8, "");
+}
+
+void CDrawQuoteReportSelfBlock::IDrawTipNotify_Invalidate(RECT rect)
+{
+    if (m_pRegionNode != nullptr)
+        m_pRegionNode->InvalidateRegion(&rect, 1);
+}
+
+HWND CDrawQuoteReportSelfBlock::IDrawTipNotify_GetHandle()
+{
+    return m_pRegionNode != nullptr ? m_pRegionNode->GetHostWnd() : nullptr;
+}
+
+BOOL CDrawQuoteReportSelfBlock::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message)
+{
+    if (m_tip && m_tip->MouseMove(flags, point))
+        return 1;
+    return CDrawMiniQuoteReport::MouseMove(flags, point, message);
+}
 
 CDrawQuoteReportSelfBlock::~CDrawQuoteReportSelfBlock()
 {
+    m_tip.reset();
     std::lock_guard<std::mutex> lock(m_selectionLock);
     m_activeRowKeys.clear();
 }

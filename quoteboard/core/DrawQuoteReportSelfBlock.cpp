@@ -22,6 +22,7 @@
 #include "lang/ILexipack.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/winuser.h"
+#include "tools/IDataToFileMng.h"
 #include "tools/ISundry.h"
 #include "util/CodeText.h"
 #include "util/ValueFormatter.h"
@@ -941,6 +942,7 @@ void CDrawQuoteReportSelfBlock::RunMenuCommand(UINT command)
             RemoveCodeMark(code);
         return;
     case 4838: OpenBulkOperation(); return;
+    case 4850: ExportShownRows(); return;
     case 4842: RemoveFromGroup(selected); return;
     case 4860: AddToGroup(selected, nullptr); return;
     case 4863: {
@@ -957,6 +959,41 @@ void CDrawQuoteReportSelfBlock::RunMenuCommand(UINT command)
                 SetCodeMark(int(command), code);
         return;
     }
+}
+
+void CDrawQuoteReportSelfBlock::ExportShownRows()
+{
+    ISundry* tools = quoteboard::Handles().tools;
+    IDataToFileMng* exporter = tools != nullptr ? tools->GetDataOutputMng() : nullptr;
+    if (exporter == nullptr)
+        return;
+    HWND host = m_pRegionNode != nullptr ? m_pRegionNode->GetHostWnd() : nullptr;
+    RECT area = GetRect();
+    exporter->SetCaptureWindow(&host);
+    exporter->SetCaptureRect(&area);
+    std::vector<std::string> head, row;
+    {
+        std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
+        const int rows = GetRowCount(), columns = GetColCount();
+        std::string text;
+        for (int c = 0; c < columns; ++c) {
+            GetCellText(rows * c, 0, text);
+            head.push_back(text);
+        }
+        exporter->SetHeadRow(head);
+        // Only the rows on screen: from the first data row plus the scroll offset.
+        const int offset = GetMove().y;
+        const int last = std::min(rows, GetShowRowCount() + offset);
+        for (int r = m_nFirstDataRow + offset; r < last; ++r) {
+            row.clear();
+            for (int c = 0; c < columns; ++c) {
+                GetCellText(rows * c + r, 0, text);
+                row.push_back(text);
+            }
+            exporter->AddRow(row);
+        }
+    }
+    exporter->SaveAs(7, "Mx");
 }
 
 void CDrawQuoteReportSelfBlock::NotifyLayerCode(const common::CodeID& code)

@@ -83,6 +83,8 @@ public:
     void OpenBulkOperation();
     // The column setting of the report's page key; a saved setting applies the chosen page.
     void OpenColumnSetting();
+    // The rows on screen (header and cell texts of every column) to the tools service's exporter.
+    void ExportShownRows();
     void OpenLayoutOfCode(const common::CodeID& code);
     void OpenNamedLayout(const std::string& layout, const common::CodeID& code);
     void RunMenuCommand(UINT command);

@@ -30,6 +30,7 @@
 #include "platform/commctrl.h"
 #include "config/IMxStringTable.h"
 #include "SundryBase.h"
+#include "tools/IDataToFileMng.h"
 #include "userkeep/UserLog.h"
 #include "util/StringTableCfg.h"
 
@@ -526,9 +527,34 @@ private:
 };
 
 // The tools service: records each call.
+// The exporter: what it was given, and the save request.
+class TestExporter : public IDataToFileMng {
+public:
+    std::vector<std::string> head;
+    std::vector<std::vector<std::string>> rows;
+    HWND window = nullptr;
+    RECT rect{0, 0, 0, 0};
+    int formats = 0;
+    std::string name;
+    void SetTitleRow(const std::vector<std::string>&) override {}
+    void SetHeadRow(const std::vector<std::string>& texts) override { head = texts; }
+    void AddRow(const std::vector<std::string>& texts) override { rows.push_back(texts); }
+    void AddColumn(const std::string&, const std::vector<std::string>&) override {}
+    void SetCaptureWindow(HWND* w) override { window = w != nullptr ? *w : nullptr; }
+    void SetCaptureRect(RECT* r) override { rect = r != nullptr ? *r : RECT{0, 0, 0, 0}; }
+    bool SaveAs(int f, const std::string& n) override
+    {
+        formats = f;
+        name = n;
+        return true;
+    }
+};
+
 class TestSundry : public CSundryBase {
 public:
     std::vector<std::string> calls;
+    TestExporter exporter;
+    IDataToFileMng* GetDataOutputMng() override { return &exporter; }
     int ShowRelatedInfo(const common::CodeID&) override
     {
         calls.push_back("related");

@@ -358,6 +358,35 @@ TEST_F(SelfBlockTest, TheContextMenuGreysWhatSeveralRowsOrNoMarkCannotDo)
     EXPECT_EQ(marks.marks[CodeIdToString(codes[0])].type, 4);
 }
 
+TEST_F(SelfBlockTest, TheExportTakesTheHeaderAndOnlyTheRowsOnScreen)
+{
+    KeyedReport& r = make();
+    int height = 40;
+    for (; height < 300; ++height) { // the header and two data rows on screen
+        r.SetRect(RECT{0, 0, 600, height});
+        if (r.GetShowRowCount() == 3)
+            break;
+    }
+    ASSERT_EQ(r.GetShowRowCount(), 3);
+    r.RunMenuCommand(4850);
+    const TestExporter& out = tools.exporter;
+    EXPECT_EQ(out.head, (std::vector<std::string>{"序", "代码", "名称", "现价", "涨幅"}));
+    ASSERT_EQ(out.rows.size(), 2u);
+    EXPECT_EQ(out.rows[0][1], codes[0].code);
+    EXPECT_EQ(out.rows[1][1], codes[1].code);
+    EXPECT_EQ(out.rows[1][2], "自选1");
+    EXPECT_EQ(out.formats, 7);
+    EXPECT_EQ(out.name, "Mx");
+    EXPECT_EQ(out.rect.bottom, height);
+    // Scrolled by one row: the rows then on screen.
+    tools.exporter.rows.clear();
+    r.IScrollNotify_SetPosition(1, 1, 0);
+    r.ExportShownRows();
+    ASSERT_EQ(out.rows.size(), 2u);
+    EXPECT_EQ(out.rows[0][1], codes[1].code);
+    EXPECT_EQ(out.rows[1][1], codes[2].code);
+}
+
 TEST_F(SelfBlockTest, GroupSwitchesAndNotices)
 {
     CDrawBaseParam sorted; // a sorted report subscribes its page

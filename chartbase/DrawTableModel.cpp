@@ -45,6 +45,73 @@ void CopyText(char* target, size_t size, const char* text, size_t limit)
     target[length] = 0;
 }
 
+// Blank cells from the cell pool under one lock, in the state TakeCell gives.
+void TakeCells(size_t count, std::vector<CDrawCell*>& out)
+{
+    const size_t first = out.size();
+    CellPool().TakeMany(count, out);
+    const COLORREF horizontal = DrawTool::GetColor(0x0500);
+    const COLORREF vertical = DrawTool::GetColor(0x0600);
+    for (size_t i = first; i < out.size(); ++i) {
+        CDrawCell* cell = out[i];
+        cell->clear();
+        cell->m_nHitPart = 1;
+        cell->m_nActiveItem = -1;
+        cell->m_dwType = 0;
+        cell->m_nHorLineStyle = cell->m_nVerLineStyle = PS_SOLID;
+        cell->m_ptPenWidth = POINT{1, 1};
+        cell->m_clrHorLine = horizontal;
+        cell->m_clrVerLine = vertical;
+    }
+}
+
+// Cells (and their items) back to the pools, each pool locked once; null entries are skipped.
+void GiveCells(const std::vector<CDrawCell*>& cells)
+{
+    if (cells.empty())
+        return;
+    std::vector<CDrawItem*> items;
+    std::vector<CDrawCell*> blocks;
+    blocks.reserve(cells.size());
+    for (CDrawCell* cell : cells) {
+        if (cell == nullptr)
+            continue;
+        items.insert(items.end(), cell->begin(), cell->end());
+        cell->clear(); // keeps the vector's room for the next table
+        blocks.push_back(cell);
+    }
+    ItemPool().GiveMany(items.begin(), items.end());
+    CellPool().GiveMany(blocks.begin(), blocks.end());
+}
+
+// A new empty cell in the format of `model`: the model's cell type and item layout, as a copy
+// of the model's format followed by emptying the cell gives; `items` supplies the item blocks.
+void CopyEmptyFormat(CDrawCell* target, const CDrawCell* model, CDrawItem* const* items)
+{
+    const DWORD cellType = model->m_dwType;
+    target->m_dwType = cellType & ~DWORD(0xBF);
+    target->m_nHorLineStyle = (cellType & 0x1000) ? PS_DOT : PS_SOLID;
+    target->m_nVerLineStyle = (cellType & 0x2000) ? PS_DOT : PS_SOLID;
+    double sum = 0;
+    const size_t count = model->size();
+    for (size_t i = 0; i < count; ++i) {
+        const CDrawItem* source = (*model)[i];
+        CDrawItem* item = items[i];
+        item->m_szText[0] = 0;
+        item->m_wColorID = source->m_wColorID;
+        item->m_wFontID = source->m_wFontID;
+        item->m_dwType = source->m_dwType & ~DWORD(0x2000 | 0x4000);
+        item->m_dRatio = source->m_dRatio;
+        item->m_llExtent = source->m_llExtent;
+        item->m_rcItem = RECT();
+        if (i + 1 < count)
+            sum += source->m_dRatio;
+        target->push_back(item);
+    }
+    if (count > 0)
+        target->back()->m_dRatio = 1.0 - sum;
+}
+
 } // namespace
 
 int CDrawTableBase::m_nTableBaseCount = 0;
@@ -596,15 +663,28 @@ int CDrawTableBase::InsertCol(int pos, int count, int fixedOnly,
         return 0;
     const int rows = m_nRowCount;
     const int at = std::min(pos * rows, int(m_arCell.size()));
-    for (int k = 0; k < count * rows; ++k) {
-        CDrawCell* cell = TakeCell();
-        BuildCell(cell, *items, cellType);
-        m_arCell.insert(m_arCell.begin() + at + k, cell);
+    // All cells of the new columns are made first and inserted in one move.
+    std::vector<CDrawCell*> cells;
+    TakeCells(size_t(count) * size_t(rows), cells);
+    std::vector<CDrawItem*> blocks;
+    ItemPool().TakeMany(cells.size() * items->size(), blocks);
+    // With fixedOnly the other rows get the items emptied (as SetCellEmpty leaves them).
+    std::vector<ItemConstructionStruct> emptied = *items;
+    for (ItemConstructionStruct& item : emptied) {
+        item.szText[0] = 0;
+        item.dwType &= ~DWORD(0x2000 | 0x4000);
     }
-    if (fixedOnly)
-        for (int k = 0; k < count * rows; ++k)
-            if (k % rows >= m_nFixRowCount)
-                SetCellEmpty(at + k);
+    for (size_t k = 0; k < cells.size(); ++k) {
+        cells[k]->assign(blocks.begin() + std::ptrdiff_t(k * items->size()),
+                         blocks.begin() + std::ptrdiff_t((k + 1) * items->size()));
+        if (fixedOnly && int(k) % rows >= m_nFixRowCount) {
+            BuildCell(cells[k], emptied, cellType);
+            cells[k]->m_dwType &= ~DWORD(0xBF);
+        } else {
+            BuildCell(cells[k], *items, cellType);
+        }
+    }
+    m_arCell.insert(m_arCell.begin() + at, cells.begin(), cells.end());
     m_arColInfo.insert(m_arColInfo.begin() + std::min(pos, int(m_arColInfo.size())), size_t(count),
                        ColInfoStruct());
     m_nColCount += count;
@@ -654,8 +734,7 @@ int CDrawTableBase::RemoveCol(int pos, int count)
     const int rows = m_nRowCount;
     const int first = std::min(pos * rows, int(m_arCell.size()));
     const int last = std::min((pos + count) * rows, int(m_arCell.size()));
-    for (int i = first; i < last; ++i)
-        GiveCell(m_arCell[size_t(i)]);
+    GiveCells(std::vector<CDrawCell*>(m_arCell.begin() + first, m_arCell.begin() + last));
     m_arCell.erase(m_arCell.begin() + first, m_arCell.begin() + last);
     const int recordEnd = std::min(pos + count, int(m_arColInfo.size()));
     if (pos < recordEnd)
@@ -689,33 +768,44 @@ int CDrawTableBase::CreateRowCell(int rows)
     std::vector<UINT> saved = m_arActiveRow;
     RemoveAllActiveRow();
     const int old = m_nRowCount;
-    for (int column = m_nColCount - 1; column >= 0; --column) {
-        const int begin = column * old;
+    const size_t size = m_arCell.size();
+    const size_t added = rows > old ? size_t(rows - old) : 0;
+    // The table is rebuilt in one pass: each column keeps its first cells and, when it grows,
+    // gets empty cells in the format of its last cell, all taken from the pools at once.
+    std::vector<CDrawCell*> fresh;
+    if (added > 0)
+        TakeCells(added * size_t(m_nColCount), fresh);
+    std::vector<CDrawCell*> cells;
+    cells.reserve(size_t(m_nColCount) * size_t(rows) + (size > size_t(m_nColCount) * size_t(old) ? size - size_t(m_nColCount) * size_t(old) : 0));
+    std::vector<CDrawCell*> gone;
+    size_t next = 0;
+    for (int column = 0; column < m_nColCount; ++column) {
+        const size_t begin = std::min(size_t(column) * size_t(old), size);
+        const size_t end = std::min(begin + size_t(old), size);
         if (rows < old) {
-            const int first = begin + rows, last = std::min(begin + old, int(m_arCell.size()));
-            for (int i = first; i < last; ++i)
-                GiveCell(m_arCell[size_t(i)]);
-            if (first < last)
-                m_arCell.erase(m_arCell.begin() + first, m_arCell.begin() + last);
-        } else {
-            const int lastIndex = begin + old - 1;
-            CDrawCell* model = lastIndex >= 0 && lastIndex < int(m_arCell.size())
-                                   ? m_arCell[size_t(lastIndex)]
-                                   : nullptr;
-            const int at = std::min(begin + old, int(m_arCell.size()));
-            for (int k = 0; k < rows - old; ++k) {
-                CDrawCell* cell = TakeCell();
-                if (model != nullptr)
-                    CopyCellFormat(cell, model);
-                m_arCell.insert(m_arCell.begin() + at + k, cell);
-            }
+            const size_t keep = std::min(begin + size_t(rows), end);
+            cells.insert(cells.end(), m_arCell.begin() + std::ptrdiff_t(begin), m_arCell.begin() + std::ptrdiff_t(keep));
+            gone.insert(gone.end(), m_arCell.begin() + std::ptrdiff_t(keep), m_arCell.begin() + std::ptrdiff_t(end));
+            continue;
+        }
+        cells.insert(cells.end(), m_arCell.begin() + std::ptrdiff_t(begin), m_arCell.begin() + std::ptrdiff_t(end));
+        const size_t lastIndex = size_t(column) * size_t(old) + size_t(old) - 1;
+        const CDrawCell* model = old > 0 && lastIndex < size ? m_arCell[lastIndex] : nullptr;
+        std::vector<CDrawItem*> items;
+        if (model != nullptr && !model->empty())
+            ItemPool().TakeMany(added * model->size(), items);
+        for (size_t k = 0; k < added; ++k) {
+            CDrawCell* cell = fresh[next++];
+            if (model != nullptr)
+                CopyEmptyFormat(cell, model, items.data() + k * model->size());
+            cells.push_back(cell);
         }
     }
+    if (size > size_t(m_nColCount) * size_t(old))
+        cells.insert(cells.end(), m_arCell.begin() + std::ptrdiff_t(size_t(m_nColCount) * size_t(old)), m_arCell.end());
+    m_arCell.swap(cells);
+    GiveCells(gone);
     m_nRowCount = rows;
-    if (rows > old)
-        for (int column = 0; column < m_nColCount; ++column)
-            for (int row = old; row < rows; ++row)
-                SetCellEmpty(column * rows + row);
     ReapplyActiveRows(saved);
     return 1;
 }

@@ -318,10 +318,13 @@ void CMxTitle::ReleaseBitmap()
 int CMxTitle::BackgroundHeight() const
 {
     const DWORD look = GetTitleStyle();
-    return g_backgrounds[look == LOOK_GRADUAL      ? BG_GRADUAL
-                         : look == LOOK_OVERLAPPED ? BG_OVERLAPPED
-                                                   : BG_NORMAL]
-        .Height();
+    const platform::CImage& image = g_backgrounds[look == LOOK_GRADUAL      ? BG_GRADUAL
+                                                  : look == LOOK_OVERLAPPED ? BG_OVERLAPPED
+                                                                            : BG_NORMAL];
+    // Without the skin's background the strip keeps a height of its own, so its texts and
+    // buttons still show.
+    constexpr int kPlainHeight = 24;
+    return image.IsValid() && image.Height() > 0 ? image.Height() : kPlainHeight;
 }
 
 bool CMxTitle::HasId(int id) const

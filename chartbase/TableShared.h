@@ -2,6 +2,7 @@
 // tip border image.
 #pragma once
 
+#include <cstddef>
 #include <mutex>
 #include <vector>
 
@@ -28,6 +29,20 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_free.push_back(block);
+    }
+    // Many blocks under one lock: appended to `out`, refilled as needed.
+    void TakeMany(size_t count, std::vector<Block*>& out)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        while (m_free.size() < count)
+            m_free.push_back(new Block());
+        out.insert(out.end(), m_free.end() - std::ptrdiff_t(count), m_free.end());
+        m_free.resize(m_free.size() - count);
+    }
+    template <typename Iterator> void GiveMany(Iterator first, Iterator last)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_free.insert(m_free.end(), first, last);
     }
 
 private:

@@ -3,8 +3,11 @@
 //                        "ratio": its time against writing the same 162 items into a plain drawn
 //                        table of the same layout, measured in the same run
 //   BM_TabbedPageSwitch  the tabbed report on a 5,000-security market page switching its column
-//                        page (columns rebuilt, rows rewritten, the page subscribed again)
-//   BM_LocalColumnFill   one locally computed column written over the 5,000 rows
+//                        page (columns rebuilt, rows rewritten, the page subscribed again);
+//                        "ratio": its time against writing every cell of the page once into a
+//                        plain drawn table of the same shape, measured in the same run
+//   BM_LocalColumnFill   the locally computed finance column written over the 5,000 rows;
+//                        "ratio": against writing one column of a plain drawn table
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -148,6 +151,17 @@ void BM_GridPush(benchmark::State& state)
 }
 BENCHMARK(BM_GridPush)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// A plain drawn table of `columns` x `rows` one-item cells.
+void plainTable(CDrawTableBase& plain, int columns, int rows)
+{
+    plain.SetStyle(0x1);
+    plain.SetColCount(columns);
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r)
+            plain.CreateCell("", 2, 2, 0x1, 0, 0, -1);
+    plain.SetRowCount(rows);
+}
+
 void BM_TabbedPageSwitch(benchmark::State& state)
 {
     World world;
@@ -162,18 +176,50 @@ void BM_TabbedPageSwitch(benchmark::State& state)
     report.Create(&param);
     report.SetRect(RECT{0, 0, 1200, 800});
     report.ShowBlock("行情");
+    // The baseline: every cell of the page's shape written once into a plain drawn table.
+    const int rows = report.GetRowCount();
+    CDrawTableBase quotePlain, financePlain;
+    plainTable(quotePlain, 11, rows);
+    plainTable(financePlain, 6, rows);
     bool finance = true;
+    double switchSeconds = 0;
+    int64_t switches = 0;
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         report.ShowBlock(finance ? "财务" : "行情");
+        auto end = std::chrono::steady_clock::now();
         finance = !finance;
+        switchSeconds += std::chrono::duration<double>(end - start).count();
+        ++switches;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    // The baseline after the switches (run apart, so neither evicts the other's cells): the same
+    // number of passes, each writing every cell of the page's shape once.
+    double plainSeconds = 0;
+    for (int64_t i = 0; i < switches; ++i) {
+        CDrawTableBase& plain = i % 2 == 0 ? financePlain : quotePlain;
+        const int cells = plain.GetCellCount();
+        auto start = std::chrono::steady_clock::now();
+        for (int c = 0; c < cells; ++c)
+            plain.SetCellText(c, 0, " 10.00", 8, 15, 0, 0, 0);
+        auto end = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(plain.GetCell(cells - 1));
+        plainSeconds += std::chrono::duration<double>(end - start).count();
     }
     state.counters["rows"] = double(report.GetRowCount() - 1);
+    state.counters["ratio"] = plainSeconds > 0 ? switchSeconds / plainSeconds : 0;
 }
-BENCHMARK(BM_TabbedPageSwitch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabbedPageSwitch)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_LocalColumnFill(benchmark::State& state)
 {
     World world;
+    // Every member has finance data: the column's text and value come from it.
+    for (size_t i = 0; i < world.members.size(); ++i) {
+        auto finance = std::make_shared<common::FinanceData>();
+        finance->total_shares = 1e8 + double(i) * 1e5;
+        world.stores.finance[world.members[i]] = finance;
+    }
     CDrawQuoteReportSTARMarketEx report;
     report.SetRegionNode(&world.region);
     CDrawBaseParam param;
@@ -182,11 +228,34 @@ void BM_LocalColumnFill(benchmark::State& state)
     report.Create(&param);
     report.SetRect(RECT{0, 0, 1200, 800});
     report.ShowBlock("财务");
-    for (auto _ : state)
+    // The baseline: one column's cells written into a plain drawn table, measured apart.
+    CDrawTableBase plain;
+    plainTable(plain, 1, report.GetRowCount());
+    double fillSeconds = 0;
+    int64_t fills = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         report.FillLocalColumn(40001);
+        auto end = std::chrono::steady_clock::now();
+        fillSeconds += std::chrono::duration<double>(end - start).count();
+        ++fills;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    double plainSeconds = 0;
+    for (int64_t i = 0; i < fills; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        for (int c = 1; c < plain.GetCellCount(); ++c)
+            plain.SetCellText(c, 0, " 1.00亿", 15, 0, 0, 0, 0);
+        plainSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    std::string text;
+    report.GetCellText(report.GetRowCount() * report.ColumnPosition(40001) + 1, 0, text);
+    if (text == " -")
+        state.SkipWithError("the finance column was not filled");
     state.counters["rows"] = double(report.GetRowCount() - 1);
+    state.counters["ratio"] = plainSeconds > 0 ? fillSeconds / plainSeconds : 0;
 }
-BENCHMARK(BM_LocalColumnFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocalColumnFill)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

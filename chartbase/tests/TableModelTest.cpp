@@ -1,6 +1,7 @@
 // Cell orders, the table model and the layout vectors of the drawn table.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "ChartbaseTestSupport.h"
@@ -184,6 +185,48 @@ TEST_F(TableFixture, CreateRowCellCopiesTheLastRowsFormat)
     EXPECT_EQ(table.GetItem(3, 0)->m_wColorID, 5);
     EXPECT_EQ(Text(4), "c1r0");
     EXPECT_EQ(table.GetCellType(7), 0x0Fu & ~0xBFu);
+}
+
+TEST_F(TableFixture, RowCellsGrowAndShrinkEveryColumnInPlace)
+{
+    Fill(0x1, 3, 2);
+    // A two-item cell at the end of the middle column: new rows of that column copy its layout.
+    std::vector<ItemConstructionStruct> items(2);
+    items[0].wColorID = 7;
+    items[0].dRatio = 0.25;
+    std::snprintf(items[1].szText, sizeof items[1].szText, "right");
+    items[1].dwType = 0x4000 | 0x2;
+    table.CreateCell(&items, 0x40, 3);
+    ASSERT_EQ(table.CreateRowCell(500), 1);
+    ASSERT_EQ(table.GetCellCount(), 1500);
+    EXPECT_EQ(Text(0), "c0r0");
+    EXPECT_EQ(Text(1), "c0r1");
+    EXPECT_EQ(Text(499), "");
+    EXPECT_EQ(Text(500), "c1r0");
+    EXPECT_EQ(Text(1000), "c2r0");
+    EXPECT_EQ(Text(1001), "c2r1");
+    CDrawCell* grown = table.GetCell(999);
+    ASSERT_EQ(grown->size(), 2u);
+    EXPECT_EQ((*grown)[0]->m_wColorID, 7);
+    EXPECT_DOUBLE_EQ((*grown)[1]->m_dRatio, 0.75);
+    EXPECT_EQ((*grown)[1]->m_dwType, 0x2u);
+    EXPECT_STREQ((*grown)[1]->m_szText, "");
+    EXPECT_EQ(table.GetCellType(999), 0x40u & ~0xBFu);
+    table.SetCellText(1001, 0, "kept", 0, 0, 0, 0, 0);
+    ASSERT_EQ(table.CreateRowCell(2), 1);
+    ASSERT_EQ(table.GetCellCount(), 6);
+    EXPECT_EQ(Text(2), "c1r0");
+    EXPECT_EQ(Text(5), "kept");
+    EXPECT_EQ(table.GetCell(3)->size(), 2u);
+    // A column inserted in the middle keeps the columns around it whole.
+    ASSERT_EQ(table.InsertCol(1, 1, 0, "mid", 1, 0, 0x1, 0), 1);
+    EXPECT_EQ(Text(1), "c0r1");
+    EXPECT_EQ(Text(2), "mid");
+    EXPECT_EQ(Text(3), "mid");
+    EXPECT_EQ(Text(4), "c1r0");
+    EXPECT_EQ(table.RemoveCol(0, 2), 1);
+    EXPECT_EQ(Text(0), "c1r0");
+    EXPECT_EQ(table.GetCellCount(), 4);
 }
 
 TEST_F(TableFixture, RemoveAllCellForgetsColumnRecords)

@@ -15,6 +15,8 @@ namespace common {
 struct CodeProperty {
     CodeID codeId;
     double preClose = 0.0;      // previous close, stored as price times priceScale
+    double limitUpPrice = 0.0;  // today's limit prices, stored as preClose (0: not known)
+    double limitDownPrice = 0.0;
     double priceScale = 1000.0; // factor between stored integer prices and prices
     int32_t priceDecimals = 2;
     int32_t lotSize = 100;

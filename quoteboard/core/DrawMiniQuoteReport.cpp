@@ -651,14 +651,30 @@ void CDrawMiniQuoteReport::ResetRows()
 
 void CDrawMiniQuoteReport::ResetRowTexts()
 {
-    for (int row = GetFixRowCount(); row < GetRowCount(); ++row) {
+    // Each row gets the texts of an empty record of its security. The cells are written column
+    // by column: a column's cells lie together, which keeps a large table's rewrite fast.
+    struct Row {
+        int row;
         common::CodeID code;
-        if (!GetRowCodeID(row, code))
+        common::PtrCodeProperty property;
+    };
+    std::vector<Row> rows;
+    for (int row = GetFixRowCount(); row < GetRowCount(); ++row) {
+        Row each{row, {}, {}};
+        if (!GetRowCodeID(row, each.code))
             continue;
-        QuoteTableEntry empty;
-        empty.quote.code = code;
-        SetRowData(row, empty, 0, true);
+        if (!each.code.code.empty())
+            quoteboard::Properties()->getCodeProperty(each.code, each.property);
+        rows.push_back(std::move(each));
     }
+    std::lock_guard<std::recursive_mutex> guard(m_columnMutex);
+    const int rowCount = GetRowCount();
+    QuoteTableEntry empty;
+    for (const auto& [id, position] : m_columnMap)
+        for (const Row& each : rows) {
+            empty.quote.code = each.code;
+            FormatCell(id, each.row, rowCount * position + each.row, empty, 0, true, each.property.get());
+        }
 }
 
 void CDrawMiniQuoteReport::ApplyCodeMarks()

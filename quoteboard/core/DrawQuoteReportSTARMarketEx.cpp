@@ -280,6 +280,25 @@ BOOL CDrawQuoteReportSTARMarketEx::Draw(HDC dc)
     return CDrawMiniQuoteReport::Draw(dc);
 }
 
+BOOL CDrawQuoteReportSTARMarketEx::DrawOverlay(HDC dc)
+{
+    if (m_strip)
+        m_strip->Tip().Draw(dc);
+    return 1;
+}
+
+BOOL CDrawQuoteReportSTARMarketEx::DrawPrint(HDC dc)
+{
+    if (m_pageTabs && !empty(m_pageTabs->GetRect()))
+        m_pageTabs->DrawPrint(dc);
+    if (m_strip)
+        m_strip->Print(dc);
+    std::unique_lock<std::recursive_timed_mutex> table(m_tableMutex, std::try_to_lock);
+    if (!table.owns_lock())
+        return 0;
+    return CDrawTableBase::DrawPrint(dc);
+}
+
 BOOL CDrawQuoteReportSTARMarketEx::OnKey(UINT key, UINT repeatCount, UINT flags)
 {
     if (key != VK_TAB)
@@ -318,14 +337,18 @@ BOOL CDrawQuoteReportSTARMarketEx::MouseMove(UINT flags, POINT point, mxRefMouse
             m_strip->HitTest(point);
             RECT area = strip;
             InValidate(&area, 0, 1);
+            m_strip->Tip().MouseMove(flags, point);
             return 1;
         }
         if (m_strip->ClearHover()) {
             RECT area = strip;
             InValidate(&area, 0, 1);
         }
+        // A tab's tip does not outlive the mouse leaving the strip.
+        if (m_strip->Tip().CurrentItem() >= 0)
+            m_strip->Tip().MouseMove(flags, point);
     }
-    return CDrawMiniQuoteReport::MouseMove(flags, point, message);
+    return CDrawQuoteReportSelfBlock::MouseMove(flags, point, message);
 }
 
 BOOL CDrawQuoteReportSTARMarketEx::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)

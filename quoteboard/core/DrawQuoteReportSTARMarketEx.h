@@ -22,6 +22,10 @@ public:
     BOOL UpdateParam(IDrawBaseParam* param) override;
     BOOL Release() override;
     BOOL Draw(HDC dc) override;
+    // The strip's tip over everything.
+    BOOL DrawOverlay(HDC dc) override;
+    // The left tabs, the strip and the table on a printer.
+    BOOL DrawPrint(HDC dc) override;
     BOOL SetRect(RECT rect) override;
     BOOL OnKey(UINT key, UINT repeatCount, UINT flags) override;
     BOOL OnDiagramMsg(UINT message, LPARAM data) override;

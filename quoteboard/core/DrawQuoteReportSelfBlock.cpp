@@ -22,6 +22,7 @@
 #include "lang/ILexipack.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/winuser.h"
+#include "tools/IDataToFileMng.h"
 #include "tools/ISundry.h"
 #include "util/CodeText.h"
 #include "util/ValueFormatter.h"
@@ -108,10 +109,33 @@ int64_t CDrawQuoteReportSelfBlock::SecurityKey(const common::CodeID& code)
     return int64_t(std::atoi(code.code.c_str())) * 100 + int64_t(code.market) * 10 + code.kind;
 }
 
-CDrawQuoteReportSelfBlock::CDrawQuoteReportSelfBlock() = default;
+CDrawQuoteReportSelfBlock::CDrawQuoteReportSelfBlock() : m_tip(std::make_unique<CMxDrawTip>(this))
+{
+    m_tip->SetSpecialExplanationTip(1);
+    m_tip->AddData(0, RECT{0, 0, 0, 0}, CDrawTipDataArray(), 36, 8, "");
+}
+
+void CDrawQuoteReportSelfBlock::IDrawTipNotify_Invalidate(RECT rect)
+{
+    if (m_pRegionNode != nullptr)
+        m_pRegionNode->InvalidateRegion(&rect, 1);
+}
+
+HWND CDrawQuoteReportSelfBlock::IDrawTipNotify_GetHandle()
+{
+    return m_pRegionNode != nullptr ? m_pRegionNode->GetHostWnd() : nullptr;
+}
+
+BOOL CDrawQuoteReportSelfBlock::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message)
+{
+    if (m_tip && m_tip->MouseMove(flags, point))
+        return 1;
+    return CDrawMiniQuoteReport::MouseMove(flags, point, message);
+}
 
 CDrawQuoteReportSelfBlock::~CDrawQuoteReportSelfBlock()
 {
+    m_tip.reset();
     std::lock_guard<std::mutex> lock(m_selectionLock);
     m_activeRowKeys.clear();
 }
@@ -349,17 +373,29 @@ int CDrawQuoteReportSelfBlock::FillLocalColumn(int id)
             for (const auto& code : codes)
                 firstGroup.insert(SecurityKey(code));
     }
+    const bool finance = id >= 40000 && id <= 59999;
+    const bool sample = id >= 20009 && id <= 20016;
+    const bool needsProperty = id == 4 || id == 5 || id == 16 || id == 10022 || id == 10023;
     IMxUserDataCfg* marks = quoteboard::Handles().codeMarks;
-    for (int row = m_nFirstDataRow; row < GetRowCount(); ++row) {
+    const int rows = GetRowCount();
+    const int64_t scale = 100000;
+    for (int row = m_nFirstDataRow; row < rows; ++row) {
         common::CodeID code;
         if (!GetRowCodeID(row, code))
             continue;
-        const int index = GetRowCount() * position + row;
+        const int index = rows * position + row;
         common::PtrCodeProperty property;
-        quoteboard::Properties()->getCodeProperty(code, property);
+        if (needsProperty)
+            quoteboard::Properties()->getCodeProperty(code, property);
         const int64_t unit = property && property->priceScale >= 1 ? int64_t(property->priceScale) : 1000;
         const short decimals = short(property ? property->priceDecimals : 2);
         char text[kValueTextSize] = {};
+        // A price of the code property: text with its divisor and decimals, value scaled.
+        auto price = [&](double stored, WORD colour) {
+            FormatValueText(stored, 0, unit, decimals, text, 0);
+            SetCellText(index, 0, text, colour, 2, 0, 0, 0);
+            SetItemExtent(index, 0, int64_t(stored * double(scale) / double(unit)));
+        };
         switch (id) {
         case 1:
             SetCellText(index, 0, std::to_string(row).c_str(), 2, 2, 0, 0, 0);
@@ -377,13 +413,15 @@ int CDrawQuoteReportSelfBlock::FillLocalColumn(int id)
             SetCellType(index, draggable ? 0x40 : 0, draggable ? 0 : 0x40);
             break;
         }
-        case 5: {
-            const double close = property ? property->preClose : 0;
-            FormatValueText(close, 0, unit, decimals, text, 0);
-            SetCellText(index, 0, text, 9, 2, 0, 0, 0);
-            SetItemExtent(index, 0, int64_t(close * 100000 / double(unit)));
+        case 5:
+            price(property ? property->preClose : 0, 9);
             break;
-        }
+        case 10022:
+            price(property ? property->limitUpPrice : 0, 8);
+            break;
+        case 10023:
+            price(property ? property->limitDownPrice : 0, 10);
+            break;
         case 16: {
             const int lot = property && property->lotSize > 0 ? property->lotSize : 100;
             SetCellText(index, 0, std::to_string(lot).c_str(), 9, 2, 0, 0, 0);
@@ -396,9 +434,56 @@ int CDrawQuoteReportSelfBlock::FillLocalColumn(int id)
         case 60008:
             SetItemType(index, 0, 0, 0x8);
             break;
-        default:
-            SetCellText(index, 0, " -", 9, 2, 0, 0, 0);
+        case 26001:
+            SetCellText(index, 0, " -", 7, 0, 0, 0, 0);
+            break;
+        case 26002:
+        case 26011:
+        case 26012:
+        case 26013:
+        case 26014:
+        case 26015:
+            SetCellText(index, 0, " -", 2, 0, 0, 0, 0);
             SetItemExtent(index, 0, 0);
+            break;
+        case 26003:
+            // Zero with three decimals (the formatter would print a zero as a bare " 0").
+            SetCellText(index, 0, " 0.000", 2, 2, 0, 0, 0);
+            SetItemExtent(index, 0, 0);
+            break;
+        case 26004:
+            SetCellText(index, 0, " -", 5, 0, 0, 0, 0);
+            break;
+        case 26005:
+            SetCellText(index, 0, "", 9, 0, 0, 0, 0);
+            SetItemExtent(index, 0, 0);
+            break;
+        default:
+            if (sample) {
+                const common::ZSBXItem* item = nullptr;
+                for (const SampleRecord& record : m_zsbxItems)
+                    if (record.code.kind == code.kind && record.code.market == code.market && record.code.code == code.code) {
+                        item = &record.item;
+                        break;
+                    }
+                char value[256] = {};
+                const double figure = CMxCalculate::GetTextByID(id, item, value);
+                SetCellText(index, 0, value, 0, 0, 0, 0, 0);
+                SetItemExtent(index, 0, int64_t(figure * double(scale)));
+            } else if (finance) {
+                common::PtrFinanceData data;
+                char value[256] = {};
+                double figure = 0;
+                if (quoteboard::Properties()->getStockFinanceData(code, data).success && data) {
+                    CMxCalculate::GetTextByID(id, data.get(), value);
+                    figure = CMxCalculate::GetDataByID(id, data.get());
+                }
+                SetCellText(index, 0, value[0] != 0 ? value : " -", 15, 0, 0, 0, 0);
+                SetItemExtent(index, 0, int64_t(figure * double(scale)));
+            } else {
+                SetCellText(index, 0, " -", 9, 2, 0, 0, 0);
+                SetItemExtent(index, 0, 0);
+            }
             break;
         }
     }
@@ -857,6 +942,7 @@ void CDrawQuoteReportSelfBlock::RunMenuCommand(UINT command)
             RemoveCodeMark(code);
         return;
     case 4838: OpenBulkOperation(); return;
+    case 4850: ExportShownRows(); return;
     case 4842: RemoveFromGroup(selected); return;
     case 4860: AddToGroup(selected, nullptr); return;
     case 4863: {
@@ -873,6 +959,41 @@ void CDrawQuoteReportSelfBlock::RunMenuCommand(UINT command)
                 SetCodeMark(int(command), code);
         return;
     }
+}
+
+void CDrawQuoteReportSelfBlock::ExportShownRows()
+{
+    ISundry* tools = quoteboard::Handles().tools;
+    IDataToFileMng* exporter = tools != nullptr ? tools->GetDataOutputMng() : nullptr;
+    if (exporter == nullptr)
+        return;
+    HWND host = m_pRegionNode != nullptr ? m_pRegionNode->GetHostWnd() : nullptr;
+    RECT area = GetRect();
+    exporter->SetCaptureWindow(&host);
+    exporter->SetCaptureRect(&area);
+    std::vector<std::string> head, row;
+    {
+        std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
+        const int rows = GetRowCount(), columns = GetColCount();
+        std::string text;
+        for (int c = 0; c < columns; ++c) {
+            GetCellText(rows * c, 0, text);
+            head.push_back(text);
+        }
+        exporter->SetHeadRow(head);
+        // Only the rows on screen: from the first data row plus the scroll offset.
+        const int offset = GetMove().y;
+        const int last = std::min(rows, GetShowRowCount() + offset);
+        for (int r = m_nFirstDataRow + offset; r < last; ++r) {
+            row.clear();
+            for (int c = 0; c < columns; ++c) {
+                GetCellText(rows * c + r, 0, text);
+                row.push_back(text);
+            }
+            exporter->AddRow(row);
+        }
+    }
+    exporter->SaveAs(7, "Mx");
 }
 
 void CDrawQuoteReportSelfBlock::NotifyLayerCode(const common::CodeID& code)

@@ -6,15 +6,20 @@
 
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "DrawMiniQuoteReport.h"
+#include "chartbase/MxCalculate.h"
+#include "chartbase/MxDrawTip.h"
 #include "QuoteboardModule.h"
 #include "quoteboard/IDrawQuoteReportSelfBlock.h"
 
-class CDrawQuoteReportSelfBlock : public CDrawMiniQuoteReport, public IDrawQuoteReportSelfBlock {
+class CDrawQuoteReportSelfBlock : public CDrawMiniQuoteReport,
+                                  public IDrawTipNotify,
+                                  public IDrawQuoteReportSelfBlock {
 public:
     CDrawQuoteReportSelfBlock();
     ~CDrawQuoteReportSelfBlock() override;
@@ -33,6 +38,8 @@ public:
     BOOL Release() override;
     std::string GetTipText(int index, int item) override;
     BOOL MouseDBDown(UINT flags, POINT point, mxRefMouseMsg* message) override;
+    // The hover tip takes the move first; the table only when the tip does not.
+    BOOL MouseMove(UINT flags, POINT point, mxRefMouseMsg* message) override;
     int SetActiveRow(int row) override;
     int RemoveActiveRow(int row) override;
     int RemoveAllActiveRow() override;
@@ -43,6 +50,11 @@ public:
     void OnLayoutNotify(UINT message, IDrawBaseParam* param) override;
     BOOL OnDiagramMsg(UINT message, LPARAM data) override;
     void OnFontScaleChanged() override;
+
+    // IDrawTipNotify: repaints go to the page's region, the tip's window is the host's.
+    void IDrawTipNotify_Invalidate(RECT rect) override;
+    void IDrawTipNotify_MouseDown(int, int) override {}
+    HWND IDrawTipNotify_GetHandle() override;
 
     // Added operations, in slot order.
     virtual int InsertColumnById(int id, int width);
@@ -71,6 +83,8 @@ public:
     void OpenBulkOperation();
     // The column setting of the report's page key; a saved setting applies the chosen page.
     void OpenColumnSetting();
+    // The rows on screen (header and cell texts of every column) to the tools service's exporter.
+    void ExportShownRows();
     void OpenLayoutOfCode(const common::CodeID& code);
     void OpenNamedLayout(const std::string& layout, const common::CodeID& code);
     void RunMenuCommand(UINT command);
@@ -95,6 +109,18 @@ protected:
 
     void ForgetActiveRow(int row);
     bool RowOfCode(const common::CodeID& code, int& row);
+
+    // Index-sample figures of securities, shown by columns 20009 to 20016 (derived reports fill
+    // them); each record names its security.
+    struct SampleRecord {
+        common::CodeID code;
+        common::ZSBXItem item;
+    };
+    std::vector<SampleRecord> m_zsbxItems;
+
+    // The hover tip of the report (one item, no anchor of its own until a derived report sets
+    // one); made in the constructor.
+    std::unique_ptr<CMxDrawTip> m_tip;
 
     std::multimap<int64_t, int> m_activeRowKeys;
     common::CodeID m_auxCode;

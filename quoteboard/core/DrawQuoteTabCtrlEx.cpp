@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "QuoteboardModule.h"
+#include "chartbase/DrawGraph.h"
 #include "chartbase/DrawTool.h"
 #include "config/IReportTabCfg.h"
 #include "datacenter/ISelfBlockManager.h"
@@ -65,6 +66,7 @@ std::string CDrawQuoteTabEx::GetCurrentPageName() const
 CDrawQuoteTabCtrlEx::CDrawQuoteTabCtrlEx(IDrawQuoteTabCtrlExNotify* owner, IMxReportTab* section)
     : m_owner(owner), m_section(section)
 {
+    m_tip.SetSpecialExplanationTip(1);
 }
 
 CDrawQuoteTabCtrlEx::~CDrawQuoteTabCtrlEx() { ClearTabs(); }
@@ -118,7 +120,9 @@ void CDrawQuoteTabCtrlEx::Create()
             tab.extraNames.push_back(text.empty() ? "自选股管理" : text);
             tab.extraIds.push_back(kManageWatchLists);
         }
+        const std::string shown = tab.GetCurrentPageName();
         m_tabs.push_back(std::move(tab));
+        m_tip.AddData(TabCount() - 1, RECT{0, 0, 0, 0}, {CDrawTipData(0, shown)}, 16, 8, "");
     }
     if (m_curTab >= 0 && m_curTab < TabCount())
         NotifyOwner();
@@ -138,6 +142,7 @@ void CDrawQuoteTabCtrlEx::ClearTabs()
     if (m_curTab >= 0 && m_curTab < TabCount())
         m_keptPageIndex = m_tabs[size_t(m_curTab)].curPageIndex;
     m_tabs.clear();
+    m_tip.RemoveAll();
 }
 
 RECT CDrawQuoteTabCtrlEx::SetStripRect(RECT rect)
@@ -165,6 +170,9 @@ void CDrawQuoteTabCtrlEx::LayoutTabs(bool notify)
         tab.arrowRect = RECT{0, 0, 0, 0};
         if (tab.HasArrow() && w >= kArrowWidth)
             tab.arrowRect = RECT{tab.rect.right - kArrowWidth, tab.rect.top, tab.rect.right, tab.rect.bottom};
+        RECT anchor = tab.rect;
+        anchor.right -= empty(tab.arrowRect) ? 0 : tab.arrowRect.right - tab.arrowRect.left;
+        m_tip.ModifyRect(i, anchor);
     }
     RECT layout = m_rect;
     layout.right = m_tabs.back().rect.right;
@@ -275,9 +283,24 @@ void CDrawQuoteTabCtrlEx::Select(int tabIndex, int page)
     m_curTab = tabIndex;
     tab.tabState = 2;
     UpdateTabStates();
+    ShowTipName(tabIndex);
     if (m_owner != nullptr)
         m_owner->OnPageChanged(tab.GetCurrentPage());
 }
+
+void CDrawQuoteTabCtrlEx::ShowTipName(int tabIndex)
+{
+    if (CDrawQuoteTabEx* tab = Tab(tabIndex))
+        m_tip.ModifyData(tabIndex, "", {CDrawTipData(0, tab->GetCurrentPageName())});
+}
+
+void CDrawQuoteTabCtrlEx::IDrawTipNotify_Invalidate(RECT rect)
+{
+    if (m_owner != nullptr)
+        m_owner->InvalidateStrip(&rect, 1);
+}
+
+HWND CDrawQuoteTabCtrlEx::IDrawTipNotify_GetHandle() { return m_owner != nullptr ? m_owner->GetOwnerWnd() : nullptr; }
 
 HMENU CDrawQuoteTabCtrlEx::BuildPageMenu(int tabIndex)
 {
@@ -350,6 +373,7 @@ bool CDrawQuoteTabCtrlEx::SelectByBlockName(const std::string& name)
             return false;
         m_hoverTab = -1;
         UpdateTabStates();
+        ShowTipName(m_curTab);
     }
     NotifyOwner();
     return true;
@@ -377,6 +401,7 @@ bool CDrawQuoteTabCtrlEx::SelectByCode(const common::CodeID& code, bool exact)
             return false;
         m_hoverTab = -1;
         UpdateTabStates();
+        ShowTipName(m_curTab);
     }
     NotifyOwner();
     return true;
@@ -403,6 +428,7 @@ bool CDrawQuoteTabCtrlEx::SelectByCodes(const common::CodeID* codes, int count)
             return false;
         m_hoverTab = -1;
         UpdateTabStates();
+        ShowTipName(m_curTab);
     }
     NotifyOwner();
     return true;
@@ -479,4 +505,44 @@ void CDrawQuoteTabCtrlEx::Draw(HDC dc)
         SelectObject(dc, oldFont);
     SetTextColor(dc, oldColour);
     SetBkMode(dc, oldMode);
+}
+
+void CDrawQuoteTabCtrlEx::PrintTab(HDC dc, const CDrawQuoteTabEx& tab)
+{
+    HPEN pen = CreatePen(PS_SOLID, 1, DrawTool::GetColor(28));
+    HBRUSH brush = CreateSolidBrush(tab.tabState != 0 ? RGB(0xC8, 0xC8, 0xC8) : RGB(0xFF, 0xFF, 0xFF));
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    const RECT& r = tab.rect;
+    const int arrow = empty(tab.arrowRect) ? kArrowWidth : tab.arrowRect.right - tab.arrowRect.left;
+    const POINT outline[] = {{r.left, r.top + 1}, {r.right - arrow, r.top + 1}, {r.right, r.top + 6},
+                             {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top + 1}};
+    Polygon(dc, outline, 6);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(brush);
+    DeleteObject(pen);
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF oldColour = SetTextColor(dc, RGB(0, 0, 0));
+    RECT text = r;
+    const std::string caption = tab.GetCurrentPageName();
+    DrawText(dc, caption.c_str(), int(caption.size()), &text, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+    SetTextColor(dc, oldColour);
+    SetBkMode(dc, oldMode);
+    if (!empty(tab.arrowRect))
+        CDrawGraph::DrawArrowEx(dc, tab.arrowRect, RGB(0, 0, 0), 65544);
+}
+
+void CDrawQuoteTabCtrlEx::Print(HDC dc)
+{
+    if (dc == nullptr || empty(m_rect))
+        return;
+    // The printing font: the font section has none of its own, so the tab font.
+    HFONT font = DrawTool::GetFont(5, false);
+    HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
+    for (const CDrawQuoteTabEx& tab : m_tabs)
+        if (!empty(tab.rect) && (tab.flags & 0x2) != 0 && (tab.flags & 0x1) == 0)
+            PrintTab(dc, tab);
+    if (oldFont != nullptr)
+        SelectObject(dc, oldFont);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ReportPageInfo.h"
+#include "chartbase/MxDrawTip.h"
 #include "platform/wingdi.h"
 #include "platform/winuser.h"
 
@@ -43,7 +44,7 @@ struct CDrawQuoteTabEx {
     bool HasArrow() const { return pageCount > 1 || !extraIds.empty(); }
 };
 
-class CDrawQuoteTabCtrlEx {
+class CDrawQuoteTabCtrlEx : public IDrawTipNotify {
 public:
     explicit CDrawQuoteTabCtrlEx(IDrawQuoteTabCtrlExNotify* owner, IMxReportTab* section);
     ~CDrawQuoteTabCtrlEx();
@@ -65,6 +66,11 @@ public:
     bool SelectByCode(const common::CodeID& code, bool exact);
     bool SelectByCodes(const common::CodeID* codes, int count);
     void Draw(HDC dc);
+    // The strip on a printer: outlined tabs, black captions, drawn arrows.
+    void Print(HDC dc);
+    void PrintTab(HDC dc, const CDrawQuoteTabEx& tab);
+    // The tip of each tab (its current page's name), drawn by the owner over everything.
+    CMxDrawTip& Tip() { return m_tip; }
     // Clears the hover of every tab but the current one; true when a tab was hovered.
     bool ClearHover();
 
@@ -80,9 +86,16 @@ public:
     int HoverTab() const { return m_hoverTab; }
     const PageInfo* CurrentPage() const;
 
+    // IDrawTipNotify
+    void IDrawTipNotify_Invalidate(RECT rect) override;
+    void IDrawTipNotify_MouseDown(int, int) override {}
+    HWND IDrawTipNotify_GetHandle() override;
+
 private:
     void Select(int tab, int page);
     void NotifyOwner();
+    // The tab's tip item shows its current page's name.
+    void ShowTipName(int tab);
 
     IDrawQuoteTabCtrlExNotify* m_owner;
     IMxReportTab* m_section;
@@ -92,4 +105,5 @@ private:
     int m_hoverTab = -1;
     int m_curTab = 0;
     int m_keptPageIndex = 0;
+    CMxDrawTip m_tip{this};
 };

@@ -47,6 +47,12 @@ TEST_F(GoldenReportTest, ASortedPageWithMarksAndASelectedRow)
     param.SetInt("defaultSortType", 1);
     TestRegion region;
     auto table = makeTable(param, &region, RECT{0, 0, 480, 260});
+    // The title bar keeps a height (and its text) also where the skin has no title images.
+    ASSERT_NE(table->GetTitle(), nullptr);
+    const RECT title = table->GetTitle()->GetRect();
+    EXPECT_GT(title.bottom - title.top, 0);
+    EXPECT_GE(table->GetTableRect().top, title.bottom);
+    EXPECT_EQ(table->GetTitle()->GetText(0), "板块880001 成分股");
     table->GetRequestData(nullptr, nullptr, 0);
     auto rows = page(members);
     for (size_t i = 0; i < rows.size(); ++i) {

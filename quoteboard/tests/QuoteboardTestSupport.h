@@ -30,6 +30,7 @@
 #include "platform/commctrl.h"
 #include "config/IMxStringTable.h"
 #include "SundryBase.h"
+#include "tools/IDataToFileMng.h"
 #include "userkeep/UserLog.h"
 #include "util/StringTableCfg.h"
 
@@ -526,9 +527,34 @@ private:
 };
 
 // The tools service: records each call.
+// The exporter: what it was given, and the save request.
+class TestExporter : public IDataToFileMng {
+public:
+    std::vector<std::string> head;
+    std::vector<std::vector<std::string>> rows;
+    HWND window = nullptr;
+    RECT rect{0, 0, 0, 0};
+    int formats = 0;
+    std::string name;
+    void SetTitleRow(const std::vector<std::string>&) override {}
+    void SetHeadRow(const std::vector<std::string>& texts) override { head = texts; }
+    void AddRow(const std::vector<std::string>& texts) override { rows.push_back(texts); }
+    void AddColumn(const std::string&, const std::vector<std::string>&) override {}
+    void SetCaptureWindow(HWND* w) override { window = w != nullptr ? *w : nullptr; }
+    void SetCaptureRect(RECT* r) override { rect = r != nullptr ? *r : RECT{0, 0, 0, 0}; }
+    bool SaveAs(int f, const std::string& n) override
+    {
+        formats = f;
+        name = n;
+        return true;
+    }
+};
+
 class TestSundry : public CSundryBase {
 public:
     std::vector<std::string> calls;
+    TestExporter exporter;
+    IDataToFileMng* GetDataOutputMng() override { return &exporter; }
     int ShowRelatedInfo(const common::CodeID&) override
     {
         calls.push_back("related");
@@ -551,6 +577,14 @@ public:
         return true;
     }
 };
+
+// One font section for the whole test program: drawn widgets (the tab strips) keep the fonts
+// they read first for the life of the process, as they do with the configuration's section.
+inline chartbase_test::TestFontSection& processFonts()
+{
+    static chartbase_test::TestFontSection* fonts = new chartbase_test::TestFontSection();
+    return *fonts;
+}
 
 // The shared set-up: sections and stores installed, scripted routers for the wrappers.
 class QuoteboardFixture : public ::testing::Test {
@@ -599,7 +633,7 @@ protected:
     }
 
     chartbase_test::TestColorSection colours;
-    chartbase_test::TestFontSection fonts;
+    chartbase_test::TestFontSection& fonts = processFonts();
     TestColumns columns;
     TestMarks marks;
     TestLexipack language;

@@ -500,6 +500,25 @@ TEST_F(RankingUnitTest, EightRowsAndASkippedEntry)
     EXPECT_EQ(unit->GetCellType(10) & 4, 0u);
 }
 
+TEST_F(RankingUnitTest, SevenShownRowsTakeThreeOfEachHalf)
+{
+    // With a fitting step of one the unit can show an odd count: 7 rows are three risers,
+    // three fallers and a last row left as it was.
+    auto unit = makeUnit(20);
+    unit->SetChangeRow(1);
+    unit->SetRect(RECT{0, 0, 240, unitHeight(*unit, 7)});
+    ASSERT_EQ(unit->GetShowRowCount(), 7);
+    answer(*unit, unit->SecondRequestId(), records(0, 10));
+    answer(*unit, unit->FirstRequestId(), records(10, 10));
+    EXPECT_EQ(unit->GetRowCount(), 7);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(text(*unit, r, 0), "股" + std::to_string(r));
+        EXPECT_EQ(text(*unit, r + 3, 0), "股" + std::to_string(10 + r));
+    }
+    EXPECT_EQ(text(*unit, 6, 0), "");
+    EXPECT_EQ(unit->GetCellType(3) & 4, 4u);
+}
+
 TEST_F(RankingUnitTest, SelectionCommandsAndTheTitleButton)
 {
     TestRegion layer;

@@ -64,6 +64,8 @@ public:
     bool IsCtrlPressed() override { return ctrl; }
     bool IsShiftPressed() override { return false; }
 
+    std::vector<SampleRecord>& samples() { return m_zsbxItems; }
+
 protected:
     bool IsAltPressed() override { return alt; }
 };
@@ -356,6 +358,35 @@ TEST_F(SelfBlockTest, TheContextMenuGreysWhatSeveralRowsOrNoMarkCannotDo)
     EXPECT_EQ(marks.marks[CodeIdToString(codes[0])].type, 4);
 }
 
+TEST_F(SelfBlockTest, TheExportTakesTheHeaderAndOnlyTheRowsOnScreen)
+{
+    KeyedReport& r = make();
+    int height = 40;
+    for (; height < 300; ++height) { // the header and two data rows on screen
+        r.SetRect(RECT{0, 0, 600, height});
+        if (r.GetShowRowCount() == 3)
+            break;
+    }
+    ASSERT_EQ(r.GetShowRowCount(), 3);
+    r.RunMenuCommand(4850);
+    const TestExporter& out = tools.exporter;
+    EXPECT_EQ(out.head, (std::vector<std::string>{"序", "代码", "名称", "现价", "涨幅"}));
+    ASSERT_EQ(out.rows.size(), 2u);
+    EXPECT_EQ(out.rows[0][1], codes[0].code);
+    EXPECT_EQ(out.rows[1][1], codes[1].code);
+    EXPECT_EQ(out.rows[1][2], "自选1");
+    EXPECT_EQ(out.formats, 7);
+    EXPECT_EQ(out.name, "Mx");
+    EXPECT_EQ(out.rect.bottom, height);
+    // Scrolled by one row: the rows then on screen.
+    tools.exporter.rows.clear();
+    r.IScrollNotify_SetPosition(1, 1, 0);
+    r.ExportShownRows();
+    ASSERT_EQ(out.rows.size(), 2u);
+    EXPECT_EQ(out.rows[0][1], codes[1].code);
+    EXPECT_EQ(out.rows[1][1], codes[2].code);
+}
+
 TEST_F(SelfBlockTest, GroupSwitchesAndNotices)
 {
     CDrawBaseParam sorted; // a sorted report subscribes its page
@@ -387,6 +418,76 @@ TEST_F(SelfBlockTest, GroupSwitchesAndNotices)
     r.MoveToGroup("我的自选", moved);
     EXPECT_EQ(watchLists.switched, (std::vector<std::string>{"第二组>我的自选:1"}));
     EXPECT_TRUE(moved.empty());
+}
+
+TEST_F(SelfBlockTest, LocalColumnsAreComputedFromThePropertiesFinanceAndSamples)
+{
+    for (const auto& [id, name] : std::vector<std::pair<int, const char*>>{
+             {16, "每手"}, {20011, "平均价"}, {26001, "a"}, {26003, "b"}, {26005, "c"}, {26013, "d"}}) {
+        TableColProperty record;
+        std::snprintf(record.name, sizeof record.name, "%s", name);
+        record.id = id;
+        record.width = 60;
+        paged.own[id] = record;
+    }
+    common::CodeProperty& first = stores.add(codes[0], "自选0");
+    first.preClose = 12340;
+    first.limitUpPrice = 13570;
+    first.limitDownPrice = 11110;
+    first.lotSize = 200;
+    auto finance = std::make_shared<common::FinanceData>();
+    finance->total_shares = 5e8;
+    stores.finance[codes[1]] = finance;
+    KeyedReport& r = make();
+    common::ZSBXItem sample;
+    sample.averagePrice = 7.5f;
+    r.samples().push_back({codes[0], sample});
+    ASSERT_EQ(r.GetRowList()[0], codes[0]);
+    ASSERT_EQ(r.GetRowList()[1], codes[1]);
+    struct Cell {
+        std::string text;
+        WORD colour;
+        int64_t value;
+    };
+    auto cell = [&](int id, int row) {
+        const int index = r.GetRowCount() * r.ColumnPosition(id) + row;
+        Cell out{"", 0, 0};
+        r.GetCellText(index, 0, out.text);
+        out.colour = r.GetItem(index, 0)->m_wColorID;
+        out.value = r.GetItemExtent(index, 0);
+        return out;
+    };
+    r.SetItemExtent(r.GetRowCount() * r.ColumnPosition(9) + 1, 0, 77); // a value local columns leave alone
+    char financeText[256] = {};
+    CMxCalculate::GetTextByID(40001, finance.get(), financeText);
+    struct Case {
+        int id, row;
+        std::string text;
+        WORD colour;
+        int64_t value;
+    };
+    const Case cases[] = {
+        {5, 1, " 12.34", 9, 1234000},      {10022, 1, " 13.57", 8, 1357000},  {10023, 1, " 11.11", 10, 1111000},
+        {16, 1, "200", 9, 200},           {16, 2, "100", 9, 100},           {26001, 1, " -", 7, 0},
+        {26003, 1, " 0.000", 2, 0},        {26005, 1, "", 9, 0},             {26013, 2, " -", 2, 0},
+        {20011, 1, " 7.50", 0, 750000},    {20011, 2, "", 0, 0},             {40001, 1, " -", 15, 0},
+        {40001, 2, financeText, 15, int64_t(5e8 * 100000)}, {10034, 1, " -", 9, 0},
+    };
+    std::lock_guard<std::recursive_timed_mutex> table(r.TableMutex());
+    for (const Case& c : cases) {
+        r.EnsureColumn(c.id);
+        ASSERT_GE(r.ColumnPosition(c.id), 0) << c.id;
+        const Cell got = cell(c.id, c.row);
+        EXPECT_EQ(got.text, c.text) << c.id << " row " << c.row;
+        if (c.colour != 0)
+            EXPECT_EQ(got.colour, c.colour) << c.id;
+        EXPECT_EQ(got.value, c.value) << c.id << " row " << c.row;
+    }
+    // The quote columns only lose their quick-order flag.
+    r.SetItemType(r.GetRowCount() * r.ColumnPosition(9) + 1, 0, 0x8, 0);
+    r.FillLocalColumn(9);
+    EXPECT_EQ(r.GetItemType(r.GetRowCount() * r.ColumnPosition(9) + 1, 0) & 0x8, 0u);
+    EXPECT_EQ(cell(9, 1).value, 77);
 }
 
 TEST_F(SelfBlockTest, GoldenPageOfTheGroup)

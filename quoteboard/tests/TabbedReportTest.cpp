@@ -400,6 +400,34 @@ TEST_F(TabbedReportTest, GoldenReportWithStripAndLeftTabs)
     expectGolden("tabbed_report", 640, 320, [&](HDC dc) { ASSERT_TRUE(r.Draw(dc)); });
 }
 
+TEST_F(TabbedReportTest, OverlayShowsTheHoveredTabsPageAndPrintOutlinesTheStrip)
+{
+    colours.set(171, RGB(230, 230, 230)); // the text of explanation tips
+    CDrawQuoteReportSTARMarketEx& r = make();
+    const POINT onFirstTab{30, 320 - CDrawQuoteTabCtrlEx::BackgroundHeight() / 2};
+    // The strip's tip follows the current page of the tab.
+    r.Strip()->SelectByCode(market("999029"), true);
+    r.MouseMove(0, onFirstTab, nullptr);
+    EXPECT_EQ(r.Strip()->Tip().CurrentItem(), 0);
+    r.Strip()->Tip().UpdateTip(onFirstTab);
+    ASSERT_TRUE(r.Strip()->Tip().Visible());
+    expectGolden("tabbed_report_tip", 640, 320, [&](HDC dc) {
+        ASSERT_TRUE(r.Draw(dc));
+        ASSERT_TRUE(r.DrawOverlay(dc));
+    });
+    // Away from the strip the tip goes and the table takes the move.
+    r.MouseMove(0, POINT{300, 100}, nullptr);
+    EXPECT_EQ(r.Strip()->Tip().CurrentItem(), -1);
+    r.Strip()->SelectByBlockName("我的自选");
+    expectGolden("tabbed_report_print", 640, 320, [&](HDC dc) {
+        RECT all{0, 0, 640, 320};
+        HBRUSH paper = CreateSolidBrush(RGB(255, 255, 255));
+        FillRect(dc, &all, paper);
+        DeleteObject(paper);
+        ASSERT_TRUE(r.DrawPrint(dc));
+    });
+}
+
 } // namespace
 
 namespace {

@@ -49,6 +49,15 @@ void CFormulaCore::Init()
         m_storage = std::make_unique<CFormulaStorage>(&m_functions, m_formulas.get());
     if (!m_quoteCache)
         m_quoteCache = std::make_shared<CCalcQuoteCache>();
+    if (m_specialNames.empty()) {
+        // The special output names of the formula editor configuration's defaults (MA1 of MA
+        // shows as MA5 with M1 = 5).
+        size_t length = 0;
+        const char* document = FormulaEditDocument(&length);
+        m_specialNames = LoadSpecialNameDocument(document, length);
+        if (m_specialNames.empty())
+            MXLOG_ERROR(FormulaLogger(), "no special output names: lines show their own names");
+    }
     InstallKlineTimeConverter();
 }
 

@@ -243,3 +243,49 @@ TEST_F(ChangeWindowTest, TheManagerTreeFollowsTheChanges)
     EXPECT_EQ(tree.calls,
               (std::vector<std::string>{"add NEW", "update 1 NEW>NEWER", "remove NEWER"}));
 }
+
+namespace {
+
+// A window that takes key-down messages in its pre-translation and notes what it was offered.
+class KeyTakingWindow : public CWnd {
+public:
+    BOOL PreTranslateMessage(MSG* message) override
+    {
+        offered.push_back(message->message);
+        return message->message == WM_KEYDOWN;
+    }
+    std::vector<UINT> offered;
+};
+
+} // namespace
+
+// The plug-in's pre-translation reaches only its own windows (a child's message goes to the
+// nearest of them).
+TEST(PluginPreTranslation, OnlyThePluginsOwnWindowsSeeTheMessages)
+{
+    KeyTakingWindow own, child, foreign;
+    ASSERT_TRUE(own.CreateEx(0, nullptr, "own", WS_POPUP, 0, 0, 60, 40, nullptr, nullptr));
+    ASSERT_TRUE(child.CreateEx(0, nullptr, "child", WS_CHILD, 0, 0, 20, 20, own.m_hWnd, nullptr));
+    ASSERT_TRUE(foreign.CreateEx(0, nullptr, "foreign", WS_POPUP, 0, 0, 60, 40, nullptr, nullptr));
+    RegisterPluginWindow(&own);
+    MSG key{};
+    key.hwnd = child.m_hWnd;
+    key.message = WM_KEYDOWN;
+    EXPECT_EQ(PreTranslatePluginMessage(&key), 1);
+    EXPECT_TRUE(child.offered.empty()); // not the plug-in's: the walk goes on to its parent
+    key.message = WM_KEYUP;
+    EXPECT_EQ(PreTranslatePluginMessage(&key), 0);
+    EXPECT_EQ(own.offered, (std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}));
+    key.hwnd = foreign.m_hWnd;
+    key.message = WM_KEYDOWN;
+    EXPECT_EQ(PreTranslatePluginMessage(&key), 0);
+    EXPECT_TRUE(foreign.offered.empty());
+    EXPECT_EQ(PreTranslatePluginMessage(nullptr), 0);
+    UnregisterPluginWindow(&own);
+    key.hwnd = child.m_hWnd;
+    EXPECT_EQ(PreTranslatePluginMessage(&key), 0);
+    EXPECT_EQ(own.offered.size(), 2u);
+    child.DestroyWindow();
+    own.DestroyWindow();
+    foreign.DestroyWindow();
+}

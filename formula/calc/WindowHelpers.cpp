@@ -13,10 +13,12 @@ namespace formula {
 namespace {
 
 std::mutex g_windowsLock;
+// Outlives the static destructors: the plug-in's application object deletes the service (and
+// with it the change window, which leaves the set) while the library is unloaded.
 std::set<CWnd*>& pluginWindows()
 {
-    static std::set<CWnd*> windows;
-    return windows;
+    static auto* windows = new std::set<CWnd*>;
+    return *windows;
 }
 
 bool isPluginWindow(CWnd* window)

@@ -133,6 +133,8 @@ Geometry geometryOf(const std::vector<common::KlineBar>& bars, int left, int rig
 }
 
 // Both pictures are cleared outside the timed part: the clear is no primitive of a painter.
+// Each side paints right after its own clear, so both start with their picture equally warm
+// in the cache (two 8 MB pictures do not both stay there).
 void ratio(benchmark::State& state, const std::function<void()>& clearOurs,
            const std::function<void()>& ours, const std::function<void()>& clearDirect,
            const std::function<void()>& direct)
@@ -141,14 +143,15 @@ void ratio(benchmark::State& state, const std::function<void()>& clearOurs,
     Clock::duration a{}, b{};
     for (auto _ : state) {
         clearOurs();
-        clearDirect();
         const auto t0 = Clock::now();
         ours();
         const auto t1 = Clock::now();
-        direct();
+        clearDirect();
         const auto t2 = Clock::now();
+        direct();
+        const auto t3 = Clock::now();
         a += t1 - t0;
-        b += t2 - t1;
+        b += t3 - t2;
     }
     state.counters["ratio"] = double(a.count()) / double(b.count());
 }

@@ -8,10 +8,18 @@
 #include "ManagerBase.h"
 #include "common/CodeProperty.h"
 #include "config/IColorCfg.h"
+#include "common/LinkageParam.h"
 #include "config/IMxInterfaceMng.h"
+#include "host/IMainWnd.h"
 #include "lang/ILexipack.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/winuser.h"
+#include "skin/VeneerApi.h"
+
+// The skin engine skins the period menu when it is loaded; without it the menu is plain.
+extern "C" {
+__attribute__((weak)) int Veneer_Menu_EnableSkin(BOOL enable);
+}
 
 namespace {
 
@@ -441,7 +449,11 @@ BOOL CDrawBottom::MouseDown(UINT, POINT point, mxRefMouseMsg*)
         POINT screen = point;
         if (host)
             ClientToScreen(host, &screen);
+        if (Veneer_Menu_EnableSkin != nullptr)
+            Veneer_Menu_EnableSkin(1);
         const UINT command = UINT(TrackPopupMenu(m_menu, TPM_RETURNCMD, screen.x, screen.y, 0, host, nullptr));
+        if (Veneer_Menu_EnableSkin != nullptr)
+            Veneer_Menu_EnableSkin(0);
         if (command == 0)
             return 1;
         char buffer[256] = {};
@@ -522,6 +534,12 @@ bool CDrawBottom::ShowPeriodDialog(int keepPeriod)
         m_owner->SetUserPeriodAskFirst(0);
         UpdateUserPeriodMenu();
         m_owner->OnUserPeriodApplied();
+        // Every chart that listens learns of the new user period.
+        IModulePluginMgr* plugins = IModulePluginMgr::getInstance();
+        if (auto* main = plugins ? static_cast<IMainWnd*>(plugins->GetServiceObject("IMainWnd", nullptr)) : nullptr) {
+            CLinkageParam record(1005);
+            main->SendLinkage(1005, &record, 0, 0);
+        }
         return true;
     }
     if (!keepPeriod) {

@@ -214,24 +214,46 @@ int CTechKLineImpAdd::CalcValueRange(formula::MxDrawData* maxCell, formula::MxDr
     const int mainCount = owned ? int(owned->Bars().size()) : 0;
     const int count = std::min({mainCount, last, int(m_aligned.size())});
     first = std::max(0, std::min(first, count));
-    double high = kLowest, low = kEmpty, reference = kEmpty;
+    m_block.totalVolume = 0;
+    if (m_slotCount != 0)
+        m_block.visibleFraction = float(count - first) / float(m_slotCount);
+    double high = kLowest, low = kEmpty;
     for (int i = first; i < count; ++i) {
         const common::KlineBar& bar = m_aligned[size_t(i)];
         if (IsOverlaySentinel(bar))
             continue;
         high = std::max(high, bar.high);
         low = std::min(low, bar.low);
-        if (reference == kEmpty)
-            reference = bar.close;
+        if (bar.volume != 0)
+            m_block.totalVolume += double(bar.volume);
     }
     if (high == kLowest)
         return 0;
+    // The first close of the range; a day the overlay lacks hands on to the next one.
+    double reference = first < count ? m_aligned[size_t(first)].close : 0;
+    for (int i = first + 1; i < count && (reference == kEmpty || reference == kLowest); ++i)
+        reference = m_aligned[size_t(i)].close;
+    if (reference == kEmpty || reference == kLowest)
+        reference = 0;
+    if (reference > 0) {
+        m_riseRatio = float(std::fabs(high - reference) / reference);
+        m_fallRatio = float(std::fabs(reference - low) / reference);
+    }
+    const double maximum = m_upperOn ? (1 + m_upperMargin) * reference : high;
+    const double minimum = m_lowerOn ? (1 - m_lowerMargin) * reference : low;
     if (maxCell)
-        maxCell->value = high;
+        maxCell->value = maximum;
     if (minCell)
-        minCell->value = low;
+        minCell->value = minimum;
     if (refCell)
         refCell->value = reference;
+    if (m_offsetSwitch && maxCell && minCell) {
+        formula::MxDrawData offset;
+        if (CalcRangeOffset(maxCell, minCell, m_graphRect, &offset) == 1) {
+            maxCell->value += offset.value;
+            minCell->value += offset.value;
+        }
+    }
     return 1;
 }
 
@@ -268,18 +290,30 @@ BOOL CTechKLineImpAdd::Draw(HDC dc)
     m_owner->GetMainValueRange(maximum, minimum, reference);
     if (!std::isfinite(maximum) || !std::isfinite(minimum))
         maximum = minimum = 0;
-    if (m_owner->GetAxisMode() == 6 && reference > 0 && reference != kEmpty) {
-        // Percentage axis: the same fractions above and below the overlay's own first close.
-        const float up = float(std::fabs(maximum - reference) / reference);
-        const float down = float(std::fabs(reference - minimum) / reference);
+    int rows = 0;
+    int64_t step = 0;
+    if (m_owner->GetAxisMode() == 6) {
+        // Percentage axis: the main range's grid, and the same fractions above and below the
+        // overlay's own first close as the main range spans around the main reference.
+        int high = int(std::clamp(maximum, -2147483000.0, 2147483000.0));
+        int low = int(std::clamp(minimum, -2147483000.0, 2147483000.0));
+        float perPixel = 0;
+        CalcAxisScale(m_graphRect.bottom - m_graphRect.top, rows, high, low, perPixel, step);
+        maximum = high;
+        minimum = low;
+        if (reference > 0 && reference != kEmpty) {
+            SetUpperMargin(float(std::fabs(maximum - reference) / reference));
+            SetLowerMargin(float(std::fabs(reference - minimum) / reference));
+        }
         formula::MxDrawData maxCell, minCell, refCell;
-        if (CalcValueRange(&maxCell, &minCell, &refCell) && refCell.value > 0 && refCell.value != kEmpty) {
-            m_upperMargin = up;
-            m_lowerMargin = down;
-            maximum = refCell.value * (1 + up);
-            minimum = refCell.value * (1 - down);
+        if (CalcValueRange(&maxCell, &minCell, &refCell)) {
+            maximum = maxCell.value;
+            minimum = minCell.value;
         }
     }
+    m_scale->SetGridDivisions(rows);
+    m_scale->SetValueSteps(rows * m_scale->valueInterval);
+    m_scale->SetLabelStep(step);
     const double unit = m_stock.priceScale > 0 ? m_stock.priceScale : 1000;
     m_scale->SetValueRange(minimum, maximum, 0, int(unit), 2);
     int first = 0, last = 0;

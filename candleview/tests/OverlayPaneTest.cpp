@@ -173,3 +173,60 @@ TEST_F(OverlayPaneTest, OverlayOverTheMainPane)
     EXPECT_TRUE(matchesGolden(picture, "overlay_kline"));
     DeleteObject(picture);
 }
+
+TEST_F(OverlayPaneTest, RangeCountsVolumeAndTakesTheReferencePastAMissingFirstDay)
+{
+    owner.SetBars(Days({1, 2, 3, 4}, 10000));
+    auto pane = MakeOverlay();
+    auto overlay = Days({2, 3, 4}, 3000);
+    overlay[0].volume = 0; // counted as nothing
+    overlay[1].volume = 700;
+    overlay[2].volume = 500;
+    Answer(*pane, overlay);
+    pane->SetKlineBars(owner.GetKLineData()->Bars());
+    ASSERT_TRUE(IsOverlaySentinel(pane->AlignedBars()[0]));
+    formula::MxDrawData maxCell, minCell, refCell;
+    ASSERT_EQ(pane->CalcValueRange(&maxCell, &minCell, &refCell), 1);
+    EXPECT_EQ(refCell.value, overlay[0].close); // the day-1 slot hands on to day 2
+    EXPECT_EQ(pane->ResultBlock().totalVolume, 1200);
+    ASSERT_GT(pane->GetSlotCount(), 0);
+    EXPECT_FLOAT_EQ(pane->ResultBlock().visibleFraction, 4.0f / float(pane->GetSlotCount()));
+    EXPECT_FLOAT_EQ(pane->GetRiseRatio(), float((overlay[2].high - overlay[0].close) / overlay[0].close));
+    // With the margins switched on the range is the reference's fractions.
+    pane->SetUpperMargin(0.1f);
+    pane->SetLowerMargin(0.05f);
+    ASSERT_EQ(pane->CalcValueRange(&maxCell, &minCell, &refCell), 1);
+    EXPECT_NEAR(maxCell.value, overlay[0].close * 1.1, 1e-3);
+    EXPECT_NEAR(minCell.value, overlay[0].close * 0.95, 1e-3);
+}
+
+TEST_F(OverlayPaneTest, PercentageAxisSpansTheMainFractionsAroundItsOwnFirstClose)
+{
+    std::vector<common::KlineBar> main;
+    for (int d = 1; d <= 10; ++d)
+        main.push_back(Bar(d, 10000 + d * 50, 10000 + d * 50 + 80, 10000 + d * 50 - 70, 10000 + d * 50 + 20));
+    owner.SetBars(main);
+    owner.axisMode = 6;
+    CTechKLineImp mainPane(&owner, nullptr, 10.0f);
+    owner.pane = &mainPane;
+    mainPane.SetRect(RECT{0, 0, 400, 240});
+    auto pane = MakeOverlay();
+    Answer(*pane, Days({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 3000));
+    double maximum = 0, minimum = 0, reference = 0;
+    owner.GetMainValueRange(maximum, minimum, reference);
+    ASSERT_GT(reference, 0);
+    HBITMAP picture = paintCase(400, 240, [&](HDC dc) { EXPECT_EQ(pane->Draw(dc), 0); });
+    DeleteObject(picture);
+    // The main range rounded to its grid, as the main pane draws it.
+    int rows = 0, high = int(maximum), low = int(minimum);
+    float perPixel = 0;
+    int64_t step = 0;
+    RECT graph = mainPane.GetGraphRect();
+    CalcAxisScale(graph.bottom - graph.top, rows, high, low, perPixel, step);
+    formula::MxDrawData maxCell, minCell, refCell;
+    ASSERT_EQ(pane->CalcValueRange(&maxCell, &minCell, &refCell), 1);
+    const double ownFirst = pane->AlignedBars()[0].close;
+    EXPECT_EQ(refCell.value, ownFirst);
+    EXPECT_NEAR((maxCell.value - ownFirst) / ownFirst, (high - reference) / reference, 1e-6);
+    EXPECT_NEAR((ownFirst - minCell.value) / ownFirst, (reference - low) / reference, 1e-6);
+}

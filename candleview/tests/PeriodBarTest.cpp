@@ -8,8 +8,20 @@
 
 #include "DrawBottom.h"
 #include "PaneTestOwner.h"
+#include "RecordingMainWnd.h"
+#include "modhost/IModulePluginMgr.h"
 #include "platform/headless.h"
 #include "platform/winuser.h"
+
+// The skin engine's switch for skinned pop-up menus, as the bar sees it: the calls in order.
+namespace {
+std::vector<int> g_menuSkinCalls;
+}
+extern "C" int Veneer_Menu_EnableSkin(BOOL enable)
+{
+    g_menuSkinCalls.push_back(enable ? 1 : 0);
+    return enable ? 1 : 0;
+}
 
 using namespace panetest;
 using quorvin_test::matchesGolden;
@@ -189,13 +201,19 @@ TEST_F(PeriodBarTest, MenuChoicesChangeThePeriod)
     EXPECT_EQ(box.left, 0); // the value axis on the right: the box at the left end
     UINT answer = 32776;
     std::vector<UINT> checked;
+    g_menuSkinCalls.clear();
+    std::vector<int> skinWhileTracking;
     platform::setPopupMenuTracker([&](const platform::PopupMenuRequest& request) {
         checked.push_back((GetMenuState(request.menu, 32780, MF_BYCOMMAND) & MF_CHECKED) ? 32780 : 0);
+        skinWhileTracking = g_menuSkinCalls;
         return answer;
     });
     const POINT inBox{box.left + 5, box.top + 5};
     EXPECT_EQ(bar->MouseDown(0, inBox, nullptr), 0);
     EXPECT_EQ(checked, std::vector<UINT>{32780}); // the day period was marked
+    // The menu is tracked skinned, and skinning is off again afterwards.
+    EXPECT_EQ(skinWhileTracking, std::vector<int>{1});
+    EXPECT_EQ(g_menuSkinCalls, (std::vector<int>{1, 0}));
     ASSERT_EQ(owner.periods.size(), 1u);
     EXPECT_EQ(owner.periods[0], std::make_pair(64, 0));
     EXPECT_EQ(bar->Caption(), "15分");
@@ -231,15 +249,26 @@ TEST_F(PeriodBarTest, UserPeriodDialogWhenTheOwnerAsksFirst)
         unit = 2;
         return true;
     });
+    RecordingMainWnd main;
+    IModulePluginMgr::getInstance()->RegisterMainWnd(&main);
     EXPECT_TRUE(bar->ShowPeriodDialog(0));
     EXPECT_EQ(bar->Caption(), "5分(多)");
     EXPECT_EQ(owner.askFirst, 0);
     EXPECT_EQ(owner.applied, 1);
+    ASSERT_EQ(main.sent.size(), 1u); // the listening charts learn of the new user period
+    EXPECT_EQ(main.sent[0].msgId, 1005);
+    EXPECT_EQ(main.sent[0].record.GetMsgType(), 1005);
     owner.askFirst = 1;
     EXPECT_FALSE(bar->ShowPeriodDialog(0)); // the same period again
     SetUserPeriodDialog([&](int&, int&, int, int) { return false; });
     EXPECT_FALSE(bar->ShowPeriodDialog(0));
     EXPECT_EQ(calls, 2);
+    EXPECT_EQ(main.sent.size(), 1u); // nothing applied, nothing sent
+    // Without asking, nothing is sent either.
+    owner.askFirst = 0;
+    EXPECT_TRUE(bar->ShowPeriodDialog(0));
+    EXPECT_EQ(main.sent.size(), 1u);
+    IModulePluginMgr::getInstance()->RegisterMainWnd(nullptr);
 }
 
 TEST_F(PeriodBarTest, ADragShorterThanABarAddsUpUntilItMovesOne)

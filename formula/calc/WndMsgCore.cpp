@@ -1,4 +1,5 @@
 #include "WndMsgCore.h"
+#include "WindowHelpers.h"
 
 #include "../language/FormulaLog.h"
 #include "../language/Utilities.h"
@@ -16,6 +17,7 @@ CWndMsgCore::CWndMsgCore(CFormulaCore* service) : m_service(service) {}
 
 CWndMsgCore::~CWndMsgCore()
 {
+    UnregisterPluginWindow(this);
     // The entries only; the calculators are not touched.
     m_listeners.clear();
     if (m_hWnd)
@@ -27,6 +29,7 @@ BOOL CWndMsgCore::Create()
     // A top-level window without parent (Create would make it a child), never shown.
     if (!CWnd::CreateEx(0, nullptr, "msgcorewnd", 128, 0, 0, 0, 0, nullptr, nullptr))
         return FALSE;
+    RegisterPluginWindow(this);
     SetUiThread(std::this_thread::get_id());
     return TRUE;
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "../calc/CalcEnvironment.h"
+#include "../calc/WindowHelpers.h"
 #include "../calc/WndMsgCore.h"
 #include "../language/FormulaLog.h"
 #include "../service/FormulaCore.h"
@@ -126,10 +127,15 @@ QUORVIN_PLUGIN_EXPORT void OnMenuMessage(const char* command, const char*)
     }
 }
 
-// The plug-in's windows (the hidden change window and the formula dialogs of formula
-// management) have no accelerators or dialog keys of their own to translate: every message
-// goes on to its window.
-QUORVIN_PLUGIN_EXPORT int DLLPreTranslateMsg(MSG*)
+// The application object's pre-translation: messages of the plug-in's own windows (the hidden
+// change window, formula dialogs) go to their PreTranslateMessage; other modules' windows are
+// left to their owners.
+QUORVIN_PLUGIN_EXPORT int DLLPreTranslateMsg(MSG* message)
 {
-    return 0;
+    try {
+        return formula::PreTranslatePluginMessage(message);
+    } catch (const std::exception& error) {
+        MXLOG_ERROR(formula::FormulaLogger(), "pre-translating a message failed: %s", error.what());
+        return 0;
+    }
 }

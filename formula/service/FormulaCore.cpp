@@ -6,6 +6,7 @@
 #include "../calc/CalcQuoteCache.h"
 #include "../calc/WndMsgCore.h"
 #include "FormulaCalc.h"
+#include "FormulaTree.h"
 #include "../store/FormulaDocument.h"
 
 namespace formula {
@@ -49,6 +50,15 @@ void CFormulaCore::Init()
         m_storage = std::make_unique<CFormulaStorage>(&m_functions, m_formulas.get());
     if (!m_quoteCache)
         m_quoteCache = std::make_shared<CCalcQuoteCache>();
+    if (m_specialNames.empty()) {
+        // The special output names of the formula editor configuration's defaults (MA1 of MA
+        // shows as MA5 with M1 = 5).
+        size_t length = 0;
+        const char* document = FormulaEditDocument(&length);
+        m_specialNames = LoadSpecialNameDocument(document, length);
+        if (m_specialNames.empty())
+            MXLOG_ERROR(FormulaLogger(), "no special output names: lines show their own names");
+    }
     InstallKlineTimeConverter();
 }
 
@@ -254,10 +264,22 @@ int CFormulaCore::SendIndexNotify(int code, void* data)
     return m_sendChange ? m_sendChange(code, data) : 0;
 }
 
+IFormulaTree* CFormulaCore::BuildFormulaTree()
+{
+    if (!m_tree && m_formulas) {
+        m_ownedTree = std::make_unique<CFormulaTree>();
+        m_ownedTree->Fill(*m_formulas);
+        m_tree = m_ownedTree.get();
+    }
+    return m_tree;
+}
+
 void CFormulaCore::OpenVavevevOveager(HWND parent)
 {
-    if (m_ready && m_dialogs)
+    if (m_ready && m_dialogs) {
+        BuildFormulaTree();
         m_dialogs->OpenManager(parent);
+    }
 }
 
 void CFormulaCore::ReleaseAtFrameClose()
@@ -268,6 +290,9 @@ void CFormulaCore::ReleaseAtFrameClose()
         m_quoteCache->CancelAll();
     m_quoteCache.reset();
     m_window.reset();
+    if (m_tree == m_ownedTree.get())
+        m_tree = nullptr;
+    m_ownedTree.reset();
     m_storage.reset();
     m_help.reset();
     m_dialogs = nullptr;

@@ -22,6 +22,7 @@ class IMainWnd;
 namespace formula {
 
 class CCalcQuoteCache;
+class CFormulaTree;
 class CWndMsgCore;
 
 // The formula manager's tree of formulas (formula management); the change window keeps it up
@@ -116,6 +117,9 @@ public:
     // The formula manager's tree (null while the manager is not built).
     IFormulaTree* GetFormulaTree() const { return m_tree; }
     void SetFormulaTree(IFormulaTree* tree) { m_tree = tree; }
+    // Builds the service's own tree from the formula set when there is none yet (the manager
+    // opens on it); the change window keeps it up to date until the frame closes.
+    IFormulaTree* BuildFormulaTree();
     CWndMsgCore* GetChangeWindow() const { return m_window.get(); }
     // Creates the hidden formula-change window on the calling (user-interface) thread.
     bool CreateChangeWindow();
@@ -148,6 +152,7 @@ private:
     std::shared_ptr<CCalcQuoteCache> m_quoteCache;
     std::unique_ptr<CWndMsgCore> m_window;
     IFormulaTree* m_tree = nullptr;
+    std::unique_ptr<CFormulaTree> m_ownedTree;
     std::map<std::string, SpecialNameMap> m_specialNames;
     // The calculators this service made: only those are released by it.
     std::mutex m_calculatorsLock;

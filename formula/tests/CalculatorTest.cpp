@@ -12,6 +12,8 @@
 #include "datacenter/QuoteRecords.h"
 #include "service/FormulaCalc.h"
 #include "service/FormulaCore.h"
+#include "language/Utilities.h"
+#include "store/FormulaDocument.h"
 
 using namespace formula;
 using namespace formula::test;
@@ -472,6 +474,48 @@ TEST_F(CalculatorTest, ASpecialNameShowsTheParameterValue)
     Lines lines = result(calc, "MA", 2, 20);
     EXPECT_STREQ(lines.owned[0]->name, "MA5");
     EXPECT_STREQ(lines.owned[1]->name, "MA2");
+}
+
+// The service's own special names (the formula editor configuration's defaults) label the
+// system formulas' average lines with their periods.
+TEST_F(CalculatorTest, TheServicesSpecialNamesLabelTheSystemAverages)
+{
+    CFormulaCore system;
+    ASSERT_GE(system.LoadSystemFormulas(), 9);
+    ASSERT_NE(system.FindSpecialNames("MA", 1), nullptr);
+    EXPECT_EQ(system.FindSpecialNames("MACD", 1), nullptr);
+    IFormulaCalc* calc = system.CreateFormulaCalc(nullptr);
+    calc->SetCode(stock(), 16, DayBars(70).rows, 0);
+    calc->AddFormula("MA", 1, {});
+    calc->AddFormula("VOL", 1, {});
+    Lines ma = result(calc, "MA", 4, 70);
+    EXPECT_STREQ(ma.owned[0]->name, "MA5");
+    EXPECT_STREQ(ma.owned[3]->name, "MA60");
+    Lines vol = result(calc, "VOL", 3, 70);
+    EXPECT_STREQ(vol.owned[0]->name, "VOLUME");
+    EXPECT_STREQ(vol.owned[1]->name, "MA5");
+    EXPECT_STREQ(vol.owned[2]->name, "MA10");
+    system.ReleaseFormulaCalc(calc);
+}
+
+TEST(SpecialNameDocument, ItemsNeedAVariableAndAParameter)
+{
+    const std::string text = "<root><IndexSpecialName>"
+                             "<IndexItem name=\"A\" type=\"2\"><Item var_name=\"X1\" param_name=\"P\" special_name=\"X\"/>"
+                             "<Item var_name=\"X2\" special_name=\"X\"/></IndexItem>"
+                             "<IndexItem type=\"1\"><Item var_name=\"Y\" param_name=\"P\"/></IndexItem>"
+                             "</IndexSpecialName></root>";
+    const auto table = LoadSpecialNameDocument(text.data(), text.size());
+    ASSERT_EQ(table.size(), 1u);
+    const SpecialNameMap& names = table.at(MakeFormulaKey("A", 2));
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names.at("X1").prefix, "X");
+    EXPECT_EQ(names.at("X1").parameter, "P");
+    const std::string broken = "<root><IndexSpecialName>";
+    EXPECT_TRUE(LoadSpecialNameDocument(broken.data(), broken.size()).empty());
+    size_t length = 0;
+    ASSERT_NE(FormulaEditDocument(&length), nullptr);
+    EXPECT_EQ(LoadSpecialNameDocument(FormulaEditDocument(nullptr), length).size(), 6u);
 }
 
 TEST_F(CalculatorTest, LongNamesAreCutToTheRecordsTwentyBytes)

@@ -15,6 +15,7 @@
 #include "platform/winctrl.h"
 #include "service/FormulaCalc.h"
 #include "service/FormulaCore.h"
+#include "service/FormulaTree.h"
 
 using namespace formula;
 using namespace formula::test;
@@ -242,4 +243,86 @@ TEST_F(ChangeWindowTest, TheManagerTreeFollowsTheChanges)
     core.SetFormulaTree(nullptr);
     EXPECT_EQ(tree.calls,
               (std::vector<std::string>{"add NEW", "update 1 NEW>NEWER", "remove NEWER"}));
+}
+
+// The service's own tree: built from the set with its kinds and types, in step with additions,
+// changes of type, renames and deletions; gone when the frame closes.
+TEST_F(ChangeWindowTest, TheServicesTreeHoldsTheSetsFormulas)
+{
+    stored("OTHER")->m_formulaType = 3;
+    auto* tree = static_cast<CFormulaTree*>(core.BuildFormulaTree());
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(core.BuildFormulaTree(), tree); // built once
+    EXPECT_EQ(tree->GetCount(), 2u);
+    EXPECT_EQ(tree->TypesOf(1), (std::vector<uint16_t>{0, 3}));
+    auto* added = new CIndexFormula();
+    added->m_name = "AAA";
+    added->m_kind = 1;
+    core.SendIndexNotify(INDEX_CHANGE_ADDED, added);
+    core.SendIndexNotify(INDEX_CHANGE_ADDED, added); // once per formula
+    auto names = [&](uint16_t type) {
+        std::vector<std::string> out;
+        for (const CFormulaTree::Item* item : tree->ItemsOf(1, type))
+            out.push_back(item->name);
+        return out;
+    };
+    EXPECT_EQ(names(0), (std::vector<std::string>{"AAA", "MYMA"}));
+    stored("MYMA")->m_formulaType = 3;
+    change("MYMA", INDEX_NOTIFY_RENAMED, "ZMA");
+    EXPECT_EQ(names(0), (std::vector<std::string>{"AAA"}));
+    EXPECT_EQ(names(3), (std::vector<std::string>{"OTHER", "ZMA"}));
+    EXPECT_EQ(tree->Find("MYMA", 1), nullptr);
+    ASSERT_NE(tree->Find("ZMA", 1), nullptr);
+    EXPECT_EQ(tree->Find("ZMA", 1)->formula, stored("ZMA"));
+    core.SendIndexNotify(INDEX_CHANGE_DELETED, stored("AAA"));
+    EXPECT_EQ(tree->GetCount(), 2u);
+    EXPECT_EQ(tree->Find("AAA", 1), nullptr);
+    core.ReleaseAtFrameClose();
+    EXPECT_EQ(core.GetFormulaTree(), nullptr);
+}
+
+namespace {
+
+// A window that takes key-down messages in its pre-translation and notes what it was offered.
+class KeyTakingWindow : public CWnd {
+public:
+    BOOL PreTranslateMessage(MSG* message) override
+    {
+        offered.push_back(message->message);
+        return message->message == WM_KEYDOWN;
+    }
+    std::vector<UINT> offered;
+};
+
+} // namespace
+
+// The plug-in's pre-translation reaches only its own windows (a child's message goes to the
+// nearest of them).
+TEST(PluginPreTranslation, OnlyThePluginsOwnWindowsSeeTheMessages)
+{
+    KeyTakingWindow own, child, foreign;
+    ASSERT_TRUE(own.CreateEx(0, nullptr, "own", WS_POPUP, 0, 0, 60, 40, nullptr, nullptr));
+    ASSERT_TRUE(child.CreateEx(0, nullptr, "child", WS_CHILD, 0, 0, 20, 20, own.m_hWnd, nullptr));
+    ASSERT_TRUE(foreign.CreateEx(0, nullptr, "foreign", WS_POPUP, 0, 0, 60, 40, nullptr, nullptr));
+    RegisterPluginWindow(&own);
+    MSG key{};
+    key.hwnd = child.m_hWnd;
+    key.message = WM_KEYDOWN;
+    EXPECT_EQ(PreTranslatePluginMessage(&key), 1);
+    EXPECT_TRUE(child.offered.empty()); // not the plug-in's: the walk goes on to its parent
+    key.message = WM_KEYUP;
+    EXPECT_EQ(PreTranslatePluginMessage(&key), 0);
+    EXPECT_EQ(own.offered, (std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}));
+    key.hwnd = foreign.m_hWnd;
+    key.message = WM_KEYDOWN;
+    EXPECT_EQ(PreTranslatePluginMessage(&key), 0);
+    EXPECT_TRUE(foreign.offered.empty());
+    EXPECT_EQ(PreTranslatePluginMessage(nullptr), 0);
+    UnregisterPluginWindow(&own);
+    key.hwnd = child.m_hWnd;
+    EXPECT_EQ(PreTranslatePluginMessage(&key), 0);
+    EXPECT_EQ(own.offered.size(), 2u);
+    child.DestroyWindow();
+    own.DestroyWindow();
+    foreign.DestroyWindow();
 }

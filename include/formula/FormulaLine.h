@@ -15,7 +15,10 @@ namespace formula {
 
 inline constexpr double kChartEmptyValue = 2147483647.0;
 
-#pragma pack(push, 1)
+// The records are laid out naturally aligned (64-bit), so every member can be read through a
+// reference or a pointer; only the pen entry is packed, as it is the chart's colour entry byte
+// for byte.
+
 // Drawing data of one result cell.
 struct MxDrawDataOther {
     uint8_t kind = 0;
@@ -44,6 +47,7 @@ struct MxDrawData {
 };
 
 // The pen entry of a line as the chart's colour table gives it.
+#pragma pack(push, 1)
 struct FormulaLinePen {
     int16_t id = -1;
     char caption[16] = {};
@@ -52,6 +56,7 @@ struct FormulaLinePen {
     int32_t penStyle = 0;
     int32_t penWidth = 0;
 };
+#pragma pack(pop)
 
 // One output line of a calculated formula, prepared by the chart (value array sized to the bar
 // count) and filled by IFormulaCalc::GetResult.
@@ -237,27 +242,26 @@ inline void* NewTypedValue(uintptr_t sizeOrSource, unsigned type)
         return nullptr;
     }
 }
-#pragma pack(pop)
-
-// The layout both plug-ins compile (64-bit, packed): checked here so that a change on either
-// side fails to build instead of misreading the other's records.
-static_assert(sizeof(MxDrawDataOther) == 112);
-static_assert(offsetof(MxDrawDataOther, value) == 4 && offsetof(MxDrawDataOther, text) == 12);
+// The layout both plug-ins compile (64-bit, naturally aligned; the pen entry packed): checked
+// here so that a change on either side fails to build instead of misreading the other's records.
+static_assert(sizeof(MxDrawDataOther) == 120);
+static_assert(offsetof(MxDrawDataOther, value) == 8 && offsetof(MxDrawDataOther, text) == 16);
 static_assert(sizeof(MxDrawData) == 16);
 static_assert(offsetof(MxDrawData, value) == 0 && offsetof(MxDrawData, other) == 8);
-static_assert(sizeof(FormulaLinePen) == 34);
+static_assert(sizeof(FormulaLinePen) == 34 && alignof(FormulaLinePen) == 1);
 static_assert(offsetof(FormulaLinePen, colour) == 22 && offsetof(FormulaLinePen, penWidth) == 30);
-static_assert(offsetof(FormulaLine, values) == 4);
-static_assert(offsetof(FormulaLine, count) == 12);
-static_assert(offsetof(FormulaLine, name) == 16);
-static_assert(offsetof(FormulaLine, style) == 36);
-static_assert(offsetof(FormulaLine, pen) == 40);
-static_assert(offsetof(FormulaLine, background) == 74);
-static_assert(offsetof(FormulaLine, extraValue1) == 90);
-static_assert(offsetof(FormulaLine, extraValue2) == 102);
-static_assert(offsetof(FormulaLine, chartInt5) == 122);
-static_assert(offsetof(FormulaLine, valueFormat) == 126);
-static_assert(offsetof(FormulaLine, klineColours) == 190);
-static_assert(sizeof(FormulaLine) == 190 + sizeof(std::vector<int32_t>));
+static_assert(offsetof(FormulaLine, values) == 8);
+static_assert(offsetof(FormulaLine, count) == 16);
+static_assert(offsetof(FormulaLine, name) == 20);
+static_assert(offsetof(FormulaLine, style) == 40);
+static_assert(offsetof(FormulaLine, pen) == 44);
+static_assert(offsetof(FormulaLine, background) == 80);
+static_assert(offsetof(FormulaLine, extraValue1) == 96);
+static_assert(offsetof(FormulaLine, extraValue2) == 112);
+static_assert(offsetof(FormulaLine, chartInt5) == 132);
+static_assert(offsetof(FormulaLine, valueFormat) == 136);
+static_assert(offsetof(FormulaLine, klineColours) == 200);
+static_assert(sizeof(FormulaLine) == 200 + sizeof(std::vector<int32_t>));
+static_assert(alignof(FormulaLine) == 8 && alignof(MxDrawDataOther) == 8);
 
 } // namespace formula

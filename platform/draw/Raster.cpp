@@ -197,14 +197,26 @@ void fillRectPixels(DeviceContext& dc, int left, int top, int right, int bottom,
     // The surface's memory and stride are read once, not for every row of a tall narrow fill.
     uint8_t* const base = target->data();
     const size_t stride = size_t(target->stride());
+    // Rows are walked by pointer (a bottom-up surface steps backwards), and a one-pixel column,
+    // the common case of sticks and volume bars, is one store per row.
+    const bool flipped = target->flipped;
+    const int height = target->height;
     forEachClipRect(dc, left, top, right, bottom, [&](int l, int t, int r, int b) {
-        for (int y = t; y < b; ++y) {
-            const int memoryRow = target->flipped ? target->height - 1 - y : y;
-            uint32_t* row = reinterpret_cast<uint32_t*>(base + size_t(memoryRow) * stride);
+        const int firstRow = flipped ? height - 1 - t : t;
+        uint8_t* line = base + size_t(firstRow) * stride + size_t(l) * 4;
+        const ptrdiff_t step = flipped ? -ptrdiff_t(stride) : ptrdiff_t(stride);
+        const int width = r - l;
+        if (rop2 == R2_COPYPEN && width == 1) {
+            for (int y = t; y < b; ++y, line += step)
+                *reinterpret_cast<uint32_t*>(line) = pixel;
+            return;
+        }
+        for (int y = t; y < b; ++y, line += step) {
+            uint32_t* row = reinterpret_cast<uint32_t*>(line);
             if (rop2 == R2_COPYPEN)
-                std::fill(row + l, row + r, pixel);
+                std::fill(row, row + width, pixel);
             else
-                for (int x = l; x < r; ++x)
+                for (int x = 0; x < width; ++x)
                     row[x] = applyRop2(rop2, row[x], pixel);
         }
     });

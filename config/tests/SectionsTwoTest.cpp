@@ -1,5 +1,6 @@
 // The trading-day counter, call auction times, HTML quote page and "ShareSetting" objects, on
 // fixture files in a folder of the test's own.
+#include "userkeep/LoginAccount.h"
 #include "protect/SecretStore.h"
 #include "sections/CMxCalculateDaysMgr.h"
 #include "sections/CMxCallAuctionTime.h"
@@ -1038,6 +1039,26 @@ TEST_F(MenuBar, TheContestEntryAndSeparatorCaptionsComeFromTheAccount)
         EXPECT_EQ(menus[0]->items[1]->module, "openQuoteBrowser");
         EXPECT_EQ(menus[0]->items[1]->command, "");
     }
+    // The account library's answers: the logged-in account's texts name the separators; its
+    // activity manager has no contest page while the contest is not open for the user.
+    CMxMenuBarCfg::UseAccountLibraryTexts();
+    LoginUserInfo user;
+    user.token = "st-menu";
+    user.statusCode = 700; // held without a quote token
+    user.accountTexts["vip"] = "VIP2";
+    ASSERT_TRUE(ILoginAccount::instance()->Login("", "", 3, user).success);
+    {
+        CMxMenuBarCfg section(&storage);
+        std::vector<CMenuPopupInfo*> menus;
+        ASSERT_EQ(section.GetMainMenus(&menus), 1);
+        EXPECT_EQ(menus[0]->items[1]->command, "");
+        ToolBarLayout layout;
+        ASSERT_EQ(section.GetToolBar("HorizontalToolBar", &layout), 3);
+        EXPECT_EQ(layout.begin[0]->caption, "VIP2");
+        EXPECT_EQ(layout.begin[1]->caption, "doc");
+        section.ClearToolBar(&layout);
+    }
+    ILoginAccount::instance()->Logout();
     storage.Close(0);
     setLanguageLibrary(nullptr);
 }

@@ -99,6 +99,18 @@ int keyDate(uint64_t key, bool minute)
     return datePart >= 101 ? date : 0;
 }
 
+// The key of a bar (bar time / 10^9). Minute bars come in two forms: the packed minute key
+// YYMMDDHHMM times 10^9, or the data centre's full time yyyymmddhhmmssmmm, whose key is only
+// the date; the full form is packed here so that minute bars always give YYMMDDHHMM.
+uint64_t barKey(const common::KlineBar& bar, bool minute)
+{
+    const uint64_t key = bar.time / 1000000000ull;
+    if (!minute || key > 99999999ull || key < 19900101ull)
+        return key;
+    const uint64_t hhmm = bar.time % 1000000000ull / 100000ull;
+    return (key / 10000 - 1990) * 100000000ull + key % 10000 * 10000ull + hhmm;
+}
+
 class ChartTask : public IThreadPoolTask {
 public:
     explicit ChartTask(CDrawTechKLine* chart) : m_chart(chart) {}
@@ -996,13 +1008,13 @@ int CDrawTechKLine::NextAxisLabel(int index, std::string& buffer, int period)
         return -1;
     int refDate = 19800101, refMinute = 65;
     if (index > 0) {
-        const uint64_t key = bars[size_t(index - 1)].time / 1000000000ull;
+        const uint64_t key = barKey(bars[size_t(index - 1)], minute);
         refDate = keyDate(key, minute);
         refMinute = int(key % 10000);
     }
     char text[32];
     for (int i = index; i < count; ++i) {
-        const uint64_t key = bars[size_t(i)].time / 1000000000ull;
+        const uint64_t key = barKey(bars[size_t(i)], minute);
         const int date = keyDate(key, minute);
         if (date == 0)
             continue;
@@ -1033,13 +1045,13 @@ std::string CDrawTechKLine::GetCursorTimeText(int index, int period)
     const auto& bars = klineData.Bars();
     if (index < 0 || size_t(index) >= bars.size())
         return std::string();
-    const uint64_t key = bars[size_t(index)].time / 1000000000ull;
     bool minute = IsMinutePeriod(period);
     bool days = period == 16 || IsWeekOrLongerPeriod(period);
     if (period == 0xFFFF) {
         days = GetBottomPeriodUnit() == 1;
         minute = !days;
     }
+    const uint64_t key = barKey(bars[size_t(index)], minute);
     char text[64] = {};
     if (days) {
         const int date = int(key);

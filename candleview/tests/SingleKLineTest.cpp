@@ -470,6 +470,12 @@ TEST_F(SingleKLineTest, ManagerOperations)
     EXPECT_EQ(chart->GetCursorTimeText(0, 48).substr(0, 17), "1995/01/02/10:30,");
     chart->klineData.Bars()[0].time = uint64_t(3401021030ull) * 1000000000ull; // 2024-01-02 10:30
     EXPECT_EQ(chart->GetCursorTimeText(0, 48).substr(0, 17), "2024/01/02/10:30,");
+    // The data centre's minute bars carry the full time yyyymmddhhmmssmmm: the same texts.
+    chart->klineData.Bars()[0].time = 20240102103000000ull;
+    chart->klineData.Bars()[1].time = 20240102103500000ull;
+    EXPECT_EQ(chart->GetCursorTimeText(0, 48).substr(0, 17), "2024/01/02/10:30,");
+    EXPECT_EQ(chart->NextAxisLabel(1, label, 48), 1);
+    EXPECT_EQ(label, "10:35");
     // Open the full chart: Enter and a double click post the same message.
     chart->OnKey(13, 1, 0);
     ASSERT_EQ(region.posted.size(), 1u);

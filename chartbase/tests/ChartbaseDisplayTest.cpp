@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "chartbase/MF3DHelper.h"
 #include "chartbase/MxToolBar.h"
 #include "chartbase/MxViewInfo.h"
+#include "chartbase/MxDrawTip.h"
 #include "chartbase/DrawMultiPolygon.h"
 #include "platform/image.h"
 
@@ -315,4 +317,133 @@ TEST(ChartbaseDisplayTest, ToolBarOnScreenIsTheGolden)
         fillBackground(dc, 420, 28, 0x000000); // a new memory bitmap's black
         bar.Draw(dc);
     }, "tool_bar.png");
+}
+
+namespace {
+// A window hosting one drawn tip: real pointer moves and clicks reach the tip as they reach a
+// diagram, and its invalidations repaint the window.
+class TipWindow : public IDrawTipNotify {
+public:
+    TipWindow(int x, int y, int width, int height) : m_width(width), m_height(height)
+    {
+        static bool registered = false;
+        if (!registered) {
+            WNDCLASS description;
+            description.lpfnWndProc = &TipWindow::Procedure;
+            description.lpszClassName = "ChartbaseTipWindow";
+            RegisterClass(&description);
+            registered = true;
+        }
+        window = CreateWindowEx(0, "ChartbaseTipWindow", "", WS_POPUP, x, y, width, height,
+                                nullptr, nullptr, nullptr, nullptr);
+        SetWindowLongPtr(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        tip = std::make_unique<CMxDrawTip>(this);
+    }
+    ~TipWindow()
+    {
+        tip.reset();
+        DestroyWindow(window);
+    }
+    void IDrawTipNotify_Invalidate(RECT) override { InvalidateRect(window, nullptr, FALSE); }
+    void IDrawTipNotify_MouseDown(int rowId, int) override { clicked.push_back(rowId); }
+    HWND IDrawTipNotify_GetHandle() override { return window; }
+
+    HWND window = nullptr;
+    std::unique_ptr<CMxDrawTip> tip;
+    std::vector<int> clicked;
+    int paints = 0;
+
+private:
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* self = reinterpret_cast<TipWindow*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
+        if (!self)
+            return DefWindowProc(hwnd, message, wParam, lParam);
+        const POINT point{short(LOWORD(lParam)), short(HIWORD(lParam))};
+        switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(hwnd, &paint);
+            fillBackground(dc, self->m_width, self->m_height, 0x604020);
+            self->tip->Draw(dc);
+            EndPaint(hwnd, &paint);
+            ++self->paints;
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_MOUSEMOVE:
+            self->tip->MouseMove(UINT(wParam), point);
+            return 0;
+        case WM_LBUTTONDOWN:
+            self->tip->MouseDown(UINT(wParam), point);
+            return 0;
+        default:
+            return DefWindowProc(hwnd, message, wParam, lParam);
+        }
+    }
+    int m_width, m_height;
+};
+
+// Waits until the screen shows what the headless render of the window gives.
+void expectScreenIsTheRender(HWND window, const char* what)
+{
+    platform::pumpMessages();
+    platform::flushDisplay();
+    HBITMAP headless = platform::renderWindow(window, false);
+    ASSERT_NE(headless, nullptr);
+    int differing = -1;
+    EXPECT_TRUE(runUntil([&] {
+        HBITMAP screen = platform::captureScreenshot(window, false);
+        if (!screen)
+            return false;
+        differing = differingPixels(headless, screen);
+        // QUORVIN_SCREENSHOTS=<folder> keeps what the screen showed, to be looked at.
+        if (const char* folder = std::getenv("QUORVIN_SCREENSHOTS"))
+            platform::saveBitmapPng(screen, std::string(folder) + "/chartbase_" + what + ".png");
+        DeleteObject(screen);
+        return differing == 0;
+    })) << what << ": " << differing << " pixels differ on screen";
+    DeleteObject(headless);
+}
+} // namespace
+
+TEST(ChartbaseDisplayTest, TheDrawnTipFollowsTheRealPointerAndReportsTheClickedRow)
+{
+    chartbase_test::InstallTestSections();
+    const int left = 60, top = 60;
+    TipWindow host(left, top, 420, 260);
+    CDrawTipDataArray rows;
+    for (int i = 0; i < 4; ++i)
+        rows.emplace_back(100 + i, "指标说明" + std::to_string(i + 1));
+    host.tip->AddData(1, RECT{0, 0, 420, 260}, rows, CMxDrawTip::STYLE_SELECT | CMxDrawTip::STYLE_TITLE,
+                      0, "标题");
+    host.tip->SetDelayShowTime(50);
+    ShowWindow(host.window, SW_SHOW);
+    ASSERT_TRUE(runUntil([&] { return host.paints > 0; }));
+    expectScreenIsTheRender(host.window, "tip_before");
+
+    // The pointer enters the anchor: the show delay runs out and the tip appears at the pointer.
+    xMove(left + 20, top + 20);
+    const int painted = host.paints;
+    ASSERT_TRUE(runUntil([&] {
+        return host.tip->Visible() == 1 && host.paints > painted && host.tip->OuterRect().right > host.tip->OuterRect().left;
+    })) << "visible " << host.tip->Visible() << " item " << host.tip->CurrentItem() << " timer "
+        << host.tip->ShowTimerRunning() << " paints " << host.paints - painted;
+    const RECT outer = host.tip->OuterRect();
+    // Placed below and to the right of the pointer, inside the window.
+    EXPECT_TRUE(outer.left > 20 && outer.top > 20 && outer.right <= 420 && outer.bottom <= 260)
+        << outer.left << "," << outer.top << " " << outer.right << "," << outer.bottom;
+    expectScreenIsTheRender(host.window, "tip_shown");
+
+    // Over a lower row: that row is hot and drawn so on screen; a real click reports its id.
+    xMove(left + (outer.left + outer.right) / 2, top + outer.top + (outer.bottom - outer.top) * 3 / 4);
+    ASSERT_TRUE(runUntil([&] { return host.tip->HotRow() >= 0; }));
+    const int hot = host.tip->HotRow();
+    EXPECT_GE(hot, 2);
+    expectScreenIsTheRender(host.window, "tip_hot_row");
+    xButton(1, true);
+    xButton(1, false);
+    ASSERT_TRUE(runUntil([&] { return !host.clicked.empty(); }));
+    EXPECT_EQ(host.clicked, std::vector<int>{100 + hot});
 }

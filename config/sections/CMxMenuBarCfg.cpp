@@ -4,6 +4,8 @@
 #include "platform/winuser.h"
 #include "storage/SharedStorages.h"
 #include "util/TextUtil.h"
+#include "userkeep/ActivityMgr.h"
+#include "userkeep/LoginAccount.h"
 
 #include <algorithm>
 #include <mutex>
@@ -34,8 +36,16 @@ bool hasItemChildren(TiXmlElement* element)
     return element->FirstChildElement("Item") != nullptr;
 }
 
+// The account library's answers: the contest page of its activity manager (slot 2, activity
+// 1) and the login account's texts by name (slot 15).
+MenuBarAccountTexts accountLibraryTexts()
+{
+    return {[] { return IActivityMgr::instance()->GetActivityUrl(1); },
+            [](const std::string& name) { return ILoginAccount::instance()->GetAccountText(name); }};
+}
+
 std::mutex g_accountLock;
-MenuBarAccountTexts g_accountTexts;
+MenuBarAccountTexts g_accountTexts = accountLibraryTexts();
 
 std::string contestPage()
 {
@@ -50,6 +60,8 @@ std::string separatorCaption(const std::string& name)
 }
 
 } // namespace
+
+void CMxMenuBarCfg::UseAccountLibraryTexts() { SetAccountTexts(accountLibraryTexts()); }
 
 void CMxMenuBarCfg::SetAccountTexts(MenuBarAccountTexts texts)
 {

@@ -21,8 +21,11 @@ struct MenuBarAccountTexts {
 
 class CMxMenuBarCfg final : public CStorageSection<IMxMenuBar> {
 public:
-    // Sets the source of the account's texts for every menu bar section (empty: none).
+    // Sets the source of the account's texts for every menu bar section (empty: none). The
+    // account library answers them until this is called.
     static void SetAccountTexts(MenuBarAccountTexts texts);
+    // Puts the account library's answers back as the source.
+    static void UseAccountLibraryTexts();
 
     CMxMenuBarCfg(); // the shared menu bar storage
     explicit CMxMenuBarCfg(CConfigBase* storage);

@@ -1,5 +1,6 @@
 // The trading-day counter, call auction times, HTML quote page and "ShareSetting" objects, on
 // fixture files in a folder of the test's own.
+#include "userkeep/LoginAccount.h"
 #include "protect/SecretStore.h"
 #include "sections/CMxCalculateDaysMgr.h"
 #include "sections/CMxCallAuctionTime.h"
@@ -23,6 +24,7 @@
 #include "FixtureLanguage.h"
 #include "PrefstoreApp.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -1038,6 +1040,26 @@ TEST_F(MenuBar, TheContestEntryAndSeparatorCaptionsComeFromTheAccount)
         EXPECT_EQ(menus[0]->items[1]->module, "openQuoteBrowser");
         EXPECT_EQ(menus[0]->items[1]->command, "");
     }
+    // The account library's answers: the logged-in account's texts name the separators; its
+    // activity manager has no contest page while the contest is not open for the user.
+    CMxMenuBarCfg::UseAccountLibraryTexts();
+    LoginUserInfo user;
+    user.token = "st-menu";
+    user.statusCode = 700; // held without a quote token
+    user.accountTexts["vip"] = "VIP2";
+    ASSERT_TRUE(ILoginAccount::instance()->Login("", "", 3, user).success);
+    {
+        CMxMenuBarCfg section(&storage);
+        std::vector<CMenuPopupInfo*> menus;
+        ASSERT_EQ(section.GetMainMenus(&menus), 1);
+        EXPECT_EQ(menus[0]->items[1]->command, "");
+        ToolBarLayout layout;
+        ASSERT_EQ(section.GetToolBar("HorizontalToolBar", &layout), 3);
+        EXPECT_EQ(layout.begin[0]->caption, "VIP2");
+        EXPECT_EQ(layout.begin[1]->caption, "doc");
+        section.ClearToolBar(&layout);
+    }
+    ILoginAccount::instance()->Logout();
     storage.Close(0);
     setLanguageLibrary(nullptr);
 }
@@ -1416,6 +1438,50 @@ TEST(RightForm, Document3163HasItsTwentySixForms)
         ASSERT_EQ(form->GetRowCount(), int(f.rows.size())) << f.name;
         for (int row = 0; row < form->GetRowCount(); ++row)
             EXPECT_EQ(rowText(form, row), f.rows[size_t(row)]) << f.name << " row " << row;
+    }
+    // The other forms carry rows of their own kind of security: the order book where the
+    // kind trades on one, futures-like forms their position and settlement fields, and no
+    // field twice in a form.
+    const struct {
+        const char* name;
+        bool book;
+        std::vector<std::string> telling; // rows that must be there
+        std::vector<int> absent;          // fields the kind does not show
+    } ownRows[] = {
+        {"stock_level1", true, {"今开 10001 最高 10002", "盘后量 20130 盘后额 20131"}, {22001, 20103}},
+        {"hk_stock_level1", true, {"总值 20078 市盈[动] 20076"}, {20087, 20084, 20097, 22001}},
+        {"future_level1", false, {"最新 10004 昨结 20104", "今开 10001 结算 20103", "持仓 22001 日增 20102"}, {20097, 20078}},
+        {"stock_options", true, {"持仓 22001 日增 20102", "今开 10001 结算 20103"}, {20097, 20001}},
+        {"stock_Commodities", false, {"持仓 22001 日增 20102", "委买数量 20095 委卖数量 20096"}, {20097}},
+        {"default_cae", true, {"总市值 20100 流通值 20101"}, {22001}},
+        {"default_cae_index", false, {"上涨家数 20097 下跌家数 20098"}, {10101, 22001}},
+        {"cae_wuhanguanggu", true, {"涨停 20087 跌停 20084"}, {22001, 20097}},
+        {"cae_hunanwenhuayishupinchanquan", true, {"总市值 20100 流通值 20101"}, {20087, 22001}},
+        {"cae_index_with_updown", false, {"上涨家数 20097 下跌家数 20098", "平盘家数 20099 换手 20077"}, {10101}},
+        {"cae_nmg", true, {"结算 20103 昨结 20104"}, {22001}},
+        {"cae_aggregate", true, {"涨停 20087 跌停 20084"}, {20100, 22001}},
+        {"cae_xhcommodity", true, {"持仓 22001 日增 20102", "最新 10004 昨结 20104"}, {20097}},
+        {"stock_depth_data", false, {"委买数量 20095 委卖数量 20096"}, {}},
+    };
+    for (const auto& f : ownRows) {
+        IMxQuoteRightForm* form = section.GetForm(f.name);
+        ASSERT_NE(form, nullptr) << f.name;
+        std::vector<std::string> rows;
+        std::set<int> fields;
+        for (int row = 0; row < form->GetRowCount(); ++row) {
+            rows.push_back(rowText(form, row));
+            for (int column = 0; column < form->GetColumnCount(); ++column)
+                if (IMxQuoteRightFormCell* cell = form->GetColumn(column)->GetCell(row); cell && cell->GetFieldId() > 0)
+                    EXPECT_TRUE(fields.insert(cell->GetFieldId()).second)
+                        << f.name << ": field " << cell->GetFieldId() << " twice";
+        }
+        EXPECT_EQ(rows.size() >= 10 && rows[0] == "卖五 10405 10505 10605" && rows[9] == "买五 10105 10205 10305",
+                  f.book)
+            << f.name;
+        for (const std::string& telling : f.telling)
+            EXPECT_NE(std::find(rows.begin(), rows.end(), telling), rows.end()) << f.name << ": " << telling;
+        for (int field : f.absent)
+            EXPECT_EQ(fields.count(field), 0u) << f.name << ": field " << field;
     }
     // A single-value row has its value in the fourth column.
     EXPECT_EQ(section.GetForm("stock_level1_index")->GetColumn(3)->GetCell(6)->GetFieldId(), 20095);

@@ -26,10 +26,23 @@
 #include "platform/image.h"
 #include "common/VersionDefine.h"
 #include "util/AppFolder.h"
+#include "userkeep/LoginAccount.h"
+
+extern "C" {
+__attribute__((weak)) int Veneer_SubclassWindow(HWND window, const char* name);
+}
 
 namespace holder {
 
 namespace {
+
+// The pop-ups' buttons take the skin records of the advertising dialogs.
+void skinButton(HWND dialog, int id, const char* name)
+{
+    if (Veneer_SubclassWindow != nullptr)
+        if (HWND button = ::GetDlgItem(dialog, id))
+            Veneer_SubclassWindow(button, name);
+}
 
 constexpr size_t kMaxPicture = 4 * 1024 * 1024;
 
@@ -110,6 +123,7 @@ public:
     BOOL OnInitDialog() override
     {
         CDialog::OnInitDialog();
+        skinButton(m_hWnd, IDCANCEL, "ad.btn.close");
         if (!m_picture.LoadFile(m_file)) {
             EndDialog(0);
             return TRUE;
@@ -156,6 +170,9 @@ public:
     BOOL OnInitDialog() override
     {
         CDialog::OnInitDialog();
+        skinButton(m_hWnd, IDCANCEL, "ad.btn.close");
+        skinButton(m_hWnd, 32783, "ad.btn.confirm");
+        skinButton(m_hWnd, 32784, "ad.btn.cancel");
         ::SetDlgItemText(m_hWnd, 32780, m_record.title.c_str());
         ::SetDlgItemText(m_hWnd, 32781, m_record.image.c_str());
         m_brush = ::CreateSolidBrush(RGB(34, 34, 34));
@@ -271,7 +288,14 @@ PopupServices production()
         return dialog.m_confirmed;
     };
     // The account library does not carry the new-user flag yet: no account is new.
-    s.newUser = [](std::string&) { return false; };
+    s.newUser = [](std::string& link) {
+        // The account library marks a new account and gives its welcome link.
+        LoginUserInfo user;
+        if (ILoginAccount::instance()->GetUserInfo(user) == 0 || !user.newUser)
+            return false;
+        link = user.newUserLink;
+        return true;
+    };
     return s;
 }
 

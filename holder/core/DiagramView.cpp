@@ -10,6 +10,8 @@
 #include "PanehostLog.h"
 #include "common/LinkageParam.h"
 #include "host/ILayoutWindow.h"
+#include "host/IToolBar.h"
+#include "tools/ISundry.h"
 #include "host/IMainWnd.h"
 #include "util/CodeText.h"
 
@@ -129,10 +131,16 @@ int CDiagramView::CreateView(CDlgPanehost* holder, int childId, const std::strin
     return 1;
 }
 
+IToolBar* CDiagramView::toolBar()
+{
+    return services().toolBar ? services().toolBar() : nullptr;
+}
+
 void CDiagramView::ActivatePage(int active)
 {
-    if (active && CurrentLayerName() != m_homeLayer && services().toolBarButton)
-        services().toolBarButton("back", 1);
+    if (active && CurrentLayerName() != m_homeLayer)
+        if (IToolBar* bar = toolBar())
+            bar->SetButtonState("back", 1);
     if (m_pLayout)
         m_pLayout->Show(active);
 }
@@ -175,10 +183,11 @@ std::shared_ptr<CDiagramLayer> CDiagramView::ShowLayer(const std::string& name, 
                                                        int keepHistory)
 {
     auto layer = CDiagramViewBase::ShowLayer(name, code, keepHistory);
-    if (layer && services().toolBarButton) {
+    IToolBar* bar = layer ? toolBar() : nullptr;
+    if (bar) {
         const int enabled = name != m_homeLayer ? 1 : 0;
-        services().toolBarButton("back", enabled);
-        services().toolBarButton("home", enabled);
+        bar->SetButtonState("back", enabled);
+        bar->SetButtonState("home", enabled);
     }
     return layer;
 }
@@ -291,8 +300,11 @@ void CDiagramView::OnLinkageMsg(CLinkageParam* record)
     switch (record->GetMsgType()) {
     case 1003: {
         const std::string type = record->GetParamText("print_type");
-        if (services().tools && (type == "preview" || type == "now"))
-            services().tools(type == "preview" ? 20 : 21, CurrentCode());
+        ISundry* tools = services().sundry ? services().sundry() : nullptr;
+        if (tools && type == "preview")
+            tools->PrintPreview(this);
+        else if (tools && type == "now")
+            tools->PrintDirect(this);
         break;
     }
     case 1004:
@@ -654,6 +666,8 @@ LRESULT CDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     return CDiagramViewBase::WindowProc(message, wParam, lParam);
 }
+
+void CDiagramView::PrintFrame(HDC dc) { Print(dc); }
 
 void CDiagramView::Print(HDC dc)
 {

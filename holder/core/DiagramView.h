@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "DiagramViewBase.h"
+#include "tools/IPrintFrameNotify.h"
+
+class IToolBar;
 
 namespace holder {
 
-class CDiagramView : public CDiagramViewBase {
+class CDiagramView : public CDiagramViewBase, public IPrintFrameNotify {
 public:
     CDiagramView();
     ~CDiagramView() override;
@@ -51,10 +54,13 @@ public:
     void ChartToggle();
     void SelfSelected();
     void DetailWebPage();
+    void OnlineService();
     void F10();
     void SectorMonitor(int command);
     void Ranking(int number);
     void Print(HDC dc);
+    // IPrintFrameNotify: the tools service prints the current layer through it.
+    void PrintFrame(HDC dc) override;
     void OnPageKey(UINT key, UINT repeat, UINT flags);
     void OnPageSysKey(UINT key, UINT repeat, UINT flags);
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
@@ -67,6 +73,7 @@ public:
     std::vector<int> m_reportCommands, m_chartCommands, m_pageCommands, m_indexCommands;
 
 private:
+    IToolBar* toolBar();
     void UsageRecord(CLinkageParam* record);
     void WriteUsage();
     void SendThroughHolder(int msgId, CLinkageParam* record, bool post);

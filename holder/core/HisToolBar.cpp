@@ -12,6 +12,7 @@
 
 extern "C" {
 __attribute__((weak)) int Veneer_Init(HWND window, int flag);
+__attribute__((weak)) int Veneer_SubclassWindow(HWND window, const char* name);
 }
 
 namespace holder {
@@ -139,6 +140,15 @@ BOOL CDialogHisToolBar::OnInitDialog()
     CMxBizDialog::OnInitDialog();
     if (Veneer_Init != nullptr)
         Veneer_Init(m_hWnd, 1);
+    // The step, play and stop buttons take their own skin records.
+    static const std::pair<int, const char*> skins[] = {
+        {IDC_BACK60, "leftbig.btn.toolbar"}, {IDC_BACK1, "left.btn.toolbar"},
+        {IDC_FORWARD1, "right.btn.toolbar"}, {IDC_FORWARD60, "rightbig.btn.toolbar"},
+        {IDC_PLAY, "play.btn.toolbar"},      {IDC_STOP, "stop.btn.toolbar"}};
+    if (Veneer_SubclassWindow != nullptr)
+        for (const auto& [id, name] : skins)
+            if (HWND button = ::GetDlgItem(m_hWnd, id))
+                Veneer_SubclassWindow(button, name);
     m_clock.replay = std::time(nullptr);
     ShowTime();
     ::SetDlgItemText(m_hWnd, IDC_SPEED, "10");

@@ -16,6 +16,10 @@
 #include "modhost/IModulePluginMgr.h"
 #include "platform/winctrl.h"
 #include "userkeep/UserLog.h"
+#include "userkeep/LoginAccount.h"
+#include "host/IToolBar.h"
+#include "infopop/IInfopop.h"
+#include "tools/ISundry.h"
 #include "platform/sys/Process.h"
 
 namespace holder {
@@ -176,6 +180,13 @@ Services production()
     };
     s.messageBox = [](const std::string& text, const std::string& caption) {
         ::MessageBox(nullptr, text.c_str(), caption.c_str(), MB_OK);
+    };
+    s.toolBar = [] { return static_cast<IToolBar*>(loadedService("ZelMenuBar", "ZelMenuBar.ToolBar")); };
+    s.sundry = [] { return static_cast<ISundry*>(loadedService("ZelTools", tools::kSundryServiceId)); };
+    s.infopop = [] { return static_cast<IInfopop*>(loadedService("Infopop", infopop::kInfopopServiceId)); };
+    s.account = [](LoginUserInfo& out) {
+        ILoginAccount* account = ILoginAccount::instance();
+        return account && account->GetUserInfo(out) != 0 && !out.token.empty();
     };
     return s;
 }

@@ -11,6 +11,10 @@
 
 class IMainWnd;
 class IKeyboard;
+class IToolBar;
+class ISundry;
+class IInfopop;
+struct LoginUserInfo;
 
 namespace holder {
 
@@ -51,11 +55,15 @@ struct Services {
     std::function<void()> showAdPopup;
     // Message box of the F10 command ("暂无数据！").
     std::function<void(const std::string& text, const std::string& caption)> messageBox;
-    // Tool-bar button state of "ZelMenuBar.ToolBar"; skipped when the service is missing.
-    std::function<void(const std::string& button, int enabled)> toolBarButton;
-    // Tools service "ZelTools.MainInterface" operation by number with a security; false when
-    // the service is missing.
-    std::function<bool(int operation, const common::CodeProperty& code)> tools;
+    // The tool-bar service "ZelMenuBar.ToolBar", the tools service "ZelTools.MainInterface"
+    // and the browser dialogs service "Infopop.MainInterface" as they are when the call is
+    // made; null when the module or its service is missing, which leaves out only the steps
+    // that need that one service.
+    std::function<IToolBar*()> toolBar;
+    std::function<ISundry*()> sundry;
+    std::function<IInfopop*()> infopop;
+    // The logged-in account's record (the account library); false while nobody is logged in.
+    std::function<bool(LoginUserInfo& out)> account;
 };
 
 // The process-wide table; production wiring until a test replaces members.

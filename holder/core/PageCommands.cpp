@@ -12,6 +12,9 @@
 #include "common/LinkageParam.h"
 #include "common/Convert.h"
 #include "host/IMainWnd.h"
+#include "infopop/IInfopop.h"
+#include "tools/ISundry.h"
+#include "userkeep/LoginAccount.h"
 #include "util/CodeText.h"
 
 namespace holder {
@@ -52,6 +55,23 @@ std::string marketText(int market)
     const std::string key = CodeIdToCodeMarket(common::CodeID(0, market, "0"));
     auto point = key.find('.');
     return point == std::string::npos ? std::string() : key.substr(point + 1);
+}
+
+// The address format's first two "%s" take the two values; nothing else of the format is
+// read as a directive (the format is a setting, the values are percent-encoded).
+std::string fillTwo(const std::string& format, const std::string& first, const std::string& second)
+{
+    std::string out;
+    int used = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (used < 2 && format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
+            out += used++ == 0 ? first : second;
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
 }
 
 std::string lower(std::string text)
@@ -159,6 +179,28 @@ void CDiagramView::SelfSelected()
         m_pLayout->OnKey(117, 0, 1);
 }
 
+void CDiagramView::OnlineService()
+{
+    const std::string format = services().url ? services().url("ZXKFURL") : std::string();
+    IInfopop* dialogs = services().infopop ? services().infopop() : nullptr;
+    if (format.empty() || !dialogs) {
+        MXLOG_INFO(logger(), "online service: %s", format.empty() ? "no address" : "no browser dialogs service");
+        return;
+    }
+    LoginUserInfo user;
+    if (!services().account || !services().account(user)) {
+        MXLOG_INFO(logger(), "online service: nobody is logged in");
+        return;
+    }
+    const std::string address = fillTwo(format, "chat", percentEncode(user.userId)) + "&ucId=" + percentEncode(user.ucId);
+    if (!IsWebAddress(address)) {
+        MXLOG_ERROR(logger(), "online service address is no http(s) address; not opened");
+        return;
+    }
+    IMainWnd* main = mainWindow(m_holder);
+    dialogs->ShowWebDialog(main ? main->GetHwnd() : nullptr, "在线客服", address);
+}
+
 void CDiagramView::DetailWebPage()
 {
     const common::CodeProperty current = CurrentCode();
@@ -256,8 +298,9 @@ void CDiagramView::RunPageCommand(int command)
     else if (command == 101 || command == 102)
         SecuritySync();
     else if (command == 104) {
-        if (SecuritySync() && services().tools)
-            services().tools(0, CurrentCode());
+        ISundry* tools = services().sundry ? services().sundry() : nullptr;
+        if (tools && SecuritySync() && !CurrentCode().codeId.code.empty())
+            tools->ShowRelatedInfo(CurrentCode().codeId);
     } else if (command >= 105 && command <= 108)
         SectorMonitor(command);
     else if (command == 110)
@@ -393,9 +436,7 @@ void CDiagramView::RunToolBar(CLinkageParam* record)
             AnnounceCurrentCode();
         }
     } else if (id == "zxkf") {
-        // The online-service window belongs to the quote dialogs service, not built yet.
-        const std::string format = services().url ? services().url("ZXKFURL") : std::string();
-        MXLOG_INFO(logger(), "online service '%s': the quote dialogs service is not there", format.c_str());
+        OnlineService();
     } else if (id == "drawline") {
         NotifyId(1013, "drawline");
     } else if (id == "productinfo") {
@@ -430,8 +471,9 @@ void CDiagramView::RunToolBar(CLinkageParam* record)
             NotifyId(1013, "statistic");
         }
     } else if (id == "blockadscription") {
-        if (services().tools && SecuritySync())
-            services().tools(1, CurrentCode());
+        ISundry* tools = services().sundry ? services().sundry() : nullptr;
+        if (tools && SecuritySync())
+            tools->ShowStockBlocks(CurrentCode().codeId);
     } else if (id == "f10") {
         F10();
     } else if (id == "express") {

@@ -2,6 +2,11 @@
 // commands, as tables of (command, linkage records or layer shown).
 #include "HolderTestSupport.h"
 #include "MenuCommands.h"
+#include "SundryBase.h"
+#include "host/IToolBar.h"
+#include "infopop/IInfopop.h"
+#include "tools/IPrintFrameNotify.h"
+#include "userkeep/LoginAccount.h"
 
 using namespace holder;
 using namespace holder_test;
@@ -246,3 +251,124 @@ TEST_F(HolderMenuCommandTest, PanelsAndSecurities)
 }
 
 } // namespace
+
+namespace {
+
+class RecordingSundry : public CSundryBase {
+public:
+    int ShowRelatedInfo(const common::CodeID& code) override
+    {
+        calls.push_back("related " + code.code);
+        return 1;
+    }
+    int ShowStockBlocks(const common::CodeID& code) override
+    {
+        calls.push_back("blocks " + code.code);
+        return 1;
+    }
+    void PrintPreview(IPrintFrameNotify* source) override
+    {
+        calls.push_back("preview");
+        printed = source;
+    }
+    void PrintDirect(IPrintFrameNotify* source) override
+    {
+        calls.push_back("direct");
+        printed = source;
+    }
+    std::vector<std::string> calls;
+    IPrintFrameNotify* printed = nullptr;
+};
+
+class RecordingToolBar : public IToolBar {
+public:
+    int SetButtonState(const std::string& name, int state) override
+    {
+        calls.push_back(name + " " + std::to_string(state));
+        return 1;
+    }
+    int IsToolBarReady(int) override { return 1; }
+    void HideToolBar() override {}
+    void ShowToolBar() override {}
+    int IsToolBarShown() override { return 1; }
+    void MarkButton(const std::string&) override {}
+    void WaitToolBarPaint() override {}
+    int IsAutoHide() override { return 0; }
+    std::vector<std::string> calls;
+};
+
+class RecordingInfopop : public IInfopop {
+public:
+    void ShowWebDialog(HWND, const std::string& title, const std::string& address) override
+    {
+        calls.push_back(title + " " + address);
+    }
+    void DestroyF10Window() override {}
+    void CreateF10Window(HWND, int) override {}
+    void Reserved3() override {}
+    void MoveF10Window(int, int, int, int, int, UINT) override {}
+    void SetF10Address(const std::string&) override {}
+    void ShowF10Window(int) override {}
+    void Reserved7() override {}
+    void Reserved8() override {}
+    void MoveSecondPage(int, int, int, int, UINT) override {}
+    std::vector<std::string> calls;
+};
+
+} // namespace
+
+TEST_F(HolderPageCommandTest, EachMissingServiceSwitchesOffOnlyTheStepsThatNeedIt)
+{
+    // Which of the three services are there: tools, tool bar, browser dialogs.
+    const bool present[][3] = {{true, true, true}, {false, true, true}, {true, false, true}, {true, true, false}};
+    for (const auto& with : present) {
+        const std::string what = std::string("tools ") + (with[0] ? "1" : "0") + " toolbar " +
+                                 (with[1] ? "1" : "0") + " infopop " + (with[2] ? "1" : "0");
+        RecordingSundry tools;
+        RecordingToolBar bar;
+        RecordingInfopop dialogs;
+        services().sundry = [&]() -> ISundry* { return with[0] ? &tools : nullptr; };
+        services().toolBar = [&]() -> IToolBar* { return with[1] ? &bar : nullptr; };
+        services().infopop = [&]() -> IInfopop* { return with[2] ? &dialogs : nullptr; };
+        services().url = [](const std::string& key) {
+            return key == "ZXKFURL" ? std::string("https://kf.example/%s?u=%s&x=%d") : std::string();
+        };
+        services().account = [](LoginUserInfo& user) {
+            user.userId = "u 1";
+            user.ucId = "uc&1";
+            return true;
+        };
+        Stock("FenShiChart");
+        view->OnKeyboardCommand(4114, 104);
+        ToolBar({{"toolbar_id", "blockadscription"}});
+        Deliver(1003, {{"print_type", "preview"}});
+        Deliver(1003, {{"print_type", "now"}});
+        Deliver(1003, {{"print_type", "other"}});
+        ToolBar({{"toolbar_id", "zxkf"}});
+        const std::vector<std::string> toolCalls =
+            with[0] ? std::vector<std::string>{"related 600000", "blocks 600000", "preview", "direct"}
+                    : std::vector<std::string>{};
+        EXPECT_EQ(tools.calls, toolCalls) << what;
+        if (with[0])
+            EXPECT_EQ(tools.printed, static_cast<IPrintFrameNotify*>(view)) << what;
+        // The page's back and home buttons follow the shown layer.
+        if (with[1]) {
+            ASSERT_GE(bar.calls.size(), 2u) << what;
+            EXPECT_EQ(bar.calls[0], "back 1") << what;
+            EXPECT_EQ(bar.calls[1], "home 1") << what;
+        }
+        EXPECT_EQ(LayerName(), "FenShiChart") << what;
+        // The online service: the format's two %s take "chat" and the user, percent-encoded;
+        // nothing else of the format is read.
+        const std::vector<std::string> web =
+            with[2] ? std::vector<std::string>{"在线客服 https://kf.example/chat?u=u%201&x=%d&ucId=uc%261"}
+                    : std::vector<std::string>{};
+        EXPECT_EQ(dialogs.calls, web) << what;
+    }
+    // Nobody logged in: no online-service page.
+    RecordingInfopop dialogs;
+    services().infopop = [&]() -> IInfopop* { return &dialogs; };
+    services().account = [](LoginUserInfo&) { return false; };
+    ToolBar({{"toolbar_id", "zxkf"}});
+    EXPECT_TRUE(dialogs.calls.empty());
+}

@@ -1,12 +1,30 @@
 // The history replay tool bar: the replay clock at speeds 5, 15 and 20, the step buttons across
 // midnight, the pickers and the speed edit.
 #include <ctime>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "HisToolBar.h"
 #include "HolderTestSupport.h"
 
 using namespace holder;
 using namespace holder_test;
+
+namespace {
+// The skin engine's window skinning as the bar calls it (the engine is not in this program).
+std::vector<std::pair<HWND, std::string>>& skinnedWindows()
+{
+    static std::vector<std::pair<HWND, std::string>> windows;
+    return windows;
+}
+} // namespace
+
+extern "C" int Veneer_SubclassWindow(HWND window, const char* name)
+{
+    skinnedWindows().emplace_back(window, name);
+    return 1;
+}
 
 namespace {
 
@@ -57,6 +75,7 @@ protected:
     void SetUp() override
     {
         HolderFixture::SetUp();
+        skinnedWindows().clear();
         parent = makeParent(800, 60);
         bar = new CDialogHisToolBar;
         ASSERT_TRUE(bar->CreateBar(CWnd::FromHandle(parent)));
@@ -72,6 +91,18 @@ protected:
     std::string lastParam(const char* key) { return mainWnd.sent.back().record.GetParamText(key); }
     CDialogHisToolBar* bar = nullptr;
 };
+
+TEST_F(HolderHisToolBarTest, StepPlayAndStopButtonsTakeTheirSkinRecords)
+{
+    std::map<int, std::string> byId;
+    for (const auto& [window, name] : skinnedWindows())
+        byId[::GetDlgCtrlID(window)] = name;
+    const std::map<int, std::string> expected = {
+        {CDialogHisToolBar::IDC_BACK60, "leftbig.btn.toolbar"}, {CDialogHisToolBar::IDC_BACK1, "left.btn.toolbar"},
+        {CDialogHisToolBar::IDC_FORWARD1, "right.btn.toolbar"}, {CDialogHisToolBar::IDC_FORWARD60, "rightbig.btn.toolbar"},
+        {CDialogHisToolBar::IDC_PLAY, "play.btn.toolbar"},      {CDialogHisToolBar::IDC_STOP, "stop.btn.toolbar"}};
+    EXPECT_EQ(byId, expected);
+}
 
 TEST_F(HolderHisToolBarTest, BackSixtySecondsAtHalfPastMidnightGoesToThePreviousDay)
 {

@@ -117,8 +117,10 @@ void installTestServices(FakeMainWnd* mainWnd)
     };
     s.showAdPopup = [] { ++adPopups; };
     s.messageBox = [](const std::string& text, const std::string& caption) { messageBoxes.push_back(caption + ":" + text); };
-    s.toolBarButton = nullptr;
-    s.tools = nullptr;
+    s.toolBar = nullptr;
+    s.sundry = nullptr;
+    s.infopop = nullptr;
+    s.account = nullptr;
 }
 
 HWND makeParent(int width, int height)

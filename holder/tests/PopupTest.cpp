@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "userkeep/LoginAccount.h"
 #include "AdPopup.h"
 #include "HolderTestSupport.h"
 #include "TestFolder.h"
@@ -147,6 +148,26 @@ TEST_F(HolderPopupTest, APictureThatDoesNotDownloadEndsThePicturePopUpOnly)
     picture.assign(std::istreambuf_iterator<char>(sample), {});
     EXPECT_TRUE(FetchPicture(base + "/pictures/banner.png", target));
     EXPECT_TRUE(std::filesystem::exists(target));
+}
+
+TEST_F(HolderPopupTest, ANewAccountOfTheAccountLibrarySeesTheWelcomePicture)
+{
+    LoginUserInfo user;
+    user.token = "st-new";
+    user.statusCode = 700; // held without a quote token: no service needed
+    user.newUser = 1;
+    user.newUserLink = "https://ad.test/welcome";
+    ASSERT_TRUE(ILoginAccount::instance()->Login("", "", 3, user).success);
+    RunNewUserWelcome();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("Diagram/new_user_popup.png"), std::string::npos) << shown[0];
+    EXPECT_TRUE(seen.empty()) << "the welcome picture asks no service";
+    user.newUser = 0;
+    ASSERT_TRUE(ILoginAccount::instance()->Login("", "", 3, user).success);
+    shown.clear();
+    RunNewUserWelcome();
+    EXPECT_TRUE(shown.empty()) << "an old account sees nothing";
+    ILoginAccount::instance()->Logout();
 }
 
 TEST_F(HolderPopupTest, WithoutTheSystemSectionNothingIsAsked)

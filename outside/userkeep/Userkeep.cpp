@@ -6,6 +6,7 @@
 #include <fstream>
 #include <mutex>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include <json/json.h>
@@ -72,6 +73,12 @@ bool activityIds(const Json::Value& data, std::set<int>& out)
 void takeActivities(const std::string& token, const std::set<int>& ids);
 void setActivityAuthorityUrl(const std::string& address);
 
+bool webAddress(const std::string& address)
+{
+    auto starts = [&](const char* scheme) { return address.rfind(scheme, 0) == 0 && address.size() > std::strlen(scheme); };
+    return starts("http://") || starts("https://");
+}
+
 bool fillUser(const Json::Value& data, LoginUserInfo& info)
 {
     if (!data.isObject() || gbkMember(data, "token").empty())
@@ -90,6 +97,24 @@ bool fillUser(const Json::Value& data, LoginUserInfo& info)
     user.privilegeModel = gbkMember(data, "privilegeModel");
     user.logoUrl = gbkMember(data, "logo");
     activityIds(data, user.activities);
+    const Json::Value& newUser = data["isNewUser"];
+    user.newUser = (newUser.isBool() && newUser.asBool()) || (newUser.isInt() && newUser.asInt() == 1) ||
+                           (newUser.isString() && newUser.asString() == "1")
+                       ? 1
+                       : 0;
+    user.newUserLink = gbkMember(data, "newUserUrl");
+    if (data["toolbarTexts"].isObject())
+        for (const std::string& name : data["toolbarTexts"].getMemberNames())
+            if (data["toolbarTexts"][name].isString())
+                user.accountTexts[Convert::utf8_2_gbk(name)] = gbkMember(data["toolbarTexts"], name.c_str());
+    if (data["activityUrls"].isObject())
+        for (const std::string& key : data["activityUrls"].getMemberNames()) {
+            const std::string address = data["activityUrls"][key].isString() ? data["activityUrls"][key].asString() : "";
+            char* end = nullptr;
+            const long id = std::strtol(key.c_str(), &end, 10);
+            if (end && *end == 0 && !key.empty() && webAddress(address))
+                user.activityPages[int(id)] = address;
+        }
     if (data["isInterest"].isString())
         user.interest = std::atoi(data["isInterest"].asCString());
     info = user;
@@ -260,6 +285,12 @@ public:
         communication->Save();
         return 1;
     }
+    std::string GetAccountText(const std::string& name) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto found = m_user.accountTexts.find(name);
+        return m_user.token.empty() || found == m_user.accountTexts.end() ? std::string() : found->second;
+    }
     int GetLogoUrl(std::string& out) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -343,6 +374,15 @@ public:
         return m_open.count(activityId) != 0;
     }
     bool UseStockContestUrl(int activityId) override { return activityId == 1 && IsActivityOpen(1); }
+    std::string GetActivityUrl(int activityId) override
+    {
+        if (!IsActivityOpen(activityId))
+            return {};
+        LoginUserInfo user;
+        ILoginAccount::instance()->GetUserInfo(user);
+        auto found = user.activityPages.find(activityId);
+        return found == user.activityPages.end() ? std::string() : found->second;
+    }
     void refresh() override
     {
         m_count.fetch_add(1);

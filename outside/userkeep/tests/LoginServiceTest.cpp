@@ -208,3 +208,37 @@ TEST_F(LoginServiceTest, ActivitiesOpenForTheLoggedInUserOnlyAndABadRefreshKeeps
     ILoginAccount::instance()->Logout();
     EXPECT_FALSE(activities->IsActivityOpen(1));
 }
+
+TEST_F(LoginServiceTest, TheAccountsWelcomeToolBarTextsAndActivityPagesComeWithItsLogin)
+{
+    LoginUserInfo info;
+    ASSERT_TRUE(userkeep::parseUserObject(
+        R"({"token":"st-10001","userid":"10001","ucId":"uc10001","activities":[1,2],)"
+        R"("isNewUser":true,"newUserUrl":"https://p.example/welcome",)"
+        R"("toolbarTexts":{"vip":"\u4f1a\u5458","n":7},)"
+        R"("activityUrls":{"1":"https://p.example/contest","2":"file:///etc/passwd","x":"http://p.example/x"}})",
+        info));
+    EXPECT_EQ(info.newUser, 1);
+    EXPECT_EQ(info.newUserLink, "https://p.example/welcome");
+    EXPECT_EQ(info.accountTexts.size(), 1u) << "only texts";
+    EXPECT_EQ(info.activityPages.size(), 1u) << "only http(s) pages under a number";
+    ILoginAccount* account = ILoginAccount::instance();
+    IActivityMgr* activities = IActivityMgr::instance();
+    EXPECT_EQ(account->GetAccountText("vip"), "") << "nobody logged in yet";
+    EXPECT_EQ(activities->GetActivityUrl(1), "");
+    ASSERT_TRUE(account->Login("", "", 3, info).success);
+    EXPECT_EQ(account->GetAccountText("vip"), "\xBB\xE1\xD4\xB1"); // 会员 in GBK
+    EXPECT_EQ(account->GetAccountText("n"), "");
+    EXPECT_EQ(activities->GetActivityUrl(1), "https://p.example/contest");
+    EXPECT_EQ(activities->GetActivityUrl(2), "") << "open, but no web page";
+    LoginUserInfo held;
+    ASSERT_EQ(account->GetUserInfo(held), 1);
+    EXPECT_EQ(held.newUser, 1);
+    account->Logout();
+    EXPECT_EQ(account->GetAccountText("vip"), "");
+    EXPECT_EQ(activities->GetActivityUrl(1), "");
+    // Plain login replies without the members: an old account, no texts.
+    ASSERT_TRUE(userkeep::parseUserObject(R"({"token":"st-1","isNewUser":"0"})", info));
+    EXPECT_EQ(info.newUser, 0);
+    EXPECT_TRUE(info.accountTexts.empty());
+}

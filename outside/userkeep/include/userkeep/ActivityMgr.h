@@ -14,8 +14,9 @@ public:
     virtual void unusedSlot0() {}
     // slot 1: whether the activity is open for the logged-in user (never while nobody is).
     virtual bool IsActivityOpen(int activityId) = 0;
-    // slot 2: not used by the modules of this system.
-    virtual void unusedSlot2() {}
+    // slot 2: the page of the activity (the stock contest's, for id 1) while it is open for
+    // the logged-in user; empty otherwise.
+    virtual std::string GetActivityUrl(int activityId) { (void)activityId; return {}; }
     // slot 3 (activity id 1): whether the stock-contest address is to be used.
     virtual bool UseStockContestUrl(int activityId) = 0;
     // slot 4: refreshes the user's activity state (the data centre calls it every five minutes).

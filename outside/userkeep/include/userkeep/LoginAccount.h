@@ -1,6 +1,7 @@
 // Userkeep: the account manager. Holds the logged-in account for every module of the process.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -27,6 +28,13 @@ struct LoginUserInfo {
     std::string privilegeModel;
     std::string logoUrl; // picture address of the account; may be empty
     std::set<int> activities; // ids of the activities open for the user
+    // A new account ("isNewUser") and the link of its welcome picture ("newUserUrl").
+    int newUser = 0;
+    std::string newUserLink;
+    // Texts the account's tool bars show, by name ("toolbarTexts": name to text).
+    std::map<std::string, std::string> accountTexts;
+    // Pages of the user's activities ("activityUrls": id to address; http(s) only).
+    std::map<int, std::string> activityPages;
 };
 
 // Addresses of the account services (API table keys "LoginUrl", "AuthCodeLoginUrl",
@@ -71,13 +79,15 @@ public:
     virtual void setServiceUrls(const LoginServiceUrls& urls) = 0;
     // slot 9: set by the host's version hand-off.
     virtual void SetGrayFlag(bool gray) = 0;
-    // slots 10 to 20: not used by the modules of this system.
+    // slots 10 to 20 (15 aside): not used by the modules of this system.
     virtual void unusedSlot10() {}
     virtual void unusedSlot11() {}
     virtual void unusedSlot12() {}
     virtual void unusedSlot13() {}
     virtual void unusedSlot14() {}
-    virtual void unusedSlot15() {}
+    // slot 15: the logged-in account's text of that name (a tool-bar separator's caption);
+    // empty when it has none or nobody is logged in.
+    virtual std::string GetAccountText(const std::string& name) { (void)name; return {}; }
     virtual void unusedSlot16() {}
     virtual void unusedSlot17() {}
     virtual void unusedSlot18() {}

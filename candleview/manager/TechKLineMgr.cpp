@@ -127,6 +127,8 @@ void CTechKLineMgr::SetQuoteRoutersFactory(std::function<std::shared_ptr<IQuoteW
 
 void CTechKLineMgr::UseInstalledServices(bool use) { g_installedServices.store(use); }
 
+bool CTechKLineMgr::InstalledServices() { return g_installedServices.load(); }
+
 void InstallTechKLineBuilder() { SetDiagramBuilder(DiagramClass::TechKLineMgr, &BuildTechKLine); }
 
 // ---- construction ----
@@ -154,8 +156,7 @@ CTechKLineMgr::CTechKLineMgr(int historyMemoryFlag, int specialFlag, int qszzFla
     } else {
         callAuctionOn = showCallAuction;
     }
-    // The tool bar and the indicator tab bar come with the chart's commands; until then they
-    // take no height.
+    // The tool bar reserves its height when ReCreate has built it; the tab bar takes none yet.
     toolBarHeight = 0;
     tabBarHeight = 0;
     if (formulaMng)
@@ -240,6 +241,7 @@ BOOL CTechKLineMgr::UpdateParam(IDrawBaseParam* params)
     }
     if (m_pRegionNode)
         m_pRegionNode->SetLayerParam("Candleview", std::to_string(ChartViewCode(techType, periodCode)));
+    ApplyToolBarDisplay(params);
     return TRUE;
 }
 
@@ -247,6 +249,8 @@ void CTechKLineMgr::SetRegionNode(IRegionNode* node)
 {
     std::lock_guard<std::mutex> guard(dataLock);
     m_pRegionNode = node;
+    if (toolBar)
+        toolBar->SetParentWnd(GetHostWnd());
     for (auto* list : {&klinePanes, &fenshiPanes})
         for (auto& entry : *list)
             if (entry->pane)
@@ -314,7 +318,7 @@ void CTechKLineMgr::ParsePaneLayoutText(std::vector<std::string>& list, double& 
     candleview::ParsePaneLayoutText(kDefaultText, 0.6, list, ratio);
 }
 
-void CTechKLineMgr::ReCreate(IDrawBaseParam*)
+void CTechKLineMgr::ReCreate(IDrawBaseParam* params)
 {
     cursorX = cursorY = -1;
     selectedIndex = 0;
@@ -340,6 +344,7 @@ void CTechKLineMgr::ReCreate(IDrawBaseParam*)
         }
         basePointCount = pointCount;
     }
+    CreateToolBar(params);
     LayoutChart();
     if (!created.empty())
         QueueFormulaUpdate(created);
@@ -372,6 +377,7 @@ BOOL CTechKLineMgr::SetRect(RECT rect)
 {
     std::lock_guard<std::mutex> guard(dataLock);
     m_rect = rect;
+    PlaceToolBar();
     LayoutChart();
     return TRUE;
 }
@@ -1587,6 +1593,7 @@ BOOL CTechKLineMgr::Draw(HDC dc)
     for (auto& entry : CurrentPanes())
         if (entry->shown && entry->overlay && entry->pane)
             entry->pane->Draw(dc); // an overlay paints over the pane it lies in
+    DrawToolBar(dc);
     return TRUE;
 }
 
@@ -1594,6 +1601,8 @@ BOOL CTechKLineMgr::DrawPrint(HDC dc) { return Draw(dc); }
 
 BOOL CTechKLineMgr::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
 {
+    if (ToolBarMouse(0, flags, point))
+        return TRUE;
     std::lock_guard<std::mutex> guard(dataLock);
     lastMouseX = point.x;
     lastMouseY = point.y;
@@ -1617,8 +1626,10 @@ BOOL CTechKLineMgr::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
     return FALSE;
 }
 
-BOOL CTechKLineMgr::MouseUp(UINT, POINT, mxRefMouseMsg*)
+BOOL CTechKLineMgr::MouseUp(UINT flags, POINT point, mxRefMouseMsg*)
 {
+    if (ToolBarMouse(2, flags, point))
+        return TRUE;
     std::lock_guard<std::mutex> guard(dataLock);
     return endSplitterDrag(true);
 }
@@ -1646,6 +1657,8 @@ void CTechKLineMgr::CancelMouseCapture()
 
 BOOL CTechKLineMgr::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message)
 {
+    if (ToolBarMouse(1, flags, point))
+        return TRUE;
     std::unique_lock<std::mutex> guard(dataLock, std::try_to_lock);
     if (!guard.owns_lock())
         return FALSE;

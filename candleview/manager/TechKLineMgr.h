@@ -336,8 +336,8 @@ public:
     void TogglePanMode();
     void ToggleLimitRuler();
     void SetCallAuction(int on);
-    // The language text of an id, or the fallback without a language service.
-    std::string Text(int id, const char* fallback);
+    // The caption of a tool-bar or menu text id: the chart's own caption, else the language text.
+    std::string Text(int id, const char* caption);
     int PeriodGroupKey() const { return qszz ? 4874 : 4569; }
 
     std::unique_ptr<CToolBarNotify> toolBarNotify;

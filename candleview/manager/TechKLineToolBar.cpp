@@ -136,10 +136,13 @@ void CToolBarNotify::OnHideChanged(int hideState)
 
 // ---- creation and items ----
 
-std::string CTechKLineMgr::Text(int id, const char* fallback)
+std::string CTechKLineMgr::Text(int id, const char* caption)
 {
-    std::string text = lang ? lang->GetText(UINT(id)) : std::string();
-    return text.empty() ? std::string(fallback) : text;
+    // The chart's own captions come first: the language pack's texts under these ids are other
+    // texts of its own (4603 is no "移"); an id without a caption takes the pack's text.
+    if (caption && *caption)
+        return caption;
+    return lang ? lang->GetText(UINT(id)) : std::string();
 }
 
 void CTechKLineMgr::CreateToolBar(IDrawBaseParam* params)

@@ -860,3 +860,50 @@ TEST_F(ChartCommandsTest, ToolBarPicture)
     EXPECT_TRUE(quorvin_test::matchesGolden(picture, "kline_tool_bar"));
     DeleteObject(picture);
 }
+
+TEST_F(ChartCommandsTest, AClickOnThePeriodGroupSwitchesTheChartToTheWeek)
+{
+    CTechKLineMgr* chart = MakeChart(2);
+    HBITMAP picture = quorvin_test::paintCase(800, 600, [&](HDC dc) { chart->Draw(dc); }); // places the items
+    DeleteObject(picture);
+    CDrawToolBarItem* group = chart->toolBar->GetToolBarItem(chart->toolBarKeys.at(4569), TRUE);
+    const RECT r = group->GetRect();
+    ASSERT_GT(r.right, r.left);
+    const POINT on{r.left + 5, (r.top + r.bottom) / 2};
+    usage.clear();
+    EXPECT_TRUE(chart->MouseDown(MK_LBUTTON, on, nullptr));
+    EXPECT_TRUE(chart->MouseUp(0, on, nullptr));
+    EXPECT_EQ(chart->periodCode, 128) << "the group steps from the day to the next entry, the week";
+    ASSERT_EQ(usage.size(), 1u);
+    EXPECT_EQ(usage[0][1], "周K");
+    EXPECT_EQ(wrapper->klineRequests.rbegin()->second.period, 12) << "week bars are asked for";
+    // A click below the bar goes to the panes, not to the tool bar.
+    EXPECT_FALSE(chart->ToolBarMouse(0, MK_LBUTTON, POINT{400, 300}));
+}
+
+TEST_F(ChartCommandsTest, HidingTheToolBarGivesItsHeightToThePanes)
+{
+    CTechKLineMgr* chart = MakeChart(2);
+    auto top = [&] {
+        for (auto& entry : chart->klinePanes)
+            if (entry->kind == kPanePrice)
+                return entry->rect.top;
+        return -1;
+    };
+    EXPECT_EQ(top(), 28);
+    chart->toolBarNotify->OnHideChanged(1);
+    EXPECT_EQ(chart->toolBarHeight, 0);
+    EXPECT_EQ(top(), 0);
+    chart->toolBarNotify->OnHideChanged(0);
+    EXPECT_EQ(chart->toolBarHeight, 28);
+    EXPECT_EQ(top(), 28);
+    // The history chart and the special chart have no tool bar.
+    for (auto [historyMemory, special] : {std::pair{1, 0}, std::pair{0, 1}}) {
+        auto* other = new CTechKLineMgr(historyMemory, special, 0);
+        charts.push_back(other);
+        other->lang = &CLexipack::instance();
+        other->Create(nullptr);
+        EXPECT_FALSE(other->toolBar);
+        EXPECT_EQ(other->toolBarHeight, 0);
+    }
+}

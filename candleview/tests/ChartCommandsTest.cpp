@@ -402,6 +402,12 @@ TEST_F(ChartCommandsTest, PeriodGroupsOfferTheConfiguredPeriods)
     second->toolBar->GetToolBarItem(0, TRUE)->GetMenuItem(current);
     EXPECT_EQ(current.commandId, 14);
     EXPECT_EQ(EntryIds(second, 4572), std::vector<int>{}) << "without templates the group is empty";
+    // The tick entry is greyed for an index and open for a stock.
+    auto tickStyle = [](CTechKLineMgr* chart) {
+        return chart->toolBar->GetToolBarItem(chart->toolBarKeys.at(4569), TRUE)->GetItemByIndex(8)->style;
+    };
+    EXPECT_FALSE(tickStyle(second) & MenuListStruct::DISABLED);
+    EXPECT_TRUE(tickStyle(MakeChart(2, common::KIND_INDEX)) & MenuListStruct::DISABLED);
 }
 
 TEST_F(ChartCommandsTest, ClickedItemsReachTheirCommands)
@@ -517,6 +523,13 @@ TEST_F(ChartCommandsTest, TemplateButtonsApplyAndTheManagerOpensTheSettings)
     EXPECT_TRUE(chart->klineTemplateName.empty());
     chart->OnToolBarCommand(Item(0, 17));
     EXPECT_EQ(chart->klineTemplateName, "KDJ");
+    // A template marked for the drop-down goes to "我的模板" in edition 9, and is dropped elsewhere.
+    tab.klineTemplates[0].myunion = 1;
+    CTechKLineMgr* other = MakeChart(2);
+    EXPECT_EQ(EntryIds(other, 4572), std::vector<int>{256});
+    edition.edition = 9;
+    CTechKLineMgr* nine = MakeChart(2);
+    EXPECT_EQ(EntryIds(nine, 4572), (std::vector<int>{255, 256, 257, 258})) << "KDJ, mine with 均线 and the manager";
 }
 
 TEST_F(ChartCommandsTest, DisplayBitsHideAndForbidTheSecondListButtons)

@@ -214,6 +214,17 @@ void CDrawToolBarItem::ModifyItemText(int itemIndex, int commandId, const char* 
     }
 }
 
+void CDrawToolBarItem::SetSelfDrawImage(const std::string& normal, const std::string& over,
+                                        const std::string& down)
+{
+    const std::string* files[3] = {&normal, &over, &down};
+    for (int i = 0; i < 3; ++i) {
+        m_selfImages[i] = platform::CImage();
+        if (!files[i]->empty())
+            m_selfImages[i].LoadFile(chartbase::SkinImagePath("Diagram/TechKLine/", files[i]->c_str()));
+    }
+}
+
 void CDrawToolBarItem::ToolBarInvalidate()
 {
     if (m_host && IsWindow(m_host))
@@ -236,7 +247,9 @@ void CDrawToolBarItem::SetNoFixedRect(HDC dc, RECT& space, BOOL fromLeft)
     };
     const bool text = m_style & TEXT_ITEM, bitmap = m_style & BITMAP_ITEM;
     int need = 0;
-    if (m_style & DROPDOWN) {
+    if ((m_style & SELF_DRAWN) && m_selfImages[0].IsValid()) {
+        need = m_selfImages[0].Width();
+    } else if (m_style & DROPDOWN) {
         const size_t count = (m_style & FIXED_HEAD) ? std::min<size_t>(1, m_entries.size()) : m_entries.size();
         for (size_t i = 0; i < count; ++i) {
             int w = 0;
@@ -285,6 +298,13 @@ void CDrawToolBarItem::Draw(HDC dc)
 {
     if (isEmpty(m_rect) || !dc)
         return;
+    if ((m_style & SELF_DRAWN) && m_selfImages[0].IsValid()) {
+        const platform::CImage& picture = m_pressed && m_selfImages[2].IsValid()  ? m_selfImages[2]
+                                          : m_hover && m_selfImages[1].IsValid() ? m_selfImages[1]
+                                                                                 : m_selfImages[0];
+        picture.Draw(dc, m_rect.left, (m_rect.top + m_rect.bottom - picture.Height()) / 2);
+        return;
+    }
     const bool background = !(m_style & NO_BACKGROUND);
     COLORREF colour = m_textColour;
     if (m_pressed) {

@@ -144,6 +144,8 @@ void CTechKLineMgr::SetQuoteRoutersFactory(std::function<std::shared_ptr<IQuoteW
 
 void CTechKLineMgr::UseInstalledServices(bool use) { g_installedServices.store(use); }
 
+bool CTechKLineMgr::InstalledServices() { return g_installedServices.load(); }
+
 void InstallTechKLineBuilder() { SetDiagramBuilder(DiagramClass::TechKLineMgr, &BuildTechKLine); }
 
 // ---- construction ----
@@ -171,8 +173,7 @@ CTechKLineMgr::CTechKLineMgr(int historyMemoryFlag, int specialFlag, int qszzFla
     } else {
         callAuctionOn = showCallAuction;
     }
-    // The tool bar and the indicator tab bar come with the chart's commands; until then they
-    // take no height.
+    // The tool bar reserves its height when ReCreate has built it; the tab bar takes none yet.
     toolBarHeight = 0;
     tabBarHeight = 0;
     if (formulaMng)
@@ -269,6 +270,7 @@ BOOL CTechKLineMgr::UpdateParam(IDrawBaseParam* params)
     }
     if (m_pRegionNode)
         m_pRegionNode->SetLayerParam("Candleview", std::to_string(ChartViewCode(techType, periodCode)));
+    ApplyToolBarDisplay(params);
     return TRUE;
 }
 
@@ -280,6 +282,8 @@ void CTechKLineMgr::SetRegionNode(IRegionNode* node)
         periodBar->SetParentDraw(GetParentDraw());
         periodBar->SetRegionNode(node);
     }
+    if (toolBar)
+        toolBar->SetParentWnd(GetHostWnd());
     for (auto* list : {&klinePanes, &fenshiPanes})
         for (auto& entry : *list)
             if (entry->pane)
@@ -364,7 +368,7 @@ void CTechKLineMgr::ParsePaneLayoutText(std::vector<std::string>& list, double& 
     }
 }
 
-void CTechKLineMgr::ReCreate(IDrawBaseParam*)
+void CTechKLineMgr::ReCreate(IDrawBaseParam* params)
 {
     cursorX = cursorY = -1;
     selectedIndex = 0;
@@ -397,6 +401,7 @@ void CTechKLineMgr::ReCreate(IDrawBaseParam*)
         }
         basePointCount = pointCount;
     }
+    CreateToolBar(params);
     LayoutChart();
     if (!created.empty())
         QueueFormulaUpdate(created);
@@ -431,6 +436,7 @@ BOOL CTechKLineMgr::SetRect(RECT rect)
 {
     std::lock_guard<std::mutex> guard(dataLock);
     m_rect = rect;
+    PlaceToolBar();
     LayoutChart();
     return TRUE;
 }
@@ -1730,6 +1736,7 @@ BOOL CTechKLineMgr::Draw(HDC dc)
         else
             periodBar->DrawTrendAxis(dc);
     }
+    DrawToolBar(dc);
     return TRUE;
 }
 
@@ -1737,6 +1744,8 @@ BOOL CTechKLineMgr::DrawPrint(HDC dc) { return Draw(dc); }
 
 BOOL CTechKLineMgr::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
 {
+    if (ToolBarMouse(0, flags, point))
+        return TRUE;
     // The period bar may take the click; its period menu and its drag change the period and
     // the view, which take the data lock themselves.
     if (periodBar && techType == 2 && periodBar->GetStyle() != 0 && periodBar->MouseDown(flags, point, message))
@@ -1764,8 +1773,10 @@ BOOL CTechKLineMgr::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
     return FALSE;
 }
 
-BOOL CTechKLineMgr::MouseUp(UINT, POINT, mxRefMouseMsg*)
+BOOL CTechKLineMgr::MouseUp(UINT flags, POINT point, mxRefMouseMsg*)
 {
+    if (ToolBarMouse(2, flags, point))
+        return TRUE;
     std::lock_guard<std::mutex> guard(dataLock);
     return endSplitterDrag(true);
 }
@@ -1793,6 +1804,8 @@ void CTechKLineMgr::CancelMouseCapture()
 
 BOOL CTechKLineMgr::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message)
 {
+    if (ToolBarMouse(1, flags, point))
+        return TRUE;
     std::unique_lock<std::mutex> guard(dataLock, std::try_to_lock);
     if (!guard.owns_lock())
         return FALSE;

@@ -20,11 +20,17 @@
 #include "ManagerBase.h"
 #include "PaneLayout.h"
 #include "chartbase/DrawBase.h"
+#include "chartbase/MxToolBar.h"
+#include "config/IKLineTabCfg.h"
 #include "datacenter/QuoteCallBacker.h"
 
 class IQuoteWrapper;
 class CDrawBottom;
 class CTaskThread;
+class ILexipack;
+class ISundry;
+class IMainWnd;
+class IVersionDefine;
 class ICodePropertyMng;
 class IThreadPoolTask;
 struct TechTemplete;
@@ -81,6 +87,38 @@ void SetTextMarkDialog(TextMarkDialog dialog);
 int RegisterCursorListener(ICursorListener* listener);
 void UnregisterCursorListener(int id);
 ICursorListener* FindCursorListener(int id);
+
+// ---- commands, keys and tool bar: the operations they hand over to ----
+// The stock, pane, indicator and statistics commands that live with other parts of the chart
+// (watch lists, web pages, indicator choice, segments, range statistics). An empty one switches
+// off only the command that needs it; tests script them.
+class CTechKLineMgr;
+struct ChartCommandHooks {
+    using Action = std::function<int(CTechKLineMgr&)>;
+    using ActionWith = std::function<int(CTechKLineMgr&, int)>;
+    Action addToSelfSelected, removeFromSelfSelected, updateSelfSelectButtons, showWatchListGroupDialog,
+        showWatchAlert, removeFromWatched, openStockNotePage, openStockDetailsPage, openStockContestPage,
+        addOverlayStocksFromDialog, showIndicatorMenu, toggleSegmentView, reloadLatestDay,
+        showVisibleRangeStatistics, exportRangeData, showMemoBrowser, addMemo, showDrawToolPalette,
+        showHisTrendDialog, showUserPeriodDialog;
+    ActionWith chooseIndicator, markStock, showStallisPane;
+    std::function<int(CTechKLineMgr&, const std::string& name, int kind, int mode)> showFormulaDialog;
+};
+// The hooks new charts start with.
+void SetDefaultCommandHooks(ChartCommandHooks hooks);
+ChartCommandHooks DefaultCommandHooks();
+
+// The tool bar's callback: a clicked item goes to the chart's dispatch, a hide or show of the
+// bar to its layout.
+class CToolBarNotify : public IToolBarNotify {
+public:
+    explicit CToolBarNotify(CTechKLineMgr* owner) : m_owner(owner) {}
+    void OnItemCommand(MenuListStruct* entry, CDrawToolBarItem* previous, CDrawToolBarItem* pressed) override;
+    void OnHideChanged(int hideState) override;
+
+private:
+    CTechKLineMgr* m_owner;
+};
 
 // What a queued task of a chart holds: the chart while it lives. The chart's destructor clears it
 // under the gate's mutex, so it waits for a task of its own that is running, and a task that runs
@@ -275,6 +313,91 @@ public:
     std::mutex requestLock;
     std::mutex specialDataLock;
     std::set<int> timeShareRequestIds, klineRequestIds, callAuctionRequestIds;
+
+    // ---- commands, keys and tool bar ----
+    BOOL RButtonUp(UINT flags, POINT point, HWND host, mxRefMouseMsg* message) override;
+    BOOL OnKey(UINT key, UINT repeatCount, UINT flags) override;
+    BOOL OnDiagramMsg(UINT message, LPARAM data) override;
+    int ScrollByPixels(int dx, void* data) override;
+    int IsMinuteChart() override;
+    int GetUserPeriodUnit() override { return periodUnit ? periodUnit : 1; }
+    // Whether new charts take the installed plug-ins' services (UseInstalledServices).
+    static bool InstalledServices();
+    // Moves the selected bar one step; answers the new selectedIndex (an index of the bar store).
+    int MoveSelectedBar(int forward, int stopAtLast);
+    int ShowHisTrendDialog();
+    void ApplyPointCount(int count, int recalculate);
+    // One context-menu command for the pane hit at the right click (null: the chart).
+    void RunMenuCommand(int command, PaneEntry* hit, int hitKind);
+    // Deletes, greys and checks the entries of the context menu's sub-menu for the view and kind.
+    void PrepareContextMenu(HMENU menu, int subMenu, PaneEntry* hit);
+    // Places the cross-hair and the information box on the selected bar.
+    void PlaceCursorOnSelected();
+    // Up (wider bars) and Down (narrower) in the K-line view; the trend leaves its segments.
+    void ZoomByKey(bool up);
+
+    void CreateToolBar(IDrawBaseParam* params);
+    void BuildToolBar();
+    void PlaceToolBar();
+    void DrawToolBar(HDC dc);
+    // 0 down, 1 move, 2 up: true when the tool bar took the mouse.
+    bool ToolBarMouse(int kind, UINT flags, POINT point);
+    void OnToolBarCommand(const MenuListStruct& item);
+    void SetPeriodFromToolBar(int code, int flag);
+    void PostTechType(int value);
+    void PostLayoutSwitch(const std::string& layout, int value);
+    void ShowToolBarButton(int key, int show, int mainList);
+    void SelectToolBarSubItem(int key, int id);
+    void ModifyToolBarItemStyle(int key, int id, int add, int remove);
+    void SetToolBarButtonSelected(int key, int selected);
+    void SyncPeriodButton();
+    void RebuildTemplateButtons();
+    void SelectCurrentTemplateButton();
+    void SelectTemplateButton(const TechTemplete* templ);
+    void ApplyToolBarDisplay(IDrawBaseParam* params, bool force = false);
+    void UpdateOverlayButtons();
+    void UpdateZoomButtons();
+    void UpdateAuctionButtons();
+    void HideOptionButtons();
+    void HideRelatedButton();
+    void RefreshCallAuctionPanes();
+    void ShowDrawToolPalette();
+    void ToggleDiagramZoom(int on);
+    int IsPageZoomed();
+    void LoadPeriodMenuInfo();
+    void TogglePanMode();
+    void ToggleLimitRuler();
+    void SetCallAuction(int on);
+    // The caption of a tool-bar or menu text id: the chart's own caption, else the language text.
+    std::string Text(int id, const char* caption);
+    int PeriodGroupKey() const { return qszz ? 4874 : 4569; }
+
+    std::unique_ptr<CToolBarNotify> toolBarNotify;
+    std::unique_ptr<CMxToolBar> toolBar;
+    std::map<int, int> toolBarKeys, toolBarAllowed;
+    int toolBarDisplay = 2047;
+    std::vector<TechTemplete*> templates;
+    std::map<int, CPeriodMenuInfo> periodMenuMap;
+    std::vector<int> periodCodes;
+    int pageZoomed = 0;
+    int verticalPanOffset = 0, verticalPanActive = 0;
+    int limitRuler = 0;
+    int stallisShown = 0;
+    int memoMark = 0;
+    int klineShape = 1011;
+    int gapDisplay[3] = {0, 0, 0};
+    // The day (yyyymmdd) the history trend dialog was last asked for.
+    int hisTrendDate = 0;
+    std::string scratchText;
+    // Services; null ones switch off the commands that need them.
+    ILexipack* lang = nullptr;
+    ISundry* tools = nullptr;
+    IMainWnd* mainWnd = nullptr;
+    IVersionDefine* edition = nullptr;
+    // Whether activity 1 (the stock contest) is running.
+    std::function<bool()> contestRunning;
+    ChartCommandHooks commandHooks = DefaultCommandHooks();
+    // ---- end of commands, keys and tool bar ----
 
 private:
     std::shared_ptr<PaneEntry> makePane(int techType, const std::string& name, float barWidth);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chartbase/MxDrawTip.h"
+#include "platform/image.h"
 #include "platform/wingdi.h"
 
 struct MenuListStruct {
@@ -94,6 +95,11 @@ public:
     int OpenMenu(POINT point);
     static int GetHeight();
     BOOL IsPressed() const { return m_pressed; }
+    // A self-drawn button (SELF_DRAWN): its pictures for the normal, hovered and pressed
+    // states, files of the skin's "Diagram/TechKLine/" folder. The button is as wide as the
+    // normal picture; a missing picture leaves the state to the normal one.
+    void SetSelfDrawImage(const std::string& normal, const std::string& over, const std::string& down);
+    bool HasSelfDrawImage() const { return m_selfImages[0].IsValid(); }
 
 private:
     void DrawImageBg(HDC dc, int item, int arrow);
@@ -119,6 +125,7 @@ private:
     BOOL m_visible = 1;
     std::string m_tipText;
     int m_id = 0;
+    platform::CImage m_selfImages[3];
     mutable std::mutex m_lock;
 };
 

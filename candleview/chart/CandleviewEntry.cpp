@@ -2,6 +2,7 @@
 // object; every chart fetches the services it needs when it is constructed.
 #include "CandleviewLog.h"
 #include "DiagramFactory.h"
+#include "MultiStockPeriodMgr.h"
 #include "TechKLineMgr.h"
 #include "modhost/PluginEntry.h"
 #include "skin/VeneerApi.h"
@@ -53,7 +54,8 @@ QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char*, void*) { return nullpt
 QUORVIN_PLUGIN_EXPORT void* GetDiagramInstance(const char* name)
 {
     try {
-        static const bool installed = (candleview::InstallTechKLineBuilder(), true);
+        static const bool installed =
+            (candleview::InstallTechKLineBuilder(), candleview::InstallCompositionBuilder(), true);
         (void)installed;
         const int row = candleview::ChooseDiagramRow(name);
         if (row < 0)

@@ -428,12 +428,14 @@ TEST_F(CompositionTest, TheCompositionsPaintTheirCellsAndSeparators)
     EXPECT_TRUE(matchesGolden(picture, "composition_multicode"));
     DeleteObject(picture);
 
+    // Cells of 400 pixels: the single chart draws no indicator lines when it is 320 or less wide.
+    diagram->SetRect(RECT{0, 0, 1600, 560});
     diagram->RunItemCommand(25);
     CMultiPeriodComposeMgr* cells = diagram->PeriodCompose();
     charts.assign(cells->PeriodCharts().begin(), cells->PeriodCharts().end());
     charts.push_back(cells->FirstKLineChart());
     page.AnswerAll(charts);
-    picture = paintCase(800, 506, [&](HDC dc) {
+    picture = paintCase(1600, 560, [&](HDC dc) {
         diagram->Draw(dc);
         diagram->DrawOverlay(dc);
     });

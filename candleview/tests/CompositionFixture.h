@@ -213,6 +213,35 @@ inline common::CodeProperty Property(int i)
     return property;
 }
 
+// A time-sharing chart as the compositions see it, until the side diagrams' chart exists: it
+// keeps its marks and counts its requests.
+class StandInTimeShare : public candleview::CTimeShareCell {
+public:
+    void SetActive(int flag) override { active = flag; }
+    int IsActive() override { return active; }
+    void SetStandalone(int flag) override { standalone = flag; }
+    int RequestTimeShare() override { return ++requests; }
+    int IsOnPaneTitle(POINT point) override
+    {
+        return point.x >= m_rect.left + 60 && point.x < m_rect.right && point.y >= m_rect.top &&
+               point.y < m_rect.bottom;
+    }
+    int GetPeriodCode() override { return 16; }
+    void Repaint() override { ++repaints; }
+    BOOL MouseDown(UINT, POINT point, mxRefMouseMsg*) override
+    {
+        return point.x >= m_rect.left && point.x < m_rect.right && point.y >= m_rect.top && point.y < m_rect.bottom &&
+               !active;
+    }
+    BOOL SetRect(RECT rect) override
+    {
+        m_rect = rect;
+        return 1;
+    }
+
+    int active = 0, standalone = 1, requests = 0, repaints = 0;
+};
+
 // Composed diagrams whose K-line charts take the fixture's formula service and data centre.
 class ComposedPage {
 public:
@@ -231,6 +260,7 @@ public:
     ~ComposedPage()
     {
         candleview::SetKLineChartMaker(nullptr);
+        candleview::SetTimeShareCellMaker(nullptr);
         WheelClock::uninstall();
     }
     ComposedPage(const ComposedPage&) = delete;

@@ -415,6 +415,62 @@ TEST_F(CompositionTest, MultiPeriodOpensOnTheSelectedSecurityWithItsEightCells)
     EXPECT_TRUE(diagram->ToolBar()->GetToolBarItem(3, TRUE)->GetVisible());
 }
 
+TEST_F(CompositionTest, TimeSharingChartsOnceTheirLibraryOffersThem)
+{
+    SetTimeShareCellMaker([] { return new StandInTimeShare(); });
+    auto diagram = page.Make(10, 1);
+    CMultiStockComposeMgr& grid = *diagram->StockCompose();
+    ASSERT_EQ(grid.Kind(), 1);
+    ASSERT_EQ(grid.TimeShareCharts().size(), 4u);
+    std::vector<int> active;
+    for (CTimeShareCell* chart : grid.TimeShareCharts()) {
+        active.push_back(chart->IsActive());
+        EXPECT_EQ(static_cast<StandInTimeShare*>(chart)->standalone, 0);
+    }
+    EXPECT_EQ(active, (std::vector<int>{1, 0, 0, 0}));
+    EXPECT_EQ(Shown(grid), (std::vector<int>{1, 2, 3, 4}));
+
+    // The day item turns the grid into K-line charts of the same securities, each asking once.
+    const int unions = page.region.unions;
+    diagram->RunItemCommand(14);
+    EXPECT_EQ(grid.Kind(), 2);
+    EXPECT_EQ(Shown(grid), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(page.region.unions, unions + 4);
+    // F5 back to time-sharing reuses the charts made first.
+    CTimeShareCell* first = grid.TimeShareCharts()[0];
+    const int requests = static_cast<StandInTimeShare*>(first)->requests;
+    EXPECT_EQ(diagram->OnKey(116, 1, 0), 1);
+    EXPECT_EQ(grid.Kind(), 1);
+    EXPECT_EQ(grid.TimeShareCharts()[0], first);
+    EXPECT_EQ(static_cast<StandInTimeShare*>(first)->requests, requests + 1);
+
+    // The multi-period first cell shows time-sharing; F5 there asks for the day K-line chart.
+    diagram->RunItemCommand(25);
+    CMultiPeriodComposeMgr* cells = diagram->PeriodCompose();
+    ASSERT_NE(cells->TimeShareChart(), nullptr);
+    EXPECT_EQ(cells->FirstShowsTimeShare(), 1);
+    EXPECT_EQ(cells->TimeShareChart()->IsActive(), 1);
+    page.region.posts.clear();
+    diagram->OnKey(116, 1, 0);
+    ASSERT_EQ(page.region.posts.size(), 1u);
+    EXPECT_EQ(page.region.posts[0].values.at("tech_type"), std::to_string(MapChartPeriodCode(16) | 2));
+    // The 60-minute item shows the first cell's K-line chart; F5 then asks for time-sharing.
+    diagram->RunItemCommand(13);
+    EXPECT_EQ(cells->FirstShowsTimeShare(), 0);
+    EXPECT_EQ(cells->FirstKLineChart()->GetPeriodCode(), 96);
+    page.region.posts.clear();
+    diagram->OnKey(116, 1, 0);
+    EXPECT_EQ(page.region.posts.at(0).values.at("tech_type"), "1");
+    diagram->RunItemCommand(7);
+    EXPECT_EQ(cells->FirstShowsTimeShare(), 1);
+    // A double click on the time-sharing chart's axis strip opens nothing.
+    page.region.posts.clear();
+    const RECT r = cells->TimeShareChart()->GetRect();
+    EXPECT_EQ(diagram->MouseDBDown(1, POINT{r.left + 5, r.top + 40}, nullptr), 0);
+    EXPECT_EQ(diagram->MouseDBDown(1, POINT{r.left + 100, r.top + 40}, nullptr), 1);
+    EXPECT_EQ(page.region.posts.at(0).values.at("tech_type"), "1");
+}
+
 TEST_F(CompositionTest, TheCompositionsPaintTheirCellsAndSeparators)
 {
     auto diagram = page.Make(10, 0);

@@ -103,7 +103,17 @@ BOOL CMultiPeriodComposeMgr::Draw(HDC dc)
 {
     if (IsRectEmpty(&m_rect) || !dc)
         return 0;
-    FillCompositionBackground(dc, m_rect, printing);
+    const int width = m_rect.right - m_rect.left, height = m_rect.bottom - m_rect.top;
+    // The K-line charts fill their own cells (20 pixels high or more); only the strips the cells
+    // leave free at the right and the bottom need the background then.
+    const bool covered = !printing && !(firstShowsShare && shareChart) && height / 2 >= 20 && periodCharts.size() == 7;
+    if (covered) {
+        const int w = width / 4, h = height / 2;
+        FillCompositionBackground(dc, RECT{m_rect.left + 4 * w, m_rect.top, m_rect.right, m_rect.bottom}, false);
+        FillCompositionBackground(dc, RECT{m_rect.left, m_rect.top + 2 * h, m_rect.right, m_rect.bottom}, false);
+    } else {
+        FillCompositionBackground(dc, m_rect, printing);
+    }
     CDrawTechKLine* selectedChart =
         selected > 0 && selected <= int(periodCharts.size()) ? periodCharts[size_t(selected - 1)] : nullptr;
     if (selectedChart) {
@@ -118,7 +128,6 @@ BOOL CMultiPeriodComposeMgr::Draw(HDC dc)
     for (CDrawTechKLine* chart : periodCharts)
         if (chart != selectedChart)
             chart->Draw(dc);
-    const int width = m_rect.right - m_rect.left, height = m_rect.bottom - m_rect.top;
     auto line = [&](int colourId, int x1, int y1, int x2, int y2) {
         HPEN pen = CreatePen(PS_SOLID, 1, ChartColour(colourId));
         HGDIOBJ old = SelectObject(dc, pen);

@@ -195,7 +195,11 @@ BOOL CMultiStockComposeMgr::Draw(HDC dc)
 {
     if (IsRectEmpty(&m_rect) || !dc)
         return 0;
-    FillCompositionBackground(dc, m_rect, printing);
+    // A K-line chart of 20 pixels or more fills its own cell, and the cells tile the rectangle:
+    // the background is then painted over entirely (a full-screen fill less per frame).
+    const bool covered = kind == 2 && ChartCount() == rows * columns && (m_rect.bottom - m_rect.top) / rows >= 20;
+    if (!covered || printing)
+        FillCompositionBackground(dc, m_rect, printing);
     if (CDrawBase* chart = ChartAt(selected)) {
         chart->Draw(dc);
         chart->DrawOverlay(dc);

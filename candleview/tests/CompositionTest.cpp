@@ -100,6 +100,18 @@ TEST_F(CompositionTest, ToolBarOffersTheConfiguredPeriodsAndTheGridButtonsOnlyFo
     for (int group = 0; group < 5; ++group)
         EXPECT_TRUE(bar->GetToolBarItem(group, TRUE)->GetVisible()) << group;
 
+    // Hiding the bar gives its strip to the composition, showing it takes the strip back.
+    const int height = diagram->ToolBarHeight();
+    ASSERT_GT(height, 0);
+    const int repaints = page.region.invalidations;
+    diagram->OnHideChanged(1);
+    EXPECT_EQ(diagram->ToolBarHeight(), 0);
+    EXPECT_EQ(diagram->StockCompose()->GetRect().top, 0);
+    diagram->OnHideChanged(0);
+    EXPECT_EQ(diagram->ToolBarHeight(), height);
+    EXPECT_EQ(diagram->StockCompose()->GetRect().top, height);
+    EXPECT_EQ(page.region.invalidations, repaints + 2);
+
     // Without the configuration only the time-sharing item is offered.
     CMultiStockPeriodMgr bare(nullptr);
     CDrawBaseParam param;

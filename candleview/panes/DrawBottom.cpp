@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <mutex>
 
 #include "ChartColors.h"
 #include "ManagerBase.h"
+#include "TextMeasure.h"
 #include "common/CodeProperty.h"
 #include "config/IColorCfg.h"
 #include "config/IMxInterfaceMng.h"
@@ -46,22 +46,6 @@ SIZE textSize(HDC dc, const std::string& text)
     if (!text.empty())
         GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &size);
     return size;
-}
-
-// The time axis asks for the width of every fourth bar's label in every frame, and the labels
-// (dates and times in one font) repeat: each is measured once per font and thread.
-int labelWidth(HDC dc, const std::string& label)
-{
-    thread_local std::map<std::pair<HGDIOBJ, std::string>, int> widths;
-    std::pair<HGDIOBJ, std::string> key{GetCurrentObject(dc, OBJ_FONT), label};
-    auto found = widths.find(key);
-    if (found != widths.end())
-        return found->second;
-    if (widths.size() >= 4096)
-        widths.clear();
-    const int width = int(textSize(dc, label).cx);
-    widths.emplace(std::move(key), width);
-    return width;
 }
 
 HFONT fontOf(int id)
@@ -339,7 +323,7 @@ BOOL CDrawBottom::Draw(HDC dc)
             break;
         if (at == -2)
             continue;
-        const int w = labelWidth(dc, label);
+        const int w = int(MeasureChartText(dc, label).cx);
         int x = m_owner->GetBarX(at - first);
         if (m_indexMode)
             x -= w / 2;

@@ -1,6 +1,6 @@
 // Text widths of the chart painters. A chart measures the same texts in every frame (axis
 // values, dates, title values), and measuring lays the text out: each text is measured once per
-// font and thread and then read back.
+// font, character spacing and thread and then read back.
 #pragma once
 
 #include <string>

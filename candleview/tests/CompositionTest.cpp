@@ -14,6 +14,7 @@
 #include "ManagerBase.h"
 #include "MultiPeriodComposeMgr.h"
 #include "MultiStockComposeMgr.h"
+#include "TextMeasure.h"
 
 using namespace candleview;
 using namespace composetest;
@@ -509,6 +510,30 @@ TEST_F(CompositionTest, TheCompositionsPaintTheirCellsAndSeparators)
     });
     EXPECT_TRUE(matchesGolden(picture, "composition_multiperiod"));
     DeleteObject(picture);
+}
+
+// The painters' remembered text widths follow the font, also when a deleted font's handle comes
+// back for another size.
+TEST(ChartTextWidths, FollowTheFontAndNotItsHandle)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    auto direct = [&](const std::string& text) {
+        SIZE size{};
+        GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &size);
+        return size.cx;
+    };
+    for (int height : {12, 20, 12, 28}) {
+        LOGFONT description{};
+        description.lfHeight = -height;
+        std::strcpy(description.lfFaceName, "宋体");
+        HFONT font = CreateFontIndirect(&description);
+        HGDIOBJ old = SelectObject(dc, font);
+        for (const std::string text : {"12.30", "2024/03", "MA5:11.545"})
+            EXPECT_EQ(MeasureChartText(dc, text).cx, direct(text)) << height << " " << text;
+        SelectObject(dc, old);
+        DeleteObject(font);
+    }
+    DeleteDC(dc);
 }
 
 TEST_F(CompositionTest, DestroyingAGridOfSixteenWithRequestsOutstandingAndTheWheelTimerPending)

@@ -3,6 +3,7 @@
 #include "CandleviewLog.h"
 #include "ChartColors.h"
 #include "DiagramFactory.h"
+#include "MultiStockPeriodMgr.h"
 #include "TechKLineMgr.h"
 #include "modhost/PluginEntry.h"
 #include "skin/VeneerApi.h"
@@ -72,7 +73,8 @@ QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char*, void*) { return nullpt
 QUORVIN_PLUGIN_EXPORT void* GetDiagramInstance(const char* name)
 {
     try {
-        static const bool installed = (candleview::InstallTechKLineBuilder(), true);
+        static const bool installed =
+            (candleview::InstallTechKLineBuilder(), candleview::InstallCompositionBuilder(), true);
         (void)installed;
         const int row = candleview::ChooseDiagramRow(name);
         if (row < 0)

@@ -7,6 +7,7 @@
 
 #include "ManagerBase.h"
 #include "TechKLineImp.h"
+#include "TextMeasure.h"
 #include "chartbase/DrawGraph.h"
 #include "config/IFontCfg.h"
 #include "datacenter/QuoteRecords.h"
@@ -32,13 +33,7 @@ void loadSharedImages()
     }
 }
 
-SIZE textSize(HDC dc, const std::string& text)
-{
-    SIZE size{0, 0};
-    if (dc && !text.empty())
-        GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &size);
-    return size;
-}
+SIZE textSize(HDC dc, const std::string& text) { return MeasureChartText(dc, text); }
 
 std::string printf1(const char* format, double value)
 {

@@ -8,6 +8,7 @@
 #include "ManagerBase.h"
 #include "SpecialIndicators.h"
 #include "TechKLineImp.h"
+#include "TextMeasure.h"
 #include "chartbase/DrawGraph.h"
 #include "datacenter/QuoteRecords.h"
 #include "formula/FormulaLine.h"
@@ -17,13 +18,7 @@ static_assert(sizeof(ColorProperty) == 34 && sizeof(formula::FormulaLinePen) == 
 
 namespace {
 
-SIZE measure(HDC dc, const std::string& text)
-{
-    SIZE size{0, 0};
-    if (!text.empty())
-        GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &size);
-    return size;
-}
+SIZE measure(HDC dc, const std::string& text) { return MeasureChartText(dc, text); }
 
 void line(HDC dc, int x1, int y1, int x2, int y2) { StraightLine(dc, x1, y1, x2, y2); }
 

@@ -7,6 +7,7 @@
 #include "Graphics.h"
 #include "ManagerBase.h"
 #include "TechKLineImp.h"
+#include "TextMeasure.h"
 #include "util/StringTableCfg.h"
 
 namespace {
@@ -19,13 +20,7 @@ std::string formatted(const std::string& pattern, int decimals, double value)
     return buffer;
 }
 
-SIZE measure(HDC dc, const std::string& text)
-{
-    SIZE size{0, 0};
-    if (!text.empty())
-        GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &size);
-    return size;
-}
+SIZE measure(HDC dc, const std::string& text) { return MeasureChartText(dc, text); }
 
 } // namespace
 

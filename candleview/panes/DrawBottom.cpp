@@ -6,6 +6,7 @@
 
 #include "ChartColors.h"
 #include "ManagerBase.h"
+#include "TextMeasure.h"
 #include "common/CodeProperty.h"
 #include "config/IColorCfg.h"
 #include "common/LinkageParam.h"
@@ -330,7 +331,7 @@ BOOL CDrawBottom::Draw(HDC dc)
             break;
         if (at == -2)
             continue;
-        const int w = textSize(dc, label).cx;
+        const int w = int(MeasureChartText(dc, label).cx);
         int x = m_owner->GetBarX(at - first);
         if (m_indexMode)
             x -= w / 2;

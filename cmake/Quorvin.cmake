@@ -47,6 +47,7 @@ function(quorvin_plugin name)
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so"
         CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
     target_link_libraries(${name} PRIVATE quorvin_options ${Q_LIBS})
+    set_property(GLOBAL APPEND PROPERTY QUORVIN_CLIENT_TARGETS ${name})
 endfunction()
 
 # quorvin_program(NAME SOURCES ... [LIBS ...]): a program of the install folder.
@@ -54,6 +55,7 @@ function(quorvin_program name)
     cmake_parse_arguments(Q "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${Q_SOURCES})
     target_link_libraries(${name} PRIVATE quorvin_options ${Q_LIBS})
+    set_property(GLOBAL APPEND PROPERTY QUORVIN_CLIENT_TARGETS ${name})
 endfunction()
 
 # quorvin_test(NAME SOURCES ... [LIBS ...]): a GoogleTest program registered with CTest.
@@ -149,4 +151,10 @@ function(quorvin_assemble_install_folder)
                 skin/ZelSkins User)
         file(MAKE_DIRECTORY ${QUORVIN_DIST}/${sub})
     endforeach()
+    # "client": every program and plug-in of the install folder (what scripts/run builds).
+    get_property(targets GLOBAL PROPERTY QUORVIN_CLIENT_TARGETS)
+    add_custom_target(client)
+    if(targets)
+        add_dependencies(client ${targets})
+    endif()
 endfunction()

@@ -474,8 +474,9 @@ void KeyboardSearchEngine::SearchBlocks(const std::string& t)
         auto item = std::make_shared<KeyboardBlockItem>();
         item->code = property->codeId.code;
         item->name = property->shortName;
-        // The sector's label: its full name, shown cut to eight bytes.
-        item->label = property->fullName;
+        // The sector's label, shown cut to eight bytes: the category the base data files it
+        // under ("行业板块", "概念板块", ...), else its full name.
+        item->label = !property->groupName.empty() ? property->groupName : property->fullName;
         item->pyjc = &GetPyjcInfo(item->name, m_services.pyjc);
         consider(std::move(item));
     }

@@ -131,6 +131,17 @@ TEST_F(ResultTableTest, RowsKeepSectionOrderStopAt200AndMarkTheSeparator)
     ASSERT_EQ(g_notices.size(), 1u);
     EXPECT_EQ(g_notices[0].code, NotifyPreview);
     EXPECT_EQ(g_notices[0].code_text, "710000");
+
+    // A sector row's first item: the category the base data files it under, else its full name.
+    auto filed = FakeCodes::Make(4, 4, "880700", "新能源车", "新能源车");
+    filed->groupName = "概念板块";
+    codes.sectors = {filed, FakeCodes::Make(4, 4, "880701", "银行", "银行业指数成份")};
+    ASSERT_TRUE(table->Engine().Run("88070", SourceBlocks, 1));
+    table->OnRefresh();
+    ASSERT_EQ(table->GetRowCount(), 2);
+    EXPECT_EQ(Text(*table, 0, 0), "概念板块");
+    EXPECT_EQ(Text(*table, 0, 1), "新能源车");
+    EXPECT_EQ(Text(*table, 1, 0), "银行业指") << "cut to eight bytes";
 }
 
 TEST_F(ResultTableTest, EnterHandsTheChoiceToTheOwnerAndTheMainWindow)

@@ -920,3 +920,32 @@ TEST_F(ChartCommandsTest, HidingTheToolBarGivesItsHeightToThePanes)
         EXPECT_EQ(other->toolBarHeight, 0);
     }
 }
+
+TEST_F(ChartCommandsTest, UpAndDownChangeTheBarWidthAndThePeriodGroupFollowsEveryPeriodChange)
+{
+    CTechKLineMgr* chart = MakeChart(2);
+    common::CodeID code = chart->GetCodeProperty().codeId;
+    chart->GetRequestData(nullptr, &code, 1);
+    std::vector<common::KlineBar> bars(400);
+    for (size_t d = 0; d < bars.size(); ++d) {
+        bars[d].time = uint64_t(20200101 + d) * 1000000000ull;
+        bars[d].open = bars[d].close = 10000;
+        bars[d].high = 10100;
+        bars[d].low = 9900;
+    }
+    chart->onHistoryKline(*chart->KlineRequestIds().begin(), RecordingWrapper::ok(), bars, {});
+    Drain();
+    CTechKLineImp* main = chart->GetMainPane();
+    const float width = main->GetBarWidth();
+    EXPECT_EQ(chart->OnKey(VK_UP, 1, 0), 1);
+    EXPECT_GT(main->GetBarWidth(), width);
+    EXPECT_EQ(chart->cursorX, -1);
+    chart->OnKey(VK_DOWN, 1, 0);
+    EXPECT_FLOAT_EQ(main->GetBarWidth(), width);
+    EXPECT_EQ(chart->m_nEndPos, 400) << "the view stays on the newest bars";
+    // A period change from elsewhere (the period bar, the page) moves the group's selection too.
+    chart->SetPeriodCode(144, 0);
+    MenuListStruct current;
+    chart->toolBar->GetToolBarItem(0, TRUE)->GetMenuItem(current);
+    EXPECT_EQ(current.commandId, 16);
+}

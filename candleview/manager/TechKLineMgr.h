@@ -356,6 +356,8 @@ public:
     int gapDisplay[3] = {0, 0, 0};
     // The day (yyyymmdd) the history trend dialog was last asked for.
     int hisTrendDate = 0;
+    // The indicator name under the last right click (indicator, trade system or coloured K-line).
+    std::string menuHitName;
     std::string scratchText;
     // Services; null ones switch off the commands that need them.
     ILexipack* lang = nullptr;

@@ -949,3 +949,27 @@ TEST_F(ChartCommandsTest, UpAndDownChangeTheBarWidthAndThePeriodGroupFollowsEver
     chart->toolBar->GetToolBarItem(0, TRUE)->GetMenuItem(current);
     EXPECT_EQ(current.commandId, 16);
 }
+
+TEST_F(ChartCommandsTest, TheTradeSystemsTitleGivesTheIndicatorMenuAndDeleteClearsIt)
+{
+    CTechKLineMgr* chart = MakeChart(2);
+    CTechKLineImp* main = chart->GetMainPane();
+    main->SetTradeSystem("MACD");
+    // The title painter places the title and then the trade system's name in it.
+    const RECT price = main->GetRect();
+    main->SetTitleArea(price.left, price.top, price.right, price.top + 16, 0);
+    main->SetTitleArea(price.left + 300, price.top, price.left + 360, price.top + 16, 1);
+    const RECT title = main->TradeTitleRect();
+    ASSERT_GT(title.right, title.left);
+    std::vector<MenuEntry> shown;
+    platform::setPopupMenuTracker([&](const platform::PopupMenuRequest& request) {
+        shown = Entries(request.menu);
+        return UINT(32786);
+    });
+    chart->RButtonUp(0, POINT{(title.left + title.right) / 2, (title.top + title.bottom) / 2}, node.window, nullptr);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].id, 32786u);
+    EXPECT_EQ(shown.size(), 3u) << "the indicator menu";
+    EXPECT_TRUE(main->GetTradeSystem().empty());
+    EXPECT_TRUE(chart->GetMainPane()) << "the price pane stays";
+}

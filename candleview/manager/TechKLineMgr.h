@@ -30,6 +30,7 @@ class ILexipack;
 class ISundry;
 class IMainWnd;
 class IVersionDefine;
+class IToolBar;
 class ICodePropertyMng;
 class IThreadPoolTask;
 struct TechTemplete;
@@ -336,6 +337,8 @@ public:
     void TogglePanMode();
     void ToggleLimitRuler();
     void SetCallAuction(int on);
+    // The menu bar's "drawline" button: on in the K-line view.
+    void UpdateDrawLineButton();
     // The caption of a tool-bar or menu text id: the chart's own caption, else the language text.
     std::string Text(int id, const char* caption);
     int PeriodGroupKey() const { return qszz ? 4874 : 4569; }
@@ -364,6 +367,7 @@ public:
     ISundry* tools = nullptr;
     IMainWnd* mainWnd = nullptr;
     IVersionDefine* edition = nullptr;
+    IToolBar* menuToolBar = nullptr;
     // Whether activity 1 (the stock contest) is running.
     std::function<bool()> contestRunning;
     ChartCommandHooks commandHooks = DefaultCommandHooks();

@@ -13,6 +13,7 @@
 #include "common/VersionDefine.h"
 #include "holder/IRegionNode.h"
 #include "host/IMainWnd.h"
+#include "host/IToolBar.h"
 #include "lang/ILexipack.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/winuser.h"
@@ -158,6 +159,8 @@ void CTechKLineMgr::CreateToolBar(IDrawBaseParam* params)
             mainWnd = Service<IMainWnd>("IMainWnd");
         if (!edition)
             edition = IVersionDefine::instance();
+        if (!menuToolBar)
+            menuToolBar = Service<IToolBar>("ZelMenuBar.ToolBar");
     }
     if (!toolBarNotify)
         toolBarNotify = std::make_unique<CToolBarNotify>(this);
@@ -179,7 +182,14 @@ void CTechKLineMgr::CreateToolBar(IDrawBaseParam* params)
     SelectCurrentTemplateButton();
     SyncPeriodButton();
     UpdateOverlayButtons();
+    UpdateDrawLineButton();
     PlaceToolBar();
+}
+
+void CTechKLineMgr::UpdateDrawLineButton()
+{
+    if (menuToolBar)
+        menuToolBar->SetButtonState("drawline", techType == 2 ? 1 : 0);
 }
 
 void CTechKLineMgr::LoadPeriodMenuInfo()
@@ -448,6 +458,8 @@ void CTechKLineMgr::ApplyToolBarDisplay(IDrawBaseParam* params, bool force)
             CV_LOG(journaler::LOG_INFO, "CTechKLineMgr::ApplyToolBarDisplay", "tool_bar_display \"%s\" is no hex number",
                    text.c_str());
     }
+    if (params)
+        UpdateDrawLineButton();
     if (value == toolBarDisplay && !force)
         return;
     toolBarDisplay = value;

@@ -20,6 +20,7 @@
 #include "config/IKLineTabCfg.h"
 #include "config/IUserDataCfg.h"
 #include "holder/IRegionNode.h"
+#include "host/IToolBar.h"
 #include "platform/headless.h"
 #include "platform/image.h"
 #include "platform/winmessages.h"
@@ -919,6 +920,43 @@ TEST_F(ChartCommandsTest, HidingTheToolBarGivesItsHeightToThePanes)
         EXPECT_FALSE(other->toolBar);
         EXPECT_EQ(other->toolBarHeight, 0);
     }
+}
+
+namespace {
+class RecordingMenuToolBar : public IToolBar {
+public:
+    int SetButtonState(const std::string& name, int state) override
+    {
+        states.emplace_back(name, state);
+        return 1;
+    }
+    int IsToolBarReady(int) override { return 1; }
+    void HideToolBar() override {}
+    void ShowToolBar() override {}
+    int IsToolBarShown() override { return 1; }
+    void MarkButton(const std::string&) override {}
+    void WaitToolBarPaint() override {}
+    int IsAutoHide() override { return 0; }
+    std::vector<std::pair<std::string, int>> states;
+};
+} // namespace
+
+TEST_F(ChartCommandsTest, TheMenuBarsDrawLineButtonFollowsTheView)
+{
+    RecordingMenuToolBar menu;
+    auto* chart = new CTechKLineMgr(0, 0, 0);
+    charts.push_back(chart);
+    chart->lang = &CLexipack::instance();
+    chart->menuToolBar = &menu;
+    CDrawBaseParam params;
+    params.SetInt("tech_type", 2);
+    const auto last = [&] { return menu.states.empty() ? std::make_pair(std::string(), -1) : menu.states.back(); };
+    chart->Create(&params);
+    EXPECT_EQ(last(), std::make_pair(std::string("drawline"), 1));
+    chart->SwitchTechType(1);
+    EXPECT_EQ(last(), std::make_pair(std::string("drawline"), 0));
+    chart->UpdateParam(&params); // the page shows the K-line view again
+    EXPECT_EQ(last(), std::make_pair(std::string("drawline"), 1));
 }
 
 TEST_F(ChartCommandsTest, UpAndDownChangeTheBarWidthAndThePeriodGroupFollowsEveryPeriodChange)

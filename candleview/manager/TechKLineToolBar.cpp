@@ -536,9 +536,11 @@ void CTechKLineMgr::RefreshCallAuctionPanes()
         return;
     {
         std::lock_guard<std::mutex> guard(dataLock);
+        // The panes read the auction's points through GetAuctionPointCount; placing them again
+        // lays their slots out with or without them.
         for (auto& entry : fenshiPanes)
             if (entry->shown && entry->pane)
-                entry->pane->SetDisplayFlag(callAuctionOn);
+                entry->pane->SetRect(entry->rect);
     }
     Invalidate(RECT{});
 }

@@ -1011,3 +1011,23 @@ TEST_F(ChartCommandsTest, TheTradeSystemsTitleGivesTheIndicatorMenuAndDeleteClea
     EXPECT_TRUE(main->GetTradeSystem().empty());
     EXPECT_TRUE(chart->GetMainPane()) << "the price pane stays";
 }
+
+TEST_F(ChartCommandsTest, CallAuctionButtonsSwitchTheAuctionOfAStocksTrend)
+{
+    CTechKLineMgr* chart = MakeChart(1);
+    ASSERT_EQ(chart->callAuctionOn, 1);
+    EXPECT_GT(chart->GetAuctionPointCount(), 0);
+    chart->OnToolBarCommand(Item(0, 42));
+    EXPECT_EQ(chart->callAuctionOn, 0);
+    EXPECT_EQ(chart->GetAuctionPointCount(), 0);
+    EXPECT_TRUE(Visible(chart, 4671));
+    EXPECT_FALSE(Visible(chart, 4672));
+    chart->OnToolBarCommand(Item(0, 41));
+    EXPECT_EQ(chart->callAuctionOn, 1);
+    EXPECT_FALSE(Visible(chart, 4671));
+    EXPECT_TRUE(Visible(chart, 4672));
+    // An index has no call auction.
+    CTechKLineMgr* index = MakeChart(1, common::KIND_INDEX);
+    index->OnToolBarCommand(Item(0, 42));
+    EXPECT_EQ(index->callAuctionOn, 1);
+}

@@ -69,7 +69,8 @@ BOOL CTechKLineMgr::RButtonUp(UINT, POINT point, HWND, mxRefMouseMsg*)
     if (toolBar && toolBarHeight > 0 && Contains(toolBar->GetRect(), point))
         return 1;
     std::shared_ptr<PaneEntry> hit;
-    int subMenu = 2;
+    int subMenu = 2, hitKind = 0;
+    std::string hitName;
     {
         std::lock_guard<std::mutex> guard(dataLock);
         for (auto& entry : CurrentPanes()) {
@@ -87,6 +88,22 @@ BOOL CTechKLineMgr::RButtonUp(UINT, POINT point, HWND, mxRefMouseMsg*)
             subMenu = hit->kind == kPaneOverlayStock ? 1 : hit->kind == kPaneIndicator ? 0 : 1;
         if (hit && hit->kind == kPanePrice && techType != 2)
             subMenu = 2; // the time-sharing price pane has no title items of its own
+        if (hit && hit->kind == kPanePrice && techType == 2 && hit->pane) {
+            // The trade system's and the coloured K-line's names in the price pane's title.
+            if (!hit->pane->GetTradeSystem().empty() && Contains(hit->pane->TradeTitleRect(), point)) {
+                subMenu = 0;
+                hitKind = 4;
+                hitName = hit->pane->GetTradeSystem();
+            } else if (!hit->pane->GetColorKLine().empty() && Contains(hit->pane->ColourTitleRect(), point)) {
+                subMenu = 0;
+                hitKind = 8;
+                hitName = hit->pane->GetColorKLine();
+            }
+        }
+        if (hit && hit->kind == kPaneIndicator) {
+            hitKind = 1;
+            hitName = hit->name;
+        }
     }
     if (!m_pRegionNode)
         return 0;
@@ -116,8 +133,10 @@ BOOL CTechKLineMgr::RButtonUp(UINT, POINT point, HWND, mxRefMouseMsg*)
     if (Veneer_Menu_EnableSkin != nullptr)
         Veneer_Menu_EnableSkin(FALSE);
     DestroyMenu(menu);
-    if (command > 0)
-        RunMenuCommand(command, hit.get(), hit ? hit->kind : 0);
+    if (command > 0) {
+        menuHitName = hitName;
+        RunMenuCommand(command, hit.get(), hitKind);
+    }
     return 0;
 }
 
@@ -217,7 +236,7 @@ void CTechKLineMgr::PrepareContextMenu(HMENU menu, int subMenu, PaneEntry* hit)
         Gray(menu, 32891);
 }
 
-void CTechKLineMgr::RunMenuCommand(int command, PaneEntry* hit, int)
+void CTechKLineMgr::RunMenuCommand(int command, PaneEntry* hit, int hitKind)
 {
     CTechKLineImp* main = GetMainPane();
     auto hook = [&](const ChartCommandHooks::Action& action) {
@@ -232,6 +251,19 @@ void CTechKLineMgr::RunMenuCommand(int command, PaneEntry* hit, int)
     case 32786:
         if (!hit)
             break;
+        if (hitKind == 4 || hitKind == 8) {
+            // The trade system or the coloured K-line of the price pane goes, the pane stays.
+            if (hit->pane) {
+                std::lock_guard<std::mutex> guard(dataLock);
+                if (hitKind == 4)
+                    hit->pane->SetTradeSystem("");
+                else
+                    hit->pane->SetColorKLine("");
+            }
+            layoutDirty = 1;
+            Invalidate(RECT{});
+            break;
+        }
         if (main && hit->kind != kPaneIndicator) {
             if (hit == (techType == 1 ? refIndexPaneF : refIndexPaneK).lock().get())
                 main->SetChartOption(0, 0);
@@ -243,9 +275,12 @@ void CTechKLineMgr::RunMenuCommand(int command, PaneEntry* hit, int)
         break;
     case 32787:
     case 32788:
-        if (hit && !hit->name.empty()) {
-            if (commandHooks.showFormulaDialog)
-                commandHooks.showFormulaDialog(*this, hit->name, 1, command == 32787 ? 1 : 2);
+        if (hit && !menuHitName.empty()) {
+            const int kind = hitKind ? hitKind : 1, mode = command == 32787 ? 1 : 2;
+            if (formulaMng)
+                formulaMng->ShowFormulaDialog(menuHitName, kind, mode, GetHostWnd());
+            else if (commandHooks.showFormulaDialog)
+                commandHooks.showFormulaDialog(*this, menuHitName, kind, mode);
         }
         break;
     case 32791: case 32792: case 32793: case 32794: case 32795: case 32796: {

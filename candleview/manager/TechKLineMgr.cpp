@@ -547,6 +547,7 @@ void CTechKLineMgr::ChangeSecurity(const common::CodeProperty& code)
         dataCount = m_nStartPos = m_nEndPos = 0;
         atLatestBar = true;
     }
+    UpdateOverlayButtons();
     common::CodeID id = code.codeId;
     GetRequestData(nullptr, &id, 1);
 }
@@ -570,6 +571,7 @@ int CTechKLineMgr::SetPeriodCode(int code, int force)
         m_pRegionNode->SetLayerParam("Candleview", std::to_string(ChartViewCode(techType, periodCode)));
     if (ICursorListener* listener = FindCursorListener(cursorListenerId))
         listener->SetPeriod(periodCode);
+    SyncPeriodButton();
     GetRequestData(nullptr, nullptr, 1);
     return 0;
 }

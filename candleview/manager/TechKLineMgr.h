@@ -31,6 +31,7 @@ class ILexipack;
 class ISundry;
 class IMainWnd;
 class IVersionDefine;
+class IToolBar;
 class ICodePropertyMng;
 class IThreadPoolTask;
 struct TechTemplete;
@@ -368,6 +369,8 @@ public:
     void TogglePanMode();
     void ToggleLimitRuler();
     void SetCallAuction(int on);
+    // The menu bar's "drawline" button: on in the K-line view.
+    void UpdateDrawLineButton();
     // The caption of a tool-bar or menu text id: the chart's own caption, else the language text.
     std::string Text(int id, const char* caption);
     int PeriodGroupKey() const { return qszz ? 4874 : 4569; }
@@ -388,12 +391,15 @@ public:
     int gapDisplay[3] = {0, 0, 0};
     // The day (yyyymmdd) the history trend dialog was last asked for.
     int hisTrendDate = 0;
+    // The indicator name under the last right click (indicator, trade system or coloured K-line).
+    std::string menuHitName;
     std::string scratchText;
     // Services; null ones switch off the commands that need them.
     ILexipack* lang = nullptr;
     ISundry* tools = nullptr;
     IMainWnd* mainWnd = nullptr;
     IVersionDefine* edition = nullptr;
+    IToolBar* menuToolBar = nullptr;
     // Whether activity 1 (the stock contest) is running.
     std::function<bool()> contestRunning;
     ChartCommandHooks commandHooks = DefaultCommandHooks();

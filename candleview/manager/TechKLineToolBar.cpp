@@ -13,6 +13,7 @@
 #include "common/VersionDefine.h"
 #include "holder/IRegionNode.h"
 #include "host/IMainWnd.h"
+#include "host/IToolBar.h"
 #include "lang/ILexipack.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/winuser.h"
@@ -158,6 +159,8 @@ void CTechKLineMgr::CreateToolBar(IDrawBaseParam* params)
             mainWnd = Service<IMainWnd>("IMainWnd");
         if (!edition)
             edition = IVersionDefine::instance();
+        if (!menuToolBar)
+            menuToolBar = Service<IToolBar>("ZelMenuBar.ToolBar");
     }
     if (!toolBarNotify)
         toolBarNotify = std::make_unique<CToolBarNotify>(this);
@@ -179,7 +182,14 @@ void CTechKLineMgr::CreateToolBar(IDrawBaseParam* params)
     SelectCurrentTemplateButton();
     SyncPeriodButton();
     UpdateOverlayButtons();
+    UpdateDrawLineButton();
     PlaceToolBar();
+}
+
+void CTechKLineMgr::UpdateDrawLineButton()
+{
+    if (menuToolBar)
+        menuToolBar->SetButtonState("drawline", techType == 2 ? 1 : 0);
 }
 
 void CTechKLineMgr::LoadPeriodMenuInfo()
@@ -448,6 +458,8 @@ void CTechKLineMgr::ApplyToolBarDisplay(IDrawBaseParam* params, bool force)
             CV_LOG(journaler::LOG_INFO, "CTechKLineMgr::ApplyToolBarDisplay", "tool_bar_display \"%s\" is no hex number",
                    text.c_str());
     }
+    if (params)
+        UpdateDrawLineButton();
     if (value == toolBarDisplay && !force)
         return;
     toolBarDisplay = value;
@@ -524,9 +536,11 @@ void CTechKLineMgr::RefreshCallAuctionPanes()
         return;
     {
         std::lock_guard<std::mutex> guard(dataLock);
+        // The panes read the auction's points through GetAuctionPointCount; placing them again
+        // lays their slots out with or without them.
         for (auto& entry : fenshiPanes)
             if (entry->shown && entry->pane)
-                entry->pane->SetDisplayFlag(callAuctionOn);
+                entry->pane->SetRect(entry->rect);
     }
     Invalidate(RECT{});
 }

@@ -183,6 +183,9 @@ public:
     void SetColorKLine(const std::string& name);
     const std::string& GetTradeSystem() const { return m_tradeName; }
     const std::string& GetColorKLine() const { return m_colourName; }
+    // Where the title shows the trade system's and the coloured K-line's names (empty: none).
+    RECT TradeTitleRect() const { return m_tradeTitleRect; }
+    RECT ColourTitleRect() const { return m_colourTitleRect; }
     void SetChartOption(int option, int value);
     void DrawTradeSignals(CMxBaseDC* dc, int barIndex, int x, int yHigh, int yLow);
 

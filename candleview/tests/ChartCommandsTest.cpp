@@ -20,6 +20,7 @@
 #include "config/IKLineTabCfg.h"
 #include "config/IUserDataCfg.h"
 #include "holder/IRegionNode.h"
+#include "host/IToolBar.h"
 #include "platform/headless.h"
 #include "platform/image.h"
 #include "platform/winmessages.h"
@@ -919,4 +920,114 @@ TEST_F(ChartCommandsTest, HidingTheToolBarGivesItsHeightToThePanes)
         EXPECT_FALSE(other->toolBar);
         EXPECT_EQ(other->toolBarHeight, 0);
     }
+}
+
+namespace {
+class RecordingMenuToolBar : public IToolBar {
+public:
+    int SetButtonState(const std::string& name, int state) override
+    {
+        states.emplace_back(name, state);
+        return 1;
+    }
+    int IsToolBarReady(int) override { return 1; }
+    void HideToolBar() override {}
+    void ShowToolBar() override {}
+    int IsToolBarShown() override { return 1; }
+    void MarkButton(const std::string&) override {}
+    void WaitToolBarPaint() override {}
+    int IsAutoHide() override { return 0; }
+    std::vector<std::pair<std::string, int>> states;
+};
+} // namespace
+
+TEST_F(ChartCommandsTest, TheMenuBarsDrawLineButtonFollowsTheView)
+{
+    RecordingMenuToolBar menu;
+    auto* chart = new CTechKLineMgr(0, 0, 0);
+    charts.push_back(chart);
+    chart->lang = &CLexipack::instance();
+    chart->menuToolBar = &menu;
+    CDrawBaseParam params;
+    params.SetInt("tech_type", 2);
+    const auto last = [&] { return menu.states.empty() ? std::make_pair(std::string(), -1) : menu.states.back(); };
+    chart->Create(&params);
+    EXPECT_EQ(last(), std::make_pair(std::string("drawline"), 1));
+    chart->SwitchTechType(1);
+    EXPECT_EQ(last(), std::make_pair(std::string("drawline"), 0));
+    chart->UpdateParam(&params); // the page shows the K-line view again
+    EXPECT_EQ(last(), std::make_pair(std::string("drawline"), 1));
+}
+
+TEST_F(ChartCommandsTest, UpAndDownChangeTheBarWidthAndThePeriodGroupFollowsEveryPeriodChange)
+{
+    CTechKLineMgr* chart = MakeChart(2);
+    common::CodeID code = chart->GetCodeProperty().codeId;
+    chart->GetRequestData(nullptr, &code, 1);
+    std::vector<common::KlineBar> bars(400);
+    for (size_t d = 0; d < bars.size(); ++d) {
+        bars[d].time = uint64_t(20200101 + d) * 1000000000ull;
+        bars[d].open = bars[d].close = 10000;
+        bars[d].high = 10100;
+        bars[d].low = 9900;
+    }
+    chart->onHistoryKline(*chart->KlineRequestIds().begin(), RecordingWrapper::ok(), bars, {});
+    Drain();
+    CTechKLineImp* main = chart->GetMainPane();
+    const float width = main->GetBarWidth();
+    EXPECT_EQ(chart->OnKey(VK_UP, 1, 0), 1);
+    EXPECT_GT(main->GetBarWidth(), width);
+    EXPECT_EQ(chart->cursorX, -1);
+    chart->OnKey(VK_DOWN, 1, 0);
+    EXPECT_FLOAT_EQ(main->GetBarWidth(), width);
+    EXPECT_EQ(chart->m_nEndPos, 400) << "the view stays on the newest bars";
+    // A period change from elsewhere (the period bar, the page) moves the group's selection too.
+    chart->SetPeriodCode(144, 0);
+    MenuListStruct current;
+    chart->toolBar->GetToolBarItem(0, TRUE)->GetMenuItem(current);
+    EXPECT_EQ(current.commandId, 16);
+}
+
+TEST_F(ChartCommandsTest, TheTradeSystemsTitleGivesTheIndicatorMenuAndDeleteClearsIt)
+{
+    CTechKLineMgr* chart = MakeChart(2);
+    CTechKLineImp* main = chart->GetMainPane();
+    main->SetTradeSystem("MACD");
+    // The title painter places the title and then the trade system's name in it.
+    const RECT price = main->GetRect();
+    main->SetTitleArea(price.left, price.top, price.right, price.top + 16, 0);
+    main->SetTitleArea(price.left + 300, price.top, price.left + 360, price.top + 16, 1);
+    const RECT title = main->TradeTitleRect();
+    ASSERT_GT(title.right, title.left);
+    std::vector<MenuEntry> shown;
+    platform::setPopupMenuTracker([&](const platform::PopupMenuRequest& request) {
+        shown = Entries(request.menu);
+        return UINT(32786);
+    });
+    chart->RButtonUp(0, POINT{(title.left + title.right) / 2, (title.top + title.bottom) / 2}, node.window, nullptr);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].id, 32786u);
+    EXPECT_EQ(shown.size(), 3u) << "the indicator menu";
+    EXPECT_TRUE(main->GetTradeSystem().empty());
+    EXPECT_TRUE(chart->GetMainPane()) << "the price pane stays";
+}
+
+TEST_F(ChartCommandsTest, CallAuctionButtonsSwitchTheAuctionOfAStocksTrend)
+{
+    CTechKLineMgr* chart = MakeChart(1);
+    ASSERT_EQ(chart->callAuctionOn, 1);
+    EXPECT_GT(chart->GetAuctionPointCount(), 0);
+    chart->OnToolBarCommand(Item(0, 42));
+    EXPECT_EQ(chart->callAuctionOn, 0);
+    EXPECT_EQ(chart->GetAuctionPointCount(), 0);
+    EXPECT_TRUE(Visible(chart, 4671));
+    EXPECT_FALSE(Visible(chart, 4672));
+    chart->OnToolBarCommand(Item(0, 41));
+    EXPECT_EQ(chart->callAuctionOn, 1);
+    EXPECT_FALSE(Visible(chart, 4671));
+    EXPECT_TRUE(Visible(chart, 4672));
+    // An index has no call auction.
+    CTechKLineMgr* index = MakeChart(1, common::KIND_INDEX);
+    index->OnToolBarCommand(Item(0, 42));
+    EXPECT_EQ(index->callAuctionOn, 1);
 }

@@ -158,8 +158,12 @@ CTechKLineMgr::CTechKLineMgr(int historyMemoryFlag, int specialFlag, int qszzFla
     // take no height.
     toolBarHeight = 0;
     tabBarHeight = 0;
+    indexNotify.chart = this;
+    watchListListener.chart = this;
+    if (g_installedServices.load())
+        FetchCommandServices();
     if (formulaMng)
-        formulaCalc = formulaMng->CreateFormulaCalc(nullptr);
+        formulaCalc = formulaMng->CreateFormulaCalc(&indexNotify);
     if (special) {
         toolBarHeight = 0;
         techType = 2;
@@ -196,6 +200,7 @@ CTechKLineMgr::~CTechKLineMgr()
         std::lock_guard<std::mutex> guard(m_gate->mutex);
         m_gate->chart = nullptr;
     }
+    UnregisterWatchListListener();
     cancelRequests();
     if (quoteRelay)
         quoteRelay->clearTarget();
@@ -227,6 +232,8 @@ BOOL CTechKLineMgr::Create(IDrawBaseParam* params)
     if (m_pRegionNode)
         m_pRegionNode->SetLayerParam("Candleview", std::to_string(ChartViewCode(techType, periodCode)));
     history = params ? params->GetInt("History", 0) : 0;
+    CreateIndicatorTab();
+    RegisterWatchListListener();
     ReCreate(params);
     return TRUE;
 }
@@ -366,6 +373,8 @@ void CTechKLineMgr::LayoutChart()
     }
     // The bottom strip holds the time axis of the lowest pane.
     FitViewToMainPane();
+    LayoutIndicatorTab();
+    LayoutZoomPanes();
 }
 
 BOOL CTechKLineMgr::SetRect(RECT rect)
@@ -1582,11 +1591,12 @@ BOOL CTechKLineMgr::Draw(HDC dc)
     if (!guard.owns_lock())
         return FALSE; // the last complete frame stays on the screen
     for (auto& entry : CurrentPanes())
-        if (entry->shown && !entry->overlay && entry->pane)
+        if (entry->shown && !entry->overlay && entry->pane && !outOfLayout.count(entry.get()))
             entry->pane->Draw(dc);
     for (auto& entry : CurrentPanes())
-        if (entry->shown && entry->overlay && entry->pane)
+        if (entry->shown && entry->overlay && entry->pane && !outOfLayout.count(entry.get()))
             entry->pane->Draw(dc); // an overlay paints over the pane it lies in
+    DrawCommandLayers(dc);
     return TRUE;
 }
 
@@ -1594,6 +1604,8 @@ BOOL CTechKLineMgr::DrawPrint(HDC dc) { return Draw(dc); }
 
 BOOL CTechKLineMgr::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
 {
+    if (CommandMouseDown(flags, point))
+        return TRUE;
     std::lock_guard<std::mutex> guard(dataLock);
     lastMouseX = point.x;
     lastMouseY = point.y;

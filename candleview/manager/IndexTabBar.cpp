@@ -255,7 +255,8 @@ void CTechKLineTab::DrawTabs(HDC dc)
         HFONT font = selected ? selectedFont : normalFont;
         HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
         SetTextColor(dc, tab->GetColor() ? tab->GetColor() : selected ? selectedColour : normalColour);
-        const std::string caption = SingleAmpersands(tab->GetCaption());
+        // The caption keeps its doubled "&": the text drawing shows it as one.
+        const std::string caption = tab->GetCaption();
         const UINT format = (GetPosition() == POS_TOP || GetPosition() == POS_BOTTOM)
                                 ? DT_CENTER | DT_VCENTER | DT_SINGLELINE
                                 : DT_LEFT | DT_TOP;

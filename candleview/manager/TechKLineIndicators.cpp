@@ -280,7 +280,7 @@ void CTechKLineMgr::OnIndexNotify(const std::string& name, int kind, const std::
                 break;
             }
         }
-        if (!matched && kind == 1 && IsPaneZoomed())
+        if ((!matched || deleted) && kind == 1 && IsPaneZoomed())
             for (auto& entry : techType == 1 ? zoomPanesF : zoomPanesK)
                 if (entry->shown && strcasecmp(entry->name.c_str(), name.c_str()) == 0) {
                     handleIndicator(entry, true);

@@ -177,16 +177,13 @@ void CTechKLineMgr::OpenStockNotePage()
     if (base.empty())
         return;
     std::string address = Join(base, "pcnote?stockcode=") + CUrl::encode(code);
-    // The account's token goes only to the configured service hosts, never to another host a
-    // changed address would name.
+    // The account's token goes only to the hosts of the configured account services (the API
+    // addresses "Base" and "BaseBak"), never to another host a page address names.
     const std::string host = AddressHost(address);
     bool ours = false;
     for (const char* key : {"Base", "BaseBak"}) {
-        if (!urlMng)
-            break;
-        const char* web = urlMng->GetWebUrl(key);
-        const char* api = urlMng->GetApiUrl(key);
-        ours = ours || (!host.empty() && ((web && AddressHost(web) == host) || (api && AddressHost(api) == host)));
+        const char* api = urlMng ? urlMng->GetApiUrl(key) : nullptr;
+        ours = ours || (!host.empty() && api && AddressHost(api) == host);
     }
     const std::string token = hooks.loginToken ? hooks.loginToken() : std::string();
     if (ours && !token.empty())

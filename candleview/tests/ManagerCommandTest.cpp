@@ -791,3 +791,80 @@ TEST_F(CommandFixture, RangeTintGolden)
     chart->ShowStatistics(first + 10, first + 20, false);
     EXPECT_EQ(chart->statShown, 0);
 }
+
+TEST_F(CommandFixture, AlertPriceLinesAndTheRangeMenu)
+{
+    MakeChart();
+    chart->klineData.Bars() = kBars;
+    chart->dataCount = 4;
+    std::vector<PriceLine> lines;
+    chart->BuildPriceLines(chart->GetCodeProperty(), lines);
+    EXPECT_TRUE(lines.empty()); // no alert record
+    lists.alerts["600000"] = StockDingPanData{"11.5", "", "5", "2"};
+    chart->fenshiData.SetStock([&] {
+        common::CodeProperty c = chart->GetCodeProperty();
+        c.preClose = 10000;
+        return c;
+    }(), 241, 1);
+    chart->BuildPriceLines(chart->GetCodeProperty(), lines);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].colour, COLORREF(0x27279F));
+    EXPECT_EQ(lines[0].penStyle, 1);
+    EXPECT_DOUBLE_EQ(lines[0].price, 11500);
+    EXPECT_EQ(lines[1].penStyle, 0);
+    EXPECT_DOUBLE_EQ(lines[1].price, 10500);
+    EXPECT_EQ(lines[2].colour, COLORREF(0x3D691D));
+    EXPECT_DOUBLE_EQ(lines[2].price, 9800);
+
+    // The range menu: the zoom entry is not offered in the time-sharing view; export runs.
+    std::vector<UINT> offered;
+    platform::setPopupMenuTracker([&](const platform::PopupMenuRequest& request) {
+        offered.clear();
+        for (int i = 0; i < GetMenuItemCount(request.menu); ++i)
+            offered.push_back(GetMenuItemID(request.menu, i));
+        return UINT(32858);
+    });
+    chart->ShowRangeMenu();
+    EXPECT_EQ(offered, (std::vector<UINT>{32884, 32855, 32858}));
+    EXPECT_EQ(tools.exporter.saves.size(), 1u);
+    chart->SwitchTechType(1);
+    chart->ShowRangeMenu();
+    EXPECT_EQ(offered, (std::vector<UINT>{32855, 32858}));
+    EXPECT_EQ(g_menuSkin, (std::vector<int>{1, 0, 1, 0}));
+}
+
+TEST_F(CommandFixture, SegmentViewOfOneDayOnly)
+{
+    MakeChart(1);
+    chart->BuildSessionOffsets();
+    chart->m_nEndPos = 200;
+    chart->ToggleSegmentView(nullptr);
+    EXPECT_EQ(chart->GetAuctionOff(), 1);
+    EXPECT_EQ(chart->m_nStartPos, 121);
+    EXPECT_EQ(chart->GetMainPane()->GetSlotCount(), 120);
+    EXPECT_EQ(chart->segmentTitle.rfind("\xc7\xf8\xb6\xce", 0), 0u);
+    chart->ToggleSegmentView(nullptr); // off again: the whole day
+    EXPECT_EQ(chart->GetAuctionOff(), 0);
+    EXPECT_EQ(chart->m_nStartPos, 0);
+    // Two days shown: it cannot be switched on.
+    chart->fenshiData.SetDays(2);
+    chart->ToggleSegmentView(nullptr);
+    EXPECT_EQ(chart->GetAuctionOff(), 0);
+}
+
+TEST_F(CommandFixture, PanDragMovesTheGroupAndEndsOnCaptureLoss)
+{
+    MakeChart();
+    HWND host = node.GetHostWnd();
+    auto price = chart->CurrentPanes()[0];
+    PostMessage(host, WM_MOUSEMOVE, 0, At(300, 110));
+    PostMessage(host, WM_MOUSEMOVE, 0, At(300, 130));
+    PostMessage(host, WM_CAPTURECHANGED, 0, 0);
+    PostMessage(host, WM_MOUSEMOVE, 0, At(300, 190)); // after the end: not seen by the drag
+    EXPECT_TRUE(chart->DragChart(price, 300, 100));
+    EXPECT_EQ(chart->verticalPanActive, 1);
+    EXPECT_EQ(chart->verticalPanOffset, 30); // what moved so far stays
+    EXPECT_EQ(GetCapture(), nullptr);
+    platform::pumpMessages();
+    EXPECT_FALSE(chart->DragChart(nullptr, 0, 0));
+}

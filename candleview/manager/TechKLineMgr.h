@@ -325,6 +325,9 @@ public:
     int FindSameRectPanes(PaneList& list, const PaneEntry& pane);
     bool DragChart(std::shared_ptr<PaneEntry> pane, int x, int y);
     void ToggleSegmentView(const char* title);
+    // A multi-day time-sharing chart whose days are not all loaded asks for all of them.
+    void ReloadLatestDay();
+    std::vector<uint32_t> timeShareDates;
     void SetStatisticsRange(int start, int end);
     void ApplyPointCount(int count);
 

@@ -11,6 +11,10 @@
 #include "TStockTrend.h"
 #include "TechKLineImp.h"
 #include "TechKLineMgr.h"
+#include "IQuoteWrapper.h"
+#include "common/QuoteDataRelay.h"
+#include "common/TimeHelper.h"
+#include "common/TradeCalendar.h"
 #include "platform/winmessages.h"
 #include "platform/winmonitor.h"
 #include "platform/winuser.h"
@@ -533,6 +537,54 @@ void CTechKLineMgr::ToggleSegmentView(const char* title)
                 entry->pane->SetIntArray(marks);
     }
     Invalidate(RECT{});
+}
+
+void CTechKLineMgr::ReloadLatestDay()
+{
+    if (historyMemory || !m_pRegionNode)
+        return;
+    const int days = fenshiData.Days();
+    if (!(days > 1 && fenshiData.LoadedDays() < days)) {
+        {
+            std::lock_guard<std::mutex> guard(dataLock);
+            dataCount = fenshiData.Capacity() - fenshiData.Offset();
+        }
+        Invalidate(RECT{});
+        return;
+    }
+    int filled = 0, slots = 0;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        slots = fenshiData.ExpandToDays(filled);
+        dataCount = slots;
+    }
+    ApplyPointCount(slots);
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        m_nStartPos = 0;
+        m_nEndPos = fenshiData.PointsPerDay() + filled;
+    }
+    auto calendar = common::ITradeCalendar::instance();
+    if (!calendar)
+        return;
+    uint32_t date = 0, time = 0;
+    TimeHelper::getServerTime(date, time);
+    // Before the market opens the day to complete is the trading day before the server date.
+    if (time < 90000000u)
+        date = calendar->getPrevTradingDay(date);
+    timeShareDates = calendar->getTradingDays(date, days);
+    if (int(timeShareDates.size()) != days || !quoteWrapper)
+        return;
+    TimeShareDatesRequest request;
+    request.code = m_codeProperty.codeId;
+    request.dates = timeShareDates;
+    request.callBacker = quoteRelay;
+    const int id = quoteWrapper->generateRequestID();
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        timeShareRequestIds.insert(id);
+    }
+    quoteWrapper->requestMultiDayTimeShareData(id, request);
 }
 
 void CTechKLineMgr::SetStatisticsRange(int start, int end)

@@ -19,6 +19,7 @@
 #include "TechKLineMgr.h"
 #include "common/ThreadPool.h"
 #include "common/TimeHelper.h"
+#include "common/TradeCalendar.h"
 #include "platform/headless.h"
 #include "platform/winctrl.h"
 #include "platform/winmessages.h"
@@ -78,6 +79,17 @@ public:
     double savedShare = -1;
 };
 
+// Records the multi-day time-sharing requests besides what the recording wrapper keeps.
+class DatesWrapper : public managertest::RecordingWrapper {
+public:
+    common::Result requestMultiDayTimeShareData(int id, const TimeShareDatesRequest& request) override
+    {
+        dates[id] = request.dates;
+        return ok();
+    }
+    std::map<int, std::vector<uint32_t>> dates;
+};
+
 struct CommandFixture : ::testing::Test {
     void SetUp() override
     {
@@ -85,7 +97,7 @@ struct CommandFixture : ::testing::Test {
         CTechKLineMgr::UseInstalledServices(false);
         thread = std::make_shared<CTaskThread>("KLINE-commands");
         CTechKLineMgr::SetTaskThread(thread);
-        wrapper = std::make_shared<managertest::RecordingWrapper>();
+        wrapper = std::make_shared<DatesWrapper>();
         CTechKLineMgr::SetQuoteRoutersFactory([w = wrapper] { return w; });
         g_menuSkin.clear();
         section.indicators[2] = {Index("MACD", "MACD"), Index("KDJ", "KDJ"), Index("A&B", "A&B"),
@@ -167,7 +179,7 @@ struct CommandFixture : ::testing::Test {
     }
 
     std::shared_ptr<CTaskThread> thread;
-    std::shared_ptr<managertest::RecordingWrapper> wrapper;
+    std::shared_ptr<DatesWrapper> wrapper;
     TabSection section;
     Formulas formulas;
     Tools tools;
@@ -867,4 +879,53 @@ TEST_F(CommandFixture, PanDragMovesTheGroupAndEndsOnCaptureLoss)
     EXPECT_EQ(GetCapture(), nullptr);
     platform::pumpMessages();
     EXPECT_FALSE(chart->DragChart(nullptr, 0, 0));
+}
+
+TEST_F(CommandFixture, MultiDayCompletionBeforeNineAsksUpToThePreviousTradingDay)
+{
+    MakeChart(1);
+    auto calendar = common::ITradeCalendar::instance();
+    calendar->setTradingDays({20240530, 20240531, 20240603, 20240604, 20240605});
+    TimeHelper::initServerTime(TimeHelper::beijingToMilliseconds(20240605, 83000000));
+    common::CodeProperty code = chart->GetCodeProperty();
+    chart->fenshiData.SetStock(code, 3 * 240 + 1, 0); // three days, one loaded
+    chart->fenshiData.UpdataTreadEx({}, 2);
+    ASSERT_EQ(chart->fenshiData.Days(), 3);
+    chart->ReloadLatestDay();
+    ASSERT_EQ(wrapper->dates.size(), 1u);
+    EXPECT_EQ(wrapper->dates.begin()->second, (std::vector<uint32_t>{20240531, 20240603, 20240604}));
+    EXPECT_EQ(chart->m_nStartPos, 0);
+    // After nine the days end on the server date.
+    TimeHelper::initServerTime(TimeHelper::beijingToMilliseconds(20240605, 93000000));
+    chart->ReloadLatestDay();
+    ASSERT_EQ(wrapper->dates.size(), 2u);
+    EXPECT_EQ(wrapper->dates.rbegin()->second, (std::vector<uint32_t>{20240603, 20240604, 20240605}));
+    TimeHelper::resetServerTime();
+    calendar->setTradingDays({});
+}
+
+TEST_F(CommandFixture, ContestPageAndOverlayChoice)
+{
+    MakeChart();
+    std::vector<std::string> boxes;
+    platform::setMessageBoxResponder([&](const platform::MessageBoxRequest& box) {
+        boxes.push_back(box.text);
+        return IDOK;
+    });
+    chart->OpenStockContestPage();
+    ASSERT_EQ(boxes.size(), 1u); // not picked by the stock-picking tool
+    EXPECT_TRUE(mainWnd.sent.empty());
+    urls.web["STOCKCONTEST_TRADE_URL"] = "http://127.0.0.1:28180/contest?";
+    urls.web["STOCKCONTEST_ACTIVITY_URL"] = "http://127.0.0.1:28180/activity";
+    chart->hooks.pickedStock = [](const common::CodeID&) { return true; };
+    for (bool open : {true, false}) {
+        chart->hooks.activityOpen = [open](int id) { return open && id == 1; };
+        mainWnd.sent.clear();
+        chart->OpenStockContestPage();
+        ASSERT_EQ(mainWnd.sent.size(), 1u);
+        EXPECT_EQ(mainWnd.sent[0].msgId, 1004);
+        EXPECT_EQ(mainWnd.sent[0].record.GetParamText("toolbar_option"),
+                  open ? "http://127.0.0.1:28180/contest?stockCodeSuffix=600000&stockName=%E6%B5%A6%E5%8F%91%E9%93%B6%E8%A1%8C"
+                       : "http://127.0.0.1:28180/activity");
+    }
 }

@@ -337,12 +337,17 @@ void CTechKLineTabNotify::OnTabChanged(CDiagramTabItem* tab, CDiagramTabItem* pr
     if (!m_formulas)
         return;
     const std::string name = Field(found->name, sizeof found->name);
-    const formula::ExpPropery property = m_formulas->GetFormula(name, found->index_type);
+    const formula::ExpPropery property = m_formulas->GetFormula(name, found->index_type ? found->index_type : 1);
+    if (property.name.empty()) {
+        // A tab of a formula the service does not hold changes no pane.
+        CV_LOG(30000, "CTechKLineTabNotify::OnTabSelected", "the formula service holds no %s", name.c_str());
+        return;
+    }
     found->line_type = property.style & 0xFF;
     if (tab != previous || (found->line_type & 0x8)) {
         formula::ExpPropery record;
         record.name = name;
-        record.kind = uint8_t(found->index_type);
+        record.kind = property.kind;
         record.style = found->line_type;
         // SwitchIndicator takes the chart's data lock itself.
         m_chart->SwitchIndicator(record, 1);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CandleviewLog.h"
 #include "TechKLineImp.h"
 #include "TechKLineMgr.h"
 #include "config/IKLineTabCfg.h"
@@ -99,9 +100,12 @@ int CTechKLineMgr::AddIndicatorPane(const formula::ExpPropery& entry, int atEnd)
 {
     if (!formulaMng || entry.name.empty())
         return 0;
-    formula::ExpPropery property = formulaMng->GetFormula(entry.name, entry.kind ? entry.kind : 1);
-    if (property.name.empty())
-        property.name = entry.name, property.kind = entry.kind ? entry.kind : 1;
+    const formula::ExpPropery property = formulaMng->GetFormula(entry.name, entry.kind ? entry.kind : 1);
+    if (property.name.empty()) {
+        CV_LOG(30000, "CTechKLineMgr::AddIndicatorPane", "the formula service holds no %s: no pane",
+               entry.name.c_str());
+        return 0;
+    }
     if ((property.kind & 0x1) && (property.style & 0x8))
         return SwitchIndicator(property, 1);
     std::vector<std::shared_ptr<PaneEntry>> updates;

@@ -262,6 +262,10 @@ TEST_F(CommandFixture, TabClicksSwitchIndicatorsAndApplyTemplates)
     Click(Tab(kMore));
     EXPECT_EQ(Names().back(), "MACD");
     EXPECT_EQ(chart->indicatorTab->GetActiveItem(), Tab("MACD")->GetIndex());
+    // A tab of a formula the service does not hold leaves the panes as they are.
+    formulas.known.clear();
+    Click(Tab("KDJ"));
+    EXPECT_EQ(Names().back(), "MACD");
 }
 
 TEST(ChartCommandHelpers, AddressHosts)

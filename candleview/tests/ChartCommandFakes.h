@@ -5,6 +5,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -19,13 +20,20 @@
 
 namespace commandtest {
 
+// Copies a text into a fixed field (a full field keeps no terminator, as the section's records).
+template <size_t N>
+void Put(char (&field)[N], const char* text)
+{
+    std::memcpy(field, text, std::min(std::strlen(text), N));
+}
+
 inline TechIndex Index(const char* name, const char* caption, const char* description = "d", int kind = 1,
                        int colour = 0)
 {
     TechIndex entry{};
-    std::strncpy(entry.name, name, sizeof entry.name);
-    std::strncpy(entry.index_name, description, sizeof entry.index_name);
-    std::strncpy(entry.show_name, caption, sizeof entry.show_name);
+    Put(entry.name, name);
+    Put(entry.index_name, description);
+    Put(entry.show_name, caption);
     entry.index_type = kind;
     entry.color = colour;
     return entry;
@@ -34,8 +42,8 @@ inline TechIndex Index(const char* name, const char* caption, const char* descri
 inline TechTemplete Template(const char* name, const char* layout, double ratio)
 {
     TechTemplete entry{};
-    std::strncpy(entry.name, name, sizeof entry.name);
-    std::strncpy(entry.Default_Index, layout, sizeof entry.Default_Index);
+    Put(entry.name, name);
+    Put(entry.Default_Index, layout);
     entry.raito = ratio;
     return entry;
 }

@@ -448,19 +448,27 @@ TEST_F(CommandFixture, TitleDragMakesAnOverlayAndDragsItOutAgain)
     PostMessage(host, WM_CAPTURECHANGED, 0, 0);
     chart->DragPaneTitle(0, 300, vol->rect.top + 4);
     EXPECT_EQ(Names(), (std::vector<std::string>{"MAIN", "MA*", "VOL", "MACD*"}));
-    // The only non-overlay indicator pane dragged into empty space: nothing changes.
-    chart->SetRect(RECT{0, 0, 800, 600});
-    // Esc drops the overlay at the last mouse position, out of the pane it lies in: its own pane again.
-    const RECT price = chart->CurrentPanes()[0]->rect;
-    (void)price;
-    PostMessage(host, WM_MOUSEMOVE, 0, At(300, 598));
+    // Dragged by its own caption (right of the volume pane's) out into the strip under the panes,
+    // dropped with Esc at the last mouse position: its own pane again, at the bottom.
+    const int top = vol->rect.top;
+    vol->pane->SetTitleArea(80, top, 200, top + 16, 0);
+    macd->pane->SetTitleArea(200, top, 320, top + 16, 0);
+    PostMessage(host, WM_MOUSEMOVE, 0, At(300, 590));
     PostMessage(host, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(chart->DragPaneTitle(0, 250, top + 4), 1);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"MAIN", "MA*", "VOL", "MACD"}));
+    EXPECT_EQ(macd->overlayIndex, 0);
+    EXPECT_EQ(macd->rect.bottom, 600 - 24 - 20);
+    EXPECT_EQ(vol->rect.bottom, macd->rect.top);
+    // The only non-overlay indicator pane dragged into empty space changes nothing.
+    chart->RemoveIndicatorPane(vol.get());
     macd->pane->SetTitleArea(0, 0, 0, 0, 0);
-    EXPECT_EQ(chart->DragPaneTitle(0, 300, vol->rect.top + 2), 1);
-    std::vector<std::string> names = Names();
-    EXPECT_TRUE(names == (std::vector<std::string>{"MAIN", "MA*", "VOL", "MACD*"}) ||
-                names == (std::vector<std::string>{"MAIN", "MA*", "MACD*", "VOL"}))
-        << "the volume caption lies over the overlay's: the volume pane is the one dragged";
+    const RECT before = macd->rect;
+    PostMessage(host, WM_MOUSEMOVE, 0, At(300, 590));
+    PostMessage(host, WM_LBUTTONUP, 0, At(300, 590));
+    EXPECT_EQ(chart->DragPaneTitle(0, 300, macd->rect.top + 4), 1);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"MAIN", "MA*", "MACD"}));
+    EXPECT_EQ(std::memcmp(&before, &macd->rect, sizeof before), 0);
 }
 
 TEST_F(CommandFixture, DayToTickAndBackRestoresThePricePaneHeight)
@@ -583,8 +591,9 @@ TEST_F(CommandFixture, NoteAndDetailsPages)
         chart->OpenStockNotePage();
         EXPECT_EQ(tools.pages.size(), pages + (c.opens ? 1 : 0)) << c.code;
         EXPECT_EQ(boxes.size(), shown + (c.opens ? 0 : 1)) << c.code;
-        if (!c.opens)
+        if (!c.opens) {
             EXPECT_EQ(boxes.back(), "\xd6\xbb\xd6\xa7\xb3\xd6\xb8\xf6\xb9\xc9\xca\xb9\xd3\xc3!") << c.code;
+        }
     }
     EXPECT_EQ(tools.pages[0], "http://127.0.0.1:28180/web/pcnote?stockcode=000001&token=t0k%26n|"
                               "\xc6\xd6\xb7\xa2\xd2\xf8\xd0\xd0|765x650");

@@ -10,6 +10,7 @@
 #include "config/IUrlMng.h"
 #include "datacenter/ISelfBlockManager.h"
 #include "host/IMainWnd.h"
+#include "platform/afxwin.h"
 #include "platform/winctrl.h"
 #include "tools/ISundry.h"
 
@@ -251,7 +252,8 @@ void CTechKLineMgr::AddOverlayStocksFromDialog()
     if (!tools)
         return;
     std::vector<common::CodeProperty> chosen;
-    tools->SelectStocks(chosen, nullptr);
+    HWND host = GetHostWnd();
+    tools->SelectStocks(chosen, host ? CWnd::FromHandle(host) : nullptr);
     if (!chosen.empty())
         AddOverlayStocks(chosen);
 }

@@ -942,3 +942,27 @@ TEST_F(CommandFixture, ContestPageAndOverlayChoice)
                        : "http://127.0.0.1:28180/activity");
     }
 }
+
+TEST_F(CommandFixture, OverlayChoiceTakesAsManyAsThereIsRoomFor)
+{
+    MakeChart();
+    std::vector<std::string> made;
+    SetOverlayPaneMaker([&](CManagerBase* owner, IRegionNode* region, float width, const common::CodeProperty& s, int) {
+        made.push_back(s.codeId.code);
+        return std::make_shared<CTechKLineImp>(owner, region, width);
+    });
+    for (const char* present : {"600001", "600002"}) {
+        common::CodeProperty p;
+        p.codeId = common::CodeID(common::KIND_STOCK, common::MARKET_SH, present);
+        chart->AddOverlayStock(p);
+    }
+    for (int i = 0; i < 10; ++i) {
+        common::CodeProperty p;
+        p.codeId = common::CodeID(common::KIND_STOCK, common::MARKET_SZ, "00000" + std::to_string(i));
+        tools.stocks.push_back(p);
+    }
+    made.clear();
+    chart->AddOverlayStocksFromDialog();
+    EXPECT_EQ(made, (std::vector<std::string>{"000000", "000001", "000002", "000003", "000004", "000005"}));
+    SetOverlayPaneMaker(nullptr);
+}

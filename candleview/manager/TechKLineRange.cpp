@@ -319,7 +319,8 @@ RECT CTechKLineMgr::GetRangeRect(int a, int b)
 RECT CTechKLineMgr::GetVisibleRangeRect()
 {
     const int first = techType == 1 ? fenshiData.PointsPerDay() * (std::max(1, fenshiData.Days()) - 1) : m_nStartPos;
-    return GetRangeRect(first, m_nEndPos - 1 - m_nStartPos);
+    // Both ends as indexes of the data: GetRangeRect places them relative to the view itself.
+    return GetRangeRect(first, m_nEndPos - 1);
 }
 
 void CTechKLineMgr::ClearSelectionRect()
@@ -400,10 +401,10 @@ void CTechKLineMgr::ShowRangeMenu()
         ExportRangeData();
     } else if (command == 32884 && techType == 2) {
         const int end = PointToIndex(statRect.right, statRect.bottom);
-        klineData.Zoom(true);
-        const float width = klineData.Zoom(true);
         {
             std::lock_guard<std::mutex> guard(dataLock);
+            klineData.Zoom(true);
+            const float width = klineData.Zoom(true);
             for (auto& entry : klinePanes)
                 if (entry->shown && entry->pane)
                     entry->pane->SetBarWidth(width);

@@ -966,3 +966,56 @@ TEST_F(CommandFixture, OverlayChoiceTakesAsManyAsThereIsRoomFor)
     EXPECT_EQ(made, (std::vector<std::string>{"000000", "000001", "000002", "000003", "000004", "000005"}));
     SetOverlayPaneMaker(nullptr);
 }
+
+TEST_F(CommandFixture, PricePaneFormulaNotificationsAndVisibleRangeStatistics)
+{
+    MakeChart();
+    chart->SwitchIndicator(formula::ExpPropery{"TRADE", "", 4, 0, 0}, 0);
+    chart->SwitchIndicator(formula::ExpPropery{"COLOUR", "", 8, 0, 0}, 0);
+    Drain();
+    ASSERT_EQ(chart->GetMainPane()->GetTradeSystem(), "TRADE");
+    // A kind that does not match the price pane's use changes nothing.
+    chart->OnIndexNotify("TRADE", 8, "X", formula::INDEX_NOTIFY_RENAMED);
+    chart->OnIndexNotify("TRADE", 4, "TRADE2", formula::INDEX_NOTIFY_RENAMED);
+    chart->OnIndexNotify("COLOUR", 8, "", formula::INDEX_NOTIFY_DELETED);
+    Drain();
+    EXPECT_EQ(chart->GetMainPane()->GetTradeSystem(), "TRADE2");
+    EXPECT_EQ(chart->GetMainPane()->GetColorKLine(), "");
+
+    // The visible range of the K-line view goes to the interval window; in the time-sharing
+    // view of a stock the modal window shows it and the range is cleared afterwards.
+    chart->klineData.Bars() = kBars;
+    chart->dataCount = 4;
+    chart->m_nStartPos = 1;
+    chart->m_nEndPos = 4;
+    std::vector<RangeStatistics> shown;
+    chart->hooks.showIntervalStatistics = [&](const RangeStatistics& s) {
+        shown.push_back(s);
+        return true;
+    };
+    chart->hooks.showTrendStatistics = [&](const RangeStatistics& s) { shown.push_back(s); };
+    chart->ShowVisibleRangeStatistics();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].count, 3);
+    EXPECT_EQ(shown[0].techType, 2);
+    EXPECT_NEAR(shown[0].values[3], 10.9, 1e-9);
+    EXPECT_EQ(chart->statisticsStart, 1);
+    EXPECT_EQ(chart->statisticsEnd, 3);
+    EXPECT_EQ(chart->statShown, 1);
+    chart->SwitchTechType(1);
+    chart->m_nEndPos = 10;
+    chart->ShowVisibleRangeStatistics();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].techType, 1);
+    EXPECT_EQ(shown[1].count, 10);
+    EXPECT_EQ(chart->statShown, 0);
+    // Time-sharing indexes of clock times: 09:30 is 0, 11:30 is 120, 13:01 is 121, after 15:00 the day's end.
+    chart->fenshiData.SetStock(chart->GetCodeProperty(), 241, 1);
+    auto at = [](uint32_t hhmm) { return int64_t(TimeHelper::beijingToMilliseconds(20240606, hhmm * 100000) / 1000); };
+    EXPECT_EQ(chart->GetIndexByTime(at(900)), 0);
+    EXPECT_EQ(chart->GetIndexByTime(at(931)), 1);
+    EXPECT_EQ(chart->GetIndexByTime(at(1130)), 120);
+    EXPECT_EQ(chart->GetIndexByTime(at(1200)), 120);
+    EXPECT_EQ(chart->GetIndexByTime(at(1301)), 121);
+    EXPECT_EQ(chart->GetIndexByTime(at(1600)), 240);
+}

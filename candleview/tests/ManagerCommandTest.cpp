@@ -1019,3 +1019,30 @@ TEST_F(CommandFixture, PricePaneFormulaNotificationsAndVisibleRangeStatistics)
     EXPECT_EQ(chart->GetIndexByTime(at(1301)), 121);
     EXPECT_EQ(chart->GetIndexByTime(at(1600)), 240);
 }
+
+TEST_F(CommandFixture, RangeZoomAndTheListenerGoesWithTheChart)
+{
+    MakeChart();
+    std::vector<common::KlineBar> bars;
+    for (int i = 0; i < 300; ++i)
+        bars.push_back(RangeBar(1 + i % 28, 10000, 10100, 9900, 10050, 100, 1000));
+    chart->GetRequestData(nullptr, &chart->GetCodeProperty().codeId, 1);
+    chart->onHistoryKline(*chart->KlineRequestIds().begin(), managertest::RecordingWrapper::ok(), bars, {});
+    Drain();
+    HBITMAP scratch = quorvin_test::paintCase(800, 600, [&](HDC dc) { chart->Draw(dc); });
+    DeleteObject(scratch);
+    const float width = chart->GetMainPane()->GetBarWidth();
+    const RECT r = chart->GetRangeRect(chart->m_nStartPos + 10, chart->m_nStartPos + 30);
+    chart->statRect = RECT{r.left, r.top, r.right, r.top + 50};
+    const int end = chart->PointToIndex(chart->statRect.right, chart->statRect.bottom);
+    ASSERT_GT(end, 0);
+    platform::setPopupMenuTracker([](const platform::PopupMenuRequest&) { return UINT(32884); });
+    chart->ShowRangeMenu();
+    EXPECT_GT(chart->GetMainPane()->GetBarWidth(), width);
+    EXPECT_EQ(chart->m_nEndPos, end + 1);
+    // The watch-list listener is registered while the chart lives, and only then.
+    EXPECT_EQ(lists.listeners.count(&chart->watchListListener), 1u);
+    chart->Release();
+    chart = nullptr;
+    EXPECT_TRUE(lists.listeners.empty());
+}

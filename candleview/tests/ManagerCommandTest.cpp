@@ -877,11 +877,30 @@ TEST_F(CommandFixture, SegmentViewOfOneDayOnly)
     EXPECT_EQ(chart->GetAuctionOff(), 0);
 }
 
+namespace {
+int g_counted = 0;
+LRESULT CALLBACK CountingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_USER + 7)
+        ++g_counted;
+    return DefWindowProc(window, message, wParam, lParam);
+}
+} // namespace
+
 TEST_F(CommandFixture, PanDragMovesTheGroupAndEndsOnCaptureLoss)
 {
     MakeChart();
     HWND host = node.GetHostWnd();
     auto price = chart->CurrentPanes()[0];
+    // Another window's message posted during the drag is dispatched by the drag's own loop.
+    WNDCLASS counting{};
+    counting.lpfnWndProc = &CountingProcedure;
+    counting.lpszClassName = "CommandTestCounter";
+    RegisterClass(&counting);
+    HWND other = CreateWindowEx(0, "CommandTestCounter", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    platform::pumpMessages();
+    g_counted = 0;
+    PostMessage(other, WM_USER + 7, 0, 0);
     PostMessage(host, WM_MOUSEMOVE, 0, At(300, 110));
     PostMessage(host, WM_MOUSEMOVE, 0, At(300, 130));
     PostMessage(host, WM_CAPTURECHANGED, 0, 0);
@@ -890,6 +909,8 @@ TEST_F(CommandFixture, PanDragMovesTheGroupAndEndsOnCaptureLoss)
     EXPECT_EQ(chart->verticalPanActive, 1);
     EXPECT_EQ(chart->verticalPanOffset, 30); // what moved so far stays
     EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(g_counted, 1);
+    DestroyWindow(other);
     platform::pumpMessages();
     EXPECT_FALSE(chart->DragChart(nullptr, 0, 0));
 }

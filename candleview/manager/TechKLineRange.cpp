@@ -558,18 +558,33 @@ void CTechKLineMgr::BuildPriceLines(const common::CodeProperty& security, std::v
     StockDingPanData alert;
     if (!selfBlocks->getAlert(security.codeId, alert).success || klineData.Bars().empty())
         return;
-    auto add = [&](const std::string& text, COLORREF colour, int style, double price) {
+    // The four texts come from the watch-list server: a text that is no finite number makes no
+    // line (and a log line) instead of a line at price 0.
+    auto number = [&](const std::string& text, double& value) {
         if (text.empty())
-            return;
-        out.push_back(PriceLine{colour, style, 0, price});
+            return false;
+        char* end = nullptr;
+        value = std::strtod(text.c_str(), &end);
+        while (end && (*end == ' ' || *end == '\t'))
+            ++end;
+        if (!end || *end != 0 || !std::isfinite(value) || std::fabs(value) > 1e9) {
+            CV_LOG(30000, "CTechKLineMgr::BuildPriceLines", "alert value [%s] of %s is no number",
+                   text.c_str(), security.codeId.code.c_str());
+            return false;
+        }
+        return true;
     };
-    auto number = [](const std::string& text) { return std::atof(text.c_str()); };
-    add(alert.upPrice, 0x27279F, 1, number(alert.upPrice) * 1000);
-    add(alert.downPrice, 0x3D691D, 1, number(alert.downPrice) * 1000);
+    double value = 0;
+    if (number(alert.upPrice, value))
+        out.push_back(PriceLine{0x27279F, 1, 0, value * 1000});
+    if (number(alert.downPrice, value))
+        out.push_back(PriceLine{0x3D691D, 1, 0, value * 1000});
     const double base = fenshiData.PreviousClose();
     if (base > 0) {
-        add(alert.upRange, 0x27279F, 0, (1 + number(alert.upRange) * 0.01) * base);
-        add(alert.downRange, 0x3D691D, 0, (1 - number(alert.downRange) * 0.01) * base);
+        if (number(alert.upRange, value))
+            out.push_back(PriceLine{0x27279F, 0, 0, (1 + value * 0.01) * base});
+        if (number(alert.downRange, value))
+            out.push_back(PriceLine{0x3D691D, 0, 0, (1 - value * 0.01) * base});
     }
 }
 

@@ -840,6 +840,11 @@ TEST_F(CommandFixture, AlertPriceLinesAndTheRangeMenu)
     EXPECT_DOUBLE_EQ(lines[1].price, 10500);
     EXPECT_EQ(lines[2].colour, COLORREF(0x3D691D));
     EXPECT_DOUBLE_EQ(lines[2].price, 9800);
+    // Texts that are no numbers make no lines.
+    lists.alerts["600000"] = StockDingPanData{"abc", "1e999", "5x", " 2 "};
+    chart->BuildPriceLines(chart->GetCodeProperty(), lines);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0].price, 9800);
 
     // The range menu: the zoom entry is not offered in the time-sharing view; export runs.
     std::vector<UINT> offered;

@@ -40,7 +40,7 @@ struct RangeStatistics {
     double values[12] = {};
 };
 
-struct ChartCommandHooks {
+struct ChartServiceHooks {
     // The modeless interval statistics window; false when it cannot be made (the range then
     // stays unmarked).
     std::function<bool(const RangeStatistics&)> showIntervalStatistics;

@@ -53,7 +53,7 @@ std::string SingleAmpersands(const std::string& text)
 
 CTechKLineTab::CTechKLineTab(CTechKLineMgr* owner, IMxKLineTab* section, ILexipack* languageService,
                              const std::string& skinFolder)
-    : chart(owner), klineTabCfg(section)
+    : klineTabCfg(section), chart(owner)
 {
     SetStyle(POS_BOTTOM);
     takeFonts();

@@ -52,7 +52,7 @@ void CTechKLineMgr::FetchCommandServices()
     if (auto* config = static_cast<IMxInterfaceMng*>(manager->GetServiceObject(prefstore::kQuoteConfigServiceId, nullptr)))
         urlMng = config->GetUrlMng();
     selfBlocks = ISelfBlockManager::instance();
-    hooks.loginToken = [] {
+    serviceHooks.loginToken = [] {
         ILoginAccount* account = ILoginAccount::instance();
         LoginUserInfo info;
         if (!account)
@@ -60,22 +60,22 @@ void CTechKLineMgr::FetchCommandServices()
         account->GetUserInfo(info);
         return info.token;
     };
-    hooks.activityOpen = [](int id) {
+    serviceHooks.activityOpen = [](int id) {
         IActivityMgr* activities = IActivityMgr::instance();
         return activities && activities->UseStockContestUrl(id);
     };
-    hooks.pickedStock = [](const common::CodeID& code) {
+    serviceHooks.pickedStock = [](const common::CodeID& code) {
         ITradeableStockMgr* picks = ITradeableStockMgr::instance();
         return picks && picks->searchStock(code);
     };
-    hooks.shareCount = [](const common::CodeID& code) {
+    serviceHooks.shareCount = [](const common::CodeID& code) {
         ICodePropertyMng* properties = ICodePropertyMng::instance();
         DepthData depth;
         if (!properties || !properties->getDepthData(code, depth).success)
             return 0.0;
         return depth.float_shares;
     };
-    hooks.edition = [] {
+    serviceHooks.edition = [] {
         IVersionDefine* version = IVersionDefine::instance();
         return version ? int(version->GetEdition()) : 0;
     };

@@ -276,7 +276,7 @@ public:
     IUrlMng* urlMng = nullptr;
     ILexipack* language = nullptr;
     ISelfBlockManager* selfBlocks = nullptr;
-    ChartCommandHooks hooks;
+    ChartServiceHooks serviceHooks;
     void FetchCommandServices();
     std::string LanguageText(int id, const char* fallback);
 

@@ -65,7 +65,7 @@ void CTechKLineMgr::CalcRangeStatistics(int s, int e, double v[12])
         return;
     const double u = m_codeProperty.priceScale != 0 ? m_codeProperty.priceScale : 1;
     const bool index = m_codeProperty.codeId.kind == common::KIND_INDEX;
-    double shares = hooks.shareCount ? hooks.shareCount(m_codeProperty.codeId) : 0;
+    double shares = serviceHooks.shareCount ? serviceHooks.shareCount(m_codeProperty.codeId) : 0;
     if (techType == 2) {
         const auto& b = klineData.Bars();
         if (s >= int(b.size()) || e >= int(b.size()))
@@ -345,12 +345,12 @@ void CTechKLineMgr::ShowStatistics(int s, int e, bool modal)
         value = 0;
     CalcRangeStatistics(s, e, stats.values);
     if (modal) {
-        if (hooks.showTrendStatistics)
-            hooks.showTrendStatistics(stats);
+        if (serviceHooks.showTrendStatistics)
+            serviceHooks.showTrendStatistics(stats);
         ClearSelectionRect();
         return;
     }
-    if (!hooks.showIntervalStatistics || !hooks.showIntervalStatistics(stats))
+    if (!serviceHooks.showIntervalStatistics || !serviceHooks.showIntervalStatistics(stats))
         return; // no window: the range stays unmarked
     statisticsStart = s;
     statisticsEnd = e;
@@ -372,7 +372,7 @@ void CTechKLineMgr::ShowRangeMenu()
 {
     if (!m_pRegionNode)
         return;
-    const int edition = hooks.edition ? hooks.edition() : 0;
+    const int edition = serviceHooks.edition ? serviceHooks.edition() : 0;
     HMENU owned = language ? language->GetMenu(edition == 5 ? 3041 : 3040) : nullptr;
     HMENU menu = owned ? GetSubMenu(owned, 3) : nullptr;
     if (!owned) {

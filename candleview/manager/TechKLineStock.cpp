@@ -116,15 +116,15 @@ void CTechKLineMgr::ShowWatchListGroupDialog()
 
 void CTechKLineMgr::UpdateSelfSelectButtons()
 {
-    if (!hooks.showToolBarButton || qszz || !selfBlocks)
+    if (!serviceHooks.showToolBarButton || qszz || !selfBlocks)
         return;
     const bool in = selfBlocks->isStockInGroup(m_codeProperty.codeId, defaultSelfGroupName());
     selfSelectAddShown = !in;
     selfSelectRemoveShown = in;
-    hooks.showToolBarButton("\xbc\xd3\xd7\xd4\xd1\xa1", !in); // 加自选
-    hooks.showToolBarButton("\xc9\xbe\xd7\xd4\xd1\xa1", in);  // 删自选
-    hooks.showToolBarButton("\xd7\xd4\xd1\xa1\xa3\xa8\xb0\xe5\xbf\xe9\xa3\xa9", true); // 自选（板块）
-    hooks.showToolBarButton("4878", true);
+    serviceHooks.showToolBarButton("\xbc\xd3\xd7\xd4\xd1\xa1", !in); // 加自选
+    serviceHooks.showToolBarButton("\xc9\xbe\xd7\xd4\xd1\xa1", in);  // 删自选
+    serviceHooks.showToolBarButton("\xd7\xd4\xd1\xa1\xa3\xa8\xb0\xe5\xbf\xe9\xa3\xa9", true); // 自选（板块）
+    serviceHooks.showToolBarButton("4878", true);
 }
 
 void CTechKLineMgr::ShowWatchAlert()
@@ -142,8 +142,8 @@ void CTechKLineMgr::ShowWatchAlert()
     }
     if (UsageLog())
         UsageLog()(kWatchAlert, m_codeProperty.shortName, code.code, "");
-    if (hooks.openWatchAlertPage)
-        hooks.openWatchAlertPage(code);
+    if (serviceHooks.openWatchAlertPage)
+        serviceHooks.openWatchAlertPage(code);
 }
 
 void CTechKLineMgr::RemoveFromWatched()
@@ -186,7 +186,7 @@ void CTechKLineMgr::OpenStockNotePage()
         const char* api = urlMng ? urlMng->GetApiUrl(key) : nullptr;
         ours = ours || (!host.empty() && api && AddressHost(api) == host);
     }
-    const std::string token = hooks.loginToken ? hooks.loginToken() : std::string();
+    const std::string token = serviceHooks.loginToken ? serviceHooks.loginToken() : std::string();
     if (ours && !token.empty())
         address += "&token=" + CUrl::encode(token);
     else if (!token.empty())
@@ -209,7 +209,7 @@ void CTechKLineMgr::OpenStockDetailsPage()
     const std::string base = UrlOf(urlMng, "StockDetails");
     if (base.empty() || code.code.empty() || !mainWnd)
         return;
-    const int edition = hooks.edition ? hooks.edition() : 0;
+    const int edition = serviceHooks.edition ? serviceHooks.edition() : 0;
     const std::string address = Join(base, edition == 5 ? "znzgDetails?stockcode=" : "stockDetails?stockcode=") +
                                 CUrl::encode(code.code) + "&stockname=" + CUrl::encode(m_codeProperty.shortName) + "&";
     CLinkageParam linkage(1004);
@@ -224,7 +224,7 @@ void CTechKLineMgr::OpenStockDetailsPage()
 void CTechKLineMgr::OpenStockContestPage()
 {
     const common::CodeID code = m_codeProperty.codeId;
-    if (!hooks.pickedStock || !hooks.pickedStock(code)) {
+    if (!serviceHooks.pickedStock || !serviceHooks.pickedStock(code)) {
         MessageBox(GetHostWnd(),
                    "\xbd\xf6\xd6\xa7\xb3\xd6\xc2\xf2\xc8\xeb\xcd\xa8\xb9\xfdZadedidu\xd7\xa8\xca\xf4\xd1\xa1\xb9\xc9"
                    "\xb9\xa4\xbe\xdf\xd1\xa1\xb3\xf6\xb5\xc4\xb9\xc9\xc6\xb1 \xa1\xa3",
@@ -232,7 +232,7 @@ void CTechKLineMgr::OpenStockContestPage()
         return;
     }
     std::string address;
-    if (hooks.activityOpen && hooks.activityOpen(1)) {
+    if (serviceHooks.activityOpen && serviceHooks.activityOpen(1)) {
         address = UrlOf(urlMng, "STOCKCONTEST_TRADE_URL") + "stockCodeSuffix=" + CUrl::encode(code.code) +
                   "&stockName=" + CUrl::encode(m_codeProperty.shortName);
     } else {

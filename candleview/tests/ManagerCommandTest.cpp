@@ -499,7 +499,7 @@ TEST_F(CommandFixture, WatchListCommandsSendTheChangeRecord)
         usage.push_back(e + ":" + a + ":" + b);
     });
     std::vector<std::pair<std::string, bool>> buttons;
-    chart->hooks.showToolBarButton = [&](const std::string& caption, bool shown) { buttons.push_back({caption, shown}); };
+    chart->serviceHooks.showToolBarButton = [&](const std::string& caption, bool shown) { buttons.push_back({caption, shown}); };
     auto records = [&] {
         int n = 0;
         for (auto& s : mainWnd.sent)
@@ -541,7 +541,7 @@ TEST_F(CommandFixture, WatchAlertRefusalsAndRemovalMessage)
         return IDOK;
     });
     std::vector<common::CodeID> opened;
-    chart->hooks.openWatchAlertPage = [&](const common::CodeID& code) { opened.push_back(code); };
+    chart->serviceHooks.openWatchAlertPage = [&](const common::CodeID& code) { opened.push_back(code); };
     chart->ShowWatchAlert();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "\xc7\xeb\xcf\xc8\xcc\xed\xbc\xd3\xd7\xd4\xd1\xa1\xa3\xac\xb2\xc5\xc4\xdc\xcc\xed\xbc\xd3\xb6\xa2\xc5\xcc|" + kHint);
@@ -572,7 +572,7 @@ TEST_F(CommandFixture, NoteAndDetailsPages)
     urls.web["Base"] = "http://127.0.0.1:28180/web/";
     urls.api["Base"] = "http://127.0.0.1:28180";
     std::string token = "t0k&n";
-    chart->hooks.loginToken = [&] { return token; };
+    chart->serviceHooks.loginToken = [&] { return token; };
     std::vector<std::string> boxes;
     platform::setMessageBoxResponder([&](const platform::MessageBoxRequest& box) {
         boxes.push_back(box.text);
@@ -612,7 +612,7 @@ TEST_F(CommandFixture, NoteAndDetailsPages)
     code.shortName = "A&B \xc6\xd6"; // "A&B 浦"
     chart->SetCodeProperty(code);
     for (int edition : {5, 1}) {
-        chart->hooks.edition = [edition] { return edition; };
+        chart->serviceHooks.edition = [edition] { return edition; };
         mainWnd.sent.clear();
         chart->OpenStockDetailsPage();
         ASSERT_EQ(mainWnd.sent.size(), 1u);
@@ -662,7 +662,7 @@ TEST_F(CommandFixture, RangeStatisticsEqualHandComputation)
     MakeChart();
     chart->klineData.Bars() = kBars;
     chart->dataCount = 4;
-    chart->hooks.shareCount = [](const common::CodeID&) { return 10000.0; };
+    chart->serviceHooks.shareCount = [](const common::CodeID&) { return 10000.0; };
     struct Case {
         int s, e;
         double expected[12];
@@ -688,7 +688,7 @@ TEST_F(CommandFixture, RangeStatisticsEqualHandComputation)
     EXPECT_EQ(untouched[0], 1);
     // A first open of 0 gives no change ratio and no amplitude; a share count of 0 no turnover.
     chart->klineData.Bars()[0].open = 0;
-    chart->hooks.shareCount = [](const common::CodeID&) { return 0.0; };
+    chart->serviceHooks.shareCount = [](const common::CodeID&) { return 0.0; };
     double v[12] = {};
     chart->CalcRangeStatistics(0, 0, v);
     EXPECT_EQ(v[6], kNone);
@@ -795,7 +795,7 @@ TEST_F(CommandFixture, RangeTintGolden)
     chart->GetRequestData(nullptr, &chart->GetCodeProperty().codeId, 1);
     chart->onHistoryKline(*chart->KlineRequestIds().begin(), managertest::RecordingWrapper::ok(), bars, {});
     Drain();
-    chart->hooks.showIntervalStatistics = [](const RangeStatistics& s) { return s.count == 11; };
+    chart->serviceHooks.showIntervalStatistics = [](const RangeStatistics& s) { return s.count == 11; };
     auto paint = [&] {
         return quorvin_test::paintCase(800, 600, [&](HDC dc) {
             RECT r{0, 0, 800, 600};
@@ -812,7 +812,7 @@ TEST_F(CommandFixture, RangeTintGolden)
     DeleteObject(picture);
     // A statistics window that cannot be made leaves the range unmarked.
     chart->ClearSelectionRect();
-    chart->hooks.showIntervalStatistics = nullptr;
+    chart->serviceHooks.showIntervalStatistics = nullptr;
     chart->ShowStatistics(first + 10, first + 20, false);
     EXPECT_EQ(chart->statShown, 0);
 }
@@ -956,9 +956,9 @@ TEST_F(CommandFixture, ContestPageAndOverlayChoice)
     EXPECT_TRUE(mainWnd.sent.empty());
     urls.web["STOCKCONTEST_TRADE_URL"] = "http://127.0.0.1:28180/contest?";
     urls.web["STOCKCONTEST_ACTIVITY_URL"] = "http://127.0.0.1:28180/activity";
-    chart->hooks.pickedStock = [](const common::CodeID&) { return true; };
+    chart->serviceHooks.pickedStock = [](const common::CodeID&) { return true; };
     for (bool open : {true, false}) {
-        chart->hooks.activityOpen = [open](int id) { return open && id == 1; };
+        chart->serviceHooks.activityOpen = [open](int id) { return open && id == 1; };
         mainWnd.sent.clear();
         chart->OpenStockContestPage();
         ASSERT_EQ(mainWnd.sent.size(), 1u);
@@ -1015,11 +1015,11 @@ TEST_F(CommandFixture, PricePaneFormulaNotificationsAndVisibleRangeStatistics)
     chart->m_nStartPos = 1;
     chart->m_nEndPos = 4;
     std::vector<RangeStatistics> shown;
-    chart->hooks.showIntervalStatistics = [&](const RangeStatistics& s) {
+    chart->serviceHooks.showIntervalStatistics = [&](const RangeStatistics& s) {
         shown.push_back(s);
         return true;
     };
-    chart->hooks.showTrendStatistics = [&](const RangeStatistics& s) { shown.push_back(s); };
+    chart->serviceHooks.showTrendStatistics = [&](const RangeStatistics& s) { shown.push_back(s); };
     chart->ShowVisibleRangeStatistics();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].count, 3);

@@ -65,16 +65,6 @@ void CTechKLineMgr::WatchListListener::onSelfBlockChanged()
     chart->UpdateSelfSelectButtons();
 }
 
-void CTechKLineMgr::NotifySelfSelectChanged()
-{
-    if (!mainWnd)
-        return;
-    CLinkageParam linkage(10011);
-    linkage.AddParam("message_from", int64_t(chartId));
-    linkage.SetRelease(1);
-    mainWnd->SendLinkage(10011, &linkage, 0, 1);
-}
-
 void CTechKLineMgr::AddToSelfSelected()
 {
     const common::CodeID code = m_codeProperty.codeId;

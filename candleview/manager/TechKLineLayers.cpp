@@ -140,6 +140,13 @@ BOOL CTechKLineMgr::CommandDoubleClick(UINT, POINT point)
     return MaximizePane(point.x, point.y) ? TRUE : FALSE;
 }
 
+BOOL CTechKLineMgr::MouseDBDown(UINT flags, POINT point, mxRefMouseMsg*)
+{
+    if (indicatorTab && tabBarHeight > 0 && point.y >= m_rect.bottom - tabBarHeight)
+        return TRUE; // a double-click on the tab bar is its two clicks
+    return CommandDoubleClick(flags, point);
+}
+
 BOOL CTechKLineMgr::CommandRButtonUp(UINT, POINT point)
 {
     // A right click on the marked range offers its menu.

@@ -268,6 +268,8 @@ public:
     void DrawCommandLayers(HDC dc);
     BOOL CommandMouseDown(UINT flags, POINT point);
     BOOL CommandDoubleClick(UINT flags, POINT point);
+    // A double-click maximises the indicator pane under it, or restores the arrangement.
+    BOOL MouseDBDown(UINT flags, POINT point, mxRefMouseMsg* message) override;
     BOOL CommandRButtonUp(UINT flags, POINT point);
 
     // Services of the commands (not owned; each missing one switches off what needs it).

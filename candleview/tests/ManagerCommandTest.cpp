@@ -390,7 +390,7 @@ TEST_F(CommandFixture, DoubleClickMaximisesAnIndicatorPaneAndRestores)
     const RECT price = chart->CurrentPanes()[0]->rect, k = kdj->rect;
     // The price pane never maximises.
     EXPECT_FALSE(chart->MaximizePane(100, (price.top + price.bottom) / 2));
-    EXPECT_TRUE(chart->MaximizePane(100, (k.top + k.bottom) / 2));
+    EXPECT_TRUE(chart->MouseDBDown(0, POINT{100, (k.top + k.bottom) / 2}, nullptr));
     Drain();
     ASSERT_EQ(chart->IsPaneZoomed(), 1);
     auto zoom = chart->GetZoomPanes();

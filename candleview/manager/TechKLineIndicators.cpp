@@ -293,6 +293,10 @@ void CTechKLineMgr::OnIndexNotify(const std::string& name, int kind, const std::
                 }
     }
     if (removed) {
+        {
+            std::lock_guard<std::mutex> guard(dataLock);
+            outOfLayout.erase(removed.get()); // the set never names a pane that is gone
+        }
         RemoveIndicatorPane(removed.get());
         layoutDirty = 1;
     }

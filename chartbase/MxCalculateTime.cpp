@@ -81,11 +81,11 @@ CTime CMxCalculate::LongToDate(unsigned long n)
 void CMxCalculate::correctTime(const MxTypeTime* auction, const common::CodeProperty&, char* text,
                                int seconds)
 {
-    if (!auction || !text || auction->first == auction->second)
+    if (!auction || !text || auction->begin == auction->end)
         return;
     if (strncasecmp(text, "09:29", 5) != 0)
         return;
-    std::snprintf(text, kTextSize, "%02d:%02d:%02d", auction->second / 60, auction->second % 60,
+    std::snprintf(text, kTextSize, "%02d:%02d:%02d", auction->end / 60, auction->end % 60,
                   seconds);
 }
 

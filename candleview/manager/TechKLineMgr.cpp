@@ -176,8 +176,12 @@ CTechKLineMgr::CTechKLineMgr(int historyMemoryFlag, int specialFlag, int qszzFla
     // The tool bar reserves its height when ReCreate has built it; the tab bar takes none yet.
     toolBarHeight = 0;
     tabBarHeight = 0;
+    indexNotify.chart = this;
+    watchListListener.chart = this;
+    if (g_installedServices.load())
+        FetchCommandServices();
     if (formulaMng)
-        formulaCalc = formulaMng->CreateFormulaCalc(nullptr);
+        formulaCalc = formulaMng->CreateFormulaCalc(&indexNotify);
     if (special) {
         toolBarHeight = 0;
         techType = 2;
@@ -227,6 +231,7 @@ CTechKLineMgr::~CTechKLineMgr()
             *work = nullptr;
     }
     dropped.clear();
+    UnregisterWatchListListener();
     cancelRequests();
     quoteRelay.reset();
     quoteWrapper.reset();
@@ -257,6 +262,8 @@ BOOL CTechKLineMgr::Create(IDrawBaseParam* params)
     if (m_pRegionNode)
         m_pRegionNode->SetLayerParam("Candleview", std::to_string(ChartViewCode(techType, periodCode)));
     history = params ? params->GetInt("History", 0) : 0;
+    CreateIndicatorTab();
+    RegisterWatchListListener();
     ReCreate(params);
     return TRUE;
 }
@@ -430,6 +437,8 @@ void CTechKLineMgr::LayoutChart()
     }
     // The bottom strip holds the time axis of the lowest pane.
     FitViewToMainPane();
+    LayoutIndicatorTab();
+    LayoutZoomPanes();
 }
 
 BOOL CTechKLineMgr::SetRect(RECT rect)
@@ -1727,10 +1736,10 @@ BOOL CTechKLineMgr::Draw(HDC dc)
     if (!guard.owns_lock())
         return FALSE; // the last complete frame stays on the screen
     for (auto& entry : CurrentPanes())
-        if (entry->shown && !entry->overlay && entry->pane)
+        if (entry->shown && !entry->overlay && entry->pane && !outOfLayout.count(entry.get()))
             entry->pane->Draw(dc);
     for (auto& entry : CurrentPanes())
-        if (entry->shown && entry->overlay && entry->pane)
+        if (entry->shown && entry->overlay && entry->pane && !outOfLayout.count(entry.get()))
             entry->pane->Draw(dc); // an overlay paints over the pane it lies in
     if (periodBar) {
         if (techType == 2)
@@ -1738,6 +1747,7 @@ BOOL CTechKLineMgr::Draw(HDC dc)
         else
             periodBar->DrawTrendAxis(dc);
     }
+    DrawCommandLayers(dc);
     DrawToolBar(dc);
     return TRUE;
 }
@@ -1747,6 +1757,8 @@ BOOL CTechKLineMgr::DrawPrint(HDC dc) { return Draw(dc); }
 BOOL CTechKLineMgr::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
 {
     if (ToolBarMouse(0, flags, point))
+        return TRUE;
+    if (CommandMouseDown(flags, point))
         return TRUE;
     // The period bar may take the click; its period menu and its drag change the period and
     // the view, which take the data lock themselves.
@@ -1994,7 +2006,7 @@ void CTechKLineMgr::SendPeriodToListener()
 
 void CTechKLineMgr::NotifySelfSelectChanged()
 {
-    IMainWnd* main = MainWindow();
+    IMainWnd* main = mainWnd ? mainWnd : MainWindow();
     if (!main)
         return;
     CLinkageParam record(10011);

@@ -19,6 +19,8 @@
 
 #include "ManagerBase.h"
 #include "PaneLayout.h"
+#include "ChartCommands.h"
+#include "IndexTabBar.h"
 #include "chartbase/DrawBase.h"
 #include "chartbase/MxToolBar.h"
 #include "config/IKLineTabCfg.h"
@@ -42,6 +44,13 @@ struct ExpPropery;
 namespace common {
 class QuoteDataRelay;
 }
+class ISundry;
+class IMainWnd;
+class IUrlMng;
+class ILexipack;
+class ISelfBlockManager;
+class IDataToFileMng;
+struct TechIndex;
 
 namespace candleview {
 
@@ -404,6 +413,127 @@ public:
     std::function<bool()> contestRunning;
     ChartCommandHooks commandHooks = DefaultCommandHooks();
     // ---- end of commands, keys and tool bar ----
+    // ==== Commands on the chart: the indicator tab bar (IndexTabBar.cpp), stock commands and
+    // pages (TechKLineStock.cpp), maximised panes, title and pan drags and the segment view
+    // (TechKLinePanes.cpp), the indicator menu, templates and formula notifications
+    // (TechKLineIndicators.cpp), range statistics, export and bar-time conversions
+    // (TechKLineRange.cpp). ====
+    std::unique_ptr<CTechKLineTab> indicatorTab;
+    std::unique_ptr<CTechKLineTabNotify> tabNotify;
+    int tabTechType = 2;
+    // Builds the tab bar for the current view and takes its height; lays it out under the panes.
+    void CreateIndicatorTab();
+    void LayoutIndicatorTab();
+    // What the chart's painting adds over its panes and what its mouse handling asks first.
+    void DrawCommandLayers(HDC dc);
+    BOOL CommandMouseDown(UINT flags, POINT point);
+    BOOL CommandDoubleClick(UINT flags, POINT point);
+    // A double-click maximises the indicator pane under it, or restores the arrangement.
+    BOOL MouseDBDown(UINT flags, POINT point, mxRefMouseMsg* message) override;
+    BOOL CommandRButtonUp(UINT flags, POINT point);
+
+    // Services of the commands (not owned; each missing one switches off what needs it).
+    // (tools and mainWnd: with the tool bar's services above)
+    IUrlMng* urlMng = nullptr;
+    ILexipack* language = nullptr;
+    ISelfBlockManager* selfBlocks = nullptr;
+    ChartServiceHooks serviceHooks;
+    void FetchCommandServices();
+    std::string LanguageText(int id, const char* fallback);
+
+    // Watch lists and stock pages.
+    void AddToSelfSelected();
+    void RemoveFromSelfSelected();
+    void ShowWatchListGroupDialog();
+    void UpdateSelfSelectButtons();
+    void ShowWatchAlert();
+    void RemoveFromWatched();
+    void OpenStockNotePage();
+    void OpenStockDetailsPage();
+    void OpenStockContestPage();
+    void AddOverlayStocksFromDialog();
+    void RegisterWatchListListener();
+    void UnregisterWatchListListener();
+    // The two watch-list buttons as the last UpdateSelfSelectButtons set them.
+    int selfSelectAddShown = 0, selfSelectRemoveShown = 0;
+    struct WatchListListener : ISelfBlockCallBacker {
+        CTechKLineMgr* chart = nullptr;
+        void onSelfBlockChanged() override;
+    } watchListListener;
+
+    // Maximised panes, drags and the segment view.
+    int paneZoomedF = 0, paneZoomedK = 0;
+    PaneList zoomPanesF, zoomPanesK;
+    std::shared_ptr<PaneEntry> zoomSourceF, zoomSourceK;
+    std::set<PaneEntry*> outOfLayout; // panes that give their place to the zoom panes
+    HCURSOR savedCursor = nullptr, cursorA = nullptr, cursorB = nullptr, cursorC = nullptr;
+    std::vector<CTechKLineImp*> drawToolObjects;
+    int statisticsStart = -1, statisticsEnd = -1;
+    std::string segmentTitle;
+    bool MaximizePane(int x, int y);
+    void RestorePanes();
+    int IsPaneZoomed();
+    PaneList GetZoomPanes();
+    std::vector<CTechKLineImp*> GetDrawablePanes();
+    std::shared_ptr<PaneEntry> CreateZoomPane();
+    void SetZoomSourcePane(std::shared_ptr<PaneEntry> pane);
+    void LayoutZoomPanes();
+    RECT ZoomArea();
+    int DragPaneTitle(UINT flags, int x, int y);
+    std::shared_ptr<PaneEntry> FindPaneAt(int x, int y);
+    int FindSameRectPanes(PaneList& list, const PaneEntry& pane);
+    bool DragChart(std::shared_ptr<PaneEntry> pane, int x, int y);
+    void ToggleSegmentView(const char* title);
+    // A multi-day time-sharing chart whose days are not all loaded asks for all of them.
+    void ReloadLatestDay();
+    std::vector<uint32_t> timeShareDates;
+    void SetStatisticsRange(int start, int end);
+    void ApplyPointCount(int count);
+
+    // Indicator menu, choice, templates and formula notifications.
+    void ShowIndicatorMenu();
+    int AddIndicatorPane(const formula::ExpPropery& entry, int atEnd);
+    std::shared_ptr<PaneEntry> FindPaneByIndicator(const std::string& name);
+    void SetPeriodWithTickLayout(int code);
+    std::string ChooseIndicator(int kinds);
+    void SaveTemplateFromPanes();
+    void OnIndexNotify(const std::string& name, int kind, const std::string& newName, int flags);
+    struct IndexNotifySink : formula::IIndexNotify {
+        CTechKLineMgr* chart = nullptr;
+        void OnIndexNotify(const std::string& name, int kind, const std::string& newName, int flags) override
+        {
+            if (chart)
+                chart->OnIndexNotify(name, kind, newName, flags);
+        }
+    } indexNotify;
+
+    // Range statistics, export and bar-time conversions.
+    RECT statRect{};
+    int statShown = 0;
+    int toolState = -1;
+    std::mutex codeItemsMutex;
+    std::vector<PriceLine> codeItems;
+    COLORREF rangeColour = 0xC08040;
+    void ShowRangeMenu();
+    void ShowVisibleRangeStatistics();
+    void ShowStatistics(int start, int end, bool modal);
+    void CalcRangeStatistics(int start, int end, double values[12]);
+    void ExportRangeData();
+    void ClearSelectionRect();
+    void DrawSelection(HDC dc);
+    void DrawPriceLines(HDC dc);
+    void BuildPriceLines(const common::CodeProperty& security, std::vector<PriceLine>& out);
+    int PointToIndex(int x, int y);
+    RECT GetRangeRect(int a, int b);
+    RECT GetVisibleRangeRect();
+    void GetDayHighLow(int a, int b, double& high, double& low);
+    int IsStatisticsPeriod();
+    int64_t GetTimeByIndex(int index) override;
+    int GetIndexByTime(int64_t time) override;
+    int GetIndexOfTimeKey(uint64_t key) override;
+    int IsIndexOnLastDay(int index) override;
+    RECT GetMainPaneRect() override;
+    // ==== end of the chart's commands ====
 
 private:
     std::shared_ptr<PaneEntry> makePane(int techType, const std::string& name, float barWidth);

@@ -5,6 +5,8 @@
 // text " -".
 #pragma once
 
+#include "config/MxTypeTime.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -77,10 +79,6 @@ struct BourseInfo {
     int16_t typeCount = 0;
     char unused[4] = {};
     StockTypeRecord types[16];
-};
-struct MxTypeTime {
-    int16_t first = 0;
-    int16_t second = 0;
 };
 struct StockDay {
     uint32_t date = 0;

@@ -5,6 +5,8 @@
 // the section. Text fields keep their widths: a full field has no terminator.
 #pragma once
 
+#include "config/MxTypeTime.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,10 +36,6 @@ struct CPeriodMenuInfo {
     std::string name;
 };
 
-struct MxTypeTime {
-    short begin = 0; // minutes after midnight
-    short end = 0;
-};
 
 class IMxKLineTab : public INotify {
 public:

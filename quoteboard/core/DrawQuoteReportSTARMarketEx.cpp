@@ -7,6 +7,7 @@
 
 #include "QuoteColumnSetting.h"
 #include "config/IQuoteReportCfg.h"
+#include "config/IQuoteSysCfg.h"
 #include "config/IReportColCfg.h"
 #include <strings.h>
 #include "holder/IRegionNode.h"
@@ -96,6 +97,8 @@ BOOL CDrawQuoteReportSTARMarketEx::Create(IDrawBaseParam* param)
     m_strip->Create();
     if (!m_bNoTabLeft && !m_pageTabs)
         BuildPageTabs(nullptr);
+    IMxQuoteSys* system = quoteboard::Handles().system;
+    m_bQuickOrderSupport = system != nullptr && system->IsSellBuyQuickly() == 1;
     m_volumeFormat.LoadFromParam(param);
     return 1;
 }
@@ -201,6 +204,9 @@ void CDrawQuoteReportSTARMarketEx::OnPageChanged(const PageInfo* page)
 {
     if (page == nullptr)
         return;
+    IMxQuoteSys* system = quoteboard::Handles().system;
+    if (system != nullptr && system->GetQuoteReportStyle() == 1 && m_pRegionNode != nullptr)
+        m_pRegionNode->ZoomRegion(this, 0);
     if (*page == m_marketInfo && !m_strCurPage.empty())
         return;
     const PageInfo copy = *page; // the strip's record may change while the report loads

@@ -12,6 +12,7 @@
 #include "common/LinkageParam.h"
 #include "config/IColorCfg.h"
 #include "config/IFontCfg.h"
+#include "config/IQuoteSysCfg.h"
 #include "config/IReportColCfg.h"
 #include "config/IUserDataCfg.h"
 #include "datacenter/ICodePropertyMng.h"
@@ -175,6 +176,8 @@ BOOL CDrawQuoteReportSelfBlock::Create(IDrawBaseParam* param)
     } else {
         ShowBlock(page);
     }
+    IMxQuoteSys* system = quoteboard::Handles().system;
+    m_bQuickOrderSupport = system != nullptr && system->IsSellBuyQuickly() == 1;
     m_volumeFormat.LoadFromParam(param);
     m_bCreated = 1;
     return 1;
@@ -996,9 +999,26 @@ void CDrawQuoteReportSelfBlock::ExportShownRows()
     exporter->SaveAs(7, "Mx");
 }
 
+void CDrawQuoteReportSelfBlock::ClearQuickOrderMarks()
+{
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
+    const int rows = GetRowCount();
+    for (int id : {14, 15, 9, 60008}) {
+        const int position = ColumnPosition(id);
+        if (position < 0)
+            continue;
+        for (int row = m_nFirstDataRow; row < rows; ++row)
+            SetItemType(rows * position + row, 0, 0, 0x8);
+    }
+}
+
 void CDrawQuoteReportSelfBlock::NotifyLayerCode(const common::CodeID& code)
 {
     if (m_pRegionNode == nullptr)
+        return;
+    IMxQuoteSys* system = quoteboard::Handles().system;
+    if (!quoteboard::WatchLists()->isGroupExist(m_strSelfGroup) && system != nullptr &&
+        system->GetQuoteReportStyle() == 1)
         return;
     CDrawBaseParam param;
     param.SetCode(code);
@@ -1033,7 +1053,13 @@ void CDrawQuoteReportSelfBlock::OnLayoutNotify(UINT message, IDrawBaseParam* par
         return;
     case kMsgSettingsChanged: {
         quoteboard::ModuleHandles& handles = quoteboard::Handles();
-        if (handles.color != nullptr && handles.color->IsModified()) {
+        const int quickOrder = handles.system != nullptr && handles.system->IsSellBuyQuickly() == 1;
+        if (quickOrder != m_bQuickOrderSupport) {
+            m_bQuickOrderSupport = !m_bQuickOrderSupport;
+            std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
+            ClearQuickOrderMarks();
+            InValidate(nullptr, 0);
+        } else if (handles.color != nullptr && handles.color->IsModified()) {
             DrawTool::EmptyCache();
             InValidate(nullptr, 0);
         } else if (handles.codeMarks != nullptr && handles.codeMarks->IsModified()) {

@@ -71,6 +71,9 @@ public:
     int FillLocalColumn(int id);
     void EnsureColumn(int id);
     int GetSelectedCodes(std::vector<common::CodeID>& out);
+    // Clears the quick-order flag 0x8 of the items of columns 14, 15, 9 and 60008 on every row.
+    void ClearQuickOrderMarks();
+    bool QuickOrderSupport() const { return m_bQuickOrderSupport != 0; }
 
     // Commands.
     void SetCodeMark(int command, const common::CodeID& code);

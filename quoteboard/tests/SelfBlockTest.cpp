@@ -6,6 +6,7 @@
 #include "GoldenSupport.h"
 #include "QuoteboardTestSupport.h"
 #include "RecordingMainWnd.h"
+#include "TestQuoteSys.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/headless.h"
 
@@ -488,6 +489,43 @@ TEST_F(SelfBlockTest, LocalColumnsAreComputedFromThePropertiesFinanceAndSamples)
     r.FillLocalColumn(9);
     EXPECT_EQ(r.GetItemType(r.GetRowCount() * r.ColumnPosition(9) + 1, 0) & 0x8, 0u);
     EXPECT_EQ(cell(9, 1).value, 77);
+}
+
+TEST_F(SelfBlockTest, TheQuickOrderSwitchClearsItsMarksAndTheReportStyleGatesTheChartNotice)
+{
+    TestQuoteSys system;
+    system.sellBuyQuickly = 1;
+    quoteboard::Handles().system = &system;
+    KeyedReport& r = make();
+    EXPECT_TRUE(r.QuickOrderSupport());
+    const int price = r.GetRowCount() * r.ColumnPosition(9) + 2;
+    r.SetItemType(price, 0, 0x8, 0);
+    // Another setting changed: the switch and the marks stay.
+    CDrawBaseParam none;
+    r.OnLayoutNotify(1015, &none);
+    EXPECT_TRUE(r.QuickOrderSupport());
+    EXPECT_EQ(r.GetItemType(price, 0) & 0x8, 0x8u);
+    system.sellBuyQuickly = 0;
+    r.OnLayoutNotify(1015, &none);
+    EXPECT_FALSE(r.QuickOrderSupport());
+    EXPECT_EQ(r.GetItemType(price, 0) & 0x8, 0u);
+
+    // The chart notice of a security: sent for an existing group; for a group that is gone only
+    // while the report style is not 1.
+    const size_t before = region.layer.size();
+    r.NotifyLayerCode(codes[0]);
+    ASSERT_EQ(region.layer.size(), before + 1);
+    EXPECT_EQ(region.layer.back().message, 1020u);
+    EXPECT_EQ(region.layer.back().values["from_type"], "1");
+    r.SetCurBlock("已删除");
+    const size_t gone = region.layer.size();
+    system.quoteReportStyle = 1;
+    r.NotifyLayerCode(codes[0]);
+    EXPECT_EQ(region.layer.size(), gone);
+    system.quoteReportStyle = 0;
+    r.NotifyLayerCode(codes[0]);
+    EXPECT_EQ(region.layer.size(), gone + 1);
+    quoteboard::Handles().system = nullptr;
 }
 
 TEST_F(SelfBlockTest, GoldenPageOfTheGroup)

@@ -8,6 +8,7 @@
 #include "QuoteColumnSetting.h"
 #include "config/IQuoteReportCfg.h"
 #include "config/IQuoteSysCfg.h"
+#include "host/IToolBar.h"
 #include "config/IReportColCfg.h"
 #include <strings.h>
 #include "holder/IRegionNode.h"
@@ -68,7 +69,11 @@ int CDrawQuoteReportSTARMarketEx::IndexCodeById(int id, int& flag, std::vector<c
     return int(out.size());
 }
 
-CDrawQuoteReportSTARMarketEx::CDrawQuoteReportSTARMarketEx() = default;
+CDrawQuoteReportSTARMarketEx::CDrawQuoteReportSTARMarketEx()
+{
+    // Read again, as the self-selected report's constructor does.
+    ReadGraphSettings();
+}
 
 CDrawQuoteReportSTARMarketEx::~CDrawQuoteReportSTARMarketEx()
 {
@@ -97,6 +102,8 @@ BOOL CDrawQuoteReportSTARMarketEx::Create(IDrawBaseParam* param)
     m_strip->Create();
     if (!m_bNoTabLeft && !m_pageTabs)
         BuildPageTabs(nullptr);
+    if (IToolBar* toolBar = quoteboard::Handles().toolBar)
+        toolBar->SetButtonState("drawline", 0);
     IMxQuoteSys* system = quoteboard::Handles().system;
     m_bQuickOrderSupport = system != nullptr && system->IsSellBuyQuickly() == 1;
     m_volumeFormat.LoadFromParam(param);

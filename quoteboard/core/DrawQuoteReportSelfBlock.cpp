@@ -12,6 +12,7 @@
 #include "common/LinkageParam.h"
 #include "config/IColorCfg.h"
 #include "config/IFontCfg.h"
+#include "config/IGraphCfg.h"
 #include "config/IQuoteSysCfg.h"
 #include "config/IReportColCfg.h"
 #include "config/IUserDataCfg.h"
@@ -19,6 +20,7 @@
 #include "datacenter/ISelfBlockManager.h"
 #include "holder/IRegionNode.h"
 #include "host/IMainWnd.h"
+#include "host/IToolBar.h"
 #include "journaler/MxLogger.h"
 #include "lang/ILexipack.h"
 #include "modhost/IModulePluginMgr.h"
@@ -114,6 +116,20 @@ CDrawQuoteReportSelfBlock::CDrawQuoteReportSelfBlock() : m_tip(std::make_unique<
 {
     m_tip->SetSpecialExplanationTip(1);
     m_tip->AddData(0, RECT{0, 0, 0, 0}, CDrawTipDataArray(), 36, 8, "");
+    ReadGraphSettings();
+}
+
+void CDrawQuoteReportSelfBlock::ReadGraphSettings()
+{
+    IMxGraph* graph = quoteboard::Handles().graph;
+    if (graph == nullptr)
+        return;
+    int times = m_nHighlightTimes, span = m_nHighlightSpan;
+    if (graph->GetHighlight(&times, &span)) {
+        m_nHighlightTimes = times;
+        m_nHighlightSpan = span;
+    }
+    m_strDblClickLayout = graph->GetDoubleClickLayout();
 }
 
 void CDrawQuoteReportSelfBlock::IDrawTipNotify_Invalidate(RECT rect)
@@ -168,6 +184,8 @@ BOOL CDrawQuoteReportSelfBlock::Create(IDrawBaseParam* param)
         return 0;
     CDrawTableBase::SetStyle(577);
     SetTableMargin(RECT{0, 7, 0, 0});
+    if (IToolBar* toolBar = quoteboard::Handles().toolBar)
+        toolBar->SetButtonState("drawline", 0);
     if (param != nullptr) {
         if (param->GetInt("defaultSort", -1) >= 0)
             m_nSortDirection = param->GetInt("sortDirection", 0) != 0;

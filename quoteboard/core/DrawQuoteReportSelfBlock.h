@@ -106,9 +106,14 @@ public:
     const std::string& GetCurPage() const { return m_strCurPage; }
     const std::string& GetPrevPage() const { return m_strPrevPage; }
     bool ColumnsChanged() const { return m_bColumnsChanged != 0; }
+    int HighlightTimes() const { return m_nHighlightTimes; }
+    int HighlightSpan() const { return m_nHighlightSpan; }
+    const std::string& DoubleClickLayout() const { return m_strDblClickLayout; }
 
 protected:
     virtual bool IsAltPressed();
+    // The highlight and the double-click layout of the graph section (defaults without it).
+    void ReadGraphSettings();
 
     void ForgetActiveRow(int row);
     bool RowOfCode(const common::CodeID& code, int& row);

@@ -7,6 +7,8 @@
 
 #include "QuoteColumnSetting.h"
 #include "config/IQuoteReportCfg.h"
+#include "config/IQuoteSysCfg.h"
+#include "host/IToolBar.h"
 #include "config/IReportColCfg.h"
 #include <strings.h>
 #include "holder/IRegionNode.h"
@@ -67,7 +69,11 @@ int CDrawQuoteReportSTARMarketEx::IndexCodeById(int id, int& flag, std::vector<c
     return int(out.size());
 }
 
-CDrawQuoteReportSTARMarketEx::CDrawQuoteReportSTARMarketEx() = default;
+CDrawQuoteReportSTARMarketEx::CDrawQuoteReportSTARMarketEx()
+{
+    // Read again, as the self-selected report's constructor does.
+    ReadGraphSettings();
+}
 
 CDrawQuoteReportSTARMarketEx::~CDrawQuoteReportSTARMarketEx()
 {
@@ -96,6 +102,10 @@ BOOL CDrawQuoteReportSTARMarketEx::Create(IDrawBaseParam* param)
     m_strip->Create();
     if (!m_bNoTabLeft && !m_pageTabs)
         BuildPageTabs(nullptr);
+    if (IToolBar* toolBar = quoteboard::Handles().toolBar)
+        toolBar->SetButtonState("drawline", 0);
+    IMxQuoteSys* system = quoteboard::Handles().system;
+    m_bQuickOrderSupport = system != nullptr && system->IsSellBuyQuickly() == 1;
     m_volumeFormat.LoadFromParam(param);
     return 1;
 }
@@ -201,6 +211,9 @@ void CDrawQuoteReportSTARMarketEx::OnPageChanged(const PageInfo* page)
 {
     if (page == nullptr)
         return;
+    IMxQuoteSys* system = quoteboard::Handles().system;
+    if (system != nullptr && system->GetQuoteReportStyle() == 1 && m_pRegionNode != nullptr)
+        m_pRegionNode->ZoomRegion(this, 0);
     if (*page == m_marketInfo && !m_strCurPage.empty())
         return;
     const PageInfo copy = *page; // the strip's record may change while the report loads

@@ -12,12 +12,15 @@
 #include "common/LinkageParam.h"
 #include "config/IColorCfg.h"
 #include "config/IFontCfg.h"
+#include "config/IGraphCfg.h"
+#include "config/IQuoteSysCfg.h"
 #include "config/IReportColCfg.h"
 #include "config/IUserDataCfg.h"
 #include "datacenter/ICodePropertyMng.h"
 #include "datacenter/ISelfBlockManager.h"
 #include "holder/IRegionNode.h"
 #include "host/IMainWnd.h"
+#include "host/IToolBar.h"
 #include "journaler/MxLogger.h"
 #include "lang/ILexipack.h"
 #include "modhost/IModulePluginMgr.h"
@@ -113,6 +116,20 @@ CDrawQuoteReportSelfBlock::CDrawQuoteReportSelfBlock() : m_tip(std::make_unique<
 {
     m_tip->SetSpecialExplanationTip(1);
     m_tip->AddData(0, RECT{0, 0, 0, 0}, CDrawTipDataArray(), 36, 8, "");
+    ReadGraphSettings();
+}
+
+void CDrawQuoteReportSelfBlock::ReadGraphSettings()
+{
+    IMxGraph* graph = quoteboard::Handles().graph;
+    if (graph == nullptr)
+        return;
+    int times = m_nHighlightTimes, span = m_nHighlightSpan;
+    if (graph->GetHighlight(&times, &span)) {
+        m_nHighlightTimes = times;
+        m_nHighlightSpan = span;
+    }
+    m_strDblClickLayout = graph->GetDoubleClickLayout();
 }
 
 void CDrawQuoteReportSelfBlock::IDrawTipNotify_Invalidate(RECT rect)
@@ -167,6 +184,8 @@ BOOL CDrawQuoteReportSelfBlock::Create(IDrawBaseParam* param)
         return 0;
     CDrawTableBase::SetStyle(577);
     SetTableMargin(RECT{0, 7, 0, 0});
+    if (IToolBar* toolBar = quoteboard::Handles().toolBar)
+        toolBar->SetButtonState("drawline", 0);
     if (param != nullptr) {
         if (param->GetInt("defaultSort", -1) >= 0)
             m_nSortDirection = param->GetInt("sortDirection", 0) != 0;
@@ -175,6 +194,8 @@ BOOL CDrawQuoteReportSelfBlock::Create(IDrawBaseParam* param)
     } else {
         ShowBlock(page);
     }
+    IMxQuoteSys* system = quoteboard::Handles().system;
+    m_bQuickOrderSupport = system != nullptr && system->IsSellBuyQuickly() == 1;
     m_volumeFormat.LoadFromParam(param);
     m_bCreated = 1;
     return 1;
@@ -996,9 +1017,26 @@ void CDrawQuoteReportSelfBlock::ExportShownRows()
     exporter->SaveAs(7, "Mx");
 }
 
+void CDrawQuoteReportSelfBlock::ClearQuickOrderMarks()
+{
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
+    const int rows = GetRowCount();
+    for (int id : {14, 15, 9, 60008}) {
+        const int position = ColumnPosition(id);
+        if (position < 0)
+            continue;
+        for (int row = m_nFirstDataRow; row < rows; ++row)
+            SetItemType(rows * position + row, 0, 0, 0x8);
+    }
+}
+
 void CDrawQuoteReportSelfBlock::NotifyLayerCode(const common::CodeID& code)
 {
     if (m_pRegionNode == nullptr)
+        return;
+    IMxQuoteSys* system = quoteboard::Handles().system;
+    if (!quoteboard::WatchLists()->isGroupExist(m_strSelfGroup) && system != nullptr &&
+        system->GetQuoteReportStyle() == 1)
         return;
     CDrawBaseParam param;
     param.SetCode(code);
@@ -1033,7 +1071,13 @@ void CDrawQuoteReportSelfBlock::OnLayoutNotify(UINT message, IDrawBaseParam* par
         return;
     case kMsgSettingsChanged: {
         quoteboard::ModuleHandles& handles = quoteboard::Handles();
-        if (handles.color != nullptr && handles.color->IsModified()) {
+        const int quickOrder = handles.system != nullptr && handles.system->IsSellBuyQuickly() == 1;
+        if (quickOrder != m_bQuickOrderSupport) {
+            m_bQuickOrderSupport = !m_bQuickOrderSupport;
+            std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
+            ClearQuickOrderMarks();
+            InValidate(nullptr, 0);
+        } else if (handles.color != nullptr && handles.color->IsModified()) {
             DrawTool::EmptyCache();
             InValidate(nullptr, 0);
         } else if (handles.codeMarks != nullptr && handles.codeMarks->IsModified()) {

@@ -71,6 +71,9 @@ public:
     int FillLocalColumn(int id);
     void EnsureColumn(int id);
     int GetSelectedCodes(std::vector<common::CodeID>& out);
+    // Clears the quick-order flag 0x8 of the items of columns 14, 15, 9 and 60008 on every row.
+    void ClearQuickOrderMarks();
+    bool QuickOrderSupport() const { return m_bQuickOrderSupport != 0; }
 
     // Commands.
     void SetCodeMark(int command, const common::CodeID& code);
@@ -103,9 +106,14 @@ public:
     const std::string& GetCurPage() const { return m_strCurPage; }
     const std::string& GetPrevPage() const { return m_strPrevPage; }
     bool ColumnsChanged() const { return m_bColumnsChanged != 0; }
+    int HighlightTimes() const { return m_nHighlightTimes; }
+    int HighlightSpan() const { return m_nHighlightSpan; }
+    const std::string& DoubleClickLayout() const { return m_strDblClickLayout; }
 
 protected:
     virtual bool IsAltPressed();
+    // The highlight and the double-click layout of the graph section (defaults without it).
+    void ReadGraphSettings();
 
     void ForgetActiveRow(int row);
     bool RowOfCode(const common::CodeID& code, int& row);

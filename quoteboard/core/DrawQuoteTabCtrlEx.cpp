@@ -12,7 +12,9 @@
 #include "datacenter/ISelfBlockManager.h"
 #include "journaler/MxLogger.h"
 #include "lang/ILexipack.h"
+#include "platform/image.h"
 #include "platform/winctrl.h"
+#include "util/AppFolder.h"
 #include "tools/ISundry.h"
 
 extern "C" {
@@ -26,6 +28,28 @@ constexpr int kArrowWidth = 14;      // the arrow's width without its image
 constexpr int kBackgroundHeight = 24; // the strip band's height without its image
 constexpr int kMenuColumn = 25;
 constexpr unsigned kManageWatchLists = 4609;
+
+// The strip's skin images (class-wide): the band and, per state (normal, over, down), the tab
+// and its drop-down arrow. Loaded with the first strip, released with the last.
+enum StripImage { BAND, ITEM_NORMAL, ITEM_OVER, ITEM_DOWN, ARROW_NORMAL, ARROW_OVER, ARROW_DOWN, IMAGE_COUNT };
+platform::CImage* g_images = nullptr;
+int g_strips = 0;
+
+void loadStripImages()
+{
+    static const char* const files[IMAGE_COUNT] = {
+        "tabDownBackground.png", "tabDownItemNormal.png",  "tabDownItemOver.png", "tabDownItemDown.png",
+        "tabDownArrowNormal.png", "tabDownArrowOver.png", "tabDownArrowDown.png"};
+    g_images = new platform::CImage[IMAGE_COUNT];
+    const std::string folder = GetSpecialFolder(FOLDER_SKIN) + "Diagram/QuoteReport/";
+    for (int i = 0; i < IMAGE_COUNT; ++i)
+        g_images[i].LoadFile(folder + files[i]);
+}
+
+const platform::CImage* stripImage(int which)
+{
+    return g_images != nullptr && g_images[which].IsValid() ? &g_images[which] : nullptr;
+}
 
 bool inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 bool empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
@@ -67,12 +91,30 @@ CDrawQuoteTabCtrlEx::CDrawQuoteTabCtrlEx(IDrawQuoteTabCtrlExNotify* owner, IMxRe
     : m_owner(owner), m_section(section)
 {
     m_tip.SetSpecialExplanationTip(1);
+    if (g_strips++ == 0)
+        loadStripImages();
 }
 
-CDrawQuoteTabCtrlEx::~CDrawQuoteTabCtrlEx() { ClearTabs(); }
+CDrawQuoteTabCtrlEx::~CDrawQuoteTabCtrlEx()
+{
+    ClearTabs();
+    if (--g_strips == 0) {
+        delete[] g_images;
+        g_images = nullptr;
+    }
+}
 
-int CDrawQuoteTabCtrlEx::ArrowWidth() { return kArrowWidth; }
-int CDrawQuoteTabCtrlEx::BackgroundHeight() { return kBackgroundHeight; }
+int CDrawQuoteTabCtrlEx::ArrowWidth()
+{
+    const platform::CImage* arrow = stripImage(ARROW_NORMAL);
+    return arrow != nullptr ? arrow->Width() : kArrowWidth;
+}
+
+int CDrawQuoteTabCtrlEx::BackgroundHeight()
+{
+    const platform::CImage* band = stripImage(BAND);
+    return band != nullptr && band->Height() > 0 ? band->Height() : kBackgroundHeight;
+}
 
 const PageInfo* CDrawQuoteTabCtrlEx::CurrentPage() const
 {
@@ -168,8 +210,9 @@ void CDrawQuoteTabCtrlEx::LayoutTabs(bool notify)
         const int left = m_rect.left + i * (w - 1);
         tab.rect = RECT{left, m_rect.top, left + w, m_rect.bottom};
         tab.arrowRect = RECT{0, 0, 0, 0};
-        if (tab.HasArrow() && w >= kArrowWidth)
-            tab.arrowRect = RECT{tab.rect.right - kArrowWidth, tab.rect.top, tab.rect.right, tab.rect.bottom};
+        const int arrowWidth = ArrowWidth();
+        if (tab.HasArrow() && w >= arrowWidth)
+            tab.arrowRect = RECT{tab.rect.right - arrowWidth, tab.rect.top, tab.rect.right, tab.rect.bottom};
         RECT anchor = tab.rect;
         anchor.right -= empty(tab.arrowRect) ? 0 : tab.arrowRect.right - tab.arrowRect.left;
         m_tip.ModifyRect(i, anchor);
@@ -459,9 +502,14 @@ void CDrawQuoteTabCtrlEx::Draw(HDC dc)
 {
     if (dc == nullptr || empty(m_rect))
         return;
-    HBRUSH band = CreateSolidBrush(RGB(24, 24, 32));
-    FillRect(dc, &m_rect, band);
-    DeleteObject(band);
+    if (const platform::CImage* image = stripImage(BAND)) {
+        RECT area = m_rect, edges{1, 0, 1, 0};
+        CDrawGraph::DrawExtrudeBitmap(dc, image, area, edges);
+    } else {
+        HBRUSH band = CreateSolidBrush(RGB(24, 24, 32));
+        FillRect(dc, &m_rect, band);
+        DeleteObject(band);
+    }
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF oldColour = GetTextColor(dc);
     HFONT font = DrawTool::GetFont(5, false);
@@ -469,16 +517,22 @@ void CDrawQuoteTabCtrlEx::Draw(HDC dc)
     for (const CDrawQuoteTabEx& tab : m_tabs) {
         if (empty(tab.rect) || (tab.flags & 0x2) == 0 || (tab.flags & 0x1) != 0)
             continue;
-        const COLORREF fill = tab.tabState == 2 ? RGB(70, 70, 96) : tab.tabState == 1 ? RGB(50, 50, 64) : RGB(34, 34, 42);
-        HBRUSH brush = CreateSolidBrush(fill);
-        FillRect(dc, &tab.rect, brush);
-        DeleteObject(brush);
-        HPEN pen = CreatePen(PS_SOLID, 1, RGB(90, 90, 110));
-        HGDIOBJ oldPen = SelectObject(dc, pen);
-        MoveToEx(dc, tab.rect.right - 1, tab.rect.top, nullptr);
-        LineTo(dc, tab.rect.right - 1, tab.rect.bottom);
-        SelectObject(dc, oldPen);
-        DeleteObject(pen);
+        const int state = tab.tabState == 2 ? 2 : tab.tabState == 1 ? 1 : 0;
+        if (const platform::CImage* image = stripImage(ITEM_NORMAL + state)) {
+            RECT area = tab.rect, edges{3, -1, 3, -1};
+            CDrawGraph::DrawExtrudeBitmap(dc, image, area, edges);
+        } else {
+            const COLORREF fill = state == 2 ? RGB(70, 70, 96) : state == 1 ? RGB(50, 50, 64) : RGB(34, 34, 42);
+            HBRUSH brush = CreateSolidBrush(fill);
+            FillRect(dc, &tab.rect, brush);
+            DeleteObject(brush);
+            HPEN pen = CreatePen(PS_SOLID, 1, RGB(90, 90, 110));
+            HGDIOBJ oldPen = SelectObject(dc, pen);
+            MoveToEx(dc, tab.rect.right - 1, tab.rect.top, nullptr);
+            LineTo(dc, tab.rect.right - 1, tab.rect.bottom);
+            SelectObject(dc, oldPen);
+            DeleteObject(pen);
+        }
         WORD id = tab.tabState == 2 ? 152 : 151;
         COLORREF colour = DrawTool::GetColor(id);
         if (colour == 0)
@@ -489,7 +543,11 @@ void CDrawQuoteTabCtrlEx::Draw(HDC dc)
         text.right -= arrow;
         const std::string caption = FitCaption(dc, tab.GetCurrentPageName(), text.right - text.left);
         DrawText(dc, caption.c_str(), int(caption.size()), &text, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
-        if (arrow > 0) {
+        const platform::CImage* arrowImage = stripImage(ARROW_NORMAL + state);
+        if (arrow > 0 && arrowImage != nullptr) {
+            arrowImage->Draw(dc, tab.arrowRect.left,
+                             tab.arrowRect.top + (tab.arrowRect.bottom - tab.arrowRect.top - arrowImage->Height()) / 2);
+        } else if (arrow > 0) {
             // A small downward triangle.
             const int cx = (tab.arrowRect.left + tab.arrowRect.right) / 2;
             const int cy = (tab.arrowRect.top + tab.arrowRect.bottom) / 2;
@@ -514,7 +572,7 @@ void CDrawQuoteTabCtrlEx::PrintTab(HDC dc, const CDrawQuoteTabEx& tab)
     HGDIOBJ oldPen = SelectObject(dc, pen);
     HGDIOBJ oldBrush = SelectObject(dc, brush);
     const RECT& r = tab.rect;
-    const int arrow = empty(tab.arrowRect) ? kArrowWidth : tab.arrowRect.right - tab.arrowRect.left;
+    const int arrow = empty(tab.arrowRect) ? ArrowWidth() : tab.arrowRect.right - tab.arrowRect.left;
     const POINT outline[] = {{r.left, r.top + 1}, {r.right - arrow, r.top + 1}, {r.right, r.top + 6},
                              {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top + 1}};
     Polygon(dc, outline, 6);

@@ -154,7 +154,9 @@ int InitModule()
         handles.system = config->GetQuoteSys();
         handles.reportTabs = config->GetReportTab();
         handles.reportConfig = config->GetQuoteReportConfig();
+        handles.graph = config->GetGraph();
     }
+    handles.toolBar = static_cast<IToolBar*>(manager->GetServiceObject("ZelMenuBar.ToolBar", nullptr));
     handles.tools = static_cast<ISundry*>(manager->GetServiceObject(tools::kSundryServiceId, nullptr));
     handles.language =
         static_cast<ILexipack*>(manager->GetServiceObject("Lexipack.CLexipack", nullptr));

@@ -23,6 +23,8 @@ class ISelfBlockManager;
 class IUserLog;
 class CMxLoggerWrapper;
 struct IDrawBaseParam;
+class IMxGraph;
+class IToolBar;
 
 namespace common {
 struct CodeID;
@@ -42,6 +44,8 @@ struct ModuleHandles {
     ILexipack* language = nullptr;
     IMxReportTab* reportTabs = nullptr;
     IQuoteReportConfig* reportConfig = nullptr;
+    IMxGraph* graph = nullptr;     // the quote report's highlight and double-click layout
+    IToolBar* toolBar = nullptr;   // "ZelMenuBar.ToolBar" of the frame
 };
 ModuleHandles& Handles();
 

@@ -467,7 +467,12 @@ public:
     std::string GetLayerName() override { return "layer"; }
     HWND GetHostWnd() override { return host; }
     int AcceptText(const std::string&) override { return 0; }
-    int ZoomRegion(IDrawBase*, int) override { return 0; }
+    int ZoomRegion(IDrawBase*, int on) override
+    {
+        zooms.push_back(on);
+        return 0;
+    }
+    std::vector<int> zooms;
     int InvalidateRegion(const RECT*, int) override
     {
         std::lock_guard<std::mutex> guard(m_lock);

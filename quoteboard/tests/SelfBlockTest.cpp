@@ -6,6 +6,9 @@
 #include "GoldenSupport.h"
 #include "QuoteboardTestSupport.h"
 #include "RecordingMainWnd.h"
+#include "TestQuoteSys.h"
+#include "host/IToolBar.h"
+#include "config/IGraphCfg.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/headless.h"
 
@@ -488,6 +491,105 @@ TEST_F(SelfBlockTest, LocalColumnsAreComputedFromThePropertiesFinanceAndSamples)
     r.FillLocalColumn(9);
     EXPECT_EQ(r.GetItemType(r.GetRowCount() * r.ColumnPosition(9) + 1, 0) & 0x8, 0u);
     EXPECT_EQ(cell(9, 1).value, 77);
+}
+
+TEST_F(SelfBlockTest, TheQuickOrderSwitchClearsItsMarksAndTheReportStyleGatesTheChartNotice)
+{
+    TestQuoteSys system;
+    system.sellBuyQuickly = 1;
+    quoteboard::Handles().system = &system;
+    KeyedReport& r = make();
+    EXPECT_TRUE(r.QuickOrderSupport());
+    const int price = r.GetRowCount() * r.ColumnPosition(9) + 2;
+    r.SetItemType(price, 0, 0x8, 0);
+    // Another setting changed: the switch and the marks stay.
+    CDrawBaseParam none;
+    r.OnLayoutNotify(1015, &none);
+    EXPECT_TRUE(r.QuickOrderSupport());
+    EXPECT_EQ(r.GetItemType(price, 0) & 0x8, 0x8u);
+    system.sellBuyQuickly = 0;
+    r.OnLayoutNotify(1015, &none);
+    EXPECT_FALSE(r.QuickOrderSupport());
+    EXPECT_EQ(r.GetItemType(price, 0) & 0x8, 0u);
+
+    // The chart notice of a security: sent for an existing group; for a group that is gone only
+    // while the report style is not 1.
+    const size_t before = region.layer.size();
+    r.NotifyLayerCode(codes[0]);
+    ASSERT_EQ(region.layer.size(), before + 1);
+    EXPECT_EQ(region.layer.back().message, 1020u);
+    EXPECT_EQ(region.layer.back().values["from_type"], "1");
+    r.SetCurBlock("已删除");
+    const size_t gone = region.layer.size();
+    system.quoteReportStyle = 1;
+    r.NotifyLayerCode(codes[0]);
+    EXPECT_EQ(region.layer.size(), gone);
+    system.quoteReportStyle = 0;
+    r.NotifyLayerCode(codes[0]);
+    EXPECT_EQ(region.layer.size(), gone + 1);
+    quoteboard::Handles().system = nullptr;
+}
+
+class TestGraph : public IMxGraph {
+public:
+    int Save() override { return 1; }
+    int IsModified() override { return 0; }
+    int GetHighlight(int* times, int* span) override
+    {
+        *times = 3;
+        *span = 120;
+        return 1;
+    }
+    std::string GetDoubleClickLayout() override { return "SelfDoubleClick"; }
+};
+
+class TestToolBar : public IToolBar {
+public:
+    std::vector<std::string> states;
+    int SetButtonState(const std::string& name, int state) override
+    {
+        states.push_back(name + "=" + std::to_string(state));
+        return 1;
+    }
+    int IsToolBarReady(int) override { return 1; }
+    void HideToolBar() override {}
+    void ShowToolBar() override {}
+    int IsToolBarShown() override { return 1; }
+    void MarkButton(const std::string&) override {}
+    void WaitToolBarPaint() override {}
+    int IsAutoHide() override { return 0; }
+};
+
+TEST_F(SelfBlockTest, TheGraphSectionsDoubleClickLayoutOpensForADataRow)
+{
+    KeyedReport& plain = make();
+    EXPECT_EQ(plain.HighlightTimes(), 5); // without the section: the defaults
+    EXPECT_EQ(plain.HighlightSpan(), 200);
+    EXPECT_EQ(plain.DoubleClickLayout(), "");
+    TestGraph graph;
+    TestToolBar toolBar;
+    quoteboard::Handles().graph = &graph;
+    quoteboard::Handles().toolBar = &toolBar;
+    KeyedReport& r = make();
+    EXPECT_EQ(r.HighlightTimes(), 3);
+    EXPECT_EQ(r.HighlightSpan(), 120);
+    EXPECT_EQ(toolBar.states, std::vector<std::string>{"drawline=0"});
+    // A double click on the name of the second row opens the configured layout for it.
+    const int name = r.ColumnPosition(4);
+    ASSERT_GE(name, 0);
+    RECT cell{};
+    ASSERT_TRUE(r.GetCellRect(r.GetRowCount() * name + 2, cell));
+    const POINT at{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    r.MouseDown(MK_LBUTTON, at, nullptr);
+    r.MouseUp(MK_LBUTTON, at, nullptr);
+    region.posted.clear();
+    r.MouseDBDown(MK_LBUTTON, at, nullptr);
+    ASSERT_EQ(region.posted.size(), 1u);
+    EXPECT_EQ(region.posted[0].message, 10003u);
+    EXPECT_EQ(region.posted[0].values["diagram_layout_name"], "SelfDoubleClick");
+    EXPECT_EQ(region.posted[0].values["diagram_msg_id"], "1004");
+    quoteboard::Handles().graph = nullptr;
+    quoteboard::Handles().toolBar = nullptr;
 }
 
 TEST_F(SelfBlockTest, GoldenPageOfTheGroup)

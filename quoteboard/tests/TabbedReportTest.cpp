@@ -6,6 +6,7 @@
 #include "DrawQuoteTabCtrlEx.h"
 #include "QuoteColumnSetting.h"
 #include "GoldenSupport.h"
+#include "TestQuoteSys.h"
 #include "QuoteboardTestSupport.h"
 #include "config/IQuoteReportCfg.h"
 #include "config/IReportTabCfg.h"
@@ -467,9 +468,8 @@ TEST_F(TabbedReportTest, ToolCommandsSwitchTabsByTheConfiguredItemsAndSort)
     self.value = "我的自选";
     config.items = {bond, self};
     quoteboard::Handles().reportConfig = &config;
-    // The report only checks that a system section exists; it is never called through here.
-    chartbase_test::TestColorSection anySection;
-    quoteboard::Handles().system = reinterpret_cast<IMxQuoteSys*>(&anySection);
+    TestQuoteSys system;
+    quoteboard::Handles().system = &system;
     CDrawQuoteReportSTARMarketEx& r = make();
     CDrawBaseParam command;
     command.SetString("id", "BOND"); // ids compare without case
@@ -482,6 +482,12 @@ TEST_F(TabbedReportTest, ToolCommandsSwitchTabsByTheConfiguredItemsAndSort)
     command.SetString("id", "unknown");
     r.OnLayoutNotify(1013, &command);
     EXPECT_EQ(r.GetMarketInfo().name, "我的自选");
+    // In report style 1 a page change also un-zooms the report's region.
+    EXPECT_TRUE(region.zooms.empty());
+    system.quoteReportStyle = 1;
+    command.SetString("id", "bond");
+    r.OnLayoutNotify(1013, &command);
+    EXPECT_EQ(region.zooms, std::vector<int>{0});
     quoteboard::Handles().system = nullptr;
     quoteboard::Handles().reportConfig = nullptr;
 }

@@ -45,7 +45,7 @@ void quietServices()
     services().clickHideGet = [](const std::string&) { return std::string(); };
     services().clickHideSet = [](const std::string&, const std::string&) {};
     services().systemInt = [](const std::string&, int value) { return value; };
-    services().toolBar = [] { return static_cast<IToolBar*>(nullptr); };
+    services().toolBar = nullptr;
 }
 
 int countRegions(CDiagramLayer& layer)

@@ -24,6 +24,7 @@
 
 class IQuoteWrapper;
 class CDrawBottom;
+class CDrawBox;
 class CTaskThread;
 class ICodePropertyMng;
 class IThreadPoolTask;
@@ -110,6 +111,7 @@ public:
     BOOL MouseMove(UINT flags, POINT point, mxRefMouseMsg* message) override;
     BOOL OnMouseWheel(UINT flags, short delta, POINT point) override;
     BOOL Draw(HDC dc) override;
+    BOOL DrawOverlay(HDC dc) override;
     BOOL DrawPrint(HDC dc) override;
     BOOL GetRequestData(void* unused, common::CodeID* security, int flag) override;
     void OnLayoutNotify(UINT message, IDrawBaseParam* param) override;
@@ -137,6 +139,9 @@ public:
     int RemovePaneLater(int, std::shared_ptr<CTechKLineImp> pane) override;
     int NextAxisLabel(int start, std::string& buffer, int period) override;
     int GetBarX(int index) override;
+    std::string GetCursorTimeText(int index, int period) override;
+    // The information box at the bar under the point (index -1: from the point).
+    int UpdateHoverTip(int x, int y, int index) override;
     // The title line of the pane that owns the value scale: the pane's items, then those of
     // the overlays lying on its rectangle.
     void DrawTopLayer(CGraphics* scale) override;
@@ -244,6 +249,10 @@ public:
     // The period bar under the panes: the time axis and the period caption (shown in the
     // K-line view; in the time-sharing view it paints the time axis only).
     std::unique_ptr<CDrawBottom> periodBar;
+    // The information box shown with the cross-hair.
+    std::unique_ptr<CDrawBox> infoBox;
+    // The selected bar's closing price as text (the cross-hair's price label).
+    std::string scratchText;
     // Read by the calculation on the task thread without the data lock.
     std::atomic<int16_t> techType{1};
     int selectedIndex = 0;
@@ -277,6 +286,7 @@ public:
     std::set<int> timeShareRequestIds, klineRequestIds, callAuctionRequestIds;
 
 private:
+    void paintFrame(HDC dc);
     std::shared_ptr<PaneEntry> makePane(int techType, const std::string& name, float barWidth);
     bool idIn(const std::set<int>& ids, int id);
     void cancelRequests();
@@ -290,6 +300,9 @@ private:
     void setSecondaryPanes(float share, const std::vector<std::string>& list,
                            std::vector<std::shared_ptr<PaneEntry>>& updates);
 
+    // The last complete frame: shown while a task holds the data lock.
+    HBITMAP m_frame = nullptr;
+    int m_frameWidth = 0, m_frameHeight = 0;
     std::shared_ptr<ChartTaskGate> m_gate;
     int requestCount = 0;
     common::CodeProperty m_requestedCode;

@@ -693,13 +693,67 @@ TEST_F(ChartFixture, KLineViewPaintsTheHistoryItGot)
     });
     EXPECT_TRUE(quorvin_test::matchesGolden(picture, "manager_kline"));
     DeleteObject(picture);
-    // Painting while the data lock is held shows the last frame: nothing is drawn.
+    // Painting while a task holds the data lock shows the last complete frame again.
     {
         std::lock_guard<std::mutex> hold(chart->DataLock());
-        HDC dc = CreateCompatibleDC(nullptr);
-        EXPECT_FALSE(chart->Draw(dc));
-        DeleteDC(dc);
+        HBITMAP again = quorvin_test::paintCase(640, 360, [&](HDC dc) {
+            RECT all{0, 0, 640, 360};
+            FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+            EXPECT_TRUE(chart->Draw(dc));
+        });
+        EXPECT_TRUE(quorvin_test::matchesGolden(again, "manager_kline"));
+        DeleteObject(again);
     }
+    chart->Release();
+}
+
+TEST_F(ChartFixture, AClickShowsTheCrossHairAndTheBoxOfTheBarUnderIt)
+{
+    InitChartColorTable(nullptr, nullptr, nullptr);
+    auto* chart = new CTechKLineMgr(0, 1, 0);
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 640, 360});
+    common::CodeProperty code;
+    code.codeId = Code600000();
+    code.priceScale = 1000;
+    code.priceDecimals = 2;
+    chart->SetCodeProperty(code);
+    common::CodeID id = code.codeId;
+    chart->GetRequestData(nullptr, &id, 1);
+    const std::vector<common::KlineBar> bars = Walk(200);
+    chart->onHistoryKline(*chart->KlineRequestIds().begin(), RecordingWrapper::ok(), bars, {});
+    Drain();
+    ASSERT_GT(chart->m_nStartPos, 0);
+    const RECT main = chart->GetMainPane()->GetRect();
+    const POINT at{(main.left + main.right) / 2, (main.top + main.bottom) / 2};
+    chart->MouseDown(0, at, nullptr);
+    ASSERT_TRUE(chart->crossCursorOn);
+    // The selected bar is an absolute index of the store, inside the view.
+    EXPECT_GE(chart->GetSelectedIndex(), chart->m_nStartPos);
+    EXPECT_LT(chart->GetSelectedIndex(), chart->m_nEndPos);
+    const int bar = chart->GetSelectedIndex();
+    EXPECT_EQ(chart->cursorX, chart->GetBarX(bar - chart->m_nStartPos));
+    char close[32];
+    std::snprintf(close, sizeof close, "%.2f", bars[size_t(bar)].close / 1000);
+    EXPECT_EQ(chart->scratchText, close);
+    HBITMAP picture = quorvin_test::paintCase(640, 360, [&](HDC dc) {
+        RECT all{0, 0, 640, 360};
+        FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        EXPECT_TRUE(chart->DrawOverlay(dc));
+        // The vertical line of the cross-hair runs through the panes at the cursor.
+        int lit = 0;
+        for (int y = main.top + 30; y < 330; ++y)
+            lit += GetPixel(dc, chart->cursorX, y) != RGB(0, 0, 0);
+        EXPECT_GT(lit, 250);
+    });
+    DeleteObject(picture);
+    // Moving the mouse moves the selection to the bar under it.
+    const POINT left{main.left + 100, at.y};
+    chart->MouseMove(0, left, nullptr);
+    EXPECT_LT(chart->GetSelectedIndex(), bar);
+    // A second click takes the cross-hair away.
+    chart->MouseDown(0, left, nullptr);
+    EXPECT_FALSE(chart->crossCursorOn);
     chart->Release();
 }
 

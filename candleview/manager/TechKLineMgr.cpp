@@ -1819,6 +1819,19 @@ BOOL CTechKLineMgr::DrawOverlay(HDC dc)
                                     RECT{mainRect.left, top, mainRect.left + margins.left, limit});
         }
     }
+    if (!IsRectEmpty(&statRect)) {
+        // The range of a right-drag: a frame in the cross-hair's colour.
+        const ColorProperty* colour = GetChartColor(41);
+        HPEN pen = CreatePen(PS_SOLID, 1, colour->colour);
+        HGDIOBJ old = SelectObject(dc, pen);
+        MoveToEx(dc, statRect.left, statRect.top, nullptr);
+        LineTo(dc, statRect.right - 1, statRect.top);
+        LineTo(dc, statRect.right - 1, statRect.bottom - 1);
+        LineTo(dc, statRect.left, statRect.bottom - 1);
+        LineTo(dc, statRect.left, statRect.top);
+        SelectObject(dc, old);
+        DeleteObject(pen);
+    }
     if (periodBar && techType == 2)
         periodBar->DrawOverlay(dc);
     if (infoBox && infoBox->shown && crossCursorOn)
@@ -1968,6 +1981,98 @@ BOOL CTechKLineMgr::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message)
             return entry->pane->MouseMove(flags, point, message);
     }
     return FALSE;
+}
+
+BOOL CTechKLineMgr::RButtonDown(UINT flags, POINT point, HWND host, mxRefMouseMsg* message)
+{
+    if (historyMemory)
+        return TRUE;
+    if (!host)
+        return FALSE;
+    // The drag area: the drawing area of the pane under the point; on its right margin, or on
+    // the period bar, the drag only moves the cursor (an axis drag).
+    RECT area{};
+    bool axisDrag = false;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        lastMouseX = point.x;
+        lastMouseY = point.y;
+        for (auto& entry : CurrentPanes()) {
+            const RECT& r = entry->rect;
+            if (!entry->shown || entry->overlay || !entry->pane || !PtInRect(&r, point))
+                continue;
+            const RECT m = entry->pane->GetScaleMargins();
+            area = RECT{r.left + m.left, r.top, r.right - m.right, r.bottom};
+            axisDrag = point.x >= area.right;
+            break;
+        }
+        if (IsRectEmpty(&area)) {
+            if (!periodBar)
+                return FALSE;
+            area = periodBar->GetRect();
+            axisDrag = true;
+        }
+        statShown = 0;
+        statRect = RECT{};
+    }
+    auto repaint = [this](RECT r) {
+        InflateRect(&r, 1, 1);
+        Invalidate(r);
+    };
+    SetCapture(host);
+    POINT last = point;
+    bool released = false;
+    MSG msg;
+    while (GetCapture() == host && GetMessage(&msg, nullptr, 0, 0) > 0) {
+        if (msg.message == WM_MOUSEMOVE) {
+            POINT p{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+            p.x = std::clamp(p.x, area.left, std::max(area.left, area.right - 1));
+            p.y = std::clamp(p.y, area.top, std::max(area.top, area.bottom - 1));
+            if (p.x == last.x && p.y == last.y)
+                continue;
+            last = p;
+            std::lock_guard<std::mutex> guard(dataLock);
+            if (crossCursorOn)
+                UpdateHoverTip(p.x, p.y, -1);
+            if (!axisDrag) {
+                const RECT old = statRect;
+                statRect = RECT{std::min(point.x, p.x), std::min(point.y, p.y), std::max(point.x, p.x) + 1,
+                                std::max(point.y, p.y) + 1};
+                repaint(old);
+                repaint(statRect);
+            }
+            continue;
+        }
+        if (msg.message == WM_RBUTTONUP || (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE)) {
+            released = true;
+            break;
+        }
+        if (msg.message == WM_LBUTTONDOWN)
+            break;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    if (GetCapture() == host)
+        ReleaseCapture();
+    RECT range;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        range = statRect;
+    }
+    if (released) {
+        if (range.right - range.left > 10) {
+            if (rangeMenu)
+                rangeMenu(range, last); // its statistics window sets statShown and keeps the range
+        } else if (!axisDrag) {
+            RButtonUp(flags, last, host, message); // a short drag is a right click
+        }
+    }
+    if (!statShown) {
+        std::lock_guard<std::mutex> guard(dataLock);
+        statRect = RECT{};
+    }
+    repaint(range);
+    return TRUE;
 }
 
 BOOL CTechKLineMgr::OnMouseWheel(UINT, short delta, POINT)

@@ -110,6 +110,14 @@ public:
     BOOL MouseUp(UINT flags, POINT point, mxRefMouseMsg* message) override;
     BOOL MouseMove(UINT flags, POINT point, mxRefMouseMsg* message) override;
     BOOL OnMouseWheel(UINT flags, short delta, POINT point) override;
+    // A right-drag selects a range of bars (a loop that pumps messages until the button is
+    // released, Escape, a left click or the loss of the capture).
+    BOOL RButtonDown(UINT flags, POINT point, HWND host, mxRefMouseMsg* message) override;
+    // The range menu over a selected range (wider than 10 pixels); without one nothing opens.
+    std::function<void(const RECT& range, POINT at)> rangeMenu;
+    // The selected range while a right-drag goes on (and while its statistics are shown).
+    RECT statRect{};
+    int statShown = 0;
     BOOL Draw(HDC dc) override;
     BOOL DrawOverlay(HDC dc) override;
     BOOL DrawPrint(HDC dc) override;

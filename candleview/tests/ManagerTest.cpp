@@ -757,6 +757,57 @@ TEST_F(ChartFixture, AClickShowsTheCrossHairAndTheBoxOfTheBarUnderIt)
     chart->Release();
 }
 
+namespace {
+LRESULT CALLBACK ChartHostProc(HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    return DefWindowProc(window, message, w, l);
+}
+} // namespace
+
+TEST_F(ChartFixture, ARightDragSelectsARangeAndAShortOneIsAClick)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = ChartHostProc;
+    wc.lpszClassName = "ChartDragHost";
+    RegisterClass(&wc);
+    HWND host = CreateWindowEx(0, "ChartDragHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 360, nullptr, nullptr,
+                               nullptr, nullptr);
+    ASSERT_NE(host, nullptr);
+    auto* chart = new CTechKLineMgr(0, 1, 0);
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 640, 360});
+    std::vector<RECT> ranges;
+    chart->rangeMenu = [&](const RECT& range, POINT) { ranges.push_back(range); };
+    const RECT main = chart->GetMainPane()->GetRect();
+    const int y = (main.top + main.bottom) / 2;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<UINT, int>> messages; // message and x
+        size_t ranges;                               // range menus opened so far
+    } cases[] = {
+        {"a wide drag opens the range menu", {{WM_MOUSEMOVE, 260}, {WM_MOUSEMOVE, 320}, {WM_RBUTTONUP, 320}}, 1},
+        {"ten pixels or less is a click", {{WM_MOUSEMOVE, 205}, {WM_RBUTTONUP, 205}}, 1},
+        {"Escape ends it like a release", {{WM_MOUSEMOVE, 330}, {WM_KEYDOWN, VK_ESCAPE}}, 2},
+        {"a left click ends it without a menu", {{WM_MOUSEMOVE, 330}, {WM_LBUTTONDOWN, 330}}, 2},
+        {"a move past the pane is held inside it", {{WM_MOUSEMOVE, 5000}, {WM_RBUTTONUP, 5000}}, 3},
+    };
+    for (const auto& c : cases) {
+        for (auto [message, x] : c.messages)
+            PostMessage(host, message, message == WM_KEYDOWN ? WPARAM(x) : 0,
+                        message == WM_KEYDOWN ? 0 : MAKELPARAM(x, y + 10));
+        EXPECT_TRUE(chart->RButtonDown(0, POINT{200, y}, host, nullptr)) << c.what;
+        EXPECT_EQ(ranges.size(), c.ranges) << c.what;
+        EXPECT_EQ(GetCapture(), nullptr) << c.what;
+        EXPECT_TRUE(IsRectEmpty(&chart->statRect)) << c.what; // no statistics window keeps it
+    }
+    EXPECT_EQ(ranges[0].left, 200);
+    EXPECT_EQ(ranges[0].right, 321);
+    EXPECT_LE(ranges[2].right, main.right); // held inside the pane's drawing area
+    EXPECT_FALSE(chart->RButtonDown(0, POINT{200, y}, nullptr, nullptr)); // no window: nothing
+    chart->Release();
+    DestroyWindow(host);
+}
+
 // ---- layout notifications ----
 
 namespace {

@@ -8,6 +8,7 @@
 #include "DiagramFactory.h"
 #include "ChartColors.h"
 #include "DrawBottom.h"
+#include "DrawBox.h"
 #include "IQuoteWrapper.h"
 #include "DrawTechLine.h"
 #include "Graphics.h"
@@ -235,6 +236,10 @@ CTechKLineMgr::~CTechKLineMgr()
     cancelRequests();
     quoteRelay.reset();
     quoteWrapper.reset();
+    if (m_frame)
+        DeleteObject(m_frame);
+    m_frame = nullptr;
+    infoBox.reset();
     periodBar.reset();
     paneLayout.reset();
     klinePanes.clear();
@@ -394,6 +399,10 @@ void CTechKLineMgr::ReCreate(IDrawBaseParam* params)
         // it still paints the time axis).
         if (!periodBar)
             periodBar = std::make_unique<CDrawBottom>(this, m_pRegionNode);
+        if (!infoBox)
+            infoBox = std::make_unique<CDrawBox>(this);
+        infoBox->SetBoxType(techType == 2 ? 2 : 1, 0);
+        infoBox->shown = 0;
         periodBar->SetStyle(techType == 2 ? 1 : 0);
         if (techType == 2)
             periodBar->SetPeriod(periodCode);
@@ -434,6 +443,11 @@ void CTechKLineMgr::LayoutChart()
         periodBar->SetRect(RECT{r.left, bottom - 20, r.right, bottom});
     if (paneLayout->Layout(techType, panes, r.left, r.top + toolBarHeight, bottom - 20, r.right)) {
         // the panes sit in their new rectangles; the bars they can show follow
+    }
+    if (CTechKLineImp* main = GetMainPane(); main && infoBox) {
+        const RECT pr = main->GetRect();
+        const RECT m = main->GetScaleMargins();
+        infoBox->CalcSize(pr.left + 6, pr.top + m.top + 8, pr.left + m.left, pr.top + m.top + 260);
     }
     // The bottom strip holds the time axis of the lowest pane.
     FitViewToMainPane();
@@ -1730,11 +1744,47 @@ int CTechKLineMgr::GetBarX(int index)
 
 HWND CTechKLineMgr::GetHostWnd() { return m_pRegionNode ? m_pRegionNode->GetHostWnd() : nullptr; }
 
-BOOL CTechKLineMgr::Draw(HDC dc)
+BOOL CTechKLineMgr::Draw(HDC target)
 {
+    const RECT r = m_rect;
+    if (!target || r.right <= r.left || r.bottom <= r.top ||
+        toolBarHeight + tabBarHeight + 30 >= r.bottom - r.top)
+        return FALSE;
     std::unique_lock<std::mutex> guard(dataLock, std::try_to_lock);
-    if (!guard.owns_lock())
-        return FALSE; // the last complete frame stays on the screen
+    if (!guard.owns_lock() && !m_frame)
+        return FALSE;
+    HDC dc = CreateCompatibleDC(target);
+    if (!dc)
+        return FALSE;
+    if (!guard.owns_lock()) {
+        // A task holds the data: the last complete frame is shown again.
+        HGDIOBJ old = SelectObject(dc, m_frame);
+        BitBlt(target, r.left, r.top, r.right - r.left, r.bottom - r.top, dc, r.left, r.top, SRCCOPY);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        return TRUE;
+    }
+    if (!m_frame || m_frameWidth != r.right || m_frameHeight != r.bottom) {
+        if (m_frame)
+            DeleteObject(m_frame);
+        m_frame = CreateCompatibleBitmap(target, r.right, r.bottom);
+        m_frameWidth = r.right;
+        m_frameHeight = r.bottom;
+    }
+    HGDIOBJ old = SelectObject(dc, m_frame);
+    HBRUSH background = CreateSolidBrush(ChartColour(CLR_BACKGROUND));
+    FillRect(dc, &r, background);
+    DeleteObject(background);
+    paintFrame(dc);
+    guard.unlock();
+    BitBlt(target, r.left, r.top, r.right - r.left, r.bottom - r.top, dc, r.left, r.top, SRCCOPY);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return TRUE;
+}
+
+void CTechKLineMgr::paintFrame(HDC dc)
+{
     for (auto& entry : CurrentPanes())
         if (entry->shown && !entry->overlay && entry->pane && !outOfLayout.count(entry.get()))
             entry->pane->Draw(dc);
@@ -1749,7 +1799,108 @@ BOOL CTechKLineMgr::Draw(HDC dc)
     }
     DrawCommandLayers(dc);
     DrawToolBar(dc);
+}
+
+BOOL CTechKLineMgr::DrawOverlay(HDC dc)
+{
+    const RECT r = m_rect;
+    if (!dc || r.right <= r.left || toolBarHeight + tabBarHeight + 30 >= r.bottom - r.top)
+        return FALSE;
+    std::unique_lock<std::mutex> guard(dataLock, std::try_to_lock);
+    if (!guard.owns_lock())
+        return FALSE;
+    CTechKLineImp* main = GetMainPane();
+    const PaneList& panes = CurrentPanes();
+    CTechKLineImp* lowest = nullptr;
+    for (auto& entry : panes)
+        if (entry->shown && !entry->overlay && entry->pane && (!lowest || entry->rect.bottom > lowest->GetRect().bottom))
+            lowest = entry->pane.get();
+    if (main && lowest && !crossCursorLock) {
+        const RECT mainRect = main->GetRect();
+        const RECT margins = main->GetScaleMargins();
+        const int top = mainRect.top + margins.top + 1;
+        const int limit = lowest->GetRect().bottom - lowest->GetScaleMargins().bottom;
+        if (crossCursorOn && cursorX >= r.left && cursorX < r.right && cursorY >= 0) {
+            const ColorProperty* colour = GetChartColor(41);
+            HPEN pen = CreatePen(colour->penStyle < 0 ? 0 : colour->penStyle, std::max(1, int(colour->penWidth)),
+                                 colour->colour);
+            HGDIOBJ old = SelectObject(dc, pen);
+            MoveToEx(dc, cursorX, top, nullptr);
+            LineTo(dc, cursorX, limit);
+            const int y = std::clamp(cursorY, top, std::max(top, limit));
+            MoveToEx(dc, mainRect.left + margins.left, y, nullptr);
+            LineTo(dc, r.right, y);
+            SelectObject(dc, old);
+            DeleteObject(pen);
+            // The price label on the value axis at the cursor's height.
+            if (!scratchText.empty())
+                DrawCursorTimeLabel(dc, scratchText, -1, y,
+                                    RECT{mainRect.left, top, mainRect.left + margins.left, limit});
+        }
+    }
+    if (!IsRectEmpty(&statRect)) {
+        // The range of a right-drag: a frame in the cross-hair's colour.
+        const ColorProperty* colour = GetChartColor(41);
+        HPEN pen = CreatePen(PS_SOLID, 1, colour->colour);
+        HGDIOBJ old = SelectObject(dc, pen);
+        MoveToEx(dc, statRect.left, statRect.top, nullptr);
+        LineTo(dc, statRect.right - 1, statRect.top);
+        LineTo(dc, statRect.right - 1, statRect.bottom - 1);
+        LineTo(dc, statRect.left, statRect.bottom - 1);
+        LineTo(dc, statRect.left, statRect.top);
+        SelectObject(dc, old);
+        DeleteObject(pen);
+    }
+    if (periodBar && techType == 2)
+        periodBar->DrawOverlay(dc);
+    if (infoBox && infoBox->shown && crossCursorOn)
+        infoBox->Draw(dc);
     return TRUE;
+}
+
+std::string CTechKLineMgr::GetCursorTimeText(int index, int period) { return GetBarTimeText(index, period); }
+
+int CTechKLineMgr::UpdateHoverTip(int x, int y, int index)
+{
+    // Called with the data lock held (the mouse handlers).
+    CTechKLineImp* main = GetMainPane();
+    if (!main)
+        return 0;
+    if (infoBox)
+        infoBox->shown = 1;
+    for (auto& entry : CurrentPanes()) {
+        if (!entry->shown || entry->overlay || !entry->pane)
+            continue;
+        const int slot = index >= 0 ? index - m_nStartPos : entry->pane->HitBarIndex(x, y, 0);
+        if (slot < 0)
+            continue;
+        const auto& bars = klineData.Bars();
+        const int bar = std::min(m_nStartPos + slot, int(bars.size()) - 1);
+        if (techType != 2 || bar < 0)
+            return 1;
+        selectedIndex = bar;
+        cursorX = main->GetBarX(bar - m_nStartPos, -1);
+        cursorY = y;
+        const common::KlineBar& record = bars[size_t(bar)];
+        const double unit = m_codeProperty.priceScale > 0 ? m_codeProperty.priceScale : 1000;
+        const int decimals = std::clamp(int(m_codeProperty.priceDecimals), 0, 6);
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*f", decimals, record.close / unit);
+        scratchText = text;
+        if (infoBox) {
+            const int date = int(record.time / 1000000000ull);
+            const int hhmm = int(record.time % 1000000000ull / 100000);
+            char day[32], time[32];
+            std::snprintf(day, sizeof day, "%04d %02d-%02d", date / 10000, date / 100 % 100, date % 100);
+            std::snprintf(time, sizeof time, "%02d:%02d", hhmm / 100, hhmm % 100);
+            infoBox->SetTitleTexts(day, (periodCode == 16 || periodCode >= 128) ? std::string() : std::string(time));
+            infoBox->SetBarValues(&record, m_codeProperty, bar > 0 ? &record - 1 : nullptr, 0);
+        }
+        if (periodBar)
+            periodBar->SetCursorText(bar, cursorX, y);
+        return 1;
+    }
+    return 0;
 }
 
 BOOL CTechKLineMgr::DrawPrint(HDC dc) { return Draw(dc); }
@@ -1776,15 +1927,26 @@ BOOL CTechKLineMgr::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
             return TRUE;
         }
     }
+    bool taken = false;
     for (auto& entry : CurrentPanes()) {
         const RECT& r = entry->rect;
         if (entry->shown && !entry->overlay && entry->pane && point.x >= r.left && point.x < r.right &&
             point.y >= r.top && point.y < r.bottom) {
             selectedPane = entry;
-            return entry->pane->MouseDown(flags, point, message);
+            taken = entry->pane->MouseDown(flags, point, message) > 0;
+            break;
         }
     }
-    return FALSE;
+    if (!taken || special) {
+        // A click no pane took switches the cross-hair and its information box.
+        SetCrossCursorOn(crossCursorOn ? 0 : 1);
+        if (crossCursorOn)
+            UpdateHoverTip(point.x, point.y, -1);
+        else if (infoBox)
+            infoBox->shown = 0;
+        Invalidate(RECT{});
+    }
+    return taken ? TRUE : FALSE;
 }
 
 BOOL CTechKLineMgr::MouseUp(UINT flags, POINT point, mxRefMouseMsg*)
@@ -1832,8 +1994,11 @@ BOOL CTechKLineMgr::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message)
     cursorY = point.y;
     if (periodBar && techType == 2 && periodBar->GetStyle() != 0)
         periodBar->UpdateCursor(point.x, point.y);
+    const bool moved = point.x != lastMouseX || point.y != lastMouseY;
     lastMouseX = point.x;
     lastMouseY = point.y;
+    if (crossCursorOn && moved && UpdateHoverTip(point.x, point.y, -1))
+        Invalidate(RECT{});
     if (cursorListenerId)
         NotifyCursorListener(point.x, point.y);
     for (auto& entry : CurrentPanes()) {
@@ -1843,6 +2008,98 @@ BOOL CTechKLineMgr::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message)
             return entry->pane->MouseMove(flags, point, message);
     }
     return FALSE;
+}
+
+BOOL CTechKLineMgr::RButtonDown(UINT flags, POINT point, HWND host, mxRefMouseMsg* message)
+{
+    if (historyMemory)
+        return TRUE;
+    if (!host)
+        return FALSE;
+    // The drag area: the drawing area of the pane under the point; on its right margin, or on
+    // the period bar, the drag only moves the cursor (an axis drag).
+    RECT area{};
+    bool axisDrag = false;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        lastMouseX = point.x;
+        lastMouseY = point.y;
+        for (auto& entry : CurrentPanes()) {
+            const RECT& r = entry->rect;
+            if (!entry->shown || entry->overlay || !entry->pane || !PtInRect(&r, point))
+                continue;
+            const RECT m = entry->pane->GetScaleMargins();
+            area = RECT{r.left + m.left, r.top, r.right - m.right, r.bottom};
+            axisDrag = point.x >= area.right;
+            break;
+        }
+        if (IsRectEmpty(&area)) {
+            if (!periodBar)
+                return FALSE;
+            area = periodBar->GetRect();
+            axisDrag = true;
+        }
+        statShown = 0;
+        statRect = RECT{};
+    }
+    auto repaint = [this](RECT r) {
+        InflateRect(&r, 1, 1);
+        Invalidate(r);
+    };
+    SetCapture(host);
+    POINT last = point;
+    bool released = false;
+    MSG msg;
+    while (GetCapture() == host && GetMessage(&msg, nullptr, 0, 0) > 0) {
+        if (msg.message == WM_MOUSEMOVE) {
+            POINT p{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+            p.x = std::clamp(p.x, area.left, std::max(area.left, area.right - 1));
+            p.y = std::clamp(p.y, area.top, std::max(area.top, area.bottom - 1));
+            if (p.x == last.x && p.y == last.y)
+                continue;
+            last = p;
+            std::lock_guard<std::mutex> guard(dataLock);
+            if (crossCursorOn)
+                UpdateHoverTip(p.x, p.y, -1);
+            if (!axisDrag) {
+                const RECT old = statRect;
+                statRect = RECT{std::min(point.x, p.x), std::min(point.y, p.y), std::max(point.x, p.x) + 1,
+                                std::max(point.y, p.y) + 1};
+                repaint(old);
+                repaint(statRect);
+            }
+            continue;
+        }
+        if (msg.message == WM_RBUTTONUP || (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE)) {
+            released = true;
+            break;
+        }
+        if (msg.message == WM_LBUTTONDOWN)
+            break;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    if (GetCapture() == host)
+        ReleaseCapture();
+    RECT range;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        range = statRect;
+    }
+    if (released) {
+        if (range.right - range.left > 10) {
+            if (rangeMenu)
+                rangeMenu(range, last); // its statistics window sets statShown and keeps the range
+        } else if (!axisDrag) {
+            RButtonUp(flags, last, host, message); // a short drag is a right click
+        }
+    }
+    if (!statShown) {
+        std::lock_guard<std::mutex> guard(dataLock);
+        statRect = RECT{};
+    }
+    repaint(range);
+    return TRUE;
 }
 
 BOOL CTechKLineMgr::OnMouseWheel(UINT, short delta, POINT)

@@ -28,6 +28,7 @@
 
 class IQuoteWrapper;
 class CDrawBottom;
+class CDrawBox;
 class CTaskThread;
 class ILexipack;
 class ISundry;
@@ -157,7 +158,16 @@ public:
     BOOL MouseUp(UINT flags, POINT point, mxRefMouseMsg* message) override;
     BOOL MouseMove(UINT flags, POINT point, mxRefMouseMsg* message) override;
     BOOL OnMouseWheel(UINT flags, short delta, POINT point) override;
+    // A right-drag selects a range of bars (a loop that pumps messages until the button is
+    // released, Escape, a left click or the loss of the capture).
+    BOOL RButtonDown(UINT flags, POINT point, HWND host, mxRefMouseMsg* message) override;
+    // The range menu over a selected range (wider than 10 pixels); without one nothing opens.
+    std::function<void(const RECT& range, POINT at)> rangeMenu;
+    // The selected range while a right-drag goes on (and while its statistics are shown).
+    RECT statRect{};
+    int statShown = 0;
     BOOL Draw(HDC dc) override;
+    BOOL DrawOverlay(HDC dc) override;
     BOOL DrawPrint(HDC dc) override;
     BOOL GetRequestData(void* unused, common::CodeID* security, int flag) override;
     void OnLayoutNotify(UINT message, IDrawBaseParam* param) override;
@@ -185,6 +195,9 @@ public:
     int RemovePaneLater(int, std::shared_ptr<CTechKLineImp> pane) override;
     int NextAxisLabel(int start, std::string& buffer, int period) override;
     int GetBarX(int index) override;
+    std::string GetCursorTimeText(int index, int period) override;
+    // The information box at the bar under the point (index -1: from the point).
+    int UpdateHoverTip(int x, int y, int index) override;
     // The title line of the pane that owns the value scale: the pane's items, then those of
     // the overlays lying on its rectangle.
     void DrawTopLayer(CGraphics* scale) override;
@@ -292,6 +305,10 @@ public:
     // The period bar under the panes: the time axis and the period caption (shown in the
     // K-line view; in the time-sharing view it paints the time axis only).
     std::unique_ptr<CDrawBottom> periodBar;
+    // The information box shown with the cross-hair.
+    std::unique_ptr<CDrawBox> infoBox;
+    // The selected bar's closing price as text (the cross-hair's price label).
+    std::string scratchText;
     // Read by the calculation on the task thread without the data lock.
     std::atomic<int16_t> techType{1};
     int selectedIndex = 0;
@@ -402,7 +419,6 @@ public:
     int hisTrendDate = 0;
     // The indicator name under the last right click (indicator, trade system or coloured K-line).
     std::string menuHitName;
-    std::string scratchText;
     // Services; null ones switch off the commands that need them.
     ILexipack* lang = nullptr;
     ISundry* tools = nullptr;
@@ -508,8 +524,6 @@ public:
     } indexNotify;
 
     // Range statistics, export and bar-time conversions.
-    RECT statRect{};
-    int statShown = 0;
     int toolState = -1;
     std::mutex codeItemsMutex;
     std::vector<PriceLine> codeItems;
@@ -536,6 +550,7 @@ public:
     // ==== end of the chart's commands ====
 
 private:
+    void paintFrame(HDC dc);
     std::shared_ptr<PaneEntry> makePane(int techType, const std::string& name, float barWidth);
     bool idIn(const std::set<int>& ids, int id);
     void cancelRequests();
@@ -549,6 +564,9 @@ private:
     void setSecondaryPanes(float share, const std::vector<std::string>& list,
                            std::vector<std::shared_ptr<PaneEntry>>& updates);
 
+    // The last complete frame: shown while a task holds the data lock.
+    HBITMAP m_frame = nullptr;
+    int m_frameWidth = 0, m_frameHeight = 0;
     std::shared_ptr<ChartTaskGate> m_gate;
     int requestCount = 0;
     common::CodeProperty m_requestedCode;

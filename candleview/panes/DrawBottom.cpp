@@ -323,14 +323,18 @@ BOOL CDrawBottom::Draw(HDC dc)
     const int step = (m_indexMode || m_captionMode != 0) ? 1 : 4;
     const int rightLimit = (!m_indexMode && m_axisSide == 0) ? int(m_captionRect.left) : int(r.right);
     int previousX = 0;
+    int previousAt = -3;
     for (int i = m_indexMode ? 0 : first; i < count; i += step) {
         const int bar = m_indexMode ? m_indices[size_t(i)] : i;
         std::string label;
         const int at = m_owner->NextAxisLabel(bar, label, m_period);
         if (at == -1)
             break;
-        if (at == -2)
+        // The same label again (every bar up to the next change answers it) is placed or
+        // refused as it was the first time: it is not measured again.
+        if (at == -2 || at == previousAt)
             continue;
+        previousAt = at;
         const int w = int(MeasureChartText(dc, label).cx);
         int x = m_owner->GetBarX(at - first);
         if (m_indexMode)

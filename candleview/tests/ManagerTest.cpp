@@ -693,14 +693,119 @@ TEST_F(ChartFixture, KLineViewPaintsTheHistoryItGot)
     });
     EXPECT_TRUE(quorvin_test::matchesGolden(picture, "manager_kline"));
     DeleteObject(picture);
-    // Painting while the data lock is held shows the last frame: nothing is drawn.
+    // Painting while a task holds the data lock shows the last complete frame again.
     {
         std::lock_guard<std::mutex> hold(chart->DataLock());
-        HDC dc = CreateCompatibleDC(nullptr);
-        EXPECT_FALSE(chart->Draw(dc));
-        DeleteDC(dc);
+        HBITMAP again = quorvin_test::paintCase(640, 360, [&](HDC dc) {
+            RECT all{0, 0, 640, 360};
+            FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+            EXPECT_TRUE(chart->Draw(dc));
+        });
+        EXPECT_TRUE(quorvin_test::matchesGolden(again, "manager_kline"));
+        DeleteObject(again);
     }
     chart->Release();
+}
+
+TEST_F(ChartFixture, AClickShowsTheCrossHairAndTheBoxOfTheBarUnderIt)
+{
+    InitChartColorTable(nullptr, nullptr, nullptr);
+    auto* chart = new CTechKLineMgr(0, 1, 0);
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 640, 360});
+    common::CodeProperty code;
+    code.codeId = Code600000();
+    code.priceScale = 1000;
+    code.priceDecimals = 2;
+    chart->SetCodeProperty(code);
+    common::CodeID id = code.codeId;
+    chart->GetRequestData(nullptr, &id, 1);
+    const std::vector<common::KlineBar> bars = Walk(200);
+    chart->onHistoryKline(*chart->KlineRequestIds().begin(), RecordingWrapper::ok(), bars, {});
+    Drain();
+    ASSERT_GT(chart->m_nStartPos, 0);
+    const RECT main = chart->GetMainPane()->GetRect();
+    const POINT at{(main.left + main.right) / 2, (main.top + main.bottom) / 2};
+    chart->MouseDown(0, at, nullptr);
+    ASSERT_TRUE(chart->crossCursorOn);
+    // The selected bar is an absolute index of the store, inside the view.
+    EXPECT_GE(chart->GetSelectedIndex(), chart->m_nStartPos);
+    EXPECT_LT(chart->GetSelectedIndex(), chart->m_nEndPos);
+    const int bar = chart->GetSelectedIndex();
+    EXPECT_EQ(chart->cursorX, chart->GetBarX(bar - chart->m_nStartPos));
+    char close[32];
+    std::snprintf(close, sizeof close, "%.2f", bars[size_t(bar)].close / 1000);
+    EXPECT_EQ(chart->scratchText, close);
+    HBITMAP picture = quorvin_test::paintCase(640, 360, [&](HDC dc) {
+        RECT all{0, 0, 640, 360};
+        FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        EXPECT_TRUE(chart->DrawOverlay(dc));
+        // The vertical line of the cross-hair runs through the panes at the cursor.
+        int lit = 0;
+        for (int y = main.top + 30; y < 330; ++y)
+            lit += GetPixel(dc, chart->cursorX, y) != RGB(0, 0, 0);
+        EXPECT_GT(lit, 250);
+    });
+    DeleteObject(picture);
+    // Moving the mouse moves the selection to the bar under it.
+    const POINT left{main.left + 100, at.y};
+    chart->MouseMove(0, left, nullptr);
+    EXPECT_LT(chart->GetSelectedIndex(), bar);
+    // A second click takes the cross-hair away.
+    chart->MouseDown(0, left, nullptr);
+    EXPECT_FALSE(chart->crossCursorOn);
+    chart->Release();
+}
+
+namespace {
+LRESULT CALLBACK ChartHostProc(HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    return DefWindowProc(window, message, w, l);
+}
+} // namespace
+
+TEST_F(ChartFixture, ARightDragSelectsARangeAndAShortOneIsAClick)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = ChartHostProc;
+    wc.lpszClassName = "ChartDragHost";
+    RegisterClass(&wc);
+    HWND host = CreateWindowEx(0, "ChartDragHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 360, nullptr, nullptr,
+                               nullptr, nullptr);
+    ASSERT_NE(host, nullptr);
+    auto* chart = new CTechKLineMgr(0, 1, 0);
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 640, 360});
+    std::vector<RECT> ranges;
+    chart->rangeMenu = [&](const RECT& range, POINT) { ranges.push_back(range); };
+    const RECT main = chart->GetMainPane()->GetRect();
+    const int y = (main.top + main.bottom) / 2;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<UINT, int>> messages; // message and x
+        size_t ranges;                               // range menus opened so far
+    } cases[] = {
+        {"a wide drag opens the range menu", {{WM_MOUSEMOVE, 260}, {WM_MOUSEMOVE, 320}, {WM_RBUTTONUP, 320}}, 1},
+        {"ten pixels or less is a click", {{WM_MOUSEMOVE, 205}, {WM_RBUTTONUP, 205}}, 1},
+        {"Escape ends it like a release", {{WM_MOUSEMOVE, 330}, {WM_KEYDOWN, VK_ESCAPE}}, 2},
+        {"a left click ends it without a menu", {{WM_MOUSEMOVE, 330}, {WM_LBUTTONDOWN, 330}}, 2},
+        {"a move past the pane is held inside it", {{WM_MOUSEMOVE, 5000}, {WM_RBUTTONUP, 5000}}, 3},
+    };
+    for (const auto& c : cases) {
+        for (auto [message, x] : c.messages)
+            PostMessage(host, message, message == WM_KEYDOWN ? WPARAM(x) : 0,
+                        message == WM_KEYDOWN ? 0 : MAKELPARAM(x, y + 10));
+        EXPECT_TRUE(chart->RButtonDown(0, POINT{200, y}, host, nullptr)) << c.what;
+        EXPECT_EQ(ranges.size(), c.ranges) << c.what;
+        EXPECT_EQ(GetCapture(), nullptr) << c.what;
+        EXPECT_TRUE(IsRectEmpty(&chart->statRect)) << c.what; // no statistics window keeps it
+    }
+    EXPECT_EQ(ranges[0].left, 200);
+    EXPECT_EQ(ranges[0].right, 321);
+    EXPECT_LE(ranges[2].right, main.right); // held inside the pane's drawing area
+    EXPECT_FALSE(chart->RButtonDown(0, POINT{200, y}, nullptr, nullptr)); // no window: nothing
+    chart->Release();
+    DestroyWindow(host);
 }
 
 // ---- layout notifications ----

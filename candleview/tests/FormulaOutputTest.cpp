@@ -95,13 +95,13 @@ TEST_F(FormulaOutputTest, DescriptorLinesTakeStylesAndCountDefaultColoursOnlyWhe
     Lines out{parseFormulaOutput("X", &data)};
     ASSERT_EQ(out.lines.size(), 6u);
     EXPECT_EQ(Name(out.lines[0]), "A");
-    EXPECT_EQ(out.lines[0]->pen.colour, 1203);
-    EXPECT_EQ(out.lines[1]->pen.colour, int32_t(RGB(1, 2, 3)));
-    EXPECT_EQ(out.lines[2]->pen.colour, 1204);
-    EXPECT_EQ(out.lines[4]->pen.colour, 1205); // the third line without a colour
+    EXPECT_EQ(int32_t(out.lines[0]->pen.colour), 1203);
+    EXPECT_EQ(int32_t(out.lines[1]->pen.colour), int32_t(RGB(1, 2, 3)));
+    EXPECT_EQ(int32_t(out.lines[2]->pen.colour), 1204);
+    EXPECT_EQ(int32_t(out.lines[4]->pen.colour), 1205); // the third line without a colour
     EXPECT_EQ(out.lines[0]->style, 0x200000u);
     EXPECT_EQ(out.lines[3]->style, 0x200000u + 0x10000 + 0x20000 + 0x40);
-    EXPECT_EQ(out.lines[3]->pen.penWidth, 2);
+    EXPECT_EQ(int32_t(out.lines[3]->pen.penWidth), 2);
     EXPECT_EQ(Name(out.lines[5]), "AVERYLONGLINENAMEOF");
     for (FormulaLine* line : out.lines) {
         ASSERT_EQ(line->count, 3);
@@ -148,7 +148,7 @@ TEST_F(FormulaOutputTest, TimeSharingPowerShowsLastValuesAndItsLastBarTexts)
     ASSERT_NE(buy->values[4].other, nullptr);
     EXPECT_EQ(buy->values[4].other->kind, 3);
     EXPECT_STREQ(buy->values[4].other->text, "买");
-    EXPECT_EQ(buy->pen.colour, int32_t(RGB(0, 0, 255)));
+    EXPECT_EQ(int32_t(buy->pen.colour), int32_t(RGB(0, 0, 255)));
     EXPECT_EQ(support->values[4].value, formula::kChartEmptyValue); // not on bar 5
     EXPECT_EQ(support->values[4].other, nullptr);
     EXPECT_EQ(support->values[9].value, 5.0);
@@ -174,7 +174,7 @@ TEST_F(FormulaOutputTest, IconsSticksBandsAndLineMarks)
     EXPECT_EQ(stick->values[1].other->p1, 3);
     EXPECT_EQ(stick->values[1].other->p2, 1);
     EXPECT_EQ(stick->values[1].other->value, 2.0);
-    EXPECT_EQ(stick->pen.colour, int32_t(RGB(9, 9, 9)));
+    EXPECT_EQ(int32_t(stick->pen.colour), int32_t(RGB(9, 9, 9)));
     const FormulaLine* band = out.lines[3];
     EXPECT_EQ(band->style, 0x220400u);
     EXPECT_EQ(band->values[1].other->kind, 11);
@@ -185,7 +185,7 @@ TEST_F(FormulaOutputTest, IconsSticksBandsAndLineMarks)
     EXPECT_EQ(band->background[2], 1203);
     const FormulaLine* marks = out.lines[4];
     EXPECT_EQ(marks->style, 0x220100u);
-    EXPECT_EQ(marks->pen.colour, int32_t(RGB(4, 4, 4)));
+    EXPECT_EQ(int32_t(marks->pen.colour), int32_t(RGB(4, 4, 4)));
     EXPECT_EQ(marks->values[2].value, formula::kChartEmptyValue);
 }
 

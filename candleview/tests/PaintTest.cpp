@@ -127,13 +127,13 @@ TEST_F(PaintTest, ColourTableDefaultsExtraListAndFonts)
 {
     EXPECT_EQ(ChartColour(3), RGB(229, 13, 34));
     EXPECT_EQ(ChartColour(4), RGB(77, 220, 35));
-    EXPECT_EQ(GetChartColor(27)->colour, RGB(255, 84, 84));
+    EXPECT_EQ(COLORREF(GetChartColor(27)->colour), RGB(255, 84, 84));
     EXPECT_EQ(GetExtraColorCount(), 31);
     EXPECT_EQ(GetColorPropertyAt(0)->id, 104);
     EXPECT_EQ(GetColorPropertyAt(8)->id, 112);
     EXPECT_EQ(GetColorPropertyAt(31), GetChartColor(104));
     EXPECT_EQ(GetColorPropertyAt(-1), GetChartColor(104));
-    EXPECT_EQ(GetChartColor(134)->colour, RGB(255, 255, 255));
+    EXPECT_EQ(COLORREF(GetChartColor(134)->colour), RGB(255, 255, 255));
     EXPECT_EQ(GetChartColor(135), GetChartColor(0)); // beyond the table: the fallback entry
     EXPECT_EQ(g_chartStyle, 0x254730f8u);
     // Font kinds by their low byte.
@@ -162,14 +162,14 @@ TEST_F(PaintTest, LoadingFollowsConfigurationIdsAndMarksMissingOnes)
     EXPECT_EQ(ChartColour(21), RGB(9, 9, 9)); // follows entry 20 whatever its own
     EXPECT_EQ(ChartColour(35), RGB(7, 7, 7));
     EXPECT_EQ(ChartColour(1), RGB(8, 8, 8));
-    EXPECT_EQ(GetColorPropertyAt(0)->colour, RGB(4, 5, 6));
-    EXPECT_EQ(GetColorPropertyAt(0)->penWidth, 3);
+    EXPECT_EQ(COLORREF(GetColorPropertyAt(0)->colour), RGB(4, 5, 6));
+    EXPECT_EQ(int(GetColorPropertyAt(0)->penWidth), 3);
     // Configured ids that the section lacks: cyan, dashed, width 1, no id.
     const ColorProperty* missing = GetChartColor(4);
-    EXPECT_EQ(missing->colour, RGB(0, 255, 255));
+    EXPECT_EQ(COLORREF(missing->colour), RGB(0, 255, 255));
     EXPECT_EQ(missing->id, -1);
-    EXPECT_EQ(missing->penStyle, 1);
-    EXPECT_EQ(missing->penWidth, 1);
+    EXPECT_EQ(int(missing->penStyle), 1);
+    EXPECT_EQ(int(missing->penWidth), 1);
     // Entries without a configuration id keep their defaults.
     EXPECT_EQ(ChartColour(2), RGB(10, 36, 106));
     // A change is reloaded only when the section says so.

@@ -1890,8 +1890,12 @@ BOOL CTechKLineMgr::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
 {
     // The period bar may take the click; its period menu and its drag change the period and
     // the view, which take the data lock themselves.
-    if (periodBar && techType == 2 && periodBar->GetStyle() != 0 && periodBar->MouseDown(flags, point, message))
-        return TRUE;
+    if (periodBar && techType == 2 && periodBar->GetStyle() != 0) {
+        const RECT strip = periodBar->GetRect();
+        // The strip is the period bar's own: its caption menu or its drag, never the cross-hair.
+        if (periodBar->MouseDown(flags, point, message) || PtInRect(&strip, point))
+            return TRUE;
+    }
     std::lock_guard<std::mutex> guard(dataLock);
     lastMouseX = point.x;
     lastMouseY = point.y;

@@ -16,6 +16,7 @@
 #include "TechKLineImp.h"
 #include "common/QuoteDataRelay.h"
 #include "common/ThreadPool.h"
+#include "common/TimeHelper.h"
 #include "util/DateUtil.h"
 #include <cstdio>
 #include "datacenter/ICodePropertyMng.h"
@@ -535,8 +536,18 @@ BOOL CTechKLineMgr::GetRequestData(void*, common::CodeID* security, int)
         request.code = m_codeProperty.codeId;
         request.date = uint32_t(BaseDate());
         request.callBacker = quoteRelay;
-        quoteWrapper->requestTimeShareData(id, request);
-        if (m_codeProperty.codeId.kind == common::KIND_STOCK && !historyMemory) {
+        if (!timeShareDates.empty() && !historyMemory) {
+            // All the days of a multi-day view in one request.
+            TimeShareDatesRequest days;
+            days.code = m_codeProperty.codeId;
+            for (int date : timeShareDates)
+                days.dates.push_back(uint32_t(date));
+            days.callBacker = quoteRelay;
+            quoteWrapper->requestMultiDayTimeShareData(id, days);
+        } else {
+            quoteWrapper->requestTimeShareData(id, request);
+        }
+        if (m_codeProperty.codeId.kind == common::KIND_STOCK && !historyMemory && timeShareDates.size() <= 1) {
             // The call auction of the same day comes with the stock's time-sharing view.
             const int auction = quoteWrapper->generateRequestID();
             {
@@ -769,6 +780,21 @@ void CTechKLineMgr::SwitchTechType(int to)
     Invalidate(RECT{});
 }
 
+void CTechKLineMgr::SetTimeShareDays(const std::vector<int>& dates)
+{
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        timeShareDates.assign(dates.begin(), dates.begin() + std::min<size_t>(dates.size(), CFenshiData::kMaxDays));
+        const int days = std::max<int>(1, int(timeShareDates.size()));
+        pointCount = days * fenshiData.PointsPerDay() + 1;
+        dataCount = m_nStartPos = m_nEndPos = 0;
+        if (!m_codeProperty.codeId.code.empty())
+            fenshiData.SetStock(m_codeProperty, pointCount, 1);
+    }
+    if (techType == 1)
+        GetRequestData(nullptr, nullptr, 1);
+}
+
 void CTechKLineMgr::LoadMoreHistory()
 {
     CTechKLineImp* main = GetMainPane();
@@ -857,7 +883,26 @@ void CTechKLineMgr::onHistoryTimeShare(int id, const common::Result& result,
     if (!result.success || !idIn(timeShareRequestIds, id))
         return;
     std::lock_guard<std::mutex> guard(dataLock);
-    dataCount = fenshiData.UpdataTreadEx(points, 0);
+    // The day of the answer places it among the days of a multi-day view.
+    int day = 0;
+    if (!points.empty()) {
+        day = int(points.front().time / 1000000000ull);
+    } else {
+        uint32_t date = 0, time = 0;
+        if (TimeHelper::getServerTime(date, time))
+            day = int(date);
+    }
+    const auto found = std::find(timeShareDates.begin(), timeShareDates.end(), day);
+    const int position = int(found - timeShareDates.begin());
+    if (!timeShareDates.empty() && found == timeShareDates.end())
+        return; // a day nobody asked for
+    if (timeShareDates.empty() || position == 0) {
+        dataCount = fenshiData.UpdataTreadEx(points, timeShareDates.empty() ? 0 : int(timeShareDates.size()) - 1);
+    } else {
+        int filled = 0;
+        fenshiData.UpdateHisTrend(position, day, points, filled);
+        dataCount = filled;
+    }
     m_codeProperty.preClose = fenshiData.PreviousClose();
     m_nEndPos = dataCount;
     m_nStartPos = 0;
@@ -1913,8 +1958,12 @@ BOOL CTechKLineMgr::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
         return TRUE;
     // The period bar may take the click; its period menu and its drag change the period and
     // the view, which take the data lock themselves.
-    if (periodBar && techType == 2 && periodBar->GetStyle() != 0 && periodBar->MouseDown(flags, point, message))
-        return TRUE;
+    if (periodBar && techType == 2 && periodBar->GetStyle() != 0) {
+        const RECT strip = periodBar->GetRect();
+        // The strip is the period bar's own: its caption menu or its drag, never the cross-hair.
+        if (periodBar->MouseDown(flags, point, message) || PtInRect(&strip, point))
+            return TRUE;
+    }
     std::lock_guard<std::mutex> guard(dataLock);
     lastMouseX = point.x;
     lastMouseY = point.y;

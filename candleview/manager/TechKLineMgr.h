@@ -259,6 +259,10 @@ public:
     void ApplyOverlaySettings();
     void UpdateReferencePanes(const common::CodeProperty& security);
     int multiDayType = 0, multiDayValue = 1;
+    // The days (yyyymmdd, newest first) of a multi-day time-sharing view; empty: one day.
+    std::vector<int> timeShareDates;
+    // Shows these days in the time-sharing view and asks for them (one request for all).
+    void SetTimeShareDays(const std::vector<int>& dates);
 
     // Overlaid securities (at most eight).
     static constexpr int kMaxOverlays = 8;

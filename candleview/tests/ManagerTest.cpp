@@ -808,6 +808,50 @@ TEST_F(ChartFixture, ARightDragSelectsARangeAndAShortOneIsAClick)
     DestroyWindow(host);
 }
 
+TEST_F(ChartFixture, MultiDayTimeSharingAsksAllDaysAtOnceAndPlacesEachAnswer)
+{
+    auto* chart = new CTechKLineMgr(0, 0, 0);
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 640, 360});
+    ASSERT_EQ(chart->techType, 1);
+    common::CodeProperty code;
+    code.codeId = Code600000();
+    chart->SetCodeProperty(code);
+    common::CodeID id = code.codeId;
+    chart->GetRequestData(nullptr, &id, 1);
+    EXPECT_EQ(wrapper->auctionRequests, 1); // one day of a stock: its call auction too
+    chart->SetTimeShareDays({20240105, 20240104, 20240103});
+    ASSERT_EQ(wrapper->multiDayRequests.size(), 1u);
+    const auto& [requestId, request] = *wrapper->multiDayRequests.begin();
+    EXPECT_EQ(request.dates, (std::vector<uint32_t>{20240105, 20240104, 20240103}));
+    EXPECT_EQ(request.code.code, "600000");
+    EXPECT_EQ(wrapper->auctionRequests, 1); // no call auction for several days
+    auto day = [](int date, int n) {
+        std::vector<common::TimeShareData> points;
+        for (int i = 0; i < n; ++i) {
+            common::TimeShareData p;
+            p.time = (uint64_t(date) * 1000000ull + uint64_t(93000 + i)) * 1000ull;
+            p.price = 10000 + i;
+            p.averagePrice = 10000;
+            p.volume = 100;
+            p.previousClose = 9990;
+            points.push_back(p);
+        }
+        return points;
+    };
+    chart->onHistoryTimeShare(requestId, RecordingWrapper::ok(), day(20240110, 241), {}); // not asked
+    EXPECT_EQ(chart->dataCount, 0);
+    chart->onHistoryTimeShare(requestId, RecordingWrapper::ok(), day(20240104, 241), {}); // an older day
+    EXPECT_GT(chart->dataCount, 0);
+    EXPECT_EQ(chart->fenshiData.LoadedDays(), 1);
+    chart->onHistoryTimeShare(requestId, RecordingWrapper::ok(), day(20240105, 120), {}); // the newest
+    EXPECT_EQ(chart->fenshiData.LoadedDays(), 1); // the newest day is the model's live day
+    EXPECT_EQ(chart->dataCount, 120);
+    EXPECT_EQ(chart->m_nEndPos, chart->dataCount);
+    Drain();
+    chart->Release();
+}
+
 // ---- layout notifications ----
 
 namespace {

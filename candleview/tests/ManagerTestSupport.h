@@ -104,7 +104,12 @@ public:
         shareRequests[id] = request;
         return ok();
     }
-    common::Result requestMultiDayTimeShareData(int, const TimeShareDatesRequest&) override { return ok(); }
+    common::Result requestMultiDayTimeShareData(int id, const TimeShareDatesRequest& request) override
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        multiDayRequests[id] = request;
+        return ok();
+    }
     common::Result cancelTimeShareDataRequest(int id) override
     {
         std::lock_guard<std::mutex> guard(mutex);
@@ -113,7 +118,12 @@ public:
     }
     common::Result requestDealTickData(int, const common::TimeShareRequest&) override { return ok(); }
     common::Result cancelDealTickDataRequest(int) override { return ok(); }
-    common::Result requestCallactionData(int, const common::TimeShareRequest&) override { return ok(); }
+    common::Result requestCallactionData(int, const common::TimeShareRequest&) override
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        ++auctionRequests;
+        return ok();
+    }
     common::Result cancelCallactionDataRequest(int) override { return ok(); }
     common::Result requestShortTermData(int, const common::ShortTermRequest&) override { return ok(); }
     common::Result cancelShortTermDataRequest(int) override { return ok(); }
@@ -155,6 +165,8 @@ public:
     int next = 100;
     std::map<int, common::KlineRequest> klineRequests;
     std::map<int, common::TimeShareRequest> shareRequests;
+    std::map<int, TimeShareDatesRequest> multiDayRequests;
+    int auctionRequests = 0;
     std::vector<int> cancelled;
 };
 

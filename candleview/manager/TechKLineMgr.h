@@ -506,7 +506,6 @@ public:
     void ToggleSegmentView(const char* title);
     // A multi-day time-sharing chart whose days are not all loaded asks for all of them.
     void ReloadLatestDay();
-    std::vector<uint32_t> timeShareDates;
     void SetStatisticsRange(int start, int end);
     void ApplyPointCount(int count);
 

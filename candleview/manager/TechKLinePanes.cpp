@@ -572,12 +572,16 @@ void CTechKLineMgr::ReloadLatestDay()
     // Before the market opens the day to complete is the trading day before the server date.
     if (time < 90000000u)
         date = calendar->getPrevTradingDay(date);
-    timeShareDates = calendar->getTradingDays(date, days);
-    if (int(timeShareDates.size()) != days || !quoteWrapper)
+    const std::vector<uint32_t> dates = calendar->getTradingDays(date, days);
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        timeShareDates.assign(dates.begin(), dates.end());
+    }
+    if (int(dates.size()) != days || !quoteWrapper)
         return;
     TimeShareDatesRequest request;
     request.code = m_codeProperty.codeId;
-    request.dates = timeShareDates;
+    request.dates = dates;
     request.callBacker = quoteRelay;
     const int id = quoteWrapper->generateRequestID();
     {

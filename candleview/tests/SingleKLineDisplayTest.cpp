@@ -126,21 +126,6 @@ private:
     int m_width, m_height;
 };
 
-int differingPixels(HBITMAP a, HBITMAP b)
-{
-    BITMAP infoA{}, infoB{};
-    GetObject(a, sizeof infoA, &infoA);
-    GetObject(b, sizeof infoB, &infoB);
-    if (infoA.bmWidth != infoB.bmWidth || infoA.bmHeight != infoB.bmHeight)
-        return -1;
-    const auto* pa = static_cast<const uint32_t*>(infoA.bmBits);
-    const auto* pb = static_cast<const uint32_t*>(infoB.bmBits);
-    int differing = 0;
-    for (long i = 0; i < long(infoA.bmWidth) * infoA.bmHeight; ++i)
-        differing += (pa[i] & 0xFFFFFF) != (pb[i] & 0xFFFFFF);
-    return differing;
-}
-
 // Waits until the screen shows the headless render of the window (QUORVIN_SCREENSHOTS=<folder>
 // keeps the screen, to be looked at).
 void expectScreenIsTheRender(HWND window, const std::string& what)

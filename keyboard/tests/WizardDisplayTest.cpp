@@ -29,21 +29,6 @@ LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-int differingPixels(HBITMAP a, HBITMAP b)
-{
-    BITMAP infoA{}, infoB{};
-    GetObject(a, sizeof infoA, &infoA);
-    GetObject(b, sizeof infoB, &infoB);
-    if (infoA.bmWidth != infoB.bmWidth || infoA.bmHeight != infoB.bmHeight)
-        return -1;
-    const auto* pa = static_cast<const uint32_t*>(infoA.bmBits);
-    const auto* pb = static_cast<const uint32_t*>(infoB.bmBits);
-    int differing = 0;
-    for (long i = 0; i < long(infoA.bmWidth) * infoA.bmHeight; ++i)
-        differing += (pa[i] & 0xFFFFFF) != (pb[i] & 0xFFFFFF);
-    return differing;
-}
-
 } // namespace
 
 TEST(WizardDisplayTest, TypedOnScreenSearchesShowsTheRenderAndHandsOver)

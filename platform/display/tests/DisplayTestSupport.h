@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 
 #include "XvfbSession.h"
 #include "platform/display.h"
 #include "platform/headless.h"
+#include "platform/wingdi.h"
 #include "platform/winuser.h"
 
 namespace quorvin_test {
@@ -72,6 +74,22 @@ inline bool runUntil(const std::function<bool()>& done)
     }
     KillTimer(nullptr, guard);
     return reached;
+}
+
+// The pixels (colour only) in which two pictures of one size differ; -1 when the sizes differ.
+inline int differingPixels(HBITMAP a, HBITMAP b)
+{
+    BITMAP infoA{}, infoB{};
+    GetObject(a, sizeof infoA, &infoA);
+    GetObject(b, sizeof infoB, &infoB);
+    if (infoA.bmWidth != infoB.bmWidth || infoA.bmHeight != infoB.bmHeight)
+        return -1;
+    const auto* pa = static_cast<const uint32_t*>(infoA.bmBits);
+    const auto* pb = static_cast<const uint32_t*>(infoB.bmBits);
+    int differing = 0;
+    for (long i = 0; i < long(infoA.bmWidth) * infoA.bmHeight; ++i)
+        differing += (pa[i] & 0xFFFFFF) != (pb[i] & 0xFFFFFF);
+    return differing;
 }
 
 } // namespace quorvin_test

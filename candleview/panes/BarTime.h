@@ -18,3 +18,13 @@ inline uint64_t MinuteKeyOf(uint64_t time)
 
 // The date yyyymmdd of a packed minute key.
 inline int MinuteKeyDate(uint64_t key) { return int(19900000 + key / 10000); }
+
+// The date yyyymmdd of a bar's time: a day key as it stands, a packed minute key dated (the two
+// never overlap: packed keys lie below 19900101 or above 99999999).
+inline int BarDateOf(uint64_t time)
+{
+    const uint64_t key = time / 1000000000ull;
+    if (key >= 19900101ull && key <= 99999999ull)
+        return int(key);
+    return MinuteKeyDate(key);
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "BarTime.h"
 #include "DrawBox.h"
 #include "PaneTestOwner.h"
 #include "platform/headless.h"
@@ -84,6 +85,30 @@ TEST_F(InfoBoxTest, BarRowsAgainstThePreviousClose)
     EXPECT_EQ(box.Value(4479).substr(0, 12), "01-05\r10:35\r");
     box.SetBarValues(nullptr, code, &previous, 0);
     EXPECT_EQ(box.Value(4479).substr(0, 12), "01-05\r10:35\r");
+}
+
+// Bar times in both forms: the packed minute key and the date of a bar.
+TEST(BarTime, MinuteKeyAndDateOfBothForms)
+{
+    struct Case {
+        uint64_t time;
+        uint64_t minuteKey;
+        int date;
+    };
+    const Case cases[] = {
+        {3406051030ull * 1000000000ull + 103000000ull, 3406051030ull, 20240605},  // packed
+        {20240605ull * 1000000000ull + 103000000ull, 3406051030ull, 20240605},    // full form
+        {20240605ull * 1000000000ull + 145959999ull, 3406051459ull, 20240605},
+        {19900102ull * 1000000000ull + 93000000ull, 1020930ull, 19900102},        // the year 0
+        {1020930ull * 1000000000ull, 1020930ull, 19900102},
+        {19991231ull * 1000000000ull + 150000000ull, 912311500ull, 19991231},
+        {912311500ull * 1000000000ull, 912311500ull, 19991231},
+        {20240605ull * 1000000000ull, 3406050000ull, 20240605},                   // a day bar
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MinuteKeyOf(c.time), c.minuteKey) << c.time;
+        EXPECT_EQ(BarDateOf(c.time), c.date) << c.time;
+    }
 }
 
 // The date row of a bar in either time form: minute bars packed (YYMMDDHHMM, YY the year

@@ -452,7 +452,11 @@ int CMxLinear<double>::drawSeries(int style, SlotRange slots, CellRange cells, i
     if (!m_dc || (style & 0x10000) || cells.count <= 0 || slots.count <= 0 || !cells.cells || !slots.slots)
         return 0;
     const int n = std::min(slots.count, cells.count);
-    if (!(cells.first >= 0 && cells.first < std::min(cells.first + cells.count, slots.first + slots.count)))
+    // The cell range is [first, count). Panned, a cell and its slot share one index, so the
+    // cells end with the slots too; otherwise the cells from first take the slots from theirs,
+    // and the first visible bar may lie far past the number of slots.
+    const int cellEnd = panned ? std::min(cells.count, slots.first + slots.count) : cells.count;
+    if (cells.first < 0 || cells.first >= cellEnd)
         return 0;
     HDC h = m_dc->m_hDC;
     PlotClip clip(h, m_plot);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "BarTime.h"
 #include "ChartColors.h"
 #include "ManagerBase.h"
 #include "chartbase/MxCalculate.h"
@@ -201,24 +202,26 @@ void CDrawBox::SetBarValues(const common::KlineBar* bar, const common::CodePrope
     const uint64_t d = bar->time / 1000000000ull, r = bar->time % 1000000000ull;
     char date[128];
     const int period = m_owner->GetPeriodCode();
-    const std::string week = GetWeekdayText(unsigned(period == 0 ? d % 100000000ull : d));
-    switch (period) {
-    case 0:
+    const bool minute = IsMinutePeriod(period) || (period == 0xFFFF && m_owner->GetUserPeriodUnit() == 2);
+    if (minute) {
+        // Month, day, hour and minute of the packed minute, whichever form the bar came in.
+        const uint64_t key = MinuteKeyOf(bar->time);
+        const std::string week = GetWeekdayText(unsigned(MinuteKeyDate(key)));
+        std::snprintf(date, sizeof date, "%02d-%02d\r%02d:%02d\r周%s", int(key % 100000000 / 1000000),
+                      int(key % 1000000 / 10000), int(key % 10000 / 100), int(key % 100), week.c_str());
+    } else if (period == 0 && d >= 19900101ull && d <= 99991231ull) {
+        // A tick in the full time yyyymmddhhmmssmmm: hour and minute, then the second.
+        const std::string week = GetWeekdayText(unsigned(d));
+        std::snprintf(date, sizeof date, "%02d:%02d\r%02d\r周%s", int(r / 10000000), int(r / 100000 % 100),
+                      int(r / 1000 % 100), week.c_str());
+    } else if (period == 0) {
+        const std::string week = GetWeekdayText(unsigned(d % 100000000ull));
         std::snprintf(date, sizeof date, "%02d:%02d\r%02d\r周%s", int(d % 1000000 / 10000), int(d % 10000 / 100),
                       int(d % 100), week.c_str());
-        break;
-    case 48: case 64: case 80: case 96: case 176: case 192:
-        // Minute bars carry the packed minute YYMMDDHHMM: month, day, hour and minute.
-        std::snprintf(date, sizeof date, "%02d-%02d\r%02d:%02d\r周%s", int(d % 100000000 / 1000000),
-                      int(d % 1000000 / 10000), int(d % 10000 / 100), int(d % 100), week.c_str());
-        break;
-    default:
-        if (period == 0xFFFF && m_owner->GetUserPeriodUnit() == 2)
-            std::snprintf(date, sizeof date, "%02d-%02d\r%02d:%02d\r周%s", int(d % 100000000 / 1000000),
-                          int(d % 1000000 / 10000), int(d % 10000 / 100), int(d % 100), week.c_str());
-        else
-            std::snprintf(date, sizeof date, "%04d\r%02d-%02d\r周%s", int(d % 100000000 / 10000), int(d % 10000 / 100),
-                          int(d % 100), week.c_str());
+    } else {
+        const std::string week = GetWeekdayText(unsigned(d));
+        std::snprintf(date, sizeof date, "%04d\r%02d-%02d\r周%s", int(d % 100000000 / 10000), int(d % 10000 / 100),
+                      int(d % 100), week.c_str());
     }
     set(4479, date, ChartColour(59));
     const double prices[4] = {bar->open, bar->high, bar->low, bar->close};

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "BarTime.h"
 #include "ManagerBase.h"
 #include "datacenter/ICodePropertyMng.h"
 #include "formula/FormulaLine.h"
@@ -143,7 +144,7 @@ void CDrawTechLineSTLS::markLines(std::vector<FormulaLine*>& lines, double unit)
         const int n = std::min(line->count, int(all->size()));
         for (int i = 0; i < n; ++i) {
             formula::MxDrawData& cell = line->values[i];
-            const uint32_t date = uint32_t((*all)[size_t(i)].time / 1000000000ull);
+            const uint32_t date = uint32_t(BarDateOf((*all)[size_t(i)].time));
             if (m_dates.count(date) == 0) {
                 // A mark of an earlier date list goes.
                 if (isMark(cell.other)) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "BarTime.h"
 #include "ChartColors.h"
 #include "ChartHelpers.h"
 #include "DrawBottom.h"
@@ -104,11 +105,7 @@ int keyDate(uint64_t key, bool minute)
 // the date; the full form is packed here so that minute bars always give YYMMDDHHMM.
 uint64_t barKey(const common::KlineBar& bar, bool minute)
 {
-    const uint64_t key = bar.time / 1000000000ull;
-    if (!minute || key > 99999999ull || key < 19900101ull)
-        return key;
-    const uint64_t hhmm = bar.time % 1000000000ull / 100000ull;
-    return (key / 10000 - 1990) * 100000000ull + key % 10000 * 10000ull + hhmm;
+    return minute ? MinuteKeyOf(bar.time) : bar.time / 1000000000ull;
 }
 
 class ChartTask : public IThreadPoolTask {
@@ -599,7 +596,10 @@ void CDrawTechKLine::ApplyOwnerObject(int flag)
     common::CodeID code = m_codeProperty.codeId;
     GetRequestData(collector, &code, 0);
     (void)flag;
-    m_pRegionNode->RegisterSubscriptionUnion(std::string(), GetParentDraw());
+    // The host keeps the requests under the parent element's name (its first string
+    // attribute, which the holder sets when it places the diagram).
+    CDrawBase* parent = GetParentDraw();
+    m_pRegionNode->RegisterSubscriptionUnion(parent->GetStrAttr(), parent);
     collector->Release();
 }
 

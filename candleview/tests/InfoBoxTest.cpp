@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "BarTime.h"
 #include "DrawBox.h"
 #include "PaneTestOwner.h"
 #include "platform/headless.h"
 #include "platform/winuser.h"
+#include "util/DateUtil.h"
 
 using namespace panetest;
 using quorvin_test::matchesGolden;
@@ -83,6 +85,63 @@ TEST_F(InfoBoxTest, BarRowsAgainstThePreviousClose)
     EXPECT_EQ(box.Value(4479).substr(0, 12), "01-05\r10:35\r");
     box.SetBarValues(nullptr, code, &previous, 0);
     EXPECT_EQ(box.Value(4479).substr(0, 12), "01-05\r10:35\r");
+}
+
+// Bar times in both forms: the packed minute key and the date of a bar.
+TEST(BarTime, MinuteKeyAndDateOfBothForms)
+{
+    struct Case {
+        uint64_t time;
+        uint64_t minuteKey;
+        int date;
+    };
+    const Case cases[] = {
+        {3406051030ull * 1000000000ull + 103000000ull, 3406051030ull, 20240605},  // packed
+        {20240605ull * 1000000000ull + 103000000ull, 3406051030ull, 20240605},    // full form
+        {20240605ull * 1000000000ull + 145959999ull, 3406051459ull, 20240605},
+        {19900102ull * 1000000000ull + 93000000ull, 1020930ull, 19900102},        // the year 0
+        {1020930ull * 1000000000ull, 1020930ull, 19900102},
+        {19991231ull * 1000000000ull + 150000000ull, 912311500ull, 19991231},
+        {912311500ull * 1000000000ull, 912311500ull, 19991231},
+        {20240605ull * 1000000000ull, 3406050000ull, 20240605},                   // a day bar
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MinuteKeyOf(c.time), c.minuteKey) << c.time;
+        EXPECT_EQ(BarDateOf(c.time), c.date) << c.time;
+    }
+}
+
+// The date row of a bar in either time form: minute bars packed (YYMMDDHHMM, YY the year
+// - 1990) or in the data centre's full time yyyymmddhhmmssmmm, and day bars.
+TEST_F(InfoBoxTest, TheDateRowReadsBothTimeForms)
+{
+    struct Case {
+        int period;
+        uint64_t time;
+        const char* expected; // the row before the weekday's name
+        unsigned date;        // the date whose weekday follows
+    };
+    const Case cases[] = {
+        {48, 3406051030ull * 1000000000ull, "06-05\r10:30\r周", 20240605},                 // packed
+        {48, 20240605ull * 1000000000ull + 103000000ull, "06-05\r10:30\r周", 20240605},    // full form
+        {80, 20240605ull * 1000000000ull + 145959000ull, "06-05\r14:59\r周", 20240605},
+        {48, 612310931ull * 1000000000ull, "12-31\r09:31\r周", 19961231},                  // packed, 1996
+        {48, 19961231ull * 1000000000ull + 93100000ull, "12-31\r09:31\r周", 19961231},
+        {16, 20240605ull * 1000000000ull, "2024\r06-05\r周", 20240605},
+        {16, 20240605ull * 1000000000ull + 150000000ull, "2024\r06-05\r周", 20240605},
+        {0, 20240605ull * 1000000000ull + 93015250ull, "09:30\r15\r周", 20240605},          // a tick
+    };
+    ASSERT_FALSE(GetWeekdayText(20240605).empty());
+    CDrawBox box(&owner);
+    const common::KlineBar previous = Bar(4, 10000, 10100, 9900, 10000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.period) + " " + std::to_string(c.time));
+        owner.period = c.period;
+        common::KlineBar bar = Bar(5, 10050, 10300, 9950, 10200, 123400);
+        bar.time = c.time;
+        box.SetBarValues(&bar, code, &previous, 0);
+        EXPECT_EQ(box.Value(4479), std::string(c.expected) + GetWeekdayText(c.date));
+    }
 }
 
 TEST_F(InfoBoxTest, TimeSharingPointRows)

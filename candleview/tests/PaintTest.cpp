@@ -690,6 +690,47 @@ TEST_F(PaintTest, ColourSticksTakeTheirPensFromTheSign)
               0);
 }
 
+// The cell range is [first, count): the visible cells from first take the slots from the slot
+// range's first, however far first lies past the number of slots. Panned, a cell and its slot
+// share one index.
+TEST_F(PaintTest, SeriesCellsFromFarPastTheSlotCountTakeTheSlots)
+{
+    Box box(60, 100, -5, 5);
+    std::vector<double> values(40, 0.0);
+    values[30] = -2;
+    values[31] = 0;
+    values[32] = 3;
+    auto cells = Cells(values);
+    std::vector<SlotEntry> slots = Slots(3, 10, 20);
+    ColorProperty pen = *GetChartColor(113);
+    ColorProperty up = *GetChartColor(3), down = *GetChartColor(4);
+    up.penStyle = down.penStyle = 0;
+    HBITMAP picture = paintCase(60, 100, [&](HDC dc) {
+        Fill(dc, 60, 100, 0);
+        CMxBaseDC wrapper(dc);
+        box.scale.BeginDraw(&wrapper);
+        EXPECT_EQ(box.scale.DrawSeries(0x2, SlotRange{slots.data(), 0, 3}, CellRange{cells.data(), 30, 33}, 6,
+                                       &pen, &up, &down, &up, &down, 0, nullptr),
+                  50);
+        box.scale.EndDraw();
+        EXPECT_EQ(GetPixel(dc, 10, 60), ChartColour(4));
+        EXPECT_EQ(GetPixel(dc, 50, 40), ChartColour(3));
+    });
+    DeleteObject(picture);
+    // Panned, cells past the slots have none and paint nothing.
+    picture = paintCase(60, 100, [&](HDC dc) {
+        Fill(dc, 60, 100, 0);
+        CMxBaseDC wrapper(dc);
+        box.scale.BeginDraw(&wrapper);
+        EXPECT_EQ(box.scale.DrawSeriesPanned(0x2, SlotRange{slots.data(), 0, 3}, CellRange{cells.data(), 30, 33},
+                                             6, &pen, &up, &down, &up, &down, 0, nullptr),
+                  0);
+        box.scale.EndDraw();
+        EXPECT_EQ(GetPixel(dc, 10, 60), COLORREF(0));
+    });
+    DeleteObject(picture);
+}
+
 TEST_F(PaintTest, DrawingItemsGolden)
 {
     const int W = 320, H = 160;

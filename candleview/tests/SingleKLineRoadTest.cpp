@@ -8,6 +8,7 @@
 #include "../../platform/draw/tests/GoldenImage.h"
 #include "ChartColors.h"
 #include "DiagramFactory.h"
+#include "DrawBottom.h"
 #include "DrawTechKLine.h"
 #include "DrawTechLine.h"
 #include "QuoteRoadFixture.h"
@@ -15,6 +16,8 @@
 #include "SingleKLineFixture.h"
 #include "holder/IRegionNode.h"
 #include "holder/IRequestCollector.h"
+#include "platform/headless.h"
+#include "platform/winuser.h"
 
 namespace {
 
@@ -29,7 +32,8 @@ public:
 class SignalRegion : public IRegionNode {
 public:
     std::string GetLayerName() override { return "road"; }
-    HWND GetHostWnd() override { return nullptr; }
+    HWND GetHostWnd() override { return host; }
+    HWND host = nullptr; // the window the period menu is tracked for
     int AcceptText(const std::string&) override { return 0; }
     int ZoomRegion(IDrawBase*, int) override { return 0; }
     int InvalidateRegion(const RECT*, int) override
@@ -149,8 +153,30 @@ TEST_F(SingleKLineRoad, AFactoryChartShowsTheBarsAndFollowsThePushes)
         EXPECT_EQ(values(chart->MainIndicatorPane()), singletest::ComputeLine("MA", bars));
         EXPECT_EQ(values(chart->SubIndicatorPane()), singletest::ComputeLine("MACD", bars));
     }
-    // The period from the period bar's menu: day bars replace the minutes.
-    EXPECT_EQ(chart->SetPeriodCode(16, 0), 0);
+    // The period from the period bar's menu (a click on its caption box, the day entry chosen):
+    // day bars replace the minutes.
+    {
+        HBITMAP shown = quorvin_test::paintCase(400, 260, [&](HDC dc) { chart->Draw(dc); });
+        DeleteObject(shown);
+    }
+    const RECT captionBox = chart->Bottom()->CaptionRect();
+    ASSERT_FALSE(IsRectEmpty(&captionBox));
+    ASSERT_NE(chart->Bottom()->Menu(), nullptr);
+    WNDCLASS hostClass{};
+    hostClass.lpfnWndProc = DefWindowProc;
+    hostClass.lpszClassName = "SingleKLineRoadHost";
+    RegisterClass(&hostClass);
+    region.host = CreateWindowEx(0, "SingleKLineRoadHost", "", WS_POPUP, 0, 0, 400, 260, nullptr, nullptr, nullptr,
+                                 nullptr);
+    ASSERT_NE(region.host, nullptr);
+    platform::PopupMenuTracker previousTracker =
+        platform::setPopupMenuTracker([](const platform::PopupMenuRequest&) { return UINT(32780); });
+    const POINT inCaption{(captionBox.left + captionBox.right) / 2, (captionBox.top + captionBox.bottom) / 2};
+    EXPECT_EQ(chart->Bottom()->MouseDown(0, inCaption, nullptr), 0);
+    platform::setPopupMenuTracker(previousTracker);
+    DestroyWindow(region.host);
+    region.host = nullptr;
+    EXPECT_EQ(chart->GetPeriodCode(), 16);
     ASSERT_TRUE(region.waitFor([&] {
         std::lock_guard<std::mutex> guard(chart->ChartMutex());
         return !chart->klineData.Bars().empty() && chart->klineData.Bars().back().time % 1000000000ull == 0 &&

@@ -47,7 +47,12 @@ public:
         ++collectors;
         return new Collector();
     }
-    int RegisterSubscriptionUnion(const std::string&, void*) override { return ++unions, 1; }
+    int RegisterSubscriptionUnion(const std::string& key, void* object) override
+    {
+        unionKey = key;
+        unionObject = object;
+        return ++unions, 1;
+    }
     void NotifyLayer(UINT, IDrawBaseParam*) override {}
     void SendLinkageMsg(UINT, IDrawBaseParam*, const std::string&, int, const std::string&, int) override {}
     void PostLinkageMsg(UINT message, IDrawBaseParam* param, const std::string&, int, const std::string& owner,
@@ -70,6 +75,8 @@ public:
     };
     std::atomic<int> invalidations{0};
     int collectors = 0, unions = 0;
+    std::string unionKey;
+    void* unionObject = nullptr;
     std::vector<Post> posted;
 };
 
@@ -327,6 +334,7 @@ TEST_F(SingleKLineTest, CursorKeysAndZoom)
 {
     TestRegion region;
     auto chart = MakeChart(1, {{"display_drawbox", "1"}});
+    chart->SetStrAttr("个股K线:1,0,DiagramSingleKLine");
     chart->SetRegionNode(&region);
     Link(*chart, code);
     AnswerHistory(LastHistoryId(), DayBars(1000));
@@ -382,6 +390,9 @@ TEST_F(SingleKLineTest, CursorKeysAndZoom)
     }
     EXPECT_EQ(region.collectors, 1);
     EXPECT_EQ(region.unions, 1);
+    // Registered under the chart's own name: it is its own parent element.
+    EXPECT_EQ(region.unionKey, "个股K线:1,0,DiagramSingleKLine");
+    EXPECT_EQ(region.unionObject, static_cast<CDrawBase*>(chart.get()));
     chart->SetRegionNode(nullptr);
 }
 
@@ -511,6 +522,85 @@ TEST_F(SingleKLineTest, TheChartPaintsCandlesTheMainIndicatorAndTheSubPane)
     });
     EXPECT_TRUE(matchesGolden(picture, "single_kline_cursor"));
     DeleteObject(picture);
+}
+
+// The title strip of the first pane is highlighted only on a chart with the highlight flag (not
+// a "DiagramSingleKLine" one) while it is the linked one; the rectangle is kept for repaints.
+TEST_F(SingleKLineTest, TheTitleStripOfTheLinkedChart)
+{
+    for (int single : {0, 1})
+        for (int linked : {0, 1}) {
+            SCOPED_TRACE(std::to_string(single) + " " + std::to_string(linked));
+            auto chart = MakeChart(single);
+            if (single)
+                Link(*chart, code);
+            else {
+                common::CodeProperty property;
+                property.codeId = code;
+                chart->SetCodeProperty(property);
+                chart->SetStyle(1); // the owner shows it: it asks for its bars
+            }
+            AnswerHistory(LastHistoryId(), DayBars(60));
+            chart->WaitForTasks();
+            chart->SetCursorLinked(linked);
+            HBITMAP picture = paintCase(400, 260, [&](HDC dc) { chart->Draw(dc); });
+            const RECT strip = chart->TitleStripRect();
+            const bool lit = !single && linked;
+            EXPECT_EQ(!IsRectEmpty(&strip), lit);
+            if (lit) {
+                const RECT pane = chart->Panes().front()->GetRect();
+                const RECT insets = chart->Panes().front()->GetScaleRect(0);
+                EXPECT_EQ(strip.left, pane.left + 1);
+                EXPECT_EQ(strip.top, pane.top + 1);
+                EXPECT_EQ(strip.right, pane.right - 1);
+                EXPECT_EQ(strip.bottom, pane.top + insets.top - 1);
+            }
+            // The strip's right end, past the title texts.
+            HDC dc = CreateCompatibleDC(nullptr);
+            HGDIOBJ old = SelectObject(dc, picture);
+            const COLORREF atEnd = GetPixel(dc, 390, 3);
+            SelectObject(dc, old);
+            DeleteDC(dc);
+            EXPECT_EQ(atEnd == ChartColour(CLR_QUOTE_HIGHLIGHT), lit);
+            DeleteObject(picture);
+        }
+}
+
+// The indicator lines show wherever the view starts: a year of day bars scrolled to the newest
+// and a narrow chart both put the first visible bar far past the number of bar slots.
+TEST_F(SingleKLineTest, IndicatorLinesShowWhenTheViewStartsPastTheSlotCount)
+{
+    const RECT sizes[] = {{0, 0, 400, 260}, {0, 0, 320, 220}, {0, 0, 240, 200}};
+    const int barCounts[] = {80, 300};
+    for (const RECT& rect : sizes)
+        for (int bars : barCounts) {
+            SCOPED_TRACE(std::to_string(rect.right) + " pixels, " + std::to_string(bars) + " bars");
+            auto chart = MakeChart(1, {{"sub_index", "MACD"}}, rect);
+            Link(*chart, code);
+            AnswerHistory(LastHistoryId(), DayBars(bars));
+            chart->WaitForTasks();
+            int first = 0, last = 0;
+            chart->GetViewRange(first, last);
+            ASSERT_EQ(last, bars);
+            // The pixels of a line's colour inside its pane's plot (the titles above it left out).
+            auto countIn = [](HBITMAP picture, RECT r, COLORREF colour) {
+                HDC dc = CreateCompatibleDC(nullptr);
+                HGDIOBJ old = SelectObject(dc, picture);
+                int n = 0;
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.left; x < r.right; ++x)
+                        n += GetPixel(dc, x, y) == colour;
+                SelectObject(dc, old);
+                DeleteDC(dc);
+                return n;
+            };
+            HBITMAP picture = paintCase(rect.right, rect.bottom, [&](HDC dc) { chart->Draw(dc); });
+            ASSERT_NE(chart->MainIndicatorPane(), nullptr);
+            ASSERT_NE(chart->SubIndicatorPane(), nullptr);
+            EXPECT_GT(countIn(picture, chart->MainIndicatorPane()->GetGraphRect(), RGB(255, 160, 0)), 10);
+            EXPECT_GT(countIn(picture, chart->SubIndicatorPane()->GetGraphRect(), RGB(0, 96, 255)), 10);
+            DeleteObject(picture);
+        }
 }
 
 TEST_F(SingleKLineTest, DestroyingChartsWithWorkInFlight)

@@ -502,7 +502,10 @@ BOOL CTechKLineMgr::OnKey(UINT key, UINT, UINT flags)
         if (special || isBlock || !AltDown(flags))
             return 0;
         AddToSelfSelected();
-        UpdateSelfSelectButtons();
+        {
+            std::lock_guard<std::mutex> guard(dataLock);
+            UpdateSelfSelectButtons();
+        }
         return 1;
     case VK_F7:
     case VK_F8: {

@@ -403,6 +403,10 @@ public:
     int PeriodGroupKey() const { return qszz ? 4874 : 4569; }
 
     std::unique_ptr<CToolBarNotify> toolBarNotify;
+    // While the tool bar handles the mouse under dataLock, its commands and hide changes wait.
+    bool toolBarMouseActive = false;
+    std::vector<MenuListStruct> pendingToolBarCommands;
+    int pendingToolBarHide = -1;
     std::unique_ptr<CMxToolBar> toolBar;
     std::map<int, int> toolBarKeys, toolBarAllowed;
     int toolBarDisplay = 2047;

@@ -98,7 +98,10 @@ void CTechKLineMgr::ShowWatchListGroupDialog()
     common::CodeProperty property = m_codeProperty;
     std::vector<common::CodeProperty*> codes{&property};
     tools->AddToSelfBlock(codes, 0, 1);
-    UpdateSelfSelectButtons();
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        UpdateSelfSelectButtons();
+    }
     NotifySelfSelectChanged();
     if (UsageLog())
         UsageLog()(kAddSelf, m_codeProperty.codeId.code, m_codeProperty.shortName, "");
@@ -106,15 +109,23 @@ void CTechKLineMgr::ShowWatchListGroupDialog()
 
 void CTechKLineMgr::UpdateSelfSelectButtons()
 {
-    if (!serviceHooks.showToolBarButton || qszz || !selfBlocks)
+    // Called under dataLock (the watch-list thread changes the buttons too).
+    if (qszz || !selfBlocks)
         return;
+    // The chart's own buttons unless a caller shows them by caption.
+    auto show = [this](const char* caption, int key, bool shown) {
+        if (serviceHooks.showToolBarButton)
+            serviceHooks.showToolBarButton(caption, shown);
+        else
+            ShowToolBarButton(key, shown ? 1 : 0, 1);
+    };
     const bool in = selfBlocks->isStockInGroup(m_codeProperty.codeId, defaultSelfGroupName());
     selfSelectAddShown = !in;
     selfSelectRemoveShown = in;
-    serviceHooks.showToolBarButton("\xbc\xd3\xd7\xd4\xd1\xa1", !in); // 加自选
-    serviceHooks.showToolBarButton("\xc9\xbe\xd7\xd4\xd1\xa1", in);  // 删自选
-    serviceHooks.showToolBarButton("\xd7\xd4\xd1\xa1\xa3\xa8\xb0\xe5\xbf\xe9\xa3\xa9", true); // 自选（板块）
-    serviceHooks.showToolBarButton("4878", true);
+    show("\xbc\xd3\xd7\xd4\xd1\xa1", 4661, !in); // 加自选
+    show("\xc9\xbe\xd7\xd4\xd1\xa1", 4662, in);  // 删自选
+    show("\xd7\xd4\xd1\xa1\xa3\xa8\xb0\xe5\xbf\xe9\xa3\xa9", 4873, true); // 自选（板块）
+    show("4878", 4878, true);
 }
 
 void CTechKLineMgr::ShowWatchAlert()

@@ -120,6 +120,11 @@ void CToolBarNotify::OnItemCommand(MenuListStruct*, CDrawToolBarItem*, CDrawTool
         return;
     MenuListStruct item;
     pressed->GetMenuItem(item);
+    // The tool bar's mouse handling holds the data lock: the command runs once it is let go.
+    if (m_owner->toolBarMouseActive) {
+        m_owner->pendingToolBarCommands.push_back(item);
+        return;
+    }
     m_owner->OnToolBarCommand(item);
 }
 
@@ -127,6 +132,10 @@ void CToolBarNotify::OnHideChanged(int hideState)
 {
     if (!m_owner || m_owner->historyMemory)
         return;
+    if (m_owner->toolBarMouseActive) {
+        m_owner->pendingToolBarHide = hideState;
+        return;
+    }
     const int height = hideState ? 0 : m_owner->toolBar && m_owner->toolBar->GetHeight() > 0
                                            ? m_owner->toolBar->GetHeight()
                                            : 26;
@@ -278,8 +287,10 @@ void CTechKLineMgr::BuildToolBar()
         if (item)
             item->SetSelfDrawImage(stem + "_normal.png", stem + "_over.png", stem + "_down.png");
         ++position;
-        if (b.key == 4879)
+        if (b.key == 4879) {
+            std::lock_guard<std::mutex> guard(dataLock);
             UpdateSelfSelectButtons();
+        }
     }
 
     // The second list.
@@ -334,11 +345,34 @@ bool CTechKLineMgr::ToolBarMouse(int kind, UINT flags, POINT point)
 {
     if (!toolBar || toolBarHeight <= 0)
         return false;
-    switch (kind) {
-    case 0: return toolBar->MouseDown(flags, point) != 0;
-    case 1: return toolBar->MouseMove(flags, point) != 0;
-    default: return toolBar->MouseUp(flags, point) != 0;
+    // The watch-list thread changes the buttons under the data lock: the bar is only touched
+    // under it (a move tries it and leaves the bar alone while a task holds it).
+    bool taken = false;
+    {
+        std::unique_lock<std::mutex> guard(dataLock, std::defer_lock);
+        if (kind == 1) {
+            if (!guard.try_lock())
+                return false;
+        } else {
+            guard.lock();
+        }
+        toolBarMouseActive = true;
+        switch (kind) {
+        case 0: taken = toolBar->MouseDown(flags, point) != 0; break;
+        case 1: taken = toolBar->MouseMove(flags, point) != 0; break;
+        default: taken = toolBar->MouseUp(flags, point) != 0; break;
+        }
+        toolBarMouseActive = false;
     }
+    std::vector<MenuListStruct> commands;
+    commands.swap(pendingToolBarCommands);
+    const int hide = pendingToolBarHide;
+    pendingToolBarHide = -1;
+    if (hide >= 0 && toolBarNotify)
+        toolBarNotify->OnHideChanged(hide);
+    for (const MenuListStruct& item : commands)
+        OnToolBarCommand(item);
+    return taken;
 }
 
 // ---- button state ----
@@ -478,8 +512,10 @@ void CTechKLineMgr::ApplyToolBarDisplay(IDrawBaseParam* params, bool force)
             show = on && qszz;
         ShowToolBarButton(k.key, show, k.mainList);
     }
-    if (value & 0x40)
+    if (value & 0x40) {
+        std::lock_guard<std::mutex> guard(dataLock);
         UpdateSelfSelectButtons();
+    }
     HideOptionButtons();
     HideRelatedButton();
     if (value & 0x800)
@@ -649,10 +685,12 @@ void CTechKLineMgr::OnToolBarCommand(const MenuListStruct& item)
         break;
     case 55: OpenStockNotePage(); break;
     case 56: OpenStockDetailsPage(); break;
-    case 57:
+    case 57: {
         ShowWatchListGroupDialog();
+        std::lock_guard<std::mutex> guard(dataLock);
         UpdateSelfSelectButtons();
         break;
+    }
     case 58:
         if (commandHooks.showStallisPane) {
             stallisShown = !stallisShown;

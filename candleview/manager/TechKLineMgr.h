@@ -100,9 +100,10 @@ void UnregisterCursorListener(int id);
 ICursorListener* FindCursorListener(int id);
 
 // ---- commands, keys and tool bar: the operations they hand over to ----
-// The stock, pane, indicator and statistics commands that live with other parts of the chart
-// (watch lists, web pages, indicator choice, segments, range statistics). An empty one switches
-// off only the command that needs it; tests script them.
+// The commands whose windows belong to services not built into the chart (memos, the
+// drawing-tool palette, the history trend, the user period, the Stallis pane, the formula
+// dialog without a formula service). An empty one switches off only the command that needs it;
+// tests script them.
 class CTechKLineMgr;
 struct ChartCommandHooks {
     using Action = std::function<int(CTechKLineMgr&)>;

@@ -502,10 +502,7 @@ BOOL CTechKLineMgr::OnKey(UINT key, UINT, UINT flags)
         if (special || isBlock || !AltDown(flags))
             return 0;
         AddToSelfSelected();
-        {
-            std::lock_guard<std::mutex> guard(dataLock);
-            UpdateSelfSelectButtons();
-        }
+        UpdateSelfSelectButtons();
         return 1;
     case VK_F7:
     case VK_F8: {

@@ -404,10 +404,6 @@ public:
     int PeriodGroupKey() const { return qszz ? 4874 : 4569; }
 
     std::unique_ptr<CToolBarNotify> toolBarNotify;
-    // While the tool bar handles the mouse under dataLock, its commands and hide changes wait.
-    bool toolBarMouseActive = false;
-    std::vector<MenuListStruct> pendingToolBarCommands;
-    int pendingToolBarHide = -1;
     std::unique_ptr<CMxToolBar> toolBar;
     std::map<int, int> toolBarKeys, toolBarAllowed;
     int toolBarDisplay = 2047;
@@ -475,7 +471,11 @@ public:
     void RegisterWatchListListener();
     void UnregisterWatchListListener();
     // The two watch-list buttons as the last UpdateSelfSelectButtons set them.
+    // Set under dataLock; selfButtonsPending: a watch-list change the tool bar has not shown yet.
     int selfSelectAddShown = 0, selfSelectRemoveShown = 0;
+    bool selfButtonsPending = false;
+    // Shows the watch-list buttons on the tool bar (user-interface thread).
+    void ShowSelfSelectButtons(bool addShown, bool removeShown);
     struct WatchListListener : ISelfBlockCallBacker {
         CTechKLineMgr* chart = nullptr;
         void onSelfBlockChanged() override;

@@ -120,11 +120,6 @@ void CToolBarNotify::OnItemCommand(MenuListStruct*, CDrawToolBarItem*, CDrawTool
         return;
     MenuListStruct item;
     pressed->GetMenuItem(item);
-    // The tool bar's mouse handling holds the data lock: the command runs once it is let go.
-    if (m_owner->toolBarMouseActive) {
-        m_owner->pendingToolBarCommands.push_back(item);
-        return;
-    }
     m_owner->OnToolBarCommand(item);
 }
 
@@ -132,10 +127,6 @@ void CToolBarNotify::OnHideChanged(int hideState)
 {
     if (!m_owner || m_owner->historyMemory)
         return;
-    if (m_owner->toolBarMouseActive) {
-        m_owner->pendingToolBarHide = hideState;
-        return;
-    }
     const int height = hideState ? 0 : m_owner->toolBar && m_owner->toolBar->GetHeight() > 0
                                            ? m_owner->toolBar->GetHeight()
                                            : 26;
@@ -287,10 +278,8 @@ void CTechKLineMgr::BuildToolBar()
         if (item)
             item->SetSelfDrawImage(stem + "_normal.png", stem + "_over.png", stem + "_down.png");
         ++position;
-        if (b.key == 4879) {
-            std::lock_guard<std::mutex> guard(dataLock);
+        if (b.key == 4879)
             UpdateSelfSelectButtons();
-        }
     }
 
     // The second list.
@@ -328,6 +317,11 @@ void CTechKLineMgr::PlaceToolBar()
 
 void CTechKLineMgr::DrawToolBar(HDC dc)
 {
+    // Painting holds dataLock: a watch-list change of the other thread reaches the buttons here.
+    if (selfButtonsPending) {
+        selfButtonsPending = false;
+        ShowSelfSelectButtons(selfSelectAddShown != 0, selfSelectRemoveShown != 0);
+    }
     if (!toolBar || toolBarHeight <= 0 || !dc)
         return;
     if (toolBar->GetHeight() <= 0) {
@@ -345,34 +339,11 @@ bool CTechKLineMgr::ToolBarMouse(int kind, UINT flags, POINT point)
 {
     if (!toolBar || toolBarHeight <= 0)
         return false;
-    // The watch-list thread changes the buttons under the data lock: the bar is only touched
-    // under it (a move tries it and leaves the bar alone while a task holds it).
-    bool taken = false;
-    {
-        std::unique_lock<std::mutex> guard(dataLock, std::defer_lock);
-        if (kind == 1) {
-            if (!guard.try_lock())
-                return false;
-        } else {
-            guard.lock();
-        }
-        toolBarMouseActive = true;
-        switch (kind) {
-        case 0: taken = toolBar->MouseDown(flags, point) != 0; break;
-        case 1: taken = toolBar->MouseMove(flags, point) != 0; break;
-        default: taken = toolBar->MouseUp(flags, point) != 0; break;
-        }
-        toolBarMouseActive = false;
+    switch (kind) {
+    case 0: return toolBar->MouseDown(flags, point) != 0;
+    case 1: return toolBar->MouseMove(flags, point) != 0;
+    default: return toolBar->MouseUp(flags, point) != 0;
     }
-    std::vector<MenuListStruct> commands;
-    commands.swap(pendingToolBarCommands);
-    const int hide = pendingToolBarHide;
-    pendingToolBarHide = -1;
-    if (hide >= 0 && toolBarNotify)
-        toolBarNotify->OnHideChanged(hide);
-    for (const MenuListStruct& item : commands)
-        OnToolBarCommand(item);
-    return taken;
 }
 
 // ---- button state ----
@@ -512,10 +483,8 @@ void CTechKLineMgr::ApplyToolBarDisplay(IDrawBaseParam* params, bool force)
             show = on && qszz;
         ShowToolBarButton(k.key, show, k.mainList);
     }
-    if (value & 0x40) {
-        std::lock_guard<std::mutex> guard(dataLock);
+    if (value & 0x40)
         UpdateSelfSelectButtons();
-    }
     HideOptionButtons();
     HideRelatedButton();
     if (value & 0x800)
@@ -685,12 +654,10 @@ void CTechKLineMgr::OnToolBarCommand(const MenuListStruct& item)
         break;
     case 55: OpenStockNotePage(); break;
     case 56: OpenStockDetailsPage(); break;
-    case 57: {
+    case 57:
         ShowWatchListGroupDialog();
-        std::lock_guard<std::mutex> guard(dataLock);
         UpdateSelfSelectButtons();
         break;
-    }
     case 58:
         if (commandHooks.showStallisPane) {
             stallisShown = !stallisShown;

@@ -525,10 +525,18 @@ TEST_F(CommandFixture, WatchListCommandsSendTheChangeRecord)
     EXPECT_EQ(buttons[0], (std::pair<std::string, bool>{"\xbc\xd3\xd7\xd4\xd1\xa1", true}));
     // The watch-list service's change callback runs on its own thread and takes the data lock.
     lists.groups[defaultSelfGroupName()].insert("600000");
+    const size_t before = buttons.size();
     std::thread worker([&] { lists.Changed(); });
     worker.join();
     EXPECT_EQ(chart->selfSelectRemoveShown, 1);
     EXPECT_EQ(chart->selfSelectAddShown, 0);
+    // The tool bar belongs to the user-interface thread: the next paint shows the change.
+    EXPECT_EQ(buttons.size(), before);
+    DeleteObject(quorvin_test::paintCase(800, 600, [&](HDC dc) { chart->Draw(dc); }));
+    ASSERT_GE(buttons.size(), before + 2);
+    EXPECT_EQ(buttons[before], (std::pair<std::string, bool>{"\xbc\xd3\xd7\xd4\xd1\xa1", false}));
+    EXPECT_EQ(buttons[before + 1], (std::pair<std::string, bool>{"\xc9\xbe\xd7\xd4\xd1\xa1", true}));
+    EXPECT_FALSE(chart->selfButtonsPending);
 }
 
 TEST_F(CommandFixture, WatchAlertRefusalsAndRemovalMessage)

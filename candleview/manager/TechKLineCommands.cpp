@@ -68,6 +68,9 @@ BOOL CTechKLineMgr::RButtonUp(UINT, POINT point, HWND, mxRefMouseMsg*)
 {
     if (toolBar && toolBarHeight > 0 && Contains(toolBar->GetRect(), point))
         return 1;
+    // A right click on the range whose statistics are shown offers the range menu.
+    if (CommandRButtonUp(0, point))
+        return 0;
     std::shared_ptr<PaneEntry> hit;
     int subMenu = 2, hitKind = 0;
     std::string hitName;
@@ -108,8 +111,7 @@ BOOL CTechKLineMgr::RButtonUp(UINT, POINT point, HWND, mxRefMouseMsg*)
     if (!m_pRegionNode)
         return 0;
     if (special && subMenu != 0) {
-        if (commandHooks.showIndicatorMenu)
-            commandHooks.showIndicatorMenu(*this);
+        ShowIndicatorMenu();
         return 0;
     }
     if (!lang)
@@ -243,10 +245,6 @@ void CTechKLineMgr::RunMenuCommand(int command, PaneEntry* hit, int hitKind)
         if (action)
             action(*this);
     };
-    auto markStock = [&](int type) {
-        if (commandHooks.markStock)
-            commandHooks.markStock(*this, type);
-    };
     switch (command) {
     case 32786:
         if (!hit)
@@ -321,16 +319,17 @@ void CTechKLineMgr::RunMenuCommand(int command, PaneEntry* hit, int hitKind)
         Invalidate(RECT{});
         break;
     case 32854: ShowDrawToolPalette(); break;
-    case 32855: hook(commandHooks.showVisibleRangeStatistics); break;
+    case 32855: ShowVisibleRangeStatistics(); break;
     case 32858:
-        if (m_pRegionNode)
-            hook(commandHooks.exportRangeData);
+        if (m_pRegionNode) {
+            statRect = GetVisibleRangeRect();
+            ExportRangeData();
+        }
         break;
     case 32882: Invalidate(RECT{}); break;
     case 32886:
     case 32887:
-        if (commandHooks.chooseIndicator)
-            commandHooks.chooseIndicator(*this, command == 32886 ? 372 : 376);
+        ChooseIndicator(command == 32886 ? 372 : 376);
         break;
     case 32888:
         if (main) {
@@ -340,8 +339,8 @@ void CTechKLineMgr::RunMenuCommand(int command, PaneEntry* hit, int hitKind)
         }
         Invalidate(RECT{});
         break;
-    case 32891: markStock(-1); break;
-    case 32893: markStock(0); break;
+    case 32891: MarkStock(-1, m_codeProperty.codeId.code, nullptr); break;
+    case 32893: MarkStock(0, m_codeProperty.codeId.code, nullptr); break;
     case 32904:
     case 32905: {
         std::lock_guard<std::mutex> guard(dataLock);
@@ -394,14 +393,14 @@ void CTechKLineMgr::RunMenuCommand(int command, PaneEntry* hit, int hitKind)
         }
         break;
     }
-    case 4860: hook(commandHooks.showWatchListGroupDialog); break;
+    case 4860: ShowWatchListGroupDialog(); break;
     case 4863:
         if (tools)
             tools->ShowStockBlocks(m_codeProperty.codeId);
         break;
     default:
         if (command >= 32894 && command <= 32903)
-            markStock(command - 32893);
+            MarkStock(command - 32893, m_codeProperty.codeId.code, nullptr);
         break; // 32880 and the trade, formula-search and zoom entries have no action here
     }
 }
@@ -429,8 +428,8 @@ BOOL CTechKLineMgr::OnKey(UINT key, UINT, UINT flags)
                 SyncPeriodButton();
                 Invalidate(RECT{});
             }
-        } else if (commandHooks.toggleSegmentView) {
-            commandHooks.toggleSegmentView(*this);
+        } else {
+            ToggleSegmentView(nullptr);
         }
         return 1;
     case VK_RETURN:
@@ -502,10 +501,8 @@ BOOL CTechKLineMgr::OnKey(UINT key, UINT, UINT flags)
     case 'Z':
         if (special || isBlock || !AltDown(flags))
             return 0;
-        if (commandHooks.addToSelfSelected)
-            commandHooks.addToSelfSelected(*this);
-        if (commandHooks.updateSelfSelectButtons)
-            commandHooks.updateSelfSelectButtons(*this);
+        AddToSelfSelected();
+        UpdateSelfSelectButtons();
         return 1;
     case VK_F7:
     case VK_F8: {
@@ -568,9 +565,38 @@ void CTechKLineMgr::ZoomByKey(bool up)
         ApplyPointCount(fenshiData.MinuteCount() + 1, 0);
         m_nStartPos = 0;
     }
-    // More or fewer days of the trend belong to the multi-day model.
-    if (commandHooks.reloadLatestDay)
-        commandHooks.reloadLatestDay(*this);
+    if (!up) {
+        // One day more, up to ten: the days not loaded yet are asked for.
+        const int days = std::max(1, fenshiData.Days()) + 1;
+        if (days <= CFenshiData::kMaxDays && days > 1) {
+            {
+                std::lock_guard<std::mutex> guard(dataLock);
+                fenshiData.SetDays(days);
+            }
+            ReloadLatestDay();
+        }
+        Invalidate(RECT{});
+        return;
+    }
+    // One day less: the oldest day goes, the indicators are calculated again on what is left.
+    int count = 0;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        if (fenshiData.Days() < 2)
+            return;
+        if (timeShareDates.size() == 2)
+            timeShareDates.clear();
+        else if (timeShareDates.size() > 2)
+            timeShareDates.pop_back();
+        fenshiData.RemoveOldestDay();
+        count = fenshiData.Capacity() - fenshiData.Offset();
+        dataCount = count;
+        m_nEndPos = count;
+        m_nStartPos = 0;
+        dayMark = daySubMark = -1;
+        selectedIndex = std::clamp(selectedIndex, 0, std::max(0, count - 1));
+    }
+    ApplyPointCount(count, 1);
     Invalidate(RECT{});
 }
 
@@ -579,11 +605,16 @@ void CTechKLineMgr::ApplyPointCount(int count, int recalculate)
     if (special && periodCode == 0)
         return;
     PaneList panes;
-    for (auto& entry : CurrentPanes())
-        if (entry->pane) {
-            entry->pane->SetSlotCount(count);
-            panes.push_back(entry);
-        }
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        if (techType == 1)
+            pointCount = count;
+        for (auto& entry : CurrentPanes())
+            if (entry->pane) {
+                entry->pane->SetSlotCount(count);
+                panes.push_back(entry);
+            }
+    }
     if (recalculate)
         QueueFormulaUpdate(panes);
 }
@@ -599,7 +630,10 @@ void CTechKLineMgr::PlaceCursorOnSelected()
         index = selectedIndex;
         if (!main)
             return;
-        const int position = selectedIndex - m_nStartPos;
+        // A marked day of a several-day trend: the cursor goes to its first point.
+        if (techType == 1 && dayMark >= 0 && dayMark < GetDayCount())
+            index = std::min(std::max(0, dataCount - 1), dayMark * fenshiData.PointsPerDay());
+        const int position = index - m_nStartPos;
         x = main->GetBarX(position, -1);
         y = main->GetCloseY(position);
     }
@@ -620,9 +654,26 @@ int CTechKLineMgr::MoveSelectedBar(int forward, int stopAtLast)
             return selectedIndex;
         previousX = cursorX;
         const bool noCursor = cursorX < 0 || cursorY < 0;
-        if (techType == 1) {
-            // Day marks of a several-day trend belong to the multi-day model; a step moves the point.
+        if (noCursor)
+            dayMark = daySubMark = -1;
+        const int days = techType == 1 ? GetDayCount() : 0;
+        if (days > 1 && (dayMark >= 0 || (noCursor && forward))) {
+            // A several-day trend: the step moves the day mark, past the last day it goes.
+            if (forward) {
+                if (++dayMark >= days) {
+                    dayMark = -1;
+                    selectedIndex = 0;
+                }
+            } else {
+                dayMark = std::max(0, dayMark - 1);
+            }
+            if (IsCategory216011Stock(m_codeProperty))
+                daySubMark = forward ? -1 : std::max(0, daySubMark - 1);
+        } else if (techType == 1) {
             int index = noCursor ? (forward ? -1 : dataCount) : selectedIndex;
+            if (index + (forward ? 1 : -1) < 0 && days > 1) {
+                dayMark = days - 1; // before the first point: the last day is marked
+            }
             index += forward ? 1 : -1;
             selectedIndex = std::clamp(index, 0, std::max(0, dataCount - 1));
         } else {

@@ -47,14 +47,14 @@ void CTechKLineMgr::ShowIndicatorMenu()
     HMENU menu = CreatePopupMenu();
     HMENU indicators = CreatePopupMenu();
     const UINT grey = periodCode == 0 ? MF_GRAYED : 0;
-    AppendMenu(menu, MF_POPUP | grey, UINT_PTR(indicators), LanguageText(4457, "\xbc\xbc\xca\xf5\xd6\xb8\xb1\xea").c_str());
+    AppendMenu(menu, MF_POPUP | grey, UINT_PTR(indicators), Text(4457, "\xbc\xbc\xca\xf5\xd6\xb8\xb1\xea").c_str());
     bool volumeShown;
     {
         std::lock_guard<std::mutex> guard(dataLock);
         volumeShown = FindPaneByIndicator("VOL") != nullptr;
     }
     AppendMenu(menu, MF_STRING | grey | (volumeShown ? MF_CHECKED : 0), kVolumeItem,
-               LanguageText(4354, "\xb3\xc9\xbd\xbb\xc1\xbf").c_str());
+               Text(4354, "\xb3\xc9\xbd\xbb\xc1\xbf").c_str());
     std::vector<TechIndex*> entries;
     if (klineTabCfg)
         klineTabCfg->GetIndexList(0, techType == 1 ? 1 : 2, &entries);

@@ -48,7 +48,8 @@ void CTechKLineMgr::FetchCommandServices()
         return;
     tools = static_cast<ISundry*>(manager->GetServiceObject(tools::kSundryServiceId, nullptr));
     mainWnd = static_cast<IMainWnd*>(manager->GetServiceObject("IMainWnd", nullptr));
-    language = static_cast<ILexipack*>(manager->GetServiceObject(lexipack::kServiceId, nullptr));
+    if (!lang)
+        lang = static_cast<ILexipack*>(manager->GetServiceObject(lexipack::kServiceId, nullptr));
     if (auto* config = static_cast<IMxInterfaceMng*>(manager->GetServiceObject(prefstore::kQuoteConfigServiceId, nullptr)))
         urlMng = config->GetUrlMng();
     selfBlocks = ISelfBlockManager::instance();
@@ -81,22 +82,12 @@ void CTechKLineMgr::FetchCommandServices()
     };
 }
 
-std::string CTechKLineMgr::LanguageText(int id, const char* fallback)
-{
-    if (language) {
-        std::string text = language->GetText(UINT(id));
-        if (!text.empty())
-            return text;
-    }
-    return fallback;
-}
-
 void CTechKLineMgr::CreateIndicatorTab()
 {
     if (special || indicatorTab)
         return;
     tabTechType = techType == 1 ? 1 : 2;
-    indicatorTab = std::make_unique<CTechKLineTab>(this, klineTabCfg, language, GetSpecialFolder(FOLDER_SKIN));
+    indicatorTab = std::make_unique<CTechKLineTab>(this, klineTabCfg, lang, GetSpecialFolder(FOLDER_SKIN));
     indicatorTab->tabTechType = tabTechType;
     tabNotify = std::make_unique<CTechKLineTabNotify>(this, indicatorTab.get(), formulaMng);
     indicatorTab->SetTabNotify(tabNotify.get());

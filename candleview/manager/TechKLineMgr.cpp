@@ -1883,19 +1883,6 @@ BOOL CTechKLineMgr::DrawOverlay(HDC dc)
                                     RECT{mainRect.left, top, mainRect.left + margins.left, limit});
         }
     }
-    if (!IsRectEmpty(&statRect)) {
-        // The range of a right-drag: a frame in the cross-hair's colour.
-        const ColorProperty* colour = GetChartColor(41);
-        HPEN pen = CreatePen(PS_SOLID, 1, colour->colour);
-        HGDIOBJ old = SelectObject(dc, pen);
-        MoveToEx(dc, statRect.left, statRect.top, nullptr);
-        LineTo(dc, statRect.right - 1, statRect.top);
-        LineTo(dc, statRect.right - 1, statRect.bottom - 1);
-        LineTo(dc, statRect.left, statRect.bottom - 1);
-        LineTo(dc, statRect.left, statRect.top);
-        SelectObject(dc, old);
-        DeleteObject(pen);
-    }
     if (periodBar && techType == 2)
         periodBar->DrawOverlay(dc);
     if (infoBox && infoBox->shown && crossCursorOn)
@@ -2068,7 +2055,7 @@ BOOL CTechKLineMgr::RButtonDown(UINT flags, POINT point, HWND host, mxRefMouseMs
     // The drag area: the drawing area of the pane under the point; on its right margin, or on
     // the period bar, the drag only moves the cursor (an axis drag).
     RECT area{};
-    bool axisDrag = false;
+    bool axisDrag = false, onMarked = false;
     {
         std::lock_guard<std::mutex> guard(dataLock);
         lastMouseX = point.x;
@@ -2088,8 +2075,12 @@ BOOL CTechKLineMgr::RButtonDown(UINT flags, POINT point, HWND host, mxRefMouseMs
             area = periodBar->GetRect();
             axisDrag = true;
         }
-        statShown = 0;
-        statRect = RECT{};
+        // A right button on the range whose statistics are shown keeps it for the range menu.
+        onMarked = statShown && PtInRect(&statRect, point);
+        if (!onMarked) {
+            statShown = 0;
+            statRect = RECT{};
+        }
     }
     auto repaint = [this](RECT r) {
         InflateRect(&r, 1, 1);
@@ -2110,7 +2101,7 @@ BOOL CTechKLineMgr::RButtonDown(UINT flags, POINT point, HWND host, mxRefMouseMs
             std::lock_guard<std::mutex> guard(dataLock);
             if (crossCursorOn)
                 UpdateHoverTip(p.x, p.y, -1);
-            if (!axisDrag) {
+            if (!axisDrag && !onMarked) {
                 const RECT old = statRect;
                 statRect = RECT{std::min(point.x, p.x), std::min(point.y, p.y), std::max(point.x, p.x) + 1,
                                 std::max(point.y, p.y) + 1};
@@ -2136,9 +2127,12 @@ BOOL CTechKLineMgr::RButtonDown(UINT flags, POINT point, HWND host, mxRefMouseMs
         range = statRect;
     }
     if (released) {
-        if (range.right - range.left > 10) {
+        if (!onMarked && range.right - range.left > 10) {
+            // Its statistics window sets statShown and keeps the range.
             if (rangeMenu)
-                rangeMenu(range, last); // its statistics window sets statShown and keeps the range
+                rangeMenu(range, last);
+            else
+                ShowRangeMenu();
         } else if (!axisDrag) {
             RButtonUp(flags, last, host, message); // a short drag is a right click
         }

@@ -100,19 +100,16 @@ void UnregisterCursorListener(int id);
 ICursorListener* FindCursorListener(int id);
 
 // ---- commands, keys and tool bar: the operations they hand over to ----
-// The stock, pane, indicator and statistics commands that live with other parts of the chart
-// (watch lists, web pages, indicator choice, segments, range statistics). An empty one switches
-// off only the command that needs it; tests script them.
+// The commands whose windows belong to services not built into the chart (memos, the
+// drawing-tool palette, the history trend, the user period, the Stallis pane, the formula
+// dialog without a formula service). An empty one switches off only the command that needs it;
+// tests script them.
 class CTechKLineMgr;
 struct ChartCommandHooks {
     using Action = std::function<int(CTechKLineMgr&)>;
     using ActionWith = std::function<int(CTechKLineMgr&, int)>;
-    Action addToSelfSelected, removeFromSelfSelected, updateSelfSelectButtons, showWatchListGroupDialog,
-        showWatchAlert, removeFromWatched, openStockNotePage, openStockDetailsPage, openStockContestPage,
-        addOverlayStocksFromDialog, showIndicatorMenu, toggleSegmentView, reloadLatestDay,
-        showVisibleRangeStatistics, exportRangeData, showMemoBrowser, addMemo, showDrawToolPalette,
-        showHisTrendDialog, showUserPeriodDialog;
-    ActionWith chooseIndicator, markStock, showStallisPane;
+    Action showMemoBrowser, addMemo, showDrawToolPalette, showHisTrendDialog, showUserPeriodDialog;
+    ActionWith showStallisPane;
     std::function<int(CTechKLineMgr&, const std::string& name, int kind, int mode)> showFormulaDialog;
 };
 // The hooks new charts start with.
@@ -161,7 +158,7 @@ public:
     // A right-drag selects a range of bars (a loop that pumps messages until the button is
     // released, Escape, a left click or the loss of the capture).
     BOOL RButtonDown(UINT flags, POINT point, HWND host, mxRefMouseMsg* message) override;
-    // The range menu over a selected range (wider than 10 pixels); without one nothing opens.
+    // Replaces the range menu (ShowRangeMenu) over a selected range wider than 10 pixels (tests).
     std::function<void(const RECT& range, POINT at)> rangeMenu;
     // The selected range while a right-drag goes on (and while its statistics are shown).
     RECT statRect{};
@@ -356,7 +353,11 @@ public:
     static bool InstalledServices();
     // Moves the selected bar one step; answers the new selectedIndex (an index of the bar store).
     int MoveSelectedBar(int forward, int stopAtLast);
+    // The marked day of a several-day trend (0 the first shown, -1 none) and its sub-mark.
+    int dayMark = -1, daySubMark = -1;
     int ShowHisTrendDialog();
+    // Every pane of the current view shows count points (the time-sharing view keeps it as
+    // pointCount); recalculate queues the panes' indicators again.
     void ApplyPointCount(int count, int recalculate);
     // One context-menu command for the pane hit at the right click (null: the chart).
     void RunMenuCommand(int command, PaneEntry* hit, int hitKind);
@@ -401,7 +402,8 @@ public:
     void SetCallAuction(int on);
     // The menu bar's "drawline" button: on in the K-line view.
     void UpdateDrawLineButton();
-    // The caption of a tool-bar or menu text id: the chart's own caption, else the language text.
+    // The text of an id: the chart's own caption (the same GBK text the language pack holds, or a
+    // caption of the tool bar whose id the pack uses for another text), else the pack's text.
     std::string Text(int id, const char* caption);
     int PeriodGroupKey() const { return qszz ? 4874 : 4569; }
 
@@ -455,11 +457,9 @@ public:
     // Services of the commands (not owned; each missing one switches off what needs it).
     // (tools and mainWnd: with the tool bar's services above)
     IUrlMng* urlMng = nullptr;
-    ILexipack* language = nullptr;
     ISelfBlockManager* selfBlocks = nullptr;
     ChartServiceHooks serviceHooks;
     void FetchCommandServices();
-    std::string LanguageText(int id, const char* fallback);
 
     // Watch lists and stock pages.
     void AddToSelfSelected();
@@ -475,7 +475,11 @@ public:
     void RegisterWatchListListener();
     void UnregisterWatchListListener();
     // The two watch-list buttons as the last UpdateSelfSelectButtons set them.
+    // Set under dataLock; selfButtonsPending: a watch-list change the tool bar has not shown yet.
     int selfSelectAddShown = 0, selfSelectRemoveShown = 0;
+    bool selfButtonsPending = false;
+    // Shows the watch-list buttons on the tool bar (user-interface thread).
+    void ShowSelfSelectButtons(bool addShown, bool removeShown);
     struct WatchListListener : ISelfBlockCallBacker {
         CTechKLineMgr* chart = nullptr;
         void onSelfBlockChanged() override;
@@ -507,7 +511,6 @@ public:
     // A multi-day time-sharing chart whose days are not all loaded asks for all of them.
     void ReloadLatestDay();
     void SetStatisticsRange(int start, int end);
-    void ApplyPointCount(int count);
 
     // Indicator menu, choice, templates and formula notifications.
     void ShowIndicatorMenu();

@@ -473,21 +473,11 @@ bool CTechKLineMgr::DragChart(std::shared_ptr<PaneEntry> pane, int x, int y)
     return true;
 }
 
-void CTechKLineMgr::ApplyPointCount(int count)
-{
-    // The panes of the time-sharing view show count points.
-    std::lock_guard<std::mutex> guard(dataLock);
-    pointCount = count;
-    for (auto& entry : fenshiPanes)
-        if (entry->pane)
-            entry->pane->SetSlotCount(count);
-}
-
 void CTechKLineMgr::ToggleSegmentView(const char* title)
 {
     if (GetAuctionOff()) {
         SetAuctionOff(0);
-        ApplyPointCount(std::max(fenshiData.Capacity(), fenshiData.MinuteCount() + 1));
+        ApplyPointCount(std::max(fenshiData.Capacity(), fenshiData.MinuteCount() + 1), 0);
         m_nStartPos = 0;
         segmentTitle.clear();
         if (!title)
@@ -515,7 +505,7 @@ void CTechKLineMgr::ToggleSegmentView(const char* title)
     CTechKLineImp* main = GetMainPane();
     const int oldStart = m_nStartPos, oldCount = main ? main->GetSlotCount() : 0;
     if (count > 0 && count != oldCount)
-        ApplyPointCount(count);
+        ApplyPointCount(count, 0);
     m_nStartPos = start;
     if (start == oldStart && count == oldCount)
         return;
@@ -523,7 +513,7 @@ void CTechKLineMgr::ToggleSegmentView(const char* title)
     std::string first, end;
     IndexToTime(time, start, first, 3, nullptr);
     IndexToTime(time, start + count - 1, end, 4, nullptr);
-    segmentTitle = LanguageText(4718, "\xc7\xf8\xb6\xce") + first + "--" + end;
+    segmentTitle = Text(4718, "\xc7\xf8\xb6\xce") + first + "--" + end;
     std::vector<int> marks;
     for (int i = start + 30; i < start + count; i += 30)
         marks.push_back(i);
@@ -558,7 +548,7 @@ void CTechKLineMgr::ReloadLatestDay()
         slots = fenshiData.ExpandToDays(filled);
         dataCount = slots;
     }
-    ApplyPointCount(slots);
+    ApplyPointCount(slots, 0);
     {
         std::lock_guard<std::mutex> guard(dataLock);
         m_nStartPos = 0;

@@ -373,7 +373,7 @@ void CTechKLineMgr::ShowRangeMenu()
     if (!m_pRegionNode)
         return;
     const int edition = serviceHooks.edition ? serviceHooks.edition() : 0;
-    HMENU owned = language ? language->GetMenu(edition == 5 ? 3041 : 3040) : nullptr;
+    HMENU owned = lang ? lang->GetMenu(edition == 5 ? 3041 : 3040) : nullptr;
     HMENU menu = owned ? GetSubMenu(owned, 3) : nullptr;
     if (!owned) {
         // Without the language library the three entries are offered as they stand.
@@ -425,16 +425,16 @@ void CTechKLineMgr::ExportRangeData()
     RECT area = m_rect;
     output->SetCaptureWindow(&host);
     output->SetCaptureRect(&area);
-    output->SetTitleRow({LanguageText(4445, "\xb4\xfa\xc2\xeb") + LanguageText(4452, "\xc3\xfb\xb3\xc6") + " " +
+    output->SetTitleRow({Text(4445, "\xb4\xfa\xc2\xeb") + Text(4452, "\xc3\xfb\xb3\xc6") + " " +
                                 m_codeProperty.shortName,
-                            LanguageText(4445, "\xb4\xfa\xc2\xeb") + LanguageText(4594, "\xb4\xfa\xc2\xeb") + " " +
+                            Text(4445, "\xb4\xfa\xc2\xeb") + Text(4594, "\xb4\xfa\xc2\xeb") + " " +
                                 m_codeProperty.codeId.code});
     char text[64];
     std::unique_lock<std::mutex> guard(dataLock);
     if (techType == 1) {
-        output->SetHeadRow({LanguageText(4403, "\xca\xb1\xbc\xe4"), LanguageText(4595, "\xd7\xee\xd0\xc2\xbc\xdb"),
-                                 LanguageText(4484, "\xd5\xc7\xb5\xf8\xb7\xf9"), LanguageText(4259, "\xbe\xf9\xbc\xdb"),
-                                 LanguageText(4548, "\xc1\xbf")});
+        output->SetHeadRow({Text(4403, "\xca\xb1\xbc\xe4"), Text(4595, "\xd7\xee\xd0\xc2\xbc\xdb"),
+                                 Text(4484, "\xd5\xc7\xb5\xf8\xb7\xf9"), Text(4259, "\xbe\xf9\xbc\xdb"),
+                                 Text(4548, "\xc1\xbf")});
         if (!EmptyRect(statRect)) {
             const int lastDay = fenshiData.PointsPerDay() * (std::max(1, fenshiData.Days()) - 1);
             int first = PointToIndex(statRect.left, statRect.top), last = PointToIndex(statRect.right, statRect.bottom);
@@ -463,10 +463,10 @@ void CTechKLineMgr::ExportRangeData()
             }
         }
     } else {
-        output->SetHeadRow({LanguageText(4403, "\xca\xb1\xbc\xe4"), LanguageText(4485, "\xbf\xaa\xc5\xcc\xbc\xdb"),
-                                 LanguageText(4486, "\xd7\xee\xb8\xdf\xbc\xdb"), LanguageText(4488, "\xd7\xee\xb5\xcd\xbc\xdb"),
-                                 LanguageText(4483, "\xca\xd5\xc5\xcc"), LanguageText(4354, "\xb3\xc9\xbd\xbb\xc1\xbf"),
-                                 LanguageText(4489, "\xb3\xc9\xbd\xbb\xb6\xee")});
+        output->SetHeadRow({Text(4403, "\xca\xb1\xbc\xe4"), Text(4485, "\xbf\xaa\xc5\xcc\xbc\xdb"),
+                                 Text(4486, "\xd7\xee\xb8\xdf\xbc\xdb"), Text(4488, "\xd7\xee\xb5\xcd\xbc\xdb"),
+                                 Text(4483, "\xca\xd5\xc5\xcc"), Text(4354, "\xb3\xc9\xbd\xbb\xc1\xbf"),
+                                 Text(4489, "\xb3\xc9\xbd\xbb\xb6\xee")});
         const int middle = (statRect.top + statRect.bottom) / 2;
         const int first = PointToIndex(statRect.left, middle), last = PointToIndex(statRect.right, middle);
         const auto& bars = klineData.Bars();

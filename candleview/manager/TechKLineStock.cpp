@@ -58,11 +58,19 @@ void CTechKLineMgr::UnregisterWatchListListener()
 
 void CTechKLineMgr::WatchListListener::onSelfBlockChanged()
 {
-    // The watch-list service's thread: the tool bar is touched under the chart's data lock.
-    if (!chart)
+    // The watch-list service's thread: the buttons' state is set under the chart's data lock;
+    // the tool bar itself belongs to the user-interface thread, which shows the state at the
+    // next paint (under the same lock).
+    if (!chart || chart->qszz || !chart->selfBlocks)
         return;
-    std::lock_guard<std::mutex> guard(chart->dataLock);
-    chart->UpdateSelfSelectButtons();
+    const bool in = chart->selfBlocks->isStockInGroup(chart->m_codeProperty.codeId, defaultSelfGroupName());
+    {
+        std::lock_guard<std::mutex> guard(chart->dataLock);
+        chart->selfSelectAddShown = !in;
+        chart->selfSelectRemoveShown = in;
+        chart->selfButtonsPending = true;
+    }
+    chart->Invalidate(RECT{});
 }
 
 void CTechKLineMgr::AddToSelfSelected()
@@ -106,15 +114,32 @@ void CTechKLineMgr::ShowWatchListGroupDialog()
 
 void CTechKLineMgr::UpdateSelfSelectButtons()
 {
-    if (!serviceHooks.showToolBarButton || qszz || !selfBlocks)
+    // The user-interface thread (the tool bar is touched here only), without dataLock held.
+    if (qszz || !selfBlocks)
         return;
     const bool in = selfBlocks->isStockInGroup(m_codeProperty.codeId, defaultSelfGroupName());
-    selfSelectAddShown = !in;
-    selfSelectRemoveShown = in;
-    serviceHooks.showToolBarButton("\xbc\xd3\xd7\xd4\xd1\xa1", !in); // 加自选
-    serviceHooks.showToolBarButton("\xc9\xbe\xd7\xd4\xd1\xa1", in);  // 删自选
-    serviceHooks.showToolBarButton("\xd7\xd4\xd1\xa1\xa3\xa8\xb0\xe5\xbf\xe9\xa3\xa9", true); // 自选（板块）
-    serviceHooks.showToolBarButton("4878", true);
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        selfSelectAddShown = !in;
+        selfSelectRemoveShown = in;
+        selfButtonsPending = false;
+    }
+    ShowSelfSelectButtons(!in, in);
+}
+
+void CTechKLineMgr::ShowSelfSelectButtons(bool addShown, bool removeShown)
+{
+    // The chart's own buttons unless a caller shows them by caption.
+    auto show = [this](const char* caption, int key, bool shown) {
+        if (serviceHooks.showToolBarButton)
+            serviceHooks.showToolBarButton(caption, shown);
+        else
+            ShowToolBarButton(key, shown ? 1 : 0, 1);
+    };
+    show("\xbc\xd3\xd7\xd4\xd1\xa1", 4661, addShown);    // 加自选
+    show("\xc9\xbe\xd7\xd4\xd1\xa1", 4662, removeShown); // 删自选
+    show("\xd7\xd4\xd1\xa1\xa3\xa8\xb0\xe5\xbf\xe9\xa3\xa9", 4873, true); // 自选（板块）
+    show("4878", 4878, true);
 }
 
 void CTechKLineMgr::ShowWatchAlert()

@@ -278,8 +278,8 @@ void CTechKLineMgr::BuildToolBar()
         if (item)
             item->SetSelfDrawImage(stem + "_normal.png", stem + "_over.png", stem + "_down.png");
         ++position;
-        if (b.key == 4879 && commandHooks.updateSelfSelectButtons)
-            commandHooks.updateSelfSelectButtons(*this);
+        if (b.key == 4879)
+            UpdateSelfSelectButtons();
     }
 
     // The second list.
@@ -317,6 +317,11 @@ void CTechKLineMgr::PlaceToolBar()
 
 void CTechKLineMgr::DrawToolBar(HDC dc)
 {
+    // Painting holds dataLock: a watch-list change of the other thread reaches the buttons here.
+    if (selfButtonsPending) {
+        selfButtonsPending = false;
+        ShowSelfSelectButtons(selfSelectAddShown != 0, selfSelectRemoveShown != 0);
+    }
     if (!toolBar || toolBarHeight <= 0 || !dc)
         return;
     if (toolBar->GetHeight() <= 0) {
@@ -478,8 +483,8 @@ void CTechKLineMgr::ApplyToolBarDisplay(IDrawBaseParam* params, bool force)
             show = on && qszz;
         ShowToolBarButton(k.key, show, k.mainList);
     }
-    if ((value & 0x40) && commandHooks.updateSelfSelectButtons)
-        commandHooks.updateSelfSelectButtons(*this);
+    if (value & 0x40)
+        UpdateSelfSelectButtons();
     HideOptionButtons();
     HideRelatedButton();
     if (value & 0x800)
@@ -580,8 +585,7 @@ void CTechKLineMgr::OnToolBarCommand(const MenuListStruct& item)
     switch (id) {
     case 3: PostLayoutSwitch("F10Info", 0); break;
     case 6:
-        if (commandHooks.chooseIndicator)
-            commandHooks.chooseIndicator(*this, 369);
+        ChooseIndicator(369);
         break;
     case 7: PostTechType(1); break;
     case 8: SetPeriodFromToolBar(0, 0); break;
@@ -604,7 +608,7 @@ void CTechKLineMgr::OnToolBarCommand(const MenuListStruct& item)
         PostLayoutSwitch("Composition", view | (id == 24 ? 0x100 : 0x200));
         break;
     case 29:
-    case 52: hook(commandHooks.addOverlayStocksFromDialog); break;
+    case 52: AddOverlayStocksFromDialog(); break;
     case 30: keepOverlays = 1; break;
     case 31: keepOverlays = 0; break;
     case 32: RemoveOverlaySecurities(); break;
@@ -624,8 +628,8 @@ void CTechKLineMgr::OnToolBarCommand(const MenuListStruct& item)
             mainWnd->SendLinkage(10008, &record, 0, 0);
         }
         break;
-    case 39: hook(commandHooks.addToSelfSelected); break;
-    case 40: hook(commandHooks.removeFromSelfSelected); break;
+    case 39: AddToSelfSelected(); break;
+    case 40: RemoveFromSelfSelected(); break;
     case 41: SetCallAuction(1); break;
     case 42: SetCallAuction(0); break;
     case 43: SetPeriodFromToolBar(176, 0); break;
@@ -648,11 +652,11 @@ void CTechKLineMgr::OnToolBarCommand(const MenuListStruct& item)
             tools->ShowStockWarning(one);
         }
         break;
-    case 55: hook(commandHooks.openStockNotePage); break;
-    case 56: hook(commandHooks.openStockDetailsPage); break;
+    case 55: OpenStockNotePage(); break;
+    case 56: OpenStockDetailsPage(); break;
     case 57:
-        hook(commandHooks.showWatchListGroupDialog);
-        hook(commandHooks.updateSelfSelectButtons);
+        ShowWatchListGroupDialog();
+        UpdateSelfSelectButtons();
         break;
     case 58:
         if (commandHooks.showStallisPane) {
@@ -662,12 +666,12 @@ void CTechKLineMgr::OnToolBarCommand(const MenuListStruct& item)
             Invalidate(RECT{});
         }
         break;
-    case 59: hook(commandHooks.showWatchAlert); break;
-    case 60: hook(commandHooks.removeFromWatched); break;
+    case 59: ShowWatchAlert(); break;
+    case 60: RemoveFromWatched(); break;
     case 61:
         if (UsageLog())
             UsageLog()("个股详情页-炒股大赛点击", "", m_codeProperty.shortName, m_codeProperty.codeId.code);
-        hook(commandHooks.openStockContestPage);
+        OpenStockContestPage();
         break;
     default: break; // 4, 5, 26 to 28 and 50 (the user period is the period bar's) do nothing here
     }

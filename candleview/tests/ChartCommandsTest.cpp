@@ -294,7 +294,6 @@ struct ChartCommandsTest : ::testing::Test {
         chart->klineTabCfg = &tab;
         chart->contestRunning = [this] { return contest; };
         chart->commandHooks.showUserPeriodDialog = [this](CTechKLineMgr&) { return ++userPeriodDialogs; };
-        chart->commandHooks.toggleSegmentView = [this](CTechKLineMgr&) { return ++segmentToggles; };
         common::CodeProperty code;
         code.codeId.code = kind == common::KIND_INDEX ? "000001" : "600000";
         code.codeId.market = common::MARKET_SH;
@@ -338,7 +337,7 @@ struct ChartCommandsTest : ::testing::Test {
     ScriptedEdition edition;
     RecordingTools tools;
     bool contest = false;
-    int userPeriodDialogs = 0, segmentToggles = 0;
+    int userPeriodDialogs = 0;
     std::vector<CTechKLineMgr*> charts;
     std::mutex usageMutex;
     std::vector<std::vector<std::string>> usage;
@@ -746,7 +745,7 @@ TEST_F(ChartCommandsTest, KeysToCommands)
     // The trend: Tab toggles the segment view.
     CTechKLineMgr* trend = MakeChart(1);
     trend->OnKey(VK_TAB, 1, 0);
-    EXPECT_EQ(segmentToggles, 1);
+    EXPECT_EQ(trend->GetAuctionOff(), 1) << "Tab switches the one-day trend to its segments";
     trend->OnKey(VK_F8, 1, 0);
     EXPECT_EQ(trend->periodCode, 16) << "F8 does nothing in the trend";
     // The special chart leaves Tab to others; the history chart handles only Escape.

@@ -525,10 +525,18 @@ TEST_F(CommandFixture, WatchListCommandsSendTheChangeRecord)
     EXPECT_EQ(buttons[0], (std::pair<std::string, bool>{"\xbc\xd3\xd7\xd4\xd1\xa1", true}));
     // The watch-list service's change callback runs on its own thread and takes the data lock.
     lists.groups[defaultSelfGroupName()].insert("600000");
+    const size_t before = buttons.size();
     std::thread worker([&] { lists.Changed(); });
     worker.join();
     EXPECT_EQ(chart->selfSelectRemoveShown, 1);
     EXPECT_EQ(chart->selfSelectAddShown, 0);
+    // The tool bar belongs to the user-interface thread: the next paint shows the change.
+    EXPECT_EQ(buttons.size(), before);
+    DeleteObject(quorvin_test::paintCase(800, 600, [&](HDC dc) { chart->Draw(dc); }));
+    ASSERT_GE(buttons.size(), before + 2);
+    EXPECT_EQ(buttons[before], (std::pair<std::string, bool>{"\xbc\xd3\xd7\xd4\xd1\xa1", false}));
+    EXPECT_EQ(buttons[before + 1], (std::pair<std::string, bool>{"\xc9\xbe\xd7\xd4\xd1\xa1", true}));
+    EXPECT_FALSE(chart->selfButtonsPending);
 }
 
 TEST_F(CommandFixture, WatchAlertRefusalsAndRemovalMessage)
@@ -1071,4 +1079,103 @@ TEST_F(CommandFixture, RangeZoomAndTheListenerGoesWithTheChart)
     chart->Release();
     chart = nullptr;
     EXPECT_TRUE(lists.listeners.empty());
+}
+
+// The chart's own commands reach its operations: the context menu's visible-range statistics,
+// then a right click on the shown range opens the range menu, whose export runs.
+TEST_F(CommandFixture, MenuStatisticsAndTheRangeMenuOnTheShownRange)
+{
+    MakeChart();
+    std::vector<common::KlineBar> bars;
+    for (int i = 0; i < 40; ++i)
+        bars.push_back(RangeBar(1 + i % 28, 10000, 10100, 9900, 10050, 100, 1000));
+    chart->GetRequestData(nullptr, &chart->GetCodeProperty().codeId, 1);
+    chart->onHistoryKline(*chart->KlineRequestIds().begin(), managertest::RecordingWrapper::ok(), bars, {});
+    Drain();
+    std::vector<RangeStatistics> shown;
+    chart->serviceHooks.showIntervalStatistics = [&](const RangeStatistics& s) {
+        shown.push_back(s);
+        return true;
+    };
+    DeleteObject(quorvin_test::paintCase(800, 600, [&](HDC dc) { chart->Draw(dc); })); // lays the bar slots out
+    chart->RunMenuCommand(32855, nullptr, 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].count, chart->m_nEndPos - chart->m_nStartPos);
+    ASSERT_EQ(chart->statShown, 1);
+    ASSERT_GT(chart->statRect.right, chart->statRect.left);
+    std::vector<std::vector<UINT>> menus;
+    platform::setPopupMenuTracker([&](const platform::PopupMenuRequest& request) {
+        std::vector<UINT> ids;
+        for (int i = 0; i < GetMenuItemCount(request.menu); ++i)
+            ids.push_back(GetMenuItemID(request.menu, i));
+        menus.push_back(ids);
+        return UINT(32858);
+    });
+    const RECT r = chart->statRect;
+    EXPECT_EQ(chart->RButtonUp(0, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, nullptr, nullptr), 0);
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0], (std::vector<UINT>{32884, 32855, 32858})) << "the range menu, not the chart menu";
+    EXPECT_EQ(tools.exporter.saves.size(), 1u);
+    EXPECT_EQ(chart->statShown, 0) << "the export clears the range";
+}
+
+// Down adds a day to the trend (up to ten) and asks for the days; Up drops the oldest again and
+// gives the panes the shorter count; the arrows step the day mark of a several-day trend.
+TEST_F(CommandFixture, UpAndDownChangeTheDaysOfTheTrend)
+{
+    MakeChart(1);
+    auto calendar = common::ITradeCalendar::instance();
+    calendar->setTradingDays({20240528, 20240529, 20240530, 20240531, 20240603, 20240604, 20240605, 20240606,
+                              20240607, 20240610, 20240611, 20240612});
+    TimeHelper::initServerTime(TimeHelper::beijingToMilliseconds(20240612, 100000000));
+    chart->fenshiData.SetStock(chart->GetCodeProperty(), 3 * 240 + 1, 0);
+    chart->fenshiData.UpdataTreadEx({}, 2);
+    ASSERT_EQ(chart->fenshiData.Days(), 3);
+    const int perDay = chart->fenshiData.PointsPerDay();
+    chart->OnKey(VK_DOWN, 1, 0);
+    EXPECT_EQ(chart->fenshiData.Days(), 4);
+    ASSERT_FALSE(wrapper->dates.empty());
+    EXPECT_EQ(wrapper->dates.rbegin()->second.size(), 4u);
+    EXPECT_EQ(chart->dataCount, 4 * perDay + 1);
+    chart->OnKey(VK_UP, 1, 0);
+    EXPECT_EQ(chart->fenshiData.Days(), 3);
+    EXPECT_EQ(chart->dataCount, 3 * perDay + 1);
+    EXPECT_EQ(chart->m_nEndPos, chart->dataCount);
+    EXPECT_EQ(chart->m_nStartPos, 0);
+    EXPECT_EQ(chart->GetMainPane()->GetSlotCount(), chart->dataCount);
+    EXPECT_EQ(chart->timeShareDates.size(), 3u);
+
+    // The day mark: from no cursor forward to the first day, on, and past the last day it goes.
+    chart->cursorX = chart->cursorY = -1;
+    chart->MoveSelectedBar(1, 0);
+    EXPECT_EQ(chart->dayMark, 0);
+    chart->cursorX = chart->cursorY = 5;
+    chart->MoveSelectedBar(1, 0);
+    EXPECT_EQ(chart->dayMark, 1);
+    chart->cursorX = chart->cursorY = 5;
+    chart->MoveSelectedBar(0, 0);
+    EXPECT_EQ(chart->dayMark, 0);
+    chart->cursorX = chart->cursorY = 5;
+    chart->MoveSelectedBar(0, 0);
+    EXPECT_EQ(chart->dayMark, 0) << "not below the first day";
+    for (int i = 0; i < 3; ++i) {
+        chart->cursorX = chart->cursorY = 5;
+        chart->MoveSelectedBar(1, 0);
+    }
+    EXPECT_EQ(chart->dayMark, -1);
+    EXPECT_EQ(chart->selectedIndex, 0);
+
+    // Two days less: with two dates left the list is emptied; one day stays.
+    chart->OnKey(VK_UP, 1, 0);
+    EXPECT_EQ(chart->timeShareDates.size(), 2u);
+    chart->OnKey(VK_UP, 1, 0);
+    EXPECT_TRUE(chart->timeShareDates.empty());
+    EXPECT_EQ(chart->fenshiData.Days(), 1);
+    chart->OnKey(VK_UP, 1, 0);
+    EXPECT_EQ(chart->fenshiData.Days(), 1);
+    for (int i = 0; i < 12; ++i)
+        chart->OnKey(VK_DOWN, 1, 0);
+    EXPECT_EQ(chart->fenshiData.Days(), 10) << "at most ten days";
+    TimeHelper::resetServerTime();
+    calendar->setTradingDays({});
 }

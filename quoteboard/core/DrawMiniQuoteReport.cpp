@@ -109,9 +109,8 @@ public:
     void add(CDrawMiniQuoteReport* report)
     {
         std::lock_guard<std::mutex> guard(m_mutex);
-        // Registered with the manager the reports read (once each; tests give their own).
-        ISelfBlockManager* lists = quoteboard::WatchLists();
-        if (lists != nullptr && m_registered.insert(lists).second)
+        // With the manager the reports read (it keeps a listener once; tests give their own).
+        if (ISelfBlockManager* lists = quoteboard::WatchLists())
             lists->registerCallBacker(this);
         m_reports.insert(report);
     }
@@ -145,7 +144,6 @@ public:
 private:
     std::mutex m_mutex;
     std::set<CDrawMiniQuoteReport*> m_reports;
-    std::set<ISelfBlockManager*> m_registered;
 };
 
 WatchListRelay& watchListRelay()

@@ -79,18 +79,20 @@ int filledQuoteTables()
 
 void CALLBACK screenshotTick(HWND, UINT, UINT_PTR id, DWORD)
 {
-    // Wait for the data centre's first connections and for the page's quote tables to show
-    // their first quotes (at most 20 s), then save and close.
+    // Wait for the data centre's first connections (at most 10 s) and then for the page's quote
+    // tables to show their first quotes (at most 20 s in all), then save and close.
     ++g_screenshot.ticks;
     const bool connected = host::quoteServerConnected();
-    const int filled = connected ? filledQuoteTables() : 0;
-    if ((!connected || filled == 0 || filled == -1) && g_screenshot.ticks < 40)
+    if (!connected && g_screenshot.ticks < 20)
         return;
-    if ((filled == 0 || filled == -1) && !g_screenshot.settling)
-        std::fprintf(stderr, "Pellavo: %s; the screenshot shows the window as it is\n",
-                     connected ? "no quote table shows quotes after 20 s" : "no quote server after 20 s");
-    // One more tick: the rows just written are painted before the picture is taken.
-    if (!g_screenshot.settling && g_screenshot.ticks < 40) {
+    const int filled = connected ? filledQuoteTables() : -2;
+    const bool waiting = filled == 0 || filled == -1;
+    if (waiting && g_screenshot.ticks < 40)
+        return;
+    if (waiting && !g_screenshot.settling)
+        std::fprintf(stderr, "Pellavo: no quote table shows quotes after 20 s; the screenshot shows the window as it is\n");
+    // One more tick once the tables hold quotes: the rows just written are painted first.
+    if (!waiting && filled >= 0 && !g_screenshot.settling) {
         g_screenshot.settling = true;
         return;
     }

@@ -2,9 +2,11 @@
 // down; exports the object registry and the module table to the plug-ins.
 //
 // Options of our own (besides the system's key=value arguments):
-//   --screenshot=FILE   saves the main frame as a PNG once it is up and closes the client
+//   --screenshot=FILE   saves the main frame as a PNG once it is up on the quote server and its
+//                       quote tables show quotes (at most 20 s), and closes the client
 //   --open=NAME[,NAME]  opens these panels (by their names in sysconfig.xml) once the frame is up
 #include <atomic>
+#include <dlfcn.h>
 #include <csignal>
 #include <cstdio>
 #include <cerrno>
@@ -51,6 +53,7 @@ struct ScreenshotTimer {
     std::string path;
     HWND frame = nullptr;
     int ticks = 0;
+    bool settling = false; // the tables hold quotes: one more tick to paint them
 };
 ScreenshotTimer g_screenshot;
 
@@ -63,13 +66,36 @@ void onEndSignal(int signal)
 }
 constexpr UINT_PTR kScreenshotTimer = 0x5C5C;
 
+// How many shown quote tables of the quote table plug-in hold quotes: -1 while one is busy,
+// -2 when the plug-in is not loaded (nothing to wait for).
+int filledQuoteTables()
+{
+    IModuleRecord* record = IModulePluginMgr::getInstance()->GetModule("Quoteboard.so");
+    void* handle = record != nullptr ? record->GetHandle() : nullptr;
+    using Count = int (*)();
+    auto count = handle != nullptr ? reinterpret_cast<Count>(dlsym(handle, "QuoteboardFilledTables")) : nullptr;
+    return count != nullptr ? count() : -2;
+}
+
 void CALLBACK screenshotTick(HWND, UINT, UINT_PTR id, DWORD)
 {
-    // Wait for the data centre's first connections (at most 10 s), then save and close.
+    // Wait for the data centre's first connections (at most 10 s) and then for the page's quote
+    // tables to show their first quotes (at most 20 s in all), then save and close.
     ++g_screenshot.ticks;
-    bool connected = host::quoteServerConnected();
+    const bool connected = host::quoteServerConnected();
     if (!connected && g_screenshot.ticks < 20)
         return;
+    const int filled = connected ? filledQuoteTables() : -2;
+    const bool waiting = filled == 0 || filled == -1;
+    if (waiting && g_screenshot.ticks < 40)
+        return;
+    if (waiting && !g_screenshot.settling)
+        std::fprintf(stderr, "Pellavo: no quote table shows quotes after 20 s; the screenshot shows the window as it is\n");
+    // One more tick once the tables hold quotes: the rows just written are painted first.
+    if (!waiting && filled >= 0 && !g_screenshot.settling) {
+        g_screenshot.settling = true;
+        return;
+    }
     KillTimer(g_screenshot.frame, id);
     bool saved = false;
     // A zoomed frame keeps its borders outside the screen: the picture is what the screen shows.

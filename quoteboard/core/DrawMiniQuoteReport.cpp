@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "HandleQuoteTask.h"
 #include "QuoteboardModule.h"
@@ -100,7 +101,72 @@ void freeClassData()
     g_arrowUp = g_arrowDown = nullptr;
 }
 
+// The one watch-list listener of the plug-in: it hands each notice of the watch-list manager
+// to every live report. It is never freed, since the manager may still call a listener that has
+// just left; a report leaves in its destructor, which waits until a running notice has ended.
+class WatchListRelay : public ISelfBlockCallBacker {
+public:
+    void add(CDrawMiniQuoteReport* report)
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        // With the manager the reports read (it keeps a listener once; tests give their own).
+        if (ISelfBlockManager* lists = quoteboard::WatchLists())
+            lists->registerCallBacker(this);
+        m_reports.insert(report);
+    }
+    void remove(CDrawMiniQuoteReport* report)
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_reports.erase(report);
+    }
+    // Shown tables whose rows hold quotes; -1 while a notice or a pass holds one of them.
+    int filledTables()
+    {
+        std::unique_lock<std::mutex> guard(m_mutex, std::try_to_lock);
+        if (!guard.owns_lock())
+            return -1;
+        int filled = 0;
+        for (CDrawMiniQuoteReport* report : m_reports) {
+            const int rows = report->ShownQuoteRows();
+            if (rows < 0)
+                return -1;
+            filled += rows > 0 ? 1 : 0;
+        }
+        return filled;
+    }
+    void onSelfBlockChanged() override
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        for (CDrawMiniQuoteReport* report : m_reports)
+            report->OnWatchListsChanged();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::set<CDrawMiniQuoteReport*> m_reports;
+};
+
+WatchListRelay& watchListRelay()
+{
+    static WatchListRelay* relay = new WatchListRelay();
+    return *relay;
+}
+
 } // namespace
+
+void CDrawMiniQuoteReport::ForgetWatchLists() { watchListRelay().remove(this); }
+
+int CDrawMiniQuoteReport::FilledTableCount() { return watchListRelay().filledTables(); }
+
+int CDrawMiniQuoteReport::ShownQuoteRows()
+{
+    std::unique_lock<std::recursive_timed_mutex> table(m_tableMutex, std::try_to_lock);
+    if (!table.owns_lock())
+        return -1;
+    if (!IsHosted() || CDrawBase::GetStyle() == 0)
+        return 0;
+    return int(m_rowMap.size());
+}
 
 int CDrawMiniQuoteReport::LiveInstanceCount()
 {
@@ -122,6 +188,7 @@ CDrawMiniQuoteReport::CDrawMiniQuoteReport()
 
 CDrawMiniQuoteReport::~CDrawMiniQuoteReport()
 {
+    ForgetWatchLists();
     StopSubscription();
     const int detail = m_nDetailId.exchange(-1);
     if (detail >= 0 && m_wrapper)
@@ -187,6 +254,11 @@ bool CDrawMiniQuoteReport::CreateSelf(const std::string& title, const std::strin
     }
     m_reportCode = m_codeParam;
     m_nPageType = pageType.empty() ? int(PAGE_SECTOR_OR_SELF) : std::atoi(pageType.c_str());
+    // Told of every watch-list change from now on: a table made before the manager's first
+    // sync after the login has no group yet and gets its rows when that sync ends. The table
+    // mutex keeps a notice out until the rows below are set.
+    watchListRelay().add(this);
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
     if (IsSelfBlockReport()) {
         std::vector<std::string> groups;
         quoteboard::WatchLists()->getGroupList(groups);
@@ -280,6 +352,29 @@ bool CDrawMiniQuoteReport::IsSelfBlockReport()
     if (m_codeParam.code.empty())
         return true;
     return !m_strBlockName.empty() && quoteboard::WatchLists()->isGroupExist(m_strBlockName);
+}
+
+bool CDrawMiniQuoteReport::FollowsWatchLists()
+{
+    return m_nPageType != PAGE_DERIVED && IsSelfBlockReport();
+}
+
+void CDrawMiniQuoteReport::OnWatchListsChanged()
+{
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
+    // A table without a page (released, or not placed yet) or on a hidden page reloads when it
+    // is shown again (SetStyle).
+    if (!IsHosted() || CDrawBase::GetStyle() == 0 || !FollowsWatchLists())
+        return;
+    const bool renamed = ValidateSelfBlockName();
+    std::vector<common::CodeID> stocks;
+    quoteboard::WatchLists()->getGroupStocks(m_strSelfGroup, stocks);
+    if (!renamed && stocks == m_rowList)
+        return;
+    if (renamed && GetTitle() != nullptr && GetTitle()->GetTitleItemCount() > 0)
+        GetTitle()->ModifySItem(m_strSelfGroup, 0);
+    CPerformanceTesting probe("SelfBlock_Synced");
+    ReloadRows(1);
 }
 
 bool CDrawMiniQuoteReport::ValidateSelfBlockName()

@@ -107,6 +107,18 @@ public:
     bool FindRowOfCode(const common::CodeID& code, int& row);
     bool IsSelfBlockReport();
     bool ValidateSelfBlockName();
+    // The watch lists changed (the manager's first sync after the login, a later sync, a change
+    // made elsewhere): on the manager's thread, under the table mutex, a table that shows a
+    // watch-list group takes the group's codes again and subscribes them when they differ.
+    void OnWatchListsChanged();
+    virtual bool FollowsWatchLists();
+    // Leaves the watch-list notices (the destructors, before anything is torn down).
+    void ForgetWatchLists();
+    // Rows of this table that hold quotes (0 while it is not shown, -1 while it is busy), and
+    // how many shown tables of the plug-in hold quotes (-1 while one is busy): the run
+    // command's screenshot waits for them.
+    int ShownQuoteRows();
+    static int FilledTableCount();
     void ResetRows();
     void ResetRowTexts();
     void ApplyCodeMarks();

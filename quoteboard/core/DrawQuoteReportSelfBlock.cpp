@@ -152,6 +152,7 @@ BOOL CDrawQuoteReportSelfBlock::MouseMove(UINT flags, POINT point, mxRefMouseMsg
 
 CDrawQuoteReportSelfBlock::~CDrawQuoteReportSelfBlock()
 {
+    ForgetWatchLists(); // no notice reaches the table while its parts go
     m_tip.reset();
     std::lock_guard<std::mutex> lock(m_selectionLock);
     m_activeRowKeys.clear();

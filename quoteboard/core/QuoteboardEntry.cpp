@@ -1,5 +1,6 @@
 // Quoteboard's entry: the plug-in entry family. No menu commands, frame notices, window
 // entities or message pre-translation.
+#include "DrawMiniQuoteReport.h"
 #include "QuoteboardModule.h"
 #include "modhost/PluginEntry.h"
 #include "util/AppFolder.h"
@@ -59,3 +60,7 @@ QUORVIN_PLUGIN_EXPORT void* GetDiagramInstance(const char* name)
         return nullptr;
     }
 }
+
+// How many shown quote tables hold quotes (-1 while one is busy). The main program's
+// screenshot option waits for it, so that the picture shows the first page's rows.
+QUORVIN_PLUGIN_EXPORT int QuoteboardFilledTables() { return CDrawMiniQuoteReport::FilledTableCount(); }

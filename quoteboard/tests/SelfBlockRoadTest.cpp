@@ -1,5 +1,6 @@
 // The self-selected report against the real watch-list manager and its HTTP peer: the rows of a
-// group, a row drag storing the order on the server and announcing it, a removal.
+// group, a row drag storing the order on the server and announcing it, a removal; tables made
+// before the manager's first sync after the login.
 #include "DrawQuoteReportSelfBlock.h"
 #include "QuoteboardTestSupport.h"
 #include "RecordingMainWnd.h"
@@ -35,7 +36,10 @@ protected:
     void SetUp() override
     {
         WatchListTest::SetUp();
-        synced();
+        if (syncAtStart)
+            synced();
+        else
+            makeManager(); // as after the login: the worker's first pass has not ended yet
         CChartbaseApp::Get().SetSections(&colours, &processFonts());
         DrawTool::EmptyCache();
         useUnitTable();
@@ -88,6 +92,13 @@ protected:
     TestRegion region;
     std::shared_ptr<candletest::ScriptedRouters> routers = std::make_shared<candletest::ScriptedRouters>();
     std::unique_ptr<CDrawQuoteReportSelfBlock> report;
+    bool syncAtStart = true;
+};
+
+// The home page's table comes up while the watch lists are still on their way from the server.
+class FirstSyncRoad : public SelfBlockRoad {
+protected:
+    FirstSyncRoad() { syncAtStart = false; }
 };
 
 TEST_F(SelfBlockRoad, TheGroupsRowsADragAndARemovalGoThroughTheManagerToTheServer)
@@ -133,6 +144,57 @@ TEST_F(SelfBlockRoad, TheGroupsRowsADragAndARemovalGoThroughTheManagerToTheServe
     ASSERT_TRUE(recorder.waitNotices(before + 1));
     const auto server = service->groupCodes(kDefaultGroup);
     EXPECT_EQ(std::count(server.begin(), server.end(), CodeIdToCodeMarket(moved[0])), 0);
+}
+
+TEST_F(FirstSyncRoad, TablesMadeBeforeTheFirstSyncTakeTheGroupsRowsWhenItEnds)
+{
+    // A quote table on the watch lists (no security, no page type) and the self-selected report.
+    CDrawBaseParam miniParam;
+    miniParam.SetString("colInfo", "1,4,25,10,9");
+    miniParam.SetInt("defaultSort", 25); // sorted by the quote server, a page at a time
+    std::unique_ptr<CDrawMiniQuoteReport> mini = makeTable(miniParam, &region);
+    report = std::make_unique<CDrawQuoteReportSelfBlock>();
+    report->SetRegionNode(&region);
+    CDrawBaseParam param;
+    param.SetInt("defaultSort", 25);
+    report->Create(&param);
+    report->SetRect(RECT{0, 0, 600, 400});
+    // One more, left before the sync: the notice must not reach it.
+    auto gone = makeTable(miniParam, &region);
+    gone.reset();
+    ASSERT_TRUE(mini->GetRowList().empty());
+    ASSERT_TRUE(report->GetRowList().empty());
+    EXPECT_TRUE(mini->GetSubscribedRequest().codes.empty());
+
+    // The worker's first pass ends and tells the listeners.
+    const int before = recorder.notices();
+    ASSERT_TRUE(manager->updateSelfBlockFromServerInternal().success);
+    ASSERT_GT(recorder.notices(), before);
+    const std::vector<common::CodeID> codes = groupCodes();
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(mini->GetSelfGroupName(), kDefaultGroup);
+    EXPECT_EQ(mini->GetRowList(), codes);
+    EXPECT_EQ(mini->GetRowCount(), mini->GetFixRowCount() + int(codes.size()));
+    EXPECT_EQ(mini->GetSubscribedRequest().codes, codes) << "the group's codes were not subscribed";
+    EXPECT_GE(mini->GetSubscribedRequest().requestId, 0);
+    EXPECT_EQ(report->GetRowList(), codes);
+    EXPECT_EQ(report->GetSubscribedRequest().codes.size(), codes.size());
+
+    // A later pass with the same lists reloads nothing: the subscription stays.
+    const int request = mini->GetSubscribedRequest().requestId;
+    ASSERT_TRUE(manager->updateSelfBlockFromServerInternal().success);
+    EXPECT_EQ(mini->GetSubscribedRequest().requestId, request);
+
+    // A table on a hidden page waits until it is shown again.
+    mini->SetStyle(0);
+    const std::vector<common::CodeID> added{codeOf(stockKeys().back())};
+    ASSERT_TRUE(manager->addStockToGroup(kDefaultGroup, added).success);
+    ASSERT_TRUE(manager->updateSelfBlockFromServerInternal().success);
+    EXPECT_TRUE(mini->GetSubscribedRequest().codes.empty());
+    mini->SetStyle(1);
+    EXPECT_EQ(mini->GetRowList(), groupCodes());
+    EXPECT_EQ(mini->GetSubscribedRequest().codes, groupCodes());
+    mini.reset();
 }
 
 } // namespace

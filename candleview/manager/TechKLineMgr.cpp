@@ -1892,6 +1892,21 @@ BOOL CTechKLineMgr::DrawOverlay(HDC dc)
 
 std::string CTechKLineMgr::GetCursorTimeText(int index, int period) { return GetBarTimeText(index, period); }
 
+int CTechKLineMgr::GetTrendTimeText(std::string& text, int index, int)
+{
+    text.clear();
+    // A day holds its minutes and the opening point (09:30 to 15:00: 241 points).
+    const int perDay = fenshiData.MinuteCount() > 0 ? fenshiData.MinuteCount() + 1 : 241;
+    if (index < 0)
+        return 0;
+    const int point = index % perDay;
+    const int minutes = point <= 120 ? 9 * 60 + 30 + point : 13 * 60 + point - 120;
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d", minutes / 60 % 24, minutes % 60);
+    text = buffer;
+    return 1;
+}
+
 int CTechKLineMgr::UpdateHoverTip(int x, int y, int index)
 {
     // Called with the data lock held (the mouse handlers).

@@ -387,6 +387,25 @@ TEST(ChartPredicates, SecurityTests)
     EXPECT_FALSE(IsContestEligibleStock(common::CodeID(common::KIND_INDEX, common::MARKET_SH, "000001")));
 }
 
+// The time-sharing view's time axis: the session's clock times of the points, days after days.
+TEST_F(ChartFixture, TrendAxisTextsAreTheSessionTimesOfThePoints)
+{
+    auto* chart = new CTechKLineMgr(0, 0, 0);
+    chart->Create(nullptr);
+    const std::pair<int, const char*> cases[] = {
+        {0, "09:30"}, {30, "10:00"}, {120, "11:30"}, {121, "13:01"}, {150, "13:30"}, {240, "15:00"},
+        {241 + 30, "10:00"}, {2 * 241 + 240, "15:00"}};
+    for (const auto& [point, expected] : cases) {
+        std::string text;
+        EXPECT_EQ(chart->GetTrendTimeText(text, point, 3), 1) << point;
+        EXPECT_EQ(text, expected) << point;
+    }
+    std::string text = "x";
+    EXPECT_EQ(chart->GetTrendTimeText(text, -1, 3), 0);
+    EXPECT_TRUE(text.empty());
+    chart->Release();
+}
+
 TEST_F(ChartFixture, DestroyingAChartWithTasksQueuedRunsNoneOfThem)
 {
     // The task thread is held up while answers queue work for a chart that then goes away.

@@ -104,8 +104,9 @@ public:
     // from any thread: under the table's lock, the value stored atomically so readers never see
     // it torn. onlyWhenUnset: only a record whose previous close is below 0.001 takes it.
     // Fails with the lookup's text for an unknown security; changed tells whether it was written.
+    // Limit prices above 0 (same unit) are written with a previous close that was written.
     common::Result updatePreClose(const common::CodeID& code, double preClose, bool onlyWhenUnset,
-                                  bool* changed = nullptr);
+                                  bool* changed = nullptr, double limitUp = 0, double limitDown = 0);
 
     // Base data: the whole refresh, its two downloads and the cache loads.
     common::Result updateBasicData();

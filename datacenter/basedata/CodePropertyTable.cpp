@@ -90,7 +90,8 @@ common::Result CodePropertyMng::insertProperty(PropertyTable& table, int32_t kin
 }
 
 common::Result CodePropertyMng::updatePreClose(const common::CodeID& code, double preClose,
-                                               bool onlyWhenUnset, bool* changed)
+                                               bool onlyWhenUnset, bool* changed, double limitUp,
+                                               double limitDown)
 {
     if (changed)
         *changed = false;
@@ -108,6 +109,10 @@ common::Result CodePropertyMng::updatePreClose(const common::CodeID& code, doubl
     bool written = false;
     while (!written && (!onlyWhenUnset || current < 0.001))
         written = value.compare_exchange_weak(current, preClose);
+    if (written && limitUp > 0)
+        std::atomic_ref<double>(found->second->limitUpPrice).store(limitUp);
+    if (written && limitDown > 0)
+        std::atomic_ref<double>(found->second->limitDownPrice).store(limitDown);
     if (changed)
         *changed = written;
     return common::Result::ok();

@@ -99,11 +99,13 @@ bool StoreCodeLookup::findCodeID(const std::string& key, common::CodeID& code)
     return ICodePropertyMng::instance()->findCodeID(key, code).success;
 }
 
-void StoreCodeLookup::notePrices(const common::CodeID& code, double previousClose, double, double)
+void StoreCodeLookup::notePrices(const common::CodeID& code, double previousClose, double limitUp,
+                                 double limitDown)
 {
-    // The property record has no limit prices; the previous close is what it keeps, written
-    // by the store itself (this runs on the socket thread while others read the record).
-    codePropertyStore()->updatePreClose(code, previousClose, true);
+    // A record without a previous close takes the quote's, with its limit prices (0 for the
+    // records that carry none), written by the store itself (this runs on the socket thread
+    // while others read the record).
+    codePropertyStore()->updatePreClose(code, previousClose, true, nullptr, limitUp, limitDown);
 }
 
 void setQuoteCodeLookup(std::shared_ptr<IQuoteCodeLookup> lookup)

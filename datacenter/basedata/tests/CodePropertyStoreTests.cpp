@@ -199,6 +199,15 @@ TEST(CodePropertyStoreTest, PreviousClosesAreUpdatedThroughTheStore)
     ASSERT_TRUE(store->updatePreClose(stock, 7.0, true, &changed).success);
     EXPECT_TRUE(changed);
     EXPECT_EQ(property->preClose, 7.0);
+
+    // The limit prices come with a previous close that is written, never alone.
+    std::atomic_ref<double>(property->preClose).store(0);
+    ASSERT_TRUE(store->updatePreClose(stock, 10000.0, true, &changed, 11000.0, 9000.0).success);
+    EXPECT_EQ(property->limitUpPrice, 11000.0);
+    EXPECT_EQ(property->limitDownPrice, 9000.0);
+    ASSERT_TRUE(store->updatePreClose(stock, 10500.0, true, &changed, 11550.0, 9450.0).success);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(property->limitUpPrice, 11000.0);
 }
 
 TEST(CodePropertyStoreTest, ReadersSeeWholeRecordsWhileTablesChange)

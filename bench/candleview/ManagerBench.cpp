@@ -1,9 +1,12 @@
 // The K-line chart manager: a repaint of the chart at 1,920 x 1,080 with 2,000 candles against
-// direct cairo drawing of the same candles (counter "ratio"), and the time from a pushed bar to
+// direct cairo drawing of the same primitives (counter "ratio": the background, the candles
+// (a line each at this width), the title and axis texts, and the copy of the finished frame to
+// the target, as the chart paints into its frame buffer first), and the time from a pushed bar to
 // the chart's invalidation with MA, VOL and MACD recomputed on the task thread, at 2,000, 10,000
 // and 20,000 bars.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <pango/pangocairo.h>
 
 #include <chrono>
 #include <cmath>
@@ -11,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "ChartColors.h"
 #include "TechKLineImp.h"
@@ -178,6 +182,18 @@ void BM_ChartRepaintOverCairo(benchmark::State& state)
     auto row = [&](double v) { return plot.bottom - (v - lo) * (plot.bottom - plot.top) / (hi - lo); };
     using Clock = std::chrono::steady_clock;
     Clock::duration ours{}, direct{};
+    // The frame the baseline paints into before copying it to its target, like the chart.
+    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+    cairo_t* fr = cairo_create(frame);
+    cairo_set_antialias(fr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_width(fr, 1);
+    PangoLayout* layout = pango_cairo_create_layout(fr);
+    PangoFontDescription* font = pango_font_description_from_string("Sans 9");
+    pango_layout_set_font_description(layout, font);
+    // Texts of the same count as the chart's (its indicator panes here draw nothing): a title
+    // line of four items and six value labels on the main pane, a date every 200 pixels on the
+    // period bar.
+    const std::vector<RECT> paneRects{main->GetRect()};
     for (auto _ : state) {
         RECT all{0, 0, kWidth, kHeight};
         FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
@@ -186,19 +202,46 @@ void BM_ChartRepaintOverCairo(benchmark::State& state)
         const auto t0 = Clock::now();
         chart->Draw(dc);
         const auto t1 = Clock::now();
+        cairo_set_source_rgb(fr, 0, 0, 0);
+        cairo_paint(fr);
         const int first = chart->m_nStartPos, last = chart->m_nEndPos;
         const double step = double(plot.right - plot.left) / std::max(1, last - first);
         for (int i = first; i < last; ++i) {
             const auto& b = bars[size_t(i)];
             if (b.close >= b.open)
-                cairo_set_source_rgb(cr, 1, 84 / 255.0, 84 / 255.0);
+                cairo_set_source_rgb(fr, 1, 84 / 255.0, 84 / 255.0);
             else
-                cairo_set_source_rgb(cr, 84 / 255.0, 1, 1);
+                cairo_set_source_rgb(fr, 84 / 255.0, 1, 1);
             const double x = std::floor(plot.left + step * (i - first + 0.5));
-            cairo_move_to(cr, x + 0.5, row(b.high) + 0.5);
-            cairo_line_to(cr, x + 0.5, row(b.low) + 0.5);
-            cairo_stroke(cr);
+            cairo_move_to(fr, x + 0.5, row(b.high) + 0.5);
+            cairo_line_to(fr, x + 0.5, row(b.low) + 0.5);
+            cairo_stroke(fr);
         }
+        cairo_set_source_rgb(fr, 0.8, 0.8, 0.8);
+        char text[64];
+        for (const RECT& pane : paneRects) {
+            for (int item = 0; item < 4; ++item) {
+                std::snprintf(text, sizeof text, "MA%d: %.2f", item * 5, bars[size_t(last - 1)].close / 1000.0);
+                pango_layout_set_text(layout, text, -1);
+                cairo_move_to(fr, pane.left + 60 + item * 120, pane.top + 2);
+                pango_cairo_show_layout(fr, layout);
+            }
+            for (int label = 0; label < 6; ++label) {
+                std::snprintf(text, sizeof text, "%.2f", (lo + (hi - lo) * label / 5.0) / 1000.0);
+                pango_layout_set_text(layout, text, -1);
+                cairo_move_to(fr, pane.left + 2, pane.top + 20 + (pane.bottom - pane.top - 30) * label / 5);
+                pango_cairo_show_layout(fr, layout);
+            }
+        }
+        for (int x = plot.left; x < plot.right; x += 200) {
+            std::snprintf(text, sizeof text, "%04d/%02d", 1990 + x % 30, 1 + x % 12);
+            pango_layout_set_text(layout, text, -1);
+            cairo_move_to(fr, x, kHeight - 18);
+            pango_cairo_show_layout(fr, layout);
+        }
+        cairo_surface_flush(frame);
+        cairo_set_source_surface(cr, frame, 0, 0);
+        cairo_paint(cr);
         cairo_surface_flush(surface);
         const auto t2 = Clock::now();
         ours += t1 - t0;
@@ -206,6 +249,10 @@ void BM_ChartRepaintOverCairo(benchmark::State& state)
     }
     state.counters["ratio"] = double(ours.count()) / double(direct.count());
     state.counters["ms"] = std::chrono::duration<double, std::milli>(ours).count() / double(state.iterations());
+    pango_font_description_free(font);
+    g_object_unref(layout);
+    cairo_destroy(fr);
+    cairo_surface_destroy(frame);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
     SelectObject(dc, old);

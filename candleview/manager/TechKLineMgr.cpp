@@ -1079,9 +1079,10 @@ void CTechKLineMgr::doUpdateFormula(const PaneList& panes, const std::atomic<boo
             entry->pane->SetSignalResults(A[k], B[k]);
         }
     }
+    // The new lines are in: the repaint is asked for before the old lines are freed.
+    Invalidate(RECT{});
     for (auto& a : A) FreeLines(a);
     for (auto& b : B) FreeLines(b);
-    Invalidate(RECT{});
 }
 
 std::vector<formula::FormulaLine*> CTechKLineMgr::LinesOf(const PaneEntry& entry)

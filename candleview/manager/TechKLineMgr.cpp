@@ -148,6 +148,46 @@ void CTechKLineMgr::UseInstalledServices(bool use) { g_installedServices.store(u
 
 bool CTechKLineMgr::InstalledServices() { return g_installedServices.load(); }
 
+namespace {
+std::mutex g_tickMutex;
+std::function<uint64_t()> g_tickSource;
+
+uint64_t ChartTick()
+{
+    std::lock_guard<std::mutex> guard(g_tickMutex);
+    return g_tickSource ? g_tickSource() : uint64_t(GetTickCount64());
+}
+
+bool SameSecurity(const common::CodeID& a, const common::CodeID& b)
+{
+    return a.kind == b.kind && a.market == b.market && a.code == b.code;
+}
+} // namespace
+
+void CTechKLineMgr::SetTickSource(std::function<uint64_t()> source)
+{
+    std::lock_guard<std::mutex> guard(g_tickMutex);
+    g_tickSource = std::move(source);
+}
+
+bool CTechKLineMgr::WithinSecurityChangeGuard()
+{
+    if (!lastCodeTick)
+        return false;
+    const uint64_t now = ChartTick();
+    return now >= lastCodeTick && now - lastCodeTick < 500;
+}
+
+common::CodeProperty& CTechKLineMgr::SetCodeProperty(const common::CodeProperty& property)
+{
+    // Only a change from a shown security starts the click guard: the first security of a new
+    // chart comes with the page, not with a click on another diagram.
+    if (!property.codeId.code.empty() && !m_codeProperty.codeId.code.empty() &&
+        !SameSecurity(property.codeId, m_codeProperty.codeId))
+        lastCodeTick = std::max<uint64_t>(1, ChartTick());
+    return CDrawBase::SetCodeProperty(property);
+}
+
 void InstallTechKLineBuilder() { SetDiagramBuilder(DiagramClass::TechKLineMgr, &BuildTechKLine); }
 
 // ---- construction ----
@@ -573,6 +613,9 @@ BOOL CTechKLineMgr::GetRequestData(void*, common::CodeID* security, int)
 
 void CTechKLineMgr::ChangeSecurity(const common::CodeProperty& code)
 {
+    if (!code.codeId.code.empty() && !m_codeProperty.codeId.code.empty() &&
+        !SameSecurity(code.codeId, m_codeProperty.codeId))
+        lastCodeTick = std::max<uint64_t>(1, ChartTick());
     cancelRequests();
     {
         std::lock_guard<std::mutex> guard(dataLock);
@@ -1939,6 +1982,8 @@ BOOL CTechKLineMgr::DrawPrint(HDC dc) { return Draw(dc); }
 
 BOOL CTechKLineMgr::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
 {
+    if (WithinSecurityChangeGuard())
+        return FALSE;
     if (ToolBarMouse(0, flags, point))
         return TRUE;
     if (CommandMouseDown(flags, point))
@@ -2033,7 +2078,7 @@ BOOL CTechKLineMgr::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message)
     const bool moved = point.x != lastMouseX || point.y != lastMouseY;
     lastMouseX = point.x;
     lastMouseY = point.y;
-    if (crossCursorOn && moved && UpdateHoverTip(point.x, point.y, -1))
+    if (crossCursorOn && moved && !WithinSecurityChangeGuard() && UpdateHoverTip(point.x, point.y, -1))
         Invalidate(RECT{});
     if (cursorListenerId)
         NotifyCursorListener(point.x, point.y);

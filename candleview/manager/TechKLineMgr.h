@@ -244,6 +244,14 @@ public:
     int RemoveIndicatorPane(PaneEntry* pane);
     // A new security: drops the old requests (late answers of them are then refused).
     void ChangeSecurity(const common::CodeProperty& code);
+    // The page hands the chart its security; another one than the shown one is a security change.
+    common::CodeProperty& SetCodeProperty(const common::CodeProperty& property) override;
+    // The tick of the last security change (0: none yet); clicks and the cursor's tip wait
+    // 500 ms after it, so that a click meant for the old security does not reach the new one.
+    uint64_t lastCodeTick = 0;
+    bool WithinSecurityChangeGuard();
+    // The clock of that guard; empty takes the system's tick count (tests give their own).
+    static void SetTickSource(std::function<uint64_t()> source);
     // Switches the view (message 1005); sends no request itself.
     void SwitchTechType(int to);
     // Scrolling past the oldest bar asks for one more screen of bars.

@@ -757,6 +757,56 @@ TEST_F(ChartFixture, AClickShowsTheCrossHairAndTheBoxOfTheBarUnderIt)
     chart->Release();
 }
 
+TEST_F(ChartFixture, ClicksWithin500msOfASecurityChangeAreIgnored)
+{
+    uint64_t now = 10000;
+    CTechKLineMgr::SetTickSource([&now] { return now; });
+    InitChartColorTable(nullptr, nullptr, nullptr);
+    auto* chart = new CTechKLineMgr(0, 1, 0);
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 640, 360});
+    common::CodeProperty first;
+    first.codeId = Code600000();
+    chart->SetCodeProperty(first);
+    common::CodeID id = first.codeId;
+    chart->GetRequestData(nullptr, &id, 1);
+    chart->onHistoryKline(*chart->KlineRequestIds().begin(), RecordingWrapper::ok(), Walk(200), {});
+    Drain();
+    const RECT main = chart->GetMainPane()->GetRect();
+    const POINT at{(main.left + main.right) / 2, (main.top + main.bottom) / 2};
+    // The first security of a chart starts no guard.
+    EXPECT_EQ(chart->lastCodeTick, 0u);
+    // The page hands the same security again: still no guard.
+    chart->SetCodeProperty(first);
+    EXPECT_EQ(chart->lastCodeTick, 0u);
+
+    common::CodeProperty other;
+    other.codeId.code = "000001";
+    other.codeId.market = 2;
+    chart->SetCodeProperty(other);
+    EXPECT_EQ(chart->lastCodeTick, 10000u);
+    struct Case {
+        uint64_t after;
+        bool toggles;
+    } cases[] = {{0, false}, {499, false}, {500, true}, {501, true}};
+    for (const auto& c : cases) {
+        now = 10000 + c.after;
+        const int before = chart->crossCursorOn;
+        chart->MouseDown(0, at, nullptr);
+        EXPECT_EQ(chart->crossCursorOn != before, c.toggles) << c.after << " ms";
+    }
+    // ChangeSecurity is a security change too; a move inside the guard moves no tip.
+    now = 20000;
+    chart->ChangeSecurity(first);
+    EXPECT_EQ(chart->lastCodeTick, 20000u);
+    chart->crossCursorOn = 1;
+    chart->selectedIndex = -1;
+    chart->MouseMove(0, POINT{at.x + 3, at.y}, nullptr);
+    EXPECT_EQ(chart->selectedIndex, -1);
+    chart->Release();
+    CTechKLineMgr::SetTickSource(nullptr);
+}
+
 namespace {
 LRESULT CALLBACK ChartHostProc(HWND window, UINT message, WPARAM w, LPARAM l)
 {

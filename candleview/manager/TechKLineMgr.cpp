@@ -800,7 +800,28 @@ void CTechKLineMgr::OnLayoutNotify(UINT message, IDrawBaseParam* param)
         if (special && param)
             SetPeriodCode(uint16_t(param->GetInt("period", periodCode)), 0);
         break;
-    default: // 1013 (drawing tools), 1016, 1017 (call-auction buttons), 1027: nothing here
+    case 1013: { // the menu bar's drawing-line button: the palette in the K-line view
+        if (historyMemory || !param)
+            break;
+        const std::string which = param->GetString("id", "");
+        if ((which == "drawline" || which == "drawlinebtn") && techType == 2) {
+            std::lock_guard<std::mutex> guard(dataLock);
+            ShowDrawToolPalette();
+        }
+        break;
+    }
+    case 1017: { // a configuration file changed: the call-auction span of the time-sharing view
+        if (!param || strcasecmp(param->GetString("file_name", "").c_str(), "callauctiontime.xml") != 0)
+            break;
+        const bool span = auctionEnd > auctionStart;
+        const bool stock = m_codeProperty.codeId.kind == common::KIND_STOCK;
+        if (span != stock) {
+            UpdateAuctionButtons();
+            RefreshCallAuctionPanes();
+        }
+        break;
+    }
+    default: // 1016, 1027: nothing here
         break;
     }
 }

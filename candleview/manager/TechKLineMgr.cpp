@@ -485,6 +485,11 @@ void CTechKLineMgr::LayoutChart()
     if (paneLayout->Layout(techType, panes, r.left, r.top + toolBarHeight, bottom - 20, r.right)) {
         // the panes sit in their new rectangles; the bars they can show follow
     }
+    if (CTechKLineImp* main = GetMainPane(); main && techType == 2 && stallisPane && stallisPane->pane) {
+        // The Stallis marks lie on the price pane.
+        stallisPane->rect = main->GetRect();
+        stallisPane->pane->SetRect(stallisPane->rect);
+    }
     if (CTechKLineImp* main = GetMainPane(); main && infoBox) {
         const RECT pr = main->GetRect();
         const RECT m = main->GetScaleMargins();

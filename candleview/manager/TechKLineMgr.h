@@ -36,6 +36,7 @@ class IMainWnd;
 class IVersionDefine;
 class IToolBar;
 class ICodePropertyMng;
+class ISTLSQuote;
 class IThreadPoolTask;
 struct TechTemplete;
 namespace formula {
@@ -426,6 +427,12 @@ public:
     int verticalPanOffset = 0, verticalPanActive = 0;
     int limitRuler = 0;
     int stallisShown = 0;
+    // The Stallis marks over the price pane of the K-line view while they are on; the entry is
+    // also an overlay of klinePanes, so that it is laid out, computed and painted with them.
+    std::shared_ptr<PaneEntry> stallisPane;
+    void ShowStallisPane(bool on);
+    // The date service of new Stallis panes (tests); empty takes the data centre's.
+    static void SetStallisQuoteFactory(std::function<ISTLSQuote*()> factory);
     int memoMark = 0;
     int klineShape = 1011;
     int gapDisplay[3] = {0, 0, 0};

@@ -12,6 +12,7 @@
 #include "PaneLayout.h"
 #include "TechKLineImp.h"
 #include "TechKLineMgr.h"
+#include "datacenter/ISTLSQuote.h"
 #include "../../platform/draw/tests/GoldenImage.h"
 #include "ChartColors.h"
 #include "common/ThreadPool.h"
@@ -805,6 +806,68 @@ TEST_F(ChartFixture, ClicksWithin500msOfASecurityChangeAreIgnored)
     EXPECT_EQ(chart->selectedIndex, -1);
     chart->Release();
     CTechKLineMgr::SetTickSource(nullptr);
+}
+
+namespace {
+// The Stallis date service: records what the pane asks.
+struct RecordingSTLS : ISTLSQuote {
+    void release() override {}
+    int generateRequestID() override { return ++nextId; }
+    common::Result subscribe(int, const STLSQuoteSubscribe& s) override
+    {
+        subscribed.push_back(s.code.code);
+        return common::Result::ok();
+    }
+    common::Result unsubscribe(int) override
+    {
+        ++unsubscribed;
+        return common::Result::ok();
+    }
+    int nextId = 0, unsubscribed = 0;
+    std::vector<std::string> subscribed;
+};
+} // namespace
+
+TEST_F(ChartFixture, StallisMarksLieOnThePricePaneAndGoAgain)
+{
+    RecordingSTLS dates;
+    CTechKLineMgr::SetStallisQuoteFactory([&dates] { return &dates; });
+    auto* chart = new CTechKLineMgr(0, 1, 0);
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 800, 600});
+    common::CodeProperty code;
+    code.codeId = Code600000();
+    chart->SetCodeProperty(code);
+    common::CodeID id = code.codeId;
+    chart->GetRequestData(nullptr, &id, 1);
+    chart->onHistoryKline(*chart->KlineRequestIds().begin(), RecordingWrapper::ok(), Walk(120), {});
+    Drain();
+    const size_t panes = chart->klinePanes.size();
+
+    chart->ShowStallisPane(true);
+    ASSERT_TRUE(chart->stallisPane);
+    chart->ShowStallisPane(true); // a second one is never made
+    EXPECT_EQ(chart->klinePanes.size(), panes + 1);
+    EXPECT_TRUE(chart->stallisPane->overlay);
+    EXPECT_EQ(chart->stallisPane->name, "Stallis");
+    auto same = [](RECT a, RECT b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    EXPECT_TRUE(same(chart->stallisPane->pane->GetRect(), chart->GetMainPane()->GetRect()));
+    Drain();
+    EXPECT_EQ(dates.subscribed, std::vector<std::string>{"600000"}) << "the marks ask the dates of the security";
+
+    // A new size: the marks follow the price pane.
+    chart->SetRect(RECT{0, 0, 640, 400});
+    EXPECT_TRUE(same(chart->stallisPane->pane->GetRect(), chart->GetMainPane()->GetRect()));
+    std::shared_ptr<PaneEntry> stallis = chart->stallisPane;
+    chart->ShowStallisPane(false);
+    EXPECT_FALSE(chart->stallisPane);
+    EXPECT_EQ(chart->klinePanes.size(), panes);
+    EXPECT_EQ(std::count(chart->klinePanes.begin(), chart->klinePanes.end(), stallis), 0);
+    EXPECT_GE(dates.unsubscribed, 1);
+    stallis.reset();
+    chart->ShowStallisPane(false); // nothing to drop
+    chart->Release();
+    CTechKLineMgr::SetStallisQuoteFactory(nullptr);
 }
 
 namespace {

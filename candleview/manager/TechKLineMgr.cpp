@@ -1010,7 +1010,16 @@ void CTechKLineMgr::onRealTimeTimeShare(int id, const common::Result&,
         fenshiData.UpdateRealTimePoint(point);
     m_nStartPos = 0;
     dataCount = m_nEndPos = fenshiData.Filled();
-    Invalidate(RECT{});
+    if (points.empty())
+        return;
+    // The indicators of the time-sharing panes follow the point on the task thread, which
+    // repaints; the point goes as a one-minute bar.
+    common::KlineBar bar;
+    bar.time = points.back().time;
+    bar.open = bar.high = bar.low = bar.close = points.back().price;
+    bar.volume = uint64_t(std::max<int64_t>(0, points.back().volume));
+    bar.amount = points.back().amount;
+    queue(std::make_shared<ChartTask>(m_gate, [bar](CTechKLineMgr& chart) { chart.doRealTimeQuote(bar); }), 1, 0);
 }
 
 PaneList CTechKLineMgr::panesForUpdate() { return CurrentPanes(); }
@@ -1067,8 +1076,18 @@ void CTechKLineMgr::doRealTimeQuote(const common::KlineBar& bar)
     PaneList panes;
     {
         std::lock_guard<std::mutex> guard(dataLock);
-        if (techType == 1)
-            return;
+        if (techType == 1) {
+            // The time-sharing model already holds the point: its panes compute again.
+            panes = panesForUpdate();
+        }
+    }
+    if (techType == 1) {
+        QueueFormulaUpdate(panes);
+        Invalidate(RECT{});
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
         klineData.AddBar(bar);
         dataCount = int(klineData.Bars().size());
         if (atLatestBar) {

@@ -1338,6 +1338,63 @@ TEST_F(ChartFixture, ScrollingPastTheOldestBarLoadsMore)
 
 // ---- the time-sharing view ----
 
+namespace {
+// An indicator pane that counts its calculations.
+struct CountingPane : CTechKLineImp {
+    CountingPane(CManagerBase* owner, IRegionNode* node, float width) : CTechKLineImp(owner, node, width) {}
+    int CalcSignalFormulas(std::vector<formula::FormulaLine*>&, std::vector<formula::FormulaLine*>&) override
+    {
+        ++calculations;
+        return 0;
+    }
+    static inline std::atomic<int> calculations{0};
+};
+} // namespace
+
+TEST_F(ChartFixture, PushedTimeSharingPointsComputeTheIndicatorsAgain)
+{
+    CountingPane::calculations = 0;
+    auto* chart = new CTechKLineMgr(0, 0, 0); // the time-sharing view
+    chart->tradeDate = 20240305;
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 800, 600});
+    ASSERT_EQ(chart->techType, 1);
+    {
+        // An indicator pane of the time-sharing view.
+        std::lock_guard<std::mutex> guard(chart->DataLock());
+        auto entry = std::make_shared<PaneEntry>();
+        entry->pane = std::make_shared<CountingPane>(chart, nullptr, 1.0f);
+        entry->name = "KDJ";
+        chart->fenshiPanes.push_back(entry);
+    }
+    common::CodeProperty code;
+    code.codeId = Code600000();
+    chart->SetCodeProperty(code);
+    common::CodeID id600000 = code.codeId;
+    ASSERT_TRUE(chart->GetRequestData(nullptr, &id600000, 1));
+    const int id = *chart->timeShareRequestIds.begin();
+    auto point = [](int hhmm, double price) {
+        common::TimeShareData p;
+        p.time = (uint64_t(20240305) * 1000000 + uint64_t(hhmm) * 100) * 1000;
+        p.price = price;
+        p.volume = 100;
+        p.previousClose = 10000;
+        return p;
+    };
+    chart->onHistoryTimeShare(id, RecordingWrapper::ok(), {point(930, 10000), point(931, 10010)}, {});
+    Drain();
+    const int afterHistory = CountingPane::calculations;
+    chart->onRealTimeTimeShare(id + 77, RecordingWrapper::ok(), {point(932, 10020)}, {}); // nobody asked
+    Drain();
+    EXPECT_EQ(CountingPane::calculations, afterHistory);
+    EXPECT_EQ(chart->dataCount, 2);
+    chart->onRealTimeTimeShare(id, RecordingWrapper::ok(), {point(932, 10020)}, {});
+    Drain();
+    EXPECT_EQ(chart->dataCount, 3);
+    EXPECT_GT(CountingPane::calculations, afterHistory) << "the pushed minute reaches the indicator";
+    chart->Release();
+}
+
 TEST_F(ChartFixture, TimeSharingDayOf241PointsAndTheCallAuction)
 {
     auto* chart = new CTechKLineMgr(0, 0, 0); // starts in the time-sharing view

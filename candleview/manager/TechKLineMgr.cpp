@@ -629,6 +629,7 @@ void CTechKLineMgr::ChangeSecurity(const common::CodeProperty& code)
         dataCount = m_nStartPos = m_nEndPos = 0;
         atLatestBar = true;
     }
+    UpdateStallisStyle();
     UpdateOverlayButtons();
     common::CodeID id = code.codeId;
     GetRequestData(nullptr, &id, 1);
@@ -649,6 +650,7 @@ int CTechKLineMgr::SetPeriodCode(int code, int force)
     }
     if (periodBar)
         periodBar->SetPeriod(periodCode);
+    UpdateStallisStyle();
     if (m_pRegionNode)
         m_pRegionNode->SetLayerParam("Candleview", std::to_string(ChartViewCode(techType, periodCode)));
     if (ICursorListener* listener = FindCursorListener(cursorListenerId))

@@ -431,6 +431,8 @@ public:
     // also an overlay of klinePanes, so that it is laid out, computed and painted with them.
     std::shared_ptr<PaneEntry> stallisPane;
     void ShowStallisPane(bool on);
+    // The marks are asked for only for the day bars of a stock in the K-line view.
+    void UpdateStallisStyle();
     // The date service of new Stallis panes (tests); empty takes the data centre's.
     static void SetStallisQuoteFactory(std::function<ISTLSQuote*()> factory);
     int memoMark = 0;

@@ -645,13 +645,23 @@ void CTechKLineMgr::ShowStallisPane(bool on)
         entry->pane->SetIndicatorFlags(0x48);
         entry->pane->SetRect(entry->rect);
         // Its marks belong to the day bars of a stock.
-        entry->pane->SetStyle(m_codeProperty.codeId.kind == common::KIND_STOCK && periodCode == 16 ? 1 : 0);
+        entry->pane->SetStyle(techType == 2 && m_codeProperty.codeId.kind == common::KIND_STOCK && periodCode == 16 ? 1 : 0);
         klinePanes.push_back(entry);
         stallisPane = entry;
         made = entry;
     }
     // The marks are computed from the bars the chart holds, with the chart's other lines.
     QueuePaneFormulaUpdate(made);
+}
+
+void CTechKLineMgr::UpdateStallisStyle()
+{
+    std::shared_ptr<PaneEntry> entry = stallisPane;
+    if (!entry || !entry->pane)
+        return;
+    const DWORD style = techType == 2 && m_codeProperty.codeId.kind == common::KIND_STOCK && periodCode == 16 ? 1 : 0;
+    if (entry->pane->GetStyle() != style)
+        entry->pane->SetStyle(style);
 }
 
 } // namespace candleview

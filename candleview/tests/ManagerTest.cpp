@@ -858,6 +858,14 @@ TEST_F(ChartFixture, StallisMarksLieOnThePricePaneAndGoAgain)
     // A new size: the marks follow the price pane.
     chart->SetRect(RECT{0, 0, 640, 400});
     EXPECT_TRUE(same(chart->stallisPane->pane->GetRect(), chart->GetMainPane()->GetRect()));
+    // Marks belong to day bars: five-minute bars let the dates go, day bars ask again.
+    const int before = dates.unsubscribed;
+    chart->SetPeriodCode(48, 0);
+    EXPECT_EQ(chart->stallisPane->pane->GetStyle(), 0u);
+    EXPECT_EQ(dates.unsubscribed, before + 1);
+    chart->SetPeriodCode(16, 0);
+    EXPECT_EQ(chart->stallisPane->pane->GetStyle(), 1u);
+    Drain();
     std::shared_ptr<PaneEntry> stallis = chart->stallisPane;
     chart->ShowStallisPane(false);
     EXPECT_FALSE(chart->stallisPane);

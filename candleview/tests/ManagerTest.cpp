@@ -866,6 +866,15 @@ TEST_F(ChartFixture, StallisMarksLieOnThePricePaneAndGoAgain)
     chart->SetPeriodCode(16, 0);
     EXPECT_EQ(chart->stallisPane->pane->GetStyle(), 1u);
     Drain();
+    // A saved arrangement never names the marks as a pane of their own.
+    MemoryPosition store;
+    chart->Layout()->positionCfg = &store;
+    chart->Layout()->Rebuild(2, chart->klinePanes);
+    chart->Layout()->SaveLayout(2);
+    ASSERT_FALSE(store.views[2].groups.empty());
+    for (const auto& group : store.views[2].groups)
+        EXPECT_EQ(std::count(group.begin(), group.end(), "Stallis"), 0);
+    chart->Layout()->positionCfg = nullptr;
     std::shared_ptr<PaneEntry> stallis = chart->stallisPane;
     chart->ShowStallisPane(false);
     EXPECT_FALSE(chart->stallisPane);

@@ -430,7 +430,7 @@ int CKLinePaneLayout::SaveLayout(int t)
         if (first) {
             std::vector<std::string> names;
             for (PaneEntry* pane : s->above) {
-                if (pane->kind == kPaneOverlayStock)
+                if (pane->kind == kPaneOverlayStock || pane->kind == kPaneStallis)
                     continue;
                 names.push_back(pane->name.empty() ? "MAIN" : pane->name);
             }
@@ -442,7 +442,7 @@ int CKLinePaneLayout::SaveLayout(int t)
         positionCfg->AddRatio(t, s->ratio);
         std::vector<std::string> names;
         for (PaneEntry* pane : s->below) {
-            if (pane->kind == kPaneOverlayStock)
+            if (pane->kind == kPaneOverlayStock || pane->kind == kPaneStallis)
                 continue;
             if (!pane->name.empty())
                 names.push_back(pane->name);

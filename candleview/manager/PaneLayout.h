@@ -21,6 +21,7 @@ namespace candleview {
 constexpr int kPanePrice = 1;
 constexpr int kPaneIndicator = 2;
 constexpr int kPaneOverlayStock = 4;
+constexpr int kPaneStallis = 8; // the Stallis marks over the price pane
 
 // One pane of a view's list: the pane and what the layout keeps of it.
 struct PaneEntry {

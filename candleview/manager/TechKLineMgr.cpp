@@ -148,6 +148,46 @@ void CTechKLineMgr::UseInstalledServices(bool use) { g_installedServices.store(u
 
 bool CTechKLineMgr::InstalledServices() { return g_installedServices.load(); }
 
+namespace {
+std::mutex g_tickMutex;
+std::function<uint64_t()> g_tickSource;
+
+uint64_t ChartTick()
+{
+    std::lock_guard<std::mutex> guard(g_tickMutex);
+    return g_tickSource ? g_tickSource() : uint64_t(GetTickCount64());
+}
+
+bool SameSecurity(const common::CodeID& a, const common::CodeID& b)
+{
+    return a.kind == b.kind && a.market == b.market && a.code == b.code;
+}
+} // namespace
+
+void CTechKLineMgr::SetTickSource(std::function<uint64_t()> source)
+{
+    std::lock_guard<std::mutex> guard(g_tickMutex);
+    g_tickSource = std::move(source);
+}
+
+bool CTechKLineMgr::WithinSecurityChangeGuard()
+{
+    if (!lastCodeTick)
+        return false;
+    const uint64_t now = ChartTick();
+    return now >= lastCodeTick && now - lastCodeTick < 500;
+}
+
+common::CodeProperty& CTechKLineMgr::SetCodeProperty(const common::CodeProperty& property)
+{
+    // Only a change from a shown security starts the click guard: the first security of a new
+    // chart comes with the page, not with a click on another diagram.
+    if (!property.codeId.code.empty() && !m_codeProperty.codeId.code.empty() &&
+        !SameSecurity(property.codeId, m_codeProperty.codeId))
+        lastCodeTick = std::max<uint64_t>(1, ChartTick());
+    return CDrawBase::SetCodeProperty(property);
+}
+
 void InstallTechKLineBuilder() { SetDiagramBuilder(DiagramClass::TechKLineMgr, &BuildTechKLine); }
 
 // ---- construction ----
@@ -445,6 +485,11 @@ void CTechKLineMgr::LayoutChart()
     if (paneLayout->Layout(techType, panes, r.left, r.top + toolBarHeight, bottom - 20, r.right)) {
         // the panes sit in their new rectangles; the bars they can show follow
     }
+    if (CTechKLineImp* main = GetMainPane(); main && techType == 2 && stallisPane && stallisPane->pane) {
+        // The Stallis marks lie on the price pane.
+        stallisPane->rect = main->GetRect();
+        stallisPane->pane->SetRect(stallisPane->rect);
+    }
     if (CTechKLineImp* main = GetMainPane(); main && infoBox) {
         const RECT pr = main->GetRect();
         const RECT m = main->GetScaleMargins();
@@ -573,6 +618,9 @@ BOOL CTechKLineMgr::GetRequestData(void*, common::CodeID* security, int)
 
 void CTechKLineMgr::ChangeSecurity(const common::CodeProperty& code)
 {
+    if (!code.codeId.code.empty() && !m_codeProperty.codeId.code.empty() &&
+        !SameSecurity(code.codeId, m_codeProperty.codeId))
+        lastCodeTick = std::max<uint64_t>(1, ChartTick());
     cancelRequests();
     {
         std::lock_guard<std::mutex> guard(dataLock);
@@ -581,6 +629,7 @@ void CTechKLineMgr::ChangeSecurity(const common::CodeProperty& code)
         dataCount = m_nStartPos = m_nEndPos = 0;
         atLatestBar = true;
     }
+    UpdateStallisStyle();
     UpdateOverlayButtons();
     common::CodeID id = code.codeId;
     GetRequestData(nullptr, &id, 1);
@@ -601,6 +650,7 @@ int CTechKLineMgr::SetPeriodCode(int code, int force)
     }
     if (periodBar)
         periodBar->SetPeriod(periodCode);
+    UpdateStallisStyle();
     if (m_pRegionNode)
         m_pRegionNode->SetLayerParam("Candleview", std::to_string(ChartViewCode(techType, periodCode)));
     if (ICursorListener* listener = FindCursorListener(cursorListenerId))
@@ -757,7 +807,28 @@ void CTechKLineMgr::OnLayoutNotify(UINT message, IDrawBaseParam* param)
         if (special && param)
             SetPeriodCode(uint16_t(param->GetInt("period", periodCode)), 0);
         break;
-    default: // 1013 (drawing tools), 1016, 1017 (call-auction buttons), 1027: nothing here
+    case 1013: { // the menu bar's drawing-line button: the palette in the K-line view
+        if (historyMemory || !param)
+            break;
+        const std::string which = param->GetString("id", "");
+        if ((which == "drawline" || which == "drawlinebtn") && techType == 2) {
+            std::lock_guard<std::mutex> guard(dataLock);
+            ShowDrawToolPalette();
+        }
+        break;
+    }
+    case 1017: { // a configuration file changed: the call-auction span of the time-sharing view
+        if (!param || strcasecmp(param->GetString("file_name", "").c_str(), "callauctiontime.xml") != 0)
+            break;
+        const bool span = auctionEnd > auctionStart;
+        const bool stock = m_codeProperty.codeId.kind == common::KIND_STOCK;
+        if (span != stock) {
+            UpdateAuctionButtons();
+            RefreshCallAuctionPanes();
+        }
+        break;
+    }
+    default: // 1016, 1027: nothing here
         break;
     }
 }
@@ -941,7 +1012,16 @@ void CTechKLineMgr::onRealTimeTimeShare(int id, const common::Result&,
         fenshiData.UpdateRealTimePoint(point);
     m_nStartPos = 0;
     dataCount = m_nEndPos = fenshiData.Filled();
-    Invalidate(RECT{});
+    if (points.empty())
+        return;
+    // The indicators of the time-sharing panes follow the point on the task thread, which
+    // repaints; the point goes as a one-minute bar.
+    common::KlineBar bar;
+    bar.time = points.back().time;
+    bar.open = bar.high = bar.low = bar.close = points.back().price;
+    bar.volume = uint64_t(std::max<int64_t>(0, points.back().volume));
+    bar.amount = points.back().amount;
+    queue(std::make_shared<ChartTask>(m_gate, [bar](CTechKLineMgr& chart) { chart.doRealTimeQuote(bar); }), 1, 0);
 }
 
 PaneList CTechKLineMgr::panesForUpdate() { return CurrentPanes(); }
@@ -998,8 +1078,18 @@ void CTechKLineMgr::doRealTimeQuote(const common::KlineBar& bar)
     PaneList panes;
     {
         std::lock_guard<std::mutex> guard(dataLock);
-        if (techType == 1)
-            return;
+        if (techType == 1) {
+            // The time-sharing model already holds the point: its panes compute again.
+            panes = panesForUpdate();
+        }
+    }
+    if (techType == 1) {
+        QueueFormulaUpdate(panes);
+        Invalidate(RECT{});
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
         klineData.AddBar(bar);
         dataCount = int(klineData.Bars().size());
         if (atLatestBar) {
@@ -1955,6 +2045,8 @@ BOOL CTechKLineMgr::DrawPrint(HDC dc) { return Draw(dc); }
 
 BOOL CTechKLineMgr::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
 {
+    if (WithinSecurityChangeGuard())
+        return FALSE;
     if (ToolBarMouse(0, flags, point))
         return TRUE;
     if (CommandMouseDown(flags, point))
@@ -2049,7 +2141,7 @@ BOOL CTechKLineMgr::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message)
     const bool moved = point.x != lastMouseX || point.y != lastMouseY;
     lastMouseX = point.x;
     lastMouseY = point.y;
-    if (crossCursorOn && moved && UpdateHoverTip(point.x, point.y, -1))
+    if (crossCursorOn && moved && !WithinSecurityChangeGuard() && UpdateHoverTip(point.x, point.y, -1))
         Invalidate(RECT{});
     if (cursorListenerId)
         NotifyCursorListener(point.x, point.y);

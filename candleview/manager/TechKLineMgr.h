@@ -36,6 +36,7 @@ class IMainWnd;
 class IVersionDefine;
 class IToolBar;
 class ICodePropertyMng;
+class ISTLSQuote;
 class IThreadPoolTask;
 struct TechTemplete;
 namespace formula {
@@ -247,6 +248,14 @@ public:
     int RemoveIndicatorPane(PaneEntry* pane);
     // A new security: drops the old requests (late answers of them are then refused).
     void ChangeSecurity(const common::CodeProperty& code);
+    // The page hands the chart its security; another one than the shown one is a security change.
+    common::CodeProperty& SetCodeProperty(const common::CodeProperty& property) override;
+    // The tick of the last security change (0: none yet); clicks and the cursor's tip wait
+    // 500 ms after it, so that a click meant for the old security does not reach the new one.
+    uint64_t lastCodeTick = 0;
+    bool WithinSecurityChangeGuard();
+    // The clock of that guard; empty takes the system's tick count (tests give their own).
+    static void SetTickSource(std::function<uint64_t()> source);
     // Switches the view (message 1005); sends no request itself.
     void SwitchTechType(int to);
     // Scrolling past the oldest bar asks for one more screen of bars.
@@ -421,6 +430,14 @@ public:
     int verticalPanOffset = 0, verticalPanActive = 0;
     int limitRuler = 0;
     int stallisShown = 0;
+    // The Stallis marks over the price pane of the K-line view while they are on; the entry is
+    // also an overlay of klinePanes, so that it is laid out, computed and painted with them.
+    std::shared_ptr<PaneEntry> stallisPane;
+    void ShowStallisPane(bool on);
+    // The marks are asked for only for the day bars of a stock in the K-line view.
+    void UpdateStallisStyle();
+    // The date service of new Stallis panes (tests); empty takes the data centre's.
+    static void SetStallisQuoteFactory(std::function<ISTLSQuote*()> factory);
     int memoMark = 0;
     int klineShape = 1011;
     int gapDisplay[3] = {0, 0, 0};

@@ -8,6 +8,7 @@
 
 #include "CandleviewLog.h"
 #include "DrawTechLine.h"
+#include "DrawTechLineSTLS.h"
 #include "TStockTrend.h"
 #include "TechKLineImp.h"
 #include "TechKLineMgr.h"
@@ -588,6 +589,79 @@ void CTechKLineMgr::SetStatisticsRange(int start, int end)
     statisticsEnd = end;
     Invalidate(old);
     Invalidate(GetRangeRect(start, end));
+}
+
+// ---- the Stallis marks ----
+
+namespace {
+std::mutex g_stallisMutex;
+std::function<ISTLSQuote*()> g_stallisFactory;
+} // namespace
+
+void CTechKLineMgr::SetStallisQuoteFactory(std::function<ISTLSQuote*()> factory)
+{
+    std::lock_guard<std::mutex> guard(g_stallisMutex);
+    g_stallisFactory = std::move(factory);
+}
+
+void CTechKLineMgr::ShowStallisPane(bool on)
+{
+    std::shared_ptr<PaneEntry> made;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        if (!on) {
+            if (!stallisPane)
+                return;
+            std::erase(klinePanes, stallisPane);
+            stallisPane->shown = false;
+            if (stallisPane->pane) {
+                stallisPane->pane->SetHidden(1);
+                stallisPane->pane->SetStyle(0);
+            }
+            stallisPane.reset();
+            return;
+        }
+        CTechKLineImp* main = nullptr;
+        for (auto& entry : klinePanes)
+            if (entry->kind == kPanePrice && !entry->overlay && entry->pane) {
+                main = entry->pane.get();
+                break;
+            }
+        if (stallisPane || !main)
+            return;
+        std::function<ISTLSQuote*()> factory;
+        {
+            std::lock_guard<std::mutex> hook(g_stallisMutex);
+            factory = g_stallisFactory;
+        }
+        auto entry = std::make_shared<PaneEntry>();
+        entry->pane = std::make_shared<CDrawTechLineSTLS>(this, m_pRegionNode, 0, main->GetBarWidth(), factory);
+        entry->kind = kPaneStallis;
+        entry->name = "Stallis";
+        entry->overlay = true;
+        entry->shown = true;
+        entry->rect = main->GetRect();
+        entry->pane->SetIndicatorName("Stallis");
+        entry->pane->SetIndicatorFlags(0x48);
+        entry->pane->SetRect(entry->rect);
+        // Its marks belong to the day bars of a stock.
+        entry->pane->SetStyle(techType == 2 && m_codeProperty.codeId.kind == common::KIND_STOCK && periodCode == 16 ? 1 : 0);
+        klinePanes.push_back(entry);
+        stallisPane = entry;
+        made = entry;
+    }
+    // The marks are computed from the bars the chart holds, with the chart's other lines.
+    QueuePaneFormulaUpdate(made);
+}
+
+void CTechKLineMgr::UpdateStallisStyle()
+{
+    std::shared_ptr<PaneEntry> entry = stallisPane;
+    if (!entry || !entry->pane)
+        return;
+    const DWORD style = techType == 2 && m_codeProperty.codeId.kind == common::KIND_STOCK && periodCode == 16 ? 1 : 0;
+    if (entry->pane->GetStyle() != style)
+        entry->pane->SetStyle(style);
 }
 
 } // namespace candleview

@@ -663,8 +663,11 @@ void CTechKLineMgr::OnToolBarCommand(const MenuListStruct& item)
             stallisShown = !stallisShown;
             commandHooks.showStallisPane(*this, stallisShown);
             SetToolBarButtonSelected(4875, stallisShown);
-            Invalidate(RECT{});
+        } else {
+            ShowStallisPane(!stallisPane);
+            SetToolBarButtonSelected(4875, stallisPane ? 1 : 0);
         }
+        Invalidate(RECT{});
         break;
     case 59: ShowWatchAlert(); break;
     case 60: RemoveFromWatched(); break;

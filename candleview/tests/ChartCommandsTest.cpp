@@ -564,6 +564,56 @@ TEST_F(ChartCommandsTest, DisplayBitsHideAndForbidTheSecondListButtons)
     EXPECT_EQ(chart->toolBarDisplay, 0x7FF) << "a value that is no number counts as empty";
 }
 
+TEST_F(ChartCommandsTest, DrawLineAndCallAuctionFileNotifications)
+{
+    // 1013: the drawing-line button shows the palette in the K-line view only.
+    CTechKLineMgr* kline = MakeChart(2);
+    int palettes = 0;
+    kline->commandHooks.showDrawToolPalette = [&](CTechKLineMgr& c) {
+        EXPECT_FALSE(c.DataLock().try_lock()) << "the palette opens under the data lock";
+        ++palettes;
+        return 1;
+    };
+    struct Case {
+        const char* id;
+        int techType;
+        int shown;
+    } cases[] = {{"drawline", 2, 1}, {"drawlinebtn", 2, 1}, {"other", 2, 0}, {"drawline", 1, 0}};
+    for (const auto& c : cases) {
+        palettes = 0;
+        if (kline->techType != c.techType)
+            kline->SwitchTechType(c.techType);
+        CDrawBaseParam param;
+        param.SetString("id", c.id);
+        kline->OnLayoutNotify(1013, &param);
+        EXPECT_EQ(palettes, c.shown) << c.id << " in view " << c.techType;
+    }
+    palettes = 0;
+    kline->SwitchTechType(2);
+    kline->OnLayoutNotify(1013, nullptr);
+    kline->historyMemory = 1;
+    CDrawBaseParam draw;
+    draw.SetString("id", "drawline");
+    kline->OnLayoutNotify(1013, &draw);
+    EXPECT_EQ(palettes, 0) << "no parameter, or a history-memory chart";
+
+    // 1017: the call-auction file of a stock that lost its span brings the buttons in line.
+    CTechKLineMgr* chart = MakeChart(1);
+    CDrawBaseParam empty;
+    chart->UpdateParam(&empty);
+    ASSERT_TRUE(Visible(chart, 4672));
+    chart->auctionEnd = chart->auctionStart;
+    CDrawBaseParam otherFile;
+    otherFile.SetString("file_name", "sysconfig.xml");
+    chart->OnLayoutNotify(1017, &otherFile);
+    EXPECT_TRUE(Visible(chart, 4672)) << "another file changes nothing";
+    CDrawBaseParam auction;
+    auction.SetString("file_name", "CallAuctionTime.XML");
+    chart->OnLayoutNotify(1017, &auction);
+    EXPECT_TRUE(Visible(chart, 4671));
+    EXPECT_FALSE(Visible(chart, 4672));
+}
+
 namespace {
 struct MenuEntry {
     UINT id;

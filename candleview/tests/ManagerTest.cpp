@@ -12,6 +12,7 @@
 #include "PaneLayout.h"
 #include "TechKLineImp.h"
 #include "TechKLineMgr.h"
+#include "datacenter/ISTLSQuote.h"
 #include "../../platform/draw/tests/GoldenImage.h"
 #include "ChartColors.h"
 #include "common/ThreadPool.h"
@@ -776,6 +777,135 @@ TEST_F(ChartFixture, AClickShowsTheCrossHairAndTheBoxOfTheBarUnderIt)
     chart->Release();
 }
 
+TEST_F(ChartFixture, ClicksWithin500msOfASecurityChangeAreIgnored)
+{
+    uint64_t now = 10000;
+    CTechKLineMgr::SetTickSource([&now] { return now; });
+    InitChartColorTable(nullptr, nullptr, nullptr);
+    auto* chart = new CTechKLineMgr(0, 1, 0);
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 640, 360});
+    common::CodeProperty first;
+    first.codeId = Code600000();
+    chart->SetCodeProperty(first);
+    common::CodeID id = first.codeId;
+    chart->GetRequestData(nullptr, &id, 1);
+    chart->onHistoryKline(*chart->KlineRequestIds().begin(), RecordingWrapper::ok(), Walk(200), {});
+    Drain();
+    const RECT main = chart->GetMainPane()->GetRect();
+    const POINT at{(main.left + main.right) / 2, (main.top + main.bottom) / 2};
+    // The first security of a chart starts no guard.
+    EXPECT_EQ(chart->lastCodeTick, 0u);
+    // The page hands the same security again: still no guard.
+    chart->SetCodeProperty(first);
+    EXPECT_EQ(chart->lastCodeTick, 0u);
+
+    common::CodeProperty other;
+    other.codeId.code = "000001";
+    other.codeId.market = 2;
+    chart->SetCodeProperty(other);
+    EXPECT_EQ(chart->lastCodeTick, 10000u);
+    struct Case {
+        uint64_t after;
+        bool toggles;
+    } cases[] = {{0, false}, {499, false}, {500, true}, {501, true}};
+    for (const auto& c : cases) {
+        now = 10000 + c.after;
+        const int before = chart->crossCursorOn;
+        chart->MouseDown(0, at, nullptr);
+        EXPECT_EQ(chart->crossCursorOn != before, c.toggles) << c.after << " ms";
+    }
+    // ChangeSecurity is a security change too; a move inside the guard moves no tip.
+    now = 20000;
+    chart->ChangeSecurity(first);
+    EXPECT_EQ(chart->lastCodeTick, 20000u);
+    chart->crossCursorOn = 1;
+    chart->selectedIndex = -1;
+    chart->MouseMove(0, POINT{at.x + 3, at.y}, nullptr);
+    EXPECT_EQ(chart->selectedIndex, -1);
+    chart->Release();
+    CTechKLineMgr::SetTickSource(nullptr);
+}
+
+namespace {
+// The Stallis date service: records what the pane asks.
+struct RecordingSTLS : ISTLSQuote {
+    void release() override {}
+    int generateRequestID() override { return ++nextId; }
+    common::Result subscribe(int, const STLSQuoteSubscribe& s) override
+    {
+        subscribed.push_back(s.code.code);
+        return common::Result::ok();
+    }
+    common::Result unsubscribe(int) override
+    {
+        ++unsubscribed;
+        return common::Result::ok();
+    }
+    int nextId = 0, unsubscribed = 0;
+    std::vector<std::string> subscribed;
+};
+} // namespace
+
+TEST_F(ChartFixture, StallisMarksLieOnThePricePaneAndGoAgain)
+{
+    RecordingSTLS dates;
+    CTechKLineMgr::SetStallisQuoteFactory([&dates] { return &dates; });
+    auto* chart = new CTechKLineMgr(0, 1, 0);
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 800, 600});
+    common::CodeProperty code;
+    code.codeId = Code600000();
+    chart->SetCodeProperty(code);
+    common::CodeID id = code.codeId;
+    chart->GetRequestData(nullptr, &id, 1);
+    chart->onHistoryKline(*chart->KlineRequestIds().begin(), RecordingWrapper::ok(), Walk(120), {});
+    Drain();
+    const size_t panes = chart->klinePanes.size();
+
+    chart->ShowStallisPane(true);
+    ASSERT_TRUE(chart->stallisPane);
+    chart->ShowStallisPane(true); // a second one is never made
+    EXPECT_EQ(chart->klinePanes.size(), panes + 1);
+    EXPECT_TRUE(chart->stallisPane->overlay);
+    EXPECT_EQ(chart->stallisPane->name, "Stallis");
+    auto same = [](RECT a, RECT b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    EXPECT_TRUE(same(chart->stallisPane->pane->GetRect(), chart->GetMainPane()->GetRect()));
+    Drain();
+    EXPECT_EQ(dates.subscribed, std::vector<std::string>{"600000"}) << "the marks ask the dates of the security";
+
+    // A new size: the marks follow the price pane.
+    chart->SetRect(RECT{0, 0, 640, 400});
+    EXPECT_TRUE(same(chart->stallisPane->pane->GetRect(), chart->GetMainPane()->GetRect()));
+    // Marks belong to day bars: five-minute bars let the dates go, day bars ask again.
+    const int before = dates.unsubscribed;
+    chart->SetPeriodCode(48, 0);
+    EXPECT_EQ(chart->stallisPane->pane->GetStyle(), 0u);
+    EXPECT_EQ(dates.unsubscribed, before + 1);
+    chart->SetPeriodCode(16, 0);
+    EXPECT_EQ(chart->stallisPane->pane->GetStyle(), 1u);
+    Drain();
+    // A saved arrangement never names the marks as a pane of their own.
+    MemoryPosition store;
+    chart->Layout()->positionCfg = &store;
+    chart->Layout()->Rebuild(2, chart->klinePanes);
+    chart->Layout()->SaveLayout(2);
+    ASSERT_FALSE(store.views[2].groups.empty());
+    for (const auto& group : store.views[2].groups)
+        EXPECT_EQ(std::count(group.begin(), group.end(), "Stallis"), 0);
+    chart->Layout()->positionCfg = nullptr;
+    std::shared_ptr<PaneEntry> stallis = chart->stallisPane;
+    chart->ShowStallisPane(false);
+    EXPECT_FALSE(chart->stallisPane);
+    EXPECT_EQ(chart->klinePanes.size(), panes);
+    EXPECT_EQ(std::count(chart->klinePanes.begin(), chart->klinePanes.end(), stallis), 0);
+    EXPECT_GE(dates.unsubscribed, 1);
+    stallis.reset();
+    chart->ShowStallisPane(false); // nothing to drop
+    chart->Release();
+    CTechKLineMgr::SetStallisQuoteFactory(nullptr);
+}
+
 namespace {
 LRESULT CALLBACK ChartHostProc(HWND window, UINT message, WPARAM w, LPARAM l)
 {
@@ -1243,6 +1373,63 @@ TEST_F(ChartFixture, ScrollingPastTheOldestBarLoadsMore)
 }
 
 // ---- the time-sharing view ----
+
+namespace {
+// An indicator pane that counts its calculations.
+struct CountingPane : CTechKLineImp {
+    CountingPane(CManagerBase* owner, IRegionNode* node, float width) : CTechKLineImp(owner, node, width) {}
+    int CalcSignalFormulas(std::vector<formula::FormulaLine*>&, std::vector<formula::FormulaLine*>&) override
+    {
+        ++calculations;
+        return 0;
+    }
+    static inline std::atomic<int> calculations{0};
+};
+} // namespace
+
+TEST_F(ChartFixture, PushedTimeSharingPointsComputeTheIndicatorsAgain)
+{
+    CountingPane::calculations = 0;
+    auto* chart = new CTechKLineMgr(0, 0, 0); // the time-sharing view
+    chart->tradeDate = 20240305;
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 800, 600});
+    ASSERT_EQ(chart->techType, 1);
+    {
+        // An indicator pane of the time-sharing view.
+        std::lock_guard<std::mutex> guard(chart->DataLock());
+        auto entry = std::make_shared<PaneEntry>();
+        entry->pane = std::make_shared<CountingPane>(chart, nullptr, 1.0f);
+        entry->name = "KDJ";
+        chart->fenshiPanes.push_back(entry);
+    }
+    common::CodeProperty code;
+    code.codeId = Code600000();
+    chart->SetCodeProperty(code);
+    common::CodeID id600000 = code.codeId;
+    ASSERT_TRUE(chart->GetRequestData(nullptr, &id600000, 1));
+    const int id = *chart->timeShareRequestIds.begin();
+    auto point = [](int hhmm, double price) {
+        common::TimeShareData p;
+        p.time = (uint64_t(20240305) * 1000000 + uint64_t(hhmm) * 100) * 1000;
+        p.price = price;
+        p.volume = 100;
+        p.previousClose = 10000;
+        return p;
+    };
+    chart->onHistoryTimeShare(id, RecordingWrapper::ok(), {point(930, 10000), point(931, 10010)}, {});
+    Drain();
+    const int afterHistory = CountingPane::calculations;
+    chart->onRealTimeTimeShare(id + 77, RecordingWrapper::ok(), {point(932, 10020)}, {}); // nobody asked
+    Drain();
+    EXPECT_EQ(CountingPane::calculations, afterHistory);
+    EXPECT_EQ(chart->dataCount, 2);
+    chart->onRealTimeTimeShare(id, RecordingWrapper::ok(), {point(932, 10020)}, {});
+    Drain();
+    EXPECT_EQ(chart->dataCount, 3);
+    EXPECT_GT(CountingPane::calculations, afterHistory) << "the pushed minute reaches the indicator";
+    chart->Release();
+}
 
 TEST_F(ChartFixture, TimeSharingDayOf241PointsAndTheCallAuction)
 {

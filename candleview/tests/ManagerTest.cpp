@@ -1305,6 +1305,8 @@ TEST_F(ChartFixture, SplitterDraggedSavedAndRestored)
     chart->Create(nullptr);
     chart->Layout()->positionCfg = &store;
     chart->SetRect(RECT{0, 0, 800, 620}); // pane area 0..600
+    // A move only tries the data lock: the calculation the layout queued must be done first.
+    Drain();
     ASSERT_EQ(chart->Layout()->Splitters().size(), 2u); // the built-in template: price 0.6, two indicators
     const int y = chart->Layout()->Splitters()[0]->Boundary();
     EXPECT_EQ(y, 360);

@@ -12,6 +12,7 @@
 
 #include "CandleviewLog.h"
 #include "TechKLineImp.h"
+#include "TStockTrendAdd.h"
 #include "config/IUserDataCfg.h"
 #include "datacenter/ICodePropertyMng.h"
 #include "formula/IFormulaCalc.h"
@@ -574,6 +575,7 @@ void CTechKLineMgr::ZoomByKey(bool up)
                 fenshiData.SetDays(days);
             }
             ReloadLatestDay();
+            RequestOverlayTrendDays(true);
         }
         Invalidate(RECT{});
         return;
@@ -597,6 +599,7 @@ void CTechKLineMgr::ZoomByKey(bool up)
         selectedIndex = std::clamp(selectedIndex, 0, std::max(0, count - 1));
     }
     ApplyPointCount(count, 1);
+    RequestOverlayTrendDays(false);
     Invalidate(RECT{});
 }
 
@@ -617,6 +620,24 @@ void CTechKLineMgr::ApplyPointCount(int count, int recalculate)
     }
     if (recalculate)
         QueueFormulaUpdate(panes);
+}
+
+void CTechKLineMgr::RequestOverlayTrendDays(bool more)
+{
+    std::vector<uint32_t> dates;
+    PaneList overlays;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        dates.assign(timeShareDates.begin(), timeShareDates.end());
+        for (auto& entry : fenshiPanes)
+            if (entry->kind == kPaneOverlayStock && entry->pane)
+                overlays.push_back(entry);
+    }
+    // More days: the pane widens to them and asks for the days it lacks; fewer: it asks for
+    // exactly the chart's dates (one day when the list is empty).
+    for (auto& entry : overlays)
+        if (auto* trend = dynamic_cast<CDrawTStockTrendAdd*>(entry->pane.get()))
+            trend->RequestTrendData(entry->security, dates, more ? 1 : 0);
 }
 
 // ---- the selected bar ----

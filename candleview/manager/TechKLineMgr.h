@@ -379,6 +379,8 @@ public:
     void PlaceCursorOnSelected();
     // Up (wider bars) and Down (narrower) in the K-line view; the trend leaves its segments.
     void ZoomByKey(bool up);
+    // The overlaid securities of the time-sharing view ask again for the days the chart shows.
+    void RequestOverlayTrendDays(bool more);
 
     void CreateToolBar(IDrawBaseParam* params);
     void BuildToolBar();

@@ -17,6 +17,7 @@
 #include "ManagerTestSupport.h"
 #include "TechKLineImp.h"
 #include "TechKLineMgr.h"
+#include "TStockTrendAdd.h"
 #include "common/ThreadPool.h"
 #include "common/TimeHelper.h"
 #include "common/TradeCalendar.h"
@@ -1176,6 +1177,45 @@ TEST_F(CommandFixture, UpAndDownChangeTheDaysOfTheTrend)
     for (int i = 0; i < 12; ++i)
         chart->OnKey(VK_DOWN, 1, 0);
     EXPECT_EQ(chart->fenshiData.Days(), 10) << "at most ten days";
+    TimeHelper::resetServerTime();
+    calendar->setTradingDays({});
+}
+
+// An overlaid security of the time-sharing view follows the chart's days: more days widen it,
+// fewer ask for exactly the chart's dates.
+TEST_F(CommandFixture, OverlaidTrendsFollowTheDaysOfTheTrend)
+{
+    MakeChart(1);
+    auto calendar = common::ITradeCalendar::instance();
+    calendar->setTradingDays({20240528, 20240529, 20240530, 20240531, 20240603, 20240604, 20240605, 20240606,
+                              20240607, 20240610, 20240611, 20240612});
+    TimeHelper::initServerTime(TimeHelper::beijingToMilliseconds(20240612, 100000000));
+    chart->fenshiData.SetStock(chart->GetCodeProperty(), 3 * 240 + 1, 0);
+    chart->fenshiData.UpdataTreadEx({}, 2);
+    std::vector<CDrawTStockTrendAdd*> overlays;
+    SetOverlayPaneMaker([&](CManagerBase* owner, IRegionNode* region, float width, const common::CodeProperty&, int) {
+        auto pane = std::make_shared<CDrawTStockTrendAdd>(owner, region, width, wrapper);
+        overlays.push_back(pane.get());
+        return pane;
+    });
+    common::CodeProperty other;
+    other.codeId = common::CodeID(common::KIND_STOCK, common::MARKET_SZ, "000001");
+    ASSERT_GT(chart->AddOverlayStock(other), 0);
+    ASSERT_EQ(overlays.size(), 1u);
+
+    chart->OnKey(VK_DOWN, 1, 0);
+    ASSERT_EQ(chart->fenshiData.Days(), 4);
+    EXPECT_EQ(overlays[0]->TradingDates().size(), 4u);
+
+    chart->OnKey(VK_UP, 1, 0);
+    ASSERT_EQ(chart->timeShareDates.size(), 3u);
+    std::vector<uint32_t> expected(chart->timeShareDates.begin(), chart->timeShareDates.end());
+    EXPECT_EQ(overlays[0]->TradingDates(), expected);
+    bool asked = false;
+    for (auto& [id, dates] : wrapper->dates)
+        asked |= dates == expected && overlays[0]->Requests().count(id) > 0;
+    EXPECT_TRUE(asked) << "the overlay asks for the chart's three dates";
+    SetOverlayPaneMaker(nullptr);
     TimeHelper::resetServerTime();
     calendar->setTradingDays({});
 }

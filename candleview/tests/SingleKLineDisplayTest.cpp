@@ -126,28 +126,6 @@ private:
     int m_width, m_height;
 };
 
-// Waits until the screen shows the headless render of the window (QUORVIN_SCREENSHOTS=<folder>
-// keeps the screen, to be looked at).
-void expectScreenIsTheRender(HWND window, const std::string& what)
-{
-    platform::pumpMessages();
-    platform::flushDisplay();
-    HBITMAP headless = platform::renderWindow(window, false);
-    ASSERT_NE(headless, nullptr);
-    int differing = -1;
-    EXPECT_TRUE(runUntil([&] {
-        HBITMAP screen = platform::captureScreenshot(window, false);
-        if (!screen)
-            return false;
-        differing = differingPixels(headless, screen);
-        if (const char* folder = std::getenv("QUORVIN_SCREENSHOTS"))
-            platform::saveBitmapPng(screen, std::string(folder) + "/single_kline_" + what + ".png");
-        DeleteObject(screen);
-        return differing == 0;
-    })) << what << ": " << differing << " pixels differ on screen";
-    DeleteObject(headless);
-}
-
 class SingleKLineDisplay : public quotetest::QuoteRoad {
 protected:
     void SetUp() override
@@ -201,7 +179,7 @@ TEST_F(SingleKLineDisplay, TheChartOnScreenFollowsThePeerAndTheRealMouseAndKeys)
     chart->WaitForTasks();
     const int painted = region.paints;
     ASSERT_TRUE(runUntil([&] { return region.paints > painted; }));
-    expectScreenIsTheRender(region.window, "minutes");
+    expectScreenIsTheRender(region.window, "single_kline_minutes");
 
     // A real click on the chart puts the cross cursor on the bar under the pointer.
     CTechKLineImp* pane = chart->Panes().front().get();
@@ -217,7 +195,7 @@ TEST_F(SingleKLineDisplay, TheChartOnScreenFollowsThePeerAndTheRealMouseAndKeys)
         std::lock_guard<std::mutex> guard(chart->ChartMutex());
         EXPECT_EQ(chart->CursorBarIndex() - chart->m_nStartPos, target);
     }
-    expectScreenIsTheRender(region.window, "cursor");
+    expectScreenIsTheRender(region.window, "single_kline_cursor");
 
     // End and Left from the keyboard (the click gave the window the focus).
     xKey("End", true);
@@ -237,7 +215,7 @@ TEST_F(SingleKLineDisplay, TheChartOnScreenFollowsThePeerAndTheRealMouseAndKeys)
         std::lock_guard<std::mutex> guard(chart->ChartMutex());
         EXPECT_EQ(chart->CursorBarIndex(), chart->m_nEndPos - 2);
     }
-    expectScreenIsTheRender(region.window, "keys");
+    expectScreenIsTheRender(region.window, "single_kline_keys");
 
     // Up zooms in: wider bars, fewer of them in view.
     const int slots = pane->GetSlotCount();
@@ -249,7 +227,7 @@ TEST_F(SingleKLineDisplay, TheChartOnScreenFollowsThePeerAndTheRealMouseAndKeys)
         std::lock_guard<std::mutex> guard(chart->ChartMutex());
         EXPECT_LE(chart->m_nEndPos - chart->m_nStartPos, visible);
     }
-    expectScreenIsTheRender(region.window, "zoomed");
+    expectScreenIsTheRender(region.window, "single_kline_zoomed");
 
     // The period bar's day entry: day bars replace the minutes on screen.
     EXPECT_EQ(chart->SetPeriodCode(16, 0), 0);
@@ -278,7 +256,7 @@ TEST_F(SingleKLineDisplay, TheChartOnScreenFollowsThePeerAndTheRealMouseAndKeys)
     }
     const int beforeDays = region.paints;
     ASSERT_TRUE(runUntil([&] { return region.paints > beforeDays; }));
-    expectScreenIsTheRender(region.window, "days");
+    expectScreenIsTheRender(region.window, "single_kline_days");
 
     region.chart = nullptr;
     chart->SetRegionNode(nullptr);

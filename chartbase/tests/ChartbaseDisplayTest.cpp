@@ -369,28 +369,6 @@ private:
     }
     int m_width, m_height;
 };
-
-// Waits until the screen shows what the headless render of the window gives.
-void expectScreenIsTheRender(HWND window, const char* what)
-{
-    platform::pumpMessages();
-    platform::flushDisplay();
-    HBITMAP headless = platform::renderWindow(window, false);
-    ASSERT_NE(headless, nullptr);
-    int differing = -1;
-    EXPECT_TRUE(runUntil([&] {
-        HBITMAP screen = platform::captureScreenshot(window, false);
-        if (!screen)
-            return false;
-        differing = differingPixels(headless, screen);
-        // QUORVIN_SCREENSHOTS=<folder> keeps what the screen showed, to be looked at.
-        if (const char* folder = std::getenv("QUORVIN_SCREENSHOTS"))
-            platform::saveBitmapPng(screen, std::string(folder) + "/chartbase_" + what + ".png");
-        DeleteObject(screen);
-        return differing == 0;
-    })) << what << ": " << differing << " pixels differ on screen";
-    DeleteObject(headless);
-}
 } // namespace
 
 TEST(ChartbaseDisplayTest, TheDrawnTipFollowsTheRealPointerAndReportsTheClickedRow)
@@ -406,7 +384,7 @@ TEST(ChartbaseDisplayTest, TheDrawnTipFollowsTheRealPointerAndReportsTheClickedR
     host.tip->SetDelayShowTime(50);
     ShowWindow(host.window, SW_SHOW);
     ASSERT_TRUE(runUntil([&] { return host.paints > 0; }));
-    expectScreenIsTheRender(host.window, "tip_before");
+    expectScreenIsTheRender(host.window, "chartbase_tip_before");
 
     // The pointer enters the anchor: the show delay runs out and the tip appears at the pointer.
     xMove(left + 20, top + 20);
@@ -419,14 +397,14 @@ TEST(ChartbaseDisplayTest, TheDrawnTipFollowsTheRealPointerAndReportsTheClickedR
     // Placed below and to the right of the pointer, inside the window.
     EXPECT_TRUE(outer.left > 20 && outer.top > 20 && outer.right <= 420 && outer.bottom <= 260)
         << outer.left << "," << outer.top << " " << outer.right << "," << outer.bottom;
-    expectScreenIsTheRender(host.window, "tip_shown");
+    expectScreenIsTheRender(host.window, "chartbase_tip_shown");
 
     // Over a lower row: that row is hot and drawn so on screen; a real click reports its id.
     xMove(left + (outer.left + outer.right) / 2, top + outer.top + (outer.bottom - outer.top) * 3 / 4);
     ASSERT_TRUE(runUntil([&] { return host.tip->HotRow() >= 0; }));
     const int hot = host.tip->HotRow();
     EXPECT_GE(hot, 2);
-    expectScreenIsTheRender(host.window, "tip_hot_row");
+    expectScreenIsTheRender(host.window, "chartbase_tip_hot_row");
     xButton(1, true);
     xButton(1, false);
     ASSERT_TRUE(runUntil([&] { return !host.clicked.empty(); }));

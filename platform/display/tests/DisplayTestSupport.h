@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "XvfbSession.h"
 #include "platform/display.h"
@@ -90,6 +92,28 @@ inline int differingPixels(HBITMAP a, HBITMAP b)
     for (long i = 0; i < long(infoA.bmWidth) * infoA.bmHeight; ++i)
         differing += (pa[i] & 0xFFFFFF) != (pb[i] & 0xFFFFFF);
     return differing;
+}
+
+// Waits until the screen shows what the headless render of the window gives (the client area).
+// QUORVIN_SCREENSHOTS=<folder> keeps what the screen showed, as <folder>/<name>.png.
+inline void expectScreenIsTheRender(HWND window, const std::string& name)
+{
+    platform::pumpMessages();
+    platform::flushDisplay();
+    HBITMAP headless = platform::renderWindow(window, false);
+    ASSERT_NE(headless, nullptr);
+    int differing = -1;
+    EXPECT_TRUE(runUntil([&] {
+        HBITMAP screen = platform::captureScreenshot(window, false);
+        if (!screen)
+            return false;
+        differing = differingPixels(headless, screen);
+        if (const char* folder = std::getenv("QUORVIN_SCREENSHOTS"))
+            platform::saveBitmapPng(screen, std::string(folder) + "/" + name + ".png");
+        DeleteObject(screen);
+        return differing == 0;
+    })) << name << ": " << differing << " pixels differ on screen";
+    DeleteObject(headless);
 }
 
 } // namespace quorvin_test

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <future>
 
+#include "../../tests/support/RegionNodeBase.h"
 #include "../../platform/draw/tests/GoldenImage.h"
 #include "../../tests/support/SundryBase.h"
 #include "CLexipack.h"
@@ -145,7 +146,7 @@ public:
 };
 
 // A region node on a headless window that records the linkage messages posted through it.
-class RecordingNode : public IRegionNode {
+class RecordingNode : public quorvin_test::CRegionNodeBase {
 public:
     RecordingNode()
     {
@@ -178,10 +179,7 @@ public:
     int InvalidateRegion(const RECT*, int) override { return 1; }
     int SetRegionCursor(int) override { return 1; }
     int SetLayerParam(const std::string&, const std::string&) override { return 1; }
-    IRequestCollector* CreateRequestCollector() override { return nullptr; }
     int RegisterSubscriptionUnion(const std::string&, void*) override { return 1; }
-    void NotifyLayer(UINT, IDrawBaseParam*) override {}
-    void SendLinkageMsg(UINT, IDrawBaseParam*, const std::string&, int, const std::string&, int) override {}
     void PostLinkageMsg(UINT message, IDrawBaseParam* param, const std::string&, int, const std::string& owner,
                         int) override
     {
@@ -197,14 +195,6 @@ public:
             p.values["code"] = code.code;
         posted.push_back(p);
     }
-    void* GetOwnerObject() override { return nullptr; }
-    void SetCodeList(const std::vector<common::CodeID>&) override {}
-    int GetCodeList(std::vector<common::CodeID>&) override { return 0; }
-    int SelectCodeIndex(int, int) override { return 0; }
-    int SelectCode(const common::CodeID&, int) override { return 0; }
-    void CaptureMouse(ICaptureSink*) override {}
-    void ReleaseMouse() override {}
-    void UpdateSeparators() override {}
 
     HWND window = nullptr;
     std::string layer = "TechAnalysis";

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "../../tests/support/RegionNodeBase.h"
 #include "ComposeCharts.h"
 #include "DrawBottom.h"
 #include "IQuoteWrapper.h"
@@ -30,7 +31,7 @@ public:
 };
 
 // The page's region: its code list, and every linkage post with its parameters.
-class PageRegion : public IRegionNode {
+class PageRegion : public quorvin_test::CRegionNodeBase {
 public:
     struct Post {
         UINT message = 0;
@@ -39,19 +40,13 @@ public:
     };
     std::string GetLayerName() override { return "composition"; }
     HWND GetHostWnd() override { return host; }
-    int AcceptText(const std::string&) override { return 0; }
-    int ZoomRegion(IDrawBase*, int) override { return 0; }
     int InvalidateRegion(const RECT*, int) override { return ++invalidations, 1; }
-    int SetRegionCursor(int) override { return 0; }
-    int SetLayerParam(const std::string&, const std::string&) override { return 0; }
     IRequestCollector* CreateRequestCollector() override
     {
         ++collectors;
         return new CountingCollector();
     }
     int RegisterSubscriptionUnion(const std::string&, void*) override { return ++unions, 1; }
-    void NotifyLayer(UINT, IDrawBaseParam*) override {}
-    void SendLinkageMsg(UINT, IDrawBaseParam*, const std::string&, int, const std::string&, int) override {}
     void PostLinkageMsg(UINT message, IDrawBaseParam* param, const std::string&, int, const std::string& owner,
                         int) override
     {
@@ -68,18 +63,12 @@ public:
         }
         posts.push_back(post);
     }
-    void* GetOwnerObject() override { return nullptr; }
     void SetCodeList(const std::vector<common::CodeID>& list) override { codes = list; }
     int GetCodeList(std::vector<common::CodeID>& out) override
     {
         out = codes;
         return int(out.size());
     }
-    int SelectCodeIndex(int, int) override { return 0; }
-    int SelectCode(const common::CodeID&, int) override { return 0; }
-    void CaptureMouse(ICaptureSink*) override {}
-    void ReleaseMouse() override {}
-    void UpdateSeparators() override {}
 
     HWND host = reinterpret_cast<HWND>(uintptr_t(0x5150));
     std::vector<common::CodeID> codes;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "../../tests/support/RegionNodeBase.h"
 #include "ChartColors.h"
 #include "DisplayTestSupport.h"
 #include "DrawTechKLine.h"
@@ -35,7 +36,7 @@ public:
 
 // A page region of its own: one window showing the chart. Repaint requests come from the
 // chart's task thread, so they are posted to the window and repainted on the UI thread.
-class WindowRegion : public IRegionNode {
+class WindowRegion : public quorvin_test::CRegionNodeBase {
 public:
     WindowRegion(int x, int y, int width, int height) : m_width(width), m_height(height)
     {
@@ -55,32 +56,16 @@ public:
 
     std::string GetLayerName() override { return "display"; }
     HWND GetHostWnd() override { return window; }
-    int AcceptText(const std::string&) override { return 0; }
-    int ZoomRegion(IDrawBase*, int) override { return 0; }
     int InvalidateRegion(const RECT*, int) override
     {
         PostMessage(window, kRepaint, 0, 0);
         return 1;
     }
-    int SetRegionCursor(int) override { return 0; }
-    int SetLayerParam(const std::string&, const std::string&) override { return 0; }
     IRequestCollector* CreateRequestCollector() override
     {
         ++collectors;
         return new Collector();
     }
-    int RegisterSubscriptionUnion(const std::string&, void*) override { return 0; }
-    void NotifyLayer(UINT, IDrawBaseParam*) override {}
-    void SendLinkageMsg(UINT, IDrawBaseParam*, const std::string&, int, const std::string&, int) override {}
-    void PostLinkageMsg(UINT, IDrawBaseParam*, const std::string&, int, const std::string&, int) override {}
-    void* GetOwnerObject() override { return nullptr; }
-    void SetCodeList(const std::vector<common::CodeID>&) override {}
-    int GetCodeList(std::vector<common::CodeID>&) override { return 0; }
-    int SelectCodeIndex(int, int) override { return 0; }
-    int SelectCode(const common::CodeID&, int) override { return 0; }
-    void CaptureMouse(ICaptureSink*) override {}
-    void ReleaseMouse() override {}
-    void UpdateSeparators() override {}
 
     HWND window = nullptr;
     CDrawTechKLine* chart = nullptr;

@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 
+#include "../../tests/support/RegionNodeBase.h"
 #include "../../platform/draw/tests/GoldenImage.h"
 #include "ChartColors.h"
 #include "DiagramFactory.h"
@@ -29,13 +30,11 @@ public:
 };
 
 // A host region that tells when the chart asked to be repainted.
-class SignalRegion : public IRegionNode {
+class SignalRegion : public quorvin_test::CRegionNodeBase {
 public:
     std::string GetLayerName() override { return "road"; }
     HWND GetHostWnd() override { return host; }
     HWND host = nullptr; // the window the period menu is tracked for
-    int AcceptText(const std::string&) override { return 0; }
-    int ZoomRegion(IDrawBase*, int) override { return 0; }
     int InvalidateRegion(const RECT*, int) override
     {
         std::lock_guard<std::mutex> guard(mutex);
@@ -43,21 +42,7 @@ public:
         changed.notify_all();
         return 1;
     }
-    int SetRegionCursor(int) override { return 0; }
-    int SetLayerParam(const std::string&, const std::string&) override { return 0; }
     IRequestCollector* CreateRequestCollector() override { return new Collector(); }
-    int RegisterSubscriptionUnion(const std::string&, void*) override { return 0; }
-    void NotifyLayer(UINT, IDrawBaseParam*) override {}
-    void SendLinkageMsg(UINT, IDrawBaseParam*, const std::string&, int, const std::string&, int) override {}
-    void PostLinkageMsg(UINT, IDrawBaseParam*, const std::string&, int, const std::string&, int) override {}
-    void* GetOwnerObject() override { return nullptr; }
-    void SetCodeList(const std::vector<common::CodeID>&) override {}
-    int GetCodeList(std::vector<common::CodeID>&) override { return 0; }
-    int SelectCodeIndex(int, int) override { return 0; }
-    int SelectCode(const common::CodeID&, int) override { return 0; }
-    void CaptureMouse(ICaptureSink*) override {}
-    void ReleaseMouse() override {}
-    void UpdateSeparators() override {}
 
     template <class Predicate>
     bool waitFor(Predicate predicate, int milliseconds)

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <thread>
 
+#include "../../tests/support/RegionNodeBase.h"
 #include "../../platform/draw/tests/GoldenImage.h"
 #include "ChartColors.h"
 #include "ChartHelpers.h"
@@ -33,15 +34,10 @@ public:
     void Reserved(int, int) override {}
 };
 
-class TestRegion : public IRegionNode {
+class TestRegion : public quorvin_test::CRegionNodeBase {
 public:
     std::string GetLayerName() override { return "test"; }
-    HWND GetHostWnd() override { return nullptr; }
-    int AcceptText(const std::string&) override { return 0; }
-    int ZoomRegion(IDrawBase*, int) override { return 0; }
     int InvalidateRegion(const RECT*, int) override { return ++invalidations, 1; }
-    int SetRegionCursor(int) override { return 0; }
-    int SetLayerParam(const std::string&, const std::string&) override { return 0; }
     IRequestCollector* CreateRequestCollector() override
     {
         ++collectors;
@@ -53,21 +49,11 @@ public:
         unionObject = object;
         return ++unions, 1;
     }
-    void NotifyLayer(UINT, IDrawBaseParam*) override {}
-    void SendLinkageMsg(UINT, IDrawBaseParam*, const std::string&, int, const std::string&, int) override {}
     void PostLinkageMsg(UINT message, IDrawBaseParam* param, const std::string&, int, const std::string& owner,
                         int) override
     {
         posted.push_back({message, param ? param->GetString("tech_type", "") : "", owner});
     }
-    void* GetOwnerObject() override { return nullptr; }
-    void SetCodeList(const std::vector<common::CodeID>&) override {}
-    int GetCodeList(std::vector<common::CodeID>&) override { return 0; }
-    int SelectCodeIndex(int, int) override { return 0; }
-    int SelectCode(const common::CodeID&, int) override { return 0; }
-    void CaptureMouse(ICaptureSink*) override {}
-    void ReleaseMouse() override {}
-    void UpdateSeparators() override {}
 
     struct Post {
         UINT message;

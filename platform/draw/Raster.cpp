@@ -214,7 +214,7 @@ void fillRectPixels(DeviceContext& dc, int left, int top, int right, int bottom,
         for (int y = t; y < b; ++y, line += step) {
             uint32_t* row = reinterpret_cast<uint32_t*>(line);
             if (rop2 == R2_COPYPEN)
-                std::fill(row, row + width, pixel);
+                fillPixelRun(row, width, pixel);
             else
                 for (int x = 0; x < width; ++x)
                     row[x] = applyRop2(rop2, row[x], pixel);

@@ -133,6 +133,17 @@ bool rasterBlit(DeviceContext& dc, int x, int y, int width, int height, DeviceCo
     if (!target || width == 0 || height == 0)
         return false;
     int dx = x + dc.offsetX(), dy = y + dc.offsetY();
+    // A solid pattern, black or white over the box is one fill (mirrored boxes cover the
+    // same pixels as the per-pixel walk below).
+    if (!usesSource && (index == 0xF0 || index == 0x00 || index == 0xFF) &&
+        (index != 0xF0 || !dc.state.brush || dc.state.brush->style == BS_SOLID)) {
+        int left = width < 0 ? dx + width + 1 : dx, top = height < 0 ? dy + height + 1 : dy;
+        uint32_t value = index == 0xF0 ? pixelOf(dc.brushColour())
+                                       : (index == 0xFF ? 0x00FFFFFFu : 0u);
+        fillRectPixels(dc, left, top, left + std::abs(width), top + std::abs(height), value,
+                       R2_COPYPEN);
+        return true;
+    }
     SourcePixels source;
     std::unique_ptr<PixelAccess> sourceAccess;
     int sx = 0, sy = 0;
@@ -167,12 +178,14 @@ bool rasterBlit(DeviceContext& dc, int x, int y, int width, int height, DeviceCo
                 if (source.copy.empty()) {
                     // One source row pointer per row, not one surface query per pixel.
                     const uint32_t* from = source.bitmap->row(syRow) + (sx - dx);
-                    for (int px = first; px < last; ++px)
-                        row[px] = from[px] & 0x00FFFFFFu;
+                    copyPixelRun(row + first, from + first, last - first);
                     continue;
                 }
-                for (int px = first; px < last; ++px)
-                    row[px] = source.at(sx + (px - dx), syRow) & 0x00FFFFFFu;
+                // The snapshot covers the whole source rectangle, so its rows are copied as runs.
+                const uint32_t* from = source.copy.data() +
+                                       size_t(syRow - source.copyTop) * size_t(source.copyWidth) +
+                                       (sx - dx - source.copyLeft);
+                copyPixelRun(row + first, from + first, last - first);
             }
         });
         return true;

@@ -20,6 +20,8 @@ struct HandleTable {
     std::mutex lock;
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;
+    // Bumped (under the lock) by every deletion: a lookup cached before it is no longer trusted.
+    std::atomic<uint64_t> epoch{1};
 };
 
 HandleTable& table()
@@ -43,6 +45,62 @@ bool decode(HGDIOBJ handle, uint32_t& index, uint32_t& generation)
     index = low - 1;
     generation = uint32_t(value >> 32);
     return true;
+}
+
+// Each thread keeps its last few lookups, so the handful of handles a paint uses (the DC, its
+// brushes and pens) are found without taking the table's lock on every drawing call. An entry
+// holds only while no handle has been deleted since it was filled: the epoch is read under the
+// lock when the entry is made, and any deletion moves it on. A hit is thus a lookup ordered
+// before that deletion, as a locked one would be. The object is kept by a weak reference, so a
+// cache never holds a deleted object alive.
+struct CachedLookup {
+    HGDIOBJ handle = nullptr;
+    uint64_t epoch = 0;
+    GdiObject* raw = nullptr;
+    std::weak_ptr<GdiObject> object;
+};
+
+constexpr size_t cacheSize = 8; // a power of two
+
+struct LookupCache {
+    CachedLookup entries[cacheSize];
+};
+
+thread_local LookupCache t_cache;
+
+CachedLookup& cacheEntryOf(HGDIOBJ handle)
+{
+    // Slot index + 1 is the low half of the handle; neighbouring slots take different entries.
+    return t_cache.entries[reinterpret_cast<uintptr_t>(handle) & (cacheSize - 1)];
+}
+
+// The cached entry for the handle if it is still valid, else null.
+CachedLookup* cachedLookup(HGDIOBJ handle)
+{
+    CachedLookup& entry = cacheEntryOf(handle);
+    if (entry.handle != handle || entry.handle == nullptr)
+        return nullptr;
+    if (entry.epoch != table().epoch.load(std::memory_order_acquire))
+        return nullptr;
+    return &entry;
+}
+
+// Looks the handle up under the lock and refreshes this thread's entry for it.
+std::shared_ptr<GdiObject> lockedLookup(HGDIOBJ handle, uint32_t index, uint32_t generation)
+{
+    HandleTable& handles = table();
+    std::lock_guard guard(handles.lock);
+    if (index >= handles.slots.size() || handles.slots[index].generation != generation)
+        return nullptr;
+    const std::shared_ptr<GdiObject>& object = handles.slots[index].object;
+    if (object) {
+        CachedLookup& entry = cacheEntryOf(handle);
+        entry.handle = handle;
+        entry.epoch = handles.epoch.load(std::memory_order_relaxed);
+        entry.raw = object.get();
+        entry.object = object;
+    }
+    return object;
 }
 
 } // namespace
@@ -108,11 +166,10 @@ std::shared_ptr<GdiObject> findObject(HGDIOBJ handle)
     uint32_t index, generation;
     if (!decode(handle, index, generation))
         return nullptr;
-    HandleTable& handles = table();
-    std::lock_guard guard(handles.lock);
-    if (index >= handles.slots.size() || handles.slots[index].generation != generation)
-        return nullptr;
-    return handles.slots[index].object;
+    if (CachedLookup* entry = cachedLookup(handle))
+        if (auto object = entry->object.lock())
+            return object;
+    return lockedLookup(handle, index, generation);
 }
 
 GdiObject* findRawObject(HGDIOBJ handle)
@@ -120,11 +177,9 @@ GdiObject* findRawObject(HGDIOBJ handle)
     uint32_t index, generation;
     if (!decode(handle, index, generation))
         return nullptr;
-    HandleTable& handles = table();
-    std::lock_guard guard(handles.lock);
-    if (index >= handles.slots.size() || handles.slots[index].generation != generation)
-        return nullptr;
-    return handles.slots[index].object.get();
+    if (CachedLookup* entry = cachedLookup(handle))
+        return entry->raw;
+    return lockedLookup(handle, index, generation).get();
 }
 
 bool unregisterObject(HGDIOBJ handle)
@@ -146,6 +201,7 @@ bool unregisterObject(HGDIOBJ handle)
         if (slot.generation == 0)
             slot.generation = 1;
         handles.freeSlots.push_back(index);
+        handles.epoch.fetch_add(1, std::memory_order_release);
     }
     countObject(released->kind, -1);
     return true;

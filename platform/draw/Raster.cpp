@@ -160,6 +160,11 @@ void drawCosmeticLine(DeviceContext& dc, int x0, int y0, int x1, int y1)
     const bool opaqueGaps = dc.state.backgroundMode == OPAQUE;
     const int rop2 = dc.state.rop2;
     DashPattern pattern = dashPatternOf(pen->style);
+    // The surface's memory and stride are read once, not for every pixel of the line.
+    uint8_t* const base = target->data();
+    const size_t stride = size_t(target->stride());
+    const bool flipped = target->flipped;
+    const int height = target->height;
 
     int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     int stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
@@ -169,7 +174,8 @@ void drawCosmeticLine(DeviceContext& dc, int x0, int y0, int x1, int y1)
         bool on = !pattern.runs || dashOn(pattern, dc.dashPosition);
         ++dc.dashPosition;
         if ((on || opaqueGaps) && clip.contains(x, y)) {
-            uint32_t* pixel = target->row(y) + x;
+            uint32_t* pixel =
+                reinterpret_cast<uint32_t*>(base + size_t(flipped ? height - 1 - y : y) * stride) + x;
             uint32_t colour = on ? penPixel : gapPixel;
             *pixel = rop2 == R2_COPYPEN ? colour : applyRop2(rop2, *pixel, colour);
         }
@@ -214,7 +220,7 @@ void fillRectPixels(DeviceContext& dc, int left, int top, int right, int bottom,
         for (int y = t; y < b; ++y, line += step) {
             uint32_t* row = reinterpret_cast<uint32_t*>(line);
             if (rop2 == R2_COPYPEN)
-                std::fill(row, row + width, pixel);
+                fillPixelRun(row, width, pixel);
             else
                 for (int x = 0; x < width; ++x)
                     row[x] = applyRop2(rop2, row[x], pixel);

@@ -2,11 +2,52 @@
 // their dash styles, solid spans and mask fills. Coordinates here are surface coordinates.
 #pragma once
 
+#include <cstring>
 #include <functional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "DeviceContext.h"
 
 namespace platform::draw {
+
+// Sets `count` pixels to one value, sixteen bytes a store where the machine has them.
+inline void fillPixelRun(uint32_t* row, int count, uint32_t pixel)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i value = _mm_set1_epi32(int(pixel));
+    for (; x + 16 <= count; x += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), value);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x + 4), value);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x + 8), value);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x + 12), value);
+    }
+    for (; x + 4 <= count; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), value);
+#endif
+    for (; x < count; ++x)
+        row[x] = pixel;
+}
+
+// Copies `count` pixels with the unused top byte cleared (the runs do not overlap).
+inline void copyPixelRun(uint32_t* target, const uint32_t* source, int count)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi32(0x00FFFFFF);
+    for (; x + 8 <= count; x += 8) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + x), _mm_and_si128(a, mask));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + x + 4), _mm_and_si128(b, mask));
+    }
+#endif
+    for (; x < count; ++x)
+        target[x] = source[x] & 0x00FFFFFFu;
+}
 
 uint32_t applyRop2(int rop2, uint32_t destination, uint32_t pen);
 // Ternary raster operation of BitBlt (index = bits 16..23 of the ROP code), bitwise.

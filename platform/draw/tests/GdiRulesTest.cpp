@@ -6,7 +6,10 @@
 #include <cairo.h>
 
 #include <cstring>
+#include <atomic>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include "platform/detail/drawbackend.h"
 #include "platform/headless.h"
@@ -296,6 +299,68 @@ TEST(HandleTest, DeletedAndForeignHandlesAreRefused)
     EXPECT_TRUE(DeleteDC(dc));
     EXPECT_FALSE(DeleteDC(dc));
     EXPECT_EQ(platform::liveObjectCounts().gdiTotal(), before.gdiTotal());
+}
+
+TEST(HandleTest, AHandleDeletedOnAnotherThreadIsRefusedAfterItWasFoundHere)
+{
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    HDC dc = CreateCompatibleDC(nullptr);
+    ASSERT_EQ(GetObjectType(brush), DWORD(OBJ_BRUSH)); // found, so remembered on this thread
+    ASSERT_EQ(GetObjectType(dc), DWORD(OBJ_MEMDC));
+    std::thread([&] {
+        EXPECT_TRUE(DeleteObject(brush));
+        EXPECT_TRUE(DeleteDC(dc));
+    }).join();
+    EXPECT_EQ(GetObjectType(brush), 0u);
+    EXPECT_EQ(GetObjectType(dc), 0u);
+    EXPECT_EQ(SelectObject(dc, GetStockObject(BLACK_PEN)), nullptr);
+    RECT box{0, 0, 1, 1};
+    EXPECT_EQ(FillRect(dc, &box, brush), 0);
+
+    // The freed slot goes to the next object; the old handle still finds nothing.
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(4, 5, 6));
+    EXPECT_EQ(GetObjectType(pen), DWORD(OBJ_PEN));
+    EXPECT_EQ(GetObjectType(brush), 0u);
+    LOGPEN read{};
+    EXPECT_EQ(GetObject(pen, sizeof read, &read), int(sizeof read));
+    EXPECT_EQ(read.lopnColor, RGB(4, 5, 6));
+    HPEN pen2 = nullptr;
+    std::thread([&] { pen2 = CreatePen(PS_SOLID, 1, RGB(7, 8, 9)); }).join();
+    EXPECT_EQ(GetObjectType(pen2), DWORD(OBJ_PEN)); // made elsewhere, found here
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_TRUE(DeleteObject(pen2));
+    EXPECT_EQ(GetObjectType(pen), 0u);
+}
+
+// Threads drawing on their own DCs with a shared brush while another makes and deletes
+// objects: every thread keeps seeing its own objects and none of the deleted ones.
+TEST(HandleTest, LookupsStayRightWhileOtherThreadsMakeAndDeleteObjects)
+{
+    HBRUSH shared = CreateSolidBrush(RGB(10, 20, 30));
+    std::atomic<bool> failed{false};
+    std::vector<std::thread> painters;
+    for (int t = 0; t < 3; ++t)
+        painters.emplace_back([&] {
+            HDC dc = CreateCompatibleDC(nullptr);
+            HBITMAP bitmap = CreateCompatibleBitmap(dc, 8, 8);
+            HGDIOBJ old = SelectObject(dc, bitmap);
+            for (int i = 0; i < 2000; ++i) {
+                HPEN pen = CreatePen(PS_SOLID, 1, RGB(i & 0xFF, 0, 0));
+                RECT box{0, 0, 8, 8};
+                if (!FillRect(dc, &box, shared) || GetPixel(dc, 3, 3) != RGB(10, 20, 30) ||
+                    GetObjectType(pen) != OBJ_PEN || !DeleteObject(pen) ||
+                    GetObjectType(pen) != 0)
+                    failed = true;
+            }
+            SelectObject(dc, old);
+            DeleteObject(bitmap);
+            DeleteDC(dc);
+        });
+    for (std::thread& painter : painters)
+        painter.join();
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(DeleteObject(shared));
+    EXPECT_EQ(GetObjectType(shared), 0u);
 }
 
 TEST(PngTest, SavedBitmapReadsBackPixelForPixel)

@@ -1,6 +1,8 @@
 #include "CalcDataSource.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "../calc/CalcEnvironment.h"
@@ -136,24 +138,55 @@ void CCalcDataSource::buildSeries(KeyedSeries& map, const std::vector<common::Kl
 void CCalcDataSource::clearBarSeries()
 {
     // Under the data lock.
+    m_seriesFromBars = false;
     for (auto& [key, series] : m_series)
         series.clear();
     m_barCount = 0;
 }
 
+bool CCalcDataSource::convertTail(const std::vector<common::KlineBar>& bars)
+{
+    // Under the data lock and the series lock. A push hands the same bars with the last one
+    // replaced or one appended: then only the tail is converted again, into the same arrays.
+    const size_t have = m_bars.size();
+    const size_t n = bars.size();
+    if (!m_seriesFromBars || have == 0 || (n != have && n != have + 1) ||
+        m_series[KEY_DATE].size() != have)
+        return false;
+    const Conversion used{IsIntradayPeriod(m_period), unitOf(m_security), lotOf(m_security)};
+    if (!(used == m_conversion))
+        return false;
+    // Every bar before the last held one must be unchanged (a rights adjustment rewrites them).
+    if (std::memcmp(m_bars.data(), bars.data(), (have - 1) * sizeof(common::KlineBar)) != 0)
+        return false;
+    m_bars.resize(n);
+    std::copy(bars.begin() + static_cast<std::ptrdiff_t>(have - 1), bars.end(),
+              m_bars.begin() + static_cast<std::ptrdiff_t>(have - 1));
+    buildSeries(m_series, bars);
+    m_barCount = static_cast<int>(m_series[KEY_DATE].size());
+    return true;
+}
+
 void CCalcDataSource::SetBars(const std::vector<common::KlineBar>& bars)
 {
+    {
+        std::lock_guard<std::mutex> lock(m_dataLock);
+        std::lock_guard<std::mutex> barsLock(m_seriesLock);
+        if (convertTail(bars))
+            return;
+    }
     KeyedSeries fresh;
     for (uint16_t key = KEY_DATE; key <= KEY_DDZ; ++key)
         fresh[key];
     buildSeries(fresh, bars);
-    {
-        std::lock_guard<std::mutex> lock(m_seriesLock);
-        m_bars = bars;
-        m_firstBarTime = bars.empty() ? 0 : bars.front().time;
-        m_lastBarTime = bars.empty() ? 0 : bars.back().time;
-    }
-    SetSeries(std::move(fresh));
+    std::lock_guard<std::mutex> lock(m_dataLock);
+    std::lock_guard<std::mutex> barsLock(m_seriesLock);
+    m_bars = bars;
+    m_firstBarTime = bars.empty() ? 0 : bars.front().time;
+    m_lastBarTime = bars.empty() ? 0 : bars.back().time;
+    swapSeries(fresh);
+    m_seriesFromBars = true;
+    m_conversion = Conversion{IsIntradayPeriod(m_period), unitOf(m_security), lotOf(m_security)};
 }
 
 std::vector<common::KlineBar> CCalcDataSource::GetBars()
@@ -167,6 +200,13 @@ void CCalcDataSource::SetSeries(KeyedSeries series)
     for (uint16_t key = KEY_DATE; key <= KEY_DDZ; ++key)
         series[key];
     std::lock_guard<std::mutex> lock(m_dataLock);
+    swapSeries(series);
+    m_seriesFromBars = false;
+}
+
+void CCalcDataSource::swapSeries(KeyedSeries& series)
+{
+    // Under the data lock; series holds keys 1 to 11.
     // Series by series: the arrays handed out by GetKeyedData stay the same objects.
     for (auto& [key, cells] : series)
         m_series[key].swap(cells);
@@ -265,6 +305,7 @@ bool CCalcDataSource::PrepareData(const common::KlineRequest& given)
                 if (renewed)
                     self->clearBarSeries();
                 self->buildSeries(self->m_series, bars);
+                self->m_seriesFromBars = false;
                 self->m_barCount = static_cast<int>(self->m_series[KEY_DATE].size());
                 std::lock_guard<std::mutex> barsLock(self->m_seriesLock);
                 self->m_bars = std::move(bars);
@@ -284,6 +325,7 @@ bool CCalcDataSource::PrepareData(const common::KlineRequest& given)
         if (renewed)
             clearBarSeries();
         buildSeries(m_series, bars);
+        m_seriesFromBars = false;
         m_barCount = static_cast<int>(m_series[KEY_DATE].size());
     }
     std::lock_guard<std::mutex> lock(m_seriesLock);
@@ -565,6 +607,7 @@ void CCalcDataSource::ClearData()
 {
     {
         std::lock_guard<std::mutex> lock(m_dataLock);
+        m_seriesFromBars = false;
         for (auto& [key, series] : m_series)
             series.clear();
         m_barCount = 0;

@@ -141,6 +141,20 @@ public:
 
 private:
     void buildSeries(KeyedSeries& map, const std::vector<common::KlineBar>& bars);
+    // Converts only the replaced or appended last bar when the rest are unchanged; false when
+    // the series must be built whole.
+    bool convertTail(const std::vector<common::KlineBar>& bars);
+    void swapSeries(KeyedSeries& series);
+    // What the bar series were converted with.
+    struct Conversion {
+        bool intraday = false;
+        double unit = 1.0;
+        double lot = 1.0;
+        bool operator==(const Conversion& other) const
+        {
+            return intraday == other.intraday && unit == other.unit && lot == other.lot;
+        }
+    };
     // What a request id stands for: the wrapper answers a known id with the bars it holds.
     struct RequestKey {
         common::CodeID code;
@@ -187,6 +201,9 @@ private:
     std::mutex m_dataLock;
     KeyedSeries m_series;
     std::atomic<int> m_barCount{0};
+    // The series were built by SetBars from m_bars with m_conversion (a push may convert the tail).
+    bool m_seriesFromBars = false;
+    Conversion m_conversion;
 
     // Indicator-service series and their refresh stamps, per source.
     std::mutex m_indicatorLock;

@@ -405,8 +405,13 @@ int CFormulaCalc::GetResult(const std::string& name, int kind, std::vector<Formu
                         static_cast<int32_t>(std::lround(chartValue(series->ValueAt(j))));
             }
             int cells = std::min(series->GetSize(), line->count);
+            // The values in one sweep over the cells; the extras only where a series has some.
+            if (const CCalcValue* values = cells > 0 ? series->GetAt(0) : nullptr)
+                for (int j = 0; j < cells; ++j)
+                    line->values[j].value = chartValue(values[j].GetValue());
+            if (!series->HasExtras())
+                continue;
             for (int j = 0; j < cells; ++j) {
-                line->values[j].value = chartValue(series->ValueAt(j));
                 if (const CCalcDrawExtra* extra = series->ExtraAt(j)) {
                     auto* other = new MxDrawDataOther();
                     other->kind = extra->kind;

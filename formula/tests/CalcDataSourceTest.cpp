@@ -1,5 +1,7 @@
 // The calculation data source: bars in and out of keyed series, the reference index by board
 // and market, incremental fetches and the indicator series refreshed per source.
+#include <cstring>
+#include <functional>
 #include <thread>
 
 #include "CalcFakes.h"
@@ -266,4 +268,84 @@ TEST_F(DataSourceTest, OnTheUserInterfaceThreadIndexBarsComeForTheNextPass)
     EXPECT_EQ(data->GetIndexDataByKey(KEY_CLOSE, &fourth), 0);
     data->WaitFetches();
     SetUiThread(std::thread::id());
+}
+
+TEST_F(DataSourceTest, PushedBarsEqualAWholeConversion)
+{
+    // A push converts only the replaced or appended last bar; whatever else changed makes the
+    // series be built whole. Either way they must equal a fresh source's series of those bars.
+    common::CodeProperty code(common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600000"));
+    code.priceScale = 1000;
+    code.lotSize = 100;
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<common::KlineBar>&)> change;
+        short period = 16;
+    };
+    const std::vector<Case> cases = {
+        {"the last bar replaced",
+         [](auto& b) {
+             b.back().close += 7;
+             b.back().volume += 250;
+         }},
+        {"a bar appended", [](auto& b) { b.push_back(bars(9, 12000).back()); }},
+        {"the last bar replaced and one appended",
+         [](auto& b) {
+             b.back().high += 3;
+             b.push_back(bars(9, 12000).back());
+         }},
+        {"an earlier bar rewritten",
+         [](auto& b) {
+             b[2].close = 5000;
+             b.back().close += 1;
+         }},
+        {"the first bar rewritten", [](auto& b) { b.front().open = 1; }},
+        {"two bars appended",
+         [](auto& b) {
+             auto more = bars(10, 12000);
+             b.insert(b.end(), more.end() - 2, more.end());
+         }},
+        {"one bar fewer", [](auto& b) { b.pop_back(); }},
+        {"all bars gone", [](auto& b) { b.clear(); }},
+        {"an intraday period", [](auto& b) { b.back().time += 93000000ULL; }, 48},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto pushed = source(code);
+        std::vector<common::KlineBar> given = bars(8);
+        pushed->SetBars(given);
+        const CCalcValueArray* closes = &pushed->GetKeyedData(KEY_CLOSE);
+        c.change(given);
+        pushed->SetPeriod(c.period);
+        pushed->SetBars(given);
+        auto whole = source(code, c.period);
+        whole->SetBars(given);
+        EXPECT_EQ(&pushed->GetKeyedData(KEY_CLOSE), closes) << "the series stay the same objects";
+        EXPECT_EQ(pushed->GetBarCount(), static_cast<int>(given.size()));
+        const std::vector<common::KlineBar> held = pushed->GetBars();
+        ASSERT_EQ(held.size(), given.size());
+        EXPECT_EQ(std::memcmp(held.data(), given.data(), given.size() * sizeof(common::KlineBar)),
+                  0);
+        for (uint16_t key = KEY_DATE; key <= KEY_DDZ; ++key)
+            EXPECT_EQ(values(*pushed, key), values(*whole, key)) << "key " << key;
+    }
+}
+
+TEST_F(DataSourceTest, BarsAfterSeriesGivenDirectlyAreConvertedWhole)
+{
+    // Series handed in directly do not belong to the held bars: the next bars are built whole.
+    common::CodeProperty code(common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600000"));
+    code.priceScale = 1;
+    auto data = source(code);
+    std::vector<common::KlineBar> given = bars(4);
+    data->SetBars(given);
+    KeyedSeries other;
+    other[KEY_CLOSE] = CCalcValueArray(4, CCalcValue(1.0));
+    other[KEY_DATE] = CCalcValueArray(4, CCalcValue(2.0));
+    data->SetSeries(std::move(other));
+    given.back().close += 1;
+    data->SetBars(given);
+    ExpectSeries(values(*data, KEY_CLOSE), {10000, 10001, 10002, 10004},
+                 "every close from the bars");
+    EXPECT_EQ(values(*data, KEY_DATE).front(), 20240101.0);
 }

@@ -73,6 +73,9 @@ private:
     void prepareFolder()
     {
         const fs::path dist = QUORVIN_DIST_DIR;
+        // A folder of this name left by an ended program of the same process id goes first.
+        std::error_code ignored;
+        fs::remove_all(home(), ignored);
         fs::create_directories(home() / "bin");
         fs::create_directories(home() / "system" / "kwoconfig");
         fs::create_directories(home() / "system" / "kwosetting");

@@ -54,8 +54,14 @@ namespace {
 // Laid out again when a suite's end removed it (a repeated run starts the suite again).
 std::filesystem::path installFolder()
 {
-    static const auto folder = std::filesystem::temp_directory_path() /
-                               ("feedstore-lifecycle-" + std::to_string(::getpid()));
+    static const auto folder = [] {
+        // A folder of this name left by an ended program of the same process id goes first.
+        const auto path = std::filesystem::temp_directory_path() /
+                          ("feedstore-lifecycle-" + std::to_string(::getpid()));
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+        return path;
+    }();
     if (!std::filesystem::exists(std::filesystem::symlink_status(folder / "bin/Prefstore.so"))) {
         std::filesystem::create_directories(folder / "system/kwoconfig");
         std::filesystem::create_directories(folder / "bin/log");

@@ -29,6 +29,9 @@ fs::path installFolder()
 {
     static const fs::path folder = [] {
         fs::path path = fs::temp_directory_path() / ("selfblock-life-" + std::to_string(::getpid()));
+        // A folder of this name left by an ended program of the same process id goes first.
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
         fs::create_directories(path / "system/kwoconfig");
         fs::create_directories(path / "bin/log");
         fs::create_directories(path / "User");

@@ -457,7 +457,9 @@ void CGraphics::DrawHighLowMarks(int x, int row2, int row1, const MarkRecord* fi
         else if (labelRow > m_plot.bottom - th)
             labelRow = m_plot.bottom - th / 2;
         int start = x;
-        const bool leftward = x > m_plot.right - w;
+        // The text starts 5 pixels right of the mark: a mark closer than w + 5 to the right
+        // edge puts its label to the left, so that no label runs past the plot.
+        const bool leftward = x > m_plot.right - w - 5;
         if (leftward)
             start = m_plot.right - w - 5;
         line(h, x, row, start + 5, labelRow);

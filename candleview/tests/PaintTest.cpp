@@ -395,6 +395,43 @@ TEST_F(PaintTest, ValueLabelRowsAndUnitWordsAreRecorded)
     EXPECT_EQ(log[0].y, 10); // the row of step 5 of 50 on a 100-pixel plot
 }
 
+// A high or low mark near the right edge puts its label to the left: no label runs past the
+// plot, also when the mark is less than the text's width plus the 5-pixel gap from the edge.
+TEST_F(PaintTest, HighLowLabelsStayInsideThePlot)
+{
+    PaneOwner owner;
+    CTechKLineImp pane(&owner, nullptr, 8.0f);
+    CMxLinearDouble s(&pane);
+    s.SetStyle(GS_LEFT_SCALE);
+    s.CalcMargins(nullptr, 0, nullptr);
+    s.SetValueWindow(0, 0, 200, 100);
+    s.SetDrawRect(RECT{0, 0, 300, 100});
+    s.SetValueRange(0, 100, 0, 1, 0);
+    const RECT plot = s.PlotRect();
+    MarkRecord mark;
+    mark.index = 0;
+    mark.value = 55;
+    for (int fromRight = 40; fromRight >= 1; --fromRight) {
+        std::vector<DrawnText> log;
+        s.textLog = &log;
+        int width = 0;
+        HBITMAP picture = paintCase(300, 100, [&](HDC dc) {
+            CMxBaseDC wrapper(dc);
+            s.BeginDraw(&wrapper);
+            s.DrawHighLowMarks(plot.right - fromRight, 50, 50, &mark, nullptr);
+            HGDIOBJ old = SelectObject(dc, GetChartFont(12));
+            SIZE size{};
+            GetTextExtentPoint32(dc, "55", 2, &size);
+            width = size.cx;
+            SelectObject(dc, old);
+            s.EndDraw();
+        });
+        DeleteObject(picture);
+        ASSERT_EQ(log.size(), 1u) << fromRight;
+        EXPECT_LE(log[0].x + width, plot.right) << "mark " << fromRight << " px from the right edge";
+    }
+}
+
 TEST_F(PaintTest, PercentageAndTrendScales)
 {
     auto labels = [](uint32_t flags, int type, double minimum, double maximum, double base,

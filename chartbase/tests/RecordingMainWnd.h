@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "../../tests/support/MainWndBase.h"
 #include "common/LinkageParam.h"
 #include "host/IMainWnd.h"
 
-class RecordingMainWnd : public IMainWnd {
+class RecordingMainWnd : public quorvin_test::CMainWndBase {
 public:
     int ShowPanel(std::string name, int type, std::string owner) override
     {
@@ -18,14 +19,9 @@ public:
         open = active = true;
         return 1;
     }
-    int ClosePanel(std::string, std::string) override { return 0; }
-    int IsPanelInDocumentArea(std::string, std::string) override { return 0; }
     int IsPanelVisible(std::string, std::string) override { return open; }
     int IsPanelActive(std::string, std::string) override { return active; }
     int IsPanelOpen(std::string, std::string) override { return open; }
-    int IsPanelPopup(std::string, std::string) override { return 0; }
-    int AddLinkageListener(int, IBizWindow*) override { return 0; }
-    int RemoveLinkageListener(int, IBizWindow*) override { return 0; }
     int SendLinkage(int msgId, CLinkageParam* param, LPARAM extra, int post) override
     {
         sent.push_back({msgId, *param, static_cast<int>(extra), post});
@@ -37,43 +33,11 @@ public:
         commands.push_back(module + "." + command + "(" + parameter + ")");
         return 0;
     }
-    int IsFullScreen() override { return 0; }
-    int ToggleFullScreen() override { return 0; }
-    HWND GetHwnd() override { return nullptr; }
-    HICON LoadMainIcon() override { return nullptr; }
-    void GoHome() override {}
-    std::string GetProductName() override { return {}; }
-    int AddFollowerWindow(HWND) override { return 0; }
-    int RemoveFollowerWindow(HWND) override { return 0; }
     int IsStartupDone() override { return 1; }
-    int AddClockListener(IClockListener*, int) override { return 0; }
-    void RemoveClockListener(IClockListener*) override {}
     int AddTimeOfDayTimer(ITimerSink*, int, int, int) override { return -1; }
     int AddIntervalTimer(ITimerSink*, int) override { return -1; }
-    bool RemoveTimer(int) override { return false; }
-    bool GoBack() override { return false; }
-    void Restart(int) override {}
-    void SetF10Target(std::string, int, std::string) override {}
-    int IsF10WindowVisible() override { return 0; }
-    void SetCurrentTabCaption(std::string) override {}
-    std::string GetCurrentTabCaption() override { return {}; }
-    void SetCurrentMenuCaption(std::string) override {}
-    std::string GetCurrentMenuCaption() override { return {}; }
-    void SetTopBarShown(int) override {}
     int IsTopBarShown() override { return 1; }
-    void SetBottomBarShown(int) override {}
     int IsBottomBarShown() override { return 1; }
-    int CreateFiveQuoteWindow() override { return 0; }
-    void SetFiveQuoteSize(int, int) override {}
-    void SetFiveQuotePos(int, int) override {}
-    void SetCurrentBusinessWindow(std::string) override {}
-    void SetFiveQuoteForBusinessWindow(std::string, int) override {}
-    void ShowFiveQuoteForCurrent() override {}
-    void HideFiveQuote() override {}
-    void CloseFiveQuoteByUser() override {}
-    void SetFiveQuoteValue(int) override {}
-    void SetFiveQuoteField(int, std::string) override {}
-    int ShowGuideImages(const std::vector<std::string>&) override { return 0; }
 
     struct Sent {
         int msgId;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tests/support/MainWndBase.h"
 #include "DiagramFactory.h"
 #include "DiagramLayer.h"
 #include "DiagramView.h"
@@ -31,7 +32,7 @@ struct SentRecord {
     CLinkageParam record;
 };
 
-class FakeMainWnd : public IMainWnd {
+class FakeMainWnd : public quorvin_test::CMainWndBase {
 public:
     std::vector<std::string> calls;
     std::vector<SentRecord> sent;
@@ -45,12 +46,8 @@ public:
         visible[name] = type == 1;
         return 1;
     }
-    int ClosePanel(std::string, std::string) override { return 0; }
-    int IsPanelInDocumentArea(std::string, std::string) override { return 0; }
     int IsPanelVisible(std::string name, std::string) override { return visible[name]; }
     int IsPanelActive(std::string name, std::string) override { return active[name]; }
-    int IsPanelOpen(std::string, std::string) override { return 0; }
-    int IsPanelPopup(std::string, std::string) override { return 0; }
     int AddLinkageListener(int, IBizWindow*) override { return 1; }
     int RemoveLinkageListener(int, IBizWindow*) override { return 1; }
     int SendLinkage(int msgId, CLinkageParam* param, LPARAM, int post) override
@@ -63,43 +60,15 @@ public:
         calls.push_back("ExecuteCommand " + module + " " + command + " " + param);
         return 1;
     }
-    int IsFullScreen() override { return 0; }
     int ToggleFullScreen() override { calls.push_back("ToggleFullScreen"); return 1; }
-    HWND GetHwnd() override { return nullptr; }
-    HICON LoadMainIcon() override { return nullptr; }
     void GoHome() override { calls.push_back("GoHome"); }
     std::string GetProductName() override { return ""; }
-    int AddFollowerWindow(HWND) override { return 0; }
-    int RemoveFollowerWindow(HWND) override { return 0; }
     int IsStartupDone() override { return 1; }
-    int AddClockListener(IClockListener*, int) override { return 0; }
-    void RemoveClockListener(IClockListener*) override {}
-    int AddTimeOfDayTimer(ITimerSink*, int, int, int) override { return 0; }
-    int AddIntervalTimer(ITimerSink*, int) override { return 0; }
-    bool RemoveTimer(int) override { return false; }
     bool GoBack() override { calls.push_back("GoBack"); return goBackAnswer; }
-    void Restart(int) override {}
-    void SetF10Target(std::string, int, std::string) override {}
-    int IsF10WindowVisible() override { return 0; }
     void SetCurrentTabCaption(std::string caption) override { calls.push_back("SetCurrentTabCaption " + caption); }
     std::string GetCurrentTabCaption() override { return ""; }
-    void SetCurrentMenuCaption(std::string) override {}
     std::string GetCurrentMenuCaption() override { return ""; }
-    void SetTopBarShown(int) override {}
-    int IsTopBarShown() override { return 0; }
-    void SetBottomBarShown(int) override {}
-    int IsBottomBarShown() override { return 0; }
-    int CreateFiveQuoteWindow() override { return 0; }
-    void SetFiveQuoteSize(int, int) override {}
-    void SetFiveQuotePos(int, int) override {}
     void SetCurrentBusinessWindow(std::string name) override { calls.push_back("SetCurrentBusinessWindow " + name); }
-    void SetFiveQuoteForBusinessWindow(std::string, int) override {}
-    void ShowFiveQuoteForCurrent() override {}
-    void HideFiveQuote() override {}
-    void CloseFiveQuoteByUser() override {}
-    void SetFiveQuoteValue(int) override {}
-    void SetFiveQuoteField(int, std::string) override {}
-    int ShowGuideImages(const std::vector<std::string>&) override { return 0; }
 };
 
 class FakeLayoutWindow : public ILayoutWindow, public ILayoutPanel {

@@ -466,14 +466,28 @@ int CMxLinear<double>::drawSeries(int style, SlotRange slots, CellRange cells, i
     HBRUSH itemBrush = CreateSolidBrush(linePen ? linePen->colour & 0xFFFFFF : 0);
     // Sticks of a solid one-pixel pen are filled columns in the pen's colour: the same pixels
     // in one call each.
-    auto thinBrush = [](const ColorProperty* entry) -> HBRUSH {
+    auto thinPen = [](const ColorProperty* entry) {
         const bool solid = !entry || entry->penStyle <= 0 || entry->penStyle > 4;
-        return solid && (!entry || entry->penWidth <= 1) ? CreateSolidBrush(entry ? entry->colour & 0xFFFFFF : 0)
-                                                         : nullptr;
+        return solid && (!entry || entry->penWidth <= 1);
+    };
+    auto thinBrush = [&](const ColorProperty* entry) -> HBRUSH {
+        return thinPen(entry) ? CreateSolidBrush(entry ? entry->colour & 0xFFFFFF : 0) : nullptr;
     };
     HBRUSH upColumn = (style & 0x2) ? thinBrush(upLine) : nullptr;
     HBRUSH downColumn = (style & 0x2) ? thinBrush(downLine) : nullptr;
     HBRUSH lineColumn = (style & 0x1) ? thinBrush(linePen) : nullptr;
+    // A plain line in a solid one-pixel pen goes to the DC as runs of joined segments, one
+    // polyline each: the same pixels as a line per segment.
+    const bool joinSegments = !(style & (0x8000 | 0x3ff | 0x80006)) && selectedItem != lineIndex &&
+                              thinPen(linePen);
+    std::vector<POINT> run;
+    auto flushRun = [&] {
+        if (run.size() >= 2) {
+            Polyline(h, run.data(), int(run.size()));
+            MoveToEx(h, run.back().x, run.back().y, nullptr);
+        }
+        run.clear();
+    };
     auto column = [h](int x, int y1, int y2, HBRUSH brush) {
         // The pixels of a line from (x, y1) to (x, y2), the last one left out.
         RECT r = y2 >= y1 ? RECT{x, y1, x + 1, y2} : RECT{x, y2 + 1, x + 1, y1 + 1};
@@ -661,8 +675,17 @@ int CMxLinear<double>::drawSeries(int style, SlotRange slots, CellRange cells, i
             POINT a;
             ValueToPoint(&a, previousSlot, previousH);
             if (!(style & 0x8000)) {
-                if (!(panned && a.y == p.y && !insideRows(p.y)))
-                    line(h, a.x, a.y, p.x, p.y);
+                if (!(panned && a.y == p.y && !insideRows(p.y))) {
+                    if (!joinSegments) {
+                        line(h, a.x, a.y, p.x, p.y);
+                    } else {
+                        if (run.empty() || run.back().x != a.x || run.back().y != a.y) {
+                            flushRun();
+                            run.push_back(a);
+                        }
+                        run.push_back(p);
+                    }
+                }
             } else if (a.y == p.y && (!panned || insideRows(p.y))) {
                 line(h, a.x, a.y - 1, p.x, p.y - 1);
             }
@@ -673,6 +696,7 @@ int CMxLinear<double>::drawSeries(int style, SlotRange slots, CellRange cells, i
         if (selectedItem == lineIndex)
             DrawSelectionMark(bar.left, hv, &lastMark, m_plotWidth / 10);
     }
+    flushRun();
     if (style & 0x1000) {
         HPEN zero = MakeEntryPen(linePen);
         HGDIOBJ old = SelectObject(h, zero);

@@ -257,7 +257,15 @@ std::shared_ptr<Bitmap> makeBitmap(int width, int height)
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
         return nullptr;
     auto bitmap = std::make_shared<Bitmap>();
-    bitmap->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    // Rows a multiple of 128 bytes apart (a 1920-pixel row is 7,680) fall into a few cache
+    // sets, so a tall one-pixel column, the common stroke of a chart, evicts itself; an odd
+    // number of cache lines per row spreads the rows over all the sets.
+    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
+    if (stride >= 1024 && stride % 128 == 0)
+        stride += 64;
+    bitmap->storage.assign(size_t(stride) * size_t(height), 0);
+    bitmap->surface = cairo_image_surface_create_for_data(bitmap->storage.data(), CAIRO_FORMAT_RGB24,
+                                                          width, height, stride);
     if (cairo_surface_status(bitmap->surface) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     bitmap->width = width;
@@ -444,7 +452,7 @@ int GetObject(HGDIOBJ handle, int size, LPVOID buffer)
         info.bmWidth = bitmap->width;
         info.bmHeight = bitmap->height;
         info.bmBitsPixel = WORD(bitmap->isDib ? bitmap->dibBitCount : 32);
-        info.bmWidthBytes = bitmap->isDib ? bitmap->dibStride : bitmap->stride();
+        info.bmWidthBytes = bitmap->isDib ? bitmap->dibStride : bitmap->width * 4;
         info.bmBits = bitmap->isDib ? bitmap->dibBits : nullptr;
         if (!buffer)
             return sizeof(BITMAP);

@@ -147,37 +147,68 @@ bool dashOn(const DashPattern& pattern, int position)
 
 } // namespace
 
-void drawCosmeticLine(DeviceContext& dc, int x0, int y0, int x1, int y1)
+CosmeticLines::CosmeticLines(DeviceContext& dc)
+    : m_dc(dc), m_pen(dc.state.pen.get()), m_off(!m_pen || m_pen->style == PS_NULL || dc.clipIsEmpty()),
+      m_target(m_off ? nullptr : dc.target()), m_access(m_target), m_clip(dc)
 {
-    Pen* pen = dc.state.pen.get();
-    if (!pen || pen->style == PS_NULL || dc.clipIsEmpty())
+    if (m_off || !m_target) {
+        m_off = true;
         return;
-    Bitmap* target = dc.target();
-    PixelAccess access(target);
-    ClipTester clip(dc);
-    const uint32_t penPixel = pixelOf(dc.penColour());
-    const uint32_t gapPixel = pixelOf(dc.state.backgroundColour);
-    const bool opaqueGaps = dc.state.backgroundMode == OPAQUE;
-    const int rop2 = dc.state.rop2;
-    DashPattern pattern = dashPatternOf(pen->style);
+    }
+    m_penPixel = pixelOf(dc.penColour());
+    m_gapPixel = pixelOf(dc.state.backgroundColour);
+    m_opaqueGaps = dc.state.backgroundMode == OPAQUE;
+    m_rop2 = dc.state.rop2;
+    m_solid = dashPatternOf(m_pen->style).runs == nullptr;
     // The surface's memory and stride are read once, not for every pixel of the line.
-    uint8_t* const base = target->data();
-    const size_t stride = size_t(target->stride());
-    const bool flipped = target->flipped;
-    const int height = target->height;
+    m_base = m_target->data();
+    m_stride = size_t(m_target->stride());
+    m_flipped = m_target->flipped;
+    m_height = m_target->height;
+}
 
+void CosmeticLines::line(int x0, int y0, int x1, int y1)
+{
+    if (m_off)
+        return;
     int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    int stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
+    const int stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
     int error = dx + dy;
+    auto pixelAt = [&](int x, int y) {
+        return reinterpret_cast<uint32_t*>(m_base + size_t(m_flipped ? m_height - 1 - y : y) * m_stride) + x;
+    };
+    if (m_solid && m_rop2 == R2_COPYPEN && m_clip.containsBox(std::min(x0, x1), std::min(y0, y1),
+                                                              std::max(x0, x1), std::max(y0, y1))) {
+        // A solid line wholly inside a one-rectangle clip: every pixel is a plain store, and
+        // the walk moves a pointer by a pixel or a row.
+        const ptrdiff_t rowStep = (m_flipped ? -1 : 1) * stepY * ptrdiff_t(m_stride / 4);
+        uint32_t* pixel = pixelAt(x0, y0);
+        const uint32_t colour = m_penPixel;
+        int steps = std::max(dx, -dy);
+        m_dc.dashPosition += steps;
+        for (; steps > 0; --steps) {
+            *pixel = colour;
+            const int doubled = 2 * error;
+            if (doubled >= dy) {
+                error += dy;
+                pixel += stepX;
+            }
+            if (doubled <= dx) {
+                error += dx;
+                pixel += rowStep;
+            }
+        }
+        return;
+    }
+    const DashPattern pattern = dashPatternOf(m_pen->style);
     int x = x0, y = y0;
     while (x != x1 || y != y1) {
-        bool on = !pattern.runs || dashOn(pattern, dc.dashPosition);
-        ++dc.dashPosition;
-        if ((on || opaqueGaps) && clip.contains(x, y)) {
-            uint32_t* pixel =
-                reinterpret_cast<uint32_t*>(base + size_t(flipped ? height - 1 - y : y) * stride) + x;
-            uint32_t colour = on ? penPixel : gapPixel;
-            *pixel = rop2 == R2_COPYPEN ? colour : applyRop2(rop2, *pixel, colour);
+        bool on = !pattern.runs || dashOn(pattern, m_dc.dashPosition);
+        ++m_dc.dashPosition;
+        if ((on || m_opaqueGaps) && m_clip.contains(x, y)) {
+            uint32_t* pixel = pixelAt(x, y);
+            uint32_t colour = on ? m_penPixel : m_gapPixel;
+            *pixel = m_rop2 == R2_COPYPEN ? colour : applyRop2(m_rop2, *pixel, colour);
         }
         int doubled = 2 * error;
         if (doubled >= dy) {
@@ -189,6 +220,11 @@ void drawCosmeticLine(DeviceContext& dc, int x0, int y0, int x1, int y1)
             y += stepY;
         }
     }
+}
+
+void drawCosmeticLine(DeviceContext& dc, int x0, int y0, int x1, int y1)
+{
+    CosmeticLines(dc).line(x0, y0, x1, y1);
 }
 
 void fillRectPixels(DeviceContext& dc, int left, int top, int right, int bottom, uint32_t pixel,

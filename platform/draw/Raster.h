@@ -63,6 +63,12 @@ public:
             return x >= m_left && x < m_right && y >= m_top && y < m_bottom;
         return cairo_region_contains_point(m_region, x, y);
     }
+    // Whether every pixel of (left, top) to (right, bottom), both ends in, lies in a
+    // one-rectangle clip (false for other clips, which are tested pixel by pixel).
+    bool containsBox(int left, int top, int right, int bottom) const
+    {
+        return m_simple && left >= m_left && right < m_right && top >= m_top && bottom < m_bottom;
+    }
 
 private:
     const cairo_region_t* m_region;
@@ -70,8 +76,30 @@ private:
     int m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
 };
 
-// A cosmetic line from (x0, y0) to (x1, y1), the last pixel left out as the window system
-// does; styled pens advance dc.dashPosition so a polyline's pattern runs on.
+// Cosmetic (one-pixel) lines in a DC's pen: the pen, clip and surface are read once for all
+// the lines drawn through one of these, as a polyline's segments are.
+class CosmeticLines {
+public:
+    explicit CosmeticLines(DeviceContext& dc);
+    // From (x0, y0) to (x1, y1) in surface coordinates, the last pixel left out as the window
+    // system does; styled pens advance dc.dashPosition so a polyline's pattern runs on.
+    void line(int x0, int y0, int x1, int y1);
+
+private:
+    DeviceContext& m_dc;
+    Pen* m_pen;
+    bool m_off;
+    Bitmap* m_target;
+    PixelAccess m_access;
+    ClipTester m_clip;
+    uint32_t m_penPixel = 0, m_gapPixel = 0;
+    bool m_opaqueGaps = false, m_solid = false, m_flipped = false;
+    int m_rop2 = R2_COPYPEN, m_height = 0;
+    uint8_t* m_base = nullptr;
+    size_t m_stride = 0;
+};
+
+// One cosmetic line through CosmeticLines.
 void drawCosmeticLine(DeviceContext& dc, int x0, int y0, int x1, int y1);
 
 // Fills (left, top, right, bottom) with one pixel value through the ROP2 mode.

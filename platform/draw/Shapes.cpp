@@ -111,12 +111,11 @@ void strokePolyline(DeviceContext& dc, const POINT* points, int count, bool clos
     int ox = dc.offsetX(), oy = dc.offsetY();
     if (cosmetic(pen)) {
         dc.dashPosition = 0;
+        CosmeticLines lines(dc);
         for (int i = 0; i + 1 < count; ++i)
-            drawCosmeticLine(dc, points[i].x + ox, points[i].y + oy, points[i + 1].x + ox,
-                             points[i + 1].y + oy);
+            lines.line(points[i].x + ox, points[i].y + oy, points[i + 1].x + ox, points[i + 1].y + oy);
         if (closed)
-            drawCosmeticLine(dc, points[count - 1].x + ox, points[count - 1].y + oy,
-                             points[0].x + ox, points[0].y + oy);
+            lines.line(points[count - 1].x + ox, points[count - 1].y + oy, points[0].x + ox, points[0].y + oy);
         return;
     }
     int left = points[0].x, right = left, top = points[0].y, bottom = top;

@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <atomic>
 #include <functional>
@@ -73,6 +74,132 @@ TEST_F(CanvasFixture, LineToLeavesOutItsEndAndMovesTheCurrentPosition)
     LineTo(dc, 5, 4); // continues from (5, 1): the corner is drawn once
     EXPECT_EQ(at(5, 1), black);
     EXPECT_EQ(at(5, 4), white);
+}
+
+// One-pixel lines against a plain Bresenham walk with the last pixel left out: lines wholly
+// inside a one-rectangle clip take the rasteriser's fast path, lines across the clip's edge or
+// in a clip of several rectangles the tested one; a bottom-up DIB and a compatible bitmap wide
+// enough for padded rows hold the same picture.
+TEST(CosmeticLineTest, PolylinesAndLineToChainsPaintTheBresenhamPixels)
+{
+    struct Case {
+        const char* name;
+        bool bottomUp;
+        int clips; // 0: none, 1: one rectangle, 2: two rectangles
+    };
+    const Case cases[] = {{"compatible", false, 0}, {"compatible, clipped", false, 1},
+                          {"compatible, two-rectangle clip", false, 2}, {"bottom-up DIB", true, 0},
+                          {"bottom-up DIB, clipped", true, 1}};
+    constexpr int width = 1024, height = 48;
+    const RECT clipA{100, 5, 700, 40}, clipB{800, 0, 900, 48};
+    auto inClip = [&](const Case& c, int x, int y) {
+        auto in = [&](const RECT& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; };
+        return c.clips == 0 || in(clipA) || (c.clips == 2 && in(clipB));
+    };
+    // A zig-zag of steep, shallow, flat and upright segments, some leaving the picture.
+    std::vector<POINT> points;
+    uint32_t seed = 12345;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(range));
+    };
+    for (int x = -20; x < width + 20; x += 1 + next(30))
+        points.push_back({x, next(5) == 0 ? points.empty() ? 10 : points.back().y : next(height + 20) - 10});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HDC dcs[2];
+        HBITMAP bitmaps[2];
+        HGDIOBJ olds[2];
+        for (int k = 0; k < 2; ++k) {
+            dcs[k] = CreateCompatibleDC(nullptr);
+            if (c.bottomUp) {
+                BITMAPINFO info{};
+                info.bmiHeader.biWidth = width;
+                info.bmiHeader.biHeight = height;
+                info.bmiHeader.biBitCount = 32;
+                void* bits = nullptr;
+                bitmaps[k] = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+            } else {
+                bitmaps[k] = CreateCompatibleBitmap(dcs[k], width, height);
+            }
+            ASSERT_TRUE(bitmaps[k]);
+            olds[k] = SelectObject(dcs[k], bitmaps[k]);
+            RECT all{0, 0, width, height};
+            FillRect(dcs[k], &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+            if (c.clips > 0) {
+                HRGN region = CreateRectRgnIndirect(&clipA);
+                if (c.clips == 2) {
+                    HRGN second = CreateRectRgnIndirect(&clipB);
+                    CombineRgn(region, region, second, RGN_OR);
+                    DeleteObject(second);
+                }
+                SelectClipRgn(dcs[k], region);
+                DeleteObject(region);
+            }
+            SelectObject(dcs[k], GetStockObject(WHITE_PEN));
+        }
+        Polyline(dcs[0], points.data(), int(points.size()));
+        MoveToEx(dcs[1], points[0].x, points[0].y, nullptr);
+        for (size_t i = 1; i < points.size(); ++i)
+            LineTo(dcs[1], points[i].x, points[i].y);
+        std::vector<char> expected(size_t(width) * height, 0);
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            int x = points[i].x, y = points[i].y;
+            const int x1 = points[i + 1].x, y1 = points[i + 1].y;
+            const int dx = std::abs(x1 - x), dy = -std::abs(y1 - y);
+            int error = dx + dy;
+            while (x != x1 || y != y1) {
+                if (x >= 0 && x < width && y >= 0 && y < height && inClip(c, x, y))
+                    expected[size_t(y) * width + size_t(x)] = 1;
+                const int doubled = 2 * error;
+                if (doubled >= dy) {
+                    error += dy;
+                    x += x < x1 ? 1 : -1;
+                }
+                if (doubled <= dx) {
+                    error += dx;
+                    y += y < y1 ? 1 : -1;
+                }
+            }
+        }
+        int wrong[2] = {0, 0};
+        for (int k = 0; k < 2; ++k)
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    wrong[k] += (GetPixel(dcs[k], x, y) == RGB(255, 255, 255)) != bool(expected[size_t(y) * width + size_t(x)]);
+        EXPECT_EQ(wrong[0], 0) << "Polyline";
+        EXPECT_EQ(wrong[1], 0) << "LineTo";
+        for (int k = 0; k < 2; ++k) {
+            SelectObject(dcs[k], olds[k]);
+            DeleteObject(bitmaps[k]);
+            DeleteDC(dcs[k]);
+        }
+    }
+}
+
+// A compatible bitmap reports rows of its width in bytes, whatever its memory rows hold, and
+// its bits go in and out row for row.
+TEST(BitmapTest, WideBitmapBitsRoundTripRowForRow)
+{
+    constexpr int width = 1920, height = 3;
+    std::vector<uint32_t> pixels(size_t(width) * height);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint32_t(i * 2654435761u) & 0x00FFFFFFu;
+    HBITMAP bitmap = CreateBitmap(width, height, 1, 32, pixels.data());
+    ASSERT_TRUE(bitmap);
+    BITMAP info{};
+    ASSERT_EQ(GetObject(bitmap, sizeof info, &info), int(sizeof info));
+    EXPECT_EQ(info.bmWidthBytes, width * 4);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    for (int y = 0; y < height; ++y)
+        for (int x : {0, 1, width / 2, width - 1}) {
+            const uint32_t p = pixels[size_t(y) * width + size_t(x)];
+            EXPECT_EQ(GetPixel(dc, x, y), RGB(BYTE(p >> 16), BYTE(p >> 8), BYTE(p))) << x << "," << y;
+        }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
 }
 
 TEST_F(CanvasFixture, XorLinesDrawnTwiceLeaveThePictureAsItWas)

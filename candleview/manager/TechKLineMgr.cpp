@@ -13,6 +13,8 @@
 #include "DrawTechLine.h"
 #include "Graphics.h"
 #include "TStockTrend.h"
+#include "TStockTrendAdd.h"
+#include "TechKLineImpAdd.h"
 #include "TechKLineImp.h"
 #include "common/QuoteDataRelay.h"
 #include "common/ThreadPool.h"
@@ -138,6 +140,16 @@ void CTechKLineMgr::SetTaskThread(std::shared_ptr<CTaskThread> thread)
     g_taskThread = std::move(thread);
 }
 
+std::shared_ptr<IQuoteWrapper> CTechKLineMgr::makeQuoteWrapper()
+{
+    std::function<std::shared_ptr<IQuoteWrapper>()> make;
+    {
+        std::lock_guard<std::mutex> guard(g_hookMutex);
+        make = g_wrapperFactory;
+    }
+    return make ? make() : IQuoteWrapper::create();
+}
+
 void CTechKLineMgr::SetQuoteRoutersFactory(std::function<std::shared_ptr<IQuoteWrapper>()> make)
 {
     std::lock_guard<std::mutex> guard(g_hookMutex);
@@ -229,14 +241,7 @@ CTechKLineMgr::CTechKLineMgr(int historyMemoryFlag, int specialFlag, int qszzFla
         techType = 2;
         tabBarHeight = 0;
     }
-    {
-        std::function<std::shared_ptr<IQuoteWrapper>()> make;
-        {
-            std::lock_guard<std::mutex> guard(g_hookMutex);
-            make = g_wrapperFactory;
-        }
-        quoteWrapper = make ? make() : IQuoteWrapper::create();
-    }
+    quoteWrapper = makeQuoteWrapper();
     quoteRelay = std::make_shared<common::QuoteDataRelay>(this);
     m_gate = std::make_shared<ChartTaskGate>();
     m_gate->chart = this;
@@ -1008,19 +1013,30 @@ void CTechKLineMgr::onRealTimeTimeShare(int id, const common::Result&,
     if (!idIn(timeShareRequestIds, id))
         return;
     std::lock_guard<std::mutex> guard(dataLock);
+    // A multi-day view builds only its newest day from pushes: a late point of an older day
+    // would land on the same minute of today.
+    std::vector<common::TimeShareData> today;
     for (const auto& point : points)
+        if (timeShareDates.empty() || int(point.time / 1000000000ull) == timeShareDates.front())
+            today.push_back(point);
+        else
+            CV_LOG(10000, "CTechKLineMgr::onRealTimeTimeShare", "push of day %d dropped: the newest day is %d",
+                   int(point.time / 1000000000ull), timeShareDates.front());
+    if (!points.empty() && today.empty())
+        return;
+    for (const auto& point : today)
         fenshiData.UpdateRealTimePoint(point);
     m_nStartPos = 0;
     dataCount = m_nEndPos = fenshiData.Filled();
-    if (points.empty())
+    if (today.empty())
         return;
     // The indicators of the time-sharing panes follow the point on the task thread, which
     // repaints; the point goes as a one-minute bar.
     common::KlineBar bar;
-    bar.time = points.back().time;
-    bar.open = bar.high = bar.low = bar.close = points.back().price;
-    bar.volume = uint64_t(std::max<int64_t>(0, points.back().volume));
-    bar.amount = points.back().amount;
+    bar.time = today.back().time;
+    bar.open = bar.high = bar.low = bar.close = today.back().price;
+    bar.volume = uint64_t(std::max<int64_t>(0, today.back().volume));
+    bar.amount = today.back().amount;
     queue(std::make_shared<ChartTask>(m_gate, [bar](CTechKLineMgr& chart) { chart.doRealTimeQuote(bar); }), 1, 0);
 }
 
@@ -1066,6 +1082,11 @@ void CTechKLineMgr::doHistoryData(std::vector<common::KlineBar> bars)
                 formulaCalc->ClearData();
                 formulaCalc->SetCode(m_codeProperty, short(periodCode), held, GetExRightsMode() == 1 ? 1 : GetExRightsMode() == 2 ? 2 : 0);
             }
+            // Overlaid securities line their bars up with the new ones.
+            for (auto& entry : CurrentPanes())
+                if (entry->kind == kPaneOverlayStock)
+                    if (auto* candles = dynamic_cast<CTechKLineImpAdd*>(entry->pane.get()))
+                        candles->SetKlineBars(held);
         }
         panes = panesForUpdate();
     }
@@ -1709,14 +1730,34 @@ int CTechKLineMgr::ToggleOverlaySecurity(const common::CodeProperty& security, i
             maker = g_overlayMaker;
         }
         CTechKLineImp* main = GetMainPane();
-        if (!maker || !main)
+        if (!main)
             return -1;
         auto entry = std::make_shared<PaneEntry>();
         entry->kind = kPaneOverlayStock;
         entry->overlay = true;
         entry->security = security;
         entry->colourIndex = slot == 0 ? 0 : slot == 1 ? 1 : (OverlayCount() == 0 ? 0 : overlayColourCounter);
-        entry->pane = maker(this, m_pRegionNode, klineData.BarWidth(), security, techType);
+        if (maker) {
+            entry->pane = maker(this, m_pRegionNode, klineData.BarWidth(), security, techType);
+        } else {
+            // The chart's own overlay panes: a second security's candles over the K-line
+            // pane, or its minute line over the time-sharing price pane.
+            ColorProperty* colour =
+                GetColorPropertyAt(entry->colourIndex < GetExtraColorCount() ? entry->colourIndex : 0);
+            if (techType == 1) {
+                auto trend = std::make_shared<CDrawTStockTrendAdd>(this, m_pRegionNode, klineData.BarWidth(),
+                                                                   makeQuoteWrapper());
+                trend->SetCodeProperty(security);
+                trend->SetLineColor(colour);
+                entry->pane = trend;
+            } else {
+                auto candles = std::make_shared<CTechKLineImpAdd>(this, m_pRegionNode, klineData.BarWidth(),
+                                                                  makeQuoteWrapper());
+                candles->SetStock(security);
+                candles->SetColour(colour);
+                entry->pane = candles;
+            }
+        }
         if (!entry->pane)
             return -1;
         for (auto& other : panes)
@@ -1730,9 +1771,7 @@ int CTechKLineMgr::ToggleOverlaySecurity(const common::CodeProperty& security, i
         added = entry;
         relayout(false);
     }
-    // The overlay asks for its own security's data as the chart asks for its own.
-    common::CodeID code = security.codeId;
-    added->pane->GetRequestData(nullptr, &code, 1);
+    RequestOverlayData(*added);
     ReportOverlayUsage(security.shortName.empty() ? security.codeId.code : security.shortName);
     return 16;
 }
@@ -1818,10 +1857,45 @@ void CTechKLineMgr::RefreshOverlayPanes()
             if (entry->kind == kPaneOverlayStock && entry->pane)
                 overlays.push_back(entry);
     }
-    for (auto& entry : overlays) {
-        common::CodeID code = entry->security.codeId;
-        entry->pane->GetRequestData(nullptr, &code, 1);
+    // Each drops what it holds, then asks again for the chart's days or bars.
+    for (auto& entry : overlays)
+        entry->pane->ResetData();
+    for (auto& entry : overlays)
+        RequestOverlayData(*entry);
+}
+
+void CTechKLineMgr::RequestOverlayData(PaneEntry& entry)
+{
+    if (auto* candles = dynamic_cast<CTechKLineImpAdd*>(entry.pane.get())) {
+        // As many bars as the chart asks for, in the base period the period bar makes of
+        // the chart's period.
+        int count = 0;
+        const PeriodBar bar = periodBar ? PeriodBar{periodBar->UserPeriodUnit(), periodBar->UserPeriodCount()}
+                                        : PeriodBar{};
+        const int period = ToBasePeriod(count, periodCode, std::max(pointCount, 280), bar);
+        {
+            std::lock_guard<std::mutex> guard(dataLock);
+            candles->SetKlineBars(klineData.Bars());
+        }
+        candles->GetRequestData(entry.security, count, period);
+        return;
     }
+    if (auto* trend = dynamic_cast<CDrawTStockTrendAdd*>(entry.pane.get())) {
+        std::vector<uint32_t> dates;
+        {
+            std::lock_guard<std::mutex> guard(dataLock);
+            CTechKLineImp* main = GetMainPane();
+            if (main && main->GetSlotCount() > 0)
+                pointCount = main->GetSlotCount();
+            trend->SetSlotCount(pointCount);
+            dates.assign(timeShareDates.begin(), timeShareDates.end());
+        }
+        trend->RequestTrendData(entry.security, dates, 0);
+        return;
+    }
+    // Any other overlay pane asks for its own security's data as the chart asks for its own.
+    common::CodeID code = entry.security.codeId;
+    entry.pane->GetRequestData(nullptr, &code, 1);
 }
 
 int CTechKLineMgr::RemovePaneLater(int, std::shared_ptr<CTechKLineImp>) { return 0; }

@@ -282,6 +282,9 @@ public:
     int OverlayBenchmarkIndex(int flag);
     int RemoveOverlaySecurities();
     void RefreshOverlayPanes();
+    // Asks an overlaid security's pane for its data: bars in the chart's period, or the
+    // chart's time-sharing days.
+    void RequestOverlayData(PaneEntry& entry);
     int OverlayCount();
 
     // Stock marks, the linked cursor, the watch-list message and usage records.
@@ -308,6 +311,8 @@ public:
     static void UseInstalledServices(bool use);
     // Routers of the quote wrapper made by new charts (tests); empty takes the data centre's.
     static void SetQuoteRoutersFactory(std::function<std::shared_ptr<IQuoteWrapper>()> make);
+    // A quote wrapper from that factory (the data centre's own without one).
+    static std::shared_ptr<IQuoteWrapper> makeQuoteWrapper();
 
     // Members (the order of the chart's state).
     int pointCount = 0;

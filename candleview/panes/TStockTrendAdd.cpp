@@ -227,8 +227,10 @@ void CDrawTStockTrendAdd::onRealTimeTimeShare(int requestId, const common::Resul
     }
     {
         std::lock_guard<std::mutex> lock(m_dataLock);
+        // Several days: pushes build the newest (first) day only.
         for (const common::TimeShareData& p : points)
-            m_model.UpdateRealTimePoint(p);
+            if (m_dates.empty() || uint32_t(p.time / 1000000000ull) == m_dates.front())
+                m_model.UpdateRealTimePoint(p);
         m_firstPoint = 0;
     }
     if (m_owner)

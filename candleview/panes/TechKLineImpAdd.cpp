@@ -55,6 +55,11 @@ CTechKLineImpAdd::~CTechKLineImpAdd()
     m_relay.reset();
 }
 
+void CTechKLineImpAdd::SetColour(ColorProperty* entry)
+{
+    m_colour = entry ? entry : (GetExtraColorCount() > 0 ? GetColorPropertyAt(0) : nullptr);
+}
+
 bool CTechKLineImpAdd::GetRequestData(const common::CodeProperty& code, int barCount, int period)
 {
     if (period == 0)

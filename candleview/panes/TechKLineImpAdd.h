@@ -27,6 +27,8 @@ public:
     bool GetRequestData(const common::CodeProperty& code, int barCount, int period);
     void SetKlineBars(const std::vector<common::KlineBar>& mainBars);
     void SetStock(const common::CodeProperty& code);
+    // The colour of the candles and the title (the first overlay colour when null).
+    void SetColour(ColorProperty* entry);
 
     BOOL Draw(HDC dc) override;
     BOOL OnRefresh() override;

@@ -10,7 +10,9 @@
 #include "DiagramFactory.h"
 #include "ManagerTestSupport.h"
 #include "PaneLayout.h"
+#include "TStockTrendAdd.h"
 #include "TechKLineImp.h"
+#include "TechKLineImpAdd.h"
 #include "TechKLineMgr.h"
 #include "datacenter/ISTLSQuote.h"
 #include "../../platform/draw/tests/GoldenImage.h"
@@ -997,6 +999,20 @@ TEST_F(ChartFixture, MultiDayTimeSharingAsksAllDaysAtOnceAndPlacesEachAnswer)
     EXPECT_EQ(chart->fenshiData.LoadedDays(), 1); // the newest day is the model's live day
     EXPECT_EQ(chart->dataCount, 120);
     EXPECT_EQ(chart->m_nEndPos, chart->dataCount);
+    // Pushes build the newest day only: a late point of an older day at 13:05 is not written
+    // over the newest day's 13:05.
+    auto at1305 = [](int date) {
+        common::TimeShareData p;
+        p.time = (uint64_t(date) * 1000000ull + 130500ull) * 1000ull;
+        p.price = 10100;
+        p.averagePrice = 10050;
+        p.volume = 50;
+        return p;
+    };
+    chart->onRealTimeTimeShare(requestId, RecordingWrapper::ok(), {at1305(20240104)}, {});
+    EXPECT_EQ(chart->dataCount, 120);
+    chart->onRealTimeTimeShare(requestId, RecordingWrapper::ok(), {at1305(20240105)}, {});
+    EXPECT_EQ(chart->dataCount, 126);
     Drain();
     chart->Release();
 }
@@ -1248,6 +1264,78 @@ TEST_F(ChartFixture, EightOverlaidSecuritiesAndTheNinthRefused)
     chart->Release();
     SetOverlayPaneMaker(nullptr);
     SetUsageLogger(nullptr);
+}
+
+TEST_F(ChartFixture, TheChartsOwnOverlayPanesFetchTheirSecurityAndLineUpWithTheChart)
+{
+    // K-line view: the overlaid security's candles come in the chart's period and are lined up
+    // by date with the chart's bars when the chart's bars arrive.
+    auto* chart = new CTechKLineMgr(0, 1, 0);
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 800, 600});
+    common::CodeProperty own;
+    own.codeId = Code600000();
+    chart->SetCodeProperty(own);
+    common::CodeID ownId = own.codeId;
+    chart->GetRequestData(nullptr, &ownId, 1);
+    const int chartRequest = *chart->KlineRequestIds().begin();
+    std::vector<common::KlineBar> bars;
+    for (int day = 1; day <= 10; ++day)
+        bars.push_back(Bar(day, 100 + day));
+    chart->onHistoryKline(chartRequest, RecordingWrapper::ok(), bars, {});
+    Drain();
+    common::CodeProperty other;
+    other.codeId = common::CodeID(common::KIND_STOCK, common::MARKET_SZ, "000001");
+    other.shortName = "平安银行";
+    ASSERT_EQ(chart->AddOverlayStock(other), 16);
+    CTechKLineImpAdd* candles = nullptr;
+    for (auto& e : chart->klinePanes)
+        if (e->kind == kPaneOverlayStock)
+            candles = dynamic_cast<CTechKLineImpAdd*>(e->pane.get());
+    ASSERT_NE(candles, nullptr);
+    ASSERT_TRUE(wrapper->klineRequests.count(candles->RequestId()));
+    const common::KlineRequest asked = wrapper->klineRequests[candles->RequestId()];
+    const common::KlineRequest chartAsked = wrapper->klineRequests[chartRequest];
+    EXPECT_EQ(asked.code.code, "000001");
+    EXPECT_EQ(asked.period, chartAsked.period);
+    EXPECT_EQ(asked.periodCount, chartAsked.periodCount);
+    EXPECT_GE(asked.maxCount, chartAsked.maxCount);
+    // The overlay lacks day 5 and has a day the chart has not.
+    std::vector<common::KlineBar> theirs;
+    for (int day : {2, 3, 4, 6, 7, 8, 9, 10, 11})
+        theirs.push_back(Bar(day, 50 + day));
+    candles->onHistoryKline(candles->RequestId(), RecordingWrapper::ok(), theirs, {});
+    chart->onHistoryKline(chartRequest, RecordingWrapper::ok(), bars, {});
+    Drain();
+    ASSERT_EQ(candles->AlignedCount(), 10);
+    const auto& aligned = candles->AlignedBars();
+    EXPECT_TRUE(IsOverlaySentinel(aligned[0]));
+    EXPECT_TRUE(IsOverlaySentinel(aligned[4]));
+    EXPECT_DOUBLE_EQ(aligned[1].close, 52);
+    EXPECT_DOUBLE_EQ(aligned[9].close, 60);
+    chart->Release();
+
+    // Time-sharing view: the overlaid security's minutes for the chart's days.
+    auto* trendChart = new CTechKLineMgr(0, 0, 0);
+    trendChart->Create(nullptr);
+    trendChart->SetRect(RECT{0, 0, 640, 360});
+    ASSERT_EQ(trendChart->techType, 1);
+    trendChart->SetCodeProperty(own);
+    trendChart->GetRequestData(nullptr, &ownId, 1);
+    trendChart->SetTimeShareDays({20240105, 20240104});
+    wrapper->multiDayRequests.clear();
+    ASSERT_EQ(trendChart->AddOverlayStock(other), 16);
+    CDrawTStockTrendAdd* trend = nullptr;
+    for (auto& e : trendChart->fenshiPanes)
+        if (e->kind == kPaneOverlayStock)
+            trend = dynamic_cast<CDrawTStockTrendAdd*>(e->pane.get());
+    ASSERT_NE(trend, nullptr);
+    ASSERT_EQ(wrapper->multiDayRequests.size(), 1u);
+    EXPECT_EQ(wrapper->multiDayRequests.begin()->second.code.code, "000001");
+    EXPECT_EQ(wrapper->multiDayRequests.begin()->second.dates, (std::vector<uint32_t>{20240105, 20240104}));
+    EXPECT_EQ(trend->Requests().count(wrapper->multiDayRequests.begin()->first), 1u);
+    Drain();
+    trendChart->Release();
 }
 
 // ---- axis and cursor texts ----

@@ -116,7 +116,13 @@ TEST_F(OverlayTrendTest, AnswersOfOtherDaysOrUnknownRequestsAreIgnored)
     pane.onHistoryTimeShare(id, common::Result::ok(), Minutes(20240103, 50, 3000, 3000), {});
     EXPECT_EQ(pane.ModelPointCount(), 0);
     pane.onHistoryTimeShare(id, common::Result::ok(), Minutes(20240105, 50, 3000, 3000), {});
-    EXPECT_GT(pane.ModelPointCount(), 0);
+    const int loaded = pane.ModelPointCount();
+    EXPECT_GT(loaded, 0);
+    // Pushes build the newest day only: a late point of the older day is not put on today.
+    pane.onRealTimeTimeShare(id, common::Result::ok(), {Minutes(20240104, 80, 3000, 3000).back()}, {});
+    EXPECT_EQ(pane.ModelPointCount(), loaded);
+    pane.onRealTimeTimeShare(id, common::Result::ok(), {Minutes(20240105, 80, 3000, 3000).back()}, {});
+    EXPECT_GT(pane.ModelPointCount(), loaded);
 }
 
 TEST_F(OverlayTrendTest, LineOverThePricePane)

@@ -821,7 +821,9 @@ int CManagerBase::TimeToTrendIndex(int64_t time)
 
 // ---- owner operations of the panes ----
 
-int CManagerBase::GetAxisMode() { return 0; }
+// The panes' value-axis mode is the chart's value-range mode: 6, while other securities are
+// laid over the price pane, is the percentage axis on which they compare.
+int CManagerBase::GetAxisMode() { return GetRangeMode(); }
 int CManagerBase::GetBarTime(int64_t& time, int index)
 {
     time = 0;

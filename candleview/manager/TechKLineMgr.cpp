@@ -1253,7 +1253,7 @@ int CTechKLineMgr::RemoveIndicatorPane(PaneEntry* pane)
     PaneList& panes = CurrentPanes();
     const std::string name = pane->name;
     paneLayout->RemovePane(pane, panes);
-    paneLayout->Rebuild(techType, panes);
+    relayout(true);
     if (!name.empty())
         UpdateIndicatorUse(name, false);
     layoutDirty = 1;
@@ -1263,6 +1263,10 @@ int CTechKLineMgr::RemoveIndicatorPane(PaneEntry* pane)
 
 void CTechKLineMgr::relayout(bool rebuild)
 {
+    // The percentage range of overlaid securities ends with the last of them.
+    if (techType == 2 && rangeMode == 6 &&
+        std::none_of(klinePanes.begin(), klinePanes.end(), [](auto& e) { return e->kind == kPaneOverlayStock; }))
+        rangeMode = 0;
     if (!paneLayout)
         return;
     PaneList& panes = CurrentPanes();
@@ -2364,6 +2368,22 @@ int CTechKLineMgr::GetMainValueRange(double& maximum, double& minimum, double& r
     maximum = maxCell.value;
     minimum = minCell.value;
     reference = refCell.value;
+    if (techType != 2 || rangeMode != 6 || !(reference > 0) || reference == 2147483647.0)
+        return 1;
+    // On the percentage axis the range spans each overlaid security's rise and fall from its
+    // own first close, as percentages of the main reference.
+    for (auto& entry : CurrentPanes()) {
+        if (entry->kind != kPaneOverlayStock || !entry->shown || !entry->pane)
+            continue;
+        formula::MxDrawData high, low, base;
+        if (!entry->pane->CalcValueRange(&high, &low, &base))
+            continue;
+        const double rise = entry->pane->GetRiseRatio(), fall = entry->pane->GetFallRatio();
+        if (std::isfinite(rise) && rise >= 0)
+            maximum = std::max(maximum, reference * (1 + rise));
+        if (std::isfinite(fall) && fall >= 0 && fall < 1)
+            minimum = std::min(minimum, reference * (1 - fall));
+    }
     return 1;
 }
 

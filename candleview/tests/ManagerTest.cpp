@@ -1313,6 +1313,18 @@ TEST_F(ChartFixture, TheChartsOwnOverlayPanesFetchTheirSecurityAndLineUpWithTheC
     EXPECT_TRUE(IsOverlaySentinel(aligned[4]));
     EXPECT_DOUBLE_EQ(aligned[1].close, 52);
     EXPECT_DOUBLE_EQ(aligned[9].close, 60);
+    // The percentage axis: the price range spans the overlay's rise and fall from its first
+    // close (52, high 62, low 50) as percentages of the chart's first close (101).
+    EXPECT_EQ(chart->GetAxisMode(), 6);
+    double maximum = 0, minimum = 0, reference = 0;
+    ASSERT_TRUE(chart->GetMainValueRange(maximum, minimum, reference));
+    EXPECT_DOUBLE_EQ(reference, 101);
+    EXPECT_NEAR(maximum, 101 * (1 + 10.0 / 52), 1e-3);
+    EXPECT_NEAR(minimum, 101 * (1 - 2.0 / 52), 1e-3);
+    chart->RemoveOverlaySecurities();
+    EXPECT_EQ(chart->GetAxisMode(), 0);
+    ASSERT_TRUE(chart->GetMainValueRange(maximum, minimum, reference));
+    EXPECT_DOUBLE_EQ(maximum, 112);
     chart->Release();
 
     // Time-sharing view: the overlaid security's minutes for the chart's days.

@@ -53,6 +53,7 @@ void CTechKLineMgr::FetchCommandServices()
     if (auto* config = static_cast<IMxInterfaceMng*>(manager->GetServiceObject(prefstore::kQuoteConfigServiceId, nullptr)))
         urlMng = config->GetUrlMng();
     selfBlocks = ISelfBlockManager::instance();
+    codePropertyMng = ICodePropertyMng::instance();
     serviceHooks.loginToken = [] {
         ILoginAccount* account = ILoginAccount::instance();
         LoginUserInfo info;

@@ -194,10 +194,24 @@ common::CodeProperty& CTechKLineMgr::SetCodeProperty(const common::CodeProperty&
 {
     // Only a change from a shown security starts the click guard: the first security of a new
     // chart comes with the page, not with a click on another diagram.
-    if (!property.codeId.code.empty() && !m_codeProperty.codeId.code.empty() &&
-        !SameSecurity(property.codeId, m_codeProperty.codeId))
+    const bool other = !SameSecurity(property.codeId, m_codeProperty.codeId);
+    if (!property.codeId.code.empty() && !m_codeProperty.codeId.code.empty() && other)
         lastCodeTick = std::max<uint64_t>(1, ChartTick());
-    return CDrawBase::SetCodeProperty(property);
+    if (other)
+        exRightInfo.clear(); // they were the old security's
+    CDrawBase::SetCodeProperty(property);
+    FetchExRightInfo();
+    return m_codeProperty;
+}
+
+void CTechKLineMgr::FetchExRightInfo()
+{
+    if (!exRightInfo.empty() || !codePropertyMng || m_codeProperty.codeId.code.empty())
+        return;
+    // A failed query keeps the list empty; the next security change asks again.
+    std::vector<common::ExcludeRightInfo> infos;
+    if (codePropertyMng->getExitRightInfo(m_codeProperty.codeId, infos).success)
+        exRightInfo = std::move(infos);
 }
 
 void InstallTechKLineBuilder() { SetDiagramBuilder(DiagramClass::TechKLineMgr, &BuildTechKLine); }
@@ -232,6 +246,8 @@ CTechKLineMgr::CTechKLineMgr(int historyMemoryFlag, int specialFlag, int qszzFla
     tabBarHeight = 0;
     indexNotify.chart = this;
     watchListListener.chart = this;
+    tip = std::make_unique<CMxDrawTip>(this);
+    tip->SetDelayShowTime(1000);
     if (g_installedServices.load())
         FetchCommandServices();
     if (formulaMng)
@@ -290,6 +306,8 @@ CTechKLineMgr::~CTechKLineMgr()
     paneLayout.reset();
     klinePanes.clear();
     fenshiPanes.clear();
+    tip.reset();
+    exRightInfo.clear();
 }
 
 BOOL CTechKLineMgr::Create(IDrawBaseParam* params)
@@ -500,6 +518,8 @@ void CTechKLineMgr::LayoutChart()
         const RECT m = main->GetScaleMargins();
         infoBox->CalcSize(pr.left + 6, pr.top + m.top + 8, pr.left + m.left, pr.top + m.top + 260);
     }
+    if (tip)
+        tip->SetMarginRect(r);
     // The bottom strip holds the time axis of the lowest pane.
     FitViewToMainPane();
     LayoutIndicatorTab();
@@ -630,14 +650,21 @@ void CTechKLineMgr::ChangeSecurity(const common::CodeProperty& code)
     {
         std::lock_guard<std::mutex> guard(dataLock);
         m_codeProperty = code;
-        klineData.Bars().clear();
-        dataCount = m_nStartPos = m_nEndPos = 0;
-        atLatestBar = true;
+        ClearChartData();
     }
+    FetchExRightInfo();
     UpdateStallisStyle();
     UpdateOverlayButtons();
     common::CodeID id = code.codeId;
     GetRequestData(nullptr, &id, 1);
+}
+
+void CTechKLineMgr::ClearChartData()
+{
+    klineData.Bars().clear();
+    dataCount = m_nStartPos = m_nEndPos = 0;
+    atLatestBar = true;
+    exRightInfo.clear();
 }
 
 int CTechKLineMgr::SetPeriodCode(int code, int force)
@@ -2054,6 +2081,8 @@ BOOL CTechKLineMgr::DrawOverlay(HDC dc)
     }
     if (periodBar && techType == 2)
         periodBar->DrawOverlay(dc);
+    if (techType == 1 && tip)
+        tip->Draw(dc);
     if (infoBox && infoBox->shown && crossCursorOn)
         infoBox->Draw(dc);
     return TRUE;
@@ -2125,6 +2154,8 @@ BOOL CTechKLineMgr::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
 {
     if (WithinSecurityChangeGuard())
         return FALSE;
+    if (tip && tip->MouseDown(flags, point))
+        return TRUE;
     if (ToolBarMouse(0, flags, point))
         return TRUE;
     if (CommandMouseDown(flags, point))
@@ -2204,6 +2235,9 @@ BOOL CTechKLineMgr::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message)
 {
     if (ToolBarMouse(1, flags, point))
         return TRUE;
+    if (techType == 1 && tip)
+        if (const int taken = tip->MouseMove(flags, point))
+            return taken;
     std::unique_lock<std::mutex> guard(dataLock, std::try_to_lock);
     if (!guard.owns_lock())
         return FALSE;

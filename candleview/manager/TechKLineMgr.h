@@ -22,8 +22,10 @@
 #include "ChartCommands.h"
 #include "IndexTabBar.h"
 #include "chartbase/DrawBase.h"
+#include "chartbase/MxDrawTip.h"
 #include "chartbase/MxToolBar.h"
 #include "config/IKLineTabCfg.h"
+#include "datacenter/ICodePropertyMng.h"
 #include "datacenter/QuoteCallBacker.h"
 
 class IQuoteWrapper;
@@ -142,7 +144,7 @@ struct ChartTaskGate {
     std::vector<std::weak_ptr<std::function<void(class CTechKLineMgr&)>>> pending;
 };
 
-class CTechKLineMgr : public CDrawBase, public CManagerBase, public common::QuoteDataCallBacker {
+class CTechKLineMgr : public CDrawBase, public CManagerBase, public IDrawTipNotify, public common::QuoteDataCallBacker {
 public:
     CTechKLineMgr(int historyMemory, int special, int qszz);
     ~CTechKLineMgr() override;
@@ -174,6 +176,22 @@ public:
 
     // Escape or the loss of the mouse capture during a drag.
     void CancelMouseCapture();
+
+    // ---- the chart's tip ----
+    void IDrawTipNotify_Invalidate(RECT rect) override { Invalidate(rect); }
+    void IDrawTipNotify_MouseDown(int, int) override {}
+    HWND IDrawTipNotify_GetHandle() override { return GetHostWnd(); }
+    // Painted over the time-sharing view; it may take a click first, and in the time-sharing
+    // view a move after the tool bar.
+    std::unique_ptr<CMxDrawTip> tip;
+    // The ex-rights records of the shown security (read by the tip); fetched on a security
+    // change while empty, emptied with the chart data.
+    std::vector<common::ExcludeRightInfo> exRightInfo;
+    // The data centre's security properties (installed services; tests give their own).
+    ICodePropertyMng* codePropertyMng = nullptr;
+    void FetchExRightInfo();
+    // Forgets the shown security's data: bars, view positions and ex-rights records.
+    void ClearChartData();
 
     // ---- manager base ----
     const common::CodeProperty* GetCodeRecord() override;

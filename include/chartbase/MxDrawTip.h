@@ -134,6 +134,8 @@ public:
     bool ShowTimerRunning() const { return m_showTimer != 0; }
     bool CheckTimerRunning() const { return m_checkTimer != 0; }
     int Visible() const { return m_visible; }
+    int ShowDelay() const { return static_cast<int>(m_showDelay); }
+    RECT MarginRect() const { return m_marginRect; }
     // One step of the scroll timer with a cursor in client coordinates.
     void ScrollStep(POINT cursor);
 

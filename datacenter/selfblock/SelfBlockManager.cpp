@@ -105,21 +105,35 @@ void SelfBlockManager::registerCallBacker(ISelfBlockCallBacker* callBacker)
 
 void SelfBlockManager::unregisterCallBacker(ISelfBlockCallBacker* callBacker)
 {
-    std::unique_lock lock(m_groupLock);
-    auto found = std::find(m_listeners.begin(), m_listeners.end(), callBacker);
-    if (found != m_listeners.end())
-        m_listeners.erase(found);
+    {
+        std::unique_lock lock(m_groupLock);
+        auto found = std::find(m_listeners.begin(), m_listeners.end(), callBacker);
+        if (found != m_listeners.end())
+            m_listeners.erase(found);
+    }
+    // A notice running on another thread may be calling the listener right now: wait for it
+    // to end, so that the listener may go once this returns. (A listener leaving from inside
+    // its own notice holds the lock already.)
+    std::lock_guard<std::recursive_mutex> calling(m_notifyMutex);
 }
 
 void SelfBlockManager::notifyCallBackers()
 {
+    std::lock_guard<std::recursive_mutex> calling(m_notifyMutex);
     std::vector<ISelfBlockCallBacker*> listeners;
     {
         std::shared_lock lock(m_groupLock);
         listeners = m_listeners;
     }
-    for (ISelfBlockCallBacker* listener : listeners)
+    for (ISelfBlockCallBacker* listener : listeners) {
+        {
+            // One that left while the ones before it were told is not told.
+            std::shared_lock lock(m_groupLock);
+            if (std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+                continue;
+        }
         listener->onSelfBlockChanged();
+    }
 }
 
 void SelfBlockManager::pushResultMessage(const std::string& text)

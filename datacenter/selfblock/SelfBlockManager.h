@@ -226,6 +226,7 @@ private:
     std::atomic<bool> m_initialised{false};
 
     mutable GroupLock m_groupLock;
+    std::recursive_mutex m_notifyMutex; // held while listeners are told
     SelfGroupTable m_groups;
     std::vector<ISelfBlockCallBacker*> m_listeners;
     SelfStockTable m_stocks;

@@ -102,22 +102,36 @@ void freeClassData()
 }
 
 // The one watch-list listener of the plug-in: it hands each notice of the watch-list manager
-// to every live report. It is never freed, since the manager may still call a listener that has
-// just left; a report leaves in its destructor, which waits until a running notice has ended.
+// to every live report. It is never freed; it is the manager's listener while reports live, and
+// leaves the manager with the last of them (the manager's leave waits for a running notice), so
+// no notice reaches it once the plug-in is unloaded. A report leaves in its destructor, which
+// waits until a running notice has ended.
 class WatchListRelay : public ISelfBlockCallBacker {
 public:
     void add(CDrawMiniQuoteReport* report)
     {
+        std::lock_guard<std::mutex> joining(m_registration);
         std::lock_guard<std::mutex> guard(m_mutex);
         // With the manager the reports read (it keeps a listener once; tests give their own).
-        if (ISelfBlockManager* lists = quoteboard::WatchLists())
+        if (ISelfBlockManager* lists = quoteboard::WatchLists()) {
             lists->registerCallBacker(this);
+            m_registeredWith = lists;
+        }
         m_reports.insert(report);
     }
     void remove(CDrawMiniQuoteReport* report)
     {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        m_reports.erase(report);
+        std::lock_guard<std::mutex> leaving(m_registration);
+        ISelfBlockManager* lists = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_reports.erase(report);
+            if (m_reports.empty())
+                std::swap(lists, m_registeredWith);
+        }
+        // Outside the notice lock: a running notice ends before the manager lets the relay go.
+        if (lists)
+            lists->unregisterCallBacker(this);
     }
     // Shown tables whose rows hold quotes; -1 while a notice or a pass holds one of them.
     int filledTables()
@@ -142,8 +156,10 @@ public:
     }
 
 private:
+    std::mutex m_registration; // orders joins and leaves of the manager
     std::mutex m_mutex;
     std::set<CDrawMiniQuoteReport*> m_reports;
+    ISelfBlockManager* m_registeredWith = nullptr;
 };
 
 WatchListRelay& watchListRelay()

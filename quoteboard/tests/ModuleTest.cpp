@@ -69,6 +69,13 @@ TEST_F(ModuleTest, TheShippedColumnDocumentGivesTheCaptionsAndTheLanguageTheArro
     param.SetString("code", "880001.BK.block");
     param.SetInt("defaultSort", 25);
     auto table = qbtest::makeTable(param, nullptr);
+    // The plug-in listens to the watch lists while a table lives, and no longer after the
+    // last one: no notice reaches it once it is unloaded.
+    EXPECT_EQ(watchLists.listeners.size(), 1u);
+    auto second = qbtest::makeTable(param, nullptr);
+    EXPECT_EQ(watchLists.listeners.size(), 1u);
+    second.reset();
+    EXPECT_EQ(watchLists.listeners.size(), 1u);
     ASSERT_EQ(table->GetColCount(), 6);
     const char* captions[] = {"序", "箭", "代码", "名称", "涨幅", "现价"};
     for (int c = 0; c < 6; ++c) {
@@ -86,6 +93,8 @@ TEST_F(ModuleTest, TheShippedColumnDocumentGivesTheCaptionsAndTheLanguageTheArro
     // The rising arrow is the language library's string 4854.
     EXPECT_EQ(arrow, quoteboard::Handles().language->GetText(4854));
     EXPECT_FALSE(arrow.empty());
+    table.reset();
+    EXPECT_TRUE(watchLists.listeners.empty());
 }
 
 TEST_F(ModuleTest, ADraggedSelfSelectedRowIsAnnouncedThroughTheMainWindow)

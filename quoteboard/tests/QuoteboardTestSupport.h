@@ -309,8 +309,9 @@ public:
         return nullptr;
     }
 
-    void registerCallBacker(ISelfBlockCallBacker*) override {}
-    void unregisterCallBacker(ISelfBlockCallBacker*) override {}
+    std::set<ISelfBlockCallBacker*> listeners;
+    void registerCallBacker(ISelfBlockCallBacker* listener) override { listeners.insert(listener); }
+    void unregisterCallBacker(ISelfBlockCallBacker* listener) override { listeners.erase(listener); }
     common::Result syncFromServer(const std::string&) override { return common::Result::ok(); }
     common::Result getGroupList(std::vector<std::string>& names) override
     {

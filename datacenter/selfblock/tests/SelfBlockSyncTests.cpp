@@ -3,6 +3,9 @@
 // batch switch, the upper limit and the release during a slow request.
 #include <json/json.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <future>
 #include <thread>
 
 #include "WatchListFixture.h"
@@ -200,6 +203,49 @@ TEST_F(WatchListTest, CodeChangesShowAtOnceAndReachTheServer)
     auto serverCodes = service->groupCodes(kDefault);
     EXPECT_EQ(std::count(serverCodes.begin(), serverCodes.end(), keys()[2801]), 0);
     EXPECT_EQ(recorder.notices(), 3); // once per change
+}
+
+TEST_F(WatchListTest, AListenerMayGoOnceItsLeaveReturnsEvenWhileANoticeRuns)
+{
+    auto& m = synced();
+    // A listener whose notice is held until the test lets it go; it notes whether its leave
+    // had already returned when the notice ended.
+    std::promise<void> entered, release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> enteredOnce{false}, left{false}, leftBeforeNoticeEnded{false};
+    selfblocktest::Recorder held;
+    held.onNotice = [&] {
+        if (enteredOnce.exchange(true))
+            return;
+        entered.set_value();
+        released.wait();
+        leftBeforeNoticeEnded = left.load();
+    };
+    m.registerCallBacker(&held);
+    ASSERT_TRUE(m.addStockToGroup("", {codeOf(keys()[2850])}).success);
+    entered.get_future().wait();
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::thread leaving([&] {
+        m.unregisterCallBacker(&held);
+        std::lock_guard<std::mutex> lock(mutex);
+        left = true;
+        changed.notify_all();
+    });
+    {
+        // The leave cannot end while the notice runs.
+        std::unique_lock<std::mutex> lock(mutex);
+        EXPECT_FALSE(changed.wait_for(lock, std::chrono::milliseconds(300), [&] { return left.load(); }));
+    }
+    release.set_value();
+    leaving.join();
+    EXPECT_TRUE(left);
+    EXPECT_FALSE(leftBeforeNoticeEnded);
+    // Gone: later changes do not reach it.
+    const int before = held.notices();
+    ASSERT_TRUE(m.deleteOneStockFromGroup(kDefault, codeOf(keys()[2850])).success);
+    ASSERT_TRUE(recorder.waitNotices(recorder.notices() + 1));
+    EXPECT_EQ(held.notices(), before);
 }
 
 TEST_F(WatchListTest, RefusedChangesTakeBackOnlyWhatTheyChanged)

@@ -478,6 +478,7 @@ int CMxLinear<double>::drawSeries(int style, SlotRange slots, CellRange cells, i
     HBRUSH lineColumn = (style & 0x1) ? thinBrush(linePen) : nullptr;
     // A plain line in a solid one-pixel pen goes to the DC as runs of joined segments, one
     // polyline each: the same pixels as a line per segment.
+    const bool twoColourThin = thinPen(upLine) && thinPen(downLine);
     const bool joinSegments = !(style & (0x8000 | 0x3ff | 0x80006)) && selectedItem != lineIndex &&
                               thinPen(linePen);
     std::vector<POINT> run;
@@ -487,6 +488,23 @@ int CMxLinear<double>::drawSeries(int style, SlotRange slots, CellRange cells, i
             MoveToEx(h, run.back().x, run.back().y, nullptr);
         }
         run.clear();
+    };
+    // Upright sticks in the selected solid one-pixel pen go to the DC together, as runs of
+    // two-point polylines in their order (a colour change ends a run): the pixels of a line
+    // or a column each.
+    const bool batchSticks = twoColourThin && selectedItem != lineIndex && GetROP2(h) == R2_COPYPEN;
+    std::vector<POINT> sticks;
+    auto flushSticks = [&] {
+        if (sticks.empty())
+            return;
+        const std::vector<DWORD> counts(sticks.size() / 2, 2);
+        PolyPolyline(h, sticks.data(), counts.data(), DWORD(counts.size()));
+        MoveToEx(h, sticks.back().x, sticks.back().y, nullptr);
+        sticks.clear();
+    };
+    auto stick = [&](int x, int from, int to) {
+        sticks.push_back(POINT{x, from});
+        sticks.push_back(POINT{x, to});
     };
     auto column = [h](int x, int y1, int y2, HBRUSH brush) {
         // The pixels of a line from (x, y1) to (x, y2), the last one left out.
@@ -605,6 +623,7 @@ int CMxLinear<double>::drawSeries(int style, SlotRange slots, CellRange cells, i
                                ((style & 0x4) && m_owner && m_owner->IsRisingBar(slots.first + i)) ||
                                ((style & 0x80000) && value >= 0);
             if (nowUp != up) {
+                flushSticks();
                 up = nowUp;
                 SelectPenPrint(m_dc, up ? upPen : downPen);
                 SelectBrushPrint(m_dc, up ? upBrush : downBrush);
@@ -615,21 +634,33 @@ int CMxLinear<double>::drawSeries(int style, SlotRange slots, CellRange cells, i
             const bool flat = a.y == b.y;
             if (!(panned && flat && !insideRows(a.y))) {
                 if (style & 0x4) {
-                    if (a.x == b.x)
-                        line(h, a.x, std::min(a.y, b.y), a.x, std::max(a.y, b.y));
-                    else if (flat)
-                        line(h, a.x, a.y - 1, b.x, b.y - 1);
-                    else
-                        outlinedBox(h, a.x, std::min(a.y, b.y), b.x, std::max(a.y, b.y));
+                    if (a.x == b.x && batchSticks) {
+                        stick(a.x, std::min(a.y, b.y), std::max(a.y, b.y));
+                    } else {
+                        flushSticks();
+                        if (a.x == b.x)
+                            line(h, a.x, std::min(a.y, b.y), a.x, std::max(a.y, b.y));
+                        else if (flat)
+                            line(h, a.x, a.y - 1, b.x, b.y - 1);
+                        else
+                            outlinedBox(h, a.x, std::min(a.y, b.y), b.x, std::max(a.y, b.y));
+                    }
                 } else if (style & 0x2) {
                     POINT from, to;
                     ValueToPoint(&from, x, std::min(hv, h0));
                     ValueToPoint(&to, x, std::max(hv, h0) + 1);
-                    if (HBRUSH brush = up ? upColumn : downColumn; brush && from.x == to.x)
-                        column(from.x, from.y, to.y, brush);
-                    else
-                        line(h, from.x, from.y, to.x, to.y);
+                    HBRUSH brush = up ? upColumn : downColumn;
+                    if (brush && from.x == to.x && batchSticks) {
+                        stick(from.x, from.y, to.y);
+                    } else {
+                        flushSticks();
+                        if (brush && from.x == to.x)
+                            column(from.x, from.y, to.y, brush);
+                        else
+                            line(h, from.x, from.y, to.x, to.y);
+                    }
                 } else {
+                    flushSticks();
                     FillValueRect(bar.left, bar.top, bar.right, bar.bottom,
                                   up ? (upLine ? upLine->colour : 0) : (downLine ? downLine->colour : 0));
                 }
@@ -697,6 +728,7 @@ int CMxLinear<double>::drawSeries(int style, SlotRange slots, CellRange cells, i
             DrawSelectionMark(bar.left, hv, &lastMark, m_plotWidth / 10);
     }
     flushRun();
+    flushSticks();
     if (style & 0x1000) {
         HPEN zero = MakeEntryPen(linePen);
         HGDIOBJ old = SelectObject(h, zero);

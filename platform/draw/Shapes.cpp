@@ -257,6 +257,24 @@ BOOL PolyPolyline(HDC handle, const POINT* points, const DWORD* counts, DWORD po
 {
     if (!points || !counts)
         return FALSE;
+    DeviceContext* dc = findDC(handle);
+    Pen* pen = dc ? dc->state.pen.get() : nullptr;
+    if (dc && dc->target() && pen && cosmetic(pen)) {
+        // One-pixel lines: the pen, clip and surface are read once for all the polylines.
+        if (pen->style == PS_NULL)
+            return TRUE;
+        const int ox = dc->offsetX(), oy = dc->offsetY();
+        CosmeticLines lines(*dc);
+        for (DWORD i = 0; i < polylineCount; ++i) {
+            if (counts[i] < 2)
+                return FALSE;
+            dc->dashPosition = 0;
+            for (DWORD k = 0; k + 1 < counts[i]; ++k)
+                lines.line(points[k].x + ox, points[k].y + oy, points[k + 1].x + ox, points[k + 1].y + oy);
+            points += counts[i];
+        }
+        return TRUE;
+    }
     for (DWORD i = 0; i < polylineCount; ++i) {
         if (!Polyline(handle, points, int(counts[i])))
             return FALSE;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "DiagramFactory.h"
+#include "ChartTaskFixture.h"
 #include "ManagerTestSupport.h"
 #include "PaneLayout.h"
 #include "TStockTrendAdd.h"
@@ -230,30 +231,11 @@ TEST(PaneLayout, BrokenSavedArrangementsFallBackToDefaults)
 namespace {
 
 // A task thread of the test's own; its queue is the chart's "KLINE".
-struct ChartFixture : ::testing::Test {
-    void SetUp() override
-    {
-        CTechKLineMgr::UseInstalledServices(false);
-        thread = std::make_shared<CTaskThread>("KLINE-test");
-        CTechKLineMgr::SetTaskThread(thread);
-        wrapper = std::make_shared<RecordingWrapper>();
-        CTechKLineMgr::SetQuoteRoutersFactory([w = wrapper] { return w; });
-    }
+struct ChartFixture : managertest::ChartTaskFixture {
     void TearDown() override
     {
-        thread->shutdown();
-        CTechKLineMgr::SetTaskThread(nullptr);
-        CTechKLineMgr::SetQuoteRoutersFactory(nullptr);
+        ChartTaskFixture::TearDown();
         SetIndicatorPaneMaker(nullptr);
-    }
-    // Waits until the task thread has run everything queued so far.
-    void Drain()
-    {
-        for (int round = 0; round < 4; ++round) { // tasks queue follow-up tasks
-            std::promise<void> done;
-            thread->addTask([&] { done.set_value(); });
-            done.get_future().wait();
-        }
     }
     static common::KlineBar Bar(int day, double close)
     {
@@ -266,8 +248,6 @@ struct ChartFixture : ::testing::Test {
         bar.volume = 1000 + day;
         return bar;
     }
-    std::shared_ptr<CTaskThread> thread;
-    std::shared_ptr<RecordingWrapper> wrapper;
 };
 
 common::CodeID Code600000()

@@ -9,6 +9,7 @@
 
 #include "../../platform/draw/tests/GoldenImage.h"
 #include "../../tests/support/RegionNodeBase.h"
+#include "ChartTaskFixture.h"
 #include "ManagerTestSupport.h"
 #include "TechKLineImp.h"
 #include "TechKLineMgr.h"
@@ -94,21 +95,7 @@ public:
     std::vector<std::string> asked;
 };
 
-struct TipFixture : ::testing::Test {
-    void SetUp() override
-    {
-        CTechKLineMgr::UseInstalledServices(false);
-        thread = std::make_shared<CTaskThread>("KLINE-tip-test");
-        CTechKLineMgr::SetTaskThread(thread);
-        wrapper = std::make_shared<RecordingWrapper>();
-        CTechKLineMgr::SetQuoteRoutersFactory([w = wrapper] { return w; });
-    }
-    void TearDown() override
-    {
-        thread->shutdown();
-        CTechKLineMgr::SetTaskThread(nullptr);
-        CTechKLineMgr::SetQuoteRoutersFactory(nullptr);
-    }
+struct TipFixture : managertest::ChartTaskFixture {
     // A chart of the view on the host node, laid out in 640 x 360.
     CTechKLineMgr* MakeChart(int techType)
     {
@@ -127,8 +114,6 @@ struct TipFixture : ::testing::Test {
         property.codeId.market = market;
         return property;
     }
-    std::shared_ptr<CTaskThread> thread;
-    std::shared_ptr<RecordingWrapper> wrapper;
     HostNode node;
 };
 

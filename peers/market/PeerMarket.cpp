@@ -11,6 +11,17 @@ namespace {
 
 std::mutex cacheMutex;
 
+// The money a bar's volume traded for. An index or a sector is no price shares change hands
+// at: its volume is its members' shares, bought at about twelve yuan each, more or less as the
+// level moves from the day before.
+double tradedValue(const Security& security, uint64_t volume, double price)
+{
+    if (security.kind == Index || security.kind == Block)
+        return static_cast<double>(volume) * 12.0 *
+               (security.previousClose > 0 ? price / security.previousClose : 1.0);
+    return static_cast<double>(volume) * price;
+}
+
 const char* const kPrefixes[] = {"华夏", "中天", "东方", "海通", "新锐", "天成", "长江", "国泰",
                                  "金石", "光明", "宏达", "盛世", "恒信", "永安", "瑞丰", "博远",
                                  "同创", "星河", "远航", "嘉禾", "鼎盛", "汇金", "万邦", "宝利",
@@ -339,7 +350,7 @@ const std::vector<Bar>& PeerMarket::dailyBars(const Security& security) const
         const double activity = 0.2 + random.uniform() * 3.0;
         const double usualDay = kSessionMinutes * 20000.0 * (security.kind == Index ? 1000 : 1);
         bar.volume = static_cast<uint64_t>(usualDay * activity / 1.7) / 100 * 100;
-        bar.amount = static_cast<double>(bar.volume) * (bar.high + bar.low) / 2.0;
+        bar.amount = tradedValue(security, bar.volume, (bar.high + bar.low) / 2.0);
         bar.turnoverRate = static_cast<float>(
             security.floatShares ? bar.volume * 100.0 / security.floatShares : 0);
         bars.push_back(bar);
@@ -390,7 +401,7 @@ std::vector<Bar> PeerMarket::minuteBars(const Security& security, int minutes) c
         bar.low = roundTo(std::min(bar.open, bar.close) - wiggle, tick);
         bar.volume =
             static_cast<uint64_t>(random.range(1, 400)) * 100 * (security.kind == Index ? 1000 : 1);
-        bar.amount = static_cast<double>(bar.volume) * (bar.open + bar.close) / 2.0;
+        bar.amount = tradedValue(security, bar.volume, (bar.open + bar.close) / 2.0);
         bar.turnoverRate = static_cast<float>(
             security.floatShares ? bar.volume * 100.0 / security.floatShares : 0);
         bars.push_back(bar);

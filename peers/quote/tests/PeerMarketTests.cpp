@@ -101,6 +101,30 @@ TEST(PeerMarketTest, TodaysSessionTradesAsMuchAsAnEarlierDay)
     }
 }
 
+TEST(PeerMarketTest, AmountsAreWhatTheVolumeTradedFor)
+{
+    // A share's bars trade between their low and high; an index's volume is its members'
+    // shares, at a share's price, not at the index level.
+    for (const char* key : {"600000.SH", "000001.SH", "399001.SZ"}) {
+        const Security* security = market().find(key);
+        ASSERT_NE(security, nullptr) << key;
+        std::vector<Bar> bars = market().minuteBars(*security, 30);
+        const auto& days = market().dailyBars(*security);
+        bars.insert(bars.end(), days.end() - 5, days.end());
+        for (const Bar& bar : bars) {
+            ASSERT_GT(bar.volume, 0u) << key;
+            const double perShare = bar.amount / static_cast<double>(bar.volume);
+            if (security->kind == Stock) {
+                EXPECT_GE(perShare, bar.low - 1e-6) << key;
+                EXPECT_LE(perShare, bar.high + 1e-6) << key;
+            } else {
+                EXPECT_GT(perShare, 3) << key;
+                EXPECT_LT(perShare, 60) << key;
+            }
+        }
+    }
+}
+
 TEST(PeerMarketTest, TodayMovesWithTheSessionWithinTheLimits)
 {
     EXPECT_EQ(sessionMinutesAt(92959), 0);

@@ -392,7 +392,9 @@ void CGraphics::DrawTimeScale()
 void CGraphics::DrawDayScale()
 {
     CManagerBase* mgr = manager();
-    if (!m_dc || !mgr)
+    // The labels tell the days of a multi-day view apart; a single day has none ("0" over the
+    // call-auction strip).
+    if (!m_dc || !mgr || mgr->GetDayCount() <= 1)
         return;
     HDC h = m_dc->m_hDC;
     selectFont(GetChartFont(4));

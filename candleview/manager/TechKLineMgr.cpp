@@ -1959,7 +1959,10 @@ void CTechKLineMgr::DrawTopLayer(CGraphics* scale)
     if (techType == 2 && index == 0 && m_nStartPos > 0)
         index = m_nEndPos;
     std::vector<TitleItem*> items;
-    owner->pane->GetTitleItems(items, index);
+    if (techType == 1 && owner->kind == kPanePrice)
+        TrendTitleItems(items, owner->pane.get());
+    else
+        owner->pane->GetTitleItems(items, index);
     const RECT& r = owner->rect;
     // The overlays on the pane's rectangle: those without an overlay order number first.
     for (int ordered = 0; ordered < 2; ++ordered)
@@ -2422,6 +2425,33 @@ int CTechKLineMgr::GetMainValueRange(double& maximum, double& minimum, double& r
 }
 
 int CTechKLineMgr::FillTitleItems(CTechKLineImp*) { return 0; }
+
+void CTechKLineMgr::TrendTitleItems(std::vector<TitleItem*>& items, CTechKLineImp* pane)
+{
+    // The price pane of the time-sharing view names the security and its lines.
+    items.push_back(new TitleItem(m_codeProperty.shortName, ChartColour(CLR_SECURITY_NAME), pane, 0, 0, -1));
+    if (GetAuctionOff() && !segmentTitle.empty())
+        items.push_back(new TitleItem(segmentTitle, ChartColour(CLR_ITEM_TEXT), pane, 0, 0, -1));
+    const int days = GetDayCount();
+    std::string trend = Text(4589, "分时");
+    if (days > 1) {
+        char text[64];
+        const std::string format = Text(4590, "最近%d日分时");
+        if (format.find("%d") != std::string::npos && format.find('%') == format.rfind('%'))
+            std::snprintf(text, sizeof text, format.c_str(), days);
+        else
+            std::snprintf(text, sizeof text, "%d", days);
+        trend = text;
+    }
+    items.push_back(new TitleItem(trend, ChartColour(10), pane, 0, 0, -1));
+    if (IsLeadCode(0, nullptr, 0))
+        items.push_back(new TitleItem(Text(4481, "领先"), ChartColour(9), pane, 0, 0, -1));
+    else if (!isBlock)
+        items.push_back(new TitleItem(Text(4592, "均线"), ChartColour(9), pane, 0, 0, -1));
+    items.push_back(new TitleItem(Text(4354, "成交量"), ChartColour(CLR_ITEM_TEXT), pane, 0, 0, -1));
+    if (m_codeProperty.codeId.kind == common::KIND_FUND && m_codeProperty.fundType == 10014)
+        items.push_back(new TitleItem(Text(4270, "IOPV"), ChartColour(CLR_ITEM_TEXT), pane, 0, 0, -1));
+}
 
 int CTechKLineMgr::CalcValueRange(int first, int last, double& maximum, double& minimum)
 {

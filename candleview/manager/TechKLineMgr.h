@@ -38,6 +38,7 @@ class IMainWnd;
 class IVersionDefine;
 class IToolBar;
 class ICodePropertyMng;
+template <typename T> class CToptextType;
 class ISTLSQuote;
 class IThreadPoolTask;
 struct TechTemplete;
@@ -442,6 +443,8 @@ public:
     // The text of an id: the chart's own caption (the same GBK text the language pack holds, or a
     // caption of the tool bar whose id the pack uses for another text), else the pack's text.
     std::string Text(int id, const char* caption);
+    // The title items of the time-sharing view's price pane.
+    void TrendTitleItems(std::vector<CToptextType<double>*>& items, CTechKLineImp* pane);
     int PeriodGroupKey() const { return qszz ? 4874 : 4569; }
 
     std::unique_ptr<CToolBarNotify> toolBarNotify;

@@ -1330,6 +1330,38 @@ TEST_F(ChartFixture, TheChartsOwnOverlayPanesFetchTheirSecurityAndLineUpWithTheC
     trendChart->Release();
 }
 
+TEST_F(ChartFixture, TheTimeSharingPriceTitleNamesTheSecurityAndItsLines)
+{
+    auto* chart = new CTechKLineMgr(0, 0, 0);
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 640, 360});
+    ASSERT_EQ(chart->techType, 1);
+    common::CodeProperty code;
+    code.codeId = Code600000();
+    code.shortName = "浦发银行";
+    chart->SetCodeProperty(code);
+    auto texts = [&] {
+        std::vector<TitleItem*> items;
+        chart->TrendTitleItems(items, chart->GetMainPane());
+        std::vector<std::string> out;
+        for (TitleItem* item : items) {
+            out.push_back(item->text);
+            delete item;
+        }
+        return out;
+    };
+    EXPECT_EQ(texts(), (std::vector<std::string>{"浦发银行", "分时", "均线", "成交量"}));
+    chart->isBlock = 1; // a sector has no average line
+    EXPECT_EQ(texts(), (std::vector<std::string>{"浦发银行", "分时", "成交量"}));
+    chart->isBlock = 0;
+    common::CodeID id = code.codeId;
+    chart->GetRequestData(nullptr, &id, 1);
+    chart->SetTimeShareDays({20240105, 20240104, 20240103});
+    ASSERT_EQ(chart->GetDayCount(), 3);
+    EXPECT_EQ(texts()[1], "最近3日分时");
+    chart->Release();
+}
+
 // ---- axis and cursor texts ----
 
 TEST(ChartTexts, AxisLabelsAndBarTimes)

@@ -3,6 +3,7 @@
 // ex-rights records the chart keeps of its security.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <future>
 #include <map>
@@ -48,7 +49,7 @@ public:
         return 1;
     }
     HWND window = nullptr;
-    int repaints = 0;
+    std::atomic<int> repaints{0}; // the task thread repaints too
 };
 
 // The code-property store's ex-rights query: the records of each security, or a failure.
@@ -143,6 +144,7 @@ TEST_F(TipFixture, TheTipTakesMovesOverItsItemsOnlyInTheTimeSharingView)
         const RECT anchor{pane.left + 40, pane.top + 30, pane.left + 140, pane.top + 80};
         chart->tip->AddData(7, anchor, {CDrawTipData(1, "送10股")}, 0, 0, "除权");
         const POINT over{anchor.left + 10, anchor.top + 10};
+        Drain(); // no task holds the data lock, which the move only tries
         const BOOL taken = chart->MouseMove(0, over, nullptr);
         if (techType == 1) {
             EXPECT_TRUE(taken);
@@ -151,6 +153,7 @@ TEST_F(TipFixture, TheTipTakesMovesOverItsItemsOnlyInTheTimeSharingView)
             EXPECT_EQ(chart->lastMouseX, 0) << "the move ends with the tip";
             // Leaving the anchor stops the timer and the move goes on to the chart.
             const POINT away{anchor.right + 20, anchor.bottom + 20};
+            Drain();
             chart->MouseMove(0, away, nullptr);
             EXPECT_FALSE(chart->tip->ShowTimerRunning());
             EXPECT_EQ(chart->lastMouseX, away.x);

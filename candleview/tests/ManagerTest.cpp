@@ -237,6 +237,14 @@ struct ChartFixture : managertest::ChartTaskFixture {
         ChartTaskFixture::TearDown();
         SetIndicatorPaneMaker(nullptr);
     }
+    // A created chart (special 1: the K-line view) laid out in width x height.
+    static CTechKLineMgr* NewChart(int special, LONG width, LONG height)
+    {
+        auto* chart = new CTechKLineMgr(0, special, 0);
+        chart->Create(nullptr);
+        chart->SetRect(RECT{0, 0, width, height});
+        return chart;
+    }
     static common::KlineBar Bar(int day, double close)
     {
         common::KlineBar bar;
@@ -576,9 +584,7 @@ TEST_F(ChartFixture, LinkedCursorGetsTheScaleAndTheBarUnderTheMouse)
 {
     ScaleListener listener;
     const int id = RegisterCursorListener(&listener);
-    auto* chart = new CTechKLineMgr(0, 1, 0);
-    chart->Create(nullptr);
-    chart->SetRect(RECT{0, 0, 640, 400});
+    auto* chart = NewChart(1, 640, 400);
     common::CodeID code = Code600000();
     chart->GetRequestData(nullptr, &code, 1);
     std::vector<common::KlineBar> bars;
@@ -712,9 +718,7 @@ TEST_F(ChartFixture, KLineViewPaintsTheHistoryItGot)
 TEST_F(ChartFixture, AClickShowsTheCrossHairAndTheBoxOfTheBarUnderIt)
 {
     InitChartColorTable(nullptr, nullptr, nullptr);
-    auto* chart = new CTechKLineMgr(0, 1, 0);
-    chart->Create(nullptr);
-    chart->SetRect(RECT{0, 0, 640, 360});
+    auto* chart = NewChart(1, 640, 360);
     common::CodeProperty code;
     code.codeId = Code600000();
     code.priceScale = 1000;
@@ -764,9 +768,7 @@ TEST_F(ChartFixture, ClicksWithin500msOfASecurityChangeAreIgnored)
     uint64_t now = 10000;
     CTechKLineMgr::SetTickSource([&now] { return now; });
     InitChartColorTable(nullptr, nullptr, nullptr);
-    auto* chart = new CTechKLineMgr(0, 1, 0);
-    chart->Create(nullptr);
-    chart->SetRect(RECT{0, 0, 640, 360});
+    auto* chart = NewChart(1, 640, 360);
     common::CodeProperty first;
     first.codeId = Code600000();
     chart->SetCodeProperty(first);
@@ -833,9 +835,7 @@ TEST_F(ChartFixture, StallisMarksLieOnThePricePaneAndGoAgain)
 {
     RecordingSTLS dates;
     CTechKLineMgr::SetStallisQuoteFactory([&dates] { return &dates; });
-    auto* chart = new CTechKLineMgr(0, 1, 0);
-    chart->Create(nullptr);
-    chart->SetRect(RECT{0, 0, 800, 600});
+    auto* chart = NewChart(1, 800, 600);
     common::CodeProperty code;
     code.codeId = Code600000();
     chart->SetCodeProperty(code);
@@ -904,9 +904,7 @@ TEST_F(ChartFixture, ARightDragSelectsARangeAndAShortOneIsAClick)
     HWND host = CreateWindowEx(0, "ChartDragHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 360, nullptr, nullptr,
                                nullptr, nullptr);
     ASSERT_NE(host, nullptr);
-    auto* chart = new CTechKLineMgr(0, 1, 0);
-    chart->Create(nullptr);
-    chart->SetRect(RECT{0, 0, 640, 360});
+    auto* chart = NewChart(1, 640, 360);
     std::vector<RECT> ranges;
     chart->rangeMenu = [&](const RECT& range, POINT) { ranges.push_back(range); };
     const RECT main = chart->GetMainPane()->GetRect();
@@ -941,9 +939,7 @@ TEST_F(ChartFixture, ARightDragSelectsARangeAndAShortOneIsAClick)
 
 TEST_F(ChartFixture, MultiDayTimeSharingAsksAllDaysAtOnceAndPlacesEachAnswer)
 {
-    auto* chart = new CTechKLineMgr(0, 0, 0);
-    chart->Create(nullptr);
-    chart->SetRect(RECT{0, 0, 640, 360});
+    auto* chart = NewChart(0, 640, 360);
     ASSERT_EQ(chart->techType, 1);
     common::CodeProperty code;
     code.codeId = Code600000();
@@ -1096,9 +1092,7 @@ TEST_F(ChartFixture, SwitchIndicatorResultCodes)
     SetUsageLogger([&](const std::string& event, const std::string& name, const std::string&, const std::string&) {
         usage.push_back(event + ":" + name);
     });
-    auto* chart = new CTechKLineMgr(0, 1, 0);
-    chart->Create(nullptr);
-    chart->SetRect(RECT{0, 0, 800, 620});
+    auto* chart = NewChart(1, 800, 620);
     common::CodeProperty code;
     code.codeId = Code600000();
     chart->SetCodeProperty(code);
@@ -1201,9 +1195,7 @@ TEST_F(ChartFixture, EightOverlaidSecuritiesAndTheNinthRefused)
     SetUsageLogger([&](const std::string& event, const std::string& a, const std::string&, const std::string&) {
         usage.push_back(event + ":" + a);
     });
-    auto* chart = new CTechKLineMgr(0, 1, 0);
-    chart->Create(nullptr);
-    chart->SetRect(RECT{0, 0, 800, 600});
+    auto* chart = NewChart(1, 800, 600);
     common::CodeProperty own;
     own.codeId = Code600000();
     chart->SetCodeProperty(own);
@@ -1250,9 +1242,7 @@ TEST_F(ChartFixture, TheChartsOwnOverlayPanesFetchTheirSecurityAndLineUpWithTheC
 {
     // K-line view: the overlaid security's candles come in the chart's period and are lined up
     // by date with the chart's bars when the chart's bars arrive.
-    auto* chart = new CTechKLineMgr(0, 1, 0);
-    chart->Create(nullptr);
-    chart->SetRect(RECT{0, 0, 800, 600});
+    auto* chart = NewChart(1, 800, 600);
     common::CodeProperty own;
     own.codeId = Code600000();
     chart->SetCodeProperty(own);
@@ -1308,9 +1298,7 @@ TEST_F(ChartFixture, TheChartsOwnOverlayPanesFetchTheirSecurityAndLineUpWithTheC
     chart->Release();
 
     // Time-sharing view: the overlaid security's minutes for the chart's days.
-    auto* trendChart = new CTechKLineMgr(0, 0, 0);
-    trendChart->Create(nullptr);
-    trendChart->SetRect(RECT{0, 0, 640, 360});
+    auto* trendChart = NewChart(0, 640, 360);
     ASSERT_EQ(trendChart->techType, 1);
     trendChart->SetCodeProperty(own);
     trendChart->GetRequestData(nullptr, &ownId, 1);
@@ -1332,9 +1320,7 @@ TEST_F(ChartFixture, TheChartsOwnOverlayPanesFetchTheirSecurityAndLineUpWithTheC
 
 TEST_F(ChartFixture, TheTimeSharingPriceTitleNamesTheSecurityAndItsLines)
 {
-    auto* chart = new CTechKLineMgr(0, 0, 0);
-    chart->Create(nullptr);
-    chart->SetRect(RECT{0, 0, 640, 360});
+    auto* chart = NewChart(0, 640, 360);
     ASSERT_EQ(chart->techType, 1);
     common::CodeProperty code;
     code.codeId = Code600000();
@@ -1453,9 +1439,7 @@ TEST_F(ChartFixture, SplitterDraggedSavedAndRestored)
 
 TEST_F(ChartFixture, ScrollingPastTheOldestBarLoadsMore)
 {
-    auto* chart = new CTechKLineMgr(0, 1, 0);
-    chart->Create(nullptr);
-    chart->SetRect(RECT{0, 0, 640, 400});
+    auto* chart = NewChart(1, 640, 400);
     common::CodeID code = Code600000();
     chart->GetRequestData(nullptr, &code, 1);
     const int id = *chart->KlineRequestIds().begin();

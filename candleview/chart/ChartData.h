@@ -14,6 +14,12 @@
 
 class CManagerBase;
 
+// The 16-byte time-sharing point the painters take: the price first.
+struct TrendPricePoint {
+    double price = 0;
+    int64_t volume = 0;
+};
+
 // One slot of the time-sharing arrays.
 struct TrendPoint {
     double price = 0;

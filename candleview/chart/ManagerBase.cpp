@@ -853,9 +853,17 @@ void* CManagerBase::GetSharedObject() { return sharedObject; }
 void CManagerBase::SetSharedObject(void* object) { sharedObject = object; }
 int CManagerBase::GetSecondSetCount(const void** points)
 {
+    // The call-auction points of the time-sharing model, as the panes' price records.
+    const auto& held = fenshiData.CallAuctionPoints();
+    const auto& volumes = fenshiData.CallAuctionVolumes();
+    const int n = std::clamp(fenshiData.CallAuctionCount(), 0, int(held.size()));
+    m_auctionPrices.resize(size_t(n));
+    for (int i = 0; i < n; ++i)
+        m_auctionPrices[size_t(i)] =
+            TrendPricePoint{held[size_t(i)].price, i < int(volumes.size()) ? int64_t(volumes[size_t(i)]) : 0};
     if (points)
-        *points = nullptr;
-    return 0;
+        *points = n > 0 ? m_auctionPrices.data() : nullptr;
+    return n;
 }
 int CManagerBase::GetTrendTimeText(std::string& text, int, int)
 {
@@ -882,9 +890,11 @@ int CManagerBase::GetMiddleHistogram(const int** values)
 }
 int CManagerBase::GetAuctionVolumes(const uint64_t** values)
 {
+    const auto& volumes = fenshiData.CallAuctionVolumes();
+    const int n = std::clamp(fenshiData.CallAuctionCount(), 0, int(volumes.size()));
     if (values)
-        *values = nullptr;
-    return 0;
+        *values = n > 0 ? volumes.data() : nullptr;
+    return n;
 }
 float CManagerBase::GetScaleFraction() { return 0; }
 int CManagerBase::GetAuctionCursorIndex() { return -1; }

@@ -213,6 +213,8 @@ protected:
 
 public:
     CFenshiData fenshiData;
+    // What GetSecondSetCount hands the panes while they paint.
+    std::vector<TrendPricePoint> m_auctionPrices;
     CKLineData klineData;
     int dataCount = 0;
     formula::IIndicalcMng* formulaMng = nullptr;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "ChartData.h"
 #include "Graphics.h"
 
 namespace formula {
@@ -32,11 +33,6 @@ struct BarRange {
     const common::KlineBar* bars = nullptr;
     int first = 0;
     int count = 0;
-};
-// The 16-byte time-sharing point: the price first.
-struct TrendPricePoint {
-    double price = 0;
-    int64_t volume = 0;
 };
 // Sticks of several lines side by side.
 struct ShiftRecord {

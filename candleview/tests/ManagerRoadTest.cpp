@@ -9,6 +9,7 @@
 #include "ChartColors.h"
 #include "QuoteRoadFixture.h"
 #include "QuoteWrapper.h"
+#include "TStockTrend.h"
 #include "TechKLineImp.h"
 #include "TechKLineMgr.h"
 #include "common/ThreadPool.h"
@@ -25,7 +26,7 @@ namespace {
 
 class RoadChart : public CTechKLineMgr {
 public:
-    RoadChart() : CTechKLineMgr(0, 1, 0) {}
+    explicit RoadChart(int special = 1) : CTechKLineMgr(0, special, 0) {}
     void Invalidate(const RECT&) override
     {
         std::lock_guard<std::mutex> guard(mutex);
@@ -104,6 +105,55 @@ TEST_F(ManagerRoad, DayBarsOf600000ArriveAndPaint)
     });
     // A look at it for people (not compared: the peer's bars end at its clock's day).
     platform::saveBitmapPng(picture, std::string(QUORVIN_DIST_DIR) + "/../manager_road.png");
+    DeleteObject(picture);
+    chart->Release();
+    thread->shutdown();
+    CTechKLineMgr::SetTaskThread(nullptr);
+    CTechKLineMgr::SetQuoteRoutersFactory(nullptr);
+}
+
+TEST_F(ManagerRoad, TheTimeSharingDayOf600000ArrivesWithItsCallAuction)
+{
+    InitChartColorTable(nullptr, nullptr, nullptr);
+    CTechKLineMgr::UseInstalledServices(false);
+    auto thread = std::make_shared<CTaskThread>("KLINE-road");
+    CTechKLineMgr::SetTaskThread(thread);
+    QuoteRouters routers;
+    routers.history = history;
+    routers.realTime = realTime;
+    CTechKLineMgr::SetQuoteRoutersFactory([routers] { return std::make_shared<QuoteWrapper>(routers); });
+    auto* chart = new RoadChart(0); // the time-sharing view
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 800, 480});
+    ASSERT_EQ(chart->techType, 1);
+    common::CodeProperty code;
+    code.codeId = quotetest::stock("600000");
+    code.priceScale = 1000;
+    chart->SetCodeProperty(code);
+    common::CodeID id = code.codeId;
+    ASSERT_TRUE(chart->GetRequestData(nullptr, &id, 1));
+    EXPECT_TRUE(chart->waitUntil([&] {
+        std::unique_lock<std::mutex> data(chart->DataLock(), std::try_to_lock);
+        return data.owns_lock() && chart->dataCount > 0 && chart->fenshiData.CallAuctionCount() > 0;
+    })) << "minutes " << chart->dataCount << ", call-auction points " << chart->fenshiData.CallAuctionCount();
+    auto* price = dynamic_cast<CDrawTStockTrend*>(chart->GetMainPane());
+    ASSERT_NE(price, nullptr);
+    ASSERT_GT(price->AuctionSlots().size(), 5u) << "no call-auction strip";
+    HBITMAP picture = quorvin_test::paintCase(800, 480, [&](HDC dc) {
+        RECT all{0, 0, 800, 480};
+        FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        EXPECT_TRUE(chart->Draw(dc));
+        // The auction's price line runs through the strip left of the first minute.
+        const int x = int(price->AuctionSlots()[5].x);
+        const RECT plot = price->Scale()->PlotRect(); // below the title line
+        bool line = false;
+        for (int y = plot.top + 1; y < plot.bottom && !line; ++y) {
+            const COLORREF c = GetPixel(dc, x, y);
+            line = GetRValue(c) > 120 && GetGValue(c) > 120 && GetBValue(c) > 120;
+        }
+        EXPECT_TRUE(line) << "no auction line at x " << x;
+    });
+    platform::saveBitmapPng(picture, std::string(QUORVIN_DIST_DIR) + "/../manager_road_trend.png");
     DeleteObject(picture);
     chart->Release();
     thread->shutdown();

@@ -661,7 +661,8 @@ void QuotePeerService::onCallAuction(TcpPeer& peer, uint64_t client, const PeerM
             static_cast<uint64_t>(second / 3600 * 10000 + second % 3600 / 60 * 100 + second % 60) *
                 1000ull;
         const double price = open.open > 0 ? open.open : security->previousClose;
-        const uint64_t volume = static_cast<uint64_t>(random.range(10, 5000)) * 100;
+        // About as much as a minute of the session trades (up to 40,000 shares).
+        const uint64_t volume = static_cast<uint64_t>(random.range(10, 400)) * 100;
         putFloat(body, price);
         putU64(body, volume);
         putU64(body, static_cast<uint64_t>(random.range(0, 2000)) * 100);

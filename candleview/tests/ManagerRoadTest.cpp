@@ -43,20 +43,37 @@ public:
     int count = 0;
 };
 
-class ManagerRoad : public quotetest::QuoteRoad {};
+// Charts of the test ask over the road through quote wrappers of their own, and compute on a
+// task thread of the test's.
+class ManagerRoad : public quotetest::QuoteRoad {
+protected:
+    void SetUp() override
+    {
+        QuoteRoad::SetUp();
+        InitChartColorTable(nullptr, nullptr, nullptr);
+        CTechKLineMgr::UseInstalledServices(false);
+        thread = std::make_shared<CTaskThread>("KLINE-road");
+        CTechKLineMgr::SetTaskThread(thread);
+        QuoteRouters routers;
+        routers.history = history;
+        routers.realTime = realTime;
+        CTechKLineMgr::SetQuoteRoutersFactory([routers] { return std::make_shared<QuoteWrapper>(routers); });
+    }
+    void TearDown() override
+    {
+        if (thread)
+            thread->shutdown();
+        CTechKLineMgr::SetTaskThread(nullptr);
+        CTechKLineMgr::SetQuoteRoutersFactory(nullptr);
+        QuoteRoad::TearDown();
+    }
+    std::shared_ptr<CTaskThread> thread;
+};
 
 } // namespace
 
 TEST_F(ManagerRoad, DayBarsOf600000ArriveAndPaint)
 {
-    InitChartColorTable(nullptr, nullptr, nullptr);
-    CTechKLineMgr::UseInstalledServices(false);
-    auto thread = std::make_shared<CTaskThread>("KLINE-road");
-    CTechKLineMgr::SetTaskThread(thread);
-    QuoteRouters routers;
-    routers.history = history;
-    routers.realTime = realTime;
-    CTechKLineMgr::SetQuoteRoutersFactory([routers] { return std::make_shared<QuoteWrapper>(routers); });
 
     formula::CFormulaCore core;
     const formula::FormulaDefinition formulas[] = {
@@ -107,21 +124,10 @@ TEST_F(ManagerRoad, DayBarsOf600000ArriveAndPaint)
     platform::saveBitmapPng(picture, std::string(QUORVIN_DIST_DIR) + "/../manager_road.png");
     DeleteObject(picture);
     chart->Release();
-    thread->shutdown();
-    CTechKLineMgr::SetTaskThread(nullptr);
-    CTechKLineMgr::SetQuoteRoutersFactory(nullptr);
 }
 
 TEST_F(ManagerRoad, TheTimeSharingDayOf600000ArrivesWithItsCallAuction)
 {
-    InitChartColorTable(nullptr, nullptr, nullptr);
-    CTechKLineMgr::UseInstalledServices(false);
-    auto thread = std::make_shared<CTaskThread>("KLINE-road");
-    CTechKLineMgr::SetTaskThread(thread);
-    QuoteRouters routers;
-    routers.history = history;
-    routers.realTime = realTime;
-    CTechKLineMgr::SetQuoteRoutersFactory([routers] { return std::make_shared<QuoteWrapper>(routers); });
     auto* chart = new RoadChart(0); // the time-sharing view
     chart->Create(nullptr);
     chart->SetRect(RECT{0, 0, 800, 480});
@@ -156,7 +162,4 @@ TEST_F(ManagerRoad, TheTimeSharingDayOf600000ArrivesWithItsCallAuction)
     platform::saveBitmapPng(picture, std::string(QUORVIN_DIST_DIR) + "/../manager_road_trend.png");
     DeleteObject(picture);
     chart->Release();
-    thread->shutdown();
-    CTechKLineMgr::SetTaskThread(nullptr);
-    CTechKLineMgr::SetQuoteRoutersFactory(nullptr);
 }

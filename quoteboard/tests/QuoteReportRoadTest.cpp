@@ -77,6 +77,15 @@ protected:
         table = makeTable(param, &region, RECT{0, 0, 600, 7 + 22 * 31 + 10});
         ASSERT_EQ(table->GetShowRowCount() - table->GetFixRowCount(), 30);
     }
+    // Waits page by page until the table shows what done looks for: pushes of the page shown
+    // before are written too, so the next written page need not be the asked-for one.
+    bool waitForTable(const std::function<bool()>& done)
+    {
+        for (int written = table->WrittenPages(); !done(); written = table->WrittenPages())
+            if (!table->WaitForWrittenPages(written + 1, 5000))
+                return done();
+        return true;
+    }
     std::vector<double> changeColumn(int rows)
     {
         std::vector<double> values;
@@ -128,8 +137,9 @@ TEST_F(QuoteReportRoad, ASectorsMembersArriveSortedByThePeerAPageAtATime)
     EXPECT_EQ(table->GetSubscribedRequest().pageSize, 70);
     EXPECT_EQ(table->GetSubscribedRequest().pageIndex, 0);
     ASSERT_TRUE(peer->waitForReceived(1050, queries + 1, 5000));
-    ASSERT_TRUE(table->WaitForWrittenPages(2, 5000));
-    EXPECT_EQ(table->GetRowMap().size(), std::min<size_t>(70, members.size()));
+    const size_t wanted = std::min<size_t>(70, members.size());
+    EXPECT_TRUE(waitForTable([&] { return table->GetRowMap().size() == wanted; }))
+        << table->GetRowMap().size() << " rows";
 }
 
 TEST_F(QuoteReportRoad, TheSelectedSecurityStaysSelectedAcrossPushesAndHidingEndsThem)
@@ -156,8 +166,10 @@ TEST_F(QuoteReportRoad, TheSelectedSecurityStaysSelectedAcrossPushesAndHidingEnd
     table->OnFixedRowClick();
     EXPECT_EQ(table->GetWantedRequest().sortDirection, 0);
     ASSERT_TRUE(table->WaitForWrittenPages(pages + 1, 5000));
-    const auto changes = changeColumn(30);
-    EXPECT_TRUE(std::is_sorted(changes.begin(), changes.end())) << "not smallest first";
+    EXPECT_TRUE(waitForTable([&] {
+        const auto changes = changeColumn(30);
+        return std::is_sorted(changes.begin(), changes.end());
+    })) << "not smallest first";
 
     table->SetStyle(0);
     EXPECT_FALSE(table->HasTask());

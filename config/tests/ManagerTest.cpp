@@ -38,6 +38,10 @@ class ManagerEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
+        // A folder left by an earlier process of the same id (its logs may be written after
+        // its teardown) does not carry over.
+        std::error_code ignored;
+        fs::remove_all(home(), ignored);
         fs::create_directories(home() / "system" / "kwoconfig");
         setenv("QUORVIN_HOME", home().c_str(), 1);
         language().documents[3023] = R"(<?xml version="1.0" encoding="GB2312"?>

@@ -30,6 +30,10 @@ public:
         const char* built = std::getenv("QUORVIN_HOME");
         fs::path dist = built ? fs::path(built) : fs::path(QUORVIN_DIST_DIR);
         root = fs::temp_directory_path() / ("orderdesk-plugin-" + std::to_string(::getpid()));
+        // A folder left by an earlier process of the same id (the logs of its exit are written
+        // after its teardown, into a bin/ of their own) would refuse the link below.
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
         fs::create_directories(root / "system" / "kwoconfig");
         fs::create_directory_symlink(fs::absolute(dist / "bin"), root / "bin");
         std::ofstream(root / "system" / "kwoconfig" / "TradeConfig.xml")

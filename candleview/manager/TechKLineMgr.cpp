@@ -2122,9 +2122,11 @@ int CTechKLineMgr::UpdateHoverTip(int x, int y, int index)
         const int slot = index >= 0 ? index - m_nStartPos : entry->pane->HitBarIndex(x, y, 0);
         if (slot < 0)
             continue;
+        if (techType == 1)
+            return UpdateTrendHoverTip(main, index >= 0 ? slot : -1, x, y);
         const auto& bars = klineData.Bars();
         const int bar = std::min(m_nStartPos + slot, int(bars.size()) - 1);
-        if (techType != 2 || bar < 0)
+        if (bar < 0)
             return 1;
         selectedIndex = bar;
         cursorX = main->GetBarX(bar - m_nStartPos, -1);
@@ -2149,6 +2151,61 @@ int CTechKLineMgr::UpdateHoverTip(int x, int y, int index)
         return 1;
     }
     return 0;
+}
+
+int CTechKLineMgr::UpdateTrendHoverTip(CTechKLineImp* main, int slot, int x, int y)
+{
+    // The minute under the cursor: its price on the value axis, and in the information box its
+    // day, its time and its values against that day's previous close.
+    if (slot < 0) {
+        // The minute slot nearest to the cursor.
+        const auto& slots = main->Slots();
+        const int n = std::min(int(slots.size()), std::max(0, main->GetSlotCount()));
+        float best = 1e30f;
+        for (int i = 0; i < n; ++i)
+            if (const float d = std::fabs(float(x) - slots[size_t(i)].x); d < best) {
+                best = d;
+                slot = i;
+            }
+        if (slot < 0)
+            return 1;
+    }
+    const int filled = std::min(dataCount, int(fenshiData.Prices().size()));
+    const int point = std::min(m_nStartPos + slot, filled - 1);
+    if (point < 0)
+        return 1;
+    selectedIndex = point;
+    cursorX = main->GetBarX(point - m_nStartPos, -1);
+    cursorY = y;
+    const double price = fenshiData.Prices()[size_t(point)].price;
+    const double unit = m_codeProperty.priceScale > 0 ? m_codeProperty.priceScale : 1000;
+    const int decimals = std::clamp(int(m_codeProperty.priceDecimals), 0, 6);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, price / unit);
+    scratchText = text;
+    if (infoBox) {
+        const int perDay = fenshiData.PointsPerDay() > 0 ? fenshiData.PointsPerDay() : 241;
+        const int fromEnd = std::max(0, filled - 1 - point);
+        std::string day;
+        fenshiData.FormatDayTitle(fromEnd, day);
+        if (day.empty() && point >= filled - 1 - (filled - 1) % perDay) {
+            // The newest day: the chart's first date, or the day its request asked for.
+            const int date = timeShareDates.empty() ? BaseDate() : timeShareDates.front();
+            if (date > 0) {
+                char buffer[24];
+                std::snprintf(buffer, sizeof buffer, "%04d %02d-%02d", date / 10000, date / 100 % 100, date % 100);
+                day = buffer;
+            }
+        }
+        std::string time;
+        GetTrendTimeText(time, point, 0);
+        infoBox->SetTitleTexts(day, time);
+        const int average = point < int(fenshiData.Averages().size()) ? fenshiData.Averages()[size_t(point)] : 0;
+        const uint64_t volume = point < int(fenshiData.Volumes().size()) ? fenshiData.Volumes()[size_t(point)] : 0;
+        infoBox->SetTrendValues(m_codeProperty, &price, &average, &volume, fenshiData.GetDayPrevClose(fromEnd, false),
+                                IsLeadCode(0, nullptr, 0), 0);
+    }
+    return 1;
 }
 
 BOOL CTechKLineMgr::DrawPrint(HDC dc) { return Draw(dc); }

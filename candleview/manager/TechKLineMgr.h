@@ -445,6 +445,9 @@ public:
     std::string Text(int id, const char* caption);
     // The title items of the time-sharing view's price pane.
     void TrendTitleItems(std::vector<CToptextType<double>*>& items, CTechKLineImp* pane);
+    // The hover tip over the time-sharing view's minute in view slot `slot`, or the one
+    // nearest to x when slot is -1 (data lock held).
+    int UpdateTrendHoverTip(CTechKLineImp* main, int slot, int x, int y);
     int PeriodGroupKey() const { return qszz ? 4874 : 4569; }
 
     std::unique_ptr<CToolBarNotify> toolBarNotify;

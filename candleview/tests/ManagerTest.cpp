@@ -9,6 +9,7 @@
 
 #include "DiagramFactory.h"
 #include "ChartTaskFixture.h"
+#include "DrawBox.h"
 #include "ManagerTestSupport.h"
 #include "PaneLayout.h"
 #include "TStockTrendAdd.h"
@@ -1345,6 +1346,52 @@ TEST_F(ChartFixture, TheTimeSharingPriceTitleNamesTheSecurityAndItsLines)
     chart->SetTimeShareDays({20240105, 20240104, 20240103});
     ASSERT_EQ(chart->GetDayCount(), 3);
     EXPECT_EQ(texts()[1], "最近3日分时");
+    chart->Release();
+}
+
+TEST_F(ChartFixture, TheTimeSharingHoverTipFillsTheInformationBoxWithTheMinute)
+{
+    auto* chart = NewChart(0, 640, 360);
+    ASSERT_EQ(chart->techType, 1);
+    common::CodeProperty code;
+    code.codeId = Code600000();
+    code.priceScale = 1000;
+    code.priceDecimals = 2;
+    chart->SetCodeProperty(code);
+    common::CodeID id = code.codeId;
+    chart->GetRequestData(nullptr, &id, 1);
+    ASSERT_EQ(wrapper->shareRequests.size(), 1u);
+    const int requestId = wrapper->shareRequests.begin()->first;
+    std::vector<common::TimeShareData> points;
+    for (int i = 0; i < 60; ++i) {
+        common::TimeShareData p;
+        const int minute = 9 * 60 + 31 + i;
+        p.time = 20240105ull * 1000000000ull + uint64_t(minute / 60) * 10000000ull + uint64_t(minute % 60) * 100000ull;
+        p.price = 10000 + i * 10;
+        p.averagePrice = 10000 + i * 5;
+        p.volume = 100 + i;
+        p.previousClose = 10000;
+        points.push_back(p);
+    }
+    chart->onHistoryTimeShare(requestId, RecordingWrapper::ok(), points, {});
+    Drain();
+    ASSERT_NE(chart->infoBox, nullptr);
+    CTechKLineImp* main = chart->GetMainPane();
+    ASSERT_NE(main, nullptr);
+    const RECT pane = main->GetRect();
+    {
+        std::lock_guard<std::mutex> guard(chart->DataLock());
+        ASSERT_EQ(chart->UpdateHoverTip(main->GetBarX(20, -1), (pane.top + pane.bottom) / 2, -1), 1);
+    }
+    const int point = chart->selectedIndex;
+    ASSERT_GE(point, 19);
+    ASSERT_LE(point, 21);
+    char price[16];
+    std::snprintf(price, sizeof price, "%.2f", chart->fenshiData.Prices()[size_t(point)].price / 1000.0);
+    EXPECT_EQ(chart->scratchText, price);
+    EXPECT_NE(chart->infoBox->Value(4245).find(price), std::string::npos) << chart->infoBox->Value(4245);
+    EXPECT_FALSE(chart->infoBox->Value(4247).empty()); // the change in percent
+    EXPECT_EQ(chart->infoBox->Value(4479).size(), 10u) << chart->infoBox->Value(4479); // "yyyy mm-dd"
     chart->Release();
 }
 

@@ -2188,7 +2188,8 @@ int CTechKLineMgr::UpdateTrendHoverTip(CTechKLineImp* main, int slot, int x, int
         const int fromEnd = std::max(0, filled - 1 - point);
         std::string day;
         fenshiData.FormatDayTitle(fromEnd, day);
-        if (day.empty() && point >= filled - 1 - (filled - 1) % perDay) {
+        const int days = std::max(1, GetDayCount());
+        if (day.empty() && (days == 1 || point / perDay >= days - 1)) {
             // The newest day: the chart's first date, or the day its request asked for.
             const int date = timeShareDates.empty() ? BaseDate() : timeShareDates.front();
             if (date > 0) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tests/support/KLineTabBase.h"
 #include "config/IKLineTabCfg.h"
 #include "config/IUrlMng.h"
 #include "datacenter/ISelfBlockManager.h"
@@ -49,11 +50,8 @@ inline TechTemplete Template(const char* name, const char* layout, double ratio)
 }
 
 // The K-line tab section: one indicator group and one template list per view.
-class TabSection : public IMxKLineTab {
+class TabSection : public quorvin_test::CKLineTabBase {
 public:
-    int Save() override { return 1; }
-    int IsModified() override { return 0; }
-    std::string GetDefaultGroup() override { return {}; }
     int GetIndexGroupCount(int t) override { return indicators[t].empty() ? 0 : 1; }
     std::string GetIndexGroupName(int, int) override { return "\xd6\xb8\xb1\xea"; }
     int GetIndexList(int group, int t, std::vector<TechIndex*>* out) override
@@ -74,30 +72,7 @@ public:
             out->push_back(&e);
         return int(templates[t].size());
     }
-    int GetTempleteOffset(int) override { return 0; }
-    int SaveIndexList(int, int, std::vector<TechIndex*>*) override { return 0; }
-    int SaveTempleteList(int, int, std::vector<TechTemplete*>*) override { return 0; }
-    void GetMultiDayLine(int*, int*) override {}
-    int GetMultiDayParam(const uint16_t*, int*, int*) override { return 0; }
-    void SetMultiDayLine(const int*, const int*) override {}
-    int GetMultiSetFirst() override { return 0; }
-    void SetMultiSetFirst(int) override {}
-    int GetMultiBase() override { return 0; }
-    void SetMultiBase(int) override {}
     int GetFenShiAveragePrice() override { return 1; }
-    int GetCursorFollow() override { return 0; }
-    int GetInfoCursorDisplay() override { return 0; }
-    int IsKLineYAxisLeft() override { return 0; }
-    int GetFenShiCallauction() override { return 0; }
-    void SetFenShiCallauction(int) override {}
-    int GetPeriodMenu(std::vector<CPeriodMenuInfo*>*) override { return 0; }
-    void SetTempleteMenuDisplay(int, std::string) override {}
-    std::string GetTempleteMenuDisplay(int) override { return {}; }
-    void SetGapDisplay(int, int) override {}
-    bool IsGapDisplay(int) override { return false; }
-    void SetMarketIndustryDisplay(int, int) override {}
-    bool IsMarketIndustryDisplay(int) override { return false; }
-    void LoadTechIntervalBg(int, int, std::string, int) override {}
 
     std::map<int, std::vector<TechIndex>> indicators;
     std::map<int, std::vector<TechTemplete>> templates;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <future>
 
+#include "../../tests/support/KLineTabBase.h"
 #include "../../tests/support/RegionNodeBase.h"
 #include "../../platform/draw/tests/GoldenImage.h"
 #include "../../tests/support/SundryBase.h"
@@ -42,16 +43,10 @@ extern "C" int Veneer_Menu_EnableSkin(BOOL enable)
 namespace {
 
 // The K-line tab section: a period menu, templates, the gap switches and the current template.
-class ScriptedKLineTab : public IMxKLineTab {
+class ScriptedKLineTab : public quorvin_test::CKLineTabBase {
 public:
     int Save() override { return ++saves; }
-    int IsModified() override { return 0; }
-    std::string GetDefaultGroup() override { return {}; }
-    int GetIndexGroupCount(int) override { return 0; }
-    std::string GetIndexGroupName(int, int) override { return {}; }
-    int GetIndexList(int, int, std::vector<TechIndex*>*) override { return 0; }
     int GetTempleteGroupCount(int) override { return 1; }
-    std::string GetTempleteGroupName(int) override { return {}; }
     int GetTempleteList(int, int chartType, std::vector<TechTemplete*>* out) override
     {
         out->clear();
@@ -60,22 +55,9 @@ public:
                 out->push_back(&t);
         return int(out->size());
     }
-    int GetTempleteOffset(int) override { return 0; }
-    int SaveIndexList(int, int, std::vector<TechIndex*>*) override { return 0; }
-    int SaveTempleteList(int, int, std::vector<TechTemplete*>*) override { return 0; }
     void GetMultiDayLine(int* type, int* value) override { *type = 0, *value = 1; }
-    int GetMultiDayParam(const uint16_t*, int*, int*) override { return 0; }
-    void SetMultiDayLine(const int*, const int*) override {}
-    int GetMultiSetFirst() override { return 0; }
-    void SetMultiSetFirst(int) override {}
-    int GetMultiBase() override { return 0; }
-    void SetMultiBase(int) override {}
     int GetFenShiAveragePrice() override { return 1; }
-    int GetCursorFollow() override { return 0; }
-    int GetInfoCursorDisplay() override { return 0; }
-    int IsKLineYAxisLeft() override { return 0; }
     int GetFenShiCallauction() override { return 1; }
-    void SetFenShiCallauction(int) override {}
     int GetPeriodMenu(std::vector<CPeriodMenuInfo*>* out) override
     {
         out->clear();
@@ -87,9 +69,6 @@ public:
     std::string GetTempleteMenuDisplay(int chartType) override { return current[chartType]; }
     void SetGapDisplay(int which, int show) override { gaps[which] = show; }
     bool IsGapDisplay(int which) override { return gaps[which] != 0; }
-    void SetMarketIndustryDisplay(int, int) override {}
-    bool IsMarketIndustryDisplay(int) override { return false; }
-    void LoadTechIntervalBg(int, int, std::string, int) override {}
 
     static CPeriodMenuInfo Period(int id) { return CPeriodMenuInfo{id, ""}; }
     // tick, 1, 5, 15, 30, 60 minutes, day, week, month (menu commands of the period bar)

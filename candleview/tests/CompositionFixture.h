@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "../../tests/support/KLineTabBase.h"
 #include "../../tests/support/RegionNodeBase.h"
 #include "ComposeCharts.h"
 #include "DrawBottom.h"
@@ -123,7 +124,7 @@ public:
 };
 
 // The K-line tab section: the period menu of every period and the configured grid size.
-class MemoryKLineTab : public IMxKLineTab {
+class MemoryKLineTab : public quorvin_test::CKLineTabBase {
 public:
     MemoryKLineTab()
     {
@@ -133,39 +134,18 @@ public:
             menu.push_back(std::move(item));
         }
     }
-    int Save() override { return 1; }
-    int IsModified() override { return 0; }
-    std::string GetDefaultGroup() override { return {}; }
-    int GetIndexGroupCount(int) override { return 0; }
-    std::string GetIndexGroupName(int, int) override { return {}; }
-    int GetIndexList(int, int, std::vector<TechIndex*>*) override { return 0; }
-    int GetTempleteGroupCount(int) override { return 0; }
-    std::string GetTempleteGroupName(int) override { return {}; }
-    int GetTempleteList(int, int, std::vector<TechTemplete*>*) override { return 0; }
-    int GetTempleteOffset(int) override { return 0; }
-    int SaveIndexList(int, int, std::vector<TechIndex*>*) override { return 0; }
-    int SaveTempleteList(int, int, std::vector<TechTemplete*>*) override { return 0; }
     void GetMultiDayLine(int* type, int* value) override
     {
         *type = userUnit;
         *value = userCount;
     }
-    int GetMultiDayParam(const uint16_t*, int*, int*) override { return 0; }
     void SetMultiDayLine(const int* type, const int* value) override
     {
         userUnit = *type;
         userCount = *value;
     }
-    int GetMultiSetFirst() override { return 0; }
-    void SetMultiSetFirst(int) override {}
     int GetMultiBase() override { return grid; }
     void SetMultiBase(int value) override { grid = value; }
-    int GetFenShiAveragePrice() override { return 0; }
-    int GetCursorFollow() override { return 0; }
-    int GetInfoCursorDisplay() override { return 0; }
-    int IsKLineYAxisLeft() override { return 0; }
-    int GetFenShiCallauction() override { return 0; }
-    void SetFenShiCallauction(int) override {}
     int GetPeriodMenu(std::vector<CPeriodMenuInfo*>* out) override
     {
         out->clear();
@@ -173,13 +153,6 @@ public:
             out->push_back(item.get());
         return int(out->size());
     }
-    void SetTempleteMenuDisplay(int, std::string) override {}
-    std::string GetTempleteMenuDisplay(int) override { return {}; }
-    void SetGapDisplay(int, int) override {}
-    bool IsGapDisplay(int) override { return false; }
-    void SetMarketIndustryDisplay(int, int) override {}
-    bool IsMarketIndustryDisplay(int) override { return false; }
-    void LoadTechIntervalBg(int, int, std::string, int) override {}
 
     std::vector<std::unique_ptr<CPeriodMenuInfo>> menu;
     int grid = 2;

@@ -14,17 +14,16 @@
 #include "IQuoteWrapper.h"
 #include "ScriptedDataCentre.h"
 #include "SingleKLineFixture.h"
+#include "../../tests/support/RegionNodeBase.h"
 #include "holder/IRegionNode.h"
 #include "holder/IRequestCollector.h"
 
 namespace {
 
-class CountingRegion : public IRegionNode {
+// Counts the chart's repaint requests and lets the bench wait for one.
+class CountingRegion : public quorvin_test::CRegionNodeBase {
 public:
     std::string GetLayerName() override { return "bench"; }
-    HWND GetHostWnd() override { return nullptr; }
-    int AcceptText(const std::string&) override { return 0; }
-    int ZoomRegion(IDrawBase*, int) override { return 0; }
     int InvalidateRegion(const RECT*, int) override
     {
         std::lock_guard<std::mutex> guard(mutex);
@@ -32,22 +31,6 @@ public:
         changed.notify_all();
         return 1;
     }
-    int SetRegionCursor(int) override { return 0; }
-    int SetLayerParam(const std::string&, const std::string&) override { return 0; }
-    IRequestCollector* CreateRequestCollector() override { return nullptr; }
-    int RegisterSubscriptionUnion(const std::string&, void*) override { return 0; }
-    void NotifyLayer(UINT, IDrawBaseParam*) override {}
-    void SendLinkageMsg(UINT, IDrawBaseParam*, const std::string&, int, const std::string&, int) override {}
-    void PostLinkageMsg(UINT, IDrawBaseParam*, const std::string&, int, const std::string&, int) override {}
-    void* GetOwnerObject() override { return nullptr; }
-    void SetCodeList(const std::vector<common::CodeID>&) override {}
-    int GetCodeList(std::vector<common::CodeID>&) override { return 0; }
-    int SelectCodeIndex(int, int) override { return 0; }
-    int SelectCode(const common::CodeID&, int) override { return 0; }
-    void CaptureMouse(ICaptureSink*) override {}
-    void ReleaseMouse() override {}
-    void UpdateSeparators() override {}
-
     void waitFor(int target)
     {
         std::unique_lock<std::mutex> lock(mutex);

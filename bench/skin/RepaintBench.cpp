@@ -97,10 +97,10 @@ void BM_SkinnedRepaint800x600OverKeptBuffers(benchmark::State& state)
     GetSkinEngine();
     HWND skinned = makeWindow();
     Veneer_SubclassWindowEx(skinned, kSkinPaintWindow, nullptr);
+    auto* record = static_cast<SkinPaintRedirectRecord*>(GetPropA(skinned, "VENEER_D"));
+    const int buffersBefore = record ? record->buffersMade : 0; // before the first paint
     HWND plain = makeWindow();
     platform::pumpMessages();
-    auto* record = static_cast<SkinPaintRedirectRecord*>(GetPropA(skinned, "VENEER_D"));
-    const int buffersBefore = record ? record->buffersMade : 0;
     KeptBuffers kept(plain);
     using Clock = std::chrono::steady_clock;
     Clock::duration skinnedTotal{}, keptTotal{};
@@ -120,7 +120,7 @@ void BM_SkinnedRepaint800x600OverKeptBuffers(benchmark::State& state)
     DestroyWindow(plain);
     UnstallVeneer();
 }
-BENCHMARK(BM_SkinnedRepaint800x600OverKeptBuffers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkinnedRepaint800x600OverKeptBuffers)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

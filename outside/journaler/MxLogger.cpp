@@ -20,10 +20,10 @@
 namespace journaler {
 namespace {
 
-std::string readThresholdSetting(const std::string& install)
+// The value of "<key>=" in the [Log] section of system/kwosetting/journaler.ini; empty when
+// the file or the key is missing.
+std::string readLogSetting(const std::string& install, const std::string& key)
 {
-    if (const char* env = std::getenv("QUORVIN_LOG_LEVEL"))
-        return env;
     std::ifstream in(install + "/system/kwosetting/journaler.ini");
     std::string line;
     bool inLog = false;
@@ -34,33 +34,26 @@ std::string readThresholdSetting(const std::string& install)
             inLog = line == "[Log]";
             continue;
         }
-        if (inLog && line.rfind("Level=", 0) == 0)
-            return line.substr(6);
+        if (inLog && line.rfind(key + "=", 0) == 0)
+            return line.substr(key.size() + 1);
     }
     return {};
 }
 
-// [Log] MaxFileSize= of journaler.ini (bytes), else the default; 0 or junk keeps the default.
+std::string readThresholdSetting(const std::string& install)
+{
+    if (const char* env = std::getenv("QUORVIN_LOG_LEVEL"))
+        return env;
+    return readLogSetting(install, "Level");
+}
+
+// [Log] MaxFileSize= (bytes), else the default; 0 or junk keeps the default.
 unsigned long long readSizeBoundSetting(const std::string& install)
 {
-    std::ifstream in(install + "/system/kwosetting/journaler.ini");
-    std::string line;
-    bool inLog = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.rfind("[", 0) == 0) {
-            inLog = line == "[Log]";
-            continue;
-        }
-        if (inLog && line.rfind("MaxFileSize=", 0) == 0) {
-            char* end = nullptr;
-            unsigned long long value = std::strtoull(line.c_str() + 12, &end, 10);
-            if (end != line.c_str() + 12 && value > 0)
-                return value;
-        }
-    }
-    return kDefaultFileSizeBound;
+    const std::string text = readLogSetting(install, "MaxFileSize");
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+    return end != text.c_str() && value > 0 ? value : kDefaultFileSizeBound;
 }
 
 std::atomic<unsigned long long> g_sizeBound{0};

@@ -1,6 +1,7 @@
 #include "LoginDialog.h"
 
 #include "LoginService.h"
+#include "LoginSkin.h"
 #include "common/Convert.h"
 #include "common/DeviceToken.h"
 #include "common/FilePath.h"
@@ -18,6 +19,7 @@
 #include "platform/webview.h"
 #include "platform/wingdi.h"
 #include "platform/winctrl.h"
+#include "skin/VeneerExports.h"
 #include "userkeep/LoginAccount.h"
 
 #include <json/json.h>
@@ -124,6 +126,7 @@ private:
     void initDialog();
     void showPage(int mode);
     void startLogin();
+    void clearLoginCaption();
     void requestSmsCode();
     void onCountdown(int seconds);
     void getQrCode();
@@ -357,6 +360,7 @@ private:
 
 void LoginDialog::initDialog()
 {
+    giveSkinNames(m_dialog, m_phone, IVersionDefine::instance()->GetEdition());
     // The dialog's 8-point font on every control.
     m_font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "微软雅黑");
     for (HWND child = GetWindow(m_dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
@@ -516,7 +520,16 @@ void LoginDialog::showPage(int mode)
             SetTimer(d, kTimerQr, UINT(qrPollMs.load()), nullptr);
         }
     }
+    Veneer_SubclassWindow(d, dialogSkinName(m_phone, mode));
     InvalidateRect(d, nullptr, TRUE);
+}
+
+void LoginDialog::clearLoginCaption()
+{
+    // A skin picture that draws the caption takes the text's place; without one the button
+    // keeps its caption.
+    HWND button = GetDlgItem(m_dialog, IDC_LOGIN);
+    SetWindowText(button, skinDrawsLoginCaption(button) ? "" : "登录");
 }
 
 void LoginDialog::startLogin()
@@ -554,14 +567,14 @@ void LoginDialog::startLogin()
             return;
         }
     }
-    SetDlgItemText(m_dialog, IDC_LOGIN, "");
+    clearLoginCaption();
     enableFields(false);
     const common::Result result =
         m_mode == 2 ? ILoginAccount::instance()->Login(phone, code, m_mode, m_user)
                     : ILoginAccount::instance()->Login(account, password, m_mode, m_user);
     if (!result.success) {
         enableFields(true);
-        SetDlgItemText(m_dialog, IDC_LOGIN, "");
+        clearLoginCaption();
         message(result.message);
         return;
     }
@@ -588,7 +601,7 @@ void LoginDialog::startLogin()
         return;
     }
     m_succeeded = true;
-    SetDlgItemText(m_dialog, IDC_LOGIN, "");
+    clearLoginCaption();
     SetTimer(m_dialog, kTimerClose, 200, nullptr);
 }
 
@@ -710,10 +723,12 @@ void LoginDialog::pollQrState()
             loadQrImage();
     } else if (answer.state == "SCAN") {
         EnableWindow(overlay, FALSE);
+        Veneer_SubclassWindow(overlay, "login.btn.scanqr");
         SetWindowText(overlay, "扫描成功，请在手机上确认");
         MoveWindow(overlay, 409, 140, 182, 147, TRUE);
         ShowWindow(overlay, SW_SHOW);
     } else if (answer.state == "EXPIRE") {
+        Veneer_SubclassWindow(overlay, "login.btn.expirqr");
         SetWindowText(overlay, "二维码已失效，点击刷新");
         MoveWindow(overlay, 409, 140, 160, 160, TRUE);
         ShowWindow(overlay, SW_SHOW);

@@ -1,7 +1,9 @@
 // The plug-in entry family of the login module.
 #include "LoginService.h"
 
+#include "common/FilePath.h"
 #include "modhost/PluginEntry.h"
+#include "skin/VeneerApi.h"
 
 #include <cstring>
 
@@ -12,6 +14,10 @@ login::CDoLogin* service = nullptr;
 QUORVIN_PLUGIN_EXPORT int InitEntity()
 {
     MXLOG_ENTRY(login::logger(), "Login");
+    // The skin before any window of the module exists.
+    const std::string folder =
+        IFilePath::instance()->GetFolder(IFilePath::FOLDER_INSTALL) + "/skin/ZelSkins";
+    Veneer_LoadSkinResourceFromFolder(folder.c_str());
     return 1;
 }
 
@@ -20,6 +26,7 @@ QUORVIN_PLUGIN_EXPORT int UninitEntity()
     MXLOG_ENTRY(login::logger(), "Login");
     delete service;
     service = nullptr;
+    UnstallVeneer();
     return 1;
 }
 

@@ -653,9 +653,47 @@ int CSkinWndManager::Attach(int kindCode, HWND window, const char* nameArgument,
     if (kindCode == kSkinPaintWindow)
         return AttachPaintWindow(window, nameArgument, automatic);
     const SkinPainterKind* kind = FindSkinPainter(kindCode);
-    if (!kind)
-        return 0; // no painter of that kind is built into this program
-    return attachCommon(*kind, window, textArgument(nameArgument), automatic);
+    if (!kind) {
+        // No painter of that kind is built into this program: the window keeps its own look
+        // and the name it was given waits for one.
+        await(window, kindCode, textArgument(nameArgument));
+        return 0;
+    }
+    const int attached = attachCommon(*kind, window, textArgument(nameArgument), automatic);
+    if (attached)
+        stopAwaiting(window);
+    return attached;
+}
+
+void CSkinWndManager::await(HWND window, int kind, const std::string& name)
+{
+    // Windows gone since their request leave first (a handle may be used again).
+    std::erase_if(m_awaiting, [&](const AwaitingSkin& entry) {
+        return entry.window == window || !IsWindow(entry.window);
+    });
+    if (IsWindow(window))
+        m_awaiting.push_back({window, kind, name});
+}
+
+void CSkinWndManager::stopAwaiting(HWND window)
+{
+    std::erase_if(m_awaiting, [&](const AwaitingSkin& entry) { return entry.window == window; });
+}
+
+std::string CSkinWndManager::AwaitingSkinName(HWND window) const
+{
+    for (const AwaitingSkin& entry : m_awaiting)
+        if (entry.window == window && IsWindow(window))
+            return entry.name;
+    return {};
+}
+
+int CSkinWndManager::AwaitingSkinKind(HWND window) const
+{
+    for (const AwaitingSkin& entry : m_awaiting)
+        if (entry.window == window && IsWindow(window))
+            return entry.kind;
+    return 0;
 }
 
 int CSkinWndManager::attachCommon(const SkinPainterKind& kind, HWND window, const std::string& name, int automatic)
@@ -758,6 +796,7 @@ void CSkinWndManager::SkinChildWindow(HWND window)
 
 int CSkinWndManager::Unsubclass(HWND window)
 {
+    stopAwaiting(window);
     const SkinScrollBarEntries& bars = GetSkinScrollBarEntries();
     if (bars.detach && GetPropA(window, kScrollBarProperty))
         bars.detach(window);

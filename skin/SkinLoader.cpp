@@ -226,6 +226,8 @@ extern "C" int Veneer_LoadSkinResourceFromFolder(const char* folder)
         return 0;
     CSkinResourceManager* store = GetSkinResourceManager();
     if (store->ScanSkinFolder(path)) {
+        MXLOG_INFO(VeneerLogger(), "skin folder \"%s\" loaded: %s", path.c_str(),
+                   store->DescribeContents().c_str());
         GetSkinEngineLink()->RenewCommonValues();
         GetSkinEngineLink()->ReskinAttachedWindows(store->GetSkinFolder());
     }

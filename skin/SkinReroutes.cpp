@@ -414,7 +414,8 @@ static void freeBuffer(const SkinPaintRedirectEntry& entry)
         engine->UnregisterOffscreenDC(entry.memoryDC);
     SelectObject(entry.memoryDC, entry.previousBitmap);
     DeleteDC(entry.memoryDC);
-    DeleteObject(entry.bitmap);
+    if (!entry.kept)
+        DeleteObject(entry.bitmap);
 }
 
 void SkinPaintRedirectRecord::Clear()
@@ -422,11 +423,34 @@ void SkinPaintRedirectRecord::Clear()
     for (const auto& entry : entries)
         freeBuffer(entry);
     entries.clear();
+    if (keptBuffer)
+        DeleteObject(keptBuffer);
+    if (scratchBitmap)
+        DeleteObject(scratchBitmap);
+    keptBuffer = scratchBitmap = nullptr;
+    keptSize = scratchSize = SIZE{0, 0};
+}
+
+// A bitmap of that size kept in the slot: the one there when the size matches, else a new one
+// (the old one freed). Null when none can be made.
+static HBITMAP keptBitmap(HBITMAP& slot, SIZE& slotSize, int width, int height, int* made = nullptr)
+{
+    if (slot && slotSize.cx == width && slotSize.cy == height)
+        return slot;
+    if (slot)
+        DeleteObject(slot);
+    slot = CreateSkinDib32(width, height);
+    slotSize = slot ? SIZE{width, height} : SIZE{0, 0};
+    if (slot && made)
+        ++*made;
+    return slot;
 }
 
 // An off-screen buffer of the window's client area (or its whole window area) holding what
 // the DC shows now, registered with the window.
-static bool openBuffer(HWND window, HDC dc, SkinPaintRedirectEntry& entry, bool windowArea = false)
+// With a record the buffer is the record's kept window buffer (the entry does not own it).
+static bool openBuffer(HWND window, HDC dc, SkinPaintRedirectEntry& entry, bool windowArea = false,
+                       SkinPaintRedirectRecord* record = nullptr)
 {
     RECT area;
     if (windowArea) {
@@ -444,11 +468,12 @@ static bool openBuffer(HWND window, HDC dc, SkinPaintRedirectEntry& entry, bool 
     entry.memoryDC = CreateCompatibleDC(dc);
     // A bitmap compatible with the DC: drawing into a 24-bit section would re-sync its 32-bit
     // shadow on every call, which makes a full repaint a hundred times slower.
-    entry.bitmap = CreateSkinDib32(width, height);
+    entry.bitmap = record ? keptBitmap(record->keptBuffer, record->keptSize, width, height, &record->buffersMade)
+                          : CreateSkinDib32(width, height);
     if (!entry.memoryDC || !entry.bitmap) {
         if (entry.memoryDC)
             DeleteDC(entry.memoryDC);
-        if (entry.bitmap)
+        if (entry.bitmap && !record)
             DeleteObject(entry.bitmap);
         return false;
     }
@@ -477,8 +502,11 @@ HDC RedirectBeginPaint(HWND window, LPPAINTSTRUCT paint, SkinPaintRedirectRecord
     if (record->mode != 0 && record->mode != 1)
         return dc;
     SkinPaintRedirectEntry entry;
-    if (!openBuffer(window, dc, entry))
+    // A paint inside a paint of the same window gets a buffer of its own.
+    SkinPaintRedirectRecord* keeper = record->entries.empty() ? record : nullptr;
+    if (!openBuffer(window, dc, entry, false, keeper))
         return dc;
+    entry.kept = keeper != nullptr;
     record->entries.push_back(entry);
     ClipToRectInclusive(entry.memoryDC, paint->rcPaint);
     paint->hdc = entry.memoryDC;
@@ -496,7 +524,12 @@ BOOL RedirectEndPaint(HWND window, const PAINTSTRUCT* paint, SkinPaintRedirectRe
         int w = area.right - area.left, h = area.bottom - area.top;
         if (record->mode == 0 && w > 0 && h > 0) {
             HDC scratch = CreateCompatibleDC(entry.realDC);
-            HBITMAP bitmap = CreateSkinDib32(w, h);
+            RECT client;
+            GetClientRect(window, &client);
+            // Sized to the client area, so that smaller repaints use its corner.
+            const int scratchWidth = std::max<int>(w, client.right - client.left);
+            const int scratchHeight = std::max<int>(h, client.bottom - client.top);
+            HBITMAP bitmap = keptBitmap(record->scratchBitmap, record->scratchSize, scratchWidth, scratchHeight);
             HGDIOBJ old = SelectObject(scratch, bitmap);
             CSkinWndManager* engine = GetSkinEngine();
             CSkinBase* ownerPainter = CSkinBase::FromWindow(record->owner);
@@ -505,8 +538,6 @@ BOOL RedirectEndPaint(HWND window, const PAINTSTRUCT* paint, SkinPaintRedirectRe
                 PatBlt(scratch, 0, 0, w, h, PATCOPY);
                 SelectObject(scratch, oldBrush);
             } else if (engine) {
-                RECT client;
-                GetClientRect(window, &client);
                 engine->DrawParentBackground(window, scratch, client.left, client.top, client.right, client.bottom, 255);
             }
             SelectClipRgn(entry.memoryDC, nullptr);
@@ -516,11 +547,10 @@ BOOL RedirectEndPaint(HWND window, const PAINTSTRUCT* paint, SkinPaintRedirectRe
             TransparentStretchBlt(scratch, 0, 0, w, h, entry.memoryDC, area.left, area.top, w, h, record->keyColour);
             BitBlt(entry.realDC, area.left, area.top, w, h, scratch, 0, 0, SRCCOPY);
             SelectObject(scratch, old);
-            DeleteObject(bitmap);
             DeleteDC(scratch);
         }
         real.hdc = entry.realDC;
-        freeBuffer(entry);
+        freeBuffer(entry); // a kept buffer stays with the record, only its DC goes
         record->entries.erase(found);
     }
     return Real_EndPaint(window, &real);

@@ -279,3 +279,32 @@ void CSkinResourceManager::SetCommonValues(const std::string& scrollBarImage, CO
     m_commonBackgroundColour = background;
 }
 
+std::vector<std::pair<const char*, size_t>> CSkinResourceManager::RecordCounts() const
+{
+    return {
+        {"window", m_windowSkins.Count()},         {"button", m_buttonSkins.Count()},
+        {"static", m_staticSkins.Count()},         {"radiobutton", m_radioButtonSkins.Count()},
+        {"checkbutton", m_checkButtonSkins.Count()}, {"groupbutton", m_groupButtonSkins.Count()},
+        {"edit", m_editSkins.Count()},             {"combobox", m_comboBoxSkins.Count()},
+        {"slider", m_sliderSkins.Count()},         {"progress", m_progressSkins.Count()},
+        {"tree", m_treeSkins.Count()},             {"tabctrl", m_tabCtrlSkins.Count()},
+        {"listbox", m_listBoxSkins.Count()},       {"spinbutton", m_spinButtonSkins.Count()},
+        {"header", m_headerSkins.Count()},         {"listview", m_listViewSkins.Count()},
+        {"menu", m_menuSkins.Count()},             {"menubar", m_menuBarSkins.Count()},
+        {"ipaddress", m_ipAddressSkins.Count()},   {"hotkey", m_hotKeySkins.Count()},
+        {"datetime", m_dateTimeSkins.Count()},     {"richedit", m_richEditSkins.Count()},
+        {"toolbar", m_toolBarSkins.Count()},       {"rebar", m_reBarSkins.Count()},
+        {"statusbar", m_statusBarSkins.Count()},   {"controlbar", m_controlBarSkins.Count()},
+        {"scrollbar", m_scrollBarSkins.Count()},
+    };
+}
+
+std::string CSkinResourceManager::DescribeContents() const
+{
+    std::string text = std::to_string(m_fonts.Count()) + " fonts, " + std::to_string(m_colours.Count()) +
+                       " colours, " + std::to_string(m_cursors.Count()) + " cursors, " +
+                       std::to_string(m_images.Count()) + " images; records";
+    for (const auto& [kind, count] : RecordCounts())
+        text += " " + std::string(kind) + " " + std::to_string(count);
+    return text;
+}

@@ -56,3 +56,14 @@ void clearTrace()
 }
 
 } // namespace host
+
+CLogTimeSapn::CLogTimeSapn(std::string name) : m_name(std::move(name)), m_startTick(GetTickCount()) {}
+
+CLogTimeSapn::~CLogTimeSapn()
+{
+    CMxLoggerWrapper& logger = host::hostLogger();
+    if (logger.IsEnabledFor(host::LOG_LEVEL_DEBUG))
+        logger.FormatLog(host::LOG_LEVEL_DEBUG, "%d>%s ", "[%s]span time = %d", __LINE__,
+                         "CLogTimeSapn::~CLogTimeSapn", m_name.c_str(),
+                         static_cast<int>(GetTickCount() - m_startTick));
+}

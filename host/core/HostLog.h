@@ -29,3 +29,17 @@ std::vector<std::string> traceSnapshot();
 void clearTrace();
 
 } // namespace host
+
+// A timed span of a long operation of the main window: its destruction writes
+// "[<name>]span time = <elapsed milliseconds>" at level 10000 to the main program's log.
+class CLogTimeSapn {
+public:
+    explicit CLogTimeSapn(std::string name);
+    ~CLogTimeSapn();
+    CLogTimeSapn(const CLogTimeSapn&) = delete;
+    CLogTimeSapn& operator=(const CLogTimeSapn&) = delete;
+
+private:
+    std::string m_name;
+    unsigned long m_startTick;
+};

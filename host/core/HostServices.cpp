@@ -26,6 +26,7 @@
 #include "platform/display.h"
 #include "platform/sys/InstanceLock.h"
 #include "platform/winctrl.h"
+#include "userkeep/LoginAccount.h"
 
 bool RunSaveLayoutDialog(HWND owner, std::string& name);
 
@@ -237,6 +238,8 @@ HostServices makeDefaults()
     s.httpPost = [](const std::string& url, const std::string& body, std::string& reply) {
         return HttpHelper::getInstance()->post(url, body, reply);
     };
+    s.guideDue = [] { return ILoginAccount::instance()->IsGuideDue(); };
+    s.guidePlayed = [] { ILoginAccount::instance()->SetGuidePlayed(); };
     return s;
 }
 

@@ -86,6 +86,9 @@ struct HostServices {
     // Update engine and login.
     std::function<IUpdateObj*()> createUpdate;
     std::function<bool(const std::string& url, const std::string& body, std::string& reply)> httpPost;
+    // The account manager's first-use guide: due for the logged-in account, and played for it.
+    std::function<bool()> guideDue;
+    std::function<void()> guidePlayed;
 };
 
 HostServices& hostServices();

@@ -328,7 +328,10 @@ bool CQuorvinApp::InitInstance(const CCommandLineArgs& args)
     }
     m_frame->OpenPanel("quote_diagram", "public_owner", -1, 1);
     const int versionKind = hostServices().versionKind();
-    OpenStartPanels(versionKind);
+    {
+        CLogTimeSapn span("OpenStartPanels");
+        OpenStartPanels(versionKind);
+    }
 
     // 28. The saved placement; without one the frame is shown maximised (unless hidden).
     CRect normal;
@@ -350,9 +353,16 @@ bool CQuorvinApp::InitInstance(const CCommandLineArgs& args)
     if (GetSystemMetrics(SM_CMONITORS) == 1 && rect.left >= screenWidth - 50 && rect.left <= screenWidth)
         MoveWindow(m_frame->Hwnd(), 0, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
 
-    // 30. Show (the first-use guide is never due: the account manager has no guide yet).
-    traceCall("showFrame");
-    ShowWindow(m_frame->Hwnd(), m_showCommand);
+    // 30. Show, or with the first-use guide due keep the frame hidden: it shows itself with the
+    // guide at the end of the start-up.
+    if (hostServices().guideDue()) {
+        traceCall("guide:hideFrame");
+        ShowWindow(m_frame->Hwnd(), SW_HIDE);
+        m_frame->SetShowCommand(m_showCommand);
+    } else {
+        traceCall("showFrame");
+        ShowWindow(m_frame->Hwnd(), m_showCommand);
+    }
     UpdateWindow(m_frame->Hwnd());
     m_frame->FinishFirstShow();
     hostStep("end MainFrame->ShowWindow");
@@ -396,7 +406,18 @@ bool CQuorvinApp::InitInstance(const CCommandLineArgs& args)
     } else {
         skipped("Panehost");
     }
-    // 37. The guide is not due (see 30).
+    // 37. The guide, when due: its animation (modal), then the frame with its guide pictures.
+    // It is not due for this account again once it has played.
+    if (hostServices().guideDue()) {
+        traceCall("guide:play");
+        {
+            CLogTimeSapn span("PlayGifGuide");
+            m_frame->PlayGifGuide();
+        }
+        traceCall("guide:showWithGuide");
+        m_frame->ShowWithGuide();
+        hostServices().guidePlayed();
+    }
     m_frame->AfterStartup();
     // 38.
     probe.reset();

@@ -4,6 +4,7 @@
 
 #include "common/ErrorReport.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -240,6 +241,64 @@ TEST_F(StartupTest, SavedPlacementAtTheRightEdgeComesBackToTheLeft)
     alt.message = WM_SYSKEYUP;
     alt.wParam = VK_MENU;
     EXPECT_TRUE(app.PreTranslateMessage(&alt));
+}
+
+TEST_F(StartupTest, TheFirstUseGuidePlaysAtTheFirstStartOnly)
+{
+    // The account manager's answer: due until it has played.
+    int played = 0;
+    host::hostServices().guideDue = [&] { return played == 0; };
+    host::hostServices().guidePlayed = [&] { ++played; };
+    std::vector<std::string> guided = kStartupOrder;
+    *std::find(guided.begin(), guided.end(), "showFrame") = "guide:hideFrame";
+    guided.insert(guided.end() - 1, {"guide:play", "guide:showWithGuide"});
+    struct Start {
+        const char* name;
+        const std::vector<std::string>& order;
+        int playedAfter;
+    };
+    const Start starts[] = {{"first start", guided, 1}, {"next start", kStartupOrder, 1}};
+    for (const Start& start : starts) {
+        host::clearTrace();
+        CQuorvinApp app;
+        ASSERT_TRUE(app.InitInstance(kNoInstanceCheck)) << start.name;
+        EXPECT_EQ(trace(), start.order) << start.name;
+        EXPECT_EQ(played, start.playedAfter) << start.name;
+        // Either way the frame ends up shown with its show command.
+        EXPECT_TRUE(IsWindowVisible(app.MainFrame()->Hwnd())) << start.name;
+        EXPECT_TRUE(IsZoomed(app.MainFrame()->Hwnd())) << start.name;
+        PostMessage(app.MainFrame()->Hwnd(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(app.Run(), 0);
+        app.ExitInstance();
+    }
+}
+
+TEST(LogTimeSpan, WritesItsNameAndElapsedTimeWhenItEnds)
+{
+    TestFolder logs;
+    const std::string before = journaler::logFolder();
+    const int threshold = journaler::threshold();
+    journaler::setLogFolder(logs.path().string());
+    journaler::setThreshold(host::LOG_LEVEL_DEBUG);
+    const auto lines = [&] {
+        journaler::flushAll();
+        std::ifstream in(logs.path() / "Quorvin.log");
+        std::vector<std::string> out;
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
+        return out;
+    };
+    {
+        CLogTimeSapn span("OpenPanel");
+        EXPECT_TRUE(lines().empty()) << "nothing until the span ends";
+    }
+    const auto written = lines();
+    journaler::setLogFolder(before);
+    journaler::setThreshold(threshold);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_NE(written[0].find(" DEBUG "), std::string::npos) << written[0];
+    EXPECT_NE(written[0].find(">CLogTimeSapn::~CLogTimeSapn [OpenPanel]span time = "), std::string::npos)
+        << written[0];
 }
 
 class RecordingModule : public IModuleRecord {

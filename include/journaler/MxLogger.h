@@ -26,6 +26,13 @@ int threshold();
 // Writes every queued line to disk before returning (tests and shut-down).
 void flushAll();
 
+// Each log file stays under a size bound: a file that would grow past it is kept beside the new
+// one as "<name>.log.1" (replacing the one kept before). The default comes from journaler.ini
+// ([Log] MaxFileSize=, bytes), else 16 MiB; 0 sets the default again.
+constexpr unsigned long long kDefaultFileSizeBound = 16ull << 20;
+void setFileSizeBound(unsigned long long bytes);
+unsigned long long fileSizeBound();
+
 // Folder that log files go to (default <install>/bin/log). Tests may point it elsewhere.
 void setLogFolder(const std::string& folder);
 std::string logFolder();

@@ -72,6 +72,7 @@ struct SkinPaintRedirectEntry {
     HBITMAP bitmap = nullptr;
     HGDIOBJ previousBitmap = nullptr;
     int kind = 2; // 2 client DC, 4 window DC
+    bool kept = false; // the bitmap is the record's kept window buffer, not the entry's
 };
 struct SkinPaintRedirectRecord {
     explicit SkinPaintRedirectRecord(HWND owner);
@@ -85,6 +86,14 @@ struct SkinPaintRedirectRecord {
     std::vector<SkinPaintRedirectEntry> entries;
     HWND owner;
     COLORREF keyColour;
+    // The window buffer and the composing scratch bitmap live from one paint to the next while
+    // the window keeps its size (a new 800 x 600 buffer per repaint cost more than the paint);
+    // Clear frees them. buffersMade counts the window buffers allocated.
+    HBITMAP keptBuffer = nullptr;
+    SIZE keptSize{0, 0};
+    HBITMAP scratchBitmap = nullptr;
+    SIZE scratchSize{0, 0};
+    int buffersMade = 0;
 };
 HDC RedirectBeginPaint(HWND window, LPPAINTSTRUCT paint, SkinPaintRedirectRecord* record);
 BOOL RedirectEndPaint(HWND window, const PAINTSTRUCT* paint, SkinPaintRedirectRecord* record);
@@ -186,6 +195,11 @@ public:
     size_t FrameCount() const { return m_frames.size(); }
     size_t ControlCount() const { return m_controls.size(); }
     size_t OffscreenDCCount() const { return m_offscreen.size(); }
+    // Windows asked to be skinned by a kind whose painter this program does not have yet, with
+    // the skin name they were given: kept until a painter of the kind takes them (or they go).
+    std::string AwaitingSkinName(HWND window) const;
+    int AwaitingSkinKind(HWND window) const;
+    size_t AwaitingCount() const { return m_awaiting.size(); }
 
     void SetLastError(int code) { m_lastError = code; }
     int GetLastError() const { return m_lastError; }
@@ -209,6 +223,14 @@ public:
     HDC m_screenDC = nullptr;
     HDC m_screenMemoryDC = nullptr;
     std::vector<std::pair<HDC, HWND>> m_offscreen;
+    struct AwaitingSkin {
+        HWND window;
+        int kind;
+        std::string name;
+    };
+    std::vector<AwaitingSkin> m_awaiting;
+    void await(HWND window, int kind, const std::string& name);
+    void stopAwaiting(HWND window);
     COLORREF m_commonBorderColour = 0;
     COLORREF m_commonBackgroundColour = 0;
     HBRUSH m_commonBackgroundBrush = nullptr;

@@ -143,6 +143,11 @@ public:
 
     void SetCommonValues(const std::string& scrollBarImage, COLORREF border, COLORREF background);
 
+    // The number of records of each control kind, by the kind's name in the description, and
+    // of the items (fonts, colours, cursors, images); for the load's log line and its checks.
+    std::vector<std::pair<const char*, size_t>> RecordCounts() const;
+    std::string DescribeContents() const;
+
 private:
     template <class Record>
     void fileRecord(SkinHashTable<Record>& table, const std::string& id, std::unique_ptr<Record> record);

@@ -17,6 +17,7 @@
 #include "platform/headless.h"
 #include "platform/webview.h"
 #include "platform/winctrl.h"
+#include "skin/SkinEngine.h"
 #include "userkeep/LoginAccount.h"
 
 #include <dlfcn.h>
@@ -487,6 +488,51 @@ TEST_F(LoginFixture, AccountDialogChecksFieldsAndLogsIn)
     EXPECT_TRUE(ok);
     EXPECT_EQ(ILoginAccount::instance()->getAccountInfo().userId, "10001");
     EXPECT_EQ(ILoginAccount::instance()->getAccountInfo().quoteToken, peerlogin::demoQuoteToken);
+}
+
+TEST_F(LoginFixture, ControlsCarryTheirSkinNamesAndARefusedLoginKeepsItsCaption)
+{
+    // No control painters are built into this program: the engine keeps the names for them.
+    const auto skinName = [](HWND window) { return GetSkinEngine()->AwaitingSkinName(window); };
+    struct Edition {
+        bool phone;
+        const char* account;
+        const char* selectedTab;
+        const char* getCode;
+    };
+    const Edition editions[] = {{true, "13800000001", "static8", "login.btn.bg"},
+                                {false, "qv_alice", "static10", "static10"}};
+    for (const Edition& edition : editions) {
+        run(edition.phone, {
+            [&](HWND d) {
+                const std::pair<int, const char*> names[] = {
+                    {IDC_LOGIN, "login.btn.login"}, {IDCANCEL, "login.btn.close"},
+                    {IDC_ACCOUNT, "edit"},          {IDC_PASSWORD, "edit"},
+                    {IDC_REMEMBER, "checkbutton"},  {IDC_AGREE, "checkbutton"},
+                    {IDC_PRIVACY, "static5"},       {IDC_FORGOT, "static2"},
+                    {IDC_TAB_CODE, "static2"},      {IDC_TAB_ACCOUNT_SEL, edition.selectedTab},
+                    {IDC_GETCODE, edition.getCode}, {IDC_UNDERLINE, "login.linebg"},
+                    {IDC_VERSION, "static7"},       {IDC_PHONE, ""},
+                };
+                for (const auto& [id, name] : names)
+                    EXPECT_EQ(skinName(GetDlgItem(d, id)), name) << id << " phone " << edition.phone;
+                EXPECT_EQ(skinName(d), "loginMain2") << "the account page's dialog skin";
+                click(d, IDC_TAB_QR);
+                EXPECT_EQ(skinName(d), "loginMain");
+                click(d, IDC_TAB_ACCOUNT);
+                type(d, IDC_ACCOUNT, edition.account);
+                type(d, IDC_PASSWORD, "wrong");
+                click(d, IDC_LOGIN);
+            },
+            [](HWND d) {
+                // Refused: no skin picture draws the caption, so the button keeps its text.
+                EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, IDC_LOGIN)));
+                EXPECT_EQ(text(d, IDC_LOGIN), "登录");
+                cancel(d);
+            },
+        });
+    }
+    EXPECT_EQ(boxes.size(), 2u) << "one refusal per edition";
 }
 
 TEST_F(LoginFixture, PhoneDialogSmsCodeRefusalsCountdownAnd701)

@@ -20,10 +20,10 @@
 namespace journaler {
 namespace {
 
-std::string readThresholdSetting(const std::string& install)
+// The value of "<key>=" in the [Log] section of system/kwosetting/journaler.ini; empty when
+// the file or the key is missing.
+std::string readLogSetting(const std::string& install, const std::string& key)
 {
-    if (const char* env = std::getenv("QUORVIN_LOG_LEVEL"))
-        return env;
     std::ifstream in(install + "/system/kwosetting/journaler.ini");
     std::string line;
     bool inLog = false;
@@ -34,11 +34,29 @@ std::string readThresholdSetting(const std::string& install)
             inLog = line == "[Log]";
             continue;
         }
-        if (inLog && line.rfind("Level=", 0) == 0)
-            return line.substr(6);
+        if (inLog && line.rfind(key + "=", 0) == 0)
+            return line.substr(key.size() + 1);
     }
     return {};
 }
+
+std::string readThresholdSetting(const std::string& install)
+{
+    if (const char* env = std::getenv("QUORVIN_LOG_LEVEL"))
+        return env;
+    return readLogSetting(install, "Level");
+}
+
+// [Log] MaxFileSize= (bytes), else the default; 0 or junk keeps the default.
+unsigned long long readSizeBoundSetting(const std::string& install)
+{
+    const std::string text = readLogSetting(install, "MaxFileSize");
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+    return end != text.c_str() && value > 0 ? value : kDefaultFileSizeBound;
+}
+
+std::atomic<unsigned long long> g_sizeBound{0};
 
 // GBK bytes to UTF-8 for the log file; bytes that are not GBK are written as '?'.
 std::string toUtf8(const std::string& gbk)
@@ -162,22 +180,43 @@ private:
         }
     }
 
+    struct OpenFile {
+        std::FILE* file = nullptr;
+        unsigned long long size = 0;
+    };
+
+    // A file that would grow past the bound becomes "<name>.1" (replacing the one before) and
+    // the lines go on in a new file; a single line longer than the bound still gets written.
     void write(const std::deque<std::pair<std::string, std::string>>& batch)
     {
-        std::map<std::string, std::FILE*> touched;
-        for (const auto& [file, line] : batch) {
-            std::FILE*& f = touched[file];
-            if (!f) {
+        const unsigned long long bound = fileSizeBound();
+        std::map<std::string, OpenFile> touched;
+        for (const auto& [path, line] : batch) {
+            OpenFile& open = touched[path];
+            if (!open.file) {
                 std::error_code ec;
-                std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
-                f = std::fopen(file.c_str(), "ab");
+                std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+                open.file = std::fopen(path.c_str(), "ab");
+                if (open.file && std::fseek(open.file, 0, SEEK_END) == 0)
+                    if (long at = std::ftell(open.file); at > 0)
+                        open.size = static_cast<unsigned long long>(at);
             }
-            if (f)
-                std::fwrite(line.data(), 1, line.size(), f);
+            if (!open.file)
+                continue;
+            if (open.size > 0 && open.size + line.size() > bound) {
+                std::fclose(open.file);
+                std::error_code ec;
+                std::filesystem::rename(path, path + ".1", ec);
+                open.file = std::fopen(path.c_str(), ec ? "wb" : "ab");
+                open.size = 0;
+                if (!open.file)
+                    continue;
+            }
+            open.size += std::fwrite(line.data(), 1, line.size(), open.file);
         }
-        for (auto& [file, f] : touched)
-            if (f)
-                std::fclose(f);
+        for (auto& [path, open] : touched)
+            if (open.file)
+                std::fclose(open.file);
     }
 
     std::mutex m_mutex;
@@ -235,6 +274,18 @@ int threshold()
 }
 
 void flushAll() { LogWriter::instance().flush(); }
+
+void setFileSizeBound(unsigned long long bytes) { g_sizeBound = bytes; }
+
+unsigned long long fileSizeBound()
+{
+    unsigned long long bound = g_sizeBound.load();
+    if (bound == 0) {
+        bound = readSizeBoundSetting(installFolder());
+        g_sizeBound = bound;
+    }
+    return bound;
+}
 
 void setLogFolder(const std::string& folder)
 {

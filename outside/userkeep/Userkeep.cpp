@@ -19,6 +19,7 @@
 #include "modhost/IModulePluginMgr.h"
 #include "journaler/MxLogger.h"
 #include "userkeep/ActivityMgr.h"
+#include "userkeep/GuideRecord.h"
 #include "userkeep/LoginAccount.h"
 #include "userkeep/UserLog.h"
 
@@ -297,8 +298,16 @@ public:
         out = m_user.logoUrl;
         return out.empty() ? 0 : 1;
     }
+    bool IsGuideDue() override { return guideRecord().IsDue(getAccountInfo().userId); }
+    void SetGuidePlayed() override { guideRecord().MarkPlayed(getAccountInfo().userId); }
 
 private:
+    static userkeep::GuideRecord guideRecord()
+    {
+        return userkeep::GuideRecord(IFilePath::instance()->GetFolder(IFilePath::FOLDER_USER) +
+                                     "/GuidePlayed.txt");
+    }
+
     LoginServiceUrls serviceUrls() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);

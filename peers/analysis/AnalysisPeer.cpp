@@ -1,4 +1,5 @@
 #include "AnalysisPeer.h"
+#include "peerkit/MarketClock.h"
 
 #include <chrono>
 #include <cmath>
@@ -72,9 +73,7 @@ uint64_t nowMs(const AnalysisPeerOptions& options)
 {
     if (options.clock)
         return options.clock();
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::system_clock::now().time_since_epoch())
-                                     .count());
+    return peerkit::marketNowMs();
 }
 
 int bandOf(double change)

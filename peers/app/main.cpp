@@ -1,6 +1,7 @@
 // quorvin-peers: starts the demo peers on the loopback ports of a config file and runs until
 // SIGINT or SIGTERM, or until their lifetime is over.
 #include "LoginPeer.h"
+#include "peerkit/MarketClock.h"
 #include "handlers/Registrations.h"
 #include "journaler/MxLogger.h"
 
@@ -33,9 +34,10 @@ std::string programFolder()
 
 int usage()
 {
-    std::fprintf(stderr, "usage: quorvin-peers [--config FILE] [--lifetime-seconds N]\n"
+    std::fprintf(stderr, "usage: quorvin-peers [--config FILE] [--lifetime-seconds N] [--market-open]\n"
                          "Starts the demo peers on 127.0.0.1; the default config is peers.conf\n"
-                         "beside the program.\n");
+                         "beside the program. The demo market follows Beijing trading hours;\n"
+                         "--market-open runs it as if it were 10:30 Beijing time now.\n");
     return 2;
 }
 
@@ -45,6 +47,7 @@ int main(int argc, char** argv)
 {
     std::string configPath = programFolder() + "/peers.conf";
     int lifetimeSeconds = 0;
+    bool marketOpen = false;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
         if (argument == "--config" && i + 1 < argc) {
@@ -53,6 +56,8 @@ int main(int argc, char** argv)
             lifetimeSeconds = std::atoi(argv[++i]);
             if (lifetimeSeconds <= 0)
                 return usage();
+        } else if (argument == "--market-open") {
+            marketOpen = true;
         } else {
             return usage();
         }
@@ -84,6 +89,10 @@ int main(int argc, char** argv)
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 
+    // Before the peers start: each takes its trading day from the clock when it is set up.
+    if (marketOpen)
+        peerkit::openMarket();
+
     peerkit::PeerRegistry registry;
     registerPeerHandlers(registry);
     peerkit::PeerSet peers;
@@ -99,6 +108,8 @@ int main(int argc, char** argv)
             std::printf("%-9s 127.0.0.1:%-6d %s\n", kind.key.c_str(), port->second,
                         kind.title.c_str());
     }
+    if (marketOpen)
+        std::printf("quorvin-peers: market clock opened at 10:30 Beijing time, running\n");
     std::printf("quorvin-peers: running for at most %d s; stop with Ctrl-C\n",
                 config.lifetimeSeconds);
     std::fflush(stdout);

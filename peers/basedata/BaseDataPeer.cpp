@@ -8,6 +8,7 @@
 
 #include "common/Convert.h"
 #include "common/TimeHelper.h"
+#include "peerkit/MarketClock.h"
 
 namespace peerbasedata {
 namespace {
@@ -90,9 +91,7 @@ uint64_t BaseDataService::nowMs() const
 {
     if (m_options.clock)
         return m_options.clock();
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::system_clock::now().time_since_epoch())
-                                     .count());
+    return peerkit::marketNowMs();
 }
 
 std::string BaseDataService::basicDataJson() const
@@ -420,9 +419,7 @@ std::shared_ptr<BaseDataService> setupBaseDataPeer(peerkit::HttpPeer& peer,
     const uint64_t now =
         options.clock
             ? options.clock()
-            : static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        std::chrono::system_clock::now().time_since_epoch())
-                                        .count());
+            : peerkit::marketNowMs();
     TimeHelper::splitBeijing(now, date, time);
     auto market = std::make_shared<const peermarket::PeerMarket>(options.seed, date);
     auto service = std::make_shared<BaseDataService>(std::move(options), std::move(market));

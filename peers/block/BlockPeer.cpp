@@ -6,6 +6,7 @@
 
 #include "block.pb.h"
 #include "common/Convert.h"
+#include "peerkit/MarketClock.h"
 
 namespace peerblock {
 
@@ -42,9 +43,7 @@ uint64_t nowOf(const BlockPeerOptions& options)
 {
     if (options.clock)
         return options.clock();
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::system_clock::now().time_since_epoch())
-                                     .count());
+    return peerkit::marketNowMs();
 }
 
 std::string utf8(const std::string& gbk)

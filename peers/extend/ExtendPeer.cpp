@@ -8,6 +8,7 @@
 
 #include "common/Convert.h"
 #include "common/TimeHelper.h"
+#include "peerkit/MarketClock.h"
 
 namespace peerextend {
 namespace {
@@ -85,9 +86,7 @@ ExtendFaults ExtendService::faultsFor(const std::string& path) const
 int ExtendService::minutesNow() const
 {
     uint64_t now = m_options.clock ? m_options.clock()
-                                   : uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                  std::chrono::system_clock::now().time_since_epoch())
-                                                  .count());
+                                   : peerkit::marketNowMs();
     uint32_t date = 0, time = 0;
     TimeHelper::splitBeijing(now, date, time);
     if (date > m_market->tradingDate())
@@ -270,9 +269,7 @@ std::shared_ptr<ExtendService> setupExtendPeer(peerkit::HttpPeer& peer, ExtendPe
     uint32_t date = 0, time = 0;
     const uint64_t now =
         options.clock ? options.clock()
-                      : uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::system_clock::now().time_since_epoch())
-                                     .count());
+                      : peerkit::marketNowMs();
     TimeHelper::splitBeijing(now, date, time);
     auto market = std::make_shared<const peermarket::PeerMarket>(options.seed, date);
     auto service = std::make_shared<ExtendService>(std::move(options), std::move(market));

@@ -2,6 +2,7 @@
 
 #include "IndicatorReplies.h"
 #include "ReferenceTables.h"
+#include "peerkit/MarketClock.h"
 
 #include <algorithm>
 #include <chrono>
@@ -107,9 +108,7 @@ void beijingOf(uint64_t ms, uint32_t& date, uint32_t& time)
 
 uint64_t systemMs()
 {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::system_clock::now().time_since_epoch())
-                                     .count());
+    return peerkit::marketNowMs();
 }
 
 // Value of a sort field of the quote table for the peer's own sorting; fields without a value

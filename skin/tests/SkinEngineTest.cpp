@@ -446,6 +446,38 @@ TEST_F(EngineFixture, PaintWindowPaintsIntoAnOffscreenBufferThatWindowFromDcKnow
     DeleteDC(probe);
 }
 
+TEST_F(EngineFixture, RepaintsOfAPaintWindowKeepItsBufferWhileItKeepsItsSize)
+{
+    HWND host = top("VeneerHost", WS_POPUP | WS_VISIBLE);
+    MoveWindow(host, 0, 0, 800, 600, FALSE);
+    ASSERT_EQ(Veneer_SubclassWindowEx(host, kSkinPaintWindow, nullptr), 1);
+    auto* record = static_cast<SkinPaintRedirectRecord*>(GetPropA(host, "VENEER_D"));
+    ASSERT_NE(record, nullptr);
+    const int before = record->buffersMade;
+    for (int i = 0; i < 100; ++i) {
+        InvalidateRect(host, nullptr, FALSE);
+        UpdateWindow(host);
+    }
+    EXPECT_EQ(record->buffersMade - before, 1) << "100 repaints, one window buffer";
+    EXPECT_EQ(GetSkinEngine()->OffscreenDCCount(), 0u);
+    // The kept buffer still shows what the window paints now.
+    HBITMAP picture = platform::renderWindow(host);
+    ASSERT_NE(picture, nullptr);
+    HDC probe = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(probe, picture);
+    EXPECT_EQ(GetPixel(probe, 50, 50), RGB(200, 0, 0));
+    SelectObject(probe, old);
+    DeleteObject(picture);
+    DeleteDC(probe);
+
+    // Another size: a buffer of that size replaces the kept one.
+    MoveWindow(host, 0, 0, 640, 480, FALSE);
+    InvalidateRect(host, nullptr, FALSE);
+    UpdateWindow(host);
+    EXPECT_EQ(record->buffersMade - before, 2);
+    EXPECT_EQ(record->keptSize.cx, 640);
+}
+
 TEST_F(EngineFixture, ReroutesEndWithTheEngine)
 {
     ASSERT_NE(platform::userReroutes(), nullptr);

@@ -27,13 +27,14 @@ protected:
     void TearDown() override
     {
         journaler::flushAll();
+        journaler::setFileSizeBound(0);
         std::error_code ignored;
         fs::remove_all(folder, ignored);
     }
-    std::vector<std::string> lines(const std::string& logger)
+    std::vector<std::string> lines(const std::string& logger, const char* suffix = "")
     {
         journaler::flushAll();
-        std::ifstream in(folder / (logger + ".log"));
+        std::ifstream in(folder / (logger + ".log" + suffix));
         std::vector<std::string> out;
         for (std::string line; std::getline(in, line);)
             out.push_back(line);
@@ -125,6 +126,46 @@ TEST_F(JournalerTest, ManyThreadsLoseNoLine)
     for (auto& th : threads)
         th.join();
     EXPECT_EQ(lines("Threads").size(), 4000u);
+}
+
+TEST_F(JournalerTest, AFilePastItsBoundStartsAnewAndKeepsThePreviousOne)
+{
+    constexpr unsigned long long bound = 2000;
+    journaler::setFileSizeBound(bound);
+    // A file left over from an earlier run, already past the bound.
+    fs::create_directories(folder);
+    std::ofstream(folder / "Bounded.log") << std::string(3000, 'o') << "\n";
+    CMxLoggerWrapper logger("Bounded");
+    auto lineNumber = [](const std::string& line) {
+        return std::stoi(line.substr(line.rfind(' ') + 1));
+    };
+    // Each line is about 60 bytes: 100 of them fill the bound three times over.
+    int written = 0;
+    for (; written < 100; ++written) {
+        MXLOG_INFO(logger, "bounded line %d", written);
+        journaler::flushAll(); // one write per line, as a slowly logging module does
+    }
+    const auto current = lines("Bounded"), previous = lines("Bounded", ".1");
+    EXPECT_LE(fs::file_size(folder / "Bounded.log"), bound);
+    EXPECT_LE(fs::file_size(folder / "Bounded.log.1"), bound);
+    EXPECT_FALSE(fs::exists(folder / "Bounded.log.2"));
+    ASSERT_FALSE(current.empty());
+    ASSERT_FALSE(previous.empty());
+    // The previous file is the generation just before; together they end with every line in
+    // order, the last one written in the current file.
+    EXPECT_EQ(lineNumber(current.back()), written - 1);
+    EXPECT_EQ(lineNumber(previous.back()) + 1, lineNumber(current.front()));
+    for (size_t i = 1; i < previous.size(); ++i)
+        EXPECT_EQ(lineNumber(previous[i - 1]) + 1, lineNumber(previous[i]));
+    EXPECT_GT(lineNumber(previous.front()), 0) << "the leftover file and the first lines are gone";
+
+    // A line longer than the bound is still written, alone in its file.
+    const std::string big(3000, 'x');
+    MXLOG_INFO(logger, "%s", big.c_str());
+    const auto alone = lines("Bounded");
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_NE(alone[0].find(big), std::string::npos);
+    EXPECT_EQ(lineNumber(lines("Bounded", ".1").back()), written - 1);
 }
 
 } // namespace

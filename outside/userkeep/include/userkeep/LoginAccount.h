@@ -90,8 +90,11 @@ public:
     virtual std::string GetAccountText(const std::string& name) { (void)name; return {}; }
     virtual void unusedSlot16() {}
     virtual void unusedSlot17() {}
-    virtual void unusedSlot18() {}
-    virtual void unusedSlot19() {}
+    // slot 18: whether the first-use guide is due: the logged-in account has not seen it on
+    // this computer yet (false while nobody is logged in).
+    virtual bool IsGuideDue() { return false; }
+    // slot 19: the guide played for the logged-in account; it is not due for it again.
+    virtual void SetGuidePlayed() {}
     virtual void unusedSlot20() {}
     // slots 21 and 22: the user's privilege texts (GBK) that pages get in their local storage;
     // empty while nobody is logged in.

@@ -12,6 +12,7 @@
 #include <json/json.h>
 
 #include "common/Convert.h"
+#include "common/DeviceToken.h"
 #include "common/FilePath.h"
 #include "common/HttpHelper.h"
 #include "config/IMxCommunication.h"
@@ -23,6 +24,15 @@
 #include "userkeep/UserLog.h"
 
 namespace {
+
+std::mutex g_deviceRootMutex;
+std::string g_deviceRoot = "/sys";
+
+std::string deviceRoot()
+{
+    std::lock_guard<std::mutex> lock(g_deviceRootMutex);
+    return g_deviceRoot;
+}
 
 CMxLoggerWrapper& userkeepLogger()
 {
@@ -297,6 +307,11 @@ public:
         out = m_user.logoUrl;
         return out.empty() ? 0 : 1;
     }
+    common::Result GetDeviceId(std::string& deviceId) override
+    {
+        deviceId = common::GetDeviceToken(deviceRoot());
+        return deviceId.empty() ? common::Result::fail("没有设备标识") : common::Result::ok();
+    }
 
 private:
     LoginServiceUrls serviceUrls() const
@@ -471,6 +486,12 @@ IActivityMgr* IActivityMgr::instance()
 }
 
 namespace userkeep {
+
+void setDeviceRoot(const std::string& sysRoot)
+{
+    std::lock_guard<std::mutex> lock(g_deviceRootMutex);
+    g_deviceRoot = sysRoot.empty() ? "/sys" : sysRoot;
+}
 
 std::string jsonString(const std::string& text)
 {

@@ -550,11 +550,14 @@ TEST_F(BaseDataPeerTest, ErrorBodiesAndForeignTextsLeaveTablesAndCachesAsTheyWer
         const char* name;
         std::string basic, constituents;
         peerkit::HttpFaults faults;
+        std::string quoted = {}; // UTF-8, as the log must show it
     } cases[] = {
         {"an HTML page", goodBasic,
          "<!DOCTYPE html>\n<html><body><h1>502 Bad Gateway</h1></body></html>\n", {}},
         {"a JSON error object", goodBasic, R"({"code":500,"msg":"internal error","data":null})",
          {}},
+        {"a Chinese error page", goodBasic, Convert::gbk_2_utf8("<html><h1>网关错误</h1></html>"), {},
+         Convert::gbk_2_utf8("网关错误")},
         {"a body cut short of its length", goodBasic, goodList, cut},
         {"a list with control bytes", goodBasic, goodList.substr(0, 40) + '\x01' + goodList.substr(40),
          {}},
@@ -577,6 +580,9 @@ TEST_F(BaseDataPeerTest, ErrorBodiesAndForeignTextsLeaveTablesAndCachesAsTheyWer
         journaler::flushAll();
         EXPECT_EQ(errorLines(wholeFile(logs / "Feedstore.log").substr(logged)), 1u)
             << wholeFile(logs / "Feedstore.log").substr(logged);
+        if (!c.quoted.empty()) // the body in its own code page
+            EXPECT_NE(wholeFile(logs / "Feedstore.log").substr(logged).find(c.quoted),
+                      std::string::npos);
         if (c.constituents != goodList || c.faults.cutBody)
             EXPECT_EQ(harness.handOvers, handOvers) << "the sectors were handed over again";
         handOvers = harness.handOvers;

@@ -24,15 +24,15 @@ constexpr int kTickSeconds = 60;
 constexpr int kReportEvery = 1800;
 constexpr size_t kLongestUserId = 64;
 
-// The documents of the configuration folder, shipped and written by the client. Every user
-// overlay is "<document>User.xml" (or "_user.xml"), so no name ending in "user" is a usage file.
+// The documents of the configuration folder, shipped and written by the client (compared in
+// any case). Every user overlay is "<document>User.xml", so no name ending in "User" is a usage
+// file either.
 constexpr const char* kConfigurationNames[] = {
     "ServerConfig", "ZelSystem",     "formula",     "Url",          "update",
     "sysconfig",    "QvSafe",        "LangString",  "ZelStringTable", "TradeConfig",
     "Keyboard",     "KLinePositionLayout", "Information", "TechKLine", "Server",
     "ReportTab",    "ReportColumn",  "OptionMonitorConfig", "MenuBar", "DockManager",
     "DispColumn",   "ZelCodeMark",   "ZelSample",   "ZelColor",     "ZelFont",
-    "lifecycle",
 };
 
 std::string lowered(const std::string& text)
@@ -53,9 +53,9 @@ bool endsWith(const std::string& text, const std::string& end)
 
 bool isConfigurationName(const std::string& name)
 {
-    const std::string low = lowered(name);
-    if (endsWith(low, "user"))
+    if (endsWith(name, "User"))
         return true;
+    const std::string low = lowered(name);
     for (const char* known : kConfigurationNames)
         if (low == lowered(known))
             return true;

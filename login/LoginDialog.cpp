@@ -1020,7 +1020,9 @@ bool downloadImage(const std::string& address, const std::string& path)
     if (address.rfind("http://", 0) != 0 && address.rfind("https://", 0) != 0)
         return false;
     std::string body;
-    if (!HttpHelper::getInstance()->get(address, body) || body.empty() || body.size() > (2u << 20))
+    HttpHelper::Request request;
+    request.bodyLimit = 2u << 20; // the picture's bound, counted as it arrives
+    if (!HttpHelper::getInstance()->get(address, body, request) || body.empty())
         return false;
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);

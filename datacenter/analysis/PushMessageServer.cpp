@@ -98,12 +98,14 @@ CMessageServer::CMessageServer(const common::QuoteServerInfo& info)
     if (m_serverInfo.heartbeat <= 0)
         m_serverInfo.heartbeat = 3000;
     m_accountSource = [](PushLoginInfo& login, std::string& error) {
-        const LoginAccountInfo account = ILoginAccount::instance()->getAccountInfo();
+        ILoginAccount* accounts = ILoginAccount::instance();
+        const LoginAccountInfo account = accounts->getAccountInfo();
         login.userId = account.userId;
         login.token = account.quoteToken;
-        // The account manager keeps no device id yet: without one there is no login.
-        if (account.userId.empty() || login.deviceId.empty()) {
-            error = account.userId.empty() ? "没有登录的账户" : "没有设备标识";
+        // The device-id query's result is the one kept; without a user nothing could log in.
+        const common::Result device = accounts->GetDeviceId(login.deviceId);
+        if (!device.success || account.userId.empty()) {
+            error = !device.success ? device.message : "没有登录的账户";
             return false;
         }
         return true;

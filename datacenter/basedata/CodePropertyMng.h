@@ -156,6 +156,9 @@ private:
     void addCodeKey(const common::CodeID& code);
     void addMarketSectors();
     bool queue(std::function<void()> task);
+    // Hands the sectors to the system sector manager; a refresh that leaves fewer sectors or
+    // members than were held logs both counts.
+    void handOverSectors(const SectorConstituentMap& sectors, bool refresh);
     // One HTTP GET of the background work; it gives up once the store is being released.
     bool backgroundGet(const std::string& address, std::string& body);
     void joinMaintenance();
@@ -217,6 +220,9 @@ private:
     std::mutex m_refreshMutex; // one refresh at a time
     std::string m_queryBasicUrl;
     std::string m_queryBKIndexConstituentUrl;
+    std::mutex m_heldSectorsMutex;
+    size_t m_heldSectors = 0; // counts of the last hand-over
+    size_t m_heldMembers = 0;
 
     std::atomic<int64_t> m_maintainReference{0};
 

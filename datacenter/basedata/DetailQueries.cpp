@@ -13,6 +13,9 @@
 #include "util/CodeText.h"
 
 namespace feedstore {
+
+std::string quotedReply(const std::string& reply, size_t bytes);
+
 namespace {
 
 double numberOf(const Json::Value& object, const char* key)
@@ -48,6 +51,16 @@ void takeNumberText(const Json::Value& object, const char* key, double& member)
         member = std::strtod(object[key].asString().c_str(), nullptr);
 }
 
+// The detail services answer UTF-8 JSON: a reply in another code page (a GBK one reads as
+// empty names) is a failure that quotes the reply as it came (GBK, like every log text).
+common::Result checkDetailReply(const std::string& reply, Json::Value& root)
+{
+    std::string converted;
+    if (!Convert::utf8_2_gbk(reply, converted))
+        return common::Result::fail("回报不是UTF-8文本，不采用：" + quotedReply(reply, 1024));
+    return CodePropertyMng::parseIsSuccess(reply, root);
+}
+
 double columnNumber(const Json::Value& row, int column)
 {
     const Json::Value& cell = row[column];
@@ -64,7 +77,7 @@ common::Result CodePropertyMng::parseExcludeRightInfo(const std::string& reply,
                                                       std::vector<common::ExcludeRightInfo>& out)
 {
     Json::Value root;
-    common::Result result = parseIsSuccess(reply, root);
+    common::Result result = checkDetailReply(reply, root);
     if (!result.success)
         return result;
     out.clear();
@@ -142,7 +155,7 @@ common::Result CodePropertyMng::parseFinanceData(const std::string& reply,
 {
     CPerformanceTesting probe("CodePropertyMng::parseFinanceData");
     Json::Value root;
-    common::Result result = parseIsSuccess(reply, root);
+    common::Result result = checkDetailReply(reply, root);
     if (!result.success)
         return result;
     const Json::Value data = root.isMember("data") ? root["data"] : Json::Value(Json::objectValue);
@@ -228,7 +241,7 @@ common::Result CodePropertyMng::parseDepthData(const std::string& reply, DepthDa
 {
     CPerformanceTesting probe("CodePropertyMng::parseDepthData");
     Json::Value root;
-    common::Result result = parseIsSuccess(reply, root);
+    common::Result result = checkDetailReply(reply, root);
     if (!result.success)
         return result;
     out = DepthData();
@@ -285,7 +298,7 @@ common::Result CodePropertyMng::parseChipDistribution(const std::string& reply,
                                                       CostDistributionData& out)
 {
     Json::Value root;
-    common::Result result = parseIsSuccess(reply, root);
+    common::Result result = checkDetailReply(reply, root);
     if (!result.success)
         return result;
     if (!root.isMember("data"))
@@ -331,7 +344,11 @@ common::Result CodePropertyMng::getChipDistribution(const CostDistributionReques
     std::string reply;
     if (!HttpHelper::getInstance()->post(address, chipDistributionBody(request), reply))
         return common::Result::fail("发送查询筹码分布HTTP请求失败！");
-    return parseChipDistribution(reply, data);
+    common::Result result = parseChipDistribution(reply, data);
+    if (!result.success)
+        FEEDSTORE_ERROR("CodePropertyMng::getChipDistribution", "查询筹码分布失败[%s]：%s",
+                        request.secCode.c_str(), result.message.c_str());
+    return result;
 }
 
 } // namespace feedstore

@@ -17,16 +17,28 @@
 namespace feedstore {
 
 bool serializeDeterministic(const google::protobuf::MessageLite& message, std::string& bytes);
+std::string quotedReply(const std::string& reply, size_t bytes);
 
 namespace {
 
-void handOver(const CodePropertyServices& services, const SectorConstituentMap& sectors)
+size_t memberCount(const SectorConstituentMap& sectors)
 {
-    if (services.handOverSectors) {
-        services.handOverSectors(sectors);
-        return;
-    }
-    static_cast<SystemBlockManager*>(ISystemBlockManager::instance())->initMarketBlock(sectors);
+    size_t members = 0;
+    for (const auto& [sector, codes] : sectors)
+        members += codes.size();
+    return members;
+}
+
+// The list has no count and no end mark: a cut at a field boundary reads as a shorter list.
+// What can be told is a last field longer than a one-byte type and shorter than a code.
+bool lastFieldCut(const std::string& body)
+{
+    const size_t end = body.find_last_not_of(" \t\r\n");
+    if (end == std::string::npos)
+        return false;
+    const size_t separator = body.find_last_of("=|", end);
+    const size_t length = separator == std::string::npos ? end + 1 : end - separator;
+    return length > 1 && length < 6;
 }
 
 // Why a constituent body is no list at all, or null when it may be parsed.
@@ -59,7 +71,14 @@ common::Result CodePropertyMng::getBKIndexConstituent()
     if (const char* problem = refusedConstituentBody(body)) {
         FEEDSTORE_ERROR("CodePropertyMng::getBKIndexConstituent",
                         "板块成分回报不是成分列表（%s），保留原有板块与缓存：%s", problem,
-                        body.substr(0, 128).c_str());
+                        quotedReply(body, 128).c_str());
+        return common::Result::fail("获取板块分类信息失败!");
+    }
+    if (lastFieldCut(body)) {
+        const size_t tail = body.size() > 64 ? body.size() - 64 : 0;
+        FEEDSTORE_ERROR("CodePropertyMng::getBKIndexConstituent",
+                        "板块成分回报的最后一个字段被截断（共%zu字节），保留原有板块与缓存：...%s",
+                        body.size(), quotedReply(body.substr(tail), 64).c_str());
         return common::Result::fail("获取板块分类信息失败!");
     }
     if (body.back() != '|')
@@ -145,7 +164,7 @@ common::Result CodePropertyMng::parseBKIndexConstituentData(const std::string& t
             dotSeen = false;
         }
     }
-    handOver(m_services, sectors);
+    handOverSectors(sectors, true);
     return common::Result::ok();
 }
 
@@ -199,8 +218,27 @@ common::Result CodePropertyMng::parseBKIndexConstituentData(const BkData& messag
             sectors[sector].push_back(member);
         }
     }
-    handOver(m_services, sectors);
+    handOverSectors(sectors, false);
     return result;
+}
+
+void CodePropertyMng::handOverSectors(const SectorConstituentMap& sectors, bool refresh)
+{
+    const size_t members = memberCount(sectors);
+    {
+        std::lock_guard<std::mutex> lock(m_heldSectorsMutex);
+        if (refresh && (sectors.size() < m_heldSectors || members < m_heldMembers))
+            FEEDSTORE_ERROR("CodePropertyMng::parseBKIndexConstituentData",
+                            "板块成分减少：板块%zu个变为%zu个，成分股%zu个变为%zu个",
+                            m_heldSectors, sectors.size(), m_heldMembers, members);
+        m_heldSectors = sectors.size();
+        m_heldMembers = members;
+    }
+    if (m_services.handOverSectors) {
+        m_services.handOverSectors(sectors);
+        return;
+    }
+    static_cast<SystemBlockManager*>(ISystemBlockManager::instance())->initMarketBlock(sectors);
 }
 
 } // namespace feedstore

@@ -235,7 +235,7 @@ void SystemBlockServer::onLogin(const char* body, int length)
                       m_serverInfo.serverId, reply.code(),
                       Convert::utf8_2_gbk(reply.msg()).c_str());
         FEEDSTORE_ERROR("SystemBlockServer::onLogin", "%s", text);
-        result = common::Result::fail(text, reply.code());
+        result = common::Result::fail(text); // the server's code is in the text only
     } else {
         result = common::Result::ok();
         FEEDSTORE_ERROR("SystemBlockServer::onLogin", "登录服务器登录成功返回%s",

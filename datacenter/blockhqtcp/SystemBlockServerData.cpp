@@ -404,14 +404,15 @@ common::Result SystemBlockServer::queryBlock(int id, const common::RTableQuoteSu
         request.set_sortupdown(sortDirection(subscribe.sortOrder));
         request.set_sorttype(sortTypeConvert(subscribe.sortField));
         fillPage(request.mutable_page(), subscribe);
-        // The stored query is sent at once and then every 3 seconds; one send is enough.
-        result = insertTimingQuery(id, makeDataPackage(blockhqtcp::MSGID_SORT_REQ, requestId, request));
-        if (!result.success)
+        // Sent once by itself, then once more at once by the stored query, which repeats it
+        // every 3 seconds.
+        const common::Result sent = sendPackage(blockhqtcp::MSGID_SORT_REQ, requestId, request);
+        if (!sent.success)
             FEEDSTORE_ERROR("SystemBlockServer::queryBlock", "查询板块信息请求发送失败：ErrorInfo[%s].",
-                            result.message.c_str());
-        else
-            FEEDSTORE_DEBUG("SystemBlockServer::queryBlock", "板块信息查询请求已发送:nRequestID[%d]",
-                            requestId);
+                            sent.message.c_str());
+        FEEDSTORE_DEBUG("SystemBlockServer::queryBlock", "板块信息查询请求已发送:nRequestID[%d]",
+                        requestId);
+        result = insertTimingQuery(id, makeDataPackage(blockhqtcp::MSGID_SORT_REQ, requestId, request));
     }
     return result;
 }

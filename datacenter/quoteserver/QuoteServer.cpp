@@ -192,7 +192,6 @@ common::Result QuoteServer::login()
     CPerformanceTesting probe("QuoteServer::login");
     Package head;
     head.messageId = Msg_Login;
-    head.requestId = static_cast<uint32_t>(generateRequestID());
     head.bodyLength = 48;
 
     TokenSource tokenSource;
@@ -222,6 +221,9 @@ common::Result QuoteServer::login()
         std::lock_guard<std::mutex> lock(m_loginMutex);
         m_loginPending = true;
     }
+    // The id is taken once the token is known (its source may ask a service).
+    std::lock_guard<std::recursive_mutex> order(m_requestOrder); // ids leave in order
+    head.requestId = static_cast<uint32_t>(generateRequestID());
     common::Result result = sendPacket(buildPacket(head, body, sizeof body));
     if (result.success)
         FEEDSTORE_DEBUG("QuoteServer::login", "登录请求已发送:nRequestID[%d].", head.requestId);
@@ -292,6 +294,7 @@ void QuoteServer::onErrorInfo(int requestId, const char* body, int length)
 
 void QuoteServer::requestClassification()
 {
+    std::lock_guard<std::recursive_mutex> order(m_requestOrder); // ids leave in order
     const int requestId = generateRequestID();
     const common::Result result = sendHeadOnly(Msg_ClassificationRequest, requestId);
     if (!result.success)
@@ -359,6 +362,7 @@ common::Result QuoteServer::disconnect()
     FEEDSTORE_DEBUG("QuoteServer::disconnect", "disconnect");
     common::Result result = common::Result::ok();
     if (m_serverInfo.connected.load()) {
+        std::lock_guard<std::recursive_mutex> order(m_requestOrder); // ids leave in order
         const int requestId = generateRequestID();
         std::string userId;
         UserIdSource userIdSource;

@@ -304,6 +304,10 @@ private:
     std::mutex m_statusMutex;
     std::vector<std::shared_ptr<common::StatusCallBacker>> m_statusCallBackers;
 
+    // Held from taking a request id until its packet is sent: requests of different threads
+    // (a resend after a reconnect, the classification request) reach the server with their ids
+    // in the order they were taken. Recursive: a request may make another on the way.
+    std::recursive_mutex m_requestOrder;
     std::mutex m_requestMutex;
     std::map<int, std::shared_ptr<common::QuoteDataCallBacker>> m_callBackers;
     std::map<int, int> m_requestIds;

@@ -119,6 +119,7 @@ common::Result QuoteServer::requestKlineData(int id, const common::KlineRequest&
     storeCallback(id, request.callBacker);
     FEEDSTORE_ERROR("QuoteServer::requestKlineData", "KLine回调数据！buf[%p],SubID[%d]",
                     static_cast<void*>(request.callBacker.get()), id);
+    std::lock_guard<std::recursive_mutex> order(m_requestOrder); // ids leave in order
     const int requestId = generateRequestID();
     const int level = klineLevelOfPeriod(request.period);
     const uint32_t beginDate =
@@ -164,6 +165,7 @@ common::Result QuoteServer::requestTimeShareData(int id, const common::TimeShare
     if (!m_ready.load())
         return common::Result::fail(kNotReady);
     storeCallback(id, request.callBacker);
+    std::lock_guard<std::recursive_mutex> order(m_requestOrder); // ids leave in order
     const int requestId = generateRequestID();
     std::string key;
     if (!lookupKey(request.code, key)) {
@@ -201,6 +203,7 @@ common::Result QuoteServer::requestDealTickData(int id, const common::TimeShareR
     if (request.date != date)
         return common::Result::fail("当前服务器只支持当日分笔成交数据！");
     storeCallback(id, request.callBacker);
+    std::lock_guard<std::recursive_mutex> order(m_requestOrder); // ids leave in order
     const int requestId = generateRequestID();
     std::string key;
     if (!lookupKey(request.code, key)) {
@@ -228,6 +231,7 @@ common::Result QuoteServer::requestCallactionData(int id, const common::TimeShar
     if (!m_ready.load())
         return common::Result::fail(kNotReady);
     storeCallback(id, request.callBacker);
+    std::lock_guard<std::recursive_mutex> order(m_requestOrder); // ids leave in order
     const int requestId = generateRequestID();
     std::string key;
     if (!lookupKey(request.code, key)) {
@@ -253,6 +257,7 @@ common::Result QuoteServer::requestShortTermData(int id, const common::ShortTerm
     if (!m_ready.load())
         return common::Result::fail(kNotReady);
     storeCallback(id, request.callBacker);
+    std::lock_guard<std::recursive_mutex> order(m_requestOrder); // ids leave in order
     const int requestId = generateRequestID();
     enterRequest(requestId, id);
     const common::Result result = sendHeadOnly(Msg_ShortTermRequest, requestId);

@@ -108,6 +108,7 @@ QuoteServer::subscribe(int subscriberId, SubscribeMessageEx key,
                        const std::shared_ptr<common::QuoteDataCallBacker>& callBacker,
                        bool sendLast)
 {
+    std::lock_guard<std::recursive_mutex> order(m_requestOrder); // ids leave in order
     common::Result result = common::Result::ok();
     if (insertSubscribe(subscriberId, key, callBacker)) {
         result = sendSubscribePacket(Msg_Subscribe, key.serverSubscriptionId, key);
@@ -134,6 +135,7 @@ QuoteServer::subscribeIndicators(int subscriberId, SubscribeMessageEx key,
                                  const std::shared_ptr<common::QuoteDataCallBacker>& callBacker,
                                  uint16_t messageId, bool sendLast)
 {
+    std::lock_guard<std::recursive_mutex> order(m_requestOrder); // ids leave in order
     common::Result result = common::Result::ok();
     if (insertSubscribe(subscriberId, key, callBacker)) {
         if (messageId == Msg_SubscribeKlineIndex) {
@@ -175,6 +177,7 @@ common::Result QuoteServer::unsubscribe(int subscriberId)
 
 common::Result QuoteServer::unsubscribeToServer(int subscriberId, uint16_t messageId)
 {
+    std::lock_guard<std::recursive_mutex> order(m_requestOrder); // ids leave in order
     common::Result result = common::Result::ok();
     for (const SubscribeMessageEx& key : eraseSubscribe(subscriberId)) {
         const int requestId = generateRequestID();
@@ -580,6 +583,7 @@ common::Result QuoteServer::subscribeAfterHours(int id,
     std::memcpy(body.data() + 2, keys.data(), keys.size());
     Package head;
     head.messageId = Msg_AfterHoursRequest;
+    std::lock_guard<std::recursive_mutex> order(m_requestOrder); // ids leave in order
     head.requestId = static_cast<uint32_t>(generateRequestID());
     head.bodyLength = static_cast<uint32_t>(body.size());
     const int requestId = static_cast<int>(head.requestId);

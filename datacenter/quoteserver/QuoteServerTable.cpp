@@ -146,6 +146,7 @@ common::Result QuoteServer::subscribeRTableQuoteBatch(int id,
     CPerformanceTesting probe("QuoteServer::subscribeRTableQuoteBatch");
     if (!m_ready.load())
         return common::Result::fail(kNotReady);
+    std::lock_guard<std::recursive_mutex> order(m_requestOrder); // ids leave in order
     FEEDSTORE_DEBUG("QuoteServer::subscribeRTableQuoteBatch",
                     "订阅行情报价数据：SubID[%d],Size[%d],Code[%s]", id,
                     static_cast<int>(subscribe.codes.size()),

@@ -197,7 +197,7 @@ private:
     void workerLoop();
     void wakeWorker();
     bool post(const std::string& url, const std::string& body, std::string& reply);
-    common::Result groupRequest(const std::string& path, const Json::Value& body,
+    common::Result groupRequest(const std::string& path, const std::string& body,
                                 const std::string& failureText);
     common::Result queryAllGroupAndStocks(SelfGroupTable& table, SelfStockTable& stocks,
                                           std::vector<SelfGroupInfo>& groups,

@@ -88,6 +88,21 @@ std::string writeJson(const Json::Value& value)
     return Json::writeString(writer, value);
 }
 
+// An object with its members in the order given: jsoncpp sorts members, and a server may compare
+// a body's bytes with the request's format.
+using BodyMembers = std::initializer_list<std::pair<const char*, Json::Value>>;
+
+std::string orderedBody(BodyMembers members)
+{
+    std::string text = "{";
+    for (const auto& [name, value] : members) {
+        if (text.size() > 1)
+            text += ",";
+        text += writeJson(Json::Value(name)) + ":" + writeJson(value);
+    }
+    return text + "}";
+}
+
 Json::Value stockListValue(const std::vector<common::CodeID>& codes)
 {
     Json::Value list(Json::arrayValue);
@@ -187,14 +202,21 @@ bool SelfBlockManager::post(const std::string& url, const std::string& body, std
     reply.clear();
     if (m_stop)
         return false;
-    return HttpHelper::getInstance()->post(url, body, reply, m_stop);
+    // The services act for the logged-in user: the client names them in the request headers.
+    HttpHelper::Request request;
+    request.stop = &m_stop;
+    request.userService =
+        !m_services.alertUrl.empty() && url.rfind(m_services.alertUrl, 0) == 0
+            ? m_services.alertUrl
+            : m_services.selfUrl;
+    return HttpHelper::getInstance()->post(url, body, reply, request);
 }
 
-common::Result SelfBlockManager::groupRequest(const std::string& path, const Json::Value& body,
+common::Result SelfBlockManager::groupRequest(const std::string& path, const std::string& body,
                                               const std::string& failureText)
 {
     std::string reply;
-    if (!post(m_services.selfUrl + path, writeJson(body), reply))
+    if (!post(m_services.selfUrl + path, body, reply))
         return common::Result::fail(failureText);
     Json::Value root;
     common::Result result = checkSelfReply(reply, root);
@@ -208,8 +230,7 @@ common::Result SelfBlockManager::groupRequest(const std::string& path, const Jso
 
 common::Result SelfBlockManager::addGroup(const std::string& groupName)
 {
-    Json::Value body(Json::objectValue);
-    body["name"] = utf8Text(groupName);
+    const std::string body = orderedBody({{"name", utf8Text(groupName)}});
     common::Result result =
         groupRequest("/self/addGroup", body, format("发送添加自选组[%s]HTTP请求失败！", groupName));
     if (!result.success)
@@ -227,8 +248,7 @@ common::Result SelfBlockManager::addGroup(const std::string& groupName)
 
 common::Result SelfBlockManager::delGroup(const std::string& groupName)
 {
-    Json::Value body(Json::objectValue);
-    body["name"] = utf8Text(groupName);
+    const std::string body = orderedBody({{"name", utf8Text(groupName)}});
     common::Result result =
         groupRequest("/self/delGroup", body, format("发送删除自选组[%s]HTTP请求失败！", groupName));
     if (!result.success)
@@ -255,9 +275,8 @@ common::Result SelfBlockManager::delGroup(const std::string& groupName)
 
 common::Result SelfBlockManager::renameGroup(const std::string& oldName, const std::string& newName)
 {
-    Json::Value body(Json::objectValue);
-    body["srcName"] = utf8Text(oldName);
-    body["dstName"] = utf8Text(newName);
+    const std::string body =
+        orderedBody({{"srcName", utf8Text(oldName)}, {"dstName", utf8Text(newName)}});
     common::Result result = groupRequest(
         "/self/reNameGroupName", body,
         format("发送自选组[%s]重命名为[%s]HTTP请求失败！", oldName, newName));
@@ -296,9 +315,8 @@ common::Result SelfBlockManager::coverStockList(const std::string& groupName,
                                                 bool cover)
 {
     const std::string name = groupName.empty() ? std::string(defaultSelfGroupName()) : groupName;
-    Json::Value body(Json::objectValue);
-    body["groupName"] = utf8Text(name);
-    body["stockList"] = stockListValue(codes);
+    const std::string body =
+        orderedBody({{"groupName", utf8Text(name)}, {"stockList", stockListValue(codes)}});
     common::Result result =
         groupRequest(cover ? "/self/coverStockList" : "/self/editListByGroup", body,
                      format("发送编辑自选组[%s]中的股票为[%s]HTTP请求失败！", name,
@@ -322,9 +340,8 @@ common::Result SelfBlockManager::coverStockList(const std::string& groupName,
 common::Result SelfBlockManager::concernStockByGroup(const std::string& groupName,
                                                      const std::vector<common::CodeID>& codes)
 {
-    Json::Value body(Json::objectValue);
-    body["groupName"] = utf8Text(groupName);
-    body["stockList"] = stockListValue(codes);
+    const std::string body =
+        orderedBody({{"groupName", utf8Text(groupName)}, {"stockList", stockListValue(codes)}});
     return groupRequest("/self/concernStockByGroup", body,
                         format("发送添加[%s]到自选组[%s]HTTP请求失败！",
                                stockListText(codes).substr(0, 512), groupName));
@@ -333,9 +350,8 @@ common::Result SelfBlockManager::concernStockByGroup(const std::string& groupNam
 common::Result SelfBlockManager::cancelConcernByGroup(const std::string& groupName,
                                                       const std::vector<common::CodeID>& codes)
 {
-    Json::Value body(Json::objectValue);
-    body["groupName"] = utf8Text(groupName);
-    body["stockList"] = stockListValue(codes);
+    const std::string body =
+        orderedBody({{"groupName", utf8Text(groupName)}, {"stockList", stockListValue(codes)}});
     return groupRequest("/self/cancelConcernByGroup", body,
                         format("发送从自选组[%s]中删除[%s]HTTP请求失败！", groupName,
                                stockListText(codes).substr(0, 512)));
@@ -346,13 +362,13 @@ common::Result SelfBlockManager::doSwitchCodeGroup(const std::string& oldGroup,
                                                    const std::list<common::CodeID>& codes)
 {
     static const char* function = "SelfBlockManager::DoSwitchCodeGroup";
-    Json::Value body(Json::objectValue);
-    body["oldGroupName"] = utf8Text(oldGroup);
-    body["newGroupName"] = utf8Text(newGroup);
-    body["stockList"] = stockListValue(std::vector<common::CodeID>(codes.begin(), codes.end()));
+    const std::string body = orderedBody(
+        {{"oldGroupName", utf8Text(oldGroup)},
+         {"newGroupName", utf8Text(newGroup)},
+         {"stockList", stockListValue(std::vector<common::CodeID>(codes.begin(), codes.end()))}});
     const std::string url = m_services.selfUrl + "/self/replaceGroupName";
     std::string reply;
-    if (!post(url, writeJson(body), reply)) {
+    if (!post(url, body, reply)) {
         FEEDSTORE_DEBUG(function, "批量更换自选股板块请求失败！ULR=%s",
                         HttpHelper::describeAddress(url).c_str());
         return common::Result::fail("");
@@ -493,12 +509,10 @@ common::Result SelfBlockManager::queryGroupStocks(const std::string& groupName,
     SelfStockTable fetched;
     int pageCount = 1;
     for (int page = 1; page <= pageCount; ++page) {
-        Json::Value body(Json::objectValue);
-        body["name"] = utf8Text(groupName);
-        body["pageIndex"] = page;
-        body["pageSize"] = kPageSize;
+        const std::string body = orderedBody(
+            {{"name", utf8Text(groupName)}, {"pageIndex", page}, {"pageSize", kPageSize}});
         std::string reply;
-        if (!post(m_services.selfUrl + "/self/stockListByGroupNameNew", writeJson(body), reply))
+        if (!post(m_services.selfUrl + "/self/stockListByGroupNameNew", body, reply))
             return common::Result::fail(
                 format("发送查询指定组[%s]自选股票HTTP请求失败！", groupName));
         common::Result result = parseGroupStock(groupName, reply, codes, fetched, pageCount);

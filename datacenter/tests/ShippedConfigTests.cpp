@@ -19,6 +19,9 @@ TEST(ShippedServerConfigTest, PointsAtTheLoopbackPeersWithClientsForEverySite)
     EXPECT_EQ(table[1][1].port, 28102);
     EXPECT_EQ(table[1][2].type, 2); // the HTTP quote server of market EX
     EXPECT_EQ(table[1][2].port, 28180);
+    ASSERT_EQ(table[2].size(), 1u); // the push-message server
+    EXPECT_EQ(table[2][0].type, 3);
+    EXPECT_EQ(table[2][0].port, 28104);
     ASSERT_EQ(table[3].size(), 1u);
     EXPECT_EQ(table[3][0].type, 4);
     EXPECT_EQ(table[3][0].port, 28103);

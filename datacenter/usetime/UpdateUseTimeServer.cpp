@@ -22,12 +22,64 @@ namespace {
 constexpr const char* kEventName = "使用时长";
 constexpr int kTickSeconds = 60;
 constexpr int kReportEvery = 1800;
+constexpr size_t kLongestUserId = 64;
+
+// The documents of the configuration folder, shipped and written by the client (compared in
+// any case). Every user overlay is "<document>User.xml", so no name ending in "User" is a usage
+// file either.
+constexpr const char* kConfigurationNames[] = {
+    "ServerConfig", "ZelSystem",     "formula",     "Url",          "update",
+    "sysconfig",    "QvSafe",        "LangString",  "ZelStringTable", "TradeConfig",
+    "Keyboard",     "KLinePositionLayout", "Information", "TechKLine", "Server",
+    "ReportTab",    "ReportColumn",  "OptionMonitorConfig", "MenuBar", "DockManager",
+    "DispColumn",   "ZelCodeMark",   "ZelSample",   "ZelColor",     "ZelFont",
+};
+
+std::string lowered(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return out;
+}
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
 
 } // namespace
 
+bool isConfigurationName(const std::string& name)
+{
+    if (endsWith(name, "User"))
+        return true;
+    const std::string low = lowered(name);
+    for (const char* known : kConfigurationNames)
+        if (low == lowered(known))
+            return true;
+    return false;
+}
+
+bool isUsageRecord(const std::string& bytes)
+{
+    TiXmlDocument document;
+    document.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    if (document.Error())
+        return false;
+    const TiXmlElement* root = document.RootElement();
+    if (root == nullptr || std::string(root->Value()) != "root")
+        return false;
+    const TiXmlElement* item = root->FirstChildElement();
+    return item != nullptr && std::string(item->Value()) == "Item" &&
+           item->NextSiblingElement() == nullptr && item->Attribute("usedate") != nullptr &&
+           item->Attribute("duration") != nullptr;
+}
+
 bool isPlainUserId(const std::string& id)
 {
-    if (id.empty())
+    if (id.empty() || id.size() > kLongestUserId)
         return false;
     for (char c : id) {
         bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -128,58 +180,56 @@ void CUpdateUseTimeServer::loadRecord()
 void CUpdateUseTimeServer::loadRecordLocked()
 {
     std::string id = m_services.userId();
-    if (id.empty())
+    if (id.empty() || id == m_refusedId)
         return;
-    if (!isPlainUserId(id)) {
-        // The id names the file: one that could reach another file counts nothing.
-        if (id != m_refusedId)
-            FEEDSTORE_ERROR("CUpdateUseTimeServer::loadRecord",
-                            "用户标识 \"%s\" 不能用作文件名，不统计使用时长", id.c_str());
-        m_refusedId = id;
+    // The id names the file: an id that could reach another file, or name a configuration
+    // document, counts nothing.
+    if (!isPlainUserId(id) || isConfigurationName(id)) {
+        refuseLocked(id, "用户标识 \"" + id.substr(0, kLongestUserId) +
+                             "\" 不能用作文件名，不统计使用时长");
+        return;
+    }
+    std::string folder = m_services.programFolder();
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
+        folder += '/';
+    const std::string file = folder + "system/kwoconfig/" + id + ".xml";
+
+    std::string bytes, storedDate;
+    int storedDuration = 0;
+    bool ours = false;
+    const bool exists = m_services.readFile(file, bytes);
+    if (exists && !isUsageRecord(bytes)) {
+        // Another file of that name: never rewritten, and nothing counted into it.
+        refuseLocked(id, file + " 不是使用时长文件，不统计使用时长");
         return;
     }
     m_account = id;
     m_duration = 0;
     m_useDate = m_services.today();
-    std::string folder = m_services.programFolder();
-    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
-        folder += '/';
-    m_usageFile = folder + "system/kwoconfig/" + id + ".xml";
-    m_fileIsOurs = true;
-
-    std::string bytes, storedDate;
-    int storedDuration = 0;
-    bool ours = false;
-    if (!m_services.readFile(m_usageFile, bytes)) {
+    m_usageFile = file;
+    if (!exists) {
         writeRecordLocked(m_useDate, 0); // first use of this account on this computer
         return;
     }
-    if (!parseUsageFile(bytes, storedDate, storedDuration, ours)) {
-        if (!ours && !bytes.empty()) {
-            TiXmlDocument probe;
-            probe.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-            if (!probe.Error() && probe.RootElement() != nullptr) {
-                // Another file of that name (a configuration file): counted, never rewritten.
-                m_fileIsOurs = false;
-                FEEDSTORE_ERROR("CUpdateUseTimeServer::loadRecord",
-                                "%s 不是使用时长文件，不会改写", m_usageFile.c_str());
-                return;
-            }
-        }
-        // A damaged usage file starts again at 0.
-        writeRecordLocked(m_useDate, 0);
-        return;
-    }
+    parseUsageFile(bytes, storedDate, storedDuration, ours);
     if (storedDuration >= 0)
-        m_duration = storedDuration;
+        m_duration = storedDuration; // an empty stored date keeps the count too
     if (!storedDate.empty() && storedDate < m_useDate) {
         // The stored count belongs to a finished day: reported under its own date.
         reportLocked(storedDate, m_duration);
         m_duration = 0;
         writeRecordLocked(m_useDate, 0);
-    } else if (storedDate.empty()) {
-        m_duration = 0;
     }
+}
+
+void CUpdateUseTimeServer::refuseLocked(const std::string& id, const std::string& why)
+{
+    m_refusedId = id;
+    m_account.clear();
+    m_usageFile.clear();
+    m_useDate.clear();
+    m_duration = 0;
+    FEEDSTORE_ERROR("CUpdateUseTimeServer::loadRecord", "%s", why.c_str());
 }
 
 bool CUpdateUseTimeServer::writeRecord(const std::string& date, int seconds)
@@ -190,7 +240,7 @@ bool CUpdateUseTimeServer::writeRecord(const std::string& date, int seconds)
 
 bool CUpdateUseTimeServer::writeRecordLocked(const std::string& date, int seconds)
 {
-    if (date.empty() || m_usageFile.empty() || !m_fileIsOurs)
+    if (date.empty() || m_usageFile.empty())
         return false;
     if (!m_services.writeFile(m_usageFile, formatUsageFile(date, seconds))) {
         FEEDSTORE_ERROR("CUpdateUseTimeServer::writeRecord", "%s 无法写入", m_usageFile.c_str());

@@ -37,8 +37,12 @@ struct UseTimeServices {
 // A missing "Item" or attribute reads as an empty date and a duration of 0.
 bool parseUsageFile(const std::string& bytes, std::string& date, int& duration, bool& ours);
 std::string formatUsageFile(const std::string& date, int duration);
-// User ids that may name a file: ASCII letters, digits, "_" and "-".
+// User ids that may name a file: at most 64 ASCII letters, digits, "_" and "-".
 bool isPlainUserId(const std::string& id);
+// Names of the configuration folder's documents (any case), user overlays ("...User") included.
+bool isConfigurationName(const std::string& name);
+// A usage record: root "root" holding one element, "Item", with "usedate" and "duration".
+bool isUsageRecord(const std::string& bytes);
 
 class CUpdateUseTimeServer final : public IMaintainTask,
                                    public IUpdateUseTimeServer,
@@ -64,6 +68,8 @@ private:
     void saveLocked();
     bool writeRecordLocked(const std::string& date, int seconds);
     void reportLocked(const std::string& date, int seconds);
+    // An id that names no usage file: counts nothing, logged once (until another id comes).
+    void refuseLocked(const std::string& id, const std::string& why);
 
     UseTimeServices m_services;
     mutable std::mutex m_mutex; // save, loadRecord and the tick never interleave
@@ -71,7 +77,6 @@ private:
     std::string m_useDate;
     std::string m_account;
     std::string m_usageFile;
-    bool m_fileIsOurs = true;     // a file of another kind under that name is never rewritten
     int64_t m_lastTick = 0;       // 0 until the first counting pass
     std::string m_refusedId;      // the id last refused, logged once
 };

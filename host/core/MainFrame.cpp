@@ -22,6 +22,7 @@
 #include "common/PerformanceTesting.h"
 #include "common/TimeHelper.h"
 #include "common/VersionDefine.h"
+#include "datacenter/IUpdateUseTimeServer.h"
 #include "platform/wingdi.h"
 #include "platform/winicon.h"
 #include "platform/winmonitor.h"
@@ -254,6 +255,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (!m_closeWithoutAsking && wParam != 1 && host::hostServices().exitNotify() &&
             !ExitQuestion())
             return 0;
+        IUpdateUseTimeServer::instance()->stop(); // the day's count is reported before the close
         OnClose();
         return 0;
     case WM_SYSKEYDOWN:

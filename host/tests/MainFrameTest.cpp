@@ -26,6 +26,12 @@
 #include "MainFrame.h"
 #include "platform/headless.h"
 #include "platform/winmonitor.h"
+#include "common/FilePath.h"
+#include "datacenter/IUpdateUseTimeServer.h"
+#include "userkeep/LoginAccount.h"
+#include "userkeep/UserLog.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -770,6 +776,49 @@ TEST(FrameChannelLines, WhatOtherProgramsMaySay)
         EXPECT_EQ(request.notifyParam, c.param) << c.line;
     }
     EXPECT_FALSE(CFrameChannel::Deliver(nullptr, "copydata 600000")); // no frame: nothing queued
+}
+
+// The usage-time recorder makes its final report when the frame accepts the close, not when
+// the exit question keeps the client open.
+TEST_F(FrameTest, AnAcceptedCloseMakesTheUsageTimesFinalReport)
+{
+    const std::string user = "frameclose" + std::to_string(::getpid());
+    ILoginAccount::instance()->setAccountInfo({user, "token"});
+    IUpdateUseTimeServer::instance()->start();
+    auto reports = [&user] {
+        size_t count = 0;
+        for (const IUserLog::Record& record : IUserLog::instance()->recentRecords())
+            count += record.eventName == "使用时长" && !record.values.empty() &&
+                     record.values[0] == user;
+        return count;
+    };
+    versionKind = 1;
+    exitNotify = 1;
+    {
+        CMainFrame kept;
+        ASSERT_TRUE(kept.LoadFrame(128, 0, nullptr, nullptr));
+        boxAnswer = host::HOST_IDNO;
+        SendMessage(kept.Hwnd(), WM_CLOSE, 0, 0);
+        ASSERT_TRUE(IsWindow(kept.Hwnd()));
+        EXPECT_EQ(reports(), 0u) << "reported although the client stays";
+        SendMessage(kept.Hwnd(), WM_CLOSE, 1, 0); // no question
+        EXPECT_EQ(reports(), 1u);
+        platform::pumpMessages();
+    }
+    IUpdateUseTimeServer::instance()->start(); // a stopped recorder reports nothing more
+    CMainFrame closed;
+    ASSERT_TRUE(closed.LoadFrame(128, 0, nullptr, nullptr));
+    boxAnswer = host::HOST_IDYES;
+    SendMessage(closed.Hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(closed.Hwnd()));
+    EXPECT_EQ(reports(), 2u);
+    platform::pumpMessages();
+    IUpdateUseTimeServer::instance()->stop();
+    std::error_code ignored;
+    std::filesystem::remove(IFilePath::instance()->GetProgramFolder() + "/system/kwoconfig/" +
+                                user + ".xml",
+                            ignored);
+    ILoginAccount::instance()->setAccountInfo({});
 }
 
 } // namespace

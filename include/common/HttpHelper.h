@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,24 @@ public:
         std::string caBundle; // empty: the system's certificate store
     };
 
+    // Reply bodies longer than this (counted as they arrive, after decompression) end the
+    // exchange as a failure, so no server can fill the memory.
+    static constexpr size_t defaultBodyLimit = size_t(64) << 20;
+    // Request headers that name the logged-in user to a service acting for them.
+    static constexpr const char* tokenHeader = "X-User-Token";
+    static constexpr const char* ucIdHeader = "X-User-UcId";
+
+    // What an exchange needs beyond its address and body.
+    struct Request {
+        size_t bodyLimit = defaultBodyLimit;
+        // Non-empty: the configured URL (its URL entry) of the service this request acts for
+        // the user at. The token and uc id of setUserInfo then ride in the request headers,
+        // only where userMayGoTo allows it; such a request follows no redirect.
+        std::string userService;
+        std::vector<std::pair<std::string, std::string>> headers; // further request headers
+        const std::atomic<bool>* stop = nullptr; // see the stop overloads below
+    };
+
     static std::shared_ptr<HttpHelper> getInstance();
 
     // One synchronous exchange. True only when a reply arrived with a 2xx status and its whole
@@ -42,6 +61,16 @@ public:
     bool get(const std::string& address, std::string& reply, const std::atomic<bool>& stop);
     bool post(const std::string& address, const std::string& body, std::string& reply,
               const std::atomic<bool>& stop);
+
+    // Any exchange with the choices of a Request.
+    bool get(const std::string& address, std::string& reply, const Request& request);
+    bool post(const std::string& address, const std::string& body, std::string& reply,
+              const Request& request);
+
+    // Whether the user's token and id may be sent with a request to address for the service
+    // configured at serviceUrl: the address lies under that URL, names no user or password, and
+    // goes over https or to a loopback host. The one rule for every place that sends them.
+    static bool userMayGoTo(const std::string& address, const std::string& serviceUrl);
 
     // Process-wide receiver of the client's notices (code -2: forced restart with a text).
     void registerCallBack(NoticeCallBack callback);
@@ -66,7 +95,7 @@ public:
 
 private:
     bool exchange(const char* method, const std::string& address, const std::string* body,
-                  std::string& reply, const std::atomic<bool>* stop);
+                  std::string& reply, const Request& request);
     void notify(int code, const std::string& text);
 
     mutable std::mutex m_mutex;

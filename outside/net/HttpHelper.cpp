@@ -14,14 +14,40 @@ CMxLoggerWrapper g_logger("CommonNet");
 
 struct Exchange {
     std::string body;
+    size_t bodyLimit = HttpHelper::defaultBodyLimit;
+    bool overLimit = false;
     std::string restartNotice;
     bool hasRestartNotice = false;
 };
 
+// Counts the body as it arrives: a byte past the limit ends the transfer (a write error), so an
+// endless or lying reply never holds more than the limit in memory.
 size_t collectBody(char* data, size_t size, size_t count, void* target)
 {
-    static_cast<Exchange*>(target)->body.append(data, size * count);
-    return size * count;
+    auto* exchange = static_cast<Exchange*>(target);
+    const size_t length = size * count;
+    if (length > exchange->bodyLimit - exchange->body.size()) {
+        exchange->overLimit = true;
+        return 0;
+    }
+    exchange->body.append(data, length);
+    return length;
+}
+
+std::string lowered(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool isLoopbackHost(const std::string& host)
+{
+    if (host == "localhost" || host == "[::1]")
+        return true;
+    if (host.rfind("127.", 0) != 0)
+        return false;
+    return host.find_first_not_of("0123456789.") == std::string::npos;
 }
 
 std::string percentDecode(const std::string& text)
@@ -136,23 +162,69 @@ HttpHelper::~HttpHelper() = default;
 
 bool HttpHelper::get(const std::string& address, std::string& reply)
 {
-    return exchange("GET", address, nullptr, reply, nullptr);
+    return exchange("GET", address, nullptr, reply, Request{});
 }
 
 bool HttpHelper::post(const std::string& address, const std::string& body, std::string& reply)
 {
-    return exchange("POST", address, &body, reply, nullptr);
+    return exchange("POST", address, &body, reply, Request{});
 }
 
 bool HttpHelper::get(const std::string& address, std::string& reply, const std::atomic<bool>& stop)
 {
-    return exchange("GET", address, nullptr, reply, &stop);
+    Request request;
+    request.stop = &stop;
+    return exchange("GET", address, nullptr, reply, request);
 }
 
 bool HttpHelper::post(const std::string& address, const std::string& body, std::string& reply,
                       const std::atomic<bool>& stop)
 {
-    return exchange("POST", address, &body, reply, &stop);
+    Request request;
+    request.stop = &stop;
+    return exchange("POST", address, &body, reply, request);
+}
+
+bool HttpHelper::get(const std::string& address, std::string& reply, const Request& request)
+{
+    return exchange("GET", address, nullptr, reply, request);
+}
+
+bool HttpHelper::post(const std::string& address, const std::string& body, std::string& reply,
+                      const Request& request)
+{
+    return exchange("POST", address, &body, reply, request);
+}
+
+bool HttpHelper::userMayGoTo(const std::string& address, const std::string& serviceUrl)
+{
+    if (serviceUrl.empty() || address.compare(0, serviceUrl.size(), serviceUrl) != 0)
+        return false;
+    // "https://host.example" must not admit "https://host.example.elsewhere/".
+    if (address.size() > serviceUrl.size() && serviceUrl.back() != '/' &&
+        std::strchr("/?#", address[serviceUrl.size()]) == nullptr)
+        return false;
+    const size_t schemeEnd = address.find("://");
+    if (schemeEnd == std::string::npos)
+        return false;
+    const std::string scheme = lowered(address.substr(0, schemeEnd));
+    const std::string rest = address.substr(schemeEnd + 3);
+    const std::string authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (authority.empty() || authority.find('@') != std::string::npos)
+        return false;
+    std::string host;
+    if (authority[0] == '[') {
+        const size_t close = authority.find(']');
+        if (close == std::string::npos)
+            return false;
+        host = authority.substr(0, close + 1);
+    } else {
+        host = authority.substr(0, authority.find(':'));
+    }
+    host = lowered(host);
+    if (scheme == "https")
+        return !host.empty();
+    return scheme == "http" && isLoopbackHost(host);
 }
 
 void HttpHelper::registerCallBack(NoticeCallBack callback)
@@ -216,8 +288,9 @@ void HttpHelper::notify(int code, const std::string& text)
 }
 
 bool HttpHelper::exchange(const char* method, const std::string& address, const std::string* body,
-                          std::string& reply, const std::atomic<bool>* stop)
+                          std::string& reply, const Request& request)
 {
+    const std::atomic<bool>* stop = request.stop;
     const Settings settings = this->settings();
     const std::string where = describeAddress(address);
     reply.clear();
@@ -229,6 +302,7 @@ bool HttpHelper::exchange(const char* method, const std::string& address, const 
         return false;
     }
     Exchange exchange;
+    exchange.bodyLimit = request.bodyLimit;
     char errorText[CURL_ERROR_SIZE] = {};
     curl_slist* headers = nullptr;
     curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
@@ -236,7 +310,18 @@ bool HttpHelper::exchange(const char* method, const std::string& address, const 
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    // Named headers never follow a redirect to where the rule was not checked.
+    bool asUser = false;
+    if (!request.userService.empty()) {
+        std::lock_guard lock(m_mutex);
+        if (!m_userToken.empty() && userMayGoTo(address, request.userService)) {
+            headers = curl_slist_append(headers, (std::string(tokenHeader) + ": " + m_userToken).c_str());
+            headers = curl_slist_append(headers, (std::string(ucIdHeader) + ": " + m_userUcId).c_str());
+            asUser = true;
+        }
+    }
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, asUser ? 0L : 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.bodyLimit));
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, settings.maxRedirects);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, settings.totalTimeoutMs);
@@ -251,14 +336,17 @@ bool HttpHelper::exchange(const char* method, const std::string& address, const 
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, collectHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
+    for (const auto& [name, value] : request.headers)
+        headers = curl_slist_append(headers, (name + ": " + value).c_str());
     if (body) {
         headers = curl_slist_append(headers, "Content-Type: application/json");
         headers = curl_slist_append(headers, "Expect:");
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->data());
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     }
+    if (headers)
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
 
     bool stopped = false;
     CURLcode code = stop ? performUntilStopped(curl, *stop, stopped) : curl_easy_perform(curl);
@@ -269,6 +357,11 @@ bool HttpHelper::exchange(const char* method, const std::string& address, const 
 
     if (stopped) {
         MXLOG_INFO(g_logger, "HTTP %s %s given up: its owner is stopping", method, where.c_str());
+        return false;
+    }
+    if (exchange.overLimit || code == CURLE_FILESIZE_EXCEEDED) {
+        MXLOG_ERROR(g_logger, "HTTP %s %s refused: the reply is longer than its limit of %zu bytes",
+                    method, where.c_str(), request.bodyLimit);
         return false;
     }
     if (code != CURLE_OK) {

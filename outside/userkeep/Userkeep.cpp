@@ -12,6 +12,7 @@
 #include <json/json.h>
 
 #include "common/Convert.h"
+#include "common/DeviceToken.h"
 #include "common/FilePath.h"
 #include "common/HttpHelper.h"
 #include "config/IMxCommunication.h"
@@ -24,6 +25,15 @@
 #include "userkeep/UserLog.h"
 
 namespace {
+
+std::mutex g_deviceRootMutex;
+std::string g_deviceRoot = "/sys";
+
+std::string deviceRoot()
+{
+    std::lock_guard<std::mutex> lock(g_deviceRootMutex);
+    return g_deviceRoot;
+}
 
 CMxLoggerWrapper& userkeepLogger()
 {
@@ -300,6 +310,11 @@ public:
     }
     bool IsGuideDue() override { return guideRecord().IsDue(getAccountInfo().userId); }
     void SetGuidePlayed() override { guideRecord().MarkPlayed(getAccountInfo().userId); }
+    common::Result GetDeviceId(std::string& deviceId) override
+    {
+        deviceId = common::GetDeviceToken(deviceRoot());
+        return deviceId.empty() ? common::Result::fail("没有设备标识") : common::Result::ok();
+    }
 
 private:
     static userkeep::GuideRecord guideRecord()
@@ -480,6 +495,12 @@ IActivityMgr* IActivityMgr::instance()
 }
 
 namespace userkeep {
+
+void setDeviceRoot(const std::string& sysRoot)
+{
+    std::lock_guard<std::mutex> lock(g_deviceRootMutex);
+    g_deviceRoot = sysRoot.empty() ? "/sys" : sysRoot;
+}
 
 std::string jsonString(const std::string& text)
 {

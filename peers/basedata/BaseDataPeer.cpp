@@ -384,7 +384,9 @@ void BaseDataService::install(peerkit::HttpPeer& peer)
     peer.get(kBasicDataPath,
              [service](const HttpRequestView&) { return HttpReply::json(service->m_basicData); });
     peer.get(kConstituentPath, [service](const HttpRequestView&) {
-        HttpReply reply = HttpReply::json(service->m_constituents);
+        const size_t cut = service->faults().cutConstituentsAt;
+        HttpReply reply = HttpReply::json(
+            cut ? service->m_constituents.substr(0, cut) : service->m_constituents);
         reply.contentType = "text/plain; charset=utf-8";
         return reply;
     });
@@ -395,21 +397,39 @@ void BaseDataService::install(peerkit::HttpPeer& peer)
         return HttpReply::json(
             service->tradingDaysJson(std::atoi(firstQuery(request, "dateTime").c_str())));
     });
-    peer.get(root + "/sjzData/getStockBonusByCode", [service](const HttpRequestView& request) {
-        return HttpReply::json(service->exRights(firstQuery(request, "code")));
+    // A detail reply as the faults have it: UTF-8, or the same text in GBK.
+    auto detail = [service](std::string body) {
+        if (service->faults().gbkDetails)
+            body = Convert::utf8_2_gbk(body);
+        return HttpReply::json(std::move(body));
+    };
+    peer.get(root + "/sjzData/getStockBonusByCode", [service, detail](const HttpRequestView& request) {
+        return detail(service->exRights(firstQuery(request, "code")));
     });
-    peer.get(root + "/sjzData/getStockFinance", [service](const HttpRequestView& request) {
-        return HttpReply::json(service->finance(firstQuery(request, "code")));
+    peer.get(root + "/sjzData/getStockFinance", [service, detail](const HttpRequestView& request) {
+        return detail(service->finance(firstQuery(request, "code")));
     });
-    peer.get(root + "/sjzData/getDeepData", [service](const HttpRequestView& request) {
-        return HttpReply::json(service->depth(firstQuery(request, "code")));
+    peer.get(root + "/sjzData/getDeepData", [service, detail](const HttpRequestView& request) {
+        return detail(service->depth(firstQuery(request, "code")));
     });
-    peer.post(root + "/sjzData/getChipDistribution", [service](const HttpRequestView& request) {
-        return HttpReply::json(service->chipDistribution(request.body));
+    peer.post(root + "/sjzData/getChipDistribution", [service, detail](const HttpRequestView& request) {
+        return detail(service->chipDistribution(request.body));
     });
     peer.post("/bussselfchoice/search/stock", [service](const HttpRequestView& request) {
         return HttpReply::json(service->search(request.body));
     });
+}
+
+void BaseDataService::setFaults(const BaseDataFaults& faults)
+{
+    std::lock_guard<std::mutex> lock(m_faultsMutex);
+    m_faults = faults;
+}
+
+BaseDataFaults BaseDataService::faults() const
+{
+    std::lock_guard<std::mutex> lock(m_faultsMutex);
+    return m_faults;
 }
 
 std::shared_ptr<BaseDataService> setupBaseDataPeer(peerkit::HttpPeer& peer,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "PeerMarket.h"
@@ -22,6 +23,14 @@ struct BaseDataPeerOptions {
     std::function<uint64_t()> clock;
 };
 
+// Replies a server can get wrong.
+struct BaseDataFaults {
+    // Non-zero: the constituent text ends after this many bytes, its length announced as cut.
+    size_t cutConstituentsAt = 0;
+    // The detail routes (ex-rights, finance, depth, chip distribution) answer in GBK.
+    bool gbkDetails = false;
+};
+
 class BaseDataService : public std::enable_shared_from_this<BaseDataService> {
 public:
     BaseDataService(BaseDataPeerOptions options,
@@ -35,6 +44,8 @@ public:
     std::string tradingDaysJson(int year) const;
 
     void install(peerkit::HttpPeer& peer);
+    void setFaults(const BaseDataFaults& faults);
+    BaseDataFaults faults() const;
 
 private:
     std::string exRights(const std::string& key) const;
@@ -49,6 +60,8 @@ private:
     std::shared_ptr<const peermarket::PeerMarket> m_market;
     std::string m_basicData;
     std::string m_constituents;
+    mutable std::mutex m_faultsMutex;
+    BaseDataFaults m_faults;
 };
 
 std::shared_ptr<BaseDataService> setupBaseDataPeer(peerkit::HttpPeer& peer,

@@ -190,6 +190,24 @@ common::Result HttpPeer::start()
         out.status = reply.status;
         for (const auto& [name, value] : reply.headers)
             out.set_header(name, value);
+        if (faulty && (faults.endlessBody || faults.claimedLength > 0)) {
+            // Sent in pieces of about 64 KiB, the body repeated.
+            auto body = std::make_shared<std::string>(reply.body.empty() ? " " : reply.body);
+            while (body->size() < (64u << 10))
+                *body += *body;
+            auto send = [this, body](httplib::DataSink& sink) {
+                return m_running && sink.write(body->data(), body->size());
+            };
+            if (faults.endlessBody)
+                out.set_chunked_content_provider(
+                    reply.contentType, [send](size_t, httplib::DataSink& sink) { return send(sink); });
+            else
+                out.set_content_provider(faults.claimedLength, reply.contentType,
+                                         [send](size_t, size_t, httplib::DataSink& sink) {
+                                             return send(sink);
+                                         });
+            return;
+        }
         if (faulty && faults.cutBody) {
             auto body = std::make_shared<std::string>(std::move(reply.body));
             out.set_content_provider(body->size(), reply.contentType,

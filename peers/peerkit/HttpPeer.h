@@ -52,6 +52,8 @@ struct HttpFaults {
     bool serverError = false;   // answer 500 with a short JSON error
     bool malformedJson = false; // answer only the first half of the body
     bool cutBody = false;       // announce the whole length, send half, close the connection
+    bool endlessBody = false;   // send the body again and again, chunked, until the client leaves
+    size_t claimedLength = 0;   // non-zero: announce this length, send the body over and over
     std::string restartNotice;  // non-empty: the reply asks the client to restart with it
     std::string onlyPath;       // non-empty: the faults touch this path only
 };

@@ -231,6 +231,12 @@ std::vector<TcpPeer::Received> TcpPeer::received(uint32_t messageId) const
     return out;
 }
 
+std::vector<TcpPeer::Received> TcpPeer::receivedAll() const
+{
+    std::lock_guard lock(m_stateMutex);
+    return m_received;
+}
+
 bool TcpPeer::waitForReceived(uint32_t messageId, size_t count, int timeoutMs) const
 {
     std::unique_lock lock(m_stateMutex);

@@ -94,6 +94,8 @@ public:
     size_t badChecks() const;
     size_t connectionsAccepted() const;
     std::vector<Received> received(uint32_t messageId) const;
+    // Every kept message (the last 4,096 at most), in the order they arrived.
+    std::vector<Received> receivedAll() const;
     bool waitForReceived(uint32_t messageId, size_t count, int timeoutMs) const;
     bool waitForClients(size_t count, int timeoutMs) const;
     // Waits until at most count clients are connected (closed ones are gone from the list).

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/Convert.h"
+#include "common/HttpHelper.h"
 
 namespace peerselfblock {
 namespace {
@@ -41,6 +42,42 @@ bool parse(const std::string& body, Json::Value& root)
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// The members of each request body in the order of its format.
+const std::map<std::string, std::vector<const char*>>& bodyFormats()
+{
+    static const std::map<std::string, std::vector<const char*>> formats = {
+        {"/self/stockListByGroupNameNew", {"name", "pageIndex", "pageSize"}},
+        {"/self/addGroup", {"name"}},
+        {"/self/delGroup", {"name"}},
+        {"/self/reNameGroupName", {"srcName", "dstName"}},
+        {"/self/concernStockByGroup", {"groupName", "stockList"}},
+        {"/self/cancelConcernByGroup", {"groupName", "stockList"}},
+        {"/self/coverStockList", {"groupName", "stockList"}},
+        {"/self/editListByGroup", {"groupName", "stockList"}},
+        {"/self/replaceGroupName", {"oldGroupName", "newGroupName", "stockList"}},
+    };
+    return formats;
+}
+
+// The body as its format writes the values the client sent ("" for a path without a format);
+// a body that does not parse gets a text no body equals.
+std::string formatted(const std::string& path, const std::string& body)
+{
+    auto format = bodyFormats().find(path);
+    if (format == bodyFormats().end())
+        return {};
+    Json::Value root;
+    if (!parse(body, root))
+        return "\n";
+    std::string out = "{";
+    for (const char* name : format->second) {
+        if (out.size() > 1)
+            out += ",";
+        out += compact(Json::Value(name)) + ":" + compact(root[name]);
+    }
+    return out + "}";
 }
 
 std::string text(const Json::Value& root, const char* key)
@@ -438,6 +475,29 @@ peerkit::HttpReply WatchListService::handle(const std::string& path, const std::
     return peerkit::HttpReply::json(reply(path, 404, "no such service", nullptr), 404);
 }
 
+std::optional<peerkit::HttpReply> WatchListService::refusal(const std::string& path,
+                                                          const peerkit::HttpRequestView& request)
+{
+    WatchListFaults faults;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        faults = m_faults;
+    }
+    auto header = [&request](const char* name) {
+        auto found = request.headers.find(name);
+        return found == request.headers.end() ? std::string() : found->second;
+    };
+    if (!faults.userToken.empty() &&
+        (header(HttpHelper::tokenHeader) != faults.userToken || header(HttpHelper::ucIdHeader) != faults.userUcId))
+        return peerkit::HttpReply::json(reply(path, 401, "用户未登录或登录已过期", nullptr), 401);
+    if (faults.exactBodies) {
+        const std::string expected = formatted(path, request.body);
+        if (!expected.empty() && expected != request.body)
+            return peerkit::HttpReply::json(reply(path, 1, "请求格式错误", nullptr));
+    }
+    return std::nullopt;
+}
+
 void WatchListService::install(peerkit::HttpPeer& peer)
 {
     static const char* const selfPaths[] = {
@@ -451,6 +511,8 @@ void WatchListService::install(peerkit::HttpPeer& peer)
     auto route = [service](std::string path) {
         return [service, path](const peerkit::HttpRequestView& request) {
             service->holdIfAsked(path, true);
+            if (std::optional<peerkit::HttpReply> refused = service->refusal(path, request))
+                return *refused;
             peerkit::HttpReply reply = service->handle(path, request.body);
             service->holdIfAsked(path, false); // composed now, delivered later
             return reply;

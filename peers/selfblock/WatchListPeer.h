@@ -10,6 +10,7 @@
 #include <memory>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,6 +41,13 @@ struct WatchListFaults {
     // Every request waits, unanswered, until faults without this flag are set (a test looks
     // at the client's state while nothing from the server can change it).
     bool holdAnswers = false;
+    // Non-empty: every request must name this user in its headers (the client's token and uc
+    // id headers), or it is refused with status 401; another token stands for a stale one.
+    std::string userToken;
+    std::string userUcId;
+    // A body not written byte for byte as its request's format (members in the format's
+    // order, no spaces) is refused with code 1.
+    bool exactBodies = false;
 };
 
 struct Alert {
@@ -81,6 +89,9 @@ private:
         std::vector<std::string> keys;
     };
     peerkit::HttpReply handle(const std::string& path, const std::string& body);
+    // The refusal of a request that misses the user or its body's format; none: answer it.
+    std::optional<peerkit::HttpReply> refusal(const std::string& path,
+                                              const peerkit::HttpRequestView& request);
     std::string reply(const std::string& path, int code, const std::string& message,
                       const void* data) const;
     Group* find(const std::string& name);

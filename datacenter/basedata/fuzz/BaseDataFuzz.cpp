@@ -4,6 +4,7 @@
 // parser sees it) and once with the input as the check file itself.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include <json/json.h>
@@ -18,6 +19,7 @@
 
 namespace feedstore {
 bool parseJsonText(const std::string& text, Json::Value& root);
+std::string quotedReply(const std::string& reply, size_t bytes);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -45,6 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 1: {
         BkData message;
         store->parseBKIndexConstituentData(text, message);
+        // The excerpt of a refusal line never exceeds its bound.
+        if (feedstore::quotedReply(text, 128).size() > 128)
+            std::abort();
         break;
     }
     case 2: {

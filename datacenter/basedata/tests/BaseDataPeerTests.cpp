@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "BaseDataPeer.h"
+#include "LogCapture.h"
 #include "StoreFixture.h"
 #include "basedata/SystemBlockManager.h"
 #include "basedata/TradeableStockMgr.h"
@@ -549,11 +550,14 @@ TEST_F(BaseDataPeerTest, ErrorBodiesAndForeignTextsLeaveTablesAndCachesAsTheyWer
         const char* name;
         std::string basic, constituents;
         peerkit::HttpFaults faults;
+        std::string quoted = {}; // UTF-8, as the log must show it
     } cases[] = {
         {"an HTML page", goodBasic,
          "<!DOCTYPE html>\n<html><body><h1>502 Bad Gateway</h1></body></html>\n", {}},
         {"a JSON error object", goodBasic, R"({"code":500,"msg":"internal error","data":null})",
          {}},
+        {"a Chinese error page", goodBasic, Convert::gbk_2_utf8("<html><h1>网关错误</h1></html>"), {},
+         Convert::gbk_2_utf8("网关错误")},
         {"a body cut short of its length", goodBasic, goodList, cut},
         {"a list with control bytes", goodBasic, goodList.substr(0, 40) + '\x01' + goodList.substr(40),
          {}},
@@ -576,6 +580,9 @@ TEST_F(BaseDataPeerTest, ErrorBodiesAndForeignTextsLeaveTablesAndCachesAsTheyWer
         journaler::flushAll();
         EXPECT_EQ(errorLines(wholeFile(logs / "Feedstore.log").substr(logged)), 1u)
             << wholeFile(logs / "Feedstore.log").substr(logged);
+        if (!c.quoted.empty()) // the body in its own code page
+            EXPECT_NE(wholeFile(logs / "Feedstore.log").substr(logged).find(c.quoted),
+                      std::string::npos);
         if (c.constituents != goodList || c.faults.cutBody)
             EXPECT_EQ(harness.handOvers, handOvers) << "the sectors were handed over again";
         handOvers = harness.handOvers;
@@ -585,4 +592,98 @@ TEST_F(BaseDataPeerTest, ErrorBodiesAndForeignTextsLeaveTablesAndCachesAsTheyWer
         EXPECT_EQ(wholeFile(cachePath("blockData.data")), blockCache);
     }
     journaler::setLogFolder("");
+}
+
+// The constituent list has no count or end mark. A cut that shows (the last field longer than
+// a type and shorter than a code) replaces nothing; one that cannot show is taken, and the loss
+// is told with both counts.
+TEST_F(BaseDataPeerTest, CutConstituentListsReplaceNothingWhereTheCutShows)
+{
+    ASSERT_TRUE(store->updateBasicData().success);
+    const std::string list = service->constituentText();
+    const size_t firstMember = list.find('|', list.find('|') + 1) + 1;
+    const size_t lastRecord = list.rfind('=', list.size() - 2) + 1;
+    const std::string cutLine = Convert::gbk_2_utf8("最后一个字段被截断");
+    const std::string lossLine = Convert::gbk_2_utf8("板块成分减少");
+    const struct {
+        const char* name;
+        size_t cutAt; // 0: whole
+        bool refused;
+        bool loss;
+    } cases[] = {
+        {"whole", 0, false, false},
+        {"cut inside a code", firstMember + 3, true, false},
+        {"cut inside a code, two bytes", firstMember + 2, true, false},
+        {"cut at a field boundary", list.find('|', firstMember), false, true},
+        {"cut before the last record", lastRecord, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service->setFaults({});
+        ASSERT_TRUE(store->updateBasicData().success); // the whole list held again
+        const auto sectors = harness.sectors;
+        const int handOvers = harness.handOvers;
+        const std::string blockCache = wholeFile(cachePath("blockData.data"));
+        peerbasedata::BaseDataFaults faults;
+        faults.cutConstituentsAt = c.cutAt;
+        service->setFaults(faults);
+        LogCapture logs;
+        store->updateBasicData();
+        EXPECT_EQ(logs.count(cutLine), c.refused ? 1u : 0u) << logs.text();
+        EXPECT_EQ(logs.count(lossLine), c.loss ? 1u : 0u) << logs.text();
+        EXPECT_EQ(errorLines(logs.text()), c.refused || c.loss ? 1u : 0u) << logs.text();
+        if (c.refused) {
+            EXPECT_EQ(harness.handOvers, handOvers);
+            EXPECT_EQ(harness.sectors, sectors);
+            EXPECT_EQ(wholeFile(cachePath("blockData.data")), blockCache);
+        } else {
+            EXPECT_EQ(harness.handOvers, handOvers + 1);
+            EXPECT_EQ(harness.sectors != sectors, c.loss);
+        }
+    }
+}
+
+// Finance and chip replies in GBK read as empty names: each is a failure with one log line that shows
+// the name as it came, and what the caller held stays.
+TEST_F(BaseDataPeerTest, DetailRepliesInAnotherCodePageFailAndKeepWhatWasHeld)
+{
+    ASSERT_TRUE(store->updateBasicData().success);
+    uint64_t now = TimeHelper::beijingToMilliseconds(20240605, 100000000);
+    TimeHelper::setClockSource([&now] { return now; });
+    peerbasedata::BaseDataFaults faults;
+    faults.gbkDetails = true;
+    service->setFaults(faults);
+    const std::string name = Convert::gbk_2_utf8(service->market().find("600000.SH")->name);
+    const common::CodeID code{0, 0, "600000"};
+    {
+        LogCapture logs;
+        common::PtrFinanceData finance;
+        EXPECT_FALSE(store->getStockFinanceData(code, finance).success);
+        EXPECT_FALSE(finance);
+        EXPECT_EQ(errorLines(logs.text()), 1u) << logs.text();
+        EXPECT_NE(logs.text().find(name), std::string::npos) << logs.text();
+    }
+    {
+        LogCapture logs;
+        CostDistributionRequest request;
+        request.type = 1;
+        request.tdDate = "2024-06-05";
+        request.secCode = "600000.SH";
+        request.afType = "q";
+        CostDistributionData chip;
+        chip.secName = "浦发";
+        chip.secCode = "held";
+        EXPECT_FALSE(store->getChipDistribution(request, chip).success);
+        EXPECT_EQ(chip.secName, "浦发");
+        EXPECT_EQ(chip.secCode, "held");
+        EXPECT_TRUE(chip.list.empty());
+        EXPECT_EQ(errorLines(logs.text()), 1u) << logs.text();
+        EXPECT_NE(logs.text().find(name), std::string::npos) << logs.text();
+    }
+    // The same replies in UTF-8 are taken (once the failure's back-off has passed).
+    service->setFaults({});
+    now += feedstore::QueryBackoff::kFirstDelayMs;
+    common::PtrFinanceData finance;
+    ASSERT_TRUE(store->getStockFinanceData(code, finance).success);
+    EXPECT_EQ(Convert::gbk_2_utf8(finance->sec_name), name);
 }

@@ -87,6 +87,7 @@ TEST_F(BlockPeerTest, RefusedLoginsReachTheListenersAsStatusTwo)
         std::lock_guard<std::mutex> lock(statuses->mutex);
         EXPECT_EQ(statuses->entries.back().result.message, c.text); // texts are GBK in memory
         EXPECT_FALSE(statuses->entries.back().result.success);
+        EXPECT_EQ(statuses->entries.back().result.code, 0); // the server's code is in the text
         EXPECT_FALSE(client->isLoggedIn());
     }
 }
@@ -153,13 +154,21 @@ TEST_F(BlockPeerTest, RankingOfACategoryIsSentAgainEveryThreeSecondsUntilUnsubsc
         EXPECT_GT(table.data[0].latest, 0);
     }
 
+    // Sent twice at once (by itself and by the stored query), the same packet both times.
+    ASSERT_TRUE(peer->waitForReceived(blockhqtcp::MSGID_SORT_REQ, 2, 5000));
+    {
+        const auto sent = peer->received(blockhqtcp::MSGID_SORT_REQ);
+        ASSERT_EQ(sent.size(), 2u);
+        EXPECT_EQ(sent[0].message.body, sent[1].message.body);
+        EXPECT_EQ(sent[0].message.requestId, sent[1].message.requestId);
+    }
     client->doMaintainTask(); // starts the clock
     clockSeconds += 2;
     client->doMaintainTask();
-    EXPECT_EQ(peer->receivedCount(blockhqtcp::MSGID_SORT_REQ), 1u);
+    EXPECT_EQ(peer->receivedCount(blockhqtcp::MSGID_SORT_REQ), 2u);
     clockSeconds += 1;
     client->doMaintainTask();
-    ASSERT_TRUE(peer->waitForReceived(blockhqtcp::MSGID_SORT_REQ, 2, 5000));
+    ASSERT_TRUE(peer->waitForReceived(blockhqtcp::MSGID_SORT_REQ, 3, 5000));
     ASSERT_TRUE(data->waitFor([&] { return data->countFor(data->tables, 11) >= 2; }));
 
     EXPECT_TRUE(client->unsubscribeRTableQuoteBatch(11).success);

@@ -9,7 +9,13 @@
 #include <mutex>
 #include <thread>
 
+#include <filesystem>
+#include <fstream>
+
 #include "InfoPeer.h"
+#include "LoginPeer.h"
+#include "TestFolder.h"
+#include "userkeep/LoginAccount.h"
 #include "PushPeer.h"
 #include "analysis/PushMessageServer.h"
 #include "datacenter/CLocalMessageServer.h"
@@ -268,11 +274,26 @@ TEST(MessagesPeerTest, FramesAndConsentAgainstThePeer)
     EXPECT_TRUE(unconfigured.getAgreementFrame().orders.empty());
 }
 
+// The account of a real login and the device token of an adapter list of the test's own.
 TEST(MessagesPushRoadTest, PushedAndBusNoticesReachSubscribersThroughTheRealClient)
 {
+    peerkit::HttpPeer accounts;
+    peerlogin::setupLoginPeer(accounts);
+    ASSERT_TRUE(accounts.start().success);
+    ILoginAccount::instance()->setServiceUrls({accounts.baseUrl() + "/account/login",
+                                               accounts.baseUrl() + "/account/authCodeLogin",
+                                               accounts.baseUrl() + "/account/quoteToken",
+                                               accounts.baseUrl() + "/account/authority"});
+    LoginUserInfo user;
+    ASSERT_TRUE(ILoginAccount::instance()->Login("qv_alice", "Alice#2026", 1, user).success);
+    TestFolder sys;
+    std::filesystem::create_directories(sys.path() / "class/net/eth0");
+    std::ofstream(sys.path() / "class/net/eth0/address") << "52:54:0a:bc:de:f1\n";
+    userkeep::setDeviceRoot(sys.path().string());
+
     peerkit::TcpPeer peer(peerkit::TcpPeerOptions{"push", 0, 60000});
     peerpush::PushPeerOptions options;
-    options.token = "push-token";
+    options.token = peerlogin::demoQuoteToken; // the account's token, as the login gave it
     auto service = peerpush::setupPushPeer(peer, options);
     ASSERT_TRUE(peer.start().success);
 
@@ -281,11 +302,7 @@ TEST(MessagesPushRoadTest, PushedAndBusNoticesReachSubscribersThroughTheRealClie
     info.serverId = 9;
     info.address = "127.0.0.1";
     info.port = peer.port();
-    auto client = std::make_shared<feedstore::CMessageServer>(info);
-    client->setAccountSource([](feedstore::PushLoginInfo& out, std::string&) {
-        out = {"4242", "push-token", "dev"};
-        return true;
-    });
+    auto client = std::make_shared<feedstore::CMessageServer>(info); // the account manager's
     client->setClock(&clock);
     client->setJoinMaintenance(false);
     ASSERT_TRUE(client->init().success);
@@ -311,6 +328,10 @@ TEST(MessagesPushRoadTest, PushedAndBusNoticesReachSubscribersThroughTheRealClie
 
     ASSERT_TRUE(client->connect().success);
     ASSERT_TRUE(relay->waitForLogin());
+    ASSERT_EQ(service->logins().size(), 1u);
+    EXPECT_EQ(service->logins()[0], "{\"userId\":" + ILoginAccount::instance()->getAccountInfo().userId +
+                                        ",\"token\":\"" + peerlogin::demoQuoteToken +
+                                        "\",\"deviceId\":\"52-54-0A-BC-DE-F1\"}");
     connected = {client};
     client->doMaintainTask();      // the hand-on clock starts
     service->pushNotices(peer, 3); // columns 7, 5, 1
@@ -345,5 +366,19 @@ TEST(MessagesPushRoadTest, PushedAndBusNoticesReachSubscribersThroughTheRealClie
     }
     ASSERT_TRUE(messages.unsubscribe(column7Id).success);
     client->release();
+
+    // A computer without an adapter address: no login goes out, the query's reason is told.
+    std::filesystem::remove_all(sys.path() / "class");
+    auto bare = std::make_shared<feedstore::CMessageServer>(info);
+    bare->setJoinMaintenance(false);
+    ASSERT_TRUE(bare->init().success);
+    const common::Result refused = bare->connect();
+    EXPECT_FALSE(refused.success);
+    EXPECT_NE(refused.message.find("没有设备标识"), std::string::npos) << refused.message;
+    EXPECT_EQ(service->logins().size(), 1u);
+    bare->release();
     peer.stop();
+    userkeep::setDeviceRoot("");
+    ILoginAccount::instance()->Logout();
+    ILoginAccount::instance()->setServiceUrls({});
 }

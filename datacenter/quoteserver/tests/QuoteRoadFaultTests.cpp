@@ -4,6 +4,9 @@
 // as the routers' reconnection rule says.
 #include "QuoteRoadFixture.h"
 
+#include <set>
+#include <thread>
+
 using namespace quotetest;
 
 namespace {
@@ -187,4 +190,63 @@ TEST_F(QuoteRoadFaults, ALoginAnsweredAfterTheWaitLeavesNoReadyButUnconnectedCli
     EXPECT_FALSE(after[0].result.success);
     EXPECT_NE(after[0].result.message.find("登录服务器超时"), std::string::npos)
         << after[0].result.message;
+}
+
+// After a reconnect the routers send their subscriptions again on one thread while other
+// threads make requests (here history callers; in the client also the classification request
+// once the code table is in): every new request id reaches the server above all before it.
+TEST_F(QuoteRoadFaults, RequestIdsReachTheServerIncreasingThroughReconnects)
+{
+    client->setReconnectDelay(100);
+    auto ticks = std::make_shared<DataRecorder>();
+    size_t subscribed = 0;
+    for (const auto& security : service->market().securities()) {
+        const std::string key = security.key();
+        if (security.kind != peermarket::Stock || key.size() != 9 || key.substr(6) != ".SH")
+            continue;
+        common::TimeShareSubscribe subscribe;
+        subscribe.code = stock(key.substr(0, 6).c_str());
+        subscribe.callBacker = ticks;
+        ASSERT_TRUE(realTime->subscribeDealTick(realTime->generateRequestID(), subscribe).success);
+        if (++subscribed == 60)
+            break;
+    }
+    ASSERT_TRUE(peer->waitForReceived(1060, subscribed, 5000));
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE("reconnect " + std::to_string(round + 1));
+        peer->clearReceived();
+        const size_t replays = statuses->count(common::StatusType_AutoReconnectDone);
+        std::atomic<bool> replayed{false};
+        std::vector<std::thread> callers;
+        for (int c = 0; c < 2; ++c)
+            callers.emplace_back([&] {
+                auto recorder = std::make_shared<DataRecorder>();
+                common::TimeShareRequest day;
+                day.code = stock("600036");
+                day.date = kTradingDate;
+                day.callBacker = recorder;
+                // Until the resend is over; those made before the client is ready take no id.
+                for (int made = 0; made < 2000 && !replayed.load(); ++made)
+                    history->requestDealTickData(history->generateRequestID(), day);
+            });
+        peer->dropAllClients();
+        const bool back = statuses->waitForCount(common::StatusType_AutoReconnectDone,
+                                                 replays + 1, 8000) &&
+                          peer->waitForReceived(1060, subscribed, 5000);
+        replayed = true;
+        for (auto& caller : callers)
+            caller.join();
+        ASSERT_TRUE(back) << "the subscriptions were not sent again";
+        int64_t highest = -1;
+        std::set<uint64_t> seen;
+        size_t outOfOrder = 0;
+        for (const auto& received : peer->receivedAll()) {
+            if (received.message.messageId == 120 || !seen.insert(received.message.requestId).second)
+                continue; // heartbeats and the repeats of stored queries
+            if (static_cast<int64_t>(received.message.requestId) <= highest)
+                ++outOfOrder;
+            highest = std::max(highest, static_cast<int64_t>(received.message.requestId));
+        }
+        EXPECT_EQ(outOfOrder, 0u);
+    }
 }

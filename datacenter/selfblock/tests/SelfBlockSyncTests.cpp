@@ -8,7 +8,10 @@
 #include <future>
 #include <thread>
 
+#include "LogCapture.h"
 #include "WatchListFixture.h"
+#include "common/HttpHelper.h"
+#include "userkeep/LoginAccount.h"
 
 using selfblocktest::codeOf;
 using selfblocktest::WatchListTest;
@@ -644,3 +647,83 @@ TEST_F(WatchListTest, ChangeRequestsRunSideBySideOnThePool)
 }
 
 } // namespace
+
+// The service knows the user only from the request headers the client adds after a login.
+TEST_F(WatchListTest, TheServiceLearnsTheLoggedInUserAndAStaleTokenKeepsTheLists)
+{
+    LogCapture logs;
+    ILoginAccount* account = ILoginAccount::instance();
+    account->setServiceUrls({peer->baseUrl() + "/account/login",
+                             peer->baseUrl() + "/account/authCodeLogin",
+                             peer->baseUrl() + "/account/quoteToken",
+                             peer->baseUrl() + "/account/authority"});
+    LoginUserInfo user;
+    ASSERT_TRUE(account->Login("qv_alice", "Alice#2026", 1, user).success);
+    ASSERT_FALSE(user.token.empty());
+    peerselfblock::WatchListFaults requireUser;
+    requireUser.userToken = user.token;
+    requireUser.userUcId = user.ucId;
+    requireUser.exactBodies = true;
+    service->setFaults(requireUser);
+
+    auto& m = synced(); // the full pass merged
+    EXPECT_EQ(m.getGroupListWithNumber().size(), service->groupNames().size());
+    EXPECT_EQ(model(peerselfblock::kPagingGroup), service->groupCodes(peerselfblock::kPagingGroup));
+    const std::string page = std::string(peerselfblock::kSelfRoot) + "/self/stockListByGroupNameNew";
+    ASSERT_FALSE(peer->requests(page).empty());
+    for (const auto& request : peer->requests(page)) {
+        EXPECT_TRUE(request.query.empty()); // nothing of the user in the address
+        EXPECT_EQ(request.headers.find(HttpHelper::tokenHeader)->second, user.token);
+    }
+
+    // A stale token: the pass is refused, the local lists stay, one line says why.
+    ASSERT_TRUE(m.addGroup("新分组").success);
+    const std::vector<std::string> groups = [&] {
+        std::vector<std::string> names;
+        m.getGroupList(names);
+        return names;
+    }();
+    requireUser.userToken = "stale-" + user.token;
+    service->setFaults(requireUser);
+    m.syncFromServer("");
+    EXPECT_FALSE(m.updateSelfBlockFromServerInternal().success);
+    std::vector<std::string> after;
+    m.getGroupList(after);
+    EXPECT_EQ(after, groups);
+    EXPECT_EQ(model(peerselfblock::kPagingGroup), service->groupCodes(peerselfblock::kPagingGroup));
+    EXPECT_EQ(logs.count("status 401"), 1u) << logs.text();
+    EXPECT_EQ(logs.count(user.token), 0u);
+    EXPECT_EQ(logs.count(user.ucId), 0u); // "uc10001"
+
+    account->Logout(); // nobody logged in: the service refuses too
+    service->setFaults(requireUser);
+    EXPECT_FALSE(m.updateSelfBlockFromServerInternal().success);
+    account->setServiceUrls({});
+}
+
+// The server compares each body with its request's format byte for byte.
+TEST_F(WatchListTest, BodiesAreWrittenInTheirFormatsOrder)
+{
+    auto& m = synced();
+    ASSERT_TRUE(m.addGroup("新分组").success);
+    peerselfblock::WatchListFaults exact;
+    exact.exactBodies = true;
+    service->setFaults(exact);
+    ASSERT_TRUE(m.renameGroup("新分组", "改\"名").success);
+    EXPECT_EQ(service->groupNames().back(), "改\"名");
+    const auto renames = peer->requests(std::string(peerselfblock::kSelfRoot) + "/self/reNameGroupName");
+    ASSERT_EQ(renames.size(), 1u);
+    EXPECT_EQ(renames[0].body, "{\"srcName\":\"\xE6\x96\xB0\xE5\x88\x86\xE7\xBB\x84\","
+                               "\"dstName\":\"\xE6\x94\xB9\\\"\xE5\x90\x8D\"}");
+
+    const std::string key = service->groupCodes(peerselfblock::kPagingGroup).front();
+    ASSERT_TRUE(m.doSwitchCodeGroup(peerselfblock::kPagingGroup, kDefault, {codeOf(key)}).success);
+    const auto switches =
+        peer->requests(std::string(peerselfblock::kSelfRoot) + "/self/replaceGroupName");
+    ASSERT_EQ(switches.size(), 1u);
+    EXPECT_EQ(switches[0].body.rfind("{\"oldGroupName\":", 0), 0u) << switches[0].body;
+    EXPECT_NE(switches[0].body.find("\",\"newGroupName\":\""), std::string::npos);
+    EXPECT_NE(switches[0].body.find("\",\"stockList\":[\"" + key + "\"]}"), std::string::npos);
+    EXPECT_EQ(service->groupCodes(kDefault).front(), key);
+    EXPECT_TRUE(m.updateSelfBlockFromServerInternal().success); // every page body as its format
+}

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BaseDataPeer.h"
+#include "LoginPeer.h"
 #include "StoreFixture.h"
 #include "WatchListPeer.h"
 #include "datacenter/MessageRecords.h"
@@ -91,6 +92,7 @@ protected:
         peer = std::make_unique<peerkit::HttpPeer>();
         peerbasedata::setupBaseDataPeer(*peer);
         service = peerselfblock::setupWatchListPeer(*peer);
+        peerlogin::setupLoginPeer(*peer); // the account whose lists these are
         ASSERT_TRUE(peer->start().success);
         store = harness.makeStore(peer->baseUrl());
         ASSERT_TRUE(store->updateBasicData().success);

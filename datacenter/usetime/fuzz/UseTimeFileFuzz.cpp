@@ -10,6 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::string bytes(reinterpret_cast<const char*>(data), size);
+    // Only a file the recorder would rewrite is judged further; what it wrote is such a file.
+    const bool record = feedstore::isUsageRecord(bytes);
     std::string date;
     int duration = 0;
     bool ours = false;
@@ -22,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (!feedstore::parseUsageFile(feedstore::formatUsageFile(date, duration), again,
                                     againDuration, againOurs) ||
          againDuration != duration || !againOurs))
+        std::abort();
+    if (record && date.find('\0') == std::string::npos &&
+        !feedstore::isUsageRecord(feedstore::formatUsageFile(date, duration)))
         std::abort();
     return 0;
 }

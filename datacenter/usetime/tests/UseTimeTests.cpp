@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "LogCapture.h"
 #include "TestFolder.h"
 #include "platform/sys/FileSystem.h"
 #include "usetime/UpdateUseTimeServer.h"
@@ -121,8 +122,10 @@ TEST(UseTimeTest, StoredFilesAtStart)
         {"<root><Item usedate=\"2026-12-17\" duration=\"-60\"/></root>", 0, {}, {"2026-12-17", "-60"}},
         {"<root><Item usedate=\"2026-12-17\" duration=\"abc\"/></root>", 0, {}, {"2026-12-17", "0"}},
         {"<root><Item usedate=\"2026-12-17\" duration=\"1e999\"/></root>", 0, {}, {"2026-12-17", "0"}},
+        {"<root><Item usedate=\"\" duration=\"120\"/></root>", 120, {}, {"", "120"}},
+        // No usage record: never rewritten, nothing counted.
         {"<root/>", 0, {}, {"", "0"}},
-        {"<root><Item", 0, {}, {"2026-12-17", "0"}}, // damaged: starts again at 0
+        {"<root><Item", 0, {}, {"", "0"}},
     };
     for (const Case& c : cases) {
         Harness h;
@@ -168,26 +171,82 @@ TEST(UseTimeTest, NobodyLoggedInAndUnsafeIds)
     EXPECT_EQ(h.recorder->usageFile(), h.file("bob.xml"));
     EXPECT_EQ(h.stored("bob.xml"), (Values{"2026-12-17", "0"}));
 
-    // An id that is not a plain name counts nothing and touches no file.
-    for (const char* id : {"../x", "a/b", "..", "名字", "a b"}) {
-        Harness unsafe;
-        unsafe.user = id;
-        unsafe.recorder->start();
-        unsafe.run(2);
-        unsafe.recorder->stop();
-        EXPECT_TRUE(unsafe.reports.empty()) << id;
-        EXPECT_TRUE(std::filesystem::is_empty(unsafe.folder.path() / "system/kwoconfig")) << id;
-        EXPECT_FALSE(std::filesystem::exists(unsafe.folder.path() / "system/x.xml")) << id;
+}
+
+// Every file under the program folder with its bytes.
+std::map<std::string, std::string> snapshot(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) {
+            std::string bytes;
+            platform::sys::readWholeFile(entry.path().string(), bytes);
+            files[std::filesystem::relative(entry.path(), folder).string()] = bytes;
+        }
+    return files;
+}
+
+// The shipped configuration documents beside user overlays and records of another kind: no
+// user id writes any of them, or anything else, and none counts.
+TEST(UseTimeTest, NoUserIdChangesAConfigurationFile)
+{
+    namespace fs = std::filesystem;
+    const fs::path shipped = fs::path(QUORVIN_SOURCE_DIR) / "config/dist/kwoconfig";
+    struct Case {
+        std::string id;
+        std::string file; // non-empty: an existing file of that name (besides the shipped ones)
+        std::string content;
+    };
+    const std::string rootedConfig = "<root><Item name=\"x\" value=\"1\"/></root>";
+    const Case cases[] = {
+        {"ServerConfig", "ServerConfig.xml", "<root><Quote/></root>"},
+        {"ZelSystem", "", ""},
+        {"formula", "", ""},
+        {"serverconfig", "", ""},
+        {"ZelSystemUser", "ZelSystemUser.xml", "<root><Item usedate=\"1\" duration=\"2\"/></root>"},
+        {"KeyboardUser", "", ""}, // not written yet, still a configuration name
+        {"9002User", "", ""},
+        {"../x", "", ""},
+        {"a/b", "", ""},
+        {"..", "", ""},
+        {"a b", "", ""},
+        {"\xC3\xFB\xD7\xD6", "", ""}, // GBK
+        {std::string(300, 'a'), "", ""},
+        {"carol", "carol.xml", rootedConfig}, // root "root", but no usage record
+        {"dave", "dave.xml", "<root><Item usedate=\"2026-12-17\" duration=\"60\"/><Item/></root>"},
+        {"erin", "erin.xml", "<config><Url value=\"https://example.invalid\"/></config>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id.substr(0, 40));
+        Harness h;
+        const fs::path config = h.folder.path() / "system/kwoconfig";
+        fs::copy(shipped, config, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy_file(fs::path(QUORVIN_SOURCE_DIR) / "datacenter/dist/ServerConfig.xml",
+                      config / "ServerConfig.xml", fs::copy_options::overwrite_existing);
+        if (!c.file.empty())
+            h.writeUsage(c.file, c.content);
+        const auto before = snapshot(h.folder.path());
+        LogCapture logs;
+        h.user = c.id;
+        h.recorder->start();
+        h.recorder->doMaintainTask();
+        h.run(31);
+        h.recorder->stop();
+        EXPECT_EQ(snapshot(h.folder.path()), before);
+        EXPECT_TRUE(h.reports.empty());
+        EXPECT_EQ(h.recorder->duration(), 0);
+        EXPECT_EQ(h.recorder->usageFile(), "");
+        EXPECT_EQ(logs.count("CUpdateUseTimeServer::loadRecord"), 1u) << logs.text();
     }
-    // A plain id naming a file of another kind: that file is never rewritten.
-    Harness url;
-    url.user = "Url";
-    const std::string config = "<config><Url value=\"https://example.invalid\"/></config>";
-    url.writeUsage("Url.xml", config);
-    url.recorder->start();
-    url.run(31);
-    url.recorder->stop();
-    EXPECT_EQ(url.read("Url.xml"), config);
+    // The next account of a plain id counts as usual, in a file of its own.
+    Harness h;
+    h.user = "carol";
+    h.writeUsage("carol.xml", rootedConfig);
+    h.recorder->start();
+    h.user = "10001";
+    h.recorder->doMaintainTask();
+    EXPECT_EQ(h.recorder->usageFile(), h.file("10001.xml"));
+    EXPECT_EQ(h.read("carol.xml"), rootedConfig);
 }
 
 TEST(UseTimeTest, BrokenWriteLeavesTheOldFile)

@@ -2,6 +2,7 @@
 #include "common/HttpHelper.h"
 #include "journaler/MxLogger.h"
 #include "peerkit/HttpPeer.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -267,6 +268,121 @@ TEST_F(HttpHelperTest, RestartNoticeReachesEveryCallback)
     EXPECT_EQ(notices[0].first, -2);
     EXPECT_EQ(notices[0].second, "客户端需要重启 v2.1");
     EXPECT_EQ(notices[1].second, "second");
+}
+
+TEST_F(HttpHelperTest, AReplyOverItsLimitEndsAtTheLimitAsOneFailure)
+{
+    LogCapture logs;
+    struct Case {
+        const char* name;
+        peerkit::HttpFaults faults;
+        size_t limit;
+    };
+    peerkit::HttpFaults endless;
+    endless.endlessBody = true;
+    peerkit::HttpFaults lying;
+    lying.claimedLength = size_t(1) << 40; // a terabyte announced, sent for ever
+    peerkit::HttpFaults lyingSmall;
+    lyingSmall.claimedLength = size_t(3) << 20; // under the default, over the caller's limit
+    const Case cases[] = {
+        {"endless chunked body, default limit", endless, HttpHelper::defaultBodyLimit},
+        {"endless chunked body, small limit", endless, 100000},
+        {"terabyte announced", lying, HttpHelper::defaultBodyLimit},
+        {"length over the caller's limit", lyingSmall, size_t(2) << 20},
+    };
+    client.setTimeouts(2000, 60 * 1000); // only the limit ends these transfers in time
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string line = "longer than its limit of " + std::to_string(c.limit) + " bytes";
+        const size_t before = logs.count("longer than its limit");
+        const size_t beforeThisLimit = logs.count(line);
+        peer.setFaults(c.faults);
+        HttpHelper::Request request;
+        request.bodyLimit = c.limit;
+        std::string reply = "kept";
+        EXPECT_FALSE(client.get(url("/stock/finance?code=1"), reply, request));
+        EXPECT_EQ(reply, "");
+        EXPECT_EQ(logs.count("longer than its limit"), before + 1) << logs.text();
+        EXPECT_EQ(logs.count(line), beforeThisLimit + 1);
+    }
+    // The limit is the body's: a reply just at it arrives whole.
+    peer.setFaults({});
+    HttpHelper::Request exact;
+    const std::string whole = "{\"code\":0,\"data\":{\"stock\":\"1\"}}";
+    exact.bodyLimit = whole.size();
+    std::string reply;
+    ASSERT_TRUE(client.get(url("/stock/finance?code=1"), reply, exact));
+    EXPECT_EQ(reply, whole);
+    exact.bodyLimit = whole.size() - 1;
+    EXPECT_FALSE(client.get(url("/stock/finance?code=1"), reply, exact));
+}
+
+TEST_F(HttpHelperTest, TheUserRidesInHeadersOnlyToItsService)
+{
+    LogCapture logs;
+    client.setUserInfo("TOKEN-SECRET-7", "UC-SECRET-9");
+    const std::string service = url("/bussselfchoice");
+    std::string reply;
+    HttpHelper::Request asUser;
+    asUser.userService = service;
+    ASSERT_TRUE(client.post(url("/echo"), "{}", reply, asUser)); // not under the service
+    asUser.userService = url("/echo");
+    ASSERT_TRUE(client.post(url("/echo?x=1"), "{}", reply, asUser));
+    ASSERT_TRUE(client.post(url("/echo"), "{}", reply)); // a request of nobody's
+    const auto seen = peer.requests("/echo");
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].headers.count(HttpHelper::tokenHeader), 0u);
+    ASSERT_EQ(seen[1].headers.count(HttpHelper::tokenHeader), 1u);
+    EXPECT_EQ(seen[1].headers.find(HttpHelper::tokenHeader)->second, "TOKEN-SECRET-7");
+    EXPECT_EQ(seen[1].headers.find(HttpHelper::ucIdHeader)->second, "UC-SECRET-9");
+    EXPECT_EQ(seen[2].headers.count(HttpHelper::tokenHeader), 0u);
+    EXPECT_EQ(seen[2].headers.count(HttpHelper::ucIdHeader), 0u);
+
+    // A redirect is not followed with the user's headers: they never reach its target.
+    asUser.userService = url("/moved");
+    EXPECT_FALSE(client.get(url("/moved"), reply, asUser));
+    EXPECT_EQ(peer.requestCount("/stock/finance"), 0u);
+    // Nobody logged in: nothing named.
+    client.setUserInfo("", "");
+    asUser.userService = url("/echo");
+    ASSERT_TRUE(client.post(url("/echo"), "{}", reply, asUser));
+    EXPECT_EQ(peer.requests("/echo").back().headers.count(HttpHelper::tokenHeader), 0u);
+    EXPECT_FALSE(client.get("http://127.0.0.1:1/x", reply, asUser));
+    EXPECT_EQ(logs.count("SECRET"), 0u) << logs.text();
+}
+
+TEST(HttpHelperAddressTest, TheUserGoesOverHttpsToItsServiceOrToLoopbackOnly)
+{
+    const char* service = "https://self.example.com/bussselfchoice";
+    struct Case {
+        const char* address;
+        const char* serviceUrl;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://self.example.com/bussselfchoice/self/getGroupList", service, true},
+        {"https://self.example.com/bussselfchoice?x=1", service, true},
+        {"https://self.example.com/bussselfchoice", service, true},
+        {"HTTPS://self.example.com/bussselfchoice/x", "HTTPS://self.example.com/bussselfchoice", true},
+        {"https://self.example.com/bussselfchoiceX/y", service, false},
+        {"https://self.example.com/other/x", service, false},
+        {"https://self.example.com.evil.net/x", "https://self.example.com", false},
+        {"https://self.example.com@evil.net/x", "https://self.example.com", false},
+        {"https://u:p@self.example.com/bussselfchoice/x", "https://u:p@self.example.com", false},
+        {"http://self.example.com/bussselfchoice/x", "http://self.example.com/bussselfchoice", false},
+        {"http://127.0.0.1:28180/bussselfchoice/x", "http://127.0.0.1:28180/bussselfchoice", true},
+        {"http://127.8.9.1/x", "http://127.8.9.1", true},
+        {"http://localhost:80/x", "http://localhost:80", true},
+        {"http://[::1]:80/x", "http://[::1]:80", true},
+        {"http://127.0.0.1.evil.net/x", "http://127.0.0.1.evil.net", false},
+        {"http://10.0.0.1/x", "http://10.0.0.1", false},
+        {"ftp://127.0.0.1/x", "ftp://127.0.0.1", false},
+        {"https://self.example.com/x", "", false},
+        {"127.0.0.1/x", "127.0.0.1", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HttpHelper::userMayGoTo(c.address, c.serviceUrl), c.allowed)
+            << c.address << " for " << c.serviceUrl;
 }
 
 TEST(HttpHelperAddressTest, DescribesHostAndPathOnly)

@@ -79,8 +79,10 @@ public:
     virtual void setServiceUrls(const LoginServiceUrls& urls) = 0;
     // slot 9: set by the host's version hand-off.
     virtual void SetGrayFlag(bool gray) = 0;
-    // slots 10 to 20 (15 aside): not used by the modules of this system.
-    virtual void unusedSlot10() {}
+    // slot 10: the device id of this computer (its device token, common::GetDeviceToken),
+    // which the push-message login names; a failure with a GBK text when it has none.
+    virtual common::Result GetDeviceId(std::string& deviceId) = 0;
+    // slots 11 to 20 (15 aside): not used by the modules of this system.
     virtual void unusedSlot11() {}
     virtual void unusedSlot12() {}
     virtual void unusedSlot13() {}
@@ -117,6 +119,9 @@ protected:
 };
 
 namespace userkeep {
+
+// Where the device id's adapter list is read ("/sys"; a test names a folder of its own).
+void setDeviceRoot(const std::string& sysRoot);
 
 // Reply parsing of the account services (UTF-8 JSON in, GBK texts out). A reply that does not
 // parse, or lacks "code" 0 and a token, is a failure with a message and leaves info alone.

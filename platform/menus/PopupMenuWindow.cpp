@@ -722,6 +722,8 @@ UINT runDrawnPopupMenu(const PopupMenuRequest& request)
         idleSent = false;
         if (loop.owner && !IsWindow(loop.owner))
             break;
+        if (CallMsgFilter(&message, MSGF_MENU))
+            continue; // a message-filter hook took it (a drawn menu bar sliding between titles)
         switch (message.message) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:

@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <functional>
 #include <deque>
+#include <map>
 
 #include "DlgMenuBar.h"
 #include "DlgMenuFrame.h"
+#include "DynamicMenus.h"
+#include "common/LinkageParam.h"
 #include "GoldenImage.h"
 #include "InstallFolder.h"
 #include "MenuMng.h"
@@ -139,7 +142,7 @@ protected:
         for (int i = 0; i < GetMenuItemCount(menu); ++i) {
             char text[256] = {};
             GetMenuString(menu, UINT(i), text, sizeof text, MF_BYPOSITION);
-            if (!(GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_SEPARATOR))
+            if (GetSubMenu(menu, i) || !(GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_SEPARATOR))
                 ++downs;
             if (caption == text)
                 break;
@@ -401,4 +404,75 @@ TEST_F(MenuBand, ServicesAnswerAboutTheBandAndForgetItWhenItGoes)
     frame = manager->MenuFrame(main.frame);
     ASSERT_NE(frame, nullptr);
     EXPECT_NE(frame->MenuBar(), nullptr);
+}
+
+TEST_F(MenuBand, DynamicMenusFollowTheirSources)
+{
+    auto sources = std::make_shared<DynamicSources>();
+    std::vector<std::string> groups{"自选股", "长线"};
+    int groupAsks = 0;
+    sources->watchListGroups = [&](std::vector<std::string>& names) {
+        ++groupAsks;
+        names = groups;
+        return true;
+    };
+    std::map<int, int> sectorAsks;
+    sources->sectorNames = [&](int kind) {
+        ++sectorAsks[kind];
+        std::vector<std::string> names;
+        for (int i = 0; i < (kind == 101002 ? 30 : 3); ++i)
+            names.push_back("板块" + std::to_string(kind % 10) + "-" + std::to_string(i));
+        return names;
+    };
+    bar->SetDynamicSources(sources);
+    const int quote = Title("报价(&Q)");
+    ASSERT_GE(quote, 0);
+    HMENU menu = bar->Menus()[size_t(quote)]->menu;
+    auto submenu = [menu](const std::string& caption) -> HMENU {
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            char text[256] = {};
+            GetMenuString(menu, UINT(i), text, sizeof text, MF_BYPOSITION);
+            if (caption == text)
+                return GetSubMenu(menu, i);
+        }
+        return nullptr;
+    };
+    auto captions = [](HMENU popup) {
+        std::vector<std::string> out;
+        for (int i = 0; popup && i < GetMenuItemCount(popup); ++i) {
+            char text[256] = {};
+            GetMenuString(popup, UINT(i), text, sizeof text, MF_BYPOSITION);
+            out.push_back(text);
+        }
+        return out;
+    };
+    // The watch list: the groups in their order; the same names again leave the submenu alone.
+    CLinkageParam changed(10011);
+    bar->OnLinkageMsg(&changed);
+    HMENU first = submenu("自选报价");
+    EXPECT_EQ(captions(first), groups);
+    bar->OnLinkageMsg(&changed);
+    EXPECT_EQ(submenu("自选报价"), first);
+    groups = {"长线", "短线"};
+    bar->OnLinkageMsg(&changed);
+    EXPECT_EQ(captions(submenu("自选报价")), groups);
+    EXPECT_EQ(groupAsks, 3);
+    // Sectors on "refresh" only (case-sensitive), in several columns above 25 entries.
+    CLinkageParam refresh(1004);
+    refresh.AddParam("toolbar_id", "Refresh");
+    bar->OnLinkageMsg(&refresh);
+    EXPECT_TRUE(sectorAsks.empty());
+    CLinkageParam refreshed(1004);
+    refreshed.AddParam("toolbar_id", "refresh");
+    bar->OnLinkageMsg(&refreshed);
+    EXPECT_EQ(sectorAsks, (std::map<int, int>{{101001, 1}, {101002, 1}, {101003, 1}}));
+    HMENU conceptList = submenu("概念板块分类");
+    ASSERT_EQ(GetMenuItemCount(conceptList), 30);
+    for (int i = 1; i < 30; ++i) // entry 25 starts the second column
+        EXPECT_EQ((GetMenuState(conceptList, UINT(i), MF_BYPOSITION) & MF_MENUBREAK) != 0, i == 25) << i;
+    EXPECT_EQ(captions(submenu("地域板块分类")).size(), 3u);
+    // A generated entry is a command of its placeholder's module.
+    for (const auto& [id, item] : bar->Menus()[size_t(quote)]->items)
+        if (item->caption == "短线")
+            EXPECT_EQ(item->module + "." + item->command + "(" + item->extra + ")", "Panehost.SelfBlock(短线)");
 }

@@ -163,6 +163,24 @@ TEST_F(MenuFixture, MessageFilterHookSeesTheLoopsMessagesAndMayTakeThem)
     EXPECT_TRUE(filteredCodes.empty());
 }
 
+TEST_F(MenuFixture, SubMenuOfManyEntriesIsAnEntryNotASeparator)
+{
+    // A sub-menu's entry count sits in the high byte of its state: from 8 entries on it covers
+    // the separator bit.
+    HMENU many = CreatePopupMenu();
+    for (UINT i = 0; i < 9; ++i)
+        AppendMenu(many, MF_STRING, 300 + i, ("第" + std::to_string(i) + "项").c_str());
+    HMENU outer = CreatePopupMenu();
+    AppendMenu(outer, MF_POPUP, UINT_PTR(many), "沪深股市");
+    AppendMenu(outer, MF_STRING, kOpen, "打开");
+    owner->play({[&](HWND) {
+        for (int key : {VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN})
+            platform::injectKeyPress(key);
+    }});
+    EXPECT_EQ(UINT(TrackPopupMenu(outer, TPM_RETURNCMD, 300, 200, 0, owner->handle, nullptr)), 301u);
+    DestroyMenu(outer);
+}
+
 TEST_F(MenuFixture, MouseHoverOpensTheSubMenuAndAReleaseChooses)
 {
     std::string shownClass;

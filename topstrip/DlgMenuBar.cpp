@@ -69,6 +69,9 @@ CDlgMenuBar::CDlgMenuBar(CDlgMenuFrame* frame) : CDialog(kTemplateId, nullptr), 
 
 CDlgMenuBar::~CDlgMenuBar()
 {
+    for (HBITMAP bitmap : {m_backgroundCache, m_backBuffer})
+        if (bitmap)
+            ::DeleteObject(bitmap);
     StoreCheckStates();
     if (g_current == this)
         g_current = nullptr;

@@ -127,6 +127,7 @@ private:
     void LoadButtonPictures(size_t index);
     void RepaintRect(const RECT& rect);
     void Paint(HDC dc, const RECT& client);
+    void PaintBackground(HDC dc, const RECT& client);
     void StoreCheckStates();
     void SetCheckMark(const std::string& command, bool checked);
     std::string PictureFolder() const;
@@ -150,6 +151,12 @@ private:
     std::vector<RECT> m_buttonRects;
     std::vector<std::unique_ptr<ButtonPictures>> m_buttonPictures;
     platform::CImage m_background, m_titleNormal, m_titleOver, m_titleDown, m_separator, m_logo;
+    // The background stretched over the band once per size: blending it anew on every paint
+    // costs most of a repaint.
+    HBITMAP m_backgroundCache = nullptr;
+    SIZE m_backgroundCacheSize{0, 0};
+    HBITMAP m_backBuffer = nullptr; // the memory picture a paint draws into, kept per size
+    SIZE m_backBufferSize{0, 0};
     RECT m_separatorRect{0, 0, 0, 0};
     RECT m_logoRect{0, 0, 0, 0};
     std::string m_logoError;

@@ -126,16 +126,32 @@ void CDlgMenuBar::OnSize(UINT type, int cx, int cy)
     }
 }
 
+void CDlgMenuBar::PaintBackground(HDC dc, const RECT& client)
+{
+    const SIZE size{client.right - client.left, client.bottom - client.top};
+    HDC cache = ::CreateCompatibleDC(dc);
+    if (!m_backgroundCache || size.cx != m_backgroundCacheSize.cx || size.cy != m_backgroundCacheSize.cy) {
+        if (m_backgroundCache)
+            ::DeleteObject(m_backgroundCache);
+        m_backgroundCache = ::CreateCompatibleBitmap(dc, size.cx, size.cy);
+        m_backgroundCacheSize = size;
+        HGDIOBJ old = ::SelectObject(cache, m_backgroundCache);
+        RECT all{0, 0, size.cx, size.cy};
+        HBRUSH brush = ::CreateSolidBrush(RGB(36, 38, 44));
+        ::FillRect(cache, &all, brush);
+        ::DeleteObject(brush);
+        drawStretched(cache, m_background, all, 2);
+        ::SelectObject(cache, old);
+    }
+    HGDIOBJ old = ::SelectObject(cache, m_backgroundCache);
+    ::BitBlt(dc, client.left, client.top, size.cx, size.cy, cache, 0, 0, SRCCOPY);
+    ::SelectObject(cache, old);
+    ::DeleteDC(cache);
+}
+
 void CDlgMenuBar::Paint(HDC dc, const RECT& client)
 {
-    RECT all = client;
-    if (m_background.IsValid())
-        drawStretched(dc, m_background, all, 2);
-    else {
-        HBRUSH brush = ::CreateSolidBrush(RGB(36, 38, 44));
-        ::FillRect(dc, &all, brush);
-        ::DeleteObject(brush);
-    }
+    PaintBackground(dc, client);
     ::SetBkMode(dc, TRANSPARENT);
     HGDIOBJ oldFont = m_titleFont ? ::SelectObject(dc, m_titleFont) : nullptr;
     for (size_t i = 0; i < m_titleRects.size() && i < m_menus.size(); ++i) {
@@ -186,13 +202,17 @@ void CDlgMenuBar::OnPaint()
     RECT client{};
     GetClientRect(&client);
     if (client.right > 0 && client.bottom > 0) {
+        if (!m_backBuffer || m_backBufferSize.cx != client.right || m_backBufferSize.cy != client.bottom) {
+            if (m_backBuffer)
+                ::DeleteObject(m_backBuffer);
+            m_backBuffer = ::CreateCompatibleBitmap(dc, client.right, client.bottom);
+            m_backBufferSize = SIZE{client.right, client.bottom};
+        }
         HDC memory = ::CreateCompatibleDC(dc);
-        HBITMAP bitmap = ::CreateCompatibleBitmap(dc, client.right, client.bottom);
-        HGDIOBJ old = ::SelectObject(memory, bitmap);
+        HGDIOBJ old = ::SelectObject(memory, m_backBuffer);
         Paint(memory, client);
         ::BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
         ::SelectObject(memory, old);
-        ::DeleteObject(bitmap);
         ::DeleteDC(memory);
     }
     ::EndPaint(m_hWnd, &paint);

@@ -95,7 +95,9 @@ def main():
             return (60, 64, 74, 255)
         t = y / 30.0
         return tuple(int(top[i] + (bottom[i] - top[i]) * t) for i in range(3)) + (255,)
-    save('menu_bar_background.png', 40, 31, background)
+    # As wide as the widest band: the foundation draws the 2-pixel top and bottom bands of a
+    # stretched picture at the picture's own width.
+    save('menu_bar_background.png', 4096, 31, background)
     save('menu_bar_item_normal.png', 20, 27, lambda x, y: (0, 0, 0, 0))
     save('menu_bar_item_over.png', 20, 27,
          lambda x, y: (255, 255, 255, 36) if rounded(x, y, 20, 27, 3) else (0, 0, 0, 0))

@@ -53,7 +53,11 @@ void CMxMenuMng::OnMenuMessage(const char* command)
 {
     if (!command)
         return;
-    const std::string text = command;
+    // The plug-in manager hands the command without the module id; the joined form
+    // ("ZelMenuBar.ToolBar") is taken as well.
+    std::string text = command;
+    if (text.rfind("ZelMenuBar.", 0) != 0)
+        text = "ZelMenuBar." + text;
     if (text == "ZelMenuBar.ToolBar") {
         if (FrameAlive() && !m_frame->IsAutoHide()) {
             if (IsToolBarShown())

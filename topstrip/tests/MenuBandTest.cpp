@@ -18,6 +18,7 @@
 #include "MenuMng.h"
 #include "RecordingMainWnd.h"
 #include "TopstripApp.h"
+#include "host/ILayoutWindow.h"
 #include "host/IMenuBar.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/headless.h"
@@ -475,4 +476,90 @@ TEST_F(MenuBand, DynamicMenusFollowTheirSources)
     for (const auto& [id, item] : bar->Menus()[size_t(quote)]->items)
         if (item->caption == "短线")
             EXPECT_EQ(item->module + "." + item->command + "(" + item->extra + ")", "Panehost.SelfBlock(短线)");
+}
+
+namespace {
+
+// The page that hosts the band: its layout window registers listeners and sizes the host.
+class RecordingLayout : public ILayoutPanel, public ILayoutWindow {
+public:
+    ILayoutWindow* GetLayoutWindow() override { return this; }
+    int ActivateWindow(IBizWindow*) override { return 0; }
+    void TogglePane() override {}
+    int OpenLayout(const std::string&, const std::string&, const std::string&, int, int) override { return 0; }
+    int ResizeHost(int cx, int cy) override
+    {
+        sizes.push_back({cx, cy});
+        return 1;
+    }
+    int AddLinkageListener(int id, IBizWindow*) override
+    {
+        listeners.push_back(id);
+        return 1;
+    }
+    int RemoveLinkageListener(int id, IBizWindow*) override
+    {
+        listeners.push_back(-id);
+        return 1;
+    }
+    std::string GetLayoutKeyOf(IBizWindow*) override { return "[public_owner]menu_frame"; }
+    int SendLinkage(int, CLinkageParam*, LPARAM, int) override { return 0; }
+    int RegisterHotKey(int, int, int, IBizWindow*) override { return 0; }
+    int UnregisterHotKey(int, int, IBizWindow*) override { return 0; }
+    int GetHostId() override { return 0; }
+    int SetHostCaption(const std::string&) override { return 0; }
+    std::vector<int> listeners;
+    std::vector<std::pair<int, int>> sizes;
+};
+
+} // namespace
+
+TEST_F(MenuBand, HostedBandListensToItsLinkageAndAsksForItsHeight)
+{
+    RecordingLayout layout;
+    frame->SetBizContext(&main, &layout, nullptr);
+    EXPECT_EQ(layout.listeners, (std::vector<int>{10011, 1005, 1004}));
+    // Hosted, the first size asks for the menu bar's height (no tool bar under it yet).
+    frame->MoveWindow(0, 0, 1000, 56, TRUE);
+    EXPECT_EQ(layout.sizes, (std::vector<std::pair<int, int>>{{1000, 31}}));
+    // A linkage record reaches the menu bar through the host's message: sectors on "refresh".
+    auto sources = std::make_shared<DynamicSources>();
+    int asked = 0;
+    sources->sectorNames = [&](int) {
+        ++asked;
+        return std::vector<std::string>{"板块"};
+    };
+    bar->SetDynamicSources(sources);
+    CLinkageParam refresh(1004);
+    refresh.AddParam("toolbar_id", "refresh");
+    SendMessage(frame->m_hWnd, 0x0400 + 1001, WPARAM(&refresh), 0);
+    EXPECT_EQ(asked, 3);
+    // The band goes: its listeners with it.
+    frame->DestroyWindow();
+    frame = nullptr; // deleted with its window
+    EXPECT_EQ(layout.listeners, (std::vector<int>{10011, 1005, 1004, -10011, -1005, -1004}));
+}
+
+TEST_F(MenuBand, ModuleAnswersByItsExactNames)
+{
+    // Loaded by the plug-in manager as the main frame loads it.
+    std::error_code exists; // a repeat finds the link of the first round
+    std::filesystem::create_symlink(std::filesystem::path(QUORVIN_DIST_DIR) / "bin/Topstrip.so",
+                                    testhome::home() / "bin/Topstrip.so", exists);
+    IModulePluginMgr* plugins = IModulePluginMgr::getInstance();
+    IModuleRecord* module = plugins->LoadModule("ZelMenuBar");
+    ASSERT_NE(module, nullptr);
+    CMxMenuMng* manager = CTopstripApp::Instance().Manager();
+    EXPECT_EQ(plugins->GetServiceObject("ZelMenuBar.ToolBar", nullptr), static_cast<IToolBar*>(manager));
+    EXPECT_EQ(plugins->GetServiceObject("ZelMenuBar.MenuBar", nullptr), static_cast<IMenuBar*>(manager));
+    EXPECT_EQ(plugins->GetServiceObject("ZelMenuBar.toolbar", nullptr), nullptr);
+    EXPECT_EQ(module->GetEntityInstance("wndmenuframe", main.frame), nullptr);
+    EXPECT_EQ(module->GetEntityInstance("WndMenuFrame", main.frame), static_cast<IBizWindow*>(frame));
+    // The module's own commands: the status bar shown is closed, hidden is opened.
+    for (int shown : {1, 0}) {
+        main.statusShown = shown;
+        main.shows.clear();
+        plugins->OnMenuMessage("ZelMenuBar", "StatusBar", "");
+        EXPECT_EQ(main.shows, std::vector<std::string>{std::string("status_bar/") + (shown ? "3" : "1") + "/public_owner"});
+    }
 }

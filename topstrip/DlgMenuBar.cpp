@@ -7,6 +7,7 @@
 
 #include "DlgMenuFrame.h"
 #include "DynamicMenus.h"
+#include "GrantRules.h"
 #include "LogoPicture.h"
 #include "MenuMng.h"
 #include "TopstripServices.h"
@@ -51,7 +52,6 @@ LRESULT CALLBACK keyboardProc(int code, WPARAM key, LPARAM data);
 
 } // namespace
 
-int ActivityIdFromName(const std::string& name) { return name == "炒股大赛" ? 1 : 0; }
 
 CDlgMenuBar* CDlgMenuBar::Current() { return g_current; }
 
@@ -143,8 +143,7 @@ void CDlgMenuBar::FilterMenuItems()
     for (size_t i = 0; i < m_menus.size();) {
         std::vector<unsigned> drop;
         for (const auto& [id, item] : m_menus[i]->items) {
-            if (!item || (!item->grant.empty() && item->grant != "ACTIVITY") ||
-                (item->grant == "ACTIVITY" && !activityOpen(ActivityIdFromName(item->name))))
+            if (!item || !KeepMenuItem(*item, activityOpen))
                 drop.push_back(id);
         }
         CMenuPopupInfo* menu = m_menus[i];
@@ -172,9 +171,7 @@ void CDlgMenuBar::LoadTopButtons()
     m_buttons.insert(m_buttons.end(), configured.begin(), configured.end());
     for (size_t i = 3; i < m_buttons.size();) {
         CMenuTopButton* button = m_buttons[i];
-        const bool keep = button->grant.empty() ||
-                          (button->grant == "ACTIVITY" && activityOpen(ActivityIdFromName(button->caption)));
-        if (keep) {
+        if (KeepTopButton(*button, activityOpen)) {
             ++i;
             continue;
         }

@@ -9,7 +9,4 @@ namespace topstrip {
 
 bool LoadLogoFromAddress(const std::string& address, platform::CImage& image);
 
-// The activity of a menu entry's name or a top button's caption: "炒股大赛" is 1, anything else 0.
-int ActivityIdFromName(const std::string& name);
-
 } // namespace topstrip

@@ -8,7 +8,7 @@
 
 #include "DlgMenuBar.h"
 #include "DlgMenuFrame.h"
-#include "LogoPicture.h"
+#include "GrantRules.h"
 #include "MenuMng.h"
 #include "TopstripServices.h"
 #include "common/LinkageParam.h"

@@ -6,7 +6,9 @@
 // enabled command chooses it, a click outside dismisses) drive the loop. The owner gets
 // WM_INITMENUPOPUP for each sub-menu it opens, WM_MENUSELECT as the hot item changes,
 // WM_MEASUREITEM/WM_DRAWITEM (ODT_MENU) for owner-drawn items, WM_MENUCHAR for unknown
-// letters and WM_ENTERIDLE (MSGF_MENU, the menu window) whenever the loop runs idle.
+// letters and WM_ENTERIDLE (MSGF_MENU, the menu window) whenever the loop runs idle. Every
+// message the loop takes is first offered to the thread's WH_MSGFILTER hooks with MSGF_MENU
+// (CallMsgFilter); one they take is dropped. WM_CANCELMODE in the thread's queue ends the loop.
 #pragma once
 
 #include "platform/headless.h"

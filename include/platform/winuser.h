@@ -238,9 +238,12 @@ constexpr UINT RDW_FRAME = 0x0400;
 constexpr UINT RDW_NOFRAME = 0x0800;
 
 // Hooks.
+constexpr int WH_MSGFILTER = -1; // messages of a modal loop (CallMsgFilter; the drawn menus)
+constexpr int WH_KEYBOARD = 2;   // WM_KEYDOWN/UP and WM_SYSKEYDOWN/UP as they leave the queue
 constexpr int WH_GETMESSAGE = 3;
 constexpr int WH_CALLWNDPROC = 4;
 constexpr int WH_CBT = 5;
+constexpr int HC_ACTION = 0;
 constexpr int HCBT_CREATEWND = 3;
 constexpr int HCBT_DESTROYWND = 4;
 struct CBT_CREATEWND {
@@ -416,6 +419,9 @@ UINT RegisterWindowMessage(LPCSTR name);
 HHOOK SetWindowsHookEx(int hookKind, HOOKPROC procedure, HINSTANCE instance, DWORD threadId);
 BOOL UnhookWindowsHookEx(HHOOK hook);
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+// Offers a message of a modal loop to the thread's WH_MSGFILTER hooks; TRUE when one took it
+// (the loop then drops the message).
+BOOL CallMsgFilter(LPMSG message, int code);
 
 // Timers of the window system: WM_TIMER in the owner thread's queue, keyed by window and id.
 constexpr UINT USER_TIMER_MINIMUM = 0x0000000A;

@@ -1,6 +1,7 @@
-// Hooks (creation/destruction, procedure calls, retrieved messages) and the one path every
-// window procedure call takes.
+// Hooks (creation/destruction, procedure calls, retrieved messages, keys leaving the queue,
+// messages of modal loops) and the one path every window procedure call takes.
 #include <algorithm>
+#include <optional>
 
 #include "WindowState.h"
 
@@ -38,12 +39,25 @@ std::vector<Hook> chainOf(int kind)
     return chain;
 }
 
+// The hook whose procedure runs on this thread: CallNextHookEx finds the next one from it when a
+// procedure passes no handle (or a stale one), as the system's hooks allow.
+thread_local HHOOK runningHook = nullptr;
+
+LRESULT callHook(const Hook& hook, int code, WPARAM wParam, LPARAM lParam)
+{
+    HHOOK outer = runningHook;
+    runningHook = hook.handle;
+    LRESULT result = hook.procedure(code, wParam, lParam);
+    runningHook = outer;
+    return result;
+}
+
 } // namespace
 
 LRESULT runCbtHook(int code, WPARAM wParam, LPARAM lParam)
 {
     auto chain = chainOf(WH_CBT);
-    return chain.empty() ? 0 : chain.front().procedure(code, wParam, lParam);
+    return chain.empty() ? 0 : callHook(chain.front(), code, wParam, lParam);
 }
 
 void runCallWndProcHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -52,14 +66,23 @@ void runCallWndProcHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     if (chain.empty())
         return;
     CWPSTRUCT call{lParam, wParam, message, window};
-    chain.front().procedure(0, 0, LPARAM(&call));
+    callHook(chain.front(), 0, 0, LPARAM(&call));
 }
 
 void runGetMessageHook(MSG& message)
 {
     auto chain = chainOf(WH_GETMESSAGE);
     if (!chain.empty())
-        chain.front().procedure(0, PM_REMOVE, LPARAM(&message));
+        callHook(chain.front(), 0, PM_REMOVE, LPARAM(&message));
+}
+
+bool runKeyboardHook(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN && message.message != WM_KEYUP &&
+        message.message != WM_SYSKEYDOWN && message.message != WM_SYSKEYUP)
+        return false;
+    auto chain = chainOf(WH_KEYBOARD);
+    return !chain.empty() && callHook(chain.front(), HC_ACTION, message.wParam, message.lParam) != 0;
 }
 
 LRESULT callProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
@@ -84,8 +107,9 @@ using namespace platform::core;
 
 HHOOK SetWindowsHookEx(int hookKind, HOOKPROC procedure, HINSTANCE, DWORD threadId)
 {
-    if (!procedure ||
-        (hookKind != WH_CBT && hookKind != WH_CALLWNDPROC && hookKind != WH_GETMESSAGE))
+    if (!procedure || (hookKind != WH_CBT && hookKind != WH_CALLWNDPROC &&
+                       hookKind != WH_GETMESSAGE && hookKind != WH_MSGFILTER &&
+                       hookKind != WH_KEYBOARD))
         return nullptr;
     HookTable& table = hooks();
     std::lock_guard guard(table.lock);
@@ -105,20 +129,33 @@ BOOL UnhookWindowsHookEx(HHOOK hook)
 
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam)
 {
-    HOOKPROC next = nullptr;
+    std::optional<Hook> next;
     {
         HookTable& table = hooks();
         std::lock_guard guard(table.lock);
-        auto current = std::find_if(table.hooks.begin(), table.hooks.end(),
-                                    [hook](const Hook& entry) { return entry.handle == hook; });
+        auto find = [&table](HHOOK handle) {
+            return std::find_if(table.hooks.begin(), table.hooks.end(),
+                                [handle](const Hook& entry) { return entry.handle == handle; });
+        };
+        auto current = find(hook);
+        if (current == table.hooks.end())
+            current = find(runningHook);
         if (current == table.hooks.end())
             return 0;
         DWORD thread = GetCurrentThreadId();
         for (auto it = current + 1; it != table.hooks.end(); ++it)
             if (it->kind == current->kind && (it->threadId == 0 || it->threadId == thread)) {
-                next = it->procedure;
+                next = *it;
                 break;
             }
     }
-    return next ? next(code, wParam, lParam) : 0;
+    return next ? callHook(*next, code, wParam, lParam) : 0;
+}
+
+BOOL CallMsgFilter(LPMSG message, int code)
+{
+    if (!message)
+        return FALSE;
+    auto chain = chainOf(WH_MSGFILTER);
+    return !chain.empty() && callHook(chain.front(), code, 0, LPARAM(message)) != 0 ? TRUE : FALSE;
 }

@@ -436,7 +436,10 @@ BOOL GetMessage(LPMSG message, HWND window, UINT filterMin, UINT filterMax)
 {
     if (!message)
         return -1;
-    Fetch fetched = fetchMessage(*message, window, filterMin, filterMax, true, true);
+    Fetch fetched;
+    do
+        fetched = fetchMessage(*message, window, filterMin, filterMax, true, true);
+    while (fetched == Fetch::Message && runKeyboardHook(*message));
     rememberMessage(*message);
     runGetMessageHook(*message);
     // WM_QUIT ends a loop also when another thread posted it (PostThreadMessage).
@@ -448,7 +451,10 @@ BOOL PeekMessage(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UIN
     if (!message)
         return FALSE;
     bool remove = (removeFlags & PM_REMOVE) != 0;
-    Fetch fetched = fetchMessage(*message, window, filterMin, filterMax, remove, false);
+    Fetch fetched;
+    do
+        fetched = fetchMessage(*message, window, filterMin, filterMax, remove, false);
+    while (remove && fetched == Fetch::Message && runKeyboardHook(*message));
     if (fetched == Fetch::Nothing)
         return FALSE;
     if (remove) {

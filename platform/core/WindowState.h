@@ -137,6 +137,8 @@ void updateKeyStateFromMessage(const MSG& message);
 LRESULT runCbtHook(int code, WPARAM wParam, LPARAM lParam);
 void runCallWndProcHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void runGetMessageHook(MSG& message);
+// The WH_KEYBOARD hooks of the thread for a key message leaving the queue; true: eaten.
+bool runKeyboardHook(const MSG& message);
 
 // Geometry changes and painting helpers used across files.
 void recalculateClient(HWND window);

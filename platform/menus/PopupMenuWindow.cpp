@@ -86,7 +86,9 @@ std::vector<Item> readItems(HMENU menu)
         Item item;
         item.id = info.wID;
         item.type = info.fType;
-        if (GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_SEPARATOR)
+        // For a sub-menu entry the state's high byte is the sub-menu's entry count, which
+        // overlaps the separator bit from 8 entries on.
+        if (!info.hSubMenu && (GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_SEPARATOR))
             item.type |= MFT_SEPARATOR;
         item.state = info.fState;
         item.popup = info.hSubMenu;
@@ -722,6 +724,8 @@ UINT runDrawnPopupMenu(const PopupMenuRequest& request)
         idleSent = false;
         if (loop.owner && !IsWindow(loop.owner))
             break;
+        if (CallMsgFilter(&message, MSGF_MENU))
+            continue; // a message-filter hook took it (a drawn menu bar sliding between titles)
         switch (message.message) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:

@@ -124,6 +124,63 @@ TEST_F(MenuFixture, KeysChooseCommandsAndSkipSeparatorsAndDisabledItems)
     }
 }
 
+namespace {
+HHOOK g_filter = nullptr;
+std::vector<int> filteredCodes;
+int eatDowns = 0; // VK_DOWN key-downs the filter still takes
+LRESULT CALLBACK eatDown(int code, WPARAM wParam, LPARAM lParam)
+{
+    const MSG* message = reinterpret_cast<const MSG*>(lParam);
+    filteredCodes.push_back(code);
+    if (message->message == WM_KEYDOWN && message->wParam == VK_DOWN && eatDowns > 0) {
+        --eatDowns;
+        return 1;
+    }
+    return CallNextHookEx(g_filter, code, wParam, lParam);
+}
+} // namespace
+
+TEST_F(MenuFixture, MessageFilterHookSeesTheLoopsMessagesAndMayTakeThem)
+{
+    filteredCodes.clear();
+    eatDowns = 1;
+    g_filter = SetWindowsHookEx(WH_MSGFILTER, eatDown, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(g_filter);
+    owner->play({[&](HWND) {
+        for (int key : {VK_DOWN, VK_DOWN, VK_RETURN})
+            platform::injectKeyPress(key);
+    }});
+    // The first Down never reaches the menu: the second selects the first item.
+    EXPECT_EQ(track(), kOpen);
+    EXPECT_TRUE(UnhookWindowsHookEx(g_filter));
+    ASSERT_FALSE(filteredCodes.empty());
+    for (int code : filteredCodes)
+        EXPECT_EQ(code, int(MSGF_MENU));
+    // Without the hook nothing is filtered.
+    filteredCodes.clear();
+    owner->play({[&](HWND) { platform::injectKeyPress(VK_ESCAPE); }});
+    EXPECT_EQ(track(), 0u);
+    EXPECT_TRUE(filteredCodes.empty());
+}
+
+TEST_F(MenuFixture, SubMenuOfManyEntriesIsAnEntryNotASeparator)
+{
+    // A sub-menu's entry count sits in the high byte of its state: from 8 entries on it covers
+    // the separator bit.
+    HMENU many = CreatePopupMenu();
+    for (UINT i = 0; i < 9; ++i)
+        AppendMenu(many, MF_STRING, 300 + i, ("第" + std::to_string(i) + "项").c_str());
+    HMENU outer = CreatePopupMenu();
+    AppendMenu(outer, MF_POPUP, UINT_PTR(many), "沪深股市");
+    AppendMenu(outer, MF_STRING, kOpen, "打开");
+    owner->play({[&](HWND) {
+        for (int key : {VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN})
+            platform::injectKeyPress(key);
+    }});
+    EXPECT_EQ(UINT(TrackPopupMenu(outer, TPM_RETURNCMD, 300, 200, 0, owner->handle, nullptr)), 301u);
+    DestroyMenu(outer);
+}
+
 TEST_F(MenuFixture, MouseHoverOpensTheSubMenuAndAReleaseChooses)
 {
     std::string shownClass;

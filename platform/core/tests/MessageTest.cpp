@@ -319,6 +319,76 @@ TEST(WindowLifetimeTest, CreationHookSeesEveryNewWindowBeforeItsFirstMessage)
     DestroyWindow(window);
 }
 
+std::vector<std::pair<WPARAM, LPARAM>> hookedKeys;
+HHOOK keyboardHook = nullptr;
+LRESULT CALLBACK keyboardProcedure(int code, WPARAM wParam, LPARAM lParam)
+{
+    EXPECT_EQ(code, HC_ACTION);
+    hookedKeys.push_back({wParam, lParam});
+    if (wParam == 'A' && !(lParam & (LPARAM(1) << 31)))
+        return 1; // the key-down of A is eaten
+    return CallNextHookEx(keyboardHook, code, wParam, lParam);
+}
+
+TEST(WindowLifetimeTest, KeyboardHookSeesKeysLeavingTheQueueAndMayEatThem)
+{
+    TestWindow state;
+    HWND window = createTestWindow(state, WS_POPUP, 0, 0, 10, 10);
+    hookedKeys.clear();
+    keyboardHook = SetWindowsHookEx(WH_KEYBOARD, keyboardProcedure, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(keyboardHook);
+    const LPARAM up = LPARAM(1) | (LPARAM(1) << 30) | (LPARAM(1) << 31);
+    PostMessage(window, WM_KEYDOWN, 'A', 1);
+    PostMessage(window, WM_KEYUP, 'A', up);
+    PostMessage(window, WM_SYSKEYDOWN, 'B', 1 | (1 << 29));
+    PostMessage(window, WM_CHAR, 'b', 1); // no key message: the hook is not asked
+    PostMessage(window, WM_NULL, 0, 0);
+    MSG message;
+    std::vector<std::pair<UINT, WPARAM>> delivered;
+    // PeekMessage takes from the queue as GetMessage does; a peek that leaves it asks no hook.
+    ASSERT_TRUE(PeekMessage(&message, window, 0, 0, PM_NOREMOVE));
+    EXPECT_TRUE(hookedKeys.empty());
+    while (GetMessage(&message, window, 0, 0) && message.message != WM_NULL)
+        delivered.push_back({message.message, message.wParam});
+    UnhookWindowsHookEx(keyboardHook);
+    EXPECT_EQ(delivered, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYUP, 'A'}, {WM_SYSKEYDOWN, 'B'}, {WM_CHAR, 'b'}}));
+    EXPECT_EQ(hookedKeys, (std::vector<std::pair<WPARAM, LPARAM>>{{'A', 1}, {'A', up}, {'B', 1 | (1 << 29)}}));
+    // Removed, the hook is asked no more.
+    PostMessage(window, WM_KEYDOWN, 'A', 1);
+    ASSERT_TRUE(PeekMessage(&message, window, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.wParam, WPARAM('A'));
+    EXPECT_EQ(hookedKeys.size(), 3u);
+    DestroyWindow(window);
+}
+
+int olderCalls = 0, newerCalls = 0;
+HHOOK olderHook = nullptr;
+LRESULT CALLBACK olderProcedure(int code, WPARAM wParam, LPARAM lParam)
+{
+    ++olderCalls;
+    return CallNextHookEx(olderHook, code, wParam, lParam);
+}
+LRESULT CALLBACK newerProcedure(int code, WPARAM wParam, LPARAM lParam)
+{
+    ++newerCalls;
+    return CallNextHookEx(nullptr, code, wParam, lParam); // no handle, as the system allows
+}
+
+TEST(WindowLifetimeTest, HookWithoutItsHandleStillPassesOn)
+{
+    TestWindow state;
+    HWND window = createTestWindow(state, WS_POPUP, 0, 0, 10, 10);
+    olderCalls = newerCalls = 0;
+    olderHook = SetWindowsHookEx(WH_CALLWNDPROC, olderProcedure, nullptr, GetCurrentThreadId());
+    HHOOK newer = SetWindowsHookEx(WH_CALLWNDPROC, newerProcedure, nullptr, GetCurrentThreadId());
+    SendMessage(window, WM_NULL, 0, 0);
+    UnhookWindowsHookEx(newer);
+    UnhookWindowsHookEx(olderHook);
+    EXPECT_EQ(newerCalls, 1);
+    EXPECT_EQ(olderCalls, 1);
+    DestroyWindow(window);
+}
+
 TEST(WindowLifetimeTest, WindowsOfAThreadEndWithTheThread)
 {
     int before = platform::liveObjectCounts().windows;

@@ -1,0 +1,23 @@
+// What the band asks of the rest of the client: the module logger, the configuration sections,
+// the main window, the install folder.
+#pragma once
+
+#include <string>
+
+#include "journaler/MxLogger.h"
+
+class IMxInterfaceMng;
+class IMainWnd;
+
+namespace topstrip {
+
+// The module logger "ZelMenuBar".
+CMxLoggerWrapper& logger();
+// "Prefstore.QuoteConfig"; null when the configuration service is missing.
+IMxInterfaceMng* configuration();
+// The registered main window; null before it registers.
+IMainWnd* mainWindow();
+// The install folder with a trailing "/".
+std::string installFolder();
+
+} // namespace topstrip

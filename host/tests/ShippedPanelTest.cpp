@@ -9,10 +9,8 @@
 #include <set>
 #include <tinyxml.h>
 
-#include "HostObjects.h"
-#include "HostServices.h"
+#include "FrameTestServices.h"
 #include "HostTestSupport.h"
-#include "MainFrame.h"
 #include "PanelHosts.h"
 #include "host/IMxParam.h"
 #include "platform/afxwin.h"
@@ -51,57 +49,16 @@ public:
     ILayoutPanel* owner = nullptr;
 };
 
-class ShippedPanelTest : public ::testing::Test {
+class ShippedPanelTest : public FrameFixture<Entity> {
 protected:
     void SetUp() override
     {
-        home = fs::temp_directory_path() / ("quorvin-shipped-panels-" + std::to_string(::getpid()));
-        fs::create_directories(home / "public/layout/self");
+        UseHome("quorvin-shipped-panels-");
         fs::create_directories(home / "system/kwoconfig");
         fs::copy_file(QUORVIN_DIST_DIR "/public/layout/sys_layout.xml", home / "public/layout/sys_layout.xml",
                       fs::copy_options::overwrite_existing);
-        previous = std::getenv("QUORVIN_HOME") ? std::getenv("QUORVIN_HOME") : "";
-        setenv("QUORVIN_HOME", home.c_str(), 1);
-        host::resetHostServices();
-        host::HostServices& s = host::hostServices();
-        s.serviceObject = [](const char*, void*) -> void* { return nullptr; };
-        s.frameNotify = [](int) {};
-        s.systemText = [](int, const std::string& text) { return text; };
-        s.homeToolbarId = [] { return std::string(); };
-        s.f10Url = [] { return std::string(); };
-        s.messageBox = [](HWND, const std::string&, const std::string&, UINT) { return 2; };
-        s.messagePrompt = [](HWND, int, const std::string&) {};
-        s.entityInstance = [this](const char* id, HWND parent) -> IBizWindow* {
-            entities.push_back(std::make_unique<Entity>(parent, id));
-            return entities.back().get();
-        };
         ASSERT_TRUE(config.LoadFile(QUORVIN_DIST_DIR "/system/kwoconfig/sysconfig.xml", TIXML_ENCODING_LEGACY));
-        frame.SetSystemConfigDocument(&config);
-        GetObjectManager()->SetMainWnd(&frame);
-        ASSERT_TRUE(frame.LoadFrame(128, 0xCF8000, nullptr, nullptr));
-        ShowWindow(frame.Hwnd(), SW_SHOWNORMAL);
-        MoveWindow(frame.Hwnd(), 0, 0, 1000, 700, TRUE);
-    }
-    void TearDown() override
-    {
-        if (IsWindow(frame.Hwnd()))
-            DestroyWindow(frame.Hwnd());
-        platform::pumpMessages();
-        entities.clear();
-        GetObjectManager()->SetMainWnd(nullptr);
-        GetHotKeyManager()->Clear();
-        GetLinkageMsgManager()->Clear();
-        host::resetHostServices();
-        setenv("QUORVIN_HOME", previous.c_str(), 1);
-        std::error_code ignored;
-        fs::remove_all(home, ignored);
-    }
-    Entity* Find(const std::string& location)
-    {
-        for (auto& e : entities)
-            if (e->location == location)
-                return e.get();
-        return nullptr;
+        ShowFrame();
     }
     // The pop-up panels of the shipped configuration.
     std::vector<std::string> PopupPanels()
@@ -114,12 +71,6 @@ protected:
                 names.push_back(p->Attribute("name") ? p->Attribute("name") : "");
         return names;
     }
-
-    fs::path home;
-    std::string previous;
-    TiXmlDocument config;
-    CMainFrame frame;
-    std::vector<std::unique_ptr<Entity>> entities;
 };
 
 } // namespace

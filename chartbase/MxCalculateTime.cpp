@@ -123,29 +123,24 @@ CTime CMxCalculate::tickTime(const common::CodeProperty& code, Time tickTime, in
         }
         earlier += length;
     }
-    if (!text)
-        return result;
+    // The tick's minute counts the minute that has begun; the time shown and returned is the
+    // minute before, except at a market-1 stock's close, which keeps 15:00.
     const bool closingStock = code.codeId.kind == 0 && code.codeId.market == 1 &&
                               result.IsValid() && result.GetHour() == 15;
-    auto writeFull = [&] {
-        if (closingStock) {
-            std::snprintf(text, kTextSize, "%02d:%02d:00", result.GetHour(), result.GetMinute());
-            return;
-        }
-        const CTime shifted = result.IsValid() ? result - 60 : result;
-        if (!shifted.IsValid()) {
-            std::snprintf(text, kTextSize, "%02d:%02d:%02d", -1, -1, -1);
-            return;
-        }
-        std::snprintf(text, kTextSize, "%02d:%02d:%02d", shifted.GetHour(), shifted.GetMinute(),
-                      shifted.GetSecond());
-    };
-    if (full || tickTime != previousTime) {
-        writeFull();
-    } else {
-        const CTime shifted = result.IsValid() ? result - 60 : result;
-        std::snprintf(text, kTextSize, "%-9s:%02d", "", shifted.IsValid() ? shifted.GetSecond() : -1);
-    }
+    const bool repeated = !full && tickTime == previousTime;
+    if (result.IsValid() && (repeated || !closingStock))
+        result = result - 60;
+    if (!text)
+        return result;
+    if (repeated)
+        std::snprintf(text, kTextSize, "%-9s:%02d", "", result.IsValid() ? result.GetSecond() : -1);
+    else if (!result.IsValid())
+        std::snprintf(text, kTextSize, "%02d:%02d:%02d", -1, -1, -1);
+    else if (closingStock)
+        std::snprintf(text, kTextSize, "%02d:%02d:00", result.GetHour(), result.GetMinute());
+    else
+        std::snprintf(text, kTextSize, "%02d:%02d:%02d", result.GetHour(), result.GetMinute(),
+                      result.GetSecond());
     correctTime(auction, code, text, seconds);
     return result;
 }

@@ -587,6 +587,78 @@ void CMxToolBar::Add(CDrawToolBarItem* item, BOOL left)
         m_tip->AddData(item->GetID(), item->GetRect(), {CDrawTipData(0, item->GetTipText())}, 0, 0, "");
 }
 
+CDrawToolBarItem* CMxToolBar::Add(DWORD add, DWORD remove, const MenuListStruct* entry, BOOL left,
+                                  const std::string& tip, BOOL visible)
+{
+    auto* item = new CDrawToolBarItem();
+    item->SetHostWnd(m_host);
+    item->SetStyle(add, remove);
+    item->SetMenuItem(entry);
+    item->SetVisible(visible);
+    item->SetTipText(tip);
+    Add(item, left);
+    return item;
+}
+
+void CMxToolBar::SetStyle(const std::string&, DWORD add, DWORD remove)
+{
+    const Items& side = m_left.empty() ? m_right : m_left;
+    if (!side.empty())
+        side.front()->SetStyle(add, remove);
+}
+
+void CMxToolBar::SetSelectedItem(int index, int commandId, BOOL left)
+{
+    if (CDrawToolBarItem* item = GetToolBarItem(index, left))
+        item->SetSelectedItem(index, commandId);
+}
+
+void CMxToolBar::ModifyItemStyle(int index, int commandId, WORD add, WORD remove, BOOL left)
+{
+    if (CDrawToolBarItem* item = GetToolBarItem(index, left))
+        item->ModifyItemStyle(index, commandId, add, remove);
+}
+
+void CMxToolBar::ModifyItemText(int index, int commandId, const char* text, BOOL left)
+{
+    if (CDrawToolBarItem* item = GetToolBarItem(index, left))
+        item->ModifyItemText(index, commandId, text);
+}
+
+void CMxToolBar::SetSelectedToolBarItem(int index, BOOL selected, BOOL left)
+{
+    if (CDrawToolBarItem* item = GetToolBarItem(index, left)) {
+        item->SetSelected(selected);
+        item->ToolBarInvalidate();
+    }
+}
+
+void CMxToolBar::ReSetToolBarItem(int index, const std::vector<MenuListStruct>& entries, BOOL left)
+{
+    if (CDrawToolBarItem* item = GetToolBarItem(index, left)) {
+        item->SetMenuList(entries);
+        item->ToolBarInvalidate();
+    }
+}
+
+void CMxToolBar::DrawRect(HDC dc, const RECT& rect)
+{
+    if (!dc)
+        return;
+    HPEN pen = CreatePen(m_pen.style, m_pen.width, m_pen.colour);
+    HGDIOBJ old = SelectObject(dc, pen);
+    MoveToEx(dc, rect.left, rect.bottom - 1, nullptr);
+    LineTo(dc, rect.right, rect.bottom - 1);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
+BOOL CMxToolBar::takesPoint(POINT point) const
+{
+    const bool hidden = (m_style & HIDE_AREA) && m_hideState == 1;
+    return !hidden && contains(m_rect, point) ? TRUE : FALSE;
+}
+
 CDrawToolBarItem* CMxToolBar::Add(DWORD add, DWORD remove, const std::vector<MenuListStruct>& entries,
                                   BOOL left, const std::string& tip, BOOL visible)
 {

@@ -59,19 +59,27 @@ int ChooseDiagramRow(const char* name)
 void* BuildDiagram(const DiagramRow& row)
 {
     // The chart classes come with the K-line chart manager, the single charts, the composed
-    // diagram and the side diagrams; each case builds its class here once it exists.
+    // diagram and the side diagrams; each installs its builder or is built here. A row whose
+    // class does not exist yet builds nothing, never a chart of another kind.
     if (DiagramBuilder builder = g_builders[int(row.kind)].load())
         return builder(row);
     switch (row.kind) {
-    case DiagramClass::TechKLineMgr:
-    case DiagramClass::FenshiMgr:
     case DiagramClass::DrawTechKLine:
         return NewDrawTechKLine ? NewDrawTechKLine(row.first, row.second) : nullptr;
+    case DiagramClass::TechKLineMgr:
+        return nullptr;
+    case DiagramClass::FenshiMgr:
+        return nullptr;
     case DiagramClass::DrawFenShi:
+        return nullptr;
     case DiagramClass::CostDistribution:
+        return nullptr;
     case DiagramClass::MultiStockPeriodMgr:
+        return nullptr;
     case DiagramClass::MarketDistribution:
+        return nullptr;
     case DiagramClass::MarketTrend:
+        return nullptr;
     case DiagramClass::MarketAnalysis:
         return nullptr;
     }

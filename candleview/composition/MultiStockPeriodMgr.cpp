@@ -522,8 +522,7 @@ void CMultiStockPeriodMgr::setGroupsVisible(bool visible)
 void CMultiStockPeriodMgr::selectCompositionItem()
 {
     if (toolBar)
-        if (CDrawToolBarItem* group = toolBar->GetToolBarItem(1, TRUE))
-            group->SetSelectedItem(1, composeMode == kMultiStock ? 24 : 25);
+        toolBar->SetSelectedItem(1, composeMode == kMultiStock ? 24 : 25, TRUE);
 }
 
 void CMultiStockPeriodMgr::selectGridButton(int n)
@@ -531,8 +530,7 @@ void CMultiStockPeriodMgr::selectGridButton(int n)
     if (!toolBar)
         return;
     for (int grid = 2; grid <= 4; ++grid)
-        if (CDrawToolBarItem* item = toolBar->GetToolBarItem(grid, TRUE))
-            item->SetSelected(grid == n);
+        toolBar->SetSelectedToolBarItem(grid, grid == n, TRUE);
 }
 
 void CMultiStockPeriodMgr::reapply()
@@ -631,14 +629,13 @@ void CMultiStockPeriodMgr::OnLayoutNotify(UINT message, IDrawBaseParam* param)
             composeMode = kMultiStock;
             setGroupsVisible(true);
             selectCompositionItem();
-            if (toolBar)
-                if (CDrawToolBarItem* group = toolBar->GetToolBarItem(0, TRUE)) {
-                    if ((v & 0xF) == 1)
-                        group->SetSelectedItem(0, 7);
-                    else if ((v & 0xF) == 2)
-                        if (const int item = itemOfNibble(v & 0xF0))
-                            group->SetSelectedItem(0, item);
-                }
+            if (toolBar) {
+                if ((v & 0xF) == 1)
+                    toolBar->SetSelectedItem(0, 7, TRUE);
+                else if ((v & 0xF) == 2)
+                    if (const int item = itemOfNibble(v & 0xF0))
+                        toolBar->SetSelectedItem(0, item, TRUE);
+            }
             if (klineTabCfg)
                 selectGridButton(configuredGrid());
             if (stockCompose && (stockCompose->Rows() != configuredGrid() || stockCompose->Columns() != configuredGrid())) {

@@ -363,8 +363,7 @@ void CTechKLineMgr::SelectToolBarSubItem(int key, int id)
     auto found = toolBarKeys.find(key);
     if (!toolBar || found == toolBarKeys.end())
         return;
-    if (CDrawToolBarItem* item = toolBar->GetToolBarItem(found->second, TRUE))
-        item->SetSelectedItem(found->second, id);
+    toolBar->SetSelectedItem(found->second, id, TRUE);
 }
 
 void CTechKLineMgr::ModifyToolBarItemStyle(int key, int id, int add, int remove)
@@ -372,8 +371,7 @@ void CTechKLineMgr::ModifyToolBarItemStyle(int key, int id, int add, int remove)
     auto found = toolBarKeys.find(key);
     if (!toolBar || found == toolBarKeys.end())
         return;
-    if (CDrawToolBarItem* item = toolBar->GetToolBarItem(found->second, TRUE))
-        item->ModifyItemStyle(found->second, id, WORD(add), WORD(remove));
+    toolBar->ModifyItemStyle(found->second, id, WORD(add), WORD(remove), TRUE);
 }
 
 void CTechKLineMgr::SetToolBarButtonSelected(int key, int selected)
@@ -381,10 +379,7 @@ void CTechKLineMgr::SetToolBarButtonSelected(int key, int selected)
     auto found = toolBarKeys.find(key);
     if (!toolBar || found == toolBarKeys.end())
         return;
-    if (CDrawToolBarItem* item = toolBar->GetToolBarItem(found->second, FALSE)) {
-        item->SetSelected(selected ? TRUE : FALSE);
-        item->ToolBarInvalidate();
-    }
+    toolBar->SetSelectedToolBarItem(found->second, selected ? TRUE : FALSE, FALSE);
 }
 
 void CTechKLineMgr::SyncPeriodButton()
@@ -420,8 +415,7 @@ void CTechKLineMgr::RebuildTemplateButtons()
         mine.subEntries = side;
         buttons.push_back(mine);
     }
-    if (CDrawToolBarItem* item = toolBar->GetToolBarItem(position, TRUE))
-        item->SetMenuList(buttons);
+    toolBar->ReSetToolBarItem(position, buttons, TRUE);
     SelectCurrentTemplateButton();
 }
 

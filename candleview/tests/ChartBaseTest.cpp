@@ -270,10 +270,21 @@ TEST(CandleviewEntryTest, ThePluginExportsItsEntryAndFactory)
     EXPECT_EQ(init(), 1);
     EXPECT_EQ(factory("NoSuchDiagram"), nullptr);
     EXPECT_EQ(factory(nullptr), nullptr);
-    // The single K-line rows build their chart inside the plug-in.
-    for (const char* name : {"DiagramSingleKLine", "DiagramNormalKLine"}) {
-        auto* chart = static_cast<IDrawBase*>(factory(name));
-        EXPECT_NE(chart, nullptr) << name;
+    // Every row builds its own class inside the plug-in; a row whose class is not there yet
+    // builds nothing rather than a chart of another kind.
+    const struct {
+        const char* name;
+        bool built;
+    } rows[] = {{"Candleview", true},           {"DiagramQSZZTechKLine", true},
+                {"DiagramSpecialKLine", true},  {"DiagramFenshi", false},
+                {"DiagramNormalFenshi", false}, {"DiagramNormalKLine", true},
+                {"DiagramCostDistribution", false}, {"DiagramComposition", true},
+                {"DiagramHisMemory", true},     {"DiagramSingleKLine", true},
+                {"DiagramSingleFenShi", false}, {"MarketDistribution", false},
+                {"MarketTrend", false},         {"MarketAnalysis", false}};
+    for (const auto& row : rows) {
+        auto* chart = static_cast<IDrawBase*>(factory(row.name));
+        EXPECT_EQ(chart != nullptr, row.built) << row.name;
         delete chart;
     }
     EXPECT_EQ(uninit(), 0);

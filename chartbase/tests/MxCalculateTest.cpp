@@ -264,10 +264,6 @@ TEST(MxCalculateTimeTest, DatesTicksAndBourseMinutes)
     tick.time = 125;
     tick.second = 7;
     char text[64];
-    t = CMxCalculate::GetTimer(stock(), &tick, &type, nullptr, 1, 20240605, 0, 0, text);
-    EXPECT_EQ(t.GetHour(), 13);
-    EXPECT_EQ(t.GetMinute(), 5);
-    EXPECT_STREQ(text, "13:04:07");
     CMxCalculate::GetTimer(stock(), &tick, &type, nullptr, 0, 20240605, 125, 0, text);
     EXPECT_STREQ(text, "         :07");
     MxTypeTime auction{565, 570};
@@ -288,6 +284,64 @@ TEST(MxCalculateTimeTest, DatesTicksAndBourseMinutes)
     for (const Case& c : cases) {
         EXPECT_EQ(CMxCalculate::GetBourseMinute(0x1105, &info, c.offset, text), c.minute);
         EXPECT_STREQ(text, c.text);
+    }
+}
+
+// The returned time and its text name the same second: the minute before the tick's, except a
+// market-1 stock's close at 15:00 when the tick is not a repeat.
+TEST(MxCalculateTimeTest, TickTimeValueAndTextAgree)
+{
+    StockTypeRecord type;
+    type.segments[0][0] = 570;
+    type.segments[0][1] = 690;
+    type.segments[1][0] = 780;
+    type.segments[1][1] = 900;
+    struct Case {
+        int market;
+        short time;
+        int full;
+        long previous;
+        int hour, minute, second;
+        const char* text;
+    } cases[] = {
+        {0, 10, 1, 0, 9, 39, 5, "09:39:05"},
+        {0, 10, 0, 9, 9, 39, 5, "09:39:05"},
+        {0, 10, 0, 10, 9, 39, 5, "         :05"},
+        {0, 125, 1, 0, 13, 4, 5, "13:04:05"},
+        {0, 240, 1, 0, 14, 59, 5, "14:59:05"},
+        {1, 240, 1, 0, 15, 0, 5, "15:00:00"},
+        {1, 240, 0, 239, 15, 0, 5, "15:00:00"},
+        {1, 240, 0, 240, 14, 59, 5, "         :05"},
+        {1, 239, 1, 0, 14, 58, 5, "14:58:05"},
+    };
+    for (const Case& c : cases) {
+        common::CodeProperty code = stock();
+        code.codeId.market = c.market;
+        StockTick tick;
+        tick.time = c.time;
+        tick.second = 5;
+        StockOtherData other;
+        other.time = static_cast<unsigned short>(c.time);
+        other.second = 5;
+        char text[64];
+        char otherText[64];
+        const CTime t = CMxCalculate::GetTimer(code, &tick, &type, nullptr, c.full, 20240605,
+                                               c.previous, 0, text);
+        const CTime o = CMxCalculate::GetTimer(code, &other, &type, nullptr, c.full, 20240605,
+                                               c.previous, 0, otherText);
+        SCOPED_TRACE(testing::Message() << "market " << c.market << " time " << c.time << " full "
+                                        << c.full << " previous " << c.previous);
+        EXPECT_EQ(t.GetHour(), c.hour);
+        EXPECT_EQ(t.GetMinute(), c.minute);
+        EXPECT_EQ(t.GetSecond(), c.second);
+        EXPECT_STREQ(text, c.text);
+        EXPECT_EQ(o.GetTime(), t.GetTime());
+        EXPECT_STREQ(otherText, c.text);
+        EXPECT_EQ(CMxCalculate::GetTimer(code, &tick, &type, nullptr, c.full, 20240605, c.previous,
+                                         0, nullptr)
+                      .GetTime(),
+                  t.GetTime())
+            << "the value does not depend on a text being asked for";
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -156,6 +157,144 @@ TEST_F(MxToolBarTest, AuctionAndStallisSwitchesSetOnlyTheFlags)
     EXPECT_TRUE(bar.GetToolBarItem(4, TRUE)->GetVisible());
 }
 
+// Each operation on a bar with a drop-down (日线/周线), a toggle on the left and one item on
+// the right: what it changes, and that a repaint of the item is asked for where it should be.
+TEST_F(MxToolBarTest, BarOperationsReachTheItemAtTheIndex)
+{
+    auto item = [](CMxToolBar& bar, int index, BOOL left) { return bar.GetToolBarItem(index, left); };
+    auto text = [&](CMxToolBar& bar, int index) { return item(bar, index, TRUE)->GetText(); };
+    const struct Case {
+        const char* name;
+        std::function<void(CMxToolBar&)> act;
+        std::function<bool(CMxToolBar&)> holds;
+        bool repaints;
+    } cases[] = {
+        {"SetColorPen",
+         [](CMxToolBar& bar) { bar.SetColorPen(MxLOGPEN{0, PS_SOLID, 2, 0, 0, 0x0000FF}, 0x123456); },
+         [](CMxToolBar& bar) { return bar.GetPen().colour == 0x0000FF && bar.GetPen().width == 2 && bar.GetColor() == 0x123456; },
+         false},
+        {"SetStyle with a text styles the first left item",
+         [](CMxToolBar& bar) { bar.SetStyle("不是名字", CDrawToolBarItem::UNDERLINE, CDrawToolBarItem::DEFAULT_BIT); },
+         [&](CMxToolBar& bar) {
+             return item(bar, 0, TRUE)->GetStyle() == ((0x90 | CDrawToolBarItem::DROPDOWN | CDrawToolBarItem::UNDERLINE) & ~DWORD(CDrawToolBarItem::DEFAULT_BIT)) &&
+                    item(bar, 0, FALSE)->GetStyle() == 0x90 && bar.GetStyle() == CMxToolBar::DEFAULT_BIT;
+         },
+         false},
+        {"SetStyle with a text and no left item styles the first right item",
+         [](CMxToolBar& bar) {
+             bar.DeleteAll(TRUE);
+             bar.SetStyle("", CDrawToolBarItem::UNDERLINE, 0);
+         },
+         [&](CMxToolBar& bar) { return item(bar, 0, FALSE)->GetStyle() == (0x90 | CDrawToolBarItem::UNDERLINE); },
+         true},
+        {"Add of one entry",
+         [](CMxToolBar& bar) {
+             const MenuListStruct entry(3, 40, "画线");
+             bar.Add(CDrawToolBarItem::TEXT_ITEM, 0, &entry, TRUE, "画线工具", TRUE);
+         },
+         [&](CMxToolBar& bar) {
+             CDrawToolBarItem* added = item(bar, 2, TRUE);
+             MenuListStruct current;
+             added->GetMenuItem(current);
+             return added->GetText() == "画线" && current.commandId == 40 && added->GetID() == 1004 &&
+                    added->GetTipText() == "画线工具";
+         },
+         false},
+        {"SetSelectedItem", [](CMxToolBar& bar) { bar.SetSelectedItem(0, 2, TRUE); },
+         [&](CMxToolBar& bar) { return text(bar, 0) == "周线"; }, true},
+        {"SetSelectedItem of another item index changes nothing",
+         [](CMxToolBar& bar) { bar.SetSelectedItem(1, 2, TRUE); },
+         [&](CMxToolBar& bar) { return text(bar, 0) == "日线" && text(bar, 1) == "十字"; }, false},
+        {"ModifyItemStyle",
+         [](CMxToolBar& bar) { bar.ModifyItemStyle(0, 2, MenuListStruct::DISABLED, MenuListStruct::CAN_BE_CURRENT, TRUE); },
+         [&](CMxToolBar& bar) { return item(bar, 0, TRUE)->GetItemByIndex(2)->style == MenuListStruct::DISABLED; },
+         false},
+        {"ModifyItemText of the shown entry", [](CMxToolBar& bar) { bar.ModifyItemText(0, 1, "日K", TRUE); },
+         [&](CMxToolBar& bar) { return text(bar, 0) == "日K" && std::string(item(bar, 0, TRUE)->GetItemByIndex(1)->text) == "日K"; },
+         true},
+        {"ModifyItemText of another entry", [](CMxToolBar& bar) { bar.ModifyItemText(0, 2, "周K", TRUE); },
+         [&](CMxToolBar& bar) { return text(bar, 0) == "日线" && std::string(item(bar, 0, TRUE)->GetItemByIndex(2)->text) == "周K"; },
+         false},
+        {"SetSelectedToolBarItem", [](CMxToolBar& bar) { bar.SetSelectedToolBarItem(1, TRUE, TRUE); },
+         [&](CMxToolBar& bar) { return item(bar, 1, TRUE)->IsSelected() && !item(bar, 0, FALSE)->IsSelected(); }, true},
+        {"SetSelectedToolBarItem on the right", [](CMxToolBar& bar) { bar.SetSelectedToolBarItem(0, TRUE, FALSE); },
+         [&](CMxToolBar& bar) { return item(bar, 0, FALSE)->IsSelected() && !item(bar, 1, TRUE)->IsSelected(); }, true},
+        {"ReSetToolBarItem",
+         [](CMxToolBar& bar) { bar.ReSetToolBarItem(0, {MenuListStruct(0, 7, "分时"), MenuListStruct(0, 8, "五日")}, TRUE); },
+         [&](CMxToolBar& bar) { return text(bar, 0) == "分时" && item(bar, 0, TRUE)->GetItemByIndex(8) && !item(bar, 0, TRUE)->GetItemByIndex(1); },
+         true},
+        {"an index past the items changes nothing",
+         [](CMxToolBar& bar) {
+             bar.SetSelectedItem(5, 2, TRUE);
+             bar.ModifyItemText(5, 1, "x", TRUE);
+             bar.SetSelectedToolBarItem(5, TRUE, TRUE);
+             bar.ReSetToolBarItem(-1, {}, TRUE);
+         },
+         [&](CMxToolBar& bar) { return text(bar, 0) == "日线" && !item(bar, 1, TRUE)->IsSelected(); }, false},
+    };
+    for (const Case& c : cases) {
+        CMxToolBar bar;
+        bar.SetStyle(0, CMxToolBar::SELF_SIZING);
+        bar.SetParentWnd(node.Window());
+        bar.SetRect(RECT{0, 0, 300, 28});
+        bar.Add(CDrawToolBarItem::DROPDOWN, 0, {MenuListStruct(0, 1, "日线"), MenuListStruct(0, 2, "周线")}, TRUE, "", TRUE);
+        bar.Add(CDrawToolBarItem::TOGGLE, 0, one("十字", 5), TRUE, "", TRUE);
+        bar.Add(0, 0, one("复权", 9), FALSE, "", TRUE);
+        ValidateRect(node.Window(), nullptr);
+        c.act(bar);
+        EXPECT_TRUE(c.holds(bar)) << c.name;
+        RECT update{};
+        EXPECT_EQ(GetUpdateRect(node.Window(), &update, FALSE) != FALSE, c.repaints) << c.name;
+    }
+}
+
+TEST_F(MxToolBarTest, TheBarTakesDoubleClicksAndTheRightButtonWhereItShows)
+{
+    CMxToolBar bar;
+    bar.SetStyle(CMxToolBar::HIDE_AREA, 0);
+    bar.SetParentWnd(node.Window());
+    bar.SetRect(RECT{0, 0, 300, 28});
+    const struct {
+        POINT point;
+        bool hidden;
+        BOOL taken;
+    } cases[] = {{{10, 10}, false, TRUE}, {{299, 27}, false, TRUE}, {{300, 10}, false, FALSE},
+                 {{10, 28}, false, FALSE}, {{10, 10}, true, FALSE}};
+    for (const auto& c : cases) {
+        if ((bar.GetHideVisible() == 1) != c.hidden) {
+            bar.MouseDown(0, POINT{290, 10});
+            bar.MouseUp(0, POINT{290, 10});
+        }
+        ASSERT_EQ(bar.GetHideVisible() == 1, c.hidden);
+        EXPECT_EQ(bar.MouseDBDown(0, c.point), c.taken) << c.point.x << "," << c.point.y;
+        EXPECT_EQ(bar.RButtonDown(0, c.point), c.taken) << c.point.x << "," << c.point.y;
+        EXPECT_EQ(bar.RButtonUp(0, c.point), c.taken) << c.point.x << "," << c.point.y;
+    }
+}
+
+TEST_F(MxToolBarTest, DrawRectDrawsTheBottomLineInTheBarPen)
+{
+    CMxToolBar bar;
+    bar.SetColorPen(MxLOGPEN{0, PS_SOLID, 1, 0, 0, 0x00FF00}, 0);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 120, 30);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all{0, 0, 120, 30};
+    FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    bar.DrawRect(dc, RECT{10, 0, 100, 20});
+    EXPECT_EQ(GetPixel(dc, 50, 19), COLORREF(0x00FF00));
+    EXPECT_EQ(GetPixel(dc, 10, 19), COLORREF(0x00FF00));
+    EXPECT_EQ(GetPixel(dc, 50, 18), COLORREF(0));
+    EXPECT_EQ(GetPixel(dc, 50, 20), COLORREF(0));
+    EXPECT_EQ(GetPixel(dc, 5, 19), COLORREF(0));
+    EXPECT_EQ(GetPixel(dc, 105, 19), COLORREF(0));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+}
+
 TEST_F(MxToolBarTest, PaintsASelfSizingBar)
 {
     CMxToolBar bar;
@@ -167,7 +306,15 @@ TEST_F(MxToolBarTest, PaintsASelfSizingBar)
     day->SetSelected(TRUE);
     bar.Add(CDrawToolBarItem::TEXT_ITEM | CDrawToolBarItem::DROPDOWN, 0,
             {MenuListStruct(0, 3, "分钟"), MenuListStruct(0, 4, "5分钟")}, TRUE, "", TRUE);
-    bar.Add(CDrawToolBarItem::TEXT_ITEM, 0, one("复权", 5), FALSE, "", TRUE);
+    CDrawToolBarItem* adjust = bar.Add(CDrawToolBarItem::TEXT_ITEM, 0, one("复权", 5), FALSE, "", TRUE);
+    // Colours the items keep for their owner but do not paint with leave the picture alone.
+    for (CDrawToolBarItem* coloured : {day, adjust}) {
+        coloured->SetBkColor(0x0000FF);
+        coloured->SetMDBkColor(0x00FF00);
+        coloured->SetMMTextColor(0xFF0000);
+        coloured->SetMenuBtnColor(0x00FFFF, 0xFF00FF, 0xFFFF00);
+    }
+    bar.SetColorPen(MxLOGPEN{0, PS_SOLID, 3, 0, 0, 0x0000FF}, 0x00FF00);
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, 420, 28);

@@ -362,7 +362,7 @@ common::Result parseQuoteReply(const std::string& reply, common::TableQuote& quo
     }
     struct Count {
         const char* key;
-        int common::TableQuote::*field;
+        uint32_t common::TableQuote::*field;
     };
     static const Count kCounts[] = {
         {"rising_number_households", &common::TableQuote::risingCount},
@@ -370,8 +370,8 @@ common::Result parseQuoteReply(const std::string& reply, common::TableQuote& quo
         {"ping_family_number", &common::TableQuote::unchangedCount},
     };
     for (const Count& count : kCounts)
-        if (data[count.key].isInt())
-            read.*count.field = data[count.key].asInt();
+        if (data[count.key].isUInt())
+            read.*count.field = data[count.key].asUInt();
     quote = read;
     return result;
 }

@@ -27,9 +27,9 @@ int compareTexts(const char (&left)[32], const char (&right)[32])
     return threeWay(std::strncmp(left, right, sizeof left), 0);
 }
 
-int compareCounts(int left, int right)
+int compareCounts(uint32_t left, uint32_t right)
 {
-    return threeWay(static_cast<uint32_t>(left), static_cast<uint32_t>(right));
+    return threeWay(left, right);
 }
 
 // -1, 0 or 1 as the member of the field in a is smaller than, equal to or greater than b's;

@@ -112,9 +112,9 @@ int readIndexQuote(const char* p, int available, common::TableQuote& q)
     q.change = price(p + 45);
     q.changeRatio = readFloat(p + 49);
     q.extraShort = readU16(p + 53);
-    q.risingCount = static_cast<int>(readU32(p + 55));
-    q.fallingCount = static_cast<int>(readU32(p + 59));
-    q.unchangedCount = static_cast<int>(readU32(p + 63));
+    q.risingCount = readU32(p + 55);
+    q.fallingCount = readU32(p + 59);
+    q.unchangedCount = readU32(p + 63);
     // 67..112 are not read.
     q.outerVolume = readU64(p + 113);
     q.innerVolume = readU64(p + 121);

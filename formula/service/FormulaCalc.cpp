@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <utility>
 
 #include "../language/FormulaLog.h"
 #include "../language/Utilities.h"
@@ -262,6 +265,19 @@ void CFormulaCalc::wakeWorker()
     m_queueSignal.notify_one();
 }
 
+namespace {
+
+// Every chart of a page asks for its indicators; a name the set lacks is said once a process.
+bool firstMissing(const std::string& name, int kind)
+{
+    static std::mutex lock;
+    static std::set<std::pair<std::string, int>> said;
+    std::lock_guard<std::mutex> guard(lock);
+    return said.emplace(name, kind).second;
+}
+
+} // namespace
+
 int CFormulaCalc::AddFormula(const std::string& name, int kind, const std::vector<double>& values)
 {
     if (!m_formulas)
@@ -270,8 +286,9 @@ int CFormulaCalc::AddFormula(const std::string& name, int kind, const std::vecto
         std::lock_guard<std::recursive_mutex> lock(m_formulas->CriticalSection());
         CIndexFormula* stored = nullptr;
         if (!m_formulas->FindFormula(name, kind, stored)) {
-            MXLOG_ERROR(FormulaLogger(), "formula %s (kind %d) is not in the formula set",
-                        name.c_str(), kind);
+            if (firstMissing(name, kind))
+                MXLOG_ERROR(FormulaLogger(), "formula %s (kind %d) is not in the formula set",
+                            name.c_str(), kind);
             return 0;
         }
     }

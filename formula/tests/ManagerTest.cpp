@@ -1,10 +1,15 @@
 // The formula manager lists and selects formulas and hands out calculators; the plug-in entry
 // hands out the one manager.
 #include <dlfcn.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
 
 #include "FormulaFixture.h"
 #include "common/CodeProperty.h"
 #include "datacenter/QuoteRecords.h"
+#include "journaler/MxLogger.h"
 #include "language/Operators.h"
 #include "modhost/IModulePluginMgr.h"
 #include "service/FormulaCalc.h"
@@ -181,6 +186,35 @@ TEST_F(ManagerTest, EditingAProtectedFormulaNeedsItsPassword)
     core.ReleaseAtFrameClose();
     EXPECT_EQ(core.SendIndexNotify(2, nullptr), 0);
     EXPECT_EQ(core.GetFormula("MA", 1).name, "MA"); // the set still answers
+}
+
+TEST_F(ManagerTest, ANameTheSetLacksIsLoggedOncePerName)
+{
+    static int run = 0;
+    const std::string missing = "NOSUCH" + std::to_string(::getpid()) + "X" + std::to_string(++run);
+    IFormulaCalc* first = core.CreateFormulaCalc(nullptr);
+    IFormulaCalc* second = core.CreateFormulaCalc(nullptr);
+    ASSERT_TRUE(first && second);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(first->AddFormula(missing, 1, {}), 0);
+        EXPECT_EQ(second->AddFormula(missing, 1, {}), 0);
+    }
+    EXPECT_EQ(first->AddFormula(missing + "B", 1, {}), 0);
+    journaler::flushAll();
+    std::ifstream file(journaler::logFolder() + "/Indicalc.log", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string log = text.str();
+    auto count = [&](const std::string& needle) {
+        int n = 0;
+        for (size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("formula " + missing + " (kind 1)"), 1);
+    EXPECT_EQ(count("formula " + missing + "B (kind 1)"), 1);
+    core.ReleaseFormulaCalc(first);
+    core.ReleaseFormulaCalc(second);
 }
 
 TEST_F(ManagerTest, CalculatorsComputeTheStoredFormulas)
@@ -373,6 +407,8 @@ TEST(SystemFormulaDocument, FilesTheChartDefaultsAndABrokenDocumentNothing)
     } cases[] = {
         {"MA", EXP_STYLE_SYSTEM | EXP_STYLE_MAIN_CHART, "MA(5,10,20,60)"},
         {"VOL", EXP_STYLE_SYSTEM | EXP_STYLE_OWN_PANE, "VOL(5,10)"},
+        // the single chart's default sub pane (the multi-period view's eight charts)
+        {"成交量(VOL)", EXP_STYLE_SYSTEM | EXP_STYLE_OWN_PANE, "成交量(VOL)(5,10)"},
         {"MACD", EXP_STYLE_SYSTEM | EXP_STYLE_OWN_PANE, "MACD(12,26,9)"},
     };
     for (const Case& c : cases) {

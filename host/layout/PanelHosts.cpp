@@ -196,16 +196,24 @@ void CPopupWindow::OnSize(UINT type, int cx, int cy)
         m_view->ResizeTo(cx, cy);
 }
 
+void CPopupWindow::hideForOwner()
+{
+    ShowWindow(SW_HIDE);
+    if (m_owner && m_owner->m_hWnd)
+        ::SetWindowPos(m_owner->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 void CPopupWindow::OnSysCommand(UINT command, LPARAM lParam)
 {
     if ((command & 0xFFF0) == SC_CLOSE) {
-        ShowWindow(SW_HIDE);
-        if (m_owner && m_owner->m_hWnd)
-            ::SetWindowPos(m_owner->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        hideForOwner();
         return;
     }
     CDialog::OnSysCommand(command, lParam);
 }
+
+// Esc closes a pop-up the way its close button does: hidden, its pages kept for the next show.
+void CPopupWindow::OnCancel() { hideForOwner(); }
 
 void CPopupWindow::OnDestroy()
 {

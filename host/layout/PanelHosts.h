@@ -66,10 +66,12 @@ public:
     BOOL OnInitDialog() override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnSysCommand(UINT command, LPARAM lParam) override;
+    void OnCancel() override;
     void OnDestroy() override;
     void PostNcDestroy() override { delete this; }
 
 private:
+    void hideForOwner();
     CQuorvinView* m_view = nullptr;
     CWnd* m_owner = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <tinyxml.h>
 
 #include "DisplayTestSupport.h"
+#include "FrameTestServices.h"
 #include "HostObjects.h"
 #include "HostServices.h"
 #include "HostTestSupport.h"
@@ -41,20 +42,11 @@ protected:
         fs::create_directories(home / "public/layout/self");
         std::ofstream(home / "public/layout/sys_layout.xml") << kLayouts;
         setenv("QUORVIN_HOME", home.c_str(), 1);
-        host::resetHostServices();
-        host::HostServices& s = host::hostServices();
-        s.serviceObject = [](const char*, void*) -> void* { return nullptr; };
-        s.frameNotify = [](int) {};
-        s.systemText = [](int, const std::string& text) { return text; };
-        s.homeToolbarId = [] { return std::string(); };
-        s.f10Url = [] { return std::string(); };
-        s.messageBox = [](HWND, const std::string&, const std::string&, UINT) { return 2; };
-        s.messagePrompt = [](HWND, int, const std::string&) {};
-        s.entityInstance = [this](const char* id, HWND parent) -> IBizWindow* {
+        InstallFrameTestServices([this](const char* id, HWND parent) -> IBizWindow* {
             entities.push_back(std::make_unique<TestBizWindow>(parent));
             locations.push_back(id);
             return entities.back().get();
-        };
+        });
         config.Parse(kConfig, nullptr, TIXML_ENCODING_LEGACY);
         frame.SetSystemConfigDocument(&config);
         GetObjectManager()->SetMainWnd(&frame);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <tinyxml.h>
 
+#include "FrameTestServices.h"
 #include "GoldenImage.h"
 #include "HostLog.h"
 #include "HostObjects.h"
@@ -65,61 +66,22 @@ public:
     ILayoutPanel* owner = nullptr;
 };
 
-class PanelTest : public ::testing::Test {
+class PanelTest : public FrameFixture<Entity> {
 protected:
     void SetUp() override
     {
-        home = fs::temp_directory_path() / ("quorvin-panels-" + std::to_string(::getpid()));
-        fs::create_directories(home / "public/layout/self");
+        UseHome("quorvin-panels-");
         std::ofstream(home / "public/layout/sys_layout.xml") << kLayouts;
-        previous = std::getenv("QUORVIN_HOME") ? std::getenv("QUORVIN_HOME") : "";
-        setenv("QUORVIN_HOME", home.c_str(), 1);
-        host::resetHostServices();
         host::HostServices& s = host::hostServices();
-        s.serviceObject = [](const char*, void*) -> void* { return nullptr; };
-        s.frameNotify = [](int) {};
-        s.systemText = [](int, const std::string& text) { return text; };
-        s.homeToolbarId = [] { return std::string(); };
-        s.f10Url = [] { return std::string(); };
-        s.messageBox = [](HWND, const std::string&, const std::string&, UINT) { return 2; };
         s.messagePrompt = [this](HWND, int kind, const std::string& text) {
             prompts.push_back(std::to_string(kind) + ":" + text);
-        };
-        s.entityInstance = [this](const char* id, HWND parent) -> IBizWindow* {
-            entities.push_back(std::make_unique<Entity>(parent, id));
-            return entities.back().get();
         };
         s.startProgram = [this](const std::string& program, const std::string&) {
             started.push_back(program);
             return true;
         };
         config.Parse(kConfig, nullptr, TIXML_ENCODING_LEGACY);
-        frame.SetSystemConfigDocument(&config);
-        GetObjectManager()->SetMainWnd(&frame);
-        ASSERT_TRUE(frame.LoadFrame(128, 0xCF8000, nullptr, nullptr));
-        ShowWindow(frame.Hwnd(), SW_SHOWNORMAL);
-        MoveWindow(frame.Hwnd(), 0, 0, 1000, 700, TRUE);
-    }
-    void TearDown() override
-    {
-        if (IsWindow(frame.Hwnd()))
-            DestroyWindow(frame.Hwnd());
-        platform::pumpMessages();
-        entities.clear();
-        GetObjectManager()->SetMainWnd(nullptr);
-        GetHotKeyManager()->Clear();
-        GetLinkageMsgManager()->Clear();
-        host::resetHostServices();
-        setenv("QUORVIN_HOME", previous.c_str(), 1);
-        std::error_code ignored;
-        fs::remove_all(home, ignored);
-    }
-    Entity* Find(const std::string& location)
-    {
-        for (auto& e : entities)
-            if (e->location == location)
-                return e.get();
-        return nullptr;
+        ShowFrame();
     }
     int Count(const std::string& location)
     {
@@ -136,11 +98,6 @@ protected:
         return out;
     }
 
-    fs::path home;
-    std::string previous;
-    TiXmlDocument config;
-    CMainFrame frame;
-    std::vector<std::unique_ptr<Entity>> entities;
     std::vector<std::string> prompts;
     std::vector<std::string> started;
 };

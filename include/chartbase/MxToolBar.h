@@ -85,6 +85,21 @@ public:
     const std::string& GetTipText() const { return m_tipText; }
     void SetTextColor(COLORREF colour) { m_textColour = colour; }
     void SetMDTextColor(COLORREF colour) { m_pressedTextColour = colour; }
+    // Background, pressed background, hover text and menu button colours: kept for the owner,
+    // the item paints on its skin images and does not use them.
+    void SetBkColor(COLORREF colour) { m_bkColour = colour; }
+    void SetMDBkColor(COLORREF colour) { m_pressedBkColour = colour; }
+    void SetMMTextColor(COLORREF colour) { m_hoverTextColour = colour; }
+    void SetMenuBtnColor(COLORREF first, COLORREF second, COLORREF third)
+    {
+        m_menuButtonColours[0] = first;
+        m_menuButtonColours[1] = second;
+        m_menuButtonColours[2] = third;
+    }
+    COLORREF GetBkColor() const { return m_bkColour; }
+    COLORREF GetMDBkColor() const { return m_pressedBkColour; }
+    COLORREF GetMMTextColor() const { return m_hoverTextColour; }
+    COLORREF GetMenuBtnColor(int which) const { return m_menuButtonColours[which]; }
     void SetFont(HFONT font) { m_font = font; }
     void SetPen(const MxLOGPEN& pen) { m_pen = pen; }
     void ToolBarInvalidate();
@@ -111,6 +126,8 @@ private:
     RECT m_rect{};
     RECT m_arrowRect{};
     COLORREF m_textColour = 0xDDDDDD, m_pressedTextColour = 0xFFFFFF;
+    COLORREF m_bkColour = 0x2B211A, m_pressedBkColour = 0x604534, m_hoverTextColour = 0xFFFFFF;
+    COLORREF m_menuButtonColours[3] = {0xC0C000, 0xC06400, 0xC06400};
     HFONT m_font = nullptr;
     MxLOGPEN m_pen;
     HBITMAP m_bitmap = nullptr;
@@ -150,8 +167,21 @@ public:
     void SetChildRect(const RECT& rect);
     void SetParentWnd(HWND host);
     void SetStyle(DWORD add, DWORD remove) { m_style = add | (m_style & ~remove); }
+    // Changes the style of the first left item, or without one of the first right item; the
+    // text names no item.
+    void SetStyle(const std::string& text, DWORD add, DWORD remove);
+    DWORD GetStyle() const { return m_style; }
+    void SetColorPen(const MxLOGPEN& pen, COLORREF colour)
+    {
+        m_pen = pen;
+        m_colour = colour;
+    }
+    const MxLOGPEN& GetPen() const { return m_pen; }
+    COLORREF GetColor() const { return m_colour; }
     void SetToolBarNotify(IToolBarNotify* notify) { m_notify = notify; }
     void Add(CDrawToolBarItem* item, BOOL left);
+    CDrawToolBarItem* Add(DWORD add, DWORD remove, const MenuListStruct* entry, BOOL left,
+                          const std::string& tip, BOOL visible);
     CDrawToolBarItem* Add(DWORD add, DWORD remove, const std::vector<MenuListStruct>& entries,
                           BOOL left, const std::string& tip, BOOL visible);
     CDrawToolBarItem* GetToolBarItem(int index, BOOL left) const;
@@ -160,6 +190,14 @@ public:
     void DeleteAll(BOOL left);
     void SetToolBarItemVisible(const char* text, BOOL visible);
     void SetToolBarItemVisible(int index, BOOL visible, BOOL left);
+    // The item at the index chooses, restyles or renames its entry (index, command id); the
+    // index is also the entries' item index.
+    void SetSelectedItem(int index, int commandId, BOOL left);
+    void ModifyItemStyle(int index, int commandId, WORD add, WORD remove, BOOL left);
+    void ModifyItemText(int index, int commandId, const char* text, BOOL left);
+    // The toggle state or the entries of the item at the index, repainted.
+    void SetSelectedToolBarItem(int index, BOOL selected, BOOL left);
+    void ReSetToolBarItem(int index, const std::vector<MenuListStruct>& entries, BOOL left);
     // The call-auction and Stallis switches of the chart strip: item 1 of the left side shows
     // with b1 and the others without it; with b2 the "Stallis" item (text 4875) follows b5,
     // without it that item is hidden and, with b4, "打开竞价" (4671) shows unless b3 and
@@ -170,9 +208,15 @@ public:
     int GetHeight() const;
     void Draw(HDC dc);
     void DrawTop(HDC dc) { m_tip->Draw(dc); }
+    // A line along the rectangle's bottom in the bar's pen.
+    void DrawRect(HDC dc, const RECT& rect);
     BOOL MouseDown(UINT flags, POINT point);
     BOOL MouseMove(UINT flags, POINT point);
     BOOL MouseUp(UINT flags, POINT point);
+    // Double clicks and the right button belong to the bar where it shows: 1 there, else 0.
+    BOOL MouseDBDown(UINT, POINT point) { return takesPoint(point); }
+    BOOL RButtonDown(UINT, POINT point) { return takesPoint(point); }
+    BOOL RButtonUp(UINT, POINT point) { return takesPoint(point); }
     void DiagramInvalidate(const RECT& rect);
 
     // IDrawTipNotify
@@ -185,6 +229,7 @@ public:
 
 private:
     void place(CDrawToolBarItem& item, BOOL left);
+    BOOL takesPoint(POINT point) const;
     using Items = std::vector<std::unique_ptr<CDrawToolBarItem>>;
     Items m_left, m_right;
     IToolBarNotify* m_notify = nullptr;
@@ -193,6 +238,8 @@ private:
     CDrawToolBarItem* m_pressed = nullptr;
     CDrawToolBarItem* m_hover = nullptr;
     CDrawToolBarItem* m_lastToggle = nullptr;
+    MxLOGPEN m_pen;
+    COLORREF m_colour = 0;
     DWORD m_style = 0x1200;
     MenuListStruct m_entry;
     int m_hideState = 0;

@@ -146,12 +146,12 @@ struct TableQuote {
     double pbRatio = 0, peRatio = 0, amplitude = 0;
     double totalMarketValue = 0, circulatingMarketValue = 0;
     uint64_t quoteTime = 0;
-    int risingCount = 0, fallingCount = 0, unchangedCount = 0; // 31, 32, third count
+    uint32_t risingCount = 0, fallingCount = 0, unchangedCount = 0; // 31, 32, third count
     CodeID leadingRiser;
     double leadingRiserChangeRatio = 0;
     CodeID leadingFaller;
     double leadingFallerChangeRatio = 0;
-    int upperLimitCount = 0, lowerLimitCount = 0;
+    uint32_t upperLimitCount = 0, lowerLimitCount = 0; // 33, 34
     char leadingRiserName[32] = {};  // 39
     char leadingFallerName[32] = {}; // 37
     // Values the records carry without a meaning of ours; passed on as they come.

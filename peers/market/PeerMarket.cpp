@@ -188,7 +188,10 @@ void PeerMarket::addSecurity(int market, int kind, std::string code, std::string
     Random random(security.seed);
     security.previousClose =
         roundTo(price, kind == Index || kind == Block ? 0.01 : security.tick());
-    security.totalShares = static_cast<uint64_t>(random.range(2, 200)) * 50000000ull;
+    // An index trades its members' shares (its volume is a thousand times a share's), so its
+    // share base is as large; turnover then reads like a stock's.
+    const uint64_t shareScale = kind == Index ? 1000 : 1;
+    security.totalShares = static_cast<uint64_t>(random.range(2, 200)) * 50000000ull * shareScale;
     security.floatShares = security.totalShares / 10 * static_cast<uint64_t>(random.range(4, 10));
     m_byKey[security.key()] = static_cast<int>(m_securities.size());
     m_securities.push_back(std::move(security));

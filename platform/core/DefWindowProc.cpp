@@ -66,6 +66,7 @@ LRESULT hitTest(HWND handle, Window& window, POINT screen)
 }
 
 constexpr int kBarBreadth = 17;
+constexpr WPARAM kCloseCommand = 0xF060; // SC_CLOSE
 
 // Arrow size, thumb start and thumb length along a window scroll bar of the given length.
 void barLayout(const SCROLLINFO& info, int length, int& arrow, int& thumbStart, int& thumbLength)
@@ -468,6 +469,21 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_CLOSE:
         DestroyWindow(handle);
+        return 0;
+    // The caption's close button and Alt+F4 ask the window to close through the system command,
+    // which a window may take otherwise (a pop-up that hides).
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == kCloseCommand)
+            SendMessage(handle, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_NCLBUTTONUP:
+        if (wParam == WPARAM(HTCLOSE))
+            SendMessage(handle, WM_SYSCOMMAND, kCloseCommand, lParam);
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (wParam == WPARAM(VK_F4) && (lParam & (1 << 29)))
+            if (HWND root = GetAncestor(handle, GA_ROOT))
+                PostMessage(root, WM_SYSCOMMAND, kCloseCommand, 0);
         return 0;
     case WM_WINDOWPOSCHANGED: {
         auto* position = reinterpret_cast<WINDOWPOS*>(lParam);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 
+#include "DrawQuoteReportSTARMarketEx.h"
 #include "HandleQuoteTask.h"
 #include "QuoteboardModule.h"
 #include "chartbase/DrawTool.h"
@@ -884,6 +885,30 @@ int CDrawMiniQuoteReport::DrawSelf(HDC dc, POINT screen, int item, RECT& itemRec
         }
     }
     return 0;
+}
+
+BOOL CDrawMiniQuoteReport::OnDiagramMsg(UINT message, LPARAM data)
+{
+    if (message != 4114)
+        return 0;
+    int flag = 1;
+    std::vector<common::CodeID> lists;
+    // The report of a page (a sector, or the watch list it shows without a code of its own)
+    // turns to the list; the tables that show a stock's sectors or a sector's members do not.
+    if (m_nPageType != PAGE_SECTOR_OR_SELF ||
+        CDrawQuoteReportSTARMarketEx::IndexCodeById(int(data), flag, lists) != 1)
+        return 1;
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
+    m_codeParam = lists.front();
+    m_reportCode = m_codeParam;
+    m_strBlockName.clear();
+    m_strSelfGroup.clear();
+    common::PtrCodeProperty property;
+    if (quoteboard::Properties()->getCodeProperty(m_reportCode, property).success && property)
+        RetitleKeepingTail(property->shortName, false);
+    ReloadRows(0);
+    SortByColumn(25, 1, true);
+    return 1;
 }
 
 void CDrawMiniQuoteReport::OnFixedRowClick()

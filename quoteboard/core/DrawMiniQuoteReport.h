@@ -60,6 +60,9 @@ public:
     common::CodeProperty& SetCodeProperty(const common::CodeProperty& property) override;
     BOOL MouseDBDown(UINT flags, POINT point, mxRefMouseMsg* message) override;
     BOOL OnKey(UINT key, UINT repeatCount, UINT flags) override;
+    // A keyboard command (4114) that names a market list ("Ａ股涨幅" and its kin): a sector
+    // report shows that list ranked by rise. Every 4114 is taken.
+    BOOL OnDiagramMsg(UINT message, LPARAM data) override;
     BOOL Draw(HDC dc) override;
     BOOL GetActiveCodeInfo(common::CodeProperty* current,
                            std::vector<common::CodeProperty>* selection) override;

@@ -158,6 +158,25 @@ TEST_F(CellFormatTest, ArrowsPricesAndLimitsFollowThePreviousClose)
     EXPECT_EQ(format(10023, rising(), &property).text, " 9.00");
 }
 
+// The counts are unsigned 32-bit on the wire; the top half must not print as negative.
+TEST_F(CellFormatTest, CountColumnsShowTheWholeUnsignedRange)
+{
+    common::CodeProperty property(stock("000001"));
+    const struct {
+        uint32_t count;
+        const char* text;
+    } counts[] = {{0u, " -"},
+                  {2147483647u, " 2147483647"},
+                  {2147483648u, " 2147483648"},
+                  {3000000000u, " 3000000000"},
+                  {4294967295u, " 4294967295"}};
+    for (const auto& c : counts) {
+        QuoteTableEntry record = rising();
+        record.quote.risingCount = c.count;
+        EXPECT_EQ(format(20001, record, &property).text, c.text) << c.count;
+    }
+}
+
 TEST_F(CellFormatTest, MissingPropertiesUseTheDefaultsAndTheMarksNeedAStock)
 {
     QuoteTableEntry record = rising();

@@ -132,6 +132,42 @@ TEST_F(QuoteReportTest, PageTypesLoadTheirRowsAndSelfSelectedTablesTheirFirstGro
     EXPECT_EQ(userLog.recentRecords().back().eventName, "个股详情页个股所属板块点击");
 }
 
+// "Ａ股涨幅" (command 133) and "上Ａ涨幅" (135) reach the report as 4114: it asks for that market
+// list ranked by rise; a command that names no list leaves the report as it was.
+TEST_F(QuoteReportTest, AMarketListCommandShowsThatListRankedByRise)
+{
+    auto table = sectorTable(60);
+    table->GetRequestData(nullptr, nullptr, 0);
+    const common::CodeID shown = sector("880001");
+    const struct {
+        LPARAM command;
+        const char* list;
+    } cases[] = {{133, "999001"}, {135, "999006"}, {205, nullptr}};
+    for (const auto& c : cases) {
+        const common::CodeID before = table->GetSubscribedRequest().codes.empty() ? shown : table->GetSubscribedRequest().codes[0];
+        EXPECT_EQ(table->OnDiagramMsg(4114, c.command), 1) << c.command;
+        const PageRequest sent = table->GetSubscribedRequest();
+        const common::CodeID expected = c.list ? common::CodeID(common::KIND_BLOCK, common::MARKET_OTHER, c.list) : before;
+        EXPECT_EQ(sent.codes, std::vector<common::CodeID>{expected}) << c.command;
+        EXPECT_EQ(sent.sortField, 12) << c.command;
+        EXPECT_EQ(sent.sortDirection, 1) << "falling from the highest rise";
+        EXPECT_EQ(sent.pageIndex, 0);
+    }
+    EXPECT_EQ(table->OnDiagramMsg(4115, 133), 0);
+
+    // The page's report without a code of its own shows the watch list until such a command.
+    CDrawBaseParam param;
+    param.SetString("colInfo", "1,4,25,9,10,11,26,28,17,24");
+    param.SetInt("defaultSort", 25);
+    auto report = makeTable(param, &region, kThirtyRows);
+    ASSERT_TRUE(report->IsSelfBlockReport());
+    report->OnDiagramMsg(4114, 133);
+    EXPECT_FALSE(report->IsSelfBlockReport());
+    EXPECT_EQ(report->GetSubscribedRequest().codes,
+              std::vector<common::CodeID>{common::CodeID(common::KIND_BLOCK, common::MARKET_OTHER, "999001")});
+    EXPECT_EQ(report->GetSubscribedRequest().sortField, 12);
+}
+
 TEST_F(QuoteReportTest, TheFirstRequestIsPageZeroOfFiftyAndScrollingRepagesOnlyWhenShownRowsLeaveIt)
 {
     auto table = sectorTable(300);

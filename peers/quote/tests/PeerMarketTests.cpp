@@ -206,3 +206,20 @@ TEST(PeerMarketTest, SnapshotsHoldTogether)
     }
     EXPECT_GT(checked, 200);
 }
+
+// An index's volume is its members' shares, a thousand times a share's: its share base is as
+// large, so that its turnover at the close reads like a stock's (a few percent at most).
+TEST(PeerMarketTest, IndicesTurnOverLikeStocks)
+{
+    double highest[5] = {};
+    for (const Security& security : market().securities()) {
+        if (security.kind != Index && security.kind != Stock)
+            continue;
+        const Snapshot s = market().snapshot(security, kSessionMinutes);
+        EXPECT_NEAR(s.turnoverRate, s.volume * 100.0 / security.floatShares, 1e-9) << security.key();
+        highest[security.kind] = std::max(highest[security.kind], s.turnoverRate);
+    }
+    EXPECT_GT(highest[Index], 0);
+    EXPECT_LT(highest[Index], 20) << "the highest index turnover, percent";
+    EXPECT_LT(highest[Index], highest[Stock] * 1.5);
+}

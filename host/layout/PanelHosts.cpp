@@ -134,8 +134,10 @@ CTabbedPane* CDockableView::CreateTabbedPane()
 
 void CDockableView::PostNcDestroy()
 {
-    if (m_deleteOnDestroy)
-        delete this;
+    // The pane leaves its frame's docking manager (the base does that) before it may go:
+    // the frame would otherwise reach a freed pane when it goes itself.
+    m_bAutoDestroy = m_deleteOnDestroy ? TRUE : FALSE;
+    CDockablePane::PostNcDestroy();
 }
 
 // ---- CPopupWindow -----------------------------------------------------------------------------
@@ -161,7 +163,10 @@ const platform::DialogTemplate& popupTemplate()
 
 } // namespace
 
-CPopupWindow::CPopupWindow(CWnd* parent, CQuorvinView* view) : m_view(view), m_owner(parent) {}
+CPopupWindow::CPopupWindow(CWnd* parent, CQuorvinView* view)
+    : m_view(view), m_owner(parent ? parent->GetSafeHwnd() : nullptr)
+{
+}
 
 CQuorvinView* CPopupWindow::ReleaseView()
 {
@@ -200,8 +205,8 @@ void CPopupWindow::OnSysCommand(UINT command, LPARAM lParam)
 {
     if ((command & 0xFFF0) == SC_CLOSE) {
         ShowWindow(SW_HIDE);
-        if (m_owner && m_owner->m_hWnd)
-            ::SetWindowPos(m_owner->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (m_owner && ::IsWindow(m_owner))
+            ::SetWindowPos(m_owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         return;
     }
     CDialog::OnSysCommand(command, lParam);
@@ -209,7 +214,7 @@ void CPopupWindow::OnSysCommand(UINT command, LPARAM lParam)
 
 void CPopupWindow::OnDestroy()
 {
-    if (m_owner && m_owner->m_hWnd)
-        ::SetWindowPos(m_owner->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (m_owner && ::IsWindow(m_owner))
+        ::SetWindowPos(m_owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     CDialog::OnDestroy();
 }

@@ -178,6 +178,27 @@ TEST_F(PanelTest, EachKindOpensAndReopensWithoutANewWindow)
     EXPECT_EQ(Count("T.One"), 1);
 }
 
+// Closing the frame with a docking pane and a pop-up open: each docking pane that deletes itself
+// has left the frame's docking manager first, and the pop-up that goes after the frame no longer
+// reaches it (the frame object here outlives its window, as the application's does).
+TEST_F(PanelTest, ClosingTheFrameLeavesNoPaneBehindAndThePopupGoesAfterIt)
+{
+    ASSERT_EQ(frame.OpenPanel("left1", "public_owner", -1, 1), 1);
+    ASSERT_EQ(frame.OpenPanel("left2", "public_owner", -1, 1), 1); // a tab of left1's group
+    ASSERT_EQ(frame.OpenPanel("popup", "public_owner", -1, 1), 1);
+    HWND popup = frame.FindPanelWindow("popup");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_FALSE(frame.GetDockingManager()->GetPaneList().empty());
+    ASSERT_TRUE(DestroyWindow(frame.Hwnd()));
+    platform::pumpMessages();
+    EXPECT_TRUE(frame.GetDockingManager()->GetPaneList().empty());
+    EXPECT_TRUE(frame.GetDockingManager()->DockedPanes().empty());
+    ASSERT_TRUE(IsWindow(popup));
+    EXPECT_TRUE(DestroyWindow(popup));
+    platform::pumpMessages();
+    EXPECT_FALSE(IsWindow(popup));
+}
+
 TEST_F(PanelTest, NoHostUnknownNamesAndTradeGrant)
 {
     EXPECT_EQ(frame.OpenPanel("nothing", "public_owner", -1, 1), 1);

@@ -1,7 +1,7 @@
 // The installed client as a user runs it: the programs of the install folder with the loopback
 // peers (as scripts/run starts them, on free ports of the test's own) under an Xvfb of its own,
 // driven with XTest: the login dialog with the demo account, the default page's quote table
-// filled, a column title clicked to sort, Down moving the selection, "600000" and Enter for the
+// filled, a column title clicked to sort, Down and PageDown moving the selection, "600000" and Enter for the
 // time-sharing chart, F5 to the K-line chart with candles and indicator panes, a period change,
 // an arrow on the chart, F5 back, wizard "06" for the watch-list page, and the main window
 // closed. Each step waits (with a deadline) for what the client reports: its log lines, its
@@ -484,7 +484,8 @@ TEST(EndToEnd, AUserLogsInBrowsesQuotesAndChartsAndClosesTheClient)
     }
     shot("sorted");
 
-    // 4. A click on a row, then Down: the selection goes one row down (the keys reach the table).
+    // 4. A click on a row, then Down: the selection goes one row down (the keys reach the table);
+    //    PageDown moves it a page on.
     user.click(300, 120);
     int clicked = -1;
     ASSERT_TRUE(waitUntil(5, [&] {
@@ -497,7 +498,15 @@ TEST(EndToEnd, AUserLogsInBrowsesQuotesAndChartsAndClosesTheClient)
         moved = selectedRowTop(user.screenshot(folder.path() / "probe.png"));
         return moved > clicked + 10;
     })) << clicked << " -> " << moved;
-    const User::Picture table = shot("down");
+    shot("down");
+    // PageDown: a page on (the eight rows fit one page, so the selection goes round to the top).
+    user.key("Next");
+    int paged = -1;
+    EXPECT_TRUE(waitUntil(5, [&] {
+        paged = selectedRowTop(user.screenshot(folder.path() / "probe.png"));
+        return paged > 0 && paged != moved;
+    })) << moved << " -> " << paged;
+    const User::Picture table = shot("page-down");
 
     // 5. "600000" and Enter: the keyboard wizard opens the stock's time-sharing chart.
     const std::string subscribed = utf8(u8"订阅成功");

@@ -378,8 +378,7 @@ TEST(EndToEnd, AUserLogsInBrowsesQuotesAndChartsAndClosesTheClient)
     TestFolder folder;
     const fs::path home = folder.path() / "install";
     const fs::path shots = QUORVIN_ENDTOEND_SHOTS;
-    fs::remove_all(shots);
-    fs::create_directories(shots);
+    fs::create_directories(shots); // each run writes the same names anew (runs side by side too)
     const std::vector<std::string> shipped = {"28101", "28102", "28103", "28104", "28105", "28180"};
     const std::vector<int> chosen = freePorts(shipped.size());
     ASSERT_EQ(chosen.size(), shipped.size());

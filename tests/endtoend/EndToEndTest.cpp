@@ -3,7 +3,7 @@
 // driven with XTest: the login dialog with the demo account, the default page's quote table
 // filled, a column title clicked to sort, Down and PageDown moving the selection, "600000" and Enter for the
 // time-sharing chart, F5 to the K-line chart with candles and indicator panes, a period change,
-// an arrow on the chart, F5 back, wizard "06" for the watch-list page, and the main window
+// arrows on the chart, F5 back, wizard "06" for the watch-list page, and the main window
 // closed. Each step waits (with a deadline) for what the client reports: its log lines, its
 // windows and what it shows on the screen; each step's screenshot is kept in <build>/endtoend/.
 #include <gtest/gtest.h>
@@ -539,7 +539,8 @@ TEST(EndToEnd, AUserLogsInBrowsesQuotesAndChartsAndClosesTheClient)
     ASSERT_TRUE(waitUntil(15, [&] { return countOf(logText("Feedstore.log"), kline) > klines; }));
     shot("kline-next-period");
 
-    // 8. Up on the chart zooms out: the price pane is drawn anew with more candles.
+    // 8. Up on the chart zooms out: the price pane is drawn anew with more candles; Left moves
+    //    the cursor.
     User::Picture before = user.screenshot(folder.path() / "probe.png");
     user.key("Up");
     EXPECT_TRUE(waitUntil(5, [&] {
@@ -551,6 +552,23 @@ TEST(EndToEnd, AUserLogsInBrowsesQuotesAndChartsAndClosesTheClient)
         return changed > 2000;
     }));
     shot("kline-zoomed-out");
+
+    // Left puts the cursor on the bar before the last: the readout line over the price pane
+    // (MA values) shows that bar.
+    auto readoutChanges = [&](const char* key, const char* name) {
+        User::Picture was = user.screenshot(folder.path() / "probe.png");
+        user.key(key);
+        EXPECT_TRUE(waitUntil(5, [&] {
+            User::Picture now = user.screenshot(folder.path() / "probe.png");
+            int changed = 0;
+            for (int y = 86; y < 102; ++y)
+                for (int x = 110; x < 1320; ++x)
+                    changed += now.at(x, y) != was.at(x, y);
+            return changed > 30;
+        })) << key;
+        shot(name);
+    };
+    readoutChanges("Left", "kline-cursor-left");
 
     // 9. F5 again: back to the time-sharing chart (no candles any more).
     user.key("F5");

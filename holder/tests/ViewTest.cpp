@@ -2,6 +2,7 @@
 // back, PageUp and the wheel, on the built-in page layouts with the test module's diagrams.
 #include "HolderTestSupport.h"
 #include "chartbase/ICaptureSink.h"
+#include "platform/headless.h"
 
 using namespace holder;
 using namespace holder_test;
@@ -211,6 +212,26 @@ TEST_F(HolderPageViewTest, KeyboardParametersByLayer)
     View()->GetKeyboardParam(param);
     EXPECT_EQ(param.commandFilter, 2);
     EXPECT_EQ(param.sources, 15);
+}
+
+// A user's click on the page (focus elsewhere before) gives the view the keyboard focus, so
+// the keys typed next reach the diagrams of the layer.
+TEST_F(HolderPageViewTest, AClickGivesTheViewTheFocusAndTheKeysReachItsDiagrams)
+{
+    Open();
+    ::SetFocus(parent);
+    ASSERT_EQ(::GetFocus(), parent);
+    CRect rect;
+    ::GetWindowRect(View()->GetSafeHwnd(), &rect);
+    platform::injectMouseClick(platform::MouseButton::Left, rect.CenterPoint().x, rect.CenterPoint().y);
+    platform::pumpMessages();
+    EXPECT_EQ(::GetFocus(), View()->GetSafeHwnd());
+    diagramLog().clear();
+    platform::injectKeyPress(VK_DOWN);
+    platform::injectKeyPress(VK_NEXT);
+    platform::pumpMessages();
+    EXPECT_FALSE(diagramLog().matching("OnKey 40").empty());
+    EXPECT_FALSE(diagramLog().matching("OnKey 34").empty());
 }
 
 TEST_F(HolderPageViewTest, AnEmptyViewClassGivesAnEmptyHolder)

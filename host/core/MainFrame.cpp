@@ -13,6 +13,7 @@
 #include <tinyxml.h>
 
 #include "CommandLineArgs.h"
+#include "F10Window.h"
 #include "HostLog.h"
 #include "HostObjects.h"
 #include "HostServices.h"
@@ -30,6 +31,7 @@
 #include "platform/winuser.h"
 #include "host/IFrameWidget.h"
 #include "host/IToolBar.h"
+#include "infopop/IInfopop.h"
 #include "userkeep/UserLog.h"
 
 namespace {
@@ -448,8 +450,9 @@ bool CMainFrame::ExitQuestion()
 
 void CMainFrame::OnClose()
 {
-    if (m_closeWithoutAsking && host::hostServices().serviceObject("Infopop.MainInterface", nullptr))
-        MissingWindow("Infopop F10");
+    if (m_closeWithoutAsking)
+        if (IInfopop* infopop = host::infopopService())
+            infopop->DestroyF10Window();
     CMDIFrameWndEx::OnClose();
 }
 
@@ -650,6 +653,11 @@ int CMainFrame::ShowPanel(std::string name, int type, std::string owner)
                 ::GetWindowRect(m_hWnd, &rect);
                 ::SetWindowPos(m_fiveQuoteWindow, nullptr, rect.Width() - 312, type == 6 ? 385 : 329, 0, 0,
                                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+            if (IInfopop* infopop = host::infopopService()) {
+                CRect rect;
+                ::GetWindowRect(m_hWnd, &rect);
+                host::placeF10Window(*infopop, rect.Width(), rect.Height(), type == 6, m_bottomBarShown != 0, true);
             }
             return 0;
         }

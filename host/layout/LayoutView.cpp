@@ -8,10 +8,6 @@
 #include "host/IBizWindow.h"
 #include "host/IMainWnd.h"
 
-namespace {
-constexpr int MA_ACTIVATE = 1;
-}
-
 IMPLEMENT_DYNCREATE(CMxSplitterWnd, CSplitterWnd)
 IMPLEMENT_DYNCREATE(CLayoutView, CView)
 

@@ -134,8 +134,10 @@ CTabbedPane* CDockableView::CreateTabbedPane()
 
 void CDockableView::PostNcDestroy()
 {
-    if (m_deleteOnDestroy)
-        delete this;
+    // The pane leaves its frame's docking manager (the base does that) before it may go:
+    // the frame would otherwise reach a freed pane when it goes itself.
+    m_bAutoDestroy = m_deleteOnDestroy ? TRUE : FALSE;
+    CDockablePane::PostNcDestroy();
 }
 
 // ---- CPopupWindow -----------------------------------------------------------------------------
@@ -161,7 +163,10 @@ const platform::DialogTemplate& popupTemplate()
 
 } // namespace
 
-CPopupWindow::CPopupWindow(CWnd* parent, CQuorvinView* view) : m_view(view), m_owner(parent) {}
+CPopupWindow::CPopupWindow(CWnd* parent, CQuorvinView* view)
+    : m_view(view), m_owner(parent ? parent->GetSafeHwnd() : nullptr)
+{
+}
 
 CQuorvinView* CPopupWindow::ReleaseView()
 {
@@ -199,8 +204,8 @@ void CPopupWindow::OnSize(UINT type, int cx, int cy)
 void CPopupWindow::hideForOwner()
 {
     ShowWindow(SW_HIDE);
-    if (m_owner && m_owner->m_hWnd)
-        ::SetWindowPos(m_owner->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (m_owner && ::IsWindow(m_owner))
+        ::SetWindowPos(m_owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void CPopupWindow::OnSysCommand(UINT command, LPARAM lParam)
@@ -217,7 +222,7 @@ void CPopupWindow::OnCancel() { hideForOwner(); }
 
 void CPopupWindow::OnDestroy()
 {
-    if (m_owner && m_owner->m_hWnd)
-        ::SetWindowPos(m_owner->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (m_owner && ::IsWindow(m_owner))
+        ::SetWindowPos(m_owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     CDialog::OnDestroy();
 }

@@ -73,7 +73,8 @@ public:
 private:
     void hideForOwner();
     CQuorvinView* m_view = nullptr;
-    CWnd* m_owner = nullptr;
+    // The owner by its handle: the pop-up may outlive the owner's object (both go at exit).
+    HWND m_owner = nullptr;
 };
 
 // Creates a view window inside a host (or moves an existing one under it).

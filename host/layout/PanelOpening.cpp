@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "F10Window.h"
 #include "HostLog.h"
 #include "HostObjects.h"
 #include "HostServices.h"
@@ -11,6 +12,7 @@
 #include "MainFrame.h"
 #include "PanelHosts.h"
 #include "QuorvinView.h"
+#include "infopop/IInfopop.h"
 #include "platform/sys/Process.h"
 #include "util/AppFolder.h"
 #include "util/SafeFormat.h"
@@ -136,7 +138,15 @@ int CMainFrame::OpenPanel(const std::string& panelName, const std::string& owner
                                                {F10Code(), static_cast<long long>(F10Market())});
         address = address.substr(0, 255);
         host::hostLog(host::LOG_LEVEL_INFO, "CMainFrame::OpenPanel", "F10: " + address);
-        MissingWindow("Infopop F10");
+        if (IInfopop* infopop = host::infopopService()) {
+            RECT frame;
+            ::GetWindowRect(m_hWnd, &frame);
+            infopop->CreateF10Window(m_hWnd, 0);
+            host::placeF10Window(*infopop, frame.right - frame.left, frame.bottom - frame.top, m_topBarShown != 0,
+                                 m_bottomBarShown != 0, false);
+            infopop->ShowF10Window(1);
+            infopop->SetF10Address(address);
+        }
         return done(1);
     }
     if (panelName == "new_five_quote") {
@@ -394,8 +404,11 @@ int CMainFrame::HidePanel(const std::string& name, const std::string& owner, int
         HideFiveQuote();
         return 1;
     }
-    if (name == "quote_f10_browse")
+    if (name == "quote_f10_browse") {
+        if (IInfopop* infopop = host::infopopService())
+            infopop->ShowF10Window(0);
         return 1;
+    }
     PanelLocation* panel = m_panelInfo.Lookup(name);
     if (!panel)
         return 0;

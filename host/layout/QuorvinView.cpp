@@ -9,10 +9,6 @@
 #include "PanelHosts.h"
 #include "host/IMainWnd.h"
 
-namespace {
-constexpr int MA_ACTIVATE = 1;
-}
-
 IMPLEMENT_DYNCREATE(CQuorvinView, CView)
 
 CQuorvinView::CQuorvinView() = default;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <tinyxml.h>
 
@@ -20,6 +21,7 @@
 #include "PanelHosts.h"
 #include "QuorvinView.h"
 #include "Scripted.h"
+#include "infopop/IInfopop.h"
 #include "platform/headless.h"
 #include "platform/menuwindow.h"
 
@@ -133,6 +135,27 @@ TEST_F(PanelTest, EachKindOpensAndReopensWithoutANewWindow)
         EXPECT_EQ(Find(c.entity)->mainWnd, static_cast<IMainWnd*>(&frame));
     }
     EXPECT_EQ(Count("T.One"), 1);
+}
+
+// Closing the frame with a docking pane and a pop-up open: each docking pane that deletes itself
+// has left the frame's docking manager first, and the pop-up that goes after the frame no longer
+// reaches it (the frame object here outlives its window, as the application's does).
+TEST_F(PanelTest, ClosingTheFrameLeavesNoPaneBehindAndThePopupGoesAfterIt)
+{
+    ASSERT_EQ(frame.OpenPanel("left1", "public_owner", -1, 1), 1);
+    ASSERT_EQ(frame.OpenPanel("left2", "public_owner", -1, 1), 1); // a tab of left1's group
+    ASSERT_EQ(frame.OpenPanel("popup", "public_owner", -1, 1), 1);
+    HWND popup = frame.FindPanelWindow("popup");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_FALSE(frame.GetDockingManager()->GetPaneList().empty());
+    ASSERT_TRUE(DestroyWindow(frame.Hwnd()));
+    platform::pumpMessages();
+    EXPECT_TRUE(frame.GetDockingManager()->GetPaneList().empty());
+    EXPECT_TRUE(frame.GetDockingManager()->DockedPanes().empty());
+    ASSERT_TRUE(IsWindow(popup));
+    EXPECT_TRUE(DestroyWindow(popup));
+    platform::pumpMessages();
+    EXPECT_FALSE(IsWindow(popup));
 }
 
 TEST_F(PanelTest, NoHostUnknownNamesAndTradeGrant)
@@ -287,6 +310,78 @@ TEST_F(PanelTest, LinkageShowsTheF10PanelExceptFor10006)
     calls = host::traceSnapshot();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "ShowPanel:quote_f10_browse"), 1);
     EXPECT_EQ(view->SetHostCaption("x"), 0); // a docking pane
+}
+
+// A small browser dialogs service that records what the frame asks of its F10 window.
+class RecordingInfopop : public IInfopop {
+public:
+    std::vector<std::string> calls;
+    void ShowWebDialog(HWND, const std::string&, const std::string&) override { calls.push_back("web"); }
+    void DestroyF10Window() override { calls.push_back("destroy"); }
+    void CreateF10Window(HWND parent, int reserved) override
+    {
+        calls.push_back(std::string("create ") + (parent ? "frame" : "none") + " " + std::to_string(reserved));
+    }
+    void Reserved3() override {}
+    void MoveF10Window(int reserved, int x, int y, int width, int height, UINT flags) override
+    {
+        calls.push_back("move " + Numbers({reserved, x, y, width, height, int(flags)}));
+    }
+    void SetF10Address(const std::string& address) override { calls.push_back("address " + address); }
+    void ShowF10Window(int show) override { calls.push_back("show " + std::to_string(show)); }
+    void Reserved7() override {}
+    void Reserved8() override {}
+    void MoveSecondPage(int x, int y, int width, int height, UINT flags) override
+    {
+        calls.push_back("second " + Numbers({x, y, width, height, int(flags)}));
+    }
+    static std::string Numbers(std::initializer_list<int> values)
+    {
+        std::string text;
+        for (int value : values)
+            text += (text.empty() ? "" : " ") + std::to_string(value);
+        return text;
+    }
+};
+
+// With the service loaded, the F10 panel is the service's window: made under the frame, placed
+// below the top bar (56) and above the bottom bar (70) of the 1000 x 700 frame, shown with its
+// address, hidden on a close; the bars' show and hide move it (and the second page window).
+TEST_F(PanelTest, TheF10PanelIsTheBrowserServicesWindowPlacedBetweenTheBars)
+{
+    RecordingInfopop infopop;
+    host::hostServices().serviceObject = [&](const char* id, void*) -> void* {
+        return std::string(id) == "Infopop.MainInterface" ? static_cast<IInfopop*>(&infopop) : nullptr;
+    };
+    struct Step {
+        std::function<int()> action;
+        int answer;
+        std::vector<std::string> calls;
+    } steps[] = {
+        {[&] { return frame.ShowPanel("quote_f10_browse", 1, "public_owner"); }, 1,
+         {"create frame 0", "move 0 24 87 976 543 0", "show 1", "address "}},
+        {[&] { return frame.ShowPanel("quote_f10_browse", 3, "public_owner"); }, 1, {"show 0"}},
+        {[&] { return frame.ShowPanel("toolbar", 7, "public_owner"); }, 0,
+         {"move 0 24 31 976 599 0", "second 0 31 976 599 0"}},
+        {[&] { return frame.ShowPanel("status_bar", 9, "public_owner"); }, 0, {}},
+        {[&] { return frame.ShowPanel("toolbar", 6, "public_owner"); }, 0,
+         {"move 0 24 87 976 613 0", "second 0 87 976 613 0"}},
+        {[&] { return frame.ShowPanel("quote_f10_browse", 1, "public_owner"); }, 1,
+         {"create frame 0", "move 0 24 87 976 613 0", "show 1", "address "}},
+    };
+    int index = 0;
+    for (const Step& step : steps) {
+        infopop.calls.clear();
+        EXPECT_EQ(step.action(), step.answer) << "step " << index;
+        EXPECT_EQ(infopop.calls, step.calls) << "step " << index;
+        ++index;
+    }
+    // Without the service the panel still answers 1 and nothing else happens.
+    host::hostServices().serviceObject = [](const char*, void*) -> void* { return nullptr; };
+    infopop.calls.clear();
+    EXPECT_EQ(frame.ShowPanel("quote_f10_browse", 1, "public_owner"), 1);
+    EXPECT_EQ(frame.ShowPanel("quote_f10_browse", 3, "public_owner"), 1);
+    EXPECT_TRUE(infopop.calls.empty());
 }
 
 TEST_F(PanelTest, PaneViewsTabsAndToggles)

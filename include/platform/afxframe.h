@@ -150,7 +150,7 @@ public:
     void PostNcDestroy() override; // a view deletes itself
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL PreCreateWindow(CREATESTRUCT& create) override;
-    // WM_MOUSEACTIVATE: the view becomes its frame's active view (MA_ACTIVATE).
+    // WM_MOUSEACTIVATE: after the parents' answer, the view becomes its frame's active view.
     virtual int OnMouseActivate(CWnd* desktop, UINT hitTest, UINT message);
 
 protected:

@@ -15,7 +15,6 @@ bool scrollInfoOf(HWND window, int bar, SCROLLINFO& info);
 
 namespace {
 
-constexpr int MA_ACTIVATE = 1;
 constexpr int kMenuBarHeight = 20;
 
 LRESULT hitTest(HWND handle, Window& window, POINT screen)

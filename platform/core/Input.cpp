@@ -652,10 +652,24 @@ void platform::injectMouseButton(MouseButton button, bool down, int x, int y)
     UINT message = down ? downMessage : downMessage + 1;
     if (down) {
         HWND top = GetAncestor(target, GA_ROOT);
+        // A press on a child window, or on a top-level window that is not the active one, first
+        // asks the window (and through the default handling its parents) whether to activate
+        // and whether the press itself goes on; a captured mouse asks nobody.
+        bool activate = true, eat = false;
+        if (top && !GetCapture() && (target != top || GetActiveWindow() != top)) {
+            LRESULT answer = SendMessage(target, WM_MOUSEACTIVATE, WPARAM(top),
+                                         MAKELPARAM(WORD(hit), WORD(downMessage)));
+            activate = answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT;
+            eat = answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT;
+            if (!IsWindow(target))
+                return;
+        }
         // Menus, drop lists and tips (WS_EX_NOACTIVATE) take clicks without activation.
-        if (top && GetActiveWindow() != top &&
+        if (activate && top && GetActiveWindow() != top &&
             !(GetWindowLongPtr(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE))
             SetActiveWindow(top);
+        if (eat)
+            return;
         InputState& state = input();
         std::lock_guard guard(state.lock);
         DWORD now = tickNow();

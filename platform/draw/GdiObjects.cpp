@@ -62,8 +62,14 @@ struct CachedLookup {
 
 constexpr size_t cacheSize = 8; // a power of two
 
+// Set once this thread's cache is destroyed: drawing objects may still be looked up or deleted
+// at thread exit (by other thread-local objects and static destructors), and those go to the
+// table alone. A plain flag, so it has no destructor of its own and stays readable to the end.
+thread_local bool t_cacheGone = false;
+
 struct LookupCache {
     CachedLookup entries[cacheSize];
+    ~LookupCache() { t_cacheGone = true; }
 };
 
 thread_local LookupCache t_cache;
@@ -77,6 +83,8 @@ CachedLookup& cacheEntryOf(HGDIOBJ handle)
 // The cached entry for the handle if it is still valid, else null.
 CachedLookup* cachedLookup(HGDIOBJ handle)
 {
+    if (t_cacheGone)
+        return nullptr;
     CachedLookup& entry = cacheEntryOf(handle);
     if (entry.handle != handle || entry.handle == nullptr)
         return nullptr;
@@ -93,7 +101,7 @@ std::shared_ptr<GdiObject> lockedLookup(HGDIOBJ handle, uint32_t index, uint32_t
     if (index >= handles.slots.size() || handles.slots[index].generation != generation)
         return nullptr;
     const std::shared_ptr<GdiObject>& object = handles.slots[index].object;
-    if (object) {
+    if (object && !t_cacheGone) {
         CachedLookup& entry = cacheEntryOf(handle);
         entry.handle = handle;
         entry.epoch = handles.epoch.load(std::memory_order_relaxed);

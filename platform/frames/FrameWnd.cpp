@@ -118,7 +118,9 @@ void CView::OnInitialUpdate()
 
 void CView::OnActivateView(BOOL activate, CView* activateView, CView*)
 {
-    if (activate && activateView == this && ::GetFocus() != m_hWnd)
+    // A window inside the view that has the focus (the one clicked) keeps it.
+    HWND focus = ::GetFocus();
+    if (activate && activateView == this && focus != m_hWnd && !::IsChild(m_hWnd, focus))
         ::SetFocus(m_hWnd);
 }
 
@@ -140,23 +142,27 @@ void CView::PostNcDestroy()
     delete this;
 }
 
-int CView::OnMouseActivate(CWnd*, UINT, UINT)
+int CView::OnMouseActivate(CWnd* desktop, UINT hitTest, UINT message)
 {
-    if (CFrameWnd* frame = GetParentFrame())
+    // The parents answer first (a frame that does not want to be activated keeps its view).
+    auto answer = int(CWnd::DefWindowProc(WM_MOUSEACTIVATE, WPARAM(desktop ? desktop->GetSafeHwnd() : nullptr),
+                                          MAKELPARAM(WORD(hitTest), WORD(message))));
+    if (answer == MA_NOACTIVATE || answer == MA_NOACTIVATEANDEAT)
+        return answer;
+    if (CFrameWnd* frame = GetParentFrame()) {
+        HWND focus = ::GetFocus();
         if (frame->GetActiveView() != this)
             frame->SetActiveView(this);
-    return 1; // MA_ACTIVATE
+        else if (focus != m_hWnd && !::IsChild(m_hWnd, focus))
+            OnActivateView(TRUE, this, this); // the active view takes the focus back
+    }
+    return answer;
 }
 
 LRESULT CView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_MOUSEACTIVATE)
         return OnMouseActivate(CWnd::FromHandle(HWND(wParam)), LOWORD(lParam), HIWORD(lParam));
-    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
-        // Our window core sends no WM_MOUSEACTIVATE: a click activates the view itself.
-        SendMessage(WM_MOUSEACTIVATE, WPARAM(::GetAncestor(m_hWnd, GA_ROOT)),
-                    MAKELPARAM(HTCLIENT, message));
-    }
     return CWnd::WindowProc(message, wParam, lParam);
 }
 

@@ -316,7 +316,7 @@ LRESULT CALLBACK menuWindowProcedure(HWND window, UINT message, WPARAM wParam, L
     Level* level = loop ? levelOfWindow(*loop, window) : nullptr;
     switch (message) {
     case WM_MOUSEACTIVATE:
-        return 3; // MA_NOACTIVATE
+        return MA_NOACTIVATE;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {

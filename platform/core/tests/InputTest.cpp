@@ -1,5 +1,5 @@
 // Injected input reaches windows as a user's would: clicks go to the child under the point in
-// client coordinates, capture takes the mouse, keys go to the focus and translate to
+// client coordinates after asking it (and its parents) whether to activate, capture takes the mouse, keys go to the focus and translate to
 // characters, typed Chinese arrives as GBK bytes, and key state follows the messages.
 #include <gtest/gtest.h>
 
@@ -153,6 +153,86 @@ TEST_F(InputFixture, DisabledChildPassesTheClickToItsParent)
     platform::pumpMessages();
     EXPECT_FALSE(find(right, WM_LBUTTONDOWN));
     EXPECT_TRUE(find(top, WM_LBUTTONDOWN));
+}
+
+// A press on a child asks the child, and through its default handling each parent up to the
+// top-level window, whether to activate; the answer decides the activation and whether the
+// press is delivered. The top-level window answers here.
+TEST_F(InputFixture, APressAsksTheChildAndItsParentsWhetherToActivateAndDeliver)
+{
+    struct Case {
+        LRESULT answer;
+        bool activates;
+        bool delivered;
+    } cases[] = {{MA_ACTIVATE, true, true},
+                 {MA_ACTIVATEANDEAT, true, false},
+                 {MA_NOACTIVATE, false, true},
+                 {MA_NOACTIVATEANDEAT, false, false}};
+    TestWindow other;
+    HWND otherWindow = createTestWindow(other, WS_POPUP | WS_VISIBLE, 600, 100, 50, 50);
+    int x = 310;
+    for (const Case& c : cases) {
+        x += 10; // apart, so no press counts as the second of a double click
+        SetActiveWindow(otherWindow);
+        top.handler = [&](HWND, UINT message, WPARAM, LPARAM, bool& handled) -> LRESULT {
+            handled = message == WM_MOUSEACTIVATE;
+            return handled ? c.answer : 0;
+        };
+        platform::pumpMessages();
+        top.log.clear();
+        right.log.clear();
+        platform::injectMouseClick(platform::MouseButton::Left, x, 140);
+        platform::pumpMessages();
+        const Received* asked = find(right, WM_MOUSEACTIVATE);
+        ASSERT_TRUE(asked) << c.answer;
+        EXPECT_EQ(HWND(asked->wParam), topWindow);
+        EXPECT_EQ(LOWORD(asked->lParam), WORD(HTCLIENT));
+        EXPECT_EQ(HIWORD(asked->lParam), WORD(WM_LBUTTONDOWN));
+        EXPECT_TRUE(find(top, WM_MOUSEACTIVATE)) << c.answer; // passed up by the child
+        EXPECT_EQ(GetActiveWindow() == topWindow, c.activates) << c.answer;
+        EXPECT_EQ(find(right, WM_LBUTTONDOWN) != nullptr, c.delivered) << c.answer;
+        EXPECT_TRUE(find(right, WM_LBUTTONUP)) << c.answer; // the release always arrives
+    }
+    top.handler = nullptr;
+    DestroyWindow(otherWindow);
+}
+
+// The child that answers itself is not passed on; a press on the active top-level window's
+// own client asks nobody; a captured mouse asks nobody either.
+TEST_F(InputFixture, OnlyAPressOnAChildOrAnInactiveWindowAsks)
+{
+    right.handler = [](HWND, UINT message, WPARAM, LPARAM, bool& handled) -> LRESULT {
+        handled = message == WM_MOUSEACTIVATE;
+        return handled ? MA_ACTIVATE : 0;
+    };
+    platform::injectMouseClick(platform::MouseButton::Left, 330, 140);
+    platform::pumpMessages();
+    EXPECT_TRUE(find(right, WM_MOUSEACTIVATE));
+    EXPECT_FALSE(find(top, WM_MOUSEACTIVATE));
+    EXPECT_EQ(GetActiveWindow(), topWindow);
+
+    TestWindow plain;
+    HWND plainWindow = createTestWindow(plain, WS_POPUP | WS_VISIBLE, 600, 300, 50, 50);
+    SetActiveWindow(plainWindow);
+    platform::pumpMessages();
+    plain.log.clear();
+    platform::injectMouseClick(platform::MouseButton::Left, 620, 320);
+    platform::pumpMessages();
+    EXPECT_FALSE(find(plain, WM_MOUSEACTIVATE));
+    EXPECT_TRUE(find(plain, WM_LBUTTONDOWN));
+
+    SetActiveWindow(topWindow);
+    SetCapture(leftWindow);
+    left.log.clear();
+    right.log.clear();
+    platform::injectMouseClick(platform::MouseButton::Left, 330, 140);
+    platform::pumpMessages();
+    ReleaseCapture();
+    EXPECT_FALSE(find(left, WM_MOUSEACTIVATE));
+    EXPECT_FALSE(find(right, WM_MOUSEACTIVATE));
+    EXPECT_TRUE(find(left, WM_LBUTTONDOWN));
+    right.handler = nullptr;
+    DestroyWindow(plainWindow);
 }
 
 } // namespace

@@ -459,6 +459,38 @@ TEST(HandleTest, AHandleDeletedOnAnotherThreadIsRefusedAfterItWasFoundHere)
     EXPECT_EQ(GetObjectType(pen), 0u);
 }
 
+// Objects looked up and deleted by a thread-local object that goes after the thread's lookup
+// cache (made before the first lookup, so destroyed after it): each call still answers right
+// and touches nothing the cache released (a sanitizer run sees any such access).
+TEST(HandleTest, LookupsAtThreadExitAfterTheCacheWentStillAnswer)
+{
+    struct Report {
+        DWORD typeAtExit = 0, secondTypeAtExit = 0;
+        bool deleted = false;
+    };
+    static Report report; // written by the thread's last destructor
+    report = Report{};
+    struct LateUser {
+        HBRUSH first = CreateSolidBrush(RGB(1, 1, 1));
+        ~LateUser()
+        {
+            report.typeAtExit = GetObjectType(first);
+            report.deleted = DeleteObject(first) != 0;
+            // The freed slot goes to the next object: its handle takes the same cache entry.
+            HBRUSH second = CreateSolidBrush(RGB(2, 2, 2));
+            report.secondTypeAtExit = GetObjectType(second);
+            DeleteObject(second);
+        }
+    };
+    std::thread([] {
+        thread_local LateUser late;
+        EXPECT_EQ(GetObjectType(late.first), DWORD(OBJ_BRUSH)); // the cache is made now
+    }).join();
+    EXPECT_EQ(report.typeAtExit, DWORD(OBJ_BRUSH));
+    EXPECT_TRUE(report.deleted);
+    EXPECT_EQ(report.secondTypeAtExit, DWORD(OBJ_BRUSH));
+}
+
 // Threads drawing on their own DCs with a shared brush while another makes and deletes
 // objects: every thread keeps seeing its own objects and none of the deleted ones.
 TEST(HandleTest, LookupsStayRightWhileOtherThreadsMakeAndDeleteObjects)

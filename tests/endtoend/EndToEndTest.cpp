@@ -1,0 +1,607 @@
+// The installed client as a user runs it: the programs of the install folder with the loopback
+// peers (as scripts/run starts them, on free ports of the test's own) under an Xvfb of its own,
+// driven with XTest: the login dialog with the demo account, the default page's quote table
+// filled, a column title clicked to sort, Down and PageDown moving the selection, "600000" and Enter for the
+// time-sharing chart, F5 to the K-line chart with candles and indicator panes, a period change,
+// arrows on the chart, F5 back, wizard "06" for the watch-list page, and the main window
+// closed. Each step waits (with a deadline) for what the client reports: its log lines, its
+// windows and what it shows on the screen; each step's screenshot is kept in <build>/endtoend/.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <arpa/inet.h>
+#include <cairo.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "TestFolder.h"
+#include "XvfbSession.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const fs::path kDist = QUORVIN_DIST_DIR;
+constexpr int kScreenWidth = 1600, kScreenHeight = 900;
+
+// Waits until the condition holds, looking again every 50 ms, at most `seconds`.
+bool waitUntil(double seconds, const std::function<bool()>& condition)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+    while (!condition()) {
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+size_t countOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// Text of the system's own (UTF-8 in logs and window titles; our literals are GBK).
+std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// Whether the quote table log has a reply that carried rows ("onQuoteRTableQuoteEx [...,size=N]").
+bool aReplyWithRows(const std::string& text)
+{
+    const std::string reply = "onQuoteRTableQuoteEx [requestID=";
+    for (size_t at = text.find(reply); at != std::string::npos; at = text.find(reply, at + 1)) {
+        size_t size = text.find(",size=", at);
+        if (size != std::string::npos && std::atoi(text.c_str() + size + 6) > 0)
+            return true;
+    }
+    return false;
+}
+
+// Loopback ports the system gives out now (all held until each is known, so they differ).
+std::vector<int> freePorts(size_t count)
+{
+    std::vector<int> sockets, ports;
+    for (size_t i = 0; i < count; ++i) {
+        int s = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (s < 0 || bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return {};
+        sockets.push_back(s);
+        ports.push_back(ntohs(address.sin_port));
+    }
+    for (int s : sockets)
+        close(s);
+    return ports;
+}
+
+bool portAnswers(int port)
+{
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(uint16_t(port));
+    bool answered = connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(s);
+    return answered;
+}
+
+using PortMap = std::vector<std::pair<std::string, std::string>>; // shipped port, chosen port
+
+// An install folder of the run's own: the programs and read-only parts are links to the built
+// install folder; what the client or the peers write (configuration, user data, logs) are
+// copies, with the shipped peer ports replaced by the chosen ones.
+void makeInstallFolder(const fs::path& home, const PortMap& ports)
+{
+    fs::create_directories(home);
+    for (const auto& entry : fs::directory_iterator(kDist)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "bin")
+            continue;
+        if (name == "system" || name == "User" || name == "public" || name == "PT" || name == "TradeDayFile")
+            fs::copy(entry.path(), home / name, fs::copy_options::recursive);
+        else
+            fs::create_symlink(entry.path(), home / name);
+    }
+    fs::create_directories(home / "bin" / "log");
+    for (const auto& entry : fs::directory_iterator(kDist / "bin")) {
+        const std::string name = entry.path().filename().string();
+        if (name != "log" && name != "peers.conf" && name != "PT")
+            fs::create_symlink(entry.path(), home / "bin" / name);
+    }
+    auto rewrite = [&](const fs::path& from, const fs::path& to) {
+        std::string text = readFile(from);
+        for (const auto& [shipped, chosen] : ports)
+            for (size_t at = text.find(shipped); at != std::string::npos; at = text.find(shipped, at + chosen.size()))
+                text.replace(at, shipped.size(), chosen);
+        std::ofstream(to, std::ios::binary | std::ios::trunc) << text;
+    };
+    rewrite(kDist / "bin" / "peers.conf", home / "bin" / "peers.conf");
+    for (const char* folder : {"system", "User", "public"})
+        if (fs::exists(home / folder))
+            for (const auto& entry : fs::recursive_directory_iterator(home / folder))
+                if (entry.is_regular_file())
+                    rewrite(entry.path(), entry.path());
+}
+
+// A program of the install folder with the environment set, its output into files.
+pid_t start(const std::vector<std::string>& arguments, const std::vector<std::pair<std::string, std::string>>& env,
+            const fs::path& out, const fs::path& err)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        for (const auto& [name, value] : env)
+            setenv(name.c_str(), value.c_str(), 1);
+        int outFile = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int errFile = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (outFile < 0 || errFile < 0 || dup2(outFile, 1) < 0 || dup2(errFile, 2) < 0)
+            _exit(126);
+        std::vector<char*> argv;
+        for (const auto& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return child;
+}
+
+// The X side of the user: windows of the client, XTest input and screenshots.
+class User {
+public:
+    explicit User(const std::string& display) : m_display(XOpenDisplay(display.c_str())) {}
+    ~User()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    bool ok() const { return m_display != nullptr; }
+
+    // A shown top-level window of a process (_NET_WM_PID) with that UTF-8 title ("" any),
+    // other than `besides`.
+    Window windowOf(pid_t pid, const std::string& title = "", Window besides = 0)
+    {
+        Window root = DefaultRootWindow(m_display), parent, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_display, root, &root, &parent, &children, &count))
+            return 0;
+        Window found = 0;
+        for (unsigned i = 0; i < count && !found; ++i) {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(m_display, children[i], &attributes) || attributes.map_state != IsViewable)
+                continue;
+            if (property(children[i], "_NET_WM_PID", XA_CARDINAL) != std::to_string(pid))
+                continue;
+            if (children[i] != besides && (title.empty() || property(children[i], "_NET_WM_NAME", 0) == title))
+                found = children[i];
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+    // The window's place on the screen.
+    void place(Window window, int& x, int& y, int& width, int& height)
+    {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(m_display, window, &attributes);
+        Window child;
+        XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+        width = attributes.width;
+        height = attributes.height;
+    }
+    void focus(Window window)
+    {
+        XRaiseWindow(m_display, window);
+        XSetInputFocus(m_display, window, RevertToPointerRoot, CurrentTime);
+        XSync(m_display, False);
+    }
+    void key(const char* keysym)
+    {
+        KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(keysym));
+        XTestFakeKeyEvent(m_display, code, True, 0);
+        XTestFakeKeyEvent(m_display, code, False, 0);
+        XSync(m_display, False);
+    }
+    // Letters, digits and '.' as a keyboard types them (Shift for capitals).
+    void type(const std::string& text)
+    {
+        KeyCode shift = XKeysymToKeycode(m_display, XK_Shift_L);
+        for (char c : text) {
+            bool upper = c >= 'A' && c <= 'Z';
+            std::string name = c == '.' ? "period" : std::string(1, upper ? char(c - 'A' + 'a') : c);
+            KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(name.c_str()));
+            if (upper)
+                XTestFakeKeyEvent(m_display, shift, True, 0);
+            XTestFakeKeyEvent(m_display, code, True, 0);
+            XTestFakeKeyEvent(m_display, code, False, 0);
+            if (upper)
+                XTestFakeKeyEvent(m_display, shift, False, 0);
+            XSync(m_display, False);
+        }
+    }
+    void click(int x, int y)
+    {
+        XTestFakeMotionEvent(m_display, -1, x, y, 0);
+        XTestFakeButtonEvent(m_display, 1, True, 0);
+        XTestFakeButtonEvent(m_display, 1, False, 0);
+        XSync(m_display, False);
+    }
+    // Asks the window to close as a window manager's close button does.
+    void close(Window window)
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_display, window, False, NoEventMask, &event);
+        XSync(m_display, False);
+    }
+
+    // The screen as the X server shows it: 0xRRGGBB per pixel, saved as a PNG too.
+    struct Picture {
+        int width = 0, height = 0;
+        std::vector<uint32_t> pixels;
+        uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+    };
+    Picture screenshot(const fs::path& png)
+    {
+        Picture picture;
+        XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), 0, 0, kScreenWidth, kScreenHeight,
+                                  AllPlanes, ZPixmap);
+        if (!image)
+            return picture;
+        picture.width = kScreenWidth;
+        picture.height = kScreenHeight;
+        picture.pixels.resize(size_t(kScreenWidth) * kScreenHeight);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kScreenWidth, kScreenHeight);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int x = 0; x < kScreenWidth; ++x) {
+                uint32_t pixel = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
+                picture.pixels[size_t(y) * kScreenWidth + size_t(x)] = pixel;
+                reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride))[x] = pixel;
+            }
+        XDestroyImage(image);
+        cairo_surface_mark_dirty(surface);
+        cairo_surface_write_to_png(surface, png.c_str());
+        cairo_surface_destroy(surface);
+        return picture;
+    }
+
+private:
+    std::string property(Window window, const char* name, Atom type)
+    {
+        Atom actual;
+        int format;
+        unsigned long items, after;
+        unsigned char* value = nullptr;
+        std::string text;
+        if (XGetWindowProperty(m_display, window, XInternAtom(m_display, name, False), 0, 1024, False,
+                               type ? type : AnyPropertyType, &actual, &format, &items, &after, &value) == Success &&
+            value) {
+            if (format == 32 && items > 0)
+                text = std::to_string(*reinterpret_cast<unsigned long*>(value));
+            else if (format == 8)
+                text.assign(reinterpret_cast<char*>(value), items);
+            XFree(value);
+        }
+        return text;
+    }
+    Display* m_display;
+};
+
+// Pixels of a kind in a rectangle of the screen.
+int countPixels(const User::Picture& picture, int left, int top, int right, int bottom,
+                const std::function<bool(int, int, int)>& kind)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            uint32_t p = picture.at(x, y);
+            count += kind(int(p >> 16), int((p >> 8) & 0xFF), int(p & 0xFF)) ? 1 : 0;
+        }
+    return count;
+}
+bool cyan(int r, int g, int b) { return r < 120 && g > 180 && b > 180; }
+bool red(int r, int g, int b) { return r > 170 && g < 120 && b < 120; }
+
+// Pixels that differ between two screenshots (a page drawn anew differs in most of them).
+int differing(const User::Picture& one, const User::Picture& other)
+{
+    int count = 0;
+    for (size_t i = 0; i < one.pixels.size() && i < other.pixels.size(); ++i)
+        count += one.pixels[i] != other.pixels[i];
+    return count;
+}
+
+// The top of the quote table's highlighted row (its blue band at the row's left edge), -1 none.
+int selectedRowTop(const User::Picture& picture)
+{
+    for (int y = 85; y < 600; ++y) {
+        uint32_t p = picture.at(4, y);
+        int r = int(p >> 16), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+        if (b > 70 && b > r + 20 && b > g + 10)
+            return y;
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(EndToEnd, AUserLogsInBrowsesQuotesAndChartsAndClosesTheClient)
+{
+    quorvin_test::XvfbSession xvfb("1600x900x24");
+    ASSERT_FALSE(xvfb.name().empty()) << "no Xvfb";
+    User user(xvfb.name());
+    ASSERT_TRUE(user.ok());
+
+    TestFolder folder;
+    const fs::path home = folder.path() / "install";
+    const fs::path shots = QUORVIN_ENDTOEND_SHOTS;
+    fs::create_directories(shots); // each run writes the same names anew (runs side by side too)
+    const std::vector<std::string> shipped = {"28101", "28102", "28103", "28104", "28105", "28180"};
+    const std::vector<int> chosen = freePorts(shipped.size());
+    ASSERT_EQ(chosen.size(), shipped.size());
+    PortMap ports;
+    for (size_t i = 0; i < shipped.size(); ++i)
+        ports.emplace_back(shipped[i], std::to_string(chosen[i]));
+    makeInstallFolder(home, ports);
+    const fs::path log = home / "bin" / "log";
+    const std::vector<std::pair<std::string, std::string>> env = {{"QUORVIN_HOME", home.string()},
+                                                                 {"DISPLAY", xvfb.name()}};
+
+    pid_t peers = start({(home / "bin" / "quorvin-peers").string(), "--config", (home / "bin" / "peers.conf").string()},
+                        env, folder.path() / "peers.out", folder.path() / "peers.err");
+    ASSERT_GT(peers, 0);
+    struct Stop {
+        pid_t pid;
+        ~Stop()
+        {
+            if (pid > 0 && kill(pid, SIGTERM) == 0)
+                waitpid(pid, nullptr, 0);
+        }
+    } stopPeers{peers};
+    for (int port : chosen)
+        ASSERT_TRUE(waitUntil(20, [&] { return portAnswers(port); }))
+            << "peer port " << port << ": " << readFile(folder.path() / "peers.err");
+
+    const fs::path out = folder.path() / "client.out", err = folder.path() / "client.err";
+    pid_t client = start({(home / "bin" / "Pellavo").string(), "checkrun=false"}, env, out, err);
+    ASSERT_GT(client, 0);
+    Stop stopClient{client};
+    int step = 0;
+    auto shot = [&](const std::string& name) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%02d-", ++step);
+        return user.screenshot(shots / (number + name + ".png"));
+    };
+    auto logText = [&](const char* file) { return readFile(log / file); };
+    Window main = 0;
+    // The keyboard wizard: typed into the page, its pop-up window lists what it found; Enter
+    // once the list is drawn (the search runs on a thread of its own).
+    auto wizard = [&](const std::string& text, const std::string& name) {
+        user.type(text);
+        Window list = 0;
+        ASSERT_TRUE(waitUntil(10, [&] { return (list = user.windowOf(client, "", main)) != 0; })) << text;
+        int lx = 0, ly = 0, width = 0, height = 0;
+        user.place(list, lx, ly, width, height);
+        ASSERT_TRUE(waitUntil(10, [&] { // the first line found is highlighted
+            return countPixels(user.screenshot(folder.path() / "probe.png"), lx, ly, lx + width, ly + height,
+                               [](int r, int, int b) { return b > 90 && b > r + 30; }) > 200;
+        })) << text;
+        shot(name);
+        user.key("Return");
+    };
+
+    // 1. The login dialog: the demo account of the peers' settings, typed as a user does.
+    Window login = 0;
+    ASSERT_TRUE(waitUntil(30, [&] { return (login = user.windowOf(client)) != 0; })) << readFile(err);
+    int x = 0, y = 0, width = 0, height = 0;
+    user.place(login, x, y, width, height);
+    // Painted: its light face where the screen was black.
+    ASSERT_TRUE(waitUntil(20, [&] {
+        return user.screenshot(folder.path() / "probe.png").at(x + width / 2, y + height / 2) != 0;
+    }));
+    shot("login");
+    // The install folder is new, so no account is remembered: a click in each field (148 and
+    // 203 pixels down the dialog), and the text once the field shows it has the focus (its
+    // frame is drawn); the next click once the typed text is shown (the keys came after the
+    // release of the click before).
+    auto darkInField = [&](int fieldY) {
+        return countPixels(user.screenshot(folder.path() / "probe.png"), x + 360, fieldY - 10, x + 490, fieldY + 12,
+                           [](int r, int g, int b) { return r < 0x90 && g < 0x90 && b < 0x90; });
+    };
+    auto fill = [&](int fieldY, const std::string& text) {
+        user.click(x + 423, fieldY);
+        int framed = 0;
+        EXPECT_TRUE(waitUntil(10, [&] { return (framed = darkInField(fieldY)) > 150; })) << framed;
+        user.type(text);
+        EXPECT_TRUE(waitUntil(10, [&] { return darkInField(fieldY) > framed + 30; }));
+    };
+    fill(y + 148, "demo");
+    fill(y + 203, "Demo.2026");
+    shot("login-filled");
+    user.key("Return");
+    ASSERT_TRUE(waitUntil(30, [&] { return readFile(out).find("the main window is up") != std::string::npos; }))
+        << readFile(out) << readFile(err);
+    ASSERT_TRUE(waitUntil(10, [&] { return (main = user.windowOf(client, "Quorvin")) != 0; }));
+
+    // 2. The default page's quote table shows the first quotes (rows in the reply).
+    ASSERT_TRUE(waitUntil(20, [&] { return aReplyWithRows(logText("Quoteboard.log")); })) << logText("Quoteboard.log");
+    ASSERT_TRUE(waitUntil(5, [&] { return selectedRowTop(user.screenshot(folder.path() / "probe.png")) > 0; }));
+    shot("quote-table");
+
+    // 3. A click on the title of the price column sorts: a new subscription with another order.
+    const std::string subscribe = "subscribeData [nReqID=";
+    size_t subscriptions = countOf(logText("Quoteboard.log"), subscribe);
+    user.click(253, 76);
+    ASSERT_TRUE(waitUntil(10, [&] { return countOf(logText("Quoteboard.log"), subscribe) > subscriptions; }));
+    {
+        std::string text = logText("Quoteboard.log");
+        size_t first = text.find("SortType="), last = text.rfind("SortType=");
+        EXPECT_NE(text.substr(first, 10), text.substr(last, 10)) << text;
+    }
+    shot("sorted");
+
+    // 4. A click on a row, then Down: the selection goes one row down (the keys reach the table);
+    //    PageDown moves it a page on.
+    user.click(300, 120);
+    int clicked = -1;
+    ASSERT_TRUE(waitUntil(5, [&] {
+        clicked = selectedRowTop(user.screenshot(folder.path() / "probe.png"));
+        return clicked >= 100 && clicked < 125; // the second row
+    })) << clicked;
+    user.key("Down");
+    int moved = -1;
+    EXPECT_TRUE(waitUntil(5, [&] {
+        moved = selectedRowTop(user.screenshot(folder.path() / "probe.png"));
+        return moved > clicked + 10;
+    })) << clicked << " -> " << moved;
+    shot("down");
+    // PageDown: a page on (the eight rows fit one page, so the selection goes round to the top).
+    user.key("Next");
+    int paged = -1;
+    EXPECT_TRUE(waitUntil(5, [&] {
+        paged = selectedRowTop(user.screenshot(folder.path() / "probe.png"));
+        return paged > 0 && paged != moved;
+    })) << moved << " -> " << paged;
+    const User::Picture table = shot("page-down");
+
+    // 5. "600000" and Enter: the keyboard wizard opens the stock's time-sharing chart.
+    const std::string subscribed = utf8(u8"订阅成功");
+    size_t subscribedBefore = countOf(logText("Feedstore.log"), subscribed);
+    wizard("600000", "wizard-600000");
+    ASSERT_TRUE(waitUntil(15, [&] { return countOf(logText("Feedstore.log"), subscribed) > subscribedBefore; }))
+        << logText("Feedstore.log");
+    ASSERT_TRUE(waitUntil(10, [&] { // the chart page in the table's place
+        return differing(user.screenshot(folder.path() / "probe.png"), table) > kScreenWidth * kScreenHeight / 5;
+    }));
+    const User::Picture sharing = shot("time-sharing");
+
+    // 6. A click on the chart and F5: the K-line chart, candles in the price pane and bars in
+    //    the two indicator panes below it.
+    const std::string kline = "requestKlineData";
+    size_t klines = countOf(logText("Feedstore.log"), kline);
+    user.click(500, 300);
+    user.key("F5");
+    ASSERT_TRUE(waitUntil(15, [&] { return countOf(logText("Feedstore.log"), kline) > klines; }));
+    User::Picture candles;
+    EXPECT_TRUE(waitUntil(10, [&] {
+        candles = user.screenshot(folder.path() / "probe.png");
+        return countPixels(candles, 110, 110, 1320, 370, cyan) > 300 && countPixels(candles, 110, 110, 1320, 370, red) > 300 &&
+               countPixels(candles, 110, 390, 1320, 475, cyan) > 300 && countPixels(candles, 110, 490, 1320, 575, cyan) > 50;
+    }));
+    shot("kline");
+
+    // 7. F8: the next period, asked for anew.
+    klines = countOf(logText("Feedstore.log"), kline);
+    user.key("F8");
+    ASSERT_TRUE(waitUntil(15, [&] { return countOf(logText("Feedstore.log"), kline) > klines; }));
+    shot("kline-next-period");
+
+    // 8. Up on the chart zooms out: the price pane is drawn anew with more candles; Left moves
+    //    the cursor.
+    User::Picture before = user.screenshot(folder.path() / "probe.png");
+    user.key("Up");
+    EXPECT_TRUE(waitUntil(5, [&] {
+        User::Picture now = user.screenshot(folder.path() / "probe.png");
+        int changed = 0;
+        for (int y = 110; y < 370; ++y)
+            for (int x = 110; x < 1320; ++x)
+                changed += now.at(x, y) != before.at(x, y);
+        return changed > 2000;
+    }));
+    shot("kline-zoomed-out");
+
+    // Left puts the cursor on the bar before the last: the readout line over the price pane
+    // (MA values) shows that bar.
+    auto readoutChanges = [&](const char* key, const char* name) {
+        User::Picture was = user.screenshot(folder.path() / "probe.png");
+        user.key(key);
+        EXPECT_TRUE(waitUntil(5, [&] {
+            User::Picture now = user.screenshot(folder.path() / "probe.png");
+            int changed = 0;
+            for (int y = 86; y < 102; ++y)
+                for (int x = 110; x < 1320; ++x)
+                    changed += now.at(x, y) != was.at(x, y);
+            return changed > 30;
+        })) << key;
+        shot(name);
+    };
+    readoutChanges("Left", "kline-cursor-left");
+
+    // 9. F5 again: back to the time-sharing chart (no candles any more).
+    user.key("F5");
+    EXPECT_TRUE(waitUntil(10, [&] {
+        return countPixels(user.screenshot(folder.path() / "probe.png"), 110, 110, 1320, 370, cyan) < 100;
+    }));
+    shot("time-sharing-again");
+
+    // 10. Wizard "06": the watch-list page with its quote table.
+    subscriptions = countOf(logText("Quoteboard.log"), subscribe);
+    wizard("06", "wizard-06");
+    ASSERT_TRUE(waitUntil(15, [&] { return countOf(logText("Quoteboard.log"), subscribe) > subscriptions; }));
+    EXPECT_TRUE(waitUntil(10, [&] { // the watch-list page in the chart's place
+        return differing(user.screenshot(folder.path() / "probe.png"), sharing) > kScreenWidth * kScreenHeight / 5;
+    }));
+    shot("watch-list");
+
+    // 11. The main window closed as a user does, the exit question answered yes.
+    user.close(main);
+    Window question = 0;
+    ASSERT_TRUE(waitUntil(10, [&] { return (question = user.windowOf(client, utf8(u8"确认"))) != 0; }));
+    shot("exit-question");
+    user.focus(question);
+    user.key("Return");
+    int status = -1;
+    ASSERT_TRUE(waitUntil(30, [&] { return waitpid(client, &status, WNOHANG) == client; })) << "the client did not end";
+    stopClient.pid = -1;
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << readFile(out);
+    EXPECT_EQ(readFile(err), "");
+    bool dumped = false; // the crash handler's "<name>(<time>)<n>.dmp" and its ".dmpData"
+    for (const auto& entry : fs::recursive_directory_iterator(home))
+        if (entry.path().extension() == ".dmp" || entry.path().extension() == ".dmpData")
+            dumped = true;
+    EXPECT_FALSE(dumped) << "a crash dump was written";
+}

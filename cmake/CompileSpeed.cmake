@@ -15,6 +15,9 @@ set(QUORVIN_LINE_TABLES_ONLY $<$<CONFIG:RelWithDebInfo>:-g1>)
 # shared libraries (-fPIC), plug-ins (-fPIC, hidden symbols) and test programs (-fPIE). A target
 # with flags of its own (OpenMP defines _OPENMP) builds its own copy. A mismatch would not go
 # unnoticed: CMake compiles with -Winvalid-pch, so GCC says why it skipped the header.
+# With the standard headers precompiled, GCC 12 also reports its false -Warray-bounds inside
+# libstdc++ where `std::string(constant) + "literal"` is inlined (without them it stays quiet
+# about system headers): write such a path as one literal, or grow a named string with +=.
 set(QUORVIN_STANDARD_HEADERS
     <algorithm> <array> <atomic> <chrono> <condition_variable> <cstdint> <cstdio> <cstdlib>
     <cstring> <ctime> <functional> <map> <memory> <mutex> <set> <sstream> <string>

@@ -23,11 +23,16 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
 else()
     set(QUORVIN_COMMON_FLAGS -Wall -Wextra -finput-charset=UTF-8 -fexec-charset=GB18030)
 endif()
+# Every target compiles threaded code the same way, which also keeps one set of precompiled
+# headers valid for all of them (cmake/CompileSpeed.cmake).
+list(APPEND QUORVIN_COMMON_FLAGS -pthread)
 
 add_library(quorvin_options INTERFACE)
 target_compile_options(quorvin_options INTERFACE ${QUORVIN_COMMON_FLAGS})
 target_include_directories(quorvin_options INTERFACE ${CMAKE_SOURCE_DIR}/include)
 target_compile_definitions(quorvin_options INTERFACE _FILE_OFFSET_BITS=64)
+
+include(${CMAKE_CURRENT_LIST_DIR}/CompileSpeed.cmake)
 
 # quorvin_library(NAME SOURCES ... [LIBS ...]): a shared library of the install folder.
 function(quorvin_library name)
@@ -68,10 +73,12 @@ function(quorvin_test name)
     if(NOT TARGET quorvin_test_main)
         add_library(quorvin_test_main OBJECT ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
         target_link_libraries(quorvin_test_main PRIVATE quorvin_options GTest::gtest)
+        quorvin_test_main_headers(quorvin_test_main)
     endif()
     add_executable(${name} ${Q_SOURCES} $<TARGET_OBJECTS:quorvin_test_main>)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUORVIN_TEST_BIN})
     target_link_libraries(${name} PRIVATE quorvin_options ${Q_LIBS} GTest::gtest GTest::gmock)
+    quorvin_test_compile(${name} quorvin_test_main ${Q_LIBS})
     # Small helpers shared by the test programs (temporary folders and the like).
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
     target_compile_definitions(${name} PRIVATE
@@ -89,6 +96,7 @@ function(quorvin_bench name)
     add_executable(${name} ${Q_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench-bin)
     target_link_libraries(${name} PRIVATE quorvin_options ${Q_LIBS} benchmark::benchmark)
+    target_compile_options(${name} PRIVATE ${QUORVIN_LINE_TABLES_ONLY})
 endfunction()
 
 # quorvin_fuzz(NAME SOURCES ... [LIBS ...] CORPUS <dir>/corpus/NAME): a fuzz target. Under
@@ -107,6 +115,7 @@ function(quorvin_fuzz name)
     endif()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz-bin)
     target_link_libraries(${name} PRIVATE quorvin_options ${Q_LIBS})
+    target_compile_options(${name} PRIVATE ${QUORVIN_LINE_TABLES_ONLY})
     # Crashing inputs found by scripts/fuzz are kept beside the seeds: <...>/regressions/<name>.
     set(folders "")
     foreach(corpus IN LISTS Q_CORPUS)

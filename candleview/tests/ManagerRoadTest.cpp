@@ -121,7 +121,7 @@ TEST_F(ManagerRoad, DayBarsOf600000ArriveAndPaint)
         EXPECT_TRUE(chart->Draw(dc));
     });
     // A look at it for people (not compared: the peer's bars end at its clock's day).
-    platform::saveBitmapPng(picture, std::string(QUORVIN_DIST_DIR) + "/../manager_road.png");
+    platform::saveBitmapPng(picture, std::string(QUORVIN_DIST_DIR "/../manager_road.png"));
     DeleteObject(picture);
     chart->Release();
 }
@@ -159,7 +159,7 @@ TEST_F(ManagerRoad, TheTimeSharingDayOf600000ArrivesWithItsCallAuction)
         }
         EXPECT_TRUE(line) << "no auction line at x " << x;
     });
-    platform::saveBitmapPng(picture, std::string(QUORVIN_DIST_DIR) + "/../manager_road_trend.png");
+    platform::saveBitmapPng(picture, std::string(QUORVIN_DIST_DIR "/../manager_road_trend.png"));
     DeleteObject(picture);
     chart->Release();
 }

@@ -50,7 +50,7 @@ LRESULT CALLBACK paintWindow(HWND window, UINT message, WPARAM wParam, LPARAM lP
 int differingFromGolden(HBITMAP render, const std::string& name)
 {
     platform::CImage golden;
-    if (!golden.LoadFile(std::string(QUORVIN_TEST_DATA) + "/golden/" + name))
+    if (!golden.LoadFile(std::string(QUORVIN_TEST_DATA "/golden/") + name))
         return -2;
     BITMAP info{};
     GetObject(render, sizeof info, &info);

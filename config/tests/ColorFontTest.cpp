@@ -81,7 +81,7 @@ TEST(CodeConvertServiceTest, ShippedListIsReadAtStart)
     ASSERT_NE(initer->GetFiles(0), nullptr);
     EXPECT_EQ(initer->GetFiles(0)->GetCount(), 2);
     EXPECT_EQ(initer->GetFiles(1)->GetCount(), 1);
-    const std::string folder = std::string(QUORVIN_DIST_DIR) + "/system/kwoconfig/CodeConvert/";
+    const std::string folder = std::string(QUORVIN_DIST_DIR "/system/kwoconfig/CodeConvert/");
     int marketType = 0;
     ASSERT_TRUE(initer->LoadTableFile(2, folder.c_str(), &marketType));
     EXPECT_EQ(marketType, 0x2101);

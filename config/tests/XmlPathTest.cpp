@@ -110,9 +110,13 @@ TEST_F(XmlPathTest, UnparseableExpressionsSelectNothing)
     const char* broken[] = {"",        "//",        "//Item[",         "//Item[@id=\"2]", "//Item]",
                             "///Item", "//Item[@]", "following::Item", "//Item[$var]",    "//Item(",
                             "//@"};
-    const std::string deep = std::string(100000, '(') + "1" + std::string(100000, ')');
+    std::string deep(100000, '(');
+    deep += '1';
+    deep.append(100000, ')');
     EXPECT_EQ(xmlpath::CXmlPath::compile(deep), nullptr);
-    EXPECT_EQ(xmlpath::CXmlPath::compile(std::string(100000, '-') + "1"), nullptr);
+    std::string dashes(100000, '-');
+    dashes += '1';
+    EXPECT_EQ(xmlpath::CXmlPath::compile(dashes), nullptr);
     for (const char* path : broken) {
         EXPECT_EQ(xmlpath::CXmlPath::compile(path), nullptr) << path;
         EXPECT_EQ(xmlpath::selectFirstNode(root, path), nullptr) << path;

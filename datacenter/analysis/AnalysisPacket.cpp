@@ -189,7 +189,8 @@ bool decodeList(const char* body, uint32_t length, size_t entrySize, const char*
     if (length == 0)
         return true;
     if (length < 2) {
-        reason = std::string(what) + " list of 1 byte";
+        reason = what;
+        reason += " list of 1 byte";
         return false;
     }
     const uint32_t count = wire::readU16(body);

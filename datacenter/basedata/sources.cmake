@@ -17,7 +17,7 @@ foreach(proto IN LISTS BASEDATA_PROTOS)
                 -I${CMAKE_CURRENT_LIST_DIR}/proto ${proto}
         DEPENDS ${proto}
         COMMENT "protoc ${stem}.proto")
-    set_source_files_properties(${BASEDATA_GENERATED}/${stem}.pb.cc PROPERTIES COMPILE_OPTIONS -w)
+    set_source_files_properties(${BASEDATA_GENERATED}/${stem}.pb.cc PROPERTIES COMPILE_OPTIONS "-w;${QUORVIN_LINE_TABLES_ONLY}")
     list(APPEND BASEDATA_PROTO_SOURCES ${BASEDATA_GENERATED}/${stem}.pb.cc)
 endforeach()
 

@@ -14,7 +14,7 @@ add_custom_command(
             ${BLOCKHQTCP_PROTO}
     DEPENDS ${BLOCKHQTCP_PROTO}
     COMMENT "protoc blockhqtcp block.proto")
-set_source_files_properties(${BLOCKHQTCP_GENERATED}/block.pb.cc PROPERTIES COMPILE_OPTIONS -w)
+set_source_files_properties(${BLOCKHQTCP_GENERATED}/block.pb.cc PROPERTIES COMPILE_OPTIONS "-w;${QUORVIN_LINE_TABLES_ONLY}")
 quorvin_library(BlockHqtcp SOURCES ${BLOCKHQTCP_GENERATED}/block.pb.cc
     PUBLIC_LIBS protobuf::libprotobuf)
 target_include_directories(BlockHqtcp PUBLIC ${BLOCKHQTCP_GENERATED})

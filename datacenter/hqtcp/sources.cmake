@@ -12,8 +12,8 @@ add_custom_command(
             ${HQTCP_PROTO}
     DEPENDS ${HQTCP_PROTO}
     COMMENT "protoc hqtcp indicators.proto")
-# Generated code does not follow our warning flags.
-set_source_files_properties(${HQTCP_GENERATED}/indicators.pb.cc PROPERTIES COMPILE_OPTIONS -w)
+# Generated code does not follow our warning flags; nobody steps through it (line tables only).
+set_source_files_properties(${HQTCP_GENERATED}/indicators.pb.cc PROPERTIES COMPILE_OPTIONS "-w;${QUORVIN_LINE_TABLES_ONLY}")
 
 set(HQTCP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/IndicatorParse.cpp

@@ -193,7 +193,7 @@ std::vector<std::string> generatedFormulas()
 
 std::string goldenPath()
 {
-    return std::string(QUORVIN_TEST_DATA) + "/golden/differential.txt";
+    return std::string(QUORVIN_TEST_DATA "/golden/differential.txt");
 }
 
 TEST(DifferentialTest, GeneratedFormulasKeepTheirCellsBitForBit)

@@ -15,7 +15,7 @@ namespace {
 
 std::vector<std::string> goldenLines(const std::string& file)
 {
-    std::ifstream in(std::string(QUORVIN_TEST_DATA) + "/golden/" + file);
+    std::ifstream in(std::string(QUORVIN_TEST_DATA "/golden/") + file);
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(in, line))

@@ -283,7 +283,7 @@ TEST_F(ManagerTest, ChangedFormulaReachesTheCalculatorAndItsListener)
 
 TEST(IndicalcEntryTest, TheServiceEntryHandsOutOneManager)
 {
-    std::string path = std::string(QUORVIN_DIST_DIR) + "/bin/Indicalc.so";
+    std::string path = std::string(QUORVIN_DIST_DIR "/bin/Indicalc.so");
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << dlerror();
     using ServiceEntry = void* (*)(const char*, void*);

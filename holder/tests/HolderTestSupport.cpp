@@ -52,7 +52,7 @@ const std::vector<common::CodeProperty>& table()
 
 std::string builtinLayouts()
 {
-    std::ifstream file(std::string(QUORVIN_SOURCE_DIR) + "/lang/resources/xml/3154-diagramlayout.xml");
+    std::ifstream file(std::string(QUORVIN_SOURCE_DIR "/lang/resources/xml/3154-diagramlayout.xml"));
     std::ostringstream text;
     text << file.rdbuf();
     return Convert::utf8_2_gbk(text.str());

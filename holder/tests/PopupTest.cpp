@@ -144,7 +144,7 @@ TEST_F(HolderPopupTest, APictureThatDoesNotDownloadEndsThePicturePopUpOnly)
     picture = "GIF89a not a png";
     EXPECT_FALSE(FetchPicture(base + "/pictures/banner.png", target));
     EXPECT_FALSE(FetchPicture("file:///etc/passwd", target));
-    std::ifstream sample(std::string(QUORVIN_TEST_DATA) + "/golden/fenshichart_page.png", std::ios::binary);
+    std::ifstream sample(std::string(QUORVIN_TEST_DATA "/golden/fenshichart_page.png"), std::ios::binary);
     picture.assign(std::istreambuf_iterator<char>(sample), {});
     EXPECT_TRUE(FetchPicture(base + "/pictures/banner.png", target));
     EXPECT_TRUE(std::filesystem::exists(target));

@@ -292,7 +292,7 @@ TEST(GifPlayer, PlaysFramesOneToLastAndCloses)
         {"missing.gif", {}},
     };
     for (const Case& c : cases) {
-        CDlgGifPlayer player(nullptr, std::string(QUORVIN_TEST_DATA) + "/data/" + c.file);
+        CDlgGifPlayer player(nullptr, std::string(QUORVIN_TEST_DATA "/data/") + c.file);
         EXPECT_EQ(player.DoModal(), IDCANCEL) << c.file;
         EXPECT_EQ(player.FramesDrawn(), c.frames) << c.file;
         EXPECT_EQ(player.m_hWnd, nullptr) << c.file;

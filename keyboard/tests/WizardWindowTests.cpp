@@ -230,7 +230,7 @@ TEST(WizardWindowTest, SkinFontCloseButtonAnchorAndTheDrawnFace)
     const std::string actual =
         (std::filesystem::temp_directory_path() / "keyboard_wizard_window.png").string();
     ASSERT_TRUE(platform::saveWindowPng(wizard.Hwnd(), actual, false));
-    const std::string golden = std::string(QUORVIN_TEST_DATA) + "/golden/wizard_window.png";
+    const std::string golden = std::string(QUORVIN_TEST_DATA "/golden/wizard_window.png");
     if (std::getenv("QUORVIN_UPDATE_GOLDEN") != nullptr)
         std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
     auto read = [](const std::string& path) {

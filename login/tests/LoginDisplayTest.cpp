@@ -41,7 +41,7 @@ const auto* kHome = ::testing::AddGlobalTestEnvironment(
         std::filesystem::copy_file(std::filesystem::path(QUORVIN_DIST_DIR) /
                                        "system/kwoconfig/ZelSystem.xml",
                                    testhome::home() / "system/kwoconfig/ZelSystem.xml");
-        std::ifstream in(std::string(QUORVIN_DIST_DIR) + "/system/kwoconfig/Url.xml");
+        std::ifstream in(std::string(QUORVIN_DIST_DIR "/system/kwoconfig/Url.xml"));
         std::string urls((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const std::string base = "http://127.0.0.1:28180";
         for (size_t at; (at = urls.find(base)) != std::string::npos;)

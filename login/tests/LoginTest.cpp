@@ -51,7 +51,7 @@ const auto* kEnvironment = ::testing::AddGlobalTestEnvironment(
         std::filesystem::copy_file(std::filesystem::path(QUORVIN_DIST_DIR) /
                                        "system/kwoconfig/ZelSystem.xml",
                                    testhome::home() / "system/kwoconfig/ZelSystem.xml");
-        std::ifstream in(std::string(QUORVIN_DIST_DIR) + "/system/kwoconfig/Url.xml");
+        std::ifstream in(std::string(QUORVIN_DIST_DIR "/system/kwoconfig/Url.xml"));
         std::string urls((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const std::string base = "http://127.0.0.1:28180";
         for (size_t at; (at = urls.find(base)) != std::string::npos;)
@@ -430,7 +430,7 @@ TEST_F(LoginFixture, TheRoadFromTheDialogToTheQuoteServerLogin)
 
 TEST(LoginEntryTest, ServiceObjectOnlyForTheExactName)
 {
-    void* library = dlopen((std::string(QUORVIN_DIST_DIR) + "/bin/Login.so").c_str(), RTLD_NOW);
+    void* library = dlopen((std::string(QUORVIN_DIST_DIR "/bin/Login.so")).c_str(), RTLD_NOW);
     ASSERT_NE(library, nullptr) << dlerror();
     using Get = void* (*)(const char*, void*);
     auto get = reinterpret_cast<Get>(dlsym(library, "GetServiceObject"));

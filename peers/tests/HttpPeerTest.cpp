@@ -9,7 +9,7 @@ using namespace peerkit;
 
 namespace {
 
-const std::string fixtures = std::string(QUORVIN_TEST_DATA) + "/fixtures";
+const std::string fixtures = std::string(QUORVIN_TEST_DATA "/fixtures");
 
 TEST(HttpPeerTest, ServesFixtureFilesInsideTheFolderOnly)
 {

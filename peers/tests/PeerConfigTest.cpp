@@ -51,7 +51,7 @@ TEST(PeerConfigTest, RejectsBadLinesWithTheirNumber)
 TEST(PeerConfigTest, ShippedConfigHasOneDistinctPortPerKind)
 {
     PeerConfig config;
-    ASSERT_TRUE(readPeerConfig(std::string(QUORVIN_DIST_DIR) + "/bin/peers.conf", config).success);
+    ASSERT_TRUE(readPeerConfig(std::string(QUORVIN_DIST_DIR "/bin/peers.conf"), config).success);
     std::set<int> ports;
     for (const auto& kind : peerKinds()) {
         ASSERT_TRUE(config.ports.count(kind.key)) << kind.key;
@@ -145,7 +145,7 @@ TEST(PeersProgramTest, StartsFromItsConfigAnswersAndStopsOnSigterm)
             << "\npush = " << ports[3] << "\ntrading = " << ports[4] << "\nhttp = " << ports[5]
             << "\n";
     }
-    const std::string program = std::string(QUORVIN_DIST_DIR) + "/bin/quorvin-peers";
+    const std::string program = std::string(QUORVIN_DIST_DIR "/bin/quorvin-peers");
     pid_t child = fork();
     if (child == 0) {
         execl(program.c_str(), program.c_str(), "--config", configPath.c_str(),

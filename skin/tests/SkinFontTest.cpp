@@ -55,7 +55,7 @@ TEST(SkinFontTest, SystemAndNamedCursors)
     SkinCursorItem cursor;
     cursor.LoadSystemCursor(32649);
     EXPECT_EQ(cursor.GetCursor(), LoadCursor(nullptr, IDC_HAND));
-    cursor.LoadNamedCursor(std::string(QUORVIN_TEST_DATA) + "/../ZelSkins/cursor/cross.cur");
+    cursor.LoadNamedCursor(std::string(QUORVIN_TEST_DATA "/../ZelSkins/cursor/cross.cur"));
     EXPECT_NE(cursor.GetCursor(), nullptr);
     EXPECT_NE(cursor.GetCursor(), LoadCursor(nullptr, IDC_HAND));
     cursor.LoadNamedCursor("/nonexistent/none.cur");

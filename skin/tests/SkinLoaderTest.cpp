@@ -109,7 +109,7 @@ TEST_F(SkinLoaderTest, ArchiveEntriesAndDescriptions)
     TestFolder folder;
     std::string bmp = makeBmp(6, 4, [](int, int) { return RGB(5, 6, 7); });
     std::string png = makePng(3, 3, RGB(0, 0, 200), 255, folder.file("p.png"));
-    std::string gif = readFile(std::string(QUORVIN_TEST_DATA) + "/../ZelSkins/anim/busy.gif");
+    std::string gif = readFile(std::string(QUORVIN_TEST_DATA "/../ZelSkins/anim/busy.gif"));
     std::string early = theme("<color><item id=\"early\" value=\"RGB(1,1,1)\"/></color>");
     std::string late = theme("<color><item id=\"late\" value=\"RGB(2,2,2)\"/></color>"
                              "<cursor><item id=\"named\" value=\"cursor.cur\"/></cursor><image><item id=\"face\" value=\"img\\face.bmp\" clipcolor=\"RGB(5,6,7)\"/>"

@@ -99,7 +99,7 @@ inline void makeZip(const std::string& path, const std::vector<std::pair<std::st
         stream.next_out = reinterpret_cast<Bytef*>(packed.data());
         stream.avail_out = uInt(packed.size());
         deflate(&stream, Z_FINISH);
-        packed.resize(packed.size() - stream.avail_out);
+        packed.resize(stream.total_out);
         deflateEnd(&stream);
         std::string header = "0123456789a";
         header += char((crc >> 24) & 0xFF);

@@ -60,7 +60,7 @@ private:
 
 std::string distBin()
 {
-    return std::string(QUORVIN_DIST_DIR) + "/bin";
+    return std::string(QUORVIN_DIST_DIR "/bin");
 }
 
 LogWatch::LogWatch() : m_start(readLog().size()) {}

@@ -111,7 +111,7 @@ TEST_F(HttpHelperTest, TheProxySettingIsUsed)
 
 TEST(HttpsTest, ThePeerCertificateIsVerified)
 {
-    const std::string fixtures = std::string(QUORVIN_TEST_DATA) + "/fixtures";
+    const std::string fixtures = std::string(QUORVIN_TEST_DATA "/fixtures");
     peerkit::HttpPeerOptions options{"tls", 0, 60000, fixtures + "/loopback-cert.pem",
                                      fixtures + "/loopback-key.pem"};
     HttpPeer peer(options);

@@ -16,7 +16,7 @@ namespace quorvin_test {
 
 inline std::string goldenPath(const std::string& name)
 {
-    return std::string(QUORVIN_TEST_DATA) + "/golden/" + name + ".png";
+    return std::string(QUORVIN_TEST_DATA "/golden/") + name + ".png";
 }
 
 inline bool updatingGoldens()

@@ -1,0 +1,113 @@
+# What keeps a cold build short (docs/architecture.md, "Build budget"): a cold build is almost
+# all compiling, and most of a compile is parsing the same standard and GoogleTest headers and
+# writing debug information. The rules here only change how objects are compiled, never which
+# warnings show or which tests exist.
+
+# Debug information. Product code keeps full -g: the client and its plug-ins are what people step
+# through. Test programs, benchmarks and fuzz replayers keep line tables (-g1): a backtrace or a
+# sanitizer report still names function, file and line, and their objects compile in about half
+# the time. Only the build type that carries -g is touched; a Debug build keeps everything.
+set(QUORVIN_LINE_TABLES_ONLY $<$<CONFIG:RelWithDebInfo>:-g1>)
+
+# Precompiled headers. A precompiled header is valid only where the macros it saw are defined the
+# same way, so every target compiles with -pthread (only _REENTRANT changes; everything here is
+# threaded already) and the headers are built once per kind of target with that kind's flags:
+# shared libraries (-fPIC), plug-ins (-fPIC, hidden symbols) and test programs (-fPIE). A target
+# with flags of its own (OpenMP defines _OPENMP) builds its own copy. A mismatch would not go
+# unnoticed: CMake compiles with -Winvalid-pch, so GCC says why it skipped the header.
+# With the standard headers precompiled, GCC 12 also reports its false -Warray-bounds inside
+# libstdc++ where `std::string(constant) + "literal"` is inlined (without them it stays quiet
+# about system headers): write such a path as one literal, or grow a named string with +=.
+set(QUORVIN_STANDARD_HEADERS
+    <algorithm> <array> <atomic> <chrono> <condition_variable> <cstdint> <cstdio> <cstdlib>
+    <cstring> <ctime> <functional> <map> <memory> <mutex> <set> <sstream> <string>
+    <system_error> <thread> <unordered_map> <vector>)
+set(QUORVIN_TEST_HEADERS <gtest/gtest.h> ${QUORVIN_STANDARD_HEADERS} <filesystem> <fstream>)
+option(QUORVIN_PRECOMPILED_HEADERS "Precompile the shared standard and GoogleTest headers" ON)
+# The flag checks above are GCC's; clang builds (fuzzing) compile without.
+set(QUORVIN_USE_PCH OFF)
+if(QUORVIN_PRECOMPILED_HEADERS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(QUORVIN_USE_PCH ON)
+endif()
+
+# The targets that own the shared precompiled headers: one compiles an empty source with exactly
+# the flags of its kind of target; the others reuse its header.
+function(quorvin_header_owner owner visibility)
+    if(TARGET ${owner})
+        return()
+    endif()
+    add_library(${owner} OBJECT ${CMAKE_SOURCE_DIR}/cmake/precompiled_headers.cpp)
+    set_target_properties(${owner} PROPERTIES CXX_VISIBILITY_PRESET ${visibility})
+    if(visibility STREQUAL "hidden")
+        set_target_properties(${owner} PROPERTIES VISIBILITY_INLINES_HIDDEN ON)
+    endif()
+    target_link_libraries(${owner} PRIVATE quorvin_options)
+    target_precompile_headers(${owner} PRIVATE ${QUORVIN_STANDARD_HEADERS})
+endfunction()
+
+# Every library and plug-in of the tree (however it was declared) with C++ sources reuses the
+# precompiled headers of its kind; called once all folders are read. Programs have few objects
+# and keep none; test programs get theirs from quorvin_test.
+function(quorvin_share_library_headers)
+    if(NOT QUORVIN_USE_PCH)
+        return()
+    endif()
+    quorvin_targets_below(${CMAKE_SOURCE_DIR} targets)
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        if(NOT type MATCHES "^(SHARED|MODULE|STATIC|OBJECT)_LIBRARY$" OR target MATCHES "_headers$"
+           OR target STREQUAL "quorvin_test_main")
+            continue()
+        endif()
+        get_target_property(pic ${target} POSITION_INDEPENDENT_CODE)
+        get_target_property(sources ${target} SOURCES)
+        get_target_property(links ${target} LINK_LIBRARIES)
+        get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+        list(FILTER sources INCLUDE REGEX "\\.(cpp|cc|cxx)$")
+        if(NOT sources OR (NOT pic AND type MATCHES "^(STATIC|OBJECT)"))
+            continue()
+        endif()
+        if("OpenMP::OpenMP_CXX" IN_LIST links)
+            target_precompile_headers(${target} PRIVATE ${QUORVIN_STANDARD_HEADERS})
+        elseif(visibility STREQUAL "hidden")
+            quorvin_header_owner(quorvin_plugin_headers hidden)
+            target_precompile_headers(${target} REUSE_FROM quorvin_plugin_headers)
+        else()
+            quorvin_header_owner(quorvin_library_headers default)
+            target_precompile_headers(${target} REUSE_FROM quorvin_library_headers)
+        endif()
+    endforeach()
+endfunction()
+
+function(quorvin_targets_below folder out)
+    get_property(found DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    foreach(sub IN LISTS subfolders)
+        quorvin_targets_below(${sub} below)
+        list(APPEND found ${below})
+    endforeach()
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# The test main is compiled once for all test programs; it owns their precompiled headers, built
+# position independent as an executable is (-fPIE, not the -fPIC of a library).
+function(quorvin_test_main_headers main)
+    set_target_properties(${main} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${main} PRIVATE -fPIE ${QUORVIN_LINE_TABLES_ONLY})
+    if(QUORVIN_USE_PCH)
+        target_precompile_headers(${main} PRIVATE ${QUORVIN_TEST_HEADERS})
+    endif()
+endfunction()
+
+# quorvin_test_compile(TARGET MAIN [LIBS ...]): a test program's objects.
+function(quorvin_test_compile target main)
+    target_compile_options(${target} PRIVATE ${QUORVIN_LINE_TABLES_ONLY})
+    if(NOT QUORVIN_USE_PCH)
+        return()
+    endif()
+    if("OpenMP::OpenMP_CXX" IN_LIST ARGN)
+        target_precompile_headers(${target} PRIVATE ${QUORVIN_TEST_HEADERS})
+    else()
+        target_precompile_headers(${target} REUSE_FROM ${main})
+    endif()
+endfunction()

@@ -2,11 +2,14 @@
 #include "ManagerBase.h"
 
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
 #include "CandleviewLog.h"
 #include "common/TimeHelper.h"
+#include "config/IKLineTabCfg.h"
+#include "config/IMiscellanyCfg.h"
 #include "config/IMxInterfaceMng.h"
 #include "config/IQuoteSysCfg.h"
 #include "formula/IFormulaCalc.h"
@@ -213,8 +216,6 @@ CManagerBase::CManagerBase()
         auto* config = static_cast<IMxInterfaceMng*>(
             manager->GetServiceObject(prefstore::kQuoteConfigServiceId, nullptr));
         if (config) {
-            // The miscellany and K-line tab readers come with the configuration display
-            // sections; until then their defaults above hold.
             miscCfg = config->GetMiscellany();
             klineTabCfg = config->GetKLineTab();
             quoteSysCfg = config->GetQuoteSys();
@@ -225,7 +226,31 @@ CManagerBase::CManagerBase()
             }
         }
     }
+    ReadSettings();
     createTick = tickCount();
+}
+
+namespace {
+// A switch of the K-line tab section: the storage answers INT_MAX for a value nobody wrote,
+// where the default holds.
+int Configured(int value, int fallback) { return value == INT_MAX ? fallback : value != 0; }
+} // namespace
+
+void CManagerBase::ReadSettings()
+{
+    leadCodes.clear();
+    displayLead = showAveragePrice = showCallAuction = 1;
+    cursorFollow = infoCursorDisplay = 0;
+    if (miscCfg) {
+        miscCfg->GetLeadCodes(leadCodes);
+        displayLead = Configured(miscCfg->GetDisplayLead(), 1);
+    }
+    if (klineTabCfg) {
+        showAveragePrice = Configured(klineTabCfg->GetFenShiAveragePrice(), 1);
+        cursorFollow = Configured(klineTabCfg->GetCursorFollow(), 0);
+        infoCursorDisplay = Configured(klineTabCfg->GetInfoCursorDisplay(), 0);
+        showCallAuction = Configured(klineTabCfg->GetFenShiCallauction(), 1);
+    }
 }
 
 CManagerBase::~CManagerBase()
@@ -684,8 +709,11 @@ void CManagerBase::ReservedF(int, int) {}
 
 int CManagerBase::RefreshLeadSetting()
 {
-    // The miscellany section's reload flag comes with its reader; without it nothing changes.
-    return 0;
+    if (!miscCfg || !miscCfg->IsModified())
+        return 0;
+    const int before = displayLead;
+    displayLead = Configured(miscCfg->GetDisplayLead(), 1);
+    return displayLead != before && IsLeadCode(0, nullptr, 1) ? 1 : 0;
 }
 
 int CManagerBase::FindBarIndex(uint64_t timeKey)
@@ -733,7 +761,7 @@ void CManagerBase::GetSelectionRange(int& a, int& b)
     a = fenshiData.SelectionStart();
     b = fenshiData.SelectionEnd();
 }
-int CManagerBase::GetYAxisSide() { return 1; }
+int CManagerBase::GetYAxisSide() { return klineTabCfg && klineTabCfg->IsKLineYAxisLeft() ? 0 : 1; }
 void CManagerBase::SetCrossCursorOn(int flag)
 {
     if (crossCursorLock)

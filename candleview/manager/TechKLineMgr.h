@@ -193,6 +193,11 @@ public:
     void FetchExRightInfo();
     // Forgets the shown security's data: bars, view positions and ex-rights records.
     void ClearChartData();
+    // New bars or points (another period, a reload, a push) fill the shown information box
+    // again from what lies under the cross-hair now; with the data lock held.
+    void RefreshInfoBox();
+    // The box's values were the old data's: hidden until the cursor is placed on new data.
+    void HideInfoBox();
 
     // ---- manager base ----
     const common::CodeProperty* GetCodeRecord() override;
@@ -328,6 +333,9 @@ public:
     // Off: new charts take no service of the installed plug-ins (formula service, configuration);
     // the tests give them what they need.
     static void UseInstalledServices(bool use);
+    // The miscellany and K-line tab sections new charts read while they take no installed
+    // services (tests); null ones leave their defaults.
+    static void SetSettingSections(IMxMiscellany* miscellany, IMxKLineTab* klineTab);
     // Routers of the quote wrapper made by new charts (tests); empty takes the data centre's.
     static void SetQuoteRoutersFactory(std::function<std::shared_ptr<IQuoteWrapper>()> make);
     // A quote wrapper from that factory (the data centre's own without one).
@@ -429,6 +437,11 @@ public:
     void UpdateZoomButtons();
     void UpdateAuctionButtons();
     void HideOptionButtons();
+    // What depends on the kind of security, after a security change: the option market's
+    // (5) main indicator "生命线" and lower panes "二图" and no call auction; for the others the
+    // configured call-auction switch ("//FenShiCallauction"); the tool bar's option switches.
+    void ApplyCodeKindSettings(const common::CodeProperty& code);
+    static bool OptionSecurityShown();
     void HideRelatedButton();
     void RefreshCallAuctionPanes();
     void ShowDrawToolPalette();

@@ -1,0 +1,373 @@
+// What the chart takes from the configuration: the lead codes and their display switch, the
+// average price, cursor follow, information cursor and call-auction switches, the value axis
+// side; the call-auction choice the tool bar writes and the next chart reads; the settings by
+// kind of security; and an information box that never shows the bars of a period or security
+// left behind.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+
+#include "ChartTaskFixture.h"
+#include "DrawBox.h"
+#include "TechKLineImp.h"
+#include "config/IKLineTabCfg.h"
+#include "config/IMiscellanyCfg.h"
+#include "service/FormulaCore.h"
+#include "store/FormulaStorage.h"
+
+using namespace candleview;
+using managertest::RecordingWrapper;
+
+namespace {
+
+// The miscellany section in memory: lead codes and the display-lead switch.
+class MemoryMiscellany : public IMxMiscellany {
+public:
+    int GetLeadCodes(std::vector<common::CodeID>& out) override
+    {
+        out.insert(out.end(), leads.begin(), leads.end());
+        return int(out.size());
+    }
+    int GetDisplayLead() override { return displayLead; }
+    void SetDisplayLead(int value) override { displayLead = value; }
+    int GetServerDate(const std::string&, const std::string&, std::string&) override { return 0; }
+    int SetServerDate(const std::string&, const std::string&, const std::string&) override { return 0; }
+    int RemoveServerDate(const std::string&, const std::string&) override { return 0; }
+    int GetDefaultIndependentTrade(int, std::string&, std::string&, int&) override { return 0; }
+    int SetDefaultIndependentTrade(int, const std::string&) override { return 0; }
+    int GetIndependentTradeList(int, std::vector<std::string>&, std::vector<std::string>&,
+                                std::vector<unsigned>&) override
+    {
+        return 0;
+    }
+    int SetIndependentTradeList(int, std::vector<std::string>, std::vector<std::string>,
+                                std::vector<unsigned>) override
+    {
+        return 0;
+    }
+    int SetIndependentTradePath(int, const std::string&, const std::string&) override { return 0; }
+    std::string GetClickHideButtonStatus(const std::string&) override { return {}; }
+    void SetClickHideButtonStatus(const std::string&, const std::string&) override {}
+    int Save() override { return 1; }
+    int IsModified() override { return modified; }
+
+    std::vector<common::CodeID> leads;
+    int displayLead = 1;
+    int modified = 0;
+};
+
+// The K-line tab section's switches in memory; INT_MAX is a value nobody wrote.
+class MemoryKLineTab : public IMxKLineTab {
+public:
+    std::string GetDefaultGroup() override { return {}; }
+    int GetIndexGroupCount(int) override { return 0; }
+    std::string GetIndexGroupName(int, int) override { return {}; }
+    int GetIndexList(int, int, std::vector<TechIndex*>*) override { return 0; }
+    int GetTempleteGroupCount(int) override { return 0; }
+    std::string GetTempleteGroupName(int) override { return {}; }
+    int GetTempleteList(int, int, std::vector<TechTemplete*>*) override { return 0; }
+    int GetTempleteOffset(int) override { return 0; }
+    int SaveIndexList(int, int, std::vector<TechIndex*>*) override { return 0; }
+    int SaveTempleteList(int, int, std::vector<TechTemplete*>*) override { return 0; }
+    void GetMultiDayLine(int*, int*) override {}
+    int GetMultiDayParam(const uint16_t*, int*, int*) override { return 0; }
+    void SetMultiDayLine(const int*, const int*) override {}
+    int GetMultiSetFirst() override { return 0; }
+    void SetMultiSetFirst(int) override {}
+    int GetMultiBase() override { return 0; }
+    void SetMultiBase(int) override {}
+    int GetFenShiAveragePrice() override { return averagePrice; }
+    int GetCursorFollow() override { return cursorFollow; }
+    int GetInfoCursorDisplay() override { return infoCursor; }
+    int IsKLineYAxisLeft() override { return axisLeft; }
+    int GetFenShiCallauction() override { return callAuction; }
+    void SetFenShiCallauction(int value) override
+    {
+        callAuction = value;
+        ++auctionWrites;
+    }
+    int GetPeriodMenu(std::vector<CPeriodMenuInfo*>*) override { return 0; }
+    void SetTempleteMenuDisplay(int, std::string) override {}
+    std::string GetTempleteMenuDisplay(int) override { return {}; }
+    void SetGapDisplay(int, int) override {}
+    bool IsGapDisplay(int) override { return false; }
+    void SetMarketIndustryDisplay(int, int) override {}
+    bool IsMarketIndustryDisplay(int) override { return false; }
+    void LoadTechIntervalBg(int, int, std::string, int) override {}
+    int Save() override { return 1; }
+    int IsModified() override { return 0; }
+
+    int averagePrice = INT_MAX, cursorFollow = INT_MAX, infoCursor = INT_MAX, axisLeft = 0,
+        callAuction = INT_MAX;
+    int auctionWrites = 0;
+};
+
+common::CodeID Index000001() { return common::CodeID(common::KIND_INDEX, common::MARKET_SH, "000001"); }
+common::CodeID Stock600000() { return common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600000"); }
+
+struct SettingsFixture : managertest::ChartTaskFixture {
+    void SetUp() override
+    {
+        ChartTaskFixture::SetUp();
+        CTechKLineMgr::SetSettingSections(&miscellany, &klineTab);
+    }
+    void TearDown() override
+    {
+        CTechKLineMgr::SetSettingSections(nullptr, nullptr);
+        ChartTaskFixture::TearDown();
+    }
+    // A chart in the time-sharing view (special 0) or the K-line view (1) showing code.
+    CTechKLineMgr* NewChart(int special, const common::CodeID& id, const char* name)
+    {
+        auto* chart = new CTechKLineMgr(0, special, 0);
+        chart->Create(nullptr);
+        chart->SetRect(RECT{0, 0, 800, 480});
+        common::CodeProperty code(id);
+        code.priceScale = 1000;
+        code.priceDecimals = 2;
+        code.shortName = name;
+        chart->SetCodeProperty(code);
+        return chart;
+    }
+    static std::vector<std::string> TrendTitles(CTechKLineMgr* chart)
+    {
+        std::vector<TitleItem*> items;
+        chart->TrendTitleItems(items, chart->GetMainPane());
+        std::vector<std::string> out;
+        for (TitleItem* item : items) {
+            out.push_back(item->text);
+            delete item;
+        }
+        return out;
+    }
+    MemoryMiscellany miscellany;
+    MemoryKLineTab klineTab;
+};
+
+} // namespace
+
+TEST_F(SettingsFixture, EachSwitchOnAndOffAsTheChartShowsIt)
+{
+    miscellany.leads = {Index000001(), common::CodeID(common::KIND_INDEX, common::MARKET_SZ, "399001")};
+    // switch, value written (INT_MAX: none), what the chart reads and shows
+    struct Case {
+        const char* name;
+        int* value;
+        int written;
+        std::function<void(CTechKLineMgr*)> check;
+    };
+    const Case cases[] = {
+        {"display lead on", &miscellany.displayLead, 1,
+         [](CTechKLineMgr* chart) {
+             EXPECT_EQ(chart->IsLeadCode(0, nullptr, 0), 1);
+             EXPECT_EQ(TrendTitles(chart), (std::vector<std::string>{"上证指数", "分时", "领先", "成交量"}));
+         }},
+        {"display lead off", &miscellany.displayLead, 0,
+         [](CTechKLineMgr* chart) {
+             EXPECT_EQ(chart->IsLeadCode(0, nullptr, 0), 0);
+             EXPECT_EQ(chart->IsLeadCode(0, nullptr, 1), 1); // still a lead code when forced
+             EXPECT_EQ(TrendTitles(chart), (std::vector<std::string>{"上证指数", "分时", "均线", "成交量"}));
+         }},
+        {"average price on", &klineTab.averagePrice, 1,
+         [](CTechKLineMgr* chart) {
+             EXPECT_EQ(chart->GetShowAveragePrice(), 1);
+             chart->infoBox->SetBoxType(1, 0);
+             EXPECT_EQ(chart->infoBox->Rows().size(), 7u); // with the lead (or average) row
+         }},
+        {"average price off", &klineTab.averagePrice, 0,
+         [](CTechKLineMgr* chart) {
+             EXPECT_EQ(chart->GetShowAveragePrice(), 0);
+             chart->infoBox->SetBoxType(1, 0);
+             EXPECT_EQ(chart->infoBox->Rows().size(), 6u);
+         }},
+        {"average price unwritten", &klineTab.averagePrice, INT_MAX,
+         [](CTechKLineMgr* chart) { EXPECT_EQ(chart->GetShowAveragePrice(), 1); }},
+        {"cursor follow on", &klineTab.cursorFollow, 1, [](CTechKLineMgr* chart) { EXPECT_EQ(chart->cursorFollow, 1); }},
+        {"cursor follow off", &klineTab.cursorFollow, 0, [](CTechKLineMgr* chart) { EXPECT_EQ(chart->cursorFollow, 0); }},
+        {"information cursor on", &klineTab.infoCursor, 1,
+         [](CTechKLineMgr* chart) { EXPECT_EQ(chart->infoCursorDisplay, 1); }},
+        {"information cursor off", &klineTab.infoCursor, 0,
+         [](CTechKLineMgr* chart) { EXPECT_EQ(chart->infoCursorDisplay, 0); }},
+        {"value axis left", &klineTab.axisLeft, 1, [](CTechKLineMgr* chart) { EXPECT_EQ(chart->GetYAxisSide(), 0); }},
+        {"value axis right", &klineTab.axisLeft, 0, [](CTechKLineMgr* chart) { EXPECT_EQ(chart->GetYAxisSide(), 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int kept = *c.value;
+        *c.value = c.written;
+        auto* chart = NewChart(0, Index000001(), "上证指数");
+        ASSERT_NE(chart->infoBox, nullptr);
+        c.check(chart);
+        chart->Release();
+        *c.value = kept;
+    }
+}
+
+TEST_F(SettingsFixture, TheCallAuctionChoiceOfTheToolBarIsWhatTheNextChartShows)
+{
+    for (int configured : {INT_MAX, 1, 0}) {
+        SCOPED_TRACE(configured);
+        klineTab.callAuction = configured;
+        auto* chart = NewChart(0, Stock600000(), "浦发银行");
+        const int expected = configured == 0 ? 0 : 1;
+        EXPECT_EQ(chart->showCallAuction, expected);
+        EXPECT_EQ(chart->callAuctionOn, expected);
+        EXPECT_EQ(chart->GetAuctionPointCount(), expected ? 10 : 0); // the strip before 09:30
+        chart->Release();
+    }
+    // The tool bar switches it off in one chart; the chart made next starts without it, and a
+    // chart already open takes it with its next security.
+    klineTab.callAuction = INT_MAX;
+    auto* open = NewChart(0, Stock600000(), "浦发银行");
+    auto* first = NewChart(0, Stock600000(), "浦发银行");
+    first->SetCallAuction(0);
+    EXPECT_EQ(klineTab.callAuction, 0);
+    EXPECT_EQ(klineTab.auctionWrites, 1);
+    auto* next = NewChart(0, Stock600000(), "浦发银行");
+    EXPECT_EQ(next->callAuctionOn, 0);
+    EXPECT_EQ(next->GetAuctionPointCount(), 0);
+    EXPECT_EQ(open->callAuctionOn, 1);
+    common::CodeProperty other(common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600004"));
+    open->SetCodeProperty(other);
+    EXPECT_EQ(open->callAuctionOn, 0);
+    EXPECT_EQ(klineTab.auctionWrites, 1); // reading it back wrote nothing
+    for (auto* chart : {open, first, next})
+        chart->Release();
+}
+
+TEST_F(SettingsFixture, TheLeadSwitchIsReadAgainWhenTheMiscellanyChanged)
+{
+    miscellany.leads = {Index000001()};
+    auto* chart = NewChart(0, Index000001(), "上证指数");
+    miscellany.displayLead = 0;
+    EXPECT_EQ(chart->RefreshLeadSetting(), 0); // the section reports no change
+    EXPECT_EQ(chart->displayLead, 1);
+    miscellany.modified = 1;
+    EXPECT_EQ(chart->RefreshLeadSetting(), 1);
+    EXPECT_EQ(chart->displayLead, 0);
+    EXPECT_EQ(chart->RefreshLeadSetting(), 0); // nothing changed since
+    chart->Release();
+}
+
+TEST_F(SettingsFixture, AnOptionSecurityShowsItsOwnPanesAndNoCallAuction)
+{
+    formula::CFormulaCore core;
+    const formula::FormulaDefinition formulas[] = {
+        {"生命线", "", 1, 0, 0x2, "LIFE:MA(C,N)", {{"N", 30}}}, // drawn over the candles
+        {"成交量(VOL)", "", 1, 0, 0, "VOLUME:VOL,VOLSTICK", {}},
+    };
+    for (const auto& f : formulas)
+        ASSERT_TRUE(core.GetStorage()->AddFormula(f)) << f.name;
+    const common::CodeID option(common::KIND_STOCK, 5, "10006001");
+
+    auto* kline = new CTechKLineMgr(0, 1, 0);
+    kline->formulaMng = &core;
+    kline->Create(nullptr);
+    kline->SetRect(RECT{0, 0, 800, 480});
+    kline->SetCodeProperty(common::CodeProperty(option));
+    EXPECT_TRUE(CTechKLineMgr::OptionSecurityShown());
+    std::vector<std::string> overlays, lower;
+    for (auto& entry : kline->klinePanes)
+        if (entry->kind == kPaneIndicator)
+            (entry->overlay ? overlays : lower).push_back(entry->name);
+    EXPECT_EQ(overlays, (std::vector<std::string>{"生命线"}));
+    EXPECT_EQ(lower, (std::vector<std::string>{"成交量(VOL)"}));
+    kline->Release();
+
+    auto* trend = NewChart(0, Stock600000(), "浦发银行");
+    ASSERT_EQ(trend->callAuctionOn, 1);
+    trend->SetCodeProperty(common::CodeProperty(option));
+    EXPECT_EQ(trend->callAuctionOn, 0);
+    EXPECT_EQ(klineTab.auctionWrites, 0); // the option's "off" is not the user's choice
+    trend->SetCodeProperty(common::CodeProperty(Stock600000()));
+    EXPECT_FALSE(CTechKLineMgr::OptionSecurityShown());
+    EXPECT_EQ(trend->callAuctionOn, 1);
+    trend->Release();
+}
+
+namespace {
+common::KlineBar DayBar(int day, double close)
+{
+    common::KlineBar bar;
+    bar.time = uint64_t(20240100 + day) * 1000000000ull;
+    bar.open = close - 100;
+    bar.high = close + 200;
+    bar.low = close - 200;
+    bar.close = close;
+    bar.volume = 1000 + uint64_t(day);
+    return bar;
+}
+common::KlineBar MinuteBar(int minute, double close)
+{
+    common::KlineBar bar = DayBar(0, close);
+    const int hhmm = (9 * 60 + 31 + minute) / 60 * 100 + (9 * 60 + 31 + minute) % 60;
+    bar.time = 20240605ull * 1000000000ull + uint64_t(hhmm) * 100000ull;
+    return bar;
+}
+} // namespace
+
+TEST_F(SettingsFixture, TheInformationBoxNeverShowsTheBarsOfAnotherPeriodOrSecurity)
+{
+    auto* chart = NewChart(1, Stock600000(), "浦发银行");
+    ASSERT_EQ(chart->techType, 2);
+    ASSERT_NE(chart->infoBox, nullptr);
+    common::CodeID id = Stock600000();
+    chart->GetRequestData(nullptr, &id, 1);
+    auto answer = [&](const std::vector<common::KlineBar>& bars) {
+        ASSERT_FALSE(chart->KlineRequestIds().empty());
+        chart->onHistoryKline(*chart->KlineRequestIds().begin(), RecordingWrapper::ok(), bars, {});
+        Drain();
+    };
+    std::vector<common::KlineBar> days;
+    for (int day = 1; day <= 28; ++day)
+        days.push_back(DayBar(day, 10000 + day * 10));
+    answer(days);
+    CTechKLineImp* main = chart->GetMainPane();
+    ASSERT_NE(main, nullptr);
+    const RECT pane = main->GetRect();
+    const int x = main->GetBarX(chart->dataCount - 3 - chart->m_nStartPos, -1), y = (pane.top + pane.bottom) / 2;
+    {
+        std::lock_guard<std::mutex> guard(chart->DataLock());
+        chart->SetCrossCursorOn(1);
+        ASSERT_EQ(chart->UpdateHoverTip(x, y, -1), 1);
+        chart->cursorX = x;
+        chart->cursorY = y;
+    }
+    ASSERT_EQ(chart->infoBox->shown, 1);
+    auto closeText = [&](int bar) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.2f", chart->klineData.Bars()[size_t(bar)].close / 1000.0);
+        return std::string(text);
+    };
+    const int day = chart->selectedIndex;
+    ASSERT_GE(day, 20);
+    EXPECT_NE(chart->infoBox->Value(4479).find("2024"), std::string::npos) << chart->infoBox->Value(4479);
+    EXPECT_NE(chart->infoBox->Value(4483).find(closeText(day)), std::string::npos) << chart->infoBox->Value(4483);
+
+    // Another period: the day's values go at once, the minute under the cursor comes with them.
+    chart->SetPeriodCode(192, 0);
+    EXPECT_EQ(chart->infoBox->shown, 0);
+    std::vector<common::KlineBar> minutes;
+    for (int minute = 0; minute < 28; ++minute)
+        minutes.push_back(MinuteBar(minute, 20000 + minute * 10));
+    answer(minutes);
+    {
+        std::lock_guard<std::mutex> guard(chart->DataLock());
+        ASSERT_EQ(chart->infoBox->shown, 1);
+        const int bar = chart->selectedIndex;
+        ASSERT_GE(bar, 20);
+        ASSERT_LT(bar, 28);
+        EXPECT_NE(chart->infoBox->Value(4483).find(closeText(bar)), std::string::npos) << chart->infoBox->Value(4483);
+        EXPECT_NE(chart->infoBox->Value(4479).find("06-05"), std::string::npos) << chart->infoBox->Value(4479);
+    }
+
+    // Another security: no box and no cursor until the cursor is placed on its bars.
+    chart->SetCodeProperty(common::CodeProperty(common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600004")));
+    EXPECT_EQ(chart->infoBox->shown, 0);
+    EXPECT_EQ(chart->cursorX, -1);
+    chart->GetRequestData(nullptr, nullptr, 1);
+    answer(minutes);
+    EXPECT_EQ(chart->infoBox->shown, 0);
+    chart->Release();
+}

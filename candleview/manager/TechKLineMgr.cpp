@@ -1577,7 +1577,7 @@ int CTechKLineMgr::NextAxisLabel(int start, std::string& buffer, int period)
     else if (LongPeriodCode(p))
         kind = 3;
     else if (p == -1)
-        kind = periodUnit == 1 ? 2 : periodUnit == 2 ? 1 : 0;
+        kind = GetUserPeriodUnit() == 1 ? 2 : GetUserPeriodUnit() == 2 ? 1 : 0;
     if (!kind)
         return -1;
     int reference = start > 0 ? int(bars[size_t(start - 1)].time / 1000000000ull) : 19800165;
@@ -1632,9 +1632,9 @@ std::string CTechKLineMgr::GetBarTimeText(int index, int period)
     if (p == 16 || LongPeriodCode(p))
         return dayForm(d);
     if (p == -1) {
-        if (periodUnit == 1)
+        if (GetUserPeriodUnit() == 1)
             return dayForm(d);
-        if (periodUnit == 2) {
+        if (GetUserPeriodUnit() == 2) {
             // A packed minute key YYMMDDhhmm counts its years from 1990, the 1990s included.
             return minuteForm(int(key / 10000) + 19900000);
         }
@@ -1644,6 +1644,20 @@ std::string CTechKLineMgr::GetBarTimeText(int index, int period)
 }
 
 // ---- request period and configured overlays ----
+
+void CTechKLineMgr::GetUserPeriod(int& unit, int& count)
+{
+    if (!klineTabCfg)
+        return;
+    int type = 0, value = 0;
+    klineTabCfg->GetMultiDayLine(&type, &value);
+    if ((type == 1 || type == 2) && value > 0) {
+        unit = type;
+        count = value;
+    }
+}
+
+int CTechKLineMgr::GetUserPeriodUnit() { return periodBar ? periodBar->UserPeriodUnit() : 1; }
 
 std::pair<int, int> CTechKLineMgr::RequestPeriod(uint16_t code)
 {

@@ -228,8 +228,9 @@ public:
     void DrawTopLayer(CGraphics* scale) override;
     // The cursor's time text of a bar for a period.
     std::string GetBarTimeText(int index, int period);
-    // The user-defined period's unit (1 days, 2 minutes) from the period bar.
-    int periodUnit = 0;
+    // The user-defined period (unit 1 days, 2 minutes; the bars of one) the configuration's
+    // multi-day line gives; the period bar shows it, the request asks it.
+    void GetUserPeriod(int& unit, int& count) override;
 
     // ---- quote answers (data centre threads, through the relay) ----
     void onHistoryKline(int id, const common::Result& result, const std::vector<common::KlineBar>& bars,
@@ -392,7 +393,8 @@ public:
     BOOL OnDiagramMsg(UINT message, LPARAM data) override;
     int ScrollByPixels(int dx, void* data) override;
     int IsMinuteChart() override;
-    int GetUserPeriodUnit() override { return periodUnit ? periodUnit : 1; }
+    // The period bar's unit of the user-defined period; 1 without a period bar.
+    int GetUserPeriodUnit() override;
     // Whether new charts take the installed plug-ins' services (UseInstalledServices).
     static bool InstalledServices();
     // Moves the selected bar one step; answers the new selectedIndex (an index of the bar store).

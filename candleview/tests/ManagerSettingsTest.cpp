@@ -11,97 +11,15 @@
 #include "ChartTaskFixture.h"
 #include "DrawBox.h"
 #include "TechKLineImp.h"
-#include "config/IKLineTabCfg.h"
-#include "config/IMiscellanyCfg.h"
 #include "service/FormulaCore.h"
 #include "store/FormulaStorage.h"
 
 using namespace candleview;
+using managertest::MemoryKLineTab;
+using managertest::MemoryMiscellany;
 using managertest::RecordingWrapper;
 
 namespace {
-
-// The miscellany section in memory: lead codes and the display-lead switch.
-class MemoryMiscellany : public IMxMiscellany {
-public:
-    int GetLeadCodes(std::vector<common::CodeID>& out) override
-    {
-        out.insert(out.end(), leads.begin(), leads.end());
-        return int(out.size());
-    }
-    int GetDisplayLead() override { return displayLead; }
-    void SetDisplayLead(int value) override { displayLead = value; }
-    int GetServerDate(const std::string&, const std::string&, std::string&) override { return 0; }
-    int SetServerDate(const std::string&, const std::string&, const std::string&) override { return 0; }
-    int RemoveServerDate(const std::string&, const std::string&) override { return 0; }
-    int GetDefaultIndependentTrade(int, std::string&, std::string&, int&) override { return 0; }
-    int SetDefaultIndependentTrade(int, const std::string&) override { return 0; }
-    int GetIndependentTradeList(int, std::vector<std::string>&, std::vector<std::string>&,
-                                std::vector<unsigned>&) override
-    {
-        return 0;
-    }
-    int SetIndependentTradeList(int, std::vector<std::string>, std::vector<std::string>,
-                                std::vector<unsigned>) override
-    {
-        return 0;
-    }
-    int SetIndependentTradePath(int, const std::string&, const std::string&) override { return 0; }
-    std::string GetClickHideButtonStatus(const std::string&) override { return {}; }
-    void SetClickHideButtonStatus(const std::string&, const std::string&) override {}
-    int Save() override { return 1; }
-    int IsModified() override { return modified; }
-
-    std::vector<common::CodeID> leads;
-    int displayLead = 1;
-    int modified = 0;
-};
-
-// The K-line tab section's switches in memory; INT_MAX is a value nobody wrote.
-class MemoryKLineTab : public IMxKLineTab {
-public:
-    std::string GetDefaultGroup() override { return {}; }
-    int GetIndexGroupCount(int) override { return 0; }
-    std::string GetIndexGroupName(int, int) override { return {}; }
-    int GetIndexList(int, int, std::vector<TechIndex*>*) override { return 0; }
-    int GetTempleteGroupCount(int) override { return 0; }
-    std::string GetTempleteGroupName(int) override { return {}; }
-    int GetTempleteList(int, int, std::vector<TechTemplete*>*) override { return 0; }
-    int GetTempleteOffset(int) override { return 0; }
-    int SaveIndexList(int, int, std::vector<TechIndex*>*) override { return 0; }
-    int SaveTempleteList(int, int, std::vector<TechTemplete*>*) override { return 0; }
-    void GetMultiDayLine(int*, int*) override {}
-    int GetMultiDayParam(const uint16_t*, int*, int*) override { return 0; }
-    void SetMultiDayLine(const int*, const int*) override {}
-    int GetMultiSetFirst() override { return 0; }
-    void SetMultiSetFirst(int) override {}
-    int GetMultiBase() override { return 0; }
-    void SetMultiBase(int) override {}
-    int GetFenShiAveragePrice() override { return averagePrice; }
-    int GetCursorFollow() override { return cursorFollow; }
-    int GetInfoCursorDisplay() override { return infoCursor; }
-    int IsKLineYAxisLeft() override { return axisLeft; }
-    int GetFenShiCallauction() override { return callAuction; }
-    void SetFenShiCallauction(int value) override
-    {
-        callAuction = value;
-        ++auctionWrites;
-    }
-    int GetPeriodMenu(std::vector<CPeriodMenuInfo*>*) override { return 0; }
-    void SetTempleteMenuDisplay(int, std::string) override {}
-    std::string GetTempleteMenuDisplay(int) override { return {}; }
-    void SetGapDisplay(int, int) override {}
-    bool IsGapDisplay(int) override { return false; }
-    void SetMarketIndustryDisplay(int, int) override {}
-    bool IsMarketIndustryDisplay(int) override { return false; }
-    void LoadTechIntervalBg(int, int, std::string, int) override {}
-    int Save() override { return 1; }
-    int IsModified() override { return 0; }
-
-    int averagePrice = INT_MAX, cursorFollow = INT_MAX, infoCursor = INT_MAX, axisLeft = 0,
-        callAuction = INT_MAX;
-    int auctionWrites = 0;
-};
 
 common::CodeID Index000001() { return common::CodeID(common::KIND_INDEX, common::MARKET_SH, "000001"); }
 common::CodeID Stock600000() { return common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600000"); }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "DiagramFactory.h"
+#include "DrawBottom.h"
 #include "ChartTaskFixture.h"
 #include "DrawBox.h"
 #include "ManagerTestSupport.h"
@@ -1401,6 +1402,7 @@ TEST(ChartTexts, AxisLabelsAndBarTimes)
 {
     CTechKLineMgr::UseInstalledServices(false);
     auto* chart = new CTechKLineMgr(0, 1, 0);
+    chart->Create(nullptr); // with its period bar
     auto at = [](int64_t date, int hhmm) {
         common::KlineBar bar;
         bar.time = uint64_t(date) * 1000000000ull + uint64_t(hhmm) * 100000ull;
@@ -1424,12 +1426,14 @@ TEST(ChartTexts, AxisLabelsAndBarTimes)
         int period, unit;
         const char* text;
     } cases[] = {{48, 0, "2024/03/05/10:35"}, {16, 0, "2024/03/05"}, {128, 0, "2024/03/05"}, {0xFFFF, 0, "20240305"}};
+    // The user-defined period's unit is the period bar's.
+    ASSERT_NE(chart->periodBar, nullptr);
     for (const auto& c : cases) {
-        chart->periodUnit = c.unit;
+        chart->periodBar->SetUserPeriod(c.unit, 10);
         EXPECT_EQ(head(chart->GetBarTimeText(0, c.period)), c.text) << c.period;
     }
     // A user-defined minute bar keyed YYMMDDhhmm from 1990: 1995 stays in the 1990s.
-    chart->periodUnit = 2;
+    chart->periodBar->SetUserPeriod(2, 10);
     chart->klineData.Bars() = {at(503011035, 0)};
     EXPECT_EQ(head(chart->GetBarTimeText(0, 0xFFFF)).substr(0, 10), "1995/03/01");
     chart->klineData.Bars() = {at(3403011035, 0)};

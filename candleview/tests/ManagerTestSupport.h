@@ -2,6 +2,7 @@
 // wrapper that records the chart's requests, and the pane maker of indicator panes.
 #pragma once
 
+#include <climits>
 #include <map>
 #include <mutex>
 #include <string>
@@ -10,6 +11,8 @@
 #include "IQuoteWrapper.h"
 #include "PaneLayout.h"
 #include "config/IKLinePositionCfg.h"
+#include "config/IKLineTabCfg.h"
+#include "config/IMiscellanyCfg.h"
 
 namespace managertest {
 
@@ -168,6 +171,93 @@ public:
     std::map<int, TimeShareDatesRequest> multiDayRequests;
     int auctionRequests = 0;
     std::vector<int> cancelled;
+};
+
+// The miscellany section in memory: lead codes and the display-lead switch.
+class MemoryMiscellany : public IMxMiscellany {
+public:
+    int GetLeadCodes(std::vector<common::CodeID>& out) override
+    {
+        out.insert(out.end(), leads.begin(), leads.end());
+        return int(out.size());
+    }
+    int GetDisplayLead() override { return displayLead; }
+    void SetDisplayLead(int value) override { displayLead = value; }
+    int GetServerDate(const std::string&, const std::string&, std::string&) override { return 0; }
+    int SetServerDate(const std::string&, const std::string&, const std::string&) override { return 0; }
+    int RemoveServerDate(const std::string&, const std::string&) override { return 0; }
+    int GetDefaultIndependentTrade(int, std::string&, std::string&, int&) override { return 0; }
+    int SetDefaultIndependentTrade(int, const std::string&) override { return 0; }
+    int GetIndependentTradeList(int, std::vector<std::string>&, std::vector<std::string>&,
+                                std::vector<unsigned>&) override
+    {
+        return 0;
+    }
+    int SetIndependentTradeList(int, std::vector<std::string>, std::vector<std::string>,
+                                std::vector<unsigned>) override
+    {
+        return 0;
+    }
+    int SetIndependentTradePath(int, const std::string&, const std::string&) override { return 0; }
+    std::string GetClickHideButtonStatus(const std::string&) override { return {}; }
+    void SetClickHideButtonStatus(const std::string&, const std::string&) override {}
+    int Save() override { return 1; }
+    int IsModified() override { return modified; }
+
+    std::vector<common::CodeID> leads;
+    int displayLead = 1;
+    int modified = 0;
+};
+
+// The K-line tab section's switches in memory; INT_MAX is a value nobody wrote.
+class MemoryKLineTab : public IMxKLineTab {
+public:
+    std::string GetDefaultGroup() override { return {}; }
+    int GetIndexGroupCount(int) override { return 0; }
+    std::string GetIndexGroupName(int, int) override { return {}; }
+    int GetIndexList(int, int, std::vector<TechIndex*>*) override { return 0; }
+    int GetTempleteGroupCount(int) override { return 0; }
+    std::string GetTempleteGroupName(int) override { return {}; }
+    int GetTempleteList(int, int, std::vector<TechTemplete*>*) override { return 0; }
+    int GetTempleteOffset(int) override { return 0; }
+    int SaveIndexList(int, int, std::vector<TechIndex*>*) override { return 0; }
+    int SaveTempleteList(int, int, std::vector<TechTemplete*>*) override { return 0; }
+    void GetMultiDayLine(int* type, int* value) override
+    {
+        *type = multiDayType;
+        *value = multiDayValue;
+    }
+    int GetMultiDayParam(const uint16_t*, int*, int*) override { return 0; }
+    void SetMultiDayLine(const int*, const int*) override {}
+    int GetMultiSetFirst() override { return 0; }
+    void SetMultiSetFirst(int) override {}
+    int GetMultiBase() override { return 0; }
+    void SetMultiBase(int) override {}
+    int GetFenShiAveragePrice() override { return averagePrice; }
+    int GetCursorFollow() override { return cursorFollow; }
+    int GetInfoCursorDisplay() override { return infoCursor; }
+    int IsKLineYAxisLeft() override { return axisLeft; }
+    int GetFenShiCallauction() override { return callAuction; }
+    void SetFenShiCallauction(int value) override
+    {
+        callAuction = value;
+        ++auctionWrites;
+    }
+    int GetPeriodMenu(std::vector<CPeriodMenuInfo*>*) override { return 0; }
+    void SetTempleteMenuDisplay(int, std::string) override {}
+    std::string GetTempleteMenuDisplay(int) override { return {}; }
+    void SetGapDisplay(int, int) override {}
+    bool IsGapDisplay(int) override { return false; }
+    void SetMarketIndustryDisplay(int, int) override {}
+    bool IsMarketIndustryDisplay(int) override { return false; }
+    void LoadTechIntervalBg(int, int, std::string, int) override {}
+    int Save() override { return 1; }
+    int IsModified() override { return 0; }
+
+    int multiDayType = 0, multiDayValue = 1; // the user-defined period: 1 days, 2 minutes
+    int averagePrice = INT_MAX, cursorFollow = INT_MAX, infoCursor = INT_MAX, axisLeft = 0,
+        callAuction = INT_MAX;
+    int auctionWrites = 0;
 };
 
 } // namespace managertest

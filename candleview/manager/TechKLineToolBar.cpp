@@ -521,6 +521,9 @@ void CTechKLineMgr::UpdateAuctionButtons()
     if (callAuctionOn != showCallAuction && klineTabCfg) {
         showCallAuction = callAuctionOn;
         klineTabCfg->SetFenShiCallauction(showCallAuction);
+        // Into the user overlay file now: the section only marks the change, and nothing saves
+        // it later, so the choice was gone after a restart.
+        klineTabCfg->Save();
     }
 }
 

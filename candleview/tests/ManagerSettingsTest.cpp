@@ -142,6 +142,7 @@ TEST_F(SettingsFixture, TheCallAuctionChoiceOfTheToolBarIsWhatTheNextChartShows)
     first->SetCallAuction(0);
     EXPECT_EQ(klineTab.callAuction, 0);
     EXPECT_EQ(klineTab.auctionWrites, 1);
+    EXPECT_EQ(klineTab.saves, 1); // into the user's file, for the next start
     auto* next = NewChart(0, Stock600000(), "浦发银行");
     EXPECT_EQ(next->callAuctionOn, 0);
     EXPECT_EQ(next->GetAuctionPointCount(), 0);

@@ -251,9 +251,14 @@ public:
     void SetMarketIndustryDisplay(int, int) override {}
     bool IsMarketIndustryDisplay(int) override { return false; }
     void LoadTechIntervalBg(int, int, std::string, int) override {}
-    int Save() override { return 1; }
+    int Save() override
+    {
+        ++saves;
+        return 1;
+    }
     int IsModified() override { return 0; }
 
+    int saves = 0;
     int multiDayType = 0, multiDayValue = 1; // the user-defined period: 1 days, 2 minutes
     int averagePrice = INT_MAX, cursorFollow = INT_MAX, infoCursor = INT_MAX, axisLeft = 0,
         callAuction = INT_MAX;

@@ -1402,7 +1402,7 @@ TEST(ChartTexts, AxisLabelsAndBarTimes)
 {
     CTechKLineMgr::UseInstalledServices(false);
     auto* chart = new CTechKLineMgr(0, 1, 0);
-    chart->Create(nullptr); // with its period bar
+    chart->periodBar = std::make_unique<CDrawBottom>(chart, nullptr); // no panes, no calculation
     auto at = [](int64_t date, int hhmm) {
         common::KlineBar bar;
         bar.time = uint64_t(date) * 1000000000ull + uint64_t(hhmm) * 100000ull;

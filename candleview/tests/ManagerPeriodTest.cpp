@@ -106,16 +106,7 @@ TEST_F(PeriodFixture, EachPeriodAsksItsBarsAndPaintsThem)
         SCOPED_TRACE(c.golden);
         klineTab.multiDayType = c.multiDayType;
         klineTab.multiDayValue = c.multiDayValue;
-        auto* chart = new CTechKLineMgr(0, 1, 0);
-        chart->formulaMng = &core;
-        chart->formulaCalc = core.CreateFormulaCalc(nullptr);
-        chart->Create(nullptr);
-        chart->SetRect(RECT{0, 0, 640, 360});
-        TechTemplete templ{};
-        std::strcpy(templ.name, "MA VOL MACD");
-        std::strcpy(templ.Default_Index, "VOL,1:MACD,1");
-        templ.raito = 0.6;
-        chart->ApplyTemplate(&templ, 0);
+        auto* chart = recomputetest::NewMaVolMacdChart(core, 640, 360);
         common::CodeProperty code(common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600000"));
         code.priceScale = 1000;
         code.priceDecimals = 2;

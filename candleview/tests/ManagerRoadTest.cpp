@@ -201,11 +201,7 @@ TEST_F(ManagerRoad, MinuteAndDayChartsFollowThreePushedMinutes)
         c.chart->formulaCalc = core.CreateFormulaCalc(nullptr);
         c.chart->Create(nullptr);
         c.chart->SetRect(RECT{0, 0, 800, 480});
-        TechTemplete templ{};
-        std::strcpy(templ.name, "MA VOL MACD");
-        std::strcpy(templ.Default_Index, "VOL,1:MACD,1");
-        templ.raito = 0.6;
-        c.chart->ApplyTemplate(&templ, 0);
+        recomputetest::ShowVolAndMacd(*c.chart);
         c.chart->SetCodeProperty(code);
         if (c.period == 16) {
             common::CodeID id = code.codeId;

@@ -48,17 +48,7 @@ struct SettingsFixture : managertest::ChartTaskFixture {
         chart->SetCodeProperty(code);
         return chart;
     }
-    static std::vector<std::string> TrendTitles(CTechKLineMgr* chart)
-    {
-        std::vector<TitleItem*> items;
-        chart->TrendTitleItems(items, chart->GetMainPane());
-        std::vector<std::string> out;
-        for (TitleItem* item : items) {
-            out.push_back(item->text);
-            delete item;
-        }
-        return out;
-    }
+    static std::vector<std::string> TrendTitles(CTechKLineMgr* chart) { return managertest::TrendTitleTexts(chart); }
     MemoryMiscellany miscellany;
     MemoryKLineTab klineTab;
 };

@@ -1328,16 +1328,7 @@ TEST_F(ChartFixture, TheTimeSharingPriceTitleNamesTheSecurityAndItsLines)
     code.codeId = Code600000();
     code.shortName = "浦发银行";
     chart->SetCodeProperty(code);
-    auto texts = [&] {
-        std::vector<TitleItem*> items;
-        chart->TrendTitleItems(items, chart->GetMainPane());
-        std::vector<std::string> out;
-        for (TitleItem* item : items) {
-            out.push_back(item->text);
-            delete item;
-        }
-        return out;
-    };
+    auto texts = [&] { return managertest::TrendTitleTexts(chart); };
     EXPECT_EQ(texts(), (std::vector<std::string>{"浦发银行", "分时", "均线", "成交量"}));
     chart->isBlock = 1; // a sector has no average line
     EXPECT_EQ(texts(), (std::vector<std::string>{"浦发银行", "分时", "成交量"}));

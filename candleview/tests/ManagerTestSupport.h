@@ -11,6 +11,7 @@
 #include "IQuoteWrapper.h"
 #include "PaneLayout.h"
 #include "config/IKLinePositionCfg.h"
+#include "../../tests/support/KLineTabBase.h"
 #include "config/IKLineTabCfg.h"
 #include "config/IMiscellanyCfg.h"
 
@@ -209,30 +210,15 @@ public:
     int modified = 0;
 };
 
-// The K-line tab section's switches in memory; INT_MAX is a value nobody wrote.
-class MemoryKLineTab : public IMxKLineTab {
+// The K-line tab section's switches and multi-day line in memory; INT_MAX is a value nobody
+// wrote.
+class MemoryKLineTab : public quorvin_test::CKLineTabBase {
 public:
-    std::string GetDefaultGroup() override { return {}; }
-    int GetIndexGroupCount(int) override { return 0; }
-    std::string GetIndexGroupName(int, int) override { return {}; }
-    int GetIndexList(int, int, std::vector<TechIndex*>*) override { return 0; }
-    int GetTempleteGroupCount(int) override { return 0; }
-    std::string GetTempleteGroupName(int) override { return {}; }
-    int GetTempleteList(int, int, std::vector<TechTemplete*>*) override { return 0; }
-    int GetTempleteOffset(int) override { return 0; }
-    int SaveIndexList(int, int, std::vector<TechIndex*>*) override { return 0; }
-    int SaveTempleteList(int, int, std::vector<TechTemplete*>*) override { return 0; }
     void GetMultiDayLine(int* type, int* value) override
     {
         *type = multiDayType;
         *value = multiDayValue;
     }
-    int GetMultiDayParam(const uint16_t*, int*, int*) override { return 0; }
-    void SetMultiDayLine(const int*, const int*) override {}
-    int GetMultiSetFirst() override { return 0; }
-    void SetMultiSetFirst(int) override {}
-    int GetMultiBase() override { return 0; }
-    void SetMultiBase(int) override {}
     int GetFenShiAveragePrice() override { return averagePrice; }
     int GetCursorFollow() override { return cursorFollow; }
     int GetInfoCursorDisplay() override { return infoCursor; }
@@ -243,20 +229,11 @@ public:
         callAuction = value;
         ++auctionWrites;
     }
-    int GetPeriodMenu(std::vector<CPeriodMenuInfo*>*) override { return 0; }
-    void SetTempleteMenuDisplay(int, std::string) override {}
-    std::string GetTempleteMenuDisplay(int) override { return {}; }
-    void SetGapDisplay(int, int) override {}
-    bool IsGapDisplay(int) override { return false; }
-    void SetMarketIndustryDisplay(int, int) override {}
-    bool IsMarketIndustryDisplay(int) override { return false; }
-    void LoadTechIntervalBg(int, int, std::string, int) override {}
     int Save() override
     {
         ++saves;
         return 1;
     }
-    int IsModified() override { return 0; }
 
     int saves = 0;
     int multiDayType = 0, multiDayValue = 1; // the user-defined period: 1 days, 2 minutes

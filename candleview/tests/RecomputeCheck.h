@@ -11,6 +11,7 @@
 
 #include "TechKLineImp.h"
 #include "TechKLineMgr.h"
+#include "config/IKLineTabCfg.h"
 #include "formula/FormulaLine.h"
 #include "service/FormulaCalc.h"
 #include "service/FormulaCore.h"
@@ -34,6 +35,29 @@ inline void AddFormulas(formula::CFormulaCore& core)
 {
     for (const auto& f : Formulas())
         ASSERT_TRUE(core.GetStorage()->AddFormula(f)) << f.name;
+}
+
+// The lower panes VOL and MACD (MA stays over the candles).
+inline void ShowVolAndMacd(candleview::CTechKLineMgr& chart)
+{
+    TechTemplete templ{};
+    std::strcpy(templ.name, "MA VOL MACD");
+    std::strcpy(templ.Default_Index, "VOL,1:MACD,1");
+    templ.raito = 0.6;
+    chart.ApplyTemplate(&templ, 0);
+}
+
+// A K-line chart (special 1) over core's formulas in width x height, MA over the candles, VOL
+// and MACD below.
+inline candleview::CTechKLineMgr* NewMaVolMacdChart(formula::CFormulaCore& core, LONG width, LONG height)
+{
+    auto* chart = new candleview::CTechKLineMgr(0, 1, 0);
+    chart->formulaMng = &core;
+    chart->formulaCalc = core.CreateFormulaCalc(nullptr);
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, width, height});
+    ShowVolAndMacd(*chart);
+    return chart;
 }
 
 // Computes its indicator with its owner's calculator and keeps the lines it is handed.

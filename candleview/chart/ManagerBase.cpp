@@ -615,11 +615,28 @@ int CManagerBase::GetOneDayPointCount()
 
 int CManagerBase::GetUserPeriodUnit() { return 0; }
 int CManagerBase::GetMainPanePointCount() { return -1; }
-void CManagerBase::GetMultiDayLine(int&, int&) {}
-int CManagerBase::GetMultiDayLineParam(int, int&, int&) { return 0; }
-void CManagerBase::SetMultiDayLine(int, int) {}
-int CManagerBase::GetMultiSetFirst() { return 0; }
-void CManagerBase::SetMultiSetFirst(int) {}
+// The multi-day line of the K-line tab section ("//MultiDayLine"); nothing without the section.
+void CManagerBase::GetMultiDayLine(int& type, int& value)
+{
+    if (klineTabCfg)
+        klineTabCfg->GetMultiDayLine(&type, &value);
+}
+int CManagerBase::GetMultiDayLineParam(int type, int& a, int& b)
+{
+    const uint16_t kind = uint16_t(type);
+    return klineTabCfg ? klineTabCfg->GetMultiDayParam(&kind, &a, &b) : 0;
+}
+void CManagerBase::SetMultiDayLine(int type, int value)
+{
+    if (klineTabCfg)
+        klineTabCfg->SetMultiDayLine(&type, &value);
+}
+int CManagerBase::GetMultiSetFirst() { return klineTabCfg ? klineTabCfg->GetMultiSetFirst() : 0; }
+void CManagerBase::SetMultiSetFirst(int value)
+{
+    if (klineTabCfg)
+        klineTabCfg->SetMultiSetFirst(value);
+}
 int CManagerBase::ConvertUserPeriod(int, int&) { return 0; }
 int CManagerBase::UsesClosePrice(int flag) { return settlementPrice == 0 && flag != 0 ? 1 : 0; }
 int CManagerBase::GetTrendExtraA(const int** values)

@@ -280,3 +280,33 @@ TEST_F(SettingsFixture, TheInformationBoxNeverShowsTheBarsOfAnotherPeriodOrSecur
     EXPECT_EQ(chart->infoBox->shown, 0);
     chart->Release();
 }
+
+TEST_F(SettingsFixture, TheMultiDayLineIsTheSectionsAndNothingWithoutIt)
+{
+    auto* chart = NewChart(1, Stock600000(), "浦发银行");
+    int type = -1, value = -1, a = -1, b = -1;
+    chart->SetMultiDayLine(2, 30);
+    chart->GetMultiDayLine(type, value);
+    EXPECT_EQ(type, 2);
+    EXPECT_EQ(value, 30);
+    EXPECT_EQ(klineTab.multiDayValue, 30);
+    EXPECT_EQ(chart->GetMultiDayLineParam(1, a, b), 1);
+    EXPECT_EQ(a, 10);
+    EXPECT_EQ(b, 1000);
+    EXPECT_EQ(chart->GetMultiDayLineParam(3, a, b), 0);
+    chart->SetMultiSetFirst(1);
+    EXPECT_EQ(chart->GetMultiSetFirst(), 1);
+    chart->Release();
+
+    CTechKLineMgr::SetSettingSections(nullptr, nullptr);
+    auto* bare = NewChart(1, Stock600000(), "浦发银行");
+    type = value = -1;
+    bare->SetMultiDayLine(1, 5);
+    bare->GetMultiDayLine(type, value);
+    EXPECT_EQ(type, -1); // untouched
+    EXPECT_EQ(bare->GetMultiDayLineParam(1, a, b), 0);
+    EXPECT_EQ(bare->GetMultiSetFirst(), 0);
+    EXPECT_EQ(bare->GetYAxisSide(), 1);
+    EXPECT_EQ(bare->showCallAuction, 1);
+    bare->Release();
+}

@@ -219,6 +219,21 @@ public:
         *type = multiDayType;
         *value = multiDayValue;
     }
+    void SetMultiDayLine(const int* type, const int* value) override
+    {
+        multiDayType = *type;
+        multiDayValue = *value;
+    }
+    int GetMultiDayParam(const uint16_t* type, int* value, int* maxValue) override
+    {
+        if (*type != 1 && *type != 2)
+            return 0;
+        *value = *type == 1 ? 10 : 45;
+        *maxValue = *type == 1 ? 1000 : 240;
+        return 1;
+    }
+    int GetMultiSetFirst() override { return setFirst; }
+    void SetMultiSetFirst(int value) override { setFirst = value; }
     int GetFenShiAveragePrice() override { return averagePrice; }
     int GetCursorFollow() override { return cursorFollow; }
     int GetInfoCursorDisplay() override { return infoCursor; }
@@ -235,7 +250,7 @@ public:
         return 1;
     }
 
-    int saves = 0;
+    int saves = 0, setFirst = 0;
     int multiDayType = 0, multiDayValue = 1; // the user-defined period: 1 days, 2 minutes
     int averagePrice = INT_MAX, cursorFollow = INT_MAX, infoCursor = INT_MAX, axisLeft = 0,
         callAuction = INT_MAX;

@@ -222,6 +222,7 @@ TEST(PeerMarketTest, IndicesTurnOverLikeStocks)
     EXPECT_GT(highest[Index], 0);
     EXPECT_LT(highest[Index], 20) << "the highest index turnover, percent";
     EXPECT_LT(highest[Index], highest[Stock] * 1.5);
+}
 
 TEST(PeerMarketTest, MinuteLevelsReachBackIntoTheHistoryAsFarAsAsked)
 {

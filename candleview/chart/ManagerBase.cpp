@@ -2,11 +2,14 @@
 #include "ManagerBase.h"
 
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
 #include "CandleviewLog.h"
 #include "common/TimeHelper.h"
+#include "config/IKLineTabCfg.h"
+#include "config/IMiscellanyCfg.h"
 #include "config/IMxInterfaceMng.h"
 #include "config/IQuoteSysCfg.h"
 #include "formula/IFormulaCalc.h"
@@ -213,8 +216,6 @@ CManagerBase::CManagerBase()
         auto* config = static_cast<IMxInterfaceMng*>(
             manager->GetServiceObject(prefstore::kQuoteConfigServiceId, nullptr));
         if (config) {
-            // The miscellany and K-line tab readers come with the configuration display
-            // sections; until then their defaults above hold.
             miscCfg = config->GetMiscellany();
             klineTabCfg = config->GetKLineTab();
             quoteSysCfg = config->GetQuoteSys();
@@ -225,7 +226,31 @@ CManagerBase::CManagerBase()
             }
         }
     }
+    ReadSettings();
     createTick = tickCount();
+}
+
+namespace {
+// A switch of the K-line tab section: the storage answers INT_MAX for a value nobody wrote,
+// where the default holds.
+int Configured(int value, int fallback) { return value == INT_MAX ? fallback : value != 0; }
+} // namespace
+
+void CManagerBase::ReadSettings()
+{
+    leadCodes.clear();
+    displayLead = showAveragePrice = showCallAuction = 1;
+    cursorFollow = infoCursorDisplay = 0;
+    if (miscCfg) {
+        miscCfg->GetLeadCodes(leadCodes);
+        displayLead = Configured(miscCfg->GetDisplayLead(), 1);
+    }
+    if (klineTabCfg) {
+        showAveragePrice = Configured(klineTabCfg->GetFenShiAveragePrice(), 1);
+        cursorFollow = Configured(klineTabCfg->GetCursorFollow(), 0);
+        infoCursorDisplay = Configured(klineTabCfg->GetInfoCursorDisplay(), 0);
+        showCallAuction = Configured(klineTabCfg->GetFenShiCallauction(), 1);
+    }
 }
 
 CManagerBase::~CManagerBase()
@@ -590,11 +615,28 @@ int CManagerBase::GetOneDayPointCount()
 
 int CManagerBase::GetUserPeriodUnit() { return 0; }
 int CManagerBase::GetMainPanePointCount() { return -1; }
-void CManagerBase::GetMultiDayLine(int&, int&) {}
-int CManagerBase::GetMultiDayLineParam(int, int&, int&) { return 0; }
-void CManagerBase::SetMultiDayLine(int, int) {}
-int CManagerBase::GetMultiSetFirst() { return 0; }
-void CManagerBase::SetMultiSetFirst(int) {}
+// The multi-day line of the K-line tab section ("//MultiDayLine"); nothing without the section.
+void CManagerBase::GetMultiDayLine(int& type, int& value)
+{
+    if (klineTabCfg)
+        klineTabCfg->GetMultiDayLine(&type, &value);
+}
+int CManagerBase::GetMultiDayLineParam(int type, int& a, int& b)
+{
+    const uint16_t kind = uint16_t(type);
+    return klineTabCfg ? klineTabCfg->GetMultiDayParam(&kind, &a, &b) : 0;
+}
+void CManagerBase::SetMultiDayLine(int type, int value)
+{
+    if (klineTabCfg)
+        klineTabCfg->SetMultiDayLine(&type, &value);
+}
+int CManagerBase::GetMultiSetFirst() { return klineTabCfg ? klineTabCfg->GetMultiSetFirst() : 0; }
+void CManagerBase::SetMultiSetFirst(int value)
+{
+    if (klineTabCfg)
+        klineTabCfg->SetMultiSetFirst(value);
+}
 int CManagerBase::ConvertUserPeriod(int, int&) { return 0; }
 int CManagerBase::UsesClosePrice(int flag) { return settlementPrice == 0 && flag != 0 ? 1 : 0; }
 int CManagerBase::GetTrendExtraA(const int** values)
@@ -684,8 +726,11 @@ void CManagerBase::ReservedF(int, int) {}
 
 int CManagerBase::RefreshLeadSetting()
 {
-    // The miscellany section's reload flag comes with its reader; without it nothing changes.
-    return 0;
+    if (!miscCfg || !miscCfg->IsModified())
+        return 0;
+    const int before = displayLead;
+    displayLead = Configured(miscCfg->GetDisplayLead(), 1);
+    return displayLead != before && IsLeadCode(0, nullptr, 1) ? 1 : 0;
 }
 
 int CManagerBase::FindBarIndex(uint64_t timeKey)
@@ -733,7 +778,7 @@ void CManagerBase::GetSelectionRange(int& a, int& b)
     a = fenshiData.SelectionStart();
     b = fenshiData.SelectionEnd();
 }
-int CManagerBase::GetYAxisSide() { return 1; }
+int CManagerBase::GetYAxisSide() { return klineTabCfg && klineTabCfg->IsKLineYAxisLeft() ? 0 : 1; }
 void CManagerBase::SetCrossCursorOn(int flag)
 {
     if (crossCursorLock)

@@ -204,6 +204,11 @@ public:
 
     // Server time now, in seconds.
     static int64_t GetServerCTime();
+    // Reads the miscellany's lead codes and display-lead switch and the K-line tab section's
+    // average price, cursor follow, information cursor and call-auction switches (the section's
+    // defaults where a section or a value is missing). The construction calls it; tests that
+    // hand a chart their own sections call it again.
+    void ReadSettings();
 
 protected:
     // Session walk: the session and minute of the day of a point index; false when no session

@@ -158,6 +158,18 @@ void CTechKLineMgr::SetQuoteRoutersFactory(std::function<std::shared_ptr<IQuoteW
 
 void CTechKLineMgr::UseInstalledServices(bool use) { g_installedServices.store(use); }
 
+namespace {
+IMxMiscellany* g_testMiscellany = nullptr;
+IMxKLineTab* g_testKLineTab = nullptr;
+} // namespace
+
+void CTechKLineMgr::SetSettingSections(IMxMiscellany* miscellany, IMxKLineTab* klineTab)
+{
+    std::lock_guard<std::mutex> guard(g_hookMutex);
+    g_testMiscellany = miscellany;
+    g_testKLineTab = klineTab;
+}
+
 bool CTechKLineMgr::InstalledServices() { return g_installedServices.load(); }
 
 namespace {
@@ -197,10 +209,17 @@ common::CodeProperty& CTechKLineMgr::SetCodeProperty(const common::CodeProperty&
     const bool other = !SameSecurity(property.codeId, m_codeProperty.codeId);
     if (!property.codeId.code.empty() && !m_codeProperty.codeId.code.empty() && other)
         lastCodeTick = std::max<uint64_t>(1, ChartTick());
-    if (other)
+    if (other) {
         exRightInfo.clear(); // they were the old security's
+        std::lock_guard<std::mutex> guard(dataLock);
+        HideInfoBox();
+        cursorX = cursorY = -1;
+        selectedIndex = 0;
+    }
     CDrawBase::SetCodeProperty(property);
     FetchExRightInfo();
+    if (other && !property.codeId.code.empty())
+        ApplyCodeKindSettings(m_codeProperty);
     return m_codeProperty;
 }
 
@@ -223,10 +242,14 @@ CTechKLineMgr::CTechKLineMgr(int historyMemoryFlag, int specialFlag, int qszzFla
 {
     if (!g_installedServices.load()) {
         formulaMng = nullptr;
-        klineTabCfg = nullptr;
         quoteSysCfg = nullptr;
         userDataCfg = nullptr;
-        miscCfg = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(g_hookMutex);
+            klineTabCfg = g_testKLineTab;
+            miscCfg = g_testMiscellany;
+        }
+        ReadSettings();
     }
     m_pRegionNode = nullptr;
     m_dwStyle = 1;
@@ -635,6 +658,11 @@ BOOL CTechKLineMgr::GetRequestData(void*, common::CodeID* security, int)
     request.periodCount = count;
     request.adjustMode = GetExRightsMode() == 1 ? 1 : GetExRightsMode() == 2 ? 2 : 0;
     request.maxCount = uint32_t(std::max(pointCount, 280));
+    // The bars end now (the server's Beijing time; the local clock's until the server's time
+    // arrived): the wrapper subscribes to the pushes only for a request that ends today, and
+    // without an end none came, so a running chart never moved.
+    request.beginTime = 0;
+    request.endTime = TimeHelper::getDateTime(TimeHelper::getServerMilliseconds());
     request.callBacker = quoteRelay;
     quoteWrapper->requestKlineData(id, request);
     RefreshOverlayPanes();
@@ -653,8 +681,8 @@ void CTechKLineMgr::ChangeSecurity(const common::CodeProperty& code)
         ClearChartData();
     }
     FetchExRightInfo();
-    UpdateStallisStyle();
     UpdateOverlayButtons();
+    ApplyCodeKindSettings(m_codeProperty);
     common::CodeID id = code.codeId;
     GetRequestData(nullptr, &id, 1);
 }
@@ -665,6 +693,23 @@ void CTechKLineMgr::ClearChartData()
     dataCount = m_nStartPos = m_nEndPos = 0;
     atLatestBar = true;
     exRightInfo.clear();
+    cursorX = cursorY = -1;
+    selectedIndex = 0;
+    HideInfoBox();
+}
+
+void CTechKLineMgr::HideInfoBox()
+{
+    if (infoBox)
+        infoBox->shown = 0;
+}
+
+void CTechKLineMgr::RefreshInfoBox()
+{
+    if (!infoBox || !crossCursorOn || cursorX < 0 || cursorY < 0)
+        return;
+    if (!UpdateHoverTip(cursorX, cursorY, -1))
+        HideInfoBox();
 }
 
 int CTechKLineMgr::SetPeriodCode(int code, int force)
@@ -678,6 +723,7 @@ int CTechKLineMgr::SetPeriodCode(int code, int force)
             klineData.Bars().clear();
             dataCount = m_nStartPos = m_nEndPos = 0;
             atLatestBar = true;
+            HideInfoBox(); // its values are the old period's bars
         }
     }
     if (periodBar)
@@ -1114,6 +1160,7 @@ void CTechKLineMgr::doHistoryData(std::vector<common::KlineBar> bars)
                 if (entry->kind == kPaneOverlayStock)
                     if (auto* candles = dynamic_cast<CTechKLineImpAdd*>(entry->pane.get()))
                         candles->SetKlineBars(held);
+            RefreshInfoBox();
         }
         panes = panesForUpdate();
     }
@@ -1149,6 +1196,8 @@ void CTechKLineMgr::doRealTimeQuote(const common::KlineBar& bar)
         if (formulaCalc)
             formulaCalc->SetCode(m_codeProperty, short(periodCode), klineData.Bars(),
                                  GetExRightsMode() == 1 ? 1 : GetExRightsMode() == 2 ? 2 : 0);
+        if (infoBox && infoBox->shown)
+            RefreshInfoBox(); // the forming bar under the cursor moved
         panes = panesForUpdate();
     }
     QueueFormulaUpdate(panes);
@@ -1528,7 +1577,7 @@ int CTechKLineMgr::NextAxisLabel(int start, std::string& buffer, int period)
     else if (LongPeriodCode(p))
         kind = 3;
     else if (p == -1)
-        kind = periodUnit == 1 ? 2 : periodUnit == 2 ? 1 : 0;
+        kind = GetUserPeriodUnit() == 1 ? 2 : GetUserPeriodUnit() == 2 ? 1 : 0;
     if (!kind)
         return -1;
     int reference = start > 0 ? int(bars[size_t(start - 1)].time / 1000000000ull) : 19800165;
@@ -1583,9 +1632,9 @@ std::string CTechKLineMgr::GetBarTimeText(int index, int period)
     if (p == 16 || LongPeriodCode(p))
         return dayForm(d);
     if (p == -1) {
-        if (periodUnit == 1)
+        if (GetUserPeriodUnit() == 1)
             return dayForm(d);
-        if (periodUnit == 2) {
+        if (GetUserPeriodUnit() == 2) {
             // A packed minute key YYMMDDhhmm counts its years from 1990, the 1990s included.
             return minuteForm(int(key / 10000) + 19900000);
         }
@@ -1595,6 +1644,20 @@ std::string CTechKLineMgr::GetBarTimeText(int index, int period)
 }
 
 // ---- request period and configured overlays ----
+
+void CTechKLineMgr::GetUserPeriod(int& unit, int& count)
+{
+    if (!klineTabCfg)
+        return;
+    int type = 0, value = 0;
+    klineTabCfg->GetMultiDayLine(&type, &value);
+    if ((type == 1 || type == 2) && value > 0) {
+        unit = type;
+        count = value;
+    }
+}
+
+int CTechKLineMgr::GetUserPeriodUnit() { return periodBar ? periodBar->UserPeriodUnit() : 1; }
 
 std::pair<int, int> CTechKLineMgr::RequestPeriod(uint16_t code)
 {

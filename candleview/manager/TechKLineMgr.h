@@ -193,6 +193,11 @@ public:
     void FetchExRightInfo();
     // Forgets the shown security's data: bars, view positions and ex-rights records.
     void ClearChartData();
+    // New bars or points (another period, a reload, a push) fill the shown information box
+    // again from what lies under the cross-hair now; with the data lock held.
+    void RefreshInfoBox();
+    // The box's values were the old data's: hidden until the cursor is placed on new data.
+    void HideInfoBox();
 
     // ---- manager base ----
     const common::CodeProperty* GetCodeRecord() override;
@@ -223,8 +228,9 @@ public:
     void DrawTopLayer(CGraphics* scale) override;
     // The cursor's time text of a bar for a period.
     std::string GetBarTimeText(int index, int period);
-    // The user-defined period's unit (1 days, 2 minutes) from the period bar.
-    int periodUnit = 0;
+    // The user-defined period (unit 1 days, 2 minutes; the bars of one) the configuration's
+    // multi-day line gives; the period bar shows it, the request asks it.
+    void GetUserPeriod(int& unit, int& count) override;
 
     // ---- quote answers (data centre threads, through the relay) ----
     void onHistoryKline(int id, const common::Result& result, const std::vector<common::KlineBar>& bars,
@@ -328,6 +334,9 @@ public:
     // Off: new charts take no service of the installed plug-ins (formula service, configuration);
     // the tests give them what they need.
     static void UseInstalledServices(bool use);
+    // The miscellany and K-line tab sections new charts read while they take no installed
+    // services (tests); null ones leave their defaults.
+    static void SetSettingSections(IMxMiscellany* miscellany, IMxKLineTab* klineTab);
     // Routers of the quote wrapper made by new charts (tests); empty takes the data centre's.
     static void SetQuoteRoutersFactory(std::function<std::shared_ptr<IQuoteWrapper>()> make);
     // A quote wrapper from that factory (the data centre's own without one).
@@ -384,7 +393,8 @@ public:
     BOOL OnDiagramMsg(UINT message, LPARAM data) override;
     int ScrollByPixels(int dx, void* data) override;
     int IsMinuteChart() override;
-    int GetUserPeriodUnit() override { return periodUnit ? periodUnit : 1; }
+    // The period bar's unit of the user-defined period; 1 without a period bar.
+    int GetUserPeriodUnit() override;
     // Whether new charts take the installed plug-ins' services (UseInstalledServices).
     static bool InstalledServices();
     // Moves the selected bar one step; answers the new selectedIndex (an index of the bar store).
@@ -429,6 +439,11 @@ public:
     void UpdateZoomButtons();
     void UpdateAuctionButtons();
     void HideOptionButtons();
+    // What depends on the kind of security, after a security change: the option market's
+    // (5) main indicator "生命线" and lower panes "二图" and no call auction; for the others the
+    // configured call-auction switch ("//FenShiCallauction"); the tool bar's option switches.
+    void ApplyCodeKindSettings(const common::CodeProperty& code);
+    static bool OptionSecurityShown();
     void HideRelatedButton();
     void RefreshCallAuctionPanes();
     void ShowDrawToolPalette();

@@ -246,7 +246,7 @@ int CTechKLineMgr::GetIndexByTime(int64_t time)
     if (bars.empty())
         return 0;
     const int16_t p = int16_t(periodCode);
-    const bool days = DayLikePeriod(p) || (p == -1 && periodUnit == 1);
+    const bool days = DayLikePeriod(p) || (p == -1 && GetUserPeriodUnit() == 1);
     for (size_t i = 0; i < bars.size(); ++i) {
         if (days) {
             const uint64_t combined = bars[i].time / 1000000000ull * 1000000000ull + dt % 1000000000ull;
@@ -472,11 +472,11 @@ void CTechKLineMgr::ExportRangeData()
         const auto& bars = klineData.Bars();
         if (first >= 0 && last >= first && last < int(bars.size())) {
             const int16_t p = int16_t(periodCode);
-            const bool dayForm = p == 16 || p == 128 || p == 144 || (p == -1 && periodUnit == 1);
+            const bool dayForm = p == 16 || p == 128 || p == 144 || (p == -1 && GetUserPeriodUnit() == 1);
             for (int i = first; i <= last; ++i) {
                 const auto& bar = bars[size_t(i)];
                 const uint64_t t = bar.time;
-                if (p == -1 && periodUnit == 0)
+                if (p == -1 && GetUserPeriodUnit() != 1 && GetUserPeriodUnit() != 2)
                     text[0] = 0;
                 else if (dayForm)
                     std::snprintf(text, sizeof text, "%d/%02d/%02d", int(t / 10000000000000ull),

@@ -4,13 +4,17 @@
 #include "TechKLineMgr.h"
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cstring>
 
 #include "CandleviewLog.h"
 #include "DrawBottom.h"
 #include "TechKLineImp.h"
 #include "common/LinkageParam.h"
+#include "config/IKLineTabCfg.h"
 #include "common/VersionDefine.h"
+#include "formula/IIndicalcMng.h"
 #include "holder/IRegionNode.h"
 #include "host/IMainWnd.h"
 #include "host/IToolBar.h"
@@ -517,6 +521,9 @@ void CTechKLineMgr::UpdateAuctionButtons()
     if (callAuctionOn != showCallAuction && klineTabCfg) {
         showCallAuction = callAuctionOn;
         klineTabCfg->SetFenShiCallauction(showCallAuction);
+        // Into the user overlay file now: the section only marks the change, and nothing saves
+        // it later, so the choice was gone after a restart.
+        klineTabCfg->Save();
     }
 }
 
@@ -542,6 +549,57 @@ void CTechKLineMgr::RefreshCallAuctionPanes()
                 entry->pane->SetRect(entry->rect);
     }
     Invalidate(RECT{});
+}
+
+// ---- settings by the kind of security ----
+
+namespace {
+// Whether the last security a chart was given is of the option market (5).
+std::atomic<bool> g_optionSecurity{false};
+} // namespace
+
+bool CTechKLineMgr::OptionSecurityShown() { return g_optionSecurity.load(); }
+
+void CTechKLineMgr::ApplyCodeKindSettings(const common::CodeProperty& code)
+{
+    const int kind = code.codeId.kind;
+    if (code.codeId.market == 5) {
+        g_optionSecurity = true;
+        if (toolBar)
+            toolBar->setOAMV(true, techType == 2, false, false, false);
+        if (techType == 2) {
+            if (formulaMng) {
+                const formula::ExpPropery life = formulaMng->GetFormula("生命线", 1);
+                if (!life.name.empty())
+                    SwitchIndicator(life, 0);
+            }
+            TechTemplete second{};
+            std::strcpy(second.name, "二图");
+            std::strcpy(second.Default_Index, "成交量(VOL),1");
+            second.raito = 0.6;
+            ApplyTemplate(&second, 0);
+        } else {
+            callAuctionOn = 0;
+            RefreshCallAuctionPanes();
+        }
+    } else {
+        g_optionSecurity = false;
+        if (!historyMemory) {
+            // The call-auction choice the tool bar last wrote (another chart may have changed it).
+            if (klineTabCfg) {
+                const int configured = klineTabCfg->GetFenShiCallauction();
+                showCallAuction = configured == INT_MAX ? 1 : configured != 0;
+            }
+            callAuctionOn = showCallAuction;
+            if (toolBar)
+                toolBar->setOAMV(false, techType == 2, callAuctionOn != 0, kind == common::KIND_STOCK,
+                                 kind == common::KIND_STOCK && periodCode == 16);
+        }
+        UpdateStallisStyle();
+        if (techType == 1)
+            RefreshCallAuctionPanes();
+    }
+    UpdateOverlayButtons();
 }
 
 // ---- commands ----

@@ -191,8 +191,17 @@ void CDrawTechLine::UpdateCaption()
 {
     const auto* all = bars();
     m_lineCount = all ? int(all->size()) : 0;
-    if (m_calc)
-        m_title = m_calc->GetTitle(m_name, 1);
+    if (!m_calc)
+        return;
+    std::string title = m_calc->GetTitle(m_name, 1);
+    std::lock_guard<std::mutex> lock(m_titleLock);
+    m_title.swap(title);
+}
+
+std::string CDrawTechLine::Title() const
+{
+    std::lock_guard<std::mutex> lock(m_titleLock);
+    return m_title;
 }
 
 int CDrawTechLine::GetPaneKind() { return 2; }
@@ -348,7 +357,7 @@ bool CDrawTechLine::visibleLines(int& a, int& b, int& offset)
         return false;
     m_owner->GetViewRange(a, b);
     a = std::max(0, a);
-    b = std::min(b, a + m_lineCount);
+    b = std::min(b, a + m_lineCount.load());
     if (!UsesSpecialData())
         return true;
     const int n = m_owner->GetDDXBarCount();
@@ -358,7 +367,7 @@ bool CDrawTechLine::visibleLines(int& a, int& b, int& offset)
     b = a + n;
     if (m_owner->GetTechType() != 2)
         return true;
-    const int c = std::max(0, m_lineCount - oldB);
+    const int c = std::max(0, m_lineCount.load() - oldB);
     if (c > n)
         return false;
     if (oldB - a > n) {
@@ -542,9 +551,9 @@ int CDrawTechLine::GetTitleItems(std::vector<TitleItem*>& items, int cursor)
     if (!m_owner || GetPaneValue4() != 0 || !m_calc)
         return 0;
     const int16_t image = IsHidden() ? 0 : -1;
-    std::string title = m_title;
+    std::string title = Title();
     if (GetPaneValue() != 0)
-        title = "<" + m_overlayCaption + " " + m_title + ">";
+        title = "<" + m_overlayCaption + " " + title + ">";
     items.push_back(new TitleItem(title, ChartColour(CLR_TITLE), this, 0, 0, image));
     const IndicatorApplicability applies = Applicability();
     if (!applies.applies) {

@@ -6,8 +6,10 @@
 // count lays out minute points across the days of a time-sharing chart.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -74,7 +76,7 @@ public:
     ButtonInfo* MoreButton() const { return m_moreButton.get(); }
     int LineCount() const { return m_lineCount; }
     bool PointGeometry() const { return m_pointGeometry != 0; }
-    const std::string& Title() const { return m_title; }
+    std::string Title() const;
     // The applicability of the indicator on the owner's chart now.
     IndicatorApplicability Applicability();
 
@@ -84,7 +86,8 @@ protected:
     bool visibleLines(int& a, int& b, int& offset);
     int layoutPoints(RECT rect);
 
-    int m_lineCount = 0;
+    // Written by the calculation on the task thread, read while painting on the UI thread.
+    std::atomic<int> m_lineCount{0};
     int m_pointGeometry = 0;
     RECT m_closeRect{};
     int m_firstVisible = 0;
@@ -92,6 +95,9 @@ protected:
     int m_closeSwitch = 1;
     HCURSOR m_hand = nullptr;
     formula::IFormulaCalc* m_calc = nullptr;
+    // The title is made on the task thread (UpdateCaption) and copied on the UI thread
+    // (GetTitleItems, Title): m_titleLock guards it.
+    mutable std::mutex m_titleLock;
     std::string m_title;
     std::string m_overlayCaption;
     std::string m_indicatorCaption;

@@ -63,28 +63,18 @@ void freeLines(std::vector<FormulaLine*>& lines)
     lines.clear();
 }
 
-// Now as yyyymmddhhmmss000 in the bar-time form of the requests: the server's Beijing time once
+// Now as yyyymmddhhmmssmmm in the bar-time form of the requests: the server's Beijing time once
 // its time push arrived (the wrapper decides by the server's date whether a request concerns
-// today and subscribes), the local time before.
-uint64_t localRequestTime()
-{
-    uint32_t serverDate = 0, serverTime = 0;
-    if (TimeHelper::getServerTime(serverDate, serverTime) && serverDate != 0)
-        return uint64_t(serverDate) * 1000000000ull + uint64_t(serverTime);
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return uint64_t(local.tm_year + 1900) * 10000000000000ull + uint64_t(local.tm_mon + 1) * 100000000000ull +
-           uint64_t(local.tm_mday) * 1000000000ull + uint64_t(local.tm_hour) * 10000000ull +
-           uint64_t(local.tm_min) * 100000ull + uint64_t(local.tm_sec) * 1000ull;
-}
+// today and subscribes), the local clock's Beijing time before. The machine's own time zone
+// dated the request a day off between 16:00 and 24:00 UTC, and the chart then took no pushes.
+uint64_t requestTime() { return TimeHelper::getDateTime(TimeHelper::getServerMilliseconds()); }
 
+// Today's Beijing date on the local clock.
 int localDate()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+    uint32_t date = 0, time = 0;
+    TimeHelper::getLocalTime(date, time);
+    return int(date);
 }
 
 bool insideRect(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
@@ -547,7 +537,7 @@ void CDrawTechKLine::RequestKLineData(const common::CodeID& security)
     request.periodCount = count;
     request.code = security;
     request.beginTime = 0;
-    request.endTime = localRequestTime();
+    request.endTime = requestTime();
     request.maxCount = 364;
     request.adjustMode = m_requestFlag ? 1 : 0;
     request.callBacker = m_relay;

@@ -6,8 +6,11 @@
 
 #include <future>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ManagerTestSupport.h"
+#include "Graphics.h"
 #include "TechKLineMgr.h"
 #include "common/ThreadPool.h"
 
@@ -40,5 +43,18 @@ struct ChartTaskFixture : ::testing::Test {
     std::shared_ptr<CTaskThread> thread;
     std::shared_ptr<RecordingWrapper> wrapper;
 };
+
+// The texts of the time-sharing price pane's title line.
+inline std::vector<std::string> TrendTitleTexts(candleview::CTechKLineMgr* chart)
+{
+    std::vector<TitleItem*> items;
+    chart->TrendTitleItems(items, chart->GetMainPane());
+    std::vector<std::string> out;
+    for (TitleItem* item : items) {
+        out.push_back(item->text);
+        delete item;
+    }
+    return out;
+}
 
 } // namespace managertest

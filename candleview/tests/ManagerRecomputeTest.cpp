@@ -6,67 +6,15 @@
 #include <future>
 
 #include "ManagerTestSupport.h"
-#include "TechKLineImp.h"
-#include "TechKLineMgr.h"
+#include "RecomputeCheck.h"
 #include "common/ThreadPool.h"
-#include "formula/FormulaLine.h"
-#include "service/FormulaCalc.h"
-#include "service/FormulaCore.h"
-#include "store/FormulaStorage.h"
 
 using namespace candleview;
 using formula::CFormulaCore;
-using formula::FormulaDefinition;
 using managertest::RecordingWrapper;
+using recomputetest::LinesPane;
 
 namespace {
-
-// An indicator pane for the test: it computes its indicator with its owner's calculator and
-// keeps the lines it is handed.
-class LinesPane : public CTechKLineImp {
-public:
-    LinesPane(CManagerBase* owner, IRegionNode* node, float width) : CTechKLineImp(owner, node, width) {}
-    ~LinesPane() override { free(m_lines); }
-    void SetIndicatorName(const std::string& name) override { m_name = name; }
-    std::string GetIndicatorName() override { return m_name; }
-    int CalcSignalFormulas(std::vector<formula::FormulaLine*>& out, std::vector<formula::FormulaLine*>&) override
-    {
-        return Compute(GetOwner()->formulaCalc, m_name, int(GetOwner()->klineData.Bars().size()), out);
-    }
-    void SetSignalResults(std::vector<formula::FormulaLine*>& lines, std::vector<formula::FormulaLine*>&) override
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_lines.swap(lines);
-    }
-    std::vector<formula::FormulaLine*> Lines()
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        return m_lines;
-    }
-    static int Compute(formula::IFormulaCalc* calc, const std::string& name, int bars,
-                       std::vector<formula::FormulaLine*>& out)
-    {
-        if (!calc)
-            return 0;
-        const int n = calc->GetLineCount(name, 1);
-        for (int i = 0; i < n; ++i) {
-            out.push_back(new formula::FormulaLine());
-            out.back()->Resize(bars);
-        }
-        return calc->GetResult(name, 1, &out);
-    }
-    static void free(std::vector<formula::FormulaLine*>& lines)
-    {
-        for (auto* line : lines)
-            delete line;
-        lines.clear();
-    }
-
-private:
-    std::string m_name;
-    std::mutex m_lock;
-    std::vector<formula::FormulaLine*> m_lines;
-};
 
 common::KlineBar Bar(int i, double close, uint64_t volume)
 {
@@ -102,14 +50,7 @@ TEST(ChartRecompute, LinesAfterPushesEqualAFullRecompute)
     };
 
     CFormulaCore core;
-    const FormulaDefinition formulas[] = {
-        {"MA", "", 1, 0, 0, "MA1:MA(C,N1);MA2:MA(C,N2);MA3:MA(C,N3)", {{"N1", 5}, {"N2", 10}, {"N3", 20}}},
-        {"VOL", "", 1, 0, 0, "VOLUME:VOL,VOLSTICK;MAVOL1:MA(VOLUME,M1)", {{"M1", 5}}},
-        {"MACD", "", 1, 0, 0, "DIF:EMA(C,SHORT)-EMA(C,LONG);DEA:EMA(DIF,MID);MACD:(DIF-DEA)*2,COLORSTICK",
-         {{"SHORT", 12}, {"LONG", 26}, {"MID", 9}}},
-    };
-    for (const auto& f : formulas)
-        ASSERT_TRUE(core.GetStorage()->AddFormula(f)) << f.name;
+    recomputetest::AddFormulas(core);
 
     auto* chart = new CTechKLineMgr(0, 1, 0);
     chart->formulaMng = &core;
@@ -139,33 +80,7 @@ TEST(ChartRecompute, LinesAfterPushesEqualAFullRecompute)
     ASSERT_EQ(finalBars.size(), 215u);
     EXPECT_EQ(finalBars.back().volume, 1900u);
 
-    CFormulaCore fresh;
-    for (const auto& f : formulas)
-        ASSERT_TRUE(fresh.GetStorage()->AddFormula(f));
-    formula::IFormulaCalc* reference = fresh.CreateFormulaCalc(nullptr);
-    reference->SetCode(code, 16, finalBars, 0);
-    int checked = 0;
-    for (auto& entry : chart->klinePanes) {
-        auto* pane = dynamic_cast<LinesPane*>(entry->pane.get());
-        if (!pane || pane->GetIndicatorName().size() > 4)
-            continue; // the template's featured indicators are not in this formula set
-        const std::string name = pane->GetIndicatorName();
-        ASSERT_EQ(reference->AddFormula(name, 1, {}), 1) << name;
-        std::vector<formula::FormulaLine*> expected;
-        ASSERT_GT(LinesPane::Compute(reference, name, int(finalBars.size()), expected), 0) << name;
-        auto got = pane->Lines();
-        ASSERT_EQ(got.size(), expected.size()) << name;
-        for (size_t l = 0; l < got.size(); ++l) {
-            ASSERT_EQ(got[l]->count, expected[l]->count) << name;
-            for (int j = 0; j < got[l]->count; ++j)
-                ASSERT_EQ(std::memcmp(&got[l]->values[j].value, &expected[l]->values[j].value, sizeof(double)), 0)
-                    << name << " line " << l << " bar " << j;
-        }
-        LinesPane::free(expected);
-        ++checked;
-    }
-    EXPECT_EQ(checked, 3); // MA over the candles, VOL and MACD
-    fresh.ReleaseFormulaCalc(reference);
+    EXPECT_EQ(recomputetest::ExpectLinesOfAFullRecompute(*chart, code, 16, finalBars), 3); // MA over the candles, VOL and MACD
 
     chart->Release();
     thread->shutdown();

@@ -9,6 +9,7 @@
 #include "ChartColors.h"
 #include "QuoteRoadFixture.h"
 #include "QuoteWrapper.h"
+#include "RecomputeCheck.h"
 #include "TStockTrend.h"
 #include "TechKLineImp.h"
 #include "TechKLineMgr.h"
@@ -162,4 +163,92 @@ TEST_F(ManagerRoad, TheTimeSharingDayOf600000ArrivesWithItsCallAuction)
     platform::saveBitmapPng(picture, std::string(QUORVIN_DIST_DIR "/../manager_road_trend.png"));
     DeleteObject(picture);
     chart->Release();
+}
+
+// The market moves on: the peer's clock steps a minute at a time and pushes the new minute's
+// bars. A one-minute chart takes each as a new bar, a day chart its forming bar; after each
+// minute MA, VOL and MACD are those of a full recompute of the chart's bars. The minute chart
+// holds the bars it asked for, reaching back into the days before today.
+TEST_F(ManagerRoad, MinuteAndDayChartsFollowThreePushedMinutes)
+{
+    TimeHelper::initServerTime(quotetest::kClockMs); // as the peer's time answer sets it
+    SetIndicatorPaneMaker([](CManagerBase* owner, IRegionNode* node, float width) {
+        return std::make_shared<recomputetest::LinesPane>(owner, node, width);
+    });
+    formula::CFormulaCore core;
+    recomputetest::AddFormulas(core);
+    common::CodeProperty code;
+    code.codeId = quotetest::stock("600000");
+    code.priceScale = 1000;
+    code.priceDecimals = 2;
+    code.shortName = "600000";
+    const peermarket::Security& security = this->security("600000.SH");
+    auto drain = [&] {
+        for (int round = 0; round < 4; ++round) {
+            std::promise<void> done;
+            thread->addTask([&] { done.set_value(); });
+            done.get_future().wait();
+        }
+    };
+    struct Chart {
+        int period, level; // the chart's period code, the market's K-line level
+        RoadChart* chart;
+    };
+    std::vector<Chart> charts = {{192, 1, nullptr}, {16, 6, nullptr}};
+    for (auto& c : charts) {
+        c.chart = new RoadChart();
+        c.chart->formulaMng = &core;
+        c.chart->formulaCalc = core.CreateFormulaCalc(nullptr);
+        c.chart->Create(nullptr);
+        c.chart->SetRect(RECT{0, 0, 800, 480});
+        recomputetest::ShowVolAndMacd(*c.chart);
+        c.chart->SetCodeProperty(code);
+        if (c.period == 16) {
+            common::CodeID id = code.codeId;
+            ASSERT_TRUE(c.chart->GetRequestData(nullptr, &id, 1));
+        } else {
+            ASSERT_EQ(c.chart->SetPeriodCode(c.period, 0), 0);
+        }
+    }
+    // The newest bar of a chart as the market has it after elapsed minutes of the session.
+    auto newest = [&](const Chart& c, int elapsed) {
+        return market().klineBars(security, c.level, elapsed, 1, 0, 0).back();
+    };
+    auto holds = [&](const Chart& c, int elapsed, size_t count) {
+        const peermarket::Bar want = newest(c, elapsed);
+        return c.chart->waitUntil([&] {
+            std::unique_lock<std::mutex> data(c.chart->DataLock(), std::try_to_lock);
+            if (!data.owns_lock() || c.chart->klineData.Bars().size() != count)
+                return false;
+            const common::KlineBar& last = c.chart->klineData.Bars().back();
+            return uint32_t(last.time / 1000000000ull) == want.date &&
+                   std::abs(last.close - want.close * 1000.0) < 0.5 && last.volume == want.volume;
+        });
+    };
+    const int asked = std::max(charts[0].chart->pointCount, 280);
+    const size_t days = market().klineBars(security, 6, 60, 0, 0, 0).size();
+    ASSERT_TRUE(holds(charts[0], 60, size_t(asked))) << "minute bars: " << charts[0].chart->klineData.Bars().size();
+    EXPECT_LT(charts[0].chart->klineData.Bars().front().time / 1000000000ull, quotetest::kTradingDate)
+        << "only today's minutes";
+    ASSERT_TRUE(holds(charts[1], 60, std::min(days, size_t(std::max(charts[1].chart->pointCount, 280)))));
+    const size_t dayBars = charts[1].chart->klineData.Bars().size();
+    for (int step = 1; step <= 3; ++step) {
+        peerClockMs += 60000;
+        EXPECT_TRUE(holds(charts[0], 60 + step, size_t(asked + step))) << "minute " << step;
+        EXPECT_TRUE(holds(charts[1], 60 + step, dayBars)) << "minute " << step;
+        drain();
+        for (auto& c : charts) {
+            std::vector<common::KlineBar> bars;
+            {
+                std::lock_guard<std::mutex> data(c.chart->DataLock());
+                bars = c.chart->klineData.Bars();
+            }
+            EXPECT_EQ(recomputetest::ExpectLinesOfAFullRecompute(*c.chart, code, short(c.period), bars), 3)
+                << "period " << c.period << " minute " << step;
+        }
+    }
+    for (auto& c : charts)
+        c.chart->Release();
+    SetIndicatorPaneMaker(nullptr);
+    TimeHelper::resetServerTime();
 }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "DiagramFactory.h"
+#include "DrawBottom.h"
 #include "ChartTaskFixture.h"
 #include "DrawBox.h"
 #include "ManagerTestSupport.h"
@@ -1327,16 +1328,7 @@ TEST_F(ChartFixture, TheTimeSharingPriceTitleNamesTheSecurityAndItsLines)
     code.codeId = Code600000();
     code.shortName = "浦发银行";
     chart->SetCodeProperty(code);
-    auto texts = [&] {
-        std::vector<TitleItem*> items;
-        chart->TrendTitleItems(items, chart->GetMainPane());
-        std::vector<std::string> out;
-        for (TitleItem* item : items) {
-            out.push_back(item->text);
-            delete item;
-        }
-        return out;
-    };
+    auto texts = [&] { return managertest::TrendTitleTexts(chart); };
     EXPECT_EQ(texts(), (std::vector<std::string>{"浦发银行", "分时", "均线", "成交量"}));
     chart->isBlock = 1; // a sector has no average line
     EXPECT_EQ(texts(), (std::vector<std::string>{"浦发银行", "分时", "成交量"}));
@@ -1401,6 +1393,7 @@ TEST(ChartTexts, AxisLabelsAndBarTimes)
 {
     CTechKLineMgr::UseInstalledServices(false);
     auto* chart = new CTechKLineMgr(0, 1, 0);
+    chart->periodBar = std::make_unique<CDrawBottom>(chart, nullptr); // no panes, no calculation
     auto at = [](int64_t date, int hhmm) {
         common::KlineBar bar;
         bar.time = uint64_t(date) * 1000000000ull + uint64_t(hhmm) * 100000ull;
@@ -1424,12 +1417,14 @@ TEST(ChartTexts, AxisLabelsAndBarTimes)
         int period, unit;
         const char* text;
     } cases[] = {{48, 0, "2024/03/05/10:35"}, {16, 0, "2024/03/05"}, {128, 0, "2024/03/05"}, {0xFFFF, 0, "20240305"}};
+    // The user-defined period's unit is the period bar's.
+    ASSERT_NE(chart->periodBar, nullptr);
     for (const auto& c : cases) {
-        chart->periodUnit = c.unit;
+        chart->periodBar->SetUserPeriod(c.unit, 10);
         EXPECT_EQ(head(chart->GetBarTimeText(0, c.period)), c.text) << c.period;
     }
     // A user-defined minute bar keyed YYMMDDhhmm from 1990: 1995 stays in the 1990s.
-    chart->periodUnit = 2;
+    chart->periodBar->SetUserPeriod(2, 10);
     chart->klineData.Bars() = {at(503011035, 0)};
     EXPECT_EQ(head(chart->GetBarTimeText(0, 0xFFFF)).substr(0, 10), "1995/03/01");
     chart->klineData.Bars() = {at(3403011035, 0)};

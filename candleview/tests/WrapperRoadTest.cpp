@@ -87,7 +87,9 @@ TEST_F(WrapperRoad, TodaysKlinesComeAsOneSeriesFollowedByNewerPushesOnly)
         }
     }
     EXPECT_EQ(histories, 1u);
-    EXPECT_EQ(all.front().times.size(), static_cast<size_t>(quotetest::kSessionMinutes));
+    // As many minutes as asked: today's first hour and the end of the days before it.
+    EXPECT_EQ(all.front().times.size(), 240u);
+    EXPECT_LT(all.front().times.front() / 1000000000ull, quotetest::kTradingDate);
 
     wrapper->cancelKlineDataRequest(1);
     ASSERT_TRUE(peer->waitForReceived(2030, 1, 5000)) << "the subscription was not ended";

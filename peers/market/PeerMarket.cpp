@@ -412,18 +412,97 @@ std::vector<Bar> PeerMarket::minuteBars(const Security& security, int minutes) c
     return bars;
 }
 
+std::vector<Bar> PeerMarket::historyMinuteBars(const Security& security, uint32_t date) const
+{
+    const std::vector<Bar>& days = dailyBars(security);
+    auto found = std::lower_bound(days.begin(), days.end(), date,
+                                  [](const Bar& bar, uint32_t d) { return bar.date < d; });
+    if (found == days.end() || found->date != date)
+        return {};
+    const Bar day = *found;
+    Random random(mix(security.seed, date + 3));
+    const double tick = security.kind == Index || security.kind == Block ? 0.01 : security.tick();
+    // A walk from the open that is pulled onto the close by the end, kept inside the day's range.
+    std::vector<double> path(kSessionMinutes + 1);
+    const double step = (day.high - day.low) * 0.08 + tick;
+    double drift = 0;
+    for (int minute = 0; minute <= kSessionMinutes; ++minute) {
+        const double line = day.open + (day.close - day.open) * minute / double(kSessionMinutes);
+        const double left = double(kSessionMinutes - minute) / kSessionMinutes;
+        drift = drift * 0.97 + random.normal() * step;
+        path[minute] = std::clamp(line + drift * left, double(day.low), double(day.high));
+    }
+    path.front() = day.open;
+    path.back() = day.close;
+    // The day's extremes fall on two minutes of their own.
+    const int highMinute = random.range(0, kSessionMinutes - 1);
+    const int lowMinute = random.range(0, kSessionMinutes - 1);
+    std::vector<double> weights(kSessionMinutes);
+    double weightSum = 0;
+    for (auto& weight : weights)
+        weightSum += weight = 0.2 + random.uniform();
+    std::vector<Bar> bars;
+    bars.reserve(kSessionMinutes);
+    uint64_t volumeLeft = day.volume;
+    for (int minute = 0; minute < kSessionMinutes; ++minute) {
+        Bar bar;
+        bar.date = date;
+        bar.time = sessionMinuteTime(minute);
+        bar.open = roundTo(path[minute], tick);
+        bar.close = roundTo(path[minute + 1], tick);
+        if (minute == 0)
+            bar.open = day.open;
+        if (minute == kSessionMinutes - 1)
+            bar.close = day.close;
+        const double wiggle = std::abs(random.normal()) * path[minute] * 0.0004;
+        bar.high = std::min(day.high, roundTo(std::max(bar.open, bar.close) + wiggle, tick));
+        bar.low = std::max(day.low, roundTo(std::min(bar.open, bar.close) - wiggle, tick));
+        if (minute == highMinute)
+            bar.high = day.high;
+        if (minute == lowMinute)
+            bar.low = day.low;
+        bar.volume = minute == kSessionMinutes - 1
+                         ? volumeLeft
+                         : std::min(volumeLeft, static_cast<uint64_t>(day.volume * weights[minute] /
+                                                                      weightSum));
+        volumeLeft -= bar.volume;
+        bar.amount = tradedValue(security, bar.volume, (bar.open + bar.close) / 2.0);
+        bar.turnoverRate = static_cast<float>(
+            security.floatShares ? bar.volume * 100.0 / security.floatShares : 0);
+        bars.push_back(bar);
+    }
+    return bars;
+}
+
 std::vector<Bar> PeerMarket::klineBars(const Security& security, int level, int minutes,
                                        uint32_t count, uint32_t startDate, uint32_t endDate) const
 {
     std::vector<Bar> bars;
     const std::vector<Bar> today = minuteBars(security, minutes);
+    // Minute levels: the bars of each day folded in groups of size minutes, days before today
+    // as many as count (or the start date) needs.
     auto groupMinutes = [&](int size) {
-        for (size_t begin = 0; begin < today.size(); begin += size)
-            bars.push_back(fold(today, begin, std::min(today.size(), begin + size)));
+        const int perDay = kSessionMinutes / size;
+        const int todayBars = (static_cast<int>(today.size()) + size - 1) / size;
+        int historyDays = 0;
+        if (startDate)
+            for (uint32_t date : historyDates(kMinuteHistoryDays))
+                historyDays += date >= startDate;
+        else if (count == 0 || static_cast<int>(count) > todayBars)
+            historyDays = count == 0 ? kMinuteHistoryDays
+                                     : (static_cast<int>(count) - todayBars + perDay - 1) / perDay;
+        historyDays = std::min(historyDays, kMinuteHistoryDays);
+        auto foldDay = [&](const std::vector<Bar>& day) {
+            for (size_t begin = 0; begin < day.size(); begin += size)
+                bars.push_back(fold(day, begin, std::min(day.size(), begin + size)));
+        };
+        for (uint32_t date : historyDays > 0 ? historyDates(historyDays) : std::vector<uint32_t>{})
+            foldDay(historyMinuteBars(security, date));
+        foldDay(today);
     };
     switch (level) {
     case 1:
-        bars = today;
+        groupMinutes(1);
         break;
     case 2:
         groupMinutes(5);

@@ -89,6 +89,8 @@ struct AfterHours {
 
 // Minutes of continuous trading: 09:30..11:30 and 13:00..15:00, 240 in all.
 constexpr int kSessionMinutes = 240;
+// Days of the history that minute K-lines reach back to.
+constexpr int kMinuteHistoryDays = 100;
 // HHMM of the end of session minute m (0..239): 931 .. 1130, 1301 .. 1500.
 uint32_t sessionMinuteTime(int minute);
 // Minutes of the session elapsed at a Beijing time HHMMSS (0 before 09:30, 240 after 15:00).
@@ -113,8 +115,13 @@ public:
     const std::vector<Bar>& dailyBars(const Security& security) const;
     // Today's one-minute bars of the first minutes of the session.
     std::vector<Bar> minuteBars(const Security& security, int minutes) const;
+    // The 240 one-minute bars of a day of the history: they open, close, reach the high and the
+    // low and trade the volume of that day's daily bar. Empty for a date without a daily bar.
+    std::vector<Bar> historyMinuteBars(const Security& security, uint32_t date) const;
     // Bars of a K-line level (1 one minute ... 11 120 minutes as the server numbers them) up to
-    // the elapsed minutes of today, at most count of the newest (0: all).
+    // the elapsed minutes of today, at most count of the newest (0: all). Minute levels reach
+    // back into the history as far as count needs (at most kMinuteHistoryDays days); their bars
+    // never span two days.
     std::vector<Bar> klineBars(const Security& security, int level, int minutes, uint32_t count,
                                uint32_t startDate, uint32_t endDate) const;
     // Today's deal ticks up to the elapsed minutes (four per minute).

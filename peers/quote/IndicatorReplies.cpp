@@ -175,23 +175,20 @@ std::string writeKlineIndexReply(int code, const std::string& message,
 }
 
 std::string writeTrendIndexReply(int code, const std::string& message,
-                                 const std::vector<peermarket::Bar>& minutes, float previousClose,
+                                 const std::vector<peermarket::Bar>& minutes,
+                                 const std::vector<double>& secondLine, float previousClose,
                                  bool withIndicators)
 {
     ProtoWriter reply;
     reply.signedVarint(1, code);
     reply.bytes(2, message);
-    uint64_t volume = 0;
-    double amount = 0;
-    for (const auto& minute : minutes) {
-        volume += minute.volume;
-        amount += minute.amount;
+    for (size_t i = 0; i < minutes.size(); ++i) {
+        const auto& minute = minutes[i];
         ProtoWriter record;
         record.varint(1, minute.volume);
         record.fixed64(2, minute.amount);
         record.fixed32(3, minute.close);
-        record.fixed32(4, volume ? static_cast<float>(amount / static_cast<double>(volume))
-                                 : minute.close);
+        record.fixed32(4, static_cast<float>(i < secondLine.size() ? secondLine[i] : minute.close));
         record.varint(5, minute.date);
         record.varint(6, minute.time);
         record.fixed32(7, previousClose);

@@ -23,9 +23,11 @@ std::vector<int> crossings(const std::vector<peermarket::Bar>& bars);
 // KlineIndexRsp / PushKlineIndexRsp (the same fields): code, message, bars, indicator groups.
 std::string writeKlineIndexReply(int code, const std::string& message,
                                  const std::vector<peermarket::Bar>& bars, bool withIndicators);
-// TrendIndexRsp / PushTrendIndexRsp from one-minute bars and the previous close.
+// TrendIndexRsp / PushTrendIndexRsp from one-minute bars, their second line (the average
+// price field, one value a minute) and the previous close.
 std::string writeTrendIndexReply(int code, const std::string& message,
-                                 const std::vector<peermarket::Bar>& minutes, float previousClose,
+                                 const std::vector<peermarket::Bar>& minutes,
+                                 const std::vector<double>& secondLine, float previousClose,
                                  bool withIndicators);
 // The status replies (SubscribeKlineIndexRsp and the like).
 std::string writeStatusReply(int code, const std::string& message);

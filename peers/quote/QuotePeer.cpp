@@ -384,6 +384,25 @@ std::string encodeTimeSharePoint(const Bar& minute, double averagePrice)
     return out;
 }
 
+std::vector<double> timeShareSecondLine(const Security& security, const std::vector<Bar>& minutes)
+{
+    std::vector<double> line;
+    line.reserve(minutes.size());
+    uint64_t volume = 0;
+    double amount = 0;
+    for (const auto& minute : minutes) {
+        if (security.kind == peermarket::Index) {
+            const double base = security.previousClose;
+            line.push_back(std::round((base + (minute.close - base) * 1.25) * 100) / 100);
+            continue;
+        }
+        volume += minute.volume;
+        amount += minute.amount;
+        line.push_back(volume ? amount / static_cast<double>(volume) : minute.close);
+    }
+    return line;
+}
+
 std::string encodeDealTick(uint32_t date, const peermarket::Tick& tick)
 {
     std::string out;
@@ -595,9 +614,10 @@ void QuotePeerService::onTrendRequest(TcpPeer& peer, uint64_t client, const Peer
     std::vector<Bar> minutes;
     if (date == m_market->tradingDate())
         minutes = m_market->minuteBars(*security, sessionMinutes());
+    const std::vector<double> second = timeShareSecondLine(*security, minutes);
     if (request.number(3) != 0) {
         reply(peer, client, 2041, message.requestId,
-              writeTrendIndexReply(0, "", minutes, security->previousClose, true));
+              writeTrendIndexReply(0, "", minutes, second, security->previousClose, true));
         return;
     }
     std::string body;
@@ -605,14 +625,8 @@ void QuotePeerService::onTrendRequest(TcpPeer& peer, uint64_t client, const Peer
     putU64(body, date);
     putFloat(body, security->previousClose);
     putU16(body, static_cast<uint32_t>(minutes.size()));
-    uint64_t volume = 0;
-    double amount = 0;
-    for (const auto& minute : minutes) {
-        volume += minute.volume;
-        amount += minute.amount;
-        body += encodeTimeSharePoint(minute,
-                                     volume ? amount / static_cast<double>(volume) : minute.close);
-    }
+    for (size_t i = 0; i < minutes.size(); ++i)
+        body += encodeTimeSharePoint(minutes[i], second[i]);
     reply(peer, client, 1023, message.requestId, body);
 }
 
@@ -736,14 +750,7 @@ bool QuotePeerService::recordOf(const std::string& key, uint16_t dataType, std::
     }
     if (dataType == 4) {
         const std::vector<Bar> bars = m_market->minuteBars(*security, std::max(1, minutes));
-        uint64_t volume = 0;
-        double amount = 0;
-        for (const auto& bar : bars) {
-            volume += bar.volume;
-            amount += bar.amount;
-        }
-        out = encodeTimeSharePoint(bars.back(), volume ? amount / static_cast<double>(volume)
-                                                       : bars.back().close);
+        out = encodeTimeSharePoint(bars.back(), timeShareSecondLine(*security, bars).back());
         return true;
     }
     if (dataType == 5) {
@@ -1147,7 +1154,8 @@ bool QuotePeerService::indicatorPushOf(const std::string& key, uint16_t dataType
         const std::vector<Bar> minutes = m_market->minuteBars(*security, sessionMinutes());
         if (minutes.empty())
             return false;
-        out = writeTrendIndexReply(0, "", minutes, security->previousClose, true);
+        out = writeTrendIndexReply(0, "", minutes, timeShareSecondLine(*security, minutes),
+                                   security->previousClose, true);
         return true;
     }
     // The latest bars of the level, enough for the averages of the last one.

@@ -120,6 +120,12 @@ std::string encodeTableQuote(const peermarket::Security& security, const peermar
 int tableKindOf(const peermarket::Security& security); // 0 index, 1 stock, 2 fund, 3 bond
 std::string encodeKlineBar(const peermarket::Bar& bar);
 std::string encodeTimeSharePoint(const peermarket::Bar& minute, double averagePrice);
+// What the time-sharing points carry as their average price, one value a minute: a share's
+// running average (amount / volume so far); an index has no average price and carries its lead
+// line there, the level its members would stand at weighted equally, whose small caps move a
+// quarter more than the weighted index.
+std::vector<double> timeShareSecondLine(const peermarket::Security& security,
+                                        const std::vector<peermarket::Bar>& minutes);
 std::string encodeDealTick(uint32_t date, const peermarket::Tick& tick);
 std::string encodeAfterHours(const peermarket::Security& security, const peermarket::AfterHours& a);
 

@@ -427,7 +427,7 @@ TEST_F(BlockPeerTest, CompressedRepliesSplitAtEveryByteDecodeTheSameAndADropMidP
 {
     connectAndLogIn();
     const std::vector<common::KlineBar> plain = requestBars(*client, data, 61);
-    ASSERT_EQ(plain.size(), 60u);
+    ASSERT_EQ(plain.size(), 120u); // the minutes asked, today's first hour and the day before
 
     client->disconnect();
     client->release();

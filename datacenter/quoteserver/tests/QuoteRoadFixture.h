@@ -30,7 +30,9 @@ class QuoteRoad : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        startQuotePeer(peer, service);
+        startQuotePeer(peer, service, [this](peerquote::QuotePeerOptions& options) {
+            options.clock = [this] { return peerClockMs.load(); };
+        });
 
         ILoginAccount::instance()->setAccountInfo({"tester", kToken});
         feedstore::registerQuoteServerType();
@@ -94,6 +96,8 @@ protected:
     }
 
     StepClock clock;
+    // The peer's market clock (kClockMs: 10:30, an hour into the session); tests step it.
+    std::atomic<uint64_t> peerClockMs{kClockMs};
     std::unique_ptr<peerkit::TcpPeer> peer;
     std::shared_ptr<peerquote::QuotePeerService> service;
     std::shared_ptr<feedstore::ConnectServer> directory;

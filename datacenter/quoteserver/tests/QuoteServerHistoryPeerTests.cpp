@@ -47,7 +47,8 @@ TEST_F(QuotePeerFixture, KlinesOfEveryPeriodAreAnswered)
 {
     connectReady();
     auto recorder = std::make_shared<DataRecorder>();
-    // Minute periods cover today's first hour, the others the years of history.
+    // Minute periods answer the 50 bars asked, reaching back before today's first hour; the
+    // others cover the years of history.
     const int periods[] = {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     for (int period : periods)
         ASSERT_TRUE(server->requestKlineData(period, klineRequest(recorder, period, 50)).success);
@@ -60,11 +61,9 @@ TEST_F(QuotePeerFixture, KlinesOfEveryPeriodAreAnswered)
         ASSERT_EQ(delivery.data.size(), expected.size()) << "period " << delivery.id;
         EXPECT_DOUBLE_EQ(delivery.data.back().close, scaled(expected.back().close)) << delivery.id;
     }
-    const size_t minuteBars[] = {50, 12, 4, 2, 1};
-    for (int period = 6; period <= 10; ++period)
-        EXPECT_EQ(
-            market().klineBars(security("600000.SH"), period - 5, kSessionMinutes, 50, 0, 0).size(),
-            minuteBars[period - 6]);
+    for (const auto& delivery : recorder->historyKlines)
+        if (delivery.id <= 10)
+            EXPECT_EQ(delivery.data.size(), 50u) << "period " << delivery.id;
 }
 
 TEST_F(QuotePeerFixture, TimeShareDealTicksAuctionAndShortTermAreAnswered)

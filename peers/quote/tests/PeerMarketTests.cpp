@@ -223,3 +223,73 @@ TEST(PeerMarketTest, IndicesTurnOverLikeStocks)
     EXPECT_LT(highest[Index], 20) << "the highest index turnover, percent";
     EXPECT_LT(highest[Index], highest[Stock] * 1.5);
 }
+
+TEST(PeerMarketTest, MinuteLevelsReachBackIntoTheHistoryAsFarAsAsked)
+{
+    const Security& stock = *market().find("600000.SH");
+    const auto& days = market().dailyBars(stock);
+    // A day of the history in minutes folds into that day's bar.
+    const std::vector<Bar> minutes = market().historyMinuteBars(stock, days.back().date);
+    ASSERT_EQ(minutes.size(), static_cast<size_t>(kSessionMinutes));
+    float high = minutes.front().high, low = minutes.front().low;
+    uint64_t volume = 0;
+    for (const Bar& bar : minutes) {
+        ASSERT_LE(bar.low, std::min(bar.open, bar.close));
+        ASSERT_GE(bar.high, std::max(bar.open, bar.close));
+        high = std::max(high, bar.high);
+        low = std::min(low, bar.low);
+        volume += bar.volume;
+    }
+    EXPECT_EQ(minutes.front().open, days.back().open);
+    EXPECT_EQ(minutes.back().close, days.back().close);
+    EXPECT_EQ(high, days.back().high);
+    EXPECT_EQ(low, days.back().low);
+    EXPECT_EQ(volume, days.back().volume);
+    EXPECT_EQ(minutes.back().time, 1500u);
+    EXPECT_TRUE(market().historyMinuteBars(stock, 20240605).empty()); // today is no history
+
+    // level, minutes a bar, bars asked, elapsed minutes today
+    const struct {
+        int level, size;
+        uint32_t count;
+        int today;
+    } cases[] = {{1, 1, 280, 60}, {1, 1, 40, 60}, {2, 5, 300, 60}, {5, 60, 280, 61}, {11, 120, 50, 240}};
+    for (const auto& c : cases) {
+        const std::vector<Bar> bars = market().klineBars(stock, c.level, c.today, c.count, 0, 0);
+        ASSERT_EQ(bars.size(), c.count) << c.level << "/" << c.count;
+        // Oldest first, no bar spans two days, today's last bar ends at the elapsed minute.
+        for (size_t i = 1; i < bars.size(); ++i)
+            ASSERT_TRUE(bars[i].date > bars[i - 1].date ||
+                        (bars[i].date == bars[i - 1].date && bars[i].time > bars[i - 1].time))
+                << c.level << " bar " << i;
+        EXPECT_EQ(bars.back().date, 20240605u);
+        EXPECT_EQ(bars.back().time, sessionMinuteTime(c.today - 1)) << c.level;
+    }
+    // A start date asks for the days from it on.
+    const std::vector<Bar> fromDate = market().klineBars(stock, 5, 60, 0, days[days.size() - 3].date, 0);
+    EXPECT_EQ(fromDate.size(), 3u * 4 + 1);
+}
+
+TEST(PeerMarketTest, TheSecondTimeSharingLineIsAShareAverageAndAnIndexLead)
+{
+    for (const char* key : {"600000.SH", "510010.SH", "000001.SH", "399001.SZ"}) {
+        const Security& security = *market().find(key);
+        const std::vector<Bar> minutes = market().minuteBars(security, 90);
+        const std::vector<double> line = peerquote::timeShareSecondLine(security, minutes);
+        ASSERT_EQ(line.size(), minutes.size()) << key;
+        uint64_t volume = 0;
+        double amount = 0;
+        for (size_t i = 0; i < minutes.size(); ++i) {
+            volume += minutes[i].volume;
+            amount += minutes[i].amount;
+            if (security.kind != Index) {
+                EXPECT_DOUBLE_EQ(line[i], amount / static_cast<double>(volume)) << key;
+                continue;
+            }
+            // The lead stands by the index level (not at a share's price) and moves a quarter
+            // more than it from the previous close.
+            const double move = minutes[i].close - security.previousClose;
+            EXPECT_NEAR(line[i] - security.previousClose, move * 1.25, 0.006) << key << " " << i;
+        }
+    }
+}

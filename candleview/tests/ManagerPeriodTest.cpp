@@ -1,0 +1,139 @@
+// The K-line chart in each kind of period: what it asks the data centre for, and how it paints
+// the bars it got (candles, MA, VOL and MACD, the period bar's caption and the dates or times
+// under the panes) against golden pictures.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "../../platform/draw/tests/GoldenImage.h"
+#include "ChartColors.h"
+#include "ChartTaskFixture.h"
+#include "RecomputeCheck.h"
+#include "platform/headless.h"
+
+using namespace candleview;
+using managertest::RecordingWrapper;
+
+namespace {
+
+struct PeriodFixture : managertest::ChartTaskFixture {
+    void SetUp() override
+    {
+        ChartTaskFixture::SetUp();
+        CTechKLineMgr::SetSettingSections(nullptr, &klineTab);
+        InitChartColorTable(nullptr, nullptr, nullptr);
+    }
+    void TearDown() override
+    {
+        CTechKLineMgr::SetSettingSections(nullptr, nullptr);
+        ChartTaskFixture::TearDown();
+    }
+    managertest::MemoryKLineTab klineTab;
+};
+
+// n bars of a walk at the times a period's bars end: step(i) gives bar i's yyyymmdd and HHMM.
+std::vector<common::KlineBar> Walk(int n, const std::function<std::pair<int, int>(int)>& at)
+{
+    std::vector<common::KlineBar> bars;
+    double previous = 10000;
+    for (int i = 0; i < n; ++i) {
+        const double close = previous + ((i * 37) % 11 - 5) * 60;
+        const auto [date, hhmm] = at(i);
+        common::KlineBar bar;
+        bar.time = uint64_t(date) * 1000000000ull + uint64_t(hhmm) * 100000ull;
+        bar.open = previous;
+        bar.high = std::max(previous, close) + 80;
+        bar.low = std::min(previous, close) - 70;
+        bar.close = close;
+        bar.volume = 5000 + uint64_t(i) * 10;
+        bar.amount = close * double(bar.volume);
+        bars.push_back(bar);
+        previous = close;
+    }
+    return bars;
+}
+
+// The weekdays from 2024-01-01 on (every one of them, no holidays).
+int Weekday(int index)
+{
+    int year = 2024, month = 1, day = 1, weekday = 1; // 2024-01-01 is a Monday
+    for (int found = 0;;) {
+        if (weekday >= 1 && weekday <= 5 && found++ == index)
+            return year * 10000 + month * 100 + day;
+        static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const int length = month == 2 && year % 4 == 0 ? 29 : days[month - 1];
+        weekday = (weekday + 1) % 7;
+        if (++day > length) {
+            day = 1;
+            if (++month > 12) {
+                month = 1;
+                ++year;
+            }
+        }
+    }
+}
+
+// HHMM of the end of bar b of a session day cut into bars of size minutes.
+int SessionEnd(int b, int size)
+{
+    const int minute = (b + 1) * size;
+    const int clock = minute <= 120 ? 9 * 60 + 30 + minute : 13 * 60 + minute - 120;
+    return clock / 60 * 100 + clock % 60;
+}
+
+} // namespace
+
+TEST_F(PeriodFixture, EachPeriodAsksItsBarsAndPaintsThem)
+{
+    formula::CFormulaCore core;
+    recomputetest::AddFormulas(core);
+    struct Case {
+        const char* golden;
+        int period;       // chart period code (-1 user-defined)
+        int multiDayType; // of the user-defined period: 1 days
+        int multiDayValue;
+        int unit, count; // what the request asks: unit of the data centre, units a bar
+        std::function<std::pair<int, int>(int)> at;
+    } cases[] = {
+        {"manager_period_day", 16, 0, 1, 11, 1, [](int i) { return std::pair{Weekday(i), 0}; }},
+        {"manager_period_5min", 48, 0, 1, 7, 1, [](int i) { return std::pair{Weekday(100 + i / 48), SessionEnd(i % 48, 5)}; }},
+        {"manager_period_120min", 176, 0, 1, 16, 1, [](int i) { return std::pair{Weekday(i / 2), SessionEnd(i % 2, 120)}; }},
+        {"manager_period_week", 128, 0, 1, 12, 1, [](int i) { return std::pair{Weekday(i * 5 + 4), 0}; }},
+        {"manager_period_3days", -1, 1, 3, 11, 3, [](int i) { return std::pair{Weekday(i * 3 + 2), 0}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        klineTab.multiDayType = c.multiDayType;
+        klineTab.multiDayValue = c.multiDayValue;
+        auto* chart = recomputetest::NewMaVolMacdChart(core, 640, 360);
+        common::CodeProperty code(common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600000"));
+        code.priceScale = 1000;
+        code.priceDecimals = 2;
+        code.lotSize = 100;
+        code.shortName = "TEST";
+        chart->SetCodeProperty(code);
+        ASSERT_EQ(chart->SetPeriodCode(c.period, 1), 0);
+        ASSERT_EQ(chart->KlineRequestIds().size(), 1u);
+        const int id = *chart->KlineRequestIds().begin();
+        {
+            std::lock_guard<std::mutex> guard(wrapper->mutex);
+            const common::KlineRequest& request = wrapper->klineRequests.at(id);
+            EXPECT_EQ(request.period, c.unit);
+            EXPECT_EQ(request.periodCount, c.count);
+            EXPECT_GE(request.maxCount, 280u);
+            EXPECT_GT(request.endTime, 0u); // it ends now, so the wrapper subscribes
+        }
+        chart->onHistoryKline(id, RecordingWrapper::ok(), Walk(120, c.at), {});
+        Drain();
+        ASSERT_EQ(chart->dataCount, 120);
+        HBITMAP picture = quorvin_test::paintCase(640, 360, [&](HDC dc) {
+            RECT all{0, 0, 640, 360};
+            FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+            EXPECT_TRUE(chart->Draw(dc));
+        });
+        EXPECT_TRUE(quorvin_test::matchesGolden(picture, c.golden));
+        DeleteObject(picture);
+        chart->Release();
+    }
+}

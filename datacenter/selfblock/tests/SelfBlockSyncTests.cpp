@@ -243,8 +243,10 @@ TEST_F(WatchListTest, AListenerMayGoOnceItsLeaveReturnsEvenWhileANoticeRuns)
     EXPECT_FALSE(leftBeforeNoticeEnded);
     // Gone: later changes do not reach it.
     const int before = held.notices();
+    // The target is read before the change: a notice that came quickly would raise it.
+    const int target = recorder.notices() + 1;
     ASSERT_TRUE(m.deleteOneStockFromGroup(kDefault, codeOf(keys()[2850])).success);
-    ASSERT_TRUE(recorder.waitNotices(recorder.notices() + 1));
+    ASSERT_TRUE(recorder.waitNotices(target));
     EXPECT_EQ(held.notices(), before);
 }
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "TestFolder.h"
+#include "journaler/MxLogger.h"
 
 namespace fs = std::filesystem;
 
@@ -100,7 +101,7 @@ TEST(Program, StartsShowsItsFrameAndEndsWithCodeZero)
     TestFolder folder;
     linkInstallFolder(folder.path(), {"Login.so"});
     const std::string picture = folder.file("frame.png");
-    const std::string logFolder = QUORVIN_DIST_DIR "/bin/log";
+    const std::string logFolder = journaler::logFolder(); // the started program's too
     int output = -1;
     pid_t child = startProgram(folder.path(), {"checkrun=false", "--screenshot=" + picture}, output);
     ASSERT_GT(child, 0);

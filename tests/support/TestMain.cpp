@@ -2,15 +2,49 @@
 // by hand (from any folder) a test program finds it from its own location: the programs live
 // in <build>/tests-bin and the install folder is <build>/dist. Libraries read the folder while
 // the program loads, so the program starts itself once more with the folder named.
+//
+// Each run has a folder of its own, which the programs it starts inherit through the
+// environment: its logs ($QUORVIN_LOG_DIR), never the install folder's bin/log that runs side by
+// side would share, and the user's home ($HOME and the XDG folders), so no case reads or writes
+// the settings of whoever runs it. The time zone and the locale are pinned (UTC, C.UTF-8); a case
+// that needs another zone sets it and puts this one back. The folder is removed when every case
+// passed and kept (its name printed) when one failed.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
+// The log service's flush, when the program has the log service at all (most do, through the
+// libraries they test): weak, so a program without it still links.
+namespace journaler {
+void flushAll() __attribute__((weak));
+}
+
 namespace {
+
+std::filesystem::path g_logs; // the folder this run owns
+pid_t g_owner = 0;             // forked children that exit leave it alone
+int g_result = 1;
+
+// At exit, after the objects made during the run (which may log as they go) are gone.
+void removeOwnFolder()
+{
+    if (::getpid() != g_owner)
+        return;
+    if (journaler::flushAll)
+        journaler::flushAll();
+    std::error_code ignored;
+    if (g_result == 0)
+        std::filesystem::remove_all(g_logs, ignored);
+    else
+        std::fprintf(stderr, "logs of this run: %s/log\n", g_logs.c_str());
+}
 
 bool nameInstallFolder()
 {
@@ -26,12 +60,50 @@ bool nameInstallFolder()
     return setenv("QUORVIN_HOME", dist.c_str(), 0) == 0;
 }
 
+// The folder this run owns; empty when the caller named the log folder (a test program
+// started by another keeps to its starter's folder).
+std::filesystem::path nameRunFolder(const char* program)
+{
+    if (const char* given = std::getenv("QUORVIN_LOG_DIR"); given && *given)
+        return {};
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path(error) /
+        ("quorvin-test-" + std::filesystem::path(program).filename().string() + "-" +
+         std::to_string(::getpid()));
+    std::filesystem::remove_all(folder, error); // a folder left by an earlier process of this id
+    const std::filesystem::path logs = folder / "log", home = folder / "home";
+    for (const auto& sub : {logs, home / ".config", home / ".local/share", home / ".cache"})
+        if (!std::filesystem::create_directories(sub, error) && error)
+            return {};
+    setenv("QUORVIN_LOG_DIR", logs.c_str(), 1);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
+    return folder;
+}
+
+void pinZoneAndLocale()
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    setenv("LC_ALL", "C.UTF-8", 1);
+    unsetenv("LANGUAGE");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (nameInstallFolder())
         execv("/proc/self/exe", argv); // returns only when the start fails: go on as we are
+    pinZoneAndLocale();
+    g_logs = nameRunFolder(argv[0]);
+    g_owner = ::getpid();
+    if (!g_logs.empty())
+        std::atexit(removeOwnFolder);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    g_result = RUN_ALL_TESTS();
+    return g_result;
 }

@@ -65,26 +65,21 @@ void freeLines(std::vector<FormulaLine*>& lines)
 
 // Now as yyyymmddhhmmss000 in the bar-time form of the requests: the server's Beijing time once
 // its time push arrived (the wrapper decides by the server's date whether a request concerns
-// today and subscribes), the local time before.
+// today and subscribes), Beijing time by the clock before, as the wrapper's own check of "today"
+// takes it (the machine's zone would give another date for eight hours a day away from it).
 uint64_t localRequestTime()
 {
-    uint32_t serverDate = 0, serverTime = 0;
-    if (TimeHelper::getServerTime(serverDate, serverTime) && serverDate != 0)
-        return uint64_t(serverDate) * 1000000000ull + uint64_t(serverTime);
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return uint64_t(local.tm_year + 1900) * 10000000000000ull + uint64_t(local.tm_mon + 1) * 100000000000ull +
-           uint64_t(local.tm_mday) * 1000000000ull + uint64_t(local.tm_hour) * 10000000ull +
-           uint64_t(local.tm_min) * 100000ull + uint64_t(local.tm_sec) * 1000ull;
+    uint32_t date = 0, time = 0;
+    if (!TimeHelper::getServerTime(date, time) || date == 0)
+        TimeHelper::getLocalTime(date, time);
+    return uint64_t(date) * 1000000000ull + uint64_t(time);
 }
 
 int localDate()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+    uint32_t date = 0, time = 0;
+    TimeHelper::getLocalTime(date, time);
+    return int(date);
 }
 
 bool insideRect(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }

@@ -5,8 +5,9 @@
 //
 // Each run has a folder of its own, which the programs it starts inherit through the
 // environment: its logs ($QUORVIN_LOG_DIR), never the install folder's bin/log that runs side by
-// side would share, and the user's home ($HOME and the XDG folders), so no case reads or writes
-// the settings of whoever runs it. The time zone and the locale are pinned (UTC, C.UTF-8); a case
+// side would share; the user's home ($HOME and the XDG folders), so no case reads or writes
+// the settings of whoever runs it; and the temporary folder ($TMPDIR), so the folders the cases
+// make (named by the process id) go when the run does. The time zone and the locale are pinned (UTC, C.UTF-8); a case
 // that needs another zone sets it and puts this one back. The folder is removed when every case
 // passed and kept (its name printed) when one failed.
 #include <gtest/gtest.h>
@@ -72,11 +73,13 @@ std::filesystem::path nameRunFolder(const char* program)
         ("quorvin-test-" + std::filesystem::path(program).filename().string() + "-" +
          std::to_string(::getpid()));
     std::filesystem::remove_all(folder, error); // a folder left by an earlier process of this id
-    const std::filesystem::path logs = folder / "log", home = folder / "home";
-    for (const auto& sub : {logs, home / ".config", home / ".local/share", home / ".cache"})
+    const std::filesystem::path logs = folder / "log", home = folder / "home", temporary = folder / "tmp";
+    for (const auto& sub :
+         {logs, temporary, home / ".config", home / ".local/share", home / ".cache"})
         if (!std::filesystem::create_directories(sub, error) && error)
             return {};
     setenv("QUORVIN_LOG_DIR", logs.c_str(), 1);
+    setenv("TMPDIR", temporary.c_str(), 1); // the cases' temporary folders go with the run
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);

@@ -105,6 +105,11 @@ protected:
         if (IsWindow(frame.Hwnd()))
             DestroyWindow(frame.Hwnd());
         platform::pumpMessages();
+        // The main frame's end posts the quit for the program's loop; taken here, or every
+        // modal loop of the next case in this process (a pop-up menu) would end at once.
+        MSG quit;
+        while (PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
         entities.clear();
         GetObjectManager()->SetMainWnd(nullptr);
         GetHotKeyManager()->Clear();
@@ -580,7 +585,7 @@ TEST_F(PanelTest, DarkMenusWithAndWithoutTheSkinBitmap)
     AppendMenu(menu, MF_STRING | MF_GRAYED, 13, "个股资料");
     auto picture = [&](const char* golden) {
         quorvin_test::ScriptOwner owner;
-        bool matched = false;
+        ::testing::AssertionResult matched = ::testing::AssertionFailure() << "no menu shown";
         owner.play({[](HWND) { platform::injectKeyPress(VK_DOWN); },
                     [&](HWND) {
                         HBITMAP shot = platform::renderWindow(platform::findMenuWindow(menu));

@@ -29,22 +29,20 @@ void flushAll() __attribute__((weak));
 
 namespace {
 
-std::filesystem::path g_logs; // the folder this run owns
-pid_t g_owner = 0;             // forked children that exit leave it alone
-int g_result = 1;
-
-// At exit, after the objects made during the run (which may log as they go) are gone.
-void removeOwnFolder()
+// Removes the run's folder when every case passed (else names it), while the heap is still whole:
+// at the end of main, before the objects of static lifetime go. Lines logged after it (those
+// objects' ends) go nowhere rather than making the folder again.
+void endRunFolder(const std::filesystem::path& folder, bool passed)
 {
-    if (::getpid() != g_owner)
-        return;
     if (journaler::flushAll)
         journaler::flushAll();
+    if (!passed) {
+        std::fprintf(stderr, "logs of this run: %s/log\n", folder.c_str());
+        return;
+    }
     std::error_code ignored;
-    if (g_result == 0)
-        std::filesystem::remove_all(g_logs, ignored);
-    else
-        std::fprintf(stderr, "logs of this run: %s/log\n", g_logs.c_str());
+    std::filesystem::remove_all(folder, ignored);
+    setenv("QUORVIN_LOG_DIR", "/dev/null", 1);
 }
 
 bool nameInstallFolder()
@@ -102,11 +100,10 @@ int main(int argc, char** argv)
     if (nameInstallFolder())
         execv("/proc/self/exe", argv); // returns only when the start fails: go on as we are
     pinZoneAndLocale();
-    g_logs = nameRunFolder(argv[0]);
-    g_owner = ::getpid();
-    if (!g_logs.empty())
-        std::atexit(removeOwnFolder);
+    const std::filesystem::path folder = nameRunFolder(argv[0]);
     ::testing::InitGoogleTest(&argc, argv);
-    g_result = RUN_ALL_TESTS();
-    return g_result;
+    const int result = RUN_ALL_TESTS();
+    if (!folder.empty())
+        endRunFolder(folder, result == 0);
+    return result;
 }

@@ -85,8 +85,13 @@ function(quorvin_test name)
         QUORVIN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}"
         QUORVIN_DIST_DIR="${QUORVIN_DIST}")
     gtest_discover_tests(${name}
-        PROPERTIES ENVIRONMENT "QUORVIN_HOME=${QUORVIN_DIST}"
+        PROPERTIES ENVIRONMENT "QUORVIN_HOME=${QUORVIN_DIST}" LABELS case
         DISCOVERY_TIMEOUT 60)
+    # The whole program once more as one process, its cases shuffled and run twice: what only
+    # shows when cases share a process (state left behind, order, the end of the process).
+    add_test(NAME ${name} COMMAND ${name} --gtest_shuffle --gtest_repeat=2)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QUORVIN_HOME=${QUORVIN_DIST}"
+        LABELS program)
 endfunction()
 
 # quorvin_bench(NAME SOURCES ... [LIBS ...]): a Google Benchmark program, run on demand.

@@ -59,15 +59,16 @@ int CPrefstoreApp::InitInstance()
     static UnloadGuard guard; // constructed after the logger, so destroyed before it
     (void)guard;
 
-    m_manager = new CMxConfigMgr(m_sections);
+    auto* manager = new CMxConfigMgr(m_sections);
+    m_manager = manager;
     auto table = std::make_unique<CMxStringTable>();
     table->Load();
-    m_manager->SetStringTable(std::move(table));
+    manager->SetStringTable(std::move(table));
 
     CConfigBase* system = sharedStorage(StorageId::System);
     TiXmlNode* codeConvert = system->FindNode("//code_convert_config", LAYER_ALL);
     if (m_sections.codeConvert) {
-        m_manager->SetCodeConvert(m_sections.codeConvert(codeConvert));
+        manager->SetCodeConvert(m_sections.codeConvert(codeConvert));
     } else {
         MXLOG_INFO(logger(), "code conversion tables are not part of this build (slots 29, 30 "
                              "answer null)");
@@ -80,13 +81,20 @@ int CPrefstoreApp::InitInstance()
 
 int CPrefstoreApp::ExitInstance()
 {
+    CMxConfigMgr* manager = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> lock(appMutex());
+        if (!m_initialised || m_exited)
+            return 1;
+        m_exited = true;
+        m_initialised = false;
+        manager = m_manager.exchange(nullptr);
+    }
+    // Deleted outside the library's lock: a section's end waits for its pool task (the K-line
+    // tab section's address query), and that task may be building a section that asks for the
+    // library (which answers "ended" from here on) and so takes the lock.
+    delete manager;
     std::lock_guard<std::recursive_mutex> lock(appMutex());
-    if (!m_initialised || m_exited)
-        return 1;
-    m_exited = true;
-    m_initialised = false;
-    delete m_manager;
-    m_manager = nullptr;
     releaseSharedStorages();
     MXLOG_INFO(logger(), "Prefstore stopped: sections and storages released");
     journaler::flushAll();

@@ -3,6 +3,8 @@
 // the manager, every section and every storage (writing modified user overlays) when it ends.
 #pragma once
 
+#include <atomic>
+
 #include "manager/CMxConfigMgr.h"
 
 namespace prefstore {
@@ -16,7 +18,8 @@ public:
     // Once per load, from UninitEntity or at unload, whichever comes first.
     int ExitInstance();
 
-    CMxConfigMgr* manager() { return m_manager; }
+    // Null before the start and from the start of the end on (read without the lock).
+    CMxConfigMgr* manager() { return m_manager.load(); }
     const SectionTable& sections() const { return m_sections; }
 
     // A library really unloaded and loaded again starts with fresh statics. A program that links
@@ -28,7 +31,7 @@ private:
     CPrefstoreApp();
 
     SectionTable m_sections;
-    CMxConfigMgr* m_manager = nullptr;
+    std::atomic<CMxConfigMgr*> m_manager{nullptr};
     bool m_initialised = false;
     bool m_exited = false;
 };

@@ -7,7 +7,10 @@ CMxConfigMgr::CMxConfigMgr(const prefstore::SectionTable& table) : m_table(table
 
 CMxConfigMgr::~CMxConfigMgr()
 {
-    // Sections go in slot order; each writes or closes what it keeps in its destructor.
+    // The K-line tab section goes first: its end waits for its address query on the pool,
+    // which reads the system settings section (slot 2) and must not find it freed. The others
+    // go in slot order; each writes or closes what it keeps in its destructor.
+    m_sections[15].reset();
     for (auto& section : m_sections)
         section.reset();
     m_codeConvert.reset();

@@ -170,6 +170,7 @@ protected:
         journaler::flushAll(); // the log writer thread writes into the folder
         std::error_code ignored;
         std::filesystem::remove_all(installFolder(), ignored);
+        journaler::setLogFolder(""); // lines at the exit go to the run's folder, not a new one
     }
 };
 

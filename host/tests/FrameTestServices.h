@@ -39,6 +39,11 @@ inline void EndFrameTest(CMainFrame& frame)
     if (IsWindow(frame.Hwnd()))
         DestroyWindow(frame.Hwnd());
     platform::pumpMessages();
+    // The main frame's end posts the quit for the program's loop; taken here, or every modal
+    // loop of the next case in this process (a pop-up menu) would end at once.
+    MSG quit;
+    while (PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
 }
 
 inline void ForgetFrameTestRegistrations()

@@ -632,7 +632,7 @@ TEST_F(PanelTest, DarkMenusWithAndWithoutTheSkinBitmap)
     AppendMenu(menu, MF_STRING | MF_GRAYED, 13, "个股资料");
     auto picture = [&](const char* golden) {
         quorvin_test::ScriptOwner owner;
-        bool matched = false;
+        ::testing::AssertionResult matched = ::testing::AssertionFailure() << "no menu shown";
         owner.play({[](HWND) { platform::injectKeyPress(VK_DOWN); },
                     [&](HWND) {
                         HBITMAP shot = platform::renderWindow(platform::findMenuWindow(menu));

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -100,7 +101,9 @@ TEST(Program, StartsShowsItsFrameAndEndsWithCodeZero)
     TestFolder folder;
     linkInstallFolder(folder.path(), {"Login.so"});
     const std::string picture = folder.file("frame.png");
-    const std::string logFolder = QUORVIN_DIST_DIR "/bin/log";
+    // The started program logs where this run does (the test main names the folder).
+    const char* runLogs = std::getenv("QUORVIN_LOG_DIR");
+    const std::string logFolder = runLogs && *runLogs ? runLogs : QUORVIN_DIST_DIR "/bin/log";
     int output = -1;
     pid_t child = startProgram(folder.path(), {"checkrun=false", "--screenshot=" + picture}, output);
     ASSERT_GT(child, 0);

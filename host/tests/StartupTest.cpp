@@ -5,11 +5,13 @@
 #include "common/ErrorReport.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "CommandLineArgs.h"
@@ -198,6 +200,19 @@ size_t threadCount()
     return size_t(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
 }
 
+// The threads down to at most `most` (a worker told to end leaves the process list only once
+// it has run out, which a busy machine may take a while to let it do); false after 20 s.
+bool threadsEndTo(size_t most)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (threadCount() > most) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 TEST_F(StartupTest, StartsAndEndsInOrder)
 {
     CQuorvinApp app;
@@ -218,7 +233,7 @@ TEST_F(StartupTest, StartsAndEndsInOrder)
     app.ExitInstance();
     EXPECT_EQ(trace(), kShutdownOrder);
     // The shared pool's workers are gone again (earlier tests of the program may have left more).
-    EXPECT_LE(threadCount(), threadsBefore);
+    EXPECT_TRUE(threadsEndTo(threadsBefore)) << threadCount() << " threads, " << threadsBefore << " before";
 }
 
 TEST_F(StartupTest, SavedPlacementAtTheRightEdgeComesBackToTheLeft)

@@ -30,7 +30,8 @@ struct CMenuPopupInfo {
     std::map<uint16_t, CMenuItem*> items; // every entry of the menu and its sub-menus
 };
 
-#pragma pack(push, 1)
+// The fields in their fixed order, at their natural alignment: packed to one byte, the texts
+// would sit at odd addresses (undefined behaviour; the sanitizer reports it at construction).
 struct CMenuTopButton {
     int32_t id = 0;
     uint8_t visible = 1;
@@ -41,7 +42,6 @@ struct CMenuTopButton {
     std::string grant;
     std::string param;
 };
-#pragma pack(pop)
 
 struct CToolBarLogo {
     int32_t id = 0;

@@ -26,6 +26,7 @@ LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 TEST(KeyboardPluginTest, TheLoadedServiceShowsHidesAndReports)
 {
+    g_codes.clear(); // a run repeated in one process starts afresh
     // The host has the standard controls from its first window on; without them the wizard would
     // have no input box, depending on whether some other window happened to register them first.
     InitCommonControls();

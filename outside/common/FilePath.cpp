@@ -53,7 +53,7 @@ public:
         case FOLDER_SYSTEM:
             return install + "/system";
         case FOLDER_LOG:
-            return install + "/bin/log";
+            return journaler::logFolder(); // <install>/bin/log unless a test run names its own
         case FOLDER_CACHE:
             return install + "/kwodata";
         case FOLDER_BROWSER_CACHE:

@@ -295,10 +295,16 @@ void setLogFolder(const std::string& folder)
 
 std::string logFolder()
 {
-    std::lock_guard lock(g_settingsMutex);
-    if (g_logFolder.empty())
-        g_logFolder = installFolder() + "/bin/log";
-    return g_logFolder;
+    {
+        std::lock_guard lock(g_settingsMutex);
+        if (!g_logFolder.empty())
+            return g_logFolder;
+    }
+    // Not kept: a test program names its own folder in $QUORVIN_LOG_DIR at the start of main,
+    // after libraries may already have asked.
+    if (const char* folder = std::getenv("QUORVIN_LOG_DIR"); folder && *folder)
+        return folder;
+    return installFolder() + "/bin/log";
 }
 
 } // namespace journaler

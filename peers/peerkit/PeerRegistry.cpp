@@ -77,9 +77,12 @@ common::Result parsePeerConfig(const std::string& text, PeerConfig& config)
                                             value + "\"");
             config.lifetimeSeconds = number;
         } else if (findPeerKind(key)) {
-            if (!toNumber(value, 0, 65535, number))
+            // "any": a free port the system picks, printed at the start (tests side by side).
+            if (value == "any")
+                number = PeerConfig::anyFreePort;
+            else if (!toNumber(value, 0, 65535, number))
                 return common::Result::fail("line " + std::to_string(lineNumber) + ": port of " +
-                                            key + " must be 0 to 65535, found \"" + value + "\"");
+                                            key + " must be 0 to 65535 or any, found \"" + value + "\"");
             config.ports[key] = number;
         } else {
             return common::Result::fail("line " + std::to_string(lineNumber) + ": unknown key \"" +

@@ -27,7 +27,7 @@ const std::vector<PeerKindInfo>& peerKinds();
 const PeerKindInfo* findPeerKind(const std::string& key);
 
 struct PeerConfig {
-    // Port value for tests (never read from a file): a free port chosen by the system.
+    // A free port chosen by the system ("any" in a file; tests side by side), printed at start.
     static constexpr int anyFreePort = -1;
 
     int lifetimeSeconds = 8 * 3600;

@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <thread>
 
 using namespace peerkit;
@@ -111,25 +115,38 @@ TEST(PeerSetTest, TheRegisteredHandlersRunOnFreePorts)
     EXPECT_FALSE(peers.anyRunning());
 }
 
-// Free loopback ports for the program test (closed again before the program binds them).
-std::vector<int> freePorts(int count)
+// The lines the program prints until it says it runs (at most 20 s); its ports are chosen by
+// the system ("any" in its settings) and printed, so no test can take them in between.
+std::string readUntilRunning(int fd)
 {
-    std::vector<int> ports;
-    std::vector<int> fds;
-    for (int i = 0; i < count; ++i) {
-        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        socklen_t size = sizeof(address);
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-        ports.push_back(ntohs(address.sin_port));
-        fds.push_back(fd);
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (text.find("quorvin-peers: running") == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd ready{fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&ready, 1, int(left.count())) <= 0)
+            break;
+        char buffer[512];
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        text.append(buffer, size_t(got));
     }
-    for (int fd : fds)
-        ::close(fd);
-    return ports;
+    return text;
+}
+
+int printedPort(const std::string& text, const std::string& kind)
+{
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string key, address;
+        if (words >> key >> address && key == kind && address.rfind("127.0.0.1:", 0) == 0)
+            return std::atoi(address.c_str() + 10);
+    }
+    return 0;
 }
 
 TEST(PeersProgramTest, StartsFromItsConfigAnswersAndStopsOnSigterm)
@@ -137,35 +154,34 @@ TEST(PeersProgramTest, StartsFromItsConfigAnswersAndStopsOnSigterm)
     const auto folder = std::filesystem::temp_directory_path() /
                         ("quorvin-peers-program-test-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    auto ports = freePorts(6);
     const std::string configPath = (folder / "peers.conf").string();
-    {
-        std::ofstream out(configPath);
-        out << "quote = " << ports[0] << "\nsector = " << ports[1] << "\nanalysis = " << ports[2]
-            << "\npush = " << ports[3] << "\ntrading = " << ports[4] << "\nhttp = " << ports[5]
-            << "\n";
-    }
+    std::ofstream(configPath) << "quote = any\nsector = any\nanalysis = any\npush = any\ntrading = any\nhttp = any\n";
     const std::string program = std::string(QUORVIN_DIST_DIR "/bin/quorvin-peers");
+    int output[2];
+    ASSERT_EQ(::pipe(output), 0);
     pid_t child = fork();
     if (child == 0) {
+        ::dup2(output[1], STDOUT_FILENO);
+        ::close(output[0]);
+        ::close(output[1]);
         execl(program.c_str(), program.c_str(), "--config", configPath.c_str(),
               "--lifetime-seconds", "60", static_cast<char*>(nullptr));
         _exit(127);
     }
     ASSERT_GT(child, 0);
+    ::close(output[1]);
+    const std::string printed = readUntilRunning(output[0]);
+    const int quotePort = printedPort(printed, "quote");
+    ASSERT_GT(quotePort, 0) << printed;
 
     // The quote peer answers a heartbeat with a heartbeat.
     PeerMessage beat;
     beat.messageId = 120;
     const std::string heartbeat = CheckedPacketFramer().encode(beat, false);
-    std::string reply;
-    for (int attempt = 0; attempt < 100 && reply.size() < 21; ++attempt) {
-        PlainClient client(ports[0]);
-        if (client.connected() && client.send(heartbeat))
-            reply = client.read(21, 2000);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    PlainClient client(quotePort);
+    ASSERT_TRUE(client.connected());
+    ASSERT_TRUE(client.send(heartbeat));
+    const std::string reply = client.read(21, 10000);
     EXPECT_EQ(reply, heartbeat);
 
     kill(child, SIGTERM);
@@ -183,7 +199,8 @@ TEST(PeersProgramTest, StartsFromItsConfigAnswersAndStopsOnSigterm)
     }
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    PlainClient after(ports[0]);
+    ::close(output[0]);
+    PlainClient after(quotePort);
     EXPECT_FALSE(after.connected());
     std::filesystem::remove_all(folder);
 }

@@ -16,6 +16,7 @@
 
 #include "DialogState.h"
 #include "platform/commdlg.h"
+#include "platform/fontfamilies.h"
 #include "platform/headless.h"
 #include "platform/sys/Codepage.h"
 #include "platform/sys/FileSystem.h"
@@ -33,6 +34,11 @@ std::mutex& responderLock()
 CommonDialogResponder& responder()
 {
     static CommonDialogResponder installed;
+    return installed;
+}
+FontFamilyLister& familyLister()
+{
+    static FontFamilyLister installed;
     return installed;
 }
 thread_local DWORD lastError = 0;
@@ -256,14 +262,9 @@ struct FontState {
     std::vector<std::string> faces;
 };
 
-// The faces the system's own code names (mapped by the drawing layer), then the installed
-// families fontconfig knows, without repeats.
-std::vector<std::string> fontFaces()
+// The installed families fontconfig knows, in GBK, sorted.
+std::vector<std::string> installedFamilies()
 {
-    std::vector<std::string> faces = {
-        "宋体",  "新宋体", "黑体",    "微软雅黑",        "楷体",       "仿宋",
-        "Arial", "Tahoma", "Verdana", "Times New Roman", "Courier New"};
-    std::set<std::string> seen(faces.begin(), faces.end());
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
     FcFontSet* set = FcFontList(nullptr, pattern, objects);
@@ -276,9 +277,7 @@ std::vector<std::string> fontFaces()
                 continue;
             std::string utf8 = reinterpret_cast<const char*>(family);
             std::string gbk;
-            if (!platform::sys::utf8ToGbk(utf8, gbk))
-                continue;
-            if (seen.insert(gbk).second)
+            if (platform::sys::utf8ToGbk(utf8, gbk))
                 installed.push_back(gbk);
         }
         FcFontSetDestroy(set);
@@ -286,7 +285,25 @@ std::vector<std::string> fontFaces()
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
     std::sort(installed.begin(), installed.end());
-    faces.insert(faces.end(), installed.begin(), installed.end());
+    return installed;
+}
+
+// The faces the system's own code names (mapped by the drawing layer), then the installed
+// families (or the lister's), without repeats.
+std::vector<std::string> fontFaces()
+{
+    std::vector<std::string> faces = {
+        "宋体",  "新宋体", "黑体",    "微软雅黑",        "楷体",       "仿宋",
+        "Arial", "Tahoma", "Verdana", "Times New Roman", "Courier New"};
+    FontFamilyLister lister;
+    {
+        std::lock_guard guard(responderLock());
+        lister = familyLister();
+    }
+    std::set<std::string> seen(faces.begin(), faces.end());
+    for (std::string& family : lister ? lister() : installedFamilies())
+        if (seen.insert(family).second)
+            faces.push_back(std::move(family));
     return faces;
 }
 
@@ -806,6 +823,14 @@ CommonDialogResponder setCommonDialogResponder(CommonDialogResponder next)
     std::lock_guard guard(responderLock());
     CommonDialogResponder previous = std::move(responder());
     responder() = std::move(next);
+    return previous;
+}
+
+FontFamilyLister setFontFamilyLister(FontFamilyLister next)
+{
+    std::lock_guard guard(responderLock());
+    FontFamilyLister previous = std::move(familyLister());
+    familyLister() = std::move(next);
     return previous;
 }
 

@@ -22,7 +22,8 @@ constexpr int64_t kToday = 20240605ll * 1000000000ll;
 
 class Waiter {
 public:
-    template <typename Predicate> bool waitFor(Predicate predicate, int timeoutMs = 8000)
+    // The bound only ends a wait that would never end: a busy machine may take many seconds.
+    template <typename Predicate> bool waitFor(Predicate predicate, int timeoutMs = 30000)
     {
         std::unique_lock<std::mutex> lock(mutex);
         return changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), predicate);

@@ -141,6 +141,7 @@ TEST(SelfBlockLifecycle, TheShippedAddressesStartTheWorkerAndTheReleaseEndsIt)
     journaler::flushAll();
     std::error_code ignored;
     fs::remove_all(installFolder(), ignored);
+    journaler::setLogFolder(""); // lines at the exit go to the run's folder, not a new one
 }
 
 } // namespace

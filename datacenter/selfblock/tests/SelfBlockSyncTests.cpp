@@ -246,8 +246,10 @@ TEST_F(WatchListTest, AListenerMayGoOnceItsLeaveReturnsEvenWhileANoticeRuns)
     EXPECT_FALSE(leftBeforeNoticeEnded);
     // Gone: later changes do not reach it.
     const int before = held.notices();
+    // The target is read before the change: a notice that came quickly would raise it.
+    const int target = recorder.notices() + 1;
     ASSERT_TRUE(m.deleteOneStockFromGroup(kDefault, codeOf(keys()[2850])).success);
-    ASSERT_TRUE(recorder.waitNotices(recorder.notices() + 1));
+    ASSERT_TRUE(recorder.waitNotices(target));
     EXPECT_EQ(held.notices(), before);
 }
 
@@ -257,12 +259,15 @@ TEST_F(WatchListTest, RefusedChangesTakeBackOnlyWhatTheyChanged)
     const std::vector<std::string> before = model(kDefault);
     peerselfblock::WatchListFaults refused;
     refused.refuseChanges = true;
+    refused.holdAnswers = true; // the addition shows before the refusal can take it back
     service->setFaults(refused);
 
     // The group held A already: a refused addition of A and B keeps A where it was.
     const auto held = codeOf(before[2]), fresh = codeOf(keys()[2800]);
     ASSERT_TRUE(m.addStockToGroup(kDefault, {held, fresh}).success);
     EXPECT_TRUE(m.isStockInGroup(fresh, kDefault));
+    refused.holdAnswers = false;
+    service->setFaults(refused);
     ASSERT_TRUE(recorder.waitNotices(2));
     EXPECT_EQ(model(kDefault), before);
     EXPECT_FALSE(m.isSelfStock(fresh));

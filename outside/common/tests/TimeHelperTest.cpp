@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -16,14 +18,21 @@ protected:
     {
         TimeHelper::setClockSource([this] { return now; });
         TimeHelper::resetServerTime();
+        const char* zone = std::getenv("TZ");
+        savedZone = zone ? std::optional<std::string>(zone) : std::nullopt;
     }
     void TearDown() override
     {
         TimeHelper::setClockSource(nullptr);
         TimeHelper::resetServerTime();
-        unsetenv("TZ");
+        // The zone the program ran in goes back (the test main pins one for every case).
+        if (savedZone)
+            setenv("TZ", savedZone->c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
+    std::optional<std::string> savedZone;
     uint64_t now = 1700000000000ull;
 };
 

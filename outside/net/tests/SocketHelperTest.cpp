@@ -145,7 +145,9 @@ TEST_F(SocketHelperTest, HeartbeatIsSentAtTheIntervalUntilStopped)
     EXPECT_EQ(beats[0].message.body, "");
 
     ASSERT_TRUE(helper->stopHeartbeat().success);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // A request sent after the stop reaches the peer after every beat sent before it.
+    ASSERT_TRUE(sendRequest(*helper, "after the stop"));
+    ASSERT_TRUE(peer.waitForReceived(requestId, 1, 10000));
     const size_t stoppedAt = peer.receivedCount(heartbeatId);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     EXPECT_EQ(peer.receivedCount(heartbeatId), stoppedAt);

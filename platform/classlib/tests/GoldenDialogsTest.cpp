@@ -11,6 +11,7 @@
 #include "TestFolder.h"
 #include "platform/afxdlgs.h"
 #include "platform/commdlg.h"
+#include "platform/fontfamilies.h"
 #include "platform/sys/FileSystem.h"
 
 using namespace quorvin_test;
@@ -383,9 +384,21 @@ TEST_F(GoldenFixture, FontDialogAnswersALogFont)
     choose.hwndOwner = owner->handle;
     choose.lpLogFont = &font;
     choose.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
+    // The families the set-up installs, whatever else the machine has (the list's length sets
+    // the scroll bar); a family the fixed faces hold already is listed once.
+    auto families = platform::setFontFamilyLister([] {
+        return std::vector<std::string>{"DejaVu Sans", "Liberation Serif", "Noto Sans CJK SC",
+                                        "WenQuanYi Micro Hei", "黑体"};
+    });
+    std::vector<std::string> listed;
     auto previous = platform::setCommonDialogResponder([&](HWND dialog, const std::string&) {
         EXPECT_TRUE(looksRight(dialog, "font_dialog"));
         HWND faces = GetDlgItem(dialog, platform::commondialog::kFaceList);
+        for (int i = 0; i < SendMessage(faces, LB_GETCOUNT, 0, 0); ++i) {
+            char text[64] = {};
+            SendMessage(faces, LB_GETTEXT, WPARAM(i), LPARAM(text));
+            listed.push_back(text);
+        }
         int yahei = int(SendMessage(faces, LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("微软雅黑")));
         EXPECT_GE(yahei, 0);
         SendMessage(faces, LB_SETCURSEL, WPARAM(yahei), 0);
@@ -395,6 +408,12 @@ TEST_F(GoldenFixture, FontDialogAnswersALogFont)
     });
     EXPECT_TRUE(ChooseFont(&choose));
     platform::setCommonDialogResponder(previous);
+    platform::setFontFamilyLister(families);
+    const std::vector<std::string> expected{
+        "宋体",  "新宋体",      "黑体",        "微软雅黑",         "楷体",
+        "仿宋",  "Arial",       "Tahoma",      "Verdana",          "Times New Roman",
+        "Courier New", "DejaVu Sans", "Liberation Serif", "Noto Sans CJK SC", "WenQuanYi Micro Hei"};
+    EXPECT_EQ(listed, expected);
     EXPECT_STREQ(font.lfFaceName, "微软雅黑");
     EXPECT_EQ(font.lfWeight, 700);
     EXPECT_EQ(font.lfHeight, -16);

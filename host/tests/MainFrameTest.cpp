@@ -792,6 +792,9 @@ TEST_F(FrameTest, AnAcceptedCloseMakesTheUsageTimesFinalReport)
                      record.values[0] == user;
         return count;
     };
+    // Records of an earlier run of this case in the same process (a repeated run) stay in the
+    // user log: count from what is there now.
+    const size_t earlier = reports();
     versionKind = 1;
     exitNotify = 1;
     {
@@ -800,9 +803,9 @@ TEST_F(FrameTest, AnAcceptedCloseMakesTheUsageTimesFinalReport)
         boxAnswer = host::HOST_IDNO;
         SendMessage(kept.Hwnd(), WM_CLOSE, 0, 0);
         ASSERT_TRUE(IsWindow(kept.Hwnd()));
-        EXPECT_EQ(reports(), 0u) << "reported although the client stays";
+        EXPECT_EQ(reports() - earlier, 0u) << "reported although the client stays";
         SendMessage(kept.Hwnd(), WM_CLOSE, 1, 0); // no question
-        EXPECT_EQ(reports(), 1u);
+        EXPECT_EQ(reports() - earlier, 1u);
         platform::pumpMessages();
     }
     IUpdateUseTimeServer::instance()->start(); // a stopped recorder reports nothing more
@@ -811,7 +814,7 @@ TEST_F(FrameTest, AnAcceptedCloseMakesTheUsageTimesFinalReport)
     boxAnswer = host::HOST_IDYES;
     SendMessage(closed.Hwnd(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(closed.Hwnd()));
-    EXPECT_EQ(reports(), 2u);
+    EXPECT_EQ(reports() - earlier, 2u);
     platform::pumpMessages();
     IUpdateUseTimeServer::instance()->stop();
     std::error_code ignored;

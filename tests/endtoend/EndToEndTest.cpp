@@ -166,6 +166,9 @@ pid_t start(const std::vector<std::string>& arguments, const std::vector<std::pa
     pid_t child = fork();
     if (child == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The installed programs log into their install folder's bin/log, as a user's do, not
+        // into the test run's own log folder.
+        unsetenv("QUORVIN_LOG_DIR");
         for (const auto& [name, value] : env)
             setenv(name.c_str(), value.c_str(), 1);
         int outFile = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -468,7 +471,27 @@ TEST(EndToEnd, AUserLogsInBrowsesQuotesAndChartsAndClosesTheClient)
 
     // 2. The default page's quote table shows the first quotes (rows in the reply).
     ASSERT_TRUE(waitUntil(20, [&] { return aReplyWithRows(logText("Quoteboard.log")); })) << logText("Quoteboard.log");
-    ASSERT_TRUE(waitUntil(5, [&] { return selectedRowTop(user.screenshot(folder.path() / "probe.png")) > 0; }));
+    // A first start on this computer: the first-use guide over the frame, a page a click, and
+    // gone after its last page.
+    const fs::path probe = folder.path() / "probe.png";
+    Window guide = 0;
+    ASSERT_TRUE(waitUntil(20, [&] { return (guide = user.windowOf(client, "", main)) != 0; })) << "no first-use guide";
+    int gx = 0, gy = 0, gwidth = 0, gheight = 0;
+    user.place(guide, gx, gy, gwidth, gheight);
+    ASSERT_TRUE(waitUntil(10, [&] { // its picture painted: light caption text on the dark page
+        return countPixels(user.screenshot(probe), gx, gy, gx + gwidth, gy + gheight,
+                           [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; }) > 500;
+    }));
+    shot("guide");
+    for (int page = 0; page < 3; ++page) {
+        const User::Picture before = user.screenshot(probe);
+        user.click(gx + gwidth / 2, gy + gheight / 2);
+        ASSERT_TRUE(waitUntil(10, [&] {
+            return user.windowOf(client, "", main) == 0 || differing(user.screenshot(probe), before) > 1000;
+        })) << "guide page " << page + 1;
+    }
+    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, "", main) == 0; })) << "the guide stays";
+    ASSERT_TRUE(waitUntil(5, [&] { return selectedRowTop(user.screenshot(probe)) > 0; }));
     shot("quote-table");
 
     // 3. A click on the title of the price column sorts: a new subscription with another order.

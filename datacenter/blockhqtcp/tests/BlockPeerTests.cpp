@@ -121,7 +121,9 @@ TEST_F(BlockPeerTest, RankingsGiveTheLastSectorItsPreviousCloseThroughTheStore)
         first = data->tables.front().data.front();
         last = data->tables.front().data.back();
     }
-    EXPECT_EQ(updates.load(), 1);
+    // A table query goes out twice at once (by itself and as the stored query), so one or two
+    // replies may have come by now; each hands the store the last sector's close.
+    EXPECT_GE(updates.load(), 1);
     ASSERT_GT(last.previousClose, 0);
     common::PtrCodeProperty property;
     ASSERT_TRUE(store->getCodeProperty(last.code, property).success);

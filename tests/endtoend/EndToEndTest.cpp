@@ -188,7 +188,12 @@ pid_t start(const std::vector<std::string>& arguments, const std::vector<std::pa
 // The X side of the user: windows of the client, XTest input and screenshots.
 class User {
 public:
-    explicit User(const std::string& display) : m_display(XOpenDisplay(display.c_str())) {}
+    explicit User(const std::string& display) : m_display(XOpenDisplay(display.c_str()))
+    {
+        // The client's windows come and go between a look at the window tree and a question
+        // about one of them (BadWindow); Xlib's default handler would end the test program.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
     ~User()
     {
         if (m_display)

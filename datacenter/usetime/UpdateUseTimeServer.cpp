@@ -62,14 +62,21 @@ bool isConfigurationName(const std::string& name)
     return false;
 }
 
+// The document's root when the bytes parse and it is named "root", otherwise null.
+const TiXmlElement* rootOfUsageFile(TiXmlDocument& document, const std::string& bytes)
+{
+    document.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    if (document.Error())
+        return nullptr;
+    const TiXmlElement* root = document.RootElement();
+    return root != nullptr && std::string(root->Value()) == "root" ? root : nullptr;
+}
+
 bool isUsageRecord(const std::string& bytes)
 {
     TiXmlDocument document;
-    document.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-    if (document.Error())
-        return false;
-    const TiXmlElement* root = document.RootElement();
-    if (root == nullptr || std::string(root->Value()) != "root")
+    const TiXmlElement* root = rootOfUsageFile(document, bytes);
+    if (root == nullptr)
         return false;
     const TiXmlElement* item = root->FirstChildElement();
     return item != nullptr && std::string(item->Value()) == "Item" &&
@@ -96,11 +103,8 @@ bool parseUsageFile(const std::string& bytes, std::string& date, int& duration, 
     duration = 0;
     ours = false;
     TiXmlDocument document;
-    document.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-    if (document.Error())
-        return false;
-    const TiXmlElement* root = document.RootElement();
-    if (root == nullptr || std::string(root->Value()) != "root")
+    const TiXmlElement* root = rootOfUsageFile(document, bytes);
+    if (root == nullptr)
         return false;
     ours = true;
     const TiXmlElement* item = root->FirstChildElement("Item");

@@ -138,6 +138,21 @@ void makeInstallFolder(const fs::path& home, const PortMap& ports)
         else
             fs::create_symlink(entry.path(), home / name);
     }
+    // A run of the client in the built folder (scripts/run) leaves what a user's does: the user
+    // folder, the configuration overlays (the account last logged in among them), usage records
+    // and caches. This run is a first start on a new computer, so none of that comes along.
+    for (const auto& entry : fs::directory_iterator(home / "User"))
+        fs::remove_all(entry.path());
+    for (const auto& entry : fs::directory_iterator(home / "system" / "kwoconfig")) {
+        const std::string name = entry.path().filename().string();
+        const std::string stem = entry.path().stem().string();
+        const bool overlay = name.size() > 8 && name.compare(name.size() - 8, 8, "User.xml") == 0;
+        const bool usageRecord = entry.path().extension() == ".xml" && !stem.empty() &&
+                                 stem.find_first_not_of("0123456789") == std::string::npos;
+        const bool cache = name.find(".data") != std::string::npos;
+        if (entry.is_regular_file() && (overlay || usageRecord || cache))
+            fs::remove(entry.path());
+    }
     fs::create_directories(home / "bin" / "log");
     for (const auto& entry : fs::directory_iterator(kDist / "bin")) {
         const std::string name = entry.path().filename().string();
@@ -604,6 +619,13 @@ TEST(EndToEnd, AUserLogsInBrowsesQuotesAndChartsAndClosesTheClient)
         return countPixels(user.screenshot(folder.path() / "probe.png"), 110, 110, 1320, 370, cyan) < 100;
     }));
     shot("time-sharing-again");
+
+    // Esc on a chart whose cross cursor is off is the page's: back to the page before, the
+    // quote table.
+    user.key("Escape");
+    EXPECT_TRUE(waitUntil(10, [&] { return differing(user.screenshot(probe), table) * 4 < differing(sharing, table); }))
+        << "Esc on the chart did not go back to the quote table";
+    shot("back-to-table");
 
     // 10. Wizard "06": the watch-list page with its quote table.
     subscriptions = countOf(logText("Quoteboard.log"), subscribe);

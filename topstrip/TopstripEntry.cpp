@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "DlgMenuFrame.h"
+#include "LeftDiagrams.h"
 #include "MenuMng.h"
 #include "TopstripApp.h"
 #include "TopstripServices.h"
@@ -33,9 +34,7 @@ QUORVIN_PLUGIN_EXPORT IBizWindow* GetEntityInstance(const char* name, HWND paren
 
 QUORVIN_PLUGIN_EXPORT void* GetDiagramInstance(const char* name)
 {
-    // The left-side diagrams join once their widgets exist.
-    (void)name;
-    return nullptr;
+    return DiagramInstance(name);
 }
 
 QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char* name, void* /*param*/)

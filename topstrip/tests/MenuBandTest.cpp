@@ -519,9 +519,9 @@ TEST_F(MenuBand, HostedBandListensToItsLinkageAndAsksForItsHeight)
     RecordingLayout layout;
     frame->SetBizContext(&main, &layout, nullptr);
     EXPECT_EQ(layout.listeners, (std::vector<int>{10011, 1005, 1004}));
-    // Hosted, the first size asks for the menu bar's height (no tool bar under it yet).
+    // Hosted, the first size asks for the height the settings give: the tool bar shown.
     frame->MoveWindow(0, 0, 1000, 56, TRUE);
-    EXPECT_EQ(layout.sizes, (std::vector<std::pair<int, int>>{{1000, 31}}));
+    EXPECT_EQ(layout.sizes, (std::vector<std::pair<int, int>>{{1000, frame->IsAutoHide() ? 31 : 88}}));
     // A linkage record reaches the menu bar through the host's message: sectors on "refresh".
     auto sources = std::make_shared<DynamicSources>();
     int asked = 0;

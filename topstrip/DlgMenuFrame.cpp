@@ -295,7 +295,12 @@ LRESULT CDlgMenuFrame::OnShowAutoToolBar(LPARAM code)
         return 0;
     PlaceDroppedToolBar();
     if (m_popup && m_popup->m_hWnd && (code == SW_SHOW || code == 0)) {
-        m_popup->ShowWindow(code == SW_SHOW ? SW_SHOWNOACTIVATE : SW_HIDE);
+        // Shown above the main window: the main window may have come up over it since.
+        if (code == SW_SHOW)
+            ::SetWindowPos(m_popup->m_hWnd, HWND_TOP, 0, 0, 0, 0,
+                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        else
+            m_popup->ShowWindow(SW_HIDE);
         if (ToolBarWindow())
             ::ShowWindow(ToolBarWindow(), code == SW_SHOW ? SW_SHOW : SW_HIDE);
     }

@@ -6,6 +6,8 @@
 #include "MenuMng.h"
 #include "TopstripApp.h"
 #include "TopstripServices.h"
+#include "chartbase/ToolBarButton.h"
+#include "datacenter/ISelfBlockManager.h"
 #include "modhost/PluginEntry.h"
 
 using namespace topstrip;
@@ -14,11 +16,14 @@ QUORVIN_PLUGIN_EXPORT int InitEntity()
 {
     MXLOG_ENTRY(logger(), "ZelMenuBar");
     CTopstripApp::Instance().InitInstance();
+    // The watch-list button's drop-down lists the user's groups.
+    ButtonInfo::SetSelfBlockManager(ISelfBlockManager::instance());
     return 1;
 }
 
 QUORVIN_PLUGIN_EXPORT int UninitEntity()
 {
+    ButtonInfo::SetSelfBlockManager(nullptr);
     CTopstripApp::Instance().ExitInstance();
     return 1;
 }

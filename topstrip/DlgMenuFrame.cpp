@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "ChildTemplate.h"
 #include "DlgMenuBar.h"
 #include "DlgToolBarEx.h"
 #include "LeftDiagrams.h"
@@ -17,31 +18,13 @@ namespace {
 
 const platform::DialogTemplate& frameTemplate()
 {
-    static const platform::DialogTemplate t = [] {
-        platform::DialogTemplate made;
-        made.id = CDlgMenuFrame::kTemplateId;
-        made.style = WS_CHILD | WS_CLIPCHILDREN;
-        made.cx = 316;
-        made.cy = 185;
-        made.faceName = "MS Shell Dlg";
-        made.pointSize = 8;
-        return made;
-    }();
+    static const platform::DialogTemplate t = ChildTemplate(CDlgMenuFrame::kTemplateId, WS_CHILD | WS_CLIPCHILDREN);
     return t;
 }
 
 const platform::DialogTemplate& scrollFrameTemplate()
 {
-    static const platform::DialogTemplate t = [] {
-        platform::DialogTemplate made;
-        made.id = 105;
-        made.style = WS_POPUP;
-        made.cx = 330;
-        made.cy = 19;
-        made.faceName = "宋体";
-        made.pointSize = 9;
-        return made;
-    }();
+    static const platform::DialogTemplate t = ChildTemplate(105, WS_POPUP, 330, 19, 9, "宋体");
     return t;
 }
 

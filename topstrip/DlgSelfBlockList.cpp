@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ChildTemplate.h"
 #include "TopstripServices.h"
 #include "config/IFontCfg.h"
 #include "config/IMxInterfaceMng.h"
@@ -34,16 +35,8 @@ constexpr const char* kBackground = "selfblock_background.png";
 
 const platform::DialogTemplate& listTemplate()
 {
-    static const platform::DialogTemplate t = [] {
-        platform::DialogTemplate made;
-        made.id = CDlgSelfBlockList::kTemplateId;
-        made.style = WS_CHILD | WS_CLIPCHILDREN;
-        made.cx = 316;
-        made.cy = 185;
-        made.faceName = "MS Shell Dlg";
-        made.pointSize = 8;
-        return made;
-    }();
+    static const platform::DialogTemplate t =
+        ChildTemplate(CDlgSelfBlockList::kTemplateId, WS_CHILD | WS_CLIPCHILDREN);
     return t;
 }
 

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <condition_variable>
 
+#include "BufferedPaint.h"
+#include "ChildTemplate.h"
 #include "ServerAnswer.h"
 #include "TopstripServices.h"
 #include "chartbase/DrawGraph.h"
@@ -34,16 +36,7 @@ std::string businessBase()
 
 const platform::DialogTemplate& barTemplate()
 {
-    static const platform::DialogTemplate t = [] {
-        platform::DialogTemplate made;
-        made.id = CDlgToolBar::kTemplateId;
-        made.style = WS_CHILD | WS_CLIPCHILDREN;
-        made.cx = 316;
-        made.cy = 185;
-        made.faceName = "MS Shell Dlg";
-        made.pointSize = 8;
-        return made;
-    }();
+    static const platform::DialogTemplate t = ChildTemplate(CDlgToolBar::kTemplateId, WS_CHILD | WS_CLIPCHILDREN);
     return t;
 }
 
@@ -352,25 +345,7 @@ void CDlgToolBar::OnSize(UINT type, int cx, int cy)
 
 void CDlgToolBar::OnPaint()
 {
-    PAINTSTRUCT paint;
-    HDC dc = ::BeginPaint(m_hWnd, &paint);
-    RECT client{};
-    GetClientRect(&client);
-    if (client.right > 0 && client.bottom > 0) {
-        if (!m_backBuffer || m_backBufferSize.cx != client.right || m_backBufferSize.cy != client.bottom) {
-            if (m_backBuffer)
-                ::DeleteObject(m_backBuffer);
-            m_backBuffer = ::CreateCompatibleBitmap(dc, client.right, client.bottom);
-            m_backBufferSize = SIZE{client.right, client.bottom};
-        }
-        HDC memory = ::CreateCompatibleDC(dc);
-        HGDIOBJ old = ::SelectObject(memory, m_backBuffer);
-        Paint(memory, client);
-        ::BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-        ::SelectObject(memory, old);
-        ::DeleteDC(memory);
-    }
-    ::EndPaint(m_hWnd, &paint);
+    PaintBuffered(m_hWnd, m_backBuffer, m_backBufferSize, [this](HDC dc, const RECT& client) { Paint(dc, client); });
 }
 
 void CDlgToolBar::Paint(HDC dc, const RECT& client)

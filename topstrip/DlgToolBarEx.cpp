@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "ChildTemplate.h"
 #include "DlgToolBar.h"
 #include "ToolBarConfig.h"
 #include "TopstripServices.h"
@@ -15,16 +16,7 @@ namespace {
 
 const platform::DialogTemplate& exTemplate()
 {
-    static const platform::DialogTemplate t = [] {
-        platform::DialogTemplate made;
-        made.id = CDlgToolBarEx::kTemplateId;
-        made.style = WS_CHILD | WS_CLIPCHILDREN;
-        made.cx = 316;
-        made.cy = 185;
-        made.faceName = "MS Shell Dlg";
-        made.pointSize = 8;
-        return made;
-    }();
+    static const platform::DialogTemplate t = ChildTemplate(CDlgToolBarEx::kTemplateId, WS_CHILD | WS_CLIPCHILDREN);
     return t;
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "ChildTemplate.h"
 #include "TopstripServices.h"
 #include "chartbase/DrawGraph.h"
 #include "common/HttpHelper.h"
@@ -34,13 +35,7 @@ std::string userInfoUrl()
 const platform::DialogTemplate& panelTemplate()
 {
     static const platform::DialogTemplate t = [] {
-        platform::DialogTemplate made;
-        made.id = CDlgUserInfo::kTemplateId;
-        made.style = WS_CHILD;
-        made.cx = 316;
-        made.cy = 185;
-        made.faceName = "MS Shell Dlg";
-        made.pointSize = 8;
+        platform::DialogTemplate made = ChildTemplate(CDlgUserInfo::kTemplateId, WS_CHILD);
         platform::DialogItemTemplate name;
         name.id = CDlgUserInfo::kNameControl;
         name.className = "Static";

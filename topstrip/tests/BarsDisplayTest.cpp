@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "BandTestFrame.h"
 #include "../../tests/support/SelfBlockBase.h"
 #include "DisplayTestSupport.h"
 #include "DlgMenuFrame.h"
@@ -24,26 +25,14 @@ using namespace topstrip;
 
 namespace {
 
-const auto* kHome = ::testing::AddGlobalTestEnvironment(new testhome::InstallFolder(
-    testhome::Reset::OncePerProgram, [] {
-        std::filesystem::create_directory_symlink(std::filesystem::path(QUORVIN_DIST_DIR) / "skin",
-                                                  testhome::home() / "skin");
-    }));
+const auto* kHome = ::testing::AddGlobalTestEnvironment(bandtest::SkinnedHome());
 const auto* kDisplay = ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
 
 class FrameMainWnd : public RecordingMainWnd {
 public:
     FrameMainWnd()
     {
-        static const bool registered = [] {
-            WNDCLASS description{};
-            description.lpfnWndProc = &DefWindowProc;
-            description.lpszClassName = "TopstripBarsDisplayFrame";
-            return RegisterClass(&description) != 0;
-        }();
-        (void)registered;
-        frame = CreateWindowEx(0, "TopstripBarsDisplayFrame", "Quorvin Bars", WS_POPUP, 0, 0, 1000, 500,
-                               nullptr, nullptr, nullptr, nullptr);
+        frame = bandtest::MakeTopWindow("TopstripBarsDisplayFrame", "Quorvin Bars", WS_POPUP, 1000, 500);
     }
     ~FrameMainWnd() override { DestroyWindow(frame); }
     HWND GetHwnd() override { return frame; }

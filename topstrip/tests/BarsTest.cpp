@@ -11,6 +11,7 @@
 #include <functional>
 #include <thread>
 
+#include "BandTestFrame.h"
 #include "../../tests/support/LogCapture.h"
 #include "../../tests/support/RegionNodeBase.h"
 #include "../../tests/support/SelfBlockBase.h"
@@ -37,11 +38,7 @@ using namespace topstrip;
 
 namespace {
 
-const auto* kHome = ::testing::AddGlobalTestEnvironment(new testhome::InstallFolder(
-    testhome::Reset::OncePerProgram, [] {
-        std::filesystem::create_directory_symlink(std::filesystem::path(QUORVIN_DIST_DIR) / "skin",
-                                                  testhome::home() / "skin");
-    }));
+const auto* kHome = ::testing::AddGlobalTestEnvironment(bandtest::SkinnedHome());
 
 // Pumps the thread's messages until the condition holds or the deadline passes.
 bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000)
@@ -61,15 +58,7 @@ class Host {
 public:
     Host(int width, int height)
     {
-        static const bool registered = [] {
-            WNDCLASS description{};
-            description.lpfnWndProc = &DefWindowProc;
-            description.lpszClassName = "TopstripBarsHost";
-            return RegisterClass(&description) != 0;
-        }();
-        (void)registered;
-        window = CreateWindowEx(0, "TopstripBarsHost", "host", WS_POPUP | WS_VISIBLE, 0, 0, width, height,
-                                nullptr, nullptr, nullptr, nullptr);
+        window = bandtest::MakeTopWindow("TopstripBarsHost", "host", WS_POPUP | WS_VISIBLE, width, height);
     }
     ~Host() { DestroyWindow(window); }
     CWnd* Wnd() const { return CWnd::FromHandle(window); }

@@ -713,8 +713,9 @@ void ButtonInfo::dispatchToolbar(const std::vector<std::pair<std::string, std::s
     CLinkageParam record(0);
     record.SetMsgType(1004);
     record.SetRelease(marked ? 1 : 0);
+    // The source name says who sent it; as the owner it would reach no listener at all.
     if (sourceName)
-        record.SetOwner(sourceName);
+        record.SetSourceName(sourceName);
     for (const auto& [key, value] : values)
         record.AddParam(key, value);
     main->SendLinkage(1004, &record, 0, 1);

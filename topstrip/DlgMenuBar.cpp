@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ChildTemplate.h"
 #include "DlgMenuFrame.h"
 #include "DynamicMenus.h"
 #include "GrantRules.h"
@@ -29,16 +30,7 @@ HHOOK g_keyboardHook = nullptr;
 
 const platform::DialogTemplate& barTemplate()
 {
-    static const platform::DialogTemplate t = [] {
-        platform::DialogTemplate made;
-        made.id = CDlgMenuBar::kTemplateId;
-        made.style = WS_CHILD;
-        made.cx = 319;
-        made.cy = 200;
-        made.faceName = "MS Shell Dlg";
-        made.pointSize = 9;
-        return made;
-    }();
+    static const platform::DialogTemplate t = ChildTemplate(CDlgMenuBar::kTemplateId, WS_CHILD, 319, 200, 9);
     return t;
 }
 

@@ -2,7 +2,10 @@
 
 #include <fstream>
 
+#include "ChildTemplate.h"
 #include "DlgMenuBar.h"
+#include "DlgToolBarEx.h"
+#include "LeftDiagrams.h"
 #include "TopstripServices.h"
 #include "common/LinkageParam.h"
 #include "config/IMxInterfaceMng.h"
@@ -15,31 +18,13 @@ namespace {
 
 const platform::DialogTemplate& frameTemplate()
 {
-    static const platform::DialogTemplate t = [] {
-        platform::DialogTemplate made;
-        made.id = CDlgMenuFrame::kTemplateId;
-        made.style = WS_CHILD | WS_CLIPCHILDREN;
-        made.cx = 316;
-        made.cy = 185;
-        made.faceName = "MS Shell Dlg";
-        made.pointSize = 8;
-        return made;
-    }();
+    static const platform::DialogTemplate t = ChildTemplate(CDlgMenuFrame::kTemplateId, WS_CHILD | WS_CLIPCHILDREN);
     return t;
 }
 
 const platform::DialogTemplate& scrollFrameTemplate()
 {
-    static const platform::DialogTemplate t = [] {
-        platform::DialogTemplate made;
-        made.id = 105;
-        made.style = WS_POPUP;
-        made.cx = 330;
-        made.cy = 19;
-        made.faceName = "宋体";
-        made.pointSize = 9;
-        return made;
-    }();
+    static const platform::DialogTemplate t = ChildTemplate(105, WS_POPUP, 330, 19, 9, "宋体");
     return t;
 }
 
@@ -101,6 +86,12 @@ CDlgMenuFrame::~CDlgMenuFrame()
         delete m_menuBar;
         m_menuBar = nullptr;
     }
+    if (m_toolBar) {
+        if (m_toolBar->m_hWnd)
+            m_toolBar->DestroyWindow();
+        delete m_toolBar;
+        m_toolBar = nullptr;
+    }
     if (IMxQuoteSys* system = systemSection()) {
         system->SetToolBarShow(m_shown);
         system->SetAutoToolBarShow(m_autoHide);
@@ -125,6 +116,16 @@ BOOL CDlgMenuFrame::OnInitDialog()
         if (!m_menuBar->m_hWnd && m_menuBar->CreateBar(this))
             m_menuBar->ShowWindow(SW_SHOW);
     }
+    if (!m_leftMenuBar)
+        m_leftMenuBar = CLeftMenuBar::Instance();
+    CWnd* toolBarParent = m_autoHide && m_popup->m_hWnd ? static_cast<CWnd*>(m_popup) : this;
+    if (!m_toolBar)
+        m_toolBar = new CDlgToolBarEx(toolBarParent, 0);
+    if (!m_toolBar->m_hWnd) {
+        m_toolBar->SetMenuFrameWindows(m_hWnd, m_menuBar ? m_menuBar->m_hWnd : nullptr);
+        if (m_toolBar->CreateBar(toolBarParent) && !m_autoHide)
+            m_toolBar->ShowWindow(SW_SHOW);
+    }
     return TRUE;
 }
 
@@ -146,10 +147,18 @@ int CDlgMenuFrame::OnLinkageArrived(CLinkageParam* record)
     return m_menuBar ? m_menuBar->OnLinkageMsg(record) : 1;
 }
 
+HWND CDlgMenuFrame::ToolBarWindow() const { return m_toolBar ? m_toolBar->m_hWnd : nullptr; }
+
+CDlgToolBarEx* CDlgMenuFrame::LeftToolBar() const
+{
+    CDlgToolBarEx* bar = m_leftMenuBar ? m_leftMenuBar->Window() : nullptr;
+    return bar && bar->m_hWnd ? bar : nullptr;
+}
+
 int CDlgMenuFrame::BandHeight() const
 {
     const int menu = m_noMenu ? 0 : kMenuHeight;
-    if (!m_toolBarWindow || m_autoHide || !m_shown)
+    if (!ToolBarWindow() || m_autoHide || !m_shown)
         return menu;
     return menu + kToolBarHeight;
 }
@@ -169,16 +178,11 @@ bool CDlgMenuFrame::ResizeBand(int height)
 void CDlgMenuFrame::OnSize(UINT type, int cx, int cy)
 {
     CMxBizDialog::OnSize(type, cx, cy);
-    if (!m_firstSizeDone && GetBizOwner()) {
-        // The first size after the band is hosted sets the height the settings ask for; without
-        // a tool bar the band is the menu bar alone.
+    if (!m_firstSizeDone && GetBizOwner() && ToolBarWindow()) {
+        // The first size after the band is hosted sets the height the settings ask for.
         m_firstSizeDone = true;
-        if (m_toolBarWindow) {
-            SetToolBarShown(m_shown ? 5 : 0);
-            return;
-        }
-        if (cy != BandHeight() && ResizeBand(BandHeight()))
-            return;
+        SetToolBarShown(m_shown ? 5 : 0);
+        return;
     }
     const int menu = m_noMenu ? 0 : kMenuHeight;
     int t = 0;
@@ -186,21 +190,18 @@ void CDlgMenuFrame::OnSize(UINT type, int cx, int cy)
         t = cy < menu ? 0 : menu;
         m_menuBar->MoveWindow(0, 0, cy < menu ? 0 : cx, t, TRUE);
     }
-    if (!m_toolBarWindow) {
-        if (m_menuBar && m_menuBar->m_hWnd && !m_noMenu && cy >= menu)
-            m_menuBar->MoveWindow(0, 0, cx, cy > menu ? menu : cy, TRUE);
+    if (!ToolBarWindow())
         return;
-    }
     if (m_autoHide) {
         if (m_popup && m_popup->m_hWnd)
             m_popup->MoveWindow(0, t, cx, cy - t, TRUE);
-        ::MoveWindow(m_toolBarWindow, 0, t, cx, cy - t, TRUE);
+        ::MoveWindow(ToolBarWindow(), 0, t, cx, cy - t, TRUE);
     } else if (m_shown) {
-        ::MoveWindow(m_toolBarWindow, 0, m_noMenu ? 0 : t, cx, cy - t, TRUE);
+        ::MoveWindow(ToolBarWindow(), 0, m_noMenu ? 0 : t, cx, cy - t, TRUE);
     } else {
         if (m_menuBar && m_menuBar->m_hWnd)
             m_menuBar->MoveWindow(0, 0, cx, cy, TRUE);
-        ::MoveWindow(m_toolBarWindow, 0, 0, 0, 0, TRUE);
+        ::MoveWindow(ToolBarWindow(), 0, 0, 0, 0, TRUE);
     }
 }
 
@@ -217,7 +218,7 @@ void CDlgMenuFrame::OnPaint()
 
 void CDlgMenuFrame::SetToolBarShown(int code)
 {
-    if ((code == 5 || code == 0) && m_toolBarWindow) {
+    if ((code == 5 || code == 0) && ToolBarWindow()) {
         ILayoutPanel* panel = GetBizOwner();
         if (panel && panel->GetLayoutWindow()) {
             m_shown = code == 5 ? 1 : 0;
@@ -237,10 +238,10 @@ void CDlgMenuFrame::PlaceDroppedToolBar()
     GetWindowRect(&screen);
     m_popup->MoveWindow(screen.left, screen.top + kMenuHeight, screen.right - screen.left,
                         kToolBarHeight, TRUE);
-    if (m_toolBarWindow) {
+    if (ToolBarWindow()) {
         RECT inside{};
         m_popup->GetClientRect(&inside);
-        ::MoveWindow(m_toolBarWindow, 0, 0, inside.right, inside.bottom, TRUE);
+        ::MoveWindow(ToolBarWindow(), 0, 0, inside.right, inside.bottom, TRUE);
     }
 }
 
@@ -248,20 +249,20 @@ int CDlgMenuFrame::ToggleAutoHide()
 {
     m_autoHide = m_autoHide ? 0 : 1;
     if (!m_autoHide) {
-        if (m_toolBarWindow)
-            ::SetParent(m_toolBarWindow, m_hWnd);
+        if (ToolBarWindow())
+            ::SetParent(ToolBarWindow(), m_hWnd);
         if (m_popup && m_popup->m_hWnd)
             m_popup->ShowWindow(SW_HIDE);
-        if (m_toolBarWindow)
-            ::ShowWindow(m_toolBarWindow, SW_SHOW);
+        if (ToolBarWindow())
+            ::ShowWindow(ToolBarWindow(), SW_SHOW);
         SetToolBarShown(5);
         m_shown = 1;
         return 1;
     }
-    if (m_toolBarWindow && m_popup && m_popup->m_hWnd)
-        ::SetParent(m_toolBarWindow, m_popup->m_hWnd);
+    if (ToolBarWindow() && m_popup && m_popup->m_hWnd)
+        ::SetParent(ToolBarWindow(), m_popup->m_hWnd);
     PlaceDroppedToolBar();
-    if (m_toolBarWindow && GetBizOwner() && GetBizOwner()->GetLayoutWindow()) {
+    if (ToolBarWindow() && GetBizOwner() && GetBizOwner()->GetLayoutWindow()) {
         m_shown = 0;
         ResizeBand(m_noMenu ? 0 : kMenuHeight);
     }
@@ -277,9 +278,14 @@ LRESULT CDlgMenuFrame::OnShowAutoToolBar(LPARAM code)
         return 0;
     PlaceDroppedToolBar();
     if (m_popup && m_popup->m_hWnd && (code == SW_SHOW || code == 0)) {
-        m_popup->ShowWindow(code == SW_SHOW ? SW_SHOWNOACTIVATE : SW_HIDE);
-        if (m_toolBarWindow)
-            ::ShowWindow(m_toolBarWindow, code == SW_SHOW ? SW_SHOW : SW_HIDE);
+        // Shown above the main window: the main window may have come up over it since.
+        if (code == SW_SHOW)
+            ::SetWindowPos(m_popup->m_hWnd, HWND_TOP, 0, 0, 0, 0,
+                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        else
+            m_popup->ShowWindow(SW_HIDE);
+        if (ToolBarWindow())
+            ::ShowWindow(ToolBarWindow(), code == SW_SHOW ? SW_SHOW : SW_HIDE);
     }
     if (m_menuBar && m_menuBar->m_hWnd)
         m_menuBar->UpdateMaxRestoreButton();

@@ -14,6 +14,8 @@
 namespace topstrip {
 
 class CDlgMenuBar;
+class CDlgToolBarEx;
+class CLeftMenuBar;
 
 // The borderless pop-up window that carries the tool bar in auto-hide mode.
 class CScrollFrame : public CDialog {
@@ -48,8 +50,11 @@ public:
     int IsAutoHide() const { return m_autoHide; }
     int IsNoMenu() const { return m_noMenu; }
     CDlgMenuBar* MenuBar() const { return m_menuBar; }
-    // The tool bar window under the menu bar; null while the tool bar is not built.
-    HWND ToolBarWindow() const { return m_toolBarWindow; }
+    // The tool bar under the menu bar (in the drop-down frame in auto-hide mode).
+    CDlgToolBarEx* ToolBar() const { return m_toolBar; }
+    HWND ToolBarWindow() const;
+    // The vertical tool bar of the "LeftMenuBar" diagram while a page shows it, else null.
+    CDlgToolBarEx* LeftToolBar() const;
     CScrollFrame* PopupFrame() const { return m_popup; }
     // Height of the band for the current state.
     int BandHeight() const;
@@ -76,7 +81,9 @@ private:
     void PlaceDroppedToolBar();
 
     CDlgMenuBar* m_menuBar = nullptr;
-    HWND m_toolBarWindow = nullptr;
+    CDlgToolBarEx* m_toolBar = nullptr;
+    // The diagram element, not its window: the element's window comes and goes with pages.
+    CLeftMenuBar* m_leftMenuBar = nullptr;
     CScrollFrame* m_popup = nullptr;
     int m_shown = 1;
     int m_autoHide = 0;

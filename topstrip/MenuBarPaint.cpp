@@ -3,6 +3,7 @@
 // auto-hide tool bar dropped down while the mouse is over the band.
 #include <algorithm>
 
+#include "BufferedPaint.h"
 #include "DlgMenuBar.h"
 #include "DlgMenuFrame.h"
 #include "MenuBarLayout.h"
@@ -197,25 +198,7 @@ void CDlgMenuBar::Paint(HDC dc, const RECT& client)
 
 void CDlgMenuBar::OnPaint()
 {
-    PAINTSTRUCT paint;
-    HDC dc = ::BeginPaint(m_hWnd, &paint);
-    RECT client{};
-    GetClientRect(&client);
-    if (client.right > 0 && client.bottom > 0) {
-        if (!m_backBuffer || m_backBufferSize.cx != client.right || m_backBufferSize.cy != client.bottom) {
-            if (m_backBuffer)
-                ::DeleteObject(m_backBuffer);
-            m_backBuffer = ::CreateCompatibleBitmap(dc, client.right, client.bottom);
-            m_backBufferSize = SIZE{client.right, client.bottom};
-        }
-        HDC memory = ::CreateCompatibleDC(dc);
-        HGDIOBJ old = ::SelectObject(memory, m_backBuffer);
-        Paint(memory, client);
-        ::BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-        ::SelectObject(memory, old);
-        ::DeleteDC(memory);
-    }
-    ::EndPaint(m_hWnd, &paint);
+    PaintBuffered(m_hWnd, m_backBuffer, m_backBufferSize, [this](HDC dc, const RECT& client) { Paint(dc, client); });
 }
 
 void CDlgMenuBar::OnMouseMove(UINT, CPoint point)

@@ -2,6 +2,7 @@
 
 #include "DlgMenuBar.h"
 #include "DlgMenuFrame.h"
+#include "DlgToolBarEx.h"
 #include "TopstripServices.h"
 #include "host/IMainWnd.h"
 
@@ -94,14 +95,21 @@ void CMxMenuMng::ShowToolBar()
 
 int CMxMenuMng::IsToolBarShown() { return FrameAlive() ? m_frame->IsToolBarShown() : 0; }
 
-void CMxMenuMng::MarkButton(const std::string&)
+void CMxMenuMng::MarkButton(const std::string& name)
 {
-    // The left tool bar marks its buttons once it exists; without it there is nothing to mark.
+    // The left tool bar only; the horizontal one is not marked this way.
+    if (CDlgToolBarEx* left = FrameAlive() ? m_frame->LeftToolBar() : nullptr)
+        left->MarkButton(name);
 }
 
 void CMxMenuMng::WaitToolBarPaint()
 {
-    // The tool bars paint on the UI thread only, so there is no paint work to wait for.
+    if (!FrameAlive())
+        return;
+    if (CDlgToolBarEx* bar = m_frame->ToolBar())
+        bar->WaitPaint();
+    if (CDlgToolBarEx* left = m_frame->LeftToolBar())
+        left->WaitPaint();
 }
 
 int CMxMenuMng::IsAutoHide() { return FrameAlive() ? m_frame->IsAutoHide() : 0; }

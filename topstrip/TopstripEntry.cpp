@@ -2,9 +2,12 @@
 #include <cstring>
 
 #include "DlgMenuFrame.h"
+#include "LeftDiagrams.h"
 #include "MenuMng.h"
 #include "TopstripApp.h"
 #include "TopstripServices.h"
+#include "chartbase/ToolBarButton.h"
+#include "datacenter/ISelfBlockManager.h"
 #include "modhost/PluginEntry.h"
 
 using namespace topstrip;
@@ -13,11 +16,14 @@ QUORVIN_PLUGIN_EXPORT int InitEntity()
 {
     MXLOG_ENTRY(logger(), "ZelMenuBar");
     CTopstripApp::Instance().InitInstance();
+    // The watch-list button's drop-down lists the user's groups.
+    ButtonInfo::SetSelfBlockManager(ISelfBlockManager::instance());
     return 1;
 }
 
 QUORVIN_PLUGIN_EXPORT int UninitEntity()
 {
+    ButtonInfo::SetSelfBlockManager(nullptr);
     CTopstripApp::Instance().ExitInstance();
     return 1;
 }
@@ -33,9 +39,7 @@ QUORVIN_PLUGIN_EXPORT IBizWindow* GetEntityInstance(const char* name, HWND paren
 
 QUORVIN_PLUGIN_EXPORT void* GetDiagramInstance(const char* name)
 {
-    // The left-side diagrams join once their widgets exist.
-    (void)name;
-    return nullptr;
+    return DiagramInstance(name);
 }
 
 QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char* name, void* /*param*/)

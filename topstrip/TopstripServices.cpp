@@ -3,6 +3,7 @@
 #include "config/IMxInterfaceMng.h"
 #include "host/IMainWnd.h"
 #include "modhost/IModulePluginMgr.h"
+#include "util/AppFolder.h"
 
 namespace topstrip {
 
@@ -25,6 +26,14 @@ IMainWnd* mainWindow()
     IModulePluginMgr* manager = IModulePluginMgr::getInstance();
     return manager ? static_cast<IMainWnd*>(manager->GetServiceObject("IMainWnd", nullptr)) : nullptr;
 }
+
+void* serviceObject(const char* name)
+{
+    IModulePluginMgr* manager = IModulePluginMgr::getInstance();
+    return manager ? manager->GetServiceObject(name, nullptr) : nullptr;
+}
+
+std::string toolBarPicture(const std::string& file) { return GetSpecialFolder(FOLDER_SKIN) + "ToolBar/" + file; }
 
 std::string installFolder()
 {

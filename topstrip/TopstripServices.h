@@ -17,6 +17,10 @@ CMxLoggerWrapper& logger();
 IMxInterfaceMng* configuration();
 // The registered main window; null before it registers.
 IMainWnd* mainWindow();
+// A service of the plug-in manager ("Module.Service"); null when it is missing.
+void* serviceObject(const char* name);
+// A file of the skin's tool-bar folder ("skin/ToolBar/" of the install folder).
+std::string toolBarPicture(const std::string& file);
 // The install folder with a trailing "/".
 std::string installFolder();
 

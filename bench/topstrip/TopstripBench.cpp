@@ -1,14 +1,18 @@
 // The menu band's repaint at 1920 pixels (background, titles, logo, window buttons through the
 // memory DC, as WM_PAINT does it) against a plain fill of the same band in the same run; the
 // figure asked for is a repaint within 1 ms. "fill_ratio" is the repaint's time over the fill's.
+// The layout of a 60-button tool bar (cells, groups, pages) against the same fill; the figure
+// asked for is a layout within 0.2 ms.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 
 #include "DlgMenuBar.h"
 #include "DlgMenuFrame.h"
 #include "MenuMng.h"
+#include "ToolBarLayout.h"
 #include "TopstripApp.h"
 #include "platform/wingdi.h"
 
@@ -94,6 +98,32 @@ void BM_PlainFillOfTheBand(benchmark::State& state)
         benchmark::DoNotOptimize(plainFillSeconds(1));
 }
 BENCHMARK(BM_PlainFillOfTheBand)->Unit(benchmark::kMicrosecond);
+
+void BM_ToolBarLayout60(benchmark::State& state)
+{
+    // Sixty buttons as the document makes them: single groups and stacked pairs.
+    std::vector<ToolCell> cells;
+    for (int i = 0; i < 60; ++i) {
+        ToolCell cell;
+        cell.group = i < 20 ? i : 20 + (i - 20) / 2;
+        cell.image = i < 20 ? SIZE{40 + i % 3 * 7, 52} : SIZE{82, 24};
+        cells.push_back(cell);
+    }
+    const ToolBarSpacing spacing;
+    const RECT client{0, 0, 1200, 57};
+    const double fill = plainFillSeconds(200);
+    const auto start = std::chrono::steady_clock::now();
+    int64_t rounds = 0;
+    for (auto _ : state) {
+        const ToolSizes sizes = ComputeToolSizes(cells, kRowsFromLeft, spacing);
+        benchmark::DoNotOptimize(LayoutToolBar(cells, sizes, kRowsFromLeft, spacing, client));
+        ++rounds;
+    }
+    const double layout = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(rounds);
+    state.counters["fill_ratio"] = layout / fill;
+    state.counters["layout_ms"] = layout * 1000;
+}
+BENCHMARK(BM_ToolBarLayout60)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

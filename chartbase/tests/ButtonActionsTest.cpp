@@ -138,7 +138,8 @@ TEST_F(ButtonActionsTest, PlainButtonsSendTheToolbarRecordOrTheirCommand)
     EXPECT_EQ(main.sent[0].msgId, 1004);
     EXPECT_EQ(main.sent[0].post, 1);
     EXPECT_EQ(record.GetRelease(), 1);
-    EXPECT_EQ(record.GetOwner(), "Button");
+    EXPECT_EQ(record.GetSourceName(), "Button");
+    EXPECT_EQ(record.GetOwner(), ""); // every listener of 1004 hears it
     EXPECT_EQ(record.GetParamText("toolbar_id"), "news");
     EXPECT_EQ(record.GetParamText("toolbar_option"), "{Base}/news");
     EXPECT_EQ(record.GetParamText("toolbar_name"), "资讯");

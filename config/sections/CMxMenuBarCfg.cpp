@@ -215,8 +215,27 @@ HMENU CMxMenuBarCfg::dynamicPopup(CMenuPopupInfo& info, const std::vector<CMenuI
     return popup;
 }
 
+void CMxMenuBarCfg::forgetPopupEntries(CMenuPopupInfo& info, HMENU popup)
+{
+    if (!popup)
+        return;
+    const int count = GetMenuItemCount(popup);
+    for (int i = 0; i < count; ++i) {
+        if (HMENU inner = GetSubMenu(popup, i)) {
+            forgetPopupEntries(info, inner);
+            continue;
+        }
+        const auto it = info.items.find(static_cast<uint16_t>(GetMenuItemID(popup, i)));
+        if (it == info.items.end())
+            continue;
+        delete it->second;
+        info.items.erase(it);
+    }
+}
+
 namespace {
-// Makes the entry at position of menu a pop-up with popup (or an empty pop-up entry).
+// Makes the entry at position of menu a pop-up with popup (or an empty pop-up entry); a pop-up
+// the entry had is destroyed by the change.
 void turnIntoPopup(HMENU menu, int position, HMENU popup)
 {
     char caption[512] = {};
@@ -234,6 +253,7 @@ int CMxMenuBarCfg::SetMenuItems(CMenuPopupInfo** menu, int position,
     if (!menu || !*menu || !(*menu)->menu || position < 0 ||
         position >= GetMenuItemCount((*menu)->menu))
         return 0;
+    forgetPopupEntries(**menu, GetSubMenu((*menu)->menu, position));
     turnIntoPopup((*menu)->menu, position, dynamicPopup(**menu, items));
     return 1;
 }
@@ -247,6 +267,7 @@ int CMxMenuBarCfg::SetSubMenuItems(CMenuPopupInfo** menu, int position,
     HMENU sub = GetSubMenu((*menu)->menu, position);
     if (!sub || subPosition < 0 || subPosition >= GetMenuItemCount(sub))
         return 0;
+    forgetPopupEntries(**menu, GetSubMenu(sub, subPosition));
     turnIntoPopup(sub, subPosition, items && !items->empty() ? dynamicPopup(**menu, items) : nullptr);
     return 1;
 }

@@ -62,6 +62,8 @@ private:
     TiXmlNode* findInDefaults(const std::string& path);
     void buildEntries(CMenuPopupInfo& info, HMENU popup, TiXmlElement* first);
     HMENU dynamicPopup(CMenuPopupInfo& info, const std::vector<CMenuItem*>* items);
+    // The entries of a pop-up about to be replaced leave the item map with it.
+    void forgetPopupEntries(CMenuPopupInfo& info, HMENU popup);
     void readPart(const std::string& path, double& size, std::vector<CToolBarButton*>& out);
     CToolBarButton* makeButton(TiXmlElement* element, int group);
 

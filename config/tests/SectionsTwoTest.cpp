@@ -938,8 +938,14 @@ TEST_F(MenuBar, MenusDynamicSubMenusAndToolBarGroups)
         EXPECT_EQ((CMxMenuBarCfg::DynamicEntryFlags(i, true) & CMxMenuBarCfg::kMenuBreak) != 0,
                   i % 25 == 0)
             << i;
+    // Set again, the sub-menu's old entries leave the item map.
+    EXPECT_EQ(section->SetMenuItems(&sys, 0, &given), 1);
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(sys->menu, 0)), 30);
+    EXPECT_EQ(sys->items.size(), 36u);
     EXPECT_EQ(section->SetSubMenuItems(&sys, 3, &given, 1), 1);
     EXPECT_EQ(GetMenuItemCount(GetSubMenu(GetSubMenu(sys->menu, 3), 1)), 30);
+    EXPECT_EQ(section->SetSubMenuItems(&sys, 3, &given, 1), 1);
+    EXPECT_EQ(sys->items.size(), 66u);
     EXPECT_EQ(section->SetMenuItems(&sys, 9, &given), 0);
     CMenuPopupInfo* none = nullptr;
     EXPECT_EQ(section->SetMenuItems(&none, 0, &given), 0);

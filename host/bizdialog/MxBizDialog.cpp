@@ -26,21 +26,31 @@ int CMxBizDialog::SetBizContext(IMainWnd* mainWnd, ILayoutPanel* panel, IMxParam
     return OnInitBizWindow();
 }
 
-IKeyboard* CMxBizDialog::Keyboard()
+namespace {
+// The keyboard wizard from the main program's object registry, when the program has one.
+IKeyboard* keyboardService()
 {
-    // The main program's object registry export, when the program has one.
     using GetObjectFn = void* (*)(const char*, void*);
     static auto getObject = reinterpret_cast<GetObjectFn>(dlsym(RTLD_DEFAULT, "MxwGetObject"));
     return getObject ? static_cast<IKeyboard*>(getObject("KeyBoard.KeyBoard", nullptr)) : nullptr;
 }
+} // namespace
 
 int CMxBizDialog::OnInitBizWindow()
 {
-    if (Keyboard()) {
-        m_keyboard.hwndOwner = m_hWnd;
-        m_keyboard.hwndFocus = m_hWnd;
-    }
+    m_keyboardService = keyboardService();
+    m_keyboard.hwndOwner = m_hWnd;
+    m_keyboard.hwndFocus = m_hWnd;
     return 1;
+}
+
+int CMxBizDialog::RegisterLinkageMsg(int msgId)
+{
+    ILayoutWindow* layout = m_panel ? m_panel->GetLayoutWindow() : nullptr;
+    if (!layout)
+        return -1;
+    layout->AddLinkageListener(msgId, this);
+    return 0;
 }
 
 int CMxBizDialog::Deliver(CLinkageParam* record, int msgId, int release, int post)
@@ -93,8 +103,10 @@ LRESULT CMxBizDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_BIZ_LINKAGE: {
         auto* record = reinterpret_cast<CLinkageParam*>(wParam);
+        if (!record)
+            return 0;
         OnLinkageArrived(record);
-        if (record && record->GetRelease() == 1)
+        if (record->GetRelease() == 1)
             record->Release();
         return 0;
     }
@@ -117,12 +129,13 @@ BOOL CMxBizDialog::PreTranslateMessage(MSG* message)
                 if (keyboard->Show(&m_keyboard) && keyboard->PreTranslateKey(message, 1))
                     return TRUE;
     }
-    if (message->message == WM_KEYDOWN && (message->wParam == 38 || message->wParam == 40)) {
-        if (message->wParam == 38)
-            PrevDlgCtrl();
-        else
-            NextDlgCtrl();
-        return TRUE;
+    // Up and down walk the tab stops; the key still goes on to the dialog manager.
+    if (message->message == WM_KEYDOWN && (message->wParam == VK_UP || message->wParam == VK_DOWN)) {
+        HWND focus = ::GetFocus();
+        CWnd* from = focus ? CWnd::FromHandle(focus) : nullptr;
+        CWnd* next = GetNextDlgTabItem(from, message->wParam == VK_UP);
+        if (next && ::IsWindow(next->m_hWnd) && next->m_hWnd != focus)
+            ::SetFocus(next->m_hWnd);
     }
     return CDialog::PreTranslateMessage(message);
 }
@@ -130,8 +143,8 @@ BOOL CMxBizDialog::PreTranslateMessage(MSG* message)
 void CMxBizDialog::OnOK()
 {
     HWND focus = ::GetFocus();
-    char className[32] = {};
-    if (focus && ::GetClassName(focus, className, sizeof className) && std::string(className) == "Button") {
+    char className[129] = {};
+    if (focus && ::GetClassName(focus, className, 128) && std::string(className) == "Button") {
         ::SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(focus), BN_CLICKED), LPARAM(focus));
         return;
     }
@@ -140,6 +153,8 @@ void CMxBizDialog::OnOK()
 
 void CMxBizDialog::PostNcDestroy()
 {
+    m_keyboard.hwndOwner = nullptr;
+    m_keyboard.hwndFocus = nullptr;
     CDialog::PostNcDestroy();
     if (m_autoDelete)
         delete this;

@@ -128,6 +128,17 @@ int CQuorvinView::ResizeHost(int cx, int cy)
     if (!pane)
         return 0;
     pane->MoveWindow(0, 0, cx, cy, TRUE);
+    // A docked pane keeps the size its band has in the docking manager: the band takes the new
+    // size across its side, or the frame's next layout would put the old one back.
+    if (auto* site = dynamic_cast<CMDIFrameWndEx*>(pane->GetDockSiteFrameWnd())) {
+        const auto& docked = site->GetDockingManager()->DockedPanes();
+        for (size_t i = 0; i < docked.size(); ++i)
+            if (docked[i].pane == pane) {
+                const bool across = docked[i].side == CBRS_ALIGN_TOP || docked[i].side == CBRS_ALIGN_BOTTOM;
+                site->GetDockingManager()->SetDockedSize(int(i), across ? cy : cx);
+                return 1;
+            }
+    }
     if (auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(::GetParent(pane->m_hWnd))))
         frame->RecalcLayout(TRUE);
     else if (CFrameWnd* site = pane->GetDockSiteFrameWnd())

@@ -40,6 +40,7 @@ const char* kConfig = R"(<SysConfig><Panels>
     <Panel name="nest" position="M" caption="套" layout="nested"/>
     <Panel name="fixed" position="M" caption="定" layout="fixed"/>
     <Panel name="nothing" position="D" caption="无" layout="single"/>
+    <Panel name="band" position="TF" caption="带" layout="single" size="0,56"/>
     <Panel name="new_inline_page_name" position="M" caption="新" layout=""/>
     </Panels></SysConfig>)";
 
@@ -295,6 +296,29 @@ TEST_F(PanelTest, LayoutViewOwnersShowAndExtra)
     EXPECT_EQ(prompts.back(), "0:打开子布局[single]失败.\ntarget=nowhere");
     EXPECT_EQ(view->ResizeHost(10, 10), 0);     // an inline page
     EXPECT_EQ(view->SetHostCaption("x"), 0);
+}
+
+TEST_F(PanelTest, ResizeHostGivesAFixedTopPaneItsNewHeightForGood)
+{
+    // The band across the top asks for the height its bars need; the frame's later layouts
+    // (a resize of the main window) keep it instead of the configured one.
+    ASSERT_EQ(frame.OpenPanel("band", "public_owner", -1, 1), 1);
+    CQuorvinView* view = frame.PanelView("band");
+    ASSERT_NE(view, nullptr);
+    HWND pane = ::GetParent(view->m_hWnd);
+    auto height = [pane] {
+        RECT r{};
+        ::GetWindowRect(pane, &r);
+        return int(r.bottom - r.top);
+    };
+    EXPECT_EQ(height(), 56);
+    for (int asked : {88, 31}) {
+        EXPECT_EQ(view->ResizeHost(600, asked), 1);
+        EXPECT_EQ(height(), asked);
+        MoveWindow(frame.Hwnd(), 0, 0, 900, 650, TRUE);
+        frame.RecalcLayout(TRUE);
+        EXPECT_EQ(height(), asked);
+    }
 }
 
 TEST_F(PanelTest, LinkageShowsTheF10PanelExceptFor10006)

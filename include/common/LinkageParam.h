@@ -23,6 +23,7 @@ public:
     int32_t m_release = 0;
     // Owner (source) name; an empty owner reaches every listener.
     std::string m_owner;
+    std::string m_source;
 
     int32_t GetMsgType() const { return m_msgType; }
     void SetMsgType(int32_t type) { m_msgType = type; }
@@ -30,6 +31,10 @@ public:
     void SetRelease(int32_t release) { m_release = release; }
     const std::string& GetOwner() const { return m_owner; }
     void SetOwner(const std::string& owner) { m_owner = owner; }
+    // Which kind of sender made the record ("Button": a tool-bar button); unlike the owner it
+    // does not narrow who receives it.
+    const std::string& GetSourceName() const { return m_source; }
+    void SetSourceName(const std::string& source) { m_source = source; }
 
     // Sets a parameter; a key given again keeps its place and takes the new value.
     void AddParam(const std::string& key, const std::string& value);

@@ -30,10 +30,19 @@ public:
     // Sends (or posts) a linkage record through the layout window of the page; -1 without one.
     virtual int SendLinkageHook(CLinkageParam* record, int msgId);
     virtual int PostLinkageHook(CLinkageParam* record, int msgId);
+    // Listens to a linkage message id through the layout window of the page (never undone here);
+    // -1 without one.
+    int RegisterLinkageMsg(int msgId);
+
+    // A modal child of this window keeps it disabled meanwhile.
+    void BeginModalState() { EnableWindow(FALSE); }
+    void EndModalState() { EnableWindow(TRUE); }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL PreTranslateMessage(MSG* message) override;
     void OnOK() override;
+    // Escape never closes a hosted window.
+    void OnCancel() override {}
     void PostNcDestroy() override;
 
 protected:
@@ -51,8 +60,8 @@ protected:
     virtual void OnKeyboardCode(LPARAM code) { (void)code; }
     virtual int IsKeyboardAllowed() { return 1; }
     virtual int On33768(WPARAM wParam, LPARAM lParam) { (void)wParam, (void)lParam; return 0; }
-    // The keyboard wizard service; null while there is none.
-    virtual IKeyboard* Keyboard();
+    // The keyboard wizard service found by OnInitBizWindow; null while there is none.
+    virtual IKeyboard* Keyboard() { return m_keyboardService; }
 
     bool m_activating = false;
 
@@ -63,5 +72,6 @@ private:
     ILayoutPanel* m_panel = nullptr;
     IMxParam* m_param = nullptr;
     KeyboardShowParam m_keyboard;
+    IKeyboard* m_keyboardService = nullptr;
     int m_autoDelete = 0;
 };

@@ -468,7 +468,7 @@ TEST_F(PageLayoutTest, TimeSharingPagesHoldTheirDiagramsInPlace)
     EXPECT_STREQ(regionAt(page, {"R", "L", "T"})->Attribute("size"), "300");
     EXPECT_STREQ(regionAt(page, {"R", "R", "T"})->Attribute("size"), "475");
 
-    // The document uses these 64 diagram locations and no others.
+    // The document uses these 65 diagram locations and no others.
     locations.clear();
     collectLocations(root, locations);
     std::set<std::string> expected;
@@ -527,8 +527,9 @@ TEST_F(PageLayoutTest, TimeSharingPagesHoldTheirDiagramsInPlace)
           "DiagramStockOptionsMgr", "Candleview", "DiagramiTPTechKLine", "MarketAnalysis",
           "MarketDistribution", "MarketTrend"})
         expected.insert(std::string("Candleview.") + name);
-    expected.insert({"Infopop.QuoteBrowser", "ZelMenuBar.LeftMenuBar", "ZelMenuBar.SelfBlockList"});
-    ASSERT_EQ(expected.size(), 64u);
+    expected.insert({"Infopop.QuoteBrowser", "ZelMenuBar.LeftMenuBar", "ZelMenuBar.LeftUserInfo",
+                     "ZelMenuBar.SelfBlockList"});
+    ASSERT_EQ(expected.size(), 65u);
     EXPECT_EQ(std::set<std::string>(locations.begin(), locations.end()), expected);
 }
 

@@ -764,3 +764,28 @@ TEST_F(LoginFixture, CountdownEndsWithTheGetCodeLabelOnlyOnTheCodePage)
     EXPECT_TRUE(shownAgain);
     EXPECT_TRUE(hiddenElsewhere);
 }
+
+TEST_F(LoginFixture, UserInformationAnswersTheAccountOfTheSessionToken)
+{
+    ASSERT_TRUE(run(false, {[](HWND d) {
+                             type(d, IDC_ACCOUNT, "qv_alice");
+                             type(d, IDC_PASSWORD, "Alice#2026");
+                             click(d, IDC_LOGIN);
+                         },
+                         closeTimer}));
+    const std::string address = peer().baseUrl() + peerlogin::userInfoPath;
+    HttpHelper::Request asUser;
+    asUser.userService = address; // the session token rides with it
+    std::string reply;
+    ASSERT_TRUE(HttpHelper::getInstance()->post(address, "{}", reply, asUser));
+    EXPECT_NE(reply.find("\"qv_alice\""), std::string::npos) << reply;
+    const std::string picture = peer().baseUrl() + peerlogin::headPicturePath;
+    EXPECT_NE(reply.find("\"" + picture + "\""), std::string::npos) << reply;
+    std::string png;
+    ASSERT_TRUE(HttpHelper::getInstance()->get(picture, png));
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    // Without the token nobody is known.
+    ASSERT_TRUE(HttpHelper::getInstance()->post(address, "{}", reply));
+    EXPECT_NE(reply.find("401"), std::string::npos) << reply;
+    EXPECT_EQ(reply.find("qv_alice"), std::string::npos) << reply;
+}

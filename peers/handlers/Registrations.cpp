@@ -2,6 +2,7 @@
 
 #include "handlers/AdPopHandlers.h"
 #include "handlers/BaselineHandlers.h"
+#include "handlers/BusinessHandlers.h"
 #include "AnalysisPeer.h"
 #include "PushPeer.h"
 #include "handlers/VersionCheckHandlers.h"
@@ -33,4 +34,5 @@ void registerPeerHandlers(peerkit::PeerRegistry& registry)
     peerblock::registerBlockPeer(registry);
     peerlogin::registerLoginPeer(registry);
     peerhandlers::registerAdPopPeer(registry);
+    peerhandlers::registerBusinessPeer(registry);
 }

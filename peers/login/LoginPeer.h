@@ -16,6 +16,11 @@
 
 namespace peerlogin {
 
+// The user information of the logged-in account (POST, the session token in the request's
+// user header) and its head picture (GET).
+constexpr const char* userInfoPath = "/bussuser/userInfo";
+constexpr const char* headPicturePath = "/bussuser/headPic.png";
+
 // The quote token the peer issues; the quote peer accepts it.
 constexpr const char* demoQuoteToken = "qt-demo-0001";
 // The SMS code that logs a known phone number in.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "BandTestFrame.h"
 #include "DisplayTestSupport.h"
 #include "DlgMenuBar.h"
 #include "DlgMenuFrame.h"
@@ -22,26 +23,14 @@ using namespace topstrip;
 
 namespace {
 
-const auto* kHome = ::testing::AddGlobalTestEnvironment(new testhome::InstallFolder(
-    testhome::Reset::OncePerProgram, [] {
-        std::filesystem::create_directory_symlink(std::filesystem::path(QUORVIN_DIST_DIR) / "skin",
-                                                  testhome::home() / "skin");
-    }));
+const auto* kHome = ::testing::AddGlobalTestEnvironment(bandtest::SkinnedHome());
 const auto* kDisplay = ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
 
 class FrameMainWnd : public RecordingMainWnd {
 public:
     FrameMainWnd()
     {
-        static const bool registered = [] {
-            WNDCLASS description{};
-            description.lpfnWndProc = &DefWindowProc;
-            description.lpszClassName = "TopstripDisplayFrame";
-            return RegisterClass(&description) != 0;
-        }();
-        (void)registered;
-        frame = CreateWindowEx(0, "TopstripDisplayFrame", "Quorvin Band", WS_POPUP, 0, 0, 1000, 31,
-                               nullptr, nullptr, nullptr, nullptr);
+        frame = bandtest::MakeTopWindow("TopstripDisplayFrame", "Quorvin Band", WS_POPUP, 1000, 31);
     }
     ~FrameMainWnd() override { DestroyWindow(frame); }
     HWND GetHwnd() override { return frame; }

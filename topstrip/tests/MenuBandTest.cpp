@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 
+#include "BandTestFrame.h"
 #include "DlgMenuBar.h"
 #include "DlgMenuFrame.h"
 #include "DynamicMenus.h"
@@ -28,11 +29,7 @@ using namespace topstrip;
 
 namespace {
 
-const auto* kHome = ::testing::AddGlobalTestEnvironment(new testhome::InstallFolder(
-    testhome::Reset::OncePerProgram, [] {
-        std::filesystem::create_directory_symlink(std::filesystem::path(QUORVIN_DIST_DIR) / "skin",
-                                                  testhome::home() / "skin");
-    }));
+const auto* kHome = ::testing::AddGlobalTestEnvironment(bandtest::SkinnedHome());
 
 // The main window as the band sees it: a real top-level frame (for maximise, drag and title)
 // and everything the band tells it.
@@ -40,15 +37,7 @@ class BandMainWnd : public RecordingMainWnd {
 public:
     BandMainWnd()
     {
-        static const bool registered = [] {
-            WNDCLASS description{};
-            description.lpfnWndProc = &DefWindowProc;
-            description.lpszClassName = "TopstripTestFrame";
-            return RegisterClass(&description) != 0;
-        }();
-        (void)registered;
-        frame = CreateWindowEx(0, "TopstripTestFrame", "Quorvin-行情-测试", WS_POPUP | WS_VISIBLE, 0, 0,
-                               1280, 31, nullptr, nullptr, nullptr, nullptr);
+        frame = bandtest::MakeTopWindow("TopstripTestFrame", "Quorvin-行情-测试", WS_POPUP | WS_VISIBLE, 1280, 31);
     }
     ~BandMainWnd() override { DestroyWindow(frame); }
     HWND GetHwnd() override { return frame; }
@@ -473,9 +462,14 @@ TEST_F(MenuBand, DynamicMenusFollowTheirSources)
         EXPECT_EQ((GetMenuState(conceptList, UINT(i), MF_BYPOSITION) & MF_MENUBREAK) != 0, i == 25) << i;
     EXPECT_EQ(captions(submenu("地域板块分类")).size(), 3u);
     // A generated entry is a command of its placeholder's module.
-    for (const auto& [id, item] : bar->Menus()[size_t(quote)]->items)
-        if (item->caption == "短线")
+    int generated = 0;
+    for (const auto& [id, item] : bar->Menus()[size_t(quote)]->items) {
+        if (item->caption == "短线") {
+            ++generated;
             EXPECT_EQ(item->module + "." + item->command + "(" + item->extra + ")", "Panehost.SelfBlock(短线)");
+        }
+    }
+    EXPECT_EQ(generated, 1);
 }
 
 namespace {
@@ -519,9 +513,9 @@ TEST_F(MenuBand, HostedBandListensToItsLinkageAndAsksForItsHeight)
     RecordingLayout layout;
     frame->SetBizContext(&main, &layout, nullptr);
     EXPECT_EQ(layout.listeners, (std::vector<int>{10011, 1005, 1004}));
-    // Hosted, the first size asks for the menu bar's height (no tool bar under it yet).
+    // Hosted, the first size asks for the height the settings give: the tool bar shown.
     frame->MoveWindow(0, 0, 1000, 56, TRUE);
-    EXPECT_EQ(layout.sizes, (std::vector<std::pair<int, int>>{{1000, 31}}));
+    EXPECT_EQ(layout.sizes, (std::vector<std::pair<int, int>>{{1000, frame->IsAutoHide() ? 31 : 88}}));
     // A linkage record reaches the menu bar through the host's message: sectors on "refresh".
     auto sources = std::make_shared<DynamicSources>();
     int asked = 0;

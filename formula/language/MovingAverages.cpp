@@ -75,6 +75,50 @@ void movingAverageConstant(const CCalcValue* x, int n, double periodValue, CCalc
     }
 }
 
+// The largest divisor whose recurrence is computed with multiplications: the weights'
+// rounding moves a cell by about divisor / 2 units in the last place of the input's range, so
+// longer periods keep the division.
+constexpr double kLongestMultipliedPeriod = 1024;
+
+// y = (gain * x + rest * y) / divisor from the first valid value on, bars without value empty
+// and carrying y over (EMA: 2, p - 1, p + 1; SMA: m, p - m, p). The division is the step's
+// slowest part and lies on the chain from bar to bar, so it becomes y = a * x + b * y with
+// b = rest / divisor and a = 1 - b (exactly 1 - b, so a constant series stays constant): a
+// multiply and an add on the chain.
+void smoothConstant(const CCalcValue* x, int n, double gain, double rest, double divisor,
+                    CCalcValue* r)
+{
+    int i = 0;
+    for (; i < n && !x[i].IsValid(); ++i)
+        r[i].Clear();
+    if (i == n)
+        return;
+    double previous = x[i].GetValue();
+    r[i++].SetValue(previous);
+    if (divisor > kLongestMultipliedPeriod || gain + rest != divisor) {
+        for (; i < n; ++i) {
+            double value = x[i].GetValue();
+            if (IsInvalid(value)) {
+                r[i].Clear();
+                continue;
+            }
+            previous = (gain * value + rest * previous) / divisor;
+            r[i].SetValue(previous);
+        }
+        return;
+    }
+    const double b = rest / divisor, a = 1 - b;
+    for (; i < n; ++i) {
+        double value = x[i].GetValue();
+        if (IsInvalid(value)) [[unlikely]] {
+            r[i].Clear();
+            continue;
+        }
+        previous = a * value + b * previous;
+        r[i].SetValue(previous);
+    }
+}
+
 } // namespace
 
 int evaluateMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
@@ -155,23 +199,7 @@ int evaluateEMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
                 r[i] = x[i];
             return 1;
         }
-        const double weight = p - 1, divisor = p + 1;
-        int i = 0;
-        for (; i < n && !x[i].IsValid(); ++i)
-            r[i].Clear();
-        if (i == n)
-            return 1;
-        double previous = x[i].GetValue();
-        r[i++].SetValue(previous);
-        for (; i < n; ++i) {
-            double value = x[i].GetValue();
-            if (IsInvalid(value)) {
-                r[i].Clear();
-                continue;
-            }
-            previous = (2 * value + weight * previous) / divisor;
-            r[i].SetValue(previous);
-        }
+        smoothConstant(x, n, 2, p - 1, p + 1, r);
         return 1;
     }
     const CCalcValue* period = a.cells(1);
@@ -208,23 +236,7 @@ int evaluateSMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
                 r[i].Clear();
             return 1;
         }
-        const double rest = p - m;
-        int i = 0;
-        for (; i < n && !x[i].IsValid(); ++i)
-            r[i].Clear();
-        if (i == n)
-            return 1;
-        double previous = x[i].GetValue();
-        r[i++].SetValue(previous);
-        for (; i < n; ++i) {
-            double value = x[i].GetValue();
-            if (IsInvalid(value)) {
-                r[i].Clear();
-                continue;
-            }
-            previous = (m * value + rest * previous) / p;
-            r[i].SetValue(previous);
-        }
+        smoothConstant(x, n, m, p - m, p, r);
         return 1;
     }
     const CCalcValue* period = a.cells(1);

@@ -8,8 +8,9 @@
 // - EMA and SMA: the multiply-add recurrence y += (x - y) * alpha;
 // - STD: the window's sum and sum of squares re-added per bar (a running sum of squares would
 //   leave the engine's bound of 1e-12, so a library that keeps it computes other cells);
-// - HHV, LLV and SAR's window: the index of the extreme, rescanned only when it leaves the
-//   window;
+// - HHV and LLV: the index of the extreme, rescanned only when it leaves the window;
+// - SAR: its window of 11 bars rescanned with min and max on every bar (quicker at that length
+//   than the index of the extreme, whose branches a walk defeats);
 // - operators (MACD's and RSI's differences, MAX, ABS, the division, the scaling): one pass each.
 //
 // Per case and size (1,000, 100,000 and 1,000,000 bars) it prints the engine's and the plain
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <random>
@@ -203,8 +205,8 @@ template <typename Better> void plainExtreme(const Column& xs, int k, Column& rs
     }
 }
 
-// SAR(n, step, limit) over the lows and highs of the last n + 1 bars, the window extremes by
-// their indices.
+// SAR(n, step, limit) over the lows and highs of the last n + 1 bars; a window this short is
+// quickest rescanned with min and max (no branch) on every bar.
 void plainSAR(const Bars& bars, int n, double step, double limit, Column& r)
 {
     const int length = static_cast<int>(bars.size());
@@ -213,30 +215,17 @@ void plainSAR(const Bars& bars, int n, double step, double limit, Column& r)
     std::fill(r.begin(), r.end(), kInvalidValue);
     bool up = false, started = false;
     double extreme = 0, factor = step / 100.0;
-    int lowest = 0, highest = 0;
     for (int j = n; j < length; ++j) {
-        const int first = j - n;
-        if (lowest < first) {
-            lowest = first;
-            for (int w = first + 1; w <= j; ++w)
-                if (low[w] < low[lowest])
-                    lowest = w;
-        } else if (low[j] < low[lowest]) {
-            lowest = j;
-        }
-        if (highest < first) {
-            highest = first;
-            for (int w = first + 1; w <= j; ++w)
-                if (high[w] > high[highest])
-                    highest = w;
-        } else if (high[j] > high[highest]) {
-            highest = j;
+        double lowest = low[j - n], highest = high[j - n];
+        for (int w = j - n + 1; w <= j; ++w) {
+            lowest = std::min(lowest, low[w]);
+            highest = std::max(highest, high[w]);
         }
         if (!started) {
             started = true;
             up = !(bars.close[0] <= bars.close[static_cast<size_t>(j - 1)]);
-            r[static_cast<size_t>(j)] = up ? low[lowest] : high[highest];
-            extreme = up ? high[highest] : low[lowest];
+            r[static_cast<size_t>(j)] = up ? lowest : highest;
+            extreme = up ? highest : lowest;
             continue;
         }
         double previous = r[static_cast<size_t>(j - 1)];
@@ -245,15 +234,15 @@ void plainSAR(const Bars& bars, int n, double step, double limit, Column& r)
             up = false;
             r[static_cast<size_t>(j)] = extreme;
             factor = step / 100.0;
-            extreme = low[lowest];
+            extreme = lowest;
         } else if (!up && high[j] >= sar) {
             up = true;
             r[static_cast<size_t>(j)] = extreme;
             factor = step / 100.0;
-            extreme = high[highest];
+            extreme = highest;
         } else {
             r[static_cast<size_t>(j)] = sar;
-            extreme = up ? high[highest] : low[lowest];
+            extreme = up ? highest : lowest;
             if ((up && high[j] > high[j - 1]) || (!up && low[j] < low[j - 1]))
                 factor = std::min(factor + 0.02, limit / 100.0);
         }
@@ -288,7 +277,7 @@ void plainREF(const Column& xs, size_t shift, Column& rs)
               rs.begin() + static_cast<long>(std::min(shift, rs.size())));
 }
 
-// Scratch series of the plain loops, allocated once, as a hand-written indicator would keep.
+// The series of the plain loops, allocated once, as a hand-written indicator would keep them.
 struct Scratch {
     std::vector<Column> columns;
     Column& operator[](size_t i) { return columns[i]; }
@@ -420,6 +409,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     // An argument picks the cases whose name contains it.
     const std::string only = argc > 1 ? argv[1] : "";
+    // A second one picks one size (1000, 100000 or 1000000), for profiling.
+    const int onlySize = argc > 2 ? std::atoi(argv[2]) : 0;
     constexpr int kLongest = 1000000, kPieced = 100000, kPiece = 1000;
     const Bars walk = randomWalk(kLongest);
     bool over = false;
@@ -434,6 +425,8 @@ int main(int argc, char** argv)
         std::printf("%-13s %6.2f", c.name, c.bound);
         std::string notes;
         for (int size : {kPiece, kPieced, kLongest}) {
+            if (onlySize && size != onlySize)
+                continue;
             // The pieces: every size computes about the same number of bars per round.
             const int span = size == kPiece ? kPieced : size;
             std::vector<Bars> cuts;
@@ -446,7 +439,8 @@ int main(int argc, char** argv)
                     return 1;
                 }
             }
-            Scratch scratch(static_cast<size_t>(size));
+            // Each piece has its series of its own, as each chart keeps its calculator's lines.
+            std::vector<Scratch> scratches(cuts.size(), Scratch(static_cast<size_t>(size)));
             double engine = 0, plain = 0;
             timeBoth(
                 [&] {
@@ -454,12 +448,12 @@ int main(int argc, char** argv)
                         item->Calculate();
                 },
                 [&] {
-                    for (const Bars& cut : cuts)
-                        c.plain(cut, scratch);
+                    for (size_t piece = 0; piece < cuts.size(); ++piece)
+                        c.plain(cuts[piece], scratches[piece]);
                 },
                 engine, plain);
             // The last piece's cells against the plain loop's.
-            double apart = distance(*items.back(), c, scratch[c.plainOut]);
+            double apart = distance(*items.back(), c, scratches.back()[c.plainOut]);
             double ratio = engine / plain;
             std::printf(" | %8.2f %8.2f %6.2f", engine / span * 1e9, plain / span * 1e9, ratio);
             if (ratio > c.bound) {

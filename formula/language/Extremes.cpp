@@ -85,29 +85,35 @@ void constantWindowExtreme(const CCalcValue* x, int n, long k, CCalcValue* r, Be
         }
         r[i].SetValue(extreme);
     }
-    int best = -1; // the window's best valid bar, the newest of equals; -1 when none is valid
-    auto search = [&](long first, int last) {
-        best = -1;
-        for (long j = first; j <= last; ++j) {
-            double value = x[j].GetValue();
-            if (value != value)
-                return false;
-            if (!IsInvalid(value) && (best < 0 || !better(x[best].GetValue(), value)))
-                best = static_cast<int>(j);
-        }
-        return true;
+    // The window's best valid bar (the newest of equals) and its value; -1 when none is valid.
+    // Every bar is looked at for NaN once, when it enters the window.
+    int best = -1;
+    double bestValue = kInvalidValue;
+    auto consider = [&](int j, double value) {
+        // Selected rather than branched on: on a walk a new best comes at random.
+        const bool takes = !IsInvalid(value) && (best < 0 || !better(bestValue, value));
+        best = takes ? j : best;
+        bestValue = takes ? value : bestValue;
     };
-    if (i < n && !search(i - k + 1, i - 1))
-        return queuedWindowExtreme(x, i, n, k, r, better);
+    if (i < n) {
+        for (long j = i - k + 1; j < i; ++j) {
+            if (x[j].GetValue() != x[j].GetValue())
+                return queuedWindowExtreme(x, i, n, k, r, better);
+            consider(static_cast<int>(j), x[j].GetValue());
+        }
+    }
     for (; i < n; ++i) {
         double value = x[i].GetValue();
-        if (best >= 0 && best < i - k + 1 && !search(i - k + 1, i - 1))
-            return queuedWindowExtreme(x, i, n, k, r, better);
         if (value != value) [[unlikely]]
             return queuedWindowExtreme(x, i, n, k, r, better);
-        if (!IsInvalid(value) && (best < 0 || !better(x[best].GetValue(), value)))
-            best = i;
-        r[i].SetValue(best >= 0 ? x[best].GetValue() : kInvalidValue);
+        if (best < i - k + 1 && best >= 0) {
+            best = -1;
+            bestValue = kInvalidValue;
+            for (long j = i - k + 1; j < i; ++j)
+                consider(static_cast<int>(j), x[j].GetValue());
+        }
+        consider(i, value);
+        r[i].SetValue(bestValue);
     }
 }
 

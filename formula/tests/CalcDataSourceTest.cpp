@@ -331,6 +331,58 @@ TEST_F(DataSourceTest, PushedBarsEqualAWholeConversion)
     }
 }
 
+TEST_F(DataSourceTest, APushThatSaysWhatChangedConvertsOnlyThatTail)
+{
+    // The chart's bar store tells what a push changed: the last bar replaced (0) or bars
+    // appended. The tail is converted into the same series without comparing the history; a
+    // count that does not fit what is held builds the series whole.
+    common::CodeProperty code(common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600000"));
+    code.priceScale = 1000;
+    code.lotSize = 100;
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<common::KlineBar>&)> change;
+        int appended;
+    };
+    const std::vector<Case> cases = {
+        {"the last bar replaced", [](auto& b) { b.back().close += 7; }, 0},
+        {"a bar appended", [](auto& b) { b.push_back(bars(9, 12000).back()); }, 1},
+        {"two bars appended",
+         [](auto& b) {
+             auto more = bars(10, 12000);
+             b.insert(b.end(), more.end() - 2, more.end());
+         },
+         2},
+        {"a count that does not fit", [](auto& b) { b.pop_back(); }, 0},
+        {"an appended count that does not fit", [](auto& b) { b.back().close += 1; }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto pushed = source(code);
+        std::vector<common::KlineBar> given = bars(8);
+        pushed->SetBars(given);
+        c.change(given);
+        pushed->PushBars(given, c.appended);
+        auto whole = source(code);
+        whole->SetBars(given);
+        EXPECT_EQ(pushed->GetBarCount(), static_cast<int>(given.size()));
+        const std::vector<common::KlineBar> held = pushed->GetBars();
+        ASSERT_EQ(held.size(), given.size());
+        EXPECT_EQ(std::memcmp(held.data(), given.data(), given.size() * sizeof(common::KlineBar)),
+                  0);
+        for (uint16_t key = KEY_DATE; key <= KEY_DDZ; ++key)
+            EXPECT_EQ(values(*pushed, key), values(*whole, key)) << "key " << key;
+    }
+    // The history is not compared: what the push says is what is converted.
+    auto trusting = source(code);
+    std::vector<common::KlineBar> given = bars(8);
+    trusting->SetBars(given);
+    const double before = trusting->GetKeyedData(KEY_CLOSE)[2].GetValue();
+    given[2].close += 1000;
+    trusting->PushBars(given, 0);
+    EXPECT_EQ(trusting->GetKeyedData(KEY_CLOSE)[2].GetValue(), before);
+}
+
 TEST_F(DataSourceTest, BarsAfterSeriesGivenDirectlyAreConvertedWhole)
 {
     // Series handed in directly do not belong to the held bars: the next bars are built whole.

@@ -1,5 +1,7 @@
 // MA, EMA, SMA, DMA, MEMA, EXPMEMA, WMA, XMA, TMA: smoothing that carries its previous value
 // (or window sum) from bar to bar and resumes it from the result's own cell before the start.
+#include <algorithm>
+
 #include "FunctionHandlers.h"
 #include "KernelSupport.h"
 
@@ -40,38 +42,39 @@ void movingAverageConstant(const CCalcValue* x, int n, double periodValue, CCalc
         return;
     }
     int i = 0;
-    // Nothing before the first valid value.
+    // Nothing before the first valid value, nor before the first whole window.
     for (; i < n && !x[i].IsValid(); ++i)
         r[i].Clear();
+    const long first = std::max<long>(i, k - 1);
+    for (; i < n && i < first; ++i)
+        r[i].Clear();
+    if (i == n)
+        return;
+    // The first window summed in bar order, then slid by a bar: the leaving value taken off
+    // (while the sum has one) and the new one added, the same sums as bar by bar.
     double sum = 0.0;
     bool sumExists = false;
-    long previousLength = 0;
-    for (; i < n; ++i) {
-        double value = x[i].GetValue();
-        double newSum;
-        if (k == previousLength && i - k >= 0) {
-            double leaving = x[i - k].GetValue();
-            if (sumExists && !IsInvalid(leaving))
-                sum -= leaving;
-            if (!IsInvalid(value)) {
-                sumExists = true;
-                newSum = sum + value;
-            } else {
-                newSum = sum;
-            }
-        } else {
-            sumExists = false;
-            newSum = 0.0;
-            if (i - k + 1 >= 0)
-                for (long j = i - k + 1; j <= i; ++j)
-                    if (x[j].IsValid()) {
-                        newSum += x[j].GetValue();
-                        sumExists = true;
-                    }
+    for (long j = i - k + 1; j <= i; ++j)
+        if (x[j].IsValid()) {
+            sum += x[j].GetValue();
+            sumExists = true;
         }
-        r[i].SetValue(sumExists ? newSum / periodValue : kInvalidValue);
-        sum = newSum;
-        previousLength = k;
+    r[i].SetValue(sumExists ? sum / periodValue : kInvalidValue);
+    for (++i; i < n && !sumExists; ++i) {
+        const double value = x[i].GetValue();
+        if (!IsInvalid(value)) {
+            sumExists = true;
+            sum += value;
+        }
+        r[i].SetValue(sumExists ? sum / periodValue : kInvalidValue);
+    }
+    // Once the sum has a value it keeps one; empty cells leave it as it is (selected, so a
+    // run of them costs no branch).
+    for (; i < n; ++i) {
+        const double leaving = x[i - k].GetValue(), value = x[i].GetValue();
+        sum = IsInvalid(leaving) ? sum : sum - leaving;
+        sum = IsInvalid(value) ? sum : sum + value;
+        r[i].SetValue(sum / periodValue);
     }
 }
 

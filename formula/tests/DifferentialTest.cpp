@@ -368,7 +368,7 @@ TEST(DifferentialTest, FastKernelsMatchTheReferenceOnEdgeSeries)
     table.push_back({"one bar", {10.5}});
     table.push_back({"no bars", {}});
 
-    const char* const kFormulas[] = {"EMA(X,P)", "SMA(X,P,1)", "SMA(X,P,3)", "HHV(X,P)",
+    const char* const kFormulas[] = {"MA(X,P)", "EMA(X,P)", "SMA(X,P,1)", "SMA(X,P,3)", "HHV(X,P)",
                                      "LLV(X,P)", "STD(X,P)",   "VAR(X,P)",   "AVEDEV(X,P)",
                                      "EMA(EMA(X,12)-EMA(X,26),9)"};
     const double kPeriods[] = {1, 2, 3, 12.4, 26, 250, 1000, 1500, 2999, 3000, 5000, 1e6};

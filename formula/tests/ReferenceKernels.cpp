@@ -221,10 +221,69 @@ int referenceAVEDEV(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
                            });
 }
 
+// MA over a constant period: the general loop's sliding sum, bar by bar.
+void slidingAverage(const CCalcValue* x, int n, double periodValue, CCalcValue* r)
+{
+    const long k = roundPeriod(periodValue);
+    if (IsInvalid(periodValue) || k < 1) {
+        for (int i = 0; i < n; ++i)
+            r[i].Clear();
+        return;
+    }
+    int i = 0;
+    // Nothing before the first valid value.
+    for (; i < n && !x[i].IsValid(); ++i)
+        r[i].Clear();
+    double sum = 0.0;
+    bool sumExists = false;
+    long previousLength = 0;
+    for (; i < n; ++i) {
+        double value = x[i].GetValue();
+        double newSum;
+        if (k == previousLength && i - k >= 0) {
+            double leaving = x[i - k].GetValue();
+            if (sumExists && !IsInvalid(leaving))
+                sum -= leaving;
+            if (!IsInvalid(value)) {
+                sumExists = true;
+                newSum = sum + value;
+            } else {
+                newSum = sum;
+            }
+        } else {
+            sumExists = false;
+            newSum = 0.0;
+            if (i - k + 1 >= 0)
+                for (long j = i - k + 1; j <= i; ++j)
+                    if (x[j].IsValid()) {
+                        newSum += x[j].GetValue();
+                        sumExists = true;
+                    }
+        }
+        r[i].SetValue(sumExists ? newSum / periodValue : kInvalidValue);
+        sum = newSum;
+        previousLength = k;
+    }
+}
+
+int referenceMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    HandlerArguments a(item, arguments, out);
+    if (!a.evaluate({true, true}))
+        return 0;
+    int n = a.length();
+    if (a.constant(1) && n > 0) {
+        slidingAverage(a.cells(0), n, a.series(1).ConstantValue(), out->WriteAll(n));
+        return 1;
+    }
+    return Functions().FindFunction("MA")->Invoke(item, arguments, out);
+}
+
 class ReferenceTable : public CFunctionTable {
 public:
     ReferenceTable()
     {
+        replace("MA", referenceMA);
         replace("EMA", referenceEMA);
         replace("SMA", referenceSMA);
         replace("HHV", referenceHHV);

@@ -16,31 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "language/CalcItem.h"
-#include "language/FormulaParser.h"
-#include "language/FunctionTable.h"
-#include "store/IndexFormula.h"
+#include "BenchSupport.h"
 
 using namespace formula;
 
 namespace {
 
 constexpr int kBars = 100000;
-
-// The tradable capital the chips spread over.
-class FloatShares : public ICalcMarketData {
-public:
-    double GetFinanceValue(int id) override { return id == 40003 ? 5e8 : kInvalidValue; }
-    double GetDynaValue(int) override { return kInvalidValue; }
-    CCalcValueArray GetIndexSeries(uint16_t) override { return {}; }
-    CCalcValueArray GetServiceSeries(int, int) override { return {}; }
-};
-
-const CFunctionTable& functions()
-{
-    static const CFunctionTable table;
-    return table;
-}
 
 KeyedSeries walkSeries(int from, int count)
 {
@@ -74,19 +56,8 @@ KeyedSeries walkSeries(int from, int count)
 
 std::unique_ptr<CFormulaCalcItem> makeItem(const char* text, int from, int count)
 {
-    CFormulaParser parser(&functions());
-    parser.SetSource(text);
-    if (!parser.Compile())
-        return nullptr;
-    auto* formula = new CIndexFormula();
-    formula->m_name = "BENCH";
-    formula->SetTable(parser.DetachResult());
-    auto source = std::make_shared<CCalcDataSource>();
-    source->SetSeries(walkSeries(from, count));
-    source->SetMarketData(std::make_shared<FloatShares>());
-    auto item = std::make_unique<CFormulaCalcItem>(&functions(), std::move(source));
-    item->SetFormula(formula);
-    return item;
+    return formulabench::MakeItem(text, walkSeries(from, count),
+                                  std::make_shared<formulabench::FloatShares>());
 }
 
 double fastestOf(const std::function<void()>& work, int rounds)

@@ -33,23 +33,14 @@
 #include <string>
 #include <vector>
 
-#include "language/CalcItem.h"
-#include "language/FormulaParser.h"
-#include "language/FunctionTable.h"
+#include "BenchSupport.h"
 #include "language/KernelSupport.h"
-#include "store/IndexFormula.h"
 
 using namespace formula;
 
 namespace {
 
 using Column = std::vector<double>;
-
-const CFunctionTable& functions()
-{
-    static const CFunctionTable table;
-    return table;
-}
 
 struct Bars {
     Column open, high, low, close;
@@ -103,18 +94,7 @@ KeyedSeries keyedBars(const Bars& bars)
 
 std::unique_ptr<CFormulaCalcItem> makeItem(const char* text, const Bars& bars)
 {
-    CFormulaParser parser(&functions());
-    parser.SetSource(text);
-    if (!parser.Compile())
-        return nullptr;
-    auto* formula = new CIndexFormula();
-    formula->m_name = "BENCH";
-    formula->SetTable(parser.DetachResult());
-    auto source = std::make_shared<CCalcDataSource>();
-    source->SetSeries(keyedBars(bars));
-    auto item = std::make_unique<CFormulaCalcItem>(&functions(), std::move(source));
-    item->SetFormula(formula);
-    return item;
+    return formulabench::MakeItem(text, keyedBars(bars));
 }
 
 // ---- The plain loops. ----

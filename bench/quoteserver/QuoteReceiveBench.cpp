@@ -172,6 +172,9 @@ int main(int argc, char** argv)
         }
     };
     receive();
+    // "receive": the receive path once, for a profiler.
+    if (argc > 1 && std::string(argv[1]) == "receive")
+        return server->outOfStepCount() == 0 ? 0 : 1;
     zlibAlone();
     libdeflateAlone();
     double receiveSeconds = 1e30, zlibSeconds = 1e30, deflateSeconds = 1e30;

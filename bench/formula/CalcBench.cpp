@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "common/CodeProperty.h"
 #include "datacenter/QuoteRecords.h"
 #include "language/CalcDataSource.h"
@@ -24,15 +25,6 @@ using namespace formula;
 namespace {
 
 constexpr int kBars = 10000;
-
-// Every share traded in the day: the chip functions need the float.
-class FloatShares : public ICalcMarketData {
-public:
-    double GetFinanceValue(int id) override { return id == 40003 ? 5e8 : kInvalidValue; }
-    double GetDynaValue(int) override { return kInvalidValue; }
-    CCalcValueArray GetIndexSeries(uint16_t) override { return {}; }
-    CCalcValueArray GetServiceSeries(int, int) override { return {}; }
-};
 
 std::vector<common::KlineBar> dayBars()
 {
@@ -119,7 +111,7 @@ int main(int argc, char** argv)
     common::CodeProperty code(common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600000"));
     const std::vector<common::KlineBar> bars = dayBars();
     calc->SetCode(code, 16, bars, 0);
-    calc->GetDataSource()->SetMarketData(std::make_shared<FloatShares>());
+    calc->GetDataSource()->SetMarketData(std::make_shared<formulabench::FloatShares>());
 
     std::vector<std::unique_ptr<FormulaLine>> owned;
     std::vector<FormulaLine*> lines;

@@ -1,62 +1,75 @@
-// The formula engine against plain loops, in one run and one process. Each formula is compiled
-// once and recomputed in full over 100,000 bars; the baseline is a hand-written loop of the same
-// functions over the same bars, one loop per function (nothing fused), each doing the kernel's
-// arithmetic on plain doubles and writing one output series. Printed per formula: nanoseconds
-// per bar of both and their ratio (at most 1.5; MA, EMA and MACD at most 1.2). Then the engine's
-// full recompute at 1,000, 10,000 and 100,000 bars, per bar, which must stay flat (largest at
-// most 1.3 times the smallest). Timings are the fastest of interleaved rounds. The exit status
-// is 1 when a figure is over its bound.
+// The formula engine against the loops a fast indicator library writes, in one run and one
+// process, on a seeded random walk of 1,000,000 bars (a walk, not a smooth curve, so that
+// branchy kernels meet the data they meet in a market).
+//
+// The plain loops work on plain doubles with no empty cells, one loop per function of the
+// formula, each writing its own series (nothing is fused across functions):
+// - MA: a running window sum, added and trimmed per bar, divided by the period;
+// - EMA and SMA: the multiply-add recurrence y += (x - y) * alpha;
+// - STD: the window's sum and sum of squares re-added per bar (a running sum of squares would
+//   leave the engine's bound of 1e-12, so a library that keeps it computes other cells);
+// - HHV and LLV: the index of the extreme, rescanned only when it leaves the window;
+// - SAR: its window of 11 bars rescanned with min and max on every bar (quicker at that length
+//   than the index of the extreme, whose branches a walk defeats);
+// - operators (MACD's and RSI's differences, MAX, ABS, the division, the scaling): one pass each.
+//
+// Per case and size (1,000, 100,000 and 1,000,000 bars) it prints the engine's and the plain
+// loop's nanoseconds per bar and their ratio; a ratio over its bound (1.1 for MA, EMA and MACD,
+// 1.2 for the others) is marked, and so are cells further than 1e-12 (relative to the line's
+// largest magnitude) from the plain loop's. The 1,000-bar size runs its passes in turn over the
+// first 100,000 bars cut into pieces, one calculator per piece, so that no pass meets bars the
+// branch predictor has just learnt. Timings are the fastest of interleaved rounds. The exit
+// status is 1 when a figure is over its bound or cells differ.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
-#include "language/CalcItem.h"
-#include "language/FormulaParser.h"
-#include "language/FunctionTable.h"
+#include "BenchSupport.h"
 #include "language/KernelSupport.h"
-#include "store/IndexFormula.h"
 
 using namespace formula;
 
 namespace {
 
-constexpr double kEmpty = kInvalidValue;
 using Column = std::vector<double>;
-
-const CFunctionTable& functions()
-{
-    static const CFunctionTable table;
-    return table;
-}
-
-// Periodic over 1,000 bars, so the shorter series have the same shape as the longest.
-double closeAt(int i)
-{
-    return 10.0 + 3.0 * std::sin((i % 1000) * 0.0062831853) + 0.5 * std::sin(i * 0.37) +
-           (i % 7) * 0.05;
-}
 
 struct Bars {
     Column open, high, low, close;
+    size_t size() const { return close.size(); }
+    Bars cut(size_t from, size_t count) const
+    {
+        auto part = [&](const Column& c) {
+            return Column(c.begin() + static_cast<long>(from),
+                          c.begin() + static_cast<long>(from + count));
+        };
+        return {part(open), part(high), part(low), part(close)};
+    }
 };
 
-Bars plainBars(int count)
+// A seeded random walk in price ticks of 0.01, kept above 1.
+Bars randomWalk(int count)
 {
+    std::mt19937_64 random(20261217);
+    std::normal_distribution<double> step(0.0, 0.12);
+    std::uniform_real_distribution<double> spread(0.0, 0.25);
     Bars bars;
+    double close = 20.0;
     for (int i = 0; i < count; ++i) {
-        double close = closeAt(i);
-        bars.open.push_back(close - 0.1);
-        bars.high.push_back(close + 0.3 + (i % 5) * 0.02);
-        bars.low.push_back(close - 0.3 - (i % 3) * 0.02);
+        double open = close;
+        close = std::max(1.0, std::round((close + step(random)) * 100.0) / 100.0);
+        bars.open.push_back(open);
         bars.close.push_back(close);
+        bars.high.push_back(std::max(open, close) + std::round(spread(random) * 100.0) / 100.0);
+        bars.low.push_back(std::min(open, close) - std::round(spread(random) * 100.0) / 100.0);
     }
     return bars;
 }
@@ -64,128 +77,155 @@ Bars plainBars(int count)
 KeyedSeries keyedBars(const Bars& bars)
 {
     KeyedSeries series;
-    int count = static_cast<int>(bars.close.size());
-    for (int i = 0; i < count; ++i) {
-        size_t at = static_cast<size_t>(i);
-        series[KEY_DATE].emplace_back(19900101.0 + i);
+    for (size_t i = 0; i < bars.size(); ++i) {
+        series[KEY_DATE].emplace_back(19900101.0 + static_cast<double>(i));
         series[KEY_TIME].emplace_back(0.0);
-        series[KEY_OPEN].emplace_back(bars.open[at]);
-        series[KEY_HIGH].emplace_back(bars.high[at]);
-        series[KEY_LOW].emplace_back(bars.low[at]);
-        series[KEY_CLOSE].emplace_back(bars.close[at]);
-        series[KEY_VOLUME].emplace_back(1000.0 + i % 100);
-        series[KEY_AMOUNT].emplace_back(10000.0 + i % 1000);
+        series[KEY_OPEN].emplace_back(bars.open[i]);
+        series[KEY_HIGH].emplace_back(bars.high[i]);
+        series[KEY_LOW].emplace_back(bars.low[i]);
+        series[KEY_CLOSE].emplace_back(bars.close[i]);
+        series[KEY_VOLUME].emplace_back(1000.0 + static_cast<double>(i % 100));
+        series[KEY_AMOUNT].emplace_back(10000.0 + static_cast<double>(i % 1000));
         for (uint16_t key = KEY_DDX; key <= KEY_DDZ; ++key)
             series[key].emplace_back();
     }
     return series;
 }
 
-std::unique_ptr<CFormulaCalcItem> makeItem(const char* text,
-                                           std::shared_ptr<CCalcDataSource> source)
+std::unique_ptr<CFormulaCalcItem> makeItem(const char* text, const Bars& bars)
 {
-    CFormulaParser parser(&functions());
-    parser.SetSource(text);
-    if (!parser.Compile())
-        return nullptr;
-    auto* formula = new CIndexFormula();
-    formula->m_name = "BENCH";
-    formula->SetTable(parser.DetachResult());
-    auto item = std::make_unique<CFormulaCalcItem>(&functions(), std::move(source));
-    item->SetFormula(formula);
-    return item;
+    return formulabench::MakeItem(text, keyedBars(bars));
 }
 
-bool empty(double x)
-{
-    return x == kEmpty;
-}
+// ---- The plain loops. ----
 
-// ---- Plain loops: each function's arithmetic on doubles, one output series per loop. ----
-
-void plainMA(const Column& xs, double p, Column& rs)
+void plainMA(const Column& xs, int k, Column& rs)
 {
     const double* __restrict x = xs.data();
     double* __restrict r = rs.data();
     const int n = static_cast<int>(xs.size());
-    const long k = std::lround(p);
+    const double period = k;
+    double sum = 0;
     int i = 0;
-    for (; i < n && empty(x[i]); ++i)
-        r[i] = kEmpty;
-    double sum = 0.0;
-    bool exists = false;
-    long previous = 0;
+    for (; i < n && i < k - 1; ++i) {
+        sum += x[i];
+        r[i] = sum / period;
+    }
     for (; i < n; ++i) {
-        double value = x[i], next;
-        if (k == previous && i - k >= 0) {
-            double leaving = x[i - k];
-            if (exists && !empty(leaving))
-                sum -= leaving;
-            if (!empty(value)) {
-                exists = true;
-                next = sum + value;
-            } else {
-                next = sum;
-            }
-        } else {
-            exists = false;
-            next = 0.0;
-            if (i - k + 1 >= 0)
-                for (long j = i - k + 1; j <= i; ++j)
-                    if (!empty(x[j])) {
-                        next += x[j];
-                        exists = true;
-                    }
-        }
-        r[i] = exists ? next / p : kEmpty;
-        sum = next;
-        previous = k;
+        sum += x[i];
+        r[i] = sum / period;
+        sum -= x[i - k + 1];
+    }
+}
+
+// y += (x - y) * alpha from the first bar on.
+void plainSmooth(const Column& xs, double alpha, Column& rs)
+{
+    const double* __restrict x = xs.data();
+    double* __restrict r = rs.data();
+    const size_t n = xs.size();
+    if (n == 0)
+        return;
+    double y = x[0];
+    r[0] = y;
+    for (size_t i = 1; i < n; ++i) {
+        y += (x[i] - y) * alpha;
+        r[i] = y;
     }
 }
 
 void plainEMA(const Column& xs, double p, Column& rs)
 {
-    const double* __restrict x = xs.data();
-    double* __restrict r = rs.data();
-    const int n = static_cast<int>(xs.size());
-    const double weight = p - 1, divisor = p + 1;
-    int i = 0;
-    for (; i < n && empty(x[i]); ++i)
-        r[i] = kEmpty;
-    if (i == n)
-        return;
-    double previous = x[i];
-    r[i++] = previous;
-    for (; i < n; ++i) {
-        if (empty(x[i])) {
-            r[i] = kEmpty;
-            continue;
-        }
-        previous = (2 * x[i] + weight * previous) / divisor;
-        r[i] = previous;
-    }
+    plainSmooth(xs, 2.0 / (p + 1.0), rs);
 }
 
 void plainSMA(const Column& xs, double p, double m, Column& rs)
 {
+    plainSmooth(xs, m / p, rs);
+}
+
+// The window's sum and sum of squares, re-added per bar.
+void plainSTD(const Column& xs, int k, Column& rs)
+{
     const double* __restrict x = xs.data();
     double* __restrict r = rs.data();
     const int n = static_cast<int>(xs.size());
-    const double rest = p - m;
-    int i = 0;
-    for (; i < n && empty(x[i]); ++i)
-        r[i] = kEmpty;
-    if (i == n)
-        return;
-    double previous = x[i];
-    r[i++] = previous;
-    for (; i < n; ++i) {
-        if (empty(x[i])) {
-            r[i] = kEmpty;
+    const double g = k;
+    for (int i = 0; i < n && i < k - 1; ++i)
+        r[i] = kInvalidValue;
+    for (int i = k - 1; i < n; ++i) {
+        double sum = 0, squares = 0;
+        for (int j = i - k + 1; j <= i; ++j) {
+            sum += x[j];
+            squares += x[j] * x[j];
+        }
+        r[i] = std::sqrt(std::fabs(g * squares - sum * sum) / ((g - 1) * g));
+    }
+}
+
+// The extreme over the last k bars (over the bars so far before the first whole window),
+// keeping the index of the extreme and rescanning only when it leaves the window.
+template <typename Better> void plainExtreme(const Column& xs, int k, Column& rs, Better better)
+{
+    const double* __restrict x = xs.data();
+    double* __restrict r = rs.data();
+    const int n = static_cast<int>(xs.size());
+    int best = 0;
+    for (int i = 0; i < n; ++i) {
+        const int first = std::max(0, i - k + 1);
+        if (best < first) {
+            best = first;
+            for (int j = first + 1; j <= i; ++j)
+                if (!better(x[best], x[j]))
+                    best = j;
+        } else if (!better(x[best], x[i])) {
+            best = i;
+        }
+        r[i] = x[best];
+    }
+}
+
+// SAR(n, step, limit) over the lows and highs of the last n + 1 bars; a window this short is
+// quickest rescanned with min and max (no branch) on every bar.
+void plainSAR(const Bars& bars, int n, double step, double limit, Column& r)
+{
+    const int length = static_cast<int>(bars.size());
+    const double* __restrict high = bars.high.data();
+    const double* __restrict low = bars.low.data();
+    std::fill(r.begin(), r.end(), kInvalidValue);
+    bool up = false, started = false;
+    double extreme = 0, factor = step / 100.0;
+    for (int j = n; j < length; ++j) {
+        double lowest = low[j - n], highest = high[j - n];
+        for (int w = j - n + 1; w <= j; ++w) {
+            lowest = std::min(lowest, low[w]);
+            highest = std::max(highest, high[w]);
+        }
+        if (!started) {
+            started = true;
+            up = !(bars.close[0] <= bars.close[static_cast<size_t>(j - 1)]);
+            r[static_cast<size_t>(j)] = up ? lowest : highest;
+            extreme = up ? highest : lowest;
             continue;
         }
-        previous = (m * x[i] + rest * previous) / p;
-        r[i] = previous;
+        double previous = r[static_cast<size_t>(j - 1)];
+        double sar = (extreme - previous) * factor + previous;
+        if (up && sar >= low[j]) {
+            up = false;
+            r[static_cast<size_t>(j)] = extreme;
+            factor = step / 100.0;
+            extreme = lowest;
+        } else if (!up && high[j] >= sar) {
+            up = true;
+            r[static_cast<size_t>(j)] = extreme;
+            factor = step / 100.0;
+            extreme = highest;
+        } else {
+            r[static_cast<size_t>(j)] = sar;
+            extreme = up ? highest : lowest;
+            if ((up && high[j] > high[j - 1]) || (!up && low[j] < low[j - 1]))
+                factor = std::min(factor + 0.02, limit / 100.0);
+        }
     }
 }
 
@@ -197,211 +237,100 @@ void plainBinary(const Column& as, const Column& bs, Column& rs, Operation opera
     double* __restrict r = rs.data();
     const size_t n = as.size();
     for (size_t i = 0; i < n; ++i)
-        r[i] = empty(a[i]) || empty(b[i]) ? kEmpty : operation(a[i], b[i]);
+        r[i] = operation(a[i], b[i]);
 }
 
-template <typename Operation>
-void plainWithConstant(const Column& as, double y, Column& rs, Operation operation)
+template <typename Operation> void plainUnary(const Column& as, Column& rs, Operation operation)
 {
     const double* __restrict a = as.data();
     double* __restrict r = rs.data();
     const size_t n = as.size();
     for (size_t i = 0; i < n; ++i)
-        r[i] = empty(a[i]) ? kEmpty : operation(a[i], y);
+        r[i] = operation(a[i]);
 }
 
-void plainREF(const Column& xs, long shift, Column& rs)
+void plainREF(const Column& xs, size_t shift, Column& rs)
 {
-    const double* __restrict x = xs.data();
-    double* __restrict r = rs.data();
-    const long n = static_cast<long>(xs.size());
-    for (long i = 0; i < n; ++i)
-        r[i] = i >= shift ? x[i - shift] : kEmpty;
+    std::fill(rs.begin(), rs.begin() + static_cast<long>(std::min(shift, rs.size())),
+              kInvalidValue);
+    std::copy(xs.begin(), xs.end() - static_cast<long>(std::min(shift, xs.size())),
+              rs.begin() + static_cast<long>(std::min(shift, rs.size())));
 }
 
-void plainSTD(const Column& xs, double g, Column& rs)
-{
-    const double* __restrict x = xs.data();
-    double* __restrict r = rs.data();
-    const int n = static_cast<int>(xs.size());
-    const long k = std::lround(g);
-    for (int i = 0; i < n; ++i) {
-        r[i] = kEmpty;
-        if (i + 1 < k)
-            continue;
-        double count = 0, sum = 0, squares = 0;
-        for (long j = i - k + 1; j <= i; ++j) {
-            if (empty(x[j]))
-                continue;
-            count += 1;
-            sum += x[j];
-            squares += x[j] * x[j];
-        }
-        if (count == 0)
-            continue;
-        double result = std::sqrt(std::fabs(g * squares - sum * sum) / ((g - 1) * g));
-        if (!std::isnan(result) && !empty(result))
-            r[i] = result;
-    }
-}
-
-// The window extreme over a monotonic queue of bars, the cumulative extreme before the first
-// whole window; better(a, b) is true when a beats b.
-template <typename Better> void plainExtreme(const Column& xs, long k, Column& rs, Better better)
-{
-    const double* __restrict x = xs.data();
-    double* __restrict r = rs.data();
-    const int n = static_cast<int>(xs.size());
-    static std::vector<int> queue;
-    queue.clear();
-    size_t head = 0;
-    bool primed = false;
-    double extreme = kEmpty;
-    for (int i = 0; i < n; ++i) {
-        double value = x[i];
-        if (i - k >= 0) {
-            if (!primed)
-                for (long j = i - k + 1; j < i; ++j)
-                    if (!empty(x[j])) {
-                        while (queue.size() > head && !better(x[queue.back()], x[j]))
-                            queue.pop_back();
-                        queue.push_back(static_cast<int>(j));
-                    }
-            primed = true;
-            if (!empty(value)) {
-                while (queue.size() > head && !better(x[queue.back()], value))
-                    queue.pop_back();
-                queue.push_back(i);
-            }
-            while (head < queue.size() && queue[head] < i - k + 1)
-                ++head;
-        }
-        bool newExtreme = false;
-        if (!empty(extreme)) {
-            if (!empty(value) && better(value, extreme)) {
-                newExtreme = true;
-                extreme = value;
-            }
-        } else if (empty(value)) {
-            r[i] = kEmpty;
-            continue;
-        } else {
-            extreme = value;
-        }
-        double result = newExtreme || i - k < 0 ? extreme
-                                                : (head < queue.size() ? x[queue[head]] : kEmpty);
-        r[i] = result;
-    }
-}
-
-void plainSAR(const Bars& bars, long n, double step, double limit, Column& r)
-{
-    const int length = static_cast<int>(bars.close.size());
-    std::fill(r.begin(), r.end(), kEmpty);
-    bool up = false, started = false;
-    double extreme = 0, factor = step / 100.0;
-    for (int j = static_cast<int>(n); j < length; ++j) {
-        double lowest = bars.low[j - n], highest = bars.high[j - n];
-        for (int w = j - static_cast<int>(n) + 1; w <= j; ++w) {
-            lowest = std::min(lowest, bars.low[w]);
-            highest = std::max(highest, bars.high[w]);
-        }
-        if (!started) {
-            started = true;
-            up = !(bars.close[0] <= bars.close[j - 1]);
-            r[j] = up ? lowest : highest;
-            extreme = up ? highest : lowest;
-            continue;
-        }
-        double previous = r[j - 1];
-        double sar = (extreme - previous) * factor + previous;
-        if (up && sar >= bars.low[j]) {
-            up = false;
-            r[j] = extreme;
-            factor = step / 100.0;
-            extreme = lowest;
-        } else if (!up && bars.high[j] >= sar) {
-            up = true;
-            r[j] = extreme;
-            factor = step / 100.0;
-            extreme = highest;
-        } else {
-            r[j] = sar;
-            extreme = up ? highest : lowest;
-            if ((up && bars.high[j] > bars.high[j - 1]) || (!up && bars.low[j] < bars.low[j - 1]))
-                factor = std::min(factor + 0.02, limit / 100.0);
-        }
-    }
-}
-
-// Scratch series of the plain loops, allocated once, as a hand-written indicator would keep.
+// The series of the plain loops, allocated once, as a hand-written indicator would keep them.
 struct Scratch {
     std::vector<Column> columns;
     Column& operator[](size_t i) { return columns[i]; }
-    explicit Scratch(size_t n) : columns(10, Column(n, kEmpty)) {}
+    explicit Scratch(size_t n) : columns(10, Column(n, kInvalidValue)) {}
 };
-
-auto subtract = [](double a, double b) { return a - b; };
-auto multiply = [](double a, double b) { return a * b; };
-auto divide = [](double a, double b) { return b == 0.0 ? kEmpty : a / b; };
-auto maximum = [](double a, double b) { return b < a ? a : b; };
 
 struct Case {
     const char* name;
     const char* text;
-    double limit;
+    double bound;
     std::function<void(const Bars&, Scratch&)> plain;
     const char* checkLine; // the engine line compared with the plain loop's last output
-    size_t plainOut;       // scratch column holding it
+    size_t plainOut;       // the scratch column holding it
+    int firstCompared;     // the plain loop's cells before it are not the function's
 };
 
 std::vector<Case> cases()
 {
+    auto subtract = [](double a, double b) { return a - b; };
     return {
-        {"MA(C,20)", "A:MA(C,20);", 1.2,
-         [](const Bars& b, Scratch& s) { plainMA(b.close, 20, s[0]); }, "A", 0},
-        {"EMA(C,20)", "A:EMA(C,20);", 1.2,
-         [](const Bars& b, Scratch& s) { plainEMA(b.close, 20, s[0]); }, "A", 0},
-        {"SMA(C,20,1)", "A:SMA(C,20,1);", 1.5,
-         [](const Bars& b, Scratch& s) { plainSMA(b.close, 20, 1, s[0]); }, "A", 0},
-        {"MACD", "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;", 1.2,
-         [](const Bars& b, Scratch& s) {
+        {"MA(C,20)", "A:MA(C,20);", 1.1,
+         [](const Bars& b, Scratch& s) { plainMA(b.close, 20, s[0]); }, "A", 0, 19},
+        {"EMA(C,20)", "A:EMA(C,20);", 1.1,
+         [](const Bars& b, Scratch& s) { plainEMA(b.close, 20, s[0]); }, "A", 0, 0},
+        {"SMA(C,20,1)", "A:SMA(C,20,1);", 1.2,
+         [](const Bars& b, Scratch& s) { plainSMA(b.close, 20, 1, s[0]); }, "A", 0, 0},
+        {"MACD", "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;", 1.1,
+         [subtract](const Bars& b, Scratch& s) {
              plainEMA(b.close, 12, s[0]);
              plainEMA(b.close, 26, s[1]);
              plainBinary(s[0], s[1], s[2], subtract); // DIF
              plainEMA(s[2], 9, s[3]);                 // DEA
              plainBinary(s[2], s[3], s[4], subtract);
-             plainWithConstant(s[4], 2, s[5], multiply); // MACD
+             plainUnary(s[4], s[5], [](double x) { return x * 2; }); // MACD
          },
-         "MACD", 5},
-        {"RSI", "LC:=REF(CLOSE,1);RSI1:SMA(MAX(CLOSE-LC,0),6,1)/SMA(ABS(CLOSE-LC),6,1)*100;", 1.5,
-         [](const Bars& b, Scratch& s) {
+         "MACD", 5, 0},
+        {"RSI", "LC:=REF(CLOSE,1);RSI1:SMA(MAX(CLOSE-LC,0),6,1)/SMA(ABS(CLOSE-LC),6,1)*100;", 1.2,
+         [subtract](const Bars& b, Scratch& s) {
+             const size_t n = b.size();
              plainREF(b.close, 1, s[0]); // LC
-             plainBinary(b.close, s[0], s[1], subtract);
-             plainWithConstant(s[1], 0, s[2], maximum);
-             plainSMA(s[2], 6, 1, s[3]);
+             // From the second bar on, where LC has a value.
+             Column& up = s[1];
+             Column& moved = s[2];
+             for (size_t i = 1; i < n; ++i)
+                 moved[i - 1] = b.close[i] - s[0][i];
+             moved.resize(n - 1);
+             plainUnary(moved, up, [](double x) { return std::max(x, 0.0); });
+             plainSMA(up, 6, 1, s[3]);
              plainBinary(b.close, s[0], s[4], subtract);
-             for (size_t i = 0; i < s[4].size(); ++i)
-                 s[5][i] = empty(s[4][i]) ? kEmpty : std::fabs(s[4][i]);
+             plainUnary(moved, s[5], [](double x) { return std::fabs(x); });
              plainSMA(s[5], 6, 1, s[6]);
-             plainBinary(s[3], s[6], s[7], divide);
-             plainWithConstant(s[7], 100, s[8], multiply);
+             plainBinary(s[3], s[6], s[7], [](double a, double c) { return a / c; });
+             Column& rsi = s[8];
+             rsi[0] = kInvalidValue;
+             for (size_t i = 0; i + 1 < n; ++i)
+                 rsi[i + 1] = s[7][i] * 100;
+             moved.resize(n);
          },
-         "RSI1", 8},
-        {"STD(C,20)", "A:STD(C,20);", 1.5,
-         [](const Bars& b, Scratch& s) { plainSTD(b.close, 20, s[0]); }, "A", 0},
-        {"HHV(H,20)", "A:HHV(H,20);", 1.5,
+         "RSI1", 8, 1},
+        {"STD(C,20)", "A:STD(C,20);", 1.2,
+         [](const Bars& b, Scratch& s) { plainSTD(b.close, 20, s[0]); }, "A", 0, 19},
+        {"HHV(H,20)", "A:HHV(H,20);", 1.2,
          [](const Bars& b, Scratch& s) {
              plainExtreme(b.high, 20, s[0], [](double p, double q) { return p > q; });
          },
-         "A", 0},
-        {"LLV(L,20)", "A:LLV(L,20);", 1.5,
+         "A", 0, 0},
+        {"LLV(L,20)", "A:LLV(L,20);", 1.2,
          [](const Bars& b, Scratch& s) {
              plainExtreme(b.low, 20, s[0], [](double p, double q) { return p < q; });
          },
-         "A", 0},
-        {"SAR(10,2,20)", "A:SAR(10,2,20);", 1.5,
-         [](const Bars& b, Scratch& s) { plainSAR(b, 10, 2, 20, s[0]); }, "A", 0},
+         "A", 0, 0},
+        {"SAR(10,2,20)", "A:SAR(10,2,20);", 1.2,
+         [](const Bars& b, Scratch& s) { plainSAR(b, 10, 2, 20, s[0]); }, "A", 0, 10},
     };
 }
 
@@ -423,32 +352,34 @@ void timeBoth(const std::function<void()>& first, const std::function<void()>& s
     first();
     second();
     double probe = std::max(secondsOf(first, 1), 1e-7);
-    int repeats = std::max(1, static_cast<int>(0.004 / probe));
+    int repeats = std::max(1, static_cast<int>(0.003 / probe));
     firstSeconds = secondSeconds = 1e30;
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 25; ++round) {
         firstSeconds = std::min(firstSeconds, secondsOf(first, repeats));
         secondSeconds = std::min(secondSeconds, secondsOf(second, repeats));
     }
 }
 
-double fastestOf(const std::function<void()>& work)
+// The largest distance of the engine's cells from the plain loop's, over the line's largest
+// magnitude; 1 when a cell is empty on one side only or the line is missing.
+double distance(const CFormulaCalcItem& item, const Case& c, const Column& plain)
 {
-    double seconds = 0, unused = 0;
-    timeBoth(work, [] {}, seconds, unused);
-    return seconds;
-}
-
-bool sameCells(const CFormulaCalcItem& item, const char* line, const Column& plain)
-{
-    CFormulaOutputEntry* output = item.FindOutput(line);
+    CFormulaOutputEntry* output = item.FindOutput(c.checkLine);
     if (!output || !output->GetSeries() || output->GetSeries()->GetSize() != int(plain.size()))
-        return false;
-    for (size_t i = 0; i < plain.size(); ++i) {
-        double engine = output->GetSeries()->ValueAt(static_cast<int>(i));
-        if (std::memcmp(&engine, &plain[i], sizeof engine) != 0)
-            return false;
+        return 1;
+    const CCalcDataInfo& line = *output->GetSeries();
+    double scale = 0, worst = 0;
+    for (size_t i = static_cast<size_t>(c.firstCompared); i < plain.size(); ++i)
+        if (plain[i] != kInvalidValue)
+            scale = std::max(scale, std::fabs(plain[i]));
+    for (size_t i = static_cast<size_t>(c.firstCompared); i < plain.size(); ++i) {
+        double engine = line.ValueAt(static_cast<int>(i));
+        if ((engine == kInvalidValue) != (plain[i] == kInvalidValue))
+            return 1;
+        if (engine != kInvalidValue)
+            worst = std::max(worst, std::fabs(engine - plain[i]));
     }
-    return true;
+    return scale > 0 ? worst / scale : worst;
 }
 
 } // namespace
@@ -456,77 +387,67 @@ bool sameCells(const CFormulaCalcItem& item, const char* line, const Column& pla
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    // An argument picks the formulas whose name contains it.
+    // An argument picks the cases whose name contains it.
     const std::string only = argc > 1 ? argv[1] : "";
-    auto picked = [&](const Case& c) { return std::string(c.name).find(only) != std::string::npos; };
-    constexpr int kBars = 100000;
-    const Bars bars = plainBars(kBars);
-    auto source = std::make_shared<CCalcDataSource>();
-    source->SetSeries(keyedBars(bars));
+    // A second one picks one size (1000, 100000 or 1000000), for profiling.
+    const int onlySize = argc > 2 ? std::atoi(argv[2]) : 0;
+    constexpr int kLongest = 1000000, kPieced = 100000, kPiece = 1000;
+    const Bars walk = randomWalk(kLongest);
     bool over = false;
 
-    std::printf("Full pass over %d bars, engine against a plain loop of the same functions\n",
-                kBars);
-    std::printf("%-14s %12s %12s %7s %6s\n", "formula", "engine ns/bar", "plain ns/bar", "ratio",
-                "bound");
+    std::printf("Full pass on a random walk: engine and plain loop in ns per bar, their ratio\n");
+    std::printf("%-13s %6s | %8s %8s %6s | %8s %8s %6s | %8s %8s %6s\n", "case", "bound",
+                "1k eng", "plain", "ratio", "100k eng", "plain", "ratio", "1M eng", "plain",
+                "ratio");
     for (const Case& c : cases()) {
-        if (!picked(c))
+        if (std::string(c.name).find(only) == std::string::npos)
             continue;
-        auto item = makeItem(c.text, source);
-        if (!item) {
-            std::printf("%-14s does not compile\n", c.name);
-            over = true;
-            continue;
-        }
-        Scratch scratch(kBars);
-        double engine = 0, plain = 0;
-        timeBoth([&] { item->Calculate(); }, [&] { c.plain(bars, scratch); }, engine, plain);
-        double ratio = engine / plain;
-        bool same = sameCells(*item, c.checkLine, scratch[c.plainOut]);
-        bool bad = ratio > c.limit || !same;
-        over = over || bad;
-        std::printf("%-14s %12.2f %12.2f %7.2f %6.2f%s%s\n", c.name, engine / kBars * 1e9,
-                    plain / kBars * 1e9, ratio, c.limit, ratio > c.limit ? "  OVER" : "",
-                    same ? "" : "  CELLS DIFFER");
-    }
-
-    std::printf("\nFull recompute per bar (engine), ns/bar; spread = largest / smallest, bound "
-                "1.3\n");
-    std::printf("%-14s %10s %10s %10s %7s\n", "formula", "1,000", "10,000", "100,000", "spread");
-    // A size below 100,000 bars runs its passes in turn over the 100,000 bars cut into pieces
-    // of that size, one calculator per piece, so that every pass meets bars the branch
-    // predictor has not just learnt and every size reads the same bars.
-    const int sizes[3] = {1000, 10000, 100000};
-    for (const Case& c : cases()) {
-        if (!picked(c))
-            continue;
-        double perBar[3];
-        for (int k = 0; k < 3; ++k) {
-            const int size = sizes[k], pieces = kBars / size;
-            std::vector<std::shared_ptr<CCalcDataSource>> sources;
+        std::printf("%-13s %6.2f", c.name, c.bound);
+        std::string notes;
+        for (int size : {kPiece, kPieced, kLongest}) {
+            if (onlySize && size != onlySize)
+                continue;
+            // The pieces: every size computes about the same number of bars per round.
+            const int span = size == kPiece ? kPieced : size;
+            std::vector<Bars> cuts;
             std::vector<std::unique_ptr<CFormulaCalcItem>> items;
-            for (int piece = 0; piece < pieces; ++piece) {
-                Bars cut;
-                auto from = [&](const Column& column) {
-                    return Column(column.begin() + piece * size,
-                                  column.begin() + (piece + 1) * size);
-                };
-                cut = {from(bars.open), from(bars.high), from(bars.low), from(bars.close)};
-                sources.push_back(std::make_shared<CCalcDataSource>());
-                sources.back()->SetSeries(keyedBars(cut));
-                items.push_back(makeItem(c.text, sources.back()));
+            for (int from = 0; from + size <= span; from += size) {
+                cuts.push_back(walk.cut(static_cast<size_t>(from), static_cast<size_t>(size)));
+                items.push_back(makeItem(c.text, cuts.back()));
+                if (!items.back()) {
+                    std::printf("  does not compile\n");
+                    return 1;
+                }
             }
-            // One round computes every piece once: 100,000 bars at every size.
-            perBar[k] = fastestOf([&] {
-                            for (auto& item : items)
-                                item->Calculate();
-                        }) /
-                        kBars * 1e9;
+            // Each piece has its series of its own, as each chart keeps its calculator's lines.
+            std::vector<Scratch> scratches(cuts.size(), Scratch(static_cast<size_t>(size)));
+            double engine = 0, plain = 0;
+            timeBoth(
+                [&] {
+                    for (auto& item : items)
+                        item->Calculate();
+                },
+                [&] {
+                    for (size_t piece = 0; piece < cuts.size(); ++piece)
+                        c.plain(cuts[piece], scratches[piece]);
+                },
+                engine, plain);
+            // The last piece's cells against the plain loop's.
+            double apart = distance(*items.back(), c, scratches.back()[c.plainOut]);
+            double ratio = engine / plain;
+            std::printf(" | %8.2f %8.2f %6.2f", engine / span * 1e9, plain / span * 1e9, ratio);
+            if (ratio > c.bound) {
+                over = true;
+                notes += " OVER@" + std::to_string(size);
+            }
+            if (apart > 1e-12) {
+                over = true;
+                char text[64];
+                std::snprintf(text, sizeof text, " CELLS %.1e@%d", apart, size);
+                notes += text;
+            }
         }
-        double spread = *std::max_element(perBar, perBar + 3) / *std::min_element(perBar, perBar + 3);
-        over = over || spread > 1.3;
-        std::printf("%-14s %10.2f %10.2f %10.2f %7.2f%s\n", c.name, perBar[0], perBar[1],
-                    perBar[2], spread, spread > 1.3 ? "  OVER" : "");
+        std::printf("%s\n", notes.c_str());
     }
     return over ? 1 : 0;
 }

@@ -1,10 +1,11 @@
 // The quote server client's receive path: 100,000 mixed packets recorded from the quote server
 // peer's records (pushes, K-line, time-share, tick and table replies, heartbeats; the larger
 // replies zlib-compressed) fed in random chunk splits through reassembly, inflation and
-// dispatch into the record decoders. The denominator is zlib's own uncompress of the same
-// compressed bodies, alone. Counts are what each side does: the receive path takes every
-// packet and inflates the compressed ones (bytes in: the stream; bytes out: the plain bodies
-// and the inflated ones); zlib alone inflates the compressed bodies only.
+// dispatch into the record decoders. The baseline is libdeflate's whole-body inflation of the
+// same compressed bodies, alone, into one buffer (zlib's uncompress alone is printed beside
+// it). Counts are what each side does: the receive path takes every packet and inflates the
+// compressed ones (bytes in: the stream; bytes out: the plain bodies and the inflated ones);
+// the inflaters alone inflate the compressed bodies only.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include "QuotePeer.h"
@@ -123,9 +125,9 @@ double secondsOf(const std::function<void()>& work)
 
 } // namespace
 
-// The receive path over the whole stream and zlib's uncompress alone over its compressed
-// bodies, in interleaved rounds of the same run; each figure is the fastest round. The
-// receive path's ratio to zlib alone must stay below 1 (exit status 1 otherwise).
+// The receive path over the whole stream and the inflaters alone over its compressed bodies,
+// in interleaved rounds of the same run; each figure is the fastest round. The receive path's
+// ratio to libdeflate alone must stay at or under 1.35 (exit status 1 otherwise).
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
@@ -157,14 +159,32 @@ int main(int argc, char** argv)
             benchmark::DoNotOptimize(out.data());
         }
     };
+    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+    size_t deflateFailures = 0;
+    auto libdeflateAlone = [&] {
+        for (const auto& message : r.compressed) {
+            size_t produced = 0;
+            if (libdeflate_zlib_decompress(decompressor, message.body.data(), message.body.size(),
+                                           out.data(), message.inflatedLength,
+                                           &produced) != LIBDEFLATE_SUCCESS)
+                ++deflateFailures;
+            benchmark::DoNotOptimize(out.data());
+        }
+    };
     receive();
+    // "receive": the receive path once, for a profiler.
+    if (argc > 1 && std::string(argv[1]) == "receive")
+        return server->outOfStepCount() == 0 ? 0 : 1;
     zlibAlone();
-    double receiveSeconds = 1e30, zlibSeconds = 1e30;
-    for (int round = 0; round < 7; ++round) {
+    libdeflateAlone();
+    double receiveSeconds = 1e30, zlibSeconds = 1e30, deflateSeconds = 1e30;
+    for (int round = 0; round < 9; ++round) {
         receiveSeconds = std::min(receiveSeconds, secondsOf(receive));
         zlibSeconds = std::min(zlibSeconds, secondsOf(zlibAlone));
+        deflateSeconds = std::min(deflateSeconds, secondsOf(libdeflateAlone));
     }
-    if (server->outOfStepCount() != 0 || zlibFailures != 0) {
+    libdeflate_free_decompressor(decompressor);
+    if (server->outOfStepCount() != 0 || zlibFailures != 0 || deflateFailures != 0) {
         std::printf("the stream fell out of step or a body did not inflate\n");
         return 1;
     }
@@ -179,8 +199,13 @@ int main(int argc, char** argv)
                 zlibSeconds * 1e3, r.compressed.size(), r.compressed.size(),
                 r.compressed.size() / zlibSeconds, r.compressedBytes / mb / zlibSeconds,
                 inflatedBytes / mb / zlibSeconds);
-    const double ratio = receiveSeconds / zlibSeconds;
-    std::printf("receive path / zlib inflate alone: %.2f (bound below 1.00)%s\n", ratio,
-                ratio < 1.0 ? "" : "  OVER");
-    return ratio < 1.0 ? 0 : 1;
+    std::printf("%-22s %9.1f %10zu %10zu %10.0f %11.1f %11.1f\n", "libdeflate alone",
+                deflateSeconds * 1e3, r.compressed.size(), r.compressed.size(),
+                r.compressed.size() / deflateSeconds, r.compressedBytes / mb / deflateSeconds,
+                inflatedBytes / mb / deflateSeconds);
+    std::printf("receive path / zlib inflate alone: %.2f\n", receiveSeconds / zlibSeconds);
+    const double ratio = receiveSeconds / deflateSeconds;
+    std::printf("receive path / libdeflate alone: %.2f (bound 1.35)%s\n", ratio,
+                ratio <= 1.35 ? "" : "  OVER");
+    return ratio <= 1.35 ? 0 : 1;
 }

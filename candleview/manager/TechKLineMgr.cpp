@@ -1185,6 +1185,7 @@ void CTechKLineMgr::doRealTimeQuote(const common::KlineBar& bar)
     }
     {
         std::lock_guard<std::mutex> guard(dataLock);
+        const size_t held = klineData.Bars().size();
         klineData.AddBar(bar);
         dataCount = int(klineData.Bars().size());
         if (atLatestBar) {
@@ -1193,9 +1194,11 @@ void CTechKLineMgr::doRealTimeQuote(const common::KlineBar& bar)
             m_nEndPos = dataCount;
             m_nStartPos = std::max(0, dataCount - v);
         }
+        // The calculator converts only what the push changed.
         if (formulaCalc)
-            formulaCalc->SetCode(m_codeProperty, short(periodCode), klineData.Bars(),
-                                 GetExRightsMode() == 1 ? 1 : GetExRightsMode() == 2 ? 2 : 0);
+            formulaCalc->PushBars(m_codeProperty, short(periodCode), klineData.Bars(),
+                                  GetExRightsMode() == 1 ? 1 : GetExRightsMode() == 2 ? 2 : 0,
+                                  int(klineData.Bars().size() - held));
         if (infoBox && infoBox->shown)
             RefreshInfoBox(); // the forming bar under the cursor moved
         panes = panesForUpdate();

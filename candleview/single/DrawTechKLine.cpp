@@ -694,6 +694,7 @@ void CDrawTechKLine::doRealTimeQuote(const common::KlineBar& bar, const feedstor
             else if (point.time == points.back().time)
                 points.back() = point;
         }
+        const size_t held = klineData.Bars().size();
         klineData.AddBar(bar);
         ++m_pushCount;
         const int n = int(klineData.Bars().size());
@@ -701,8 +702,10 @@ void CDrawTechKLine::doRealTimeQuote(const common::KlineBar& bar, const feedstor
         m_nEndPos = n;
         CTechKLineImp* first = firstPane();
         m_nStartPos = std::max(0, n - (first ? first->GetSlotCount() : 0));
+        // The calculator converts only what the push changed.
         if (formulaCalc)
-            formulaCalc->SetCode(m_codeProperty, short(m_period), klineData.Bars(), rightsMode(klineData));
+            formulaCalc->PushBars(m_codeProperty, short(m_period), klineData.Bars(),
+                                  rightsMode(klineData), int(klineData.Bars().size() - held));
         panes = m_panes;
     }
     MXLOG_DEBUG(sharedunit::logger(), "%d>%s 收到实时数据,启动指标", __LINE__, "CDrawTechKLine::doRealTimeQuote");

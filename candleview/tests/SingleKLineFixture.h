@@ -55,6 +55,12 @@ public:
         this->bars = bars;
         ++setCodes;
     }
+    // A push hands the same bar store: the lines follow its bars as after SetCode.
+    void PushBars(const common::CodeProperty& code, short period,
+                  const std::vector<common::KlineBar>& bars, int rightsMode, int) override
+    {
+        SetCode(code, period, bars, rightsMode);
+    }
     void ClearData() override { ++clears; }
     int GetLineCount(const std::string& name, int) override { return known(name) ? 1 : 0; }
     int GetResult(const std::string& name, int, std::vector<formula::FormulaLine*>* lines) override

@@ -30,6 +30,10 @@ public:
     int GetLineData(const std::string&, const std::string&, formula::CCalcValueArray&) override { return 0; }
     const formula::CCalcValueArray* GetKeyedData(uint16_t) override { return nullptr; }
     void ClearData() override {}
+    void PushBars(const common::CodeProperty&, short, const std::vector<common::KlineBar>&, int,
+                  int) override
+    {
+    }
 
     std::map<std::string, int> added, removed;
 };

@@ -47,24 +47,79 @@ bool PacketAssembler::take(const char* data, int count, int& position, size_t un
     return m_filled >= until;
 }
 
+namespace {
+
+// A head the stream cannot go on from: another tag, or a body over the bound.
+bool headIsPossible(const Package& head, std::string& reason)
+{
+    char text[160];
+    if (head.tag != kQuoteProtocolTag) {
+        std::snprintf(text, sizeof text, "head tag %u where 1001 was expected", head.tag);
+        reason = text;
+        return false;
+    }
+    if (head.bodyLength > kMaxQuoteBodyLength) {
+        std::snprintf(text, sizeof text, "body length %u over the bound of %u (message %u)",
+                      head.bodyLength, kMaxQuoteBodyLength, head.messageId);
+        reason = text;
+        return false;
+    }
+    return true;
+}
+
+// The check after head and body: the low byte of their byte sum (an empty body's check is
+// not read).
+bool checkHolds(const Package& head, const char* packet, uint32_t& check, std::string& reason)
+{
+    const size_t bodyEnd = kQuoteHeadSize + static_cast<size_t>(head.bodyLength);
+    check = wire::readU32(packet + bodyEnd);
+    if (head.bodyLength == 0)
+        return true;
+    const int sum = util::packageCheckSum(packet, static_cast<int>(bodyEnd));
+    if (check == static_cast<uint32_t>(sum))
+        return true;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "check 0x%08X where the byte sum is %d (message %u, body length %u)", check,
+                  sum, head.messageId, head.bodyLength);
+    reason = text;
+    return false;
+}
+
+} // namespace
+
 PacketAssembler::Step PacketAssembler::collect(const char* data, int count, int& position,
                                                Package& out, std::string& reason)
 {
+    // A packet that lies whole in the chunk is read where it lies, without a copy.
+    if (m_filled == 0 && count - position >= kQuoteHeadSize) {
+        const char* packet = data + position;
+        Package head;
+        head.decodeHead(packet, kQuoteHeadSize);
+        if (!headIsPossible(head, reason)) {
+            reset();
+            position += kQuoteHeadSize;
+            return Step::OutOfStep;
+        }
+        const size_t whole = kQuoteHeadSize + static_cast<size_t>(head.bodyLength) + kQuoteCheckSize;
+        if (static_cast<size_t>(count - position) >= whole) {
+            uint32_t check = 0;
+            position += static_cast<int>(whole);
+            if (!checkHolds(head, packet, check, reason)) {
+                reset();
+                return Step::OutOfStep;
+            }
+            out = head;
+            out.body = packet + kQuoteHeadSize;
+            out.check = check;
+            return Step::Complete;
+        }
+    }
     if (m_filled < static_cast<size_t>(kQuoteHeadSize)) {
         if (!take(data, count, position, kQuoteHeadSize))
             return Step::Incomplete;
         m_head.decodeHead(m_buffer.data(), kQuoteHeadSize);
-        char text[160];
-        if (m_head.tag != kQuoteProtocolTag) {
-            std::snprintf(text, sizeof text, "head tag %u where 1001 was expected", m_head.tag);
-            reason = text;
-            reset();
-            return Step::OutOfStep;
-        }
-        if (m_head.bodyLength > kMaxQuoteBodyLength) {
-            std::snprintf(text, sizeof text, "body length %u over the bound of %u (message %u)",
-                          m_head.bodyLength, kMaxQuoteBodyLength, m_head.messageId);
-            reason = text;
+        if (!headIsPossible(m_head, reason)) {
             reset();
             return Step::OutOfStep;
         }
@@ -74,19 +129,10 @@ PacketAssembler::Step PacketAssembler::collect(const char* data, int count, int&
         return Step::Incomplete;
     if (!take(data, count, position, bodyEnd + kQuoteCheckSize))
         return Step::Incomplete;
-
-    const uint32_t check = wire::readU32(m_buffer.data() + bodyEnd);
-    if (m_head.bodyLength != 0) {
-        const int sum = util::packageCheckSum(m_buffer.data(), static_cast<int>(bodyEnd));
-        if (check != static_cast<uint32_t>(sum)) {
-            char text[160];
-            std::snprintf(text, sizeof text,
-                          "check 0x%08X where the byte sum is %d (message %u, body length %u)",
-                          check, sum, m_head.messageId, m_head.bodyLength);
-            reason = text;
-            reset();
-            return Step::OutOfStep;
-        }
+    uint32_t check = 0;
+    if (!checkHolds(m_head, m_buffer.data(), check, reason)) {
+        reset();
+        return Step::OutOfStep;
     }
     out = m_head;
     out.body = m_buffer.data() + kQuoteHeadSize;

@@ -25,7 +25,8 @@ public:
     void reset();
 
     // Takes bytes of the current packet from data[position..count), advancing position. On
-    // Complete the package's body points into the buffer until the next collect or reset.
+    // Complete the package's body points into the chunk (a packet that lay whole in it) or into
+    // the buffer, and stays valid until the next collect or reset while the chunk lives.
     // On OutOfStep the state is reset and reason says what came.
     Step collect(const char* data, int count, int& position, Package& out, std::string& reason);
 

@@ -1,5 +1,10 @@
 #include "quoteserver/QuotePacket.h"
 
+#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cstring>
 
 #include "quoteserver/WireBytes.h"
@@ -36,9 +41,22 @@ namespace util {
 
 int packageCheckSum(const char* bytes, int length)
 {
-    unsigned sum = 0;
     const auto* b = reinterpret_cast<const unsigned char*>(bytes);
-    for (int i = 0; i < length; ++i)
+    uint64_t sum = 0;
+    int i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: the sum of absolute differences against zero adds each half's
+    // eight bytes into a 64-bit lane.
+    const __m128i zero = _mm_setzero_si128();
+    __m128i total = zero;
+    for (; i + 16 <= length; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        total = _mm_add_epi64(total, _mm_sad_epu8(chunk, zero));
+    }
+    sum = static_cast<uint64_t>(_mm_cvtsi128_si64(total)) +
+          static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(total, total)));
+#endif
+    for (; i < length; ++i)
         sum += b[i];
     return static_cast<int>(sum & 0xFF);
 }

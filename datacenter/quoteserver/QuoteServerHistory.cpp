@@ -2,6 +2,7 @@
 // short-term events, cost distribution), their cancels and the binary replies.
 #include "quoteserver/QuoteServer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/PerformanceTesting.h"
@@ -24,6 +25,9 @@ template <typename Record, typename Reader, typename Convert, typename Out>
 int readRecords(const char* body, int length, int offset, int count, Reader reader, Convert convert,
                 std::vector<Out>& out)
 {
+    // Room for the records the body can hold (none is under 16 bytes on the wire), never for
+    // more than the count announces.
+    out.reserve(out.size() + static_cast<size_t>(std::max(0, std::min(count, (length - offset) / 16))));
     int read = 0;
     for (; read < count; ++read) {
         Record record;

@@ -1,5 +1,6 @@
 #include "quoteserver/TableQuoteReaders.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "quoteserver/QuoteCodeLookup.h"
@@ -213,6 +214,18 @@ int readTableQuote(int kind, const char* bytes, int available, common::TableQuot
     }
 }
 
+namespace {
+
+// Room for the records a body of `left` bytes can hold (an index record is the smallest),
+// never for more than the count announces.
+void reserveRecords(std::vector<common::TableQuote>& quotes, int count, int left)
+{
+    quotes.reserve(quotes.size() +
+                   static_cast<size_t>(std::max(0, std::min(count, left / kIndexSize))));
+}
+
+} // namespace
+
 bool decodeTableQuote(const char* body, int length, std::vector<common::TableQuote>& quotes,
                       std::string& problem)
 {
@@ -224,6 +237,7 @@ bool decodeTableQuote(const char* body, int length, std::vector<common::TableQuo
     }
     const int count = readU16(body);
     int offset = 2;
+    reserveRecords(quotes, count, length - offset);
     for (int item = 0; item < count; ++item) {
         if (length - offset < 2) {
             std::snprintf(text, sizeof text, "count %d but the body ends after %d items", count,
@@ -269,6 +283,7 @@ bool decodeTableQuoteSort(const char* body, int length, std::vector<common::Tabl
         return false;
     }
     int offset = 4;
+    reserveRecords(quotes, count, length - offset);
     for (int item = 0; item < count; ++item) {
         common::TableQuote quote;
         const int used = readTableQuote(kind, body + offset, length - offset, quote);

@@ -4,8 +4,9 @@ namespace formula::cellpool {
 
 namespace {
 
-// At most this many cells wait in one thread's pool (8 bytes each).
-constexpr size_t kPooledCells = 2u * 1024u * 1024u;
+// At most this many cells wait in one thread's pool (8 bytes each): the nodes of the usual
+// indicators over 1,000,000 bars.
+constexpr size_t kPooledCells = 8u * 1024u * 1024u;
 
 struct Pool {
     std::vector<CCalcValueArray> arrays;

@@ -77,6 +77,14 @@ public:
     }
     ~CCalcDataInfo() { cellpool::release(std::move(m_values)); }
 
+    // Back to the state of CCalcDataInfo(-1), keeping the cells' array (with its size, which
+    // whole-series writes take without initialising it) for the next pass to write.
+    void Recycle()
+    {
+        CCalcValueArray cells = std::move(m_values);
+        *this = CCalcDataInfo(-1);
+        m_values = std::move(cells);
+    }
     // Copies every field, the cells deeply.
     void Assign(const CCalcDataInfo& other)
     {

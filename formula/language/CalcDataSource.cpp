@@ -159,6 +159,21 @@ bool CCalcDataSource::convertTail(const std::vector<common::KlineBar>& bars)
     // Every bar before the last held one must be unchanged (a rights adjustment rewrites them).
     if (std::memcmp(m_bars.data(), bars.data(), (have - 1) * sizeof(common::KlineBar)) != 0)
         return false;
+    return convertPushedTail(bars, n - have);
+}
+
+bool CCalcDataSource::convertPushedTail(const std::vector<common::KlineBar>& bars,
+                                        size_t appended)
+{
+    // Under the data lock and the series lock.
+    const size_t have = m_bars.size();
+    const size_t n = bars.size();
+    if (!m_seriesFromBars || have == 0 || n != have + appended ||
+        m_series[KEY_DATE].size() != have)
+        return false;
+    const Conversion used{IsIntradayPeriod(m_period), unitOf(m_security), lotOf(m_security)};
+    if (!(used == m_conversion))
+        return false;
     m_bars.resize(n);
     std::copy(bars.begin() + static_cast<std::ptrdiff_t>(have - 1), bars.end(),
               m_bars.begin() + static_cast<std::ptrdiff_t>(have - 1));
@@ -187,6 +202,17 @@ void CCalcDataSource::SetBars(const std::vector<common::KlineBar>& bars)
     swapSeries(fresh);
     m_seriesFromBars = true;
     m_conversion = Conversion{IsIntradayPeriod(m_period), unitOf(m_security), lotOf(m_security)};
+}
+
+void CCalcDataSource::PushBars(const std::vector<common::KlineBar>& bars, int appended)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_dataLock);
+        std::lock_guard<std::mutex> barsLock(m_seriesLock);
+        if (appended >= 0 && convertPushedTail(bars, static_cast<size_t>(appended)))
+            return;
+    }
+    SetBars(bars);
 }
 
 std::vector<common::KlineBar> CCalcDataSource::GetBars()

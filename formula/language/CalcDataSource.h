@@ -88,6 +88,11 @@ public:
     // Builds the keyed series from the data centre's bars (prices over the price unit, volumes
     // over the lot size rounded up, the time of day only for intraday periods) and swaps them in.
     void SetBars(const std::vector<common::KlineBar>& bars);
+    // The bars after a push to the store SetBars last took them from: its last bar replaced
+    // (appended 0) or `appended` bars added after it, every bar before the last unchanged, the
+    // security and period the same. Only the tail is converted, nothing is compared; bars that
+    // do not fit that (another count, another conversion) are built whole as by SetBars.
+    void PushBars(const std::vector<common::KlineBar>& bars, int appended);
     std::vector<common::KlineBar> GetBars();
     double GetPriceScale() const { return m_security.priceScale; }
 
@@ -144,6 +149,9 @@ private:
     // Converts only the replaced or appended last bar when the rest are unchanged; false when
     // the series must be built whole.
     bool convertTail(const std::vector<common::KlineBar>& bars);
+    // The tail from the last held bar on, when the bars are the held ones but for it and the
+    // `appended` after it; false when the series must be built whole.
+    bool convertPushedTail(const std::vector<common::KlineBar>& bars, size_t appended);
     void swapSeries(KeyedSeries& series);
     // What the bar series were converted with.
     struct Conversion {

@@ -74,8 +74,9 @@ void CFormulaCalcItem::runPass()
     for (int i = 0; i < table->GetCount(); ++i) {
         CVariableExpression* variable = table->GetAt(i);
         CFormulaOutputEntry* line = getOutputLine(variable);
-        // The former series stays readable until the new one replaces it.
-        auto* series = new CCalcDataInfo(-1);
+        // The former series stays readable until the new one replaces it; the new one
+        // refills the cells of the one before.
+        CCalcDataInfo* series = line->TakeSpare();
         if (!m_skip)
             CalcNode(variable->GetExpression(), series);
         // A line that came out as a view of bar data or of another line gets cells of its

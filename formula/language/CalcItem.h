@@ -33,7 +33,11 @@ protected:
 class CFormulaOutputEntry {
 public:
     CFormulaOutputEntry() = default;
-    ~CFormulaOutputEntry() { delete m_series; }
+    ~CFormulaOutputEntry()
+    {
+        delete m_series;
+        delete m_spare;
+    }
     CFormulaOutputEntry(const CFormulaOutputEntry&) = delete;
     CFormulaOutputEntry& operator=(const CFormulaOutputEntry&) = delete;
 
@@ -44,12 +48,26 @@ public:
     {
         return m_displayText.empty() ? m_name : m_displayText;
     }
+    // The line's series becomes the given one; the one it replaces is kept for the next pass
+    // to refill (TakeSpare), so a pass neither builds nor frees the line's cells.
     void SetSeries(CCalcDataInfo* series)
     {
         if (series == m_series)
             return;
-        delete m_series;
+        delete m_spare;
+        m_spare = m_series;
         m_series = series;
+    }
+    // A series for the next pass to write: the one the pass before last left, back to a fresh
+    // series' state but with its cells' array, or a new one.
+    CCalcDataInfo* TakeSpare()
+    {
+        CCalcDataInfo* spare = m_spare;
+        m_spare = nullptr;
+        if (!spare)
+            return new CCalcDataInfo(-1);
+        spare->Recycle();
+        return spare;
     }
     CCalcDataInfo* GetSeries() const { return m_series; }
     CCalcDataInfo* ReleaseSeries()
@@ -65,6 +83,7 @@ public:
 private:
     int m_style = 0;
     CCalcDataInfo* m_series = nullptr;
+    CCalcDataInfo* m_spare = nullptr;
 };
 
 // An output line whose shown name carries a parameter's value ("MA" and N=5 show "MA5").

@@ -45,15 +45,34 @@ template <typename Better> int cumulativeExtremeBar(const CCalcValue* x, int sta
     return bar;
 }
 
-// HHV/LLV with the same window of k >= 2 bars on every bar, every cell written once: the
-// cumulative extreme until the first whole window, then the queue's best unless the bar sets a
-// new cumulative extreme; the same cells as the general loop.
+// The rest of a window extreme from bar `from` on, over a monotonic queue of bar numbers (best
+// value first): the queue's head is the window's best valid value, the newest of equals. The
+// queue of a window depends only on the window's bars, so it is rebuilt from them.
 template <typename Better>
-void constantWindowExtreme(const CCalcValue* x, int n, long k, CCalcValue* r, Better better)
+void queuedWindowExtreme(const CCalcValue* x, int from, int n, long k, CCalcValue* r,
+                         Better better)
 {
     std::vector<int>& queue = windowQueue();
     queue.clear();
     size_t head = 0;
+    for (long j = from - k + 1; j < from; ++j)
+        pushBest(queue, head, x, static_cast<int>(j), better);
+    for (int i = from; i < n; ++i) {
+        pushBest(queue, head, x, i, better);
+        while (head < queue.size() && queue[head] < i - k + 1)
+            ++head;
+        r[i].SetValue(head < queue.size() ? x[queue[head]].GetValue() : kInvalidValue);
+    }
+}
+
+// HHV/LLV with the same window of k >= 2 bars on every bar, every cell written once: the
+// cumulative extreme until the first whole window, then the window's best valid value. The
+// window's best is kept by its bar number and looked for again only when it leaves the window
+// (what the queue gives, without its branches on every bar). A queue forgets every bar before
+// a NaN, which an index of the best cannot tell, so the queue takes over at the first NaN.
+template <typename Better>
+void constantWindowExtreme(const CCalcValue* x, int n, long k, CCalcValue* r, Better better)
+{
     double extreme = kInvalidValue;
     int i = 0;
     for (; i < n && i - k < 0; ++i) {
@@ -66,29 +85,35 @@ void constantWindowExtreme(const CCalcValue* x, int n, long k, CCalcValue* r, Be
         }
         r[i].SetValue(extreme);
     }
-    if (i < n)
-        for (long j = i - k + 1; j < i; ++j)
-            pushBest(queue, head, x, static_cast<int>(j), better);
+    // The window's best valid bar (the newest of equals) and its value; -1 when none is valid.
+    // Every bar is looked at for NaN once, when it enters the window.
+    int best = -1;
+    double bestValue = kInvalidValue;
+    auto consider = [&](int j, double value) {
+        // Selected rather than branched on: on a walk a new best comes at random.
+        const bool takes = !IsInvalid(value) && (best < 0 || !better(bestValue, value));
+        best = takes ? j : best;
+        bestValue = takes ? value : bestValue;
+    };
+    if (i < n) {
+        for (long j = i - k + 1; j < i; ++j) {
+            if (x[j].GetValue() != x[j].GetValue())
+                return queuedWindowExtreme(x, i, n, k, r, better);
+            consider(static_cast<int>(j), x[j].GetValue());
+        }
+    }
     for (; i < n; ++i) {
         double value = x[i].GetValue();
-        pushBest(queue, head, x, i, better);
-        while (head < queue.size() && queue[head] < i - k + 1)
-            ++head;
-        double result;
-        if (!IsInvalid(extreme)) {
-            if (!IsInvalid(value) && better(value, extreme)) {
-                extreme = value;
-                result = value;
-            } else {
-                result = head < queue.size() ? x[queue[head]].GetValue() : kInvalidValue;
-            }
-        } else if (IsInvalid(value)) {
-            result = kInvalidValue;
-        } else {
-            extreme = value;
-            result = head < queue.size() ? x[queue[head]].GetValue() : kInvalidValue;
+        if (value != value) [[unlikely]]
+            return queuedWindowExtreme(x, i, n, k, r, better);
+        if (best < i - k + 1 && best >= 0) {
+            best = -1;
+            bestValue = kInvalidValue;
+            for (long j = i - k + 1; j < i; ++j)
+                consider(static_cast<int>(j), x[j].GetValue());
         }
-        r[i].SetValue(result);
+        consider(i, value);
+        r[i].SetValue(bestValue);
     }
 }
 

@@ -30,6 +30,7 @@ CFunctionTable::CFunctionTable()
 
 void CFunctionTable::registerOperators()
 {
+    static_assert(NODE_REFERENCE < static_cast<int>(kOperatorIds));
     m_operators[NODE_NUMBER] = operateNumber;
     m_operators[NODE_VARIABLE] = operateVariable;
     m_operators[NODE_PARAMETER] = operateParameter;
@@ -84,8 +85,7 @@ const BuiltinFunction* CFunctionTable::FindFunction(const std::string& name) con
 
 OperatorHandler CFunctionTable::FindOperator(uint16_t id) const
 {
-    auto it = m_operators.find(id);
-    return it == m_operators.end() ? nullptr : it->second;
+    return id < kOperatorIds ? m_operators[id] : nullptr;
 }
 
 bool CFunctionTable::ListFunctionsStartingWith(const std::string& prefix, std::string& text) const

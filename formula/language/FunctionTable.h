@@ -31,7 +31,9 @@ private:
 
     CMapFormulaData<BuiltinFunction> m_functions;
     std::string m_keywords;
-    std::map<uint16_t, OperatorHandler> m_operators;
+    // By node id: a pass looks one up for every node it evaluates.
+    static constexpr size_t kOperatorIds = 32;
+    OperatorHandler m_operators[kOperatorIds] = {};
 };
 
 // The help group name of a family's category bits ("行情函数" for 0x2...), empty for others.

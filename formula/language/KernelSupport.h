@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <new>
 
 #include "CalcDataInfo.h"
 #include "CalcItem.h"
@@ -47,6 +48,14 @@ public:
         : m_item(item), m_arguments(arguments), m_out(out)
     {
     }
+    // Only the locals an evaluation made are destroyed (a handler reads two or three).
+    ~HandlerArguments()
+    {
+        for (size_t i = 0; i < m_made; ++i)
+            local(i).~CCalcDataInfo();
+    }
+    HandlerArguments(const HandlerArguments&) = delete;
+    HandlerArguments& operator=(const HandlerArguments&) = delete;
     // Evaluates the first flags.size() arguments in order; false at the first failure or when
     // their lengths differ. Every pass is a full pass: the flags (once whether an argument was
     // kept between passes) only count the arguments.
@@ -59,7 +68,11 @@ public:
         (void)whole;
         size_t i = 0;
         for (size_t k = 0; k < keptFlags.size(); ++k) {
-            m_series[i] = evaluateArgument(m_item, m_arguments, i, m_locals[i]);
+            if (i == m_made) {
+                new (&m_storage[i]) CCalcDataInfo(-1);
+                ++m_made;
+            }
+            m_series[i] = evaluateArgument(m_item, m_arguments, i, local(i));
             if (!m_series[i])
                 return false;
             ++i;
@@ -84,7 +97,14 @@ private:
     CFormulaCalcItem* m_item;
     const NodeArray* m_arguments;
     CCalcDataInfo* m_out;
-    CCalcDataInfo m_locals[kMaximum];
+    CCalcDataInfo& local(size_t i) { return *std::launder(reinterpret_cast<CCalcDataInfo*>(&m_storage[i])); }
+
+    // The locals are made as the arguments are evaluated, not all six up front.
+    struct Storage {
+        alignas(CCalcDataInfo) unsigned char bytes[sizeof(CCalcDataInfo)];
+    };
+    Storage m_storage[kMaximum];
+    size_t m_made = 0;
     CCalcDataInfo* m_series[kMaximum] = {};
     size_t m_count = 0;
 };

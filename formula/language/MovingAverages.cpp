@@ -1,5 +1,7 @@
 // MA, EMA, SMA, DMA, MEMA, EXPMEMA, WMA, XMA, TMA: smoothing that carries its previous value
 // (or window sum) from bar to bar and resumes it from the result's own cell before the start.
+#include <algorithm>
+
 #include "FunctionHandlers.h"
 #include "KernelSupport.h"
 
@@ -40,38 +42,83 @@ void movingAverageConstant(const CCalcValue* x, int n, double periodValue, CCalc
         return;
     }
     int i = 0;
-    // Nothing before the first valid value.
+    // Nothing before the first valid value, nor before the first whole window.
     for (; i < n && !x[i].IsValid(); ++i)
         r[i].Clear();
+    const long first = std::max<long>(i, k - 1);
+    for (; i < n && i < first; ++i)
+        r[i].Clear();
+    if (i == n)
+        return;
+    // The first window summed in bar order, then slid by a bar: the leaving value taken off
+    // (while the sum has one) and the new one added, the same sums as bar by bar.
     double sum = 0.0;
     bool sumExists = false;
-    long previousLength = 0;
+    for (long j = i - k + 1; j <= i; ++j)
+        if (x[j].IsValid()) {
+            sum += x[j].GetValue();
+            sumExists = true;
+        }
+    r[i].SetValue(sumExists ? sum / periodValue : kInvalidValue);
+    for (++i; i < n && !sumExists; ++i) {
+        const double value = x[i].GetValue();
+        if (!IsInvalid(value)) {
+            sumExists = true;
+            sum += value;
+        }
+        r[i].SetValue(sumExists ? sum / periodValue : kInvalidValue);
+    }
+    // Once the sum has a value it keeps one; empty cells leave it as it is (selected, so a
+    // run of them costs no branch).
+    for (; i < n; ++i) {
+        const double leaving = x[i - k].GetValue(), value = x[i].GetValue();
+        sum = IsInvalid(leaving) ? sum : sum - leaving;
+        sum = IsInvalid(value) ? sum : sum + value;
+        r[i].SetValue(sum / periodValue);
+    }
+}
+
+// The largest divisor whose recurrence is computed with multiplications: the weights'
+// rounding moves a cell by about divisor / 2 units in the last place of the input's range, so
+// longer periods keep the division.
+constexpr double kLongestMultipliedPeriod = 1024;
+
+// y = (gain * x + rest * y) / divisor from the first valid value on, bars without value empty
+// and carrying y over (EMA: 2, p - 1, p + 1; SMA: m, p - m, p). The division is the step's
+// slowest part and lies on the chain from bar to bar, so it becomes y = a * x + b * y with
+// b = rest / divisor and a = 1 - b (exactly 1 - b, so a constant series stays constant): a
+// multiply and an add on the chain.
+void smoothConstant(const CCalcValue* x, int n, double gain, double rest, double divisor,
+                    CCalcValue* r)
+{
+    int i = 0;
+    for (; i < n && !x[i].IsValid(); ++i)
+        r[i].Clear();
+    if (i == n)
+        return;
+    double previous = x[i].GetValue();
+    r[i++].SetValue(previous);
+    if (divisor > kLongestMultipliedPeriod || gain + rest != divisor) {
+        for (; i < n; ++i) {
+            double value = x[i].GetValue();
+            if (IsInvalid(value)) {
+                r[i].Clear();
+                continue;
+            }
+            previous = (gain * value + rest * previous) / divisor;
+            r[i].SetValue(previous);
+        }
+        return;
+    }
+    const double b = rest / divisor, a = 1 - b;
     for (; i < n; ++i) {
         double value = x[i].GetValue();
-        double newSum;
-        if (k == previousLength && i - k >= 0) {
-            double leaving = x[i - k].GetValue();
-            if (sumExists && !IsInvalid(leaving))
-                sum -= leaving;
-            if (!IsInvalid(value)) {
-                sumExists = true;
-                newSum = sum + value;
-            } else {
-                newSum = sum;
-            }
-        } else {
-            sumExists = false;
-            newSum = 0.0;
-            if (i - k + 1 >= 0)
-                for (long j = i - k + 1; j <= i; ++j)
-                    if (x[j].IsValid()) {
-                        newSum += x[j].GetValue();
-                        sumExists = true;
-                    }
+        if (IsInvalid(value)) [[unlikely]] {
+            r[i].Clear();
+            continue;
         }
-        r[i].SetValue(sumExists ? newSum / periodValue : kInvalidValue);
-        sum = newSum;
-        previousLength = k;
+        previous = a * value + b * previous;
+        r[i].SetValue(previous);
     }
 }
 
@@ -155,23 +202,7 @@ int evaluateEMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
                 r[i] = x[i];
             return 1;
         }
-        const double weight = p - 1, divisor = p + 1;
-        int i = 0;
-        for (; i < n && !x[i].IsValid(); ++i)
-            r[i].Clear();
-        if (i == n)
-            return 1;
-        double previous = x[i].GetValue();
-        r[i++].SetValue(previous);
-        for (; i < n; ++i) {
-            double value = x[i].GetValue();
-            if (IsInvalid(value)) {
-                r[i].Clear();
-                continue;
-            }
-            previous = (2 * value + weight * previous) / divisor;
-            r[i].SetValue(previous);
-        }
+        smoothConstant(x, n, 2, p - 1, p + 1, r);
         return 1;
     }
     const CCalcValue* period = a.cells(1);
@@ -208,23 +239,7 @@ int evaluateSMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
                 r[i].Clear();
             return 1;
         }
-        const double rest = p - m;
-        int i = 0;
-        for (; i < n && !x[i].IsValid(); ++i)
-            r[i].Clear();
-        if (i == n)
-            return 1;
-        double previous = x[i].GetValue();
-        r[i++].SetValue(previous);
-        for (; i < n; ++i) {
-            double value = x[i].GetValue();
-            if (IsInvalid(value)) {
-                r[i].Clear();
-                continue;
-            }
-            previous = (m * value + rest * previous) / p;
-            r[i].SetValue(previous);
-        }
+        smoothConstant(x, n, m, p - m, p, r);
         return 1;
     }
     const CCalcValue* period = a.cells(1);

@@ -42,9 +42,11 @@ bool priceBars(CFormulaCalcItem* item, int length, PriceBars& bars)
     }
 }
 
-// The SAR line over bars n..L-1; flags (SARTURN) instead of levels when turns is given.
-void buildSar(const PriceBars& bars, int length, long n, double step, double limit,
-              CCalcValue* levels, CCalcValue* turns)
+// The SAR line over bars n..L-1; flags (SARTURN) instead of levels when turns is given. The
+// two forms are compiled apart, so SAR's loop carries no test for the flags.
+template <bool Turns>
+void buildSarLine(const PriceBars& bars, int length, long n, double step, double limit,
+                  CCalcValue* levels, CCalcValue* turns)
 {
     bool up = false, started = false;
     double extreme = 0, factor = step / 100.0;
@@ -56,7 +58,7 @@ void buildSar(const PriceBars& bars, int length, long n, double step, double lim
             up = !(bars.close[0].GetValue() <= bars.close[j - 1].GetValue());
             levels[j].SetValue(up ? lowest : highest);
             extreme = up ? highest : lowest;
-            if (turns)
+            if constexpr (Turns)
                 turns[j].SetValue(up ? 1.0 : -1.0);
             continue;
         }
@@ -67,14 +69,14 @@ void buildSar(const PriceBars& bars, int length, long n, double step, double lim
             levels[j].SetValue(extreme);
             factor = step / 100.0;
             extreme = lowest;
-            if (turns)
+            if constexpr (Turns)
                 turns[j].SetValue(-1.0);
         } else if (!up && bars.highAt(j) >= sar) {
             up = true;
             levels[j].SetValue(extreme);
             factor = step / 100.0;
             extreme = highest;
-            if (turns)
+            if constexpr (Turns)
                 turns[j].SetValue(1.0);
         } else {
             levels[j].SetValue(sar);
@@ -84,6 +86,15 @@ void buildSar(const PriceBars& bars, int length, long n, double step, double lim
                 factor = std::min(factor + 0.02, limit / 100.0);
         }
     }
+}
+
+void buildSar(const PriceBars& bars, int length, long n, double step, double limit,
+              CCalcValue* levels, CCalcValue* turns)
+{
+    if (turns)
+        buildSarLine<true>(bars, length, n, step, limit, levels, turns);
+    else
+        buildSarLine<false>(bars, length, n, step, limit, levels, nullptr);
 }
 
 int sarFamily(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out, bool flags)

@@ -1,6 +1,8 @@
 // Window statistics: AVEDEV, DEVSQ, STD, STDP, VAR, VARP, SLOPE, FORCAST, COVAR. The window
 // is the last lround(N) bars; divisions use the period value N itself.
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "FunctionHandlers.h"
 #include "KernelSupport.h"
@@ -12,6 +14,63 @@ namespace {
 struct WindowSums {
     double count = 0, sum = 0, squares = 0, weighted = 0, positions = 0, positionSquares = 0;
 };
+
+constexpr int kSideBySide = 8;
+
+// The count, sum and sum of squares of the valid values of the windows of k bars ending at
+// bars k - 1 .. k + 6 of x, each window summed in bar order as a lone window is, so every sum
+// is the same to the bit. A bar's chains of additions wait on each other; eight windows at a
+// time keep the adders busy. An empty cell adds a zero (the sums' sign of zero is never read).
+using Doubles = double __attribute__((vector_size(16)));
+using Masks = long long __attribute__((vector_size(16)));
+
+// Adds two neighbouring cells to two windows' sums; with Masked, an empty cell adds a zero.
+template <bool Masked>
+[[gnu::always_inline]] inline void addPair(const CCalcValue* cells, Doubles& sum, Doubles& squares)
+{
+    Doubles value;
+    std::memcpy(&value, cells, sizeof value);
+    if constexpr (Masked) {
+        constexpr Doubles empty = {kInvalidValue, kInvalidValue};
+        Masks valid = value != empty;
+        value = reinterpret_cast<Doubles>(reinterpret_cast<Masks>(value) & valid);
+    }
+    sum += value;
+    squares += value * value;
+}
+
+template <bool Masked> void sumWindowsSideBySide(const CCalcValue* x, long k, WindowSums* sums)
+{
+    // Pairs of doubles (every 64-bit target adds two at a time), in named variables so that
+    // they stay in registers.
+    static_assert(kSideBySide == 8);
+    Doubles s0 = {}, s1 = {}, s2 = {}, s3 = {}, q0 = {}, q1 = {}, q2 = {}, q3 = {};
+    for (long j = 0; j < k; ++j) {
+        addPair<Masked>(x + j, s0, q0);
+        addPair<Masked>(x + j + 2, s1, q1);
+        addPair<Masked>(x + j + 4, s2, q2);
+        addPair<Masked>(x + j + 6, s3, q3);
+    }
+    const Doubles totals[4] = {s0, s1, s2, s3}, squares[4] = {q0, q1, q2, q3};
+    for (int lane = 0; lane < kSideBySide; ++lane) {
+        sums[lane].sum = totals[lane / 2][lane % 2];
+        sums[lane].squares = squares[lane / 2][lane % 2];
+    }
+}
+
+// The number of empty cells before each bar, n + 1 entries.
+const std::vector<int>& emptyCellsBefore(const CCalcValue* x, int n)
+{
+    static thread_local std::vector<int> counts;
+    counts.resize(static_cast<size_t>(n) + 1);
+    int empty = 0;
+    counts[0] = 0;
+    for (int i = 0; i < n; ++i) {
+        empty += !x[i].IsValid();
+        counts[static_cast<size_t>(i) + 1] = empty;
+    }
+    return counts;
+}
 
 // Runs the shared window rule and hands each bar's window to the formula. The period is read
 // and rounded once when it is the same on every bar; the position sums are summed only for
@@ -31,7 +90,40 @@ int windowStatistic(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
     const long constantWindow = constant ? roundPeriod(constantPeriod) : 0;
     const CCalcValue* period = constant ? nullptr : a.cells(1);
     CCalcValue* r = out->Cells();
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+    if constexpr (!Positions) {
+        if (constant && !IsInvalid(constantPeriod) && constantWindow >= smallestWindow &&
+            constantWindow <= n) {
+            // Whole windows of one length: eight of them summed side by side, their counts
+            // from the number of empty cells (a count of ones added in bar order is that
+            // number exactly).
+            const long k = constantWindow;
+            const std::vector<int>& empty = emptyCellsBefore(x, n);
+            i = static_cast<int>(k - 1);
+            for (; i + kSideBySide <= n; i += kSideBySide) {
+                const CCalcValue* first = x + (i - k + 1);
+                WindowSums sums[kSideBySide];
+                if (empty[static_cast<size_t>(i + kSideBySide)] ==
+                    empty[static_cast<size_t>(i - k + 1)])
+                    sumWindowsSideBySide<false>(first, k, sums);
+                else
+                    sumWindowsSideBySide<true>(first, k, sums);
+                for (int lane = 0; lane < kSideBySide; ++lane) {
+                    const int bar = i + lane;
+                    sums[lane].count = static_cast<double>(
+                        k - (empty[static_cast<size_t>(bar) + 1] -
+                             empty[static_cast<size_t>(bar - k + 1)]));
+                    if (sums[lane].count == 0)
+                        continue;
+                    double result =
+                        formula(sums[lane], constantPeriod, bar, x + (bar - k + 1), k);
+                    if (!std::isnan(result) && !IsInvalid(result))
+                        r[bar].SetValue(result);
+                }
+            }
+        }
+    }
+    for (; i < n; ++i) {
         double g = constant ? constantPeriod : period[i].GetValue();
         long k = constant ? constantWindow : roundPeriod(g);
         if (IsInvalid(g) || k < smallestWindow || i + 1 < k)

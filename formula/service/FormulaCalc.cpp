@@ -59,6 +59,21 @@ double chartValue(double value)
     return IsInvalid(value) ? kChartEmptyValue : value;
 }
 
+// The cells into a chart's records. A record refilled after a push already holds most of its
+// values: a value is written only where its bits differ, so the records' memory is read but
+// not written back (the copy is bound by memory, 16 bytes a cell).
+void writeValues(const CCalcValue* values, int cells, MxDrawData* records)
+{
+    for (int j = 0; j < cells; ++j) {
+        const double value = chartValue(values[j].GetValue());
+        uint64_t bits, held;
+        std::memcpy(&bits, &value, sizeof bits);
+        std::memcpy(&held, &records[j].value, sizeof held);
+        if (bits != held)
+            records[j].value = value;
+    }
+}
+
 } // namespace
 
 void SetLineColourSource(LineColourSource source)
@@ -320,6 +335,18 @@ void CFormulaCalc::SetCode(const common::CodeProperty& code, short period,
     source->SetBars(bars);
 }
 
+void CFormulaCalc::PushBars(const common::CodeProperty& code, short period,
+                            const std::vector<common::KlineBar>& bars, int rightsMode,
+                            int appended)
+{
+    std::lock_guard<std::mutex> lock(m_calcLock);
+    auto source = dataSource();
+    source->SetSecurity(code);
+    source->SetPeriod(period);
+    source->SetRightsMode(rightsMode);
+    source->PushBars(bars, appended);
+}
+
 bool CFormulaCalc::SetCodeNoLock(const common::CodeProperty& code, short period, int rightsMode)
 {
     auto source = dataSource();
@@ -424,8 +451,7 @@ int CFormulaCalc::GetResult(const std::string& name, int kind, std::vector<Formu
             int cells = std::min(series->GetSize(), line->count);
             // The values in one sweep over the cells; the extras only where a series has some.
             if (const CCalcValue* values = cells > 0 ? series->GetAt(0) : nullptr)
-                for (int j = 0; j < cells; ++j)
-                    line->values[j].value = chartValue(values[j].GetValue());
+                writeValues(values, cells, line->values);
             if (!series->HasExtras())
                 continue;
             for (int j = 0; j < cells; ++j) {

@@ -57,6 +57,9 @@ public:
                     CCalcValueArray& out) override;
     const CCalcValueArray* GetKeyedData(uint16_t key) override;
     void ClearData() override;
+    void PushBars(const common::CodeProperty& code, short period,
+                  const std::vector<common::KlineBar>& bars, int rightsMode,
+                  int appended) override;
 
     // IPeriodCalcProvider: a calculator of the same security at another period.
     IFormulaCalc* GetPeriodCalc(short period) override;

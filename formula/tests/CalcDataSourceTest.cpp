@@ -274,6 +274,9 @@ TEST_F(DataSourceTest, PushedBarsEqualAWholeConversion)
 {
     // A push converts only the replaced or appended last bar; whatever else changed makes the
     // series be built whole. Either way they must equal a fresh source's series of those bars.
+    // A push that says what changed (PushBars: the last bar replaced, 0, or bars appended) is
+    // converted from the last held bar without comparing; a count that does not fit what is
+    // held builds the series whole.
     common::CodeProperty code(common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600000"));
     code.priceScale = 1000;
     code.lotSize = 100;
@@ -281,6 +284,7 @@ TEST_F(DataSourceTest, PushedBarsEqualAWholeConversion)
         const char* what;
         std::function<void(std::vector<common::KlineBar>&)> change;
         short period = 16;
+        int appended = -1; // >= 0: handed through PushBars with this count
     };
     const std::vector<Case> cases = {
         {"the last bar replaced",
@@ -308,6 +312,17 @@ TEST_F(DataSourceTest, PushedBarsEqualAWholeConversion)
         {"one bar fewer", [](auto& b) { b.pop_back(); }},
         {"all bars gone", [](auto& b) { b.clear(); }},
         {"an intraday period", [](auto& b) { b.back().time += 93000000ULL; }, 48},
+        {"told: the last bar replaced", [](auto& b) { b.back().close += 7; }, 16, 0},
+        {"told: a bar appended", [](auto& b) { b.push_back(bars(9, 12000).back()); }, 16, 1},
+        {"told: two bars appended",
+         [](auto& b) {
+             auto more = bars(10, 12000);
+             b.insert(b.end(), more.end() - 2, more.end());
+         },
+         16, 2},
+        {"told: a count that does not fit", [](auto& b) { b.pop_back(); }, 16, 0},
+        {"told: an appended count that does not fit", [](auto& b) { b.back().close += 1; }, 16,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -317,7 +332,10 @@ TEST_F(DataSourceTest, PushedBarsEqualAWholeConversion)
         const CCalcValueArray* closes = &pushed->GetKeyedData(KEY_CLOSE);
         c.change(given);
         pushed->SetPeriod(c.period);
-        pushed->SetBars(given);
+        if (c.appended >= 0)
+            pushed->PushBars(given, c.appended);
+        else
+            pushed->SetBars(given);
         auto whole = source(code, c.period);
         whole->SetBars(given);
         EXPECT_EQ(&pushed->GetKeyedData(KEY_CLOSE), closes) << "the series stay the same objects";
@@ -329,6 +347,23 @@ TEST_F(DataSourceTest, PushedBarsEqualAWholeConversion)
         for (uint16_t key = KEY_DATE; key <= KEY_DDZ; ++key)
             EXPECT_EQ(values(*pushed, key), values(*whole, key)) << "key " << key;
     }
+}
+
+TEST_F(DataSourceTest, APushThatSaysWhatChangedIsNotComparedWithTheHistory)
+{
+    // What the push says changed is what is converted: an earlier bar rewritten behind a
+    // "last bar replaced" keeps its converted cell (SetBars would have built the series whole).
+    common::CodeProperty code(common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600000"));
+    code.priceScale = 1000;
+    auto trusting = source(code);
+    std::vector<common::KlineBar> given = bars(8);
+    trusting->SetBars(given);
+    const double before = trusting->GetKeyedData(KEY_CLOSE)[2].GetValue();
+    given[2].close += 1000;
+    trusting->PushBars(given, 0);
+    EXPECT_EQ(trusting->GetKeyedData(KEY_CLOSE)[2].GetValue(), before);
+    trusting->SetBars(given);
+    EXPECT_NE(trusting->GetKeyedData(KEY_CLOSE)[2].GetValue(), before);
 }
 
 TEST_F(DataSourceTest, BarsAfterSeriesGivenDirectlyAreConvertedWhole)

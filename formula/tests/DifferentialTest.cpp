@@ -1,7 +1,10 @@
-// Generated formulas evaluated over fixed bars must give the same cells, bit for bit, as the
-// engine gave when the golden list was written: the value bits of every cell of every line and
-// the drawing extra attached to it. QUORVIN_WRITE_GOLDEN=1 rewrites the list instead.
+// Generated formulas evaluated over fixed bars: the reference kernels give the same cells, bit
+// for bit, as the engine gave when the golden list was written (the value bits of every cell
+// of every line and the drawing extra attached to it), and the engine's fast kernels stay
+// within 1e-12 of them. QUORVIN_WRITE_GOLDEN=1 rewrites the list instead.
+#include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +14,7 @@
 #include <sstream>
 
 #include "FormulaFixture.h"
+#include "ReferenceKernels.h"
 
 using namespace formula;
 using namespace formula::test;
@@ -196,7 +200,83 @@ std::string goldenPath()
     return std::string(QUORVIN_TEST_DATA "/golden/differential.txt");
 }
 
-TEST(DifferentialTest, GeneratedFormulasKeepTheirCellsBitForBit)
+// Functions whose fast kernels re-associate the arithmetic: their cells (and what is computed
+// from them) may move within the bound; every other formula keeps its cells bit for bit.
+bool reassociates(const std::string& text)
+{
+    return text.find("EMA(") != std::string::npos || text.find("SMA(") != std::string::npos;
+}
+
+// How far the engine's lines are from the reference's: the largest distance of a cell over
+// the largest of its magnitude, the line's largest and the bars' prices' (a difference of
+// prices near zero is as exact as the prices are), and the cells that are empty on one side
+// only.
+struct Distance {
+    double worst = 0;
+    std::string fault; // a line or bar that does not match at all
+};
+
+Distance distanceOf(const Evaluator& engine, const Evaluator& reference, double prices)
+{
+    Distance d;
+    const CFormulaCalcItem& a = engine.Item();
+    const CFormulaCalcItem& b = reference.Item();
+    if (a.GetOutputCount() != b.GetOutputCount()) {
+        d.fault = "line count";
+        return d;
+    }
+    for (int i = 0; i < a.GetOutputCount(); ++i) {
+        const CCalcDataInfo* x = a.GetOutput(i)->GetSeries();
+        const CCalcDataInfo* y = b.GetOutput(i)->GetSeries();
+        if (!x || !y || x->GetSize() != y->GetSize()) {
+            d.fault = "line " + b.GetOutput(i)->m_name;
+            return d;
+        }
+        double scale = prices;
+        for (int j = 0; j < y->GetSize(); ++j)
+            if (std::isfinite(y->ValueAt(j)) && !IsInvalid(y->ValueAt(j)))
+                scale = std::max(scale, std::fabs(y->ValueAt(j)));
+        for (int j = 0; j < y->GetSize(); ++j) {
+            double u = x->ValueAt(j), v = y->ValueAt(j);
+            if (IsInvalid(u) != IsInvalid(v) || std::isnan(u) != std::isnan(v) ||
+                (std::isinf(v) && u != v) || (extraAt(*x, j) != nullptr) != (extraAt(*y, j) != nullptr)) {
+                d.fault = b.GetOutput(i)->m_name + " bar " + std::to_string(j);
+                return d;
+            }
+            if (IsInvalid(v) || !std::isfinite(v))
+                continue;
+            double magnitude = std::max(std::fabs(v), scale);
+            if (magnitude > 0)
+                d.worst = std::max(d.worst, std::fabs(u - v) / magnitude);
+        }
+    }
+    return d;
+}
+
+double largestPrice(const Bars& bars)
+{
+    double largest = 0;
+    for (const std::vector<double>* prices : {&bars.open, &bars.high, &bars.low, &bars.close})
+        for (double price : *prices)
+            if (!IsInvalid(price))
+                largest = std::max(largest, std::fabs(price));
+    return largest;
+}
+
+std::string digestText(const Evaluator& evaluator)
+{
+    char digest[32];
+    std::snprintf(digest, sizeof digest, "%016" PRIx64,
+                  evaluator.Compiled() ? digestOf(evaluator) : 0);
+    return digest;
+}
+
+constexpr double kBound = 1e-12;
+
+// The reference table (the engine's kernels before they were made fast) gives the golden cells
+// bit for bit; the engine gives the same bits where nothing re-associates and cells within the
+// bound elsewhere, empty exactly where the reference's are.
+TEST(DifferentialTest, GeneratedFormulasKeepTheirCells)
 {
     Bars bars = differentialBars();
     std::vector<std::string> formulas = generatedFormulas();
@@ -214,25 +294,30 @@ TEST(DifferentialTest, GeneratedFormulasKeepTheirCellsBitForBit)
         }
         ASSERT_GE(golden.size(), 300u);
     }
-    int compared = 0;
+    int compared = 0, reassociated = 0;
     for (const std::string& text : formulas) {
-        Evaluator evaluator(text, bars, 16, {{"N", 7.0}});
-        char digest[32];
-        std::snprintf(digest, sizeof digest, "%016" PRIx64,
-                      evaluator.Compiled() ? digestOf(evaluator) : 0);
+        Evaluator reference(text, bars, 16, {{"N", 7.0}}, ReferenceFunctions());
         if (write) {
-            written << digest << '\t' << text << '\n';
+            written << digestText(reference) << '\t' << text << '\n';
             continue;
         }
         auto it = golden.find(text);
         ASSERT_NE(it, golden.end()) << text;
-        EXPECT_EQ(it->second, digest) << text;
+        EXPECT_EQ(it->second, digestText(reference)) << "reference: " << text;
+        Evaluator engine(text, bars, 16, {{"N", 7.0}});
+        if (!reassociates(text)) {
+            EXPECT_EQ(it->second, digestText(engine)) << text;
+        } else if (engine.Compiled()) {
+            Distance d = distanceOf(engine, reference, largestPrice(bars));
+            EXPECT_EQ(d.fault, "") << text;
+            EXPECT_LE(d.worst, kBound) << text;
+            ++reassociated;
+        }
         // A second pass over the same bars leaves nothing stale.
-        if (evaluator.Compiled()) {
-            evaluator.Item().Calculate();
-            char again[32];
-            std::snprintf(again, sizeof again, "%016" PRIx64, digestOf(evaluator));
-            EXPECT_EQ(it->second, again) << "second pass: " << text;
+        if (engine.Compiled()) {
+            std::string first = digestText(engine);
+            engine.Item().Calculate();
+            EXPECT_EQ(first, digestText(engine)) << "second pass: " << text;
         }
         ++compared;
     }
@@ -241,6 +326,90 @@ TEST(DifferentialTest, GeneratedFormulasKeepTheirCellsBitForBit)
         GTEST_SKIP() << "golden list written";
     }
     EXPECT_GE(compared, 400);
+    EXPECT_GE(reassociated, 20);
+}
+
+// Random walk closes in ticks of 0.01 from a seed.
+std::vector<double> walk(int count, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::normal_distribution<double> step(0.0, 0.15);
+    std::vector<double> closes;
+    double close = 30;
+    for (int i = 0; i < count; ++i) {
+        close = std::max(1.0, std::round((close + step(random)) * 100) / 100);
+        closes.push_back(close);
+    }
+    return closes;
+}
+
+// The fast kernels against the reference over a table of series: a walk, a walk with empty
+// cells and runs of them, one with NaN cells (from SQRT of a negative), a constant one, empty
+// and one-bar series, and periods from 1 to far beyond the bars.
+TEST(DifferentialTest, FastKernelsMatchTheReferenceOnEdgeSeries)
+{
+    struct Series {
+        const char* name;
+        std::vector<double> closes;
+    };
+    std::vector<Series> table;
+    table.push_back({"walk", walk(3000, 7)});
+    std::vector<double> holes = walk(3000, 8);
+    for (size_t i = 0; i < holes.size(); ++i)
+        if (i % 17 == 3 || (i >= 700 && i < 760) || i < 5)
+            holes[i] = X;
+    table.push_back({"holes", holes});
+    std::vector<double> nans = walk(3000, 9);
+    for (size_t i = 0; i < nans.size(); ++i)
+        if (i % 101 == 50 || (i >= 1200 && i < 1204))
+            nans[i] = -1; // SQRT makes these NaN
+    table.push_back({"nans", nans});
+    table.push_back({"constant", std::vector<double>(500, 12.34)});
+    table.push_back({"one bar", {10.5}});
+    table.push_back({"no bars", {}});
+
+    const char* const kFormulas[] = {"MA(X,P)", "EMA(X,P)", "SMA(X,P,1)", "SMA(X,P,3)", "HHV(X,P)",
+                                     "LLV(X,P)", "STD(X,P)",   "VAR(X,P)",   "AVEDEV(X,P)",
+                                     "EMA(EMA(X,12)-EMA(X,26),9)"};
+    const double kPeriods[] = {1, 2, 3, 12.4, 26, 250, 1000, 1500, 2999, 3000, 5000, 1e6};
+    for (const Series& series : table) {
+        Bars bars = Bars::FromCloses(series.closes);
+        for (const char* formula : kFormulas)
+            for (double period : kPeriods) {
+                std::string text = "X:=C;";
+                if (std::string(series.name) == "nans")
+                    text = "X:=IF(C<0,SQRT(C),C);";
+                text += std::string("A:") + formula + ";";
+                std::vector<std::pair<std::string, double>> parameters = {{"P", period}};
+                Evaluator reference(text, bars, 16, parameters, ReferenceFunctions());
+                Evaluator engine(text, bars, 16, parameters);
+                ASSERT_TRUE(engine.Compiled()) << text;
+                std::string what = std::string(series.name) + " " + formula + " P=" +
+                                   std::to_string(period);
+                Distance d = distanceOf(engine, reference, largestPrice(bars));
+                EXPECT_EQ(d.fault, "") << what;
+                if (reassociates(formula))
+                    EXPECT_LE(d.worst, kBound) << what;
+                else
+                    EXPECT_EQ(digestText(engine), digestText(reference)) << what;
+            }
+    }
+}
+
+// Long periods over a long walk: the multiplied recurrence's weights are rounded once, and the
+// rounding's drift grows with the period, so periods past a bound divide as before.
+TEST(DifferentialTest, LongPeriodsStayWithinTheBoundOverManyBars)
+{
+    Bars bars = Bars::FromCloses(walk(300000, 11));
+    for (const char* formula : {"A:EMA(C,P);", "A:SMA(C,P,1);"})
+        for (double period : {500.0, 1024.0, 20000.0, 200000.0}) {
+            std::vector<std::pair<std::string, double>> parameters = {{"P", period}};
+            Evaluator reference(formula, bars, 16, parameters, ReferenceFunctions());
+            Evaluator engine(formula, bars, 16, parameters);
+            Distance d = distanceOf(engine, reference, largestPrice(bars));
+            EXPECT_EQ(d.fault, "") << formula << period;
+            EXPECT_LE(d.worst, kBound) << formula << period;
+        }
 }
 
 } // namespace

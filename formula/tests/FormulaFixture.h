@@ -65,7 +65,8 @@ struct Bars {
 class Evaluator {
 public:
     explicit Evaluator(const std::string& text, const Bars& bars, short period = 16,
-                       std::vector<std::pair<std::string, double>> parameters = {})
+                       std::vector<std::pair<std::string, double>> parameters = {},
+                       const CFunctionTable& table = Functions())
         : m_source(std::make_shared<CCalcDataSource>())
     {
         m_source->SetPeriod(period);
@@ -74,14 +75,14 @@ public:
         formula->m_name = "TEST";
         for (auto& [name, value] : parameters)
             formula->AddParameter(name, value);
-        CFormulaParser parser(&Functions());
+        CFormulaParser parser(&table);
         parser.SetParams(&formula->m_params);
         parser.SetSource(text);
         m_compiled = parser.Compile();
         if (!m_compiled && parser.GetFirstError())
             m_error = parser.GetFirstError()->GetCode();
         formula->SetTable(parser.DetachResult());
-        m_item = std::make_unique<CFormulaCalcItem>(&Functions(), m_source);
+        m_item = std::make_unique<CFormulaCalcItem>(&table, m_source);
         m_item->SetFormula(formula);
         if (m_compiled)
             m_item->Calculate();

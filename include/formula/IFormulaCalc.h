@@ -62,6 +62,13 @@ public:
     virtual const CCalcValueArray* GetKeyedData(uint16_t key) = 0;
     // 14
     virtual void ClearData() = 0;
+    // 15: SetCode after a push to the bar store SetCode last gave: its last bar replaced
+    // (appended 0) or `appended` bars added after it, every earlier bar unchanged. Only the
+    // tail is converted and nothing is compared; bars that do not fit that (another count,
+    // security, period or price unit) are taken whole, as by SetCode.
+    virtual void PushBars(const common::CodeProperty& code, short period,
+                          const std::vector<common::KlineBar>& bars, int rightsMode,
+                          int appended) = 0;
 
 protected:
     ~IFormulaCalc() = default;

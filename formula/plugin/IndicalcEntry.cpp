@@ -85,7 +85,7 @@ QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char* name, void*)
         std::lock_guard<std::mutex> lock(g_coreLock);
         if (!g_core) {
             g_core = new formula::CFormulaCore();
-            g_core->LoadSystemFormulas();
+            g_core->OpenFormulaStore(GetSpecialFolder(FOLDER_KWOSETTING));
         }
         // The change window belongs to the user-interface thread (its messages are handled
         // there): it is made by the first request on that thread.

@@ -62,17 +62,23 @@ void CFormulaCore::Init()
     InstallKlineTimeConverter();
 }
 
-int CFormulaCore::LoadSystemFormulas()
+int CFormulaCore::OpenFormulaStore(const std::string& settingsFolder)
 {
-    size_t length = 0;
-    const char* document = SystemFormulaDocument(&length);
-    if (!document || !m_storage) {
-        MXLOG_ERROR(FormulaLogger(), "no system formula document: the set starts without system formulas");
+    if (!m_storage || !m_formulas)
         return 0;
-    }
-    FormulaDocumentResult loaded = LoadFormulaDocument(document, length, *m_storage);
-    MXLOG_INFO(FormulaLogger(), "system formulas: %d of %d filed", loaded.filed, loaded.read);
-    return loaded.filed;
+    if (!m_store)
+        m_store = std::make_unique<CIndexFormulaStore>(*m_storage, *m_formulas, m_catalogue,
+                                                       settingsFolder);
+    int count = 0;
+    for (int kind : {1, 2, 4, 8})
+        count += m_formulas->GetCount(kind);
+    return count;
+}
+
+const CIndexTypeData* CFormulaCore::GetTypeCatalogue(int kind) const
+{
+    auto found = m_catalogue.find(static_cast<uint16_t>(kind));
+    return found == m_catalogue.end() ? nullptr : &found->second;
 }
 
 bool CFormulaCore::CreateChangeWindow()
@@ -293,6 +299,8 @@ void CFormulaCore::ReleaseAtFrameClose()
     if (m_tree == m_ownedTree.get())
         m_tree = nullptr;
     m_ownedTree.reset();
+    // The store writes the user's formula file when it changed.
+    m_store.reset();
     m_storage.reset();
     m_help.reset();
     m_dialogs = nullptr;

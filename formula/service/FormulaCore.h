@@ -15,6 +15,7 @@
 #include "../store/FormulaStorage.h"
 #include "../store/FunctionHelp.h"
 #include "../store/IndexFormula.h"
+#include "../store/IndexFormulaStore.h"
 #include "formula/IIndicalcMng.h"
 
 class IMainWnd;
@@ -124,9 +125,16 @@ public:
     // Creates the hidden formula-change window on the calling (user-interface) thread.
     bool CreateChangeWindow();
     CFormulaStorage* GetStorage() const { return m_storage.get(); }
-    // Files the formulas of the system document built into the plug-in (resource 138); the
-    // plug-in does this once when it makes the service. Answers how many were filed.
-    int LoadSystemFormulas();
+    // Opens the formula store on the settings folder (FormulaIndex.xml, FormulaIndexUser.xml)
+    // and files the system formulas (resource 138) and the user's; an empty folder takes the
+    // system document alone. Once: a second call answers the count and loads nothing.
+    // Answers how many formulas the set holds.
+    int OpenFormulaStore(const std::string& settingsFolder);
+    // The system document alone (no user file is read or written).
+    int LoadSystemFormulas() { return OpenFormulaStore(""); }
+    CIndexFormulaStore* GetFormulaStore() const { return m_store.get(); }
+    // The catalogue entry of a kind (its formula types and draw methods); null when unknown.
+    const CIndexTypeData* GetTypeCatalogue(int kind) const;
     bool IsReady() const { return m_ready; }
 
     void SetDialogs(IFormulaDialogs* dialogs) { m_dialogs = dialogs; }
@@ -144,6 +152,8 @@ public:
 private:
     std::unique_ptr<CIndexFormulaSet> m_formulas;
     std::unique_ptr<CFormulaStorage> m_storage;
+    CFormulaCatalogue m_catalogue;
+    std::unique_ptr<CIndexFormulaStore> m_store;
     CFunctionTable m_functions;
     std::unique_ptr<CFunctionHelp> m_help = std::make_unique<CFunctionHelp>();
     bool m_ready = false;

@@ -6,7 +6,6 @@
 
 #include "../language/FormulaLog.h"
 #include "../language/Utilities.h"
-#include "FormulaStorage.h"
 #include "../resources/FormulaEmbedded.h"
 
 namespace formula {
@@ -27,71 +26,7 @@ std::string attributeText(const TiXmlElement* element, const char* name)
     return text ? text : "";
 }
 
-void readItem(const TiXmlElement* item, int kind, int group, CFormulaStorage& storage,
-              FormulaDocumentResult& result)
-{
-    FormulaDefinition definition;
-    definition.name = attributeText(item, "name");
-    definition.description = attributeText(item, "description");
-    definition.kind = kind;
-    definition.formulaType = uint16_t(group);
-    definition.flags = attributeInt(item, "style", 0) & 0xFFFF;
-    if (const TiXmlElement* content = item->FirstChildElement("Content"))
-        definition.source = attributeText(content, "info");
-    if (const TiXmlElement* params = item->FirstChildElement("Param"))
-        for (const TiXmlElement* p = params->FirstChildElement("Item"); p; p = p->NextSiblingElement("Item")) {
-            const char* value = p->Attribute("value");
-            if (!value || !*value)
-                value = p->Attribute("default");
-            definition.parameters.emplace_back(attributeText(p, "name"), value ? std::atof(value) : 0.0);
-        }
-    ++result.read;
-    if (definition.name.empty() || definition.source.empty()) {
-        MXLOG_ERROR(FormulaLogger(), "formula document: an item without name or content; skipped");
-        return;
-    }
-    if (storage.AddFormula(definition))
-        ++result.filed;
-    else
-        MXLOG_ERROR(FormulaLogger(), "formula document: %s not filed: %s", definition.name.c_str(),
-                    storage.GetLastError().c_str());
-}
-
 } // namespace
-
-FormulaDocumentResult LoadFormulaDocument(const char* text, size_t length, CFormulaStorage& storage)
-{
-    FormulaDocumentResult result;
-    if (!text || length == 0)
-        return result;
-    TiXmlDocument document;
-    std::string copy(text, length);
-    document.Parse(copy.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-    const TiXmlElement* root = document.RootElement();
-    if (document.Error() || !root) {
-        MXLOG_ERROR(FormulaLogger(), "formula document does not parse; no formula taken from it");
-        return result;
-    }
-    result.parsed = true;
-    for (const TiXmlElement* type = root->FirstChildElement("IndexType"); type;
-         type = type->NextSiblingElement("IndexType")) {
-        const int kind = attributeInt(type, "type", 0);
-        if (kind != 1 && kind != 2 && kind != 4 && kind != 8)
-            continue;
-        // With at least one group, items placed directly under the kind are not read.
-        if (const TiXmlElement* group = type->FirstChildElement("FormulaType")) {
-            for (; group; group = group->NextSiblingElement("FormulaType"))
-                for (const TiXmlElement* item = group->FirstChildElement("IndexItem"); item;
-                     item = item->NextSiblingElement("IndexItem"))
-                    readItem(item, kind, attributeInt(group, "type", 0), storage, result);
-        } else {
-            for (const TiXmlElement* item = type->FirstChildElement("IndexItem"); item;
-                 item = item->NextSiblingElement("IndexItem"))
-                readItem(item, kind, 0, storage, result);
-        }
-    }
-    return result;
-}
 
 namespace {
 

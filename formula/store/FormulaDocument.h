@@ -1,6 +1,5 @@
-// The formula storage documents (the system document shipped in the plug-in as XML resource
-// 138, and documents of the same form): root, IndexType (kind), FormulaType (group), IndexItem
-// with its Content, Param items and texts. Every formula read is compiled into the set.
+// The XML resources of the formula plug-in: the system formula document (138) and the formula
+// editor configuration's defaults (142).
 #pragma once
 
 #include <cstddef>
@@ -10,18 +9,6 @@
 #include "../language/CalcItem.h"
 
 namespace formula {
-
-class CFormulaStorage;
-
-struct FormulaDocumentResult {
-    int read = 0;     // IndexItems found
-    int filed = 0;    // compiled and filed
-    bool parsed = false;
-};
-
-// Reads a document (GBK text) and files its formulas; a formula that does not compile or whose
-// name is taken is skipped with a log line. A document that does not parse files nothing.
-FormulaDocumentResult LoadFormulaDocument(const char* text, size_t length, CFormulaStorage& storage);
 
 // The system document of the plug-in (resource 138), or null and 0 when it is not built in.
 const char* SystemFormulaDocument(size_t* length);

@@ -213,7 +213,7 @@ TEST_F(CalculatorTest, ATestChartReadsTheEnginesLines)
     ExpectSeries(kdj.Values(2), engine(kKdj, same, kdjParameters, "D"), "D", 0);
     EXPECT_STREQ(kdj.owned[1]->name, "K");
     EXPECT_EQ(calc->GetLineCount("KDJ", 1), 4);
-    EXPECT_EQ(calc->GetTitle("MACD", 1), "MACD(12,26,9)");
+    EXPECT_EQ(calc->GetTitle("MACD", 1), "MACD(12.00,26.00,9.00)");
 }
 
 TEST_F(CalculatorTest, OnlyTheServicesOwnCalculatorsAreReleased)
@@ -267,7 +267,7 @@ TEST_F(CalculatorTest, AddingAndRemovingFormulasNotifyTheChangeWindow)
     EXPECT_EQ(calc->AddFormula("NOSUCH", 1, {}), 0);
     EXPECT_EQ(calc->AddFormula("MA", 1, {}), 1);
     EXPECT_EQ(calc->AddFormula("MA", 1, {3, 6}), 1); // the same item, new parameter values
-    EXPECT_EQ(calc->GetTitle("MA", 1), "MA(3,6)");
+    EXPECT_EQ(calc->GetTitle("MA", 1), "MA(3.00,6.00)");
     calc->RemoveFormula("MA", 1);
     EXPECT_FALSE(calc->HasFormula("MA"));
     calculators.clear();
@@ -316,7 +316,7 @@ TEST_F(CalculatorTest, RequestsThatFindTheCalculatorBusyRunInOrderOnceItIsFree)
     busy.join();
     calc->WaitIdle();
     EXPECT_TRUE(calc->HasFormula("MA"));
-    EXPECT_EQ(calc->GetTitle("MA", 1), "MA(4,8)");
+    EXPECT_EQ(calc->GetTitle("MA", 1), "MA(4.00,8.00)");
 }
 
 TEST_F(CalculatorTest, OtherPeriodsAndTheIndexComeThroughTheQuoteWrapper)

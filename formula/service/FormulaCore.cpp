@@ -7,7 +7,7 @@
 #include "../calc/WndMsgCore.h"
 #include "FormulaCalc.h"
 #include "FormulaTree.h"
-#include "../store/FormulaDocument.h"
+#include "util/AppFolder.h"
 
 namespace formula {
 
@@ -33,6 +33,12 @@ void FillExpPropery(ExpPropery* out, const CIndexFormula* formula)
 
 CFormulaCore::CFormulaCore()
 {
+    m_editCfg = std::make_unique<CFormulaEditCfg>(
+        GetAppDir().empty() ? std::string() : GetSpecialFolder(FOLDER_KWOSETTING));
+    for (const auto& [key, group] : m_editCfg->SpecialNames())
+        m_specialNames[key] = group.items;
+    if (m_specialNames.empty())
+        MXLOG_ERROR(FormulaLogger(), "no special output names: lines show their own names");
     Init();
 }
 
@@ -50,15 +56,6 @@ void CFormulaCore::Init()
         m_storage = std::make_unique<CFormulaStorage>(&m_functions, m_formulas.get());
     if (!m_quoteCache)
         m_quoteCache = std::make_shared<CCalcQuoteCache>();
-    if (m_specialNames.empty()) {
-        // The special output names of the formula editor configuration's defaults (MA1 of MA
-        // shows as MA5 with M1 = 5).
-        size_t length = 0;
-        const char* document = FormulaEditDocument(&length);
-        m_specialNames = LoadSpecialNameDocument(document, length);
-        if (m_specialNames.empty())
-            MXLOG_ERROR(FormulaLogger(), "no special output names: lines show their own names");
-    }
     InstallKlineTimeConverter();
 }
 
@@ -302,6 +299,8 @@ void CFormulaCore::ReleaseAtFrameClose()
     // The store writes the user's formula file when it changed.
     m_store.reset();
     m_storage.reset();
+    // The editor configuration writes the user's FormulaCfgUser.xml when it changed.
+    m_editCfg.reset();
     m_help.reset();
     m_dialogs = nullptr;
 }

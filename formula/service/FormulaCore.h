@@ -13,6 +13,7 @@
 #include "../language/CalcItem.h"
 #include "../language/FunctionTable.h"
 #include "../store/FormulaStorage.h"
+#include "../store/FormulaEditCfg.h"
 #include "../store/FunctionHelp.h"
 #include "../store/IndexFormula.h"
 #include "../store/IndexFormulaStore.h"
@@ -107,6 +108,8 @@ public:
     // "description\r\nusage" of the function's first help item; false without help for it.
     bool GetFunctionTip(const std::string& name, std::string& text) const;
     CFunctionHelp* GetFunctionHelp() const { return m_help.get(); }
+    // The formula editor configuration (null after the frame closed).
+    CFormulaEditCfg* GetEditConfig() const { return m_editCfg.get(); }
 
     CIndexFormulaSet* GetFormulaSet() const { return m_formulas.get(); }
     // Special names of output lines by formula (name, kind); null when the formula has none.
@@ -156,6 +159,7 @@ private:
     std::unique_ptr<CIndexFormulaStore> m_store;
     CFunctionTable m_functions;
     std::unique_ptr<CFunctionHelp> m_help = std::make_unique<CFunctionHelp>();
+    std::unique_ptr<CFormulaEditCfg> m_editCfg;
     bool m_ready = false;
     IFormulaDialogs* m_dialogs = nullptr;
     std::function<int(int, void*)> m_sendChange;
@@ -163,6 +167,8 @@ private:
     std::unique_ptr<CWndMsgCore> m_window;
     IFormulaTree* m_tree = nullptr;
     std::unique_ptr<CFormulaTree> m_ownedTree;
+    // The special output names, copied from the editor configuration when the service is made:
+    // calculators keep pointers into them for the service's whole life.
     std::map<std::string, SpecialNameMap> m_specialNames;
     // The calculators this service made: only those are released by it.
     std::mutex m_calculatorsLock;

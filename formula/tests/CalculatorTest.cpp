@@ -13,7 +13,6 @@
 #include "service/FormulaCalc.h"
 #include "service/FormulaCore.h"
 #include "language/Utilities.h"
-#include "store/FormulaDocument.h"
 
 using namespace formula;
 using namespace formula::test;
@@ -496,26 +495,6 @@ TEST_F(CalculatorTest, TheServicesSpecialNamesLabelTheSystemAverages)
     EXPECT_STREQ(vol.owned[1]->name, "MA5");
     EXPECT_STREQ(vol.owned[2]->name, "MA10");
     system.ReleaseFormulaCalc(calc);
-}
-
-TEST(SpecialNameDocument, ItemsNeedAVariableAndAParameter)
-{
-    const std::string text = "<root><IndexSpecialName>"
-                             "<IndexItem name=\"A\" type=\"2\"><Item var_name=\"X1\" param_name=\"P\" special_name=\"X\"/>"
-                             "<Item var_name=\"X2\" special_name=\"X\"/></IndexItem>"
-                             "<IndexItem type=\"1\"><Item var_name=\"Y\" param_name=\"P\"/></IndexItem>"
-                             "</IndexSpecialName></root>";
-    const auto table = LoadSpecialNameDocument(text.data(), text.size());
-    ASSERT_EQ(table.size(), 1u);
-    const SpecialNameMap& names = table.at(MakeFormulaKey("A", 2));
-    ASSERT_EQ(names.size(), 1u);
-    EXPECT_EQ(names.at("X1").prefix, "X");
-    EXPECT_EQ(names.at("X1").parameter, "P");
-    const std::string broken = "<root><IndexSpecialName>";
-    EXPECT_TRUE(LoadSpecialNameDocument(broken.data(), broken.size()).empty());
-    size_t length = 0;
-    ASSERT_NE(FormulaEditDocument(&length), nullptr);
-    EXPECT_EQ(LoadSpecialNameDocument(FormulaEditDocument(nullptr), length).size(), 6u);
 }
 
 TEST_F(CalculatorTest, LongNamesAreCutToTheRecordsTwentyBytes)

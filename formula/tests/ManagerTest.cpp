@@ -14,7 +14,6 @@
 #include "modhost/IModulePluginMgr.h"
 #include "service/FormulaCalc.h"
 #include "service/FormulaCore.h"
-#include "store/FormulaDocument.h"
 
 using namespace formula;
 using namespace formula::test;

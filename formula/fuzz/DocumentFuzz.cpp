@@ -1,6 +1,6 @@
 // Any bytes as a formula document (system layer through the store's loader, user layer through
-// its reader and writers) and as the formula editor configuration: loaded or refused, never a
-// crash; every record read is written back, rewritten and removed again.
+// its reader and writers), as the formula editor configuration and as the function help: loaded
+// or refused, never a crash; every record read is written back, rewritten and removed again.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "language/FunctionTable.h"
 #include "store/FormulaEditCfg.h"
 #include "store/FormulaStorage.h"
+#include "store/FunctionHelp.h"
 #include "store/IndexFormulaStore.h"
 
 using namespace formula;
@@ -50,5 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CFormulaEditCfg config("", [&text](int id) { return id == kFormulaEditResource ? text : std::string(); });
     for (int i = 0; i < config.GetColorCount(); ++i)
         config.GetColorAt(i)->fore ^= 1;
+    CFunHelper help([&text](int id) { return id == kFunctionHelpResource ? text : std::string(); });
+    std::string tip;
+    for (int i = 0; i < help.GetTypeCount(); ++i)
+        if (CFunItem* entry = help.GetTypeAt(i)->GetFunAt(0))
+            help.GetTip(help.GetTypeAt(i)->type, entry->name, tip);
     return 0;
 }

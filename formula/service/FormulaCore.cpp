@@ -241,14 +241,8 @@ std::vector<std::string> CFormulaCore::GetFormulaNamesIn(const std::set<std::str
 bool CFormulaCore::GetFunctionTip(const std::string& name, std::string& text) const
 {
     const BuiltinFunction* row = m_functions.FindFunction(name);
-    if (!m_help || !row)
-        return false;
-    const std::vector<FunctionHelpItem>* items =
-        m_help->Find(static_cast<uint32_t>(row->category & 0xFFFF), name);
-    if (!items || items->empty())
-        return false;
-    text = items->front().description + "\r\n" + items->front().usage;
-    return true;
+    // The group is the row's kind; the look-ahead bit 0x4000 is no kind.
+    return m_help && row && m_help->GetTip(static_cast<uint32_t>(row->category & 0x3FFF), name, text);
 }
 
 const SpecialNameMap* CFormulaCore::FindSpecialNames(const std::string& name, int kind) const

@@ -107,7 +107,7 @@ public:
     const std::string& GetKeywordText() const { return m_functions.GetKeywordText(); }
     // "description\r\nusage" of the function's first help item; false without help for it.
     bool GetFunctionTip(const std::string& name, std::string& text) const;
-    CFunctionHelp* GetFunctionHelp() const { return m_help.get(); }
+    CFunHelper* GetFunctionHelp() const { return m_help.get(); }
     // The formula editor configuration (null after the frame closed).
     CFormulaEditCfg* GetEditConfig() const { return m_editCfg.get(); }
 
@@ -158,7 +158,7 @@ private:
     CFormulaCatalogue m_catalogue;
     std::unique_ptr<CIndexFormulaStore> m_store;
     CFunctionTable m_functions;
-    std::unique_ptr<CFunctionHelp> m_help = std::make_unique<CFunctionHelp>();
+    std::unique_ptr<CFunHelper> m_help = std::make_unique<CFunHelper>();
     std::unique_ptr<CFormulaEditCfg> m_editCfg;
     bool m_ready = false;
     IFormulaDialogs* m_dialogs = nullptr;

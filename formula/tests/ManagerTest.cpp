@@ -131,12 +131,11 @@ TEST_F(ManagerTest, TitlesAndNamesIn)
 TEST_F(ManagerTest, FunctionTipsComeFromTheHelpGroupOfTheFamily)
 {
     std::string text;
-    EXPECT_FALSE(core.GetFunctionTip("MA", text));
-    core.GetFunctionHelp()->AddItem(0x0008, "MA", {"MA", "简单移动平均", "MA(X,N)"});
-    core.GetFunctionHelp()->AddItem(0x0008, "BACKSET", {"BACKSET", "向前赋值", "BACKSET(X,N)"});
     EXPECT_TRUE(core.GetFunctionTip("MA", text));
-    EXPECT_EQ(text, "简单移动平均\r\nMA(X,N)");
-    EXPECT_FALSE(core.GetFunctionTip("BACKSET", text)); // its category 0x4008 names no group
+    EXPECT_EQ(text, "简单移动平均\r\nMA(X,N)：求X的N日简单移动平均。");
+    EXPECT_TRUE(core.GetFunctionTip("BACKSET", text)) << "the look-ahead bit of its row is no group";
+    EXPECT_EQ(text.substr(0, 8), "向前赋值");
+    EXPECT_FALSE(core.GetFunctionTip("+", text)) << "an operator is no built-in function";
     EXPECT_FALSE(core.GetFunctionTip("NOSUCH", text));
     core.ReleaseAtFrameClose();
     EXPECT_FALSE(core.GetFunctionTip("MA", text));

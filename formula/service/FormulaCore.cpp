@@ -7,7 +7,6 @@
 #include "../calc/WndMsgCore.h"
 #include "FormulaCalc.h"
 #include "FormulaTree.h"
-#include "util/AppFolder.h"
 
 namespace formula {
 
@@ -31,10 +30,9 @@ void FillExpPropery(ExpPropery* out, const CIndexFormula* formula)
     out->reserved = 0;
 }
 
-CFormulaCore::CFormulaCore()
+CFormulaCore::CFormulaCore(const std::string& settingsFolder)
 {
-    m_editCfg = std::make_unique<CFormulaEditCfg>(
-        GetAppDir().empty() ? std::string() : GetSpecialFolder(FOLDER_KWOSETTING));
+    m_editCfg = std::make_unique<CFormulaEditCfg>(settingsFolder);
     for (const auto& [key, group] : m_editCfg->SpecialNames())
         m_specialNames[key] = group.items;
     if (m_specialNames.empty())

@@ -77,7 +77,10 @@ void FillExpPropery(ExpPropery* out, const CIndexFormula* formula);
 
 class CFormulaCore final : public IIndicalcMng {
 public:
-    CFormulaCore();
+    // The editor configuration's user file FormulaCfgUser.xml lives in the settings folder (the
+    // plug-in gives the installation's "system/kwosetting/"); without one nothing is read or
+    // written but the defaults.
+    explicit CFormulaCore(const std::string& settingsFolder = "");
     ~CFormulaCore();
     CFormulaCore(const CFormulaCore&) = delete;
     CFormulaCore& operator=(const CFormulaCore&) = delete;

@@ -488,11 +488,15 @@ void Editor::onChar(unsigned char byte)
             std::string upperWord = word;
             for (char& c : upperWord)
                 c = char(std::toupper(static_cast<unsigned char>(c)));
-            for (size_t i = 0; i < m_completion.size(); ++i)
+            bool matched = false;
+            for (size_t i = 0; i < m_completion.size() && !matched; ++i)
                 if (m_completion[i].compare(0, upperWord.size(), upperWord) == 0) {
                     m_completionSelected = int(i);
-                    break;
+                    matched = true;
                 }
+            // A word no entry begins with closes the list.
+            if (!matched)
+                m_completion.clear();
         }
     }
     notify(MXN_CHARADDED, int(m_caret), byte == '\r' ? '\n' : byte);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <random>
 
+#include "FormulaEditorHost.h"
 #include "GoldenImage.h"
 #include "editor/FormulaLexer.h"
 #include "editor/ScintillaEdit.h"
@@ -13,6 +14,7 @@
 #include "service/FormulaCore.h"
 
 using namespace formula;
+using namespace formula::test;
 using namespace quorvin_test;
 
 namespace {
@@ -48,71 +50,20 @@ const char kSample[] = "{均线与量能}\r\n"
                        "DRAWTEXT(CROSS(DIF,DEA),L*0.98,'金叉');\r\n"
                        "MACD.DIF:\"MACD.DIF#WEEK\";";
 
-// A top-level window holding the editor; it hands the editor's notifications on as the editor
-// dialog does and records them.
-struct EditorHost {
-    EditorHost()
-    {
-        static const char* name = [] {
-            WNDCLASS description{};
-            description.lpfnWndProc = &EditorHost::procedure;
-            description.lpszClassName = "FormulaEditorHost";
-            RegisterClass(&description);
-            return "FormulaEditorHost";
-        }();
-        window = CreateWindowEx(0, name, "host", WS_POPUP | WS_VISIBLE, 50, 50, 440, 220, nullptr,
-                                nullptr, nullptr, this);
-        RECT rect{0, 0, 440, 220};
-        editor.Create("", WS_CHILD | WS_VISIBLE, rect, CWnd::FromHandle(window), 1001);
-    }
-    ~EditorHost()
-    {
-        editor.DestroyWindow();
-        DestroyWindow(window);
-    }
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message == WM_NCCREATE)
-            SetWindowLongPtr(window, GWLP_USERDATA,
-                             LONG_PTR(reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams));
-        auto* host = reinterpret_cast<EditorHost*>(GetWindowLongPtr(window, GWLP_USERDATA));
-        if (message == WM_NOTIFY && host) {
-            const auto* record = reinterpret_cast<const MxRichEditNotify*>(lParam);
-            host->notifications.push_back({record->header.code, record->position, record->ch});
-            if (record->header.code == MXN_CHARADDED)
-                host->editor.OnCharAdded(record->ch);
-            else if (record->header.code == MXN_DWELLSTART || record->header.code == MXN_DWELLEND)
-                host->editor.ShowFunctionTip(record->position, record->header.code == MXN_DWELLSTART);
-            return 0;
-        }
-        return DefWindowProc(window, message, wParam, lParam);
-    }
-    ::testing::AssertionResult looks(const std::string& golden)
-    {
-        platform::pumpMessages();
-        HBITMAP picture = platform::renderWindow(editor.m_hWnd, false);
-        auto result = matchesGolden(picture, golden);
-        DeleteObject(picture);
-        return result;
-    }
-    struct Notice {
-        UINT code;
-        int position;
-        int ch;
-        bool operator==(const Notice&) const = default;
-    };
-
-    HWND window = nullptr;
-    CScintillaEdit editor;
-    std::vector<Notice> notifications;
-};
-
 struct FormulaEditorTest : ::testing::Test {
     void SetUp() override
     {
         host = std::make_unique<EditorHost>();
         host->editor.SetFormulaService(&core);
         host->editor.InitEditor();
+    }
+    ::testing::AssertionResult looks(const std::string& golden)
+    {
+        platform::pumpMessages();
+        HBITMAP picture = platform::renderWindow(host->editor.m_hWnd, false);
+        auto result = matchesGolden(picture, golden);
+        DeleteObject(picture);
+        return result;
     }
     CFormulaCore core;
     std::unique_ptr<EditorHost> host;
@@ -208,7 +159,7 @@ TEST_F(FormulaEditorTest, ColoursLineNumbersAndAnErrorMark)
     EXPECT_EQ(range, "DIF");
     const size_t error = text.find("DRAWTEXT");
     editor.MarkError(int(error), int(text.find(';', error) + 1));
-    EXPECT_TRUE(host->looks("editor_styles"));
+    EXPECT_TRUE(looks("editor_styles"));
 }
 
 TEST_F(FormulaEditorTest, TypedTextOffersCompletionsAndADwellShowsTheTip)
@@ -223,7 +174,7 @@ TEST_F(FormulaEditorTest, TypedTextOffersCompletionsAndADwellShowsTheTip)
     EXPECT_EQ(host->notifications[0], (EditorHost::Notice{MXN_CHARADDED, 3, 'a'}));
     EXPECT_EQ(host->notifications[1], (EditorHost::Notice{MXN_CHARADDED, 4, 'm'}));
     EXPECT_TRUE(editor.SendMessage(MXE_AUTOCACTIVE, 0, 0)) << "AMOUNT begins with AM";
-    EXPECT_TRUE(host->looks("editor_completion"));
+    EXPECT_TRUE(looks("editor_completion"));
     platform::injectKeyPress(VK_RETURN);
     std::string text;
     ASSERT_TRUE(runUntil([&] {
@@ -250,7 +201,7 @@ TEST_F(FormulaEditorTest, TypedTextOffersCompletionsAndADwellShowsTheTip)
     platform::injectMouseMove(ma.x, ma.y);
     ASSERT_TRUE(runUntil([&] { return editor.SendMessage(MXE_CALLTIPACTIVE, 0, 0) != 0; }))
         << host->notifications.back().code << " at " << host->notifications.back().position;
-    EXPECT_TRUE(host->looks("editor_tip"));
+    EXPECT_TRUE(looks("editor_tip"));
     platform::injectMouseMove(ma.x + 40, ma.y + 40);
     ASSERT_TRUE(runUntil([&] { return editor.SendMessage(MXE_CALLTIPACTIVE, 0, 0) == 0; }));
     std::vector<UINT> dwell;

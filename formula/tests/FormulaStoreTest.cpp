@@ -332,3 +332,23 @@ TEST(FormulaStore, ShippedSetCompilesAndHoldsTheTemplateIndicators)
           "MTM", "PSY", "VOL"})
         EXPECT_NE(core.GetFormula(name, 1).name, "") << name;
 }
+
+TEST(FormulaStore, APlainUserFileIsReadAndRewrittenPacked)
+{
+    TestFolder folder;
+    const std::string plain = R"(<?xml version="1.0" encoding="GB2312"?>
+<root><IndexType name="技术指标" type="1"><FormulaType name="超买超卖型" type="1">
+<IndexItem name="PLAIN" description="明文" style="0x4"><Content info="A:C;"/><Param/></IndexItem>
+</FormulaType></IndexType></root>)";
+    writeFile(folder.file("FormulaIndexUser.xml"), plain);
+    {
+        Service service(folder.path().string() + "/");
+        ASSERT_NE(service.find("PLAIN", 1), nullptr);
+        EXPECT_EQ(service.find("PLAIN", 1)->m_description, "明文");
+    }
+    const std::string stored = readFile(folder.file("FormulaIndexUser.xml"));
+    EXPECT_NE(stored, plain);
+    EXPECT_EQ(stored.find("<root"), std::string::npos) << "packed";
+    Service again(folder.path().string() + "/");
+    EXPECT_NE(again.find("PLAIN", 1), nullptr);
+}

@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "../language/FormulaLog.h"
+#include "FormulaPassword.h"
 #include "FormulaStorage.h"
 #include "util/ChineseText.h"
 
@@ -84,7 +85,8 @@ void setDescriptiveAttributes(TiXmlElement& item, const CIndexFormula& formula)
     char style[16];
     std::snprintf(style, sizeof style, "0x%x", unsigned(formula.m_flags & 0xFFFF & ~FORMULA_FLAG_SYSTEM));
     item.SetAttribute("description", toDocument(formula.m_description).c_str());
-    item.SetAttribute("password", formula.m_password.c_str());
+    // Never a plain password in a file: one that is not hashed yet is hashed as it is written.
+    item.SetAttribute("password", HashFormulaPassword(formula.m_password).c_str());
     item.SetAttribute("style", style);
     item.SetAttribute("display_coordinate", toDocument(formula.m_displayRange).c_str());
     item.SetAttribute("special_y", formula.m_specialY.c_str());
@@ -163,7 +165,7 @@ void CIndexFormulaStore::LoadItems(const TiXmlElement* parent, int kind, uint16_
         formula->m_kind = kind;
         formula->m_name = name;
         formula->m_description = toMemory(attribute(item, "description"));
-        formula->m_password = attribute(item, "password");
+        formula->m_password = HashFormulaPassword(attribute(item, "password"));
         formula->m_flags = intAttribute(item, "style", 16) & 0xFFFF;
         formula->m_formulaType = formulaType;
         if (item->Attribute("display_coordinate"))
@@ -236,6 +238,7 @@ void CIndexFormulaStore::load()
     std::vector<CIndexFormula*> formulas, user;
     CIndexFormulaSet merge(false);
     LoadLayer(*m_helper, LAYER_BUILTIN, m_catalogue, formulas, &merge, true);
+    rehashPlainPasswords(); // first: the records read below then hold the hash the file gets
     LoadLayer(*m_helper, LAYER_USER, m_catalogue, user, nullptr, false);
     for (CIndexFormula* item : user) {
         CIndexFormula* known = nullptr;
@@ -254,6 +257,28 @@ void CIndexFormulaStore::load()
         filed += m_compiler.CompileAndFile(formula) ? 1 : 0;
     MXLOG_INFO(FormulaLogger(), "formulas: %d of %zu filed (%zu from the user's file)", filed,
                formulas.size(), user.size());
+}
+
+void CIndexFormulaStore::rehashPlainPasswords()
+{
+    // A plain password of the user's file (an older file, an import) is read once: the file is
+    // rewritten with its hash at the next save.
+    TiXmlElement* root = m_helper->UserRoot();
+    if (!root)
+        return;
+    std::vector<TiXmlElement*> pending{root};
+    while (!pending.empty()) {
+        TiXmlElement* element = pending.back();
+        pending.pop_back();
+        for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
+            pending.push_back(child);
+        const char* password = element->Attribute("password");
+        if (std::string(element->Value()) == "IndexItem" && password && *password &&
+            !IsHashedFormulaPassword(password)) {
+            element->SetAttribute("password", HashFormulaPassword(password).c_str());
+            m_helper->MarkUserChanged();
+        }
+    }
 }
 
 TiXmlElement* CIndexFormulaStore::findItem(CCfgHelperBase& helper, int kind,

@@ -56,6 +56,7 @@ public:
 
 private:
     void load();
+    void rehashPlainPasswords();
     TiXmlElement* findItem(CCfgHelperBase& helper, int kind, uint16_t formulaType,
                            const std::string& name) const;
 

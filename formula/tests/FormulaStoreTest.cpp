@@ -7,6 +7,7 @@
 
 #include "TestFolder.h"
 #include "service/FormulaCore.h"
+#include "store/FormulaPassword.h"
 #include "store/FormulaStorage.h"
 #include "store/IndexFormulaStore.h"
 #include "util/ChineseText.h"
@@ -351,4 +352,28 @@ TEST(FormulaStore, APlainUserFileIsReadAndRewrittenPacked)
     EXPECT_EQ(stored.find("<root"), std::string::npos) << "packed";
     Service again(folder.path().string() + "/");
     EXPECT_NE(again.find("PLAIN", 1), nullptr);
+}
+
+TEST(FormulaStore, APlainPasswordIsReadOnceAndKeptAsASaltedHash)
+{
+    TestFolder folder;
+    writeFile(folder.file("FormulaIndexUser.xml"), R"(<root><IndexType name="技术指标" type="1">
+<FormulaType name="超买超卖型" type="1"><IndexItem name="SECRET" password="abc" style="0x5">
+<Content info="A:C;"/><Param/></IndexItem></FormulaType></IndexType></root>)");
+    std::string stored;
+    {
+        Service service(folder.path().string() + "/");
+        CIndexFormula* secret = service.find("SECRET", 1);
+        ASSERT_NE(secret, nullptr);
+        stored = secret->m_password;
+        EXPECT_TRUE(IsHashedFormulaPassword(stored));
+        EXPECT_TRUE(FormulaPasswordMatches(stored, "abc"));
+        EXPECT_FALSE(FormulaPasswordMatches(stored, "abd"));
+        EXPECT_FALSE(FormulaPasswordMatches(stored, ""));
+        EXPECT_NE(HashFormulaPassword("abc"), stored) << "a salt of its own each time";
+    }
+    Service service(folder.path().string() + "/");
+    ASSERT_NE(service.find("SECRET", 1), nullptr);
+    EXPECT_EQ(service.find("SECRET", 1)->m_password, stored) << "the file holds the hash";
+    EXPECT_TRUE(FormulaPasswordMatches("abc", "abc")) << "a plain text still compares as it stands";
 }

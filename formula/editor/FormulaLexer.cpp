@@ -23,6 +23,24 @@ bool operatorChar(unsigned char c)
     return std::strchr("+-*/<>=!&|^(),:;", c) != nullptr && c != 0;
 }
 
+} // namespace
+
+size_t FormulaCharacterLength(const std::string& text, size_t i)
+{
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x81 || c > 0xFE || i + 1 >= text.size())
+        return 1;
+    const unsigned char trail = static_cast<unsigned char>(text[i + 1]);
+    return trail >= 0x40 && trail <= 0xFE && trail != 0x7F ? 2 : 1;
+}
+
+namespace {
+
+size_t characterAt(const std::string& text, size_t i)
+{
+    return FormulaCharacterLength(text, i);
+}
+
 std::string upper(std::string word)
 {
     for (char& c : word)
@@ -164,7 +182,7 @@ size_t CFormulaLexer::restyleFrom(int line, size_t until)
             end = i + (c == '{' ? 1 : 0);
             // A GBK trail byte may be '}': characters are stepped over whole.
             while (end < size && m_text[end] != '}' && m_text[end] != '\n')
-                end += static_cast<unsigned char>(m_text[end]) >= 128 && end + 1 < size ? 2 : 1;
+                end += characterAt(m_text, end);
             if (end < size && m_text[end] == '}') {
                 ++end;
                 inComment = false;
@@ -176,7 +194,7 @@ size_t CFormulaLexer::restyleFrom(int line, size_t until)
         } else if (c == '\'' || c == '"') {
             style = STYLE_FORMULA_STRING;
             while (end < size && m_text[end] != static_cast<char>(c) && m_text[end] != '\n')
-                end += static_cast<unsigned char>(m_text[end]) >= 128 && end + 1 < size ? 2 : 1;
+                end += characterAt(m_text, end);
             if (end < size && m_text[end] == static_cast<char>(c))
                 ++end;
         } else if (std::isdigit(c) || (c == '.' && i + 1 < size && std::isdigit(static_cast<unsigned char>(m_text[i + 1])))) {
@@ -184,9 +202,9 @@ size_t CFormulaLexer::restyleFrom(int line, size_t until)
             while (end < size && (std::isdigit(static_cast<unsigned char>(m_text[end])) || m_text[end] == '.'))
                 ++end;
         } else if (nameStart(c)) {
-            end = c >= 128 ? i + 2 : i + 1;
+            end = i + characterAt(m_text, i);
             while (end < size && nameChar(static_cast<unsigned char>(m_text[end])))
-                end += static_cast<unsigned char>(m_text[end]) >= 128 && end + 1 < size ? 2 : 1;
+                end += characterAt(m_text, end);
             const std::string word = m_text.substr(i, end - i);
             style = isKeyword(0, word) ? STYLE_FORMULA_FUNCTION
                     : isKeyword(1, word) ? STYLE_FORMULA_INDICATOR

@@ -24,6 +24,10 @@ enum FormulaStyle : uint8_t {
     STYLE_EDITOR_LINE_NUMBER = 33,
 };
 
+// Bytes of the character at i: a GBK lead byte and a trail byte (0x40 to 0xFE but 0x7F) make
+// one character; a lead byte before anything else (a line break) stands alone.
+size_t FormulaCharacterLength(const std::string& text, size_t i);
+
 class CFormulaLexer {
 public:
     // Keyword lists are blank-separated names; they match ignoring ASCII letter case.

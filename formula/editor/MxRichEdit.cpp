@@ -125,7 +125,7 @@ size_t Editor::boundaryBefore(size_t position) const
     at = last = start;
     while (at < position) {
         last = at;
-        at += isLead(static_cast<unsigned char>(text()[at])) && at + 1 < text().size() ? 2 : 1;
+        at += FormulaCharacterLength(text(), at);
     }
     return last;
 }
@@ -134,8 +134,7 @@ size_t Editor::boundaryAfter(size_t position) const
 {
     if (position >= text().size())
         return text().size();
-    const bool pair = isLead(static_cast<unsigned char>(text()[position])) && position + 1 < text().size();
-    return position + (pair ? 2 : 1);
+    return position + FormulaCharacterLength(text(), position);
 }
 
 size_t Editor::clampToBoundary(size_t position) const
@@ -144,7 +143,7 @@ size_t Editor::clampToBoundary(size_t position) const
     const size_t start = m_lexer.LineStart(m_lexer.LineOf(position));
     size_t at = start;
     while (at < position) {
-        const size_t next = at + (isLead(static_cast<unsigned char>(text()[at])) ? 2 : 1);
+        const size_t next = at + FormulaCharacterLength(text(), at);
         if (next > position)
             return at;
         at = next;

@@ -267,6 +267,9 @@ CMyXmlDocument* CConfigBase::GetDocument(int layer)
 template <typename Read> void CConfigBase::forEachLayer(int layer, Read&& read)
 {
     CMyXmlDocument* order[3] = {&m_user, &m_defaultFile, &m_builtin};
+    // Layers are 0 (all) to 3; any other number selects nothing.
+    if (layer < LAYER_ALL || layer > LAYER_USER)
+        return;
     if (layer != LAYER_ALL) {
         CMyXmlDocument* only = layerDocument(layer);
         if (only->IsLoaded())

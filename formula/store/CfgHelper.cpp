@@ -19,6 +19,15 @@ CCfgHelperBase::CCfgHelperBase(FormulaResourceSource resources) : m_resources(st
 {
 }
 
+int CCfgHelperBase::Init(int resourceId, const std::string& filePath, const std::string& userPath,
+                         int compressed)
+{
+    const int result = CConfigBase::Init(resourceId, filePath, userPath, compressed);
+    if (!filePath.empty() && !GetDocument(LAYER_DEFAULT_FILE))
+        return 0;
+    return result;
+}
+
 int CCfgHelperBase::LoadBuiltinDocument(CMyXmlDocument& document, int resourceId)
 {
     const std::string text = m_resources ? m_resources(resourceId) : std::string();

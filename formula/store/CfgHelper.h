@@ -23,6 +23,12 @@ public:
     // Resources come from the given source (the plug-in's own when none is given).
     explicit CCfgHelperBase(FormulaResourceSource resources = FormulaResourceText);
 
+    // As the storage's Init, but false when a file path was given and that file could not be
+    // loaded (the user layer is made all the same): an import file that is not there or does
+    // not parse is refused.
+    int Init(int resourceId, const std::string& filePath, const std::string& userPath,
+             int compressed) override;
+
     // The element path with a filter whose value is a text, the value written as an XPath
     // literal: a quote in a formula name never changes which node is addressed.
     static std::string TextFilter(const std::string& attribute, const std::string& value);

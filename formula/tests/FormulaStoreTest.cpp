@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <cmath>
+#include <map>
+#include <set>
 #include <sstream>
 
+#include "FormulaFixture.h"
 #include "TestFolder.h"
 #include "service/FormulaCore.h"
 #include "store/FormulaPassword.h"
@@ -325,7 +329,29 @@ TEST(FormulaStore, ShippedSetCompilesAndHoldsTheTemplateIndicators)
             delete record;
         EXPECT_EQ(catalogue.size(), 4u);
     }
+    EXPECT_EQ(items, 246);
     EXPECT_EQ(filed, items) << "every shipped formula compiles";
+    // By kind, and in kind 1 by group, as the catalogue lists them.
+    const std::vector<std::pair<int, int>> kinds = {{1, 121}, {2, 76}, {4, 15}, {8, 34}};
+    for (const auto& [kind, count] : kinds)
+        EXPECT_EQ(core.GetFormulaSet()->GetCount(kind), count) << "kind " << kind;
+    std::map<int, int> byGroup;
+    std::string groupFifteenPassword;
+    for (int i = 0; i < core.GetFormulaSet()->GetCount(1); ++i) {
+        const CIndexFormula* formula = core.GetFormulaSet()->GetAt(1, i);
+        ++byGroup[formula->m_formulaType];
+        if (formula->m_formulaType == 15) {
+            EXPECT_TRUE(groupFifteenPassword.empty() || formula->m_password == groupFifteenPassword);
+            groupFifteenPassword = formula->m_password;
+        } else {
+            EXPECT_EQ(formula->m_password, "") << formula->m_name;
+        }
+    }
+    EXPECT_EQ(byGroup, (std::map<int, int>{{0, 1}, {1, 25}, {2, 19}, {3, 8}, {4, 9}, {5, 12}, {6, 2}, {7, 6},
+                                           {8, 2}, {10, 5}, {11, 6}, {12, 4}, {13, 1}, {14, 5}, {15, 16}}));
+    // The shared password of group 15 ships as a salted hash of ours (docs/formula.md).
+    EXPECT_TRUE(IsHashedFormulaPassword(groupFifteenPassword));
+    EXPECT_TRUE(FormulaPasswordMatches(groupFifteenPassword, "Tessal#Formula26"));
     for (const char* name :
          {"资金监控", "黄金买点", "短线逃顶", "波段买卖基础版", "波段买卖升级版", "多空分界",
           "波段寻底", "DOzir", "成交量(VOL)", "MA", "MACD", "KDJ", "BOLL", "RSI", "DMI", "ARBR",
@@ -376,4 +402,47 @@ TEST(FormulaStore, APlainPasswordIsReadOnceAndKeptAsASaltedHash)
     ASSERT_NE(service.find("SECRET", 1), nullptr);
     EXPECT_EQ(service.find("SECRET", 1)->m_password, stored) << "the file holds the hash";
     EXPECT_TRUE(FormulaPasswordMatches("abc", "abc")) << "a plain text still compares as it stands";
+}
+
+// Each shipped technical indicator computes over ordinary day bars: every line it draws holds
+// values, not only empty cells. Lines made of market-wide, financial, level-2 or chip data
+// (the test bars carry none) are named.
+TEST(FormulaStore, ShippedIndicatorsDrawValuesOverDayBars)
+{
+    using formula::test::Bars;
+    using formula::test::Evaluator;
+    Bars bars;
+    for (int i = 0; i < 300; ++i) {
+        const double close = 10 + 2 * std::sin(i / 9.0) + i * 0.01;
+        bars.open.push_back(close - 0.1 * std::cos(i / 3.0));
+        bars.close.push_back(close);
+        bars.high.push_back(close + 0.3 + 0.1 * (i % 3));
+        bars.low.push_back(close - 0.3 - 0.1 * (i % 4));
+        bars.volume.push_back(1000 + 300 * std::sin(i / 5.0) + 13 * (i % 7));
+        bars.amount.push_back(bars.volume.back() * close * 100);
+    }
+    CFormulaCore core;
+    core.LoadSystemFormulas();
+    const std::set<std::string> outsideData = {"CSI", "TAPI", "DBQR", "QR", "XDT", "RAD", "DPTB",
+                                               "HSCOL", "HSL", "CYQKL", "ASR", "DDX", "DDY", "DDZ",
+                                               "dde决策系统"};
+    std::vector<std::string> blank;
+    for (int i = 0; i < core.GetFormulaSet()->GetCount(1); ++i) {
+        const CIndexFormula* formula = core.GetFormulaSet()->GetAt(1, i);
+        std::vector<std::pair<std::string, double>> parameters;
+        for (int p = 0; p < formula->m_params.GetCount(); ++p)
+            parameters.emplace_back(formula->m_params.GetAt(p)->name, formula->m_params.GetAt(p)->defaultValue);
+        Evaluator evaluator(formula->m_source, bars, 16, parameters);
+        ASSERT_TRUE(evaluator.Compiled()) << formula->m_name;
+        for (int o = 0; o < evaluator.Item().GetOutputCount(); ++o) {
+            const CFormulaOutputEntry* line = evaluator.Item().GetOutput(o);
+            bool drawn = false;
+            if (line->GetSeries())
+                for (const CCalcValue& cell : line->GetSeries()->Values())
+                    drawn = drawn || (!IsInvalid(cell.GetValue()) && std::isfinite(cell.GetValue()));
+            if (!drawn && !outsideData.count(formula->m_name))
+                blank.push_back(formula->m_name + "." + line->m_name);
+        }
+    }
+    EXPECT_EQ(blank, std::vector<std::string>{});
 }

@@ -130,14 +130,9 @@ int CConfigBase::Init(int resourceId, const std::string& defaultFile, const std:
     m_userFileArgument = userFile;
     int lastDefault = 0;
     if (resourceId != 0) {
-        lastDefault = m_builtin.LoadFromResource(resourceId);
-        if (!lastDefault)
-            lastDefault = m_builtin.LoadFromResource(resourceId, 1);
-        if (defaultFile.empty()) {
-            lastDefault = m_defaultFile.LoadFromResource(resourceId);
-            if (!lastDefault)
-                lastDefault = m_defaultFile.LoadFromResource(resourceId, 1);
-        }
+        lastDefault = LoadBuiltinDocument(m_builtin, resourceId);
+        if (defaultFile.empty())
+            lastDefault = LoadBuiltinDocument(m_defaultFile, resourceId);
     }
     if (!defaultFile.empty()) {
         lastDefault = m_defaultFile.LoadFromFile(defaultFile, compressed);
@@ -156,21 +151,32 @@ int CConfigBase::Init(int resourceId, const std::string& defaultFile, const std:
             dot != std::string::npos && (slash == std::string::npos || dot > slash);
         userPath = (hasExtension ? defaultFile.substr(0, dot) : defaultFile) + "User.xml";
     } else if (userPath.empty() && resourceId != 0) {
-        ILexipack* library = prefstore::languageLibrary();
-        std::string name = library ? library->GetText(static_cast<UINT>(resourceId)) : "";
-        const size_t dot = name.rfind('.');
-        if (dot != std::string::npos)
-            name.erase(dot);
-        // Without a name every such storage would share one "User.xml"; the id keeps them apart.
-        if (name.empty())
-            name = std::to_string(resourceId);
-        userPath = GetAppDir() + "system/kwoconfig/" + name + "User.xml";
+        userPath = DefaultUserPath(resourceId);
     }
     if (userPath.empty())
         return lastDefault;
     m_userPath = userPath;
     loadUserOverlay(userPath);
     return 1;
+}
+
+int CConfigBase::LoadBuiltinDocument(CMyXmlDocument& document, int resourceId)
+{
+    // Plain first, then the packed form a resource may be stored in.
+    return document.LoadFromResource(resourceId) || document.LoadFromResource(resourceId, 1);
+}
+
+std::string CConfigBase::DefaultUserPath(int resourceId)
+{
+    ILexipack* library = prefstore::languageLibrary();
+    std::string name = library ? library->GetText(static_cast<UINT>(resourceId)) : "";
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    // Without a name every such storage would share one "User.xml"; the id keeps them apart.
+    if (name.empty())
+        name = std::to_string(resourceId);
+    return GetAppDir() + "system/kwoconfig/" + name + "User.xml";
 }
 
 void CConfigBase::loadUserOverlay(const std::string& path)
@@ -261,6 +267,9 @@ CMyXmlDocument* CConfigBase::GetDocument(int layer)
 template <typename Read> void CConfigBase::forEachLayer(int layer, Read&& read)
 {
     CMyXmlDocument* order[3] = {&m_user, &m_defaultFile, &m_builtin};
+    // Layers are 0 (all) to 3; any other number selects nothing.
+    if (layer < LAYER_ALL || layer > LAYER_USER)
+        return;
     if (layer != LAYER_ALL) {
         CMyXmlDocument* only = layerDocument(layer);
         if (only->IsLoaded())

@@ -98,6 +98,14 @@ public:
     enum class ReloadMode { Discarding, Keeping };
     static CConfigBase* Reload(CConfigBase* storage, ReloadMode mode);
 
+protected:
+    // Where the built-in layer comes from: the language library's XML resource of that id.
+    // A plug-in with resources of its own answers from them.
+    virtual int LoadBuiltinDocument(CMyXmlDocument& document, int resourceId);
+    // The user overlay of a storage opened with a resource and no file names; empty keeps the
+    // storage without one (writes are then refused).
+    virtual std::string DefaultUserPath(int resourceId);
+
 private:
     template <typename Read> void forEachLayer(int layer, Read&& read);
     CMyXmlDocument* layerDocument(int layer);

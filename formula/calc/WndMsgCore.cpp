@@ -84,11 +84,14 @@ int CWndMsgCore::onIndexChange(int code, void* data)
         return 1;
     CIndexFormulaSet* formulas = m_service->GetFormulaSet();
     IFormulaTree* tree = m_service->GetFormulaTree();
+    CIndexFormulaStore* store = m_service->GetFormulaStore();
     switch (code) {
     case INDEX_CHANGE_ADDED: {
         auto* formula = static_cast<CIndexFormula*>(data);
         if (formulas)
             formulas->AddFormula(formula->m_name, formula->m_kind, formula);
+        if (store)
+            store->AddItem(nullptr, *formula, false);
         if (tree)
             tree->AddItem(formula);
         notifyMainWnd(FORMULA_CHANGE_ADDED, formula->m_name, formula);
@@ -98,6 +101,8 @@ int CWndMsgCore::onIndexChange(int code, void* data)
         auto* formula = static_cast<CIndexFormula*>(data);
         const std::string name = formula->m_name;
         const int kind = formula->m_kind;
+        if (store)
+            store->RemoveItem(nullptr, *formula);
         if (tree)
             tree->RemoveItem(formula);
         notifyMainWnd(FORMULA_CHANGE_DELETED, name, formula);
@@ -116,6 +121,9 @@ int CWndMsgCore::onIndexChange(int code, void* data)
         if ((change->changeFlags & INDEX_NOTIFY_RENAMED) && formulas &&
             formulas->RemoveFormula(change->oldName, kind, false))
             formulas->AddFormula(name, kind, formula);
+        if (store)
+            store->UpdateItem(nullptr, static_cast<uint16_t>(change->oldFormulaType),
+                              change->oldName, *formula);
         if (tree)
             tree->UpdateItem(kind, change->oldName, formula);
         dispatchChange(change->oldName, kind, name, change->changeFlags);

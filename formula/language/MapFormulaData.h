@@ -57,6 +57,22 @@ public:
         return i >= 0 && i < GetCount() ? m_order[static_cast<size_t>(i)] : nullptr;
     }
     int GetCount() const { return static_cast<int>(m_order.size()); }
+    // Takes the item out; deletes it when asked and the list owns its items.
+    void Remove(const std::string& name, bool deleteIt)
+    {
+        Item* item = Detach(name);
+        if (deleteIt && m_owning)
+            delete item;
+    }
+    void RemoveAll() { Clear(); }
+    void SetOwnsItems(bool owning) { m_owning = owning; }
+    bool OwnsItems() const { return m_owning; }
+    // Exchanges the items (not the owning flags) with another list.
+    void Swap(CMapFormulaData& other)
+    {
+        m_names.swap(other.m_names);
+        m_order.swap(other.m_order);
+    }
     void Clear()
     {
         if (m_owning)

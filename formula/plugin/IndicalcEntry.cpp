@@ -9,6 +9,7 @@
 #include "../calc/CalcEnvironment.h"
 #include "../calc/WindowHelpers.h"
 #include "../calc/WndMsgCore.h"
+#include "../editor/MxRichEdit.h"
 #include "../language/FormulaLog.h"
 #include "../service/FormulaCore.h"
 #include "modhost/PluginEntry.h"
@@ -60,6 +61,9 @@ QUORVIN_PLUGIN_EXPORT int InitEntity()
     MXLOG_ENTRY(formula::FormulaLogger(), "");
     // The plug-in manager loads plug-ins on the user-interface thread.
     formula::SetUiThread(std::this_thread::get_id());
+    // The formula text editor's window class, which the formula dialogs create by name.
+    if (!formula::RegisterFormulaEditorClass())
+        MXLOG_ERROR(formula::FormulaLogger(), "the formula editor class \"MxRichEdit\" could not be registered");
     return 1;
 }
 
@@ -84,8 +88,9 @@ QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char* name, void*)
             return nullptr;
         std::lock_guard<std::mutex> lock(g_coreLock);
         if (!g_core) {
-            g_core = new formula::CFormulaCore();
-            g_core->LoadSystemFormulas();
+            const std::string settings = GetSpecialFolder(FOLDER_KWOSETTING);
+            g_core = new formula::CFormulaCore(settings);
+            g_core->OpenFormulaStore(settings);
         }
         // The change window belongs to the user-interface thread (its messages are handled
         // there): it is made by the first request on that thread.

@@ -7,7 +7,6 @@
 #include "../calc/WndMsgCore.h"
 #include "FormulaCalc.h"
 #include "FormulaTree.h"
-#include "../store/FormulaDocument.h"
 
 namespace formula {
 
@@ -31,8 +30,13 @@ void FillExpPropery(ExpPropery* out, const CIndexFormula* formula)
     out->reserved = 0;
 }
 
-CFormulaCore::CFormulaCore()
+CFormulaCore::CFormulaCore(const std::string& settingsFolder)
 {
+    m_editCfg = std::make_unique<CFormulaEditCfg>(settingsFolder);
+    for (const auto& [key, group] : m_editCfg->SpecialNames())
+        m_specialNames[key] = group.items;
+    if (m_specialNames.empty())
+        MXLOG_ERROR(FormulaLogger(), "no special output names: lines show their own names");
     Init();
 }
 
@@ -50,29 +54,26 @@ void CFormulaCore::Init()
         m_storage = std::make_unique<CFormulaStorage>(&m_functions, m_formulas.get());
     if (!m_quoteCache)
         m_quoteCache = std::make_shared<CCalcQuoteCache>();
-    if (m_specialNames.empty()) {
-        // The special output names of the formula editor configuration's defaults (MA1 of MA
-        // shows as MA5 with M1 = 5).
-        size_t length = 0;
-        const char* document = FormulaEditDocument(&length);
-        m_specialNames = LoadSpecialNameDocument(document, length);
-        if (m_specialNames.empty())
-            MXLOG_ERROR(FormulaLogger(), "no special output names: lines show their own names");
-    }
     InstallKlineTimeConverter();
 }
 
-int CFormulaCore::LoadSystemFormulas()
+int CFormulaCore::OpenFormulaStore(const std::string& settingsFolder)
 {
-    size_t length = 0;
-    const char* document = SystemFormulaDocument(&length);
-    if (!document || !m_storage) {
-        MXLOG_ERROR(FormulaLogger(), "no system formula document: the set starts without system formulas");
+    if (!m_storage || !m_formulas)
         return 0;
-    }
-    FormulaDocumentResult loaded = LoadFormulaDocument(document, length, *m_storage);
-    MXLOG_INFO(FormulaLogger(), "system formulas: %d of %d filed", loaded.filed, loaded.read);
-    return loaded.filed;
+    if (!m_store)
+        m_store = std::make_unique<CIndexFormulaStore>(*m_storage, *m_formulas, m_catalogue,
+                                                       settingsFolder);
+    int count = 0;
+    for (int kind : {1, 2, 4, 8})
+        count += m_formulas->GetCount(kind);
+    return count;
+}
+
+const CIndexTypeData* CFormulaCore::GetTypeCatalogue(int kind) const
+{
+    auto found = m_catalogue.find(static_cast<uint16_t>(kind));
+    return found == m_catalogue.end() ? nullptr : &found->second;
 }
 
 bool CFormulaCore::CreateChangeWindow()
@@ -238,14 +239,8 @@ std::vector<std::string> CFormulaCore::GetFormulaNamesIn(const std::set<std::str
 bool CFormulaCore::GetFunctionTip(const std::string& name, std::string& text) const
 {
     const BuiltinFunction* row = m_functions.FindFunction(name);
-    if (!m_help || !row)
-        return false;
-    const std::vector<FunctionHelpItem>* items =
-        m_help->Find(static_cast<uint32_t>(row->category & 0xFFFF), name);
-    if (!items || items->empty())
-        return false;
-    text = items->front().description + "\r\n" + items->front().usage;
-    return true;
+    // The group is the row's kind; the look-ahead bit 0x4000 is no kind.
+    return m_help && row && m_help->GetTip(static_cast<uint32_t>(row->category & 0x3FFF), name, text);
 }
 
 const SpecialNameMap* CFormulaCore::FindSpecialNames(const std::string& name, int kind) const
@@ -293,7 +288,11 @@ void CFormulaCore::ReleaseAtFrameClose()
     if (m_tree == m_ownedTree.get())
         m_tree = nullptr;
     m_ownedTree.reset();
+    // The store writes the user's formula file when it changed.
+    m_store.reset();
     m_storage.reset();
+    // The editor configuration writes the user's FormulaCfgUser.xml when it changed.
+    m_editCfg.reset();
     m_help.reset();
     m_dialogs = nullptr;
 }

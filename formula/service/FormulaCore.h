@@ -13,8 +13,10 @@
 #include "../language/CalcItem.h"
 #include "../language/FunctionTable.h"
 #include "../store/FormulaStorage.h"
+#include "../store/FormulaEditCfg.h"
 #include "../store/FunctionHelp.h"
 #include "../store/IndexFormula.h"
+#include "../store/IndexFormulaStore.h"
 #include "formula/IIndicalcMng.h"
 
 class IMainWnd;
@@ -75,7 +77,10 @@ void FillExpPropery(ExpPropery* out, const CIndexFormula* formula);
 
 class CFormulaCore final : public IIndicalcMng {
 public:
-    CFormulaCore();
+    // The editor configuration's user file FormulaCfgUser.xml lives in the settings folder (the
+    // plug-in gives the installation's "system/kwosetting/"); without one nothing is read or
+    // written but the defaults.
+    explicit CFormulaCore(const std::string& settingsFolder = "");
     ~CFormulaCore();
     CFormulaCore(const CFormulaCore&) = delete;
     CFormulaCore& operator=(const CFormulaCore&) = delete;
@@ -105,7 +110,9 @@ public:
     const std::string& GetKeywordText() const { return m_functions.GetKeywordText(); }
     // "description\r\nusage" of the function's first help item; false without help for it.
     bool GetFunctionTip(const std::string& name, std::string& text) const;
-    CFunctionHelp* GetFunctionHelp() const { return m_help.get(); }
+    CFunHelper* GetFunctionHelp() const { return m_help.get(); }
+    // The formula editor configuration (null after the frame closed).
+    CFormulaEditCfg* GetEditConfig() const { return m_editCfg.get(); }
 
     CIndexFormulaSet* GetFormulaSet() const { return m_formulas.get(); }
     // Special names of output lines by formula (name, kind); null when the formula has none.
@@ -124,9 +131,16 @@ public:
     // Creates the hidden formula-change window on the calling (user-interface) thread.
     bool CreateChangeWindow();
     CFormulaStorage* GetStorage() const { return m_storage.get(); }
-    // Files the formulas of the system document built into the plug-in (resource 138); the
-    // plug-in does this once when it makes the service. Answers how many were filed.
-    int LoadSystemFormulas();
+    // Opens the formula store on the settings folder (FormulaIndex.xml, FormulaIndexUser.xml)
+    // and files the system formulas (resource 138) and the user's; an empty folder takes the
+    // system document alone. Once: a second call answers the count and loads nothing.
+    // Answers how many formulas the set holds.
+    int OpenFormulaStore(const std::string& settingsFolder);
+    // The system document alone (no user file is read or written).
+    int LoadSystemFormulas() { return OpenFormulaStore(""); }
+    CIndexFormulaStore* GetFormulaStore() const { return m_store.get(); }
+    // The catalogue entry of a kind (its formula types and draw methods); null when unknown.
+    const CIndexTypeData* GetTypeCatalogue(int kind) const;
     bool IsReady() const { return m_ready; }
 
     void SetDialogs(IFormulaDialogs* dialogs) { m_dialogs = dialogs; }
@@ -144,8 +158,11 @@ public:
 private:
     std::unique_ptr<CIndexFormulaSet> m_formulas;
     std::unique_ptr<CFormulaStorage> m_storage;
+    CFormulaCatalogue m_catalogue;
+    std::unique_ptr<CIndexFormulaStore> m_store;
     CFunctionTable m_functions;
-    std::unique_ptr<CFunctionHelp> m_help = std::make_unique<CFunctionHelp>();
+    std::unique_ptr<CFunHelper> m_help = std::make_unique<CFunHelper>();
+    std::unique_ptr<CFormulaEditCfg> m_editCfg;
     bool m_ready = false;
     IFormulaDialogs* m_dialogs = nullptr;
     std::function<int(int, void*)> m_sendChange;
@@ -153,6 +170,8 @@ private:
     std::unique_ptr<CWndMsgCore> m_window;
     IFormulaTree* m_tree = nullptr;
     std::unique_ptr<CFormulaTree> m_ownedTree;
+    // The special output names, copied from the editor configuration when the service is made:
+    // calculators keep pointers into them for the service's whole life.
     std::map<std::string, SpecialNameMap> m_specialNames;
     // The calculators this service made: only those are released by it.
     std::mutex m_calculatorsLock;

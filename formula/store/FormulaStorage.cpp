@@ -24,29 +24,44 @@ bool CFormulaStorage::AddFormula(const FormulaDefinition& definition)
     for (const auto& [name, value] : definition.parameters)
         formula->AddParameter(name, value);
 
-    m_parser.SetKind(definition.kind);
-    m_parser.SetParams(&formula->m_params);
-    m_parser.SetSource(definition.source);
-    m_parser.SetReferenceCheck(definition.name, this);
+    return CompileAndFile(formula);
+}
+
+bool CFormulaStorage::Compile(CIndexFormula& formula)
+{
+    m_lastError.clear();
+    m_parser.SetKind(formula.m_kind);
+    m_parser.SetParams(&formula.m_params);
+    m_parser.SetSource(formula.m_source);
+    m_parser.SetReferenceCheck(formula.m_name, this);
     if (!m_parser.Compile()) {
         const CFormulaError* error = m_parser.GetFirstError();
         int start = -1, end = -1;
         if (error)
             error->GetRange(start, end);
         m_lastError = error ? error->GetText() : std::string();
-        MXLOG_ERROR(
-            FormulaLogger(),
-            "formula %s (kind %d) does not compile: error %d \"%s\" at bytes %d..%d; dropped",
-            definition.name.c_str(), definition.kind, error ? error->GetCode() : 0,
-            m_lastError.c_str(), start, end);
+        MXLOG_ERROR(FormulaLogger(),
+                    "formula %s (kind %d) does not compile: error %d \"%s\" at bytes %d..%d",
+                    formula.m_name.c_str(), formula.m_kind, error ? error->GetCode() : 0,
+                    m_lastError.c_str(), start, end);
+        return false;
+    }
+    formula.SetTable(m_parser.DetachResult());
+    return true;
+}
+
+bool CFormulaStorage::CompileAndFile(CIndexFormula* formula)
+{
+    if (!formula)
+        return false;
+    if (!m_formulas || !Compile(*formula)) {
         delete formula;
         return false;
     }
-    formula->SetTable(m_parser.DetachResult());
     if (!m_formulas->AddFormula(formula)) {
         MXLOG_ERROR(FormulaLogger(),
                     "formula %s (kind %d) is already in the formula set; the second one is dropped",
-                    definition.name.c_str(), definition.kind);
+                    formula->m_name.c_str(), formula->m_kind);
         delete formula;
         return false;
     }

@@ -30,6 +30,11 @@ public:
     // Compiles and files the formula; false (and nothing filed) when it does not compile or
     // its name is taken. The parser's first error is kept for the caller.
     bool AddFormula(const FormulaDefinition& definition);
+    // Compiles a prepared record (kind, parameters, source) and files it under its name; takes
+    // ownership either way: a record that does not compile or whose name is taken is deleted.
+    bool CompileAndFile(CIndexFormula* formula);
+    // Compiles the record in place (its compiled form replaced); false with the error kept.
+    bool Compile(CIndexFormula& formula);
     const std::string& GetLastError() const { return m_lastError; }
 
     std::vector<std::string> ReferencedFormulas(const std::string& formulaName) const override;

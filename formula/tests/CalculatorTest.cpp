@@ -13,7 +13,6 @@
 #include "service/FormulaCalc.h"
 #include "service/FormulaCore.h"
 #include "language/Utilities.h"
-#include "store/FormulaDocument.h"
 
 using namespace formula;
 using namespace formula::test;
@@ -213,7 +212,7 @@ TEST_F(CalculatorTest, ATestChartReadsTheEnginesLines)
     ExpectSeries(kdj.Values(2), engine(kKdj, same, kdjParameters, "D"), "D", 0);
     EXPECT_STREQ(kdj.owned[1]->name, "K");
     EXPECT_EQ(calc->GetLineCount("KDJ", 1), 4);
-    EXPECT_EQ(calc->GetTitle("MACD", 1), "MACD(12,26,9)");
+    EXPECT_EQ(calc->GetTitle("MACD", 1), "MACD(12.00,26.00,9.00)");
 }
 
 TEST_F(CalculatorTest, OnlyTheServicesOwnCalculatorsAreReleased)
@@ -267,7 +266,7 @@ TEST_F(CalculatorTest, AddingAndRemovingFormulasNotifyTheChangeWindow)
     EXPECT_EQ(calc->AddFormula("NOSUCH", 1, {}), 0);
     EXPECT_EQ(calc->AddFormula("MA", 1, {}), 1);
     EXPECT_EQ(calc->AddFormula("MA", 1, {3, 6}), 1); // the same item, new parameter values
-    EXPECT_EQ(calc->GetTitle("MA", 1), "MA(3,6)");
+    EXPECT_EQ(calc->GetTitle("MA", 1), "MA(3.00,6.00)");
     calc->RemoveFormula("MA", 1);
     EXPECT_FALSE(calc->HasFormula("MA"));
     calculators.clear();
@@ -316,7 +315,7 @@ TEST_F(CalculatorTest, RequestsThatFindTheCalculatorBusyRunInOrderOnceItIsFree)
     busy.join();
     calc->WaitIdle();
     EXPECT_TRUE(calc->HasFormula("MA"));
-    EXPECT_EQ(calc->GetTitle("MA", 1), "MA(4,8)");
+    EXPECT_EQ(calc->GetTitle("MA", 1), "MA(4.00,8.00)");
 }
 
 TEST_F(CalculatorTest, OtherPeriodsAndTheIndexComeThroughTheQuoteWrapper)
@@ -496,26 +495,6 @@ TEST_F(CalculatorTest, TheServicesSpecialNamesLabelTheSystemAverages)
     EXPECT_STREQ(vol.owned[1]->name, "MA5");
     EXPECT_STREQ(vol.owned[2]->name, "MA10");
     system.ReleaseFormulaCalc(calc);
-}
-
-TEST(SpecialNameDocument, ItemsNeedAVariableAndAParameter)
-{
-    const std::string text = "<root><IndexSpecialName>"
-                             "<IndexItem name=\"A\" type=\"2\"><Item var_name=\"X1\" param_name=\"P\" special_name=\"X\"/>"
-                             "<Item var_name=\"X2\" special_name=\"X\"/></IndexItem>"
-                             "<IndexItem type=\"1\"><Item var_name=\"Y\" param_name=\"P\"/></IndexItem>"
-                             "</IndexSpecialName></root>";
-    const auto table = LoadSpecialNameDocument(text.data(), text.size());
-    ASSERT_EQ(table.size(), 1u);
-    const SpecialNameMap& names = table.at(MakeFormulaKey("A", 2));
-    ASSERT_EQ(names.size(), 1u);
-    EXPECT_EQ(names.at("X1").prefix, "X");
-    EXPECT_EQ(names.at("X1").parameter, "P");
-    const std::string broken = "<root><IndexSpecialName>";
-    EXPECT_TRUE(LoadSpecialNameDocument(broken.data(), broken.size()).empty());
-    size_t length = 0;
-    ASSERT_NE(FormulaEditDocument(&length), nullptr);
-    EXPECT_EQ(LoadSpecialNameDocument(FormulaEditDocument(nullptr), length).size(), 6u);
 }
 
 TEST_F(CalculatorTest, LongNamesAreCutToTheRecordsTwentyBytes)

@@ -258,6 +258,7 @@ TEST_F(ChangeWindowTest, TheServicesTreeHoldsTheSetsFormulas)
     auto* added = new CIndexFormula();
     added->m_name = "AAA";
     added->m_kind = 1;
+    added->m_formulaType = 0;
     core.SendIndexNotify(INDEX_CHANGE_ADDED, added);
     core.SendIndexNotify(INDEX_CHANGE_ADDED, added); // once per formula
     auto names = [&](uint16_t type) {

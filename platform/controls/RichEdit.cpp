@@ -91,6 +91,7 @@ void applyFormat(Format& target, const CHARFORMAT& format)
     setEffect(CFM_BOLD, CFE_BOLD);
     setEffect(CFM_ITALIC, CFE_ITALIC);
     setEffect(CFM_UNDERLINE, CFE_UNDERLINE);
+    setEffect(CFM_PROTECTED, CFE_PROTECTED); // kept and reported; edits are never refused
     if (format.dwMask & CFM_COLOR) {
         target.effects = (target.effects & ~CFE_AUTOCOLOR) | (format.dwEffects & CFE_AUTOCOLOR);
         target.colour = format.crTextColor;
@@ -271,7 +272,7 @@ LRESULT CALLBACK richProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             if (start < state->formats.size())
                 f = state->formats[start];
         }
-        format->dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_COLOR | CFM_SIZE | CFM_FACE;
+        format->dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_PROTECTED | CFM_COLOR | CFM_SIZE | CFM_FACE;
         format->dwEffects = f.effects;
         format->crTextColor = f.colour;
         // Size and face: the range's own, else the control's font.

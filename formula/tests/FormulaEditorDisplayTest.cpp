@@ -1,0 +1,89 @@
+// The formula text editor on a display (Xvfb): text typed with real keys and text committed by
+// an input method land in the editor as GBK, and the screen shows what the headless render
+// gives.
+#include <gtk/gtk.h>
+
+#include "DisplayTestSupport.h"
+#include "FormulaEditorHost.h"
+#include "editor/FormulaLexer.h"
+#include "service/FormulaCore.h"
+
+using namespace formula;
+using namespace formula::test;
+using namespace quorvin_test;
+
+namespace {
+
+::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
+
+// The test's input method: "n" starts composing, "space" commits "均线".
+struct EditorImContext {
+    GtkIMContext parent;
+};
+struct EditorImContextClass {
+    GtkIMContextClass parent;
+};
+
+G_DEFINE_TYPE(EditorImContext, editor_im_context, GTK_TYPE_IM_CONTEXT)
+
+gboolean editorImFilter(GtkIMContext* context, GdkEventKey* event)
+{
+    if (event->type != GDK_KEY_PRESS)
+        return FALSE;
+    if (event->keyval == GDK_KEY_n) {
+        g_signal_emit_by_name(context, "preedit-start");
+        return TRUE;
+    }
+    if (event->keyval == GDK_KEY_space) {
+        g_signal_emit_by_name(context, "commit", reinterpret_cast<const char*>(u8"均线"));
+        g_signal_emit_by_name(context, "preedit-end");
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void editor_im_context_class_init(EditorImContextClass* klass)
+{
+    GTK_IM_CONTEXT_CLASS(klass)->filter_keypress = editorImFilter;
+}
+
+void editor_im_context_init(EditorImContext*) {}
+
+} // namespace
+
+TEST(FormulaEditorDisplayTest, TypedAndInputMethodTextShowAsTheHeadlessRender)
+{
+    CFormulaCore core;
+    EditorHost host;
+    host.editor.SetFormulaService(&core);
+    host.editor.InitEditor();
+    host.editor.SetText("{量}\r\nA:");
+    host.editor.SendMessage(MXE_GOTOPOS, 9, 0);
+    platform::flushDisplay();
+    ASSERT_TRUE(runUntil([] { return xFocusWindowNamed("formula-editor"); }));
+    SetFocus(host.editor.m_hWnd);
+    xType("ma");
+    std::string text;
+    ASSERT_TRUE(runUntil([&] {
+        host.editor.GetText(text);
+        return text == "{量}\r\nA:ma";
+    })) << text;
+    EXPECT_TRUE(host.editor.SendMessage(MXE_AUTOCACTIVE, 0, 0)) << "MA, MAX, ... begin with ma";
+
+    GtkIMContext* context = GTK_IM_CONTEXT(g_object_new(editor_im_context_get_type(), nullptr));
+    platform::setInputMethodContext(context);
+    g_object_unref(context);
+    xKey("n", true);
+    xKey("n", false);
+    xKey("space", true);
+    xKey("space", false);
+    ASSERT_TRUE(runUntil([&] {
+        host.editor.GetText(text);
+        return text == "{量}\r\nA:ma均线";
+    })) << text;
+    platform::setInputMethodContext(nullptr);
+    EXPECT_FALSE(host.editor.SendMessage(MXE_AUTOCACTIVE, 0, 0)) << "no function begins with ma均线";
+    EXPECT_EQ(host.editor.SendMessage(MXE_GETSTYLEAT, 11, 0), STYLE_FORMULA_TEXT) << "ma均线 is a name";
+    expectScreenIsTheRender(host.editor.m_hWnd, "formula_editor_typed");
+}

@@ -300,7 +300,8 @@ int CStockBusinessLogic::WithDrawAndEntrust(IWithdrawAndEntrust* item)
     int placed = Entrust(order);
     item->SetMessageText(order->GetMessageText().c_str());
     if (placed)
-        item->SetValue("entrust_no", order->GetEntrustNo().c_str());
+        if (auto* answered = dynamic_cast<IReqParam*>(item))
+            answered->SetEntrustNo(order->GetEntrustNo().c_str()); // the new order's number
     removePending(pending, item);
     order->DestroySelf(1);
     return placed;

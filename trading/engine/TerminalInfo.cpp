@@ -180,6 +180,7 @@ std::string GetDiskSerialId(const TerminalSources& sources)
         std::string text = trim(readFirstLine(folder + "/" + device + "/device/serial"));
         if (text.empty())
             text = trim(readFirstLine(folder + "/" + device + "/serial"));
+        text = decodeSerial(text);
         if (!text.empty())
             serial = text; // the last disk that has one, as the passes over the disks do
     }

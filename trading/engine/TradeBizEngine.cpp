@@ -27,8 +27,11 @@ bool servesStock(int cellType)
 
 void CTradeBizEngine::Release()
 {
-    for (auto& [key, logic] : m_table)
+    for (auto& [key, logic] : m_table) {
+        if (auto* bound = dynamic_cast<CBusinessLogic*>(logic))
+            bound->unbind();
         logic->Release();
+    }
     m_table.clear();
     delete this;
 }
@@ -46,6 +49,8 @@ void CTradeBizEngine::drop(IAccount* account, int business)
         return;
     IBusinessLogic* logic = found->second;
     m_table.erase(found);
+    if (auto* bound = dynamic_cast<CBusinessLogic*>(logic))
+        bound->unbind();
     logic->Release();
 }
 

@@ -256,13 +256,20 @@ int CAccount::Login(std::string& error, int reconnect, int force, const char* se
     } busy{this};
     m_loginResult = 0;
     int result = 0;
-    if (m_kind == 0) {
-        result = LoginTrade(error, reconnect);
-    } else if (m_kind != 16 && GetServerKind() != 0) {
-        (void)force;
-        (void)server;
-        // The quote, information and push servers' logins come with their servers' peers.
-        TRADE_LOG_AS(10000, "CAccount::Login", "no login for account kind %d yet", m_kind);
+    switch (m_kind) {
+    case 0: result = LoginTrade(error, reconnect); break;
+    case 1: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 13: case 14: case 15:
+        result = LoginPacket(error, reconnect, force, server);
+        break;
+    case 2: result = LoginLevel2(error, reconnect, force, server); break;
+    case 3: case 4: case 17: result = LoginComposer(error, reconnect, force, server); break;
+    case 12: result = LoginHX(error, reconnect, force, server); break;
+    case 19: case 20: result = LoginStarOrPush(error, reconnect, force, server); break;
+    case 18:
+        // The channel login of the network channels is not offered by them yet.
+        error = quoteTextOf(10367);
+        break;
+    default: break; // kind 16 and unknown kinds log in to nothing
     }
     TRADE_LOG_AS(5000, "CAccount::Login", "%s END:%d", ("AccountType:" + std::to_string(m_kind)).c_str(),
                  static_cast<int>(nowMs() - start));

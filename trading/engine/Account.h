@@ -49,6 +49,8 @@ public:
     // How long a reconnect thread is waited for (30 s when waiting on purpose, 100 ms when
     // closing); tests shorten them.
     static void setReconnectWaits(int waitMs, int closeMs);
+    // How long a server login waits for each reply (15 s).
+    static void setServerSendTimeout(int milliseconds);
 
     int Release() override;
     void Close() override;
@@ -125,7 +127,7 @@ public:
     int GetSzLevel2State() override { return m_szLevel2State; }
     std::string GetCellName() override { return m_cellName; }
     int IsOperatorLogin() override { return m_operatorLogin; }
-    std::string GetLevel2ExpiryText() override { return std::string(); }
+    std::string GetLevel2ExpiryText() override;
     int GetStatus() override { return m_status; }
     void SetStatus(int status) override { m_status = status; }
     int GetParentId() override { return m_parentId; }
@@ -163,6 +165,8 @@ public:
     std::string stationText() const { return m_stationText; }
     // The SSL credentials of a connection type (0 takes the information connection type).
     int GetSslCredentials(SslCredentials* record);
+    std::string MakeLoginPacket(int serverKind, int packetType, int flags, int market, int handle);
+    const std::vector<Level2Rights>& level2Rights() const { return m_level2Rights; }
     // One reconnect attempt; the thread procedure.
     static int ReconnectProc(CAccount* account);
     IChannelManager* channelManager() const { return m_services.channelManager; }
@@ -175,6 +179,16 @@ private:
     ~CAccount();
     static std::string text(const char* value) { return value ? value : ""; }
     int LoginTrade(std::string& error, int reconnect);
+    int LoginPacket(std::string& error, int reconnect, int force, const char* server);
+    int LoginLevel2(std::string& error, int reconnect, int force, const char* server);
+    int LoginStarOrPush(std::string& error, int reconnect, int force, const char* server);
+    int LoginComposer(std::string& error, int reconnect, int force, const char* server);
+    int LoginHX(std::string& error, int reconnect, int force, const char* server);
+    // Steps shared by the server logins: the services, the held or a new connection.
+    bool openForLogin(std::string& error, int reconnect, int force, const char* server, int serverKind,
+                      const char* prefix, bool replacementLine, int& old, const SslCredentials* credentials);
+    void finishLogin(int reconnect, int old, const char* prefix, bool failureLine);
+    void appendExpiryNote(const Level2Rights& rights, std::string& notes, bool changeState);
     int CreateOperatorAccounts(class IDataList* answers, int reconnect);
     int CreateAssetAccounts(class IDataList* answers, int reconnect);
     void handSubAccountsTheHandle();
@@ -208,6 +222,7 @@ private:
     std::mutex m_loginLock;
     bool m_loginBusy = false;
     int m_level2State = 0, m_szLevel2State = 0;
+    std::vector<Level2Rights> m_level2Rights;
     int m_operatorLogin = 0;
     std::string m_manualServer;
     std::atomic<int> m_manualReconnect{0};

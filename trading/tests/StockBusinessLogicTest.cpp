@@ -116,6 +116,13 @@ TEST_F(StockBusinessLogicTest, BuyListWithdrawAndRefusal)
     EXPECT_EQ(tooMuch->GetMessageText(), "可用资金不足") << "the counter's text, never a success";
     tooMuch->DestroySelf(1);
     EXPECT_EQ(stock->Entrust(nullptr), 0);
+
+    size_t sent = counter.requestCount(302);
+    IReqStockEntrust* shifted = buy("600000\x01" "1", 9.5, 100);
+    EXPECT_EQ(stock->Entrust(shifted), 0);
+    EXPECT_EQ(shifted->GetMessageText(), "请求字段stock_code含有非法字符，请求未发送");
+    EXPECT_EQ(counter.requestCount(302), sent) << "a value holding the separator is never sent";
+    shifted->DestroySelf(1);
 }
 
 TEST_F(StockBusinessLogicTest, WithdrawAndPlaceAgain)

@@ -92,6 +92,13 @@ int CAccount::LoginTrade(std::string& error, int reconnect)
             error = tradeTextOf(10026); // futures counters log in through their own logic
         return m_loginResult;
     }
+    // Sub-accounts made by an earlier login of this account are handed the connection again,
+    // never made twice (a retry after a lost connection logs in without the reconnect flag).
+    bool walkSubAccounts = reconnect != 0;
+    if (m_manager)
+        for (int index = 0; index < m_manager->GetAccountCount(0) && !walkSubAccounts; ++index)
+            if (IAccount* other = m_manager->GetAccountAt(index, 0))
+                walkSubAccounts = other != this && other->GetParentId() == static_cast<int>(m_id);
     int type = m_cellType == kFuturesCell ? 10002 : m_cellType == kOperatorCell ? 10003 : 10001;
     IBaseParam* made = logic->CreateReqByType(type);
     auto* request = dynamic_cast<IReqLogin*>(made);
@@ -148,7 +155,7 @@ int CAccount::LoginTrade(std::string& error, int reconnect)
         if (twin && twin != this) {
             failure = tradeTextOf(10019);
             failed = true;
-        } else if (m_cellType == kOperatorCell && CreateOperatorAccounts(answers, reconnect) == 0) {
+        } else if (m_cellType == kOperatorCell && CreateOperatorAccounts(answers, walkSubAccounts) == 0) {
             failure = tradeTextOf(10020);
             failed = true;
         }
@@ -181,7 +188,7 @@ int CAccount::LoginTrade(std::string& error, int reconnect)
             m_loginResult = 1;
             error = tradeTextOf(10021);
             if (m_cellType == kMultiAccountCell)
-                CreateAssetAccounts(answers, reconnect);
+                CreateAssetAccounts(answers, walkSubAccounts);
             logic->StartOneShotTimer();
             // The data source engine's register and connection-replaced calls come with its
             // subscriptions of trading pushes.

@@ -155,6 +155,27 @@ TEST_F(AccountLoginTest, LostConnectionLogsInAgainAtMostFiveTimes)
     EXPECT_EQ(counter.requestCount(200), loginsBefore + 5);
 }
 
+TEST_F(AccountLoginTest, ALostOperatorConnectionGivesEveryPortfolioTheNewOne)
+{
+    tradeConfig.servers["1"].type = 3;
+    tradeConfig.servers["1"].attributes["StockCell"] = "9";
+    tradeConfig.servers["9"] = TestTradeConfig::Server{};
+    IAccount* account = newAccount("8001");
+    std::string error;
+    ASSERT_EQ(account->Login(error, 0, 0, ""), 1) << error;
+    manager->AddAccount(account);
+    ASSERT_EQ(manager->GetAccountCount(0), 4);
+    int old = account->GetConnectHandle();
+    ChannelEvent lost{old, 2};
+    manager->OnChannelEvent(&lost);
+    ASSERT_EQ(account->GetLoginResult(), 1);
+    EXPECT_NE(account->GetConnectHandle(), old);
+    EXPECT_EQ(manager->GetAccountCount(0), 4) << "no portfolio is made twice";
+    for (int index = 0; index < 3; ++index)
+        EXPECT_EQ(manager->GetAccountAt(index, 0)->GetConnectHandle(), account->GetConnectHandle())
+            << "portfolio " << index << ", the last one too";
+}
+
 TEST_F(AccountLoginTest, CloseAndShutdownLeaveNoSecretsAndNoObjects)
 {
     IAccount* account = newAccount();

@@ -229,6 +229,41 @@ TEST_F(ServerLoginTest, ServerSideCloseOfLevel2ShowsTheBoxAndTellsListeners)
     platform::setMessageBoxResponder(previous);
 }
 
+TEST_F(ServerLoginTest, AFailedManualReconnectShowsItsBox)
+{
+    std::vector<std::pair<std::string, std::string>> boxes;
+    std::mutex lock;
+    platform::MessageBoxResponder previous = platform::setMessageBoxResponder(
+        [&](const platform::MessageBoxRequest& request) {
+            std::lock_guard<std::mutex> guard(lock);
+            boxes.emplace_back(request.text, request.caption);
+            return IDOK;
+        });
+    IAccount* account = connected(1);
+    std::string error;
+    ASSERT_EQ(account->Login(error, 0, 0, ""), 1) << error;
+    manager->AddAccount(account);
+    int held = account->GetConnectHandle();
+    account->Reconnect("nosuch"); // no server of that name: the connection cannot be opened
+    account->WaitReconnectThread();
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].first, "nosuch服务器连接失败！");
+        EXPECT_EQ(boxes[0].second, "提示");
+    }
+    EXPECT_EQ(account->GetConnectHandle(), held) << "the old connection is kept";
+    EXPECT_EQ(account->GetLoginResult(), 1);
+    EXPECT_EQ(account->GetStatus(), 4);
+
+    account->Reconnect("server1"); // the configured one: a new connection replaces the old
+    account->WaitReconnectThread();
+    EXPECT_EQ(account->GetStatus(), 3);
+    EXPECT_NE(account->GetConnectHandle(), held);
+    EXPECT_EQ(boxes.size(), 1u);
+    platform::setMessageBoxResponder(previous);
+}
+
 TEST(ServerRepliesTest, PacketsAndDates)
 {
     std::string level1 = plainLoginPacket(258, 4, 2, "ABCD");

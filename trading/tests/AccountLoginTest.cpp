@@ -1,7 +1,13 @@
 #include "AccountFixture.h"
 #include "engine/TradeBizEngine.h"
 
+#include "engine/TradingSettings.h"
+#include "journaler/MxLogger.h"
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace trading {
@@ -174,6 +180,46 @@ TEST_F(AccountLoginTest, ALostOperatorConnectionGivesEveryPortfolioTheNewOne)
     for (int index = 0; index < 3; ++index)
         EXPECT_EQ(manager->GetAccountAt(index, 0)->GetConnectHandle(), account->GetConnectHandle())
             << "portfolio " << index << ", the last one too";
+}
+
+TEST_F(AccountLoginTest, NoFileTheRunWritesHoldsThePassword)
+{
+    const std::string password = "Pw-7f3k9q";
+    {
+        std::lock_guard<std::mutex> guard(counter.account().lock);
+        counter.account().password = password;
+    }
+    setTradingSettings(TradingSettings{"738250", "QVKEYBLK", true}); // the answer dump too
+    IAccount* account = newAccount("100001", password.c_str());
+    std::string error;
+    ASSERT_EQ(account->Login(error, 0, 0, ""), 1) << error;
+    manager->AddAccount(account);
+    IAccount* wrong = newAccount("100001", "Pw-wrong-1");
+    wrong->Login(error, 0, 0, "");
+    wrong->Release();
+    setTradingSettings(TradingSettings{});
+    journaler::flushAll();
+    size_t scanned = 0;
+    for (const char* variable : {"QUORVIN_LOG_DIR", "TMPDIR"}) {
+        const char* folder = std::getenv(variable);
+        if (!folder || !std::filesystem::is_directory(folder))
+            continue;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            if (!entry.is_regular_file())
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            ++scanned;
+            EXPECT_EQ(bytes.find(password), std::string::npos) << entry.path();
+            EXPECT_EQ(bytes.find("Pw-wrong-1"), std::string::npos) << entry.path();
+        }
+    }
+    EXPECT_GT(scanned, 0u) << "the run's log files were looked at";
+    std::ifstream dump("hxPack", std::ios::binary); // the answer dump, where it is written
+    std::string dumped((std::istreambuf_iterator<char>(dump)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(dumped.find(password), std::string::npos);
+    dump.close();
+    std::filesystem::remove("hxPack");
 }
 
 TEST_F(AccountLoginTest, CloseAndShutdownLeaveNoSecretsAndNoObjects)

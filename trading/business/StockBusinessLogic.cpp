@@ -326,7 +326,7 @@ int CStockBusinessLogic::StockZJHK(IReqStockZJHK* request)
 int CStockBusinessLogic::BatchEntrust1731(IBaseParam* request)
 {
     if (request)
-        request->SetMessageText(tradeTextOf(10025).c_str());
+        request->SetMessageText(kBatchEntrustUnavailable);
     return 0; // the chunked batch entrust comes with its own logic
 }
 

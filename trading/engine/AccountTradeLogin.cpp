@@ -89,7 +89,7 @@ int CAccount::LoginTrade(std::string& error, int reconnect)
     IStockBiz* logic = engine ? engine->GetStockBiz(this) : nullptr;
     if (!logic) {
         if (m_cellType == kFuturesCell)
-            error = tradeTextOf(10026); // futures counters log in through their own logic
+            error = kFuturesLoginUnavailable; // futures counters log in through their own logic
         return m_loginResult;
     }
     // Sub-accounts made by an earlier login of this account are handed the connection again,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/wintypes.h"
+#include "engine/TradeBizEngine.h"
 #include "trading/IOrderdeskObj.h"
 
 #include <atomic>

@@ -3,53 +3,44 @@
 // orders). It holds one reference of every logic in its table.
 #pragma once
 
+#include "trading/ITradeBizEngine.h"
+
 #include <cstdint>
 #include <map>
 
 namespace trading {
 
-class IAccount;
-class IBusinessLogic;
-class IStockBiz;
-
-// What the registering operations are given.
-struct BizRegistration {
-    IBusinessLogic* logic = nullptr;
-    IAccount* account = nullptr;
-};
-
-class CTradeBizEngine {
+class CTradeBizEngine final : public ITradeBizEngine {
 public:
     CTradeBizEngine() = default;
     CTradeBizEngine(const CTradeBizEngine&) = delete;
     CTradeBizEngine& operator=(const CTradeBizEngine&) = delete;
 
-    virtual void Release();
-    virtual void RemoveAccountBiz(IAccount* account);
-    virtual IBusinessLogic* GetBusinessLogic(IAccount* account);
-    virtual IStockBiz* GetStockBiz(IAccount* account);
+    void Release() override;
+    void RemoveAccountBiz(IAccount* account) override;
+    IBusinessLogic* GetBusinessLogic(IAccount* account) override;
+    IStockBiz* GetStockBiz(IAccount* account) override;
     // The fund, futures and conditional-order logics are not built yet: these find what was
     // registered and make nothing.
-    virtual IBusinessLogic* GetFuturesBiz(IAccount* account);
-    virtual IBusinessLogic* GetFundBiz(IAccount* account);
-    virtual IBusinessLogic* GetOptionBiz(IAccount* account);
-    virtual IBusinessLogic* GetRZRQBiz(IAccount* account);
-    virtual IBusinessLogic* GetPrependOrderBiz(IAccount* account);
-    virtual void SetClosing(uint8_t flag);
-    virtual int RegisterFuturesBiz(const BizRegistration* record);
-    virtual int RegisterStockBiz(const BizRegistration* record);
-    virtual int RegisterFundBiz(const BizRegistration* record);
-    virtual int RegisterOptionBiz(const BizRegistration* record);
-    virtual int RegisterRZRQBiz(const BizRegistration* record);
-    virtual void SetStockAutoPush(uint8_t flag);
-    virtual void Reserved(int, int) {}
+    IBusinessLogic* GetFuturesBiz(IAccount* account) override;
+    IBusinessLogic* GetFundBiz(IAccount* account) override;
+    IBusinessLogic* GetOptionBiz(IAccount* account) override;
+    IBusinessLogic* GetRZRQBiz(IAccount* account) override;
+    IBusinessLogic* GetPrependOrderBiz(IAccount* account) override;
+    void SetClosing(uint8_t flag) override;
+    int RegisterFuturesBiz(const BizRegistration* record) override;
+    int RegisterStockBiz(const BizRegistration* record) override;
+    int RegisterFundBiz(const BizRegistration* record) override;
+    int RegisterOptionBiz(const BizRegistration* record) override;
+    int RegisterRZRQBiz(const BizRegistration* record) override;
+    void SetStockAutoPush(uint8_t flag) override;
+    void Reserved(int, int) override {}
 
     size_t size() const { return m_table.size(); }
 
-protected:
-    virtual ~CTradeBizEngine() = default;
-
 private:
+    ~CTradeBizEngine() = default;
+
     IBusinessLogic* find(IAccount* account, int business) const;
     void drop(IAccount* account, int business);
     int registerLogic(const BizRegistration* record, int cellTypeA, int cellTypeB, int business);

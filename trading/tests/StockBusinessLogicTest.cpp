@@ -96,7 +96,7 @@ TEST_F(StockBusinessLogicTest, BuyListWithdrawAndRefusal)
 {
     IReqStockEntrust* order = buy("600000", 9.5, 100);
     ASSERT_EQ(stock->Entrust(order), 1) << order->GetMessageText();
-    EXPECT_EQ(order->GetMessageText(), "委托成功，合同号：1001");
+    EXPECT_EQ(order->GetMessageText(), "委托成功，委托编号：1001");
     order->DestroySelf(1);
 
     ITradeDataCore* core = account->GetTradeDataCore();

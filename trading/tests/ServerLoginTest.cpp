@@ -1,6 +1,7 @@
 // The server logins against the server-login peer (and the counter for the composer login) on
 // loopback ports of the test's choosing.
 #include "AccountFixture.h"
+#include "GoldenImage.h"
 #include "ServerLoginPeer.h"
 #include "engine/ServerReplies.h"
 #include "platform/headless.h"
@@ -14,6 +15,16 @@ namespace trading {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The box as drawn, against its golden picture (QUORVIN_UPDATE_GOLDEN=1 writes it).
+::testing::AssertionResult looksRight(HWND box, const std::string& name)
+{
+    platform::pumpMessages();
+    HBITMAP picture = platform::renderWindow(box);
+    ::testing::AssertionResult result = quorvin_test::matchesGolden(picture, name);
+    DeleteObject(picture);
+    return result;
+}
 
 std::string readText(const fs::path& path)
 {
@@ -197,6 +208,7 @@ TEST_F(ServerLoginTest, ServerSideCloseOfLevel2ShowsTheBoxAndTellsListeners)
     platform::MessageBoxResponder previous = platform::setMessageBoxResponder(
         [&](const platform::MessageBoxRequest& request) {
             boxes.emplace_back(request.text, request.caption);
+            EXPECT_TRUE(looksRight(request.box, "level2_forced_offline_box"));
             return IDOK;
         });
     struct Listener : IAccountChange {
@@ -237,6 +249,7 @@ TEST_F(ServerLoginTest, AFailedManualReconnectShowsItsBox)
         [&](const platform::MessageBoxRequest& request) {
             std::lock_guard<std::mutex> guard(lock);
             boxes.emplace_back(request.text, request.caption);
+            EXPECT_TRUE(looksRight(request.box, "manual_reconnect_failed_box"));
             return IDOK;
         });
     IAccount* account = connected(1);

@@ -5,6 +5,7 @@
 
 #include "trading/ITradeBizEngine.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 
@@ -36,7 +37,7 @@ public:
     void SetStockAutoPush(uint8_t flag) override;
     void Reserved(int, int) override {}
 
-    size_t size() const { return m_table.size(); }
+    std::size_t size() const { return m_table.size(); }
 
 private:
     ~CTradeBizEngine() = default;

@@ -431,7 +431,8 @@ TEST_F(StartupTest, StartPanelsByVersionKindAndLoginCode)
         {2, 2, {"quote_diagram", "menu_frame", "status_bar", "quote_diagram", "information", "iTP"}},
         {2, 4, {"quote_diagram", "menu_frame", "status_bar", "quote_diagram", "Brokerlink", "information", "iTP"}},
         {1, 4, {"quote_diagram", "menu_frame", "status_bar", "quote_diagram", "Brokerlink"}},
-        {1, 3, {"quote_diagram", "menu_frame", "status_bar", "quote_diagram", "Brokerlink"}},
+        // The trade panel opens, and once open it is maximised (which opens it again).
+        {1, 3, {"quote_diagram", "menu_frame", "status_bar", "quote_diagram", "Brokerlink", "Brokerlink"}},
         {1, 5, {"quote_diagram", "menu_frame", "status_bar"}},
     };
     for (const auto& c : cases) {

@@ -41,6 +41,8 @@ public:
     // Each answers non-zero when the bytes were handed on.
     virtual int SendTrading(int channel, const uint8_t* bytes, int length, int serial) = 0;
     virtual int SendQuoteRequest(const uint8_t* bytes, int length) = 0;
+    // The engine is being destroyed: the transport forgets it (modules unload in any order).
+    virtual void EngineGone() {}
 
 protected:
     ~ITickwellTransport() = default;

@@ -10,7 +10,7 @@ class IReqHeart;
 class IDataList;
 class IAnalogAccountList;
 class IInfoCenter;
-class CTradeBizEngine;
+class ITradeBizEngine;
 class CTradeArbitrageData;
 class CSqlite3QueryData;
 class CTradeProfitMonitor;
@@ -34,7 +34,7 @@ public:
     virtual int GetSharedValue() = 0;
     virtual ExcelRWFile* SetExcelRW(ExcelRWFile* readerWriter) = 0;
     virtual ExcelRWFile* GetExcelRW() = 0;
-    virtual CTradeBizEngine* GetTradeBizEngine() = 0;
+    virtual ITradeBizEngine* GetTradeBizEngine() = 0;
     // New objects on every call; the caller owns them.
     virtual CTradeArbitrageData* CreateArbitrageData() = 0;
     virtual CSqlite3QueryData* CreateSqliteQueryData() = 0;

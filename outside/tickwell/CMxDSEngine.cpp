@@ -25,10 +25,15 @@ CMxDSEngine::CMxDSEngine() : m_thread([this] { run(); }) {}
 
 CMxDSEngine::~CMxDSEngine()
 {
+    trading::ITickwellTransport* transport;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_stopping = true;
+        transport = m_transport;
+        m_transport = nullptr;
     }
+    if (transport)
+        transport->EngineGone();
     m_wake.notify_all();
     m_thread.join();
 }

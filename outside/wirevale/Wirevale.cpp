@@ -107,6 +107,13 @@ void CWirevale::attachEngine(tickwell::CMxDSEngine* engine)
         engine->setTransport(this);
 }
 
+void CWirevale::EngineGone()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_engine = nullptr;
+    m_engineLookedUp = true; // not looked up again while the modules unload
+}
+
 void CWirevale::attachEngineFromPlugInManager()
 {
     {

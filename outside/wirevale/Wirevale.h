@@ -56,6 +56,7 @@ public:
     // ITickwellTransport: the engine's sends.
     int SendTrading(int channel, const uint8_t* bytes, int length, int serial) override;
     int SendQuoteRequest(const uint8_t* bytes, int length) override;
+    void EngineGone() override;
 
     // The engine that receives the asynchronous answers; Wirevale becomes its transport.
     void attachEngine(tickwell::CMxDSEngine* engine);

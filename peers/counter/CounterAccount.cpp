@@ -57,16 +57,47 @@ CounterAccount::CounterAccount()
 
 CounterAnswer CounterAccount::login(const Row& fields, bool& accepted)
 {
+    lastLoginFields.clear();
+    for (const auto& [name, value] : fields)
+        lastLoginFields.push_back(name);
     std::string account = field(fields, "account_content");
     if (account.empty())
         account = field(fields, "fund_account");
-    accepted = account == fundAccount && field(fields, "password") == password;
+    bool portfolio = false;
+    for (const std::string& id : portfolios)
+        portfolio = portfolio || id == account;
+    accepted = (account == fundAccount || portfolio) && field(fields, "password") == password;
     if (!accepted)
         return errorAnswer(-51, "客户号或密码错误");
-    return CounterAnswer{{"error_no", "error_info", "fund_account", "client_id", "client_name",
+    if (!portfolio && !commPassword.empty() &&
+        (field(fields, "comm_pwd") != commPassword || field(fields, "CommPassword") != commPassword)) {
+        accepted = false;
+        return errorAnswer(-52, "通讯密码错误");
+    }
+    CounterAnswer answer{{"error_no", "error_info", "fund_account", "client_id", "client_name",
                           "branch_no", "SessionNo", "asset_prop"},
-                         {{"0", "登录成功", fundAccount, clientId, clientName, branchNo,
+                         {{"0", "登录成功", account, clientId, clientName, branchNo,
                            "S-" + clientId, "0"}}};
+    if (!portfolio)
+        for (const std::string& further : furtherFundAccounts)
+            answer.rows.push_back({"0", "登录成功", further, clientId, clientName, branchNo,
+                                   "S-" + further, "0"});
+    return answer;
+}
+
+CounterAnswer CounterAccount::operatorLogin(const Row& fields, bool& accepted)
+{
+    accepted = field(fields, "l_op_code") == operatorCode && field(fields, "vc_op_password") == password;
+    if (!accepted)
+        return errorAnswer(-53, "操作员代码或密码错误");
+    CounterAnswer answer{{"error_no", "error_info", "fund_account", "client_id", "client_name",
+                          "branch_no", "l_workgroup_id", "futures_flag", "l_login_session",
+                          "l_login_data"},
+                         {}};
+    for (const std::string& id : portfolios)
+        answer.rows.push_back({"0", "登录成功", operatorCode, clientId, clientName, branchNo, id, "0",
+                               "L-" + id, "D-" + id});
+    return answer;
 }
 
 CounterAnswer CounterAccount::capital()
@@ -75,19 +106,19 @@ CounterAnswer CounterAccount::capital()
     for (const auto& [code, holding] : holdings)
         market += holding.amount * (marketPrices.count(code) ? marketPrices[code] : holding.costPrice);
     return CounterAnswer{{"error_no", "money_type", "current_balance", "enable_balance",
-                          "frozen_balance", "market_value", "asset_balance"},
+                          "frozen_balance", "market_value", "asset_balance", "trade_unit"},
                          {{"0", "0", money(cash + frozen), money(cash), money(frozen),
-                           money(market), money(cash + frozen + market)}}};
+                           money(market), money(cash + frozen + market), tradeUnit}}};
 }
 
 CounterAnswer CounterAccount::holdingRows()
 {
     CounterAnswer answer{{"error_no", "stock_code", "stock_name", "current_amount",
-                          "enable_amount", "cost_price", "exchange_type"}, {}};
+                          "enable_amount", "cost_price", "exchange_type", "trade_unit"}, {}};
     for (const auto& [code, holding] : holdings)
         answer.rows.push_back({"0", code, holding.name, std::to_string(holding.amount),
                                std::to_string(holding.enableAmount), price(holding.costPrice),
-                               code[0] == '6' ? "1" : "2"});
+                               code[0] == '6' ? "1" : "2", tradeUnit});
     return answer;
 }
 

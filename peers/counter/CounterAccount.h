@@ -53,15 +53,27 @@ public:
     std::string clientId = "C100001";
     std::string clientName = "测试客户";
     std::string branchNo = "57";
+    std::string tradeUnit = "A1"; // the trading unit of the capital and holding rows
     double cash = 1000000.0;
     double frozen = 0.0;
     std::map<std::string, double> marketPrices; // code -> price orders fill at
     std::map<std::string, Holding> holdings;
     std::vector<Order> orders;
     std::vector<Deal> deals;
+    // An operator code (login 6200) with the asset portfolios it may trade; each portfolio logs
+    // in with its own id and the operator's password.
+    std::string operatorCode = "8001";
+    std::vector<std::string> portfolios = {"P001", "P002", "P003"};
+    // Further fund accounts the login answer names (a multi-account login), none by default.
+    std::vector<std::string> furtherFundAccounts;
+    // The communication password asked for with entrust safety 2 ("" asks for none).
+    std::string commPassword;
+    // The names of the last login's fields (never their values: they hold passwords).
+    std::vector<std::string> lastLoginFields;
 
     // The answer rows of a function; an error row (error_no, error_info) for refusals.
     CounterAnswer login(const Row& fields, bool& accepted);
+    CounterAnswer operatorLogin(const Row& fields, bool& accepted);
     CounterAnswer capital();
     CounterAnswer holdingRows();
     CounterAnswer orderRows();

@@ -174,11 +174,12 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         answer.text("onlineNums", "1");
         answer.text("maxnums", "100");
     } else if (!readFields(request, fields, protocolError)) {
-    } else if (function == 200) {
+    } else if (function == 200 || function == 6200) {
         bool accepted = false;
         {
             std::lock_guard<std::mutex> guard(m_account->lock);
-            rows = m_account->login(fields, accepted);
+            rows = function == 200 ? m_account->login(fields, accepted)
+                                   : m_account->operatorLogin(fields, accepted);
         }
         if (accepted) {
             std::lock_guard<std::mutex> guard(m_lock);
@@ -195,7 +196,8 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         case 405: rows = m_account->capital(); break;
         case 403: rows = m_account->holdingRows(); break;
         case 401: rows = m_account->orderRows(); break;
-        case 402: rows = m_account->dealRows(); break;
+        case 402:
+        case 411: rows = m_account->dealRows(); break;
         case 452:
             rows = CounterAnswer{{"error_no", "money_type", "bank_no", "bank_name", "bank_account"},
                                  {{"0", "0", "1", "工商银行", "6222000011112222"}}};

@@ -1,8 +1,10 @@
 // The trading counter peer. Channel frames (4-byte length, 2-byte kind, 4-byte serial, the
 // message) carry trading messages of the composer; the counter answers by function number from
 // its scripted account:
-//   200 login (account_content or fund_account, password), 60003 heartbeat, 302 entrust,
-//   304 withdraw, 405 capital, 403 holdings, 401 orders, 402 deals, 452 banks, 415 user
+//   200 login (account_content or fund_account, password; with further fund accounts a row
+//   each; the communication password when one is set), 6200 operator login (a row per asset
+//   portfolio, each of which then logs in with 200), 60003 heartbeat, 302 entrust, 304
+//   withdraw, 405 capital, 403 holdings, 401 orders, 402 and 411 deals, 452 banks, 415 user
 //   information, 500 to 502 bank transfers.
 // A refused login or request is answered by an error row (error_no, error_info); a message it
 // cannot read or a function it does not know by return code -1 with "errormessage". Requests

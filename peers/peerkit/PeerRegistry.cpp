@@ -14,6 +14,7 @@ const std::vector<PeerKindInfo>& peerKinds()
         {"push", "push-message server", false, analysisFramer()},
         {"http", "HTTP JSON services", true, nullptr},
         {"trading", "trading counter", false, lengthPrefixFramer()},
+        {"channel", "server logins (quote, Level-2, push)", false, lengthPrefixFramer()},
     };
     return kinds;
 }

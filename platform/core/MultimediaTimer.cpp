@@ -47,6 +47,7 @@ public:
     {
         std::unique_lock guard(m_lock);
         bool found = m_timers.erase(id) > 0;
+        m_wake.notify_all(); // the thread may be waiting for the killed timer's due time
         if (std::this_thread::get_id() != m_thread.get_id())
             m_idle.wait(guard, [&] { return m_running != id; });
         return found;
@@ -66,7 +67,9 @@ private:
                 if (it->second.due < next->second.due)
                     next = it;
             if (next->second.due > Clock::now()) {
-                m_wake.wait_until(guard, next->second.due);
+                // A copy: the timer may be killed (its entry freed) while this waits.
+                const Clock::time_point due = next->second.due;
+                m_wake.wait_until(guard, due);
                 continue;
             }
             UINT id = next->first;

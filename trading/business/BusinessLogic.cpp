@@ -405,6 +405,14 @@ int CBusinessLogic::StartOneShotTimer()
     return 1;
 }
 
+void CBusinessLogic::unbind()
+{
+    if (UINT previous = m_timer.exchange(0); previous && timeKillEvent(previous) == TIMERR_NOERROR)
+        Release(); // the reference of the timer that will not run now
+    m_account = nullptr;
+    m_tradeDataCore = nullptr;
+}
+
 void CALLBACK CBusinessLogic::oneShotTick(UINT timer, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR)
 {
     auto* logic = reinterpret_cast<CBusinessLogic*>(user);

@@ -63,6 +63,10 @@ public:
     IDataItem* FindWithdrawAndEntrust(const char* entrustNo);
     std::vector<IDataItem*>& withdrawAndEntrusts() { return m_withdrawAndEntrusts; }
 
+    // Called when the logic's account goes: its start timer will not run, and the account is
+    // forgotten (the timer's reference may keep the logic a little longer than the account).
+    void unbind();
+
     // The handle requests carry as "biz_handle" (decimal text), never 0.
     int64_t bizHandle() const { return m_handle; }
     // The live logic of a handle with a reference taken for the caller, or null.

@@ -41,6 +41,14 @@ std::string RequestPacker::body() const
     return std::to_string(m_values.size()) + kSeparator + "1" + kSeparator + names + values;
 }
 
+std::string RequestPacker::separatorHolder() const
+{
+    for (const auto& [name, value] : m_values)
+        if (name.find(kSeparator) != std::string::npos || value.find(kSeparator) != std::string::npos)
+            return name.empty() ? std::string("?") : name;
+    return {};
+}
+
 std::string RequestPacker::Pack19()
 {
     std::string content = body();

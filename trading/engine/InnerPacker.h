@@ -31,6 +31,9 @@ public:
     std::string Pack26();
     // The body alone: count, "1", every name, every value, each closed by 0x01.
     std::string body() const;
+    // The first name whose name or value holds the separator 0x01 (such a request cannot be
+    // packed: its fields would shift); empty when there is none.
+    std::string separatorHolder() const;
 
 private:
     std::map<std::string, std::string> m_values;

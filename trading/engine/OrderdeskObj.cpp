@@ -1,6 +1,9 @@
 #include "engine/OrderdeskObj.h"
 
 #include "business/AccountAnswers.h"
+#include "engine/AccountMng.h"
+#include "engine/TradeBizEngine.h"
+#include "trading/IBaseParam.h"
 #include "config/IMxInterfaceMng.h"
 #include "engine/PacketFilter.h"
 #include "engine/ServiceLookup.h"
@@ -21,6 +24,7 @@ std::atomic<COrderdeskObj*> g_instance{nullptr};
 constexpr UINT kNotifyAccount = 1025;
 constexpr UINT kNotifyAccountCallback = 1026;
 constexpr UINT kNotifyAccountEvent = 1028;
+constexpr UINT kNotifyEntrustAnswer = 1027;
 constexpr int kPostAttempts = 10;
 
 ITradeConfigObj* findTradeConfig()
@@ -59,6 +63,7 @@ COrderdeskObj::COrderdeskObj()
         m_window.store(m_wndTrading->handle());
     }
     m_packetFilter = std::make_unique<CTradePacketFilter>(new CORLIXPacketFilterStrategy());
+    m_accountMng = new CAccountMng();
     if (!m_tradeConfig)
         MXLOG_INFO(tradeLogger(),
                    "trade configuration service %s is missing; trade settings "
@@ -68,6 +73,11 @@ COrderdeskObj::COrderdeskObj()
 
 COrderdeskObj::~COrderdeskObj()
 {
+    if (m_accountMng) {
+        m_accountMng->CloseAll();
+        m_accountMng->Release();
+        m_accountMng = nullptr;
+    }
     COrderdeskObj* self = this;
     g_instance.compare_exchange_strong(self, nullptr);
 }
@@ -85,6 +95,8 @@ void COrderdeskObj::Destroy()
 
 void COrderdeskObj::Shutdown()
 {
+    if (m_accountMng)
+        m_accountMng->CloseAll();
     m_profitMonitor.reset();
     m_window.store(nullptr);
     if (m_wndTrading) {
@@ -104,16 +116,49 @@ void COrderdeskObj::Shutdown()
 void COrderdeskObj::Stop()
 {
     m_stopping.store(1);
+    if (m_bizEngine) {
+        m_bizEngine->SetClosing(1);
+        CTradeBizEngine* engine = m_bizEngine;
+        m_bizEngine = nullptr;
+        engine->Release();
+    }
+}
+
+void COrderdeskObj::OnFrameClosing()
+{
+    Stop();
+    if (m_accountMng) {
+        m_accountMng->CloseConnections();
+        m_accountMng->StopChannels();
+    }
+}
+
+bool COrderdeskObj::postEntrustAnswer(WPARAM kind, IBaseParam* request)
+{
+    HWND window = m_window.load();
+    if (!window || stopping() || !request)
+        return false;
+    for (int attempt = 0; attempt < kPostAttempts; ++attempt)
+        if (postToWindow(window, kNotifyEntrustAnswer, kind, reinterpret_cast<LPARAM>(request)))
+            return true;
+    return false;
+}
+
+HWND COrderdeskObj::mainWindow() const
+{
+    return nullptr; // message boxes of the engine are owned by the desktop until the host hands its frame
 }
 
 IAccountMng* COrderdeskObj::GetAccountMng()
 {
-    return nullptr;
+    return m_accountMng;
 }
 
 IReqHeart* COrderdeskObj::CreateTrading()
 {
-    return new CReqHeart();
+    auto* heart = new CReqHeart();
+    heart->setSelfDelete(1);
+    return heart;
 }
 
 int COrderdeskObj::QueryTradeConfig(int value)
@@ -182,7 +227,9 @@ ExcelRWFile* COrderdeskObj::GetExcelRW()
 
 CTradeBizEngine* COrderdeskObj::GetTradeBizEngine()
 {
-    return nullptr;
+    if (!m_bizEngine && !stopping())
+        m_bizEngine = new CTradeBizEngine();
+    return m_bizEngine;
 }
 
 CTradeArbitrageData* COrderdeskObj::CreateArbitrageData()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/wintypes.h"
+#include "engine/TradeBizEngine.h"
 #include "trading/IOrderdeskObj.h"
 
 #include <atomic>
@@ -13,6 +14,8 @@ class ITradeConfigObj;
 class CAnalogAccountList;
 class CInfoCenter;
 class CWndTrading;
+class CAccountMng;
+class IBaseParam;
 
 class COrderdeskObj final : public IOrderdeskObj {
 public:
@@ -46,6 +49,14 @@ public:
     // The hidden hand-off window registers its handle here once it exists; posts go to it.
     void setHandOffWindow(HWND window) { m_window.store(window); }
     bool stopping() const { return m_stopping.load() != 0; }
+    // The business engine when it was made (Close of an account must not make one).
+    CTradeBizEngine* existingTradeBizEngine() const { return m_bizEngine; }
+    // Posts an entrust answer (message 1027) to the hand-off window; false when nobody takes it.
+    bool postEntrustAnswer(WPARAM kind, IBaseParam* request);
+    // The main window of the host (owner of the message boxes), or null.
+    HWND mainWindow() const;
+    // Closing of the main frame: stop, close every account's connections, stop the channels.
+    void OnFrameClosing();
 
     // The process-wide object; null before InitEntity.
     static COrderdeskObj* instance();
@@ -65,6 +76,8 @@ private:
     std::unique_ptr<CTradeProfitMonitor> m_profitMonitor;
     std::unique_ptr<CWndTrading> m_wndTrading;
     std::unique_ptr<CTradePacketFilter> m_packetFilter;
+    CAccountMng* m_accountMng = nullptr;
+    CTradeBizEngine* m_bizEngine = nullptr;
 };
 
 } // namespace trading

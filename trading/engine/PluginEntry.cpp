@@ -50,9 +50,7 @@ QUORVIN_PLUGIN_EXPORT int OnFrameNotify(int code)
     MXLOG_ENTRY(tradeLogger(), detail);
     if (code == modhost::kFrameClosing) {
         if (COrderdeskObj* service = COrderdeskObj::instance()) {
-            service->Stop();
-            // The account manager closes its connections and stops the channels here once it
-            // exists.
+            service->OnFrameClosing();
         }
     }
     return 1;

@@ -298,6 +298,14 @@ std::string CTrading::TradePack()
         }
         for (const auto& [name, value] : m_inner)
             m_packer->values()[name] = value;
+        std::string holder = m_packer->separatorHolder();
+        if (!holder.empty()) {
+            for (char& c : holder)
+                if (c == '\x01')
+                    c = '?';
+            m_lastError = "请求字段" + holder + "含有非法字符，请求未发送";
+            return std::string();
+        }
         std::string packed = push ? m_packer->Pack26() : m_packer->Pack19();
         message.pushUnit(1, "jyreq", "mxreq", 5);
         message.pushUnit(3, "mxreq", packed.data(), static_cast<int>(packed.size()));

@@ -67,6 +67,7 @@ public:
     int channelSerial() const { return m_channelSerial; }
     // Connections alive in the process (self-deleting ones go some time after their answer).
     static int liveCount();
+    void setSelfDelete(int selfDelete) { m_selfDelete = selfDelete; }
     QuibMessage& message() { return *m_message; }
 
 private:

@@ -1,6 +1,8 @@
 #include "engine/WndTrading.h"
 
 #include "business/BusinessLogic.h"
+#include "engine/AccountMng.h"
+#include "engine/OrderdeskObj.h"
 #include "engine/TradeLog.h"
 #include "platform/winmessages.h"
 #include "platform/winuser.h"
@@ -37,6 +39,23 @@ void entrustAnswer(WPARAM kind, IBaseParam* request)
     if (!logic->OnEntrustAnswer(static_cast<int>(kind), request))
         request->DestroySelf(1);
     logic->Release();
+}
+
+// The notices name the account by its id: one removed since the post is skipped.
+void accountNotice(bool status, WPARAM wParam, LPARAM lParam)
+{
+    COrderdeskObj* service = COrderdeskObj::instance();
+    auto* manager = service ? dynamic_cast<CAccountMng*>(service->GetAccountMng()) : nullptr;
+    if (!manager)
+        return;
+    uint32_t id = static_cast<uint32_t>(status ? lParam : static_cast<LPARAM>(wParam));
+    IAccount* account = manager->findById(id);
+    if (status) {
+        if (account)
+            manager->CallAccountStatus(account);
+    } else if (account || id == 0) {
+        manager->NotifyAccountChange(account, static_cast<int>(lParam));
+    }
 }
 
 } // namespace
@@ -85,7 +104,7 @@ LRESULT CWndTrading::handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     case kAccountStatus:
     case kAccountChange:
-        // The account manager's status and change calls come with the account manager.
+        accountNotice(message == kAccountStatus, wParam, lParam);
         return 1;
     case kEntrustAnswer:
         entrustAnswer(wParam, reinterpret_cast<IBaseParam*>(lParam));

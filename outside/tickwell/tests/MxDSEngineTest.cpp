@@ -41,6 +41,7 @@ public:
         quotes.emplace_back(bytes, bytes + length);
         return accept;
     }
+    void EngineGone() override { ++gone; }
     struct Sent {
         int channel;
         int serial;
@@ -49,6 +50,7 @@ public:
     std::vector<Sent> trading;
     std::vector<std::vector<uint8_t>> quotes;
     int accept = 1;
+    int gone = 0;
 };
 
 const uint8_t kRequest[] = {1, 2, 3};
@@ -180,4 +182,20 @@ TEST(MxDSEngineTest, CodeLookupByTextAndMarketMask)
     EXPECT_EQ(record.priceDivisor, 1000);
     TickwellCode unknown;
     EXPECT_FALSE(engine.GetSecurity(unknown, &record));
+}
+
+TEST(MxDSEngineTest, ItsTransportLearnsWhenTheEngineGoes)
+{
+    CRecordingTransport transport;
+    {
+        CMxDSEngine engine;
+        engine.setTransport(&transport);
+        engine.setTransport(nullptr);
+    }
+    EXPECT_EQ(transport.gone, 0); // a transport already let go of is not told
+    {
+        CMxDSEngine engine;
+        engine.setTransport(&transport);
+    }
+    EXPECT_EQ(transport.gone, 1);
 }

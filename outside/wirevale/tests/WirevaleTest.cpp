@@ -244,6 +244,31 @@ TEST_F(WirevaleTest, AsynchronousSendsAreAnsweredOnceWithDataErrorOrTimeOut)
     EXPECT_EQ(channels.pendingCount(), 0u);
 }
 
+// The engine's module may unload first: its time-outs and the channels' end never reach it.
+TEST_F(WirevaleTest, AnEngineDestroyedFirstIsForgotten)
+{
+    wirevale::CWirevale channels(configFor(peer.port(), 200));
+    int handle = channels.Connect(kCounterType, "", nullptr);
+    ASSERT_NE(handle, 0);
+    {
+        tickwell::CMxDSEngine engine;
+        channels.attachEngine(&engine);
+        RecordingSink sink;
+        intptr_t sinkHandle = engine.RegisterSink(&sink, 0, "test");
+        counter.setFaults(counterpeer::CounterFaults{1}); // never answered
+        int serial = channels.GetNextSerial(handle);
+        std::string request = heartbeat(serial);
+        ASSERT_EQ(engine.SendAsync(handle, sinkHandle, reinterpret_cast<const uint8_t*>(request.data()),
+                                   static_cast<int>(request.size()), serial, 1), 1);
+        engine.UnregisterSink(sinkHandle);
+    }
+    EXPECT_EQ(channels.pendingCount(), 1u);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (channels.pendingCount() != 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(channels.pendingCount(), 0u) << "the time-out passed with no engine to tell";
+}
+
 TEST_F(WirevaleTest, TlsChecksTheServerCertificate)
 {
     counterpeer::TlsFront front(QUORVIN_TEST_CERT_DIR "/loopback-cert.pem",

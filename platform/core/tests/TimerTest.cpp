@@ -122,6 +122,26 @@ TEST(MultimediaTimerTest, PeriodicRepeatsOneShotOnceAndKillWaitsForTheCallback)
     EXPECT_EQ(timeSetEvent(10, 1, nullptr, 0, TIME_PERIODIC), 0u);
 }
 
+// The timer thread waits for the earliest due time; killing that timer frees its entry while
+// the thread waits (a read of the freed entry shows under the address sanitizer), and the next
+// timer still fires on time.
+TEST(MultimediaTimerTest, KillingTheTimerTheThreadWaitsForLeavesTheOthersOnTime)
+{
+    std::atomic<int> never{0}, soon{0};
+    UINT late = timeSetEvent(60000, 1, mediaProcedure, DWORD_PTR(&never), TIME_ONESHOT);
+    ASSERT_NE(late, 0u);
+    std::this_thread::sleep_for(milliseconds(20)); // the thread now waits for the late one
+    EXPECT_EQ(timeKillEvent(late), TIMERR_NOERROR);
+    std::this_thread::sleep_for(milliseconds(20));
+    auto started = steady_clock::now();
+    ASSERT_NE(timeSetEvent(10, 1, mediaProcedure, DWORD_PTR(&soon), TIME_ONESHOT), 0u);
+    while (soon == 0 && steady_clock::now() < started + seconds(5))
+        std::this_thread::sleep_for(milliseconds(2));
+    EXPECT_EQ(soon.load(), 1);
+    EXPECT_LT(steady_clock::now() - started, seconds(1));
+    EXPECT_EQ(never.load(), 0);
+}
+
 TEST(TickCountTest, AdvancesMonotonically)
 {
     DWORD first = GetTickCount();

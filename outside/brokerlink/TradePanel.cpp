@@ -1,0 +1,303 @@
+#include "TradePanel.h"
+
+#include "journaler/MxLogger.h"
+#include "modhost/IModulePluginMgr.h"
+#include "platform/dialogtemplate.h"
+#include "trading/IAccount.h"
+#include "trading/IAccountMng.h"
+#include "trading/IOrderdeskObj.h"
+#include "trading/IStockBiz.h"
+#include "trading/ITradeBizEngine.h"
+#include "trading/ITradeDataCore.h"
+#include "trading/OrderdeskIds.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace brokerlink {
+namespace {
+
+CMxLoggerWrapper& logger()
+{
+    static CMxLoggerWrapper instance("Brokerlink");
+    return instance;
+}
+
+// The demo client's counter: server "1" of the trade configuration (channel 1001).
+constexpr const char* kCounterServer = "1";
+
+const char* sideText(const std::string& side)
+{
+    return side == "1" ? "买入" : side == "2" ? "卖出" : "";
+}
+
+const char* statusText(const std::string& status)
+{
+    return status == "2" ? "已报" : status == "6" ? "已撤" : status == "8" ? "已成" : "";
+}
+
+// One line a row of the list, the columns' texts made from the row.
+template <class List>
+void fillRows(CListCtrl& control, List& rows,
+              const std::vector<std::function<std::string(trading::IDataItem&)>>& columns)
+{
+    control.DeleteAllItems();
+    int line = 0;
+    for (int at = 0; at < rows.GetCount(); ++at) {
+        trading::IDataItem* item = rows.GetAt(at);
+        if (!item)
+            continue;
+        control.InsertItem(line, columns[0](*item).c_str());
+        for (size_t column = 1; column < columns.size(); ++column)
+            control.SetItemText(line, static_cast<int>(column), columns[column](*item).c_str());
+        ++line;
+    }
+}
+
+} // namespace
+
+void registerTradePanelTemplate()
+{
+    static const bool done = [] {
+        using Item = platform::DialogItemTemplate;
+        platform::DialogTemplate t;
+        t.id = CTradePanel::IDD;
+        t.style = WS_CHILD | DS_CONTROL;
+        t.cx = 560;
+        t.cy = 170;
+        t.pointSize = 9;
+        t.faceName = "宋体";
+        const DWORD list = WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+        t.items = {
+            Item{-1, "Static", "资金账号", 6, 8, 36, 10, 0, 0},
+            Item{CTradePanel::kAccount, "Edit", "100001", 44, 6, 60, 13,
+                 WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0},
+            Item{-1, "Static", "交易密码", 110, 8, 36, 10, 0, 0},
+            Item{CTradePanel::kPassword, "Edit", "", 148, 6, 60, 13,
+                 WS_BORDER | WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL, 0},
+            Item{CTradePanel::kLogin, "Button", "登录", 214, 5, 40, 15, WS_TABSTOP | BS_PUSHBUTTON,
+                 0},
+            Item{CTradePanel::kStatus, "Static", "请登录交易账号", 262, 8, 292, 10, 0, 0},
+            Item{-1, "Static", "证券代码", 6, 28, 36, 10, 0, 0},
+            Item{CTradePanel::kCode, "Edit", "600000", 44, 26, 50, 13,
+                 WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0},
+            Item{-1, "Static", "价格", 100, 28, 20, 10, 0, 0},
+            Item{CTradePanel::kPrice, "Edit", "9.50", 122, 26, 44, 13,
+                 WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0},
+            Item{-1, "Static", "数量", 172, 28, 20, 10, 0, 0},
+            Item{CTradePanel::kAmount, "Edit", "100", 194, 26, 44, 13,
+                 WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0},
+            Item{CTradePanel::kBuy, "Button", "买入", 246, 25, 36, 15, WS_TABSTOP | BS_PUSHBUTTON,
+                 0},
+            Item{CTradePanel::kSell, "Button", "卖出", 286, 25, 36, 15, WS_TABSTOP | BS_PUSHBUTTON,
+                 0},
+            Item{CTradePanel::kWithdraw, "Button", "撤单", 326, 25, 36, 15,
+                 WS_TABSTOP | BS_PUSHBUTTON, 0},
+            Item{CTradePanel::kRefresh, "Button", "刷新", 366, 25, 36, 15,
+                 WS_TABSTOP | BS_PUSHBUTTON, 0},
+            Item{CTradePanel::kCapital, "Static", "", 410, 28, 144, 10, 0, 0},
+            Item{-1, "Static", "当日委托", 6, 46, 60, 10, 0, 0},
+            Item{CTradePanel::kOrders, WC_LISTVIEW, "", 6, 58, 300, 106, list, 0},
+            Item{-1, "Static", "持仓", 312, 46, 60, 10, 0, 0},
+            Item{CTradePanel::kHoldings, WC_LISTVIEW, "", 312, 58, 242, 106, list, 0},
+        };
+        platform::registerDialogTemplate(t);
+        return true;
+    }();
+    (void)done;
+}
+
+CTradePanel::CTradePanel() : CMxBizDialog(IDD, nullptr, 1)
+{
+    registerTradePanelTemplate();
+    if (IModulePluginMgr* manager = IModulePluginMgr::getInstance())
+        m_service = static_cast<trading::IOrderdeskObj*>(
+            manager->GetServiceObject(trading::kOrderdeskServiceId, nullptr));
+}
+
+BOOL CTradePanel::CreatePanel(CWnd* parent)
+{
+    const platform::DialogTemplate* t = platform::findDialogTemplate(IDD);
+    if (!t || !CreateIndirect(*t, parent))
+        return FALSE;
+    ShowWindow(SW_SHOW);
+    return TRUE;
+}
+
+BOOL CTradePanel::OnInitDialog()
+{
+    CMxBizDialog::OnInitDialog();
+    m_orders.Attach(::GetDlgItem(m_hWnd, kOrders));
+    m_holdings.Attach(::GetDlgItem(m_hWnd, kHoldings));
+    const std::pair<const char*, int> orderColumns[] = {{"合同号", 52}, {"代码", 56}, {"方向", 40},
+                                                        {"价格", 56},   {"数量", 56}, {"成交", 48},
+                                                        {"状态", 48}};
+    int column = 0;
+    for (auto [name, width] : orderColumns)
+        m_orders.InsertColumn(column++, name, LVCFMT_LEFT, width);
+    const std::pair<const char*, int> holdingColumns[] = {
+        {"代码", 56}, {"名称", 70}, {"持仓", 56}, {"可用", 56}, {"成本价", 60}};
+    column = 0;
+    for (auto [name, width] : holdingColumns)
+        m_holdings.InsertColumn(column++, name, LVCFMT_LEFT, width);
+    if (!m_service)
+        setStatus("交易服务未加载");
+    return TRUE;
+}
+
+std::string CTradePanel::itemText(UINT id) const
+{
+    char text[256] = {};
+    ::GetDlgItemText(m_hWnd, static_cast<int>(id), text, sizeof text);
+    return text;
+}
+
+void CTradePanel::setStatus(const std::string& text)
+{
+    m_status = text;
+    if (m_hWnd)
+        ::SetDlgItemText(m_hWnd, kStatus, text.c_str());
+}
+
+trading::IStockBiz* CTradePanel::stockLogic() const
+{
+    trading::ITradeBizEngine* engine = m_service ? m_service->GetTradeBizEngine() : nullptr;
+    return engine && m_account ? engine->GetStockBiz(m_account) : nullptr;
+}
+
+bool CTradePanel::LogIn(const std::string& accountText, const std::string& password)
+{
+    trading::IAccountMng* manager = m_service ? m_service->GetAccountMng() : nullptr;
+    if (!manager) {
+        setStatus("交易服务未加载");
+        return false;
+    }
+    if (m_account) {
+        manager->RemoveAccount(m_account);
+        m_account = nullptr;
+    }
+    trading::IAccount* account = manager->CreateAccount(0);
+    account->SetServerName(kCounterServer);
+    account->SetLoginAccount(accountText.c_str());
+    account->SetPassword(password.c_str());
+    account->SetIp(0x0100007F);
+    std::string error;
+    if (!account->Login(error, 0, 0, "")) {
+        account->Release();
+        setStatus(error.empty() ? "登录失败！" : error);
+        return false;
+    }
+    manager->AddAccount(account);
+    manager->SetCurrentAccount(account);
+    m_account = account;
+    setStatus(error + " " + account->GetClientName() + "(" + account->GetFundAccount() + ")");
+    Refresh();
+    return true;
+}
+
+bool CTradePanel::Place(bool buy, const std::string& code, const std::string& price,
+                        const std::string& amount)
+{
+    trading::IStockBiz* logic = stockLogic();
+    if (!logic) {
+        setStatus("请先登录交易账号");
+        return false;
+    }
+    auto* request = dynamic_cast<trading::IReqStockEntrust*>(logic->CreateReqByType(20000));
+    if (!request)
+        return false;
+    request->SetExchangeType(!code.empty() && code[0] == '6' ? "1" : "2");
+    request->SetStockCode(code.c_str());
+    request->SetEntrustBs(buy ? 1 : 2);
+    request->SetEntrustPrice(std::strtod(price.c_str(), nullptr));
+    request->SetEntrustAmount(std::strtoll(amount.c_str(), nullptr, 10));
+    request->SetEntrustProp("0");
+    bool placed = logic->Entrust(request) == 1;
+    setStatus(request->GetMessageText());
+    request->DestroySelf(1);
+    Refresh();
+    return placed;
+}
+
+bool CTradePanel::WithdrawSelected()
+{
+    trading::IStockBiz* logic = stockLogic();
+    int selected = m_orders.m_hWnd ? m_orders.GetNextItem(-1, LVNI_SELECTED) : -1;
+    if (!logic || selected < 0) {
+        setStatus(logic ? "请选择要撤销的委托" : "请先登录交易账号");
+        return false;
+    }
+    std::string number = m_orders.GetItemText(selected, 0);
+    auto* request = dynamic_cast<trading::IReqStockWithDraw*>(logic->CreateReqByType(20001));
+    if (!request)
+        return false;
+    request->SetEntrustNo(number.c_str());
+    bool withdrawn = logic->WithDraw(request) == 1;
+    setStatus(withdrawn ? "撤单成功，合同号：" + number : request->GetMessageText());
+    request->DestroySelf(1);
+    Refresh();
+    return withdrawn;
+}
+
+void CTradePanel::Refresh()
+{
+    trading::ITradeDataCore* core = m_account ? m_account->GetTradeDataCore() : nullptr;
+    if (!core || !m_hWnd)
+        return;
+    for (unsigned kind : {trading::kDataStockEntrust, trading::kDataStockHold, trading::kDataFund})
+        if (!core->Refresh(kind, 1))
+            MXLOG_INFO(logger(), "refresh of kind %u failed; the list shown is kept", kind);
+    using Column = std::function<std::string(trading::IDataItem&)>;
+    auto field = [](const char* name) {
+        return Column([name](trading::IDataItem& row) { return row.GetValue(name); });
+    };
+    if (trading::IStockEntrustList* orders = core->GetStockEntrustList())
+        fillRows(m_orders, *orders,
+                 {field("entrust_no"), field("stock_code"),
+                  [](trading::IDataItem& row) {
+                      return std::string(sideText(row.GetValue("entrust_bs")));
+                  },
+                  field("entrust_price"), field("entrust_amount"), field("business_amount"),
+                  [](trading::IDataItem& row) {
+                      return std::string(statusText(row.GetValue("entrust_status")));
+                  }});
+    if (trading::IStockHoldList* holdings = core->GetStockHoldList())
+        fillRows(m_holdings, *holdings,
+                 {field("stock_code"), field("stock_name"), field("current_amount"),
+                  field("enable_amount"), field("cost_price")});
+    if (trading::IFundList* funds = core->GetFundList())
+        if (trading::IDataItem* row = funds->GetAt(0))
+            ::SetDlgItemText(m_hWnd, kCapital,
+                             ("可用资金：" + row->GetValue("enable_balance")).c_str());
+}
+
+BOOL CTradePanel::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    switch (LOWORD(wParam)) {
+    case kLogin: {
+        std::string password = itemText(kPassword);
+        LogIn(itemText(kAccount), password);
+        // The typed password does not stay in the edit box or here.
+        ::SetDlgItemText(m_hWnd, kPassword, "");
+        std::fill(password.begin(), password.end(), '\0');
+        return TRUE;
+    }
+    case kBuy:
+    case kSell:
+        Place(LOWORD(wParam) == kBuy, itemText(kCode), itemText(kPrice), itemText(kAmount));
+        return TRUE;
+    case kWithdraw:
+        WithdrawSelected();
+        return TRUE;
+    case kRefresh:
+        Refresh();
+        return TRUE;
+    default:
+        return CMxBizDialog::OnCommand(wParam, lParam);
+    }
+}
+
+} // namespace brokerlink

@@ -1,0 +1,85 @@
+// The trade panel's plug-in loaded the way the host loads it (by module id from bin/), and the
+// shipped menus, panel table and layout that lead to it.
+#include "MainWndBase.h"
+#include "modhost/IModulePluginMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class BrokerlinkEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() / ("brokerlink-" + std::to_string(::getpid()));
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+        fs::create_directories(root);
+        fs::create_directory_symlink(fs::absolute(fs::path(QUORVIN_DIST_DIR) / "bin"),
+                                     root / "bin");
+        ::setenv("QUORVIN_HOME", root.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        IModulePluginMgr::getInstance()->UnloadAll();
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+    fs::path root;
+};
+
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new BrokerlinkEnvironment);
+
+class CRecordingMainWnd : public quorvin_test::CMainWndBase {
+public:
+    int ShowPanel(std::string name, int type, std::string owner) override
+    {
+        shown.push_back(name + " " + std::to_string(type) + " " + owner);
+        return 1;
+    }
+    std::vector<std::string> shown;
+};
+
+std::string sourceFile(const char* path)
+{
+    std::ifstream in(fs::path(QUORVIN_SOURCE_DIR) / path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST(BrokerlinkTest, TheMenuCommandOpensTheTradePanelShown)
+{
+    CRecordingMainWnd main;
+    IModulePluginMgr* manager = IModulePluginMgr::getInstance();
+    manager->RegisterMainWnd(&main);
+    EXPECT_EQ(manager->OnMenuMessage("Brokerlink", "OpenTradePanel", ""), 1);
+    EXPECT_EQ(manager->OnMenuMessage("Brokerlink", "SomethingElse", ""), 1);
+    manager->RegisterMainWnd(nullptr);
+    // Type 1 opens and shows the panel; 3 would open it hidden.
+    EXPECT_EQ(main.shown, std::vector<std::string>{"Brokerlink 1 public_owner"});
+}
+
+TEST(BrokerlinkTest, ShippedMenusPanelAndLayoutLeadToThePanel)
+{
+    for (const char* menu :
+         {"lang/resources/xml/3166-menubar.xml", "lang/resources/xml/3183-menubar.xml"})
+        EXPECT_NE(sourceFile(menu).find("action=\"Brokerlink.OpenTradePanel\""), std::string::npos)
+            << menu;
+    EXPECT_NE(sourceFile("host/ship/kwoconfig/sysconfig.xml").find("<Panel name=\"Brokerlink\""),
+              std::string::npos);
+    EXPECT_NE(
+        sourceFile("host/ship/layout/sys_layout.xml").find("location=\"Brokerlink.WndTradePanel\""),
+        std::string::npos);
+}

@@ -1,0 +1,192 @@
+#include "ServerLoginPeer.h"
+
+#include "Crateform.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace counterpeer {
+namespace {
+
+constexpr uint16_t kAnswerFlag = 0x80;
+
+uint16_t u16(const std::string& bytes, size_t at)
+{
+    return at + 2 <= bytes.size() ? static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
+                                                          static_cast<uint8_t>(bytes[at + 1]) << 8)
+                                  : 0;
+}
+
+uint32_t u32(const std::string& bytes, size_t at)
+{
+    uint32_t value = 0;
+    for (int i = 3; i >= 0 && at + 4 <= bytes.size(); --i)
+        value = value << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
+    return value;
+}
+
+void put16(std::string& out, size_t at, uint16_t value)
+{
+    out[at] = static_cast<char>(value & 0xFF);
+    out[at + 1] = static_cast<char>(value >> 8);
+}
+
+void put32(std::string& out, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out[at + static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::string serialBytes(uint32_t serial)
+{
+    std::string out;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>(serial >> shift));
+    return out;
+}
+
+std::string status(uint16_t type, int value)
+{
+    std::string reply(20, '\0');
+    put16(reply, 0, type);
+    put16(reply, 16, static_cast<uint16_t>(value));
+    return reply;
+}
+
+} // namespace
+
+void ServerLoginPeer::install(peerkit::TcpPeer& peer)
+{
+    peer.setFramer(peerkit::lengthPrefixFramer());
+    peer.onOther([this](peerkit::TcpPeer& self, peerkit::TcpPeer::ClientId client,
+                        const peerkit::PeerMessage& message) { onRequest(self, client, message); });
+}
+
+void ServerLoginPeer::setFaults(const ServerLoginFaults& faults)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_faults = faults;
+}
+
+void ServerLoginPeer::setScript(const ServerLoginScript& script)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_script = script;
+}
+
+size_t ServerLoginPeer::requests(int packetType) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto found = m_counts.find(packetType);
+    return found == m_counts.end() ? 0 : found->second;
+}
+
+std::string ServerLoginPeer::lastPushText() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_lastPush;
+}
+
+std::string ServerLoginPeer::answer(const std::string& request)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (request.size() >= 9 && request[0] == 1 && u32(request, 1) == 101) {
+        ++m_counts[101];
+        uint32_t size = u32(request, 5);
+        m_lastPush = request.substr(9, std::min<size_t>(size, request.size() - 9));
+        return status(101, m_faults.refuse ? 1 : 0);
+    }
+    uint16_t type = u16(request, 0);
+    ++m_counts[type];
+    switch (type) {
+    case 259: {
+        std::string reply(16, '\0');
+        put16(reply, 0, 259);
+        reply += "demo-server-" + std::to_string(u32(request, 4));
+        reply.push_back('\0');
+        return reply;
+    }
+    case 269: {
+        std::string packed = request.size() > 20 ? request.substr(20) : std::string();
+        crateform::IPackService* service = getPackServiceInstance(0);
+        crateform::IResultSet* set = service->Unpack(packed.data(), static_cast<int>(packed.size()));
+        std::string user, password;
+        if (set) {
+            for (int column = 0; column < set->GetColCount(); ++column) {
+                if (std::strcmp(set->GetColName(column), "vc_user") == 0)
+                    user = set->GetStrByIndex(column);
+                if (std::strcmp(set->GetColName(column), "vc_user_pw") == 0)
+                    password = set->GetStrByIndex(column);
+            }
+            service->Free(set);
+        }
+        std::string rows;
+        if (user != m_script.level2User || password != m_script.level2Password)
+            rows = crateform::packRows({"error_no", "error_info"}, {{"-1", "用户名或密码错误"}});
+        else
+            rows = crateform::packRows(
+                {"l_user_no", "vc_User_Nickname", "vc_Product_Name", "vc_service_name", "l_pro_end_date",
+                 "l_date", "c_pro_status"},
+                {{"9001", "演示", "上证Level2", "level2", std::to_string(m_script.shanghaiEnd),
+                  std::to_string(m_script.serverDate), std::string(1, m_script.shanghaiStatus)},
+                 {"9001", "演示", "深证Level2", "sz_level2", std::to_string(m_script.shenzhenEnd),
+                  std::to_string(m_script.serverDate), std::string(1, m_script.shenzhenStatus)}});
+        std::string reply(24, '\0');
+        put16(reply, 0, 269);
+        put32(reply, 20, static_cast<uint32_t>(rows.size()));
+        return reply + rows;
+    }
+    case 258: case 263: case 264: case 288: case 289: case 291: case 292: case 293: {
+        std::string reply = status(type, m_faults.refuse ? 1 : 0);
+        bool payload = type == 258 || type == 288 || type == 291;
+        if (!payload || m_faults.refuse)
+            return reply;
+        reply.resize(24);
+        const std::string& text = m_script.infoPath;
+        uint32_t size = m_faults.oversizePayload ? (1u << 20) + 1
+                        : m_faults.malformedPayload ? static_cast<uint32_t>(text.size() + 100)
+                                                    : static_cast<uint32_t>(text.size());
+        put32(reply, 20, size);
+        if (m_faults.oversizePayload)
+            return reply + std::string((1u << 20) + 1, 'x');
+        return reply + text;
+    }
+    default:
+        return status(type, -1);
+    }
+}
+
+void ServerLoginPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId client,
+                                const peerkit::PeerMessage& message)
+{
+    if (message.messageId != 1 || message.body.size() < 4)
+        return;
+    uint32_t serial = 0;
+    for (int i = 0; i < 4; ++i)
+        serial = serial << 8 | static_cast<uint8_t>(message.body[static_cast<size_t>(i)]);
+    std::string reply = answer(message.body.substr(4));
+    ServerLoginFaults faults;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        faults = m_faults;
+    }
+    if (faults.drop)
+        return;
+    if (faults.delayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(faults.delayMs));
+    peerkit::PeerMessage out;
+    out.messageId = static_cast<uint16_t>(message.messageId | kAnswerFlag);
+    out.body = serialBytes(serial) + reply;
+    peer.send(client, out);
+    if (faults.closeAfterReply)
+        peer.dropClient(client);
+}
+
+void registerServerLoginPeer(peerkit::PeerRegistry& registry)
+{
+    auto servers = std::make_shared<ServerLoginPeer>();
+    registry.addTcp("channel", [servers](peerkit::TcpPeer& peer) { servers->install(peer); });
+}
+
+} // namespace counterpeer

@@ -1,0 +1,66 @@
+// The login side of the quote, Level-2, information-push and STAR-market servers, on the
+// channel framing (4-byte length, 2-byte kind, 4-byte serial, the message). It answers:
+//   login packets (types 258, 263, 264, 288, 289, 291, 292, 293): the status at 16, and for
+//     258, 288 and 291 the "infopath.ini" payload (32-bit length at 20, text from 24);
+//   259 information requests: the server text from 16;
+//   269 Level-2 messages: the rights of the user as a packed result set (length at 20, set
+//     from 24), or an error row for a wrong user or password;
+//   push messages (byte 1, 32-bit 101): the status at 16.
+// Switches make it refuse, close the connection after a reply, drop replies, send an oversize
+// or malformed payload, or answer slowly.
+#pragma once
+
+#include "peerkit/PeerRegistry.h"
+#include "peerkit/TcpPeer.h"
+
+#include <mutex>
+#include <string>
+
+namespace counterpeer {
+
+struct ServerLoginFaults {
+    bool refuse = false;          // every login answered with status 1
+    bool closeAfterReply = false; // the connection is closed once the reply went out
+    bool drop = false;            // no reply at all
+    bool oversizePayload = false; // the payload length says more than 1 MiB
+    bool malformedPayload = false; // the payload length says more than the reply holds
+    int delayMs = 0;
+};
+
+struct ServerLoginScript {
+    std::string level2User = "L2USER";
+    std::string level2Password = "L2PASS";
+    int serverDate = 20261217;
+    // Level-2 rights: end dates of the Shanghai and Shenzhen products and their status.
+    int shanghaiEnd = 20271231;
+    int shenzhenEnd = 20271231;
+    char shanghaiStatus = '1';
+    char shenzhenStatus = '1';
+    std::string infoPath = "[资讯路径一]\r\nurl=http://127.0.0.1/a\r\n[个股资料]\r\nF10=http://127.0.0.1/f10\r\n"
+                           "empty=\r\n[用户权限]\r\nlevel=1\r\n";
+};
+
+class ServerLoginPeer {
+public:
+    void install(peerkit::TcpPeer& peer);
+    void setFaults(const ServerLoginFaults& faults);
+    void setScript(const ServerLoginScript& script);
+    size_t requests(int packetType) const;
+    // The last push message's text.
+    std::string lastPushText() const;
+
+private:
+    void onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId client, const peerkit::PeerMessage& message);
+    std::string answer(const std::string& request);
+
+    mutable std::mutex m_lock;
+    ServerLoginFaults m_faults;
+    ServerLoginScript m_script;
+    std::map<int, size_t> m_counts;
+    std::string m_lastPush;
+};
+
+// The demo peer set's server logins (kind "channel").
+void registerServerLoginPeer(peerkit::PeerRegistry& registry);
+
+} // namespace counterpeer

@@ -1,0 +1,548 @@
+#include "business/StockBusinessLogic.h"
+
+#include "engine/OrderdeskObj.h"
+#include "engine/ServiceLookup.h"
+#include "engine/TextRules.h"
+#include "engine/TradeLog.h"
+#include "engine/TradeTexts.h"
+#include "platform/winmessages.h"
+#include "platform/winuser.h"
+#include "trading/IAccount.h"
+#include "trading/IAccountAnswers.h"
+#include "trading/IBusinessAnswers.h"
+#include "trading/ITradeConfigObj.h"
+#include "trading/ITradeDataCore.h"
+#include "trading/OrderdeskIds.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+namespace trading {
+namespace {
+
+constexpr int kEntrustType = 20000;
+constexpr int kWithdrawType = 20001;
+constexpr int kAutoPushEntrustType = 20601;
+constexpr int kAutoPushWithdrawType = 20602;
+constexpr int kStockAccountType = 20104;
+constexpr UINT kEntrustAnswerMessage = 1027;
+
+std::atomic<int> g_confirmWaitMs{10000};
+
+std::string formatted(int number, const std::string& argument)
+{
+    std::string pattern = tradeTextOf(number);
+    char text[512];
+    std::snprintf(text, sizeof text, pattern.c_str(), argument.c_str());
+    return text;
+}
+
+// Rows of the list whose asset-property class is not wanted go, from the last to the first.
+void keepAssetClasses(IStockAccountList* list, bool (*wanted)(int))
+{
+    if (!list)
+        return;
+    for (int index = list->GetCount() - 1; index >= 0; --index) {
+        IStockAccountItem* row = list->GetItem(index);
+        if (row && !wanted(row->GetAssetPropKind()))
+            list->RemoveAt(index);
+    }
+}
+
+bool sameText(const std::string& left, const char* right)
+{
+    return equalsIgnoreCase(left, right ? right : "");
+}
+
+struct Confirmation {
+    CBusinessLogic* logic;
+    std::string entrustNo;
+};
+
+bool confirmed(void* context)
+{
+    auto* wait = static_cast<Confirmation*>(context);
+    IDataItem* pending = wait->logic->FindWithdrawAndEntrust(wait->entrustNo.c_str());
+    return pending && pending->GetValue("handle") == "1";
+}
+
+bool never(void*)
+{
+    return false;
+}
+
+void removePending(std::vector<IDataItem*>& pending, IDataItem* item)
+{
+    auto found = std::find(pending.begin(), pending.end(), item);
+    if (found != pending.end())
+        pending.erase(found);
+}
+
+} // namespace
+
+std::string exchangeTypeOfMarket(int marketCode)
+{
+    return std::to_string(marketCode & 0xF);
+}
+
+void CStockBusinessLogic::setConfirmWaitMs(int milliseconds)
+{
+    g_confirmWaitMs.store(milliseconds);
+}
+
+CStockBusinessLogic::CStockBusinessLogic()
+{
+    if (void* service = lookUpService(kTradeConfigServiceId))
+        m_tradeConfig = static_cast<ITradeConfigObj*>(service);
+    else
+        m_tradeConfig = static_cast<ITradeConfigObj*>(lookUpService(kTradeConfigStandInServiceId));
+}
+
+CStockBusinessLogic::~CStockBusinessLogic()
+{
+    for (IDataList* list : {static_cast<IDataList*>(m_fundInfoList), static_cast<IDataList*>(m_priceStepList),
+                            static_cast<IDataList*>(m_assetAccountList),
+                            static_cast<IDataList*>(m_combineInfoList)})
+        if (list)
+            list->Release();
+}
+
+int CStockBusinessLogic::run(IBaseParam* request, int type, int queryFlag)
+{
+    return request ? DoRequest(request, type, queryFlag, nullptr) : 0;
+}
+
+int CStockBusinessLogic::entrustWithText(IBaseParam* request, int type)
+{
+    int result = run(request, type, 0);
+    if (result && !request->GetEntrustNo().empty())
+        request->SetMessageText(formatted(10015, request->GetEntrustNo()).c_str());
+    return result;
+}
+
+int CStockBusinessLogic::syncEntrustWithText(IBaseParam* request, int type)
+{
+    int result = run(request, type, 0);
+    if (result && request->IsSynchronous() && !request->GetEntrustNo().empty())
+        request->SetMessageText(formatted(10015, request->GetEntrustNo()).c_str());
+    return result;
+}
+
+int CStockBusinessLogic::numbered(IBaseParam* request, int type, const char* key, int text)
+{
+    int result = run(request, type, 0);
+    if (result && request->IsSynchronous() && !request->GetValue(key).empty())
+        request->SetMessageText(formatted(text, request->GetValue(key)).c_str());
+    return result;
+}
+
+int CStockBusinessLogic::returnAmount(ICommQuery* request, int type)
+{
+    int result = run(request, type, 1);
+    if (result)
+        request->SetMessageText(formatted(10015, request->GetValue("enable_return_amount")).c_str());
+    return result;
+}
+
+int CStockBusinessLogic::StartOneShotTimer()
+{
+    if (IBaseParam* made = CreateReqByType(kStockAccountType)) {
+        if (auto* query = dynamic_cast<ICommQuery*>(made)) {
+            query->SetParam(0);
+            CBusinessLogic::QueryStockAccount(query);
+        }
+        made->DestroySelf(1);
+    }
+    IStockAccountList* accounts = GetStockAccountList();
+    keepAssetClasses(accounts, [](int kind) { return kind == 0 || kind == 1; });
+    if (IAccount* bound = account()) {
+        if (ITradeDataCore* core = bound->GetTradeDataCore()) {
+            core->SetStockAccountList(accounts);
+            CBusinessLogic::StartOneShotTimer();
+            if (bound->GetRoleType())
+                core->Refresh(kDataStockAccount, 1);
+            return 1;
+        }
+    }
+    return CBusinessLogic::StartOneShotTimer();
+}
+
+int CStockBusinessLogic::StartAutoPush()
+{
+    if (!autoPush())
+        return 0;
+    // The auto-push logic that follows the counter's order pushes comes later.
+    MXLOG_INFO(tradeLogger(), "stock auto-push asked for; the counter's pushes are not followed yet");
+    return 0;
+}
+
+int CStockBusinessLogic::StopAutoPush()
+{
+    return autoPush() ? 1 : 0;
+}
+
+int CStockBusinessLogic::Entrust(IReqStockEntrust* request)
+{
+    if (!request)
+        return 0;
+    int result = 0;
+    if (autoPush()) {
+        result = run(request, kAutoPushEntrustType, 0);
+        if (result && request->IsSynchronous() && COrderdeskObj::instance()) {
+            IReqStockEntrust* clone = request->Clone();
+            if (clone) {
+                clone->SetValue("biz_handle", std::to_string(bizHandle()).c_str());
+                if (!COrderdeskObj::instance()->postEntrustAnswer(1, clone))
+                    clone->DestroySelf(1);
+            }
+        }
+    } else {
+        result = run(request, kEntrustType, 0);
+    }
+    if (result && request->IsSynchronous() && !request->GetEntrustNo().empty())
+        request->SetMessageText(formatted(10015, request->GetEntrustNo()).c_str());
+    return result;
+}
+
+int CStockBusinessLogic::WithDraw(IReqStockWithDraw* request)
+{
+    return run(request, autoPush() ? kAutoPushWithdrawType : kWithdrawType, 0);
+}
+
+bool CStockBusinessLogic::pumpUntil(int64_t deadlineMs, bool (*done)(void*), void* context, bool& quit)
+{
+    // A thread timer wakes the wait at the deadline: the loop blocks in WaitMessage, never spins.
+    int64_t now = static_cast<int64_t>(GetTickCount64());
+    UINT_PTR timer = deadlineMs > now ? SetTimer(nullptr, 0, static_cast<UINT>(deadlineMs - now), nullptr) : 0;
+    bool reached = false;
+    for (;;) {
+        MSG message;
+        while (!reached && PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                quit = true;
+                PostQuitMessage(static_cast<int>(message.wParam)); // the outer loop sees it too
+                break;
+            }
+            TranslateMessage(&message);
+            DispatchMessage(&message);
+            reached = done(context);
+        }
+        if (quit || reached || done(context))
+            break;
+        if (static_cast<int64_t>(GetTickCount64()) >= deadlineMs)
+            break;
+        WaitMessage();
+    }
+    if (timer)
+        KillTimer(nullptr, timer);
+    return !quit && (reached || done(context));
+}
+
+int CStockBusinessLogic::WithDrawAndEntrust(IWithdrawAndEntrust* item)
+{
+    if (!item)
+        return 0;
+    std::vector<IDataItem*>& pending = withdrawAndEntrusts();
+    pending.push_back(item);
+    IBaseParam* made = CreateReqByType(kWithdrawType);
+    auto* withdrawal = dynamic_cast<IReqStockWithDraw*>(made);
+    if (!withdrawal) {
+        if (made)
+            made->DestroySelf(1);
+        removePending(pending, item);
+        return 0;
+    }
+    withdrawal->SetEntrustNo(item->GetEntrustNo().c_str());
+    if (!item->IsSynchronous())
+        return WithDraw(withdrawal); // the asynchronous path places the order on the answer
+
+    item->SetValue("handle", "0");
+    int withdrawn = WithDraw(withdrawal);
+    if (!withdrawn)
+        item->SetMessageText(withdrawal->GetMessageText().c_str());
+    withdrawal->DestroySelf(1);
+    if (!withdrawn) {
+        removePending(pending, item);
+        return 0;
+    }
+
+    int64_t start = static_cast<int64_t>(GetTickCount64());
+    Confirmation wait{this, item->GetEntrustNo()};
+    bool quit = false;
+    if (!pumpUntil(start + g_confirmWaitMs.load(), &confirmed, &wait, quit)) {
+        // Nothing is placed unless the withdrawal was confirmed; the item is the caller's, so
+        // it is not kept where a later answer could reach it after the caller freed it.
+        removePending(pending, item);
+        return 0;
+    }
+    if (item->GetDelayMs() > 0 && !pumpUntil(start + item->GetDelayMs(), &never, nullptr, quit) && quit) {
+        removePending(pending, item);
+        return 0;
+    }
+
+    IBaseParam* next = CreateReqByType(kEntrustType);
+    auto* order = dynamic_cast<IReqStockEntrust*>(next);
+    if (!order) {
+        if (next)
+            next->DestroySelf(1);
+        removePending(pending, item);
+        return 0;
+    }
+    order->SetExchangeType(item->GetExchangeType().c_str());
+    order->SetStockAccount(item->GetStockAccount().c_str());
+    order->SetStockCode(item->GetStockCode().c_str());
+    order->SetEntrustBs(item->GetEntrustBs());
+    order->SetEntrustPrice(std::strtod(item->GetEntrustPrice().c_str(), nullptr));
+    order->SetEntrustAmount(static_cast<int64_t>(item->GetEntrustAmount()));
+    order->SetEntrustProp(item->GetEntrustProp().c_str());
+    int placed = Entrust(order);
+    item->SetMessageText(order->GetMessageText().c_str());
+    if (placed)
+        if (auto* answered = dynamic_cast<IReqParam*>(item))
+            answered->SetEntrustNo(order->GetEntrustNo().c_str()); // the new order's number
+    removePending(pending, item);
+    order->DestroySelf(1);
+    return placed;
+}
+
+int CStockBusinessLogic::SetCostPrice(IReqSetStockCostPrice* request)
+{
+    int result = run(request, 20002, 0);
+    if (result)
+        request->SetMessageText(tradeTextOf(10017).c_str());
+    return result;
+}
+
+int CStockBusinessLogic::StockZJHK(IReqStockZJHK* request)
+{
+    int result = run(request, 20401, 0);
+    if (result)
+        request->SetMessageText(formatted(10016, request->GetSerialNo()).c_str());
+    return result;
+}
+
+int CStockBusinessLogic::BatchEntrust1731(IBaseParam* request)
+{
+    if (request)
+        request->SetMessageText(kBatchEntrustUnavailable);
+    return 0; // the chunked batch entrust comes with its own logic
+}
+
+int CStockBusinessLogic::BatchWithDraw(ICommQuery* request)
+{
+    if (!request || request->GetCount() == 0)
+        return 0;
+    return run(request, 20604, 1);
+}
+
+int CStockBusinessLogic::EntrustOwnType(IBaseParam* request)
+{
+    auto* own = dynamic_cast<IReqParam*>(request);
+    if (!own)
+        return 0;
+    return syncEntrustWithText(request, own->GetReqType());
+}
+
+int CStockBusinessLogic::Direct60068(IBaseParam* request)
+{
+    if (!request)
+        return 0;
+    request->SetValue("direct_type", "0");
+    int result = run(request, 60068, 0);
+    if (result && request->IsSynchronous())
+        request->SetMessageText(formatted(12009, request->GetValue("direct_no")).c_str());
+    return result;
+}
+
+int CStockBusinessLogic::QueryStockFundInfo(ICommQuery* query)
+{
+    if (!query)
+        return 0;
+    if (m_fundInfoList && query->IsSynchronous()) {
+        m_fundInfoList->AddRef();
+        query->SetAnswerList(m_fundInfoList);
+        return 1;
+    }
+    int result = run(query, 30304, 1);
+    if (result)
+        if (auto* list = dynamic_cast<IStockFundInfoList*>(query->GetAnswerList())) {
+            list->AddRef();
+            if (m_fundInfoList)
+                m_fundInfoList->Release();
+            m_fundInfoList = list;
+        }
+    return result;
+}
+
+int CStockBusinessLogic::QueryHKPriceStep(ICommQuery* query)
+{
+    if (!query)
+        return 0;
+    if (m_priceStepList && query->GetParam() == 0) {
+        m_priceStepList->AddRef();
+        query->SetAnswerList(m_priceStepList);
+        return 1;
+    }
+    if (m_priceStepList) {
+        m_priceStepList->Release();
+        m_priceStepList = nullptr;
+    }
+    int result = run(query, 70000, 1);
+    if (!result)
+        return 0;
+    auto* list = dynamic_cast<IHKPriceStepList*>(query->GetAnswerList());
+    if (!list)
+        return 0;
+    list->AddRef();
+    m_priceStepList = list;
+    return result;
+}
+
+int CStockBusinessLogic::QueryAssetStockAccount(ICommQuery* query)
+{
+    if (!query)
+        return 0;
+    if (m_assetAccountList && query->IsSynchronous()) {
+        m_assetAccountList->AddRef();
+        query->SetAnswerList(m_assetAccountList);
+        return 1;
+    }
+    int result = run(query, kStockAccountType, 1);
+    if (result)
+        if (auto* list = dynamic_cast<IStockAccountList*>(query->GetAnswerList())) {
+            keepAssetClasses(list, [](int kind) { return kind == 2; });
+            list->AddRef();
+            if (m_assetAccountList)
+                m_assetAccountList->Release();
+            m_assetAccountList = list;
+            if (IAccount* bound = account())
+                if (ITradeDataCore* core = bound->GetTradeDataCore())
+                    core->SetStockAccountList(list);
+        }
+    return result;
+}
+
+int CStockBusinessLogic::QueryCombineInfo(ICommQuery* query)
+{
+    if (!query)
+        return 0;
+    int result = run(query, 20616, 1);
+    if (result)
+        if (auto* list = dynamic_cast<ICombineInfoList*>(query->GetAnswerList())) {
+            list->AddRef();
+            if (m_combineInfoList)
+                m_combineInfoList->Release();
+            m_combineInfoList = list;
+        }
+    return result;
+}
+
+int CStockBusinessLogic::CombineEntrust(ICommQuery* request, int* batchNo)
+{
+    (void)request;
+    (void)batchNo;
+    return 0; // the combination requests and their detail lists come with that business
+}
+
+int CStockBusinessLogic::SetAutoPushEnabled(uint8_t flag)
+{
+    m_pushProcessing = flag;
+    return 1;
+}
+
+IFundItem* CStockBusinessLogic::findFundRow(const char* tradeUnit)
+{
+    IAccount* bound = account();
+    ITradeDataCore* core = bound ? bound->GetTradeDataCore() : nullptr;
+    IFundList* funds = core ? core->GetFundList() : nullptr;
+    if (!funds)
+        return nullptr;
+    for (int index = 0; index < funds->GetCount(); ++index) {
+        IFundItem* row = funds->GetItem(index);
+        if (row && row->GetMoneyType() == 0 && sameText(row->GetValue("trade_unit"), tradeUnit))
+            return row;
+    }
+    return nullptr;
+}
+
+int64_t CStockBusinessLogic::CalcMaxBuyAmount(int, int marketCode, double price, const char* tradeUnit)
+{
+    if (price <= 0.00001)
+        return 0;
+    IAccount* bound = account();
+    ITradeDataCore* core = bound ? bound->GetTradeDataCore() : nullptr;
+    if (!core || !core->GetFundList())
+        return 0;
+    double money = 0;
+    if (tradeUnit && *tradeUnit) {
+        if (IFundItem* row = findFundRow(tradeUnit))
+            money = row->GetEnableBalance();
+    } else if (IStockAccountList* accounts = GetStockAccountList()) {
+        for (int index = 0; index < accounts->GetCount(); ++index)
+            if (IStockAccountItem* row = accounts->GetItem(index); row && row->GetMark())
+                money += row->GetEnableBalance();
+    }
+    int64_t lot = (marketCode & 0xF) == 3 ? 10 : 100;
+    return static_cast<int64_t>(money * 0.997 / price / static_cast<double>(lot)) * lot;
+}
+
+IStockHoldItem* CStockBusinessLogic::findHolding(const char* stockCode, int marketCode, const char* tradeUnit)
+{
+    IAccount* bound = account();
+    ITradeDataCore* core = bound ? bound->GetTradeDataCore() : nullptr;
+    IStockHoldList* holdings = core ? core->GetStockHoldList() : nullptr;
+    if (!holdings)
+        return nullptr;
+    std::string exchange = exchangeTypeOfMarket(marketCode);
+    for (int index = 0; index < holdings->GetCount(); ++index) {
+        IStockHoldItem* row = holdings->GetItem(index);
+        if (row && sameText(row->GetStockCode(), stockCode) &&
+            sameText(row->GetExchangeType(), exchange.c_str()) &&
+            sameText(row->GetValue("trade_unit"), tradeUnit))
+            return row;
+    }
+    return nullptr;
+}
+
+int64_t CStockBusinessLogic::GetEnableAmount(const char* stockCode, int marketCode, const char* tradeUnit)
+{
+    if (!tradeUnit || !*tradeUnit) {
+        int64_t sum = 0;
+        if (IStockAccountList* accounts = GetStockAccountList())
+            for (int index = 0; index < accounts->GetCount(); ++index)
+                if (IStockAccountItem* row = accounts->GetItem(index); row && row->GetMark())
+                    sum += row->GetEnableSellAmount();
+        return sum;
+    }
+    IStockHoldItem* row = findHolding(stockCode, marketCode, tradeUnit);
+    return row ? row->GetEnableAmount() : 0;
+}
+
+int64_t CStockBusinessLogic::GetCurrentAmount(const char* stockCode, int marketCode, const char* tradeUnit)
+{
+    IStockHoldItem* row = findHolding(stockCode, marketCode, tradeUnit);
+    return row ? row->GetCurrentAmount() : 0;
+}
+
+int64_t CStockBusinessLogic::GetHoldAmounts(const char* stockCode, int marketCode, const char* tradeUnit,
+                                            int64_t* enableAmount)
+{
+    IStockHoldItem* row = findHolding(stockCode, marketCode, tradeUnit);
+    if (!row)
+        return 0;
+    if (enableAmount)
+        *enableAmount = row->GetEnableAmount();
+    return row->GetCurrentAmount();
+}
+
+double CStockBusinessLogic::GetEnableBalance(const char* tradeUnit)
+{
+    if (!tradeUnit || !*tradeUnit)
+        return 0.0;
+    IFundItem* row = findFundRow(tradeUnit);
+    return row ? row->GetEnableBalance() : 0.0;
+}
+
+} // namespace trading

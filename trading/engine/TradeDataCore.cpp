@@ -1,0 +1,331 @@
+#include "engine/TradeDataCore.h"
+
+#include "engine/OrderdeskObj.h"
+#include "engine/TradeBizEngine.h"
+#include "trading/IAccount.h"
+#include "trading/IBusinessLogic.h"
+#include "trading/IDataItem.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace trading {
+namespace {
+
+constexpr unsigned kDeliveryOrder[] = {kDataFund,          kDataStockHold,      kDataStockEntrust,
+                                       kDataStockDeal,     kDataExtra1,         kDataExtra2,
+                                       kDataFuturesFund,   kDataFuturesEntrust, kDataFuturesHold,
+                                       kDataFuturesDeal,   kDataFuturesContract, kDataDirectOrder,
+                                       kDataStockEntrust2, kDataStockDeal2,     kDataStockAccount};
+
+int heldSlot(unsigned kind)
+{
+    switch (kind) {
+    case kDataExtra1: return 0;
+    case kDataExtra2: return 1;
+    case kDataFuturesFund: return 2;
+    case kDataFuturesEntrust: return 3;
+    case kDataFuturesHold: return 4;
+    case kDataFuturesDeal: return 5;
+    default: return -1;
+    }
+}
+
+template <class Typed> Typed* typed(IDataList* list)
+{
+    return list ? dynamic_cast<Typed*>(list) : nullptr;
+}
+
+void replaceList(IDataList*& slot, IDataList* list)
+{
+    if (slot == list)
+        return;
+    if (slot)
+        slot->Release();
+    slot = list;
+    if (slot)
+        slot->AddRef();
+}
+
+} // namespace
+
+int tradeDataRequestType(unsigned kind)
+{
+    switch (kind) {
+    case kDataFund: return 20100;
+    case kDataStockHold: return 20103;
+    case kDataStockEntrust: return 20105;
+    case kDataStockDeal: return 20109;
+    case kDataStockAccount: return 20104;
+    default: return 0; // futures contracts, direct orders and the second lists come later
+    }
+}
+
+CTradeDataManager::~CTradeDataManager()
+{
+    if (m_query)
+        m_query->DestroySelf(0);
+    if (m_list)
+        m_list->Release();
+}
+
+void CTradeDataManager::bind(IAccount* account, ITradeDataCore* core, IBusinessLogic* logic,
+                             ICommQuery* query)
+{
+    m_account = account;
+    m_core = core;
+    m_logic = logic;
+    m_query = query;
+}
+
+void CTradeDataManager::setRequestNumber(int number)
+{
+    if (m_query)
+        m_query->SetRequestNum(number);
+}
+
+int CTradeDataManager::Refresh(int)
+{
+    if (!m_logic || !m_query)
+        return 0;
+    if (!m_logic->Send(m_query))
+        return 0;
+    IDataList* answer = m_query->GetAnswerList();
+    if (!answer)
+        return 0;
+    replaceList(m_list, answer);
+    m_query->SetAnswerList(nullptr); // the manager holds the list now
+    if (m_core)
+        m_core->DeliverAll(m_kind);
+    return 1;
+}
+
+void CTradeDataCore::Release()
+{
+    for (IDataList*& list : m_held)
+        replaceList(list, nullptr);
+    IDataList* accounts = m_stockAccounts;
+    replaceList(accounts, nullptr);
+    m_stockAccounts = nullptr;
+    replaceList(m_futuresAccounts, nullptr);
+    replaceList(m_creditAccounts, nullptr);
+    for (auto& [kind, manager] : m_managers)
+        delete manager;
+    m_managers.clear();
+    m_listeners.clear();
+    delete this;
+}
+
+int CTradeDataCore::AddCallBack(ITradeDataCallBack* listener)
+{
+    if (!listener)
+        return 0;
+    unsigned mask = listener->GetDataKinds();
+    if (mask == 0)
+        return 0;
+    if (std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+        m_listeners.push_back(listener);
+    Deliver(mask, listener);
+    return 1;
+}
+
+int CTradeDataCore::RemoveCallBack(ITradeDataCallBack* listener)
+{
+    if (!listener || listener->GetDataKinds() == 0)
+        return 0;
+    auto found = std::find(m_listeners.begin(), m_listeners.end(), listener);
+    if (found != m_listeners.end())
+        m_listeners.erase(found);
+    return 1;
+}
+
+CTradeDataManager* CTradeDataCore::manager(unsigned kind)
+{
+    auto found = m_managers.find(kind);
+    if (found != m_managers.end())
+        return found->second;
+    int type = tradeDataRequestType(kind);
+    if (!type)
+        return nullptr;
+    auto* made = new CTradeDataManager(kind, type);
+    IBusinessLogic* logic = nullptr;
+    if (COrderdeskObj* service = COrderdeskObj::instance())
+        if (CTradeBizEngine* engine = service->GetTradeBizEngine())
+            logic = engine->GetBusinessLogic(m_account);
+    ICommQuery* query = nullptr;
+    if (logic)
+        if (IBaseParam* request = logic->CreateReqByType(type)) {
+            query = dynamic_cast<ICommQuery*>(request);
+            if (query)
+                query->SetReqType(type);
+            else
+                request->DestroySelf(0);
+        }
+    made->bind(m_account, this, logic, query);
+    if (m_account)
+        if (StringMap* params = m_account->GetLoginParams()) {
+            auto number = params->find("request_num");
+            if (number != params->end() && !number->second.empty())
+                made->setRequestNumber(std::atoi(number->second.c_str()));
+        }
+    m_managers[kind] = made;
+    return made;
+}
+
+IDataList* CTradeDataCore::listOf(unsigned kind)
+{
+    int slot = heldSlot(kind);
+    if (slot >= 0)
+        return m_held[slot];
+    CTradeDataManager* source = manager(kind);
+    return source ? source->list() : nullptr;
+}
+
+IFundList* CTradeDataCore::GetFundList() { return typed<IFundList>(listOf(kDataFund)); }
+IStockHoldList* CTradeDataCore::GetStockHoldList() { return typed<IStockHoldList>(listOf(kDataStockHold)); }
+IStockEntrustList* CTradeDataCore::GetStockEntrustList()
+{
+    return typed<IStockEntrustList>(listOf(kDataStockEntrust));
+}
+IStockEntrustMng* CTradeDataCore::GetStockEntrustMng()
+{
+    return nullptr; // the entrust manager's own interface comes with the trade data managers
+}
+IStockDealList* CTradeDataCore::GetStockDealList() { return typed<IStockDealList>(listOf(kDataStockDeal)); }
+IFuturesContractInfoList* CTradeDataCore::GetFuturesContractInfoList()
+{
+    return typed<IFuturesContractInfoList>(listOf(kDataFuturesContract));
+}
+IStockEntrustList* CTradeDataCore::GetDirectOrderList()
+{
+    return typed<IStockEntrustList>(listOf(kDataDirectOrder));
+}
+IStockAccountList* CTradeDataCore::GetStockAccountQueryList()
+{
+    return typed<IStockAccountList>(listOf(kDataStockAccount));
+}
+IStockEntrustList* CTradeDataCore::GetStockEntrustList2()
+{
+    return typed<IStockEntrustList>(listOf(kDataStockEntrust2));
+}
+IStockDealList* CTradeDataCore::GetStockDealList2() { return typed<IStockDealList>(listOf(kDataStockDeal2)); }
+
+void CTradeDataCore::replaceHeld(int slot, IDataList* list)
+{
+    static constexpr unsigned kinds[] = {kDataExtra1,         kDataExtra2,     kDataFuturesFund,
+                                         kDataFuturesEntrust, kDataFuturesHold, kDataFuturesDeal};
+    if (m_held[slot] && m_held[slot] != list)
+        m_held[slot]->Release();
+    m_held[slot] = list; // the caller's reference is handed over
+    std::vector<ITradeDataCallBack*> listeners = m_listeners;
+    for (ITradeDataCallBack* listener : listeners)
+        if (listener->GetDataKinds() & kinds[slot])
+            listener->OnDataList(list, kinds[slot], m_account);
+}
+
+void CTradeDataCore::SetStockAccountList(IStockAccountList* list)
+{
+    IDataList* held = m_stockAccounts;
+    replaceList(held, list);
+    m_stockAccounts = list;
+}
+
+void CTradeDataCore::SetFutuAccountList(IDataList* list) { replaceList(m_futuresAccounts, list); }
+void CTradeDataCore::SetCreditAccountList(IDataList* list) { replaceList(m_creditAccounts, list); }
+
+void CTradeDataCore::DeliverAll(unsigned mask)
+{
+    std::vector<ITradeDataCallBack*> listeners = m_listeners;
+    for (ITradeDataCallBack* listener : listeners)
+        Deliver(mask, listener);
+}
+
+void CTradeDataCore::Deliver(unsigned mask, ITradeDataCallBack* listener)
+{
+    if (!listener)
+        return;
+    unsigned bits = (listener->GetDataKinds() & mask) & 0xFFFF;
+    for (unsigned kind : kDeliveryOrder) {
+        if (!(bits & kind))
+            continue;
+        if (IDataList* list = listOf(kind))
+            listener->OnDataList(list, kind, m_account);
+    }
+}
+
+void CTradeDataCore::NotifyChange(IDataItem* row, int change, unsigned kinds)
+{
+    std::vector<ITradeDataCallBack*> listeners = m_listeners;
+    for (ITradeDataCallBack* listener : listeners) {
+        unsigned common = kinds & listener->GetDataKinds();
+        for (unsigned kind : kDeliveryOrder) {
+            if (kind == kDataStockAccount || common != kind)
+                continue;
+            int slot = heldSlot(kind);
+            if (slot >= 0 && !m_held[slot])
+                continue;
+            listener->OnDataChange(row, change, kind, m_account);
+        }
+    }
+}
+
+int CTradeDataCore::Refresh(unsigned kind, int value)
+{
+    CTradeDataManager* source = manager(kind);
+    return source ? source->Refresh(value) : 0;
+}
+
+std::string& CTradeDataCore::LookupAccountValue(std::string& out, const char* listName,
+                                                const char* valueKey, const char* matchValue,
+                                                const char* matchKey)
+{
+    out.clear();
+    if (!listName || !valueKey || !matchKey || !*listName || !*valueKey || !*matchKey)
+        return out;
+    std::string name = listName;
+    IDataList* list = name == "StockAccountList"    ? static_cast<IDataList*>(m_stockAccounts)
+                      : name == "FutuAccountList"   ? m_futuresAccounts
+                      : name == "CreditAccountList" ? m_creditAccounts
+                                                    : nullptr;
+    if (!list)
+        return out;
+    std::string wanted = matchValue ? matchValue : "";
+    for (int index = 0; index < list->GetCount(); ++index) {
+        IDataItem* row = list->GetAt(index);
+        if (row && row->GetValue(matchKey) == wanted) {
+            out = row->GetValue(valueKey);
+            break;
+        }
+    }
+    return out;
+}
+
+int AddTradeDataCallBack(TradeDataCallBackMap& map, IInterface* listener, long id)
+{
+    if (!listener || id == 0)
+        return 0;
+    char key[48];
+    std::snprintf(key, sizeof key, "%ld%d", id, 0);
+    if (map.count(key))
+        return 0;
+    map[key] = CTradeDataCallBackInfo{listener, id};
+    listener->AddRef();
+    return 1;
+}
+
+int RemoveTradeDataCallBack(TradeDataCallBackMap& map, long id)
+{
+    if (id == 0)
+        return 0;
+    char key[48];
+    std::snprintf(key, sizeof key, "%ld%d", id, 0);
+    auto found = map.find(key);
+    if (found == map.end() || found->second.id != id || !found->second.listener)
+        return 0;
+    found->second.listener->Release();
+    map.erase(found);
+    return 1;
+}
+
+} // namespace trading

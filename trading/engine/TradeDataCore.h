@@ -1,0 +1,120 @@
+// CTradeDataCore: one account's current lists and their listeners. Lists of the stock kinds
+// come from trade data managers made on demand (one per kind); the futures and extra lists are
+// handed in by their owners and held.
+//
+// The managers of the full system are not here yet: a manager is a query of one request type
+// that the account's business logic runs on Refresh, keeping the answer list it brings.
+#pragma once
+
+#include "trading/ITradeDataCore.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace trading {
+
+class ICommQuery;
+class IBusinessLogic;
+
+// One kind's list source.
+class CTradeDataManager {
+public:
+    CTradeDataManager(unsigned kind, int requestType) : m_kind(kind), m_requestType(requestType) {}
+    ~CTradeDataManager();
+    CTradeDataManager(const CTradeDataManager&) = delete;
+    CTradeDataManager& operator=(const CTradeDataManager&) = delete;
+
+    void bind(IAccount* account, ITradeDataCore* core, IBusinessLogic* logic, ICommQuery* query);
+    void setRequestNumber(int number);
+    IDataList* list() const { return m_list; }
+    int requestType() const { return m_requestType; }
+    // Runs the query; on success the answer replaces the list (and the listeners get it).
+    // A failed query keeps the list held so far.
+    int Refresh(int value);
+
+private:
+    unsigned m_kind;
+    int m_requestType;
+    IAccount* m_account = nullptr;
+    ITradeDataCore* m_core = nullptr;
+    IBusinessLogic* m_logic = nullptr;
+    ICommQuery* m_query = nullptr;
+    IDataList* m_list = nullptr;
+};
+
+// The request type a kind's manager queries; 0 for kinds without a manager.
+int tradeDataRequestType(unsigned kind);
+
+class CTradeDataCore final : public ITradeDataCore {
+public:
+    explicit CTradeDataCore(IAccount* account) : m_account(account) {}
+
+    void Release() override;
+    int AddCallBack(ITradeDataCallBack* listener) override;
+    int RemoveCallBack(ITradeDataCallBack* listener) override;
+    IFundList* GetFundList() override;
+    IStockHoldList* GetStockHoldList() override;
+    IStockEntrustList* GetStockEntrustList() override;
+    IStockEntrustMng* GetStockEntrustMng() override;
+    IStockDealList* GetStockDealList() override;
+    IDataList* GetExtraList1() override { return m_held[0]; }
+    void SetExtraList1(IDataList* list) override { replaceHeld(0, list); }
+    IDataList* GetExtraList2() override { return m_held[1]; }
+    void SetExtraList2(IDataList* list) override { replaceHeld(1, list); }
+    IDataList* GetFuturesFundList() override { return m_held[2]; }
+    void SetFuturesFundList(IDataList* list) override { replaceHeld(2, list); }
+    IDataList* GetFuturesEntrustList() override { return m_held[3]; }
+    void SetFuturesEntrustList(IDataList* list) override { replaceHeld(3, list); }
+    IDataList* GetFuturesHoldList() override { return m_held[4]; }
+    void SetFuturesHoldList(IDataList* list) override { replaceHeld(4, list); }
+    IDataList* GetFuturesDealList() override { return m_held[5]; }
+    void SetFuturesDealList(IDataList* list) override { replaceHeld(5, list); }
+    IFuturesContractInfoList* GetFuturesContractInfoList() override;
+    void DeliverAll(unsigned mask) override;
+    void NotifyChange(IDataItem* row, int change, unsigned kinds) override;
+    int Reserved23() override { return 0; }
+    void Reserved24(int) override {}
+    IStockEntrustList* GetDirectOrderList() override;
+    int Refresh(unsigned kind, int value) override;
+    IStockAccountList* GetStockAccountQueryList() override;
+    IStockEntrustList* GetStockEntrustList2() override;
+    IStockDealList* GetStockDealList2() override;
+    IStockAccountList* GetStockAccountList() override { return m_stockAccounts; }
+    void SetStockAccountList(IStockAccountList* list) override;
+    IDataList* GetFutuAccountList() override { return m_futuresAccounts; }
+    void SetFutuAccountList(IDataList* list) override;
+    IDataList* GetCreditAccountList() override { return m_creditAccounts; }
+    void SetCreditAccountList(IDataList* list) override;
+    std::string& LookupAccountValue(std::string& out, const char* listName, const char* valueKey,
+                                    const char* matchValue, const char* matchKey) override;
+    void Deliver(unsigned mask, ITradeDataCallBack* listener) override;
+
+    // The manager of a kind, made on demand; null for kinds without one.
+    CTradeDataManager* manager(unsigned kind);
+
+private:
+    ~CTradeDataCore() override = default;
+    void replaceHeld(int slot, IDataList* list);
+    IDataList* listOf(unsigned kind);
+
+    IAccount* m_account;
+    std::vector<ITradeDataCallBack*> m_listeners;
+    IDataList* m_held[6] = {};
+    std::map<unsigned, CTradeDataManager*> m_managers;
+    IStockAccountList* m_stockAccounts = nullptr;
+    IDataList* m_futuresAccounts = nullptr;
+    IDataList* m_creditAccounts = nullptr;
+};
+
+// The listener map of the trading programmes: records kept under the key "%ld%d" of the id
+// and 0; the map holds one reference of each listener.
+struct CTradeDataCallBackInfo {
+    IInterface* listener = nullptr;
+    long id = 0;
+};
+using TradeDataCallBackMap = std::map<std::string, CTradeDataCallBackInfo>;
+int AddTradeDataCallBack(TradeDataCallBackMap& map, IInterface* listener, long id);
+int RemoveTradeDataCallBack(TradeDataCallBackMap& map, long id);
+
+} // namespace trading

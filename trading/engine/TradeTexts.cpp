@@ -1,0 +1,69 @@
+#include "engine/TradeTexts.h"
+
+#include "util/StringTableCfg.h"
+
+#include <map>
+
+namespace trading {
+namespace {
+
+const char* fallback(const std::map<int, const char*>& table, int number)
+{
+    auto found = table.find(number);
+    return found == table.end() ? "" : found->second;
+}
+
+const std::map<int, const char*>& tradeDefaults()
+{
+    static const std::map<int, const char*> texts = {
+        {10015, "委托成功，委托编号：%s"},
+        {10016, "转账成功，流水号：%s"},
+        {10017, "成本价设置成功！"},
+        {10018, "登录失败！"},
+        {10019, "此账号已经登录！"},
+        {10020, "无可用的资产组合！"},
+        {10021, "登录成功！"},
+        {12001, "直接委托成功，编号：%s"},
+        {12002, "直接委托撤单成功，编号：%s"},
+        {12003, "直接委托修改成功，编号：%s"},
+        {12004, "方案委托成功，方案号：%s"},
+        {12005, "方案撤单成功，方案号：%s"},
+        {12006, "方案暂停成功，方案号：%s"},
+        {12007, "方案恢复成功，方案号：%s"},
+        {12009, "直接委托提交成功，编号：%s"},
+    };
+    return texts;
+}
+
+const std::map<int, const char*>& quoteDefaults()
+{
+    static const std::map<int, const char*> texts = {
+        {10367, "服务器连接失败！"},   {10499, "正在登录中..."},
+        {10500, "获取连接通道失败！"}, {10501, "未知错误"},
+        {10502, "获取连接对象失败！"}, {10443, "%s 手工重连失败！"},
+        {10511, "Level2获取服务器信息错误"}, {10512, "Level2发送登录包超时"},
+        {10513, "Level2打登录包失败"},       {10442, "[level2登录失败]错误号:%d，错误信息:%s"},
+        {10440, "%sLevel2服务已过期！"},     {10441, "%sLevel2服务%d天后到期！"},
+        {10021, "上证"},                     {10022, "深证"},
+    };
+    return texts;
+}
+
+} // namespace
+
+std::string tradeTextOf(int number)
+{
+    return GetStringTableCfg().GetString(number, "trade", fallback(tradeDefaults(), number));
+}
+
+std::string quoteTextOf(int number)
+{
+    return GetStringTableCfg().GetString(number, "quote", fallback(quoteDefaults(), number));
+}
+
+std::string systemTextOf(int number)
+{
+    return GetStringTableCfg().GetString(number, "system", number == 10064 ? "提示" : "");
+}
+
+} // namespace trading

@@ -1,0 +1,130 @@
+// Real accounts against the counter peer on a loopback port of the test's choosing: the
+// channels, the data source engine, the service object (for the business engine) and an
+// account manager with the channels as its channel manager.
+#pragma once
+
+#include "CMxDSEngine.h"
+#include "CounterPeer.h"
+#include "Wirevale.h"
+#include "business/BusinessLogic.h"
+#include "engine/Account.h"
+#include "engine/AccountMng.h"
+#include "engine/OrderdeskObj.h"
+#include "engine/Trading.h"
+#include "engine/WindowPost.h"
+#include "modhost/PluginEntry.h"
+#include "trading/ITradeConfigObj.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace trading {
+
+// Server entries by name, as the trade configuration gives them.
+class TestTradeConfig final : public ITradeConfigObj {
+public:
+    struct Server {
+        int type = 0;
+        int branch = 57;
+        std::map<std::string, std::string> attributes;
+    };
+    std::map<std::string, Server> servers;
+
+    ITradeServerEntry* GetServerEntry(const char* name) override
+    {
+        auto found = servers.find(name ? name : "");
+        return found == servers.end() ? nullptr : new Entry(found->first, found->second);
+    }
+    ITradeConfigPairList* GetRequestParams(int) override { return nullptr; }
+    int QueryValue(int) override { return 0; }
+
+private:
+    class Entry final : public ITradeServerEntry {
+    public:
+        Entry(std::string name, Server server) : m_name(std::move(name)), m_server(std::move(server)) {}
+        const char* GetName() override { return m_name.c_str(); }
+        int GetType() override { return m_server.type; }
+        const char* GetDisplayName() override { return "测试柜台"; }
+        const char* GetSecondDisplayName() override { return "测试柜台Z"; }
+        int GetHeaderNumber() override { return 0; }
+        int GetBranchNumber() override { return m_server.branch; }
+        const char* GetAttribute(const char* name) override
+        {
+            auto found = m_server.attributes.find(name ? name : "");
+            return found == m_server.attributes.end() ? "" : found->second.c_str();
+        }
+        ITradeConfigPairList* GetEntries() override { return nullptr; }
+        void Release() override { delete this; }
+
+    private:
+        std::string m_name;
+        Server m_server;
+    };
+};
+
+class AccountFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        liveBefore = CTrading::liveCount();
+        counter.install(peer);
+        ASSERT_TRUE(peer.start().success);
+        wirevale::ChannelConfig config;
+        wirevale::ServerEntry server;
+        server.channelType = 1001;
+        server.name = "counter";
+        server.host = "127.0.0.1";
+        server.port = peer.port();
+        config.servers.push_back(server);
+        config.asyncTimeoutMs = 2000;
+        channels = std::make_unique<wirevale::CWirevale>(config);
+        channels->attachEngine(&engine);
+        CBusinessLogic::setConnectionServices(channels.get(), &engine);
+        services.tradeConfig = &tradeConfig;
+        services.channelManager = channels.get();
+        services.channels = channels.get();
+        services.engine = &engine;
+        CAccount::setServices(&services);
+        tradeConfig.servers["1"] = TestTradeConfig::Server{};
+        installPlatformPoster();
+        ASSERT_EQ(InitEntity(), 1);
+        manager = new CAccountMng(channels.get());
+    }
+    void TearDown() override
+    {
+        manager->CloseAll();
+        manager->Release();
+        UninitEntity();
+        engine.drain();
+        for (int round = 0; round < 1000 && CTrading::liveCount() > liveBefore; ++round)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        CAccount::setServices(nullptr);
+        CBusinessLogic::setConnectionServices(nullptr, nullptr);
+    }
+
+    // A trading account of the demo client on server "1" (channel 1001), not yet added.
+    IAccount* newAccount(const char* login = "100001", const char* password = "123456")
+    {
+        IAccount* account = manager->CreateAccount(0);
+        account->SetServerName("1");
+        account->SetLoginAccount(login);
+        account->SetPassword(password);
+        account->SetIp(0x0100007F);
+        return account;
+    }
+
+    int liveBefore = 0;
+    counterpeer::CounterPeer counter;
+    peerkit::TcpPeer peer{peerkit::TcpPeerOptions{"counter", 0, 60000}};
+    tickwell::CMxDSEngine engine;
+    std::unique_ptr<wirevale::CWirevale> channels;
+    TestTradeConfig tradeConfig;
+    AccountServices services;
+    CAccountMng* manager = nullptr;
+};
+
+} // namespace trading

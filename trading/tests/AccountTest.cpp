@@ -1,0 +1,133 @@
+// The account's own fields and rules, without a server.
+#include "AccountFixture.h"
+
+namespace trading {
+namespace {
+
+class CountingConfig final : public ITradeConfigObj {
+public:
+    int lookups = 0;
+    TestTradeConfig inner;
+    ITradeServerEntry* GetServerEntry(const char* name) override
+    {
+        ++lookups;
+        return inner.GetServerEntry(name);
+    }
+    ITradeConfigPairList* GetRequestParams(int) override { return nullptr; }
+    int QueryValue(int) override { return 0; }
+};
+
+// Counts the connections asked for; none is ever opened.
+class RefusingChannels final : public IChannels, public IChannelManager {
+public:
+    int connects = 0;
+    int SendAndWait(int, const char*, int, int, char**, int*) override { return -1; }
+    void FreeAnswer(int, char*) override {}
+    const char* GetLastErrorText(int) override { return ""; }
+    int GetNextSerial(int) override { return 1; }
+    int RegisterCallback(ChannelCallback) override { return 1; }
+    int UnregisterCallback(ChannelCallback) override { return 1; }
+    int Connect(int, const char*, const SslCredentials*) override { return ++connects, 0; }
+    void Close(int) override {}
+    void Stop() override {}
+    int GetConnectInfos(int, ConnectInfo*, int) override { return 0; }
+    const char* GetMacText(int) override { return ""; }
+    int Redirect(const char*) override { return 0; }
+};
+
+class AccountTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        services.tradeConfig = &config;
+        CAccount::setServices(&services);
+        manager = new CAccountMng(nullptr, false);
+    }
+    void TearDown() override
+    {
+        manager->CloseAll();
+        manager->Release();
+        CAccount::setServices(nullptr);
+    }
+    CountingConfig config;
+    AccountServices services;
+    CAccountMng* manager = nullptr;
+};
+
+TEST_F(AccountTest, ServerNameLoadsItsEntryOnce)
+{
+    config.inner.servers["3"] = TestTradeConfig::Server{5, 12, {}};
+    IAccount* account = manager->CreateAccount(0);
+    account->SetServerName("3");
+    account->SetServerName("3");
+    EXPECT_EQ(config.lookups, 1) << "the name it holds reads no configuration";
+    EXPECT_EQ(account->GetCellType(), 5);
+    EXPECT_EQ(account->GetBranchNo(), "12");
+    EXPECT_EQ(account->GetBranchNo2(), "12");
+    account->SetFundAccount("100001");
+    account->SetClientName("测试客户");
+    EXPECT_EQ(account->GetDisplayName(), "测试柜台-100001(测试客户)");
+    account->SetAssetProp("Z");
+    EXPECT_EQ(account->GetDisplayName(), "测试柜台Z-100001(测试客户)");
+    account->Release();
+}
+
+TEST_F(AccountTest, StationTextIsTwelveDigitsOfTheAddressBytes)
+{
+    auto* account = static_cast<CAccount*>(manager->CreateAccount(0));
+    const uint8_t bytes[4] = {192, 168, 1, 7};
+    uint32_t address;
+    std::memcpy(&address, bytes, 4);
+    account->SetIp(address);
+    EXPECT_EQ(account->stationText(), "192168001007");
+    account->SetIp(address);
+    EXPECT_EQ(account->stationText(), "192168001007");
+    account->Release();
+}
+
+TEST_F(AccountTest, KindsAndServerKinds)
+{
+    const std::pair<int, int> table[] = {{0, 1000}, {1, 1}, {12, 14}, {13, 15}, {15, 17}, {16, 9002},
+                                         {17, 9001}, {18, 18}, {20, 20}, {21, 0}};
+    for (auto [kind, serverKind] : table) {
+        IAccount* account = manager->CreateAccount(kind);
+        EXPECT_EQ(account->GetServerKind(), serverKind) << kind;
+        account->Release();
+    }
+    IAccount* none = manager->CreateAccount(16);
+    std::string error = "untouched";
+    EXPECT_EQ(none->Login(error, 0, 0, ""), 0);
+    EXPECT_EQ(error, "untouched");
+    none->Release();
+}
+
+TEST_F(AccountTest, RetriesStopAfterFiveAndTradingsAreHeldOnce)
+{
+    RefusingChannels refusing;
+    services.channelManager = &refusing;
+    services.channels = &refusing;
+    IAccount* account = manager->CreateAccount(0);
+    for (int call = 1; call <= 7; ++call)
+        EXPECT_EQ(account->RetryLogin(), 0);
+    EXPECT_EQ(refusing.connects, 5) << "five retries in the account's life";
+    CTrading* trading = new CTrading(0, nullptr, nullptr);
+    account->AddTrading(trading);
+    account->AddTrading(trading);
+    account->RemoveTrading(trading);
+    account->RemoveTrading(trading);
+    account->AddTrading(trading);
+    account->Close(); // releases the connection it holds
+    account->Release();
+}
+
+TEST_F(AccountTest, SecretsAreWipedInPlace)
+{
+    std::string secret = "123456";
+    const char* bytes = secret.data();
+    wipeSecret(secret);
+    EXPECT_TRUE(secret.empty());
+    EXPECT_EQ(std::string(bytes, 6), std::string(6, '\0'));
+}
+
+} // namespace
+} // namespace trading

@@ -1,0 +1,305 @@
+// The server logins against the server-login peer (and the counter for the composer login) on
+// loopback ports of the test's choosing.
+#include "AccountFixture.h"
+#include "GoldenImage.h"
+#include "ServerLoginPeer.h"
+#include "engine/ServerReplies.h"
+#include "platform/headless.h"
+#include "platform/winctrl.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace trading {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The box as drawn, against its golden picture (QUORVIN_UPDATE_GOLDEN=1 writes it).
+::testing::AssertionResult looksRight(HWND box, const std::string& name)
+{
+    platform::pumpMessages();
+    HBITMAP picture = platform::renderWindow(box);
+    ::testing::AssertionResult result = quorvin_test::matchesGolden(picture, name);
+    DeleteObject(picture);
+    return result;
+}
+
+std::string readText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class ServerLoginTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* before = std::getenv("QUORVIN_HOME");
+        previousHome = before ? before : "";
+        home = fs::temp_directory_path() / ("qv-serverlogin-" + std::to_string(::getpid()));
+        fs::create_directories(home / "system/kwosetting");
+        ::setenv("QUORVIN_HOME", home.c_str(), 1);
+
+        servers.install(serverPeer);
+        ASSERT_TRUE(serverPeer.start().success);
+        counter.install(counterPeer);
+        ASSERT_TRUE(counterPeer.start().success);
+        wirevale::ChannelConfig config;
+        for (int type : {1, 2, 5, 8, 19, 20}) {
+            wirevale::ServerEntry server;
+            server.channelType = type;
+            server.name = "server" + std::to_string(type);
+            server.host = "127.0.0.1";
+            server.port = serverPeer.port();
+            config.servers.push_back(server);
+        }
+        wirevale::ServerEntry information;
+        information.channelType = 3;
+        information.name = "information";
+        information.host = "127.0.0.1";
+        information.port = counterPeer.port();
+        config.servers.push_back(information);
+        channels = std::make_unique<wirevale::CWirevale>(config);
+        services.channelManager = channels.get();
+        services.channels = channels.get();
+        CAccount::setServices(&services);
+        installPlatformPoster();
+        ASSERT_EQ(InitEntity(), 1);
+        manager = static_cast<CAccountMng*>(COrderdeskObj::instance()->GetAccountMng());
+    }
+    void TearDown() override
+    {
+        UninitEntity();
+        channels.reset();
+        CAccount::setServices(nullptr);
+        if (previousHome.empty())
+            ::unsetenv("QUORVIN_HOME");
+        else
+            ::setenv("QUORVIN_HOME", previousHome.c_str(), 1);
+        fs::remove_all(home);
+    }
+    // An account of the kind with a connection to its server, not yet logged in.
+    IAccount* connected(int kind)
+    {
+        IAccount* account = manager->CreateAccount(kind);
+        account->SetLoginAccount("L2USER");
+        account->SetPassword("L2PASS");
+        EXPECT_NE(account->Connect(account->GetServerKind(), "", nullptr, 0), 0);
+        return account;
+    }
+
+    std::string previousHome;
+    fs::path home;
+    counterpeer::ServerLoginPeer servers;
+    peerkit::TcpPeer serverPeer{peerkit::TcpPeerOptions{"channel", 0, 60000}};
+    counterpeer::CounterPeer counter;
+    peerkit::TcpPeer counterPeer{peerkit::TcpPeerOptions{"counter", 0, 60000}};
+    std::unique_ptr<wirevale::CWirevale> channels;
+    AccountServices services;
+    CAccountMng* manager = nullptr;
+};
+
+TEST_F(ServerLoginTest, ServerLoginCases)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        counterpeer::ServerLoginFaults faults;
+        int shanghaiEnd, shenzhenEnd;
+        const char* password;
+        int result;
+        const char* error;
+        const char* serverInfo;
+    };
+    const counterpeer::ServerLoginFaults none;
+    counterpeer::ServerLoginFaults refuse, oversize, malformed, drop;
+    refuse.refuse = true;
+    oversize.oversizePayload = true;
+    malformed.malformedPayload = true;
+    drop.drop = true;
+    const Case cases[] = {
+        {"level-1 accepted", 1, none, 20271231, 20271231, "L2PASS", 1, "", "demo-server-2"},
+        {"level-1 refused", 1, refuse, 20271231, 20271231, "L2PASS", 0, "", ""},
+        {"level-1 oversize payload", 1, oversize, 20271231, 20271231, "L2PASS", 0, "", ""},
+        {"level-1 malformed payload", 1, malformed, 20271231, 20271231, "L2PASS", 0, "", ""},
+        {"futures", 5, none, 20271231, 20271231, "L2PASS", 1, "", "demo-server-4"},
+        {"commodities", 8, none, 20271231, 20271231, "L2PASS", 1, "", "demo-server-9"},
+        {"level-2 valid", 2, none, 20271231, 20271231, "L2PASS", 1, "", "demo-server-2"},
+        {"level-2 expired", 2, none, 20261201, 20271231, "L2PASS", 1, "上证Level2服务已过期！", "demo-server-2"},
+        {"level-2 three days left", 2, none, 20271231, 20261219, "L2PASS", 1, "深证Level2服务3天后到期！",
+         "demo-server-2"},
+        {"level-2 wrong password", 2, none, 20271231, 20271231, "nope", 0,
+         "[level2登录失败]错误号:-1，错误信息:用户名或密码错误", ""},
+        {"level-2 no reply", 2, drop, 20271231, 20271231, "L2PASS", 0, "Level2发送登录包超时", ""},
+        {"information push", 19, none, 20271231, 20271231, "L2PASS", 1, "", ""},
+        {"STAR market", 20, none, 20271231, 20271231, "L2PASS", 1, "", ""},
+        {"composer login", 3, none, 20271231, 20271231, "L2PASS", 1, "", "J001"},
+    };
+    channels.reset();
+    CAccount::setServerSendTimeout(500);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wirevale::ChannelConfig config;
+        for (int type : {1, 2, 5, 8, 19, 20, 3}) {
+            wirevale::ServerEntry server;
+            server.channelType = type;
+            server.name = "server";
+            server.host = "127.0.0.1";
+            server.port = type == 3 ? counterPeer.port() : serverPeer.port();
+            config.servers.push_back(server);
+        }
+        channels = std::make_unique<wirevale::CWirevale>(config);
+        services.channelManager = channels.get();
+        services.channels = channels.get();
+        servers.setFaults(c.faults);
+        counterpeer::ServerLoginScript script;
+        script.shanghaiEnd = c.shanghaiEnd;
+        script.shenzhenEnd = c.shenzhenEnd;
+        servers.setScript(script);
+        auto* account = static_cast<CAccount*>(connected(c.kind));
+        account->SetPassword(c.password);
+        std::string error;
+        EXPECT_EQ(account->Login(error, 0, 0, ""), c.result);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(account->GetServerInfo(), c.serverInfo);
+        if (!c.result)
+            EXPECT_EQ(account->GetConnectHandle(), 0) << "a failed login keeps no stale handle";
+        if (c.kind == 2 && c.result)
+            EXPECT_EQ(account->level2Rights().size(), 2u);
+        if (std::string(c.name) == "level-2 expired")
+            EXPECT_EQ(account->GetLevel2State(), 5);
+        if (std::string(c.name) == "level-2 valid") {
+            EXPECT_EQ(account->GetLevel2State(), 3);
+            EXPECT_EQ(account->GetSzLevel2State(), 3);
+        }
+        account->Release();
+        channels.reset();
+    }
+    CAccount::setServerSendTimeout(15000);
+    EXPECT_EQ(servers.lastPushText(), "{\"action\":101,\"userId\":\"10000\"}");
+}
+
+TEST_F(ServerLoginTest, InfoPathIsCopiedWithoutTheExcludedSections)
+{
+    IAccount* account = connected(1);
+    std::string error;
+    ASSERT_EQ(account->Login(error, 0, 0, ""), 1) << error;
+    std::string written = readText(home / "system/kwosetting/infopath.ini");
+    EXPECT_NE(written.find("[用户权限]"), std::string::npos);
+    std::string tree = readText(home / "system/kwosetting/InfoTree.ini");
+    EXPECT_EQ(tree, "[个股资料]\r\nF10=http://127.0.0.1/f10\r\n");
+
+    // A payload that claims more than it holds replaces nothing.
+    counterpeer::ServerLoginFaults malformed;
+    malformed.malformedPayload = true;
+    servers.setFaults(malformed);
+    IAccount* second = connected(1);
+    EXPECT_EQ(second->Login(error, 0, 0, ""), 0);
+    EXPECT_EQ(readText(home / "system/kwosetting/infopath.ini"), written);
+    account->Release();
+    second->Release();
+}
+
+TEST_F(ServerLoginTest, ServerSideCloseOfLevel2ShowsTheBoxAndTellsListeners)
+{
+    std::vector<std::pair<std::string, std::string>> boxes;
+    platform::MessageBoxResponder previous = platform::setMessageBoxResponder(
+        [&](const platform::MessageBoxRequest& request) {
+            boxes.emplace_back(request.text, request.caption);
+            EXPECT_TRUE(looksRight(request.box, "level2_forced_offline_box"));
+            return IDOK;
+        });
+    struct Listener : IAccountChange {
+        std::vector<IAccount*> statuses;
+        void OnAccountChange(IAccount*, int) override {}
+        void OnAccountStatus(IAccount* account) override { statuses.push_back(account); }
+    } first, second;
+    IAccount* account = connected(2);
+    std::string error;
+    ASSERT_EQ(account->Login(error, 0, 0, ""), 1) << error;
+    manager->AddAccount(account);
+    manager->SetAutoReconnect(1);
+    manager->AddListener(&first);
+    manager->AddListener(&second);
+    ChannelEvent closed{account->GetConnectHandle(), 4};
+    manager->OnChannelEvent(&closed);
+    EXPECT_EQ(account->GetStatus(), 5);
+    for (int round = 0; round < 100 && second.statuses.empty(); ++round)
+        platform::pumpMessages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, "当前的Level2账号已在异地登陆，您已被强制下线！");
+    EXPECT_EQ(boxes[0].second, "提示");
+    EXPECT_EQ(account->GetConnectHandle(), 0);
+    EXPECT_EQ(first.statuses, std::vector<IAccount*>{account});
+    EXPECT_EQ(second.statuses, std::vector<IAccount*>{account});
+    manager->CallAccountStatus(account);
+    EXPECT_EQ(boxes.size(), 1u) << "once: the handle is gone";
+    manager->RemoveListener(&first);
+    manager->RemoveListener(&second);
+    platform::setMessageBoxResponder(previous);
+}
+
+TEST_F(ServerLoginTest, AFailedManualReconnectShowsItsBox)
+{
+    std::vector<std::pair<std::string, std::string>> boxes;
+    std::mutex lock;
+    platform::MessageBoxResponder previous = platform::setMessageBoxResponder(
+        [&](const platform::MessageBoxRequest& request) {
+            std::lock_guard<std::mutex> guard(lock);
+            boxes.emplace_back(request.text, request.caption);
+            EXPECT_TRUE(looksRight(request.box, "manual_reconnect_failed_box"));
+            return IDOK;
+        });
+    IAccount* account = connected(1);
+    std::string error;
+    ASSERT_EQ(account->Login(error, 0, 0, ""), 1) << error;
+    manager->AddAccount(account);
+    int held = account->GetConnectHandle();
+    account->Reconnect("nosuch"); // no server of that name: the connection cannot be opened
+    account->WaitReconnectThread();
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].first, "nosuch服务器连接失败！");
+        EXPECT_EQ(boxes[0].second, "提示");
+    }
+    EXPECT_EQ(account->GetConnectHandle(), held) << "the old connection is kept";
+    EXPECT_EQ(account->GetLoginResult(), 1);
+    EXPECT_EQ(account->GetStatus(), 4);
+
+    account->Reconnect("server1"); // the configured one: a new connection replaces the old
+    account->WaitReconnectThread();
+    EXPECT_EQ(account->GetStatus(), 3);
+    EXPECT_NE(account->GetConnectHandle(), held);
+    EXPECT_EQ(boxes.size(), 1u);
+    platform::setMessageBoxResponder(previous);
+}
+
+TEST(ServerRepliesTest, PacketsAndDates)
+{
+    std::string level1 = plainLoginPacket(258, 4, 2, "ABCD");
+    ASSERT_EQ(level1.size(), 156u);
+    EXPECT_EQ(level1[84], '1');
+    EXPECT_EQ(level1[85], '\0');
+    std::string futures = plainLoginPacket(264, 8, 4, "ABCD");
+    EXPECT_EQ(futures.substr(84, 4), std::string(4, '\0'));
+    std::string hongKong = plainLoginPacket(263, 8, 5, "ABCD");
+    EXPECT_EQ(hongKong.substr(84, 4), "ABCD");
+    std::string push = pushMessage("a\"b");
+    EXPECT_EQ(push.substr(9), "{\"action\":101,\"userId\":\"a\\\"b\"}");
+    int days = 0;
+    ASSERT_TRUE(daysBetween(20261217, 20261227, days));
+    EXPECT_EQ(days, 10);
+    EXPECT_FALSE(daysBetween(20261317, 20261227, days));
+    LoginReply reply;
+    std::string error;
+    std::string oversize(24, '\0');
+    oversize[20] = 1; // 1 byte claimed, none there
+    EXPECT_FALSE(readLoginReply(reinterpret_cast<const uint8_t*>(oversize.data()), oversize.size(), true, reply, error));
+    EXPECT_FALSE(error.empty());
+}
+
+} // namespace
+} // namespace trading

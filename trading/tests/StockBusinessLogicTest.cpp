@@ -1,0 +1,196 @@
+// Stock orders end to end against the counter peer: buy, withdraw, withdraw and place again,
+// the maximum buy amount, holdings, cached queries and refusals.
+#include "AccountFixture.h"
+#include "business/StockBusinessLogic.h"
+#include "engine/BaseParam.h"
+#include "engine/TradeBizEngine.h"
+#include "platform/winmessages.h"
+#include "platform/winuser.h"
+#include "trading/IStockBiz.h"
+#include "trading/ITradeDataCore.h"
+
+namespace trading {
+namespace {
+
+// The caller-owned order to withdraw and place again.
+class WithdrawAndEntrust final : public CReqParam, public virtual IWithdrawAndEntrust {
+public:
+    int delayMs = 0;
+    std::string GetExchangeType() override { return "1"; }
+    std::string GetStockAccount() override { return "A123"; }
+    std::string GetStockCode() override { return "600000"; }
+    int GetEntrustBs() override { return 1; }
+    std::string GetEntrustProp() override { return "0"; }
+    int GetEntrustAmount() override { return 200; }
+    std::string GetEntrustPrice() override { return "9.60"; }
+    int GetDelayMs() override { return delayMs; }
+};
+
+// The owner who sees the withdrawal confirmed: a window that marks the item on a message.
+constexpr UINT kConfirm = WM_USER + 77;
+LRESULT CALLBACK confirmingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kConfirm) {
+        reinterpret_cast<IDataItem*>(lParam)->SetValue("handle", "1");
+        return 1;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+class StockBusinessLogicTest : public AccountFixture {
+protected:
+    void SetUp() override
+    {
+        AccountFixture::SetUp();
+        account = newAccount();
+        std::string error;
+        ASSERT_EQ(account->Login(error, 0, 0, ""), 1) << error;
+        manager->AddAccount(account);
+        stock = COrderdeskObj::instance()->GetTradeBizEngine()->GetStockBiz(account);
+        ASSERT_NE(stock, nullptr);
+        CStockBusinessLogic::setConfirmWaitMs(10000);
+        WNDCLASS windowClass;
+        windowClass.lpfnWndProc = confirmingProcedure;
+        windowClass.lpszClassName = "StockTestOwner";
+        RegisterClass(&windowClass);
+        owner = CreateWindowEx(0, "StockTestOwner", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    }
+    void TearDown() override
+    {
+        DestroyWindow(owner);
+        AccountFixture::TearDown();
+    }
+    IReqStockEntrust* buy(const char* code, double price, int64_t amount)
+    {
+        auto* request = dynamic_cast<IReqStockEntrust*>(stock->CreateReqByType(20000));
+        request->SetExchangeType("1");
+        request->SetStockCode(code);
+        request->SetEntrustBs(1);
+        request->SetEntrustPrice(price);
+        request->SetEntrustAmount(amount);
+        return request;
+    }
+    std::string placeOpenBuy()
+    {
+        IReqStockEntrust* request = buy("600000", 9.5, 100);
+        EXPECT_EQ(stock->Entrust(request), 1) << request->GetMessageText();
+        std::string number = request->GetEntrustNo();
+        request->DestroySelf(1);
+        return number;
+    }
+    int openOrders()
+    {
+        std::lock_guard<std::mutex> guard(counter.account().lock);
+        int count = 0;
+        for (const counterpeer::Order& order : counter.account().orders)
+            count += order.status == '2';
+        return count;
+    }
+
+    IAccount* account = nullptr;
+    IStockBiz* stock = nullptr;
+    HWND owner = nullptr;
+};
+
+TEST_F(StockBusinessLogicTest, BuyListWithdrawAndRefusal)
+{
+    IReqStockEntrust* order = buy("600000", 9.5, 100);
+    ASSERT_EQ(stock->Entrust(order), 1) << order->GetMessageText();
+    EXPECT_EQ(order->GetMessageText(), "委托成功，委托编号：1001");
+    order->DestroySelf(1);
+
+    ITradeDataCore* core = account->GetTradeDataCore();
+    ASSERT_EQ(core->Refresh(kDataStockEntrust, 1), 1);
+    ASSERT_NE(core->GetStockEntrustList(), nullptr);
+    ASSERT_EQ(core->GetStockEntrustList()->GetCount(), 1);
+    EXPECT_EQ(core->GetStockEntrustList()->GetItem(0)->GetStockCode(), "600000");
+
+    auto* withdraw = dynamic_cast<IReqStockWithDraw*>(stock->CreateReqByType(20001));
+    withdraw->SetEntrustNo("1001");
+    EXPECT_EQ(stock->WithDraw(withdraw), 1) << withdraw->GetMessageText();
+    withdraw->DestroySelf(1);
+    EXPECT_EQ(openOrders(), 0);
+
+    IReqStockEntrust* tooMuch = buy("600000", 10.0, 1000000);
+    EXPECT_EQ(stock->Entrust(tooMuch), 0);
+    EXPECT_EQ(tooMuch->GetMessageText(), "可用资金不足") << "the counter's text, never a success";
+    tooMuch->DestroySelf(1);
+    EXPECT_EQ(stock->Entrust(nullptr), 0);
+
+    size_t sent = counter.requestCount(302);
+    IReqStockEntrust* shifted = buy("600000\x01" "1", 9.5, 100);
+    EXPECT_EQ(stock->Entrust(shifted), 0);
+    EXPECT_EQ(shifted->GetMessageText(), "请求字段stock_code含有非法字符，请求未发送");
+    EXPECT_EQ(counter.requestCount(302), sent) << "a value holding the separator is never sent";
+    shifted->DestroySelf(1);
+}
+
+TEST_F(StockBusinessLogicTest, WithdrawAndPlaceAgain)
+{
+    struct Case {
+        const char* name;
+        bool confirm;
+        bool quit;
+        int result;
+        int openAfter;
+    };
+    const Case cases[] = {
+        {"confirmed", true, false, 1, 1},
+        {"not confirmed in time", false, false, 0, 0},
+        {"quit during the wait", false, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string number = placeOpenBuy();
+        WithdrawAndEntrust item;
+        item.SetEntrustNo(number.c_str());
+        CStockBusinessLogic::setConfirmWaitMs(c.confirm ? 10000 : 300);
+        if (c.confirm)
+            PostMessage(owner, kConfirm, 0, reinterpret_cast<LPARAM>(static_cast<IDataItem*>(&item)));
+        if (c.quit)
+            PostQuitMessage(3);
+        EXPECT_EQ(stock->WithDrawAndEntrust(&item), c.result) << item.GetMessageText();
+        EXPECT_EQ(openOrders(), c.openAfter) << "nothing is placed unconfirmed";
+        auto* logic = dynamic_cast<CStockBusinessLogic*>(stock);
+        EXPECT_EQ(logic->FindWithdrawAndEntrust(number.c_str()), nullptr);
+        if (c.quit) {
+            MSG message;
+            ASSERT_TRUE(PeekMessage(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "re-posted";
+            EXPECT_EQ(message.wParam, 3u);
+        }
+        if (c.confirm) {
+            std::string placed = item.GetEntrustNo();
+            EXPECT_NE(placed, number);
+            auto* withdraw = dynamic_cast<IReqStockWithDraw*>(stock->CreateReqByType(20001));
+            withdraw->SetEntrustNo(placed.c_str());
+            EXPECT_EQ(stock->WithDraw(withdraw), 1) << "the new order was placed";
+            withdraw->DestroySelf(1);
+        }
+    }
+}
+
+TEST_F(StockBusinessLogicTest, AmountsFromCapitalAndHoldings)
+{
+    EXPECT_EQ(stock->CalcMaxBuyAmount(0, 1, 13.0, "A1"), 0) << "no capital list yet";
+    ITradeDataCore* core = account->GetTradeDataCore();
+    ASSERT_EQ(core->Refresh(kDataFund, 1), 1);
+    ASSERT_EQ(core->Refresh(kDataStockHold, 1), 1);
+    // 1000000 x 0.997 / 13 = 76692.3: lots of 100 on market 1, of 10 on a market whose low
+    // four bits are 3.
+    EXPECT_EQ(stock->CalcMaxBuyAmount(0, 1, 13.0, "A1"), 76600);
+    EXPECT_EQ(stock->CalcMaxBuyAmount(0, 0x13, 13.0, "a1"), 76690);
+    EXPECT_EQ(stock->CalcMaxBuyAmount(0, 1, 0.0, "A1"), 0);
+    EXPECT_EQ(stock->CalcMaxBuyAmount(0, 1, 13.0, "B9"), 0);
+    EXPECT_DOUBLE_EQ(stock->GetEnableBalance("A1"), 1000000.0);
+    EXPECT_EQ(stock->GetEnableAmount("600000", 1, "A1"), 5000);
+    int64_t enable = -1;
+    EXPECT_EQ(stock->GetHoldAmounts("600000", 1, "A1", &enable), 5000);
+    EXPECT_EQ(enable, 5000);
+    EXPECT_EQ(stock->GetCurrentAmount("600000", 2, "A1"), 0) << "another exchange";
+    size_t asked = counter.requestCount(403);
+    ASSERT_EQ(core->Refresh(kDataStockHold, 1), 1);
+    EXPECT_EQ(counter.requestCount(403), asked + 1);
+}
+
+} // namespace
+} // namespace trading

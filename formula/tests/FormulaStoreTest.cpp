@@ -349,9 +349,11 @@ TEST(FormulaStore, ShippedSetCompilesAndHoldsTheTemplateIndicators)
     }
     EXPECT_EQ(byGroup, (std::map<int, int>{{0, 1}, {1, 25}, {2, 19}, {3, 8}, {4, 9}, {5, 12}, {6, 2}, {7, 6},
                                            {8, 2}, {10, 5}, {11, 6}, {12, 4}, {13, 1}, {14, 5}, {15, 16}}));
-    // The shared password of group 15 ships as a salted hash of ours (docs/formula.md).
+    // The shared password of group 15 ships only as a salted hash (docs/formula.md): an empty
+    // or a guessed one does not open it.
     EXPECT_TRUE(IsHashedFormulaPassword(groupFifteenPassword));
-    EXPECT_TRUE(FormulaPasswordMatches(groupFifteenPassword, "Tessal#Formula26"));
+    EXPECT_FALSE(FormulaPasswordMatches(groupFifteenPassword, ""));
+    EXPECT_FALSE(FormulaPasswordMatches(groupFifteenPassword, groupFifteenPassword));
     for (const char* name :
          {"资金监控", "黄金买点", "短线逃顶", "波段买卖基础版", "波段买卖升级版", "多空分界",
           "波段寻底", "DOzir", "成交量(VOL)", "MA", "MACD", "KDJ", "BOLL", "RSI", "DMI", "ARBR",

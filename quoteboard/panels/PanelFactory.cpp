@@ -1,0 +1,23 @@
+// The panel rows of the diagram-name table, made with the interfaces the entry fetched once.
+#include <cstring>
+#include <new>
+
+#include "DrawRStockForm.h"
+#include "PanelSupport.h"
+#include "QuoteboardModule.h"
+
+namespace quoteboard::panels {
+
+CDrawBase* MakePanel(int row)
+{
+    const char* name = DiagramName(row);
+    if (name == nullptr)
+        return nullptr;
+    const ModuleHandles& h = Handles();
+    auto is = [name](const char* panel) { return std::strcmp(name, panel) == 0; };
+    if (is("DiagramRStockForm"))
+        return new (std::nothrow) CDrawRStockForm(h.language, h.color, h.system, h.tools, 0);
+    return nullptr;
+}
+
+} // namespace quoteboard::panels

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "DrawRStockForm.h"
+#include "DrawRTitle.h"
 #include "PanelSupport.h"
 #include "QuoteboardModule.h"
 
@@ -17,6 +18,8 @@ CDrawBase* MakePanel(int row)
     auto is = [name](const char* panel) { return std::strcmp(name, panel) == 0; };
     if (is("DiagramRStockForm"))
         return new (std::nothrow) CDrawRStockForm(h.language, h.color, h.system, h.tools, 0);
+    if (is("DiagramRStockTitleEx"))
+        return new (std::nothrow) CDrawRTitle(h.codeMarks, h.color, h.font, h.language, h.system);
     return nullptr;
 }
 

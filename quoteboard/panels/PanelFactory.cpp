@@ -3,6 +3,7 @@
 #include <new>
 
 #include "DrawRStockForm.h"
+#include "DrawRTick.h"
 #include "DrawRTitle.h"
 #include "PanelSupport.h"
 #include "QuoteboardModule.h"
@@ -20,6 +21,8 @@ CDrawBase* MakePanel(int row)
         return new (std::nothrow) CDrawRStockForm(h.language, h.color, h.system, h.tools, 0);
     if (is("DiagramRStockTitleEx"))
         return new (std::nothrow) CDrawRTitle(h.codeMarks, h.color, h.font, h.language, h.system);
+    if (is("DiagramRTick"))
+        return new (std::nothrow) CDrawRTick(h.language, h.color, h.system);
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "common/TimeHelper.h"
 #include "common/TradeCalendar.h"
 #include "host/IMainWnd.h"
+#include "lang/ILexipack.h"
 #include "modhost/IModulePluginMgr.h"
 #include "util/ValueFormatter.h"
 
@@ -56,6 +57,16 @@ std::string DealClockText(uint64_t time)
     char text[16] = {};
     std::snprintf(text, sizeof text, "%.2s:%.2s:%.2s", digits + 8, digits + 10, digits + 12);
     return text;
+}
+
+std::string LanguageText(ILexipack* language, unsigned id, const char* fallback)
+{
+    if (language != nullptr) {
+        std::string text = language->GetText(id);
+        if (!text.empty())
+            return text;
+    }
+    return fallback;
 }
 
 IMainWnd* MainWindow()

@@ -10,6 +10,7 @@
 
 class CDrawBase;
 class IMainWnd;
+class ILexipack;
 
 namespace quoteboard::panels {
 
@@ -47,6 +48,9 @@ int64_t VolumeUnit(const common::CodeProperty& property);
 
 // "hh:mm:ss" of a deal time yyyymmddhhmmssmmm; empty when the time does not print as 17 digits.
 std::string DealClockText(uint64_t time);
+
+// A text of the language service (the fallback without one or for an empty text).
+std::string LanguageText(ILexipack* language, unsigned id, const char* fallback);
 
 // The service "IMainWnd" of the plug-in manager (null without one).
 IMainWnd* MainWindow();

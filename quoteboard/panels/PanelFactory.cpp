@@ -5,6 +5,7 @@
 #include "DrawRStockForm.h"
 #include "DrawRTick.h"
 #include "DrawRTitle.h"
+#include "DrawTrendDetail.h"
 #include "PanelSupport.h"
 #include "QuoteboardModule.h"
 
@@ -23,6 +24,8 @@ CDrawBase* MakePanel(int row)
         return new (std::nothrow) CDrawRTitle(h.codeMarks, h.color, h.font, h.language, h.system);
     if (is("DiagramRTick"))
         return new (std::nothrow) CDrawRTick(h.language, h.color, h.system);
+    if (is("DiagramTrendDetail"))
+        return new (std::nothrow) CDrawTrendDetail(h.color);
     return nullptr;
 }
 

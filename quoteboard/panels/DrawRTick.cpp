@@ -339,8 +339,7 @@ void CDrawRTick::WriteDeal(const common::DealTick& deal)
                                           property ? property->priceDecimals : 0, 0);
     const WORD priceColour = property ? RiseFallColour(deal.price, property->preClose) : kColourEven;
     SetCellText(row, 1, price.c_str(), priceColour, 0, 0, 0, 0);
-    // Deal volumes come in lots already.
-    const std::string volume = FormatValue(deal.volume, 1, 0, 0x2010);
+    const std::string volume = FormatValue(deal.volume, property ? VolumeUnit(*property) : 1, 0, 0x2010);
     const WORD side = deal.side == 0 ? kColourRise : deal.side == 1 ? kColourFall : kColourEven;
     SetCellText(row, 2, volume.c_str(), side, 0, 0, 0, 0);
     if (m_nShowCount == 1 && GetItem(row, 3) != nullptr) {

@@ -242,8 +242,7 @@ bool CDrawTrendDetail::WriteDeal(const common::DealTick& deal, int index)
                   static_cast<long long>(clock / 100 % 100), static_cast<long long>(clock % 100));
     const std::string price = FormatValue(deal.price, PriceUnit(p), p.priceDecimals, 0);
     const WORD priceColour = RiseFallColour(deal.price, p.preClose);
-    // Deal volumes come in lots already.
-    const std::string volume = FormatValue(deal.volume, 1, 0, 0x2010);
+    const std::string volume = FormatValue(deal.volume, VolumeUnit(p), 0, 0x2010);
     const WORD sideColour = deal.side == 0 ? kColourRise : deal.side == 1 ? kColourFall : kColourEven;
     char count[16] = {};
     std::snprintf(count, sizeof count, "%d", deal.dealCount);

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <new>
 
+#include "DrawIndex.h"
 #include "DrawRStockForm.h"
 #include "DrawRTick.h"
 #include "DrawRTitle.h"
@@ -26,6 +27,8 @@ CDrawBase* MakePanel(int row)
         return new (std::nothrow) CDrawRTick(h.language, h.color, h.system);
     if (is("DiagramTrendDetail"))
         return new (std::nothrow) CDrawTrendDetail(h.color);
+    if (is("DiagramIndex"))
+        return new (std::nothrow) CDrawIndex(h.color, h.font);
     return nullptr;
 }
 

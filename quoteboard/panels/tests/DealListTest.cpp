@@ -10,12 +10,13 @@ using namespace paneltest;
 
 uint64_t at(int hhmmss, int ms = 0) { return 20261217ull * 1000000000ull + uint64_t(hhmmss) * 1000 + ms; }
 
+// Volumes in lots of 100 shares.
 common::DealTick deal(uint64_t time, double price, double volume, int side = 0, int count = 1)
 {
     common::DealTick d;
     d.time = time;
     d.price = price;
-    d.volume = volume;
+    d.volume = volume * 100;
     d.side = side;
     d.dealCount = count;
     return d;

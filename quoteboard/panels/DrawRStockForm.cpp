@@ -470,22 +470,8 @@ void CDrawRStockForm::UpdateCell(int column, int row, IMxQuoteRightFormCell* cel
     const FieldText field = FormatField(fieldId, cell->GetFormatDecimal(), cell->GetFormatTextMask(), m_quote,
                                         m_afterHours, m_property, IsAfterHoursShown());
     const POINT at{column, row};
-    if (fieldId == 10101 || fieldId == 10401) {
-        const bool bid = fieldId == 10101;
-        const int key = priceKey(m_property.priceScale, bid ? m_quote.bidPrices[0] : m_quote.offerPrices[0]);
-        int& last = bid ? m_nLastBidKey : m_nLastAskKey;
-        if (GetItem(at, 0) != nullptr) {
-            int trend = kTrendEven;
-            if (last == kNoKey || key == 0)
-                trend = kTrendEven;
-            else if (key > last)
-                trend = kTrendUp;
-            else if (key < last)
-                trend = kTrendDown;
-            last = key;
-            SetItemExtent(PointToIndex(at), 0, trend);
-        }
-    }
+    if (fieldId == 10101 || fieldId == 10401)
+        UpdateTrend(at, fieldId == 10101);
     WORD colour = WORD(cell->GetTextColorMask());
     if (const char* rule = cell->GetColorWith()) {
         double reference = 0;
@@ -505,6 +491,19 @@ void CDrawRStockForm::UpdateCell(int column, int row, IMxQuoteRightFormCell* cel
                 cell->GetNeedRedraw());
     if (m_pMainWnd != nullptr)
         m_pMainWnd->SetFiveQuoteField(fieldId, field.text);
+}
+
+void CDrawRStockForm::UpdateTrend(POINT at, bool bid)
+{
+    const int key = priceKey(GetCodeProperty().priceScale, bid ? m_quote.bidPrices[0] : m_quote.offerPrices[0]);
+    int& last = bid ? m_nLastBidKey : m_nLastAskKey;
+    if (GetItem(at, 0) == nullptr)
+        return;
+    int trend = kTrendEven;
+    if (last != kNoKey && key != 0)
+        trend = key > last ? kTrendUp : key < last ? kTrendDown : kTrendEven;
+    last = key;
+    SetItemExtent(PointToIndex(at), 0, trend);
 }
 
 int CDrawRStockForm::DrawSelf(HDC dc, POINT screen, int, RECT& itemRect)

@@ -76,14 +76,16 @@ public:
     void SetFormSection(IMxQuoteRightFormConfig* section) { m_pFormSection = section; }
     std::recursive_mutex& PanelMutex() { return m_lock; }
 
-private:
+protected:
     void Subscribe();
     void Unsubscribe();
     void LoadForm(const char* name);
     void BuildRowForm(IMxQuoteRightForm* form);
     void BuildColumnForm(IMxQuoteRightForm* form);
     void UpdateAllCells();
-    void UpdateCell(int column, int row, IMxQuoteRightFormCell* cell);
+    virtual void UpdateCell(int column, int row, IMxQuoteRightFormCell* cell);
+    // The trend key of bid 1 or ask 1 into the cell's item 0 (4 even, 5 up, 3 down).
+    void UpdateTrend(POINT at, bool bid);
     // The form cell of a built table cell (column, row); null for a caption or a missing cell.
     IMxQuoteRightFormCell* FormCell(int column, int row);
     int BuiltRows() const;

@@ -3,6 +3,8 @@
 #include <new>
 
 #include "DrawIndex.h"
+#include "DrawRQSZZForm.h"
+#include "DrawRQSZZTick.h"
 #include "DrawRStockForm.h"
 #include "DrawRTick.h"
 #include "DrawRTitle.h"
@@ -29,6 +31,10 @@ CDrawBase* MakePanel(int row)
         return new (std::nothrow) CDrawTrendDetail(h.color);
     if (is("DiagramIndex"))
         return new (std::nothrow) CDrawIndex(h.color, h.font);
+    if (is("DiagramRQSZZForm"))
+        return new (std::nothrow) CDrawRQSZZForm(h.language, h.color, h.system, h.tools, 0);
+    if (is("DiagramRQSZZTick"))
+        return new (std::nothrow) CDrawRQSZZTick(h.language, h.color, h.system);
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "QuoteboardModule.h"
 #include "common/TimeHelper.h"
 #include "common/TradeCalendar.h"
+#include "datacenter/IHistoryQuote.h"
 #include "host/IMainWnd.h"
 #include "lang/ILexipack.h"
 #include "modhost/IModulePluginMgr.h"
@@ -67,6 +68,11 @@ std::string LanguageText(ILexipack* language, unsigned id, const char* fallback)
             return text;
     }
     return fallback;
+}
+
+std::shared_ptr<IHistoryQuote> HistoryRouter()
+{
+    return Stores().routers.history ? Stores().routers.history : IHistoryQuote::instance();
 }
 
 IMainWnd* MainWindow()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "common/CodeProperty.h"
@@ -11,6 +12,7 @@
 class CDrawBase;
 class IMainWnd;
 class ILexipack;
+class IHistoryQuote;
 
 namespace quoteboard::panels {
 
@@ -51,6 +53,9 @@ std::string DealClockText(uint64_t time);
 
 // A text of the language service (the fallback without one or for an empty text).
 std::string LanguageText(ILexipack* language, unsigned id, const char* fallback);
+
+// The history router the panels ask directly: the stores' router, else the data centre's.
+std::shared_ptr<IHistoryQuote> HistoryRouter();
 
 // The service "IMainWnd" of the plug-in manager (null without one).
 IMainWnd* MainWindow();

@@ -133,6 +133,7 @@ BOOL CDrawTrendDetail::GetRequestData(void*, common::CodeID* security, int)
         m_bStarted = false;
         m_nLastDealTime = 0;
         SetTitleCount(0);
+        m_nTitleCount = m_nTitleShown = 0;
     }
     Subscribe();
     return 1;
@@ -220,6 +221,10 @@ void CDrawTrendDetail::FinishBatch(bool toEnd)
     // deals, and a live deal keeps them in sight unless the user scrolled back.
     CDrawScrollBar* bar = GetVerScroll();
     const bool atEnd = bar == nullptr || bar->IsBottom();
+    if (m_nTitleCount != m_nTitleShown) {
+        SetTitleCount(m_nTitleCount);
+        m_nTitleShown = m_nTitleCount;
+    }
     CalCulateSize();
     if (bar != nullptr && (toEnd || atEnd))
         bar->SetBlockToDefaultPosition();
@@ -276,7 +281,7 @@ bool CDrawTrendDetail::WriteDeal(const common::DealTick& deal, int index)
         cellFlags |= 4; // the first deal of a new minute
     CreateCell(&items, cellFlags, index);
     SetRowCount(index + 1);
-    SetTitleCount(index + 1);
+    m_nTitleCount = index + 1; // the title shows it when the batch ends
     m_lastTimeText = timeText;
     m_nLastDealTime = deal.time;
     return true;

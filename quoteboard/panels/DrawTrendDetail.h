@@ -60,6 +60,8 @@ private:
     bool m_bStarted = false;
     int m_nColumnWidth = 180;
     int m_nLayouts = 0;
+    int m_nTitleCount = 0; // the count of the last written cell
+    int m_nTitleShown = 0; // the count the title shows
     std::atomic<int> m_request{-1};
     std::recursive_mutex m_lock;
     std::shared_ptr<IQuoteWrapper> m_wrapper;

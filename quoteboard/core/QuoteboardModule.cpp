@@ -157,6 +157,7 @@ int InitModule()
         handles.reportConfig = config->GetQuoteReportConfig();
         handles.graph = config->GetGraph();
         handles.dataCache = config->GetDataCacheCfg();
+        handles.rightForms = config->GetQuoteRightFormConfig();
     }
     handles.toolBar = static_cast<IToolBar*>(manager->GetServiceObject("ZelMenuBar.ToolBar", nullptr));
     handles.tools = static_cast<ISundry*>(manager->GetServiceObject(tools::kSundryServiceId, nullptr));

@@ -26,6 +26,7 @@ struct IDrawBaseParam;
 class IMxGraph;
 class IToolBar;
 class IMxDatcCacheCfg;
+class IMxQuoteRightFormConfig;
 class CDrawBase;
 
 namespace common {
@@ -49,6 +50,7 @@ struct ModuleHandles {
     IMxGraph* graph = nullptr;     // the quote report's highlight and double-click layout
     IToolBar* toolBar = nullptr;   // "ZelMenuBar.ToolBar" of the frame
     IMxDatcCacheCfg* dataCache = nullptr; // the deal list's column widths
+    IMxQuoteRightFormConfig* rightForms = nullptr; // the quote forms' section
 };
 ModuleHandles& Handles();
 

@@ -10,13 +10,11 @@
 #include "chartbase/DrawGraph.h"
 #include "chartbase/DrawTool.h"
 #include "config/IColorCfg.h"
-#include "config/IMxInterfaceMng.h"
 #include "config/IQuoteRightFormCfg.h"
 #include "config/IQuoteSysCfg.h"
 #include "datacenter/ICodePropertyMng.h"
 #include "datacenter/IRealTimeQuote.h"
 #include "host/IMainWnd.h"
-#include "modhost/IModulePluginMgr.h"
 
 using namespace quoteboard::panels;
 
@@ -53,10 +51,9 @@ CDrawRStockForm::CDrawRStockForm(ILexipack* language, IMxColor* colours, IMxQuot
     CDrawTableBase::SetStyle(0x31);
     SetTableMargin(RECT{0, 6, 0, 0});
     m_nTradeSupport = m_pSystem != nullptr ? m_pSystem->IsSupportTrade() : 0;
-    if (IModulePluginMgr* manager = IModulePluginMgr::getInstance())
-        if (auto* config = static_cast<IMxInterfaceMng*>(
-                manager->GetServiceObject(prefstore::kQuoteConfigServiceId, nullptr)))
-            m_pFormSection = config->GetQuoteRightFormConfig();
+    // The section of "Prefstore.QuoteConfig" the plug-in's entry fetched with the others: a
+    // lookup here would load the configuration while the language library's lock is taken.
+    m_pFormSection = quoteboard::Handles().rightForms;
     m_pMainWnd = MainWindow();
     m_relay = std::make_shared<quoteboard::QuoteDataRelay>(this);
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "PanelRequests.h"
 #include "PanelSupport.h"
 #include "QuoteboardModule.h"
 #include "chartbase/DrawTool.h"
@@ -93,28 +94,12 @@ void CDrawIndex::OnLayoutNotify(UINT message, IDrawBaseParam*)
 void CDrawIndex::Subscribe()
 {
     Unsubscribe();
-    auto router = quoteboard::RealTime();
-    if (!router)
-        return;
-    common::RTableQuoteSubscribe subscribe;
-    subscribe.sortOrder = 1;
-    subscribe.sortField = common::FieldType(44);
-    subscribe.codes = m_codes;
-    subscribe.pageSize = int(m_codes.size());
-    subscribe.pageIndex = 0;
-    subscribe.callBacker = m_relay;
-    const int id = router->generateRequestID();
-    m_request = id;
-    if (!router->subscribeRTableQuoteBatch(id, subscribe).success)
-        m_request = -1;
+    SubscribeQuoteTable(m_request, m_codes, 44, 1, int(m_codes.size()), m_relay);
 }
 
 void CDrawIndex::Unsubscribe()
 {
-    const int id = m_request.exchange(-1);
-    auto router = quoteboard::RealTime();
-    if (id != -1 && router)
-        router->unsubscribeRTableQuoteBatch(id);
+    EndQuoteTable(m_request);
 }
 
 void CDrawIndex::onRealTimeQuoteTable(int, const common::Result&, const std::vector<common::TableQuote>& rows)

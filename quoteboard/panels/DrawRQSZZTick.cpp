@@ -69,10 +69,7 @@ BOOL CDrawRQSZZTick::SetRect(RECT rect)
 BOOL CDrawRQSZZTick::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
 {
     std::lock_guard<std::recursive_mutex> lock(m_section);
-    int kind = 0;
-    POINT corner{0, 0};
-    const int cell = GetCellID(point, kind, corner);
-    if (cell < 0 || cell >= m_nRowsUsed)
+    if (!OnUsedRow(*this, point, m_nRowsUsed))
         return 1;
     return CDrawTableBase::MouseDown(flags, point, message);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "PanelRequests.h"
 #include "PanelSupport.h"
 #include "QuoteboardModule.h"
 #include "chartbase/DrawGraph.h"
@@ -313,17 +314,7 @@ void CDrawRStockForm::Subscribe()
     auto router = quoteboard::RealTime();
     if (!router)
         return;
-    common::RTableQuoteSubscribe subscribe;
-    subscribe.sortOrder = 0;
-    subscribe.sortField = common::FieldType(12);
-    subscribe.codes.push_back(code);
-    subscribe.pageSize = 100;
-    subscribe.pageIndex = 0;
-    subscribe.callBacker = m_relay;
-    const int id = router->generateRequestID();
-    m_quoteRequest = id;
-    if (!router->subscribeRTableQuoteBatch(id, subscribe).success)
-        m_quoteRequest = -1;
+    quoteboard::panels::SubscribeQuoteTable(m_quoteRequest, {code}, 12, 0, 100, m_relay);
     if (m_bAfterHours) {
         common::AfterHoursQuoteSubscribe afterHours;
         afterHours.codes.push_back(code);
@@ -339,14 +330,10 @@ void CDrawRStockForm::Unsubscribe()
 {
     // Ids are cleared before the router ends them: a push the router lets finish meanwhile
     // finds no id of its own and changes nothing.
-    const int quote = m_quoteRequest.exchange(-1);
+    quoteboard::panels::EndQuoteTable(m_quoteRequest);
     const int afterHours = m_afterHoursRequest.exchange(-1);
     auto router = quoteboard::RealTime();
-    if (!router)
-        return;
-    if (quote > 0)
-        router->unsubscribeRTableQuoteBatch(quote);
-    if (afterHours > 0)
+    if (afterHours > 0 && router)
         router->unsubscribeAfterHoursQuote(afterHours);
 }
 
@@ -431,10 +418,8 @@ CDrawRStockForm::FieldText CDrawRStockForm::FormatField(int fieldId, int cellDec
     case 20099: set(q.unchangedCount, 1); places = 0; break;
     case 20130:
     case 20131:
-        if (!afterHoursShown) {
-            out.text = "-";
-            return out;
-        }
+        if (!afterHoursShown)
+            return FieldText{std::string(1, '-'), 0};
         if (fieldId == 20130)
             set(double(afterHours.volume), volume);
         else

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "PanelRequests.h"
 #include "PanelSupport.h"
 #include "QuoteboardModule.h"
 #include "chartbase/DrawTool.h"
@@ -96,11 +97,8 @@ void CDrawRTick::SetStyle(DWORD style)
 BOOL CDrawRTick::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
-    int kind = 0;
-    POINT corner{0, 0};
     // Only rows that hold a deal can be chosen; a click on an empty row is swallowed.
-    const int cell = GetCellID(point, kind, corner);
-    if (cell < 0 || cell >= m_nRowsUsed)
+    if (!OnUsedRow(*this, point, m_nRowsUsed))
         return 1;
     return CDrawTableBase::MouseDown(flags, point, message);
 }
@@ -202,21 +200,12 @@ void CDrawRTick::Subscribe()
     if (code.code.empty() || !m_wrapper)
         return;
     Unsubscribe();
-    const int id = m_wrapper->generateRequestID();
-    m_request = id;
-    common::TimeShareRequest request;
-    request.code = code;
-    request.date = date;
-    request.callBacker = m_relay;
-    if (!m_wrapper->requestDealTickData(id, request).success)
-        m_request = -1;
+    RequestDealTicks(*m_wrapper, m_request, code, date, m_relay);
 }
 
 void CDrawRTick::Unsubscribe()
 {
-    const int id = m_request.exchange(-1);
-    if (id != -1 && m_wrapper)
-        m_wrapper->cancelDealTickDataRequest(id);
+    EndDealTicks(m_wrapper.get(), m_request);
 }
 
 void CDrawRTick::OnLayoutNotify(UINT message, IDrawBaseParam* param)

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "PanelRequests.h"
 #include "PanelSupport.h"
 #include "QuoteboardModule.h"
 #include "config/IColorCfg.h"
@@ -166,27 +167,17 @@ void CDrawRTitle::Subscribe()
         return;
     auto one = [&](const common::CodeID& code, std::atomic<int>& request,
                    const std::shared_ptr<quoteboard::QuoteDataRelay>& relay, bool isSector) {
-        common::RTableQuoteSubscribe subscribe;
-        subscribe.sortOrder = 0;
-        subscribe.sortField = common::FieldType(12);
-        subscribe.codes.push_back(code);
-        subscribe.pageSize = 100;
-        subscribe.pageIndex = 0;
-        subscribe.callBacker = relay;
-        const int id = router->generateRequestID();
-        request = id;
-        const bool ok = router->subscribeRTableQuoteBatch(id, subscribe).success;
-        if (!ok)
-            request = -1;
+        const int id = SubscribeQuoteTable(request, {code}, 12, 0, 100, relay);
+        const bool ok = request.load() == id;
         const std::string key = CodeIdToCodeMarket(code);
         if (isSector)
             MXLOG_INFO(quoteboard::Logger(),
                        "CDrawRTitle::subscribeBlockData,codestr:%s RequestId: %d, RequestRes:%s, vstCodeInfosize:%d",
-                       key.c_str(), id, ok ? "success" : "failed", int(subscribe.codes.size()));
+                       key.c_str(), id, ok ? "success" : "failed", 1);
         else
             MXLOG_INFO(quoteboard::Logger(),
                        "CDrawRTitle::subscribeData,codestr:%s RequestId: %d, RequestRes:%s, vstCodeInfosize:%d",
-                       key.c_str(), id, ok ? "success" : "failed", int(subscribe.codes.size()));
+                       key.c_str(), id, ok ? "success" : "failed", 1);
     };
     one(security, m_request, m_relay, false);
     if (!sector.code.empty())
@@ -195,11 +186,8 @@ void CDrawRTitle::Subscribe()
 
 void CDrawRTitle::Unsubscribe()
 {
-    const int ids[] = {m_request.exchange(-1), m_sectorRequest.exchange(-1)};
-    auto router = quoteboard::RealTime();
-    for (int id : ids)
-        if (id > 0 && router)
-            router->unsubscribeRTableQuoteBatch(id);
+    EndQuoteTable(m_request);
+    EndQuoteTable(m_sectorRequest);
 }
 
 void CDrawRTitle::onRealTimeQuoteTable(int requestId, const common::Result& result,

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "PanelRequests.h"
 #include "PanelSupport.h"
 #include "QuoteboardModule.h"
 #include "chartbase/DrawTool.h"
@@ -52,6 +53,7 @@ CDrawTrendDetail::~CDrawTrendDetail()
 std::string CDrawTrendDetail::TitleText()
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
+    ShowTitleCount();
     return GetTitle() != nullptr ? GetTitle()->GetText(0) : std::string();
 }
 
@@ -67,6 +69,7 @@ void CDrawTrendDetail::SetStyle(DWORD style)
 BOOL CDrawTrendDetail::Draw(HDC dc)
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
+    ShowTitleCount();
     const BOOL drew = CDrawTableBase::Draw(dc);
     if (!drew)
         return drew;
@@ -107,11 +110,15 @@ void CDrawTrendDetail::SetUpColumn(const common::CodeID& code)
     SetSnakeColWidth(m_nColumnWidth);
 }
 
-void CDrawTrendDetail::SetTitleCount(int count)
+void CDrawTrendDetail::ShowTitleCount()
 {
+    // The title measures its text: done where the panel paints, not on the thread of a push.
+    if (m_nTitleCount == m_nTitleShown)
+        return;
+    m_nTitleShown = m_nTitleCount;
     if (CMxTitle* title = GetTitle())
-        title->ModifySItem(count == 0 ? quoteboard::QuoteText(10338, "quote", "分时成交列表(共0笔)")
-                                      : countTitle(count),
+        title->ModifySItem(m_nTitleShown == 0 ? quoteboard::QuoteText(10338, "quote", "分时成交列表(共0笔)")
+                                              : countTitle(m_nTitleShown),
                            0);
 }
 
@@ -132,8 +139,9 @@ BOOL CDrawTrendDetail::GetRequestData(void*, common::CodeID* security, int)
         CalCulateSize();
         m_bStarted = false;
         m_nLastDealTime = 0;
-        SetTitleCount(0);
-        m_nTitleCount = m_nTitleShown = 0;
+        m_nTitleCount = 0;
+        m_nTitleShown = -1; // a new security's title is written again
+        ShowTitleCount();
     }
     Subscribe();
     return 1;
@@ -151,21 +159,12 @@ void CDrawTrendDetail::Subscribe()
     if (!m_wrapper)
         return;
     Unsubscribe();
-    const int id = m_wrapper->generateRequestID();
-    m_request = id;
-    common::TimeShareRequest request;
-    request.code = code;
-    request.date = ServerDate();
-    request.callBacker = m_relay;
-    if (!m_wrapper->requestDealTickData(id, request).success)
-        m_request = -1;
+    RequestDealTicks(*m_wrapper, m_request, code, ServerDate(), m_relay);
 }
 
 void CDrawTrendDetail::Unsubscribe()
 {
-    const int id = m_request.exchange(-1);
-    if (id != -1 && m_wrapper)
-        m_wrapper->cancelDealTickDataRequest(id);
+    EndDealTicks(m_wrapper.get(), m_request);
 }
 
 void CDrawTrendDetail::OnLayoutNotify(UINT message, IDrawBaseParam*)
@@ -221,10 +220,6 @@ void CDrawTrendDetail::FinishBatch(bool toEnd)
     // deals, and a live deal keeps them in sight unless the user scrolled back.
     CDrawScrollBar* bar = GetVerScroll();
     const bool atEnd = bar == nullptr || bar->IsBottom();
-    if (m_nTitleCount != m_nTitleShown) {
-        SetTitleCount(m_nTitleCount);
-        m_nTitleShown = m_nTitleCount;
-    }
     CalCulateSize();
     if (bar != nullptr && (toEnd || atEnd))
         bar->SetBlockToDefaultPosition();

@@ -47,7 +47,7 @@ private:
     void Subscribe();
     void Unsubscribe();
     void SetUpColumn(const common::CodeID& code);
-    void SetTitleCount(int count);
+    void ShowTitleCount();
     // Writes a deal at index n; answers whether it made a new cell.
     bool WriteDeal(const common::DealTick& deal, int index);
     void FinishBatch(bool toEnd);
@@ -61,7 +61,7 @@ private:
     int m_nColumnWidth = 180;
     int m_nLayouts = 0;
     int m_nTitleCount = 0; // the count of the last written cell
-    int m_nTitleShown = 0; // the count the title shows
+    int m_nTitleShown = 0; // the count the title shows (set where the panel paints)
     std::atomic<int> m_request{-1};
     std::recursive_mutex m_lock;
     std::shared_ptr<IQuoteWrapper> m_wrapper;

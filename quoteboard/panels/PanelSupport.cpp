@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "QuoteboardModule.h"
+#include "chartbase/DrawTableBase.h"
 #include "common/TimeHelper.h"
 #include "common/TradeCalendar.h"
 #include "datacenter/IHistoryQuote.h"
@@ -95,6 +96,14 @@ bool IsTradingDayToday()
         return calendar->isTradingToday();
     auto calendar = common::ITradeCalendar::instance();
     return calendar && calendar->isTradingToday();
+}
+
+bool OnUsedRow(CDrawTableBase& table, POINT point, int rowsUsed)
+{
+    int kind = 0;
+    POINT corner{0, 0};
+    const int cell = table.GetCellID(point, kind, corner);
+    return cell >= 0 && cell < rowsUsed;
 }
 
 } // namespace quoteboard::panels

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "common/CodeProperty.h"
+#include "platform/wintypes.h"
 
 class CDrawBase;
+class CDrawTableBase;
 class IMainWnd;
 class ILexipack;
 class IHistoryQuote;
@@ -63,6 +65,10 @@ IMainWnd* MainWindow();
 uint32_t ServerDate();
 // Today is a trading day in the trade calendar (the stores' calendar when a host set one).
 bool IsTradingDayToday();
+
+// The point lies on one of the first `rowsUsed` cells of a one-column list: the rows that hold
+// a deal, the only ones a click may choose.
+bool OnUsedRow(CDrawTableBase& table, POINT point, int rowsUsed);
 
 // The panel of a row of the diagram-name table, or null for a row that is not a panel.
 CDrawBase* MakePanel(int row);

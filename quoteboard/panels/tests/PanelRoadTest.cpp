@@ -79,6 +79,13 @@ protected:
         CChartbaseApp::Get().SetSections(nullptr, nullptr);
         QuoteRoad::TearDown();
     }
+    // A reading of the panel under its mutex: pushes write it on the client's threads.
+    template <class Panel, class Read>
+    static auto locked(Panel& panel, Read read)
+    {
+        std::lock_guard<std::recursive_mutex> lock(panel.PanelMutex());
+        return read();
+    }
     template <class Panel>
     std::string itemText(Panel& panel, int cell, int item)
     {
@@ -119,13 +126,13 @@ TEST_F(PanelRoad, FormTicksAndDealsFillFromThePeerAndFollowItsClock)
     // Bid 1 of the form is the cell of column 1, row 5.
     const int bidCell = form.PointToIndex(POINT{1, 5});
     ASSERT_TRUE(formRegion.waitFor([&] { return itemText(form, bidCell, 0) != "-"; })) << "no quote";
-    ASSERT_TRUE(tickRegion.waitFor([&] { return ticks.RowsUsed() == 10; })) << "no history of deals";
-    ASSERT_TRUE(dealRegion.waitFor([&] { return deals.GetCellCount() > 10; })) << "no deal list";
-    const int before = deals.GetCellCount();
+    ASSERT_TRUE(tickRegion.waitFor([&] { return locked(ticks, [&] { return ticks.RowsUsed(); }) == 10; })) << "no history of deals";
+    ASSERT_TRUE(dealRegion.waitFor([&] { return locked(deals, [&] { return deals.GetCellCount(); }) > 10; })) << "no deal list";
+    const int before = locked(deals, [&] { return deals.GetCellCount(); });
     const std::string lastTick = itemText(ticks, 9, 0);
     // The peer's market runs on a minute: new deals reach both lists.
     peerClockMs += 60000;
-    EXPECT_TRUE(dealRegion.waitFor([&] { return deals.GetCellCount() > before; })) << "no live deal";
+    EXPECT_TRUE(dealRegion.waitFor([&] { return locked(deals, [&] { return deals.GetCellCount(); }) > before; })) << "no live deal";
     EXPECT_TRUE(tickRegion.waitFor([&] { return itemText(ticks, 9, 0) != lastTick; })) << "the ticks did not move";
     EXPECT_NE(deals.TitleText(), "分时成交列表(共0笔)");
 }
@@ -151,7 +158,7 @@ TEST_F(PanelRoad, PanelsDestroyedWhileThePeerPushes)
         ticks->GetRequestData(nullptr, &asked, 0);
         title->GetRequestData(nullptr, &asked, 0);
         if (round % 3 == 0)
-            region.waitFor([&] { return ticks->RowsUsed() > 0; }, 5000);
+            region.waitFor([&] { return locked(*ticks, [&] { return ticks->RowsUsed(); }) > 0; }, 5000);
         peerClockMs += 15000;
         title.reset();
         ticks.reset();

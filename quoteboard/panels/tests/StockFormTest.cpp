@@ -1,5 +1,6 @@
 // The quote form: forms by kind, the field texts and colours of one quote, trend arrows,
-// the after-hours row, placeholders, dropped answers and subscriptions, golden pictures.
+// the after-hours row, placeholders, dropped answers and subscriptions, golden pictures of the
+// stock, index, sector, fund, ETF, bond and after-hours forms.
 #include "DrawRStockForm.h"
 #include "PanelTestSupport.h"
 #include "TestQuoteSys.h"
@@ -255,6 +256,39 @@ TEST_F(StockFormTest, GoldenStockAndIndexForms)
     i.unchangedCount = 112;
     pushQuote(*index, i);
     expectGolden("index_form", 300, 240, [&](HDC dc) { index->Draw(dc); });
+}
+
+TEST_F(StockFormTest, GoldenSectorFundEtfBondAndAfterHoursForms)
+{
+    struct Case {
+        const char* golden;
+        common::CodeID code;
+        int fundType, stockType, height;
+    };
+    const Case cases[] = {
+        {"sector_form", sector("880471"), 0, 0, 240},
+        {"fund_form", common::CodeID(common::KIND_FUND, 0, "501001"), 10001, 0, 390},
+        {"etf_form", common::CodeID(common::KIND_FUND, 0, "510300"), 10014, 0, 390},
+        {"bond_form", common::CodeID(common::KIND_BOND, 0, "019547"), 0, 0, 390},
+        {"after_hours_form", stock("688001"), 0, 216011, 410},
+    };
+    calendar.trading = false; // the after-hours row shows "-"
+    for (const Case& c : cases) {
+        common::CodeProperty& p = stores.add(c.code, "测试证券");
+        p.preClose = 10000;
+        p.lotSize = 100;
+        p.fundType = c.fundType;
+        p.stockType = c.stockType;
+        auto form = makeForm(RECT{0, 0, 300, c.height});
+        choose(*form, c.code);
+        common::TableQuote q = quoteOf600000();
+        q.code = c.code;
+        q.latest = 9950; // below the previous close: the fall colour
+        q.change = -50;
+        q.changeRatio = -0.5;
+        pushQuote(*form, q);
+        expectGolden(c.golden, 300, c.height, [&](HDC dc) { form->Draw(dc); });
+    }
 }
 
 } // namespace

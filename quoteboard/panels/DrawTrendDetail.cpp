@@ -182,36 +182,40 @@ void CDrawTrendDetail::OnLayoutNotify(UINT message, IDrawBaseParam*)
 void CDrawTrendDetail::onHistoryDealTick(int requestId, const common::Result& result,
                                          const std::vector<common::DealTick>& deals)
 {
-    if (requestId != m_request.load() || !result.success)
-        return;
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    if (requestId != m_request.load())
-        return;
-    m_bStarted = false;
-    // The whole batch in one pass: one layout and one repaint at its end.
-    int index = 0;
-    for (const common::DealTick& deal : deals)
-        if (WriteDeal(deal, index))
-            ++index;
-    SetCellCount(index, 1);
-    SetRowCount(index);
-    FinishBatch(true);
+    ReceiveDeals(requestId, result, deals, true);
 }
 
 void CDrawTrendDetail::onRealTimeDealTick(int requestId, const common::Result& result,
                                           const std::vector<common::DealTick>& deals)
+{
+    ReceiveDeals(requestId, result, deals, false);
+}
+
+void CDrawTrendDetail::ReceiveDeals(int requestId, const common::Result& result,
+                                    const std::vector<common::DealTick>& deals, bool history)
 {
     if (requestId != m_request.load() || !result.success)
         return;
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     if (requestId != m_request.load())
         return;
-    for (const common::DealTick& deal : deals) {
-        const int rows = GetRowCount();
-        const bool made = WriteDeal(deal, rows);
-        SetRowCount(made ? rows + 1 : rows);
+    if (history) {
+        m_bStarted = false;
+        // The whole batch in one pass: one layout and one repaint at its end.
+        int index = 0;
+        for (const common::DealTick& deal : deals)
+            if (WriteDeal(deal, index))
+                ++index;
+        SetCellCount(index, 1);
+        SetRowCount(index);
+    } else {
+        for (const common::DealTick& deal : deals) {
+            const int rows = GetRowCount();
+            const bool made = WriteDeal(deal, rows);
+            SetRowCount(made ? rows + 1 : rows);
+        }
     }
-    FinishBatch(false);
+    FinishBatch(history);
 }
 
 void CDrawTrendDetail::FinishBatch(bool toEnd)

@@ -50,6 +50,9 @@ private:
     void ShowTitleCount();
     // Writes a deal at index n; answers whether it made a new cell.
     bool WriteDeal(const common::DealTick& deal, int index);
+    // A history batch (written from cell 0) or live deals (written at the end).
+    void ReceiveDeals(int requestId, const common::Result& result, const std::vector<common::DealTick>& deals,
+                      bool history);
     void FinishBatch(bool toEnd);
 
     common::PtrCodeProperty m_property;

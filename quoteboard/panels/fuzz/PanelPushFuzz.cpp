@@ -20,32 +20,14 @@ namespace {
 
 using namespace paneltest;
 
-struct World {
-    World()
-    {
-        CChartbaseApp::Get().SetSections(&colours, &fonts);
-        useUnitTable();
-        quoteboard::Handles().language = &language;
-        quoteboard::Handles().color = &colours;
-        routers = std::make_shared<candletest::ScriptedRouters>();
-        quoteboard::DataStores& s = quoteboard::Stores();
-        s.properties = &stores;
-        s.sectors = &stores;
-        s.watchLists = &watchLists;
-        s.userLog = &userLog;
-        s.routers.history = std::make_shared<candletest::HistoryFace>(routers);
-        s.routers.realTime = std::make_shared<candletest::RealTimeFace>(routers);
-        common::CodeProperty& pufa = stores.add(stock("600000"), "浦发银行");
-        pufa.preClose = 10000;
-        pufa.lotSize = 100;
-    }
-    chartbase_test::TestColorSection colours;
-    chartbase_test::TestFontSection fonts;
-    TestLexipack language;
-    TestStores stores;
-    TestWatchLists watchLists;
-    TestUserLog userLog;
-    std::shared_ptr<candletest::ScriptedRouters> routers;
+// The panel tests' fixture, set up once: colour and font sections, stores with 600000 (lots
+// of 100 shares) and scripted routers.
+struct World : PanelFixture {
+    World() { SetUp(); }
+    void TestBody() override {}
+    using PanelFixture::colours;
+    using PanelFixture::fonts;
+    using PanelFixture::stores;
 };
 
 World& world()

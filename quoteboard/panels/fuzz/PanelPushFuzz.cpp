@@ -45,7 +45,8 @@ public:
     {
         Value value{};
         const size_t count = std::min(sizeof value, m_size - m_at);
-        std::memcpy(&value, m_data + m_at, count);
+        if (count > 0) // an empty input may come as a null pointer
+            std::memcpy(&value, m_data + m_at, count);
         m_at += count;
         return value;
     }

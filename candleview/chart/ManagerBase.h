@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ChartData.h"
+#include "chartbase/StockType.h"
 #include "common/CodeID.h"
 #include "platform/wintypes.h"
 
@@ -30,15 +31,6 @@ class IRegionNode;
 class CTechKLineImp;
 class CGraphics;
 
-// Trading sessions of a kind of security: minutes of the day (negative: the evening before).
-struct StockType {
-    static constexpr int kMaxSessions = 11;
-    int totalMinutes = 240;
-    int16_t sessions[kMaxSessions + 1][2] = {{570, 690}, {780, 900}};
-    int splitFirstDate = 0;
-    int splitSecondDate = 0;
-    int16_t splitSessionCount = 0;
-};
 
 // ---- free functions of the charts ----
 void CalcAxisScale(int height, int& rows, int& high, int& low, float& valuePerPixel, int64_t& step);

@@ -123,7 +123,10 @@ std::string BaseDataService::basicDataJson() const
             item["shdt"] = listingDate(security);
             item["listedstate"] = "213001";
             item["registration_system"] = security.code.rfind("30", 0) == 0 ? 1 : 0;
-            item["secucategory"] = "1";
+            // The board code: STAR Market (688) and ChiNext (300) stocks have after-hours trading.
+            item["secucategory"] = security.code.rfind("688", 0) == 0   ? "216011"
+                                   : security.code.rfind("300", 0) == 0 ? "216003"
+                                                                        : "1";
             item["margin_trading"] = static_cast<int>(security.seed % 2);
             item["profit"] = 1;
             item["suspension"] = 0;

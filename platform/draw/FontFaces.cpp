@@ -20,6 +20,7 @@ struct FaceMapping {
     const char* face;     // GBK like the LOGFONT face (literals compile to GBK)
     const char* families; // pango family list
     bool cjkMetrics;      // ideographic em box: ascent 0.88, descent 0.12
+    bool bold = false;    // a bold cut named as a face of its own
 };
 
 const FaceMapping mappings[] = {
@@ -30,6 +31,7 @@ const FaceMapping mappings[] = {
     {"黑体", "Noto Sans Mono CJK SC", true},
     {"SimHei", "Noto Sans Mono CJK SC", true},
     {"微软雅黑", "Noto Sans CJK SC", true},
+    {"微软雅黑 Bold", "Noto Sans CJK SC", true, true},
     {"Microsoft YaHei", "Noto Sans CJK SC", true},
     {"楷体", "Noto Serif CJK SC", true},
     {"楷体_GB2312", "Noto Serif CJK SC", true},
@@ -89,6 +91,8 @@ void prepareFont(Font& font)
     PangoFontDescription* description = pango_font_description_from_string("");
     pango_font_description_set_family(description, families.c_str());
     int weight = logFont.lfWeight == 0 ? FW_NORMAL : int(logFont.lfWeight);
+    if (mapping && mapping->bold)
+        weight = std::max(weight, int(FW_BOLD));
     pango_font_description_set_weight(description, PangoWeight(std::clamp(weight, 100, 1000)));
     pango_font_description_set_style(description,
                                      logFont.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);

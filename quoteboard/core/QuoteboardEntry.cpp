@@ -1,6 +1,7 @@
 // Quoteboard's entry: the plug-in entry family. No menu commands, frame notices, window
 // entities or message pre-translation.
 #include "DrawMiniQuoteReport.h"
+#include "PanelSupport.h"
 #include "QuoteboardModule.h"
 #include "modhost/PluginEntry.h"
 #include "util/AppFolder.h"
@@ -15,7 +16,11 @@ namespace {
 // The library's application object: skins the library's windows while it is loaded.
 class CQuoteboardApp {
 public:
-    CQuoteboardApp() { InitInstance(); }
+    CQuoteboardApp()
+    {
+        quoteboard::SetPanelMaker(&quoteboard::panels::MakePanel);
+        InitInstance();
+    }
     ~CQuoteboardApp() { ExitInstance(); }
     int InitInstance()
     {

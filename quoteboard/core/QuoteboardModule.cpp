@@ -74,6 +74,7 @@ constexpr int kRowTabbedReport = 11;
 
 std::atomic<int> g_gdiplusStarts{0};
 std::atomic<WatchAlertPage> g_watchAlertPage{nullptr};
+std::atomic<PanelMaker> g_panelMaker{nullptr};
 
 } // namespace
 
@@ -155,6 +156,8 @@ int InitModule()
         handles.reportTabs = config->GetReportTab();
         handles.reportConfig = config->GetQuoteReportConfig();
         handles.graph = config->GetGraph();
+        handles.dataCache = config->GetDataCacheCfg();
+        handles.rightForms = config->GetQuoteRightFormConfig();
     }
     handles.toolBar = static_cast<IToolBar*>(manager->GetServiceObject("ZelMenuBar.ToolBar", nullptr));
     handles.tools = static_cast<ISundry*>(manager->GetServiceObject(tools::kSundryServiceId, nullptr));
@@ -201,9 +204,8 @@ void* DiagramInstance(const char* name)
 {
     const int row = ChooseDiagramRow(name);
     CDrawBase* made = nullptr;
-    // The instrument panels, market panels, ranking diagrams, the self-selected and tabbed
-    // reports and the sector description come with their own classes; until then their rows
-    // make nothing.
+    // The instrument panels come from the panel maker; the market panels, the sector
+    // description and the other rows without a class make nothing.
     switch (row) {
     case kRowQuoteReportMini:
         made = new (std::nothrow) CDrawMiniQuoteReport();
@@ -225,10 +227,14 @@ void* DiagramInstance(const char* name)
         made = CDrawQuoteReportSelfBlock::Instance();
         break;
     default:
+        if (PanelMaker maker = g_panelMaker.load())
+            made = maker(row);
         break;
     }
     return made;
 }
+
+void SetPanelMaker(PanelMaker maker) { g_panelMaker = maker; }
 
 void* ServiceObject(const char* name)
 {

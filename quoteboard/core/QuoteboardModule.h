@@ -25,6 +25,9 @@ class CMxLoggerWrapper;
 struct IDrawBaseParam;
 class IMxGraph;
 class IToolBar;
+class IMxDatcCacheCfg;
+class IMxQuoteRightFormConfig;
+class CDrawBase;
 
 namespace common {
 struct CodeID;
@@ -46,6 +49,8 @@ struct ModuleHandles {
     IQuoteReportConfig* reportConfig = nullptr;
     IMxGraph* graph = nullptr;     // the quote report's highlight and double-click layout
     IToolBar* toolBar = nullptr;   // "ZelMenuBar.ToolBar" of the frame
+    IMxDatcCacheCfg* dataCache = nullptr; // the deal list's column widths
+    IMxQuoteRightFormConfig* rightForms = nullptr; // the quote forms' section
 };
 ModuleHandles& Handles();
 
@@ -93,6 +98,10 @@ const char* DiagramName(int row);
 // Row (0-based) of the first entry whose first strlen(name) characters equal the name, case
 // ignored; -1 for none (and for null).
 int ChooseDiagramRow(const char* name);
+// The instrument panels live in a library of their own; the plug-in hands its maker here, and
+// the rows it answers null for (and every row without a maker) make nothing.
+using PanelMaker = CDrawBase* (*)(int row);
+void SetPanelMaker(PanelMaker maker);
 
 // The volume display format of a table.
 struct VolumeFormat {

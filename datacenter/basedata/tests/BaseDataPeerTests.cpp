@@ -73,6 +73,13 @@ TEST_F(BaseDataPeerTest, DownloadFillsTablesAndTheCachesReloadWithoutTheNetwork)
     common::PtrCodeProperty first;
     ASSERT_TRUE(store->getCodeProperty({0, 0, "600000"}, first).success);
     EXPECT_EQ(first->shortName, market.find("600000.SH")->name);
+    EXPECT_EQ(first->stockType, 1);
+    // The board codes of STAR Market and ChiNext stocks.
+    common::PtrCodeProperty star, chiNext;
+    ASSERT_TRUE(store->getCodeProperty({0, 0, "688001"}, star).success);
+    EXPECT_EQ(star->stockType, 216011);
+    ASSERT_TRUE(store->getCodeProperty({0, 1, "300001"}, chiNext).success);
+    EXPECT_EQ(chiNext->stockType, 216003);
     EXPECT_EQ(store->detailBaseUrl(), peer->baseUrl() + "/busshangqing/sjzData");
     EXPECT_TRUE(std::filesystem::exists(cachePath("basicData.data")));
     EXPECT_TRUE(std::filesystem::exists(cachePath("blockData.data")));

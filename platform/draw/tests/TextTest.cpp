@@ -89,6 +89,28 @@ TEST_F(TextFixture, FaceNamesMapToInstalledFamilies)
     }
 }
 
+TEST_F(TextFixture, TheBoldYaHeiFaceDrawsTheSameFamilyAtBoldWeight)
+{
+    EXPECT_EQ(platform::draw::familiesForFace("微软雅黑 Bold"), "Noto Sans CJK SC");
+    // The named bold cut inks more than the regular face asked at normal weight.
+    auto ink = [&](const char* face) {
+        HFONT font = CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, face);
+        HGDIOBJ previous = SelectObject(dc, font);
+        RECT all{0, 0, 200, 60};
+        HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+        FillRect(dc, &all, white);
+        DeleteObject(white);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(0, 0, 0));
+        TextOut(dc, 0, 0, "中文", 4);
+        const int inked = inkedPixels(200, 60);
+        SelectObject(dc, previous);
+        DeleteObject(font);
+        return inked;
+    };
+    EXPECT_GT(ink("微软雅黑 Bold"), ink("微软雅黑") * 11 / 10);
+}
+
 TEST_F(TextFixture, DrawTextCalcRectAndVerticalCentre)
 {
     RECT rect{10, 10, 100, 30};

@@ -1,0 +1,15 @@
+// The trading sessions of a kind of security (the charts' day layout; the tick lists keep one
+// as the standard day).
+#pragma once
+
+#include <cstdint>
+
+// Trading sessions of a kind of security: minutes of the day (negative: the evening before).
+struct StockType {
+    static constexpr int kMaxSessions = 11;
+    int totalMinutes = 240;
+    int16_t sessions[kMaxSessions + 1][2] = {{570, 690}, {780, 900}};
+    int splitFirstDate = 0;
+    int splitSecondDate = 0;
+    int16_t splitSessionCount = 0;
+};

@@ -1,0 +1,41 @@
+// The panel rows of the diagram-name table, made with the interfaces the entry fetched once.
+#include <cstring>
+#include <new>
+
+#include "DrawIndex.h"
+#include "DrawRQSZZForm.h"
+#include "DrawRQSZZTick.h"
+#include "DrawRStockForm.h"
+#include "DrawRTick.h"
+#include "DrawRTitle.h"
+#include "DrawTrendDetail.h"
+#include "PanelSupport.h"
+#include "QuoteboardModule.h"
+
+namespace quoteboard::panels {
+
+CDrawBase* MakePanel(int row)
+{
+    const char* name = DiagramName(row);
+    if (name == nullptr)
+        return nullptr;
+    const ModuleHandles& h = Handles();
+    auto is = [name](const char* panel) { return std::strcmp(name, panel) == 0; };
+    if (is("DiagramRStockForm"))
+        return new (std::nothrow) CDrawRStockForm(h.language, h.color, h.system, h.tools, 0);
+    if (is("DiagramRStockTitleEx"))
+        return new (std::nothrow) CDrawRTitle(h.codeMarks, h.color, h.font, h.language, h.system);
+    if (is("DiagramRTick"))
+        return new (std::nothrow) CDrawRTick(h.language, h.color, h.system);
+    if (is("DiagramTrendDetail"))
+        return new (std::nothrow) CDrawTrendDetail(h.color);
+    if (is("DiagramIndex"))
+        return new (std::nothrow) CDrawIndex(h.color, h.font);
+    if (is("DiagramRQSZZForm"))
+        return new (std::nothrow) CDrawRQSZZForm(h.language, h.color, h.system, h.tools, 0);
+    if (is("DiagramRQSZZTick"))
+        return new (std::nothrow) CDrawRQSZZTick(h.language, h.color, h.system);
+    return nullptr;
+}
+
+} // namespace quoteboard::panels

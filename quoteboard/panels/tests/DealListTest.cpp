@@ -1,0 +1,144 @@
+// The deal list: column widths by kind and market, merging deals of one time, the minute
+// flag, the running count, dropped answers, and a golden list across three columns.
+#include "DrawTrendDetail.h"
+#include "PanelTestSupport.h"
+#include "config/IDataCacheCfg.h"
+
+namespace {
+
+using namespace paneltest;
+
+uint64_t at(int hhmmss, int ms = 0) { return 20261217ull * 1000000000ull + uint64_t(hhmmss) * 1000 + ms; }
+
+// Volumes in lots of 100 shares.
+common::DealTick deal(uint64_t time, double price, double volume, int side = 0, int count = 1)
+{
+    common::DealTick d;
+    d.time = time;
+    d.price = price;
+    d.volume = volume * 100;
+    d.side = side;
+    d.dealCount = count;
+    return d;
+}
+
+// The configuration's cell widths as the default document has them.
+class Widths : public IMxDatcCacheCfg {
+public:
+    int GetKLineIndexCount(int) override { return 0; }
+    int GetKLineIndexCapability(int) override { return -1; }
+    int GetKLinePageCapability(int) override { return -1; }
+    int GetCellWidth(const std::string& type, int fallback) override
+    {
+        return type == "sh" ? 180 : type == "sz" ? 210 : type == "index" ? 230 : fallback;
+    }
+    bool GetTickColRates(std::vector<double>*, const std::string&, int) override { return false; }
+};
+
+class DealListTest : public PanelFixture {
+protected:
+    std::unique_ptr<CDrawTrendDetail> makeList(const common::CodeID& code, RECT rect = RECT{0, 0, 560, 200})
+    {
+        auto list = std::make_unique<CDrawTrendDetail>(&colours);
+        list->SetRegionNode(&region);
+        list->Create(nullptr);
+        list->SetRect(rect);
+        common::CodeID asked = code;
+        list->GetRequestData(nullptr, &asked, 0);
+        return list;
+    }
+    void history(const std::vector<common::DealTick>& deals)
+    {
+        const int id = routers->idsOf("requestDealTickData").back();
+        push(id, &common::QuoteDataCallBacker::onHistoryDealTick, deals);
+    }
+    void live(const common::DealTick& one)
+    {
+        const int id = routers->idsOf("subscribeDealTick").back();
+        push(id, &common::QuoteDataCallBacker::onRealTimeDealTick, std::vector<common::DealTick>{one});
+    }
+    std::string text(CDrawTrendDetail& list, int cell, int item)
+    {
+        CDrawItem* i = list.GetItem(cell, item);
+        return i != nullptr ? i->m_szText : "<none>";
+    }
+    TestRegion region;
+    Widths widths;
+};
+
+TEST_F(DealListTest, ColumnWidthsAndTradeCountByKindAndMarket)
+{
+    struct Case {
+        common::CodeID code;
+        int width;
+        int showCount;
+    };
+    auto list = makeList(stock("600000"));
+    EXPECT_EQ(list->ColumnWidth(), 180); // no configuration: the defaults
+    quoteboard::Handles().dataCache = &widths;
+    const Case cases[] = {
+        {stock("600000"), 180, 0},
+        {stock("000001", 1), 210, 1},
+        {common::CodeID(common::KIND_INDEX, 0, "000001"), 230, 1}, // keeps the last setting
+    };
+    for (const Case& c : cases) {
+        common::CodeID asked = c.code;
+        EXPECT_EQ(list->GetRequestData(nullptr, &asked, 0), 1);
+        EXPECT_EQ(list->ColumnWidth(), c.width) << c.code.code;
+        EXPECT_EQ(list->ShowCount(), c.showCount) << c.code.code;
+    }
+    common::CodeID unknown = stock("600999");
+    EXPECT_EQ(list->GetRequestData(nullptr, &unknown, 0), 0); // no property: nothing changes
+    EXPECT_EQ(list->ColumnWidth(), 230);
+}
+
+TEST_F(DealListTest, DealsOfOneTimeMergeAndANewMinuteIsMarked)
+{
+    auto list = makeList(stock("000001", 1));
+    EXPECT_EQ(list->TitleText(), "分时成交列表(共0笔)");
+    history({deal(at(95958), 12000, 10), deal(at(100000), 12010, 5, 1, 2), deal(at(100000), 12020, 7, 0, 3),
+             deal(at(100001), 11990, 1, 2)});
+    ASSERT_EQ(list->GetCellCount(), 3);
+    EXPECT_EQ(list->GetRowCount(), 3);
+    EXPECT_EQ(text(*list, 1, 0), "10:00:00");
+    EXPECT_EQ(text(*list, 1, 1), " 12.02"); // the last deal of the same time
+    EXPECT_EQ(text(*list, 1, 2), " 7");
+    EXPECT_EQ(text(*list, 1, 3), "3");
+    EXPECT_EQ(list->GetItem(1, 2)->m_wColorID, 8);
+    EXPECT_EQ(list->GetCellType(0), 0x1000u);
+    EXPECT_EQ(list->GetCellType(1), 0x1004u); // the first deal of 10:00
+    EXPECT_EQ(list->GetCellType(2), 0x1000u);
+    EXPECT_EQ(list->TitleText(), "分时成交列表(共3笔)");
+    live(deal(at(100001), 12000, 4)); // the same time again: the last cell
+    EXPECT_EQ(list->GetCellCount(), 3);
+    EXPECT_EQ(text(*list, 2, 1), " 12.00");
+    live(deal(at(100002), 12000, 4));
+    EXPECT_EQ(list->GetCellCount(), 4);
+    EXPECT_EQ(list->TitleText(), "分时成交列表(共4笔)");
+    // A new security: the title starts again, answers of the old request are dropped.
+    const int old = routers->idsOf("requestDealTickData").back();
+    common::CodeID pufa = stock("600000");
+    list->GetRequestData(nullptr, &pufa, 0);
+    EXPECT_EQ(list->TitleText(), "分时成交列表(共0笔)");
+    push(old, &common::QuoteDataCallBacker::onHistoryDealTick, std::vector<common::DealTick>{deal(at(100000), 1, 1)});
+    EXPECT_EQ(list->GetCellCount(), 0);
+    list->SetStyle(0);
+    EXPECT_EQ(list->RequestId(), -1);
+}
+
+TEST_F(DealListTest, GoldenListAcrossThreeColumns)
+{
+    quoteboard::Handles().dataCache = &widths;
+    auto list = makeList(stock("600000"), RECT{0, 0, 560, 24 + 6 * 22});
+    std::vector<common::DealTick> deals;
+    for (int i = 0; i < 16; ++i) {
+        const int second = 5 * i;
+        deals.push_back(deal(at(103000 + (second / 60) * 100 + second % 60), 10000 + ((i * 7) % 5 - 2) * 10,
+                             10 + i * 13, i % 3));
+    }
+    history(deals);
+    expectGolden("deal_list", 560, 24 + 6 * 22, [&](HDC dc) { list->Draw(dc); });
+    EXPECT_EQ(list->GetShowColCount(), 3);
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+#include "InfobarServices.h"
+
+#include "config/IMxInterfaceMng.h"
+#include "host/IMainWnd.h"
+#include "modhost/IModulePluginMgr.h"
+#include "util/AppFolder.h"
+
+namespace infobar {
+
+CMxLoggerWrapper& logger()
+{
+    static CMxLoggerWrapper instance("ZelStatus");
+    return instance;
+}
+
+void* serviceObject(const char* name)
+{
+    IModulePluginMgr* manager = IModulePluginMgr::getInstance();
+    return manager ? manager->GetServiceObject(name, nullptr) : nullptr;
+}
+
+IMxInterfaceMng* configuration()
+{
+    return static_cast<IMxInterfaceMng*>(serviceObject(prefstore::kQuoteConfigServiceId));
+}
+
+IMainWnd* mainWindow() { return static_cast<IMainWnd*>(serviceObject("IMainWnd")); }
+
+std::string statusPicture(const std::string& file) { return GetSpecialFolder(FOLDER_SKIN) + "StatusBar/" + file; }
+
+} // namespace infobar

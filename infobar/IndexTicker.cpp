@@ -46,10 +46,10 @@ int ColumnOfQuote(const common::TableQuote& quote, const IndexLists& lists)
 
 namespace {
 
-std::string formatted(double value, int decimals, int flags)
+std::string formatted(double value, int64_t divisor, int decimals, int flags)
 {
     char text[kValueTextSize] = {};
-    FormatValueText(value, 0, 1, static_cast<short>(decimals), text, static_cast<short>(flags));
+    FormatValueText(value, 0, divisor, static_cast<short>(decimals), text, static_cast<short>(flags));
     return text;
 }
 
@@ -63,19 +63,21 @@ std::string withoutSignColumn(std::string text)
 
 } // namespace
 
-void FillRecordTexts(IndexRecord& record, const common::TableQuote& quote, const std::string& name, int decimals)
+void FillRecordTexts(IndexRecord& record, const common::TableQuote& quote, const std::string& name, int decimals,
+                     int64_t priceScale)
 {
+    const int64_t scale = priceScale >= 1 ? priceScale : 1;
     record.texts[SLOT_NAME] = name;
-    record.texts[SLOT_PRICE] = withoutSignColumn(formatted(quote.latest, decimals, FORMAT_ZERO_DASH));
+    record.texts[SLOT_PRICE] = withoutSignColumn(formatted(quote.latest, scale, decimals, FORMAT_ZERO_DASH));
     if (record.texts[SLOT_PRICE].empty())
         record.texts[SLOT_PRICE] = "-";
-    record.texts[SLOT_CHANGE] = withoutSignColumn(formatted(std::fabs(quote.change), decimals, 0));
+    record.texts[SLOT_CHANGE] = withoutSignColumn(formatted(std::fabs(quote.change), scale, decimals, 0));
     record.direction = quote.change > 0 ? 1 : quote.change < 0 ? -1 : 0;
-    record.texts[SLOT_RATE] = withoutSignColumn(formatted(quote.changeRatio, decimals, FORMAT_PERCENT));
+    record.texts[SLOT_RATE] = withoutSignColumn(formatted(quote.changeRatio, 1, decimals, FORMAT_PERCENT));
     if (quote.changeRatio < 0)
         record.texts[SLOT_RATE] = "-" + record.texts[SLOT_RATE];
-    record.texts[SLOT_AMOUNT] = withoutSignColumn(formatted(quote.amount, 2, FORMAT_UNIT_AUTO));
-    record.texts[SLOT_VOLUME] = withoutSignColumn(formatted(static_cast<double>(quote.volume), 2, FORMAT_UNIT_AUTO));
+    record.texts[SLOT_AMOUNT] = withoutSignColumn(formatted(quote.amount, 1, 2, FORMAT_UNIT_AUTO));
+    record.texts[SLOT_VOLUME] = withoutSignColumn(formatted(static_cast<double>(quote.volume), 1, 2, FORMAT_UNIT_AUTO));
 }
 
 int CountColumns(const IndexLists& lists, const ItemSwitches& switches)

@@ -41,8 +41,10 @@ struct IndexRecord {
 };
 
 // Fills the texts and the direction of a record from a quote; `name` from the code property,
-// `decimals` its price decimals. The widths are the caller's (they need a drawing context).
-void FillRecordTexts(IndexRecord& record, const common::TableQuote& quote, const std::string& name, int decimals);
+// `decimals` its price decimals, `priceScale` the factor of its stored prices. The widths are
+// the caller's (they need a drawing context).
+void FillRecordTexts(IndexRecord& record, const common::TableQuote& quote, const std::string& name, int decimals,
+                     int64_t priceScale);
 
 // Which items the settings show.
 struct ItemSwitches {

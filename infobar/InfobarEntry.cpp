@@ -47,3 +47,8 @@ QUORVIN_PLUGIN_EXPORT int OnFrameNotify(int code)
     MXLOG_ENTRY(logger(), std::to_string(code).c_str());
     return 1;
 }
+
+// The module offers no service and no diagram of its own.
+QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char* /*name*/, void* /*param*/) { return nullptr; }
+
+QUORVIN_PLUGIN_EXPORT void* GetDiagramInstance(const char* /*name*/) { return nullptr; }

@@ -182,6 +182,9 @@ BOOL CStatuBar::OnInitDialog()
     m_window.store(m_hWnd);
     SetTimer(TIMER_CLOCK, 1000, nullptr);
     UpdateClock();
+    m_newsBar = std::make_unique<CScrollNewsBar>();
+    if (!m_newsBar->CreateBar(this))
+        m_newsBar.reset();
     return TRUE;
 }
 
@@ -254,14 +257,17 @@ void CStatuBar::ReadSettings()
     m_scrollSpeed = speed == kAbsent || speed < 0 ? 2 : speed;
     m_switches.rate = m_news->GetUpDownRate() == 1;
     StatusValueFormat format;
-    m_switches.amount = m_news->GetTotal(format) != 0;
+    // The two amount settings answer whether the key exists; the switch is its value.
+    m_switches.amount = m_news->GetTotal(format) ? format.value != 0 : true;
     m_switches.price = m_news->GetShowNewPrice() == 1;
     m_switches.change = m_news->GetUpDown() == 1;
-    m_switches.volume = m_news->GetTotalCount(format) != 0;
+    format = StatusValueFormat{};
+    m_switches.volume = m_news->GetTotalCount(format) ? format.value != 0 : true;
     m_layoutInput.indexWidth = m_news->GetIndexWidth();
     m_dateTimeMode = m_news->GetDateTimeMode();
     const int arrangement = m_news->GetShowScrollAlone();
-    m_layoutInput.newsArrangement = arrangement >= 0 && arrangement <= 2 ? arrangement : 0;
+    m_layoutInput.newsArrangement = arrangement >= 0 && arrangement <= 2 ? arrangement : 2;
+    m_layoutInput.newsFixed = !m_newsBar || m_newsBar->Fixed();
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     for (auto& list : m_lists)
         list.clear();
@@ -394,12 +400,14 @@ void CStatuBar::TakeArrivedQuotes()
         common::PtrCodeProperty property;
         std::string name = quote.code.code;
         int decimals = 2;
+        int64_t scale = 1000;
         if (properties && properties->getCodeProperty(quote.code, property).success && property) {
             name = property->shortName;
             decimals = property->priceDecimals;
+            scale = property->priceScale >= 1 ? int64_t(property->priceScale) : 1000;
         }
         IndexRecord& record = m_records[column];
-        FillRecordTexts(record, quote, name, decimals);
+        FillRecordTexts(record, quote, name, decimals, scale);
         // Measured once per arrival, never while painting.
         record.widths[SLOT_NAME] = textWidth(dc, Font(10), record.texts[SLOT_NAME]);
         for (int slot = SLOT_PRICE; slot < SLOT_COUNT; ++slot)
@@ -419,6 +427,20 @@ void CStatuBar::Layout()
         return;
     GetClientRect(&m_layoutInput.client);
     m_areas = LayOutStatusBar(m_layoutInput);
+    PlaceNewsBar();
+}
+
+void CStatuBar::PlaceNewsBar()
+{
+    if (!m_newsBar || !m_newsBar->m_hWnd)
+        return;
+    const RECT& news = m_areas.news;
+    if (!m_initialised || news.right <= news.left || news.bottom <= news.top) {
+        m_newsBar->ShowWindow(SW_HIDE);
+        return;
+    }
+    m_newsBar->MoveWindow(news.left, news.top, news.right - news.left, news.bottom - news.top, TRUE);
+    m_newsBar->ShowWindow(SW_SHOW);
 }
 
 void CStatuBar::OnSize(UINT type, int cx, int cy)
@@ -757,6 +779,10 @@ void CStatuBar::OnDestroy()
         m_system->SetStatusBarShow(m_shown);
     for (UINT id : {TIMER_CLOCK, TIMER_ROLL, TIMER_FADE, TIMER_WELCOME, TIMER_CHECK})
         KillTimer(id);
+    if (m_news)
+        m_news->Save();
+    if (m_newsBar && m_newsBar->m_hWnd)
+        m_newsBar->DestroyWindow();
     CMxBizDialog::OnDestroy();
 }
 

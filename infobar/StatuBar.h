@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "IndexTicker.h"
+#include "ScrollNewsBar.h"
 #include "StatusLayout.h"
 #include "datacenter/QuoteCallBacker.h"
 #include "host/MxBizDialog.h"
@@ -67,6 +68,7 @@ public:
     const IndexLists& Lists() const { return m_lists; }
     const IndexRecord& Record(int column) const { return m_records[column]; }
     const RollState& Roll() const { return m_roll; }
+    CScrollNewsBar* NewsBar() { return m_newsBar.get(); }
     int ConnectionState() const { return m_probe->state.load(); }
     const std::shared_ptr<ConnectionProbe>& Probe() const { return m_probe; }
     // One tick of a timer, as WM_TIMER gives it.
@@ -98,6 +100,7 @@ private:
     void ReadSettings();
     void LoadLook();
     void Layout();
+    void PlaceNewsBar();
     void DrawIndexPanel(HDC dc, const RECT& panel);
     void DrawButton(HDC dc, const RECT& area, bool over, const platform::CImage& face);
     void EndSubscription();
@@ -139,6 +142,7 @@ private:
     bool m_pressed = false;
     int m_over = 0; // 1 alert button, 2 connection icon
 
+    std::unique_ptr<CScrollNewsBar> m_newsBar;
     platform::CImage m_great, m_good, m_fail, m_alert, m_keyboard, m_plate, m_normal, m_hover, m_down;
     HBITMAP m_buffer = nullptr;
     SIZE m_bufferSize{};

@@ -62,17 +62,18 @@ TEST(IndexTicker, RecordHoldsAbsoluteChangeAndDirection)
     } cases[] = {{12.5, 1}, {-7.25, -1}, {0, 0}};
     for (const Case& c : cases) {
         common::TableQuote quote = quoteOf("000001", common::MARKET_SH);
-        quote.latest = 3050.12;
-        quote.change = c.change;
+        quote.latest = 3050120; // stored times 1000
+        quote.change = c.change * 1000;
         quote.changeRatio = c.change / 30.0;
         quote.amount = 3.2e11;
         IndexRecord record;
-        FillRecordTexts(record, quote, "上证指数", 2);
+        FillRecordTexts(record, quote, "上证指数", 2, 1000);
         EXPECT_EQ(record.direction, c.direction);
         EXPECT_EQ(record.texts[SLOT_NAME], "上证指数");
         EXPECT_EQ(record.texts[SLOT_PRICE], "3050.12");
         EXPECT_NE(record.texts[SLOT_CHANGE].front(), '-') << c.change;
         EXPECT_NE(record.texts[SLOT_CHANGE].front(), ' ') << c.change;
+        EXPECT_EQ(std::stod(record.texts[SLOT_CHANGE]), std::abs(c.change)) << record.texts[SLOT_CHANGE];
         EXPECT_EQ(record.texts[SLOT_AMOUNT].rfind("3200", 0), 0u) << record.texts[SLOT_AMOUNT]; // scaled to 亿
     }
 }

@@ -38,12 +38,16 @@ def bell(x, y):
 
 
 def keyboard(x, y):
-    # A key cap row picture, 20 x 14.
-    if x in (0, 19) or y in (0, 13):
-        return (120, 120, 120, 255)
-    if y in (3, 4, 6, 7, 9, 10) and x % 3 != 0 and 1 < x < 18:
-        return (200, 200, 200, 255)
-    return (45, 47, 49, 255)
+    # The keyboard area as wide as the bar gives it (224 x 24): a framed box with a small
+    # keyboard at its left, so that stretching it changes nearly nothing.
+    if x in (0, 1, 222, 223) or y in (0, 1, 22, 23):
+        return (58, 61, 64, 255)
+    if 8 <= x <= 29 and 6 <= y <= 17:
+        if x in (8, 29) or y in (6, 17):
+            return (150, 150, 150, 255)
+        if (y in (9, 12) and x % 3 != 0 and 10 <= x <= 27) or (y == 15 and 13 <= x <= 24):
+            return (200, 200, 200, 255)
+    return (36, 38, 40, 255)
 
 
 os.makedirs(HERE, exist_ok=True)
@@ -51,7 +55,7 @@ save("commGreat.png", 12, 12, disc((40, 200, 60)))
 save("commGood.png", 12, 12, disc((230, 180, 20)))
 save("commFail.png", 12, 12, disc((220, 40, 40)))
 save("alter.png", 14, 14, bell)
-save("keyboard.png", 20, 14, keyboard)
+save("keyboard.png", 224, 24, keyboard)
 save("interBackground.png", 10, 18, framed((38, 40, 42), (48, 50, 52)))
 save("imageNormal.png", 10, 10, framed((30, 31, 32), (30, 31, 32)))
 save("imageOver.png", 10, 10, framed((52, 55, 58), (70, 74, 78)))

@@ -71,7 +71,7 @@ void FillRecordTexts(IndexRecord& record, const common::TableQuote& quote, const
     record.texts[SLOT_PRICE] = withoutSignColumn(formatted(quote.latest, scale, decimals, FORMAT_ZERO_DASH));
     if (record.texts[SLOT_PRICE].empty())
         record.texts[SLOT_PRICE] = "-";
-    record.texts[SLOT_CHANGE] = withoutSignColumn(formatted(std::fabs(quote.change), scale, decimals, 0));
+    record.texts[SLOT_CHANGE] = withoutSignColumn(formatted(std::fabs(quote.change), scale, decimals, FORMAT_ZERO_DECIMALS));
     record.direction = quote.change > 0 ? 1 : quote.change < 0 ? -1 : 0;
     record.texts[SLOT_RATE] = withoutSignColumn(formatted(quote.changeRatio, 1, decimals, FORMAT_PERCENT));
     if (quote.changeRatio < 0)

@@ -334,6 +334,7 @@ void CStatuBar::RequestRealTimeData()
                     else
                         MXLOG_ERROR(logger(), "获取StockUserInfo失败 股票代码为%s", CodeIdToString(id).c_str());
                 }
+    NameWaitingColumns();
     if (m_requestId.load() > 0)
         EndSubscription();
     if (!m_services.quotes)
@@ -357,6 +358,28 @@ void CStatuBar::RequestRealTimeData()
                     result.message.c_str());
         m_requestId.store(-1);
     }
+}
+
+void CStatuBar::NameWaitingColumns()
+{
+    // A column without data shows the name of its first security, so the user sees what waits.
+    if (!m_hWnd)
+        return;
+    HDC dc = ::GetDC(m_hWnd);
+    ICodePropertyMng* properties = ICodePropertyMng::instance();
+    for (int column = 0; column < kColumnCount; ++column) {
+        IndexRecord& record = m_records[column];
+        if (record.direction != -2 || m_lists[column].empty())
+            continue;
+        const common::CodeID& id = m_lists[column].front();
+        common::PtrCodeProperty property;
+        record.texts[SLOT_NAME] = properties && properties->getCodeProperty(id, property).success && property &&
+                                          !property->shortName.empty()
+                                      ? property->shortName
+                                      : id.code;
+        record.widths[SLOT_NAME] = textWidth(dc, Font(10), record.texts[SLOT_NAME]);
+    }
+    ::ReleaseDC(m_hWnd, dc);
 }
 
 void CStatuBar::onRealTimeQuoteTable(int id, const common::Result& result, const std::vector<common::TableQuote>& rows)
@@ -402,7 +425,8 @@ void CStatuBar::TakeArrivedQuotes()
         int decimals = 2;
         int64_t scale = 1000;
         if (properties && properties->getCodeProperty(quote.code, property).success && property) {
-            name = property->shortName;
+            if (!property->shortName.empty())
+                name = property->shortName;
             decimals = property->priceDecimals;
             scale = property->priceScale >= 1 ? int64_t(property->priceScale) : 1000;
         }
@@ -600,10 +624,12 @@ void CStatuBar::DrawIndexPanel(HDC dc, const RECT& panel)
 
 // ---- timers, mouse, linkage ----
 
+std::string (*CStatuBar::clockSource)() = &TimeHelper::getFormatServerTime;
+
 void CStatuBar::UpdateClock()
 {
     // Every mode shows the server time (other modes were never given a text of their own).
-    m_clock = TimeHelper::getFormatServerTime();
+    m_clock = clockSource();
 }
 
 void CStatuBar::OnTimer(UINT_PTR id)

@@ -71,6 +71,8 @@ public:
     CScrollNewsBar* NewsBar() { return m_newsBar.get(); }
     int ConnectionState() const { return m_probe->state.load(); }
     const std::shared_ptr<ConnectionProbe>& Probe() const { return m_probe; }
+    // Where the clock text comes from (the tests pin it).
+    static std::string (*clockSource)();
     // One tick of a timer, as WM_TIMER gives it.
     void TickTimer(UINT_PTR id) { OnTimer(id); }
     // Draws the whole bar into a device context of the client's size.
@@ -104,6 +106,7 @@ private:
     void DrawIndexPanel(HDC dc, const RECT& panel);
     void DrawButton(HDC dc, const RECT& area, bool over, const platform::CImage& face);
     void EndSubscription();
+    void NameWaitingColumns();
     COLORREF Colour(WORD id, COLORREF fallback) const;
     HFONT Font(WORD id) const;
     void UpdateClock();

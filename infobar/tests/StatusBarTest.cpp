@@ -1,0 +1,248 @@
+// The status bar headless: the index subscription, quote tables handed over from another
+// thread, routing by market and code, the roll and the double click, the connection state, the
+// news ticker's pause and drag, and the look against golden pictures.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "../../chartbase/tests/RecordingMainWnd.h"
+#include "../../topstrip/tests/BandTestFrame.h"
+#include "GoldenImage.h"
+#include "StatuBar.h"
+#include "common/LinkageParam.h"
+#include "datacenter/IRealTimeQuote.h"
+#include "modhost/IModulePluginMgr.h"
+#include "platform/headless.h"
+
+using namespace infobar;
+
+namespace {
+
+// The install folder with the built skin and the shipped news items.
+const auto* kHome = ::testing::AddGlobalTestEnvironment(new testhome::InstallFolder(testhome::Reset::OncePerProgram, [] {
+    std::filesystem::create_directory_symlink(std::filesystem::path(QUORVIN_DIST_DIR) / "skin",
+                                              testhome::home() / "skin");
+    std::filesystem::create_directories(testhome::home() / "system/kwosetting");
+    std::filesystem::copy_file(std::filesystem::path(QUORVIN_DIST_DIR) / "system/kwosetting/dynnews.ini",
+                               testhome::home() / "system/kwosetting/dynnews.ini",
+                               std::filesystem::copy_options::overwrite_existing);
+}));
+
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        platform::pumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// The quote router as the bar uses it: it keeps the last subscription and its callback.
+class QuoteRouter : public IRealTimeQuote {
+public:
+    int generateRequestID() override { return next += 2; }
+    common::Result subscribeKline(int, const common::KlineSubscribe&) override { return {}; }
+    common::Result unsubscribeKline(int) override { return {}; }
+    common::Result subscribeTimeShare(int, const common::TimeShareSubscribe&) override { return {}; }
+    common::Result unsubscribeTimeShare(int) override { return {}; }
+    common::Result subscribeRTableQuoteBatch(int id, const common::RTableQuoteSubscribe& s) override
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        subscribed = id;
+        subscription = s;
+        return fail ? common::Result::fail("refused") : common::Result::ok();
+    }
+    common::Result unsubscribeRTableQuoteBatch(int id) override
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        ended.push_back(id);
+        return common::Result::ok();
+    }
+    common::Result subscribeDealTick(int, const common::TimeShareSubscribe&) override { return {}; }
+    common::Result unsubscribeDealTick(int) override { return {}; }
+    common::Result subscribeCallAuction(int, const common::TimeShareSubscribe&) override { return {}; }
+    common::Result unsubscribeCallAuction(int) override { return {}; }
+    common::Result subscribeAfterHoursQuote(int, const common::AfterHoursQuoteSubscribe&) override { return {}; }
+    common::Result unsubscribeAfterHoursQuote(int) override { return {}; }
+    common::Result subscribeShortTerm(int, const common::TimeShareSubscribe&) override { return {}; }
+    common::Result unsubscribeShortTerm(int) override { return {}; }
+
+    // Pushes a table on a thread of its own, as the data centre does.
+    void Push(int id, std::vector<common::TableQuote> rows)
+    {
+        std::shared_ptr<common::QuoteDataCallBacker> target;
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+            target = subscription.callBacker;
+        }
+        std::thread([=] { target->onRealTimeQuoteTable(id, common::Result::ok(), rows); }).join();
+    }
+
+    std::mutex mutex;
+    int next = -1;
+    int subscribed = 0;
+    bool fail = false;
+    common::RTableQuoteSubscribe subscription;
+    std::vector<int> ended;
+};
+
+common::TableQuote quote(const char* code, int market, double latest, double change)
+{
+    common::TableQuote q;
+    q.code = common::CodeID(2, market, code);
+    q.latest = latest * 1000;
+    q.change = change * 1000;
+    q.previousClose = (latest - change) * 1000;
+    q.changeRatio = change / (latest - change) * 100;
+    q.amount = 1.4018e10;
+    q.volume = 1165000000;
+    return q;
+}
+
+std::string fixedClock() { return "10:30:00"; }
+
+// The message the layout delivers linkage records with.
+constexpr UINT kLinkageMessage = 0x0400 + 1001;
+
+class StatusBar : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CStatuBar::clockSource = &fixedClock;
+        IModulePluginMgr::getInstance()->RegisterMainWnd(&main);
+        host = bandtest::MakeTopWindow("InfobarTestHost", "host", WS_POPUP | WS_VISIBLE, 1600, 56);
+        bar = new CStatuBar(StatusServices{&router, nullptr});
+        ASSERT_TRUE(bar->CreateBar(host));
+        ASSERT_EQ(bar->SetBizContext(&main, nullptr, nullptr), 1);
+        bar->ShowWindow(SW_SHOW);
+        bar->MoveWindow(0, 0, 1600, 56, TRUE);
+        platform::pumpMessages();
+    }
+    void TearDown() override
+    {
+        if (bar && bar->m_hWnd)
+            bar->DestroyWindow(); // the bar deletes itself
+        DestroyWindow(host);
+        IModulePluginMgr::getInstance()->RegisterMainWnd(nullptr);
+        CStatuBar::clockSource = nullptr;
+    }
+    // The four columns: a rise, a fall, an unchanged index; the fourth has no data.
+    void PushThree()
+    {
+        router.Push(router.subscribed, {quote("000001", common::MARKET_SH, 3062.96, 12.96),
+                                        quote("000001", common::MARKET_SZ, 11.2, -0.3), // a stock
+                                        quote("399001", common::MARKET_SZ, 9685.31, -85.31),
+                                        quote("399006", common::MARKET_SZ, 1919.52, 0),
+                                        quote("000300", common::MARKET_SH, 3587.51, 5)});
+        ASSERT_TRUE(pumpUntil([&] { return bar->Record(2).direction != -2; }));
+    }
+
+    QuoteRouter router;
+    RecordingMainWnd main;
+    HWND host = nullptr;
+    CStatuBar* bar = nullptr;
+};
+
+} // namespace
+
+TEST_F(StatusBar, SubscribesTheFourListsAndRoutesArrivingQuotes)
+{
+    ASSERT_GT(router.subscribed, 0);
+    EXPECT_EQ(bar->RequestId(), router.subscribed);
+    ASSERT_EQ(router.subscription.codes.size(), 4u);
+    EXPECT_EQ(router.subscription.pageSize, 100);
+    PushThree();
+    EXPECT_EQ(bar->Record(0).direction, 1);
+    EXPECT_EQ(bar->Record(0).texts[SLOT_PRICE], "3062.96");
+    EXPECT_EQ(bar->Record(0).texts[SLOT_CHANGE], "12.96"); // not the Shenzhen stock's 0.30
+    EXPECT_EQ(bar->Record(1).direction, -1);
+    EXPECT_EQ(bar->Record(1).texts[SLOT_CHANGE], "85.31");
+    EXPECT_EQ(bar->Record(2).direction, 0);
+    EXPECT_EQ(bar->Record(3).direction, -2);
+    EXPECT_GT(bar->Record(0).widths[SLOT_PRICE], 0);
+
+    // A table of an old request changes nothing; a new subscription ends the old one.
+    const int old = router.subscribed;
+    bar->RequestRealTimeData();
+    EXPECT_EQ(router.ended.back(), old);
+    router.Push(old, {quote("000688", common::MARKET_SH, 888.37, 8.37)});
+    platform::pumpMessages();
+    EXPECT_EQ(bar->Record(3).direction, -2);
+    router.Push(router.subscribed, {quote("000688", common::MARKET_SH, 888.37, 8.37)});
+    EXPECT_TRUE(pumpUntil([&] { return bar->Record(3).direction == 1; }));
+
+    router.fail = true;
+    bar->RequestRealTimeData();
+    EXPECT_EQ(bar->RequestId(), -1);
+}
+
+TEST_F(StatusBar, RefreshRequestsOnlyOnTheFirstOrARefreshRecord)
+{
+    const int first = router.subscribed;
+    CLinkageParam plain(1004);
+    bar->SendMessage(kLinkageMessage, WPARAM(&plain), 0);
+    const int afterFirst = router.subscribed; // the first 1004 of the process always asks
+    bar->SendMessage(kLinkageMessage, WPARAM(&plain), 0);
+    EXPECT_EQ(router.subscribed, afterFirst);
+    CLinkageParam refresh(1004);
+    refresh.AddParam("toolbar_id", "refresh");
+    bar->SendMessage(kLinkageMessage, WPARAM(&refresh), 0);
+    EXPECT_NE(router.subscribed, afterFirst);
+    EXPECT_NE(router.subscribed, first);
+}
+
+TEST_F(StatusBar, LooksRightWithRiseFallUnchangedAndNoData)
+{
+    PushThree();
+    HBITMAP before = platform::renderWindow(bar->m_hWnd, false);
+    EXPECT_TRUE(quorvin_test::matchesGolden(before, "bar_two_lines_1600"));
+    DeleteObject(before);
+}
+
+TEST_F(StatusBar, ConnectionStateFollowsTheServers)
+{
+    // No directory: nothing connected.
+    bar->Probe()->Check(nullptr);
+    EXPECT_EQ(bar->ConnectionState(), 0);
+    EXPECT_TRUE(bar->Probe()->idle.load());
+}
+
+TEST_F(StatusBar, NewsPausesUnderTheMouseAndTurnsWithADrag)
+{
+    CScrollNewsBar* news = bar->NewsBar();
+    ASSERT_NE(news, nullptr);
+    ASSERT_GT(news->Strip().EntryCount(), 0u);
+    static POINT pointer{-100, -100};
+    news->cursor = [](HWND) { return pointer; };
+    HBITMAP first = platform::renderWindow(news->m_hWnd, false);
+    ASSERT_FALSE(news->Strip().Items().empty());
+    const LONG left = news->Strip().Items().front().rect.left;
+    news->TickTimer(CScrollNewsBar::TIMER_SCROLL);
+    news->TickTimer(CScrollNewsBar::TIMER_SCROLL);
+    EXPECT_EQ(news->Strip().Items().front().rect.left, left - 2);
+    // The pointer on an item: the next tick still moves, the one after stops.
+    const RECT item = news->Strip().Items().front().rect;
+    pointer = POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    news->TickTimer(CScrollNewsBar::TIMER_SCROLL);
+    const LONG rested = news->Strip().Items().front().rect.left;
+    news->TickTimer(CScrollNewsBar::TIMER_SCROLL);
+    news->TickTimer(CScrollNewsBar::TIMER_SCROLL);
+    EXPECT_EQ(news->Strip().Items().front().rect.left, rested);
+    pointer = POINT{-100, -100};
+    news->TickTimer(CScrollNewsBar::TIMER_SCROLL);
+    news->TickTimer(CScrollNewsBar::TIMER_SCROLL);
+    EXPECT_EQ(news->Strip().Items().front().rect.left, rested + -1);
+    // A drag to the right turns the direction.
+    news->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 10));
+    news->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(80, 10));
+    news->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(80, 10));
+    EXPECT_EQ(news->Strip().Direction(), SCROLL_RIGHT);
+    DeleteObject(first);
+}

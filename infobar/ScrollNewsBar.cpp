@@ -33,6 +33,7 @@ int orDefault(int value, int fallback) { return value == kAbsent || value < 0 ? 
 
 CScrollNewsBar::~CScrollNewsBar()
 {
+    DropTextCache();
     if (m_buffer)
         DeleteObject(m_buffer);
 }
@@ -95,6 +96,7 @@ void CScrollNewsBar::LoadNews()
         SelectObject(dc, old);
     ::ReleaseDC(m_hWnd, dc);
     m_strip.SetEntries(std::move(extents));
+    DropTextCache();
     KillTimer(TIMER_SCROLL);
     if (!m_texts.empty())
         StartScroll();
@@ -195,22 +197,56 @@ void CScrollNewsBar::OnLButtonUp(UINT, CPoint)
         StartScroll();
 }
 
+void CScrollNewsBar::DropTextCache()
+{
+    for (HBITMAP bitmap : m_textCache)
+        if (bitmap)
+            DeleteObject(bitmap);
+    m_textCache.clear();
+    m_cacheHeight = -1;
+}
+
 void CScrollNewsBar::Draw(HDC dc, const RECT& client)
 {
     m_strip.Prepare();
     HBRUSH brush = CreateSolidBrush(m_background);
     FillRect(dc, &client, brush);
     DeleteObject(brush);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, m_text);
-    HGDIOBJ old = m_font ? SelectObject(dc, m_font) : nullptr;
-    for (const NewsItem& item : m_strip.Items()) {
-        RECT area = item.rect;
-        const std::string& text = m_texts[size_t(item.entry)];
-        DrawText(dc, text.c_str(), int(text.size()), &area, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (m_strip.Items().empty())
+        return;
+    const LONG height = m_strip.Items().front().rect.bottom - m_strip.Items().front().rect.top;
+    if (m_cacheHeight != height || m_textCache.size() != m_texts.size()) {
+        DropTextCache();
+        m_cacheHeight = height;
+        m_textCache.assign(m_texts.size(), nullptr);
     }
-    if (old)
-        SelectObject(dc, old);
+    HDC memory = CreateCompatibleDC(dc);
+    for (const NewsItem& item : m_strip.Items()) {
+        const size_t entry = size_t(item.entry);
+        const int width = item.rect.right - item.rect.left;
+        if (width <= 0 || height <= 0)
+            continue;
+        if (!m_textCache[entry]) {
+            m_textCache[entry] = CreateCompatibleBitmap(dc, width, height);
+            HGDIOBJ previous = SelectObject(memory, m_textCache[entry]);
+            RECT all{0, 0, width, height};
+            HBRUSH back = CreateSolidBrush(m_background);
+            FillRect(memory, &all, back);
+            DeleteObject(back);
+            SetBkMode(memory, TRANSPARENT);
+            SetTextColor(memory, m_text);
+            HGDIOBJ oldFont = m_font ? SelectObject(memory, m_font) : nullptr;
+            const std::string& text = m_texts[entry];
+            DrawText(memory, text.c_str(), int(text.size()), &all, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            if (oldFont)
+                SelectObject(memory, oldFont);
+            SelectObject(memory, previous);
+        }
+        HGDIOBJ previous = SelectObject(memory, m_textCache[entry]);
+        BitBlt(dc, item.rect.left, item.rect.top, width, height, memory, 0, 0, SRCCOPY);
+        SelectObject(memory, previous);
+    }
+    DeleteDC(memory);
 }
 
 void CScrollNewsBar::OnPaint()

@@ -64,6 +64,11 @@ private:
     POINT m_dragFrom{};
     HBITMAP m_buffer = nullptr;
     SIZE m_bufferSize{};
+    // Each entry's text drawn once on the background, at the item height it was drawn for: a
+    // step only copies them.
+    void DropTextCache();
+    std::vector<HBITMAP> m_textCache;
+    LONG m_cacheHeight = -1;
 };
 
 } // namespace infobar

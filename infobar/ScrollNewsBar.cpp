@@ -1,6 +1,7 @@
 #include "ScrollNewsBar.h"
 
 #include "InfobarServices.h"
+#include "chartbase/BufferedPaint.h"
 #include "config/IColorCfg.h"
 #include "config/IFontCfg.h"
 #include "config/IMxInterfaceMng.h"
@@ -251,25 +252,7 @@ void CScrollNewsBar::Draw(HDC dc, const RECT& client)
 
 void CScrollNewsBar::OnPaint()
 {
-    PAINTSTRUCT paint;
-    HDC dc = ::BeginPaint(m_hWnd, &paint);
-    RECT client{};
-    ::GetClientRect(m_hWnd, &client);
-    if (client.right > 0 && client.bottom > 0) {
-        if (!m_buffer || m_bufferSize.cx != client.right || m_bufferSize.cy != client.bottom) {
-            if (m_buffer)
-                DeleteObject(m_buffer);
-            m_buffer = CreateCompatibleBitmap(dc, client.right, client.bottom);
-            m_bufferSize = SIZE{client.right, client.bottom};
-        }
-        HDC memory = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(memory, m_buffer);
-        Draw(memory, client);
-        BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteDC(memory);
-    }
-    ::EndPaint(m_hWnd, &paint);
+    PaintBuffered(m_hWnd, m_buffer, m_bufferSize, [this](HDC memory, const RECT& client) { Draw(memory, client); });
 }
 
 void CScrollNewsBar::OnDestroy()

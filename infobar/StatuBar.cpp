@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "InfobarServices.h"
+#include "chartbase/BufferedPaint.h"
 #include "common/LinkageParam.h"
 #include "common/QuoteDataRelay.h"
 #include "common/ThreadPool.h"
@@ -481,25 +482,7 @@ void CStatuBar::OnSize(UINT type, int cx, int cy)
 
 void CStatuBar::OnPaint()
 {
-    PAINTSTRUCT paint;
-    HDC dc = ::BeginPaint(m_hWnd, &paint);
-    RECT client{};
-    ::GetClientRect(m_hWnd, &client);
-    if (client.right > 0 && client.bottom > 0) {
-        if (!m_buffer || m_bufferSize.cx != client.right || m_bufferSize.cy != client.bottom) {
-            if (m_buffer)
-                DeleteObject(m_buffer);
-            m_buffer = CreateCompatibleBitmap(dc, client.right, client.bottom);
-            m_bufferSize = SIZE{client.right, client.bottom};
-        }
-        HDC memory = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(memory, m_buffer);
-        Draw(memory, client);
-        BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteDC(memory);
-    }
-    ::EndPaint(m_hWnd, &paint);
+    PaintBuffered(m_hWnd, m_buffer, m_bufferSize, [this](HDC memory, const RECT& client) { Draw(memory, client); });
 }
 
 void CStatuBar::DrawButton(HDC dc, const RECT& area, bool over, const platform::CImage& face)

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "RealTimeQuoteBase.h"
 #include "StatuBar.h"
-#include "datacenter/IRealTimeQuote.h"
 #include "platform/headless.h"
 #include "platform/wingdi.h"
 
@@ -20,29 +20,6 @@ using namespace infobar;
 namespace {
 
 constexpr int kWidth = 1600, kHeight = 56;
-
-// A quote router that accepts the bar's subscription and nothing else.
-class Router : public IRealTimeQuote {
-public:
-    int generateRequestID() override { return 7; }
-    common::Result subscribeKline(int, const common::KlineSubscribe&) override { return {}; }
-    common::Result unsubscribeKline(int) override { return {}; }
-    common::Result subscribeTimeShare(int, const common::TimeShareSubscribe&) override { return {}; }
-    common::Result unsubscribeTimeShare(int) override { return {}; }
-    common::Result subscribeRTableQuoteBatch(int, const common::RTableQuoteSubscribe&) override
-    {
-        return common::Result::ok();
-    }
-    common::Result unsubscribeRTableQuoteBatch(int) override { return common::Result::ok(); }
-    common::Result subscribeDealTick(int, const common::TimeShareSubscribe&) override { return {}; }
-    common::Result unsubscribeDealTick(int) override { return {}; }
-    common::Result subscribeCallAuction(int, const common::TimeShareSubscribe&) override { return {}; }
-    common::Result unsubscribeCallAuction(int) override { return {}; }
-    common::Result subscribeAfterHoursQuote(int, const common::AfterHoursQuoteSubscribe&) override { return {}; }
-    common::Result unsubscribeAfterHoursQuote(int) override { return {}; }
-    common::Result subscribeShortTerm(int, const common::TimeShareSubscribe&) override { return {}; }
-    common::Result unsubscribeShortTerm(int) override { return {}; }
-};
 
 struct Bar {
     Bar()
@@ -62,7 +39,7 @@ struct Bar {
         bar->ShowWindow(SW_SHOW);
         platform::pumpMessages();
     }
-    Router router;
+    CRealTimeQuoteBase router;
     HWND host = nullptr;
     CStatuBar* bar = nullptr;
 };

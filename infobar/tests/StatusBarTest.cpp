@@ -12,6 +12,7 @@
 #include "../../chartbase/tests/RecordingMainWnd.h"
 #include "../../topstrip/tests/BandTestFrame.h"
 #include "GoldenImage.h"
+#include "RealTimeQuoteBase.h"
 #include "StatuBar.h"
 #include "common/LinkageParam.h"
 #include "datacenter/IRealTimeQuote.h"
@@ -45,13 +46,8 @@ bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000)
 }
 
 // The quote router as the bar uses it: it keeps the last subscription and its callback.
-class QuoteRouter : public IRealTimeQuote {
+class QuoteRouter : public CRealTimeQuoteBase {
 public:
-    int generateRequestID() override { return next += 2; }
-    common::Result subscribeKline(int, const common::KlineSubscribe&) override { return {}; }
-    common::Result unsubscribeKline(int) override { return {}; }
-    common::Result subscribeTimeShare(int, const common::TimeShareSubscribe&) override { return {}; }
-    common::Result unsubscribeTimeShare(int) override { return {}; }
     common::Result subscribeRTableQuoteBatch(int id, const common::RTableQuoteSubscribe& s) override
     {
         std::lock_guard<std::mutex> guard(mutex);
@@ -65,14 +61,6 @@ public:
         ended.push_back(id);
         return common::Result::ok();
     }
-    common::Result subscribeDealTick(int, const common::TimeShareSubscribe&) override { return {}; }
-    common::Result unsubscribeDealTick(int) override { return {}; }
-    common::Result subscribeCallAuction(int, const common::TimeShareSubscribe&) override { return {}; }
-    common::Result unsubscribeCallAuction(int) override { return {}; }
-    common::Result subscribeAfterHoursQuote(int, const common::AfterHoursQuoteSubscribe&) override { return {}; }
-    common::Result unsubscribeAfterHoursQuote(int) override { return {}; }
-    common::Result subscribeShortTerm(int, const common::TimeShareSubscribe&) override { return {}; }
-    common::Result unsubscribeShortTerm(int) override { return {}; }
 
     // Pushes a table on a thread of its own, as the data centre does.
     void Push(int id, std::vector<common::TableQuote> rows)
@@ -86,7 +74,6 @@ public:
     }
 
     std::mutex mutex;
-    int next = -1;
     int subscribed = 0;
     bool fail = false;
     common::RTableQuoteSubscribe subscription;

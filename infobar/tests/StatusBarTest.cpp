@@ -14,7 +14,10 @@
 #include "GoldenImage.h"
 #include "RealTimeQuoteBase.h"
 #include "StatuBar.h"
+#include "InfobarServices.h"
 #include "common/LinkageParam.h"
+#include "config/IMxInterfaceMng.h"
+#include "config/IScrollNewsCfg.h"
 #include "datacenter/IRealTimeQuote.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/headless.h"
@@ -232,4 +235,29 @@ TEST_F(StatusBar, NewsPausesUnderTheMouseAndTurnsWithADrag)
     news->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(80, 10));
     EXPECT_EQ(news->Strip().Direction(), SCROLL_RIGHT);
     DeleteObject(first);
+}
+
+TEST_F(StatusBar, TwoColumnsShareThePanel)
+{
+    IMxScrollNews* news = configuration()->GetScrollNews();
+    ASSERT_NE(news, nullptr);
+    news->SetShowThirdIndex(0);
+    news->SetShowFourthIndex(0);
+    // A bar made now reads the two settings.
+    bar->DestroyWindow();
+    bar = new CStatuBar(StatusServices{&router, nullptr});
+    ASSERT_TRUE(bar->CreateBar(host));
+    ASSERT_EQ(bar->SetBizContext(&main, nullptr, nullptr), 1);
+    bar->ShowWindow(SW_SHOW);
+    bar->MoveWindow(0, 0, 1600, 56, TRUE);
+    PushThree();
+    HBITMAP picture = platform::renderWindow(bar->m_hWnd, false);
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "bar_two_columns_1600"));
+    DeleteObject(picture);
+    // The second column ends where the panel does; a double click there opens its index.
+    common::CodeID opened;
+    EXPECT_TRUE(bar->SecurityAt(POINT{1590, 10}, opened));
+    EXPECT_EQ(opened.code, "399001");
+    news->SetShowThirdIndex(1);
+    news->SetShowFourthIndex(1);
 }

@@ -211,6 +211,7 @@ TEST_F(StatusBar, NewsPausesUnderTheMouseAndTurnsWithADrag)
     ASSERT_GT(news->Strip().EntryCount(), 0u);
     static POINT pointer{-100, -100};
     news->cursor = [](HWND) { return pointer; };
+    ASSERT_EQ(news->Strip().Direction(), SCROLL_LEFT);
     HBITMAP first = platform::renderWindow(news->m_hWnd, false);
     ASSERT_FALSE(news->Strip().Items().empty());
     const LONG left = news->Strip().Items().front().rect.left;
@@ -234,6 +235,11 @@ TEST_F(StatusBar, NewsPausesUnderTheMouseAndTurnsWithADrag)
     news->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(80, 10));
     news->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(80, 10));
     EXPECT_EQ(news->Strip().Direction(), SCROLL_RIGHT);
+    // Dragged back, so the stored direction stays the shipped one for the next bar.
+    news->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, 10));
+    news->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, 10));
+    news->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(60, 10));
+    EXPECT_EQ(news->Strip().Direction(), SCROLL_LEFT);
     DeleteObject(first);
 }
 

@@ -113,7 +113,14 @@ protected:
         ASSERT_EQ(bar->SetBizContext(&main, nullptr, nullptr), 1);
         bar->ShowWindow(SW_SHOW);
         bar->MoveWindow(0, 0, 1600, 56, TRUE);
+        HoldNews();
         platform::pumpMessages();
+    }
+    // The news moves only on the test's own ticks, so pictures do not depend on the pace.
+    void HoldNews()
+    {
+        if (bar->NewsBar())
+            ::KillTimer(bar->NewsBar()->m_hWnd, CScrollNewsBar::TIMER_SCROLL);
     }
     void TearDown() override
     {
@@ -256,6 +263,7 @@ TEST_F(StatusBar, TwoColumnsShareThePanel)
     ASSERT_EQ(bar->SetBizContext(&main, nullptr, nullptr), 1);
     bar->ShowWindow(SW_SHOW);
     bar->MoveWindow(0, 0, 1600, 56, TRUE);
+    HoldNews();
     PushThree();
     HBITMAP picture = platform::renderWindow(bar->m_hWnd, false);
     EXPECT_TRUE(quorvin_test::matchesGolden(picture, "bar_two_columns_1600"));

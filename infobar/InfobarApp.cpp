@@ -1,6 +1,6 @@
 #include "InfobarApp.h"
 
-#include <cstring>
+#include <string>
 
 #include "InfobarServices.h"
 #include "common/LinkageParam.h"
@@ -18,8 +18,10 @@ public:
     explicit ReConnetTask(IConnectServer* directory) : m_directory(directory) {}
     void doTask() override
     {
-        if (m_directory)
-            m_directory->reconnect();
+        if (!m_directory)
+            return;
+        const common::Result result = m_directory->reconnect();
+        MXLOG_INFO(logger(), "重新连接服务器：%s", result.success ? "已发出" : result.message.c_str());
     }
 
 private:
@@ -63,10 +65,14 @@ void CInfobarApp::OnMenuMessage(const char* command)
 {
     if (!command)
         return;
-    if (std::strcmp(command, "ZelStatus.ReloadServer") == 0) {
+    // The plug-in manager hands the command without the module id; the joined form is taken too.
+    std::string text = command;
+    if (text.rfind("ZelStatus.", 0) != 0)
+        text = "ZelStatus." + text;
+    if (text == "ZelStatus.ReloadServer") {
         CThreadPool* pool = CThreadPool::instance();
         pool->addTask(pool->generateTaskId(), std::make_shared<ReConnetTask>(m_directory));
-    } else if (std::strcmp(command, "ZelStatus.SysStatus") == 0) {
+    } else if (text == "ZelStatus.SysStatus") {
         // The system status dialog needs the quote grid with its combo cell, not built yet.
         MXLOG_INFO(logger(), "系统状态对话框尚未提供");
     }

@@ -14,7 +14,10 @@
 #include "GoldenImage.h"
 #include "RealTimeQuoteBase.h"
 #include "StatuBar.h"
+#include "InfobarApp.h"
 #include "InfobarServices.h"
+#include "datacenter/IConnectServer.h"
+#include <condition_variable>
 #include "common/LinkageParam.h"
 #include "config/IMxInterfaceMng.h"
 #include "config/IScrollNewsCfg.h"
@@ -274,4 +277,63 @@ TEST_F(StatusBar, TwoColumnsShareThePanel)
     EXPECT_EQ(opened.code, "399001");
     news->SetShowThirdIndex(1);
     news->SetShowFourthIndex(1);
+}
+
+namespace {
+// A server directory whose reconnect waits until the test lets it finish.
+class HeldDirectory : public IConnectServer {
+public:
+    void registerStatusCallBacker(std::shared_ptr<common::StatusCallBacker> c) override { relay = c; }
+    void unregisterStatusCallBacker(std::shared_ptr<common::StatusCallBacker>) override { relay.reset(); }
+    common::Result init() override { return common::Result::ok(); }
+    common::Result release() override { return common::Result::ok(); }
+    common::Result getQuoteServerList(std::map<int, std::vector<common::QuoteServerInfo>>&) override
+    {
+        return common::Result::ok();
+    }
+    common::Result getConnectServerList(ServerSet&, int) override { return common::Result::ok(); }
+    common::Result connect(int) override { return common::Result::ok(); }
+    common::Result reconnect() override
+    {
+        started = true;
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait(lock, [&] { return released; });
+        finished = true;
+        return common::Result::ok();
+    }
+    common::Result reinit() override { return common::Result::ok(); }
+    common::Result disconnect(int) override { return common::Result::ok(); }
+    std::shared_ptr<IServer> getServer(int, int) override { return nullptr; }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        wake.notify_all();
+    }
+
+    std::shared_ptr<common::StatusCallBacker> relay;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool released = false;
+    std::atomic<bool> started{false}, finished{false};
+};
+} // namespace
+
+TEST(InfobarCommands, ReloadServerReturnsAtOnceAndReconnectsOnThePool)
+{
+    HeldDirectory directory;
+    CInfobarApp& app = CInfobarApp::Instance();
+    ASSERT_TRUE(app.InitInstance(&directory));
+    ASSERT_NE(directory.relay, nullptr);
+    for (const char* command : {"ReloadServer", "ZelStatus.ReloadServer"}) {
+        directory.released = false;
+        directory.started = directory.finished = false;
+        app.OnMenuMessage(command); // returns while the reconnect is still held
+        EXPECT_FALSE(directory.finished.load()) << command;
+        EXPECT_TRUE(pumpUntil([&] { return directory.started.load(); })) << command;
+        directory.Release();
+        EXPECT_TRUE(pumpUntil([&] { return directory.finished.load(); })) << command;
+    }
+    app.ExitInstance();
+    EXPECT_EQ(directory.relay, nullptr); // unregistered: later notices find no target
 }

@@ -482,7 +482,14 @@ void CStatuBar::OnSize(UINT type, int cx, int cy)
 
 void CStatuBar::OnPaint()
 {
-    PaintBuffered(m_hWnd, m_buffer, m_bufferSize, [this](HDC memory, const RECT& client) { Draw(memory, client); });
+    // The kept picture holds the rest: only the parts the update touches are drawn again (a
+    // clock tick or a quote repaints its own area).
+    RECT dirty{};
+    const bool some = ::GetUpdateRect(m_hWnd, &dirty, FALSE);
+    const bool fresh = !m_buffer;
+    PaintBuffered(m_hWnd, m_buffer, m_bufferSize, [&](HDC memory, const RECT& client) {
+        Draw(memory, client, some && !fresh && m_bufferSize.cx == client.right ? &dirty : nullptr);
+    });
 }
 
 void CStatuBar::DrawButton(HDC dc, const RECT& area, bool over, const platform::CImage& face)
@@ -496,23 +503,31 @@ void CStatuBar::DrawButton(HDC dc, const RECT& area, bool over, const platform::
     }
 }
 
-void CStatuBar::Draw(HDC dc, const RECT& client)
+void CStatuBar::Draw(HDC dc, const RECT& client, const RECT* dirty)
 {
+    const RECT all = dirty ? *dirty : client;
+    auto touched = [&all](const RECT& area) {
+        return area.left < all.right && all.left < area.right && area.top < all.bottom && all.top < area.bottom;
+    };
     const COLORREF background = Colour(1010, RGB(30, 31, 32));
-    fill(dc, client, background);
+    fill(dc, all, background);
     SetBkMode(dc, TRANSPARENT);
-    text(dc, m_layoutInput.statusName, m_areas.statusName, DT_LEFT, Colour(8, RGB(255, 255, 255)), Font(12));
-    DrawIndexPanel(dc, m_areas.indexPanel);
+    if (touched(m_areas.statusName))
+        text(dc, m_layoutInput.statusName, m_areas.statusName, DT_LEFT, Colour(8, RGB(255, 255, 255)), Font(12));
+    if (touched(m_areas.indexPanel))
+        DrawIndexPanel(dc, m_areas.indexPanel);
     const int state = ConnectionState();
     const platform::CImage& stateImage = state == 2 ? m_great : state == 1 ? m_good : m_fail;
-    DrawButton(dc, m_areas.connection, m_over == 2, stateImage);
-    if (m_areas.keyboard.right > m_areas.keyboard.left && m_keyboard.Width() > 0) {
+    if (touched(m_areas.connection))
+        DrawButton(dc, m_areas.connection, m_over == 2, stateImage);
+    if (m_areas.keyboard.right > m_areas.keyboard.left && m_keyboard.Width() > 0 && touched(m_areas.keyboard)) {
         drawFramed(dc, m_keyboard, m_areas.keyboard);
         m_keyboard.Draw(dc, m_areas.keyboard.left, m_areas.keyboard.top);
     }
-    if (m_areas.alert.right > m_areas.alert.left)
+    if (m_areas.alert.right > m_areas.alert.left && touched(m_areas.alert))
         DrawButton(dc, m_areas.alert, m_over == 1, m_alert);
-    text(dc, m_clock, m_areas.clock, DT_CENTER, Colour(1011, RGB(153, 153, 153)), Font(12));
+    if (touched(m_areas.clock))
+        text(dc, m_clock, m_areas.clock, DT_CENTER, Colour(1011, RGB(153, 153, 153)), Font(12));
     if (m_layoutInput.newsFixed && m_layoutInput.newsArrangement != 0 && m_layoutInput.showIndex) {
         const int y = (client.bottom - client.top) / 2;
         line(dc, m_areas.statusName.right, y, client.right, y, Colour(1013, RGB(10, 9, 9)));

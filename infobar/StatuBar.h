@@ -75,8 +75,9 @@ public:
     static std::string (*clockSource)();
     // One tick of a timer, as WM_TIMER gives it.
     void TickTimer(UINT_PTR id) { OnTimer(id); }
-    // Draws the whole bar into a device context of the client's size.
-    void Draw(HDC dc, const RECT& client);
+    // Draws the bar into a device context of the client's size: everything, or the parts that
+    // meet `dirty`.
+    void Draw(HDC dc, const RECT& client, const RECT* dirty = nullptr);
     // The column under a point of the index panel, or -1.
     int ColumnAt(POINT point) const;
     // The security a double click at the point opens; false when there is none.

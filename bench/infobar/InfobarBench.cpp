@@ -116,13 +116,17 @@ void BM_QuoteTableToPaintedPanel(benchmark::State& state)
         quote("399006", common::MARKET_SZ, 1919.52, 0), quote("000688", common::MARKET_SH, 888.37, 8.37)};
     const auto start = std::chrono::steady_clock::now();
     int64_t rounds = 0;
+    double taking = 0;
     for (auto _ : state) {
         rows[0].latest += 10;
+        const auto arrived = std::chrono::steady_clock::now();
         status->onRealTimeQuoteTable(status->RequestId(), common::Result::ok(), rows);
         status->TakeArrivedQuotes();
+        taking += std::chrono::duration<double>(std::chrono::steady_clock::now() - arrived).count();
         RedrawWindow(status->m_hWnd, &panel, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         ++rounds;
     }
+    state.counters["records_ms"] = taking / double(rounds) * 1000;
     const double arrival = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(rounds);
     state.counters["fill_ratio"] = arrival / fill;
     state.counters["arrival_to_paint_ms"] = arrival * 1000;

@@ -26,6 +26,18 @@ IMxInterfaceMng* configuration()
 
 IMainWnd* mainWindow() { return static_cast<IMainWnd*>(serviceObject("IMainWnd")); }
 
+platform::DialogTemplate BarTemplate(UINT id, DWORD style)
+{
+    platform::DialogTemplate made;
+    made.id = id;
+    made.style = style;
+    made.cx = 330;
+    made.cy = 18;
+    made.pointSize = 9;
+    made.faceName = "宋体";
+    return made;
+}
+
 std::string statusPicture(const std::string& file) { return GetSpecialFolder(FOLDER_SKIN) + "StatusBar/" + file; }
 
 } // namespace infobar

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "journaler/MxLogger.h"
+#include "platform/dialogtemplate.h"
 
 class IMxInterfaceMng;
 class IMainWnd;
@@ -17,6 +18,8 @@ CMxLoggerWrapper& logger();
 IMxInterfaceMng* configuration();
 IMainWnd* mainWindow();
 void* serviceObject(const char* name);
+// The bars' frame: a child without caption, 330 by 18 dialog units, font 9 "宋体".
+platform::DialogTemplate BarTemplate(UINT id, DWORD style);
 // A picture of the skin's status-bar folder ("skin/StatusBar/").
 std::string statusPicture(const std::string& file);
 

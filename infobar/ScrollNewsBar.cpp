@@ -15,16 +15,7 @@ constexpr int kAbsent = 2147483647;
 
 const platform::DialogTemplate& newsTemplate()
 {
-    static const platform::DialogTemplate made = [] {
-        platform::DialogTemplate t;
-        t.id = CScrollNewsBar::kTemplateId;
-        t.style = WS_CHILD | WS_CLIPSIBLINGS;
-        t.cx = 330;
-        t.cy = 18;
-        t.pointSize = 9;
-        t.faceName = "宋体";
-        return t;
-    }();
+    static const platform::DialogTemplate made = BarTemplate(CScrollNewsBar::kTemplateId, WS_CHILD | WS_CLIPSIBLINGS);
     return made;
 }
 

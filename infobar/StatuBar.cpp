@@ -30,16 +30,7 @@ namespace {
 
 const platform::DialogTemplate& barTemplate()
 {
-    static const platform::DialogTemplate made = [] {
-        platform::DialogTemplate t;
-        t.id = CStatuBar::kTemplateId;
-        t.style = WS_CHILD | WS_CLIPCHILDREN;
-        t.cx = 330;
-        t.cy = 18;
-        t.pointSize = 9;
-        t.faceName = "宋体";
-        return t;
-    }();
+    static const platform::DialogTemplate made = BarTemplate(CStatuBar::kTemplateId, WS_CHILD | WS_CLIPCHILDREN);
     return made;
 }
 

@@ -111,6 +111,11 @@ protected:
         CStatuBar::clockSource = &fixedClock;
         IModulePluginMgr::getInstance()->RegisterMainWnd(&main);
         host = bandtest::MakeTopWindow("InfobarTestHost", "host", WS_POPUP | WS_VISIBLE, 1600, 56);
+        MakeBar();
+    }
+    // A bar as the layout makes it, its settings read now.
+    void MakeBar()
+    {
         bar = new CStatuBar(StatusServices{&router, nullptr});
         ASSERT_TRUE(bar->CreateBar(host));
         ASSERT_EQ(bar->SetBizContext(&main, nullptr, nullptr), 1);
@@ -261,12 +266,7 @@ TEST_F(StatusBar, TwoColumnsShareThePanel)
     news->SetShowFourthIndex(0);
     // A bar made now reads the two settings.
     bar->DestroyWindow();
-    bar = new CStatuBar(StatusServices{&router, nullptr});
-    ASSERT_TRUE(bar->CreateBar(host));
-    ASSERT_EQ(bar->SetBizContext(&main, nullptr, nullptr), 1);
-    bar->ShowWindow(SW_SHOW);
-    bar->MoveWindow(0, 0, 1600, 56, TRUE);
-    HoldNews();
+    MakeBar();
     PushThree();
     HBITMAP picture = platform::renderWindow(bar->m_hWnd, false);
     EXPECT_TRUE(quorvin_test::matchesGolden(picture, "bar_two_columns_1600"));

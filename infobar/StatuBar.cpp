@@ -138,7 +138,9 @@ CStatuBar::CStatuBar(StatusServices services)
         m_services.quotes = IRealTimeQuote::instance().get();
     if (!m_services.directory)
         m_services.directory = IConnectServer::instance().get();
-    if (IMxInterfaceMng* config = configuration())
+    if (!m_services.config)
+        m_services.config = configuration();
+    if (IMxInterfaceMng* config = m_services.config)
         m_system = config->GetQuoteSys();
     // Without the system section the bar shows itself.
     m_shown = m_system ? (m_system->GetStatusBarShow() == 0 ? 0 : 1) : 1;
@@ -184,7 +186,7 @@ int CStatuBar::OnInitBizWindow() { return OnInit(); }
 
 int CStatuBar::OnInit()
 {
-    IMxInterfaceMng* config = configuration();
+    IMxInterfaceMng* config = m_services.config;
     if (!config)
         return 0;
     auto missing = [](const char* what) {

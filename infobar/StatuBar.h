@@ -20,6 +20,7 @@
 namespace common {
 class QuoteDataRelay;
 }
+class IMxInterfaceMng;
 class IMxScrollNews;
 class IMxColor;
 class IMxFont;
@@ -42,6 +43,7 @@ struct ConnectionProbe {
 struct StatusServices {
     IRealTimeQuote* quotes = nullptr;
     IConnectServer* directory = nullptr;
+    IMxInterfaceMng* config = nullptr; // null: "Prefstore.QuoteConfig"
 };
 
 class CStatuBar : public CMxBizDialog, public common::QuoteDataCallBacker {

@@ -12,12 +12,14 @@
 #include "../../chartbase/tests/RecordingMainWnd.h"
 #include "../../topstrip/tests/BandTestFrame.h"
 #include "GoldenImage.h"
+#include "LogCapture.h"
 #include "RealTimeQuoteBase.h"
 #include "StatuBar.h"
 #include "InfobarApp.h"
 #include "InfobarServices.h"
 #include "datacenter/IConnectServer.h"
 #include <condition_variable>
+#include "common/Convert.h"
 #include "common/LinkageParam.h"
 #include "config/IMxInterfaceMng.h"
 #include "config/IScrollNewsCfg.h"
@@ -336,4 +338,80 @@ TEST(InfobarCommands, ReloadServerReturnsAtOnceAndReconnectsOnThePool)
     }
     app.ExitInstance();
     EXPECT_EQ(directory.relay, nullptr); // unregistered: later notices find no target
+}
+
+namespace {
+// The configuration with one section missing, the others the real ones.
+class ConfigWithout : public IMxInterfaceMng {
+public:
+    ConfigWithout(IMxInterfaceMng* real, std::string missing) : real(real), missing(std::move(missing)) {}
+    IMxColor* GetColor() override { return missing == "GetColor" ? nullptr : real->GetColor(); }
+    IMxFont* GetFont() override { return missing == "GetFont" ? nullptr : real->GetFont(); }
+    IMxQuoteSys* GetQuoteSys() override { return real->GetQuoteSys(); }
+    IMxGraph* GetGraph() override { return real->GetGraph(); }
+    IMxInfo* GetInfo() override { return real->GetInfo(); }
+    IMxMiscellany* GetMiscellany() override { return real->GetMiscellany(); }
+    IMxReportColProp* GetReportColProp() override { return real->GetReportColProp(); }
+    IMxReportTab* GetReportTab() override { return real->GetReportTab(); }
+    IMxCommunication* GetCommunication() override { return missing == "GetCommunication" ? nullptr : real->GetCommunication(); }
+    IMxKeyboardCfg* GetKeyboardCfg() override { return real->GetKeyboardCfg(); }
+    IMxUserDataCfg* GetUserDataCfg() override { return real->GetUserDataCfg(); }
+    IMxDockMng* GetDockMng() override { return real->GetDockMng(); }
+    IMxMenuBar* GetMenuBar() override { return real->GetMenuBar(); }
+    IMxFormualCfg* GetFormualCfg() override { return real->GetFormualCfg(); }
+    IMxKLinePosition* GetKLinePosition() override { return real->GetKLinePosition(); }
+    IMxKLineTab* GetKLineTab() override { return real->GetKLineTab(); }
+    IMxCostData* GetCostData() override { return real->GetCostData(); }
+    IMxMemoData* GetMemoData() override { return real->GetMemoData(); }
+    IMxKLineDrawToolGraph* GetKLineDrawToolGraph() override { return real->GetKLineDrawToolGraph(); }
+    IMxDatcCacheCfg* GetDataCacheCfg() override { return real->GetDataCacheCfg(); }
+    IMxScrollNews* GetScrollNews() override { return missing == "GetScrollNews" ? nullptr : real->GetScrollNews(); }
+    IMxPyjcMgr* GetPyjcMgr() override { return real->GetPyjcMgr(); }
+    IMxInformation* GetInformation() override { return real->GetInformation(); }
+    IMxShortTermWizard* GetShortTermWizard() override { return missing == "GetShortTermWizard" ? nullptr : real->GetShortTermWizard(); }
+    IMxCallAuctionTimeCfg* GetCallAuctionTimeCfg() override { return real->GetCallAuctionTimeCfg(); }
+    IGuidingSetting* GetGuidingSetting() override { return real->GetGuidingSetting(); }
+    IMxOptionMonitorCfg* GetOptionMonitorCfg() override { return real->GetOptionMonitorCfg(); }
+    IMxCalculateDaysMgr* GetCalculateDaysMgr() override { return real->GetCalculateDaysMgr(); }
+    IMxStringTable* GetStringTable() override { return real->GetStringTable(); }
+    ICodeConvert* GetCodeConvert() override { return real->GetCodeConvert(); }
+    ICodeConvertIniter* GetCodeConvertIniter() override { return real->GetCodeConvertIniter(); }
+    IMxReleaseInfo* GetReleaseInfo() override { return real->GetReleaseInfo(); }
+    IMxUnitAdapter* GetUnitAdapter() override { return real->GetUnitAdapter(); }
+    IMxQuoteRightFormConfig* GetQuoteRightFormConfig() override { return real->GetQuoteRightFormConfig(); }
+    IMxSafeCfg* GetSafeCfg() override { return real->GetSafeCfg(); }
+    IQuoteReportConfig* GetQuoteReportConfig() override { return real->GetQuoteReportConfig(); }
+    IUrlMng* GetUrlMng() override { return real->GetUrlMng(); }
+    IMxHtmlQuotePageConfig* GetHtmlQuotePageConfig() override { return real->GetHtmlQuotePageConfig(); }
+
+    IMxInterfaceMng* real;
+    std::string missing;
+};
+} // namespace
+
+TEST_F(StatusBar, EachMissingSectionStopsTheStartWithItsLogLine)
+{
+    const struct {
+        const char* section;
+        const char* line;
+    } cases[] = {
+        {"GetScrollNews", "Infobar.Dll加载IScrollNewCfg失败！"},
+        {"GetCommunication", "Infobar.Dll加载ICommunication失败！"},
+        {"GetColor", "Infobar.Dll加载IMxColor失败！"},
+        {"GetFont", "Infobar.Dll加载IMxFont失败！"},
+        {"GetShortTermWizard", "Infobar.Dll加载IMxShortTermWizard失败! "},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        ConfigWithout config(configuration(), c.section);
+        QuoteRouter quiet;
+        auto* lone = new CStatuBar(StatusServices{&quiet, nullptr, &config});
+        ASSERT_TRUE(lone->CreateBar(host));
+        EXPECT_EQ(lone->SetBizContext(&main, nullptr, nullptr), 0) << c.section;
+        EXPECT_EQ(quiet.subscribed, 0) << c.section; // the bar stays empty: no subscription
+        // Log files are UTF-8; the texts here are GBK like every text in memory.
+        const std::string line = Convert::gbk_2_utf8(std::string("CStatuBar::OnInit ") + c.line);
+        EXPECT_NE(log.text().find(line), std::string::npos) << c.section;
+        lone->DestroyWindow();
+    }
 }

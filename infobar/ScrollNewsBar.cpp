@@ -124,6 +124,7 @@ void CScrollNewsBar::OnTimer(UINT_PTR id)
     }
     if (id != TIMER_SCROLL)
         return CDialog::OnTimer(id);
+    ++m_ticks;
     if (m_texts.empty()) {
         m_scrollEnabled = false;
         KillTimer(TIMER_SCROLL);

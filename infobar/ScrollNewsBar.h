@@ -25,6 +25,8 @@ public:
     void LoadNews();
     NewsStrip& Strip() { return m_strip; }
     bool ScrollEnabled() const { return m_scrollEnabled; }
+    // Scroll ticks so far (what a wait on the ticker counts).
+    int Ticks() const { return m_ticks; }
     int Period() const { return m_period; }
     int Arrangement() const { return m_arrangement; }
     bool Fixed() const { return m_fixed; }
@@ -60,6 +62,7 @@ private:
     int m_arrangement = 2, m_period = 80, m_horizontal = SCROLL_LEFT, m_vertical = SCROLL_DOWN, m_clickWay = 0;
     int m_stored[6] = {};
     bool m_scrollEnabled = true, m_pausing = false;
+    int m_ticks = 0;
     bool m_dragging = false, m_dragged = false;
     POINT m_dragFrom{};
     HBITMAP m_buffer = nullptr;

@@ -213,14 +213,6 @@ TEST_F(StatusBar, LooksRightWithRiseFallUnchangedAndNoData)
     DeleteObject(before);
 }
 
-TEST_F(StatusBar, ConnectionStateFollowsTheServers)
-{
-    // No directory: nothing connected.
-    bar->Probe()->Check(nullptr);
-    EXPECT_EQ(bar->ConnectionState(), 0);
-    EXPECT_TRUE(bar->Probe()->idle.load());
-}
-
 TEST_F(StatusBar, NewsPausesUnderTheMouseAndTurnsWithADrag)
 {
     CScrollNewsBar* news = bar->NewsBar();
@@ -293,7 +285,11 @@ public:
     {
         return common::Result::ok();
     }
-    common::Result getConnectServerList(ServerSet&, int) override { return common::Result::ok(); }
+    common::Result getConnectServerList(ServerSet& out, int) override
+    {
+        out = servers;
+        return common::Result::ok();
+    }
     common::Result connect(int) override { return common::Result::ok(); }
     common::Result reconnect() override
     {
@@ -314,6 +310,7 @@ public:
     }
 
     std::shared_ptr<common::StatusCallBacker> relay;
+    ServerSet servers;
     std::mutex mutex;
     std::condition_variable wake;
     bool released = false;
@@ -414,4 +411,42 @@ TEST_F(StatusBar, EachMissingSectionStopsTheStartWithItsLogLine)
         EXPECT_NE(log.text().find(line), std::string::npos) << c.section;
         lone->DestroyWindow();
     }
+}
+
+namespace {
+class Server : public IServer {
+public:
+    Server(int id, bool connected) : connected(connected) { info.serverId = id; }
+    const common::QuoteServerInfo& getServerInfo() override { return info; }
+    common::ServerLabel getServerLabel() const override { return {}; }
+    void registerStatusCallBacker(std::shared_ptr<common::StatusCallBacker>) override {}
+    void unregisterStatusCallBacker(std::shared_ptr<common::StatusCallBacker>) override {}
+    common::Result init() override { return common::Result::ok(); }
+    common::Result release() override { return common::Result::ok(); }
+    common::Result connect() override { return common::Result::ok(); }
+    common::Result disconnect() override { return common::Result::ok(); }
+    bool isConnect() override { return connected; }
+    common::QuoteServerInfo info;
+    bool connected;
+};
+} // namespace
+
+TEST(ConnectionProbe, StateCountsTheConnectedServers)
+{
+    const struct {
+        std::vector<bool> connected;
+        int state;
+    } cases[] = {{{}, 0}, {{false, false}, 0}, {{true, false, true}, 1}, {{true, true}, 2}};
+    for (const auto& c : cases) {
+        HeldDirectory directory;
+        for (size_t i = 0; i < c.connected.size(); ++i)
+            directory.servers.insert(std::make_shared<Server>(int(i + 1), c.connected[i]));
+        ConnectionProbe probe;
+        probe.Check(&directory);
+        EXPECT_EQ(probe.state.load(), c.state) << c.connected.size();
+        EXPECT_TRUE(probe.idle.load()); // the next tick may check again
+    }
+    ConnectionProbe probe;
+    probe.Check(nullptr);
+    EXPECT_EQ(probe.state.load(), 0);
 }

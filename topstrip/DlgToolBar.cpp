@@ -5,7 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 
-#include "BufferedPaint.h"
+#include "chartbase/BufferedPaint.h"
 #include "ChildTemplate.h"
 #include "ServerAnswer.h"
 #include "TopstripServices.h"

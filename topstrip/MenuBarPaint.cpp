@@ -3,7 +3,7 @@
 // auto-hide tool bar dropped down while the mouse is over the band.
 #include <algorithm>
 
-#include "BufferedPaint.h"
+#include "chartbase/BufferedPaint.h"
 #include "DlgMenuBar.h"
 #include "DlgMenuFrame.h"
 #include "MenuBarLayout.h"

@@ -1,11 +1,10 @@
 // WM_PAINT through a memory picture that a window keeps while its size stays: draw paints the
-// whole client area into the memory device context, which then goes to the screen at once.
+// whole client area into the memory device context, which then goes to the screen at once
+// (the frame bars' windows paint this way).
 #pragma once
 
 #include "platform/wingdi.h"
 #include "platform/winuser.h"
-
-namespace topstrip {
 
 template <class Draw>
 void PaintBuffered(HWND window, HBITMAP& buffer, SIZE& bufferSize, Draw draw)
@@ -31,4 +30,3 @@ void PaintBuffered(HWND window, HBITMAP& buffer, SIZE& bufferSize, Draw draw)
     ::EndPaint(window, &paint);
 }
 
-} // namespace topstrip

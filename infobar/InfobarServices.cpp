@@ -1,0 +1,43 @@
+#include "InfobarServices.h"
+
+#include "config/IMxInterfaceMng.h"
+#include "host/IMainWnd.h"
+#include "modhost/IModulePluginMgr.h"
+#include "util/AppFolder.h"
+
+namespace infobar {
+
+CMxLoggerWrapper& logger()
+{
+    static CMxLoggerWrapper instance("ZelStatus");
+    return instance;
+}
+
+void* serviceObject(const char* name)
+{
+    IModulePluginMgr* manager = IModulePluginMgr::getInstance();
+    return manager ? manager->GetServiceObject(name, nullptr) : nullptr;
+}
+
+IMxInterfaceMng* configuration()
+{
+    return static_cast<IMxInterfaceMng*>(serviceObject(prefstore::kQuoteConfigServiceId));
+}
+
+IMainWnd* mainWindow() { return static_cast<IMainWnd*>(serviceObject("IMainWnd")); }
+
+platform::DialogTemplate BarTemplate(UINT id, DWORD style)
+{
+    platform::DialogTemplate made;
+    made.id = id;
+    made.style = style;
+    made.cx = 330;
+    made.cy = 18;
+    made.pointSize = 9;
+    made.faceName = "宋体";
+    return made;
+}
+
+std::string statusPicture(const std::string& file) { return GetSpecialFolder(FOLDER_SKIN) + "StatusBar/" + file; }
+
+} // namespace infobar

@@ -296,7 +296,7 @@ CTechKLineMgr::CTechKLineMgr(int historyMemoryFlag, int specialFlag, int qszzFla
     klineData.SetBarWidth(width);
 }
 
-CTechKLineMgr::~CTechKLineMgr()
+void CTechKLineMgr::CloseTaskGate()
 {
     // No answer reaches the chart past here (a callback in flight finishes first).
     if (quoteRelay)
@@ -317,6 +317,14 @@ CTechKLineMgr::~CTechKLineMgr()
             *work = nullptr;
     }
     dropped.clear();
+}
+
+CTechKLineMgr::~CTechKLineMgr()
+{
+    // Release closed the gate before the destruction began (a running task calls the chart's
+    // virtual functions, which a destructor's first step changes); a chart deleted directly
+    // closes it here.
+    CloseTaskGate();
     UnregisterWatchListListener();
     cancelRequests();
     quoteRelay.reset();
@@ -553,6 +561,10 @@ BOOL CTechKLineMgr::SetRect(RECT rect)
 {
     std::lock_guard<std::mutex> guard(dataLock);
     m_rect = rect;
+    {
+        std::lock_guard<std::mutex> repaint(repaintRectLock);
+        repaintRect = rect;
+    }
     PlaceToolBar();
     LayoutChart();
     return TRUE;
@@ -991,6 +1003,7 @@ BOOL CTechKLineMgr::Release()
         layoutDirty = 0;
         paneLayout->SaveLayout(techType);
     }
+    CloseTaskGate();
     delete this;
     return 0;
 }
@@ -2001,7 +2014,12 @@ void CTechKLineMgr::Invalidate(const RECT& rect)
     if (!m_pRegionNode)
         return;
     const bool empty = rect.right <= rect.left || rect.bottom <= rect.top;
-    m_pRegionNode->InvalidateRegion(empty ? &m_rect : &rect, 0);
+    RECT whole;
+    {
+        std::lock_guard<std::mutex> repaint(repaintRectLock);
+        whole = repaintRect;
+    }
+    m_pRegionNode->InvalidateRegion(empty ? &whole : &rect, 0);
 }
 
 void CTechKLineMgr::DrawTopLayer(CGraphics* scale)

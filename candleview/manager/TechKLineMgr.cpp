@@ -271,6 +271,7 @@ CTechKLineMgr::CTechKLineMgr(int historyMemoryFlag, int specialFlag, int qszzFla
     watchListListener.chart = this;
     tip = std::make_unique<CMxDrawTip>(this);
     tip->SetDelayShowTime(1000);
+    exRightRecords = &exRightInfo;
     if (g_installedServices.load())
         FetchCommandServices();
     if (formulaMng)

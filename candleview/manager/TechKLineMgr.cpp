@@ -385,7 +385,11 @@ BOOL CTechKLineMgr::UpdateParam(IDrawBaseParam* params)
 void CTechKLineMgr::SetRegionNode(IRegionNode* node)
 {
     std::lock_guard<std::mutex> guard(dataLock);
-    m_pRegionNode = node;
+    {
+        // The task thread's repaint requests read the node under this lock.
+        std::lock_guard<std::mutex> repaint(repaintRectLock);
+        m_pRegionNode = node;
+    }
     if (periodBar && node) {
         periodBar->SetParentDraw(GetParentDraw());
         periodBar->SetRegionNode(node);
@@ -2012,15 +2016,16 @@ int CTechKLineMgr::RemovePaneLater(int, std::shared_ptr<CTechKLineImp>) { return
 
 void CTechKLineMgr::Invalidate(const RECT& rect)
 {
-    if (!m_pRegionNode)
-        return;
     const bool empty = rect.right <= rect.left || rect.bottom <= rect.top;
     RECT whole;
+    IRegionNode* node = nullptr;
     {
         std::lock_guard<std::mutex> repaint(repaintRectLock);
         whole = repaintRect;
+        node = m_pRegionNode;
     }
-    m_pRegionNode->InvalidateRegion(empty ? &whole : &rect, 0);
+    if (node)
+        node->InvalidateRegion(empty ? &whole : &rect, 0);
 }
 
 void CTechKLineMgr::DrawTopLayer(CGraphics* scale)

@@ -246,11 +246,9 @@ TEST_F(ManagerRoad, MinuteAndDayChartsFollowThreePushedMinutes)
         EXPECT_TRUE(holds(charts[1], 60 + step, dayBars)) << "minute " << step;
         drain();
         for (auto& c : charts) {
-            std::vector<common::KlineBar> bars;
-            {
-                std::lock_guard<std::mutex> data(c.chart->DataLock());
-                bars = c.chart->klineData.Bars();
-            }
+            // Under the data lock: a later push's calculation swaps the lines only after it.
+            std::lock_guard<std::mutex> data(c.chart->DataLock());
+            const std::vector<common::KlineBar> bars = c.chart->klineData.Bars();
             EXPECT_EQ(recomputetest::ExpectLinesOfAFullRecompute(*c.chart, code, short(c.period), bars), 3)
                 << "period " << c.period << " minute " << step;
         }

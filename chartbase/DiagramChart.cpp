@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "SkinImages.h"
+#include "chartbase/SharedPictures.h"
 #include "chartbase/DrawTool.h"
 #include "util/ValueFormatter.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 HFONT g_fontXAxis = nullptr, g_fontYAxis = nullptr, g_fontMulti = nullptr, g_fontTitle = nullptr;
 platform::CImage g_imageUncheck, g_imageCheck;
-int g_nClassCount = 0;
+chartbase::SharedPictureCount g_nClassCount; // charts may go on task threads
 
 HFONT makeFont(int weight, const char* face)
 {
@@ -183,15 +184,13 @@ CDiagramChartLine* CDiagramChartLine::Clone() const
 
 CDiagramChart::CDiagramChart()
 {
-    if (g_nClassCount++ == 0)
-        createShared();
+    g_nClassCount.Acquire(createShared);
 }
 
 CDiagramChart::~CDiagramChart()
 {
     m_lines.clear();
-    if (--g_nClassCount == 0)
-        releaseShared();
+    g_nClassCount.Release(releaseShared);
 }
 
 CDiagramChartLine* CDiagramChart::GetAt(int index) const

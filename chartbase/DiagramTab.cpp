@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "chartbase/SharedPictures.h"
+
 #include "SkinImages.h"
 #include "chartbase/ChartbaseApp.h"
 #include "chartbase/DrawGraph.h"
@@ -17,7 +19,7 @@ enum Image {
     LEFT_BG, RIGHT_NORMAL, RIGHT_HIGH, RIGHT_BG, ARROW_NORMAL, ARROW_DOWN, ARROW_ON, IMAGE_COUNT
 };
 platform::CImage g_images[IMAGE_COUNT];
-int m_nClassCount = 0;
+chartbase::SharedPictureCount m_nClassCount;
 COLORREF m_clrTabHorNormal = 0xDEDEDE, m_clrTabHorActive = 0xDEDEDE;
 COLORREF m_clrTabVerNormal = 0xDEDEDE, m_clrTabVerActive = 0x343434;
 HFONT m_pFontTabNormal = nullptr, m_pFontTabActive = nullptr;
@@ -177,16 +179,14 @@ void CDiagramTabItem::Draw(HDC dc, BOOL active, CDiagramTab* strip)
 
 CDiagramTab::CDiagramTab()
 {
-    if (m_nClassCount++ == 0)
-        LoadPicture();
+    m_nClassCount.Acquire(LoadPicture);
     LoadColorAndFont();
 }
 
 CDiagramTab::~CDiagramTab()
 {
     m_items.clear();
-    if (--m_nClassCount == 0)
-        ReleasePicture();
+    m_nClassCount.Release(ReleasePicture);
 }
 
 int CDiagramTab::AddTabItem(const std::string& caption, int index, const std::string& name,

@@ -21,20 +21,24 @@ bool ValidWindow(HWND window)
     return window != nullptr && window != reinterpret_cast<HWND>(intptr_t(-1));
 }
 
+void LoadArrowPictures()
+{
+    for (int i = 0; i < IMAGE_COUNT; ++i)
+        g_images[i].LoadFile(SkinImagePath("Diagram/ArrowScroll/", kImageFiles[i]));
+}
+
 } // namespace
 
-int CDrawArrowScroll::m_nClassCount = 0;
+chartbase::SharedPictureCount CDrawArrowScroll::m_nClassCount;
 
 CDrawArrowScroll::CDrawArrowScroll(DWORD style) : m_dwStyle(style)
 {
-    if (m_nClassCount++ == 0)
-        for (int i = 0; i < IMAGE_COUNT; ++i)
-            g_images[i].LoadFile(SkinImagePath("Diagram/ArrowScroll/", kImageFiles[i]));
+    m_nClassCount.Acquire(LoadArrowPictures);
 }
 
 CDrawArrowScroll::CDrawArrowScroll(const CDrawArrowScroll& other)
 {
-    ++m_nClassCount;
+    m_nClassCount.Acquire(LoadArrowPictures);
     *this = other;
 }
 
@@ -58,9 +62,10 @@ CDrawArrowScroll& CDrawArrowScroll::operator=(const CDrawArrowScroll& other)
 CDrawArrowScroll::~CDrawArrowScroll()
 {
     KillLButtonPressedTimer();
-    if (--m_nClassCount == 0)
+    m_nClassCount.Release([] {
         for (platform::CImage& image : g_images)
             image = platform::CImage();
+    });
 }
 
 SIZE CDrawArrowScroll::GetLeftNeedSize() const

@@ -57,7 +57,7 @@ bool LeftButtonDown()
 
 } // namespace
 
-int CDrawScrollBar::m_nClassCount = 0;
+chartbase::SharedPictureCount CDrawScrollBar::m_nClassCount;
 
 void CDrawScrollBar::LoadPicture()
 {
@@ -77,8 +77,7 @@ void CDrawScrollBar::ReleasePicture()
 
 CDrawScrollBar::CDrawScrollBar(DWORD style) : m_dwStyle(style)
 {
-    if (m_nClassCount++ == 0)
-        LoadPicture();
+    m_nClassCount.Acquire([this] { LoadPicture(); });
     const SIZE size = GetRegionSize();
     m_nSizeA = size.cx;
     m_nSizeB = size.cy;
@@ -86,7 +85,7 @@ CDrawScrollBar::CDrawScrollBar(DWORD style) : m_dwStyle(style)
 
 CDrawScrollBar::CDrawScrollBar(const CDrawScrollBar& other) : ICaptureSink(other)
 {
-    ++m_nClassCount;
+    m_nClassCount.Acquire([this] { LoadPicture(); });
     *this = other;
 }
 
@@ -130,8 +129,7 @@ CDrawScrollBar::~CDrawScrollBar()
     StopTimer(kPressDelayTimer);
     StopTimer(kThumbHoverTimer);
     StopTimer(kButtonHoverTimer);
-    if (--m_nClassCount == 0)
-        ReleasePicture();
+    m_nClassCount.Release([this] { ReleasePicture(); });
 }
 
 SIZE CDrawScrollBar::GetRegionSize() const

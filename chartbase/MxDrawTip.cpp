@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "SkinImages.h"
+#include "chartbase/SharedPictures.h"
 #include "chartbase/ChartbaseApp.h"
 #include "chartbase/DrawGraph.h"
 #include "config/IColorCfg.h"
@@ -16,7 +17,7 @@ enum TipImage {
     DOWN_DISABLE, TITLE_SEPARATE, SINGLE_BORDER, TIP_IMAGE_COUNT
 };
 platform::CImage g_tipImages[TIP_IMAGE_COUNT];
-int m_nClassCount = 0;
+chartbase::SharedPictureCount m_nClassCount;
 
 const char* kTipFiles[TIP_IMAGE_COUNT] = {
     "tip_border.png",           "tip_select.png",          "tip_uparrow_normal.png",
@@ -53,9 +54,10 @@ SIZE measure(HDC dc, const std::string& text)
 
 CMxDrawTip::CMxDrawTip(IDrawTipNotify* notify) : m_notify(notify)
 {
-    if (m_nClassCount++ == 0)
+    m_nClassCount.Acquire([] {
         for (int i = 0; i < TIP_IMAGE_COUNT; ++i)
             g_tipImages[i].LoadFile(chartbase::SkinImagePath("Diagram/Tip/", kTipFiles[i]));
+    });
     CChartbaseApp& app = CChartbaseApp::Get();
     app.InitInstance();
     if (IMxColor* colours = app.GetColorSection()) {
@@ -88,9 +90,10 @@ CMxDrawTip::~CMxDrawTip()
     KillScrollTime();
     KillCheckTipCanVisibleTimer();
     m_items.clear();
-    if (--m_nClassCount == 0)
+    m_nClassCount.Release([] {
         for (platform::CImage& image : g_tipImages)
             image = platform::CImage();
+    });
 }
 
 HWND CMxDrawTip::window() const { return m_notify ? m_notify->IDrawTipNotify_GetHandle() : nullptr; }

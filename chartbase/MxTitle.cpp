@@ -100,13 +100,12 @@ void SetCursorById(LPCSTR id)
 
 } // namespace
 
-int CMxTitleItem::m_nClassCount = 0;
-int CMxTitle::m_nClassCount = 0;
+chartbase::SharedPictureCount CMxTitleItem::m_nClassCount;
+chartbase::SharedPictureCount CMxTitle::m_nClassCount;
 
 CMxTitleItem::CMxTitleItem(DWORD style, CMxTitle* owner) : m_dwStyle(style), m_pOwner(owner)
 {
-    if (m_nClassCount++ == 0)
-        LoadBitmapA();
+    m_nClassCount.Acquire([this] { LoadBitmapA(); });
     const bool overlapped = owner != nullptr && owner->GetTitleStyle() == CMxTitle::LOOK_OVERLAPPED;
     if (Kind() & KIND_TEXT)
         m_clrText = EntryColour(27);
@@ -126,8 +125,7 @@ CMxTitleItem::CMxTitleItem(DWORD style, CMxTitle* owner) : m_dwStyle(style), m_p
 
 CMxTitleItem::~CMxTitleItem()
 {
-    if (--m_nClassCount == 0)
-        ReleaseBitmap();
+    m_nClassCount.Release([this] { ReleaseBitmap(); });
 }
 
 void CMxTitleItem::LoadBitmapA()
@@ -292,15 +290,13 @@ int CMxTitleItem::MouseUp(UINT, POINT point)
 
 CMxTitle::CMxTitle(DWORD style) : m_dwStyle(style)
 {
-    if (m_nClassCount++ == 0)
-        LoadBitmapA();
+    m_nClassCount.Acquire([this] { LoadBitmapA(); });
 }
 
 CMxTitle::~CMxTitle()
 {
     RemoveAllTitleItem();
-    if (--m_nClassCount == 0)
-        ReleaseBitmap();
+    m_nClassCount.Release([this] { ReleaseBitmap(); });
 }
 
 void CMxTitle::LoadBitmapA()

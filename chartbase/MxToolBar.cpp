@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "SkinImages.h"
+#include "chartbase/SharedPictures.h"
 #include "chartbase/DrawGraph.h"
 #include "lang/ILexipack.h"
 #include "modhost/IModulePluginMgr.h"
@@ -17,10 +18,10 @@ namespace {
 
 enum ItemImage { ITEM_NORMAL, ITEM_DOWN, ITEM_ON, ARROW_NORMAL, ARROW_DOWN, ARROW_ON, ITEM_IMAGES };
 platform::CImage g_itemImages[ITEM_IMAGES];
-int g_itemCount = 0;
+chartbase::SharedPictureCount g_itemCount; // items and bars may go on a chart's task thread
 int m_nArrowWidth = 0;
 platform::CImage g_barImage;
-int g_barCount = 0;
+chartbase::SharedPictureCount g_barCount;
 
 int width(const RECT& r) { return r.right - r.left; }
 int height(const RECT& r) { return r.bottom - r.top; }
@@ -64,22 +65,23 @@ void MenuListStruct::SetText(const std::string& caption)
 
 CDrawToolBarItem::CDrawToolBarItem()
 {
-    if (g_itemCount++ == 0) {
+    g_itemCount.Acquire([] {
         const char* files[ITEM_IMAGES] = {"bar_Item_normal.png", "bar_Item_down.png", "bar_Item_over.png",
                                           "switch_arrow_normal.png", "switch_arrow_down.png",
                                           "switch_arrow_over.png"};
         for (int i = 0; i < ITEM_IMAGES; ++i)
             g_itemImages[i].LoadFile(chartbase::SkinImagePath("Diagram/TechKLine/", files[i]));
         m_nArrowWidth = g_itemImages[ARROW_NORMAL].IsValid() ? g_itemImages[ARROW_NORMAL].Width() - 1 : 0;
-    }
+    });
 }
 
 CDrawToolBarItem::~CDrawToolBarItem()
 {
     m_bitmap = nullptr;
-    if (--g_itemCount == 0)
+    g_itemCount.Release([] {
         for (platform::CImage& image : g_itemImages)
             image = platform::CImage();
+    });
 }
 
 int CDrawToolBarItem::GetHeight()
@@ -504,8 +506,7 @@ BOOL CDrawToolBarItem::MouseUp(UINT, POINT point)
 CMxToolBar::CMxToolBar() : m_tip(std::make_unique<CMxDrawTip>(this))
 {
     m_tip->SetSpecialExplanationTip(1);
-    if (g_barCount++ == 0)
-        g_barImage.LoadFile(chartbase::SkinImagePath("Diagram/TechKLine/", "toolbar_bg.png"));
+    g_barCount.Acquire([] { g_barImage.LoadFile(chartbase::SkinImagePath("Diagram/TechKLine/", "toolbar_bg.png")); });
 }
 
 CMxToolBar::~CMxToolBar()
@@ -513,8 +514,7 @@ CMxToolBar::~CMxToolBar()
     m_tip.reset();
     m_left.clear();
     m_right.clear();
-    if (--g_barCount == 0)
-        g_barImage = platform::CImage();
+    g_barCount.Release([] { g_barImage = platform::CImage(); });
 }
 
 int CMxToolBar::GetHeight() const { return g_barImage.IsValid() ? g_barImage.Height() : 0; }

@@ -1,6 +1,8 @@
 // CManagerBase: services, sessions, and the conversions between point indexes, times and dates.
 #include "ManagerBase.h"
 
+#include "datacenter/ICodePropertyMng.h"
+
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -489,6 +491,16 @@ int CManagerBase::GetSettlementFlag() { return settlementPrice; }
 int CManagerBase::NextAxisLabel(int, std::string&, int) { return 0; }
 int CManagerBase::GetBarX(int) { return 0; }
 std::string CManagerBase::GetTipText(int) { return {}; }
+
+const common::ExcludeRightInfo* CManagerBase::ExRightsShownOn(int date) const
+{
+    if (!exRightRecords || (crossCursorOn && !infoCursorDisplay))
+        return nullptr;
+    for (const common::ExcludeRightInfo& record : *exRightRecords)
+        if (record.exDate == date)
+            return &record;
+    return nullptr;
+}
 int CManagerBase::ScrollByPixels(int, void*) { return 0; }
 int CManagerBase::SwitchChartView() { return 0; }
 int CManagerBase::SetPeriodCode(int, int) { return 0; }

@@ -19,6 +19,9 @@
 #include "common/CodeID.h"
 #include "platform/wintypes.h"
 
+namespace common {
+struct ExcludeRightInfo;
+}
 namespace formula {
 class IIndicalcMng;
 class IFormulaCalc;
@@ -240,6 +243,11 @@ public:
     std::map<std::string, int> indicatorUse;
     int cursorFollow = 0;
     int infoCursorDisplay = 0;
+    // The ex-rights records of the security shown, where the chart keeps them (none here).
+    const std::vector<common::ExcludeRightInfo>* exRightRecords = nullptr;
+    // The ex-rights record of a day (yyyymmdd) for the tip of the bar under the mouse: none
+    // while the cross cursor is on, unless the information cursor switch shows them there too.
+    const common::ExcludeRightInfo* ExRightsShownOn(int date) const;
     int settlementPrice = 0;
     void* sharedObject = nullptr;
 };

@@ -252,13 +252,14 @@ void CTechKLineMgr::RunMenuCommand(int command, PaneEntry* hit, int hitKind)
             break;
         if (hitKind == 4 || hitKind == 8) {
             // The trade system or the coloured K-line of the price pane goes, the pane stays.
-            if (hit->pane) {
-                std::lock_guard<std::mutex> guard(dataLock);
-                if (hitKind == 4)
-                    hit->pane->SetTradeSystem("");
-                else
-                    hit->pane->SetColorKLine("");
-            }
+            // The names change on the task thread, between two calculations that read them.
+            if (hit->pane)
+                onTaskThread([pane = hit->pane, hitKind] {
+                    if (hitKind == 4)
+                        pane->SetTradeSystem("");
+                    else
+                        pane->SetColorKLine("");
+                });
             layoutDirty = 1;
             Invalidate(RECT{});
             break;
@@ -333,11 +334,12 @@ void CTechKLineMgr::RunMenuCommand(int command, PaneEntry* hit, int hitKind)
         ChooseIndicator(command == 32886 ? 372 : 376);
         break;
     case 32888:
-        if (main) {
-            std::lock_guard<std::mutex> guard(dataLock);
-            main->SetTradeSystem("");
-            main->SetColorKLine("");
-        }
+        for (auto& entry : CurrentPanes())
+            if (entry->pane && entry->pane.get() == main)
+                onTaskThread([pane = entry->pane] {
+                    pane->SetTradeSystem("");
+                    pane->SetColorKLine("");
+                });
         Invalidate(RECT{});
         break;
     case 32891: MarkStock(-1, m_codeProperty.codeId.code, nullptr); break;

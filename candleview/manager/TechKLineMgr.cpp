@@ -271,6 +271,7 @@ CTechKLineMgr::CTechKLineMgr(int historyMemoryFlag, int specialFlag, int qszzFla
     watchListListener.chart = this;
     tip = std::make_unique<CMxDrawTip>(this);
     tip->SetDelayShowTime(1000);
+    exRightRecords = &exRightInfo;
     if (g_installedServices.load())
         FetchCommandServices();
     if (formulaMng)
@@ -296,7 +297,7 @@ CTechKLineMgr::CTechKLineMgr(int historyMemoryFlag, int specialFlag, int qszzFla
     klineData.SetBarWidth(width);
 }
 
-CTechKLineMgr::~CTechKLineMgr()
+void CTechKLineMgr::CloseTaskGate()
 {
     // No answer reaches the chart past here (a callback in flight finishes first).
     if (quoteRelay)
@@ -317,6 +318,14 @@ CTechKLineMgr::~CTechKLineMgr()
             *work = nullptr;
     }
     dropped.clear();
+}
+
+CTechKLineMgr::~CTechKLineMgr()
+{
+    // Release closed the gate before the destruction began (a running task calls the chart's
+    // virtual functions, which a destructor's first step changes); a chart deleted directly
+    // closes it here.
+    CloseTaskGate();
     UnregisterWatchListListener();
     cancelRequests();
     quoteRelay.reset();
@@ -376,7 +385,11 @@ BOOL CTechKLineMgr::UpdateParam(IDrawBaseParam* params)
 void CTechKLineMgr::SetRegionNode(IRegionNode* node)
 {
     std::lock_guard<std::mutex> guard(dataLock);
-    m_pRegionNode = node;
+    {
+        // The task thread's repaint requests read the node under this lock.
+        std::lock_guard<std::mutex> repaint(repaintRectLock);
+        m_pRegionNode = node;
+    }
     if (periodBar && node) {
         periodBar->SetParentDraw(GetParentDraw());
         periodBar->SetRegionNode(node);
@@ -553,6 +566,10 @@ BOOL CTechKLineMgr::SetRect(RECT rect)
 {
     std::lock_guard<std::mutex> guard(dataLock);
     m_rect = rect;
+    {
+        std::lock_guard<std::mutex> repaint(repaintRectLock);
+        repaintRect = rect;
+    }
     PlaceToolBar();
     LayoutChart();
     return TRUE;
@@ -991,6 +1008,7 @@ BOOL CTechKLineMgr::Release()
         layoutDirty = 0;
         paneLayout->SaveLayout(techType);
     }
+    CloseTaskGate();
     delete this;
     return 0;
 }
@@ -2001,10 +2019,16 @@ int CTechKLineMgr::RemovePaneLater(int, std::shared_ptr<CTechKLineImp>) { return
 
 void CTechKLineMgr::Invalidate(const RECT& rect)
 {
-    if (!m_pRegionNode)
-        return;
     const bool empty = rect.right <= rect.left || rect.bottom <= rect.top;
-    m_pRegionNode->InvalidateRegion(empty ? &m_rect : &rect, 0);
+    RECT whole;
+    IRegionNode* node = nullptr;
+    {
+        std::lock_guard<std::mutex> repaint(repaintRectLock);
+        whole = repaintRect;
+        node = m_pRegionNode;
+    }
+    if (node)
+        node->InvalidateRegion(empty ? &whole : &rect, 0);
 }
 
 void CTechKLineMgr::DrawTopLayer(CGraphics* scale)

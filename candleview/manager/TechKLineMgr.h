@@ -149,6 +149,9 @@ class CTechKLineMgr : public CDrawBase, public CManagerBase, public IDrawTipNoti
 public:
     CTechKLineMgr(int historyMemory, int special, int qszz);
     ~CTechKLineMgr() override;
+    // Ends the chart's answers and tasks: a running task finishes first, a queued one is
+    // dropped. Called before any destructor runs (Release), so no task sees a chart half gone.
+    void CloseTaskGate();
 
     // ---- drawable element ----
     BOOL Create(IDrawBaseParam* params) override;
@@ -385,6 +388,10 @@ public:
     std::mutex dataLock;
     std::mutex requestLock;
     std::mutex specialDataLock;
+    // The chart rectangle as the repaint requests read it: tasks ask for repaints without the
+    // data lock, under which SetRect changes the rectangle.
+    std::mutex repaintRectLock;
+    RECT repaintRect{};
     std::set<int> timeShareRequestIds, klineRequestIds, callAuctionRequestIds;
 
     // ---- commands, keys and tool bar ----

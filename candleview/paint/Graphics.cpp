@@ -9,6 +9,7 @@
 #include "TechKLineImp.h"
 #include "TextMeasure.h"
 #include "chartbase/DrawGraph.h"
+#include "chartbase/SharedPictures.h"
 #include "config/IFontCfg.h"
 #include "datacenter/QuoteRecords.h"
 #include "formula/FormulaLine.h"
@@ -18,10 +19,10 @@
 
 namespace {
 
-int g_instances = 0;
+// Charts are made and destroyed on task threads too: the pictures load with the first
+// instance and go with the last, under the count's lock.
+chartbase::SharedPictureCount g_instances;
 platform::CImage g_images[3];
-LOGFONT g_legendFont{};
-bool g_legendFontReady = false;
 
 void loadSharedImages()
 {
@@ -214,14 +215,7 @@ CGraphics::CGraphics(CTechKLineImp* owner) : m_owner(owner)
     m_units[4] = m_units[0] + m_units[2];
     m_units[5] = m_units[1] + m_units[2];
     m_units[6] = strings.GetString(10014, "system");
-    if (!g_legendFontReady) {
-        std::strcpy(g_legendFont.lfFaceName, "宋体");
-        g_legendFont.lfWeight = FW_NORMAL;
-        g_legendFont.lfCharSet = DEFAULT_CHARSET;
-        g_legendFontReady = true;
-    }
-    loadSharedImages();
-    ++g_instances;
+    g_instances.Acquire(loadSharedImages);
     const ColorProperty* background = GetChartColor(CLR_BACKGROUND);
     const COLORREF inverse = RGB(255 - GetRValue(background->colour),
                                  255 - GetGValue(background->colour),
@@ -235,9 +229,10 @@ CGraphics::~CGraphics()
 {
     if (m_cursorPen)
         DeleteObject(m_cursorPen);
-    if (--g_instances == 0)
+    g_instances.Release([] {
         for (platform::CImage& image : g_images)
             image = platform::CImage();
+    });
 }
 
 void CGraphics::NoOpA() {}

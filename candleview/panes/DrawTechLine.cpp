@@ -12,6 +12,7 @@
 #include "MxBaseDC.h"
 #include "SpecialIndicators.h"
 #include "TStockTrend.h"
+#include "chartbase/SharedPictures.h"
 #include "chartbase/ToolBarButton.h"
 #include "config/IMxInterfaceMng.h"
 #include "config/IUrlMng.h"
@@ -30,8 +31,9 @@ namespace {
 constexpr double kEmpty = 2147483647.0;
 constexpr double kLowestMark = -2147483648.0;
 
-// Class-wide: the close image, loaded by the first pane and released by the last.
-int g_paneCount = 0;
+// Class-wide: the close image, loaded by the first pane and released by the last (a pane may
+// go on its chart's task thread).
+chartbase::SharedPictureCount g_paneCount;
 platform::CImage* g_closeImage = nullptr;
 
 std::mutex g_openerLock;
@@ -123,10 +125,10 @@ CDrawTechLine::CDrawTechLine(CManagerBase* owner, IRegionNode* regionNode, int p
     }
     m_hand = LoadCursor(nullptr, IDC_HAND);
     m_calc = owner ? owner->formulaCalc : nullptr;
-    if (g_paneCount++ == 0) {
+    g_paneCount.Acquire([] {
         g_closeImage = new platform::CImage();
         g_closeImage->LoadFile(GetSpecialFolder(FOLDER_SKIN) + "Diagram/TechKLine/index_close.png");
-    }
+    });
     if (IModulePluginMgr* manager = IModulePluginMgr::getInstance())
         if (auto* config = static_cast<IMxInterfaceMng*>(manager->GetServiceObject("Prefstore.QuoteConfig", nullptr)))
             m_urls = config->GetUrlMng();
@@ -143,10 +145,10 @@ CDrawTechLine::~CDrawTechLine()
     }
     if (m_owner && !m_name.empty())
         m_owner->UpdateIndicatorUse(m_name, false);
-    if (--g_paneCount == 0) {
+    g_paneCount.Release([] {
         delete g_closeImage;
         g_closeImage = nullptr;
-    }
+    });
 }
 
 // ---- slots ----

@@ -5,6 +5,8 @@
 
 #include "ManagerBase.h"
 #include "TechKLineImp.h"
+
+#include "datacenter/ICodePropertyMng.h"
 #include "datacenter/QuoteRecords.h"
 #include "formula/FormulaLine.h"
 #include "holder/IRegionNode.h"
@@ -118,6 +120,18 @@ BOOL CTechKLineImp::MouseMove(UINT flags, POINT point, mxRefMouseMsg*)
             FormatValueText(bar.turnoverRate, 0, 1, 2, number, short(0x2400));
             std::snprintf(text, sizeof text, "%s:%s", m_captions[6].c_str(), number);
             rows.emplace_back(int(rows.size()), text);
+            // An ex-rights day tells its figures, each one the record holds.
+            if (const common::ExcludeRightInfo* rights = m_owner->ExRightsShownOn(int(date))) {
+                const std::pair<const char*, double> figures[] = {{"每股送转", rights->bonusPerShare},
+                                                                  {"每股配股", rights->allotPerShare},
+                                                                  {"配股价", rights->allotPrice},
+                                                                  {"每股派息", rights->dividendPerShare}};
+                for (const auto& [caption, value] : figures)
+                    if (value != 0) {
+                        std::snprintf(text, sizeof text, "%s:%.4g", caption, value);
+                        rows.emplace_back(int(rows.size()), text);
+                    }
+            }
             m_tipAnchor = box;
             m_tipTitle = title;
             m_tipRows = rows;

@@ -524,12 +524,19 @@ void CDrawTechKLine::SetCursorVolumeMark(int y, int zeroY)
 
 void CDrawTechKLine::RequestKLineData(const common::CodeID& security)
 {
-    std::lock_guard<std::mutex> guard(m_requestMutex);
     if (!m_wrapper)
         return;
-    if (m_requestId != -1)
-        m_wrapper->cancelKlineDataRequest(m_requestId);
-    m_requestId = m_wrapper->generateRequestID();
+    // The wrapper is called outside the request lock: the data centre answers and pushes under
+    // its own lock, and an answer takes the request lock to check its id.
+    const int id = m_wrapper->generateRequestID();
+    int replaced = -1;
+    {
+        std::lock_guard<std::mutex> guard(m_requestMutex);
+        replaced = m_requestId;
+        m_requestId = id;
+    }
+    if (replaced != -1)
+        m_wrapper->cancelKlineDataRequest(replaced);
     common::KlineRequest request;
     int count = 1, unit = 0;
     ToKlinePeriod(m_period, count, unit);
@@ -541,17 +548,24 @@ void CDrawTechKLine::RequestKLineData(const common::CodeID& security)
     request.maxCount = 364;
     request.adjustMode = m_requestFlag ? 1 : 0;
     request.callBacker = m_relay;
-    const common::Result result = m_wrapper->requestKlineData(m_requestId, request);
-    if (!result.success)
-        m_requestId = -1;
+    const common::Result result = m_wrapper->requestKlineData(id, request);
+    if (!result.success) {
+        std::lock_guard<std::mutex> guard(m_requestMutex);
+        if (m_requestId == id)
+            m_requestId = -1;
+    }
 }
 
 void CDrawTechKLine::CancelKLineRequest()
 {
-    std::lock_guard<std::mutex> guard(m_requestMutex);
-    if (m_requestId != -1 && m_wrapper)
-        m_wrapper->cancelKlineDataRequest(m_requestId);
-    m_requestId = -1;
+    int cancelled = -1;
+    {
+        std::lock_guard<std::mutex> guard(m_requestMutex);
+        cancelled = m_requestId;
+        m_requestId = -1;
+    }
+    if (cancelled != -1 && m_wrapper)
+        m_wrapper->cancelKlineDataRequest(cancelled);
 }
 
 bool CDrawTechKLine::currentRequest(int id)

@@ -1010,6 +1010,7 @@ TEST_F(ChartCommandsTest, TheTradeSystemsTitleGivesTheIndicatorMenuAndDeleteClea
 {
     CTechKLineMgr* chart = MakeChart(2);
     CTechKLineImp* main = chart->GetMainPane();
+    Drain(); // the first calculation reads the names
     main->SetTradeSystem("MACD");
     // The title painter places the title and then the trade system's name in it.
     const RECT price = main->GetRect();
@@ -1026,6 +1027,7 @@ TEST_F(ChartCommandsTest, TheTradeSystemsTitleGivesTheIndicatorMenuAndDeleteClea
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown[0].id, 32786u);
     EXPECT_EQ(shown.size(), 3u) << "the indicator menu";
+    Drain(); // the name goes on the task thread
     EXPECT_TRUE(main->GetTradeSystem().empty());
     EXPECT_TRUE(chart->GetMainPane()) << "the price pane stays";
 }

@@ -4,6 +4,7 @@
 // charts run on the single chart's fixture (its formula service and the scripted data centre).
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -74,7 +75,9 @@ public:
     HWND host = reinterpret_cast<HWND>(uintptr_t(0x5150));
     std::vector<common::CodeID> codes;
     std::vector<Post> posts;
-    int invalidations = 0, collectors = 0, unions = 0;
+    // The charts' tasks ask for repaints from their threads.
+    std::atomic<int> invalidations{0};
+    int collectors = 0, unions = 0;
 };
 
 // The wheel timer's clock: timers are set and killed as the window system would, and fire only

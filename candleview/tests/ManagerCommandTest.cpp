@@ -148,6 +148,7 @@ struct CommandFixture : ::testing::Test {
         code.shortName = "\xc6\xd6\xb7\xa2\xd2\xf8\xd0\xd0"; // 浦发银行
         code.priceScale = 1000;
         chart->SetCodeProperty(code);
+        Drain(); // the first calculations read the bars the cases then set
         return chart;
     }
     std::vector<std::string> Names()

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <functional>
 
+#include "../../chartbase/tests/ChartbaseTestSupport.h"
 #include "../../platform/draw/tests/GoldenImage.h"
 #include "ChartColors.h"
 #include "ChartTaskFixture.h"
+#include "DrawBottom.h"
 #include "RecomputeCheck.h"
 #include "platform/headless.h"
 
@@ -136,4 +138,63 @@ TEST_F(PeriodFixture, EachPeriodAsksItsBarsAndPaintsThem)
         DeleteObject(picture);
         chart->Release();
     }
+}
+
+// The user-defined period as a user reaches it: the period bar's menu of the shipped
+// configuration ends with it; choosing it asks for bars of the configured length and paints them.
+TEST_F(PeriodFixture, TheShippedPeriodMenuLeadsToTheUserDefinedPeriod)
+{
+    formula::CFormulaCore core;
+    recomputetest::AddFormulas(core);
+    klineTab.multiDayType = 1;
+    klineTab.multiDayValue = 3;
+    auto* chart = recomputetest::NewMaVolMacdChart(core, 640, 360);
+    chartbase_test::TestRegionNode host(640, 360); // the menu's owner window
+    chart->SetRegionNode(&host);
+    common::CodeProperty code(common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600000"));
+    code.priceScale = 1000;
+    code.priceDecimals = 2;
+    code.lotSize = 100;
+    code.shortName = "TEST";
+    chart->SetCodeProperty(code);
+    ASSERT_EQ(chart->SetPeriodCode(16, 1), 0);
+    chart->onHistoryKline(*chart->KlineRequestIds().begin(), RecordingWrapper::ok(),
+                          Walk(120, [](int i) { return std::pair{Weekday(i), 0}; }), {});
+    Drain();
+    auto paint = [&] {
+        return quorvin_test::paintCase(640, 360, [&](HDC dc) {
+            RECT all{0, 0, 640, 360};
+            FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+            EXPECT_TRUE(chart->Draw(dc));
+        });
+    };
+    DeleteObject(paint());
+    ASSERT_NE(chart->periodBar, nullptr);
+    const RECT box = chart->periodBar->CaptionRect();
+    ASSERT_FALSE(IsRectEmpty(&box));
+    UINT last = 0;
+    platform::PopupMenuTracker previous = platform::setPopupMenuTracker([&](const platform::PopupMenuRequest& request) {
+        last = GetMenuItemID(request.menu, GetMenuItemCount(request.menu) - 1);
+        return last; // the last entry
+    });
+    EXPECT_EQ(chart->periodBar->MouseDown(0, POINT{box.left + 3, box.top + 3}, nullptr), 0);
+    platform::setPopupMenuTracker(previous);
+    EXPECT_EQ(last, 32868u);
+    EXPECT_EQ(chart->periodBar->Caption(), "3日线(多)");
+    ASSERT_EQ(chart->KlineRequestIds().size(), 1u);
+    const int id = *chart->KlineRequestIds().begin();
+    {
+        std::lock_guard<std::mutex> guard(wrapper->mutex);
+        const common::KlineRequest& request = wrapper->klineRequests.at(id);
+        EXPECT_EQ(request.period, 11);
+        EXPECT_EQ(request.periodCount, 3);
+    }
+    chart->onHistoryKline(id, RecordingWrapper::ok(), Walk(120, [](int i) { return std::pair{Weekday(i * 3 + 2), 0}; }), {});
+    Drain();
+    ASSERT_EQ(chart->dataCount, 120);
+    HBITMAP picture = paint();
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "manager_period_user_menu"));
+    DeleteObject(picture);
+    chart->SetRegionNode(nullptr);
+    chart->Release();
 }

@@ -113,14 +113,22 @@ TEST_F(ManagerRoad, DayBarsOf600000ArriveAndPaint)
         thread->addTask([&] { done.set_value(); });
         done.get_future().wait();
     }
-    EXPECT_GT(chart->dataCount, 20);
-    ASSERT_EQ(chart->klinePanes.size(), 4u); // price, MA over it, VOL, MACD
-    EXPECT_EQ(chart->m_nEndPos, chart->dataCount);
-    HBITMAP picture = quorvin_test::paintCase(800, 480, [&](HDC dc) {
-        RECT all{0, 0, 800, 480};
-        FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
-        EXPECT_TRUE(chart->Draw(dc));
+    // The checks and the painting run as a task of the chart's thread: the peer's pushes, queued
+    // on the same thread, change no bar meanwhile.
+    HBITMAP picture = nullptr;
+    std::promise<void> painted;
+    thread->addTask([&] {
+        EXPECT_GT(chart->dataCount, 20);
+        EXPECT_EQ(chart->klinePanes.size(), 4u); // price, MA over it, VOL, MACD
+        EXPECT_EQ(chart->m_nEndPos, chart->dataCount);
+        picture = quorvin_test::paintCase(800, 480, [&](HDC dc) {
+            RECT all{0, 0, 800, 480};
+            FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+            EXPECT_TRUE(chart->Draw(dc));
+        });
+        painted.set_value();
     });
+    painted.get_future().wait();
     // A look at it for people (not compared: the peer's bars end at its clock's day).
     platform::saveBitmapPng(picture, std::string(QUORVIN_DIST_DIR "/../manager_road.png"));
     DeleteObject(picture);
@@ -238,11 +246,9 @@ TEST_F(ManagerRoad, MinuteAndDayChartsFollowThreePushedMinutes)
         EXPECT_TRUE(holds(charts[1], 60 + step, dayBars)) << "minute " << step;
         drain();
         for (auto& c : charts) {
-            std::vector<common::KlineBar> bars;
-            {
-                std::lock_guard<std::mutex> data(c.chart->DataLock());
-                bars = c.chart->klineData.Bars();
-            }
+            // Under the data lock: a later push's calculation swaps the lines only after it.
+            std::lock_guard<std::mutex> data(c.chart->DataLock());
+            const std::vector<common::KlineBar> bars = c.chart->klineData.Bars();
             EXPECT_EQ(recomputetest::ExpectLinesOfAFullRecompute(*c.chart, code, short(c.period), bars), 3)
                 << "period " << c.period << " minute " << step;
         }

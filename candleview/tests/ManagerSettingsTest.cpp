@@ -5,6 +5,7 @@
 // left behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -309,4 +310,51 @@ TEST_F(SettingsFixture, TheMultiDayLineIsTheSectionsAndNothingWithoutIt)
     EXPECT_EQ(bare->GetYAxisSide(), 1);
     EXPECT_EQ(bare->showCallAuction, 1);
     bare->Release();
+}
+
+TEST_F(SettingsFixture, TheInformationCursorSwitchShowsExRightsUnderTheCrossCursor)
+{
+    auto* chart = NewChart(1, Stock600000(), "浦发银行");
+    common::CodeID id = Stock600000();
+    chart->GetRequestData(nullptr, &id, 1);
+    std::vector<common::KlineBar> days;
+    for (int day = 1; day <= 28; ++day)
+        days.push_back(DayBar(day, 10000 + day * 10));
+    ASSERT_FALSE(chart->KlineRequestIds().empty());
+    chart->onHistoryKline(*chart->KlineRequestIds().begin(), RecordingWrapper::ok(), days, {});
+    Drain();
+    common::ExcludeRightInfo rights;
+    rights.exDate = 20240125;
+    rights.dividendPerShare = 0.5;
+    rights.bonusPerShare = 0.3;
+    chart->exRightInfo = {rights};
+    CTechKLineImp* main = chart->GetMainPane();
+    ASSERT_NE(main, nullptr);
+    // The tip rows of the mouse over a day's bar.
+    auto rowsOver = [&](int day) {
+        const int position = day - 1 - chart->m_nStartPos;
+        main->MouseMove(0, POINT{main->GetBarX(position, -1), main->GetCloseY(position)}, nullptr);
+        std::vector<std::string> rows;
+        for (const CDrawTipData& row : main->TipRows())
+            rows.push_back(row.GetText());
+        return rows;
+    };
+    auto hasRights = [](const std::vector<std::string>& rows) {
+        return std::find(rows.begin(), rows.end(), "每股派息:0.5") != rows.end() &&
+               std::find(rows.begin(), rows.end(), "每股送转:0.3") != rows.end();
+    };
+    // cross cursor, switch, ex-rights day or not, the figures in the tip
+    const struct {
+        int cross, infoCursor, day;
+        bool shown;
+    } cases[] = {{0, 0, 25, true}, {1, 0, 25, false}, {1, 1, 25, true}, {0, 1, 24, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cross " << c.cross << " switch " << c.infoCursor << " day " << c.day);
+        chart->SetCrossCursorOn(c.cross);
+        chart->infoCursorDisplay = c.infoCursor;
+        const std::vector<std::string> rows = rowsOver(c.day);
+        ASSERT_GE(rows.size(), 8u) << "the bar's own rows";
+        EXPECT_EQ(hasRights(rows), c.shown);
+    }
+    chart->Release();
 }

@@ -44,16 +44,26 @@ public:
     }
     IRequestCollector* CreateRequestCollector() override { return new Collector(); }
 
+    // The predicate runs outside the region's lock: it may take the chart's lock, under which
+    // the chart asks for repaints.
     template <class Predicate>
     bool waitFor(Predicate predicate, int milliseconds)
     {
-        std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, std::chrono::milliseconds(milliseconds), predicate);
-    }
-    void poke()
-    {
-        std::lock_guard<std::mutex> guard(mutex);
-        changed.notify_all();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        for (;;) {
+            int seen = 0;
+            {
+                std::lock_guard<std::mutex> guard(mutex);
+                seen = invalidations;
+            }
+            if (predicate())
+                return true;
+            std::unique_lock<std::mutex> lock(mutex);
+            if (!changed.wait_until(lock, deadline, [&] { return invalidations != seen; })) {
+                lock.unlock();
+                return predicate();
+            }
+        }
     }
     std::mutex mutex;
     std::condition_variable changed;

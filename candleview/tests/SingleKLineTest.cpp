@@ -3,6 +3,8 @@
 // painting, and destruction with work in flight.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -617,3 +619,46 @@ TEST_F(SingleKLineTest, DestroyingChartsWithWorkInFlight)
 }
 
 } // namespace
+
+TEST_F(SingleKLineTest, TheCrossCursorFollowsTheMouseWithCursorFollowOrAPressedButton)
+{
+    TestRegion region;
+    auto chart = MakeChart(1);
+    chart->SetRegionNode(&region);
+    Link(*chart, code);
+    AnswerHistory(LastHistoryId(), DayBars(200));
+    chart->WaitForTasks();
+    Paint(*chart);
+    CTechKLineImp* price = chart->Panes().front().get();
+    const RECT body = price->GetRect();
+    const int y = (body.top + body.bottom) / 2;
+    auto xOf = [&](int bar) { return price->GetBarX(bar - chart->m_nStartPos, -1); };
+    const int last = chart->m_nEndPos - 1;
+    // The security came longer ago than the guard after a change.
+    chart->SetLastCodeChangeTick(chart->LastCodeChangeTick() - 1000);
+    // follow switch, button flags, the bar the mouse is over, the bar the cursor is on after it
+    const struct {
+        int follow;
+        UINT flags;
+        int over, cursorBar;
+    } steps[] = {
+        {1, 0, last - 5, last - 5}, // followed without a button
+        {1, 0, last - 9, last - 9},
+        {0, 0, last - 2, last - 9}, // without the switch a plain move leaves the cursor
+        {0, MK_LBUTTON, last - 3, last - 3}, // a pressed button drags it
+        {1, 0, last - 3, last - 3}, // the same point again: nothing to follow
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(testing::Message() << "follow " << s.follow << " over " << s.over);
+        chart->cursorFollow = s.follow;
+        chart->MouseMove(s.flags, POINT{xOf(s.over), y}, nullptr);
+        EXPECT_EQ(chart->CursorBarIndex(), s.cursorBar);
+    }
+    // Right after a security change the cursor stays where it was.
+    using namespace std::chrono;
+    chart->SetLastCodeChangeTick(uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count()));
+    chart->cursorFollow = 1;
+    chart->MouseMove(0, POINT{xOf(last - 7), y}, nullptr);
+    EXPECT_EQ(chart->CursorBarIndex(), last - 3);
+    chart->SetRegionNode(nullptr);
+}

@@ -3,6 +3,8 @@
 // node backed by a headless window that forwards paint and mouse to one element.
 #pragma once
 
+#include <atomic>
+
 #include <cstring>
 #include <map>
 #include <string>
@@ -244,7 +246,7 @@ public:
     }
     void UpdateSeparators() override {}
 
-    int invalidations = 0;
+    std::atomic<int> invalidations{0}; // charts ask for repaints from their task threads too
     int lastCursor = 0;
 
 private:

@@ -1,6 +1,9 @@
 // Drawn scroll bar arithmetic, the arrow scroller's arrows and the title strip's layout.
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "ChartbaseTestSupport.h"
 #include "chartbase/DrawArrowScroll.h"
 #include "chartbase/DrawGraph.h"
@@ -193,6 +196,27 @@ TEST(ArrowScrollTest, NarrowAreaShowsNoArrow)
     EXPECT_TRUE(scroller.GetRightRect().right == 0);
     scroller.SetRect(RECT{0, 0, 200, 40}, 0, left, right);
     EXPECT_EQ(left + right, 0);
+}
+
+// Widgets are made and destroyed on task threads too (a chart may go on its task thread):
+// the pictures every instance shares stay while any instance lives, whatever the others do.
+TEST(SharedPicturesTest, StayWhileAnyInstanceLivesAsOthersComeAndGoOnOtherThreads)
+{
+    CDrawArrowScroll kept(0x2);
+    const SIZE arrow = kept.GetLeftNeedSize();
+    ASSERT_GT(arrow.cx, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([] {
+            for (int i = 0; i < 200; ++i) {
+                CDrawArrowScroll scroller(0x2);
+                CDrawScrollBar scrollBar(0);
+                CDrawScrollBar copy(scrollBar);
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(kept.GetLeftNeedSize().cx, arrow.cx);
 }
 
 struct TitleFixture : ::testing::Test {

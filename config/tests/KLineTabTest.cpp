@@ -169,13 +169,16 @@ TEST_F(KLineTab, DisplaySettingsPeriodMenuAndIntervals)
     EXPECT_EQ(tab.GetFenShiCallauction(), 0);
 
     std::vector<CPeriodMenuInfo*> menu;
-    ASSERT_EQ(tab.GetPeriodMenu(&menu), 14);
+    ASSERT_EQ(tab.GetPeriodMenu(&menu), 15);
     EXPECT_EQ(menu[0]->id, 32772);
     EXPECT_EQ(menu[0]->name, "分时走势\tF5");
     EXPECT_EQ(menu[1]->id, -1);
     EXPECT_EQ(menu[1]->name, "");
-    EXPECT_EQ(tab.GetPeriodMenu(&menu), 28);
-    EXPECT_EQ(menu[14], menu[0]);
+    // The user-defined period ends the menu, as in the chart period menu of the language library.
+    EXPECT_EQ(menu[14]->id, 32868);
+    EXPECT_EQ(menu[14]->name, "多日线(&U)");
+    EXPECT_EQ(tab.GetPeriodMenu(&menu), 30);
+    EXPECT_EQ(menu[15], menu[0]);
 
     tab.LoadTechIntervalBg(0, 0, "", 0);
     ASSERT_EQ(tab.intervals().count(0x3100), 1u);

@@ -322,13 +322,21 @@ void CDiagramLayer::OnMouse(int event, UINT flags, POINT point)
 int CDiagramLayer::OnKey(UINT key, UINT repeat, UINT flags)
 {
     int answer = 0;
+    CRegionNode* taker = nullptr;
     WalkLeaves([&](CRegionNode* leaf) {
         if (m_activeRegion && leaf != m_activeRegion)
             return true;
         if (IDrawBase* shown = leaf->ShownDiagram())
             answer = shown->OnKey(key, repeat, flags);
+        if (answer)
+            taker = leaf;
         return answer == 0;
     });
+    // Before the mouse has entered a leaf (a page just shown from the keyboard), the leaf whose
+    // diagram took the key becomes the active one: its top layer is drawn (a chart's cross
+    // cursor and information box, which the arrows place) and the next keys are its own.
+    if (taker && !m_activeRegion)
+        m_activeRegion = taker;
     return answer;
 }
 

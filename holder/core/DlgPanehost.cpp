@@ -234,6 +234,14 @@ void CDlgPanehost::OnSize(UINT type, int cx, int cy)
 LRESULT CDlgPanehost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_SETFOCUS:
+        // As a dialog does, the focus passes on to the view: the keyboard wizard gives it back
+        // here after a choice, and the keys (F5, the arrows) are the page's.
+        if (m_view && ::IsWindow(m_view->GetSafeHwnd()) && ::IsWindowVisible(m_view->GetSafeHwnd())) {
+            ::SetFocus(m_view->GetSafeHwnd());
+            return 0;
+        }
+        return CMxBizDialog::WindowProc(message, wParam, lParam);
     case WM_FOCUS_REPORT:
         if (HWND parent = ::GetParent(m_hWnd))
             ::SendMessage(parent, WM_FOCUS_REPORT, wParam, LPARAM(m_hWnd));

@@ -158,6 +158,9 @@ BOOL CDialogHisToolBar::OnInitDialog()
         ::SendMessage(spin, UDM_SETRANGE32, 0, 10000);
         UDACCEL accel{1, 1};
         ::SendMessage(spin, UDM_SETACCEL, 1, LPARAM(&accel));
+        // The up-down writes its position into the edit it is bound to: it starts at the
+        // speed shown, so the edit keeps "10" and the arrows step from there.
+        ::SendMessage(spin, UDM_SETPOS32, 0, 10);
     }
     ShowPlaying(false);
     return TRUE;

@@ -7,6 +7,7 @@
 
 #include "HisToolBar.h"
 #include "HolderTestSupport.h"
+#include "platform/commctrl.h"
 
 using namespace holder;
 using namespace holder_test;
@@ -160,3 +161,14 @@ TEST_F(HolderHisToolBarTest, PlayingStopsOnSpeedZeroAndOnAHiddenPanel)
 }
 
 } // namespace
+
+TEST_F(HolderHisToolBarTest, TheSpeedStartsAtTenInTheEditAndTheClock)
+{
+    char text[16] = {};
+    ::GetDlgItemText(bar->GetSafeHwnd(), CDialogHisToolBar::IDC_SPEED, text, sizeof text);
+    EXPECT_STREQ(text, "10");
+    EXPECT_EQ(bar->Clock().speed, 10);
+    // The up-down's arrow key steps from the speed shown.
+    HWND spin = ::GetDlgItem(bar->GetSafeHwnd(), CDialogHisToolBar::IDC_SPIN);
+    EXPECT_EQ(int(::SendMessage(spin, UDM_GETPOS32, 0, 0)), 10);
+}

@@ -71,6 +71,23 @@ TEST_F(HolderDialogTest, TheKeyboardWizardSeesTypedKeysFirst)
     EXPECT_TRUE(::IsWindow(holder->GetSafeHwnd()));
 }
 
+TEST_F(HolderDialogTest, TheFocusGivenToTheHolderPassesToItsView)
+{
+    FakeKeyboard keyboard;
+    services().keyboard = [&] { return static_cast<IKeyboard*>(&keyboard); };
+    Open();
+    // The keyboard wizard gives the focus back to its owner, the holder, before and after a
+    // choice: the keys (F5, the arrows) go to the view and its page, as in a dialog.
+    ::SetFocus(nullptr);
+    ::SetFocus(holder->GetSafeHwnd());
+    EXPECT_EQ(::GetFocus(), holder->View()->GetSafeHwnd());
+    common::CodeProperty code;
+    code.codeId = common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600000");
+    ::SendMessage(holder->GetSafeHwnd(), 0x0400 + 1002, 4096, LPARAM(&code));
+    ::SetFocus(holder->GetSafeHwnd());
+    EXPECT_EQ(::GetFocus(), holder->View()->GetSafeHwnd());
+}
+
 TEST_F(HolderDialogTest, ViewsAreNumberedFrom1000)
 {
     Open();

@@ -44,6 +44,13 @@ TEST_F(HolderLayerTest, KeysGoToEveryLeafUntilOneTakesThemThenOnlyToTheActiveReg
     diagramLog().clear();
     EXPECT_EQ(layer->OnKey(66, 1, 0), 1);
     EXPECT_EQ(diagramLog().matching("OnKey 66").size(), 1u); // the first took it
+    // Before any mouse move the leaf that took a key becomes the active one: its top layer is
+    // drawn (a chart's cross cursor placed by the arrows) and the next keys are its own.
+    EXPECT_EQ(layer->m_activeRegion, layer->m_root.m_first);
+    diagramLog().takeKeys.clear();
+    diagramLog().clear();
+    EXPECT_EQ(layer->OnKey(68, 1, 0), 0);
+    EXPECT_EQ(diagramLog().matching("OnKey 68").size(), 1u);
     // The mouse enters the right leaf: keys go there only.
     layer->OnMouse(0, 0, POINT{800, 100});
     EXPECT_EQ(layer->m_activeRegion, layer->m_root.m_second);

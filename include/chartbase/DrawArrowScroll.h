@@ -4,6 +4,8 @@
 // at its end and the owner is asked to lay itself out again.
 #pragma once
 
+#include "chartbase/SharedPictures.h"
+
 #include "platform/winuser.h"
 
 // Implemented by the owner; operations in slot order.
@@ -81,5 +83,5 @@ private:
     int m_nTimer = 0;
     IArrowScrollNotify* m_pNotify = nullptr;
 
-    static int m_nClassCount;
+    static chartbase::SharedPictureCount m_nClassCount;
 };

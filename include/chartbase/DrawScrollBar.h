@@ -4,6 +4,8 @@
 // IScrollNotify. Positions run from 0 to the range.
 #pragma once
 
+#include "chartbase/SharedPictures.h"
+
 #include "chartbase/ICaptureSink.h"
 #include "platform/winuser.h"
 
@@ -153,5 +155,5 @@ private:
     IScrollNotify* m_pNotify = nullptr;
     int m_bVisible = 1;
 
-    static int m_nClassCount;
+    static chartbase::SharedPictureCount m_nClassCount;
 };

@@ -4,6 +4,8 @@
 // ITitleNotify, which also repaints and supplies the window.
 #pragma once
 
+#include "chartbase/SharedPictures.h"
+
 #include <string>
 #include <vector>
 
@@ -70,7 +72,7 @@ protected:
     void ReleaseBitmap();
 
 private:
-    static int m_nClassCount;
+    static chartbase::SharedPictureCount m_nClassCount;
 };
 
 class CMxTitle {
@@ -130,5 +132,5 @@ private:
     ITitleNotify* m_pNotify = nullptr;
     int m_nFocus = -1;
 
-    static int m_nClassCount;
+    static chartbase::SharedPictureCount m_nClassCount;
 };

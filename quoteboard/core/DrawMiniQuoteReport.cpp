@@ -218,12 +218,17 @@ CDrawMiniQuoteReport::~CDrawMiniQuoteReport()
 
 BOOL CDrawMiniQuoteReport::Create(IDrawBaseParam* param)
 {
-    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
     CPerformanceTesting probe("CDrawMiniQuoteReport::Create");
     if (param == nullptr) {
         MXLOG_ERROR(Logger(), "迷你行情报价没有传入构造参数");
         return 0;
     }
+    // Told of every watch-list change from now on: a table made before the manager's first
+    // sync after the login has no group yet and gets its rows when that sync ends. It joins
+    // before it takes its table mutex: a notice holds the relay's lock while it takes the
+    // tables' mutexes. The table mutex then keeps a notice out until the rows are set.
+    watchListRelay().add(this);
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
     const std::string pageType = param->GetString("pageType", "");
     const std::string columns = param->GetString("colInfo", "");
     const std::string title = param->GetString("title", "");
@@ -271,10 +276,6 @@ bool CDrawMiniQuoteReport::CreateSelf(const std::string& title, const std::strin
     }
     m_reportCode = m_codeParam;
     m_nPageType = pageType.empty() ? int(PAGE_SECTOR_OR_SELF) : std::atoi(pageType.c_str());
-    // Told of every watch-list change from now on: a table made before the manager's first
-    // sync after the login has no group yet and gets its rows when that sync ends. The table
-    // mutex keeps a notice out until the rows below are set.
-    watchListRelay().add(this);
     std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
     if (IsSelfBlockReport()) {
         std::vector<std::string> groups;

@@ -322,9 +322,12 @@ void CDrawMiniQuoteReport::handleTableQuote(int stop)
             states.size() == page.size();
 
         // Waits for the table in steps, so that a stop made by a thread holding the table mutex
-        // (a page notice that hides the table) ends the pass instead of waiting for it.
+        // (a page notice that hides the table) ends the pass instead of waiting for it. The
+        // steps end at system-clock times: a steady-clock wait is a lock call that thread
+        // checkers do not see, which then take the unlock for one of a mutex never locked.
         std::unique_lock<std::recursive_timed_mutex> table(m_tableMutex, std::defer_lock);
-        while (m_bRunning && !table.try_lock_for(std::chrono::milliseconds(50))) {
+        while (m_bRunning &&
+               !table.try_lock_until(std::chrono::system_clock::now() + std::chrono::milliseconds(50))) {
         }
         if (!m_bRunning)
             break;

@@ -561,11 +561,10 @@ TEST(EndToEnd, AUserLogsInBrowsesQuotesAndChartsAndClosesTheClient)
     }));
     const User::Picture sharing = shot("time-sharing");
 
-    // 6. A click on the chart and F5: the K-line chart, candles in the price pane and bars in
-    //    the two indicator panes below it.
+    // 6. F5 at once (the keys are the chart's after the wizard, no click needed): the K-line
+    //    chart, candles in the price pane and bars in the two indicator panes below it.
     const std::string kline = "requestKlineData";
     size_t klines = countOf(logText("Feedstore.log"), kline);
-    user.click(500, 300);
     user.key("F5");
     ASSERT_TRUE(waitUntil(15, [&] { return countOf(logText("Feedstore.log"), kline) > klines; }));
     User::Picture candles;
@@ -611,7 +610,35 @@ TEST(EndToEnd, AUserLogsInBrowsesQuotesAndChartsAndClosesTheClient)
         })) << key;
         shot(name);
     };
+    const User::Picture beforeLeft = user.screenshot(probe);
     readoutChanges("Left", "kline-cursor-left");
+    // The keys show the cross cursor: a vertical line through the price pane at the bar (a
+    // column of one colour, new since the picture before, unlike its neighbours), which Right
+    // moves one bar on.
+    auto crossColumn = [&](const User::Picture& was, const User::Picture& now) {
+        int best = -1, bestRows = 0;
+        for (int x = 113; x < 1330; ++x) {
+            int rows = 0;
+            for (int y = 110; y < 370; ++y) {
+                const uint32_t pixel = now.at(x, y);
+                rows += pixel != was.at(x, y) && pixel == now.at(x, 240) && pixel != now.at(x - 3, y) &&
+                        pixel != now.at(x + 3, y);
+            }
+            if (rows > bestRows)
+                bestRows = rows, best = x;
+        }
+        return bestRows > 150 ? best : -1;
+    };
+    int crossAt = -1;
+    EXPECT_TRUE(waitUntil(5, [&] { return (crossAt = crossColumn(beforeLeft, user.screenshot(probe))) >= 0; }))
+        << "no cross cursor after Left";
+    const User::Picture onLeft = user.screenshot(probe);
+    user.key("Right");
+    int movedTo = -1;
+    EXPECT_TRUE(waitUntil(5, [&] { return (movedTo = crossColumn(onLeft, user.screenshot(probe))) > crossAt; }))
+        << "the cross cursor at " << crossAt << " did not move right (" << movedTo << ")";
+    shot("kline-cursor-right");
+    user.key("Escape"); // the cross cursor goes; the next Esc is the page's
 
     // 9. F5 again: back to the time-sharing chart (no candles any more).
     user.key("F5");

@@ -301,6 +301,7 @@ CTechKLineMgr::~CTechKLineMgr()
     // No answer reaches the chart past here (a callback in flight finishes first).
     if (quoteRelay)
         quoteRelay->clearTarget();
+    ReleaseDrawing(); // saves what this chart drew, while the chart's view is still whole
     // No task of this chart runs past here: a running one finishes first, a queued one then
     // finds no chart. The work still queued is dropped now, while the chart lives: the panes it
     // holds tell their chart when they go.
@@ -2101,6 +2102,8 @@ void CTechKLineMgr::paintFrame(HDC dc)
     for (auto& entry : CurrentPanes())
         if (entry->shown && entry->overlay && entry->pane && !outOfLayout.count(entry.get()))
             entry->pane->Draw(dc); // an overlay paints over the pane it lies in
+    if (drawing::CGraphController* drawn = Drawing())
+        drawn->Draw(dc);
     if (periodBar) {
         if (techType == 2)
             periodBar->Draw(dc);
@@ -2298,6 +2301,8 @@ BOOL CTechKLineMgr::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
     std::lock_guard<std::mutex> guard(dataLock);
     lastMouseX = point.x;
     lastMouseY = point.y;
+    if (drawing::CGraphController* drawn = Drawing(); drawn && drawn->MouseDown(flags, point.x, point.y))
+        return TRUE;
     if (paneLayout) {
         if (KLinePaneSplitter* splitter = paneLayout->SplitterAt(point)) {
             // A splitter drag: the line follows the mouse within the range the panes allow.
@@ -2334,6 +2339,8 @@ BOOL CTechKLineMgr::MouseUp(UINT flags, POINT point, mxRefMouseMsg*)
     if (ToolBarMouse(2, flags, point))
         return TRUE;
     std::lock_guard<std::mutex> guard(dataLock);
+    if (drawingController && drawingController->MouseUp(point.x, point.y))
+        return TRUE;
     return endSplitterDrag(true);
 }
 
@@ -2355,6 +2362,8 @@ void CTechKLineMgr::CancelMouseCapture()
 {
     // Escape or a lost capture ends the drag where the line was last drawn.
     std::lock_guard<std::mutex> guard(dataLock);
+    if (drawingController)
+        drawingController->CancelGesture();
     endSplitterDrag(true);
 }
 
@@ -2373,6 +2382,8 @@ BOOL CTechKLineMgr::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message)
             m_dragY = point.y;
         return TRUE;
     }
+    if (drawingController && drawingController->MouseMove(point.x, point.y))
+        return TRUE;
     cursorX = point.x;
     cursorY = point.y;
     if (periodBar && techType == 2 && periodBar->GetStyle() != 0)

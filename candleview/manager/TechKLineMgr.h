@@ -20,6 +20,7 @@
 #include "ManagerBase.h"
 #include "PaneLayout.h"
 #include "ChartCommands.h"
+#include "GraphController.h"
 #include "IndexTabBar.h"
 #include "chartbase/DrawBase.h"
 #include "chartbase/MxDrawTip.h"
@@ -116,6 +117,8 @@ struct ChartCommandHooks {
     ActionWith showStallisPane;
     std::function<int(CTechKLineMgr&, const std::string& name, int kind, int mode)> showFormulaDialog;
 };
+// The drawing-tool menu of the "画线" button when no palette hook is installed.
+int ShowDrawingToolMenu(CTechKLineMgr& chart);
 // The hooks new charts start with.
 void SetDefaultCommandHooks(ChartCommandHooks hooks);
 ChartCommandHooks DefaultCommandHooks();
@@ -185,6 +188,11 @@ public:
     // Painted over the time-sharing view; it may take a click first, and in the time-sharing
     // view a move after the tool bar.
     std::unique_ptr<CMxDrawTip> tip;
+    // The drawn objects of the K-line view (made when first asked there; null elsewhere).
+    drawing::CGraphController* Drawing();
+    void ReleaseDrawing();
+    std::unique_ptr<drawing::IDrawingChart> drawingView;
+    std::unique_ptr<drawing::CGraphController> drawingController;
     // The ex-rights records of the shown security (read by the tip); fetched on a security
     // change while empty, emptied with the chart data.
     std::vector<common::ExcludeRightInfo> exRightInfo;

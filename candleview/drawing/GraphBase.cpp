@@ -209,6 +209,7 @@ void CGraphBase::GestureMove(int x, int y)
         m_moved = 1;
         break;
     }
+    anchorsMoved();
     UpdateHandles();
     RepaintPane();
 }
@@ -219,6 +220,7 @@ int CGraphBase::GestureEnd()
         return 0;
     const Gesture was = m_gesture;
     m_gesture = Gesture::None;
+    gestureEnded();
     UpdateHandles();
     if (m_chart) {
         m_time1 = m_chart->BarTime(m_cell1);

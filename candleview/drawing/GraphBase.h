@@ -90,6 +90,9 @@ public:
     std::string m_text;
 
 protected:
+    // After a gesture moved an anchor (regressions refit here).
+    virtual void anchorsMoved() {}
+    virtual void gestureEnded() {}
     void mapAnchors();
     void setAnchor(int which, int x, int y);
     void drawHandles(HDC dc);

@@ -70,6 +70,8 @@ public:
     virtual bool ShowsKLines() = 0;
     virtual RECT ChartRect() = 0;
     virtual void Repaint(const RECT& rect) = 0;
+    // High, low and close of a bar in chart units; false out of range.
+    virtual bool BarValues(int, double&, double&, double&) { return false; }
 };
 
 // The index of a bar time in time-ordered bars (binary search); -1 when absent.

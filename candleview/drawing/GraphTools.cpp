@@ -1,5 +1,9 @@
 #include "GraphTools.h"
 
+#include "FanTools.h"
+#include "RegressionTools.h"
+#include "ShapeTools.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -67,13 +71,21 @@ std::unique_ptr<CGraphBase> MakeTool(int type, IDrawingChart* chart, int number)
     std::unique_ptr<CGraphBase> made;
     switch (type) {
     case 1: made = std::make_unique<CLevelLine>(frame, chart, number); break;
+    case 2:
+    case 3: made = std::make_unique<CFanLines>(frame, chart, number, type); break;
     case 4: made = std::make_unique<CSegment>(frame, chart, number); break;
     case 5: made = std::make_unique<CStraightLine>(frame, chart, number); break;
     case 7:
     case 8:
     case 9: made = std::make_unique<CRatioLines>(frame, chart, number, type); break;
+    case 10:
+    case 11:
+    case 12: made = std::make_unique<CLinearRegression>(frame, chart, number, type); break;
     case 13:
     case 14: made = std::make_unique<CTimeLines>(frame, chart, number, type); break;
+    case 17:
+    case 18:
+    case 19: made = std::make_unique<CCurveShape>(frame, chart, number, type); break;
     case 16: made = std::make_unique<CRectangle>(frame, chart, number); break;
     case 20:
     case 21: made = std::make_unique<CArrowMarker>(frame, chart, number, type); break;

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+namespace candleview {
+
 namespace {
 
 IMxKLineDrawToolGraph* drawingStore()
@@ -51,6 +53,17 @@ public:
         const auto at = std::lower_bound(bars.begin(), bars.end(), uint64_t(time),
                                          [](const common::KlineBar& bar, uint64_t t) { return bar.time < t; });
         return at != bars.end() && at->time == uint64_t(time) ? int(at - bars.begin()) : -1;
+    }
+    bool BarValues(int index, double& high, double& low, double& close) override
+    {
+        CKLineData* data = m_chart.GetActiveKLineData();
+        if (!data || index < 0 || size_t(index) >= data->Bars().size())
+            return false;
+        const common::KlineBar& bar = data->Bars()[size_t(index)];
+        high = bar.high;
+        low = bar.low;
+        close = bar.close;
+        return true;
     }
     void VisibleRange(int& first, int& last) override { m_chart.GetViewRange(first, last); }
     std::vector<drawing::DrawingPane> Panes() override
@@ -148,3 +161,5 @@ int ShowDrawingToolMenu(CTechKLineMgr& chart)
     chart.Invalidate(RECT{});
     return 1;
 }
+
+} // namespace candleview

@@ -38,6 +38,16 @@ public:
     bool ShowsKLines() override { return kLines; }
     RECT ChartRect() override { return RECT{0, 0, 400, 320}; }
     void Repaint(const RECT&) override { ++repaints; }
+    // Closes on the line 50000 + 1000 * i, highs and lows 3000 away (bar 30: a high of +9000).
+    bool BarValues(int index, double& high, double& low, double& close) override
+    {
+        if (index < 0 || index >= int(times.size()))
+            return false;
+        close = 50000 + 1000.0 * index;
+        high = close + (index == 30 ? 9000 : 3000);
+        low = close - 3000;
+        return true;
+    }
 
     std::vector<int64_t> times;
     int first = 0, last = 50;

@@ -13,6 +13,8 @@
 #include "GraphController.h"
 #include "GraphRecords.h"
 #include "GraphTools.h"
+#include "RegressionTools.h"
+#include "ShapeTools.h"
 #include "config/IDrawToolGraphCfg.h"
 
 using namespace drawing;
@@ -314,5 +316,71 @@ TEST_F(DrawingTest, ToolsGolden)
         c.Draw(dc);
     });
     EXPECT_TRUE(matchesGolden(picture, "drawing_tools"));
+    DeleteObject(picture);
+}
+
+TEST_F(DrawingTest, RegressionsFitTheClosesAndRefuseLeftwardDrags)
+{
+    float slope = 0, intercept = 0;
+    FitLeastSquares({7, 9, 11, 13}, 10, slope, intercept); // collinear: y = 2 i - 13
+    EXPECT_FLOAT_EQ(slope, 2);
+    EXPECT_FLOAT_EQ(intercept, -13);
+
+    CGraphController c(&chart, &store);
+    c.SetTool(10);
+    drag(c, {200, 100}, {100, 100}); // leftwards: discarded
+    EXPECT_TRUE(c.Objects().empty());
+    c.SetTool(11);
+    drag(c, {100, 30}, {300, 190});
+    ASSERT_EQ(c.Objects().size(), 1u);
+    auto* band = dynamic_cast<CLinearRegression*>(c.Objects().front().get());
+    ASSERT_TRUE(band);
+    // The fit ignores the drag's heights: the anchors sit on the closes.
+    EXPECT_NEAR(band->m_price1, 50000 + 1000.0 * band->m_cell1, 1);
+    EXPECT_NEAR(band->m_price2, 50000 + 1000.0 * band->m_cell2, 1);
+    POINT us, ue, ls, le;
+    ASSERT_TRUE(band->GetBandLines(us, ue, ls, le));
+    // Through bar 30's high, 9000 above the closes, and through the lows, 3000 below.
+    EXPECT_NEAR(us.y, band->m_frame->YOfValue(band->m_price1 + 9000), 1);
+    EXPECT_NEAR(ls.y, band->m_frame->YOfValue(band->m_price1 - 3000), 1);
+}
+
+TEST_F(DrawingTest, CircleHitsNearItsRadiusOnly)
+{
+    CGraphController c(&chart, &store);
+    c.SetTool(19);
+    drag(c, {200, 100}, {260, 100});
+    ASSERT_EQ(c.Objects().size(), 1u);
+    auto& circle = dynamic_cast<CCurveShape&>(*c.Objects().front());
+    const double r = int(0.666666 * (circle.m_x2 - circle.m_x1));
+    EXPECT_TRUE(circle.HitTest(circle.m_x1 + int(0.97 * r), circle.m_y1));
+    EXPECT_FALSE(circle.HitTest(circle.m_x1 + int(0.9 * r), circle.m_y1));
+    EXPECT_FALSE(circle.HitTest(circle.m_x1, circle.m_y1));
+}
+
+TEST_F(DrawingTest, ShapesAndRegressionsGolden)
+{
+    // Channel, circle, both arcs, a circle cut at the pane's top edge, Gann fan, speed lines.
+    CGraphController c(&chart, &store);
+    struct Tool {
+        int type;
+        POINT from, to;
+    } tools[] = {{12, {40, 150}, {200, 60}}, {19, {300, 60}, {330, 80}}, {18, {250, 150}, {300, 190}},
+                 {17, {60, 40}, {140, 90}}, {19, {360, 12}, {390, 40}}, {3, {20, 200}, {60, 170}},
+                 {2, {200, 200}, {240, 180}}};
+    for (const Tool& t : tools) {
+        c.SetTool(t.type);
+        drag(c, t.from, t.to);
+    }
+    ASSERT_EQ(c.Objects().size(), 7u);
+    c.Objects().back()->m_selected = 1;
+    HBITMAP picture = paintCase(400, 220, [&](HDC dc) {
+        RECT all{0, 0, 400, 220};
+        HBRUSH black = CreateSolidBrush(0);
+        FillRect(dc, &all, black);
+        DeleteObject(black);
+        c.Draw(dc);
+    });
+    EXPECT_TRUE(matchesGolden(picture, "drawing_shapes"));
     DeleteObject(picture);
 }

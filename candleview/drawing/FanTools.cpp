@@ -4,21 +4,6 @@
 
 namespace drawing {
 
-namespace {
-class Scratch : public CGraphBase {
-public:
-    explicit Scratch(const GRAPH_FRAME& frame) : CGraphBase(new GRAPH_FRAME(frame), nullptr, 0) {}
-    int HitTest(int, int) override { return 0; }
-    std::pair<POINT, POINT> clip(POINT a, POINT b)
-    {
-        m_x1 = a.x, m_y1 = a.y, m_x2 = b.x, m_y2 = b.y;
-        POINT from{}, to{};
-        if (!ClipSegmentToPane(from, to))
-            return {};
-        return {from, to};
-    }
-};
-} // namespace
 
 CFanLines::CFanLines(GRAPH_FRAME* frame, IDrawingChart* chart, int number, int type)
     : CGraphBase(frame, chart, number)
@@ -35,26 +20,26 @@ std::vector<std::pair<POINT, POINT>> CFanLines::Rays()
     const int R = pane.right;
     const int yR = m_y1 + (m_y2 - m_y1) * (R - m_x1) / (m_x2 - m_x1);
     const int d = yR - m_y1;
-    Scratch scratch(*m_frame);
+    SegmentClipper scratch(*m_frame);
     const POINT origin{m_x1, m_y1};
-    rays.push_back(scratch.clip(origin, POINT{R, yR}));
+    rays.push_back(scratch.Clip(origin, POINT{R, yR}));
     if (m_type == 2) {
-        rays.push_back(scratch.clip(origin, POINT{R, int(yR + (m_y1 - yR) * 33.3 / 100)}));
-        rays.push_back(scratch.clip(origin, POINT{R, int(yR + (m_y1 - yR) * 66.7 / 100)}));
+        rays.push_back(scratch.Clip(origin, POINT{R, int(yR + (m_y1 - yR) * 33.3 / 100)}));
+        rays.push_back(scratch.Clip(origin, POINT{R, int(yR + (m_y1 - yR) * 66.7 / 100)}));
         return rays;
     }
-    rays.push_back(scratch.clip(origin, POINT{R, m_y1 + d * 50 / 100}));
-    rays.push_back(scratch.clip(origin, POINT{R, int(m_y1 + d * 33.3 / 100)}));
-    rays.push_back(scratch.clip(origin, POINT{R, m_y1 + d * 25 / 100}));
-    rays.push_back(scratch.clip(origin, POINT{R, int(m_y1 + d * 12.5 / 100)}));
+    rays.push_back(scratch.Clip(origin, POINT{R, m_y1 + d * 50 / 100}));
+    rays.push_back(scratch.Clip(origin, POINT{R, int(m_y1 + d * 33.3 / 100)}));
+    rays.push_back(scratch.Clip(origin, POINT{R, m_y1 + d * 25 / 100}));
+    rays.push_back(scratch.Clip(origin, POINT{R, int(m_y1 + d * 12.5 / 100)}));
     if (m_y2 == m_y1)
         return rays;
     const int E = m_y2 < m_y1 ? pane.top : pane.bottom;
     const int xE = m_x1 + (E - m_y1) * (m_x2 - m_x1) / (m_y2 - m_y1);
-    rays.push_back(scratch.clip(origin, POINT{m_x1 + (xE - m_x1) * 50 / 100, E}));
-    rays.push_back(scratch.clip(origin, POINT{int(m_x1 + (xE - m_x1) * 33.3 / 100), E}));
-    rays.push_back(scratch.clip(origin, POINT{m_x1 + (xE - m_x1) * 25 / 100, E}));
-    rays.push_back(scratch.clip(origin, POINT{int(m_x1 + (xE - m_x1) * 12.5 / 100), E}));
+    rays.push_back(scratch.Clip(origin, POINT{m_x1 + (xE - m_x1) * 50 / 100, E}));
+    rays.push_back(scratch.Clip(origin, POINT{int(m_x1 + (xE - m_x1) * 33.3 / 100), E}));
+    rays.push_back(scratch.Clip(origin, POINT{m_x1 + (xE - m_x1) * 25 / 100, E}));
+    rays.push_back(scratch.Clip(origin, POINT{int(m_x1 + (xE - m_x1) * 12.5 / 100), E}));
     return rays;
 }
 

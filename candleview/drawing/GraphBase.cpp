@@ -69,15 +69,9 @@ int CGraphBase::AttachToPane(int x, int y)
         if (x < r.left || x >= r.right || y < r.top || y >= r.bottom)
             continue;
         m_paneName = pane.name;
-        m_frame->originX = r.left + pane.insets.left;
-        m_frame->originY = r.top + pane.insets.top;
-        m_frame->area = RECT{0, 0, r.right - pane.insets.right - m_frame->originX,
-                             r.bottom - pane.insets.bottom - m_frame->originY};
-        m_frame->titleHeight = pane.insets.top;
+        FillFrameFromPane(*m_frame, pane);
         m_chart->VisibleRange(m_frame->firstBar, m_frame->lastBar);
         m_frame->barCount = m_chart->BarCount();
-        m_frame->barWidth = pane.barWidth;
-        m_frame->SetValueRange(pane.maxValue, pane.minValue);
         m_periodType = int16_t(m_chart->PeriodType());
         m_code = m_chart->Security();
         m_priceScale = m_chart->PriceScale();
@@ -499,6 +493,15 @@ bool CGraphBase::ExtendLineToPane(POINT& from, POINT& to)
     from = ends[0];
     to = ends[1];
     return true;
+}
+
+std::pair<POINT, POINT> SegmentClipper::Clip(POINT a, POINT b)
+{
+    m_x1 = a.x, m_y1 = a.y, m_x2 = b.x, m_y2 = b.y;
+    POINT from{}, to{};
+    if (!ClipSegmentToPane(from, to))
+        return {};
+    return {from, to};
 }
 
 } // namespace drawing

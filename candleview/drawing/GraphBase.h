@@ -8,6 +8,7 @@
 #include "platform/winmessages.h"
 
 #include <memory>
+#include <utility>
 #include <string>
 
 namespace drawing {
@@ -104,6 +105,15 @@ protected:
     int m_pressCell1 = 0, m_pressCell2 = 0;
     double m_pressPrice1 = 0, m_pressPrice2 = 0;
     int m_moved = 0;
+};
+
+// Cuts any segment to a frame's pane, with the clipping of a drawn segment.
+class SegmentClipper : public CGraphBase {
+public:
+    explicit SegmentClipper(const GRAPH_FRAME& frame) : CGraphBase(new GRAPH_FRAME(frame), nullptr, 0) {}
+    int HitTest(int, int) override { return 0; }
+    // The visible part; an empty pair when none.
+    std::pair<POINT, POINT> Clip(POINT a, POINT b);
 };
 
 // Draws the segment with the DC's pen.

@@ -62,14 +62,7 @@ void CGraphController::refresh(CGraphBase& object)
     for (const DrawingPane& pane : m_chart->Panes()) {
         if (pane.name != object.m_paneName || !pane.shown)
             continue;
-        GRAPH_FRAME& f = *object.m_frame;
-        f.originX = pane.rect.left + pane.insets.left;
-        f.originY = pane.rect.top + pane.insets.top;
-        f.area = RECT{0, 0, pane.rect.right - pane.insets.right - f.originX,
-                      pane.rect.bottom - pane.insets.bottom - f.originY};
-        f.titleHeight = pane.insets.top;
-        f.barWidth = pane.barWidth;
-        f.SetValueRange(pane.maxValue, pane.minValue);
+        FillFrameFromPane(*object.m_frame, pane);
         break;
     }
 }

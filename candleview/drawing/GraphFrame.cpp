@@ -75,6 +75,16 @@ void GRAPH_FRAME::SetValueRange(double maximum, double minimum)
     valuePerPixel = height > 0 ? (maximum - minimum) / height : 0;
 }
 
+void FillFrameFromPane(GRAPH_FRAME& f, const DrawingPane& pane)
+{
+    f.originX = pane.rect.left + pane.insets.left;
+    f.originY = pane.rect.top + pane.insets.top;
+    f.area = RECT{0, 0, pane.rect.right - pane.insets.right - f.originX, pane.rect.bottom - pane.insets.bottom - f.originY};
+    f.titleHeight = pane.insets.top;
+    f.barWidth = pane.barWidth;
+    f.SetValueRange(pane.maxValue, pane.minValue);
+}
+
 int FindBarOfTime(const std::vector<int64_t>& times, int64_t time)
 {
     const auto at = std::lower_bound(times.begin(), times.end(), time);

@@ -56,6 +56,9 @@ struct DrawingPane {
     bool drawingFree = false; // drawn objects are kept out of it
 };
 
+// Sets a frame's origin, area, title height, bar width and value range from a pane.
+void FillFrameFromPane(GRAPH_FRAME& frame, const DrawingPane& pane);
+
 class IDrawingChart {
 public:
     virtual ~IDrawingChart() = default;

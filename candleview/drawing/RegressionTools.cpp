@@ -77,21 +77,16 @@ bool CLinearRegression::GetBandLines(POINT& upperStart, POINT& upperEnd, POINT& 
 }
 
 namespace {
-// A segment through two points, cut to the pane by a throwaway object's clipping.
-void drawClipped(HDC dc, CGraphBase& scratch, POINT a, POINT b)
+void drawClipped(HDC dc, SegmentClipper& clipper, POINT a, POINT b)
 {
-    scratch.m_x1 = a.x;
-    scratch.m_y1 = a.y;
-    scratch.m_x2 = b.x;
-    scratch.m_y2 = b.y;
-    POINT from, to;
-    if (scratch.ClipSegmentToPane(from, to))
+    const auto [from, to] = clipper.Clip(a, b);
+    if (from.x || from.y || to.x || to.y)
         DrawSegment(dc, from, to);
 }
 
 // The ray from a start with a pixel slope to where it leaves the pane on the right or at the
 // top or bottom edge.
-void drawRayRight(HDC dc, CGraphBase& scratch, POINT start, double slope)
+void drawRayRight(HDC dc, SegmentClipper& scratch, POINT start, double slope)
 {
     const RECT pane = scratch.PaneArea();
     if (start.x > pane.right)
@@ -100,11 +95,6 @@ void drawRayRight(HDC dc, CGraphBase& scratch, POINT start, double slope)
     drawClipped(dc, scratch, start, end);
 }
 
-class Scratch : public CGraphBase {
-public:
-    explicit Scratch(const GRAPH_FRAME& frame) : CGraphBase(new GRAPH_FRAME(frame), nullptr, 0) {}
-    int HitTest(int, int) override { return 0; }
-};
 } // namespace
 
 int CLinearRegression::Draw(HDC dc)
@@ -116,7 +106,7 @@ int CLinearRegression::Draw(HDC dc)
         POINT from, to;
         if (ClipSegmentToPane(from, to))
             DrawSegment(dc, from, to);
-        Scratch scratch(*m_frame);
+        SegmentClipper scratch(*m_frame);
         POINT us, ue, ls, le;
         const bool band = m_type >= 11 && GetBandLines(us, ue, ls, le);
         if (band) {

@@ -25,6 +25,18 @@ CCurveShape::CCurveShape(GRAPH_FRAME* frame, IDrawingChart* chart, int number, i
     m_type = type;
 }
 
+RECT CCurveShape::ellipseBox() const
+{
+    // The centre sits at the corner of the anchors' box that makes anchor 2 the apex.
+    if (m_x1 < m_x2 && m_y2 >= m_y1)
+        return RECT{m_x1, 2 * m_y1 - m_y2, 2 * m_x2 - m_x1, m_y2};
+    if (m_x2 < m_x1 && m_y1 >= m_y2)
+        return RECT{2 * m_x2 - m_x1, m_y2, m_x1, 2 * m_y1 - m_y2};
+    if (m_x1 <= m_x2 && m_y2 < m_y1)
+        return RECT{2 * m_x1 - m_x2, 2 * m_y2 - m_y1, m_x2, m_y1};
+    return RECT{m_x2, m_y1, 2 * m_x1 - m_x2, 2 * m_y2 - m_y1};
+}
+
 double CCurveShape::distance() const
 {
     const double dx = m_x2 - m_x1, dy = m_y2 - m_y1;
@@ -74,16 +86,8 @@ int CCurveShape::Draw(HDC dc)
         for (double ratio : kArcRatios)
             halfCircle(ratio);
     } else {
-        RECT box;
+        const RECT box = ellipseBox();
         POINT from{m_x1, m_y1}, to{};
-        if (m_x1 < m_x2 && m_y2 >= m_y1)
-            box = RECT{m_x1, 2 * m_y1 - m_y2, 2 * m_x2 - m_x1, m_y2};
-        else if (m_x2 < m_x1 && m_y1 >= m_y2)
-            box = RECT{2 * m_x2 - m_x1, m_y2, m_x1, 2 * m_y1 - m_y2};
-        else if (m_x1 <= m_x2 && m_y2 < m_y1)
-            box = RECT{2 * m_x1 - m_x2, 2 * m_y2 - m_y1, m_x2, m_y1};
-        else
-            box = RECT{m_x2, m_y1, 2 * m_x1 - m_x2, 2 * m_y2 - m_y1};
         const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
         to = POINT{2 * cx - from.x, 2 * cy - from.y};
         Arc(dc, std::min(box.left, box.right), std::min(box.top, box.bottom), std::max(box.left, box.right),
@@ -117,15 +121,7 @@ int CCurveShape::HitTest(int x, int y)
                 return 1;
         return 0;
     }
-    RECT box;
-    if (m_x1 < m_x2 && m_y2 >= m_y1)
-        box = RECT{m_x1, 2 * m_y1 - m_y2, 2 * m_x2 - m_x1, m_y2};
-    else if (m_x2 < m_x1 && m_y1 >= m_y2)
-        box = RECT{2 * m_x2 - m_x1, m_y2, m_x1, 2 * m_y1 - m_y2};
-    else if (m_x1 <= m_x2 && m_y2 < m_y1)
-        box = RECT{2 * m_x1 - m_x2, 2 * m_y2 - m_y1, m_x2, m_y1};
-    else
-        box = RECT{m_x2, m_y1, 2 * m_x1 - m_x2, 2 * m_y2 - m_y1};
+    const RECT box = ellipseBox();
     return onEllipse(box, x, y);
 }
 

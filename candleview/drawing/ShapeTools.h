@@ -16,6 +16,7 @@ public:
 
 private:
     double distance() const;
+    RECT ellipseBox() const;
 };
 
 } // namespace drawing

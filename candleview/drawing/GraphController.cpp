@@ -298,6 +298,64 @@ int CGraphController::DeleteSelectedOrAll(const std::function<bool()>& confirmAl
     return 1;
 }
 
+CGraphBase* CGraphController::SelectObjectAt(int x, int y)
+{
+    for (auto& object : m_objects)
+        if (object->m_visible && object->m_selected) {
+            object->m_selected = 0;
+            m_chart->Repaint(object->PaneArea());
+            break;
+        }
+    CGraphBase* hit = ObjectAt(x, y);
+    if (hit) {
+        hit->m_selected = 1;
+        hit->UpdateHandles();
+        m_chart->Repaint(hit->PaneArea());
+    }
+    return hit;
+}
+
+int CGraphController::ApplyObjectCommand(CGraphBase* object, int command, const ObjectMenu& menu)
+{
+    const bool known = std::any_of(m_objects.begin(), m_objects.end(), [&](auto& o) { return o.get() == object; });
+    if (!known)
+        return 0;
+    const RECT area = object->PaneArea();
+    switch (command) {
+    case 32777: {
+        COLORREF colour = object->m_color;
+        if (menu.chooseColour && menu.chooseColour(colour)) {
+            object->m_color = colour;
+            markChanged(*object);
+            Save();
+        }
+        break;
+    }
+    case 32778:
+        RemoveObject(object);
+        Save();
+        break;
+    case 32781: {
+        int width = object->m_penWidth;
+        if (menu.chooseWidth && menu.chooseWidth(width))
+            object->m_penWidth = std::clamp(width, 1, 5);
+        break;
+    }
+    default:
+        break;
+    }
+    m_chart->Repaint(area);
+    return 1;
+}
+
+int CGraphController::OnObjectCommand(int x, int y, const ObjectMenu& menu)
+{
+    CGraphBase* object = SelectObjectAt(x, y);
+    if (!object)
+        return 0;
+    return ApplyObjectCommand(object, menu.choose ? menu.choose() : 0, menu);
+}
+
 void CGraphController::CommitPending()
 {
     Save();

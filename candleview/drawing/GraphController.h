@@ -32,6 +32,17 @@ public:
     // Ends a gesture when the window lost the capture.
     void CancelGesture();
 
+    // The right button on an object: it is selected and the menu chosen from acts on it
+    // (32777 colour, 32778 delete, 32781 line width; 0 nothing). 1 when an object was hit.
+    struct ObjectMenu {
+        std::function<int()> choose;
+        std::function<bool(COLORREF&)> chooseColour;
+        std::function<bool(int&)> chooseWidth;
+    };
+    CGraphBase* SelectObjectAt(int x, int y);
+    int ApplyObjectCommand(CGraphBase* object, int command, const ObjectMenu& menu);
+    int OnObjectCommand(int x, int y, const ObjectMenu& menu);
+
     void SetTool(int type);
     int ToolType() const { return m_toolType; }
     // Removes the selected object, or, when the question is answered yes, every object of the

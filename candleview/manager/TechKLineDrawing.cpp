@@ -11,6 +11,7 @@
 #include "config/IMxInterfaceMng.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/afxwin.h"
+#include "platform/commdlg.h"
 #include "platform/winuser.h"
 
 #include <algorithm>
@@ -158,6 +159,64 @@ int ShowDrawingToolMenu(CTechKLineMgr& chart)
         controller->DeleteSelectedOrAll([&] {
             return AfxMessageBox("是否删除全部自画线?", MB_YESNO | MB_ICONQUESTION) == IDYES;
         });
+    chart.Invalidate(RECT{});
+    return 1;
+}
+
+int ShowDrawingObjectMenu(CTechKLineMgr& chart, POINT point)
+{
+    drawing::CGraphBase* object = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(chart.dataLock);
+        if (!chart.drawingController || chart.GetTechType() != 2)
+            return 0;
+        object = chart.drawingController->SelectObjectAt(point.x, point.y);
+    }
+    if (!object)
+        return 0;
+    chart.Invalidate(RECT{});
+    HWND owner = chart.GetHostWnd();
+    HMENU menu = CreatePopupMenu();
+    HMENU widths = CreatePopupMenu();
+    for (int width = 1; width <= 5; ++width)
+        AppendMenu(widths, MF_STRING | (object->m_penWidth == width ? MF_CHECKED : 0), UINT_PTR(40000 + width),
+                   std::to_string(width).c_str());
+    AppendMenu(menu, MF_STRING | MF_GRAYED, 32780, "属性");
+    AppendMenu(menu, MF_STRING, 32777, "颜色");
+    AppendMenu(menu, MF_STRING, 32778, "删除划线");
+    AppendMenu(menu, MF_POPUP, UINT_PTR(widths), "线宽设置");
+    POINT screen = point;
+    if (owner)
+        ClientToScreen(owner, &screen);
+    int command = int(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, owner, nullptr));
+    DestroyMenu(menu);
+    int width = 0;
+    if (command > 40000 && command <= 40005) {
+        width = command - 40000;
+        command = 32781;
+    }
+    drawing::CGraphController::ObjectMenu actions;
+    actions.chooseColour = [&](COLORREF& colour) {
+        COLORREF custom[16] = {};
+        CHOOSECOLOR choose;
+        choose.hwndOwner = owner;
+        choose.rgbResult = colour;
+        choose.lpCustColors = custom;
+        choose.Flags = CC_RGBINIT | CC_FULLOPEN;
+        if (!ChooseColor(&choose))
+            return false;
+        colour = choose.rgbResult;
+        return true;
+    };
+    actions.chooseWidth = [&](int& chosen) {
+        chosen = width;
+        return width > 0;
+    };
+    {
+        std::lock_guard<std::mutex> guard(chart.dataLock);
+        if (chart.drawingController)
+            chart.drawingController->ApplyObjectCommand(object, command, actions);
+    }
     chart.Invalidate(RECT{});
     return 1;
 }

@@ -2410,6 +2410,8 @@ BOOL CTechKLineMgr::RButtonDown(UINT flags, POINT point, HWND host, mxRefMouseMs
         return TRUE;
     if (!host)
         return FALSE;
+    if (ShowDrawingObjectMenu(*this, point))
+        return TRUE;
     // The drag area: the drawing area of the pane under the point; on its right margin, or on
     // the period bar, the drag only moves the cursor (an axis drag).
     RECT area{};

@@ -119,6 +119,8 @@ struct ChartCommandHooks {
 };
 // The drawing-tool menu of the "画线" button when no palette hook is installed.
 int ShowDrawingToolMenu(CTechKLineMgr& chart);
+// The menu of the drawn object under a right press ("颜色", "删除划线", "线宽设置"); 0 when none.
+int ShowDrawingObjectMenu(CTechKLineMgr& chart, POINT point);
 // The hooks new charts start with.
 void SetDefaultCommandHooks(ChartCommandHooks hooks);
 ChartCommandHooks DefaultCommandHooks();

@@ -384,3 +384,37 @@ TEST_F(DrawingTest, ShapesAndRegressionsGolden)
     EXPECT_TRUE(matchesGolden(picture, "drawing_shapes"));
     DeleteObject(picture);
 }
+
+TEST_F(DrawingTest, ObjectMenuActsOnTheObjectUnderTheRightButton)
+{
+    CGraphController c(&chart, &store);
+    c.SetTool(4);
+    drag(c, {100, 100}, {200, 100});
+    c.SetTool(16);
+    drag(c, {250, 50}, {300, 150});
+    CGraphController::ObjectMenu menu;
+    int command = 32777;
+    menu.choose = [&] { return command; };
+    menu.chooseColour = [](COLORREF& c) {
+        c = 0x00FF00;
+        return true;
+    };
+    menu.chooseWidth = [](int& w) {
+        w = 4;
+        return true;
+    };
+    EXPECT_EQ(c.OnObjectCommand(150, 300, menu), 0); // empty space: the chart's own menu
+    EXPECT_EQ(c.OnObjectCommand(150, 102, menu), 1);
+    CGraphBase& line = *c.Objects().front();
+    EXPECT_TRUE(line.m_selected);
+    EXPECT_EQ(line.m_color, COLORREF(0x00FF00));
+    EXPECT_EQ(store.graphs.front().paramValues[0], std::to_string(0x00FF00));
+    command = 32781;
+    c.OnObjectCommand(150, 102, menu);
+    EXPECT_EQ(line.m_penWidth, 4);
+    command = 32778;
+    c.OnObjectCommand(150, 102, menu);
+    ASSERT_EQ(c.Objects().size(), 1u);
+    EXPECT_EQ(c.Objects().front()->m_typeName, "矩形");
+    EXPECT_EQ(store.graphs.size(), 1u);
+}

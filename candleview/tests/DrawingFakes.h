@@ -36,7 +36,7 @@ public:
     int PriceScale() override { return 1000; }
     int PeriodType() override { return period; }
     bool ShowsKLines() override { return kLines; }
-    RECT ChartRect() override { return RECT{0, 0, 400, 320}; }
+    RECT ChartRect() override { return chartRect; }
     void Repaint(const RECT&) override { ++repaints; }
     // Closes on the line 50000 + 1000 * i, highs and lows 3000 away (bar 30: a high of +9000).
     bool BarValues(int index, double& high, double& low, double& close) override
@@ -58,6 +58,7 @@ public:
     int period = 16;
     bool kLines = true;
     int repaints = 0;
+    RECT chartRect{0, 0, 400, 320};
 };
 
 // The saved drawing-tool section: graphs in order, a replace that may be made to fail.

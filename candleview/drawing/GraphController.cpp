@@ -181,6 +181,12 @@ void CGraphController::finishGesture()
     m_toolType = 0;
     m_toolActive = 0;
     std::unique_ptr<CGraphBase> made = std::move(m_newObject);
+    if (made->m_type == 15) {
+        std::string text;
+        if (!textEntry || !textEntry(text))
+            text.clear();
+        made->SetText(text);
+    }
     if (made->IsDegenerate()) {
         SharedGraphRecords::Instance().ReleaseNumber(made->GetNumber());
     } else {
@@ -212,9 +218,30 @@ void CGraphController::CancelGesture()
 
 int CGraphController::MouseDBDown(UINT flags, int x, int y)
 {
-    for (auto& object : m_objects)
-        if (object->m_visible && object->MouseDBDown(flags, x, y))
+    if (m_gestureObject)
+        finishGesture();
+    for (auto& object : m_objects) {
+        if (!object->m_visible)
+            continue;
+        if (object->m_type == 15 && object->HitTest(x, y)) {
+            // A double click edits the text again; emptied, the object goes.
+            std::string text = object->GetText();
+            if (!textEntry || !textEntry(text))
+                return 1;
+            CGraphBase* edited = object.get();
+            edited->SetText(text);
+            const RECT area = edited->PaneArea();
+            if (edited->IsDegenerate())
+                RemoveObject(edited);
+            else
+                markChanged(*edited);
+            m_chart->Repaint(area);
+            Save();
             return 1;
+        }
+        if (object->MouseDBDown(flags, x, y))
+            return 1;
+    }
     return 0;
 }
 

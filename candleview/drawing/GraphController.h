@@ -57,6 +57,8 @@ public:
     void RemoveObject(CGraphBase* object);
     // Writes this chart's changes to the shared set and saves it; false when the store refused.
     bool Save();
+    // Asks the text of a new or double-clicked text object; false when cancelled.
+    std::function<bool(std::string&)> textEntry;
     // Called when the palette's state may have changed.
     std::function<void()> paletteChanged;
 

@@ -86,6 +86,7 @@ std::unique_ptr<CGraphBase> MakeTool(int type, IDrawingChart* chart, int number)
     case 17:
     case 18:
     case 19: made = std::make_unique<CCurveShape>(frame, chart, number, type); break;
+    case 15: made = std::make_unique<CTextTool>(frame, chart, number); break;
     case 16: made = std::make_unique<CRectangle>(frame, chart, number); break;
     case 20:
     case 21: made = std::make_unique<CArrowMarker>(frame, chart, number, type); break;
@@ -440,6 +441,52 @@ int CArrowMarker::HitTest(int x, int y)
 {
     const POINT at{x, y};
     return PtInRect(&m_markerRect, at) ? 1 : 0;
+}
+
+// ---- text ----
+
+CTextTool::CTextTool(GRAPH_FRAME* frame, IDrawingChart* chart, int number) : CGraphBase(frame, chart, number)
+{
+    m_twoAnchors = 0;
+}
+
+int CTextTool::Draw(HDC dc)
+{
+    mapAnchors();
+    m_textRect = RECT{};
+    if (m_text.empty())
+        return 0;
+    SIZE size{};
+    GetTextExtentPoint32(dc, m_text.c_str(), int(m_text.size()), &size);
+    const RECT box{m_x1, m_y1, m_x1 + size.cx + 2, m_y1 + size.cy + 2};
+    const RECT pane = PaneArea();
+    if (!IntersectRect(&m_textRect, &box, &pane))
+        return 0;
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, pane.left, pane.top, pane.right, pane.bottom);
+    RECT shown = box;
+    drawLabel(dc, m_text, shown, m_color);
+    RestoreDC(dc, saved);
+    DrawName(dc);
+    if (m_selected) {
+        HPEN white = CreatePen(m_penStyle, 1, 0xFFFFFF);
+        HGDIOBJ old = SelectObject(dc, white);
+        const RECT& r = m_textRect;
+        MoveToEx(dc, r.left, r.top, nullptr);
+        LineTo(dc, r.right - 1, r.top);
+        LineTo(dc, r.right - 1, r.bottom - 1);
+        LineTo(dc, r.left, r.bottom - 1);
+        LineTo(dc, r.left, r.top);
+        SelectObject(dc, old);
+        DeleteObject(white);
+    }
+    return 1;
+}
+
+int CTextTool::HitTest(int x, int y)
+{
+    const POINT at{x, y};
+    return PtInRect(&m_textRect, at) ? 1 : 0;
 }
 
 } // namespace drawing

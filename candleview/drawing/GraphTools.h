@@ -92,4 +92,14 @@ public:
     RECT m_markerRect{};
 };
 
+// A text at anchor 1, cut at the pane's edges; an empty text is discarded.
+class CTextTool : public CGraphBase {
+public:
+    CTextTool(GRAPH_FRAME* frame, IDrawingChart* chart, int number);
+    int IsDegenerate() override { return m_text.empty(); }
+    int Draw(HDC dc) override;
+    int HitTest(int x, int y) override;
+    RECT m_textRect{};
+};
+
 } // namespace drawing

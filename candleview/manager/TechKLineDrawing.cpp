@@ -5,6 +5,7 @@
 #include "ChartColors.h"
 #include "GraphController.h"
 #include "GraphTools.h"
+#include "MarkContentDlg.h"
 #include "TechKLineImp.h"
 #include "MxLinear.h"
 #include "config/IDrawToolGraphCfg.h"
@@ -115,6 +116,10 @@ drawing::CGraphController* CTechKLineMgr::Drawing()
     if (!drawingController) {
         drawingView = std::make_unique<KLineDrawingChart>(*this);
         drawingController = std::make_unique<drawing::CGraphController>(drawingView.get(), drawingStore());
+        drawingController->textEntry = [this](std::string& text) {
+            CMarkContentDlg dialog(CWnd::FromHandle(GetHostWnd()));
+            return dialog.Run(text) == IDOK;
+        };
     }
     return drawingController.get();
 }

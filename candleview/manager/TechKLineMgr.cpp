@@ -1,4 +1,5 @@
 #include "TechKLineMgr.h"
+#include "MarkContentDlg.h"
 
 #include <algorithm>
 #include <cmath>
@@ -2642,8 +2643,11 @@ int CTechKLineMgr::MarkStock(int type, const std::string& code, const std::strin
             std::lock_guard<std::mutex> guard(g_markDialogMutex);
             dialog = g_markDialog;
         }
-        if (!dialog)
-            return 0;
+        if (!dialog) // the chart's own mark text dialog
+            dialog = [](HWND parent, std::string& text) {
+                CMarkContentDlg mark(CWnd::FromHandle(parent));
+                return mark.Run(text) == IDOK;
+            };
         std::string text = currentText ? *currentText : std::string();
         if (!dialog(GetHostWnd(), text))
             text = currentText ? *currentText : std::string(); // cancelled: the current text stays

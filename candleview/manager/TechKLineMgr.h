@@ -97,7 +97,7 @@ public:
 };
 
 // The text-mark dialog: shown over the window with the current text; false when cancelled.
-// Without one no text mark is edited.
+// Without one the chart's own mark text dialog ("输入标记文本内容", 4018) asks.
 using TextMarkDialog = std::function<bool(HWND parent, std::string& text)>;
 void SetTextMarkDialog(TextMarkDialog dialog);
 int RegisterCursorListener(ICursorListener* listener);

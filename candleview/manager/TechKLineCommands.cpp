@@ -421,6 +421,13 @@ BOOL CTechKLineMgr::OnKey(UINT key, UINT, UINT flags)
         Invalidate(RECT{});
         return 1;
     }
+    if (drawingController && techType == 2) {
+        std::lock_guard<std::mutex> guard(dataLock);
+        if (drawingController->OnKey(key, 0, flags)) {
+            Invalidate(RECT{});
+            return 1;
+        }
+    }
     switch (key) {
     case VK_TAB:
         if (special)

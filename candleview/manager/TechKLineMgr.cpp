@@ -1,4 +1,5 @@
 #include "TechKLineMgr.h"
+#include "MarkContentDlg.h"
 
 #include <algorithm>
 #include <cmath>
@@ -302,6 +303,7 @@ void CTechKLineMgr::CloseTaskGate()
     // No answer reaches the chart past here (a callback in flight finishes first).
     if (quoteRelay)
         quoteRelay->clearTarget();
+    ReleaseDrawing(); // saves what this chart drew, while the chart's view is still whole
     // No task of this chart runs past here: a running one finishes first, a queued one then
     // finds no chart. The work still queued is dropped now, while the chart lives: the panes it
     // holds tell their chart when they go.
@@ -2125,6 +2127,8 @@ void CTechKLineMgr::paintFrame(HDC dc)
     for (auto& entry : CurrentPanes())
         if (entry->shown && entry->overlay && entry->pane && !outOfLayout.count(entry.get()))
             entry->pane->Draw(dc); // an overlay paints over the pane it lies in
+    if (drawing::CGraphController* drawn = Drawing())
+        drawn->Draw(dc);
     if (periodBar) {
         if (techType == 2)
             periodBar->Draw(dc);
@@ -2322,6 +2326,8 @@ BOOL CTechKLineMgr::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
     std::lock_guard<std::mutex> guard(dataLock);
     lastMouseX = point.x;
     lastMouseY = point.y;
+    if (drawing::CGraphController* drawn = Drawing(); drawn && drawn->MouseDown(flags, point.x, point.y))
+        return TRUE;
     if (paneLayout) {
         if (KLinePaneSplitter* splitter = paneLayout->SplitterAt(point)) {
             // A splitter drag: the line follows the mouse within the range the panes allow.
@@ -2358,6 +2364,8 @@ BOOL CTechKLineMgr::MouseUp(UINT flags, POINT point, mxRefMouseMsg*)
     if (ToolBarMouse(2, flags, point))
         return TRUE;
     std::lock_guard<std::mutex> guard(dataLock);
+    if (drawingController && drawingController->MouseUp(point.x, point.y))
+        return TRUE;
     return endSplitterDrag(true);
 }
 
@@ -2379,6 +2387,8 @@ void CTechKLineMgr::CancelMouseCapture()
 {
     // Escape or a lost capture ends the drag where the line was last drawn.
     std::lock_guard<std::mutex> guard(dataLock);
+    if (drawingController)
+        drawingController->CancelGesture();
     endSplitterDrag(true);
 }
 
@@ -2397,6 +2407,8 @@ BOOL CTechKLineMgr::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message)
             m_dragY = point.y;
         return TRUE;
     }
+    if (drawingController && drawingController->MouseMove(point.x, point.y))
+        return TRUE;
     cursorX = point.x;
     cursorY = point.y;
     if (periodBar && techType == 2 && periodBar->GetStyle() != 0)
@@ -2423,6 +2435,8 @@ BOOL CTechKLineMgr::RButtonDown(UINT flags, POINT point, HWND host, mxRefMouseMs
         return TRUE;
     if (!host)
         return FALSE;
+    if (ShowDrawingObjectMenu(*this, point))
+        return TRUE;
     // The drag area: the drawing area of the pane under the point; on its right margin, or on
     // the period bar, the drag only moves the cursor (an axis drag).
     RECT area{};
@@ -2653,8 +2667,11 @@ int CTechKLineMgr::MarkStock(int type, const std::string& code, const std::strin
             std::lock_guard<std::mutex> guard(g_markDialogMutex);
             dialog = g_markDialog;
         }
-        if (!dialog)
-            return 0;
+        if (!dialog) // the chart's own mark text dialog
+            dialog = [](HWND parent, std::string& text) {
+                CMarkContentDlg mark(CWnd::FromHandle(parent));
+                return mark.Run(text) == IDOK;
+            };
         std::string text = currentText ? *currentText : std::string();
         if (!dialog(GetHostWnd(), text))
             text = currentText ? *currentText : std::string(); // cancelled: the current text stays

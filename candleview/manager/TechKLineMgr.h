@@ -20,6 +20,7 @@
 #include "ManagerBase.h"
 #include "PaneLayout.h"
 #include "ChartCommands.h"
+#include "GraphController.h"
 #include "IndexTabBar.h"
 #include "chartbase/DrawBase.h"
 #include "chartbase/MxDrawTip.h"
@@ -96,7 +97,7 @@ public:
 };
 
 // The text-mark dialog: shown over the window with the current text; false when cancelled.
-// Without one no text mark is edited.
+// Without one the chart's own mark text dialog ("输入标记文本内容", 4018) asks.
 using TextMarkDialog = std::function<bool(HWND parent, std::string& text)>;
 void SetTextMarkDialog(TextMarkDialog dialog);
 int RegisterCursorListener(ICursorListener* listener);
@@ -116,6 +117,10 @@ struct ChartCommandHooks {
     ActionWith showStallisPane;
     std::function<int(CTechKLineMgr&, const std::string& name, int kind, int mode)> showFormulaDialog;
 };
+// The drawing-tool menu of the "画线" button when no palette hook is installed.
+int ShowDrawingToolMenu(CTechKLineMgr& chart);
+// The menu of the drawn object under a right press ("颜色", "删除划线", "线宽设置"); 0 when none.
+int ShowDrawingObjectMenu(CTechKLineMgr& chart, POINT point);
 // The hooks new charts start with.
 void SetDefaultCommandHooks(ChartCommandHooks hooks);
 ChartCommandHooks DefaultCommandHooks();
@@ -188,6 +193,11 @@ public:
     // Painted over the time-sharing view; it may take a click first, and in the time-sharing
     // view a move after the tool bar.
     std::unique_ptr<CMxDrawTip> tip;
+    // The drawn objects of the K-line view (made when first asked there; null elsewhere).
+    drawing::CGraphController* Drawing();
+    void ReleaseDrawing();
+    std::unique_ptr<drawing::IDrawingChart> drawingView;
+    std::unique_ptr<drawing::CGraphController> drawingController;
     // The ex-rights records of the shown security (read by the tip); fetched on a security
     // change while empty, emptied with the chart data.
     std::vector<common::ExcludeRightInfo> exRightInfo;

@@ -783,6 +783,8 @@ void CTechKLineMgr::ShowDrawToolPalette()
     // The drawing-tool palette is a service of its own; without it there is nothing to show.
     if (commandHooks.showDrawToolPalette)
         commandHooks.showDrawToolPalette(*this);
+    else
+        ShowDrawingToolMenu(*this);
 }
 
 void CTechKLineMgr::ToggleDiagramZoom(int on)

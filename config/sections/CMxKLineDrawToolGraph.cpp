@@ -111,6 +111,37 @@ int CIMxKLineDrawToolGraphCtrl::ClearGraphs()
     return 0;
 }
 
+int CIMxKLineDrawToolGraphCtrl::ReplaceGraphs(const std::vector<Graph>& graphs)
+{
+    if (!m_ready)
+        return 0;
+    TiXmlNode* root = m_storage->GetBaseNode(LAYER_USER);
+    CMyXmlDocument* user = m_storage->GetDocument(LAYER_USER);
+    if (!root || !user)
+        return 0;
+    TiXmlNode* data = m_storage->FindNode("//GraphData", LAYER_USER);
+    if (data)
+        data->Clear();
+    else
+        data = root->InsertEndChild(TiXmlElement("GraphData"));
+    for (const Graph& entry : graphs) {
+        TiXmlElement graph("Graph");
+        graph.SetAttribute("graph_name", entry.name);
+        graph.SetAttribute("graph_name_self", entry.selfName);
+        graph.SetAttribute("graph_id", entry.graphId);
+        for (size_t i = 0; i < entry.paramNames.size(); ++i) {
+            TiXmlElement param("Param");
+            param.SetAttribute("name", entry.paramNames[i]);
+            param.SetAttribute("value", i < entry.paramValues.size() ? entry.paramValues[i] : std::string());
+            graph.InsertEndChild(param);
+        }
+        data->InsertEndChild(graph);
+    }
+    user->SetModified(1);
+    m_storage->Save("");
+    return 1;
+}
+
 // ---- short-term wizard --------------------------------------------------------------------
 
 CMxShortTermWizard::CMxShortTermWizard()

@@ -24,6 +24,7 @@ public:
     int AddGraph(const std::string& name, const std::string& selfName, const std::string& graphId,
                  std::vector<std::string> paramNames, std::vector<std::string> paramValues) override;
     int ClearGraphs() override;
+    int ReplaceGraphs(const std::vector<Graph>& graphs) override;
 
 protected:
     CConfigBase* Storage() override { return m_ready ? m_storage : nullptr; }

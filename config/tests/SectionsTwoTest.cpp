@@ -533,6 +533,31 @@ TEST_F(DrawToolGraph, AddListClearAgainstTheDefaults)
     CIMxKLineDrawToolGraphCtrl none(nullptr);
     EXPECT_EQ(none.AddGraph("a", "b", "c", {}, {}), 0);
     EXPECT_EQ(none.Save(), 1);
+    EXPECT_EQ(none.ReplaceGraphs({}), 0);
+    setLanguageLibrary(nullptr);
+}
+
+TEST_F(DrawToolGraph, ReplaceWritesTheWholeSetInOneFile)
+{
+    FixtureLanguage language;
+    language.documents[3095] = builtIn("3095-techkline.xml");
+    write("Default.xml", "<?xml version=\"1.0\"?><root/>");
+    setLanguageLibrary(&language);
+    CConfigBase storage;
+    storage.Init(3095, (folder / "Default.xml").string(), (folder / "User.xml").string(), 0);
+    CIMxKLineDrawToolGraphCtrl section(&storage);
+    EXPECT_EQ(section.AddGraph("old", "", "5", {"a"}, {"1"}), 1);
+    EXPECT_EQ(section.ReplaceGraphs({{"line", "mine", "6001", {"color", "code"}, {"255", "6000001"}},
+                                     {"box", "", "6002", {"color"}, {}}}),
+              1);
+    const std::string saved = fileText(folder / "User.xml");
+    EXPECT_EQ(saved.find("graph_id=\"5\""), std::string::npos); // replaced, not appended
+    std::vector<std::string> names, selfNames, ids, params, values;
+    EXPECT_EQ(section.GetGraphs(names, selfNames, ids), 2);
+    EXPECT_EQ(ids, (std::vector<std::string>{"6001", "6002"}));
+    EXPECT_EQ(section.GetGraphParams("6001", params, values), 2);
+    EXPECT_EQ(values, (std::vector<std::string>{"255", "6000001"}));
+    storage.Close(0);
     setLanguageLibrary(nullptr);
 }
 

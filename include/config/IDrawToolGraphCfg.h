@@ -20,6 +20,13 @@ public:
                          const std::string& graphId, std::vector<std::string> paramNames,
                          std::vector<std::string> paramValues) = 0;
     virtual int ClearGraphs() = 0; // slot 5: 0
+    struct Graph {
+        std::string name, selfName, graphId;
+        std::vector<std::string> paramNames, paramValues;
+    };
+    // slot 6: replaces every graph of the user overlay with these and saves once (the file is
+    // replaced whole); 1, 0 when nothing could be written.
+    virtual int ReplaceGraphs(const std::vector<Graph>& graphs) = 0;
 
 protected:
     ~IMxKLineDrawToolGraph() = default;

@@ -1,0 +1,76 @@
+#include "FanTools.h"
+
+#include <algorithm>
+
+namespace drawing {
+
+
+CFanLines::CFanLines(GRAPH_FRAME* frame, IDrawingChart* chart, int number, int type)
+    : CGraphBase(frame, chart, number)
+{
+    m_type = type;
+}
+
+std::vector<std::pair<POINT, POINT>> CFanLines::Rays()
+{
+    std::vector<std::pair<POINT, POINT>> rays;
+    if (m_x1 >= m_x2 || (m_frame->OutCode(m_x1, m_y1) & 2))
+        return rays;
+    const RECT pane = PaneArea();
+    const int R = pane.right;
+    const int yR = m_y1 + (m_y2 - m_y1) * (R - m_x1) / (m_x2 - m_x1);
+    const int d = yR - m_y1;
+    SegmentClipper scratch(*m_frame);
+    const POINT origin{m_x1, m_y1};
+    rays.push_back(scratch.Clip(origin, POINT{R, yR}));
+    if (m_type == 2) {
+        rays.push_back(scratch.Clip(origin, POINT{R, int(yR + (m_y1 - yR) * 33.3 / 100)}));
+        rays.push_back(scratch.Clip(origin, POINT{R, int(yR + (m_y1 - yR) * 66.7 / 100)}));
+        return rays;
+    }
+    rays.push_back(scratch.Clip(origin, POINT{R, m_y1 + d * 50 / 100}));
+    rays.push_back(scratch.Clip(origin, POINT{R, int(m_y1 + d * 33.3 / 100)}));
+    rays.push_back(scratch.Clip(origin, POINT{R, m_y1 + d * 25 / 100}));
+    rays.push_back(scratch.Clip(origin, POINT{R, int(m_y1 + d * 12.5 / 100)}));
+    if (m_y2 == m_y1)
+        return rays;
+    const int E = m_y2 < m_y1 ? pane.top : pane.bottom;
+    const int xE = m_x1 + (E - m_y1) * (m_x2 - m_x1) / (m_y2 - m_y1);
+    rays.push_back(scratch.Clip(origin, POINT{m_x1 + (xE - m_x1) * 50 / 100, E}));
+    rays.push_back(scratch.Clip(origin, POINT{int(m_x1 + (xE - m_x1) * 33.3 / 100), E}));
+    rays.push_back(scratch.Clip(origin, POINT{m_x1 + (xE - m_x1) * 25 / 100, E}));
+    rays.push_back(scratch.Clip(origin, POINT{int(m_x1 + (xE - m_x1) * 12.5 / 100), E}));
+    return rays;
+}
+
+int CFanLines::Draw(HDC dc)
+{
+    mapAnchors();
+    const auto rays = Rays();
+    HPEN pen = CreatePen(m_penStyle, std::max(1, m_penWidth), m_color);
+    HPEN dotted = CreatePen(PS_DOT, 1, m_color);
+    HGDIOBJ old = SelectObject(dc, pen);
+    for (size_t i = 0; i < rays.size(); ++i) {
+        if (i == 1)
+            SelectObject(dc, dotted);
+        const auto& [from, to] = rays[i];
+        if (from.x || from.y || to.x || to.y)
+            DrawSegment(dc, from, to);
+    }
+    SelectObject(dc, old);
+    DeleteObject(pen);
+    DeleteObject(dotted);
+    DrawName(dc);
+    drawHandles(dc);
+    return 1;
+}
+
+int CFanLines::HitTest(int x, int y)
+{
+    for (const auto& [from, to] : Rays())
+        if (InHitBand(from.x, from.y, to.x, to.y, x, y))
+            return 1;
+    return 0;
+}
+
+} // namespace drawing

@@ -1,0 +1,86 @@
+// CGraphController: the drawn objects of one chart. It shows those of the chart's security,
+// period and panes, routes the chart's mouse and keys to them, creates a new object with the
+// chosen tool, numbers, deletes and saves them (through the process's shared record set, so
+// two charts never drop each other's objects).
+#pragma once
+
+#include "GraphBase.h"
+
+#include <functional>
+#include <list>
+#include <memory>
+#include <set>
+#include <string>
+
+class IMxKLineDrawToolGraph;
+
+namespace drawing {
+
+class CGraphController {
+public:
+    CGraphController(IDrawingChart* chart, IMxKLineDrawToolGraph* store);
+    ~CGraphController(); // saves what this chart changed
+
+    int Draw(HDC dc);
+    // 1 while a gesture takes the move (the chart does nothing else with it).
+    int MouseMove(int x, int y);
+    int MouseDown(UINT flags, int x, int y);
+    int MouseUp(int x, int y);
+    int MouseDBDown(UINT flags, int x, int y);
+    // Arrow keys for the selected object, Escape ends a gesture, Delete removes the selection.
+    int OnKey(UINT key, UINT repeat, UINT flags);
+    // Ends a gesture when the window lost the capture.
+    void CancelGesture();
+
+    // The right button on an object: it is selected and the menu chosen from acts on it
+    // (32777 colour, 32778 delete, 32781 line width; 0 nothing). 1 when an object was hit.
+    struct ObjectMenu {
+        std::function<int()> choose;
+        std::function<bool(COLORREF&)> chooseColour;
+        std::function<bool(int&)> chooseWidth;
+    };
+    CGraphBase* SelectObjectAt(int x, int y);
+    int ApplyObjectCommand(CGraphBase* object, int command, const ObjectMenu& menu);
+    int OnObjectCommand(int x, int y, const ObjectMenu& menu);
+
+    void SetTool(int type);
+    int ToolType() const { return m_toolType; }
+    // Removes the selected object, or, when the question is answered yes, every object of the
+    // shown security.
+    int DeleteSelectedOrAll(const std::function<bool()>& confirmAll);
+    void CommitPending();
+    void GetPaletteState(int& parallelKind, int& hasObjects);
+    int IsNameTaken(CGraphBase* object, const std::string& name);
+    CGraphBase* FindSelected();
+    CGraphBase* ObjectAt(int x, int y);
+    // Removes one object (its number freed).
+    void RemoveObject(CGraphBase* object);
+    // Writes this chart's changes to the shared set and saves it; false when the store refused.
+    bool Save();
+    // Asks the text of a new or double-clicked text object; false when cancelled.
+    std::function<bool(std::string&)> textEntry;
+    // Called when the palette's state may have changed.
+    std::function<void()> paletteChanged;
+
+    const std::list<std::unique_ptr<CGraphBase>>& Objects() const { return m_objects; }
+    bool InGesture() const { return m_gestureObject != nullptr; }
+
+private:
+    void updateVisibility();
+    void refresh(CGraphBase& object);
+    bool ofShownChart(const CGraphBase& object);
+    void markChanged(CGraphBase& object);
+    void finishGesture();
+
+    IDrawingChart* m_chart;
+    int m_toolType = 0;
+    int m_toolActive = 0;
+    std::list<std::unique_ptr<CGraphBase>> m_objects;
+    std::unique_ptr<CGraphBase> m_newObject;
+    CGraphBase* m_gestureObject = nullptr;
+    CGraphBase* m_parallelSource = nullptr;
+    int m_parallelKind = 0, m_hasObjects = 0;
+    std::set<std::string> m_changed, m_deleted;
+};
+
+} // namespace drawing

@@ -1,0 +1,105 @@
+// The tool classes: each draws and hit-tests its own figure from the base's anchors.
+#pragma once
+
+#include "GraphBase.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace drawing {
+
+// The type name of a tool type 1..22 (type 6, the parallel line, has none of its own); empty
+// for an unknown type.
+const std::string& ToolTypeName(int type);
+// The tool type of a stored type name, in either language's texts; 0 when unknown.
+int ToolTypeOfName(const std::string& name);
+// A new object of a tool type (6 gives none: the controller picks the class it copies).
+std::unique_ptr<CGraphBase> MakeTool(int type, IDrawingChart* chart, int number);
+
+class CSegment : public CGraphBase {
+public:
+    CSegment(GRAPH_FRAME* frame, IDrawingChart* chart, int number);
+    int Draw(HDC dc) override;
+    int HitTest(int x, int y) override;
+};
+
+class CStraightLine : public CGraphBase {
+public:
+    CStraightLine(GRAPH_FRAME* frame, IDrawingChart* chart, int number);
+    int Draw(HDC dc) override;
+    int HitTest(int x, int y) override;
+};
+
+class CArrow : public CSegment {
+public:
+    CArrow(GRAPH_FRAME* frame, IDrawingChart* chart, int number);
+    int Draw(HDC dc) override;
+};
+
+// The horizontal ratio lines: golden section, band and percent lines.
+class CRatioLines : public CGraphBase {
+public:
+    CRatioLines(GRAPH_FRAME* frame, IDrawingChart* chart, int number, int type);
+    int Draw(HDC dc) override;
+    int HitTest(int x, int y) override;
+    // Segments 0 and 1 on the anchors, then one per ratio; a zero segment is outside.
+    std::vector<std::pair<POINT, POINT>> Segments() const;
+
+private:
+    const std::vector<std::pair<double, const char*>>& ratios() const;
+};
+
+class CLevelLine : public CGraphBase {
+public:
+    CLevelLine(GRAPH_FRAME* frame, IDrawingChart* chart, int number);
+    int Draw(HDC dc) override;
+    int HitTest(int x, int y) override;
+};
+
+class CRectangle : public CGraphBase {
+public:
+    CRectangle(GRAPH_FRAME* frame, IDrawingChart* chart, int number);
+    int Draw(HDC dc) override;
+    int HitTest(int x, int y) override;
+
+private:
+    struct Edges {
+        bool any = false;
+        int xmin, xmax, ymin, ymax, top, bottom, left, right;
+        bool drawLeft, drawRight, drawTop, drawBottom;
+    };
+    Edges edges() const;
+};
+
+// Vertical lines: the cycle line every (cell 2 - cell 1) bars, the Fibonacci line at gaps
+// 1, 2, 3, 5, 8 ... from anchor 1.
+class CTimeLines : public CGraphBase {
+public:
+    CTimeLines(GRAPH_FRAME* frame, IDrawingChart* chart, int number, int type);
+    int IsDegenerate() override { return m_type == 13 && m_x1 >= m_x2; }
+    int Draw(HDC dc) override;
+    int HitTest(int x, int y) override;
+    std::vector<int> Cells() const;
+};
+
+// The up and down arrow markers, one anchor at the glyph's tip.
+class CArrowMarker : public CGraphBase {
+public:
+    CArrowMarker(GRAPH_FRAME* frame, IDrawingChart* chart, int number, int type);
+    int Draw(HDC dc) override;
+    int HitTest(int x, int y) override;
+    RECT m_markerRect{};
+};
+
+// A text at anchor 1, cut at the pane's edges; an empty text is discarded.
+class CTextTool : public CGraphBase {
+public:
+    CTextTool(GRAPH_FRAME* frame, IDrawingChart* chart, int number);
+    int IsDegenerate() override { return m_text.empty(); }
+    int Draw(HDC dc) override;
+    int HitTest(int x, int y) override;
+    RECT m_textRect{};
+};
+
+} // namespace drawing

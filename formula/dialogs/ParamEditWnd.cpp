@@ -205,10 +205,9 @@ void CParamEditWnd::SetText(const std::string& text, CFormulaParameterList* para
         spin->SetRangeAndValue(param->minimum, param->maximum, param->value, 1, false);
         m_spins.push_back(std::move(spin));
     }
+    const ParamLayoutResult layout = LayoutParamText(input);
     ::SelectObject(dc, old);
     ::ReleaseDC(m_hWnd, dc);
-
-    const ParamLayoutResult layout = LayoutParamText(input);
     for (const auto& row : layout.rows) {
         DrawData data;
         for (const auto& cell : row) {

@@ -6,6 +6,7 @@
 #include "dialogs/FormulaDialogs.h"
 #include "dialogs/ParamEditWnd.h"
 #include "dialogs/ParamLayout.h"
+#include "GoldenImage.h"
 #include "platform/headless.h"
 
 using namespace formula;
@@ -166,4 +167,15 @@ TEST(FormulaDialogs, AParameterChangeIsAnnouncedWithItsBit)
     formula.m_name = "MA";
     dialogs.AnnounceParameterChange(&formula);
     EXPECT_EQ(sent, (std::vector<std::pair<int, int>>{{2, 0x200}}));
+}
+
+TEST(ParamEditWnd, LooksLikeTheTipWithSpins)
+{
+    ParamHost host;
+    host.list.Add("P", new CIndexParam{"P", 9, 1, 50, 1, 9});
+    host.window.SetText("短期Param#1 长期Param#2\r\n\r\n", &host.list);
+    platform::pumpMessages();
+    HBITMAP picture = platform::renderWindow(host.m_hWnd, false);
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "param_window"));
+    DeleteObject(picture);
 }

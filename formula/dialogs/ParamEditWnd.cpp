@@ -255,7 +255,10 @@ bool CParamEditWnd::ValueChanged(const std::string& name)
         if (spin->GetName() != name || !spin->GetParam())
             continue;
         const double value = spin->GetValue();
-        if (value == spin->GetParam()->value)
+        // While a number is typed its text passes through values outside the range (an empty
+        // edit reads 0): those never reach the parameter, or the charts would compute with them.
+        if (value == spin->GetParam()->value || value < spin->GetParam()->minimum
+            || value > spin->GetParam()->maximum)
             return false;
         spin->GetParam()->value = value;
         if (CWnd* parent = GetParent())

@@ -137,6 +137,9 @@ TEST(ParamEditWnd, TypedValuesReachTheParameterAndTheParent)
     EXPECT_EQ(edit.GetWindowText(), "12.00");
     edit.SetFocus();
     edit.SetSel(0, -1);
+    platform::injectKeyPress(VK_BACK);
+    platform::pumpMessages();
+    EXPECT_DOUBLE_EQ(host.list.GetAt(0)->value, 12) << "an emptied edit is no value of the range";
     platform::injectText("20");
     platform::pumpMessages();
     EXPECT_DOUBLE_EQ(host.list.GetAt(0)->value, 20);

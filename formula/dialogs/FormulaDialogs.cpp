@@ -1,5 +1,6 @@
 #include "FormulaDialogs.h"
 
+#include "CheckPasswordDlg.h"
 #include "ParamModifyDlg.h"
 #include "UsageDlg.h"
 #include "language/FormulaLog.h"
@@ -47,10 +48,10 @@ void CFormulaDialogs::ModifyParameters(CIndexFormula* formula, HWND parent)
     dialog.Run();
 }
 
-bool CFormulaDialogs::CheckPassword(CIndexFormula*, HWND)
+bool CFormulaDialogs::CheckPassword(CIndexFormula* formula, HWND parent)
 {
-    NotAvailable("formula password prompt");
-    return false;
+    CCheckPasswordDlg dialog(formula, CWnd::FromHandle(parent));
+    return dialog.Run() == IDOK;
 }
 
 bool CFormulaDialogs::EditFormula(CIndexFormula*, HWND, int&)

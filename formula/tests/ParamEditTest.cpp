@@ -182,3 +182,43 @@ TEST(ParamEditWnd, LooksLikeTheTipWithSpins)
     EXPECT_TRUE(quorvin_test::matchesGolden(picture, "param_window"));
     DeleteObject(picture);
 }
+
+#include "dialogs/CheckPasswordDlg.h"
+#include "store/FormulaPassword.h"
+
+TEST(CheckPasswordDlg, OnlyTheExactPasswordEndsTheDialog)
+{
+    CIndexFormula formula;
+    formula.m_name = "LOCK";
+    formula.m_password = HashFormulaPassword("Secret16chars-ok");
+    struct Case {
+        CIndexFormula* formula;
+        const char* expected; // confirm mode
+        const char* typed;
+        bool accepted;
+    } cases[] = {
+        {&formula, "", "Secret16chars-ok", true},
+        {&formula, "", "secret16chars-ok", false}, // letter case counts
+        {&formula, "", "Secret16chars-okX", true},  // the 17th character is refused by the edit
+        {nullptr, "again", "again", true},
+        {nullptr, "again", "Again", false},
+        {nullptr, "", "", true},
+    };
+    for (const Case& c : cases) {
+        CCheckPasswordDlg dialog(c.formula, nullptr);
+        dialog.SetPassword(c.expected);
+        int refusals = 0;
+        dialog.refused = [&](HWND) { ++refusals; };
+        ASSERT_TRUE(dialog.CreateModeless());
+        std::string label;
+        dialog.GetDlgItemText(1064, label);
+        EXPECT_EQ(label, c.formula ? "LOCK" : "请将密码重新输入一遍");
+        dialog.GetDlgItem(1012)->SetFocus();
+        platform::injectText(c.typed);
+        platform::pumpMessages();
+        dialog.SendMessage(WM_COMMAND, IDOK, 0);
+        platform::pumpMessages();
+        EXPECT_EQ(refusals, c.accepted ? 0 : 1) << c.typed;
+        dialog.DestroyWindow();
+    }
+}

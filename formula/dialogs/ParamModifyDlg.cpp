@@ -46,6 +46,11 @@ INT_PTR CIndexParamModifyDlg::Run()
     return DoModal();
 }
 
+BOOL CIndexParamModifyDlg::CreateModeless()
+{
+    return CreateIndirect(ParamModifyTemplate(), m_parent);
+}
+
 BOOL CIndexParamModifyDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();

@@ -18,6 +18,7 @@ public:
     void SetFormula(CIndexFormula* formula);
     // The template run from this object; -1 when the dialog could not be made.
     INT_PTR Run();
+    BOOL CreateModeless();
     CParamEditWnd& ParamWindow() { return m_params; }
 
 protected:

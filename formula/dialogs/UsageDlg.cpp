@@ -35,6 +35,8 @@ INT_PTR CIndexUsageDlg::Run()
     return DoModal();
 }
 
+BOOL CIndexUsageDlg::CreateModeless() { return CreateIndirect(UsageTemplate(), m_parent); }
+
 BOOL CIndexUsageDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();

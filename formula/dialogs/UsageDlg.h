@@ -10,6 +10,7 @@ class CIndexUsageDlg : public CDialog {
 public:
     CIndexUsageDlg(CIndexFormula* formula, CWnd* parent) : m_formula(formula), m_parent(parent) {}
     INT_PTR Run();
+    BOOL CreateModeless();
 
 protected:
     BOOL OnInitDialog() override;

@@ -222,3 +222,42 @@ TEST(CheckPasswordDlg, OnlyTheExactPasswordEndsTheDialog)
         dialog.DestroyWindow();
     }
 }
+
+#include "dialogs/ParamModifyDlg.h"
+#include "dialogs/UsageDlg.h"
+
+TEST(FormulaSmallDialogs, UsageIsCaptionedWithTheNameAndAdjustAnnouncesEachChange)
+{
+    CIndexFormula macd;
+    macd.m_name = "MACD";
+    macd.m_usage = "DIF上穿DEA为买入信号";
+    macd.m_paramTip = "SHORT:Param#1 LONG:Param#2";
+    macd.m_params.Add("SHORT", new CIndexParam{"SHORT", 15, 2, 200, 1, 12});
+    macd.m_params.Add("LONG", new CIndexParam{"LONG", 26, 2, 200, 1, 26});
+    {
+        CIndexUsageDlg usage(&macd, nullptr);
+        ASSERT_TRUE(usage.CreateModeless());
+        EXPECT_EQ(usage.GetWindowText(), "[MACD]指标用法");
+        std::string text;
+        usage.GetDlgItemText(1036, text);
+        EXPECT_EQ(text, macd.m_usage);
+        usage.DestroyWindow();
+    }
+    std::vector<std::string> announced;
+    CIndexParamModifyDlg adjust(nullptr, [&](CIndexFormula* f) { announced.push_back(f->m_name); });
+    adjust.SetFormula(&macd);
+    ASSERT_TRUE(adjust.CreateModeless());
+    adjust.ShowWindow(SW_SHOW);
+    platform::pumpMessages();
+    ASSERT_EQ(adjust.ParamWindow().Spins().size(), 2u);
+    // "恢复缺省": one announcement for SHORT (15 back to 12), none for LONG already at 26.
+    adjust.SendMessage(WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), 0);
+    platform::pumpMessages();
+    EXPECT_EQ(announced, std::vector<std::string>{"MACD"});
+    EXPECT_DOUBLE_EQ(macd.m_params.GetAt(0)->value, 12);
+    EXPECT_TRUE(::IsWindow(adjust.m_hWnd)) << "the dialog stays open after restoring";
+    HBITMAP picture = platform::renderWindow(adjust.m_hWnd, false);
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "param_adjust_dialog"));
+    DeleteObject(picture);
+    adjust.DestroyWindow();
+}

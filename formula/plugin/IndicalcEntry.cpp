@@ -9,6 +9,7 @@
 #include "../calc/CalcEnvironment.h"
 #include "../calc/WindowHelpers.h"
 #include "../calc/WndMsgCore.h"
+#include "../dialogs/FormulaDialogs.h"
 #include "../editor/MxRichEdit.h"
 #include "../language/FormulaLog.h"
 #include "../service/FormulaCore.h"
@@ -25,6 +26,8 @@ namespace {
 
 std::mutex g_coreLock;
 formula::CFormulaCore* g_core = nullptr;
+// The formula dialogs the service opens; they live as long as the service.
+formula::CFormulaDialogs* g_dialogs = nullptr;
 
 // The plug-in's application object: skins the formula dialogs while the plug-in is loaded and
 // deletes the formula service when it is unloaded. (The rich edit of the formula editor needs
@@ -48,6 +51,8 @@ public:
         std::lock_guard<std::mutex> lock(g_coreLock);
         delete g_core;
         g_core = nullptr;
+        delete g_dialogs;
+        g_dialogs = nullptr;
         return 0;
     }
 };
@@ -74,6 +79,8 @@ QUORVIN_PLUGIN_EXPORT int UninitEntity()
         std::lock_guard<std::mutex> lock(g_coreLock);
         delete g_core;
         g_core = nullptr;
+        delete g_dialogs;
+        g_dialogs = nullptr;
     } catch (const std::exception& error) {
         MXLOG_ERROR(formula::FormulaLogger(), "releasing the formula manager failed: %s",
                     error.what());
@@ -91,6 +98,8 @@ QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char* name, void*)
             const std::string settings = GetSpecialFolder(FOLDER_KWOSETTING);
             g_core = new formula::CFormulaCore(settings);
             g_core->OpenFormulaStore(settings);
+            g_dialogs = new formula::CFormulaDialogs(*g_core);
+            g_core->SetDialogs(g_dialogs);
         }
         // The change window belongs to the user-interface thread (its messages are handled
         // there): it is made by the first request on that thread.

@@ -1,0 +1,125 @@
+// The tools service's plain services: message box, file CRC-32, text cipher, pop-up names.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include <zlib.h>
+
+#include "NameTables.h"
+#include "SundryObj.h"
+#include "datacenter/MessageRecords.h"
+
+namespace fs = std::filesystem;
+using namespace tools;
+
+namespace {
+
+CSundryObj::Environment recordingEnvironment(std::vector<MessageBoxRequest>& shown)
+{
+    CSundryObj::Environment environment;
+    environment.showMessageBox = [&shown](HWND, const MessageBoxRequest& request) {
+        shown.push_back(request);
+        return 6;
+    };
+    environment.mainFrame = []() -> HWND { return nullptr; };
+    environment.text = [](int id, const char* group, const char* fallback) -> std::string {
+        return id == 9999 && std::string(group) == "system" ? "产品标题" : fallback;
+    };
+    return environment;
+}
+
+} // namespace
+
+TEST(SundryService, MessageBoxTakesTitleIconAndLineEnds)
+{
+    std::vector<MessageBoxRequest> shown;
+    CSundryObj service(recordingEnvironment(shown));
+    EXPECT_EQ(service.MessageBox("第一行\r\n第二行", nullptr, 0x24), 6);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "产品标题");
+    EXPECT_EQ(shown[0].text, "第一行\n第二行");
+    EXPECT_EQ(shown[0].buttons, 4u);
+    EXPECT_EQ(shown[0].icon, 0x20u);
+
+    const struct {
+        UINT type;
+        UINT icon;
+    } icons[] = {{0x10, 0x10}, {0x30, 0x30}, {0x40, 0x40}, {0x50, 0}, {0x00, 0}};
+    for (const auto& row : icons)
+        EXPECT_EQ(makeMessageBoxRequest("t", "c", row.type, "").icon, row.icon) << row.type;
+    EXPECT_EQ(makeMessageBoxRequest(nullptr, "c", 1, "").text, "");
+}
+
+TEST(SundryService, FileCrcEqualsZlibs)
+{
+    const fs::path folder = fs::temp_directory_path() / "sundry-crc";
+    fs::create_directories(folder);
+    std::mt19937 random(7);
+    std::string bytes(5000, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random());
+    std::ofstream(folder / "data.bin", std::ios::binary) << bytes;
+    std::ofstream(folder / "empty.bin", std::ios::binary);
+
+    std::vector<MessageBoxRequest> shown;
+    CSundryObj service(recordingEnvironment(shown));
+    const auto expected = static_cast<unsigned>(
+        crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+    EXPECT_EQ(service.GetFileCrc32((folder / "data.bin").string()), expected);
+    EXPECT_EQ(service.GetFileCrc32((folder / "empty.bin").string()), 0u);
+    EXPECT_EQ(service.GetFileCrc32((folder / "missing.bin").string()), 0u);
+}
+
+TEST(SundryService, CipherSlotsKeepTheResultOnFailure)
+{
+    std::vector<MessageBoxRequest> shown;
+    CSundryObj service(recordingEnvironment(shown));
+    std::string cipher;
+    ASSERT_TRUE(service.EncryptText("账户备注", cipher));
+    std::string plain;
+    ASSERT_TRUE(service.DecryptText(cipher, plain));
+    EXPECT_EQ(plain, "账户备注");
+    std::string kept = "kept";
+    EXPECT_FALSE(service.DecryptText("AAAA", kept));
+    EXPECT_EQ(kept, "kept");
+}
+
+TEST(SundryService, PopupNamesAMessageByItsType)
+{
+    EXPECT_EQ(messageColumnName("", 29), "决策预警");
+    EXPECT_EQ(messageColumnName("", 99), "系统消息");
+    EXPECT_EQ(messageColumnName("自定义", 29), "自定义");
+    EXPECT_EQ(MessageMenuButtonNames().at(100077), "研报分析");
+
+    std::vector<MessageBoxRequest> shown;
+    CSundryObj service(recordingEnvironment(shown));
+    common::MessageItem message;
+    message.columnId = -2;
+    service.ShowMessagePopup(&message);
+    EXPECT_EQ(message.columnName, "自选股消息");
+}
+
+TEST(SundryService, CustomerServiceWithoutAssignmentTellsOnlyWhenAsked)
+{
+    std::vector<MessageBoxRequest> shown;
+    CSundryObj service(recordingEnvironment(shown));
+    service.OpenCustomerService(false);
+    EXPECT_TRUE(shown.empty());
+    service.OpenCustomerService(true);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "尚未分配客服！");
+}
+
+TEST(SundryService, MissingWindowsLogOncePerSlot)
+{
+    std::vector<MessageBoxRequest> shown;
+    CSundryObj service(recordingEnvironment(shown));
+    EXPECT_FALSE(service.LoggedMissing(6));
+    service.ShowCalculator();
+    EXPECT_TRUE(service.LoggedMissing(6));
+    // An empty code shows nothing and is not a request of the missing window.
+    EXPECT_EQ(service.ShowRelatedInfo(common::CodeID()), 0);
+    EXPECT_FALSE(service.LoggedMissing(0));
+}

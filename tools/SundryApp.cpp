@@ -2,7 +2,14 @@
 
 #include "SundryServices.h"
 #include "config/IMxInterfaceMng.h"
+#include "common/FilePath.h"
+#include "common/LinkageParam.h"
+#include "datacenter/IMessages.h"
+#include "host/IMainWnd.h"
+#include "host/IToolBar.h"
+#include "modhost/IModulePluginMgr.h"
 #include "platform/winctrl.h"
+#include "platform/winuser.h"
 
 namespace tools {
 
@@ -12,7 +19,43 @@ CSundryApp& CSundryApp::Instance()
     return app;
 }
 
-void CSundryApp::ExitInstance() { m_service.ReleaseWindows(); }
+namespace {
+
+CMessageCenter::Environment messageCenterEnvironment()
+{
+    CMessageCenter::Environment e;
+    e.messages = [] { return IMessages::instance(); };
+    e.postNotice = [](HWND window) { ::PostMessage(window, kMessageCenterNotice, 0, 0); };
+    e.postLinkage = [](HWND, int linkageType) {
+        IMainWnd* main = tools::mainWindow();
+        if (!main)
+            return;
+        // Posted: the receiver releases the copy on the user-interface thread.
+        auto* linkage = new CLinkageParam(linkageType);
+        linkage->m_release = 1;
+        main->SendLinkage(1005, linkage, 0, 1);
+    };
+    e.startProgram = [](const std::string& program, const std::string& commandLine) {
+        return IFilePath::instance()->StartProgram(program, commandLine, 1);
+    };
+    e.markButton = [](const std::string& button) {
+        IModulePluginMgr* manager = IModulePluginMgr::getInstance();
+        auto* toolBar = manager ? static_cast<IToolBar*>(manager->GetServiceObject("ZelMenuBar.ToolBar", nullptr)) : nullptr;
+        if (toolBar)
+            toolBar->MarkButton(button);
+    };
+    return e;
+}
+
+} // namespace
+
+CSundryApp::CSundryApp() : m_messageCenter(std::make_shared<CMessageCenter>(messageCenterEnvironment())) {}
+
+void CSundryApp::ExitInstance()
+{
+    m_messageCenter->Stop();
+    m_service.ReleaseWindows();
+}
 
 IMainWnd* CSundryApp::mainWindow() { return tools::mainWindow(); }
 

@@ -2,6 +2,9 @@
 // unload and carries out the "ZelTools" commands.
 #pragma once
 
+#include <memory>
+
+#include "MessageCenter.h"
 #include "SundryCommands.h"
 #include "SundryObj.h"
 
@@ -10,8 +13,10 @@ namespace tools {
 class CSundryApp : public CommandHost {
 public:
     static CSundryApp& Instance();
+    CSundryApp();
 
     CSundryObj& Service() { return m_service; }
+    CMessageCenter& MessageCenter() { return *m_messageCenter; }
     void ExitInstance();
 
     IMainWnd* mainWindow() override;
@@ -25,6 +30,7 @@ public:
 
 private:
     CSundryObj m_service;
+    std::shared_ptr<CMessageCenter> m_messageCenter;
 };
 
 } // namespace tools

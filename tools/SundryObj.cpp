@@ -1,9 +1,17 @@
 #include "SundryObj.h"
 
+#include <ctime>
+#include <filesystem>
+
+#include "LogUpload.h"
 #include "NameTables.h"
 #include "SundryServices.h"
 #include "TextCipher.h"
 #include "datacenter/MessageRecords.h"
+#include "common/FilePath.h"
+#include "common/VersionDefine.h"
+#include "config/IMxInterfaceMng.h"
+#include "config/IQuoteSysCfg.h"
 #include "host/IMainWnd.h"
 #include "platform/winctrl.h"
 
@@ -37,6 +45,30 @@ CSundryObj::Environment defaultEnvironment()
         return main ? main->GetHwnd() : nullptr;
     };
     environment.text = stringText;
+    environment.startProgram = [](const std::string& program, const std::string& commandLine) {
+        return IFilePath::instance()->StartProgram(program, commandLine, 1);
+    };
+    environment.installFolder = [] {
+        std::string folder = IFilePath::instance()->GetProgramFolder(1);
+        if (!folder.empty() && folder.back() != '/')
+            folder += '/';
+        return folder;
+    };
+    environment.productCode = [] { return IVersionDefine::instance()->GetProductCode(); };
+    environment.version = [] { return IVersionDefine::instance()->GetVersion(); };
+    environment.uploadSetting = []() -> std::string {
+        IMxInterfaceMng* config = configuration();
+        IMxQuoteSys* sys = config ? config->GetQuoteSys() : nullptr;
+        return sys ? sys->GetUpLogUrl() : std::string();
+    };
+    environment.timeText = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%d-%H-%M-%S", &local);
+        return std::string(text);
+    };
     return environment;
 }
 
@@ -261,7 +293,19 @@ void CSundryObj::SaveTechTemplateAs(int16_t, const std::vector<std::string>&, do
 }
 
 void CSundryObj::ShowFontScaleSetting() { missing(42, "ShowFontScaleSetting"); }
-void CSundryObj::UploadLog() { missing(43, "UploadLog"); }
+void CSundryObj::UploadLog()
+{
+    const LogUpload plan =
+        planLogUpload(m_environment.installFolder(), m_environment.productCode(), m_environment.version(),
+                      m_environment.timeText(), logUploadUrl(m_environment.uploadSetting()));
+    // Missing logs are skipped; the uploader is started on the six names anyway.
+    for (const auto& [from, to] : plan.copies) {
+        std::error_code error;
+        std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+    }
+    if (!m_environment.startProgram || !m_environment.startProgram("Wreckpost", plan.commandLine))
+        MXLOG_ERROR(logger(), "日志上传程序 Wreckpost 未能启动");
+}
 void CSundryObj::ShowTradeClientLauncher(CWnd*) { missing(44, "ShowTradeClientLauncher"); }
 
 int CSundryObj::CreateClipboardMonitor()

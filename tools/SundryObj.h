@@ -28,6 +28,15 @@ public:
         std::function<int(HWND owner, const MessageBoxRequest& request)> showMessageBox;
         std::function<HWND()> mainFrame;
         std::function<std::string(int id, const char* group, const char* fallback)> text;
+        // Starts a program of bin/ with a command line; false when it did not start.
+        std::function<bool(const std::string& program, const std::string& commandLine)> startProgram;
+        // The install folder with a trailing "/", the edition's product code and version, the
+        // log-report address setting, the local time text.
+        std::function<std::string()> installFolder;
+        std::function<std::string()> productCode;
+        std::function<std::string()> version;
+        std::function<std::string()> uploadSetting;
+        std::function<std::string()> timeText;
     };
 
     CSundryObj();

@@ -7,9 +7,11 @@
 
 #include <zlib.h>
 
+#include "LogUpload.h"
 #include "NameTables.h"
 #include "SundryObj.h"
 #include "datacenter/MessageRecords.h"
+#include "platform/sys/Process.h"
 
 namespace fs = std::filesystem;
 using namespace tools;
@@ -122,4 +124,44 @@ TEST(SundryService, MissingWindowsLogOncePerSlot)
     // An empty code shows nothing and is not a request of the missing window.
     EXPECT_EQ(service.ShowRelatedInfo(common::CodeID()), 0);
     EXPECT_FALSE(service.LoggedMissing(0));
+}
+
+TEST(SundryService, LogUploadListsSixPathsAndStartsTheUploader)
+{
+    const fs::path folder = fs::temp_directory_path() / "sundry-upload";
+    fs::create_directories(folder / "bin/log");
+    std::ofstream(folder / "bin/log/zelion.log") << "main log";
+
+    std::vector<MessageBoxRequest> shown;
+    CSundryObj::Environment environment = recordingEnvironment(shown);
+    std::vector<std::string> started;
+    environment.startProgram = [&](const std::string& program, const std::string& line) {
+        started.push_back(program);
+        started.push_back(line);
+        return true;
+    };
+    environment.installFolder = [&] { return folder.string() + "/"; };
+    environment.productCode = [] { return "QV"; };
+    environment.version = [] { return "3.2.1"; };
+    environment.uploadSetting = [] { return "https://logs.example/"; };
+    environment.timeText = [] { return "2026-12-17-20-00-00"; };
+    CSundryObj service(environment);
+    service.UploadLog();
+
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started[0], "Wreckpost");
+    const auto arguments = platform::sys::splitCommandLine(started[1]);
+    ASSERT_EQ(arguments.size(), 4u);
+    const std::string main = folder.string() + "/QV_V3_2_1(2026-12-17-20-00-00)zelion_backup.log";
+    std::string expectedList = "strDumpPath=" + main;
+    for (int n = 1; n <= 5; ++n)
+        expectedList += "$" + folder.string() + "/bin/log/zelion_backup.log." + std::to_string(n);
+    EXPECT_EQ(arguments[0], expectedList);
+    EXPECT_EQ(arguments[1], "strPostUrl=https://logs.example/Dump/");
+    EXPECT_EQ(arguments[2], "strVersion=QV_V3_2_1");
+    EXPECT_EQ(arguments[3], "strShowDlg=0");
+    // Only the present log was copied.
+    EXPECT_TRUE(fs::exists(main));
+    EXPECT_FALSE(fs::exists(folder / "bin/log/zelion_backup.log.1"));
+    EXPECT_EQ(logUploadUrl("https://logs.example/Dump"), "https://logs.example/Dump/");
 }

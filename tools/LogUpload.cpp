@@ -1,29 +1,9 @@
 #include "LogUpload.h"
 
+#include "CommandLine.h"
+
 namespace tools {
 
-namespace {
-
-// One argument of the command-line splitter: quoted, quotes and the backslashes before them
-// escaped (a path may hold either).
-std::string quoted(const std::string& text)
-{
-    std::string out = "\"";
-    std::size_t slashes = 0;
-    for (char c : text) {
-        if (c == '\\') {
-            ++slashes;
-            continue;
-        }
-        out.append(c == '"' ? slashes * 2 + 1 : slashes, '\\');
-        out += c;
-        slashes = 0;
-    }
-    out.append(slashes * 2, '\\');
-    return out + "\"";
-}
-
-} // namespace
 
 std::string logUploadUrl(const std::string& setting)
 {
@@ -55,8 +35,8 @@ LogUpload planLogUpload(const std::string& folder, const std::string& productCod
     std::string list;
     for (const std::string& file : plan.files)
         list += (list.empty() ? "" : "$") + file;
-    plan.commandLine = "strDumpPath=" + quoted(list) + " strPostUrl=" + quoted(uploadUrl) +
-                       " strVersion=" + quoted(versionText) + " strShowDlg=0";
+    plan.commandLine = "strDumpPath=" + quoteArgument(list) + " strPostUrl=" + quoteArgument(uploadUrl) +
+                       " strVersion=" + quoteArgument(versionText) + " strShowDlg=0";
     return plan;
 }
 

@@ -1,5 +1,7 @@
 #include "MessageCenter.h"
 
+#include "CommandLine.h"
+
 #include "NameTables.h"
 #include "SundryServices.h"
 #include "common/FilePath.h"
@@ -18,27 +20,7 @@ constexpr std::size_t kForcedQuitTextLimit = 4096;
 
 std::string forcedQuitCommandLine(const std::string& text)
 {
-    std::string cut = text.substr(0, kForcedQuitTextLimit);
-    std::string line = "forcequit \"";
-    std::size_t slashes = 0;
-    for (char c : cut) {
-        if (c == '\\') {
-            ++slashes;
-            continue;
-        }
-        if (c == '"') {
-            line.append(slashes * 2 + 1, '\\');
-            line += '"';
-        } else {
-            line.append(slashes, '\\');
-            line += c;
-        }
-        slashes = 0;
-    }
-    // Backslashes before the closing quote are doubled so the quote still closes.
-    line.append(slashes * 2, '\\');
-    line += '"';
-    return line;
+    return "forcequit " + quoteArgument(text.substr(0, kForcedQuitTextLimit));
 }
 
 CMessageCenter::CMessageCenter() : CMessageCenter(Environment{}) {}

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstddef>
+#include <cstring>
 #include <random>
 
 #include <zlib.h>
@@ -164,4 +166,46 @@ TEST(SundryService, LogUploadListsSixPathsAndStartsTheUploader)
     EXPECT_TRUE(fs::exists(main));
     EXPECT_FALSE(fs::exists(folder / "bin/log/zelion_backup.log.1"));
     EXPECT_EQ(logUploadUrl("https://logs.example/Dump"), "https://logs.example/Dump/");
+}
+
+TEST(SundryService, StockUserInfoLayoutAndCopyKeepTheReservedBytes)
+{
+    const std::size_t base = sizeof(void*);
+    const StockUserInfo probe;
+    auto at = [&](const void* field) {
+        return static_cast<std::size_t>(static_cast<const char*>(field) - reinterpret_cast<const char*>(&probe));
+    };
+    EXPECT_EQ(at(&probe.marketType), base);
+    EXPECT_EQ(at(&probe.code), base + 2);
+    EXPECT_EQ(at(&probe.name), base + 8);
+    EXPECT_EQ(at(&probe.secondText), base + 40);
+    EXPECT_EQ(at(&probe.thirdText), base + 296);
+    EXPECT_EQ(at(&probe.previousClose), base + 328);
+    EXPECT_EQ(at(&probe.priceUnit), base + 336);
+    EXPECT_EQ(at(&probe.limitUp), base + 342);
+    EXPECT_EQ(at(&probe.reserved), base + 354);
+
+    StockUserInfo fresh;
+    EXPECT_EQ(fresh.priceUnit, 1000);
+    EXPECT_EQ(fresh.flag, 1);
+    EXPECT_EQ(fresh.name[0], 0);
+
+    StockUserInfo source;
+    source.marketType = 0x11;
+    std::snprintf(source.name, sizeof source.name, "浦发银行");
+    source.limitUp = 1234;
+    std::memset(source.reserved, 'S', sizeof source.reserved);
+    StockUserInfo target;
+    std::memset(target.reserved, 'T', sizeof target.reserved);
+    target.Copy(&source);
+    EXPECT_EQ(target.marketType, 0x11);
+    EXPECT_STREQ(target.name, "浦发银行");
+    EXPECT_EQ(target.limitUp, 1234);
+    EXPECT_EQ(std::string(target.reserved, sizeof target.reserved), std::string(20, 'T'));
+    target.Copy(&target);
+    target.Copy(nullptr);
+    EXPECT_EQ(target.limitUp, 1234);
+    target.Clear();
+    EXPECT_EQ(target.limitUp, 0);
+    EXPECT_EQ(target.name[0], 0);
 }

@@ -27,6 +27,7 @@
 #include "platform/winmessages.h"
 #include "platform/winmonitor.h"
 #include "platform/winuser.h"
+#include "tools/IMessageCenter.h"
 #include "userkeep/LoginAccount.h"
 #include "common/ErrorReport.h"
 
@@ -383,6 +384,8 @@ bool CQuorvinApp::InitInstance(const CCommandLineArgs& args)
     m_messageCenter = GetObjectManager()->GetObject("ZelTools.MessageCenter", nullptr);
     if (!m_messageCenter)
         skipped("ZelTools.MessageCenter");
+    else
+        static_cast<IMessageCenter*>(m_messageCenter)->Start(m_frame->GetSafeHwnd());
     // 34. Customer service on the shared pool.
     CThreadPool* pool = CThreadPool::instance();
     pool->addTask(pool->generateTaskId(), std::make_shared<CustomServiceTask>());
@@ -614,8 +617,11 @@ int CQuorvinApp::ExitInstance()
         m_update = nullptr;
     }
     // 4. Message centre.
-    if (m_messageCenter)
+    if (m_messageCenter) {
         traceCall("messageCenter:stop");
+        static_cast<IMessageCenter*>(m_messageCenter)->Stop();
+        m_messageCenter = nullptr;
+    }
     // 5. Modules.
     traceCall("unloadAll");
     hostServices().unloadAll();

@@ -5,7 +5,9 @@
 // the feature off.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,20 +29,62 @@ namespace tools {
 inline constexpr const char* kSundryServiceId = "ZelTools.MainInterface";
 }
 
-// The user's stock record. Its constructor values are what StockUserInfo::Clear restores:
-// every field zero, the 320-byte text area cleared, the divisor 1000 and the flag 1.
+// The user's stock record of the clipboard monitor and the stock calculator: packed, the
+// market type and the 6-byte code area forming the legacy 8-byte code record, three texts,
+// integer prices with their unit, and 20 reserved bytes that neither the constructor nor Copy
+// touch (callers keep their own data there).
+#pragma pack(push, 1)
 struct StockUserInfo {
     StockUserInfo() { Clear(); }
-    void Clear();
+    virtual ~StockUserInfo() = default;
+    StockUserInfo(const StockUserInfo& other) { Copy(&other); }
+    StockUserInfo& operator=(const StockUserInfo& other)
+    {
+        Copy(&other);
+        return *this;
+    }
 
-    int32_t type = 0;
-    int32_t value = 0;
-    int64_t amount = 0;
-    uint16_t divisor = 1000;
-    uint16_t flag = 1;
-    int32_t extra = 0;
-    char text[320] = {};
+    // The constructor's values: everything zero but the price unit 1000 and the flag 1.
+    void Clear()
+    {
+        marketType = 0;
+        std::memset(code, 0, sizeof code);
+        std::memset(name, 0, sizeof name);
+        std::memset(secondText, 0, sizeof secondText);
+        std::memset(thirdText, 0, sizeof thirdText);
+        previousClose = secondPrice = 0;
+        priceUnit = 1000;
+        priceDecimals = 0;
+        flag = 1;
+        limitUp = limitDown = furtherValue = 0;
+    }
+    // Every field but the reserved bytes; nothing for null or the record itself.
+    void Copy(const StockUserInfo* other)
+    {
+        if (!other || other == this)
+            return;
+        std::memcpy(&marketType, &other->marketType,
+                    static_cast<std::size_t>(reinterpret_cast<const char*>(&reserved) -
+                                             reinterpret_cast<const char*>(&marketType)));
+    }
+
+    uint16_t marketType;
+    char code[6];
+    char name[32];
+    char secondText[256];
+    char thirdText[32];
+    int32_t previousClose;
+    int32_t secondPrice;
+    uint16_t priceUnit;
+    uint16_t priceDecimals;
+    uint16_t flag;
+    int32_t limitUp;
+    int32_t limitDown;
+    int32_t furtherValue;
+    char reserved[20];
 };
+#pragma pack(pop)
+static_assert(sizeof(StockUserInfo) == 374 + sizeof(void*), "the record's packed layout");
 
 class ISundry {
 public:

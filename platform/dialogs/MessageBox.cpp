@@ -153,6 +153,10 @@ DialogTemplate boxTemplate(const std::string& text, const std::string& caption, 
     RECT measured{0, 0, 400, 0};
     DrawText(dc, text.empty() ? " " : text.c_str(), -1, &measured,
              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+    // The caption must fit beside the close button as well (a product title as caption was cut).
+    RECT captionMeasured{0, 0, 0, 0};
+    if (!caption.empty())
+        DrawText(dc, caption.c_str(), -1, &captionMeasured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, old);
     DeleteDC(dc);
     DeleteObject(font);
@@ -169,7 +173,7 @@ DialogTemplate boxTemplate(const std::string& text, const std::string& caption, 
     int textTop = icon && textHeight < 20 ? 10 + (20 - textHeight) / 2 : 10;
     auto buttons = buttonsOf(type);
     int buttonsWidth = int(buttons.size()) * 50 + int(buttons.size() - 1) * 6;
-    int width = std::max(left + textWidth + 10, buttonsWidth + 20);
+    int width = std::max({left + textWidth + 10, buttonsWidth + 20, toUnitsX(captionMeasured.right) + 40});
     int top = std::max(textTop + textHeight, icon ? 30 : 0) + 10;
     t.items.push_back(
         {kTextId, WC_STATIC, text, left, textTop, textWidth, textHeight, SS_LEFT | SS_NOPREFIX, 0});

@@ -262,14 +262,3 @@ int ShowMainWndMessageBox(const std::string& text, const std::string& caption, u
 }
 
 } // namespace quoteboard
-
-void StockUserInfo::Clear()
-{
-    type = 0;
-    value = 0;
-    amount = 0;
-    divisor = 1000;
-    flag = 1;
-    extra = 0;
-    std::memset(text, 0, sizeof text);
-}

@@ -91,7 +91,7 @@ TEST_F(EntryTest, TheFactoryMakesTheReportForRowTenAndTheVariantForRowEleven)
     EXPECT_EQ(CDrawMiniQuoteReport::LiveInstanceCount(), 0);
 }
 
-TEST_F(EntryTest, VolumeFormatReadsItsThreeKeysAndAClearedStockRecordIsANewOne)
+TEST_F(EntryTest, VolumeFormatReadsItsThreeKeys)
 {
     quoteboard::VolumeFormat format;
     format.LoadFromParam(nullptr);
@@ -110,18 +110,6 @@ TEST_F(EntryTest, VolumeFormatReadsItsThreeKeysAndAClearedStockRecordIsANewOne)
     format.LoadFromParam(&none);
     EXPECT_FALSE(format.custom);
     EXPECT_EQ(format.displayFlags, 8209);
-
-    StockUserInfo info;
-    info.type = 3;
-    info.divisor = 7;
-    info.flag = 0;
-    info.amount = 99;
-    std::snprintf(info.text, sizeof info.text, "注记");
-    info.Clear();
-    const StockUserInfo fresh;
-    EXPECT_EQ(std::memcmp(&info, &fresh, sizeof info), 0);
-    EXPECT_EQ(info.divisor, 1000);
-    EXPECT_EQ(info.flag, 1);
 }
 
 TEST_F(EntryTest, AMainWindowMessageBoxIsShownWithItsTextCaptionAndType)

@@ -346,6 +346,25 @@ TEST_F(GoldenFixture, EachMessageBoxKind)
     }
 }
 
+TEST_F(GoldenFixture, MessageBoxIsWideEnoughForItsCaption)
+{
+    // A short text under a long caption (the product title) must not cut the caption.
+    auto widthOf = [&](const char* caption) {
+        int width = 0;
+        BoxResponder responder({IDOK}, [&](const platform::MessageBoxRequest& request) {
+            RECT rect{};
+            GetWindowRect(request.box, &rect);
+            width = rect.right - rect.left;
+        });
+        MessageBox(owner->handle, "好", caption, MB_OK);
+        return width;
+    };
+    const int shortCaption = widthOf("提示");
+    const int longCaption = widthOf("Quorvin行情交易终端的一个很长的标题");
+    EXPECT_GT(shortCaption, 0);
+    EXPECT_GT(longCaption, shortCaption + 100);
+}
+
 TEST_F(GoldenFixture, ColourDialogChoosesAndKeepsCustomColours)
 {
     COLORREF custom[16] = {};

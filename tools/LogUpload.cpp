@@ -1,0 +1,43 @@
+#include "LogUpload.h"
+
+#include "CommandLine.h"
+
+namespace tools {
+
+
+std::string logUploadUrl(const std::string& setting)
+{
+    std::string url = setting;
+    while (!url.empty() && url.back() == '/')
+        url.pop_back();
+    const std::string path = "/Dump";
+    if (url.size() < path.size() || url.compare(url.size() - path.size(), path.size(), path) != 0)
+        url += path;
+    return url + "/";
+}
+
+LogUpload planLogUpload(const std::string& folder, const std::string& productCode, const std::string& version,
+                        const std::string& time, const std::string& uploadUrl)
+{
+    std::string versionText = productCode + "_V" + version;
+    for (char& c : versionText)
+        if (c == '.')
+            c = '_';
+    LogUpload plan;
+    const std::string main = folder + versionText + "(" + time + ")zelion_backup.log";
+    plan.copies.emplace_back(folder + "bin/log/zelion.log", main);
+    plan.files.push_back(main);
+    for (int n = 1; n <= 5; ++n) {
+        const std::string to = folder + "bin/log/zelion_backup.log." + std::to_string(n);
+        plan.copies.emplace_back(folder + "bin/log/zelion.log." + std::to_string(n), to);
+        plan.files.push_back(to);
+    }
+    std::string list;
+    for (const std::string& file : plan.files)
+        list += (list.empty() ? "" : "$") + file;
+    plan.commandLine = "strDumpPath=" + quoteArgument(list) + " strPostUrl=" + quoteArgument(uploadUrl) +
+                       " strVersion=" + quoteArgument(versionText) + " strShowDlg=0";
+    return plan;
+}
+
+} // namespace tools

@@ -1,0 +1,117 @@
+#include "MessageCenter.h"
+
+#include "CommandLine.h"
+
+#include "NameTables.h"
+#include "SundryServices.h"
+#include "common/FilePath.h"
+#include "datacenter/IMessages.h"
+#include "tools/ISundry.h"
+
+namespace tools {
+
+namespace {
+
+constexpr int kForcedQuit = -1;
+constexpr int kLinkageNotice = -5;
+constexpr std::size_t kForcedQuitTextLimit = 4096;
+
+} // namespace
+
+std::string forcedQuitCommandLine(const std::string& text)
+{
+    return "forcequit " + quoteArgument(text.substr(0, kForcedQuitTextLimit));
+}
+
+CMessageCenter::CMessageCenter() : CMessageCenter(Environment{}) {}
+
+CMessageCenter::CMessageCenter(Environment environment) : m_environment(std::move(environment)) {}
+
+CMessageCenter::~CMessageCenter()
+{
+    // The message service holds a shared pointer while subscribed, so this runs after Stop.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_queue.clear();
+}
+
+void CMessageCenter::Start(HWND window)
+{
+    m_window = window;
+    if (m_subscription != -1)
+        return;
+    IMessages* messages = m_environment.messages ? m_environment.messages() : nullptr;
+    if (!messages)
+        return;
+    m_subscription = messages->generateRequestID();
+    if (!messages->subscribe(m_subscription, 1, shared_from_this()).success)
+        m_subscription = -1;
+}
+
+void CMessageCenter::Stop()
+{
+    m_window = nullptr;
+    IMessages* messages = m_environment.messages ? m_environment.messages() : nullptr;
+    if (messages && m_subscription != -1)
+        messages->unsubscribe(m_subscription);
+    m_subscription = -1;
+}
+
+void CMessageCenter::OnMessage(const common::MessageItem& item)
+{
+    const HWND window = m_window;
+    if (!window) {
+        MXLOG_INFO(logger(), "收到新消息:类型[%d],标题[%s],内容[%s]", item.columnId, item.title.c_str(),
+                   item.content.c_str());
+        return;
+    }
+    MXLOG_INFO(logger(), "收到消息:类型[%d],标题[%s],内容[%s]", item.columnId, item.title.c_str(),
+               item.content.c_str());
+    if (item.columnId == kForcedQuit) {
+        MXLOG_INFO(logger(), "强制退出");
+        if (!m_environment.startProgram || !m_environment.startProgram("Reboot", forcedQuitCommandLine(item.content)))
+            MXLOG_ERROR(logger(), "Reboot 未能启动");
+        return;
+    }
+    if (item.columnId == kLinkageNotice) {
+        // Posted: the main window's listeners run on the user-interface thread.
+        if (m_environment.postLinkage)
+            m_environment.postLinkage(window, item.extraParam);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.push_back(item);
+    }
+    if (m_environment.postNotice)
+        m_environment.postNotice(window);
+}
+
+void CMessageCenter::handle_msg()
+{
+    if (!m_sundry)
+        return;
+    common::MessageItem item;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_queue.empty())
+            return;
+        item = m_queue.front();
+        m_queue.pop_front();
+    }
+    m_sundry->ShowMessagePopup(&item);
+    const auto found = MessageMenuButtonNames().find(item.titleType);
+    if (found == MessageMenuButtonNames().end()) {
+        MXLOG_INFO(logger(), "没找到消息类型对应的名称");
+        return;
+    }
+    if (m_environment.markButton)
+        m_environment.markButton(found->second);
+}
+
+std::size_t CMessageCenter::QueuedCount()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_queue.size();
+}
+
+} // namespace tools

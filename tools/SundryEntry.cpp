@@ -1,0 +1,52 @@
+// The plug-in entry family of the tools module "ZelTools" (Sundry.so).
+#include <cstring>
+
+#include "SundryApp.h"
+#include "SundryServices.h"
+#include "modhost/PluginEntry.h"
+
+using namespace tools;
+
+QUORVIN_PLUGIN_EXPORT int InitEntity()
+{
+    MXLOG_ENTRY(logger(), "InitEntity");
+    CSundryApp::Instance();
+    return 1;
+}
+
+QUORVIN_PLUGIN_EXPORT int UninitEntity()
+{
+    MXLOG_ENTRY(logger(), "UninitEntity");
+    CSundryApp::Instance().ExitInstance();
+    return 1;
+}
+
+QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char* name, void* /*reserved*/)
+{
+    if (!name)
+        return nullptr;
+    if (std::strcmp(name, "MainInterface") == 0)
+        return static_cast<ISundry*>(&CSundryApp::Instance().Service());
+    if (std::strcmp(name, "MessageCenter") == 0) {
+        // Each request hands the centre the tools service it shows messages through.
+        CSundryApp& app = CSundryApp::Instance();
+        app.MessageCenter().SetSundry(&app.Service());
+        return static_cast<IMessageCenter*>(&app.MessageCenter());
+    }
+    // "AutoPushInfoCenter" is not in this client yet: callers see a missing service.
+    return nullptr;
+}
+
+QUORVIN_PLUGIN_EXPORT void OnMenuMessage(const char* command, const char* param)
+{
+    CSundryApp& app = CSundryApp::Instance();
+    dispatchCommand(command, param, app.Service(), app);
+}
+
+QUORVIN_PLUGIN_EXPORT int DLLPreTranslateMsg(MSG* msg)
+{
+    // One posted notice takes one queued message of the message centre.
+    if (msg && msg->message == kMessageCenterNotice)
+        CSundryApp::Instance().MessageCenter().handle_msg();
+    return 0;
+}

@@ -1,0 +1,317 @@
+#include "SundryObj.h"
+
+#include <ctime>
+#include <filesystem>
+
+#include "LogUpload.h"
+#include "NameTables.h"
+#include "SundryServices.h"
+#include "TextCipher.h"
+#include "datacenter/MessageRecords.h"
+#include "common/FilePath.h"
+#include "common/VersionDefine.h"
+#include "config/IMxInterfaceMng.h"
+#include "config/IQuoteSysCfg.h"
+#include "host/IMainWnd.h"
+#include "platform/winctrl.h"
+
+namespace tools {
+
+MessageBoxRequest makeMessageBoxRequest(const char* text, const char* caption, UINT type,
+                                        const std::string& productTitle)
+{
+    MessageBoxRequest request;
+    request.buttons = type & 0x0F;
+    const UINT icon = type & 0xF0;
+    request.icon = (icon == 0x10 || icon == 0x20 || icon == 0x30 || icon == 0x40) ? icon : 0;
+    request.caption = caption ? caption : productTitle;
+    for (const char* at = text ? text : ""; *at; ++at)
+        if (*at != '\r')
+            request.text += *at;
+    return request;
+}
+
+namespace {
+
+CSundryObj::Environment defaultEnvironment()
+{
+    CSundryObj::Environment environment;
+    environment.showMessageBox = [](HWND owner, const MessageBoxRequest& request) {
+        return ::MessageBoxA(owner, request.text.c_str(), request.caption.c_str(),
+                             request.buttons | request.icon);
+    };
+    environment.mainFrame = []() -> HWND {
+        IMainWnd* main = mainWindow();
+        return main ? main->GetHwnd() : nullptr;
+    };
+    environment.text = stringText;
+    environment.startProgram = [](const std::string& program, const std::string& commandLine) {
+        return IFilePath::instance()->StartProgram(program, commandLine, 1);
+    };
+    environment.installFolder = [] {
+        std::string folder = IFilePath::instance()->GetProgramFolder(1);
+        if (!folder.empty() && folder.back() != '/')
+            folder += '/';
+        return folder;
+    };
+    environment.productCode = [] { return IVersionDefine::instance()->GetProductCode(); };
+    environment.version = [] { return IVersionDefine::instance()->GetVersion(); };
+    environment.uploadSetting = []() -> std::string {
+        IMxInterfaceMng* config = configuration();
+        IMxQuoteSys* sys = config ? config->GetQuoteSys() : nullptr;
+        return sys ? sys->GetUpLogUrl() : std::string();
+    };
+    environment.timeText = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%d-%H-%M-%S", &local);
+        return std::string(text);
+    };
+    return environment;
+}
+
+} // namespace
+
+CSundryObj::CSundryObj() : CSundryObj(defaultEnvironment()) {}
+
+CSundryObj::CSundryObj(Environment environment) : m_environment(std::move(environment)) {}
+
+void CSundryObj::ReleaseWindows()
+{
+    // No kept window of this client exists yet; the kept windows close here as they come.
+}
+
+void CSundryObj::missing(int slot, const char* operation)
+{
+    if (m_loggedMissing.test(static_cast<std::size_t>(slot)))
+        return;
+    m_loggedMissing.set(static_cast<std::size_t>(slot));
+    MXLOG_INFO(logger(), "工具服务 %d (%s): 此窗口尚未提供，未显示", slot, operation);
+}
+
+int CSundryObj::ShowRelatedInfo(const common::CodeID& code)
+{
+    if (code.code.empty())
+        return 0;
+    missing(0, "ShowRelatedInfo");
+    return 0;
+}
+
+int CSundryObj::ShowStockBlocks(const common::CodeID& code)
+{
+    if (code.code.empty())
+        return 0;
+    missing(1, "ShowStockBlocks");
+    return 0;
+}
+
+bool CSundryObj::SelectBlock(std::string& name, CWnd*)
+{
+    name.clear();
+    missing(2, "SelectBlock");
+    return false;
+}
+
+int CSundryObj::SelectStocks(std::vector<common::CodeProperty>& chosen, CWnd*)
+{
+    missing(3, "SelectStocks");
+    return static_cast<int>(chosen.size());
+}
+
+int CSundryObj::SelectMarkets(std::vector<StockType>&, CWnd*)
+{
+    // The market record has no definition in this client yet, so no caller can hand a list.
+    missing(4, "SelectMarkets");
+    return 0;
+}
+
+bool CSundryObj::ExportGridTable(CMxGridTable*, const std::string&)
+{
+    missing(5, "ExportGridTable");
+    return false;
+}
+
+void CSundryObj::ShowCalculator() { missing(6, "ShowCalculator"); }
+
+int CSundryObj::ShowHtmlPage(const std::string& url, const std::string&, const RECT*)
+{
+    if (url.empty())
+        return 0;
+    missing(7, "ShowHtmlPage");
+    return 0;
+}
+
+int CSundryObj::ShowWebPopup(const std::string& url, const std::string&, const RECT*)
+{
+    if (url.empty())
+        return 0;
+    missing(8, "ShowWebPopup");
+    return 0;
+}
+
+bool CSundryObj::ShowWelcomePage()
+{
+    missing(9, "ShowWelcomePage");
+    return false;
+}
+
+int CSundryObj::ShowStockWarning(const std::vector<common::CodeProperty*>&)
+{
+    missing(10, "ShowStockWarning");
+    return 0;
+}
+
+int CSundryObj::AddToSelfBlock(const std::vector<common::CodeProperty*>&, int, int)
+{
+    missing(11, "AddToSelfBlock");
+    return 0;
+}
+
+void CSundryObj::ManageSelfBlocks(CWnd*) { missing(12, "ManageSelfBlocks"); }
+
+bool CSundryObj::BatchAddSelfBlock(const std::vector<common::CodeProperty*>&, CWnd*)
+{
+    missing(13, "BatchAddSelfBlock");
+    return false;
+}
+
+int CSundryObj::MessageBox(const char* text, const char* caption, UINT type)
+{
+    const std::string title = caption ? std::string() : m_environment.text(9999, "system", "");
+    const MessageBoxRequest request = makeMessageBoxRequest(text, caption, type, title);
+    return m_environment.showMessageBox(m_environment.mainFrame(), request);
+}
+
+void CSundryObj::ShowMessagePopup(common::MessageItem* message)
+{
+    if (!message)
+        return;
+    message->columnName = messageColumnName(message->columnName, message->columnId);
+    MXLOG_INFO(logger(), "消息弹窗尚未提供: [%s] %s", message->columnName.c_str(), message->title.c_str());
+    missing(15, "ShowMessagePopup");
+}
+
+void CSundryObj::ShowMessageAlert(UINT, common::MessageItem*, CRuntimeClass*, HMENU, int, int)
+{
+    missing(16, "ShowMessageAlert");
+}
+
+void CSundryObj::ShowAlertWithInfo(void*, const char*, HMENU, int, int) { missing(17, "ShowAlertWithInfo"); }
+
+void CSundryObj::ShowAlertDialog(UINT, const char*, CRuntimeClass*, HMENU, int, int)
+{
+    missing(18, "ShowAlertDialog");
+}
+
+IDataToFileMng* CSundryObj::GetDataOutputMng()
+{
+    missing(19, "GetDataOutputMng");
+    return nullptr;
+}
+
+void CSundryObj::PrintPreview(IPrintFrameNotify*) { missing(20, "PrintPreview"); }
+void CSundryObj::PrintDirect(IPrintFrameNotify*) { missing(21, "PrintDirect"); }
+void CSundryObj::ShowBlockCalc(CWnd*) { missing(22, "ShowBlockCalc"); }
+void CSundryObj::ShowSystemSettings(int, CWnd*) { missing(23, "ShowSystemSettings"); }
+
+unsigned CSundryObj::GetFileCrc32(const std::string& path) { return fileCrc32(path, m_crc); }
+
+bool CSundryObj::SelectWizardFilter(std::vector<unsigned>*, CWnd*)
+{
+    missing(25, "SelectWizardFilter");
+    return false;
+}
+
+int CSundryObj::ShowRiskReminder(const std::string&, CWnd*)
+{
+    // Without the reminder page there is nothing to confirm.
+    missing(26, "ShowRiskReminder");
+    return 1;
+}
+
+void CSundryObj::ShowUserDataMgr() { missing(27, "ShowUserDataMgr"); }
+void CSundryObj::CaptureScreen() { missing(28, "CaptureScreen"); }
+void CSundryObj::ShowUserFeedback(int, int) {}
+void CSundryObj::ShowWarningSystem(int) { missing(30, "ShowWarningSystem"); }
+int CSundryObj::Reserved31() { return 0; }
+void CSundryObj::ShowAssociatedSpecies(const common::CodeID&, CWnd*) { missing(32, "ShowAssociatedSpecies"); }
+
+int CSundryObj::ShowDownloadData(const std::vector<common::CodeID>&, int)
+{
+    missing(33, "ShowDownloadData");
+    return 0;
+}
+
+int CSundryObj::IsDownloading() { return 0; }
+
+int CSundryObj::ToggleClipboardMonitor()
+{
+    missing(35, "ToggleClipboardMonitor");
+    return 0;
+}
+
+int CSundryObj::IsClipboardMonitorOn() { return 0; }
+
+bool CSundryObj::ShowSelfStockImport(CWnd*)
+{
+    missing(37, "ShowSelfStockImport");
+    return false;
+}
+
+bool CSundryObj::EncryptText(const std::string& plain, std::string& result)
+{
+    // The plain text ends at its first NUL, as every caller hands a C text.
+    std::string cipher;
+    if (!AesEncryptToBase64(std::string(plain.c_str()), cipher))
+        return false;
+    result = cipher;
+    return true;
+}
+
+bool CSundryObj::DecryptText(const std::string& cipher, std::string& result)
+{
+    std::string plain;
+    if (!AesDecryptFromBase64(cipher, plain))
+        return false;
+    result = std::string(plain.c_str());
+    return true;
+}
+
+void CSundryObj::OpenCustomerService(bool tellUser)
+{
+    // No customer-service client is assigned in this client yet.
+    MXLOG_INFO(logger(), "客服客户端尚未提供");
+    if (tellUser)
+        MessageBox("尚未分配客服！", nullptr, MB_OK);
+}
+
+void CSundryObj::SaveTechTemplateAs(int16_t, const std::vector<std::string>&, double)
+{
+    missing(41, "SaveTechTemplateAs");
+}
+
+void CSundryObj::ShowFontScaleSetting() { missing(42, "ShowFontScaleSetting"); }
+void CSundryObj::UploadLog()
+{
+    const LogUpload plan =
+        planLogUpload(m_environment.installFolder(), m_environment.productCode(), m_environment.version(),
+                      m_environment.timeText(), logUploadUrl(m_environment.uploadSetting()));
+    // Missing logs are skipped; the uploader is started on the six names anyway.
+    for (const auto& [from, to] : plan.copies) {
+        std::error_code error;
+        std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+    }
+    if (!m_environment.startProgram || !m_environment.startProgram("Wreckpost", plan.commandLine))
+        MXLOG_ERROR(logger(), "日志上传程序 Wreckpost 未能启动");
+}
+void CSundryObj::ShowTradeClientLauncher(CWnd*) { missing(44, "ShowTradeClientLauncher"); }
+
+int CSundryObj::CreateClipboardMonitor()
+{
+    missing(45, "CreateClipboardMonitor");
+    return 0;
+}
+
+} // namespace tools

@@ -1,0 +1,109 @@
+// The tools service "ZelTools.MainInterface": the one object behind ISundry. The slots whose
+// windows are not in the client yet answer their "nothing shown" value and log once.
+#pragma once
+
+#include <bitset>
+#include <functional>
+#include <string>
+
+#include "Crc32.h"
+#include "tools/ISundry.h"
+
+namespace tools {
+
+// What slot 14 shows: the caption falls back to the product title, carriage returns go.
+struct MessageBoxRequest {
+    std::string text;
+    std::string caption;
+    UINT buttons = 0; // the low four bits of the type
+    UINT icon = 0;    // 0x10 error, 0x20 question, 0x30 warning, 0x40 information, else 0
+};
+MessageBoxRequest makeMessageBoxRequest(const char* text, const char* caption, UINT type,
+                                        const std::string& productTitle);
+
+class CSundryObj : public ISundry {
+public:
+    // How the service shows a message box and finds the main frame; tests replace them.
+    struct Environment {
+        std::function<int(HWND owner, const MessageBoxRequest& request)> showMessageBox;
+        std::function<HWND()> mainFrame;
+        std::function<std::string(int id, const char* group, const char* fallback)> text;
+        // Starts a program of bin/ with a command line; false when it did not start.
+        std::function<bool(const std::string& program, const std::string& commandLine)> startProgram;
+        // The install folder with a trailing "/", the edition's product code and version, the
+        // log-report address setting, the local time text.
+        std::function<std::string()> installFolder;
+        std::function<std::string()> productCode;
+        std::function<std::string()> version;
+        std::function<std::string()> uploadSetting;
+        std::function<std::string()> timeText;
+    };
+
+    CSundryObj();
+    explicit CSundryObj(Environment environment);
+    ~CSundryObj() override = default;
+
+    // Closes the windows the service keeps; the plug-in calls it when it ends.
+    void ReleaseWindows();
+    // The slots that logged "not in this client yet" so far.
+    bool LoggedMissing(int slot) const { return m_loggedMissing.test(static_cast<std::size_t>(slot)); }
+
+    int ShowRelatedInfo(const common::CodeID& code) override;
+    int ShowStockBlocks(const common::CodeID& code) override;
+    bool SelectBlock(std::string& name, CWnd* parent) override;
+    int SelectStocks(std::vector<common::CodeProperty>& chosen, CWnd* parent) override;
+    int SelectMarkets(std::vector<StockType>& markets, CWnd* parent) override;
+    bool ExportGridTable(CMxGridTable* grid, const std::string& namePart) override;
+    void ShowCalculator() override;
+    int ShowHtmlPage(const std::string& url, const std::string& title, const RECT* rect) override;
+    int ShowWebPopup(const std::string& url, const std::string& title, const RECT* rect) override;
+    bool ShowWelcomePage() override;
+    int ShowStockWarning(const std::vector<common::CodeProperty*>& codes) override;
+    int AddToSelfBlock(const std::vector<common::CodeProperty*>& codes, int addStep, int extra) override;
+    void ManageSelfBlocks(CWnd* parent) override;
+    bool BatchAddSelfBlock(const std::vector<common::CodeProperty*>& codes, CWnd* parent) override;
+    int MessageBox(const char* text, const char* caption, UINT type) override;
+    void ShowMessagePopup(common::MessageItem* message) override;
+    void ShowMessageAlert(UINT templateId, common::MessageItem* message, CRuntimeClass* runtimeClass,
+                          HMENU menu, int x, int y) override;
+    void ShowAlertWithInfo(void* description, const char* caption, HMENU menu, int x, int y) override;
+    void ShowAlertDialog(UINT templateId, const char* caption, CRuntimeClass* runtimeClass, HMENU menu,
+                         int x, int y) override;
+    IDataToFileMng* GetDataOutputMng() override;
+    void PrintPreview(IPrintFrameNotify* source) override;
+    void PrintDirect(IPrintFrameNotify* source) override;
+    void ShowBlockCalc(CWnd* parent) override;
+    void ShowSystemSettings(int page, CWnd* parent) override;
+    unsigned GetFileCrc32(const std::string& path) override;
+    bool SelectWizardFilter(std::vector<unsigned>* ids, CWnd* parent) override;
+    int ShowRiskReminder(const std::string& text, CWnd* parent) override;
+    void ShowUserDataMgr() override;
+    void CaptureScreen() override;
+    void ShowUserFeedback(int first, int second) override;
+    void ShowWarningSystem(int showCommand) override;
+    int Reserved31() override;
+    void ShowAssociatedSpecies(const common::CodeID& code, CWnd* parent) override;
+    int ShowDownloadData(const std::vector<common::CodeID>& codes, int showCommand) override;
+    int IsDownloading() override;
+    int ToggleClipboardMonitor() override;
+    int IsClipboardMonitorOn() override;
+    bool ShowSelfStockImport(CWnd* parent) override;
+    bool EncryptText(const std::string& plain, std::string& result) override;
+    bool DecryptText(const std::string& cipher, std::string& result) override;
+    void OpenCustomerService(bool tellUser) override;
+    void SaveTechTemplateAs(int16_t kind, const std::vector<std::string>& list, double share) override;
+    void ShowFontScaleSetting() override;
+    void UploadLog() override;
+    void ShowTradeClientLauncher(CWnd* parent) override;
+    int CreateClipboardMonitor() override;
+
+private:
+    // One log line per slot whose window this client does not have yet.
+    void missing(int slot, const char* operation);
+
+    Environment m_environment;
+    Crc32Table m_crc;
+    std::bitset<46> m_loggedMissing;
+};
+
+} // namespace tools

@@ -1,0 +1,26 @@
+// The tools service's reversible cipher for short texts: AES-128 in ECB mode with PKCS#7
+// padding under one key, the cipher bytes carried as Base64 so they can sit in text files.
+// Not for secrets: the key ships with the program (passwords go through the secret store).
+#pragma once
+
+#include <string>
+
+namespace tools {
+
+// The key every earlier cipher text was made with; the setting's default.
+inline constexpr const char* kDefaultTextCipherKey = "dodozav@dodozav@";
+
+// Base64 of the RFC 4648 alphabet with "=" padding and no line breaks.
+std::string Base64Encode(const std::string& bytes);
+// Groups of four from the start; a CR or LF where a group begins is skipped. Characters outside
+// the alphabet are not refused here: they give wrong bytes that the padding check refuses.
+std::string Base64Decode(const std::string& text);
+
+// key: 16 bytes. False (output empty) when the cipher refuses.
+bool AesEncryptToBase64(const std::string& plain, std::string& cipherText,
+                        const std::string& key = kDefaultTextCipherKey);
+// False on a length that is not whole blocks or on bad padding.
+bool AesDecryptFromBase64(const std::string& cipherText, std::string& plain,
+                          const std::string& key = kDefaultTextCipherKey);
+
+} // namespace tools

@@ -1,0 +1,11 @@
+// The painters of this library enter their registry rows when the library is loaded.
+#include "skin/SkinScrollPainters.h"
+
+namespace {
+
+__attribute__((constructor)) void registerPainters()
+{
+    RegisterScrollPainters();
+}
+
+} // namespace

@@ -145,52 +145,6 @@ public:
     int m_unused = 0;
 };
 
-// What the engine and the reroutes need of the frame painter family (frames, dialogs, MDI
-// client); the frame painters derive from it.
-class CSkinFramePainter : public CSkinBase {
-public:
-    explicit CSkinFramePainter(HWND window) : CSkinBase(window) { m_frame = 1; }
-    virtual void CalcFrameRects() {}
-    virtual void ReloadFrameBitmap(int) {}
-    virtual void UpdateWindowRegion() {}
-    virtual void LayoutChildren(int unused);
-    virtual int AddLayoutChild(CSkinBase* child, int placeNow);
-    virtual void RemoveLayoutChild(HWND window);
-    // The frame's share of its window procedure: skin notifications (6324 to 6327) go to the
-    // host's message callback when one is set; the layout message registers a child.
-    // Answers true with the result when it handled the message.
-    bool RouteFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
-    int SetTitleText(const char* text);
-    std::string m_titleText;
-    // The frame's shadow windows: on or off (0 when the frame has no frame image, else 1) and
-    // a redraw after their settings changed. The frame painters draw them.
-    virtual int EnableShadow(int) { return 0; }
-    virtual void RedrawShadows() {}
-    // The messages of one of the frame's shadow windows ("ComboLBox ", property "VENEER_F");
-    // the frame painters dispatch them to the handler of that shadow. By default: the system's.
-    virtual LRESULT ShadowWindowProc(HWND shadow, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        return DefWindowProcA(shadow, message, wParam, lParam);
-    }
-    // A shadow window was activated or deactivated (after its default handling).
-    virtual void OnShadowActivate(HWND, WPARAM, LPARAM) {}
-    int m_shadowOn = 0;
-    int m_shadowSetting1 = 0, m_shadowSetting2 = 0, m_shadowSetting3 = 0;
-    int m_shadowDepth = 0; // 1 to 19
-    COLORREF m_shadowColour = 0;
-
-    // 0 no frame (or a zoomed MDI child), 1 captioned, 2 captioned tool window, 3 border only.
-    int m_frameKind = 0;
-    int m_mdiChild = 0;
-    COLORREF m_backColour = 0;
-    HBITMAP m_backBitmap = nullptr;
-    HBRUSH m_backBrush = nullptr;
-    int m_titleMenuBar = 0;
-    int m_titleMenuBarShown = 0;
-    RECT m_cachedFrame{};
-    std::vector<CSkinBase*> m_layoutChildren;
-};
-
 // The scroll-bar drawing base of every painter whose window keeps its own scroll styles and
 // logic while Veneer draws and operates the bars: the room of each bar is cut to 16 pixels,
 // the bars are painted from the skin's 16 x 16 strip cells, hit tests answer the private codes
@@ -282,4 +236,56 @@ protected:
     void SendScroll(WPARAM code);
     void PaintBar(HDC dc, int which);
     void DrawCell(HDC dc, const RECT& target, int cellX, int cellY);
+};
+
+// What the engine and the reroutes need of the frame painter family (frames, dialogs, MDI
+// client); the frame painters derive from it.
+// They stand on the scroll-bar base, as a frame may have skinned bars of its own; until a
+// frame painter says it draws them (m_drawsScrollBars) its scroll calls take the system path.
+class CSkinFramePainter : public CSkinScroller {
+public:
+    explicit CSkinFramePainter(HWND window) : CSkinScroller(window)
+    {
+        m_frame = 1;
+        m_drawsScrollBars = 0;
+    }
+    virtual void CalcFrameRects() {}
+    virtual void ReloadFrameBitmap(int) {}
+    virtual void UpdateWindowRegion() {}
+    virtual void LayoutChildren(int unused);
+    virtual int AddLayoutChild(CSkinBase* child, int placeNow);
+    virtual void RemoveLayoutChild(HWND window);
+    // The frame's share of its window procedure: skin notifications (6324 to 6327) go to the
+    // host's message callback when one is set; the layout message registers a child.
+    // Answers true with the result when it handled the message.
+    bool RouteFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    int SetTitleText(const char* text);
+    std::string m_titleText;
+    // The frame's shadow windows: on or off (0 when the frame has no frame image, else 1) and
+    // a redraw after their settings changed. The frame painters draw them.
+    virtual int EnableShadow(int) { return 0; }
+    virtual void RedrawShadows() {}
+    // The messages of one of the frame's shadow windows ("ComboLBox ", property "VENEER_F");
+    // the frame painters dispatch them to the handler of that shadow. By default: the system's.
+    virtual LRESULT ShadowWindowProc(HWND shadow, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        return DefWindowProcA(shadow, message, wParam, lParam);
+    }
+    // A shadow window was activated or deactivated (after its default handling).
+    virtual void OnShadowActivate(HWND, WPARAM, LPARAM) {}
+    int m_shadowOn = 0;
+    int m_shadowSetting1 = 0, m_shadowSetting2 = 0, m_shadowSetting3 = 0;
+    int m_shadowDepth = 0; // 1 to 19
+    COLORREF m_shadowColour = 0;
+
+    // 0 no frame (or a zoomed MDI child), 1 captioned, 2 captioned tool window, 3 border only.
+    int m_frameKind = 0;
+    int m_mdiChild = 0;
+    COLORREF m_backColour = 0;
+    HBITMAP m_backBitmap = nullptr;
+    HBRUSH m_backBrush = nullptr;
+    int m_titleMenuBar = 0;
+    int m_titleMenuBarShown = 0;
+    RECT m_cachedFrame{};
+    std::vector<CSkinBase*> m_layoutChildren;
 };

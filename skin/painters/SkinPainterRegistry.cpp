@@ -1,4 +1,5 @@
 // The painters of this library enter their registry rows when the library is loaded.
+#include "skin/SkinFramePainters.h"
 #include "skin/SkinScrollPainters.h"
 
 namespace {
@@ -6,6 +7,7 @@ namespace {
 __attribute__((constructor)) void registerPainters()
 {
     RegisterScrollPainters();
+    RegisterFramePainters();
 }
 
 } // namespace

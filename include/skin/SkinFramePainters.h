@@ -96,6 +96,9 @@ public:
     CSkinDrawImage* m_frameImage = nullptr;
     CSkinDrawImage* m_buttonImages[5][4] = {};
 
+    // Frames of kinds 1 and 2 have the caption band; a border-only frame has none.
+    bool hasCaption() const { return m_frameKind == 1 || m_frameKind == 2; }
+
 private:
     // The skin values clamped to what the window and the image can hold.
     int captionHeight() const;

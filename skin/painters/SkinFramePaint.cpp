@@ -98,7 +98,7 @@ HBITMAP CSkinWndSB::BuildFrameBitmap()
         BitBlt(target.dc, 0, H - boB, boL, boB, source.dc, 0, imgH - boB, SRCCOPY);
         BitBlt(target.dc, W - boR, 0, boR, boT, source.dc, imgW - boR, 0, SRCCOPY);
         BitBlt(target.dc, W - boR, H - boB, boR, boB, source.dc, imgW - boR, imgH - boB, SRCCOPY);
-        const int caption = std::min(captionHeight(), std::max(0, imgH - bwT));
+        const int caption = std::min(hasCaption() ? captionHeight() : 0, std::max(0, imgH - bwT));
         if (caption > 0) {
             const int c0 = clampTo(m_record.captionOffset[0], imgW / 2);
             const int c1 = clampTo(m_record.captionOffset[1], imgW / 2);
@@ -158,7 +158,7 @@ void CSkinWndSB::PaintFrame(HDC windowDC)
     const RECT bw = borders();
     const int W = m_frameBitmap.GetWidth(), H = m_frameBitmap.GetHeight();
     SelectedBitmap source(windowDC, frame);
-    const int caption = captionHeight();
+    const int caption = hasCaption() ? captionHeight() : 0;
     const int bandHeight = std::min<int>(H, bw.top + caption);
     // Sides and bottom straight from the frame bitmap, below the caption band.
     BitBlt(windowDC, 0, bandHeight, bw.left, H - bandHeight, source.dc, 0, bandHeight, SRCCOPY);
@@ -187,8 +187,8 @@ void CSkinWndSB::DrawSystemButtons(HDC dc, const POINT& origin)
         return;
     const LONG_PTR style = Real_GetWindowLongA(m_window, GWL_STYLE);
     auto draw = [&](const RECT& at, int row, int state) {
-        if (IsRectEmpty(&at) && at.right == at.left && at.bottom == at.top && !m_buttonImages[row][0])
-            return;
+        if (IsRectEmpty(&at))
+            return; // no room: a button without its image, or a hidden maximise button
         if (CSkinDrawImage* image = m_buttonImages[row][state])
             image->DrawTransparent(dc, at.left - origin.x, at.top - origin.y);
     };

@@ -1,5 +1,6 @@
 // The painters of this library enter their registry rows when the library is loaded.
 #include "skin/SkinFramePainters.h"
+#include "skin/SkinMenuPainters.h"
 #include "skin/SkinScrollPainters.h"
 
 namespace {
@@ -8,6 +9,7 @@ __attribute__((constructor)) void registerPainters()
 {
     RegisterScrollPainters();
     RegisterFramePainters();
+    RegisterMenuPainters();
 }
 
 } // namespace

@@ -212,7 +212,7 @@ def main():
     bmp('menu/menu_background.bmp', 40, 40, face((252, 252, 252), (246, 247, 249), (150, 160, 175), corner=0)(40, 40))
     bmp('menu/menu_item_over.bmp', 40, 22, face((222, 236, 252), (200, 222, 248), (140, 180, 230), corner=2)(40, 22))
     bmp('menu/menu_separator.bmp', 40, 3, lambda x, y: (200, 204, 210) if y == 1 else (250, 250, 250))
-    png('menu/menu_arrow.png', 8, 8, lambda x, y: (60, 70, 90, 255) if 1 <= x <= 4 and abs(y - 3.5) <= x - 0.5 else (0, 0, 0, 0))
+    png('menu/menu_arrow.png', 8, 8, lambda x, y: (60, 70, 90, 255) if 2 <= x <= 5 and abs(y - 3.5) <= (6 - x) - 0.5 else (0, 0, 0, 0))
     bmp('menu/menubar_background.bmp', 40, 22, lambda x, y: mix((246, 248, 250), (226, 232, 240), y / 21))
     bmp('bar/toolbar_background.bmp', 40, 28, lambda x, y: mix((248, 249, 251), (226, 231, 238), y / 27))
     bmp('bar/toolbar_vbackground.bmp', 28, 40, lambda x, y: mix((248, 249, 251), (226, 231, 238), x / 27))

@@ -358,11 +358,10 @@ bool CQuorvinApp::InitInstance(const CCommandLineArgs& args)
     if (GetSystemMetrics(SM_CMONITORS) == 1 && rect.left >= screenWidth - 50 && rect.left <= screenWidth)
         MoveWindow(m_frame->Hwnd(), 0, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
 
-    // 30. The frame takes the skin's "mainframe" look (its border and the skin's sizing), then
-    // shows, or with the first-use guide due keeps hidden: it shows itself with the guide at
-    // the end of the start-up.
-    if (Veneer_SubclassWindowEx != nullptr)
-        Veneer_SubclassWindowEx(m_frame->Hwnd(), kMainFrameSkinKind, "mainframe");
+    // 30. The frame shows, or with the first-use guide due keeps hidden: it shows itself with
+    // the guide at the end of the start-up. Then it takes the skin's "mainframe" look (its
+    // border and the skin's sizing); taken before the first show, the client's panes were
+    // left unpainted after activation changes.
     if (hostServices().guideDue()) {
         traceCall("guide:hideFrame");
         ShowWindow(m_frame->Hwnd(), SW_HIDE);
@@ -373,6 +372,8 @@ bool CQuorvinApp::InitInstance(const CCommandLineArgs& args)
     }
     UpdateWindow(m_frame->Hwnd());
     m_frame->FinishFirstShow();
+    if (Veneer_SubclassWindowEx != nullptr)
+        Veneer_SubclassWindowEx(m_frame->Hwnd(), kMainFrameSkinKind, "mainframe");
     hostStep("end MainFrame->ShowWindow");
 
     // 31.

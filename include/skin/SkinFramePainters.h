@@ -72,6 +72,8 @@ public:
     int SetRegionFromCorners();
     int SetRegionFromBorders();
     void RepaintCaption();
+    // Only the system buttons' area again, over the kept frame picture (a hover or a press).
+    void RepaintButtons();
     // The image of a button row in a state (0 normal, 1 over, 2 down, 3 disabled), or null.
     CSkinDrawImage* ButtonImage(int row, int state) const { return m_buttonImages[row][state]; }
 

@@ -181,6 +181,34 @@ void CSkinWndSB::PaintFrame(HDC windowDC)
     DeleteObject(band);
 }
 
+void CSkinWndSB::RepaintButtons()
+{
+    if (!::IsWindowVisible(m_window) || m_frameKind == 0 || m_suspendCount > 0)
+        return;
+    RECT area{};
+    for (const RECT* button : {&m_minRect, &m_maxRect, &m_closeRect, &m_helpRect})
+        if (!IsRectEmpty(button))
+            UnionRect(&area, &area, button);
+    HBITMAP frame = m_frameBitmap.GetHandle();
+    if (IsRectEmpty(&area) || !frame || area.right > m_frameBitmap.GetWidth() ||
+        area.bottom > m_frameBitmap.GetHeight()) {
+        RepaintCaption();
+        return;
+    }
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    HDC windowDC = Real_GetWindowDC(m_window);
+    HBITMAP buttons = CreateSkinDib32(width, height);
+    {
+        SelectedBitmap source(windowDC, frame);
+        SelectedBitmap memory(windowDC, buttons);
+        BitBlt(memory.dc, 0, 0, width, height, source.dc, area.left, area.top, SRCCOPY);
+        DrawSystemButtons(memory.dc, POINT{area.left, area.top});
+        BitBlt(windowDC, area.left, area.top, width, height, memory.dc, 0, 0, SRCCOPY);
+    }
+    DeleteObject(buttons);
+    Real_ReleaseDC(m_window, windowDC);
+}
+
 void CSkinWndSB::DrawSystemButtons(HDC dc, const POINT& origin)
 {
     if (m_suspendCount > 0 || !::IsWindowVisible(m_window) || m_frameKind == 0)

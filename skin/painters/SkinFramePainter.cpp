@@ -432,13 +432,13 @@ LRESULT CSkinWndSB::OnNcMouse(UINT message, WPARAM wParam, LPARAM lParam)
         if (int hover = hoverValue(hit)) {
             if (m_hotPart != hover && m_hotPart != hover + 1) {
                 m_hotPart = hover;
-                RepaintCaption();
+                RepaintButtons();
             }
             return 0;
         }
         if (m_hotPart != kHotNone) {
             m_hotPart = kHotNone;
-            RepaintCaption();
+            RepaintButtons();
         }
         if (scrollCode)
             return CSkinScroller::OnMouseMove(message, wParam, lParam);
@@ -448,7 +448,7 @@ LRESULT CSkinWndSB::OnNcMouse(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCLBUTTONDBLCLK: {
         if (int hover = hoverValue(hit)) {
             m_hotPart = hover + 1;
-            RepaintCaption();
+            RepaintButtons();
             return 0;
         }
         if (scrollCode)
@@ -482,7 +482,7 @@ LRESULT CSkinWndSB::OnNcMouse(UINT message, WPARAM wParam, LPARAM lParam)
         if (hoverValue(hit)) {
             // The command of the button released on, whichever was pressed.
             m_hotPart = kHotNone;
-            RepaintCaption();
+            RepaintButtons();
             if (int command = systemCommandFor(hit)) {
                 SendMessageA(m_window, WM_SYSCOMMAND, WPARAM(command), lParam);
             }
@@ -490,7 +490,7 @@ LRESULT CSkinWndSB::OnNcMouse(UINT message, WPARAM wParam, LPARAM lParam)
         }
         if (m_hotPart != kHotNone) {
             m_hotPart = kHotNone;
-            RepaintCaption();
+            RepaintButtons();
         }
         if (scrollCode)
             return CSkinScroller::OnLButtonUp(message, wParam, lParam);
@@ -521,7 +521,7 @@ void CSkinWndSB::OnTimer(UINT_PTR id)
     m_sysButtonTimer = 0;
     if (m_hotPart != kHotNone) {
         m_hotPart = kHotNone;
-        RepaintCaption();
+        RepaintButtons();
     }
 }
 

@@ -195,6 +195,10 @@ public:
     LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam);
     LRESULT OnMouseMove(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnNcMouseMove(WPARAM wParam, LPARAM lParam);
+    // Asks once for the non-client mouse-leave message.
+    void ArmNonClientLeave();
+    // Takes range, page and positions of a bar from a scroll information.
+    void StoreScrollInfo(int which, const SCROLLINFO& info);
     LRESULT OnNcMouseLeave(WPARAM wParam, LPARAM lParam);
     LRESULT OnLButtonDown(UINT message, WPARAM wParam, LPARAM lParam, int capture);
     LRESULT OnLButtonUp(UINT message, WPARAM wParam, LPARAM lParam);

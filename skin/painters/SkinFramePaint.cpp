@@ -7,22 +7,9 @@
 #include "skin/SkinDrawImage.h"
 #include "skin/SkinEngine.h"
 #include "skin/SkinFramePainters.h"
+#include "skin/SkinBitmap.h"
 
 namespace {
-
-// A DC with a bitmap selected, given back on scope exit.
-struct SelectedBitmap {
-    SelectedBitmap(HDC like, HBITMAP bitmap) : dc(CreateCompatibleDC(like)), previous(SelectObject(dc, bitmap)) {}
-    ~SelectedBitmap()
-    {
-        SelectObject(dc, previous);
-        DeleteDC(dc);
-    }
-    SelectedBitmap(const SelectedBitmap&) = delete;
-    SelectedBitmap& operator=(const SelectedBitmap&) = delete;
-    HDC dc;
-    HGDIOBJ previous;
-};
 
 // Copies a source piece repeated along one direction (tiles, the last one partial).
 void tile(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int tileWidth,
@@ -83,8 +70,8 @@ HBITMAP CSkinWndSB::BuildFrameBitmap()
     HDC screen = GetDC(nullptr);
     HBITMAP bitmap = CreateSkinDib32(W, H);
     {
-        SelectedBitmap target(screen, bitmap);
-        SelectedBitmap source(screen, image);
+        SkinSelectedBitmap target(screen, bitmap);
+        SkinSelectedBitmap source(screen, image);
         RECT all{0, 0, W, H};
         HBRUSH fill = CreateSolidBrush(m_backColour);
         FillRect(target.dc, &all, fill);
@@ -157,7 +144,7 @@ void CSkinWndSB::PaintFrame(HDC windowDC)
         return;
     const RECT bw = borders();
     const int W = m_frameBitmap.GetWidth(), H = m_frameBitmap.GetHeight();
-    SelectedBitmap source(windowDC, frame);
+    SkinSelectedBitmap source(windowDC, frame);
     const int caption = hasCaption() ? captionHeight() : 0;
     const int bandHeight = std::min<int>(H, bw.top + caption);
     // Sides and bottom straight from the frame bitmap, below the caption band.
@@ -167,7 +154,7 @@ void CSkinWndSB::PaintFrame(HDC windowDC)
     // The caption band off screen, then one copy.
     HBITMAP band = CreateSkinDib32(W, std::max(1, bandHeight));
     {
-        SelectedBitmap memory(windowDC, band);
+        SkinSelectedBitmap memory(windowDC, band);
         BitBlt(memory.dc, 0, 0, W, bandHeight, source.dc, 0, 0, SRCCOPY);
         const LONG_PTR style = Real_GetWindowLongA(m_window, GWL_STYLE);
         if ((style & WS_CAPTION) && caption != 0) {
@@ -199,8 +186,8 @@ void CSkinWndSB::RepaintButtons()
     HDC windowDC = Real_GetWindowDC(m_window);
     HBITMAP buttons = CreateSkinDib32(width, height);
     {
-        SelectedBitmap source(windowDC, frame);
-        SelectedBitmap memory(windowDC, buttons);
+        SkinSelectedBitmap source(windowDC, frame);
+        SkinSelectedBitmap memory(windowDC, buttons);
         BitBlt(memory.dc, 0, 0, width, height, source.dc, area.left, area.top, SRCCOPY);
         DrawSystemButtons(memory.dc, POINT{area.left, area.top});
         BitBlt(windowDC, area.left, area.top, width, height, memory.dc, 0, 0, SRCCOPY);
@@ -307,7 +294,7 @@ void CSkinWndSB::PaintClient(HDC dc)
         DeleteObject(m_clientBitmap);
     m_clientBitmap = CreateSkinDib32(width, height);
     {
-        SelectedBitmap memory(dc, m_clientBitmap);
+        SkinSelectedBitmap memory(dc, m_clientBitmap);
         HBRUSH fill = CreateSolidBrush(m_backColour);
         FillRect(memory.dc, &client, fill);
         if (m_record.drawStyle == "draw9grid") {
@@ -315,7 +302,7 @@ void CSkinWndSB::PaintClient(HDC dc)
         } else if (m_record.drawStyle == "stretchBlt" && m_frameImage && m_frameImage->GetBitmap()) {
             const int imgW = m_frameImage->GetWidth(), imgH = m_frameImage->GetHeight();
             const int caption = captionHeight();
-            SelectedBitmap source(dc, m_frameImage->GetBitmap());
+            SkinSelectedBitmap source(dc, m_frameImage->GetBitmap());
             StretchBlt(memory.dc, 0, 0, width, height, source.dc, m_record.borderOffset[0],
                        m_record.borderOffset[1] + caption, imgW - m_record.borderOffset[2] - m_record.borderOffset[0],
                        imgH - m_record.borderOffset[3] - m_record.borderOffset[1] - caption, SRCCOPY);

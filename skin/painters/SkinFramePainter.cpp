@@ -422,13 +422,7 @@ LRESULT CSkinWndSB::OnNcMouse(UINT message, WPARAM wParam, LPARAM lParam)
     const bool scrollCode = hit == kHitSkinHorzScroll || hit == kHitSkinVertScroll;
     switch (message) {
     case WM_NCMOUSEMOVE: {
-        if (!m_leaveArmed) {
-            TRACKMOUSEEVENT track{};
-            track.cbSize = sizeof track;
-            track.dwFlags = kTrackNonClient | TME_LEAVE;
-            track.hwndTrack = m_window;
-            m_leaveArmed = TrackMouseEvent(&track) ? 1 : 0;
-        }
+        ArmNonClientLeave();
         if (int hover = hoverValue(hit)) {
             if (m_hotPart != hover && m_hotPart != hover + 1) {
                 m_hotPart = hover;

@@ -8,24 +8,12 @@
 #include "skin/SkinDrawImage.h"
 #include "skin/SkinMenuManager.h"
 #include "skin/SkinMenuPainters.h"
+#include "skin/SkinBitmap.h"
 #include "skin/SkinResourceManager.h"
 
 namespace {
 
 constexpr ULONG_PTR kBitmapDataFloor = 8096;
-
-struct SelectedBitmap {
-    SelectedBitmap(HDC like, HBITMAP bitmap) : dc(CreateCompatibleDC(like)), previous(SelectObject(dc, bitmap)) {}
-    ~SelectedBitmap()
-    {
-        SelectObject(dc, previous);
-        DeleteDC(dc);
-    }
-    SelectedBitmap(const SelectedBitmap&) = delete;
-    SelectedBitmap& operator=(const SelectedBitmap&) = delete;
-    HDC dc;
-    HGDIOBJ previous;
-};
 
 SkinMenuItemRecord* convertedRecord(ULONG_PTR data)
 {
@@ -190,8 +178,8 @@ HBITMAP CSkinPopupMenuPainter::RenderFrameBitmap()
     HDC screen = GetDC(nullptr);
     HBITMAP bitmap = CreateSkinDib32(width, height);
     {
-        SelectedBitmap target(screen, bitmap);
-        SelectedBitmap source(screen, image);
+        SkinSelectedBitmap target(screen, bitmap);
+        SkinSelectedBitmap source(screen, image);
         tile(target.dc, 0, ot, bl, height - ot - ob, source.dc, 0, ot, bl, H - ot - ob, true);
         tile(target.dc, width - br, ot, br, height - ot - ob, source.dc, W - br, ot, br, H - ot - ob, true);
         tile(target.dc, ol, 0, width - ol - orr, bt, source.dc, ol, 0, W - ol - orr, bt, false);
@@ -222,7 +210,7 @@ void CSkinPopupMenuPainter::PaintFrame(HDC given)
     const int saved = SaveDC(dc);
     ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
     {
-        SelectedBitmap source(dc, m_frameBitmap);
+        SkinSelectedBitmap source(dc, m_frameBitmap);
         BitBlt(dc, 0, 0, outer.right - outer.left, outer.bottom - outer.top, source.dc, 0, 0, SRCCOPY);
     }
     RestoreDC(dc, saved);
@@ -320,7 +308,7 @@ void CSkinPopupMenuPainter::PaintMenu(HDC given)
         DeleteObject(m_clientBitmap);
     m_clientBitmap = CreateSkinDib32(width, height);
     {
-        SelectedBitmap memory(dc, m_clientBitmap);
+        SkinSelectedBitmap memory(dc, m_clientBitmap);
         HBRUSH fill = CreateSolidBrush(RGB(255, 255, 255));
         FillRect(memory.dc, &client, fill);
         DeleteObject(fill);
@@ -429,7 +417,7 @@ void CSkinPopupMenuPainter::DrawItemIcon(HDC dc, const RECT& item, const MENUITE
         BITMAP size{};
         if (!bitmap || !GetObject(bitmap, sizeof size, &size))
             return false;
-        SelectedBitmap source(dc, bitmap);
+        SkinSelectedBitmap source(dc, bitmap);
         TransparentStretchBlt(dc, item.left + 3, middle - 8, size.bmWidth, size.bmHeight, source.dc, 0, 0,
                               size.bmWidth, size.bmHeight, RGB(255, 0, 255));
         return true;
@@ -470,7 +458,7 @@ void CSkinPopupMenuPainter::DrawOwnerItem(HDC dc, const RECT& item, const MENUIT
     // the client picture (so the owner's drawing stays visible).
     HBITMAP buffer = CreateSkinDib32(width, height);
     {
-        SelectedBitmap itemDC(dc, buffer);
+        SkinSelectedBitmap itemDC(dc, buffer);
         BitBlt(itemDC.dc, 0, 0, width, height, dc, item.left, item.top, SRCCOPY);
         SetBkMode(itemDC.dc, TRANSPARENT);
         if (m_font)

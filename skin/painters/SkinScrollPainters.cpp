@@ -46,12 +46,7 @@ LRESULT CSkinScrollBarSB::InitControl(UINT message, WPARAM wParam, LPARAM lParam
         info.cbSize = sizeof info;
         info.fMask = SIF_ALL;
         CallOldProc(SBM_GETSCROLLINFO, 0, LPARAM(&info));
-        Bar& bar = m_bars[which];
-        bar.minimum = info.nMin;
-        bar.maximum = info.nMax;
-        bar.page = int(info.nPage);
-        bar.position = info.nPos;
-        bar.trackPosition = info.nTrackPos;
+        StoreScrollInfo(which, info);
     }
     if (message == WM_CREATE) {
         CallOldProc(message, wParam, lParam);

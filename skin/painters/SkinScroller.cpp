@@ -102,12 +102,7 @@ LRESULT CSkinScroller::OnInit(UINT message, WPARAM wParam, LPARAM lParam)
         info.cbSize = sizeof info;
         info.fMask = SIF_ALL;
         if (Real_GetScrollInfo(m_window, which, &info)) {
-            Bar& bar = m_bars[which];
-            bar.minimum = info.nMin;
-            bar.maximum = info.nMax;
-            bar.page = int(info.nPage);
-            bar.position = info.nPos;
-            bar.trackPosition = info.nTrackPos;
+            StoreScrollInfo(which, info);
         }
     }
     m_lastSent = m_scrollCode = m_scrollMessage = -1;
@@ -357,7 +352,7 @@ LRESULT CSkinScroller::OnMouseMove(UINT message, WPARAM wParam, LPARAM lParam)
     return CallOldProc(message, wParam, lParam);
 }
 
-LRESULT CSkinScroller::OnNcMouseMove(WPARAM wParam, LPARAM lParam)
+void CSkinScroller::ArmNonClientLeave()
 {
     if (!m_leaveArmed) {
         TRACKMOUSEEVENT track{};
@@ -366,6 +361,21 @@ LRESULT CSkinScroller::OnNcMouseMove(WPARAM wParam, LPARAM lParam)
         track.hwndTrack = m_window;
         m_leaveArmed = TrackMouseEvent(&track) ? 1 : 0;
     }
+}
+
+void CSkinScroller::StoreScrollInfo(int which, const SCROLLINFO& info)
+{
+    Bar& bar = m_bars[which];
+    bar.minimum = info.nMin;
+    bar.maximum = info.nMax;
+    bar.page = int(info.nPage);
+    bar.position = info.nPos;
+    bar.trackPosition = info.nTrackPos;
+}
+
+LRESULT CSkinScroller::OnNcMouseMove(WPARAM wParam, LPARAM lParam)
+{
+    ArmNonClientLeave();
     return OnMouseMove(WM_NCMOUSEMOVE, wParam, lParam);
 }
 

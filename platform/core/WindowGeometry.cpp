@@ -277,7 +277,9 @@ BOOL ShowWindow(HWND handle, int command)
             if (!IsRectEmpty(&before))
                 SetWindowPos(handle, nullptr, before.left, before.top, before.right - before.left,
                              before.bottom - before.top, SWP_NOZORDER | SWP_NOACTIVATE);
-            callProcedure(handle, WM_SIZE, SIZE_RESTORED, 0);
+            RECT client{};
+            GetClientRect(handle, &client);
+            callProcedure(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
         }
     }
     if (!wasVisible) {

@@ -476,13 +476,14 @@ void CSkinFramePainter::LayoutChildren(int)
 {
     RECT client;
     ::GetClientRect(m_window, &client);
-    if (IsRectEmpty(&client))
-        return;
+    if (IsRectEmpty(&client) || m_layoutChildren.empty())
+        return; // nothing placed, nothing to paint again
     HDWP defer = BeginDeferWindowPos(int(m_layoutChildren.size()));
     for (CSkinBase* child : m_layoutChildren)
         child->CalcLayoutPos(defer, client.left, client.top, client.right, client.bottom);
     EndDeferWindowPos(defer);
-    InvalidateRect(m_window, nullptr, TRUE);
+    // The children paint again with the frame: an erased frame alone would leave them blank.
+    RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 // ---- element paths ------------------------------------------------------------------------------

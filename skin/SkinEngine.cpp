@@ -662,6 +662,9 @@ int CSkinWndManager::Attach(int kindCode, HWND window, const char* nameArgument,
     const int attached = attachCommon(*kind, window, textArgument(nameArgument), automatic);
     if (attached)
         stopAwaiting(window);
+    else if (!CSkinBase::FromWindow(window) && kind->recordKind &&
+             !LookupSkinRecord(kind->recordKind, textArgument(nameArgument)))
+        await(window, kindCode, textArgument(nameArgument)); // the record may come with a later skin
     return attached;
 }
 

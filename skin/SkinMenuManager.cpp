@@ -5,6 +5,7 @@
 
 #include "platform/winansi.h"
 #include "skin/SkinEngine.h"
+#include "skin/SkinMenuPainters.h"
 #include "skin/SkinResourceManager.h"
 
 namespace {
@@ -14,10 +15,21 @@ CSkinMenuManager* g_menuManager = nullptr;
 LRESULT CALLBACK menuHookProc(int code, WPARAM wParam, LPARAM lParam)
 {
     auto* message = reinterpret_cast<CWPSTRUCT*>(lParam);
-    if (code == 0 /* HC_ACTION */ && message && message->hwnd && message->message == WM_CREATE) {
+    if (code != 0 /* HC_ACTION */ || !message || !message->hwnd)
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    // The owner's measure and draw requests for menu items get the one-shot procedure.
+    if (message->message == WM_MEASUREITEM) {
+        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(message->lParam);
+        if (measure && measure->CtlID == 0 && measure->CtlType == ODT_MENU)
+            CSkinContextMenu::InterceptOwner(message->hwnd);
+    } else if (message->message == WM_DRAWITEM) {
+        auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(message->lParam);
+        if (message->wParam == 0 && draw && draw->CtlType == ODT_MENU)
+            CSkinContextMenu::InterceptOwner(message->hwnd);
+    } else {
         char name[64] = {};
         GetClassNameA(message->hwnd, name, sizeof name);
-        if (std::strcmp(name, "#32768") == 0)
+        if (std::strcmp(name, "#32768") == 0 && !CSkinBase::FromWindow(message->hwnd))
             if (const SkinPainterKind* kind = FindSkinPainter(kSkinMenuWindow))
                 AttachMenuWindow(message->hwnd, kind->procedure ? kind->procedure : SkinMenuRoutingProc);
     }
@@ -59,6 +71,7 @@ CSkinMenuManager* GetMenuManager()
 
 void ReleaseMenuManager()
 {
+    ReleaseMenuState();
     delete g_menuManager;
     g_menuManager = nullptr;
 }

@@ -31,11 +31,16 @@
 #include "userkeep/LoginAccount.h"
 #include "common/ErrorReport.h"
 
+// The skin library gives the main frame its skinned border (the frame painter, kind 1000).
+extern "C" __attribute__((weak)) int Veneer_SubclassWindowEx(HWND window, int kind, const char* name);
+
 using host::hostServices;
 using host::hostStep;
 using host::traceCall;
 
 namespace {
+
+constexpr int kMainFrameSkinKind = 1000;
 
 constexpr const char* kInitInstance = "CQuorvinApp::InitInstance";
 // The built-in crash upload address (sysconfig.xml's Dump element replaces it).
@@ -354,8 +359,10 @@ bool CQuorvinApp::InitInstance(const CCommandLineArgs& args)
     if (GetSystemMetrics(SM_CMONITORS) == 1 && rect.left >= screenWidth - 50 && rect.left <= screenWidth)
         MoveWindow(m_frame->Hwnd(), 0, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
 
-    // 30. Show, or with the first-use guide due keep the frame hidden: it shows itself with the
-    // guide at the end of the start-up.
+    // 30. The frame shows, or with the first-use guide due keeps hidden: it shows itself with
+    // the guide at the end of the start-up. Then it takes the skin's "mainframe" look (its
+    // border and the skin's sizing); taken before the first show, the client's panes were
+    // left unpainted after activation changes.
     if (hostServices().guideDue()) {
         traceCall("guide:hideFrame");
         ShowWindow(m_frame->Hwnd(), SW_HIDE);
@@ -366,6 +373,8 @@ bool CQuorvinApp::InitInstance(const CCommandLineArgs& args)
     }
     UpdateWindow(m_frame->Hwnd());
     m_frame->FinishFirstShow();
+    if (Veneer_SubclassWindowEx != nullptr)
+        Veneer_SubclassWindowEx(m_frame->Hwnd(), kMainFrameSkinKind, "mainframe");
     hostStep("end MainFrame->ShowWindow");
 
     // 31.

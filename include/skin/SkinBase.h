@@ -145,11 +145,114 @@ public:
     int m_unused = 0;
 };
 
+// The scroll-bar drawing base of every painter whose window keeps its own scroll styles and
+// logic while Veneer draws and operates the bars: the room of each bar is cut to 16 pixels,
+// the bars are painted from the skin's 16 x 16 strip cells, hit tests answer the private codes
+// 0x8001 / 0x8002 (so the platform never tracks the bars) and presses and drags become plain
+// WM_HSCROLL / WM_VSCROLL messages. The scroll data is the painter's copy, kept in step by the
+// rerouted scroll calls. Derived painters route their messages to the handlers below.
+inline constexpr LRESULT kHitSkinHorzScroll = 0x8001;
+inline constexpr LRESULT kHitSkinVertScroll = 0x8002;
+inline constexpr UINT SkinInitMessage = 0x6A30;
+inline constexpr UINT SkinPushScrollMessage = 0x6A31;
+inline constexpr UINT SkinNonClientPaintedMessage = 0x7401;
+inline constexpr UINT_PTR kScrollRepeatDelayTimer = 26146;
+inline constexpr UINT_PTR kScrollRepeatTimer = 26147;
+inline constexpr UINT_PTR kScrollHoverTimer = 26148;
+inline constexpr int kSkinBarBreadth = 16;
+// Styles and flags the platform's headers do not name (the platform keeps them as given).
+inline constexpr DWORD kExStyleLeftScrollBar = 0x00004000;  // WS_EX_LEFTSCROLLBAR
+inline constexpr DWORD kTrackNonClient = 0x00000010;       // TME_NONCLIENT
+
+class CSkinScroller : public CSkinBase {
+public:
+    explicit CSkinScroller(HWND window);
+    ~CSkinScroller() override;
+    // One bar: the scroll data copy and its geometry. bar is in window coordinates, the
+    // other rectangles relative to the bar's top-left corner.
+    struct Bar {
+        int minimum = 0, maximum = 0, page = 0, position = 0, trackPosition = 0;
+        int shown = 0, disabled = 0;
+        int dirty = 0;
+        RECT bar{}, firstArrow{}, secondArrow{}, channel{}, thumb{};
+    };
+    enum Part { kNoPart = 0, kFirstArrow = 1, kSecondArrow = 2, kChannel = 3, kThumb = 4 };
+
+    using CSkinBase::OnLButtonDown;
+    using CSkinBase::OnLButtonUp;
+    using CSkinBase::OnMouseMove;
+
+    // Reloads the strip and size-box images by name.
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    void OnTimer(UINT_PTR id) override;
+    virtual void DrawBorder(HDC dc, COLORREF colour, int skip);
+    virtual void DrawScrollBars(HDC dc, int force);
+
+    void SetScrollRecord(const SkinScrollBarRecord& record);
+    LRESULT OnInit(UINT message, WPARAM wParam, LPARAM lParam);
+    void EnsureInitialised();
+    LRESULT OnNcCalcSize(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMouseMove(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcMouseMove(WPARAM wParam, LPARAM lParam);
+    // Asks once for the non-client mouse-leave message.
+    void ArmNonClientLeave();
+    // Takes range, page and positions of a bar from a scroll information.
+    void StoreScrollInfo(int which, const SCROLLINFO& info);
+    LRESULT OnNcMouseLeave(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLButtonDown(UINT message, WPARAM wParam, LPARAM lParam, int capture);
+    LRESULT OnLButtonUp(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnScroll(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT RedrawNonClient(WPARAM wParam, LPARAM lParam);
+    LRESULT PushScrollInfo(WPARAM wParam, LPARAM lParam);
+
+    void LayoutBars();
+    void LayoutBar(int which, const RECT& client);
+    // The part under the cursor (bars that are absent or disabled skipped); stored.
+    int HitTestHover();
+    int HitTestPress(POINT windowPoint);
+    void TrackThumb(POINT windowPoint);
+    void EndThumbTrack();
+    // The cursor relative to the window's top-left corner.
+    POINT CursorInWindow() const;
+
+    int m_drawsScrollBars = 1;
+    Bar m_bars[2];
+    std::string m_sizeBoxImageName;
+    std::string m_stripImageName;
+    RECT m_corner{};
+    int m_tracking = 0;
+    int m_leftScrollBar = 0;
+    int m_controlMode = 0;
+    int m_lastSent = -1;
+    int m_scrollCode = -1;
+    int m_scrollMessage = -1;
+    int m_activeBar = 0;
+    int m_anchor = 0;
+    int m_partState = 0; // 0 normal, 1 hover, 2 pressed
+    int m_hoverPart = kNoPart;
+    CSkinDrawImage* m_sizeBoxImage = nullptr; // the store's
+    int m_leaveArmed = 0;
+    int m_initialised = 0;
+
+protected:
+    // Sends the current scroll message with the code (to the parent in control mode).
+    void SendScroll(WPARAM code);
+    void PaintBar(HDC dc, int which);
+    void DrawCell(HDC dc, const RECT& target, int cellX, int cellY);
+};
+
 // What the engine and the reroutes need of the frame painter family (frames, dialogs, MDI
 // client); the frame painters derive from it.
-class CSkinFramePainter : public CSkinBase {
+// They stand on the scroll-bar base, as a frame may have skinned bars of its own; until a
+// frame painter says it draws them (m_drawsScrollBars) its scroll calls take the system path.
+class CSkinFramePainter : public CSkinScroller {
 public:
-    explicit CSkinFramePainter(HWND window) : CSkinBase(window) { m_frame = 1; }
+    explicit CSkinFramePainter(HWND window) : CSkinScroller(window)
+    {
+        m_frame = 1;
+        m_drawsScrollBars = 0;
+    }
     virtual void CalcFrameRects() {}
     virtual void ReloadFrameBitmap(int) {}
     virtual void UpdateWindowRegion() {}
@@ -189,17 +292,4 @@ public:
     int m_titleMenuBarShown = 0;
     RECT m_cachedFrame{};
     std::vector<CSkinBase*> m_layoutChildren;
-};
-
-// What the reroutes need of the painters that draw their own scroll bars.
-class CSkinScroller : public CSkinBase {
-public:
-    explicit CSkinScroller(HWND window) : CSkinBase(window) {}
-    struct Bar {
-        int minimum = 0, maximum = 0, page = 0, position = 0, trackPosition = 0;
-        int shown = 0, disabled = 0;
-    };
-    virtual void DrawScrollBars(HDC, int) {}
-    int m_drawsScrollBars = 1;
-    Bar m_bars[2];
 };

@@ -117,6 +117,20 @@ struct SkinScratchDC {
     void ResetMapping();
 };
 
+// A memory DC like the given one with the bitmap selected, both given back on scope exit.
+struct SkinSelectedBitmap {
+    SkinSelectedBitmap(HDC like, HBITMAP bitmap) : dc(CreateCompatibleDC(like)), previous(SelectObject(dc, bitmap)) {}
+    ~SkinSelectedBitmap()
+    {
+        SelectObject(dc, previous);
+        DeleteDC(dc);
+    }
+    SkinSelectedBitmap(const SkinSelectedBitmap&) = delete;
+    SkinSelectedBitmap& operator=(const SkinSelectedBitmap&) = delete;
+    HDC dc;
+    HGDIOBJ previous;
+};
+
 // The GDI bitmap of a skin image; owns its bitmap.
 class CSkinBitmap {
 public:

@@ -138,7 +138,7 @@ public:
 class CSkinMenuSB : public CSkinBase {
 public:
     explicit CSkinMenuSB(HWND window) : CSkinBase(window) {}
-    // After the old procedure's WM_CREATE: the menu's items become owner-drawn.
+    // After the old procedure's WM_CREATE (the painter's set-up of the new window).
     virtual void MakeItemsOwnerDrawn() {}
     // After the old procedure's WM_MOVE.
     virtual void OnMenuMove() {}

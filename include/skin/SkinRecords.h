@@ -131,8 +131,19 @@ struct DirectUIDrawItemInfo : DirectUIItemInfo {
     SkinElementList elements;
 };
 
-// The head most records begin with.
+// The head most records begin with. A copy takes the values only: the element descriptions
+// stay with the store's record, from which a painter builds its live elements (BuildItems).
 struct SkinRecordHead {
+    SkinRecordHead() = default;
+    SkinRecordHead(const SkinRecordHead& other) : position(other.position) {}
+    SkinRecordHead& operator=(const SkinRecordHead& other)
+    {
+        position = other.position;
+        elements.clear();
+        return *this;
+    }
+    SkinRecordHead(SkinRecordHead&&) = default;
+    SkinRecordHead& operator=(SkinRecordHead&&) = default;
     SkinLayoutPos position;
     SkinElementList elements;
 };

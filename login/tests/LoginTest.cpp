@@ -17,6 +17,7 @@
 #include "platform/headless.h"
 #include "platform/webview.h"
 #include "platform/winctrl.h"
+#include "skin/SkinBase.h"
 #include "skin/SkinEngine.h"
 #include "userkeep/LoginAccount.h"
 
@@ -492,8 +493,13 @@ TEST_F(LoginFixture, AccountDialogChecksFieldsAndLogsIn)
 
 TEST_F(LoginFixture, ControlsCarryTheirSkinNamesAndARefusedLoginKeepsItsCaption)
 {
-    // No control painters are built into this program: the engine keeps the names for them.
-    const auto skinName = [](HWND window) { return GetSkinEngine()->AwaitingSkinName(window); };
+    // The dialog has its frame painter, which carries its record's name; the controls' painters
+    // are not built into this program, so the engine keeps their names for them.
+    const auto skinName = [](HWND window) {
+        if (CSkinBase* painter = CSkinBase::FromWindow(window))
+            return painter->m_skinName;
+        return GetSkinEngine()->AwaitingSkinName(window);
+    };
     struct Edition {
         bool phone;
         const char* account;

@@ -66,6 +66,87 @@ LRESULT hitTest(HWND handle, Window& window, POINT screen)
 
 constexpr int kBarBreadth = 17;
 constexpr WPARAM kCloseCommand = 0xF060; // SC_CLOSE
+constexpr WPARAM kSizeCommand = 0xF000, kMoveCommand = 0xF010, kMinimizeCommand = 0xF020,
+                 kMaximizeCommand = 0xF030, kRestoreCommand = 0xF120;
+
+// The move and size loop of SC_MOVE and SC_SIZE, from the pressed screen point in lParam (the
+// low four bits of SC_SIZE name the edge:
+// 1 left, 2 right, 3 top, 4 top-left, 5 top-right, 6 bottom, 7 bottom-left, 8 bottom-right):
+// the window follows the pointer under capture until the button is up; Esc puts it back. The
+// minimum and maximum tracking sizes come from WM_GETMINMAXINFO.
+void runMoveSizeLoop(HWND handle, WPARAM command, LPARAM pressed)
+{
+    const bool moving = (command & 0xFFF0) == kMoveCommand;
+    const int edge = int(command & 0x0F);
+    RECT start;
+    GetWindowRect(handle, &start);
+    HWND parent = GetParent(handle);
+    // The press that started the loop (input queued meanwhile has moved the cursor on).
+    POINT anchor{GET_X_LPARAM(pressed), GET_Y_LPARAM(pressed)};
+    if (!pressed)
+        GetCursorPos(&anchor);
+    MINMAXINFO limits{};
+    limits.ptMinTrackSize = POINT{1, 1};
+    limits.ptMaxTrackSize = POINT{32767, 32767};
+    SendMessage(handle, WM_GETMINMAXINFO, 0, LPARAM(&limits));
+    SendMessage(handle, WM_ENTERSIZEMOVE, 0, 0);
+    SetCapture(handle);
+    auto place = [&](const RECT& screenRect) {
+        RECT r = screenRect;
+        if (parent)
+            MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+        SetWindowPos(handle, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE | (moving ? SWP_NOSIZE : 0));
+    };
+    auto follow = [&](POINT at) {
+        const int dx = at.x - anchor.x, dy = at.y - anchor.y;
+        RECT r = start;
+        if (moving) {
+            OffsetRect(&r, dx, dy);
+        } else {
+            const bool left = edge == 1 || edge == 4 || edge == 7, right = edge == 2 || edge == 5 || edge == 8;
+            const bool top = edge == 3 || edge == 4 || edge == 5, bottom = edge >= 6;
+            auto span = [](int value, int low, int high) { return std::clamp(value, low, std::max(low, high)); };
+            if (left)
+                r.left = r.right - span(r.right - (r.left + dx), limits.ptMinTrackSize.x, limits.ptMaxTrackSize.x);
+            if (right)
+                r.right = r.left + span(r.right + dx - r.left, limits.ptMinTrackSize.x, limits.ptMaxTrackSize.x);
+            if (top)
+                r.top = r.bottom - span(r.bottom - (r.top + dy), limits.ptMinTrackSize.y, limits.ptMaxTrackSize.y);
+            if (bottom)
+                r.bottom = r.top + span(r.bottom + dy - r.top, limits.ptMinTrackSize.y, limits.ptMaxTrackSize.y);
+        }
+        place(r);
+    };
+    while (IsWindow(handle) && GetCapture() == handle) {
+        MSG next;
+        if (!PeekMessage(&next, nullptr, 0, 0, PM_NOREMOVE) && !(GetAsyncKeyState(VK_LBUTTON) & 0x8000))
+            break; // the button went up where we did not hear it
+        if (GetMessage(&next, nullptr, 0, 0) <= 0) {
+            PostQuitMessage(int(next.wParam));
+            break;
+        }
+        const bool client = next.message == WM_MOUSEMOVE || next.message == WM_LBUTTONUP;
+        const bool frame = next.message == WM_NCMOUSEMOVE || next.message == WM_NCLBUTTONUP;
+        if (client || frame) {
+            // Where the pointer was when the input was queued: the window has moved since.
+            follow(next.pt);
+            if (next.message == WM_LBUTTONUP || next.message == WM_NCLBUTTONUP)
+                break;
+            continue;
+        }
+        if (next.message == WM_KEYDOWN && next.wParam == VK_ESCAPE) {
+            place(start);
+            break;
+        }
+        TranslateMessage(&next);
+        DispatchMessage(&next);
+    }
+    if (IsWindow(handle) && GetCapture() == handle)
+        ReleaseCapture();
+    if (IsWindow(handle))
+        SendMessage(handle, WM_EXITSIZEMOVE, 0, 0);
+}
 
 // Arrow size, thumb start and thumb length along a window scroll bar of the given length.
 void barLayout(const SCROLLINFO& info, int length, int& arrow, int& thumbStart, int& thumbLength)
@@ -472,8 +553,26 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     // The caption's close button and Alt+F4 ask the window to close through the system command,
     // which a window may take otherwise (a pop-up that hides).
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == kCloseCommand)
+        switch (wParam & 0xFFF0) {
+        case kCloseCommand:
             SendMessage(handle, WM_CLOSE, 0, 0);
+            break;
+        case kMoveCommand:
+        case kSizeCommand:
+            runMoveSizeLoop(handle, wParam, lParam);
+            break;
+        case kMaximizeCommand:
+            ShowWindow(handle, SW_MAXIMIZE);
+            break;
+        case kMinimizeCommand:
+            ShowWindow(handle, SW_MINIMIZE);
+            break;
+        case kRestoreCommand:
+            ShowWindow(handle, SW_RESTORE);
+            break;
+        default:
+            break;
+        }
         return 0;
     case WM_NCLBUTTONUP:
         if (wParam == WPARAM(HTCLOSE))

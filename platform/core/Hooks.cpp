@@ -87,6 +87,11 @@ bool runKeyboardHook(const MSG& message)
 
 LRESULT callProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (!findWindow(handle))
+        return 0;
+    // The hooks see the message first; the procedure is read after them, so a hook may put a
+    // procedure of its own on the window for this very message.
+    runCallWndProcHook(handle, message, wParam, lParam);
     WNDPROC procedure = nullptr;
     {
         auto window = findWindow(handle);
@@ -95,7 +100,6 @@ LRESULT callProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         std::lock_guard guard(treeLock());
         procedure = window->procedure;
     }
-    runCallWndProcHook(handle, message, wParam, lParam);
     if (!procedure)
         return DefWindowProc(handle, message, wParam, lParam);
     return procedure(handle, message, wParam, lParam);

@@ -252,6 +252,10 @@ BOOL ShowWindow(HWND handle, int command)
     if (command == SW_MAXIMIZE || command == SW_SHOWMAXIMIZED) {
         if (!window->maximized && !window->parent) {
             window->maximized = true;
+            {
+                std::lock_guard guard(treeLock());
+                window->restoreRect = window->windowRect;
+            }
             SIZE screen = screenSize();
             SetWindowPos(handle, nullptr, 0, 0, screen.cx, screen.cy,
                          SWP_NOZORDER | SWP_NOACTIVATE);
@@ -262,7 +266,21 @@ BOOL ShowWindow(HWND handle, int command)
         window->minimized = true;
     } else if (command == SW_RESTORE || command == SW_SHOWNORMAL) {
         window->minimized = false;
-        window->maximized = false;
+        if (window->maximized) {
+            // Back to the rectangle the window had before it was maximised.
+            window->maximized = false;
+            RECT before;
+            {
+                std::lock_guard guard(treeLock());
+                before = window->restoreRect;
+            }
+            if (!IsRectEmpty(&before))
+                SetWindowPos(handle, nullptr, before.left, before.top, before.right - before.left,
+                             before.bottom - before.top, SWP_NOZORDER | SWP_NOACTIVATE);
+            RECT client{};
+            GetClientRect(handle, &client);
+            callProcedure(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+        }
     }
     if (!wasVisible) {
         callProcedure(handle, WM_SHOWWINDOW, TRUE, 0);

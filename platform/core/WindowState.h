@@ -55,6 +55,7 @@ struct Window {
     bool created = false;
     bool minimized = false;
     bool maximized = false;
+    RECT restoreRect{}; // the window rectangle before it was maximised
     bool painting = false;
     bool layeredPicture = false; // content set by UpdateLayeredWindow: never painted
     COLORREF layeredKey = 0;

@@ -384,8 +384,12 @@ void setHot(Loop& loop, size_t levelIndex, int hot)
     Level& level = loop.levels[levelIndex];
     if (level.hot == hot)
         return;
-    level.hot = hot;
-    InvalidateRect(level.window, nullptr, TRUE);
+    // Through the level's window, as a skin that took the window over must see the selection.
+    SendMessage(level.window, MN_SELECTITEM, WPARAM(intptr_t(hot)), 0);
+    if (level.hot != hot) {
+        level.hot = hot;
+        InvalidateRect(level.window, nullptr, TRUE);
+    }
     notifySelect(loop, level);
 }
 
@@ -449,7 +453,9 @@ void openLevel(Loop& loop, HMENU menu, POINT at, const RECT* besideItem, int ite
         shownMenus()[menu] = level.window;
     }
     loop.levels.push_back(level);
-    SetWindowPos(level.window, HWND_TOPMOST, 0, 0, 0, 0,
+    // The window sizes itself (MN_SIZEWINDOW): a skin on it may change its items first.
+    SendMessage(loop.levels.back().window, MN_SIZEWINDOW, 0, 0);
+    SetWindowPos(loop.levels.back().window, HWND_TOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 

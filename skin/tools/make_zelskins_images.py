@@ -69,6 +69,46 @@ def face(top, bottom, border, corner=2):
     return make
 
 
+def scroll_strip(x, y):
+    """The scroll-bar strip: 16 x 16 cells; row 0 the vertical bar's parts, row 1 the
+    horizontal bar's, row 2 the corner box. Along x: first arrow (normal, hover, pressed,
+    disabled), second arrow (the same four), thumb (three states), thumb grip (three states),
+    channel."""
+    channel = (236, 239, 244)
+    faces = [((226, 230, 237), (188, 196, 208)), ((208, 224, 244), (112, 152, 206)),
+             ((176, 202, 236), (74, 122, 188)), ((232, 234, 238), (210, 214, 220))]
+    glyphs = [(70, 80, 100), (30, 90, 180), (20, 60, 140), (170, 176, 186)]
+    row, cx, cy = y // 16, x % 16, y % 16
+    cell = x // 16
+    if row == 2:
+        if cell > 1:
+            return channel
+        return (150, 160, 175) if (cx + cy) % 4 == 0 and cx + cy > 14 else channel
+    # Along and across the bar, so one drawing serves both rows.
+    along, across = (cy, cx) if row == 0 else (cx, cy)
+    if cell == 14:
+        return mix(channel, (226, 230, 238), abs(across - 7.5) / 8)
+    def face(state):
+        top, border = faces[state]
+        if across in (1, 14) or along in (0, 15):
+            return border if 1 <= across <= 14 else channel
+        if across in (0, 15):
+            return channel
+        return mix(top, (255, 255, 255), 0.25 * (1 - across / 15))
+    if cell < 8:
+        state = cell % 4
+        point = along if cell < 4 else 15 - along
+        on = 5 <= point <= 9 and abs(across - 7.5) <= (point - 5) + 0.5
+        return glyphs[state] if on else face(state)
+    if cell < 11:
+        return face(cell - 8)
+    if cell < 14:
+        state = cell - 11
+        grip = 5 <= along <= 10 and along % 2 == 1 and 4 <= across <= 11
+        return glyphs[state] if grip else face(state)
+    return channel
+
+
 def main():
     blue_top, blue_bottom, blue_border = (236, 244, 252), (200, 222, 245), (74, 120, 170)
     states = {
@@ -150,8 +190,7 @@ def main():
         bmp('arrow/arrow_%s.bmp' % direction, 16, 16, arrow(direction, (60, 70, 90)))
         bmp('arrow/arrow_%s_over.bmp' % direction, 16, 16, arrow(direction, (30, 90, 180)))
 
-    bmp('scrollbar/scrollbar.bmp', 136, 17,
-        lambda x, y: (200, 206, 214) if (x % 17) in (0, 16) or y in (0, 16) else mix((240, 242, 246), (214, 220, 228), (x % 17) / 16))
+    bmp('scrollbar/scrollbar.bmp', 240, 48, scroll_strip)
     bmp('scrollbar/sizebox.bmp', 17, 17, lambda x, y: (150, 160, 175) if (x + y) % 4 == 0 and x + y > 16 else (236, 239, 244))
     bmp('edit/edit_frame.bmp', 20, 20, face((255, 255, 255), (255, 255, 255), (150, 160, 175), corner=0)(20, 20))
     bmp('edit/edit_frame_over.bmp', 20, 20, face((255, 255, 255), (255, 255, 255), blue_border, corner=0)(20, 20))
@@ -173,7 +212,7 @@ def main():
     bmp('menu/menu_background.bmp', 40, 40, face((252, 252, 252), (246, 247, 249), (150, 160, 175), corner=0)(40, 40))
     bmp('menu/menu_item_over.bmp', 40, 22, face((222, 236, 252), (200, 222, 248), (140, 180, 230), corner=2)(40, 22))
     bmp('menu/menu_separator.bmp', 40, 3, lambda x, y: (200, 204, 210) if y == 1 else (250, 250, 250))
-    png('menu/menu_arrow.png', 8, 8, lambda x, y: (60, 70, 90, 255) if 1 <= x <= 4 and abs(y - 3.5) <= x - 0.5 else (0, 0, 0, 0))
+    png('menu/menu_arrow.png', 8, 8, lambda x, y: (60, 70, 90, 255) if 2 <= x <= 5 and abs(y - 3.5) <= (6 - x) - 0.5 else (0, 0, 0, 0))
     bmp('menu/menubar_background.bmp', 40, 22, lambda x, y: mix((246, 248, 250), (226, 232, 240), y / 21))
     bmp('bar/toolbar_background.bmp', 40, 28, lambda x, y: mix((248, 249, 251), (226, 231, 238), y / 27))
     bmp('bar/toolbar_vbackground.bmp', 28, 40, lambda x, y: mix((248, 249, 251), (226, 231, 238), x / 27))

@@ -1,0 +1,112 @@
+// The frame painter: a top-level window, MDI child or dialog gets a skinned frame of the
+// "window" record: caption of its own height, borders of their own widths, its own minimise,
+// maximise/restore, close and help buttons in four states, icon and title, a window region
+// cut along the frame image's key colour, a painted client background and skinned scroll bars.
+// It takes over the platform's non-client metrics, hit testing, painting and mouse handling.
+#pragma once
+
+#include <string>
+
+#include "skin/SkinBase.h"
+#include "skin/SkinBitmap.h"
+#include "skin/SkinRecords.h"
+
+class CSkinDrawImage;
+
+// Private hit code of the title menu bar.
+inline constexpr LRESULT kHitTitleMenuBar = 0x1201;
+inline constexpr UINT_PTR kSystemButtonTimer = 26149;
+inline constexpr UINT FrameLayoutChildMessage = 4242;
+inline constexpr UINT FrameClientPaintedMessage = 0x18B6;
+inline constexpr UINT ShowSystemMenuMessage = 787;
+
+class CSkinWndSB : public CSkinFramePainter {
+public:
+    explicit CSkinWndSB(HWND window);
+    ~CSkinWndSB() override;
+
+    // Hot parts: hover and pressed value of each system button.
+    enum HotPart {
+        kHotNone = 0, kMinHover = 1, kMinDown, kMaxHover, kMaxDown, kCloseHover, kCloseDown,
+        kHelpHover, kHelpDown,
+    };
+    enum ButtonRow { kRowMin = 0, kRowMax, kRowRestore, kRowHelp, kRowClose };
+
+    void ApplySkin() override;
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    void OnTimer(UINT_PTR id) override;
+    virtual void PaintClientExtras(HDC) {}
+
+    void CalcFrameRects() override { LayoutFrameParts(); }
+    void ReloadFrameBitmap(int keep) override;
+    void UpdateWindowRegion() override { SetWindowRegion(); }
+
+    static LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void SetSkinRecord(const SkinFrameRecord& record, int attachMode);
+    int RefreshStyles(int repaintCheck);
+    void UpdateCaptionKind();
+    void UpdateSkinResize();
+    void LayoutFrameParts();
+    void LayoutSystemButtons();
+    LRESULT OnNcCalcSize(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcMouse(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetMinMaxInfo(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetCursor(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCtlColor(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Painting and shape.
+    HBITMAP BuildFrameBitmap();
+    LRESULT OnNcPaint(WPARAM wParam, LPARAM lParam);
+    void PaintFrame(HDC windowDC);
+    void DrawSystemButtons(HDC dc, const POINT& origin);
+    void DrawWindowIcon(HDC dc, const POINT& origin);
+    void DrawTitle(HDC dc, const POINT& origin);
+    void OnPaint();
+    void PaintClient(HDC dc);
+    void DrawClient9Grid(HDC dc, const RECT& client);
+    int SetWindowRegion();
+    int SetRegionFromCorners();
+    int SetRegionFromBorders();
+    void RepaintCaption();
+    // Only the system buttons' area again, over the kept frame picture (a hover or a press).
+    void RepaintButtons();
+    // The image of a button row in a state (0 normal, 1 over, 2 down, 3 disabled), or null.
+    CSkinDrawImage* ButtonImage(int row, int state) const { return m_buttonImages[row][state]; }
+
+    SkinFrameRecord m_record;
+    RECT m_windowRect{}, m_clientRect{};
+    DWORD m_styleSeen = 0, m_exStyleSeen = 0;
+    int m_cxBorders = 0, m_cyBorders = 0;
+    int m_active = 0;
+    int m_suspendCount = 0;
+    int m_isChild = 0, m_isMdiChild = 0;
+    RECT m_titleRect{}, m_topRect{}, m_leftRect{}, m_rightRect{}, m_bottomRect{};
+    int m_pendingSizeFix = 1;
+    HICON m_icon = nullptr;
+    int m_hotPart = kHotNone;
+    int m_skinResize = 0;
+    RECT m_closeRect{}, m_maxRect{}, m_minRect{}, m_helpRect{}, m_iconRect{};
+    int m_sysButtonTimer = 0;
+    HBITMAP m_clientBitmap = nullptr;
+    CSkinBitmap m_frameBitmap;
+    CSkinDrawImage* m_activeFrameImage = nullptr;
+    CSkinDrawImage* m_inactiveFrameImage = nullptr;
+    CSkinDrawImage* m_frameImage = nullptr;
+    CSkinDrawImage* m_buttonImages[5][4] = {};
+
+    // Frames of kinds 1 and 2 have the caption band; a border-only frame has none.
+    bool hasCaption() const { return m_frameKind == 1 || m_frameKind == 2; }
+
+private:
+    // The skin values clamped to what the window and the image can hold.
+    int captionHeight() const;
+    RECT borders() const;
+    int systemCommandFor(LRESULT hit) const;
+};
+
+// Enters the frame row (kind 1000) in the painter registry.
+void RegisterFramePainters();

@@ -1,0 +1,125 @@
+// The painters take their sizes, offsets and pictures from the skin description, written
+// outside the program: whatever its bytes say, a frame, a scroll-bar control and a pop-up menu
+// skinned from it are laid out, hovered, pressed and painted without a crash.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "platform/headless.h"
+#include "platform/menuwindow.h"
+#include "platform/winansi.h"
+#include "skin/SkinEngine.h"
+#include "skin/SkinFramePainters.h"
+#include "skin/SkinMenuPainters.h"
+#include "skin/SkinResourceManager.h"
+#include "skin/SkinScrollPainters.h"
+#include "skin/SkinXmlCursor.h"
+#include "skin/VeneerApi.h"
+
+extern "C" int Veneer_SubclassWindowEx(HWND window, int kind, const char* name);
+
+namespace {
+
+LRESULT CALLBACK hostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ENTERIDLE && wParam == MSGF_MENU) {
+        HWND menu = HWND(lParam);
+        SendMessageA(menu, MN_SELECTITEM, 0, 0);
+        UpdateWindow(menu);
+        EndMenu();
+        return 0;
+    }
+    if (message == WM_SYSCOMMAND)
+        return 0; // no move loops or closes
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void setUp()
+{
+    static bool done = false;
+    if (done)
+        return;
+    WNDCLASS description{};
+    description.lpfnWndProc = hostProcedure;
+    description.lpszClassName = "PainterFuzzHost";
+    RegisterClassA(&description);
+    platform::setPopupMenuTracker(platform::runDrawnPopupMenu);
+    done = true;
+}
+
+void exerciseFrame()
+{
+    HWND frame = CreateWindowExA(0, "PainterFuzzHost", "行情报价", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL,
+                                 10, 10, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    Veneer_SubclassWindowEx(frame, kSkinFrame, "window");
+    ShowWindow(frame, SW_SHOW);
+    SCROLLINFO info{sizeof info, SIF_ALL, 0, 100, 20, 30, 0};
+    SetScrollInfo(frame, SB_VERT, &info, TRUE);
+    RedrawWindow(frame, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RECT outer;
+    GetWindowRect(frame, &outer);
+    for (int y = outer.top; y < outer.top + 40; y += 7)
+        for (int x = outer.right - 90; x < outer.right; x += 9) {
+            const LPARAM at = MAKELPARAM(x, y);
+            const WPARAM hit = WPARAM(SendMessageA(frame, WM_NCHITTEST, 0, at));
+            SendMessageA(frame, WM_NCMOUSEMOVE, hit, at);
+        }
+    SendMessageA(frame, WM_NCMOUSELEAVE, 0, 0);
+    SetWindowPos(frame, nullptr, 0, 0, 40, 30, SWP_NOZORDER | SWP_NOACTIVATE);
+    RedrawWindow(frame, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    ShowWindow(frame, SW_MAXIMIZE);
+    RedrawWindow(frame, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    DestroyWindow(frame);
+}
+
+void exerciseScrollBar()
+{
+    HWND bar = CreateWindowExA(0, "ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 16, 160, nullptr,
+                               nullptr, nullptr, nullptr);
+    Veneer_SubclassWindowEx(bar, kSkinScrollBar, nullptr);
+    SCROLLINFO info{sizeof info, SIF_ALL, 0, 50, 10, 5, 0};
+    SetScrollInfo(bar, SB_CTL, &info, TRUE);
+    RedrawWindow(bar, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    DestroyWindow(bar);
+}
+
+void exerciseMenu()
+{
+    HWND owner = CreateWindowExA(0, "PainterFuzzHost", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 100, 60, nullptr,
+                                 nullptr, nullptr, nullptr);
+    HMENU sub = CreatePopupMenu();
+    AppendMenuA(sub, MF_STRING, 20, "MACD");
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 10, "刷新\tF5");
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(menu, MF_STRING | MF_CHECKED | MF_GRAYED, 11, "显示网格");
+    AppendMenuA(menu, MF_POPUP, UINT_PTR(sub), "指标");
+    Veneer_Menu_EnableSkin(1);
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RETURNCMD, 20, 20, 0, owner, nullptr);
+    Veneer_Menu_EnableSkin(0);
+    DestroyMenu(menu);
+    DestroyWindow(owner);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    setUp();
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    GetSkinEngine();
+    CSkinResourceManager* store = GetSkinResourceManager();
+    store->SetSkinFolder(QUORVIN_SKIN_DIR); // the pictures it names come from our skin
+    SkinXmlDocument document;
+    document.SetDoc(bytes);
+    LoadThemeXml(store, document, nullptr);
+    RegisterFramePainters();
+    RegisterScrollPainters();
+    RegisterMenuPainters();
+    exerciseFrame();
+    exerciseScrollBar();
+    exerciseMenu();
+    platform::pumpMessages();
+    UnstallVeneer();
+    return 0;
+}

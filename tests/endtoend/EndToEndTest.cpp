@@ -367,6 +367,7 @@ int countPixels(const User::Picture& picture, int left, int top, int right, int 
 }
 bool cyan(int r, int g, int b) { return r < 120 && g > 180 && b > 180; }
 bool red(int r, int g, int b) { return r > 170 && g < 120 && b < 120; }
+bool light(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
 
 // Pixels that differ between two screenshots (a page drawn anew differs in most of them).
 int differing(const User::Picture& one, const User::Picture& other)
@@ -511,13 +512,17 @@ TEST(EndToEnd, AUserLogsInBrowsesQuotesAndChartsAndClosesTheClient)
         })) << "guide page " << page + 1;
     }
     ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, "", main) == 0; })) << "the guide stays";
-    ASSERT_TRUE(waitUntil(5, [&] { return selectedRowTop(user.screenshot(probe)) > 0; }));
+    int firstRowTop = -1;
+    ASSERT_TRUE(waitUntil(5, [&] { return (firstRowTop = selectedRowTop(user.screenshot(probe))) > 0; }));
     shot("quote-table");
+    // What lies under the menu band moves with the band's height (with or without its tool bar):
+    // the places below are given for a first row at y 87 and moved as the band is.
+    const int dy = firstRowTop - 87;
 
     // 3. A click on the title of the price column sorts: a new subscription with another order.
     const std::string subscribe = "subscribeData [nReqID=";
     size_t subscriptions = countOf(logText("Quoteboard.log"), subscribe);
-    user.click(253, 76);
+    user.click(253, 76 + dy);
     ASSERT_TRUE(waitUntil(10, [&] { return countOf(logText("Quoteboard.log"), subscribe) > subscriptions; }));
     {
         std::string text = logText("Quoteboard.log");
@@ -528,11 +533,11 @@ TEST(EndToEnd, AUserLogsInBrowsesQuotesAndChartsAndClosesTheClient)
 
     // 4. A click on a row, then Down: the selection goes one row down (the keys reach the table);
     //    PageDown moves it a page on.
-    user.click(300, 120);
+    user.click(300, 120 + dy);
     int clicked = -1;
     ASSERT_TRUE(waitUntil(5, [&] {
         clicked = selectedRowTop(user.screenshot(folder.path() / "probe.png"));
-        return clicked >= 100 && clicked < 125; // the second row
+        return clicked >= 100 + dy && clicked < 125 + dy; // the second row
     })) << clicked;
     user.key("Down");
     int moved = -1;
@@ -570,8 +575,12 @@ TEST(EndToEnd, AUserLogsInBrowsesQuotesAndChartsAndClosesTheClient)
     User::Picture candles;
     EXPECT_TRUE(waitUntil(10, [&] {
         candles = user.screenshot(folder.path() / "probe.png");
-        return countPixels(candles, 110, 110, 1320, 370, cyan) > 300 && countPixels(candles, 110, 110, 1320, 370, red) > 300 &&
-               countPixels(candles, 110, 390, 1320, 475, cyan) > 300 && countPixels(candles, 110, 490, 1320, 575, cyan) > 50;
+        // The default template's panes: candles, then 资金监控's cyan bars, then 黄金买点's white
+        // line (more than its dotted zero line alone).
+        return countPixels(candles, 110, 110 + dy, 1320, 340 + dy, cyan) > 300 &&
+               countPixels(candles, 110, 110 + dy, 1320, 340 + dy, red) > 300 &&
+               countPixels(candles, 110, 358 + dy, 1320, 425 + dy, cyan) > 300 &&
+               countPixels(candles, 110, 440 + dy, 1320, 508 + dy, light) > 1000;
     }));
     shot("kline");
 
@@ -588,7 +597,7 @@ TEST(EndToEnd, AUserLogsInBrowsesQuotesAndChartsAndClosesTheClient)
     EXPECT_TRUE(waitUntil(5, [&] {
         User::Picture now = user.screenshot(folder.path() / "probe.png");
         int changed = 0;
-        for (int y = 110; y < 370; ++y)
+        for (int y = 110 + dy; y < 370 + dy; ++y)
             for (int x = 110; x < 1320; ++x)
                 changed += now.at(x, y) != before.at(x, y);
         return changed > 2000;
@@ -603,7 +612,7 @@ TEST(EndToEnd, AUserLogsInBrowsesQuotesAndChartsAndClosesTheClient)
         EXPECT_TRUE(waitUntil(5, [&] {
             User::Picture now = user.screenshot(folder.path() / "probe.png");
             int changed = 0;
-            for (int y = 86; y < 102; ++y)
+            for (int y = 86 + dy; y < 102 + dy; ++y)
                 for (int x = 110; x < 1320; ++x)
                     changed += now.at(x, y) != was.at(x, y);
             return changed > 30;
@@ -619,7 +628,7 @@ TEST(EndToEnd, AUserLogsInBrowsesQuotesAndChartsAndClosesTheClient)
         int best = -1, bestRows = 0;
         for (int x = 113; x < 1330; ++x) {
             int rows = 0;
-            for (int y = 110; y < 370; ++y) {
+            for (int y = 110 + dy; y < 370 + dy; ++y) {
                 const uint32_t pixel = now.at(x, y);
                 rows += pixel != was.at(x, y) && pixel == now.at(x, 240) && pixel != now.at(x - 3, y) &&
                         pixel != now.at(x + 3, y);
@@ -643,7 +652,7 @@ TEST(EndToEnd, AUserLogsInBrowsesQuotesAndChartsAndClosesTheClient)
     // 9. F5 again: back to the time-sharing chart (no candles any more).
     user.key("F5");
     EXPECT_TRUE(waitUntil(10, [&] {
-        return countPixels(user.screenshot(folder.path() / "probe.png"), 110, 110, 1320, 370, cyan) < 100;
+        return countPixels(user.screenshot(folder.path() / "probe.png"), 110, 110 + dy, 1320, 370 + dy, cyan) < 100;
     }));
     shot("time-sharing-again");
 

@@ -18,6 +18,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Copies a folder that other test programs may save into meanwhile: a file that goes while
+// the copy runs (a save's temporary file renamed into place) is no part of the copy; any other
+// failure is the test's.
+void copyFolderAsItIs(const fs::path& from, const fs::path& to)
+{
+    fs::create_directories(to);
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
+        const fs::path target = to / it->path().lexically_relative(from);
+        std::error_code copied;
+        if (it->is_directory(copied))
+            fs::create_directories(target);
+        else
+            fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, copied);
+        if (copied && fs::exists(it->path()))
+            throw fs::filesystem_error("copying the install folder", it->path(), target, copied);
+    }
+    if (error && fs::exists(from))
+        throw fs::filesystem_error("reading the install folder", from, error);
+}
+
 // An install folder of the built program in which bin/ lacks the named modules: links to
 // everything else, so the program runs as built, only without those modules. The folders the
 // program writes into (system/, User/) are copies: its saves stay in the test's folder.
@@ -27,7 +48,7 @@ void linkInstallFolder(const fs::path& home, const std::vector<std::string>& lef
     for (const auto& entry : fs::directory_iterator(dist)) {
         const auto name = entry.path().filename();
         if (name == "system" || name == "User")
-            fs::copy(entry.path(), home / name, fs::copy_options::recursive);
+            copyFolderAsItIs(entry.path(), home / name);
         else if (name != "bin")
             fs::create_symlink(entry.path(), home / name);
     }

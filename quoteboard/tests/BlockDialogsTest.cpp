@@ -237,6 +237,8 @@ protected:
     void SetUp() override
     {
         BlockDialogsTest::SetUp();
+        // The bulk dialog is checked with the skinned frame the library gives it.
+        ASSERT_TRUE(loadSkin());
         quoteboard::Handles().tools = &tools;
         for (const char* code : {"600100", "600101", "600102", "600103"})
             codes.push_back(stock(code));

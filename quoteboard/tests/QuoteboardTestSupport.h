@@ -33,6 +33,7 @@
 #include "tools/IDataToFileMng.h"
 #include "userkeep/UserLog.h"
 #include "util/StringTableCfg.h"
+#include "util/AppFolder.h"
 
 namespace qbtest {
 
@@ -592,11 +593,22 @@ inline chartbase_test::TestFontSection& processFonts()
     return *fonts;
 }
 
+// The skin engine's entries, present when the engine is in the process (as the library's own
+// calls find them).
+extern "C" {
+__attribute__((weak)) int Veneer_LoadSkinResourceFromFolder(const char* folder);
+__attribute__((weak)) int UnstallVeneer();
+}
+
 // The shared set-up: sections and stores installed, scripted routers for the wrappers.
 class QuoteboardFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Every test starts without a skin: the chart library loads the install folder's skin
+        // when its tip (built by a report member of the fixture) is the first to start it, and
+        // what a dialog's frame looks like must not hang on which test ran first.
+        unloadSkin();
         CChartbaseApp::Get().SetSections(&colours, &fonts);
         DrawTool::EmptyCache();
         useUnitTable();
@@ -622,6 +634,22 @@ protected:
         quoteboard::Stores() = quoteboard::DataStores();
         CChartbaseApp::Get().SetSections(nullptr, nullptr);
         DrawTool::EmptyCache();
+        unloadSkin();
+    }
+
+    // The install folder's skin, loaded as the library loads it; false where no skin engine is
+    // in the process.
+    static bool loadSkin()
+    {
+        if (Veneer_LoadSkinResourceFromFolder == nullptr)
+            return false;
+        const std::string folder = GetAppDir() + "skin/ZelSkins";
+        return Veneer_LoadSkinResourceFromFolder(folder.c_str()) != 0;
+    }
+    static void unloadSkin()
+    {
+        if (UnstallVeneer != nullptr)
+            UnstallVeneer();
     }
 
     // A sector of n listed stocks 600000, 600001, ... named 股票0 ...

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CMxDSEngine.h"
+#include "CounterFixture.h"
 #include "CounterPeer.h"
 #include "Wirevale.h"
 #include "business/BusinessLogic.h"
@@ -73,17 +74,7 @@ protected:
         liveBefore = CTrading::liveCount();
         counter.install(peer);
         ASSERT_TRUE(peer.start().success);
-        wirevale::ChannelConfig config;
-        wirevale::ServerEntry server;
-        server.channelType = 1001;
-        server.name = "counter";
-        server.host = "127.0.0.1";
-        server.port = peer.port();
-        config.servers.push_back(server);
-        config.asyncTimeoutMs = 2000;
-        channels = std::make_unique<wirevale::CWirevale>(config);
-        channels->attachEngine(&engine);
-        CBusinessLogic::setConnectionServices(channels.get(), &engine);
+        channels = counterChannels(peer.port(), engine);
         services.tradeConfig = &tradeConfig;
         services.channelManager = channels.get();
         services.channels = channels.get();

@@ -17,6 +17,24 @@
 
 namespace trading {
 
+// Channels to the counter peer on the loopback port (channel 1001, "counter") with the engine
+// attached, and the business logic's connection services set to them.
+inline std::unique_ptr<wirevale::CWirevale> counterChannels(int port, tickwell::CMxDSEngine& engine)
+{
+    wirevale::ChannelConfig config;
+    wirevale::ServerEntry server;
+    server.channelType = 1001;
+    server.name = "counter";
+    server.host = "127.0.0.1";
+    server.port = port;
+    config.servers.push_back(server);
+    config.asyncTimeoutMs = 2000;
+    auto channels = std::make_unique<wirevale::CWirevale>(config);
+    channels->attachEngine(&engine);
+    CBusinessLogic::setConnectionServices(channels.get(), &engine);
+    return channels;
+}
+
 class CounterFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -24,17 +42,7 @@ protected:
         liveBefore = CTrading::liveCount();
         counter.install(peer);
         ASSERT_TRUE(peer.start().success);
-        wirevale::ChannelConfig config;
-        wirevale::ServerEntry server;
-        server.channelType = 1001;
-        server.name = "counter";
-        server.host = "127.0.0.1";
-        server.port = peer.port();
-        config.servers.push_back(server);
-        config.asyncTimeoutMs = 2000;
-        channels = std::make_unique<wirevale::CWirevale>(config);
-        channels->attachEngine(&engine);
-        CBusinessLogic::setConnectionServices(channels.get(), &engine);
+        channels = counterChannels(peer.port(), engine);
         account.handle = channels->Connect(1001, "", nullptr);
         ASSERT_NE(account.handle, 0);
         account.password = "123456";

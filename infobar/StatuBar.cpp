@@ -304,40 +304,44 @@ HFONT CStatuBar::Font(WORD id) const
 
 // ---- subscription ----
 
+// Called with no lock of the bar held: ending a subscription waits for a push in flight, and
+// that push takes the bar's lock to match its codes.
 void CStatuBar::EndSubscription()
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    const int id = m_requestId.load();
+    const int id = m_requestId.exchange(-1);
     if (id > 0 && m_services.quotes) {
         MXLOG_DEBUG(logger(), "取消订阅id[%d]", id);
         m_services.quotes->unsubscribeRTableQuoteBatch(id);
     }
-    m_requestId.store(-1);
 }
 
 void CStatuBar::RequestRealTimeData()
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (m_layoutInput.showIndex)
-        if (ICodePropertyMng* properties = ICodePropertyMng::instance())
-            for (auto& list : m_lists)
-                for (common::CodeID& id : list) {
-                    common::PtrCodeProperty property;
-                    if (properties->getCodeProperty(id, property).success && property)
-                        id = property->codeId;
-                    else
-                        MXLOG_ERROR(logger(), "获取StockUserInfo失败 股票代码为%s", CodeIdToString(id).c_str());
-                }
-    NameWaitingColumns();
+    common::RTableQuoteSubscribe subscribe;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        if (m_layoutInput.showIndex)
+            if (ICodePropertyMng* properties = ICodePropertyMng::instance())
+                for (auto& list : m_lists)
+                    for (common::CodeID& id : list) {
+                        common::PtrCodeProperty property;
+                        if (properties->getCodeProperty(id, property).success && property)
+                            id = property->codeId;
+                        else
+                            MXLOG_ERROR(logger(), "获取StockUserInfo失败 股票代码为%s", CodeIdToString(id).c_str());
+                    }
+        NameWaitingColumns();
+        subscribe.codes = SubscribedCodes(m_lists);
+    }
+    // The old subscription ends and the new one is made outside the bar's lock (see
+    // EndSubscription).
     if (m_requestId.load() > 0)
         EndSubscription();
     if (!m_services.quotes)
         return;
     const int id = m_services.quotes->generateRequestID();
-    common::RTableQuoteSubscribe subscribe;
     subscribe.sortOrder = 0;
     subscribe.sortField = static_cast<common::FieldType>(12);
-    subscribe.codes = SubscribedCodes(m_lists);
     subscribe.pageSize = 100;
     subscribe.pageIndex = 0;
     subscribe.callBacker = m_relay;

@@ -3,6 +3,8 @@
 // news ticker's pause and drag, and the look against golden pictures.
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -53,6 +55,8 @@ bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000)
     return true;
 }
 
+common::TableQuote quote(const char* code, int market, double latest, double change);
+
 // The quote router as the bar uses it: it keeps the last subscription and its callback.
 class QuoteRouter : public CRealTimeQuoteBase {
 public:
@@ -65,10 +69,40 @@ public:
     }
     common::Result unsubscribeRTableQuoteBatch(int id) override
     {
+        if (pushWhileEnding)
+            pushLeftInTime = PushInFlightWhileEnding(id);
         std::lock_guard<std::mutex> guard(mutex);
         ended.push_back(id);
         return common::Result::ok();
     }
+
+    // As the data centre's delivery gate does, ending a subscription waits for a push of it
+    // that is in flight: the push comes now, on a thread of its own, and must leave (5 s at
+    // most) before the end returns.
+    bool PushInFlightWhileEnding(int id)
+    {
+        std::shared_ptr<common::QuoteDataCallBacker> target;
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+            target = subscription.callBacker;
+        }
+        if (!target)
+            return true;
+        auto left = std::make_shared<std::promise<void>>();
+        std::future<void> done = left->get_future();
+        std::thread push([left, target, id] {
+            target->onRealTimeQuoteTable(id, common::Result::ok(), {quote("000001", common::MARKET_SH, 3062.96, 12.96)});
+            left->set_value();
+        });
+        const bool inTime = done.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        if (inTime)
+            push.join();
+        else
+            push.detach(); // it waits on the bar's lock that this thread holds: the test fails
+        return inTime;
+    }
+    bool pushWhileEnding = false;
+    bool pushLeftInTime = true;
 
     // Pushes a table on a thread of its own, as the data centre does.
     void Push(int id, std::vector<common::TableQuote> rows)
@@ -188,6 +222,15 @@ TEST_F(StatusBar, SubscribesTheFourListsAndRoutesArrivingQuotes)
     router.fail = true;
     bar->RequestRealTimeData();
     EXPECT_EQ(bar->RequestId(), -1);
+}
+
+TEST_F(StatusBar, ANewSubscriptionDoesNotHoldTheBarWhileAPushOfTheOldOneLeaves)
+{
+    ASSERT_GT(router.subscribed, 0);
+    router.pushWhileEnding = true;
+    bar->RequestRealTimeData();
+    EXPECT_TRUE(router.pushLeftInTime) << "ending the old subscription waited on a push that waited on the bar";
+    EXPECT_GT(bar->RequestId(), 0);
 }
 
 TEST_F(StatusBar, RefreshRequestsOnlyOnTheFirstOrARefreshRecord)

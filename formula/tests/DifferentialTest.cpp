@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "FormulaFixture.h"
+#include "TestPaths.h"
 
 using namespace formula;
 using namespace formula::test;
@@ -193,7 +194,7 @@ std::vector<std::string> generatedFormulas()
 
 std::string goldenPath()
 {
-    return std::string(QUORVIN_TEST_DATA "/golden/differential.txt");
+    return testpaths::testData("/golden/differential.txt");
 }
 
 TEST(DifferentialTest, GeneratedFormulasKeepTheirCellsBitForBit)

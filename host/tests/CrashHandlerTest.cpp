@@ -14,8 +14,9 @@
 #include "Scripted.h"
 #include "platform/winctrl.h"
 
-#include <functional>
 #include "TestFolder.h"
+#include "TestPaths.h"
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -45,7 +46,8 @@ protected:
     // Runs the probe and answers the signal that ended it (0 when it exited).
     int runProbe(const std::vector<std::string>& extra)
     {
-        std::vector<std::string> args = {QUORVIN_TEST_BIN_DIR "/HostCrashProbe", folder.path().string()};
+        std::vector<std::string> args = {testpaths::testPrograms("/HostCrashProbe"),
+                                         folder.path().string()};
         args.insert(args.end(), extra.begin(), extra.end());
         pid_t child = fork();
         if (child == 0) {

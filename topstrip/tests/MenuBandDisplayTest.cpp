@@ -14,6 +14,7 @@
 #include "InstallFolder.h"
 #include "MenuMng.h"
 #include "RecordingMainWnd.h"
+#include "TestPaths.h"
 #include "TopstripApp.h"
 #include "modhost/IModulePluginMgr.h"
 
@@ -22,10 +23,10 @@ using namespace topstrip;
 
 namespace {
 
-const auto* kHome = ::testing::AddGlobalTestEnvironment(new testhome::InstallFolder(
-    testhome::Reset::OncePerProgram, [] {
-        std::filesystem::create_directory_symlink(std::filesystem::path(QUORVIN_DIST_DIR) / "skin",
-                                                  testhome::home() / "skin");
+const auto* kHome = ::testing::AddGlobalTestEnvironment(
+    new testhome::InstallFolder(testhome::Reset::OncePerProgram, [] {
+        std::filesystem::create_directory_symlink(
+            std::filesystem::path(testpaths::installFolder()) / "skin", testhome::home() / "skin");
     }));
 const auto* kDisplay = ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
 

@@ -12,12 +12,13 @@
 #include "DlgMenuBar.h"
 #include "DlgMenuFrame.h"
 #include "DynamicMenus.h"
-#include "common/LinkageParam.h"
 #include "GoldenImage.h"
 #include "InstallFolder.h"
 #include "MenuMng.h"
 #include "RecordingMainWnd.h"
+#include "TestPaths.h"
 #include "TopstripApp.h"
+#include "common/LinkageParam.h"
 #include "host/ILayoutWindow.h"
 #include "host/IMenuBar.h"
 #include "modhost/IModulePluginMgr.h"
@@ -28,10 +29,10 @@ using namespace topstrip;
 
 namespace {
 
-const auto* kHome = ::testing::AddGlobalTestEnvironment(new testhome::InstallFolder(
-    testhome::Reset::OncePerProgram, [] {
-        std::filesystem::create_directory_symlink(std::filesystem::path(QUORVIN_DIST_DIR) / "skin",
-                                                  testhome::home() / "skin");
+const auto* kHome = ::testing::AddGlobalTestEnvironment(
+    new testhome::InstallFolder(testhome::Reset::OncePerProgram, [] {
+        std::filesystem::create_directory_symlink(
+            std::filesystem::path(testpaths::installFolder()) / "skin", testhome::home() / "skin");
     }));
 
 // The main window as the band sees it: a real top-level frame (for maximise, drag and title)
@@ -544,7 +545,8 @@ TEST_F(MenuBand, ModuleAnswersByItsExactNames)
 {
     // Loaded by the plug-in manager as the main frame loads it.
     std::error_code exists; // a repeat finds the link of the first round
-    std::filesystem::create_symlink(std::filesystem::path(QUORVIN_DIST_DIR) / "bin/Topstrip.so",
+    std::filesystem::create_symlink(std::filesystem::path(testpaths::installFolder()) /
+                                        "bin/Topstrip.so",
                                     testhome::home() / "bin/Topstrip.so", exists);
     IModulePluginMgr* plugins = IModulePluginMgr::getInstance();
     IModuleRecord* module = plugins->LoadModule("ZelMenuBar");

@@ -44,17 +44,25 @@ struct StatusRecorder : common::StatusCallBacker, Waiter {
         int serverId;
     };
     std::vector<Entry> entries;
-    std::function<void(int)> onEach;
     void onStatus(common::StatusType status, const common::Result& result, int serverId) override
     {
+        std::function<void(int)> hook;
         {
             std::lock_guard<std::mutex> lock(mutex);
             entries.push_back({status, result, serverId});
+            hook = onEach;
         }
         notify();
-        if (onEach)
-            onEach(status);
+        if (hook)
+            hook(status);
     }
+    // What runs after each status, on the thread that raised it.
+    void setOnEach(std::function<void(int)> hook)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        onEach = std::move(hook);
+    }
+    // The count with the lock held (inside a waitFor condition).
     size_t count(int status)
     {
         size_t n = 0;
@@ -62,10 +70,18 @@ struct StatusRecorder : common::StatusCallBacker, Waiter {
             n += entry.status == status;
         return n;
     }
+    size_t countNow(int status)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return count(status);
+    }
     bool waitForCount(int status, size_t wanted, int timeoutMs = 5000)
     {
         return waitFor([&] { return count(status) >= wanted; }, timeoutMs);
     }
+
+private:
+    std::function<void(int)> onEach;
 };
 
 // Records every delivery by kind with its id and result; the indicators of K-line and

@@ -108,10 +108,10 @@ TEST_F(QuotePeerFixture, LogsInAgainAfterADropAndTheRoutersAreToldToSendAgain)
     subscribe.code = stock("600000");
     subscribe.callBacker = recorder;
     // As the real-time router does: send the subscription again when told the session is back.
-    statuses->onEach = [&](int status) {
+    statuses->setOnEach([&](int status) {
         if (status == common::StatusType_AutoReconnectDone)
             server->subscribeDealTick(21, subscribe);
-    };
+    });
     ASSERT_TRUE(server->subscribeDealTick(21, subscribe).success);
     ASSERT_TRUE(recorder->waitFor([&] { return recorder->realTimeTicks.size() >= 1; }));
 

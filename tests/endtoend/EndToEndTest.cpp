@@ -300,11 +300,18 @@ public:
         XSync(m_display, False);
     }
 
-    // The screen as the X server shows it: 0xRRGGBB per pixel, saved as a PNG too.
+    // The screen as the X server shows it: 0xRRGGBB per pixel, saved as a PNG too. A point off
+    // the picture (a window not placed yet or partly off the screen, a screenshot that failed and
+    // has no pixels) reads as black.
     struct Picture {
         int width = 0, height = 0;
         std::vector<uint32_t> pixels;
-        uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+        uint32_t at(int x, int y) const
+        {
+            if (x < 0 || y < 0 || x >= width || y >= height)
+                return 0;
+            return pixels[size_t(y) * size_t(width) + size_t(x)];
+        }
     };
     Picture screenshot(const fs::path& png)
     {

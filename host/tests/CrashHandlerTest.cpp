@@ -195,8 +195,9 @@ TEST_F(CrashTest, TheCrashProcessAnswersRestartAndUpload)
             EXPECT_EQ(uploads(1).size(), 1u) << c.code;
         else
             EXPECT_FALSE(fs::exists(bin / "wreckpost.args")) << c.code;
-        if (!c.restart)
+        if (!c.restart) {
             EXPECT_FALSE(fs::exists(bin / "reboot.args")) << c.code;
+        }
     }
 }
 

@@ -274,6 +274,20 @@ protected:
         ASSERT_EQ(date, kTradingDate) << "the server's date did not arrive";
     }
 
+    // A history request answered: the peer reads and answers in order on one connection, and the
+    // client delivers in order, so everything either side sent before has been handled.
+    bool roundTrip(int requestId = 990)
+    {
+        auto answered = std::make_shared<DataRecorder>();
+        common::KlineRequest daily;
+        daily.code = stock("600000");
+        daily.period = 11;
+        daily.maxCount = 1;
+        daily.callBacker = answered;
+        return server->requestKlineData(requestId, daily).success &&
+               answered->waitFor([&] { return !answered->historyKlines.empty(); });
+    }
+
     const peermarket::PeerMarket& market() { return service->market(); }
     const peermarket::Security& security(const char* key) { return *market().find(key); }
 

@@ -157,7 +157,7 @@ TEST_F(QuotePeerFixture, SubscribersShareOneServerSubscription)
 
     // The first leaves: nothing is sent; the last leaves: the server is told.
     ASSERT_TRUE(server->unsubscribeDealTick(31).success);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(roundTrip()); // the peer has read whatever the leave sent
     EXPECT_EQ(peer->receivedCount(1070), 0u);
     ASSERT_TRUE(server->unsubscribeDealTick(32).success);
     ASSERT_TRUE(peer->waitForReceived(1070, 1, 2000));

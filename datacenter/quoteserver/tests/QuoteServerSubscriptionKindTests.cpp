@@ -154,16 +154,7 @@ TEST_F(QuotePeerFixture, EveryRealTimeSubscriptionKindPushesAndStops)
         EXPECT_EQ(counter->failures[id], 0);
     }
     ASSERT_TRUE(server->unsubscribeKline(witnessId).success);
-    // The peer answers in order: once a request sent after the last leave is answered, it has
-    // handled every leave.
-    auto answered = std::make_shared<DataRecorder>();
-    common::KlineRequest daily;
-    daily.code = stock("600000");
-    daily.period = 11;
-    daily.maxCount = 30;
-    daily.callBacker = answered;
-    ASSERT_TRUE(server->requestKlineData(99, daily).success);
-    ASSERT_TRUE(answered->waitFor([&] { return !answered->historyKlines.empty(); }));
+    ASSERT_TRUE(roundTrip()); // the peer has handled every leave
     EXPECT_EQ(server->subscriptionCount(), 0u);
     EXPECT_EQ(service->subscriptionCount(), 0u);
 }

@@ -3,11 +3,25 @@
 # writing debug information. The rules here only change how objects are compiled, never which
 # warnings show or which tests exist.
 
-# Debug information. Product code keeps full -g: the client and its plug-ins are what people step
-# through. Test programs, benchmarks and fuzz replayers keep line tables (-g1): a backtrace or a
-# sanitizer report still names function, file and line, and their objects compile in about half
-# the time. Only the build type that carries -g is touched; a Debug build keeps everything.
+# Debug information. Every object of a RelWithDebInfo build keeps line tables only (-g1): a
+# backtrace, a crash report or a sanitizer report still names function, file and line, and an
+# object compiles in about three quarters of the time (test objects in about half). Variables and
+# types are what -g1 leaves out; at -O2 most locals are optimised away anyway, and whoever steps
+# through the product configures with -DQUORVIN_FULL_DEBUG_INFO=ON (full -g for the product) or
+# builds Debug. Only the build type that carries -g is touched; a Debug build keeps everything.
+option(QUORVIN_FULL_DEBUG_INFO "Full debug information (-g) for the product in RelWithDebInfo" OFF)
 set(QUORVIN_LINE_TABLES_ONLY $<$<CONFIG:RelWithDebInfo>:-g1>)
+if(NOT QUORVIN_FULL_DEBUG_INFO)
+    target_compile_options(quorvin_options INTERFACE ${QUORVIN_LINE_TABLES_ONLY})
+endif()
+
+# Test code. The cases' own objects (test bodies, fixtures, the test main) compile at -O1: most
+# of their compile time is GCC optimising the long straight-line bodies that the assertion
+# macros expand to, which -O1 does in about two thirds of the time, and the code they test is the
+# product's, built at the product's -O2 in its own libraries. -O1 keeps the optimiser's flow
+# analysis, so the warnings that need it (-Wmaybe-uninitialized and the like) still show.
+# Benchmarks keep -O2: they measure. A Debug build keeps its -O0.
+set(QUORVIN_TEST_CODE_FLAGS $<$<CONFIG:RelWithDebInfo>:-g1> $<$<CONFIG:RelWithDebInfo>:-O1>)
 
 # Precompiled headers. A precompiled header is valid only where the macros it saw are defined the
 # same way, so every target compiles with -pthread (only _REENTRANT changes; everything here is
@@ -93,7 +107,7 @@ endfunction()
 # position independent as an executable is (-fPIE, not the -fPIC of a library).
 function(quorvin_test_main_headers main)
     set_target_properties(${main} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-    target_compile_options(${main} PRIVATE -fPIE ${QUORVIN_LINE_TABLES_ONLY})
+    target_compile_options(${main} PRIVATE -fPIE ${QUORVIN_TEST_CODE_FLAGS})
     if(QUORVIN_USE_PCH)
         target_precompile_headers(${main} PRIVATE ${QUORVIN_TEST_HEADERS})
     endif()
@@ -101,7 +115,7 @@ endfunction()
 
 # quorvin_test_compile(TARGET MAIN [LIBS ...]): a test program's objects.
 function(quorvin_test_compile target main)
-    target_compile_options(${target} PRIVATE ${QUORVIN_LINE_TABLES_ONLY})
+    target_compile_options(${target} PRIVATE ${QUORVIN_TEST_CODE_FLAGS})
     if(NOT QUORVIN_USE_PCH)
         return()
     endif()

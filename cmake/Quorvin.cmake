@@ -81,9 +81,9 @@ function(quorvin_test name)
     quorvin_test_compile(${name} quorvin_test_main ${Q_LIBS})
     # Small helpers shared by the test programs (temporary folders and the like).
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
-    target_compile_definitions(${name} PRIVATE
-        QUORVIN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}"
-        QUORVIN_DIST_DIR="${QUORVIN_DIST}")
+    # The module's test folder, relative to the tree: tests/support/TestPaths.h finds the tree
+    # and the install folder at run time, so no absolute path is compiled in.
+    quorvin_test_folder(${name})
     gtest_discover_tests(${name}
         PROPERTIES ENVIRONMENT "QUORVIN_HOME=${QUORVIN_DIST}" LABELS case
         DISCOVERY_TIMEOUT 60)
@@ -94,6 +94,13 @@ function(quorvin_test name)
         LABELS program)
 endfunction()
 
+# quorvin_test_folder(TARGET): names the calling folder, relative to the tree, as the
+# target's QUORVIN_TEST_FOLDER (testpaths::testData() in tests/support/TestPaths.h).
+function(quorvin_test_folder target)
+    file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    target_compile_definitions(${target} PRIVATE QUORVIN_TEST_FOLDER="${folder}")
+endfunction()
+
 # quorvin_bench(NAME SOURCES ... [LIBS ...]): a Google Benchmark program, run on demand.
 function(quorvin_bench name)
     cmake_parse_arguments(Q "" "" "SOURCES;LIBS" ${ARGN})
@@ -102,6 +109,7 @@ function(quorvin_bench name)
     add_executable(${name} ${Q_SOURCES} ${CMAKE_SOURCE_DIR}/bench/support/RunFolder.cpp)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench-bin)
     target_link_libraries(${name} PRIVATE quorvin_options ${Q_LIBS} benchmark::benchmark)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
     target_compile_options(${name} PRIVATE ${QUORVIN_LINE_TABLES_ONLY})
 endfunction()
 

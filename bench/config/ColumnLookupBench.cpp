@@ -9,13 +9,15 @@
 
 #include "FixtureLanguage.h"
 #include "PrefstoreApp.h"
+#include "TestPaths.h"
 #include "sections/CMxColumnProperty.h"
 
 namespace {
 
 std::string builtIn(const char* file)
 {
-    std::ifstream in(std::filesystem::path(QV_LANG_XML) / file, std::ios::binary);
+    std::ifstream in(std::filesystem::path(testpaths::sourceFolder("/lang/resources/xml")) / file,
+                     std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     std::string document = text.str();

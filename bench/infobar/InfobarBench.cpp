@@ -14,6 +14,7 @@
 #include "StatuBar.h"
 #include "platform/headless.h"
 #include "platform/wingdi.h"
+#include "TestPaths.h"
 
 using namespace infobar;
 
@@ -25,7 +26,7 @@ struct Bar {
     Bar()
     {
         if (!std::getenv("QUORVIN_HOME"))
-            setenv("QUORVIN_HOME", QUORVIN_DIST_DIR, 1);
+            setenv("QUORVIN_HOME", testpaths::installFolder().c_str(), 1);
         WNDCLASS description{};
         description.lpfnWndProc = &DefWindowProc;
         description.lpszClassName = "InfobarBenchHost";

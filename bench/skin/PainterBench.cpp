@@ -18,6 +18,7 @@
 #include "skin/SkinFramePainters.h"
 #include "skin/SkinMenuPainters.h"
 #include "skin/VeneerApi.h"
+#include "TestPaths.h"
 
 extern "C" int Veneer_SubclassWindowEx(HWND window, int kind, const char* name);
 
@@ -50,7 +51,7 @@ void registerHost()
 void loadSkin()
 {
     registerHost();
-    Veneer_LoadSkinResourceFromFolder(QUORVIN_SKIN_DIR);
+    Veneer_LoadSkinResourceFromFolder(testpaths::sourceFolder("/skin/ZelSkins").c_str());
     RegisterFramePainters();
     RegisterMenuPainters();
 }

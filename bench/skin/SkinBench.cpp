@@ -9,12 +9,13 @@
 
 #include <tinyxml.h>
 
+#include "TestPaths.h"
 #include "platform/sys/FileSystem.h"
 #include "skin/SkinResourceManager.h"
 
 namespace {
 
-const std::string kSkin = QUORVIN_SKIN_DIR;
+const std::string kSkin = testpaths::sourceFolder("/skin/ZelSkins");
 
 void BM_ParseDescriptionOnly(benchmark::State& state)
 {

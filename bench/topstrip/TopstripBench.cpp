@@ -13,6 +13,7 @@
 #include "DlgMenuFrame.h"
 #include "MenuMng.h"
 #include "ToolBarLayout.h"
+#include "TestPaths.h"
 #include "TopstripApp.h"
 #include "platform/wingdi.h"
 
@@ -26,7 +27,7 @@ struct Band {
     Band()
     {
         if (!std::getenv("QUORVIN_HOME"))
-            setenv("QUORVIN_HOME", QUORVIN_DIST_DIR, 1);
+            setenv("QUORVIN_HOME", testpaths::installFolder().c_str(), 1);
         static const bool registered = [] {
             WNDCLASS description{};
             description.lpfnWndProc = &DefWindowProc;

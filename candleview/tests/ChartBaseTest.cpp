@@ -255,11 +255,12 @@ TEST(SpecialIndicatorTest, TablesAnswerTheirKeysAndNothingElse)
 
 #include <set>
 
+#include "TestPaths.h"
 #include "platform/wingdi.h"
 
 TEST(CandleviewEntryTest, ThePluginExportsItsEntryAndFactory)
 {
-    const std::string path = std::string(QUORVIN_DIST_DIR "/bin/Candleview.so");
+    const std::string path = testpaths::installFolder("/bin/Candleview.so");
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << dlerror();
     auto init = reinterpret_cast<int (*)()>(dlsym(module, "InitEntity"));
@@ -299,7 +300,7 @@ TEST(CandleviewEntryTest, ThePluginExportsItsEntryAndFactory)
 // stand out of the black face even before any data arrives.
 TEST(CandleviewEntryTest, TheFactoryChartPaintsItsAxesInTheConfiguredColours)
 {
-    const std::string path = std::string(QUORVIN_DIST_DIR "/bin/Candleview.so");
+    const std::string path = testpaths::installFolder("/bin/Candleview.so");
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << dlerror();
     auto init = reinterpret_cast<int (*)()>(dlsym(module, "InitEntity"));

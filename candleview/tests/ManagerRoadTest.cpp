@@ -13,12 +13,13 @@
 #include "TStockTrend.h"
 #include "TechKLineImp.h"
 #include "TechKLineMgr.h"
+#include "TestPaths.h"
 #include "common/ThreadPool.h"
 #include "config/IKLineTabCfg.h"
+#include "platform/headless.h"
 #include "service/FormulaCore.h"
 #include "store/FormulaStorage.h"
 #include <cstring>
-#include "platform/headless.h"
 #include <future>
 
 using namespace candleview;
@@ -130,7 +131,7 @@ TEST_F(ManagerRoad, DayBarsOf600000ArriveAndPaint)
     });
     painted.get_future().wait();
     // A look at it for people (not compared: the peer's bars end at its clock's day).
-    platform::saveBitmapPng(picture, std::string(QUORVIN_DIST_DIR "/../manager_road.png"));
+    platform::saveBitmapPng(picture, testpaths::installFolder("/../manager_road.png"));
     DeleteObject(picture);
     chart->Release();
 }
@@ -168,7 +169,7 @@ TEST_F(ManagerRoad, TheTimeSharingDayOf600000ArrivesWithItsCallAuction)
         }
         EXPECT_TRUE(line) << "no auction line at x " << x;
     });
-    platform::saveBitmapPng(picture, std::string(QUORVIN_DIST_DIR "/../manager_road_trend.png"));
+    platform::saveBitmapPng(picture, testpaths::installFolder("/../manager_road_trend.png"));
     DeleteObject(picture);
     chart->Release();
 }

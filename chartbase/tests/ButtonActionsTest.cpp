@@ -10,6 +10,7 @@
 #include "userkeep/UserLog.h"
 #include "util/AppFolder.h"
 #include "SundryBase.h"
+#include "TestPaths.h"
 
 #include <chrono>
 #include <filesystem>
@@ -255,7 +256,8 @@ TEST_F(ButtonActionsTest, BannerClicksSendTheJumpAndUnsupportedOnesSendNothing)
     // An unsupported banner sends nothing and starts the update launcher with its arguments.
     const std::filesystem::path home = GetAppDir();
     std::filesystem::create_directories(home / "bin");
-    std::filesystem::copy_file(UPDATER_STAND_IN, home / "bin" / "Updater",
+    std::filesystem::copy_file(testpaths::testPrograms("/updater_stand_in"),
+                               home / "bin" / "Updater",
                                std::filesystem::copy_options::overwrite_existing);
     const std::filesystem::path written = home / "updater_args.txt";
     std::filesystem::remove(written);

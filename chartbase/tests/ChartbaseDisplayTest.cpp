@@ -12,13 +12,14 @@
 
 #include "ChartbaseTestSupport.h"
 #include "DisplayTestSupport.h"
+#include "TestPaths.h"
 #include "chartbase/DiagramChart.h"
 #include "chartbase/DiagramTab.h"
+#include "chartbase/DrawMultiPolygon.h"
 #include "chartbase/MF3DHelper.h"
+#include "chartbase/MxDrawTip.h"
 #include "chartbase/MxToolBar.h"
 #include "chartbase/MxViewInfo.h"
-#include "chartbase/MxDrawTip.h"
-#include "chartbase/DrawMultiPolygon.h"
 #include "platform/image.h"
 
 using namespace quorvin_test;
@@ -50,7 +51,7 @@ LRESULT CALLBACK paintWindow(HWND window, UINT message, WPARAM wParam, LPARAM lP
 int differingFromGolden(HBITMAP render, const std::string& name)
 {
     platform::CImage golden;
-    if (!golden.LoadFile(std::string(QUORVIN_TEST_DATA "/golden/") + name))
+    if (!golden.LoadFile(testpaths::testData("/golden/") + name))
         return -2;
     BITMAP info{};
     GetObject(render, sizeof info, &info);

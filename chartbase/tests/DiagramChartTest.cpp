@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "ChartbaseTestSupport.h"
+#include "TestPaths.h"
 #include "chartbase/DiagramChart.h"
 #include "platform/headless.h"
 
@@ -141,7 +142,7 @@ TEST_F(DiagramChartTest, PaintsGridAxesSeriesLegendAndTheActivePoint)
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
 
-    const std::string golden = std::string(QUORVIN_TEST_DATA "/golden/line_chart.png");
+    const std::string golden = testpaths::testData("/golden/line_chart.png");
     if (std::getenv("QUORVIN_UPDATE_GOLDEN") != nullptr)
         std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
     auto read = [](const std::string& path) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "ChartbaseTestSupport.h"
+#include "TestPaths.h"
 #include "chartbase/DiagramTab.h"
 #include "platform/headless.h"
 
@@ -164,7 +165,7 @@ TEST_F(DiagramTabTest, PaintsTheFourPositions)
     DeleteObject(bitmap);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
-    const std::string golden = std::string(QUORVIN_TEST_DATA "/golden/tab_strips.png");
+    const std::string golden = testpaths::testData("/golden/tab_strips.png");
     if (std::getenv("QUORVIN_UPDATE_GOLDEN") != nullptr)
         std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
     const std::string expected = readAll(golden);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "ChartbaseTestSupport.h"
+#include "TestPaths.h"
 #include "chartbase/DrawMultiPolygon.h"
 #include "platform/headless.h"
 
@@ -129,7 +130,7 @@ TEST(DrawMultiPolygonTest, PaintsTwoWebsWithLabelsAndBoxes)
     DeleteObject(bitmap);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
-    const std::string golden = std::string(QUORVIN_TEST_DATA "/golden/multi_polygon.png");
+    const std::string golden = testpaths::testData("/golden/multi_polygon.png");
     if (std::getenv("QUORVIN_UPDATE_GOLDEN") != nullptr)
         std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
     const std::string expected = readAll(golden);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "ChartbaseTestSupport.h"
+#include "TestPaths.h"
 #include "chartbase/MF3DHelper.h"
 #include "platform/headless.h"
 
@@ -115,7 +116,7 @@ TEST(MF3DHelperTest, PaintsTheBoxTheDataGridAndAMarkedPoint)
     DeleteObject(bitmap);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
-    const std::string golden = std::string(QUORVIN_TEST_DATA "/golden/point_view_3d.png");
+    const std::string golden = testpaths::testData("/golden/point_view_3d.png");
     if (std::getenv("QUORVIN_UPDATE_GOLDEN") != nullptr)
         std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
     const std::string expected = readAll(golden);

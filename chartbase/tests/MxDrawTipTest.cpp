@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "ChartbaseTestSupport.h"
+#include "TestPaths.h"
 #include "chartbase/MxDrawTip.h"
 #include "platform/headless.h"
 
@@ -167,7 +168,7 @@ TEST_F(MxDrawTipTest, PaintsATitledSelectableTipAndAScrollingOne)
 
     const std::string actual = (std::filesystem::temp_directory_path() / "chartbase_draw_tip.png").string();
     ASSERT_TRUE(platform::saveDCPng(canvas.dc, actual));
-    const std::string golden = std::string(QUORVIN_TEST_DATA "/golden/draw_tip.png");
+    const std::string golden = testpaths::testData("/golden/draw_tip.png");
     if (std::getenv("QUORVIN_UPDATE_GOLDEN") != nullptr)
         std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
     auto read = [](const std::string& path) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "ChartbaseTestSupport.h"
+#include "TestPaths.h"
 #include "chartbase/MxToolBar.h"
 #include "platform/headless.h"
 
@@ -327,7 +328,7 @@ TEST_F(MxToolBarTest, PaintsASelfSizingBar)
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
     EXPECT_GT(bar.GetToolBarItem(0, TRUE)->GetRect().right, 0);
-    const std::string golden = std::string(QUORVIN_TEST_DATA "/golden/tool_bar.png");
+    const std::string golden = testpaths::testData("/golden/tool_bar.png");
     if (std::getenv("QUORVIN_UPDATE_GOLDEN") != nullptr)
         std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
     auto read = [](const std::string& path) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "ChartbaseTestSupport.h"
+#include "TestPaths.h"
 #include "chartbase/MxViewInfo.h"
 #include "platform/headless.h"
 
@@ -115,7 +116,7 @@ TEST_F(MxViewInfoTest, PaintsTextWithBothBars)
     DeleteObject(bitmap);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
-    const std::string golden = std::string(QUORVIN_TEST_DATA "/golden/text_view.png");
+    const std::string golden = testpaths::testData("/golden/text_view.png");
     if (std::getenv("QUORVIN_UPDATE_GOLDEN") != nullptr)
         std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
     auto read = [](const std::string& path) {

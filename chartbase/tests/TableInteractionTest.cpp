@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "ChartbaseTestSupport.h"
+#include "TestPaths.h"
 #include "chartbase/DrawTableBase.h"
 
 using namespace chartbase_test;
@@ -111,7 +112,7 @@ struct InteractionFixture : ::testing::Test {
 
     static void ExpectSameAsGolden(const std::string& name)
     {
-        const std::string golden = std::string(QUORVIN_TEST_DATA "/golden/") + name + ".png";
+        const std::string golden = testpaths::testData("/golden/") + name + ".png";
         const std::string actual = ActualPath(name);
         if (std::getenv("QUORVIN_UPDATE_GOLDEN") != nullptr)
             std::filesystem::copy_file(actual, golden,

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "ChartbaseTestSupport.h"
+#include "TestPaths.h"
 #include "chartbase/DlgUpgradeTip.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
@@ -79,7 +80,7 @@ TEST(UpgradeTipTest, TheNoticeLooksRightAndIgnoringOrEscEndsItWithCancel)
             const std::string actual =
                 (std::filesystem::temp_directory_path() / "chartbase_upgrade_tip.png").string();
             ASSERT_TRUE(platform::saveWindowPng(dialog, actual, false));
-            const std::string golden = std::string(QUORVIN_TEST_DATA "/golden/upgrade_tip.png");
+            const std::string golden = testpaths::testData("/golden/upgrade_tip.png");
             if (std::getenv("QUORVIN_UPDATE_GOLDEN") != nullptr)
                 std::filesystem::copy_file(actual, golden,
                                            std::filesystem::copy_options::overwrite_existing);

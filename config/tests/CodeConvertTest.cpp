@@ -1,5 +1,6 @@
 // The code conversion tables: the shipped list and tables, lookups both ways, market texts,
 // and the edge cases of repeated codes, server-type order and number texts.
+#include "TestPaths.h"
 #include "sections/CCodeConvertImp.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kShipped = std::string(CONFIG_DIST_DIR) + "/kwoconfig/";
+const std::string kShipped = testpaths::sourceFolder("/config/dist") + "/kwoconfig/";
 
 // The code_convert_config element of a document text.
 void loadItems(CCodeConvertImp& tables, const std::string& text)

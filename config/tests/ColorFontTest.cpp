@@ -2,6 +2,7 @@
 // documents of the language library with a user overlay of the test's own.
 #include "InstallFolder.h"
 #include "PrefstoreApp.h"
+#include "TestPaths.h"
 #include "common/Packlet.h"
 #include "config/ICodeConvert.h"
 #include "config/IColorCfg.h"
@@ -19,7 +20,7 @@ namespace {
 
 const auto* kEnvironment = ::testing::AddGlobalTestEnvironment(new testhome::InstallFolder(testhome::Reset::BeforeEachTest, [] {
     // The shipped list of code tables, read when the library starts.
-    std::filesystem::copy_file(std::filesystem::path(QUORVIN_DIST_DIR) /
+    std::filesystem::copy_file(std::filesystem::path(testpaths::installFolder()) /
                                    "system/kwoconfig/ZelSystem.xml",
                                testhome::home() / "system/kwoconfig/ZelSystem.xml");
     // The user changed the rising price and keeps a scheme of their own; the 20- and 25-byte
@@ -81,7 +82,7 @@ TEST(CodeConvertServiceTest, ShippedListIsReadAtStart)
     ASSERT_NE(initer->GetFiles(0), nullptr);
     EXPECT_EQ(initer->GetFiles(0)->GetCount(), 2);
     EXPECT_EQ(initer->GetFiles(1)->GetCount(), 1);
-    const std::string folder = std::string(QUORVIN_DIST_DIR "/system/kwoconfig/CodeConvert/");
+    const std::string folder = testpaths::installFolder("/system/kwoconfig/CodeConvert/");
     int marketType = 0;
     ASSERT_TRUE(initer->LoadTableFile(2, folder.c_str(), &marketType));
     EXPECT_EQ(marketType, 0x2101);

@@ -2,6 +2,7 @@
 // overlays, default files, and the saved passwords protected at rest.
 #include "FixtureLanguage.h"
 #include "PrefstoreApp.h"
+#include "TestPaths.h"
 #include "common/Convert.h"
 #include "common/Packlet.h"
 #include "config/IMxInterfaceMng.h"
@@ -77,7 +78,8 @@ protected:
         fs::create_directories(folder());
         prefstore::setUserKeyFile((folder() / "key" / "userkey").string());
         // The shipped document, as the language library serves it (GBK).
-        builtin() = Convert::utf8_2_gbk(readWhole(SERVER_DOCUMENT));
+        builtin() = Convert::utf8_2_gbk(
+            readWhole(testpaths::sourceFolder("/lang/resources/xml/3027-server.xml")));
     }
     static void TearDownTestSuite()
     {
@@ -726,7 +728,8 @@ TEST_F(CommunicationTest, TraditionalSystemShowsNamesInBig5AndStoresThemInGbk)
 TEST(CommunicationManagerTest, SlotEightBuildsTheSectionOnTheServerStorage)
 {
     FixtureLanguage language;
-    language.documents[3027] = Convert::utf8_2_gbk(readWhole(SERVER_DOCUMENT));
+    language.documents[3027] = Convert::utf8_2_gbk(
+        readWhole(testpaths::sourceFolder("/lang/resources/xml/3027-server.xml")));
     language.documents[3023] = R"(<?xml version="1.0" encoding="GB2312"?>
 <root><code_convert_config/></root>)";
     prefstore::setUserKeyFile((home() / "key" / "userkey").string());

@@ -13,6 +13,7 @@
 #include "sections/CQuoteReportConfig.h"
 #include "sections/CMxUserDataCfg.h"
 
+#include "TestPaths.h"
 #include "util/ChineseText.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ std::string readFile(const fs::path& path)
 // A built-in document as the language library carries it, declared UTF-8 for the storage.
 std::string builtIn(const char* file)
 {
-    std::string text = readFile(fs::path(QV_LANG_XML) / file);
+    std::string text = readFile(fs::path(testpaths::sourceFolder("/lang/resources/xml")) / file);
     const std::string declared = "encoding=\"GB2312\"";
     const size_t at = text.find(declared);
     if (at != std::string::npos)
@@ -308,7 +309,8 @@ TEST_F(DisplaySections, CodeMarksReachTheFileAtOnceAndSurviveARestart)
 
 TEST_F(DisplaySections, ReportColumnsFromTheDictionaryAndTheColumnSets)
 {
-    fs::copy_file(fs::path(QV_SHIPPED_SETTINGS) / "quote_extend_config.xml",
+    fs::copy_file(fs::path(testpaths::sourceFolder("/config/dist/kwosetting")) /
+                      "quote_extend_config.xml",
                   folder / "quote_extend_config.xml");
     prefstore::CMxColumnProperty columns(
         another(3024, "ReportColumn.xml", "ReportColumnUser.xml"),

@@ -3,6 +3,7 @@
 // install folder. Files a test wants before the first read are written by prepare().
 #pragma once
 
+#include "TestPaths.h"
 #include "modhost/IModulePluginMgr.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ private:
     }
     void prepareFolder()
     {
-        const fs::path dist = QUORVIN_DIST_DIR;
+        const fs::path dist = testpaths::installFolder();
         // A folder of this name left by an ended program of the same process id goes first.
         std::error_code ignored;
         fs::remove_all(home(), ignored);

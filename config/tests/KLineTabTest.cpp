@@ -4,6 +4,7 @@
 #include "FixtureLanguage.h"
 #include "PrefstoreApp.h"
 #include "TemplatePeer.h"
+#include "TestPaths.h"
 #include "sections/CMxKLineTab.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,8 @@ protected:
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
-        std::string text = readFile(fs::path(QV_LANG_XML) / "3095-techkline.xml");
+        std::string text = readFile(fs::path(testpaths::sourceFolder("/lang/resources/xml")) /
+                                    "3095-techkline.xml");
         const std::string declared = "encoding=\"GB2312\"";
         text.replace(text.find(declared), declared.size(), "encoding=\"UTF-8\"");
         language.documents[3095] = text;

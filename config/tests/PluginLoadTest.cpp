@@ -1,5 +1,6 @@
 // "Prefstore.QuoteConfig" and "Lexipack.CLexipack" answer through the plug-in manager from an
 // install folder, and the store takes its built-in documents from the language library.
+#include "TestPaths.h"
 #include "config/IMxInterfaceMng.h"
 #include "config/IMxStringTable.h"
 #include "config/IUrlMng.h"
@@ -31,7 +32,7 @@ class InstallFolder : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        const fs::path dist = QUORVIN_DIST_DIR;
+        const fs::path dist = testpaths::installFolder();
         // A folder of this name left by an ended program of the same process id goes first.
         std::error_code ignored;
         fs::remove_all(home(), ignored);

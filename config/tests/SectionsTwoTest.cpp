@@ -1,28 +1,29 @@
 // The trading-day counter, call auction times, HTML quote page and "ShareSetting" objects, on
 // fixture files in a folder of the test's own.
-#include "userkeep/LoginAccount.h"
+#include "FixtureLanguage.h"
+#include "PrefstoreApp.h"
+#include "TestPaths.h"
+#include "common/Convert.h"
+#include "platform/menuwindow.h"
+#include "platform/winuser.h"
 #include "protect/SecretStore.h"
 #include "sections/CMxCalculateDaysMgr.h"
 #include "sections/CMxCallAuctionTime.h"
-#include "sections/CMxHtmlQuotePageConfig.h"
-#include "sections/CShareSetting.h"
 #include "sections/CMxCostDataCtrl.h"
-#include "sections/CMxQuoteRightFormConfig.h"
-#include "sections/CMxStashboxCfg.h"
-#include "sections/CMxMenuBarCfg.h"
-#include "platform/winuser.h"
-#include "platform/menuwindow.h"
-#include "common/Convert.h"
-#include "sections/CMxScrollNews.h"
-#include "sections/CMxOptionMonitorCfg.h"
+#include "sections/CMxHtmlQuotePageConfig.h"
 #include "sections/CMxInformation.h"
 #include "sections/CMxKLineDrawToolGraph.h"
+#include "sections/CMxMenuBarCfg.h"
+#include "sections/CMxOptionMonitorCfg.h"
+#include "sections/CMxQuoteRightFormConfig.h"
+#include "sections/CMxScrollNews.h"
+#include "sections/CMxStashboxCfg.h"
+#include "sections/CShareSetting.h"
 #include "sections/SmallSections.h"
 #include "storage/CConfigBase.h"
-#include "util/ChineseText.h"
 #include "storage/SharedStorages.h"
-#include "FixtureLanguage.h"
-#include "PrefstoreApp.h"
+#include "userkeep/LoginAccount.h"
+#include "util/ChineseText.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -375,7 +376,8 @@ TEST_F(ReleaseSafety, ReleaseManifestAndSafetySwitches)
 // A built-in document as the language library carries it, declared UTF-8 for the storage.
 std::string builtIn(const char* file)
 {
-    std::ifstream in(fs::path(QV_LANG_XML) / file, std::ios::binary);
+    std::ifstream in(fs::path(testpaths::sourceFolder("/lang/resources/xml")) / file,
+                     std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string declared = "encoding=\"GB2312\"";
     if (const size_t at = text.find(declared); at != std::string::npos)
@@ -1547,7 +1549,8 @@ TEST(RightForm, Document3163HasItsTwentySixForms)
 // The shipped files answer as their sections expect.
 TEST(ShippedFiles, TradingDaysAuctionTimesUnitsGuideAndWizard)
 {
-    const fs::path dist = fs::path(QV_SHIPPED_SETTINGS).parent_path();
+    const fs::path dist =
+        fs::path(testpaths::sourceFolder("/config/dist/kwosetting")).parent_path();
     CMxCalculateDaysMgr days((dist / "TradeDayFile").string());
     EXPECT_EQ(days.CountDaysBetween(20240101, 20241231, 1), 257); // 262 weekdays, 5 holidays
     EXPECT_EQ(days.CountDaysBetween(20240101, 20240105, 1), 4);

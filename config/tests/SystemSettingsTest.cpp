@@ -2,6 +2,7 @@
 // shipped default file), with and without a user overlay.
 #include "FixtureLanguage.h"
 #include "PrefstoreApp.h"
+#include "TestPaths.h"
 #include "config/IMxInterfaceMng.h"
 #include "config/IUrlMng.h"
 #include "sections/CMxQuoteSys.h"
@@ -33,7 +34,7 @@ std::string readFile(const fs::path& path)
 // library's build turns it into GBK), so it is declared UTF-8 here for the storage to convert.
 std::string shippedSystemDocument()
 {
-    std::string text = readFile(QV_SYSTEM_DEFAULTS);
+    std::string text = readFile(testpaths::sourceFolder("/lang/resources/xml/3023-system.xml"));
     const std::string declared = "encoding=\"GB2312\"";
     text.replace(text.find(declared), declared.size(), "encoding=\"UTF-8\"");
     return text;
@@ -71,7 +72,7 @@ protected:
         fs::create_directories(folder);
         language.documents[3023] = shippedSystemDocument();
         prefstore::setLanguageLibrary(&language);
-        defaults = readFile(QV_SHIPPED_SYSTEM_FILE);
+        defaults = readFile(testpaths::sourceFolder("/config/dist/kwoconfig/ZelSystem.xml"));
     }
     void TearDown() override
     {

@@ -17,6 +17,7 @@
 #include "BaseDataPeer.h"
 #include "FakeQuoteServer.h"
 #include "RecordingSubscriber.h"
+#include "TestPaths.h"
 #include "access/ServerFactory.h"
 #include "basedata/CodePropertyMng.h"
 #include "common/Convert.h"
@@ -26,25 +27,25 @@
 #include "datacenter/CLocalMessageServer.h"
 #include "datacenter/IConnectServer.h"
 #include "datacenter/IFundFlowMgr.h"
+#include "datacenter/IHistoryQuote.h"
 #include "datacenter/IIndicators.h"
 #include "datacenter/IMarketAnalysis.h"
 #include "datacenter/IMessages.h"
 #include "datacenter/INews.h"
+#include "datacenter/IRealTimeQuote.h"
 #include "datacenter/ISTLSQuote.h"
 #include "datacenter/ISelfBlockManager.h"
-#include "datacenter/IHistoryQuote.h"
-#include "datacenter/IRealTimeQuote.h"
 #include "datacenter/ISystemBlockManager.h"
 #include "datacenter/ITradeableStockMgr.h"
 #include "datacenter/IUpdateUseTimeServer.h"
-#include "journaler/MxLogger.h"
 #include "info/News.h"
+#include "journaler/MxLogger.h"
 #include "lifecycle/Singletons.h"
 #include "modhost/IModulePluginMgr.h"
+#include "peerkit/HttpPeer.h"
 #include "quoteserver/TableQuoteReaders.h"
 #include "selfblock/SelfBlockManager.h"
 #include "selfblock/SelfBlockSingleton.h"
-#include "peerkit/HttpPeer.h"
 #include "userkeep/LoginAccount.h"
 
 using namespace feedstore::testing;
@@ -66,7 +67,7 @@ std::filesystem::path installFolder()
         std::filesystem::create_directories(folder / "system/kwoconfig");
         std::filesystem::create_directories(folder / "bin/log");
         std::filesystem::create_directories(folder / "User");
-        const std::filesystem::path dist = QUORVIN_DIST_DIR;
+        const std::filesystem::path dist = testpaths::installFolder();
         for (const char* module : {"Prefstore.so", "Lexipack.so"})
             std::filesystem::create_symlink(dist / "bin" / module, folder / "bin" / module);
         setenv("QUORVIN_HOME", folder.c_str(), 1);
@@ -102,7 +103,8 @@ void startBasePeer()
 // The shipped URL section with its base at the peer.
 void writeUrlSection()
 {
-    std::ifstream shipped(std::filesystem::path(QUORVIN_DIST_DIR) / "system/kwoconfig/Url.xml");
+    std::ifstream shipped(std::filesystem::path(testpaths::installFolder()) /
+                          "system/kwoconfig/Url.xml");
     std::stringstream text;
     text << shipped.rdbuf();
     std::string urls = text.str();
@@ -464,7 +466,7 @@ TEST_F(Lifecycle, AfterTheStartTableRecordsTakeTheirSecurityFromTheStore)
 
 TEST_F(Lifecycle, ANormalStartOnTheShippedServerFileLogsNoFailure)
 {
-    std::filesystem::copy_file(std::filesystem::path(QUORVIN_DIST_DIR) /
+    std::filesystem::copy_file(std::filesystem::path(testpaths::installFolder()) /
                                    "system/kwoconfig/ServerConfig.xml",
                                installFolder() / "system/kwoconfig/ServerConfig.xml",
                                std::filesystem::copy_options::overwrite_existing);

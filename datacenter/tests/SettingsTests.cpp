@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeQuoteServer.h"
+#include "TestPaths.h"
 #include "basedata/BaseDataSettings.h"
 #include "config/IQuoteSysCfg.h"
 #include "journaler/MxLogger.h"
@@ -39,7 +40,7 @@ void removeInstallFolder()
 // system settings.
 void makeInstallFolder(bool withConfiguration, const std::string& userSystemSettings = "")
 {
-    const fs::path dist = QUORVIN_DIST_DIR;
+    const fs::path dist = testpaths::installFolder();
     removeInstallFolder();
     fs::create_directories(home() / "bin");
     fs::create_directories(home() / "system" / "kwoconfig");

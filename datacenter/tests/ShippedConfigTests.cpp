@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "access/ServerConfigFile.h"
 #include "access/ServerFactory.h"
 #include "lifecycle/Singletons.h"
@@ -9,8 +10,8 @@
 TEST(ShippedServerConfigTest, PointsAtTheLoopbackPeersWithClientsForEverySite)
 {
     feedstore::ServerSiteTable table;
-    ASSERT_TRUE(
-        feedstore::readServerConfig(QUORVIN_TEST_DATA "/../dist/ServerConfig.xml", table).success);
+    ASSERT_TRUE(feedstore::readServerConfig(testpaths::testData("/../dist/ServerConfig.xml"), table)
+                    .success);
     ASSERT_EQ(table[1].size(), 3u);
     EXPECT_EQ(table[1][0].type, 0);
     EXPECT_EQ(table[1][0].address, "127.0.0.1");

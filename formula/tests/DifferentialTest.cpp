@@ -15,6 +15,7 @@
 
 #include "FormulaFixture.h"
 #include "ReferenceKernels.h"
+#include "TestPaths.h"
 
 using namespace formula;
 using namespace formula::test;
@@ -197,7 +198,7 @@ std::vector<std::string> generatedFormulas()
 
 std::string goldenPath()
 {
-    return std::string(QUORVIN_TEST_DATA "/golden/differential.txt");
+    return testpaths::testData("/golden/differential.txt");
 }
 
 // Functions whose fast kernels re-associate the arithmetic: their cells (and what is computed

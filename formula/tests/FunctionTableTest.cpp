@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "FormulaFixture.h"
+#include "TestPaths.h"
 #include "language/FunctionTable.h"
 
 using namespace formula;
@@ -15,7 +16,7 @@ namespace {
 
 std::vector<std::string> goldenLines(const std::string& file)
 {
-    std::ifstream in(std::string(QUORVIN_TEST_DATA "/golden/") + file);
+    std::ifstream in(testpaths::testData("/golden/") + file);
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(in, line))

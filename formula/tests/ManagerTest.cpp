@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "FormulaFixture.h"
+#include "TestPaths.h"
 #include "common/CodeProperty.h"
 #include "datacenter/QuoteRecords.h"
 #include "journaler/MxLogger.h"
@@ -281,7 +282,7 @@ TEST_F(ManagerTest, ChangedFormulaReachesTheCalculatorAndItsListener)
 
 TEST(IndicalcEntryTest, TheServiceEntryHandsOutOneManager)
 {
-    std::string path = std::string(QUORVIN_DIST_DIR "/bin/Indicalc.so");
+    std::string path = testpaths::installFolder("/bin/Indicalc.so");
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << dlerror();
     using ServiceEntry = void* (*)(const char*, void*);
@@ -378,7 +379,7 @@ TEST(IndicalcEntryTest, ThePluginManagerFindsTheService)
     IModulePluginMgr* manager = IModulePluginMgr::getInstance();
     ASSERT_NE(manager, nullptr);
     void* service = manager->GetServiceObject(kIndicalcMngServiceId, nullptr);
-    ASSERT_NE(service, nullptr) << "Indicalc.so in " << QUORVIN_DIST_DIR << "/bin";
+    ASSERT_NE(service, nullptr) << "Indicalc.so in " << testpaths::installFolder() << "/bin";
     EXPECT_EQ(manager->GetServiceObject(kIndicalcMngServiceId, nullptr), service);
     EXPECT_EQ(manager->GetServiceObject("Indicalc.NoSuchObject", nullptr), nullptr);
     EXPECT_EQ(manager->OnMenuMessage("Indicalc", kFormulaManagerMenuCommand, ""), 1);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "TestPaths.h"
 #include "common/Convert.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/headless.h"
@@ -52,7 +53,7 @@ const std::vector<common::CodeProperty>& table()
 
 std::string builtinLayouts()
 {
-    std::ifstream file(std::string(QUORVIN_SOURCE_DIR "/lang/resources/xml/3154-diagramlayout.xml"));
+    std::ifstream file(testpaths::sourceFolder("/lang/resources/xml/3154-diagramlayout.xml"));
     std::ostringstream text;
     text << file.rdbuf();
     return Convert::utf8_2_gbk(text.str());

@@ -2,12 +2,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "userkeep/LoginAccount.h"
 #include "AdPopup.h"
 #include "HolderTestSupport.h"
 #include "TestFolder.h"
+#include "TestPaths.h"
 #include "handlers/AdPopHandlers.h"
 #include "peerkit/HttpPeer.h"
+#include "userkeep/LoginAccount.h"
 
 using namespace holder;
 using namespace holder_test;
@@ -144,7 +145,7 @@ TEST_F(HolderPopupTest, APictureThatDoesNotDownloadEndsThePicturePopUpOnly)
     picture = "GIF89a not a png";
     EXPECT_FALSE(FetchPicture(base + "/pictures/banner.png", target));
     EXPECT_FALSE(FetchPicture("file:///etc/passwd", target));
-    std::ifstream sample(std::string(QUORVIN_TEST_DATA "/golden/fenshichart_page.png"), std::ios::binary);
+    std::ifstream sample(testpaths::testData("/golden/fenshichart_page.png"), std::ios::binary);
     picture.assign(std::istreambuf_iterator<char>(sample), {});
     EXPECT_TRUE(FetchPicture(base + "/pictures/banner.png", target));
     EXPECT_TRUE(std::filesystem::exists(target));

@@ -14,8 +14,9 @@
 #include "Scripted.h"
 #include "platform/winctrl.h"
 
-#include <functional>
 #include "TestFolder.h"
+#include "TestPaths.h"
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -45,7 +46,8 @@ protected:
     // Runs the probe and answers the signal that ended it (0 when it exited).
     int runProbe(const std::vector<std::string>& extra)
     {
-        std::vector<std::string> args = {QUORVIN_TEST_BIN_DIR "/HostCrashProbe", folder.path().string()};
+        std::vector<std::string> args = {testpaths::testPrograms("/HostCrashProbe"),
+                                         folder.path().string()};
         args.insert(args.end(), extra.begin(), extra.end());
         pid_t child = fork();
         if (child == 0) {
@@ -193,8 +195,9 @@ TEST_F(CrashTest, TheCrashProcessAnswersRestartAndUpload)
             EXPECT_EQ(uploads(1).size(), 1u) << c.code;
         else
             EXPECT_FALSE(fs::exists(bin / "wreckpost.args")) << c.code;
-        if (!c.restart)
+        if (!c.restart) {
             EXPECT_FALSE(fs::exists(bin / "reboot.args")) << c.code;
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "HostServices.h"
 #include "Scripted.h"
 #include "StartupDialogs.h"
+#include "TestPaths.h"
 #include "platform/headless.h"
 
 namespace {
@@ -292,7 +293,7 @@ TEST(GifPlayer, PlaysFramesOneToLastAndCloses)
         {"missing.gif", {}},
     };
     for (const Case& c : cases) {
-        CDlgGifPlayer player(nullptr, std::string(QUORVIN_TEST_DATA "/data/") + c.file);
+        CDlgGifPlayer player(nullptr, testpaths::testData("/data/") + c.file);
         EXPECT_EQ(player.DoModal(), IDCANCEL) << c.file;
         EXPECT_EQ(player.FramesDrawn(), c.frames) << c.file;
         EXPECT_EQ(player.m_hWnd, nullptr) << c.file;

@@ -433,8 +433,9 @@ TEST_F(FrameTest, ExitQuestionByVersionKind)
         notices.clear();
         SendMessage(another.Hwnd(), WM_CLOSE, c.wParam, 0);
         EXPECT_EQ(!questions.empty(), c.asked) << "kind " << c.kind;
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(questions[0], "是否退出程序？");
+        }
         EXPECT_EQ(!IsWindow(another.Hwnd()), c.closed) << "kind " << c.kind;
         EXPECT_EQ(notices, c.closed ? std::vector<int>{1} : std::vector<int>{}) << "kind " << c.kind;
         platform::pumpMessages();

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "TestFolder.h"
+#include "TestPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -44,7 +45,7 @@ void copyFolderAsItIs(const fs::path& from, const fs::path& to)
 // program writes into (system/, User/) are copies: its saves stay in the test's folder.
 void linkInstallFolder(const fs::path& home, const std::vector<std::string>& leftOut)
 {
-    const fs::path dist = QUORVIN_DIST_DIR;
+    const fs::path dist = testpaths::installFolder();
     for (const auto& entry : fs::directory_iterator(dist)) {
         const auto name = entry.path().filename();
         if (name == "system" || name == "User")
@@ -66,6 +67,7 @@ pid_t startProgram(const fs::path& home, const std::vector<std::string>& argumen
     int out[2];
     if (pipe(out) != 0)
         return -1;
+    const std::string program = testpaths::installFolder("/bin/Pellavo"); // before the fork
     pid_t child = fork();
     if (child == 0) {
         unsetenv("DISPLAY");
@@ -77,7 +79,7 @@ pid_t startProgram(const fs::path& home, const std::vector<std::string>& argumen
         for (const auto& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        execv(QUORVIN_DIST_DIR "/bin/Pellavo", argv.data());
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(out[1]);
@@ -124,7 +126,8 @@ TEST(Program, StartsShowsItsFrameAndEndsWithCodeZero)
     const std::string picture = folder.file("frame.png");
     // The started program logs where this run does (the test main names the folder).
     const char* runLogs = std::getenv("QUORVIN_LOG_DIR");
-    const std::string logFolder = runLogs && *runLogs ? runLogs : QUORVIN_DIST_DIR "/bin/log";
+    const std::string logFolder =
+        runLogs && *runLogs ? runLogs : testpaths::installFolder("/bin/log");
     int output = -1;
     pid_t child = startProgram(folder.path(), {"checkrun=false", "--screenshot=" + picture}, output);
     ASSERT_GT(child, 0);

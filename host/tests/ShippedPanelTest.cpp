@@ -12,6 +12,7 @@
 #include "FrameTestServices.h"
 #include "HostTestSupport.h"
 #include "PanelHosts.h"
+#include "TestPaths.h"
 #include "host/IMxParam.h"
 #include "platform/afxwin.h"
 #include "platform/headless.h"
@@ -55,9 +56,10 @@ protected:
     {
         UseHome("quorvin-shipped-panels-");
         fs::create_directories(home / "system/kwoconfig");
-        fs::copy_file(QUORVIN_DIST_DIR "/public/layout/sys_layout.xml", home / "public/layout/sys_layout.xml",
-                      fs::copy_options::overwrite_existing);
-        ASSERT_TRUE(config.LoadFile(QUORVIN_DIST_DIR "/system/kwoconfig/sysconfig.xml", TIXML_ENCODING_LEGACY));
+        fs::copy_file(testpaths::installFolder("/public/layout/sys_layout.xml"),
+                      home / "public/layout/sys_layout.xml", fs::copy_options::overwrite_existing);
+        ASSERT_TRUE(config.LoadFile(testpaths::installFolder("/system/kwoconfig/sysconfig.xml"),
+                                    TIXML_ENCODING_LEGACY));
         ShowFrame();
     }
     // The pop-up panels of the shipped configuration.

@@ -21,6 +21,7 @@
 #include "MainFrame.h"
 #include "QuorvinApp.h"
 #include "TestFolder.h"
+#include "TestPaths.h"
 #include "host/IUpdateObj.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/sys/InstanceLock.h"
@@ -74,10 +75,12 @@ protected:
         fs::create_directories(home.path() / "system/kwoconfig");
         fs::create_directories(home.path() / "public/layout");
         fs::create_directories(home.path() / "bin/log");
-        fs::copy_file(QUORVIN_DIST_DIR "/system/kwoconfig/sysconfig.xml",
-                      home.path() / "system/kwoconfig/sysconfig.xml", fs::copy_options::overwrite_existing);
-        fs::copy_file(QUORVIN_DIST_DIR "/public/layout/sys_layout.xml",
-                      home.path() / "public/layout/sys_layout.xml", fs::copy_options::overwrite_existing);
+        fs::copy_file(testpaths::installFolder("/system/kwoconfig/sysconfig.xml"),
+                      home.path() / "system/kwoconfig/sysconfig.xml",
+                      fs::copy_options::overwrite_existing);
+        fs::copy_file(testpaths::installFolder("/public/layout/sys_layout.xml"),
+                      home.path() / "public/layout/sys_layout.xml",
+                      fs::copy_options::overwrite_existing);
         setenv("QUORVIN_HOME", home.path().c_str(), 1);
 
         host::resetHostServices();

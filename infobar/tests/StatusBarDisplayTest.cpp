@@ -12,6 +12,7 @@
 #include "RecordingMainWnd.h"
 #include "StatuBar.h"
 #include "modhost/IModulePluginMgr.h"
+#include "TestPaths.h"
 
 using namespace quorvin_test;
 using namespace infobar;
@@ -19,10 +20,10 @@ using namespace infobar;
 namespace {
 
 const auto* kHome = ::testing::AddGlobalTestEnvironment(new testhome::InstallFolder(testhome::Reset::OncePerProgram, [] {
-    std::filesystem::create_directory_symlink(std::filesystem::path(QUORVIN_DIST_DIR) / "skin",
+    std::filesystem::create_directory_symlink(std::filesystem::path(testpaths::installFolder()) / "skin",
                                               testhome::home() / "skin");
     std::filesystem::create_directories(testhome::home() / "system/kwosetting");
-    std::filesystem::copy_file(std::filesystem::path(QUORVIN_DIST_DIR) / "system/kwosetting/dynnews.ini",
+    std::filesystem::copy_file(std::filesystem::path(testpaths::installFolder()) / "system/kwosetting/dynnews.ini",
                                testhome::home() / "system/kwosetting/dynnews.ini",
                                std::filesystem::copy_options::overwrite_existing);
 }));

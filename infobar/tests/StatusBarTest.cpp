@@ -28,6 +28,7 @@
 #include "datacenter/IRealTimeQuote.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/headless.h"
+#include "TestPaths.h"
 
 using namespace infobar;
 
@@ -35,10 +36,10 @@ namespace {
 
 // The install folder with the built skin and the shipped news items.
 const auto* kHome = ::testing::AddGlobalTestEnvironment(new testhome::InstallFolder(testhome::Reset::OncePerProgram, [] {
-    std::filesystem::create_directory_symlink(std::filesystem::path(QUORVIN_DIST_DIR) / "skin",
+    std::filesystem::create_directory_symlink(std::filesystem::path(testpaths::installFolder()) / "skin",
                                               testhome::home() / "skin");
     std::filesystem::create_directories(testhome::home() / "system/kwosetting");
-    std::filesystem::copy_file(std::filesystem::path(QUORVIN_DIST_DIR) / "system/kwosetting/dynnews.ini",
+    std::filesystem::copy_file(std::filesystem::path(testpaths::installFolder()) / "system/kwosetting/dynnews.ini",
                                testhome::home() / "system/kwosetting/dynnews.ini",
                                std::filesystem::copy_options::overwrite_existing);
 }));

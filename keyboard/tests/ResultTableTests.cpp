@@ -11,6 +11,7 @@
 #include "RecordingMainWnd.h"
 #include "platform/headless.h"
 #include "SundryBase.h"
+#include "TestPaths.h"
 
 #include <list>
 #include <set>
@@ -226,7 +227,7 @@ TEST_F(ResultTableTest, PaintsMatchedPartsInTheHighlightColour)
     DeleteObject(bitmap);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
-    const std::string golden = std::string(QUORVIN_TEST_DATA "/golden/result_table.png");
+    const std::string golden = testpaths::testData("/golden/result_table.png");
     if (std::getenv("QUORVIN_UPDATE_GOLDEN") != nullptr)
         std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
     auto read = [](const std::string& path) {

@@ -10,6 +10,7 @@
 #include "Fakes.h"
 #include "KeyboardWizardWnd.h"
 #include "RecordingMainWnd.h"
+#include "TestPaths.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
 
@@ -230,7 +231,7 @@ TEST(WizardWindowTest, SkinFontCloseButtonAnchorAndTheDrawnFace)
     const std::string actual =
         (std::filesystem::temp_directory_path() / "keyboard_wizard_window.png").string();
     ASSERT_TRUE(platform::saveWindowPng(wizard.Hwnd(), actual, false));
-    const std::string golden = std::string(QUORVIN_TEST_DATA "/golden/wizard_window.png");
+    const std::string golden = testpaths::testData("/golden/wizard_window.png");
     if (std::getenv("QUORVIN_UPDATE_GOLDEN") != nullptr)
         std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
     auto read = [](const std::string& path) {

@@ -10,6 +10,7 @@
 #include "LoginService.h"
 #include "RecordingMainWnd.h"
 #include "Scripted.h"
+#include "TestPaths.h"
 #include "modhost/IModulePluginMgr.h"
 #include "userkeep/LoginAccount.h"
 
@@ -38,10 +39,10 @@ const auto* kHome = ::testing::AddGlobalTestEnvironment(
             peerlogin::setupLoginPeer(peer());
             peer().start();
         }
-        std::filesystem::copy_file(std::filesystem::path(QUORVIN_DIST_DIR) /
+        std::filesystem::copy_file(std::filesystem::path(testpaths::installFolder()) /
                                        "system/kwoconfig/ZelSystem.xml",
                                    testhome::home() / "system/kwoconfig/ZelSystem.xml");
-        std::ifstream in(std::string(QUORVIN_DIST_DIR "/system/kwoconfig/Url.xml"));
+        std::ifstream in(testpaths::installFolder("/system/kwoconfig/Url.xml"));
         std::string urls((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const std::string base = "http://127.0.0.1:28180";
         for (size_t at; (at = urls.find(base)) != std::string::npos;)

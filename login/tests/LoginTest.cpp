@@ -7,8 +7,8 @@
 #include "LoginPeer.h"
 #include "LoginService.h"
 #include "QuotePeer.h"
-#include "quoteserver/QuoteServer.h"
 #include "Scripted.h"
+#include "TestPaths.h"
 #include "common/Convert.h"
 #include "common/HttpHelper.h"
 #include "config/IMxCommunication.h"
@@ -18,6 +18,7 @@
 #include "platform/webview.h"
 #include "platform/winctrl.h"
 #include "skin/SkinBase.h"
+#include "quoteserver/QuoteServer.h"
 #include "skin/SkinEngine.h"
 #include "userkeep/LoginAccount.h"
 
@@ -49,10 +50,10 @@ const auto* kEnvironment = ::testing::AddGlobalTestEnvironment(
             peerState() = peerlogin::setupLoginPeer(peer());
             peer().start();
         }
-        std::filesystem::copy_file(std::filesystem::path(QUORVIN_DIST_DIR) /
+        std::filesystem::copy_file(std::filesystem::path(testpaths::installFolder()) /
                                        "system/kwoconfig/ZelSystem.xml",
                                    testhome::home() / "system/kwoconfig/ZelSystem.xml");
-        std::ifstream in(std::string(QUORVIN_DIST_DIR "/system/kwoconfig/Url.xml"));
+        std::ifstream in(testpaths::installFolder("/system/kwoconfig/Url.xml"));
         std::string urls((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const std::string base = "http://127.0.0.1:28180";
         for (size_t at; (at = urls.find(base)) != std::string::npos;)
@@ -63,7 +64,8 @@ const auto* kEnvironment = ::testing::AddGlobalTestEnvironment(
         testhome::writeFile("system/kwoconfig/Url.xml", urls);
         // The shipped document as the source tree has it (a program run may have saved the
         // install folder's copy in packed form).
-        std::ifstream shipped(QUORVIN_SOURCE_DIR "/config/dist/kwoconfig/ZelSystem.xml", std::ios::binary);
+        std::ifstream shipped(testpaths::sourceFolder("/config/dist/kwoconfig/ZelSystem.xml"),
+                              std::ios::binary);
         std::string system((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
         system.insert(system.rfind("</root>"),
                       "<ViDevore><TucConfig Product=\"Quorvin\" "
@@ -316,7 +318,9 @@ TEST_F(LoginFixture, DemoAccountsOfThePeerSettingsLogIn)
     }
     // The shipped settings hold the demo account of the README; it logs in through the dialog.
     std::vector<peerlogin::DemoAccount> shipped;
-    ASSERT_TRUE(peerlogin::readDemoAccounts(QUORVIN_DIST_DIR "/bin/login-accounts.conf", shipped).success);
+    ASSERT_TRUE(
+        peerlogin::readDemoAccounts(testpaths::installFolder("/bin/login-accounts.conf"), shipped)
+            .success);
     ASSERT_FALSE(shipped.empty());
     peerlogin::setDemoAccounts(shipped);
     const peerlogin::DemoAccount demo = shipped[0];
@@ -431,7 +435,7 @@ TEST_F(LoginFixture, TheRoadFromTheDialogToTheQuoteServerLogin)
 
 TEST(LoginEntryTest, ServiceObjectOnlyForTheExactName)
 {
-    void* library = dlopen((std::string(QUORVIN_DIST_DIR "/bin/Login.so")).c_str(), RTLD_NOW);
+    void* library = dlopen((testpaths::installFolder("/bin/Login.so")).c_str(), RTLD_NOW);
     ASSERT_NE(library, nullptr) << dlerror();
     using Get = void* (*)(const char*, void*);
     auto get = reinterpret_cast<Get>(dlsym(library, "GetServiceObject"));

@@ -1,4 +1,5 @@
 #include "peerkit/HttpPeer.h"
+#include "TestPaths.h"
 #include "common/HttpHelper.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@ using namespace peerkit;
 
 namespace {
 
-const std::string fixtures = std::string(QUORVIN_TEST_DATA "/fixtures");
+const std::string fixtures = testpaths::testData("/fixtures");
 
 TEST(HttpPeerTest, ServesFixtureFilesInsideTheFolderOnly)
 {

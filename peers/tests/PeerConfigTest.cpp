@@ -1,4 +1,5 @@
 #include "PlainClient.h"
+#include "TestPaths.h"
 #include "common/HttpHelper.h"
 #include "handlers/Registrations.h"
 #include "peerkit/PeerRegistry.h"
@@ -55,7 +56,7 @@ TEST(PeerConfigTest, RejectsBadLinesWithTheirNumber)
 TEST(PeerConfigTest, ShippedConfigHasOneDistinctPortPerKind)
 {
     PeerConfig config;
-    ASSERT_TRUE(readPeerConfig(std::string(QUORVIN_DIST_DIR "/bin/peers.conf"), config).success);
+    ASSERT_TRUE(readPeerConfig(testpaths::installFolder("/bin/peers.conf"), config).success);
     std::set<int> ports;
     for (const auto& kind : peerKinds()) {
         ASSERT_TRUE(config.ports.count(kind.key)) << kind.key;
@@ -156,7 +157,7 @@ TEST(PeersProgramTest, StartsFromItsConfigAnswersAndStopsOnSigterm)
     std::filesystem::create_directories(folder);
     const std::string configPath = (folder / "peers.conf").string();
     std::ofstream(configPath) << "quote = any\nsector = any\nanalysis = any\npush = any\ntrading = any\nhttp = any\n";
-    const std::string program = std::string(QUORVIN_DIST_DIR "/bin/quorvin-peers");
+    const std::string program = testpaths::installFolder("/bin/quorvin-peers");
     int output[2];
     ASSERT_EQ(::pipe(output), 0);
     pid_t child = fork();

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "QuoteboardTestSupport.h"
+#include "TestPaths.h"
 #include "platform/wingdi.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST_F(GoldenReportTest, ASortedPageWithMarksAndASelectedRow)
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
 
-    const std::string golden = std::string(QUORVIN_TEST_DATA "/golden/quote_report.png");
+    const std::string golden = testpaths::testData("/golden/quote_report.png");
     if (std::getenv("QUORVIN_UPDATE_GOLDEN") != nullptr) {
         std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
         std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);

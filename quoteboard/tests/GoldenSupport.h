@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "TestPaths.h"
 #include "platform/headless.h"
 #include "platform/wingdi.h"
 
@@ -46,7 +47,7 @@ inline void expectGolden(const std::string& name, int width, int height,
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
     ASSERT_TRUE(saved);
-    const std::string golden = std::string(QUORVIN_TEST_DATA "/golden/") + name + ".png";
+    const std::string golden = testpaths::testData("/golden/") + name + ".png";
     if (std::getenv("QUORVIN_UPDATE_GOLDEN") != nullptr) {
         std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
         std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
@@ -69,7 +70,7 @@ inline void expectWindowGolden(const std::string& name, HWND window)
                                 ("quoteboard_" + name + "_" + std::to_string(::getpid()) + ".png"))
                                    .string();
     ASSERT_TRUE(platform::saveWindowPng(window, actual, true));
-    const std::string golden = std::string(QUORVIN_TEST_DATA "/golden/") + name + ".png";
+    const std::string golden = testpaths::testData("/golden/") + name + ".png";
     if (std::getenv("QUORVIN_UPDATE_GOLDEN") != nullptr)
         std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
     const std::string expected = readFile(golden);

@@ -15,6 +15,7 @@
 #include "skin/SkinScrollPainters.h"
 #include "skin/SkinXmlCursor.h"
 #include "skin/VeneerApi.h"
+#include "TestPaths.h"
 
 extern "C" int Veneer_SubclassWindowEx(HWND window, int kind, const char* name);
 
@@ -109,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string bytes(reinterpret_cast<const char*>(data), size);
     GetSkinEngine();
     CSkinResourceManager* store = GetSkinResourceManager();
-    store->SetSkinFolder(QUORVIN_SKIN_DIR); // the pictures it names come from our skin
+    store->SetSkinFolder(testpaths::sourceFolder("/skin/ZelSkins").c_str()); // the pictures it names come from our skin
     SkinXmlDocument document;
     document.SetDoc(bytes);
     LoadThemeXml(store, document, nullptr);

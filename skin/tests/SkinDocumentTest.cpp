@@ -4,6 +4,7 @@
 
 #include "SkinTestSupport.h"
 #include "TestFolder.h"
+#include "TestPaths.h"
 
 using namespace skintest;
 
@@ -169,7 +170,7 @@ TEST_F(SkinDocumentTest, ColourItemsAndSectionOrder)
 TEST_F(SkinDocumentTest, CursorItems)
 {
     TestFolder folder;
-    std::string shipped = std::string(QUORVIN_TEST_DATA "/../ZelSkins");
+    std::string shipped = testpaths::testData("/../ZelSkins");
     store->SetSkinFolder(shipped);
     read(theme("<cursor><item id=\"hand\" value=\"#32649\"/>"
                "<item id=\"cross\" value=\"cursor\\cross.cur\"/>"
@@ -194,7 +195,7 @@ TEST_F(SkinDocumentTest, FolderImageItems)
     writeFile(folder.file("sub/b.BMP"), makeBmp(5, 5, [](int, int) { return RGB(4, 5, 6); }));
     writeFile(folder.file("c.png"), makePng(7, 2, RGB(0, 0, 9), 255, folder.file("scratch.png")));
     writeFile(folder.file("broken.bmp"), "BM broken");
-    writeFile(folder.file("anim.gif"), readFile(std::string(QUORVIN_TEST_DATA "/../ZelSkins/anim/busy.gif")));
+    writeFile(folder.file("anim.gif"), readFile(testpaths::testData("/../ZelSkins/anim/busy.gif")));
     writeFile(folder.path().parent_path().string() + "/outside.bmp",
               makeBmp(2, 2, [](int, int) { return RGB(9, 9, 9); }));
     store->SetSkinFolder(folder.path().string());

@@ -1,6 +1,7 @@
 // Font, icon and cursor holders.
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "skin/SkinFont.h"
 
 TEST(SkinFontTest, FontsNeedAFaceAndAPositiveHeight)
@@ -55,7 +56,7 @@ TEST(SkinFontTest, SystemAndNamedCursors)
     SkinCursorItem cursor;
     cursor.LoadSystemCursor(32649);
     EXPECT_EQ(cursor.GetCursor(), LoadCursor(nullptr, IDC_HAND));
-    cursor.LoadNamedCursor(std::string(QUORVIN_TEST_DATA "/../ZelSkins/cursor/cross.cur"));
+    cursor.LoadNamedCursor(testpaths::testData("/../ZelSkins/cursor/cross.cur"));
     EXPECT_NE(cursor.GetCursor(), nullptr);
     EXPECT_NE(cursor.GetCursor(), LoadCursor(nullptr, IDC_HAND));
     cursor.LoadNamedCursor("/nonexistent/none.cur");

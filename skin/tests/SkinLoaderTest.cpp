@@ -10,6 +10,7 @@
 
 #include "SkinTestSupport.h"
 #include "TestFolder.h"
+#include "TestPaths.h"
 #include "skin/ProgramResources.h"
 #include "skin/SkinColor.h"
 #include "skin/VeneerApi.h"
@@ -109,7 +110,7 @@ TEST_F(SkinLoaderTest, ArchiveEntriesAndDescriptions)
     TestFolder folder;
     std::string bmp = makeBmp(6, 4, [](int, int) { return RGB(5, 6, 7); });
     std::string png = makePng(3, 3, RGB(0, 0, 200), 255, folder.file("p.png"));
-    std::string gif = readFile(std::string(QUORVIN_TEST_DATA "/../ZelSkins/anim/busy.gif"));
+    std::string gif = readFile(testpaths::testData("/../ZelSkins/anim/busy.gif"));
     std::string early = theme("<color><item id=\"early\" value=\"RGB(1,1,1)\"/></color>");
     std::string late = theme("<color><item id=\"late\" value=\"RGB(2,2,2)\"/></color>"
                              "<cursor><item id=\"named\" value=\"cursor.cur\"/></cursor><image><item id=\"face\" value=\"img\\face.bmp\" clipcolor=\"RGB(5,6,7)\"/>"
@@ -179,8 +180,8 @@ TEST_F(SkinLoaderTest, PasswordProtectedArchives)
     EXPECT_EQ(store->GetColor("c"), RGB(7, 7, 7));
     EXPECT_EQ(store->GetImage("i")->GetWidth(), 4);
     // An archive encrypted by another implementation (the fuzz seed) opens with its password.
-    std::string foreign = readFile(std::string(QUORVIN_TEST_DATA) +
-                                   "/../fuzz/corpus/SkinArchiveFuzz/zelskins_encrypted.zip");
+    std::string foreign =
+        readFile(testpaths::testData() + "/../fuzz/corpus/SkinArchiveFuzz/zelskins_encrypted.zip");
     store->LoadZipFromMemory(foreign.data(), foreign.size(), "zelskin");
     EXPECT_EQ(store->GetColor("accent"), RGB(30, 90, 180));
     EXPECT_EQ(store->GetImage("button_normal")->GetWidth(), 60);

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "TestFolder.h"
+#include "TestPaths.h"
 #include "XvfbSession.h"
 
 namespace fs = std::filesystem;
@@ -42,7 +43,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const fs::path kDist = QUORVIN_DIST_DIR;
+const fs::path kDist = testpaths::installFolder();
 constexpr int kScreenWidth = 1600, kScreenHeight = 900;
 
 // Waits until the condition holds, looking again every 50 ms, at most `seconds`.
@@ -299,11 +300,18 @@ public:
         XSync(m_display, False);
     }
 
-    // The screen as the X server shows it: 0xRRGGBB per pixel, saved as a PNG too.
+    // The screen as the X server shows it: 0xRRGGBB per pixel, saved as a PNG too. A point off
+    // the picture (a window not placed yet or partly off the screen, a screenshot that failed and
+    // has no pixels) reads as black.
     struct Picture {
         int width = 0, height = 0;
         std::vector<uint32_t> pixels;
-        uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+        uint32_t at(int x, int y) const
+        {
+            if (x < 0 || y < 0 || x >= width || y >= height)
+                return 0;
+            return pixels[size_t(y) * size_t(width) + size_t(x)];
+        }
     };
     Picture screenshot(const fs::path& png)
     {
@@ -401,7 +409,7 @@ TEST(EndToEnd, AUserLogsInBrowsesQuotesAndChartsAndClosesTheClient)
 
     TestFolder folder;
     const fs::path home = folder.path() / "install";
-    const fs::path shots = QUORVIN_ENDTOEND_SHOTS;
+    const fs::path shots = testpaths::buildFolder("/endtoend");
     fs::create_directories(shots); // each run writes the same names anew (runs side by side too)
     const std::vector<std::string> shipped = {"28101", "28102", "28103", "28104", "28105", "28180"};
     const std::vector<int> chosen = freePorts(shipped.size());

@@ -4,11 +4,12 @@
 #include <dlfcn.h>
 
 #include "modhost/PluginEntry.h"
+#include "TestPaths.h"
 
 namespace {
 
 struct Plugin {
-    void* handle = dlopen(QUORVIN_DIST_DIR "/bin/Sundry.so", RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(testpaths::installFolder("/bin/Sundry.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     ~Plugin()
     {
         if (handle)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "InstallFolder.h"
+#include "TestPaths.h"
 #include "platform/winuser.h"
 
 namespace bandtest {
@@ -14,7 +15,7 @@ namespace bandtest {
 inline testhome::InstallFolder* SkinnedHome()
 {
     return new testhome::InstallFolder(testhome::Reset::OncePerProgram, [] {
-        std::filesystem::create_directory_symlink(std::filesystem::path(QUORVIN_DIST_DIR) / "skin",
+        std::filesystem::create_directory_symlink(std::filesystem::path(testpaths::installFolder()) / "skin",
                                                   testhome::home() / "skin");
     });
 }

@@ -15,6 +15,7 @@
 #include "InstallFolder.h"
 #include "MenuMng.h"
 #include "RecordingMainWnd.h"
+#include "TestPaths.h"
 #include "TopstripApp.h"
 #include "modhost/IModulePluginMgr.h"
 

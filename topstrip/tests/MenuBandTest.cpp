@@ -13,12 +13,13 @@
 #include "DlgMenuBar.h"
 #include "DlgMenuFrame.h"
 #include "DynamicMenus.h"
-#include "common/LinkageParam.h"
 #include "GoldenImage.h"
 #include "InstallFolder.h"
 #include "MenuMng.h"
 #include "RecordingMainWnd.h"
+#include "TestPaths.h"
 #include "TopstripApp.h"
+#include "common/LinkageParam.h"
 #include "host/ILayoutWindow.h"
 #include "host/IMenuBar.h"
 #include "modhost/IModulePluginMgr.h"
@@ -538,7 +539,8 @@ TEST_F(MenuBand, ModuleAnswersByItsExactNames)
 {
     // Loaded by the plug-in manager as the main frame loads it.
     std::error_code exists; // a repeat finds the link of the first round
-    std::filesystem::create_symlink(std::filesystem::path(QUORVIN_DIST_DIR) / "bin/Topstrip.so",
+    std::filesystem::create_symlink(std::filesystem::path(testpaths::installFolder()) /
+                                        "bin/Topstrip.so",
                                     testhome::home() / "bin/Topstrip.so", exists);
     IModulePluginMgr* plugins = IModulePluginMgr::getInstance();
     IModuleRecord* module = plugins->LoadModule("ZelMenuBar");

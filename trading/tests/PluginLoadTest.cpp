@@ -1,6 +1,7 @@
 // Orderdesk loaded the way the host loads it: by service id through the plug-in manager, with
 // the trade configuration and data source stand-ins beside it in bin/. This program does not
 // link the trading library.
+#include "TestPaths.h"
 #include "modhost/IModulePluginMgr.h"
 #include "programmes/TradeProgrammes.h"
 #include "trading/IAccountAnswers.h"
@@ -28,7 +29,7 @@ public:
     void SetUp() override
     {
         const char* built = std::getenv("QUORVIN_HOME");
-        fs::path dist = built ? fs::path(built) : fs::path(QUORVIN_DIST_DIR);
+        fs::path dist = built ? fs::path(built) : fs::path(testpaths::installFolder());
         root = fs::temp_directory_path() / ("orderdesk-plugin-" + std::to_string(::getpid()));
         // A folder left by an earlier process of the same id (the logs of its exit are written
         // after its teardown, into a bin/ of their own) would refuse the link below.

@@ -43,12 +43,18 @@ struct Statuses : common::StatusCallBacker, Waiter {
         }
         notify();
     }
+    // The count with the lock held (inside a waitFor condition).
     size_t count(int status)
     {
         size_t n = 0;
         for (const auto& entry : entries)
             n += entry.first == status;
         return n;
+    }
+    size_t countNow(int status)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return count(status);
     }
 };
 
@@ -282,7 +288,7 @@ TEST_F(MarketAnalysisRoad, LoginGivesThreeZeroThreeAndRefusalsGiveTwo)
     for (const auto& refusal : refusals) {
         SCOPED_TRACE(refusal.text);
         service->loginAnswer = refusal.answer;
-        const size_t before = statuses->count(common::StatusType_Connect);
+        const size_t before = statuses->countNow(common::StatusType_Connect);
         ASSERT_TRUE(clients[0]->connect().success); // the login is sent; its answer comes later
         ASSERT_TRUE(statuses->waitFor(
             [&] { return statuses->count(common::StatusType_Connect) > before; }));

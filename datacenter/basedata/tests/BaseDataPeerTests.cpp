@@ -309,12 +309,17 @@ TEST_F(BaseDataPeerTest, FinanceExchangeDoesNotHoldTheCacheLock)
     faults.onlyPath = "/busshangqing/sjzData/getStockFinance";
     peer->setFaults(faults);
     std::atomic<bool> slowDone{false};
+    const size_t asked = peer->requestCount(faults.onlyPath);
     std::thread slow([&] {
         common::PtrFinanceData other;
         store->getStockFinanceData({0, 0, "600001"}, other);
         slowDone = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The other exchange has reached the peer, which holds its answer back for 1.5 s.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (peer->requestCount(faults.onlyPath) == asked && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GT(peer->requestCount(faults.onlyPath), asked);
     common::PtrFinanceData fromCache;
     ASSERT_TRUE(store->getStockFinanceData({0, 0, "600000"}, fromCache).success);
     EXPECT_FALSE(slowDone.load()); // answered while the other exchange was still running
@@ -587,11 +592,13 @@ TEST_F(BaseDataPeerTest, ErrorBodiesAndForeignTextsLeaveTablesAndCachesAsTheyWer
         journaler::flushAll();
         EXPECT_EQ(errorLines(wholeFile(logs / "Feedstore.log").substr(logged)), 1u)
             << wholeFile(logs / "Feedstore.log").substr(logged);
-        if (!c.quoted.empty()) // the body in its own code page
+        if (!c.quoted.empty()) { // the body in its own code page
             EXPECT_NE(wholeFile(logs / "Feedstore.log").substr(logged).find(c.quoted),
                       std::string::npos);
-        if (c.constituents != goodList || c.faults.cutBody)
+        }
+        if (c.constituents != goodList || c.faults.cutBody) {
             EXPECT_EQ(harness.handOvers, handOvers) << "the sectors were handed over again";
+        }
         handOvers = harness.handOvers;
         EXPECT_EQ(harness.sectors, sectors);
         EXPECT_EQ(basedatatest::firstDifference(basedatatest::describeAll(*twinStore), tables), "");

@@ -189,8 +189,9 @@ TEST(CodePropertyStoreTest, PreviousClosesAreUpdatedThroughTheStore)
         common::PtrCodeProperty property;
         const bool known = store->getCodeProperty(c.code, property).success;
         EXPECT_EQ(known, c.success) << c.what; // nothing is made for an unknown code
-        if (known)
+        if (known) {
             EXPECT_EQ(property->preClose, c.stored) << c.what;
+        }
     }
     common::PtrCodeProperty property;
     ASSERT_TRUE(store->getCodeProperty(stock, property).success);

@@ -72,7 +72,7 @@ protected:
 
     void connectAndLogIn()
     {
-        const size_t before = statuses->count(common::StatusType_Ready);
+        const size_t before = statuses->countNow(common::StatusType_Ready);
         ASSERT_TRUE(client->connect().success);
         ASSERT_TRUE(statuses->waitForCount(common::StatusType_Ready, before + 1));
         ASSERT_TRUE(client->isLoggedIn());

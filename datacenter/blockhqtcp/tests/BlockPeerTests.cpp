@@ -53,7 +53,7 @@ TEST_F(BlockPeerTest, LogsInWithTheTokenAndRefusesRequestsBeforeIt)
 
     connectAndLogIn();
     EXPECT_TRUE(client->isConnect());
-    EXPECT_EQ(statuses->count(common::StatusType_LoggedIn), 1u);
+    EXPECT_EQ(statuses->countNow(common::StatusType_LoggedIn), 1u);
     const auto login = lastReceived<blockhqtcp::LoginReq>(*peer, blockhqtcp::MSGID_LOGIN_REQ);
     EXPECT_EQ(login.token(), kToken);
     EXPECT_EQ(login.userid(), "10086");
@@ -81,7 +81,7 @@ TEST_F(BlockPeerTest, RefusedLoginsReachTheListenersAsStatusTwo)
         peerkit::TcpFaults faults;
         faults.refuseLogins = c.refuse;
         peer->setFaults(faults);
-        const size_t before = statuses->count(common::StatusType_Connect);
+        const size_t before = statuses->countNow(common::StatusType_Connect);
         ASSERT_TRUE(client->connect().success);
         ASSERT_TRUE(statuses->waitForCount(common::StatusType_Connect, before + 1));
         std::lock_guard<std::mutex> lock(statuses->mutex);

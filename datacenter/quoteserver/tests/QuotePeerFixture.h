@@ -44,17 +44,25 @@ struct StatusRecorder : common::StatusCallBacker, Waiter {
         int serverId;
     };
     std::vector<Entry> entries;
-    std::function<void(int)> onEach;
     void onStatus(common::StatusType status, const common::Result& result, int serverId) override
     {
+        std::function<void(int)> hook;
         {
             std::lock_guard<std::mutex> lock(mutex);
             entries.push_back({status, result, serverId});
+            hook = onEach;
         }
         notify();
-        if (onEach)
-            onEach(status);
+        if (hook)
+            hook(status);
     }
+    // What runs after each status, on the thread that raised it.
+    void setOnEach(std::function<void(int)> hook)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        onEach = std::move(hook);
+    }
+    // The count with the lock held (inside a waitFor condition).
     size_t count(int status)
     {
         size_t n = 0;
@@ -62,10 +70,18 @@ struct StatusRecorder : common::StatusCallBacker, Waiter {
             n += entry.status == status;
         return n;
     }
+    size_t countNow(int status)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return count(status);
+    }
     bool waitForCount(int status, size_t wanted, int timeoutMs = 5000)
     {
         return waitFor([&] { return count(status) >= wanted; }, timeoutMs);
     }
+
+private:
+    std::function<void(int)> onEach;
 };
 
 // Records every delivery by kind with its id and result; the indicators of K-line and
@@ -256,6 +272,20 @@ protected:
              ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_EQ(date, kTradingDate) << "the server's date did not arrive";
+    }
+
+    // A history request answered: the peer reads and answers in order on one connection, and the
+    // client delivers in order, so everything either side sent before has been handled.
+    bool roundTrip(int requestId = 990)
+    {
+        auto answered = std::make_shared<DataRecorder>();
+        common::KlineRequest daily;
+        daily.code = stock("600000");
+        daily.period = 11;
+        daily.maxCount = 1;
+        daily.callBacker = answered;
+        return server->requestKlineData(requestId, daily).success &&
+               answered->waitFor([&] { return !answered->historyKlines.empty(); });
     }
 
     const peermarket::PeerMarket& market() { return service->market(); }

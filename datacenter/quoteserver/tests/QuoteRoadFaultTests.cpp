@@ -41,8 +41,8 @@ protected:
     void breakAndReconnect(const BrokenStream& broken)
     {
         const uint64_t steps = client->outOfStepCount();
-        const size_t lost = statuses->count(common::StatusType_ConnectionLost);
-        const size_t replays = statuses->count(common::StatusType_AutoReconnectDone);
+        const size_t lost = statuses->countNow(common::StatusType_ConnectionLost);
+        const size_t replays = statuses->countNow(common::StatusType_AutoReconnectDone);
         peer->setFaults(broken.faults);
         if (broken.outOfStep) {
             ASSERT_TRUE(statuses->waitFor([&] { return client->outOfStepCount() > steps; }))
@@ -215,7 +215,7 @@ TEST_F(QuoteRoadFaults, RequestIdsReachTheServerIncreasingThroughReconnects)
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE("reconnect " + std::to_string(round + 1));
         peer->clearReceived();
-        const size_t replays = statuses->count(common::StatusType_AutoReconnectDone);
+        const size_t replays = statuses->countNow(common::StatusType_AutoReconnectDone);
         std::atomic<bool> replayed{false};
         std::vector<std::thread> callers;
         for (int c = 0; c < 2; ++c)

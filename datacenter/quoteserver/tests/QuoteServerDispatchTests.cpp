@@ -233,6 +233,6 @@ TEST_F(QuotePeerFixture, SubscriptionResultOfWrongLengthChangesNothing)
     peerkit::PeerMessage heartbeat;
     heartbeat.messageId = 120;
     peer->send(peer->clients().at(0), heartbeat);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(roundTrip()); // the client has handled the result and the heartbeat
     EXPECT_EQ(server->subscriptionCount(), 1u);
 }

@@ -108,10 +108,10 @@ TEST_F(QuotePeerFixture, LogsInAgainAfterADropAndTheRoutersAreToldToSendAgain)
     subscribe.code = stock("600000");
     subscribe.callBacker = recorder;
     // As the real-time router does: send the subscription again when told the session is back.
-    statuses->onEach = [&](int status) {
+    statuses->setOnEach([&](int status) {
         if (status == common::StatusType_AutoReconnectDone)
             server->subscribeDealTick(21, subscribe);
-    };
+    });
     ASSERT_TRUE(server->subscribeDealTick(21, subscribe).success);
     ASSERT_TRUE(recorder->waitFor([&] { return recorder->realTimeTicks.size() >= 1; }));
 
@@ -157,7 +157,7 @@ TEST_F(QuotePeerFixture, SubscribersShareOneServerSubscription)
 
     // The first leaves: nothing is sent; the last leaves: the server is told.
     ASSERT_TRUE(server->unsubscribeDealTick(31).success);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(roundTrip()); // the peer has read whatever the leave sent
     EXPECT_EQ(peer->receivedCount(1070), 0u);
     ASSERT_TRUE(server->unsubscribeDealTick(32).success);
     ASSERT_TRUE(peer->waitForReceived(1070, 1, 2000));

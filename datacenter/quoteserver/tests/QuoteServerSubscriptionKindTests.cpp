@@ -1,7 +1,6 @@
 // Every kind of real-time subscription against the quote server peer: pushes arrive while it
 // lasts and stop once it has ended.
 #include <functional>
-#include <thread>
 
 #include "QuotePeerFixture.h"
 
@@ -121,6 +120,19 @@ TEST_F(QuotePeerFixture, EveryRealTimeSubscriptionKindPushesAndStops)
          [](feedstore::QuoteServer& server, int id) { return server.unsubscribeShortTerm(id); }},
     };
     connectReady();
+    // A K-line subscription of another code that lasts through every case: its pushes come on
+    // the same connection, so they show what the peer sent after a case's subscription ended.
+    constexpr int witnessId = 79;
+    auto witness = std::make_shared<PushCounter>();
+    common::KlineSubscribe lasting;
+    lasting.code = stock("600036");
+    lasting.period = 7;
+    lasting.callBacker = witness;
+    ASSERT_TRUE(server->subscribeKline(witnessId, lasting).success);
+    auto witnessed = [&](int pushes) {
+        return witness->waitFor([&] { return witness->pushes[witnessId] >= pushes; });
+    };
+    ASSERT_TRUE(witnessed(1));
     auto counter = std::make_shared<PushCounter>();
     int id = 80;
     for (const KindCase& kind : cases) {
@@ -132,12 +144,17 @@ TEST_F(QuotePeerFixture, EveryRealTimeSubscriptionKindPushesAndStops)
         ASSERT_TRUE(counter->waitFor([&] { return counter->pushes[id] >= 2; }));
         ASSERT_TRUE(kind.unsubscribe(*server, id).success);
         ASSERT_TRUE(peer->waitForReceived(kind.unsubscribeMessage, unsubscribesBefore + 1, 2000));
-        std::this_thread::sleep_for(std::chrono::milliseconds(150)); // a push already on its way
+        // Two witness pushes for what was already on its way, then three more push intervals:
+        // nothing more for the subscription that ended.
+        const int before = witness->pushesOf(witnessId);
+        ASSERT_TRUE(witnessed(before + 2));
         const int afterEnd = counter->pushesOf(id);
-        std::this_thread::sleep_for(std::chrono::milliseconds(350)); // several push intervals
+        ASSERT_TRUE(witnessed(before + 5));
         EXPECT_EQ(counter->pushesOf(id), afterEnd);
         EXPECT_EQ(counter->failures[id], 0);
     }
+    ASSERT_TRUE(server->unsubscribeKline(witnessId).success);
+    ASSERT_TRUE(roundTrip()); // the peer has handled every leave
     EXPECT_EQ(server->subscriptionCount(), 0u);
     EXPECT_EQ(service->subscriptionCount(), 0u);
 }

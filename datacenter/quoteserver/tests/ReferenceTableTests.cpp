@@ -88,10 +88,10 @@ TEST_F(QuotePeerFixture, ReferenceTablesFillTheStoreThenRaiseStatusesTenElevenRe
                 statusesWhenFilled.push_back(entry.status);
         },
         [&](const std::set<uint32_t>& days) {
-            {
-                std::lock_guard<std::mutex> lock(tablesMutex);
-                calendar = days;
-            }
+            // Notified with the lock held: the waiting test cannot return (and end the
+            // condition variable on its stack) before the notice is out.
+            std::lock_guard<std::mutex> lock(tablesMutex);
+            calendar = days;
             calendarSet.notify_all();
         });
     service->setReferenceTables(true);
@@ -140,12 +140,12 @@ TEST_F(QuotePeerFixture, ReleaseWaitsForTheHolidayWorkOfTheReceiveThread)
         std::thread::id receiveThread, holidayThread;
     };
     auto gate = std::make_shared<Gate>();
-    statuses->onEach = [gate](int status) {
+    statuses->setOnEach([gate](int status) {
         if (status == common::StatusType_LoggedIn) {
             std::lock_guard<std::mutex> lock(gate->mutex);
             gate->receiveThread = std::this_thread::get_id();
         }
-    };
+    });
     server->setReferenceTableSinks([](const feedstore::CodePropertyLists&) {},
                                    [gate](const std::set<uint32_t>&) {
                                        std::unique_lock<std::mutex> lock(gate->mutex);

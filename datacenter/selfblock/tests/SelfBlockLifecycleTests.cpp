@@ -11,6 +11,7 @@
 
 #include "BaseDataPeer.h"
 #include "InfoPeer.h"
+#include "TestPaths.h"
 #include "WatchListPeer.h"
 #include "basedata/CodePropertyMng.h"
 #include "common/Convert.h"
@@ -35,7 +36,7 @@ fs::path installFolder()
         fs::create_directories(path / "system/kwoconfig");
         fs::create_directories(path / "bin/log");
         fs::create_directories(path / "User");
-        const fs::path dist = QUORVIN_DIST_DIR;
+        const fs::path dist = testpaths::installFolder();
         for (const char* module : {"Prefstore.so", "Lexipack.so"})
             fs::create_symlink(dist / "bin" / module, path / "bin" / module);
         setenv("QUORVIN_HOME", path.c_str(), 1);
@@ -77,7 +78,7 @@ TEST(SelfBlockLifecycle, TheShippedAddressesStartTheWorkerAndTheReleaseEndsIt)
     auto service = peerselfblock::setupWatchListPeer(peer);
     peerinfo::setupInfoPeer(peer);
     ASSERT_TRUE(peer.start().success);
-    std::ifstream shipped(fs::path(QUORVIN_DIST_DIR) / "system/kwoconfig/Url.xml");
+    std::ifstream shipped(fs::path(testpaths::installFolder()) / "system/kwoconfig/Url.xml");
     std::stringstream text;
     text << shipped.rdbuf();
     std::string urls = text.str();

@@ -6,6 +6,7 @@
 
 #include "LogCapture.h"
 #include "TestFolder.h"
+#include "TestPaths.h"
 #include "platform/sys/FileSystem.h"
 #include "usetime/UpdateUseTimeServer.h"
 
@@ -191,7 +192,7 @@ std::map<std::string, std::string> snapshot(const std::filesystem::path& folder)
 TEST(UseTimeTest, NoUserIdChangesAConfigurationFile)
 {
     namespace fs = std::filesystem;
-    const fs::path shipped = fs::path(QUORVIN_SOURCE_DIR) / "config/dist/kwoconfig";
+    const fs::path shipped = fs::path(testpaths::sourceFolder()) / "config/dist/kwoconfig";
     struct Case {
         std::string id;
         std::string file; // non-empty: an existing file of that name (besides the shipped ones)
@@ -221,7 +222,7 @@ TEST(UseTimeTest, NoUserIdChangesAConfigurationFile)
         Harness h;
         const fs::path config = h.folder.path() / "system/kwoconfig";
         fs::copy(shipped, config, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::copy_file(fs::path(QUORVIN_SOURCE_DIR) / "datacenter/dist/ServerConfig.xml",
+        fs::copy_file(fs::path(testpaths::sourceFolder()) / "datacenter/dist/ServerConfig.xml",
                       config / "ServerConfig.xml", fs::copy_options::overwrite_existing);
         if (!c.file.empty())
             h.writeUsage(c.file, c.content);

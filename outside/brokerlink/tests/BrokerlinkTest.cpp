@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "TestPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -24,7 +25,7 @@ public:
         std::error_code ignored;
         fs::remove_all(root, ignored);
         fs::create_directories(root);
-        fs::create_directory_symlink(fs::absolute(fs::path(QUORVIN_DIST_DIR) / "bin"),
+        fs::create_directory_symlink(fs::absolute(fs::path(testpaths::installFolder()) / "bin"),
                                      root / "bin");
         ::setenv("QUORVIN_HOME", root.c_str(), 1);
     }
@@ -51,7 +52,7 @@ public:
 
 std::string sourceFile(const char* path)
 {
-    std::ifstream in(fs::path(QUORVIN_SOURCE_DIR) / path, std::ios::binary);
+    std::ifstream in(fs::path(testpaths::sourceFolder()) / path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

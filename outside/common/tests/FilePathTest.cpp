@@ -3,6 +3,7 @@
 #include "platform/sys/FileSystem.h"
 
 #include "TestFolder.h"
+#include "TestPaths.h"
 #include "journaler/MxLogger.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +116,8 @@ TEST_F(FilePathTest, WholeFilesAndLinesWithChinesePaths)
 TEST_F(FilePathTest, StartProgramFindsTheProgramAndPassesItsCommandLine)
 {
     // The system names "<program folder>\Reboot.exe"; the program lives in bin without suffix.
-    std::filesystem::copy_file(ARGUMENT_ECHO_PROGRAM, folder.path() / "bin" / "Reboot");
+    std::filesystem::copy_file(testpaths::testPrograms("/sys_argument_echo"),
+                               folder.path() / "bin" / "Reboot");
     std::string out = install() + "/echo.txt";
     std::string commandLine =
         out + " restart \"当前登录信息已失效，请重新登录！\" \"say \\\"hi\\\"\"";

@@ -2,6 +2,7 @@
 #include "platform/sys/FileSystem.h"
 
 #include "TestFolder.h"
+#include "TestPaths.h"
 #include "journaler/MxLogger.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,6 @@ TEST(VersionDefineShippedTest, ShippedFileMatchesTheDefaults)
     // The install folder of the build ships version.ini with the built-in values.
     std::string shipped;
     ASSERT_TRUE(platform::sys::readWholeFile(
-        std::string(QUORVIN_DIST_DIR "/system/kwosetting/version.ini"), shipped));
+        testpaths::installFolder("/system/kwosetting/version.ini"), shipped));
     EXPECT_NE(shipped.find("ProductName=Quorvin"), std::string::npos);
 }

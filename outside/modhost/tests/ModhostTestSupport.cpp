@@ -1,6 +1,7 @@
 #include "ModhostTestSupport.h"
 
 #include "EventRecorder.h"
+#include "TestPaths.h"
 #include "journaler/MxLogger.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ class ModhostEnvironment : public testing::Environment {
 public:
     void SetUp() override
     {
-        setenv("QUORVIN_HOME", QUORVIN_DIST_DIR, 0);
+        setenv("QUORVIN_HOME", testpaths::installFolder().c_str(), 0);
         auto folder =
             std::filesystem::temp_directory_path() / ("modhost-tests-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
@@ -60,7 +61,7 @@ private:
 
 std::string distBin()
 {
-    return std::string(QUORVIN_DIST_DIR "/bin");
+    return testpaths::installFolder("/bin");
 }
 
 LogWatch::LogWatch() : m_start(readLog().size()) {}

@@ -1,8 +1,9 @@
-#include "common/ErrorReport.h"
 #include "common/HttpHelper.h"
+#include "LogCapture.h"
+#include "TestPaths.h"
+#include "common/ErrorReport.h"
 #include "journaler/MxLogger.h"
 #include "peerkit/HttpPeer.h"
-#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,7 @@ TEST_F(HttpHelperTest, TheProxySettingIsUsed)
 
 TEST(HttpsTest, ThePeerCertificateIsVerified)
 {
-    const std::string fixtures = std::string(QUORVIN_TEST_DATA "/fixtures");
+    const std::string fixtures = testpaths::testData("/fixtures");
     peerkit::HttpPeerOptions options{"tls", 0, 60000, fixtures + "/loopback-cert.pem",
                                      fixtures + "/loopback-key.pem"};
     HttpPeer peer(options);

@@ -17,13 +17,14 @@ using peerkit::TcpPeer;
 namespace {
 
 constexpr uint32_t heartbeatId = 120;
+constexpr uint32_t witnessBeatId = 121; // the beats of a second helper that shows time passing
 constexpr uint32_t requestId = 1010;
 constexpr uint32_t replyId = 1011;
 
-std::string heartbeatPacket()
+std::string heartbeatPacket(uint32_t id = heartbeatId)
 {
     PeerMessage beat;
-    beat.messageId = heartbeatId;
+    beat.messageId = id;
     return peerkit::CheckedPacketFramer().encode(beat, false);
 }
 
@@ -149,7 +150,13 @@ TEST_F(SocketHelperTest, HeartbeatIsSentAtTheIntervalUntilStopped)
     ASSERT_TRUE(sendRequest(*helper, "after the stop"));
     ASSERT_TRUE(peer.waitForReceived(requestId, 1, 10000));
     const size_t stoppedAt = peer.receivedCount(heartbeatId);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // Four more intervals, counted by a second helper that goes on beating: none from the first.
+    SocketHelper witness("127.0.0.1", peer.port(), std::make_shared<SocketRecorder>());
+    ASSERT_TRUE(witness.connectServer().success);
+    const std::string witnessBeat = heartbeatPacket(witnessBeatId);
+    ASSERT_TRUE(
+        witness.starHeartbeat(witnessBeat.data(), static_cast<int>(witnessBeat.size()), 100).success);
+    ASSERT_TRUE(peer.waitForReceived(witnessBeatId, 5, 10000));
     EXPECT_EQ(peer.receivedCount(heartbeatId), stoppedAt);
 }
 
@@ -301,12 +308,14 @@ TEST_F(SocketHelperTest, ReconnectingFromInsideTheLostStatusWorks)
 
 TEST_F(SocketHelperTest, RefusedConnectFailsInTheResultOnly)
 {
+    const int before = threadCount();
     SocketHelper helper("127.0.0.1", closedPort(), recorder);
     common::Result result = helper.connectServer();
     EXPECT_FALSE(result.success);
     EXPECT_NE(result.message.find("连接服务器失败！"), std::string::npos) << result.message;
     EXPECT_FALSE(helper.isConnected());
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // No thread was left to report anything later: the statuses stay empty.
+    EXPECT_EQ(threadCount(), before);
     EXPECT_TRUE(recorder->statuses().empty());
     const char bytes[] = "x";
     EXPECT_FALSE(helper.sendData(bytes, 1).success);
@@ -388,12 +397,19 @@ TEST_F(SocketHelperTest, ConcurrentSendsNeverInterleave)
 TEST_F(SocketHelperTest, NoCallbackAfterDisconnectReturns)
 {
     usePusher();
+    const int before = threadCount();
     auto helper = makeHelper();
     ASSERT_TRUE(helper->connectServer().success);
     ASSERT_TRUE(recorder->waitForPackets(5));
     helper->disconnectServer();
     const int calls = recorder->m_calls;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The reading thread, where every callback runs, is gone; meanwhile the pusher goes on
+    // (20 more pushes to a second client) and none reaches the first receiver.
+    EXPECT_TRUE(waitForThreadCount(before));
+    auto witness = std::make_shared<SocketRecorder>();
+    SocketHelper other("127.0.0.1", port(), witness);
+    ASSERT_TRUE(other.connectServer().success);
+    ASSERT_TRUE(witness->waitForPackets(20));
     EXPECT_EQ(recorder->m_calls, calls);
     EXPECT_FALSE(helper->isConnected());
 }
@@ -402,13 +418,15 @@ TEST_F(SocketHelperTest, DisconnectAndUnregisterFromInsideACallback)
 {
     usePusher();
 
-    // Disconnecting from the reading thread: no deadlock, and that callback is the last.
+    // Disconnecting from the reading thread: no deadlock, and that callback is the last (the
+    // reading thread, where every callback runs, ends after it).
+    const int before = threadCount();
     auto helper = makeHelper();
     SocketHelper* raw = helper.get();
     recorder->setOnData([raw] { raw->disconnectServer(); });
     ASSERT_TRUE(helper->connectServer().success);
     ASSERT_TRUE(recorder->waitFor([](SocketRecorder& r) { return r.m_calls >= 1; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(waitForThreadCount(before));
     EXPECT_EQ(recorder->m_calls, 1);
 
     // Unregistering from the reading thread: the helper keeps running, the receiver hears
@@ -441,13 +459,17 @@ TEST_F(SocketHelperTest, UnregisterFromAnotherThreadWaitsForTheRunningCallback)
         active = false;
     });
     auto helper = makeHelper();
+    auto witness = std::make_shared<SocketRecorder>(); // called after the first, on each chunk
+    helper->registerCallBacker(witness);
     ASSERT_TRUE(helper->connectServer().success);
     while (!inside)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     helper->unregisterCallBacker(recorder);
     EXPECT_FALSE(active); // the callback in progress had ended
     const int calls = recorder->m_calls;
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // 20 more chunks reach the receiver still registered; none the one that left.
+    const int witnessed = witness->m_calls;
+    ASSERT_TRUE(witness->waitFor([&](SocketRecorder& r) { return r.m_calls >= witnessed + 20; }));
     EXPECT_EQ(recorder->m_calls, calls);
 }
 
@@ -491,8 +513,7 @@ TEST_F(SocketHelperTest, DestroyingTheHelperFromInsideACallback)
     for (int i = 0; i < 500 && !*destroyed; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(*destroyed);
-    EXPECT_TRUE(waitForThreadCount(before));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(waitForThreadCount(before)); // the reading thread, where callbacks run, is gone
     EXPECT_EQ(recorder->m_calls, 1);
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "TestFolder.h"
+#include "TestPaths.h"
 #include "platform/sys/InstanceLock.h"
 
 namespace fs = std::filesystem;
@@ -59,7 +60,7 @@ TEST(Reboot, RestartWaitsForTheLockThenStartsTheClient)
 {
     TestFolder folder;
     fs::create_directories(folder.path() / "bin");
-    fs::copy_file(QUORVIN_DIST_DIR "/bin/Reboot", folder.path() / "bin/Reboot");
+    fs::copy_file(testpaths::installFolder("/bin/Reboot"), folder.path() / "bin/Reboot");
     const fs::path marker = folder.path() / "started";
     {
         std::ofstream client(folder.path() / "bin/Pellavo");
@@ -95,9 +96,11 @@ TEST(Reboot, RestartWaitsForTheLockThenStartsTheClient)
 TEST(Reboot, ForceQuitShowsItsTextAsOneArgument)
 {
     std::string out;
-    EXPECT_EQ(runReboot(QUORVIN_DIST_DIR "/bin/Reboot", {"forcequit", "a; rm -rf \"$HOME\""}, &out), 0);
+    EXPECT_EQ(runReboot(testpaths::installFolder("/bin/Reboot"),
+                        {"forcequit", "a; rm -rf \"$HOME\""}, &out),
+              0);
     EXPECT_EQ(out, "Quorvin: a; rm -rf \"$HOME\"\n");
-    EXPECT_EQ(runReboot(QUORVIN_DIST_DIR "/bin/Reboot", {"format"}), 2);
+    EXPECT_EQ(runReboot(testpaths::installFolder("/bin/Reboot"), {"format"}), 2);
 }
 
 } // namespace

@@ -6,12 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <filesystem>
 #include "HttpManager.h"
+#include "TestPaths.h"
 #include "peerkit/HttpPeer.h"
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -271,8 +272,9 @@ TEST_F(WirevaleTest, AnEngineDestroyedFirstIsForgotten)
 
 TEST_F(WirevaleTest, TlsChecksTheServerCertificate)
 {
-    counterpeer::TlsFront front(QUORVIN_TEST_CERT_DIR "/loopback-cert.pem",
-                                QUORVIN_TEST_CERT_DIR "/loopback-key.pem", peer.port());
+    counterpeer::TlsFront front(
+        testpaths::sourceFolder("/outside/net/tests/fixtures/loopback-cert.pem"),
+        testpaths::sourceFolder("/outside/net/tests/fixtures/loopback-key.pem"), peer.port());
     ASSERT_TRUE(front.start().success);
     struct Case {
         const char* what;
@@ -280,10 +282,12 @@ TEST_F(WirevaleTest, TlsChecksTheServerCertificate)
         std::string name;
         bool accepted;
     } cases[] = {
-        {"signed by the configured CA", QUORVIN_TEST_CERT_DIR "/loopback-cert.pem", "", true},
+        {"signed by the configured CA",
+         testpaths::sourceFolder("/outside/net/tests/fixtures/loopback-cert.pem"), "", true},
         {"unknown to the system store", "", "", false},
-        {"issued for another name", QUORVIN_TEST_CERT_DIR "/loopback-cert.pem", "counter.example",
-         false},
+        {"issued for another name",
+         testpaths::sourceFolder("/outside/net/tests/fixtures/loopback-cert.pem"),
+         "counter.example", false},
     };
     for (const Case& test : cases) {
         wirevale::ChannelConfig config;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "DisplayTestSupport.h"
+#include "TestPaths.h"
 #include "TestWindow.h"
 #include "platform/winctrl.h"
 
@@ -26,13 +27,13 @@ struct Peer {
         int fds[2];
         if (pipe(fds) != 0)
             return;
+        const std::string program = testpaths::testPrograms("/ClipboardPeer"); // before the fork
         pid = fork();
         if (pid == 0) {
             dup2(fds[1], 1);
             close(fds[0]);
             setenv("DISPLAY", xvfb()->name().c_str(), 1);
-            execl(QUORVIN_CLIPBOARD_PEER, QUORVIN_CLIPBOARD_PEER, mode, argument,
-                  static_cast<char*>(nullptr));
+            execl(program.c_str(), program.c_str(), mode, argument, static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);

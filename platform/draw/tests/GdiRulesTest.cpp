@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "TestPaths.h"
 #include "platform/detail/drawbackend.h"
 #include "platform/headless.h"
 #include "platform/wingdi.h"
@@ -527,7 +528,7 @@ TEST(PngTest, SavedBitmapReadsBackPixelForPixel)
     void* bits = nullptr;
     HBITMAP bitmap = solidDib(3, 2, 0x00102030, &bits);
     static_cast<uint32_t*>(bits)[4] = 0x00FF0000;
-    std::string path = std::string(QUORVIN_DIST_DIR "/png_roundtrip.png");
+    std::string path = testpaths::installFolder("/png_roundtrip.png");
     ASSERT_TRUE(platform::saveBitmapPng(bitmap, path));
     cairo_surface_t* read = cairo_image_surface_create_from_png(path.c_str());
     ASSERT_EQ(cairo_surface_status(read), CAIRO_STATUS_SUCCESS);

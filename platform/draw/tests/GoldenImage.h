@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "TestPaths.h"
 #include "platform/headless.h"
 #include "platform/wingdi.h"
 
@@ -16,7 +17,7 @@ namespace quorvin_test {
 
 inline std::string goldenPath(const std::string& name)
 {
-    return std::string(QUORVIN_TEST_DATA "/golden/") + name + ".png";
+    return testpaths::testData("/golden/") + name + ".png";
 }
 
 inline bool updatingGoldens()

@@ -2,6 +2,7 @@
 #include "platform/sys/FileSystem.h"
 
 #include "TestFolder.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ TEST(ProcessTest, ArgumentsArriveVerbatim)
     const std::vector<std::string> arguments = {
         out, "two words", "quote\"inside", "'single'", "$HOME", "a;b|c&&d", "", "上证指数"};
     ProcessStart start;
-    start.program = ARGUMENT_ECHO_PROGRAM;
+    start.program = testpaths::testPrograms("/sys_argument_echo");
     start.arguments = arguments;
     std::string error;
     pid_t pid = startProcess(start, &error);

@@ -18,6 +18,7 @@
 #include "common/TradeCalendar.h"
 #include "modhost/IModulePluginMgr.h"
 #include "sections/CMxQuoteRightFormConfig.h"
+#include "TestPaths.h"
 
 namespace paneltest {
 
@@ -27,7 +28,7 @@ using namespace qbtest;
 inline prefstore::CMxQuoteRightFormConfig& shippedForms()
 {
     static prefstore::CMxQuoteRightFormConfig* forms = [] {
-        std::ifstream file(QUORVIN_SOURCE_DIR "/lang/resources/xml/3163-stockform.xml", std::ios::binary);
+        std::ifstream file(testpaths::sourceFolder("/lang/resources/xml/3163-stockform.xml"), std::ios::binary);
         std::stringstream text;
         text << file.rdbuf();
         return new prefstore::CMxQuoteRightFormConfig("", Convert::utf8_2_gbk(text.str()));

@@ -11,6 +11,11 @@ using namespace quotetest;
 
 namespace {
 
+// How long a wait for the peer or a status may take before the case fails. An event ends the
+// wait at once; the bound only has to hold on a machine that is very busy (a reconnect under
+// two threads of requests took over eight seconds with every core loaded twice over).
+constexpr int kEventDeadlineMs = 30000;
+
 struct BrokenStream {
     const char* name;
     peerkit::TcpFaults faults;
@@ -55,7 +60,7 @@ protected:
         } else {
             ASSERT_TRUE(statuses->waitForCount(common::StatusType_ConnectionLost, lost + 1));
             ASSERT_TRUE(statuses->waitForCount(common::StatusType_AutoReconnectDone, replays + 1,
-                                               8000))
+                                               kEventDeadlineMs))
                 << "the socket did not come back by itself";
         }
         ASSERT_TRUE(client->isConnect());
@@ -83,8 +88,8 @@ TEST_F(QuoteRoadFaults, EachSubscriptionIsSentOnceAndPushesResumeForEverySubscri
     minutes.callBacker = bars;
     const int barsId = realTime->generateRequestID();
     ASSERT_TRUE(realTime->subscribeKline(barsId, minutes).success);
-    ASSERT_TRUE(peer->waitForReceived(1060, 1, 5000));
-    ASSERT_TRUE(peer->waitForReceived(2020, 1, 5000));
+    ASSERT_TRUE(peer->waitForReceived(1060, 1, kEventDeadlineMs));
+    ASSERT_TRUE(peer->waitForReceived(2020, 1, kEventDeadlineMs));
     EXPECT_EQ(client->subscriptionCount(), 2u) << "the two tick subscribers share one key";
 
     for (const BrokenStream& broken : brokenStreams()) {
@@ -144,7 +149,7 @@ TEST_F(QuoteRoadFaults, PendingHistoryRoutesAreSentAgainOrLeftAsTheRouterSays)
         ASSERT_TRUE(history->requestTimeShareData(timeShareId, day).success);
         const int auctionId = history->generateRequestID();
         ASSERT_TRUE(history->requestCallactionData(auctionId, day).success);
-        ASSERT_TRUE(peer->waitForReceived(1130, 1, 5000));
+        ASSERT_TRUE(peer->waitForReceived(1130, 1, kEventDeadlineMs));
 
         ASSERT_TRUE(statuses->waitFor([&] { return client->outOfStepCount() > steps; }));
         peer->setFaults({});
@@ -177,8 +182,8 @@ TEST_F(QuoteRoadFaults, ALoginAnsweredAfterTheWaitLeavesNoReadyButUnconnectedCli
         before = statuses->entries.size();
     }
     runDirectoryCheck(); // connects, sends the login and gives up waiting for it
-    ASSERT_TRUE(peer->waitForReceived(100, 1, 5000));
-    ASSERT_TRUE(peer->waitForClientsAtMost(0, 5000)) << "the timed-out connection stays open";
+    ASSERT_TRUE(peer->waitForReceived(100, 1, kEventDeadlineMs));
+    ASSERT_TRUE(peer->waitForClientsAtMost(0, kEventDeadlineMs)) << "the timed-out connection stays open";
     EXPECT_FALSE(client->isConnect());
     EXPECT_FALSE(client->isReady());
 
@@ -211,7 +216,7 @@ TEST_F(QuoteRoadFaults, RequestIdsReachTheServerIncreasingThroughReconnects)
         if (++subscribed == 60)
             break;
     }
-    ASSERT_TRUE(peer->waitForReceived(1060, subscribed, 5000));
+    ASSERT_TRUE(peer->waitForReceived(1060, subscribed, kEventDeadlineMs));
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE("reconnect " + std::to_string(round + 1));
         peer->clearReceived();
@@ -231,8 +236,8 @@ TEST_F(QuoteRoadFaults, RequestIdsReachTheServerIncreasingThroughReconnects)
             });
         peer->dropAllClients();
         const bool back = statuses->waitForCount(common::StatusType_AutoReconnectDone,
-                                                 replays + 1, 8000) &&
-                          peer->waitForReceived(1060, subscribed, 5000);
+                                                 replays + 1, kEventDeadlineMs) &&
+                          peer->waitForReceived(1060, subscribed, kEventDeadlineMs);
         replayed = true;
         for (auto& caller : callers)
             caller.join();

@@ -145,9 +145,11 @@ function(quorvin_fuzz name)
         set_property(GLOBAL APPEND PROPERTY QUORVIN_FUZZ_TARGETS "${name} ${first} ${kept}")
     endif()
     if(Q_CORPUS AND QUORVIN_BUILD_TESTS AND NOT (QUORVIN_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
-        add_test(NAME ${name}.ReplaysCorpus COMMAND ${name} ${folders})
+        # On a copy of the install folder of its own: what a target saves stays in its run.
+        add_test(NAME ${name}.ReplaysCorpus
+            COMMAND ${CMAKE_SOURCE_DIR}/tests/support/run-on-own-install ${QUORVIN_DIST}
+                $<TARGET_FILE:${name}> ${folders})
         set_tests_properties(${name}.ReplaysCorpus PROPERTIES
-            ENVIRONMENT "QUORVIN_HOME=${QUORVIN_DIST}"
             PASS_REGULAR_EXPRESSION "replayed [1-9][0-9]* inputs")
     endif()
 endfunction()

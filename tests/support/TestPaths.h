@@ -57,10 +57,17 @@ inline std::string sourceFolder(const std::string& below = {})
     return folder + below;
 }
 
-// The install folder the build assembles (what CTest names in QUORVIN_HOME).
+// The install folder: the copy the test program's run made of the one the build assembles
+// (tests/support/TestMain.cpp names it in QUORVIN_TEST_INSTALL_FOLDER), so a test that links
+// its parts into a folder of its own writes nothing into the build's; the build's own where no
+// run made one (benchmarks, a program started by hand with its folders named).
 inline std::string installFolder(const std::string& below = {})
 {
-    return buildFolder("/dist") + below;
+    static const std::string folder = [] {
+        const char* copy = std::getenv("QUORVIN_TEST_INSTALL_FOLDER");
+        return copy && *copy ? std::string(copy) : buildFolder("/dist");
+    }();
+    return folder + below;
 }
 
 // The test programs and the helper programs they start.

@@ -6,6 +6,8 @@
 
 #include <cairo.h>
 
+#include <filesystem>
+
 #include <string>
 
 #include "../../draw/tests/GoldenImage.h"
@@ -119,14 +121,14 @@ TEST(PaintTest, FrameIsPaintedOutsideTheClientArea)
                                             : GetSysColor(COLOR_INACTIVECAPTION));
     EXPECT_EQ(pixelOf(picture, 60, 50), GetSysColor(COLOR_WINDOW));
     EXPECT_TRUE(quorvin_test::matchesGolden(picture, "framed_window_with_child"));
-    std::string path = testpaths::installFolder("/framed_window.png");
+    std::string path = (std::filesystem::temp_directory_path() / "framed_window.png").string();
     EXPECT_TRUE(platform::saveWindowPng(window, path));
     cairo_surface_t* saved = cairo_image_surface_create_from_png(path.c_str());
     EXPECT_EQ(cairo_image_surface_get_width(saved), 120);
     EXPECT_EQ(cairo_image_surface_get_height(saved), 80);
     cairo_surface_destroy(saved);
     HDC clientDc = GetDC(window);
-    EXPECT_TRUE(platform::saveDCPng(clientDc, testpaths::installFolder("/client_dc.png")));
+    EXPECT_TRUE(platform::saveDCPng(clientDc, (std::filesystem::temp_directory_path() / "client_dc.png").string()));
     ReleaseDC(window, clientDc);
     EXPECT_EQ(SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(60, 12)), HTCAPTION);
     EXPECT_EQ(SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(60, 50)), HTCLIENT);

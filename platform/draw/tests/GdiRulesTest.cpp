@@ -5,6 +5,8 @@
 
 #include <cairo.h>
 
+#include <filesystem>
+
 #include <cstdlib>
 #include <cstring>
 #include <atomic>
@@ -528,7 +530,7 @@ TEST(PngTest, SavedBitmapReadsBackPixelForPixel)
     void* bits = nullptr;
     HBITMAP bitmap = solidDib(3, 2, 0x00102030, &bits);
     static_cast<uint32_t*>(bits)[4] = 0x00FF0000;
-    std::string path = testpaths::installFolder("/png_roundtrip.png");
+    std::string path = (std::filesystem::temp_directory_path() / "png_roundtrip.png").string();
     ASSERT_TRUE(platform::saveBitmapPng(bitmap, path));
     cairo_surface_t* read = cairo_image_surface_create_from_png(path.c_str());
     ASSERT_EQ(cairo_surface_status(read), CAIRO_STATUS_SUCCESS);

@@ -146,6 +146,18 @@ std::string bytesSha256(const std::string& bytes)
 bool verifySignature(const std::string& bytes, const std::string& signatureBase64,
                      const std::string& keysPath, std::string* why)
 {
+    std::string pem;
+    if (!readAll(keysPath, pem) || pem.empty()) {
+        if (why)
+            *why = "no trusted key file";
+        return false;
+    }
+    return verifySignatureWithKeys(bytes, signatureBase64, pem, why);
+}
+
+bool verifySignatureWithKeys(const std::string& bytes, const std::string& signatureBase64,
+                             const std::string& pem, std::string* why)
+{
     auto fail = [&](const char* reason) {
         if (why)
             *why = reason;
@@ -154,9 +166,6 @@ bool verifySignature(const std::string& bytes, const std::string& signatureBase6
     std::string signature;
     if (!decodeBase64(signatureBase64, signature) || signature.size() != 64)
         return fail("no signature of the right form");
-    std::string pem;
-    if (!readAll(keysPath, pem) || pem.empty())
-        return fail("no trusted key file");
     std::unique_ptr<BIO, BioDeleter> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
     int keys = 0;
     while (EVP_PKEY* raw = PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr)) {

@@ -28,6 +28,9 @@ std::string bytesSha256(const std::string& bytes);
 // PEM file keysPath. why (when given) says what failed.
 bool verifySignature(const std::string& bytes, const std::string& signatureBase64,
                      const std::string& keysPath, std::string* why = nullptr);
+// The same with the PEM text of the trusted keys.
+bool verifySignatureWithKeys(const std::string& bytes, const std::string& signatureBase64,
+                             const std::string& pem, std::string* why = nullptr);
 // The Base64 Ed25519 signature of bytes with the private key of the PEM file keyPath; empty
 // when the key cannot be read.
 std::string signBytes(const std::string& bytes, const std::string& keyPath);

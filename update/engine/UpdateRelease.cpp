@@ -351,9 +351,13 @@ void UpdateReleaseBase::ReadConfig()
         m_param.exName = "zip";
         return;
     }
-    TiXmlElement* root = document.GetRoot();
+    ReadConfigFrom(document.GetRoot());
+}
+
+void UpdateReleaseBase::ReadConfigFrom(const TiXmlElement* root)
+{
     auto value = [&](const char* name, std::string& field) {
-        if (TiXmlElement* e = root->FirstChildElement(name))
+        if (const TiXmlElement* e = root->FirstChildElement(name))
             field = XmlHelper::GetNodeAttrString(e, "value");
     };
     value("ReleaseDir", m_param.releaseDir);
@@ -361,14 +365,15 @@ void UpdateReleaseBase::ReadConfig()
     value("Version", m_param.version);
     value("Autorun", m_param.autorun);
     value("ExName", m_param.exName);
-    if (TiXmlElement* e = root->FirstChildElement("Zip"))
+    if (const TiXmlElement* e = root->FirstChildElement("Zip"))
         m_param.zipThreshold = std::atoi(XmlHelper::GetNodeAttrString(e, "value").c_str());
     auto list = [&](const char* name, std::vector<std::string>& items) {
-        TiXmlElement* group = root->FirstChildElement(name);
+        const TiXmlElement* group = root->FirstChildElement(name);
         if (!group)
             return;
         items.clear();
-        for (TiXmlElement* item = group->FirstChildElement("Item"); item; item = item->NextSiblingElement("Item")) {
+        for (const TiXmlElement* item = group->FirstChildElement("Item"); item;
+             item = item->NextSiblingElement("Item")) {
             std::string path = XmlHelper::GetNodeAttrString(item, "path");
             if (!trim(path).empty())
                 items.push_back(path);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class TiXmlElement;
+
 struct RELEASE_PARAM {
     std::string releaseDir;
     std::string srcDir;
@@ -48,6 +50,8 @@ public:
                                   const std::string& exName);
     bool SaveConfig();
     void ReadConfig();
+    // The parameters of a config.xml document's root.
+    void ReadConfigFrom(const TiXmlElement* root);
 
 private:
     struct Record {

@@ -52,6 +52,13 @@ HFONT makeFont(int points)
     return CreateFont(-points * 96 / 72, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "微软雅黑");
 }
 
+// Enter and Escape are no dialog keys here: they neither answer nor cancel.
+bool swallowDialogKeys(const MSG* message)
+{
+    return (message->message == WM_KEYDOWN || message->message == WM_KEYUP || message->message == WM_CHAR) &&
+           (message->wParam == VK_RETURN || message->wParam == VK_ESCAPE || message->wParam == VK_CANCEL);
+}
+
 void fill(HDC dc, const RECT& r, COLORREF colour)
 {
     HBRUSH brush = CreateSolidBrush(colour);
@@ -98,7 +105,14 @@ BOOL CAskUserDlg::OnInitDialog()
     CDialog::OnInitDialog();
     ::SetDlgItemText(m_hWnd, 1003, m_contents.c_str());
     ::SetDlgItemText(m_hWnd, 1007, m_line.c_str());
-    return TRUE;
+    // The focus on the answer, so the contents are not shown selected.
+    ::SetFocus(::GetDlgItem(m_hWnd, 1004));
+    return FALSE;
+}
+
+BOOL CAskUserDlg::PreTranslateMessage(MSG* message)
+{
+    return swallowDialogKeys(message) || CDialog::PreTranslateMessage(message);
 }
 
 void CAskUserDlg::OnClose()
@@ -196,6 +210,11 @@ BOOL CUpdateDarkDlg::OnInitDialog()
     return TRUE;
 }
 
+BOOL CUpdateDarkDlg::PreTranslateMessage(MSG* message)
+{
+    return swallowDialogKeys(message) || CDialog::PreTranslateMessage(message);
+}
+
 void CUpdateDarkDlg::OnClose()
 {
     EndDialog(IDNO);
@@ -233,7 +252,11 @@ BOOL CUpdateDarkDlg::OnEraseBkgnd(CDC* dc)
 void CUpdateDarkDlg::OnLButtonDown(UINT flags, CPoint point)
 {
     if (point.y < 160) {
-        ::SendMessage(m_hWnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
+        // As if the caption were dragged: the system's move loop from the pressed point.
+        POINT screen{point.x, point.y};
+        ::ClientToScreen(m_hWnd, &screen);
+        constexpr WPARAM kMoveByCaption = 0xF012; // SC_MOVE | HTCAPTION
+        ::SendMessage(m_hWnd, WM_SYSCOMMAND, kMoveByCaption, MAKELPARAM(screen.x, screen.y));
         return;
     }
     CDialog::OnLButtonDown(flags, point);

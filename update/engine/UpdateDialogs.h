@@ -18,6 +18,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* message) override;
     void OnOK() override {}
     void OnCancel() override {}
     void OnClose() override;
@@ -45,6 +46,7 @@ protected:
     };
     virtual const platform::DialogTemplate& dialogTemplate() const = 0;
     BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* message) override;
     void OnOK() override {}
     void OnCancel() override {}
     void OnClose() override;

@@ -165,6 +165,7 @@ int CUpdateList::DownloadUpdateFiles()
     // The patch program: its downloaded copy passed the digest above.
     const std::string patch = folder + "/bin/Hotmend";
     if (fileExists(patch)) {
+        CUpdateHelper::CheckPath(m_folder + "/bin");
         if (!copyFileSafely(patch, m_folder + "/bin/Hotmend"))
             return fail(texts::kPatchCopyFailed);
         ::chmod((m_folder + "/bin/Hotmend").c_str(), 0755);

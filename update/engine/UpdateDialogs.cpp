@@ -7,6 +7,7 @@ namespace {
 constexpr COLORREF kGround = RGB(0x22, 0x22, 0x22);
 constexpr COLORREF kGroundDarker = RGB(0x12, 0x12, 0x12);
 constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
+constexpr COLORREF kConfirm = RGB(0x2B, 0x87, 0xE8);
 
 const platform::DialogTemplate& askTemplate()
 {
@@ -68,66 +69,80 @@ void fill(HDC dc, const RECT& r, COLORREF colour)
 
 } // namespace
 
-// --- CAskUserDlg ---------------------------------------------------------------------------
+// --- what the dialogs share -----------------------------------------------------------------
 
-CAskUserDlg::CAskUserDlg(CWnd* parent)
+CUpdateDialogBase::CUpdateDialogBase(CWnd* parent, const platform::DialogTemplate& dialogTemplate, Answers answers)
+    : m_template(dialogTemplate), m_answers(std::move(answers))
 {
     m_pParentWnd = parent;
 }
 
-void CAskUserDlg::SetTexts(const std::string& contents, const std::string& line)
+void CUpdateDialogBase::SetTexts(const std::string& first, const std::string& second)
 {
-    m_contents = contents;
-    m_line = line;
+    m_first = first;
+    m_second = second;
 }
 
-INT_PTR CAskUserDlg::DoModal()
+INT_PTR CUpdateDialogBase::DoModal()
 {
-    if (!InitModalIndirect(askTemplate(), m_pParentWnd))
+    if (!InitModalIndirect(m_template, m_pParentWnd))
         return -1;
-    INT_PTR result = CDialog::DoModal();
-    if (m_white)
-        DeleteObject(m_white);
-    m_white = nullptr;
-    return result;
+    return CDialog::DoModal();
 }
 
-BOOL CAskUserDlg::CreateShown()
+BOOL CUpdateDialogBase::CreateShown()
 {
-    if (!CreateIndirect(askTemplate(), m_pParentWnd))
+    if (!CreateIndirect(m_template, m_pParentWnd))
         return FALSE;
     ::ShowWindow(m_hWnd, SW_SHOW);
     return TRUE;
 }
 
-BOOL CAskUserDlg::OnInitDialog()
+BOOL CUpdateDialogBase::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    ::SetDlgItemText(m_hWnd, 1003, m_contents.c_str());
-    ::SetDlgItemText(m_hWnd, 1007, m_line.c_str());
-    // The focus on the answer, so the contents are not shown selected.
-    ::SetFocus(::GetDlgItem(m_hWnd, 1004));
+    ::SetDlgItemText(m_hWnd, m_answers.firstTextId, m_first.c_str());
+    ::SetDlgItemText(m_hWnd, m_answers.secondTextId, m_second.c_str());
+    // The focus on the answer, so no text is shown selected.
+    ::SetFocus(::GetDlgItem(m_hWnd, m_answers.yesId));
     return FALSE;
 }
 
-BOOL CAskUserDlg::PreTranslateMessage(MSG* message)
+BOOL CUpdateDialogBase::PreTranslateMessage(MSG* message)
 {
     return swallowDialogKeys(message) || CDialog::PreTranslateMessage(message);
 }
 
-void CAskUserDlg::OnClose()
+void CUpdateDialogBase::OnClose()
 {
     EndDialog(IDNO);
 }
 
-BOOL CAskUserDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+BOOL CUpdateDialogBase::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    int id = LOWORD(wParam);
-    if (HIWORD(wParam) == BN_CLICKED && (id == 1004 || id == 1005)) {
-        EndDialog(id == 1004 ? IDYES : IDNO);
-        return TRUE;
+    const int id = LOWORD(wParam);
+    if (HIWORD(wParam) == BN_CLICKED) {
+        if (id == m_answers.yesId) {
+            EndDialog(IDYES);
+            return TRUE;
+        }
+        for (int no : m_answers.noIds)
+            if (id == no) {
+                EndDialog(IDNO);
+                return TRUE;
+            }
     }
     return CDialog::OnCommand(wParam, lParam);
+}
+
+// --- CAskUserDlg ---------------------------------------------------------------------------
+
+CAskUserDlg::CAskUserDlg(CWnd* parent) : CUpdateDialogBase(parent, askTemplate(), {1003, 1007, 1004, {1005}}) {}
+
+CAskUserDlg::~CAskUserDlg()
+{
+    if (m_white)
+        DeleteObject(m_white);
 }
 
 HBRUSH CAskUserDlg::OnCtlColor(CDC* dc, CWnd* control, UINT kind)
@@ -144,108 +159,78 @@ HBRUSH CAskUserDlg::OnCtlColor(CDC* dc, CWnd* control, UINT kind)
 
 // --- the dark dialogs ------------------------------------------------------------------------
 
-CUpdateDarkDlg::CUpdateDarkDlg(CWnd* parent, UINT)
+CUpdateDarkDlg::CUpdateDarkDlg(CWnd* parent, const platform::DialogTemplate& dialogTemplate, Answers answers,
+                               const Look& look)
+    : CUpdateDialogBase(parent, dialogTemplate, answers), m_look(look), m_yesId(answers.yesId)
 {
-    m_pParentWnd = parent;
 }
 
 CUpdateDarkDlg::~CUpdateDarkDlg()
 {
-    for (HGDIOBJ object : {HGDIOBJ(m_large), HGDIOBJ(m_small), HGDIOBJ(m_dark), HGDIOBJ(m_darker)})
-        if (object)
-            DeleteObject(object);
     if (m_hWnd && ::IsWindow(m_hWnd))
         DestroyWindow();
+    for (HFONT font : {m_large, m_small})
+        if (font)
+            DeleteObject(font);
+    for (auto& [colour, brush] : m_brushes)
+        DeleteObject(brush);
 }
 
-void CUpdateDarkDlg::SetTexts(const std::string& first, const std::string& second)
+bool CUpdateDarkDlg::textGround(int id, COLORREF& ground) const
 {
-    m_first = first;
-    m_second = second;
+    for (const auto& [textId, colour] : m_look.texts)
+        if (textId == id) {
+            ground = colour;
+            return true;
+        }
+    return false;
 }
 
-INT_PTR CUpdateDarkDlg::DoModal()
+HBRUSH CUpdateDarkDlg::brushOf(COLORREF colour)
 {
-    if (!InitModalIndirect(dialogTemplate(), m_pParentWnd))
-        return -1;
-    return CDialog::DoModal();
-}
-
-BOOL CUpdateDarkDlg::CreateShown()
-{
-    if (!CreateIndirect(dialogTemplate(), m_pParentWnd))
-        return FALSE;
-    ::ShowWindow(m_hWnd, SW_SHOW);
-    return TRUE;
-}
-
-void CUpdateDarkDlg::move(const Place& p)
-{
-    if (HWND control = ::GetDlgItem(m_hWnd, p.id))
-        ::MoveWindow(control, p.x, p.y, p.cx, p.cy, TRUE);
+    for (auto& [known, brush] : m_brushes)
+        if (known == colour)
+            return brush;
+    m_brushes.emplace_back(colour, CreateSolidBrush(colour));
+    return m_brushes.back().second;
 }
 
 BOOL CUpdateDarkDlg::OnInitDialog()
 {
-    CDialog::OnInitDialog();
     if (!m_large)
         m_large = makeFont(18);
     if (!m_small)
         m_small = makeFont(9);
-    if (!m_dark)
-        m_dark = CreateSolidBrush(kGround);
-    if (!m_darker)
-        m_darker = CreateSolidBrush(kGroundDarker);
     RECT r;
     ::GetWindowRect(m_hWnd, &r);
     ::MoveWindow(m_hWnd, r.left, r.top, 536, 309, TRUE);
-    ::SetDlgItemText(m_hWnd, firstTextId(), m_first.c_str());
-    ::SetDlgItemText(m_hWnd, secondTextId(), m_second.c_str());
     for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        bool large = false;
-        if (groundOf(::GetDlgCtrlID(child), large) >= 0)
-            ::SendMessage(child, WM_SETFONT, WPARAM(large ? m_large : m_small), TRUE);
+        const int id = ::GetDlgCtrlID(child);
+        COLORREF ground;
+        if (textGround(id, ground) || ::GetWindowLong(child, GWL_STYLE) & BS_OWNERDRAW)
+            ::SendMessage(child, WM_SETFONT, WPARAM(id == m_look.largeTextId ? m_large : m_small), TRUE);
     }
-    place();
-    return TRUE;
-}
-
-BOOL CUpdateDarkDlg::PreTranslateMessage(MSG* message)
-{
-    return swallowDialogKeys(message) || CDialog::PreTranslateMessage(message);
-}
-
-void CUpdateDarkDlg::OnClose()
-{
-    EndDialog(IDNO);
-}
-
-BOOL CUpdateDarkDlg::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    int id = LOWORD(wParam);
-    if (HIWORD(wParam) == BN_CLICKED && (endsWithYes(id) || endsWithNo(id))) {
-        EndDialog(endsWithYes(id) ? IDYES : IDNO);
-        return TRUE;
-    }
-    return CDialog::OnCommand(wParam, lParam);
+    for (const Place& p : m_look.places)
+        if (HWND control = ::GetDlgItem(m_hWnd, p.id))
+            ::MoveWindow(control, p.x, p.y, p.cx, p.cy, TRUE);
+    return CUpdateDialogBase::OnInitDialog();
 }
 
 HBRUSH CUpdateDarkDlg::OnCtlColor(CDC* dc, CWnd* control, UINT kind)
 {
-    bool large = false;
-    int ground = control ? groundOf(::GetDlgCtrlID(control->m_hWnd), large) : -1;
-    if (ground < 0)
+    COLORREF ground;
+    if (!control || !textGround(::GetDlgCtrlID(control->m_hWnd), ground))
         return CDialog::OnCtlColor(dc, control, kind);
     dc->SetTextColor(kWhite);
-    dc->SetBkColor(COLORREF(ground));
-    return COLORREF(ground) == kGround ? m_dark : m_darker;
+    dc->SetBkColor(ground);
+    return brushOf(ground);
 }
 
 BOOL CUpdateDarkDlg::OnEraseBkgnd(CDC* dc)
 {
     RECT r;
     ::GetClientRect(m_hWnd, &r);
-    fill(dc->m_hDC, r, ground());
+    fill(dc->m_hDC, r, m_look.ground);
     return TRUE;
 }
 
@@ -266,14 +251,12 @@ void CUpdateDarkDlg::OnDrawItem(int id, LPDRAWITEMSTRUCT item)
 {
     HDC dc = item->hDC;
     RECT r = item->rcItem;
-    bool pressed = (item->itemState & ODS_SELECTED) != 0;
+    const bool pressed = (item->itemState & ODS_SELECTED) != 0;
     char text[64] = {};
     ::GetWindowText(item->hwndItem, text, sizeof text);
-    if (endsWithYes(id)) {
-        fill(dc, r, pressed ? RGB(0x1E, 0x6F, 0xC8) : RGB(0x2B, 0x87, 0xE8));
-    } else if (id == 1008) {
-        fill(dc, r, ground());
+    if (id == 1008) {
         // The close cross.
+        fill(dc, r, m_look.ground);
         HPEN pen = CreatePen(PS_SOLID, 2, pressed ? RGB(0xAA, 0xAA, 0xAA) : kWhite);
         HGDIOBJ old = SelectObject(dc, pen);
         MoveToEx(dc, r.left + 7, r.top + 7, nullptr);
@@ -283,19 +266,18 @@ void CUpdateDarkDlg::OnDrawItem(int id, LPDRAWITEMSTRUCT item)
         SelectObject(dc, old);
         DeleteObject(pen);
         return;
-    } else if (endsWithNo(id)) {
-        fill(dc, r, pressed ? RGB(0x38, 0x38, 0x38) : RGB(0x44, 0x44, 0x44));
-    } else {
+    }
+    if (!text[0]) {
         // Logo and picture: an upward arrow in a disc of the confirm colour.
-        fill(dc, r, ground());
-        HBRUSH brush = CreateSolidBrush(RGB(0x2B, 0x87, 0xE8));
+        fill(dc, r, m_look.ground);
+        HBRUSH brush = CreateSolidBrush(kConfirm);
         HGDIOBJ oldBrush = SelectObject(dc, brush);
         HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
         Ellipse(dc, r.left, r.top, r.right, r.bottom);
         SelectObject(dc, oldPen);
         SelectObject(dc, oldBrush);
         DeleteObject(brush);
-        int w = r.right - r.left, h = r.bottom - r.top;
+        const int w = r.right - r.left, h = r.bottom - r.top;
         HPEN pen = CreatePen(PS_SOLID, std::max(2, w / 10), kWhite);
         HGDIOBJ old = SelectObject(dc, pen);
         MoveToEx(dc, r.left + w / 2, r.top + h * 3 / 4, nullptr);
@@ -307,6 +289,10 @@ void CUpdateDarkDlg::OnDrawItem(int id, LPDRAWITEMSTRUCT item)
         DeleteObject(pen);
         return;
     }
+    if (id == m_yesId)
+        fill(dc, r, pressed ? RGB(0x1E, 0x6F, 0xC8) : kConfirm);
+    else
+        fill(dc, r, pressed ? RGB(0x38, 0x38, 0x38) : RGB(0x44, 0x44, 0x44));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, kWhite);
     HGDIOBJ old = SelectObject(dc, m_small);
@@ -314,9 +300,11 @@ void CUpdateDarkDlg::OnDrawItem(int id, LPDRAWITEMSTRUCT item)
     SelectObject(dc, old);
 }
 
-// --- CAskUserNewDlg --------------------------------------------------------------------------
+// --- CAskUserNewDlg and CUpdateEndDlg --------------------------------------------------------
 
-const platform::DialogTemplate& CAskUserNewDlg::dialogTemplate() const
+namespace {
+
+const platform::DialogTemplate& askNewTemplate()
 {
     static const platform::DialogTemplate t = darkTemplate(131, {
         {1004, "Button", "立即升级", 0, 0, 10, 10, BS_OWNERDRAW | WS_TABSTOP, 0},
@@ -332,34 +320,20 @@ const platform::DialogTemplate& CAskUserNewDlg::dialogTemplate() const
     return t;
 }
 
-int CAskUserNewDlg::groundOf(int id, bool& large) const
+const CUpdateDarkDlg::Look& askNewLook()
 {
-    large = id == 1012;
-    switch (id) {
-    case 1003:
-        return int(kGroundDarker);
-    case 1009:
-    case 1007:
-    case 1012:
-        return int(kGround);
-    default:
-        return -1;
-    }
+    static const CUpdateDarkDlg::Look look{
+        kGround,
+        {{1003, kGroundDarker}, {1009, kGround}, {1007, kGround}, {1012, kGround}},
+        1012,
+        {{1004, 415, 240, 104, 36}, {1005, 300, 240, 104, 36}, {1008, 500, 5, 24, 24},
+         {1003, 30, 120, 470, 100}, {1009, 40, 15, 100, 15}, {10010, 10, 10, 22, 22},
+         {1011, 10, 50, 54, 54}, {1012, 85, 50, 315, 40}, {1007, 85, 90, 415, 15}},
+    };
+    return look;
 }
 
-void CAskUserNewDlg::place()
-{
-    for (const Place& p : {Place{1004, 415, 240, 104, 36}, Place{1005, 300, 240, 104, 36},
-                           Place{1008, 500, 5, 24, 24}, Place{1003, 30, 120, 470, 100},
-                           Place{1009, 40, 15, 100, 15}, Place{10010, 10, 10, 22, 22},
-                           Place{1011, 10, 50, 54, 54}, Place{1012, 85, 50, 315, 40},
-                           Place{1007, 85, 90, 415, 15}})
-        move(p);
-}
-
-// --- CUpdateEndDlg ---------------------------------------------------------------------------
-
-const platform::DialogTemplate& CUpdateEndDlg::dialogTemplate() const
+const platform::DialogTemplate& endTemplate()
 {
     static const platform::DialogTemplate t = darkTemplate(1014, {
         {1004, "Button", "确定", 0, 0, 10, 10, BS_OWNERDRAW | WS_TABSTOP, 0},
@@ -373,29 +347,29 @@ const platform::DialogTemplate& CUpdateEndDlg::dialogTemplate() const
     return t;
 }
 
-COLORREF CAskUserNewDlg::ground() const
+const CUpdateDarkDlg::Look& endLook()
 {
-    return kGround;
+    static const CUpdateDarkDlg::Look look{
+        kGroundDarker,
+        {{1013, kGroundDarker}, {1011, kGroundDarker}, {1012, kGroundDarker}},
+        1012,
+        {{1004, 415, 240, 104, 36}, {1008, 500, 5, 24, 24}, {1013, 40, 15, 100, 15},
+         {1009, 10, 10, 22, 22}, {1010, 10, 50, 54, 54}, {1012, 85, 50, 315, 130},
+         {1011, 85, 230, 415, 16}},
+    };
+    return look;
 }
 
-COLORREF CUpdateEndDlg::ground() const
+} // namespace
+
+CAskUserNewDlg::CAskUserNewDlg(CWnd* parent)
+    : CUpdateDarkDlg(parent, askNewTemplate(), {1003, 1007, 1004, {1005, 1008}}, askNewLook())
 {
-    return kGroundDarker;
 }
 
-int CUpdateEndDlg::groundOf(int id, bool& large) const
+CUpdateEndDlg::CUpdateEndDlg(CWnd* parent)
+    : CUpdateDarkDlg(parent, endTemplate(), {1012, 1011, 1004, {1008}}, endLook())
 {
-    large = id == 1012;
-    return (id == 1013 || id == 1011 || id == 1012) ? int(kGroundDarker) : -1;
-}
-
-void CUpdateEndDlg::place()
-{
-    for (const Place& p : {Place{1004, 415, 240, 104, 36}, Place{1008, 500, 5, 24, 24},
-                           Place{1013, 40, 15, 100, 15}, Place{1009, 10, 10, 22, 22},
-                           Place{1010, 10, 50, 54, 54}, Place{1012, 85, 50, 315, 130},
-                           Place{1011, 85, 230, 415, 16}})
-        move(p);
 }
 
 // --- the engine's question ------------------------------------------------------------------

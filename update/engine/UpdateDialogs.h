@@ -4,101 +4,94 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/afxwin.h"
 
-class CAskUserDlg : public CDialog {
+// What the three dialogs share: the template, the two texts and where they go, the buttons
+// that answer Yes or No, and the keys that answer nothing.
+class CUpdateDialogBase : public CDialog {
 public:
-    explicit CAskUserDlg(CWnd* parent = nullptr);
-    // The update contents ("\r\n" lines) and the line below them.
-    void SetTexts(const std::string& contents, const std::string& line);
+    struct Answers {
+        int firstTextId, secondTextId;
+        int yesId;
+        std::vector<int> noIds;
+    };
+    void SetTexts(const std::string& first, const std::string& second);
     INT_PTR DoModal() override;
     BOOL CreateShown(); // modeless, for pictures and tests
-    static constexpr UINT kTemplate = 130;
 
 protected:
+    CUpdateDialogBase(CWnd* parent, const platform::DialogTemplate& dialogTemplate, Answers answers);
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* message) override;
     void OnOK() override {}
     void OnCancel() override {}
     void OnClose() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    std::string m_first, m_second;
+
+private:
+    const platform::DialogTemplate& m_template;
+    Answers m_answers;
+};
+
+class CAskUserDlg : public CUpdateDialogBase {
+public:
+    explicit CAskUserDlg(CWnd* parent = nullptr);
+    ~CAskUserDlg() override;
+    static constexpr UINT kTemplate = 130;
+
+protected:
     HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind) override;
 
 private:
-    std::string m_contents, m_line;
     HBRUSH m_white = nullptr;
 };
 
 // The dark dialogs of 536 × 309 pixels: drawn buttons, white texts on dark grounds, a press in
 // the upper 160 pixels drags the window.
-class CUpdateDarkDlg : public CDialog {
+class CUpdateDarkDlg : public CUpdateDialogBase {
 public:
-    ~CUpdateDarkDlg() override;
-    void SetTexts(const std::string& first, const std::string& second);
-    INT_PTR DoModal() override;
-    BOOL CreateShown();
-
-protected:
-    CUpdateDarkDlg(CWnd* parent, UINT templateId);
     struct Place {
         int id, x, y, cx, cy;
     };
-    virtual const platform::DialogTemplate& dialogTemplate() const = 0;
+    struct Look {
+        COLORREF ground;                              // the dialog's
+        std::vector<std::pair<int, COLORREF>> texts; // coloured texts and their grounds
+        int largeTextId;                              // the heading in the large font
+        std::vector<Place> places;
+    };
+    ~CUpdateDarkDlg() override;
+
+protected:
+    CUpdateDarkDlg(CWnd* parent, const platform::DialogTemplate& dialogTemplate, Answers answers, const Look& look);
     BOOL OnInitDialog() override;
-    BOOL PreTranslateMessage(MSG* message) override;
-    void OnOK() override {}
-    void OnCancel() override {}
-    void OnClose() override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind) override;
     BOOL OnEraseBkgnd(CDC* dc) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnDrawItem(int id, LPDRAWITEMSTRUCT item) override;
-    // The control's ground (0x121212 or 0x222222 as BGR-free RGB) and whether it uses the
-    // large font; -1 when the dialog does not colour it.
-    virtual int groundOf(int id, bool& large) const = 0;
-    virtual void place() = 0;
-    virtual COLORREF ground() const = 0;
-    virtual int firstTextId() const = 0;
-    virtual int secondTextId() const = 0;
-    virtual bool endsWithYes(int id) const = 0;
-    virtual bool endsWithNo(int id) const = 0;
-    void move(const Place& p);
 
-    std::string m_first, m_second;
+private:
+    // The ground of a coloured text; false for the others.
+    bool textGround(int id, COLORREF& ground) const;
+    HBRUSH brushOf(COLORREF colour);
+
+    const Look& m_look;
+    int m_yesId;
     HFONT m_large = nullptr, m_small = nullptr;
-    HBRUSH m_dark = nullptr, m_darker = nullptr;
+    std::vector<std::pair<COLORREF, HBRUSH>> m_brushes;
 };
 
 class CAskUserNewDlg : public CUpdateDarkDlg {
 public:
-    explicit CAskUserNewDlg(CWnd* parent = nullptr) : CUpdateDarkDlg(parent, kTemplate) {}
+    explicit CAskUserNewDlg(CWnd* parent = nullptr);
     static constexpr UINT kTemplate = 131;
-
-protected:
-    const platform::DialogTemplate& dialogTemplate() const override;
-    int groundOf(int id, bool& large) const override;
-    void place() override;
-    COLORREF ground() const override;
-    int firstTextId() const override { return 1003; }
-    int secondTextId() const override { return 1007; }
-    bool endsWithYes(int id) const override { return id == 1004; }
-    bool endsWithNo(int id) const override { return id == 1005 || id == 1008; }
 };
 
 class CUpdateEndDlg : public CUpdateDarkDlg {
 public:
-    explicit CUpdateEndDlg(CWnd* parent = nullptr) : CUpdateDarkDlg(parent, kTemplate) {}
+    explicit CUpdateEndDlg(CWnd* parent = nullptr);
     static constexpr UINT kTemplate = 1014;
-
-protected:
-    const platform::DialogTemplate& dialogTemplate() const override;
-    int groundOf(int id, bool& large) const override;
-    void place() override;
-    COLORREF ground() const override;
-    int firstTextId() const override { return 1012; }
-    int secondTextId() const override { return 1011; }
-    bool endsWithYes(int id) const override { return id == 1004; }
-    bool endsWithNo(int id) const override { return id == 1008; }
 };

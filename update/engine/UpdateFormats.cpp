@@ -8,6 +8,27 @@
 
 namespace refreshkit {
 
+LOGITEM logItem(const Version& version, const std::string& text)
+{
+    LOGITEM item;
+    item.major = version.part[0];
+    item.minor = version.part[1];
+    item.build = version.part[2];
+    item.revision = version.part[3];
+    item.text = text;
+    return item;
+}
+
+Version itemVersion(const LOGITEM& item)
+{
+    Version v;
+    v.part[0] = item.major;
+    v.part[1] = item.minor;
+    v.part[2] = item.build;
+    v.part[3] = item.revision;
+    return v;
+}
+
 std::vector<LOGITEM> parseUpdateLog(const std::string& bytes)
 {
     std::string text = bytes.substr(0, bytes.find('\xFF'));
@@ -30,14 +51,7 @@ std::vector<LOGITEM> parseUpdateLog(const std::string& bytes)
         size_t next = nextMark(lineEnd + 1);
         std::string body = text.substr(lineEnd + 1, next == std::string::npos ? std::string::npos
                                                                               : next - lineEnd - 1);
-        Version v = logVersion(version);
-        LOGITEM item;
-        item.major = v.part[0];
-        item.minor = v.part[1];
-        item.build = v.part[2];
-        item.revision = v.part[3];
-        item.text = body;
-        items.push_back(item);
+        items.push_back(logItem(logVersion(version), body));
         at = next;
     }
     return items;

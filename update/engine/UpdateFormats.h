@@ -9,9 +9,13 @@
 
 #include <tinyxml.h>
 
+#include "UpdateHelper.h"
 #include "update/IUpdateObj.h"
 
 namespace refreshkit {
+
+LOGITEM logItem(const Version& version, const std::string& text);
+Version itemVersion(const LOGITEM& item);
 
 // update_log.txt: "$$" + 8-byte label + version, a carriage return, then the text up to the
 // next "$$" (a byte 0xFF ends the reading).

@@ -171,13 +171,7 @@ void CUpdateObj::UpdateConfig()
 
 void CUpdateObj::SetUpdateText(const std::string& version, const std::string& text)
 {
-    Version v = refreshkit::logVersion(version);
-    LOGITEM item;
-    item.major = v.part[0];
-    item.minor = v.part[1];
-    item.build = v.part[2];
-    item.revision = v.part[3];
-    item.text = text;
+    LOGITEM item = refreshkit::logItem(refreshkit::logVersion(version), text);
     std::lock_guard<std::mutex> lock(m_logMutex);
     m_logItems.push_back(item);
 }
@@ -326,11 +320,7 @@ std::string CUpdateObj::UpdateContents(const std::vector<LOGITEM>& items, const 
 {
     std::string contents;
     for (const LOGITEM& item : items) {
-        Version v;
-        v.part[0] = item.major;
-        v.part[1] = item.minor;
-        v.part[2] = item.build;
-        v.part[3] = item.revision;
+        const Version v = refreshkit::itemVersion(item);
         if (!(current < v && v <= server))
             continue;
         std::string piece = std::string(refreshkit::texts::kContentsHeading) + "\n" + item.text;
@@ -374,6 +364,22 @@ int CUpdateObj::AskUserUpdate(HWND parent, int)
     return result;
 }
 
+bool CUpdateObj::fetchWithSignature(const UP_SERVER_CFG& server, const std::string& path, const std::string& local,
+                                    long timeoutMs)
+{
+    CConnection connection;
+    connection.SetProxy(m_proxy);
+    connection.SetStopFlag(&m_stop);
+    const std::string url = refreshkit::serverUrl(server.address, server.port, path);
+    if (!connection.Download(url, local, timeoutMs)) {
+        MXLOG_ERROR(logger(), "%s: %s", url.c_str(), connection.lastFailure().c_str());
+        return false;
+    }
+    // The signature travels beside the file; the list checks it before anything is used.
+    connection.Download(url + ".sig", local + ".sig", timeoutMs);
+    return true;
+}
+
 void CUpdateObj::DownloadListImpl()
 {
     LoadServerConfig();
@@ -390,18 +396,10 @@ void CUpdateObj::DownloadListImpl()
     if (!server.address.empty() && !m_stop) {
         const std::string folder = m_folder + "/updatetemp/system/kwoconfig";
         CUpdateHelper::CheckPath(folder);
-        CConnection connection;
-        connection.SetProxy(m_proxy);
-        connection.SetStopFlag(&m_stop);
-        const std::string url = refreshkit::serverUrl(server.address, server.port, "/update.xml");
         const std::string local = folder + "/update.xml";
-        if (connection.Download(url, local, m_timeouts.listMs)) {
-            // The signature travels beside the manifest; the file download checks it.
-            connection.Download(url + ".sig", local + ".sig", m_timeouts.listMs);
+        if (fetchWithSignature(server, "/update.xml", local, m_timeouts.listMs)) {
             m_listResult = 1;
             m_softwareList->Load(local);
-        } else {
-            MXLOG_ERROR(logger(), "%s: %s", url.c_str(), connection.lastFailure().c_str());
         }
     }
     AddUpdateState(STATE_LIST_DONE);
@@ -437,13 +435,8 @@ void CUpdateObj::UpdateConfigImpl()
     CUpdateHelper::CheckPath(folder);
     if (!server.address.empty() && !m_stop) {
         m_configList->SetServer(server.address, server.port);
-        CConnection connection;
-        connection.SetProxy(m_proxy);
-        connection.SetStopFlag(&m_stop);
-        const std::string url = refreshkit::serverUrl(server.address, server.port, "/config_update/config_update.xml");
         const std::string local = folder + "/config_update.xml";
-        if (connection.Download(url, local, m_timeouts.configMs)) {
-            connection.Download(url + ".sig", local + ".sig", m_timeouts.configMs);
+        if (fetchWithSignature(server, "/config_update/config_update.xml", local, m_timeouts.configMs)) {
             if (m_configList->Load(local) && m_configList->DownloadUpdateFiles()) {
                 int count = 0;
                 for (const refreshkit::ManifestEntry& entry : m_configList->manifest().entries) {

@@ -100,6 +100,10 @@ private:
     // Downloads a server file and its signature and checks them; the bytes when they pass.
     bool fetchSigned(CConnection& connection, const UP_SERVER_CFG& server, const std::string& path,
                      const std::string& local, long timeoutMs, std::string& bytes);
+    // Downloads a server file into local and its signature beside it; false when the file
+    // did not come.
+    bool fetchWithSignature(const UP_SERVER_CFG& server, const std::string& path, const std::string& local,
+                            long timeoutMs);
     void startStep(std::thread& thread, void (CUpdateObj::*step)());
     void joinAll();
     std::string keysPath() const { return m_folder + "/system/kwoconfig/update_keys.pem"; }

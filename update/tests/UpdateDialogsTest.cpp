@@ -2,6 +2,8 @@
 // Escape closing none of them, and dragging the top of the optional question.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "GoldenImage.h"
 #include "Scripted.h"
 #include "UpdateDialogs.h"
@@ -9,68 +11,44 @@
 
 namespace {
 
-POINT centreOf(HWND window)
-{
-    RECT r;
-    GetWindowRect(window, &r);
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-void click(HWND window)
-{
-    POINT p = centreOf(window);
-    platform::injectMouseClick(platform::MouseButton::Left, p.x, p.y);
-}
-
-std::string textOf(HWND dialog, int id)
-{
-    char text[1024] = {};
-    GetDlgItemText(dialog, id, text, sizeof text);
-    return text;
-}
-
 const char* const kContents = "更新内容：\r\n1. 行情表格刷新更快\r\n2. 修正若干问题\r\n";
 const char* const kLine = "当前版本:3.5.6.9  即将升级至3.5.7.0";
+
+// The dialog shown modeless, painted and compared with its golden picture.
+void expectPicture(CUpdateDialogBase& dialog, const char* golden, const std::function<void(HWND)>& check = {})
+{
+    ASSERT_TRUE(dialog.CreateShown());
+    if (check)
+        check(dialog.m_hWnd);
+    platform::pumpMessages();
+    HBITMAP picture = platform::renderWindow(dialog.m_hWnd);
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, golden));
+    DeleteObject(picture);
+    dialog.DestroyWindow();
+}
 
 } // namespace
 
 TEST(UpdateDialogs, Pictures)
 {
-    {
-        CAskUserDlg forced;
-        forced.SetTexts(kContents, "由于新版本有较大更新，当前版本将不能正常使用，必须进行升级。当前版本:3.5.6.9  即将升级至3.5.7.0");
-        ASSERT_TRUE(forced.CreateShown());
-        EXPECT_EQ(textOf(forced.m_hWnd, 1003), kContents);
-        platform::pumpMessages();
-        HBITMAP picture = platform::renderWindow(forced.m_hWnd);
-        EXPECT_TRUE(quorvin_test::matchesGolden(picture, "update_ask_forced"));
-        DeleteObject(picture);
-        forced.DestroyWindow();
-    }
-    {
-        CAskUserNewDlg optional;
-        optional.SetTexts(kContents, kLine);
-        ASSERT_TRUE(optional.CreateShown());
+    CAskUserDlg forced;
+    forced.SetTexts(kContents, "由于新版本有较大更新，当前版本将不能正常使用，必须进行升级。当前版本:3.5.6.9  即将升级至3.5.7.0");
+    // The "\r\n" lines stand as separate lines in the edit (the picture shows them).
+    expectPicture(forced, "update_ask_forced",
+                  [](HWND d) { EXPECT_EQ(quorvin_test::itemText(d, 1003), kContents); });
+
+    CAskUserNewDlg optional;
+    optional.SetTexts(kContents, kLine);
+    expectPicture(optional, "update_ask_optional", [](HWND d) {
         RECT r;
-        GetWindowRect(optional.m_hWnd, &r);
+        GetWindowRect(d, &r);
         EXPECT_EQ(r.right - r.left, 536);
         EXPECT_EQ(r.bottom - r.top, 309);
-        platform::pumpMessages();
-        HBITMAP picture = platform::renderWindow(optional.m_hWnd);
-        EXPECT_TRUE(quorvin_test::matchesGolden(picture, "update_ask_optional"));
-        DeleteObject(picture);
-        optional.DestroyWindow();
-    }
-    {
-        CUpdateEndDlg end;
-        end.SetTexts("升级文件下载完成", "点击确定开始安装新版本");
-        ASSERT_TRUE(end.CreateShown());
-        platform::pumpMessages();
-        HBITMAP picture = platform::renderWindow(end.m_hWnd);
-        EXPECT_TRUE(quorvin_test::matchesGolden(picture, "update_end"));
-        DeleteObject(picture);
-        end.DestroyWindow();
-    }
+    });
+
+    CUpdateEndDlg end;
+    end.SetTexts("升级文件下载完成", "点击确定开始安装新版本");
+    expectPicture(end, "update_end");
 }
 
 TEST(UpdateDialogs, ButtonsEndWithYesOrNoAndKeysCloseNone)
@@ -90,7 +68,7 @@ TEST(UpdateDialogs, ButtonsEndWithYesOrNoAndKeysCloseNone)
             [](HWND) { platform::injectKeyPress(VK_ESCAPE); },
             [&](HWND d) {
                 EXPECT_TRUE(IsWindowVisible(d)) << c.dialog;
-                click(GetDlgItem(d, c.button));
+                quorvin_test::clickCentre(GetDlgItem(d, c.button));
             },
         });
         CWnd* parent = CWnd::FromHandle(owner.handle);

@@ -23,8 +23,10 @@ void addVersionCheckRoute(peerkit::HttpPeer& peer, std::function<std::string()> 
 
 std::string releaseVersionReply(const std::string& version, const std::string& downloadUrl)
 {
+    // JSON texts travel as UTF-8 (the sources' literals compile to GBK).
+    static const std::string announcement = reinterpret_cast<const char*>(u8"1. 行情表格刷新更快\\n2. 修正若干问题");
     return "{\"code\":0,\"msg\":\"\",\"data\":{\"releaseState\":1,\"updateType\":0,\"versionName\":\"" +
-           version + "\",\"announcement\":\"1. 行情表格刷新更快\\n2. 修正若干问题\",\"desc\":\"\","
+           version + "\",\"announcement\":\"" + announcement + "\",\"desc\":\"\","
            "\"downloadUrl\":\"" + downloadUrl + "\",\"isGrayOpen\":0,\"lastForceVersion\":\"\",\"versionState\":0}}";
 }
 

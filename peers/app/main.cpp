@@ -35,11 +35,12 @@ std::string programFolder()
 
 int usage()
 {
-    std::fprintf(stderr, "usage: quorvin-peers [--config FILE] [--lifetime-seconds N] [--market-open] [--offer-update]\n"
+    std::fprintf(stderr, "usage: quorvin-peers [--config FILE] [--lifetime-seconds N] [--market-open] [--offer-update | --offer-forced-update]\n"
                          "Starts the demo peers on 127.0.0.1; the default config is peers.conf\n"
                          "beside the program. The demo market follows Beijing trading hours;\n"
                          "--market-open runs it as if it were 10:30 Beijing time now.\n"
-                         "--offer-update: the update server offers a version one up.\n");
+                         "--offer-update: the update server offers a version one up;\n"
+                         "--offer-forced-update: the same as a compulsory update.\n");
     return 2;
 }
 
@@ -62,6 +63,8 @@ int main(int argc, char** argv)
             marketOpen = true;
         } else if (argument == "--offer-update") {
             peerupdate::setOfferNewer(true);
+        } else if (argument == "--offer-forced-update") {
+            peerupdate::setOfferNewer(true, true);
         } else {
             return usage();
         }

@@ -21,11 +21,12 @@ void addVersionCheckRoute(peerkit::HttpPeer& peer, std::function<std::string()> 
     });
 }
 
-std::string releaseVersionReply(const std::string& version, const std::string& downloadUrl)
+std::string releaseVersionReply(const std::string& version, const std::string& downloadUrl, bool forced)
 {
     // JSON texts travel as UTF-8 (the sources' literals compile to GBK).
     static const std::string announcement = reinterpret_cast<const char*>(u8"1. 行情表格刷新更快\\n2. 修正若干问题");
-    return "{\"code\":0,\"msg\":\"\",\"data\":{\"releaseState\":1,\"updateType\":0,\"versionName\":\"" +
+    return "{\"code\":0,\"msg\":\"\",\"data\":{\"releaseState\":1,\"updateType\":" + std::string(forced ? "1" : "0") +
+           ",\"versionName\":\"" +
            version + "\",\"announcement\":\"" + announcement + "\",\"desc\":\"\","
            "\"downloadUrl\":\"" + downloadUrl + "\",\"isGrayOpen\":0,\"lastForceVersion\":\"\",\"versionState\":0}}";
 }
@@ -39,7 +40,9 @@ void registerVersionCheckPeer(peerkit::PeerRegistry& registry)
             addVersionCheckRoute(peer, defaultVersionReply);
             return;
         }
-        addVersionCheckRoute(peer, [&peer, version] { return releaseVersionReply(version, peer.baseUrl() + "/update"); });
+        addVersionCheckRoute(peer, [&peer, version] { 
+            return releaseVersionReply(version, peer.baseUrl() + "/update", peerupdate::offersForcedUpdate());
+        });
     });
 }
 

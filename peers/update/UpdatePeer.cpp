@@ -25,6 +25,7 @@ namespace {
 
 CMxLoggerWrapper g_logger("PeerUpdate");
 std::atomic<bool> g_offerNewer{false};
+std::atomic<bool> g_forced{false};
 
 std::string readFile(const fs::path& path)
 {
@@ -148,9 +149,15 @@ bool UpdatePeer::addFlagServer(const std::string& address, int port)
     return writeFile(path, printer.CStr()) && refreshkit::signFile(path.string(), m_key);
 }
 
-void setOfferNewer(bool offer)
+void setOfferNewer(bool offer, bool forced)
 {
     g_offerNewer = offer;
+    g_forced = offer && forced;
+}
+
+bool offersForcedUpdate()
+{
+    return g_forced;
 }
 
 namespace {

@@ -38,8 +38,10 @@ private:
 std::string equalCrcTwin(const std::string& bytes);
 
 // The demo: a release of the client's own version (the check finds nothing newer), or with
-// offerNewer one version up with an update log, so the question shows.
-void setOfferNewer(bool offer);
+// offerNewer one version up, so the question shows (forced: the version check says the
+// update is compulsory).
+void setOfferNewer(bool offer, bool forced = false);
+bool offersForcedUpdate();
 // Makes the demo release (signed with bin/peers-update-key.pem beside the program) and serves
 // it under prefix; false (and a log line) when it cannot.
 bool serveDemoRelease(peerkit::HttpPeer& peer, const std::string& prefix, std::string& version);

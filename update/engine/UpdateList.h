@@ -13,8 +13,6 @@
 #include "FileCheck.h"
 #include "UpdateFormats.h"
 
-class IServerTester;
-
 // The message the progress window gets: wParam the percentage 0..100.
 constexpr unsigned kUpdateProgressMessage = 0x0400 + 1001;
 
@@ -37,7 +35,6 @@ public:
         m_address = address;
         m_port = port;
     }
-    void SetTester(IServerTester* tester) { m_tester = tester; }
     void SetProgressWindow(HWND window) { m_window = window; }
     void SetStopFlag(const std::atomic<bool>* stop) { m_stop = stop; }
     void SetFileTimeoutMs(long ms) { m_fileTimeoutMs = ms; }
@@ -68,7 +65,6 @@ private:
     std::string m_signature;
     std::string m_address;
     int m_port = 80;
-    IServerTester* m_tester = nullptr;
     refreshkit::ProxyInfo m_proxy;
     HWND m_window = nullptr;
     const std::atomic<bool>* m_stop = nullptr;

@@ -75,8 +75,8 @@ void CUpdateObj::joinAll()
 {
     m_stop = true;
     m_filesStop = true;
-    if (m_tester)
-        m_tester->Stop();
+    if (std::shared_ptr<CTesterBase> tester = currentTester())
+        tester->Stop();
     for (std::thread* thread : {&m_checkThread, &m_logThread, &m_listThread, &m_filesThread, &m_configThread})
         if (thread->joinable())
             thread->join();
@@ -84,6 +84,8 @@ void CUpdateObj::joinAll()
 
 void CUpdateObj::Release()
 {
+    // The steps end before any part of the object goes: a step may still call an override.
+    joinAll();
     delete this;
 }
 
@@ -110,19 +112,39 @@ void CUpdateObj::startStep(std::thread& thread, void (CUpdateObj::*step)())
 void CUpdateObj::Init()
 {
     LoadProxyInfo();
+    std::shared_ptr<CTesterBase> tester;
     if (m_proxy.kind != 0)
-        m_tester = std::make_unique<CServerTester>();
+        tester = std::make_shared<CServerTester>();
     else
-        m_tester = std::make_unique<CWinINetSvrTester>();
-    m_tester->SetProxy(m_proxy);
+        tester = std::make_shared<CWinINetSvrTester>();
+    tester->SetProxy(m_proxy);
     std::vector<UP_SERVER_CFG> servers;
     {
         std::lock_guard<std::mutex> lock(m_serverLock);
         servers = m_servers;
     }
-    m_tester->SetServerList(servers);
-    m_tester->SetTimeLimitMs(m_timeouts.testerMs);
-    m_tester->Test(static_cast<int>((m_timeouts.testerMs + 999) / 1000));
+    tester->SetServerList(servers);
+    tester->SetTimeLimitMs(m_timeouts.testerMs);
+    {
+        // A step that still holds the previous tester keeps it until it is done with it.
+        std::lock_guard<std::mutex> lock(m_testerLock);
+        m_tester = tester;
+    }
+    if (m_stop)
+        tester->Stop();
+    tester->Test(static_cast<int>((m_timeouts.testerMs + 999) / 1000));
+}
+
+std::shared_ptr<CTesterBase> CUpdateObj::currentTester()
+{
+    std::lock_guard<std::mutex> lock(m_testerLock);
+    return m_tester;
+}
+
+UP_SERVER_CFG CUpdateObj::bestServer()
+{
+    std::shared_ptr<CTesterBase> tester = currentTester();
+    return tester ? tester->GetBestServer() : UP_SERVER_CFG{};
 }
 
 void CUpdateObj::CheckVersion()
@@ -224,9 +246,9 @@ void CUpdateObj::CheckVersionImpl(int recursed)
     if (!recursed)
         one.lock();
     const std::string flagPath = m_folder + "/temp_update_flag.xml";
-    if (!m_tester)
+    if (!currentTester())
         Init();
-    UP_SERVER_CFG best = m_tester->GetBestServer();
+    UP_SERVER_CFG best = bestServer();
     {
         std::lock_guard<std::mutex> lock(m_serverLock);
         if (best.address.empty() && !m_servers.empty())
@@ -297,7 +319,7 @@ void CUpdateObj::CheckVersionImpl(int recursed)
 
 void CUpdateObj::LoadLogImpl()
 {
-    UP_SERVER_CFG best = m_tester ? m_tester->GetBestServer() : UP_SERVER_CFG{};
+    UP_SERVER_CFG best = bestServer();
     if (!best.address.empty() && !m_stop) {
         const std::string path = m_folder + "/temp_log_file.txt";
         CConnection connection;
@@ -383,7 +405,6 @@ bool CUpdateObj::fetchWithSignature(const UP_SERVER_CFG& server, const std::stri
 void CUpdateObj::DownloadListImpl()
 {
     LoadServerConfig();
-    m_softwareList->SetTester(m_tester.get());
     UP_SERVER_CFG server;
     {
         std::lock_guard<std::mutex> lock(m_serverLock);
@@ -421,10 +442,9 @@ void CUpdateObj::DownloadFilesImpl()
 void CUpdateObj::UpdateConfigImpl()
 {
     m_configCount = 0;
-    m_configList->SetTester(m_tester.get());
     m_configList->SetProxy(m_proxy);
     m_configList->SetStopFlag(&m_stop);
-    UP_SERVER_CFG server = m_tester ? m_tester->GetBestServer() : UP_SERVER_CFG{};
+    UP_SERVER_CFG server = bestServer();
     {
         std::lock_guard<std::mutex> lock(m_serverLock);
         if (server.address.empty() && !m_servers.empty())

@@ -104,6 +104,8 @@ private:
     // did not come.
     bool fetchWithSignature(const UP_SERVER_CFG& server, const std::string& path, const std::string& local,
                             long timeoutMs);
+    std::shared_ptr<CTesterBase> currentTester();
+    UP_SERVER_CFG bestServer();
     void startStep(std::thread& thread, void (CUpdateObj::*step)());
     void joinAll();
     std::string keysPath() const { return m_folder + "/system/kwoconfig/update_keys.pem"; }
@@ -111,7 +113,8 @@ private:
 
     std::string m_folder;
     std::string m_serverVersionText;
-    std::unique_ptr<CTesterBase> m_tester;
+    std::shared_ptr<CTesterBase> m_tester; // under m_testerLock; made by Init on any thread
+    std::mutex m_testerLock;
     int m_state = 0;
     std::vector<UP_SERVER_CFG> m_servers;
     refreshkit::FtpServer m_ftp;

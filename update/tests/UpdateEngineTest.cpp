@@ -37,6 +37,15 @@ const std::map<std::string, std::string>& releaseFiles()
     return files;
 }
 
+// Faults of one path of the server.
+peerkit::HttpFaults faultsOn(const std::string& path, const std::function<void(peerkit::HttpFaults&)>& set)
+{
+    peerkit::HttpFaults faults;
+    set(faults);
+    faults.onlyPath = path;
+    return faults;
+}
+
 } // namespace
 
 class UpdateCheck : public UpdateServerTest {};
@@ -228,11 +237,11 @@ TEST_F(UpdateDownload, EveryFailureHasItsTextAndLeavesNoMarker)
         std::string text;
         bool nothingFetched;
     } cases[] = {
-        {"500", [&](UpdateDownload& t) { t.peer->setFaults({.serverError = true, .onlyPath = storedPath(big)}); },
+        {"500", [&](UpdateDownload& t) { t.peer->setFaults(faultsOn(storedPath(big), [](peerkit::HttpFaults& f) { f.serverError = true; })); },
          texts::kFetchFailed, false},
-        {"cut body", [&](UpdateDownload& t) { t.peer->setFaults({.cutBody = true, .onlyPath = storedPath(big)}); },
+        {"cut body", [&](UpdateDownload& t) { t.peer->setFaults(faultsOn(storedPath(big), [](peerkit::HttpFaults& f) { f.cutBody = true; })); },
          texts::kFetchFailed, false},
-        {"slow", [&](UpdateDownload& t) { t.peer->setFaults({.slowMs = 6000, .onlyPath = storedPath(big)}); },
+        {"slow", [&](UpdateDownload& t) { t.peer->setFaults(faultsOn(storedPath(big), [](peerkit::HttpFaults& f) { f.slowMs = 6000; })); },
          texts::kFetchFailed, false},
         {"packed size", [&](UpdateDownload& t) {
              const fs::path file = fs::path(t.served->servedFolder()) / big.serverpath / big.servername;
@@ -287,7 +296,7 @@ TEST_F(UpdateDownload, TerminateInMidFileStopsTheThreadAndMakesNoMarker)
 {
     const refreshkit::ManifestEntry big = *entry("big.dat");
     // The big file never ends: its length is announced far beyond what is sent.
-    peer->setFaults({.claimedLength = size_t(1) << 30, .onlyPath = storedPath(big)});
+    peer->setFaults(faultsOn(storedPath(big), [](peerkit::HttpFaults& f) { f.claimedLength = size_t(1) << 30; }));
     auto e = engine();
     UpdateTimeouts timeouts;
     timeouts.fileMs = 60000;
@@ -351,7 +360,7 @@ TEST_F(UpdateTesters, FirstFlagFileAnswerWinsAndSlowOnesAreLeft)
     servers.get("/s1/update_flag.xml", text("<?xml version=\"1.0\"?><last_version version=\"1.0.0.0\"/>"));
     servers.get("/s0/update_flag.xml", text("<last_version version=\"1.0.0.0\"/>"));
     servers.get("/s7/update_flag.xml", text("<last_version version=\"1.0.0.0\"/>"));
-    servers.setFaults({.slowMs = 5000, .onlyPath = "/s0/update_flag.xml"});
+    servers.setFaults(faultsOn("/s0/update_flag.xml", [](peerkit::HttpFaults& f) { f.slowMs = 5000; }));
     ASSERT_TRUE(servers.start().success);
     std::vector<UP_SERVER_CFG> list;
     for (int i = 0; i < 10; ++i)
@@ -409,8 +418,9 @@ protected:
                         "\" servername=\"" + stored + "\" serverpath=\"/stored/\" compressed=\"0\"/>";
         }
         writeFile(folder / "config_update.xml", manifest + "</files>");
-        if (sign)
+        if (sign) {
             ASSERT_TRUE(refreshkit::signFile((folder / "config_update.xml").string(), fixture("test-publisher.pem")));
+        }
     }
     int update(TestEngine& e)
     {
@@ -485,7 +495,7 @@ TEST(UpdateEngineObject, ServiceObjectByExactName)
 TEST_F(UpdateDownload, ReleaseDuringEachStepStopsAndJoinsIt)
 {
     const refreshkit::ManifestEntry big = *entry("big.dat");
-    peer->setFaults({.claimedLength = size_t(1) << 30, .onlyPath = storedPath(big)});
+    peer->setFaults(faultsOn(storedPath(big), [](peerkit::HttpFaults& f) { f.claimedLength = size_t(1) << 30; }));
     const std::vector<std::function<void(TestEngine&)>> steps = {
         [](TestEngine& e) { e.CheckVersion(); },
         [](TestEngine& e) { e.LoadLog(); },

@@ -135,6 +135,32 @@ std::string fileSha256(const std::string& path)
     return hex(digest, length);
 }
 
+bool fileCrcAndSha256(const std::string& path, uint32_t& crc, std::string& sha256)
+{
+    std::FILE* in = std::fopen(onDisk(path).c_str(), "rb");
+    if (!in)
+        return false;
+    std::unique_ptr<EVP_MD_CTX, ContextDeleter> context(EVP_MD_CTX_new());
+    EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr);
+    uLong running = crc32(0L, Z_NULL, 0);
+    unsigned char block[64 * 1024];
+    size_t got;
+    while ((got = std::fread(block, 1, sizeof block, in)) > 0) {
+        running = crc32(running, block, static_cast<uInt>(got));
+        EVP_DigestUpdate(context.get(), block, got);
+    }
+    bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed)
+        return false;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(context.get(), digest, &length);
+    crc = static_cast<uint32_t>(running);
+    sha256 = hex(digest, length);
+    return true;
+}
+
 std::string bytesSha256(const std::string& bytes)
 {
     unsigned char digest[EVP_MAX_MD_SIZE];

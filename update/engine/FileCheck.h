@@ -23,6 +23,8 @@ std::string crcText(uint32_t crc);
 // Lower-case hex SHA-256 of a file; empty when it cannot be read.
 std::string fileSha256(const std::string& path);
 std::string bytesSha256(const std::string& bytes);
+// Both in one reading of the file; false when it cannot be read.
+bool fileCrcAndSha256(const std::string& path, uint32_t& crc, std::string& sha256);
 
 // True when signatureBase64 is an Ed25519 signature of bytes by one of the public keys in the
 // PEM file keysPath. why (when given) says what failed.

@@ -55,12 +55,13 @@ bool CUpdateList::Load(const std::string& path)
 bool CUpdateList::NeedsDownload(const ManifestEntry& entry, const std::string& folder) const
 {
     std::string path = folder + "/" + entry.path + entry.name;
-    if (!refreshkit::fileExists(path) || entry.checksum == "force")
+    if (entry.checksum == "force" || !refreshkit::fileExists(path))
         return true;
-    if (entry.checksum != refreshkit::crcText(m_crc.GetFileCRC32(path)))
-        return true;
-    // Same CRC: the digest decides, so a file swapped for one of equal CRC is fetched again.
-    return entry.sha256 != refreshkit::fileSha256(path);
+    // The digest decides with the CRC, so a file swapped for one of equal CRC is fetched again.
+    uint32_t crc = 0;
+    std::string sha256;
+    return !refreshkit::fileCrcAndSha256(path, crc, sha256) || entry.checksum != refreshkit::crcText(crc) ||
+           entry.sha256 != sha256;
 }
 
 void CUpdateList::SelectFiles(std::vector<ManifestEntry>& out) const
@@ -148,9 +149,12 @@ int CUpdateList::DownloadUpdateFiles()
             if (!unpacked || !fileExists(local))
                 return fail(texts::kUnpackFailed + local);
         }
-        if (entry.checksum != "force" && crcText(m_crc.GetFileCRC32(local)) != entry.checksum)
+        uint32_t crc = 0;
+        std::string sha256;
+        const bool read = fileCrcAndSha256(local, crc, sha256);
+        if (entry.checksum != "force" && (!read || crcText(crc) != entry.checksum))
             return fail(texts::kCrcFailed + local);
-        if (entry.sha256.empty() || fileSha256(local) != entry.sha256)
+        if (!read || entry.sha256.empty() || sha256 != entry.sha256)
             return fail(texts::kDigestFailed + local);
         ++m_count;
         m_done += static_cast<unsigned long long>(entry.size);

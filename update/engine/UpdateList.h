@@ -71,7 +71,6 @@ private:
     long m_fileTimeoutMs = 86400L * 1000;
     std::string m_keysPath;
     std::string m_error;
-    CFileCRC32 m_crc;
     unsigned long long m_total = 0;
     unsigned long long m_done = 0;
     int m_count = 0;

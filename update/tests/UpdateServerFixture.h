@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -54,12 +55,13 @@ public:
     TestEngine(const std::string& folder, std::string version) : CUpdateObj(folder), m_version(std::move(version)) {}
     std::string GetDisplayVersion() override { return m_version; }
     int questions = 0;
+    int answer = IDYES;
 
 protected:
     int ShowQuestion(HWND, bool, const std::string&, const std::string&) override
     {
         ++questions;
-        return IDYES;
+        return answer;
     }
 
 private:
@@ -131,6 +133,8 @@ public:
                                          testpaths::sourceFolder("/outside/net/tests/fixtures/loopback-key.pem")};
         peer = std::make_unique<peerkit::HttpPeer>(options);
         served->serveOn(*peer, "/up");
+        if (beforeStart)
+            beforeStart(*peer);
         ASSERT_TRUE(peer->start());
     }
 
@@ -191,6 +195,8 @@ public:
     TestFolder work;
     std::unique_ptr<peerkit::HttpPeer> peer;
     std::unique_ptr<peerupdate::UpdatePeer> served;
+    // Routes of the test, added before the server starts.
+    std::function<void(peerkit::HttpPeer&)> beforeStart;
 
 private:
     HttpHelper::Settings m_tls;

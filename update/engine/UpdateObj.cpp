@@ -297,11 +297,12 @@ void CUpdateObj::CheckVersionImpl(int recursed)
         } else if (!installed.GetRoot()) {
             result = UPDATE_NONE;
         } else {
-            bool currentKnown = refreshkit::parseVersion(GetDisplayVersion(), m_current);
+            const bool currentKnown = refreshkit::parseVersion(GetDisplayVersion(), m_current);
+            const int stored = m_storedType;
             if (currentKnown && m_server <= m_current)
                 result = UPDATE_NONE;
             else
-                result = (m_storedType >= 0 && m_storedType <= 3) ? m_storedType : UPDATE_SILENT;
+                result = (stored >= 0 && stored <= 3) ? stored : UPDATE_SILENT;
         }
     }
     if (result == UPDATE_SILENT || result == UPDATE_ASK) {

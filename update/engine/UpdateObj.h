@@ -126,7 +126,7 @@ private:
     std::mutex m_checkMutex; // one check at a time (the thread of CheckVersion and a direct call)
     std::mutex m_logMutex;   // the log items (the log thread and SetUpdateText)
     EUpdateType m_updateType = UPDATE_NONE;
-    int m_storedType = UPDATE_NONE;
+    std::atomic<int> m_storedType{UPDATE_NONE}; // set by the caller while a check may run
     refreshkit::Version m_current;
     refreshkit::Version m_server;
     std::vector<LOGITEM> m_logItems;

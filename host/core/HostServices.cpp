@@ -1,6 +1,7 @@
 #include "HostServices.h"
 
 #include <cerrno>
+#include <dlfcn.h>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "HostObjects.h"
 #include "MainFrame.h"
 #include "MessagePrompt.h"
+#include "common/Convert.h"
 #include "common/FilePath.h"
 #include "common/HttpHelper.h"
 #include "config/IMxInterfaceMng.h"
@@ -26,6 +28,7 @@
 #include "platform/display.h"
 #include "platform/sys/InstanceLock.h"
 #include "platform/winctrl.h"
+#include "update/IUpdateObj.h"
 #include "userkeep/LoginAccount.h"
 
 bool RunSaveLayoutDialog(HWND owner, std::string& name);
@@ -128,6 +131,27 @@ bool openWithDesktopDefault(const std::string& path)
         _exit(127);
     }
     return child > 0;
+}
+
+// The update engine is optional: bin/Refreshkit.so, opened when it is there (it stays loaded,
+// its object lives until the shut-down), else every update step is skipped.
+IUpdateObj* createUpdateEngine()
+{
+    const std::string path = IFilePath::instance()->GetFolder(IFilePath::FOLDER_BIN) + "/Refreshkit.so";
+    std::string utf8 = Convert::gbk_2_utf8(path);
+    void* library = dlopen((utf8.empty() ? path : utf8).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* why = dlerror();
+        hostLog(LOG_LEVEL_INFO, "createUpdate", std::string("没有升级引擎: ") + (why ? why : path));
+        return nullptr;
+    }
+    using Create = IUpdateObj* (*)();
+    auto create = reinterpret_cast<Create>(dlsym(library, "Refreshkit_Create"));
+    if (!create) {
+        hostLog(LOG_LEVEL_ERROR, "createUpdate", "升级引擎缺少 Refreshkit_Create: " + path);
+        return nullptr;
+    }
+    return create();
 }
 
 HostServices makeDefaults()
@@ -233,7 +257,7 @@ HostServices makeDefaults()
     };
     s.endOtherCopy = endOtherCopyDefault;
     s.terminateProcess = [](int code) { _exit(code); };
-    s.createUpdate = []() -> IUpdateObj* { return nullptr; };
+    s.createUpdate = createUpdateEngine;
     s.createFrame = [] { return std::make_unique<CMainFrame>(); };
     s.httpPost = [](const std::string& url, const std::string& body, std::string& reply) {
         return HttpHelper::getInstance()->post(url, body, reply);

@@ -20,7 +20,7 @@
 #include "common/PerformanceTesting.h"
 #include "common/ThreadPool.h"
 #include "common/VersionDefine.h"
-#include "host/IUpdateObj.h"
+#include "update/IUpdateObj.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/sys/Profile.h"
 #include "platform/sys/Registry.h"

@@ -11,7 +11,7 @@
 #include "HostLog.h"
 #include "common/Convert.h"
 #include "common/HttpHelper.h"
-#include "host/IUpdateObj.h"
+#include "update/IUpdateObj.h"
 
 namespace host {
 
@@ -96,7 +96,7 @@ UpdateDecision handOffVersion(const VersionCheckInfo& info, const UpdateHandOff&
     IUpdateObj* update = handOff.update;
     if (!update || !info.releaseState)
         return UpdateDecision::Continue;
-    update->SetUpdateType(info.updateType ? UPDATE_COMPULSORY : UPDATE_OPTIONAL);
+    update->SetUpdateType(info.updateType ? UPDATE_FORCE : UPDATE_ASK);
     update->SetUpdateText(info.versionName, info.announcement);
     if (isHttpAddress(info.downloadUrl)) {
         update->SetUpdateServerAddress(info.downloadUrl, 80);
@@ -126,7 +126,7 @@ UpdateDecision handOffVersion(const VersionCheckInfo& info, const UpdateHandOff&
             handOff.startUpdater();
         return UpdateDecision::EndForUpdate;
     }
-    if (update->CheckVersionResult() == UPDATE_COMPULSORY)
+    if (update->CheckVersionResult() == UPDATE_FORCE)
         return UpdateDecision::EndCompulsory;
     return UpdateDecision::Continue;
 }

@@ -18,24 +18,14 @@
 
 namespace {
 
-POINT centreOf(HWND window)
-{
-    RECT r;
-    GetWindowRect(window, &r);
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
 void click(HWND window)
 {
-    POINT p = centreOf(window);
-    platform::injectMouseClick(platform::MouseButton::Left, p.x, p.y);
+    quorvin_test::clickCentre(window);
 }
 
 std::string textOf(HWND dialog, int id)
 {
-    char text[256] = {};
-    GetDlgItemText(dialog, id, text, sizeof text);
-    return text;
+    return quorvin_test::itemText(dialog, id);
 }
 
 // A folder of solid PNG pictures, removed with the object.

@@ -22,7 +22,7 @@
 #include "QuorvinApp.h"
 #include "TestFolder.h"
 #include "TestPaths.h"
-#include "host/IUpdateObj.h"
+#include "UpdateObjBase.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/sys/InstanceLock.h"
 #include "platform/winuser.h"
@@ -41,14 +41,14 @@ public:
     }
 };
 
-class ScriptedUpdate : public IUpdateObj {
+class ScriptedUpdate : public UpdateObjBase {
 public:
     std::string serverVersion = "9.0";
     void Release() override { host::traceCall("update.Release"); }
     int GetUpdateState() override { return 0xA; }
     void CheckVersion() override { host::traceCall("update.CheckVersion"); }
     void LoadLog() override { host::traceCall("update.LoadLog"); }
-    EUpdateType CheckVersionResult() override { return UPDATE_COMPULSORY; }
+    EUpdateType CheckVersionResult() override { return UPDATE_FORCE; }
     int AskUserUpdate(HWND, int) override
     {
         host::traceCall("update.AskUserUpdate");

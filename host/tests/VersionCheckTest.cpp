@@ -6,7 +6,7 @@
 
 #include "VersionCheck.h"
 #include "handlers/VersionCheckHandlers.h"
-#include "host/IUpdateObj.h"
+#include "UpdateObjBase.h"
 #include "peerkit/HttpPeer.h"
 
 namespace {
@@ -80,10 +80,10 @@ TEST(VersionCheck, AsksThePeerAndKeepsTheRecordOnFailure)
 }
 
 // The update engine of the tests: records what it is given, answers as scripted.
-class TestUpdate : public IUpdateObj {
+class TestUpdate : public UpdateObjBase {
 public:
     int state = 0xA;
-    EUpdateType result = UPDATE_OPTIONAL;
+    EUpdateType result = UPDATE_ASK;
     int accept = 0;
     std::string serverVersion;
     EUpdateType typeSet = UPDATE_NONE;
@@ -124,13 +124,13 @@ TEST(VersionHandOff, DecisionsByReplyAndAnswer)
         bool updaterStarted;
         int asked;
     } cases[] = {
-        {"no release", false, false, "http://u/", "2.0", 0xA, 1, UPDATE_OPTIONAL, UpdateDecision::Continue, false, 0},
-        {"optional declined", true, false, "http://u/", "2.0", 0xA, 0, UPDATE_OPTIONAL, UpdateDecision::Continue, false, 1},
-        {"optional accepted", true, false, "http://u/", "2.0", 0xA, 1, UPDATE_OPTIONAL, UpdateDecision::EndForUpdate, true, 1},
-        {"compulsory declined", true, true, "https://u/", "2.0", 0xA, 0, UPDATE_COMPULSORY, UpdateDecision::EndCompulsory, false, 1},
-        {"server version differs", true, true, "http://u/", "1.9", 0xA, 1, UPDATE_COMPULSORY, UpdateDecision::Continue, false, 0},
-        {"not an http address", true, true, "file:///tmp/x", "2.0", 0xA, 1, UPDATE_COMPULSORY, UpdateDecision::Continue, false, 0},
-        {"engine never done", true, true, "http://u/", "2.0", 0x2, 1, UPDATE_COMPULSORY, UpdateDecision::Continue, false, 0},
+        {"no release", false, false, "http://u/", "2.0", 0xA, 1, UPDATE_ASK, UpdateDecision::Continue, false, 0},
+        {"optional declined", true, false, "http://u/", "2.0", 0xA, 0, UPDATE_ASK, UpdateDecision::Continue, false, 1},
+        {"optional accepted", true, false, "http://u/", "2.0", 0xA, 1, UPDATE_ASK, UpdateDecision::EndForUpdate, true, 1},
+        {"compulsory declined", true, true, "https://u/", "2.0", 0xA, 0, UPDATE_FORCE, UpdateDecision::EndCompulsory, false, 1},
+        {"server version differs", true, true, "http://u/", "1.9", 0xA, 1, UPDATE_FORCE, UpdateDecision::Continue, false, 0},
+        {"not an http address", true, true, "file:///tmp/x", "2.0", 0xA, 1, UPDATE_FORCE, UpdateDecision::Continue, false, 0},
+        {"engine never done", true, true, "http://u/", "2.0", 0x2, 1, UPDATE_FORCE, UpdateDecision::Continue, false, 0},
     };
     for (const auto& c : cases) {
         TestUpdate update;
@@ -155,7 +155,7 @@ TEST(VersionHandOff, DecisionsByReplyAndAnswer)
         EXPECT_EQ(started, c.updaterStarted) << c.name;
         EXPECT_EQ(update.asked, c.asked) << c.name;
         if (c.releaseState && std::string(c.downloadUrl).rfind("http", 0) == 0) {
-            EXPECT_EQ(update.typeSet, c.updateType ? UPDATE_COMPULSORY : UPDATE_OPTIONAL) << c.name;
+            EXPECT_EQ(update.typeSet, c.updateType ? UPDATE_FORCE : UPDATE_ASK) << c.name;
             EXPECT_EQ(update.address, c.downloadUrl) << c.name;
             EXPECT_EQ(update.checks, 1) << c.name;
         } else {

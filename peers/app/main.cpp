@@ -1,6 +1,7 @@
 // quorvin-peers: starts the demo peers on the loopback ports of a config file and runs until
 // SIGINT or SIGTERM, or until their lifetime is over.
 #include "LoginPeer.h"
+#include "UpdatePeer.h"
 #include "peerkit/MarketClock.h"
 #include "handlers/Registrations.h"
 #include "journaler/MxLogger.h"
@@ -34,10 +35,12 @@ std::string programFolder()
 
 int usage()
 {
-    std::fprintf(stderr, "usage: quorvin-peers [--config FILE] [--lifetime-seconds N] [--market-open]\n"
+    std::fprintf(stderr, "usage: quorvin-peers [--config FILE] [--lifetime-seconds N] [--market-open] [--offer-update | --offer-forced-update]\n"
                          "Starts the demo peers on 127.0.0.1; the default config is peers.conf\n"
                          "beside the program. The demo market follows Beijing trading hours;\n"
-                         "--market-open runs it as if it were 10:30 Beijing time now.\n");
+                         "--market-open runs it as if it were 10:30 Beijing time now.\n"
+                         "--offer-update: the update server offers a version one up;\n"
+                         "--offer-forced-update: the same as a compulsory update.\n");
     return 2;
 }
 
@@ -58,6 +61,10 @@ int main(int argc, char** argv)
                 return usage();
         } else if (argument == "--market-open") {
             marketOpen = true;
+        } else if (argument == "--offer-update") {
+            peerupdate::setOfferNewer(true);
+        } else if (argument == "--offer-forced-update") {
+            peerupdate::setOfferNewer(true, true);
         } else {
             return usage();
         }

@@ -1,5 +1,7 @@
 // The business server's version check ("/bussuser/version/getVersionInfoNew", POST): the demo
-// answers with no release (releaseState 0), so the client starts without an update.
+// names its update server (a release of the client's own version, so the check finds nothing
+// newer; quorvin-peers --offer-update serves one version up, so the question shows, and
+// --offer-forced-update says it is compulsory).
 #pragma once
 
 #include <functional>
@@ -11,8 +13,10 @@
 namespace peerhandlers {
 
 constexpr const char* versionCheckPath = "/bussuser/version/getVersionInfoNew";
-// The demo's reply.
+// The reply without a release.
 std::string defaultVersionReply();
+// The reply that names a release of version at downloadUrl (the update server).
+std::string releaseVersionReply(const std::string& version, const std::string& downloadUrl, bool forced = false);
 // The route with the reply a test gives (its fixture); the body asked with is handed to `seen`.
 void addVersionCheckRoute(peerkit::HttpPeer& peer, std::function<std::string()> reply,
                           std::function<void(const std::string& body)> seen = {});

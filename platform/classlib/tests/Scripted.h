@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/afxwin.h"
+#include "platform/headless.h"
 #include "platform/menuwindow.h"
 #include "platform/sys/Codepage.h"
 
@@ -18,6 +19,22 @@ namespace quorvin_test {
 inline std::string utf8(const char8_t* text)
 {
     return reinterpret_cast<const char*>(text);
+}
+
+// A left click in the middle of a window, as real input.
+inline void clickCentre(HWND window)
+{
+    RECT r;
+    GetWindowRect(window, &r);
+    platform::injectMouseClick(platform::MouseButton::Left, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// The text of a dialog's control.
+inline std::string itemText(HWND dialog, int id)
+{
+    char text[1024] = {};
+    GetDlgItemText(dialog, id, text, sizeof text);
+    return text;
 }
 
 class ScriptOwner {

@@ -40,4 +40,16 @@ platform::DialogTemplate BarTemplate(UINT id, DWORD style)
 
 std::string statusPicture(const std::string& file) { return GetSpecialFolder(FOLDER_SKIN) + "StatusBar/" + file; }
 
+namespace {
+DialogShownHook g_dialogShown = nullptr;
+} // namespace
+
+void setDialogShownHook(DialogShownHook hook) { g_dialogShown = hook; }
+
+void notifyDialogShown(HWND dialog, UINT templateId)
+{
+    if (g_dialogShown)
+        g_dialogShown(dialog, templateId);
+}
+
 } // namespace infobar

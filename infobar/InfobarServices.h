@@ -22,5 +22,13 @@ void* serviceObject(const char* name);
 platform::DialogTemplate BarTemplate(UINT id, DWORD style);
 // A picture of the skin's status-bar folder ("skin/StatusBar/").
 std::string statusPicture(const std::string& file);
+// Each of the module's dialogs tells this hook when it is ready, with its template id (the
+// tests drive the modal ones from it); null by default. A dialog posts itself kDialogReady
+// (wParam: the template id) at its initialisation, so the hook runs in the modal loop once
+// the dialog is built and shown.
+constexpr UINT kDialogReady = 0x8000 + 0x312;
+using DialogShownHook = void (*)(HWND dialog, UINT templateId);
+void setDialogShownHook(DialogShownHook hook);
+void notifyDialogShown(HWND dialog, UINT templateId);
 
 } // namespace infobar

@@ -105,16 +105,6 @@ void drawFramed(HDC dc, const platform::CImage& image, const RECT& area)
                        RECT{xs[column], ys[row], xs[column + 1], ys[row + 1]});
 }
 
-int textWidth(HDC dc, HFONT font, const std::string& value)
-{
-    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
-    SIZE size{};
-    GetTextExtentPoint32(dc, value.c_str(), int(value.size()), &size);
-    if (old)
-        SelectObject(dc, old);
-    return size.cx;
-}
-
 } // namespace
 
 void ConnectionProbe::Check(IConnectServer* directory)
@@ -399,7 +389,7 @@ void CStatuBar::NameWaitingColumns()
                                           !property->shortName.empty()
                                       ? property->shortName
                                       : id.code;
-        record.widths[SLOT_NAME] = textWidth(dc, Font(10), record.texts[SLOT_NAME]);
+        record.widths[SLOT_NAME] = m_stamps.Width(dc, Font(10), record.texts[SLOT_NAME]);
     }
     ::ReleaseDC(m_hWnd, dc);
 }
@@ -455,14 +445,26 @@ void CStatuBar::TakeArrivedQuotes()
         IndexRecord& record = m_records[column];
         FillRecordTexts(record, quote, name, decimals, scale);
         // Measured once per arrival, never while painting.
-        record.widths[SLOT_NAME] = textWidth(dc, Font(10), record.texts[SLOT_NAME]);
+        record.widths[SLOT_NAME] = m_stamps.Width(dc, Font(10), record.texts[SLOT_NAME]);
         for (int slot = SLOT_PRICE; slot < SLOT_COUNT; ++slot)
-            record.widths[slot] = textWidth(dc, Font(11), record.texts[slot]);
+            record.widths[slot] = m_stamps.Width(dc, Font(11), record.texts[slot]);
         if (record.direction != 0)
             record.widths[SLOT_CHANGE] += 11;
     }
     ::ReleaseDC(m_hWnd, dc);
-    InvalidateRect(&m_areas.indexPanel, FALSE);
+    const RECT dirty = PanelUpdate();
+    InvalidateRect(&dirty, FALSE);
+}
+
+RECT CStatuBar::PanelUpdate() const
+{
+    // On two lines the panel's last row is under the lower line's buttons, which are drawn over
+    // it: a quote leaves them as they are.
+    RECT panel = m_areas.indexPanel;
+    const LONG lower = m_areas.connection.top;
+    if (lower > panel.top && lower < panel.bottom)
+        panel.bottom = lower;
+    return panel;
 }
 
 // ---- layout and painting ----
@@ -699,6 +701,7 @@ void CStatuBar::DrawIndexPanel(HDC dc, const RECT& panel)
     if (plan.cells.empty())
         return;
     const COLORREF back = Colour(1010, RGB(30, 31, 32));
+    m_stamps.SetBackground(back);
     const COLORREF nameColour = Colour(8, RGB(255, 255, 255));
     const COLORREF rise = Colour(10, RGB(255, 0, 0)), fall = Colour(12, RGB(0, 0, 255));
     const COLORREF flat = Colour(11, RGB(122, 122, 122)), amount = Colour(13, RGB(241, 200, 29));
@@ -729,8 +732,7 @@ void CStatuBar::DrawIndexPanel(HDC dc, const RECT& panel)
             const UINT align = cell == 0 ? DT_LEFT : cell + 1 == plan.cells.size() ? DT_RIGHT : DT_CENTER;
             switch (item.item) {
             case ITEM_NAME:
-                text(dc, record.texts[SLOT_NAME].empty() ? std::string() : record.texts[SLOT_NAME], area, DT_LEFT,
-                     faded(nameColour), Font(10));
+                m_stamps.Draw(dc, Font(10), faded(nameColour), record.texts[SLOT_NAME], area, DT_LEFT);
                 break;
             case ITEM_PLATE:
                 break;
@@ -741,7 +743,7 @@ void CStatuBar::DrawIndexPanel(HDC dc, const RECT& panel)
             }
             case ITEM_PRICE:
                 priceLeft = area.left;
-                text(dc, record.texts[SLOT_PRICE], area, align, faded(valueColour), Font(11));
+                m_stamps.Draw(dc, Font(11), faded(valueColour), record.texts[SLOT_PRICE], area, align);
                 break;
             case ITEM_CHANGE: {
                 if (record.direction == -2)
@@ -751,17 +753,17 @@ void CStatuBar::DrawIndexPanel(HDC dc, const RECT& panel)
                 RECT narrowed = area;
                 const int spare = item.width - 11 - record.widths[SLOT_CHANGE];
                 narrowed.left += 11 + (spare > 0 ? spare / 2 : 0);
-                text(dc, shownText, narrowed, DT_LEFT, faded(valueColour), Font(11));
+                m_stamps.Draw(dc, Font(11), faded(valueColour), shownText, narrowed, DT_LEFT);
                 break;
             }
             case ITEM_RATE:
-                text(dc, record.texts[SLOT_RATE], area, align, faded(valueColour), Font(11));
+                m_stamps.Draw(dc, Font(11), faded(valueColour), record.texts[SLOT_RATE], area, align);
                 break;
             case ITEM_VOLUME:
-                text(dc, record.texts[SLOT_VOLUME], area, align, faded(amount), Font(11));
+                m_stamps.Draw(dc, Font(11), faded(amount), record.texts[SLOT_VOLUME], area, align);
                 break;
             case ITEM_AMOUNT:
-                text(dc, record.texts[SLOT_AMOUNT], area, align, faded(amount), Font(11));
+                m_stamps.Draw(dc, Font(11), faded(amount), record.texts[SLOT_AMOUNT], area, align);
                 break;
             }
             x += item.width + 2;
@@ -802,7 +804,10 @@ void CStatuBar::OnTimer(UINT_PTR id)
             if (m_scrollSpeed > 0)
                 SetTimer(TIMER_ROLL, UINT(m_scrollSpeed) * 1000, nullptr);
         }
-        InvalidateRect(&m_areas.indexPanel, FALSE);
+        {
+            const RECT dirty = PanelUpdate();
+            InvalidateRect(&dirty, FALSE);
+        }
         break;
     case TIMER_WELCOME:
         KillTimer(TIMER_WELCOME);
@@ -937,6 +942,7 @@ int CStatuBar::OnLinkageArrived(CLinkageParam* record)
         first1004 = false;
         return 1;
     case 1005:
+        m_stamps.Clear(); // the colours and fonts may be new
         InvalidateRect(&m_areas.indexPanel, FALSE);
         return 1;
     case 1014:

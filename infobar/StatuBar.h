@@ -15,6 +15,7 @@
 #include "ScrollNewsBar.h"
 #include "StateTip.h"
 #include "StatusLayout.h"
+#include "TextStamps.h"
 #include "datacenter/IServer.h"
 #include "datacenter/QuoteCallBacker.h"
 #include "host/MxBizDialog.h"
@@ -123,6 +124,8 @@ private:
     void Layout();
     void PlaceNewsBar();
     RECT FloatingFrameRect() const;
+    // What a quote or a fade step repaints.
+    RECT PanelUpdate() const;
     void DrawIndexPanel(HDC dc, const RECT& panel);
     void DrawButton(HDC dc, const RECT& area, bool over, const platform::CImage& face);
     void EndSubscription();
@@ -170,6 +173,7 @@ private:
     RECT m_frameRect{};       // where the floating frame was last, empty before
     bool m_frameMultiLine = false; // the form the frame rectangle was for
     StateTip m_tip;
+    TextStamps m_stamps; // the index panel's characters, drawn once
     platform::CImage m_great, m_good, m_fail, m_alert, m_keyboard, m_plate, m_normal, m_hover, m_down;
     HBITMAP m_buffer = nullptr;
     SIZE m_bufferSize{};

@@ -255,11 +255,12 @@ void CScrollNewsBar::OnLButtonDown(UINT, CPoint point)
 {
     const POINT at{point.x, point.y};
     if (inside(m_grip, at)) {
-        // The grip drags the floating frame as its caption would.
+        // The grip drags the floating frame as its caption would; sent, not posted, so the
+        // frame's move follows the very next mouse moves.
         if (HWND frame = ::GetParent(m_hWnd)) {
             POINT screen = at;
             ::ClientToScreen(m_hWnd, &screen);
-            ::PostMessage(frame, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(screen.x, screen.y));
+            ::SendMessage(frame, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(screen.x, screen.y));
         }
         return;
     }

@@ -128,7 +128,22 @@ TEST_F(StatusWindows, TheSettingsSheetTakesColoursSpeedAndClickOnOk)
         click(GetDlgItem(page, CProp::IDC_DOUBLE_CLICK));
         PostMessage(sheet, WM_COMMAND, IDOK, 0);
     });
-    news->SendMessage(WM_COMMAND, CScrollNewsBar::ID_SETTINGS, 0);
+    // A right click on the ticker: its menu, "高级设置" chosen.
+    std::vector<std::string> items;
+    UINT floatingState = 0;
+    platform::PopupMenuTracker previous = platform::setPopupMenuTracker([&](const platform::PopupMenuRequest& r) {
+        for (int i = 0; i < GetMenuItemCount(r.menu); ++i) {
+            char name[64] = {};
+            GetMenuString(r.menu, UINT(i), name, sizeof name, MF_BYPOSITION);
+            items.push_back(name);
+        }
+        floatingState = GetMenuState(r.menu, CScrollNewsBar::ID_FLOATING, MF_BYCOMMAND);
+        return UINT(CScrollNewsBar::ID_SETTINGS);
+    });
+    news->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(40, 10));
+    platform::setPopupMenuTracker(previous);
+    EXPECT_EQ(items, (std::vector<std::string>{"多行模式", "浮动显示", "", "高级设置"}));
+    EXPECT_EQ(floatingState & MF_CHECKED, 0u); // fixed in the bar
     EXPECT_TRUE(g_steps.empty());
     EXPECT_EQ(shownSpeed, 21); // the shipped 80 ms
     EXPECT_FALSE(applyShown);

@@ -543,8 +543,12 @@ void CStatuBar::NewsFormChanged()
     GetClientRect(&client);
     if (m_initialised && client.bottom - client.top != height)
         if (ILayoutPanel* panel = GetBizOwner())
-            if (ILayoutWindow* layout = panel->GetLayoutWindow())
+            if (ILayoutWindow* layout = panel->GetLayoutWindow()) {
                 layout->ResizeHost(0, height);
+                // The panes above move with the bar's new height: the whole window is drawn again.
+                if (HWND top = ::GetAncestor(m_hWnd, GA_ROOT))
+                    ::RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+            }
     Invalidate(FALSE);
 }
 

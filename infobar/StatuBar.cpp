@@ -123,18 +123,16 @@ void ConnectionProbe::Check(IConnectServer* directory)
     idle.exchange(true);
 }
 
-std::string ConnectionTipText(const ServerSet& servers)
+std::string ConnectionTipText(const std::map<int, std::vector<common::QuoteServerInfo>>& servers)
 {
     std::string text;
-    for (const auto& server : servers) {
-        if (!server)
-            continue;
-        const common::QuoteServerInfo& info = server->getServerInfo();
-        const std::string kind = ServerKindName(info.type);
-        if (kind == "趋势转折行情服务")
-            continue;
-        text += kind + "-" + (info.connected.load() ? "已连接" : "已断开") + ": " + info.name + "\r\n";
-    }
+    for (const auto& [type, group] : servers)
+        for (const common::QuoteServerInfo& info : group) {
+            const std::string kind = ServerKindName(info.type);
+            if (kind == "趋势转折行情服务")
+                continue;
+            text += kind + "-" + (info.connected.load() ? "已连接" : "已断开") + ": " + info.name + "\r\n";
+        }
     return text;
 }
 
@@ -622,9 +620,11 @@ void CStatuBar::GetTipInfo(std::string& title, std::string& text)
 {
     auto* language = static_cast<ILexipack*>(serviceObject("Lexipack.CLexipack"));
     title = language ? language->GetText(4052) : std::string();
-    ServerSet servers;
-    if (m_services.directory)
-        m_services.directory->getConnectServerList(servers, 0);
+    // Every server client the directory has, connected or not (its connected set holds only
+    // the ones in use).
+    std::map<int, std::vector<common::QuoteServerInfo>> servers;
+    if (m_services.directory && !m_services.directory->getQuoteServerList(servers).success)
+        servers.clear();
     text = ConnectionTipText(servers);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -50,8 +51,9 @@ struct StatusServices {
     IMxInterfaceMng* config = nullptr; // null: "Prefstore.QuoteConfig"
 };
 
-// The text of the connection tip: a line per server client, "kind-state: name".
-std::string ConnectionTipText(const ServerSet& servers);
+// The text of the connection tip: a line per server client, "kind-state: name", in the
+// directory's order (by kind).
+std::string ConnectionTipText(const std::map<int, std::vector<common::QuoteServerInfo>>& servers);
 
 class CStatuBar : public CMxBizDialog,
                   public common::QuoteDataCallBacker,

@@ -397,24 +397,17 @@ TEST_F(StatusWindows, AClickOnTheStateIconOpensTheStatusDialogWithTheBarAsOwner)
 
 TEST(ConnectionTip, ALinePerServerWithItsKindStateAndName)
 {
-    ServerSet servers;
-    const struct {
-        int id, type;
-        bool connected;
-        const char* name;
-    } list[] = {{1, 0, true, "上海电信"}, {2, 2, true, "趋势"}, {3, 3, false, "资讯"}, {4, 9, false, "其他"}};
-    for (const auto& s : list) {
-        auto made = std::make_shared<Server>(s.id, s.connected);
-        made->info.type = s.type;
-        made->info.name = s.name;
-        servers.insert(made);
-    }
-    EXPECT_EQ(ConnectionTipText(servers), "行情服务器-已连接: 上海电信\r\n消息服务器-已断开: 资讯\r\n-已断开: 其他\r\n");
+    std::map<int, std::vector<common::QuoteServerInfo>> servers = twoGroups();
+    servers[9] = {server(7, 9, "10.9.9.9", 1, "其他", false)};
+    EXPECT_EQ(ConnectionTipText(servers), "行情服务器-已连接: 上海电信主站\r\n行情服务器-已断开: 深圳联通\r\n"
+                                          "行情服务器-已断开: 北京移动\r\n消息服务器-已断开: 资讯一\r\n"
+                                          "消息服务器-已断开: 资讯二\r\n-已断开: 其他\r\n");
 }
 
 TEST_F(StatusWindows, TheTipShowsOverTheStateIconAndGoesElsewhere)
 {
     const RECT icon = bar->Areas().connection;
+    // The bar's directory is the client's, with no servers here: the tip has its title only.
     bar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2));
     EXPECT_TRUE(bar->Tip().Shown());
     EXPECT_EQ(bar->Tip().Title(), "连接\\断开");

@@ -25,7 +25,6 @@ platform::DialogTemplate pageTemplate()
     made.faceName = "宋体";
     const DWORD colourButton = BS_OWNERDRAW | WS_TABSTOP;
     made.items = {
-        Item{-1, "Button", "配色方案", 7, 6, 206, 54, BS_GROUPBOX, 0},
         Item{-1, "Static", "滚动背景颜色", 16, 22, 56, 9, SS_LEFT, 0},
         Item{CProp::IDC_BACK_COLOUR, "Button", "", 76, 19, 40, 14, colourButton, 0},
         Item{kWindowColourLabel, "Static", "窗口背景颜色", 124, 22, 50, 9, SS_LEFT, 0},
@@ -38,10 +37,13 @@ platform::DialogTemplate pageTemplate()
         Item{-1, "Static", "慢", 76, 96, 10, 9, SS_LEFT, 0},
         Item{CProp::IDC_SPEED, TRACKBAR_CLASS, "", 88, 92, 104, 16, WS_TABSTOP, 0},
         Item{-1, "Static", "快", 196, 96, 10, 9, SS_LEFT, 0},
-        Item{-1, "Button", "查看详细内容方式", 7, 114, 206, 30, BS_GROUPBOX, 0},
         Item{CProp::IDC_SINGLE_CLICK, "Button", "单击查看详细内容", 16, 127, 88, 10,
              BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0},
         Item{CProp::IDC_DOUBLE_CLICK, "Button", "双击查看详细内容", 112, 127, 88, 10, BS_AUTORADIOBUTTON, 0},
+        // The group boxes last, below the controls they hold: a press inside one reaches the
+        // control under the pointer, not the box.
+        Item{-1, "Button", "配色方案", 7, 6, 206, 54, BS_GROUPBOX, 0},
+        Item{-1, "Button", "查看详细内容方式", 7, 114, 206, 30, BS_GROUPBOX, 0},
     };
     return made;
 }

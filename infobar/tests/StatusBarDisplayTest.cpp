@@ -234,6 +234,12 @@ TEST_F(StatusOnScreen, ASpeedChangedOnTheSheetAndCancelledLeavesTheTicker)
         clickAt(RECT{track.right - 12, track.top, track.right - 4, track.bottom});
         EXPECT_TRUE(runUntil([&] { return SendMessage(slider, TBM_GETPOS, 0, 0) > 21; }));
         moved = int(SendMessage(slider, TBM_GETPOS, 0, 0));
+        // A press inside a group box reaches the control under it.
+        HWND twice = GetDlgItem(page, CProp::IDC_DOUBLE_CLICK);
+        RECT radio{};
+        GetWindowRect(twice, &radio);
+        clickAt(RECT{radio.left, radio.top, radio.left + 12, radio.bottom});
+        EXPECT_TRUE(runUntil([&] { return SendMessage(twice, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
         RECT cancel{};
         GetWindowRect(GetDlgItem(sheet, IDCANCEL), &cancel);
         clickAt(cancel);
@@ -242,6 +248,7 @@ TEST_F(StatusOnScreen, ASpeedChangedOnTheSheetAndCancelledLeavesTheTicker)
     g_onDialog = nullptr;
     setDialogShownHook(nullptr);
     EXPECT_GT(moved, 21);
-    EXPECT_EQ(news->Period(), period); // cancelled: the period stays
+    EXPECT_EQ(news->Period(), period); // cancelled: the period and the click mode stay
+    EXPECT_EQ(news->ClickWay(), 0);
     EXPECT_TRUE(Ticks(2)); // and the ticker runs with it again
 }

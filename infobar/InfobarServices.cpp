@@ -44,6 +44,17 @@ namespace {
 DialogShownHook g_dialogShown = nullptr;
 } // namespace
 
+void registerPlainClass(const char* name)
+{
+    WNDCLASS description{};
+    if (GetClassInfo(nullptr, name, &description))
+        return;
+    description.lpfnWndProc = &DefWindowProc;
+    description.lpszClassName = name;
+    description.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    RegisterClass(&description);
+}
+
 void setDialogShownHook(DialogShownHook hook) { g_dialogShown = hook; }
 
 void notifyDialogShown(HWND dialog, UINT templateId)

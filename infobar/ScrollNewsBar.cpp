@@ -26,11 +26,6 @@ const platform::DialogTemplate& newsTemplate()
 
 int orDefault(int value, int fallback) { return value == kAbsent || value < 0 ? fallback : value; }
 
-bool inside(const RECT& area, POINT point)
-{
-    return point.x >= area.left && point.x < area.right && point.y >= area.top && point.y < area.bottom;
-}
-
 void fill(HDC dc, const RECT& area, COLORREF colour)
 {
     HBRUSH brush = CreateSolidBrush(colour);

@@ -13,18 +13,6 @@ constexpr char kClassName[] = "InfobarStateTip";
 constexpr int kMargin = 6, kLineGap = 2;
 constexpr COLORREF kBackground = RGB(255, 255, 225), kFrame = RGB(118, 118, 118), kInk = RGB(0, 0, 0);
 
-void registerClass()
-{
-    static const bool done = [] {
-        WNDCLASS description{};
-        description.lpfnWndProc = &DefWindowProc;
-        description.lpszClassName = kClassName;
-        description.hCursor = LoadCursor(nullptr, IDC_ARROW);
-        return RegisterClass(&description) != 0;
-    }();
-    (void)done;
-}
-
 // The lines of a text split at "\r\n".
 template <typename Each>
 void eachLine(const std::string& text, Each each)
@@ -49,7 +37,7 @@ StateTip::~StateTip()
 
 BOOL StateTip::CreateTip(CWnd* owner)
 {
-    registerClass();
+    registerPlainClass(kClassName);
     if (IMxInterfaceMng* config = configuration())
         if (IMxFont* fonts = config->GetFont()) {
             m_titleFont = fonts->GetTipTitleFont(false);

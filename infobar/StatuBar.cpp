@@ -39,11 +39,6 @@ const platform::DialogTemplate& barTemplate()
 // A setting no layer has reads as this.
 constexpr int kAbsent = 2147483647;
 
-bool inside(const RECT& area, POINT point)
-{
-    return point.x >= area.left && point.x < area.right && point.y >= area.top && point.y < area.bottom;
-}
-
 class CheckServerTask : public IThreadPoolTask {
 public:
     CheckServerTask(std::shared_ptr<ConnectionProbe> probe, IConnectServer* directory)

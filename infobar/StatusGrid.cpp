@@ -2,22 +2,12 @@
 
 #include <algorithm>
 
+#include "InfobarServices.h"
+
 namespace infobar {
 namespace {
 
 constexpr char kClassName[] = "InfobarStatusGrid";
-
-void registerClass()
-{
-    static const bool done = [] {
-        WNDCLASS description{};
-        description.lpfnWndProc = &DefWindowProc;
-        description.lpszClassName = kClassName;
-        description.hCursor = LoadCursor(nullptr, IDC_ARROW);
-        return RegisterClass(&description) != 0;
-    }();
-    (void)done;
-}
 
 } // namespace
 
@@ -30,7 +20,7 @@ StatusGrid::~StatusGrid()
 
 BOOL StatusGrid::CreateGrid(CWnd* parent, UINT id)
 {
-    registerClass();
+    registerPlainClass(kClassName);
     return CreateEx(0, kClassName, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | WS_VSCROLL | WS_CLIPCHILDREN,
                     RECT{0, 0, 0, 0}, parent, id);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "DialogCommStatus.h"
 #include "InfobarServices.h"
 #include "common/LinkageParam.h"
 #include "common/ThreadPool.h"
@@ -73,8 +74,8 @@ void CInfobarApp::OnMenuMessage(const char* command)
         CThreadPool* pool = CThreadPool::instance();
         pool->addTask(pool->generateTaskId(), std::make_shared<ReConnetTask>(m_directory));
     } else if (text == "ZelStatus.SysStatus") {
-        // The system status dialog needs the quote grid with its combo cell, not built yet.
-        MXLOG_INFO(logger(), "系统状态对话框尚未提供");
+        CDialogCommStatus dialog(nullptr, m_directory);
+        dialog.DoModal();
     }
 }
 

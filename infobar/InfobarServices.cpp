@@ -40,4 +40,27 @@ platform::DialogTemplate BarTemplate(UINT id, DWORD style)
 
 std::string statusPicture(const std::string& file) { return GetSpecialFolder(FOLDER_SKIN) + "StatusBar/" + file; }
 
+namespace {
+DialogShownHook g_dialogShown = nullptr;
+} // namespace
+
+void registerPlainClass(const char* name)
+{
+    WNDCLASS description{};
+    if (GetClassInfo(nullptr, name, &description))
+        return;
+    description.lpfnWndProc = &DefWindowProc;
+    description.lpszClassName = name;
+    description.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    RegisterClass(&description);
+}
+
+void setDialogShownHook(DialogShownHook hook) { g_dialogShown = hook; }
+
+void notifyDialogShown(HWND dialog, UINT templateId)
+{
+    if (g_dialogShown)
+        g_dialogShown(dialog, templateId);
+}
+
 } // namespace infobar

@@ -1,12 +1,17 @@
 #include "ScrollNewsBar.h"
 
+#include <cstring>
+
 #include "InfobarServices.h"
+#include "NewsSettings.h"
 #include "chartbase/BufferedPaint.h"
 #include "config/IColorCfg.h"
 #include "config/IFontCfg.h"
 #include "config/IMxInterfaceMng.h"
 #include "config/IScrollNewsCfg.h"
+#include "lang/ILexipack.h"
 #include "platform/dialogtemplate.h"
+#include "skin/VeneerApi.h"
 
 namespace infobar {
 namespace {
@@ -21,23 +26,38 @@ const platform::DialogTemplate& newsTemplate()
 
 int orDefault(int value, int fallback) { return value == kAbsent || value < 0 ? fallback : value; }
 
+void fill(HDC dc, const RECT& area, COLORREF colour)
+{
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &area, brush);
+    DeleteObject(brush);
+}
+
 } // namespace
 
 CScrollNewsBar::~CScrollNewsBar()
 {
     DropTextCache();
+    if (m_menu)
+        DestroyMenu(m_menu);
+    if (m_icons)
+        DeleteObject(m_icons);
     if (m_buffer)
         DeleteObject(m_buffer);
 }
 
-BOOL CScrollNewsBar::CreateBar(CWnd* parent) { return CreateIndirect(newsTemplate(), parent); }
+BOOL CScrollNewsBar::CreateBar(CWnd* parent, NewsBarHost* host)
+{
+    m_host = host;
+    return CreateIndirect(newsTemplate(), parent);
+}
 
 BOOL CScrollNewsBar::OnInitDialog()
 {
     CDialog::OnInitDialog();
     IMxInterfaceMng* config = configuration();
-    IMxColor* colour = config ? config->GetColor() : nullptr;
-    IMxFont* font = config ? config->GetFont() : nullptr;
+    IMxColor* colour = m_colours = config ? config->GetColor() : nullptr;
+    IMxFont* font = m_fonts = config ? config->GetFont() : nullptr;
     m_news = config ? config->GetScrollNews() : nullptr;
     if (!colour || !font || !m_news) {
         MXLOG_ERROR(logger(), "CScrollNewsBar::OnInitDialog %s",
@@ -61,6 +81,13 @@ BOOL CScrollNewsBar::OnInitDialog()
     m_font = font->GetScrollNewsFont(false);
     m_strip.SetMultiLine(m_multiLine);
     m_strip.SetDirection(m_multiLine ? m_vertical : m_horizontal);
+    m_menu = CreatePopupMenu();
+    AppendMenu(m_menu, MF_STRING, ID_MULTI_LINE, "多行模式");
+    AppendMenu(m_menu, MF_STRING, ID_FLOATING, "浮动显示");
+    AppendMenu(m_menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(m_menu, MF_STRING, ID_SETTINGS, "高级设置");
+    CheckMenu();
+    LoadIcons();
     LoadNews();
     return TRUE;
 }
@@ -99,8 +126,58 @@ void CScrollNewsBar::StartScroll() { SetTimer(TIMER_SCROLL, UINT(std::max(1, m_p
 void CScrollNewsBar::OnSize(UINT type, int cx, int cy)
 {
     CDialog::OnSize(type, cx, cy);
-    m_strip.SetArea(RECT{0, 0, cx, cy});
+    LayOutAreas();
     m_strip.SetMultiLine(m_multiLine);
+}
+
+void CScrollNewsBar::LayOutAreas()
+{
+    if (!m_hWnd)
+        return;
+    RECT client{};
+    GetClientRect(&client);
+    m_grip = m_menuButton = RECT{};
+    m_newsArea = client;
+    if (!m_fixed && !m_multiLine) {
+        m_grip = RECT{client.left, client.top, client.left + kIconSize, client.bottom};
+        m_menuButton = RECT{client.right - kIconSize, client.top, client.right, client.bottom};
+        m_newsArea.left = m_grip.right;
+        m_newsArea.right = m_menuButton.left;
+    } else if (!m_fixed) {
+        m_grip = RECT{client.left, client.top, client.right - kIconSize, client.top + kIconSize};
+        m_menuButton = RECT{client.right - kIconSize, client.top, client.right, client.top + kIconSize};
+        m_newsArea.top = client.top + kIconSize;
+    }
+    m_strip.SetArea(m_newsArea);
+}
+
+void CScrollNewsBar::CheckMenu()
+{
+    if (!m_menu)
+        return;
+    CheckMenuItem(m_menu, ID_MULTI_LINE, MF_BYCOMMAND | (m_multiLine ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(m_menu, ID_FLOATING, MF_BYCOMMAND | (m_fixed ? MF_UNCHECKED : MF_CHECKED));
+}
+
+void CScrollNewsBar::LoadIcons()
+{
+    // The language pictures: the grip and the menu button, magenta clear.
+    if (auto* language = static_cast<ILexipack*>(serviceObject("Lexipack.CLexipack")))
+        m_icons = HBITMAP(language->GetImage(3037, IMAGE_BITMAP, 0, 0, 0));
+    if (!m_icons)
+        MXLOG_ERROR(logger(), "CScrollNewsBar::OnInitDialog %s", "新闻栏图片3037未找到");
+}
+
+void CScrollNewsBar::DrawIcon(HDC dc, int index, int x, int y)
+{
+    if (!m_icons)
+        return;
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, m_icons);
+    TransparentBlt(dc, x, y, kIconSize, kIconSize, memory, index * kIconSize, 0, kIconSize, kIconSize,
+                   RGB(255, 0, 255));
+    SelectObject(memory, old);
+    DeleteDC(memory);
 }
 
 POINT CScrollNewsBar::CursorInClient()
@@ -119,7 +196,7 @@ void CScrollNewsBar::OnTimer(UINT_PTR id)
         KillTimer(TIMER_PAUSE);
         m_pausing = false;
         m_strip.Step();
-        Invalidate(FALSE);
+        InvalidateRect(&m_newsArea, FALSE);
         return;
     }
     if (id != TIMER_SCROLL)
@@ -132,11 +209,14 @@ void CScrollNewsBar::OnTimer(UINT_PTR id)
     }
     if (m_scrollEnabled && !m_dragging) {
         m_strip.Step();
-        Invalidate(FALSE);
+        InvalidateRect(&m_newsArea, FALSE);
     }
-    // Scrolling pauses while the mouse rests on an item; in the fixed multi-line form each
-    // line rests five seconds in the middle.
-    if (m_strip.ItemAt(CursorInClient()) >= 0) {
+    // Scrolling pauses while the mouse rests on an item (the grip and the menu button excepted);
+    // in the fixed multi-line form each line rests five seconds in the middle.
+    const POINT at = CursorInClient();
+    if (inside(m_grip, at)) {
+        m_scrollEnabled = true;
+    } else if (m_strip.ItemAt(at) >= 0 && !inside(m_menuButton, at)) {
         m_scrollEnabled = false;
     } else if (m_fixed && m_multiLine && m_strip.ItemAtCentre()) {
         m_scrollEnabled = false;
@@ -144,22 +224,161 @@ void CScrollNewsBar::OnTimer(UINT_PTR id)
             m_pausing = true;
             SetTimer(TIMER_PAUSE, 5000, nullptr);
         }
+        return;
     } else {
         m_scrollEnabled = true;
-        if (m_pausing) {
-            m_pausing = false;
-            KillTimer(TIMER_PAUSE);
-        }
     }
+    if (m_pausing) {
+        m_pausing = false;
+        KillTimer(TIMER_PAUSE);
+    }
+}
+
+BOOL CScrollNewsBar::OnSetCursor(CWnd* window, UINT hitTest, UINT message)
+{
+    const POINT at = CursorInClient();
+    LPCSTR shape = inside(m_grip, at)                                            ? IDC_SIZEALL
+                   : m_strip.ItemAt(at) >= 0 && !inside(m_menuButton, at) ? IDC_HAND
+                                                                                 : IDC_ARROW;
+    if (hitTest != HTCLIENT)
+        return CDialog::OnSetCursor(window, hitTest, message);
+    ::SetCursor(::LoadCursor(nullptr, shape));
+    return TRUE;
 }
 
 void CScrollNewsBar::OnLButtonDown(UINT, CPoint point)
 {
+    const POINT at{point.x, point.y};
+    if (inside(m_grip, at)) {
+        // The grip drags the floating frame as its caption would; sent, not posted, so the
+        // frame's move follows the very next mouse moves.
+        if (HWND frame = ::GetParent(m_hWnd)) {
+            POINT screen = at;
+            ::ClientToScreen(m_hWnd, &screen);
+            ::SendMessage(frame, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(screen.x, screen.y));
+        }
+        return;
+    }
+    if (inside(m_menuButton, at)) {
+        ShowMenu();
+        return;
+    }
     KillTimer(TIMER_SCROLL);
     SetCapture();
     m_dragging = true;
     m_dragged = false;
-    m_dragFrom = POINT{point.x, point.y};
+    m_dragFrom = at;
+}
+
+void CScrollNewsBar::OnRButtonDown(UINT, CPoint point)
+{
+    if (!inside(m_menuButton, POINT{point.x, point.y}))
+        ShowMenu();
+}
+
+void CScrollNewsBar::ShowMenu()
+{
+    if (!m_menu)
+        return;
+    POINT at{};
+    ::GetCursorPos(&at);
+    CheckMenu();
+    Veneer_Menu_EnableSkin(TRUE);
+    const UINT chosen = ::TrackPopupMenu(m_menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, at.x, at.y, 0,
+                                         m_hWnd, nullptr);
+    Veneer_Menu_EnableSkin(FALSE);
+    if (chosen)
+        SendMessage(WM_COMMAND, chosen, 0);
+}
+
+BOOL CScrollNewsBar::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    switch (LOWORD(wParam)) {
+    case ID_MULTI_LINE:
+        SwitchForm(!m_multiLine, m_fixed);
+        return TRUE;
+    case ID_FLOATING:
+        SwitchForm(m_multiLine, !m_fixed);
+        return TRUE;
+    case ID_SETTINGS:
+        ShowSettings();
+        return TRUE;
+    default:
+        return CDialog::OnCommand(wParam, lParam);
+    }
+}
+
+void CScrollNewsBar::SwitchForm(bool multiLine, bool fixed)
+{
+    m_multiLine = multiLine;
+    m_fixed = fixed;
+    CheckMenu();
+    KillTimer(TIMER_SCROLL);
+    KillTimer(TIMER_PAUSE);
+    m_pausing = false;
+    m_strip.SetMultiLine(m_multiLine);
+    m_strip.SetDirection(m_multiLine ? m_vertical : m_horizontal);
+    if (m_host)
+        m_host->NewsFormChanged();
+    LayOutAreas();
+    m_strip.SetMultiLine(m_multiLine); // laid out again at the next paint
+    DropTextCache();
+    Invalidate(FALSE);
+    if (!m_texts.empty())
+        StartScroll();
+}
+
+void CScrollNewsBar::ShowSettings()
+{
+    CPropSheet sheet;
+    CProp& page = sheet.m_page;
+    page.m_background = m_background;
+    page.m_text = m_text;
+    page.m_speed = SpeedPositionOfPeriod(m_period);
+    page.m_clickWay = m_clickWay;
+    LOGFONT current{};
+    if (m_font)
+        GetObject(m_font, sizeof current, &current);
+    page.SetFont(current);
+    if (sheet.DoModal() == IDOK)
+        TakeSettings(page);
+    if (!m_texts.empty())
+        StartScroll();
+}
+
+void CScrollNewsBar::TakeSettings(const CProp& page)
+{
+    bool redraw = false;
+    if (page.m_background != m_background) {
+        m_background = page.m_background;
+        if (m_colours)
+            m_colours->SetColor(1004, m_background);
+        redraw = true;
+    }
+    if (page.m_text != m_text) {
+        m_text = page.m_text;
+        if (m_colours)
+            m_colours->SetColor(1003, m_text);
+        redraw = true;
+    }
+    m_period = PeriodOfSpeedPosition(page.m_speed);
+    m_clickWay = page.m_clickWay;
+    LOGFONT current{};
+    if (m_font)
+        GetObject(m_font, sizeof current, &current);
+    // Only a font that differs in any byte is written.
+    if (std::memcmp(&current, &page.Font(), sizeof current) != 0 && m_fonts) {
+        HFONT chosen = CreateFontIndirect(&page.Font());
+        m_fonts->SetScrollNewsFont(chosen);
+        DeleteObject(chosen);
+        m_font = m_fonts->GetScrollNewsFont(false);
+        LoadNews(); // measured again with the new font
+        redraw = true;
+    }
+    if (redraw) {
+        DropTextCache();
+        Invalidate(FALSE);
+    }
 }
 
 void CScrollNewsBar::OnMouseMove(UINT, CPoint point)
@@ -176,7 +395,7 @@ void CScrollNewsBar::OnMouseMove(UINT, CPoint point)
         m_vertical = m_strip.Direction();
     else
         m_horizontal = m_strip.Direction();
-    Invalidate(FALSE);
+    InvalidateRect(&m_newsArea, FALSE);
 }
 
 void CScrollNewsBar::OnLButtonUp(UINT, CPoint)
@@ -202,44 +421,59 @@ void CScrollNewsBar::DropTextCache()
 void CScrollNewsBar::Draw(HDC dc, const RECT& client)
 {
     m_strip.Prepare();
-    HBRUSH brush = CreateSolidBrush(m_background);
-    FillRect(dc, &client, brush);
-    DeleteObject(brush);
-    if (m_strip.Items().empty())
-        return;
-    const LONG height = m_strip.Items().front().rect.bottom - m_strip.Items().front().rect.top;
-    if (m_cacheHeight != height || m_textCache.size() != m_texts.size()) {
-        DropTextCache();
-        m_cacheHeight = height;
-        m_textCache.assign(m_texts.size(), nullptr);
-    }
-    HDC memory = CreateCompatibleDC(dc);
-    for (const NewsItem& item : m_strip.Items()) {
-        const size_t entry = size_t(item.entry);
-        const int width = item.rect.right - item.rect.left;
-        if (width <= 0 || height <= 0)
-            continue;
-        if (!m_textCache[entry]) {
-            m_textCache[entry] = CreateCompatibleBitmap(dc, width, height);
+    if (m_fixed)
+        fill(dc, client, m_background);
+    else
+        fill(dc, m_newsArea, m_background);
+    if (!m_strip.Items().empty()) {
+        const LONG height = m_strip.Items().front().rect.bottom - m_strip.Items().front().rect.top;
+        if (m_cacheHeight != height || m_textCache.size() != m_texts.size()) {
+            DropTextCache();
+            m_cacheHeight = height;
+            m_textCache.assign(m_texts.size(), nullptr);
+        }
+        const int saved = SaveDC(dc);
+        IntersectClipRect(dc, m_newsArea.left, m_newsArea.top, m_newsArea.right, m_newsArea.bottom);
+        HDC memory = CreateCompatibleDC(dc);
+        for (const NewsItem& item : m_strip.Items()) {
+            const size_t entry = size_t(item.entry);
+            const int width = item.rect.right - item.rect.left;
+            if (width <= 0 || height <= 0)
+                continue;
+            if (!m_textCache[entry]) {
+                m_textCache[entry] = CreateCompatibleBitmap(dc, width, height);
+                HGDIOBJ previous = SelectObject(memory, m_textCache[entry]);
+                RECT all{0, 0, width, height};
+                fill(memory, all, m_background);
+                SetBkMode(memory, TRANSPARENT);
+                SetTextColor(memory, m_text);
+                HGDIOBJ oldFont = m_font ? SelectObject(memory, m_font) : nullptr;
+                const std::string& text = m_texts[entry];
+                DrawText(memory, text.c_str(), int(text.size()), &all,
+                         DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+                if (oldFont)
+                    SelectObject(memory, oldFont);
+                SelectObject(memory, previous);
+            }
             HGDIOBJ previous = SelectObject(memory, m_textCache[entry]);
-            RECT all{0, 0, width, height};
-            HBRUSH back = CreateSolidBrush(m_background);
-            FillRect(memory, &all, back);
-            DeleteObject(back);
-            SetBkMode(memory, TRANSPARENT);
-            SetTextColor(memory, m_text);
-            HGDIOBJ oldFont = m_font ? SelectObject(memory, m_font) : nullptr;
-            const std::string& text = m_texts[entry];
-            DrawText(memory, text.c_str(), int(text.size()), &all, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-            if (oldFont)
-                SelectObject(memory, oldFont);
+            BitBlt(dc, item.rect.left, item.rect.top, width, height, memory, 0, 0, SRCCOPY);
             SelectObject(memory, previous);
         }
-        HGDIOBJ previous = SelectObject(memory, m_textCache[entry]);
-        BitBlt(dc, item.rect.left, item.rect.top, width, height, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, previous);
+        DeleteDC(memory);
+        RestoreDC(dc, saved);
     }
-    DeleteDC(memory);
+    if (m_fixed)
+        return;
+    if (!m_multiLine) {
+        fill(dc, m_grip, m_background);
+        DrawIcon(dc, 1, m_grip.left, m_grip.top + (m_grip.bottom - m_grip.top - kIconSize) / 2);
+    } else if (m_host) {
+        m_host->DrawIndexStrip(dc, m_grip);
+    } else {
+        fill(dc, m_grip, m_background);
+    }
+    fill(dc, m_menuButton, m_background);
+    DrawIcon(dc, 2, m_menuButton.left, m_menuButton.top + (m_menuButton.bottom - m_menuButton.top - kIconSize) / 2);
 }
 
 void CScrollNewsBar::OnPaint()
@@ -268,6 +502,10 @@ void CScrollNewsBar::OnDestroy()
         if (written)
             m_news->Save();
     }
+    if (m_colours)
+        m_colours->Save();
+    if (m_fonts)
+        m_fonts->Save();
     CDialog::OnDestroy();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "DialogCommStatus.h"
 #include "InfobarServices.h"
 #include "chartbase/BufferedPaint.h"
 #include "common/LinkageParam.h"
@@ -20,6 +21,7 @@
 #include "host/ILayoutWindow.h"
 #include "host/IMainWnd.h"
 #include "keyboard/IKeyboard.h"
+#include "lang/ILexipack.h"
 #include "platform/dialogtemplate.h"
 #include "tools/ISundry.h"
 #include "util/CodeText.h"
@@ -36,11 +38,6 @@ const platform::DialogTemplate& barTemplate()
 
 // A setting no layer has reads as this.
 constexpr int kAbsent = 2147483647;
-
-bool inside(const RECT& area, POINT point)
-{
-    return point.x >= area.left && point.x < area.right && point.y >= area.top && point.y < area.bottom;
-}
 
 class CheckServerTask : public IThreadPoolTask {
 public:
@@ -103,16 +100,6 @@ void drawFramed(HDC dc, const platform::CImage& image, const RECT& area)
                        RECT{xs[column], ys[row], xs[column + 1], ys[row + 1]});
 }
 
-int textWidth(HDC dc, HFONT font, const std::string& value)
-{
-    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
-    SIZE size{};
-    GetTextExtentPoint32(dc, value.c_str(), int(value.size()), &size);
-    if (old)
-        SelectObject(dc, old);
-    return size.cx;
-}
-
 } // namespace
 
 void ConnectionProbe::Check(IConnectServer* directory)
@@ -131,9 +118,23 @@ void ConnectionProbe::Check(IConnectServer* directory)
     idle.exchange(true);
 }
 
+std::string ConnectionTipText(const std::map<int, std::vector<common::QuoteServerInfo>>& servers)
+{
+    std::string text;
+    for (const auto& [type, group] : servers)
+        for (const common::QuoteServerInfo& info : group) {
+            const std::string kind = ServerKindName(info.type);
+            if (kind == "趋势转折行情服务")
+                continue;
+            text += kind + "-" + (info.connected.load() ? "已连接" : "已断开") + ": " + info.name + "\r\n";
+        }
+    return text;
+}
+
 CStatuBar::CStatuBar(StatusServices services)
     : CMxBizDialog(kTemplateId, nullptr, 1), m_services(services)
 {
+    ModuleStartTime() = std::time(nullptr);
     if (!m_services.quotes)
         m_services.quotes = IRealTimeQuote::instance().get();
     if (!m_services.directory)
@@ -177,8 +178,14 @@ BOOL CStatuBar::OnInitDialog()
     SetTimer(TIMER_CLOCK, 1000, nullptr);
     UpdateClock();
     m_newsBar = std::make_unique<CScrollNewsBar>();
-    if (!m_newsBar->CreateBar(this))
+    if (!m_newsBar->CreateBar(this, this))
         m_newsBar.reset();
+    m_frame = std::make_unique<CScrollFrame>();
+    if (m_frame->CreateFrame(this))
+        m_frame->SetNewsBar(m_newsBar.get());
+    else
+        m_frame.reset();
+    m_tip.CreateTip(this);
     return TRUE;
 }
 
@@ -375,7 +382,7 @@ void CStatuBar::NameWaitingColumns()
                                           !property->shortName.empty()
                                       ? property->shortName
                                       : id.code;
-        record.widths[SLOT_NAME] = textWidth(dc, Font(10), record.texts[SLOT_NAME]);
+        record.widths[SLOT_NAME] = m_stamps.Width(dc, Font(10), record.texts[SLOT_NAME]);
     }
     ::ReleaseDC(m_hWnd, dc);
 }
@@ -431,14 +438,26 @@ void CStatuBar::TakeArrivedQuotes()
         IndexRecord& record = m_records[column];
         FillRecordTexts(record, quote, name, decimals, scale);
         // Measured once per arrival, never while painting.
-        record.widths[SLOT_NAME] = textWidth(dc, Font(10), record.texts[SLOT_NAME]);
+        record.widths[SLOT_NAME] = m_stamps.Width(dc, Font(10), record.texts[SLOT_NAME]);
         for (int slot = SLOT_PRICE; slot < SLOT_COUNT; ++slot)
-            record.widths[slot] = textWidth(dc, Font(11), record.texts[slot]);
+            record.widths[slot] = m_stamps.Width(dc, Font(11), record.texts[slot]);
         if (record.direction != 0)
             record.widths[SLOT_CHANGE] += 11;
     }
     ::ReleaseDC(m_hWnd, dc);
-    InvalidateRect(&m_areas.indexPanel, FALSE);
+    const RECT dirty = PanelUpdate();
+    InvalidateRect(&dirty, FALSE);
+}
+
+RECT CStatuBar::PanelUpdate() const
+{
+    // On two lines the panel's last row is under the lower line's buttons, which are drawn over
+    // it: a quote leaves them as they are.
+    RECT panel = m_areas.indexPanel;
+    const LONG lower = m_areas.connection.top;
+    if (lower > panel.top && lower < panel.bottom)
+        panel.bottom = lower;
+    return panel;
 }
 
 // ---- layout and painting ----
@@ -456,6 +475,32 @@ void CStatuBar::PlaceNewsBar()
 {
     if (!m_newsBar || !m_newsBar->m_hWnd)
         return;
+    if (!m_newsBar->Fixed() && m_frame && m_frame->m_hWnd) {
+        // Floating: the ticker fills the frame, which stays where the user left it.
+        if (::GetParent(m_newsBar->m_hWnd) != m_frame->m_hWnd)
+            ::SetParent(m_newsBar->m_hWnd, m_frame->m_hWnd);
+        const RECT place = FloatingFrameRect();
+        m_frameRect = place;
+        m_frameMultiLine = m_newsBar->MultiLine();
+        ::SetWindowPos(m_frame->m_hWnd, HWND_TOPMOST, place.left, place.top, place.right - place.left,
+                       place.bottom - place.top, SWP_NOACTIVATE);
+        RECT inside{};
+        m_frame->GetClientRect(&inside);
+        m_newsBar->MoveWindow(0, 0, inside.right, inside.bottom, TRUE);
+        m_newsBar->ShowWindow(m_initialised ? SW_SHOW : SW_HIDE);
+        m_frame->ShowWindow(m_initialised ? SW_SHOWNOACTIVATE : SW_HIDE);
+        return;
+    }
+    if (m_frame && m_frame->m_hWnd) {
+        if (m_frame->IsWindowVisible()) {
+            RECT now{};
+            m_frame->GetWindowRect(&now);
+            m_frameRect = now;
+        }
+        m_frame->ShowWindow(SW_HIDE);
+    }
+    if (::GetParent(m_newsBar->m_hWnd) != m_hWnd)
+        ::SetParent(m_newsBar->m_hWnd, m_hWnd);
     const RECT& news = m_areas.news;
     if (!m_initialised || news.right <= news.left || news.bottom <= news.top) {
         m_newsBar->ShowWindow(SW_HIDE);
@@ -463,6 +508,119 @@ void CStatuBar::PlaceNewsBar()
     }
     m_newsBar->MoveWindow(news.left, news.top, news.right - news.left, news.bottom - news.top, TRUE);
     m_newsBar->ShowWindow(SW_SHOW);
+}
+
+RECT CStatuBar::FloatingFrameRect() const
+{
+    const int frameX = GetSystemMetrics(SM_CXFRAME), frameY = GetSystemMetrics(SM_CYFRAME);
+    const bool multiLine = m_newsBar && m_newsBar->MultiLine();
+    RECT place = m_frameRect;
+    if (place.right <= place.left) {
+        const int left = GetSystemMetrics(SM_CXSCREEN) / 4, top = GetSystemMetrics(SM_CYSCREEN) / 4;
+        place = RECT{left, top, left + 500 + 2 * frameX, top};
+    }
+    // A one-line frame is as high as a line; a several-line one keeps the height it was given.
+    if (!multiLine)
+        place.bottom = place.top + 16 + 2 * frameY;
+    else if (!m_frameMultiLine || place.bottom - place.top < 96)
+        place.bottom = place.top + 96;
+    return place;
+}
+
+void CStatuBar::NewsFormChanged()
+{
+    m_layoutInput.newsFixed = !m_newsBar || m_newsBar->Fixed();
+    Layout();
+    const int height = StatusBarHeight(m_layoutInput);
+    RECT client{};
+    GetClientRect(&client);
+    if (m_initialised && client.bottom - client.top != height)
+        if (ILayoutPanel* panel = GetBizOwner())
+            if (ILayoutWindow* layout = panel->GetLayoutWindow()) {
+                layout->ResizeHost(0, height);
+                // The panes above move with the bar's new height: the whole window is drawn again.
+                if (HWND top = ::GetAncestor(m_hWnd, GA_ROOT))
+                    ::RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+            }
+    Invalidate(FALSE);
+}
+
+void CStatuBar::DrawIndexStrip(HDC dc, const RECT& strip)
+{
+    fill(dc, strip, Colour(1010, RGB(30, 31, 32)));
+    line(dc, strip.left, strip.bottom - 2, strip.right, strip.bottom - 2, RGB(85, 85, 85));
+    line(dc, strip.left, strip.bottom - 1, strip.right, strip.bottom - 1, RGB(0, 0, 0));
+    HFONT font = Font(10);
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    SIZE letter{};
+    GetTextExtentPoint32(dc, "A", 1, &letter);
+    const int unit = std::max(1, int(letter.cx) / 2);
+    const COLORREF nameColour = Colour(8, RGB(255, 255, 255));
+    const COLORREF rise = Colour(10, RGB(255, 0, 0)), fall = Colour(12, RGB(0, 0, 255));
+    const COLORREF flat = Colour(11, RGB(122, 122, 122));
+    SetBkMode(dc, TRANSPARENT);
+    const int height = strip.bottom - strip.top;
+    int x = strip.left + unit;
+    auto put = [&](const std::string& value, COLORREF colour) {
+        if (value.empty())
+            return;
+        SIZE size{};
+        GetTextExtentPoint32(dc, value.c_str(), int(value.size()), &size);
+        SetTextColor(dc, colour);
+        TextOut(dc, x, strip.top + (height - 2 - size.cy) / 2, value.c_str(), int(value.size()));
+        x += size.cx;
+    };
+    for (int column = 0; column < kColumnCount && x < strip.right; ++column) {
+        const IndexRecord& record = m_records[column];
+        if (record.direction == -2)
+            continue; // no data yet
+        const COLORREF valueColour = record.direction == 1 ? rise : record.direction == -1 ? fall : flat;
+        put(record.texts[SLOT_NAME], nameColour);
+        if (m_switches.price) {
+            x += unit;
+            put(record.texts[SLOT_PRICE], valueColour);
+        }
+        if (m_switches.change) {
+            x += unit;
+            if (record.direction != 0) {
+                const bool up = record.direction == 1;
+                HPEN pen = CreatePen(PS_SOLID, 1, up ? rise : fall);
+                HGDIOBJ oldPen = SelectObject(dc, pen);
+                // An arrow 4 pixels wide from an eighth of the height to the bottom.
+                const int top = strip.top + height / 8, bottom = strip.bottom - 3;
+                for (int dx = 0; dx < 4; ++dx) {
+                    MoveToEx(dc, x + dx, up ? top + std::abs(dx - 2) + 1 : top, nullptr);
+                    LineTo(dc, x + dx, up ? bottom : bottom - std::abs(dx - 2) - 1);
+                }
+                SelectObject(dc, oldPen);
+                DeleteObject(pen);
+            }
+            x += 4 + unit;
+            put(record.texts[SLOT_CHANGE], valueColour);
+            x += unit;
+            put(record.texts[SLOT_RATE], valueColour);
+        }
+        x += unit;
+        put(record.texts[SLOT_AMOUNT], nameColour);
+        x += unit;
+        line(dc, x, strip.top + 3, x, strip.bottom - 3, RGB(85, 85, 85));
+        line(dc, x + 1, strip.top + 3, x + 1, strip.bottom - 3, RGB(0, 0, 0));
+        x += 2 + unit;
+    }
+    if (old)
+        SelectObject(dc, old);
+}
+
+void CStatuBar::GetTipInfo(std::string& title, std::string& text)
+{
+    auto* language = static_cast<ILexipack*>(serviceObject("Lexipack.CLexipack"));
+    title = language ? language->GetText(4052) : std::string();
+    // Every server client the directory has, connected or not (its connected set holds only
+    // the ones in use).
+    std::map<int, std::vector<common::QuoteServerInfo>> servers;
+    if (m_services.directory && !m_services.directory->getQuoteServerList(servers).success)
+        servers.clear();
+    text = ConnectionTipText(servers);
 }
 
 void CStatuBar::OnSize(UINT type, int cx, int cy)
@@ -542,6 +700,7 @@ void CStatuBar::DrawIndexPanel(HDC dc, const RECT& panel)
     if (plan.cells.empty())
         return;
     const COLORREF back = Colour(1010, RGB(30, 31, 32));
+    m_stamps.SetBackground(back);
     const COLORREF nameColour = Colour(8, RGB(255, 255, 255));
     const COLORREF rise = Colour(10, RGB(255, 0, 0)), fall = Colour(12, RGB(0, 0, 255));
     const COLORREF flat = Colour(11, RGB(122, 122, 122)), amount = Colour(13, RGB(241, 200, 29));
@@ -572,8 +731,7 @@ void CStatuBar::DrawIndexPanel(HDC dc, const RECT& panel)
             const UINT align = cell == 0 ? DT_LEFT : cell + 1 == plan.cells.size() ? DT_RIGHT : DT_CENTER;
             switch (item.item) {
             case ITEM_NAME:
-                text(dc, record.texts[SLOT_NAME].empty() ? std::string() : record.texts[SLOT_NAME], area, DT_LEFT,
-                     faded(nameColour), Font(10));
+                m_stamps.Draw(dc, Font(10), faded(nameColour), record.texts[SLOT_NAME], area, DT_LEFT);
                 break;
             case ITEM_PLATE:
                 break;
@@ -584,7 +742,7 @@ void CStatuBar::DrawIndexPanel(HDC dc, const RECT& panel)
             }
             case ITEM_PRICE:
                 priceLeft = area.left;
-                text(dc, record.texts[SLOT_PRICE], area, align, faded(valueColour), Font(11));
+                m_stamps.Draw(dc, Font(11), faded(valueColour), record.texts[SLOT_PRICE], area, align);
                 break;
             case ITEM_CHANGE: {
                 if (record.direction == -2)
@@ -594,17 +752,17 @@ void CStatuBar::DrawIndexPanel(HDC dc, const RECT& panel)
                 RECT narrowed = area;
                 const int spare = item.width - 11 - record.widths[SLOT_CHANGE];
                 narrowed.left += 11 + (spare > 0 ? spare / 2 : 0);
-                text(dc, shownText, narrowed, DT_LEFT, faded(valueColour), Font(11));
+                m_stamps.Draw(dc, Font(11), faded(valueColour), shownText, narrowed, DT_LEFT);
                 break;
             }
             case ITEM_RATE:
-                text(dc, record.texts[SLOT_RATE], area, align, faded(valueColour), Font(11));
+                m_stamps.Draw(dc, Font(11), faded(valueColour), record.texts[SLOT_RATE], area, align);
                 break;
             case ITEM_VOLUME:
-                text(dc, record.texts[SLOT_VOLUME], area, align, faded(amount), Font(11));
+                m_stamps.Draw(dc, Font(11), faded(amount), record.texts[SLOT_VOLUME], area, align);
                 break;
             case ITEM_AMOUNT:
-                text(dc, record.texts[SLOT_AMOUNT], area, align, faded(amount), Font(11));
+                m_stamps.Draw(dc, Font(11), faded(amount), record.texts[SLOT_AMOUNT], area, align);
                 break;
             }
             x += item.width + 2;
@@ -645,7 +803,10 @@ void CStatuBar::OnTimer(UINT_PTR id)
             if (m_scrollSpeed > 0)
                 SetTimer(TIMER_ROLL, UINT(m_scrollSpeed) * 1000, nullptr);
         }
-        InvalidateRect(&m_areas.indexPanel, FALSE);
+        {
+            const RECT dirty = PanelUpdate();
+            InvalidateRect(&dirty, FALSE);
+        }
         break;
     case TIMER_WELCOME:
         KillTimer(TIMER_WELCOME);
@@ -733,8 +894,9 @@ void CStatuBar::OnLButtonDown(UINT, CPoint point)
         m_pressed = true;
         InvalidateRect(&m_areas.connection, FALSE);
         UpdateWindow();
-        if (IMainWnd* main = MainWnd() ? MainWnd() : mainWindow())
-            main->ExecuteCommand("ZelStatus", "ZelStatus.SysStatus", "");
+        m_tip.Hide();
+        CDialogCommStatus dialog(this, m_services.directory);
+        dialog.DoModal();
         m_pressed = false;
         InvalidateRect(&m_areas.connection, FALSE);
     }
@@ -752,6 +914,13 @@ void CStatuBar::OnMouseMove(UINT, CPoint point)
 {
     const POINT at{point.x, point.y};
     const int over = inside(m_areas.alert, at) ? 1 : inside(m_areas.connection, at) ? 2 : 0;
+    if (over == 2) {
+        POINT screen{m_areas.connection.left, m_areas.connection.bottom};
+        ::ClientToScreen(m_hWnd, &screen);
+        m_tip.Show(this, screen);
+    } else {
+        m_tip.Hide();
+    }
     if (over != m_over) {
         m_over = over;
         InvalidateRect(&m_areas.alert, FALSE);
@@ -772,6 +941,7 @@ int CStatuBar::OnLinkageArrived(CLinkageParam* record)
         first1004 = false;
         return 1;
     case 1005:
+        m_stamps.Clear(); // the colours and fonts may be new
         InvalidateRect(&m_areas.indexPanel, FALSE);
         return 1;
     case 1014:
@@ -804,6 +974,10 @@ void CStatuBar::OnDestroy()
         m_news->Save();
     if (m_newsBar && m_newsBar->m_hWnd)
         m_newsBar->DestroyWindow();
+    if (m_frame && m_frame->m_hWnd)
+        m_frame->DestroyWindow();
+    if (m_tip.m_hWnd)
+        m_tip.DestroyWindow();
     CMxBizDialog::OnDestroy();
 }
 

@@ -5,14 +5,19 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "IndexTicker.h"
+#include "ScrollFrame.h"
 #include "ScrollNewsBar.h"
+#include "StateTip.h"
 #include "StatusLayout.h"
+#include "TextStamps.h"
+#include "datacenter/IServer.h"
 #include "datacenter/QuoteCallBacker.h"
 #include "host/MxBizDialog.h"
 #include "platform/image.h"
@@ -46,7 +51,14 @@ struct StatusServices {
     IMxInterfaceMng* config = nullptr; // null: "Prefstore.QuoteConfig"
 };
 
-class CStatuBar : public CMxBizDialog, public common::QuoteDataCallBacker {
+// The text of the connection tip: a line per server client, "kind-state: name", in the
+// directory's order (by kind).
+std::string ConnectionTipText(const std::map<int, std::vector<common::QuoteServerInfo>>& servers);
+
+class CStatuBar : public CMxBizDialog,
+                  public common::QuoteDataCallBacker,
+                  public NewsBarHost,
+                  public IGetTipInfo {
 public:
     static constexpr UINT kTemplateId = 103;
     static constexpr UINT kQuotesArrived = 0x8000 + 0x310; // WM_APP based: handed-over tables
@@ -71,6 +83,13 @@ public:
     const IndexRecord& Record(int column) const { return m_records[column]; }
     const RollState& Roll() const { return m_roll; }
     CScrollNewsBar* NewsBar() { return m_newsBar.get(); }
+    CScrollFrame* NewsFrame() { return m_frame.get(); }
+    StateTip& Tip() { return m_tip; }
+    // ---- what the news bar asks ----
+    void NewsFormChanged() override;
+    void DrawIndexStrip(HDC dc, const RECT& strip) override;
+    // ---- the connection tip ----
+    void GetTipInfo(std::string& title, std::string& text) override;
     int ConnectionState() const { return m_probe->state.load(); }
     const std::shared_ptr<ConnectionProbe>& Probe() const { return m_probe; }
     // Where the clock text comes from (the tests pin it).
@@ -106,6 +125,9 @@ private:
     void LoadLook();
     void Layout();
     void PlaceNewsBar();
+    RECT FloatingFrameRect() const;
+    // What a quote or a fade step repaints.
+    RECT PanelUpdate() const;
     void DrawIndexPanel(HDC dc, const RECT& panel);
     void DrawButton(HDC dc, const RECT& area, bool over, const platform::CImage& face);
     void EndSubscription();
@@ -149,6 +171,11 @@ private:
     int m_over = 0; // 1 alert button, 2 connection icon
 
     std::unique_ptr<CScrollNewsBar> m_newsBar;
+    std::unique_ptr<CScrollFrame> m_frame;
+    RECT m_frameRect{};       // where the floating frame was last, empty before
+    bool m_frameMultiLine = false; // the form the frame rectangle was for
+    StateTip m_tip;
+    TextStamps m_stamps; // the index panel's characters, drawn once
     platform::CImage m_great, m_good, m_fail, m_alert, m_keyboard, m_plate, m_normal, m_hover, m_down;
     HBITMAP m_buffer = nullptr;
     SIZE m_bufferSize{};

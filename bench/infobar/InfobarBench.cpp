@@ -119,12 +119,19 @@ void BM_QuoteTableToPaintedPanel(benchmark::State& state)
     int64_t rounds = 0;
     double taking = 0;
     for (auto _ : state) {
-        rows[0].latest += 10;
+        // Every value of the four columns is new, as in a live table.
+        for (common::TableQuote& row : rows) {
+            row.latest += 10;
+            row.change += 10;
+            row.changeRatio += 0.01;
+            row.amount += 1e7;
+        }
         const auto arrived = std::chrono::steady_clock::now();
         status->onRealTimeQuoteTable(status->RequestId(), common::Result::ok(), rows);
         status->TakeArrivedQuotes();
         taking += std::chrono::duration<double>(std::chrono::steady_clock::now() - arrived).count();
-        RedrawWindow(status->m_hWnd, &panel, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        // What the bar invalidated for the table, painted now.
+        RedrawWindow(status->m_hWnd, nullptr, nullptr, RDW_UPDATENOW);
         ++rounds;
     }
     state.counters["records_ms"] = taking / double(rounds) * 1000;

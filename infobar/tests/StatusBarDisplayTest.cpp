@@ -1,17 +1,26 @@
 // The status bar on a real X server (Xvfb) with real input through XTest: the news stops while
 // the pointer rests on an item and runs again after it leaves, a drag to the right turns it,
-// and the screen shows what the headless render gives.
+// and the screen shows what the headless render gives; the floating frame moved by its grip and
+// sized by its edges, the state tip, a speed changed on the settings sheet and cancelled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <filesystem>
+#include <functional>
 
 #include "../../topstrip/tests/BandTestFrame.h"
 #include "DisplayTestSupport.h"
 #include "InstallFolder.h"
 #include "RealTimeQuoteBase.h"
 #include "RecordingMainWnd.h"
+#include "InfobarServices.h"
+#include "NewsSettings.h"
 #include "StatuBar.h"
 #include "modhost/IModulePluginMgr.h"
+#include "platform/commctrl.h"
 #include "TestPaths.h"
 
 using namespace quorvin_test;
@@ -30,6 +39,21 @@ const auto* kHome = ::testing::AddGlobalTestEnvironment(new testhome::InstallFol
 const auto* kDisplay = ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
 
 std::string fixedClock() { return "10:30:00"; }
+
+// What a test does with each dialog the module shows.
+std::function<void(HWND, UINT)> g_onDialog;
+void onDialog(HWND dialog, UINT id)
+{
+    if (g_onDialog)
+        g_onDialog(dialog, id);
+}
+
+void clickAt(const RECT& screen)
+{
+    xMove((screen.left + screen.right) / 2, (screen.top + screen.bottom) / 2);
+    xButton(1, true);
+    xButton(1, false);
+}
 
 class StatusOnScreen : public ::testing::Test {
 protected:
@@ -113,4 +137,118 @@ TEST_F(StatusOnScreen, NewsRestsUnderThePointerAndTurnsWithADrag)
         xMove(x - dx, at.y);
     EXPECT_TRUE(runUntil([&] { return news->Strip().Direction() == SCROLL_LEFT; }));
     xButton(1, false);
+}
+
+TEST_F(StatusOnScreen, TheFloatingFrameMovesByItsGripAndAOneLineFrameKeepsItsHeight)
+{
+    news->SendMessage(WM_COMMAND, CScrollNewsBar::ID_FLOATING, 0);
+    CScrollFrame* frame = bar->NewsFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(runUntil([&] { return frame->IsWindowVisible() && GetParent(news->m_hWnd) == frame->m_hWnd; }));
+    RECT start{}, now{};
+    frame->GetWindowRect(&start);
+    const LONG height = start.bottom - start.top;
+    // The news holds still meanwhile, so the screen can be compared at once.
+    ::KillTimer(news->m_hWnd, CScrollNewsBar::TIMER_SCROLL);
+    expectScreenIsTheRender(frame->m_hWnd, "news_frame_floating");
+    // The user's hand on a thread of its own: the window system's move and size loop runs on
+    // ours until the button is up. The moves start once the loop holds the mouse.
+    auto gesture = [&](POINT from, int dx, int dy) {
+        std::atomic<bool> done{false};
+        std::thread hand([&] {
+            xMove(from.x, from.y);
+            xButton(1, true);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (GetCapture() != frame->m_hWnd && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+            for (int step = 1; step <= 4; ++step)
+                xMove(from.x + dx * step / 4, from.y + dy * step / 4);
+            xButton(1, false);
+            done = true;
+        });
+        const bool finished = runUntil([&] { return done.load() && GetCapture() == nullptr; });
+        hand.join();
+        return finished;
+    };
+    // The grip drags the frame.
+    const RECT grip = news->Grip();
+    ASSERT_TRUE(gesture(OnScreen(POINT{(grip.left + grip.right) / 2, (grip.top + grip.bottom) / 2}), 60, 40));
+    EXPECT_TRUE(runUntil([&] {
+        frame->GetWindowRect(&now);
+        return now.left == start.left + 60 && now.top == start.top + 40;
+    })) << now.left - start.left << "," << now.top - start.top;
+    // The right edge sizes it in width only.
+    frame->GetWindowRect(&start);
+    ASSERT_TRUE(gesture(POINT{start.right - 2, (start.top + start.bottom) / 2}, 80, 40));
+    EXPECT_TRUE(runUntil([&] {
+        frame->GetWindowRect(&now);
+        return now.right == start.right + 80;
+    })) << now.right - start.right;
+    EXPECT_EQ(now.bottom - now.top, height);
+    // The top edge moves a one-line frame instead of making it higher.
+    frame->GetWindowRect(&start);
+    ASSERT_TRUE(gesture(POINT{(start.left + start.right) / 2, start.top + 1}, 0, -30));
+    EXPECT_TRUE(runUntil([&] {
+        frame->GetWindowRect(&now);
+        return now.top == start.top - 30;
+    })) << now.top - start.top;
+    EXPECT_EQ(now.bottom - now.top, height);
+    expectScreenIsTheRender(frame->m_hWnd, "news_frame_moved_and_sized");
+    // Back into the bar, as shipped.
+    news->SendMessage(WM_COMMAND, CScrollNewsBar::ID_FLOATING, 0);
+    EXPECT_TRUE(news->Fixed());
+}
+
+TEST_F(StatusOnScreen, TheStateTipShowsOverTheIcon)
+{
+    const RECT icon = bar->Areas().connection;
+    POINT at{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
+    ClientToScreen(bar->m_hWnd, &at);
+    xMove(at.x, at.y);
+    ASSERT_TRUE(runUntil([&] { return bar->Tip().Shown(); }));
+    EXPECT_EQ(bar->Tip().Title(), "连接\\断开");
+    expectScreenIsTheRender(bar->Tip().m_hWnd, "state_tip");
+    // Away in steps, as a hand moves.
+    for (int dx = 100; dx <= 400; dx += 100)
+        xMove(at.x - dx, at.y);
+    EXPECT_TRUE(runUntil([&] { return !bar->Tip().Shown(); }));
+}
+
+TEST_F(StatusOnScreen, ASpeedChangedOnTheSheetAndCancelledLeavesTheTicker)
+{
+    const int period = news->Period();
+    int moved = -1;
+    setDialogShownHook(&onDialog);
+    g_onDialog = [&](HWND sheet, UINT) {
+        HWND page = nullptr;
+        for (HWND child = GetWindow(sheet, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            if (GetDlgItem(child, CProp::IDC_SPEED))
+                page = child;
+        ASSERT_NE(page, nullptr);
+        HWND slider = GetDlgItem(page, CProp::IDC_SPEED);
+        ASSERT_TRUE(runUntil([&] { return IsWindowVisible(sheet); }));
+        platform::flushDisplay();
+        RECT track{};
+        GetWindowRect(slider, &track);
+        // A click on the track towards "快" moves the slider by a page.
+        clickAt(RECT{track.right - 12, track.top, track.right - 4, track.bottom});
+        EXPECT_TRUE(runUntil([&] { return SendMessage(slider, TBM_GETPOS, 0, 0) > 21; }));
+        moved = int(SendMessage(slider, TBM_GETPOS, 0, 0));
+        // A press inside a group box reaches the control under it.
+        HWND twice = GetDlgItem(page, CProp::IDC_DOUBLE_CLICK);
+        RECT radio{};
+        GetWindowRect(twice, &radio);
+        clickAt(RECT{radio.left, radio.top, radio.left + 12, radio.bottom});
+        EXPECT_TRUE(runUntil([&] { return SendMessage(twice, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+        RECT cancel{};
+        GetWindowRect(GetDlgItem(sheet, IDCANCEL), &cancel);
+        clickAt(cancel);
+    };
+    news->SendMessage(WM_COMMAND, CScrollNewsBar::ID_SETTINGS, 0);
+    g_onDialog = nullptr;
+    setDialogShownHook(nullptr);
+    EXPECT_GT(moved, 21);
+    EXPECT_EQ(news->Period(), period); // cancelled: the period and the click mode stay
+    EXPECT_EQ(news->ClickWay(), 0);
+    EXPECT_TRUE(Ticks(2)); // and the ticker runs with it again
 }

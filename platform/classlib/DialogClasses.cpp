@@ -177,7 +177,7 @@ void CPropertySheet::AddPage(CPropertyPage* page)
     page->m_sheet = this;
     m_pages.push_back(page);
     if (m_hWnd) {
-        const platform::DialogTemplate* shape = platform::findDialogTemplate(page->m_nIDTemplate);
+        const platform::DialogTemplate* shape = page->templateToUse();
         std::string title = page->m_caption.empty() && shape ? shape->caption : page->m_caption;
         m_tab.InsertItem(int(m_pages.size()) - 1, title.c_str());
     }
@@ -239,7 +239,7 @@ bool CPropertySheet::build(CWnd* parent, DWORD style, bool visible)
     int width = 200, height = 120;
     for (CPropertyPage* page : m_pages)
         if (const platform::DialogTemplate* shape =
-                platform::findDialogTemplate(page->m_nIDTemplate)) {
+                page->templateToUse()) {
             width = std::max(width, shape->cx);
             height = std::max(height, shape->cy);
         }
@@ -274,7 +274,7 @@ bool CPropertySheet::build(CWnd* parent, DWORD style, bool visible)
     m_tab.SubclassDlgItem(kTabId, this);
     for (size_t i = 0; i < m_pages.size(); ++i) {
         const platform::DialogTemplate* shape =
-            platform::findDialogTemplate(m_pages[i]->m_nIDTemplate);
+            m_pages[i]->templateToUse();
         std::string title =
             m_pages[i]->m_caption.empty() && shape ? shape->caption : m_pages[i]->m_caption;
         m_tab.InsertItem(int(i), title.c_str());
@@ -297,7 +297,7 @@ bool CPropertySheet::showPage(int index)
     if (!page)
         return false;
     if (!page->m_hWnd) {
-        const platform::DialogTemplate* shape = platform::findDialogTemplate(page->m_nIDTemplate);
+        const platform::DialogTemplate* shape = page->templateToUse();
         if (!shape)
             return false;
         platform::DialogTemplate child = *shape;

@@ -323,6 +323,55 @@ TEST_F(GoldenFixture, PropertySheetPagesApplyAndPicture)
     EXPECT_EQ(general.calls, expected);
 }
 
+// A page built from a template object of its own (never put in the process-wide table, where
+// another module's template may have the same number).
+class COwnTemplatePage : public CPropertyPage {
+public:
+    COwnTemplatePage() : CPropertyPage(9199)
+    {
+        platform::DialogTemplate shape;
+        shape.id = 9199;
+        shape.style = WS_CHILD | DS_CONTROL;
+        shape.cx = 260;
+        shape.cy = 90;
+        shape.caption = "自带模板";
+        shape.items = {{5101, WC_EDIT, "", 10, 10, 100, 14, WS_BORDER | WS_TABSTOP, 0}};
+        InitModalIndirect(shape);
+    }
+};
+
+TEST_F(GoldenFixture, APageRunsFromItsOwnTemplateObject)
+{
+    ASSERT_EQ(platform::findDialogTemplate(UINT(9199)), nullptr);
+    COwnTemplatePage page;
+    CPropertySheet sheet("", CWnd::FromHandle(owner->handle));
+    sheet.AddPage(&page);
+    std::string tab;
+    LONG width = 0, wanted = 0;
+    bool edit = false;
+    owner->play({[&](HWND dialog) {
+        char text[64] = {};
+        TCITEM item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        SendMessage(GetDlgItem(dialog, CPropertySheet::kTabId), TCM_GETITEM, 0, LPARAM(&item));
+        tab = text;
+        edit = page.m_hWnd && GetDlgItem(page.m_hWnd, 5101) != nullptr;
+        RECT client{}, units{0, 0, 260 + 14, 0};
+        GetClientRect(dialog, &client);
+        MapDialogRect(dialog, &units);
+        width = client.right;
+        wanted = units.right;
+        PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    }});
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(tab, "自带模板");
+    EXPECT_TRUE(edit);
+    // As wide as the page's 260 units and the margins (a sheet that finds no page shape is 200).
+    EXPECT_EQ(width, wanted);
+}
+
 TEST_F(GoldenFixture, EachMessageBoxKind)
 {
     struct Kind {

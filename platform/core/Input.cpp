@@ -96,9 +96,11 @@ HWND mouseTarget(POINT screen, LRESULT& hit)
     HWND window = WindowFromPoint(screen);
     hit = window ? SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(WORD(screen.x), WORD(screen.y)))
                  : HTNOWHERE;
-    // Transparent parts pass the input to the parent.
+    // A transparent window (a group box, a plain label) passes the input to the sibling beneath
+    // it at the point, as deep as the point goes, and only without one to the parent.
     while (window && hit == HTTRANSPARENT) {
-        window = GetParent(window);
+        HWND below = windowBelowAt(window, screen);
+        window = below ? below : GetParent(window);
         hit = window
                   ? SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(WORD(screen.x), WORD(screen.y)))
                   : HTNOWHERE;

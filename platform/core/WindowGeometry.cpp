@@ -470,6 +470,26 @@ HWND deepestChildAt(HWND handle, POINT screenPoint)
 
 } // namespace
 
+HWND platform::core::windowBelowAt(HWND handle, POINT screen)
+{
+    std::lock_guard guard(treeLock());
+    auto window = findWindow(handle);
+    auto parent = window ? findWindow(window->parent) : nullptr;
+    if (!parent)
+        return nullptr;
+    auto at = std::find(parent->children.begin(), parent->children.end(), handle);
+    if (at == parent->children.end())
+        return nullptr;
+    for (++at; at != parent->children.end(); ++at) {
+        auto candidate = findWindow(*at);
+        if (!candidate || !(candidate->style & WS_VISIBLE) || (candidate->style & WS_DISABLED))
+            continue;
+        if (containsScreenPoint(*candidate, screen))
+            return deepestChildAt(*at, screen);
+    }
+    return nullptr;
+}
+
 HWND WindowFromPoint(POINT point)
 {
     std::lock_guard guard(treeLock());

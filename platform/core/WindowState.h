@@ -85,6 +85,10 @@ std::shared_ptr<WindowClass> findClass(LPCSTR name, HINSTANCE instance);
 POINT clientOriginOnScreen(const Window& window);
 RECT windowRectOnScreen(const Window& window);
 HWND topLevelOf(HWND handle);
+// The window under a screen point among the siblings below `window` (its parent's later
+// children), as deep as the point goes; null when none holds it. A window that answers the hit
+// test with HTTRANSPARENT passes the input on to what lies beneath it.
+HWND windowBelowAt(HWND window, POINT screen);
 
 // A message sent from another thread, carried out on the receiver's thread.
 struct SentMessage {

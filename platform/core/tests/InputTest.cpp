@@ -158,6 +158,41 @@ TEST_F(InputFixture, DisabledChildPassesTheClickToItsParent)
 // A press on a child asks the child, and through its default handling each parent up to the
 // top-level window, whether to activate; the answer decides the activation and whether the
 // press is delivered. The top-level window answers here.
+TEST_F(InputFixture, ATransparentChildPassesTheClickToTheSiblingBeneathItThenToTheParent)
+{
+    // A group box over the right half (made first, so on top) with a control inside it made
+    // after: the click inside the control reaches the control, one beside it the parent.
+    TestWindow box, inside;
+    box.handler = [](HWND, UINT message, WPARAM, LPARAM, bool& handled) -> LRESULT {
+        handled = message == WM_NCHITTEST;
+        return HTTRANSPARENT;
+    };
+    DestroyWindow(rightWindow);
+    HWND boxWindow = createTestWindow(box, WS_CHILD | WS_VISIBLE, 100, 0, 100, 100, topWindow, 3);
+    HWND insideWindow = createTestWindow(inside, WS_CHILD | WS_VISIBLE, 110, 20, 50, 30, topWindow, 4);
+    struct Destroy { // before their handlers go, on every way out of the case
+        HWND first, second;
+        ~Destroy() { DestroyWindow(first), DestroyWindow(second); }
+    } destroy{insideWindow, boxWindow};
+    ASSERT_EQ(WindowFromPoint(POINT{330, 140}), boxWindow) << "the box lies on top";
+    platform::pumpMessages();
+    box.log.clear();
+    inside.log.clear();
+    top.log.clear();
+    platform::injectMouseClick(platform::MouseButton::Left, 330, 140);
+    platform::pumpMessages();
+    const Received* down = find(inside, WM_LBUTTONDOWN);
+    ASSERT_TRUE(down) << "the control inside the box took no click";
+    EXPECT_EQ(GET_X_LPARAM(down->lParam), 20);
+    EXPECT_EQ(GET_Y_LPARAM(down->lParam), 20);
+    EXPECT_FALSE(find(box, WM_LBUTTONDOWN));
+    EXPECT_FALSE(find(top, WM_LBUTTONDOWN));
+    platform::injectMouseClick(platform::MouseButton::Left, 380, 180);
+    platform::pumpMessages();
+    EXPECT_TRUE(find(top, WM_LBUTTONDOWN)) << "beside the control the parent takes it";
+    EXPECT_FALSE(find(box, WM_LBUTTONDOWN));
+}
+
 TEST_F(InputFixture, APressAsksTheChildAndItsParentsWhetherToActivateAndDeliver)
 {
     struct Case {

@@ -2,11 +2,14 @@
 // measured in the same run (counter "ratio": the panel's time over the fill's).
 //   BM_FormPush         a push applied to the default stock form and its region repainted
 //   BM_DealHistory      a 5,000-deal history batch into the deal list, one layout, one repaint
-//   BM_LiveDeal         one live deal into that list; "of_repaint": its cost over a full repaint
+//   BM_LiveDeal         one live deal into that list and the host's repaint of what it asked
+//                       for; "of_repaint": its cost over a full repaint of the list,
+//                       "dirty_share": the share of the list's area asked to be repainted
 //   BM_Page             a 1920 x 1080 page of title bar, form, tick list and deal list painted
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <vector>
 
 #include "DrawRStockForm.h"
 #include "DrawRTick.h"
@@ -77,6 +80,21 @@ std::vector<common::DealTick> dayOfDeals(int count)
         deals.push_back(d);
     }
     return deals;
+}
+
+// The area of a region in pixels, from its rectangles.
+double regionArea(HRGN region)
+{
+    const DWORD size = GetRegionData(region, 0, nullptr);
+    std::vector<char> data(size);
+    auto* header = reinterpret_cast<RGNDATA*>(data.data());
+    if (size == 0 || GetRegionData(region, size, header) == 0)
+        return 0;
+    const RECT* rects = reinterpret_cast<const RECT*>(header->Buffer);
+    double total = 0;
+    for (DWORD i = 0; i < header->rdh.nCount; ++i)
+        total += double(rects[i].right - rects[i].left) * (rects[i].bottom - rects[i].top);
+    return total;
 }
 
 void report(benchmark::State& state, double seconds, double fill)
@@ -151,19 +169,38 @@ void BM_LiveDeal(benchmark::State& state)
     std::vector<common::DealTick> deals = dayOfDeals(5000);
     list.onHistoryDealTick(list.RequestId(), common::Result::ok(), deals);
     // A full repaint of the list, measured in the same run.
+    list.Draw(surface.dc);
     const auto repaintStart = Clock::now();
     for (int i = 0; i < 20; ++i)
         list.Draw(surface.dc);
     const double repaint = std::chrono::duration<double>(Clock::now() - repaintStart).count() / 20;
+    region.takeDirty();
     common::DealTick next = deals.back();
-    double seconds = 0;
+    double seconds = 0, dirtyShare = 0;
+    const double area = double(surface.all.right) * surface.all.bottom;
     for (auto _ : state) {
         next.time += 3000;
         const auto start = Clock::now();
         list.onRealTimeDealTick(list.RequestId(), common::Result::ok(), {next});
+        // The host repaints what the list asked for: the union of its rectangles as the clip.
+        HRGN dirty = CreateRectRgn(0, 0, 0, 0);
+        for (const RECT& rect : region.takeDirty()) {
+            HRGN part = CreateRectRgnIndirect(&rect);
+            CombineRgn(dirty, dirty, part, RGN_OR);
+            DeleteObject(part);
+        }
+        SelectClipRgn(surface.dc, dirty);
+        list.Draw(surface.dc);
+        SelectClipRgn(surface.dc, nullptr);
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        HRGN whole = CreateRectRgnIndirect(&surface.all);
+        CombineRgn(whole, whole, dirty, RGN_AND);
+        dirtyShare = regionArea(whole) / area;
+        DeleteObject(whole);
+        DeleteObject(dirty);
     }
     state.counters["of_repaint"] = seconds / double(state.iterations()) / repaint;
+    state.counters["dirty_share"] = dirtyShare;
     report(state, seconds, surface.fillSeconds(surface.all));
 }
 BENCHMARK(BM_LiveDeal)->Unit(benchmark::kMicrosecond);

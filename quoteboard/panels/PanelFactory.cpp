@@ -2,12 +2,15 @@
 #include <cstring>
 #include <new>
 
+#include "DrawExitRight.h"
 #include "DrawIndex.h"
+#include "DrawRFinance.h"
 #include "DrawRQSZZForm.h"
 #include "DrawRQSZZTick.h"
 #include "DrawRStockForm.h"
 #include "DrawRTick.h"
 #include "DrawRTitle.h"
+#include "DrawRValue.h"
 #include "DrawTrendDetail.h"
 #include "PanelSupport.h"
 #include "QuoteboardModule.h"
@@ -35,6 +38,12 @@ CDrawBase* MakePanel(int row)
         return new (std::nothrow) CDrawRQSZZForm(h.language, h.color, h.system, h.tools, 0);
     if (is("DiagramRQSZZTick"))
         return new (std::nothrow) CDrawRQSZZTick(h.language, h.color, h.system);
+    if (is("DiagramRFinance"))
+        return new (std::nothrow) CDrawRFinance(h.columns, CDrawRFinance::DefaultFields());
+    if (is("DiagramExitRight"))
+        return new (std::nothrow) CDrawExitRight();
+    if (is("DiagramValue"))
+        return new (std::nothrow) CDrawRValue(h.color, h.language);
     return nullptr;
 }
 

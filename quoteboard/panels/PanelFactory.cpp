@@ -8,9 +8,11 @@
 #include "DrawRQSZZForm.h"
 #include "DrawRQSZZTick.h"
 #include "DrawRStockForm.h"
+#include "DrawRStockTitle.h"
 #include "DrawRTick.h"
 #include "DrawRTitle.h"
 #include "DrawRValue.h"
+#include "DrawStockDepthData.h"
 #include "DrawTrendDetail.h"
 #include "PanelSupport.h"
 #include "QuoteboardModule.h"
@@ -38,6 +40,10 @@ CDrawBase* MakePanel(int row)
         return new (std::nothrow) CDrawRQSZZForm(h.language, h.color, h.system, h.tools, 0);
     if (is("DiagramRQSZZTick"))
         return new (std::nothrow) CDrawRQSZZTick(h.language, h.color, h.system);
+    if (is("DiagramRStockTitle"))
+        return new (std::nothrow) CDrawRStockTitle(h.codeMarks, h.color, h.font, h.language);
+    if (is("DiagramStockDepthData"))
+        return new (std::nothrow) CStockDepthData(h.color);
     if (is("DiagramRFinance"))
         return new (std::nothrow) CDrawRFinance(h.columns, CDrawRFinance::DefaultFields());
     if (is("DiagramExitRight"))

@@ -2,180 +2,56 @@
 // host window, the drawn grid with its three number formats.
 #include "DrawStockDepthData.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <map>
 
 #include "QuoteboardModule.h"
-#include "common/ThreadPool.h"
 #include "config/IColorCfg.h"
-#include "holder/IRegionNode.h"
-#include "platform/winuser.h"
 
-struct CStockDepthData::Link {
-    std::mutex lock;
-    CStockDepthData* panel = nullptr;
-};
-
-namespace {
-
-// The live panels by the id of their running timer (a window timer's id is the panel's
-// address; a thread timer's is the one the platform chose).
-std::mutex g_liveLock;
-std::map<UINT_PTR, CStockDepthData*> g_live;
-
-UINT_PTR TimerIdOf(const void* panel) { return reinterpret_cast<UINT_PTR>(panel); }
-
-} // namespace
-
-// One refresh: the security read through the link, the blocking query without any lock, the
-// answer applied through the link again.
-class CStockDepthData::RefreshTask : public IThreadPoolTask {
-public:
-    explicit RefreshTask(std::shared_ptr<Link> link) : m_link(std::move(link)) {}
-    void doTask() override
-    {
-        std::lock_guard<std::mutex> serial(m_mutex);
-        common::CodeID code;
-        {
-            std::lock_guard<std::mutex> guard(m_link->lock);
-            if (m_link->panel == nullptr)
-                return; // withdrawn: the panel is gone
-            std::lock_guard<std::mutex> panel(m_link->panel->m_lock);
-            code = m_link->panel->m_security;
-        }
-        DepthData figures;
-        ICodePropertyMng* store = quoteboard::Properties();
-        const bool success = store != nullptr && !code.code.empty() && store->getDepthData(code, figures).success;
-        std::lock_guard<std::mutex> guard(m_link->lock);
-        if (m_link->panel != nullptr)
-            m_link->panel->Apply(code, success, figures);
-    }
-
-private:
-    std::shared_ptr<Link> m_link;
-    std::mutex m_mutex;
-};
-
-CStockDepthData::CStockDepthData(IMxColor* colours) : m_link(std::make_shared<Link>()), m_pColours(colours)
+CStockDepthData::CStockDepthData(IMxColor* colours) : CTimedRefreshPanel("DepthData", kRepeatMilliseconds)
 {
-    m_link->panel = this;
     m_hLabelFont = CreateFont(14, 0, 0, 0, 400, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                               DEFAULT_QUALITY, FF_SWISS, "宋体");
-    if (m_pColours != nullptr) {
-        if (ColorProperty* text = m_pColours->GetColorProperty(4, ""))
+                              DEFAULT_QUALITY, FF_SWISS, "宋体");
+    if (colours != nullptr) {
+        if (ColorProperty* text = colours->GetColorProperty(4, ""))
             m_clrText = text->colour;
-        if (ColorProperty* back = m_pColours->GetColorProperty(3, ""))
+        if (ColorProperty* back = colours->GetColorProperty(3, ""))
             m_clrBack = back->colour;
     }
 }
 
 CStockDepthData::~CStockDepthData()
 {
-    StopTimer();
-    {
-        // Waits for a task applying its answer; queued ones find no panel afterwards.
-        std::lock_guard<std::mutex> guard(m_link->lock);
-        m_link->panel = nullptr;
-    }
+    DetachRefresh();
     if (m_hLabelFont != nullptr)
         DeleteObject(m_hLabelFont);
 }
 
-BOOL CStockDepthData::SetRect(RECT rect)
+CTimedRefreshPanel::Fetch CStockDepthData::MakeFetch()
 {
-    return CDrawTableBase::SetRect(rect);
+    return [](const common::CodeID& security) -> Answer {
+        ICodePropertyMng* store = quoteboard::Properties();
+        auto figures = std::make_shared<DepthData>();
+        if (store == nullptr || !store->getDepthData(security, *figures).success)
+            return nullptr;
+        return figures;
+    };
 }
 
-common::CodeProperty& CStockDepthData::SetCodeProperty(const common::CodeProperty& property)
+void CStockDepthData::ApplyAnswer(const common::CodeID& security, const Answer& answer)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_security = property.codeId;
-    return CDrawBase::SetCodeProperty(property);
-}
-
-void CStockDepthData::SetStyle(DWORD style)
-{
-    CDrawBase::SetStyle(style);
-    if (style == 0)
-        StopTimer();
-}
-
-void CStockDepthData::StopTimer()
-{
-    if (m_timer == 0)
+    // A failed refresh of the shown security keeps its figures; a new security's failure
+    // shows the empty record ("- -").
+    if (answer == nullptr && m_shownFor == security)
         return;
-    {
-        std::lock_guard<std::mutex> guard(g_liveLock);
-        g_live.erase(m_timer);
-    }
-    KillTimer(m_hTimerWindow, m_timer);
-    m_timer = 0;
-}
-
-BOOL CStockDepthData::GetRequestData(void*, common::CodeID*, int)
-{
-    QueueRefresh();
-    if (m_timer == 0) {
-        m_hTimerWindow = m_pRegionNode != nullptr ? m_pRegionNode->GetHostWnd() : nullptr;
-        m_timer = SetTimer(m_hTimerWindow, TimerIdOf(this), kRepeatMilliseconds, &CStockDepthData::OnTimer);
-        if (m_timer != 0) {
-            std::lock_guard<std::mutex> guard(g_liveLock);
-            g_live[m_timer] = this;
-        }
-    }
-    return 1;
-}
-
-void CALLBACK CStockDepthData::OnTimer(HWND, UINT, UINT_PTR id, DWORD)
-{
-    CStockDepthData* panel = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(g_liveLock);
-        const auto found = g_live.find(id);
-        if (found == g_live.end())
-            return; // no such panel (any more)
-        panel = found->second;
-    }
-    panel->QueueRefresh();
-}
-
-void CStockDepthData::QueueRefresh()
-{
-    if (PtrTaskThread thread = CThreadPool::instance()->createThread("DepthData"))
-        thread->addTask(std::make_shared<RefreshTask>(m_link), 0, 2);
-}
-
-void CStockDepthData::Apply(const common::CodeID& code, bool success, const DepthData& figures)
-{
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        if (!(code == m_security))
-            return; // an answer for a security no longer shown
-        if (success || !(m_shownFor == code)) {
-            // A failed refresh of the shown security keeps its figures; a new security's
-            // failure shows the empty record ("- -").
-            m_figures = success ? figures : DepthData();
-            m_shownFor = code;
-        }
-        ++m_nRefreshes;
-    }
-    m_applied.notify_all();
-    InValidate(nullptr, 0);
+    m_figures = answer != nullptr ? *std::static_pointer_cast<DepthData>(answer) : DepthData();
+    m_shownFor = security;
 }
 
 DepthData CStockDepthData::Figures()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<std::mutex> guard(PanelLock());
     return m_figures;
-}
-
-bool CStockDepthData::WaitRefreshes(int count, int milliseconds)
-{
-    std::unique_lock<std::mutex> guard(m_lock);
-    return m_applied.wait_for(guard, std::chrono::milliseconds(milliseconds),
-                              [&] { return m_nRefreshes >= count; });
 }
 
 std::string CStockDepthData::Figure(double value, int format)

@@ -12,6 +12,7 @@
 #include "DrawRTick.h"
 #include "DrawRTitle.h"
 #include "DrawRValue.h"
+#include "DrawStockBlockInfo.h"
 #include "DrawStockDepthData.h"
 #include "DrawTrendDetail.h"
 #include "PanelSupport.h"
@@ -44,6 +45,8 @@ CDrawBase* MakePanel(int row)
         return new (std::nothrow) CDrawRStockTitle(h.codeMarks, h.color, h.font, h.language);
     if (is("DiagramStockDepthData"))
         return new (std::nothrow) CStockDepthData(h.color);
+    if (is("DiagramStockBlockInfo"))
+        return new (std::nothrow) CStockBlockInfo(h.system);
     if (is("DiagramRFinance"))
         return new (std::nothrow) CDrawRFinance(h.columns, CDrawRFinance::DefaultFields());
     if (is("DiagramExitRight"))

@@ -303,6 +303,41 @@ std::string BaseDataService::depth(const std::string& key) const
     return success(data);
 }
 
+std::string BaseDataService::companyInformation(const std::string& key) const
+{
+    const Security* security = m_market->find(key);
+    if (!security || security->kind != peermarket::Stock)
+        return failure(5, "no company information for " + key);
+    const BaseDataFaults::Company fault = faults().company;
+    if (fault == BaseDataFaults::Company::NonZeroCode)
+        return failure(7, "company information unavailable");
+    // Texts in GBK (the literals' charset), sent in UTF-8.
+    std::string sectors;
+    for (int index : security->sectors) {
+        const auto& all = m_market->securities();
+        if (index >= 0 && size_t(index) < all.size())
+            sectors += (sectors.empty() ? "" : "，") + all[size_t(index)].name;
+    }
+    Json::Value data(Json::objectValue);
+    data["data"] = Convert::gbk_2_utf8(sectors);
+    data["main_operation_business"] = Convert::gbk_2_utf8(
+        security->name + "主要从事商业银行、证券经纪、资产管理及相关金融服务业务，经营范围包括吸收公众存款、"
+                         "发放贷款、办理结算（依法须经批准的项目除外）。");
+    data["chiname"] = Convert::gbk_2_utf8(security->name + "股份有限公司");
+    data["office_address_cn"] =
+        Convert::gbk_2_utf8("上海市黄浦区中山东一路" + std::to_string(security->seed % 90 + 1) + "号");
+    if (fault == BaseDataFaults::Company::MissingMembers) {
+        Json::Value reply(Json::objectValue);
+        reply["msg"] = "success";
+        reply["result"] = data;
+        return compactJson(reply);
+    }
+    std::string body = success(data);
+    if (fault == BaseDataFaults::Company::UnbalancedBraces)
+        body += "}";
+    return body;
+}
+
 std::string BaseDataService::chipDistribution(const std::string& body) const
 {
     Json::Value request;
@@ -414,6 +449,9 @@ void BaseDataService::install(peerkit::HttpPeer& peer)
     });
     peer.get(root + "/sjzData/getDeepData", [service, detail](const HttpRequestView& request) {
         return detail(service->depth(firstQuery(request, "code")));
+    });
+    peer.get(root + "/sjzData/getModuleInformation", [service](const HttpRequestView& request) {
+        return HttpReply::json(service->companyInformation(firstQuery(request, "code")));
     });
     peer.post(root + "/sjzData/getChipDistribution", [service, detail](const HttpRequestView& request) {
         return detail(service->chipDistribution(request.body));

@@ -1,8 +1,11 @@
 // The panel rows of the diagram-name table, made with the interfaces the entry fetched once.
 #include <cstring>
+#include <memory>
 #include <new>
 
+#include "DrawBlockDescripMng.h"
 #include "DrawExitRight.h"
+#include "DrawMiniQuoteReport.h"
 #include "DrawIndex.h"
 #include "DrawRFinance.h"
 #include "DrawRQSZZForm.h"
@@ -47,6 +50,13 @@ CDrawBase* MakePanel(int row)
         return new (std::nothrow) CStockDepthData(h.color);
     if (is("DiagramStockBlockInfo"))
         return new (std::nothrow) CStockBlockInfo(h.system);
+    if (is("DiagramBlockDescrip")) {
+        auto left = std::unique_ptr<CDrawBase>(new (std::nothrow) CDrawMiniQuoteReport());
+        auto right = std::unique_ptr<CDrawBase>(new (std::nothrow) CDrawMiniQuoteReport());
+        if (!left || !right)
+            return nullptr;
+        return new (std::nothrow) CDrawBlockDescripMng(std::move(left), std::move(right));
+    }
     if (is("DiagramRFinance"))
         return new (std::nothrow) CDrawRFinance(h.columns, CDrawRFinance::DefaultFields());
     if (is("DiagramExitRight"))

@@ -78,6 +78,13 @@ void CStockBlockInfo::ApplyAnswer(const common::CodeID&, const Answer& answer)
     BuildCells();
 }
 
+void CStockBlockInfo::ShowLines(std::vector<std::string> lines)
+{
+    std::lock_guard<std::mutex> guard(PanelLock());
+    m_lines = std::move(lines);
+    BuildCells();
+}
+
 void CStockBlockInfo::BuildCells()
 {
     RemoveAllCell();

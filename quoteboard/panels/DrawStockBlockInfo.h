@@ -28,6 +28,8 @@ public:
 
     static constexpr UINT kRepeatMilliseconds = 5000;
     std::vector<std::string> Lines();
+    // Shows these lines, as an answer does (benchmarks).
+    void ShowLines(std::vector<std::string> lines);
 
 protected:
     Fetch MakeFetch() override;

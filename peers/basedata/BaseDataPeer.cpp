@@ -275,7 +275,7 @@ std::string BaseDataService::finance(const std::string& key) const
     data["float_shares_A"] = static_cast<double>(security->floatShares);
     data["float_shares_B"] = 0.0;
     data["float_shares_H"] = 0.0;
-    data["roe"] = random.range(1, 250) / 10.0;
+    data["roe"] = random.range(1, 250) / 1000.0; // ratios, as the client shows them in percent
     data["total_revenue"] = random.range(1, 5000) * 1.0e6;
     data["net_profit"] = random.range(1, 800) * 1.0e6;
     data["f001n"] = random.range(1, 300) / 100.0;
@@ -293,13 +293,21 @@ std::string BaseDataService::depth(const std::string& key) const
     Json::Value data(Json::objectValue);
     data["pe"] = random.range(50, 900) / 10.0;
     data["pb"] = random.range(5, 90) / 10.0;
-    data["roe"] = random.range(1, 250) / 10.0;
+    data["roe"] = random.range(1, 250) / 1000.0; // ratios, as the client shows them in percent
     data["report_num"] = "2024Q1";
     data["total_shares"] = static_cast<double>(security->totalShares);
     data["float_shares"] = static_cast<double>(security->floatShares);
-    data["asset_liab_ratio"] = random.range(100, 900) / 10.0;
-    data["gross_selling_rate"] = random.range(50, 700) / 10.0;
-    data["net_selling_rate"] = random.range(10, 300) / 10.0;
+    data["asset_liab_ratio"] = random.range(100, 900) / 1000.0;
+    data["gross_selling_rate"] = random.range(50, 700) / 1000.0;
+    data["net_selling_rate"] = random.range(10, 300) / 1000.0;
+    data["f001n"] = random.range(1, 300) / 100.0;
+    data["np_per_share"] = random.range(100, 2000) / 100.0;
+    data["total_revenue"] = random.range(1, 5000) * 1.0e6;
+    data["net_profit"] = random.range(1, 800) * 1.0e6;
+    data["operating_income_yoy"] = random.range(-300, 600) / 1000.0;
+    data["np_growth"] = random.range(-500, 800) / 1000.0;
+    data["total_shares_z"] = static_cast<double>(security->totalShares) * security->previousClose;
+    data["float_shares_z"] = static_cast<double>(security->floatShares) * security->previousClose;
     return success(data);
 }
 

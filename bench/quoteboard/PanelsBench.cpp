@@ -265,11 +265,7 @@ void BM_WrapText(benchmark::State& state)
             at += length;
         }
     HDC screen = GetDC(nullptr);
-    auto measure = [screen](std::string_view c) {
-        SIZE size{};
-        GetTextExtentPoint32(screen, c.data(), int(c.size()), &size);
-        return int(size.cx);
-    };
+    auto measure = [screen](std::string_view c) { return quoteboard::panels::CharacterWidth(screen, c); };
     // Measuring each character once, the baseline.
     auto measureAll = [&] {
         int total = 0;
@@ -324,11 +320,8 @@ void BM_ReferenceColumn(benchmark::State& state)
     texts.name = "浦发银行股份有限公司";
     texts.address = "上海市黄浦区中山东一路12号";
     HDC screen = GetDC(nullptr);
-    company.ShowLines(quoteboard::panels::CompanyLines(texts, 300 - 8, [screen](std::string_view c) {
-        SIZE size{};
-        GetTextExtentPoint32(screen, c.data(), int(c.size()), &size);
-        return int(size.cx);
-    }));
+    company.ShowLines(quoteboard::panels::CompanyLines(
+        texts, 300 - 8, [screen](std::string_view c) { return quoteboard::panels::CharacterWidth(screen, c); }));
     ReleaseDC(nullptr, screen);
     double seconds = 0;
     for (auto _ : state) {

@@ -43,16 +43,7 @@ public:
         if (m_lines.size() >= kMaximumLines)
             clear();
         PangoLayout* layout = pango_layout_new(context);
-        pango_layout_set_font_description(layout, font.description);
-        PangoAttrList* attributes = pango_attr_list_new();
-        if (font.logFont.lfUnderline)
-            pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-        if (font.logFont.lfStrikeOut)
-            pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
-        if (extra)
-            pango_attr_list_insert(attributes, pango_attr_letter_spacing_new(extra * PANGO_SCALE));
-        pango_layout_set_attributes(layout, attributes);
-        pango_attr_list_unref(attributes);
+        setLayoutFont(layout, font, extra);
         pango_layout_set_single_paragraph_mode(layout, TRUE);
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
         const std::string utf8 = platform::detail::gbkToUtf8(gbk);
@@ -106,6 +97,20 @@ private:
 };
 
 } // namespace
+
+void setLayoutFont(PangoLayout* layout, const Font& font, int characterExtra)
+{
+    pango_layout_set_font_description(layout, font.description);
+    PangoAttrList* attributes = pango_attr_list_new();
+    if (font.logFont.lfUnderline)
+        pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (font.logFont.lfStrikeOut)
+        pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
+    if (characterExtra)
+        pango_attr_list_insert(attributes, pango_attr_letter_spacing_new(characterExtra * PANGO_SCALE));
+    pango_layout_set_attributes(layout, attributes);
+    pango_attr_list_unref(attributes);
+}
 
 const ShapedLine* shapedLine(const Font& font, int characterExtra, std::string_view gbk)
 {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 typedef struct _PangoLayoutLine PangoLayoutLine;
+typedef struct _PangoLayout PangoLayout;
 
 namespace platform::draw {
 
@@ -18,6 +19,9 @@ struct ShapedLine {
     int width = 0;                   // logical width in pixels
     int logicalLeft = 0;             // logical left edge in pixels (the x of its extents)
 };
+
+// Sets the layout to the font: its description, underline, strike-out and extra spacing.
+void setLayoutFont(PangoLayout* layout, const Font& font, int characterExtra);
 
 // The shaped line of a one-line text (no line breaks) in the font; null when the text is not
 // kept (too long, or it holds a line break). The font must be prepared (prepareFont).

@@ -41,17 +41,7 @@ PangoLayout* layoutFor(DeviceContext& dc, Font& font, const std::string& utf8, b
     if (!layout)
         return nullptr;
     if (dc.layoutFont != &font || dc.layoutExtra != dc.state.characterExtra) {
-        pango_layout_set_font_description(layout, font.description);
-        PangoAttrList* attributes = pango_attr_list_new();
-        if (font.logFont.lfUnderline)
-            pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-        if (font.logFont.lfStrikeOut)
-            pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
-        if (dc.state.characterExtra)
-            pango_attr_list_insert(
-                attributes, pango_attr_letter_spacing_new(dc.state.characterExtra * PANGO_SCALE));
-        pango_layout_set_attributes(layout, attributes);
-        pango_attr_list_unref(attributes);
+        setLayoutFont(layout, font, dc.state.characterExtra);
         dc.layoutFont = &font;
         dc.layoutExtra = dc.state.characterExtra;
     }

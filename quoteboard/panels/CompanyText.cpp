@@ -3,6 +3,7 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "QuoteboardModule.h"
@@ -22,7 +23,10 @@ constexpr size_t kLoggedReply = 512; // the start of a bad reply in the log
 
 std::string Logged(const std::string& reply)
 {
-    return reply.size() > kLoggedReply ? reply.substr(0, kLoggedReply) + "..." : reply;
+    std::string logged(reply, 0, std::min(reply.size(), kLoggedReply));
+    if (reply.size() > kLoggedReply)
+        logged.append("...");
+    return logged;
 }
 
 // A member that is a string, in GBK; empty otherwise.
@@ -96,6 +100,13 @@ std::string PercentEncode(std::string_view text)
 std::string CompanyUrl(const std::string& base, const common::CodeID& security)
 {
     return base + "/getModuleInformation?code=" + PercentEncode(CodeIdToCodeMarket(security));
+}
+
+int CharacterWidth(HDC dc, std::string_view character)
+{
+    SIZE size{};
+    GetTextExtentPoint32(dc, character.data(), int(character.size()), &size);
+    return int(size.cx);
 }
 
 std::vector<std::string> WrapText(const std::string& gbk, int limit, const MeasureCharacter& measure)

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/wingdi.h"
+
 namespace common {
 struct CodeID;
 }
@@ -32,6 +34,8 @@ std::string PercentEncode(std::string_view text);
 
 // The width of one character (one or two GBK bytes) in pixels.
 using MeasureCharacter = std::function<int(std::string_view character)>;
+// The width of a character in the DC's font (the panel measures in the screen's default font).
+int CharacterWidth(HDC dc, std::string_view character);
 // Wraps a GBK text to lines of `limit` pixels: a line ends with the character after the one
 // at which the width reaches the limit (so two characters a line when the limit is 0 or
 // less), a following ";", "。", ".", "、", "，", "," or ")" joins the line it follows, and empty

@@ -7,18 +7,6 @@
 
 using namespace quoteboard::panels;
 
-namespace {
-
-// One character's width in the screen's default font (the task thread has its own DC).
-int ScreenWidth(HDC screen, std::string_view character)
-{
-    SIZE size{};
-    GetTextExtentPoint32(screen, character.data(), int(character.size()), &size);
-    return int(size.cx);
-}
-
-} // namespace
-
 CStockBlockInfo::CStockBlockInfo(IMxQuoteSys* system)
     : CTimedRefreshPanel("StockBlockInfo", kRepeatMilliseconds), m_pSystem(system)
 {
@@ -64,7 +52,7 @@ CTimedRefreshPanel::Fetch CStockBlockInfo::MakeFetch()
         const CompanyTexts texts = ParseCompanyReply(reply);
         HDC screen = GetDC(nullptr);
         auto lines = std::make_shared<std::vector<std::string>>(
-            CompanyLines(texts, limit, [screen](std::string_view c) { return ScreenWidth(screen, c); }));
+            CompanyLines(texts, limit, [screen](std::string_view c) { return CharacterWidth(screen, c); }));
         ReleaseDC(nullptr, screen);
         return lines;
     };

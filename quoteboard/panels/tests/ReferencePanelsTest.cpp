@@ -7,6 +7,9 @@
 #include "PanelTestSupport.h"
 #include "PanelText.h"
 #include "chartbase/MxCalculate.h"
+#include "util/StringTableCfg.h"
+
+#include <cstring>
 
 namespace {
 
@@ -130,6 +133,32 @@ TEST_F(ReferencePanelsTest, ExRightsLinesNewestFirstWithTheirParts)
     choose(table, stock("000001", 1));
     EXPECT_EQ(table.GetRowCount(), 0);
     EXPECT_EQ(table.GetCellCount(), 0);
+}
+
+TEST_F(ReferencePanelsTest, ExRightsPartsFromTheStringTable)
+{
+    // Another table's wording: parts that end in ",", one text that is no format of a number.
+    struct Texts : qbtest::UnitTable {
+        int GetTextById(int id, char* buffer, unsigned size, const char* group) override
+        {
+            const std::map<int, const char*> texts = {
+                {10201, "送%.2f股,"}, {10202, "配%s股,"}, {10204, "派%.2f,"}, {10054, "元,"}};
+            auto found = texts.find(id);
+            if (found == texts.end())
+                return qbtest::UnitTable::GetTextById(id, buffer, size, group);
+            std::snprintf(buffer, size, "%s", found->second);
+            return int(std::strlen(found->second)) + 1;
+        }
+    } texts;
+    GetStringTableCfg().setSection(&texts);
+    common::ExcludeRightInfo event;
+    event.exDate = 20230615;
+    event.bonusPerShare = 0.3;
+    event.allotPerShare = 0.1;
+    event.dividendPerShare = 0.35;
+    // The allotment text holds %s: the default text is used; the last "," goes.
+    EXPECT_EQ(CDrawExitRight::EventLine(event), " 23/06/15 送3.00股, 10配1.000股 派3.50,元");
+    qbtest::useUnitTable();
 }
 
 TEST_F(ReferencePanelsTest, TableTextsAreFormatsOfOneNumberOnly)

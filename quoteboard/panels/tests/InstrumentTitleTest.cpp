@@ -2,6 +2,9 @@
 // identity, the mark icon and its tip, the date of history mode, and golden pictures.
 #include "DrawRStockTitle.h"
 #include "PanelTestSupport.h"
+#include "platform/headless.h"
+
+#include <chrono>
 
 namespace {
 
@@ -84,6 +87,28 @@ TEST_F(InstrumentTitleTest, TheMarkIconAndTheTipOfATextMark)
     paintOnce(300, 28, [&](HDC dc) { title->Draw(dc); });
     EXPECT_EQ(title->MarkIcon(), -1);
     EXPECT_EQ(title->GetTipText(0, 0), "");
+}
+
+TEST_F(InstrumentTitleTest, TheTipOfATextMarkUnderThePointer)
+{
+    mark(stock("600000"), -1, "关注分红");
+    chartbase_test::TestRegionNode host(300, 90);
+    auto title = std::make_unique<CDrawRStockTitle>(&marks, &colours, &fonts, &language);
+    CDrawBaseParam param;
+    title->Create(&param);
+    host.Host(title.get());
+    title->SetRect(RECT{0, 0, 300, 90});
+    choose(*title, stock("600000"));
+    paintOnce(300, 90, [&](HDC dc) { title->Draw(dc); });
+    // The pointer rests over the title: the table's tip timer shows the mark's text.
+    SetCursorPos(60, 20);
+    title->MouseMove(0, POINT{60, 20}, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!(title->GetDrawOper() & CDrawTableBase::OPER_TIP_SHOWN) && std::chrono::steady_clock::now() < deadline)
+        platform::pumpMessages();
+    ASSERT_TRUE(title->GetDrawOper() & CDrawTableBase::OPER_TIP_SHOWN);
+    EXPECT_EQ(title->GetTipText(title->GetNowCellID(), 0), "关注分红");
+    expectGolden("title_tip", 300, 90, [&](HDC dc) { title->Draw(dc); });
 }
 
 TEST_F(InstrumentTitleTest, HistoryModeShowsTheDateOfTheDay)

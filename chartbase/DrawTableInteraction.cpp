@@ -547,8 +547,7 @@ int CDrawTableBase::GetScrollRange(int vertical)
         if (IsScreenStyle())
             return std::max(0, m_nRowCount - m_nShowRowCount);
         if (IsSnakeStyle())
-            return std::max(0, int(m_arCell.size()) - m_nFixRowCount -
-                                   m_nShowColCount * (m_nShowRowCount - m_nFixRowCount));
+            return SnakeRange(int(m_arCell.size()));
         return 0;
     }
     if (m_wStyle & TS_HORIZONTAL_RANGE_BY_FIXED)

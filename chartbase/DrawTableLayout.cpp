@@ -148,8 +148,7 @@ void CDrawTableBase::CalCulateSize()
                 m_arColInfo[size_t(c)].nWidth = width / m_nColCount;
             m_arColInfo[size_t(m_nColCount - 1)].nWidth =
                 width - (m_nColCount - 1) * (width / m_nColCount);
-            verticalRange = std::max(0, cells - m_nColCount * (m_nShowRowCount - m_nFixRowCount) -
-                                            m_nFixRowCount);
+            verticalRange = SnakeRange(cells);
         } else if (m_wStyle & TS_DOUBLE_FIRST_ROW) {
             if (m_arColInfo.empty())
                 return;
@@ -351,6 +350,15 @@ int CDrawTableBase::IsCellColFixed(int index)
 int CDrawTableBase::IsCellColFixed(POINT point)
 {
     return m_pPointChange != nullptr ? m_pPointChange->IsCellColFixed(point) : 0;
+}
+
+int CDrawTableBase::SnakeRange(int cells) const
+{
+    const int perColumn = m_nShowRowCount - m_nFixRowCount;
+    int flowing = cells - m_nFixRowCount;
+    if (m_bSnakeWholeColumns && perColumn > 0)
+        flowing = (flowing + perColumn - 1) / perColumn * perColumn;
+    return std::max(0, flowing - m_nShowColCount * perColumn);
 }
 
 int CDrawTableBase::ColNumToIndex(int screenColumn)

@@ -142,10 +142,12 @@ BOOL CDrawTableBase::Draw(HDC dc)
     DrawTableBK(dc);
     DrawTableBoard(dc);
     if (m_nShowColCount > 0) {
-        // A host repaints only what it invalidated: cells outside the clip box are skipped, so
-        // a changed row costs its own cells only.
+        // A host repaints only what it invalidated: cells outside the clip are skipped, so a
+        // changed row costs its own cells only. A clip of several rectangles (a changed cell,
+        // the title and the bar) is tested rectangle by rectangle, not by its bounding box.
         RECT clip;
-        const bool clipped = GetClipBox(dc, &clip) != ERROR;
+        const int clipKind = GetClipBox(dc, &clip);
+        const bool clipped = clipKind != ERROR;
         for (int x = 0; x < m_nColCount && x < m_nShowColCount; ++x)
             for (int y = 0; y < m_nShowRowCount && y < m_nRowCount; ++y) {
                 POINT screen{x, y};
@@ -155,7 +157,8 @@ BOOL CDrawTableBase::Draw(HDC dc)
                     RECT rect;
                     if (GetCellRect(screen, rect) &&
                         (rect.right <= clip.left || rect.left >= clip.right ||
-                         rect.bottom <= clip.top || rect.top >= clip.bottom))
+                         rect.bottom <= clip.top || rect.top >= clip.bottom ||
+                         (clipKind == COMPLEXREGION && !RectVisible(dc, &rect))))
                         continue;
                 }
                 DrawCell(dc, screen);

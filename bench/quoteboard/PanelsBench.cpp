@@ -2,13 +2,23 @@
 // measured in the same run (counter "ratio": the panel's time over the fill's).
 //   BM_FormPush         a push applied to the default stock form and its region repainted
 //   BM_DealHistory      a 5,000-deal history batch into the deal list, one layout, one repaint
-//   BM_LiveDeal         one live deal into that list; "of_repaint": its cost over a full repaint
+//   BM_LiveDeal         one live deal into that list and the host's repaint of what it asked
+//                       for; "of_repaint": its cost over a full repaint of the list,
+//                       "dirty_share": the share of the list's area asked to be repainted
 //   BM_Page             a 1920 x 1080 page of title bar, form, tick list and deal list painted
+//   BM_WrapText         a 4,000-character company text wrapped to 300 pixels; "ratio": its
+//                       time over measuring each of its characters once in the same run
+//   BM_ReferenceColumn  the right column of a 1080p page (title, finance table, company text)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <vector>
 
+#include "CompanyText.h"
+#include "DrawRFinance.h"
 #include "DrawRStockForm.h"
+#include "DrawRStockTitle.h"
+#include "DrawStockBlockInfo.h"
 #include "DrawRTick.h"
 #include "DrawRTitle.h"
 #include "DrawTrendDetail.h"
@@ -57,6 +67,7 @@ struct Host : PanelFixture {
     using QuoteboardFixture::colours;
     using QuoteboardFixture::fonts;
     using QuoteboardFixture::language;
+    using QuoteboardFixture::columns;
     using QuoteboardFixture::marks;
     Host() { SetUp(); }
     ~Host() override { TearDown(); }
@@ -77,6 +88,21 @@ std::vector<common::DealTick> dayOfDeals(int count)
         deals.push_back(d);
     }
     return deals;
+}
+
+// The area of a region in pixels, from its rectangles.
+double regionArea(HRGN region)
+{
+    const DWORD size = GetRegionData(region, 0, nullptr);
+    std::vector<char> data(size);
+    auto* header = reinterpret_cast<RGNDATA*>(data.data());
+    if (size == 0 || GetRegionData(region, size, header) == 0)
+        return 0;
+    const RECT* rects = reinterpret_cast<const RECT*>(header->Buffer);
+    double total = 0;
+    for (DWORD i = 0; i < header->rdh.nCount; ++i)
+        total += double(rects[i].right - rects[i].left) * (rects[i].bottom - rects[i].top);
+    return total;
 }
 
 void report(benchmark::State& state, double seconds, double fill)
@@ -151,19 +177,38 @@ void BM_LiveDeal(benchmark::State& state)
     std::vector<common::DealTick> deals = dayOfDeals(5000);
     list.onHistoryDealTick(list.RequestId(), common::Result::ok(), deals);
     // A full repaint of the list, measured in the same run.
+    list.Draw(surface.dc);
     const auto repaintStart = Clock::now();
     for (int i = 0; i < 20; ++i)
         list.Draw(surface.dc);
     const double repaint = std::chrono::duration<double>(Clock::now() - repaintStart).count() / 20;
+    region.takeDirty();
     common::DealTick next = deals.back();
-    double seconds = 0;
+    double seconds = 0, dirtyShare = 0;
+    const double area = double(surface.all.right) * surface.all.bottom;
     for (auto _ : state) {
         next.time += 3000;
         const auto start = Clock::now();
         list.onRealTimeDealTick(list.RequestId(), common::Result::ok(), {next});
+        // The host repaints what the list asked for: the union of its rectangles as the clip.
+        HRGN dirty = CreateRectRgn(0, 0, 0, 0);
+        for (const RECT& rect : region.takeDirty()) {
+            HRGN part = CreateRectRgnIndirect(&rect);
+            CombineRgn(dirty, dirty, part, RGN_OR);
+            DeleteObject(part);
+        }
+        SelectClipRgn(surface.dc, dirty);
+        list.Draw(surface.dc);
+        SelectClipRgn(surface.dc, nullptr);
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        HRGN whole = CreateRectRgnIndirect(&surface.all);
+        CombineRgn(whole, whole, dirty, RGN_AND);
+        dirtyShare = regionArea(whole) / area;
+        DeleteObject(whole);
+        DeleteObject(dirty);
     }
     state.counters["of_repaint"] = seconds / double(state.iterations()) / repaint;
+    state.counters["dirty_share"] = dirtyShare;
     report(state, seconds, surface.fillSeconds(surface.all));
 }
 BENCHMARK(BM_LiveDeal)->Unit(benchmark::kMicrosecond);
@@ -205,6 +250,90 @@ void BM_Page(benchmark::State& state)
     report(state, seconds, surface.fillSeconds(surface.all));
 }
 BENCHMARK(BM_Page)->Unit(benchmark::kMillisecond);
+
+void BM_WrapText(benchmark::State& state)
+{
+    Host host;
+    std::string text;
+    // 4,000 characters of the pieces above (whole characters only).
+    const std::string pieces[] = {"公司主要从事", "商业银行", "业务，", "经营范围包括", "吸收公众存款、",
+                                  "发放贷款", "（依法须经批准）", "。", "2024", "年"};
+    for (size_t i = 0, characters = 0; characters < 4000; ++i)
+        for (size_t at = 0; at < pieces[i % 10].size() && characters < 4000; ++characters) {
+            const size_t length = static_cast<unsigned char>(pieces[i % 10][at]) >= 0x80 ? 2 : 1;
+            text.append(pieces[i % 10], at, length);
+            at += length;
+        }
+    HDC screen = GetDC(nullptr);
+    auto measure = [screen](std::string_view c) { return quoteboard::panels::CharacterWidth(screen, c); };
+    // Measuring each character once, the baseline.
+    auto measureAll = [&] {
+        int total = 0;
+        for (size_t at = 0; at < text.size();) {
+            const size_t length = static_cast<unsigned char>(text[at]) >= 0x80 ? 2 : 1;
+            total += measure(std::string_view(text).substr(at, length));
+            at += length;
+        }
+        return total;
+    };
+    benchmark::DoNotOptimize(measureAll());
+    const auto baseStart = Clock::now();
+    for (int i = 0; i < 20; ++i)
+        benchmark::DoNotOptimize(measureAll());
+    const double baseline = std::chrono::duration<double>(Clock::now() - baseStart).count() / 20;
+    double seconds = 0;
+    size_t lines = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        lines = quoteboard::panels::WrapText(text, 300 - 8, measure).size();
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    ReleaseDC(nullptr, screen);
+    state.counters["lines"] = double(lines);
+    state.counters["wrap_us"] = seconds / double(state.iterations()) * 1e6;
+    state.counters["measure_once_us"] = baseline * 1e6;
+    state.counters["ratio"] = seconds / double(state.iterations()) / baseline;
+}
+BENCHMARK(BM_WrapText)->Unit(benchmark::kMicrosecond);
+
+void BM_ReferenceColumn(benchmark::State& state)
+{
+    Host host;
+    TestRegion region;
+    Surface surface(1920, 1080);
+    const RECT column{1620, 0, 1920, 1080};
+    CDrawRStockTitle title(&host.marks, &host.colours, &host.fonts, &host.language);
+    CDrawRFinance finance(&host.columns, CDrawRFinance::DefaultFields());
+    CStockBlockInfo company(nullptr);
+    title.SetRect(RECT{1620, 0, 1920, 28});
+    finance.SetRect(RECT{1620, 28, 1920, 28 + 30 * 22 + 10});
+    company.SetRect(RECT{1620, 28 + 30 * 22 + 10, 1920, 1080});
+    const common::CodeID code = stock("600000");
+    for (CDrawBase* panel : std::initializer_list<CDrawBase*>{&title, &finance, &company}) {
+        panel->SetRegionNode(&region);
+        host.choose(*panel, code);
+    }
+    company.SetStyle(0); // no timer; the lines come from here
+    quoteboard::panels::CompanyTexts texts;
+    texts.sectors = "银行，上海板块，沪股通，融资融券";
+    texts.business = "吸收公众存款；发放短期、中期和长期贷款；办理结算；办理票据贴现；发行金融债券。";
+    texts.name = "浦发银行股份有限公司";
+    texts.address = "上海市黄浦区中山东一路12号";
+    HDC screen = GetDC(nullptr);
+    company.ShowLines(quoteboard::panels::CompanyLines(
+        texts, 300 - 8, [screen](std::string_view c) { return quoteboard::panels::CharacterWidth(screen, c); }));
+    ReleaseDC(nullptr, screen);
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        title.Draw(surface.dc);
+        finance.Draw(surface.dc);
+        company.Draw(surface.dc);
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    report(state, seconds, surface.fillSeconds(column));
+}
+BENCHMARK(BM_ReferenceColumn)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

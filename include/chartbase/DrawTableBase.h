@@ -193,6 +193,9 @@ public:
     int GetNowCellID() const { return m_nNowCellID; }
     int GetActiveCellID() const { return m_nNowCellID; }
     void SetSnakeColWidth(int width) { m_nSnakeColWidth = width; }
+    // Snaking order: the vertical range ends with the last column as the first of a page, so
+    // a cell added at the end fills that column's free rows instead of moving every cell.
+    void SetSnakeWholeColumns(bool whole) { m_bSnakeWholeColumns = whole; }
     int GetSnakeColWidth() const { return m_nSnakeColWidth; }
 
     // Rows and columns.
@@ -340,6 +343,8 @@ protected:
     int RowCellCount() const { return m_nRowCount; }
     void SetMouseCursor(int cursorKind);
     bool RowTop(int screenRow, int& top, int& bottom);
+    // The vertical range of the snaking order over that many cells.
+    int SnakeRange(int cells) const;
     void ItemSpans(CDrawCell* cell, const RECT& cellRect, std::vector<RECT>& spans);
     void DrawItem(HDC dc, CDrawItem* item, const RECT& itemRect, const RECT& cellRect);
     void DrawLine(HDC dc, POINT from, POINT to);
@@ -376,6 +381,7 @@ protected:
     std::vector<ColInfoStruct> m_arColInfo;
     int m_nRowHeight = 0;
     int m_nSnakeColWidth = 0;
+    bool m_bSnakeWholeColumns = false;
     DWORD m_dwDrawOper = 0;
     POINT m_ptMouse;
     WORD m_wSignal = 1;

@@ -275,7 +275,7 @@ std::string BaseDataService::finance(const std::string& key) const
     data["float_shares_A"] = static_cast<double>(security->floatShares);
     data["float_shares_B"] = 0.0;
     data["float_shares_H"] = 0.0;
-    data["roe"] = random.range(1, 250) / 10.0;
+    data["roe"] = random.range(1, 250) / 1000.0; // ratios, as the client shows them in percent
     data["total_revenue"] = random.range(1, 5000) * 1.0e6;
     data["net_profit"] = random.range(1, 800) * 1.0e6;
     data["f001n"] = random.range(1, 300) / 100.0;
@@ -293,14 +293,57 @@ std::string BaseDataService::depth(const std::string& key) const
     Json::Value data(Json::objectValue);
     data["pe"] = random.range(50, 900) / 10.0;
     data["pb"] = random.range(5, 90) / 10.0;
-    data["roe"] = random.range(1, 250) / 10.0;
+    data["roe"] = random.range(1, 250) / 1000.0; // ratios, as the client shows them in percent
     data["report_num"] = "2024Q1";
     data["total_shares"] = static_cast<double>(security->totalShares);
     data["float_shares"] = static_cast<double>(security->floatShares);
-    data["asset_liab_ratio"] = random.range(100, 900) / 10.0;
-    data["gross_selling_rate"] = random.range(50, 700) / 10.0;
-    data["net_selling_rate"] = random.range(10, 300) / 10.0;
+    data["asset_liab_ratio"] = random.range(100, 900) / 1000.0;
+    data["gross_selling_rate"] = random.range(50, 700) / 1000.0;
+    data["net_selling_rate"] = random.range(10, 300) / 1000.0;
+    data["f001n"] = random.range(1, 300) / 100.0;
+    data["np_per_share"] = random.range(100, 2000) / 100.0;
+    data["total_revenue"] = random.range(1, 5000) * 1.0e6;
+    data["net_profit"] = random.range(1, 800) * 1.0e6;
+    data["operating_income_yoy"] = random.range(-300, 600) / 1000.0;
+    data["np_growth"] = random.range(-500, 800) / 1000.0;
+    data["total_shares_z"] = static_cast<double>(security->totalShares) * security->previousClose;
+    data["float_shares_z"] = static_cast<double>(security->floatShares) * security->previousClose;
     return success(data);
+}
+
+std::string BaseDataService::companyInformation(const std::string& key) const
+{
+    const Security* security = m_market->find(key);
+    if (!security || security->kind != peermarket::Stock)
+        return failure(5, "no company information for " + key);
+    const BaseDataFaults::Company fault = faults().company;
+    if (fault == BaseDataFaults::Company::NonZeroCode)
+        return failure(7, "company information unavailable");
+    // Texts in GBK (the literals' charset), sent in UTF-8.
+    std::string sectors;
+    for (int index : security->sectors) {
+        const auto& all = m_market->securities();
+        if (index >= 0 && size_t(index) < all.size())
+            sectors += (sectors.empty() ? "" : "，") + all[size_t(index)].name;
+    }
+    Json::Value data(Json::objectValue);
+    data["data"] = Convert::gbk_2_utf8(sectors);
+    data["main_operation_business"] = Convert::gbk_2_utf8(
+        security->name + "主要从事商业银行、证券经纪、资产管理及相关金融服务业务，经营范围包括吸收公众存款、"
+                         "发放贷款、办理结算（依法须经批准的项目除外）。");
+    data["chiname"] = Convert::gbk_2_utf8(security->name + "股份有限公司");
+    data["office_address_cn"] =
+        Convert::gbk_2_utf8("上海市黄浦区中山东一路" + std::to_string(security->seed % 90 + 1) + "号");
+    if (fault == BaseDataFaults::Company::MissingMembers) {
+        Json::Value reply(Json::objectValue);
+        reply["msg"] = "success";
+        reply["result"] = data;
+        return compactJson(reply);
+    }
+    std::string body = success(data);
+    if (fault == BaseDataFaults::Company::UnbalancedBraces)
+        body += "}";
+    return body;
 }
 
 std::string BaseDataService::chipDistribution(const std::string& body) const
@@ -414,6 +457,9 @@ void BaseDataService::install(peerkit::HttpPeer& peer)
     });
     peer.get(root + "/sjzData/getDeepData", [service, detail](const HttpRequestView& request) {
         return detail(service->depth(firstQuery(request, "code")));
+    });
+    peer.get(root + "/sjzData/getModuleInformation", [service](const HttpRequestView& request) {
+        return HttpReply::json(service->companyInformation(firstQuery(request, "code")));
     });
     peer.post(root + "/sjzData/getChipDistribution", [service, detail](const HttpRequestView& request) {
         return detail(service->chipDistribution(request.body));

@@ -29,6 +29,10 @@ struct BaseDataFaults {
     size_t cutConstituentsAt = 0;
     // The detail routes (ex-rights, finance, depth, chip distribution) answer in GBK.
     bool gbkDetails = false;
+    // The company-information route's reply (the peer kit's switches give slow, 500 and
+    // malformed replies): braces that do not pair, a non-zero "code", no "code" or "data".
+    enum class Company { Normal, UnbalancedBraces, NonZeroCode, MissingMembers };
+    Company company = Company::Normal;
 };
 
 class BaseDataService : public std::enable_shared_from_this<BaseDataService> {
@@ -42,6 +46,9 @@ public:
     std::string constituentText() const;
     // Trading days of a year, "yyyy-mm-dd": the weekdays (none before 1990).
     std::string tradingDaysJson(int year) const;
+
+    // The company information of a security ("600000.SH"): sectors, business, name, address.
+    std::string companyInformation(const std::string& key) const;
 
     void install(peerkit::HttpPeer& peer);
     void setFaults(const BaseDataFaults& faults);

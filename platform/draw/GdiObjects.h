@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,8 +46,10 @@ struct Brush : GdiObject {
 };
 
 struct Font : GdiObject {
-    Font() : GdiObject(OBJ_FONT) {}
+    Font() : GdiObject(OBJ_FONT), serial(nextSerial()) {}
     ~Font() override;
+    // Names this font for the shaped-line cache: a later font at the same address gets another.
+    const uint64_t serial;
     LOGFONT logFont;
     PangoFontDescription* description = nullptr; // made on first use
     int ascent = -1;                             // metrics cached on first use (pixels)
@@ -54,6 +57,13 @@ struct Font : GdiObject {
     int averageWidth = 0;
     int maxWidth = 0;
     int internalLeading = 0;
+
+private:
+    static uint64_t nextSerial()
+    {
+        static std::atomic<uint64_t> counter{0};
+        return ++counter;
+    }
 };
 
 // Pixels of a bitmap: a cairo RGB24 image surface (0x00RRGGBB per pixel, the byte order of a

@@ -8,6 +8,7 @@
 
 #include "DeviceContext.h"
 #include "FontFaces.h"
+#include "ShapedLines.h"
 #include "platform/detail/textcodec.h"
 
 using namespace platform::draw;
@@ -40,17 +41,7 @@ PangoLayout* layoutFor(DeviceContext& dc, Font& font, const std::string& utf8, b
     if (!layout)
         return nullptr;
     if (dc.layoutFont != &font || dc.layoutExtra != dc.state.characterExtra) {
-        pango_layout_set_font_description(layout, font.description);
-        PangoAttrList* attributes = pango_attr_list_new();
-        if (font.logFont.lfUnderline)
-            pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-        if (font.logFont.lfStrikeOut)
-            pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
-        if (dc.state.characterExtra)
-            pango_attr_list_insert(
-                attributes, pango_attr_letter_spacing_new(dc.state.characterExtra * PANGO_SCALE));
-        pango_layout_set_attributes(layout, attributes);
-        pango_attr_list_unref(attributes);
+        setLayoutFont(layout, font, dc.state.characterExtra);
         dc.layoutFont = &font;
         dc.layoutExtra = dc.state.characterExtra;
     }
@@ -63,6 +54,16 @@ PangoLayout* layoutFor(DeviceContext& dc, Font& font, const std::string& utf8, b
     return layout;
 }
 
+// The kept shaped line of a one-line text, when the DC's target shapes as the cache does (a
+// bottom-up target lays out under its flipped matrix).
+const ShapedLine* keptLine(DeviceContext& dc, const Font& font, std::string_view gbk)
+{
+    Bitmap* target = dc.target();
+    if (!target || target->flipped)
+        return nullptr;
+    return shapedLine(font, dc.state.characterExtra, gbk);
+}
+
 int lineWidth(PangoLayoutLine* line)
 {
     PangoRectangle logical;
@@ -71,13 +72,19 @@ int lineWidth(PangoLayoutLine* line)
 }
 
 // Draws one laid-out line with its logical left edge at x and its baseline at `baseline`.
+void showLine(DeviceContext& dc, cairo_t* cr, PangoLayoutLine* line, int logicalLeft, int x,
+              int baseline)
+{
+    setColourSource(cr, dc.state.textColour);
+    cairo_move_to(cr, x - logicalLeft, baseline);
+    pango_cairo_show_layout_line(cr, line);
+}
+
 void showLine(DeviceContext& dc, cairo_t* cr, PangoLayoutLine* line, int x, int baseline)
 {
     PangoRectangle logical;
     pango_layout_line_get_pixel_extents(line, nullptr, &logical);
-    setColourSource(cr, dc.state.textColour);
-    cairo_move_to(cr, x - logical.x, baseline);
-    pango_cairo_show_layout_line(cr, line);
+    showLine(dc, cr, line, logical.x, x, baseline);
 }
 
 void fillBackground(DeviceContext& dc, cairo_t* cr, int left, int top, int right, int bottom)
@@ -117,6 +124,8 @@ int measureWidth(DeviceContext& dc, Font& font, std::string_view gbk)
 {
     if (gbk.empty())
         return 0;
+    if (const ShapedLine* kept = keptLine(dc, font, gbk))
+        return kept->width;
     PangoLayout* layout = layoutFor(dc, font, gbkToUtf8(gbk), false);
     if (!layout)
         return 0;
@@ -248,9 +257,20 @@ int drawTextLine(DeviceContext& dc, int x, int y, std::string_view gbk, const RE
     cairo_t* cr = dc.cairo();
     if (!cr)
         return 0;
-    PangoLayout* layout = layoutFor(dc, *font, gbkToUtf8(gbk), false);
-    PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
-    int width = gbk.empty() ? 0 : lineWidth(line);
+    PangoLayoutLine* line = nullptr;
+    int width = 0, logicalLeft = 0;
+    if (const ShapedLine* kept = keptLine(dc, *font, gbk)) {
+        line = kept->line;
+        width = kept->width;
+        logicalLeft = kept->logicalLeft;
+    } else if (!gbk.empty()) {
+        PangoLayout* layout = layoutFor(dc, *font, gbkToUtf8(gbk), false);
+        line = pango_layout_get_line_readonly(layout, 0);
+        PangoRectangle logical;
+        pango_layout_line_get_pixel_extents(line, nullptr, &logical);
+        width = logical.width;
+        logicalLeft = logical.x;
+    }
     UINT align = dc.state.textAlign;
     int ox = dc.offsetX(), oy = dc.offsetY();
     int left = x;
@@ -274,8 +294,8 @@ int drawTextLine(DeviceContext& dc, int x, int y, std::string_view gbk, const RE
     if (dc.state.backgroundMode == OPAQUE && !opaque)
         fillBackground(dc, cr, left + ox, baseline - metrics.ascent + oy, left + width + ox,
                        baseline + metrics.descent + oy);
-    if (!gbk.empty())
-        showLine(dc, cr, line, left + ox, baseline + oy);
+    if (line)
+        showLine(dc, cr, line, logicalLeft, left + ox, baseline + oy);
     cairo_restore(cr);
     return width;
 }
@@ -414,6 +434,60 @@ DWORD GetTabbedTextExtent(HDC handle, LPCSTR text, int length, int tabCount, con
     return DWORD(tabbedText(*dc, 0, 0, textOf(text, length), tabCount, tabStops, 0, false));
 }
 
+namespace {
+
+// DrawText of one kept line: false when the line does not fit a rectangle that wraps or
+// shortens it (the full layout does that); else true with DrawText's answer in `height`.
+bool drawKeptLine(DeviceContext& dc, const ShapedLine& kept, const Metrics& metrics, LPRECT rect,
+                  UINT format, int& height)
+{
+    const int rectWidth = rect->right - rect->left;
+    const bool wraps = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
+    const bool shortens = (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) &&
+                          !(format & DT_CALCRECT) && rectWidth > 0;
+    if ((wraps || shortens) && kept.width > std::max(1, rectWidth))
+        return false;
+    const int textHeight = metrics.height;
+    height = textHeight;
+    if (format & DT_CALCRECT) {
+        rect->right = rect->left + kept.width;
+        rect->bottom = rect->top + textHeight;
+        return true;
+    }
+    const bool singleLine = (format & DT_SINGLELINE) != 0;
+    int top = rect->top;
+    if (singleLine && (format & DT_VCENTER))
+        top = rect->top + (rect->bottom - rect->top - textHeight) / 2;
+    else if (singleLine && (format & DT_BOTTOM))
+        top = rect->bottom - textHeight;
+    cairo_t* cr = dc.cairo();
+    if (!cr) {
+        height = 0;
+        return true;
+    }
+    const int ox = dc.offsetX(), oy = dc.offsetY();
+    CairoAccess access(dc.target());
+    cairo_save(cr);
+    if (!(format & DT_NOCLIP)) {
+        cairo_rectangle(cr, rect->left + ox, rect->top + oy, rectWidth, rect->bottom - rect->top);
+        cairo_clip(cr);
+    }
+    int left = rect->left;
+    if (format & DT_CENTER)
+        left = rect->left + (rectWidth - kept.width) / 2;
+    else if (format & DT_RIGHT)
+        left = rect->right - kept.width;
+    if (dc.state.backgroundMode == OPAQUE)
+        fillBackground(dc, cr, left + ox, top + oy, left + kept.width + ox, top + textHeight + oy);
+    showLine(dc, cr, kept.line, kept.logicalLeft, left + ox, top + metrics.ascent + oy);
+    cairo_restore(cr);
+    if (format & (DT_VCENTER | DT_BOTTOM))
+        height = top - rect->top + textHeight;
+    return true;
+}
+
+} // namespace
+
 int DrawText(HDC handle, LPCSTR text, int length, LPRECT rect, UINT format)
 {
     DeviceContext* dc = findDC(handle);
@@ -443,6 +517,11 @@ int DrawText(HDC handle, LPCSTR text, int length, LPRECT rect, UINT format)
         std::erase_if(gbk, [](char c) { return c == '\r' || c == '\n'; });
     if (format & DT_PREFIXONLY)
         return metrics.height;
+    if (const ShapedLine* kept = keptLine(*dc, *font, gbk)) {
+        int height = 0;
+        if (drawKeptLine(*dc, *kept, metrics, rect, format, height))
+            return height;
+    }
     std::string utf8 = gbkToUtf8(gbk);
     PangoLayout* layout = layoutFor(*dc, *font, utf8, !singleLine);
     if (!layout) {

@@ -2,6 +2,7 @@
 // pass, live deals, merging deals of one time, the running count and the column separators.
 #include "DrawTrendDetail.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "PanelRequests.h"
@@ -35,6 +36,9 @@ std::string countTitle(int count)
 CDrawTrendDetail::CDrawTrendDetail(IMxColor* colours) : m_pColours(colours)
 {
     CDrawTableBase::SetStyle(2);
+    // A live deal at the end fills the last column: the cells in sight keep their places, so
+    // only the new cell is repainted (the list moves a whole column when that one is full).
+    SetSnakeWholeColumns(true);
     CreateVerScroll(545);
     CreateTitle(1);
     GetTitle()->AddTextItem(quoteboard::QuoteText(10338, "quote", "分时成交列表(共0笔)"), 64, 0, 1.0);
@@ -199,6 +203,7 @@ void CDrawTrendDetail::ReceiveDeals(int requestId, const common::Result& result,
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     if (requestId != m_request.load())
         return;
+    std::vector<int> changed;
     if (history) {
         m_bStarted = false;
         // The whole batch in one pass: one layout and one repaint at its end.
@@ -213,22 +218,64 @@ void CDrawTrendDetail::ReceiveDeals(int requestId, const common::Result& result,
             const int rows = GetRowCount();
             const bool made = WriteDeal(deal, rows);
             SetRowCount(made ? rows + 1 : rows);
+            const int cell = made ? rows : rows - 1;
+            if (cell >= 0 && (changed.empty() || changed.back() != cell))
+                changed.push_back(cell);
         }
     }
-    FinishBatch(history);
+    FinishBatch(history, changed);
 }
 
-void CDrawTrendDetail::FinishBatch(bool toEnd)
+int CDrawTrendDetail::IScrollNotify_SetPosition(int position, int vertical, int redraw)
+{
+    return CDrawTableBase::IScrollNotify_SetPosition(position, vertical, m_bLayingOut ? 0 : redraw);
+}
+
+void CDrawTrendDetail::FinishBatch(bool toEnd, const std::vector<int>& changed)
 {
     // The bar's default place is its end (style 0x200): a new day's list shows its newest
     // deals, and a live deal keeps them in sight unless the user scrolled back.
     CDrawScrollBar* bar = GetVerScroll();
     const bool atEnd = bar == nullptr || bar->IsBottom();
+    const int kept = bar != nullptr ? bar->getWheelPos() : 0;
+    const POINT move = GetMove();
+    const int columns = GetShowColCount(), rows = GetShowRowCount();
+    // The layout puts the bar at its default place and the table follows it; what to repaint
+    // is decided below, once the place is known.
+    m_bLayingOut = true;
     CalCulateSize();
-    if (bar != nullptr && (toEnd || atEnd))
+    if (bar != nullptr && (toEnd || atEnd)) {
         bar->SetBlockToDefaultPosition();
+    } else if (bar != nullptr) {
+        bar->SetPos(std::min(kept, bar->GetRange())); // the place the user scrolled to
+        IScrollNotify_SetPosition(bar->getWheelPos(), 1, 0);
+    }
+    m_bLayingOut = false;
     ++m_nLayouts;
-    InValidate(nullptr, 1);
+    const POINT moved = GetMove();
+    const bool sameWindow = moved.x == move.x && moved.y == move.y && GetShowColCount() == columns &&
+                            GetShowRowCount() == rows;
+    if (toEnd || !sameWindow) {
+        InValidate(nullptr, 1);
+        return;
+    }
+    // The cells in sight stay where they were: only the written cells, the count in the title
+    // and the bar's thumb change.
+    for (int cell : changed) {
+        RECT rect;
+        if (GetCellRect(cell, rect) && rect.right > rect.left && rect.bottom > rect.top)
+            InValidate(&rect, 1);
+    }
+    if (CMxTitle* title = GetTitle()) {
+        RECT rect = title->GetRect();
+        if (rect.right > rect.left && rect.bottom > rect.top)
+            InValidate(&rect, 1);
+    }
+    if (bar != nullptr && bar->GetVisible()) {
+        RECT rect = bar->GetRect();
+        if (rect.right > rect.left && rect.bottom > rect.top)
+            InValidate(&rect, 1);
+    }
 }
 
 bool CDrawTrendDetail::WriteDeal(const common::DealTick& deal, int index)

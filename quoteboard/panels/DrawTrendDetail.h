@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "IQuoteWrapper.h"
 #include "QuoteDataRelay.h"
@@ -28,6 +29,8 @@ public:
     BOOL Draw(HDC dc) override;
     BOOL GetRequestData(void* unused, common::CodeID* security, int flag) override;
     void OnLayoutNotify(UINT message, IDrawBaseParam* param) override;
+    // The bar's moves while the list lays itself out ask for no repaint of their own.
+    int IScrollNotify_SetPosition(int position, int vertical, int redraw) override;
 
     void onHistoryDealTick(int requestId, const common::Result& result,
                            const std::vector<common::DealTick>& deals) override;
@@ -53,7 +56,9 @@ private:
     // A history batch (written from cell 0) or live deals (written at the end).
     void ReceiveDeals(int requestId, const common::Result& result, const std::vector<common::DealTick>& deals,
                       bool history);
-    void FinishBatch(bool toEnd);
+    // Lays the list out again and asks for a repaint: of the whole list after a history batch
+    // or when the cells in sight moved, else of the changed cells, the title and the bar only.
+    void FinishBatch(bool toEnd, const std::vector<int>& changed);
 
     common::PtrCodeProperty m_property;
     IMxColor* m_pColours = nullptr;
@@ -63,6 +68,7 @@ private:
     bool m_bStarted = false;
     int m_nColumnWidth = 180;
     int m_nLayouts = 0;
+    bool m_bLayingOut = false;
     int m_nTitleCount = 0; // the count of the last written cell
     int m_nTitleShown = 0; // the count the title shows (set where the panel paints)
     std::atomic<int> m_request{-1};

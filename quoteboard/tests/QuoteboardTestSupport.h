@@ -14,6 +14,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ChartbaseTestSupport.h"
@@ -96,6 +97,14 @@ public:
             record.id = id;
             record.width = id == 4 ? 80 : 60;
         }
+    }
+    // A column record more (the finance captions of a test).
+    void add(int id, const char* name)
+    {
+        TableColProperty& record = m_records[id];
+        std::snprintf(record.name, sizeof record.name, "%s", name);
+        record.id = id;
+        record.width = 60;
     }
     int Save() override { return 1; }
     int IsModified() override { return 0; }
@@ -234,7 +243,15 @@ public:
         property = found->second;
         return common::Result::ok();
     }
-    common::Result getExitRightInfo(const common::CodeID&, std::vector<common::ExcludeRightInfo>&) override { return common::Result::fail("none"); }
+    common::Result getExitRightInfo(const common::CodeID& code, std::vector<common::ExcludeRightInfo>& infos) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto found = exRights.find(code);
+        if (found == exRights.end())
+            return common::Result::fail("none");
+        infos = found->second;
+        return common::Result::ok();
+    }
     common::Result getChipDistribution(const CostDistributionRequest&, CostDistributionData&) override { return common::Result::fail("none"); }
     common::Result getDepthData(const common::CodeID&, DepthData&) override { return common::Result::fail("none"); }
     common::Result getStockFinanceData(const common::CodeID& code, common::PtrFinanceData& data) override
@@ -282,6 +299,7 @@ public:
     common::Result reserved() override { return common::Result::ok(); }
 
     std::map<common::CodeID, common::PtrFinanceData> finance;
+    std::map<common::CodeID, std::vector<common::ExcludeRightInfo>> exRights;
     std::map<common::CodeID, common::CodeID> industry;
 
 private:
@@ -475,11 +493,19 @@ public:
         return 0;
     }
     std::vector<int> zooms;
-    int InvalidateRegion(const RECT*, int) override
+    int InvalidateRegion(const RECT* rect, int) override
     {
         std::lock_guard<std::mutex> guard(m_lock);
         ++m_invalidations;
+        if (rect != nullptr)
+            m_dirty.push_back(*rect);
         return 1;
+    }
+    // The rectangles asked to be repainted since the last call.
+    std::vector<RECT> takeDirty()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return std::exchange(m_dirty, {});
     }
     int SetRegionCursor(int) override { return 0; }
     int SetLayerParam(const std::string&, const std::string&) override { return 0; }
@@ -531,6 +557,7 @@ private:
     }
     std::mutex m_lock;
     int m_invalidations = 0;
+    std::vector<RECT> m_dirty;
 };
 
 // The tools service: records each call.

@@ -3,6 +3,8 @@
 // extents per character, and broken GBK that still measures instead of failing.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "../FontFaces.h"
 #include "platform/detail/textcodec.h"
 #include "platform/headless.h"
@@ -134,6 +136,29 @@ TEST_F(TextFixture, DrawTextCalcRectAndVerticalCentre)
     RECT literal{0, 0, 200, 20};
     DrawText(dc, "&File", -1, &literal, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     EXPECT_EQ(literal.right, extent("&File").cx);
+}
+
+TEST_F(TextFixture, KeptLinesFollowTheirFontAndStillWrapWhatDoesNotFit)
+{
+    const SIZE small = extent("中文ab");
+    // A font made after the first is freed (often at its address) measures as itself.
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+    font = CreateFont(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
+    SelectObject(dc, font);
+    const SIZE large = extent("中文ab");
+    EXPECT_GT(large.cx, small.cx + small.cx / 2);
+    // More texts than the lines kept: the first one measures the same afterwards.
+    for (int i = 0; i < 3000; ++i)
+        extent(("第" + std::to_string(i) + "行").c_str());
+    EXPECT_EQ(extent("中文ab").cx, large.cx);
+    // A kept line too wide for a rectangle that wraps or shortens it goes the full way.
+    extent("中文中文中文中文");
+    RECT narrow{0, 0, 80, 0};
+    EXPECT_EQ(DrawText(dc, "中文中文中文中文", -1, &narrow, DT_CALCRECT | DT_WORDBREAK), 3 * large.cy);
+    RECT wide{0, 0, 400, 0};
+    EXPECT_EQ(DrawText(dc, "中文中文中文中文", -1, &wide, DT_CALCRECT | DT_WORDBREAK), large.cy);
+    EXPECT_EQ(wide.right, extent("中文中文中文中文").cx);
 }
 
 TEST_F(TextFixture, ExtentsPerCharacterCountDoubleByteCharactersOnce)

@@ -4,6 +4,9 @@
 #include "PanelTestSupport.h"
 #include "config/IDataCacheCfg.h"
 
+#include <set>
+#include <tuple>
+
 namespace {
 
 using namespace paneltest;
@@ -124,6 +127,63 @@ TEST_F(DealListTest, DealsOfOneTimeMergeAndANewMinuteIsMarked)
     EXPECT_EQ(list->GetCellCount(), 0);
     list->SetStyle(0);
     EXPECT_EQ(list->RequestId(), -1);
+}
+
+TEST_F(DealListTest, LiveDealAsksToRepaintOnlyWhatChanged)
+{
+    const RECT all{0, 0, 560, 24 + 6 * 22};
+    auto list = makeList(stock("600000"), all);
+    std::vector<common::DealTick> deals;
+    for (int i = 0; i < 40; ++i)
+        deals.push_back(deal(at(100000 + i), 10000, 1));
+    history(deals);
+    paintOnce(560, all.bottom, [&](HDC dc) { list->Draw(dc); });
+    auto covers = [&](const std::vector<RECT>& dirty, const RECT& cell) {
+        for (const RECT& r : dirty)
+            if (r.left <= cell.left && r.top <= cell.top && r.right >= cell.right && r.bottom >= cell.bottom)
+                return true;
+        return false;
+    };
+    // The area asked for, a rectangle asked twice counted once.
+    auto area = [](const std::vector<RECT>& dirty) {
+        std::set<std::tuple<long, long, long, long>> seen;
+        long total = 0;
+        for (const RECT& r : dirty)
+            if (seen.insert({r.left, r.top, r.right, r.bottom}).second)
+                total += long(r.right - r.left) * (r.bottom - r.top);
+        return total;
+    };
+    const long whole = long(all.right) * all.bottom;
+    // A history batch repaints the whole list.
+    std::vector<RECT> dirty = region.takeDirty();
+    ASSERT_FALSE(dirty.empty());
+    EXPECT_GE(area(dirty), whole);
+    struct Case {
+        const char* what;
+        common::DealTick deal;
+    };
+    const Case cases[] = {
+        {"a deal of the same second rewrites the last cell", deal(at(100039), 10010, 2)},
+        {"a deal of a new second fills the next cell", deal(at(100040), 10020, 3)},
+    };
+    for (const Case& c : cases) {
+        const int cells = list->GetCellCount();
+        live(c.deal);
+        dirty = region.takeDirty();
+        const int changed = list->GetCellCount() > cells ? cells : cells - 1;
+        RECT cell;
+        ASSERT_TRUE(list->GetCellRect(changed, cell)) << c.what;
+        EXPECT_TRUE(covers(dirty, cell)) << c.what;
+        EXPECT_LE(area(dirty), whole / 5 + 2 * (all.bottom * 20)) << c.what; // the cell, the title, the bar
+    }
+    // Scrolled back, a deal out of sight leaves the cells in sight alone.
+    ASSERT_EQ(list->GetVerScroll()->Scroll(-3), 1);
+    region.takeDirty();
+    const int place = list->GetMove().y;
+    live(deal(at(100041), 10000, 1));
+    EXPECT_EQ(list->GetMove().y, place);
+    for (const RECT& r : region.takeDirty())
+        EXPECT_LT(long(r.right - r.left) * (r.bottom - r.top), whole / 2);
 }
 
 TEST_F(DealListTest, GoldenListAcrossThreeColumns)

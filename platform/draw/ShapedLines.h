@@ -1,0 +1,30 @@
+// Shaped single lines kept per thread. Laying a text out (itemising, finding fallback faces,
+// shaping) costs far more than drawing its glyphs, and painting asks for the same texts again
+// and again: a table measures an item and then draws it, and repaints the same cells on the
+// next push. A line is keyed by the font object's serial, the extra character spacing and the
+// GBK text, so the text is neither converted nor shaped again while it stays in the cache.
+#pragma once
+
+#include <string_view>
+
+typedef struct _PangoLayoutLine PangoLayoutLine;
+typedef struct _PangoLayout PangoLayout;
+
+namespace platform::draw {
+
+struct Font;
+
+struct ShapedLine {
+    PangoLayoutLine* line = nullptr; // valid until the next lookup on this thread
+    int width = 0;                   // logical width in pixels
+    int logicalLeft = 0;             // logical left edge in pixels (the x of its extents)
+};
+
+// Sets the layout to the font: its description, underline, strike-out and extra spacing.
+void setLayoutFont(PangoLayout* layout, const Font& font, int characterExtra);
+
+// The shaped line of a one-line text (no line breaks) in the font; null when the text is not
+// kept (too long, or it holds a line break). The font must be prepared (prepareFont).
+const ShapedLine* shapedLine(const Font& font, int characterExtra, std::string_view gbk);
+
+} // namespace platform::draw

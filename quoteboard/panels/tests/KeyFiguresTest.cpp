@@ -1,0 +1,185 @@
+// The key figures: the number formats, refreshes on the "DepthData" task thread driven by the
+// timer's procedure, a failed refresh, answers for another security, hiding, panels destroyed
+// with tasks queued and running, and a golden grid.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+
+#include "DrawStockDepthData.h"
+#include "PanelTestSupport.h"
+
+namespace {
+
+using namespace paneltest;
+
+// Depth answers by code; a query can be held until the test lets it go.
+class DepthStores : public TestStores {
+public:
+    common::Result getDepthData(const common::CodeID& code, DepthData& data) override
+    {
+        std::unique_lock<std::mutex> guard(m_depthLock);
+        ++asked;
+        m_wake.notify_all();
+        m_wake.wait(guard, [&] { return !hold; });
+        auto found = depth.find(code.code);
+        if (found == depth.end() || failing)
+            return common::Result::fail("no depth");
+        data = found->second;
+        return common::Result::ok();
+    }
+    void setHold(bool on)
+    {
+        std::lock_guard<std::mutex> guard(m_depthLock);
+        hold = on;
+        m_wake.notify_all();
+    }
+    bool waitAsked(int count)
+    {
+        std::unique_lock<std::mutex> guard(m_depthLock);
+        return m_wake.wait_for(guard, std::chrono::seconds(10), [&] { return asked >= count; });
+    }
+    std::map<std::string, DepthData> depth;
+    bool failing = false;
+    bool hold = false;
+    int asked = 0;
+
+private:
+    std::mutex m_depthLock;
+    std::condition_variable m_wake;
+};
+
+DepthData figuresOf600000()
+{
+    DepthData d;
+    d.report_num = "三季报";
+    d.f001n = 1.26;
+    d.np_per_share = 22.15;
+    d.total_revenue = 129600000000;
+    d.net_profit = 98700000000;
+    d.gross_selling_rate = 0.2534;
+    d.roe = 0.0648;
+    d.total_shares = 29352000000;
+    d.float_shares = 29352000000;
+    d.pe = -3.2;
+    d.pb = 0.43;
+    d.operating_income_yoy = -0.021;
+    d.np_growth = 0.118;
+    d.net_selling_rate = 0.29;
+    d.asset_liab_ratio = 0.92;
+    d.total_shares_z = 2.8e11;
+    d.float_shares_z = 43210;
+    return d;
+}
+
+class KeyFiguresTest : public PanelFixture {
+protected:
+    void SetUp() override
+    {
+        PanelFixture::SetUp();
+        depthStores.add(stock("600000"), "浦发银行");
+        depthStores.add(stock("000001", 1), "平安银行");
+        depthStores.depth["600000"] = figuresOf600000();
+        quoteboard::Stores().properties = &depthStores;
+    }
+    void TearDown() override
+    {
+        depthStores.setHold(false);
+        PanelFixture::TearDown();
+    }
+    std::unique_ptr<CStockDepthData> makePanel()
+    {
+        auto panel = std::make_unique<CStockDepthData>(&colours);
+        panel->SetRegionNode(&region);
+        panel->SetRect(RECT{0, 0, 280, 270});
+        return panel;
+    }
+    DepthStores depthStores;
+    TestRegion region;
+};
+
+TEST(KeyFigures, NumberFormats)
+{
+    struct Case {
+        double value;
+        int format;
+        std::string text;
+    };
+    const Case cases[] = {
+        {98700000000, 3, "987.00亿"}, {43210, 3, "4万"},      {8000, 3, "8000"},   {2.5e12, 3, "2.50万亿"},
+        {-98700000000, 3, "-987.00亿"}, {0.2534, 2, "25.34%"}, {1.26, 1, "1.26"},   {0, 1, "- -"},
+        {0, 2, "- -"},                 {0, 3, "- -"},         {-3.2, 1, "-3.20"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CStockDepthData::Figure(c.value, c.format), c.text) << c.value;
+}
+
+TEST_F(KeyFiguresTest, RefreshesOnTheTimerKeepFiguresAndStopWhenHidden)
+{
+    auto panel = makePanel();
+    choose(*panel, stock("600000"));
+    ASSERT_TRUE(panel->WaitRefreshes(1, 10000));
+    EXPECT_EQ(panel->Figures().net_profit, 98700000000);
+    ASSERT_NE(panel->TimerId(), 0u);
+    // The timer's tick queues another refresh; a failed one keeps the figures shown.
+    depthStores.failing = true;
+    CStockDepthData::OnTimer(nullptr, WM_TIMER, panel->TimerId(), 0);
+    ASSERT_TRUE(panel->WaitRefreshes(2, 10000));
+    EXPECT_EQ(panel->Figures().net_profit, 98700000000);
+    // A new security whose first refresh fails shows the empty record.
+    choose(*panel, stock("000001", 1));
+    ASSERT_TRUE(panel->WaitRefreshes(3, 10000));
+    EXPECT_EQ(panel->Figures().net_profit, 0);
+    depthStores.failing = false;
+    // An unknown timer id is ignored; hiding ends the timer.
+    CStockDepthData::OnTimer(nullptr, WM_TIMER, panel->TimerId() + 12345, 0);
+    panel->SetStyle(0);
+    EXPECT_EQ(panel->TimerId(), 0u);
+}
+
+TEST_F(KeyFiguresTest, AnAnswerForASecurityNoLongerShownIsDropped)
+{
+    auto panel = makePanel();
+    depthStores.setHold(true);
+    choose(*panel, stock("600000"));
+    ASSERT_TRUE(depthStores.waitAsked(1));
+    panel->SetCodeProperty(property(stock("000001", 1))); // changed while the query runs
+    depthStores.setHold(false);
+    choose(*panel, stock("000001", 1));
+    ASSERT_TRUE(panel->WaitRefreshes(1, 10000));
+    EXPECT_EQ(panel->Figures().net_profit, 0); // 600000's figures never shown for 000001
+}
+
+TEST_F(KeyFiguresTest, PanelsDestroyedWithTasksQueuedAndRunning)
+{
+    depthStores.setHold(true);
+    for (int round = 0; round < 3; ++round) {
+        auto panel = makePanel();
+        choose(*panel, stock("600000"));
+        CStockDepthData::OnTimer(nullptr, WM_TIMER, panel->TimerId(), 0);
+        CStockDepthData::OnTimer(nullptr, WM_TIMER, panel->TimerId(), 0);
+        if (round == 0)
+            ASSERT_TRUE(depthStores.waitAsked(1)); // one running, the others queued behind it
+        const UINT_PTR timer = panel->TimerId();
+        panel.reset();
+        CStockDepthData::OnTimer(nullptr, WM_TIMER, timer, 0); // a tick due for a freed panel
+    }
+    depthStores.setHold(false);
+    // The queued tasks of the freed panels run into nothing; a new panel's refresh comes through.
+    auto panel = makePanel();
+    choose(*panel, stock("600000"));
+    EXPECT_TRUE(panel->WaitRefreshes(1, 10000));
+    EXPECT_EQ(panel->Figures().net_profit, 98700000000);
+}
+
+TEST_F(KeyFiguresTest, GoldenGrid)
+{
+    auto panel = makePanel();
+    choose(*panel, stock("600000"));
+    ASSERT_TRUE(panel->WaitRefreshes(1, 10000));
+    expectGolden("key_figures", 280, 270, [&](HDC dc) {
+        SelectObject(dc, DrawTool::GetFont(2, false));
+        panel->Draw(dc);
+    });
+}
+
+} // namespace

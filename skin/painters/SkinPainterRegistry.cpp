@@ -1,7 +1,9 @@
 // The painters of this library enter their registry rows when the library is loaded.
+#include "skin/SkinDialogPainters.h"
 #include "skin/SkinFramePainters.h"
 #include "skin/SkinMenuPainters.h"
 #include "skin/SkinScrollPainters.h"
+#include "skin/SkinWindowScrollBars.h"
 
 namespace {
 
@@ -10,6 +12,8 @@ __attribute__((constructor)) void registerPainters()
     RegisterScrollPainters();
     RegisterFramePainters();
     RegisterMenuPainters();
+    RegisterDialogPainters();
+    RegisterWindowScrollBars();
 }
 
 } // namespace

@@ -48,7 +48,31 @@ public:
     // The drop-down part (a windowless button painter) and where it sits in client coordinates.
     std::unique_ptr<CSkinButtonSB> m_dropPart;
     RECT m_dropRect{};
+
+    // ---- the painting push button (the painters' own record copy and state images) ----
+    // The record copied into the painter; a drop part of the named record when it has one.
+    void SetSkinRecord(const SkinButtonRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    void ApplySkin() override;
+    static LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnPaint();
+    void DrawButton(HDC dc, const RECT& rect, int drawText);
+    void DrawFace(HDC dc);
+    void DrawCaption(HDC dc);
+    void DrawButtonImage(HDC dc, const RECT& rect, int isIcon, int leftAligned);
+    void ButtonMouseMove(WPARAM wParam, LPARAM lParam);
+    LRESULT ButtonLButtonDown(WPARAM wParam, LPARAM lParam);
+    LRESULT ButtonLButtonUp(WPARAM wParam, LPARAM lParam);
+    void ButtonMouseLeave();
+    std::unique_ptr<SkinButtonRecord> m_ownRecord;
+    CSkinDrawImage* m_stateImages[5] = {};
+    // The part this painter draws (the whole client, or a drop part's strip).
+    RECT m_partRect{};
 };
+
+// Enters the push-button row (kind 1001) in the painter registry.
+void RegisterButtonPainters();
 
 class CSkinCheckBtnSB : public CSkinRecordPainter {
 public:

@@ -121,6 +121,7 @@ public:
     void BuildAeroModel();
     void RenderShadow(const std::vector<unsigned char>& shape, int width, int height);
     void RefreshAeroWindows();
+    void ShowAeroWindows();
     void PaintAeroTop();
     void PaintAeroLeft();
     void PaintAeroRight();

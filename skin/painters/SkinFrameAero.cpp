@@ -536,6 +536,18 @@ void CSkinWndSB::PaintAeroBottom()
     ReleaseDC(nullptr, screen);
 }
 
+void CSkinWndSB::ShowAeroWindows()
+{
+    // The platform shows a window without a position change: the first frame paint of a shown
+    // frame brings its edge windows up.
+    RefreshAeroWindows();
+    if (!::IsWindowVisible(m_window))
+        return;
+    for (HWND side : m_aeroWindows)
+        if (side && !::IsWindowVisible(side))
+            ShowWindow(side, SW_SHOWNA);
+}
+
 int CSkinWndSB::SetAeroRegion()
 {
     RECT outer;

@@ -124,7 +124,7 @@ LRESULT CSkinWndSB::OnNcPaint(WPARAM wParam, LPARAM lParam)
     }
     HDC dc = Real_GetWindowDC(m_window);
     if (m_aeroActive)
-        PaintAeroTop(); // the frame is drawn by the edge windows; the window shows its client only
+        ShowAeroWindows(); // the frame is drawn by the edge windows; the window shows its client only
     else if (m_frameKind != 0)
         PaintFrame(dc);
     const LONG_PTR style = Real_GetWindowLongA(m_window, GWL_STYLE);

@@ -645,6 +645,14 @@ LRESULT CSkinWndSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         RepaintCaption();
         return result;
     }
+    case WM_SHOWWINDOW: {
+        const LRESULT result = CallOldProc(message, wParam, lParam);
+        if (m_aeroActive && !wParam)
+            for (HWND side : m_aeroWindows)
+                if (side)
+                    ShowWindow(side, SW_HIDE);
+        return result;
+    }
     case WM_SETICON:
         m_clientRect.right = 0;
         return CallOldProc(message, wParam, lParam);

@@ -1,4 +1,5 @@
 // The painters of this library enter their registry rows when the library is loaded.
+#include "skin/SkinControlPainters.h"
 #include "skin/SkinDialogPainters.h"
 #include "skin/SkinFramePainters.h"
 #include "skin/SkinMenuPainters.h"
@@ -14,6 +15,7 @@ __attribute__((constructor)) void registerPainters()
     RegisterMenuPainters();
     RegisterDialogPainters();
     RegisterWindowScrollBars();
+    RegisterButtonPainters();
 }
 
 } // namespace

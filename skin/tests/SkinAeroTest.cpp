@@ -111,6 +111,26 @@ TEST_F(AeroFixture, EdgeWindowsFollowTheFrameAndAreHiddenNotRemadeWhileMaximised
         EXPECT_FALSE(IsWindow(side));
 }
 
+TEST_F(AeroFixture, AFrameSkinnedWhileHiddenShowsItsEdgesWhenShownAndHidesThemWithIt)
+{
+    HWND window = CreateWindowExA(0, "AeroHost", "输入标记文本内容", WS_OVERLAPPEDWINDOW, 100, 100, 320, 220, nullptr,
+                                  nullptr, nullptr, nullptr);
+    windows.push_back(window);
+    ASSERT_EQ(Veneer_SubclassWindowEx(window, kSkinFrame, "window"), 1);
+    ASSERT_EQ(Veneer_EnableAero(window, TRUE), 1);
+    CSkinWndSB* p = painter(window);
+    ASSERT_NE(p->m_aeroWindows[0], nullptr);
+    EXPECT_FALSE(IsWindowVisible(p->m_aeroWindows[0]));
+    ShowWindow(window, SW_SHOW);
+    platform::pumpMessages();
+    for (HWND side : p->m_aeroWindows)
+        EXPECT_TRUE(IsWindowVisible(side));
+    ShowWindow(window, SW_HIDE);
+    platform::pumpMessages();
+    for (HWND side : p->m_aeroWindows)
+        EXPECT_FALSE(IsWindowVisible(side));
+}
+
 TEST_F(AeroFixture, ChildFramesNeverGetEdgeWindowsAndOversizedShadowsAreIgnored)
 {
     HWND parent = CreateWindowExA(0, "AeroHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 600, 500, nullptr, nullptr,

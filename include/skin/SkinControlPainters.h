@@ -81,12 +81,31 @@ public:
     const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
     const std::string* RecordCursor() override { return m_record ? &m_record->cursor : nullptr; }
     SkinCheckRecord* m_record = nullptr;
+
+    // ---- the painting check box / radio button (glyph beside the caption) ----
+    void SetSkinRecord(const SkinCheckRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    static LRESULT CALLBACK CheckProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnPaint();
+    // The whole client off screen: background, glyph, caption, elements, focus rectangle.
+    void DrawCheck(HDC dc);
+    CSkinDrawImage* ChooseGlyph(LRESULT buttonState) const;
+    void CheckMouseMove(WPARAM wParam, LPARAM lParam);
+    void CheckMouseLeave();
+    std::unique_ptr<SkinCheckRecord> m_ownRecord;
+    // Unchecked 0-4, checked 5-9, indeterminate 10 (never for radio buttons).
+    CSkinDrawImage* m_images[11] = {};
+    int m_radio = 0;
 };
 
 class CSkinRadioBtnSB : public CSkinCheckBtnSB {
 public:
-    explicit CSkinRadioBtnSB(HWND window) : CSkinCheckBtnSB(window) {}
+    explicit CSkinRadioBtnSB(HWND window) : CSkinCheckBtnSB(window) { m_radio = 1; }
 };
+
+// Enters the check-box (1003), radio-button (1002) and group-box (1017) rows in the painter registry.
+void RegisterCheckPainters();
 
 class CSkinStaticSB : public CSkinRecordPainter {
 public:
@@ -141,6 +160,12 @@ public:
     // The current border colour from the record's, shifted while an adjustment is active.
     void ApplyColourAdjust(int hue, int saturation, int brightness) override;
     virtual int SetTitleText(const char* text);
+    void SetSkinRecord(const SkinGroupBoxRecord& record, int attachMode);
+    static LRESULT CALLBACK GroupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Null means the window's own DC. 1 when a title was drawn.
+    int DrawGroupBox(HDC dc);
+    std::unique_ptr<SkinGroupBoxRecord> m_ownRecord;
     SkinGroupBoxRecord* m_record = nullptr;
     COLORREF m_borderColour = 0;
     CSkinDrawImage* m_logo = nullptr;

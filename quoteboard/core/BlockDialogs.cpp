@@ -43,6 +43,8 @@ std::atomic<DialogShownHook> g_shownHook{nullptr};
 }
 
 void SetDialogShownHook(DialogShownHook hook) { g_shownHook = hook; }
+
+void SkinDialog(HWND dialog) { skin(dialog); }
 void NotifyDialogShown(HWND dialog, UINT templateId)
 {
     if (DialogShownHook hook = g_shownHook.load())

@@ -16,6 +16,7 @@ __attribute__((constructor)) void registerPainters()
     RegisterDialogPainters();
     RegisterWindowScrollBars();
     RegisterButtonPainters();
+    RegisterCheckPainters();
 }
 
 } // namespace

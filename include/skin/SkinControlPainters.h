@@ -54,7 +54,6 @@ public:
     void SetSkinRecord(const SkinButtonRecord& record, int attachMode);
     void ApplyColourAdjust(int hue, int saturation, int brightness) override;
     void ApplySkin() override;
-    static LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     void OnPaint();
     void DrawButton(HDC dc, const RECT& rect, int drawText);
@@ -85,7 +84,6 @@ public:
     // ---- the painting check box / radio button (glyph beside the caption) ----
     void SetSkinRecord(const SkinCheckRecord& record, int attachMode);
     void ApplyColourAdjust(int hue, int saturation, int brightness) override;
-    static LRESULT CALLBACK CheckProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     void OnPaint();
     // The whole client off screen: background, glyph, caption, elements, focus rectangle.
@@ -161,7 +159,6 @@ public:
     void ApplyColourAdjust(int hue, int saturation, int brightness) override;
     virtual int SetTitleText(const char* text);
     void SetSkinRecord(const SkinGroupBoxRecord& record, int attachMode);
-    static LRESULT CALLBACK GroupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Null means the window's own DC. 1 when a title was drawn.
     int DrawGroupBox(HDC dc);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "skin/DirectUI.h"
+#include "skin/SkinControlPainterRow.h"
 #include "skin/SkinControlPainters.h"
 #include "skin/SkinDrawImage.h"
 #include "skin/SkinEngine.h"
@@ -354,24 +355,10 @@ LRESULT CSkinButtonSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-LRESULT CALLBACK CSkinButtonSB::ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    auto* painter = dynamic_cast<CSkinButtonSB*>(CSkinBase::FromWindow(window));
-    return painter ? painter->WindowProc(message, wParam, lParam) : DefWindowProcA(window, message, wParam, lParam);
-}
-
 void RegisterButtonPainters()
 {
-    SkinPainterKind button;
-    button.kind = kSkinButton;
-    button.recordKind = "button";
-    button.create = [](HWND window) -> CSkinBase* { return new CSkinButtonSB(window); };
-    button.applyRecord = [](CSkinBase* painter, SkinRecordHead* record, int automatic) {
-        static_cast<CSkinButtonSB*>(painter)->SetSkinRecord(*static_cast<SkinButtonRecord*>(record), automatic);
-    };
-    button.procedure = CSkinButtonSB::ButtonProc;
+    SkinPainterKind button = ControlPainterRow<CSkinButtonSB, SkinButtonRecord>(kSkinButton, "button");
     // Push buttons only (the class dispatch also sends types 0 and 1 alone).
     button.accepts = [](HWND window) { return (Real_GetWindowLongA(window, GWL_STYLE) & 0x0F) <= 1; };
-    button.afterAttach = [](CSkinBase* painter) { painter->Invalidate(TRUE); };
     RegisterSkinPainter(button);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "skin/DirectUI.h"
+#include "skin/SkinControlPainterRow.h"
 #include "skin/SkinControlPainters.h"
 #include "skin/SkinDrawImage.h"
 #include "skin/SkinEngine.h"
@@ -135,13 +136,7 @@ void CSkinCheckBtnSB::DrawCheck(HDC target)
 void CSkinCheckBtnSB::CheckMouseMove(WPARAM wParam, LPARAM lParam)
 {
     if (!m_hover) {
-        TRACKMOUSEEVENT track{};
-        track.cbSize = sizeof track;
-        track.dwFlags = TME_LEAVE | TME_HOVER;
-        track.hwndTrack = m_window;
-        track.dwHoverTime = 1;
-        TrackMouseEvent(&track);
-        m_hover = 1;
+        CSkinBase::OnMouseMove(wParam, lParam); // leave and hover tracking, hover set
         Invalidate(FALSE);
     }
     RelayToolTipEvent(wParam, lParam);
@@ -201,12 +196,6 @@ LRESULT CSkinCheckBtnSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return CallOldProc(message, wParam, lParam);
     }
-}
-
-LRESULT CALLBACK CSkinCheckBtnSB::CheckProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    auto* painter = dynamic_cast<CSkinCheckBtnSB*>(CSkinBase::FromWindow(window));
-    return painter ? painter->WindowProc(message, wParam, lParam) : DefWindowProcA(window, message, wParam, lParam);
 }
 
 // ---------------------------------------------------------------- group box
@@ -396,48 +385,25 @@ LRESULT CSkinGroupBtnSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-LRESULT CALLBACK CSkinGroupBtnSB::GroupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    auto* painter = dynamic_cast<CSkinGroupBtnSB*>(CSkinBase::FromWindow(window));
-    return painter ? painter->WindowProc(message, wParam, lParam) : DefWindowProcA(window, message, wParam, lParam);
-}
-
 void RegisterCheckPainters()
 {
-    SkinPainterKind check;
-    check.kind = kSkinCheckButton;
-    check.recordKind = "checkbutton";
-    check.create = [](HWND window) -> CSkinBase* { return new CSkinCheckBtnSB(window); };
-    check.applyRecord = [](CSkinBase* painter, SkinRecordHead* record, int automatic) {
-        static_cast<CSkinCheckBtnSB*>(painter)->SetSkinRecord(*static_cast<SkinCheckRecord*>(record), automatic);
-    };
-    check.procedure = CSkinCheckBtnSB::CheckProc;
+    SkinPainterKind check = ControlPainterRow<CSkinCheckBtnSB, SkinCheckRecord>(kSkinCheckButton, "checkbutton");
     check.accepts = [](HWND window) {
-        const LONG_PTR t = buttonType(window);
-        return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_3STATE || t == BS_AUTO3STATE;
+        const LONG_PTR type = buttonType(window);
+        return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE;
     };
-    check.afterAttach = [](CSkinBase* painter) { painter->Invalidate(TRUE); };
     RegisterSkinPainter(check);
 
-    SkinPainterKind radio = check;
-    radio.kind = kSkinRadioButton;
-    radio.recordKind = "radiobutton";
+    // The radio button is a check painter with its own class; its procedure finds it as one.
+    SkinPainterKind radio = ControlPainterRow<CSkinCheckBtnSB, SkinCheckRecord>(kSkinRadioButton, "radiobutton");
     radio.create = [](HWND window) -> CSkinBase* { return new CSkinRadioBtnSB(window); };
     radio.accepts = [](HWND window) {
-        const LONG_PTR t = buttonType(window);
-        return t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON;
+        const LONG_PTR type = buttonType(window);
+        return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
     };
     RegisterSkinPainter(radio);
 
-    SkinPainterKind group;
-    group.kind = kSkinGroupBox;
-    group.recordKind = "groupbutton";
-    group.create = [](HWND window) -> CSkinBase* { return new CSkinGroupBtnSB(window); };
-    group.applyRecord = [](CSkinBase* painter, SkinRecordHead* record, int automatic) {
-        static_cast<CSkinGroupBtnSB*>(painter)->SetSkinRecord(*static_cast<SkinGroupBoxRecord*>(record), automatic);
-    };
-    group.procedure = CSkinGroupBtnSB::GroupProc;
+    SkinPainterKind group = ControlPainterRow<CSkinGroupBtnSB, SkinGroupBoxRecord>(kSkinGroupBox, "groupbutton");
     group.accepts = [](HWND window) { return buttonType(window) == BS_GROUPBOX; };
-    group.afterAttach = [](CSkinBase* painter) { painter->Invalidate(TRUE); };
     RegisterSkinPainter(group);
 }

@@ -7,6 +7,7 @@
 // The skin engine may be absent from the process: then the notice keeps the platform's look.
 extern "C" {
 __attribute__((weak)) int Veneer_Init(HWND window, BOOL children);
+__attribute__((weak)) int Veneer_SubclassFrameEx(HWND window, const char* name);
 }
 
 CDlgUpgradeTip::CDlgUpgradeTip(CWnd* parent) : CDialog(kTemplateId, parent) {}
@@ -43,8 +44,14 @@ INT_PTR CDlgUpgradeTip::Run()
 BOOL CDlgUpgradeTip::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // The notice has no caption: the dialog frame of the skin moves it by its client area and
+    // paints its close button; its controls are skinned one by one (skinning the dialog's tree
+    // would give it the captioned frame again).
+    if (Veneer_SubclassFrameEx != nullptr)
+        Veneer_SubclassFrameEx(m_hWnd, "dialogex");
     if (Veneer_Init != nullptr)
-        Veneer_Init(m_hWnd, TRUE);
+        for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+            Veneer_Init(child, TRUE);
     return TRUE;
 }
 

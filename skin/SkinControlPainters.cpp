@@ -47,16 +47,7 @@ void CSkinButtonSB::SetLockState(int lock)
         Invalidate(FALSE);
         return;
     }
-    POINT at;
-    ::GetCursorPos(&at);
-    ::ScreenToClient(m_window, &at);
-    if (m_dropPart && m_dropPart->m_pressed && PtInRect(&m_dropRect, at))
-        return;
-    if (m_dropPart)
-        m_dropPart->m_pressed = 0;
-    m_hover = 0;
-    InvalidateRect(m_window, nullptr, TRUE);
-    ItemsMouseMove(0, at.x, at.y);
+    ButtonMouseLeave(); // the leave handling at once
 }
 
 void CSkinGroupBtnSB::ApplySkin()

@@ -5,15 +5,21 @@
 //  - the frame moved by a pixel: the frame picture is kept ("rebuilds" counts the pictures made
 //    again, target 0), against copying the whole window once;
 //  - a 30-item pop-up menu opened, converted, painted once and closed, against copying its area
-//    ("overPlain" is the same round without the skin).
+//    ("overPlain" is the same round without the skin);
+//  - an aero frame moved by a pixel: the four edge windows follow with slices of the kept shadow
+//    model ("modelBuilds" counts the models rendered again, target 0), against copying the frame;
+//  - a dialog row of push buttons and check boxes hovered in turn (each hover and leave repaints
+//    one control), against copying the row.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <string>
 
+#include "platform/commctrl.h"
 #include "platform/headless.h"
 #include "platform/menuwindow.h"
 #include "platform/winansi.h"
+#include "skin/SkinControlPainters.h"
 #include "skin/SkinEngine.h"
 #include "skin/SkinFramePainters.h"
 #include "skin/SkinMenuPainters.h"
@@ -21,6 +27,7 @@
 #include "TestPaths.h"
 
 extern "C" int Veneer_SubclassWindowEx(HWND window, int kind, const char* name);
+extern "C" int Veneer_EnableAero(HWND window, BOOL enable);
 
 namespace {
 
@@ -216,6 +223,77 @@ void BM_PopupMenu30Items(benchmark::State& state)
     UnstallVeneer();
 }
 BENCHMARK(BM_PopupMenu30Items)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_AeroFrameMove(benchmark::State& state)
+{
+    loadSkin();
+    HWND frame = makeFrame(600, 400);
+    Veneer_EnableAero(frame, TRUE);
+    RedrawWindow(frame, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    platform::pumpMessages();
+    auto* painter = dynamic_cast<CSkinWndSB*>(CSkinBase::FromWindow(frame));
+    const int buildsBefore = painter ? painter->m_aeroModelBuilds : 0;
+    PlainCopy plain(frame, 600, 400);
+    int step = 0;
+    Clock::duration moved{}, copied{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        SetWindowPos(frame, nullptr, 40 + (step++ & 1), 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const auto middle = Clock::now();
+        plain.copy();
+        copied += Clock::now() - middle;
+        moved += middle - start;
+    }
+    state.counters["ratio"] = ratio(moved, copied);
+    state.counters["aero"] = painter ? painter->m_aeroActive : 0;
+    state.counters["modelBuilds"] = painter ? painter->m_aeroModelBuilds - buildsBefore : -1;
+    DestroyWindow(frame);
+    UnstallVeneer();
+}
+BENCHMARK(BM_AeroFrameMove)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+void BM_DialogControlsHover(benchmark::State& state)
+{
+    InitCommonControls();
+    loadSkin();
+    RegisterButtonPainters();
+    RegisterCheckPainters();
+    HWND host = CreateWindowExA(0, "PainterBenchHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 40, nullptr, nullptr,
+                                nullptr, nullptr);
+    HWND controls[8];
+    for (int i = 0; i < 8; ++i) {
+        const bool push = i < 4;
+        controls[i] = CreateWindowExA(0, "Button", push ? "确定" : "记住密码",
+                                      WS_CHILD | WS_VISIBLE | (push ? BS_PUSHBUTTON : BS_AUTOCHECKBOX), i * 80, 6,
+                                      76, 26, host, nullptr, nullptr, nullptr);
+        Veneer_SubclassWindowEx(controls[i], push ? kSkinButton : kSkinCheckButton, push ? "button" : "checkbutton");
+    }
+    platform::pumpMessages();
+    PlainCopy plain(host, 76, 26);
+    int skinned = 0;
+    for (HWND control : controls)
+        skinned += CSkinBase::FromWindow(control) != nullptr;
+    Clock::duration hovered{}, copied{};
+    int index = 0;
+    for (auto _ : state) {
+        HWND control = controls[index++ & 7];
+        const auto start = Clock::now();
+        SendMessageA(control, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+        UpdateWindow(control);
+        SendMessageA(control, WM_MOUSELEAVE, 0, 0);
+        UpdateWindow(control);
+        const auto middle = Clock::now();
+        plain.copy();
+        plain.copy();
+        copied += Clock::now() - middle;
+        hovered += middle - start;
+    }
+    state.counters["ratio"] = ratio(hovered, copied);
+    state.counters["skinned"] = skinned;
+    DestroyWindow(host);
+    UnstallVeneer();
+}
+BENCHMARK(BM_DialogControlsHover)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 } // namespace
 

@@ -5,6 +5,9 @@
 // The skin engine may be absent from the process: then the dialog keeps the platform's look.
 extern "C" {
 __attribute__((weak)) int Veneer_Init(HWND window, BOOL children);
+__attribute__((weak)) int Veneer_EnableAero(HWND window, BOOL enable);
+__attribute__((weak)) int Veneer_SetScrollBarSkin(HWND window, HBITMAP bitmap);
+__attribute__((weak)) HBITMAP Veneer_UI_GetBitmapHandle(const char* name);
 }
 
 CMarkContentDlg::CMarkContentDlg(CWnd* parent) : CDialog(kTemplateId, parent) {}
@@ -48,6 +51,12 @@ BOOL CMarkContentDlg::OnInitDialog()
     SetDlgItemText(kEditId, m_text.c_str());
     if (Veneer_Init != nullptr)
         Veneer_Init(m_hWnd, TRUE);
+    if (Veneer_EnableAero != nullptr)
+        Veneer_EnableAero(m_hWnd, TRUE);
+    // The text's scroll bar from the skin's strip.
+    if (Veneer_SetScrollBarSkin != nullptr && Veneer_UI_GetBitmapHandle != nullptr)
+        if (HBITMAP strip = Veneer_UI_GetBitmapHandle("scrollbar"))
+            Veneer_SetScrollBarSkin(GetDlgItem(kEditId)->GetSafeHwnd(), strip);
     return TRUE;
 }
 

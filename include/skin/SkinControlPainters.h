@@ -48,7 +48,30 @@ public:
     // The drop-down part (a windowless button painter) and where it sits in client coordinates.
     std::unique_ptr<CSkinButtonSB> m_dropPart;
     RECT m_dropRect{};
+
+    // ---- the painting push button (the painters' own record copy and state images) ----
+    // The record copied into the painter; a drop part of the named record when it has one.
+    void SetSkinRecord(const SkinButtonRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    void ApplySkin() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnPaint();
+    void DrawButton(HDC dc, const RECT& rect, int drawText);
+    void DrawFace(HDC dc);
+    void DrawCaption(HDC dc);
+    void DrawButtonImage(HDC dc, const RECT& rect, int isIcon, int leftAligned);
+    void ButtonMouseMove(WPARAM wParam, LPARAM lParam);
+    LRESULT ButtonLButtonDown(WPARAM wParam, LPARAM lParam);
+    LRESULT ButtonLButtonUp(WPARAM wParam, LPARAM lParam);
+    void ButtonMouseLeave();
+    std::unique_ptr<SkinButtonRecord> m_ownRecord;
+    CSkinDrawImage* m_stateImages[5] = {};
+    // The part this painter draws (the whole client, or a drop part's strip).
+    RECT m_partRect{};
 };
+
+// Enters the push-button row (kind 1001) in the painter registry.
+void RegisterButtonPainters();
 
 class CSkinCheckBtnSB : public CSkinRecordPainter {
 public:
@@ -57,12 +80,30 @@ public:
     const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
     const std::string* RecordCursor() override { return m_record ? &m_record->cursor : nullptr; }
     SkinCheckRecord* m_record = nullptr;
+
+    // ---- the painting check box / radio button (glyph beside the caption) ----
+    void SetSkinRecord(const SkinCheckRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnPaint();
+    // The whole client off screen: background, glyph, caption, elements, focus rectangle.
+    void DrawCheck(HDC dc);
+    CSkinDrawImage* ChooseGlyph(LRESULT buttonState) const;
+    void CheckMouseMove(WPARAM wParam, LPARAM lParam);
+    void CheckMouseLeave();
+    std::unique_ptr<SkinCheckRecord> m_ownRecord;
+    // Unchecked 0-4, checked 5-9, indeterminate 10 (never for radio buttons).
+    CSkinDrawImage* m_images[11] = {};
+    int m_radio = 0;
 };
 
 class CSkinRadioBtnSB : public CSkinCheckBtnSB {
 public:
-    explicit CSkinRadioBtnSB(HWND window) : CSkinCheckBtnSB(window) {}
+    explicit CSkinRadioBtnSB(HWND window) : CSkinCheckBtnSB(window) { m_radio = 1; }
 };
+
+// Enters the check-box (1003), radio-button (1002) and group-box (1017) rows in the painter registry.
+void RegisterCheckPainters();
 
 class CSkinStaticSB : public CSkinRecordPainter {
 public:
@@ -117,6 +158,11 @@ public:
     // The current border colour from the record's, shifted while an adjustment is active.
     void ApplyColourAdjust(int hue, int saturation, int brightness) override;
     virtual int SetTitleText(const char* text);
+    void SetSkinRecord(const SkinGroupBoxRecord& record, int attachMode);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Null means the window's own DC. 1 when a title was drawn.
+    int DrawGroupBox(HDC dc);
+    std::unique_ptr<SkinGroupBoxRecord> m_ownRecord;
     SkinGroupBoxRecord* m_record = nullptr;
     COLORREF m_borderColour = 0;
     CSkinDrawImage* m_logo = nullptr;

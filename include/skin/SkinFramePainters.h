@@ -6,9 +6,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "skin/SkinBase.h"
 #include "skin/SkinBitmap.h"
+#include "skin/SkinDraw.h"
 #include "skin/SkinRecords.h"
 
 class CSkinDrawImage;
@@ -97,6 +99,49 @@ public:
     CSkinDrawImage* m_inactiveFrameImage = nullptr;
     CSkinDrawImage* m_frameImage = nullptr;
     CSkinDrawImage* m_buttonImages[5][4] = {};
+
+    // ---- aero mode: the frame translucent in four layered windows with a soft shadow ----
+    // The shadow settings are the family's: m_shadowOn (enabled), m_shadowSetting1 (frame
+    // alpha), m_shadowSetting2 (darkness), m_shadowSetting3 (sharpness), m_shadowDepth (size),
+    // m_shadowColour.
+    enum AeroSide { kAeroTop = 0, kAeroLeft, kAeroRight, kAeroBottom };
+    // A piece of the active frame image and its nine-grid margins.
+    struct AeroPart {
+        int x = 0, y = 0, width = 0, height = 0;
+        COLORREF key = 0;
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
+    int EnableShadow(int on) override;
+    void RedrawShadows() override { BuildAeroModel(); }
+    LRESULT ShadowWindowProc(HWND shadow, UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnShadowActivate(HWND shadow, WPARAM wParam, LPARAM lParam) override;
+    void SuppressAero(int allow);
+    void UpdateAeroWindows();
+    void PrepareAeroParts();
+    void BuildAeroModel();
+    void RenderShadow(const std::vector<unsigned char>& shape, int width, int height);
+    void RefreshAeroWindows();
+    void ShowAeroWindows();
+    void PaintAeroTop();
+    void PaintAeroLeft();
+    void PaintAeroRight();
+    void PaintAeroBottom();
+    // Keeps the four windows around the frame (WM_WINDOWPOSCHANGED of the frame).
+    void FollowAeroFrame(const WINDOWPOS& position);
+    void DestroyAeroWindows();
+    int SetAeroRegion();
+    int AeroSideOf(HWND window) const;
+    LRESULT AeroTopProc(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT AeroEdgeProc(int side, UINT message, WPARAM wParam, LPARAM lParam);
+    int m_aeroActive = 0;
+    int m_aeroSuppressed = 0;
+    HWND m_aeroWindows[4] = {};
+    AeroPart m_aeroParts[4];
+    CHBitmap m_aeroModel;
+    BLENDFUNCTION m_aeroBlend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    int m_aeroButtonTimer = 0;
+    // How often the model was rendered (a move or a size change only slices it).
+    int m_aeroModelBuilds = 0;
 
     // Frames of kinds 1 and 2 have the caption band; a border-only frame has none.
     bool hasCaption() const { return m_frameKind == 1 || m_frameKind == 2; }

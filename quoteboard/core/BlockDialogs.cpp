@@ -13,14 +13,18 @@
 
 extern "C" {
 __attribute__((weak)) int Veneer_Init(HWND window, int flags);
+__attribute__((weak)) int Veneer_EnableAero(HWND window, BOOL enable);
 }
 
 namespace {
 
+// The dialog and its controls in the skin, its frame translucent with a soft shadow.
 void skin(HWND window)
 {
     if (Veneer_Init != nullptr)
         Veneer_Init(window, 1);
+    if (Veneer_EnableAero != nullptr)
+        Veneer_EnableAero(window, TRUE);
 }
 
 std::string languageText(UINT id, const char* fallback)
@@ -39,6 +43,8 @@ std::atomic<DialogShownHook> g_shownHook{nullptr};
 }
 
 void SetDialogShownHook(DialogShownHook hook) { g_shownHook = hook; }
+
+void SkinDialog(HWND dialog) { skin(dialog); }
 void NotifyDialogShown(HWND dialog, UINT templateId)
 {
     if (DialogShownHook hook = g_shownHook.load())

@@ -21,6 +21,8 @@ void RegisterDialogTemplates();
 using DialogShownHook = void (*)(HWND dialog, UINT templateId);
 void SetDialogShownHook(DialogShownHook hook);
 void NotifyDialogShown(HWND dialog, UINT templateId);
+// The dialog and its controls in the skin (when the library is loaded), in aero mode.
+void SkinDialog(HWND dialog);
 // Characters of the form 950 count: a double-byte character counts one.
 int WideCharacterCount(const std::string& gbk);
 } // namespace quoteboard

@@ -125,6 +125,7 @@ BOOL CQuoteColumnSetting::OnInitDialog()
     ::SendMessage(Item(kPage), LVM_INSERTCOLUMN, 0, LPARAM(&column));
     ::SendMessage(Item(kPage), LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT);
     PageChanged();
+    quoteboard::SkinDialog(m_hWnd);
     quoteboard::NotifyDialogShown(m_hWnd, IDD);
     return TRUE;
 }

@@ -123,7 +123,9 @@ LRESULT CSkinWndSB::OnNcPaint(WPARAM wParam, LPARAM lParam)
         SetWindowRegion();
     }
     HDC dc = Real_GetWindowDC(m_window);
-    if (m_frameKind != 0)
+    if (m_aeroActive)
+        ShowAeroWindows(); // the frame is drawn by the edge windows; the window shows its client only
+    else if (m_frameKind != 0)
         PaintFrame(dc);
     const LONG_PTR style = Real_GetWindowLongA(m_window, GWL_STYLE);
     if ((style & (WS_HSCROLL | WS_VSCROLL)) && !IsRectEmpty(&m_clientRect))
@@ -172,6 +174,10 @@ void CSkinWndSB::RepaintButtons()
 {
     if (!::IsWindowVisible(m_window) || m_frameKind == 0 || m_suspendCount > 0)
         return;
+    if (m_aeroActive) {
+        PaintAeroTop();
+        return;
+    }
     RECT area{};
     for (const RECT* button : {&m_minRect, &m_maxRect, &m_closeRect, &m_helpRect})
         if (!IsRectEmpty(button))
@@ -347,6 +353,8 @@ int CSkinWndSB::SetWindowRegion()
     RECT outer;
     ::GetWindowRect(m_window, &outer);
     const int W = outer.right - outer.left, H = outer.bottom - outer.top;
+    if (m_aeroActive)
+        return SetAeroRegion();
     if (m_frameKind == 0) {
         if (m_isMdiChild) {
             Real_SetWindowRgn(m_window, nullptr, TRUE);

@@ -48,11 +48,18 @@ CSkinWndSB::CSkinWndSB(HWND window) : CSkinFramePainter(window)
 {
     m_drawsScrollBars = 1;
     m_clientRect.right = 0;
+    // The shadow's settings until the host gives its own.
+    m_shadowSetting1 = 150; // frame alpha
+    m_shadowSetting2 = 120; // darkness
+    m_shadowSetting3 = 10;  // sharpness
+    m_shadowDepth = 8;      // size
     RefreshStyles(0);
 }
 
 CSkinWndSB::~CSkinWndSB()
 {
+    // The edge windows die before their painter.
+    DestroyAeroWindows();
     if (m_clientBitmap)
         DeleteObject(m_clientBitmap);
     if (m_backBrush)
@@ -123,6 +130,10 @@ void CSkinWndSB::ApplyColourAdjust(int hue, int saturation, int brightness)
         DeleteObject(m_backBrush);
         m_backBrush = CreateSolidBrush(m_backColour);
         ReloadFrameBitmap(0);
+    }
+    if (m_aeroActive) {
+        PrepareAeroParts();
+        BuildAeroModel();
     }
 }
 
@@ -202,6 +213,16 @@ void CSkinWndSB::LayoutFrameParts()
         m_bottomRect = RECT{outer.left + bw.left, outer.bottom - bw.bottom, outer.right - bw.right, outer.bottom};
     } else {
         m_topRect = m_leftRect = m_rightRect = m_bottomRect = RECT{};
+    }
+    if (m_aeroActive) {
+        // The edge windows carry the frame: the parts are the image pieces' sizes.
+        const int W = outer.right, H = outer.bottom;
+        const int topH = m_aeroParts[kAeroTop].height, bottomH = m_aeroParts[kAeroBottom].height;
+        const int leftW = m_aeroParts[kAeroLeft].width, rightW = m_aeroParts[kAeroRight].width;
+        m_topRect = RECT{0, 0, W, topH};
+        m_leftRect = RECT{0, topH, leftW, H - bottomH};
+        m_rightRect = RECT{W - rightW, topH, W, H - bottomH};
+        m_bottomRect = RECT{0, std::max(H - bottomH, topH), W, H};
     }
     if (m_frameKind == 1 || m_frameKind == 2) {
         LayoutSystemButtons();
@@ -317,6 +338,8 @@ LRESULT CSkinWndSB::OnNcHitTest(WPARAM wParam, LPARAM lParam)
     LayoutFrameParts();
     if (inside(m_clientRect, p))
         return HTCLIENT;
+    if (m_aeroActive)
+        return HTNOWHERE; // the edge windows answer for the frame
     auto button = [&](const RECT& r, LRESULT code) -> LRESULT {
         if (!inside(r, p))
             return 0;
@@ -385,6 +408,10 @@ void CSkinWndSB::RepaintCaption()
 {
     if (!::IsWindowVisible(m_window) || m_frameKind == 0)
         return;
+    if (m_aeroActive) {
+        PaintAeroTop();
+        return;
+    }
     HDC dc = Real_GetWindowDC(m_window);
     PaintFrame(dc);
     Real_ReleaseDC(m_window, dc);
@@ -430,7 +457,7 @@ LRESULT CSkinWndSB::OnNcMouse(UINT message, WPARAM wParam, LPARAM lParam)
             }
             return 0;
         }
-        if (m_hotPart != kHotNone) {
+        if (m_hotPart != kHotNone && !m_aeroActive) { // in aero mode the top window keeps it
             m_hotPart = kHotNone;
             RepaintButtons();
         }
@@ -482,7 +509,7 @@ LRESULT CSkinWndSB::OnNcMouse(UINT message, WPARAM wParam, LPARAM lParam)
             }
             return 0;
         }
-        if (m_hotPart != kHotNone) {
+        if (m_hotPart != kHotNone && !m_aeroActive) {
             m_hotPart = kHotNone;
             RepaintButtons();
         }
@@ -524,10 +551,14 @@ LRESULT CSkinWndSB::OnSysCommand(WPARAM wParam, LPARAM lParam)
     const WPARAM command = wParam & 0xFFF0;
     if (command == kScClose || command == kScMouseMenu || command == kScKeyMenu || command == kScContextHelp)
         return CallOldProc(WM_SYSCOMMAND, wParam, lParam);
+    if (m_shadowOn && (command == kScMinimize || command == kScMaximize))
+        SuppressAero(0);
     RepaintCaption();
     LRESULT result = CallOldProc(WM_SYSCOMMAND, wParam, lParam);
     if (!IsWindow(m_window))
         return result;
+    if (m_shadowOn && command == kScRestore)
+        SuppressAero(1);
     LONG_PTR style = Real_GetWindowLongA(m_window, GWL_STYLE);
     if (command == kScMaximize && m_skinResize)
         Real_SetWindowLongA(m_window, GWL_STYLE, style & ~LONG_PTR(WS_THICKFRAME));
@@ -614,6 +645,14 @@ LRESULT CSkinWndSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         RepaintCaption();
         return result;
     }
+    case WM_SHOWWINDOW: {
+        const LRESULT result = CallOldProc(message, wParam, lParam);
+        if (m_aeroActive && !wParam)
+            for (HWND side : m_aeroWindows)
+                if (side)
+                    ShowWindow(side, SW_HIDE);
+        return result;
+    }
     case WM_SETICON:
         m_clientRect.right = 0;
         return CallOldProc(message, wParam, lParam);
@@ -640,8 +679,10 @@ LRESULT CSkinWndSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLORSTATIC:
         return OnCtlColor(message, wParam, lParam);
     case WM_WINDOWPOSCHANGED: {
-        LRESULT result = CallOldProc(message, wParam, lParam);
         auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
+        if (m_aeroActive && position)
+            FollowAeroFrame(*position);
+        LRESULT result = CallOldProc(message, wParam, lParam);
         if (position && !(position->flags & SWP_NOSIZE)) {
             // Size changed: the frame bitmap and the shape follow.
             m_frameBitmap.DeleteBitmap();

@@ -1,7 +1,10 @@
 // The painters of this library enter their registry rows when the library is loaded.
+#include "skin/SkinControlPainters.h"
+#include "skin/SkinDialogPainters.h"
 #include "skin/SkinFramePainters.h"
 #include "skin/SkinMenuPainters.h"
 #include "skin/SkinScrollPainters.h"
+#include "skin/SkinWindowScrollBars.h"
 
 namespace {
 
@@ -10,6 +13,10 @@ __attribute__((constructor)) void registerPainters()
     RegisterScrollPainters();
     RegisterFramePainters();
     RegisterMenuPainters();
+    RegisterDialogPainters();
+    RegisterWindowScrollBars();
+    RegisterButtonPainters();
+    RegisterCheckPainters();
 }
 
 } // namespace

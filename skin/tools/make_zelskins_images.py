@@ -179,6 +179,11 @@ def main():
         png('frame/sys_%s.png' % kind, 24, 20, glyph(kind, (255, 255, 255)))
         png('frame/sys_%s_over.png' % kind, 24, 20,
             lambda x, y, g=glyph(kind, (255, 255, 255)): g(x, y) if g(x, y)[3] else (255, 255, 255, 60))
+    # Dark glyphs for the buttons a caption-less dialog paints on its light client.
+    for kind in ('close', 'max', 'min', 'restore'):
+        png('frame/dlg_%s.png' % kind, 24, 20, glyph(kind, (60, 70, 90)))
+        png('frame/dlg_%s_over.png' % kind, 24, 20,
+            lambda x, y, g=glyph(kind, (30, 90, 180)): g(x, y) if g(x, y)[3] else (30, 90, 180, 40))
 
     def arrow(direction, colour):
         def pixel(x, y):

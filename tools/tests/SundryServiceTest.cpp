@@ -12,6 +12,8 @@
 #include "LogUpload.h"
 #include "NameTables.h"
 #include "SundryObj.h"
+#include "TextCipher.h"
+#include "TestPaths.h"
 #include "datacenter/MessageRecords.h"
 #include "platform/sys/Process.h"
 
@@ -31,6 +33,7 @@ CSundryObj::Environment recordingEnvironment(std::vector<MessageBoxRequest>& sho
     environment.text = [](int id, const char* group, const char* fallback) -> std::string {
         return id == 9999 && std::string(group) == "system" ? "产品标题" : fallback;
     };
+    environment.cipherKey = [] { return readTextCipherKey(testpaths::installFolder("/")); };
     return environment;
 }
 
@@ -88,6 +91,16 @@ TEST(SundryService, CipherSlotsKeepTheResultOnFailure)
     std::string kept = "kept";
     EXPECT_FALSE(service.DecryptText("AAAA", kept));
     EXPECT_EQ(kept, "kept");
+
+    // Without the key setting (or with a key of another length) nothing is encrypted or read.
+    for (const std::string key : {"", "short"}) {
+        CSundryObj::Environment environment = recordingEnvironment(shown);
+        environment.cipherKey = [key] { return key; };
+        CSundryObj unkeyed(environment);
+        EXPECT_FALSE(unkeyed.EncryptText("账户备注", kept));
+        EXPECT_FALSE(unkeyed.DecryptText(cipher, kept));
+        EXPECT_EQ(kept, "kept");
+    }
 }
 
 TEST(SundryService, PopupNamesAMessageByItsType)

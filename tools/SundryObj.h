@@ -7,6 +7,8 @@
 #include <string>
 
 #include "Crc32.h"
+#include "CustomerService.h"
+#include "datacenter/MessageRecords.h"
 #include "tools/ISundry.h"
 
 namespace tools {
@@ -37,6 +39,25 @@ public:
         std::function<std::string()> version;
         std::function<std::string()> uploadSetting;
         std::function<std::string()> timeText;
+        // The text cipher's key setting; empty when it is missing.
+        std::function<std::string()> cipherKey;
+        // Shows the pop-up of one named message; plays a sound file (no wait).
+        std::function<void(const common::MessageItem& message)> showPopup;
+        std::function<void(const std::string& path)> playSound;
+        // The settings folder with a trailing "/" (where "message.wav" is).
+        std::function<std::string()> settingsFolder;
+        // Slot 40: the edition's technical service desk switch, the logged-in account's user
+        // id and account texts, the IM service base address, the product type, a bounded
+        // POST, the service hours, the client start.
+        std::function<bool()> techServiceEdition;
+        std::function<std::string()> userId;
+        std::function<std::string()> accountText;
+        std::function<std::string()> customServiceUrl;
+        std::function<int()> productType;
+        std::function<bool(const std::string& address, const std::string& body, std::string& reply)> post;
+        std::function<bool()> inServiceHours;
+        std::function<void(const std::string& userInfoId, const std::string& serviceId,
+                           const std::string& greeting)> launchClient;
     };
 
     CSundryObj();
@@ -98,12 +119,17 @@ public:
     int CreateClipboardMonitor() override;
 
 private:
+    // The IM service's assignment of the user; empty without an address or on any failure.
+    CustomerServiceAssignment GetCustomerServiceEmployee(const std::string& userId);
+    // The cipher key, or empty with a log line when the setting is missing or not 16 bytes.
+    std::string CipherKey();
     // One log line per slot whose window this client does not have yet.
     void missing(int slot, const char* operation);
 
     Environment m_environment;
     Crc32Table m_crc;
     std::bitset<46> m_loggedMissing;
+    std::string m_customServiceUrl;
 };
 
 } // namespace tools

@@ -103,6 +103,7 @@ CSundryObj::Environment defaultEnvironment()
         return boundedPost(address, body, reply, 5000);
     };
     environment.inServiceHours = [] { return TimeHelper::isNowInServiceTime(); };
+    environment.edition = [] { return static_cast<int>(IVersionDefine::instance()->GetEdition()); };
     environment.launchClient = [environment](const std::string& userInfoId, const std::string& serviceId,
                                              const std::string& greeting) {
         CustomServiceHelper::instance().launchCustomServiceClient(environment.installFolder(), userInfoId, serviceId,
@@ -119,7 +120,8 @@ CSundryObj::CSundryObj(Environment environment) : m_environment(std::move(enviro
 
 void CSundryObj::ReleaseWindows()
 {
-    // No kept window of this client exists yet; the kept windows close here as they come.
+    // Alert windows belong to the library once made; the maker goes.
+    m_alertTip.reset();
 }
 
 void CSundryObj::missing(int slot, const char* operation)
@@ -234,16 +236,40 @@ void CSundryObj::ShowMessagePopup(common::MessageItem* message)
         m_environment.showPopup(*message);
 }
 
-void CSundryObj::ShowMessageAlert(UINT, common::MessageItem*, CRuntimeClass*, HMENU, int, int)
+CDesktopAlertTip& CSundryObj::AlertTip()
 {
-    missing(16, "ShowMessageAlert");
+    if (!m_alertTip)
+        m_alertTip = std::make_unique<CDesktopAlertTip>(3, 30, 255, 0, 10000);
+    return *m_alertTip;
 }
 
-void CSundryObj::ShowAlertWithInfo(void*, const char*, HMENU, int, int) { missing(17, "ShowAlertWithInfo"); }
-
-void CSundryObj::ShowAlertDialog(UINT, const char*, CRuntimeClass*, HMENU, int, int)
+void CSundryObj::ShowMessageAlert(UINT templateId, common::MessageItem* message, CRuntimeClass* runtimeClass,
+                                  HMENU menu, int x, int y)
 {
-    missing(18, "ShowAlertDialog");
+    if (!message)
+        return;
+    // Without a dialog of the caller's, the plug-in's own message alert dialog.
+    if (templateId == 0 || !runtimeClass) {
+        templateId = kMessageAlertTemplateId;
+        runtimeClass = const_cast<CRuntimeClass*>(RUNTIME_CLASS(CMessageAlertDlg));
+    }
+    HWND main = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    AlertTip().ShowMessageAlert(main ? CWnd::FromHandle(main) : nullptr, templateId, *message, runtimeClass, menu, x, y,
+                                m_environment.edition ? m_environment.edition() : 0);
+}
+
+void CSundryObj::ShowAlertWithInfo(void* description, const char* caption, HMENU menu, int x, int y)
+{
+    HWND main = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    AlertTip().ShowAlertWithInfo(main ? CWnd::FromHandle(main) : nullptr,
+                                 static_cast<CMFCDesktopAlertWndInfo*>(description), caption, menu, x, y);
+}
+
+void CSundryObj::ShowAlertDialog(UINT templateId, const char* caption, CRuntimeClass* runtimeClass, HMENU menu, int x,
+                                 int y)
+{
+    HWND main = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    AlertTip().ShowAlertDialog(main ? CWnd::FromHandle(main) : nullptr, templateId, caption, runtimeClass, menu, x, y);
 }
 
 IDataToFileMng* CSundryObj::GetDataOutputMng()

@@ -4,10 +4,12 @@
 
 #include <bitset>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "Crc32.h"
 #include "CustomerService.h"
+#include "DesktopAlert.h"
 #include "datacenter/MessageRecords.h"
 #include "tools/ISundry.h"
 
@@ -58,6 +60,8 @@ public:
         std::function<bool()> inServiceHours;
         std::function<void(const std::string& userInfoId, const std::string& serviceId,
                            const std::string& greeting)> launchClient;
+        // The edition number (the alerts' caption image).
+        std::function<int()> edition;
     };
 
     CSundryObj();
@@ -119,6 +123,8 @@ public:
     int CreateClipboardMonitor() override;
 
 private:
+    // The kept alert maker, made on first use.
+    CDesktopAlertTip& AlertTip();
     // The IM service's assignment of the user; empty without an address or on any failure.
     CustomerServiceAssignment GetCustomerServiceEmployee(const std::string& userId);
     // The cipher key, or empty with a log line when the setting is missing or not 16 bytes.
@@ -130,6 +136,7 @@ private:
     Crc32Table m_crc;
     std::bitset<46> m_loggedMissing;
     std::string m_customServiceUrl;
+    std::unique_ptr<CDesktopAlertTip> m_alertTip;
 };
 
 } // namespace tools

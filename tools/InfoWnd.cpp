@@ -74,6 +74,14 @@ std::unique_ptr<Json::Value> extractJsonObject(const std::string& reply)
 
 } // namespace
 
+std::string soundSwitchOfReply(const std::string& reply)
+{
+    const auto answer = extractJsonObject(reply);
+    if (answer && answer->isObject() && (*answer)["isOpenMusic"].isString())
+        return (*answer)["isOpenMusic"].asString();
+    return "0";
+}
+
 CInfoWnd::CInfoWnd(CAutoPushInfoCenter* centre) : m_centre(centre) { registerInfoWindowClass(); }
 
 CInfoWnd::~CInfoWnd() = default;
@@ -149,11 +157,8 @@ void CInfoWnd::ShowWithSound(int index)
     std::string reply;
     // The query waits 3 s at most: the window shows without sound when the centre is slow.
     if (!base.empty() && host.httpGet &&
-        host.httpGet(base + "/companyMessage/getIsOpenMusic?clientId=" + clientId, reply, 3000)) {
-        if (auto answer = extractJsonObject(reply))
-            if (answer->isObject() && (*answer)["isOpenMusic"].isString())
-                soundSwitch = (*answer)["isOpenMusic"].asString();
-    }
+        host.httpGet(base + "/companyMessage/getIsOpenMusic?clientId=" + clientId, reply, 3000))
+        soundSwitch = soundSwitchOfReply(reply);
     if (soundSwitch == "1" && host.playSound && host.settingsFolder)
         host.playSound(host.settingsFolder() + "message.wav", true);
     m_index = index;

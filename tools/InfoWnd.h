@@ -12,6 +12,10 @@ namespace tools {
 
 class CAutoPushInfoCenter;
 
+// The message sound switch of the user centre's answer: the text member "isOpenMusic" of the
+// object between its first "{" and last "}", else "0".
+std::string soundSwitchOfReply(const std::string& reply);
+
 inline constexpr const char* kInfoWindowClass = "XInfoWnd";
 inline constexpr int kInfoCloseButtonId = 1000;
 

@@ -24,7 +24,8 @@ struct SentLinkage {
 
 class RecordingHost {
 public:
-    RecordingHost()
+    // visibleFrame false: the frame only gives its place (on a display it would cover windows).
+    explicit RecordingHost(bool visibleFrame = true)
     {
         static const char* frameClass = [] {
             WNDCLASS description;
@@ -34,8 +35,8 @@ public:
             ::RegisterClass(&description);
             return "ToolsTestMainFrame";
         }();
-        frame = ::CreateWindowEx(0, frameClass, "main", WS_POPUP | WS_VISIBLE, 200, 100, 1000, 700, nullptr, nullptr,
-                                 nullptr, nullptr);
+        frame = ::CreateWindowEx(0, frameClass, "main", WS_POPUP | (visibleFrame ? WS_VISIBLE : 0), 200, 100, 1000,
+                                 700, nullptr, nullptr, nullptr, nullptr);
         tools::WindowHost host;
         host.mainFrame = [this] { return withFrame ? frame : HWND(nullptr); };
         host.sendLinkage = [this](int message, CLinkageParam* record, int post) {

@@ -1,0 +1,125 @@
+// The tools windows on a display (Xvfb): each shows on screen what its headless picture gives,
+// and real pointer input reaches the pop-up's link. QUORVIN_SCREENSHOTS=<folder> keeps the
+// screen pictures.
+#include "AutoPushInfoCenter.h"
+#include "DesktopAlert.h"
+#include "DisplayTestSupport.h"
+#include "DlgMsgPop.h"
+#include "InfoWnd.h"
+#include "MsgBox.h"
+#include "Scripted.h"
+#include "SundryObj.h"
+#include "SystemIcons.h"
+#include "WindowHostRecorder.h"
+
+using namespace tools;
+using namespace quorvin_test;
+
+namespace {
+
+::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
+
+common::MessageItem message(int columnId, const std::string& url, const std::string& code = "600519.SH")
+{
+    common::MessageItem item;
+    item.columnName = "公告";
+    item.title = "贵州茅台发布年度报告";
+    item.content = "公司2026年度营业收入同比增长12.3%，拟每10股派现250元。";
+    item.columnId = columnId;
+    item.url = url;
+    item.stockExchangeCode = code;
+    return item;
+}
+
+void xClick(HWND control)
+{
+    RECT r;
+    ::GetWindowRect(control, &r);
+    xMove((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    xButton(1, true);
+    xButton(1, false);
+}
+
+} // namespace
+
+TEST(ToolsDisplay, MessagePopupsShowAndTheLinkTakesARealClick)
+{
+    tools_test::RecordingHost host(false);
+    const struct {
+        common::MessageItem item;
+        const char* name;
+    } cases[] = {{message(7, "http://127.0.0.1/notice/1"), "msgpop_link"},
+                 {message(29, ""), "msgpop_exchange_code"},
+                 {message(-2, ""), "msgpop_watch_list"}};
+    for (const auto& c : cases) {
+        auto* popup = new CDlgMsgPop(c.item);
+        ASSERT_TRUE(popup->CreateAndShow());
+        expectScreenIsTheRender(popup->GetSafeHwnd(), c.name);
+        if (c.item.columnId == 7) {
+            xClick(::GetDlgItem(popup->GetSafeHwnd(), kMsgPopLinkId));
+            EXPECT_TRUE(runUntil([&] { return !host.linkages.empty(); }));
+            ASSERT_EQ(host.linkages.size(), 1u);
+            EXPECT_EQ(host.param(0, "toolbar_option"), "http://127.0.0.1/notice/1");
+        }
+        popup->DestroyWindow(); // frees the pop-up
+    }
+}
+
+TEST(ToolsDisplay, DesktopAlertsShow)
+{
+    tools_test::RecordingHost host(false);
+    CDesktopAlertTip maker(0, 30, 255, 0, 0);
+    CMFCDesktopAlertWnd* alert =
+        maker.ShowMessageAlert(CWnd::FromHandle(host.frame), kMessageAlertTemplateId, message(15, "http://x.test/a"),
+                               const_cast<CRuntimeClass*>(RUNTIME_CLASS(CMessageAlertDlg)), nullptr, -1, -1, 0);
+    ASSERT_NE(alert, nullptr);
+    expectScreenIsTheRender(alert->GetSafeHwnd(), "alert_message");
+    alert->DestroyWindow();
+
+    CMFCDesktopAlertWndInfo info;
+    HICON icon = createMessageIcon(0x30);
+    info.m_hIcon = icon;
+    info.m_strText = "账户资金余额不足，请及时补充保证金。";
+    info.m_strURL = "查看详情";
+    alert = maker.ShowAlertWithInfo(CWnd::FromHandle(host.frame), &info, "风险提示", nullptr, 400, 300);
+    ASSERT_NE(alert, nullptr);
+    expectScreenIsTheRender(alert->GetSafeHwnd(), "alert_info");
+    alert->DestroyWindow();
+    ::DestroyIcon(icon);
+
+    alert = maker.ShowAlertDialog(CWnd::FromHandle(host.frame), kMessageAlertTemplateId, "条件预警",
+                                  const_cast<CRuntimeClass*>(RUNTIME_CLASS(CMessageAlertDlg)), nullptr, 100, 100);
+    ASSERT_NE(alert, nullptr);
+    expectScreenIsTheRender(alert->GetSafeHwnd(), "alert_dialog");
+    alert->DestroyWindow();
+}
+
+TEST(ToolsDisplay, InformationWindowsShow)
+{
+    tools_test::RecordingHost host(false);
+    CAutoPushInfoCenter centre;
+    centre.ShowMessage(R"({"title":"系统公告","content":"尊敬的用户：系统将于今晚22:00至23:00进行升级维护，期间行情可能短暂中断，敬请谅解。"})", 0);
+    ASSERT_NE(centre.Current(), nullptr);
+    expectScreenIsTheRender(centre.Current()->GetSafeHwnd(), "infownd_short");
+    centre.ShowMessage(R"({"title":"今日策略","content":"早盘关注：\n1. 半导体板块资金持续流入；\n2. 新能源车产业链回调企稳。"})", 10007);
+    ASSERT_NE(centre.Current(), nullptr);
+    expectScreenIsTheRender(centre.Current()->GetSafeHwnd(), "infownd_tall");
+}
+
+TEST(ToolsDisplay, MessageBoxesShow)
+{
+    ScriptOwner owner;
+    const struct {
+        UINT type;
+        const char* name;
+    } cases[] = {{0x10, "msgbox_error"}, {0x24, "msgbox_question"}, {0x31, "msgbox_warning"}, {0x40, "msgbox_information"}};
+    for (const auto& c : cases) {
+        owner.play({[&](HWND dialog) {
+            expectScreenIsTheRender(dialog, c.name);
+            platform::injectKeyPress(VK_ESCAPE);
+        }});
+        const MessageBoxRequest request =
+            makeMessageBoxRequest("行情数据下载完成。\r\n是否立即刷新当前页面？", nullptr, c.type, "Quorvin");
+        EXPECT_EQ(runMsgBox(owner.handle, request), IDCANCEL);
+    }
+}

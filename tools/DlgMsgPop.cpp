@@ -1,6 +1,7 @@
 #include "DlgMsgPop.h"
 
 #include "SundryServices.h"
+#include "SystemIcons.h"
 #include "WindowHost.h"
 #include "common/LinkageParam.h"
 #include "common/StringOperator.h"
@@ -50,7 +51,8 @@ bool acceptablePageAddress(const std::string& address)
         return true;
     if (address.find("://") != std::string::npos || address.find("..") != std::string::npos)
         return false;
-    return !address.empty() && address[0] != '/' && address[0] != '\\' && address.find(':') == std::string::npos;
+    return !address.empty() && address[0] != '/' && address[0] != '\\' &&
+           address.find(':') == std::string::npos;
 }
 
 } // namespace
@@ -59,7 +61,10 @@ CDlgMsgPop::CDlgMsgPop(const common::MessageItem& message) : m_message(message) 
 
 CDlgMsgPop::~CDlgMsgPop() = default;
 
-UINT CDlgMsgPop::CloseDelayMs(int columnId) { return (columnId == -2 || columnId == -4) ? 3000u : 10000u; }
+UINT CDlgMsgPop::CloseDelayMs(int columnId)
+{
+    return (columnId == -2 || columnId == -4) ? 3000u : 10000u;
+}
 
 BOOL CDlgMsgPop::CreateAndShow()
 {
@@ -89,8 +94,8 @@ BOOL CDlgMsgPop::OnInitDialog()
         ::GetWindowRect(main, &frame);
         CRect client;
         GetClientRect(&client);
-        SetWindowPos(nullptr, frame.right - client.Width(), frame.bottom - client.Height(), client.Width(),
-                     client.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(nullptr, frame.right - client.Width(), frame.bottom - client.Height(),
+                     client.Width(), client.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     }
     m_exchangeCode.ShowWindow(SW_HIDE);
     FillFromMessage(m_message);
@@ -125,9 +130,15 @@ void CDlgMsgPop::FillFromMessage(const common::MessageItem& message)
     }
 }
 
-void CDlgMsgPop::OnBnClickedPopupLink() { OpenTarget("CDlgMsgPop::OnBnClickedPopupLink"); }
+void CDlgMsgPop::OnBnClickedPopupLink()
+{
+    OpenTarget("CDlgMsgPop::OnBnClickedPopupLink");
+}
 
-void CDlgMsgPop::OnBnClickedExchangeCode() { OpenTarget("CDlgMsgPop::OnBnClickedExchangeCode"); }
+void CDlgMsgPop::OnBnClickedExchangeCode()
+{
+    OpenTarget("CDlgMsgPop::OnBnClickedExchangeCode");
+}
 
 void CDlgMsgPop::OpenTarget(const char* handlerName)
 {
@@ -194,7 +205,10 @@ BOOL CDlgMsgPop::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CDlgMsgPop::OnOK() {}
 
-void CDlgMsgPop::OnCancel() { End(IDCANCEL); }
+void CDlgMsgPop::OnCancel()
+{
+    End(IDCANCEL);
+}
 
 void CDlgMsgPop::End(int)
 {
@@ -260,14 +274,7 @@ void CDlgMsgPop::OnDrawItem(int id, LPDRAWITEMSTRUCT drawItem)
     const bool pressed = (drawItem->itemState & ODS_SELECTED) != 0;
     if (id == IDCANCEL) {
         dc->FillSolidRect(&r, RGB(34, 34, 34));
-        CPen pen(PS_SOLID, 2, pressed ? RGB(255, 255, 255) : RGB(160, 160, 160));
-        CPen* old = dc->SelectObject(&pen);
-        r.DeflateRect(4, 4);
-        dc->MoveTo(r.left, r.top);
-        dc->LineTo(r.right, r.bottom);
-        dc->MoveTo(r.right, r.top);
-        dc->LineTo(r.left, r.bottom);
-        dc->SelectObject(old);
+        drawCloseCross(*dc, r, 4, pressed ? RGB(255, 255, 255) : RGB(160, 160, 160));
         return;
     }
     dc->FillSolidRect(&r, pressed ? RGB(160, 40, 30) : RGB(210, 60, 45));

@@ -7,6 +7,7 @@
 
 #include "AutoPushInfoCenter.h"
 #include "SundryServices.h"
+#include "SystemIcons.h"
 #include "WindowHost.h"
 #include "common/LinkageParam.h"
 #include "skin/VeneerExports.h"
@@ -38,10 +39,14 @@ const char* pageOfParam(const std::string& param, int edition)
     static const struct {
         const char* param;
         const char* page;
-    } table[] = {{"3", "smart_gc/show"},      {"5", "zhibo"},
-                 {"7", "reference"},          {"10", "stock_zhibo"},
-                 {"14", "excellent_course"},  {"16", "replay_work"},
-                 {"17", "valueInvestment3_Diamond"}, {"218", "thematic/thematicLayout"}};
+    } table[] = {{"3", "smart_gc/show"},
+                 {"5", "zhibo"},
+                 {"7", "reference"},
+                 {"10", "stock_zhibo"},
+                 {"14", "excellent_course"},
+                 {"16", "replay_work"},
+                 {"17", "valueInvestment3_Diamond"},
+                 {"218", "thematic/thematicLayout"}};
     if (param == "210")
         return edition == 3 ? "kwoleadIndex3_honour" : "jumpLeadAndThrow";
     for (const auto& row : table)
@@ -82,7 +87,10 @@ std::string soundSwitchOfReply(const std::string& reply)
     return "0";
 }
 
-CInfoWnd::CInfoWnd(CAutoPushInfoCenter* centre) : m_centre(centre) { registerInfoWindowClass(); }
+CInfoWnd::CInfoWnd(CAutoPushInfoCenter* centre) : m_centre(centre)
+{
+    registerInfoWindowClass();
+}
 
 CInfoWnd::~CInfoWnd() = default;
 
@@ -172,7 +180,8 @@ void CInfoWnd::PlaceAndShow()
     GetClientRect(&client);
     const int width = ::GetSystemMetrics(SM_CXFULLSCREEN);
     const int height = ::GetSystemMetrics(SM_CYFULLSCREEN);
-    MoveWindow(width - 20 - client.Width(), height + 20 - client.Height(), client.Width(), client.Height(), TRUE);
+    MoveWindow(width - 20 - client.Width(), height + 20 - client.Height(), client.Width(),
+               client.Height(), TRUE);
     m_close.MoveWindow(client.right - 26, 9, 16, 16, TRUE);
     m_titleRect = CRect(client.left, 0, client.right, 34);
     m_bodyRect = client;
@@ -188,13 +197,16 @@ int CInfoWnd::OnCreate(LPCREATESTRUCT create)
     if (CWnd::OnCreate(create) == -1)
         return -1;
     ModifyStyleEx(WS_EX_APPWINDOW, WS_EX_TOOLWINDOW);
-    m_close.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 16, 16), this, kInfoCloseButtonId);
+    m_close.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 16, 16), this,
+                   kInfoCloseButtonId);
     Veneer_SubclassWindow(m_close.GetSafeHwnd(), "message.btn.close");
     m_draggable = true;
-    m_titleFont.CreateFont(18, 0, 0, 0, 700, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 2 /* character output precision */,
-                           1 /* character clipping */, DEFAULT_QUALITY, DEFAULT_PITCH, "微软雅黑");
-    m_bodyFont.CreateFont(18, 0, 0, 0, 400, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 2 /* character output precision */,
-                          1 /* character clipping */, DEFAULT_QUALITY, DEFAULT_PITCH, "微软雅黑");
+    m_titleFont.CreateFont(18, 0, 0, 0, 700, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                           2 /* character output precision */, 1 /* character clipping */,
+                           DEFAULT_QUALITY, DEFAULT_PITCH, "微软雅黑");
+    m_bodyFont.CreateFont(18, 0, 0, 0, 400, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                          2 /* character output precision */, 1 /* character clipping */,
+                          DEFAULT_QUALITY, DEFAULT_PITCH, "微软雅黑");
     return 0;
 }
 
@@ -204,7 +216,10 @@ void CInfoWnd::OnDestroy()
     CWnd::OnDestroy();
 }
 
-BOOL CInfoWnd::OnEraseBkgnd(CDC*) { return TRUE; }
+BOOL CInfoWnd::OnEraseBkgnd(CDC*)
+{
+    return TRUE;
+}
 
 void CInfoWnd::OnPaint()
 {
@@ -226,7 +241,8 @@ void CInfoWnd::OnPaint()
     CRect text = m_textRect;
     text.top += 1;
     if (lineHeight > 0)
-        text.bottom = text.top + lineHeight * (text.Height() / lineHeight - 1); // whole lines, the last left free
+        text.bottom = text.top + lineHeight * (text.Height() / lineHeight -
+                                               1); // whole lines, the last left free
     dc.SetTextColor(RGB(0, 0, 0));
     CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
     CPen* oldPen = dc.SelectObject(&pen);
@@ -249,15 +265,9 @@ void CInfoWnd::OnDrawItem(int id, LPDRAWITEMSTRUCT drawItem)
     }
     CDC* dc = CDC::FromHandle(drawItem->hDC);
     CRect r = drawItem->rcItem;
-    dc->FillSolidRect(&r, (drawItem->itemState & ODS_SELECTED) ? RGB(190, 50, 40) : RGB(225, 71, 59));
-    CPen pen(PS_SOLID, 2, RGB(255, 255, 255));
-    CPen* old = dc->SelectObject(&pen);
-    r.DeflateRect(3, 3);
-    dc->MoveTo(r.left, r.top);
-    dc->LineTo(r.right, r.bottom);
-    dc->MoveTo(r.right, r.top);
-    dc->LineTo(r.left, r.bottom);
-    dc->SelectObject(old);
+    dc->FillSolidRect(&r,
+                      (drawItem->itemState & ODS_SELECTED) ? RGB(190, 50, 40) : RGB(225, 71, 59));
+    drawCloseCross(*dc, r, 3, RGB(255, 255, 255));
 }
 
 LRESULT CInfoWnd::OnNcHitTest(CPoint point)

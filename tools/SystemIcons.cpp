@@ -81,4 +81,16 @@ HICON createMessageIcon(UINT iconBits)
     return icon;
 }
 
+void drawCloseCross(HDC dc, RECT area, int inset, COLORREF colour)
+{
+    HPEN pen = CreatePen(PS_SOLID, 2, colour);
+    HGDIOBJ old = SelectObject(dc, pen);
+    MoveToEx(dc, area.left + inset, area.top + inset, nullptr);
+    LineTo(dc, area.right - inset, area.bottom - inset);
+    MoveToEx(dc, area.right - inset, area.top + inset, nullptr);
+    LineTo(dc, area.left + inset, area.bottom - inset);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
 } // namespace tools

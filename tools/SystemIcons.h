@@ -4,9 +4,14 @@
 
 #include "platform/wintypes.h"
 
+// Also: the cross of the tools windows' close buttons.
+
 namespace tools {
 
 // A new icon the caller destroys; null for any other value.
 HICON createMessageIcon(UINT iconBits);
+
+// A close button's cross in the rectangle, inset by inset pixels, with a 2-pixel pen.
+void drawCloseCross(HDC dc, RECT area, int inset, COLORREF colour);
 
 } // namespace tools

@@ -24,8 +24,8 @@ public:
 
     // Position (-1, -1): the bottom-right corner of the work area. The dialog class must make a
     // CDialog whose template is a child dialog; the dialog becomes the alert's content.
-    virtual BOOL Create(CWnd* owner, UINT dialogTemplateId, HMENU menu = nullptr, CPoint position = CPoint(-1, -1),
-                        CRuntimeClass* dialogClass = nullptr);
+    virtual BOOL Create(CWnd* owner, UINT dialogTemplateId, HMENU menu = nullptr,
+                        CPoint position = CPoint(-1, -1), CRuntimeClass* dialogClass = nullptr);
     virtual BOOL Create(CWnd* owner, CMFCDesktopAlertWndInfo& info, HMENU menu = nullptr,
                         CPoint position = CPoint(-1, -1));
 
@@ -74,6 +74,8 @@ protected:
 
 private:
     BOOL CreateFrame(CWnd* owner, CPoint position, CSize content);
+    // Shows the made alert and starts its fade and its auto-close.
+    void Start();
     void SetAlpha(BYTE alpha);
 
     int m_animationType = 0;

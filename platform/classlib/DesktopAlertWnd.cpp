@@ -11,13 +11,27 @@ constexpr UINT_PTR kCloseTimer = 2;
 constexpr int kFadeSteps = 10;
 constexpr int kFade = 3;
 
+// The work area (the screen without the desktop's bars).
+RECT workArea()
+{
+    RECT work{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    return work;
+}
+
 } // namespace
 
 CMFCDesktopAlertWnd::CMFCDesktopAlertWnd() = default;
 
-CMFCDesktopAlertWnd::~CMFCDesktopAlertWnd() { delete m_dialog; }
+CMFCDesktopAlertWnd::~CMFCDesktopAlertWnd()
+{
+    delete m_dialog;
+}
 
-int CMFCDesktopAlertWnd::GetCaptionHeight() { return m_smallCaption ? 8 : 22; }
+int CMFCDesktopAlertWnd::GetCaptionHeight()
+{
+    return m_smallCaption ? 8 : 22;
+}
 
 CSize CMFCDesktopAlertWnd::GetDialogSize()
 {
@@ -29,7 +43,10 @@ CSize CMFCDesktopAlertWnd::GetDialogSize()
     return CSize(300, 90);
 }
 
-BOOL CMFCDesktopAlertWnd::OnClickLinkButton(UINT) { return FALSE; }
+BOOL CMFCDesktopAlertWnd::OnClickLinkButton(UINT)
+{
+    return FALSE;
+}
 
 CRect CMFCDesktopAlertWnd::GetCaptionRect() const
 {
@@ -52,16 +69,15 @@ BOOL CMFCDesktopAlertWnd::CreateFrame(CWnd* owner, CPoint position, CSize conten
     const int width = content.cx;
     const int height = content.cy + GetCaptionHeight();
     if (position.x == -1 && position.y == -1) {
-        RECT work{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-        ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+        const RECT work = workArea();
         position = CPoint(work.right - width, work.bottom - height);
     }
     DWORD exStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
     const bool layered = m_animationType == kFade || m_transparency < 255;
     if (layered)
         exStyle |= WS_EX_LAYERED;
-    if (!CreateEx(exStyle, nullptr, "", WS_POPUP | WS_BORDER, position.x, position.y, width + 2, height + 2,
-                  owner ? owner->GetSafeHwnd() : nullptr, nullptr, nullptr))
+    if (!CreateEx(exStyle, nullptr, "", WS_POPUP | WS_BORDER, position.x, position.y, width + 2,
+                  height + 2, owner ? owner->GetSafeHwnd() : nullptr, nullptr, nullptr))
         return FALSE;
     m_alpha = m_transparency;
     if (layered)
@@ -88,7 +104,8 @@ BOOL CMFCDesktopAlertWnd::Create(CWnd* owner, UINT dialogTemplateId, HMENU menu,
     }
     const CSize content = GetDialogSize();
     const int captionHeight = GetCaptionHeight();
-    m_dialog->SetWindowPos(nullptr, 0, captionHeight, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_dialog->SetWindowPos(nullptr, 0, captionHeight, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     CRect frame;
     GetWindowRect(&frame);
     CRect client;
@@ -98,36 +115,36 @@ BOOL CMFCDesktopAlertWnd::Create(CWnd* owner, UINT dialogTemplateId, HMENU menu,
     int left = frame.left;
     int top = frame.top;
     if (position.x == -1 && position.y == -1) {
-        RECT work{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-        ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+        const RECT work = workArea();
         left = work.right - content.cx - borderX;
         top = work.bottom - content.cy - captionHeight - borderY;
     }
     SetWindowPos(nullptr, left, top, content.cx + borderX, content.cy + captionHeight + borderY,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     m_dialog->ShowWindow(SW_SHOW);
+    Start();
+    return TRUE;
+}
+
+void CMFCDesktopAlertWnd::Start()
+{
     m_freeWhenDestroyed = true;
     ShowWindow(SW_SHOWNOACTIVATE);
     if (m_animationType == kFade)
         SetTimer(kFadeTimer, std::max(1u, m_animationSpeed), nullptr);
     if (m_autoCloseTime > 0)
         SetTimer(kCloseTimer, static_cast<UINT>(m_autoCloseTime), nullptr);
-    return TRUE;
 }
 
-BOOL CMFCDesktopAlertWnd::Create(CWnd* owner, CMFCDesktopAlertWndInfo& info, HMENU menu, CPoint position)
+BOOL CMFCDesktopAlertWnd::Create(CWnd* owner, CMFCDesktopAlertWndInfo& info, HMENU menu,
+                                 CPoint position)
 {
     m_menu = menu;
     m_info = info;
     m_hasInfo = true;
     if (!CreateFrame(owner, position, CSize(300, 90)))
         return FALSE;
-    m_freeWhenDestroyed = true;
-    ShowWindow(SW_SHOWNOACTIVATE);
-    if (m_animationType == kFade)
-        SetTimer(kFadeTimer, std::max(1u, m_animationSpeed), nullptr);
-    if (m_autoCloseTime > 0)
-        SetTimer(kCloseTimer, static_cast<UINT>(m_autoCloseTime), nullptr);
+    Start();
     return TRUE;
 }
 
@@ -203,13 +220,15 @@ void CMFCDesktopAlertWnd::OnDraw(CDC* dc)
         text.left += 6;
         text.right = GetCloseButtonRect().left - 4;
         dc->SetTextColor(m_captionTextColour);
-        dc->DrawText(GetWindowText(), &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+        dc->DrawText(GetWindowText(), &text,
+                     DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     }
     DrawCloseButton(dc, m_captionTextColour);
     if (m_hasInfo) {
         int x = 10;
         if (m_info.m_hIcon) {
-            ::DrawIconEx(*dc, 10, caption.bottom + 10, m_info.m_hIcon, 32, 32, 0, nullptr, 3 /* DI_NORMAL */);
+            ::DrawIconEx(*dc, 10, caption.bottom + 10, m_info.m_hIcon, 32, 32, 0, nullptr,
+                         3 /* DI_NORMAL */);
             x = 52;
         }
         dc->SetTextColor(RGB(0, 0, 0));
@@ -224,7 +243,10 @@ void CMFCDesktopAlertWnd::OnDraw(CDC* dc)
     dc->SelectObject(oldFont);
 }
 
-BOOL CMFCDesktopAlertWnd::OnEraseBkgnd(CDC*) { return TRUE; }
+BOOL CMFCDesktopAlertWnd::OnEraseBkgnd(CDC*)
+{
+    return TRUE;
+}
 
 void CMFCDesktopAlertWnd::OnPaint()
 {
@@ -250,7 +272,8 @@ void CMFCDesktopAlertWnd::OnLButtonDown(UINT flags, CPoint point)
     if (m_hasInfo && !m_info.m_strURL.empty()) {
         CRect client;
         GetClientRect(&client);
-        if (point.y >= client.bottom - 22 && OnClickLinkButton(m_info.m_nURLCmdID) == FALSE && GetOwner())
+        if (point.y >= client.bottom - 22 && OnClickLinkButton(m_info.m_nURLCmdID) == FALSE &&
+            GetOwner())
             GetOwner()->PostMessage(WM_COMMAND, m_info.m_nURLCmdID);
     }
     CWnd::OnLButtonDown(flags, point);

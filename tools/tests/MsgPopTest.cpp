@@ -9,20 +9,9 @@
 
 using namespace tools;
 using tools_test::RecordingHost;
+using tools_test::sampleMessage;
 
 namespace {
-
-common::MessageItem message(int columnId, const std::string& url = "", const std::string& code = "")
-{
-    common::MessageItem item;
-    item.columnName = "公告";
-    item.title = "贵州茅台发布年度报告";
-    item.content = "公司2026年度营业收入同比增长12.3%，拟每10股派现250元。";
-    item.columnId = columnId;
-    item.url = url;
-    item.stockExchangeCode = code;
-    return item;
-}
 
 std::string textOf(HWND window)
 {
@@ -31,7 +20,10 @@ std::string textOf(HWND window)
     return buffer;
 }
 
-bool shown(HWND dialog, int id) { return ::IsWindowVisible(::GetDlgItem(dialog, id)) != FALSE; }
+bool shown(HWND dialog, int id)
+{
+    return ::IsWindowVisible(::GetDlgItem(dialog, id)) != FALSE;
+}
 
 struct MsgPopFixture : ::testing::Test {
     void SetUp() override { start = platform::liveObjectCounts(); }
@@ -58,7 +50,8 @@ void click(HWND control)
 {
     RECT r;
     ::GetWindowRect(control, &r);
-    platform::injectMouseClick(platform::MouseButton::Left, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    platform::injectMouseClick(platform::MouseButton::Left, (r.left + r.right) / 2,
+                               (r.top + r.bottom) / 2);
     platform::pumpMessages();
 }
 
@@ -75,20 +68,21 @@ TEST_F(MsgPopFixture, WhatEachKindShows)
         bool exchangeCode;
         UINT delay;
     } cases[] = {
-        {7, "http://127.0.0.1/notice/1", "公告", message(7).content, true, false, 10000},
-        {7, "", "公告", message(7).content, false, false, 10000},
-        {15, "reports/today", "贵州茅台发布年度报告", message(15).content, true, false, 10000},
+        {7, "http://127.0.0.1/notice/1", "公告", sampleMessage(7).content, true, false, 10000},
+        {7, "", "公告", sampleMessage(7).content, false, false, 10000},
+        {15, "reports/today", "贵州茅台发布年度报告", sampleMessage(15).content, true, false,
+         10000},
         {59, "https://x.test/a", "公告", "贵州茅台发布年度报告。", true, false, 10000},
-        {29, "https://x.test/a", "公告", message(29).content, false, true, 10000},
-        {-2, "https://x.test/a", "公告", message(-2).content, false, false, 3000},
-        {-4, "", "公告", message(-4).content, false, false, 3000},
+        {29, "https://x.test/a", "公告", sampleMessage(29).content, false, true, 10000},
+        {-2, "https://x.test/a", "公告", sampleMessage(-2).content, false, false, 3000},
+        {-4, "", "公告", sampleMessage(-4).content, false, false, 3000},
         // Only web pages and the browser's own relative pages are opened.
-        {7, "file:///etc/passwd", "公告", message(7).content, false, false, 10000},
-        {7, "../../bin/Reboot", "公告", message(7).content, false, false, 10000},
-        {7, "javascript:alert(1)", "公告", message(7).content, false, false, 10000},
+        {7, "file:///etc/passwd", "公告", sampleMessage(7).content, false, false, 10000},
+        {7, "../../bin/Reboot", "公告", sampleMessage(7).content, false, false, 10000},
+        {7, "javascript:alert(1)", "公告", sampleMessage(7).content, false, false, 10000},
     };
     for (const auto& c : cases) {
-        CDlgMsgPop* popup = open(message(c.columnId, c.url, "600519.SH"));
+        CDlgMsgPop* popup = open(sampleMessage(c.columnId, c.url, "600519.SH"));
         const HWND dialog = popup->GetSafeHwnd();
         EXPECT_EQ(textOf(::GetDlgItem(dialog, kMsgPopTitleId)), c.caption) << c.columnId << c.url;
         EXPECT_EQ(textOf(::GetDlgItem(dialog, kMsgPopContentId)), c.text) << c.columnId << c.url;
@@ -103,7 +97,7 @@ TEST_F(MsgPopFixture, WhatEachKindShows)
 
 TEST_F(MsgPopFixture, StandsAtTheMainWindowsBottomRight)
 {
-    CDlgMsgPop* popup = open(message(7));
+    CDlgMsgPop* popup = open(sampleMessage(7));
     RECT frame;
     ::GetWindowRect(host.frame, &frame);
     CRect window;
@@ -115,7 +109,7 @@ TEST_F(MsgPopFixture, StandsAtTheMainWindowsBottomRight)
 
     // Without a main window it keeps its place.
     host.withFrame = false;
-    popup = open(message(7));
+    popup = open(sampleMessage(7));
     popup->GetWindowRect(&window);
     EXPECT_NE(window.right, frame.right);
     close(popup);
@@ -123,7 +117,7 @@ TEST_F(MsgPopFixture, StandsAtTheMainWindowsBottomRight)
 
 TEST_F(MsgPopFixture, LinkOpensThePageAndTheCodeButtonTheSecurity)
 {
-    CDlgMsgPop* popup = open(message(7, "http://127.0.0.1/notice/9"));
+    CDlgMsgPop* popup = open(sampleMessage(7, "http://127.0.0.1/notice/9"));
     click(::GetDlgItem(popup->GetSafeHwnd(), kMsgPopLinkId));
     ASSERT_EQ(host.linkages.size(), 1u);
     EXPECT_EQ(host.linkages[0].message, 1004);
@@ -137,11 +131,13 @@ TEST_F(MsgPopFixture, LinkOpensThePageAndTheCodeButtonTheSecurity)
     const struct {
         std::string code;
         int market;
-    } codes[] = {{"600519.SH", common::MARKET_SH}, {"000001.SZ", common::MARKET_SZ}, {"600519", common::MARKET_SH}};
+    } codes[] = {{"600519.SH", common::MARKET_SH},
+                 {"000001.SZ", common::MARKET_SZ},
+                 {"600519", common::MARKET_SH}};
     for (const auto& c : codes) {
         host.linkages.clear();
         host.panels.clear();
-        popup = open(message(29, "", c.code));
+        popup = open(sampleMessage(29, "", c.code));
         click(::GetDlgItem(popup->GetSafeHwnd(), kMsgPopExchangeCodeId));
         ASSERT_EQ(host.linkages.size(), 1u) << c.code;
         EXPECT_EQ(host.linkages[0].message, 10003);
@@ -149,7 +145,8 @@ TEST_F(MsgPopFixture, LinkOpensThePageAndTheCodeButtonTheSecurity)
         EXPECT_EQ(host.param(0, "diagram_msg_id"), "1005");
         EXPECT_EQ(host.param(0, "active_quote"), "1");
         ASSERT_EQ(host.linkages[0].codes.size(), 1u);
-        EXPECT_EQ(host.linkages[0].codes[0], common::CodeID(common::KIND_STOCK, c.market, c.code.substr(0, 6)));
+        EXPECT_EQ(host.linkages[0].codes[0],
+                  common::CodeID(common::KIND_STOCK, c.market, c.code.substr(0, 6)));
         EXPECT_EQ(host.panels, std::vector<std::string>{"quote_diagram/1/public_owner"});
         close(popup);
     }
@@ -157,14 +154,14 @@ TEST_F(MsgPopFixture, LinkOpensThePageAndTheCodeButtonTheSecurity)
     // Without a readable account the page stays closed and the pop-up stays.
     host.linkages.clear();
     host.accountReadable = false;
-    popup = open(message(7, "http://127.0.0.1/notice/9"));
+    popup = open(sampleMessage(7, "http://127.0.0.1/notice/9"));
     popup->OnBnClickedPopupLink();
     EXPECT_TRUE(host.linkages.empty());
     EXPECT_TRUE(popup->IsWindowVisible());
     close(popup);
 
     // A code text without pieces opens nothing.
-    popup = open(message(29, "", "..."));
+    popup = open(sampleMessage(29, "", "..."));
     popup->OnBnClickedExchangeCode();
     EXPECT_TRUE(host.linkages.empty());
     close(popup);
@@ -175,9 +172,9 @@ TEST_F(MsgPopFixture, Pictures)
     const struct {
         common::MessageItem item;
         const char* name;
-    } cases[] = {{message(7, "http://127.0.0.1/notice/1"), "msgpop_link"},
-                 {message(29, "", "600519.SH"), "msgpop_exchange_code"},
-                 {message(-2), "msgpop_watch_list"}};
+    } cases[] = {{sampleMessage(7, "http://127.0.0.1/notice/1"), "msgpop_link"},
+                 {sampleMessage(29, "", "600519.SH"), "msgpop_exchange_code"},
+                 {sampleMessage(-2), "msgpop_watch_list"}};
     for (const auto& c : cases) {
         CDlgMsgPop* popup = open(c.item);
         HBITMAP picture = platform::renderWindow(popup->GetSafeHwnd(), true);

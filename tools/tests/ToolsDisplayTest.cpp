@@ -17,19 +17,8 @@ using namespace quorvin_test;
 
 namespace {
 
-::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
-
-common::MessageItem message(int columnId, const std::string& url, const std::string& code = "600519.SH")
-{
-    common::MessageItem item;
-    item.columnName = "公告";
-    item.title = "贵州茅台发布年度报告";
-    item.content = "公司2026年度营业收入同比增长12.3%，拟每10股派现250元。";
-    item.columnId = columnId;
-    item.url = url;
-    item.stockExchangeCode = code;
-    return item;
-}
+::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
 
 void xClick(HWND control)
 {
@@ -48,9 +37,10 @@ TEST(ToolsDisplay, MessagePopupsShowAndTheLinkTakesARealClick)
     const struct {
         common::MessageItem item;
         const char* name;
-    } cases[] = {{message(7, "http://127.0.0.1/notice/1"), "msgpop_link"},
-                 {message(29, ""), "msgpop_exchange_code"},
-                 {message(-2, ""), "msgpop_watch_list"}};
+    } cases[] = {
+        {tools_test::sampleMessage(7, "http://127.0.0.1/notice/1", "600519.SH"), "msgpop_link"},
+        {tools_test::sampleMessage(29, "", "600519.SH"), "msgpop_exchange_code"},
+        {tools_test::sampleMessage(-2, "", "600519.SH"), "msgpop_watch_list"}};
     for (const auto& c : cases) {
         auto* popup = new CDlgMsgPop(c.item);
         ASSERT_TRUE(popup->CreateAndShow());
@@ -69,9 +59,10 @@ TEST(ToolsDisplay, DesktopAlertsShow)
 {
     tools_test::RecordingHost host(false);
     CDesktopAlertTip maker(0, 30, 255, 0, 0);
-    CMFCDesktopAlertWnd* alert =
-        maker.ShowMessageAlert(CWnd::FromHandle(host.frame), kMessageAlertTemplateId, message(15, "http://x.test/a"),
-                               const_cast<CRuntimeClass*>(RUNTIME_CLASS(CMessageAlertDlg)), nullptr, -1, -1, 0);
+    CMFCDesktopAlertWnd* alert = maker.ShowMessageAlert(
+        CWnd::FromHandle(host.frame), kMessageAlertTemplateId,
+        tools_test::sampleMessage(15, "http://x.test/a", "600519.SH"),
+        const_cast<CRuntimeClass*>(RUNTIME_CLASS(CMessageAlertDlg)), nullptr, -1, -1, 0);
     ASSERT_NE(alert, nullptr);
     expectScreenIsTheRender(alert->GetSafeHwnd(), "alert_message");
     alert->DestroyWindow();
@@ -81,14 +72,16 @@ TEST(ToolsDisplay, DesktopAlertsShow)
     info.m_hIcon = icon;
     info.m_strText = "账户资金余额不足，请及时补充保证金。";
     info.m_strURL = "查看详情";
-    alert = maker.ShowAlertWithInfo(CWnd::FromHandle(host.frame), &info, "风险提示", nullptr, 400, 300);
+    alert =
+        maker.ShowAlertWithInfo(CWnd::FromHandle(host.frame), &info, "风险提示", nullptr, 400, 300);
     ASSERT_NE(alert, nullptr);
     expectScreenIsTheRender(alert->GetSafeHwnd(), "alert_info");
     alert->DestroyWindow();
     ::DestroyIcon(icon);
 
     alert = maker.ShowAlertDialog(CWnd::FromHandle(host.frame), kMessageAlertTemplateId, "条件预警",
-                                  const_cast<CRuntimeClass*>(RUNTIME_CLASS(CMessageAlertDlg)), nullptr, 100, 100);
+                                  const_cast<CRuntimeClass*>(RUNTIME_CLASS(CMessageAlertDlg)),
+                                  nullptr, 100, 100);
     ASSERT_NE(alert, nullptr);
     expectScreenIsTheRender(alert->GetSafeHwnd(), "alert_dialog");
     alert->DestroyWindow();
@@ -98,10 +91,14 @@ TEST(ToolsDisplay, InformationWindowsShow)
 {
     tools_test::RecordingHost host(false);
     CAutoPushInfoCenter centre;
-    centre.ShowMessage(R"({"title":"系统公告","content":"尊敬的用户：系统将于今晚22:00至23:00进行升级维护，期间行情可能短暂中断，敬请谅解。"})", 0);
+    centre.ShowMessage(
+        R"({"title":"系统公告","content":"尊敬的用户：系统将于今晚22:00至23:00进行升级维护，期间行情可能短暂中断，敬请谅解。"})",
+        0);
     ASSERT_NE(centre.Current(), nullptr);
     expectScreenIsTheRender(centre.Current()->GetSafeHwnd(), "infownd_short");
-    centre.ShowMessage(R"({"title":"今日策略","content":"早盘关注：\n1. 半导体板块资金持续流入；\n2. 新能源车产业链回调企稳。"})", 10007);
+    centre.ShowMessage(
+        R"({"title":"今日策略","content":"早盘关注：\n1. 半导体板块资金持续流入；\n2. 新能源车产业链回调企稳。"})",
+        10007);
     ASSERT_NE(centre.Current(), nullptr);
     expectScreenIsTheRender(centre.Current()->GetSafeHwnd(), "infownd_tall");
 }
@@ -112,14 +109,17 @@ TEST(ToolsDisplay, MessageBoxesShow)
     const struct {
         UINT type;
         const char* name;
-    } cases[] = {{0x10, "msgbox_error"}, {0x24, "msgbox_question"}, {0x31, "msgbox_warning"}, {0x40, "msgbox_information"}};
+    } cases[] = {{0x10, "msgbox_error"},
+                 {0x24, "msgbox_question"},
+                 {0x31, "msgbox_warning"},
+                 {0x40, "msgbox_information"}};
     for (const auto& c : cases) {
         owner.play({[&](HWND dialog) {
             expectScreenIsTheRender(dialog, c.name);
             platform::injectKeyPress(VK_ESCAPE);
         }});
-        const MessageBoxRequest request =
-            makeMessageBoxRequest("行情数据下载完成。\r\n是否立即刷新当前页面？", nullptr, c.type, "Quorvin");
+        const MessageBoxRequest request = makeMessageBoxRequest(
+            "行情数据下载完成。\r\n是否立即刷新当前页面？", nullptr, c.type, "Quorvin");
         EXPECT_EQ(runMsgBox(owner.handle, request), IDCANCEL);
     }
 }

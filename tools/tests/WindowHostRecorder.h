@@ -14,6 +14,20 @@
 
 namespace tools_test {
 
+// A sample message of the given column, the same text in every test.
+inline common::MessageItem sampleMessage(int columnId, const std::string& url = "",
+                                         const std::string& code = "")
+{
+    common::MessageItem item;
+    item.columnName = "公告";
+    item.title = "贵州茅台发布年度报告";
+    item.content = "公司2026年度营业收入同比增长12.3%，拟每10股派现250元。";
+    item.columnId = columnId;
+    item.url = url;
+    item.stockExchangeCode = code;
+    return item;
+}
+
 struct SentLinkage {
     int message = 0;
     int post = 0;
@@ -35,8 +49,8 @@ public:
             ::RegisterClass(&description);
             return "ToolsTestMainFrame";
         }();
-        frame = ::CreateWindowEx(0, frameClass, "main", WS_POPUP | (visibleFrame ? WS_VISIBLE : 0), 200, 100, 1000,
-                                 700, nullptr, nullptr, nullptr, nullptr);
+        frame = ::CreateWindowEx(0, frameClass, "main", WS_POPUP | (visibleFrame ? WS_VISIBLE : 0),
+                                 200, 100, 1000, 700, nullptr, nullptr, nullptr, nullptr);
         tools::WindowHost host;
         host.mainFrame = [this] { return withFrame ? frame : HWND(nullptr); };
         host.sendLinkage = [this](int message, CLinkageParam* record, int post) {
@@ -70,7 +84,9 @@ public:
             reply = soundReply;
             return soundAnswers;
         };
-        host.playSound = [this](const std::string& path, bool wait) { sounds.push_back(path + (wait ? " wait" : " nowait")); };
+        host.playSound = [this](const std::string& path, bool wait) {
+            sounds.push_back(path + (wait ? " wait" : " nowait"));
+        };
         host.messageBox = [this](const std::string& text, const std::string& caption, UINT) {
             boxes.push_back(caption + ":" + text);
             return IDOK;

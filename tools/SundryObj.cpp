@@ -6,6 +6,7 @@
 #include "LogUpload.h"
 #include "DlgMsgPop.h"
 #include "MsgBox.h"
+#include "SelBlockDlg.h"
 #include "WindowHost.h"
 #include "NameTables.h"
 #include "SundryServices.h"
@@ -42,6 +43,7 @@ CSundryObj::Environment defaultEnvironment()
 {
     CSundryObj::Environment environment;
     environment.showMessageBox = runMsgBox;
+    environment.selectBlock = runSelBlockDialog;
     environment.mainFrame = []() -> HWND {
         IMainWnd* main = mainWindow();
         return main ? main->GetHwnd() : nullptr;
@@ -148,10 +150,11 @@ int CSundryObj::ShowStockBlocks(const common::CodeID& code)
     return 0;
 }
 
-bool CSundryObj::SelectBlock(std::string& name, CWnd*)
+bool CSundryObj::SelectBlock(std::string& name, CWnd* owner)
 {
+    if (m_environment.selectBlock && m_environment.selectBlock(owner, name))
+        return true;
     name.clear();
-    missing(2, "SelectBlock");
     return false;
 }
 

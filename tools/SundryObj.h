@@ -30,6 +30,8 @@ public:
     // How the service shows a message box and finds the main frame; tests replace them.
     struct Environment {
         std::function<int(HWND owner, const MessageBoxRequest& request)> showMessageBox;
+        // The modal sector picker: true and the name on OK.
+        std::function<bool(CWnd* owner, std::string& name)> selectBlock;
         std::function<HWND()> mainFrame;
         std::function<std::string(int id, const char* group, const char* fallback)> text;
         // Starts a program of bin/ with a command line; false when it did not start.

@@ -8,6 +8,7 @@
 #include "InfoWnd.h"
 #include "MsgBox.h"
 #include "Scripted.h"
+#include "SelBlockDlg.h"
 #include "SundryObj.h"
 #include "SystemIcons.h"
 #include "WindowHostRecorder.h"
@@ -122,4 +123,22 @@ TEST(ToolsDisplay, MessageBoxesShow)
             "行情数据下载完成。\r\n是否立即刷新当前页面？", nullptr, c.type, "Quorvin");
         EXPECT_EQ(runMsgBox(owner.handle, request), IDCANCEL);
     }
+}
+
+TEST(ToolsDisplay, SectorPickerShows)
+{
+    ScriptOwner owner;
+    CSelBlockDlg dialog(CWnd::FromHandle(owner.handle));
+    dialog.m_sectors = [](const std::string& kind) {
+        if (kind == "行业板块")
+            return std::vector<std::string>{"银行", "证券", "白酒"};
+        if (kind == "概念板块")
+            return std::vector<std::string>{"人工智能", "芯片"};
+        return std::vector<std::string>();
+    };
+    owner.play({[&](HWND window) {
+        expectScreenIsTheRender(window, "selblock");
+        platform::injectKeyPress(VK_ESCAPE);
+    }});
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }

@@ -6,6 +6,7 @@
 
 #include "GoldenImage.h"
 #include "MsgBox.h"
+#include "OwnerFixture.h"
 #include "Scripted.h"
 #include "SundryObj.h"
 #include "SystemIcons.h"
@@ -16,25 +17,7 @@ using quorvin_test::ScriptOwner;
 
 namespace {
 
-struct MsgBoxFixture : ::testing::Test {
-    void SetUp() override
-    {
-        start = platform::liveObjectCounts();
-        owner = std::make_unique<ScriptOwner>();
-    }
-    void TearDown() override
-    {
-        owner.reset();
-        platform::pumpMessages();
-        const auto end = platform::liveObjectCounts();
-        EXPECT_EQ(end.windows, start.windows);
-        EXPECT_EQ(end.gdiTotal(), start.gdiTotal());
-    }
-    CWnd* ownerWnd() { return CWnd::FromHandle(owner->handle); }
-
-    platform::LiveObjectCounts start;
-    std::unique_ptr<ScriptOwner> owner;
-};
+using MsgBoxFixture = tools_test::OwnerFixture;
 
 std::string text(HWND window)
 {
@@ -112,7 +95,7 @@ TEST_F(MsgBoxFixture, ButtonsAnswerTheirIdsAndEnterDoesNothing)
         int index; // in the right-to-left list
         int result;
     } cases[] = {{1, 1, IDOK}, {1, 0, IDCANCEL}, {2, 2, IDABORT}, {2, 0, IDIGNORE}, {3, 2, IDYES},
-                 {4, 0, IDNO}, {5, 1, IDRETRY},  {6, 1, 10},       {6, 0, 11}};
+                 {4, 0, IDNO}, {5, 1, IDRETRY},  {6, 1, 10},      {6, 0, 11}};
     for (const auto& c : cases) {
         CMsgBox box(ownerWnd());
         box.m_buttonSet = c.set;
@@ -122,7 +105,8 @@ TEST_F(MsgBoxFixture, ButtonsAnswerTheirIdsAndEnterDoesNothing)
             [](HWND) { platform::injectKeyPress(VK_RETURN); },
             [&](HWND dialog) {
                 openAfterEnter = IsWindowVisible(dialog);
-                const POINT p = centre(box.VisibleButtons()[static_cast<std::size_t>(c.index)]->GetSafeHwnd());
+                const POINT p =
+                    centre(box.VisibleButtons()[static_cast<std::size_t>(c.index)]->GetSafeHwnd());
                 platform::injectMouseClick(platform::MouseButton::Left, p.x, p.y);
             },
         });
@@ -202,8 +186,8 @@ TEST_F(MsgBoxFixture, PicturePerIcon)
                  {0x40 | 0, "msgbox_information"},
                  {0x00 | 3, "msgbox_no_icon"}};
     for (const auto& c : cases) {
-        const MessageBoxRequest request =
-            makeMessageBoxRequest("行情数据下载完成。\r\n是否立即刷新当前页面？", nullptr, c.type, "Quorvin");
+        const MessageBoxRequest request = makeMessageBoxRequest(
+            "行情数据下载完成。\r\n是否立即刷新当前页面？", nullptr, c.type, "Quorvin");
         bool matched = false;
         owner->play({[&](HWND dialog) {
             HBITMAP picture = platform::renderWindow(dialog, true);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "GoldenImage.h"
+#include "OwnerFixture.h"
 #include "Scripted.h"
 #include "SelBlockDlg.h"
 #include "SundryObj.h"
@@ -21,7 +22,7 @@ const std::map<std::string, std::vector<std::string>> kSectors = {
     {"概念板块", {"人工智能", "芯片"}},
 };
 
-struct SelBlockFixture : ::testing::Test {
+struct SelBlockFixture : tools_test::OwnerFixture {
     void SetUp() override
     {
         // The first tree of the program makes the objects the platform keeps for every tree.
@@ -33,17 +34,7 @@ struct SelBlockFixture : ::testing::Test {
             return true;
         }();
         (void)warmed;
-        platform::pumpMessages();
-        start = platform::liveObjectCounts();
-        owner = std::make_unique<ScriptOwner>();
-    }
-    void TearDown() override
-    {
-        owner.reset();
-        platform::pumpMessages();
-        const auto end = platform::liveObjectCounts();
-        EXPECT_EQ(end.windows, start.windows);
-        EXPECT_EQ(end.gdiTotal(), start.gdiTotal());
+        OwnerFixture::SetUp();
     }
     std::unique_ptr<CSelBlockDlg> picker()
     {
@@ -58,8 +49,6 @@ struct SelBlockFixture : ::testing::Test {
         return dialog;
     }
 
-    platform::LiveObjectCounts start;
-    std::unique_ptr<ScriptOwner> owner;
     std::vector<std::string> refusals;
 };
 

@@ -1,0 +1,36 @@
+// A test of a modal tools window over an owner window of its own, with every window and drawing
+// object of the test freed again at its end.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Scripted.h"
+#include "platform/afxwin.h"
+#include "platform/headless.h"
+
+namespace tools_test {
+
+struct OwnerFixture : ::testing::Test {
+    void SetUp() override
+    {
+        platform::pumpMessages();
+        start = platform::liveObjectCounts();
+        owner = std::make_unique<quorvin_test::ScriptOwner>();
+    }
+    void TearDown() override
+    {
+        owner.reset();
+        platform::pumpMessages();
+        const auto end = platform::liveObjectCounts();
+        EXPECT_EQ(end.windows, start.windows);
+        EXPECT_EQ(end.gdiTotal(), start.gdiTotal());
+    }
+    CWnd* ownerWnd() { return CWnd::FromHandle(owner->handle); }
+
+    platform::LiveObjectCounts start;
+    std::unique_ptr<quorvin_test::ScriptOwner> owner;
+};
+
+} // namespace tools_test

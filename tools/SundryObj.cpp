@@ -7,6 +7,7 @@
 #include "DlgMsgPop.h"
 #include "MsgBox.h"
 #include "SelBlockDlg.h"
+#include "SelectMarketDlg.h"
 #include "WindowHost.h"
 #include "NameTables.h"
 #include "SundryServices.h"
@@ -44,6 +45,7 @@ CSundryObj::Environment defaultEnvironment()
     CSundryObj::Environment environment;
     environment.showMessageBox = runMsgBox;
     environment.selectBlock = runSelBlockDialog;
+    environment.selectMarkets = runSelectMarketDialog;
     environment.mainFrame = []() -> HWND {
         IMainWnd* main = mainWindow();
         return main ? main->GetHwnd() : nullptr;
@@ -164,11 +166,11 @@ int CSundryObj::SelectStocks(std::vector<common::CodeProperty>& chosen, CWnd*)
     return static_cast<int>(chosen.size());
 }
 
-int CSundryObj::SelectMarkets(std::vector<StockType>&, CWnd*)
+int CSundryObj::SelectMarkets(std::vector<StockType>& types, CWnd* owner)
 {
-    // The market record has no definition in this client yet, so no caller can hand a list.
-    missing(4, "SelectMarkets");
-    return 0;
+    if (m_environment.selectMarkets)
+        return m_environment.selectMarkets(owner, types);
+    return static_cast<int>(types.size());
 }
 
 bool CSundryObj::ExportGridTable(CMxGridTable*, const std::string&)

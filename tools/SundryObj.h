@@ -32,6 +32,8 @@ public:
         std::function<int(HWND owner, const MessageBoxRequest& request)> showMessageBox;
         // The modal sector picker: true and the name on OK.
         std::function<bool(CWnd* owner, std::string& name)> selectBlock;
+        // The modal market type picker: the array replaced on OK; answers its size.
+        std::function<int(CWnd* owner, std::vector<StockType>& types)> selectMarkets;
         std::function<HWND()> mainFrame;
         std::function<std::string(int id, const char* group, const char* fallback)> text;
         // Starts a program of bin/ with a command line; false when it did not start.

@@ -29,6 +29,20 @@ struct OwnerFixture : ::testing::Test {
     }
     CWnd* ownerWnd() { return CWnd::FromHandle(owner->handle); }
 
+    // Opens and cancels one dialog of the kind once in the program: the first one makes the
+    // objects the platform keeps for every later one (its font and control pictures).
+    template <class Dialog> static void warmUpOnce()
+    {
+        static const bool warmed = [] {
+            quorvin_test::ScriptOwner first;
+            Dialog dialog(CWnd::FromHandle(first.handle));
+            first.play({[](HWND window) { ::SendMessage(window, WM_COMMAND, IDCANCEL, 0); }});
+            dialog.DoModal();
+            return true;
+        }();
+        (void)warmed;
+    }
+
     platform::LiveObjectCounts start;
     std::unique_ptr<quorvin_test::ScriptOwner> owner;
 };

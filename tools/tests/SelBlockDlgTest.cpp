@@ -25,15 +25,7 @@ const std::map<std::string, std::vector<std::string>> kSectors = {
 struct SelBlockFixture : tools_test::OwnerFixture {
     void SetUp() override
     {
-        // The first tree of the program makes the objects the platform keeps for every tree.
-        static const bool warmed = [] {
-            ScriptOwner first;
-            CSelBlockDlg dialog(CWnd::FromHandle(first.handle));
-            first.play({[](HWND window) { ::SendMessage(window, WM_COMMAND, IDCANCEL, 0); }});
-            dialog.DoModal();
-            return true;
-        }();
-        (void)warmed;
+        warmUpOnce<CSelBlockDlg>();
         OwnerFixture::SetUp();
     }
     std::unique_ptr<CSelBlockDlg> picker()

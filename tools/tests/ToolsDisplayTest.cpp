@@ -9,6 +9,7 @@
 #include "MsgBox.h"
 #include "Scripted.h"
 #include "SelBlockDlg.h"
+#include "SelectMarketDlg.h"
 #include "SundryObj.h"
 #include "SystemIcons.h"
 #include "WindowHostRecorder.h"
@@ -138,6 +139,25 @@ TEST(ToolsDisplay, SectorPickerShows)
     };
     owner.play({[&](HWND window) {
         expectScreenIsTheRender(window, "selblock");
+        platform::injectKeyPress(VK_ESCAPE);
+    }});
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST(ToolsDisplay, MarketTypePickerShows)
+{
+    ScriptOwner owner;
+    CSelectMarketDlg dialog(CWnd::FromHandle(owner.handle));
+    auto kind = [](const char* name, int16_t code) {
+        StockType type;
+        type.name = name;
+        type.typeCode = code;
+        return type;
+    };
+    dialog.m_offered = {kind("上证A股", 0x1101), kind("深证A股", 0x1201), kind("创业板", 0x1206)};
+    dialog.m_selection = {kind("深证A股", 0x1201)};
+    owner.play({[&](HWND window) {
+        expectScreenIsTheRender(window, "selectmarket");
         platform::injectKeyPress(VK_ESCAPE);
     }});
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);

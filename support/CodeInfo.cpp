@@ -81,17 +81,17 @@ void CodeInfo::SetCode(uint16_t marketType, const std::string& text)
 
 bool CodeInfo::SetFromText(const std::string& text, uint16_t defaultMarketType)
 {
-    const std::vector<std::string> pieces = SplitText(text, '.');
-    if (pieces.empty())
+    const std::vector<std::string> parts = SplitText(text, '.');
+    if (parts.empty())
         return false;
-    if (pieces.size() == 2) {
-        const std::string& code = pieces[0];
+    if (parts.size() == 2) {
+        const std::string& code = parts[0];
         const std::string head = code.substr(0, 3);
-        if (pieces[1] == "SH") {
+        if (parts[1] == "SH") {
             m_cCodeType = 0x1100;
             if (head != "000")
                 m_cCodeType |= head == "688" ? 6 : 1;
-        } else if (pieces[1] == "SZ") {
+        } else if (parts[1] == "SZ") {
             m_cCodeType = 0x1200;
             if (code.rfind("00", 0) == 0)
                 m_cCodeType |= 1;
@@ -104,23 +104,23 @@ bool CodeInfo::SetFromText(const std::string& text, uint16_t defaultMarketType)
         m_cCodeType = defaultMarketType;
     }
     std::memset(m_cCode, 0, sizeof m_cCode);
-    std::memcpy(m_cCode, pieces[0].data(), std::min<std::size_t>(pieces[0].size(), sizeof m_cCode));
+    std::memcpy(m_cCode, parts[0].data(), std::min<std::size_t>(parts[0].size(), sizeof m_cCode));
     return true;
 }
 
 std::vector<std::string> SplitText(const std::string& text, char separator)
 {
-    std::vector<std::string> pieces;
+    std::vector<std::string> parts;
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find(separator, start);
         if (end == std::string::npos)
             end = text.size();
         if (end > start)
-            pieces.push_back(text.substr(start, end - start));
+            parts.push_back(text.substr(start, end - start));
         start = end + 1;
     }
-    return pieces;
+    return parts;
 }
 
 std::string CodeInfoCodeText(const CodeInfo& info)

@@ -159,13 +159,13 @@ void CDlgMsgPop::OpenTarget(const char* handlerName)
         End(0);
         return;
     }
-    const std::vector<std::string> pieces = CStringOperator::slice(m_securityText, ".");
-    if (pieces.empty()) {
+    const std::vector<std::string> parts = CStringOperator::slice(m_securityText, ".");
+    if (parts.empty()) {
         MXLOG_ERROR(logger(), "vstrInfo.size() = %d", 0);
         return;
     }
-    const std::string& code = pieces[0];
-    const uint16_t marketType = (pieces.size() > 1 && pieces[1] == "SZ") ? 0x1201 : 0x1101;
+    const std::string& code = parts[0];
+    const uint16_t marketType = (parts.size() > 1 && parts[1] == "SZ") ? 0x1201 : 0x1101;
     if (code.empty()) {
         MXLOG_ERROR(logger(), "传递的参数有误 %s %d", m_securityText.c_str(), marketType);
         return;

@@ -20,14 +20,14 @@ struct CodeInfo {
     // Stores the type and fills the code area from the text by the type's layout.
     void SetCode(uint16_t marketType, const std::string& text);
     // "600000.SH"-style text: the suffix chooses the Shanghai or Shenzhen type by the code's
-    // leading digits; a text without exactly two pieces takes the default type; another
-    // suffix keeps the type as it was. False (record unchanged) when the text has no pieces.
+    // leading digits; a text without exactly two parts takes the default type; another
+    // suffix keeps the type as it was. False (record unchanged) when the text has no parts.
     bool SetFromText(const std::string& text, uint16_t defaultMarketType);
 };
 #pragma pack(pop)
 static_assert(sizeof(CodeInfo) == 8, "the record's packed layout");
 
-// The non-empty pieces of text between separators, in order.
+// The non-empty parts of text between separators, in order.
 std::vector<std::string> SplitText(const std::string& text, char separator);
 // The code area's first six bytes as a text, up to the first NUL.
 std::string CodeInfoCodeText(const CodeInfo& info);

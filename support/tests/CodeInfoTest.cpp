@@ -77,7 +77,7 @@ TEST(CodeInfo, SetFromTextChoosesTheExchangeType)
         {"000001.SZ", 0x1201}, {"300750.SZ", 0x120D}, {"399001.SZ", 0x1200},
         {"200011.SZ", 0x1200 | 0x0007}, // other Shenzhen codes take the default's bits
         {"101001", 0x0007},             // no suffix: the default
-        {"a.b.c", 0x0007},              // three pieces: the default
+        {"a.b.c", 0x0007},              // three parts: the default
         {"600000.HK", 0x4321},          // another suffix keeps the type
     };
     for (const auto& c : cases) {
@@ -88,7 +88,7 @@ TEST(CodeInfo, SetFromTextChoosesTheExchangeType)
     }
     CodeInfo info;
     ASSERT_TRUE(info.SetFromText("..600000..SH.", 0));
-    EXPECT_EQ(info.m_cCodeType, 0x1101) << "empty pieces do not count";
+    EXPECT_EQ(info.m_cCodeType, 0x1101) << "empty parts do not count";
     EXPECT_EQ(CodeInfoCodeText(info), "600000");
     info.m_cCodeType = 77;
     EXPECT_FALSE(info.SetFromText("...", 0));

@@ -160,7 +160,7 @@ TEST_F(MsgPopFixture, LinkOpensThePageAndTheCodeButtonTheSecurity)
     EXPECT_TRUE(popup->IsWindowVisible());
     close(popup);
 
-    // A code text without pieces opens nothing.
+    // A code text without parts opens nothing.
     popup = open(sampleMessage(29, "", "..."));
     popup->OnBnClickedExchangeCode();
     EXPECT_TRUE(host.linkages.empty());

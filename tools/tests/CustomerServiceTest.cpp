@@ -5,10 +5,12 @@
 #include <json/json.h>
 
 #include <memory>
+#include <sstream>
 
 #include "CustomerService.h"
 #include "SundryObj.h"
 #include "SundryServices.h"
+#include "common/HttpHelper.h"
 #include "handlers/ToolsServiceHandlers.h"
 #include "peerkit/HttpPeer.h"
 #include "platform/winctrl.h"
@@ -43,11 +45,13 @@ struct CustomerServiceFixture : ::testing::Test {
         e.accountText = [] { return std::string("13800000000"); };
         e.customServiceUrl = [this] { return peer.baseUrl() + "/custom"; };
         e.productType = [] { return 3; };
-        e.post = [timeoutMs](const std::string& address, const std::string& body, std::string& reply) {
+        e.post = [timeoutMs](const std::string& address, const std::string& body,
+                             std::string& reply) {
             return boundedPost(address, body, reply, timeoutMs);
         };
         e.inServiceHours = [this] { return inHours; };
-        e.launchClient = [this](const std::string& info, const std::string& id, const std::string& greeting) {
+        e.launchClient = [this](const std::string& info, const std::string& id,
+                                const std::string& greeting) {
             launches.push_back({info, id, greeting});
         };
         return std::make_unique<CSundryObj>(e);
@@ -92,7 +96,8 @@ TEST_F(CustomerServiceFixture, AnyFailingAnswerMeansNoServiceAssigned)
     const char* replies[] = {
         R"({"success":"false","body":{"serviceId":"a","userInfoId":"b","noWorkTimeText":"c","workTimeText":"d"}})",
         R"({"success":true,"body":null})",
-        R"({"success":true,"body":{"serviceId":"a","userInfoId":"b","workTimeText":"d"}})", // three members
+        R"({"success":true,"body":{"serviceId":"a","userInfoId":"b","workTimeText":"d"}})", // three
+                                                                                            // members
         R"({"success":true,"body":["a"]})",
         R"(not json)",
         R"(["success",true])",
@@ -140,9 +145,47 @@ TEST_F(CustomerServiceFixture, QuotedUserIdsTravelAsOneJsonText)
     Json::Value body;
     Json::CharReaderBuilder builder;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    ASSERT_TRUE(reader->parse(requests[0].data(), requests[0].data() + requests[0].size(), &body, nullptr));
+    ASSERT_TRUE(
+        reader->parse(requests[0].data(), requests[0].data() + requests[0].size(), &body, nullptr));
     EXPECT_EQ(body["userId"].asString(), userId);
     EXPECT_EQ(body["productType"].asString(), "3");
     EXPECT_EQ(body.size(), 2u);
     EXPECT_EQ(employeeRequestBody("", 1), R"({"productType":"1","userId":""})");
+}
+
+// The demo peer keeps the watch list's price reminders per token and security: unset all off,
+// then as last set; a reminder switched off keeps no value.
+TEST_F(CustomerServiceFixture, PeerKeepsPriceRemindersPerTokenAndSecurity)
+{
+    HttpHelper client;
+    auto reminders = [&](const std::string& token, const std::string& code) {
+        std::string reply;
+        EXPECT_TRUE(client.get(
+            peer.baseUrl() + "/prewarning/getPrewarningByClientId?token=" + token + "&code=" + code,
+            reply));
+        // The answer's object is its last member, as the client cuts it out.
+        EXPECT_EQ(reply.rfind("}"), reply.size() - 1);
+        Json::Value value;
+        std::istringstream(reply) >> value;
+        return value["preData"];
+    };
+    Json::Value unset = reminders("t1", "600000.SH");
+    EXPECT_EQ(unset["upRange"].asString(), "");
+    EXPECT_EQ(unset["upRangeFlag"].asInt(), 0);
+
+    std::string reply;
+    ASSERT_TRUE(client.get(peer.baseUrl() + "/prewarning/upPrewarning?token=t1&code=600000.SH"
+                                            "&upRange=5&upRangeFlag=1&dropRange=3&dropRangeFlag=0"
+                                            "&upPrice=12.5&upPriceFlag=1&dropPriceFlag=0",
+                           reply));
+    EXPECT_NE(reply.find("200"), std::string::npos);
+    Json::Value set = reminders("t1", "600000.SH");
+    EXPECT_EQ(set["upRange"].asString(), "5");
+    EXPECT_EQ(set["upRangeFlag"].asInt(), 1);
+    EXPECT_EQ(set["dropRange"].asString(), ""); // switched off
+    EXPECT_EQ(set["dropRangeFlag"].asInt(), 0);
+    EXPECT_EQ(set["upPrice"].asString(), "12.5");
+    EXPECT_EQ(set["upPriceFlag"].asInt(), 1);
+    EXPECT_EQ(reminders("t2", "600000.SH")["upRangeFlag"].asInt(), 0);
+    EXPECT_EQ(reminders("t1", "000001.SZ")["upRangeFlag"].asInt(), 0);
 }

@@ -210,7 +210,7 @@ std::string GetCodeInfoCode(const CodeInfo* code)
 {
     if (code == nullptr)
         return std::string();
-    return std::string(code->m_cCode, strnlen(code->m_cCode, sizeof code->m_cCode));
+    return CodeInfoCodeText(*code);
 }
 
 BOOL ReadIniText(const std::string& section, const std::string& key, std::string* value,

@@ -75,7 +75,7 @@ void CMessageCenter::OnMessage(const common::MessageItem& item)
     if (item.columnId == kLinkageNotice) {
         // Posted: the main window's listeners run on the user-interface thread.
         if (m_environment.postLinkage)
-            m_environment.postLinkage(window, item.extraParam);
+            m_environment.postLinkage(window, item.linkageType);
         return;
     }
     {

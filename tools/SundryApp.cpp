@@ -53,6 +53,7 @@ CSundryApp::CSundryApp() : m_messageCenter(std::make_shared<CMessageCenter>(mess
 
 void CSundryApp::ExitInstance()
 {
+    CustomServiceHelper::instance().shutdownCustomServiceClient();
     m_messageCenter->Stop();
     m_service.ReleaseWindows();
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "AutoPushInfoCenter.h"
 #include "MessageCenter.h"
 #include "SundryCommands.h"
 #include "SundryObj.h"
@@ -17,6 +18,7 @@ public:
 
     CSundryObj& Service() { return m_service; }
     CMessageCenter& MessageCenter() { return *m_messageCenter; }
+    CAutoPushInfoCenter& InfoCenter() { return m_infoCenter; }
     void ExitInstance();
 
     IMainWnd* mainWindow() override;
@@ -30,6 +32,7 @@ public:
 
 private:
     CSundryObj m_service;
+    CAutoPushInfoCenter m_infoCenter;
     std::shared_ptr<CMessageCenter> m_messageCenter;
 };
 

@@ -3,6 +3,7 @@
 
 #include "SundryApp.h"
 #include "SundryServices.h"
+#include "host/IMainWnd.h"
 #include "modhost/PluginEntry.h"
 
 using namespace tools;
@@ -33,7 +34,13 @@ QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char* name, void* /*reserved*
         app.MessageCenter().SetSundry(&app.Service());
         return static_cast<IMessageCenter*>(&app.MessageCenter());
     }
-    // "AutoPushInfoCenter" is not in this client yet: callers see a missing service.
+    if (std::strcmp(name, "AutoPushInfoCenter") == 0) {
+        // The first request attaches the centre to the main frame, found or not.
+        CSundryApp& app = CSundryApp::Instance();
+        IMainWnd* main = tools::mainWindow();
+        app.InfoCenter().AttachMainWindowOnce(main ? main->GetHwnd() : nullptr);
+        return static_cast<IAutoPushInfoCenter*>(&app.InfoCenter());
+    }
     return nullptr;
 }
 

@@ -4,11 +4,18 @@
 #include <filesystem>
 
 #include "LogUpload.h"
+#include "DlgMsgPop.h"
+#include "MsgBox.h"
+#include "SelBlockDlg.h"
+#include "SelectMarketDlg.h"
+#include "WindowHost.h"
 #include "NameTables.h"
 #include "SundryServices.h"
 #include "TextCipher.h"
 #include "datacenter/MessageRecords.h"
 #include "common/FilePath.h"
+#include "common/TimeHelper.h"
+#include "userkeep/LoginAccount.h"
 #include "common/VersionDefine.h"
 #include "config/IMxInterfaceMng.h"
 #include "config/IQuoteSysCfg.h"
@@ -36,10 +43,9 @@ namespace {
 CSundryObj::Environment defaultEnvironment()
 {
     CSundryObj::Environment environment;
-    environment.showMessageBox = [](HWND owner, const MessageBoxRequest& request) {
-        return ::MessageBoxA(owner, request.text.c_str(), request.caption.c_str(),
-                             request.buttons | request.icon);
-    };
+    environment.showMessageBox = runMsgBox;
+    environment.selectBlock = runSelBlockDialog;
+    environment.selectMarkets = runSelectMarketDialog;
     environment.mainFrame = []() -> HWND {
         IMainWnd* main = mainWindow();
         return main ? main->GetHwnd() : nullptr;
@@ -69,6 +75,44 @@ CSundryObj::Environment defaultEnvironment()
         std::strftime(text, sizeof text, "%Y-%m-%d-%H-%M-%S", &local);
         return std::string(text);
     };
+    environment.cipherKey = [environment] { return readTextCipherKey(environment.installFolder()); };
+    environment.showPopup = [](const common::MessageItem& message) {
+        // The pop-up frees itself when its window is gone; the service keeps no pointer.
+        auto* popup = new CDlgMsgPop(message);
+        if (!popup->CreateAndShow()) {
+            delete popup;
+            MXLOG_ERROR(logger(), "消息弹窗未能创建: %s", message.title.c_str());
+        }
+    };
+    environment.playSound = [](const std::string& path) { windowHost().playSound(path, false); };
+    environment.settingsFolder = [] { return windowHost().settingsFolder(); };
+    environment.techServiceEdition = [] { return IVersionDefine::instance()->IsTechServiceEdition(); };
+    environment.userId = [] {
+        LoginUserInfo info;
+        ILoginAccount::instance()->GetUserInfo(info);
+        return info.userId;
+    };
+    environment.accountText = [] {
+        LoginUserInfo info;
+        ILoginAccount::instance()->GetUserInfo(info);
+        return info.account;
+    };
+    environment.customServiceUrl = []() -> std::string {
+        IMxInterfaceMng* config = configuration();
+        IMxQuoteSys* sys = config ? config->GetQuoteSys() : nullptr;
+        return sys ? sys->GetCustomServiceUrl() : std::string();
+    };
+    environment.productType = [] { return static_cast<int>(IVersionDefine::instance()->GetProductType()); };
+    environment.post = [](const std::string& address, const std::string& body, std::string& reply) {
+        return boundedPost(address, body, reply, 5000);
+    };
+    environment.inServiceHours = [] { return TimeHelper::isNowInServiceTime(); };
+    environment.edition = [] { return static_cast<int>(IVersionDefine::instance()->GetEdition()); };
+    environment.launchClient = [environment](const std::string& userInfoId, const std::string& serviceId,
+                                             const std::string& greeting) {
+        CustomServiceHelper::instance().launchCustomServiceClient(environment.installFolder(), userInfoId, serviceId,
+                                                                  greeting);
+    };
     return environment;
 }
 
@@ -80,7 +124,8 @@ CSundryObj::CSundryObj(Environment environment) : m_environment(std::move(enviro
 
 void CSundryObj::ReleaseWindows()
 {
-    // No kept window of this client exists yet; the kept windows close here as they come.
+    // Alert windows belong to the library once made; the maker goes.
+    m_alertTip.reset();
 }
 
 void CSundryObj::missing(int slot, const char* operation)
@@ -107,10 +152,11 @@ int CSundryObj::ShowStockBlocks(const common::CodeID& code)
     return 0;
 }
 
-bool CSundryObj::SelectBlock(std::string& name, CWnd*)
+bool CSundryObj::SelectBlock(std::string& name, CWnd* owner)
 {
+    if (m_environment.selectBlock && m_environment.selectBlock(owner, name))
+        return true;
     name.clear();
-    missing(2, "SelectBlock");
     return false;
 }
 
@@ -120,11 +166,11 @@ int CSundryObj::SelectStocks(std::vector<common::CodeProperty>& chosen, CWnd*)
     return static_cast<int>(chosen.size());
 }
 
-int CSundryObj::SelectMarkets(std::vector<StockType>&, CWnd*)
+int CSundryObj::SelectMarkets(std::vector<StockType>& types, CWnd* owner)
 {
-    // The market record has no definition in this client yet, so no caller can hand a list.
-    missing(4, "SelectMarkets");
-    return 0;
+    if (m_environment.selectMarkets)
+        return m_environment.selectMarkets(owner, types);
+    return static_cast<int>(types.size());
 }
 
 bool CSundryObj::ExportGridTable(CMxGridTable*, const std::string&)
@@ -189,20 +235,46 @@ void CSundryObj::ShowMessagePopup(common::MessageItem* message)
     if (!message)
         return;
     message->columnName = messageColumnName(message->columnName, message->columnId);
-    MXLOG_INFO(logger(), "消息弹窗尚未提供: [%s] %s", message->columnName.c_str(), message->title.c_str());
-    missing(15, "ShowMessagePopup");
+    if (message->soundFlag && m_environment.playSound && m_environment.settingsFolder)
+        m_environment.playSound(m_environment.settingsFolder() + "message.wav");
+    if (m_environment.showPopup)
+        m_environment.showPopup(*message);
 }
 
-void CSundryObj::ShowMessageAlert(UINT, common::MessageItem*, CRuntimeClass*, HMENU, int, int)
+CDesktopAlertTip& CSundryObj::AlertTip()
 {
-    missing(16, "ShowMessageAlert");
+    if (!m_alertTip)
+        m_alertTip = std::make_unique<CDesktopAlertTip>(3, 30, 255, 0, 10000);
+    return *m_alertTip;
 }
 
-void CSundryObj::ShowAlertWithInfo(void*, const char*, HMENU, int, int) { missing(17, "ShowAlertWithInfo"); }
-
-void CSundryObj::ShowAlertDialog(UINT, const char*, CRuntimeClass*, HMENU, int, int)
+void CSundryObj::ShowMessageAlert(UINT templateId, common::MessageItem* message, CRuntimeClass* runtimeClass,
+                                  HMENU menu, int x, int y)
 {
-    missing(18, "ShowAlertDialog");
+    if (!message)
+        return;
+    // Without a dialog of the caller's, the plug-in's own message alert dialog.
+    if (templateId == 0 || !runtimeClass) {
+        templateId = kMessageAlertTemplateId;
+        runtimeClass = const_cast<CRuntimeClass*>(RUNTIME_CLASS(CMessageAlertDlg));
+    }
+    HWND main = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    AlertTip().ShowMessageAlert(main ? CWnd::FromHandle(main) : nullptr, templateId, *message, runtimeClass, menu, x, y,
+                                m_environment.edition ? m_environment.edition() : 0);
+}
+
+void CSundryObj::ShowAlertWithInfo(void* description, const char* caption, HMENU menu, int x, int y)
+{
+    HWND main = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    AlertTip().ShowAlertWithInfo(main ? CWnd::FromHandle(main) : nullptr,
+                                 static_cast<CMFCDesktopAlertWndInfo*>(description), caption, menu, x, y);
+}
+
+void CSundryObj::ShowAlertDialog(UINT templateId, const char* caption, CRuntimeClass* runtimeClass, HMENU menu, int x,
+                                 int y)
+{
+    HWND main = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    AlertTip().ShowAlertDialog(main ? CWnd::FromHandle(main) : nullptr, templateId, caption, runtimeClass, menu, x, y);
 }
 
 IDataToFileMng* CSundryObj::GetDataOutputMng()
@@ -260,11 +332,25 @@ bool CSundryObj::ShowSelfStockImport(CWnd*)
     return false;
 }
 
+std::string CSundryObj::CipherKey()
+{
+    std::string key = m_environment.cipherKey ? m_environment.cipherKey() : std::string();
+    if (key.size() != 16) {
+        MXLOG_ERROR(logger(), "文本加密密钥设置缺失或长度不是16字节 (%s [%s] %s)", kToolsSettingsFile,
+                    kTextCipherSection, kTextCipherKeyName);
+        key.clear();
+    }
+    return key;
+}
+
 bool CSundryObj::EncryptText(const std::string& plain, std::string& result)
 {
+    const std::string key = CipherKey();
+    if (key.empty())
+        return false;
     // The plain text ends at its first NUL, as every caller hands a C text.
     std::string cipher;
-    if (!AesEncryptToBase64(std::string(plain.c_str()), cipher))
+    if (!AesEncryptToBase64(std::string(plain.c_str()), cipher, key))
         return false;
     result = cipher;
     return true;
@@ -272,17 +358,49 @@ bool CSundryObj::EncryptText(const std::string& plain, std::string& result)
 
 bool CSundryObj::DecryptText(const std::string& cipher, std::string& result)
 {
+    const std::string key = CipherKey();
+    if (key.empty())
+        return false;
     std::string plain;
-    if (!AesDecryptFromBase64(cipher, plain))
+    if (!AesDecryptFromBase64(cipher, plain, key))
         return false;
     result = std::string(plain.c_str());
     return true;
 }
 
+CustomerServiceAssignment CSundryObj::GetCustomerServiceEmployee(const std::string& userId)
+{
+    CustomerServiceAssignment assignment;
+    // The address is read while it is empty (the configuration may come later).
+    if (m_customServiceUrl.empty() && m_environment.customServiceUrl)
+        m_customServiceUrl = m_environment.customServiceUrl();
+    if (m_customServiceUrl.empty() || !m_environment.post)
+        return assignment;
+    const int productType = m_environment.productType ? m_environment.productType() : 0;
+    std::string reply;
+    if (!m_environment.post(m_customServiceUrl + "/im/getEmployee", employeeRequestBody(userId, productType), reply))
+        return assignment;
+    const bool inHours = m_environment.inServiceHours && m_environment.inServiceHours();
+    if (!parseEmployeeReply(reply, inHours, assignment))
+        MXLOG_INFO(logger(), "客服分配应答不可用: %s", reply.substr(0, 256).c_str());
+    return assignment;
+}
+
 void CSundryObj::OpenCustomerService(bool tellUser)
 {
-    // No customer-service client is assigned in this client yet.
-    MXLOG_INFO(logger(), "客服客户端尚未提供");
+    CustomerServiceAssignment assignment;
+    if (m_environment.techServiceEdition && m_environment.techServiceEdition()) {
+        assignment.serviceId = "7467";
+        assignment.userInfoId = "kwo_" + (m_environment.accountText ? m_environment.accountText() : std::string());
+        assignment.greeting = "尊敬的用户，您好，我是您的智能手环技术顾问，很高兴为您服务！请先描述您的问题，稍后为您解答。";
+    } else {
+        assignment = GetCustomerServiceEmployee(m_environment.userId ? m_environment.userId() : std::string());
+    }
+    if (!assignment.userInfoId.empty()) {
+        if (m_environment.launchClient)
+            m_environment.launchClient(assignment.userInfoId, assignment.serviceId, assignment.greeting);
+        return;
+    }
     if (tellUser)
         MessageBox("尚未分配客服！", nullptr, MB_OK);
 }

@@ -4,9 +4,13 @@
 
 #include <bitset>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "Crc32.h"
+#include "CustomerService.h"
+#include "DesktopAlert.h"
+#include "datacenter/MessageRecords.h"
 #include "tools/ISundry.h"
 
 namespace tools {
@@ -26,6 +30,10 @@ public:
     // How the service shows a message box and finds the main frame; tests replace them.
     struct Environment {
         std::function<int(HWND owner, const MessageBoxRequest& request)> showMessageBox;
+        // The modal sector picker: true and the name on OK.
+        std::function<bool(CWnd* owner, std::string& name)> selectBlock;
+        // The modal market type picker: the array replaced on OK; answers its size.
+        std::function<int(CWnd* owner, std::vector<StockType>& types)> selectMarkets;
         std::function<HWND()> mainFrame;
         std::function<std::string(int id, const char* group, const char* fallback)> text;
         // Starts a program of bin/ with a command line; false when it did not start.
@@ -37,6 +45,27 @@ public:
         std::function<std::string()> version;
         std::function<std::string()> uploadSetting;
         std::function<std::string()> timeText;
+        // The text cipher's key setting; empty when it is missing.
+        std::function<std::string()> cipherKey;
+        // Shows the pop-up of one named message; plays a sound file (no wait).
+        std::function<void(const common::MessageItem& message)> showPopup;
+        std::function<void(const std::string& path)> playSound;
+        // The settings folder with a trailing "/" (where "message.wav" is).
+        std::function<std::string()> settingsFolder;
+        // Slot 40: the edition's technical service desk switch, the logged-in account's user
+        // id and account texts, the IM service base address, the product type, a bounded
+        // POST, the service hours, the client start.
+        std::function<bool()> techServiceEdition;
+        std::function<std::string()> userId;
+        std::function<std::string()> accountText;
+        std::function<std::string()> customServiceUrl;
+        std::function<int()> productType;
+        std::function<bool(const std::string& address, const std::string& body, std::string& reply)> post;
+        std::function<bool()> inServiceHours;
+        std::function<void(const std::string& userInfoId, const std::string& serviceId,
+                           const std::string& greeting)> launchClient;
+        // The edition number (the alerts' caption image).
+        std::function<int()> edition;
     };
 
     CSundryObj();
@@ -98,12 +127,20 @@ public:
     int CreateClipboardMonitor() override;
 
 private:
+    // The kept alert maker, made on first use.
+    CDesktopAlertTip& AlertTip();
+    // The IM service's assignment of the user; empty without an address or on any failure.
+    CustomerServiceAssignment GetCustomerServiceEmployee(const std::string& userId);
+    // The cipher key, or empty with a log line when the setting is missing or not 16 bytes.
+    std::string CipherKey();
     // One log line per slot whose window this client does not have yet.
     void missing(int slot, const char* operation);
 
     Environment m_environment;
     Crc32Table m_crc;
     std::bitset<46> m_loggedMissing;
+    std::string m_customServiceUrl;
+    std::unique_ptr<CDesktopAlertTip> m_alertTip;
 };
 
 } // namespace tools

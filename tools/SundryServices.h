@@ -19,5 +19,9 @@ IMainWnd* mainWindow();
 IMxInterfaceMng* configuration();
 // A text of the string table, or the fallback.
 std::string stringText(int id, const char* group, const char* fallback);
+// Synchronous HTTP exchanges that give up after timeoutMs (a slow server cannot hold the
+// user-interface thread longer); false on any failure.
+bool boundedGet(const std::string& address, std::string& reply, long timeoutMs);
+bool boundedPost(const std::string& address, const std::string& body, std::string& reply, long timeoutMs);
 
 } // namespace tools

@@ -4,6 +4,8 @@
 
 #include <openssl/evp.h>
 
+#include "platform/sys/Profile.h"
+
 namespace tools {
 
 namespace {
@@ -110,6 +112,12 @@ bool AesEncryptToBase64(const std::string& plain, std::string& cipherText, const
 bool AesDecryptFromBase64(const std::string& cipherText, std::string& plain, const std::string& key)
 {
     return runCipher(false, Base64Decode(cipherText), plain, key);
+}
+
+std::string readTextCipherKey(const std::string& installFolder)
+{
+    return platform::sys::profileString(installFolder + kToolsSettingsFile, kTextCipherSection,
+                                        kTextCipherKeyName);
 }
 
 } // namespace tools

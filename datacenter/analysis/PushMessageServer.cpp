@@ -85,7 +85,7 @@ bool parsePushedNotice(const char* body, size_t length, common::MessageItem& ite
         const Json::Value& extend = data["extendJson"];
         if (extend.isMember("soundSwitch") && extend["soundSwitch"].isInt() &&
             extend["soundSwitch"].asInt() == 0)
-            notice.silent = 1;
+            notice.soundFlag = 1;
     }
     item = std::move(notice);
     return true;

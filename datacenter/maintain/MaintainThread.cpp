@@ -224,7 +224,7 @@ void MaintainThread::pushNotice(int noticeCode)
 {
     common::MessageItem item;
     item.columnId = -5;
-    item.extraParam = noticeCode;
+    item.linkageType = noticeCode;
     if (m_services.pushMessage)
         m_services.pushMessage(item);
 }

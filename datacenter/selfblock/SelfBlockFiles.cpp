@@ -46,9 +46,9 @@ int32_t readInt32(const std::string& bytes, size_t at)
 BlockCodeInfo readCodeInfo(const std::string& bytes, size_t at)
 {
     BlockCodeInfo info;
-    info.marketType = static_cast<uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                            (static_cast<unsigned char>(bytes[at + 1]) << 8));
-    std::memcpy(info.code, bytes.data() + at + 2, 6);
+    info.m_cCodeType = static_cast<uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                             (static_cast<unsigned char>(bytes[at + 1]) << 8));
+    std::memcpy(info.m_cCode, bytes.data() + at + 2, 6);
     return info;
 }
 
@@ -73,56 +73,12 @@ bool contains(const std::string& text, const char* part)
 
 } // namespace
 
-common::CodeID codeIdFromBlockCodeInfo(const BlockCodeInfo& info)
-{
-    common::CodeID id(common::KIND_STOCK, common::MARKET_SH, {});
-    size_t length = 0;
-    while (length < 6 && info.code[length] != '\0')
-        ++length;
-    id.code.assign(info.code, length);
-    const unsigned group = info.marketType & 0xF000u;
-    const unsigned sort = info.marketType & 0xFFu;
-    if (group == 0x1000u) {
-        const unsigned exchange = info.marketType & 0x0F00u;
-        id.market = exchange == 0x100u   ? common::MARKET_SH
-                    : exchange == 0x200u ? common::MARKET_SZ
-                                         : common::MARKET_OTHER;
-        if (sort == 0 || sort == 14)
-            id.kind = common::KIND_INDEX;
-        else if (sort == 3)
-            id.kind = common::KIND_BOND;
-        else if (sort == 4 || (sort >= 8 && sort <= 11))
-            id.kind = common::KIND_FUND;
-        else
-            id.kind = common::KIND_STOCK;
-    } else if (group == 0xA000u) {
-        id.market = common::MARKET_OTHER;
-        id.kind = sort == 5 ? common::KIND_INDEX : common::KIND_BLOCK;
-    }
-    return id;
-}
+common::CodeID codeIdFromBlockCodeInfo(const BlockCodeInfo& info) { return CodeIDFromCodeInfo(info); }
 
 bool blockCodeInfoFromCodeMarket(const std::string& text, BlockCodeInfo& info)
 {
-    const std::vector<std::string> pieces = splitByDelimiter(text, ".");
-    if (pieces.empty())
-        return false;
-    std::memset(info.code, 0, sizeof info.code);
-    std::memcpy(info.code, pieces[0].data(), std::min<size_t>(6, pieces[0].size()));
-    const std::string& code = pieces[0];
-    auto startsWith = [&code](const char* prefix) { return code.rfind(prefix, 0) == 0; };
-    if (pieces.size() == 2) {
-        if (pieces[1] == "SH")
-            info.marketType = startsWith("000") ? 0x1100 : startsWith("688") ? 0x1106 : 0x1101;
-        else if (pieces[1] == "SZ")
-            info.marketType = startsWith("00")    ? 0x1201
-                              : startsWith("300") ? 0x120D
-                              : startsWith("399") ? 0x1200
-                                                  : 0x1201;
-    } else {
-        info.marketType = 1;
-    }
-    return true;
+    // A code without a known suffix takes type 1, as the block files of other programs carry it.
+    return info.SetFromText(text, 1);
 }
 
 bool readBlockFileCodes(const std::string& bytes, std::vector<common::CodeID>& codes,
@@ -221,8 +177,8 @@ std::string writeBlockFile(const std::vector<common::CodeID>& codes)
     for (const common::CodeID& code : codes) {
         BlockCodeInfo info;
         blockCodeInfoFromCodeMarket(CodeIdToCodeMarket(code), info);
-        put(info.marketType, 2);
-        bytes.append(info.code, 6);
+        put(info.m_cCodeType, 2);
+        bytes.append(info.m_cCode, 6);
     }
     return bytes;
 }

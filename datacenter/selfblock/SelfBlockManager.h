@@ -19,6 +19,7 @@
 #include "datacenter/ISelfBlockManager.h"
 #include "selfblock/GroupLock.h"
 #include "support/PoolWork.h"
+#include "util/CodeInfo.h"
 
 namespace Json {
 class Value;
@@ -63,10 +64,7 @@ int selfKindFromTypeCode(const std::string& text);
 std::string selfReplyExcerpt(const std::string& reply);
 
 // The legacy eight-byte code record of block files.
-struct BlockCodeInfo {
-    uint16_t marketType = 0;
-    char code[6] = {};
-};
+using BlockCodeInfo = CodeInfo;
 common::CodeID codeIdFromBlockCodeInfo(const BlockCodeInfo& info);
 bool blockCodeInfoFromCodeMarket(const std::string& text, BlockCodeInfo& info);
 // The codes of the three file layouts, in file order, without any look-up; false for a layout

@@ -23,7 +23,7 @@ common::MessageItem notice(int code)
 {
     common::MessageItem item;
     item.columnId = -5;
-    item.extraParam = code;
+    item.linkageType = code;
     return item;
 }
 

@@ -47,7 +47,7 @@ struct Schedule {
         };
         services.pushMessage = [this](common::MessageItem& item) {
             EXPECT_EQ(item.columnId, -5);
-            notices.push_back(item.extraParam);
+            notices.push_back(item.linkageType);
         };
         services.resetDelaySeconds = [this] { return delaySeconds; };
         thread = std::make_unique<MaintainThread>(services);

@@ -152,7 +152,7 @@ TEST(QuoteSettingsTest, AConfiguredReconnectTimeDrivesTheScheduledReset)
         ++resets;
         return common::Result::ok();
     };
-    services.pushMessage = [&](common::MessageItem& item) { notices.push_back(item.extraParam); };
+    services.pushMessage = [&](common::MessageItem& item) { notices.push_back(item.linkageType); };
     services.resetDelaySeconds = [] { return 0; };
     feedstore::MaintainThread thread(services);
 

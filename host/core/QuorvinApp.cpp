@@ -28,6 +28,7 @@
 #include "platform/winmonitor.h"
 #include "platform/winuser.h"
 #include "tools/IMessageCenter.h"
+#include "tools/ISundry.h"
 #include "userkeep/LoginAccount.h"
 #include "common/ErrorReport.h"
 
@@ -68,8 +69,13 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!IVersionDefine::instance()->IsCustomServiceOffered())
             return;
-        if (!hostServices().serviceObject("ZelTools.MainInterface", nullptr))
+        auto* tools =
+            static_cast<ISundry*>(hostServices().serviceObject("ZelTools.MainInterface", nullptr));
+        if (!tools) {
             host::hostLog(host::LOG_LEVEL_INFO, "CustomServiceTask", "ZelTools.MainInterface 尚未提供，跳过客服");
+            return;
+        }
+        tools->OpenCustomerService(false); // quietly: no box when no desk is assigned
     }
     void stop() override { std::lock_guard<std::mutex> lock(m_mutex); }
 

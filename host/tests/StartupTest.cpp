@@ -5,6 +5,7 @@
 #include "common/ErrorReport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -20,9 +21,11 @@
 #include "HostServices.h"
 #include "MainFrame.h"
 #include "QuorvinApp.h"
+#include "SundryBase.h"
 #include "TestFolder.h"
 #include "TestPaths.h"
 #include "UpdateObjBase.h"
+#include "common/VersionDefine.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/sys/InstanceLock.h"
 #include "platform/winuser.h"
@@ -237,6 +240,44 @@ TEST_F(StartupTest, StartsAndEndsInOrder)
     EXPECT_EQ(trace(), kShutdownOrder);
     // The shared pool's workers are gone again (earlier tests of the program may have left more).
     EXPECT_TRUE(threadsEndTo(threadsBefore)) << threadCount() << " threads, " << threadsBefore << " before";
+}
+
+// An edition that offers the customer-service client starts it from the shared pool once the
+// start-up is through, quietly (no box when no desk is assigned).
+class CountingTools : public CSundryBase {
+public:
+    void OpenCustomerService(bool tellUser) override { (tellUser ? loud : quiet).fetch_add(1); }
+    std::atomic<int> quiet{0}, loud{0};
+};
+
+// The calls the start-up makes; the shared pool takes no task once a test before has shut it
+// down, so this runs in a process of its own (the test program started afresh).
+int customerServiceCallsOfAStart(const std::string& home)
+{
+    static CountingTools tools;
+    fs::create_directories(fs::path(home) / "system/kwosetting");
+    std::ofstream(fs::path(home) / "system/kwosetting/version.ini")
+        << "[Version]\nCustomService=1\n";
+    IVersionDefine::instance()->Reload();
+    host::hostServices().serviceObject = [](const char* id, void*) -> void* {
+        if (std::string(id) != "ZelTools.MainInterface")
+            return nullptr;
+        return static_cast<ISundry*>(&tools);
+    };
+    CQuorvinApp app;
+    if (!app.InitInstance(kNoInstanceCheck))
+        return 99;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (tools.quiet.load() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return tools.quiet.load() + 10 * tools.loud.load();
+}
+
+TEST_F(StartupTest, CustomerServiceStartsQuietlyWhenTheEditionOffersIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(customerServiceCallsOfAStart(home.path().string())),
+                ::testing::ExitedWithCode(1), "");
 }
 
 TEST_F(StartupTest, SavedPlacementAtTheRightEdgeComesBackToTheLeft)

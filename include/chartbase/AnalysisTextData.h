@@ -6,18 +6,14 @@
 #include <string>
 
 #include "platform/wintypes.h"
+#include "util/CodeInfo.h"
 
+// Legacy code record (util/CodeInfo.h): market type, then the 6 code characters (not
+// necessarily terminated). Market type: bits 12-15 the group (0x1000 mainland exchanges, 0x2000
+// Hong Kong, 0x3000 cultural-property exchange, 0x4000 futures, 0x5000 foreign, 0x6000
+// commodities, 0x8000 exchange quotes); within 0x1000, 0x110x Shanghai, 0x120x Shenzhen, 0x130x
+// sectors; the low nibble of Shanghai and Shenzhen types 3 bond, 4 fund, 0xA warrant.
 #pragma pack(push, 1)
-// Legacy code record: market type, then the 6 code characters (not necessarily terminated).
-// Market type: bits 12-15 the group (0x1000 mainland exchanges, 0x2000 Hong Kong, 0x3000
-// cultural-property exchange, 0x4000 futures, 0x5000 foreign, 0x6000 commodities, 0x8000
-// exchange quotes); within 0x1000, 0x110x Shanghai, 0x120x Shenzhen, 0x130x sectors; the low
-// nibble of Shanghai and Shenzhen types 3 bond, 4 fund, 0xA warrant.
-struct CodeInfo {
-    uint16_t m_cCodeType = 0;
-    char m_cCode[6] = {};
-};
-
 // Information index record: publication date at byte 3, time at 7, title from 11, the record's
 // file text (NUL-terminated) from byte 75.
 struct InfoIndex {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Trading sessions of a kind of security: minutes of the day (negative: the evening before).
 struct StockType {
@@ -12,4 +13,7 @@ struct StockType {
     int splitFirstDate = 0;
     int splitSecondDate = 0;
     int16_t splitSessionCount = 0;
+    // The kind's name and type code (the market type pickers show and compare them).
+    std::string name;
+    int16_t typeCode = 0;
 };

@@ -65,4 +65,11 @@ public:
     // Weekday of a date yyyymmdd: 0 Sunday .. 6 Saturday; -1 for an invalid date.
     static int32_t weekday(uint32_t date);
     static bool isValidDate(uint32_t date);
+
+    // Whether the Beijing time of day HHMMSSmmm lies within hours "HH:MM-HH:MM" (both ends
+    // included); an unreadable text counts as "09:00-17:30".
+    static bool isInServiceTime(const std::string& hours, uint32_t time);
+    // The same for now and the key ServiceHours of "system/kwosetting/version.ini"
+    // (default "09:00-17:30").
+    static bool isNowInServiceTime();
 };

@@ -17,8 +17,8 @@ struct MessageItem {
     std::string url;
     std::string stockExchangeCode;
     int titleType = 0;
-    int extraParam = -1; // notice code (1005 quotes reset, 1014 trading day re-initialisation)
-    uint8_t silent = 0;
+    int linkageType = -1; // linkage type of kind -5 (1005 quotes reset, 1014 trading day re-initialisation)
+    uint8_t soundFlag = 0; // 1: the message sound plays when the message is shown
 };
 
 class IMessageCallbacker {

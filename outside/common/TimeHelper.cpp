@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <mutex>
 
+#include "CommonInternal.h"
+#include "platform/sys/Profile.h"
+
 namespace {
 
 constexpr int64_t kBeijingOffsetMs = 8LL * 3600 * 1000;
@@ -284,4 +287,43 @@ bool TimeHelper::isValidDate(uint32_t date)
     uint32_t year = date / 10000, month = (date / 100) % 100, day = date % 100;
     return year >= 1900 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
            day <= daysInMonth(year, month);
+}
+
+namespace {
+
+// Minutes of the day of "HH:MM"; -1 when unreadable.
+int minutesOf(const std::string& text)
+{
+    int hour = -1;
+    int minute = -1;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%d:%d%c", &hour, &minute, &tail) != 2 || hour < 0 || hour > 24 ||
+        minute < 0 || minute > 59)
+        return -1;
+    return hour * 60 + minute;
+}
+
+} // namespace
+
+bool TimeHelper::isInServiceTime(const std::string& hours, uint32_t time)
+{
+    const std::size_t dash = hours.find('-');
+    int from = dash == std::string::npos ? -1 : minutesOf(hours.substr(0, dash));
+    int to = dash == std::string::npos ? -1 : minutesOf(hours.substr(dash + 1));
+    if (from < 0 || to < 0 || from > to) {
+        from = 9 * 60;
+        to = 17 * 60 + 30;
+    }
+    const int now = static_cast<int>(time / 10000000) * 60 + static_cast<int>(time / 100000 % 100);
+    return now >= from && now <= to;
+}
+
+bool TimeHelper::isNowInServiceTime()
+{
+    const std::string file = common_detail::installFolder() + "/system/kwosetting/version.ini";
+    const std::string hours = platform::sys::profileString(file, "Version", "ServiceHours", "09:00-17:30");
+    uint32_t date = 0;
+    uint32_t time = 0;
+    splitBeijing(getServerMilliseconds(), date, time);
+    return isInServiceTime(hours, time);
 }

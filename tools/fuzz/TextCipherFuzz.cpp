@@ -6,13 +6,18 @@
 
 #include "TextCipher.h"
 
+namespace {
+// Any 16-byte key exercises the same decoding, unpadding and encoding paths.
+const std::string kFuzzKey = "fuzzing-key-0123";
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::string plain;
-    if (tools::AesDecryptFromBase64(text, plain)) {
+    if (tools::AesDecryptFromBase64(text, plain, kFuzzKey)) {
         std::string again;
-        tools::AesEncryptToBase64(plain, again);
+        tools::AesEncryptToBase64(plain, again, kFuzzKey);
     }
     (void)tools::Base64Decode(text);
     return 0;

@@ -139,7 +139,7 @@ TEST(MessageCenter, ForcedQuitAndLinkageNeverReachTheQueue)
     quit.content = "维护 \"今晚\" 开始";
     deliver(*centre, quit);
     common::MessageItem linkage = message(-5, "reset");
-    linkage.extraParam = 1005;
+    linkage.linkageType = 1005;
     deliver(*centre, linkage);
     EXPECT_EQ(centre->QueuedCount(), 0u);
     EXPECT_EQ(r.notices, 0);

@@ -12,6 +12,8 @@
 #include "LogUpload.h"
 #include "NameTables.h"
 #include "SundryObj.h"
+#include "TextCipher.h"
+#include "TestPaths.h"
 #include "datacenter/MessageRecords.h"
 #include "platform/sys/Process.h"
 
@@ -31,6 +33,7 @@ CSundryObj::Environment recordingEnvironment(std::vector<MessageBoxRequest>& sho
     environment.text = [](int id, const char* group, const char* fallback) -> std::string {
         return id == 9999 && std::string(group) == "system" ? "产品标题" : fallback;
     };
+    environment.cipherKey = [] { return readTextCipherKey(testpaths::installFolder("/")); };
     return environment;
 }
 
@@ -88,6 +91,16 @@ TEST(SundryService, CipherSlotsKeepTheResultOnFailure)
     std::string kept = "kept";
     EXPECT_FALSE(service.DecryptText("AAAA", kept));
     EXPECT_EQ(kept, "kept");
+
+    // Without the key setting (or with a key of another length) nothing is encrypted or read.
+    for (const std::string key : {"", "short"}) {
+        CSundryObj::Environment environment = recordingEnvironment(shown);
+        environment.cipherKey = [key] { return key; };
+        CSundryObj unkeyed(environment);
+        EXPECT_FALSE(unkeyed.EncryptText("账户备注", kept));
+        EXPECT_FALSE(unkeyed.DecryptText(cipher, kept));
+        EXPECT_EQ(kept, "kept");
+    }
 }
 
 TEST(SundryService, PopupNamesAMessageByItsType)
@@ -98,11 +111,31 @@ TEST(SundryService, PopupNamesAMessageByItsType)
     EXPECT_EQ(MessageMenuButtonNames().at(100077), "研报分析");
 
     std::vector<MessageBoxRequest> shown;
-    CSundryObj service(recordingEnvironment(shown));
+    CSundryObj::Environment environment = recordingEnvironment(shown);
+    std::vector<common::MessageItem> popups;
+    std::vector<std::string> sounds;
+    environment.showPopup = [&popups](const common::MessageItem& item) { popups.push_back(item); };
+    environment.playSound = [&sounds](const std::string& path) { sounds.push_back(path); };
+    environment.settingsFolder = [] { return std::string("/install/system/kwosetting/"); };
+    CSundryObj service(environment);
     common::MessageItem message;
     message.columnId = -2;
     service.ShowMessagePopup(&message);
     EXPECT_EQ(message.columnName, "自选股消息");
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0].columnName, "自选股消息");
+    EXPECT_TRUE(sounds.empty()) << "no sound without the flag";
+
+    // Each call makes one more pop-up; the flag plays the message sound first.
+    message.soundFlag = 1;
+    message.columnName = "";
+    message.columnId = 29;
+    service.ShowMessagePopup(&message);
+    ASSERT_EQ(popups.size(), 2u);
+    EXPECT_EQ(popups[1].columnName, "决策预警");
+    EXPECT_EQ(sounds, std::vector<std::string>{"/install/system/kwosetting/message.wav"});
+    service.ShowMessagePopup(nullptr);
+    EXPECT_EQ(popups.size(), 2u);
 }
 
 TEST(SundryService, CustomerServiceWithoutAssignmentTellsOnlyWhenAsked)

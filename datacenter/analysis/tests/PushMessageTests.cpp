@@ -116,13 +116,13 @@ TEST(PushNoticeTest, NoticesAndBodiesThatAreNone)
     ASSERT_TRUE(feedstore::parsePushedNotice(good.data(), good.size(), item, reason));
     EXPECT_EQ(item.title, "\xB9\xAB\xB8\xE6"); // GBK
     EXPECT_EQ(item.columnId, 7);
-    EXPECT_EQ(item.silent, 1);
+    EXPECT_EQ(item.soundFlag, 1);
     EXPECT_EQ(item.url, "http://x/");
-    EXPECT_EQ(item.extraParam, -1);
+    EXPECT_EQ(item.linkageType, -1);
     const struct {
         const char* body;
         bool taken;
-        uint8_t silent;
+        uint8_t soundFlag;
     } cases[] = {
         {"{\"data\":{\"extendJson\":{\"soundSwitch\":1}}}", true, 0},
         {"{\"data\":{\"extendJson\":{\"soundSwitch\":\"0\"}}}", true, 0},
@@ -139,7 +139,7 @@ TEST(PushNoticeTest, NoticesAndBodiesThatAreNone)
         EXPECT_EQ(feedstore::parsePushedNotice(c.body, std::strlen(c.body), parsed, reason),
                   c.taken)
             << c.body;
-        EXPECT_EQ(parsed.silent, c.silent) << c.body;
+        EXPECT_EQ(parsed.soundFlag, c.soundFlag) << c.body;
     }
 }
 
@@ -178,8 +178,8 @@ TEST_F(PushRoad, LoginThenColumnsReachTheirSubscribersEveryThreeSeconds)
     EXPECT_EQ(seven->items[0].columnName, "\xB9\xAB\xB8\xE6");
     ASSERT_EQ(five->items.size(), 1u);
     ASSERT_EQ(all->items.size(), 3u);
-    EXPECT_EQ(all->items[2].silent, 1);
-    EXPECT_EQ(all->items[0].silent, 0);
+    EXPECT_EQ(all->items[2].soundFlag, 1);
+    EXPECT_EQ(all->items[0].soundFlag, 0);
     EXPECT_EQ(client->pendingCount(), 0u);
 
     // Bodies that are no notice queue nothing; a burst of 10,000 arrives whole.

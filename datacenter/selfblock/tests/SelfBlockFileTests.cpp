@@ -70,12 +70,12 @@ TEST(SelfBlockFiles, BlockFileLayouts)
     for (const auto& type : types) {
         feedstore::BlockCodeInfo info;
         ASSERT_TRUE(feedstore::blockCodeInfoFromCodeMarket(type.first, info));
-        EXPECT_EQ(info.marketType, type.second) << type.first;
+        EXPECT_EQ(info.m_cCodeType, type.second) << type.first;
     }
     feedstore::BlockCodeInfo untouched;
-    untouched.marketType = 77;
+    untouched.m_cCodeType = 77;
     EXPECT_FALSE(feedstore::blockCodeInfoFromCodeMarket("..", untouched));
-    EXPECT_EQ(untouched.marketType, 77);
+    EXPECT_EQ(untouched.m_cCodeType, 77);
     EXPECT_EQ(feedstore::writeBlockFile({codeOf("600000.SH")}),
               le32(888) + std::string("\x01\x11" "600000", 8));
 }

@@ -119,3 +119,20 @@ TEST_F(TimeHelperTest, OpenMinutesOfTheTradingDay)
     for (const auto& [time, minute] : times)
         EXPECT_EQ(TimeHelper::getOpenMinute(time), minute) << time;
 }
+
+TEST(TimeHelperServiceHours, BothEndsCountAndBadTextsUseTheDefault)
+{
+    const struct {
+        const char* hours;
+        uint32_t time; // HHMMSSmmm
+        bool inside;
+    } cases[] = {
+        {"09:00-17:30", 90000000u, true},   {"09:00-17:30", 173000000u, true},
+        {"09:00-17:30", 173100000u, false}, {"09:00-17:30", 85959999u, false},
+        {"20:00-23:00", 210000000u, true},  {"20:00-23:00", 100000000u, false},
+        {"", 100000000u, true},             {"late", 180000000u, false},
+        {"18:00-08:00", 120000000u, true}, // backwards: the default
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TimeHelper::isInServiceTime(c.hours, c.time), c.inside) << c.hours << " " << c.time;
+}

@@ -1,0 +1,141 @@
+#include "handlers/ToolsServiceHandlers.h"
+
+#include <json/json.h>
+
+namespace peerhandlers {
+
+void ToolsServiceState::setEmployeeReply(const std::string& reply)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_employee = reply;
+}
+
+void ToolsServiceState::setSoundReply(const std::string& reply)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_sound = reply;
+}
+
+std::string ToolsServiceState::employeeReply(const std::string& requestBody)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_employeeRequests.push_back(requestBody);
+    if (!m_employee.empty())
+        return m_employee;
+    // UTF-8: "您好，请问有什么可以帮您？" and "客服已下班，请留言。"
+    return "{\"success\":true,\"body\":{\"serviceId\":\"demo-desk\",\"userInfoId\":\"demo-user\","
+           "\"workTimeText\":"
+           "\"\xE6\x82\xA8\xE5\xA5\xBD\xEF\xBC\x8C\xE8\xAF\xB7\xE9\x97\xAE\xE6\x9C\x89"
+           "\xE4\xBB\x80\xE4\xB9\x88\xE5\x8F\xAF\xE4\xBB\xA5\xE5\xB8\xAE\xE6\x82\xA8\xEF\xBC\x9F\","
+           "\"noWorkTimeText\":"
+           "\"\xE5\xAE\xA2\xE6\x9C\x8D\xE5\xB7\xB2\xE4\xB8\x8B\xE7\x8F\xAD\xEF\xBC\x8C"
+           "\xE8\xAF\xB7\xE7\x95\x99\xE8\xA8\x80\xE3\x80\x82\"}}";
+}
+
+std::string ToolsServiceState::soundReply(const std::string& clientId)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_soundClients.push_back(clientId);
+    return m_sound.empty() ? std::string("{\"code\":0,\"isOpenMusic\":\"1\"}") : m_sound;
+}
+
+std::vector<std::string> ToolsServiceState::employeeRequests() const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_employeeRequests;
+}
+
+std::vector<std::string> ToolsServiceState::soundClients() const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_soundClients;
+}
+
+std::string ToolsServiceState::reminderReply(const std::string& token,
+                                             const std::string& code) const
+{
+    PriceReminders reminders;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        auto found = m_reminders.find({token, code});
+        if (found != m_reminders.end())
+            reminders = found->second;
+    }
+    Json::Value data(Json::objectValue);
+    data["upRange"] = reminders.upRange;
+    data["dropRange"] = reminders.dropRange;
+    data["upPrice"] = reminders.upPrice;
+    data["dropPrice"] = reminders.dropPrice;
+    data["upRangeFlag"] = reminders.upRangeFlag;
+    data["dropRangeFlag"] = reminders.dropRangeFlag;
+    data["upPriceFlag"] = reminders.upPriceFlag;
+    data["dropPriceFlag"] = reminders.dropPriceFlag;
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    return "{\"code\":200,\"preData\":" + Json::writeString(writer, data) + "}";
+}
+
+void ToolsServiceState::setReminders(const std::string& token, const std::string& code,
+                                     const PriceReminders& reminders)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_reminders[{token, code}] = reminders;
+}
+
+namespace {
+
+std::string queryValue(const peerkit::HttpRequestView& request, const char* name)
+{
+    auto found = request.query.find(name);
+    return found == request.query.end() ? std::string() : found->second;
+}
+
+int queryFlag(const peerkit::HttpRequestView& request, const char* name)
+{
+    return queryValue(request, name) == "1" ? 1 : 0;
+}
+
+} // namespace
+
+std::shared_ptr<ToolsServiceState> addToolsServiceRoutes(peerkit::HttpPeer& peer)
+{
+    auto state = std::make_shared<ToolsServiceState>();
+    peer.post(employeePath, [state](const peerkit::HttpRequestView& request) {
+        return peerkit::HttpReply::json(state->employeeReply(request.body));
+    });
+    peer.get(soundSwitchPath, [state](const peerkit::HttpRequestView& request) {
+        auto found = request.query.find("clientId");
+        return peerkit::HttpReply::json(
+            state->soundReply(found == request.query.end() ? "" : found->second));
+    });
+    peer.get(reminderQueryPath, [state](const peerkit::HttpRequestView& request) {
+        return peerkit::HttpReply::json(
+            state->reminderReply(queryValue(request, "token"), queryValue(request, "code")));
+    });
+    peer.get(reminderSetPath, [state](const peerkit::HttpRequestView& request) {
+        PriceReminders reminders;
+        reminders.upRangeFlag = queryFlag(request, "upRangeFlag");
+        reminders.dropRangeFlag = queryFlag(request, "dropRangeFlag");
+        reminders.upPriceFlag = queryFlag(request, "upPriceFlag");
+        reminders.dropPriceFlag = queryFlag(request, "dropPriceFlag");
+        // A reminder switched off keeps no value.
+        if (reminders.upRangeFlag)
+            reminders.upRange = queryValue(request, "upRange");
+        if (reminders.dropRangeFlag)
+            reminders.dropRange = queryValue(request, "dropRange");
+        if (reminders.upPriceFlag)
+            reminders.upPrice = queryValue(request, "upPrice");
+        if (reminders.dropPriceFlag)
+            reminders.dropPrice = queryValue(request, "dropPrice");
+        state->setReminders(queryValue(request, "token"), queryValue(request, "code"), reminders);
+        return peerkit::HttpReply::json("{\"code\":200,\"msg\":\"ok\"}");
+    });
+    return state;
+}
+
+void registerToolsServicePeer(peerkit::PeerRegistry& registry)
+{
+    registry.addHttp([](peerkit::HttpPeer& peer) { addToolsServiceRoutes(peer); });
+}
+
+} // namespace peerhandlers

@@ -1,0 +1,80 @@
+#include "AutoPushInfoCenter.h"
+
+#include "InfoWnd.h"
+#include "SundryServices.h"
+
+namespace tools {
+
+CAutoPushInfoCenter::~CAutoPushInfoCenter()
+{
+    if (m_current && ::IsWindow(m_current->GetSafeHwnd()))
+        m_current->DestroyWindow(); // the window frees itself and is forgotten
+    m_current = nullptr;
+    if (m_mainWindow.GetSafeHwnd())
+        m_mainWindow.Detach();
+}
+
+void CAutoPushInfoCenter::AttachMainWindowOnce(HWND mainFrame)
+{
+    if (m_attachTried)
+        return;
+    m_attachTried = true;
+    if (mainFrame)
+        m_mainWindow.Attach(mainFrame);
+}
+
+void CAutoPushInfoCenter::Forget(CInfoWnd* window)
+{
+    if (m_current == window)
+        m_current = nullptr;
+}
+
+CInfoWnd* CAutoPushInfoCenter::NewWindow()
+{
+    if (m_current && ::IsWindow(m_current->GetSafeHwnd()))
+        m_current->PostMessage(WM_CLOSE);
+    m_current = new CInfoWnd(this);
+    return m_current;
+}
+
+void CAutoPushInfoCenter::ShowMessageItem(common::MessageItem item)
+{
+    CInfoWnd* window = NewWindow();
+    window->SetTexts(std::string(item.columnId == 15 ? "盯盘消息：" : "系统消息：") + item.title, item.content);
+    CWnd* parent = m_mainWindow.GetSafeHwnd() ? &m_mainWindow : nullptr;
+    window->SetReference(parent ? parent : CWnd::FromHandle(::GetDesktopWindow()));
+    if (!window->CreateInfo(CRect(0, 0, 300, 180), parent)) {
+        MXLOG_ERROR(logger(), "信息窗口未能创建");
+        delete window;
+        m_current = nullptr;
+        return;
+    }
+    window->PlaceAndShow();
+}
+
+void CAutoPushInfoCenter::ShowMessage(const char* json, int kind)
+{
+    CInfoWnd* window = NewWindow();
+    MXLOG_ERROR(logger(), "InitParamFromJson------pszJson:%s", json ? json : "");
+    std::string content;
+    window->InitParamFromJson(json, content);
+    if (!CInfoWnd::PendingPageAddress().empty()) {
+        // A message that carries a page address shows no window.
+        CInfoWnd::PendingPageAddress().clear();
+        delete window;
+        m_current = nullptr;
+        return;
+    }
+    window->SetReference(CWnd::FromHandle(::GetDesktopWindow()));
+    const CRect rect(0, 0, 300, kind == 10007 ? 500 : 180);
+    if (!window->CreateInfo(rect, nullptr)) {
+        MXLOG_ERROR(logger(), "信息窗口未能创建");
+        delete window;
+        m_current = nullptr;
+        return;
+    }
+    window->ShowWithSound(m_shown);
+    ++m_shown;
+}
+
+} // namespace tools

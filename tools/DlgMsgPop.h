@@ -1,0 +1,72 @@
+// The message pop-up: a small dark window at the bottom-right corner of the main window for
+// one pushed message or notice. It closes itself after 3 seconds (watch-list results and
+// reminders) or 10 seconds, and its link or exchange-code button opens the message's page or
+// security. Each pop-up frees itself when its window is destroyed.
+#pragma once
+
+#include <string>
+
+#include "datacenter/MessageRecords.h"
+#include "platform/afxlinkctrl.h"
+#include "platform/afxwin.h"
+
+namespace tools {
+
+inline constexpr UINT kMsgPopTemplateId = 32779;
+inline constexpr int kMsgPopTitleId = 32780;
+inline constexpr int kMsgPopContentId = 32781;
+inline constexpr int kMsgPopLinkId = 10112;
+inline constexpr int kMsgPopExchangeCodeId = 10501;
+
+class CDlgMsgPop : public CDialog {
+public:
+    explicit CDlgMsgPop(const common::MessageItem& message);
+    ~CDlgMsgPop() override;
+
+    // Creates the modeless window without parent and shows it; false when it could not be made
+    // (the object is then the caller's to delete).
+    BOOL CreateAndShow();
+    void FillFromMessage(const common::MessageItem& message);
+    void OnBnClickedPopupLink();
+    void OnBnClickedExchangeCode();
+
+    // The close delay of a message kind: 3 s for -2 and -4, else 10 s.
+    static UINT CloseDelayMs(int columnId);
+    const std::string& PageAddress() const { return m_pageAddress; }
+    const std::string& SecurityText() const { return m_securityText; }
+    UINT CloseDelay() const { return CloseDelayMs(m_message.columnId); }
+    // When set, the pop-up deletes itself once its window is gone (the service's pop-ups).
+    bool m_autoDelete = true;
+
+protected:
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnTimer(UINT_PTR id) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind) override;
+    void OnShowWindow(BOOL show, UINT status) override;
+    void OnDrawItem(int id, LPDRAWITEMSTRUCT drawItem) override;
+    void PostNcDestroy() override;
+
+private:
+    // The shared steps of the link and the exchange-code button.
+    void OpenTarget(const char* handlerName);
+    void End(int result);
+
+    CBrush m_brush;
+    CFont m_font;
+    CFont m_labelFont;
+    CStatic m_title;
+    CStatic m_content;
+    common::MessageItem m_message;
+    CMFCLinkCtrl m_link;
+    CButton m_exchangeCode;
+    std::string m_pageAddress;
+    std::string m_securityText;
+    int m_linkShown = 0;
+    bool m_timerStarted = false;
+};
+
+} // namespace tools

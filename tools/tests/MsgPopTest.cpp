@@ -1,0 +1,185 @@
+// The message pop-up: what it shows per message kind, where it stands, what its link and
+// exchange-code button open, and that it closes and frees itself by its timer.
+#include <gtest/gtest.h>
+
+#include "DlgMsgPop.h"
+#include "GoldenImage.h"
+#include "WindowHostRecorder.h"
+#include "platform/headless.h"
+
+using namespace tools;
+using tools_test::RecordingHost;
+using tools_test::sampleMessage;
+
+namespace {
+
+std::string textOf(HWND window)
+{
+    char buffer[512] = {};
+    ::GetWindowText(window, buffer, sizeof buffer);
+    return buffer;
+}
+
+bool shown(HWND dialog, int id)
+{
+    return ::IsWindowVisible(::GetDlgItem(dialog, id)) != FALSE;
+}
+
+struct MsgPopFixture : ::testing::Test {
+    void SetUp() override { start = platform::liveObjectCounts(); }
+    void TearDown() override
+    {
+        platform::pumpMessages();
+        EXPECT_EQ(platform::liveObjectCounts().windows, start.windows) << "every pop-up is gone";
+    }
+    // A pop-up the test frees itself (the service's pop-ups free themselves).
+    CDlgMsgPop* open(const common::MessageItem& item)
+    {
+        auto* popup = new CDlgMsgPop(item);
+        EXPECT_TRUE(popup->CreateAndShow());
+        return popup;
+    }
+    // Destroying a pop-up frees it, as its timer does.
+    void close(CDlgMsgPop* popup) { ::SendMessage(popup->GetSafeHwnd(), WM_TIMER, 1, 0); }
+
+    RecordingHost host; // made before the counts: its frame outlives the case
+    platform::LiveObjectCounts start;
+};
+
+void click(HWND control)
+{
+    RECT r;
+    ::GetWindowRect(control, &r);
+    platform::injectMouseClick(platform::MouseButton::Left, (r.left + r.right) / 2,
+                               (r.top + r.bottom) / 2);
+    platform::pumpMessages();
+}
+
+} // namespace
+
+TEST_F(MsgPopFixture, WhatEachKindShows)
+{
+    const struct {
+        int columnId;
+        std::string url;
+        std::string caption;
+        std::string text;
+        bool link;
+        bool exchangeCode;
+        UINT delay;
+    } cases[] = {
+        {7, "http://127.0.0.1/notice/1", "公告", sampleMessage(7).content, true, false, 10000},
+        {7, "", "公告", sampleMessage(7).content, false, false, 10000},
+        {15, "reports/today", "贵州茅台发布年度报告", sampleMessage(15).content, true, false,
+         10000},
+        {59, "https://x.test/a", "公告", "贵州茅台发布年度报告。", true, false, 10000},
+        {29, "https://x.test/a", "公告", sampleMessage(29).content, false, true, 10000},
+        {-2, "https://x.test/a", "公告", sampleMessage(-2).content, false, false, 3000},
+        {-4, "", "公告", sampleMessage(-4).content, false, false, 3000},
+        // Only web pages and the browser's own relative pages are opened.
+        {7, "file:///etc/passwd", "公告", sampleMessage(7).content, false, false, 10000},
+        {7, "../../bin/Reboot", "公告", sampleMessage(7).content, false, false, 10000},
+        {7, "javascript:alert(1)", "公告", sampleMessage(7).content, false, false, 10000},
+    };
+    for (const auto& c : cases) {
+        CDlgMsgPop* popup = open(sampleMessage(c.columnId, c.url, "600519.SH"));
+        const HWND dialog = popup->GetSafeHwnd();
+        EXPECT_EQ(textOf(::GetDlgItem(dialog, kMsgPopTitleId)), c.caption) << c.columnId << c.url;
+        EXPECT_EQ(textOf(::GetDlgItem(dialog, kMsgPopContentId)), c.text) << c.columnId << c.url;
+        EXPECT_EQ(shown(dialog, kMsgPopLinkId), c.link) << c.columnId << c.url;
+        EXPECT_EQ(shown(dialog, kMsgPopExchangeCodeId), c.exchangeCode) << c.columnId << c.url;
+        EXPECT_EQ(popup->CloseDelay(), c.delay) << c.columnId;
+        EXPECT_EQ(::GetWindowLongPtr(dialog, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+        EXPECT_NE(::GetWindowLongPtr(dialog, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
+        close(popup);
+    }
+}
+
+TEST_F(MsgPopFixture, StandsAtTheMainWindowsBottomRight)
+{
+    CDlgMsgPop* popup = open(sampleMessage(7));
+    RECT frame;
+    ::GetWindowRect(host.frame, &frame);
+    CRect window;
+    popup->GetWindowRect(&window);
+    // The window takes the client's size and stands that far from the frame's corner.
+    EXPECT_EQ(window.right, frame.right);
+    EXPECT_EQ(window.bottom, frame.bottom);
+    close(popup);
+
+    // Without a main window it keeps its place.
+    host.withFrame = false;
+    popup = open(sampleMessage(7));
+    popup->GetWindowRect(&window);
+    EXPECT_NE(window.right, frame.right);
+    close(popup);
+}
+
+TEST_F(MsgPopFixture, LinkOpensThePageAndTheCodeButtonTheSecurity)
+{
+    CDlgMsgPop* popup = open(sampleMessage(7, "http://127.0.0.1/notice/9"));
+    click(::GetDlgItem(popup->GetSafeHwnd(), kMsgPopLinkId));
+    ASSERT_EQ(host.linkages.size(), 1u);
+    EXPECT_EQ(host.linkages[0].message, 1004);
+    EXPECT_EQ(host.linkages[0].post, 1);
+    EXPECT_EQ(host.linkages[0].release, 1);
+    EXPECT_EQ(host.param(0, "toolbar_id"), "openQuoteBrowser");
+    EXPECT_EQ(host.param(0, "toolbar_option"), "http://127.0.0.1/notice/9");
+    EXPECT_FALSE(popup->IsWindowVisible()) << "ending hides the pop-up; its timer destroys it";
+    close(popup);
+
+    const struct {
+        std::string code;
+        int market;
+    } codes[] = {{"600519.SH", common::MARKET_SH},
+                 {"000001.SZ", common::MARKET_SZ},
+                 {"600519", common::MARKET_SH}};
+    for (const auto& c : codes) {
+        host.linkages.clear();
+        host.panels.clear();
+        popup = open(sampleMessage(29, "", c.code));
+        click(::GetDlgItem(popup->GetSafeHwnd(), kMsgPopExchangeCodeId));
+        ASSERT_EQ(host.linkages.size(), 1u) << c.code;
+        EXPECT_EQ(host.linkages[0].message, 10003);
+        EXPECT_EQ(host.linkages[0].post, 0);
+        EXPECT_EQ(host.param(0, "diagram_msg_id"), "1005");
+        EXPECT_EQ(host.param(0, "active_quote"), "1");
+        ASSERT_EQ(host.linkages[0].codes.size(), 1u);
+        EXPECT_EQ(host.linkages[0].codes[0],
+                  common::CodeID(common::KIND_STOCK, c.market, c.code.substr(0, 6)));
+        EXPECT_EQ(host.panels, std::vector<std::string>{"quote_diagram/1/public_owner"});
+        close(popup);
+    }
+
+    // Without a readable account the page stays closed and the pop-up stays.
+    host.linkages.clear();
+    host.accountReadable = false;
+    popup = open(sampleMessage(7, "http://127.0.0.1/notice/9"));
+    popup->OnBnClickedPopupLink();
+    EXPECT_TRUE(host.linkages.empty());
+    EXPECT_TRUE(popup->IsWindowVisible());
+    close(popup);
+
+    // A code text without parts opens nothing.
+    popup = open(sampleMessage(29, "", "..."));
+    popup->OnBnClickedExchangeCode();
+    EXPECT_TRUE(host.linkages.empty());
+    close(popup);
+}
+
+TEST_F(MsgPopFixture, Pictures)
+{
+    const struct {
+        common::MessageItem item;
+        const char* name;
+    } cases[] = {{sampleMessage(7, "http://127.0.0.1/notice/1"), "msgpop_link"},
+                 {sampleMessage(29, "", "600519.SH"), "msgpop_exchange_code"},
+                 {sampleMessage(-2), "msgpop_watch_list"}};
+    for (const auto& c : cases) {
+        CDlgMsgPop* popup = open(c.item);
+        HBITMAP picture = platform::renderWindow(popup->GetSafeHwnd(), true);
+        EXPECT_TRUE(quorvin_test::matchesGolden(picture, c.name));
+        ::DeleteObject(picture);
+        close(popup);
+    }
+}

@@ -49,6 +49,50 @@ CounterAnswer errorAnswer(int number, const std::string& text)
     return CounterAnswer{{"error_no", "error_info"}, {{std::to_string(number), text}}};
 }
 
+CounterAnswer pageOf(const CounterAnswer& all, const std::string& position,
+                     const std::string& requestNumber, bool shortPage)
+{
+    CounterAnswer page{all.columns, {}};
+    page.columns.push_back("position_str");
+    long after = 0;
+    readAmount(position, after);
+    long limit = 0;
+    if (!readAmount(requestNumber, limit) || limit <= 0)
+        limit = static_cast<long>(all.rows.size());
+    if (shortPage)
+        limit = limit / 2;
+    for (size_t index = static_cast<size_t>(after); index < all.rows.size(); ++index) {
+        if (static_cast<long>(page.rows.size()) >= limit)
+            break;
+        page.rows.push_back(all.rows[index]);
+        page.rows.back().push_back(std::to_string(index + 1));
+    }
+    return page;
+}
+
+CounterAnswer locateOrders(const CounterAnswer& all, const Row& fields)
+{
+    std::string wanted = field(fields, "locate_entrust_no");
+    if (wanted.empty())
+        return all;
+    bool fromOn = field(fields, "query_kind") == "2";
+    long first = 0;
+    readAmount(wanted, first);
+    size_t column = 0;
+    while (column < all.columns.size() && all.columns[column] != "entrust_no")
+        ++column;
+    CounterAnswer found{all.columns, {}};
+    for (const auto& row : all.rows) {
+        if (column >= row.size())
+            continue;
+        long number = 0;
+        bool numeric = readAmount(row[column], number);
+        if (row[column] == wanted || (fromOn && numeric && number >= first))
+            found.rows.push_back(row);
+    }
+    return found;
+}
+
 CounterAccount::CounterAccount()
 {
     marketPrices = {{"600000", 10.0}, {"000001", 12.5}, {"600519", 1500.0}};

@@ -90,5 +90,13 @@ private:
 };
 
 CounterAnswer errorAnswer(int number, const std::string& text);
+// One page of a list: a "position_str" column (the row's number from 1) on every row, the rows
+// after the position, at most the request number of them (all when it is not a positive
+// number); a short page holds half of what it may.
+CounterAnswer pageOf(const CounterAnswer& all, const std::string& position,
+                     const std::string& requestNumber, bool shortPage);
+// The order rows a locate query asks for ("locate_entrust_no": that order; with "query_kind"
+// 2 the orders from it on); all rows when the query locates nothing.
+CounterAnswer locateOrders(const CounterAnswer& all, const Row& fields);
 
 } // namespace counterpeer

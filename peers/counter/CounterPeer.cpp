@@ -92,6 +92,24 @@ bool readFields(const Message& request, Row& fields, std::string& error)
     return true;
 }
 
+bool isListFunction(int function)
+{
+    return function == 401 || function == 402 || function == 403 || function == 405 ||
+           function == 411;
+}
+
+bool isErrorAnswer(const CounterAnswer& rows)
+{
+    return rows.columns.size() == 2 && rows.columns[0] == "error_no" && rows.rows.size() == 1 &&
+           rows.rows[0][0] != "0";
+}
+
+std::string fieldOf(const Row& fields, const char* name)
+{
+    auto found = fields.find(name);
+    return found == fields.end() ? std::string() : found->second;
+}
+
 } // namespace
 
 CounterPeer::CounterPeer() : m_account(std::make_shared<CounterAccount>()) {}
@@ -111,6 +129,19 @@ CounterFaults CounterPeer::faults() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_faults;
+}
+
+std::vector<std::string> CounterPeer::pagePositions(int function) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto found = m_positions.find(function);
+    return found == m_positions.end() ? std::vector<std::string>() : found->second;
+}
+
+void CounterPeer::clearPagePositions()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_positions.clear();
 }
 
 size_t CounterPeer::requestCount(int function) const
@@ -188,6 +219,14 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         }
     } else if (session == 0 || request.header(3) != session) {
         rows = errorAnswer(-1, session == 0 ? "请先登录" : "会话已失效，请重新登录");
+    } else if (isListFunction(function) && !faults.dropAtPosition.empty() &&
+               fieldOf(fields, "position_str") == faults.dropAtPosition) {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_positions[function].push_back(faults.dropAtPosition);
+        }
+        peer.dropClient(client);
+        return;
     } else {
         std::lock_guard<std::mutex> guard(m_account->lock);
         switch (function) {
@@ -195,7 +234,7 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         case 304: rows = m_account->withdraw(fields); break;
         case 405: rows = m_account->capital(); break;
         case 403: rows = m_account->holdingRows(); break;
-        case 401: rows = m_account->orderRows(); break;
+        case 401: rows = locateOrders(m_account->orderRows(), fields); break;
         case 402:
         case 411: rows = m_account->dealRows(); break;
         case 452:
@@ -214,6 +253,16 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         default:
             protocolError = "功能号" + std::to_string(function) + "不支持";
         }
+    }
+
+    if (protocolError.empty() && isListFunction(function) && !isErrorAnswer(rows)) {
+        std::string position = fieldOf(fields, "position_str");
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_positions[function].push_back(position);
+        }
+        rows = pageOf(rows, position, fieldOf(fields, "request_num"),
+                      !faults.shortAtPosition.empty() && position == faults.shortAtPosition);
     }
 
     quib_set_header_value(answer.handle, 0, function);

@@ -6,6 +6,9 @@
 //   portfolio, each of which then logs in with 200), 60003 heartbeat, 302 entrust, 304
 //   withdraw, 405 capital, 403 holdings, 401 orders, 402 and 411 deals, 452 banks, 415 user
 //   information, 500 to 502 bank transfers.
+// The lists (401 to 405, 411) come in pages: at most "request_num" rows after the row whose
+// "position_str" the request names (every row carries its own). An order query with
+// "locate_entrust_no" answers that order only, or with "query_kind" 2 the orders from it on.
 // A refused login or request is answered by an error row (error_no, error_info); a message it
 // cannot read or a function it does not know by return code -1 with "errormessage". Requests
 // other than login and heartbeat need a login on the connection and its session headers.
@@ -20,6 +23,8 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace counterpeer {
 
@@ -28,6 +33,10 @@ struct CounterFaults {
     bool duplicateAnswers = false; // every answer is sent twice
     bool dropConnection = false;  // the next request closes its connection instead
     int delayMs = 0;              // every answer waits this long (order kept)
+    // A page asked from this paging position closes its connection instead ("" never).
+    std::string dropAtPosition;
+    // A page asked from this paging position comes back with half the rows it may hold.
+    std::string shortAtPosition;
 };
 
 class CounterPeer {
@@ -41,6 +50,9 @@ public:
     CounterFaults faults() const;
     // Requests seen per function number.
     size_t requestCount(int function) const;
+    // The paging positions of the list queries of a function, in the order asked.
+    std::vector<std::string> pagePositions(int function) const;
+    void clearPagePositions();
 
 private:
     void onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId client,
@@ -50,6 +62,7 @@ private:
     mutable std::mutex m_lock;
     CounterFaults m_faults;
     std::map<int, size_t> m_counts;
+    std::map<int, std::vector<std::string>> m_positions;
     std::map<peerkit::TcpPeer::ClientId, int> m_sessions; // client -> session header 3
     int m_nextSession = 7001;
     peerkit::TcpPeer* m_peer = nullptr;

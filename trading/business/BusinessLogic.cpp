@@ -6,6 +6,7 @@
 #include "engine/Trading.h"
 #include "platform/mmsystem.h"
 #include "trading/IAccount.h"
+#include "trading/ITradeConfigObj.h"
 
 #include <cstdio>
 #include <map>
@@ -253,6 +254,16 @@ void CBusinessLogic::AfterAnswer(ITrading* connection, IBaseParam* request)
     connection->SetRequest(nullptr);
 }
 
+int CBusinessLogic::autoPush()
+{
+    if (!m_autoPushRead && m_account)
+        if (IAccountConfig* settings = m_account->GetAccountConfig()) {
+            m_autoPush = settings->GetAutoPushFlag();
+            m_autoPushRead = true;
+        }
+    return m_autoPush;
+}
+
 IStockAccountList* CBusinessLogic::GetStockAccountList()
 {
     return m_stockAccountList;
@@ -263,8 +274,12 @@ void CBusinessLogic::OnTimer() {}
 void CBusinessLogic::SetAccount(IAccount* account)
 {
     m_account = account;
-    if (account)
-        m_tradeDataCore = account->GetTradeDataCore();
+    m_autoPush = 0;
+    m_autoPushRead = false;
+    if (!account)
+        return;
+    autoPush();
+    m_tradeDataCore = account->GetTradeDataCore();
 }
 
 int CBusinessLogic::query(ICommQuery* request, int type)

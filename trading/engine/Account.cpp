@@ -89,6 +89,8 @@ CAccount::~CAccount()
         m_services.channelManager->Close(m_handle);
     if (m_tradeDataCore)
         m_tradeDataCore->Release();
+    if (m_accountConfig)
+        m_accountConfig->Release();
     wipeSecrets();
 }
 
@@ -207,6 +209,16 @@ void CAccount::SetIp(uint32_t address)
     char station[16];
     std::snprintf(station, sizeof station, "%.3d%.3d%.3d%.3d", bytes[0], bytes[1], bytes[2], bytes[3]);
     m_stationText = station;
+}
+
+IAccountConfig* CAccount::GetAccountConfig()
+{
+    // Asked for once the login has named the fund account: settings of the server alone
+    // kept before that would stand for the account's own for the rest of its life.
+    if (!m_accountConfig && m_services.tradeConfig && !m_fundAccount.empty())
+        m_accountConfig =
+            m_services.tradeConfig->GetAccountConfig(m_serverName.c_str(), m_fundAccount.c_str());
+    return m_accountConfig;
 }
 
 ITradeDataCore* CAccount::GetTradeDataCore()

@@ -117,7 +117,7 @@ public:
     void StartReconnect() override;
     int Reconnect(const char* server) override;
     ITradeConfigObj* GetTradeConfig() override { return m_services.tradeConfig; }
-    IAccountConfig* GetAccountConfig() override { return nullptr; }
+    IAccountConfig* GetAccountConfig() override;
     void SetCellType(int type) override { m_cellType = type; }
     int GetCellType() override { return m_cellType; }
     void SetStopFlag(int flag) override { m_stopFlag = flag; }
@@ -216,6 +216,7 @@ private:
     int m_kind = 0;
     int m_loginRetries = 0;
     CTradeDataCore* m_tradeDataCore = nullptr;
+    IAccountConfig* m_accountConfig = nullptr; // asked for once, released with the account
     int m_cellType = 0;
     std::string m_cellName, m_cellNameZ;
     std::atomic<int> m_stopFlag{0};

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +35,9 @@ public:
         std::map<std::string, std::string> attributes;
     };
     std::map<std::string, Server> servers;
+    // The settings handed to every account that asks, when there are any.
+    std::map<std::string, std::string> accountSettings;
+    std::vector<std::pair<std::string, std::string>> accountSettingsAsked;
 
     ITradeServerEntry* GetServerEntry(const char* name) override
     {
@@ -42,8 +46,29 @@ public:
     }
     ITradeConfigPairList* GetRequestParams(int) override { return nullptr; }
     int QueryValue(int) override { return 0; }
+    IAccountConfig* GetAccountConfig(const char* server, const char* fund) override
+    {
+        accountSettingsAsked.emplace_back(server ? server : "", fund ? fund : "");
+        return accountSettings.empty() ? nullptr : new Settings(accountSettings);
+    }
 
 private:
+    class Settings final : public IAccountConfig {
+    public:
+        explicit Settings(std::map<std::string, std::string> values) : m_values(std::move(values)) {}
+        int GetAutoPushFlag() override { return GetIntValue("AutoPush"); }
+        const char* GetValue(const char* key) override
+        {
+            auto found = m_values.find(key ? key : "");
+            return found == m_values.end() ? "" : found->second.c_str();
+        }
+        int GetIntValue(const char* key) override { return std::atoi(GetValue(key)); }
+        void Release() override { delete this; }
+
+    private:
+        std::map<std::string, std::string> m_values;
+    };
+
     class Entry final : public ITradeServerEntry {
     public:
         Entry(std::string name, Server server) : m_name(std::move(name)), m_server(std::move(server)) {}

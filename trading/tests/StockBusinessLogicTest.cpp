@@ -189,7 +189,7 @@ TEST_F(StockBusinessLogicTest, AmountsFromCapitalAndHoldings)
     EXPECT_EQ(stock->GetCurrentAmount("600000", 2, "A1"), 0) << "another exchange";
     size_t asked = counter.requestCount(403);
     ASSERT_EQ(core->Refresh(kDataStockHold, 1), 1);
-    EXPECT_EQ(counter.requestCount(403), asked + 1);
+    EXPECT_EQ(counter.requestCount(403), asked) << "within the refresh interval nothing is asked";
 }
 
 } // namespace

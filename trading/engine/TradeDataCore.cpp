@@ -73,8 +73,11 @@ int CTradeDataCore::AddCallBack(ITradeDataCallBack* listener)
     unsigned mask = listener->GetDataKinds();
     if (mask == 0)
         return 0;
-    if (std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
-        m_listeners.push_back(listener);
+    {
+        std::lock_guard<std::mutex> guard(m_listenerLock);
+        if (std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+            m_listeners.push_back(listener);
+    }
     Deliver(mask, listener);
     return 1;
 }
@@ -83,6 +86,7 @@ int CTradeDataCore::RemoveCallBack(ITradeDataCallBack* listener)
 {
     if (!listener || listener->GetDataKinds() == 0)
         return 0;
+    std::lock_guard<std::mutex> guard(m_listenerLock);
     auto found = std::find(m_listeners.begin(), m_listeners.end(), listener);
     if (found != m_listeners.end())
         m_listeners.erase(found);
@@ -167,7 +171,7 @@ void CTradeDataCore::replaceHeld(int slot, IDataList* list)
     if (m_held[slot] && m_held[slot] != list)
         m_held[slot]->Release();
     m_held[slot] = list; // the caller's reference is handed over
-    std::vector<ITradeDataCallBack*> listeners = m_listeners;
+    std::vector<ITradeDataCallBack*> listeners = this->listeners();
     for (ITradeDataCallBack* listener : listeners)
         if (listener->GetDataKinds() & kinds[slot])
             listener->OnDataList(list, kinds[slot], m_account);
@@ -183,9 +187,15 @@ void CTradeDataCore::SetStockAccountList(IStockAccountList* list)
 void CTradeDataCore::SetFutuAccountList(IDataList* list) { replaceList(m_futuresAccounts, list); }
 void CTradeDataCore::SetCreditAccountList(IDataList* list) { replaceList(m_creditAccounts, list); }
 
+std::vector<ITradeDataCallBack*> CTradeDataCore::listeners()
+{
+    std::lock_guard<std::mutex> guard(m_listenerLock);
+    return m_listeners;
+}
+
 void CTradeDataCore::DeliverAll(unsigned mask)
 {
-    std::vector<ITradeDataCallBack*> listeners = m_listeners;
+    std::vector<ITradeDataCallBack*> listeners = this->listeners();
     for (ITradeDataCallBack* listener : listeners)
         Deliver(mask, listener);
 }
@@ -205,7 +215,7 @@ void CTradeDataCore::Deliver(unsigned mask, ITradeDataCallBack* listener)
 
 void CTradeDataCore::NotifyChange(IDataItem* row, int change, unsigned kinds)
 {
-    std::vector<ITradeDataCallBack*> listeners = m_listeners;
+    std::vector<ITradeDataCallBack*> listeners = this->listeners();
     for (ITradeDataCallBack* listener : listeners) {
         unsigned common = kinds & listener->GetDataKinds();
         for (unsigned kind : kDeliveryOrder) {

@@ -7,6 +7,7 @@
 #include "trading/ITradeDataCore.h"
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,10 @@ private:
     IDataList* listOf(unsigned kind);
 
     IAccount* m_account;
+    // Listeners change on the UI thread while answers on the engine thread tell them.
+    std::mutex m_listenerLock;
     std::vector<ITradeDataCallBack*> m_listeners;
+    std::vector<ITradeDataCallBack*> listeners();
     IDataList* m_held[6] = {};
     std::map<unsigned, CTradeDataMng*> m_managers;
     IStockAccountList* m_stockAccounts = nullptr;

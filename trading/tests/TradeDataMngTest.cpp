@@ -193,6 +193,34 @@ TEST_F(TradeDataMngTest, AFailedOrDroppedPageKeepsTheListAndTellsNobody)
     core->RemoveCallBack(&listener);
 }
 
+TEST_F(TradeDataMngTest, PagesSentTwiceOrCutShort)
+{
+    struct Case {
+        const char* name;
+        bool duplicate;
+        const char* shortAt;
+        int rows;
+    };
+    const Case cases[] = {
+        {"every page sent twice", true, "", 2500}, // the second copy finds no request
+        {"a short second page ends the list", false, "1000", 1500},
+    };
+    scriptOrders(2500);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        counterpeer::CounterFaults faults;
+        faults.duplicateAnswers = row.duplicate;
+        faults.shortAtPosition = row.shortAt;
+        counter.setFaults(faults);
+        auto* fresh = new CTradeDataCore(account);
+        EXPECT_EQ(fresh->Refresh(kDataStockEntrust, 1), 1);
+        ASSERT_NE(fresh->GetStockEntrustList(), nullptr);
+        EXPECT_EQ(fresh->GetStockEntrustList()->GetCount(), row.rows);
+        fresh->Release();
+    }
+    counter.setFaults({});
+}
+
 TEST_F(TradeDataMngTest, AnAsynchronousRefreshGathersThePagesOnTheEngineThread)
 {
     scriptOrders(2500);

@@ -42,6 +42,31 @@ bool readPrice(const std::string& text, double& value)
     return !text.empty() && end && *end == '\0' && value > 0 && value < 1e6;
 }
 
+std::vector<std::vector<std::string>> records(const std::string& packed)
+{
+    std::vector<std::vector<std::string>> out;
+    size_t start = 0;
+    while (start < packed.size()) {
+        size_t end = packed.find(';', start);
+        if (end == std::string::npos)
+            end = packed.size();
+        std::vector<std::string> fields;
+        size_t from = start;
+        for (;;) {
+            size_t comma = packed.find(',', from);
+            if (comma == std::string::npos || comma > end) {
+                fields.push_back(packed.substr(from, end - from));
+                break;
+            }
+            fields.push_back(packed.substr(from, comma - from));
+            from = comma + 1;
+        }
+        out.push_back(fields);
+        start = end + 1;
+    }
+    return out;
+}
+
 } // namespace
 
 CounterAnswer errorAnswer(int number, const std::string& text)
@@ -273,6 +298,43 @@ CounterAnswer CounterAccount::withdraw(const Row& fields)
         return CounterAnswer{{"error_no", "error_info", "entrust_no"}, {{"0", "撤单成功", number}}};
     }
     return errorAnswer(-72, "委托不存在");
+}
+
+CounterAnswer CounterAccount::batchEntrust(const Row& fields)
+{
+    CounterAnswer answer{{"error_no", "stock_code", "entrust_no", "entrust_result", "batch_no",
+                          "report_time"},
+                         {}};
+    std::string batch = "B" + std::to_string(m_nextBatch++);
+    batchTexts.push_back(field(fields, "commbatchentrustinfo"));
+    for (const auto& record : records(field(fields, "commbatchentrustinfo"))) {
+        std::string code = record.size() > 2 ? record[2] : "";
+        if (record.size() != 8) {
+            answer.rows.push_back({"0", code, "-150", "委托记录格式错误", batch, ""});
+            continue;
+        }
+        Row order{{"stock_code", code}, {"entrust_bs", record[3]}, {"entrust_price", record[4]},
+                  {"entrust_amount", record[5]}};
+        CounterAnswer placed = entrust(order);
+        const auto& row = placed.rows.front();
+        if (row[0] == "0")
+            answer.rows.push_back({"0", code, row[2], "委托成功", batch, row[4]});
+        else
+            answer.rows.push_back({"0", code, row[0], row[1], batch, ""});
+    }
+    return answer;
+}
+
+CounterAnswer CounterAccount::batchWithdraw(const Row& fields)
+{
+    CounterAnswer answer{{"error_no", "entrust_no", "withdraw_no", "entrust_result"}, {}};
+    for (const auto& record : records(field(fields, "commbatchentrustinfo"))) {
+        std::string number = record.back();
+        CounterAnswer done = withdraw(Row{{"entrust_no", number}});
+        const auto& row = done.rows.front();
+        answer.rows.push_back({"0", number, row[0] == "0" ? "W" + number : "", row[1]});
+    }
+    return answer;
 }
 
 } // namespace counterpeer

@@ -68,6 +68,8 @@ public:
     std::vector<std::string> furtherFundAccounts;
     // The communication password asked for with entrust safety 2 ("" asks for none).
     std::string commPassword;
+    // The packed texts of the batch entrusts, in the order they came.
+    std::vector<std::string> batchTexts;
     // The names of the last login's fields (never their values: they hold passwords).
     std::vector<std::string> lastLoginFields;
 
@@ -80,6 +82,12 @@ public:
     CounterAnswer dealRows();
     CounterAnswer entrust(const Row& fields);
     CounterAnswer withdraw(const Row& fields);
+    // 1731: "commbatchentrustinfo" records "exchange,account,code,bs,price,amount,prop,type;",
+    // a row each: the entrust number, or the refusal's negative number, with its text.
+    CounterAnswer batchEntrust(const Row& fields);
+    // 1741: records "exchange,account,entrust_no;" (or six fields ending in the entrust
+    // number), a row each with the withdrawal's outcome.
+    CounterAnswer batchWithdraw(const Row& fields);
 
     std::mutex lock; // the peer's thread and the tests that look in
 
@@ -87,6 +95,7 @@ private:
     void fill(Order& order);
     int m_nextEntrust = 1001;
     int m_nextDeal = 1;
+    int m_nextBatch = 1;
 };
 
 CounterAnswer errorAnswer(int number, const std::string& text);

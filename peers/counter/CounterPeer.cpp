@@ -232,6 +232,8 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         switch (function) {
         case 302: rows = m_account->entrust(fields); break;
         case 304: rows = m_account->withdraw(fields); break;
+        case 1731: rows = m_account->batchEntrust(fields); break;
+        case 1741: rows = m_account->batchWithdraw(fields); break;
         case 405: rows = m_account->capital(); break;
         case 403: rows = m_account->holdingRows(); break;
         case 401: rows = locateOrders(m_account->orderRows(), fields); break;

@@ -323,20 +323,6 @@ int CStockBusinessLogic::StockZJHK(IReqStockZJHK* request)
     return result;
 }
 
-int CStockBusinessLogic::BatchEntrust1731(IBaseParam* request)
-{
-    if (request)
-        request->SetMessageText(kBatchEntrustUnavailable);
-    return 0; // the chunked batch entrust comes with its own logic
-}
-
-int CStockBusinessLogic::BatchWithDraw(ICommQuery* request)
-{
-    if (!request || request->GetCount() == 0)
-        return 0;
-    return run(request, 20604, 1);
-}
-
 int CStockBusinessLogic::EntrustOwnType(IBaseParam* request)
 {
     auto* own = dynamic_cast<IReqParam*>(request);

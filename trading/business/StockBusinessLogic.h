@@ -6,6 +6,7 @@
 
 #include "business/BusinessLogic.h"
 #include "trading/IBusinessAnswers.h"
+#include "trading/IStockBatch.h"
 #include "trading/IStockBiz.h"
 
 namespace trading {
@@ -115,6 +116,10 @@ public:
     // The push-processing flag the business engine sets for every stock logic.
     void SetAutoPush(uint8_t flag) { m_pushProcessing = flag; }
     uint8_t pushProcessing() const { return m_pushProcessing; }
+    // Splits rows above the per-order limit (entrust property "0"); 1 when nothing was split.
+    static int SplitLargeRows(IStockBatchEntrustList* rows);
+    // Sends rows [first, end) as one 1731 chunk; the number of rows the counter accepted.
+    int DoBatchEntrust1731(IStockBatchEntrustList* rows, int first, int end);
     // How long withdraw-and-place-again waits for the confirmation (10 s; shorter in tests).
     static void setConfirmWaitMs(int milliseconds);
 

@@ -68,6 +68,8 @@ public:
     std::vector<std::string> furtherFundAccounts;
     // The communication password asked for with entrust safety 2 ("" asks for none).
     std::string commPassword;
+    // The subscribe flags of the stock push subscriptions (60000), in the order they came.
+    std::vector<std::string> subscribeFlags;
     // The packed texts of the batch entrusts, in the order they came.
     std::vector<std::string> batchTexts;
     // The names of the last login's fields (never their values: they hold passwords).

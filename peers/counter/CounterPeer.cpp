@@ -16,6 +16,7 @@ CMxLoggerWrapper& logger()
 }
 
 constexpr uint16_t kAnswerFlag = 0x80;
+constexpr int kPushFunction = 60000;
 
 // The channel frames: same length prefix and id as the generic framing, a serial in front of
 // the body.
@@ -67,20 +68,20 @@ struct Message {
 };
 
 // The first row of the inner request behind its 19-byte header.
-bool readFields(const Message& request, Row& fields, std::string& error)
+bool readFields(const Message& request, Row& fields, std::string& error, size_t headerSize)
 {
     std::string name, inner;
     if (!request.unit("jyreq", name) || !request.unit(name.c_str(), inner)) {
         error = "请求缺少内部请求单元";
         return false;
     }
-    if (inner.size() <= 19) {
+    if (inner.size() <= headerSize) {
         error = "内部请求过短";
         return false;
     }
     crateform::IPackService* service = getPackServiceInstance(0);
     crateform::IResultSet* set =
-        service->Unpack(inner.data() + 19, static_cast<int>(inner.size() - 19));
+        service->Unpack(inner.data() + headerSize, static_cast<int>(inner.size() - headerSize));
     if (!set) {
         error = "内部请求无法解析";
         return false;
@@ -204,7 +205,7 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         answer.text("updatestr_crc", "0");
         answer.text("onlineNums", "1");
         answer.text("maxnums", "100");
-    } else if (!readFields(request, fields, protocolError)) {
+    } else if (!readFields(request, fields, protocolError, function == kPushFunction ? 26 : 19)) {
     } else if (function == 200 || function == 6200) {
         bool accepted = false;
         {
@@ -233,6 +234,10 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         case 302: rows = m_account->entrust(fields); break;
         case 304: rows = m_account->withdraw(fields); break;
         case 1731: rows = m_account->batchEntrust(fields); break;
+        case kPushFunction:
+            m_account->subscribeFlags.push_back(fieldOf(fields, "subscribeflag"));
+            rows = CounterAnswer{{"error_no", "error_info"}, {{"0", "订阅成功"}}};
+            break;
         case 1741: rows = m_account->batchWithdraw(fields); break;
         case 405: rows = m_account->capital(); break;
         case 403: rows = m_account->holdingRows(); break;
@@ -279,7 +284,9 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         quib_set_header_value(answer.handle, 4, 0);
         if (haveRows) {
             answer.text("jyans", "mxans");
-            std::string inner = std::string(19, '\0') + crateform::packRows(rows.columns, rows.rows);
+            // A push subscription's answer has the push header: packet type 0 (an answer).
+            std::string inner = std::string(function == kPushFunction ? 26 : 19, '\0') +
+                                crateform::packRows(rows.columns, rows.rows);
             inner[0] = 1;
             quib_push_back_proto_unit(answer.handle, 3, "mxans", inner.data(),
                                       static_cast<int>(inner.size()));

@@ -5,7 +5,8 @@
 //   each; the communication password when one is set), 6200 operator login (a row per asset
 //   portfolio, each of which then logs in with 200), 60003 heartbeat, 302 entrust, 304
 //   withdraw, 405 capital, 403 holdings, 401 orders, 402 and 411 deals, 452 banks, 415 user
-//   information, 500 to 502 bank transfers.
+//   information, 500 to 502 bank transfers, 1731 batch entrusts, 1741 batch withdrawals,
+//   60000 stock push subscriptions (subscribe flag 0) and cancellations (flag 2).
 // The lists (401 to 405, 411) come in pages: at most "request_num" rows after the row whose
 // "position_str" the request names (every row carries its own). An order query with
 // "locate_entrust_no" answers that order only, or with "query_kind" 2 the orders from it on.

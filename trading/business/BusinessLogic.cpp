@@ -2,6 +2,8 @@
 
 #include "business/RequestFactory.h"
 #include "engine/DataList.h"
+#include "engine/ServiceLookup.h"
+#include "trading/OrderdeskIds.h"
 #include "engine/TradeLog.h"
 #include "engine/Trading.h"
 #include "platform/mmsystem.h"
@@ -108,6 +110,13 @@ void CBusinessLogic::setConnectionServices(IChannels* channels, IMxDSEngine* eng
 {
     g_channels.store(channels);
     g_engine.store(engine);
+}
+
+IMxDSEngine* CBusinessLogic::dataSourceEngine()
+{
+    if (IMxDSEngine* engine = g_engine.load())
+        return engine;
+    return static_cast<IMxDSEngine*>(lookUpService(kDataSourceEngineServiceId));
 }
 
 bool CBusinessLogic::OnEntrustAnswer(int, IBaseParam*)

@@ -74,6 +74,8 @@ public:
 
     // The services new connections use (the plug-in manager's when not set); for tests.
     static void setConnectionServices(IChannels* channels, IMxDSEngine* engine);
+    // The data source engine set for tests, else the plug-in manager's.
+    static IMxDSEngine* dataSourceEngine();
 
 protected:
     IAccount* account() const { return m_account; }

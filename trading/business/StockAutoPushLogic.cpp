@@ -351,9 +351,19 @@ void CStockAutoPushLogic::addAutoPush(IDataItem* row)
 void CStockAutoPushLogic::OnTimeEvent()
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (m_mapAutoPush.empty())
+        return;
+    // The orders by exchange type and entrust number, looked up once per pending push.
+    OrderIndex orders;
+    if (m_entrusts) {
+        m_entrusts->Lock();
+        for (int index = 0; index < m_entrusts->GetCount(); ++index)
+            if (IStockEntrustItem* row = m_entrusts->GetItem(index))
+                orders.emplace(row->GetExchangeType() + '\x01' + row->GetEntrustNo(), row);
+    }
     for (auto entry = m_mapAutoPush.begin(); entry != m_mapAutoPush.end();) {
         CStockAutoPushItem* item = entry->second;
-        bool finished = processEntrustData(item);
+        bool finished = processEntrustData(item, orders);
         if (!finished) {
             int ticks = item->GetInt("Timers", 0) + 1;
             item->SetInt("Timers", ticks);
@@ -366,25 +376,20 @@ void CStockAutoPushLogic::OnTimeEvent()
             ++entry;
         }
     }
+    if (m_entrusts)
+        m_entrusts->Unlock();
 }
 
-bool CStockAutoPushLogic::processEntrustData(CStockAutoPushItem* pending)
+bool CStockAutoPushLogic::processEntrustData(CStockAutoPushItem* pending, const OrderIndex& orders)
 {
-    if (pending->IsEntrustTypeTwo() || !m_entrusts)
+    if (pending->IsEntrustTypeTwo())
         return false;
     std::string number = pending->GetEntrustNo();
     std::string exchange = pending->GetValue("exchange_type");
-    IStockEntrustItem* order = nullptr;
-    m_entrusts->Lock();
-    for (int index = 0; index < m_entrusts->GetCount() && !order; ++index) {
-        IStockEntrustItem* row = m_entrusts->GetItem(index);
-        if (row && row->GetEntrustNo() == number && row->GetExchangeType() == exchange)
-            order = row;
-    }
-    if (!order) {
-        m_entrusts->Unlock();
+    auto found = orders.find(exchange + '\x01' + number);
+    if (found == orders.end())
         return false; // tried again on the next tick
-    }
+    IStockEntrustItem* order = found->second;
     std::string status = pending->GetValue("entrust_status");
     if (status.empty())
         status = "2";
@@ -410,12 +415,10 @@ bool CStockAutoPushLogic::processEntrustData(CStockAutoPushItem* pending)
                          status.c_str(), static_cast<int>(amount), price.c_str());
         } else {
             TRADE_LOG_AS(20000, "CStockAutoPushLogic::ProcessEntrustData", "%s", "性能 发起异步委托查询");
-            m_entrusts->Unlock();
             locateEntrust(number, exchange, order->GetTradeUnit(), "");
             return true;
         }
     }
-    m_entrusts->Unlock();
     if (changed && m_core)
         m_core->NotifyChange(order, 1, kDataStockEntrust);
     return true;

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 namespace trading {
 
@@ -23,6 +24,7 @@ class IAccount;
 class IBaseParam;
 class IDataItem;
 class IReqStockEntrust;
+class IStockEntrustItem;
 class ITradeValueTexts;
 
 class CStockAutoPushLogic final : public ITradeDataCallBack, public INotifyCallback, public ITickwellSink {
@@ -68,7 +70,8 @@ public:
 
 private:
     void addAutoPush(IDataItem* row);
-    bool processEntrustData(CStockAutoPushItem* pending);
+    using OrderIndex = std::unordered_map<std::string, IStockEntrustItem*>;
+    bool processEntrustData(CStockAutoPushItem* pending, const OrderIndex& orders);
     void addDeal(IDataItem* row);
     void directOrderNotice(IDataItem* row);
     void auditFlag(IDataItem* row);

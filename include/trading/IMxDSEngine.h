@@ -63,6 +63,10 @@ public:
     // Finds a code among the engine's securities; the mask 0x4000 selects futures markets.
     virtual bool LookupCode(const char* code, int length, int marketMask, TickwellCode* found) = 0;
     virtual bool GetSecurity(const TickwellCode& code, TickwellSecurity* security) = 0;
+    // A server login's reply (server kind, bytes), handed over before the account reads it.
+    virtual void TakeLoginReply(int serverKind, const uint8_t* reply, int length) = 0;
+    // A reconnect replaced the connection of a server kind: subscriptions move to the new one.
+    virtual void ConnectionReplaced(int newHandle, int serverKind, int oldHandle) = 0;
 
 protected:
     ~IMxDSEngine() = default;

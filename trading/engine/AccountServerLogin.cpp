@@ -11,6 +11,7 @@
 #include "engine/TradingSettings.h"
 #include "journaler/MxLogger.h"
 #include "engine/TextRules.h"
+#include "trading/IMxDSEngine.h"
 #include "platform/sys/FileSystem.h"
 
 #include <atomic>
@@ -140,11 +141,20 @@ bool CAccount::openForLogin(std::string& error, int reconnect, int force, const 
     return true;
 }
 
-void CAccount::finishLogin(int reconnect, int old, const char* prefix, bool failureLine)
+void CAccount::tellEngineReply(int serverKind, const uint8_t* reply, int length)
+{
+    if (m_services.engine && reply && length > 0)
+        m_services.engine->TakeLoginReply(serverKind, reply, length);
+}
+
+void CAccount::finishLogin(int reconnect, int old, const char* prefix, bool failureLine, int serverKind)
 {
     if (m_loginResult) {
         if (reconnect && old && old != m_handle)
             m_services.channelManager->Close(old);
+        // The engine moves what it keeps on the old connection (its subscriptions).
+        if (reconnect && m_services.engine && old != m_handle)
+            m_services.engine->ConnectionReplaced(m_handle, serverKind, old);
         return;
     }
     m_services.channelManager->Close(m_handle);
@@ -168,6 +178,8 @@ int CAccount::LoginPacket(std::string& error, int reconnect, int force, const ch
     bool accepted = false;
     {
         Reply reply(m_services.channels, m_handle, packet);
+        if (reply.came())
+            tellEngineReply(serverKind, reply.data(), reply.length);
         LoginReply read;
         std::string problem;
         if (reply.came() && readLoginReply(reply.data(), static_cast<size_t>(reply.length), table->infoPath != 0,
@@ -191,7 +203,7 @@ int CAccount::LoginPacket(std::string& error, int reconnect, int force, const ch
         if (info.came() && readInfoReply(info.data(), static_cast<size_t>(info.length), text))
             m_serverInfo = text;
     }
-    finishLogin(reconnect, old, table->prefix, m_kind != 1 && m_kind != 7);
+    finishLogin(reconnect, old, table->prefix, m_kind != 1 && m_kind != 7, serverKind);
     return m_loginResult;
 }
 
@@ -207,13 +219,15 @@ int CAccount::LoginStarOrPush(std::string& error, int reconnect, int force, cons
     bool accepted = false;
     {
         Reply reply(m_services.channels, m_handle, packet);
+        if (reply.came())
+            tellEngineReply(m_kind, reply.data(), reply.length);
         LoginReply read;
         std::string problem;
         accepted = reply.came() && readLoginReply(reply.data(), static_cast<size_t>(reply.length), false, read, problem) &&
                    read.status == 0;
     }
     m_loginResult = accepted ? 1 : 0;
-    finishLogin(reconnect, old, prefix, true);
+    finishLogin(reconnect, old, prefix, true, m_kind);
     return m_loginResult;
 }
 
@@ -233,6 +247,8 @@ int CAccount::LoginLevel2(std::string& error, int reconnect, int force, const ch
     {
         Reply reply(m_services.channels, m_handle, message);
         wipeSecret(message);
+        if (reply.came())
+            tellEngineReply(2, reply.data(), reply.length);
         if (reply.sent == -1) {
             error = quoteTextOf(10512);
             TRADE_LOG_AS(10000, "CAccount::Login", "%s发送服务器同步包失败 连接句柄 %d", prefix, static_cast<int>(m_handle));
@@ -273,7 +289,7 @@ int CAccount::LoginLevel2(std::string& error, int reconnect, int force, const ch
         else if (info.sent != -1 && error.empty())
             error = quoteTextOf(10511);
     }
-    finishLogin(reconnect, old, prefix, true);
+    finishLogin(reconnect, old, prefix, true, 2);
     return m_loginResult;
 }
 
@@ -332,6 +348,8 @@ int CAccount::LoginComposer(std::string& error, int reconnect, int force, const 
     m_loginResult = 0;
     if (message.compose(bytes)) {
         Reply reply(m_services.channels, m_handle, bytes);
+        if (reply.came())
+            tellEngineReply(GetServerKind(), reply.data(), reply.length);
         if (reply.sent == -1) {
             TRADE_LOG_AS(10000, "CAccount::Login", "%s发送服务器同步包失败 连接句柄 %d", prefix, static_cast<int>(m_handle));
         } else {
@@ -346,7 +364,7 @@ int CAccount::LoginComposer(std::string& error, int reconnect, int force, const 
             }
         }
     }
-    finishLogin(reconnect, old, prefix, true);
+    finishLogin(reconnect, old, prefix, true, GetServerKind());
     return m_loginResult;
 }
 

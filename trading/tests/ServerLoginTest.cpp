@@ -4,6 +4,7 @@
 #include "GoldenImage.h"
 #include "ServerLoginPeer.h"
 #include "engine/ServerReplies.h"
+#include "CMxDSEngine.h"
 #include "platform/headless.h"
 #include "platform/winctrl.h"
 
@@ -275,6 +276,48 @@ TEST_F(ServerLoginTest, AFailedManualReconnectShowsItsBox)
     EXPECT_NE(account->GetConnectHandle(), held);
     EXPECT_EQ(boxes.size(), 1u);
     platform::setMessageBoxResponder(previous);
+}
+
+// Where the engine's quote requests go: counted.
+class CountingTransport final : public ITickwellTransport {
+public:
+    int SendTrading(int, const uint8_t*, int, int) override { return 0; }
+    int SendQuoteRequest(const uint8_t*, int) override { return ++quoteRequests; }
+    std::atomic<int> quoteRequests{0};
+};
+
+TEST_F(ServerLoginTest, TheEngineTakesLoginRepliesAndMovesSubscriptionsToANewConnection)
+{
+    tickwell::CMxDSEngine engine;
+    CountingTransport transport;
+    engine.setTransport(&transport);
+    services.engine = &engine;
+    IAccount* account = connected(1);
+    std::string error;
+    ASSERT_EQ(account->Login(error, 0, 0, ""), 1) << error;
+    manager->AddAccount(account);
+    EXPECT_FALSE(engine.loginReply(1).empty()) << "the quote login's reply went to the engine";
+    EXPECT_TRUE(engine.loginReply(2).empty());
+
+    struct Sink final : ITickwellSink {
+        int IsAlive() override { return 1; }
+        void OnReceive(const uint8_t*, int, intptr_t) override {}
+    } sink;
+    intptr_t registration = engine.RegisterSink(&sink, 0, "test");
+    const uint8_t subscription[] = {0x0F, 0x0A, 0, 0};
+    ASSERT_EQ(engine.SendRequestPacket(registration, subscription, sizeof subscription), 1);
+    ASSERT_EQ(transport.quoteRequests.load(), 1);
+
+    int held = account->GetConnectHandle();
+    account->Reconnect("server1");
+    account->WaitReconnectThread();
+    ASSERT_NE(account->GetConnectHandle(), held);
+    EXPECT_EQ(engine.connectionOf(1), account->GetConnectHandle()) << "told of the new handle";
+    EXPECT_EQ(transport.quoteRequests.load(), 2) << "the subscription went out on the new connection";
+    engine.UnregisterSink(registration);
+    manager->RemoveAccount(account);
+    services.engine = nullptr;
+    engine.setTransport(nullptr);
 }
 
 TEST(ServerRepliesTest, PacketsAndDates)

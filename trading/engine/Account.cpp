@@ -277,10 +277,7 @@ int CAccount::Login(std::string& error, int reconnect, int force, const char* se
     case 3: case 4: case 17: result = LoginComposer(error, reconnect, force, server); break;
     case 12: result = LoginHX(error, reconnect, force, server); break;
     case 19: case 20: result = LoginStarOrPush(error, reconnect, force, server); break;
-    case 18:
-        // The channel login of the network channels is not offered by them yet.
-        error = quoteTextOf(10367);
-        break;
+    case 18: result = LoginChannel(error, force, server); break;
     default: break; // kind 16 and unknown kinds log in to nothing
     }
     TRADE_LOG_AS(5000, "CAccount::Login", "%s END:%d", ("AccountType:" + std::to_string(m_kind)).c_str(),

@@ -187,6 +187,7 @@ private:
     // Steps shared by the server logins: the services, the held or a new connection.
     bool openForLogin(std::string& error, int reconnect, int force, const char* server, int serverKind,
                       const char* prefix, bool replacementLine, int& old, const SslCredentials* credentials);
+    int LoginChannel(std::string& error, int force, const char* server);
     void finishLogin(int reconnect, int old, const char* prefix, bool failureLine, int serverKind);
     // The data source engine is handed a login's reply before the account reads it.
     void tellEngineReply(int serverKind, const uint8_t* reply, int length);

@@ -381,4 +381,25 @@ int CAccount::LoginHX(std::string& error, int reconnect, int force, const char* 
     return 1;
 }
 
+int CAccount::LoginChannel(std::string& error, int force, const char* server)
+{
+    // No reconnect here: a lost channel logs in again through a new login.
+    if (m_handle == 0) {
+        if (force)
+            m_handle = m_services.channelManager->Connect(18, server ? server : "", nullptr);
+        if (m_handle == 0) {
+            error = quoteTextOf(10367);
+            m_connected = 0;
+            m_loginResult = 0;
+            return 0;
+        }
+    }
+    m_connected = 1;
+    int accepted = m_services.channels->ChannelLogin(m_handle, m_loginAccount.c_str(), m_password.c_str());
+    m_loginResult = accepted ? 1 : 0;
+    if (!accepted)
+        error = quoteTextOf(10367);
+    return m_loginResult;
+}
+
 } // namespace trading

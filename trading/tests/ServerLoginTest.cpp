@@ -48,7 +48,7 @@ protected:
         counter.install(counterPeer);
         ASSERT_TRUE(counterPeer.start().success);
         wirevale::ChannelConfig config;
-        for (int type : {1, 2, 5, 8, 19, 20}) {
+        for (int type : {1, 2, 5, 8, 18, 19, 20}) {
             wirevale::ServerEntry server;
             server.channelType = type;
             server.name = "server" + std::to_string(type);
@@ -276,6 +276,38 @@ TEST_F(ServerLoginTest, AFailedManualReconnectShowsItsBox)
     EXPECT_NE(account->GetConnectHandle(), held);
     EXPECT_EQ(boxes.size(), 1u);
     platform::setMessageBoxResponder(previous);
+}
+
+TEST_F(ServerLoginTest, ChannelLoginOfKind18)
+{
+    struct Case {
+        const char* what;
+        const char* password;
+        bool connectFirst;
+        int force;
+        int result;
+    };
+    const Case cases[] = {
+        {"accepted", "CHPASS", true, 0, 1},
+        {"wrong password", "WRONG", true, 0, 0},
+        {"no connection and no force", "CHPASS", false, 0, 0},
+        {"no connection, forced: one is opened", "CHPASS", false, 1, 1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        IAccount* account = manager->CreateAccount(18);
+        account->SetLoginAccount("CHUSER");
+        account->SetPassword(test.password);
+        if (test.connectFirst)
+            ASSERT_NE(account->Connect(18, "", nullptr, 0), 0);
+        std::string error;
+        EXPECT_EQ(account->Login(error, 0, test.force, ""), test.result);
+        EXPECT_EQ(account->GetLoginResult(), test.result);
+        EXPECT_EQ(error, test.result ? "" : "服务器连接失败！");
+        EXPECT_EQ(account->GetConnectHandle() != 0, test.connectFirst || test.force);
+        account->Release();
+    }
+    EXPECT_EQ(servers.requests(18), 3u) << "no channel login without a connection";
 }
 
 // Where the engine's quote requests go: counted.

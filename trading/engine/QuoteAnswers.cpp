@@ -1,20 +1,11 @@
 #include "engine/QuoteAnswers.h"
 
+#include "engine/LittleEndian.h"
+
 #include <cstring>
 
 namespace trading {
 namespace {
-
-uint16_t u16(const uint8_t* at)
-{
-    return static_cast<uint16_t>(at[0] | at[1] << 8);
-}
-
-uint32_t u32(const uint8_t* at)
-{
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
-           static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
-}
 
 constexpr uint16_t kFuturesMarkets = 0x4000;
 constexpr size_t kFirstEntry = 20;
@@ -27,10 +18,10 @@ bool readQuoteAnswer(const uint8_t* bytes, size_t length, uint16_t& type, std::v
     type = 0;
     if (!bytes || length < kFirstEntry)
         return false;
-    type = u16(bytes);
+    type = readLittle16(bytes);
     if (type != kQuoteSnapshotType && type != kQuotePushType)
         return false;
-    uint32_t count = type == kQuoteSnapshotType ? u16(bytes + 16) : u32(bytes + 16);
+    uint32_t count = type == kQuoteSnapshotType ? readLittle16(bytes + 16) : readLittle32(bytes + 16);
     size_t at = kFirstEntry;
     std::vector<QuoteEntry> read;
     for (uint32_t index = 0; index < count; ++index) {
@@ -45,7 +36,7 @@ bool readQuoteAnswer(const uint8_t* bytes, size_t length, uint16_t& type, std::v
             return false;
         entry.record = bytes + at + kQuoteEntryHead;
         if (!entry.futures)
-            entry.lastPrice = static_cast<int32_t>(u32(bytes + at + 40 + 12));
+            entry.lastPrice = static_cast<int32_t>(readLittle32(bytes + at + 40 + 12));
         read.push_back(entry);
         at += kQuoteEntryHead + entry.recordLength;
     }

@@ -1,5 +1,7 @@
 #include "engine/ServerReplies.h"
 
+#include "engine/LittleEndian.h"
+
 #include "Crateform.h"
 
 #include <chrono>
@@ -9,17 +11,6 @@
 
 namespace trading {
 namespace {
-
-uint16_t u16(const uint8_t* at)
-{
-    return static_cast<uint16_t>(at[0] | at[1] << 8);
-}
-
-uint32_t u32(const uint8_t* at)
-{
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
-           static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
-}
 
 void put16(std::string& out, size_t at, uint16_t value)
 {
@@ -51,13 +42,13 @@ bool readLoginReply(const uint8_t* bytes, size_t length, bool wantsPayload, Logi
         return false;
     }
     LoginReply read;
-    read.status = static_cast<int16_t>(u16(bytes + 16));
+    read.status = static_cast<int16_t>(readLittle16(bytes + 16));
     if (wantsPayload && read.status == 0) {
         if (length < 24) {
             error = "login reply without its payload length";
             return false;
         }
-        uint32_t size = u32(bytes + 20);
+        uint32_t size = readLittle32(bytes + 20);
         if (size > kMaxInfoPathBytes || size > length - 24) {
             error = "login reply payload of " + std::to_string(size) + " bytes in a reply of " +
                     std::to_string(length) + " (at most " + std::to_string(kMaxInfoPathBytes) + ")";
@@ -82,9 +73,9 @@ bool readInfoReply(const uint8_t* bytes, size_t length, std::string& text)
 
 bool readLevel2Reply(const uint8_t* bytes, size_t length, std::vector<Level2Row>& rows)
 {
-    if (!bytes || length < 24 || u16(bytes) != 269)
+    if (!bytes || length < 24 || readLittle16(bytes) != 269)
         return false;
-    uint32_t size = u32(bytes + 20);
+    uint32_t size = readLittle32(bytes + 20);
     if (size > 1000 || size > length - 24)
         return false;
     crateform::IPackService* service = getPackServiceInstance(0);

@@ -133,6 +133,16 @@ protected:
         return account;
     }
 
+    // The demo client's account logged in and added to the manager.
+    IAccount* loggedInAccount()
+    {
+        IAccount* made = newAccount();
+        std::string error;
+        EXPECT_EQ(made->Login(error, 0, 0, ""), 1) << error;
+        manager->AddAccount(made);
+        return made;
+    }
+
     int liveBefore = 0;
     counterpeer::CounterPeer counter;
     peerkit::TcpPeer peer{peerkit::TcpPeerOptions{"counter", 0, 60000}};

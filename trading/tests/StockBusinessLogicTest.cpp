@@ -42,10 +42,8 @@ protected:
     void SetUp() override
     {
         AccountFixture::SetUp();
-        account = newAccount();
-        std::string error;
-        ASSERT_EQ(account->Login(error, 0, 0, ""), 1) << error;
-        manager->AddAccount(account);
+        account = loggedInAccount();
+        ASSERT_EQ(account->GetLoginResult(), 1);
         stock = COrderdeskObj::instance()->GetTradeBizEngine()->GetStockBiz(account);
         ASSERT_NE(stock, nullptr);
         CStockBusinessLogic::setConfirmWaitMs(10000);

@@ -58,10 +58,8 @@ protected:
     void SetUp() override
     {
         AccountFixture::SetUp();
-        account = newAccount();
-        std::string error;
-        ASSERT_EQ(account->Login(error, 0, 0, ""), 1) << error;
-        manager->AddAccount(account);
+        account = loggedInAccount();
+        ASSERT_EQ(account->GetLoginResult(), 1);
         core = dynamic_cast<CTradeDataCore*>(account->GetTradeDataCore());
         ASSERT_NE(core, nullptr);
     }

@@ -143,6 +143,16 @@ protected:
         return made;
     }
 
+    // The counter's orders still open (reported, neither filled nor withdrawn).
+    int openOrders()
+    {
+        std::lock_guard<std::mutex> guard(counter.account().lock);
+        int count = 0;
+        for (const counterpeer::Order& order : counter.account().orders)
+            count += order.status == '2';
+        return count;
+    }
+
     int liveBefore = 0;
     counterpeer::CounterPeer counter;
     peerkit::TcpPeer peer{peerkit::TcpPeerOptions{"counter", 0, 60000}};

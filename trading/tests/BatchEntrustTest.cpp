@@ -123,15 +123,6 @@ protected:
     {
         return dynamic_cast<IReqStockBatchEntrust*>(stock->CreateReqByType(20605));
     }
-    size_t openOrders()
-    {
-        std::lock_guard<std::mutex> guard(counter.account().lock);
-        size_t count = 0;
-        for (const counterpeer::Order& order : counter.account().orders)
-            count += order.status == '2';
-        return count;
-    }
-
     IAccount* account = nullptr;
     IStockBiz* stock = nullptr;
 };
@@ -160,7 +151,7 @@ TEST_F(BatchEntrustTest, RowsGoInChunksOf250AndEachGetsItsNumber)
     EXPECT_EQ(last->GetValue("error_no"), "0") << "an accepted row does not read as failed";
     EXPECT_EQ(last->GetEntrustTime(), "093000") << "the answer's report time";
     EXPECT_EQ(last->GetBatchNo(), "B3");
-    EXPECT_EQ(openOrders(), 600u);
+    EXPECT_EQ(openOrders(), 600);
     IStockEntrustList* entrusts = account->GetTradeDataCore()->GetStockEntrustList();
     ASSERT_NE(entrusts, nullptr);
     EXPECT_EQ(entrusts->GetCount(), 600);
@@ -201,7 +192,7 @@ TEST_F(BatchEntrustTest, EachRowHasItsOwnOutcome)
         EXPECT_EQ(counter.account().batchTexts.back().find("A0,01"), std::string::npos)
             << "the refused row never left";
     }
-    EXPECT_EQ(openOrders(), 48u);
+    EXPECT_EQ(openOrders(), 48);
     batch->DestroySelf(1);
 }
 
@@ -255,7 +246,7 @@ TEST_F(BatchEntrustTest, BatchWithdrawals)
     addRow(batch->GetList(), {"000001", 100});
     ASSERT_EQ(stock->BatchEntrust1731(batch), 1);
     batch->DestroySelf(1);
-    ASSERT_EQ(openOrders(), 2u);
+    ASSERT_EQ(openOrders(), 2);
 
     auto* withdraw = dynamic_cast<IReqStockBatchWithDraw*>(stock->CreateReqByType(20604));
     ASSERT_NE(withdraw, nullptr);
@@ -263,7 +254,7 @@ TEST_F(BatchEntrustTest, BatchWithdrawals)
     withdraw->AddWithdrawRow("2", "A001", "1002");
     withdraw->AddWithdrawRow("1", "A001", "4711");
     ASSERT_EQ(stock->BatchWithDraw(withdraw), 1) << withdraw->GetMessageText();
-    EXPECT_EQ(openOrders(), 0u);
+    EXPECT_EQ(openOrders(), 0);
     IDataList* answers = withdraw->GetAnswerList();
     ASSERT_NE(answers, nullptr);
     ASSERT_EQ(answers->GetCount(), 3);

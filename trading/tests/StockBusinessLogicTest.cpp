@@ -76,15 +76,6 @@ protected:
         request->DestroySelf(1);
         return number;
     }
-    int openOrders()
-    {
-        std::lock_guard<std::mutex> guard(counter.account().lock);
-        int count = 0;
-        for (const counterpeer::Order& order : counter.account().orders)
-            count += order.status == '2';
-        return count;
-    }
-
     IAccount* account = nullptr;
     IStockBiz* stock = nullptr;
     HWND owner = nullptr;

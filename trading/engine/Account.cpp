@@ -1,5 +1,8 @@
 #include "engine/Account.h"
 
+#include "config/IMxCommunication.h"
+#include "config/IMxInterfaceMng.h"
+
 #include "engine/OrderdeskObj.h"
 #include "engine/ServiceLookup.h"
 #include "engine/TradeBizEngine.h"
@@ -43,6 +46,8 @@ AccountServices lookUpServices()
     found.channelManager = static_cast<IChannelManager*>(lookUpService(kChannelManagerServiceId));
     found.channels = static_cast<IChannels*>(lookUpService(kChannelsServiceId));
     found.engine = static_cast<IMxDSEngine*>(lookUpService(kDataSourceEngineServiceId));
+    if (auto* quoteConfig = static_cast<IMxInterfaceMng*>(lookUpService(prefstore::kQuoteConfigServiceId)))
+        found.communication = quoteConfig->GetCommunication();
     return found;
 }
 

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+class IMxCommunication;
+
 namespace trading {
 
 class IMxDSEngine;
@@ -30,6 +32,8 @@ struct AccountServices {
     IChannelManager* channelManager = nullptr;
     IChannels* channels = nullptr;
     IMxDSEngine* engine = nullptr;
+    // The communication section: which server kinds log in authenticated, with what text.
+    IMxCommunication* communication = nullptr;
 };
 
 struct Level2Rights {

@@ -3,6 +3,8 @@
 // after it, and the replacement of the connection when a lost one is re-established.
 #include "Crateform.h"
 #include "engine/Account.h"
+
+#include "config/IMxCommunication.h"
 #include "engine/LoginCiphers.h"
 #include "engine/QuibMessage.h"
 #include "engine/ServerReplies.h"
@@ -100,10 +102,19 @@ void CAccount::setServerSendTimeout(int milliseconds)
     g_sendTimeoutMs.store(milliseconds);
 }
 
-std::string CAccount::MakeLoginPacket(int, int packetType, int flags, int market, int)
+std::string CAccount::MakeLoginPacket(int serverKind, int packetType, int flags, int market, int handle)
 {
-    // The enciphered form needs the communication section's authorisation text, which this
-    // client's configuration does not carry: the plain packet is sent.
+    IMxCommunication* section = m_services.communication;
+    const ServerConfig* server = section ? section->GetServerConfig(serverKind) : nullptr;
+    if (server && server->legalizeType == 1 && m_services.channelManager) {
+        const char* mac = m_services.channelManager->GetMacText(handle);
+        std::string text = authorisationText(section->GetLegalizeString(), mac ? mac : "");
+        std::string packet = encipheredLoginPacket(packetType, flags, market, text, section->GetLegalizeKey());
+        if (!packet.empty())
+            return packet;
+        TRADE_LOG_AS(10000, "CAccount::MakeLoginPacket", "%d: no authorisation key; the plain login is sent",
+                     serverKind);
+    }
     std::string encoded = EncodeLoginPassword("", tradingSettings().loginCipherBlock);
     return plainLoginPacket(packetType, flags, market, encoded);
 }

@@ -1,6 +1,7 @@
 #include "engine/ServerReplies.h"
 
 #include "engine/LittleEndian.h"
+#include "engine/LoginCiphers.h"
 
 #include "Crateform.h"
 
@@ -126,6 +127,31 @@ std::string plainLoginPacket(int packetType, int flags, int marketNumber, const 
         packet[84] = '1';
     else if (packetType != 264)
         std::memcpy(&packet[84], encodedPassword.data(), std::min<size_t>(encodedPassword.size(), 64));
+    return packet;
+}
+
+std::string authorisationText(const std::string& configured, const std::string& mac)
+{
+    size_t at = configured.find("%s");
+    return at == std::string::npos ? configured : configured.substr(0, at) + mac + configured.substr(at + 2);
+}
+
+std::string encipheredLoginPacket(int packetType, int flags, int marketNumber, const std::string& text,
+                                  const std::string& key)
+{
+    if (key.empty() || text.size() > 32767)
+        return std::string();
+    CMxBlowFish cipher(reinterpret_cast<const uint8_t*>(key.data()), static_cast<int>(key.size()));
+    if (!cipher.valid())
+        return std::string();
+    std::string packet(20 + text.size(), '\0');
+    put16(packet, 0, static_cast<uint16_t>(packetType));
+    packet[3] = 16;
+    put32(packet, 4, static_cast<uint32_t>(marketNumber));
+    put16(packet, 16, static_cast<uint16_t>(-static_cast<int>(text.size())));
+    put16(packet, 18, static_cast<uint16_t>(flags));
+    cipher.Encrypt(reinterpret_cast<uint8_t*>(&packet[20]), reinterpret_cast<const uint8_t*>(text.data()),
+                   static_cast<int>(text.size()));
     return packet;
 }
 

@@ -3,6 +3,7 @@
 #include "AccountFixture.h"
 #include "GoldenImage.h"
 #include "ServerLoginPeer.h"
+#include "engine/LoginCiphers.h"
 #include "engine/ServerReplies.h"
 #include "CMxDSEngine.h"
 #include "platform/headless.h"
@@ -350,6 +351,40 @@ TEST_F(ServerLoginTest, TheEngineTakesLoginRepliesAndMovesSubscriptionsToANewCon
     manager->RemoveAccount(account);
     services.engine = nullptr;
     engine.setTransport(nullptr);
+}
+
+TEST(ServerRepliesTest, TheEncipheredLoginPacket)
+{
+    struct Case {
+        const char* configured;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"ID=%s;V1;", "ID=00:11:22:33:44:55;V1;"},
+        {"no argument", "no argument"},
+        {"%n%d first %s only %s", "%n%d first 00:11:22:33:44:55 only %s"}, // no format is read
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(authorisationText(test.configured, "00:11:22:33:44:55"), test.text) << test.configured;
+
+    std::string text = authorisationText("ID=%s;V1;", "00:11:22:33:44:55");
+    std::string packet = encipheredLoginPacket(258, 4, 2, text, "LegalKey");
+    ASSERT_EQ(packet.size(), text.size() + 20);
+    EXPECT_EQ(static_cast<uint8_t>(packet[0]) | static_cast<uint8_t>(packet[1]) << 8, 258);
+    EXPECT_EQ(packet[2], 0);
+    EXPECT_EQ(packet[3], 16);
+    EXPECT_EQ(packet[4], 2) << "the market number";
+    EXPECT_EQ(static_cast<int16_t>(static_cast<uint8_t>(packet[16]) | static_cast<uint8_t>(packet[17]) << 8),
+              -static_cast<int>(text.size()));
+    EXPECT_EQ(packet[18], 4) << "the flags";
+    std::string enciphered(text.size(), '\0');
+    const std::string key = "LegalKey";
+    CMxBlowFish cipher(reinterpret_cast<const uint8_t*>(key.data()), static_cast<int>(key.size()));
+    cipher.Encrypt(reinterpret_cast<uint8_t*>(enciphered.data()), reinterpret_cast<const uint8_t*>(text.data()),
+                   static_cast<int>(text.size()));
+    EXPECT_EQ(packet.substr(20), enciphered);
+    EXPECT_EQ(packet.find("00:11:22"), std::string::npos) << "the text does not travel in clear";
+    EXPECT_EQ(encipheredLoginPacket(258, 4, 2, text, ""), "") << "no key: no enciphered packet";
 }
 
 TEST(ServerRepliesTest, PacketsAndDates)

@@ -67,6 +67,10 @@ public:
     virtual void TakeLoginReply(int serverKind, const uint8_t* reply, int length) = 0;
     // A reconnect replaced the connection of a server kind: subscriptions move to the new one.
     virtual void ConnectionReplaced(int newHandle, int serverKind, int oldHandle) = 0;
+    // The sink also receives what the server pushes on that trading connection (the counter's
+    // order and deal pushes, as trading messages); 0 for an unknown sink.
+    virtual int RegisterPushSink(intptr_t sinkHandle, int connection) = 0;
+    virtual void UnregisterPushSink(intptr_t sinkHandle) = 0;
 
 protected:
     ~IMxDSEngine() = default;

@@ -59,6 +59,8 @@ void CMxDSEngine::UnregisterSink(intptr_t handle)
     std::lock_guard<std::mutex> guard(m_lock);
     m_sinks.erase(handle);
     m_quoteSinks.erase(handle);
+    for (auto it = m_pushSinks.begin(); it != m_pushSinks.end();)
+        it = it->second == handle ? m_pushSinks.erase(it) : std::next(it);
     for (auto it = m_pendingTrading.begin(); it != m_pendingTrading.end();)
         it = it->second == handle ? m_pendingTrading.erase(it) : std::next(it);
 }
@@ -130,6 +132,37 @@ void CMxDSEngine::ConnectionReplaced(int newHandle, int serverKind, int oldHandl
     if (transport)
         for (const auto& request : requests)
             transport->SendQuoteRequest(request.data(), static_cast<int>(request.size()));
+}
+
+int CMxDSEngine::RegisterPushSink(intptr_t sinkHandle, int connection)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_sinks.count(sinkHandle))
+        return 0;
+    m_pushSinks.emplace(connection, sinkHandle);
+    return 1;
+}
+
+void CMxDSEngine::UnregisterPushSink(intptr_t sinkHandle)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (auto it = m_pushSinks.begin(); it != m_pushSinks.end();)
+        it = it->second == sinkHandle ? m_pushSinks.erase(it) : std::next(it);
+}
+
+int CMxDSEngine::deliverPush(int connection, const uint8_t* bytes, int length)
+{
+    if (!bytes || length <= 0)
+        return 0;
+    int reached = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto [first, last] = m_pushSinks.equal_range(connection);
+        for (auto it = first; it != last; ++it, ++reached)
+            queue(it->second, bytes, length);
+    }
+    m_wake.notify_one();
+    return reached;
 }
 
 std::vector<uint8_t> CMxDSEngine::loginReply(int serverKind)

@@ -37,6 +37,11 @@ public:
 
     void TakeLoginReply(int serverKind, const uint8_t* reply, int length) override;
     void ConnectionReplaced(int newHandle, int serverKind, int oldHandle) override;
+    int RegisterPushSink(intptr_t sinkHandle, int connection) override;
+    void UnregisterPushSink(intptr_t sinkHandle) override;
+    // A server push on a trading connection, for every sink registered for it; the number
+    // reached.
+    int deliverPush(int connection, const uint8_t* bytes, int length);
 
     // The last login reply of a server kind (empty before one came).
     std::vector<uint8_t> loginReply(int serverKind);
@@ -71,6 +76,7 @@ private:
     std::map<int, intptr_t> m_pendingTrading;
     std::set<intptr_t> m_quoteSinks;
     std::map<int, std::vector<uint8_t>> m_loginReplies;
+    std::multimap<int, intptr_t> m_pushSinks; // connection -> sink
     std::map<int, int> m_connections;
     // The quote requests sent (the subscriptions), sent again on a new quote connection.
     std::vector<std::vector<uint8_t>> m_quoteRequests;

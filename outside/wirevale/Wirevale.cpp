@@ -326,6 +326,18 @@ void CWirevale::onFrame(int handle, Frame& frame)
                                          static_cast<int>(frame.message.size()));
         return;
     }
+    if (frame.kind == FramePush) {
+        tickwell::CMxDSEngine* engine;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            engine = m_engine;
+        }
+        if (!engine || engine->deliverPush(handle, reinterpret_cast<const uint8_t*>(frame.message.data()),
+                                           static_cast<int>(frame.message.size())) == 0)
+            MXLOG_INFO(logger(), "push of %zu bytes on channel %d: nobody takes it", frame.message.size(),
+                       handle);
+        return;
+    }
     MXLOG_INFO(logger(), "frame of kind %u on channel %d ignored", frame.kind, handle);
 }
 

@@ -300,6 +300,39 @@ CounterAnswer CounterAccount::withdraw(const Row& fields)
     return errorAnswer(-72, "委托不存在");
 }
 
+bool CounterAccount::fillPart(const std::string& entrustNo, long amount, Order& after, Deal& deal)
+{
+    for (Order& order : orders) {
+        if (order.entrustNo != entrustNo)
+            continue;
+        if ((order.status != '2' && order.status != '7') || amount <= 0 || order.filled + amount > order.amount)
+            return false;
+        double value = order.price * amount;
+        if (order.side == '1') {
+            frozen -= value;
+            Holding& holding = holdings[order.code];
+            holding.code = order.code;
+            holding.costPrice = (holding.costPrice * holding.amount + value) /
+                                static_cast<double>(holding.amount + amount);
+            holding.amount += amount;
+            holding.enableAmount += amount;
+        } else {
+            Holding& holding = holdings[order.code];
+            holding.amount -= amount;
+            cash += value;
+            if (holding.amount == 0)
+                holdings.erase(order.code);
+        }
+        order.filled += amount;
+        order.status = order.filled == order.amount ? '8' : '7';
+        deal = Deal{std::to_string(m_nextDeal++), order.entrustNo, order.code, order.price, amount};
+        deals.push_back(deal);
+        after = order;
+        return true;
+    }
+    return false;
+}
+
 CounterAnswer CounterAccount::batchEntrust(const Row& fields)
 {
     CounterAnswer answer{{"error_no", "stock_code", "entrust_no", "entrust_result", "batch_no",

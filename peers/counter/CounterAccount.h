@@ -84,6 +84,9 @@ public:
     CounterAnswer dealRows();
     CounterAnswer entrust(const Row& fields);
     CounterAnswer withdraw(const Row& fields);
+    // Fills part of an open order at its price; the deal made. False for an order not open
+    // or an amount beyond what is left.
+    bool fillPart(const std::string& entrustNo, long amount, Order& after, Deal& deal);
     // 1731: "commbatchentrustinfo" records "exchange,account,code,bs,price,amount,prop,type;",
     // a row each: the entrust number, or the refusal's negative number, with its text.
     CounterAnswer batchEntrust(const Row& fields);

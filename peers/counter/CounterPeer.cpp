@@ -4,6 +4,7 @@
 #include "Quib.h"
 #include "journaler/MxLogger.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace counterpeer {
@@ -17,6 +18,7 @@ CMxLoggerWrapper& logger()
 
 constexpr uint16_t kAnswerFlag = 0x80;
 constexpr int kPushFunction = 60000;
+constexpr uint16_t kPushFrame = 3; // a push of the server, serial 0
 
 // The channel frames: same length prefix and id as the generic framing, a serial in front of
 // the body.
@@ -236,6 +238,13 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         case 1731: rows = m_account->batchEntrust(fields); break;
         case kPushFunction:
             m_account->subscribeFlags.push_back(fieldOf(fields, "subscribeflag"));
+            {
+                std::lock_guard<std::mutex> subscriptions(m_lock);
+                if (fieldOf(fields, "subscribeflag") == "0")
+                    m_subscribers.insert(client);
+                else if (fieldOf(fields, "subscribeflag") == "2")
+                    m_subscribers.erase(client);
+            }
             rows = CounterAnswer{{"error_no", "error_info"}, {{"0", "订阅成功"}}};
             break;
         case 1741: rows = m_account->batchWithdraw(fields); break;
@@ -307,6 +316,65 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
     peer.send(client, out);
     if (faults.duplicateAnswers)
         peer.send(client, out);
+}
+
+size_t CounterPeer::subscribers() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_subscribers.size();
+}
+
+void CounterPeer::push(int messageType, const CounterAnswer& rows)
+{
+    Message message;
+    quib_set_header_value(message.handle, 0, kPushFunction);
+    quib_set_header_value(message.handle, 4, 0);
+    message.text("jyans", "mxans");
+    // The push header: byte 0 = 1, packet type 5 in byte 1, the message type in bytes 2 to 5.
+    std::string inner = std::string(26, '\0') + crateform::packRows(rows.columns, rows.rows);
+    inner[0] = 1;
+    inner[1] = 5;
+    for (int index = 0; index < 4; ++index)
+        inner[2 + index] = static_cast<char>(static_cast<uint32_t>(messageType) >> (8 * index));
+    quib_push_back_proto_unit(message.handle, 3, "mxans", inner.data(), static_cast<int>(inner.size()));
+    peerkit::PeerMessage out;
+    out.messageId = kPushFrame;
+    out.body = serialBytes(0) + message.compose();
+    std::set<peerkit::TcpPeer::ClientId> clients;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        clients = m_subscribers;
+    }
+    for (peerkit::TcpPeer::ClientId client : clients)
+        m_peer->send(client, out);
+}
+
+int CounterPeer::pushOrderState(const std::string& entrustNo, const std::string& status, long businessAmount,
+                                const std::string& price)
+{
+    push(1000, CounterAnswer{{"entrust_no", "exchange_type", "entrust_status", "business_amount",
+                              "business_price"},
+                             {{entrustNo, "", status, std::to_string(businessAmount), price}}});
+    return static_cast<int>(subscribers());
+}
+
+bool CounterPeer::fillOrder(const std::string& entrustNo, long amount)
+{
+    Order after;
+    Deal deal;
+    {
+        std::lock_guard<std::mutex> guard(m_account->lock);
+        if (!m_account->fillPart(entrustNo, amount, after, deal))
+            return false;
+    }
+    char price[32];
+    std::snprintf(price, sizeof price, "%.3f", deal.price);
+    pushOrderState(after.entrustNo, std::string(1, after.status), after.filled, price);
+    push(1001, CounterAnswer{{"business_no", "entrust_no", "exchange_type", "stock_code", "business_price",
+                              "business_amount", "real_status"},
+                             {{deal.dealNo, deal.entrustNo, "", deal.code, price, std::to_string(deal.amount),
+                               "0"}}});
+    return true;
 }
 
 void registerCounterPeer(peerkit::PeerRegistry& registry)

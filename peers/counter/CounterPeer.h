@@ -51,6 +51,15 @@ public:
     CounterFaults faults() const;
     // Requests seen per function number.
     size_t requestCount(int function) const;
+    // Fills that many more shares of an open order (at its price) and pushes the order's state
+    // (message 1000) and the deal (1001) to the subscribed clients; false for an order that
+    // is not open or an amount beyond what is left.
+    bool fillOrder(const std::string& entrustNo, long amount);
+    // Pushes an order state as given (a duplicate, one out of order, one of an order nobody
+    // placed) to the subscribed clients; the number of clients reached.
+    int pushOrderState(const std::string& entrustNo, const std::string& status, long businessAmount,
+                       const std::string& price);
+    size_t subscribers() const;
     // The paging positions of the list queries of a function, in the order asked.
     std::vector<std::string> pagePositions(int function) const;
     void clearPagePositions();
@@ -64,6 +73,8 @@ private:
     CounterFaults m_faults;
     std::map<int, size_t> m_counts;
     std::map<int, std::vector<std::string>> m_positions;
+    std::set<peerkit::TcpPeer::ClientId> m_subscribers; // clients of the stock push
+    void push(int messageType, const CounterAnswer& rows);
     std::map<peerkit::TcpPeer::ClientId, int> m_sessions; // client -> session header 3
     int m_nextSession = 7001;
     peerkit::TcpPeer* m_peer = nullptr;

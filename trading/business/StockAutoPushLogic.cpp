@@ -4,6 +4,7 @@
 #include "business/StockBusinessLogic.h"
 #include "engine/QuoteAnswers.h"
 #include "engine/TextRules.h"
+#include "engine/Trading.h"
 #include "engine/TradeLog.h"
 #include "engine/TradeTexts.h"
 #include "platform/mmsystem.h"
@@ -89,7 +90,7 @@ CStockAutoPushLogic::~CStockAutoPushLogic()
     if (UINT timer = m_timer.exchange(0))
         timeKillEvent(timer); // returns after a running tick ends
     if (m_sink && m_engine)
-        m_engine->UnregisterSink(m_sink);
+        m_engine->UnregisterSink(m_sink); // its push registrations go with it
     if (m_core)
         m_core->RemoveCallBack(this);
     bool inFlight;
@@ -174,6 +175,9 @@ int CStockAutoPushLogic::Start()
     }
     m_stopAsked = false;
     m_subscribing = true;
+    // The counter's pushes come on the account's connection, to this logic's sink.
+    if (m_engine && m_sink && m_account)
+        m_engine->RegisterPushSink(m_sink, m_account->GetConnectHandle());
     int sent = sendSubscription(0);
     if (!sent)
         m_subscribing = false;
@@ -387,8 +391,15 @@ bool CStockAutoPushLogic::processEntrustData(CStockAutoPushItem* pending, const 
     std::string number = pending->GetEntrustNo();
     std::string exchange = pending->GetValue("exchange_type");
     auto found = orders.find(exchange + '\x01' + number);
-    if (found == orders.end())
-        return false; // tried again on the next tick
+    if (found == orders.end()) {
+        // An order the lists do not hold yet (placed elsewhere): asked for once, then merged
+        // by the locate answer; the push is tried again on the next tick.
+        if (pending->GetValue("Located").empty()) {
+            pending->SetValue("Located", "1");
+            locateEntrust(number, exchange, pending->GetValue("trade_unit"), "");
+        }
+        return false;
+    }
     IStockEntrustItem* order = found->second;
     std::string status = pending->GetValue("entrust_status");
     if (status.empty())
@@ -582,8 +593,32 @@ uint16_t CStockAutoPushLogic::priceDivisor(const TickwellCode& code)
     return divisor;
 }
 
+void CStockAutoPushLogic::takePush(const uint8_t* bytes, int length)
+{
+    CTrading parser(0, nullptr, nullptr);
+    parser.SetReqType(kPushType);
+    if (!parser.ParseData(reinterpret_cast<const char*>(bytes), length)) {
+        MXLOG_INFO(tradeLogger(), "stock push of %d bytes does not parse; dropped", length);
+        return;
+    }
+    IDataList* list = parser.GetAnswerList();
+    if (!list)
+        return;
+    list->AddRef();
+    parser.ReleaseAnswerList();
+    auto* request = new CReqQueryStockAutoPush();
+    request->SetReqType(kPushType);
+    request->SetAnswerList(list);
+    OnQvNotify(request);
+}
+
 void CStockAutoPushLogic::OnReceive(const uint8_t* bytes, int length, intptr_t)
 {
+    // A trading message (the composer's "QJ") is a push of the counter; else a quote answer.
+    if (bytes && length >= 2 && bytes[0] == 'Q' && bytes[1] == 'J') {
+        takePush(bytes, length);
+        return;
+    }
     uint16_t type = 0;
     std::vector<QuoteEntry> entries;
     if (length <= 0 || !readQuoteAnswer(bytes, static_cast<size_t>(length), type, entries) ||

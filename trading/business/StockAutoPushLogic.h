@@ -59,7 +59,8 @@ public:
     void OnDataChange(IDataItem*, int, unsigned, IAccount*) override {}
     // INotifyCallback: the connection's notice of an answer (the value is the request).
     int OnNotify(int parameter, LPARAM value) override;
-    // ITickwellSink: real-time quotes of held stocks.
+    // ITickwellSink: the counter's pushes on the account's connection and the real-time quotes
+    // of held stocks.
     int IsAlive() override { return 1; }
     void OnReceive(const uint8_t* bytes, int length, intptr_t ignored) override;
 
@@ -69,6 +70,7 @@ public:
     size_t pendingLocates();
 
 private:
+    void takePush(const uint8_t* bytes, int length);
     void addAutoPush(IDataItem* row);
     using OrderIndex = std::unordered_map<std::string, IStockEntrustItem*>;
     bool processEntrustData(CStockAutoPushItem* pending, const OrderIndex& orders);

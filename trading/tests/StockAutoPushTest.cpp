@@ -6,10 +6,13 @@
 #include "business/StockAutoPushLogic.h"
 #include "business/StockBusinessLogic.h"
 #include "engine/QuoteAnswers.h"
+#include "engine/TradeDataCore.h"
 #include "engine/TradeBizEngine.h"
 #include "trading/ITradeDataCore.h"
 
+#include <algorithm>
 #include <condition_variable>
+#include <functional>
 #include <cstring>
 
 namespace trading {
@@ -246,6 +249,91 @@ TEST_F(StockAutoPushTest, HeldStocksFollowTheQuote)
     std::lock_guard<std::mutex> guard(changes.lock);
     EXPECT_EQ(changes.seen.size(), 1u);
     EXPECT_EQ(changes.seen.front().kind, kDataStockHold);
+}
+
+TEST_F(StockAutoPushTest, TheCountersPushesKeepTheListsCurrent)
+{
+    auto* lists = dynamic_cast<CTradeDataCore*>(core);
+    ASSERT_NE(lists, nullptr);
+    for (unsigned kind : {kDataStockHold, kDataFund, kDataStockEntrust})
+        lists->manager(kind)->setRefreshInterval(0); // a push's refresh may follow at once
+    ASSERT_EQ(push->Start(), 1);
+    for (int round = 0; round < 2000 && counter.subscribers() == 0; ++round)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(counter.subscribers(), 1u);
+    auto waitFor = [&](auto done) {
+        for (int round = 0; round < 1000; ++round) {
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return done();
+    };
+    auto orderIs = [&](const char* number, const char* status, int amount) {
+        IStockEntrustList* orders = core->GetStockEntrustList();
+        orders->Lock();
+        IStockEntrustItem* row = orders->FindEntrust(number, "");
+        bool same = row && row->GetEntrustStatus() == status && row->GetBusinessAmount() == amount;
+        orders->Unlock();
+        return same;
+    };
+    auto changesOf = [&](const char* number) {
+        std::lock_guard<std::mutex> guard(changes.lock);
+        return std::count_if(changes.seen.begin(), changes.seen.end(),
+                             [&](const Changes::Seen& seen) { return seen.entrustNo == number && seen.kind == kDataStockEntrust; });
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* order;
+        const char* status;
+        int amount;
+    };
+    const Case cases[] = {
+        {"part filled", [&] { ASSERT_TRUE(counter.fillOrder("1", 100)); }, "1", "7", 100},
+        {"then all", [&] { ASSERT_TRUE(counter.fillOrder("1", 200)); }, "1", "8", 300},
+        {"withdrawn", [&] { counter.pushOrderState("3", "6", 0, ""); }, "3", "6", 0},
+        {"out of order: the final state stays",
+         [&] {
+             counter.pushOrderState("2", "8", 300, "9.500");
+             counter.pushOrderState("2", "7", 100, "9.500");
+         },
+         "2", "8", 300},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        test.act();
+        EXPECT_TRUE(waitFor([&] { return orderIs(test.order, test.status, test.amount); }));
+    }
+    size_t changedOne = changesOf("1");
+    counter.pushOrderState("1", "8", 300, "9.500"); // a duplicate
+    // An order placed elsewhere: located by query, then the push applies to it.
+    {
+        std::lock_guard<std::mutex> guard(counter.account().lock);
+        counter.account().orders.push_back(counterpeer::Order{"44", "000001", '2', 12.5, 100, 0, '2', "100000"});
+    }
+    counter.pushOrderState("44", "6", 0, "");
+    EXPECT_TRUE(waitFor([&] { return orderIs("44", "6", 0); })) << "located and merged";
+    EXPECT_EQ(changesOf("1"), changedOne) << "the duplicate changed nothing";
+
+    // Deals, holdings and capital followed the fills.
+    EXPECT_TRUE(waitFor([&] {
+        IStockDealList* deals = core->GetStockDealList();
+        deals->Lock();
+        int count = deals->GetCount();
+        deals->Unlock();
+        return count >= 2;
+    }));
+    EXPECT_TRUE(waitFor([&] {
+        IStockHoldList* holdings = core->GetStockHoldList();
+        holdings->Lock();
+        IStockHoldItem* row = holdings->GetItem(0);
+        bool moved = row && row->GetCurrentAmount() == 5300;
+        holdings->Unlock();
+        return moved;
+    })) << "5000 held and 300 bought";
+    EXPECT_EQ(push->Stop(), 1);
+    ASSERT_TRUE(counterSaw(60000, 2));
 }
 
 TEST_F(StockAutoPushTest, StopCancelsTheSubscriptionAlsoWhenItRacesTheAnswer)

@@ -35,9 +35,9 @@ struct CounterFaults {
     bool dropConnection = false;  // the next request closes its connection instead
     int delayMs = 0;              // every answer waits this long (order kept)
     // A page asked from this paging position closes its connection instead ("" never).
-    std::string dropAtPosition;
+    std::string dropAtPosition{};
     // A page asked from this paging position comes back with half the rows it may hold.
-    std::string shortAtPosition;
+    std::string shortAtPosition{};
 };
 
 class CounterPeer {

@@ -354,6 +354,14 @@ void CStockAutoPushLogic::addAutoPush(IDataItem* row)
 
 void CStockAutoPushLogic::OnTimeEvent()
 {
+    std::vector<Locate> locates;
+    tick(locates);
+    for (const Locate& locate : locates)
+        locateEntrust(locate.entrustNo, locate.exchangeType, locate.account, "");
+}
+
+void CStockAutoPushLogic::tick(std::vector<Locate>& locates)
+{
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (m_mapAutoPush.empty())
         return;
@@ -367,7 +375,7 @@ void CStockAutoPushLogic::OnTimeEvent()
     }
     for (auto entry = m_mapAutoPush.begin(); entry != m_mapAutoPush.end();) {
         CStockAutoPushItem* item = entry->second;
-        bool finished = processEntrustData(item, orders);
+        bool finished = processEntrustData(item, orders, locates);
         if (!finished) {
             int ticks = item->GetInt("Timers", 0) + 1;
             item->SetInt("Timers", ticks);
@@ -384,7 +392,8 @@ void CStockAutoPushLogic::OnTimeEvent()
         m_entrusts->Unlock();
 }
 
-bool CStockAutoPushLogic::processEntrustData(CStockAutoPushItem* pending, const OrderIndex& orders)
+bool CStockAutoPushLogic::processEntrustData(CStockAutoPushItem* pending, const OrderIndex& orders,
+                                             std::vector<Locate>& locates)
 {
     if (pending->IsEntrustTypeTwo())
         return false;
@@ -396,7 +405,7 @@ bool CStockAutoPushLogic::processEntrustData(CStockAutoPushItem* pending, const 
         // by the locate answer; the push is tried again on the next tick.
         if (pending->GetValue("Located").empty()) {
             pending->SetValue("Located", "1");
-            locateEntrust(number, exchange, pending->GetValue("trade_unit"), "");
+            locates.push_back({number, exchange, pending->GetValue("trade_unit")});
         }
         return false;
     }
@@ -426,7 +435,7 @@ bool CStockAutoPushLogic::processEntrustData(CStockAutoPushItem* pending, const 
                          status.c_str(), static_cast<int>(amount), price.c_str());
         } else {
             TRADE_LOG_AS(20000, "CStockAutoPushLogic::ProcessEntrustData", "%s", "性能 发起异步委托查询");
-            locateEntrust(number, exchange, order->GetTradeUnit(), "");
+            locates.push_back({number, exchange, order->GetTradeUnit()});
             return true;
         }
     }

@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace trading {
 
@@ -73,7 +74,15 @@ private:
     void takePush(const uint8_t* bytes, int length);
     void addAutoPush(IDataItem* row);
     using OrderIndex = std::unordered_map<std::string, IStockEntrustItem*>;
-    bool processEntrustData(CStockAutoPushItem* pending, const OrderIndex& orders);
+    // An order to ask the counter for: entrust number, exchange type, trade unit.
+    struct Locate {
+        std::string entrustNo, exchangeType, account;
+    };
+    // The locates a tick wants are sent after it lets go of its locks: sending takes the
+    // account's and the engine's locks, which the engine thread holds when it hands an answer in.
+    void tick(std::vector<Locate>& locates);
+    bool processEntrustData(CStockAutoPushItem* pending, const OrderIndex& orders,
+                            std::vector<Locate>& locates);
     void addDeal(IDataItem* row);
     void directOrderNotice(IDataItem* row);
     void auditFlag(IDataItem* row);

@@ -40,8 +40,9 @@ TEST_F(AccountConfigTest, TheAccountKeepsItsSettingsAndItsLogicReadsTheAutoPushF
         ASSERT_FALSE(tradeConfig.accountSettingsAsked.empty());
         EXPECT_EQ(tradeConfig.accountSettingsAsked.front(),
                   (std::pair<std::string, std::string>{"1", account->GetFundAccount()}));
-        if (!row.settings.empty())
+        if (!row.settings.empty()) {
             EXPECT_EQ(tradeConfig.accountSettingsAsked.size(), 1u);
+        }
         manager->AddAccount(account);
         IStockBiz* stock = COrderdeskObj::instance()->GetTradeBizEngine()->GetStockBiz(account);
         ASSERT_NE(stock, nullptr);

@@ -299,8 +299,9 @@ TEST_F(ServerLoginTest, ChannelLoginOfKind18)
         IAccount* account = manager->CreateAccount(18);
         account->SetLoginAccount("CHUSER");
         account->SetPassword(test.password);
-        if (test.connectFirst)
+        if (test.connectFirst) {
             ASSERT_NE(account->Connect(18, "", nullptr, 0), 0);
+        }
         std::string error;
         EXPECT_EQ(account->Login(error, 0, test.force, ""), test.result);
         EXPECT_EQ(account->GetLoginResult(), test.result);

@@ -137,9 +137,10 @@ TEST_F(TradeDataMngTest, PagesAreAskedUntilAShortOne)
         EXPECT_EQ(counter.pagePositions(401), row.positions);
         ASSERT_NE(fresh->GetStockEntrustList(), nullptr);
         EXPECT_EQ(fresh->GetStockEntrustList()->GetCount(), row.rows);
-        if (row.rows > 0)
+        if (row.rows > 0) {
             EXPECT_EQ(fresh->GetStockEntrustList()->GetItem(row.rows - 1)->GetEntrustNo(),
                       std::to_string(row.rows));
+        }
         EXPECT_EQ(fresh->manager(kDataStockEntrust)->state(), CTradeDataMng::Complete);
         EXPECT_EQ(listener.lists, (std::vector<std::pair<unsigned, int>>{{kDataStockEntrust, row.rows}}))
             << "told once, after the last page";

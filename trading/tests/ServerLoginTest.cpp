@@ -138,18 +138,19 @@ TEST_F(ServerLoginTest, ServerLoginCases)
         {"information push", 19, none, 20271231, 20271231, "L2PASS", 1, "", ""},
         {"STAR market", 20, none, 20271231, 20271231, "L2PASS", 1, "", ""},
         {"composer login", 3, none, 20271231, 20271231, "L2PASS", 1, "", "J001"},
+        {"conditional orders", 17, none, 20271231, 20271231, "L2PASS", 1, "", "J001"},
     };
     channels.reset();
     CAccount::setServerSendTimeout(500);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         wirevale::ChannelConfig config;
-        for (int type : {1, 2, 5, 8, 19, 20, 3}) {
+        for (int type : {1, 2, 5, 8, 19, 20, 3, 9001}) {
             wirevale::ServerEntry server;
             server.channelType = type;
             server.name = "server";
             server.host = "127.0.0.1";
-            server.port = type == 3 ? counterPeer.port() : serverPeer.port();
+            server.port = type == 3 || type == 9001 ? counterPeer.port() : serverPeer.port();
             config.servers.push_back(server);
         }
         channels = std::make_unique<wirevale::CWirevale>(config);
@@ -166,12 +167,15 @@ TEST_F(ServerLoginTest, ServerLoginCases)
         EXPECT_EQ(account->Login(error, 0, 0, ""), c.result);
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(account->GetServerInfo(), c.serverInfo);
-        if (!c.result)
+        if (!c.result) {
             EXPECT_EQ(account->GetConnectHandle(), 0) << "a failed login keeps no stale handle";
-        if (c.kind == 2 && c.result)
+        }
+        if (c.kind == 2 && c.result) {
             EXPECT_EQ(account->level2Rights().size(), 2u);
-        if (std::string(c.name) == "level-2 expired")
+        }
+        if (std::string(c.name) == "level-2 expired") {
             EXPECT_EQ(account->GetLevel2State(), 5);
+        }
         if (std::string(c.name) == "level-2 valid") {
             EXPECT_EQ(account->GetLevel2State(), 3);
             EXPECT_EQ(account->GetSzLevel2State(), 3);

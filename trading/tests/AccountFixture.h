@@ -134,9 +134,9 @@ protected:
     }
 
     // The demo client's account logged in and added to the manager.
-    IAccount* loggedInAccount()
+    IAccount* loggedInAccount(const char* login = "100001", const char* password = "123456")
     {
-        IAccount* made = newAccount();
+        IAccount* made = newAccount(login, password);
         std::string error;
         EXPECT_EQ(made->Login(error, 0, 0, ""), 1) << error;
         manager->AddAccount(made);

@@ -336,6 +336,55 @@ TEST_F(StockAutoPushTest, TheCountersPushesKeepTheListsCurrent)
     ASSERT_TRUE(counterSaw(60000, 2));
 }
 
+TEST_F(StockAutoPushTest, TwoAccountsSubscribeAndBothGetTheirPushes)
+{
+    // A second account on a connection of its own: a portfolio of the same counter client, so
+    // the counter's fills reach both subscriptions.
+    IAccount* second = loggedInAccount("P001", "123456");
+    ASSERT_EQ(second->GetLoginResult(), 1);
+    auto* secondStock = dynamic_cast<CStockBusinessLogic*>(
+        COrderdeskObj::instance()->GetTradeBizEngine()->GetStockBiz(second));
+    ASSERT_NE(secondStock, nullptr);
+    ITradeDataCore* secondCore = second->GetTradeDataCore();
+    ASSERT_EQ(secondCore->Refresh(kDataStockEntrust, 1), 1);
+    auto secondPush = std::make_unique<CStockAutoPushLogic>(second, secondStock, &engine);
+    secondPush->SetPushProcessing(true);
+    secondCore->AddCallBack(secondPush.get());
+    for (ITradeDataCore* lists : {core, secondCore})
+        for (unsigned kind : {kDataStockHold, kDataFund, kDataStockEntrust, kDataStockDeal})
+            dynamic_cast<CTradeDataCore*>(lists)->manager(kind)->setRefreshInterval(0);
+
+    ASSERT_EQ(push->Start(), 1);
+    ASSERT_EQ(secondPush->Start(), 1);
+    for (int round = 0; round < 2000 && counter.subscribers() < 2; ++round)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(counter.subscribers(), 2u);
+    ASSERT_TRUE(counter.fillOrder("2", 300));
+    auto filled = [](ITradeDataCore* lists) {
+        IStockEntrustList* orders = lists->GetStockEntrustList();
+        orders->Lock();
+        IStockEntrustItem* row = orders->FindEntrust("2", "");
+        bool done = row && row->GetEntrustStatus() == "8" && row->GetBusinessAmount() == 300;
+        orders->Unlock();
+        return done;
+    };
+    bool both = false;
+    for (int round = 0; round < 1000 && !both; ++round) {
+        both = filled(core) && filled(secondCore);
+        if (!both)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(filled(core)) << "the first account's list";
+    EXPECT_TRUE(filled(secondCore)) << "the second account's list";
+    EXPECT_EQ(push->Stop(), 1);
+    EXPECT_EQ(secondPush->Stop(), 1);
+    ASSERT_TRUE(counterSaw(60000, 4));
+    secondCore->RemoveCallBack(secondPush.get());
+    secondPush.reset();
+    std::lock_guard<std::mutex> guard(counter.account().lock);
+    EXPECT_EQ(std::count(counter.account().subscribeFlags.begin(), counter.account().subscribeFlags.end(), "2"), 2);
+}
+
 TEST_F(StockAutoPushTest, StopCancelsTheSubscriptionAlsoWhenItRacesTheAnswer)
 {
     // Stop after the subscription was accepted.

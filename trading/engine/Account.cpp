@@ -148,6 +148,13 @@ void CAccount::joinReconnectThread(int waitMs)
 void CAccount::Close()
 {
     joinReconnectThread(g_closeWaitMs.load());
+    m_closing = true;
+    // An answer being handed to a business object ends before the engine lets the call below
+    // return; later ones see the flag and are dropped, so no answer reaches a freed object.
+    IMxDSEngine* engine = m_services.engine ? m_services.engine
+                                            : static_cast<IMxDSEngine*>(lookUpService(kDataSourceEngineServiceId));
+    if (engine)
+        engine->UnregisterSink(0);
     if (m_kind == 0)
         if (COrderdeskObj* service = COrderdeskObj::instance())
             if (CTradeBizEngine* engine = service->existingTradeBizEngine())

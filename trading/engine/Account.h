@@ -126,6 +126,9 @@ public:
     int GetCellType() override { return m_cellType; }
     void SetStopFlag(int flag) override { m_stopFlag = flag; }
     int GetStopFlag() override { return m_stopFlag; }
+    // Set when the account starts closing: its connections hand no more answers to its
+    // business objects, which go before the connections do.
+    bool closing() const { return m_closing.load(); }
     void SetManualReconnect(int flag) override { m_manualReconnect = flag; }
     int GetLevel2State() override { return m_level2State; }
     int GetSzLevel2State() override { return m_szLevel2State; }
@@ -227,6 +230,7 @@ private:
     int m_cellType = 0;
     std::string m_cellName, m_cellNameZ;
     std::atomic<int> m_stopFlag{0};
+    std::atomic<bool> m_closing{false};
     std::mutex m_loginLock;
     bool m_loginBusy = false;
     int m_level2State = 0, m_szLevel2State = 0;

@@ -5,6 +5,7 @@
 #include "platform/mmsystem.h"
 #include "business/RequestFactory.h"
 #include "business/StockAnswers.h"
+#include "engine/Account.h"
 #include "engine/ServiceLookup.h"
 #include "engine/TradeLog.h"
 #include "engine/TradingSettings.h"
@@ -370,6 +371,8 @@ int CTrading::AsyncSend(ITradingAsyncCallBack* callback, int)
 
 void CTrading::OnReceive(const uint8_t* bytes, int length, intptr_t)
 {
+    if (auto* owner = dynamic_cast<CAccount*>(m_account); owner && owner->closing())
+        return; // its business objects are going or gone
     m_answerMatches = 1;
     Reset();
     m_answerList = nullptr;

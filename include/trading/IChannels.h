@@ -18,6 +18,9 @@ public:
     virtual const char* GetLastErrorText(int channel) = 0;
     // The next message serial of the channel (1, 2, ...; 0 for an unknown channel).
     virtual int GetNextSerial(int channel) = 0;
+    // Logs the user in on the channel itself (the channel login of server kind 18); 1 when the
+    // server accepted, 0 otherwise. A channels service without it refuses.
+    virtual int ChannelLogin(int, const char*, const char*) { return 0; }
 
 protected:
     ~IChannels() = default;

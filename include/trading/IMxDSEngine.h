@@ -63,6 +63,14 @@ public:
     // Finds a code among the engine's securities; the mask 0x4000 selects futures markets.
     virtual bool LookupCode(const char* code, int length, int marketMask, TickwellCode* found) = 0;
     virtual bool GetSecurity(const TickwellCode& code, TickwellSecurity* security) = 0;
+    // A server login's reply (server kind, bytes), handed over before the account reads it.
+    virtual void TakeLoginReply(int serverKind, const uint8_t* reply, int length) = 0;
+    // A reconnect replaced the connection of a server kind: subscriptions move to the new one.
+    virtual void ConnectionReplaced(int newHandle, int serverKind, int oldHandle) = 0;
+    // The sink also receives what the server pushes on that trading connection (the counter's
+    // order and deal pushes, as trading messages); 0 for an unknown sink.
+    virtual int RegisterPushSink(intptr_t sinkHandle, int connection) = 0;
+    virtual void UnregisterPushSink(intptr_t sinkHandle) = 0;
 
 protected:
     ~IMxDSEngine() = default;

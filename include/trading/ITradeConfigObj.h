@@ -43,6 +43,35 @@ protected:
     ~ITradeServerEntry() = default;
 };
 
+// The trade settings of one account, or the general ones. The account that asked keeps the
+// object and releases it when it goes; the account's users never release it.
+class IAccountConfig {
+public:
+    // Non-zero: the counter pushes the account's order events.
+    virtual int GetAutoPushFlag() = 0;
+    // A setting by its key, "" when absent: "IsUseLocal", "CodeMatchType" and the order
+    // switches "ConfirmOrder", "ShowSuccess", "ShowFailure" (with "…Sound" kind and
+    // "…SoundFile" texts) and "PushHandling".
+    virtual const char* GetValue(const char* key) = 0;
+    // The same as a decimal number, 0 when absent or not a number.
+    virtual int GetIntValue(const char* key) = 0;
+    virtual void Release() = 0;
+
+protected:
+    ~IAccountConfig() = default;
+};
+
+// Display texts of the status values of one key ("audit_status", "prod_audit_status").
+class ITradeValueTexts {
+public:
+    // The display text of a value, "" when the value has none.
+    virtual const char* GetText(const char* value) = 0;
+    virtual void Release() = 0;
+
+protected:
+    ~ITradeValueTexts() = default;
+};
+
 class ITradeConfigObj {
 public:
     // The server entry of that name, null when there is none; the caller releases it.
@@ -51,6 +80,14 @@ public:
     virtual ITradeConfigPairList* GetRequestParams(int requestType) = 0;
     // The forwarded operation of the trading service object (IOrderdeskObj::QueryTradeConfig).
     virtual int QueryValue(int value) = 0;
+    // The settings of (server name or counter key, fund account): the account's own, else
+    // the server's, else the general ones (two empty texts); null when there are none. The
+    // caller releases the object. A configuration without them answers null.
+    virtual IAccountConfig* GetAccountConfig(const char*, const char*) { return nullptr; }
+    // The display texts of a key's status values; null when the key has none.
+    virtual ITradeValueTexts* GetValueTexts(const char*) { return nullptr; }
+    // Non-zero: pushed stock entrust states and deals are processed.
+    virtual int GetPushProcessingFlag() { return 0; }
 
 protected:
     ~ITradeConfigObj() = default;

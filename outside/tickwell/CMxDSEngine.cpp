@@ -2,10 +2,15 @@
 
 #include "journaler/MxLogger.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tickwell {
 namespace {
+
+constexpr int kQuoteServerKind = 1;
+constexpr int kMaxLoginReply = 1 << 20;
+constexpr size_t kMaxKeptQuoteRequests = 256;
 
 CMxLoggerWrapper& logger()
 {
@@ -54,6 +59,8 @@ void CMxDSEngine::UnregisterSink(intptr_t handle)
     std::lock_guard<std::mutex> guard(m_lock);
     m_sinks.erase(handle);
     m_quoteSinks.erase(handle);
+    for (auto it = m_pushSinks.begin(); it != m_pushSinks.end();)
+        it = it->second == handle ? m_pushSinks.erase(it) : std::next(it);
     for (auto it = m_pendingTrading.begin(); it != m_pendingTrading.end();)
         it = it->second == handle ? m_pendingTrading.erase(it) : std::next(it);
 }
@@ -92,8 +99,84 @@ int CMxDSEngine::SendRequestPacket(intptr_t sinkHandle, const uint8_t* bytes, in
             return 0;
         transport = m_transport;
         m_quoteSinks.insert(sinkHandle);
+        std::vector<uint8_t> request(bytes, bytes + length);
+        if (std::find(m_quoteRequests.begin(), m_quoteRequests.end(), request) == m_quoteRequests.end() &&
+            m_quoteRequests.size() < kMaxKeptQuoteRequests)
+            m_quoteRequests.push_back(std::move(request));
     }
     return transport->SendQuoteRequest(bytes, length) ? 1 : 0;
+}
+
+void CMxDSEngine::TakeLoginReply(int serverKind, const uint8_t* reply, int length)
+{
+    if (!reply || length <= 0 || length > kMaxLoginReply)
+        return;
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_loginReplies[serverKind].assign(reply, reply + length);
+}
+
+void CMxDSEngine::ConnectionReplaced(int newHandle, int serverKind, int oldHandle)
+{
+    trading::ITickwellTransport* transport = nullptr;
+    std::vector<std::vector<uint8_t>> requests;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_connections[serverKind] = newHandle;
+        if (serverKind == kQuoteServerKind) {
+            transport = m_transport;
+            requests = m_quoteRequests;
+        }
+    }
+    MXLOG_INFO(logger(), "server kind %d: connection %d replaces %d; %zu subscriptions sent again",
+               serverKind, newHandle, oldHandle, transport ? requests.size() : size_t{0});
+    if (transport)
+        for (const auto& request : requests)
+            transport->SendQuoteRequest(request.data(), static_cast<int>(request.size()));
+}
+
+int CMxDSEngine::RegisterPushSink(intptr_t sinkHandle, int connection)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_sinks.count(sinkHandle))
+        return 0;
+    m_pushSinks.emplace(connection, sinkHandle);
+    return 1;
+}
+
+void CMxDSEngine::UnregisterPushSink(intptr_t sinkHandle)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (auto it = m_pushSinks.begin(); it != m_pushSinks.end();)
+        it = it->second == sinkHandle ? m_pushSinks.erase(it) : std::next(it);
+}
+
+int CMxDSEngine::deliverPush(int connection, const uint8_t* bytes, int length)
+{
+    if (!bytes || length <= 0)
+        return 0;
+    int reached = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto [first, last] = m_pushSinks.equal_range(connection);
+        for (auto it = first; it != last; ++it, ++reached)
+            queue(it->second, bytes, length);
+    }
+    m_wake.notify_one();
+    return reached;
+}
+
+std::vector<uint8_t> CMxDSEngine::loginReply(int serverKind)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto found = m_loginReplies.find(serverKind);
+    return found == m_loginReplies.end() ? std::vector<uint8_t>() : found->second;
+}
+
+int CMxDSEngine::connectionOf(int serverKind)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto found = m_connections.find(serverKind);
+    return found == m_connections.end() ? 0 : found->second;
 }
 
 bool CMxDSEngine::LookupCode(const char* code, int length, int marketMask,

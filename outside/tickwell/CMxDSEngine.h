@@ -35,6 +35,19 @@ public:
     bool GetSecurity(const trading::TickwellCode& code,
                      trading::TickwellSecurity* security) override;
 
+    void TakeLoginReply(int serverKind, const uint8_t* reply, int length) override;
+    void ConnectionReplaced(int newHandle, int serverKind, int oldHandle) override;
+    int RegisterPushSink(intptr_t sinkHandle, int connection) override;
+    void UnregisterPushSink(intptr_t sinkHandle) override;
+    // A server push on a trading connection, for every sink registered for it; the number
+    // reached.
+    int deliverPush(int connection, const uint8_t* bytes, int length);
+
+    // The last login reply of a server kind (empty before one came).
+    std::vector<uint8_t> loginReply(int serverKind);
+    // The connection handle a server kind's last reconnect gave, 0 before one.
+    int connectionOf(int serverKind);
+
     void setTransport(trading::ITickwellTransport* transport);
     void addSecurity(const trading::TickwellSecurity& security);
     // The answer of the trading send with that channel serial; false when no sink waits for it.
@@ -62,6 +75,11 @@ private:
     std::map<intptr_t, std::pair<trading::ITickwellSink*, std::string>> m_sinks;
     std::map<int, intptr_t> m_pendingTrading;
     std::set<intptr_t> m_quoteSinks;
+    std::map<int, std::vector<uint8_t>> m_loginReplies;
+    std::multimap<int, intptr_t> m_pushSinks; // connection -> sink
+    std::map<int, int> m_connections;
+    // The quote requests sent (the subscriptions), sent again on a new quote connection.
+    std::vector<std::vector<uint8_t>> m_quoteRequests;
     std::vector<trading::TickwellSecurity> m_securities;
     trading::ITickwellTransport* m_transport = nullptr;
     // Held by the delivery thread around each sink call, so an unregistering thread waits

@@ -92,6 +92,44 @@ private:
     ServerRecord m_record;
 };
 
+using Settings = std::map<std::string, std::string>;
+
+class CAccountConfig final : public trading::IAccountConfig {
+public:
+    explicit CAccountConfig(Settings settings) : m_settings(std::move(settings)) {}
+    int GetAutoPushFlag() override { return GetIntValue("AutoPush"); }
+    const char* GetValue(const char* key) override
+    {
+        auto found = m_settings.find(key ? key : "");
+        return found == m_settings.end() ? "" : found->second.c_str();
+    }
+    int GetIntValue(const char* key) override
+    {
+        const char* text = GetValue(key);
+        char* end = nullptr;
+        long value = std::strtol(text, &end, 10);
+        return *text && end && *end == '\0' ? static_cast<int>(value) : 0;
+    }
+    void Release() override { delete this; }
+
+private:
+    Settings m_settings;
+};
+
+class CValueTexts final : public trading::ITradeValueTexts {
+public:
+    explicit CValueTexts(Settings texts) : m_texts(std::move(texts)) {}
+    const char* GetText(const char* value) override
+    {
+        auto found = m_texts.find(value ? value : "");
+        return found == m_texts.end() ? "" : found->second.c_str();
+    }
+    void Release() override { delete this; }
+
+private:
+    Settings m_texts;
+};
+
 } // namespace
 
 bool CTradeConfigObj::loadFile(const std::string& path)
@@ -113,6 +151,9 @@ void CTradeConfigObj::clear()
     m_servers.clear();
     m_requestParams.clear();
     m_queries.clear();
+    m_accounts.clear();
+    m_valueTexts.clear();
+    m_pushProcessing = 0;
 }
 
 bool CTradeConfigObj::loadText(const std::string& text, const std::string& sourceName)
@@ -167,6 +208,27 @@ bool CTradeConfigObj::loadText(const std::string& text, const std::string& sourc
              query = query->NextSiblingElement("Query"))
             m_queries[intAttribute(query, "value")] = intAttribute(query, "answer");
     }
+    if (const TiXmlElement* accounts = root->FirstChildElement("Accounts")) {
+        for (const TiXmlElement* account = accounts->FirstChildElement("Account"); account;
+             account = account->NextSiblingElement("Account")) {
+            Settings& settings =
+                m_accounts[{attributeOr(account, "server"), attributeOr(account, "fund")}];
+            for (const TiXmlAttribute* attribute = account->FirstAttribute(); attribute;
+                 attribute = attribute->Next())
+                settings[attribute->Name()] = attribute->Value();
+        }
+    }
+    if (const TiXmlElement* texts = root->FirstChildElement("ValueTexts")) {
+        for (const TiXmlElement* table = texts->FirstChildElement("Table"); table;
+             table = table->NextSiblingElement("Table")) {
+            Settings& values = m_valueTexts[attributeOr(table, "key")];
+            for (const TiXmlElement* value = table->FirstChildElement("Value"); value;
+                 value = value->NextSiblingElement("Value"))
+                values[attributeOr(value, "value")] = attributeOr(value, "text");
+        }
+    }
+    if (const TiXmlElement* settings = root->FirstChildElement("Settings"))
+        m_pushProcessing = intAttribute(settings, "PushProcessing");
     MXLOG_INFO(logger(), "trade configuration %s: %zu servers, %zu request types with parameters",
                path, m_servers.size(), m_requestParams.size());
     return true;
@@ -195,6 +257,34 @@ int CTradeConfigObj::QueryValue(int value)
     std::lock_guard<std::mutex> guard(m_lock);
     auto found = m_queries.find(value);
     return found == m_queries.end() ? 0 : found->second;
+}
+
+trading::IAccountConfig* CTradeConfigObj::GetAccountConfig(const char* serverName,
+                                                           const char* fundAccount)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::string server = serverName ? serverName : "";
+    std::string fund = fundAccount ? fundAccount : "";
+    for (const auto& key : {std::make_pair(server, fund), std::make_pair(server, std::string()),
+                            std::make_pair(std::string(), std::string())}) {
+        auto found = m_accounts.find(key);
+        if (found != m_accounts.end())
+            return new CAccountConfig(found->second);
+    }
+    return nullptr;
+}
+
+trading::ITradeValueTexts* CTradeConfigObj::GetValueTexts(const char* keyName)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto found = m_valueTexts.find(keyName ? keyName : "");
+    return found == m_valueTexts.end() ? nullptr : new CValueTexts(found->second);
+}
+
+int CTradeConfigObj::GetPushProcessingFlag()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_pushProcessing;
 }
 
 } // namespace tradeconfig

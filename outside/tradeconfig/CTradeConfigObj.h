@@ -12,7 +12,16 @@
 //       <Request type="20000"><Param name="op_entrust_way" value="7"/></Request>
 //     </RequestParams>
 //     <Queries><Query value="1" answer="0"/></Queries>
+//     <Accounts>
+//       <Account server="1" fund="100001" AutoPush="1" IsUseLocal="0" CodeMatchType="0"
+//                ConfirmOrder="1" ShowSuccess="1" ShowSuccessSound="0" .../>
+//     </Accounts>
+//     <ValueTexts><Table key="audit_status"><Value value="0" text="..."/></Table></ValueTexts>
+//     <Settings PushProcessing="1"/>
 //   </TradeConfig>
+//
+// An account's settings are its own record (server and fund), else the server's (fund ""),
+// else the general one (both "").
 //
 // Texts stay in the file's bytes (GBK). A missing file is an empty configuration.
 #pragma once
@@ -53,6 +62,9 @@ public:
     trading::ITradeServerEntry* GetServerEntry(const char* serverName) override;
     trading::ITradeConfigPairList* GetRequestParams(int requestType) override;
     int QueryValue(int value) override;
+    trading::IAccountConfig* GetAccountConfig(const char* serverName, const char* fundAccount) override;
+    trading::ITradeValueTexts* GetValueTexts(const char* keyName) override;
+    int GetPushProcessingFlag() override;
 
 private:
     void clear();
@@ -61,6 +73,10 @@ private:
     std::vector<ServerRecord> m_servers;
     std::map<int, Pairs> m_requestParams;
     std::map<int, int> m_queries;
+    // (server, fund) -> the account record's attributes
+    std::map<std::pair<std::string, std::string>, std::map<std::string, std::string>> m_accounts;
+    std::map<std::string, std::map<std::string, std::string>> m_valueTexts; // key -> value -> text
+    int m_pushProcessing = 0;
 };
 
 } // namespace tradeconfig

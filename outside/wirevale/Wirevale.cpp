@@ -1,5 +1,7 @@
 #include "Wirevale.h"
 
+#include <openssl/crypto.h>
+
 #include "CMxDSEngine.h"
 #include "Quib.h"
 #include "journaler/MxLogger.h"
@@ -170,6 +172,35 @@ int CWirevale::GetNextSerial(int channel)
     return serial;
 }
 
+int CWirevale::ChannelLogin(int channel, const char* user, const char* password)
+{
+    std::string name = user ? user : "";
+    std::string secret = password ? password : "";
+    if (name.size() > 0xFFFF || secret.size() > 0xFFFF)
+        return 0;
+    std::string message;
+    auto put16 = [&message](size_t value) {
+        message.push_back(static_cast<char>(value & 0xFF));
+        message.push_back(static_cast<char>(value >> 8));
+    };
+    put16(18);
+    put16(name.size());
+    message += name;
+    put16(secret.size());
+    message += secret;
+    char* answer = nullptr;
+    int length = 0;
+    int sent = SendAndWait(channel, message.data(), static_cast<int>(message.size()), 10000, &answer, &length);
+    OPENSSL_cleanse(message.data(), message.size()); // the password does not stay in memory
+    OPENSSL_cleanse(secret.data(), secret.size());
+    bool accepted = sent != -1 && answer && length >= 18 &&
+                    static_cast<uint8_t>(answer[0]) == 18 && answer[1] == 0 &&
+                    answer[16] == 0 && answer[17] == 0;
+    if (answer)
+        FreeAnswer(channel, answer);
+    return accepted ? 1 : 0;
+}
+
 int CWirevale::SendAndWait(int channel, const char* bytes, int length, int timeoutMs,
                            char** answer, int* answerLength)
 {
@@ -293,6 +324,18 @@ void CWirevale::onFrame(int handle, Frame& frame)
             engine->deliverTradingAnswer(static_cast<int>(frame.serial),
                                          reinterpret_cast<const uint8_t*>(frame.message.data()),
                                          static_cast<int>(frame.message.size()));
+        return;
+    }
+    if (frame.kind == FramePush) {
+        tickwell::CMxDSEngine* engine;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            engine = m_engine;
+        }
+        if (!engine || engine->deliverPush(handle, reinterpret_cast<const uint8_t*>(frame.message.data()),
+                                           static_cast<int>(frame.message.size())) == 0)
+            MXLOG_INFO(logger(), "push of %zu bytes on channel %d: nobody takes it", frame.message.size(),
+                       handle);
         return;
     }
     MXLOG_INFO(logger(), "frame of kind %u on channel %d ignored", frame.kind, handle);

@@ -41,6 +41,9 @@ public:
     void FreeAnswer(int channel, char* answer) override;
     const char* GetLastErrorText(int channel) override;
     int GetNextSerial(int channel) override;
+    // Message 18: 16-bit 18, then the user and the password each after its 16-bit length; the
+    // reply's 16-bit status at 16 is 0 when the server accepted.
+    int ChannelLogin(int channel, const char* user, const char* password) override;
 
     // IChannelManager
     int RegisterCallback(trading::ChannelCallback callback) override;

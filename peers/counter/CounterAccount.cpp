@@ -42,11 +42,80 @@ bool readPrice(const std::string& text, double& value)
     return !text.empty() && end && *end == '\0' && value > 0 && value < 1e6;
 }
 
+std::vector<std::vector<std::string>> records(const std::string& packed)
+{
+    std::vector<std::vector<std::string>> out;
+    size_t start = 0;
+    while (start < packed.size()) {
+        size_t end = packed.find(';', start);
+        if (end == std::string::npos)
+            end = packed.size();
+        std::vector<std::string> fields;
+        size_t from = start;
+        for (;;) {
+            size_t comma = packed.find(',', from);
+            if (comma == std::string::npos || comma > end) {
+                fields.push_back(packed.substr(from, end - from));
+                break;
+            }
+            fields.push_back(packed.substr(from, comma - from));
+            from = comma + 1;
+        }
+        out.push_back(fields);
+        start = end + 1;
+    }
+    return out;
+}
+
 } // namespace
 
 CounterAnswer errorAnswer(int number, const std::string& text)
 {
     return CounterAnswer{{"error_no", "error_info"}, {{std::to_string(number), text}}};
+}
+
+CounterAnswer pageOf(const CounterAnswer& all, const std::string& position,
+                     const std::string& requestNumber, bool shortPage)
+{
+    CounterAnswer page{all.columns, {}};
+    page.columns.push_back("position_str");
+    long after = 0;
+    readAmount(position, after);
+    long limit = 0;
+    if (!readAmount(requestNumber, limit) || limit <= 0)
+        limit = static_cast<long>(all.rows.size());
+    if (shortPage)
+        limit = limit / 2;
+    for (size_t index = static_cast<size_t>(after); index < all.rows.size(); ++index) {
+        if (static_cast<long>(page.rows.size()) >= limit)
+            break;
+        page.rows.push_back(all.rows[index]);
+        page.rows.back().push_back(std::to_string(index + 1));
+    }
+    return page;
+}
+
+CounterAnswer locateOrders(const CounterAnswer& all, const Row& fields)
+{
+    std::string wanted = field(fields, "locate_entrust_no");
+    if (wanted.empty())
+        return all;
+    bool fromOn = field(fields, "query_kind") == "2";
+    long first = 0;
+    readAmount(wanted, first);
+    size_t column = 0;
+    while (column < all.columns.size() && all.columns[column] != "entrust_no")
+        ++column;
+    CounterAnswer found{all.columns, {}};
+    for (const auto& row : all.rows) {
+        if (column >= row.size())
+            continue;
+        long number = 0;
+        bool numeric = readAmount(row[column], number);
+        if (row[column] == wanted || (fromOn && numeric && number >= first))
+            found.rows.push_back(row);
+    }
+    return found;
 }
 
 CounterAccount::CounterAccount()
@@ -229,6 +298,76 @@ CounterAnswer CounterAccount::withdraw(const Row& fields)
         return CounterAnswer{{"error_no", "error_info", "entrust_no"}, {{"0", "撤单成功", number}}};
     }
     return errorAnswer(-72, "委托不存在");
+}
+
+bool CounterAccount::fillPart(const std::string& entrustNo, long amount, Order& after, Deal& deal)
+{
+    for (Order& order : orders) {
+        if (order.entrustNo != entrustNo)
+            continue;
+        if ((order.status != '2' && order.status != '7') || amount <= 0 || order.filled + amount > order.amount)
+            return false;
+        double value = order.price * amount;
+        if (order.side == '1') {
+            frozen -= value;
+            Holding& holding = holdings[order.code];
+            holding.code = order.code;
+            holding.costPrice = (holding.costPrice * holding.amount + value) /
+                                static_cast<double>(holding.amount + amount);
+            holding.amount += amount;
+            holding.enableAmount += amount;
+        } else {
+            Holding& holding = holdings[order.code];
+            holding.amount -= amount;
+            cash += value;
+            if (holding.amount == 0)
+                holdings.erase(order.code);
+        }
+        order.filled += amount;
+        order.status = order.filled == order.amount ? '8' : '7';
+        deal = Deal{std::to_string(m_nextDeal++), order.entrustNo, order.code, order.price, amount};
+        deals.push_back(deal);
+        after = order;
+        return true;
+    }
+    return false;
+}
+
+CounterAnswer CounterAccount::batchEntrust(const Row& fields)
+{
+    CounterAnswer answer{{"error_no", "stock_code", "entrust_no", "entrust_result", "batch_no",
+                          "report_time"},
+                         {}};
+    std::string batch = "B" + std::to_string(m_nextBatch++);
+    batchTexts.push_back(field(fields, "commbatchentrustinfo"));
+    for (const auto& record : records(field(fields, "commbatchentrustinfo"))) {
+        std::string code = record.size() > 2 ? record[2] : "";
+        if (record.size() != 8) {
+            answer.rows.push_back({"0", code, "-150", "委托记录格式错误", batch, ""});
+            continue;
+        }
+        Row order{{"stock_code", code}, {"entrust_bs", record[3]}, {"entrust_price", record[4]},
+                  {"entrust_amount", record[5]}};
+        CounterAnswer placed = entrust(order);
+        const auto& row = placed.rows.front();
+        if (row[0] == "0")
+            answer.rows.push_back({"0", code, row[2], "委托成功", batch, row[4]});
+        else
+            answer.rows.push_back({"0", code, row[0], row[1], batch, ""});
+    }
+    return answer;
+}
+
+CounterAnswer CounterAccount::batchWithdraw(const Row& fields)
+{
+    CounterAnswer answer{{"error_no", "entrust_no", "withdraw_no", "entrust_result"}, {}};
+    for (const auto& record : records(field(fields, "commbatchentrustinfo"))) {
+        std::string number = record.back();
+        CounterAnswer done = withdraw(Row{{"entrust_no", number}});
+        const auto& row = done.rows.front();
+        answer.rows.push_back({"0", number, row[0] == "0" ? "W" + number : "", row[1]});
+    }
+    return answer;
 }
 
 } // namespace counterpeer

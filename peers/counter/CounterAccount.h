@@ -68,6 +68,10 @@ public:
     std::vector<std::string> furtherFundAccounts;
     // The communication password asked for with entrust safety 2 ("" asks for none).
     std::string commPassword;
+    // The subscribe flags of the stock push subscriptions (60000), in the order they came.
+    std::vector<std::string> subscribeFlags;
+    // The packed texts of the batch entrusts, in the order they came.
+    std::vector<std::string> batchTexts;
     // The names of the last login's fields (never their values: they hold passwords).
     std::vector<std::string> lastLoginFields;
 
@@ -80,6 +84,15 @@ public:
     CounterAnswer dealRows();
     CounterAnswer entrust(const Row& fields);
     CounterAnswer withdraw(const Row& fields);
+    // Fills part of an open order at its price; the deal made. False for an order not open
+    // or an amount beyond what is left.
+    bool fillPart(const std::string& entrustNo, long amount, Order& after, Deal& deal);
+    // 1731: "commbatchentrustinfo" records "exchange,account,code,bs,price,amount,prop,type;",
+    // a row each: the entrust number, or the refusal's negative number, with its text.
+    CounterAnswer batchEntrust(const Row& fields);
+    // 1741: records "exchange,account,entrust_no;" (or six fields ending in the entrust
+    // number), a row each with the withdrawal's outcome.
+    CounterAnswer batchWithdraw(const Row& fields);
 
     std::mutex lock; // the peer's thread and the tests that look in
 
@@ -87,8 +100,17 @@ private:
     void fill(Order& order);
     int m_nextEntrust = 1001;
     int m_nextDeal = 1;
+    int m_nextBatch = 1;
 };
 
 CounterAnswer errorAnswer(int number, const std::string& text);
+// One page of a list: a "position_str" column (the row's number from 1) on every row, the rows
+// after the position, at most the request number of them (all when it is not a positive
+// number); a short page holds half of what it may.
+CounterAnswer pageOf(const CounterAnswer& all, const std::string& position,
+                     const std::string& requestNumber, bool shortPage);
+// The order rows a locate query asks for ("locate_entrust_no": that order; with "query_kind"
+// 2 the orders from it on); all rows when the query locates nothing.
+CounterAnswer locateOrders(const CounterAnswer& all, const Row& fields);
 
 } // namespace counterpeer

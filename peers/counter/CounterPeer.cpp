@@ -4,6 +4,7 @@
 #include "Quib.h"
 #include "journaler/MxLogger.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace counterpeer {
@@ -16,6 +17,8 @@ CMxLoggerWrapper& logger()
 }
 
 constexpr uint16_t kAnswerFlag = 0x80;
+constexpr int kPushFunction = 60000;
+constexpr uint16_t kPushFrame = 3; // a push of the server, serial 0
 
 // The channel frames: same length prefix and id as the generic framing, a serial in front of
 // the body.
@@ -67,20 +70,20 @@ struct Message {
 };
 
 // The first row of the inner request behind its 19-byte header.
-bool readFields(const Message& request, Row& fields, std::string& error)
+bool readFields(const Message& request, Row& fields, std::string& error, size_t headerSize)
 {
     std::string name, inner;
     if (!request.unit("jyreq", name) || !request.unit(name.c_str(), inner)) {
         error = "请求缺少内部请求单元";
         return false;
     }
-    if (inner.size() <= 19) {
+    if (inner.size() <= headerSize) {
         error = "内部请求过短";
         return false;
     }
     crateform::IPackService* service = getPackServiceInstance(0);
     crateform::IResultSet* set =
-        service->Unpack(inner.data() + 19, static_cast<int>(inner.size() - 19));
+        service->Unpack(inner.data() + headerSize, static_cast<int>(inner.size() - headerSize));
     if (!set) {
         error = "内部请求无法解析";
         return false;
@@ -90,6 +93,24 @@ bool readFields(const Message& request, Row& fields, std::string& error)
             fields[set->GetColName(column)] = set->GetStrByIndex(column);
     service->Free(set);
     return true;
+}
+
+bool isListFunction(int function)
+{
+    return function == 401 || function == 402 || function == 403 || function == 405 ||
+           function == 411;
+}
+
+bool isErrorAnswer(const CounterAnswer& rows)
+{
+    return rows.columns.size() == 2 && rows.columns[0] == "error_no" && rows.rows.size() == 1 &&
+           rows.rows[0][0] != "0";
+}
+
+std::string fieldOf(const Row& fields, const char* name)
+{
+    auto found = fields.find(name);
+    return found == fields.end() ? std::string() : found->second;
 }
 
 } // namespace
@@ -111,6 +132,19 @@ CounterFaults CounterPeer::faults() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_faults;
+}
+
+std::vector<std::string> CounterPeer::pagePositions(int function) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto found = m_positions.find(function);
+    return found == m_positions.end() ? std::vector<std::string>() : found->second;
+}
+
+void CounterPeer::clearPagePositions()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_positions.clear();
 }
 
 size_t CounterPeer::requestCount(int function) const
@@ -173,7 +207,7 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         answer.text("updatestr_crc", "0");
         answer.text("onlineNums", "1");
         answer.text("maxnums", "100");
-    } else if (!readFields(request, fields, protocolError)) {
+    } else if (!readFields(request, fields, protocolError, function == kPushFunction ? 26 : 19)) {
     } else if (function == 200 || function == 6200) {
         bool accepted = false;
         {
@@ -188,14 +222,35 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         }
     } else if (session == 0 || request.header(3) != session) {
         rows = errorAnswer(-1, session == 0 ? "请先登录" : "会话已失效，请重新登录");
+    } else if (isListFunction(function) && !faults.dropAtPosition.empty() &&
+               fieldOf(fields, "position_str") == faults.dropAtPosition) {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_positions[function].push_back(faults.dropAtPosition);
+        }
+        peer.dropClient(client);
+        return;
     } else {
         std::lock_guard<std::mutex> guard(m_account->lock);
         switch (function) {
         case 302: rows = m_account->entrust(fields); break;
         case 304: rows = m_account->withdraw(fields); break;
+        case 1731: rows = m_account->batchEntrust(fields); break;
+        case kPushFunction:
+            m_account->subscribeFlags.push_back(fieldOf(fields, "subscribeflag"));
+            {
+                std::lock_guard<std::mutex> subscriptions(m_lock);
+                if (fieldOf(fields, "subscribeflag") == "0")
+                    m_subscribers.insert(client);
+                else if (fieldOf(fields, "subscribeflag") == "2")
+                    m_subscribers.erase(client);
+            }
+            rows = CounterAnswer{{"error_no", "error_info"}, {{"0", "订阅成功"}}};
+            break;
+        case 1741: rows = m_account->batchWithdraw(fields); break;
         case 405: rows = m_account->capital(); break;
         case 403: rows = m_account->holdingRows(); break;
-        case 401: rows = m_account->orderRows(); break;
+        case 401: rows = locateOrders(m_account->orderRows(), fields); break;
         case 402:
         case 411: rows = m_account->dealRows(); break;
         case 452:
@@ -216,6 +271,16 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         }
     }
 
+    if (protocolError.empty() && isListFunction(function) && !isErrorAnswer(rows)) {
+        std::string position = fieldOf(fields, "position_str");
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_positions[function].push_back(position);
+        }
+        rows = pageOf(rows, position, fieldOf(fields, "request_num"),
+                      !faults.shortAtPosition.empty() && position == faults.shortAtPosition);
+    }
+
     quib_set_header_value(answer.handle, 0, function);
     quib_set_header_value(answer.handle, 1, 0);
     quib_set_header_value(answer.handle, 2, session ? 1 : -1);
@@ -228,7 +293,9 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         quib_set_header_value(answer.handle, 4, 0);
         if (haveRows) {
             answer.text("jyans", "mxans");
-            std::string inner = std::string(19, '\0') + crateform::packRows(rows.columns, rows.rows);
+            // A push subscription's answer has the push header: packet type 0 (an answer).
+            std::string inner = std::string(function == kPushFunction ? 26 : 19, '\0') +
+                                crateform::packRows(rows.columns, rows.rows);
             inner[0] = 1;
             quib_push_back_proto_unit(answer.handle, 3, "mxans", inner.data(),
                                       static_cast<int>(inner.size()));
@@ -249,6 +316,65 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
     peer.send(client, out);
     if (faults.duplicateAnswers)
         peer.send(client, out);
+}
+
+size_t CounterPeer::subscribers() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_subscribers.size();
+}
+
+void CounterPeer::push(int messageType, const CounterAnswer& rows)
+{
+    Message message;
+    quib_set_header_value(message.handle, 0, kPushFunction);
+    quib_set_header_value(message.handle, 4, 0);
+    message.text("jyans", "mxans");
+    // The push header: byte 0 = 1, packet type 5 in byte 1, the message type in bytes 2 to 5.
+    std::string inner = std::string(26, '\0') + crateform::packRows(rows.columns, rows.rows);
+    inner[0] = 1;
+    inner[1] = 5;
+    for (int index = 0; index < 4; ++index)
+        inner[2 + index] = static_cast<char>(static_cast<uint32_t>(messageType) >> (8 * index));
+    quib_push_back_proto_unit(message.handle, 3, "mxans", inner.data(), static_cast<int>(inner.size()));
+    peerkit::PeerMessage out;
+    out.messageId = kPushFrame;
+    out.body = serialBytes(0) + message.compose();
+    std::set<peerkit::TcpPeer::ClientId> clients;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        clients = m_subscribers;
+    }
+    for (peerkit::TcpPeer::ClientId client : clients)
+        m_peer->send(client, out);
+}
+
+int CounterPeer::pushOrderState(const std::string& entrustNo, const std::string& status, long businessAmount,
+                                const std::string& price)
+{
+    push(1000, CounterAnswer{{"entrust_no", "exchange_type", "entrust_status", "business_amount",
+                              "business_price"},
+                             {{entrustNo, "", status, std::to_string(businessAmount), price}}});
+    return static_cast<int>(subscribers());
+}
+
+bool CounterPeer::fillOrder(const std::string& entrustNo, long amount)
+{
+    Order after;
+    Deal deal;
+    {
+        std::lock_guard<std::mutex> guard(m_account->lock);
+        if (!m_account->fillPart(entrustNo, amount, after, deal))
+            return false;
+    }
+    char price[32];
+    std::snprintf(price, sizeof price, "%.3f", deal.price);
+    pushOrderState(after.entrustNo, std::string(1, after.status), after.filled, price);
+    push(1001, CounterAnswer{{"business_no", "entrust_no", "exchange_type", "stock_code", "business_price",
+                              "business_amount", "real_status"},
+                             {{deal.dealNo, deal.entrustNo, "", deal.code, price, std::to_string(deal.amount),
+                               "0"}}});
+    return true;
 }
 
 void registerCounterPeer(peerkit::PeerRegistry& registry)

@@ -5,7 +5,11 @@
 //   each; the communication password when one is set), 6200 operator login (a row per asset
 //   portfolio, each of which then logs in with 200), 60003 heartbeat, 302 entrust, 304
 //   withdraw, 405 capital, 403 holdings, 401 orders, 402 and 411 deals, 452 banks, 415 user
-//   information, 500 to 502 bank transfers.
+//   information, 500 to 502 bank transfers, 1731 batch entrusts, 1741 batch withdrawals,
+//   60000 stock push subscriptions (subscribe flag 0) and cancellations (flag 2).
+// The lists (401 to 405, 411) come in pages: at most "request_num" rows after the row whose
+// "position_str" the request names (every row carries its own). An order query with
+// "locate_entrust_no" answers that order only, or with "query_kind" 2 the orders from it on.
 // A refused login or request is answered by an error row (error_no, error_info); a message it
 // cannot read or a function it does not know by return code -1 with "errormessage". Requests
 // other than login and heartbeat need a login on the connection and its session headers.
@@ -20,6 +24,8 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace counterpeer {
 
@@ -28,6 +34,10 @@ struct CounterFaults {
     bool duplicateAnswers = false; // every answer is sent twice
     bool dropConnection = false;  // the next request closes its connection instead
     int delayMs = 0;              // every answer waits this long (order kept)
+    // A page asked from this paging position closes its connection instead ("" never).
+    std::string dropAtPosition{};
+    // A page asked from this paging position comes back with half the rows it may hold.
+    std::string shortAtPosition{};
 };
 
 class CounterPeer {
@@ -41,6 +51,18 @@ public:
     CounterFaults faults() const;
     // Requests seen per function number.
     size_t requestCount(int function) const;
+    // Fills that many more shares of an open order (at its price) and pushes the order's state
+    // (message 1000) and the deal (1001) to the subscribed clients; false for an order that
+    // is not open or an amount beyond what is left.
+    bool fillOrder(const std::string& entrustNo, long amount);
+    // Pushes an order state as given (a duplicate, one out of order, one of an order nobody
+    // placed) to the subscribed clients; the number of clients reached.
+    int pushOrderState(const std::string& entrustNo, const std::string& status, long businessAmount,
+                       const std::string& price);
+    size_t subscribers() const;
+    // The paging positions of the list queries of a function, in the order asked.
+    std::vector<std::string> pagePositions(int function) const;
+    void clearPagePositions();
 
 private:
     void onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId client,
@@ -50,6 +72,9 @@ private:
     mutable std::mutex m_lock;
     CounterFaults m_faults;
     std::map<int, size_t> m_counts;
+    std::map<int, std::vector<std::string>> m_positions;
+    std::set<peerkit::TcpPeer::ClientId> m_subscribers; // clients of the stock push
+    void push(int messageType, const CounterAnswer& rows);
     std::map<peerkit::TcpPeer::ClientId, int> m_sessions; // client -> session header 3
     int m_nextSession = 7001;
     peerkit::TcpPeer* m_peer = nullptr;

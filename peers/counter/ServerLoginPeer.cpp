@@ -100,6 +100,17 @@ std::string ServerLoginPeer::answer(const std::string& request)
     uint16_t type = u16(request, 0);
     ++m_counts[type];
     switch (type) {
+    case 18: {
+        size_t userLength = request.size() >= 4 ? u16(request, 2) : 0;
+        size_t at = 4 + userLength;
+        bool readable = request.size() >= at + 2;
+        size_t secretLength = readable ? u16(request, at) : 0;
+        readable = readable && request.size() == at + 2 + secretLength;
+        bool accepted = readable && !m_faults.refuse &&
+                        request.substr(4, userLength) == m_script.channelUser &&
+                        request.substr(at + 2, secretLength) == m_script.channelPassword;
+        return status(18, accepted ? 0 : 1);
+    }
     case 259: {
         std::string reply(16, '\0');
         put16(reply, 0, 259);

@@ -5,7 +5,8 @@
 //   259 information requests: the server text from 16;
 //   269 Level-2 messages: the rights of the user as a packed result set (length at 20, set
 //     from 24), or an error row for a wrong user or password;
-//   push messages (byte 1, 32-bit 101): the status at 16.
+//   push messages (byte 1, 32-bit 101): the status at 16;
+//   18 channel logins (user and password each after a 16-bit length): the status at 16.
 // Switches make it refuse, close the connection after a reply, drop replies, send an oversize
 // or malformed payload, or answer slowly.
 #pragma once
@@ -30,6 +31,8 @@ struct ServerLoginFaults {
 struct ServerLoginScript {
     std::string level2User = "L2USER";
     std::string level2Password = "L2PASS";
+    std::string channelUser = "CHUSER";
+    std::string channelPassword = "CHPASS";
     int serverDate = 20261217;
     // Level-2 rights: end dates of the Shanghai and Shenzhen products and their status.
     int shanghaiEnd = 20271231;

@@ -2,10 +2,13 @@
 
 #include "business/RequestFactory.h"
 #include "engine/DataList.h"
+#include "engine/ServiceLookup.h"
+#include "trading/OrderdeskIds.h"
 #include "engine/TradeLog.h"
 #include "engine/Trading.h"
 #include "platform/mmsystem.h"
 #include "trading/IAccount.h"
+#include "trading/ITradeConfigObj.h"
 
 #include <cstdio>
 #include <map>
@@ -107,6 +110,13 @@ void CBusinessLogic::setConnectionServices(IChannels* channels, IMxDSEngine* eng
 {
     g_channels.store(channels);
     g_engine.store(engine);
+}
+
+IMxDSEngine* CBusinessLogic::dataSourceEngine()
+{
+    if (IMxDSEngine* engine = g_engine.load())
+        return engine;
+    return static_cast<IMxDSEngine*>(lookUpService(kDataSourceEngineServiceId));
 }
 
 bool CBusinessLogic::OnEntrustAnswer(int, IBaseParam*)
@@ -253,6 +263,16 @@ void CBusinessLogic::AfterAnswer(ITrading* connection, IBaseParam* request)
     connection->SetRequest(nullptr);
 }
 
+int CBusinessLogic::autoPush()
+{
+    if (!m_autoPushRead && m_account)
+        if (IAccountConfig* settings = m_account->GetAccountConfig()) {
+            m_autoPush = settings->GetAutoPushFlag();
+            m_autoPushRead = true;
+        }
+    return m_autoPush;
+}
+
 IStockAccountList* CBusinessLogic::GetStockAccountList()
 {
     return m_stockAccountList;
@@ -263,8 +283,12 @@ void CBusinessLogic::OnTimer() {}
 void CBusinessLogic::SetAccount(IAccount* account)
 {
     m_account = account;
-    if (account)
-        m_tradeDataCore = account->GetTradeDataCore();
+    m_autoPush = 0;
+    m_autoPushRead = false;
+    if (!account)
+        return;
+    autoPush();
+    m_tradeDataCore = account->GetTradeDataCore();
 }
 
 int CBusinessLogic::query(ICommQuery* request, int type)

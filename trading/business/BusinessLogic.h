@@ -74,10 +74,14 @@ public:
 
     // The services new connections use (the plug-in manager's when not set); for tests.
     static void setConnectionServices(IChannels* channels, IMxDSEngine* engine);
+    // The data source engine set for tests, else the plug-in manager's.
+    static IMxDSEngine* dataSourceEngine();
 
 protected:
     IAccount* account() const { return m_account; }
-    int autoPush() const { return m_autoPush; }
+    // Non-zero when the account's counter pushes its order events (its settings say so). A
+    // logic made before the login named the fund account reads the settings once they exist.
+    int autoPush();
 
 private:
     static void CALLBACK oneShotTick(UINT timer, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR);
@@ -89,7 +93,8 @@ private:
     IUserInfoList* m_userInfoList = nullptr;
     IStockAccountList* m_stockAccountList = nullptr;
     std::vector<IDataItem*> m_withdrawAndEntrusts;
-    int m_autoPush = 0;
+    std::atomic<int> m_autoPush{0};
+    std::atomic<bool> m_autoPushRead{false};
     ITradeDataCore* m_tradeDataCore = nullptr;
     std::atomic<UINT> m_timer{0};
     int64_t m_handle;

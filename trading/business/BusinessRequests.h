@@ -4,12 +4,12 @@
 // come with those businesses.
 #pragma once
 
+#include "business/BatchRequests.h"
 #include "engine/BaseParam.h"
 
 namespace trading {
 
 // Operations.
-class CReqStockBatchEntrust : public CReqParam {};
 class CReqFundEntrust : public CReqParam {};
 class CReqFuturesEntrust : public CReqParam {};
 class CReqFuturesWithDraw : public CReqParam {};
@@ -25,7 +25,6 @@ class CReqPrependOrderHungBuy : public CReqPrependOrderEntrustBuy {};
 class CReqPrependOrderReboundBuy : public CReqPrependOrderEntrustBuy {};
 
 // Queries.
-class CReqStockBatchWithDraw : public CCommQuery {};
 class CReqCombineQuery : public CCommQuery {};
 class CReqCombineAdd : public CCommQuery {};
 class CReqCombineDelete : public CCommQuery {};

@@ -258,7 +258,18 @@ public:
     virtual bool IsEntrustTypeTwo();
 };
 
-using CStockAutoPushList = CPlainTypedList<CStockAutoPushItem>;
+// The rows of one push, with the push header's packet type and message type.
+class CStockAutoPushList : public CPlainTypedList<CStockAutoPushItem> {
+public:
+    int packetType() const { return m_packetType; }
+    void setPacketType(int type) { m_packetType = type; }
+    int messageType() const { return m_messageType; }
+    void setMessageType(int type) { m_messageType = type; }
+
+private:
+    int m_packetType = 0;
+    int m_messageType = 0;
+};
 
 class CReqQueryFund : public CReqQueryBase, public virtual IReqQueryFund {
 public:

@@ -1,5 +1,7 @@
 #include "business/StockBusinessLogic.h"
 
+#include "business/StockAutoPushLogic.h"
+
 #include "engine/OrderdeskObj.h"
 #include "engine/ServiceLookup.h"
 #include "engine/TextRules.h"
@@ -102,6 +104,7 @@ CStockBusinessLogic::CStockBusinessLogic()
 
 CStockBusinessLogic::~CStockBusinessLogic()
 {
+    delete m_pushLogic;
     for (IDataList* list : {static_cast<IDataList*>(m_fundInfoList), static_cast<IDataList*>(m_priceStepList),
                             static_cast<IDataList*>(m_assetAccountList),
                             static_cast<IDataList*>(m_combineInfoList)})
@@ -171,16 +174,32 @@ int CStockBusinessLogic::StartOneShotTimer()
 
 int CStockBusinessLogic::StartAutoPush()
 {
-    if (!autoPush())
+    if (!autoPush() || !account())
         return 0;
-    // The auto-push logic that follows the counter's order pushes comes later.
-    MXLOG_INFO(tradeLogger(), "stock auto-push asked for; the counter's pushes are not followed yet");
-    return 0;
+    if (!m_pushLogic) {
+        m_pushLogic = new CStockAutoPushLogic(account(), this, dataSourceEngine());
+        if (m_pushProcessing)
+            m_pushLogic->SetPushProcessing(true);
+    }
+    return m_pushLogic->Start();
 }
 
 int CStockBusinessLogic::StopAutoPush()
 {
-    return autoPush() ? 1 : 0;
+    if (!autoPush())
+        return 0;
+    if (m_pushLogic)
+        m_pushLogic->Stop();
+    return 1;
+}
+
+bool CStockBusinessLogic::OnEntrustAnswer(int kind, IBaseParam* request)
+{
+    auto* order = dynamic_cast<IReqStockEntrust*>(request);
+    if (kind != 1 || !order || !m_pushLogic)
+        return CBusinessLogic::OnEntrustAnswer(kind, request);
+    m_pushLogic->OnEntrustAnswer(order);
+    return false; // the clone is the caller's to destroy
 }
 
 int CStockBusinessLogic::Entrust(IReqStockEntrust* request)
@@ -323,20 +342,6 @@ int CStockBusinessLogic::StockZJHK(IReqStockZJHK* request)
     return result;
 }
 
-int CStockBusinessLogic::BatchEntrust1731(IBaseParam* request)
-{
-    if (request)
-        request->SetMessageText(kBatchEntrustUnavailable);
-    return 0; // the chunked batch entrust comes with its own logic
-}
-
-int CStockBusinessLogic::BatchWithDraw(ICommQuery* request)
-{
-    if (!request || request->GetCount() == 0)
-        return 0;
-    return run(request, 20604, 1);
-}
-
 int CStockBusinessLogic::EntrustOwnType(IBaseParam* request)
 {
     auto* own = dynamic_cast<IReqParam*>(request);
@@ -449,6 +454,8 @@ int CStockBusinessLogic::CombineEntrust(ICommQuery* request, int* batchNo)
 int CStockBusinessLogic::SetAutoPushEnabled(uint8_t flag)
 {
     m_pushProcessing = flag;
+    if (m_pushLogic)
+        m_pushLogic->SetPushProcessing(flag != 0);
     return 1;
 }
 

@@ -6,9 +6,12 @@
 
 #include "business/BusinessLogic.h"
 #include "trading/IBusinessAnswers.h"
+#include "trading/IStockBatch.h"
 #include "trading/IStockBiz.h"
 
 namespace trading {
+
+class CStockAutoPushLogic;
 
 class ITradeConfigObj;
 
@@ -115,6 +118,13 @@ public:
     // The push-processing flag the business engine sets for every stock logic.
     void SetAutoPush(uint8_t flag) { m_pushProcessing = flag; }
     uint8_t pushProcessing() const { return m_pushProcessing; }
+    // The logic that follows the counter's pushes, made by StartAutoPush; null before.
+    CStockAutoPushLogic* pushLogic() const { return m_pushLogic; }
+    bool OnEntrustAnswer(int kind, IBaseParam* request) override;
+    // Splits rows above the per-order limit (entrust property "0"); 1 when nothing was split.
+    static int SplitLargeRows(IStockBatchEntrustList* rows);
+    // Sends rows [first, end) as one 1731 chunk; the number of rows the counter accepted.
+    int DoBatchEntrust1731(IStockBatchEntrustList* rows, int first, int end);
     // How long withdraw-and-place-again waits for the confirmation (10 s; shorter in tests).
     static void setConfirmWaitMs(int milliseconds);
 
@@ -141,6 +151,7 @@ private:
     IStockAccountList* m_assetAccountList = nullptr;
     ICombineInfoList* m_combineInfoList = nullptr;
     uint8_t m_pushProcessing = 0;
+    CStockAutoPushLogic* m_pushLogic = nullptr;
 };
 
 // The counter's exchange type of a market code: its low four bits as a decimal text.

@@ -1,5 +1,8 @@
 #include "engine/Account.h"
 
+#include "config/IMxCommunication.h"
+#include "config/IMxInterfaceMng.h"
+
 #include "engine/OrderdeskObj.h"
 #include "engine/ServiceLookup.h"
 #include "engine/TradeBizEngine.h"
@@ -43,6 +46,8 @@ AccountServices lookUpServices()
     found.channelManager = static_cast<IChannelManager*>(lookUpService(kChannelManagerServiceId));
     found.channels = static_cast<IChannels*>(lookUpService(kChannelsServiceId));
     found.engine = static_cast<IMxDSEngine*>(lookUpService(kDataSourceEngineServiceId));
+    if (auto* quoteConfig = static_cast<IMxInterfaceMng*>(lookUpService(prefstore::kQuoteConfigServiceId)))
+        found.communication = quoteConfig->GetCommunication();
     return found;
 }
 
@@ -89,6 +94,8 @@ CAccount::~CAccount()
         m_services.channelManager->Close(m_handle);
     if (m_tradeDataCore)
         m_tradeDataCore->Release();
+    if (m_accountConfig)
+        m_accountConfig->Release();
     wipeSecrets();
 }
 
@@ -141,6 +148,13 @@ void CAccount::joinReconnectThread(int waitMs)
 void CAccount::Close()
 {
     joinReconnectThread(g_closeWaitMs.load());
+    m_closing = true;
+    // An answer being handed to a business object ends before the engine lets the call below
+    // return; later ones see the flag and are dropped, so no answer reaches a freed object.
+    IMxDSEngine* engine = m_services.engine ? m_services.engine
+                                            : static_cast<IMxDSEngine*>(lookUpService(kDataSourceEngineServiceId));
+    if (engine)
+        engine->UnregisterSink(0);
     if (m_kind == 0)
         if (COrderdeskObj* service = COrderdeskObj::instance())
             if (CTradeBizEngine* engine = service->existingTradeBizEngine())
@@ -209,6 +223,16 @@ void CAccount::SetIp(uint32_t address)
     m_stationText = station;
 }
 
+IAccountConfig* CAccount::GetAccountConfig()
+{
+    // Asked for once the login has named the fund account: settings of the server alone
+    // kept before that would stand for the account's own for the rest of its life.
+    if (!m_accountConfig && m_services.tradeConfig && !m_fundAccount.empty())
+        m_accountConfig =
+            m_services.tradeConfig->GetAccountConfig(m_serverName.c_str(), m_fundAccount.c_str());
+    return m_accountConfig;
+}
+
 ITradeDataCore* CAccount::GetTradeDataCore()
 {
     if (!m_tradeDataCore)
@@ -265,10 +289,7 @@ int CAccount::Login(std::string& error, int reconnect, int force, const char* se
     case 3: case 4: case 17: result = LoginComposer(error, reconnect, force, server); break;
     case 12: result = LoginHX(error, reconnect, force, server); break;
     case 19: case 20: result = LoginStarOrPush(error, reconnect, force, server); break;
-    case 18:
-        // The channel login of the network channels is not offered by them yet.
-        error = quoteTextOf(10367);
-        break;
+    case 18: result = LoginChannel(error, force, server); break;
     default: break; // kind 16 and unknown kinds log in to nothing
     }
     TRADE_LOG_AS(5000, "CAccount::Login", "%s END:%d", ("AccountType:" + std::to_string(m_kind)).c_str(),

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+class IMxCommunication;
+
 namespace trading {
 
 class IMxDSEngine;
@@ -30,6 +32,8 @@ struct AccountServices {
     IChannelManager* channelManager = nullptr;
     IChannels* channels = nullptr;
     IMxDSEngine* engine = nullptr;
+    // The communication section: which server kinds log in authenticated, with what text.
+    IMxCommunication* communication = nullptr;
 };
 
 struct Level2Rights {
@@ -117,11 +121,14 @@ public:
     void StartReconnect() override;
     int Reconnect(const char* server) override;
     ITradeConfigObj* GetTradeConfig() override { return m_services.tradeConfig; }
-    IAccountConfig* GetAccountConfig() override { return nullptr; }
+    IAccountConfig* GetAccountConfig() override;
     void SetCellType(int type) override { m_cellType = type; }
     int GetCellType() override { return m_cellType; }
     void SetStopFlag(int flag) override { m_stopFlag = flag; }
     int GetStopFlag() override { return m_stopFlag; }
+    // Set when the account starts closing: its connections hand no more answers to its
+    // business objects, which go before the connections do.
+    bool closing() const { return m_closing.load(); }
     void SetManualReconnect(int flag) override { m_manualReconnect = flag; }
     int GetLevel2State() override { return m_level2State; }
     int GetSzLevel2State() override { return m_szLevel2State; }
@@ -187,7 +194,10 @@ private:
     // Steps shared by the server logins: the services, the held or a new connection.
     bool openForLogin(std::string& error, int reconnect, int force, const char* server, int serverKind,
                       const char* prefix, bool replacementLine, int& old, const SslCredentials* credentials);
-    void finishLogin(int reconnect, int old, const char* prefix, bool failureLine);
+    int LoginChannel(std::string& error, int force, const char* server);
+    void finishLogin(int reconnect, int old, const char* prefix, bool failureLine, int serverKind);
+    // The data source engine is handed a login's reply before the account reads it.
+    void tellEngineReply(int serverKind, const uint8_t* reply, int length);
     void appendExpiryNote(const Level2Rights& rights, std::string& notes, bool changeState);
     int CreateOperatorAccounts(class IDataList* answers, int reconnect);
     int CreateAssetAccounts(class IDataList* answers, int reconnect);
@@ -216,9 +226,11 @@ private:
     int m_kind = 0;
     int m_loginRetries = 0;
     CTradeDataCore* m_tradeDataCore = nullptr;
+    IAccountConfig* m_accountConfig = nullptr; // asked for once, released with the account
     int m_cellType = 0;
     std::string m_cellName, m_cellNameZ;
     std::atomic<int> m_stopFlag{0};
+    std::atomic<bool> m_closing{false};
     std::mutex m_loginLock;
     bool m_loginBusy = false;
     int m_level2State = 0, m_szLevel2State = 0;

@@ -3,6 +3,8 @@
 // after it, and the replacement of the connection when a lost one is re-established.
 #include "Crateform.h"
 #include "engine/Account.h"
+
+#include "config/IMxCommunication.h"
 #include "engine/LoginCiphers.h"
 #include "engine/QuibMessage.h"
 #include "engine/ServerReplies.h"
@@ -11,6 +13,7 @@
 #include "engine/TradingSettings.h"
 #include "journaler/MxLogger.h"
 #include "engine/TextRules.h"
+#include "trading/IMxDSEngine.h"
 #include "platform/sys/FileSystem.h"
 
 #include <atomic>
@@ -99,10 +102,19 @@ void CAccount::setServerSendTimeout(int milliseconds)
     g_sendTimeoutMs.store(milliseconds);
 }
 
-std::string CAccount::MakeLoginPacket(int, int packetType, int flags, int market, int)
+std::string CAccount::MakeLoginPacket(int serverKind, int packetType, int flags, int market, int handle)
 {
-    // The enciphered form needs the communication section's authorisation text, which this
-    // client's configuration does not carry: the plain packet is sent.
+    IMxCommunication* section = m_services.communication;
+    const ServerConfig* server = section ? section->GetServerConfig(serverKind) : nullptr;
+    if (server && server->legalizeType == 1 && m_services.channelManager) {
+        const char* mac = m_services.channelManager->GetMacText(handle);
+        std::string text = authorisationText(section->GetLegalizeString(), mac ? mac : "");
+        std::string packet = encipheredLoginPacket(packetType, flags, market, text, section->GetLegalizeKey());
+        if (!packet.empty())
+            return packet;
+        TRADE_LOG_AS(10000, "CAccount::MakeLoginPacket", "%d: no authorisation key; the plain login is sent",
+                     serverKind);
+    }
     std::string encoded = EncodeLoginPassword("", tradingSettings().loginCipherBlock);
     return plainLoginPacket(packetType, flags, market, encoded);
 }
@@ -140,11 +152,20 @@ bool CAccount::openForLogin(std::string& error, int reconnect, int force, const 
     return true;
 }
 
-void CAccount::finishLogin(int reconnect, int old, const char* prefix, bool failureLine)
+void CAccount::tellEngineReply(int serverKind, const uint8_t* reply, int length)
+{
+    if (m_services.engine && reply && length > 0)
+        m_services.engine->TakeLoginReply(serverKind, reply, length);
+}
+
+void CAccount::finishLogin(int reconnect, int old, const char* prefix, bool failureLine, int serverKind)
 {
     if (m_loginResult) {
         if (reconnect && old && old != m_handle)
             m_services.channelManager->Close(old);
+        // The engine moves what it keeps on the old connection (its subscriptions).
+        if (reconnect && m_services.engine && old != m_handle)
+            m_services.engine->ConnectionReplaced(m_handle, serverKind, old);
         return;
     }
     m_services.channelManager->Close(m_handle);
@@ -168,6 +189,8 @@ int CAccount::LoginPacket(std::string& error, int reconnect, int force, const ch
     bool accepted = false;
     {
         Reply reply(m_services.channels, m_handle, packet);
+        if (reply.came())
+            tellEngineReply(serverKind, reply.data(), reply.length);
         LoginReply read;
         std::string problem;
         if (reply.came() && readLoginReply(reply.data(), static_cast<size_t>(reply.length), table->infoPath != 0,
@@ -191,7 +214,7 @@ int CAccount::LoginPacket(std::string& error, int reconnect, int force, const ch
         if (info.came() && readInfoReply(info.data(), static_cast<size_t>(info.length), text))
             m_serverInfo = text;
     }
-    finishLogin(reconnect, old, table->prefix, m_kind != 1 && m_kind != 7);
+    finishLogin(reconnect, old, table->prefix, m_kind != 1 && m_kind != 7, serverKind);
     return m_loginResult;
 }
 
@@ -207,13 +230,15 @@ int CAccount::LoginStarOrPush(std::string& error, int reconnect, int force, cons
     bool accepted = false;
     {
         Reply reply(m_services.channels, m_handle, packet);
+        if (reply.came())
+            tellEngineReply(m_kind, reply.data(), reply.length);
         LoginReply read;
         std::string problem;
         accepted = reply.came() && readLoginReply(reply.data(), static_cast<size_t>(reply.length), false, read, problem) &&
                    read.status == 0;
     }
     m_loginResult = accepted ? 1 : 0;
-    finishLogin(reconnect, old, prefix, true);
+    finishLogin(reconnect, old, prefix, true, m_kind);
     return m_loginResult;
 }
 
@@ -233,6 +258,8 @@ int CAccount::LoginLevel2(std::string& error, int reconnect, int force, const ch
     {
         Reply reply(m_services.channels, m_handle, message);
         wipeSecret(message);
+        if (reply.came())
+            tellEngineReply(2, reply.data(), reply.length);
         if (reply.sent == -1) {
             error = quoteTextOf(10512);
             TRADE_LOG_AS(10000, "CAccount::Login", "%s发送服务器同步包失败 连接句柄 %d", prefix, static_cast<int>(m_handle));
@@ -273,7 +300,7 @@ int CAccount::LoginLevel2(std::string& error, int reconnect, int force, const ch
         else if (info.sent != -1 && error.empty())
             error = quoteTextOf(10511);
     }
-    finishLogin(reconnect, old, prefix, true);
+    finishLogin(reconnect, old, prefix, true, 2);
     return m_loginResult;
 }
 
@@ -332,6 +359,8 @@ int CAccount::LoginComposer(std::string& error, int reconnect, int force, const 
     m_loginResult = 0;
     if (message.compose(bytes)) {
         Reply reply(m_services.channels, m_handle, bytes);
+        if (reply.came())
+            tellEngineReply(GetServerKind(), reply.data(), reply.length);
         if (reply.sent == -1) {
             TRADE_LOG_AS(10000, "CAccount::Login", "%s发送服务器同步包失败 连接句柄 %d", prefix, static_cast<int>(m_handle));
         } else {
@@ -346,7 +375,7 @@ int CAccount::LoginComposer(std::string& error, int reconnect, int force, const 
             }
         }
     }
-    finishLogin(reconnect, old, prefix, true);
+    finishLogin(reconnect, old, prefix, true, GetServerKind());
     return m_loginResult;
 }
 
@@ -361,6 +390,27 @@ int CAccount::LoginHX(std::string& error, int reconnect, int force, const char* 
     }
     m_loginResult = 1;
     return 1;
+}
+
+int CAccount::LoginChannel(std::string& error, int force, const char* server)
+{
+    // No reconnect here: a lost channel logs in again through a new login.
+    if (m_handle == 0) {
+        if (force)
+            m_handle = m_services.channelManager->Connect(18, server ? server : "", nullptr);
+        if (m_handle == 0) {
+            error = quoteTextOf(10367);
+            m_connected = 0;
+            m_loginResult = 0;
+            return 0;
+        }
+    }
+    m_connected = 1;
+    int accepted = m_services.channels->ChannelLogin(m_handle, m_loginAccount.c_str(), m_password.c_str());
+    m_loginResult = accepted ? 1 : 0;
+    if (!accepted)
+        error = quoteTextOf(10367);
+    return m_loginResult;
 }
 
 } // namespace trading

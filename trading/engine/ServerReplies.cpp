@@ -1,5 +1,8 @@
 #include "engine/ServerReplies.h"
 
+#include "engine/LittleEndian.h"
+#include "engine/LoginCiphers.h"
+
 #include "Crateform.h"
 
 #include <chrono>
@@ -9,17 +12,6 @@
 
 namespace trading {
 namespace {
-
-uint16_t u16(const uint8_t* at)
-{
-    return static_cast<uint16_t>(at[0] | at[1] << 8);
-}
-
-uint32_t u32(const uint8_t* at)
-{
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
-           static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
-}
 
 void put16(std::string& out, size_t at, uint16_t value)
 {
@@ -51,13 +43,13 @@ bool readLoginReply(const uint8_t* bytes, size_t length, bool wantsPayload, Logi
         return false;
     }
     LoginReply read;
-    read.status = static_cast<int16_t>(u16(bytes + 16));
+    read.status = static_cast<int16_t>(readLittle16(bytes + 16));
     if (wantsPayload && read.status == 0) {
         if (length < 24) {
             error = "login reply without its payload length";
             return false;
         }
-        uint32_t size = u32(bytes + 20);
+        uint32_t size = readLittle32(bytes + 20);
         if (size > kMaxInfoPathBytes || size > length - 24) {
             error = "login reply payload of " + std::to_string(size) + " bytes in a reply of " +
                     std::to_string(length) + " (at most " + std::to_string(kMaxInfoPathBytes) + ")";
@@ -82,9 +74,9 @@ bool readInfoReply(const uint8_t* bytes, size_t length, std::string& text)
 
 bool readLevel2Reply(const uint8_t* bytes, size_t length, std::vector<Level2Row>& rows)
 {
-    if (!bytes || length < 24 || u16(bytes) != 269)
+    if (!bytes || length < 24 || readLittle16(bytes) != 269)
         return false;
-    uint32_t size = u32(bytes + 20);
+    uint32_t size = readLittle32(bytes + 20);
     if (size > 1000 || size > length - 24)
         return false;
     crateform::IPackService* service = getPackServiceInstance(0);
@@ -135,6 +127,31 @@ std::string plainLoginPacket(int packetType, int flags, int marketNumber, const 
         packet[84] = '1';
     else if (packetType != 264)
         std::memcpy(&packet[84], encodedPassword.data(), std::min<size_t>(encodedPassword.size(), 64));
+    return packet;
+}
+
+std::string authorisationText(const std::string& configured, const std::string& mac)
+{
+    size_t at = configured.find("%s");
+    return at == std::string::npos ? configured : configured.substr(0, at) + mac + configured.substr(at + 2);
+}
+
+std::string encipheredLoginPacket(int packetType, int flags, int marketNumber, const std::string& text,
+                                  const std::string& key)
+{
+    if (key.empty() || text.size() > 32767)
+        return std::string();
+    CMxBlowFish cipher(reinterpret_cast<const uint8_t*>(key.data()), static_cast<int>(key.size()));
+    if (!cipher.valid())
+        return std::string();
+    std::string packet(20 + text.size(), '\0');
+    put16(packet, 0, static_cast<uint16_t>(packetType));
+    packet[3] = 16;
+    put32(packet, 4, static_cast<uint32_t>(marketNumber));
+    put16(packet, 16, static_cast<uint16_t>(-static_cast<int>(text.size())));
+    put16(packet, 18, static_cast<uint16_t>(flags));
+    cipher.Encrypt(reinterpret_cast<uint8_t*>(&packet[20]), reinterpret_cast<const uint8_t*>(text.data()),
+                   static_cast<int>(text.size()));
     return packet;
 }
 

@@ -38,6 +38,14 @@ bool readLevel2Reply(const uint8_t* bytes, size_t length, std::vector<Level2Row>
 
 // The packets the account sends.
 std::string plainLoginPacket(int packetType, int flags, int marketNumber, const std::string& encodedPassword);
+// The authorisation text of an authenticated login: the configured text with its first "%s"
+// replaced by the MAC text. The configured text is no format: nothing else in it is read.
+std::string authorisationText(const std::string& configured, const std::string& mac);
+// The enciphered login packet, n + 20 bytes: the packet type, 16 at byte 3, the market number,
+// -n at 16, the flags at 18, then the n bytes of the text enciphered with the key. Empty when
+// the key is empty (the cipher would be unusable) or the text is longer than 32767 bytes.
+std::string encipheredLoginPacket(int packetType, int flags, int marketNumber, const std::string& text,
+                                  const std::string& key);
 std::string infoRequestPacket(int marketNumber);
 std::string level2Message(uint8_t sequence, const std::string& packedFields);
 // The push message; the user id is JSON-escaped.

@@ -50,57 +50,6 @@ void replaceList(IDataList*& slot, IDataList* list)
 
 } // namespace
 
-int tradeDataRequestType(unsigned kind)
-{
-    switch (kind) {
-    case kDataFund: return 20100;
-    case kDataStockHold: return 20103;
-    case kDataStockEntrust: return 20105;
-    case kDataStockDeal: return 20109;
-    case kDataStockAccount: return 20104;
-    default: return 0; // futures contracts, direct orders and the second lists come later
-    }
-}
-
-CTradeDataManager::~CTradeDataManager()
-{
-    if (m_query)
-        m_query->DestroySelf(0);
-    if (m_list)
-        m_list->Release();
-}
-
-void CTradeDataManager::bind(IAccount* account, ITradeDataCore* core, IBusinessLogic* logic,
-                             ICommQuery* query)
-{
-    m_account = account;
-    m_core = core;
-    m_logic = logic;
-    m_query = query;
-}
-
-void CTradeDataManager::setRequestNumber(int number)
-{
-    if (m_query)
-        m_query->SetRequestNum(number);
-}
-
-int CTradeDataManager::Refresh(int)
-{
-    if (!m_logic || !m_query)
-        return 0;
-    if (!m_logic->Send(m_query))
-        return 0;
-    IDataList* answer = m_query->GetAnswerList();
-    if (!answer)
-        return 0;
-    replaceList(m_list, answer);
-    m_query->SetAnswerList(nullptr); // the manager holds the list now
-    if (m_core)
-        m_core->DeliverAll(m_kind);
-    return 1;
-}
-
 void CTradeDataCore::Release()
 {
     for (IDataList*& list : m_held)
@@ -124,8 +73,11 @@ int CTradeDataCore::AddCallBack(ITradeDataCallBack* listener)
     unsigned mask = listener->GetDataKinds();
     if (mask == 0)
         return 0;
-    if (std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
-        m_listeners.push_back(listener);
+    {
+        std::lock_guard<std::mutex> guard(m_listenerLock);
+        if (std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+            m_listeners.push_back(listener);
+    }
     Deliver(mask, listener);
     return 1;
 }
@@ -134,21 +86,22 @@ int CTradeDataCore::RemoveCallBack(ITradeDataCallBack* listener)
 {
     if (!listener || listener->GetDataKinds() == 0)
         return 0;
+    std::lock_guard<std::mutex> guard(m_listenerLock);
     auto found = std::find(m_listeners.begin(), m_listeners.end(), listener);
     if (found != m_listeners.end())
         m_listeners.erase(found);
     return 1;
 }
 
-CTradeDataManager* CTradeDataCore::manager(unsigned kind)
+CTradeDataMng* CTradeDataCore::manager(unsigned kind)
 {
     auto found = m_managers.find(kind);
     if (found != m_managers.end())
         return found->second;
-    int type = tradeDataRequestType(kind);
-    if (!type)
+    CTradeDataMng* made = createTradeDataMng(kind);
+    if (!made)
         return nullptr;
-    auto* made = new CTradeDataManager(kind, type);
+    int type = made->requestType();
     IBusinessLogic* logic = nullptr;
     if (COrderdeskObj* service = COrderdeskObj::instance())
         if (CTradeBizEngine* engine = service->GetTradeBizEngine())
@@ -167,7 +120,7 @@ CTradeDataManager* CTradeDataCore::manager(unsigned kind)
         if (StringMap* params = m_account->GetLoginParams()) {
             auto number = params->find("request_num");
             if (number != params->end() && !number->second.empty())
-                made->setRequestNumber(std::atoi(number->second.c_str()));
+                made->setPageSize(std::atoi(number->second.c_str()));
         }
     m_managers[kind] = made;
     return made;
@@ -178,7 +131,7 @@ IDataList* CTradeDataCore::listOf(unsigned kind)
     int slot = heldSlot(kind);
     if (slot >= 0)
         return m_held[slot];
-    CTradeDataManager* source = manager(kind);
+    CTradeDataMng* source = manager(kind);
     return source ? source->list() : nullptr;
 }
 
@@ -190,7 +143,7 @@ IStockEntrustList* CTradeDataCore::GetStockEntrustList()
 }
 IStockEntrustMng* CTradeDataCore::GetStockEntrustMng()
 {
-    return nullptr; // the entrust manager's own interface comes with the trade data managers
+    return dynamic_cast<CTradeStockEntrustMng*>(manager(kDataStockEntrust));
 }
 IStockDealList* CTradeDataCore::GetStockDealList() { return typed<IStockDealList>(listOf(kDataStockDeal)); }
 IFuturesContractInfoList* CTradeDataCore::GetFuturesContractInfoList()
@@ -218,7 +171,7 @@ void CTradeDataCore::replaceHeld(int slot, IDataList* list)
     if (m_held[slot] && m_held[slot] != list)
         m_held[slot]->Release();
     m_held[slot] = list; // the caller's reference is handed over
-    std::vector<ITradeDataCallBack*> listeners = m_listeners;
+    std::vector<ITradeDataCallBack*> listeners = this->listeners();
     for (ITradeDataCallBack* listener : listeners)
         if (listener->GetDataKinds() & kinds[slot])
             listener->OnDataList(list, kinds[slot], m_account);
@@ -234,9 +187,15 @@ void CTradeDataCore::SetStockAccountList(IStockAccountList* list)
 void CTradeDataCore::SetFutuAccountList(IDataList* list) { replaceList(m_futuresAccounts, list); }
 void CTradeDataCore::SetCreditAccountList(IDataList* list) { replaceList(m_creditAccounts, list); }
 
+std::vector<ITradeDataCallBack*> CTradeDataCore::listeners()
+{
+    std::lock_guard<std::mutex> guard(m_listenerLock);
+    return m_listeners;
+}
+
 void CTradeDataCore::DeliverAll(unsigned mask)
 {
-    std::vector<ITradeDataCallBack*> listeners = m_listeners;
+    std::vector<ITradeDataCallBack*> listeners = this->listeners();
     for (ITradeDataCallBack* listener : listeners)
         Deliver(mask, listener);
 }
@@ -256,7 +215,7 @@ void CTradeDataCore::Deliver(unsigned mask, ITradeDataCallBack* listener)
 
 void CTradeDataCore::NotifyChange(IDataItem* row, int change, unsigned kinds)
 {
-    std::vector<ITradeDataCallBack*> listeners = m_listeners;
+    std::vector<ITradeDataCallBack*> listeners = this->listeners();
     for (ITradeDataCallBack* listener : listeners) {
         unsigned common = kinds & listener->GetDataKinds();
         for (unsigned kind : kDeliveryOrder) {
@@ -272,7 +231,7 @@ void CTradeDataCore::NotifyChange(IDataItem* row, int change, unsigned kinds)
 
 int CTradeDataCore::Refresh(unsigned kind, int value)
 {
-    CTradeDataManager* source = manager(kind);
+    CTradeDataMng* source = manager(kind);
     return source ? source->Refresh(value) : 0;
 }
 

@@ -1,50 +1,17 @@
 // CTradeDataCore: one account's current lists and their listeners. Lists of the stock kinds
-// come from trade data managers made on demand (one per kind); the futures and extra lists are
-// handed in by their owners and held.
-//
-// The managers of the full system are not here yet: a manager is a query of one request type
-// that the account's business logic runs on Refresh, keeping the answer list it brings.
+// come from trade data managers made on demand (one per kind, engine/TradeDataMng.h); the
+// futures and extra lists are handed in by their owners and held.
 #pragma once
 
+#include "engine/TradeDataMng.h"
 #include "trading/ITradeDataCore.h"
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace trading {
-
-class ICommQuery;
-class IBusinessLogic;
-
-// One kind's list source.
-class CTradeDataManager {
-public:
-    CTradeDataManager(unsigned kind, int requestType) : m_kind(kind), m_requestType(requestType) {}
-    ~CTradeDataManager();
-    CTradeDataManager(const CTradeDataManager&) = delete;
-    CTradeDataManager& operator=(const CTradeDataManager&) = delete;
-
-    void bind(IAccount* account, ITradeDataCore* core, IBusinessLogic* logic, ICommQuery* query);
-    void setRequestNumber(int number);
-    IDataList* list() const { return m_list; }
-    int requestType() const { return m_requestType; }
-    // Runs the query; on success the answer replaces the list (and the listeners get it).
-    // A failed query keeps the list held so far.
-    int Refresh(int value);
-
-private:
-    unsigned m_kind;
-    int m_requestType;
-    IAccount* m_account = nullptr;
-    ITradeDataCore* m_core = nullptr;
-    IBusinessLogic* m_logic = nullptr;
-    ICommQuery* m_query = nullptr;
-    IDataList* m_list = nullptr;
-};
-
-// The request type a kind's manager queries; 0 for kinds without a manager.
-int tradeDataRequestType(unsigned kind);
 
 class CTradeDataCore final : public ITradeDataCore {
 public:
@@ -91,7 +58,7 @@ public:
     void Deliver(unsigned mask, ITradeDataCallBack* listener) override;
 
     // The manager of a kind, made on demand; null for kinds without one.
-    CTradeDataManager* manager(unsigned kind);
+    CTradeDataMng* manager(unsigned kind);
 
 private:
     ~CTradeDataCore() override = default;
@@ -99,9 +66,12 @@ private:
     IDataList* listOf(unsigned kind);
 
     IAccount* m_account;
+    // Listeners change on the UI thread while answers on the engine thread tell them.
+    std::mutex m_listenerLock;
     std::vector<ITradeDataCallBack*> m_listeners;
+    std::vector<ITradeDataCallBack*> listeners();
     IDataList* m_held[6] = {};
-    std::map<unsigned, CTradeDataManager*> m_managers;
+    std::map<unsigned, CTradeDataMng*> m_managers;
     IStockAccountList* m_stockAccounts = nullptr;
     IDataList* m_futuresAccounts = nullptr;
     IDataList* m_creditAccounts = nullptr;

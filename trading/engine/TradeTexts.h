@@ -11,7 +11,6 @@ std::string quoteTextOf(int number);
 std::string systemTextOf(int number);
 
 // The engine's own refusals of what it does not build; they have no number in the table.
-inline constexpr const char* kBatchEntrustUnavailable = "批量委托暂不可用！";
 inline constexpr const char* kFuturesLoginUnavailable = "期货柜台的登录暂不可用！";
 
 } // namespace trading

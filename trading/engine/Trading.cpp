@@ -4,6 +4,8 @@
 #include "Hexwire.h"
 #include "platform/mmsystem.h"
 #include "business/RequestFactory.h"
+#include "business/StockAnswers.h"
+#include "engine/Account.h"
 #include "engine/ServiceLookup.h"
 #include "engine/TradeLog.h"
 #include "engine/TradingSettings.h"
@@ -246,7 +248,9 @@ std::string CTrading::TradePack()
     }
     message.setHeader(4, 0);
     bool push = m_reqType == kPushSubscriptionType;
-    m_channelSerial = push || !m_channels ? 0 : m_channels->GetNextSerial(m_channel);
+    // A push subscription takes a serial of its own too: with 0 every subscription would
+    // share one waiting entry and a second one would erase the first's.
+    m_channelSerial = !m_channels ? 0 : m_channels->GetNextSerial(m_channel);
     message.setHeader(6, m_channelSerial);
 
     if (m_account) {
@@ -367,6 +371,8 @@ int CTrading::AsyncSend(ITradingAsyncCallBack* callback, int)
 
 void CTrading::OnReceive(const uint8_t* bytes, int length, intptr_t)
 {
+    if (auto* owner = dynamic_cast<CAccount*>(m_account); owner && owner->closing())
+        return; // its business objects are going or gone
     m_answerMatches = 1;
     Reset();
     m_answerList = nullptr;
@@ -479,6 +485,15 @@ int CTrading::ParseData(const char* bytes, int length)
         m_lastError = tradeText(10023);
         return 0;
     }
+    if (header26 && inner.size() >= 26)
+        if (auto* pushes = dynamic_cast<CStockAutoPushList*>(m_answerList)) {
+            // The push header: packet type in byte 1, message type in bytes 2 to 5.
+            pushes->setPacketType(static_cast<int8_t>(inner[1]));
+            uint32_t messageType = 0;
+            for (int index = 5; index >= 2; --index)
+                messageType = messageType << 8 | static_cast<uint8_t>(inner[index]);
+            pushes->setMessageType(static_cast<int>(messageType));
+        }
     if (!unpacked)
         return 1; // an answer without readable rows: no rows, as the counter sent none
     crateform::IResultSet* set = m_unpacker->resultSet();

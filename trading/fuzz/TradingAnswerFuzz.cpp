@@ -1,6 +1,6 @@
 // Counter answers as they come off the wire: the composer's parse, the inner answer behind its
-// header, the result set and the typed answer list (login rows among them), for every byte
-// string.
+// header, the result set and the typed answer list (login rows, push rows and batch answers
+// among them), for every byte string.
 #include "engine/Trading.h"
 #include "trading/IDataItem.h"
 
@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 20))
         return 0;
-    for (int type : {20100, 20600, 40002, 10001, 10003}) {
+    for (int type : {20100, 20600, 20604, 20605, 40002, 10001, 10003}) {
         trading::CTrading trading(0, nullptr, nullptr);
         trading.SetReqType(type);
         trading.ParseData(reinterpret_cast<const char*>(data), static_cast<int>(size));

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +35,9 @@ public:
         std::map<std::string, std::string> attributes;
     };
     std::map<std::string, Server> servers;
+    // The settings handed to every account that asks, when there are any.
+    std::map<std::string, std::string> accountSettings;
+    std::vector<std::pair<std::string, std::string>> accountSettingsAsked;
 
     ITradeServerEntry* GetServerEntry(const char* name) override
     {
@@ -42,8 +46,29 @@ public:
     }
     ITradeConfigPairList* GetRequestParams(int) override { return nullptr; }
     int QueryValue(int) override { return 0; }
+    IAccountConfig* GetAccountConfig(const char* server, const char* fund) override
+    {
+        accountSettingsAsked.emplace_back(server ? server : "", fund ? fund : "");
+        return accountSettings.empty() ? nullptr : new Settings(accountSettings);
+    }
 
 private:
+    class Settings final : public IAccountConfig {
+    public:
+        explicit Settings(std::map<std::string, std::string> values) : m_values(std::move(values)) {}
+        int GetAutoPushFlag() override { return GetIntValue("AutoPush"); }
+        const char* GetValue(const char* key) override
+        {
+            auto found = m_values.find(key ? key : "");
+            return found == m_values.end() ? "" : found->second.c_str();
+        }
+        int GetIntValue(const char* key) override { return std::atoi(GetValue(key)); }
+        void Release() override { delete this; }
+
+    private:
+        std::map<std::string, std::string> m_values;
+    };
+
     class Entry final : public ITradeServerEntry {
     public:
         Entry(std::string name, Server server) : m_name(std::move(name)), m_server(std::move(server)) {}
@@ -106,6 +131,26 @@ protected:
         account->SetPassword(password);
         account->SetIp(0x0100007F);
         return account;
+    }
+
+    // The demo client's account logged in and added to the manager.
+    IAccount* loggedInAccount(const char* login = "100001", const char* password = "123456")
+    {
+        IAccount* made = newAccount(login, password);
+        std::string error;
+        EXPECT_EQ(made->Login(error, 0, 0, ""), 1) << error;
+        manager->AddAccount(made);
+        return made;
+    }
+
+    // The counter's orders still open (reported, neither filled nor withdrawn).
+    int openOrders()
+    {
+        std::lock_guard<std::mutex> guard(counter.account().lock);
+        int count = 0;
+        for (const counterpeer::Order& order : counter.account().orders)
+            count += order.status == '2';
+        return count;
     }
 
     int liveBefore = 0;

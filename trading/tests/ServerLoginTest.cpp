@@ -3,7 +3,9 @@
 #include "AccountFixture.h"
 #include "GoldenImage.h"
 #include "ServerLoginPeer.h"
+#include "engine/LoginCiphers.h"
 #include "engine/ServerReplies.h"
+#include "CMxDSEngine.h"
 #include "platform/headless.h"
 #include "platform/winctrl.h"
 
@@ -47,7 +49,7 @@ protected:
         counter.install(counterPeer);
         ASSERT_TRUE(counterPeer.start().success);
         wirevale::ChannelConfig config;
-        for (int type : {1, 2, 5, 8, 19, 20}) {
+        for (int type : {1, 2, 5, 8, 18, 19, 20}) {
             wirevale::ServerEntry server;
             server.channelType = type;
             server.name = "server" + std::to_string(type);
@@ -136,18 +138,19 @@ TEST_F(ServerLoginTest, ServerLoginCases)
         {"information push", 19, none, 20271231, 20271231, "L2PASS", 1, "", ""},
         {"STAR market", 20, none, 20271231, 20271231, "L2PASS", 1, "", ""},
         {"composer login", 3, none, 20271231, 20271231, "L2PASS", 1, "", "J001"},
+        {"conditional orders", 17, none, 20271231, 20271231, "L2PASS", 1, "", "J001"},
     };
     channels.reset();
     CAccount::setServerSendTimeout(500);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         wirevale::ChannelConfig config;
-        for (int type : {1, 2, 5, 8, 19, 20, 3}) {
+        for (int type : {1, 2, 5, 8, 19, 20, 3, 9001}) {
             wirevale::ServerEntry server;
             server.channelType = type;
             server.name = "server";
             server.host = "127.0.0.1";
-            server.port = type == 3 ? counterPeer.port() : serverPeer.port();
+            server.port = type == 3 || type == 9001 ? counterPeer.port() : serverPeer.port();
             config.servers.push_back(server);
         }
         channels = std::make_unique<wirevale::CWirevale>(config);
@@ -164,12 +167,15 @@ TEST_F(ServerLoginTest, ServerLoginCases)
         EXPECT_EQ(account->Login(error, 0, 0, ""), c.result);
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(account->GetServerInfo(), c.serverInfo);
-        if (!c.result)
+        if (!c.result) {
             EXPECT_EQ(account->GetConnectHandle(), 0) << "a failed login keeps no stale handle";
-        if (c.kind == 2 && c.result)
+        }
+        if (c.kind == 2 && c.result) {
             EXPECT_EQ(account->level2Rights().size(), 2u);
-        if (std::string(c.name) == "level-2 expired")
+        }
+        if (std::string(c.name) == "level-2 expired") {
             EXPECT_EQ(account->GetLevel2State(), 5);
+        }
         if (std::string(c.name) == "level-2 valid") {
             EXPECT_EQ(account->GetLevel2State(), 3);
             EXPECT_EQ(account->GetSzLevel2State(), 3);
@@ -275,6 +281,115 @@ TEST_F(ServerLoginTest, AFailedManualReconnectShowsItsBox)
     EXPECT_NE(account->GetConnectHandle(), held);
     EXPECT_EQ(boxes.size(), 1u);
     platform::setMessageBoxResponder(previous);
+}
+
+TEST_F(ServerLoginTest, ChannelLoginOfKind18)
+{
+    struct Case {
+        const char* what;
+        const char* password;
+        bool connectFirst;
+        int force;
+        int result;
+    };
+    const Case cases[] = {
+        {"accepted", "CHPASS", true, 0, 1},
+        {"wrong password", "WRONG", true, 0, 0},
+        {"no connection and no force", "CHPASS", false, 0, 0},
+        {"no connection, forced: one is opened", "CHPASS", false, 1, 1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        IAccount* account = manager->CreateAccount(18);
+        account->SetLoginAccount("CHUSER");
+        account->SetPassword(test.password);
+        if (test.connectFirst) {
+            ASSERT_NE(account->Connect(18, "", nullptr, 0), 0);
+        }
+        std::string error;
+        EXPECT_EQ(account->Login(error, 0, test.force, ""), test.result);
+        EXPECT_EQ(account->GetLoginResult(), test.result);
+        EXPECT_EQ(error, test.result ? "" : "服务器连接失败！");
+        EXPECT_EQ(account->GetConnectHandle() != 0, test.connectFirst || test.force);
+        account->Release();
+    }
+    EXPECT_EQ(servers.requests(18), 3u) << "no channel login without a connection";
+}
+
+// Where the engine's quote requests go: counted.
+class CountingTransport final : public ITickwellTransport {
+public:
+    int SendTrading(int, const uint8_t*, int, int) override { return 0; }
+    int SendQuoteRequest(const uint8_t*, int) override { return ++quoteRequests; }
+    std::atomic<int> quoteRequests{0};
+};
+
+TEST_F(ServerLoginTest, TheEngineTakesLoginRepliesAndMovesSubscriptionsToANewConnection)
+{
+    tickwell::CMxDSEngine engine;
+    CountingTransport transport;
+    engine.setTransport(&transport);
+    services.engine = &engine;
+    IAccount* account = connected(1);
+    std::string error;
+    ASSERT_EQ(account->Login(error, 0, 0, ""), 1) << error;
+    manager->AddAccount(account);
+    EXPECT_FALSE(engine.loginReply(1).empty()) << "the quote login's reply went to the engine";
+    EXPECT_TRUE(engine.loginReply(2).empty());
+
+    struct Sink final : ITickwellSink {
+        int IsAlive() override { return 1; }
+        void OnReceive(const uint8_t*, int, intptr_t) override {}
+    } sink;
+    intptr_t registration = engine.RegisterSink(&sink, 0, "test");
+    const uint8_t subscription[] = {0x0F, 0x0A, 0, 0};
+    ASSERT_EQ(engine.SendRequestPacket(registration, subscription, sizeof subscription), 1);
+    ASSERT_EQ(transport.quoteRequests.load(), 1);
+
+    int held = account->GetConnectHandle();
+    account->Reconnect("server1");
+    account->WaitReconnectThread();
+    ASSERT_NE(account->GetConnectHandle(), held);
+    EXPECT_EQ(engine.connectionOf(1), account->GetConnectHandle()) << "told of the new handle";
+    EXPECT_EQ(transport.quoteRequests.load(), 2) << "the subscription went out on the new connection";
+    engine.UnregisterSink(registration);
+    manager->RemoveAccount(account);
+    services.engine = nullptr;
+    engine.setTransport(nullptr);
+}
+
+TEST(ServerRepliesTest, TheEncipheredLoginPacket)
+{
+    struct Case {
+        const char* configured;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"ID=%s;V1;", "ID=00:11:22:33:44:55;V1;"},
+        {"no argument", "no argument"},
+        {"%n%d first %s only %s", "%n%d first 00:11:22:33:44:55 only %s"}, // no format is read
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(authorisationText(test.configured, "00:11:22:33:44:55"), test.text) << test.configured;
+
+    std::string text = authorisationText("ID=%s;V1;", "00:11:22:33:44:55");
+    std::string packet = encipheredLoginPacket(258, 4, 2, text, "LegalKey");
+    ASSERT_EQ(packet.size(), text.size() + 20);
+    EXPECT_EQ(static_cast<uint8_t>(packet[0]) | static_cast<uint8_t>(packet[1]) << 8, 258);
+    EXPECT_EQ(packet[2], 0);
+    EXPECT_EQ(packet[3], 16);
+    EXPECT_EQ(packet[4], 2) << "the market number";
+    EXPECT_EQ(static_cast<int16_t>(static_cast<uint8_t>(packet[16]) | static_cast<uint8_t>(packet[17]) << 8),
+              -static_cast<int>(text.size()));
+    EXPECT_EQ(packet[18], 4) << "the flags";
+    std::string enciphered(text.size(), '\0');
+    const std::string key = "LegalKey";
+    CMxBlowFish cipher(reinterpret_cast<const uint8_t*>(key.data()), static_cast<int>(key.size()));
+    cipher.Encrypt(reinterpret_cast<uint8_t*>(enciphered.data()), reinterpret_cast<const uint8_t*>(text.data()),
+                   static_cast<int>(text.size()));
+    EXPECT_EQ(packet.substr(20), enciphered);
+    EXPECT_EQ(packet.find("00:11:22"), std::string::npos) << "the text does not travel in clear";
+    EXPECT_EQ(encipheredLoginPacket(258, 4, 2, text, ""), "") << "no key: no enciphered packet";
 }
 
 TEST(ServerRepliesTest, PacketsAndDates)

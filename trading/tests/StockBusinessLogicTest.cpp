@@ -42,10 +42,8 @@ protected:
     void SetUp() override
     {
         AccountFixture::SetUp();
-        account = newAccount();
-        std::string error;
-        ASSERT_EQ(account->Login(error, 0, 0, ""), 1) << error;
-        manager->AddAccount(account);
+        account = loggedInAccount();
+        ASSERT_EQ(account->GetLoginResult(), 1);
         stock = COrderdeskObj::instance()->GetTradeBizEngine()->GetStockBiz(account);
         ASSERT_NE(stock, nullptr);
         CStockBusinessLogic::setConfirmWaitMs(10000);
@@ -78,15 +76,6 @@ protected:
         request->DestroySelf(1);
         return number;
     }
-    int openOrders()
-    {
-        std::lock_guard<std::mutex> guard(counter.account().lock);
-        int count = 0;
-        for (const counterpeer::Order& order : counter.account().orders)
-            count += order.status == '2';
-        return count;
-    }
-
     IAccount* account = nullptr;
     IStockBiz* stock = nullptr;
     HWND owner = nullptr;
@@ -189,7 +178,7 @@ TEST_F(StockBusinessLogicTest, AmountsFromCapitalAndHoldings)
     EXPECT_EQ(stock->GetCurrentAmount("600000", 2, "A1"), 0) << "another exchange";
     size_t asked = counter.requestCount(403);
     ASSERT_EQ(core->Refresh(kDataStockHold, 1), 1);
-    EXPECT_EQ(counter.requestCount(403), asked + 1);
+    EXPECT_EQ(counter.requestCount(403), asked) << "within the refresh interval nothing is asked";
 }
 
 } // namespace

@@ -251,7 +251,7 @@ TEST(TradingMessageTest, PushSubscriptionUsesTheLongHeaderAndNoAccountFields)
     trading.SetInnerValue("entrust_no", "7");
     Composed message = readBack(trading.TradePack());
     EXPECT_EQ(message.headers[0], 60000);
-    EXPECT_EQ(message.headers[6], 0);
+    EXPECT_NE(message.headers[6], 0) << "a subscription has a serial of its own, so its answer is matched";
     EXPECT_EQ(message.unit("providertype"), "<absent>");
     std::string packed = message.unit("mxreq");
     ASSERT_GT(packed.size(), 26u);

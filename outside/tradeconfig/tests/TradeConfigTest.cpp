@@ -82,3 +82,51 @@ TEST(TradeConfigTest, MissingOrForeignDocumentsGiveAnEmptyConfiguration)
     std::remove(path.c_str());
     std::remove(broken.c_str());
 }
+
+TEST(TradeConfigTest, AccountSettingsValueTextsAndPushProcessing)
+{
+    CTradeConfigObj config;
+    ASSERT_TRUE(config.loadText(R"(<TradeConfig>
+  <Accounts>
+    <Account server="" fund="" AutoPush="0" CodeMatchType="1"/>
+    <Account server="1" fund="" AutoPush="1" ConfirmOrder="1"/>
+    <Account server="1" fund="100001" AutoPush="1" IsUseLocal="1" CodeMatchType="2x" ShowSuccessSound="3"/>
+  </Accounts>
+  <ValueTexts><Table key="audit_status"><Value value="0" text="未审核"/><Value value="1" text="已审核"/></Table></ValueTexts>
+  <Settings PushProcessing="1"/>
+</TradeConfig>)", "settings"));
+    struct Case {
+        const char* server;
+        const char* fund;
+        int autoPush;
+        const char* useLocal;
+        int confirm;
+        int matchType;
+    };
+    const Case cases[] = {
+        {"1", "100001", 1, "1", 0, 0}, // its own record ("2x" is no number)
+        {"1", "200002", 1, "", 1, 0},  // the server's
+        {"2", "100001", 0, "", 0, 1},  // the general one
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(std::string(row.server) + "/" + row.fund);
+        trading::IAccountConfig* settings = config.GetAccountConfig(row.server, row.fund);
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(settings->GetAutoPushFlag(), row.autoPush);
+        EXPECT_STREQ(settings->GetValue("IsUseLocal"), row.useLocal);
+        EXPECT_EQ(settings->GetIntValue("ConfirmOrder"), row.confirm);
+        EXPECT_EQ(settings->GetIntValue("CodeMatchType"), row.matchType);
+        settings->Release();
+    }
+    trading::ITradeValueTexts* texts = config.GetValueTexts("audit_status");
+    ASSERT_NE(texts, nullptr);
+    EXPECT_STREQ(texts->GetText("1"), "已审核");
+    EXPECT_STREQ(texts->GetText("9"), "");
+    texts->Release();
+    EXPECT_EQ(config.GetValueTexts("prod_audit_status"), nullptr);
+    EXPECT_EQ(config.GetPushProcessingFlag(), 1);
+
+    ASSERT_TRUE(config.loadText("<TradeConfig/>", "empty"));
+    EXPECT_EQ(config.GetAccountConfig("1", "100001"), nullptr) << "no settings, none handed out";
+    EXPECT_EQ(config.GetPushProcessingFlag(), 0);
+}

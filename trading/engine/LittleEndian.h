@@ -1,0 +1,19 @@
+// Little-endian numbers of the server and quote packets.
+#pragma once
+
+#include <cstdint>
+
+namespace trading {
+
+inline uint16_t readLittle16(const uint8_t* at)
+{
+    return static_cast<uint16_t>(at[0] | at[1] << 8);
+}
+
+inline uint32_t readLittle32(const uint8_t* at)
+{
+    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
+           static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
+}
+
+} // namespace trading

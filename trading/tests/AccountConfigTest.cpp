@@ -1,0 +1,55 @@
+// An account's trade settings: asked for once from the trade configuration with the account's
+// server and fund account, kept by the account, and read by its business logic (the auto-push
+// flag).
+#include "AccountFixture.h"
+#include "engine/TradeBizEngine.h"
+#include "trading/IStockBiz.h"
+
+namespace trading {
+namespace {
+
+class AccountConfigTest : public AccountFixture {};
+
+TEST_F(AccountConfigTest, TheAccountKeepsItsSettingsAndItsLogicReadsTheAutoPushFlag)
+{
+    struct Case {
+        std::map<std::string, std::string> settings;
+        int autoPush;
+    };
+    const Case cases[] = {
+        {{{"AutoPush", "1"}, {"IsUseLocal", "1"}}, 1},
+        {{{"AutoPush", "0"}}, 0},
+        {{}, 0}, // no settings at all
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.autoPush);
+        tradeConfig.accountSettings = row.settings;
+        tradeConfig.accountSettingsAsked.clear();
+        IAccount* account = newAccount();
+        std::string error;
+        ASSERT_EQ(account->Login(error, 0, 0, ""), 1) << error;
+        IAccountConfig* settings = account->GetAccountConfig();
+        EXPECT_EQ(account->GetAccountConfig(), settings) << "kept, not asked again";
+        if (row.settings.empty()) {
+            EXPECT_EQ(settings, nullptr);
+        } else {
+            ASSERT_NE(settings, nullptr);
+            EXPECT_EQ(settings->GetAutoPushFlag(), row.autoPush);
+            EXPECT_STREQ(settings->GetValue("IsUseLocal"), row.autoPush ? "1" : "");
+        }
+        ASSERT_FALSE(tradeConfig.accountSettingsAsked.empty());
+        EXPECT_EQ(tradeConfig.accountSettingsAsked.front(),
+                  (std::pair<std::string, std::string>{"1", account->GetFundAccount()}));
+        if (!row.settings.empty()) {
+            EXPECT_EQ(tradeConfig.accountSettingsAsked.size(), 1u);
+        }
+        manager->AddAccount(account);
+        IStockBiz* stock = COrderdeskObj::instance()->GetTradeBizEngine()->GetStockBiz(account);
+        ASSERT_NE(stock, nullptr);
+        EXPECT_EQ(stock->StopAutoPush(), row.autoPush) << "the logic took the account's flag";
+        manager->RemoveAccount(account);
+    }
+}
+
+} // namespace
+} // namespace trading

@@ -908,10 +908,8 @@ void CTechKLineMgr::OnLayoutNotify(UINT message, IDrawBaseParam* param)
         if (historyMemory || !param)
             break;
         const std::string which = param->GetString("id", "");
-        if ((which == "drawline" || which == "drawlinebtn") && techType == 2) {
-            std::lock_guard<std::mutex> guard(dataLock);
-            ShowDrawToolPalette();
-        }
+        if ((which == "drawline" || which == "drawlinebtn") && techType == 2)
+            ShowDrawToolPalette(); // takes the lock itself, for each call on the controller
         break;
     }
     case 1017: { // a configuration file changed: the call-auction span of the time-sharing view

@@ -539,7 +539,9 @@ TEST_F(ChartCommandsTest, DrawLineAndCallAuctionFileNotifications)
     CTechKLineMgr* kline = MakeChart(2);
     int palettes = 0;
     kline->commandHooks.showDrawToolPalette = [&](CTechKLineMgr& c) {
-        EXPECT_FALSE(c.DataLock().try_lock()) << "the palette opens under the data lock";
+        // The palette takes the lock for each call on the controller: it opens without it.
+        EXPECT_TRUE(c.DataLock().try_lock()) << "the palette opens outside the data lock";
+        c.DataLock().unlock();
         ++palettes;
         return 1;
     };

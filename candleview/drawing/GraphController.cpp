@@ -132,6 +132,13 @@ int CGraphController::MouseMove(int x, int y)
             SetCursor(cursor);
         return 0;
     }
+    // The gesture's cursor: the tool's while creating, move or anchor while reshaping.
+    switch (m_gestureObject->CurrentGesture()) {
+    case Gesture::Create: SetCursor(DrawingCursor(kCursorDraw)); break;
+    case Gesture::Whole: SetCursor(DrawingCursor(kCursorMove)); break;
+    case Gesture::None: break;
+    default: SetCursor(DrawingCursor(kCursorAnchor)); break;
+    }
     m_gestureObject->GestureMove(x, y);
     return 1;
 }

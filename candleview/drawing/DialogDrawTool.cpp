@@ -4,11 +4,6 @@
 #include "lang/ILexipack.h"
 #include "platform/winuser.h"
 
-// The skin engine may be absent from the process: then the palette keeps the platform's look.
-extern "C" {
-__attribute__((weak)) int Veneer_Init(HWND window, BOOL children);
-}
-
 namespace drawing {
 
 namespace {
@@ -174,8 +169,7 @@ void CDialogDrawTool::buildImages()
 BOOL CDialogDrawTool::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    if (Veneer_Init != nullptr)
-        Veneer_Init(m_hWnd, TRUE);
+    // The skin is not attached: its painter fills the client area over the drawn cells.
     // The grid is drawn in pixels; a template font whose units come out smaller than the grid
     // would cut the last row, so the client area is made at least as large as the grid.
     RECT client{}, window{};

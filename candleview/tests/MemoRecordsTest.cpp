@@ -1,0 +1,226 @@
+// The memos of the process: stored rows read and written back, the day and security groups,
+// the bar a memo falls on, its mark on the price pane and the tip of a mark.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "DrawingFakes.h"
+#include "MemoRecords.h"
+#include "config/IMemoDataCfg.h"
+
+using namespace drawing;
+using drawingtest::FakeChart;
+
+namespace {
+
+// The memo section: rows by id in order; a replace that may be made to fail.
+class FakeMemoSection : public IMxMemoData {
+public:
+    int Save() override { return 1; }
+    int IsModified() override { return 0; }
+    int GetCommentList(std::vector<std::string>*) override { return 0; }
+    int ChangeComment(const std::string&, int) override { return 0; }
+    int GetMemoIds(std::vector<std::string>* out) override
+    {
+        for (const auto& row : rows)
+            out->push_back(row[0]);
+        return int(out->size());
+    }
+    int GetMemo(const std::string& id, std::vector<std::string>* out) override
+    {
+        for (const auto& row : rows)
+            if (row[0] == id)
+                out->insert(out->end(), row.begin() + 1, row.end());
+        return int(out->size());
+    }
+    int AddMemo(std::vector<std::string>* fields) override
+    {
+        rows.push_back(*fields);
+        return 0;
+    }
+    int ClearMemos() override
+    {
+        rows.clear();
+        return 0;
+    }
+    int ReplaceMemos(const std::vector<std::vector<std::string>>& all) override
+    {
+        if (refuse)
+            return 0;
+        rows = all;
+        ++replaces;
+        return 1;
+    }
+    std::vector<std::vector<std::string>> rows;
+    bool refuse = false;
+    int replaces = 0;
+};
+
+const common::CodeID kPufa{0, 0, "600000"};
+const common::CodeID kPingan{0, 1, "000001"};
+
+bool knownSecurities(const common::CodeID& code, MEMO_RECORD& record)
+{
+    if (code.code != "600000" && code.code != "000001")
+        return false;
+    record.name = code.code == "600000" ? "浦发银行" : "平安银行";
+    record.priceScale = 1000;
+    return true;
+}
+
+class MemoRecordsTest : public ::testing::Test {
+protected:
+    void SetUp() override { SharedMemos::Instance().Reset(); }
+    void TearDown() override { SharedMemos::Instance().Reset(); }
+    FakeMemoSection section;
+};
+
+MEMO_RECORD memoAt(const char* when, const common::CodeID& code, double price, const std::string& text)
+{
+    MEMO_RECORD record;
+    EXPECT_TRUE(MemoFromValues({"0", when, "", "0", "0", text, ""}, nullptr, record)) << when;
+    record.code = code;
+    record.priceScale = 1000;
+    record.price = price;
+    return record;
+}
+
+} // namespace
+
+TEST_F(MemoRecordsTest, StoredRowsAreReadSkippedOrKeptAndWrittenInOneReplace)
+{
+    section.rows = {
+        {"7", "2", "2024-06-05 09:30:00", "600000.SH.stock", "10.5", "1.25", "看好\r\n第二行", "V"},
+        {"8", "1", "2024-06-05 14:00:00", "000001.SZ.stock", "9", "0", "平安", ""},
+        {"9", "0", "2024-02-30 25:00:00", "600000.SH.stock", "1", "0", "坏时间", ""},
+        {"10", "0", "2024-06-06"},
+        {"11", "3", "2024-06-06 10:00:00", "999999.SH.stock", "5", "0", "不认识的代码", "x"},
+        {"12", "0", "1969-12-31 23:59:59", "600000.SH.stock", "1", "0", "太早", ""},
+    };
+    SharedMemos& memos = SharedMemos::Instance();
+    memos.Attach(&section, knownSecurities);
+    EXPECT_EQ(memos.Total(), 3);
+    // Two days, three securities (the unknown code's memo has an empty security).
+    ASSERT_EQ(memos.DateGroups().size(), 2u);
+    EXPECT_EQ(memos.DateGroups()[0].records.size(), 2u);
+    ASSERT_EQ(memos.CodeGroups().size(), 3u);
+    const MEMO_RECORD& first = *memos.CodeGroups()[0].records[0];
+    EXPECT_EQ(first.icon, 2);
+    EXPECT_EQ(first.name, "浦发银行");
+    EXPECT_DOUBLE_EQ(first.price, 10.5);
+    EXPECT_DOUBLE_EQ(first.profit, 1.25);
+    EXPECT_EQ(first.isMain, 1);
+    EXPECT_TRUE(memos.CodeGroups()[2].records[0]->code.code.empty());
+    EXPECT_EQ(memos.CodeGroups()[2].records[0]->isMain, 1) << "any mark is the main mark";
+
+    // Attaching again (a second chart) loads nothing twice.
+    memos.Attach(&section, knownSecurities);
+    EXPECT_EQ(memos.Total(), 3);
+
+    // One replace: running numbers in code-group order, then the rows that could not be read.
+    ASSERT_TRUE(memos.SaveMemos());
+    EXPECT_EQ(section.replaces, 1);
+    ASSERT_EQ(section.rows.size(), 6u);
+    EXPECT_EQ(section.rows[0], (std::vector<std::string>{"0", "2", "2024-06-05 09:30:00", "600000.SH.stock",
+                                                         "10.500000", "1.250000", "看好\r\n第二行", "V"}));
+    EXPECT_EQ(section.rows[1][0], "1");
+    EXPECT_EQ(section.rows[1][6], "平安");
+    EXPECT_EQ(section.rows[2][3], "") << "an unknown security is written empty";
+    EXPECT_EQ(section.rows[3][0], "3");
+    EXPECT_EQ(section.rows[3][6], "坏时间") << "an unread row is kept";
+    EXPECT_EQ(section.rows[4].size(), 8u);
+
+    // A refused replace changes nothing in the store.
+    const auto before = section.rows;
+    section.refuse = true;
+    EXPECT_FALSE(memos.SaveMemos());
+    EXPECT_EQ(section.rows, before);
+}
+
+TEST_F(MemoRecordsTest, GroupsComeAndGoWithTheirMemos)
+{
+    SharedMemos& memos = SharedMemos::Instance();
+    int codeIndex = -1, dateIndex = -1, dateMade = -1, codeMade = -1;
+    MEMO_RECORD* a = memos.AddMemo(memoAt("2024-06-05 09:30:00", kPufa, 10, "一"), &codeIndex, &dateIndex,
+                                   &dateMade, &codeMade);
+    EXPECT_EQ(dateMade, 1);
+    EXPECT_EQ(codeMade, 1);
+    memos.AddMemo(memoAt("2024-06-06 09:30:00", kPingan, 10, "二"));
+    MEMO_RECORD* b = memos.AddMemo(memoAt("2024-06-05 23:59:59", kPufa, 11, "三"), &codeIndex, &dateIndex,
+                                   &dateMade, &codeMade);
+    EXPECT_EQ(dateMade, 0);
+    EXPECT_EQ(codeMade, 0);
+    EXPECT_EQ(dateIndex, 0);
+    EXPECT_EQ(codeIndex, 0);
+    ASSERT_EQ(memos.DateGroups().size(), 2u);
+    ASSERT_TRUE(memos.RemoveMemo(a));
+    EXPECT_EQ(memos.DateGroups().size(), 2u) << "one memo of the day is left";
+    ASSERT_TRUE(memos.RemoveMemo(b));
+    EXPECT_EQ(memos.DateGroups().size(), 1u);
+    EXPECT_EQ(memos.CodeGroups().size(), 1u);
+    EXPECT_FALSE(memos.RemoveMemo(b));
+}
+
+TEST_F(MemoRecordsTest, MemosFallOnTheirBarOrTheBarBeforeWithinTheMonth)
+{
+    // Daily bars on weekdays of June and July 2024 (the 3rd of June was a Monday).
+    FakeChart chart;
+    chart.times.clear();
+    for (int month : {6, 7})
+        for (int day = 1; day <= (month == 6 ? 30 : 31); ++day) {
+            const int weekday = (month == 6 ? day + 5 : day + 5 + 30) % 7; // 0 Sunday .. 6 Saturday
+            if (weekday != 0 && weekday != 6)
+                chart.times.push_back(int64_t(20240000 + month * 100 + day) * 1000000000LL + 150000000);
+        }
+    auto barOf = [&](const char* when) {
+        MEMO_RECORD record = memoAt(when, kPufa, 10, "");
+        return LocateMemoBar(record.time, chart, 0, chart.BarCount(), 16);
+    };
+    auto dateOf = [&](int bar) { return bar < 0 ? -1 : int(chart.times[size_t(bar)] / 1000000000LL); };
+    struct Case {
+        const char* when;
+        int date;
+    } cases[] = {
+        {"2024-06-05 10:00:00", 20240605}, // a trading day
+        {"2024-06-08 10:00:00", 20240607}, // Saturday: the Friday before
+        {"2024-06-29 10:00:00", 20240701}, // the month's last weekend: the next bar
+        {"2024-05-31 10:00:00", -1},       // before the first bar
+        {"2024-08-01 10:00:00", -1},       // after the last bar
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dateOf(barOf(c.when)), c.date) << c.when;
+    // A minute period compares the bars' own times of day; period 0 has no bars to mark.
+    MEMO_RECORD record = memoAt("2024-06-05 10:00:00", kPufa, 10, "");
+    EXPECT_EQ(LocateMemoBar(record.time, chart, 0, chart.BarCount(), 0), -1);
+}
+
+TEST_F(MemoRecordsTest, MarksOnThePricePaneAndTheirTipOfSixLines)
+{
+    FakeChart chart;
+    chart.security = CodeKey{kPufa.kind, kPufa.market, kPufa.code};
+    SharedMemos& memos = SharedMemos::Instance();
+    // Bar 10 of the fake chart is 2024-01-11; 10.5 at multiplier 1000 is the value 10500.
+    memos.AddMemo(memoAt("2024-01-11 10:00:00", kPufa, 10.5, "一\r\n二\r\n三"));
+    memos.AddMemo(memoAt("2024-01-11 11:00:00", kPufa, 10.5, "四\r\n五\r\n六\r\n七"));
+    memos.AddMemo(memoAt("2024-01-12 10:00:00", kPufa, 500, "在图外"));
+    memos.AddMemo(memoAt("2024-01-11 10:00:00", kPingan, 10.5, "别的股票"));
+    const std::vector<MEMO_MARK> marks = DrawMemoMarks(nullptr, chart, chart.Panes()[0], 16, nullptr, memos);
+    ASSERT_EQ(marks.size(), 2u) << "a price outside the pane gives no mark";
+    GRAPH_FRAME frame;
+    FillFrameFromPane(frame, chart.Panes()[0]);
+    chart.VisibleRange(frame.firstBar, frame.lastBar);
+    EXPECT_EQ(marks[0].y, frame.YOfValue(10500) - 8);
+    EXPECT_EQ(marks[0].x, int(float(frame.XOfCell(10)) - 0.5f * frame.barWidth));
+    EXPECT_EQ(marks[1].x, marks[0].x);
+
+    const std::vector<std::string> tip = GetMemoTips(marks, 0);
+    EXPECT_EQ(tip, (std::vector<std::string>{"一", "二", "三", "四", "五", "六", "……"}));
+    const std::vector<std::string> second = GetMemoTips(marks, 1);
+    EXPECT_EQ(second, (std::vector<std::string>{"四", "五", "六", "七"})) << "from the hovered mark on";
+    // Exactly six lines still get the ellipsis.
+    std::vector<MEMO_MARK> six{{1, 1, "1\r\n2\r\n3\r\n4\r\n5\r\n6"}};
+    EXPECT_EQ(GetMemoTips(six, 0).back(), "……");
+    EXPECT_TRUE(GetMemoTips(six, 3).empty());
+}

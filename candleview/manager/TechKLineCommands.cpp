@@ -315,7 +315,12 @@ void CTechKLineMgr::RunMenuCommand(int command, PaneEntry* hit, int hitKind)
         }
         break;
     case 32851: hook(commandHooks.showMemoBrowser); break;
-    case 32852: hook(commandHooks.addMemo); break;
+    case 32852:
+        if (commandHooks.addMemo)
+            hook(commandHooks.addMemo);
+        else
+            AddMemoAtCursor(*this);
+        break;
     case 32853:
         memoMark = !memoMark;
         Invalidate(RECT{});

@@ -5,6 +5,7 @@
 #include "ChartColors.h"
 #include "GraphController.h"
 #include "GraphTools.h"
+#include "MemoDialog.h"
 #include "ObjectDialogs.h"
 #include "TechKLineImp.h"
 #include "MxLinear.h"
@@ -13,10 +14,12 @@
 #include "lang/ILexipack.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/afxwin.h"
+#include "platform/commctrl.h"
 #include "platform/commdlg.h"
 #include "platform/winuser.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace candleview {
 
@@ -41,6 +44,18 @@ bool confirmDeleteAll(HWND owner)
     const std::string text = languageText(4541, "是否删除全部自画线?");
     const std::string caption = languageText(4542, "zazu");
     return MessageBox(owner, text.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+// The name and price multiplier of a stored memo's security.
+bool memoSecurity(const common::CodeID& code, drawing::MEMO_RECORD& record)
+{
+    ICodePropertyMng* properties = ICodePropertyMng::instance();
+    common::PtrCodeProperty found;
+    if (!properties || !properties->getCodeProperty(code, found).success || !found)
+        return false;
+    record.name = found->shortName;
+    record.priceScale = int(found->priceScale);
+    return true;
 }
 
 IMxKLineDrawToolGraph* drawingStore()
@@ -151,8 +166,85 @@ drawing::CGraphController* CTechKLineMgr::Drawing()
     return drawingController.get();
 }
 
+void CTechKLineMgr::DrawMemoMarks(HDC dc)
+{
+    memoMarks.clear();
+    if (!memoMark || !drawingView || techType != 2 || special)
+        return;
+    drawing::SharedMemos& memos = drawing::SharedMemos::Instance();
+    if (!memos.Loaded()) {
+        IModulePluginMgr* manager = IModulePluginMgr::getInstance();
+        auto* config = manager ? static_cast<IMxInterfaceMng*>(manager->GetServiceObject("Prefstore.QuoteConfig", nullptr))
+                               : nullptr;
+        memos.Attach(config ? config->GetMemoData() : nullptr, memoSecurity);
+    }
+    if (!memoIcons)
+        if (ILexipack* language = languageService())
+            if (auto strip = static_cast<HBITMAP>(language->GetImage(3053, lexipack::kImageBitmap, 0, 0, 0))) {
+                memoIcons = ImageList_Create(23, 23, ILC_COLOR24 | ILC_MASK, 28, 2);
+                ImageList_AddMasked(memoIcons, strip, RGB(255, 0, 255));
+                DeleteObject(strip);
+            }
+    for (const drawing::DrawingPane& pane : drawingView->Panes())
+        if (pane.main && pane.shown)
+            memoMarks = drawing::DrawMemoMarks(dc, *drawingView, pane, GetPeriodCode(), memoIcons, memos);
+}
+
+int AddMemoAtCursor(CTechKLineMgr& chart)
+{
+    if (chart.GetTechType() != 2 || chart.special)
+        return 0;
+    drawing::SharedMemos& memos = drawing::SharedMemos::Instance();
+    IModulePluginMgr* manager = IModulePluginMgr::getInstance();
+    auto* config =
+        manager ? static_cast<IMxInterfaceMng*>(manager->GetServiceObject("Prefstore.QuoteConfig", nullptr)) : nullptr;
+    IMxMemoData* section = config ? config->GetMemoData() : nullptr;
+    memos.Attach(section, memoSecurity);
+    int64_t day = 0;
+    {
+        std::lock_guard<std::mutex> guard(chart.dataLock);
+        if (drawing::CGraphController* drawn = chart.Drawing()) {
+            (void)drawn;
+            for (const drawing::DrawingPane& pane : chart.drawingView->Panes()) {
+                if (!pane.main)
+                    continue;
+                drawing::GRAPH_FRAME frame;
+                drawing::FillFrameFromPane(frame, pane);
+                chart.drawingView->VisibleRange(frame.firstBar, frame.lastBar);
+                frame.barCount = chart.drawingView->BarCount();
+                day = chart.drawingView->BarTime(frame.CellAtX(chart.lastMouseX));
+            }
+        }
+    }
+    drawing::CDialogMemo editor(CWnd::FromHandle(chart.GetHostWnd()), section, languageService(), chart.memoIcons);
+    const common::CodeProperty* shown = chart.GetCodeRecord();
+    editor.SetSecurity(shown->codeId, shown->shortName, int(shown->priceScale));
+    if (day > 0) {
+        // The bar's day at the current time of day.
+        std::tm parts{};
+        const std::time_t now = std::time(nullptr);
+        localtime_r(&now, &parts);
+        const int64_t date = day / 1000000000LL;
+        parts.tm_year = int(date / 10000) - 1900;
+        parts.tm_mon = int(date / 100 % 100) - 1;
+        parts.tm_mday = int(date % 100);
+        parts.tm_isdst = -1;
+        editor.SetMemoTime(int64_t(std::mktime(&parts)));
+    }
+    if (editor.Run() != IDOK)
+        return 1;
+    memos.AddMemo(editor.GetMemo());
+    memos.SaveMemos();
+    chart.Invalidate(RECT{});
+    return 1;
+}
+
 void CTechKLineMgr::ReleaseDrawing()
 {
+    if (memoIcons) {
+        ImageList_Destroy(memoIcons);
+        memoIcons = nullptr;
+    }
     if (drawToolPalette) {
         if (drawToolPalette->m_hWnd)
             drawToolPalette->SendMessage(WM_CLOSE);

@@ -2127,6 +2127,7 @@ void CTechKLineMgr::paintFrame(HDC dc)
             entry->pane->Draw(dc); // an overlay paints over the pane it lies in
     if (drawing::CGraphController* drawn = Drawing())
         drawn->Draw(dc);
+    DrawMemoMarks(dc);
     if (periodBar) {
         if (techType == 2)
             periodBar->Draw(dc);

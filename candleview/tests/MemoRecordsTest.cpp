@@ -2,12 +2,16 @@
 // the bar a memo falls on, its mark on the price pane and the tip of a mark.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "DrawingFakes.h"
+#include "GoldenImage.h"
+#include "MemoDialog.h"
 #include "MemoRecords.h"
+#include "platform/headless.h"
 #include "config/IMemoDataCfg.h"
 
 using namespace drawing;
@@ -20,8 +24,20 @@ class FakeMemoSection : public IMxMemoData {
 public:
     int Save() override { return 1; }
     int IsModified() override { return 0; }
-    int GetCommentList(std::vector<std::string>*) override { return 0; }
-    int ChangeComment(const std::string&, int) override { return 0; }
+    int GetCommentList(std::vector<std::string>* out) override
+    {
+        out->insert(out->end(), comments.begin(), comments.end());
+        return int(out->size());
+    }
+    int ChangeComment(const std::string& name, int add) override
+    {
+        if (add)
+            comments.push_back(name);
+        else
+            comments.erase(std::remove(comments.begin(), comments.end(), name), comments.end());
+        return 1;
+    }
+    std::vector<std::string> comments{"机构买入", "值得关注"};
     int GetMemoIds(std::vector<std::string>* out) override
     {
         for (const auto& row : rows)
@@ -223,4 +239,59 @@ TEST_F(MemoRecordsTest, MarksOnThePricePaneAndTheirTipOfSixLines)
     std::vector<MEMO_MARK> six{{1, 1, "1\r\n2\r\n3\r\n4\r\n5\r\n6"}};
     EXPECT_EQ(GetMemoTips(six, 0).back(), "……");
     EXPECT_TRUE(GetMemoTips(six, 3).empty());
+}
+
+TEST_F(MemoRecordsTest, EditorRefusesAnEmptyTextAndKeepsThePhraseList)
+{
+    CDialogMemo editor(nullptr, &section, nullptr, nullptr);
+    editor.SetSecurity(kPufa, "浦发银行", 1000);
+    MEMO_RECORD day = memoAt("2024-06-05 10:00:00", kPufa, 0, "");
+    editor.SetMemoTime(day.time);
+    std::vector<std::string> boxes;
+    int answer = IDYES;
+    editor.ask = [&](HWND, const std::string& text, const std::string&, UINT) {
+        boxes.push_back(text);
+        return answer;
+    };
+    ASSERT_TRUE(editor.CreateModeless());
+    editor.ShowWindow(SW_SHOW);
+    platform::pumpMessages();
+    std::string name;
+    editor.GetDlgItemText(CDialogMemo::kNameId, name);
+    EXPECT_EQ(name, "浦发银行");
+    HWND phrases = ::GetDlgItem(editor.m_hWnd, CDialogMemo::kPhraseId);
+    EXPECT_EQ(::SendMessage(phrases, CB_GETCOUNT, 0, 0), 2);
+
+    // An empty text is refused and the editor stays.
+    editor.SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "备忘文字不能为空");
+    EXPECT_TRUE(::IsWindow(editor.m_hWnd));
+
+    // A phrase already listed is refused; a new one is asked for and stored.
+    editor.SetDlgItemText(CDialogMemo::kTextId, "值得关注");
+    editor.SendMessage(WM_COMMAND, MAKEWPARAM(CDialogMemo::kAddPhraseId, BN_CLICKED), 0);
+    EXPECT_EQ(boxes.back(), "列表中已经存在'值得关注',不能重复加入");
+    editor.SetDlgItemText(CDialogMemo::kTextId, "突破前高");
+    editor.SendMessage(WM_COMMAND, MAKEWPARAM(CDialogMemo::kAddPhraseId, BN_CLICKED), 0);
+    EXPECT_EQ(boxes.back(), "是否将'突破前高'加入到常用列表中?");
+    EXPECT_EQ(section.comments.back(), "突破前高");
+    EXPECT_EQ(::SendMessage(phrases, CB_GETCOUNT, 0, 0), 3);
+
+    // The fields make the memo: price, main mark, icon, text and the day chosen.
+    editor.SetDlgItemText(CDialogMemo::kPriceId, "10.5");
+    ::SendMessage(::GetDlgItem(editor.m_hWnd, CDialogMemo::kMainId), BM_SETCHECK, BST_CHECKED, 0);
+    editor.SetDlgItemText(CDialogMemo::kTextId, "看好\r\n第二行");
+    HBITMAP picture = platform::renderWindow(editor.m_hWnd, true);
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "memo_editor"));
+    DeleteObject(picture);
+    editor.SendMessage(WM_COMMAND, IDOK, 0);
+    const MEMO_RECORD& made = editor.GetMemo();
+    EXPECT_DOUBLE_EQ(made.price, 10.5);
+    EXPECT_DOUBLE_EQ(made.profit, -10.5) << "no reference price: the negated price";
+    EXPECT_EQ(made.isMain, 1);
+    EXPECT_EQ(made.text, "看好\r\n第二行");
+    EXPECT_TRUE(SameLocalDay(made.time, day.time));
+    EXPECT_EQ(made.code.code, "600000");
+    editor.DestroyWindow();
 }

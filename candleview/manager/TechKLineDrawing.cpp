@@ -46,6 +46,8 @@ bool confirmDeleteAll(HWND owner)
     return MessageBox(owner, text.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
+constexpr int kMemoTipBase = 5000; // tip item ids of the memo marks
+
 // The name and price multiplier of a stored memo's security.
 bool memoSecurity(const common::CodeID& code, drawing::MEMO_RECORD& record)
 {
@@ -168,9 +170,12 @@ drawing::CGraphController* CTechKLineMgr::Drawing()
 
 void CTechKLineMgr::DrawMemoMarks(HDC dc)
 {
-    memoMarks.clear();
-    if (!memoMark || !drawingView || techType != 2 || special)
+    if (!memoMark || !drawingView || techType != 2 || special) {
+        if (!memoMarks.empty() && tip)
+            tip->RemoveAll();
+        memoMarks.clear();
         return;
+    }
     drawing::SharedMemos& memos = drawing::SharedMemos::Instance();
     if (!memos.Loaded()) {
         IModulePluginMgr* manager = IModulePluginMgr::getInstance();
@@ -185,9 +190,31 @@ void CTechKLineMgr::DrawMemoMarks(HDC dc)
                 ImageList_AddMasked(memoIcons, strip, RGB(255, 0, 255));
                 DeleteObject(strip);
             }
+    std::vector<drawing::MEMO_MARK> drawn;
     for (const drawing::DrawingPane& pane : drawingView->Panes())
         if (pane.main && pane.shown)
-            memoMarks = drawing::DrawMemoMarks(dc, *drawingView, pane, GetPeriodCode(), memoIcons, memos);
+            drawn = drawing::DrawMemoMarks(dc, *drawingView, pane, GetPeriodCode(), memoIcons, memos);
+    const bool same = drawn.size() == memoMarks.size() &&
+                      std::equal(drawn.begin(), drawn.end(), memoMarks.begin(), [](const auto& a, const auto& b) {
+                          return a.x == b.x && a.y == b.y && a.text == b.text;
+                      });
+    memoMarks = std::move(drawn);
+    if (same || !tip)
+        return;
+    // The tip of a mark: the 16 x 16 square at its corner, the lines of every memo there.
+    tip->RemoveAll();
+    const std::string title = languageText(4508, "备忘录");
+    for (size_t i = 0; i < memoMarks.size(); ++i) {
+        const drawing::MEMO_MARK& mark = memoMarks[i];
+        const bool first = std::none_of(memoMarks.begin(), memoMarks.begin() + long(i),
+                                        [&](const auto& m) { return m.x == mark.x && m.y == mark.y; });
+        if (!first)
+            continue;
+        CDrawTipDataArray rows;
+        for (const std::string& line : drawing::GetMemoTips(memoMarks, int(i)))
+            rows.emplace_back(0, line);
+        tip->AddData(kMemoTipBase + int(i), RECT{mark.x, mark.y, mark.x + 16, mark.y + 16}, rows, 18, 0, title);
+    }
 }
 
 int AddMemoAtCursor(CTechKLineMgr& chart)

@@ -2177,8 +2177,8 @@ BOOL CTechKLineMgr::DrawOverlay(HDC dc)
     }
     if (periodBar && techType == 2)
         periodBar->DrawOverlay(dc);
-    if (techType == 1 && tip)
-        tip->Draw(dc);
+    if ((techType == 1 || !memoMarks.empty()) && tip)
+        tip->Draw(dc); // the time-sharing view's tip, or the K-line view's memo tips
     if (infoBox && infoBox->shown && crossCursorOn)
         infoBox->Draw(dc);
     return TRUE;
@@ -2395,7 +2395,7 @@ BOOL CTechKLineMgr::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message)
 {
     if (ToolBarMouse(1, flags, point))
         return TRUE;
-    if (techType == 1 && tip)
+    if ((techType == 1 || !memoMarks.empty()) && tip)
         if (const int taken = tip->MouseMove(flags, point))
             return taken;
     std::unique_lock<std::mutex> guard(dataLock, std::try_to_lock);

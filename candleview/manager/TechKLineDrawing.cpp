@@ -168,6 +168,18 @@ drawing::CGraphController* CTechKLineMgr::Drawing()
     return drawingController.get();
 }
 
+HIMAGELIST CTechKLineMgr::MemoIconList()
+{
+    if (!memoIcons)
+        if (ILexipack* language = languageService())
+            if (auto strip = static_cast<HBITMAP>(language->GetImage(3053, lexipack::kImageBitmap, 0, 0, 0))) {
+                memoIcons = ImageList_Create(23, 23, ILC_COLOR24 | ILC_MASK, 28, 2);
+                ImageList_AddMasked(memoIcons, strip, RGB(255, 0, 255));
+                DeleteObject(strip);
+            }
+    return memoIcons;
+}
+
 void CTechKLineMgr::DrawMemoMarks(HDC dc)
 {
     if (!memoMark || !drawingView || techType != 2 || special) {
@@ -183,13 +195,7 @@ void CTechKLineMgr::DrawMemoMarks(HDC dc)
                                : nullptr;
         memos.Attach(config ? config->GetMemoData() : nullptr, memoSecurity);
     }
-    if (!memoIcons)
-        if (ILexipack* language = languageService())
-            if (auto strip = static_cast<HBITMAP>(language->GetImage(3053, lexipack::kImageBitmap, 0, 0, 0))) {
-                memoIcons = ImageList_Create(23, 23, ILC_COLOR24 | ILC_MASK, 28, 2);
-                ImageList_AddMasked(memoIcons, strip, RGB(255, 0, 255));
-                DeleteObject(strip);
-            }
+    MemoIconList();
     std::vector<drawing::MEMO_MARK> drawn;
     for (const drawing::DrawingPane& pane : drawingView->Panes())
         if (pane.main && pane.shown)
@@ -243,7 +249,7 @@ int AddMemoAtCursor(CTechKLineMgr& chart)
             }
         }
     }
-    drawing::CDialogMemo editor(CWnd::FromHandle(chart.GetHostWnd()), section, languageService(), chart.memoIcons);
+    drawing::CDialogMemo editor(CWnd::FromHandle(chart.GetHostWnd()), section, languageService(), chart.MemoIconList());
     const common::CodeProperty* shown = chart.GetCodeRecord();
     editor.SetSecurity(shown->codeId, shown->shortName, int(shown->priceScale));
     if (day > 0) {

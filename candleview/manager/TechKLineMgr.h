@@ -210,6 +210,7 @@ public:
     // The memo marks drawn in the last paint of the price pane, and their icons (3053).
     std::vector<drawing::MEMO_MARK> memoMarks;
     HIMAGELIST memoIcons = nullptr;
+    HIMAGELIST MemoIconList();
     void DrawMemoMarks(HDC dc);
     // The ex-rights records of the shown security (read by the tip); fetched on a security
     // change while empty, emptied with the chart data.

@@ -381,8 +381,16 @@ TEST_F(DrawingWindowsTest, TextIsTypedInPlaceEndedByReturnAndEditedAgain)
     ASSERT_EQ(store.graphs.size(), 1u);
     EXPECT_EQ(store.graphs.front().paramValues[11], "支撑位");
 
-    // A double click opens the editor on the text again; a press on the chart ends it.
+    // Another chart reads it back and draws it.
     HDC dc = CreateCompatibleDC(nullptr);
+    {
+        CGraphController other(&chart, &store);
+        ASSERT_EQ(other.Objects().size(), 1u);
+        other.Draw(dc);
+        const RECT shown = static_cast<CTextTool&>(*other.Objects().front()).m_textRect;
+        EXPECT_GT(shown.right, shown.left) << "a saved text is drawn again";
+    }
+    // A double click opens the editor on the text again; a press on the chart ends it.
     c.Draw(dc);
     const RECT box = static_cast<CTextTool&>(*c.Objects().front()).m_textRect;
     ASSERT_GT(box.right, box.left);

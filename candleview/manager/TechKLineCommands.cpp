@@ -314,7 +314,12 @@ void CTechKLineMgr::RunMenuCommand(int command, PaneEntry* hit, int hitKind)
             layoutDirty = 1;
         }
         break;
-    case 32851: hook(commandHooks.showMemoBrowser); break;
+    case 32851:
+        if (commandHooks.showMemoBrowser)
+            hook(commandHooks.showMemoBrowser);
+        else
+            ShowMemoBrowser(*this);
+        break;
     case 32852:
         if (commandHooks.addMemo)
             hook(commandHooks.addMemo);

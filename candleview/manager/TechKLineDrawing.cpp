@@ -5,6 +5,7 @@
 #include "ChartColors.h"
 #include "GraphController.h"
 #include "GraphTools.h"
+#include "MemoBrowser.h"
 #include "MemoDialog.h"
 #include "ObjectDialogs.h"
 #include "TechKLineImp.h"
@@ -47,6 +48,14 @@ bool confirmDeleteAll(HWND owner)
 }
 
 constexpr int kMemoTipBase = 5000; // tip item ids of the memo marks
+
+IMxMemoData* memoSection()
+{
+    IModulePluginMgr* manager = IModulePluginMgr::getInstance();
+    auto* config =
+        manager ? static_cast<IMxInterfaceMng*>(manager->GetServiceObject("Prefstore.QuoteConfig", nullptr)) : nullptr;
+    return config ? config->GetMemoData() : nullptr;
+}
 
 // The name and price multiplier of a stored memo's security.
 bool memoSecurity(const common::CodeID& code, drawing::MEMO_RECORD& record)
@@ -189,12 +198,8 @@ void CTechKLineMgr::DrawMemoMarks(HDC dc)
         return;
     }
     drawing::SharedMemos& memos = drawing::SharedMemos::Instance();
-    if (!memos.Loaded()) {
-        IModulePluginMgr* manager = IModulePluginMgr::getInstance();
-        auto* config = manager ? static_cast<IMxInterfaceMng*>(manager->GetServiceObject("Prefstore.QuoteConfig", nullptr))
-                               : nullptr;
-        memos.Attach(config ? config->GetMemoData() : nullptr, memoSecurity);
-    }
+    if (!memos.Loaded())
+        memos.Attach(memoSection(), memoSecurity);
     MemoIconList();
     std::vector<drawing::MEMO_MARK> drawn;
     for (const drawing::DrawingPane& pane : drawingView->Panes())
@@ -223,15 +228,29 @@ void CTechKLineMgr::DrawMemoMarks(HDC dc)
     }
 }
 
+int ShowMemoBrowser(CTechKLineMgr& chart)
+{
+    if (chart.special)
+        return 0;
+    drawing::SharedMemos& memos = drawing::SharedMemos::Instance();
+    IMxMemoData* section = memoSection();
+    memos.Attach(section, memoSecurity);
+    drawing::CDialogBrowseMemo browser(CWnd::FromHandle(chart.GetHostWnd()), memos, section, languageService(),
+                                       chart.MemoIconList());
+    const common::CodeProperty* shown = chart.GetCodeRecord();
+    browser.SetChartSecurity(shown->codeId, shown->shortName, int(shown->priceScale));
+    browser.chartChanged = [&chart] { chart.Invalidate(RECT{}); };
+    browser.Run();
+    chart.Invalidate(RECT{});
+    return 1;
+}
+
 int AddMemoAtCursor(CTechKLineMgr& chart)
 {
     if (chart.GetTechType() != 2 || chart.special)
         return 0;
     drawing::SharedMemos& memos = drawing::SharedMemos::Instance();
-    IModulePluginMgr* manager = IModulePluginMgr::getInstance();
-    auto* config =
-        manager ? static_cast<IMxInterfaceMng*>(manager->GetServiceObject("Prefstore.QuoteConfig", nullptr)) : nullptr;
-    IMxMemoData* section = config ? config->GetMemoData() : nullptr;
+    IMxMemoData* section = memoSection();
     memos.Attach(section, memoSecurity);
     int64_t day = 0;
     {

@@ -125,6 +125,8 @@ int ShowDrawingPalette(CTechKLineMgr& chart);
 // "添加备忘" when no hook is installed: the memo editor for the shown security at the day of
 // the bar under the mouse; an accepted memo is added and every memo saved.
 int AddMemoAtCursor(CTechKLineMgr& chart);
+// "显示备忘录" when no hook is installed: the memo browser; its close command saves the memos.
+int ShowMemoBrowser(CTechKLineMgr& chart);
 // The menu of the drawn object under a right press ("颜色", "删除划线", "线宽设置"); 0 when none.
 int ShowDrawingObjectMenu(CTechKLineMgr& chart, POINT point);
 // The hooks new charts start with.

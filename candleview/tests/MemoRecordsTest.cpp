@@ -295,3 +295,110 @@ TEST_F(MemoRecordsTest, EditorRefusesAnEmptyTextAndKeepsThePhraseList)
     EXPECT_EQ(made.code.code, "600000");
     editor.DestroyWindow();
 }
+
+#include "MemoBrowser.h"
+
+TEST_F(MemoRecordsTest, BrowserListsBySecurityAndByDayAndEditsTheMemos)
+{
+    SharedMemos& memos = SharedMemos::Instance();
+    memos.Attach(&section, knownSecurities);
+    MEMO_RECORD first = memoAt("2024-06-05 09:30:00", kPufa, 10.5, "一");
+    first.name = "浦发银行";
+    first.profit = 1.25;
+    memos.AddMemo(first);
+    MEMO_RECORD second = memoAt("2024-06-07 14:00:00", kPingan, 9, "二");
+    second.name = "平安银行";
+    second.isMain = 1;
+    memos.AddMemo(second);
+
+    CDialogBrowseMemo browser(nullptr, memos, &section, nullptr, nullptr);
+    browser.SetChartSecurity(kPufa, "浦发银行", 1000);
+    int repaints = 0;
+    browser.chartChanged = [&] { ++repaints; };
+    ASSERT_TRUE(browser.CreateModeless());
+    browser.ShowWindow(SW_SHOW);
+    platform::pumpMessages();
+    HWND codes = ::GetDlgItem(browser.m_hWnd, CDialogBrowseMemo::kCodeListId);
+    HWND rows = ::GetDlgItem(browser.m_hWnd, CDialogBrowseMemo::kMemoListId);
+    auto cell = [](HWND list, int row, int column) {
+        char text[128] = {};
+        LVITEM item;
+        item.iSubItem = column;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        ::SendMessage(list, LVM_GETITEMTEXT, WPARAM(row), LPARAM(&item));
+        return std::string(text);
+    };
+    // Code mode: the all-codes row with the total, one row per security; every memo listed.
+    EXPECT_TRUE(browser.CodeMode());
+    ASSERT_EQ(::SendMessage(codes, LVM_GETITEMCOUNT, 0, 0), 3);
+    EXPECT_EQ(cell(codes, 0, 0), "全部代码");
+    EXPECT_EQ(cell(codes, 0, 1), "2");
+    EXPECT_EQ(cell(codes, 2, 0), "平安银行");
+    ASSERT_EQ(::SendMessage(rows, LVM_GETITEMCOUNT, 0, 0), 2);
+    EXPECT_EQ(cell(rows, 0, 0), "06/05 09:30");
+    EXPECT_EQ(cell(rows, 0, 2), "10.500 / +1.250");
+    EXPECT_EQ(cell(rows, 1, 4), "V");
+    HBITMAP picture = platform::renderWindow(browser.m_hWnd, true);
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "memo_browser"));
+    DeleteObject(picture);
+
+    // A security chosen: only its memos.
+    LVITEM select;
+    select.stateMask = select.state = LVIS_SELECTED | LVIS_FOCUSED;
+    ::SendMessage(codes, LVM_SETITEMSTATE, 2, LPARAM(&select));
+    platform::pumpMessages();
+    ASSERT_EQ(::SendMessage(rows, LVM_GETITEMCOUNT, 0, 0), 1);
+    EXPECT_EQ(cell(rows, 0, 3), "二");
+
+    // Time mode: the chosen day's memos; days with memos are bold.
+    browser.SendMessage(WM_COMMAND, MAKEWPARAM(CDialogBrowseMemo::kTimeModeId, BN_CLICKED), 0);
+    EXPECT_FALSE(browser.CodeMode());
+    SYSTEMTIME june7{};
+    june7.wYear = 2024;
+    june7.wMonth = 6;
+    june7.wDay = 7;
+    browser.SelectDay(june7);
+    ASSERT_EQ(::SendMessage(rows, LVM_GETITEMCOUNT, 0, 0), 1);
+    EXPECT_EQ(cell(rows, 0, 3), "二");
+    SYSTEMTIME june{};
+    june.wYear = 2024;
+    june.wMonth = 6;
+    june.wDay = 1;
+    EXPECT_EQ(browser.BoldDays(june, 2), (std::vector<DWORD>{(1u << 4) | (1u << 6), 0u}));
+    std::string info;
+    browser.GetDlgItemText(CDialogBrowseMemo::kInfoId, info);
+    EXPECT_NE(info.find("2024/06/07"), std::string::npos);
+
+    // A new memo on the chosen day through the editor.
+    browser.runEditor = [](CDialogMemo& editor) {
+        if (!editor.CreateModeless())
+            return false;
+        editor.SetDlgItemText(CDialogMemo::kTextId, "三");
+        editor.SendMessage(WM_COMMAND, IDOK, 0);
+        editor.DestroyWindow();
+        return true;
+    };
+    browser.NewMemo();
+    EXPECT_EQ(memos.Total(), 3);
+    EXPECT_EQ(::SendMessage(rows, LVM_GETITEMCOUNT, 0, 0), 2) << "the day now has two memos";
+    EXPECT_EQ(repaints, 1);
+
+    // Deleting asks; "yes" removes the selected row's memo.
+    bool asked = false;
+    browser.confirm = [&](HWND, const std::string& question, const std::string&) {
+        asked = question == "是否删除选中的备忘录?";
+        return true;
+    };
+    select.state = select.stateMask = LVIS_SELECTED;
+    ::SendMessage(rows, LVM_SETITEMSTATE, 0, LPARAM(&select));
+    browser.DeleteMemo();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(memos.Total(), 2);
+    EXPECT_EQ(::SendMessage(rows, LVM_GETITEMCOUNT, 0, 0), 1);
+
+    // The close command saves every memo.
+    browser.SendMessage(WM_CLOSE);
+    EXPECT_EQ(section.replaces, 1);
+    EXPECT_EQ(section.rows.size(), 2u);
+}

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 // The skin engine may be absent from the process: then the dialog keeps the platform's look.
@@ -153,6 +154,31 @@ std::string CDialogBrowseMemo::RowPrice(const MEMO_RECORD& memo)
     char line[96];
     std::snprintf(line, sizeof line, "%.3lf / %+.3lf", memo.price, memo.profit);
     return line;
+}
+
+COLORREF CDialogBrowseMemo::RowTextColour(const std::string& priceColumn)
+{
+    const size_t plus = priceColumn.find('+');
+    if (plus != std::string::npos)
+        return std::atof(priceColumn.c_str() + plus + 1) != 0 ? RGB(255, 0, 0) : RGB(0, 0, 0);
+    if (priceColumn.find('-') != std::string::npos)
+        return RGB(0, 139, 0);
+    return RGB(0, 0, 0);
+}
+
+LRESULT CDialogBrowseMemo::customDraw(const CListCtrl& list, NMLVCUSTOMDRAW& draw)
+{
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
+        return CDRF_NOTIFYITEMDRAW;
+    if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT)
+        return CDRF_DODEFAULT;
+    const int row = int(draw.nmcd.dwItemSpec);
+    const bool selected = (list.GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+    // The row is painted in these colours instead of the list's own highlight.
+    draw.nmcd.uItemState &= ~UINT(CDIS_SELECTED);
+    draw.clrTextBk = selected ? kSelectedBack : kRowBack;
+    draw.clrText = &list == &m_memoList ? RowTextColour(list.GetItemText(row, 2)) : RGB(0, 0, 0);
+    return CDRF_DODEFAULT;
 }
 
 SYSTEMTIME CDialogBrowseMemo::selectedDay() const
@@ -400,6 +426,12 @@ BOOL CDialogBrowseMemo::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
             m_selectedCode = m_memos.CodeGroups()[size_t(row - 1)].code;
         if (m_codeMode)
             fillMemoList();
+        return TRUE;
+    }
+    if (header->code == NM_CUSTOMDRAW &&
+        (header->idFrom == UINT_PTR(kMemoListId) || header->idFrom == UINT_PTR(kCodeListId))) {
+        *result = customDraw(header->idFrom == UINT_PTR(kMemoListId) ? m_memoList : m_codeList,
+                             *reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
         return TRUE;
     }
     if (header->idFrom == UINT_PTR(kMemoListId) && header->code == NM_DBLCLK) {

@@ -51,6 +51,10 @@ public:
     std::vector<DWORD> BoldDays(const SYSTEMTIME& first, int count) const;
     static std::string RowTime(const MEMO_RECORD& memo);
     static std::string RowPrice(const MEMO_RECORD& memo);
+    // The text colour of a memo row from its "price / profit" column: a "+" followed by a number
+    // other than 0 is red, by 0 black; a "-" without a "+" is green; anything else black.
+    static COLORREF RowTextColour(const std::string& priceColumn);
+    static constexpr COLORREF kSelectedBack = 0xC8C8C8, kRowBack = 0xFFFFFF;
 
     void NewMemo();
     void EditMemo();
@@ -66,6 +70,7 @@ private:
     void fillCodeList();
     void refreshBoldDays();
     void setInfoText();
+    LRESULT customDraw(const CListCtrl& list, NMLVCUSTOMDRAW& draw);
     SYSTEMTIME selectedDay() const;
 
     SharedMemos& m_memos;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -342,6 +343,34 @@ TEST_F(MemoRecordsTest, BrowserListsBySecurityAndByDayAndEditsTheMemos)
     HBITMAP picture = platform::renderWindow(browser.m_hWnd, true);
     EXPECT_TRUE(quorvin_test::matchesGolden(picture, "memo_browser"));
     DeleteObject(picture);
+    // Row colours: the memo's text by the sign of its profit, the chosen row on light grey.
+    EXPECT_EQ(CDialogBrowseMemo::RowTextColour("10.500 / -0.300"), RGB(0, 139, 0));
+    EXPECT_EQ(CDialogBrowseMemo::RowTextColour("10.500 / +0.300"), RGB(255, 0, 0));
+    EXPECT_EQ(CDialogBrowseMemo::RowTextColour("10.500 / +0.000"), RGB(0, 0, 0));
+    EXPECT_EQ(CDialogBrowseMemo::RowTextColour("10.500"), RGB(0, 0, 0));
+    {
+        auto coloursOfRow = [](HWND list, int row) {
+            HBITMAP shot = platform::renderWindow(list);
+            HDC dc = CreateCompatibleDC(nullptr);
+            HGDIOBJ old = SelectObject(dc, shot);
+            RECT r{};
+            r.left = LVIR_BOUNDS;
+            ::SendMessage(list, LVM_GETITEMRECT, WPARAM(row), LPARAM(&r));
+            std::set<COLORREF> seen;
+            for (int y = r.top + 1; y < r.bottom - 1; ++y)
+                for (int x = r.left + 20; x < r.right - 2; ++x)
+                    seen.insert(GetPixel(dc, x, y));
+            SelectObject(dc, old);
+            DeleteDC(dc);
+            DeleteObject(shot);
+            return seen;
+        };
+        EXPECT_TRUE(coloursOfRow(rows, 0).count(RGB(255, 0, 0))) << "a profit of +1.25 is red";
+        EXPECT_FALSE(coloursOfRow(rows, 1).count(RGB(255, 0, 0))) << "a profit of +0.000 is black";
+        EXPECT_TRUE(coloursOfRow(codes, 0).count(RGB(200, 200, 200))) << "the chosen code row";
+        EXPECT_FALSE(coloursOfRow(codes, 0).count(GetSysColor(COLOR_HIGHLIGHT)));
+        EXPECT_TRUE(coloursOfRow(codes, 1).count(RGB(255, 255, 255)));
+    }
 
     // A security chosen: only its memos.
     LVITEM select;

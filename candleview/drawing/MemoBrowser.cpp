@@ -267,15 +267,20 @@ void CDialogBrowseMemo::refreshBoldDays()
 
 void CDialogBrowseMemo::setInfoText()
 {
-    if (m_codeMode) {
-        SetDlgItemText(kInfoId, "");
-        return;
+    char line[160] = {};
+    if (!m_codeMode) {
+        const SYSTEMTIME day = selectedDay();
+        std::snprintf(line, sizeof line, "%s  %04d/%02d/%02d               %s", text(4479, "日期").c_str(),
+                      day.wYear, day.wMonth, day.wDay, text(4513, "粗体字表示当日存在备忘录").c_str());
     }
-    const SYSTEMTIME day = selectedDay();
-    char line[160];
-    std::snprintf(line, sizeof line, "%s  %04d/%02d/%02d               %s", text(4479, "日期").c_str(), day.wYear,
-                  day.wMonth, day.wDay, text(4513, "粗体字表示当日存在备忘录").c_str());
     SetDlgItemText(kInfoId, line);
+    // A skinned dialog draws its labels without a background: the old text goes only when the
+    // dialog repaints what lies under the label.
+    HWND info = ::GetDlgItem(m_hWnd, kInfoId);
+    RECT area{};
+    ::GetWindowRect(info, &area);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&area), 2);
+    ::RedrawWindow(m_hWnd, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void CDialogBrowseMemo::ShowCodeMode()

@@ -387,7 +387,18 @@ TEST_F(MemoRecordsTest, BrowserListsBySecurityAndByDayAndEditsTheMemos)
     june7.wYear = 2024;
     june7.wMonth = 6;
     june7.wDay = 7;
+    platform::pumpMessages();
     browser.SelectDay(june7);
+    {
+        // The label's old text is painted over by the dialog under it (labels of a skinned
+        // dialog have no background of their own).
+        RECT label{}, pending{};
+        ::GetWindowRect(::GetDlgItem(browser.m_hWnd, CDialogBrowseMemo::kInfoId), &label);
+        ::MapWindowPoints(nullptr, browser.m_hWnd, reinterpret_cast<POINT*>(&label), 2);
+        ASSERT_TRUE(::GetUpdateRect(browser.m_hWnd, &pending, FALSE));
+        RECT both{};
+        EXPECT_TRUE(::IntersectRect(&both, &pending, &label) && ::EqualRect(&both, &label));
+    }
     ASSERT_EQ(::SendMessage(rows, LVM_GETITEMCOUNT, 0, 0), 1);
     EXPECT_EQ(cell(rows, 0, 3), "二");
     SYSTEMTIME june{};

@@ -5,6 +5,7 @@
 #include "util/AppFolder.h"
 
 #include "platform/wingdi.h"
+#include "platform/winicon.h"
 #include "platform/winuser.h"
 
 #include <tinyxml.h>
@@ -133,12 +134,36 @@ HBITMAP bitmapOf(const lexipack::DecodedImage& image)
     return bitmap;
 }
 
+HCURSOR cursorFrom(HINSTANCE module, UINT id)
+{
+    const lexipack::Resource* resource = lexipack::findResource(module, "CURSOR", id);
+    if (!resource)
+        return nullptr;
+    lexipack::DecodedImage image;
+    if (!lexipack::decodePng(reinterpret_cast<const unsigned char*>(resource->bytes), resource->length, image) ||
+        image.bitsPerPixel != 32)
+        return nullptr;
+    HBITMAP colour = bitmapOf(image);
+    if (!colour)
+        return nullptr;
+    ICONINFO info;
+    info.fIcon = FALSE;
+    info.xHotspot = DWORD(image.width / 2);
+    info.yHotspot = DWORD(image.height / 2);
+    info.hbmColor = colour;
+    HICON cursor = CreateIconIndirect(&info);
+    DeleteObject(colour);
+    return cursor;
+}
+
 } // namespace
 
 HANDLE CLexipack::GetImageFrom(HINSTANCE module, UINT id, UINT type, int, int, UINT)
 {
-    // Bitmaps are kept as PNG data under the type "BITMAP"; other image kinds (icons,
-    // cursors) have no resources in this form.
+    // Bitmaps are kept as PNG data under the type "BITMAP", cursors as 32-bit PNG pictures
+    // under "CURSOR" (the hot spot at the centre); icons have no resources in this form.
+    if (type == lexipack::kImageCursor)
+        return cursorFrom(module, id);
     if (type != lexipack::kImageBitmap)
         return nullptr;
     const lexipack::Resource* resource = lexipack::findResource(module, "BITMAP", id);

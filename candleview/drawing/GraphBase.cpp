@@ -1,5 +1,7 @@
 #include "GraphBase.h"
 
+#include "ChartColors.h"
+#include "common/VersionDefine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +12,15 @@ namespace drawing {
 CGraphBase::CGraphBase(GRAPH_FRAME* frame, IDrawingChart* chart, int number)
     : m_frame(frame ? frame : new GRAPH_FRAME), m_chart(chart), m_number(number)
 {
+    // Colour and pen style of the chart's second extra colour (its first when it holds one);
+    // white and a solid pen without any.
+    if (const int count = GetExtraColorCount(); count > 0) {
+        const ColorProperty* entry = GetColorPropertyAt(count > 1 ? 1 : 0);
+        m_color = entry->colour;
+        m_penStyle = entry->penStyle;
+    }
+    IVersionDefine* edition = IVersionDefine::instance();
+    m_penWidth = edition && edition->GetColorStyle() == 1 ? 4 : 2;
 }
 
 CGraphBase::~CGraphBase() = default;

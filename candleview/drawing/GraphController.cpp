@@ -1,10 +1,13 @@
 #include "GraphController.h"
 
 #include "GraphRecords.h"
+#include "DrawingCursors.h"
 #include "GraphTools.h"
 #include "CandleviewLog.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace drawing {
 
@@ -96,10 +99,46 @@ int CGraphController::Draw(HDC dc)
     return 1;
 }
 
+HCURSOR CGraphController::CursorAt(int x, int y)
+{
+    const RECT chart = m_chart->ChartRect();
+    if (!m_chart->ShowsKLines() || !PtInRect(&chart, POINT{x, y}))
+        return nullptr;
+    if (m_toolActive) {
+        switch (m_toolType) {
+        case 15: return LoadCursor(nullptr, IDC_IBEAM);
+        case 20: return DrawingCursor(kCursorUpArrow);
+        case 21: return DrawingCursor(kCursorDownArrow);
+        default: return DrawingCursor(kCursorDraw);
+        }
+    }
+    HCURSOR cursor = nullptr;
+    const POINT at{x, y};
+    for (auto& object : m_objects) {
+        if (!object->m_visible)
+            continue;
+        if (object->m_selected && (PtInRect(&object->m_handle1, at) || PtInRect(&object->m_handle2, at)))
+            cursor = DrawingCursor(kCursorAnchor);
+        else if (object->HitTest(x, y))
+            cursor = DrawingCursor(kCursorMove);
+    }
+    return cursor;
+}
+
 int CGraphController::MouseMove(int x, int y)
 {
-    if (!m_gestureObject)
+    if (!m_gestureObject) {
+        if (HCURSOR cursor = CursorAt(x, y))
+            SetCursor(cursor);
         return 0;
+    }
+    // The gesture's cursor: the tool's while creating, move or anchor while reshaping.
+    switch (m_gestureObject->CurrentGesture()) {
+    case Gesture::Create: SetCursor(DrawingCursor(kCursorDraw)); break;
+    case Gesture::Whole: SetCursor(DrawingCursor(kCursorMove)); break;
+    case Gesture::None: break;
+    default: SetCursor(DrawingCursor(kCursorAnchor)); break;
+    }
     m_gestureObject->GestureMove(x, y);
     return 1;
 }
@@ -108,6 +147,8 @@ void CGraphController::SetTool(int type)
 {
     if (m_gestureObject)
         finishGesture();
+    if (m_editObject)
+        endEditing();
     m_toolType = type;
     m_toolActive = type != 0;
     if (!type)
@@ -118,6 +159,11 @@ int CGraphController::MouseDown(UINT flags, int x, int y)
 {
     if (m_gestureObject)
         finishGesture();
+    if (m_editObject) {
+        // A press on the chart outside the editor ends the edit and is used up by it.
+        endEditing();
+        return 1;
+    }
     const RECT chart = m_chart->ChartRect();
     if (m_toolActive && m_toolType >= 1 && m_toolType <= 22 && PtInRect(&chart, POINT{x, y})) {
         m_newObject.reset();
@@ -181,19 +227,17 @@ void CGraphController::finishGesture()
     m_toolType = 0;
     m_toolActive = 0;
     std::unique_ptr<CGraphBase> made = std::move(m_newObject);
-    if (made->m_type == 15) {
-        std::string text;
-        if (!textEntry || !textEntry(text))
-            text.clear();
-        made->SetText(text);
-    }
+    auto* text = made->m_type == 15 ? static_cast<CTextTool*>(made.get()) : nullptr;
+    if (text && !startEditing(text, true))
+        text->SetText("");
     if (made->IsDegenerate()) {
         SharedGraphRecords::Instance().ReleaseNumber(made->GetNumber());
     } else {
         made->m_visible = 1;
         markChanged(*made);
         m_objects.push_back(std::move(made));
-        Save();
+        if (!text)
+            Save(); // a text is saved when its edit ends
     }
     if (paletteChanged)
         paletteChanged();
@@ -225,18 +269,8 @@ int CGraphController::MouseDBDown(UINT flags, int x, int y)
             continue;
         if (object->m_type == 15 && object->HitTest(x, y)) {
             // A double click edits the text again; emptied, the object goes.
-            std::string text = object->GetText();
-            if (!textEntry || !textEntry(text))
-                return 1;
-            CGraphBase* edited = object.get();
-            edited->SetText(text);
-            const RECT area = edited->PaneArea();
-            if (edited->IsDegenerate())
-                RemoveObject(edited);
-            else
-                markChanged(*edited);
-            m_chart->Repaint(area);
-            Save();
+            if (!m_editObject)
+                startEditing(static_cast<CTextTool*>(object.get()), false);
             return 1;
         }
         if (object->MouseDBDown(flags, x, y))
@@ -261,8 +295,58 @@ CGraphBase* CGraphController::ObjectAt(int x, int y)
     return nullptr;
 }
 
+bool CGraphController::startEditing(CTextTool* text, bool creating)
+{
+    if (!text->OpenEditor(creating))
+        return false;
+    m_editObject = text;
+    text->editorKey = [this](UINT key, UINT repeat, UINT flags) {
+        if (chartLock)
+            chartLock([&] { OnEditKey(key, repeat, flags); });
+        else
+            OnEditKey(key, repeat, flags);
+    };
+    m_chart->Repaint(text->PaneArea());
+    return true;
+}
+
+void CGraphController::endEditing()
+{
+    CTextTool* text = m_editObject;
+    m_editObject = nullptr;
+    if (!text)
+        return;
+    text->CloseEditor(true);
+    text->editorKey = nullptr;
+    const RECT area = text->PaneArea();
+    if (text->IsDegenerate())
+        RemoveObject(text);
+    else
+        markChanged(*text);
+    m_chart->Repaint(area);
+    Save();
+}
+
+int CGraphController::OnEditKey(UINT key, UINT repeat, UINT flags)
+{
+    if (!m_editObject)
+        return 0;
+    if (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE) {
+        endEditing();
+        return 1;
+    }
+    CStringEdit* edit = m_editObject->Editor();
+    if (edit && edit->m_hWnd && ::GetFocus() != edit->m_hWnd) {
+        edit->SetFocus();
+        edit->PostMessage(WM_KEYDOWN, key, LPARAM((flags << 16) | (repeat & 0xFFFF)));
+    }
+    return 1;
+}
+
 int CGraphController::OnKey(UINT key, UINT repeat, UINT flags)
 {
+    if (m_editObject)
+        return OnEditKey(key, repeat, flags);
     if (m_gestureObject) {
         // Escape ends the gesture; other keys are discarded meanwhile.
         if (key == VK_ESCAPE)
@@ -295,6 +379,8 @@ void CGraphController::RemoveObject(CGraphBase* object)
             SharedGraphRecords::Instance().ReleaseNumber(object->GetNumber());
             if (m_parallelSource == object)
                 m_parallelSource = nullptr;
+            if (m_editObject == object)
+                m_editObject = nullptr;
             m_objects.erase(it);
             if (paletteChanged)
                 paletteChanged();
@@ -364,8 +450,20 @@ int CGraphController::ApplyObjectCommand(CGraphBase* object, int command, const 
         break;
     case 32781: {
         int width = object->m_penWidth;
-        if (menu.chooseWidth && menu.chooseWidth(width))
+        if (menu.chooseWidth && menu.chooseWidth(width)) {
             object->m_penWidth = std::clamp(width, 1, 5);
+            markChanged(*object);
+            Save();
+        }
+        break;
+    }
+    case 32780: {
+        ObjectProperties values = PropertiesOf(object);
+        if (menu.editProperties && menu.editProperties(values)) {
+            ApplyProperties(object, values);
+            markChanged(*object);
+            Save();
+        }
         break;
     }
     default:
@@ -414,6 +512,64 @@ int CGraphController::IsNameTaken(CGraphBase* object, const std::string& name)
         if (other.get() != object && other->m_code == object->m_code && other->GetName() == name)
             return 1;
     return 0;
+}
+
+ObjectProperties CGraphController::PropertiesOf(CGraphBase* object)
+{
+    ObjectProperties values;
+    values.typeName = object->m_typeName;
+    values.number = object->GetNumber();
+    values.name = object->GetName();
+    values.twoAnchors = object->HasTwoAnchors() != 0;
+    const double scale = object->GetPriceScale();
+    char text[64];
+    std::snprintf(text, sizeof text, "%.5lf", object->m_price1 / scale);
+    values.price1 = text;
+    values.time1 = m_chart ? m_chart->BarTime(object->m_cell1) : 0;
+    if (values.twoAnchors) {
+        std::snprintf(text, sizeof text, "%.5lf", object->m_price2 / scale);
+        values.price2 = text;
+        values.time2 = m_chart ? m_chart->BarTime(object->m_cell2) : 0;
+    }
+    return values;
+}
+
+int CGraphController::barIndexAtOrAfter(int64_t time)
+{
+    // The first bar not earlier than the time (bars are in time order), else the last bar.
+    int low = 0, high = m_chart->BarCount();
+    if (high <= 0)
+        return 0;
+    const int last = high - 1;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (m_chart->BarTime(middle) < time)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return std::min(low, last);
+}
+
+void CGraphController::ApplyProperties(CGraphBase* object, const ObjectProperties& values)
+{
+    const double scale = object->GetPriceScale();
+    object->SetName(values.name);
+    object->m_price1 = std::atof(values.price1.c_str()) * scale;
+    object->m_cell1 = barIndexAtOrAfter(values.time1);
+    if (values.twoAnchors) {
+        object->m_price2 = std::atof(values.price2.c_str()) * scale;
+        object->m_cell2 = barIndexAtOrAfter(values.time2);
+    } else {
+        object->m_cell2 = 0;
+    }
+    if (m_chart->BarCount() > 0) {
+        object->m_time1 = m_chart->BarTime(object->m_cell1);
+        if (values.twoAnchors)
+            object->m_time2 = m_chart->BarTime(object->m_cell2);
+    }
+    object->UpdateHandles();
+    m_chart->Repaint(object->PaneArea());
 }
 
 } // namespace drawing

@@ -73,6 +73,9 @@ public:
     virtual bool ShowsKLines() = 0;
     virtual RECT ChartRect() = 0;
     virtual void Repaint(const RECT& rect) = 0;
+    // The window the chart draws in (client coordinates are the chart's); the text editor
+    // opens in it. Null when the chart has none.
+    virtual HWND Window() { return nullptr; }
     // High, low and close of a bar in chart units; false out of range.
     virtual bool BarValues(int, double&, double&, double&) { return false; }
 };

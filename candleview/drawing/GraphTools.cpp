@@ -450,14 +450,64 @@ CTextTool::CTextTool(GRAPH_FRAME* frame, IDrawingChart* chart, int number) : CGr
     m_twoAnchors = 0;
 }
 
+CTextTool::~CTextTool()
+{
+    CloseEditor(false);
+}
+
+bool CTextTool::OpenEditor(bool creating)
+{
+    HWND window = m_chart ? m_chart->Window() : nullptr;
+    if (!window || m_edit)
+        return false;
+    mapAnchors();
+    auto edit = std::make_unique<CStringEdit>();
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | (creating ? ES_AUTOHSCROLL : 0);
+    const int width = creating ? 50 : m_textWidth + 20;
+    const RECT box{m_x1, m_y1, m_x1 + width, m_y1 + 20};
+    if (!edit->Create(style, box, CWnd::FromHandle(window), kEditorId))
+        return false;
+    edit->endKey = [this](UINT key, UINT repeat, UINT flags) {
+        if (editorKey)
+            editorKey(key, repeat, flags);
+    };
+    if (creating) {
+        // The default text holds the new object until the edit ends (an empty one is dropped).
+        m_text = m_defaultText;
+        edit->SetSel(0, -1);
+    } else {
+        edit->SetValue(m_text);
+        edit->SetSel(0, int(m_text.size()));
+    }
+    edit->SendMessage(EM_SCROLLCARET);
+    edit->ShowWindow(SW_SHOW);
+    edit->SetFocus();
+    m_edit = std::move(edit);
+    return true;
+}
+
+void CTextTool::CloseEditor(bool takeText)
+{
+    if (!m_edit)
+        return;
+    std::unique_ptr<CStringEdit> edit = std::move(m_edit);
+    if (takeText)
+        m_text = edit->GetValue();
+    if (edit->m_hWnd)
+        edit->SendMessage(WM_CLOSE);
+    edit.reset();
+    RepaintPane();
+}
+
 int CTextTool::Draw(HDC dc)
 {
     mapAnchors();
     m_textRect = RECT{};
-    if (m_text.empty())
-        return 0;
+    if (m_text.empty() || m_edit)
+        return 0; // while it is edited the editor shows the text
     SIZE size{};
     GetTextExtentPoint32(dc, m_text.c_str(), int(m_text.size()), &size);
+    m_textWidth = size.cx;
     const RECT box{m_x1, m_y1, m_x1 + size.cx + 2, m_y1 + size.cy + 2};
     const RECT pane = PaneArea();
     if (!IntersectRect(&m_textRect, &box, &pane))

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "GraphBase.h"
+#include "StringEdit.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,10 +98,24 @@ public:
 class CTextTool : public CGraphBase {
 public:
     CTextTool(GRAPH_FRAME* frame, IDrawingChart* chart, int number);
+    ~CTextTool() override;
     int IsDegenerate() override { return m_text.empty(); }
     int Draw(HDC dc) override;
     int HitTest(int x, int y) override;
+    // Opens the in-place editor in the chart's window at the anchor: a new text starts from
+    // the default text, all of it selected; false without a window.
+    bool OpenEditor(bool creating);
+    // Takes the editor's text (when asked) and closes it.
+    void CloseEditor(bool takeText);
+    CStringEdit* Editor() const { return m_edit.get(); }
+    // Keys Tab, Return and Escape typed in the editor (the controller ends the edit).
+    std::function<void(UINT key, UINT repeat, UINT flags)> editorKey;
+
+    static constexpr int kEditorId = 2000;
+    std::unique_ptr<CStringEdit> m_edit;
     RECT m_textRect{};
+    int m_textWidth = 0;
+    std::string m_defaultText = "文本编辑框";
 };
 
 } // namespace drawing

@@ -314,8 +314,18 @@ void CTechKLineMgr::RunMenuCommand(int command, PaneEntry* hit, int hitKind)
             layoutDirty = 1;
         }
         break;
-    case 32851: hook(commandHooks.showMemoBrowser); break;
-    case 32852: hook(commandHooks.addMemo); break;
+    case 32851:
+        if (commandHooks.showMemoBrowser)
+            hook(commandHooks.showMemoBrowser);
+        else
+            ShowMemoBrowser(*this);
+        break;
+    case 32852:
+        if (commandHooks.addMemo)
+            hook(commandHooks.addMemo);
+        else
+            AddMemoAtCursor(*this);
+        break;
     case 32853:
         memoMark = !memoMark;
         Invalidate(RECT{});

@@ -5,21 +5,69 @@
 #include "ChartColors.h"
 #include "GraphController.h"
 #include "GraphTools.h"
-#include "MarkContentDlg.h"
+#include "MemoBrowser.h"
+#include "MemoDialog.h"
+#include "ObjectDialogs.h"
 #include "TechKLineImp.h"
 #include "MxLinear.h"
 #include "config/IDrawToolGraphCfg.h"
 #include "config/IMxInterfaceMng.h"
+#include "lang/ILexipack.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/afxwin.h"
+#include "platform/commctrl.h"
 #include "platform/commdlg.h"
 #include "platform/winuser.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace candleview {
 
 namespace {
+
+ILexipack* languageService()
+{
+    IModulePluginMgr* manager = IModulePluginMgr::getInstance();
+    return manager ? static_cast<ILexipack*>(manager->GetServiceObject(lexipack::kServiceId, nullptr)) : nullptr;
+}
+
+std::string languageText(UINT id, const char* fallback)
+{
+    ILexipack* language = languageService();
+    const std::string text = language ? language->GetText(id) : std::string();
+    return text.empty() ? fallback : text;
+}
+
+// "是否删除全部自画线?" before every object of the shown security goes.
+bool confirmDeleteAll(HWND owner)
+{
+    const std::string text = languageText(4541, "是否删除全部自画线?");
+    const std::string caption = languageText(4542, "zazu");
+    return MessageBox(owner, text.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+constexpr int kMemoTipBase = 5000; // tip item ids of the memo marks
+
+IMxMemoData* memoSection()
+{
+    IModulePluginMgr* manager = IModulePluginMgr::getInstance();
+    auto* config =
+        manager ? static_cast<IMxInterfaceMng*>(manager->GetServiceObject("Prefstore.QuoteConfig", nullptr)) : nullptr;
+    return config ? config->GetMemoData() : nullptr;
+}
+
+// The name and price multiplier of a stored memo's security.
+bool memoSecurity(const common::CodeID& code, drawing::MEMO_RECORD& record)
+{
+    ICodePropertyMng* properties = ICodePropertyMng::instance();
+    common::PtrCodeProperty found;
+    if (!properties || !properties->getCodeProperty(code, found).success || !found)
+        return false;
+    record.name = found->shortName;
+    record.priceScale = int(found->priceScale);
+    return true;
+}
 
 IMxKLineDrawToolGraph* drawingStore()
 {
@@ -102,6 +150,7 @@ public:
     bool ShowsKLines() override { return m_chart.GetTechType() == 2; }
     RECT ChartRect() override { return m_chart.GetRect(); }
     void Repaint(const RECT&) override { m_chart.Invalidate(RECT{}); }
+    HWND Window() override { return m_chart.GetHostWnd(); }
 
 private:
     CTechKLineMgr& m_chart;
@@ -116,106 +165,263 @@ drawing::CGraphController* CTechKLineMgr::Drawing()
     if (!drawingController) {
         drawingView = std::make_unique<KLineDrawingChart>(*this);
         drawingController = std::make_unique<drawing::CGraphController>(drawingView.get(), drawingStore());
-        drawingController->textEntry = [this](std::string& text) {
-            CMarkContentDlg dialog(CWnd::FromHandle(GetHostWnd()));
-            return dialog.Run(text) == IDOK;
+        drawingController->chartLock = [this](const std::function<void()>& call) {
+            std::lock_guard<std::mutex> guard(dataLock);
+            call();
+        };
+        drawingController->paletteChanged = [this] {
+            if (drawToolPalette)
+                drawToolPalette->Repaint();
         };
     }
     return drawingController.get();
 }
 
+HIMAGELIST CTechKLineMgr::MemoIconList()
+{
+    if (!memoIcons)
+        if (ILexipack* language = languageService())
+            if (auto strip = static_cast<HBITMAP>(language->GetImage(3053, lexipack::kImageBitmap, 0, 0, 0))) {
+                memoIcons = ImageList_Create(23, 23, ILC_COLOR24 | ILC_MASK, 28, 2);
+                ImageList_AddMasked(memoIcons, strip, RGB(255, 0, 255));
+                DeleteObject(strip);
+            }
+    return memoIcons;
+}
+
+void CTechKLineMgr::DrawMemoMarks(HDC dc)
+{
+    if (!memoMark || !drawingView || techType != 2 || special) {
+        if (!memoMarks.empty() && tip)
+            tip->RemoveAll();
+        memoMarks.clear();
+        return;
+    }
+    drawing::SharedMemos& memos = drawing::SharedMemos::Instance();
+    if (!memos.Loaded())
+        memos.Attach(memoSection(), memoSecurity);
+    MemoIconList();
+    std::vector<drawing::MEMO_MARK> drawn;
+    for (const drawing::DrawingPane& pane : drawingView->Panes())
+        if (pane.main && pane.shown)
+            drawn = drawing::DrawMemoMarks(dc, *drawingView, pane, GetPeriodCode(), memoIcons, memos);
+    const bool same = drawn.size() == memoMarks.size() &&
+                      std::equal(drawn.begin(), drawn.end(), memoMarks.begin(), [](const auto& a, const auto& b) {
+                          return a.x == b.x && a.y == b.y && a.text == b.text;
+                      });
+    memoMarks = std::move(drawn);
+    if (same || !tip)
+        return;
+    // The tip of a mark: the 16 x 16 square at its corner, the lines of every memo there.
+    tip->RemoveAll();
+    const std::string title = languageText(4508, "备忘录");
+    for (size_t i = 0; i < memoMarks.size(); ++i) {
+        const drawing::MEMO_MARK& mark = memoMarks[i];
+        const bool first = std::none_of(memoMarks.begin(), memoMarks.begin() + long(i),
+                                        [&](const auto& m) { return m.x == mark.x && m.y == mark.y; });
+        if (!first)
+            continue;
+        CDrawTipDataArray rows;
+        for (const std::string& line : drawing::GetMemoTips(memoMarks, int(i)))
+            rows.emplace_back(0, line);
+        tip->AddData(kMemoTipBase + int(i), RECT{mark.x, mark.y, mark.x + 16, mark.y + 16}, rows, 18, 0, title);
+    }
+}
+
+int ShowMemoBrowser(CTechKLineMgr& chart)
+{
+    if (chart.special)
+        return 0;
+    drawing::SharedMemos& memos = drawing::SharedMemos::Instance();
+    IMxMemoData* section = memoSection();
+    memos.Attach(section, memoSecurity);
+    drawing::CDialogBrowseMemo browser(CWnd::FromHandle(chart.GetHostWnd()), memos, section, languageService(),
+                                       chart.MemoIconList());
+    const common::CodeProperty* shown = chart.GetCodeRecord();
+    browser.SetChartSecurity(shown->codeId, shown->shortName, int(shown->priceScale));
+    browser.chartChanged = [&chart] { chart.Invalidate(RECT{}); };
+    browser.Run();
+    chart.Invalidate(RECT{});
+    return 1;
+}
+
+int AddMemoAtCursor(CTechKLineMgr& chart)
+{
+    if (chart.GetTechType() != 2 || chart.special)
+        return 0;
+    drawing::SharedMemos& memos = drawing::SharedMemos::Instance();
+    IMxMemoData* section = memoSection();
+    memos.Attach(section, memoSecurity);
+    int64_t day = 0;
+    {
+        std::lock_guard<std::mutex> guard(chart.dataLock);
+        if (drawing::CGraphController* drawn = chart.Drawing()) {
+            (void)drawn;
+            for (const drawing::DrawingPane& pane : chart.drawingView->Panes()) {
+                if (!pane.main)
+                    continue;
+                drawing::GRAPH_FRAME frame;
+                drawing::FillFrameFromPane(frame, pane);
+                chart.drawingView->VisibleRange(frame.firstBar, frame.lastBar);
+                frame.barCount = chart.drawingView->BarCount();
+                day = chart.drawingView->BarTime(frame.CellAtX(chart.lastMouseX));
+            }
+        }
+    }
+    drawing::CDialogMemo editor(CWnd::FromHandle(chart.GetHostWnd()), section, languageService(), chart.MemoIconList());
+    const common::CodeProperty* shown = chart.GetCodeRecord();
+    editor.SetSecurity(shown->codeId, shown->shortName, int(shown->priceScale));
+    if (day > 0) {
+        // The bar's day at the current time of day.
+        std::tm parts{};
+        const std::time_t now = std::time(nullptr);
+        localtime_r(&now, &parts);
+        const int64_t date = day / 1000000000LL;
+        parts.tm_year = int(date / 10000) - 1900;
+        parts.tm_mon = int(date / 100 % 100) - 1;
+        parts.tm_mday = int(date % 100);
+        parts.tm_isdst = -1;
+        editor.SetMemoTime(int64_t(std::mktime(&parts)));
+    }
+    if (editor.Run() != IDOK)
+        return 1;
+    memos.AddMemo(editor.GetMemo());
+    memos.SaveMemos();
+    chart.Invalidate(RECT{});
+    return 1;
+}
+
 void CTechKLineMgr::ReleaseDrawing()
 {
+    if (memoIcons) {
+        ImageList_Destroy(memoIcons);
+        memoIcons = nullptr;
+    }
+    if (drawToolPalette) {
+        if (drawToolPalette->m_hWnd)
+            drawToolPalette->SendMessage(WM_CLOSE);
+        drawToolPalette.reset();
+    }
     drawingController.reset();
     drawingView.reset();
 }
 
-int ShowDrawingToolMenu(CTechKLineMgr& chart)
+int ShowDrawingPalette(CTechKLineMgr& chart)
 {
-    drawing::CGraphController* controller = chart.Drawing();
+    drawing::CGraphController* controller = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(chart.dataLock);
+        controller = chart.Drawing();
+    }
     if (!controller)
         return 0;
-    HMENU menu = CreatePopupMenu();
-    if (!menu)
-        return 0;
-    int parallelKind = 0, hasObjects = 0;
-    controller->GetPaletteState(parallelKind, hasObjects);
-    constexpr int kPointer = 100, kDelete = 101;
-    AppendMenu(menu, MF_STRING | (controller->ToolType() == 0 ? MF_CHECKED : 0), kPointer, "默认光标");
-    AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
-    for (int type = 1; type <= 22; ++type) {
-        const std::string& name = type == 6 ? std::string("平行线") : drawing::ToolTypeName(type);
-        const bool built = type == 6 ? parallelKind != 0 : drawing::MakeTool(type, nullptr, 0) != nullptr;
-        AppendMenu(menu, MF_STRING | (built ? 0 : MF_GRAYED) | (controller->ToolType() == type ? MF_CHECKED : 0),
-                   UINT_PTR(type), name.c_str());
-    }
-    AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenu(menu, MF_STRING | (hasObjects ? 0 : MF_GRAYED), kDelete, "删除画线");
-    HWND owner = chart.GetHostWnd();
-    POINT at{};
-    GetCursorPos(&at);
-    const int command = int(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN, at.x, at.y, 0, owner, nullptr));
-    DestroyMenu(menu);
-    if (command >= 1 && command <= 22)
-        controller->SetTool(command);
-    else if (command == kPointer)
-        controller->SetTool(0);
-    else if (command == kDelete)
-        controller->DeleteSelectedOrAll([&] {
-            return AfxMessageBox("是否删除全部自画线?", MB_YESNO | MB_ICONQUESTION) == IDYES;
+    auto& palette = chart.drawToolPalette;
+    if (!palette) {
+        palette = std::make_unique<drawing::CDialogDrawTool>(languageService());
+        if (!palette->CreatePalette(CWnd::FromHandle(chart.GetHostWnd()))) {
+            palette.reset();
+            return 0;
+        }
+        palette->SetController(controller, [&chart](const std::function<void(drawing::CGraphController&)>& call) {
+            std::lock_guard<std::mutex> guard(chart.dataLock);
+            if (chart.drawingController)
+                call(*chart.drawingController);
         });
-    chart.Invalidate(RECT{});
+        palette->confirmDeleteAll = [&chart] { return confirmDeleteAll(chart.GetHostWnd()); };
+    }
+    if (!palette->IsWindowVisible()) {
+        // At the chart's top-left corner, below its tool bar.
+        const RECT r = chart.GetRect();
+        POINT corner{r.left, r.top + chart.toolBarHeight + 2};
+        if (HWND host = chart.GetHostWnd())
+            ClientToScreen(host, &corner);
+        palette->SetWindowPos(nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    palette->ShowWindow(SW_SHOW);
+    palette->SetShown(1);
+    palette->Repaint();
     return 1;
 }
 
 int ShowDrawingObjectMenu(CTechKLineMgr& chart, POINT point)
 {
     drawing::CGraphBase* object = nullptr;
+    drawing::ObjectProperties values;
+    COLORREF colour = 0;
     {
         std::lock_guard<std::mutex> guard(chart.dataLock);
         if (!chart.drawingController || chart.GetTechType() != 2)
             return 0;
         object = chart.drawingController->SelectObjectAt(point.x, point.y);
+        if (object) {
+            values = chart.drawingController->PropertiesOf(object);
+            colour = object->m_color;
+        }
     }
     if (!object)
         return 0;
     chart.Invalidate(RECT{});
     HWND owner = chart.GetHostWnd();
     HMENU menu = CreatePopupMenu();
-    HMENU widths = CreatePopupMenu();
-    for (int width = 1; width <= 5; ++width)
-        AppendMenu(widths, MF_STRING | (object->m_penWidth == width ? MF_CHECKED : 0), UINT_PTR(40000 + width),
-                   std::to_string(width).c_str());
-    AppendMenu(menu, MF_STRING | MF_GRAYED, 32780, "属性");
+    AppendMenu(menu, MF_STRING, 32780, "属性");
     AppendMenu(menu, MF_STRING, 32777, "颜色");
     AppendMenu(menu, MF_STRING, 32778, "删除划线");
-    AppendMenu(menu, MF_POPUP, UINT_PTR(widths), "线宽设置");
+    AppendMenu(menu, MF_STRING, 32781, "线宽设置");
     POINT screen = point;
     if (owner)
         ClientToScreen(owner, &screen);
-    int command = int(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, owner, nullptr));
+    const int command =
+        int(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, owner, nullptr));
     DestroyMenu(menu);
+
+    // The dialogs are modal: they run before the chart's lock is taken to apply their answer.
+    bool answered = false;
     int width = 0;
-    if (command > 40000 && command <= 40005) {
-        width = command - 40000;
-        command = 32781;
-    }
-    drawing::CGraphController::ObjectMenu actions;
-    actions.chooseColour = [&](COLORREF& colour) {
+    CWnd* parent = CWnd::FromHandle(owner);
+    switch (command) {
+    case 32777: {
         COLORREF custom[16] = {};
         CHOOSECOLOR choose;
         choose.hwndOwner = owner;
         choose.rgbResult = colour;
         choose.lpCustColors = custom;
         choose.Flags = CC_RGBINIT | CC_FULLOPEN;
-        if (!ChooseColor(&choose))
-            return false;
+        answered = ChooseColor(&choose) != FALSE;
         colour = choose.rgbResult;
+        break;
+    }
+    case 32780: {
+        drawing::CDrawToolPropertyDlg dialog(chart.drawingController.get(), object, languageService(), parent);
+        dialog.m_values = values;
+        answered = dialog.Run() == IDOK;
+        values = dialog.m_values;
+        break;
+    }
+    case 32781: {
+        drawing::CCHANGELINEPROPERTY dialog(parent);
+        answered = dialog.Run(width);
+        break;
+    }
+    case 32778:
+        answered = true;
+        break;
+    default:
+        break;
+    }
+    if (!answered)
+        return 1;
+    drawing::CGraphController::ObjectMenu actions;
+    actions.chooseColour = [&](COLORREF& chosen) {
+        chosen = colour;
         return true;
     };
     actions.chooseWidth = [&](int& chosen) {
         chosen = width;
-        return width > 0;
+        return true;
+    };
+    actions.editProperties = [&](drawing::ObjectProperties& entered) {
+        entered = values;
+        return true;
     };
     {
         std::lock_guard<std::mutex> guard(chart.dataLock);

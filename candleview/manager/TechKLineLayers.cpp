@@ -136,9 +136,12 @@ BOOL CTechKLineMgr::MouseDBDown(UINT flags, POINT point, mxRefMouseMsg*)
 {
     if (indicatorTab && tabBarHeight > 0 && point.y >= m_rect.bottom - tabBarHeight)
         return TRUE; // a double-click on the tab bar is its two clicks
-    // A drawn text edits again (its dialog is modal: no chart lock is held meanwhile).
-    if (drawingController && techType == 2 && drawingController->MouseDBDown(flags, point.x, point.y))
-        return TRUE;
+    // A drawn text opens its editor again.
+    if (drawingController && techType == 2) {
+        std::lock_guard<std::mutex> guard(dataLock);
+        if (drawingController->MouseDBDown(flags, point.x, point.y))
+            return TRUE;
+    }
     return CommandDoubleClick(flags, point);
 }
 

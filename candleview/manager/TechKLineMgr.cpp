@@ -908,10 +908,8 @@ void CTechKLineMgr::OnLayoutNotify(UINT message, IDrawBaseParam* param)
         if (historyMemory || !param)
             break;
         const std::string which = param->GetString("id", "");
-        if ((which == "drawline" || which == "drawlinebtn") && techType == 2) {
-            std::lock_guard<std::mutex> guard(dataLock);
-            ShowDrawToolPalette();
-        }
+        if ((which == "drawline" || which == "drawlinebtn") && techType == 2)
+            ShowDrawToolPalette(); // takes the lock itself, for each call on the controller
         break;
     }
     case 1017: { // a configuration file changed: the call-auction span of the time-sharing view
@@ -2129,6 +2127,7 @@ void CTechKLineMgr::paintFrame(HDC dc)
             entry->pane->Draw(dc); // an overlay paints over the pane it lies in
     if (drawing::CGraphController* drawn = Drawing())
         drawn->Draw(dc);
+    DrawMemoMarks(dc);
     if (periodBar) {
         if (techType == 2)
             periodBar->Draw(dc);
@@ -2178,8 +2177,8 @@ BOOL CTechKLineMgr::DrawOverlay(HDC dc)
     }
     if (periodBar && techType == 2)
         periodBar->DrawOverlay(dc);
-    if (techType == 1 && tip)
-        tip->Draw(dc);
+    if ((techType == 1 || !memoMarks.empty()) && tip)
+        tip->Draw(dc); // the time-sharing view's tip, or the K-line view's memo tips
     if (infoBox && infoBox->shown && crossCursorOn)
         infoBox->Draw(dc);
     return TRUE;
@@ -2396,7 +2395,7 @@ BOOL CTechKLineMgr::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message)
 {
     if (ToolBarMouse(1, flags, point))
         return TRUE;
-    if (techType == 1 && tip)
+    if ((techType == 1 || !memoMarks.empty()) && tip)
         if (const int taken = tip->MouseMove(flags, point))
             return taken;
     std::unique_lock<std::mutex> guard(dataLock, std::try_to_lock);

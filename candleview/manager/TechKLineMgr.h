@@ -20,7 +20,9 @@
 #include "ManagerBase.h"
 #include "PaneLayout.h"
 #include "ChartCommands.h"
+#include "DialogDrawTool.h"
 #include "GraphController.h"
+#include "MemoRecords.h"
 #include "IndexTabBar.h"
 #include "chartbase/DrawBase.h"
 #include "chartbase/MxDrawTip.h"
@@ -117,8 +119,14 @@ struct ChartCommandHooks {
     ActionWith showStallisPane;
     std::function<int(CTechKLineMgr&, const std::string& name, int kind, int mode)> showFormulaDialog;
 };
-// The drawing-tool menu of the "画线" button when no palette hook is installed.
-int ShowDrawingToolMenu(CTechKLineMgr& chart);
+// The drawing palette of the "画线" button when no palette hook is installed: made on first use,
+// shown at the chart's top-left corner below its tool bar.
+int ShowDrawingPalette(CTechKLineMgr& chart);
+// "添加备忘" when no hook is installed: the memo editor for the shown security at the day of
+// the bar under the mouse; an accepted memo is added and every memo saved.
+int AddMemoAtCursor(CTechKLineMgr& chart);
+// "显示备忘录" when no hook is installed: the memo browser; its close command saves the memos.
+int ShowMemoBrowser(CTechKLineMgr& chart);
 // The menu of the drawn object under a right press ("颜色", "删除划线", "线宽设置"); 0 when none.
 int ShowDrawingObjectMenu(CTechKLineMgr& chart, POINT point);
 // The hooks new charts start with.
@@ -198,6 +206,14 @@ public:
     void ReleaseDrawing();
     std::unique_ptr<drawing::IDrawingChart> drawingView;
     std::unique_ptr<drawing::CGraphController> drawingController;
+    // The drawing palette of the "画线" button: made on first use, linked with the controller,
+    // closed before the controller goes.
+    std::unique_ptr<drawing::CDialogDrawTool> drawToolPalette;
+    // The memo marks drawn in the last paint of the price pane, and their icons (3053).
+    std::vector<drawing::MEMO_MARK> memoMarks;
+    HIMAGELIST memoIcons = nullptr;
+    HIMAGELIST MemoIconList();
+    void DrawMemoMarks(HDC dc);
     // The ex-rights records of the shown security (read by the tip); fetched on a security
     // change while empty, emptied with the chart data.
     std::vector<common::ExcludeRightInfo> exRightInfo;

@@ -780,11 +780,11 @@ void CTechKLineMgr::PostLayoutSwitch(const std::string& layout, int value)
 
 void CTechKLineMgr::ShowDrawToolPalette()
 {
-    // The drawing-tool palette is a service of its own; without it there is nothing to show.
+    // Called without the chart's lock: the palette takes it for each call on the controller.
     if (commandHooks.showDrawToolPalette)
         commandHooks.showDrawToolPalette(*this);
     else
-        ShowDrawingToolMenu(*this);
+        ShowDrawingPalette(*this);
 }
 
 void CTechKLineMgr::ToggleDiagramZoom(int on)

@@ -4,6 +4,9 @@
 // language library's own; the tools service, the edition and the configuration are scripted.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -539,7 +542,15 @@ TEST_F(ChartCommandsTest, DrawLineAndCallAuctionFileNotifications)
     CTechKLineMgr* kline = MakeChart(2);
     int palettes = 0;
     kline->commandHooks.showDrawToolPalette = [&](CTechKLineMgr& c) {
-        EXPECT_FALSE(c.DataLock().try_lock()) << "the palette opens under the data lock";
+        // The palette takes the lock for each call on the controller: it opens without it (the
+        // task thread may hold it a moment; this thread never does).
+        bool taken = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!(taken = c.DataLock().try_lock()) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        EXPECT_TRUE(taken) << "the palette opens outside the data lock";
+        if (taken)
+            c.DataLock().unlock();
         ++palettes;
         return 1;
     };
@@ -565,6 +576,18 @@ TEST_F(ChartCommandsTest, DrawLineAndCallAuctionFileNotifications)
     draw.SetString("id", "drawline");
     kline->OnLayoutNotify(1013, &draw);
     EXPECT_EQ(palettes, 0) << "no parameter, or a history-memory chart";
+    // Without a hook the chart's own palette opens, linked with its controller.
+    kline->historyMemory = 0;
+    kline->commandHooks.showDrawToolPalette = nullptr;
+    kline->OnLayoutNotify(1013, &draw);
+    ASSERT_NE(kline->drawToolPalette, nullptr);
+    EXPECT_TRUE(kline->drawToolPalette->IsWindowVisible());
+    EXPECT_EQ(kline->drawToolPalette->Shown(), 1);
+    EXPECT_EQ(kline->drawToolPalette->Controller(), kline->drawingController.get());
+    kline->drawToolPalette->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(kline->drawToolPalette->IsWindowVisible()) << "closing hides it";
+    kline->OnLayoutNotify(1013, &draw);
+    EXPECT_TRUE(kline->drawToolPalette->IsWindowVisible()) << "and the next \"drawline\" shows it again";
 
     // 1017: the call-auction file of a stock that lost its span brings the buttons in line.
     CTechKLineMgr* chart = MakeChart(1);

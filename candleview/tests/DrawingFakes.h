@@ -38,6 +38,7 @@ public:
     bool ShowsKLines() override { return kLines; }
     RECT ChartRect() override { return chartRect; }
     void Repaint(const RECT&) override { ++repaints; }
+    HWND Window() override { return window; }
     // Closes on the line 50000 + 1000 * i, highs and lows 3000 away (bar 30: a high of +9000).
     bool BarValues(int index, double& high, double& low, double& close) override
     {
@@ -59,6 +60,7 @@ public:
     bool kLines = true;
     int repaints = 0;
     RECT chartRect{0, 0, 400, 320};
+    HWND window = nullptr;
 };
 
 // The saved drawing-tool section: graphs in order, a replace that may be made to fail.

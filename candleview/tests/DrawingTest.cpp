@@ -419,30 +419,13 @@ TEST_F(DrawingTest, ObjectMenuActsOnTheObjectUnderTheRightButton)
     EXPECT_EQ(store.graphs.size(), 1u);
 }
 
-TEST_F(DrawingTest, TextIsAskedOnCreationAndDoubleClick)
+TEST_F(DrawingTest, TextWithoutAChartWindowIsDiscarded)
 {
+    // The text is typed in an editor over the chart's window; a chart without one keeps none.
     CGraphController c(&chart, &store);
-    std::vector<std::string> answers{"", "支撑位", ""};
-    size_t asked = 0;
-    c.textEntry = [&](std::string& text) {
-        text = answers[asked++];
-        return true;
-    };
     c.SetTool(15);
     drag(c, {100, 100}, {100, 100});
-    EXPECT_TRUE(c.Objects().empty()); // an empty text is discarded
-    c.SetTool(15);
-    drag(c, {100, 100}, {100, 100});
-    ASSERT_EQ(c.Objects().size(), 1u);
-    EXPECT_EQ(c.Objects().front()->GetText(), "支撑位");
-    EXPECT_EQ(store.graphs.front().paramValues.size(), 12u);
-    EXPECT_EQ(store.graphs.front().paramValues[11], "支撑位");
-    HDC dc = CreateCompatibleDC(nullptr);
-    c.Draw(dc);
-    DeleteDC(dc);
-    const RECT box = static_cast<CTextTool&>(*c.Objects().front()).m_textRect;
-    EXPECT_GT(box.right, box.left);
-    EXPECT_EQ(c.MouseDBDown(0, box.left + 1, box.top + 1), 1); // emptied again: removed
     EXPECT_TRUE(c.Objects().empty());
+    EXPECT_EQ(c.EditedText(), nullptr);
     EXPECT_TRUE(store.graphs.empty());
 }

@@ -153,4 +153,29 @@ int CMxMemoData::ClearMemos()
     return 0;
 }
 
+int CMxMemoData::ReplaceMemos(const std::vector<std::vector<std::string>>& rows)
+{
+    if (!m_storage)
+        return 0;
+    TiXmlNode* root = m_storage->GetBaseNode(LAYER_USER);
+    TiXmlElement* data = root ? userMemoData(root) : nullptr;
+    if (!data)
+        return 0;
+    TiXmlElement* memo = elementOf(m_storage->FindNode("//Memo", LAYER_USER));
+    if (memo)
+        memo->Clear();
+    else
+        memo = elementOf(data->InsertEndChild(TiXmlElement("Memo")));
+    for (const std::vector<std::string>& row : rows) {
+        if (row.size() < 8)
+            continue;
+        TiXmlElement item("MemoItem");
+        for (size_t i = 0; i < 8; ++i)
+            item.SetAttribute(kMemoFields[i], row[i].c_str());
+        memo->InsertEndChild(item);
+    }
+    saveUser();
+    return 1;
+}
+
 } // namespace prefstore

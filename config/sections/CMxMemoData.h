@@ -18,6 +18,7 @@ public:
     int GetMemo(const std::string& id, std::vector<std::string>* out) override;
     int AddMemo(std::vector<std::string>* fields) override;
     int ClearMemos() override;
+    int ReplaceMemos(const std::vector<std::vector<std::string>>& rows) override;
 
 protected:
     CConfigBase* Storage() override { return m_storage; }

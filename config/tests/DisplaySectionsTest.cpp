@@ -434,12 +434,27 @@ TEST_F(DisplaySections, MemoCommentsAndMemos)
     ASSERT_EQ(fresh.GetMemo("m1", &memo), 7);
     EXPECT_EQ(memo, std::vector<std::string>(fields.begin() + 1, fields.end()));
     EXPECT_EQ(fresh.GetMemo("none", &memo), 7); // appends nothing
+    // One replace rebuilds the memos from rows (short ones left out) and writes the file.
+    const std::vector<std::vector<std::string>> rows{
+        {"0", "1", "2024-06-05 09:30:00", "600000.SH.stock", "10.500000", "0.000000", "第一条", ""},
+        {"1"},
+        {"1", "3", "2024-06-06 10:00:00", "000001.SZ.stock", "9.000000", "0.000000", "第二条", "V"}};
+    EXPECT_EQ(fresh.ReplaceMemos(rows), 1);
+    ids.clear();
+    ASSERT_EQ(fresh.GetMemoIds(&ids), 2);
+    EXPECT_EQ(ids, (std::vector<std::string>{"0", "1"}));
+    memo.clear();
+    fresh.GetMemo("1", &memo);
+    EXPECT_EQ(memo, std::vector<std::string>(rows[2].begin() + 1, rows[2].end()));
+    EXPECT_NE(readFile(folder / "User.xml").find("第二条"), std::string::npos);
+    EXPECT_EQ(readFile(folder / "User.xml").find("看好"), std::string::npos);
     fresh.ClearMemos();
     ids.clear();
     EXPECT_EQ(fresh.GetMemoIds(&ids), 0);
     EXPECT_EQ(fresh.UpdateComment("别名", 1), 1); // the other name of slot 3
 
     prefstore::CMxMemoData none(nullptr);
+    EXPECT_EQ(none.ReplaceMemos(rows), 0);
     EXPECT_EQ(none.GetCommentList(&comments), 0);
     EXPECT_EQ(none.ChangeComment("x", 1), 0);
 }

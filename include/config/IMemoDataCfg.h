@@ -18,6 +18,9 @@ public:
     // texts do nothing. 0.
     virtual int AddMemo(std::vector<std::string>* fields) = 0;
     virtual int ClearMemos() = 0; // 7: 0
+    // 8: every memo replaced by the rows (each as AddMemo's eight texts; shorter rows are
+    // left out) and the overlay saved once. 1, or 0 when the section is not loaded.
+    virtual int ReplaceMemos(const std::vector<std::vector<std::string>>& rows) = 0;
 
     // The names the chart's memo dialogs use for these slots.
     int UpdateComment(const std::string& name, int add) { return ChangeComment(name, add); }

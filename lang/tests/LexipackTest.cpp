@@ -13,6 +13,8 @@
 #include "util/ChineseText.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/winicon.h"
 #include <png.h>
 #include <tinyxml.h>
 
@@ -566,6 +568,26 @@ TEST_F(LexipackTest, CatalogueBitmapsHaveTheirSizes)
     EXPECT_EQ(bits[2], 255);
     DeleteObject(strip);
     EXPECT_EQ(lexipack().GetImage(3033, lexipack::kImageBitmap, 0, 0, 0), nullptr);
+}
+
+TEST_F(LexipackTest, DrawingCursorsHaveTheirHotSpotAtTheCentre)
+{
+    for (UINT id = 3045; id <= 3049; ++id) {
+        auto cursor = HCURSOR(lexipack().GetImage(id, lexipack::kImageCursor, 0, 0, 0));
+        ASSERT_NE(cursor, nullptr) << id;
+        ICONINFO info;
+        ASSERT_TRUE(GetIconInfo(cursor, &info)) << id;
+        EXPECT_FALSE(info.fIcon) << id;
+        EXPECT_EQ(info.xHotspot, 16u) << id;
+        EXPECT_EQ(info.yHotspot, 16u) << id;
+        if (info.hbmColor)
+            DeleteObject(info.hbmColor);
+        if (info.hbmMask)
+            DeleteObject(info.hbmMask);
+        DestroyIcon(cursor);
+    }
+    EXPECT_EQ(lexipack().GetImage(3044, lexipack::kImageCursor, 0, 0, 0), nullptr);
+    EXPECT_EQ(lexipack().GetImage(3050, lexipack::kImageCursor, 0, 0, 0), nullptr) << "a bitmap is no cursor";
 }
 
 TEST_F(LexipackTest, ColourAndFontDefaults)

@@ -1496,7 +1496,7 @@ private:
     }
 
     LRESULT customDraw(DWORD stage, HDC dc, const RECT& rect, int item, int subItem, UINT state,
-                       COLORREF& text, COLORREF& back)
+                       COLORREF& text, COLORREF& back, UINT* stateBack = nullptr)
     {
         NMLVCUSTOMDRAW draw;
         draw.nmcd.dwDrawStage = stage;
@@ -1511,6 +1511,8 @@ private:
         LRESULT answer = notify(NM_CUSTOMDRAW, &draw.nmcd.hdr);
         text = draw.clrText;
         back = draw.clrTextBk;
+        if (stateBack)
+            *stateBack = draw.nmcd.uItemState;
         return answer;
     }
 
@@ -1631,9 +1633,12 @@ private:
                 continue;
             COLORREF rowText = noText, rowBack = noBack;
             LRESULT itemAnswer = 0;
-            if (prepaint & CDRF_NOTIFYITEMDRAW)
-                itemAnswer =
-                    customDraw(CDDS_ITEMPREPAINT, dc, whole, index, 0, itemState, rowText, rowBack);
+            if (prepaint & CDRF_NOTIFYITEMDRAW) {
+                itemAnswer = customDraw(CDDS_ITEMPREPAINT, dc, whole, index, 0, itemState, rowText,
+                                        rowBack, &itemState);
+                // A handler that clears CDIS_SELECTED paints the row with its own colours.
+                selected = selected && (itemState & CDIS_SELECTED);
+            }
             if (itemAnswer & CDRF_SKIPDEFAULT)
                 continue;
             if (selected && fullRow()) {

@@ -197,6 +197,13 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
             platform::detail::notifyDisplay(handle, WindowEvent::Moved);
         if (!(flags & SWP_NOZORDER))
             platform::detail::notifyDisplay(handle, WindowEvent::ZOrder);
+        // Owned windows stay above their owner: brought to the top, it takes them along.
+        if (!(flags & SWP_NOZORDER) && insertAfter != HWND_BOTTOM && insertAfter != HWND_NOTOPMOST) {
+            const std::vector<HWND> order = topLevelWindows();
+            for (auto it = order.rbegin(); it != order.rend(); ++it)
+                if (*it != handle && GetWindow(*it, GW_OWNER) == handle && IsWindowVisible(*it))
+                    SetWindowPos(*it, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+        }
     }
     bool visible = IsWindowVisible(handle);
     if (visible && !(flags & SWP_NOREDRAW) &&

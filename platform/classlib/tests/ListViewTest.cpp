@@ -520,3 +520,40 @@ TEST(ImageListTest, KeyColoursBecomeTransparentAndBlendTintsHalfway)
 }
 
 } // namespace
+
+TEST_F(ListViewFixture, ARowDrawnByItsParentMayDropTheSelectionHighlight)
+{
+    parent->answer = [](UINT message, WPARAM, LPARAM lParam, bool& handled) -> LRESULT {
+        if (message != WM_NOTIFY || reinterpret_cast<NMHDR*>(lParam)->code != NM_CUSTOMDRAW)
+            return 0;
+        auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(lParam);
+        handled = true;
+        if (draw->nmcd.dwDrawStage == CDDS_PREPAINT)
+            return CDRF_NOTIFYITEMDRAW;
+        if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && draw->nmcd.dwItemSpec == 1) {
+            draw->nmcd.uItemState &= ~UINT(CDIS_SELECTED);
+            draw->clrTextBk = RGB(200, 200, 200);
+        }
+        return CDRF_DODEFAULT;
+    };
+    HWND list = makeList(LVS_SHOWSELALWAYS, LVS_EX_FULLROWSELECT, 3);
+    LVITEM selected;
+    selected.stateMask = LVIS_SELECTED;
+    selected.state = LVIS_SELECTED;
+    SendMessage(list, LVM_SETITEMSTATE, 1, LPARAM(&selected));
+    SendMessage(list, LVM_SETITEMSTATE, 2, LPARAM(&selected));
+    platform::pumpMessages();
+    HBITMAP picture = platform::renderWindow(list);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    const RECT second = rowRect(list, 1), third = rowRect(list, 2);
+    // The row whose handler cleared the state shows its own background; the other keeps the
+    // highlight of a selected row in a list without focus.
+    EXPECT_EQ(GetPixel(dc, 150, (second.top + second.bottom) / 2), RGB(200, 200, 200));
+    EXPECT_EQ(GetPixel(dc, 150, (third.top + third.bottom) / 2), GetSysColor(COLOR_BTNFACE));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    parent->answer = nullptr;
+    DestroyWindow(list);
+}

@@ -62,6 +62,25 @@ TEST(GeometryTest, ZOrderFollowsSetWindowPosAndCreationOrder)
     DestroyWindow(p);
 }
 
+TEST(GeometryTest, AnOwnerBroughtToTheTopKeepsItsOwnedWindowsAboveIt)
+{
+    // A floating palette owned by the main window stays over it when the main window is
+    // activated by a click.
+    TestWindow main, palette, other;
+    HWND m = createTestWindow(main, WS_POPUP | WS_VISIBLE, 0, 0, 300, 300);
+    HWND p = createTestWindow(palette, WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, m);
+    HWND o = createTestWindow(other, WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    ASSERT_EQ(GetWindow(p, GW_OWNER), m);
+    EXPECT_EQ(WindowFromPoint(POINT{20, 20}), o);
+    SetWindowPos(m, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(WindowFromPoint(POINT{20, 20}), p);
+    EXPECT_EQ(WindowFromPoint(POINT{80, 80}), m);
+    SetWindowPos(m, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(WindowFromPoint(POINT{80, 80}), o) << "sent to the bottom it goes alone";
+    DestroyWindow(o);
+    DestroyWindow(m);
+}
+
 TEST(GeometryTest, HiddenParentHidesItsChildren)
 {
     TestWindow parent, child;

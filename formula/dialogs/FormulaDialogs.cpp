@@ -1,6 +1,8 @@
 #include "FormulaDialogs.h"
 
 #include "CheckPasswordDlg.h"
+#include "FormulaEditorDlg.h"
+#include "FormulaManagerDlg.h"
 #include "ParamModifyDlg.h"
 #include "UsageDlg.h"
 #include "language/FormulaLog.h"
@@ -54,18 +56,30 @@ bool CFormulaDialogs::CheckPassword(CIndexFormula* formula, HWND parent)
     return dialog.Run() == IDOK;
 }
 
-bool CFormulaDialogs::EditFormula(CIndexFormula*, HWND, int&)
+bool CFormulaDialogs::EditFormula(CIndexFormula* formula, HWND parent, int& changeResult)
 {
-    NotAvailable("formula editor");
-    return false;
+    CFormulaEditerDlg editor(&m_core, CWnd::FromHandle(parent));
+    editor.SetFormula(formula);
+    if (editor.Run() != IDOK)
+        return false;
+    changeResult = editor.GetChangeFlags();
+    return true;
 }
 
-bool CFormulaDialogs::NewFormula(int, uint16_t, HWND, CIndexFormula*&)
+bool CFormulaDialogs::NewFormula(int kind, uint16_t formulaType, HWND parent, CIndexFormula*& created)
 {
-    NotAvailable("formula editor");
-    return false;
+    CFormulaEditerDlg editor(&m_core, CWnd::FromHandle(parent));
+    editor.SetKindAndType(kind, formulaType);
+    if (editor.Run() != IDOK || !editor.GetFormula())
+        return false;
+    created = editor.GetFormula();
+    return true;
 }
 
-void CFormulaDialogs::OpenManager(HWND) { NotAvailable("formula manager"); }
+void CFormulaDialogs::OpenManager(HWND parent)
+{
+    CVavevevOveagerDlg manager(&m_core, CWnd::FromHandle(parent));
+    manager.Run();
+}
 
 } // namespace formula

@@ -3,6 +3,7 @@
 #include "CheckPasswordDlg.h"
 #include "FormulaEditorDlg.h"
 #include "FormulaManagerDlg.h"
+#include "FormulaPickers.h"
 #include "ParamModifyDlg.h"
 #include "UsageDlg.h"
 #include "language/FormulaLog.h"
@@ -10,20 +11,15 @@
 
 namespace formula {
 
-namespace {
 
-// Dialogs not built yet say so in the log instead of failing silently.
-void NotAvailable(const char* what)
+bool CFormulaDialogs::SelectFormula(int listFlags, int mode, HWND parent, ExpPropery& chosen)
 {
-    MXLOG_ERROR(FormulaLogger(), "the %s is not available in this build", what);
-}
-
-} // namespace
-
-bool CFormulaDialogs::SelectFormula(int, int, HWND, ExpPropery&)
-{
-    NotAvailable("indicator selection dialog");
-    return false;
+    CSelectIndexDlg dialog(&m_core, CWnd::FromHandle(parent));
+    dialog.SetOptions(listFlags, mode);
+    if (dialog.Run() != IDOK)
+        return false;
+    dialog.GetResult(chosen);
+    return true;
 }
 
 void CFormulaDialogs::ShowUsage(CIndexFormula* formula, HWND parent)

@@ -4,6 +4,8 @@
 
 #include "CheckPasswordDlg.h"
 #include "FormulaImages.h"
+#include "FormulaPickers.h"
+#include "calc/WindowHelpers.h"
 #include "language/FormulaLog.h"
 #include "language/FormulaParser.h"
 #include "platform/dialogtemplate.h"
@@ -98,6 +100,19 @@ bool CtrlAndShiftDown() { return GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_S
 
 CFormulaEditerDlg::CFormulaEditerDlg(CFormulaCore* core, CWnd* parent) : m_core(core), m_parent(parent)
 {
+    pickFunction = [this](HWND dialog) {
+        CInsertFunDlg picker(m_core, CWnd::FromHandle(dialog));
+        return picker.Run() == IDOK ? picker.GetFunctionName() : std::string();
+    };
+    pickFormulaText = [this](HWND dialog, std::string& content) {
+        CInsertIndexDlg picker(m_core, CWnd::FromHandle(dialog));
+        if (picker.Run() != IDOK)
+            return false;
+        content = picker.GetContent();
+        const std::string question = FormulaDialogText(10444, "将覆盖现有数据,是否继续？");
+        return MainWndMessageBox(dialog, question.c_str(), FormulaDialogText(10064, "提示", "system").c_str(),
+                                 MB_YESNO | MB_ICONQUESTION) == IDYES;
+    };
     confirmPassword = [](HWND dialog, const std::string& typed) {
         CCheckPasswordDlg prompt(nullptr, CWnd::FromHandle(dialog));
         prompt.SetPassword(typed);
@@ -368,6 +383,12 @@ BOOL CFormulaEditerDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     }
     if (id == kIdInsertFunction && code == BN_CLICKED) {
         insertFunction();
+        return TRUE;
+    }
+    if (id == kIdImportText && code == BN_CLICKED) {
+        std::string content;
+        if (pickFormulaText && pickFormulaText(m_hWnd, content))
+            m_editor.SetText(content.c_str());
         return TRUE;
     }
     if (id == kIdProtect && code == BN_CLICKED) {

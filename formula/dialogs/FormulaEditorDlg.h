@@ -42,6 +42,8 @@ public:
     // Picks a built-in function for "插入函数" (the insert-function dialog unless replaced);
     // empty when nothing was picked.
     std::function<std::string(HWND dialog)> pickFunction;
+    // Picks another formula's text for "引入公式" and confirms replacing the editor's text.
+    std::function<bool(HWND dialog, std::string& content)> pickFormulaText;
 
     // The steps the buttons run, for callers that drive the dialog themselves.
     bool CompileFormula();

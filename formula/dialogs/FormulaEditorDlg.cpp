@@ -47,7 +47,6 @@ const platform::DialogTemplate& EditorTemplate()
         d.faceName = "MS Shell Dlg";
         const DWORD tab = WS_TABSTOP;
         d.items = {
-            {0xFFFF, "Button", "公式信息", 7, 3, 250, 76, BS_GROUPBOX, 0},
             {0xFFFF, "Static", "公式名称", 14, 17, 34, 8, 0, 0},
             {kIdName, "Edit", "", 50, 15, 84, 12, WS_BORDER | ES_AUTOHSCROLL | tab, 0},
             {kIdProtect, "Button", "密码保护", 142, 16, 44, 10, BS_AUTOCHECKBOX | tab, 0},
@@ -64,14 +63,16 @@ const platform::DialogTemplate& EditorTemplate()
             {kIdImportText, "Button", "引入公式", 126, 86, 50, 14, BS_PUSHBUTTON | tab, 0},
             {1, "Button", "确定", 148, 86, 50, 14, BS_DEFPUSHBUTTON | tab, 0},
             {2, "Button", "取消", 204, 86, 50, 14, BS_PUSHBUTTON | tab, 0},
-            {0xFFFF, "Button", "参数设置", 263, 3, 227, 104, BS_GROUPBOX, 0},
             {kIdGrid, "SysListView32", "", 269, 13, 215, 90,
              WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | tab, 0},
-            {1001, "Button", "", 7, 104, 250, 4, BS_GROUPBOX, 0},
             {kIdEditor, kFormulaEditorClass, "", 7, 111, 483, 120, WS_BORDER | tab, 0},
             {kIdPane, "RichEdit20A", "", 7, 234, 483, 64,
              WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | tab, 0},
             {kIdTabs, "SysTabControl32", "", 7, 300, 483, 14, TCS_BOTTOM | tab, 0},
+            // Group boxes last: they lie under the controls they frame and take no clicks from them.
+            {0xFFFF, "Button", "公式信息", 7, 3, 250, 76, BS_GROUPBOX, 0},
+            {0xFFFF, "Button", "参数设置", 263, 3, 227, 104, BS_GROUPBOX, 0},
+            {1001, "Button", "", 7, 104, 250, 4, BS_GROUPBOX, 0},
         };
         return d;
     }();

@@ -30,19 +30,20 @@ const platform::DialogTemplate& SettingsTemplate()
         d.caption = "界面设置";
         const DWORD tab = WS_TABSTOP;
         d.items = {
-            {0xFFFF, "Button", "编辑习惯", 7, 4, 269, 28, BS_GROUPBOX, 0},
             {kIdLineNumbers, "Button", "显示行号", 16, 16, 80, 10, BS_AUTOCHECKBOX | tab, 0},
             {kIdFunctionTips, "Button", "显示函数提示", 120, 16, 90, 10, BS_AUTOCHECKBOX | tab, 0},
-            {0xFFFF, "Button", "语法颜色", 7, 36, 269, 68, BS_GROUPBOX, 0},
             {0xFFFF, "Static", "颜色组:", 16, 52, 30, 8, 0, 0},
             {kIdItems, "ComboBox", "", 48, 50, 90, 120, CBS_DROPDOWNLIST | WS_VSCROLL | tab, 0},
-            {0xFFFF, "Button", "文本颜色", 146, 44, 60, 30, BS_GROUPBOX, 0},
             {kIdFore, "Button", "", 152, 56, 48, 13, BS_OWNERDRAW | tab, 0},
-            {0xFFFF, "Button", "背景颜色", 210, 44, 60, 30, BS_GROUPBOX, 0},
             {kIdBack, "Button", "", 216, 56, 48, 13, BS_OWNERDRAW | tab, 0},
             {kIdDefaults, "Button", "恢复缺省值", 16, 82, 60, 14, BS_PUSHBUTTON | tab, 0},
             {1, "Button", "确定", 164, 110, 50, 14, BS_DEFPUSHBUTTON | tab, 0},
             {2, "Button", "取消", 222, 110, 50, 14, BS_PUSHBUTTON | tab, 0},
+            // Group boxes last: they lie under the controls they frame and take no clicks from them.
+            {0xFFFF, "Button", "编辑习惯", 7, 4, 269, 28, BS_GROUPBOX, 0},
+            {0xFFFF, "Button", "语法颜色", 7, 36, 269, 68, BS_GROUPBOX, 0},
+            {0xFFFF, "Button", "文本颜色", 146, 44, 60, 30, BS_GROUPBOX, 0},
+            {0xFFFF, "Button", "背景颜色", 210, 44, 60, 30, BS_GROUPBOX, 0},
         };
         return d;
     }();

@@ -164,13 +164,21 @@ void CParamGrid::ClearRows()
 
 LRESULT CParamGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_LBUTTONUP) {
+        // The editor opens when the button comes up on the cell it went down on: the list takes
+        // the focus while the button is down, which would close an editor opened then.
         LVHITTESTINFO hit{};
         hit.pt = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         SubItemHitTest(&hit);
         const LRESULT result = CListCtrl::WindowProc(message, wParam, lParam);
-        if (hit.iItem >= 0 && hit.iSubItem >= 1)
+        if (message != WM_LBUTTONUP) {
+            m_pressRow = hit.iItem;
+            m_pressColumn = hit.iSubItem;
+        } else if (hit.iItem >= 0 && hit.iSubItem >= 1 && hit.iItem == m_pressRow &&
+                   hit.iSubItem == m_pressColumn) {
+            m_pressRow = m_pressColumn = -1;
             BeginEdit(hit.iItem, hit.iSubItem);
+        }
         return result;
     }
     if (message == WM_VSCROLL || message == WM_HSCROLL || message == WM_MOUSEWHEEL)

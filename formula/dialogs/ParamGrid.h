@@ -40,6 +40,8 @@ private:
     std::unique_ptr<Editor> m_editor;
     int m_editRow = -1;
     int m_editColumn = -1;
+    int m_pressRow = -1;
+    int m_pressColumn = -1;
 };
 
 } // namespace formula

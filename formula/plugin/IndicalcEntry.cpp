@@ -131,7 +131,11 @@ QUORVIN_PLUGIN_EXPORT int OnFrameNotify(int code)
 QUORVIN_PLUGIN_EXPORT void OnMenuMessage(const char* command, const char*)
 {
     try {
-        if (!command || std::strcmp(command, formula::kFormulaManagerMenuCommand) != 0)
+        // The menu band hands the command without its module ("VavevevOveager"); the whole
+        // action is taken as well.
+        const char* bare = std::strchr(formula::kFormulaManagerMenuCommand, '.') + 1;
+        if (!command || (std::strcmp(command, formula::kFormulaManagerMenuCommand) != 0 &&
+                         std::strcmp(command, bare) != 0))
             return;
         std::lock_guard<std::mutex> lock(g_coreLock);
         if (g_core)

@@ -233,7 +233,20 @@ TEST_F(EditorFixture, ANewFormulaIsTestedMendedAndSaved)
     EXPECT_EQ(dialog.Grid().GetItemText(15, 0), "16");
     Type(dialog.GetDlgItem(1007), "MYAVG");
     dialog.SetDlgItemText(1008, "我的均线"); // GBK in memory: set, not typed
-    TypeCell(dialog, 0, 1, "n");
+    // A click on a cell opens its editor; Enter writes the cell.
+    RECT cell{};
+    ASSERT_TRUE(dialog.Grid().GetSubItemRect(0, 1, LVIR_LABEL, cell));
+    POINT centre{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    ::ClientToScreen(dialog.Grid().m_hWnd, &centre);
+    platform::injectMouseClick(platform::MouseButton::Left, centre.x, centre.y);
+    platform::pumpMessages();
+    ASSERT_TRUE(dialog.Grid().Editing());
+    platform::injectText("n");
+    platform::injectKeyPress(VK_RETURN);
+    platform::pumpMessages();
+    EXPECT_FALSE(dialog.Grid().Editing());
+    EXPECT_EQ(dialog.Grid().GetItemText(0, 1), "n");
+    EXPECT_TRUE(::IsWindow(dialog.m_hWnd)) << "Enter in a cell is no OK";
     TypeCell(dialog, 0, 2, "1");
     TypeCell(dialog, 0, 3, "1x00"); // the filter lets no letter into a number cell
     TypeCell(dialog, 0, 4, "5");

@@ -9,8 +9,6 @@
 
 namespace formula {
 
-namespace {
-
 bool SameIgnoringCase(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size())
@@ -32,8 +30,6 @@ std::string UpperAscii(std::string text)
             c = char(c - 'a' + 'A');
     return text;
 }
-
-} // namespace
 
 std::string FormulaDialogText(int id, const char* fallback, const char* group)
 {

@@ -23,6 +23,10 @@ inline constexpr int kTextBadParameters = 10463;
 // The default text of one of the ids above.
 std::string FormulaEditorText(int id);
 
+// Formula names and texts compare without regard to the case of ASCII letters.
+bool SameIgnoringCase(const std::string& a, const std::string& b);
+std::string UpperAscii(std::string text);
+
 // 0 when the name is accepted, else the id of the refusal. The check goes byte by byte over
 // the GBK text; the set is searched in the kind (case-sensitive), a hit other than the record
 // being edited refuses the name.

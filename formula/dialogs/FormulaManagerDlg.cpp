@@ -16,8 +16,8 @@ namespace formula {
 namespace {
 
 enum : int {
-    kIdTabs = 1015,
-    kIdFirstTree = 1016,
+    kIdTabs = kFormulaTabsId,
+    kIdFirstTree = kFirstFormulaTreeId,
     kIdNew = 1019,
     kIdModify = 1020,
     kIdDelete = 1021,
@@ -27,7 +27,6 @@ enum : int {
 };
 
 // The trees' options by tab: system formulas grouped, all formulas, user formulas grouped.
-constexpr int kTreeOptions[3] = {63, 111, 95};
 
 const platform::DialogTemplate& ManagerTemplate()
 {
@@ -106,21 +105,8 @@ BOOL CVavevevOveagerDlg::CreateModeless() { return CreateIndirect(ManagerTemplat
 BOOL CVavevevOveagerDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_tabs.SubclassDlgItem(kIdTabs, this);
-    m_tabs.InsertItem(0, FormulaDialogText(10471, "系统公式").c_str());
-    m_tabs.InsertItem(1, FormulaDialogText(10472, "全部公式").c_str());
-    m_tabs.InsertItem(2, FormulaDialogText(10473, "用户公式").c_str());
-    MakeFormulaImages(m_images);
-    for (int i = 0; i < 3; ++i) {
-        CFormulaTreeCtrl& tree = m_trees[size_t(i)];
-        tree.SubclassDlgItem(kIdFirstTree + i, this);
-        tree.SetImages(&m_images);
-        if (!m_core)
-            continue;
-        tree.Init(&m_core->GetCatalogue(), m_core->GetFormulaSet());
-        tree.SetOptions(kTreeOptions[i], 0);
-        tree.Fill();
-    }
+    AttachFormulaTrees(this, m_tabs, m_trees, m_images, m_core ? &m_core->GetCatalogue() : nullptr,
+                       m_core ? m_core->GetFormulaSet() : nullptr);
     SelectTab(1);
     return TRUE;
 }
@@ -133,13 +119,8 @@ int CVavevevOveagerDlg::CurrentTab() const
 
 void CVavevevOveagerDlg::SelectTab(int tab)
 {
-    if (tab < 0 || tab > 2)
-        return;
-    if (m_tabs.GetCurSel() != tab)
-        m_tabs.SetCurSel(tab);
-    for (int i = 0; i < 3; ++i)
-        m_trees[size_t(i)].ShowWindow(i == tab ? SW_SHOW : SW_HIDE);
-    setButtons();
+    if (ShowFormulaTreeTab(m_tabs, m_trees, tab))
+        setButtons();
 }
 
 void CVavevevOveagerDlg::setButtons()
@@ -341,13 +322,7 @@ BOOL CVavevevOveagerDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 BOOL CVavevevOveagerDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header && header->idFrom == UINT_PTR(kIdTabs) && header->code == UINT(TCN_SELCHANGE)) {
-        SelectTab(m_tabs.GetCurSel());
-        return TRUE;
-    }
-    if (header && header->idFrom >= UINT_PTR(kIdFirstTree) && header->idFrom < UINT_PTR(kIdFirstTree + 3) &&
-        header->code == UINT(TVN_SELCHANGED)) {
+    if (FormulaTreeNotice(reinterpret_cast<const NMHDR*>(lParam), m_tabs, m_trees) != 0) {
         setButtons();
         return TRUE;
     }

@@ -19,10 +19,9 @@ namespace formula {
 namespace {
 
 constexpr int kImageFunction = 13;
-constexpr int kIdTabs = 1015;
-constexpr int kIdFirstTree = 1016;
+constexpr int kIdTabs = kFormulaTabsId;
+constexpr int kIdFirstTree = kFirstFormulaTreeId;
 constexpr int kIdPreview = 1024;
-constexpr int kTreeOptions[3] = {63, 111, 95};
 
 const platform::DialogTemplate& InsertFunctionTemplate()
 {
@@ -286,21 +285,8 @@ BOOL CInsertIndexDlg::CreateModeless()
 BOOL CInsertIndexDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_tabs.SubclassDlgItem(kIdTabs, this);
-    m_tabs.InsertItem(0, FormulaDialogText(10471, "系统公式").c_str());
-    m_tabs.InsertItem(1, FormulaDialogText(10472, "全部公式").c_str());
-    m_tabs.InsertItem(2, FormulaDialogText(10473, "用户公式").c_str());
-    MakeFormulaImages(m_images);
-    for (int i = 0; i < 3; ++i) {
-        CFormulaTreeCtrl& tree = m_trees[size_t(i)];
-        tree.SubclassDlgItem(kIdFirstTree + i, this);
-        tree.SetImages(&m_images);
-        if (!m_core)
-            continue;
-        tree.Init(&m_core->GetCatalogue(), m_core->GetFormulaSet());
-        tree.SetOptions(kTreeOptions[i], 0);
-        tree.Fill();
-    }
+    AttachFormulaTrees(this, m_tabs, m_trees, m_images, m_core ? &m_core->GetCatalogue() : nullptr,
+                       m_core ? m_core->GetFormulaSet() : nullptr);
     m_preview.SubclassDlgItem(kIdPreview, this);
     m_preview.SetFormulaService(m_core);
     m_preview.InitEditor();
@@ -311,13 +297,8 @@ BOOL CInsertIndexDlg::OnInitDialog()
 
 void CInsertIndexDlg::SelectTab(int tab)
 {
-    if (tab < 0 || tab > 2)
-        return;
-    if (m_tabs.GetCurSel() != tab)
-        m_tabs.SetCurSel(tab);
-    for (int i = 0; i < 3; ++i)
-        m_trees[size_t(i)].ShowWindow(i == tab ? SW_SHOW : SW_HIDE);
-    choose();
+    if (ShowFormulaTreeTab(m_tabs, m_trees, tab))
+        choose();
 }
 
 void CInsertIndexDlg::choose()
@@ -334,13 +315,7 @@ void CInsertIndexDlg::choose()
 
 BOOL CInsertIndexDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header && header->idFrom == UINT_PTR(kIdTabs) && header->code == UINT(TCN_SELCHANGE)) {
-        SelectTab(m_tabs.GetCurSel());
-        return TRUE;
-    }
-    if (header && header->idFrom >= UINT_PTR(kIdFirstTree) && header->idFrom < UINT_PTR(kIdFirstTree + 3) &&
-        header->code == UINT(TVN_SELCHANGED)) {
+    if (FormulaTreeNotice(reinterpret_cast<const NMHDR*>(lParam), m_tabs, m_trees) != 0) {
         choose();
         return TRUE;
     }

@@ -334,4 +334,53 @@ HTREEITEM CFormulaTreeCtrl::FindFormulaItem(const CIndexFormula* formula) const
     return nullptr;
 }
 
+void AttachFormulaTrees(CWnd* dialog, CTabCtrl& tabs, FormulaTreeTriple& trees, CImageList& images,
+                        const CFormulaCatalogue* catalogue, CIndexFormulaSet* formulas)
+{
+    static constexpr int kOptions[3] = {TREE_KIND_INDICATOR | TREE_KIND_SELECTION | TREE_KIND_TRADING |
+                                            TREE_KIND_COLOURED | TREE_GROUPED | TREE_SYSTEM,
+                                        TREE_KIND_INDICATOR | TREE_KIND_SELECTION | TREE_KIND_TRADING |
+                                            TREE_KIND_COLOURED | TREE_SYSTEM | TREE_USER,
+                                        TREE_KIND_INDICATOR | TREE_KIND_SELECTION | TREE_KIND_TRADING |
+                                            TREE_KIND_COLOURED | TREE_GROUPED | TREE_USER};
+    tabs.SubclassDlgItem(kFormulaTabsId, dialog);
+    tabs.InsertItem(0, FormulaDialogText(10471, "系统公式").c_str());
+    tabs.InsertItem(1, FormulaDialogText(10472, "全部公式").c_str());
+    tabs.InsertItem(2, FormulaDialogText(10473, "用户公式").c_str());
+    MakeFormulaImages(images);
+    for (int i = 0; i < 3; ++i) {
+        CFormulaTreeCtrl& tree = trees[size_t(i)];
+        tree.SubclassDlgItem(kFirstFormulaTreeId + i, dialog);
+        tree.SetImages(&images);
+        if (!catalogue)
+            continue;
+        tree.Init(catalogue, formulas);
+        tree.SetOptions(kOptions[i], 0);
+        tree.Fill();
+    }
+}
+
+bool ShowFormulaTreeTab(CTabCtrl& tabs, FormulaTreeTriple& trees, int tab)
+{
+    if (tab < 0 || tab > 2)
+        return false;
+    if (tabs.GetCurSel() != tab)
+        tabs.SetCurSel(tab);
+    for (int i = 0; i < 3; ++i)
+        trees[size_t(i)].ShowWindow(i == tab ? SW_SHOW : SW_HIDE);
+    return true;
+}
+
+int FormulaTreeNotice(const NMHDR* header, CTabCtrl& tabs, FormulaTreeTriple& trees)
+{
+    if (!header)
+        return 0;
+    if (header->idFrom == UINT_PTR(kFormulaTabsId) && header->code == UINT(TCN_SELCHANGE))
+        return ShowFormulaTreeTab(tabs, trees, tabs.GetCurSel()) ? 1 : 0;
+    if (header->idFrom >= UINT_PTR(kFirstFormulaTreeId) && header->idFrom < UINT_PTR(kFirstFormulaTreeId + 3) &&
+        header->code == UINT(TVN_SELCHANGED))
+        return 2;
+    return 0;
+}
+
 } // namespace formula

@@ -3,6 +3,7 @@
 // the item texts with its find dialog.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -111,5 +112,20 @@ private:
     CImageList* m_images = nullptr;
     std::unique_ptr<CImageList> m_ownImages;
 };
+
+// The three trees behind a tab control (system, all and user formulas) the manager and the
+// formula picker share: the tab control has the id kFormulaTabsId, the trees the three ids
+// from kFirstFormulaTreeId on.
+constexpr int kFormulaTabsId = 1015;
+constexpr int kFirstFormulaTreeId = 1016;
+using FormulaTreeTriple = std::array<CFormulaTreeCtrl, 3>;
+
+void AttachFormulaTrees(CWnd* dialog, CTabCtrl& tabs, FormulaTreeTriple& trees, CImageList& images,
+                        const CFormulaCatalogue* catalogue, CIndexFormulaSet* formulas);
+// Shows the tab's tree and hides the others; false for a tab that is not there.
+bool ShowFormulaTreeTab(CTabCtrl& tabs, FormulaTreeTriple& trees, int tab);
+// What a notification to the dialog means: 1 the tab changed (its tree is shown already),
+// 2 the selection in a tree changed, 0 anything else.
+int FormulaTreeNotice(const NMHDR* header, CTabCtrl& tabs, FormulaTreeTriple& trees);
 
 } // namespace formula

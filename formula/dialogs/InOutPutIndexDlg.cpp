@@ -62,16 +62,6 @@ const platform::DialogTemplate& InOutTemplate()
     return t;
 }
 
-std::string UpperAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return text;
-}
-
-bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) { return UpperAscii(a) == UpperAscii(b); }
-
 } // namespace
 
 bool ChooseFormulaFile(CWnd* parent, bool open, std::string& path)
@@ -189,7 +179,7 @@ void CInOutPutIndexDlg::RenameItem(HTREEITEM item, const char* text)
         return;
     CIndexFormula* formula = info->formula;
     const std::string name = UpperAscii(text);
-    if (SameIgnoringAsciiCase(name, formula->m_name))
+    if (SameIgnoringCase(name, formula->m_name))
         return;
     // A name the editor would refuse, or one the import already holds, is refused the same way
     // and the label keeps the old name.

@@ -2,7 +2,7 @@
 // compiling, marking an error, confirming a password and saving, headless.
 #include <gtest/gtest.h>
 
-#include "GoldenImage.h"
+#include "FormulaDialogChecks.h"
 #include "dialogs/FormulaEditorDlg.h"
 #include "dialogs/FormulaEditorRules.h"
 #include "editor/MxRichEdit.h"
@@ -209,13 +209,7 @@ protected:
         dialog.GetDlgItemText(id, text);
         return text;
     }
-    void Picture(CDialog& dialog, const char* name)
-    {
-        platform::pumpMessages();
-        HBITMAP picture = platform::renderWindow(dialog.m_hWnd, false);
-        EXPECT_TRUE(quorvin_test::matchesGolden(picture, name));
-        DeleteObject(picture);
-    }
+    void Picture(CDialog& dialog, const char* name) { test::ExpectPicture(dialog, name); }
     platform::LiveObjectCounts start;
     CFormulaCore core;
 };

@@ -2,7 +2,7 @@
 // search cycle) and the formula manager's commands and announcements, headless.
 #include <gtest/gtest.h>
 
-#include "GoldenImage.h"
+#include "FormulaDialogChecks.h"
 #include "dialogs/FormulaManagerDlg.h"
 #include "dialogs/FormulaTreeCtrl.h"
 #include "platform/headless.h"
@@ -195,28 +195,9 @@ protected:
         EXPECT_EQ(end.windows, start.windows);
         EXPECT_EQ(end.gdiTotal(), start.gdiTotal());
     }
-    bool Select(CFormulaTreeCtrl& tree, const std::string& prefix)
-    {
-        HTREEITEM found = nullptr;
-        tree.Walk([&](HTREEITEM item) {
-            if (!found && tree.GetItemText(item).rfind(prefix, 0) == 0)
-                found = item;
-        });
-        return found && tree.SelectItem(found);
-    }
-    int Count(CFormulaTreeCtrl& tree, const std::string& prefix)
-    {
-        int count = 0;
-        tree.Walk([&](HTREEITEM item) { count += tree.GetItemText(item).rfind(prefix, 0) == 0; });
-        return count;
-    }
-    void Picture(CDialog& dialog, const char* name)
-    {
-        platform::pumpMessages();
-        HBITMAP picture = platform::renderWindow(dialog.m_hWnd, false);
-        EXPECT_TRUE(quorvin_test::matchesGolden(picture, name));
-        DeleteObject(picture);
-    }
+    bool Select(CFormulaTreeCtrl& tree, const std::string& prefix) { return test::SelectTreeItem(tree, prefix); }
+    int Count(CFormulaTreeCtrl& tree, const std::string& prefix) { return test::CountTreeItems(tree, prefix); }
+    void Picture(CDialog& dialog, const char* name) { test::ExpectPicture(dialog, name); }
     platform::LiveObjectCounts start;
     CFormulaCore core;
     std::vector<int> announced;

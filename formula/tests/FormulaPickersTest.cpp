@@ -2,7 +2,7 @@
 // selection (output lines, the two extra roots, parameters announced at once), headless.
 #include <gtest/gtest.h>
 
-#include "GoldenImage.h"
+#include "FormulaDialogChecks.h"
 #include "dialogs/FormulaPickers.h"
 #include "editor/MxRichEdit.h"
 #include "platform/headless.h"
@@ -48,22 +48,9 @@ protected:
     }
     bool Select(CFormulaTreeCtrl& tree, const std::string& prefix)
     {
-        HTREEITEM found = nullptr;
-        tree.Walk([&](HTREEITEM item) {
-            if (!found && tree.GetItemText(item).rfind(prefix, 0) == 0)
-                found = item;
-        });
-        const bool selected = found && tree.SelectItem(found);
-        platform::pumpMessages();
-        return selected;
+        return test::SelectTreeItem(tree, prefix);
     }
-    void Picture(CDialog& dialog, const char* name)
-    {
-        platform::pumpMessages();
-        HBITMAP picture = platform::renderWindow(dialog.m_hWnd, false);
-        EXPECT_TRUE(quorvin_test::matchesGolden(picture, name));
-        DeleteObject(picture);
-    }
+    void Picture(CDialog& dialog, const char* name) { test::ExpectPicture(dialog, name); }
     platform::LiveObjectCounts start;
     CFormulaCore core;
     std::vector<int> changed;

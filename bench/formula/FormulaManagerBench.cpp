@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "BenchSupport.h"
 #include "dialogs/FormulaManagerDlg.h"
 #include "dialogs/FormulaTreeCtrl.h"
 #include "platform/headless.h"
@@ -19,16 +20,7 @@ using namespace formula;
 
 namespace {
 
-double fastestMs(int rounds, const std::function<void()>& work)
-{
-    double best = 1e30;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
+using formulabench::FastestMs;
 
 int formulaCount(CFormulaCore& core)
 {
@@ -58,7 +50,7 @@ int main()
     const int formulas = formulaCount(core);
     int failures = formulas < 450;
 
-    const double open = fastestMs(5, [&] {
+    const double open = FastestMs(5, [&] {
         CVavevevOveagerDlg manager(&core, nullptr);
         manager.CreateModeless();
         manager.ShowWindow(SW_SHOW);
@@ -72,7 +64,7 @@ int main()
     manager.CreateModeless();
     manager.ShowWindow(SW_SHOW);
     platform::pumpMessages();
-    const double trees = fastestMs(5, [&] {
+    const double trees = FastestMs(5, [&] {
         for (int i = 0; i < 3; ++i)
             manager.Tree(i).Fill();
     });
@@ -90,7 +82,7 @@ int main()
     });
     last = last.substr(0, last.find(' '));
     bool found = false;
-    const double find = fastestMs(20, [&] {
+    const double find = FastestMs(20, [&] {
         all.SetSearchText("");
         all.SetSearchText(last);
         all.FindNext(false);

@@ -2,6 +2,9 @@
 // functions need, and a calculation item of one compiled formula over given bar series.
 #pragma once
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 
 #include "language/CalcDataSource.h"
@@ -11,6 +14,18 @@
 #include "store/IndexFormula.h"
 
 namespace formulabench {
+
+// The fastest of the rounds of the work, in milliseconds.
+inline double FastestMs(int rounds, const std::function<void()>& work)
+{
+    double best = 1e30;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
 
 inline const formula::CFunctionTable& Functions()
 {

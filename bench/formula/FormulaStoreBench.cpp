@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "BenchSupport.h"
 #include "editor/FormulaLexer.h"
 #include "language/FunctionTable.h"
 #include "store/FormulaStorage.h"
@@ -20,16 +21,7 @@ using namespace formula;
 
 namespace {
 
-double fastestMs(int rounds, const std::function<void()>& work)
-{
-    double best = 1e30;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
+using formulabench::FastestMs;
 
 std::string userDocument(int count)
 {
@@ -58,7 +50,7 @@ int main()
 
     CFunctionTable functions;
     int filed = 0;
-    const double load = fastestMs(5, [&] {
+    const double load = FastestMs(5, [&] {
         CIndexFormulaSet formulas;
         CFormulaStorage storage(&functions, &formulas);
         CFormulaCatalogue catalogue;
@@ -67,7 +59,7 @@ int main()
         for (int kind : {1, 2, 4, 8})
             filed += formulas.GetCount(kind);
     });
-    const double parse = fastestMs(5, [&] {
+    const double parse = FastestMs(5, [&] {
         CCfgHelperBase helper;
         helper.Init(kSystemFormulaResource, "", settings + "FormulaIndexUser.xml", 0);
     });
@@ -84,11 +76,11 @@ int main()
     lexer.SetText(text);
     const size_t middle = lexer.LineStart(150) + 3;
     bool typed = false;
-    const double keystroke = fastestMs(50, [&] {
+    const double keystroke = FastestMs(50, [&] {
         lexer.Replace(middle, typed ? 1 : 0, typed ? "" : "X");
         typed = !typed;
     });
-    const double whole = fastestMs(50, [&] { lexer.SetText(text); });
+    const double whole = FastestMs(50, [&] { lexer.SetText(text); });
     std::printf("restyle after a keystroke: %.4f ms, whole 300-line formula %.4f ms, ratio %.3f (bound 1 ms)\n",
                 keystroke, whole, keystroke / std::max(whole, 1e-9));
     failures += keystroke > 1.0;

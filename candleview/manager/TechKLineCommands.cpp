@@ -132,10 +132,14 @@ BOOL CTechKLineMgr::RButtonUp(UINT, POINT point, HWND, mxRefMouseMsg*)
         ClientToScreen(owner, &screen);
     if (Veneer_Menu_EnableSkin != nullptr)
         Veneer_Menu_EnableSkin(TRUE);
+    // The menu's loop may see the client close and release this chart (the gate outlives it).
+    const std::shared_ptr<ChartTaskGate> gate = m_gate;
     const int command = int(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, owner, nullptr));
     if (Veneer_Menu_EnableSkin != nullptr)
         Veneer_Menu_EnableSkin(FALSE);
     DestroyMenu(menu);
+    if (!gate->open.load())
+        return 0;
     if (command > 0) {
         menuHitName = hitName;
         RunMenuCommand(command, hit.get(), hitKind);

@@ -300,6 +300,7 @@ CTechKLineMgr::CTechKLineMgr(int historyMemoryFlag, int specialFlag, int qszzFla
 
 void CTechKLineMgr::CloseTaskGate()
 {
+    m_gate->open.store(false);
     // No answer reaches the chart past here (a callback in flight finishes first).
     if (quoteRelay)
         quoteRelay->clearTarget();
@@ -2434,7 +2435,14 @@ BOOL CTechKLineMgr::RButtonDown(UINT flags, POINT point, HWND host, mxRefMouseMs
         return TRUE;
     if (!host)
         return FALSE;
+    // The menus below run message loops, and a command of theirs may open a modal dialog: the
+    // client can close meanwhile and release this chart. The gate outlives the chart, so after
+    // each of them the chart is touched only while the gate is still open.
+    const std::shared_ptr<ChartTaskGate> gate = m_gate;
+    auto released = [&gate] { return !gate->open.load(); };
     if (ShowDrawingObjectMenu(*this, point))
+        return TRUE;
+    if (released())
         return TRUE;
     // The drag area: the drawing area of the pane under the point; on its right margin, or on
     // the period bar, the drag only moves the cursor (an axis drag).
@@ -2472,7 +2480,7 @@ BOOL CTechKLineMgr::RButtonDown(UINT flags, POINT point, HWND host, mxRefMouseMs
     };
     SetCapture(host);
     POINT last = point;
-    bool released = false;
+    bool buttonUp = false;
     MSG msg;
     while (GetCapture() == host && GetMessage(&msg, nullptr, 0, 0) > 0) {
         if (msg.message == WM_MOUSEMOVE) {
@@ -2495,22 +2503,26 @@ BOOL CTechKLineMgr::RButtonDown(UINT flags, POINT point, HWND host, mxRefMouseMs
             continue;
         }
         if (msg.message == WM_RBUTTONUP || (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE)) {
-            released = true;
+            buttonUp = true;
             break;
         }
         if (msg.message == WM_LBUTTONDOWN)
             break;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
+        if (released())
+            break;
     }
     if (GetCapture() == host)
         ReleaseCapture();
+    if (released())
+        return TRUE;
     RECT range;
     {
         std::lock_guard<std::mutex> guard(dataLock);
         range = statRect;
     }
-    if (released) {
+    if (buttonUp) {
         if (!onMarked && range.right - range.left > 10) {
             // Its statistics window sets statShown and keeps the range.
             if (rangeMenu)
@@ -2520,6 +2532,8 @@ BOOL CTechKLineMgr::RButtonDown(UINT flags, POINT point, HWND host, mxRefMouseMs
         } else if (!axisDrag) {
             RButtonUp(flags, last, host, message); // a short drag is a right click
         }
+        if (released())
+            return TRUE;
     }
     if (!statShown) {
         std::lock_guard<std::mutex> guard(dataLock);

@@ -154,6 +154,9 @@ private:
 struct ChartTaskGate {
     std::mutex mutex;
     class CTechKLineMgr* chart = nullptr;
+    // Cleared when the chart is being released: code that ran a nested message loop (a menu,
+    // a modal dialog) reads it before it touches the chart again.
+    std::atomic<bool> open{true};
     std::mutex pendingMutex; // after mutex: a running task queues follow-up tasks
     std::vector<std::weak_ptr<std::function<void(class CTechKLineMgr&)>>> pending;
 };

@@ -6,6 +6,7 @@
 #include <future>
 #include <limits>
 #include <thread>
+#include <utility>
 
 #include "DiagramFactory.h"
 #include "DrawBottom.h"
@@ -936,6 +937,65 @@ TEST_F(ChartFixture, ARightDragSelectsARangeAndAShortOneIsAClick)
     EXPECT_LE(ranges[2].right, main.right); // held inside the pane's drawing area
     EXPECT_FALSE(chart->RButtonDown(0, POINT{200, y}, nullptr, nullptr)); // no window: nothing
     chart->Release();
+    DestroyWindow(host);
+}
+
+namespace {
+// The host of a chart that the client releases while the chart's right-button loop runs, as a
+// client closing under an open menu or dialog does.
+constexpr UINT kReleaseChart = WM_APP + 7;
+CTechKLineMgr* g_chartToRelease = nullptr;
+LRESULT CALLBACK ReleasingHostProc(HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    if (message == kReleaseChart && g_chartToRelease) {
+        std::exchange(g_chartToRelease, nullptr)->Release();
+        return 0;
+    }
+    return DefWindowProc(window, message, w, l);
+}
+} // namespace
+
+TEST_F(ChartFixture, AChartReleasedDuringItsRightButtonLoopIsNotTouchedAfterwards)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = ReleasingHostProc;
+    wc.lpszClassName = "ChartReleasingHost";
+    RegisterClass(&wc);
+    HWND host = CreateWindowEx(0, "ChartReleasingHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 360, nullptr,
+                               nullptr, nullptr, nullptr);
+    ASSERT_NE(host, nullptr);
+    struct Case {
+        const char* what;
+        bool byRangeMenu;                            // released inside the range menu's command
+        std::vector<std::pair<UINT, int>> messages; // message and x
+    } cases[] = {
+        {"the range menu's dialog outlives the chart", true,
+         {{WM_MOUSEMOVE, 260}, {WM_MOUSEMOVE, 320}, {WM_RBUTTONUP, 320}}},
+        {"a message of the drag releases it, a right click follows", false,
+         {{WM_MOUSEMOVE, 205}, {kReleaseChart, 0}, {WM_RBUTTONUP, 205}}},
+        {"released while the drag goes on", false,
+         {{WM_MOUSEMOVE, 260}, {kReleaseChart, 0}, {WM_MOUSEMOVE, 320}, {WM_RBUTTONUP, 320}}},
+    };
+    for (const auto& c : cases) {
+        auto* chart = NewChart(1, 640, 360);
+        const RECT main = chart->GetMainPane()->GetRect();
+        const int y = (main.top + main.bottom) / 2;
+        int menus = 0;
+        chart->rangeMenu = [&menus, chart](const RECT&, POINT) {
+            ++menus;
+            chart->Release();
+        };
+        g_chartToRelease = c.byRangeMenu ? nullptr : chart;
+        for (auto [message, x] : c.messages)
+            PostMessage(host, message, 0, MAKELPARAM(x, y + 10));
+        EXPECT_TRUE(chart->RButtonDown(0, POINT{200, y}, host, nullptr)) << c.what;
+        EXPECT_EQ(menus, c.byRangeMenu ? 1 : 0) << c.what;
+        EXPECT_EQ(g_chartToRelease, nullptr) << c.what << ": the chart was released";
+        EXPECT_EQ(GetCapture(), nullptr) << c.what;
+        MSG left; // the input the loop left when it ended early
+        while (PeekMessage(&left, host, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+        }
+    }
     DestroyWindow(host);
 }
 

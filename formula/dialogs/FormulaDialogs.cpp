@@ -1,6 +1,9 @@
 #include "FormulaDialogs.h"
 
 #include "CheckPasswordDlg.h"
+#include "FormulaEditorDlg.h"
+#include "FormulaManagerDlg.h"
+#include "FormulaPickers.h"
 #include "ParamModifyDlg.h"
 #include "UsageDlg.h"
 #include "language/FormulaLog.h"
@@ -8,20 +11,15 @@
 
 namespace formula {
 
-namespace {
 
-// Dialogs not built yet say so in the log instead of failing silently.
-void NotAvailable(const char* what)
+bool CFormulaDialogs::SelectFormula(int listFlags, int mode, HWND parent, ExpPropery& chosen)
 {
-    MXLOG_ERROR(FormulaLogger(), "the %s is not available in this build", what);
-}
-
-} // namespace
-
-bool CFormulaDialogs::SelectFormula(int, int, HWND, ExpPropery&)
-{
-    NotAvailable("indicator selection dialog");
-    return false;
+    CSelectIndexDlg dialog(&m_core, CWnd::FromHandle(parent));
+    dialog.SetOptions(listFlags, mode);
+    if (dialog.Run() != IDOK)
+        return false;
+    dialog.GetResult(chosen);
+    return true;
 }
 
 void CFormulaDialogs::ShowUsage(CIndexFormula* formula, HWND parent)
@@ -54,18 +52,30 @@ bool CFormulaDialogs::CheckPassword(CIndexFormula* formula, HWND parent)
     return dialog.Run() == IDOK;
 }
 
-bool CFormulaDialogs::EditFormula(CIndexFormula*, HWND, int&)
+bool CFormulaDialogs::EditFormula(CIndexFormula* formula, HWND parent, int& changeResult)
 {
-    NotAvailable("formula editor");
-    return false;
+    CFormulaEditerDlg editor(&m_core, CWnd::FromHandle(parent));
+    editor.SetFormula(formula);
+    if (editor.Run() != IDOK)
+        return false;
+    changeResult = editor.GetChangeFlags();
+    return true;
 }
 
-bool CFormulaDialogs::NewFormula(int, uint16_t, HWND, CIndexFormula*&)
+bool CFormulaDialogs::NewFormula(int kind, uint16_t formulaType, HWND parent, CIndexFormula*& created)
 {
-    NotAvailable("formula editor");
-    return false;
+    CFormulaEditerDlg editor(&m_core, CWnd::FromHandle(parent));
+    editor.SetKindAndType(kind, formulaType);
+    if (editor.Run() != IDOK || !editor.GetFormula())
+        return false;
+    created = editor.GetFormula();
+    return true;
 }
 
-void CFormulaDialogs::OpenManager(HWND) { NotAvailable("formula manager"); }
+void CFormulaDialogs::OpenManager(HWND parent)
+{
+    CVavevevOveagerDlg manager(&m_core, CWnd::FromHandle(parent));
+    manager.Run();
+}
 
 } // namespace formula

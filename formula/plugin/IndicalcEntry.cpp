@@ -131,11 +131,21 @@ QUORVIN_PLUGIN_EXPORT int OnFrameNotify(int code)
 QUORVIN_PLUGIN_EXPORT void OnMenuMessage(const char* command, const char*)
 {
     try {
-        if (!command || std::strcmp(command, formula::kFormulaManagerMenuCommand) != 0)
+        // The menu band hands the command without its module ("VavevevOveager"); the whole
+        // action is taken as well.
+        const char* bare = std::strchr(formula::kFormulaManagerMenuCommand, '.') + 1;
+        if (!command || (std::strcmp(command, formula::kFormulaManagerMenuCommand) != 0 &&
+                         std::strcmp(command, bare) != 0))
             return;
-        std::lock_guard<std::mutex> lock(g_coreLock);
-        if (g_core)
-            g_core->OpenVavevevOveager(nullptr);
+        // The manager runs modally: the lock is not held meanwhile, so the frame's close (its
+        // notification takes the lock on this thread) ends the dialog instead of waiting on it.
+        formula::CFormulaCore* core = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(g_coreLock);
+            core = g_core;
+        }
+        if (core)
+            core->OpenVavevevOveager(nullptr);
     } catch (const std::exception& error) {
         MXLOG_ERROR(formula::FormulaLogger(), "menu command %s failed: %s", command, error.what());
     }

@@ -141,6 +141,8 @@ public:
     CIndexFormulaStore* GetFormulaStore() const { return m_store.get(); }
     // The catalogue entry of a kind (its formula types and draw methods); null when unknown.
     const CIndexTypeData* GetTypeCatalogue(int kind) const;
+    // The whole kind catalogue (the formula trees show it).
+    const CFormulaCatalogue& GetCatalogue() const { return m_catalogue; }
     bool IsReady() const { return m_ready; }
 
     void SetDialogs(IFormulaDialogs* dialogs) { m_dialogs = dialogs; }

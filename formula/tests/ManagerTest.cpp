@@ -13,6 +13,7 @@
 #include "journaler/MxLogger.h"
 #include "language/Operators.h"
 #include "modhost/IModulePluginMgr.h"
+#include "platform/winuser.h"
 #include "service/FormulaCalc.h"
 #include "service/FormulaCore.h"
 
@@ -382,7 +383,14 @@ TEST(IndicalcEntryTest, ThePluginManagerFindsTheService)
     ASSERT_NE(service, nullptr) << "Indicalc.so in " << testpaths::installFolder() << "/bin";
     EXPECT_EQ(manager->GetServiceObject(kIndicalcMngServiceId, nullptr), service);
     EXPECT_EQ(manager->GetServiceObject("Indicalc.NoSuchObject", nullptr), nullptr);
-    EXPECT_EQ(manager->OnMenuMessage("Indicalc", kFormulaManagerMenuCommand, ""), 1);
+    // The command opens the modal formula manager; a quit message ends its loop (and is
+    // posted again for the caller's loop, which takes it here).
+    for (const char* command : {"VavevevOveager", kFormulaManagerMenuCommand}) {
+        PostQuitMessage(0);
+        EXPECT_EQ(manager->OnMenuMessage("Indicalc", command, ""), 1) << command;
+        MSG quit;
+        EXPECT_TRUE(PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << command;
+    }
     manager->OnFrameNotify(1);
 }
 

@@ -10,8 +10,6 @@ CAutoPushInfoCenter::~CAutoPushInfoCenter()
     if (m_current && ::IsWindow(m_current->GetSafeHwnd()))
         m_current->DestroyWindow(); // the window frees itself and is forgotten
     m_current = nullptr;
-    if (m_mainWindow.GetSafeHwnd())
-        m_mainWindow.Detach();
 }
 
 void CAutoPushInfoCenter::AttachMainWindowOnce(HWND mainFrame)
@@ -19,8 +17,7 @@ void CAutoPushInfoCenter::AttachMainWindowOnce(HWND mainFrame)
     if (m_attachTried)
         return;
     m_attachTried = true;
-    if (mainFrame)
-        m_mainWindow.Attach(mainFrame);
+    m_mainWindow = mainFrame;
 }
 
 void CAutoPushInfoCenter::Forget(CInfoWnd* window)
@@ -41,7 +38,7 @@ void CAutoPushInfoCenter::ShowMessageItem(common::MessageItem item)
 {
     CInfoWnd* window = NewWindow();
     window->SetTexts(std::string(item.columnId == 15 ? "盯盘消息：" : "系统消息：") + item.title, item.content);
-    CWnd* parent = m_mainWindow.GetSafeHwnd() ? &m_mainWindow : nullptr;
+    CWnd* parent = m_mainWindow && ::IsWindow(m_mainWindow) ? CWnd::FromHandle(m_mainWindow) : nullptr;
     window->SetReference(parent ? parent : CWnd::FromHandle(::GetDesktopWindow()));
     if (!window->CreateInfo(CRect(0, 0, 300, 180), parent)) {
         MXLOG_ERROR(logger(), "信息窗口未能创建");

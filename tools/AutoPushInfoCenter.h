@@ -33,7 +33,9 @@ private:
     CInfoWnd* NewWindow();
 
     int m_shown = 0;
-    CWnd m_mainWindow;
+    // The main frame by its handle: the window object of the frame is the host's own, and a
+    // second object attached to the handle would take the frame's messages from it.
+    HWND m_mainWindow = nullptr;
     bool m_attachTried = false;
     CInfoWnd* m_current = nullptr;
 };

@@ -492,30 +492,19 @@ void CMainFrame::OnActivate(UINT state, CWnd* other, BOOL minimized)
     }
 }
 
-void CMainFrame::OnSysCommand(UINT command, LPARAM)
+void CMainFrame::OnSysCommand(UINT command, LPARAM lParam)
 {
     WPARAM masked = command & 0xFFF0;
     if (masked == kScRestore || masked == kScMove)
         m_fullScreen = 0;
-    switch (masked) {
-    case kScRestore:
+    if (masked == kScRestore) {
         host::hostLog(host::LOG_LEVEL_INFO, "CMainFrame::OnSysCommand", "AddOpenExeBurialPoint(2); begin");
         UserLogOpen("2");
         host::hostLog(host::LOG_LEVEL_INFO, "CMainFrame::OnSysCommand", "AddOpenExeBurialPoint(2); end");
-        ::ShowWindow(m_hWnd, SW_RESTORE);
-        break;
-    case kScMaximize:
-        ::ShowWindow(m_hWnd, SW_MAXIMIZE);
-        break;
-    case kScMinimize:
-        ::ShowWindow(m_hWnd, SW_MINIMIZE);
-        break;
-    case kScSize:
-    case kScMove:
-    default:
-        // Moving and sizing by keyboard need the display's own loop.
-        break;
     }
+    // Every command then goes to the base: the close (the band's close button, Alt+F4) asks
+    // the exit question through WM_CLOSE, restore, maximise and minimise show the window so.
+    CMDIFrameWndEx::OnSysCommand(command, lParam);
 }
 
 void CMainFrame::SendToolbarLinkage(const std::string& id, const std::string& option, bool withOption)

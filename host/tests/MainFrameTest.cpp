@@ -475,6 +475,22 @@ public:
     int follows = 0;
 };
 
+TEST_F(FrameTest, TheSystemCloseCommandAsksTheExitQuestionAndClosesOnYes)
+{
+    // The band's close button and Alt+F4 send SC_CLOSE: it reaches WM_CLOSE and its question.
+    for (int answer : {host::HOST_IDNO, host::HOST_IDYES}) {
+        CMainFrame another;
+        ASSERT_TRUE(another.LoadFrame(128, 0, nullptr, nullptr));
+        boxAnswer = answer;
+        questions.clear();
+        SendMessage(another.Hwnd(), WM_SYSCOMMAND, 0xF060, 0); // SC_CLOSE
+        ASSERT_EQ(questions.size(), 1u) << "answer " << answer;
+        EXPECT_EQ(questions[0], "是否退出程序？");
+        EXPECT_EQ(IsWindow(another.Hwnd()) == FALSE, answer == host::HOST_IDYES);
+        platform::pumpMessages();
+    }
+}
+
 TEST_F(FrameTest, ExitPageOfKind3ToolBarFollowsAndInterfaceFont)
 {
     ScriptedWidget widget;

@@ -119,6 +119,10 @@ BOOL CWnd::Attach(HWND window)
     if (!window || m_hWnd)
         return FALSE;
     std::lock_guard guard(mapLock());
+    // A window another object owns stays its: a second object would take its messages (the
+    // frame's close went to a plain window object attached by a plug-in and was lost).
+    if (auto owner = permanentMap().find(window); owner != permanentMap().end() && owner->second != this)
+        return FALSE;
     m_hWnd = window;
     permanentMap()[window] = this;
     temporaryMap().erase(window);

@@ -292,6 +292,35 @@ TEST_F(DialogFixture, MessageBoxWithoutResponderAnswersZeroAtOnce)
     EXPECT_TRUE(IsWindowEnabled(owner->handle));
 }
 
+TEST(WindowObjectTest, AWindowOwnedByAnObjectCannotBeAttachedToASecondOne)
+{
+    // A plug-in that attached a plain object to the main frame took the frame's close from it.
+    struct Counting : CWnd {
+        int closes = 0;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_CLOSE) {
+                ++closes;
+                return 0;
+            }
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    } owner;
+    ASSERT_TRUE(owner.CreateEx(0, "STATIC", "owner", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+    CWnd second;
+    EXPECT_FALSE(second.Attach(owner.m_hWnd));
+    EXPECT_EQ(second.m_hWnd, nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(owner.m_hWnd), &owner);
+    ::SendMessage(owner.m_hWnd, WM_CLOSE, 0, 0);
+    EXPECT_EQ(owner.closes, 1) << "the close reached another object";
+    CWnd plain;
+    HWND free = ::CreateWindowEx(0, "STATIC", "free", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(plain.Attach(free)) << "a window nobody owns is attached as before";
+    EXPECT_EQ(plain.Detach(), free);
+    ::DestroyWindow(free);
+    owner.DestroyWindow();
+}
+
 TEST(MessageBoxTest, ResponderAnswersAndRecordsTextCaptionAndButtons)
 {
     struct Case {

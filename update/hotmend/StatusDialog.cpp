@@ -117,12 +117,13 @@ void CUpdateStatusDlg::OnPaint()
 
 HBRUSH CUpdateStatusDlg::OnCtlColor(CDC* dc, CWnd* control, UINT kind)
 {
+    // Texts are white on the dark ground; the cancel button keeps its own look.
+    if (control && !m_template.items.empty() && ::GetDlgCtrlID(control->m_hWnd) == m_template.items[0].id)
+        return CDialog::OnCtlColor(dc, control, kind);
     if (!m_ground)
         m_ground = CreateSolidBrush(kGround);
     dc->SetTextColor(kWhite);
     dc->SetBkColor(kGround);
-    (void)control;
-    (void)kind;
     return m_ground;
 }
 

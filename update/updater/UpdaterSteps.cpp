@@ -59,5 +59,8 @@ CUpdaterEngine::CUpdaterEngine() : CUpdaterEngine(CUpdateHelper::GetCurrentDir()
 CUpdaterEngine::CUpdaterEngine(std::string programFolder) : CUpdateObj(std::move(programFolder))
 {
     LoadServerConfig();
+    // The release's type came to the main program's engine, which the user has answered
+    // already; here a newer release is asked about once more (the question of an optional one).
+    SetUpdateType(UPDATE_ASK);
     Init();
 }

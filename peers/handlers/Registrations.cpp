@@ -3,6 +3,7 @@
 #include "handlers/AdPopHandlers.h"
 #include "handlers/BaselineHandlers.h"
 #include "handlers/BusinessHandlers.h"
+#include "handlers/CrashHandlers.h"
 #include "AnalysisPeer.h"
 #include "PushPeer.h"
 #include "handlers/VersionCheckHandlers.h"
@@ -37,4 +38,5 @@ void registerPeerHandlers(peerkit::PeerRegistry& registry)
     peerlogin::registerLoginPeer(registry);
     peerhandlers::registerAdPopPeer(registry);
     peerhandlers::registerBusinessPeer(registry);
+    peerhandlers::registerCrashPeer(registry);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <minizip/unzip.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,8 @@
 
 #include "CrashPacket.h"
 #include "TestFolder.h"
+#include "TestPaths.h"
+#include "handlers/CrashHandlers.h"
 #include "peerkit/HttpPeer.h"
 
 namespace fs = std::filesystem;
@@ -164,4 +168,51 @@ TEST_F(CrashUpload, AFailedStatusOrAPlainRemoteAddressIsNoSuccess)
     packet.address = "http://localhost.example/Dump/";
     EXPECT_FALSE(upload(packet, Contact{}, ""));
     EXPECT_EQ(received.size(), 1u); // nothing went out
+}
+
+// bin/Wreckpost as the crash handler starts it, against the demo's "/Dump/" route.
+TEST(WreckpostProgram, TheDemoRouteKeepsTheLastTenUploads)
+{
+    TestFolder folder;
+    peerhandlers::PeerCrash route(10);
+    peerkit::HttpPeer peer;
+    route.addRoute(peer);
+    ASSERT_TRUE(peer.start().success);
+    writeAll(folder.path() / "x(1).dmp", "dump bytes");
+    writeAll(folder.path() / "zelion.log", "log\n");
+    auto run = [&](std::vector<std::string> arguments) {
+        std::string program = testpaths::installFolder("/bin/Wreckpost");
+        arguments.insert(arguments.begin(), program);
+        std::vector<char*> argv;
+        for (std::string& a : arguments)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t child = fork();
+        if (child == 0) {
+            ::unsetenv("DISPLAY");
+            execv(program.c_str(), argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const std::string dumps =
+        "strDumpPath=" + (folder.path() / "x(1).dmp").string() + "$" + (folder.path() / "zelion.log").string();
+    for (int i = 0; i < 11; ++i)
+        ASSERT_EQ(run({dumps, "loose", "strPostUrl=" + peer.baseUrl() + "/Dump/", "strVersion=V" + std::to_string(i),
+                       "strShowDlg=0"}),
+                  0);
+    auto uploads = route.uploads();
+    ASSERT_EQ(uploads.size(), 10u);
+    EXPECT_EQ(uploads.front().headers["version"], "V1");
+    EXPECT_EQ(uploads.back().headers["filename"], "x(1).zip");
+    EXPECT_TRUE(uploads.back().archiveRead);
+    EXPECT_EQ(uploads.back().entries,
+              (std::map<std::string, std::string>{{"x(1).dmp", "dump bytes"}, {"zelion.log", "log\n"}}));
+    // Missing keys and a plain remote address send nothing.
+    EXPECT_EQ(run({dumps, "strVersion=V"}), 1);
+    EXPECT_EQ(run({dumps, "strPostUrl=http://crash.example/Dump/", "strVersion=V"}), 1);
+    EXPECT_EQ(route.uploads().back().headers["version"], "V10");
+    peer.stop();
 }

@@ -241,6 +241,13 @@ bool CPatchInstaller::Verify(std::string& why)
         why = "manifest signature: " + why;
         return false;
     }
+    m_verified = CheckAgainstManifest(bytes, why);
+    return m_verified;
+}
+
+bool CPatchInstaller::CheckAgainstManifest(const std::string& bytes, std::string& why)
+{
+    m_digests.clear();
     CEncryptXMLDoc document;
     refreshkit::Manifest parsed;
     if (!document.LoadFromBytes(bytes) || !refreshkit::parseManifest(document.GetRoot(), true, parsed)) {
@@ -265,7 +272,6 @@ bool CPatchInstaller::Verify(std::string& why)
             return false;
         }
     }
-    m_verified = true;
     return true;
 }
 

@@ -52,6 +52,9 @@ public:
     // The downloaded manifest's signature, and every scanned file listed with its digest;
     // false (and why) otherwise.
     bool Verify(std::string& why);
+    // The scanned files against the manifest's bytes (whose signature passed): each listed,
+    // its digest matching, every entry inside the install folder.
+    bool CheckAgainstManifest(const std::string& manifestBytes, std::string& why);
     // Verify, then the steps; true when the installation ended well.
     bool Install();
     void RunScript();

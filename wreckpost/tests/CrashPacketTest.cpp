@@ -11,6 +11,9 @@
 #include <mutex>
 
 #include "CrashPacket.h"
+#include "GoldenImage.h"
+#include "UploadInfoDialog.h"
+#include "platform/headless.h"
 #include "TestFolder.h"
 #include "TestPaths.h"
 #include "handlers/CrashHandlers.h"
@@ -215,4 +218,21 @@ TEST(WreckpostProgram, TheDemoRouteKeepsTheLastTenUploads)
     EXPECT_EQ(run({dumps, "strPostUrl=http://crash.example/Dump/", "strVersion=V"}), 1);
     EXPECT_EQ(route.uploads().back().headers["version"], "V10");
     peer.stop();
+}
+
+TEST(UploadInfoDialog, PictureAndTheContactTexts)
+{
+    CUploadInfoDlg dialog;
+    ASSERT_TRUE(dialog.CreateShown());
+    platform::pumpMessages();
+    HBITMAP picture = platform::renderWindow(dialog.m_hWnd);
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "upload_info"));
+    DeleteObject(picture);
+    ::SetDlgItemText(dialog.m_hWnd, 1008, "张三");
+    ::SetDlgItemText(dialog.m_hWnd, 1011, "第一行\r\n第二行");
+    ::SendMessage(dialog.m_hWnd, WM_COMMAND, MAKEWPARAM(CUploadInfoDlg::kSubmitId, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(::GetDlgItem(dialog.m_hWnd, CUploadInfoDlg::kSubmitId)));
+    EXPECT_EQ(dialog.contact().user, "张三");
+    EXPECT_EQ(dialog.contact().description, "第一行\r\n第二行");
+    dialog.DestroyWindow();
 }

@@ -199,3 +199,24 @@ TEST_F(UpdaterRoad, TheSavedServerIsCheckedDownloadedAndInstalled)
     EXPECT_FALSE(fs::exists(home.path() / "updatetemp"));
     EXPECT_FALSE(fs::exists(home.path() / "updatebackup"));
 }
+
+namespace {
+// The installer's window as CHotmendDlg shows it (the same window without its worker).
+class InstallerLook : public CUpdateStatusDlg {
+public:
+    InstallerLook() : CUpdateStatusDlg(120, false) {}
+};
+} // namespace
+
+TEST(HotmendWindow, StatusPicture)
+{
+    InstallerLook window;
+    ASSERT_TRUE(window.CreateShown());
+    window.SetStatus("正在安装升级文件 ....");
+    window.ApplyProgress(0);
+    platform::pumpMessages();
+    HBITMAP picture = platform::renderWindow(window.m_hWnd);
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "hotmend_status"));
+    DeleteObject(picture);
+    window.DestroyWindow();
+}

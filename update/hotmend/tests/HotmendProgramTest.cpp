@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "FileCheck.h"
+#include "InstallFolderFiles.h"
 #include "TestFolder.h"
 #include "TestPaths.h"
 
@@ -21,17 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeAll(const fs::path& path, const std::string& bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using installtest::readAll;
+using installtest::writeAll;
 
 // Starts bin/Hotmend with the folder as its install folder and no display.
 pid_t startHotmend(const fs::path& home, std::vector<std::string> arguments)

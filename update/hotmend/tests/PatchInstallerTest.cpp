@@ -11,6 +11,7 @@
 #include <set>
 
 #include "FileCheck.h"
+#include "InstallFolderFiles.h"
 #include "PatchInstaller.h"
 #include "TestFolder.h"
 #include "TestPaths.h"
@@ -19,17 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeAll(const fs::path& path, const std::string& bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using installtest::readAll;
+using installtest::writeAll;
 
 // Fails putting a downloaded file (or the manifest) onto one of failTargets, and the aside
 // renames of those targets, with error; the roll-back's copies from the backup pass.

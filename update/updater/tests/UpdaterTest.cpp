@@ -5,6 +5,7 @@
 
 #include "GoldenImage.h"
 #include "PatchInstaller.h"
+#include "UpdateObjBase.h"
 #include "UpdateServerFixture.h"
 #include "UpdaterDialogs.h"
 #include "UpdaterSteps.h"
@@ -16,15 +17,11 @@ using namespace updatetest;
 namespace {
 
 // An engine whose state the test sets; it records what the window asked of it.
-class ScriptedEngine : public IUpdateObj {
+class ScriptedEngine : public UpdateObjBase {
 public:
     int state = 0, listResult = 0, filesResult = 0;
     int listStarts = 0, filesStarts = 0, terminates = 0;
-    void Release() override {}
     int GetUpdateState() override { return state; }
-    void CheckVersion() override {}
-    void LoadLog() override {}
-    EUpdateType CheckVersionResult() override { return UPDATE_ASK; }
     int AskUserUpdate(HWND, int) override { return 1; }
     void DownloadList() override
     {
@@ -44,19 +41,6 @@ public:
         state |= STATE_FILES_DONE;
     }
     int DownloadFilesResult() override { return filesResult; }
-    void UpdateConfig() override {}
-    int IsUpdateConfigFinished() override { return 1; }
-    int GetUpdateConfigCount() override { return 0; }
-    std::time_t GetSilentUpdateTime() override { return 0; }
-    int IsUseConfigUpdate() override { return 0; }
-    void SetUpdateType(EUpdateType) override {}
-    void SetUpdateText(const std::string&, const std::string&) override {}
-    void SetUpdateServerAddress(const std::string&, int) override {}
-    const std::string& GetServerVersion() override { return m_version; }
-    void CheckVersionImpl(int) override {}
-
-private:
-    std::string m_version;
 };
 
 // The progress window with its end dialog recorded instead of shown.

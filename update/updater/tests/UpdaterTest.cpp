@@ -12,6 +12,9 @@
 #include "platform/headless.h"
 #include "platform/sys/InstanceLock.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace updatetest;
 
 namespace {
@@ -203,4 +206,33 @@ TEST(HotmendWindow, StatusPicture)
     EXPECT_TRUE(quorvin_test::matchesGolden(picture, "hotmend_status"));
     DeleteObject(picture);
     window.DestroyWindow();
+}
+
+// bin/Updater on an install folder of the test's own, without a display: a second run in the
+// same folder ends at once and touches nothing; a run of its own clears the folders first.
+TEST(UpdaterProgram, ASecondRunInTheSameFolderEndsAtOnce)
+{
+    TestFolder home;
+    writeFile(home.path() / "updatetemp/bin/x", "x");
+    auto run = [&] {
+        pid_t child = fork();
+        if (child == 0) {
+            ::setenv("QUORVIN_HOME", home.path().c_str(), 1);
+            ::unsetenv("DISPLAY");
+            const std::string program = testpaths::installFolder("/bin/Updater");
+            execl(program.c_str(), program.c_str(), "-mod", "fromquorvin", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    {
+        platform::sys::CInstanceLock first;
+        ASSERT_TRUE(first.acquire(updater::instanceName(home.path().string())));
+        EXPECT_EQ(run(), 0);
+        EXPECT_TRUE(fs::exists(home.path() / "updatetemp/bin/x"));
+    }
+    EXPECT_EQ(run(), 1); // no display: nobody to ask
+    EXPECT_FALSE(fs::exists(home.path() / "updatetemp"));
 }

@@ -49,6 +49,8 @@ void CHotmendDlg::OnTimer(UINT_PTR id)
 {
     if (id != 1)
         return CUpdateStatusDlg::OnTimer(id);
+    if (m_showingError)
+        return; // the dialog ends once the user has read the error
     if (m_running) {
         if (++m_ticks == 31)
             CUpdateHelper::FormatLog(CUpdateHelper::GetCurrentDir() + "/bin/log/update.log",
@@ -79,8 +81,11 @@ LRESULT CHotmendDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     if (wParam == CPatchInstaller::kStatus)
         SetStatus(report->text);
-    else if (wParam == CPatchInstaller::kError)
+    else if (wParam == CPatchInstaller::kError) {
+        m_showingError = true;
         ::MessageBox(m_hWnd, report->text.c_str(), "Hotmend", MB_OK);
+        m_showingError = false;
+    }
     delete report;
     return 0;
 }

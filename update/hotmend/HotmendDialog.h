@@ -29,4 +29,5 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_running{false};
     int m_ticks = 0;
+    bool m_showingError = false;
 };

@@ -81,6 +81,10 @@ int main(int argc, char** argv)
         CHotmendDlg dialog(installer);
         installed = dialog.DoModal() == IDOK;
         steps = dialog.ticks();
+        for (const std::string& error : dialog.errors()) {
+            CUpdateHelper::FormatLog(log, "%s", error.c_str());
+            AfxMessageBox(error, MB_OK);
+        }
     } else {
         installer.Scan({}, folder, folder + "/updatetemp", folder + "/updatebackup");
         installer.SetReporter([&](int kind, const std::string& text, int) {

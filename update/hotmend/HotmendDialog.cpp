@@ -49,8 +49,6 @@ void CHotmendDlg::OnTimer(UINT_PTR id)
 {
     if (id != 1)
         return CUpdateStatusDlg::OnTimer(id);
-    if (m_showingError)
-        return; // the dialog ends once the user has read the error
     if (m_running) {
         if (++m_ticks == 31)
             CUpdateHelper::FormatLog(CUpdateHelper::GetCurrentDir() + "/bin/log/update.log",
@@ -60,7 +58,7 @@ void CHotmendDlg::OnTimer(UINT_PTR id)
     KillTimer(1);
     if (m_thread.joinable())
         m_thread.join();
-    // Reports still queued (an error box among them) are shown before the window goes.
+    // Reports still queued (an error among them) are taken before the window goes.
     MSG message;
     while (::PeekMessage(&message, m_hWnd, kReportMessage, kReportMessage, PM_REMOVE))
         WindowProc(message.message, message.wParam, message.lParam);
@@ -81,11 +79,8 @@ LRESULT CHotmendDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     if (wParam == CPatchInstaller::kStatus)
         SetStatus(report->text);
-    else if (wParam == CPatchInstaller::kError) {
-        m_showingError = true;
-        ::MessageBox(m_hWnd, report->text.c_str(), "Hotmend", MB_OK);
-        m_showingError = false;
-    }
+    else if (wParam == CPatchInstaller::kError)
+        m_errors.push_back(report->text); // shown once the window is gone (see errors())
     delete report;
     return 0;
 }

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "PatchInstaller.h"
 #include "StatusDialog.h"
@@ -15,6 +17,9 @@ public:
     explicit CHotmendDlg(CPatchInstaller& installer);
     ~CHotmendDlg() override;
     int ticks() const { return m_ticks; }
+    // The installation's errors, for message boxes after the window ended: a box opened while
+    // the window handles a message would not be drawn.
+    const std::vector<std::string>& errors() const { return m_errors; }
     static constexpr UINT kReportMessage = 0x0400 + 1;
 
 protected:
@@ -29,5 +34,5 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_running{false};
     int m_ticks = 0;
-    bool m_showingError = false;
+    std::vector<std::string> m_errors;
 };

@@ -13,6 +13,7 @@
 #include "HotmendDialog.h"
 #include "PatchInstaller.h"
 #include "UpdateHelper.h"
+#include "common/Convert.h"
 #include "common/FilePath.h"
 #include "platform/display.h"
 #include "platform/sys/InstanceLock.h"
@@ -41,7 +42,7 @@ int main(int argc, char** argv)
     CUpdateHelper::FormatLog(log, "begin");
     const bool shown = std::getenv("DISPLAY") && *std::getenv("DISPLAY") && platform::startDisplay();
     auto tell = [&](const char* text) {
-        CUpdateHelper::FormatLog(log, "%s", text);
+        CUpdateHelper::FormatLog(log, "%s", Convert::gbk_2_utf8(text).c_str());
         if (shown)
             AfxMessageBox(text, MB_OK);
     };
@@ -82,14 +83,14 @@ int main(int argc, char** argv)
         installed = dialog.DoModal() == IDOK;
         steps = dialog.ticks();
         for (const std::string& error : dialog.errors()) {
-            CUpdateHelper::FormatLog(log, "%s", error.c_str());
+            CUpdateHelper::FormatLog(log, "%s", Convert::gbk_2_utf8(error).c_str());
             AfxMessageBox(error, MB_OK);
         }
     } else {
         installer.Scan({}, folder, folder + "/updatetemp", folder + "/updatebackup");
         installer.SetReporter([&](int kind, const std::string& text, int) {
             if (kind != CPatchInstaller::kProgress)
-                CUpdateHelper::FormatLog(log, "%s", text.c_str());
+                CUpdateHelper::FormatLog(log, "%s", Convert::gbk_2_utf8(text).c_str());
         });
         installed = installer.Install();
     }

@@ -361,7 +361,7 @@ bool CPatchInstaller::Install()
     m_step = 1;
     std::string why;
     if (!m_verified && !Verify(why)) {
-        CUpdateHelper::FormatLog(m_folder + "/bin/log/update.log", "install refused: %s", why.c_str());
+        CUpdateHelper::FormatLog(m_folder + "/bin/log/update.log", "install refused: %s", osPath(why).c_str());
         report(kError, "升级文件校验失败，无法进行安装。");
         return false;
     }
@@ -426,14 +426,14 @@ void CPatchInstaller::RunScript()
         auto listed = m_digests.find(exec);
         const std::string path = m_folder + "/" + exec;
         if (!staysInside(exec) || listed == m_digests.end() || refreshkit::fileSha256(path) != listed->second) {
-            CUpdateHelper::FormatLog(log, "script exec refused: %s", exec.c_str());
+            CUpdateHelper::FormatLog(log, "script exec refused: %s", osPath(exec).c_str());
             continue;
         }
         IFilePath::instance()->StartProgram(path, "", 0);
     }
     for (const std::string& remove : deletes) {
         if (!staysInside(remove)) {
-            CUpdateHelper::FormatLog(log, "script delete refused: %s", remove.c_str());
+            CUpdateHelper::FormatLog(log, "script delete refused: %s", osPath(remove).c_str());
             continue;
         }
         m_files->remove(m_folder + "/" + remove);

@@ -95,7 +95,8 @@ TEST_F(HotmendProgram, WithoutTheReadyMarkerNothingIsInstalled)
     ASSERT_GT(hotmend, 0);
     EXPECT_EQ(exitCode(hotmend), 1);
     EXPECT_FALSE(fs::exists(home.path() / "bin/after.sh"));
-    EXPECT_NE(log().find("升级文件未下载完全，无法进行安装。"), std::string::npos);
+    // The log is UTF-8.
+    EXPECT_NE(log().find(reinterpret_cast<const char*>(u8"升级文件未下载完全，无法进行安装。")), std::string::npos);
 }
 
 TEST_F(HotmendProgram, WaitsForTheStarterThenInstallsAndStartsTheNamedProgram)

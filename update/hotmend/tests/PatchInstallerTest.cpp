@@ -250,6 +250,26 @@ TEST_F(PatchInstallerTest, TheScriptRunsOnlyCheckedFilesAndDeletesOnlyInside)
     fs::remove(root().parent_path() / (root().filename().string() + "-outside.txt"));
 }
 
+TEST_F(PatchInstallerTest, TheOldLayoutMovesOnlyWhereItIsAndKeepsTheUsersFolders)
+{
+    for (bool oldLayout : {false, true}) {
+        SCOPED_TRACE(oldLayout ? "old layout" : "current layout");
+        fs::remove_all(root() / "config");
+        for (const char* folder : {"Block", "User", "face", "Data", "layout"})
+            writeAll(root() / folder / "kept.txt", "mine");
+        if (oldLayout)
+            writeAll(root() / "config/ViDevore.xml", "<old/>");
+        layDownload({});
+        ASSERT_TRUE(install());
+        for (const char* folder : {"Block", "User", "face", "Data"})
+            EXPECT_EQ(readAll(root() / folder / "kept.txt"), "mine") << folder;
+        EXPECT_EQ(fs::exists(root() / "layout/kept.txt"), !oldLayout);
+        EXPECT_EQ(fs::exists(root() / "config"), false);
+        if (oldLayout)
+            EXPECT_EQ(readAll(root() / "system/kwoconfig/ZelSystem.xml"), "<old/>");
+    }
+}
+
 TEST(HotmendArguments, OptionsReadTheNextArgument)
 {
     struct Case {

@@ -29,6 +29,7 @@ struct Prepared {
     bool installed = false;
     bool handling = true;
     bool dialogAllowed = true;
+    int answerTicks = 6000; // of 100 ms: how long the crash warning may stay unanswered
     long utcOffsetSeconds = 0;
     char recordFolder[pathCapacity] = {};
     char logPath[pathCapacity] = {};
@@ -50,6 +51,9 @@ struct Prepared {
 
 Prepared g_prepared;
 std::atomic<int> g_counter{0};
+// The first crash's answer on sending the report (-1: none yet); later crashes of the run
+// follow it.
+std::atomic<int> g_firstUpload{-1};
 std::atomic_flag g_lock = ATOMIC_FLAG_INIT;
 void (*g_resume)(int) = nullptr;
 alignas(16) char g_altStack[64 * 1024];
@@ -328,7 +332,8 @@ void writeDump(int fd, int signal, siginfo_t* info, const ucontext_t* context, i
 
 // Asks the user through the crash process (fork/execve, no shell; it shows the crash warning)
 // and waits for its answer, at most ten minutes. Its exit code crashAnswerCode(restart, send)
-// is the answer; a missing program, a crash of it or no answer in time: no restart, send.
+// is the answer; a missing program or a crash of it: no restart, send (nobody could be asked).
+// A warning left unanswered until the time-out sends nothing: the user saw it and said nothing.
 void askUser(bool& restart, bool& upload)
 {
     restart = false;
@@ -348,10 +353,12 @@ void askUser(bool& restart, bool& upload)
         pid_t done = waitpid(child, &status, WNOHANG);
         if (done == child)
             break;
-        if ((done < 0 && errno != EINTR) || waited >= 6000) {
+        if ((done < 0 && errno != EINTR) || waited >= g_prepared.answerTicks) {
             kill(child, SIGKILL);
             while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
             }
+            if (waited >= g_prepared.answerTicks)
+                upload = false;
             return;
         }
         struct timespec pause {0, 100000000};
@@ -416,7 +423,7 @@ void crashHandler(int signal, siginfo_t* info, void* rawContext)
     readMaps();
     int fd = open(g_prepared.dumpPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     // Only the first crash with the dialog allowed asks the user; otherwise restart is no and
-    // upload is yes.
+    // upload follows the first crash's answer (yes when nobody was asked).
     bool dialog = first && g_prepared.dialogAllowed;
     if (fd >= 0) {
         writeDump(fd, signal, info, static_cast<const ucontext_t*>(rawContext), counter, dialog);
@@ -424,8 +431,12 @@ void crashHandler(int signal, siginfo_t* info, void* rawContext)
     }
     bool restart = false;
     bool upload = true;
-    if (dialog)
+    if (dialog) {
         askUser(restart, upload);
+        g_firstUpload = upload ? 1 : 0;
+    } else if (g_firstUpload == 0) {
+        upload = false; // the first crash's "no" holds for the whole run
+    }
 
     Out dumpArg{g_prepared.dumpPathArg, sizeof g_prepared.dumpPathArg};
     dumpArg.add("strDumpPath=");
@@ -473,6 +484,7 @@ void prepareCrashHandler(const CrashConfig& config)
     Prepared& p = g_prepared;
     p.handling = config.handling;
     p.dialogAllowed = config.dialogAllowed;
+    p.answerTicks = config.answerLimitMs > 0 ? (config.answerLimitMs + 99) / 100 : 6000;
     copyText(p.recordFolder, sizeof p.recordFolder, config.installFolder + "/bin/Record");
     copyText(p.logPath, sizeof p.logPath, config.installFolder + "/bin/log/zelion.log");
     copyText(p.wreckpost, sizeof p.wreckpost, config.installFolder + "/bin/Wreckpost");

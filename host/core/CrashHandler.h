@@ -21,6 +21,7 @@ struct CrashConfig {
     std::string uploadAddress;   // the crash upload address
     bool handling = true;        // false after disable_crush
     bool dialogAllowed = true;   // false after Runbyhof=1
+    int answerLimitMs = 600000;  // the crash warning unanswered this long: nothing is sent
     std::string warningText;     // the crash warning's message (GBK; text 10103 of "system")
 };
 

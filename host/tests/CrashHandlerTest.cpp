@@ -201,6 +201,41 @@ TEST_F(CrashTest, TheCrashProcessAnswersRestartAndUpload)
     }
 }
 
+TEST_F(CrashTest, TheReportGoesOnlyWithConsent)
+{
+    // Crash process stand-ins: a "no" (no restart, no report), one that never answers, one that
+    // crashes itself; a missing one is the fixture's (see DumpAndUploaderArguments).
+    const struct {
+        const char* what;
+        const char* crashwarn;
+        std::vector<std::string> probe;
+        size_t uploads;
+    } cases[] = {
+        {"a second crash after no", "exit 10\n", {"twice"}, 0},
+        {"an unanswered warning", "exec sleep 30\n", {"segv", "answer_limit_ms=300"}, 0},
+        {"a crashed warning", "kill -SEGV $$\n", {"segv"}, 1},
+        {"a second crash after yes", "exit 12\n", {"twice"}, 2},
+    };
+    const fs::path bin = folder.path() / "bin";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(bin / "wreckpost.args");
+        fs::remove_all(bin / "Record");
+        std::ofstream(bin / "Crashwarn") << "#!/bin/sh\n" << c.crashwarn;
+        fs::permissions(bin / "Crashwarn", fs::perms::owner_all);
+        EXPECT_EQ(runProbe(c.probe), SIGSEGV);
+        EXPECT_FALSE(dumps().empty()); // the dump stays in bin/Record whatever the answer
+        if (c.uploads) {
+            EXPECT_EQ(uploads(c.uploads).size(), c.uploads);
+        } else {
+            // The uploader is started (detached) before the handler ends, so by now a run
+            // would have begun: the probe's end is the event, not a pause.
+            EXPECT_EQ(uploads(0).size(), 0u);
+            EXPECT_FALSE(fs::exists(bin / "wreckpost.args"));
+        }
+    }
+}
+
 TEST(CrashWarningDialog, ButtonsAndTheSendLogBox)
 {
     const struct {

@@ -35,6 +35,9 @@ int main(int argc, char** argv)
     config.uploadAddress = "http://127.0.0.1:28180/Dump/";
     config.handling = flags.crashHandling;
     config.dialogAllowed = !flags.hidden;
+    for (const std::string& argument : rest)
+        if (argument.rfind("answer_limit_ms=", 0) == 0)
+            config.answerLimitMs = std::atoi(argument.c_str() + 16);
     host::crash::prepareCrashHandler(config);
 
     std::string mode = argv[2];

@@ -43,6 +43,7 @@ public:
         // only where userMayGoTo allows it; such a request follows no redirect.
         std::string userService;
         std::vector<std::pair<std::string, std::string>> headers; // further request headers
+        std::string contentType = "application/json";           // of a request body
         const std::atomic<bool>* stop = nullptr; // see the stop overloads below
     };
 

@@ -4,6 +4,7 @@
 #include "handlers/BaselineHandlers.h"
 #include "handlers/BusinessHandlers.h"
 #include "handlers/ToolsServiceHandlers.h"
+#include "handlers/CrashHandlers.h"
 #include "AnalysisPeer.h"
 #include "PushPeer.h"
 #include "handlers/VersionCheckHandlers.h"
@@ -39,4 +40,5 @@ void registerPeerHandlers(peerkit::PeerRegistry& registry)
     peerhandlers::registerAdPopPeer(registry);
     peerhandlers::registerBusinessPeer(registry);
     peerhandlers::registerToolsServicePeer(registry);
+    peerhandlers::registerCrashPeer(registry);
 }

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 inline std::string fixture(const std::string& name)
 {
-    return testpaths::testData("/fixtures/" + name);
+    return testpaths::sourceFolder("/update/tests/fixtures/" + name);
 }
 
 inline std::string readFile(const fs::path& path)

@@ -1,0 +1,238 @@
+// The update launcher: one run per install folder, the progress window's answers to the
+// engine's states and progress reports, and the whole road from the main program's saved
+// server list through the download to the patch installer over HTTPS.
+#include <gtest/gtest.h>
+
+#include "GoldenImage.h"
+#include "PatchInstaller.h"
+#include "UpdateObjBase.h"
+#include "UpdateServerFixture.h"
+#include "UpdaterDialogs.h"
+#include "UpdaterSteps.h"
+#include "platform/headless.h"
+#include "platform/sys/InstanceLock.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace updatetest;
+
+namespace {
+
+// An engine whose state the test sets; it records what the window asked of it.
+class ScriptedEngine : public UpdateObjBase {
+public:
+    int state = 0, listResult = 0, filesResult = 0;
+    int listStarts = 0, filesStarts = 0, terminates = 0;
+    int GetUpdateState() override { return state; }
+    int AskUserUpdate(HWND, int) override { return 1; }
+    void DownloadList() override
+    {
+        ++listStarts;
+        state |= STATE_LIST_STARTED;
+    }
+    int DownloadListResult() override { return listResult; }
+    void DownloadFiles(HWND) override
+    {
+        ++filesStarts;
+        state |= STATE_FILES_STARTED;
+    }
+    void DownloadFilesTerminate() override
+    {
+        ++terminates;
+        filesResult = 0;
+        state |= STATE_FILES_DONE;
+    }
+    int DownloadFilesResult() override { return filesResult; }
+};
+
+// The progress window with its end dialog recorded instead of shown.
+class ProgressWindow : public CUpdaterDlg {
+public:
+    using CUpdaterDlg::CUpdaterDlg;
+    std::vector<std::pair<std::string, std::string>> ends;
+    void ShowEnd(const std::string& first, const std::string& second) override { ends.emplace_back(first, second); }
+    void tick() { OnTimer(1001); }
+    int result() const { return m_nModalResult; }
+};
+
+} // namespace
+
+TEST(UpdaterInstance, OneRunPerInstallFolder)
+{
+    EXPECT_EQ(updater::instanceName("D:\\Soft\\Client"), "dsoftclientupdatermutex");
+    EXPECT_EQ(updater::instanceName("/opt/Quorvin.2"), "optquorvin2updatermutex");
+    TestFolder one, other;
+    platform::sys::CInstanceLock first, second, elsewhere;
+    ASSERT_TRUE(first.acquire(updater::instanceName(one.path().string())));
+    EXPECT_FALSE(second.acquire(updater::instanceName(one.path().string())));
+    EXPECT_TRUE(elsewhere.acquire(updater::instanceName(other.path().string())));
+}
+
+TEST(UpdaterFolders, DownloadAndBackupFoldersAreCleared)
+{
+    TestFolder home;
+    writeFile(home.path() / "updatetemp/bin/x", "x");
+    writeFile(home.path() / "updatebackup/bin/y", "y");
+    EXPECT_TRUE(updater::clearFolders(home.path().string(), 20, 0));
+    EXPECT_FALSE(fs::exists(home.path() / "updatetemp"));
+    EXPECT_FALSE(fs::exists(home.path() / "updatebackup"));
+}
+
+TEST(UpdaterProgress, StatesLeadThroughListAndFilesToTheEnd)
+{
+    struct Case {
+        const char* what;
+        int listResult, filesResult;
+        bool cancel;
+        std::pair<std::string, std::string> end;
+        int result;
+    };
+    const Case cases[] = {
+        {"a whole download", 1, 1, false, {"升级文件下载完毕", "即将为您安装新版本"}, IDOK},
+        {"a failed list", 0, 0, false, {"更新列表下载失败，无法继续升级", ""}, IDCANCEL},
+        {"failed files", 1, 0, false, {"下载升级文件失败，无法继续升级", "请卸载重新安装"}, IDCANCEL},
+        {"cancel during the files", 1, 0, true, {}, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedEngine engine;
+        engine.state = STATE_CHECK_STARTED | STATE_CHECK_DONE | STATE_LOG_STARTED | STATE_LOG_DONE;
+        ProgressWindow window(engine);
+        ASSERT_TRUE(window.CreateShown());
+        EXPECT_EQ(window.status(), "正在下载更新列表 ...");
+        window.tick();
+        EXPECT_EQ(engine.listStarts, 1);
+        engine.state |= STATE_LIST_DONE;
+        engine.listResult = c.listResult;
+        window.tick();
+        if (c.listResult) {
+            EXPECT_EQ(engine.filesStarts, 1);
+            EXPECT_EQ(window.status(), "开始下载升级文件 ...");
+            if (c.cancel) {
+                ::SendMessage(window.m_hWnd, WM_COMMAND, MAKEWPARAM(CUpdaterDlg::kCancelId, BN_CLICKED),
+                              reinterpret_cast<LPARAM>(::GetDlgItem(window.m_hWnd, CUpdaterDlg::kCancelId)));
+                EXPECT_EQ(engine.terminates, 1);
+            } else {
+                engine.filesResult = c.filesResult;
+                engine.state |= STATE_FILES_DONE;
+                window.tick();
+            }
+        } else {
+            EXPECT_EQ(engine.filesStarts, 0);
+        }
+        if (c.cancel)
+            EXPECT_TRUE(window.ends.empty());
+        else
+            ASSERT_EQ(window.ends, (std::vector<std::pair<std::string, std::string>>{c.end}));
+        EXPECT_EQ(window.result(), c.result);
+        window.DestroyWindow();
+    }
+}
+
+TEST(UpdaterProgress, ReportsMoveTheStepsAndAFullOneChangesNothing)
+{
+    ScriptedEngine engine;
+    ProgressWindow window(engine);
+    ASSERT_TRUE(window.CreateShown());
+    const std::pair<int, const char*> pictures[] = {{0, "updater_progress_0"}, {35, "updater_progress_35"},
+                                                    {90, "updater_progress_90"}};
+    for (const auto& [percent, golden] : pictures) {
+        ::SendMessage(window.m_hWnd, CUpdaterDlg::kProgressMessage, percent, 0);
+        EXPECT_EQ(window.step(), percent / 10);
+        platform::pumpMessages();
+        HBITMAP picture = platform::renderWindow(window.m_hWnd);
+        EXPECT_TRUE(quorvin_test::matchesGolden(picture, golden));
+        DeleteObject(picture);
+    }
+    ::SendMessage(window.m_hWnd, CUpdaterDlg::kProgressMessage, 100, 0);
+    EXPECT_EQ(window.step(), 9);
+    window.DestroyWindow();
+}
+
+class UpdaterRoad : public UpdateServerTest {};
+
+TEST_F(UpdaterRoad, TheSavedServerIsCheckedDownloadedAndInstalled)
+{
+    writeFile(home.path() / "bin/tool.txt", "old tool\n");
+    makeRelease({{"bin/tool.txt", "new tool\n"}, {"bin/big.dat", std::string(200 * 1024, 'q')},
+                 {"system/kwoconfig/notes.txt", "notes\n"}});
+    startServer();
+    // The main program's hand-off saves the server list.
+    engine()->SetUpdateServerAddress(address(), 0);
+
+    CUpdaterEngine* launcher = new CUpdaterEngine(home.path().string());
+    std::unique_ptr<CUpdaterEngine, void (*)(CUpdaterEngine*)> held(launcher, [](CUpdaterEngine* e) { e->Release(); });
+    launcher->EnableAskUserDialog(0);
+    launcher->CheckVersion();
+    ASSERT_TRUE(waitForState(*launcher, STATE_CHECK_DONE));
+    EXPECT_EQ(launcher->CheckVersionResult(), UPDATE_ASK);
+    launcher->DownloadList();
+    ASSERT_TRUE(waitForState(*launcher, STATE_LIST_DONE));
+    ASSERT_EQ(launcher->DownloadListResult(), 1);
+    launcher->DownloadFiles(nullptr);
+    ASSERT_TRUE(waitForState(*launcher, STATE_FILES_DONE));
+    ASSERT_EQ(launcher->DownloadFilesResult(), 1) << launcher->getLastError();
+
+    CPatchInstaller installer(home.path().string());
+    installer.Scan({}, home.path().string(), home.path().string() + "/updatetemp",
+                   home.path().string() + "/updatebackup");
+    ASSERT_TRUE(installer.Install());
+    EXPECT_EQ(readFile(home.path() / "bin/tool.txt"), "new tool\n");
+    EXPECT_EQ(fs::file_size(home.path() / "bin/big.dat"), 200u * 1024);
+    EXPECT_EQ(readFile(home.path() / "system/kwoconfig/notes.txt"), "notes\n");
+    EXPECT_NE(readFile(home.path() / "system/kwoconfig/update.xml").find("3.5.7.0"), std::string::npos);
+    EXPECT_EQ(installer.autorun(), "bin/Pellavo");
+    EXPECT_FALSE(fs::exists(home.path() / "updatetemp"));
+    EXPECT_FALSE(fs::exists(home.path() / "updatebackup"));
+}
+
+namespace {
+// The installer's window as CHotmendDlg shows it (the same window without its worker).
+class InstallerLook : public CUpdateStatusDlg {
+public:
+    InstallerLook() : CUpdateStatusDlg(120, false) {}
+};
+} // namespace
+
+TEST(HotmendWindow, StatusPicture)
+{
+    InstallerLook window;
+    ASSERT_TRUE(window.CreateShown());
+    window.SetStatus("正在安装升级文件 ....");
+    window.ApplyProgress(0);
+    platform::pumpMessages();
+    HBITMAP picture = platform::renderWindow(window.m_hWnd);
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "hotmend_status"));
+    DeleteObject(picture);
+    window.DestroyWindow();
+}
+
+// bin/Updater on an install folder of the test's own, without a display: a second run in the
+// same folder ends at once and touches nothing; a run of its own clears the folders first.
+TEST(UpdaterProgram, ASecondRunInTheSameFolderEndsAtOnce)
+{
+    TestFolder home;
+    writeFile(home.path() / "updatetemp/bin/x", "x");
+    auto run = [&] {
+        pid_t child = fork();
+        if (child == 0) {
+            ::setenv("QUORVIN_HOME", home.path().c_str(), 1);
+            ::unsetenv("DISPLAY");
+            const std::string program = testpaths::installFolder("/bin/Updater");
+            execl(program.c_str(), program.c_str(), "-mod", "fromquorvin", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    {
+        platform::sys::CInstanceLock first;
+        ASSERT_TRUE(first.acquire(updater::instanceName(home.path().string())));
+        EXPECT_EQ(run(), 0);
+        EXPECT_TRUE(fs::exists(home.path() / "updatetemp/bin/x"));
+    }
+    EXPECT_EQ(run(), 1); // no display: nobody to ask
+    EXPECT_FALSE(fs::exists(home.path() / "updatetemp"));
+}

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "SkinHostClass.h"
 #include "GoldenImage.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
@@ -21,15 +22,7 @@ struct AeroFixture : ::testing::Test {
     void SetUp() override
     {
         InitCommonControls();
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASS description{};
-            description.lpfnWndProc = DefWindowProcA;
-            description.style = CS_DBLCLKS;
-            description.lpszClassName = "AeroHost";
-            RegisterClassA(&description);
-            registered = true;
-        }
+        skintest::registerHostClass("AeroHost", DefWindowProcA, CS_DBLCLKS);
         ASSERT_EQ(Veneer_LoadSkinResourceFromFolder("skin\\ZelSkins"), 1);
         RegisterFramePainters();
     }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "SkinHostClass.h"
 #include "GoldenImage.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
@@ -29,15 +30,7 @@ struct ButtonFixture : ::testing::Test {
     void SetUp() override
     {
         InitCommonControls();
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASS description{};
-            description.lpfnWndProc = buttonHostProcedure;
-            description.lpszClassName = "ButtonHost";
-            description.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
-            RegisterClassA(&description);
-            registered = true;
-        }
+        skintest::registerHostClass("ButtonHost", buttonHostProcedure, 0, HBRUSH(GetStockObject(WHITE_BRUSH)));
         g_commands.clear();
         ASSERT_EQ(Veneer_LoadSkinResourceFromFolder("skin\\ZelSkins"), 1);
         RegisterButtonPainters();

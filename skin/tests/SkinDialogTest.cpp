@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SkinHostClass.h"
 #include "GoldenImage.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
@@ -46,15 +47,7 @@ struct DialogFixture : ::testing::Test {
     void SetUp() override
     {
         InitCommonControls();
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASS description{};
-            description.lpfnWndProc = dialogHostProcedure;
-            description.style = CS_DBLCLKS;
-            description.lpszClassName = "DialogHost";
-            RegisterClassA(&description);
-            registered = true;
-        }
+        skintest::registerHostClass("DialogHost", dialogHostProcedure, CS_DBLCLKS);
         g_commands.clear();
         g_closeDestroys = false;
         ASSERT_EQ(Veneer_LoadSkinResourceFromFolder("skin\\ZelSkins"), 1);

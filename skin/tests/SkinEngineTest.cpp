@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SkinHostClass.h"
 #include "GoldenImage.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
@@ -149,14 +150,7 @@ struct EngineFixture : ::testing::Test {
     void SetUp() override
     {
         InitCommonControls();
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASS description;
-            description.lpfnWndProc = hostProcedure;
-            description.lpszClassName = "VeneerHost";
-            RegisterClassA(&description);
-            registered = true;
-        }
+        skintest::registerHostClass("VeneerHost", hostProcedure);
         registerTestPainters();
         TestPainter::destroyed = 0;
         TestPainter::trace.clear();

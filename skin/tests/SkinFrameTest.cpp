@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SkinHostClass.h"
 #include "GoldenImage.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
@@ -36,15 +37,7 @@ struct FrameFixture : ::testing::Test {
     void SetUp() override
     {
         InitCommonControls();
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASS description{};
-            description.lpfnWndProc = frameHostProcedure;
-            description.style = CS_DBLCLKS;
-            description.lpszClassName = "FrameHost";
-            RegisterClassA(&description);
-            registered = true;
-        }
+        skintest::registerHostClass("FrameHost", frameHostProcedure, CS_DBLCLKS);
         g_commands.clear();
         ASSERT_EQ(Veneer_LoadSkinResourceFromFolder("skin\\ZelSkins"), 1);
         RegisterFramePainters();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SkinHostClass.h"
 #include "GoldenImage.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
@@ -71,14 +72,7 @@ struct MenuFixture : ::testing::Test {
     void SetUp() override
     {
         InitCommonControls();
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASS description{};
-            description.lpfnWndProc = ownerProcedure;
-            description.lpszClassName = "MenuOwner";
-            RegisterClassA(&description);
-            registered = true;
-        }
+        skintest::registerHostClass("MenuOwner", ownerProcedure);
         g_owner = OwnerLog{};
         g_shot = nullptr;
         g_idles = 0;

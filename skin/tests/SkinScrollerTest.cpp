@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SkinHostClass.h"
 #include "GoldenImage.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
@@ -41,15 +42,7 @@ struct ScrollFixture : ::testing::Test {
     void SetUp() override
     {
         InitCommonControls();
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASS description{};
-            description.lpfnWndProc = hostProcedure;
-            description.lpszClassName = "ScrollHost";
-            description.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
-            RegisterClassA(&description);
-            registered = true;
-        }
+        skintest::registerHostClass("ScrollHost", hostProcedure, 0, HBRUSH(GetStockObject(WHITE_BRUSH)));
         g_scrolls.clear();
         ASSERT_EQ(Veneer_LoadSkinResourceFromFolder("skin\\ZelSkins"), 1);
         ASSERT_NE(GetSkinEngine(), nullptr);

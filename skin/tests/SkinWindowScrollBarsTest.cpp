@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SkinHostClass.h"
 #include "GoldenImage.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
@@ -68,15 +69,7 @@ struct BarsFixture : ::testing::Test {
     void SetUp() override
     {
         InitCommonControls();
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASS description{};
-            description.lpfnWndProc = barHostProcedure;
-            description.lpszClassName = "BarsHost";
-            description.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
-            RegisterClassA(&description);
-            registered = true;
-        }
+        skintest::registerHostClass("BarsHost", barHostProcedure, 0, HBRUSH(GetStockObject(WHITE_BRUSH)));
         g_scrolls.clear();
         g_followSteps = false;
         ASSERT_EQ(Veneer_LoadSkinResourceFromFolder("skin\\ZelSkins"), 1);

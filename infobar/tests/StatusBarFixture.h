@@ -198,8 +198,11 @@ public:
     common::Result reconnect() override
     {
         started = true;
-        std::unique_lock<std::mutex> lock(mutex);
-        wake.wait(lock, [&] { return released; });
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            wake.wait(lock, [&] { return released; });
+        }
+        // Only once the lock is let go: the test may end this object as soon as it sees it.
         finished = true;
         return common::Result::ok();
     }

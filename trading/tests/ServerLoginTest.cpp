@@ -1,5 +1,6 @@
 // The server logins against the server-login peer (and the counter for the composer login) on
 // loopback ports of the test's choosing.
+#include "modhost/IModulePluginMgr.h"
 #include "AccountFixture.h"
 #include "GoldenImage.h"
 #include "ServerLoginPeer.h"
@@ -38,6 +39,10 @@ class ServerLoginTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The plug-in manager takes its modules' folder from the install folder once, when it
+        // is first asked for: made here first, it would look in this case's home for good and
+        // every later case of the program would find no module.
+        IModulePluginMgr::getInstance();
         const char* before = std::getenv("QUORVIN_HOME");
         previousHome = before ? before : "";
         home = fs::temp_directory_path() / ("qv-serverlogin-" + std::to_string(::getpid()));

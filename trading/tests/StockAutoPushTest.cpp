@@ -102,6 +102,20 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return counter.requestCount(function) >= count;
     }
+    // The counter counts a request when it arrives and keeps its subscribe flag once it has
+    // handled it (after any delay): waits for that many flags.
+    bool counterKeptFlags(size_t count)
+    {
+        for (int round = 0; round < 2000; ++round) {
+            {
+                std::lock_guard<std::mutex> guard(counter.account().lock);
+                if (counter.account().subscribeFlags.size() >= count)
+                    return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
 
     IAccount* account = nullptr;
     CStockBusinessLogic* stock = nullptr;
@@ -379,6 +393,7 @@ TEST_F(StockAutoPushTest, TwoAccountsSubscribeAndBothGetTheirPushes)
     EXPECT_EQ(push->Stop(), 1);
     EXPECT_EQ(secondPush->Stop(), 1);
     ASSERT_TRUE(counterSaw(60000, 4));
+    ASSERT_TRUE(counterKeptFlags(4));
     secondCore->RemoveCallBack(secondPush.get());
     secondPush.reset();
     std::lock_guard<std::mutex> guard(counter.account().lock);
@@ -401,6 +416,7 @@ TEST_F(StockAutoPushTest, StopCancelsTheSubscriptionAlsoWhenItRacesTheAnswer)
     ASSERT_EQ(push->Start(), 1);
     EXPECT_EQ(push->Stop(), 0) << "nothing to cancel yet";
     ASSERT_TRUE(counterSaw(60000, 4));
+    ASSERT_TRUE(counterKeptFlags(4)) << "the answered cancellation";
     counter.setFaults({});
     engine.drain();
     std::lock_guard<std::mutex> guard(counter.account().lock);

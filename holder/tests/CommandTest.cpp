@@ -100,19 +100,21 @@ TEST_F(HolderPageCommandTest, RankingsByNumberAndName)
         const char* name;
         const char* type;
     } cases[] = {{"深证B股综合", "147"}, {"A股综合", "271"}, {"中小板综合", "150"}, {"没有这个", "271"}};
+    // The panel has a layout of its own: the record names no owner, so it reaches it.
     for (const Case& c : cases) {
-        layout.sent.clear();
+        mainWnd.sent.clear();
         mainWnd.calls.clear();
         ToolBar({{"toolbar_id", "rank"}, {"toolbar_wparam", c.name}});
-        ASSERT_EQ(layout.sent.size(), 1u) << c.name;
-        EXPECT_EQ(layout.sent[0].msgId, 10006);
-        EXPECT_EQ(layout.sent[0].record.GetParamText("type"), c.type) << c.name;
+        ASSERT_EQ(mainWnd.sent.size(), 1u) << c.name;
+        EXPECT_EQ(mainWnd.sent[0].msgId, 10006);
+        EXPECT_EQ(mainWnd.sent[0].record.GetParamText("type"), c.type) << c.name;
+        EXPECT_EQ(mainWnd.sent[0].record.GetOwner(), "") << c.name;
         EXPECT_EQ(mainWnd.calls, std::vector<std::string>{"ShowPanel general_sort 1 public_owner"});
     }
-    layout.sent.clear();
+    mainWnd.sent.clear();
     view->OnKeyboardCommand(4114, 280);
-    ASSERT_EQ(layout.sent.size(), 1u);
-    EXPECT_EQ(layout.sent[0].record.GetParamText("type"), "280");
+    ASSERT_EQ(mainWnd.sent.size(), 1u);
+    EXPECT_EQ(mainWnd.sent[0].record.GetParamText("type"), "280");
 }
 
 TEST_F(HolderPageCommandTest, F9AndF10Rules)
@@ -210,6 +212,9 @@ TEST_F(HolderMenuCommandTest, CommandsAsLinkageRecords)
         {"Panehost.SortOfCol", "50015,0", 10003, 1, "sort_col_id", "50015"},
         {"Panehost.SortOfCol", "50015,", 0, 0, "", ""},
         {"Panehost.FakeToolBar", "tech", 1004, 1, "toolbar_id", "tech"},
+        // as the plug-in manager hands them, without the module id
+        {"FakeToolBar", "rank", 1004, 1, "toolbar_id", "rank"},
+        {"BlockMonitor", "106", 10010, 1, "keyboard_cmd", "106"},
         {"Panehost.HKStockConnect", "ignored", 10010, 1, "keyboard_cmd", "399"},
         {"Panehost.AHRelated", "", 10003, 0, "diagram_layout_name", "AHRelated"},
         {"panehost.opensky map", "", 0, 0, "", ""},

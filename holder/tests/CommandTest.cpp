@@ -75,6 +75,9 @@ TEST_F(HolderPageCommandTest, KeyboardNumbers)
         {106, "BlockMonitor", "DiagramSingleFenShi#"},
         {106, "BlockMonitor", ""},
         {105, "BlockMonitor", ""},
+        // The sector list has no strip: it hears every switch.
+        {107, "BlockMonitor", "OnLayoutNotify 1022 block_market_type=42242 block_name=概念板块"},
+        {108, "BlockMonitor", "OnLayoutNotify 1022 block_market_type=42241 block_name=地域板块"},
         {300, "FenShiChart", ""},
         {109, "FenShiChart", ""},
         {168, "FenShiChart", ""},

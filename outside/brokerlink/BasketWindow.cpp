@@ -91,7 +91,8 @@ void registerBasketWindowTemplate()
     (void)done;
 }
 
-CBasketWindow::CBasketWindow(trading::IAccount* account) : CMxBizDialog(IDD, nullptr, 1), m_account(account)
+// Owned by the trade panel (or the caller), which deletes it after destroying its window.
+CBasketWindow::CBasketWindow(trading::IAccount* account) : CMxBizDialog(IDD, nullptr, 0), m_account(account)
 {
     registerBasketWindowTemplate();
     m_manager = m_account ? m_account->GetBasketTradeMng() : nullptr;
@@ -99,10 +100,11 @@ CBasketWindow::CBasketWindow(trading::IAccount* account) : CMxBizDialog(IDD, nul
 
 CBasketWindow::~CBasketWindow()
 {
-    if (m_manager && m_tradeId != 0 && m_hWnd)
-        m_manager->RemoveRunListener(m_hWnd, 0, m_tradeId);
-    if (m_manager && m_hWnd)
-        m_manager->RemoveListener(m_hWnd, 12);
+    // The window may be gone already: its registrations go by the handle it listened with.
+    if (m_manager && m_tradeId != 0 && m_listening)
+        m_manager->RemoveRunListener(m_listening, 0, m_tradeId);
+    if (m_manager && m_listening)
+        m_manager->RemoveListener(m_listening, 12);
 }
 
 BOOL CBasketWindow::CreateWindowOf(CWnd* parent)
@@ -130,6 +132,7 @@ BOOL CBasketWindow::OnInitDialog()
         setStatus("请先登录交易账号");
         return TRUE;
     }
+    m_listening = m_hWnd;
     m_manager->AddListener(m_hWnd, 12);
     ShowBaskets();
     setStatus(m_manager->GetBasketList() ? "选择篮子后预览，再委托" : "篮子数据库不可用");

@@ -66,6 +66,7 @@ private:
     CListCtrl m_baskets;
     CListCtrl m_rows;
     int m_tradeId = 0;
+    HWND m_listening = nullptr;
     std::string m_status;
 };
 

@@ -37,7 +37,6 @@ const std::map<int, const char*>& tradeDefaults()
         {12040, "，失败%d笔"},
         {12120, "%s撤单已发送"},
         {12121, "%s撤单失败"},
-        {12122, "%s的剩余数量不足一手，零股部分未再委托"},
     };
     return texts;
 }

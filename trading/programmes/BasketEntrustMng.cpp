@@ -18,6 +18,8 @@ constexpr int kBatchWithdrawType = 20604;
 constexpr int kInfoType = 7;
 constexpr int kInfoLevel = 2;
 constexpr const char* kBasketWord = " 篮子";
+// The shipped string table's 12122 is another text, so the odd-lot notice is the library's own.
+constexpr const char* kOddLotDropped = "%s的剩余数量不足一手，零股部分未再委托";
 
 std::string formatted(const std::string& pattern, auto... values)
 {
@@ -399,7 +401,7 @@ void CBasketTradeEntrustMng::applyFill(IBasketEntrustDetailItem* record, int64_t
             if (run->EffectiveDirection(row) == 1) {
                 const int64_t lots = wait / 100 * 100;
                 if (lots != wait)
-                    inform(formatted(tradeTextOf(12122), row->GetStockName().c_str()), runRecord->GetTradeUnit());
+                    inform(formatted(kOddLotDropped, row->GetStockName().c_str()), runRecord->GetTradeUnit());
                 wait = lots;
             }
             row->SetWaitEntrustAmount(wait > 0 ? wait : 0);

@@ -6,6 +6,7 @@
 #include "CSqlite3DB.h"
 #include "TestPaths.h"
 #include "engine/TradeBizEngine.h"
+#include "engine/TradeTexts.h"
 #include "programmes/BasketEntrustMng.h"
 #include "programmes/InfoCenter.h"
 #include "trading/IStockBiz.h"
@@ -118,7 +119,10 @@ TEST_F(BasketPlacementTest, APreviewIsSavedAndPlacedAsOneBatchWithEachRowsOutcom
     EXPECT_EQ(run->GetEntrustList()->GetAt(1)->GetProcessID(), run->GetDetailList()->GetAt(1)->GetProcessID());
     const auto texts = infoTexts();
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0], "篮子委托完成：共3笔，成功2笔，失败1笔");
+    char failures[64], summary[256];
+    std::snprintf(failures, sizeof failures, tradeTextOf(12040).c_str(), 1);
+    std::snprintf(summary, sizeof summary, tradeTextOf(12039).c_str(), 3, 2, failures);
+    EXPECT_EQ(texts[0], summary);
     EXPECT_EQ(texts[1], "600519可用资金不足");
     EXPECT_EQ(infoCenter->GetAt(1)->GetValue("info_account"), "A1");
     // The run, its rows and its two orders are in the database.
@@ -191,7 +195,9 @@ TEST_F(BasketPlacementTest, WithdrawingCancelsOnlyTheOpenOrders)
         ASSERT_FALSE(counter.account().withdrawTexts.empty());
         EXPECT_EQ(counter.account().withdrawTexts.back(), "2,A1," + second + ";");
     }
-    EXPECT_EQ(infoTexts().front(), "篮子撤单已发送");
+    char sent[128];
+    std::snprintf(sent, sizeof sent, tradeTextOf(12120).c_str(), "篮子");
+    EXPECT_EQ(infoTexts().front(), sent) << "the leading blank of \" 篮子\" trimmed";
     tellState(second);
     IBasketEntrustDetailItem* cancelled = run->GetEntrustList()->GetAt(1);
     EXPECT_EQ(cancelled->GetEntrustStatus(), "6");

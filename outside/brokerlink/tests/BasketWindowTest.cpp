@@ -3,13 +3,10 @@
 // window shows, and the notices it is posted released after reading.
 #include "AccountFixture.h"
 #include "BasketWindow.h"
-#include "TestPaths.h"
 #include "trading/IBasketTrade.h"
 #include "trading/IInfoCenter.h"
 #include "trading/ITradeDataCore.h"
 #include "platform/afxcmn.h"
-
-#include <filesystem>
 
 namespace trading {
 namespace {
@@ -19,8 +16,6 @@ protected:
     void SetUp() override
     {
         AccountFixture::SetUp();
-        // This run's copy of the install folder: no basket database of an earlier client run.
-        std::filesystem::remove_all(testpaths::installFolder("/User/100001"));
         account = loggedInAccount();
         ASSERT_EQ(account->GetLoginResult(), 1);
         ASSERT_EQ(account->GetTradeDataCore()->Refresh(kDataFund, 1), 1);
@@ -34,14 +29,20 @@ TEST_F(BasketWindowTest, ABasketIsMadeFilledPreviewedAndPlaced)
     ASSERT_TRUE(window.CreateWindowOf(nullptr));
     ASSERT_NE(window.m_hWnd, nullptr);
     ASSERT_NE(account->GetBasketTradeMng()->GetBasketList(), nullptr) << "the basket database is open";
-    const int id = window.NewBasket("蓝筹一号");
+    // A name of its own each time the case runs (the account's database stays in the run).
+    static int round = 0;
+    const std::string name = "蓝筹" + std::to_string(++round);
+    const int id = window.NewBasket(name);
     ASSERT_GT(id, 0) << window.Status();
     // The window's own list controls (a second object cannot attach to them).
     CListCtrl& baskets = *static_cast<CListCtrl*>(
         CWnd::FromHandle(::GetDlgItem(window.m_hWnd, brokerlink::CBasketWindow::kBaskets)));
-    ASSERT_EQ(baskets.GetItemCount(), 1);
-    EXPECT_EQ(baskets.GetItemText(0, 1), "蓝筹一号");
-    baskets.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    int line = -1;
+    for (int index = 0; index < baskets.GetItemCount(); ++index)
+        if (baskets.GetItemText(index, 1) == name)
+            line = index;
+    ASSERT_GE(line, 0) << "the new basket is listed";
+    baskets.SetItemState(line, LVIS_SELECTED, LVIS_SELECTED);
     ASSERT_EQ(window.SelectedBasket(), id);
     ASSERT_TRUE(window.AddStock("600000", "100", "1"));
     ASSERT_TRUE(window.AddStock("000001", "200", "3"));

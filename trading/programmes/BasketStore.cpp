@@ -440,43 +440,33 @@ bool CBasketStore::AddEntrustDetails(IBasketEntrustDetailList* records)
     return true;
 }
 
-bool CBasketStore::LoadProcesses(Rows which, int value, IBasketProcessList* list)
+// Every row of the result made into a record of the list by the table's reader.
+template <class List, class Record>
+bool loadRows(IDataList* rows, List* list, void (*read)(IDataItem*, Record*))
 {
-    IDataList* rows = list ? query(selectOf("BasketProcessMain", which).c_str(), valuesOf(which, value)) : nullptr;
     if (!rows)
         return false;
     for (int index = 0; index < rows->GetCount(); ++index) {
-        IBasketProcessItem* record = list->NewItem();
-        readRun(rows->GetAt(index), record);
+        Record* record = list->NewItem();
+        read(rows->GetAt(index), record);
         list->Add(record);
     }
     return true;
+}
+
+bool CBasketStore::LoadProcesses(Rows which, int value, IBasketProcessList* list)
+{
+    return list && loadRows(query(selectOf("BasketProcessMain", which).c_str(), valuesOf(which, value)), list, readRun);
 }
 
 bool CBasketStore::LoadProcessDetails(Rows which, int value, IBasketProcessDetailList* list)
 {
-    IDataList* rows = list ? query(selectOf("BasketProcessDetail", which).c_str(), valuesOf(which, value)) : nullptr;
-    if (!rows)
-        return false;
-    for (int index = 0; index < rows->GetCount(); ++index) {
-        IBasketProcessDetailItem* record = list->NewItem();
-        readRunRow(rows->GetAt(index), record);
-        list->Add(record);
-    }
-    return true;
+    return list && loadRows(query(selectOf("BasketProcessDetail", which).c_str(), valuesOf(which, value)), list, readRunRow);
 }
 
 bool CBasketStore::LoadEntrustDetails(Rows which, int value, IBasketEntrustDetailList* list)
 {
-    IDataList* rows = list ? query(selectOf("BasketEntrustDetail", which).c_str(), valuesOf(which, value)) : nullptr;
-    if (!rows)
-        return false;
-    for (int index = 0; index < rows->GetCount(); ++index) {
-        IBasketEntrustDetailItem* record = list->NewItem();
-        readEntrust(rows->GetAt(index), record);
-        list->Add(record);
-    }
-    return true;
+    return list && loadRows(query(selectOf("BasketEntrustDetail", which).c_str(), valuesOf(which, value)), list, readEntrust);
 }
 
 bool CBasketStore::DeleteProcess(int tradeId)

@@ -132,5 +132,22 @@ TEST_F(BasketTradeMngTest, StocksAreSavedByModeAndTheirSharesKept)
     EXPECT_EQ(manager->GetRunProcess(tradeId), nullptr);
 }
 
+TEST_F(BasketTradeMngTest, SharesAreRewrittenOnlyPastTheirGrain)
+{
+    const int id = manager->AddBasket("Alpha", "");
+    IBasketDetailList* list = stocks({{"600000", 1}, {"600001", 2}});
+    ASSERT_TRUE(manager->SaveBasketDetails(id, list, 1));
+    IBasketDetailItem* first = manager->GetBasketDetailList(id)->GetAt(0);
+    // 0.33338 and a stored 0.33335 are the same at the 0.0001 grain: nothing is written.
+    ASSERT_TRUE(manager->Store()->UpdateAbsRatio(first->GetBasketDetailID(), 0.33335));
+    first->SetAbsRatio(0.33335);
+    IBasketDetailList* none = manager->NewBasketDetailList();
+    IBasketDetailList* same = stocks({{"600000", 1}});
+    ASSERT_TRUE(manager->SaveBasketDetails(id, same, 3)); // matches, inserts nothing, recomputes
+    EXPECT_DOUBLE_EQ(first->GetAbsRatio(), 0.33335);
+    for (IBasketDetailList* made : {list, none, same})
+        made->Release();
+}
+
 } // namespace
 } // namespace trading

@@ -149,5 +149,48 @@ TEST_F(BasketTradeMngTest, SharesAreRewrittenOnlyPastTheirGrain)
         made->Release();
 }
 
+TEST_F(BasketTradeMngTest, ARestartRebuildsTheRunsOfTheStoredOrders)
+{
+    CBasketStore* store = manager->Store();
+    CBasketProcessItem run;
+    run.SetBasketName("Alpha");
+    run.SetTradeUnit("A1");
+    run.SetTradeDate(GetTodayYmd());
+    run.SetEntrustCount(1);
+    store->Connection()->BeginTransaction();
+    const int tradeId = store->AddProcess(&run);
+    CBasketProcessDetailList rows;
+    IBasketProcessDetailItem* row = rows.NewItem();
+    row->SetStockCode("600000");
+    rows.Add(row);
+    ASSERT_TRUE(store->AddProcessDetails(tradeId, &rows));
+    ASSERT_EQ(store->CommitOrRollback(), 1);
+    CBasketEntrustDetailList orders;
+    IBasketEntrustDetailItem* order = orders.NewItem();
+    order->SetTradeID(tradeId);
+    order->SetTradeDate(GetTodayYmd());
+    order->SetProcessID(row->GetProcessID());
+    order->SetEntrustNo("1001");
+    orders.Add(order);
+    ASSERT_TRUE(store->AddEntrustDetails(&orders));
+    manager.reset();
+
+    BasketServices services;
+    services.fundAccount = "100001";
+    services.sqlite = &sqlite;
+    services.templatePath = testpaths::installFolder("/system/kwoconfig/QvData.db");
+    services.userFolder = users.string();
+    manager = std::make_unique<CBasketTradeMng>(services);
+    ASSERT_EQ(manager->Init(), 1);
+    ASSERT_NE(manager->GetRunProcess(tradeId), nullptr);
+    EXPECT_EQ(manager->GetRunProcess(tradeId)->GetBasketName(), "Alpha");
+    EXPECT_EQ(manager->GetRunDetailList(tradeId)->GetCount(), 1);
+    EXPECT_EQ(manager->Runs()->FindRun(tradeId)->GetEntrustList()->GetAt(0)->GetEntrustNo(), "1001");
+    IBasketProcessList* saved = manager->GetRunsOfTradeUnit("A1");
+    EXPECT_EQ(saved->GetCount(), 1);
+    saved->RemoveAll();
+    saved->Release();
+}
+
 } // namespace
 } // namespace trading

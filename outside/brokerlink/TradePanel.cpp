@@ -1,5 +1,7 @@
 #include "TradePanel.h"
 
+#include "BasketWindow.h"
+
 #include "journaler/MxLogger.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/dialogtemplate.h"
@@ -80,7 +82,9 @@ void registerTradePanelTemplate()
                  WS_BORDER | WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL, 0},
             Item{CTradePanel::kLogin, "Button", "登录", 214, 5, 40, 15, WS_TABSTOP | BS_PUSHBUTTON,
                  0},
-            Item{CTradePanel::kStatus, "Static", "请登录交易账号", 262, 8, 292, 10, 0, 0},
+            Item{CTradePanel::kBasket, "Button", "篮子", 258, 5, 36, 15, WS_TABSTOP | BS_PUSHBUTTON,
+                 0},
+            Item{CTradePanel::kStatus, "Static", "请登录交易账号", 300, 8, 254, 10, 0, 0},
             Item{-1, "Static", "证券代码", 6, 28, 36, 10, 0, 0},
             Item{CTradePanel::kCode, "Edit", "600000", 44, 26, 50, 13,
                  WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0},
@@ -116,6 +120,31 @@ CTradePanel::CTradePanel() : CMxBizDialog(IDD, nullptr, 1)
     if (IModulePluginMgr* manager = IModulePluginMgr::getInstance())
         m_service = static_cast<trading::IOrderdeskObj*>(
             manager->GetServiceObject(trading::kOrderdeskServiceId, nullptr));
+}
+
+CTradePanel::~CTradePanel()
+{
+    if (m_basketWindow && m_basketWindow->m_hWnd)
+        m_basketWindow->DestroyWindow();
+    delete m_basketWindow;
+}
+
+CBasketWindow* CTradePanel::OpenBasketWindow()
+{
+    if (!m_account) {
+        setStatus("请先登录交易账号");
+        return nullptr;
+    }
+    if (!m_basketWindow) {
+        m_basketWindow = new CBasketWindow(m_account);
+        if (!m_basketWindow->CreateWindowOf(this)) {
+            delete m_basketWindow;
+            m_basketWindow = nullptr;
+            return nullptr;
+        }
+    }
+    m_basketWindow->ShowWindow(SW_SHOW);
+    return m_basketWindow;
 }
 
 BOOL CTradePanel::CreatePanel(CWnd* parent)
@@ -176,6 +205,11 @@ bool CTradePanel::LogIn(const std::string& accountText, const std::string& passw
         return false;
     }
     if (m_account) {
+        // The basket window works for the account that goes.
+        if (m_basketWindow && m_basketWindow->m_hWnd)
+            m_basketWindow->DestroyWindow();
+        delete m_basketWindow;
+        m_basketWindow = nullptr;
         manager->RemoveAccount(m_account);
         m_account = nullptr;
     }
@@ -294,6 +328,9 @@ BOOL CTradePanel::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     case kRefresh:
         Refresh();
+        return TRUE;
+    case kBasket:
+        OpenBasketWindow();
         return TRUE;
     default:
         return CMxBizDialog::OnCommand(wParam, lParam);

@@ -35,9 +35,11 @@ public:
         kHoldings,
         kStatus,
         kCapital,
+        kBasket,
     };
 
     CTradePanel();
+    ~CTradePanel();
     BOOL CreatePanel(CWnd* parent);
 
     // The panel's actions, as its buttons run them (tests call them directly).
@@ -45,6 +47,8 @@ public:
     bool Place(bool buy, const std::string& code, const std::string& price,
                const std::string& amount);
     bool WithdrawSelected();
+    // Shows the basket trading window of the logged-in account.
+    class CBasketWindow* OpenBasketWindow();
     void Refresh();
     std::string Status() const { return m_status; }
 
@@ -63,6 +67,7 @@ private:
     CListCtrl m_orders;
     CListCtrl m_holdings;
     std::string m_status;
+    class CBasketWindow* m_basketWindow = nullptr;
 };
 
 // The dialog template of the panel (registered once).

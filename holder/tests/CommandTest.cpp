@@ -310,6 +310,8 @@ public:
     void SetF10Address(const std::string&) override {}
     void ShowF10Window(int) override {}
     void Reserved7() override {}
+    void InitBrowserRuntime() override {}
+    void ShutdownBrowserRuntime() override {}
     void Reserved8() override {}
     void MoveSecondPage(int, int, int, int, UINT) override {}
     std::vector<std::string> calls;

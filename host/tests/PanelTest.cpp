@@ -354,6 +354,8 @@ public:
     void SetF10Address(const std::string& address) override { calls.push_back("address " + address); }
     void ShowF10Window(int show) override { calls.push_back("show " + std::to_string(show)); }
     void Reserved7() override {}
+    void InitBrowserRuntime() override {}
+    void ShutdownBrowserRuntime() override {}
     void Reserved8() override {}
     void MoveSecondPage(int x, int y, int width, int height, UINT flags) override
     {

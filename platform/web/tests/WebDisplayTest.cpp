@@ -1,0 +1,180 @@
+// Pages on screen under Xvfb: a web view over a child window of a top-level window, on the
+// loopback HTTP peer, with real XTest input.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "DisplayTestSupport.h"
+#include "peerkit/HttpPeer.h"
+#include "platform/nativechild.h"
+#include "platform/web.h"
+#include "protocol/PageProtocol.h"
+#include "TestPaths.h"
+
+using namespace quorvin_test;
+namespace web = platform::web;
+
+namespace {
+
+::testing::Environment* const displayEnvironment =
+    ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
+
+constexpr const char* kBlockPage =
+    "<!DOCTYPE html><html><body style=\"margin:0;background:#ffffff\">"
+    "<div style=\"position:absolute;left:0;top:0;width:100px;height:60px;background:#ff0000\"></div>"
+    "<input id=\"field\" style=\"position:absolute;left:10px;top:120px;width:150px\" "
+    "onfocus=\"document.title='focused'\" oninput=\"document.title=this.value\"></body></html>";
+
+class RecordingClient : public web::PageClient {
+public:
+    std::vector<WPARAM> keys;
+    void onKeyNotTaken(web::PageView&, WPARAM key, LPARAM) override { keys.push_back(key); }
+};
+
+// A window that takes the focus when clicked, as our controls do.
+LRESULT CALLBACK plainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_LBUTTONDOWN)
+        SetFocus(window);
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        RECT all{};
+        GetClientRect(window, &all);
+        HBRUSH green = CreateSolidBrush(RGB(0, 160, 0));
+        FillRect(dc, &all, green);
+        DeleteObject(green);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+// What the screen shows at (x, y) of the window (window coordinates).
+COLORREF screenPixel(HWND window, int x, int y)
+{
+    HBITMAP shot = platform::captureScreenshot(window);
+    if (!shot)
+        return CLR_INVALID;
+    BITMAP info{};
+    GetObject(shot, sizeof info, &info);
+    COLORREF colour = CLR_INVALID;
+    if (x >= 0 && y >= 0 && x < info.bmWidth && y < info.bmHeight) {
+        uint32_t pixel = static_cast<const uint32_t*>(info.bmBits)[size_t(y) * size_t(info.bmWidth) + size_t(x)];
+        colour = RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+    }
+    DeleteObject(shot);
+    return colour;
+}
+
+class WebDisplayTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        peer = new peerkit::HttpPeer;
+        peer->get("/block.html", [](const peerkit::HttpRequestView&) {
+            peerkit::HttpReply reply;
+            reply.contentType = "text/html; charset=utf-8";
+            reply.body = kBlockPage;
+            return reply;
+        });
+        ASSERT_TRUE(peer->start().success);
+        web::RuntimeSettings settings;
+        settings.extensionFolder = testpaths::installFolder("bin/webext");
+        settings.cacheFolder = testpaths::buildFolder("/web-test-cache");
+        settings.serviceOrigins = {pageproto::originOf(peer->baseUrl())};
+        ASSERT_EQ(web::startRuntime(settings), web::StartResult::Started);
+        WNDCLASS windowClass{};
+        windowClass.lpfnWndProc = plainProc;
+        windowClass.lpszClassName = "WebDisplayTestWindow";
+        RegisterClass(&windowClass);
+    }
+    static void TearDownTestSuite()
+    {
+        web::stopRuntime();
+        delete peer;
+        peer = nullptr;
+    }
+    void TearDown() override
+    {
+        if (top)
+            DestroyWindow(top);
+    }
+    // A top-level window at (100, 100) with a child window at (50, 40) of 300 x 200.
+    web::PageView* showPage(std::shared_ptr<web::PageClient> client)
+    {
+        top = CreateWindowEx(0, "WebDisplayTestWindow", "WebDisplayTest", WS_POPUP | WS_VISIBLE,
+                             100, 100, 600, 400, nullptr, nullptr, nullptr, nullptr);
+        web::PageOptions options;
+        options.backgroundArgb = 0xFF0000FF;
+        web::PageView* view = web::PageView::create(top, RECT{50, 40, 350, 240}, std::move(client), options);
+        if (!view)
+            return nullptr;
+        view->load(peer->baseUrl() + "/block.html");
+        return view;
+    }
+    static peerkit::HttpPeer* peer;
+    HWND top = nullptr;
+};
+
+peerkit::HttpPeer* WebDisplayTest::peer = nullptr;
+
+TEST_F(WebDisplayTest, PageShowsOverItsChildWindowAndFollowsItsMovesAndSizes)
+{
+    web::PageView* view = showPage(std::make_shared<RecordingClient>());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(runUntil([&] { return view->loaded() && screenPixel(top, 55, 45) == RGB(255, 0, 0); }));
+    // Around the page our own picture shows.
+    EXPECT_EQ(screenPixel(top, 20, 20), RGB(0, 160, 0));
+    EXPECT_EQ(screenPixel(top, 250, 45), RGB(255, 255, 255));
+    SetWindowPos(view->window(), nullptr, 200, 100, 200, 150, SWP_NOZORDER);
+    ASSERT_TRUE(runUntil([&] { return screenPixel(top, 205, 105) == RGB(255, 0, 0); }));
+    EXPECT_NE(screenPixel(top, 55, 45), RGB(255, 0, 0));
+    // Hidden with its window, shown again with it.
+    ShowWindow(view->window(), SW_HIDE);
+    ASSERT_TRUE(runUntil([&] { return screenPixel(top, 205, 105) == RGB(0, 160, 0); }));
+    ShowWindow(view->window(), SW_SHOW);
+    ASSERT_TRUE(runUntil([&] { return screenPixel(top, 205, 105) == RGB(255, 0, 0); }));
+}
+
+TEST_F(WebDisplayTest, FocusGoesBothWaysAndKeysThePageLeavesComeBack)
+{
+    auto client = std::make_shared<RecordingClient>();
+    web::PageView* view = showPage(client);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(runUntil([&] { return view->loaded() && screenPixel(top, 55, 45) == RGB(255, 0, 0); }));
+    GtkWidget* widget = platform::nativeChildOf(view->window());
+    ASSERT_NE(widget, nullptr);
+    // A click on the page's background gives its window our focus and the page the keys.
+    xMove(150 + 250, 140 + 80);
+    xButton(1, true);
+    xButton(1, false);
+    ASSERT_TRUE(runUntil([&] { return GetFocus() == view->window() && gtk_widget_has_focus(widget); }));
+    xKey("k", true);
+    xKey("k", false);
+    ASSERT_TRUE(runUntil([&] { return !client->keys.empty(); }));
+    EXPECT_EQ(client->keys.front(), WPARAM('K'));
+    // Typed into the page's field, the keys stay in the page.
+    client->keys.clear();
+    xMove(150 + 50, 140 + 130);
+    xButton(1, true);
+    xButton(1, false);
+    // Mouse and key events reach the page in queues of their own: the key waits for the focus.
+    ASSERT_TRUE(runUntil([&] {
+        const char* title = webkit_web_view_get_title(view->widget());
+        return title && std::string(title) == "focused";
+    }));
+    xKey("m", true);
+    xKey("m", false);
+    ASSERT_TRUE(runUntil([&] {
+        const char* title = webkit_web_view_get_title(view->widget());
+        return title && std::string(title) == "m";
+    }));
+    EXPECT_TRUE(client->keys.empty());
+    // A click on our own picture takes the focus back from the page.
+    xMove(100 + 20, 100 + 20);
+    xButton(1, true);
+    xButton(1, false);
+    ASSERT_TRUE(runUntil([&] { return GetFocus() != view->window() && !gtk_widget_has_focus(widget); }));
+}
+
+} // namespace

@@ -4,7 +4,7 @@
 // client areas of the child's ancestors, goes when the child window goes, and our presenting
 // never paints over it. The keyboard focus goes both ways: a click in the widget focuses the
 // child window, focusing the child window gives the widget the keys. A key press that the
-// widget does not take comes back to the child window as WM_KEYDOWN.
+// widget does not take comes back to the child window as WM_KEYDOWN (WM_SYSKEYDOWN with Alt).
 #pragma once
 
 #include "platform/wintypes.h"

@@ -67,6 +67,8 @@ public:
     }
     // A key press the page did not take (not in an editable field).
     virtual void onKeyNotTaken(PageView& view, WPARAM key, LPARAM data) { (void)view, (void)key, (void)data; }
+    // The service origins' check as a script condition (true in a frame of a service origin).
+    static std::string serviceFrameCondition();
     // Whether a page may open a window for this address (http and https only).
     virtual bool allowPopup(const std::string& address);
 
@@ -104,6 +106,9 @@ public:
     // The main frame's current address.
     std::string address() const;
     void runScript(const std::string& script);
+    // A script that runs at the start of every frame's document from the next load on (it
+    // replaces the one set before; empty removes it).
+    void setFrameScript(const std::string& script);
     void sendMessage(const pageproto::PageMessage& message);
     // Whether the view has finished its last load.
     bool loaded() const { return loaded_; }
@@ -120,6 +125,7 @@ private:
     std::shared_ptr<PageClient> client_;
     PageOptions options_;
     bool loaded_ = false;
+    struct _WebKitUserScript* frameScript_ = nullptr;
 };
 
 } // namespace platform::web

@@ -94,7 +94,11 @@ gboolean keyNotTaken(GtkWidget* widget, GdkEventKey* event, gpointer)
     if (!key)
         return FALSE;
     LPARAM lParam = 1 | (LPARAM(event->hardware_keycode & 0xFF) << 16);
-    PostMessage(hosted->child, WM_KEYDOWN, WPARAM(key), lParam);
+    // With Alt held it is a system key (Alt+F4 closes the window), as from our own windows.
+    if (event->state & GDK_MOD1_MASK)
+        PostMessage(hosted->child, WM_SYSKEYDOWN, WPARAM(key), lParam | (LPARAM(1) << 29));
+    else
+        PostMessage(hosted->child, WM_KEYDOWN, WPARAM(key), lParam);
     return TRUE;
 }
 

@@ -93,7 +93,9 @@ public:
         int x = over.left + (over.right - over.left - frameWidth) / 2;
         int y = over.top + (over.bottom - over.top - frameHeight) / 2;
         DialogState state;
-        HWND window = CreateWindowEx(0, kDialogClass, gbk(dialog.title).c_str(), style, x, y,
+        // Above its owner, also when the owner stays above every other window.
+        DWORD exStyle = dialog.owner ? DWORD(GetWindowLong(dialog.owner, GWL_EXSTYLE)) & WS_EX_TOPMOST : 0;
+        HWND window = CreateWindowEx(exStyle, kDialogClass, gbk(dialog.title).c_str(), style, x, y,
                                      frameWidth, frameHeight, dialog.owner, nullptr, nullptr, nullptr);
         if (!window)
             return IDCANCEL;
@@ -119,6 +121,7 @@ public:
         if (ownerWasEnabled)
             EnableWindow(dialog.owner, FALSE);
         ShowWindow(window, SW_SHOW);
+        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         SetFocus(view->window());
         MSG message;
         while (!state.done && GetMessage(&message, nullptr, 0, 0) > 0) {

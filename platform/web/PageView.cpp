@@ -354,6 +354,30 @@ void PageView::runScript(const std::string& script)
                                         nullptr, nullptr);
 }
 
+void PageView::setFrameScript(const std::string& script)
+{
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(widget_);
+    if (frameScript_) {
+        webkit_user_content_manager_remove_script(content, frameScript_);
+        webkit_user_script_unref(frameScript_);
+        frameScript_ = nullptr;
+    }
+    if (script.empty())
+        return;
+    frameScript_ = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, frameScript_);
+}
+
+std::string PageClient::serviceFrameCondition()
+{
+    std::string list;
+    for (const std::string& origin : runtimeSettings().serviceOrigins)
+        list += (list.empty() ? "" : ",") + pageproto::scriptString(origin);
+    return "[" + list + "].indexOf(location.protocol + '//' + location.hostname + ':' + "
+           "(location.port || (location.protocol === 'https:' ? '443' : '80'))) >= 0";
+}
+
 void PageView::sendMessage(const pageproto::PageMessage& message)
 {
     WebKitUserMessage* user = webkit_user_message_new(
@@ -366,6 +390,8 @@ PageView::~PageView()
     client_->onClosing(*this);
     unregisterView(this);
     detachNativeChild(window_);
+    if (frameScript_)
+        webkit_user_script_unref(frameScript_);
     if (widget_) {
         g_signal_handlers_disconnect_by_data(widget_, this);
         if (WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(widget_))

@@ -84,6 +84,10 @@ private:
     PageView* kept_ = nullptr;
 };
 
+// The client of the tools' and the login's web windows (the embedded browser dialog): it
+// answers "changeCode_msg" with two entries with the reply "changeCode_reply".
+std::shared_ptr<PageClient> makeWebWindowClient();
+
 struct PageOptions {
     bool localStorage = true;
     unsigned backgroundArgb = 0xFF000000;

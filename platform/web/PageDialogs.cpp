@@ -179,6 +179,11 @@ private:
     std::map<int, HWND> hidden_;
 };
 
+std::shared_ptr<PageClient> makeWebWindowClient()
+{
+    return std::make_shared<WebWindowClient>();
+}
+
 PageDialogs& pageDialogs()
 {
     static PageDialogs dialogs;

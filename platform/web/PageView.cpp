@@ -114,9 +114,10 @@ gboolean userMessage(WebKitWebView*, WebKitUserMessage* message, gpointer data)
     return TRUE;
 }
 
-void externalMessage(WebKitUserContentManager*, JSCValue* value, gpointer data)
+void externalMessage(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer data)
 {
     PageView* view = viewOf(data);
+    JSCValue* value = message ? webkit_javascript_result_get_js_value(message) : nullptr;
     int result = value ? jsc_value_to_int32(value) : 0;
     if (view->onExternalEnd)
         view->onExternalEnd(result);

@@ -64,11 +64,17 @@ bool decodeBytes(const void* data, size_t size, std::string& frameAddress,
     GVariant* parameters = g_variant_new_from_bytes(G_VARIANT_TYPE("(sav)"), bytes, FALSE);
     g_bytes_unref(bytes);
     g_variant_ref_sink(parameters);
-    // Untrusted bytes: the normal form checks every offset and string before use.
-    GVariant* checked = g_variant_get_normal_form(parameters);
+    // Untrusted bytes: GVariant reads any bytes as some value (bad offsets give empty ones),
+    // so only bytes in the one normal form that the sender writes are taken.
+    if (!g_variant_is_normal_form(parameters)) {
+        g_variant_unref(parameters);
+        entries.clear();
+        frameAddress.clear();
+        error = "parameters not in normal form";
+        return false;
+    }
+    bool good = decodeParameters(parameters, frameAddress, entries, error);
     g_variant_unref(parameters);
-    bool good = decodeParameters(checked, frameAddress, entries, error);
-    g_variant_unref(checked);
     return good;
 }
 

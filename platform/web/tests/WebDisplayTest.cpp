@@ -177,4 +177,44 @@ TEST_F(WebDisplayTest, FocusGoesBothWaysAndKeysThePageLeavesComeBack)
     ASSERT_TRUE(runUntil([&] { return GetFocus() != view->window() && !gtk_widget_has_focus(widget); }));
 }
 
+struct CookieRead {
+    bool done = false;
+    std::string value, domain;
+};
+
+void cookiesRead(GObject* source, GAsyncResult* result, gpointer data)
+{
+    auto* read = static_cast<CookieRead*>(data);
+    GList* cookies = webkit_cookie_manager_get_cookies_finish(WEBKIT_COOKIE_MANAGER(source), result, nullptr);
+    for (GList* item = cookies; item; item = item->next) {
+        auto* cookie = static_cast<SoupCookie*>(item->data);
+        if (std::string(soup_cookie_get_name(cookie)) == "ktwGray") {
+            read->value = soup_cookie_get_value(cookie);
+            read->domain = soup_cookie_get_domain(cookie);
+        }
+    }
+    g_list_free_full(cookies, reinterpret_cast<GDestroyNotify>(soup_cookie_free));
+    read->done = true;
+}
+
+TEST_F(WebDisplayTest, TheGreyCookieIsStoredForTheHostWithoutItsPort)
+{
+    auto client = std::make_shared<RecordingClient>();
+    web::PageView* view = showPage(client);
+    ASSERT_NE(view, nullptr);
+    WebKitCookieManager* cookies = webkit_website_data_manager_get_cookie_manager(
+        webkit_web_context_get_website_data_manager(webkit_web_view_get_context(view->widget())));
+    const std::string address = "http://127.0.0.1:8080/web/home.html";
+    for (bool gray : {true, false}) {
+        SCOPED_TRACE(gray);
+        ASSERT_TRUE(client->setGrayCookie(address, gray));
+        CookieRead read;
+        webkit_cookie_manager_get_cookies(cookies, address.c_str(), nullptr, cookiesRead, &read);
+        ASSERT_TRUE(runUntil([&] { return read.done; }));
+        EXPECT_EQ(read.value, gray ? "1" : "0");
+        EXPECT_EQ(read.domain, "127.0.0.1");
+    }
+    EXPECT_FALSE(client->setGrayCookie("", true));
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // is the only GTK child of its top-level's GTK window, on a native X window of its own, so
 // the X server clips our direct presenting of the top-level's picture around it. Placement,
 // visibility, clipping and the focus are brought up to date on every pump of the UI thread.
+#include <X11/extensions/shape.h>
 #include <gdk/gdkx.h>
 
 #include <algorithm>
@@ -180,7 +181,19 @@ void place(Hosted& hosted)
         if (GdkWindow* window = gtk_widget_get_window(hosted.widget)) {
             bool full = part.x == 0 && part.y == 0 && part.width == area.width &&
                         part.height == area.height;
-            gdk_window_shape_combine_region(window, full ? nullptr : clip, 0, 0);
+            // The X shape itself: GDK's own shape of a native child also clips the widget's
+            // drawing, and the engine then paints nothing at all.
+            if (gdk_window_has_native(window)) {
+                Display* x = GDK_WINDOW_XDISPLAY(window);
+                if (full) {
+                    XShapeCombineMask(x, GDK_WINDOW_XID(window), ShapeBounding, 0, 0, None, ShapeSet);
+                } else {
+                    XRectangle rectangle{short(part.x), short(part.y), (unsigned short)(part.width),
+                                         (unsigned short)(part.height)};
+                    XShapeCombineRectangles(x, GDK_WINDOW_XID(window), ShapeBounding, 0, 0, &rectangle, 1,
+                                            ShapeSet, YXBanded);
+                }
+            }
         }
         if (hosted.clip)
             cairo_region_destroy(hosted.clip);

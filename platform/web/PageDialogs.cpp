@@ -112,9 +112,10 @@ public:
             DestroyWindow(window);
             return IDCANCEL;
         }
-        view->onExternalEnd = [&state](int result) {
+        view->onExternalEnd = [&state, window](int result) {
             state.result = result;
             state.done = true;
+            PostMessage(window, WM_NULL, 0, 0); // the loop below looks at the end again
         };
         view->load(dialog.address);
         const bool ownerWasEnabled = dialog.owner && IsWindowEnabled(dialog.owner);

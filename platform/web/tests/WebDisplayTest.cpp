@@ -6,6 +6,8 @@
 #include "DisplayTestSupport.h"
 #include "peerkit/HttpPeer.h"
 #include "platform/nativechild.h"
+#include "platform/webview.h"
+#include "platform/winctrl.h"
 #include "platform/web.h"
 #include "protocol/PageProtocol.h"
 #include "TestPaths.h"
@@ -71,6 +73,13 @@ protected:
     static void SetUpTestSuite()
     {
         peer = new peerkit::HttpPeer;
+        peer->get("/shut.html", [](const peerkit::HttpRequestView&) {
+            peerkit::HttpReply reply;
+            reply.contentType = "text/html; charset=utf-8";
+            reply.body = "<html><body><script>window.onload = function () { window.external.ShutMyself(5); };"
+                         "</script></body></html>";
+            return reply;
+        });
         peer->get("/block.html", [](const peerkit::HttpRequestView&) {
             peerkit::HttpReply reply;
             reply.contentType = "text/html; charset=utf-8";
@@ -215,6 +224,71 @@ TEST_F(WebDisplayTest, TheGreyCookieIsStoredForTheHostWithoutItsPort)
         EXPECT_EQ(read.domain, "127.0.0.1");
     }
     EXPECT_FALSE(client->setGrayCookie("", true));
+}
+
+// While a page dialog runs: what the screen shows at a point of its client area once the page
+// is there, then the dialog is closed as by its system menu.
+struct DialogWatch {
+    COLORREF seen = CLR_INVALID;
+    int ticks = 0;
+};
+DialogWatch* watch = nullptr;
+
+void CALLBACK watchDialog(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND dialog = FindWindow("QuorvinPageDialog", nullptr);
+    if (!dialog || !IsWindowVisible(dialog))
+        return;
+    POINT inside{30, 30}; // the block of the page, client coordinates
+    ClientToScreen(dialog, &inside);
+    RECT frame{};
+    GetWindowRect(dialog, &frame);
+    COLORREF colour = screenPixel(dialog, inside.x - frame.left, inside.y - frame.top);
+    if (colour == RGB(255, 0, 0) || ++watch->ticks > 200) {
+        watch->seen = colour;
+        KillTimer(nullptr, id);
+        PostMessage(dialog, WM_CLOSE, 0, 0);
+    }
+}
+
+TEST_F(WebDisplayTest, ThePageDialogsShowTheirPageAndEndAsThePageOrTheUserSays)
+{
+    platform::IWebView* view = platform::webView();
+    ASSERT_NE(view, nullptr);
+    platform::WebPageDialog system;
+    system.kind = platform::WebPageDialog::SystemHtml;
+    system.address = peer->baseUrl() + "/shut.html";
+    system.title = "\xe9\x9a\x90\xe7\xa7\x81\xe5\x8d\x8f\xe8\xae\xae";
+    EXPECT_EQ(view->runPageDialog(system), 5);
+    DialogWatch seen;
+    watch = &seen;
+    SetTimer(nullptr, 0, 25, watchDialog);
+    platform::WebPageDialog browser;
+    browser.kind = platform::WebPageDialog::EmbeddedBrowser;
+    browser.address = peer->baseUrl() + "/block.html";
+    browser.width = 400;
+    browser.height = 300;
+    EXPECT_EQ(view->runPageDialog(browser), IDCANCEL);
+    watch = nullptr;
+    EXPECT_EQ(seen.seen, RGB(255, 0, 0));
+    EXPECT_EQ(FindWindow("QuorvinPageDialog", nullptr), nullptr);
+}
+
+TEST_F(WebDisplayTest, APageIsClippedToItsParentsClientArea)
+{
+    top = CreateWindowEx(0, "WebDisplayTestWindow", "WebDisplayTest", WS_POPUP | WS_VISIBLE, 100, 100, 600,
+                         400, nullptr, nullptr, nullptr, nullptr);
+    // A parent of 100 x 100 at (20, 20); the page's window reaches out of it.
+    HWND parent = CreateWindowEx(0, "WebDisplayTestWindow", "", WS_CHILD | WS_VISIBLE, 20, 20, 100, 100, top,
+                                 nullptr, nullptr, nullptr);
+    web::PageOptions options;
+    web::PageView* view = web::PageView::create(parent, RECT{50, 10, 350, 210}, std::make_shared<RecordingClient>(), options);
+    ASSERT_NE(view, nullptr);
+    view->load(peer->baseUrl() + "/block.html");
+    // Inside the parent the block shows; outside it our own picture.
+    ASSERT_TRUE(runUntil([&] { return view->loaded() && screenPixel(top, 20 + 55, 20 + 15) == RGB(255, 0, 0); }));
+    EXPECT_EQ(screenPixel(top, 20 + 120, 20 + 15), RGB(0, 160, 0));
+    EXPECT_EQ(screenPixel(top, 20 + 55, 20 + 105), RGB(0, 160, 0));
 }
 
 } // namespace

@@ -99,6 +99,11 @@ protected:
         service->get("/opener.html", [](const peerkit::HttpRequestView&) {
             return html("<script>window.open('/popup.html', 'pop', 'width=300,height=200');</script>");
         });
+        service->get("/notice.html", [](const peerkit::HttpRequestView&) {
+            return html("<div style=\"position:absolute;left:0;top:0;width:500px;height:400px\" "
+                        "oncontextmenu=\"document.title='menu'\"></div>"
+                        "<script>function onMsg(text) { document.title = text; }</script>");
+        });
         service->get("/popup.html", [](const peerkit::HttpRequestView&) {
             return html("<script>ChangeCode('600009', 4353);</script>");
         });
@@ -228,6 +233,43 @@ TEST_F(InfopopDisplayTest, ASecondStartIsRefusedAndShutDownEndsTheWebProcesses)
     web::stopRuntime();
     EXPECT_FALSE(web::runtimeStarted());
     ASSERT_TRUE(runUntil([&] { return web::webProcessCount() == 0; }));
+}
+
+std::string titleOf(web::PageView* view)
+{
+    const char* title = webkit_web_view_get_title(view->widget());
+    return title ? title : "";
+}
+
+WebKitContextMenu* shownMenu = nullptr;
+
+gboolean contextMenuEmitted(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
+{
+    if (count >= 2 && !shownMenu)
+        shownMenu = WEBKIT_CONTEXT_MENU(g_object_ref(g_value_get_object(&values[1])));
+    return TRUE;
+}
+
+TEST_F(InfopopDisplayTest, ThePageChangeNoticeReachesOnMsgAndThePageHasNoContextMenu)
+{
+    auto client = std::make_shared<infopop::CSimpleClientEx>(&dialog);
+    web::PageView* view = open(client, "/notice.html");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(runUntil([&] { return view->loaded(); }));
+    client->NotifyPageChange(true, false);
+    ASSERT_TRUE(runUntil([&] { return titleOf(view).find("pageChange") != std::string::npos; }));
+    EXPECT_EQ(titleOf(view), "{\"event\":\"pageChange\",\"url\":\"127.0.0.1\",\"visible\":true,\"reload\":false}");
+    // A right click: the page sees it, the engine's menu comes and is emptied and not shown.
+    guint signal = g_signal_lookup("context-menu", WEBKIT_TYPE_WEB_VIEW);
+    gulong hook = g_signal_add_emission_hook(signal, 0, contextMenuEmitted, nullptr, nullptr);
+    xMove(50 + 200, 50 + 200);
+    xButton(3, true);
+    xButton(3, false);
+    ASSERT_TRUE(runUntil([&] { return shownMenu != nullptr && titleOf(view) == "menu"; }));
+    g_signal_remove_emission_hook(signal, hook);
+    EXPECT_EQ(webkit_context_menu_get_n_items(shownMenu), 0u);
+    g_object_unref(shownMenu);
+    shownMenu = nullptr;
 }
 
 } // namespace

@@ -62,6 +62,13 @@ int CCefDlgBase::openSecurity(const common::CodeID& id)
         notSupported();
         return -1;
     }
+    CLinkageParam record = securityRecord(id);
+    sendSecurity(record);
+    return 0;
+}
+
+CLinkageParam CCefDlgBase::securityRecord(const common::CodeID& id) const
+{
     CLinkageParam record(0);
     record.SetMsgType(10003);
     record.SetRelease(0);
@@ -70,11 +77,15 @@ int CCefDlgBase::openSecurity(const common::CodeID& id)
     record.AddParam("active_quote", "1");
     record.AddParam("source_module", m_moduleName);
     record.AddParam("policy_content", m_policyContent);
+    return record;
+}
+
+void CCefDlgBase::sendSecurity(CLinkageParam& record)
+{
     m_mainWindow->SendLinkage(10003, &record, 0, 0);
     m_mainWindow->ShowPanel("quote_diagram", 1, "public_owner");
     m_moduleName.clear();
     m_policyContent.clear();
-    return 0;
 }
 
 int CCefDlgBase::ChangeCode(const std::string& code, int marketType)
@@ -96,32 +107,29 @@ int CCefDlgBase::ChangeCodeEx(const std::string& code, int category, int marketS
     return openSecurity(id);
 }
 
-void CCefDlgBase::GoToSelfStock()
+void CCefDlgBase::postWatchList(const char* layout)
 {
-    if (!m_mainWindow)
-        return;
     CLinkageParam record(0);
     record.SetMsgType(10003);
     record.SetRelease(1);
-    record.AddParam("diagram_layout_name", "Self");
+    record.AddParam("diagram_layout_name", layout);
     record.AddParam("diagram_msg_id", "1002");
     record.AddParam("block_name", "自选股");
     record.AddParam("default_sort_flag", "FALSE");
     m_mainWindow->SendLinkage(10003, &record, 0, 1);
 }
 
+void CCefDlgBase::GoToSelfStock()
+{
+    if (m_mainWindow)
+        postWatchList("Self");
+}
+
 int CCefDlgBase::OpenMyFavorShare()
 {
     if (!m_mainWindow)
         return -1;
-    CLinkageParam record(0);
-    record.SetMsgType(10003);
-    record.SetRelease(1);
-    record.AddParam("diagram_layout_name", "QuoteReport");
-    record.AddParam("diagram_msg_id", "1002");
-    record.AddParam("block_name", "自选股");
-    record.AddParam("default_sort_flag", "FALSE");
-    m_mainWindow->SendLinkage(10003, &record, 0, 1);
+    postWatchList("QuoteReport");
     return 0;
 }
 
@@ -192,24 +200,14 @@ void CCefDlgBase::OpenCode(const std::string& key, const std::string& list, int 
         codes.push_back(id);
     if (m_regionNode)
         m_regionNode->SetCodeList(codes);
-    CLinkageParam record(0);
-    record.SetMsgType(10003);
-    record.SetRelease(0);
-    record.AddParam("diagram_msg_id", "1005");
-    record.addParamCodeID(id);
-    record.AddParam("active_quote", "1");
-    record.AddParam("source_module", m_moduleName);
-    record.AddParam("policy_content", m_policyContent);
+    CLinkageParam record = securityRecord(id);
     record.AddParam("diagram_no_req_stocklist", "1");
     if (!m_moduleName.empty() && !m_policyContent.empty()) {
         int type = techType(chartKind);
         record.AddParam("tech_type", std::to_string(type));
         MXLOG(logger(), 10000, "tech_type %d", __LINE__, "CCefDlgBase::OpenCode", type);
     }
-    m_mainWindow->SendLinkage(10003, &record, 0, 0);
-    m_mainWindow->ShowPanel("quote_diagram", 1, "public_owner");
-    m_moduleName.clear();
-    m_policyContent.clear();
+    sendSecurity(record);
 }
 
 void CCefDlgBase::ShowSysMenu(bool show)

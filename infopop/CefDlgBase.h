@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/CodeID.h"
+#include "common/LinkageParam.h"
 #include "platform/afxwin.h"
 
 class IMainWnd;
@@ -83,6 +84,10 @@ protected:
 
 private:
     int openSecurity(const common::CodeID& id);
+    // The record of a security opening with the kept texts; sending it clears them.
+    CLinkageParam securityRecord(const common::CodeID& id) const;
+    void sendSecurity(CLinkageParam& record);
+    void postWatchList(const char* layout);
     bool known(const common::CodeID& id);
     void notSupported();
     void sendToolBarCommand(const std::string& option);

@@ -26,7 +26,7 @@
 #include "TestPaths.h"
 #include "UpdateObjBase.h"
 #include "common/VersionDefine.h"
-#include "infopop/IInfopop.h"
+#include "InfopopBase.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/sys/InstanceLock.h"
 #include "platform/winuser.h"
@@ -390,18 +390,8 @@ TEST_F(StartupTest, EndOfStartUpEntitiesOfInfopopAndPanehost)
 
 // The browser plug-in's runtime starts before the login (whose pages live in it) and ends
 // when the program does.
-class RuntimeInfopop : public IInfopop {
+class RuntimeInfopop : public quorvin_test::CInfopopBase {
 public:
-    void ShowWebDialog(HWND, const std::string&, const std::string&) override {}
-    void DestroyF10Window() override {}
-    void CreateF10Window(HWND, int) override {}
-    void Reserved3() override {}
-    void MoveF10Window(int, int, int, int, int, UINT) override {}
-    void SetF10Address(const std::string&) override {}
-    void ShowF10Window(int) override {}
-    void Reserved7() override {}
-    void Reserved8() override {}
-    void MoveSecondPage(int, int, int, int, UINT) override {}
     void InitBrowserRuntime() override { host::traceCall("runtime:start"); }
     void ShutdownBrowserRuntime() override { host::traceCall("runtime:stop"); }
 };

@@ -39,10 +39,10 @@ LRESULT CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtr(window, GWLP_USERDATA));
     switch (message) {
     case WM_CLOSE:
-        if (state) {
-            state->result = IDCANCEL;
-            state->done = true;
-        }
+        if (!state)
+            break; // a page's own window: it goes
+        state->result = IDCANCEL;
+        state->done = true;
         return 0;
     case WM_SIZE:
         if (HWND page = GetWindow(window, GW_CHILD)) {
@@ -75,11 +75,20 @@ std::string gbk(const std::string& utf8)
 
 } // namespace
 
+HWND createPageFrame(HWND owner, const std::string& title, DWORD style, DWORD exStyle, const RECT& frame)
+{
+    if (!registerDialogClass())
+        return nullptr;
+    return CreateWindowEx(exStyle, kDialogClass, title.c_str(), style, frame.left, frame.top,
+                          frame.right - frame.left, frame.bottom - frame.top, owner, nullptr, nullptr,
+                          nullptr);
+}
+
 class PageDialogs final : public IWebView {
 public:
     INT_PTR runPageDialog(const WebPageDialog& dialog) override
     {
-        if (!context() || !registerDialogClass())
+        if (!context())
             return IDCANCEL;
         const int width = dialog.width > 0 ? dialog.width : 800;
         const int height = dialog.height > 0 ? dialog.height : 600;
@@ -95,8 +104,8 @@ public:
         DialogState state;
         // Above its owner, also when the owner stays above every other window.
         DWORD exStyle = dialog.owner ? DWORD(GetWindowLong(dialog.owner, GWL_EXSTYLE)) & WS_EX_TOPMOST : 0;
-        HWND window = CreateWindowEx(exStyle, kDialogClass, gbk(dialog.title).c_str(), style, x, y,
-                                     frameWidth, frameHeight, dialog.owner, nullptr, nullptr, nullptr);
+        HWND window = createPageFrame(dialog.owner, gbk(dialog.title), style, exStyle,
+                                      RECT{x, y, x + frameWidth, y + frameHeight});
         if (!window)
             return IDCANCEL;
         SetWindowLongPtr(window, GWLP_USERDATA, LONG_PTR(&state));
@@ -140,10 +149,11 @@ public:
 
     int openHiddenBrowser(const HiddenBrowser& browser) override
     {
-        if (!context() || !registerDialogClass())
+        if (!context())
             return 0;
-        HWND window = CreateWindowEx(0, kDialogClass, "", WS_POPUP, 0, 0, 100, 100, nullptr,
-                                     nullptr, nullptr, nullptr);
+        HWND window = createPageFrame(nullptr, "", WS_POPUP, 0, RECT{0, 0, 100, 100});
+        if (!window)
+            return 0;
         PageOptions options;
         options.localStorage = browser.localStorage;
         options.backgroundArgb = browser.backgroundArgb;

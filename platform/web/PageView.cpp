@@ -24,6 +24,7 @@ namespace {
 
 constexpr const char* kClassName = "QuorvinWebPage";
 constexpr const char* kExternalHandler = "quorvinExternal";
+constexpr const char* kExternalSignal = "script-message-received::quorvinExternal";
 
 // window.external of the system's HTML control: ShutMyself(n), and the clicks on the elements
 // "ButtonOK" and "ButtonCancel"; Enter never reaches the page.
@@ -141,8 +142,7 @@ WebKitWebView* newWidget(PageView& view, WebKitWebView* related)
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     if (options.systemHtml) {
         webkit_user_content_manager_register_script_message_handler(content, kExternalHandler);
-        g_signal_connect(content, (std::string("script-message-received::") + kExternalHandler).c_str(),
-                         G_CALLBACK(externalMessage), &view);
+        g_signal_connect(content, kExternalSignal, G_CALLBACK(externalMessage), &view);
         WebKitUserScript* script = webkit_user_script_new(
             kExternalScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -208,21 +208,6 @@ bool registerClass()
 
 // A page's own window (window.open, a link with a target): the same client, in a top-level
 // window of its own once the page is ready to show it.
-constexpr const char* kPopupClass = "QuorvinWebPopup";
-
-LRESULT CALLBACK popupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_SIZE) {
-        if (HWND page = GetWindow(window, GW_CHILD)) {
-            RECT client{};
-            GetClientRect(window, &client);
-            MoveWindow(page, 0, 0, client.right, client.bottom, TRUE);
-        }
-        return 0;
-    }
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
 GtkWidget* createPopup(WebKitWebView* parent, WebKitNavigationAction* action, gpointer data)
 {
     PageView* opener = viewOf(data);
@@ -230,20 +215,14 @@ GtkWidget* createPopup(WebKitWebView* parent, WebKitNavigationAction* action, gp
     const char* address = request ? webkit_uri_request_get_uri(request) : nullptr;
     if (!address || !opener->client().allowPopup(address))
         return nullptr;
-    static bool registered = [] {
-        WNDCLASS windowClass{};
-        windowClass.lpfnWndProc = popupProc;
-        windowClass.lpszClassName = kPopupClass;
-        return RegisterClass(&windowClass) != 0;
-    }();
-    if (!registered)
-        return nullptr;
     HWND owner = GetAncestor(opener->window(), GA_ROOT);
     RECT ownerRect{};
     GetWindowRect(owner, &ownerRect);
-    HWND frame = CreateWindowEx(0, kPopupClass, "", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
-                                ownerRect.left + 40, ownerRect.top + 40, 800, 600, owner, nullptr,
-                                nullptr, nullptr);
+    HWND frame = createPageFrame(owner, "", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0,
+                                 RECT{ownerRect.left + 40, ownerRect.top + 40, ownerRect.left + 840,
+                                      ownerRect.top + 640});
+    if (!frame)
+        return nullptr;
     RECT client{};
     GetClientRect(frame, &client);
     PageView* popup = PageViewAccess::make();

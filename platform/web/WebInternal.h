@@ -16,6 +16,9 @@ void registerView(PageView* view);
 void unregisterView(PageView* view);
 // A one-line log of the web engine (stderr, UTF-8).
 void log(const std::string& line);
+// A top-level window whose one child (a page) covers its client area; WM_CLOSE ends a page
+// dialog's run, and destroys any other such window.
+HWND createPageFrame(HWND owner, const std::string& title, DWORD style, DWORD exStyle, const RECT& frame);
 // The platform web view (page dialogs and hidden browsers).
 class PageDialogs;
 PageDialogs& pageDialogs();

@@ -74,7 +74,11 @@ protected:
                         "<iframe src=\"" + foreignBase + "/foreign.html\"></iframe>");
         });
         service->get("/frame1.html", [](const peerkit::HttpRequestView&) {
-            return html("<script>ChangeCode('600002', 4353);</script><iframe src=\"/frame2.html\"></iframe>");
+            // A call whose argument throws when read as text still returns undefined.
+            return html("<script>ChangeCode('600002', 4353);"
+                        "try { SetModuleName('returned ' + ChangeCode({ toString: function () { throw 1; } }, 1)); }"
+                        " catch (e) { SetModuleName('threw'); }"
+                        "</script><iframe src=\"/frame2.html\"></iframe>");
         });
         service->get("/frame2.html", [](const peerkit::HttpRequestView&) {
             return html("<script>ChangeCode('600003', 4353);"
@@ -168,6 +172,7 @@ TEST_F(InfopopDisplayTest, NestedServiceFramesReachTheDialogAndAForeignFrameHasN
     EXPECT_TRUE(dialog.has("SetModuleName(top index-1)")) << ::testing::PrintToString(dialog.calls);
     EXPECT_TRUE(dialog.has("SetModuleName(deep model-2)"));
     EXPECT_FALSE(dialog.has("ChangeCode(666666,4353)"));
+    EXPECT_TRUE(dialog.has("SetModuleName(returned undefined)")) << ::testing::PrintToString(dialog.calls);
 }
 
 TEST_F(InfopopDisplayTest, TheWebWindowClientsReplyShowsThePagesAlert)

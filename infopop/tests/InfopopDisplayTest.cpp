@@ -118,7 +118,7 @@ protected:
     {
         web::RuntimeSettings settings;
         settings.extensionFolder = testpaths::installFolder("/bin/webext");
-        settings.cacheFolder = testpaths::buildFolder("/infopop-test-cache");
+        settings.cacheFolder = testpaths::installFolder("/kwodata/browsercache");
         settings.serviceOrigins = {pageproto::originOf(service->baseUrl())};
         ASSERT_EQ(web::startRuntime(settings), web::StartResult::Started);
     }

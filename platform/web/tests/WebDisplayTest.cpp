@@ -89,7 +89,7 @@ protected:
         ASSERT_TRUE(peer->start().success);
         web::RuntimeSettings settings;
         settings.extensionFolder = testpaths::installFolder("/bin/webext");
-        settings.cacheFolder = testpaths::buildFolder("/web-test-cache");
+        settings.cacheFolder = testpaths::installFolder("/kwodata/browsercache");
         settings.serviceOrigins = {pageproto::originOf(peer->baseUrl())};
         ASSERT_EQ(web::startRuntime(settings), web::StartResult::Started);
         WNDCLASS windowClass{};

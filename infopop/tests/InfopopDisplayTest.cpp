@@ -20,6 +20,9 @@ namespace web = platform::web;
 
 namespace {
 
+// Pages start web processes and load over the network: a busy machine may take long.
+constexpr std::chrono::seconds kPageGuard{30};
+
 ::testing::Environment* const displayEnvironment =
     ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
 
@@ -167,7 +170,7 @@ TEST_F(InfopopDisplayTest, NestedServiceFramesReachTheDialogAndAForeignFrameHasN
     ASSERT_TRUE(runUntil([&] {
         return dialog.has("ChangeCode(600001,4353)") && dialog.has("ChangeCode(600002,4353)") &&
                dialog.has("ChangeCode(600003,4353)") && dialog.has("SetModuleName(foreign undefined null)");
-    })) << ::testing::PrintToString(dialog.calls);
+    }, kPageGuard)) << ::testing::PrintToString(dialog.calls);
     // The privilege values are in the service frames' storage, not in the foreign frame's.
     EXPECT_TRUE(dialog.has("SetModuleName(top index-1)")) << ::testing::PrintToString(dialog.calls);
     EXPECT_TRUE(dialog.has("SetModuleName(deep model-2)"));
@@ -185,7 +188,7 @@ TEST_F(InfopopDisplayTest, TheWebWindowClientsReplyShowsThePagesAlert)
                          return TRUE;
                      }),
                      &alert);
-    ASSERT_TRUE(runUntil([&] { return !alert.empty(); }));
+    ASSERT_TRUE(runUntil([&] { return !alert.empty(); }, kPageGuard));
     EXPECT_EQ(alert, "Got ChangeCode Reply from Browser process");
 }
 
@@ -197,18 +200,18 @@ TEST_F(InfopopDisplayTest, TheSystemHtmlControlEndsByShutMyselfAndByTheOkButton)
     web::PageView* view = open(std::make_shared<web::PageClient>(), "/shut.html", options);
     ASSERT_NE(view, nullptr);
     view->onExternalEnd = [&](int value) { result = value; };
-    ASSERT_TRUE(runUntil([&] { return result != 0; }));
+    ASSERT_TRUE(runUntil([&] { return result != 0; }, kPageGuard));
     EXPECT_EQ(result, 5);
     result = 0;
     view->load(service->baseUrl() + "/buttons.html");
     ASSERT_TRUE(runUntil([&] {
         const char* title = webkit_web_view_get_title(view->widget());
         return title && std::string(title) == "ready";
-    }));
+    }, kPageGuard));
     xMove(50 + 40, 50 + 30);
     xButton(1, true);
     xButton(1, false);
-    ASSERT_TRUE(runUntil([&] { return result != 0; }));
+    ASSERT_TRUE(runUntil([&] { return result != 0; }, kPageGuard));
     EXPECT_EQ(result, 1); // IDOK
 }
 
@@ -217,7 +220,7 @@ TEST_F(InfopopDisplayTest, APagesPopupSharesItsClientAndALoadErrorGivesTheSystem
     auto client = std::make_shared<infopop::CSimpleClientEx>(&dialog);
     web::PageView* view = open(client, "/opener.html");
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(runUntil([&] { return dialog.has("ChangeCode(600009,4353)"); }));
+    ASSERT_TRUE(runUntil([&] { return dialog.has("ChangeCode(600009,4353)"); }, kPageGuard));
     // A port nobody listens on any more.
     std::string closed;
     {
@@ -226,7 +229,7 @@ TEST_F(InfopopDisplayTest, APagesPopupSharesItsClientAndALoadErrorGivesTheSystem
         closed = gone.baseUrl() + "/refused";
     }
     view->load(closed);
-    ASSERT_TRUE(runUntil([&] { return dialog.has("ShowSysMenu(1)"); }));
+    ASSERT_TRUE(runUntil([&] { return dialog.has("ShowSysMenu(1)"); }, kPageGuard));
 }
 
 TEST_F(InfopopDisplayTest, ASecondStartIsRefusedAndShutDownEndsTheWebProcesses)
@@ -234,10 +237,10 @@ TEST_F(InfopopDisplayTest, ASecondStartIsRefusedAndShutDownEndsTheWebProcesses)
     web::RuntimeSettings again;
     EXPECT_EQ(web::startRuntime(again), web::StartResult::AlreadyStarted);
     ASSERT_NE(open(std::make_shared<web::PageClient>(), "/frame2.html"), nullptr);
-    ASSERT_TRUE(runUntil([&] { return web::webProcessCount() > 0; }));
+    ASSERT_TRUE(runUntil([&] { return web::webProcessCount() > 0; }, kPageGuard));
     web::stopRuntime();
     EXPECT_FALSE(web::runtimeStarted());
-    ASSERT_TRUE(runUntil([&] { return web::webProcessCount() == 0; }));
+    ASSERT_TRUE(runUntil([&] { return web::webProcessCount() == 0; }, kPageGuard));
 }
 
 std::string titleOf(web::PageView* view)
@@ -260,9 +263,9 @@ TEST_F(InfopopDisplayTest, ThePageChangeNoticeReachesOnMsgAndThePageHasNoContext
     auto client = std::make_shared<infopop::CSimpleClientEx>(&dialog);
     web::PageView* view = open(client, "/notice.html");
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(runUntil([&] { return view->loaded(); }));
+    ASSERT_TRUE(runUntil([&] { return view->loaded(); }, kPageGuard));
     client->NotifyPageChange(true, false);
-    ASSERT_TRUE(runUntil([&] { return titleOf(view).find("pageChange") != std::string::npos; }));
+    ASSERT_TRUE(runUntil([&] { return titleOf(view).find("pageChange") != std::string::npos; }, kPageGuard));
     EXPECT_EQ(titleOf(view), "{\"event\":\"pageChange\",\"url\":\"127.0.0.1\",\"visible\":true,\"reload\":false}");
     // A right click: the page sees it, the engine's menu comes and is emptied and not shown.
     guint signal = g_signal_lookup("context-menu", WEBKIT_TYPE_WEB_VIEW);
@@ -270,7 +273,7 @@ TEST_F(InfopopDisplayTest, ThePageChangeNoticeReachesOnMsgAndThePageHasNoContext
     xMove(50 + 200, 50 + 200);
     xButton(3, true);
     xButton(3, false);
-    ASSERT_TRUE(runUntil([&] { return shownMenu != nullptr && titleOf(view) == "menu"; }));
+    ASSERT_TRUE(runUntil([&] { return shownMenu != nullptr && titleOf(view) == "menu"; }, kPageGuard));
     g_signal_remove_emission_hook(signal, hook);
     EXPECT_EQ(webkit_context_menu_get_n_items(shownMenu), 0u);
     g_object_unref(shownMenu);

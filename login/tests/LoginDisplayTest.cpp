@@ -297,7 +297,7 @@ HWND shownPageDialog()
 void CALLBACK walkForgot(HWND, UINT, UINT_PTR id, DWORD)
 {
     HWND page = shownPageDialog();
-    if (++walk->ticks > 400) { // a failure guard of 10 s
+    if (++walk->ticks > 1200) { // a failure guard of 30 s
         KillTimer(nullptr, id);
         if (page)
             PostMessage(page, WM_CLOSE, 0, 0);

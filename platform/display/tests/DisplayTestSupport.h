@@ -60,11 +60,12 @@ public:
     }
 };
 
-// Runs the calling thread's messages until `done` holds; false when 5 seconds pass first
+// Runs the calling thread's messages until `done` holds; false when `limit` passes first
 // (a failure guard, not a synchronisation: every wait ends on the awaited message).
-inline bool runUntil(const std::function<bool()>& done)
+inline bool runUntil(const std::function<bool()>& done,
+                     std::chrono::seconds limit = std::chrono::seconds(5))
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto deadline = std::chrono::steady_clock::now() + limit;
     UINT_PTR guard = SetTimer(nullptr, 0, 50, nullptr);
     bool reached = false;
     while (!(reached = done()) && std::chrono::steady_clock::now() < deadline) {

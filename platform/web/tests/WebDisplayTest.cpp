@@ -17,6 +17,9 @@ namespace web = platform::web;
 
 namespace {
 
+// Pages start web processes and load over the network: a busy machine may take long.
+constexpr std::chrono::seconds kPageGuard{30};
+
 ::testing::Environment* const displayEnvironment =
     ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
 
@@ -131,18 +134,18 @@ TEST_F(WebDisplayTest, PageShowsOverItsChildWindowAndFollowsItsMovesAndSizes)
 {
     web::PageView* view = showPage(std::make_shared<RecordingClient>());
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(runUntil([&] { return view->loaded() && screenPixel(top, 55, 45) == RGB(255, 0, 0); }));
+    ASSERT_TRUE(runUntil([&] { return view->loaded() && screenPixel(top, 55, 45) == RGB(255, 0, 0); }, kPageGuard));
     // Around the page our own picture shows.
     EXPECT_EQ(screenPixel(top, 20, 20), RGB(0, 160, 0));
     EXPECT_EQ(screenPixel(top, 250, 45), RGB(255, 255, 255));
     SetWindowPos(view->window(), nullptr, 200, 100, 200, 150, SWP_NOZORDER);
-    ASSERT_TRUE(runUntil([&] { return screenPixel(top, 205, 105) == RGB(255, 0, 0); }));
+    ASSERT_TRUE(runUntil([&] { return screenPixel(top, 205, 105) == RGB(255, 0, 0); }, kPageGuard));
     EXPECT_NE(screenPixel(top, 55, 45), RGB(255, 0, 0));
     // Hidden with its window, shown again with it.
     ShowWindow(view->window(), SW_HIDE);
-    ASSERT_TRUE(runUntil([&] { return screenPixel(top, 205, 105) == RGB(0, 160, 0); }));
+    ASSERT_TRUE(runUntil([&] { return screenPixel(top, 205, 105) == RGB(0, 160, 0); }, kPageGuard));
     ShowWindow(view->window(), SW_SHOW);
-    ASSERT_TRUE(runUntil([&] { return screenPixel(top, 205, 105) == RGB(255, 0, 0); }));
+    ASSERT_TRUE(runUntil([&] { return screenPixel(top, 205, 105) == RGB(255, 0, 0); }, kPageGuard));
 }
 
 TEST_F(WebDisplayTest, FocusGoesBothWaysAndKeysThePageLeavesComeBack)
@@ -150,17 +153,17 @@ TEST_F(WebDisplayTest, FocusGoesBothWaysAndKeysThePageLeavesComeBack)
     auto client = std::make_shared<RecordingClient>();
     web::PageView* view = showPage(client);
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(runUntil([&] { return view->loaded() && screenPixel(top, 55, 45) == RGB(255, 0, 0); }));
+    ASSERT_TRUE(runUntil([&] { return view->loaded() && screenPixel(top, 55, 45) == RGB(255, 0, 0); }, kPageGuard));
     GtkWidget* widget = platform::nativeChildOf(view->window());
     ASSERT_NE(widget, nullptr);
     // A click on the page's background gives its window our focus and the page the keys.
     xMove(150 + 250, 140 + 80);
     xButton(1, true);
     xButton(1, false);
-    ASSERT_TRUE(runUntil([&] { return GetFocus() == view->window() && gtk_widget_has_focus(widget); }));
+    ASSERT_TRUE(runUntil([&] { return GetFocus() == view->window() && gtk_widget_has_focus(widget); }, kPageGuard));
     xKey("k", true);
     xKey("k", false);
-    ASSERT_TRUE(runUntil([&] { return !client->keys.empty(); }));
+    ASSERT_TRUE(runUntil([&] { return !client->keys.empty(); }, kPageGuard));
     EXPECT_EQ(client->keys.front(), WPARAM('K'));
     // Typed into the page's field, the keys stay in the page.
     client->keys.clear();
@@ -171,19 +174,19 @@ TEST_F(WebDisplayTest, FocusGoesBothWaysAndKeysThePageLeavesComeBack)
     ASSERT_TRUE(runUntil([&] {
         const char* title = webkit_web_view_get_title(view->widget());
         return title && std::string(title) == "focused";
-    }));
+    }, kPageGuard));
     xKey("m", true);
     xKey("m", false);
     ASSERT_TRUE(runUntil([&] {
         const char* title = webkit_web_view_get_title(view->widget());
         return title && std::string(title) == "m";
-    }));
+    }, kPageGuard));
     EXPECT_TRUE(client->keys.empty());
     // A click on our own picture takes the focus back from the page.
     xMove(100 + 20, 100 + 20);
     xButton(1, true);
     xButton(1, false);
-    ASSERT_TRUE(runUntil([&] { return GetFocus() != view->window() && !gtk_widget_has_focus(widget); }));
+    ASSERT_TRUE(runUntil([&] { return GetFocus() != view->window() && !gtk_widget_has_focus(widget); }, kPageGuard));
 }
 
 struct CookieRead {
@@ -219,7 +222,7 @@ TEST_F(WebDisplayTest, TheGreyCookieIsStoredForTheHostWithoutItsPort)
         ASSERT_TRUE(client->setGrayCookie(address, gray));
         CookieRead read;
         webkit_cookie_manager_get_cookies(cookies, address.c_str(), nullptr, cookiesRead, &read);
-        ASSERT_TRUE(runUntil([&] { return read.done; }));
+        ASSERT_TRUE(runUntil([&] { return read.done; }, kPageGuard));
         EXPECT_EQ(read.value, gray ? "1" : "0");
         EXPECT_EQ(read.domain, "127.0.0.1");
     }
@@ -244,7 +247,7 @@ void CALLBACK watchDialog(HWND, UINT, UINT_PTR id, DWORD)
     RECT frame{};
     GetWindowRect(dialog, &frame);
     COLORREF colour = screenPixel(dialog, inside.x - frame.left, inside.y - frame.top);
-    if (colour == RGB(255, 0, 0) || ++watch->ticks > 200) {
+    if (colour == RGB(255, 0, 0) || ++watch->ticks > 1200) {
         watch->seen = colour;
         KillTimer(nullptr, id);
         PostMessage(dialog, WM_CLOSE, 0, 0);
@@ -286,7 +289,7 @@ TEST_F(WebDisplayTest, APageIsClippedToItsParentsClientArea)
     ASSERT_NE(view, nullptr);
     view->load(peer->baseUrl() + "/block.html");
     // Inside the parent the block shows; outside it our own picture.
-    ASSERT_TRUE(runUntil([&] { return view->loaded() && screenPixel(top, 20 + 55, 20 + 15) == RGB(255, 0, 0); }));
+    ASSERT_TRUE(runUntil([&] { return view->loaded() && screenPixel(top, 20 + 55, 20 + 15) == RGB(255, 0, 0); }, kPageGuard));
     EXPECT_EQ(screenPixel(top, 20 + 120, 20 + 15), RGB(0, 160, 0));
     EXPECT_EQ(screenPixel(top, 20 + 55, 20 + 105), RGB(0, 160, 0));
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "BrowserRuntime.h"
 #include "CefDlgBase.h"
 #include "DisplayTestSupport.h"
 #include "SimpleClient.h"
@@ -57,6 +58,12 @@ peerkit::HttpReply html(const std::string& body)
     reply.contentType = "text/html; charset=utf-8";
     reply.body = "<!DOCTYPE html><html><body style=\"margin:0;background:#fff\">" + body + "</body></html>";
     return reply;
+}
+
+std::string titleOf(web::PageView* view)
+{
+    const char* title = webkit_web_view_get_title(view->widget());
+    return title ? title : "";
 }
 
 class InfopopDisplayTest : public ::testing::Test {
@@ -111,6 +118,14 @@ protected:
                         "oncontextmenu=\"document.title='menu'\"></div>"
                         "<script>function onMsg(text) { document.title = text; }</script>");
         });
+        service->get("/agent.html", [](const peerkit::HttpRequestView& request) {
+            std::string agent;
+            for (const auto& [name, value] : request.headers)
+                if (name == "User-Agent" || name == "user-agent")
+                    agent = value;
+            return html("<script>document.title = (navigator.userAgent === " + pageproto::scriptString(agent) +
+                        ") ? 'same agent' : 'other agent';</script>");
+        });
         service->get("/popup.html", [](const peerkit::HttpRequestView&) {
             return html("<script>ChangeCode('600009', 4353);</script>");
         });
@@ -123,6 +138,7 @@ protected:
         settings.extensionFolder = testpaths::installFolder("/bin/webext");
         settings.cacheFolder = testpaths::installFolder("/kwodata/browsercache");
         settings.serviceOrigins = {pageproto::originOf(service->baseUrl())};
+        settings.userAgent = infopop::kUserAgent;
         ASSERT_EQ(web::startRuntime(settings), web::StartResult::Started);
     }
     static void TearDownTestSuite()
@@ -236,17 +252,24 @@ TEST_F(InfopopDisplayTest, ASecondStartIsRefusedAndShutDownEndsTheWebProcesses)
 {
     web::RuntimeSettings again;
     EXPECT_EQ(web::startRuntime(again), web::StartResult::AlreadyStarted);
-    ASSERT_NE(open(std::make_shared<web::PageClient>(), "/frame2.html"), nullptr);
+    EXPECT_EQ(web::runtimeSettings().userAgent, infopop::kUserAgent);
+    // The page and its requests carry the runtime's user agent.
+    service->clearRequests();
+    web::PageView* view = open(std::make_shared<web::PageClient>(), "/agent.html");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(runUntil([&] { return view->loaded(); }, kPageGuard));
+    EXPECT_EQ(titleOf(view), "same agent");
+    const std::vector<peerkit::HttpRequestView> requests = service->requests("/agent.html");
+    ASSERT_EQ(requests.size(), 1u);
+    std::string sent;
+    for (const auto& [name, value] : requests[0].headers)
+        if (name == "User-Agent" || name == "user-agent")
+            sent = value;
+    EXPECT_EQ(sent, infopop::kUserAgent);
     ASSERT_TRUE(runUntil([&] { return web::webProcessCount() > 0; }, kPageGuard));
     web::stopRuntime();
     EXPECT_FALSE(web::runtimeStarted());
     ASSERT_TRUE(runUntil([&] { return web::webProcessCount() == 0; }, kPageGuard));
-}
-
-std::string titleOf(web::PageView* view)
-{
-    const char* title = webkit_web_view_get_title(view->widget());
-    return title ? title : "";
 }
 
 WebKitContextMenu* shownMenu = nullptr;

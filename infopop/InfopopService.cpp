@@ -1,10 +1,10 @@
 #include "InfopopService.h"
 
 #include "BrowserRuntime.h"
-#include "common/Convert.h"
+#include "DlgCefPop.h"
+#include "common/VersionDefine.h"
 #include "config/IMxInterfaceMng.h"
 #include "modhost/IModulePluginMgr.h"
-#include "platform/webview.h"
 
 namespace infopop {
 
@@ -22,17 +22,12 @@ IMxInterfaceMng* configuration()
 
 void CInfopop::ShowWebDialog(HWND parent, const std::string& title, const std::string& address)
 {
-    platform::IWebView* view = platform::webView();
-    if (!view) {
-        MXLOG(logger(), journaler::LOG_ERROR, "无网页窗口：%s 未打开", __LINE__, "ShowWebDialog", title.c_str());
-        return;
-    }
-    platform::WebPageDialog page;
-    page.kind = platform::WebPageDialog::EmbeddedBrowser;
-    page.address = Convert::gbk_2_utf8(address);
-    page.title = Convert::gbk_2_utf8(title);
-    page.owner = parent;
-    view->runPageDialog(page);
+    CWnd* owner = parent ? CWnd::FromHandle(parent) : nullptr;
+    CDlgCefPop dialog(owner);
+    IVersionDefine* edition = IVersionDefine::instance();
+    dialog.SetUrl(CDlgCefPop::completeAddress(address, edition->GetClientType(), edition->GetH5Version()));
+    dialog.SetTitle(title);
+    dialog.Run();
 }
 
 void CInfopop::InitBrowserRuntime()

@@ -9,6 +9,8 @@
 
 #include "BrowserRuntime.h"
 #include "CefDlgBase.h"
+#include "DlgCefPop.h"
+#include "InfopopFakes.h"
 #include "MainWndBase.h"
 #include "RegionNodeBase.h"
 #include "SimpleClient.h"
@@ -206,66 +208,6 @@ TEST(PageMessageTest, UnknownMessagesShortListsAndForgottenDialogsDoNothing)
     EXPECT_TRUE(forgotten.dispatch({"OpenQuotes_msg", {}}));
 }
 
-// The data centre's properties for a few securities.
-class KnownCodes : public ICodePropertyMng {
-public:
-    std::vector<common::CodeID> known;
-    common::Result init() override { return common::Result::ok(); }
-    common::Result getCodeProperty(const common::CodeID& id, common::PtrCodeProperty& out) override
-    {
-        for (const common::CodeID& k : known)
-            if (k == id) {
-                out = std::make_shared<common::CodeProperty>();
-                out->codeId = id;
-                return common::Result::ok();
-            }
-        return common::Result(false, "unknown");
-    }
-    common::Result getExitRightInfo(const common::CodeID&, std::vector<common::ExcludeRightInfo>&) override { return {}; }
-    common::Result getChipDistribution(const CostDistributionRequest&, CostDistributionData&) override { return {}; }
-    common::Result getDepthData(const common::CodeID&, DepthData&) override { return {}; }
-    common::Result getStockFinanceData(const common::CodeID&, common::PtrFinanceData&) override { return {}; }
-    common::Result getStockCodeProperty(std::vector<common::PtrCodeProperty>&) override { return {}; }
-    common::Result getIndexCodeProperty(std::vector<common::PtrCodeProperty>&) override { return {}; }
-    common::Result getFundCodeProperty(std::vector<common::PtrCodeProperty>&) override { return {}; }
-    common::Result getBondCodeProperty(std::vector<common::PtrCodeProperty>&) override { return {}; }
-    common::Result getSysBlockCodeProperty(std::vector<common::PtrCodeProperty>&) override { return {}; }
-    common::Result findCodeIDs(const std::string&, std::vector<common::CodeID>&) override { return {}; }
-    common::Result findCodeID(const std::string&, common::CodeID&) override { return {}; }
-};
-
-struct Sent {
-    int message;
-    int post;
-    std::map<std::string, std::string> params;
-    std::vector<common::CodeID> codes;
-};
-
-class RecordingMainWindow : public quorvin_test::CMainWndBase {
-public:
-    std::vector<Sent> sent;
-    std::vector<std::string> panels;
-    int SendLinkage(int message, CLinkageParam* record, LPARAM, int post) override
-    {
-        Sent entry{message, post, {}, record->GetCodeIDs()};
-        for (const auto& [key, value] : record->GetParams())
-            entry.params[key] = value;
-        sent.push_back(entry);
-        return 0;
-    }
-    int ShowPanel(std::string name, int type, std::string owner) override
-    {
-        panels.push_back(name + "/" + std::to_string(type) + "/" + owner);
-        return 0;
-    }
-};
-
-class RecordingRegion : public quorvin_test::CRegionNodeBase {
-public:
-    std::vector<std::vector<common::CodeID>> lists;
-    void SetCodeList(const std::vector<common::CodeID>& codes) override { lists.push_back(codes); }
-};
-
 class DialogBaseTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -393,6 +335,20 @@ public:
     void UseBackupBase() override {}
     std::vector<std::string> GetAllUrls() override { return all; }
 };
+
+TEST(PopupPageDialogTest, TheAddressGetsTheClientTypeAndTheH5Version)
+{
+    const struct {
+        std::string address, h5, completed;
+    } cases[] = {
+        {"page.html", "2.1", "page.html?client_type=5&apph5version=2.1"},
+        {"page.html?a=1", "2.1", "page.html?a=1&client_type=5&apph5version=2.1"},
+        {"?a=1", "", "?a=1?client_type=5"},
+        {"page.html", "", "page.html?client_type=5"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(infopop::CDlgCefPop::completeAddress(c.address, 5, c.h5), c.completed) << c.address;
+}
 
 TEST(BrowserRuntimeTest, SettingsTakeTheProgramFolderAndEachServiceOriginOnce)
 {

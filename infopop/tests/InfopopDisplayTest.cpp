@@ -9,6 +9,8 @@
 
 #include "BrowserRuntime.h"
 #include "CefDlgBase.h"
+#include "DlgCefPop.h"
+#include "InfopopFakes.h"
 #include "DisplayTestSupport.h"
 #include "SimpleClient.h"
 #include "TestPaths.h"
@@ -125,6 +127,10 @@ protected:
                     agent = value;
             return html("<script>document.title = (navigator.userAgent === " + pageproto::scriptString(agent) +
                         ") ? 'same agent' : 'other agent';</script>");
+        });
+        service->get("/buy.html", [](const peerkit::HttpRequestView&) {
+            return html("<div style=\"position:absolute;left:0;top:0;width:200px;height:100px;background:#1e90ff\"></div>"
+                        "<script>window.onload = function () { ChangeCode('600000', 4353); };</script>");
         });
         service->get("/popup.html", [](const peerkit::HttpRequestView&) {
             return html("<script>ChangeCode('600009', 4353);</script>");
@@ -301,6 +307,45 @@ TEST_F(InfopopDisplayTest, ThePageChangeNoticeReachesOnMsgAndThePageHasNoContext
     EXPECT_EQ(webkit_context_menu_get_n_items(shownMenu), 0u);
     g_object_unref(shownMenu);
     shownMenu = nullptr;
+}
+
+// The pop-up page dialog of the service's operation 0, watched from a timer of its loop.
+struct PopupWatch {
+    RecordingMainWindow* main = nullptr;
+    bool closed = false;
+    int ticks = 0;
+};
+PopupWatch* popupWatch = nullptr;
+
+void CALLBACK watchPopup(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND dialog = FindWindow(nullptr, "Page dialog");
+    if (dialog && (!popupWatch->main->sent.empty() || ++popupWatch->ticks > 1200)) {
+        KillTimer(nullptr, id);
+        PostMessage(dialog, WM_CLOSE, 0, 0);
+        popupWatch->closed = true;
+    }
+}
+
+TEST_F(InfopopDisplayTest, ThePopupPageDialogsPageOpensASecurityInTheMainWindow)
+{
+    KnownCodes codes;
+    codes.known = {{0, 0, "600000"}};
+    RecordingMainWindow main;
+    infopop::CDlgCefPop popup(nullptr, &main, &codes);
+    popup.SetUrl(infopop::CDlgCefPop::completeAddress(service->baseUrl() + "/buy.html", 1, ""));
+    popup.SetTitle("Page dialog");
+    PopupWatch watch{&main};
+    popupWatch = &watch;
+    SetTimer(nullptr, 0, 25, watchPopup);
+    popup.Run();
+    popupWatch = nullptr;
+    EXPECT_TRUE(watch.closed);
+    ASSERT_EQ(main.sent.size(), 1u);
+    EXPECT_EQ(main.sent[0].message, 10003);
+    EXPECT_EQ(main.sent[0].codes, (std::vector<common::CodeID>{{0, 0, "600000"}}));
+    EXPECT_EQ(main.panels, std::vector<std::string>{"quote_diagram/1/public_owner"});
+    EXPECT_TRUE(popup.closing()); // its page closed with it and marked it closing
 }
 
 } // namespace

@@ -23,9 +23,6 @@ namespace web = platform::web;
 
 namespace {
 
-// Pages start web processes and load over the network: a busy machine may take long.
-constexpr std::chrono::seconds kPageGuard{30};
-
 ::testing::Environment* const displayEnvironment =
     ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
 

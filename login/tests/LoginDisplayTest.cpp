@@ -268,22 +268,6 @@ struct ForgotWalk {
 };
 ForgotWalk* walk = nullptr;
 
-COLORREF screenPixel(HWND window, int x, int y)
-{
-    HBITMAP shot = platform::captureScreenshot(window);
-    if (!shot)
-        return CLR_INVALID;
-    BITMAP info{};
-    GetObject(shot, sizeof info, &info);
-    COLORREF colour = CLR_INVALID;
-    if (x < info.bmWidth && y < info.bmHeight) {
-        uint32_t pixel = static_cast<const uint32_t*>(info.bmBits)[size_t(y) * size_t(info.bmWidth) + size_t(x)];
-        colour = RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-    }
-    DeleteObject(shot);
-    return colour;
-}
-
 // The shown page dialog (the dialog's hidden browser has a window of the same class).
 HWND shownPageDialog()
 {

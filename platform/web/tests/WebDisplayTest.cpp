@@ -17,9 +17,6 @@ namespace web = platform::web;
 
 namespace {
 
-// Pages start web processes and load over the network: a busy machine may take long.
-constexpr std::chrono::seconds kPageGuard{30};
-
 ::testing::Environment* const displayEnvironment =
     ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
 
@@ -52,23 +49,6 @@ LRESULT CALLBACK plainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     }
     return DefWindowProc(window, message, wParam, lParam);
-}
-
-// What the screen shows at (x, y) of the window (window coordinates).
-COLORREF screenPixel(HWND window, int x, int y)
-{
-    HBITMAP shot = platform::captureScreenshot(window);
-    if (!shot)
-        return CLR_INVALID;
-    BITMAP info{};
-    GetObject(shot, sizeof info, &info);
-    COLORREF colour = CLR_INVALID;
-    if (x >= 0 && y >= 0 && x < info.bmWidth && y < info.bmHeight) {
-        uint32_t pixel = static_cast<const uint32_t*>(info.bmBits)[size_t(y) * size_t(info.bmWidth) + size_t(x)];
-        colour = RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-    }
-    DeleteObject(shot);
-    return colour;
 }
 
 class WebDisplayTest : public ::testing::Test {

@@ -134,7 +134,12 @@ public:
         SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         SetFocus(view->window());
         MSG message;
-        while (!state.done && GetMessage(&message, nullptr, 0, 0) > 0) {
+        while (!state.done) {
+            if (GetMessage(&message, nullptr, 0, 0) <= 0) {
+                // The program ends: the quit goes on to the loop outside.
+                PostQuitMessage(int(message.wParam));
+                break;
+            }
             TranslateMessage(&message);
             DispatchMessage(&message);
         }

@@ -4,6 +4,7 @@
 #include "MenuCommands.h"
 #include "SundryBase.h"
 #include "host/IToolBar.h"
+#include "InfopopBase.h"
 #include "infopop/IInfopop.h"
 #include "tools/IPrintFrameNotify.h"
 #include "userkeep/LoginAccount.h"
@@ -305,21 +306,12 @@ public:
     std::vector<std::string> calls;
 };
 
-class RecordingInfopop : public IInfopop {
+class RecordingInfopop : public quorvin_test::CInfopopBase {
 public:
     void ShowWebDialog(HWND, const std::string& title, const std::string& address) override
     {
         calls.push_back(title + " " + address);
     }
-    void DestroyF10Window() override {}
-    void CreateF10Window(HWND, int) override {}
-    void Reserved3() override {}
-    void MoveF10Window(int, int, int, int, int, UINT) override {}
-    void SetF10Address(const std::string&) override {}
-    void ShowF10Window(int) override {}
-    void Reserved7() override {}
-    void Reserved8() override {}
-    void MoveSecondPage(int, int, int, int, UINT) override {}
     std::vector<std::string> calls;
 };
 

@@ -8,6 +8,7 @@
 #include "MsgBox.h"
 #include "SelBlockDlg.h"
 #include "SelectMarketDlg.h"
+#include "watchlist/DlgSelStock.h"
 #include "WindowHost.h"
 #include "NameTables.h"
 #include "SundryServices.h"
@@ -46,6 +47,7 @@ CSundryObj::Environment defaultEnvironment()
     environment.showMessageBox = runMsgBox;
     environment.selectBlock = runSelBlockDialog;
     environment.selectMarkets = runSelectMarketDialog;
+    environment.selectStocks = runSelStockDialog;
     environment.mainFrame = []() -> HWND {
         IMainWnd* main = mainWindow();
         return main ? main->GetHwnd() : nullptr;
@@ -160,9 +162,13 @@ bool CSundryObj::SelectBlock(std::string& name, CWnd* owner)
     return false;
 }
 
-int CSundryObj::SelectStocks(std::vector<common::CodeProperty>& chosen, CWnd*)
+int CSundryObj::SelectStocks(std::vector<common::CodeProperty>& chosen, CWnd* owner)
 {
-    missing(3, "SelectStocks");
+    if (!m_environment.selectStocks) {
+        missing(3, "SelectStocks");
+        return static_cast<int>(chosen.size());
+    }
+    chosen = m_environment.selectStocks(owner);
     return static_cast<int>(chosen.size());
 }
 

@@ -34,6 +34,8 @@ public:
         std::function<bool(CWnd* owner, std::string& name)> selectBlock;
         // The modal market type picker: the array replaced on OK; answers its size.
         std::function<int(CWnd* owner, std::vector<StockType>& types)> selectMarkets;
+        // The modal security picker: the chosen records, empty after cancel.
+        std::function<std::vector<common::CodeProperty>(CWnd* owner)> selectStocks;
         std::function<HWND()> mainFrame;
         std::function<std::string(int id, const char* group, const char* fallback)> text;
         // Starts a program of bin/ with a command line; false when it did not start.

@@ -11,6 +11,7 @@
 #include "keyboard/IKeyboard.h"
 #include "platform/headless.h"
 #include "watchlist/DlgSelStock.h"
+#include "watchlist/WatchListUi.h"
 
 using namespace tools;
 using tools_test::SecurityTable;
@@ -48,6 +49,10 @@ public:
 struct SelStockFixture : tools_test::OwnerFixture {
     void SetUp() override
     {
+        // The real picker asks for the keyboard wizard, whose plug-in makes its windows when it
+        // is loaded: loaded once, before the warm-up picker.
+        static IKeyboard* const loaded = keyboardWizard();
+        (void)loaded;
         warmUpOnce<CDlgSelStock>();
         OwnerFixture::SetUp();
         const auto a = table.add(4, 4, "990001", "沪深A股");

@@ -8,6 +8,7 @@
 #include "MsgBox.h"
 #include "SelBlockDlg.h"
 #include "SelectMarketDlg.h"
+#include "watchlist/BatchAddSelfBlockDlg.h"
 #include "watchlist/DlgSelStock.h"
 #include "WindowHost.h"
 #include "NameTables.h"
@@ -48,6 +49,7 @@ CSundryObj::Environment defaultEnvironment()
     environment.selectBlock = runSelBlockDialog;
     environment.selectMarkets = runSelectMarketDialog;
     environment.selectStocks = runSelStockDialog;
+    environment.batchAdd = runBatchAddSelfBlock;
     environment.mainFrame = []() -> HWND {
         IMainWnd* main = mainWindow();
         return main ? main->GetHwnd() : nullptr;
@@ -223,10 +225,13 @@ int CSundryObj::AddToSelfBlock(const std::vector<common::CodeProperty*>&, int, i
 
 void CSundryObj::ManageSelfBlocks(CWnd*) { missing(12, "ManageSelfBlocks"); }
 
-bool CSundryObj::BatchAddSelfBlock(const std::vector<common::CodeProperty*>&, CWnd*)
+bool CSundryObj::BatchAddSelfBlock(const std::vector<common::CodeProperty*>& codes, CWnd* owner)
 {
-    missing(13, "BatchAddSelfBlock");
-    return false;
+    if (!m_environment.batchAdd) {
+        missing(13, "BatchAddSelfBlock");
+        return false;
+    }
+    return m_environment.batchAdd(codes, owner);
 }
 
 int CSundryObj::MessageBox(const char* text, const char* caption, UINT type)

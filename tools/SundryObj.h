@@ -36,6 +36,8 @@ public:
         std::function<int(CWnd* owner, std::vector<StockType>& types)> selectMarkets;
         // The modal security picker: the chosen records, empty after cancel.
         std::function<std::vector<common::CodeProperty>(CWnd* owner)> selectStocks;
+        // The modal "加入到自选板块": true when it ended with "确定".
+        std::function<bool(const std::vector<common::CodeProperty*>& codes, CWnd* owner)> batchAdd;
         std::function<HWND()> mainFrame;
         std::function<std::string(int id, const char* group, const char* fallback)> text;
         // Starts a program of bin/ with a command line; false when it did not start.

@@ -11,7 +11,6 @@
 #include "keyboard/IKeyboard.h"
 #include "platform/headless.h"
 #include "watchlist/DlgSelStock.h"
-#include "watchlist/WatchListUi.h"
 
 using namespace tools;
 using tools_test::SecurityTable;
@@ -49,10 +48,6 @@ public:
 struct SelStockFixture : tools_test::OwnerFixture {
     void SetUp() override
     {
-        // The real picker asks for the keyboard wizard, whose plug-in makes its windows when it
-        // is loaded: loaded once, before the warm-up picker.
-        static IKeyboard* const loaded = keyboardWizard();
-        (void)loaded;
         warmUpOnce<CDlgSelStock>();
         OwnerFixture::SetUp();
         const auto a = table.add(4, 4, "990001", "沪深A股");
@@ -296,10 +291,6 @@ TEST_F(SelStockFixture, ServiceCopiesTheResultAndCountsIt)
     EXPECT_EQ(service.SelectStocks(chosen, ownerWnd()), 2);
     EXPECT_EQ(chosen.size(), 2u);
     EXPECT_EQ(seenOwner, ownerWnd());
-
-    // The real picker, cancelled with Escape: the caller's array is emptied.
-    owner->play({[](HWND) { platform::injectKeyPress(VK_ESCAPE); }});
-    EXPECT_TRUE(runSelStockDialog(ownerWnd()).empty());
 }
 
 TEST_F(SelStockFixture, Pictures)

@@ -10,6 +10,7 @@
 #include "SelectMarketDlg.h"
 #include "watchlist/BatchAddSelfBlockDlg.h"
 #include "watchlist/DlgSelStock.h"
+#include "watchlist/SelfBlockMngDlg.h"
 #include "WindowHost.h"
 #include "NameTables.h"
 #include "SundryServices.h"
@@ -50,6 +51,8 @@ CSundryObj::Environment defaultEnvironment()
     environment.selectMarkets = runSelectMarketDialog;
     environment.selectStocks = runSelStockDialog;
     environment.batchAdd = runBatchAddSelfBlock;
+    environment.addToGroup = runAddToSelfBlock;
+    environment.manageGroups = runManageSelfBlocks;
     environment.mainFrame = []() -> HWND {
         IMainWnd* main = mainWindow();
         return main ? main->GetHwnd() : nullptr;
@@ -217,13 +220,22 @@ int CSundryObj::ShowStockWarning(const std::vector<common::CodeProperty*>&)
     return 0;
 }
 
-int CSundryObj::AddToSelfBlock(const std::vector<common::CodeProperty*>&, int, int)
+int CSundryObj::AddToSelfBlock(const std::vector<common::CodeProperty*>& codes, int notifyNow, int addCodes)
 {
-    missing(11, "AddToSelfBlock");
-    return 0;
+    if (!m_environment.addToGroup) {
+        missing(11, "AddToSelfBlock");
+        return 0;
+    }
+    return m_environment.addToGroup(codes, notifyNow, addCodes);
 }
 
-void CSundryObj::ManageSelfBlocks(CWnd*) { missing(12, "ManageSelfBlocks"); }
+void CSundryObj::ManageSelfBlocks(CWnd* owner)
+{
+    if (m_environment.manageGroups)
+        m_environment.manageGroups(owner);
+    else
+        missing(12, "ManageSelfBlocks");
+}
 
 bool CSundryObj::BatchAddSelfBlock(const std::vector<common::CodeProperty*>& codes, CWnd* owner)
 {

@@ -38,6 +38,9 @@ public:
         std::function<std::vector<common::CodeProperty>(CWnd* owner)> selectStocks;
         // The modal "加入到自选板块": true when it ended with "确定".
         std::function<bool(const std::vector<common::CodeProperty*>& codes, CWnd* owner)> batchAdd;
+        // "自选股管理" in add mode (1 on "确定") and in management mode.
+        std::function<int(const std::vector<common::CodeProperty*>& codes, int notifyNow, int addCodes)> addToGroup;
+        std::function<void(CWnd* owner)> manageGroups;
         std::function<HWND()> mainFrame;
         std::function<std::string(int id, const char* group, const char* fallback)> text;
         // Starts a program of bin/ with a command line; false when it did not start.

@@ -8,7 +8,7 @@
 #include "Scripted.h"
 #include "SecurityTable.h"
 #include "SundryObj.h"
-#include "keyboard/IKeyboard.h"
+#include "RecordingKeyboard.h"
 #include "platform/headless.h"
 #include "watchlist/DlgSelStock.h"
 
@@ -16,34 +16,6 @@ using namespace tools;
 using tools_test::SecurityTable;
 
 namespace {
-
-// A keyboard wizard that records its anchoring and takes the keys it is told to take.
-class RecordingKeyboard : public IKeyboard {
-public:
-    bool PreTranslateKey(const MSG* msg, int mode) override
-    {
-        modes.push_back(mode);
-        return msg->message == WM_CHAR && msg->wParam == takenChar;
-    }
-    int Show(const KeyboardShowParam* param) override
-    {
-        shown = *param;
-        ++shows;
-        return 1;
-    }
-    void ShowText(const std::string*) override {}
-    void ShowEmpty(int) override {}
-    void Hide() override {}
-    void SetAnchorRect(int, int, int, int) override {}
-    void Create() override {}
-    void ClearTypedText() override {}
-    void Destroy() override {}
-
-    KeyboardShowParam shown;
-    int shows = 0;
-    std::vector<int> modes;
-    WPARAM takenChar = '6';
-};
 
 struct SelStockFixture : tools_test::OwnerFixture {
     void SetUp() override
@@ -71,11 +43,12 @@ struct SelStockFixture : tools_test::OwnerFixture {
         auto dialog = std::make_unique<CDlgSelStock>(ownerWnd());
         dialog->m_source = table.source();
         dialog->m_keyboard = &keyboard;
+        keyboard.takenChar = '6';
         return dialog;
     }
 
     SecurityTable table;
-    RecordingKeyboard keyboard;
+    tools_test::RecordingKeyboard keyboard;
 };
 
 std::vector<std::string> rows(CListCtrl& list)

@@ -9,6 +9,7 @@
 #include "SelBlockDlg.h"
 #include "SelectMarketDlg.h"
 #include "watchlist/BatchAddSelfBlockDlg.h"
+#include "watchlist/BlockCalcuDlg.h"
 #include "watchlist/DlgSelStock.h"
 #include "watchlist/SelfBlockMngDlg.h"
 #include "WindowHost.h"
@@ -53,6 +54,13 @@ CSundryObj::Environment defaultEnvironment()
     environment.batchAdd = runBatchAddSelfBlock;
     environment.addToGroup = runAddToSelfBlock;
     environment.manageGroups = runManageSelfBlocks;
+    environment.blockCalc = [](CWnd* owner) {
+        if (!owner)
+            if (HWND frame = windowHost().mainFrame())
+                owner = CWnd::FromHandle(frame);
+        CBlockCalcuDlg dialog(owner);
+        dialog.DoModal();
+    };
     environment.mainFrame = []() -> HWND {
         IMainWnd* main = mainWindow();
         return main ? main->GetHwnd() : nullptr;
@@ -308,7 +316,14 @@ IDataToFileMng* CSundryObj::GetDataOutputMng()
 
 void CSundryObj::PrintPreview(IPrintFrameNotify*) { missing(20, "PrintPreview"); }
 void CSundryObj::PrintDirect(IPrintFrameNotify*) { missing(21, "PrintDirect"); }
-void CSundryObj::ShowBlockCalc(CWnd*) { missing(22, "ShowBlockCalc"); }
+void CSundryObj::ShowBlockCalc(CWnd* owner)
+{
+    if (!m_environment.blockCalc) {
+        missing(22, "ShowBlockCalc");
+        return;
+    }
+    m_environment.blockCalc(owner);
+}
 void CSundryObj::ShowSystemSettings(int, CWnd*) { missing(23, "ShowSystemSettings"); }
 
 unsigned CSundryObj::GetFileCrc32(const std::string& path) { return fileCrc32(path, m_crc); }

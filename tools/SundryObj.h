@@ -41,6 +41,8 @@ public:
         // "自选股管理" in add mode (1 on "确定") and in management mode.
         std::function<int(const std::vector<common::CodeProperty*>& codes, int notifyNow, int addCodes)> addToGroup;
         std::function<void(CWnd* owner)> manageGroups;
+        // "板块组合计算".
+        std::function<void(CWnd* owner)> blockCalc;
         std::function<HWND()> mainFrame;
         std::function<std::string(int id, const char* group, const char* fallback)> text;
         // Starts a program of bin/ with a command line; false when it did not start.

@@ -9,6 +9,7 @@
 #include "SelBlockDlg.h"
 #include "SelectMarketDlg.h"
 #include "watchlist/BatchAddSelfBlockDlg.h"
+#include "watchlist/BlockAdscriptionDlg.h"
 #include "watchlist/BlockCalcuDlg.h"
 #include "watchlist/DlgSelStock.h"
 #include "watchlist/SelfBlockMngDlg.h"
@@ -137,10 +138,15 @@ CSundryObj::CSundryObj() : CSundryObj(defaultEnvironment()) {}
 
 CSundryObj::CSundryObj(Environment environment) : m_environment(std::move(environment)) {}
 
+CSundryObj::~CSundryObj() { ReleaseWindows(); }
+
 void CSundryObj::ReleaseWindows()
 {
     // Alert windows belong to the library once made; the maker goes.
     m_alertTip.reset();
+    if (m_stockBlocks && ::IsWindow(m_stockBlocks->m_hWnd))
+        m_stockBlocks->DestroyWindow();
+    m_stockBlocks.reset();
 }
 
 void CSundryObj::missing(int slot, const char* operation)
@@ -163,8 +169,18 @@ int CSundryObj::ShowStockBlocks(const common::CodeID& code)
 {
     if (code.code.empty())
         return 0;
-    missing(1, "ShowStockBlocks");
-    return 0;
+    if (!m_stockBlocks) {
+        m_stockBlocks = std::make_unique<CBlockAdscriptionDlg>();
+        if (m_environment.sectorSource)
+            m_stockBlocks->m_source = m_environment.sectorSource();
+    }
+    HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    if (!m_stockBlocks->CreateOver(frame ? CWnd::FromHandle(frame) : nullptr))
+        return 0;
+    m_stockBlocks->LoadSecurity(code);
+    m_stockBlocks->CenterWindow(frame ? CWnd::FromHandle(frame) : nullptr);
+    m_stockBlocks->ShowWindow(SW_SHOW);
+    return 1;
 }
 
 bool CSundryObj::SelectBlock(std::string& name, CWnd* owner)
@@ -346,7 +362,15 @@ void CSundryObj::CaptureScreen() { missing(28, "CaptureScreen"); }
 void CSundryObj::ShowUserFeedback(int, int) {}
 void CSundryObj::ShowWarningSystem(int) { missing(30, "ShowWarningSystem"); }
 int CSundryObj::Reserved31() { return 0; }
-void CSundryObj::ShowAssociatedSpecies(const common::CodeID&, CWnd*) { missing(32, "ShowAssociatedSpecies"); }
+void CSundryObj::ShowAssociatedSpecies(const common::CodeID&, CWnd* owner)
+{
+    if (!owner)
+        if (HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr)
+            owner = CWnd::FromHandle(frame);
+    // No source of associated instruments exists: the list starts empty.
+    CAssociatedSpeciesDlg dialog(owner);
+    dialog.DoModal();
+}
 
 int CSundryObj::ShowDownloadData(const std::vector<common::CodeID>&, int)
 {

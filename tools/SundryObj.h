@@ -12,8 +12,11 @@
 #include "DesktopAlert.h"
 #include "datacenter/MessageRecords.h"
 #include "tools/ISundry.h"
+#include "watchlist/SecuritySource.h"
 
 namespace tools {
+
+class CBlockAdscriptionDlg;
 
 // What slot 14 shows: the caption falls back to the product title, carriage returns go.
 struct MessageBoxRequest {
@@ -43,6 +46,8 @@ public:
         std::function<void(CWnd* owner)> manageGroups;
         // "板块组合计算".
         std::function<void(CWnd* owner)> blockCalc;
+        // Where "所属板块" reads the sectors; the data centre when empty.
+        std::function<SecuritySource()> sectorSource;
         std::function<HWND()> mainFrame;
         std::function<std::string(int id, const char* group, const char* fallback)> text;
         // Starts a program of bin/ with a command line; false when it did not start.
@@ -79,12 +84,14 @@ public:
 
     CSundryObj();
     explicit CSundryObj(Environment environment);
-    ~CSundryObj() override = default;
+    ~CSundryObj() override;
 
     // Closes the windows the service keeps; the plug-in calls it when it ends.
     void ReleaseWindows();
     // The slots that logged "not in this client yet" so far.
     bool LoggedMissing(int slot) const { return m_loggedMissing.test(static_cast<std::size_t>(slot)); }
+    // The kept "所属板块" window; null before its first use.
+    CBlockAdscriptionDlg* StockBlocksWindow() { return m_stockBlocks.get(); }
 
     int ShowRelatedInfo(const common::CodeID& code) override;
     int ShowStockBlocks(const common::CodeID& code) override;
@@ -150,6 +157,7 @@ private:
     std::bitset<46> m_loggedMissing;
     std::string m_customServiceUrl;
     std::unique_ptr<CDesktopAlertTip> m_alertTip;
+    std::unique_ptr<CBlockAdscriptionDlg> m_stockBlocks; // "所属板块", kept once made
 };
 
 } // namespace tools

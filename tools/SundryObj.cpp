@@ -13,6 +13,7 @@
 #include "watchlist/BlockCalcuDlg.h"
 #include "watchlist/DlgSelStock.h"
 #include "watchlist/SelfBlockMngDlg.h"
+#include "watchlist/SelfStockInputDlg.h"
 #include "WindowHost.h"
 #include "NameTables.h"
 #include "SundryServices.h"
@@ -388,10 +389,15 @@ int CSundryObj::ToggleClipboardMonitor()
 
 int CSundryObj::IsClipboardMonitorOn() { return 0; }
 
-bool CSundryObj::ShowSelfStockImport(CWnd*)
+bool CSundryObj::ShowSelfStockImport(CWnd* owner)
 {
-    missing(37, "ShowSelfStockImport");
-    return false;
+    if (!owner)
+        if (HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr)
+            owner = CWnd::FromHandle(frame);
+    CSelfStockInputDlg dialog(owner);
+    dialog.DoModal();
+    // True when an installation was imported (the dialog itself closes only through "退出").
+    return dialog.Imported() > 0;
 }
 
 std::string CSundryObj::CipherKey()

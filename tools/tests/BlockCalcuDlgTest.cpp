@@ -3,6 +3,7 @@
 // to the watch-list group dialog.
 #include <gtest/gtest.h>
 
+#include "DialogProbes.h"
 #include "GoldenImage.h"
 #include "OwnerFixture.h"
 #include "Scripted.h"
@@ -14,6 +15,9 @@
 #include "watchlist/SectorCombination.h"
 
 using namespace tools;
+using tools_test::enabled;
+using tools_test::press;
+using tools_test::rows;
 using tools_test::SecurityTable;
 
 namespace {
@@ -24,17 +28,6 @@ std::vector<common::CodeID> codes(std::initializer_list<const char*> texts)
     for (const char* text : texts)
         list.push_back(SecurityTable::stock(std::string("60000") + text));
     return list;
-}
-
-void press(HWND dialog, int id) { ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-bool enabled(HWND dialog, int id) { return ::IsWindowEnabled(::GetDlgItem(dialog, id)) != FALSE; }
-
-std::vector<std::string> rows(CListCtrl& list)
-{
-    std::vector<std::string> texts;
-    for (int row = 0; row < list.GetItemCount(); ++row)
-        texts.push_back(list.GetItemText(row, 0));
-    return texts;
 }
 
 } // namespace

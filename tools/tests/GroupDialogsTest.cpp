@@ -3,6 +3,7 @@
 // first group, "确定" adding the securities), each change announced once with 10011.
 #include <gtest/gtest.h>
 
+#include "DialogProbes.h"
 #include "GoldenImage.h"
 #include "MemoryWatchLists.h"
 #include "OwnerFixture.h"
@@ -14,11 +15,11 @@
 #include "watchlist/InputSelfBlockDlg.h"
 
 using namespace tools;
+using tools_test::press;
+using tools_test::rows;
 using quorvin_test::utf8;
 
 namespace {
-
-void press(HWND dialog, int id) { ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 
 std::string editText(HWND dialog)
 {
@@ -53,14 +54,6 @@ struct GroupDialogsFixture : tools_test::OwnerFixture {
     std::unique_ptr<tools_test::RecordingHost> host;
     tools_test::MemoryWatchLists lists;
 };
-
-std::vector<std::string> rows(CListCtrl& list)
-{
-    std::vector<std::string> texts;
-    for (int row = 0; row < list.GetItemCount(); ++row)
-        texts.push_back(list.GetItemText(row, 0));
-    return texts;
-}
 
 } // namespace
 

@@ -66,11 +66,7 @@ public:
     }
     common::Result addStockToGroup(const std::string& name, const std::vector<common::CodeID>& codes) override
     {
-        std::string call = "stocks+:" + name;
-        for (const auto& code : codes)
-            call += " " + code.code;
-        calls.push_back(call);
-        auto* group = find(name);
+        auto* group = record("stocks+:", name, codes);
         if (!refusal.empty() || !group)
             return common::Result::fail(refusal);
         group->second.insert(group->second.begin(), codes.begin(), codes.end());
@@ -78,11 +74,7 @@ public:
     }
     common::Result deleteStockFromGroup(const std::string& name, const std::vector<common::CodeID>& codes) override
     {
-        std::string call = "stocks-:" + name;
-        for (const auto& code : codes)
-            call += " " + code.code;
-        calls.push_back(call);
-        auto* group = find(name);
+        auto* group = record("stocks-:", name, codes);
         if (!refusal.empty() || !group)
             return common::Result::fail(refusal);
         auto& list = group->second;
@@ -108,6 +100,16 @@ private:
             if (group.first == name)
                 return &group;
         return nullptr;
+    }
+    // Records a call on the codes of a group and answers the group.
+    std::pair<std::string, std::vector<common::CodeID>>* record(const char* what, const std::string& name,
+                                                                const std::vector<common::CodeID>& codes)
+    {
+        std::string call = what + name;
+        for (const auto& code : codes)
+            call += " " + code.code;
+        calls.push_back(call);
+        return find(name);
     }
 };
 

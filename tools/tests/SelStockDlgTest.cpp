@@ -3,6 +3,7 @@
 // wizard's choice (4096 taken, 4115 ignored), cancel emptying the result.
 #include <gtest/gtest.h>
 
+#include "DialogProbes.h"
 #include "GoldenImage.h"
 #include "OwnerFixture.h"
 #include "Scripted.h"
@@ -13,6 +14,8 @@
 #include "watchlist/DlgSelStock.h"
 
 using namespace tools;
+using tools_test::press;
+using tools_test::rows;
 using tools_test::SecurityTable;
 
 namespace {
@@ -51,14 +54,6 @@ struct SelStockFixture : tools_test::OwnerFixture {
     tools_test::RecordingKeyboard keyboard;
 };
 
-std::vector<std::string> rows(CListCtrl& list)
-{
-    std::vector<std::string> texts;
-    for (int row = 0; row < list.GetItemCount(); ++row)
-        texts.push_back(list.GetItemText(row, 0));
-    return texts;
-}
-
 std::vector<std::string> names(const std::vector<common::CodeProperty>& records)
 {
     std::vector<std::string> texts;
@@ -75,8 +70,6 @@ std::vector<std::string> children(CTreeCtrl& tree, HTREEITEM parent)
         texts.push_back(tree.GetItemText(item));
     return texts;
 }
-
-void press(HWND dialog, int id) { ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 
 void select(CListCtrl& list, std::initializer_list<int> chosen)
 {

@@ -3,6 +3,7 @@
 // keyboard wizard's code, and one notice 10011 when the dialog closes after changes.
 #include <gtest/gtest.h>
 
+#include "DialogProbes.h"
 #include "GoldenImage.h"
 #include "MemoryWatchLists.h"
 #include "OwnerFixture.h"
@@ -16,20 +17,12 @@
 #include "watchlist/SelfBlockMngDlg.h"
 
 using namespace tools;
+using tools_test::enabled;
+using tools_test::press;
+using tools_test::rows;
+using tools_test::visible;
 
 namespace {
-
-void press(HWND dialog, int id) { ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-bool visible(HWND dialog, int id) { return ::IsWindowVisible(::GetDlgItem(dialog, id)) != FALSE; }
-bool enabled(HWND dialog, int id) { return ::IsWindowEnabled(::GetDlgItem(dialog, id)) != FALSE; }
-
-std::vector<std::string> rows(CListCtrl& list)
-{
-    std::vector<std::string> texts;
-    for (int row = 0; row < list.GetItemCount(); ++row)
-        texts.push_back(list.GetItemText(row, 0));
-    return texts;
-}
 
 void choose(CListCtrl& list, int row)
 {

@@ -260,17 +260,8 @@ BOOL CDlgSelStock::PreTranslateMessage(MSG* message)
 {
     if (message->message == WM_KEYDOWN || message->message == WM_CHAR ||
         message->message == WM_SYSKEYDOWN) {
-        if (!m_keyboard)
-            m_keyboard = keyboardWizard();
-        if (m_keyboard) {
-            KeyboardShowParam anchor;
-            anchor.hwndOwner = m_hWnd;
-            anchor.hwndFocus = m_hWnd;
-            anchor.sources = 8; // securities
-            anchor.commandFilter = 3;
-            if (m_keyboard->Show(&anchor) && m_keyboard->PreTranslateKey(message, 0))
-                return TRUE;
-        }
+        if (keyboardWizardTakes(m_keyboard, m_hWnd, message))
+            return TRUE;
     }
     if (message->message == WM_KEYDOWN && message->wParam == 'A' && controlHeld()) {
         SelectAllMembers(!shiftHeld());

@@ -152,22 +152,33 @@ private:
     std::string m_itemName;
 };
 
-void readKind0(const CSelfStockData& record, std::vector<std::unique_ptr<CSelfStockData>>& found,
-               const PropertyLookup& lookup, const ForeignTexts& texts)
+// One item per file of `relative` whose name starts with the prefix, each file's codes read by
+// `readFile`.
+void readPrefixedFiles(const CSelfStockData& record, std::vector<std::unique_ptr<CSelfStockData>>& found,
+                       const char* relative, const std::string& prefix,
+                       const std::function<void(Collector&, const std::string& bytes)>& readFile)
 {
-    const std::string folder = resolveUnder(record.folder, "Block");
+    const std::string folder = resolveUnder(record.folder, relative);
     if (folder.empty())
         return;
     Collector collector(record, found);
-    for (const fs::path& file : prefixedFiles(folder, texts.filePrefix)) {
+    for (const fs::path& file : prefixedFiles(folder, prefix)) {
         std::string bytes;
         if (!readForeignFile(file.string(), bytes))
             continue;
         collector.beginItem(file.stem().string());
-        for (const CodeInfo& info : readBlockRecords(bytes))
-            collector.add(lookup(CodeIDFromCodeInfo(info)));
+        readFile(collector, bytes);
         collector.endItem();
     }
+}
+
+void readKind0(const CSelfStockData& record, std::vector<std::unique_ptr<CSelfStockData>>& found,
+               const PropertyLookup& lookup, const ForeignTexts& texts)
+{
+    readPrefixedFiles(record, found, "Block", texts.filePrefix, [&](Collector& collector, const std::string& bytes) {
+        for (const CodeInfo& info : readBlockRecords(bytes))
+            collector.add(lookup(CodeIDFromCodeInfo(info)));
+    });
 }
 
 void readCodes(Collector& collector, const std::vector<ForeignCode>& codes, const PropertyLookup& lookup)
@@ -230,18 +241,10 @@ void readKind2(const CSelfStockData& record, std::vector<std::unique_ptr<CSelfSt
 void readKind3(const CSelfStockData& record, std::vector<std::unique_ptr<CSelfStockData>>& found,
                const PropertyLookup& lookup, const ForeignTexts& texts)
 {
-    const std::string folder = resolveUnder(record.folder, "USERDATA\\block");
-    if (folder.empty())
-        return;
-    Collector collector(record, found);
-    for (const fs::path& file : prefixedFiles(folder, texts.filePrefix)) {
-        std::string bytes;
-        if (!readForeignFile(file.string(), bytes))
-            continue;
-        collector.beginItem(file.stem().string());
-        readCodes(collector, readRecordList(bytes), lookup);
-        collector.endItem();
-    }
+    readPrefixedFiles(record, found, "USERDATA\\block", texts.filePrefix,
+                      [&](Collector& collector, const std::string& bytes) {
+                          readCodes(collector, readRecordList(bytes), lookup);
+                      });
 }
 
 } // namespace

@@ -440,17 +440,8 @@ BOOL CSelfBlockMngDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 BOOL CSelfBlockMngDlg::PreTranslateMessage(MSG* message)
 {
     if (m_addCodes && (message->message == WM_KEYDOWN || message->message == WM_CHAR)) {
-        if (!m_keyboard)
-            m_keyboard = keyboardWizard();
-        if (m_keyboard) {
-            KeyboardShowParam anchor;
-            anchor.hwndOwner = m_hWnd;
-            anchor.hwndFocus = m_hWnd;
-            anchor.sources = 8;
-            anchor.commandFilter = 3;
-            if (m_keyboard->Show(&anchor) && m_keyboard->PreTranslateKey(message, 0))
-                return TRUE;
-        }
+        if (keyboardWizardTakes(m_keyboard, m_hWnd, message))
+            return TRUE;
     }
     if (message->message == WM_KEYDOWN && message->wParam == 'A' && ::GetKeyState(VK_CONTROL) < 0 &&
         ::GetKeyState(VK_SHIFT) >= 0 && ::GetFocus() == m_codes.m_hWnd) {

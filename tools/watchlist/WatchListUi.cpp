@@ -46,4 +46,18 @@ IKeyboard* keyboardWizard()
     return static_cast<IKeyboard*>(service("KeyBoard.KeyBoard"));
 }
 
+bool keyboardWizardTakes(IKeyboard*& keyboard, HWND owner, MSG* message)
+{
+    if (!keyboard)
+        keyboard = keyboardWizard();
+    if (!keyboard)
+        return false;
+    KeyboardShowParam anchor;
+    anchor.hwndOwner = owner;
+    anchor.hwndFocus = owner;
+    anchor.sources = 8; // securities
+    anchor.commandFilter = 3;
+    return keyboard->Show(&anchor) && keyboard->PreTranslateKey(message, 0);
+}
+
 } // namespace tools

@@ -16,5 +16,8 @@ std::string languageText(UINT id, const char* fallback);
 bool loadPickerImages(CImageList& images);
 // The keyboard wizard "KeyBoard.KeyBoard"; null when it is not loaded.
 IKeyboard* keyboardWizard();
+// Offers a key message to the keyboard wizard (fetched into `keyboard` while it is null),
+// shown for securities over `owner`; true when the wizard took the message.
+bool keyboardWizardTakes(IKeyboard*& keyboard, HWND owner, MSG* message);
 
 } // namespace tools

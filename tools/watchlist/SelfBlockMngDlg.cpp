@@ -410,6 +410,8 @@ BOOL CSelfBlockMngDlg::OnCommand(WPARAM wParam, LPARAM lParam)
             return TRUE;
         case kMngManageId:
             showButtons(true); // the mode bits stay: the group menu stays off
+            // The lists are painted again over the area the hidden buttons and hint left.
+            ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
             return TRUE;
         default:
             break;

@@ -41,8 +41,8 @@ CSize CGridCellBase::GetTextExtent(CDC& dc, const std::string& text) const
 void CGridCellBase::DrawText(CDC& dc, CGridCtrl& grid, int row, int col, CRect rect,
                              COLORREF textColour, UINT extraFormat, HFONT given)
 {
-    HFONT font = given ? nullptr : grid.CreateCellFont(row, col);
-    HGDIOBJ oldFont = (given || font) ? dc.SelectObject(given ? given : font) : nullptr;
+    HFONT font = given ? given : grid.GetCellFont(row, col);
+    HGDIOBJ oldFont = font ? dc.SelectObject(font) : nullptr;
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(textColour);
     rect.DeflateRect(int(m_margin), 0);
@@ -71,8 +71,6 @@ void CGridCellBase::DrawText(CDC& dc, CGridCtrl& grid, int row, int col, CRect r
     }
     if (oldFont)
         dc.SelectObject(oldFont);
-    if (font)
-        ::DeleteObject(font);
 }
 
 void CGridCellBase::Draw(CDC& dc, CGridCtrl& grid, int row, int col, const CRect& rect)
@@ -140,17 +138,15 @@ bool OpenEdit(CGridCtrl& grid, int row, int col, const CRect& rect, UINT firstCh
     if (!edit->Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, rect, &grid, 0xFFFE))
         return false;
     edit->SetWindowText(grid.GetItemText(row, col));
-    HFONT font = grid.CreateCellFont(row, col);
+    HFONT font = grid.GetCellFont(row, col);
     CEdit* raw = edit.get();
     grid.AdoptEditor(std::move(edit), row, col);
     if (font)
-        raw->SendMessage(WM_SETFONT, WPARAM(font), TRUE); // freed with the grid's editor font
+        raw->SendMessage(WM_SETFONT, WPARAM(font), TRUE); // the grid keeps the font
     raw->SetFocus();
     raw->SetSel(0, -1);
     if (firstChar >= ' ')
         raw->SendMessage(WM_CHAR, firstChar, 0);
-    if (font)
-        ::DeleteObject(font);
     return true;
 }
 
@@ -314,9 +310,8 @@ void CGridURLCell::Draw(CDC& dc, CGridCtrl& grid, int row, int col, const CRect&
     dc.FillRect(&rect, &back);
     const bool hadFont = m_hasFont;
     const LOGFONT previous = m_font;
-    if (HFONT base = grid.CreateCellFont(row, col)) {
+    if (HFONT base = grid.GetCellFont(row, col)) {
         ::GetObject(base, sizeof m_font, &m_font);
-        ::DeleteObject(base);
         m_font.lfUnderline = TRUE;
         m_hasFont = true;
     }

@@ -82,6 +82,8 @@ CGridCtrl::~CGridCtrl()
     m_editor.reset();
     if (m_hWnd)
         DestroyWindow();
+    for (const auto& font : m_fonts)
+        ::DeleteObject(font.second);
 }
 
 BOOL CGridCtrl::Create(const RECT& rect, CWnd* parent, UINT id, DWORD style)
@@ -303,13 +305,24 @@ COLORREF CGridCtrl::CellTextColour(int row, int col) const
     return GetDefaultCell(row < m_fixedRows, col < m_fixedCols)->GetTextClr();
 }
 
-HFONT CGridCtrl::CreateCellFont(int row, int col) const
+HFONT CGridCtrl::FontFor(const LOGFONT& font) const
+{
+    for (const auto& [description, handle] : m_fonts)
+        if (std::memcmp(&description, &font, sizeof font) == 0)
+            return handle;
+    HFONT made = ::CreateFontIndirect(&font);
+    if (made)
+        m_fonts.emplace_back(font, made);
+    return made;
+}
+
+HFONT CGridCtrl::GetCellFont(int row, int col) const
 {
     const CGridCellBase* cell = GetCell(row, col);
     const LOGFONT* font = cell ? cell->GetFont() : nullptr;
     if (!font)
         font = GetDefaultCell(row < m_fixedRows, col < m_fixedCols)->GetFont();
-    return font ? ::CreateFontIndirect(font) : nullptr;
+    return font ? FontFor(*font) : nullptr;
 }
 
 // Sorting.

@@ -111,8 +111,10 @@ public:
     // The colour a cell is painted with: its own, else its default cell's.
     COLORREF CellBackColour(int row, int col) const;
     COLORREF CellTextColour(int row, int col) const;
-    // The font a cell is painted with (the caller deletes it).
-    HFONT CreateCellFont(int row, int col) const;
+    // The font a cell is painted with; kept by the grid (one per distinct font description),
+    // never deleted by the caller.
+    HFONT GetCellFont(int row, int col) const;
+    HFONT FontFor(const LOGFONT& font) const;
 
     void SetGridLines(int mode) { m_gridLines = mode; }
     int GetGridLines() const { return m_gridLines; }
@@ -274,5 +276,6 @@ protected:
     int m_scrollY = 0;
     std::unique_ptr<CWnd> m_editor;
     CCellID m_editing;
-    std::vector<std::unique_ptr<CWnd>> m_retired; // ended editors, destroyed once unwound
+    std::vector<std::unique_ptr<CWnd>> m_retired;
+    mutable std::vector<std::pair<LOGFONT, HFONT>> m_fonts; // made fonts, freed with the grid // ended editors, destroyed once unwound
 };

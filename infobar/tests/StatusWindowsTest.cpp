@@ -3,6 +3,8 @@
 // dialog (rows, options, the picked server connected), the connection tip.
 #include <gtest/gtest.h>
 
+#include "skin/VeneerApi.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -346,6 +348,9 @@ TEST_F(StatusWindows, TheStatusDialogConnectsThePickedServerOnOkAndNothingOnCanc
 
 TEST_F(StatusWindows, TheStatusDialogLooksRightWithTwoGroupsAndWithTwenty)
 {
+    // Skinned, as in the client (the common-controls library loads the skin; another case
+    // of this program shuts the skin engine down).
+    Veneer_LoadSkinResourceFromFolder("skin\\ZelSkins");
     // The start time shows in local time: the picture is made in UTC.
     const char* zone = std::getenv("TZ");
     const std::string kept = zone ? zone : "";

@@ -83,7 +83,7 @@ void CXInfoTip::SetButtonInfo(int pinnedLook)
 {
     if (!m_pin.m_hWnd)
         return;
-    // The button takes the picture over and frees the one it had.
+    // The picture the button had is freed here; the last one when the tip is destroyed.
     HBITMAP previous = m_pin.SetBitmap(LoadPinPicture(pinnedLook != 0));
     if (previous)
         ::DeleteObject(previous);
@@ -245,8 +245,12 @@ void CXInfoTip::OnDestroy()
     if (m_timer)
         KillTimer(m_timer);
     m_timer = 0;
-    if (m_pin.m_hWnd)
+    if (m_pin.m_hWnd) {
+        // The picture is the tip's to free: the button does not delete what it was given.
+        if (HBITMAP picture = m_pin.SetBitmap(nullptr))
+            ::DeleteObject(picture);
         m_pin.DestroyWindow();
+    }
     if (m_close.m_hWnd)
         m_close.DestroyWindow();
     if (m_buttonTips.m_hWnd)

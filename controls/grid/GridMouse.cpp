@@ -53,12 +53,20 @@ void CGridCtrl::OnLButtonDown(UINT flags, CPoint point)
     }
     CRect rect;
     GetCellRect(cell.row, cell.col, rect);
-    if (CGridCellBase* base = GetCell(cell.row, cell.col);
-        base && base->OnClick(*this, cell.row, cell.col, rect, point)) {
+    CGridCellBase* base = GetCell(cell.row, cell.col);
+    if (base && base->OnClick(*this, cell.row, cell.col, rect, point)) {
         m_mouseMode = MOUSE_NOTHING;
         return;
     }
     const bool wasFocused = m_focus == cell;
+    // A drop-down cell opens its list at the first click.
+    if (m_editable && (base && (base->GetState() & GVIS_DROPDOWN)) &&
+        !(base->GetState() & GVIS_READONLY)) {
+        m_focus = cell;
+        m_mouseMode = MOUSE_NOTHING;
+        EditCell(cell.row, cell.col);
+        return;
+    }
     if (m_dragAndDrop && IsCellSelected(cell.row, cell.col)) {
         m_mouseMode = MOUSE_PREPARE_DRAG;
         return;

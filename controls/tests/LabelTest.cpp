@@ -2,6 +2,8 @@
 // and keeps the caption of its first paint until a new one is given.
 #include <gtest/gtest.h>
 
+#include "LiveObjects.h"
+
 #include "GoldenImage.h"
 #include "controls/MxStatic.h"
 #include "platform/headless.h"
@@ -79,6 +81,7 @@ bool SamePixels(HBITMAP a, HBITMAP b)
 
 TEST(Label, PaintsItsCaptionOverTheStretchedBitmap)
 {
+    LiveObjectsCheck liveObjects;
     HBITMAP blocks = Blocks();
     {
         LabelHost host;
@@ -99,6 +102,7 @@ TEST(Label, PaintsItsCaptionOverTheStretchedBitmap)
 
 TEST(Label, KeepsTheFirstCaptionUntilANewOneIsGiven)
 {
+    LiveObjectsCheck liveObjects;
     LabelHost host;
     host.label.SetBackColor(RGB(255, 255, 255), 1);
     HBITMAP first = host.Render();

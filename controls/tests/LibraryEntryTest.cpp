@@ -3,6 +3,8 @@
 // the language library the lookups fall back to the main module and fail cleanly.
 #include <gtest/gtest.h>
 
+#include "LiveObjects.h"
+
 #include <filesystem>
 
 #include "TestPaths.h"
@@ -24,6 +26,7 @@ std::string ClassOf(HWND window)
 
 TEST(LibraryEntry, LoadingMakesTheLanguageLibrarysTemplatesCreatable)
 {
+    LiveObjectsCheck liveObjects;
     ASSERT_EQ(widgetry::ResourceModule(), lexipack::ownModule())
         << "the library's resources come from the language library once it has loaded";
     EXPECT_EQ(platform::findDialogTemplate(105u), nullptr)
@@ -58,6 +61,7 @@ TEST(LibraryEntry, LoadingMakesTheLanguageLibrarysTemplatesCreatable)
 
 TEST(LibraryEntry, KeyboardTemplateLaysTheKeysOutInFourRows)
 {
+    LiveObjectsCheck liveObjects;
     platform::DialogTemplate keys;
     ASSERT_TRUE(widgetry::LoadDialogTemplate(6013, keys));
     EXPECT_TRUE(keys.caption.empty());
@@ -92,6 +96,7 @@ TEST(LibraryEntry, KeyboardTemplateLaysTheKeysOutInFourRows)
 
 TEST(LibraryEntry, WithoutTheLanguageLibraryLookupsFailAndLoadingStillFinishes)
 {
+    LiveObjectsCheck liveObjects;
     const HINSTANCE language = widgetry::ResourceModule();
     EXPECT_NE(widgetry::AdoptResourceModule(nullptr), nullptr) << "the main module stands in";
     platform::DialogTemplate filter;

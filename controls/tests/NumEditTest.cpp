@@ -2,6 +2,8 @@
 // when the focus leaves, stepping, values shown with the decimals and the rounded bounds.
 #include <gtest/gtest.h>
 
+#include "LiveObjects.h"
+
 #include "controls/MxNumEdit.h"
 #include "platform/headless.h"
 #include "platform/winctrl.h"
@@ -59,6 +61,7 @@ struct EditHost : CWnd {
 
 TEST(NumEdit, TypedKeysAreRefusedOrLetThroughByTheLimits)
 {
+    LiveObjectsCheck liveObjects;
     EditHost host;
     struct Case {
         int minimum, maximum, decimals;
@@ -94,6 +97,7 @@ TEST(NumEdit, TypedKeysAreRefusedOrLetThroughByTheLimits)
 
 TEST(NumEdit, KeyFlagIsSetByLetThroughKeysAndStepsOnly)
 {
+    LiveObjectsCheck liveObjects;
     EditHost host;
     host.edit.SetDecimal(0);
     host.Type("", 0, 0, "x.");
@@ -109,6 +113,7 @@ TEST(NumEdit, KeyFlagIsSetByLetThroughKeysAndStepsOnly)
 
 TEST(NumEdit, LeavingTheFieldNormalisesTheText)
 {
+    LiveObjectsCheck liveObjects;
     EditHost host;
     struct Case {
         int minimum, format;
@@ -133,6 +138,7 @@ TEST(NumEdit, LeavingTheFieldNormalisesTheText)
 
 TEST(NumEdit, FocusSelectsAllAndSetValueKeepsOnlyAWholeSelection)
 {
+    LiveObjectsCheck liveObjects;
     EditHost host;
     host.edit.SetDecimal(2);
     host.edit.SetWindowText("12.50");
@@ -158,6 +164,7 @@ TEST(NumEdit, FocusSelectsAllAndSetValueKeepsOnlyAWholeSelection)
 
 TEST(NumEdit, StepItMovesByTheLastDecimalWithinTheLimits)
 {
+    LiveObjectsCheck liveObjects;
     EditHost host;
     struct Case {
         int decimals, step, minimum, maximum;
@@ -182,6 +189,7 @@ TEST(NumEdit, StepItMovesByTheLastDecimalWithinTheLimits)
 
 TEST(NumEdit, BoundsHoldTheValueRoundedToTheDecimalsOfTheirSetting)
 {
+    LiveObjectsCheck liveObjects;
     EditHost host;
     host.edit.SetDecimal(2);
     host.edit.SetUpValue(10.004);

@@ -4,6 +4,8 @@
 // same data, header clicks sort, a held left button never extends a selection.
 #include <gtest/gtest.h>
 
+#include "LiveObjects.h"
+
 #include "GoldenImage.h"
 #include "controls/grid/MxGridCtrl.h"
 #include "platform/headless.h"
@@ -68,6 +70,7 @@ std::vector<std::string> Column(CGridCtrl& grid, int col)
 
 TEST(QuoteGrid, UpdatesAnswerWhatTheyDid)
 {
+    LiveObjectsCheck liveObjects;
     GridHost host;
     CMxGridCtrl& grid = host.grid;
     struct Case {
@@ -90,6 +93,7 @@ TEST(QuoteGrid, UpdatesAnswerWhatTheyDid)
 
 TEST(QuoteGrid, NumbersAreFormattedAndColouredAgainstTheBase)
 {
+    LiveObjectsCheck liveObjects;
     GridHost host;
     CMxGridCtrl& grid = host.grid;
     grid.SetItemState(1, 1, GVIS_COMPARECOLOR);
@@ -120,6 +124,7 @@ TEST(QuoteGrid, NumbersAreFormattedAndColouredAgainstTheBase)
 
 TEST(QuoteGrid, DecimalUpdatesKeepEveryDigitOfLargeAmounts)
 {
+    LiveObjectsCheck liveObjects;
     GridHost host;
     CMxGridCtrl& grid = host.grid;
     grid.SetItemState(1, 1, GVIS_COMPARECOLOR);
@@ -135,6 +140,7 @@ TEST(QuoteGrid, DecimalUpdatesKeepEveryDigitOfLargeAmounts)
 
 TEST(QuoteGrid, DifferenceModeShowsTheShownNumberMinusTheValue)
 {
+    LiveObjectsCheck liveObjects;
     GridHost host;
     CMxGridCtrl& grid = host.grid;
     grid.SetItemText(1, 1, "12.50");
@@ -144,6 +150,7 @@ TEST(QuoteGrid, DifferenceModeShowsTheShownNumberMinusTheValue)
 
 TEST(QuoteGrid, DirectRepaintEqualsAFullPaintAndWaitsDuringBulkUpdates)
 {
+    LiveObjectsCheck liveObjects;
     GridHost host;
     CMxGridCtrl& grid = host.grid;
     for (int row = 1; row < 6; ++row)
@@ -173,6 +180,7 @@ TEST(QuoteGrid, DirectRepaintEqualsAFullPaintAndWaitsDuringBulkUpdates)
 
 TEST(QuoteGrid, ColumnsCopyAndDeleteKeepingTheSortOnTheSameData)
 {
+    LiveObjectsCheck liveObjects;
     GridHost host(4, 4, 1, 1);
     CMxGridCtrl& grid = host.grid;
     const char* names[] = {"", "代码", "名称", "涨幅"};
@@ -204,6 +212,7 @@ TEST(QuoteGrid, ColumnsCopyAndDeleteKeepingTheSortOnTheSameData)
 
 TEST(QuoteGrid, CellClassFollowsTheTypeFlags)
 {
+    LiveObjectsCheck liveObjects;
     GridHost host(2, 2, 0, 0);
     CMxGridCtrl& grid = host.grid;
     struct Case {
@@ -224,6 +233,7 @@ TEST(QuoteGrid, CellClassFollowsTheTypeFlags)
 
 TEST(QuoteGrid, AutoSizeWidensOnlyTheRowsItCovers)
 {
+    LiveObjectsCheck liveObjects;
     GridHost host(3, 3, 1, 1);
     CMxGridCtrl& grid = host.grid;
     const std::string wide = "一段很长很长的说明文字";
@@ -242,6 +252,7 @@ TEST(QuoteGrid, AutoSizeWidensOnlyTheRowsItCovers)
 
 TEST(QuoteGrid, HeaderClicksSortAndAHeldButtonNeverExtendsTheSelection)
 {
+    LiveObjectsCheck liveObjects;
     GridHost host(5, 3, 1, 1);
     CMxGridCtrl& grid = host.grid;
     const char* prices[] = {"9.5", "10.25", "100", "2"};
@@ -286,6 +297,7 @@ TEST(QuoteGrid, HeaderClicksSortAndAHeldButtonNeverExtendsTheSelection)
 
 TEST(QuoteGrid, PaintsFixedCellsRiseFlatFallASecondImageAndAComboCell)
 {
+    LiveObjectsCheck liveObjects;
     GridHost host(5, 4, 1, 1);
     CMxGridCtrl& grid = host.grid;
     // The quote tables' dark look: the unchanged colour is light.

@@ -3,12 +3,17 @@
 // tip pinned, closed, dragged by its whole window and copying only its text.
 #include <gtest/gtest.h>
 
+#include "LiveObjects.h"
+
 #include <chrono>
 #include <functional>
 #include <thread>
 
 #include "GoldenImage.h"
+#include "config/IFontCfg.h"
+#include "config/IMxInterfaceMng.h"
 #include "controls/InfoTip.h"
+#include "modhost/IModulePluginMgr.h"
 #include "platform/headless.h"
 #include "platform/winctrl.h"
 
@@ -103,10 +108,24 @@ void ExpectPicture(HWND window, const char* name)
     DeleteObject(picture);
 }
 
+// The configuration makes the tip fonts on first request and keeps them: asked once before a
+// case counts its drawing objects.
+void WarmTipFonts()
+{
+    auto* config = static_cast<IMxInterfaceMng*>(IModulePluginMgr::getInstance()->GetServiceObject(
+        prefstore::kQuoteConfigServiceId, nullptr));
+    if (config && config->GetFont()) {
+        config->GetFont()->GetTipTitleFont(false);
+        config->GetFont()->GetTipTextFont(false);
+    }
+}
+
 } // namespace
 
 TEST(InfoTip, ArmsOncePerCursorPositionAndShowsAfterTheRest)
 {
+    WarmTipFonts();
+    LiveObjectsCheck liveObjects;
     Owner owner;
     QuickTip tip(30, 60000);
     ASSERT_TRUE(tip.Create(&owner, 1, 0, -10));
@@ -135,6 +154,8 @@ TEST(InfoTip, ArmsOncePerCursorPositionAndShowsAfterTheRest)
 
 TEST(InfoTip, HoldDelayKeepsATextAndHidesAnEmptyOne)
 {
+    WarmTipFonts();
+    LiveObjectsCheck liveObjects;
     Owner owner;
     for (const char* text : {"沪深 A 股 3120", ""}) {
         QuickTip tip(10, 40);
@@ -150,6 +171,8 @@ TEST(InfoTip, HoldDelayKeepsATextAndHidesAnEmptyOne)
 
 TEST(InfoTip, NearTheOwnersEdgeItIsMovedBackInside)
 {
+    WarmTipFonts();
+    LiveObjectsCheck liveObjects;
     Owner owner; // (100, 100) - (500, 400)
     QuickTip tip(10, 60000);
     ASSERT_TRUE(tip.Create(&owner, 2, 0, 0));
@@ -164,6 +187,8 @@ TEST(InfoTip, NearTheOwnersEdgeItIsMovedBackInside)
 
 TEST(InfoTip, WithoutTheConfigurationTheTipOpensButPaintsNothing)
 {
+    WarmTipFonts();
+    LiveObjectsCheck liveObjects;
     Owner owner;
     QuickTip tip(10, 60000);
     ASSERT_TRUE(tip.Create(&owner, 2, 0, 0));
@@ -179,6 +204,8 @@ TEST(InfoTip, WithoutTheConfigurationTheTipOpensButPaintsNothing)
 
 TEST(FloatingTip, ShowsAboveTheCursorAndHidesWhenItLeavesUnlessPinned)
 {
+    WarmTipFonts();
+    LiveObjectsCheck liveObjects;
     Owner owner;
     FloatingTip tip;
     ASSERT_TRUE(tip.Create(&owner));
@@ -223,6 +250,8 @@ TEST(FloatingTip, ShowsAboveTheCursorAndHidesWhenItLeavesUnlessPinned)
 
 TEST(FloatingTip, MenuSelectsAndCopiesOnlyTheTextAndTheWholeWindowDrags)
 {
+    WarmTipFonts();
+    LiveObjectsCheck liveObjects;
     Owner owner;
     FloatingTip tip;
     ASSERT_TRUE(tip.Create(&owner));

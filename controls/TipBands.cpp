@@ -38,12 +38,14 @@ COLORREF colourOf(IMxColor* color, WORD id, COLORREF fallback)
 BOOL CreateTipWindow(CWnd& tip, CWnd* owner)
 {
     // Children (the floating tip's buttons) are clipped so the bands never paint over them.
-    const BOOL made = tip.CreateEx(0, tipClass(), "", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 0, 0,
+    const BOOL made = tip.CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, tipClass(), "",
+                                   WS_POPUP | WS_CLIPCHILDREN, 0, 0, 0, 0,
                                    owner ? owner->m_hWnd : nullptr, nullptr);
     if (!made)
         return FALSE;
     tip.ModifyStyleEx(WS_EX_APPWINDOW, WS_EX_TOOLWINDOW);
-    ::SetParent(tip.m_hWnd, nullptr);
+    // The tip stays a pop-up owned by the owner's window (re-parenting it to the desktop
+    // would drop it from the display's windows); GetParent answers that owner.
     ::SetWindowPos(tip.m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOSIZE);
     return made;
 }

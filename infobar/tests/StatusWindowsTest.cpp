@@ -413,9 +413,13 @@ TEST_F(StatusWindows, TheTipShowsOverTheStateIconAndGoesElsewhere)
 {
     const RECT icon = bar->Areas().connection;
     // The bar's directory is the client's, with no servers here: the tip has its title only.
+    POINT at{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
+    ::ClientToScreen(bar->m_hWnd, &at);
+    platform::injectMouseMove(at.x, at.y);
     bar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2));
-    EXPECT_TRUE(bar->Tip().Shown());
+    EXPECT_TRUE(pumpUntil([&] { return bar->Tip().Shown(); })) << "shown once the cursor rests";
     EXPECT_EQ(bar->Tip().Title(), "连接\\断开");
+    platform::injectMouseMove(at.x - 300, at.y);
     bar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
     EXPECT_FALSE(bar->Tip().Shown());
 }

@@ -274,8 +274,10 @@ void CGridCellCombo::Draw(CDC& dc, CGridCtrl& grid, int row, int col, const CRec
 bool CGridCellCombo::Edit(CGridCtrl& grid, int row, int col, const CRect& rect, UINT)
 {
     auto combo = std::make_unique<InPlaceCombo>(grid, row, col);
+    // The created height is the height the list drops to: room for up to eight options.
     CRect place = rect;
-    place.bottom = place.top + 200;
+    const int shown = std::clamp(int(m_options.size()), 1, 8);
+    place.bottom = place.top + rect.Height() + 1 + shown * std::max(16, rect.Height()) + 2;
     if (!combo->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, place,
                        &grid, 0xFFFD))
         return false;

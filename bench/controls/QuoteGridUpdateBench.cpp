@@ -1,7 +1,9 @@
 // Quote grid updates: 10,000 UpdateCellText calls on a 60 x 12 grid, 20 % of them with a new
 // text repainted directly (one cell), against the same calls with a full repaint of the grid
 // for each changed text; and an unchanged text answered -2, in ns per call against a plain
-// comparison of the two texts.
+// comparison of the two texts. Sorting 2,000 rows by a numeric column against a plain stable
+// sort of the same numbers; painting the grid table (total row included) against the plain
+// quote grid of the same cells.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,6 +13,10 @@
 #include <vector>
 
 #include "controls/grid/MxGridCtrl.h"
+#include "controls/grid/MxGridTable.h"
+
+#include <algorithm>
+#include <cstdlib>
 #include "platform/winctrl.h"
 
 namespace {
@@ -19,8 +25,9 @@ constexpr int kRows = 60;
 constexpr int kCols = 12;
 constexpr int kCalls = 10000;
 
-struct Host : CWnd {
-    Host() : grid(kRows, kCols, 1, 1)
+template <class Grid>
+struct HostOf : CWnd {
+    HostOf() : grid(kRows, kCols, 1, 1)
     {
         WNDCLASS description{};
         description.lpfnWndProc = ::DefWindowProc;
@@ -33,13 +40,14 @@ struct Host : CWnd {
             for (int col = 1; col < kCols; ++col)
                 grid.SetItemText(row, col, std::to_string(row * 100 + col).c_str());
     }
-    ~Host() override
+    ~HostOf() override
     {
         grid.DestroyWindow();
         DestroyWindow();
     }
-    CMxGridCtrl grid;
+    Grid grid;
 };
+using Host = HostOf<CMxGridCtrl>;
 
 // The calls: every fifth one changes its cell's text.
 struct Call {
@@ -118,6 +126,52 @@ double nanosecondsPer(const std::function<void()>& call, int count)
            count;
 }
 
+double millisecondsOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Sorting: the grid's numeric sort of 2,000 rows against std::stable_sort of the same values.
+void reportSorting()
+{
+    constexpr int kSortRows = 2000;
+    CMxGridCtrl grid(kSortRows + 1, 3, 1, 1);
+    grid.SetItemState(0, 1, GVIS_NUMERICSORT);
+    std::vector<double> values;
+    std::srand(7);
+    for (int row = 1; row <= kSortRows; ++row) {
+        const double value = (std::rand() % 100000) / 100.0;
+        values.push_back(value);
+        grid.SetItemText(row, 1, std::to_string(value).c_str());
+    }
+    const double gridMs = millisecondsOf([&] { grid.SortItems(1, true); });
+    const double plainMs = millisecondsOf([&] { std::stable_sort(values.begin(), values.end()); });
+    std::printf("numeric sort of %d rows: grid %.2f ms, plain stable sort of the numbers %.3f ms, "
+                "ratio %.1f\n",
+                kSortRows, gridMs, plainMs, gridMs / plainMs);
+}
+
+// Painting: the grid table with its total row against the quote grid, same cells, 50 paints.
+void reportTablePainting()
+{
+    Host plain;
+    HostOf<CMxGridTable> table;
+    auto paints = [](CGridCtrl& grid) {
+        return millisecondsOf([&] {
+            CDC* dc = grid.GetDC();
+            for (int i = 0; i < 50; ++i)
+                grid.OnDraw(*dc);
+            grid.ReleaseDC(dc);
+        });
+    };
+    const double plainMs = paints(plain.grid), tableMs = paints(table.grid);
+    std::printf("50 paints of 60 x 12: grid table with total row %.1f ms, quote grid %.1f ms, "
+                "ratio %.2f\n",
+                tableMs, plainMs, tableMs / plainMs);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -141,5 +195,7 @@ int main(int argc, char** argv)
     std::printf("unchanged text answered -2: %.1f ns per call (target 150 ns), plain comparison "
                 "%.1f ns, ratio %.1f\n",
                 unchanged, compare, unchanged / compare);
+    reportSorting();
+    reportTablePainting();
     return 0;
 }

@@ -57,6 +57,8 @@ int CGridCtrl::pfnCellNumericCompare(const CGridCellBase* a, const CGridCellBase
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
+IMPLEMENT_DYNAMIC(CGridCtrl, CWnd)
+
 CGridCtrl::CGridCtrl(int rows, int cols, int fixedRows, int fixedCols)
     : m_defaultFactory(&makePlainCell)
 {
@@ -734,13 +736,13 @@ void CGridCtrl::OnPaint()
     if (!m_allowDraw)
         return;
     CRect client;
-    GetClientRect(&client);
+    CWnd::GetClientRect(&client);
     CDC memory;
     memory.CreateCompatibleDC(&paint);
     CBitmap surface;
     surface.CreateCompatibleBitmap(&paint, std::max(1, client.Width()), std::max(1, client.Height()));
     CBitmap* old = memory.SelectObject(&surface);
-    DrawGrid(memory);
+    OnDraw(memory);
     paint.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
     memory.SelectObject(old);
 }

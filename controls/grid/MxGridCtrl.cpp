@@ -48,6 +48,8 @@ IMxColor* colourSection()
 
 } // namespace
 
+IMPLEMENT_DYNAMIC(CMxGridCtrl, CGridCtrl)
+
 CMxGridCtrl::CMxGridCtrl(int rows, int cols, int fixedRows, int fixedCols)
     : CGridCtrl(rows, cols, fixedRows, fixedCols)
 {

@@ -2,6 +2,8 @@
 // and keeps the caption of its first paint until a new one is given.
 #include <gtest/gtest.h>
 
+#include "GridHost.h"
+
 #include "LiveObjects.h"
 
 #include "GoldenImage.h"
@@ -57,24 +59,6 @@ HBITMAP Blocks()
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
     return bitmap;
-}
-
-bool SamePixels(HBITMAP a, HBITMAP b)
-{
-    BITMAP ia{}, ib{};
-    GetObject(a, sizeof ia, &ia);
-    GetObject(b, sizeof ib, &ib);
-    if (ia.bmWidth != ib.bmWidth || ia.bmHeight != ib.bmHeight)
-        return false;
-    HDC da = CreateCompatibleDC(nullptr), db = CreateCompatibleDC(nullptr);
-    HGDIOBJ oa = SelectObject(da, a), ob = SelectObject(db, b);
-    bool same = true;
-    for (int y = 0; same && y < ia.bmHeight; ++y)
-        for (int x = 0; same && x < ia.bmWidth; ++x)
-            same = GetPixel(da, x, y) == GetPixel(db, x, y);
-    SelectObject(da, oa), SelectObject(db, ob);
-    DeleteDC(da), DeleteDC(db);
-    return same;
 }
 
 } // namespace

@@ -6,65 +6,14 @@
 
 #include "LiveObjects.h"
 
-#include "GoldenImage.h"
+#include "GridHost.h"
 #include "controls/grid/MxGridCtrl.h"
 #include "platform/headless.h"
 #include "platform/winctrl.h"
 
 namespace {
 
-struct GridHost : CWnd {
-    explicit GridHost(int rows = 6, int cols = 4, int fixedRows = 1, int fixedCols = 1)
-        : grid(rows, cols, fixedRows, fixedCols)
-    {
-        static const char* name = [] {
-            WNDCLASS description{};
-            description.lpfnWndProc = ::DefWindowProc;
-            description.lpszClassName = "WidgetryGridHost";
-            RegisterClass(&description);
-            return "WidgetryGridHost";
-        }();
-        CreateEx(0, name, "host", WS_POPUP | WS_VISIBLE, 50, 50, 420, 220, nullptr, nullptr);
-        grid.Create(CRect(0, 0, 400, 200), this, 101, WS_CHILD | WS_VISIBLE);
-    }
-    ~GridHost() override
-    {
-        grid.DestroyWindow();
-        DestroyWindow();
-    }
-    // Paints the whole grid off screen.
-    HBITMAP Paint()
-    {
-        return quorvin_test::paintCase(400, 200, [&](HDC dc) {
-            grid.DrawGrid(*CDC::FromHandle(dc));
-        });
-    }
-    CMxGridCtrl grid;
-};
-
-bool SamePixels(HBITMAP a, HBITMAP b)
-{
-    BITMAP ia{}, ib{};
-    GetObject(a, sizeof ia, &ia);
-    GetObject(b, sizeof ib, &ib);
-    HDC da = CreateCompatibleDC(nullptr), db = CreateCompatibleDC(nullptr);
-    HGDIOBJ oa = SelectObject(da, a), ob = SelectObject(db, b);
-    bool same = ia.bmWidth == ib.bmWidth && ia.bmHeight == ib.bmHeight;
-    for (int y = 0; same && y < ia.bmHeight; ++y)
-        for (int x = 0; same && x < ia.bmWidth; ++x)
-            same = GetPixel(da, x, y) == GetPixel(db, x, y);
-    SelectObject(da, oa), SelectObject(db, ob);
-    DeleteDC(da), DeleteDC(db);
-    return same;
-}
-
-std::vector<std::string> Column(CGridCtrl& grid, int col)
-{
-    std::vector<std::string> texts;
-    for (int row = grid.GetFixedRowCount(); row < grid.GetRowCount(); ++row)
-        texts.push_back(grid.GetItemText(row, col));
-    return texts;
-}
+using GridHost = GridHostOf<CMxGridCtrl>;
 
 } // namespace
 

@@ -36,6 +36,7 @@ inline constexpr int GVS_DATA = 2;
 inline constexpr int GVS_BOTH = 3;
 
 class CGridCtrl : public CWnd {
+    DECLARE_DYNAMIC(CGridCtrl)
 public:
     // What the mouse is doing.
     enum MouseMode {
@@ -173,6 +174,10 @@ public:
     void ResetScrollBars();
     // Paints the whole grid into the DC over the client rectangle.
     void DrawGrid(CDC& dc);
+    // What a paint draws: the grid (a derived grid adds bands of its own).
+    virtual void OnDraw(CDC& dc) { DrawGrid(dc); }
+    // The area the cells take: the client rectangle, less what a derived grid keeps for itself.
+    virtual void GetClientRect(LPRECT rect) const { CWnd::GetClientRect(rect); }
     // The cell's rectangle in client coordinates without its grid-line pixel; false when the
     // cell is scrolled out of view or hidden.
     BOOL GetCellRect(int row, int col, CRect& rect) const;

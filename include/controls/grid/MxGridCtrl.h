@@ -24,6 +24,7 @@ inline constexpr int GVU_DIRECT = 2;
 inline constexpr int GVU_DIFFERENCE = 8;
 
 class CMxGridCtrl : public CGridCtrl {
+    DECLARE_DYNAMIC(CMxGridCtrl)
 public:
     CMxGridCtrl(int rows = 0, int cols = 0, int fixedRows = 0, int fixedCols = 0);
     ~CMxGridCtrl() override;

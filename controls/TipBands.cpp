@@ -1,5 +1,6 @@
 // The tips' shared window, sections, measuring, layout and painting.
 #include "TipBands.h"
+#include "WindowClasses.h"
 
 #include "config/IColorCfg.h"
 #include "config/IFontCfg.h"
@@ -17,14 +18,7 @@ constexpr COLORREF kSelectedBack = 0xEC4628;
 
 const char* tipClass()
 {
-    static const char* name = [] {
-        WNDCLASS description{};
-        description.lpfnWndProc = ::DefWindowProc;
-        description.lpszClassName = "WidgetryInfoTip";
-        RegisterClass(&description);
-        return "WidgetryInfoTip";
-    }();
-    return name;
+    return WindowClass("WidgetryInfoTip");
 }
 
 COLORREF colourOf(IMxColor* color, WORD id, COLORREF fallback)

@@ -2,6 +2,8 @@
 // Mouse handling and editing are in GridMouse.cpp.
 #include "controls/grid/GridCtrl.h"
 
+#include "../WindowClasses.h"
+
 #include "platform/winctrl.h"
 
 #include <algorithm>
@@ -18,16 +20,7 @@ std::unique_ptr<CGridCellBase> makePlainCell()
 
 const char* gridClass()
 {
-    static const char* name = [] {
-        WNDCLASS description{};
-        description.style = CS_DBLCLKS;
-        description.lpfnWndProc = ::DefWindowProc;
-        description.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-        description.lpszClassName = "MFCGridCtrl";
-        RegisterClass(&description);
-        return "MFCGridCtrl";
-    }();
-    return name;
+    return widgetry::WindowClass("MFCGridCtrl", CS_DBLCLKS);
 }
 
 LOGFONT defaultFont()

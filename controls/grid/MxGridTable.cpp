@@ -1,6 +1,7 @@
 // The grid table: filter, total row, header drag, row marks, hidden lines.
 #include "controls/grid/MxGridTable.h"
 
+#include "../WindowClasses.h"
 #include "controls/FilterConditionDlg.h"
 #include "platform/winmonitor.h"
 
@@ -13,20 +14,10 @@ namespace {
 constexpr const char* kMarkHeading = "标记";
 constexpr int kMarkByStringImage = 20;
 
+// Without the class the drag window is not made (the drag still moves the line).
 const char* dragWindowClass()
 {
-    static const char* name = [] {
-        WNDCLASS description{};
-        description.style = CS_SAVEBITS;
-        description.lpfnWndProc = ::DefWindowProc;
-        description.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-        description.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
-        description.lpszClassName = "CGridDragWnd";
-        // Without the class the drag window is not made (the drag still moves the line).
-        RegisterClass(&description);
-        return "CGridDragWnd";
-    }();
-    return name;
+    return widgetry::WindowClass("CGridDragWnd", CS_SAVEBITS, HBRUSH(COLOR_BTNFACE + 1));
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "GoldenImage.h"
+#include "HostWindow.h"
 #include "controls/grid/GridCtrl.h"
 #include "platform/afxwin.h"
 
@@ -15,13 +16,7 @@ struct GridHostOf : CWnd {
     explicit GridHostOf(int rows = 6, int cols = 4, int fixedRows = 1, int fixedCols = 1)
         : grid(rows, cols, fixedRows, fixedCols)
     {
-        static const char* name = [] {
-            WNDCLASS description{};
-            description.lpfnWndProc = ::DefWindowProc;
-            description.lpszClassName = "WidgetryGridHost";
-            RegisterClass(&description);
-            return "WidgetryGridHost";
-        }();
+        static const char* name = HostWindowClass("WidgetryGridHost");
         CreateEx(0, name, "host", WS_POPUP | WS_VISIBLE, 50, 50, 420, 220, nullptr, nullptr);
         grid.Create(CRect(0, 0, 400, 200), this, 101, WS_CHILD | WS_VISIBLE);
     }

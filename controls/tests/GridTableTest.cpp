@@ -323,6 +323,11 @@ TEST(GridTable, FilterDialogStartsWithOneLessThanConditionAndReadsWhatWasSet)
     ::SetDlgItemText(dialog.m_hWnd, 1003, "60*");
     ::SetDlgItemText(dialog.m_hWnd, 1004, "300");
     ::CheckRadioButton(dialog.m_hWnd, 1005, 1006, 1005);
+    dialog.ShowWindow(SW_SHOW);
+    platform::pumpMessages();
+    HBITMAP picture = platform::renderWindow(dialog.m_hWnd, true);
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "filter-condition-dialog"));
+    DeleteObject(picture);
     dialog.SendMessage(WM_COMMAND, IDOK);
     EXPECT_EQ(dialog.GetOperator1(), 1);
     EXPECT_EQ(dialog.GetOperator2(), 2);

@@ -16,13 +16,7 @@ namespace {
 struct LabelHost : CWnd {
     LabelHost()
     {
-        static const char* name = [] {
-            WNDCLASS description{};
-            description.lpfnWndProc = ::DefWindowProc;
-            description.lpszClassName = "WidgetryLabelHost";
-            RegisterClass(&description);
-            return "WidgetryLabelHost";
-        }();
+        static const char* name = HostWindowClass("WidgetryLabelHost");
         CreateEx(0, name, "host", WS_POPUP | WS_VISIBLE, 40, 40, 200, 60, nullptr, nullptr);
         HWND item = ::CreateWindowEx(0, "Static", "涨幅 +1.25%",
                                      WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, 10, 10,

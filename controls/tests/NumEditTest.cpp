@@ -2,6 +2,7 @@
 // when the focus leaves, stepping, values shown with the decimals and the rounded bounds.
 #include <gtest/gtest.h>
 
+#include "HostWindow.h"
 #include "LiveObjects.h"
 
 #include "controls/MxNumEdit.h"
@@ -13,13 +14,7 @@ namespace {
 struct EditHost : CWnd {
     EditHost()
     {
-        static const char* name = [] {
-            WNDCLASS description{};
-            description.lpfnWndProc = ::DefWindowProc;
-            description.lpszClassName = "WidgetryEditHost";
-            RegisterClass(&description);
-            return "WidgetryEditHost";
-        }();
+        static const char* name = HostWindowClass("WidgetryEditHost");
         CreateEx(0, name, "host", WS_POPUP | WS_VISIBLE, 40, 40, 300, 100, nullptr, nullptr);
         plain.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{150, 10, 250, 34}, this, 2002);
         HWND field = ::CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10,

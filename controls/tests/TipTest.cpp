@@ -3,6 +3,7 @@
 // tip pinned, closed, dragged by its whole window and copying only its text.
 #include <gtest/gtest.h>
 
+#include "HostWindow.h"
 #include "LiveObjects.h"
 
 #include <chrono>
@@ -34,13 +35,7 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000)
 struct Owner : CWnd {
     Owner()
     {
-        static const char* name = [] {
-            WNDCLASS description{};
-            description.lpfnWndProc = ::DefWindowProc;
-            description.lpszClassName = "WidgetryTipOwner";
-            RegisterClass(&description);
-            return "WidgetryTipOwner";
-        }();
+        static const char* name = HostWindowClass("WidgetryTipOwner");
         CreateEx(0, name, "owner", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, nullptr, nullptr);
     }
     ~Owner() override { DestroyWindow(); }

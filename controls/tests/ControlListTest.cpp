@@ -153,10 +153,11 @@ TEST(ControlList, PaintsWhiteWithRadioItemsAndAScrollBar)
     LiveObjectsCheck liveObjects;
     ListHost host;
     CControlListWnd& list = host.list;
-    for (const char* text : {"上证A股", "上证B股", "深证A股", "深证B股", "创业板", "科创板", "北证A股",
-                             "沪深300", "中小板", "基金", "债券", "权证"})
-        list.AddItem(text, 0);
+    const char* markets[] = {"上证A股", "上证B股", "深证A股", "深证B股", "创业板", "科创板"};
+    for (int i = 0; i < 30; ++i)
+        list.AddItem((std::string(markets[i % 6]) + " " + std::to_string(i / 6 + 1)).c_str(), 0);
     list.GetItemControl(1)->SetCheck(BST_CHECKED);
+    list.SendMessage(WM_VSCROLL, SB_LINEDOWN);
     platform::pumpMessages();
     HBITMAP picture = platform::renderWindow(list.m_hWnd, true); // the bar is non-client
     EXPECT_TRUE(quorvin_test::matchesGolden(picture, "control-list"));

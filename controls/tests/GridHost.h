@@ -1,6 +1,6 @@
 // Shared by the control cases: a pop-up window holding a grid of the given class (400 x 200 at
 // the client's top left), an off-screen paint of it, a column's texts below the header rows,
-// and a pixel comparison of two bitmaps.
+// a pixel comparison of two bitmaps, and an image list of plain 8 x 8 squares.
 #pragma once
 
 #include "GoldenImage.h"
@@ -8,6 +8,7 @@
 #include "controls/grid/GridCtrl.h"
 #include "platform/afxwin.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -57,4 +58,24 @@ inline std::vector<std::string> Column(CGridCtrl& grid, int col)
     for (int row = grid.GetFixedRowCount(); row < grid.GetRowCount(); ++row)
         texts.push_back(grid.GetItemText(row, col));
     return texts;
+}
+
+inline void FillSquares(CImageList& images, std::initializer_list<COLORREF> colours)
+{
+    images.Create(8, 8, ILC_COLOR24, int(colours.size()), 0);
+    for (COLORREF colour : colours) {
+        HDC screen = GetDC(nullptr);
+        HBITMAP square = CreateCompatibleBitmap(screen, 8, 8);
+        HDC dc = CreateCompatibleDC(screen);
+        HGDIOBJ old = SelectObject(dc, square);
+        RECT all{0, 0, 8, 8};
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        ReleaseDC(nullptr, screen);
+        images.Add(CBitmap::FromHandle(square), static_cast<CBitmap*>(nullptr));
+        DeleteObject(square);
+    }
 }

@@ -11,6 +11,7 @@
 #include "controls/grid/MxGridTable.h"
 #include "platform/headless.h"
 #include "platform/winctrl.h"
+#include "platform/winmonitor.h"
 
 namespace {
 
@@ -139,9 +140,45 @@ TEST(GridTable, TotalRowTakesTheBottomBandAndFollowsTheColumns)
     EXPECT_EQ(whole.bottom - cells.bottom, grid.GetTotalRowHeight());
     EXPECT_GT(grid.GetTotalRowHeight(), 0);
 
+    // Marks in a "标记" column, a hidden column, and the drag window over a header.
+    CImageList images;
+    FillSquares(images, {RGB(220, 40, 40), RGB(40, 160, 40)});
+    grid.SetImageList(&images);
+    grid.InsertColumn("标记");
+    grid.SetColumnWidth(4, 40); // the columns still fit: no scroll bar
+    CRect second;
+    ASSERT_TRUE(grid.GetCellRect(2, 2, second));
+    grid.SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(second.CenterPoint().x, second.CenterPoint().y));
+    grid.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(second.CenterPoint().x, second.CenterPoint().y));
+    grid.SendMessage(WM_COMMAND, ID_GRID_MARK_ICON_FIRST + 1);
+    grid.HideCol(1, 0);
+    grid.ResetScrollBars();
     HBITMAP picture = host.Paint();
     EXPECT_TRUE(quorvin_test::matchesGolden(picture, "grid-table-total"));
     DeleteObject(picture);
+    grid.SetImageList(nullptr);
+    ASSERT_TRUE(grid.ShowCol(1, 0));
+    EXPECT_GT(grid.GetColumnWidth(1), 40) << "as wide as 600000 needs";
+    CRect confined;
+    {
+        CRect header;
+        ASSERT_TRUE(grid.GetCellRect(0, 2, header));
+        grid.ClientToScreen(&header);
+        CGridDragWnd drag;
+        ASSERT_TRUE(drag.Create(header, &grid, 0, 2, false));
+        ::GetClipCursor(&confined);
+        CRect window;
+        grid.GetWindowRect(&window);
+        EXPECT_EQ(confined.left, window.left + header.Width() / 2) << "the cursor stays in the grid";
+        platform::pumpMessages();
+        HBITMAP dragged = platform::renderWindow(drag.m_hWnd, false);
+        EXPECT_TRUE(quorvin_test::matchesGolden(dragged, "grid-table-drag-window"));
+        DeleteObject(dragged);
+    }
+    CRect free;
+    ::GetClipCursor(&free);
+    EXPECT_NE(free, confined) << "the cursor is free again";
+    grid.DeleteColumn(4);
 
     grid.InsertColumn("成交量", DT_RIGHT | DT_VCENTER | DT_SINGLELINE, 2);
     EXPECT_EQ(grid.GetTotalCell(2)->GetText(), "0.00") << "a new column gets its own total";

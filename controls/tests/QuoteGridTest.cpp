@@ -274,22 +274,7 @@ TEST(QuoteGrid, PaintsFixedCellsRiseFlatFallASecondImageAndAComboCell)
                             0x300 << 16, nullptr);
     }
     CImageList images;
-    images.Create(8, 8, ILC_COLOR24, 2, 0);
-    for (COLORREF colour : {RGB(220, 40, 40), RGB(40, 160, 40)}) {
-        HDC screen = GetDC(nullptr);
-        HBITMAP square = CreateCompatibleBitmap(screen, 8, 8);
-        HDC dc = CreateCompatibleDC(screen);
-        HGDIOBJ old = SelectObject(dc, square);
-        RECT all{0, 0, 8, 8};
-        HBRUSH brush = CreateSolidBrush(colour);
-        FillRect(dc, &all, brush);
-        DeleteObject(brush);
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        ReleaseDC(nullptr, screen);
-        images.Add(CBitmap::FromHandle(square), static_cast<CBitmap*>(nullptr));
-        DeleteObject(square);
-    }
+    FillSquares(images, {RGB(220, 40, 40), RGB(40, 160, 40)});
     grid.SetImageList(&images);
     grid.SetItemExtraImage(1, 1, 0);
     grid.SetItemExtraImage(3, 1, 1);

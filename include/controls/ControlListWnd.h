@@ -6,6 +6,7 @@
 #include "platform/afxwin.h"
 #include "platform/winctrl.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,12 +14,17 @@
 enum ControlButton_Type { ControlButton_Radio = 0, ControlButton_Push = 1 };
 
 // The record of a click: the list's header (code 1), a reserved field, the item index, 0.
+// The handle field has pointer size; the layout is fixed.
 struct ControlListNotify {
     NMHDR hdr;
     int reserved;
     int item;
     int zero;
 };
+static_assert(sizeof(NMHDR) == 3 * sizeof(void*), "handle, id and code, each pointer-aligned");
+static_assert(offsetof(ControlListNotify, reserved) == sizeof(NMHDR));
+static_assert(offsetof(ControlListNotify, item) == sizeof(NMHDR) + 4);
+static_assert(sizeof(ControlListNotify) == sizeof(NMHDR) + 3 * sizeof(int) + (sizeof(void*) == 8 ? 4 : 0));
 
 class CControlListWnd : public CWnd {
 public:

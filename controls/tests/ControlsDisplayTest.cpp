@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "DisplayTestSupport.h"
+#include "HostWindow.h"
 #include "TestPaths.h"
 #include "controls/InfoTip.h"
 #include "controls/MxNumEdit.h"
+#include "controls/ControlListWnd.h"
 #include "controls/grid/MxGridCtrl.h"
+#include "controls/grid/MxGridTable.h"
 #include "platform/winctrl.h"
 
 using namespace quorvin_test;
@@ -22,14 +25,7 @@ const auto* kDisplay = ::testing::AddGlobalTestEnvironment(new DisplayEnvironmen
 struct Host : CWnd {
     Host()
     {
-        static const char* name = [] {
-            WNDCLASS description{};
-            description.lpfnWndProc = ::DefWindowProc;
-            description.lpszClassName = "WidgetryDisplayHost";
-            RegisterClass(&description);
-            return "WidgetryDisplayHost";
-        }();
-        CreateEx(0, name, "Widgetry Display", WS_POPUP | WS_VISIBLE, 100, 100, 500, 300, nullptr,
+        CreateEx(0, HostWindowClass("WidgetryDisplayHost"), "Widgetry Display", WS_POPUP | WS_VISIBLE, 100, 100, 500, 300, nullptr,
                  nullptr);
         HWND field = ::CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 120,
                                       24, m_hWnd, HMENU(2001), nullptr, nullptr);
@@ -134,4 +130,212 @@ TEST(ControlsOnScreen, HeaderClickSortsTheQuoteGrid)
     EXPECT_EQ(host.grid.GetItemText(1, 1), "9.25");
     EXPECT_EQ(host.grid.GetItemText(3, 1), "100");
     expectScreenIsTheRender(host.grid.m_hWnd, "sorted_grid");
+}
+
+namespace {
+
+// A top-level window with a grid table (header drag on) and a list of radio items.
+struct TableHost : CWnd {
+    TableHost()
+    {
+        CreateEx(0, HostWindowClass("WidgetryDisplayHost"), "Widgetry Table", WS_POPUP | WS_VISIBLE, 100, 100, 560, 320,
+                 nullptr, nullptr);
+        table.Create(CRect(10, 10, 330, 190), this, 3001, WS_CHILD | WS_VISIBLE | WS_BORDER);
+        table.EnableDragAndDrop(true);
+        for (int col = 0; col < 4; ++col)
+            table.SetColumnWidth(col, 70);
+        const char* headings[] = {"", "代码", "名称", "最新"};
+        const char* rows[][3] = {{"600000", "浦发银行", "10.25"}, {"000001", "平安银行", "9.80"},
+                                 {"600519", "贵州茅台", "1680.00"}, {"300750", "宁德时代", "180.10"}};
+        for (int col = 1; col < 4; ++col)
+            table.SetItemText(0, col, headings[col]);
+        for (int row = 1; row < 5; ++row) {
+            table.SetItemText(row, 0, std::to_string(row).c_str());
+            for (int col = 1; col < 4; ++col)
+                table.SetItemText(row, col, rows[row - 1][col - 1]);
+        }
+        list.Create(CRect(350, 10, 550, 210), this, 3002, WS_CHILD | WS_VISIBLE | WS_BORDER);
+        for (int i = 0; i < 20; ++i)
+            list.AddItem(("板块 " + std::to_string(i + 1)).c_str(), 0);
+    }
+    ~TableHost() override
+    {
+        list.DestroyWindow();
+        table.DestroyWindow();
+        DestroyWindow();
+    }
+    static POINT Centre(CGridCtrl& grid, int row, int col)
+    {
+        CRect rect;
+        grid.GetCellRect(row, col, rect);
+        POINT at = rect.CenterPoint();
+        ::ClientToScreen(grid.m_hWnd, &at);
+        return at;
+    }
+    CMxGridTable table{5, 4, 1, 1};
+    CControlListWnd list{ControlButton_Radio};
+};
+
+std::vector<std::string> TableColumn(CGridCtrl& grid, int col)
+{
+    std::vector<std::string> texts;
+    for (int row = 0; row < grid.GetRowCount(); ++row)
+        texts.push_back(grid.GetItemText(row, col));
+    return texts;
+}
+
+std::vector<std::string> TableRow(CGridCtrl& grid, int row)
+{
+    std::vector<std::string> texts;
+    for (int col = 0; col < grid.GetColumnCount(); ++col)
+        texts.push_back(grid.GetItemText(row, col));
+    return texts;
+}
+
+void dragFromTo(POINT from, POINT to)
+{
+    xMove(from.x, from.y);
+    xButton(1, true);
+    for (int step = 1; step <= 6; ++step)
+        xMove(from.x + (to.x - from.x) * step / 6, from.y + (to.y - from.y) * step / 6);
+    xButton(1, false);
+}
+
+} // namespace
+
+TEST(ControlsOnScreen, DraggedHeadersMoveTheirColumnAndRow)
+{
+    TableHost host;
+    ASSERT_TRUE(runUntil([&] { return xFocusWindowNamed("Widgetry Table"); }));
+    CMxGridTable& table = host.table;
+    // 代码 dropped on the right half of 最新: to the end.
+    CRect last;
+    table.GetCellRect(0, 3, last);
+    POINT end{last.right - 4, last.CenterPoint().y};
+    ::ClientToScreen(table.m_hWnd, &end);
+    dragFromTo(TableHost::Centre(table, 0, 1), end);
+    ASSERT_TRUE(runUntil([&] { return table.GetItemText(0, 3) == "代码"; }));
+    EXPECT_EQ(TableRow(table, 0), (std::vector<std::string>{"", "名称", "最新", "代码"}));
+    EXPECT_EQ(table.GetItemText(1, 3), "600000") << "the cells went along";
+    // Row 1 dropped on the upper half of row 4: it lands above it.
+    CRect fourth;
+    table.GetCellRect(4, 0, fourth);
+    POINT above{fourth.CenterPoint().x, fourth.top + 3};
+    ::ClientToScreen(table.m_hWnd, &above);
+    dragFromTo(TableHost::Centre(table, 1, 0), above);
+    ASSERT_TRUE(runUntil([&] { return table.GetItemText(3, 3) == "600000"; }));
+    EXPECT_EQ(TableColumn(table, 3), (std::vector<std::string>{"代码", "000001", "600519", "600000", "300750"}));
+    EXPECT_EQ(table.GetMouseMode(), 0);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    expectScreenIsTheRender(table.m_hWnd, "dragged_table");
+}
+
+TEST(ControlsOnScreen, AWheelNotchScrollsTheControlListOneItem)
+{
+    TableHost host;
+    ASSERT_TRUE(runUntil([&] { return xFocusWindowNamed("Widgetry Table"); }));
+    CRect area;
+    host.list.GetWindowRect(&area);
+    host.list.SetFocus(); // the wheel goes to the focus window
+    xMove(area.left + 100, area.top + 50);
+    xButton(5, true);
+    xButton(5, false);
+    ASSERT_TRUE(runUntil([&] { return host.list.GetTopIndex() == 1; }));
+    expectScreenIsTheRender(host.list.m_hWnd, "scrolled_control_list");
+}
+
+namespace {
+// Steps of the filter run, driven by a timer inside the menu's and the dialog's own loops.
+struct FilterDriver {
+    static FilterDriver* running;
+    int step = 0;
+    POINT header{};
+    // The menu's and the dialog's loops read the thread's timer messages themselves; a message
+    // hook sees them there.
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const auto* message = reinterpret_cast<const MSG*>(lParam);
+        if (code >= 0 && message->message == WM_TIMER && !message->hwnd && running)
+            Tick();
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    // The filter dialog once it is up (the active window holding edit 1003).
+    static HWND Dialog()
+    {
+        HWND active = ::GetActiveWindow();
+        return active && ::GetDlgItem(active, 1003) ? active : nullptr;
+    }
+    static void Tick()
+    {
+        FilterDriver& d = *running;
+        switch (d.step) {
+        case 0: // the menu is up: its first entry lies just below and right of the press
+            xMove(d.header.x + 20, d.header.y + 10);
+            xButton(1, true);
+            xButton(1, false);
+            d.step = 1;
+            break;
+        case 1:
+            if (HWND dialog = Dialog()) {
+                ::SendDlgItemMessage(dialog, 1001, CB_SETCURSEL, 1, 0); // "="
+                HWND edit = ::GetDlgItem(dialog, 1003);
+                RECT rect;
+                ::GetWindowRect(edit, &rect);
+                xMove((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+                xButton(1, true);
+                xButton(1, false);
+                d.step = 2;
+            }
+            break;
+        case 2:
+            if (HWND dialog = Dialog(); dialog && ::GetFocus() == ::GetDlgItem(dialog, 1003)) {
+                xType("600519");
+                d.step = 3;
+            }
+            break;
+        case 3:
+            if (HWND dialog = Dialog()) {
+                std::string text(16, '\0');
+                text.resize(size_t(::GetDlgItemText(dialog, 1003, text.data(), int(text.size()))));
+                if (text == "600519") {
+                    RECT rect;
+                    ::GetWindowRect(::GetDlgItem(dialog, IDOK), &rect);
+                    xMove((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+                    xButton(1, true);
+                    xButton(1, false);
+                    d.step = 4;
+                }
+            }
+            break;
+        default:
+            break;
+        }
+    }
+};
+FilterDriver* FilterDriver::running = nullptr;
+} // namespace
+
+TEST(ControlsOnScreen, RightClickFilterHidesRowsAndCancelRestoresThem)
+{
+    TableHost host;
+    ASSERT_TRUE(runUntil([&] { return xFocusWindowNamed("Widgetry Table"); }));
+    CMxGridTable& table = host.table;
+    FilterDriver driver;
+    driver.header = TableHost::Centre(table, 0, 1);
+    FilterDriver::running = &driver;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 150, nullptr);
+    HHOOK hook = ::SetWindowsHookEx(WH_GETMESSAGE, &FilterDriver::Hook, nullptr, GetCurrentThreadId());
+    xMove(driver.header.x, driver.header.y);
+    xButton(3, true);
+    xButton(3, false);
+    ASSERT_TRUE(runUntil([&] { return table.GetFilteredColumn() == 1; }));
+    ::UnhookWindowsHookEx(hook);
+    ::KillTimer(nullptr, timer);
+    FilterDriver::running = nullptr;
+    EXPECT_EQ(driver.step, 4);
+    EXPECT_EQ(table.GetHiddenRows(), (std::vector<int>{1, 2, 4})) << "all but 600519 hidden";
+    expectScreenIsTheRender(table.m_hWnd, "filtered_table");
+    table.SendMessage(WM_COMMAND, ID_GRID_CANCEL_FILTER);
+    for (int row = 1; row < 5; ++row)
+        EXPECT_GT(table.GetRowHeight(row), 0) << "row " << row;
 }

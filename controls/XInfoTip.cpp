@@ -160,6 +160,16 @@ LRESULT CXInfoTip::OnNcHitTest(CPoint point)
     return CWnd::OnNcHitTest(point);
 }
 
+void CXInfoTip::OnNcLButtonDown(UINT hitTest, CPoint point)
+{
+    if (hitTest == HTCAPTION) {
+        constexpr WPARAM kMove = 0xF010; // SC_MOVE
+        SendMessage(WM_SYSCOMMAND, kMove | HTCAPTION, MAKELPARAM(point.x, point.y));
+        return;
+    }
+    CWnd::OnNcLButtonDown(hitTest, point);
+}
+
 void CXInfoTip::OnRButtonDown(UINT flags, CPoint point)
 {
     (void)flags;

@@ -14,6 +14,9 @@
 #include "controls/grid/MxGridTable.h"
 #include "platform/winctrl.h"
 
+#include <cstdio>
+#include <poll.h>
+
 using namespace quorvin_test;
 
 namespace {
@@ -338,4 +341,81 @@ TEST(ControlsOnScreen, RightClickFilterHidesRowsAndCancelRestoresThem)
     table.SendMessage(WM_COMMAND, ID_GRID_CANCEL_FILTER);
     for (int row = 1; row < 5; ++row)
         EXPECT_GT(table.GetRowHeight(row), 0) << "row " << row;
+}
+
+namespace {
+POINT ScreenOf(HWND window, int x, int y)
+{
+    POINT at{x, y};
+    ::ClientToScreen(window, &at);
+    return at;
+}
+
+// The clipboard's text as a second GTK client on the display reads it (UTF-8, one line).
+struct ClipboardReader {
+    FILE* pipe = nullptr;
+    std::string text;
+    ClipboardReader()
+    {
+        const std::string command = "DISPLAY=" + xvfb()->name() + " " +
+                                    testpaths::testPrograms("/ClipboardPeer") + " get";
+        pipe = ::popen(command.c_str(), "r");
+    }
+    ~ClipboardReader()
+    {
+        if (pipe)
+            ::pclose(pipe);
+    }
+    bool lineArrived()
+    {
+        pollfd wait{::fileno(pipe), POLLIN, 0};
+        char buffer[256];
+        while (::poll(&wait, 1, 0) > 0 && (wait.revents & POLLIN)) {
+            const ssize_t got = ::read(::fileno(pipe), buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            text.append(buffer, size_t(got));
+        }
+        return text.find('\n') != std::string::npos;
+    }
+};
+} // namespace
+
+TEST(ControlsOnScreen, FloatingTipPinnedCopiedAndClosed)
+{
+    TableHost host;
+    ASSERT_TRUE(runUntil([&] { return xFocusWindowNamed("Widgetry Table"); }));
+    CXInfoTip tip;
+    ASSERT_TRUE(tip.Create(&host));
+    const POINT rest = ScreenOf(host.m_hWnd, 200, 240);
+    xMove(rest.x, rest.y);
+    ASSERT_TRUE(runUntil([&] {
+        POINT at;
+        return ::GetCursorPos(&at) && at.x == rest.x && at.y == rest.y;
+    }));
+    tip.Show("浦发银行", "最新 10.25 涨幅 +1.38%");
+    ASSERT_TRUE(runUntil([&] { return tip.IsWindowVisible() && ::GetDlgItem(tip.m_hWnd, CXInfoTip::kPin); }));
+    expectScreenIsTheRender(tip.m_hWnd, "floating_tip");
+
+    RECT pin;
+    ::GetWindowRect(::GetDlgItem(tip.m_hWnd, CXInfoTip::kPin), &pin);
+    clickAt(POINT{(pin.left + pin.right) / 2, (pin.top + pin.bottom) / 2});
+    ASSERT_TRUE(runUntil([&] { return tip.IsPinned(); }));
+    const POINT away = ScreenOf(host.m_hWnd, 20, 300);
+    xMove(away.x, away.y);
+    runUntil([] { return false; }); // the watch timer has its chances to hide it
+    EXPECT_TRUE(tip.IsWindowVisible()) << "a pinned tip stays";
+
+    tip.SendMessage(WM_COMMAND, CXInfoTip::kSelectAll);
+    tip.SendMessage(WM_COMMAND, CXInfoTip::kCopy);
+    ClipboardReader reader;
+    ASSERT_NE(reader.pipe, nullptr);
+    ASSERT_TRUE(runUntil([&] { return reader.lineArrived(); }));
+    EXPECT_EQ(reader.text, std::string(reinterpret_cast<const char*>(u8"最新 10.25 涨幅 +1.38%")) + "\n");
+
+    RECT close;
+    ::GetWindowRect(::GetDlgItem(tip.m_hWnd, CXInfoTip::kClose), &close);
+    clickAt(POINT{(close.left + close.right) / 2, (close.top + close.bottom) / 2});
+    EXPECT_TRUE(runUntil([&] { return !tip.IsWindowVisible(); }));
+    tip.DestroyWindow();
 }

@@ -67,10 +67,14 @@ public:
     void Show(const std::string& title, const std::string& text);
     void Hide();
     void SetShowDelay(int milliseconds);
+    // 1 while the pin button keeps the tip up.
+    int IsPinned() const { return m_pinned; }
 
     enum : UINT { kPin = 100, kClose = 101, kUndo = 200, kSelectAll = 201, kCopy = 202 };
 
 protected:
+    // A press on the caption (the whole tip while the left button is down) starts the move.
+    void OnNcLButtonDown(UINT hitTest, CPoint point) override;
     void GetWindowSize(CDC* dc, CSize* size);
     void SetPosition(CSize size);
     void SetButtonInfo(int pinnedLook);

@@ -267,7 +267,8 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
             rows = CounterAnswer{{"error_no", "error_info", "serial_no"}, {{"0", "转账成功", "88"}}};
             break;
         default:
-            protocolError = "功能号" + std::to_string(function) + "不支持";
+            if (!m_funds->answer(function, fields, rows))
+                protocolError = "功能号" + std::to_string(function) + "不支持";
         }
     }
 

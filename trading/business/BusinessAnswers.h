@@ -6,31 +6,90 @@
 
 namespace trading {
 
-class CFundEntrustItem : public CDataItem, public virtual IFundEntrustItem {};
+class CFundEntrustItem : public CDataItem, public virtual IFundEntrustItem {
+public:
+    std::string GetFundCompany() override { return textOf("fund_company"); }
+    std::string GetFundCode() override { return textOf("fund_code"); }
+    std::string GetEntrustStatus() override { return textOf("entrust_status"); }
+    std::string GetAllotdate() override { return textOf("allotdate"); }
+    std::string GetAllotno() override { return textOf("allotno"); }
+};
 
 using CFundEntrustList = CTypedDataList<IFundEntrustList, CFundEntrustItem, IFundEntrustItem>;
 
-class CFundHoldItem : public CDataItem, public virtual IFundHoldItem {};
+class CFundHoldItem : public CDataItem, public virtual IFundHoldItem {
+public:
+    std::string GetFundCompany() override { return textOf("fund_company"); }
+    std::string GetFundCode() override { return textOf("fund_code"); }
+    std::string GetFundName() override { return textOf("fund_name"); }
+    std::string GetNav() override { return textOf("nav"); }
+    std::string GetStatus() override { return textOf("status"); }
+    std::string GetChargeType() override { return textOf("charge_type"); }
+    std::string GetAllotdate() override { return textOf("allotdate"); }
+    std::string GetAllotno() override { return textOf("allotno"); }
+    std::string GetEnableShares() override;
+};
 
-using CFundHoldList = CTypedDataList<IFundHoldList, CFundHoldItem, IFundHoldItem>;
+class CFundHoldList : public CTypedDataList<IFundHoldList, CFundHoldItem, IFundHoldItem> {
+public:
+    IFundHoldItem* FindByFundCode(const char* code) override;
+};
 
-class CFundInfoItem : public CDataItem, public virtual IFundInfoItem {};
+class CFundInfoItem : public CDataItem, public virtual IFundInfoItem {
+public:
+    std::string GetFundCompany() override { return textOf("fund_company"); }
+    std::string GetFundCode() override { return textOf("fund_code"); }
+    std::string GetFundName() override { return textOf("fund_name"); }
+    std::string GetNav() override { return textOf("nav"); }
+    std::string GetStatus() override { return textOf("status"); }
+    std::string GetChargeType() override { return textOf("charge_type"); }
+    std::string GetFundRisklevel() override { return textOf("fund_risklevel"); }
+    std::string GetFundRisklevelName() override { return textOf("fund_risklevel_name"); }
+};
 
 class CFundInfoList : public CTypedDataList<IFundInfoList, CFundInfoItem, IFundInfoItem> {
 public:
     IDataList* CreateList() override { return new CFundInfoList(); }
+    // A new empty list of this kind, through its fund information face.
+    IFundInfoList* NewList() { return new CFundInfoList(); }
+    IFundInfoItem* FindByFundCode(const char* code) override;
 };
 
-class CFundStockAccountItem : public CDataItem, public virtual IFundStockAccountItem {};
+class CFundStockAccountItem : public CDataItem, public virtual IFundStockAccountItem {
+public:
+    std::string GetFundCompany() override { return textOf("fund_company"); }
+    std::string GetStockAccount() override { return textOf("stock_account"); }
+    std::string GetTransAccount() override { return textOf("trans_account"); }
+    std::string GetCompanyName() override { return textOf("company_name"); }
+    std::string GetHolderStatus() override { return textOf("holder_status"); }
+    std::string GetOpenDate() override { return textOf("open_date"); }
+};
 
-using CFundStockAccountList =
-    CTypedDataList<IFundStockAccountList, CFundStockAccountItem, IFundStockAccountItem>;
+class CFundStockAccountList
+    : public CTypedDataList<IFundStockAccountList, CFundStockAccountItem, IFundStockAccountItem> {
+public:
+    IFundStockAccountItem* FindByFundCompany(const char* company) override;
+};
 
-class CFundCompanyItem : public CDataItem, public virtual IFundCompanyItem {};
+class CFundCompanyItem : public CDataItem, public virtual IFundCompanyItem {
+public:
+    std::string GetFundCompany() override { return textOf("fund_company"); }
+    std::string GetCompanyName() override { return textOf("company_name"); }
+};
 
-using CFundCompanyList = CTypedDataList<IFundCompanyList, CFundCompanyItem, IFundCompanyItem>;
+class CFundCompanyList : public CTypedDataList<IFundCompanyList, CFundCompanyItem, IFundCompanyItem> {
+public:
+    IFundCompanyItem* FindByFundCompany(const char* company) override;
+};
 
-class CStockFundInfoItem : public CDataItem, public virtual IStockFundInfoItem {};
+class CStockFundInfoItem : public CDataItem, public virtual IStockFundInfoItem {
+public:
+    std::string GetStockCode() override { return textOf("stock_code"); }
+    std::string GetExchangeType() override { return textOf("exchange_type"); }
+    std::string GetStockAccount() override { return textOf("stock_account"); }
+    std::string GetFundStatus() override { return textOf("fund_status"); }
+    std::string GetTransStatus() override { return textOf("trans_status"); }
+};
 
 using CStockFundInfoList =
     CTypedDataList<IStockFundInfoList, CStockFundInfoItem, IStockFundInfoItem>;

@@ -5,12 +5,12 @@
 #pragma once
 
 #include "business/BatchRequests.h"
+#include "business/FundRequests.h"
 #include "engine/BaseParam.h"
 
 namespace trading {
 
 // Operations.
-class CReqFundEntrust : public CReqParam {};
 class CReqFuturesEntrust : public CReqParam {};
 class CReqFuturesWithDraw : public CReqParam {};
 class CReqTradeFuturesPreWithdrawals : public CReqParam {};
@@ -36,12 +36,6 @@ class CReqCombineDetailUpdate : public CCommQuery {};
 class CReqQueryCombineInfo : public CCommQuery {};
 class CReqCombineProcessQuery : public CCommQuery {};
 class CReqCombineProcessDetailQuery : public CCommQuery {};
-class CReqQueryFundEntrust : public CCommQuery {};
-class CReqQueryFundHold : public CCommQuery {};
-class CReqQueryFundInfo : public CCommQuery {};
-class CReqQueryFundStockAccount : public CCommQuery {};
-class CReqQueryFundCompany : public CCommQuery {};
-class CReqQueryStockFundInfo : public CCommQuery {};
 class CReqQueryFuturesAutoPush : public CCommQuery {};
 class CReqQueryFuturesHold : public CCommQuery {};
 class CReqQueryFuturesContractInfo : public CCommQuery {};

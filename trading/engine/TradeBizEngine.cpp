@@ -1,5 +1,6 @@
 #include "engine/TradeBizEngine.h"
 
+#include "business/FundBusinessLogic.h"
 #include "business/StockBusinessLogic.h"
 #include "trading/IAccount.h"
 
@@ -93,7 +94,16 @@ IBusinessLogic* CTradeBizEngine::GetFuturesBiz(IAccount* account)
 
 IBusinessLogic* CTradeBizEngine::GetFundBiz(IAccount* account)
 {
-    return account && account->GetCellType() == 0 ? find(account, kFund) : nullptr;
+    if (!account || account->GetCellType() != 0)
+        return nullptr;
+    if (IBusinessLogic* existing = find(account, kFund))
+        return existing;
+    if (m_closing)
+        return nullptr;
+    auto* logic = new CFundBusinessLogic();
+    logic->SetAccount(account);
+    m_table[keyOf(account, kFund)] = logic;
+    return logic;
 }
 
 IBusinessLogic* CTradeBizEngine::GetOptionBiz(IAccount* account)

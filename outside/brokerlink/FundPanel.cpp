@@ -1,0 +1,278 @@
+#include "FundPanel.h"
+
+#include "journaler/MxLogger.h"
+#include "modhost/IModulePluginMgr.h"
+#include "platform/dialogtemplate.h"
+#include "trading/IAccount.h"
+#include "trading/IAccountMng.h"
+#include "trading/IBusinessAnswers.h"
+#include "trading/IFundBiz.h"
+#include "trading/IFundRequests.h"
+#include "trading/IOrderdeskObj.h"
+#include "trading/ITradeBizEngine.h"
+#include "trading/OrderdeskIds.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brokerlink {
+namespace {
+
+CMxLoggerWrapper& logger()
+{
+    static CMxLoggerWrapper instance("Brokerlink");
+    return instance;
+}
+
+constexpr const char* kCounterServer = "1";
+
+const char* orderStatusText(const std::string& status)
+{
+    return status == "2" ? "已报" : status == "6" ? "已撤" : status == "8" ? "已成" : status == "9" ? "废单" : "";
+}
+
+// The rows of a fund list query, each as the columns' values; nothing when the query fails.
+std::optional<std::vector<std::vector<std::string>>> queried(trading::IFundBiz* logic, int type,
+                                                             const std::vector<const char*>& keys)
+{
+    std::vector<std::vector<std::string>> rows;
+    auto* query = dynamic_cast<trading::ICommQuery*>(logic->CreateReqByType(type));
+    if (!query)
+        return std::nullopt;
+    bool answered = true;
+    if (!logic->SendQuery(query)) {
+        answered = false;
+        MXLOG_INFO(logger(), "fund query %d failed: %s; the list shown is kept", type,
+                   query->GetMessageText().c_str());
+    } else if (trading::IDataList* list = query->GetAnswerList()) {
+        for (int at = 0; at < list->GetCount(); ++at)
+            if (trading::IDataItem* item = list->GetAt(at)) {
+                std::vector<std::string> values;
+                for (const char* key : keys)
+                    values.push_back(item->GetValue(key));
+                rows.push_back(values);
+            }
+    }
+    query->DestroySelf(1);
+    if (!answered)
+        return std::nullopt;
+    return rows;
+}
+
+void show(CListCtrl& control, const std::optional<std::vector<std::vector<std::string>>>& answer)
+{
+    if (!answer)
+        return;
+    const auto& rows = *answer;
+    control.DeleteAllItems();
+    for (size_t line = 0; line < rows.size(); ++line) {
+        control.InsertItem(static_cast<int>(line), rows[line][0].c_str());
+        for (size_t column = 1; column < rows[line].size(); ++column)
+            control.SetItemText(static_cast<int>(line), static_cast<int>(column), rows[line][column].c_str());
+    }
+}
+
+} // namespace
+
+void registerFundPanelTemplate()
+{
+    static const bool done = [] {
+        using Item = platform::DialogItemTemplate;
+        platform::DialogTemplate t;
+        t.id = CFundPanel::IDD;
+        t.style = WS_CHILD | DS_CONTROL;
+        t.cx = 560;
+        t.cy = 170;
+        t.pointSize = 9;
+        t.faceName = "宋体";
+        const DWORD list = WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+        const DWORD edit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+        const DWORD button = WS_TABSTOP | BS_PUSHBUTTON;
+        t.items = {
+            Item{-1, "Static", "资金账号", 6, 8, 36, 10, 0, 0},
+            Item{CFundPanel::kAccount, "Edit", "100001", 44, 6, 60, 13, edit, 0},
+            Item{-1, "Static", "交易密码", 110, 8, 36, 10, 0, 0},
+            Item{CFundPanel::kPassword, "Edit", "", 148, 6, 60, 13, edit | ES_PASSWORD, 0},
+            Item{CFundPanel::kLogin, "Button", "登录", 214, 5, 40, 15, button, 0},
+            Item{CFundPanel::kStatus, "Static", "请登录交易账号", 262, 8, 292, 10, 0, 0},
+            Item{-1, "Static", "基金公司", 6, 28, 36, 10, 0, 0},
+            Item{CFundPanel::kCompany, "Edit", "01", 44, 26, 24, 13, edit, 0},
+            Item{-1, "Static", "基金代码", 74, 28, 36, 10, 0, 0},
+            Item{CFundPanel::kCode, "Edit", "000001", 112, 26, 44, 13, edit, 0},
+            Item{-1, "Static", "金额/份额", 162, 28, 40, 10, 0, 0},
+            Item{CFundPanel::kValue, "Edit", "1000", 204, 26, 44, 13, edit, 0},
+            Item{CFundPanel::kSubscribe, "Button", "认购", 256, 25, 36, 15, button, 0},
+            Item{CFundPanel::kPurchase, "Button", "申购", 296, 25, 36, 15, button, 0},
+            Item{CFundPanel::kRedeem, "Button", "赎回", 336, 25, 36, 15, button, 0},
+            Item{CFundPanel::kRefresh, "Button", "刷新", 376, 25, 36, 15, button, 0},
+            Item{-1, "Static", "基金委托", 6, 46, 60, 10, 0, 0},
+            Item{CFundPanel::kOrders, WC_LISTVIEW, "", 6, 58, 320, 106, list, 0},
+            Item{-1, "Static", "基金持仓", 332, 46, 60, 10, 0, 0},
+            Item{CFundPanel::kHoldings, WC_LISTVIEW, "", 332, 58, 222, 106, list, 0},
+        };
+        platform::registerDialogTemplate(t);
+        return true;
+    }();
+    (void)done;
+}
+
+CFundPanel::CFundPanel() : CMxBizDialog(IDD, nullptr, 1)
+{
+    registerFundPanelTemplate();
+    if (IModulePluginMgr* manager = IModulePluginMgr::getInstance())
+        m_service = static_cast<trading::IOrderdeskObj*>(
+            manager->GetServiceObject(trading::kOrderdeskServiceId, nullptr));
+}
+
+BOOL CFundPanel::CreatePanel(CWnd* parent)
+{
+    const platform::DialogTemplate* t = platform::findDialogTemplate(IDD);
+    if (!t || !CreateIndirect(*t, parent))
+        return FALSE;
+    ShowWindow(SW_SHOW);
+    return TRUE;
+}
+
+BOOL CFundPanel::OnInitDialog()
+{
+    CMxBizDialog::OnInitDialog();
+    m_orders.Attach(::GetDlgItem(m_hWnd, kOrders));
+    m_holdings.Attach(::GetDlgItem(m_hWnd, kHoldings));
+    const std::pair<const char*, int> orderColumns[] = {{"委托号", 52}, {"基金代码", 60}, {"基金名称", 84},
+                                                        {"业务", 40},   {"金额/份额", 66}, {"状态", 40}};
+    int column = 0;
+    for (auto [name, width] : orderColumns)
+        m_orders.InsertColumn(column++, name, LVCFMT_LEFT, width);
+    const std::pair<const char*, int> holdingColumns[] = {
+        {"基金代码", 60}, {"基金名称", 90}, {"净值", 56}, {"可用份额", 70}};
+    column = 0;
+    for (auto [name, width] : holdingColumns)
+        m_holdings.InsertColumn(column++, name, LVCFMT_LEFT, width);
+    if (!m_service)
+        setStatus("交易服务未加载");
+    return TRUE;
+}
+
+std::string CFundPanel::itemText(UINT id) const
+{
+    char text[256] = {};
+    ::GetDlgItemText(m_hWnd, static_cast<int>(id), text, sizeof text);
+    return text;
+}
+
+void CFundPanel::setStatus(const std::string& text)
+{
+    m_status = text;
+    if (m_hWnd)
+        ::SetDlgItemText(m_hWnd, kStatus, text.c_str());
+}
+
+trading::IFundBiz* CFundPanel::fundLogic() const
+{
+    trading::ITradeBizEngine* engine = m_service ? m_service->GetTradeBizEngine() : nullptr;
+    return engine && m_account ? dynamic_cast<trading::IFundBiz*>(engine->GetFundBiz(m_account)) : nullptr;
+}
+
+bool CFundPanel::LogIn(const std::string& accountText, const std::string& password)
+{
+    trading::IAccountMng* manager = m_service ? m_service->GetAccountMng() : nullptr;
+    if (!manager) {
+        setStatus("交易服务未加载");
+        return false;
+    }
+    if (m_account) {
+        manager->RemoveAccount(m_account);
+        m_account = nullptr;
+    }
+    trading::IAccount* account = manager->CreateAccount(0);
+    account->SetServerName(kCounterServer);
+    account->SetLoginAccount(accountText.c_str());
+    account->SetPassword(password.c_str());
+    account->SetIp(0x0100007F);
+    std::string error;
+    if (!account->Login(error, 0, 0, "")) {
+        account->Release();
+        setStatus(error.empty() ? "登录失败！" : error);
+        return false;
+    }
+    manager->AddAccount(account);
+    m_account = account;
+    setStatus(error + " " + account->GetClientName() + "(" + account->GetFundAccount() + ")");
+    Refresh();
+    return true;
+}
+
+bool CFundPanel::Place(Order kind, const std::string& company, const std::string& code, const std::string& value)
+{
+    trading::IFundBiz* logic = fundLogic();
+    if (!logic) {
+        setStatus("请先登录交易账号");
+        return false;
+    }
+    int type = kind == Order::Subscribe ? 30000 : kind == Order::Purchase ? 30001 : 30002;
+    auto* request = dynamic_cast<trading::IReqFundEntrust*>(logic->CreateReqByType(type));
+    if (!request)
+        return false;
+    request->SetFundCompany(company.c_str());
+    request->SetFundCode(code.c_str());
+    double number = std::strtod(value.c_str(), nullptr);
+    // Subscriptions and purchases give a sum of money, a redemption a number of shares.
+    if (kind == Order::Redeem)
+        request->SetAmount(number);
+    else
+        request->SetBalance(number);
+    int placed = kind == Order::Subscribe  ? logic->Subscribe(request)
+                 : kind == Order::Purchase ? logic->Purchase(request)
+                                           : logic->Redeem(request);
+    std::string text = request->GetMessageText();
+    setStatus(placed ? text : "委托失败：" + (text.empty() ? std::string("柜台未应答") : text));
+    request->DestroySelf(1);
+    Refresh();
+    return placed == 1;
+}
+
+void CFundPanel::Refresh()
+{
+    trading::IFundBiz* logic = fundLogic();
+    if (!logic || !m_hWnd)
+        return;
+    auto orders = queried(logic, 30100,
+                          {"entrust_no", "fund_code", "fund_name", "business_name", "balance", "entrust_status"});
+    if (orders)
+        for (auto& row : *orders)
+            row[5] = orderStatusText(row[5]);
+    show(m_orders, orders);
+    show(m_holdings, queried(logic, 30101, {"fund_code", "fund_name", "nav", "enable_shares"}));
+}
+
+BOOL CFundPanel::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    switch (LOWORD(wParam)) {
+    case kLogin: {
+        std::string password = itemText(kPassword);
+        LogIn(itemText(kAccount), password);
+        ::SetDlgItemText(m_hWnd, kPassword, "");
+        std::fill(password.begin(), password.end(), '\0');
+        return TRUE;
+    }
+    case kSubscribe:
+    case kPurchase:
+    case kRedeem: {
+        Order kind = LOWORD(wParam) == kSubscribe ? Order::Subscribe
+                     : LOWORD(wParam) == kPurchase ? Order::Purchase
+                                                   : Order::Redeem;
+        Place(kind, itemText(kCompany), itemText(kCode), itemText(kValue));
+        return TRUE;
+    }
+    case kRefresh:
+        Refresh();
+        return TRUE;
+    default:
+        return CMxBizDialog::OnCommand(wParam, lParam);
+    }
+}
+
+} // namespace brokerlink

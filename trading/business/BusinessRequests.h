@@ -6,13 +6,12 @@
 
 #include "business/BatchRequests.h"
 #include "business/FundRequests.h"
+#include "business/FuturesRequests.h"
 #include "engine/BaseParam.h"
 
 namespace trading {
 
 // Operations.
-class CReqFuturesEntrust : public CReqParam {};
-class CReqFuturesWithDraw : public CReqParam {};
 class CReqTradeFuturesPreWithdrawals : public CReqParam {};
 class CReqPrependOrderStopLoss : public CReqParam {};
 class CReqPrependOrderStopProfit : public CReqParam {};
@@ -37,8 +36,6 @@ class CReqQueryCombineInfo : public CCommQuery {};
 class CReqCombineProcessQuery : public CCommQuery {};
 class CReqCombineProcessDetailQuery : public CCommQuery {};
 class CReqQueryFuturesAutoPush : public CCommQuery {};
-class CReqQueryFuturesHold : public CCommQuery {};
-class CReqQueryFuturesContractInfo : public CCommQuery {};
 class CReqPrependOrderQueryDetail : public CCommQuery {};
 class CReqPrependOrderGetHoldings : public CCommQuery {};
 class CReqPrependOrderQueryConfig : public CCommQuery {};

@@ -1,6 +1,7 @@
 #include "engine/TradeBizEngine.h"
 
 #include "business/FundBusinessLogic.h"
+#include "business/FuturesBusinessLogic.h"
 #include "business/StockBusinessLogic.h"
 #include "trading/IAccount.h"
 
@@ -89,7 +90,16 @@ IStockBiz* CTradeBizEngine::GetStockBiz(IAccount* account)
 
 IBusinessLogic* CTradeBizEngine::GetFuturesBiz(IAccount* account)
 {
-    return account ? find(account, kFutures) : nullptr;
+    if (!account)
+        return nullptr;
+    if (IBusinessLogic* existing = find(account, kFutures))
+        return existing;
+    if (m_closing || account->GetCellType() != 1)
+        return nullptr;
+    auto* logic = new CFuturesBusinessLogic();
+    logic->SetAccount(account);
+    m_table[keyOf(account, kFutures)] = logic;
+    return logic;
 }
 
 IBusinessLogic* CTradeBizEngine::GetFundBiz(IAccount* account)

@@ -1,8 +1,9 @@
 // The plug-in entry family of the broker module stand-in "Brokerlink" (Brokerlink.so): the
-// trading panel window "WndTradePanel", the fund panel window "WndFundPanel" and the menu
-// commands "OpenTradePanel" and "OpenFundPanel", which show the configured panels in the main
-// window.
+// trading panel window "WndTradePanel", the fund and futures panel windows "WndFundPanel" and
+// "WndFuturesPanel", and the menu commands "OpenTradePanel", "OpenFundPanel" and
+// "OpenFuturesPanel", which show the configured panels in the main window.
 #include "FundPanel.h"
+#include "FuturesPanel.h"
 #include "TradePanel.h"
 #include "host/IMainWnd.h"
 #include "modhost/IModulePluginMgr.h"
@@ -45,6 +46,8 @@ QUORVIN_PLUGIN_EXPORT IBizWindow* GetEntityInstance(const char* name, HWND paren
         return made<brokerlink::CTradePanel>(parent);
     if (name && std::strcmp(name, "WndFundPanel") == 0)
         return made<brokerlink::CFundPanel>(parent);
+    if (name && std::strcmp(name, "WndFuturesPanel") == 0)
+        return made<brokerlink::CFuturesPanel>(parent);
     return nullptr;
 }
 
@@ -53,7 +56,8 @@ QUORVIN_PLUGIN_EXPORT void OnMenuMessage(const char* command, const char*)
     const char* panel = !command                                 ? nullptr
                         : std::strcmp(command, "OpenTradePanel") == 0 ? "Brokerlink"
                         : std::strcmp(command, "OpenFundPanel") == 0  ? "BrokerlinkFund"
-                                                                      : nullptr;
+                        : std::strcmp(command, "OpenFuturesPanel") == 0 ? "BrokerlinkFutures"
+                                                                        : nullptr;
     if (!panel)
         return;
     IModulePluginMgr* manager = IModulePluginMgr::getInstance();

@@ -1,0 +1,295 @@
+#include "FuturesPanel.h"
+
+#include "journaler/MxLogger.h"
+#include "modhost/IModulePluginMgr.h"
+#include "platform/dialogtemplate.h"
+#include "trading/IAccount.h"
+#include "trading/IAccountMng.h"
+#include "trading/IBusinessAnswers.h"
+#include "trading/IFuturesBiz.h"
+#include "trading/IOrderdeskObj.h"
+#include "trading/ITradeBizEngine.h"
+#include "trading/OrderdeskIds.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace brokerlink {
+namespace {
+
+CMxLoggerWrapper& logger()
+{
+    static CMxLoggerWrapper instance("Brokerlink");
+    return instance;
+}
+
+constexpr const char* kCounterServer = "1";
+constexpr int kFuturesCell = 1;
+
+std::string statusText(int status)
+{
+    return status == 2 ? "已报" : status == 6 ? "已撤" : status == 8 ? "已成" : status == 9 ? "废单" : std::to_string(status);
+}
+
+// The answer list of a query, or null when it failed (the caller releases the list).
+trading::IDataList* queried(trading::IFuturesBiz* logic, int type)
+{
+    auto* query = dynamic_cast<trading::ICommQuery*>(logic->CreateReqByType(type));
+    if (!query)
+        return nullptr;
+    int answered = type == 40102 ? logic->QueryHold(query) : logic->QueryEntrust(query);
+    trading::IDataList* list = answered ? query->GetAnswerList() : nullptr;
+    if (list)
+        list->AddRef();
+    else
+        MXLOG_INFO(logger(), "futures query %d failed: %s; the list shown is kept", type,
+                   query->GetMessageText().c_str());
+    query->DestroySelf(1);
+    return list;
+}
+
+} // namespace
+
+void registerFuturesPanelTemplate()
+{
+    static const bool done = [] {
+        using Item = platform::DialogItemTemplate;
+        platform::DialogTemplate t;
+        t.id = CFuturesPanel::IDD;
+        t.style = WS_CHILD | DS_CONTROL;
+        t.cx = 560;
+        t.cy = 170;
+        t.pointSize = 9;
+        t.faceName = "宋体";
+        const DWORD list = WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+        const DWORD edit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+        const DWORD button = WS_TABSTOP | BS_PUSHBUTTON;
+        t.items = {
+            Item{-1, "Static", "期货账号", 6, 8, 36, 10, 0, 0},
+            Item{CFuturesPanel::kAccount, "Edit", "100001", 44, 6, 60, 13, edit, 0},
+            Item{-1, "Static", "交易密码", 110, 8, 36, 10, 0, 0},
+            Item{CFuturesPanel::kPassword, "Edit", "", 148, 6, 60, 13, edit | ES_PASSWORD, 0},
+            Item{CFuturesPanel::kLogin, "Button", "登录", 214, 5, 40, 15, button, 0},
+            Item{CFuturesPanel::kStatus, "Static", "请登录期货账号", 262, 8, 292, 10, 0, 0},
+            Item{-1, "Static", "合约代码", 6, 28, 36, 10, 0, 0},
+            Item{CFuturesPanel::kCode, "Edit", "IF2601", 44, 26, 44, 13, edit, 0},
+            Item{-1, "Static", "价格", 92, 28, 20, 10, 0, 0},
+            Item{CFuturesPanel::kPrice, "Edit", "3500.0", 112, 26, 44, 13, edit, 0},
+            Item{-1, "Static", "手数", 160, 28, 20, 10, 0, 0},
+            Item{CFuturesPanel::kAmount, "Edit", "1", 180, 26, 30, 13, edit, 0},
+            Item{CFuturesPanel::kBuyOpen, "Button", "买开", 216, 25, 32, 15, button, 0},
+            Item{CFuturesPanel::kSellOpen, "Button", "卖开", 250, 25, 32, 15, button, 0},
+            Item{CFuturesPanel::kBuyClose, "Button", "买平", 284, 25, 32, 15, button, 0},
+            Item{CFuturesPanel::kSellClose, "Button", "卖平", 318, 25, 32, 15, button, 0},
+            Item{CFuturesPanel::kWithdraw, "Button", "撤单", 352, 25, 32, 15, button, 0},
+            Item{CFuturesPanel::kRefresh, "Button", "刷新", 386, 25, 32, 15, button, 0},
+            Item{-1, "Static", "当日委托", 6, 46, 60, 10, 0, 0},
+            Item{CFuturesPanel::kOrders, WC_LISTVIEW, "", 6, 58, 320, 106, list, 0},
+            Item{-1, "Static", "持仓", 332, 46, 60, 10, 0, 0},
+            Item{CFuturesPanel::kPositions, WC_LISTVIEW, "", 332, 58, 222, 106, list, 0},
+        };
+        platform::registerDialogTemplate(t);
+        return true;
+    }();
+    (void)done;
+}
+
+CFuturesPanel::CFuturesPanel() : CMxBizDialog(IDD, nullptr, 1)
+{
+    registerFuturesPanelTemplate();
+    if (IModulePluginMgr* manager = IModulePluginMgr::getInstance())
+        m_service = static_cast<trading::IOrderdeskObj*>(
+            manager->GetServiceObject(trading::kOrderdeskServiceId, nullptr));
+}
+
+CFuturesPanel::~CFuturesPanel()
+{
+    if (m_shownOrders)
+        m_shownOrders->Release();
+}
+
+BOOL CFuturesPanel::CreatePanel(CWnd* parent)
+{
+    const platform::DialogTemplate* t = platform::findDialogTemplate(IDD);
+    if (!t || !CreateIndirect(*t, parent))
+        return FALSE;
+    ShowWindow(SW_SHOW);
+    return TRUE;
+}
+
+BOOL CFuturesPanel::OnInitDialog()
+{
+    CMxBizDialog::OnInitDialog();
+    m_orders.Attach(::GetDlgItem(m_hWnd, kOrders));
+    m_positions.Attach(::GetDlgItem(m_hWnd, kPositions));
+    const std::pair<const char*, int> orderColumns[] = {{"委托号", 48}, {"合约", 56}, {"买卖", 36}, {"开平", 36},
+                                                        {"价格", 64},   {"手数", 40}, {"状态", 40}};
+    int column = 0;
+    for (auto [name, width] : orderColumns)
+        m_orders.InsertColumn(column++, name, LVCFMT_LEFT, width);
+    const std::pair<const char*, int> positionColumns[] = {
+        {"合约", 60}, {"多空", 40}, {"持仓", 44}, {"今仓", 44}, {"均价", 70}};
+    column = 0;
+    for (auto [name, width] : positionColumns)
+        m_positions.InsertColumn(column++, name, LVCFMT_LEFT, width);
+    if (!m_service)
+        setStatus("交易服务未加载");
+    return TRUE;
+}
+
+std::string CFuturesPanel::itemText(UINT id) const
+{
+    char text[256] = {};
+    ::GetDlgItemText(m_hWnd, static_cast<int>(id), text, sizeof text);
+    return text;
+}
+
+void CFuturesPanel::setStatus(const std::string& text)
+{
+    m_status = text;
+    if (m_hWnd)
+        ::SetDlgItemText(m_hWnd, kStatus, text.c_str());
+}
+
+trading::IFuturesBiz* CFuturesPanel::futuresLogic() const
+{
+    trading::ITradeBizEngine* engine = m_service ? m_service->GetTradeBizEngine() : nullptr;
+    return engine && m_account ? dynamic_cast<trading::IFuturesBiz*>(engine->GetFuturesBiz(m_account)) : nullptr;
+}
+
+bool CFuturesPanel::LogIn(const std::string& accountText, const std::string& password)
+{
+    trading::IAccountMng* manager = m_service ? m_service->GetAccountMng() : nullptr;
+    if (!manager) {
+        setStatus("交易服务未加载");
+        return false;
+    }
+    if (m_account) {
+        manager->RemoveAccount(m_account);
+        m_account = nullptr;
+    }
+    trading::IAccount* account = manager->CreateAccount(0);
+    account->SetServerName(kCounterServer);
+    account->SetCellType(kFuturesCell); // the demo counter serves futures on the same channel
+    account->SetLoginAccount(accountText.c_str());
+    account->SetPassword(password.c_str());
+    account->SetIp(0x0100007F);
+    std::string error;
+    if (!account->Login(error, 0, 0, "")) {
+        account->Release();
+        setStatus(error.empty() ? "登录失败！" : error);
+        return false;
+    }
+    manager->AddAccount(account);
+    m_account = account;
+    setStatus(error + " " + account->GetClientName() + "(" + account->GetFundAccount() + ")");
+    Refresh();
+    return true;
+}
+
+bool CFuturesPanel::Place(int side, int direction, const std::string& code, const std::string& price,
+                          const std::string& amount)
+{
+    trading::IFuturesBiz* logic = futuresLogic();
+    if (!logic) {
+        setStatus("请先登录期货账号");
+        return false;
+    }
+    std::string message;
+    int placed = logic->Entrust(code.c_str(), side, direction, std::strtod(price.c_str(), nullptr),
+                                std::strtoll(amount.c_str(), nullptr, 10), 0, message, nullptr, nullptr, nullptr, 0, 0);
+    setStatus(placed ? message : "委托失败：" + (message.empty() ? std::string("柜台未应答") : message));
+    Refresh();
+    return placed == 1;
+}
+
+bool CFuturesPanel::WithdrawSelected()
+{
+    trading::IFuturesBiz* logic = futuresLogic();
+    int selected = m_orders.m_hWnd ? m_orders.GetNextItem(-1, LVNI_SELECTED) : -1;
+    auto* orders = dynamic_cast<trading::IFuturesEntrustList*>(m_shownOrders);
+    trading::IFuturesEntrustItem* row = orders && selected >= 0 ? orders->GetItem(selected) : nullptr;
+    if (!logic || !row) {
+        setStatus(logic ? "请选择要撤销的委托" : "请先登录期货账号");
+        return false;
+    }
+    std::string message;
+    bool withdrawn = logic->WithdrawEntrust(row, message) == 1;
+    setStatus(withdrawn ? message : "撤单失败：" + message);
+    Refresh();
+    return withdrawn;
+}
+
+void CFuturesPanel::Refresh()
+{
+    trading::IFuturesBiz* logic = futuresLogic();
+    if (!logic || !m_hWnd)
+        return;
+    if (trading::IDataList* list = queried(logic, 40103)) {
+        if (m_shownOrders)
+            m_shownOrders->Release();
+        m_shownOrders = list;
+        m_orders.DeleteAllItems();
+        auto* orders = dynamic_cast<trading::IFuturesEntrustList*>(list);
+        for (int at = 0; orders && at < orders->GetCount(); ++at) {
+            trading::IFuturesEntrustItem* row = orders->GetItem(at);
+            if (!row)
+                continue;
+            m_orders.InsertItem(at, row->GetEntrustNo().c_str());
+            m_orders.SetItemText(at, 1, row->GetContractCode().c_str());
+            m_orders.SetItemText(at, 2, row->GetEntrustBs() == 1 ? "买" : "卖");
+            m_orders.SetItemText(at, 3, row->GetFuturesDirection() == 1 ? "开仓" : "平仓");
+            m_orders.SetItemText(at, 4, row->GetValue("futu_entrust_price").c_str());
+            m_orders.SetItemText(at, 5, std::to_string(row->GetEntrustAmount()).c_str());
+            m_orders.SetItemText(at, 6, statusText(row->GetEntrustStatus()).c_str());
+        }
+    }
+    if (trading::IDataList* list = queried(logic, 40102)) {
+        m_positions.DeleteAllItems();
+        auto* positions = dynamic_cast<trading::IFuturesHoldList*>(list);
+        for (int at = 0; positions && at < positions->GetCount(); ++at) {
+            trading::IFuturesHoldItem* row = positions->GetItem(at);
+            if (!row)
+                continue;
+            m_positions.InsertItem(at, row->GetContractCode().c_str());
+            m_positions.SetItemText(at, 1, row->GetEntrustBs() == 1 ? "多" : "空");
+            m_positions.SetItemText(at, 2, std::to_string(row->GetRealAmount()).c_str());
+            m_positions.SetItemText(at, 3, std::to_string(row->GetTodayOpenAmount()).c_str());
+            m_positions.SetItemText(at, 4, row->GetValue("futu_average_price").c_str());
+        }
+        list->Release();
+    }
+}
+
+BOOL CFuturesPanel::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    switch (LOWORD(wParam)) {
+    case kLogin: {
+        std::string password = itemText(kPassword);
+        LogIn(itemText(kAccount), password);
+        ::SetDlgItemText(m_hWnd, kPassword, "");
+        std::fill(password.begin(), password.end(), '\0');
+        return TRUE;
+    }
+    case kBuyOpen:
+    case kSellOpen:
+    case kBuyClose:
+    case kSellClose: {
+        UINT id = LOWORD(wParam);
+        Place(id == kBuyOpen || id == kBuyClose ? 1 : 2, id == kBuyOpen || id == kSellOpen ? 1 : 2,
+              itemText(kCode), itemText(kPrice), itemText(kAmount));
+        return TRUE;
+    }
+    case kWithdraw:
+        WithdrawSelected();
+        return TRUE;
+    case kRefresh:
+        Refresh();
+        return TRUE;
+    default:
+        return CMxBizDialog::OnCommand(wParam, lParam);
+    }
+}
+
+} // namespace brokerlink

@@ -27,11 +27,13 @@ CMxLoggerWrapper& logger()
     return instance;
 }
 
-constexpr const char* kCounterServer = "1";
-
 const char* orderStatusText(const std::string& status)
 {
-    return status == "2" ? "已报" : status == "6" ? "已撤" : status == "8" ? "已成" : status == "9" ? "废单" : "";
+    return status == "2"   ? "已报"
+           : status == "6" ? "已撤"
+           : status == "8" ? "已成"
+           : status == "9" ? "废单"
+                           : "";
 }
 
 // The rows of a fund list query, each as the columns' values; nothing when the query fails.
@@ -71,7 +73,8 @@ void show(CListCtrl& control, const std::optional<std::vector<std::vector<std::s
     for (size_t line = 0; line < rows.size(); ++line) {
         control.InsertItem(static_cast<int>(line), rows[line][0].c_str());
         for (size_t column = 1; column < rows[line].size(); ++column)
-            control.SetItemText(static_cast<int>(line), static_cast<int>(column), rows[line][column].c_str());
+            control.SetItemText(static_cast<int>(line), static_cast<int>(column),
+                                rows[line][column].c_str());
     }
 }
 
@@ -81,13 +84,7 @@ void registerFundPanelTemplate()
 {
     static const bool done = [] {
         using Item = platform::DialogItemTemplate;
-        platform::DialogTemplate t;
-        t.id = CFundPanel::IDD;
-        t.style = WS_CHILD | DS_CONTROL;
-        t.cx = 560;
-        t.cy = 170;
-        t.pointSize = 9;
-        t.faceName = "宋体";
+        platform::DialogTemplate t = panelTemplate(CFundPanel::IDD);
         const DWORD list = WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
         const DWORD edit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
         const DWORD button = WS_TABSTOP | BS_PUSHBUTTON;
@@ -119,21 +116,9 @@ void registerFundPanelTemplate()
     (void)done;
 }
 
-CFundPanel::CFundPanel() : CMxBizDialog(IDD, nullptr, 1)
+CFundPanel::CFundPanel() : CCounterPanel(IDD, kStatus)
 {
     registerFundPanelTemplate();
-    if (IModulePluginMgr* manager = IModulePluginMgr::getInstance())
-        m_service = static_cast<trading::IOrderdeskObj*>(
-            manager->GetServiceObject(trading::kOrderdeskServiceId, nullptr));
-}
-
-BOOL CFundPanel::CreatePanel(CWnd* parent)
-{
-    const platform::DialogTemplate* t = platform::findDialogTemplate(IDD);
-    if (!t || !CreateIndirect(*t, parent))
-        return FALSE;
-    ShowWindow(SW_SHOW);
-    return TRUE;
 }
 
 BOOL CFundPanel::OnInitDialog()
@@ -141,71 +126,35 @@ BOOL CFundPanel::OnInitDialog()
     CMxBizDialog::OnInitDialog();
     m_orders.Attach(::GetDlgItem(m_hWnd, kOrders));
     m_holdings.Attach(::GetDlgItem(m_hWnd, kHoldings));
-    const std::pair<const char*, int> orderColumns[] = {{"委托号", 52}, {"基金代码", 60}, {"基金名称", 84},
-                                                        {"业务", 40},   {"金额/份额", 66}, {"状态", 40}};
-    int column = 0;
-    for (auto [name, width] : orderColumns)
-        m_orders.InsertColumn(column++, name, LVCFMT_LEFT, width);
-    const std::pair<const char*, int> holdingColumns[] = {
-        {"基金代码", 60}, {"基金名称", 90}, {"净值", 56}, {"可用份额", 70}};
-    column = 0;
-    for (auto [name, width] : holdingColumns)
-        m_holdings.InsertColumn(column++, name, LVCFMT_LEFT, width);
+    insertColumns(m_orders, {{"委托号", 52},
+                             {"基金代码", 60},
+                             {"基金名称", 84},
+                             {"业务", 40},
+                             {"金额/份额", 66},
+                             {"状态", 40}});
+    insertColumns(m_holdings, {{"基金代码", 60}, {"基金名称", 90}, {"净值", 56}, {"可用份额", 70}});
     if (!m_service)
         setStatus("交易服务未加载");
     return TRUE;
 }
 
-std::string CFundPanel::itemText(UINT id) const
-{
-    char text[256] = {};
-    ::GetDlgItemText(m_hWnd, static_cast<int>(id), text, sizeof text);
-    return text;
-}
-
-void CFundPanel::setStatus(const std::string& text)
-{
-    m_status = text;
-    if (m_hWnd)
-        ::SetDlgItemText(m_hWnd, kStatus, text.c_str());
-}
-
 trading::IFundBiz* CFundPanel::fundLogic() const
 {
-    trading::ITradeBizEngine* engine = m_service ? m_service->GetTradeBizEngine() : nullptr;
-    return engine && m_account ? dynamic_cast<trading::IFundBiz*>(engine->GetFundBiz(m_account)) : nullptr;
+    trading::ITradeBizEngine* engine = bizEngine();
+    return engine && m_account ? dynamic_cast<trading::IFundBiz*>(engine->GetFundBiz(m_account))
+                               : nullptr;
 }
 
 bool CFundPanel::LogIn(const std::string& accountText, const std::string& password)
 {
-    trading::IAccountMng* manager = m_service ? m_service->GetAccountMng() : nullptr;
-    if (!manager) {
-        setStatus("交易服务未加载");
+    if (!logInAccount(accountText, password, 0, false))
         return false;
-    }
-    if (m_account) {
-        manager->RemoveAccount(m_account);
-        m_account = nullptr;
-    }
-    trading::IAccount* account = manager->CreateAccount(0);
-    account->SetServerName(kCounterServer);
-    account->SetLoginAccount(accountText.c_str());
-    account->SetPassword(password.c_str());
-    account->SetIp(0x0100007F);
-    std::string error;
-    if (!account->Login(error, 0, 0, "")) {
-        account->Release();
-        setStatus(error.empty() ? "登录失败！" : error);
-        return false;
-    }
-    manager->AddAccount(account);
-    m_account = account;
-    setStatus(error + " " + account->GetClientName() + "(" + account->GetFundAccount() + ")");
     Refresh();
     return true;
 }
 
-bool CFundPanel::Place(Order kind, const std::string& company, const std::string& code, const std::string& value)
+bool CFundPanel::Place(Order kind, const std::string& company, const std::string& code,
+                       const std::string& value)
 {
     trading::IFundBiz* logic = fundLogic();
     if (!logic) {
@@ -239,8 +188,9 @@ void CFundPanel::Refresh()
     trading::IFundBiz* logic = fundLogic();
     if (!logic || !m_hWnd)
         return;
-    auto orders = queried(logic, 30100,
-                          {"entrust_no", "fund_code", "fund_name", "business_name", "balance", "entrust_status"});
+    auto orders = queried(
+        logic, 30100,
+        {"entrust_no", "fund_code", "fund_name", "business_name", "balance", "entrust_status"});
     if (orders)
         for (auto& row : *orders)
             row[5] = orderStatusText(row[5]);
@@ -251,17 +201,13 @@ void CFundPanel::Refresh()
 BOOL CFundPanel::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     switch (LOWORD(wParam)) {
-    case kLogin: {
-        std::string password = itemText(kPassword);
-        LogIn(itemText(kAccount), password);
-        ::SetDlgItemText(m_hWnd, kPassword, "");
-        std::fill(password.begin(), password.end(), '\0');
+    case kLogin:
+        logInFromFields(kAccount, kPassword);
         return TRUE;
-    }
     case kSubscribe:
     case kPurchase:
     case kRedeem: {
-        Order kind = LOWORD(wParam) == kSubscribe ? Order::Subscribe
+        Order kind = LOWORD(wParam) == kSubscribe  ? Order::Subscribe
                      : LOWORD(wParam) == kPurchase ? Order::Purchase
                                                    : Order::Redeem;
         Place(kind, itemText(kCompany), itemText(kCode), itemText(kValue));

@@ -4,8 +4,7 @@
 // and holdings. A refusal of the counter is shown with the counter's text.
 #pragma once
 
-#include "host/MxBizDialog.h"
-#include "platform/afxcmn.h"
+#include "CounterPanel.h"
 
 #include <string>
 
@@ -17,7 +16,7 @@ class IOrderdeskObj;
 
 namespace brokerlink {
 
-class CFundPanel final : public CMxBizDialog {
+class CFundPanel final : public CCounterPanel {
 public:
     enum : UINT {
         IDD = 6200,
@@ -38,13 +37,12 @@ public:
     enum class Order { Subscribe, Purchase, Redeem };
 
     CFundPanel();
-    BOOL CreatePanel(CWnd* parent);
 
     // The panel's actions, as its buttons run them.
-    bool LogIn(const std::string& account, const std::string& password);
-    bool Place(Order kind, const std::string& company, const std::string& code, const std::string& value);
+    bool LogIn(const std::string& account, const std::string& password) override;
+    bool Place(Order kind, const std::string& company, const std::string& code,
+               const std::string& value);
     void Refresh();
-    std::string Status() const { return m_status; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -52,15 +50,10 @@ protected:
     void OnCancel() override {}
 
 private:
-    std::string itemText(UINT id) const;
-    void setStatus(const std::string& text);
     trading::IFundBiz* fundLogic() const;
 
-    trading::IOrderdeskObj* m_service = nullptr;
-    trading::IAccount* m_account = nullptr;
     CListCtrl m_orders;
     CListCtrl m_holdings;
-    std::string m_status;
 };
 
 void registerFundPanelTemplate();

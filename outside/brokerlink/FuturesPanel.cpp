@@ -24,12 +24,15 @@ CMxLoggerWrapper& logger()
     return instance;
 }
 
-constexpr const char* kCounterServer = "1";
 constexpr int kFuturesCell = 1;
 
 std::string statusText(int status)
 {
-    return status == 2 ? "已报" : status == 6 ? "已撤" : status == 8 ? "已成" : status == 9 ? "废单" : std::to_string(status);
+    return status == 2   ? "已报"
+           : status == 6 ? "已撤"
+           : status == 8 ? "已成"
+           : status == 9 ? "废单"
+                         : std::to_string(status);
 }
 
 // The answer list of a query, or null when it failed (the caller releases the list).
@@ -55,13 +58,7 @@ void registerFuturesPanelTemplate()
 {
     static const bool done = [] {
         using Item = platform::DialogItemTemplate;
-        platform::DialogTemplate t;
-        t.id = CFuturesPanel::IDD;
-        t.style = WS_CHILD | DS_CONTROL;
-        t.cx = 560;
-        t.cy = 170;
-        t.pointSize = 9;
-        t.faceName = "宋体";
+        platform::DialogTemplate t = panelTemplate(CFuturesPanel::IDD);
         const DWORD list = WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
         const DWORD edit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
         const DWORD button = WS_TABSTOP | BS_PUSHBUTTON;
@@ -95,12 +92,9 @@ void registerFuturesPanelTemplate()
     (void)done;
 }
 
-CFuturesPanel::CFuturesPanel() : CMxBizDialog(IDD, nullptr, 1)
+CFuturesPanel::CFuturesPanel() : CCounterPanel(IDD, kStatus)
 {
     registerFuturesPanelTemplate();
-    if (IModulePluginMgr* manager = IModulePluginMgr::getInstance())
-        m_service = static_cast<trading::IOrderdeskObj*>(
-            manager->GetServiceObject(trading::kOrderdeskServiceId, nullptr));
 }
 
 CFuturesPanel::~CFuturesPanel()
@@ -109,87 +103,43 @@ CFuturesPanel::~CFuturesPanel()
         m_shownOrders->Release();
 }
 
-BOOL CFuturesPanel::CreatePanel(CWnd* parent)
-{
-    const platform::DialogTemplate* t = platform::findDialogTemplate(IDD);
-    if (!t || !CreateIndirect(*t, parent))
-        return FALSE;
-    ShowWindow(SW_SHOW);
-    return TRUE;
-}
-
 BOOL CFuturesPanel::OnInitDialog()
 {
     CMxBizDialog::OnInitDialog();
     m_orders.Attach(::GetDlgItem(m_hWnd, kOrders));
     m_positions.Attach(::GetDlgItem(m_hWnd, kPositions));
-    const std::pair<const char*, int> orderColumns[] = {{"委托号", 48}, {"合约", 56}, {"买卖", 36}, {"开平", 36},
-                                                        {"价格", 64},   {"手数", 40}, {"状态", 40}};
-    int column = 0;
-    for (auto [name, width] : orderColumns)
-        m_orders.InsertColumn(column++, name, LVCFMT_LEFT, width);
-    const std::pair<const char*, int> positionColumns[] = {
-        {"合约", 60}, {"多空", 40}, {"持仓", 44}, {"今仓", 44}, {"均价", 70}};
-    column = 0;
-    for (auto [name, width] : positionColumns)
-        m_positions.InsertColumn(column++, name, LVCFMT_LEFT, width);
+    insertColumns(m_orders, {{"委托号", 48},
+                             {"合约", 56},
+                             {"买卖", 36},
+                             {"开平", 36},
+                             {"价格", 64},
+                             {"手数", 40},
+                             {"状态", 40}});
+    insertColumns(m_positions,
+                  {{"合约", 60}, {"多空", 40}, {"持仓", 44}, {"今仓", 44}, {"均价", 70}});
     if (!m_service)
         setStatus("交易服务未加载");
     return TRUE;
 }
 
-std::string CFuturesPanel::itemText(UINT id) const
-{
-    char text[256] = {};
-    ::GetDlgItemText(m_hWnd, static_cast<int>(id), text, sizeof text);
-    return text;
-}
-
-void CFuturesPanel::setStatus(const std::string& text)
-{
-    m_status = text;
-    if (m_hWnd)
-        ::SetDlgItemText(m_hWnd, kStatus, text.c_str());
-}
-
 trading::IFuturesBiz* CFuturesPanel::futuresLogic() const
 {
-    trading::ITradeBizEngine* engine = m_service ? m_service->GetTradeBizEngine() : nullptr;
-    return engine && m_account ? dynamic_cast<trading::IFuturesBiz*>(engine->GetFuturesBiz(m_account)) : nullptr;
+    trading::ITradeBizEngine* engine = bizEngine();
+    return engine && m_account
+               ? dynamic_cast<trading::IFuturesBiz*>(engine->GetFuturesBiz(m_account))
+               : nullptr;
 }
 
 bool CFuturesPanel::LogIn(const std::string& accountText, const std::string& password)
 {
-    trading::IAccountMng* manager = m_service ? m_service->GetAccountMng() : nullptr;
-    if (!manager) {
-        setStatus("交易服务未加载");
+    if (!logInAccount(accountText, password, kFuturesCell, false))
         return false;
-    }
-    if (m_account) {
-        manager->RemoveAccount(m_account);
-        m_account = nullptr;
-    }
-    trading::IAccount* account = manager->CreateAccount(0);
-    account->SetServerName(kCounterServer);
-    account->SetCellType(kFuturesCell); // the demo counter serves futures on the same channel
-    account->SetLoginAccount(accountText.c_str());
-    account->SetPassword(password.c_str());
-    account->SetIp(0x0100007F);
-    std::string error;
-    if (!account->Login(error, 0, 0, "")) {
-        account->Release();
-        setStatus(error.empty() ? "登录失败！" : error);
-        return false;
-    }
-    manager->AddAccount(account);
-    m_account = account;
-    setStatus(error + " " + account->GetClientName() + "(" + account->GetFundAccount() + ")");
     Refresh();
     return true;
 }
 
-bool CFuturesPanel::Place(int side, int direction, const std::string& code, const std::string& price,
-                          const std::string& amount)
+bool CFuturesPanel::Place(int side, int direction, const std::string& code,
+                          const std::string& price, const std::string& amount)
 {
     trading::IFuturesBiz* logic = futuresLogic();
     if (!logic) {
@@ -198,8 +148,10 @@ bool CFuturesPanel::Place(int side, int direction, const std::string& code, cons
     }
     std::string message;
     int placed = logic->Entrust(code.c_str(), side, direction, std::strtod(price.c_str(), nullptr),
-                                std::strtoll(amount.c_str(), nullptr, 10), 0, message, nullptr, nullptr, nullptr, 0, 0);
-    setStatus(placed ? message : "委托失败：" + (message.empty() ? std::string("柜台未应答") : message));
+                                std::strtoll(amount.c_str(), nullptr, 10), 0, message, nullptr,
+                                nullptr, nullptr, 0, 0);
+    setStatus(placed ? message
+                     : "委托失败：" + (message.empty() ? std::string("柜台未应答") : message));
     Refresh();
     return placed == 1;
 }
@@ -209,7 +161,8 @@ bool CFuturesPanel::WithdrawSelected()
     trading::IFuturesBiz* logic = futuresLogic();
     int selected = m_orders.m_hWnd ? m_orders.GetNextItem(-1, LVNI_SELECTED) : -1;
     auto* orders = dynamic_cast<trading::IFuturesEntrustList*>(m_shownOrders);
-    trading::IFuturesEntrustItem* row = orders && selected >= 0 ? orders->GetItem(selected) : nullptr;
+    trading::IFuturesEntrustItem* row =
+        orders && selected >= 0 ? orders->GetItem(selected) : nullptr;
     if (!logic || !row) {
         setStatus(logic ? "请选择要撤销的委托" : "请先登录期货账号");
         return false;
@@ -265,13 +218,9 @@ void CFuturesPanel::Refresh()
 BOOL CFuturesPanel::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     switch (LOWORD(wParam)) {
-    case kLogin: {
-        std::string password = itemText(kPassword);
-        LogIn(itemText(kAccount), password);
-        ::SetDlgItemText(m_hWnd, kPassword, "");
-        std::fill(password.begin(), password.end(), '\0');
+    case kLogin:
+        logInFromFields(kAccount, kPassword);
         return TRUE;
-    }
     case kBuyOpen:
     case kSellOpen:
     case kBuyClose:

@@ -4,8 +4,7 @@
 // shows the orders and positions. A refusal of the counter is shown with the counter's text.
 #pragma once
 
-#include "host/MxBizDialog.h"
-#include "platform/afxcmn.h"
+#include "CounterPanel.h"
 
 #include <string>
 
@@ -18,7 +17,7 @@ class IOrderdeskObj;
 
 namespace brokerlink {
 
-class CFuturesPanel final : public CMxBizDialog {
+class CFuturesPanel final : public CCounterPanel {
 public:
     enum : UINT {
         IDD = 6300,
@@ -41,14 +40,12 @@ public:
 
     CFuturesPanel();
     ~CFuturesPanel() override;
-    BOOL CreatePanel(CWnd* parent);
 
-    bool LogIn(const std::string& account, const std::string& password);
+    bool LogIn(const std::string& account, const std::string& password) override;
     bool Place(int side, int direction, const std::string& code, const std::string& price,
                const std::string& amount);
     bool WithdrawSelected();
     void Refresh();
-    std::string Status() const { return m_status; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -56,16 +53,11 @@ protected:
     void OnCancel() override {}
 
 private:
-    std::string itemText(UINT id) const;
-    void setStatus(const std::string& text);
     trading::IFuturesBiz* futuresLogic() const;
 
-    trading::IOrderdeskObj* m_service = nullptr;
-    trading::IAccount* m_account = nullptr;
     trading::IDataList* m_shownOrders = nullptr; // the rows of the order list shown
     CListCtrl m_orders;
     CListCtrl m_positions;
-    std::string m_status;
 };
 
 void registerFuturesPanelTemplate();

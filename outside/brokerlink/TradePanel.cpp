@@ -26,9 +26,6 @@ CMxLoggerWrapper& logger()
     return instance;
 }
 
-// The demo client's counter: server "1" of the trade configuration (channel 1001).
-constexpr const char* kCounterServer = "1";
-
 const char* sideText(const std::string& side)
 {
     return side == "1" ? "买入" : side == "2" ? "卖出" : "";
@@ -63,13 +60,7 @@ void registerTradePanelTemplate()
 {
     static const bool done = [] {
         using Item = platform::DialogItemTemplate;
-        platform::DialogTemplate t;
-        t.id = CTradePanel::IDD;
-        t.style = WS_CHILD | DS_CONTROL;
-        t.cx = 560;
-        t.cy = 170;
-        t.pointSize = 9;
-        t.faceName = "宋体";
+        platform::DialogTemplate t = panelTemplate(CTradePanel::IDD);
         const DWORD list = WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
         t.items = {
             Item{-1, "Static", "资金账号", 6, 8, 36, 10, 0, 0},
@@ -110,21 +101,9 @@ void registerTradePanelTemplate()
     (void)done;
 }
 
-CTradePanel::CTradePanel() : CMxBizDialog(IDD, nullptr, 1)
+CTradePanel::CTradePanel() : CCounterPanel(IDD, kStatus)
 {
     registerTradePanelTemplate();
-    if (IModulePluginMgr* manager = IModulePluginMgr::getInstance())
-        m_service = static_cast<trading::IOrderdeskObj*>(
-            manager->GetServiceObject(trading::kOrderdeskServiceId, nullptr));
-}
-
-BOOL CTradePanel::CreatePanel(CWnd* parent)
-{
-    const platform::DialogTemplate* t = platform::findDialogTemplate(IDD);
-    if (!t || !CreateIndirect(*t, parent))
-        return FALSE;
-    ShowWindow(SW_SHOW);
-    return TRUE;
 }
 
 BOOL CTradePanel::OnInitDialog()
@@ -132,68 +111,30 @@ BOOL CTradePanel::OnInitDialog()
     CMxBizDialog::OnInitDialog();
     m_orders.Attach(::GetDlgItem(m_hWnd, kOrders));
     m_holdings.Attach(::GetDlgItem(m_hWnd, kHoldings));
-    const std::pair<const char*, int> orderColumns[] = {{"合同号", 52}, {"代码", 56}, {"方向", 40},
-                                                        {"价格", 56},   {"数量", 56}, {"成交", 48},
-                                                        {"状态", 48}};
-    int column = 0;
-    for (auto [name, width] : orderColumns)
-        m_orders.InsertColumn(column++, name, LVCFMT_LEFT, width);
-    const std::pair<const char*, int> holdingColumns[] = {
-        {"代码", 56}, {"名称", 70}, {"持仓", 56}, {"可用", 56}, {"成本价", 60}};
-    column = 0;
-    for (auto [name, width] : holdingColumns)
-        m_holdings.InsertColumn(column++, name, LVCFMT_LEFT, width);
+    insertColumns(m_orders, {{"合同号", 52},
+                             {"代码", 56},
+                             {"方向", 40},
+                             {"价格", 56},
+                             {"数量", 56},
+                             {"成交", 48},
+                             {"状态", 48}});
+    insertColumns(m_holdings,
+                  {{"代码", 56}, {"名称", 70}, {"持仓", 56}, {"可用", 56}, {"成本价", 60}});
     if (!m_service)
         setStatus("交易服务未加载");
     return TRUE;
 }
 
-std::string CTradePanel::itemText(UINT id) const
-{
-    char text[256] = {};
-    ::GetDlgItemText(m_hWnd, static_cast<int>(id), text, sizeof text);
-    return text;
-}
-
-void CTradePanel::setStatus(const std::string& text)
-{
-    m_status = text;
-    if (m_hWnd)
-        ::SetDlgItemText(m_hWnd, kStatus, text.c_str());
-}
-
 trading::IStockBiz* CTradePanel::stockLogic() const
 {
-    trading::ITradeBizEngine* engine = m_service ? m_service->GetTradeBizEngine() : nullptr;
+    trading::ITradeBizEngine* engine = bizEngine();
     return engine && m_account ? engine->GetStockBiz(m_account) : nullptr;
 }
 
 bool CTradePanel::LogIn(const std::string& accountText, const std::string& password)
 {
-    trading::IAccountMng* manager = m_service ? m_service->GetAccountMng() : nullptr;
-    if (!manager) {
-        setStatus("交易服务未加载");
+    if (!logInAccount(accountText, password, 0, true))
         return false;
-    }
-    if (m_account) {
-        manager->RemoveAccount(m_account);
-        m_account = nullptr;
-    }
-    trading::IAccount* account = manager->CreateAccount(0);
-    account->SetServerName(kCounterServer);
-    account->SetLoginAccount(accountText.c_str());
-    account->SetPassword(password.c_str());
-    account->SetIp(0x0100007F);
-    std::string error;
-    if (!account->Login(error, 0, 0, "")) {
-        account->Release();
-        setStatus(error.empty() ? "登录失败！" : error);
-        return false;
-    }
-    manager->AddAccount(account);
-    manager->SetCurrentAccount(account);
-    m_account = account;
-    setStatus(error + " " + account->GetClientName() + "(" + account->GetFundAccount() + ")");
     Refresh();
     return true;
 }
@@ -277,14 +218,9 @@ void CTradePanel::Refresh()
 BOOL CTradePanel::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     switch (LOWORD(wParam)) {
-    case kLogin: {
-        std::string password = itemText(kPassword);
-        LogIn(itemText(kAccount), password);
-        // The typed password does not stay in the edit box or here.
-        ::SetDlgItemText(m_hWnd, kPassword, "");
-        std::fill(password.begin(), password.end(), '\0');
+    case kLogin:
+        logInFromFields(kAccount, kPassword);
         return TRUE;
-    }
     case kBuy:
     case kSell:
         Place(LOWORD(wParam) == kBuy, itemText(kCode), itemText(kPrice), itemText(kAmount));

@@ -65,17 +65,15 @@ class CReqQueryFundEntrust : public CReqQueryFundByCode<IReqQueryFundEntrust> {}
 class CReqQueryFundHold : public CReqQueryFundByCode<IReqQueryFundHold> {};
 class CReqQueryFundInfo : public CReqQueryFundByCode<IReqQueryFundInfo> {};
 
-class CReqQueryFundStockAccount : public CCommQuery, public virtual IReqQueryFundStockAccount {
+// Queries by company alone.
+template <class Face> class CReqQueryByFundCompany : public CCommQuery, public virtual Face {
 public:
     void SetFundCompany(const char* value) override { writeText("fund_company", value); }
     void SetPositionStr(const char* value) override { writeText("position_str", value); }
 };
 
-class CReqQueryFundCompany : public CCommQuery, public virtual IReqQueryFundCompany {
-public:
-    void SetFundCompany(const char* value) override { writeText("fund_company", value); }
-    void SetPositionStr(const char* value) override { writeText("position_str", value); }
-};
+class CReqQueryFundStockAccount : public CReqQueryByFundCompany<IReqQueryFundStockAccount> {};
+class CReqQueryFundCompany : public CReqQueryByFundCompany<IReqQueryFundCompany> {};
 
 class CReqQueryStockFundInfo : public CCommQuery, public virtual IReqQueryStockFundInfo {
 public:

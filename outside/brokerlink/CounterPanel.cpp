@@ -1,0 +1,116 @@
+#include "CounterPanel.h"
+
+#include "modhost/IModulePluginMgr.h"
+#include "trading/IAccount.h"
+#include "trading/IAccountMng.h"
+#include "trading/IOrderdeskObj.h"
+#include "trading/OrderdeskIds.h"
+
+#include <algorithm>
+
+namespace brokerlink {
+namespace {
+
+// The demo client's counter: server "1" of the trade configuration (channel 1001).
+constexpr const char* kCounterServer = "1";
+
+} // namespace
+
+platform::DialogTemplate panelTemplate(UINT id)
+{
+    platform::DialogTemplate t;
+    t.id = id;
+    t.style = WS_CHILD | DS_CONTROL;
+    t.cx = 560;
+    t.cy = 170;
+    t.pointSize = 9;
+    t.faceName = "宋体";
+    return t;
+}
+
+CCounterPanel::CCounterPanel(UINT templateId, UINT statusId)
+    : CMxBizDialog(templateId, nullptr, 1), m_templateId(templateId), m_statusId(statusId)
+{
+    if (IModulePluginMgr* manager = IModulePluginMgr::getInstance())
+        m_service = static_cast<trading::IOrderdeskObj*>(
+            manager->GetServiceObject(trading::kOrderdeskServiceId, nullptr));
+}
+
+BOOL CCounterPanel::CreatePanel(CWnd* parent)
+{
+    const platform::DialogTemplate* t = platform::findDialogTemplate(m_templateId);
+    if (!t || !CreateIndirect(*t, parent))
+        return FALSE;
+    ShowWindow(SW_SHOW);
+    return TRUE;
+}
+
+std::string CCounterPanel::itemText(UINT id) const
+{
+    char text[256] = {};
+    ::GetDlgItemText(m_hWnd, static_cast<int>(id), text, sizeof text);
+    return text;
+}
+
+void CCounterPanel::setStatus(const std::string& text)
+{
+    m_status = text;
+    if (m_hWnd)
+        ::SetDlgItemText(m_hWnd, static_cast<int>(m_statusId), text.c_str());
+}
+
+trading::ITradeBizEngine* CCounterPanel::bizEngine() const
+{
+    return m_service ? m_service->GetTradeBizEngine() : nullptr;
+}
+
+bool CCounterPanel::logInAccount(const std::string& accountText, const std::string& password,
+                                 int cellType, bool makeCurrent)
+{
+    trading::IAccountMng* manager = m_service ? m_service->GetAccountMng() : nullptr;
+    if (!manager) {
+        setStatus("交易服务未加载");
+        return false;
+    }
+    if (m_account) {
+        manager->RemoveAccount(m_account);
+        m_account = nullptr;
+    }
+    trading::IAccount* account = manager->CreateAccount(0);
+    account->SetServerName(kCounterServer);
+    if (cellType != 0)
+        account->SetCellType(cellType); // the demo counter serves that business on its one channel
+    account->SetLoginAccount(accountText.c_str());
+    account->SetPassword(password.c_str());
+    account->SetIp(0x0100007F);
+    std::string error;
+    if (!account->Login(error, 0, 0, "")) {
+        account->Release();
+        setStatus(error.empty() ? "登录失败！" : error);
+        return false;
+    }
+    manager->AddAccount(account);
+    if (makeCurrent)
+        manager->SetCurrentAccount(account);
+    m_account = account;
+    setStatus(error + " " + account->GetClientName() + "(" + account->GetFundAccount() + ")");
+    return true;
+}
+
+void CCounterPanel::logInFromFields(UINT accountId, UINT passwordId)
+{
+    std::string password = itemText(passwordId);
+    LogIn(itemText(accountId), password);
+    ::SetDlgItemText(m_hWnd, static_cast<int>(passwordId), "");
+    std::fill(password.begin(), password.end(), '\0');
+}
+
+void CCounterPanel::insertColumns(CListCtrl& list,
+                                  std::initializer_list<std::pair<const char*, int>> columns)
+{
+    int column = 0;
+    for (auto [name, width] : columns)
+        list.InsertColumn(column++, name, LVCFMT_LEFT, width);
+}
+
+} // namespace brokerlink

@@ -1,0 +1,54 @@
+// The common part of the demo front end's panels on the trading service: the service looked up
+// once, the panel made from its registered template, the status line, and the login of one
+// account to the demo counter (server "1") in place of the one the panel held.
+#pragma once
+
+#include "host/MxBizDialog.h"
+#include "platform/afxcmn.h"
+#include "platform/dialogtemplate.h"
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+namespace trading {
+class IAccount;
+class IOrderdeskObj;
+class ITradeBizEngine;
+} // namespace trading
+
+namespace brokerlink {
+
+class CCounterPanel : public CMxBizDialog {
+public:
+    CCounterPanel(UINT templateId, UINT statusId);
+    BOOL CreatePanel(CWnd* parent);
+    std::string Status() const { return m_status; }
+
+protected:
+    std::string itemText(UINT id) const;
+    void setStatus(const std::string& text);
+    trading::ITradeBizEngine* bizEngine() const;
+    // A new account of the cell type logged in to the demo counter; the status line tells the
+    // outcome. The account held before goes.
+    bool logInAccount(const std::string& account, const std::string& password, int cellType,
+                      bool makeCurrent);
+    // The login of the account and password fields; the typed password stays nowhere.
+    void logInFromFields(UINT accountId, UINT passwordId);
+    virtual bool LogIn(const std::string& account, const std::string& password) = 0;
+    static void insertColumns(CListCtrl& list,
+                              std::initializer_list<std::pair<const char*, int>> columns);
+
+    trading::IOrderdeskObj* m_service = nullptr;
+    trading::IAccount* m_account = nullptr;
+
+private:
+    UINT m_templateId;
+    UINT m_statusId;
+    std::string m_status;
+};
+
+// The frame the panels share: a child control of 560 x 170 dialog units in 宋体 9.
+platform::DialogTemplate panelTemplate(UINT id);
+
+} // namespace brokerlink

@@ -11,8 +11,10 @@
 namespace brokerlink {
 namespace {
 
-// The demo client's counter: server "1" of the trade configuration (channel 1001).
+// The demo client's counters: server "1" (channel 1001) and, for futures accounts (cell type 1),
+// server "2" (channel 1002).
 constexpr const char* kCounterServer = "1";
+constexpr const char* kFuturesServer = "2";
 
 } // namespace
 
@@ -64,6 +66,16 @@ trading::ITradeBizEngine* CCounterPanel::bizEngine() const
     return m_service ? m_service->GetTradeBizEngine() : nullptr;
 }
 
+trading::IAccount* CCounterPanel::liveAccount() const
+{
+    trading::IAccountMng* manager = m_service ? m_service->GetAccountMng() : nullptr;
+    bool held = false;
+    for (int index = 0; manager && m_account && !held && index < manager->GetAccountCount(0);
+         ++index)
+        held = manager->GetAccountAt(index, 0) == m_account;
+    return held ? m_account : nullptr;
+}
+
 bool CCounterPanel::logInAccount(const std::string& accountText, const std::string& password,
                                  int cellType, bool makeCurrent)
 {
@@ -72,14 +84,28 @@ bool CCounterPanel::logInAccount(const std::string& accountText, const std::stri
         setStatus("交易服务未加载");
         return false;
     }
-    if (m_account) {
+    if (liveAccount() && m_ownsAccount)
         manager->RemoveAccount(m_account);
-        m_account = nullptr;
+    m_account = nullptr;
+    const char* server = cellType == kFuturesCell ? kFuturesServer : kCounterServer;
+    // An account another panel logged in is shared (the counter takes one login of a number):
+    // the panel works with it once the password typed is the one it logged in with.
+    trading::FindAccountRecord record{accountText.c_str(), server, 0};
+    if (trading::IAccount* shared = manager->FindAccount(&record);
+        shared && shared->GetLoginResult() == 1 && shared->GetCellType() == cellType) {
+        if (shared->GetPassword() != password) {
+            setStatus("交易密码错误！");
+            return false;
+        }
+        m_account = shared;
+        m_ownsAccount = false;
+        setStatus("已登录 " + shared->GetClientName() + "(" + shared->GetFundAccount() + ")");
+        return true;
     }
     trading::IAccount* account = manager->CreateAccount(0);
-    account->SetServerName(kCounterServer);
+    account->SetServerName(server);
     if (cellType != 0)
-        account->SetCellType(cellType); // the demo counter serves that business on its one channel
+        account->SetCellType(cellType);
     account->SetLoginAccount(accountText.c_str());
     account->SetPassword(password.c_str());
     account->SetIp(0x0100007F);
@@ -93,6 +119,7 @@ bool CCounterPanel::logInAccount(const std::string& accountText, const std::stri
     if (makeCurrent)
         manager->SetCurrentAccount(account);
     m_account = account;
+    m_ownsAccount = true;
     setStatus(error + " " + account->GetClientName() + "(" + account->GetFundAccount() + ")");
     return true;
 }

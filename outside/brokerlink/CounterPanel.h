@@ -29,8 +29,11 @@ protected:
     std::string itemText(UINT id) const;
     void setStatus(const std::string& text);
     trading::ITradeBizEngine* bizEngine() const;
-    // A new account of the cell type logged in to the demo counter; the status line tells the
-    // outcome. The account held before goes.
+    // The panel's account while the account manager still holds it (another panel may have
+    // removed a shared one), else null.
+    trading::IAccount* liveAccount() const;
+    // The account of the cell type logged in to the demo counter (or the one another panel
+    // logged in); the status line tells the outcome. An account this panel logged in before goes.
     bool logInAccount(const std::string& account, const std::string& password, int cellType,
                       bool makeCurrent);
     // The login of the account and password fields; the typed password stays nowhere.
@@ -41,6 +44,8 @@ protected:
 
     trading::IOrderdeskObj* m_service = nullptr;
     trading::IAccount* m_account = nullptr;
+    bool m_ownsAccount = false; // false: another panel logged it in and removes it
+    static constexpr int kFuturesCell = 1;
 
 private:
     UINT m_templateId;

@@ -141,8 +141,9 @@ BOOL CFundPanel::OnInitDialog()
 trading::IFundBiz* CFundPanel::fundLogic() const
 {
     trading::ITradeBizEngine* engine = bizEngine();
-    return engine && m_account ? dynamic_cast<trading::IFundBiz*>(engine->GetFundBiz(m_account))
-                               : nullptr;
+    trading::IAccount* account = liveAccount();
+    return engine && account ? dynamic_cast<trading::IFundBiz*>(engine->GetFundBiz(account))
+                             : nullptr;
 }
 
 bool CFundPanel::LogIn(const std::string& accountText, const std::string& password)

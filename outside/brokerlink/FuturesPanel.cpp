@@ -24,8 +24,6 @@ CMxLoggerWrapper& logger()
     return instance;
 }
 
-constexpr int kFuturesCell = 1;
-
 std::string statusText(int status)
 {
     return status == 2   ? "已报"
@@ -125,9 +123,9 @@ BOOL CFuturesPanel::OnInitDialog()
 trading::IFuturesBiz* CFuturesPanel::futuresLogic() const
 {
     trading::ITradeBizEngine* engine = bizEngine();
-    return engine && m_account
-               ? dynamic_cast<trading::IFuturesBiz*>(engine->GetFuturesBiz(m_account))
-               : nullptr;
+    trading::IAccount* account = liveAccount();
+    return engine && account ? dynamic_cast<trading::IFuturesBiz*>(engine->GetFuturesBiz(account))
+                             : nullptr;
 }
 
 bool CFuturesPanel::LogIn(const std::string& accountText, const std::string& password)

@@ -128,7 +128,8 @@ BOOL CTradePanel::OnInitDialog()
 trading::IStockBiz* CTradePanel::stockLogic() const
 {
     trading::ITradeBizEngine* engine = bizEngine();
-    return engine && m_account ? engine->GetStockBiz(m_account) : nullptr;
+    trading::IAccount* account = liveAccount();
+    return engine && account ? engine->GetStockBiz(account) : nullptr;
 }
 
 bool CTradePanel::LogIn(const std::string& accountText, const std::string& password)
@@ -185,7 +186,8 @@ bool CTradePanel::WithdrawSelected()
 
 void CTradePanel::Refresh()
 {
-    trading::ITradeDataCore* core = m_account ? m_account->GetTradeDataCore() : nullptr;
+    trading::IAccount* account = liveAccount();
+    trading::ITradeDataCore* core = account ? account->GetTradeDataCore() : nullptr;
     if (!core || !m_hWnd)
         return;
     for (unsigned kind : {trading::kDataStockEntrust, trading::kDataStockHold, trading::kDataFund})

@@ -29,6 +29,12 @@ public:
     virtual int QueryHold(ICommQuery* query) = 0;      // 40102
     virtual int QueryEntrust(ICommQuery* query) = 0;   // 40103
     virtual int QueryDeal(ICommQuery* query) = 0;      // 40105
+    // An order that first closes the opposite position: close mode 0 closes it all, 1 closes up
+    // to the amount, 2 closes up to the amount and opens the rest; prices move by ticks of the
+    // contract's step. Asks first when the account's settings say so, shows the outcome and
+    // plays the success or failure sound of the settings. 1 when every order was accepted.
+    virtual int OrderWithAutoClose(const char* code, int side, double price, int ticks, int hedge, int closeMode,
+                                   int64_t amount) = 0;
     // enable_balance of the account's first fund row over the margin of one lot at the price.
     virtual int64_t GetMaxOpenAmount(const char* code, double price) = 0;
 };

@@ -26,6 +26,8 @@ public:
     int QueryEntrust(ICommQuery* query) override { return query ? DoRequest(query, 40103, 1, nullptr) : 0; }
     int QueryDeal(ICommQuery* query) override { return query ? DoRequest(query, 40105, 1, nullptr) : 0; }
     int64_t GetMaxOpenAmount(const char* code, double price) override;
+    int OrderWithAutoClose(const char* code, int side, double price, int ticks, int hedge, int closeMode,
+                           int64_t amount) override;
 
     // The contract of a code (case ignored), asking for the table first when none is held.
     IFuturesContractInfoItem* FindContract(const char* code);

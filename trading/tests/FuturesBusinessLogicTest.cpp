@@ -10,6 +10,14 @@
 #include "trading/IFuturesRequests.h"
 #include "trading/IStockAnswers.h"
 #include "trading/ITradeDataCore.h"
+#include "platform/headless.h"
+#include "platform/winctrl.h"
+#include "platform/winuser.h"
+#include "util/SoundPlayer.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace trading {
 namespace {
@@ -20,6 +28,7 @@ protected:
     {
         AccountFixture::SetUp();
         tradeConfig.servers["1"].type = 1; // a futures counter
+        tradeConfig.accountSettings = settings();
         account = loggedInAccount();
         ASSERT_EQ(account->GetLoginResult(), 1);
         futures = dynamic_cast<IFuturesBiz*>(COrderdeskObj::instance()->GetTradeBizEngine()->GetFuturesBiz(account));
@@ -42,8 +51,85 @@ protected:
         return count;
     }
 
+    // The account's order settings (read once at login).
+    virtual std::map<std::string, std::string> settings() { return {}; }
+
     IAccount* account = nullptr;
     IFuturesBiz* futures = nullptr;
+};
+
+// Records the sounds played and the boxes shown, answering them as told.
+class AutoCloseTest : public FuturesBusinessLogicTest {
+protected:
+    struct Sounds final : util::SoundSink {
+        std::mutex lock;
+        std::vector<std::string> played;
+        bool play(const std::string& path) override
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            played.push_back(path.substr(path.rfind("/sound/") == std::string::npos ? 0 : path.rfind("/sound/")));
+            return true;
+        }
+        std::vector<std::string> waitFor(size_t count)
+        {
+            for (int round = 0; round < 2000; ++round) {
+                {
+                    std::lock_guard<std::mutex> guard(lock);
+                    if (played.size() >= count)
+                        return played;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            std::lock_guard<std::mutex> guard(lock);
+            return played;
+        }
+    };
+    std::map<std::string, std::string> settings() override
+    {
+        return {{"ConfirmOrder", confirm}, {"ShowSuccessSound", "2"}, {"ShowSuccessSoundFile", "ok.wav"},
+                {"ShowFailureSound", "3"}, {"ShowFailureSoundFile", "fail.wav"}};
+    }
+    void SetUp() override
+    {
+        sounds = std::make_shared<Sounds>();
+        util::SoundPlayer::instance().setSink(sounds);
+        previous = platform::setMessageBoxResponder([this](const platform::MessageBoxRequest& box) {
+            (box.type & MB_OKCANCEL ? questions : informations).push_back(box.text);
+            return box.type & MB_OKCANCEL ? answer : IDOK;
+        });
+        FuturesBusinessLogicTest::SetUp();
+    }
+    void TearDown() override
+    {
+        FuturesBusinessLogicTest::TearDown();
+        platform::setMessageBoxResponder(previous);
+        util::SoundPlayer::instance().setSink(nullptr);
+    }
+    // The orders the counter took: code, side, direction, amount.
+    std::vector<std::string> counterOrders()
+    {
+        std::lock_guard<std::mutex> guard(counter.futures().lock);
+        std::vector<std::string> placed;
+        for (const auto& order : counter.futures().orders)
+            placed.push_back(order.code + " " + std::to_string(order.side) + std::to_string(order.direction) + " " +
+                             std::to_string(order.amount));
+        return placed;
+    }
+
+    const char* confirm = "1";
+    int answer = IDOK;
+    std::vector<std::string> questions, informations;
+    std::shared_ptr<Sounds> sounds;
+    platform::MessageBoxResponder previous;
+};
+
+class AutoCloseWithoutConfirmTest : public AutoCloseTest {
+protected:
+    void SetUp() override
+    {
+        confirm = "0";
+        AutoCloseTest::SetUp();
+    }
 };
 
 TEST_F(FuturesBusinessLogicTest, OrdersGoOnTheContractAndTradingCodeAndRefusalsKeepTheCountersText)
@@ -140,6 +226,43 @@ TEST_F(FuturesBusinessLogicTest, MaxOpenAmountIsTheBalanceOverOneLotsMargin)
     double lot = 3500 * 300 * 0.12;
     EXPECT_EQ(futures->GetMaxOpenAmount("IF2601", 3500), static_cast<int64_t>(fund->GetDouble("enable_balance", 0) / lot));
     EXPECT_EQ(futures->GetMaxOpenAmount("zz9999", 3500), 0);
+}
+
+TEST_F(AutoCloseTest, TheOppositePositionIsClosedFirstAfterTheQuestion)
+{
+    // No short IF2601 position: the whole amount opens, at the price moved by one tick of 0.2.
+    EXPECT_EQ(futures->OrderWithAutoClose("IF2601", 1, 3500, 1, 0, 2, 2), 1);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "下单：开仓 买 IF2601 2手 于价格3500.2,投机\r\n");
+    // A long copper position of 3 and a sell of 5 in close mode 2: close 3, then open 2.
+    EXPECT_EQ(futures->OrderWithAutoClose("cu2602", 2, 71000, 0, 0, 2, 5), 1);
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[1], "下单：平仓 卖 cu2602 3手 于价格71000,投机\r\n下单：开仓 卖 cu2602 2手 于价格71000,投机\r\n");
+    EXPECT_EQ(counterOrders(), (std::vector<std::string>{"IF2601 11 2", "cu2602 22 3", "cu2602 21 2"}));
+    EXPECT_EQ(informations.size(), 2u) << "each outcome is shown";
+    EXPECT_EQ(sounds->waitFor(2), (std::vector<std::string>{"/sound/ok.wav", "/sound/ok.wav"}));
+
+    answer = IDCANCEL;
+    EXPECT_EQ(futures->OrderWithAutoClose("IF2601", 1, 3500, 0, 0, 2, 1), 0);
+    EXPECT_EQ(counterOrders().size(), 3u) << "cancelled: nothing is sent";
+}
+
+TEST_F(AutoCloseWithoutConfirmTest, NoQuestionAndARefusalPlaysTheFailureSound)
+{
+    futures->GetMaxOpenAmount("m2605", 3100); // the logic holds the contract table from here on
+    {
+        std::lock_guard<std::mutex> guard(counter.futures().lock);
+        auto& contracts = counter.futures().contracts;
+        contracts.erase(std::remove_if(contracts.begin(), contracts.end(),
+                                       [](const auto& contract) { return contract.code == "m2605"; }),
+                        contracts.end()); // the counter no longer trades it
+    }
+    EXPECT_EQ(futures->OrderWithAutoClose("m2605", 1, 3100, 0, 0, 1, 5), 0);
+    EXPECT_TRUE(questions.empty());
+    ASSERT_EQ(informations.size(), 1u);
+    EXPECT_NE(informations[0].find("合约代码不存在"), std::string::npos) << "the counter's text is shown";
+    EXPECT_TRUE(counterOrders().empty());
+    EXPECT_EQ(sounds->waitFor(1), (std::vector<std::string>{"/sound/fail.wav"}));
 }
 
 TEST(FuturesRowsTest, PriceStepsComeFromTheStepTextsDigits)

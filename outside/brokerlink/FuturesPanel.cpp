@@ -79,6 +79,8 @@ void registerFuturesPanelTemplate()
             Item{CFuturesPanel::kSellClose, "Button", "卖平", 318, 25, 32, 15, button, 0},
             Item{CFuturesPanel::kWithdraw, "Button", "撤单", 352, 25, 32, 15, button, 0},
             Item{CFuturesPanel::kRefresh, "Button", "刷新", 386, 25, 32, 15, button, 0},
+            Item{CFuturesPanel::kAutoClose, "Button", "先平后开", 424, 26, 50, 13,
+                 WS_TABSTOP | BS_AUTOCHECKBOX, 0},
             Item{-1, "Static", "当日委托", 6, 46, 60, 10, 0, 0},
             Item{CFuturesPanel::kOrders, WC_LISTVIEW, "", 6, 58, 320, 106, list, 0},
             Item{-1, "Static", "持仓", 332, 46, 60, 10, 0, 0},
@@ -110,7 +112,7 @@ BOOL CFuturesPanel::OnInitDialog()
                              {"合约", 56},
                              {"买卖", 36},
                              {"开平", 36},
-                             {"价格", 64},
+                             {"价格", 84},
                              {"手数", 40},
                              {"状态", 40}});
     insertColumns(m_positions,
@@ -143,6 +145,15 @@ bool CFuturesPanel::Place(int side, int direction, const std::string& code,
     if (!logic) {
         setStatus("请先登录期货账号");
         return false;
+    }
+    if (direction == 1 && ::IsDlgButtonChecked(m_hWnd, kAutoClose) == BST_CHECKED) {
+        // Close mode 2: the opposite position up to the amount, then the rest opened; the
+        // logic asks first and shows the outcome.
+        int placed = logic->OrderWithAutoClose(code.c_str(), side, std::strtod(price.c_str(), nullptr), 0, 0, 2,
+                                               std::strtoll(amount.c_str(), nullptr, 10));
+        setStatus(placed ? "委托已提交" : "委托未完成");
+        Refresh();
+        return placed == 1;
     }
     std::string message;
     int placed = logic->Entrust(code.c_str(), side, direction, std::strtod(price.c_str(), nullptr),

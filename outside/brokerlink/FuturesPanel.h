@@ -1,7 +1,8 @@
 // The futures panel of the demo's trading front end, hosted by the main window as the panel
 // "BrokerlinkFutures": it logs a futures account (cell type 1) in to the counter and, through
-// the account's futures business, opens and closes positions, withdraws the selected order and
-// shows the orders and positions. A refusal of the counter is shown with the counter's text.
+// the account's futures business, opens and closes positions (with "先平后开" checked, an open
+// closes the opposite position first), withdraws the selected order and shows the orders and
+// positions. A refusal of the counter is shown with the counter's text.
 #pragma once
 
 #include "CounterPanel.h"
@@ -36,6 +37,7 @@ public:
         kOrders,
         kPositions,
         kStatus,
+        kAutoClose,
     };
 
     CFuturesPanel();

@@ -4,12 +4,11 @@
 
 #include "engine/OrderdeskObj.h"
 #include "engine/TradeLog.h"
-#include "journaler/MxLogger.h"
 #include "platform/winctrl.h"
 #include "platform/winuser.h"
 #include "trading/IAccount.h"
 #include "trading/ITradeConfigObj.h"
-#include "util/SoundPlayer.h"
+#include "util/PlaySoundAsync.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,17 +41,6 @@ OrderSwitches switchesOf(IAccount* account)
     switches.successFile = settings->GetValue("ShowSuccessSoundFile");
     switches.failureFile = settings->GetValue("ShowFailureSoundFile");
     return switches;
-}
-
-// Kinds 2 and 3 play the named WAV file of the "sound" folder on the one sound thread.
-void playOrderSound(int kind, const std::string& file)
-{
-    if (kind == 2 || kind == 3) {
-        if (!file.empty())
-            util::SoundPlayer::instance().play(journaler::installFolder() + "/sound/" + file, false);
-    } else if (kind == 1) {
-        MXLOG_INFO(tradeLogger(), "the order sound of kind 1 (a tone) is not played");
-    }
 }
 
 std::string hedgeText(int hedge)
@@ -131,9 +119,9 @@ int CFuturesBusinessLogic::OrderWithAutoClose(const char* code, int side, double
     if (result && open > 0 && !place(1, open, openText))
         result = 0;
     if (result)
-        playOrderSound(switches.successKind, switches.successFile);
+        util::PlaySoundAsync(switches.successKind, switches.successFile.c_str());
     else
-        playOrderSound(switches.failureKind, switches.failureFile);
+        util::PlaySoundAsync(switches.failureKind, switches.failureFile.c_str());
     if (!shown.empty())
         MessageBox(ownerWindow(), shown.c_str(), "提示", MB_OK | MB_ICONINFORMATION);
     return result;

@@ -30,6 +30,33 @@ platform::DialogTemplate panelTemplate(UINT id)
     return t;
 }
 
+std::vector<platform::DialogItemTemplate>
+panelItems(const PanelRowIds& ids, const char* accountLabel, const char* hint,
+           std::vector<platform::DialogItemTemplate> orderRow, const char* ordersLabel,
+           const char* holdingsLabel, int ordersWidth)
+{
+    using Item = platform::DialogItemTemplate;
+    const DWORD list = WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+    const int holdingsX = 6 + ordersWidth + 6;
+    std::vector<Item> items = {
+        Item{-1, "Static", accountLabel, 6, 8, 36, 10, 0, 0},
+        Item{static_cast<int>(ids.account), "Edit", "100001", 44, 6, 60, 13, kPanelEdit, 0},
+        Item{-1, "Static", "交易密码", 110, 8, 36, 10, 0, 0},
+        Item{static_cast<int>(ids.password), "Edit", "", 148, 6, 60, 13, kPanelEdit | ES_PASSWORD,
+             0},
+        Item{static_cast<int>(ids.login), "Button", "登录", 214, 5, 40, 15, kPanelButton, 0},
+        Item{static_cast<int>(ids.status), "Static", hint, 262, 8, 292, 10, 0, 0},
+    };
+    items.insert(items.end(), orderRow.begin(), orderRow.end());
+    items.push_back(Item{-1, "Static", ordersLabel, 6, 46, 60, 10, 0, 0});
+    items.push_back(
+        Item{static_cast<int>(ids.orders), WC_LISTVIEW, "", 6, 58, ordersWidth, 106, list, 0});
+    items.push_back(Item{-1, "Static", holdingsLabel, holdingsX, 46, 60, 10, 0, 0});
+    items.push_back(Item{static_cast<int>(ids.holdings), WC_LISTVIEW, "", holdingsX, 58,
+                         554 - holdingsX, 106, list, 0});
+    return items;
+}
+
 CCounterPanel::CCounterPanel(UINT templateId, UINT statusId)
     : CMxBizDialog(templateId, nullptr, 1), m_templateId(templateId), m_statusId(statusId)
 {

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace trading {
 class IAccount;
@@ -55,5 +56,22 @@ private:
 
 // The frame the panels share: a child control of 560 x 170 dialog units in 宋体 9.
 platform::DialogTemplate panelTemplate(UINT id);
+
+// The controls of a panel's login row and of its two lists.
+struct PanelRowIds {
+    UINT account, password, login, status, orders, holdings;
+};
+
+// The panel's controls: the login row (the account's label, the status line's first text),
+// the panel's own order row, then the order list (ordersWidth wide) with the holding list
+// beside it up to the right edge.
+std::vector<platform::DialogItemTemplate>
+panelItems(const PanelRowIds& ids, const char* accountLabel, const char* hint,
+           std::vector<platform::DialogItemTemplate> orderRow, const char* ordersLabel,
+           const char* holdingsLabel, int ordersWidth);
+
+// The styles of the panels' edit fields and push buttons.
+constexpr DWORD kPanelEdit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+constexpr DWORD kPanelButton = WS_TABSTOP | BS_PUSHBUTTON;
 
 } // namespace brokerlink

@@ -85,31 +85,23 @@ void registerFundPanelTemplate()
     static const bool done = [] {
         using Item = platform::DialogItemTemplate;
         platform::DialogTemplate t = panelTemplate(CFundPanel::IDD);
-        const DWORD list = WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
-        const DWORD edit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
-        const DWORD button = WS_TABSTOP | BS_PUSHBUTTON;
-        t.items = {
-            Item{-1, "Static", "资金账号", 6, 8, 36, 10, 0, 0},
-            Item{CFundPanel::kAccount, "Edit", "100001", 44, 6, 60, 13, edit, 0},
-            Item{-1, "Static", "交易密码", 110, 8, 36, 10, 0, 0},
-            Item{CFundPanel::kPassword, "Edit", "", 148, 6, 60, 13, edit | ES_PASSWORD, 0},
-            Item{CFundPanel::kLogin, "Button", "登录", 214, 5, 40, 15, button, 0},
-            Item{CFundPanel::kStatus, "Static", "请登录交易账号", 262, 8, 292, 10, 0, 0},
-            Item{-1, "Static", "基金公司", 6, 28, 36, 10, 0, 0},
-            Item{CFundPanel::kCompany, "Edit", "01", 44, 26, 24, 13, edit, 0},
-            Item{-1, "Static", "基金代码", 74, 28, 36, 10, 0, 0},
-            Item{CFundPanel::kCode, "Edit", "000001", 112, 26, 44, 13, edit, 0},
-            Item{-1, "Static", "金额/份额", 162, 28, 40, 10, 0, 0},
-            Item{CFundPanel::kValue, "Edit", "1000", 204, 26, 44, 13, edit, 0},
-            Item{CFundPanel::kSubscribe, "Button", "认购", 256, 25, 36, 15, button, 0},
-            Item{CFundPanel::kPurchase, "Button", "申购", 296, 25, 36, 15, button, 0},
-            Item{CFundPanel::kRedeem, "Button", "赎回", 336, 25, 36, 15, button, 0},
-            Item{CFundPanel::kRefresh, "Button", "刷新", 376, 25, 36, 15, button, 0},
-            Item{-1, "Static", "基金委托", 6, 46, 60, 10, 0, 0},
-            Item{CFundPanel::kOrders, WC_LISTVIEW, "", 6, 58, 320, 106, list, 0},
-            Item{-1, "Static", "基金持仓", 332, 46, 60, 10, 0, 0},
-            Item{CFundPanel::kHoldings, WC_LISTVIEW, "", 332, 58, 222, 106, list, 0},
-        };
+        const PanelRowIds ids{CFundPanel::kAccount, CFundPanel::kPassword, CFundPanel::kLogin,
+                              CFundPanel::kStatus,  CFundPanel::kOrders,   CFundPanel::kHoldings};
+        t.items = panelItems(
+            ids, "资金账号", "请登录交易账号",
+            {
+                Item{-1, "Static", "基金公司", 6, 28, 36, 10, 0, 0},
+                Item{CFundPanel::kCompany, "Edit", "01", 44, 26, 24, 13, kPanelEdit, 0},
+                Item{-1, "Static", "基金代码", 74, 28, 36, 10, 0, 0},
+                Item{CFundPanel::kCode, "Edit", "000001", 112, 26, 44, 13, kPanelEdit, 0},
+                Item{-1, "Static", "金额/份额", 162, 28, 40, 10, 0, 0},
+                Item{CFundPanel::kValue, "Edit", "1000", 204, 26, 44, 13, kPanelEdit, 0},
+                Item{CFundPanel::kSubscribe, "Button", "认购", 256, 25, 36, 15, kPanelButton, 0},
+                Item{CFundPanel::kPurchase, "Button", "申购", 296, 25, 36, 15, kPanelButton, 0},
+                Item{CFundPanel::kRedeem, "Button", "赎回", 336, 25, 36, 15, kPanelButton, 0},
+                Item{CFundPanel::kRefresh, "Button", "刷新", 376, 25, 36, 15, kPanelButton, 0},
+            },
+            "基金委托", "基金持仓", 320);
         platform::registerDialogTemplate(t);
         return true;
     }();

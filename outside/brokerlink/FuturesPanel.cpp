@@ -57,35 +57,28 @@ void registerFuturesPanelTemplate()
     static const bool done = [] {
         using Item = platform::DialogItemTemplate;
         platform::DialogTemplate t = panelTemplate(CFuturesPanel::IDD);
-        const DWORD list = WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
-        const DWORD edit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
-        const DWORD button = WS_TABSTOP | BS_PUSHBUTTON;
-        t.items = {
-            Item{-1, "Static", "期货账号", 6, 8, 36, 10, 0, 0},
-            Item{CFuturesPanel::kAccount, "Edit", "100001", 44, 6, 60, 13, edit, 0},
-            Item{-1, "Static", "交易密码", 110, 8, 36, 10, 0, 0},
-            Item{CFuturesPanel::kPassword, "Edit", "", 148, 6, 60, 13, edit | ES_PASSWORD, 0},
-            Item{CFuturesPanel::kLogin, "Button", "登录", 214, 5, 40, 15, button, 0},
-            Item{CFuturesPanel::kStatus, "Static", "请登录期货账号", 262, 8, 292, 10, 0, 0},
-            Item{-1, "Static", "合约代码", 6, 28, 36, 10, 0, 0},
-            Item{CFuturesPanel::kCode, "Edit", "IF2601", 44, 26, 44, 13, edit, 0},
-            Item{-1, "Static", "价格", 92, 28, 20, 10, 0, 0},
-            Item{CFuturesPanel::kPrice, "Edit", "3500.0", 112, 26, 44, 13, edit, 0},
-            Item{-1, "Static", "手数", 160, 28, 20, 10, 0, 0},
-            Item{CFuturesPanel::kAmount, "Edit", "1", 180, 26, 30, 13, edit, 0},
-            Item{CFuturesPanel::kBuyOpen, "Button", "买开", 216, 25, 32, 15, button, 0},
-            Item{CFuturesPanel::kSellOpen, "Button", "卖开", 250, 25, 32, 15, button, 0},
-            Item{CFuturesPanel::kBuyClose, "Button", "买平", 284, 25, 32, 15, button, 0},
-            Item{CFuturesPanel::kSellClose, "Button", "卖平", 318, 25, 32, 15, button, 0},
-            Item{CFuturesPanel::kWithdraw, "Button", "撤单", 352, 25, 32, 15, button, 0},
-            Item{CFuturesPanel::kRefresh, "Button", "刷新", 386, 25, 32, 15, button, 0},
-            Item{CFuturesPanel::kAutoClose, "Button", "先平后开", 424, 26, 50, 13,
-                 WS_TABSTOP | BS_AUTOCHECKBOX, 0},
-            Item{-1, "Static", "当日委托", 6, 46, 60, 10, 0, 0},
-            Item{CFuturesPanel::kOrders, WC_LISTVIEW, "", 6, 58, 320, 106, list, 0},
-            Item{-1, "Static", "持仓", 332, 46, 60, 10, 0, 0},
-            Item{CFuturesPanel::kPositions, WC_LISTVIEW, "", 332, 58, 222, 106, list, 0},
-        };
+        const PanelRowIds ids{CFuturesPanel::kAccount, CFuturesPanel::kPassword,
+                              CFuturesPanel::kLogin,   CFuturesPanel::kStatus,
+                              CFuturesPanel::kOrders,  CFuturesPanel::kPositions};
+        t.items = panelItems(
+            ids, "期货账号", "请登录期货账号",
+            {
+                Item{-1, "Static", "合约代码", 6, 28, 36, 10, 0, 0},
+                Item{CFuturesPanel::kCode, "Edit", "IF2601", 44, 26, 44, 13, kPanelEdit, 0},
+                Item{-1, "Static", "价格", 92, 28, 20, 10, 0, 0},
+                Item{CFuturesPanel::kPrice, "Edit", "3500.0", 112, 26, 44, 13, kPanelEdit, 0},
+                Item{-1, "Static", "手数", 160, 28, 20, 10, 0, 0},
+                Item{CFuturesPanel::kAmount, "Edit", "1", 180, 26, 30, 13, kPanelEdit, 0},
+                Item{CFuturesPanel::kBuyOpen, "Button", "买开", 216, 25, 32, 15, kPanelButton, 0},
+                Item{CFuturesPanel::kSellOpen, "Button", "卖开", 250, 25, 32, 15, kPanelButton, 0},
+                Item{CFuturesPanel::kBuyClose, "Button", "买平", 284, 25, 32, 15, kPanelButton, 0},
+                Item{CFuturesPanel::kSellClose, "Button", "卖平", 318, 25, 32, 15, kPanelButton, 0},
+                Item{CFuturesPanel::kWithdraw, "Button", "撤单", 352, 25, 32, 15, kPanelButton, 0},
+                Item{CFuturesPanel::kRefresh, "Button", "刷新", 386, 25, 32, 15, kPanelButton, 0},
+                Item{CFuturesPanel::kAutoClose, "Button", "先平后开", 424, 26, 50, 13,
+                     WS_TABSTOP | BS_AUTOCHECKBOX, 0},
+            },
+            "当日委托", "持仓", 320);
         platform::registerDialogTemplate(t);
         return true;
     }();
@@ -149,8 +142,9 @@ bool CFuturesPanel::Place(int side, int direction, const std::string& code,
     if (direction == 1 && ::IsDlgButtonChecked(m_hWnd, kAutoClose) == BST_CHECKED) {
         // Close mode 2: the opposite position up to the amount, then the rest opened; the
         // logic asks first and shows the outcome.
-        int placed = logic->OrderWithAutoClose(code.c_str(), side, std::strtod(price.c_str(), nullptr), 0, 0, 2,
-                                               std::strtoll(amount.c_str(), nullptr, 10));
+        int placed =
+            logic->OrderWithAutoClose(code.c_str(), side, std::strtod(price.c_str(), nullptr), 0, 0,
+                                      2, std::strtoll(amount.c_str(), nullptr, 10));
         setStatus(placed ? "委托已提交" : "委托未完成");
         Refresh();
         return placed == 1;

@@ -61,40 +61,25 @@ void registerTradePanelTemplate()
     static const bool done = [] {
         using Item = platform::DialogItemTemplate;
         platform::DialogTemplate t = panelTemplate(CTradePanel::IDD);
-        const DWORD list = WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
-        t.items = {
-            Item{-1, "Static", "资金账号", 6, 8, 36, 10, 0, 0},
-            Item{CTradePanel::kAccount, "Edit", "100001", 44, 6, 60, 13,
-                 WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0},
-            Item{-1, "Static", "交易密码", 110, 8, 36, 10, 0, 0},
-            Item{CTradePanel::kPassword, "Edit", "", 148, 6, 60, 13,
-                 WS_BORDER | WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL, 0},
-            Item{CTradePanel::kLogin, "Button", "登录", 214, 5, 40, 15, WS_TABSTOP | BS_PUSHBUTTON,
-                 0},
-            Item{CTradePanel::kStatus, "Static", "请登录交易账号", 262, 8, 292, 10, 0, 0},
-            Item{-1, "Static", "证券代码", 6, 28, 36, 10, 0, 0},
-            Item{CTradePanel::kCode, "Edit", "600000", 44, 26, 50, 13,
-                 WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0},
-            Item{-1, "Static", "价格", 100, 28, 20, 10, 0, 0},
-            Item{CTradePanel::kPrice, "Edit", "9.50", 122, 26, 44, 13,
-                 WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0},
-            Item{-1, "Static", "数量", 172, 28, 20, 10, 0, 0},
-            Item{CTradePanel::kAmount, "Edit", "100", 194, 26, 44, 13,
-                 WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0},
-            Item{CTradePanel::kBuy, "Button", "买入", 246, 25, 36, 15, WS_TABSTOP | BS_PUSHBUTTON,
-                 0},
-            Item{CTradePanel::kSell, "Button", "卖出", 286, 25, 36, 15, WS_TABSTOP | BS_PUSHBUTTON,
-                 0},
-            Item{CTradePanel::kWithdraw, "Button", "撤单", 326, 25, 36, 15,
-                 WS_TABSTOP | BS_PUSHBUTTON, 0},
-            Item{CTradePanel::kRefresh, "Button", "刷新", 366, 25, 36, 15,
-                 WS_TABSTOP | BS_PUSHBUTTON, 0},
-            Item{CTradePanel::kCapital, "Static", "", 410, 28, 144, 10, 0, 0},
-            Item{-1, "Static", "当日委托", 6, 46, 60, 10, 0, 0},
-            Item{CTradePanel::kOrders, WC_LISTVIEW, "", 6, 58, 300, 106, list, 0},
-            Item{-1, "Static", "持仓", 312, 46, 60, 10, 0, 0},
-            Item{CTradePanel::kHoldings, WC_LISTVIEW, "", 312, 58, 242, 106, list, 0},
-        };
+        const PanelRowIds ids{CTradePanel::kAccount, CTradePanel::kPassword,
+                              CTradePanel::kLogin,   CTradePanel::kStatus,
+                              CTradePanel::kOrders,  CTradePanel::kHoldings};
+        t.items = panelItems(
+            ids, "资金账号", "请登录交易账号",
+            {
+                Item{-1, "Static", "证券代码", 6, 28, 36, 10, 0, 0},
+                Item{CTradePanel::kCode, "Edit", "600000", 44, 26, 50, 13, kPanelEdit, 0},
+                Item{-1, "Static", "价格", 100, 28, 20, 10, 0, 0},
+                Item{CTradePanel::kPrice, "Edit", "9.50", 122, 26, 44, 13, kPanelEdit, 0},
+                Item{-1, "Static", "数量", 172, 28, 20, 10, 0, 0},
+                Item{CTradePanel::kAmount, "Edit", "100", 194, 26, 44, 13, kPanelEdit, 0},
+                Item{CTradePanel::kBuy, "Button", "买入", 246, 25, 36, 15, kPanelButton, 0},
+                Item{CTradePanel::kSell, "Button", "卖出", 286, 25, 36, 15, kPanelButton, 0},
+                Item{CTradePanel::kWithdraw, "Button", "撤单", 326, 25, 36, 15, kPanelButton, 0},
+                Item{CTradePanel::kRefresh, "Button", "刷新", 366, 25, 36, 15, kPanelButton, 0},
+                Item{CTradePanel::kCapital, "Static", "", 410, 28, 144, 10, 0, 0},
+            },
+            "当日委托", "持仓", 300);
         platform::registerDialogTemplate(t);
         return true;
     }();

@@ -32,6 +32,7 @@ platform::DialogTemplate panelTemplate(UINT id)
 
 std::vector<platform::DialogItemTemplate>
 panelItems(const PanelRowIds& ids, const char* accountLabel, const char* hint,
+           std::vector<platform::DialogItemTemplate> loginButtons,
            std::vector<platform::DialogItemTemplate> orderRow, const char* ordersLabel,
            const char* holdingsLabel, int ordersWidth)
 {
@@ -45,8 +46,11 @@ panelItems(const PanelRowIds& ids, const char* accountLabel, const char* hint,
         Item{static_cast<int>(ids.password), "Edit", "", 148, 6, 60, 13, kPanelEdit | ES_PASSWORD,
              0},
         Item{static_cast<int>(ids.login), "Button", "登录", 214, 5, 40, 15, kPanelButton, 0},
-        Item{static_cast<int>(ids.status), "Static", hint, 262, 8, 292, 10, 0, 0},
     };
+    // The status line starts after the last button of the row.
+    const int statusX = loginButtons.empty() ? 262 : loginButtons.back().x + loginButtons.back().cx + 6;
+    items.insert(items.end(), loginButtons.begin(), loginButtons.end());
+    items.push_back(Item{static_cast<int>(ids.status), "Static", hint, statusX, 8, 554 - statusX, 10, 0, 0});
     items.insert(items.end(), orderRow.begin(), orderRow.end());
     items.push_back(Item{-1, "Static", ordersLabel, 6, 46, 60, 10, 0, 0});
     items.push_back(

@@ -62,11 +62,12 @@ struct PanelRowIds {
     UINT account, password, login, status, orders, holdings;
 };
 
-// The panel's controls: the login row (the account's label, the status line's first text),
-// the panel's own order row, then the order list (ordersWidth wide) with the holding list
-// beside it up to the right edge.
+// The panel's controls: the login row (the account's label, further buttons after the login
+// button, then the status line with its first text), the panel's own order row, then the order
+// list (ordersWidth wide) with the holding list beside it up to the right edge.
 std::vector<platform::DialogItemTemplate>
 panelItems(const PanelRowIds& ids, const char* accountLabel, const char* hint,
+           std::vector<platform::DialogItemTemplate> loginButtons,
            std::vector<platform::DialogItemTemplate> orderRow, const char* ordersLabel,
            const char* holdingsLabel, int ordersWidth);
 

@@ -89,6 +89,7 @@ void registerFundPanelTemplate()
                               CFundPanel::kStatus,  CFundPanel::kOrders,   CFundPanel::kHoldings};
         t.items = panelItems(
             ids, "资金账号", "请登录交易账号",
+            {},
             {
                 Item{-1, "Static", "基金公司", 6, 28, 36, 10, 0, 0},
                 Item{CFundPanel::kCompany, "Edit", "01", 44, 26, 24, 13, kPanelEdit, 0},

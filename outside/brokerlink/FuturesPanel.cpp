@@ -62,6 +62,7 @@ void registerFuturesPanelTemplate()
                               CFuturesPanel::kOrders,  CFuturesPanel::kPositions};
         t.items = panelItems(
             ids, "期货账号", "请登录期货账号",
+            {},
             {
                 Item{-1, "Static", "合约代码", 6, 28, 36, 10, 0, 0},
                 Item{CFuturesPanel::kCode, "Edit", "IF2601", 44, 26, 44, 13, kPanelEdit, 0},

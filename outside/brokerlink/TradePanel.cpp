@@ -1,5 +1,7 @@
 #include "TradePanel.h"
 
+#include "BasketWindow.h"
+
 #include "journaler/MxLogger.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/dialogtemplate.h"
@@ -66,6 +68,7 @@ void registerTradePanelTemplate()
                               CTradePanel::kOrders,  CTradePanel::kHoldings};
         t.items = panelItems(
             ids, "资金账号", "请登录交易账号",
+            {Item{CTradePanel::kBasket, "Button", "篮子", 258, 5, 36, 15, kPanelButton, 0}},
             {
                 Item{-1, "Static", "证券代码", 6, 28, 36, 10, 0, 0},
                 Item{CTradePanel::kCode, "Edit", "600000", 44, 26, 50, 13, kPanelEdit, 0},
@@ -89,6 +92,42 @@ void registerTradePanelTemplate()
 CTradePanel::CTradePanel() : CCounterPanel(IDD, kStatus)
 {
     registerTradePanelTemplate();
+}
+
+CTradePanel::~CTradePanel()
+{
+    closeBasketWindow();
+}
+
+void CTradePanel::closeBasketWindow()
+{
+    if (m_basketWindow && m_basketWindow->m_hWnd)
+        m_basketWindow->DestroyWindow();
+    delete m_basketWindow;
+    m_basketWindow = nullptr;
+    m_basketAccount = nullptr;
+}
+
+CBasketWindow* CTradePanel::OpenBasketWindow()
+{
+    trading::IAccount* account = liveAccount();
+    if (!account) {
+        setStatus("请先登录交易账号");
+        return nullptr;
+    }
+    if (m_basketWindow && m_basketAccount != account)
+        closeBasketWindow(); // it worked for an account that went
+    if (!m_basketWindow) {
+        m_basketWindow = new CBasketWindow(account);
+        m_basketAccount = account;
+        if (!m_basketWindow->CreateWindowOf(this)) {
+            delete m_basketWindow;
+            m_basketWindow = nullptr;
+            return nullptr;
+        }
+    }
+    m_basketWindow->ShowWindow(SW_SHOW);
+    return m_basketWindow;
 }
 
 BOOL CTradePanel::OnInitDialog()
@@ -119,6 +158,7 @@ trading::IStockBiz* CTradePanel::stockLogic() const
 
 bool CTradePanel::LogIn(const std::string& accountText, const std::string& password)
 {
+    closeBasketWindow(); // the basket window works for the account that goes
     if (!logInAccount(accountText, password, 0, true))
         return false;
     Refresh();
@@ -217,6 +257,9 @@ BOOL CTradePanel::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     case kRefresh:
         Refresh();
+        return TRUE;
+    case kBasket:
+        OpenBasketWindow();
         return TRUE;
     default:
         return CMxBizDialog::OnCommand(wParam, lParam);

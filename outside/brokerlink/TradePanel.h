@@ -34,15 +34,19 @@ public:
         kHoldings,
         kStatus,
         kCapital,
+        kBasket,
     };
 
     CTradePanel();
+    ~CTradePanel();
 
     // The panel's actions, as its buttons run them (tests call them directly).
     bool LogIn(const std::string& account, const std::string& password) override;
     bool Place(bool buy, const std::string& code, const std::string& price,
                const std::string& amount);
     bool WithdrawSelected();
+    // Shows the basket trading window of the logged-in account.
+    class CBasketWindow* OpenBasketWindow();
     void Refresh();
 
 protected:
@@ -52,9 +56,12 @@ protected:
 
 private:
     trading::IStockBiz* stockLogic() const;
+    void closeBasketWindow();
 
     CListCtrl m_orders;
     CListCtrl m_holdings;
+    class CBasketWindow* m_basketWindow = nullptr;
+    trading::IAccount* m_basketAccount = nullptr; // the account the basket window works for
 };
 
 // The dialog template of the panel (registered once).

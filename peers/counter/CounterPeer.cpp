@@ -238,6 +238,7 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         case 302: rows = m_account->entrust(fields); break;
         case 304: rows = m_account->withdraw(fields); break;
         case 1731: rows = m_account->batchEntrust(fields); break;
+        case 6394: rows = m_account->batchEntrust(fields); break; // the batch order 20603
         case kPushFunction:
             m_account->subscribeFlags.push_back(fieldOf(fields, "subscribeflag"));
             {

@@ -11,6 +11,7 @@
 #include "engine/TradeLog.h"
 #include "engine/TradeTexts.h"
 #include "engine/TradingSettings.h"
+#include "programmes/BasketTradeMng.h"
 #include "platform/winctrl.h"
 #include "platform/winuser.h"
 #include "trading/IMxDSEngine.h"
@@ -91,6 +92,7 @@ CAccount::CAccount() : m_services(lookUpServices()) {}
 CAccount::~CAccount()
 {
     joinReconnectThread(g_closeWaitMs.load());
+    delete m_basketTradeMng;
     if (m_ownsConnection && m_handle && m_services.channelManager)
         m_services.channelManager->Close(m_handle);
     if (m_tradeDataCore)
@@ -98,6 +100,16 @@ CAccount::~CAccount()
     if (m_accountConfig)
         m_accountConfig->Release();
     wipeSecrets();
+}
+
+IBasketTradeMng* CAccount::GetBasketTradeMng()
+{
+    if (!m_basketTradeMng) {
+        auto* made = new CBasketTradeMng(CBasketTradeMng::servicesOf(this));
+        made->Init();
+        m_basketTradeMng = made;
+    }
+    return m_basketTradeMng;
 }
 
 int CAccount::Release()

@@ -163,7 +163,7 @@ public:
     int GetRoleType() override { return m_roleType; }
     void SetSpare2(int value) override { m_spare2 = value; }
     int GetSpare2() override { return m_spare2; }
-    void* GetBasketTradeMng() override { return nullptr; }
+    IBasketTradeMng* GetBasketTradeMng() override;
     void* GetCombineTradeMng() override { return nullptr; }
     int IsActionIn() override { return m_actionIn; }
 
@@ -228,6 +228,7 @@ private:
     int m_kind = 0;
     int m_loginRetries = 0;
     CTradeDataCore* m_tradeDataCore = nullptr;
+    IBasketTradeMng* m_basketTradeMng = nullptr; // owned; goes before the trade data core
     IAccountConfig* m_accountConfig = nullptr; // asked for once, released with the account
     int m_cellType = 0;
     std::string m_cellName, m_cellNameZ;

@@ -2753,10 +2753,12 @@ void CTechKLineMgr::NotifySelfSelectChanged()
     IMainWnd* main = mainWnd ? mainWnd : MainWindow();
     if (!main)
         return;
+    // Posted: each listener gets a copy it releases (a sent record marked for release would be
+    // freed by the first listener while it is still on this stack).
     CLinkageParam record(10011);
     record.SetRelease(1);
     record.AddParam("message_from", std::to_string(chartId));
-    main->SendLinkage(10011, &record, 0, 0);
+    main->SendLinkage(10011, &record, 0, 1);
 }
 
 void CTechKLineMgr::ReportOverlayUsage(const std::string& name)

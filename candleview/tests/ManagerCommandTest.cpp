@@ -505,7 +505,8 @@ TEST_F(CommandFixture, WatchListCommandsSendTheChangeRecord)
     auto records = [&] {
         int n = 0;
         for (auto& s : mainWnd.sent)
-            n += s.msgId == 10011 && s.record.GetParamText("message_from") == std::to_string(chart->chartId);
+            n += s.msgId == 10011 && s.record.GetParamText("message_from") == std::to_string(chart->chartId) &&
+                 s.post == 1; // posted: a sent record marked for release is freed by its first listener
         return n;
     };
     // Removing with no group at all still tells the other windows.

@@ -48,9 +48,11 @@ panelItems(const PanelRowIds& ids, const char* accountLabel, const char* hint,
         Item{static_cast<int>(ids.login), "Button", "登录", 214, 5, 40, 15, kPanelButton, 0},
     };
     // The status line starts after the last button of the row.
-    const int statusX = loginButtons.empty() ? 262 : loginButtons.back().x + loginButtons.back().cx + 6;
+    const int statusX =
+        loginButtons.empty() ? 262 : loginButtons.back().x + loginButtons.back().cx + 6;
     items.insert(items.end(), loginButtons.begin(), loginButtons.end());
-    items.push_back(Item{static_cast<int>(ids.status), "Static", hint, statusX, 8, 554 - statusX, 10, 0, 0});
+    items.push_back(
+        Item{static_cast<int>(ids.status), "Static", hint, statusX, 8, 554 - statusX, 10, 0, 0});
     items.insert(items.end(), orderRow.begin(), orderRow.end());
     items.push_back(Item{-1, "Static", ordersLabel, 6, 46, 60, 10, 0, 0});
     items.push_back(
@@ -163,12 +165,24 @@ void CCounterPanel::logInFromFields(UINT accountId, UINT passwordId)
     std::fill(password.begin(), password.end(), '\0');
 }
 
-void CCounterPanel::insertColumns(CListCtrl& list,
-                                  std::initializer_list<std::pair<const char*, int>> columns)
+void CCounterPanel::insertColumns(CListCtrl& list, Columns columns)
 {
     int column = 0;
     for (auto [name, width] : columns)
         list.InsertColumn(column++, name, LVCFMT_LEFT, width);
+}
+
+BOOL CCounterPanel::initPanel(CListCtrl& orders, UINT ordersId, Columns orderColumns,
+                              CListCtrl& holdings, UINT holdingsId, Columns holdingColumns)
+{
+    CMxBizDialog::OnInitDialog();
+    orders.Attach(::GetDlgItem(m_hWnd, ordersId));
+    holdings.Attach(::GetDlgItem(m_hWnd, holdingsId));
+    insertColumns(orders, orderColumns);
+    insertColumns(holdings, holdingColumns);
+    if (!m_service)
+        setStatus("交易服务未加载");
+    return TRUE;
 }
 
 } // namespace brokerlink

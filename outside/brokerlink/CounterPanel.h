@@ -40,8 +40,12 @@ protected:
     // The login of the account and password fields; the typed password stays nowhere.
     void logInFromFields(UINT accountId, UINT passwordId);
     virtual bool LogIn(const std::string& account, const std::string& password) = 0;
-    static void insertColumns(CListCtrl& list,
-                              std::initializer_list<std::pair<const char*, int>> columns);
+    using Columns = std::initializer_list<std::pair<const char*, int>>;
+    static void insertColumns(CListCtrl& list, Columns columns);
+    // The dialog's start: both lists attached with their columns; the status line tells when
+    // the trading service is missing.
+    BOOL initPanel(CListCtrl& orders, UINT ordersId, Columns orderColumns, CListCtrl& holdings,
+                   UINT holdingsId, Columns holdingColumns);
 
     trading::IOrderdeskObj* m_service = nullptr;
     trading::IAccount* m_account = nullptr;

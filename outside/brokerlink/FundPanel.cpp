@@ -88,8 +88,7 @@ void registerFundPanelTemplate()
         const PanelRowIds ids{CFundPanel::kAccount, CFundPanel::kPassword, CFundPanel::kLogin,
                               CFundPanel::kStatus,  CFundPanel::kOrders,   CFundPanel::kHoldings};
         t.items = panelItems(
-            ids, "资金账号", "请登录交易账号",
-            {},
+            ids, "资金账号", "请登录交易账号", {},
             {
                 Item{-1, "Static", "基金公司", 6, 28, 36, 10, 0, 0},
                 Item{CFundPanel::kCompany, "Edit", "01", 44, 26, 24, 13, kPanelEdit, 0},
@@ -116,19 +115,15 @@ CFundPanel::CFundPanel() : CCounterPanel(IDD, kStatus)
 
 BOOL CFundPanel::OnInitDialog()
 {
-    CMxBizDialog::OnInitDialog();
-    m_orders.Attach(::GetDlgItem(m_hWnd, kOrders));
-    m_holdings.Attach(::GetDlgItem(m_hWnd, kHoldings));
-    insertColumns(m_orders, {{"委托号", 52},
-                             {"基金代码", 60},
-                             {"基金名称", 84},
-                             {"业务", 40},
-                             {"金额/份额", 66},
-                             {"状态", 40}});
-    insertColumns(m_holdings, {{"基金代码", 60}, {"基金名称", 90}, {"净值", 56}, {"可用份额", 70}});
-    if (!m_service)
-        setStatus("交易服务未加载");
-    return TRUE;
+    return initPanel(m_orders, kOrders,
+                     {{"委托号", 52},
+                      {"基金代码", 60},
+                      {"基金名称", 84},
+                      {"业务", 40},
+                      {"金额/份额", 66},
+                      {"状态", 40}},
+                     m_holdings, kHoldings,
+                     {{"基金代码", 60}, {"基金名称", 90}, {"净值", 56}, {"可用份额", 70}});
 }
 
 trading::IFundBiz* CFundPanel::fundLogic() const

@@ -61,8 +61,7 @@ void registerFuturesPanelTemplate()
                               CFuturesPanel::kLogin,   CFuturesPanel::kStatus,
                               CFuturesPanel::kOrders,  CFuturesPanel::kPositions};
         t.items = panelItems(
-            ids, "期货账号", "请登录期货账号",
-            {},
+            ids, "期货账号", "请登录期货账号", {},
             {
                 Item{-1, "Static", "合约代码", 6, 28, 36, 10, 0, 0},
                 Item{CFuturesPanel::kCode, "Edit", "IF2601", 44, 26, 44, 13, kPanelEdit, 0},
@@ -99,21 +98,16 @@ CFuturesPanel::~CFuturesPanel()
 
 BOOL CFuturesPanel::OnInitDialog()
 {
-    CMxBizDialog::OnInitDialog();
-    m_orders.Attach(::GetDlgItem(m_hWnd, kOrders));
-    m_positions.Attach(::GetDlgItem(m_hWnd, kPositions));
-    insertColumns(m_orders, {{"委托号", 48},
-                             {"合约", 56},
-                             {"买卖", 36},
-                             {"开平", 36},
-                             {"价格", 84},
-                             {"手数", 40},
-                             {"状态", 40}});
-    insertColumns(m_positions,
-                  {{"合约", 60}, {"多空", 40}, {"持仓", 44}, {"今仓", 44}, {"均价", 70}});
-    if (!m_service)
-        setStatus("交易服务未加载");
-    return TRUE;
+    return initPanel(m_orders, kOrders,
+                     {{"委托号", 48},
+                      {"合约", 56},
+                      {"买卖", 36},
+                      {"开平", 36},
+                      {"价格", 84},
+                      {"手数", 40},
+                      {"状态", 40}},
+                     m_positions, kPositions,
+                     {{"合约", 60}, {"多空", 40}, {"持仓", 44}, {"今仓", 44}, {"均价", 70}});
 }
 
 trading::IFuturesBiz* CFuturesPanel::futuresLogic() const

@@ -132,21 +132,16 @@ CBasketWindow* CTradePanel::OpenBasketWindow()
 
 BOOL CTradePanel::OnInitDialog()
 {
-    CMxBizDialog::OnInitDialog();
-    m_orders.Attach(::GetDlgItem(m_hWnd, kOrders));
-    m_holdings.Attach(::GetDlgItem(m_hWnd, kHoldings));
-    insertColumns(m_orders, {{"合同号", 52},
-                             {"代码", 56},
-                             {"方向", 40},
-                             {"价格", 56},
-                             {"数量", 56},
-                             {"成交", 48},
-                             {"状态", 48}});
-    insertColumns(m_holdings,
-                  {{"代码", 56}, {"名称", 70}, {"持仓", 56}, {"可用", 56}, {"成本价", 60}});
-    if (!m_service)
-        setStatus("交易服务未加载");
-    return TRUE;
+    return initPanel(m_orders, kOrders,
+                     {{"合同号", 52},
+                      {"代码", 56},
+                      {"方向", 40},
+                      {"价格", 56},
+                      {"数量", 56},
+                      {"成交", 48},
+                      {"状态", 48}},
+                     m_holdings, kHoldings,
+                     {{"代码", 56}, {"名称", 70}, {"持仓", 56}, {"可用", 56}, {"成本价", 60}});
 }
 
 trading::IStockBiz* CTradePanel::stockLogic() const

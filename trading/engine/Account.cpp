@@ -3,6 +3,7 @@
 #include "config/IMxCommunication.h"
 #include "config/IMxInterfaceMng.h"
 
+#include "engine/Interface.h"
 #include "engine/OrderdeskObj.h"
 #include "engine/ServiceLookup.h"
 #include "engine/TradeBizEngine.h"
@@ -356,18 +357,35 @@ void CAccount::RemoveTrading(ITrading* trading)
         m_tradings.erase(found);
 }
 
+std::vector<ITrading*> CAccount::heldTradings()
+{
+    std::vector<ITrading*> held;
+    std::lock_guard<std::mutex> guard(m_tradingLock);
+    for (ITrading* trading : m_tradings) {
+        // One already going removes itself from the list once this lock is free; it is left.
+        auto* counted = dynamic_cast<CInterface*>(trading);
+        if (counted && counted->AddRefUnlessGone())
+            held.push_back(trading);
+    }
+    return held;
+}
+
+// The connections' notice locks are taken after the list's lock is let go: a request sent
+// from inside an answer's notice holds its connection's notice lock and then takes the list's.
 void CAccount::RemoveTradingNotifyWindow(HWND window)
 {
-    std::lock_guard<std::mutex> guard(m_tradingLock);
-    for (ITrading* trading : m_tradings)
+    for (ITrading* trading : heldTradings()) {
         trading->RemoveWindow(window);
+        trading->Release();
+    }
 }
 
 void CAccount::RemoveTradingNotifyCallback(INotifyCallback* callback)
 {
-    std::lock_guard<std::mutex> guard(m_tradingLock);
-    for (ITrading* trading : m_tradings)
+    for (ITrading* trading : heldTradings()) {
         trading->RemoveCallback(callback);
+        trading->Release();
+    }
 }
 
 void CAccount::StartReconnect()

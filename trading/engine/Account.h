@@ -185,6 +185,8 @@ public:
 private:
     ~CAccount();
     static std::string text(const char* value) { return value ? value : ""; }
+    // The trading connections bound now, each with a reference the caller releases.
+    std::vector<ITrading*> heldTradings();
     int LoginTrade(std::string& error, int reconnect);
     int LoginPacket(std::string& error, int reconnect, int force, const char* server);
     int LoginLevel2(std::string& error, int reconnect, int force, const char* server);

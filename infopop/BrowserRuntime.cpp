@@ -45,12 +45,17 @@ platform::web::StartResult InitBrowserRuntime()
         IVersionDefine::instance()->IsRemoteDebugging(), config ? config->GetUrlMng() : nullptr);
     platform::web::StartResult result = platform::web::startRuntime(settings);
     inner.testEnd();
+    if (result == platform::web::StartResult::Started)
+        MXLOG(logger(), journaler::LOG_INFO, "浏览器运行时已启动", __LINE__, "InitBrowserRuntime");
     return result;
 }
 
 void ShutdownBrowserRuntime()
 {
+    const bool started = platform::web::runtimeStarted();
     platform::web::stopRuntime();
+    if (started)
+        MXLOG(logger(), journaler::LOG_INFO, "浏览器运行时已停止", __LINE__, "ShutdownBrowserRuntime");
 }
 
 } // namespace infopop

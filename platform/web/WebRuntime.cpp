@@ -114,7 +114,7 @@ StartResult startRuntime(const RuntimeSettings& settings)
     g_signal_connect(current->context, "download-started", G_CALLBACK(downloadStarted), nullptr);
     runtime() = current;
     installPageDialogs();
-    log("started: extensions in " + settings.extensionFolder + ", data in " + cache);
+    // A start that works is the caller's to log (standard error is for what went wrong).
     return StartResult::Started;
 }
 
@@ -135,7 +135,6 @@ void stopRuntime()
     g_object_unref(current->context);
     g_object_unref(current->data);
     delete current;
-    log("stopped");
 }
 
 bool runtimeStarted()

@@ -389,8 +389,10 @@ int differing(const User::Picture& one, const User::Picture& other)
 // The top of the quote table's highlighted row (its blue band at the row's left edge), -1 none.
 int selectedRowTop(const User::Picture& picture)
 {
+    // Inside the first column of the table, right of the page's side tabs (whose active tab is
+    // blue as well).
     for (int y = 85; y < 600; ++y) {
-        uint32_t p = picture.at(4, y);
+        uint32_t p = picture.at(30, y);
         int r = int(p >> 16), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
         if (b > 70 && b > r + 20 && b > g + 10)
             return y;
@@ -530,7 +532,7 @@ TEST(EndToEnd, AUserLogsInBrowsesQuotesAndChartsAndClosesTheClient)
     // 3. A click on the title of the price column sorts: a new subscription with another order.
     const std::string subscribe = "subscribeData [nReqID=";
     size_t subscriptions = countOf(logText("Quoteboard.log"), subscribe);
-    user.click(253, 76 + dy);
+    user.click(368, 76 + dy); // the title of 现价
     ASSERT_TRUE(waitUntil(10, [&] { return countOf(logText("Quoteboard.log"), subscribe) > subscriptions; }));
     {
         std::string text = logText("Quoteboard.log");

@@ -278,10 +278,10 @@ TEST(CandleviewEntryTest, ThePluginExportsItsEntryAndFactory)
         bool built;
     } rows[] = {{"Candleview", true},           {"DiagramQSZZTechKLine", true},
                 {"DiagramSpecialKLine", true},  {"DiagramFenshi", false},
-                {"DiagramNormalFenshi", false}, {"DiagramNormalKLine", true},
+                {"DiagramNormalFenshi", true}, {"DiagramNormalKLine", true},
                 {"DiagramCostDistribution", false}, {"DiagramComposition", true},
                 {"DiagramHisMemory", true},     {"DiagramSingleKLine", true},
-                {"DiagramSingleFenShi", false}, {"MarketDistribution", false},
+                {"DiagramSingleFenShi", true}, {"MarketDistribution", false},
                 {"MarketTrend", false},         {"MarketAnalysis", false}};
     for (const auto& row : rows) {
         auto* chart = static_cast<IDrawBase*>(factory(row.name));

@@ -277,7 +277,7 @@ TEST(CandleviewEntryTest, ThePluginExportsItsEntryAndFactory)
         const char* name;
         bool built;
     } rows[] = {{"Candleview", true},           {"DiagramQSZZTechKLine", true},
-                {"DiagramSpecialKLine", true},  {"DiagramFenshi", false},
+                {"DiagramSpecialKLine", true},  {"DiagramFenshi", true},
                 {"DiagramNormalFenshi", true}, {"DiagramNormalKLine", true},
                 {"DiagramCostDistribution", false}, {"DiagramComposition", true},
                 {"DiagramHisMemory", true},     {"DiagramSingleKLine", true},

@@ -8,6 +8,7 @@
 #include "DiagramFactory.h"
 #include "DrawBottom.h"
 #include "DrawBox.h"
+#include "FenshiMgr.h"
 #include "IQuoteWrapper.h"
 #include "CandleviewLog.h"
 #include "TStockTrend.h"
@@ -129,15 +130,8 @@ BOOL CDrawFenShi::Create(IDrawBaseParam* param)
     m_cursorIndex = 0;
     dataCount = 0;
     if (m_panes.empty()) {
-        auto price = std::make_shared<CDrawTStockTrend>(this, m_pRegionNode, 0.0f);
-        price->SetStyle(1);
-        price->Scale()->SetSampleTexts("999999", "999999");
-        m_panes.push_back(price);
-        // The volume pane draws the time axis under both panes.
-        auto volume = std::make_shared<CDrawTStockTrendVolume>(this, m_pRegionNode, 0.0f);
-        volume->SetStyle(1);
-        volume->Scale()->SetSampleTexts("999999", "999999");
-        m_panes.push_back(volume);
+        // The value columns are measured on seven digits: an index's "3605.56" fits whole.
+        makePanes("9999999");
         if (!m_bottom) {
             m_bottom = new CDrawBottom(this, m_pRegionNode);
             m_bottom->SetStyle(1);
@@ -158,6 +152,19 @@ BOOL CDrawFenShi::Create(IDrawBaseParam* param)
         m_box->shown = 0;
     }
     return 1;
+}
+
+void CDrawFenShi::makePanes(const char* sample)
+{
+    auto price = std::make_shared<CDrawTStockTrend>(this, m_pRegionNode, 0.0f);
+    price->SetStyle(1);
+    price->Scale()->SetSampleTexts(sample, sample);
+    m_panes.push_back(price);
+    // The volume pane draws the time axis under both panes.
+    auto volume = std::make_shared<CDrawTStockTrendVolume>(this, m_pRegionNode, 0.0f);
+    volume->SetStyle(1);
+    volume->Scale()->SetSampleTexts(sample, sample);
+    m_panes.push_back(volume);
 }
 
 void CDrawFenShi::SetRegionNode(IRegionNode* node)
@@ -518,5 +525,6 @@ void InstallTimeshareBuilders()
 {
     SetDiagramBuilder(DiagramClass::DrawFenShi, &buildTimeShare);
     SetTimeShareCellMaker([]() -> CTimeShareCell* { return new CDrawFenShi(0); });
+    InstallIndexTimeshareBuilder();
 }
 } // namespace candleview

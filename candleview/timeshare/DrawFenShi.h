@@ -129,7 +129,13 @@ public:
     std::vector<std::pair<std::string, COLORREF>> TitleLine();
     int DrawCount() const { return m_drawCount; }
 
-private:
+protected:
+    // The price pane and the volume pane (no bottom bar, no box).
+    void makePanes(const char* sample);
+    // Highlight strip, panes and bottom bar, under the chart mutex.
+    void paintPanes(HDC dc);
+    // The title line's items for a pane; the caller deletes them.
+    virtual void titleItems(std::vector<TitleItem*>& items, CTechKLineImp* pane);
     CTechKLineImp* pricePane() const;
     CTechKLineImp* axisPane() const;
     void refreshScales();
@@ -138,7 +144,6 @@ private:
     void updateCursorInfo(CTechKLineImp* pane, int index, int x, int y);
     int nearestSlot(CTechKLineImp* pane, int x);
     void cursorOnShownPoint(int index);
-    void titleItems(std::vector<TitleItem*>& items, CTechKLineImp* pane);
     bool pendingIs(int id);
     std::string text(unsigned id, const char* fallback) const;
 
@@ -173,6 +178,7 @@ private:
 };
 
 namespace candleview {
-// Installs the time-sharing chart's builders: the two factory rows and the compositions' cell.
+// Installs the time-sharing charts' builders: the three factory rows (the two charts and the
+// index chart) and the compositions' cell.
 void InstallTimeshareBuilders();
 } // namespace candleview

@@ -36,8 +36,13 @@ BOOL CDrawFenShi::Draw(HDC dc)
     HBRUSH background = CreateSolidBrush(m_printing ? RGB(255, 255, 255) : ChartColour(CLR_BACKGROUND));
     FillRect(dc, &m_rect, background);
     DeleteObject(background);
-    if (!m_visible)
-        return 0;
+    if (m_visible)
+        paintPanes(dc);
+    return 0;
+}
+
+void CDrawFenShi::paintPanes(HDC dc)
+{
     CTechKLineImp* price = pricePane();
     if (m_highlight && m_active && price) {
         const RECT r = price->GetRect();
@@ -52,7 +57,6 @@ BOOL CDrawFenShi::Draw(HDC dc)
             pane->Draw(dc);
     if (m_bottom && m_bottom->GetStyle() != 0)
         m_bottom->DrawTrendAxis(dc);
-    return 0;
 }
 
 BOOL CDrawFenShi::DrawPrint(HDC dc)

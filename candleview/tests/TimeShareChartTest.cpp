@@ -357,14 +357,15 @@ TEST_F(TimeShareChart, CursorKeysWalkTheShownMinutes)
 
 TEST_F(TimeShareChart, MouseMovesTheCursorAndDoubleClickOpensTheAnalysis)
 {
-    std::unique_ptr<CDrawFenShi> chart(Make(0));
+    // Wide enough that every minute has pixels of its own.
+    std::unique_ptr<CDrawFenShi> chart(Make(0, nullptr, RECT{0, 0, 1200, 300}));
     // Enter on a chart without a security does nothing.
     chart->OnKey(13, 1, 0);
     EXPECT_TRUE(region.posted.empty());
     chart->SetCodeProperty(Stock("600000", "浦发银行"));
     chart->RequestTimeShare(chart->GetCodeProperty().codeId);
     chart->onHistoryTimeShare(LastRequest(), common::Result::ok(), Minutes(100), {});
-    DeleteObject(paintCase(480, 300, [&](HDC dc) { chart->Draw(dc); }));
+    DeleteObject(paintCase(1200, 300, [&](HDC dc) { chart->Draw(dc); }));
     // An inactive chart moves its cursor and takes the click.
     const RECT price = chart->GetMainPaneRect();
     const int y = (price.top + price.bottom) / 2;

@@ -246,10 +246,10 @@ void CDrawFenShi::titleItems(std::vector<TitleItem*>& items, CTechKLineImp* pane
     };
     add(m_codeProperty.shortName + " ", ChartColour(CLR_SECURITY_NAME));
     if (!m_single) {
-        add(m_codeProperty.codeId.code + " ", ChartColour(CLR_ITEM_TEXT));
+        add(m_codeProperty.codeId.code + " ", ChartColour(CLR_SECURITY_CODE));
         add(m_priceCaption + ":" + priceText, riseColour);
         CMxCalculate::GetZongshou(fenshiData.TotalVolume(), m_codeProperty, volume);
-        add(m_volumeCaption + ":" + volume, ChartColour(CLR_ITEM_TEXT));
+        add(m_volumeCaption + ":" + volume, ChartColour(CLR_VOLUME_CAPTION));
         add(m_rangeCaption + ":" + percent, ratioColour);
         return;
     }

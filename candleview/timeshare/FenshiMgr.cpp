@@ -75,7 +75,9 @@ BOOL CFenshiMgr::Create(IDrawBaseParam* param)
     m_highlight = m_fixed;
     m_active = m_selected;
     if (m_panes.empty()) {
-        makePanes(m_fixed ? "999999" : "999999999");
+        // An index's price has seven characters ("3605.56"): the fixed tile's value columns are
+        // measured on seven digits so that it is not cut.
+        makePanes(m_fixed ? "9999999" : "999999999");
         CTechKLineImp* price = m_panes.front().get();
         CTechKLineImp* volume = m_panes.back().get();
         if (m_fixed) {
@@ -263,12 +265,13 @@ void CFenshiMgr::titleItems(std::vector<TitleItem*>& items, CTechKLineImp* pane)
     };
     add(m_codeProperty.shortName + " ", ChartColour(CLR_SECURITY_NAME));
     if (!m_fixed) {
-        add(m_codeProperty.codeId.code + " ", ChartColour(CLR_ITEM_TEXT));
+        add(m_codeProperty.codeId.code + " ", ChartColour(CLR_SECURITY_CODE));
         return;
     }
     const double unit = m_codeProperty.priceScale > 0 ? m_codeProperty.priceScale : 1000;
     const double last = m_snapshot.latest;
-    const double change = round2((last - m_snapshot.previousClose) / unit);
+    // Without a last price there is no change to colour (the texts are placeholders).
+    const double change = last != 0 ? round2((last - m_snapshot.previousClose) / unit) : 0;
     const COLORREF colour = ChartColour(change > 0 ? CLR_UP : change < 0 ? CLR_DOWN : CLR_FLAT);
     char text[64];
     std::string changeText = " -", priceText = " -";

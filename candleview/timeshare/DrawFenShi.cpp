@@ -7,6 +7,7 @@
 
 #include "DiagramFactory.h"
 #include "DrawBottom.h"
+#include "DialogHisTrend.h"
 #include "DrawBox.h"
 #include "FenshiMgr.h"
 #include "IQuoteWrapper.h"
@@ -526,5 +527,6 @@ void InstallTimeshareBuilders()
     SetDiagramBuilder(DiagramClass::DrawFenShi, &buildTimeShare);
     SetTimeShareCellMaker([]() -> CTimeShareCell* { return new CDrawFenShi(0); });
     InstallIndexTimeshareBuilder();
+    InstallHistoryTrendHook();
 }
 } // namespace candleview

@@ -2755,8 +2755,9 @@ void CTechKLineMgr::NotifySelfSelectChanged()
     IMainWnd* main = mainWnd ? mainWnd : MainWindow();
     if (!main)
         return;
+    // Sent, not posted: the receivers get this record itself, so it must not ask them to free it
+    // (it lives on this stack).
     CLinkageParam record(10011);
-    record.SetRelease(1);
     record.AddParam("message_from", std::to_string(chartId));
     main->SendLinkage(10011, &record, 0, 0);
 }

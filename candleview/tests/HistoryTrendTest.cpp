@@ -156,14 +156,29 @@ TEST_F(HistoryTrend, TheTableIsFilledByWhicheverAnswerComesSecond)
         EXPECT_EQ(table.Value(2), "10.41");
         EXPECT_EQ(table.Value(3), "10.21");
         EXPECT_EQ(table.Value(4), "9.91");
-        EXPECT_EQ(table.Value(8), "+0.21");
-        EXPECT_EQ(table.Value(9), "+2.10%");
+        EXPECT_EQ(table.Value(5), "5000");
+        EXPECT_EQ(table.Value(6), "510.00\xcd\xf2"); // 万
+        EXPECT_EQ(table.Value(7), "10.20");
+        EXPECT_EQ(table.Value(8), "0.21");
+        EXPECT_EQ(table.Value(9), "2.10%");
         EXPECT_EQ(table.Value(10), "5.00%");
         EXPECT_EQ(table.Value(11), "1.25%");
         dialog->DestroyWindow();
         EXPECT_TRUE(g_deleted.count(dialog));
         EXPECT_EQ(candleview::HistoryTrendOf(chart), nullptr);
     }
+}
+
+TEST_F(HistoryTrend, AFallingDayShowsOneMinusSign)
+{
+    CDrawHisTrendRTable table;
+    common::KlineBar bar = chart->klineData.Bars()[10];
+    common::CodeProperty security;
+    security.codeId.code = "600000";
+    table.FillDay(security, bar, bar.close + 160, 20240111);
+    EXPECT_EQ(table.Value(8), "-0.16");
+    EXPECT_EQ(table.Value(9).rfind("-1.", 0), 0u) << table.Value(9);
+    EXPECT_EQ(table.Value(9).find('-', 1), std::string::npos) << table.Value(9);
 }
 
 TEST_F(HistoryTrend, PageUpAndPageDownStepTheChartsSelection)

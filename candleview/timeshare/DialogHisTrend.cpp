@@ -69,21 +69,22 @@ void CDrawHisTrendRTable::FillDay(const common::CodeProperty& security, const co
         m_values[1 + i] = trimmed(text);
     }
     const int lot = security.lotSize > 0 ? security.lotSize : 100;
-    FormatInt64Text(uint64_t(std::max<int64_t>(0, bar.volume)), 0, lot, 0, text, 0x1001);
+    FormatInt64Text(uint64_t(std::max<int64_t>(0, bar.volume)), 0, lot, decimals, text, 0x1001);
     m_values[5] = trimmed(text);
     FormatValueText(bar.amount, 0, 1, decimals, text, 0x2001);
     m_values[6] = trimmed(text);
     FormatValueText(bar.volume > 0 ? bar.amount / double(bar.volume) : 0, 0, 1, decimals, text, 0x2000);
     m_values[7] = trimmed(text);
-    FormatValueText(bar.close - previousClose, 0, unit, decimals, text, 0x1000 | 0x0100 | 0x0200);
+    FormatValueText(bar.close - previousClose, 0, unit, decimals, text, 0x1000);
     m_values[8] = trimmed(text);
     const double change = previousClose != 0 ? (bar.close - previousClose) / previousClose * 100 : 0;
-    FormatValueText(change, 0, 1, 2, text, 0x2400 | 0x0100 | 0x0200);
+    FormatValueText(change, 0, 1, decimals, text, 0x2400);
     m_values[9] = trimmed(text);
+    m_direction = bar.close > previousClose ? 1 : bar.close < previousClose ? -1 : 0;
     const double amplitude = previousClose != 0 ? (bar.high - bar.low) / previousClose * 100 : 0;
-    FormatValueText(amplitude, 0, 1, 2, text, 0x2400);
+    FormatValueText(amplitude, 0, 1, decimals, text, 0x2400);
     m_values[10] = trimmed(text);
-    FormatValueText(bar.turnoverRate, 0, 1, 2, text, 0x400);
+    FormatValueText(bar.turnoverRate, 0, 1, decimals, text, 0x400);
     m_values[11] = trimmed(text);
 }
 
@@ -103,8 +104,8 @@ void CDrawHisTrendRTable::Draw(HDC dc)
         DrawText(dc, m_captions[row].c_str(), int(m_captions[row].size()), &caption, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
         RECT value{middle, top, m_rect.right - 6, top + kRowHeight};
         const bool signed_ = row == 8 || row == 9;
-        const bool down = signed_ && !m_values[row].empty() && m_values[row].front() == '-';
-        const bool up = signed_ && !m_values[row].empty() && m_values[row].front() == '+';
+        const bool down = signed_ && m_direction < 0;
+        const bool up = signed_ && m_direction > 0;
         SetTextColor(dc, ChartColour(down ? CLR_DOWN : up ? CLR_UP : CLR_ITEM_TEXT));
         DrawText(dc, m_values[row].c_str(), int(m_values[row].size()), &value, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
     }

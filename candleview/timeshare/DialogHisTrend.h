@@ -44,6 +44,7 @@ private:
     RECT m_rect{};
     std::string m_captions[kRows];
     std::string m_values[kRows];
+    int m_direction = 0; // of the close against the previous close: the colour of rows 8 and 9
 };
 
 class CDialogHisTrend : public CDialog, public CManagerBase, public common::QuoteDataCallBacker {

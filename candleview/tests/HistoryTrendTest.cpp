@@ -202,6 +202,24 @@ TEST_F(HistoryTrend, PageUpAndPageDownStepTheChartsSelection)
     EXPECT_EQ(dialog->ShownDate(), 20240120);
 }
 
+TEST_F(HistoryTrend, TheActivatedWindowTakesTheKeys)
+{
+    CDialogHisTrend* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    HWND other = ::CreateWindowEx(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    ::SetActiveWindow(other);
+    ::SetFocus(other);
+    ASSERT_EQ(::GetFocus(), other);
+    ::SetActiveWindow(dialog->m_hWnd);
+    EXPECT_EQ(::GetFocus(), dialog->m_hWnd);
+    // A click on the already active window takes them back too.
+    ::SetFocus(other);
+    ::SendMessage(dialog->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 200));
+    EXPECT_EQ(::GetFocus(), dialog->m_hWnd);
+    ::DestroyWindow(other);
+}
+
 TEST_F(HistoryTrend, AChartDestroyedWhileTheWindowIsOpenTakesTheWindowWithIt)
 {
     CDialogHisTrend* dialog = Open();

@@ -422,6 +422,25 @@ void CDialogHisTrend::OnKeyDown(UINT key, UINT repeat, UINT flags)
     CDialog::OnKeyDown(key, repeat, flags);
 }
 
+void CDialogHisTrend::OnActivate(UINT state, CWnd* other, BOOL minimized)
+{
+    CDialog::OnActivate(state, other, minimized);
+    // The window has no controls: it takes the keys itself, or Page Up and Page Down would go
+    // on to the window that had them.
+    if (state != WA_INACTIVE && m_hWnd) {
+        HWND focus = ::GetFocus();
+        if (focus != m_hWnd && !::IsChild(m_hWnd, focus))
+            ::SetFocus(m_hWnd);
+    }
+}
+
+void CDialogHisTrend::OnLButtonDown(UINT flags, CPoint point)
+{
+    if (m_hWnd && ::GetFocus() != m_hWnd)
+        ::SetFocus(m_hWnd);
+    CDialog::OnLButtonDown(flags, point);
+}
+
 BOOL CDialogHisTrend::PreTranslateMessage(MSG* message)
 {
     // The dialog manager would take the paging keys for its controls: the window steps days.

@@ -81,6 +81,8 @@ public:
     void OnPaint() override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+    void OnActivate(UINT state, CWnd* other, BOOL minimized) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
     void OnCancel() override { DestroyWindow(); }
     void PostNcDestroy() override;
 

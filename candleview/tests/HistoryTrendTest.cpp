@@ -163,6 +163,12 @@ TEST_F(HistoryTrend, TheTableIsFilledByWhicheverAnswerComesSecond)
         EXPECT_EQ(table.Value(9), "2.10%");
         EXPECT_EQ(table.Value(10), "5.00%");
         EXPECT_EQ(table.Value(11), "1.25%");
+        // The next day starts empty: the figures above are not its own.
+        ::SendMessage(dialog->m_hWnd, WM_KEYDOWN, VK_NEXT, 0);
+        EXPECT_EQ(dialog->ShownDate(), 20240112);
+        EXPECT_TRUE(table.Value(0).empty());
+        EXPECT_TRUE(table.Value(3).empty());
+        chart->selectedIndex = 10;
         dialog->DestroyWindow();
         EXPECT_TRUE(g_deleted.count(dialog));
         EXPECT_EQ(candleview::HistoryTrendOf(chart), nullptr);

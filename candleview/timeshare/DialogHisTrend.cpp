@@ -88,6 +88,13 @@ void CDrawHisTrendRTable::FillDay(const common::CodeProperty& security, const co
     m_values[11] = trimmed(text);
 }
 
+void CDrawHisTrendRTable::Clear()
+{
+    for (auto& value : m_values)
+        value.clear();
+    m_direction = 0;
+}
+
 void CDrawHisTrendRTable::Draw(HDC dc)
 {
     if (IsRectEmpty(&m_rect))
@@ -303,6 +310,8 @@ void CDialogHisTrend::SetDate(int date)
         tradeDate = date;
         m_previousClose = 0;
         m_dayBar = common::KlineBar();
+        // Another day's figures must not stand under this date until its own arrive.
+        m_table.Clear();
         if (date != 0) {
             const int points = stockType.totalMinutes > 0 ? stockType.totalMinutes + 1 : 241;
             fenshiData.SetStock(m_security, points + 1, 0);

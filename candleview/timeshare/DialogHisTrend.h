@@ -36,6 +36,7 @@ public:
     CDrawHisTrendRTable();
     void FillDay(const common::CodeProperty& security, const common::KlineBar& bar, double previousClose, int date);
     void SetRect(const RECT& rect) { m_rect = rect; }
+    void Clear();
     void Draw(HDC dc);
     const std::string& Caption(int row) const { return m_captions[row]; }
     const std::string& Value(int row) const { return m_values[row]; }

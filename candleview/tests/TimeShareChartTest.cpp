@@ -161,8 +161,9 @@ TEST_F(TimeShareChart, CreationParametersDecideBoxCursorAndBlockFlag)
             params.SetInt("IsBlock", c.block);
         std::unique_ptr<CDrawFenShi> chart(Make(c.single, &params));
         EXPECT_EQ(chart->Box() != nullptr, c.box) << c.what;
-        if (chart->Box())
+        if (chart->Box()) {
             EXPECT_EQ(chart->Box()->Kind(), 1) << c.what;
+        }
         EXPECT_EQ(chart->CursorOff() != 0, c.cursorOff) << c.what;
         EXPECT_EQ(chart->BlockFlag(), c.blockFlag) << c.what;
         ASSERT_EQ(chart->Panes().size(), 2u) << c.what;

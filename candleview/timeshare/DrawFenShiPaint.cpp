@@ -85,27 +85,7 @@ BOOL CDrawFenShi::DrawOverlay(HDC dc)
             DrawCursorTimeLabel(dc, m_cursorTexts[0], -1, cursorY, RECT{right, top, m_rect.right, bottom});
         }
         if (crossCursorOn && cursorX >= 0 && cursorY >= 0) {
-            const ColorProperty* colour = GetChartColor(41);
-            HPEN pen = CreatePen(colour->penStyle < 0 ? 0 : colour->penStyle, std::max(1, int(colour->penWidth)),
-                                 colour->colour);
-            HGDIOBJ old = SelectObject(dc, pen);
-            // The vertical line leaves out the volume bar under the cursor.
-            if (m_gapTop < m_gapBottom && m_gapTop >= top) {
-                MoveToEx(dc, cursorX, top, nullptr);
-                LineTo(dc, cursorX, m_gapTop);
-                if (m_gapBottom < bottom) {
-                    MoveToEx(dc, cursorX, m_gapBottom, nullptr);
-                    LineTo(dc, cursorX, bottom);
-                }
-            } else {
-                MoveToEx(dc, cursorX, top, nullptr);
-                LineTo(dc, cursorX, bottom);
-            }
-            const int y = std::clamp(cursorY, top, std::max(top, bottom));
-            MoveToEx(dc, m_rect.left + a.left + 1, y, nullptr);
-            LineTo(dc, right, y);
-            SelectObject(dc, old);
-            DeleteObject(pen);
+            DrawCrossCursorLines(dc, cursorX, cursorY, m_rect.left + a.left + 1, top, right, bottom, m_gapTop, m_gapBottom);
             m_gapTop = m_gapBottom = -1;
         }
     }

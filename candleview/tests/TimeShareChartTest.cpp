@@ -14,6 +14,7 @@
 #include "DrawBottom.h"
 #include "DrawBox.h"
 #include "DrawFenShi.h"
+#include "FenshiMgr.h"
 #include "RecordingQuoteWrapper.h"
 #include "TechKLineImp.h"
 
@@ -112,7 +113,7 @@ protected:
 
 } // namespace
 
-TEST(TimeShareFactory, TheTwoTimeSharingRowsBuildTheChartAndTheIndexRowNothingYet)
+TEST(TimeShareFactory, TheTimeSharingRowsBuildTheirOwnChartsNotAKLine)
 {
     candleview::InstallTimeshareBuilders();
     struct Case {
@@ -128,11 +129,17 @@ TEST(TimeShareFactory, TheTwoTimeSharingRowsBuildTheChartAndTheIndexRowNothingYe
         EXPECT_EQ(chart->IsActive(), c.single) << c.name;
         delete diagram;
     }
+    // The index row builds the index time-sharing chart.
+    auto* index = static_cast<IDrawBase*>(
+        candleview::BuildDiagram(candleview::DiagramRows()[candleview::ChooseDiagramRow("DiagramFenshi")]));
+    EXPECT_NE(dynamic_cast<CFenshiMgr*>(index), nullptr);
+    delete index;
     // The compositions' cell is the normal chart.
     candleview::CTimeShareCell* cell = candleview::MakeTimeShareCell();
     ASSERT_NE(dynamic_cast<CDrawFenShi*>(cell), nullptr);
     delete cell;
     candleview::SetDiagramBuilder(candleview::DiagramClass::DrawFenShi, nullptr);
+    candleview::SetDiagramBuilder(candleview::DiagramClass::FenshiMgr, nullptr);
     candleview::SetTimeShareCellMaker(nullptr);
 }
 

@@ -3,6 +3,8 @@
 // and its life bound to the window and to the chart.
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include <cmath>
 #include <set>
 
@@ -44,6 +46,10 @@ struct HistoryTrend : managertest::ChartTaskFixture {
         security.codeId.market = 0;
         security.shortName = "浦发银行";
         chart->SetCodeProperty(security);
+        // The indicator task the chart queued would read the bars below on its own thread while
+        // they are written: these cases need no indicators, so the chart's tasks end here.
+        chart->CloseTaskGate();
+        std::unique_lock<std::mutex> data(chart->DataLock());
         auto& bars = chart->klineData.Bars();
         for (int d = 1; d <= 20; ++d) {
             common::KlineBar bar;
@@ -61,6 +67,7 @@ struct HistoryTrend : managertest::ChartTaskFixture {
         chart->m_nStartPos = 0;
         chart->m_nEndPos = 20;
         chart->selectedIndex = 10;
+        data.unlock();
         // Painted once, as on screen; the user's cross cursor on the selected bar.
         DeleteObject(quorvin_test::paintCase(800, 500, [&](HDC dc) { chart->Draw(dc); }));
         chart->cursorX = 300;

@@ -189,6 +189,7 @@ void CDialogCommStatus::OnSize(UINT type, int cx, int cy)
 void CDialogCommStatus::OnOK()
 {
     UpdateData(TRUE);
+    m_grid.EndEditing(); // an open drop-down's choice becomes the cell's text
     for (int row = 0; row < int(m_rows.size()); ++row) {
         const int server = PickedServer(m_rows[size_t(row)], m_grid.GetItemText(row, 1), m_displayMode);
         if (server < 0 || !m_directory)

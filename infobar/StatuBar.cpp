@@ -611,7 +611,7 @@ void CStatuBar::DrawIndexStrip(HDC dc, const RECT& strip)
         SelectObject(dc, old);
 }
 
-void CStatuBar::GetTipInfo(std::string& title, std::string& text)
+void CStatuBar::GetTipInfo(std::string& title, std::string& text, int)
 {
     auto* language = static_cast<ILexipack*>(serviceObject("Lexipack.CLexipack"));
     title = language ? language->GetText(4052) : std::string();
@@ -915,9 +915,8 @@ void CStatuBar::OnMouseMove(UINT, CPoint point)
     const POINT at{point.x, point.y};
     const int over = inside(m_areas.alert, at) ? 1 : inside(m_areas.connection, at) ? 2 : 0;
     if (over == 2) {
-        POINT screen{m_areas.connection.left, m_areas.connection.bottom};
-        ::ClientToScreen(m_hWnd, &screen);
-        m_tip.Show(this, screen);
+        // Shown once the cursor rests over the icon; a move that stays there re-arms it.
+        m_tip.Show(this, 0);
     } else {
         m_tip.Hide();
     }

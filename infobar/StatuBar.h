@@ -58,7 +58,7 @@ std::string ConnectionTipText(const std::map<int, std::vector<common::QuoteServe
 class CStatuBar : public CMxBizDialog,
                   public common::QuoteDataCallBacker,
                   public NewsBarHost,
-                  public IGetTipInfo {
+                  public ::IGetTipInfo {
 public:
     static constexpr UINT kTemplateId = 103;
     static constexpr UINT kQuotesArrived = 0x8000 + 0x310; // WM_APP based: handed-over tables
@@ -89,7 +89,7 @@ public:
     void NewsFormChanged() override;
     void DrawIndexStrip(HDC dc, const RECT& strip) override;
     // ---- the connection tip ----
-    void GetTipInfo(std::string& title, std::string& text) override;
+    void GetTipInfo(std::string& title, std::string& text, int value) override;
     int ConnectionState() const { return m_probe->state.load(); }
     const std::shared_ptr<ConnectionProbe>& Probe() const { return m_probe; }
     // Where the clock text comes from (the tests pin it).

@@ -1,11 +1,10 @@
 #include "SelBlockDlg.h"
 
 #include "datacenter/ICodePropertyMng.h"
-#include "lang/ILexipack.h"
-#include "modhost/IModulePluginMgr.h"
 #include "platform/commctrl.h"
 #include "platform/dialogtemplate.h"
 #include "skin/VeneerApi.h"
+#include "watchlist/WatchListUi.h"
 
 extern "C" __attribute__((weak)) int Veneer_Init(HWND window, BOOL children);
 
@@ -14,7 +13,6 @@ namespace tools {
 namespace {
 
 constexpr int kSelBlockGroupId = 3023;
-constexpr UINT kSectorImagesId = 3036;
 
 const platform::DialogTemplate& selBlockTemplate()
 {
@@ -36,21 +34,6 @@ const platform::DialogTemplate& selBlockTemplate()
         return d;
     }();
     return t;
-}
-
-ILexipack* language()
-{
-    IModulePluginMgr* manager = IModulePluginMgr::getInstance();
-    return manager
-               ? static_cast<ILexipack*>(manager->GetServiceObject("Lexipack.CLexipack", nullptr))
-               : nullptr;
-}
-
-std::string languageText(UINT id, const char* fallback)
-{
-    ILexipack* lang = language();
-    std::string text = lang ? lang->GetText(id) : std::string();
-    return text.empty() ? std::string(fallback) : text;
 }
 
 } // namespace
@@ -92,13 +75,7 @@ BOOL CSelBlockDlg::OnInitDialog()
     if (Veneer_Init != nullptr)
         Veneer_Init(m_hWnd, 1);
     m_tree.SubclassDlgItem(kSelBlockTreeId, this);
-    if (ILexipack* lang = language()) {
-        if (auto bitmap = HBITMAP(lang->GetImage(kSectorImagesId, IMAGE_BITMAP, 0, 0, 0))) {
-            if (m_images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 1))
-                ImageList_AddMasked(m_images, bitmap, RGB(255, 0, 255));
-            ::DeleteObject(bitmap);
-        }
-    }
+    loadPickerImages(m_images);
     m_refusalText = languageText(4648, "板块选择，请选择一个子节点！");
     m_refusalCaption = languageText(4646, "提示");
     m_tree.ModifyStyle(0, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT);

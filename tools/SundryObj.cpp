@@ -8,6 +8,12 @@
 #include "MsgBox.h"
 #include "SelBlockDlg.h"
 #include "SelectMarketDlg.h"
+#include "watchlist/BatchAddSelfBlockDlg.h"
+#include "watchlist/BlockAdscriptionDlg.h"
+#include "watchlist/BlockCalcuDlg.h"
+#include "watchlist/DlgSelStock.h"
+#include "watchlist/SelfBlockMngDlg.h"
+#include "watchlist/SelfStockInputDlg.h"
 #include "WindowHost.h"
 #include "NameTables.h"
 #include "SundryServices.h"
@@ -46,6 +52,17 @@ CSundryObj::Environment defaultEnvironment()
     environment.showMessageBox = runMsgBox;
     environment.selectBlock = runSelBlockDialog;
     environment.selectMarkets = runSelectMarketDialog;
+    environment.selectStocks = runSelStockDialog;
+    environment.batchAdd = runBatchAddSelfBlock;
+    environment.addToGroup = runAddToSelfBlock;
+    environment.manageGroups = runManageSelfBlocks;
+    environment.blockCalc = [](CWnd* owner) {
+        if (!owner)
+            if (HWND frame = windowHost().mainFrame())
+                owner = CWnd::FromHandle(frame);
+        CBlockCalcuDlg dialog(owner);
+        dialog.DoModal();
+    };
     environment.mainFrame = []() -> HWND {
         IMainWnd* main = mainWindow();
         return main ? main->GetHwnd() : nullptr;
@@ -122,10 +139,15 @@ CSundryObj::CSundryObj() : CSundryObj(defaultEnvironment()) {}
 
 CSundryObj::CSundryObj(Environment environment) : m_environment(std::move(environment)) {}
 
+CSundryObj::~CSundryObj() { ReleaseWindows(); }
+
 void CSundryObj::ReleaseWindows()
 {
     // Alert windows belong to the library once made; the maker goes.
     m_alertTip.reset();
+    if (m_stockBlocks && ::IsWindow(m_stockBlocks->m_hWnd))
+        m_stockBlocks->DestroyWindow();
+    m_stockBlocks.reset();
 }
 
 void CSundryObj::missing(int slot, const char* operation)
@@ -148,8 +170,18 @@ int CSundryObj::ShowStockBlocks(const common::CodeID& code)
 {
     if (code.code.empty())
         return 0;
-    missing(1, "ShowStockBlocks");
-    return 0;
+    if (!m_stockBlocks) {
+        m_stockBlocks = std::make_unique<CBlockAdscriptionDlg>();
+        if (m_environment.sectorSource)
+            m_stockBlocks->m_source = m_environment.sectorSource();
+    }
+    HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    if (!m_stockBlocks->CreateOver(frame ? CWnd::FromHandle(frame) : nullptr))
+        return 0;
+    m_stockBlocks->LoadSecurity(code);
+    m_stockBlocks->CenterWindow(frame ? CWnd::FromHandle(frame) : nullptr);
+    m_stockBlocks->ShowWindow(SW_SHOW);
+    return 1;
 }
 
 bool CSundryObj::SelectBlock(std::string& name, CWnd* owner)
@@ -160,9 +192,13 @@ bool CSundryObj::SelectBlock(std::string& name, CWnd* owner)
     return false;
 }
 
-int CSundryObj::SelectStocks(std::vector<common::CodeProperty>& chosen, CWnd*)
+int CSundryObj::SelectStocks(std::vector<common::CodeProperty>& chosen, CWnd* owner)
 {
-    missing(3, "SelectStocks");
+    if (!m_environment.selectStocks) {
+        missing(3, "SelectStocks");
+        return static_cast<int>(chosen.size());
+    }
+    chosen = m_environment.selectStocks(owner);
     return static_cast<int>(chosen.size());
 }
 
@@ -209,18 +245,30 @@ int CSundryObj::ShowStockWarning(const std::vector<common::CodeProperty*>&)
     return 0;
 }
 
-int CSundryObj::AddToSelfBlock(const std::vector<common::CodeProperty*>&, int, int)
+int CSundryObj::AddToSelfBlock(const std::vector<common::CodeProperty*>& codes, int notifyNow, int addCodes)
 {
-    missing(11, "AddToSelfBlock");
-    return 0;
+    if (!m_environment.addToGroup) {
+        missing(11, "AddToSelfBlock");
+        return 0;
+    }
+    return m_environment.addToGroup(codes, notifyNow, addCodes);
 }
 
-void CSundryObj::ManageSelfBlocks(CWnd*) { missing(12, "ManageSelfBlocks"); }
-
-bool CSundryObj::BatchAddSelfBlock(const std::vector<common::CodeProperty*>&, CWnd*)
+void CSundryObj::ManageSelfBlocks(CWnd* owner)
 {
-    missing(13, "BatchAddSelfBlock");
-    return false;
+    if (m_environment.manageGroups)
+        m_environment.manageGroups(owner);
+    else
+        missing(12, "ManageSelfBlocks");
+}
+
+bool CSundryObj::BatchAddSelfBlock(const std::vector<common::CodeProperty*>& codes, CWnd* owner)
+{
+    if (!m_environment.batchAdd) {
+        missing(13, "BatchAddSelfBlock");
+        return false;
+    }
+    return m_environment.batchAdd(codes, owner);
 }
 
 int CSundryObj::MessageBox(const char* text, const char* caption, UINT type)
@@ -285,7 +333,14 @@ IDataToFileMng* CSundryObj::GetDataOutputMng()
 
 void CSundryObj::PrintPreview(IPrintFrameNotify*) { missing(20, "PrintPreview"); }
 void CSundryObj::PrintDirect(IPrintFrameNotify*) { missing(21, "PrintDirect"); }
-void CSundryObj::ShowBlockCalc(CWnd*) { missing(22, "ShowBlockCalc"); }
+void CSundryObj::ShowBlockCalc(CWnd* owner)
+{
+    if (!m_environment.blockCalc) {
+        missing(22, "ShowBlockCalc");
+        return;
+    }
+    m_environment.blockCalc(owner);
+}
 void CSundryObj::ShowSystemSettings(int, CWnd*) { missing(23, "ShowSystemSettings"); }
 
 unsigned CSundryObj::GetFileCrc32(const std::string& path) { return fileCrc32(path, m_crc); }
@@ -308,7 +363,15 @@ void CSundryObj::CaptureScreen() { missing(28, "CaptureScreen"); }
 void CSundryObj::ShowUserFeedback(int, int) {}
 void CSundryObj::ShowWarningSystem(int) { missing(30, "ShowWarningSystem"); }
 int CSundryObj::Reserved31() { return 0; }
-void CSundryObj::ShowAssociatedSpecies(const common::CodeID&, CWnd*) { missing(32, "ShowAssociatedSpecies"); }
+void CSundryObj::ShowAssociatedSpecies(const common::CodeID&, CWnd* owner)
+{
+    if (!owner)
+        if (HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr)
+            owner = CWnd::FromHandle(frame);
+    // No source of associated instruments exists: the list starts empty.
+    CAssociatedSpeciesDlg dialog(owner);
+    dialog.DoModal();
+}
 
 int CSundryObj::ShowDownloadData(const std::vector<common::CodeID>&, int)
 {
@@ -326,10 +389,15 @@ int CSundryObj::ToggleClipboardMonitor()
 
 int CSundryObj::IsClipboardMonitorOn() { return 0; }
 
-bool CSundryObj::ShowSelfStockImport(CWnd*)
+bool CSundryObj::ShowSelfStockImport(CWnd* owner)
 {
-    missing(37, "ShowSelfStockImport");
-    return false;
+    if (!owner)
+        if (HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr)
+            owner = CWnd::FromHandle(frame);
+    CSelfStockInputDlg dialog(owner);
+    dialog.DoModal();
+    // True when an installation was imported (the dialog itself closes only through "退出").
+    return dialog.Imported() > 0;
 }
 
 std::string CSundryObj::CipherKey()

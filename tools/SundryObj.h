@@ -12,8 +12,11 @@
 #include "DesktopAlert.h"
 #include "datacenter/MessageRecords.h"
 #include "tools/ISundry.h"
+#include "watchlist/SecuritySource.h"
 
 namespace tools {
+
+class CBlockAdscriptionDlg;
 
 // What slot 14 shows: the caption falls back to the product title, carriage returns go.
 struct MessageBoxRequest {
@@ -34,6 +37,17 @@ public:
         std::function<bool(CWnd* owner, std::string& name)> selectBlock;
         // The modal market type picker: the array replaced on OK; answers its size.
         std::function<int(CWnd* owner, std::vector<StockType>& types)> selectMarkets;
+        // The modal security picker: the chosen records, empty after cancel.
+        std::function<std::vector<common::CodeProperty>(CWnd* owner)> selectStocks;
+        // The modal "加入到自选板块": true when it ended with "确定".
+        std::function<bool(const std::vector<common::CodeProperty*>& codes, CWnd* owner)> batchAdd;
+        // "自选股管理" in add mode (1 on "确定") and in management mode.
+        std::function<int(const std::vector<common::CodeProperty*>& codes, int notifyNow, int addCodes)> addToGroup;
+        std::function<void(CWnd* owner)> manageGroups;
+        // "板块组合计算".
+        std::function<void(CWnd* owner)> blockCalc;
+        // Where "所属板块" reads the sectors; the data centre when empty.
+        std::function<SecuritySource()> sectorSource;
         std::function<HWND()> mainFrame;
         std::function<std::string(int id, const char* group, const char* fallback)> text;
         // Starts a program of bin/ with a command line; false when it did not start.
@@ -70,12 +84,14 @@ public:
 
     CSundryObj();
     explicit CSundryObj(Environment environment);
-    ~CSundryObj() override = default;
+    ~CSundryObj() override;
 
     // Closes the windows the service keeps; the plug-in calls it when it ends.
     void ReleaseWindows();
     // The slots that logged "not in this client yet" so far.
     bool LoggedMissing(int slot) const { return m_loggedMissing.test(static_cast<std::size_t>(slot)); }
+    // The kept "所属板块" window; null before its first use.
+    CBlockAdscriptionDlg* StockBlocksWindow() { return m_stockBlocks.get(); }
 
     int ShowRelatedInfo(const common::CodeID& code) override;
     int ShowStockBlocks(const common::CodeID& code) override;
@@ -141,6 +157,7 @@ private:
     std::bitset<46> m_loggedMissing;
     std::string m_customServiceUrl;
     std::unique_ptr<CDesktopAlertTip> m_alertTip;
+    std::unique_ptr<CBlockAdscriptionDlg> m_stockBlocks; // "所属板块", kept once made
 };
 
 } // namespace tools

@@ -320,6 +320,7 @@ void CDialogBrowseMemo::SelectDay(const SYSTEMTIME& day)
 void CDialogBrowseMemo::NewMemo()
 {
     CDialogMemo editor(this, m_section, m_language, m_memoIcons);
+    editor.pickSecurity = pickSecurity;
     if (!m_codeMode)
         editor.SetMemoTime(noonOf(selectedDay()));
     const MEMO_RECORD* security = nullptr;

@@ -35,6 +35,8 @@ public:
     std::function<void()> chartChanged;
     // Runs the editor; true after OK (tests answer it themselves).
     std::function<bool(CDialogMemo&)> runEditor;
+    // The stock picker handed to the editor of a new memo (its "代码" button).
+    std::function<bool(HWND, common::CodeID&, std::string& name, int& priceScale)> pickSecurity;
     // The question before a delete; a message box unless replaced.
     std::function<bool(HWND, const std::string& text, const std::string& caption)> confirm;
 

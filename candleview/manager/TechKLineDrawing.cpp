@@ -7,6 +7,7 @@
 #include "GraphTools.h"
 #include "MemoBrowser.h"
 #include "MemoDialog.h"
+#include "tools/ISundry.h"
 #include "ObjectDialogs.h"
 #include "TechKLineImp.h"
 #include "MxLinear.h"
@@ -228,6 +229,23 @@ void CTechKLineMgr::DrawMemoMarks(HDC dc)
     }
 }
 
+// The memo editor's stock picker: the tools service's security picker, its first choice.
+static std::function<bool(HWND, common::CodeID&, std::string&, int&)> memoStockPicker(ISundry* tools)
+{
+    if (!tools)
+        return {};
+    return [tools](HWND owner, common::CodeID& code, std::string& name, int& priceScale) {
+        std::vector<common::CodeProperty> chosen;
+        tools->SelectStocks(chosen, owner ? CWnd::FromHandle(owner) : nullptr);
+        if (chosen.empty())
+            return false;
+        code = chosen.front().codeId;
+        name = chosen.front().shortName;
+        priceScale = int(chosen.front().priceScale);
+        return true;
+    };
+}
+
 int ShowMemoBrowser(CTechKLineMgr& chart)
 {
     if (chart.special)
@@ -240,6 +258,7 @@ int ShowMemoBrowser(CTechKLineMgr& chart)
     const common::CodeProperty* shown = chart.GetCodeRecord();
     browser.SetChartSecurity(shown->codeId, shown->shortName, int(shown->priceScale));
     browser.chartChanged = [&chart] { chart.Invalidate(RECT{}); };
+    browser.pickSecurity = memoStockPicker(chart.tools);
     browser.Run();
     chart.Invalidate(RECT{});
     return 1;
@@ -271,6 +290,7 @@ int AddMemoAtCursor(CTechKLineMgr& chart)
     drawing::CDialogMemo editor(CWnd::FromHandle(chart.GetHostWnd()), section, languageService(), chart.MemoIconList());
     const common::CodeProperty* shown = chart.GetCodeRecord();
     editor.SetSecurity(shown->codeId, shown->shortName, int(shown->priceScale));
+    editor.pickSecurity = memoStockPicker(chart.tools);
     if (day > 0) {
         // The bar's day at the current time of day.
         std::tm parts{};

@@ -329,8 +329,6 @@ CTechKLineMgr::~CTechKLineMgr()
     // virtual functions, which a destructor's first step changes); a chart deleted directly
     // closes it here.
     CloseTaskGate();
-    if (commandHooks.chartClosing)
-        commandHooks.chartClosing(*this);
     UnregisterWatchListListener();
     cancelRequests();
     quoteRelay.reset();
@@ -2755,11 +2753,12 @@ void CTechKLineMgr::NotifySelfSelectChanged()
     IMainWnd* main = mainWnd ? mainWnd : MainWindow();
     if (!main)
         return;
-    // Sent, not posted: the receivers get this record itself, so it must not ask them to free it
-    // (it lives on this stack).
+    // Posted: each listener gets a copy it releases (a sent record marked for release would be
+    // freed by the first listener while it is still on this stack).
     CLinkageParam record(10011);
+    record.SetRelease(1);
     record.AddParam("message_from", std::to_string(chartId));
-    main->SendLinkage(10011, &record, 0, 0);
+    main->SendLinkage(10011, &record, 0, 1);
 }
 
 void CTechKLineMgr::ReportOverlayUsage(const std::string& name)

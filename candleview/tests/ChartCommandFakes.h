@@ -223,6 +223,7 @@ public:
         return found == web.end() ? "" : found->second.c_str();
     }
     void UseBackupBase() override {}
+    std::vector<std::string> GetAllUrls() override { return {}; }
     std::map<std::string, std::string> api, web;
 };
 

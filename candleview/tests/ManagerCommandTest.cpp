@@ -505,15 +505,13 @@ TEST_F(CommandFixture, WatchListCommandsSendTheChangeRecord)
     auto records = [&] {
         int n = 0;
         for (auto& s : mainWnd.sent)
-            n += s.msgId == 10011 && s.record.GetParamText("message_from") == std::to_string(chart->chartId);
+            n += s.msgId == 10011 && s.record.GetParamText("message_from") == std::to_string(chart->chartId) &&
+                 s.post == 1; // posted: a sent record marked for release is freed by its first listener
         return n;
     };
     // Removing with no group at all still tells the other windows.
     chart->RemoveFromSelfSelected();
     EXPECT_EQ(records(), 1);
-    // Sent at once from this stack: the record must not ask the receivers to free it.
-    EXPECT_EQ(mainWnd.sent.back().post, 0);
-    EXPECT_EQ(mainWnd.sent.back().record.GetRelease(), 0);
     EXPECT_TRUE(lists.calls.empty());
     chart->AddToSelfSelected();
     EXPECT_EQ(lists.calls.back(), "add:\xc4\xac\xc8\xcf\xb7\xd6\xd7\xe9:600000");

@@ -99,6 +99,16 @@ void CUrlMng::useBackup(UrlMap& map)
     }
 }
 
+std::vector<std::string> CUrlMng::GetAllUrls()
+{
+    std::shared_lock lock(m_mutex);
+    std::vector<std::string> all;
+    for (const UrlMap* map : {&m_api, &m_web})
+        for (const auto& [key, address] : *map)
+            all.push_back(address);
+    return all;
+}
+
 void CUrlMng::UseBackupBase()
 {
     std::unique_lock lock(m_mutex);

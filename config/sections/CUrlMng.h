@@ -17,6 +17,7 @@ public:
     std::string ExpandWebUrl(const std::string& text) override;
     const char* GetWebUrl(const std::string& key) override;
     void UseBackupBase() override;
+    std::vector<std::string> GetAllUrls() override;
 
     using UrlMap = std::map<std::string, std::string>;
     // {Key} placeholders replaced from the map, left to right; the first unknown key stops the

@@ -51,6 +51,7 @@ public:
     std::string ExpandWebUrl(const std::string& text) override { return text; }
     const char* GetWebUrl(const std::string& key) override { return lookup(web, key); }
     void UseBackupBase() override { ++backupSwitches; }
+    std::vector<std::string> GetAllUrls() override { return {}; }
 
 private:
     static const char* lookup(const std::map<std::string, std::string>& table,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +82,21 @@ TEST_F(UrlMngTest, MissingFileGivesEmptyAddresses)
     EXPECT_STREQ(urls.GetApiUrl("Base"), "");
     EXPECT_EQ(urls.ExpandApiUrl("{Base}/x"), "{Base}/x");
     urls.UseBackupBase();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UrlMngTest, ListsEveryAddressOfBothTablesForTheServiceOrigins)
+{
+    CUrlMng urls;
+    std::vector<std::string> all = urls.GetAllUrls();
+    for (const char* address : {"http://b.example", "http://c.example", "http://b.example/quote",
+                                "http://b.example/quote/detail", "http://w.example",
+                                "http://w.example/web-shared", "http://b.example/api-shared"})
+        EXPECT_NE(std::find(all.begin(), all.end(), address), all.end()) << address;
+    EXPECT_EQ(std::find(all.begin(), all.end(), "http://second.example"), all.end());
 }
 
 } // namespace

@@ -168,9 +168,28 @@ common::Result CodePropertyMng::getSysBlockCodeProperty(std::vector<common::PtrC
     return listTable(m_blockTable, list);
 }
 
+// The sectors are filed under the name of their kind ("行业板块", "概念板块", "地域板块" and the
+// others of the sector table); the lists are rebuilt whenever the sector table changed, in the
+// table's code order.
+void CodePropertyMng::refreshSectorKindLists()
+{
+    std::unique_lock<std::shared_mutex> lock(m_codeKeyMutex);
+    std::shared_lock<TableLock> tableLock(m_blockTable.mutex);
+    const uint64_t generation = m_blockTable.generation.load();
+    if (generation == m_codeListGeneration)
+        return;
+    m_codeListMap.clear();
+    for (const auto& entry : m_blockTable.map)
+        if (entry.second && !entry.second->groupName.empty())
+            m_codeListMap[entry.second->groupName].push_back(entry.first);
+    m_codeListGeneration = generation;
+}
+
 common::Result CodePropertyMng::findCodeIDs(const std::string& text,
                                             std::vector<common::CodeID>& codes)
 {
+    if (m_blockTable.generation.load() != m_codeListGeneration.load())
+        refreshSectorKindLists();
     std::shared_lock<std::shared_mutex> lock(m_codeKeyMutex);
     auto found = m_codeListMap.find(text);
     if (found == m_codeListMap.end())

@@ -155,6 +155,7 @@ private:
     void replaceTable(PropertyTable& table, PropertyMap& fresh);
     void addCodeKey(const common::CodeID& code);
     void addMarketSectors();
+    void refreshSectorKindLists();
     bool queue(std::function<void()> task);
     // Hands the sectors to the system sector manager; a refresh that leaves fewer sectors or
     // members than were held logs both counts.
@@ -193,7 +194,8 @@ private:
 
     std::shared_mutex m_codeKeyMutex;
     std::map<std::string, common::CodeID> m_codeKeyMap;
-    std::map<std::string, std::vector<common::CodeID>> m_codeListMap;
+    std::map<std::string, std::vector<common::CodeID>> m_codeListMap; // sector kind name → sectors
+    std::atomic<uint64_t> m_codeListGeneration{~0ull}; // of the sector table the lists were built from
 
     std::mutex m_stockCodeIndexMutex;
     std::map<std::string, common::CodeID> m_stockCodeIndex;

@@ -34,7 +34,11 @@ void RunMenuCommand(const char* commandText, const char* paramText)
 {
     if (!commandText)
         return;
-    const std::string command = commandText;
+    // The plug-in manager hands the command without the module id ("FakeToolBar"); the
+    // joined form ("Panehost.FakeToolBar") is taken as well.
+    std::string command = commandText;
+    if (command.rfind("Panehost.", 0) != 0)
+        command = "Panehost." + command;
     const std::string param = paramText ? paramText : "";
     IMainWnd* main = services().mainWnd ? services().mainWnd() : nullptr;
     if (!main)

@@ -268,9 +268,17 @@ void CDiagramView::SectorMonitor(int command)
 void CDiagramView::Ranking(int number)
 {
     showPanel(m_holder, "general_sort");
+    // The ranking panel lays out a page of its own: a record owned by this page's layout
+    // ("[public_owner]quote_diagram") would never reach its listener
+    // ("[public_owner]general_sort"). It goes out without an owner through the main window,
+    // as the menu's ranking command sends it.
+    IMainWnd* main = mainWindow(m_holder);
+    if (!main)
+        return;
     auto* record = new CLinkageParam(10006);
     record->AddParam("type", std::to_string(number));
-    SendThroughHolder(10006, record, false);
+    main->SendLinkage(10006, record, 0, 0);
+    record->Release();
 }
 
 void CDiagramView::RunPageCommand(int command)

@@ -903,6 +903,13 @@ void CRegionNode::OnLayoutNotify(UINT message, IDrawBaseParam* param)
 {
     if (!IsLeaf())
         return;
+    if (message == 1022 && !HasTabStrip()) {
+        // No strip to switch: the sector switch is the diagram's own, every time (the sector
+        // monitor's list changes family with each of 105 to 108).
+        if (IDrawBase* shown = ShownDiagram())
+            shown->OnLayoutNotify(1022, param);
+        return;
+    }
     if (message == 1022) {
         const int index = m_tab.GetActiveItem();
         if (index < 0 || (index == m_active && m_switched))

@@ -4,6 +4,7 @@
 #include "MenuCommands.h"
 #include "SundryBase.h"
 #include "host/IToolBar.h"
+#include "InfopopBase.h"
 #include "infopop/IInfopop.h"
 #include "tools/IPrintFrameNotify.h"
 #include "userkeep/LoginAccount.h"
@@ -75,6 +76,9 @@ TEST_F(HolderPageCommandTest, KeyboardNumbers)
         {106, "BlockMonitor", "DiagramSingleFenShi#"},
         {106, "BlockMonitor", ""},
         {105, "BlockMonitor", ""},
+        // The sector list has no strip: it hears every switch.
+        {107, "BlockMonitor", "OnLayoutNotify 1022 block_market_type=42242 block_name=概念板块"},
+        {108, "BlockMonitor", "OnLayoutNotify 1022 block_market_type=42241 block_name=地域板块"},
         {300, "FenShiChart", ""},
         {109, "FenShiChart", ""},
         {168, "FenShiChart", ""},
@@ -100,19 +104,21 @@ TEST_F(HolderPageCommandTest, RankingsByNumberAndName)
         const char* name;
         const char* type;
     } cases[] = {{"深证B股综合", "147"}, {"A股综合", "271"}, {"中小板综合", "150"}, {"没有这个", "271"}};
+    // The panel has a layout of its own: the record names no owner, so it reaches it.
     for (const Case& c : cases) {
-        layout.sent.clear();
+        mainWnd.sent.clear();
         mainWnd.calls.clear();
         ToolBar({{"toolbar_id", "rank"}, {"toolbar_wparam", c.name}});
-        ASSERT_EQ(layout.sent.size(), 1u) << c.name;
-        EXPECT_EQ(layout.sent[0].msgId, 10006);
-        EXPECT_EQ(layout.sent[0].record.GetParamText("type"), c.type) << c.name;
+        ASSERT_EQ(mainWnd.sent.size(), 1u) << c.name;
+        EXPECT_EQ(mainWnd.sent[0].msgId, 10006);
+        EXPECT_EQ(mainWnd.sent[0].record.GetParamText("type"), c.type) << c.name;
+        EXPECT_EQ(mainWnd.sent[0].record.GetOwner(), "") << c.name;
         EXPECT_EQ(mainWnd.calls, std::vector<std::string>{"ShowPanel general_sort 1 public_owner"});
     }
-    layout.sent.clear();
+    mainWnd.sent.clear();
     view->OnKeyboardCommand(4114, 280);
-    ASSERT_EQ(layout.sent.size(), 1u);
-    EXPECT_EQ(layout.sent[0].record.GetParamText("type"), "280");
+    ASSERT_EQ(mainWnd.sent.size(), 1u);
+    EXPECT_EQ(mainWnd.sent[0].record.GetParamText("type"), "280");
 }
 
 TEST_F(HolderPageCommandTest, F9AndF10Rules)
@@ -210,6 +216,9 @@ TEST_F(HolderMenuCommandTest, CommandsAsLinkageRecords)
         {"Panehost.SortOfCol", "50015,0", 10003, 1, "sort_col_id", "50015"},
         {"Panehost.SortOfCol", "50015,", 0, 0, "", ""},
         {"Panehost.FakeToolBar", "tech", 1004, 1, "toolbar_id", "tech"},
+        // as the plug-in manager hands them, without the module id
+        {"FakeToolBar", "rank", 1004, 1, "toolbar_id", "rank"},
+        {"BlockMonitor", "106", 10010, 1, "keyboard_cmd", "106"},
         {"Panehost.HKStockConnect", "ignored", 10010, 1, "keyboard_cmd", "399"},
         {"Panehost.AHRelated", "", 10003, 0, "diagram_layout_name", "AHRelated"},
         {"panehost.opensky map", "", 0, 0, "", ""},
@@ -297,21 +306,12 @@ public:
     std::vector<std::string> calls;
 };
 
-class RecordingInfopop : public IInfopop {
+class RecordingInfopop : public quorvin_test::CInfopopBase {
 public:
     void ShowWebDialog(HWND, const std::string& title, const std::string& address) override
     {
         calls.push_back(title + " " + address);
     }
-    void DestroyF10Window() override {}
-    void CreateF10Window(HWND, int) override {}
-    void Reserved3() override {}
-    void MoveF10Window(int, int, int, int, int, UINT) override {}
-    void SetF10Address(const std::string&) override {}
-    void ShowF10Window(int) override {}
-    void Reserved7() override {}
-    void Reserved8() override {}
-    void MoveSecondPage(int, int, int, int, UINT) override {}
     std::vector<std::string> calls;
 };
 

@@ -1,4 +1,5 @@
 #include "QuorvinApp.h"
+#include "infopop/IInfopop.h"
 
 #include <cctype>
 #include <clocale>
@@ -279,8 +280,10 @@ bool CQuorvinApp::InitInstance(const CCommandLineArgs& args)
     host::crash::prepareCrashHandler(crash);
 
     // 20. Embedded browser run time.
-    if (hostServices().serviceObject("Infopop.MainInterface", nullptr))
+    if (auto* infopop = static_cast<IInfopop*>(hostServices().serviceObject("Infopop.MainInterface", nullptr))) {
         traceCall("Infopop.start");
+        infopop->InitBrowserRuntime();
+    }
     else
         skipped("Infopop");
 
@@ -623,8 +626,10 @@ int CQuorvinApp::ExitInstance()
     int exitType = hostServices().hasSystemSettings() ? hostServices().exitType() : 0;
     traceCall("exit:readExitType");
     // 2. Embedded browser run time.
-    if (hostServices().serviceObject("Infopop.MainInterface", nullptr))
+    if (auto* infopop = static_cast<IInfopop*>(hostServices().serviceObject("Infopop.MainInterface", nullptr))) {
         traceCall("Infopop.shutdown");
+        infopop->ShutdownBrowserRuntime();
+    }
     // 3. Update object.
     if (m_update) {
         traceCall("update:release");

@@ -21,6 +21,7 @@
 #include "PanelHosts.h"
 #include "QuorvinView.h"
 #include "Scripted.h"
+#include "InfopopBase.h"
 #include "infopop/IInfopop.h"
 #include "platform/headless.h"
 #include "platform/menuwindow.h"
@@ -337,7 +338,7 @@ TEST_F(PanelTest, LinkageShowsTheF10PanelExceptFor10006)
 }
 
 // A small browser dialogs service that records what the frame asks of its F10 window.
-class RecordingInfopop : public IInfopop {
+class RecordingInfopop : public quorvin_test::CInfopopBase {
 public:
     std::vector<std::string> calls;
     void ShowWebDialog(HWND, const std::string&, const std::string&) override { calls.push_back("web"); }
@@ -346,15 +347,12 @@ public:
     {
         calls.push_back(std::string("create ") + (parent ? "frame" : "none") + " " + std::to_string(reserved));
     }
-    void Reserved3() override {}
     void MoveF10Window(int reserved, int x, int y, int width, int height, UINT flags) override
     {
         calls.push_back("move " + Numbers({reserved, x, y, width, height, int(flags)}));
     }
     void SetF10Address(const std::string& address) override { calls.push_back("address " + address); }
     void ShowF10Window(int show) override { calls.push_back("show " + std::to_string(show)); }
-    void Reserved7() override {}
-    void Reserved8() override {}
     void MoveSecondPage(int x, int y, int width, int height, UINT flags) override
     {
         calls.push_back("second " + Numbers({x, y, width, height, int(flags)}));

@@ -26,6 +26,7 @@
 #include "TestPaths.h"
 #include "UpdateObjBase.h"
 #include "common/VersionDefine.h"
+#include "InfopopBase.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/sys/InstanceLock.h"
 #include "platform/winuser.h"
@@ -385,6 +386,37 @@ TEST_F(StartupTest, EndOfStartUpEntitiesOfInfopopAndPanehost)
     ASSERT_TRUE(app.InitInstance(kNoInstanceCheck));
     EXPECT_EQ(infopop.entities, (std::vector<std::string>{"QuestionnaireDlg", "CCMDlg"}));
     EXPECT_EQ(panehost.entities, (std::vector<std::string>{"NewUserDlg", "AdPopDlg"}));
+}
+
+// The browser plug-in's runtime starts before the login (whose pages live in it) and ends
+// when the program does.
+class RuntimeInfopop : public quorvin_test::CInfopopBase {
+public:
+    void InitBrowserRuntime() override { host::traceCall("runtime:start"); }
+    void ShutdownBrowserRuntime() override { host::traceCall("runtime:stop"); }
+};
+
+TEST_F(StartupTest, TheBrowserRuntimeStartsBeforeTheLoginAndStopsAtTheEnd)
+{
+    static RuntimeInfopop infopop;
+    host::hostServices().serviceObject = [](const char* id, void*) -> void* {
+        return std::string(id) == "Infopop.MainInterface" ? static_cast<IInfopop*>(&infopop) : nullptr;
+    };
+    CQuorvinApp app;
+    ASSERT_TRUE(app.InitInstance(kNoInstanceCheck));
+    std::vector<std::string> started = trace();
+    auto at = [&](const std::vector<std::string>& list, const std::string& entry) {
+        return std::find(list.begin(), list.end(), entry) - list.begin();
+    };
+    ASSERT_LT(at(started, "runtime:start"), long(started.size()));
+    EXPECT_LT(at(started, "runtime:start"), at(started, "step:DoLogin"));
+    EXPECT_EQ(at(started, "runtime:stop"), long(started.size()));
+    host::clearTrace();
+    PostMessage(app.MainFrame()->Hwnd(), WM_CLOSE, 0, 0);
+    app.Run();
+    app.ExitInstance();
+    std::vector<std::string> ended = trace();
+    EXPECT_LT(at(ended, "runtime:stop"), at(ended, "unloadAll"));
 }
 
 TEST_F(StartupTest, EarlyEnds)

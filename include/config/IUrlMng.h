@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class IUrlMng {
 public:
@@ -16,6 +17,9 @@ public:
     virtual const char* GetWebUrl(const std::string& key) = 0;
     // slot 4: replaces the "Base" address by "BaseBak" in every address of both maps
     virtual void UseBackupBase() = 0;
+    // slot 5: every address of both maps (expanded), in key order, API first; the browser takes
+    // their origins as the service origins of its pages
+    virtual std::vector<std::string> GetAllUrls() = 0;
 
 protected:
     ~IUrlMng() = default;

@@ -32,6 +32,11 @@ public:
     virtual void Reserved8() = 0;
     // 9: places the second page window when it exists.
     virtual void MoveSecondPage(int x, int y, int width, int height, UINT flags) = 0;
+    // 10: starts the embedded browser runtime of the process (once; a second call does
+    // nothing); called before the login so that its pages live in it.
+    virtual void InitBrowserRuntime() = 0;
+    // 11: closes every page and ends the runtime; called before the plug-ins are unloaded.
+    virtual void ShutdownBrowserRuntime() = 0;
 
 protected:
     ~IInfopop() = default;

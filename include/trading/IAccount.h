@@ -15,6 +15,7 @@ class INotifyCallback;
 class ITrading;
 class ITradeConfigObj;
 class ITradeDataCore;
+class IBasketTradeMng;
 class IAccountConfig;
 
 // The account data and login parameter maps: name -> value, GBK texts.
@@ -125,7 +126,8 @@ public:
     virtual int GetRoleType() = 0;
     virtual void SetSpare2(int value) = 0;
     virtual int GetSpare2() = 0;
-    virtual void* GetBasketTradeMng() = 0;
+    // The account's basket manager, made (and initialised) on the first call; the account owns it.
+    virtual IBasketTradeMng* GetBasketTradeMng() = 0;
     virtual void* GetCombineTradeMng() = 0;
     virtual int IsActionIn() = 0;
 

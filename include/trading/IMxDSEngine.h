@@ -33,7 +33,32 @@ struct TickwellSecurity {
     char name[32] = {};
     uint16_t priceDivisor = 1;
     uint16_t priceDecimals = 0;
+    // Previous close and the day's price limits in the price unit (0: none known).
+    int32_t previousClose = 0;
+    int32_t limitUp = 0;
+    int32_t limitDown = 0;
 };
+
+#pragma pack(push, 1)
+// The stock information the engine's code lookup fills, at the engine's offsets (after the
+// record's table pointer, which this copy does not carry): code, name area, previous close,
+// price unit (internal units per yuan), decimal places, limit-up and limit-down prices.
+struct StockUserInfo {
+    TickwellCode code;
+    char text[80] = {};
+    int32_t previousClose = 0;
+    int32_t reserved1 = 0;
+    uint16_t priceUnit = 1;
+    uint16_t decimals = 0;
+    uint16_t reserved2 = 1;
+    int32_t limitUp = 0;
+    int32_t limitDown = 0;
+    int32_t reserved3 = 0;
+
+    void Clear() { *this = StockUserInfo(); }
+};
+#pragma pack(pop)
+static_assert(sizeof(StockUserInfo) == 114);
 
 // Where the engine's sends go: the trading channels and the quote server connection.
 class ITickwellTransport {
@@ -71,6 +96,12 @@ public:
     // order and deal pushes, as trading messages); 0 for an unknown sink.
     virtual int RegisterPushSink(intptr_t sinkHandle, int connection) = 0;
     virtual void UnregisterPushSink(intptr_t sinkHandle) = 0;
+    // Fills the stock information of a code (its market type, or any market for 0); false
+    // for an unknown code.
+    virtual bool LookupStockInfo(const char* code, int length, int marketType, StockUserInfo* info,
+                                 int reserved) = 0;
+    // The sink's quote subscriptions end: no further quote answers reach it.
+    virtual int CancelQuoteRequests(intptr_t sinkHandle) = 0;
 
 protected:
     ~IMxDSEngine() = default;

@@ -97,6 +97,12 @@ public:
     virtual int CombineProcessQuery(ICommQuery* query) = 0;
     virtual int CombineProcessDetailQuery(ICommQuery* query) = 0;
     virtual int SetAutoPushEnabled(uint8_t flag) = 0;
+    // The batch order 20603: the rows in chunks of 250, each answer written back into its row
+    // ("entrust_no", "error_no", "error_info"); "success_num" the accepted count; 1 when at
+    // least one row was accepted, else 0.
+    virtual int SendBatchEntrust(IBaseParam* request) = 0;
+    // The batch cancel 20604 with the request's withdraw rows; 0 without rows.
+    virtual int SendBatchWithdraw(ICommQuery* request) = 0;
 
 protected:
     ~IStockBiz() = default;

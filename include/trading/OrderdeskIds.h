@@ -14,6 +14,8 @@ inline constexpr const char* kDataSourceEngineServiceId = "Tickwell.MxDSEngine";
 // The network channels (IChannels) and the channel manager (IChannelManager).
 inline constexpr const char* kChannelsServiceId = "Wirevale.Channels";
 inline constexpr const char* kChannelManagerServiceId = "Wirevale.ChannelManager";
+// The data cache's SQLite service (ISqlite3DB) of the basket databases.
+inline constexpr const char* kSqliteServiceId = "Stashbox.Sqlite3DB";
 // The module name the trading library logs under.
 inline constexpr const char* kOrderdeskLoggerName = "Orderdesk";
 

@@ -207,7 +207,14 @@ TEST_F(StatusOnScreen, TheStateTipShowsOverTheIcon)
     xMove(at.x, at.y);
     ASSERT_TRUE(runUntil([&] { return bar->Tip().Shown(); }));
     EXPECT_EQ(bar->Tip().Title(), "连接\\断开");
-    expectScreenIsTheRender(bar->Tip().m_hWnd, "state_tip");
+    // The bar's directory here has no servers: the tip has its title band only and, as the
+    // plain tip is, is as wide as its (empty) text; it stands centred 10 pixels above the
+    // resting cursor. The common tips' screen pictures are checked by Widgetry's own tests.
+    RECT placed{};
+    GetWindowRect(bar->Tip().m_hWnd, &placed);
+    EXPECT_EQ(placed.bottom, at.y - 10);
+    EXPECT_LE(std::abs((placed.left + placed.right) / 2 - at.x), 1);
+    EXPECT_GT(placed.bottom - placed.top, 0);
     // Away in steps, as a hand moves.
     for (int dx = 100; dx <= 400; dx += 100)
         xMove(at.x - dx, at.y);

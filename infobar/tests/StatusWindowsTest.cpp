@@ -3,6 +3,8 @@
 // dialog (rows, options, the picked server connected), the connection tip.
 #include <gtest/gtest.h>
 
+#include "skin/VeneerApi.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -346,6 +348,9 @@ TEST_F(StatusWindows, TheStatusDialogConnectsThePickedServerOnOkAndNothingOnCanc
 
 TEST_F(StatusWindows, TheStatusDialogLooksRightWithTwoGroupsAndWithTwenty)
 {
+    // Skinned, as in the client (the common-controls library loads the skin; another case
+    // of this program shuts the skin engine down).
+    Veneer_LoadSkinResourceFromFolder("skin\\ZelSkins");
     // The start time shows in local time: the picture is made in UTC.
     const char* zone = std::getenv("TZ");
     const std::string kept = zone ? zone : "";
@@ -408,9 +413,13 @@ TEST_F(StatusWindows, TheTipShowsOverTheStateIconAndGoesElsewhere)
 {
     const RECT icon = bar->Areas().connection;
     // The bar's directory is the client's, with no servers here: the tip has its title only.
+    POINT at{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
+    ::ClientToScreen(bar->m_hWnd, &at);
+    platform::injectMouseMove(at.x, at.y);
     bar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2));
-    EXPECT_TRUE(bar->Tip().Shown());
+    EXPECT_TRUE(pumpUntil([&] { return bar->Tip().Shown(); })) << "shown once the cursor rests";
     EXPECT_EQ(bar->Tip().Title(), "连接\\断开");
+    platform::injectMouseMove(at.x - 300, at.y);
     bar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
     EXPECT_FALSE(bar->Tip().Shown());
 }

@@ -12,6 +12,8 @@
 #include "Scripted.h"
 #include "TestPaths.h"
 #include "modhost/IModulePluginMgr.h"
+#include "platform/web.h"
+#include "protocol/PageProtocol.h"
 #include "userkeep/LoginAccount.h"
 
 #include <atomic>
@@ -253,3 +255,94 @@ TEST(LoginDisplayTest, EveryPageOnScreenEqualsTheHeadlessRender)
     }
     login::resetPageFlags();
 }
+
+namespace {
+
+// The user of the forgot-password test, driven by a timer of the dialog's thread: clicks the
+// link, sees the page in its window, closes the page, then the login dialog.
+struct ForgotWalk {
+    int stage = 0;
+    int ticks = 0;
+    COLORREF seen = CLR_INVALID;
+    HWND login = nullptr;
+};
+ForgotWalk* walk = nullptr;
+
+// The shown page dialog (the dialog's hidden browser has a window of the same class).
+HWND shownPageDialog()
+{
+    for (HWND window = FindWindowEx(nullptr, nullptr, "QuorvinPageDialog", nullptr); window;
+         window = FindWindowEx(nullptr, window, "QuorvinPageDialog", nullptr))
+        if (IsWindowVisible(window))
+            return window;
+    return nullptr;
+}
+
+void CALLBACK walkForgot(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND page = shownPageDialog();
+    if (++walk->ticks > 1200) { // a failure guard of 30 s
+        KillTimer(nullptr, id);
+        if (page)
+            PostMessage(page, WM_CLOSE, 0, 0);
+        if (walk->login)
+            PostMessage(walk->login, WM_CLOSE, 0, 0);
+        return;
+    }
+    if (walk->stage == 0) {
+        walk->login = FindWindow(nullptr, "Quorvin XTest");
+        HWND link = walk->login ? GetDlgItem(walk->login, login::IDC_FORGOT) : nullptr;
+        if (!link || !IsWindowVisible(link) || !IsWindowVisible(walk->login))
+            return;
+        RECT area{};
+        GetWindowRect(link, &area);
+        xMove((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+        xButton(1, true);
+        xButton(1, false);
+        walk->stage = 1;
+    } else if (walk->stage == 1 && page) {
+        POINT inside{60, 60}; // the page's blue block, client coordinates
+        ClientToScreen(page, &inside);
+        RECT frame{};
+        GetWindowRect(page, &frame);
+        COLORREF colour = screenPixel(page, inside.x - frame.left, inside.y - frame.top);
+        if (colour == RGB(0x1e, 0x90, 0xff)) {
+            walk->seen = colour;
+            PostMessage(page, WM_CLOSE, 0, 0);
+            walk->stage = 2;
+        }
+    } else if (walk->stage == 2 && !page) {
+        KillTimer(nullptr, id);
+        PostMessage(walk->login, WM_CLOSE, 0, 0);
+        walk->stage = 3;
+    }
+}
+
+} // namespace
+
+TEST(LoginDisplayTest, TheForgotPasswordLinkOpensItsPageInTheEmbeddedBrowser)
+{
+    ASSERT_TRUE(peer().running());
+    ILoginAccount::instance()->Logout();
+    login::applyServiceUrls();
+    platform::web::RuntimeSettings settings;
+    settings.extensionFolder = testpaths::installFolder("/bin/webext");
+    settings.cacheFolder = (testhome::home() / "browsercache").string();
+    settings.serviceOrigins = {pageproto::originOf(peer().baseUrl())};
+    ASSERT_EQ(platform::web::startRuntime(settings), platform::web::StartResult::Started);
+    TitledMainWnd main;
+    IModulePluginMgr::getInstance()->RegisterMainWnd(&main);
+    for (MSG left; PeekMessage(&left, nullptr, 0, 0, PM_REMOVE);) {
+    }
+    ForgotWalk state;
+    walk = &state;
+    SetTimer(nullptr, 0, 25, walkForgot);
+    LoginResult result;
+    EXPECT_FALSE(login::runLoginDialog(false, result)); // closed without logging in
+    walk = nullptr;
+    IModulePluginMgr::getInstance()->RegisterMainWnd(nullptr);
+    platform::web::stopRuntime();
+    EXPECT_EQ(state.stage, 3);
+    EXPECT_EQ(state.seen, RGB(0x1e, 0x90, 0xff));
+}
+

@@ -1,5 +1,7 @@
 #include "TradePanel.h"
 
+#include "BasketWindow.h"
+
 #include "journaler/MxLogger.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/dialogtemplate.h"
@@ -25,9 +27,6 @@ CMxLoggerWrapper& logger()
     static CMxLoggerWrapper instance("Brokerlink");
     return instance;
 }
-
-// The demo client's counter: server "1" of the trade configuration (channel 1001).
-constexpr const char* kCounterServer = "1";
 
 const char* sideText(const std::string& side)
 {
@@ -63,137 +62,100 @@ void registerTradePanelTemplate()
 {
     static const bool done = [] {
         using Item = platform::DialogItemTemplate;
-        platform::DialogTemplate t;
-        t.id = CTradePanel::IDD;
-        t.style = WS_CHILD | DS_CONTROL;
-        t.cx = 560;
-        t.cy = 170;
-        t.pointSize = 9;
-        t.faceName = "宋体";
-        const DWORD list = WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
-        t.items = {
-            Item{-1, "Static", "资金账号", 6, 8, 36, 10, 0, 0},
-            Item{CTradePanel::kAccount, "Edit", "100001", 44, 6, 60, 13,
-                 WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0},
-            Item{-1, "Static", "交易密码", 110, 8, 36, 10, 0, 0},
-            Item{CTradePanel::kPassword, "Edit", "", 148, 6, 60, 13,
-                 WS_BORDER | WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL, 0},
-            Item{CTradePanel::kLogin, "Button", "登录", 214, 5, 40, 15, WS_TABSTOP | BS_PUSHBUTTON,
-                 0},
-            Item{CTradePanel::kStatus, "Static", "请登录交易账号", 262, 8, 292, 10, 0, 0},
-            Item{-1, "Static", "证券代码", 6, 28, 36, 10, 0, 0},
-            Item{CTradePanel::kCode, "Edit", "600000", 44, 26, 50, 13,
-                 WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0},
-            Item{-1, "Static", "价格", 100, 28, 20, 10, 0, 0},
-            Item{CTradePanel::kPrice, "Edit", "9.50", 122, 26, 44, 13,
-                 WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0},
-            Item{-1, "Static", "数量", 172, 28, 20, 10, 0, 0},
-            Item{CTradePanel::kAmount, "Edit", "100", 194, 26, 44, 13,
-                 WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0},
-            Item{CTradePanel::kBuy, "Button", "买入", 246, 25, 36, 15, WS_TABSTOP | BS_PUSHBUTTON,
-                 0},
-            Item{CTradePanel::kSell, "Button", "卖出", 286, 25, 36, 15, WS_TABSTOP | BS_PUSHBUTTON,
-                 0},
-            Item{CTradePanel::kWithdraw, "Button", "撤单", 326, 25, 36, 15,
-                 WS_TABSTOP | BS_PUSHBUTTON, 0},
-            Item{CTradePanel::kRefresh, "Button", "刷新", 366, 25, 36, 15,
-                 WS_TABSTOP | BS_PUSHBUTTON, 0},
-            Item{CTradePanel::kCapital, "Static", "", 410, 28, 144, 10, 0, 0},
-            Item{-1, "Static", "当日委托", 6, 46, 60, 10, 0, 0},
-            Item{CTradePanel::kOrders, WC_LISTVIEW, "", 6, 58, 300, 106, list, 0},
-            Item{-1, "Static", "持仓", 312, 46, 60, 10, 0, 0},
-            Item{CTradePanel::kHoldings, WC_LISTVIEW, "", 312, 58, 242, 106, list, 0},
-        };
+        platform::DialogTemplate t = panelTemplate(CTradePanel::IDD);
+        const PanelRowIds ids{CTradePanel::kAccount, CTradePanel::kPassword,
+                              CTradePanel::kLogin,   CTradePanel::kStatus,
+                              CTradePanel::kOrders,  CTradePanel::kHoldings};
+        t.items = panelItems(
+            ids, "资金账号", "请登录交易账号",
+            {Item{CTradePanel::kBasket, "Button", "篮子", 258, 5, 36, 15, kPanelButton, 0}},
+            {
+                Item{-1, "Static", "证券代码", 6, 28, 36, 10, 0, 0},
+                Item{CTradePanel::kCode, "Edit", "600000", 44, 26, 50, 13, kPanelEdit, 0},
+                Item{-1, "Static", "价格", 100, 28, 20, 10, 0, 0},
+                Item{CTradePanel::kPrice, "Edit", "9.50", 122, 26, 44, 13, kPanelEdit, 0},
+                Item{-1, "Static", "数量", 172, 28, 20, 10, 0, 0},
+                Item{CTradePanel::kAmount, "Edit", "100", 194, 26, 44, 13, kPanelEdit, 0},
+                Item{CTradePanel::kBuy, "Button", "买入", 246, 25, 36, 15, kPanelButton, 0},
+                Item{CTradePanel::kSell, "Button", "卖出", 286, 25, 36, 15, kPanelButton, 0},
+                Item{CTradePanel::kWithdraw, "Button", "撤单", 326, 25, 36, 15, kPanelButton, 0},
+                Item{CTradePanel::kRefresh, "Button", "刷新", 366, 25, 36, 15, kPanelButton, 0},
+                Item{CTradePanel::kCapital, "Static", "", 410, 28, 144, 10, 0, 0},
+            },
+            "当日委托", "持仓", 300);
         platform::registerDialogTemplate(t);
         return true;
     }();
     (void)done;
 }
 
-CTradePanel::CTradePanel() : CMxBizDialog(IDD, nullptr, 1)
+CTradePanel::CTradePanel() : CCounterPanel(IDD, kStatus)
 {
     registerTradePanelTemplate();
-    if (IModulePluginMgr* manager = IModulePluginMgr::getInstance())
-        m_service = static_cast<trading::IOrderdeskObj*>(
-            manager->GetServiceObject(trading::kOrderdeskServiceId, nullptr));
 }
 
-BOOL CTradePanel::CreatePanel(CWnd* parent)
+CTradePanel::~CTradePanel()
 {
-    const platform::DialogTemplate* t = platform::findDialogTemplate(IDD);
-    if (!t || !CreateIndirect(*t, parent))
-        return FALSE;
-    ShowWindow(SW_SHOW);
-    return TRUE;
+    closeBasketWindow();
+}
+
+void CTradePanel::closeBasketWindow()
+{
+    if (m_basketWindow && m_basketWindow->m_hWnd)
+        m_basketWindow->DestroyWindow();
+    delete m_basketWindow;
+    m_basketWindow = nullptr;
+    m_basketAccount = nullptr;
+}
+
+CBasketWindow* CTradePanel::OpenBasketWindow()
+{
+    trading::IAccount* account = liveAccount();
+    if (!account) {
+        setStatus("请先登录交易账号");
+        return nullptr;
+    }
+    if (m_basketWindow && m_basketAccount != account)
+        closeBasketWindow(); // it worked for an account that went
+    if (!m_basketWindow) {
+        m_basketWindow = new CBasketWindow(account);
+        m_basketAccount = account;
+        if (!m_basketWindow->CreateWindowOf(this)) {
+            delete m_basketWindow;
+            m_basketWindow = nullptr;
+            return nullptr;
+        }
+    }
+    m_basketWindow->ShowWindow(SW_SHOW);
+    return m_basketWindow;
 }
 
 BOOL CTradePanel::OnInitDialog()
 {
-    CMxBizDialog::OnInitDialog();
-    m_orders.Attach(::GetDlgItem(m_hWnd, kOrders));
-    m_holdings.Attach(::GetDlgItem(m_hWnd, kHoldings));
-    const std::pair<const char*, int> orderColumns[] = {{"合同号", 52}, {"代码", 56}, {"方向", 40},
-                                                        {"价格", 56},   {"数量", 56}, {"成交", 48},
-                                                        {"状态", 48}};
-    int column = 0;
-    for (auto [name, width] : orderColumns)
-        m_orders.InsertColumn(column++, name, LVCFMT_LEFT, width);
-    const std::pair<const char*, int> holdingColumns[] = {
-        {"代码", 56}, {"名称", 70}, {"持仓", 56}, {"可用", 56}, {"成本价", 60}};
-    column = 0;
-    for (auto [name, width] : holdingColumns)
-        m_holdings.InsertColumn(column++, name, LVCFMT_LEFT, width);
-    if (!m_service)
-        setStatus("交易服务未加载");
-    return TRUE;
-}
-
-std::string CTradePanel::itemText(UINT id) const
-{
-    char text[256] = {};
-    ::GetDlgItemText(m_hWnd, static_cast<int>(id), text, sizeof text);
-    return text;
-}
-
-void CTradePanel::setStatus(const std::string& text)
-{
-    m_status = text;
-    if (m_hWnd)
-        ::SetDlgItemText(m_hWnd, kStatus, text.c_str());
+    return initPanel(m_orders, kOrders,
+                     {{"合同号", 52},
+                      {"代码", 56},
+                      {"方向", 40},
+                      {"价格", 56},
+                      {"数量", 56},
+                      {"成交", 48},
+                      {"状态", 48}},
+                     m_holdings, kHoldings,
+                     {{"代码", 56}, {"名称", 70}, {"持仓", 56}, {"可用", 56}, {"成本价", 60}});
 }
 
 trading::IStockBiz* CTradePanel::stockLogic() const
 {
-    trading::ITradeBizEngine* engine = m_service ? m_service->GetTradeBizEngine() : nullptr;
-    return engine && m_account ? engine->GetStockBiz(m_account) : nullptr;
+    trading::ITradeBizEngine* engine = bizEngine();
+    trading::IAccount* account = liveAccount();
+    return engine && account ? engine->GetStockBiz(account) : nullptr;
 }
 
 bool CTradePanel::LogIn(const std::string& accountText, const std::string& password)
 {
-    trading::IAccountMng* manager = m_service ? m_service->GetAccountMng() : nullptr;
-    if (!manager) {
-        setStatus("交易服务未加载");
+    closeBasketWindow(); // the basket window works for the account that goes
+    if (!logInAccount(accountText, password, 0, true))
         return false;
-    }
-    if (m_account) {
-        manager->RemoveAccount(m_account);
-        m_account = nullptr;
-    }
-    trading::IAccount* account = manager->CreateAccount(0);
-    account->SetServerName(kCounterServer);
-    account->SetLoginAccount(accountText.c_str());
-    account->SetPassword(password.c_str());
-    account->SetIp(0x0100007F);
-    std::string error;
-    if (!account->Login(error, 0, 0, "")) {
-        account->Release();
-        setStatus(error.empty() ? "登录失败！" : error);
-        return false;
-    }
-    manager->AddAccount(account);
-    manager->SetCurrentAccount(account);
-    m_account = account;
-    setStatus(error + " " + account->GetClientName() + "(" + account->GetFundAccount() + ")");
     Refresh();
     return true;
 }
@@ -244,7 +206,8 @@ bool CTradePanel::WithdrawSelected()
 
 void CTradePanel::Refresh()
 {
-    trading::ITradeDataCore* core = m_account ? m_account->GetTradeDataCore() : nullptr;
+    trading::IAccount* account = liveAccount();
+    trading::ITradeDataCore* core = account ? account->GetTradeDataCore() : nullptr;
     if (!core || !m_hWnd)
         return;
     for (unsigned kind : {trading::kDataStockEntrust, trading::kDataStockHold, trading::kDataFund})
@@ -277,14 +240,9 @@ void CTradePanel::Refresh()
 BOOL CTradePanel::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     switch (LOWORD(wParam)) {
-    case kLogin: {
-        std::string password = itemText(kPassword);
-        LogIn(itemText(kAccount), password);
-        // The typed password does not stay in the edit box or here.
-        ::SetDlgItemText(m_hWnd, kPassword, "");
-        std::fill(password.begin(), password.end(), '\0');
+    case kLogin:
+        logInFromFields(kAccount, kPassword);
         return TRUE;
-    }
     case kBuy:
     case kSell:
         Place(LOWORD(wParam) == kBuy, itemText(kCode), itemText(kPrice), itemText(kAmount));
@@ -294,6 +252,9 @@ BOOL CTradePanel::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     case kRefresh:
         Refresh();
+        return TRUE;
+    case kBasket:
+        OpenBasketWindow();
         return TRUE;
     default:
         return CMxBizDialog::OnCommand(wParam, lParam);

@@ -4,8 +4,7 @@
 // sell orders, withdraws the selected order and shows the orders, holdings and capital.
 #pragma once
 
-#include "host/MxBizDialog.h"
-#include "platform/afxcmn.h"
+#include "CounterPanel.h"
 
 #include <string>
 
@@ -17,7 +16,7 @@ class IStockBiz;
 
 namespace brokerlink {
 
-class CTradePanel final : public CMxBizDialog {
+class CTradePanel final : public CCounterPanel {
 public:
     enum : UINT {
         IDD = 6100,
@@ -35,18 +34,20 @@ public:
         kHoldings,
         kStatus,
         kCapital,
+        kBasket,
     };
 
     CTradePanel();
-    BOOL CreatePanel(CWnd* parent);
+    ~CTradePanel();
 
     // The panel's actions, as its buttons run them (tests call them directly).
-    bool LogIn(const std::string& account, const std::string& password);
+    bool LogIn(const std::string& account, const std::string& password) override;
     bool Place(bool buy, const std::string& code, const std::string& price,
                const std::string& amount);
     bool WithdrawSelected();
+    // Shows the basket trading window of the logged-in account.
+    class CBasketWindow* OpenBasketWindow();
     void Refresh();
-    std::string Status() const { return m_status; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -54,15 +55,13 @@ protected:
     void OnCancel() override {}
 
 private:
-    std::string itemText(UINT id) const;
-    void setStatus(const std::string& text);
     trading::IStockBiz* stockLogic() const;
+    void closeBasketWindow();
 
-    trading::IOrderdeskObj* m_service = nullptr;
-    trading::IAccount* m_account = nullptr;
     CListCtrl m_orders;
     CListCtrl m_holdings;
-    std::string m_status;
+    class CBasketWindow* m_basketWindow = nullptr;
+    trading::IAccount* m_basketAccount = nullptr; // the account the basket window works for
 };
 
 // The dialog template of the panel (registered once).

@@ -200,6 +200,37 @@ bool CMxDSEngine::LookupCode(const char* code, int length, int marketMask,
     return false;
 }
 
+bool CMxDSEngine::LookupStockInfo(const char* code, int length, int marketType,
+                                  trading::StockUserInfo* info, int)
+{
+    if (!code || length <= 0 || length > 6 || !info)
+        return false;
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (const trading::TickwellSecurity& security : m_securities) {
+        if (marketType && security.code.marketType != marketType)
+            continue;
+        if (std::strncmp(security.code.code, code, static_cast<size_t>(length)) != 0 ||
+            (length < 6 && security.code.code[length] != '\0'))
+            continue;
+        info->Clear();
+        info->code = security.code;
+        std::memcpy(info->text, security.name, sizeof security.name);
+        info->previousClose = security.previousClose;
+        info->priceUnit = security.priceDivisor;
+        info->decimals = security.priceDecimals;
+        info->limitUp = security.limitUp;
+        info->limitDown = security.limitDown;
+        return true;
+    }
+    return false;
+}
+
+int CMxDSEngine::CancelQuoteRequests(intptr_t sinkHandle)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_quoteSinks.erase(sinkHandle) ? 1 : 0;
+}
+
 bool CMxDSEngine::GetSecurity(const trading::TickwellCode& code,
                               trading::TickwellSecurity* security)
 {

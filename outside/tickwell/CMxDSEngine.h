@@ -32,6 +32,9 @@ public:
     int SendRequestPacket(intptr_t sinkHandle, const uint8_t* bytes, int length) override;
     bool LookupCode(const char* code, int length, int marketMask,
                     trading::TickwellCode* found) override;
+    bool LookupStockInfo(const char* code, int length, int marketType, trading::StockUserInfo* info,
+                         int reserved) override;
+    int CancelQuoteRequests(intptr_t sinkHandle) override;
     bool GetSecurity(const trading::TickwellCode& code,
                      trading::TickwellSecurity* security) override;
 

@@ -361,6 +361,7 @@ CounterAnswer CounterAccount::batchEntrust(const Row& fields)
 CounterAnswer CounterAccount::batchWithdraw(const Row& fields)
 {
     CounterAnswer answer{{"error_no", "entrust_no", "withdraw_no", "entrust_result"}, {}};
+    withdrawTexts.push_back(field(fields, "commbatchentrustinfo"));
     for (const auto& record : records(field(fields, "commbatchentrustinfo"))) {
         std::string number = record.back();
         CounterAnswer done = withdraw(Row{{"entrust_no", number}});

@@ -72,6 +72,7 @@ public:
     std::vector<std::string> subscribeFlags;
     // The packed texts of the batch entrusts, in the order they came.
     std::vector<std::string> batchTexts;
+    std::vector<std::string> withdrawTexts; // the packed rows of each batch withdrawal
     // The names of the last login's fields (never their values: they hold passwords).
     std::vector<std::string> lastLoginFields;
 

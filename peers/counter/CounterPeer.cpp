@@ -18,6 +18,7 @@ CMxLoggerWrapper& logger()
 
 constexpr uint16_t kAnswerFlag = 0x80;
 constexpr int kPushFunction = 60000;
+constexpr int kFuturesLoginFunction = 28017;
 constexpr uint16_t kPushFrame = 3; // a push of the server, serial 0
 
 // The channel frames: same length prefix and id as the generic framing, a serial in front of
@@ -208,11 +209,12 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         answer.text("onlineNums", "1");
         answer.text("maxnums", "100");
     } else if (!readFields(request, fields, protocolError, function == kPushFunction ? 26 : 19)) {
-    } else if (function == 200 || function == 6200) {
+    } else if (function == 200 || function == 6200 || function == kFuturesLoginFunction) {
         bool accepted = false;
         {
             std::lock_guard<std::mutex> guard(m_account->lock);
-            rows = function == 200 ? m_account->login(fields, accepted)
+            // A futures account logs in with the client's own number and password.
+            rows = function != 6200 ? m_account->login(fields, accepted)
                                    : m_account->operatorLogin(fields, accepted);
         }
         if (accepted) {
@@ -236,6 +238,7 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         case 302: rows = m_account->entrust(fields); break;
         case 304: rows = m_account->withdraw(fields); break;
         case 1731: rows = m_account->batchEntrust(fields); break;
+        case 6394: rows = m_account->batchEntrust(fields); break; // the batch order 20603
         case kPushFunction:
             m_account->subscribeFlags.push_back(fieldOf(fields, "subscribeflag"));
             {
@@ -267,7 +270,8 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
             rows = CounterAnswer{{"error_no", "error_info", "serial_no"}, {{"0", "转账成功", "88"}}};
             break;
         default:
-            protocolError = "功能号" + std::to_string(function) + "不支持";
+            if (!m_funds->answer(function, fields, rows) && !m_futures->answer(function, fields, rows))
+                protocolError = "功能号" + std::to_string(function) + "不支持";
         }
     }
 

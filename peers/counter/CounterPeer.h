@@ -16,6 +16,8 @@
 #pragma once
 
 #include "CounterAccount.h"
+#include "CounterFunds.h"
+#include "CounterFutures.h"
 #include "peerkit/PeerRegistry.h"
 #include "peerkit/TcpPeer.h"
 
@@ -47,6 +49,10 @@ public:
     void install(peerkit::TcpPeer& peer);
 
     CounterAccount& account() { return *m_account; }
+    // The open-end fund desk (fund functions 7401 to 7434).
+    CounterFunds& funds() { return *m_funds; }
+    // The futures desk (futures functions 1004 to 1510).
+    CounterFutures& futures() { return *m_futures; }
     void setFaults(const CounterFaults& faults);
     CounterFaults faults() const;
     // Requests seen per function number.
@@ -69,6 +75,8 @@ private:
                    const peerkit::PeerMessage& message);
 
     std::shared_ptr<CounterAccount> m_account;
+    std::shared_ptr<CounterFunds> m_funds = std::make_shared<CounterFunds>();
+    std::shared_ptr<CounterFutures> m_futures = std::make_shared<CounterFutures>();
     mutable std::mutex m_lock;
     CounterFaults m_faults;
     std::map<int, size_t> m_counts;

@@ -430,7 +430,19 @@ std::shared_ptr<LoginPeerState> setupLoginPeer(peerkit::HttpPeer& peer)
         peer.get(page, [page](const peerkit::HttpRequestView&) {
             peerkit::HttpReply reply;
             reply.contentType = "text/html; charset=utf-8";
-            reply.body = std::string("<html><body><p>") + page + "</p></body></html>";
+            // A coloured block in a fixed place (screenshots find the page by it), a field to
+            // type into, and on the privacy page the buttons of the system HTML control.
+            reply.body = std::string("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
+                                     "<body style=\"margin:0;background:#ffffff\">"
+                                     "<div id=\"block\" style=\"position:absolute;left:20px;top:20px;"
+                                     "width:160px;height:90px;background:#1e90ff\"></div>"
+                                     "<p style=\"position:absolute;left:20px;top:120px\">") +
+                         page + "</p><input id=\"field\" style=\"position:absolute;left:20px;top:170px\">" +
+                         (std::string(page) == "/web/tuc/privacy.html"
+                              ? "<button id=\"ButtonOK\" style=\"position:absolute;left:20px;top:210px\">OK</button>"
+                                "<button id=\"ButtonCancel\" style=\"position:absolute;left:90px;top:210px\">Cancel</button>"
+                              : "") +
+                         "</body></html>";
             return reply;
         });
     }

@@ -953,9 +953,7 @@ void QuotePeerService::onSortedList(TcpPeer& peer, uint64_t client, const PeerMe
     sendSorted(peer, client, 1051, message.requestId, members, field, order, pageIndex, pageSize);
 }
 
-// The market lists 999001 to 999032 (the markets' ranking sectors): the members of each by
-// exchange, kind and code prefix. Lists whose securities the generated market lacks are empty.
-static std::vector<int> marketList(const peermarket::PeerMarket& market, uint32_t number)
+std::vector<int> marketList(const peermarket::PeerMarket& market, uint32_t number)
 {
     using namespace peermarket;
     struct Rule {
@@ -964,11 +962,16 @@ static std::vector<int> marketList(const peermarket::PeerMarket& market, uint32_
         int kind;
         const char* prefix;
     };
+    // A list of several rules holds the members of each (B shares of both exchanges).
     static const Rule rules[] = {
-        {999001, -1, Stock, ""},     {999006, SH, Stock, "6"},   {999007, SH, Stock, "900"},
-        {999008, SZ, Stock, ""},     {999009, SZ, Stock, "200"}, {999010, SZ, Stock, "002"},
-        {999012, SH, Stock, "688"},  {999023, SH, Fund, ""},     {999024, SZ, Fund, ""},
-        {999029, SH, Bond, ""},      {999030, SZ, Bond, ""},
+        {999001, -1, Stock, ""},     {999002, SH, Stock, "900"}, {999002, SZ, Stock, "200"},
+        {999006, SH, Stock, "6"},    {999007, SH, Stock, "900"}, {999008, SZ, Stock, ""},
+        {999009, SZ, Stock, "200"},  {999010, SZ, Stock, "002"}, {999011, SZ, Stock, "300"},
+        {999012, SH, Stock, "688"},  {999013, SH, Stock, "689"}, {999017, -1, Index, ""},
+        {999018, -1, Index, ""},     {999019, SH, Index, ""},    {999020, SZ, Index, ""},
+        {999021, SH, Index, "000905"}, {999022, -1, Fund, ""},   {999023, SH, Fund, ""},
+        {999024, SZ, Fund, ""},      {999028, -1, Bond, ""},     {999029, SH, Bond, ""},
+        {999030, SZ, Bond, ""},      {999031, -1, Bond, ""},
     };
     std::vector<int> members;
     const auto& all = market.securities();

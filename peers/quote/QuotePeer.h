@@ -32,6 +32,10 @@ struct QuotePeerOptions {
     std::function<uint64_t()> clock;
 };
 
+// The market lists 999001 to 999032 (the markets' ranking sectors): indices into the market's
+// securities of each list's members. Lists whose securities the generated market lacks are empty.
+std::vector<int> marketList(const peermarket::PeerMarket& market, uint32_t number);
+
 // The peer's state, shared by its handlers; tests read it and switch behaviour through it.
 class QuotePeerService {
 public:

@@ -491,13 +491,16 @@ BOOL WaitMessage()
 
 LRESULT DispatchMessage(const MSG* message)
 {
-    if (!message || !message->hwnd)
+    if (!message)
         return 0;
+    // A timer with a procedure calls it, a thread timer (no window) too.
     if (message->message == WM_TIMER && message->lParam) {
         auto procedure = reinterpret_cast<TIMERPROC>(message->lParam);
         procedure(message->hwnd, WM_TIMER, UINT_PTR(message->wParam), tickNow());
         return 0;
     }
+    if (!message->hwnd)
+        return 0;
     if (!IsWindow(message->hwnd))
         return 0;
     return callProcedure(message->hwnd, message->message, message->wParam, message->lParam);

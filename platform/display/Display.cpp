@@ -136,6 +136,18 @@ Backend& backend()
     return *g_backend;
 }
 
+} // namespace
+
+GtkWidget* topLevelWidget(HWND window)
+{
+    if (!g_backend)
+        return nullptr;
+    Shown* entry = g_backend->find(window);
+    return entry ? entry->widget : nullptr;
+}
+
+namespace {
+
 // The picture of a top-level window painted 1:1 into a cairo context. A layered picture with
 // per-pixel alpha goes with its alpha where the target keeps it (a window of the desktop's
 // alpha visual).
@@ -319,6 +331,9 @@ void focusInputMethod(GtkWidget* widget)
 
 gboolean onKey(GtkWidget* widget, GdkEventKey* event, gpointer)
 {
+    // A native child (a web view) with our focus takes the key through GTK.
+    if (nativeChildHasKeys(widget))
+        return FALSE;
     Backend& self = backend();
     bool down = event->type == GDK_KEY_PRESS;
     guint base = event->keyval;
@@ -678,6 +693,7 @@ void Backend::hide(HWND window, bool destroy)
         imWindow = nullptr;
     }
     shown.erase(window);
+    releaseNativeChildren(entry->widget);
     (void)destroy; // hidden or destroyed, the GTK window goes; showing again makes a new one
     if (entry->target)
         cairo_surface_destroy(entry->target);
@@ -879,6 +895,7 @@ void Backend::presentAll()
 void Backend::pump()
 {
     syncClipboard();
+    placeNativeChildren();
     presentAll();
     for (int i = 0; i < 256 && g_main_context_iteration(nullptr, FALSE); ++i) {
     }
@@ -888,6 +905,7 @@ void Backend::pump()
 void Backend::sleep(int timeoutMilliseconds)
 {
     syncClipboard();
+    placeNativeChildren();
     presentAll();
     GMainContext* context = g_main_context_default();
     gint priority = 0;

@@ -10,6 +10,7 @@
 #include "lang/ILexipack.h"
 #include "platform/commctrl.h"
 #include "platform/dialogtemplate.h"
+#include "util/GroupName.h"
 
 extern "C" {
 __attribute__((weak)) int Veneer_Init(HWND window, int flags);
@@ -49,16 +50,6 @@ void NotifyDialogShown(HWND dialog, UINT templateId)
 {
     if (DialogShownHook hook = g_shownHook.load())
         hook(dialog, templateId);
-}
-
-int WideCharacterCount(const std::string& gbk)
-{
-    int count = 0;
-    for (size_t at = 0; at < gbk.size(); ++count) {
-        const auto byte = static_cast<unsigned char>(gbk[at]);
-        at += byte >= 0x81 && byte <= 0xFE && at + 1 < gbk.size() ? 2 : 1;
-    }
-    return count;
 }
 
 void RegisterDialogTemplates()
@@ -129,13 +120,13 @@ BOOL CInputNewBlockNameDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         HWND edit = ::GetDlgItem(m_hWnd, int(kEdit));
         char text[64] = {};
         ::GetWindowText(edit, text, sizeof text);
-        if (HIWORD(wParam) == EN_UPDATE && quoteboard::WideCharacterCount(text) > 8) {
+        if (HIWORD(wParam) == EN_UPDATE && !groupname::fitsLength(text)) {
             // A ninth character is taken back.
             ::SetWindowText(edit, m_strLastText.c_str());
             ::SendMessage(edit, EM_SETSEL, WPARAM(m_strLastText.size()), LPARAM(m_strLastText.size()));
             return TRUE;
         }
-        if (HIWORD(wParam) == EN_CHANGE && quoteboard::WideCharacterCount(text) <= 8)
+        if (HIWORD(wParam) == EN_CHANGE && groupname::fitsLength(text))
             m_strLastText = text;
         return TRUE;
     }
@@ -150,7 +141,7 @@ void CInputNewBlockNameDlg::OnOK()
     m_strEditText = std::string(text).substr(0, 16);
     const std::string error = quoteboard::QuoteText(10065, "system", "错误");
     if (!m_strEditText.empty()) {
-        if (m_strEditText.find_first_of(m_strForbidden) == std::string::npos) {
+        if (groupname::check(m_strEditText) == groupname::Fault::None) {
             m_strLastText = m_strEditText;
             EndDialog(IDOK);
             return;
@@ -158,7 +149,7 @@ void CInputNewBlockNameDlg::OnOK()
         char message[512];
         std::snprintf(message, sizeof message,
                       quoteboard::QuoteText(10527, "quote", "自选股分组名称中不能包含以下非法字符：%s").c_str(),
-                      m_strForbidden.c_str());
+                      groupname::kForbidden);
         quoteboard::ShowMainWndMessageBox(message, error, MB_ICONERROR);
     } else if (m_nWarnGuard) {
         // A second OK while the box is open shows no second box.
@@ -247,7 +238,6 @@ void CSwitchBlockDlg::NewGroup()
     CInputNewBlockNameDlg name;
     name.m_strInitText.clear();
     name.m_nWarnGuard = 1;
-    name.m_strForbidden = "<>/|\\:\"*?";
     if (name.DoModal() != IDOK)
         return;
     m_strGroupName = name.m_strLastText;

@@ -23,8 +23,6 @@ void SetDialogShownHook(DialogShownHook hook);
 void NotifyDialogShown(HWND dialog, UINT templateId);
 // The dialog and its controls in the skin (when the library is loaded), in aero mode.
 void SkinDialog(HWND dialog);
-// Characters of the form 950 count: a double-byte character counts one.
-int WideCharacterCount(const std::string& gbk);
 } // namespace quoteboard
 
 class CInputNewBlockNameDlg : public CDialog {
@@ -41,7 +39,6 @@ public:
     std::string m_strInitText;
     std::string m_strEditText;  // at most 16 bytes
     int m_nWarnGuard = 0;
-    std::string m_strForbidden;
 };
 
 class CSwitchBlockDlg : public CDialog {

@@ -46,10 +46,19 @@ constexpr UINT kMsgBlockChange = 1002;
 constexpr UINT kMsgColourChanged = 1015;
 constexpr UINT kMsgSelectionMade = 1016;
 constexpr UINT kMsgChartFollows = 1020;
+constexpr UINT kMsgSectorSwitch = 1022;
 constexpr UINT kMsgSelectCode = 1023;
 constexpr UINT kMsgSelfBlockChanged = 1024;
 constexpr UINT kMsgRefreshLayout = 1027;
 constexpr UINT kMsgFontScale = 1029;
+
+// Sector families of the classification and the system sector lists that hold them.
+struct SectorFamily {
+    int family;
+    int listType;
+};
+constexpr SectorFamily kSectorFamilies[] = {{42241, 101001}, {42242, 101002}, {42244, 101003}};
+constexpr const char* kAllFamilies = "42241|42242|42244";
 
 std::string thisAddress(const void* table) { return std::to_string(reinterpret_cast<intptr_t>(table)); }
 
@@ -277,6 +286,10 @@ bool CDrawMiniQuoteReport::CreateSelf(const std::string& title, const std::strin
     m_reportCode = m_codeParam;
     m_nPageType = pageType.empty() ? int(PAGE_SECTOR_OR_SELF) : std::atoi(pageType.c_str());
     std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
+    // A sector-type table without a sector type is the sector monitor: all families until a
+    // sector switch names some.
+    if (m_nPageType == PAGE_SECTOR_TYPE && m_reportCode.code.empty())
+        SetSectorFamilies(kAllFamilies);
     if (IsSelfBlockReport()) {
         std::vector<std::string> groups;
         quoteboard::WatchLists()->getGroupList(groups);
@@ -573,6 +586,18 @@ void CDrawMiniQuoteReport::NotifyLayer(UINT message, IDrawBaseParam* param)
 void CDrawMiniQuoteReport::OnLayoutNotify(UINT message, IDrawBaseParam* param)
 {
     switch (message) {
+    case kMsgSectorSwitch: {
+        if (m_nPageType != PAGE_SECTOR_TYPE || param == nullptr)
+            return;
+        std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
+        if (!SetSectorFamilies(param->GetString("block_market_type", "")))
+            return;
+        const std::string name = param->GetString("block_name", "");
+        if (!name.empty())
+            RetitleKeepingTail(name, false);
+        ReloadRows(1);
+        return;
+    }
     case kMsgBlockChange: {
         if (m_nPageType != PAGE_SECTOR_MEMBERS || param == nullptr)
             return;
@@ -700,6 +725,38 @@ void CDrawMiniQuoteReport::LoadBlockMembers(const common::CodeID& sector)
     }
 }
 
+bool CDrawMiniQuoteReport::SetSectorFamilies(const std::string& families)
+{
+    std::vector<std::string> items;
+    SplitTextToArray(families, "|", items);
+    std::vector<int> types;
+    for (const std::string& item : items) {
+        const int family = std::atoi(item.c_str());
+        const auto* found = std::find_if(std::begin(kSectorFamilies), std::end(kSectorFamilies),
+                                         [family](const SectorFamily& f) { return f.family == family; });
+        if (found == std::end(kSectorFamilies)) {
+            MXLOG_ERROR(Logger(), "板块监测: 未知的板块类别 %s", item.c_str());
+            continue;
+        }
+        if (std::find(types.begin(), types.end(), found->listType) == types.end())
+            types.push_back(found->listType);
+    }
+    if (types.empty())
+        return false;
+    m_sectorFamilies = std::move(types);
+    return true;
+}
+
+void CDrawMiniQuoteReport::LoadFamilySectors()
+{
+    for (int type : m_sectorFamilies) {
+        std::vector<common::CodeID> sectors;
+        if (!quoteboard::Sectors()->getBlockList(type, sectors).success)
+            continue;
+        m_rowList.insert(m_rowList.end(), sectors.begin(), sectors.end());
+    }
+}
+
 int CDrawMiniQuoteReport::LoadRowCodes()
 {
     m_rowList.clear();
@@ -714,8 +771,13 @@ int CDrawMiniQuoteReport::LoadRowCodes()
         }
         break;
     case PAGE_SECTOR_MEMBERS:
-    case PAGE_SECTOR_TYPE:
         LoadBlockMembers(m_reportCode);
+        break;
+    case PAGE_SECTOR_TYPE:
+        if (!m_sectorFamilies.empty())
+            LoadFamilySectors();
+        else
+            LoadBlockMembers(m_reportCode);
         break;
     case PAGE_STOCK_SECTORS: {
         common::PtrCodeProperty property;

@@ -133,6 +133,7 @@ public:
     const PageInfo& GetMarketInfo() const { return m_marketInfo; }
     const common::CodeID& GetReportCode() const { return m_reportCode; }
     const std::string& GetBlockName() const { return m_strBlockName; }
+    const std::vector<int>& GetSectorFamilies() const { return m_sectorFamilies; }
     const std::string& GetSelfGroupName() const { return m_strSelfGroup; }
     void SetSelfGroupName(const std::string& name) { m_strSelfGroup = name; }
     const std::vector<common::CodeID>& GetRowList() const { return m_rowList; }
@@ -161,6 +162,10 @@ protected:
     bool IsHosted() const { return m_pRegionNode != nullptr; }
     int BlockDescripFixSelect() const { return m_bFixSelect; }
     void LoadBlockMembers(const common::CodeID& sector);
+    // The sector monitor: a sector-type table that lists the sectors of families of the
+    // sector classification ("42241|42242|42244"), as layout notification 1022 names them.
+    bool SetSectorFamilies(const std::string& families);
+    void LoadFamilySectors();
     void NotifySelfBlockReordered();
     bool CreateSelf(const std::string& title, const std::string& pageType,
                     const std::string& columns);
@@ -181,6 +186,7 @@ protected:
     common::CodeID m_reportCode;
     std::string m_strBlockName;
     std::string m_strSelfGroup;
+    std::vector<int> m_sectorFamilies; // sector list types of the system sectors
     std::vector<common::CodeID> m_rowList;
     std::map<int, common::CodeID> m_rowMap;
     common::CodeID m_currentCode;

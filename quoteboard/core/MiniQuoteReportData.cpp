@@ -128,7 +128,8 @@ void CDrawMiniQuoteReport::BuildPageRequest()
         ++size;
     m_wanted.pageSize = size;
     m_wanted.pageIndex = first / size;
-    if ((m_nPageType == PAGE_SECTOR_OR_SELF && (IsSelfBlockReport() || !m_strBlockName.empty())))
+    if ((m_nPageType == PAGE_SECTOR_OR_SELF && (IsSelfBlockReport() || !m_strBlockName.empty())) ||
+        (m_nPageType == PAGE_SECTOR_TYPE && !m_sectorFamilies.empty()))
         m_wanted.codes = m_rowList;
     else if (m_nPageType == PAGE_SECTOR_OR_SELF || m_nPageType == PAGE_SECTOR_TYPE)
         m_wanted.codes = {m_reportCode};

@@ -93,8 +93,10 @@ void CDrawBlockDescripMng::SetStyle(DWORD style)
 
 common::CodeProperty& CDrawBlockDescripMng::SetCodeProperty(const common::CodeProperty& property)
 {
-    m_left->SetCodeProperty(property);
+    // The member report first: the sector report's reload chooses its first sector and tells
+    // the page (1002), and the member report must hear that after its own reload.
     m_right->SetCodeProperty(property);
+    m_left->SetCodeProperty(property);
     return CDrawBase::SetCodeProperty(property);
 }
 

@@ -201,8 +201,6 @@ TEST_F(BlockDialogsTest, DeletionAsksAndTheLastGroupIsNeverDeleted)
 
 TEST_F(BlockDialogsTest, TheNameKeepsEightCharacters)
 {
-    EXPECT_EQ(quoteboard::WideCharacterCount("自选股分组一二三"), 8);
-    EXPECT_EQ(quoteboard::WideCharacterCount("ab自选"), 4);
     std::string text;
     g_steps.push_back([&](HWND dialog, UINT) {
         HWND edit = GetDlgItem(dialog, CInputNewBlockNameDlg::kEdit);
@@ -218,7 +216,6 @@ TEST_F(BlockDialogsTest, TheNameKeepsEightCharacters)
     });
     CInputNewBlockNameDlg dialog;
     dialog.m_nWarnGuard = 1;
-    dialog.m_strForbidden = "<>/|\\:\"*?";
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(text, "一二三四五六七八");
     EXPECT_EQ(dialog.m_strLastText, "一二三四五六七八");

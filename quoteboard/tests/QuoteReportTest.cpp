@@ -482,6 +482,67 @@ TEST_F(QuoteReportTest, ASectorChangeRetitlesAndReloadsOnlyForANewName)
     EXPECT_EQ(table->GetBlockName().size(), 511u);
 }
 
+// The sector monitor: a sector-type table without a code lists the sectors of every family;
+// each sector switch (105 to 108 of the page) names the families to list, and a chosen sector
+// tells the page, whose member table follows.
+TEST_F(QuoteReportTest, TheSectorMonitorListsTheFamiliesEachSwitchNames)
+{
+    addSector("880001", 2);
+    addSector("880002", 2);
+    addSector("880003", 2);
+    stores.lists[101001] = {sector("880001")};
+    stores.lists[101002] = {sector("880002")};
+    stores.lists[101003] = {sector("880003")};
+    CDrawBaseParam param;
+    param.SetString("colInfo", "1,3,4");
+    param.SetString("pageType", "1792");
+    param.SetString("title", "全部板块 板块监测");
+    auto table = makeTable(param, &region, kThirtyRows);
+    EXPECT_EQ(table->GetRowList(), (std::vector<common::CodeID>{sector("880001"), sector("880002"), sector("880003")}));
+    EXPECT_EQ(table->GetWantedRequest().codes, table->GetRowList()) << "the sectors are asked by name";
+
+    const struct {
+        const char* families;
+        const char* name;
+        std::vector<common::CodeID> rows;
+        const char* title;
+    } cases[] = {
+        {"42244", "行业板块", {sector("880003")}, "行业板块 板块监测"},
+        {"42242", "概念板块", {sector("880002")}, "概念板块 板块监测"},
+        {"42241|42244", "", {sector("880001"), sector("880003")}, "概念板块 板块监测"},
+        {"99999", "未知", {sector("880001"), sector("880003")}, "概念板块 板块监测"}, // kept
+        {"", "", {sector("880001"), sector("880003")}, "概念板块 板块监测"},
+    };
+    for (const auto& c : cases) {
+        CDrawBaseParam change;
+        change.SetString("block_market_type", c.families);
+        change.SetString("block_name", c.name);
+        table->OnLayoutNotify(1022, &change);
+        EXPECT_EQ(table->GetRowList(), c.rows) << c.families;
+        EXPECT_EQ(table->GetTitle()->GetText(0), c.title) << c.families;
+    }
+
+    region.layer.clear();
+    table->SetActiveRow(2);
+    bool told = false;
+    for (const auto& notice : region.layer)
+        if (notice.message == 1002 && notice.values.count("block_name") &&
+            notice.values.at("block_name") == "板块880003")
+            told = true;
+    EXPECT_TRUE(told) << "the chosen sector goes to the member table";
+
+    // Tables of other kinds do not hear a sector switch.
+    CDrawBaseParam members;
+    members.SetString("colInfo", "1,3,4");
+    members.SetString("pageType", "1536");
+    members.SetString("code", "880001.BK.block");
+    auto memberTable = makeTable(members, &region, kThirtyRows);
+    CDrawBaseParam change;
+    change.SetString("block_market_type", "42244");
+    memberTable->OnLayoutNotify(1022, &change);
+    EXPECT_EQ(memberTable->GetRowList().size(), 2u);
+}
+
 TEST_F(QuoteReportTest, ASelfSelectedRowDraggedInItsOwnOrderIsStoredAndAnnounced)
 {
     auto members = addSector("880001", 6);

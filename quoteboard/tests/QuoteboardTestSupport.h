@@ -286,7 +286,14 @@ public:
             out.insert(out.end(), found->second.begin(), found->second.end());
         return common::Result::ok();
     }
-    common::Result getBlockList(int, std::vector<common::CodeID>&) override { return common::Result::ok(); }
+    common::Result getBlockList(int type, std::vector<common::CodeID>& out) override
+    {
+        auto found = lists.find(type);
+        if (found == lists.end())
+            return common::Result::fail("找不到板块！");
+        out = found->second;
+        return common::Result::ok();
+    }
     common::Result getBlockStock(const common::CodeID& sectorCode, std::vector<common::CodeID>& out) override
     {
         auto found = m_members.find(sectorCode);
@@ -301,6 +308,7 @@ public:
     std::map<common::CodeID, common::PtrFinanceData> finance;
     std::map<common::CodeID, std::vector<common::ExcludeRightInfo>> exRights;
     std::map<common::CodeID, common::CodeID> industry;
+    std::map<int, std::vector<common::CodeID>> lists; // system sector lists by type
 
 private:
     std::mutex m_lock;

@@ -5,14 +5,13 @@
 #pragma once
 
 #include "business/BatchRequests.h"
+#include "business/FundRequests.h"
+#include "business/FuturesRequests.h"
 #include "engine/BaseParam.h"
 
 namespace trading {
 
 // Operations.
-class CReqFundEntrust : public CReqParam {};
-class CReqFuturesEntrust : public CReqParam {};
-class CReqFuturesWithDraw : public CReqParam {};
 class CReqTradeFuturesPreWithdrawals : public CReqParam {};
 class CReqPrependOrderStopLoss : public CReqParam {};
 class CReqPrependOrderStopProfit : public CReqParam {};
@@ -36,15 +35,7 @@ class CReqCombineDetailUpdate : public CCommQuery {};
 class CReqQueryCombineInfo : public CCommQuery {};
 class CReqCombineProcessQuery : public CCommQuery {};
 class CReqCombineProcessDetailQuery : public CCommQuery {};
-class CReqQueryFundEntrust : public CCommQuery {};
-class CReqQueryFundHold : public CCommQuery {};
-class CReqQueryFundInfo : public CCommQuery {};
-class CReqQueryFundStockAccount : public CCommQuery {};
-class CReqQueryFundCompany : public CCommQuery {};
-class CReqQueryStockFundInfo : public CCommQuery {};
 class CReqQueryFuturesAutoPush : public CCommQuery {};
-class CReqQueryFuturesHold : public CCommQuery {};
-class CReqQueryFuturesContractInfo : public CCommQuery {};
 class CReqPrependOrderQueryDetail : public CCommQuery {};
 class CReqPrependOrderGetHoldings : public CCommQuery {};
 class CReqPrependOrderQueryConfig : public CCommQuery {};

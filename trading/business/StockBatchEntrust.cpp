@@ -17,6 +17,7 @@ namespace trading {
 namespace {
 
 constexpr int kBatch1731Type = 20605;
+constexpr int kBatchEntrustType = 20603;
 constexpr int kBatchWithdrawType = 20604;
 constexpr int kChunkRows = 250;
 constexpr int64_t kOrderLimit = 1000000;
@@ -101,13 +102,13 @@ int CStockBusinessLogic::BatchEntrust1731(IBaseParam* request)
     int accepted = 0;
     for (int start = 0; start < rows->GetCount(); start += kChunkRows) {
         int end = std::min(start + kChunkRows, rows->GetCount());
-        accepted += DoBatchEntrust1731(rows, start, end);
+        accepted += DoBatchEntrust1731(rows, start, end, kBatch1731Type);
     }
     batch->SetSuccessNum(accepted);
     return accepted > 0 ? 1 : 0;
 }
 
-int CStockBusinessLogic::DoBatchEntrust1731(IStockBatchEntrustList* rows, int first, int end)
+int CStockBusinessLogic::DoBatchEntrust1731(IStockBatchEntrustList* rows, int first, int end, int type)
 {
     // Only rows that can be packed go out; answer row l belongs to the l-th of them.
     std::vector<IStockBatchEntrustItem*> sent;
@@ -130,7 +131,7 @@ int CStockBusinessLogic::DoBatchEntrust1731(IStockBatchEntrustList* rows, int fi
         return 0;
     CReqBatchEntrust1731 request;
     request.SetBatchInfo(packed.c_str());
-    if (!DoRequest(&request, kBatch1731Type, 1, nullptr)) {
+    if (!DoRequest(&request, type, 1, nullptr)) {
         MXLOG_INFO(tradeLogger(), "batch chunk of %zu rows failed: %s", sent.size(),
                    request.GetMessageText().c_str());
         return 0;
@@ -175,6 +176,27 @@ int CStockBusinessLogic::DoBatchEntrust1731(IStockBatchEntrustList* rows, int fi
         entrusts->Unlock();
     }
     return accepted;
+}
+
+int CStockBusinessLogic::SendBatchEntrust(IBaseParam* request)
+{
+    auto* batch = dynamic_cast<IReqStockBatchEntrust*>(request);
+    IStockBatchEntrustList* rows = batch ? batch->GetList() : nullptr;
+    if (!rows || rows->GetCount() == 0)
+        return 0;
+    int accepted = 0;
+    for (int start = 0; start < rows->GetCount(); start += kChunkRows)
+        accepted += DoBatchEntrust1731(rows, start, std::min(start + kChunkRows, rows->GetCount()), kBatchEntrustType);
+    batch->SetSuccessNum(accepted);
+    return accepted > 0 ? 1 : 0;
+}
+
+int CStockBusinessLogic::SendBatchWithdraw(ICommQuery* request)
+{
+    auto* batch = dynamic_cast<IReqStockBatchWithDraw*>(request);
+    if (!batch || !batch->GetList() || batch->GetList()->GetCount() == 0)
+        return 0;
+    return BatchWithDraw(request);
 }
 
 int CStockBusinessLogic::BatchWithDraw(ICommQuery* request)

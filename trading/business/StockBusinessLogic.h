@@ -114,6 +114,8 @@ public:
     int CombineProcessQuery(ICommQuery* query) override { return run(query, 20617, 1); }
     int CombineProcessDetailQuery(ICommQuery* query) override { return run(query, 20618, 1); }
     int SetAutoPushEnabled(uint8_t flag) override;
+    int SendBatchEntrust(IBaseParam* request) override;
+    int SendBatchWithdraw(ICommQuery* request) override;
 
     // The push-processing flag the business engine sets for every stock logic.
     void SetAutoPush(uint8_t flag) { m_pushProcessing = flag; }
@@ -124,7 +126,8 @@ public:
     // Splits rows above the per-order limit (entrust property "0"); 1 when nothing was split.
     static int SplitLargeRows(IStockBatchEntrustList* rows);
     // Sends rows [first, end) as one 1731 chunk; the number of rows the counter accepted.
-    int DoBatchEntrust1731(IStockBatchEntrustList* rows, int first, int end);
+    // One chunk of rows sent as the given batch type (20605 for 1731, 20603).
+    int DoBatchEntrust1731(IStockBatchEntrustList* rows, int first, int end, int type = 20605);
     // How long withdraw-and-place-again waits for the confirmation (10 s; shorter in tests).
     static void setConfirmWaitMs(int milliseconds);
 

@@ -3,6 +3,7 @@
 #include "config/IMxCommunication.h"
 #include "config/IMxInterfaceMng.h"
 
+#include "engine/Interface.h"
 #include "engine/OrderdeskObj.h"
 #include "engine/ServiceLookup.h"
 #include "engine/TradeBizEngine.h"
@@ -10,6 +11,7 @@
 #include "engine/TradeLog.h"
 #include "engine/TradeTexts.h"
 #include "engine/TradingSettings.h"
+#include "programmes/BasketTradeMng.h"
 #include "platform/winctrl.h"
 #include "platform/winuser.h"
 #include "trading/IMxDSEngine.h"
@@ -90,6 +92,7 @@ CAccount::CAccount() : m_services(lookUpServices()) {}
 CAccount::~CAccount()
 {
     joinReconnectThread(g_closeWaitMs.load());
+    delete m_basketTradeMng;
     if (m_ownsConnection && m_handle && m_services.channelManager)
         m_services.channelManager->Close(m_handle);
     if (m_tradeDataCore)
@@ -97,6 +100,16 @@ CAccount::~CAccount()
     if (m_accountConfig)
         m_accountConfig->Release();
     wipeSecrets();
+}
+
+IBasketTradeMng* CAccount::GetBasketTradeMng()
+{
+    if (!m_basketTradeMng) {
+        auto* made = new CBasketTradeMng(CBasketTradeMng::servicesOf(this));
+        made->Init();
+        m_basketTradeMng = made;
+    }
+    return m_basketTradeMng;
 }
 
 int CAccount::Release()
@@ -344,18 +357,35 @@ void CAccount::RemoveTrading(ITrading* trading)
         m_tradings.erase(found);
 }
 
+std::vector<ITrading*> CAccount::heldTradings()
+{
+    std::vector<ITrading*> held;
+    std::lock_guard<std::mutex> guard(m_tradingLock);
+    for (ITrading* trading : m_tradings) {
+        // One already going removes itself from the list once this lock is free; it is left.
+        auto* counted = dynamic_cast<CInterface*>(trading);
+        if (counted && counted->AddRefUnlessGone())
+            held.push_back(trading);
+    }
+    return held;
+}
+
+// The connections' notice locks are taken after the list's lock is let go: a request sent
+// from inside an answer's notice holds its connection's notice lock and then takes the list's.
 void CAccount::RemoveTradingNotifyWindow(HWND window)
 {
-    std::lock_guard<std::mutex> guard(m_tradingLock);
-    for (ITrading* trading : m_tradings)
+    for (ITrading* trading : heldTradings()) {
         trading->RemoveWindow(window);
+        trading->Release();
+    }
 }
 
 void CAccount::RemoveTradingNotifyCallback(INotifyCallback* callback)
 {
-    std::lock_guard<std::mutex> guard(m_tradingLock);
-    for (ITrading* trading : m_tradings)
+    for (ITrading* trading : heldTradings()) {
         trading->RemoveCallback(callback);
+        trading->Release();
+    }
 }
 
 void CAccount::StartReconnect()

@@ -163,7 +163,7 @@ public:
     int GetRoleType() override { return m_roleType; }
     void SetSpare2(int value) override { m_spare2 = value; }
     int GetSpare2() override { return m_spare2; }
-    void* GetBasketTradeMng() override { return nullptr; }
+    IBasketTradeMng* GetBasketTradeMng() override;
     void* GetCombineTradeMng() override { return nullptr; }
     int IsActionIn() override { return m_actionIn; }
 
@@ -185,6 +185,8 @@ public:
 private:
     ~CAccount();
     static std::string text(const char* value) { return value ? value : ""; }
+    // The trading connections bound now, each with a reference the caller releases.
+    std::vector<ITrading*> heldTradings();
     int LoginTrade(std::string& error, int reconnect);
     int LoginPacket(std::string& error, int reconnect, int force, const char* server);
     int LoginLevel2(std::string& error, int reconnect, int force, const char* server);
@@ -226,6 +228,7 @@ private:
     int m_kind = 0;
     int m_loginRetries = 0;
     CTradeDataCore* m_tradeDataCore = nullptr;
+    IBasketTradeMng* m_basketTradeMng = nullptr; // owned; goes before the trade data core
     IAccountConfig* m_accountConfig = nullptr; // asked for once, released with the account
     int m_cellType = 0;
     std::string m_cellName, m_cellNameZ;

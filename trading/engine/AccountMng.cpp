@@ -81,10 +81,8 @@ void CAccountMng::RemoveAccountsOfKind(int kind)
         }
         m_current.erase(static_cast<uint16_t>(kind));
     }
-    for (IAccount* account : accounts) {
-        account->Close();
-        account->Release();
-    }
+    for (IAccount* account : accounts)
+        closeAndRelease(account, false);
     postChange(nullptr, 0);
 }
 
@@ -97,11 +95,31 @@ void CAccountMng::CloseAll()
         m_current.clear();
     }
     for (auto& [kind, list] : accounts)
-        for (IAccount* account : list) {
-            account->SetStopFlag(1);
-            account->Close();
-            account->Release();
+        for (IAccount* account : list)
+            closeAndRelease(account, true);
+}
+
+void CAccountMng::closeAndRelease(IAccount* account, bool stop)
+{
+    if (stop)
+        account->SetStopFlag(1);
+    account->Close();
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        if (m_walks > 0) {
+            m_released.push_back(account);
+            return;
         }
+    }
+    account->Release();
+}
+
+bool CAccountMng::listed(IAccount* account)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    auto found = m_accounts.find(static_cast<uint16_t>(account->GetKind()));
+    return found != m_accounts.end() &&
+           std::find(found->second.begin(), found->second.end(), account) != found->second.end();
 }
 
 void CAccountMng::CloseConnections()
@@ -236,8 +254,7 @@ void CAccountMng::RemoveAccount(IAccount* account)
                 NotifyAccountChange(nullptr, 0);
         }
     }
-    account->Close();
-    account->Release();
+    closeAndRelease(account, false);
 }
 
 IAccount* CAccountMng::GetCurrentAccount(int kind)
@@ -269,13 +286,31 @@ int CAccountMng::OnChannelEvent(const ChannelEvent* event)
     std::vector<IAccount*> all;
     {
         std::lock_guard<std::recursive_mutex> guard(m_lock);
+        ++m_walks;
         for (auto& [kind, list] : m_accounts)
             all.insert(all.end(), list.begin(), list.end());
     }
-    for (IAccount* account : all) {
+    // An account removed meanwhile is closed but not yet released: it is skipped.
+    for (IAccount* account : all)
+        if (listed(account))
+            handleChannelEvent(account, event);
+    std::vector<IAccount*> released;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        if (--m_walks == 0)
+            released.swap(m_released);
+    }
+    for (IAccount* account : released)
+        account->Release();
+    return 1;
+}
+
+void CAccountMng::handleChannelEvent(IAccount* account, const ChannelEvent* event)
+{
+    {
         int kind = account->GetKind();
         if (account->GetConnectHandle() != event->handle || (account->GetStopFlag() != 0 && kind != 18))
-            continue;
+            return;
         switch (event->code) {
         case kLostConnection:
             if (kind == 0) {
@@ -319,7 +354,6 @@ int CAccountMng::OnChannelEvent(const ChannelEvent* event)
             break;
         }
     }
-    return 1;
 }
 
 void CAccountMng::AddListener(IAccountChange* listener)

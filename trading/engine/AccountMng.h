@@ -56,6 +56,11 @@ private:
     static void channelCallback(const ChannelEvent* event);
     void postChange(IAccount* account, int event);
     void postStatus(IAccount* account);
+    // Closes and releases a removed account; while a channel event walks the accounts the
+    // release waits until the walk ends, so the walk never reads a freed account.
+    void closeAndRelease(IAccount* account, bool stop);
+    bool listed(IAccount* account);
+    void handleChannelEvent(IAccount* account, const ChannelEvent* event);
 
     // The channel manager calls back on its own thread while the UI thread adds and removes.
     std::recursive_mutex m_lock;
@@ -64,6 +69,8 @@ private:
     int m_lastId = 0;
     IChannelManager* m_channelManager = nullptr;
     std::vector<IAccountChange*> m_listeners;
+    int m_walks = 0;                    // channel events walking the accounts now
+    std::vector<IAccount*> m_released;  // closed while a walk ran, released when the last ends
     unsigned char m_autoReconnect = 1;
     std::string m_pushTexts[5];
     std::string m_macText;

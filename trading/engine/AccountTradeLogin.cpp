@@ -86,10 +86,13 @@ int CAccount::LoginTrade(std::string& error, int reconnect)
     setIfNotEmpty(m_loginParams, "pc_mobile_telephone", m_manager ? m_manager->GetPushText1() : "");
 
     CTradeBizEngine* engine = businessEngine();
-    IStockBiz* logic = engine ? engine->GetStockBiz(this) : nullptr;
+    // A futures counter logs in through the futures logic, every other one through the stock logic.
+    IBusinessLogic* logic = !engine                     ? nullptr
+                            : m_cellType == kFuturesCell ? engine->GetFuturesBiz(this)
+                                                         : static_cast<IBusinessLogic*>(engine->GetStockBiz(this));
     if (!logic) {
         if (m_cellType == kFuturesCell)
-            error = kFuturesLoginUnavailable; // futures counters log in through their own logic
+            error = kFuturesLoginUnavailable;
         return m_loginResult;
     }
     // Sub-accounts made by an earlier login of this account are handed the connection again,

@@ -1,5 +1,7 @@
 #include "engine/DataList.h"
 
+#include <algorithm>
+
 #include "engine/DataItem.h"
 #include "engine/TextRules.h"
 
@@ -109,6 +111,12 @@ void CDataList::RemoveAt(int index)
 IDataItem* CDataList::CreateItem()
 {
     return new CDataItem();
+}
+
+bool CDataList::holds(const IDataItem* row)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return row && std::find(m_items.begin(), m_items.end(), row) != m_items.end();
 }
 
 void CDataList::Lock()

@@ -40,6 +40,9 @@ public:
     // A new, empty list of the class the clone of this list is made of.
     virtual IDataList* CreateList();
 
+    // Whether the row is one this list holds now (compared by address, never read).
+    bool holds(const IDataItem* row);
+
     // The process-wide serial the next list will take (for tests and diagnostics).
     static int peekNextSerial();
 

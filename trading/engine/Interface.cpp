@@ -14,6 +14,15 @@ int CInterface::AddRef()
     return m_references.fetch_add(1) + 1;
 }
 
+bool CInterface::AddRefUnlessGone()
+{
+    int count = m_references.load();
+    while (count > 0)
+        if (m_references.compare_exchange_weak(count, count + 1))
+            return true;
+    return false;
+}
+
 int CInterface::Release()
 {
     int count = m_references.fetch_sub(1) - 1;

@@ -20,6 +20,9 @@ public:
     int QueryInterface() override;
     int AddRef() override;
     int Release() override;
+    // A reference taken only while the object is not already going (its count above 0): how a
+    // holder of a list of objects that remove themselves on destruction keeps one alive.
+    bool AddRefUnlessGone();
 
     virtual ~CInterface() = default;
 

@@ -14,7 +14,9 @@
 #include "programmes/TradeProgrammes.h"
 #include "trading/IMxDSEngine.h"
 #include "trading/ITradeConfigObj.h"
+#include "trading/IUiThreadCall.h"
 #include "trading/OrderdeskIds.h"
+#include "platform/winuser.h"
 
 namespace trading {
 namespace {
@@ -25,6 +27,7 @@ constexpr UINT kNotifyAccount = 1025;
 constexpr UINT kNotifyAccountCallback = 1026;
 constexpr UINT kNotifyAccountEvent = 1028;
 constexpr UINT kNotifyEntrustAnswer = 1027;
+constexpr UINT kUiThreadCallMessage = 1030;
 constexpr int kPostAttempts = 10;
 
 ITradeConfigObj* findTradeConfig()
@@ -131,6 +134,23 @@ void COrderdeskObj::OnFrameClosing()
         m_accountMng->CloseConnections();
         m_accountMng->StopChannels();
     }
+}
+
+bool COrderdeskObj::postUiThreadCall(IUiThreadCall* call)
+{
+    HWND window = m_window.load();
+    if (!window || stopping() || !call)
+        return false;
+    for (int attempt = 0; attempt < kPostAttempts; ++attempt)
+        if (postToWindow(window, kUiThreadCallMessage, 0, reinterpret_cast<LPARAM>(call)))
+            return true;
+    return false;
+}
+
+bool COrderdeskObj::onUiThread() const
+{
+    HWND window = m_window.load();
+    return !window || GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
 }
 
 bool COrderdeskObj::postEntrustAnswer(WPARAM kind, IBaseParam* request)

@@ -16,6 +16,7 @@ class CInfoCenter;
 class CWndTrading;
 class CAccountMng;
 class IBaseParam;
+class IUiThreadCall;
 
 class COrderdeskObj final : public IOrderdeskObj {
 public:
@@ -53,6 +54,12 @@ public:
     CTradeBizEngine* existingTradeBizEngine() const { return m_bizEngine; }
     // Posts an entrust answer (message 1027) to the hand-off window; false when nobody takes it.
     bool postEntrustAnswer(WPARAM kind, IBaseParam* request);
+    // Hands work to the UI thread (message 1030 to the hand-off window); false when there is
+    // no window or the service is stopping, and the caller keeps the call.
+    bool postUiThreadCall(IUiThreadCall* call);
+    // Whether the calling thread is the hand-off window's (the UI thread). Without a window
+    // there is no other thread to hand to, so every thread counts as it.
+    bool onUiThread() const;
     // The main window of the host (owner of the message boxes), or null.
     HWND mainWindow() const;
     // Closing of the main frame: stop, close every account's connections, stop the channels.

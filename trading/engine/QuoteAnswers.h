@@ -16,7 +16,8 @@ namespace trading {
 constexpr uint16_t kQuoteSnapshotType = 527;
 constexpr uint16_t kQuotePushType = 2575;
 constexpr size_t kQuoteEntryHead = 36;
-constexpr size_t kStockQuoteRecord = 124; // 4 bytes, the 112-byte block, 8 bytes of state
+// Record lengths after the 36-byte head, by market class (GetQuoteExtByMarket).
+constexpr size_t kStockQuoteRecord = 136; // 4 bytes, the 112-byte block, state at byte 120
 constexpr size_t kFuturesQuoteRecord = 96;
 constexpr size_t kStockQuoteBlock = 112;
 
@@ -26,7 +27,16 @@ struct QuoteEntry {
     const uint8_t* record = nullptr; // the market's record, inside the answer
     size_t recordLength = 0;
     int32_t lastPrice = 0; // stocks: block byte 12, in the security's price unit
+    const uint8_t* block = nullptr; // stocks: the 112-byte quote block (entry + 40)
+    int32_t state = 0;              // stocks: entry + 156 (1: suspended)
 };
+
+// The length of the record after a quote entry's 36-byte head, by the market class (high four
+// bits of the market type); 0 for classes without one.
+size_t QuoteExtLengthOf(uint16_t marketType);
+// The next quote entry after the one at record: record + 36 + the extension length, written
+// to size; for length 0 (or a null type) the record itself (no step).
+const uint8_t* GetQuoteExtByMarket(const uint8_t* record, const uint16_t* marketType, size_t* size);
 
 // The entries of a 527 or 2575 answer; false (and no entries) for another type or a damaged
 // answer.

@@ -1,5 +1,7 @@
 #include "engine/TradeBizEngine.h"
 
+#include "business/FundBusinessLogic.h"
+#include "business/FuturesBusinessLogic.h"
 #include "business/StockBusinessLogic.h"
 #include "trading/IAccount.h"
 
@@ -88,12 +90,30 @@ IStockBiz* CTradeBizEngine::GetStockBiz(IAccount* account)
 
 IBusinessLogic* CTradeBizEngine::GetFuturesBiz(IAccount* account)
 {
-    return account ? find(account, kFutures) : nullptr;
+    if (!account)
+        return nullptr;
+    if (IBusinessLogic* existing = find(account, kFutures))
+        return existing;
+    if (m_closing || account->GetCellType() != 1)
+        return nullptr;
+    auto* logic = new CFuturesBusinessLogic();
+    logic->SetAccount(account);
+    m_table[keyOf(account, kFutures)] = logic;
+    return logic;
 }
 
 IBusinessLogic* CTradeBizEngine::GetFundBiz(IAccount* account)
 {
-    return account && account->GetCellType() == 0 ? find(account, kFund) : nullptr;
+    if (!account || account->GetCellType() != 0)
+        return nullptr;
+    if (IBusinessLogic* existing = find(account, kFund))
+        return existing;
+    if (m_closing)
+        return nullptr;
+    auto* logic = new CFundBusinessLogic();
+    logic->SetAccount(account);
+    m_table[keyOf(account, kFund)] = logic;
+    return logic;
 }
 
 IBusinessLogic* CTradeBizEngine::GetOptionBiz(IAccount* account)

@@ -21,8 +21,8 @@ public:
     void RemoveAccountBiz(IAccount* account) override;
     IBusinessLogic* GetBusinessLogic(IAccount* account) override;
     IStockBiz* GetStockBiz(IAccount* account) override;
-    // The fund, futures and conditional-order logics are not built yet: these find what was
-    // registered and make nothing.
+    // The fund logic is made on first use for a cell type 0 account, the futures logic for a
+    // cell type 1 one; the other logics are not built yet: these find what was registered.
     IBusinessLogic* GetFuturesBiz(IAccount* account) override;
     IBusinessLogic* GetFundBiz(IAccount* account) override;
     IBusinessLogic* GetOptionBiz(IAccount* account) override;

@@ -1,10 +1,13 @@
 #include "engine/TradeDataCore.h"
 
+#include "engine/DataList.h"
+#include "engine/Interface.h"
 #include "engine/OrderdeskObj.h"
 #include "engine/TradeBizEngine.h"
 #include "trading/IAccount.h"
 #include "trading/IBusinessLogic.h"
 #include "trading/IDataItem.h"
+#include "trading/IUiThreadCall.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,10 +51,121 @@ void replaceList(IDataList*& slot, IDataList* list)
         slot->AddRef();
 }
 
+// The cores alive, by handle: a posted notice names its core by handle, never by address, so
+// one released before the notice runs is skipped. Held while a notice runs, so the core stays.
+std::recursive_mutex g_coresLock;
+std::map<uint64_t, CTradeDataCore*> g_cores;
+uint64_t g_lastHandle = 0;
+
+// A change or a list delivery made off the UI thread, told there.
+class CoreNotice final : public CInterface, public IUiThreadCall {
+public:
+    CoreNotice(uint64_t handle, IDataItem* row, int change, unsigned kinds, bool lists)
+        : m_handle(handle), m_row(row), m_change(change), m_kinds(kinds), m_lists(lists) {}
+    void Cancel() override { m_cancelled = true; }
+    void Run() override
+    {
+        if (!m_cancelled) {
+            if (m_lists)
+                CTradeDataCore::tellListsOf(m_handle, m_kinds);
+            else
+                CTradeDataCore::tellChangeOf(m_handle, m_row, m_change, m_kinds);
+        }
+        Release();
+    }
+
+private:
+    uint64_t m_handle;
+    IDataItem* m_row; // only compared with the lists' rows until it is found in one
+    int m_change;
+    unsigned m_kinds;
+    bool m_lists;
+    bool m_cancelled = false;
+};
+
+// True when the notice went to the UI thread (or was dropped because the service stops);
+// false when the caller is the UI thread, or there is none, and tells the listeners itself.
+bool handedToUiThread(uint64_t handle, IDataItem* row, int change, unsigned kinds, bool lists)
+{
+    COrderdeskObj* service = COrderdeskObj::instance();
+    if (!service || service->onUiThread())
+        return false;
+    auto* notice = new CoreNotice(handle, row, change, kinds, lists);
+    if (!service->postUiThreadCall(notice))
+        notice->Release(); // the window is going: nobody is left to tell
+    return true;
+}
+
+bool listHolds(IDataList* list, IDataItem* row)
+{
+    if (auto* concrete = dynamic_cast<CDataList*>(list))
+        return concrete->holds(row);
+    for (int index = 0; index < list->GetCount(); ++index)
+        if (list->GetAt(index) == row)
+            return true;
+    return false;
+}
+
 } // namespace
+
+CTradeDataCore::CTradeDataCore(IAccount* account) : m_account(account)
+{
+    std::lock_guard<std::recursive_mutex> guard(g_coresLock);
+    m_handle = ++g_lastHandle;
+    g_cores[m_handle] = this;
+}
+
+CTradeDataCore::~CTradeDataCore() = default;
+
+void CTradeDataCore::tellChangeOf(uint64_t handle, IDataItem* row, int change, unsigned kinds)
+{
+    std::lock_guard<std::recursive_mutex> guard(g_coresLock);
+    auto found = g_cores.find(handle);
+    if (found == g_cores.end())
+        return;
+    CTradeDataCore* core = found->second;
+    // The row must still be in a list of its kinds: a refresh in between may have freed it
+    // (the listeners then have the new list). The list stays locked while they read it.
+    for (unsigned kind : kDeliveryOrder) {
+        if (!(kinds & kind))
+            continue;
+        IDataList* list = core->existingListOf(kind);
+        if (!list)
+            continue;
+        list->Lock();
+        bool held = listHolds(list, row);
+        if (held)
+            core->tellChange(row, change, kinds);
+        list->Unlock();
+        if (held)
+            return;
+    }
+}
+
+void CTradeDataCore::tellListsOf(uint64_t handle, unsigned mask)
+{
+    std::lock_guard<std::recursive_mutex> guard(g_coresLock);
+    auto found = g_cores.find(handle);
+    if (found != g_cores.end())
+        found->second->tellLists(mask);
+}
+
+IDataList* CTradeDataCore::existingListOf(unsigned kind)
+{
+    int slot = heldSlot(kind);
+    if (slot >= 0)
+        return m_held[slot];
+    auto found = m_managers.find(kind);
+    return found == m_managers.end() ? nullptr : found->second->list();
+}
 
 void CTradeDataCore::Release()
 {
+    {
+        // First, so that no notice running on the UI thread reads what goes below.
+        std::lock_guard<std::recursive_mutex> guard(g_coresLock);
+        g_cores.erase(m_handle);
+    }
     for (IDataList*& list : m_held)
         replaceList(list, nullptr);
     IDataList* accounts = m_stockAccounts;
@@ -171,10 +285,9 @@ void CTradeDataCore::replaceHeld(int slot, IDataList* list)
     if (m_held[slot] && m_held[slot] != list)
         m_held[slot]->Release();
     m_held[slot] = list; // the caller's reference is handed over
-    std::vector<ITradeDataCallBack*> listeners = this->listeners();
-    for (ITradeDataCallBack* listener : listeners)
-        if (listener->GetDataKinds() & kinds[slot])
-            listener->OnDataList(list, kinds[slot], m_account);
+    if (handedToUiThread(m_handle, nullptr, 0, kinds[slot], true))
+        return;
+    tellLists(kinds[slot]);
 }
 
 void CTradeDataCore::SetStockAccountList(IStockAccountList* list)
@@ -195,9 +308,22 @@ std::vector<ITradeDataCallBack*> CTradeDataCore::listeners()
 
 void CTradeDataCore::DeliverAll(unsigned mask)
 {
+    if (!handedToUiThread(m_handle, nullptr, 0, mask, true))
+        tellLists(mask);
+}
+
+void CTradeDataCore::tellLists(unsigned mask)
+{
     std::vector<ITradeDataCallBack*> listeners = this->listeners();
-    for (ITradeDataCallBack* listener : listeners)
+    for (ITradeDataCallBack* listener : listeners) {
+        unsigned held = mask & (kDataExtra1 | kDataExtra2 | kDataFuturesFund | kDataFuturesEntrust |
+                                kDataFuturesHold | kDataFuturesDeal);
+        // A handed-in list is told even when it went (null), as its owner replaced it.
+        for (unsigned kind : kDeliveryOrder)
+            if ((held & kind) && (listener->GetDataKinds() & kind) && !existingListOf(kind))
+                listener->OnDataList(nullptr, kind, m_account);
         Deliver(mask, listener);
+    }
 }
 
 void CTradeDataCore::Deliver(unsigned mask, ITradeDataCallBack* listener)
@@ -214,6 +340,12 @@ void CTradeDataCore::Deliver(unsigned mask, ITradeDataCallBack* listener)
 }
 
 void CTradeDataCore::NotifyChange(IDataItem* row, int change, unsigned kinds)
+{
+    if (!handedToUiThread(m_handle, row, change, kinds, false))
+        tellChange(row, change, kinds);
+}
+
+void CTradeDataCore::tellChange(IDataItem* row, int change, unsigned kinds)
 {
     std::vector<ITradeDataCallBack*> listeners = this->listeners();
     for (ITradeDataCallBack* listener : listeners) {

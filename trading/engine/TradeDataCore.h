@@ -1,6 +1,9 @@
 // CTradeDataCore: one account's current lists and their listeners. Lists of the stock kinds
 // come from trade data managers made on demand (one per kind, engine/TradeDataMng.h); the
-// futures and extra lists are handed in by their owners and held.
+// futures and extra lists are handed in by their owners and held. Listeners are told on the UI
+// thread: a change or a list delivered on another thread (the engine's answers, the push
+// logic's ticks) is posted to the hand-off window and told there, in the order it was made,
+// when the core and the row are still there.
 #pragma once
 
 #include "engine/TradeDataMng.h"
@@ -15,7 +18,7 @@ namespace trading {
 
 class CTradeDataCore final : public ITradeDataCore {
 public:
-    explicit CTradeDataCore(IAccount* account) : m_account(account) {}
+    explicit CTradeDataCore(IAccount* account);
 
     void Release() override;
     int AddCallBack(ITradeDataCallBack* listener) override;
@@ -60,10 +63,20 @@ public:
     // The manager of a kind, made on demand; null for kinds without one.
     CTradeDataMng* manager(unsigned kind);
 
+    // The posted notices' work on the UI thread; nothing when the core has gone.
+    static void tellChangeOf(uint64_t handle, IDataItem* row, int change, unsigned kinds);
+    static void tellListsOf(uint64_t handle, unsigned mask);
+
 private:
-    ~CTradeDataCore() override = default;
+    ~CTradeDataCore() override;
     void replaceHeld(int slot, IDataList* list);
     IDataList* listOf(unsigned kind);
+    // The list of a kind without making a manager for it.
+    IDataList* existingListOf(unsigned kind);
+    void tellChange(IDataItem* row, int change, unsigned kinds);
+    void tellLists(unsigned mask);
+
+    uint64_t m_handle = 0;
 
     IAccount* m_account;
     // Listeners change on the UI thread while answers on the engine thread tell them.

@@ -23,6 +23,10 @@ const std::map<int, const char*>& tradeDefaults()
         {10019, "此账号已经登录！"},
         {10020, "无可用的资产组合！"},
         {10021, "登录成功！"},
+        {10025, "基金认购成功"},
+        {10026, "基金申购成功"},
+        {10027, "基金赎回成功"},
+        {10028, "委托受理成功，合同号：%s"},
         {10043, "批量委托的应答证券代码%s与委托行不符"},
         {12001, "直接委托成功，编号：%s"},
         {12002, "直接委托撤单成功，编号：%s"},
@@ -32,6 +36,11 @@ const std::map<int, const char*>& tradeDefaults()
         {12006, "方案暂停成功，方案号：%s"},
         {12007, "方案恢复成功，方案号：%s"},
         {12009, "直接委托提交成功，编号：%s"},
+        {12038, "篮子中没有需要委托的股票！"},
+        {12039, "篮子委托完成：共%d笔，成功%d笔%s"},
+        {12040, "，失败%d笔"},
+        {12120, "%s撤单已发送"},
+        {12121, "%s撤单失败"},
     };
     return texts;
 }
@@ -64,7 +73,9 @@ std::string quoteTextOf(int number)
 
 std::string systemTextOf(int number)
 {
-    return GetStringTableCfg().GetString(number, "system", number == 10064 ? "提示" : "");
+    return GetStringTableCfg().GetString(number, "system", number == 10064   ? "提示"
+                                                        : number == 10123 ? "设置成功！"
+                                                                          : "");
 }
 
 } // namespace trading

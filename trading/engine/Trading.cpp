@@ -134,7 +134,8 @@ int CTrading::SelfDelete()
     if (killed != TIMERR_NOERROR)
         return static_cast<int>(killed);
     m_timer.store(0);
-    delete this;
+    // Through the count: the account may hold a reference while it walks its connections.
+    Release();
     return 0;
 }
 

@@ -1,10 +1,11 @@
 // The objects of the trading programmes that the service object creates and hands out: the
-// stop-loss and take-profit monitor, the spreadsheet reader and writer, the information
-// centre, and the arbitrage and query data objects.
+// stop-loss and take-profit monitor, the spreadsheet reader and writer, and the arbitrage and
+// query data objects (the information centre is programmes/InfoCenter.h).
 #pragma once
 
 #include "engine/DataList.h"
 #include "engine/Interface.h"
+#include "programmes/InfoCenter.h"
 
 #include <string>
 #include <vector>
@@ -29,22 +30,6 @@ public:
 private:
     IMxDSEngine* m_engine = nullptr;
     IMxQuoteSys* m_quoteConfigSection = nullptr;
-};
-
-class IInfoCenter : public virtual IDataList {
-public:
-    virtual INotifyMng* GetNotifyMng() = 0;
-
-protected:
-    ~IInfoCenter() = default;
-};
-
-class CInfoCenter : public CDataList, public virtual IInfoCenter {
-public:
-    INotifyMng* GetNotifyMng() override { return &m_notify; }
-
-private:
-    CNotifyMng m_notify;
 };
 
 class ExcelRWFile {

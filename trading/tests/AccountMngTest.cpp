@@ -1,6 +1,11 @@
 // The account manager's lists, current accounts, listeners and channel events.
 #include "AccountFixture.h"
+#include "TestAccount.h"
 #include "platform/headless.h"
+
+#include <atomic>
+#include <functional>
+#include <thread>
 
 namespace trading {
 namespace {
@@ -123,6 +128,57 @@ TEST_F(AccountMngTest, ChannelEventsByKind)
     IAccount* operatorAccount = manager->CreateAccount(0);
     EXPECT_EQ(manager->OnChannelEvent(nullptr), 1);
     operatorAccount->Release();
+}
+
+
+// An account that tells when its re-login runs and counts what is asked of it once released.
+class WatchedAccount final : public TestAccount {
+public:
+    std::atomic<int> releases{0}, usedAfterRelease{0};
+    std::function<void()> onRetry;
+    int Release() override { return ++releases, 0; }
+    int GetKind() override { return used(), 0; }
+    int GetConnectHandle() override { return used(), handle; }
+    int RetryLogin() override
+    {
+        if (onRetry)
+            onRetry();
+        return 0;
+    }
+
+private:
+    void used()
+    {
+        if (releases.load())
+            ++usedAfterRelease;
+    }
+};
+
+TEST_F(AccountMngTest, AccountsClosedWhileAChannelEventRunsAreReleasedAfterIt)
+{
+    WatchedAccount first, second;
+    first.handle = second.handle = 7;
+    std::atomic<bool> retrying{false}, closed{false};
+    first.onRetry = [&] {
+        retrying = true;
+        for (int round = 0; round < 2000 && !closed; ++round)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    manager->AddAccount(&first);
+    manager->AddAccount(&second);
+    ChannelEvent lost{7, 2};
+    std::thread channel([&] { manager->OnChannelEvent(&lost); });
+    for (int round = 0; round < 2000 && !retrying; ++round)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(retrying.load());
+    manager->CloseAll();
+    EXPECT_EQ(second.releases.load(), 0) << "released while the event still walks the accounts";
+    closed = true;
+    channel.join();
+    EXPECT_EQ(first.releases.load(), 1);
+    EXPECT_EQ(second.releases.load(), 1);
+    EXPECT_EQ(second.usedAfterRelease.load(), 0) << "the walk read an account already released";
+    EXPECT_EQ(second.handle, 7) << "a closed account is skipped";
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 // The account's own fields and rules, without a server.
 #include "AccountFixture.h"
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
 namespace trading {
 namespace {
 
@@ -127,6 +131,83 @@ TEST_F(AccountTest, SecretsAreWipedInPlace)
     wipeSecret(secret);
     EXPECT_TRUE(secret.empty());
     EXPECT_EQ(std::string(bytes, 6), std::string(6, '\0'));
+}
+
+
+// A connection that tells when its callback removal begins, so that a test can order threads.
+class WatchedTrading final : public CTrading {
+public:
+    WatchedTrading() : CTrading(0, nullptr, nullptr) {}
+    void RemoveCallback(INotifyCallback* target) override
+    {
+        removing = true;
+        CTrading::RemoveCallback(target);
+    }
+    std::atomic<bool> removing{false};
+};
+
+bool waitUntil(const std::function<bool()>& done)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    return done();
+}
+
+// A receiver that, inside a connection's notice (its notice lock held), binds another request
+// to the account as a send made from an answer does. The binding runs beside it and is waited
+// for a bounded time, so a lock-order fault shows as a failure, not a hang.
+class SendingReceiver final : public INotifyCallback {
+public:
+    SendingReceiver(IAccount* account, WatchedTrading* watched, ITrading* next)
+        : m_account(account), m_watched(watched), m_next(next) {}
+    int OnNotify(int, LPARAM) override
+    {
+        inside = true;
+        waitUntil([&] { return m_watched->removing.load(); });
+        binding = std::thread([this] {
+            m_account->AddTrading(m_next);
+            bound = true;
+        });
+        boundInsideNotice = waitUntil([&] { return bound.load(); });
+        return 0; // the binding is joined by the test, after this notice let go of its lock
+    }
+    std::atomic<bool> inside{false}, bound{false};
+    bool boundInsideNotice = false;
+    std::thread binding;
+
+private:
+    IAccount* m_account;
+    WatchedTrading* m_watched;
+    ITrading* m_next;
+};
+
+class OtherReceiver final : public INotifyCallback {
+public:
+    int OnNotify(int, LPARAM) override { return 0; }
+};
+
+TEST_F(AccountTest, RemovingACallbackDoesNotWaitOnASendMadeInsideANotice)
+{
+    IAccount* account = manager->CreateAccount(0);
+    auto* watched = new WatchedTrading();
+    auto* next = new WatchedTrading();
+    account->AddTrading(watched);
+    SendingReceiver receiver(account, watched, next);
+    OtherReceiver going;
+    watched->AddCallback(&receiver, kAnswerNotifyKey, 0);
+    watched->AddCallback(&going, kAnswerNotifyKey, 0);
+    std::thread notice([&] { watched->Fire(kAnswerNotifyKey, 0); });
+    ASSERT_TRUE(waitUntil([&] { return receiver.inside.load(); }));
+    std::thread remover([&] { account->RemoveTradingNotifyCallback(&going); });
+    notice.join();
+    remover.join();
+    receiver.binding.join();
+    EXPECT_TRUE(receiver.boundInsideNotice)
+        << "the removal held the account's connection list while it waited for the notice";
+    EXPECT_EQ(watched->GetKeyCount(), 1) << "the receiver that stays is still registered";
+    account->Close(); // releases both connections
+    account->Release();
 }
 
 } // namespace

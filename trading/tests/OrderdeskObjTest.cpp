@@ -95,8 +95,9 @@ TEST_F(OrderdeskObjTest, ObjectsMadeOnFirstRequestAreKept)
     row->SetAppType("115");
     accounts->Add(row);
     EXPECT_EQ(accounts->FindByAppType(1), row);
-    service->GetInfoCenter()->GetNotifyMng()->AddWindow(handOffWindow(), 1, 0);
-    EXPECT_EQ(service->GetInfoCenter()->GetNotifyMng()->GetKeyCount(), 1);
+    service->GetInfoCenter()->AddInfoFor(7, 2, "placed", "A1", 1);
+    EXPECT_EQ(service->GetInfoCenter()->GetCount(), 1); // the one information centre
+    EXPECT_EQ(service->GetInfoCenter()->GetAt(0)->GetValue("info_content"), "placed");
 }
 
 TEST_F(OrderdeskObjTest, SpreadsheetReaderWriterIsMadeOnceAndRegistered)

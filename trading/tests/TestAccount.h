@@ -4,6 +4,7 @@
 #pragma once
 
 #include "trading/IAccount.h"
+#include "trading/IBasketTrade.h"
 #include "trading/IInterface.h"
 #include "trading/ITrading.h"
 
@@ -165,7 +166,7 @@ public:
     int GetRoleType() override { return roleType; }
     void SetSpare2(int) override {}
     int GetSpare2() override { return 0; }
-    void* GetBasketTradeMng() override { return nullptr; }
+    IBasketTradeMng* GetBasketTradeMng() override { return nullptr; }
     void* GetCombineTradeMng() override { return nullptr; }
     int IsActionIn() override { return 0; }
 };

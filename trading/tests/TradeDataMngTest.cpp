@@ -8,12 +8,14 @@
 #include "trading/IStockEntrustMng.h"
 #include "trading/ITradeDataCore.h"
 
-#include <condition_variable>
+#include "platform/headless.h"
+
+#include <thread>
 
 namespace trading {
 namespace {
 
-// A listener that records what the core tells it, from any thread.
+// A listener that records what the core tells it and on which thread.
 class Listener final : public ITradeDataCallBack {
 public:
     explicit Listener(unsigned mask) : m_mask(mask) {}
@@ -22,22 +24,29 @@ public:
     {
         std::lock_guard<std::mutex> guard(m_lock);
         lists.emplace_back(kind, list ? list->GetCount() : -1);
-        m_changed.notify_all();
+        offUiThread += std::this_thread::get_id() != m_uiThread;
     }
     void OnDataChange(IDataItem* row, int change, unsigned kind, IAccount*) override
     {
         std::lock_guard<std::mutex> guard(m_lock);
         changes.push_back({row ? row->GetValue("entrust_no") : "", change, kind});
-        m_changed.notify_all();
+        offUiThread += std::this_thread::get_id() != m_uiThread;
     }
-    // Waits until the listener holds that many list deliveries or changes.
+    // Runs the UI thread's queue (this thread's, where the hand-off window lives) until the
+    // listener holds that many list deliveries and changes (bounded).
     bool waitFor(size_t listCount, size_t changeCount)
     {
-        std::unique_lock<std::mutex> guard(m_lock);
-        return m_changed.wait_for(guard, std::chrono::seconds(10), [&] {
+        auto reached = [&] {
+            std::lock_guard<std::mutex> guard(m_lock);
             return lists.size() >= listCount && changes.size() >= changeCount;
-        });
+        };
+        for (int round = 0; round < 2000 && !reached(); ++round) {
+            platform::pumpMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return reached();
     }
+    int offUiThread = 0; // notices told on any other thread
     struct Change {
         std::string entrustNo;
         int change;
@@ -49,8 +58,8 @@ public:
 
 private:
     unsigned m_mask;
+    std::thread::id m_uiThread = std::this_thread::get_id();
     std::mutex m_lock;
-    std::condition_variable m_changed;
 };
 
 class TradeDataMngTest : public AccountFixture {
@@ -232,6 +241,7 @@ TEST_F(TradeDataMngTest, AnAsynchronousRefreshGathersThePagesOnTheEngineThread)
     EXPECT_EQ(listener.lists.front(), (std::pair<unsigned, int>{kDataStockEntrust, 2500}));
     EXPECT_EQ(counter.pagePositions(401), (std::vector<std::string>{"", "1000", "2000"}));
     EXPECT_EQ(made->state(), CTradeDataMng::Complete);
+    EXPECT_EQ(listener.offUiThread, 0) << "the engine thread's refresh is told on the UI thread";
     core->RemoveCallBack(&listener);
 }
 
@@ -264,6 +274,7 @@ TEST_F(TradeDataMngTest, LocatedOrdersAreMergedIntoTheList)
                                                                {"4", 0, kDataStockEntrust},
                                                                {"5", 0, kDataStockEntrust}}));
     EXPECT_EQ(list->GetCount(), 5);
+    EXPECT_EQ(listener.offUiThread, 0) << "located orders are told on the UI thread, in order";
     EXPECT_NE(list->FindEntrust("5", ""), nullptr);
     core->RemoveCallBack(&listener);
 }

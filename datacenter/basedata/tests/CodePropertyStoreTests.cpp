@@ -119,6 +119,34 @@ TEST(CodePropertyStoreTest, CodeTextsAndTheSixCharacterIndexFollowsLaterStocks)
     EXPECT_FALSE(store->findCodeIDs("600000", codes).success);
 }
 
+TEST(CodePropertyStoreTest, SectorsAreFiledUnderTheNameOfTheirKind)
+{
+    basedatatest::StoreHarness harness;
+    auto store = harness.makeStore("http://127.0.0.1:9");
+    std::vector<common::CodeID> codes;
+    EXPECT_EQ(store->findCodeIDs("行业板块", codes).message, "找不到对应的代码！");
+
+    const std::string others = R"("gp":{"600000.SH":{}},"jj":{"510010.SH":{}},"zq":{"113001.SH":{}},
+        "zs":{"000300.SH":{}},)";
+    loadBaseData(*store, Convert::gbk_2_utf8("{" + others + R"("bk":{
+        "880302":{"category_code":"101003","conceptual_classi_name":"银行"},
+        "880301":{"category_code":"101003","conceptual_classi_name":"证券"},
+        "880501":{"category_code":"101002","conceptual_classi_name":"芯片"},
+        "880001":{"category_code":"101001","conceptual_classi_name":"北京"}}})"));
+    ASSERT_TRUE(store->findCodeIDs("行业板块", codes).success);
+    EXPECT_EQ(codes, (std::vector<common::CodeID>{{4, 4, "880301"}, {4, 4, "880302"}}));
+    ASSERT_TRUE(store->findCodeIDs("概念板块", codes).success);
+    EXPECT_EQ(codes, (std::vector<common::CodeID>{{4, 4, "880501"}}));
+    EXPECT_FALSE(store->findCodeIDs("880301", codes).success); // a code is not a kind name
+
+    // A new sector table replaces the lists.
+    loadBaseData(*store, Convert::gbk_2_utf8("{" + others + R"("bk":{
+        "880303":{"category_code":"101003","conceptual_classi_name":"保险"}}})"));
+    ASSERT_TRUE(store->findCodeIDs("行业板块", codes).success);
+    EXPECT_EQ(codes, (std::vector<common::CodeID>{{4, 4, "880303"}}));
+    EXPECT_FALSE(store->findCodeIDs("概念板块", codes).success);
+}
+
 TEST(CodePropertyStoreTest, QuoteServerTableSetsPreviousCloses)
 {
     basedatatest::StoreHarness harness;

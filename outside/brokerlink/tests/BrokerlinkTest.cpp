@@ -67,20 +67,25 @@ TEST(BrokerlinkTest, TheMenuCommandOpensTheTradePanelShown)
     manager->RegisterMainWnd(&main);
     EXPECT_EQ(manager->OnMenuMessage("Brokerlink", "OpenTradePanel", ""), 1);
     EXPECT_EQ(manager->OnMenuMessage("Brokerlink", "SomethingElse", ""), 1);
+    EXPECT_EQ(manager->OnMenuMessage("Brokerlink", "OpenFundPanel", ""), 1);
+    EXPECT_EQ(manager->OnMenuMessage("Brokerlink", "OpenFuturesPanel", ""), 1);
     manager->RegisterMainWnd(nullptr);
     // Type 1 opens and shows the panel; 3 would open it hidden.
-    EXPECT_EQ(main.shown, std::vector<std::string>{"Brokerlink 1 public_owner"});
+    EXPECT_EQ(main.shown, (std::vector<std::string>{"Brokerlink 1 public_owner", "BrokerlinkFund 1 public_owner",
+                                             "BrokerlinkFutures 1 public_owner"}));
 }
 
 TEST(BrokerlinkTest, ShippedMenusPanelAndLayoutLeadToThePanel)
 {
     for (const char* menu :
          {"lang/resources/xml/3166-menubar.xml", "lang/resources/xml/3183-menubar.xml"})
-        EXPECT_NE(sourceFile(menu).find("action=\"Brokerlink.OpenTradePanel\""), std::string::npos)
-            << menu;
-    EXPECT_NE(sourceFile("host/ship/kwoconfig/sysconfig.xml").find("<Panel name=\"Brokerlink\""),
-              std::string::npos);
-    EXPECT_NE(
-        sourceFile("host/ship/layout/sys_layout.xml").find("location=\"Brokerlink.WndTradePanel\""),
-        std::string::npos);
+        for (const char* action : {"action=\"Brokerlink.OpenTradePanel\"", "action=\"Brokerlink.OpenFundPanel\"",
+                                   "action=\"Brokerlink.OpenFuturesPanel\""})
+            EXPECT_NE(sourceFile(menu).find(action), std::string::npos) << menu << " " << action;
+    for (const char* panel : {"<Panel name=\"Brokerlink\"", "<Panel name=\"BrokerlinkFund\" position=\"B\"",
+                              "<Panel name=\"BrokerlinkFutures\" position=\"B\""})
+        EXPECT_NE(sourceFile("host/ship/kwoconfig/sysconfig.xml").find(panel), std::string::npos) << panel;
+    for (const char* window : {"location=\"Brokerlink.WndTradePanel\"", "location=\"Brokerlink.WndFundPanel\"",
+                               "location=\"Brokerlink.WndFuturesPanel\""})
+        EXPECT_NE(sourceFile("host/ship/layout/sys_layout.xml").find(window), std::string::npos) << window;
 }

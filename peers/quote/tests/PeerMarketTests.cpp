@@ -293,3 +293,35 @@ TEST(PeerMarketTest, TheSecondTimeSharingLineIsAShareAverageAndAnIndexLead)
         }
     }
 }
+
+// Every market list of the quote tables' tabs and tool-bar buttons holds what its name says.
+TEST(PeerMarketTest, MarketListsHoldTheirMarketsSecurities)
+{
+    const auto& all = market().securities();
+    const struct {
+        uint32_t number;
+        int exchange; // -1: both
+        int kind;
+        const char* prefix;
+    } cases[] = {
+        {999001, -1, Stock, ""}, {999006, SH, Stock, "6"},  {999008, SZ, Stock, ""},
+        {999011, SZ, Stock, "300"}, {999012, SH, Stock, "688"}, {999017, -1, Index, ""},
+        {999019, SH, Index, ""}, {999020, SZ, Index, ""}, {999022, -1, Fund, ""},
+        {999023, SH, Fund, ""},  {999028, -1, Bond, ""}, {999030, SZ, Bond, ""},
+    };
+    for (const auto& c : cases) {
+        const std::vector<int> members = peerquote::marketList(market(), c.number);
+        ASSERT_FALSE(members.empty()) << c.number;
+        for (int index : members) {
+            const Security& s = all.at(size_t(index));
+            EXPECT_EQ(s.kind, c.kind) << c.number << " " << s.code;
+            EXPECT_TRUE(c.exchange < 0 ? (s.market == SH || s.market == SZ) : s.market == c.exchange)
+                << c.number << " " << s.code;
+            EXPECT_EQ(s.code.rfind(c.prefix, 0), 0u) << c.number << " " << s.code;
+        }
+    }
+    // Both exchanges' funds: the union of the two exchange lists.
+    EXPECT_EQ(peerquote::marketList(market(), 999022).size(),
+              peerquote::marketList(market(), 999023).size() + peerquote::marketList(market(), 999024).size());
+    EXPECT_TRUE(peerquote::marketList(market(), 999032 + 1).empty());
+}

@@ -77,6 +77,10 @@ TEST(WindowTimerTest, TimerProcedureRunsInsteadOfTheWindowAndThreadTimersGetIds)
     UINT_PTR second = SetTimer(nullptr, 0, 10, timerProcedure);
     EXPECT_NE(first, 0u);
     EXPECT_NE(first, second);
+    // A thread timer's procedure runs as a window timer's does.
+    procedureId = first;
+    procedureCalls = 0;
+    EXPECT_TRUE(runUntil([] { return procedureCalls >= 1; }));
     KillTimer(nullptr, first);
     KillTimer(nullptr, second);
     DestroyWindow(window);

@@ -60,11 +60,12 @@ public:
     }
 };
 
-// Runs the calling thread's messages until `done` holds; false when 5 seconds pass first
+// Runs the calling thread's messages until `done` holds; false when `limit` passes first
 // (a failure guard, not a synchronisation: every wait ends on the awaited message).
-inline bool runUntil(const std::function<bool()>& done)
+inline bool runUntil(const std::function<bool()>& done,
+                     std::chrono::seconds limit = std::chrono::seconds(5))
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto deadline = std::chrono::steady_clock::now() + limit;
     UINT_PTR guard = SetTimer(nullptr, 0, 50, nullptr);
     bool reached = false;
     while (!(reached = done()) && std::chrono::steady_clock::now() < deadline) {
@@ -77,6 +78,28 @@ inline bool runUntil(const std::function<bool()>& done)
     KillTimer(nullptr, guard);
     return reached;
 }
+
+// What the screen shows at (x, y) of a shown window (window coordinates); CLR_INVALID outside
+// it or when it is not shown.
+inline COLORREF screenPixel(HWND window, int x, int y)
+{
+    HBITMAP shot = platform::captureScreenshot(window);
+    if (!shot)
+        return CLR_INVALID;
+    BITMAP info{};
+    GetObject(shot, sizeof info, &info);
+    COLORREF colour = CLR_INVALID;
+    if (x >= 0 && y >= 0 && x < info.bmWidth && y < info.bmHeight) {
+        uint32_t pixel = static_cast<const uint32_t*>(info.bmBits)[size_t(y) * size_t(info.bmWidth) + size_t(x)];
+        colour = RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+    }
+    DeleteObject(shot);
+    return colour;
+}
+
+// The failure guard of waits on web pages: starting web processes and loading over the
+// network may take long on a busy machine.
+inline constexpr std::chrono::seconds kPageGuard{30};
 
 // The pixels (colour only) in which two pictures of one size differ; -1 when the sizes differ.
 inline int differingPixels(HBITMAP a, HBITMAP b)

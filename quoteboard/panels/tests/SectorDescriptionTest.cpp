@@ -8,8 +8,11 @@ namespace {
 
 using namespace paneltest;
 
+std::vector<std::string> g_securityOrder; // which report took the page's security, in order
+
 // An element that records what reached it and answers as told.
 struct Recorder : CDrawBase {
+    std::string name;
     std::vector<std::string> calls;
     std::map<std::string, std::string> created;
     BOOL answer = 0;
@@ -24,6 +27,11 @@ struct Recorder : CDrawBase {
         created["update.pageType"] = param->GetString("pageType", "<none>");
         created["update.title"] = param->GetString("title", "<none>");
         return 1;
+    }
+    common::CodeProperty& SetCodeProperty(const common::CodeProperty& property) override
+    {
+        g_securityOrder.push_back(name);
+        return CDrawBase::SetCodeProperty(property);
     }
     BOOL MouseDown(UINT, POINT, mxRefMouseMsg*) override { return note("down"); }
     BOOL OnKey(UINT, UINT, UINT) override { return note("key"); }
@@ -104,6 +112,14 @@ TEST(SectorDescription, ParametersSplitAndRouting)
     EXPECT_EQ(panel.OnMouseWheel(0, 120, POINT{900, 100}), 0);
     EXPECT_EQ(left->calls, std::vector<std::string>{"wheel"});
     EXPECT_EQ(right->calls, std::vector<std::string>{"wheel"});
+
+    // A new security reaches the member report first: the sector report then reloads and
+    // chooses its first sector, which the member report must hear after its own reload.
+    left->name = "left";
+    right->name = "right";
+    g_securityOrder.clear();
+    panel.SetCodeProperty(common::CodeProperty(common::CodeID(0, 0, "600000")));
+    EXPECT_EQ(g_securityOrder, (std::vector<std::string>{"right", "left"}));
 }
 
 class SectorDescriptionGolden : public PanelFixture {};

@@ -1,0 +1,105 @@
+// The library entry: resource module and skin at load, skin engine shut down at unload.
+#include "controls/WidgetryApp.h"
+
+#include "journaler/MxLogger.h"
+#include "lang/LexipackDialogs.h"
+#include "lang/LexipackResources.h"
+#include "modhost/IModulePluginMgr.h"
+#include "skin/VeneerApi.h"
+
+#include <dlfcn.h>
+
+
+namespace widgetry {
+namespace {
+
+HINSTANCE g_resourceModule = nullptr;
+
+HINSTANCE mainModule()
+{
+    static HINSTANCE self = reinterpret_cast<HINSTANCE>(dlopen(nullptr, RTLD_NOW));
+    return self;
+}
+
+} // namespace
+
+CMxLoggerWrapper& Logger()
+{
+    static CMxLoggerWrapper logger("Widgetry");
+    return logger;
+}
+
+HINSTANCE ResourceModule()
+{
+    return g_resourceModule ? g_resourceModule : mainModule();
+}
+
+HINSTANCE AdoptResourceModule(HINSTANCE module)
+{
+    if (!module)
+        MXLOG_ERROR(Logger(), "the language library is not loaded: dialog templates and texts "
+                              "are looked up in the main module");
+    g_resourceModule = module;
+    return ResourceModule();
+}
+
+bool LoadDialogTemplate(unsigned id, platform::DialogTemplate& out)
+{
+    if (lexipack::loadDialogTemplate(ResourceModule(), id, out))
+        return true;
+    MXLOG_ERROR(Logger(), "dialog template %u not found in the resource module", id);
+    return false;
+}
+
+std::string LoadLibraryString(unsigned id)
+{
+    const bool traditional = lexipack::interfaceLanguage() == lexipack::kLanguageTraditional;
+    switch (id) {
+    case 2007:
+        return traditional ? "確定" : "确定";
+    case 2008:
+        return "取消";
+    default:
+        return {};
+    }
+}
+
+} // namespace widgetry
+
+CWidgetryApp::CWidgetryApp() : CWinApp(nullptr) {}
+
+BOOL CWidgetryApp::InitInstance()
+{
+    IModulePluginMgr* manager = IModulePluginMgr::getInstance();
+    void* language = manager ? manager->GetModuleHandle("Lexipack.dll") : nullptr;
+    widgetry::AdoptResourceModule(reinterpret_cast<HINSTANCE>(language));
+    Veneer_LoadSkinResourceFromFolder("skin\\ZelSkins");
+    return TRUE;
+}
+
+int CWidgetryApp::ExitInstance()
+{
+    if (!m_exited) {
+        m_exited = true;
+        UnstallVeneer();
+    }
+    return CWinApp::ExitInstance();
+}
+
+namespace {
+
+// Runs the entry when the library is loaded and the exit when it is unloaded.
+struct LibraryLoad {
+    LibraryLoad() { CWidgetryApp::Get().InitInstance(); }
+    ~LibraryLoad() { CWidgetryApp::Get().ExitInstance(); }
+} g_libraryLoad;
+
+} // namespace
+
+CWidgetryApp& CWidgetryApp::Get()
+{
+    // Made on first use so that it exists before the load hook above runs; never freed, the
+    // exit runs from the hook's destructor.
+    static CWidgetryApp* app = new CWidgetryApp;
+    return *app;
+}

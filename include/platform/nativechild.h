@@ -1,0 +1,24 @@
+// Native children of the on-screen display: a GTK widget (a web view) shown as a native X
+// child of the top-level window over one child window's client rectangle. The display keeps
+// it there: it follows the child window's moves, sizes and visibility, is clipped to the
+// client areas of the child's ancestors, goes when the child window goes, and our presenting
+// never paints over it. The keyboard focus goes both ways: a click in the widget focuses the
+// child window, focusing the child window gives the widget the keys. A key press that the
+// widget does not take comes back to the child window as WM_KEYDOWN (WM_SYSKEYDOWN with Alt).
+#pragma once
+
+#include "platform/wintypes.h"
+
+typedef struct _GtkWidget GtkWidget;
+
+namespace platform {
+
+// UI thread only. False when the display is not started (headless) or the child is no
+// window; the display then keeps no reference. On success it keeps one until detached.
+bool attachNativeChild(HWND child, GtkWidget* widget);
+// Takes the widget off the screen and drops the display's reference.
+void detachNativeChild(HWND child);
+// The widget over the child window, or null.
+GtkWidget* nativeChildOf(HWND child);
+
+} // namespace platform

@@ -1,0 +1,135 @@
+// The web engine of the platform layer (PlatformWeb, on WebKitGTK): one runtime per process,
+// pages in child windows shown as native children of the display, the page clients, and the
+// platform web view (platform/webview.h) that modules ask for page windows. Opt-in like the
+// display: nothing of it runs until startRuntime, and headless it shows no page.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/wintypes.h"
+
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace pageproto {
+struct PageMessage;
+}
+
+namespace platform::web {
+
+struct RuntimeSettings {
+    std::string extensionFolder; // the folder of the page extension (Pagehost.so), UTF-8
+    std::string cacheFolder;     // cache and data of the pages
+    std::string userAgent;
+    bool inspector = false;      // the in-window inspector (the edition's debugging query)
+    // Scheme, host and port ("http://127.0.0.1:28180") of the service addresses: only their
+    // frames get the page functions and the privilege values.
+    std::vector<std::string> serviceOrigins;
+};
+
+enum class StartResult { Started, AlreadyStarted, Headless };
+// UI thread. Makes the one web context and installs the platform web view. Headless (no
+// display started) it makes nothing and logs one line.
+StartResult startRuntime(const RuntimeSettings& settings);
+// Closes every page, ends the web processes and removes the platform web view.
+void stopRuntime();
+bool runtimeStarted();
+// The settings the running runtime was started with (empty when not started).
+RuntimeSettings runtimeSettings();
+// The folder of the running program (the executable of the process, not of a library).
+std::string programFolder();
+// The number of web processes the runtime has running now.
+int webProcessCount();
+
+class PageView;
+
+// A page's client: the owner's reactions to the page's life, messages and keys, and the
+// operations every client shares. Shared by the views it serves (a page's pop-ups too).
+class PageClient : public std::enable_shared_from_this<PageClient> {
+public:
+    virtual ~PageClient() = default;
+    // The first view made with this client (kept until it closes); later views (pop-ups) are
+    // not kept.
+    virtual void onCreated(PageView& view) { (void)view; }
+    // A view of this client starts closing.
+    virtual void onClosing(PageView& view) { (void)view; }
+    virtual void onClosed(PageView& view) { (void)view; }
+    virtual void onLoadStarted(PageView& view) { (void)view; }
+    virtual void onLoadFailed(PageView& view) { (void)view; }
+    // A message from a frame of a service origin (other senders never reach it); true when
+    // the client knows the name.
+    virtual bool onPageMessage(PageView& view, const pageproto::PageMessage& message)
+    {
+        (void)view, (void)message;
+        return false;
+    }
+    // A key press the page did not take (not in an editable field).
+    virtual void onKeyNotTaken(PageView& view, WPARAM key, LPARAM data) { (void)view, (void)key, (void)data; }
+    // The service origins' check as a script condition (true in a frame of a service origin).
+    static std::string serviceFrameCondition();
+    // Whether a page may open a window for this address (http and https only).
+    virtual bool allowPopup(const std::string& address);
+
+    PageView* keptView() const { return kept_; }
+    // The grey-release cookie "ktwGray" for the page's host; false for an empty address.
+    bool setGrayCookie(const std::string& address, bool gray);
+    // "onMsg" with the page-change notice in the kept view's main frame; the reload member
+    // only when given.
+    void notifyPageChange(bool visible, const bool* reload = nullptr);
+
+private:
+    friend class PageView;
+    PageView* kept_ = nullptr;
+};
+
+// The client of the tools' and the login's web windows (the embedded browser dialog): it
+// answers "changeCode_msg" with two entries with the reply "changeCode_reply".
+std::shared_ptr<PageClient> makeWebWindowClient();
+
+struct PageOptions {
+    bool localStorage = true;
+    unsigned backgroundArgb = 0xFF000000;
+    bool systemHtml = false; // window.external and the ButtonOK/ButtonCancel clicks; no Enter
+};
+
+// A page in a child window (class "QuorvinWebPage"), owned by that window: it goes when the
+// window is destroyed. Keys the page does not take reach the client.
+class PageView {
+public:
+    // Null without a running runtime or display.
+    static PageView* create(HWND parent, const RECT& area, std::shared_ptr<PageClient> client,
+                            const PageOptions& options = {});
+    // The view that owns this child window, or null.
+    static PageView* fromWindow(HWND window);
+    HWND window() const { return window_; }
+    WebKitWebView* widget() const { return widget_; }
+    PageClient& client() const { return *client_; }
+    void load(const std::string& address);
+    // The main frame's current address.
+    std::string address() const;
+    void runScript(const std::string& script);
+    // A script that runs at the start of every frame's document from the next load on (it
+    // replaces the one set before; empty removes it).
+    void setFrameScript(const std::string& script);
+    void sendMessage(const pageproto::PageMessage& message);
+    // Whether the view has finished its last load.
+    bool loaded() const { return loaded_; }
+    // A system-HTML page's end: window.external.ShutMyself(n) or a ButtonOK/ButtonCancel click.
+    std::function<void(int)> onExternalEnd;
+
+    ~PageView();
+
+private:
+    PageView() = default;
+    friend struct PageViewAccess;
+    HWND window_ = nullptr;
+    WebKitWebView* widget_ = nullptr;
+    std::shared_ptr<PageClient> client_;
+    PageOptions options_;
+    bool loaded_ = false;
+    struct _WebKitUserScript* frameScript_ = nullptr;
+};
+
+} // namespace platform::web

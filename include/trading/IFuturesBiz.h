@@ -1,0 +1,42 @@
+// The futures business of one trading account, handed out by the business engine: orders,
+// withdrawals, the contract table, queries of positions, orders and deals, and the largest
+// amount that can be opened. Operations answer 1 on success, 0 otherwise; the reason of a
+// failure (the counter's text) is the request's message, copied to the message-out text.
+#pragma once
+
+#include "trading/IBusinessLogic.h"
+
+#include <cstdint>
+#include <string>
+
+namespace trading {
+
+class IFuturesContractInfoList;
+class IFuturesEntrustItem;
+
+class IFuturesBiz : public virtual IBusinessLogic {
+public:
+    virtual IFuturesContractInfoList* GetContractList() = 0;
+    virtual int QueryContractInfo(ICommQuery* query) = 0; // 40108, cached
+    // Builds and sends an order (40000) of a contract of the table on the account's trading
+    // code of the contract's exchange and the hedge type.
+    virtual int Entrust(const char* code, int side, int direction, double price, int64_t amount, int hedge,
+                        std::string& message, const char* entrustProp, const char* timeCondition,
+                        const char* volumeCondition, double triggerPrice, int64_t minimumVolume) = 0;
+    virtual int SendEntrust(IBaseParam* request) = 0; // 40000
+    virtual int WithdrawEntrust(IFuturesEntrustItem* row, std::string& message) = 0;
+    virtual int SendWithdraw(IBaseParam* request) = 0; // 40001
+    virtual int QueryHold(ICommQuery* query) = 0;      // 40102
+    virtual int QueryEntrust(ICommQuery* query) = 0;   // 40103
+    virtual int QueryDeal(ICommQuery* query) = 0;      // 40105
+    // An order that first closes the opposite position: close mode 0 closes it all, 1 closes up
+    // to the amount, 2 closes up to the amount and opens the rest; prices move by ticks of the
+    // contract's step. Asks first when the account's settings say so, shows the outcome and
+    // plays the success or failure sound of the settings. 1 when every order was accepted.
+    virtual int OrderWithAutoClose(const char* code, int side, double price, int ticks, int hedge, int closeMode,
+                                   int64_t amount) = 0;
+    // enable_balance of the account's first fund row over the margin of one lot at the price.
+    virtual int64_t GetMaxOpenAmount(const char* code, double price) = 0;
+};
+
+} // namespace trading

@@ -1,0 +1,56 @@
+// The page clients of Infopop's windows: CSimpleClientEx serves every CCefDlgBase dialog and
+// turns the page messages into the dialog's operations; CSimpleClient serves the F10 window,
+// a plain window, and only opens a security for a quote browser dialog owner.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/web.h"
+
+namespace pageproto {
+struct PageMessage;
+}
+
+namespace infopop {
+
+class CCefDlgBase;
+
+// What both clients share beyond the platform's client: loading the owner's address with the
+// grey-release cookie, and keys the page leaves going to the owner's window.
+class CClientBase : public platform::web::PageClient {
+public:
+    // Sets the cookie with the account's grey flag; false for an empty address.
+    bool SetGrayCookie(const std::string& address);
+    // The grey cookie, the account's address preparation, then the load.
+    void loadOwnerAddress(platform::web::PageView& view, const std::string& address);
+
+protected:
+    void forwardKey(HWND owner, WPARAM key, LPARAM data);
+};
+
+class CSimpleClientEx : public CClientBase {
+public:
+    explicit CSimpleClientEx(CCefDlgBase* dialog) : m_dialog(dialog) {}
+
+    // Hands a page message to the dialog's operation; false for an unknown name. Without a
+    // dialog (its browser closed) the known names do nothing.
+    bool dispatch(const pageproto::PageMessage& message);
+    CCefDlgBase* dialog() const { return m_dialog; }
+    void NotifyPageChange(bool visible, bool reload) { notifyPageChange(visible, &reload); }
+    // The privilege values for the page's local storage (a frame script; service frames only).
+    static std::string privilegeScript(const std::string& indexUtf8, const std::string& modelUtf8);
+
+    void onCreated(platform::web::PageView& view) override;
+    void onClosing(platform::web::PageView& view) override;
+    void onClosed(platform::web::PageView& view) override;
+    void onLoadStarted(platform::web::PageView& view) override;
+    void onLoadFailed(platform::web::PageView& view) override;
+    bool onPageMessage(platform::web::PageView& view, const pageproto::PageMessage& message) override;
+    void onKeyNotTaken(platform::web::PageView& view, WPARAM key, LPARAM data) override;
+
+private:
+    CCefDlgBase* m_dialog;
+};
+
+} // namespace infopop

@@ -1,0 +1,76 @@
+// Test doubles of the dialog base's neighbours: the data centre's code store, a main window
+// and a page region that record what they are asked.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "MainWndBase.h"
+#include "RegionNodeBase.h"
+#include "common/LinkageParam.h"
+#include "datacenter/ICodePropertyMng.h"
+
+namespace {
+
+// The data centre's properties for a few securities.
+class KnownCodes : public ICodePropertyMng {
+public:
+    std::vector<common::CodeID> known;
+    common::Result init() override { return common::Result::ok(); }
+    common::Result getCodeProperty(const common::CodeID& id, common::PtrCodeProperty& out) override
+    {
+        for (const common::CodeID& k : known)
+            if (k == id) {
+                out = std::make_shared<common::CodeProperty>();
+                out->codeId = id;
+                return common::Result::ok();
+            }
+        return common::Result(false, "unknown");
+    }
+    common::Result getExitRightInfo(const common::CodeID&, std::vector<common::ExcludeRightInfo>&) override { return {}; }
+    common::Result getChipDistribution(const CostDistributionRequest&, CostDistributionData&) override { return {}; }
+    common::Result getDepthData(const common::CodeID&, DepthData&) override { return {}; }
+    common::Result getStockFinanceData(const common::CodeID&, common::PtrFinanceData&) override { return {}; }
+    common::Result getStockCodeProperty(std::vector<common::PtrCodeProperty>&) override { return {}; }
+    common::Result getIndexCodeProperty(std::vector<common::PtrCodeProperty>&) override { return {}; }
+    common::Result getFundCodeProperty(std::vector<common::PtrCodeProperty>&) override { return {}; }
+    common::Result getBondCodeProperty(std::vector<common::PtrCodeProperty>&) override { return {}; }
+    common::Result getSysBlockCodeProperty(std::vector<common::PtrCodeProperty>&) override { return {}; }
+    common::Result findCodeIDs(const std::string&, std::vector<common::CodeID>&) override { return {}; }
+    common::Result findCodeID(const std::string&, common::CodeID&) override { return {}; }
+};
+
+struct Sent {
+    int message;
+    int post;
+    std::map<std::string, std::string> params;
+    std::vector<common::CodeID> codes;
+};
+
+class RecordingMainWindow : public quorvin_test::CMainWndBase {
+public:
+    std::vector<Sent> sent;
+    std::vector<std::string> panels;
+    int SendLinkage(int message, CLinkageParam* record, LPARAM, int post) override
+    {
+        Sent entry{message, post, {}, record->GetCodeIDs()};
+        for (const auto& [key, value] : record->GetParams())
+            entry.params[key] = value;
+        sent.push_back(entry);
+        return 0;
+    }
+    int ShowPanel(std::string name, int type, std::string owner) override
+    {
+        panels.push_back(name + "/" + std::to_string(type) + "/" + owner);
+        return 0;
+    }
+};
+
+class RecordingRegion : public quorvin_test::CRegionNodeBase {
+public:
+    std::vector<std::vector<common::CodeID>> lists;
+    void SetCodeList(const std::vector<common::CodeID>& codes) override { lists.push_back(codes); }
+};
+
+} // namespace

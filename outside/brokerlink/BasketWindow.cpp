@@ -1,0 +1,322 @@
+#include "BasketWindow.h"
+
+#include "platform/dialogtemplate.h"
+#include "trading/IAccount.h"
+#include "trading/IBasketTrade.h"
+#include "trading/IDataItem.h"
+#include "trading/IOrderdeskObj.h"
+#include "trading/ITradeDataCore.h"
+#include "trading/IInfoCenter.h"
+#include "trading/OrderdeskIds.h"
+#include "modhost/IModulePluginMgr.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace brokerlink {
+namespace {
+
+constexpr int kListenerParameter = 12;
+constexpr int kLastPriceType = 5;
+constexpr int kTicks = 6;
+
+std::string numberText(long long value)
+{
+    return std::to_string(value);
+}
+
+std::string priceText(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+// Shanghai stocks start with 6, Shenzhen's otherwise (the demo's markets).
+int marketOf(const std::string& code)
+{
+    return !code.empty() && code[0] == '6' ? 0x1101 : 0x1201;
+}
+
+trading::IInfoCenter* infoCenter()
+{
+    IModulePluginMgr* manager = IModulePluginMgr::getInstance();
+    auto* service = manager ? static_cast<trading::IOrderdeskObj*>(
+                                  manager->GetServiceObject(trading::kOrderdeskServiceId, nullptr))
+                            : nullptr;
+    return service ? service->GetInfoCenter() : nullptr;
+}
+
+} // namespace
+
+void registerBasketWindowTemplate()
+{
+    static const bool done = [] {
+        using Item = platform::DialogItemTemplate;
+        platform::DialogTemplate t;
+        t.id = CBasketWindow::IDD;
+        t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+        t.caption = "篮子交易";
+        t.cx = 470;
+        t.cy = 250;
+        t.pointSize = 9;
+        t.faceName = "宋体";
+        const DWORD list = WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+        const DWORD edit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+        const DWORD button = WS_TABSTOP | BS_PUSHBUTTON;
+        t.items = {
+            Item{-1, "Static", "篮子名称", 6, 8, 36, 10, 0, 0},
+            Item{CBasketWindow::kName, "Edit", "", 44, 6, 70, 13, edit, 0},
+            Item{CBasketWindow::kNew, "Button", "新建篮子", 118, 5, 44, 15, button, 0},
+            Item{-1, "Static", "证券代码", 172, 8, 36, 10, 0, 0},
+            Item{CBasketWindow::kCode, "Edit", "600000", 210, 6, 44, 13, edit, 0},
+            Item{-1, "Static", "每份数量", 258, 8, 36, 10, 0, 0},
+            Item{CBasketWindow::kAmount, "Edit", "100", 296, 6, 36, 13, edit, 0},
+            Item{-1, "Static", "权重", 336, 8, 20, 10, 0, 0},
+            Item{CBasketWindow::kRatio, "Edit", "1", 358, 6, 24, 13, edit, 0},
+            Item{CBasketWindow::kAddStock, "Button", "加入股票", 388, 5, 44, 15, button, 0},
+            Item{-1, "Static", "篮子", 6, 26, 40, 10, 0, 0},
+            Item{CBasketWindow::kBaskets, WC_LISTVIEW, "", 6, 38, 130, 180, list, 0},
+            Item{-1, "Static", "份数", 144, 26, 20, 10, 0, 0},
+            Item{CBasketWindow::kPieces, "Edit", "1", 166, 24, 30, 13, edit, 0},
+            Item{CBasketWindow::kPreview, "Button", "预览", 202, 23, 36, 15, button, 0},
+            Item{CBasketWindow::kEntrust, "Button", "篮子委托", 242, 23, 44, 15, button, 0},
+            Item{CBasketWindow::kWithdraw, "Button", "篮子撤单", 290, 23, 44, 15, button, 0},
+            Item{CBasketWindow::kRows, WC_LISTVIEW, "", 144, 42, 320, 176, list, 0},
+            Item{CBasketWindow::kStatus, "Static", "", 6, 226, 458, 10, 0, 0},
+        };
+        platform::registerDialogTemplate(t);
+        return true;
+    }();
+    (void)done;
+}
+
+// Owned by the trade panel (or the caller), which deletes it after destroying its window.
+CBasketWindow::CBasketWindow(trading::IAccount* account) : CMxBizDialog(IDD, nullptr, 0), m_account(account)
+{
+    registerBasketWindowTemplate();
+    m_manager = m_account ? m_account->GetBasketTradeMng() : nullptr;
+}
+
+CBasketWindow::~CBasketWindow()
+{
+    // The window may be gone already: its registrations go by the handle it listened with.
+    if (m_manager && m_tradeId != 0 && m_listening)
+        m_manager->RemoveRunListener(m_listening, 0, m_tradeId);
+    if (m_manager && m_listening)
+        m_manager->RemoveListener(m_listening, 12);
+}
+
+BOOL CBasketWindow::CreateWindowOf(CWnd* parent)
+{
+    const platform::DialogTemplate* t = platform::findDialogTemplate(IDD);
+    if (!t || !CreateIndirect(*t, parent))
+        return FALSE;
+    ShowWindow(SW_SHOW);
+    return TRUE;
+}
+
+BOOL CBasketWindow::OnInitDialog()
+{
+    CMxBizDialog::OnInitDialog();
+    m_baskets.Attach(::GetDlgItem(m_hWnd, kBaskets));
+    m_rows.Attach(::GetDlgItem(m_hWnd, kRows));
+    m_baskets.InsertColumn(0, "编号", LVCFMT_LEFT, 40);
+    m_baskets.InsertColumn(1, "名称", LVCFMT_LEFT, 150);
+    const std::pair<const char*, int> rowColumns[] = {{"代码", 60}, {"名称", 64},  {"方向", 40}, {"委托价", 60},
+                                                      {"数量", 60}, {"成交", 60},  {"挂单", 56}, {"涨跌", 60}};
+    int column = 0;
+    for (auto [name, width] : rowColumns)
+        m_rows.InsertColumn(column++, name, LVCFMT_LEFT, width);
+    if (!m_manager) {
+        setStatus("请先登录交易账号");
+        return TRUE;
+    }
+    m_listening = m_hWnd;
+    m_manager->AddListener(m_hWnd, 12);
+    ShowBaskets();
+    setStatus(m_manager->GetBasketList() ? "选择篮子后预览，再委托" : "篮子数据库不可用");
+    return TRUE;
+}
+
+void CBasketWindow::OnCancel()
+{
+    ShowWindow(SW_HIDE);
+}
+
+std::string CBasketWindow::itemText(UINT id) const
+{
+    char text[256] = {};
+    ::GetDlgItemText(m_hWnd, static_cast<int>(id), text, sizeof text);
+    return text;
+}
+
+void CBasketWindow::setStatus(const std::string& text)
+{
+    m_status = text;
+    if (m_hWnd)
+        ::SetDlgItemText(m_hWnd, kStatus, text.c_str());
+}
+
+std::string CBasketWindow::stockAccount() const
+{
+    trading::ITradeDataCore* core = m_account ? m_account->GetTradeDataCore() : nullptr;
+    trading::IFundList* funds = core ? core->GetFundList() : nullptr;
+    trading::IDataItem* row = funds ? funds->GetAt(0) : nullptr;
+    return row ? row->GetValue("trade_unit") : std::string();
+}
+
+void CBasketWindow::ShowBaskets()
+{
+    trading::IBasketList* baskets = m_manager ? m_manager->GetBasketList() : nullptr;
+    if (!baskets || !m_baskets.m_hWnd)
+        return;
+    const int selected = SelectedBasket();
+    m_baskets.DeleteAllItems();
+    for (int index = 0; index < baskets->GetCount(); ++index) {
+        trading::IBasketItem* basket = baskets->GetAt(index);
+        m_baskets.InsertItem(index, numberText(basket->GetBasketID()).c_str());
+        m_baskets.SetItemText(index, 1, basket->GetBasketName().c_str());
+        if (basket->GetBasketID() == selected)
+            m_baskets.SetItemState(index, LVIS_SELECTED, LVIS_SELECTED);
+    }
+}
+
+int CBasketWindow::SelectedBasket() const
+{
+    if (!m_baskets.m_hWnd)
+        return 0;
+    const int line = m_baskets.GetNextItem(-1, LVNI_SELECTED);
+    return line < 0 ? 0 : std::atoi(m_baskets.GetItemText(line, 0).c_str());
+}
+
+void CBasketWindow::ShowRows()
+{
+    trading::IBasketProcessDetailList* rows = m_manager && m_tradeId ? m_manager->GetRunDetailList(m_tradeId) : nullptr;
+    if (!m_rows.m_hWnd)
+        return;
+    m_rows.DeleteAllItems();
+    for (int index = 0; rows && index < rows->GetCount(); ++index) {
+        trading::IBasketProcessDetailItem* row = rows->GetAt(index);
+        m_rows.InsertItem(index, row->GetStockCode().c_str());
+        m_rows.SetItemText(index, 1, row->GetStockName().c_str());
+        m_rows.SetItemText(index, 2, row->GetEntrustBS() == 2 ? "卖出" : "买入");
+        m_rows.SetItemText(index, 3, priceText(row->GetEntrustPrice()).c_str());
+        m_rows.SetItemText(index, 4, numberText(row->GetNeedEntrustAmount()).c_str());
+        m_rows.SetItemText(index, 5, numberText(row->GetBusinessAmount()).c_str());
+        m_rows.SetItemText(index, 6, numberText(row->GetHangAmount()).c_str());
+        m_rows.SetItemText(index, 7, row->GetRiseDownRate().c_str());
+    }
+}
+
+int CBasketWindow::NewBasket(const std::string& name)
+{
+    if (!m_manager || name.empty()) {
+        setStatus(m_manager ? "请输入篮子名称" : "请先登录交易账号");
+        return 0;
+    }
+    const int id = m_manager->AddBasket(name.c_str(), "");
+    setStatus(id > 0 ? "已新建篮子：" + name : "篮子名称已被使用或篮子不能保存");
+    ShowBaskets();
+    return id;
+}
+
+bool CBasketWindow::AddStock(const std::string& code, const std::string& amount, const std::string& ratio)
+{
+    const int basket = SelectedBasket();
+    if (!m_manager || basket <= 0 || code.size() != 6) {
+        setStatus("请选择篮子并输入六位证券代码");
+        return false;
+    }
+    trading::IBasketDetailList* list = m_manager->NewBasketDetailList();
+    trading::IBasketDetailItem* row = list->NewItem();
+    row->SetStockCode(code.c_str());
+    row->SetStockName(code.c_str());
+    row->SetExchangeType(marketOf(code));
+    row->SetEntrustAmount(std::strtoll(amount.c_str(), nullptr, 10));
+    row->SetRatio(std::atoi(ratio.c_str()));
+    row->SetEntrustBS(1);
+    list->Add(row);
+    const bool saved = m_manager->SaveBasketDetails(basket, list, 3);
+    list->Release();
+    trading::IBasketDetailList* stocks = m_manager->GetBasketDetailList(basket);
+    setStatus(saved ? "篮子股票数：" + numberText(stocks ? stocks->GetCount() : 0) : "股票未能保存");
+    return saved;
+}
+
+bool CBasketWindow::Preview(const std::string& pieces)
+{
+    const int basket = SelectedBasket();
+    if (!m_manager || basket <= 0) {
+        setStatus("请选择篮子");
+        return false;
+    }
+    if (m_tradeId < 0)
+        m_manager->RemoveRunListener(m_hWnd, 0, m_tradeId);
+    if (m_tradeId > 0)
+        m_tradeId = 0; // a placed run stays; a new preview is opened
+    if (!m_manager->OpenRun(basket, stockAccount().c_str(), &m_tradeId))
+        return false;
+    m_manager->SetRunParameter(m_tradeId, 10, kLastPriceType);
+    m_manager->SetRunParameter(m_tradeId, 11, kTicks);
+    m_manager->SetRunParameter(m_tradeId, 14, std::atof(pieces.c_str()));
+    const bool filled = m_manager->FillRunDetails(basket, m_tradeId);
+    m_manager->AddRunListener(m_hWnd, kListenerParameter, m_tradeId);
+    ShowRows();
+    setStatus(filled ? "预览：按最新价委托" : "篮子中没有股票");
+    return filled;
+}
+
+int CBasketWindow::Place()
+{
+    if (!m_manager || m_tradeId == 0) {
+        setStatus("请先预览篮子");
+        return 0;
+    }
+    const int previewId = m_tradeId;
+    const int result = m_manager->EntrustRun(stockAccount().c_str(), &m_tradeId);
+    if (m_tradeId != previewId) {
+        m_manager->RemoveRunListener(m_hWnd, 0, previewId);
+        m_manager->AddRunListener(m_hWnd, kListenerParameter, m_tradeId);
+    }
+    trading::IInfoCenter* info = infoCenter();
+    trading::IDataItem* latest = info && info->GetCount() > 0 ? info->GetAt(0) : nullptr;
+    setStatus(latest ? latest->GetValue("info_content") : (result == 1 ? "篮子已委托" : "篮子委托失败"));
+    ShowRows();
+    return result;
+}
+
+bool CBasketWindow::Withdraw()
+{
+    const bool sent = m_manager && m_tradeId > 0 && m_manager->WithdrawRun(m_tradeId);
+    setStatus(sent ? "篮子撤单已发送" : "没有可撤的篮子委托");
+    return sent;
+}
+
+int CBasketWindow::On33768(WPARAM, LPARAM lParam)
+{
+    // A basket notice: shown, then released (the notice owns its copies).
+    auto* notice = reinterpret_cast<trading::BasketNotice*>(lParam);
+    if (!notice)
+        return 0;
+    if (notice->code == 0 || notice->code == 1 || notice->code == 2)
+        ShowBaskets();
+    else
+        ShowRows();
+    notice->Release();
+    return 1;
+}
+
+BOOL CBasketWindow::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    switch (LOWORD(wParam)) {
+    case kNew: NewBasket(itemText(kName)); return TRUE;
+    case kAddStock: AddStock(itemText(kCode), itemText(kAmount), itemText(kRatio)); return TRUE;
+    case kPreview: Preview(itemText(kPieces)); return TRUE;
+    case kEntrust: Place(); return TRUE;
+    case kWithdraw: Withdraw(); return TRUE;
+    default: return CMxBizDialog::OnCommand(wParam, lParam);
+    }
+}
+
+} // namespace brokerlink

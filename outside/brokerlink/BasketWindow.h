@@ -1,0 +1,75 @@
+// The basket trading window of the trading panel: the account's baskets, a basket's stocks
+// added by code, amount per piece and weight, a preview of a run priced by the quotes, placed
+// as one batch order and cancelled; the progress and the outcome shown as they come.
+#pragma once
+
+#include "host/MxBizDialog.h"
+#include "platform/afxcmn.h"
+
+#include <string>
+
+namespace trading {
+class IAccount;
+class IBasketTradeMng;
+} // namespace trading
+
+namespace brokerlink {
+
+class CBasketWindow final : public CMxBizDialog {
+public:
+    enum : UINT {
+        IDD = 6200,
+        kName = 6201,
+        kNew,
+        kBaskets,
+        kCode,
+        kAmount,
+        kRatio,
+        kAddStock,
+        kPieces,
+        kPreview,
+        kEntrust,
+        kWithdraw,
+        kRows,
+        kStatus,
+    };
+
+    explicit CBasketWindow(trading::IAccount* account);
+    ~CBasketWindow();
+    BOOL CreateWindowOf(CWnd* parent);
+
+    // The window's actions, as its buttons run them.
+    int NewBasket(const std::string& name);
+    bool AddStock(const std::string& code, const std::string& amount, const std::string& ratio);
+    bool Preview(const std::string& pieces);
+    int Place();
+    bool Withdraw();
+    int SelectedBasket() const;
+    int RunId() const { return m_tradeId; }
+    std::string Status() const { return m_status; }
+    void ShowBaskets();
+    void ShowRows();
+
+protected:
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    int On33768(WPARAM wParam, LPARAM lParam) override;
+    void OnCancel() override;
+
+private:
+    std::string itemText(UINT id) const;
+    void setStatus(const std::string& text);
+    std::string stockAccount() const;
+
+    trading::IAccount* m_account;
+    trading::IBasketTradeMng* m_manager = nullptr;
+    CListCtrl m_baskets;
+    CListCtrl m_rows;
+    int m_tradeId = 0;
+    HWND m_listening = nullptr;
+    std::string m_status;
+};
+
+void registerBasketWindowTemplate();
+
+} // namespace brokerlink

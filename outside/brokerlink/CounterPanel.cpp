@@ -1,0 +1,188 @@
+#include "CounterPanel.h"
+
+#include "modhost/IModulePluginMgr.h"
+#include "trading/IAccount.h"
+#include "trading/IAccountMng.h"
+#include "trading/IOrderdeskObj.h"
+#include "trading/OrderdeskIds.h"
+
+#include <algorithm>
+
+namespace brokerlink {
+namespace {
+
+// The demo client's counters: server "1" (channel 1001) and, for futures accounts (cell type 1),
+// server "2" (channel 1002).
+constexpr const char* kCounterServer = "1";
+constexpr const char* kFuturesServer = "2";
+
+} // namespace
+
+platform::DialogTemplate panelTemplate(UINT id)
+{
+    platform::DialogTemplate t;
+    t.id = id;
+    t.style = WS_CHILD | DS_CONTROL;
+    t.cx = 560;
+    t.cy = 170;
+    t.pointSize = 9;
+    t.faceName = "宋体";
+    return t;
+}
+
+std::vector<platform::DialogItemTemplate>
+panelItems(const PanelRowIds& ids, const char* accountLabel, const char* hint,
+           std::vector<platform::DialogItemTemplate> loginButtons,
+           std::vector<platform::DialogItemTemplate> orderRow, const char* ordersLabel,
+           const char* holdingsLabel, int ordersWidth)
+{
+    using Item = platform::DialogItemTemplate;
+    const DWORD list = WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+    const int holdingsX = 6 + ordersWidth + 6;
+    std::vector<Item> items = {
+        Item{-1, "Static", accountLabel, 6, 8, 36, 10, 0, 0},
+        Item{static_cast<int>(ids.account), "Edit", "100001", 44, 6, 60, 13, kPanelEdit, 0},
+        Item{-1, "Static", "交易密码", 110, 8, 36, 10, 0, 0},
+        Item{static_cast<int>(ids.password), "Edit", "", 148, 6, 60, 13, kPanelEdit | ES_PASSWORD,
+             0},
+        Item{static_cast<int>(ids.login), "Button", "登录", 214, 5, 40, 15, kPanelButton, 0},
+    };
+    // The status line starts after the last button of the row.
+    const int statusX =
+        loginButtons.empty() ? 262 : loginButtons.back().x + loginButtons.back().cx + 6;
+    items.insert(items.end(), loginButtons.begin(), loginButtons.end());
+    items.push_back(
+        Item{static_cast<int>(ids.status), "Static", hint, statusX, 8, 554 - statusX, 10, 0, 0});
+    items.insert(items.end(), orderRow.begin(), orderRow.end());
+    items.push_back(Item{-1, "Static", ordersLabel, 6, 46, 60, 10, 0, 0});
+    items.push_back(
+        Item{static_cast<int>(ids.orders), WC_LISTVIEW, "", 6, 58, ordersWidth, 106, list, 0});
+    items.push_back(Item{-1, "Static", holdingsLabel, holdingsX, 46, 60, 10, 0, 0});
+    items.push_back(Item{static_cast<int>(ids.holdings), WC_LISTVIEW, "", holdingsX, 58,
+                         554 - holdingsX, 106, list, 0});
+    return items;
+}
+
+CCounterPanel::CCounterPanel(UINT templateId, UINT statusId)
+    : CMxBizDialog(templateId, nullptr, 1), m_templateId(templateId), m_statusId(statusId)
+{
+    if (IModulePluginMgr* manager = IModulePluginMgr::getInstance())
+        m_service = static_cast<trading::IOrderdeskObj*>(
+            manager->GetServiceObject(trading::kOrderdeskServiceId, nullptr));
+}
+
+BOOL CCounterPanel::CreatePanel(CWnd* parent)
+{
+    const platform::DialogTemplate* t = platform::findDialogTemplate(m_templateId);
+    if (!t || !CreateIndirect(*t, parent))
+        return FALSE;
+    ShowWindow(SW_SHOW);
+    return TRUE;
+}
+
+std::string CCounterPanel::itemText(UINT id) const
+{
+    char text[256] = {};
+    ::GetDlgItemText(m_hWnd, static_cast<int>(id), text, sizeof text);
+    return text;
+}
+
+void CCounterPanel::setStatus(const std::string& text)
+{
+    m_status = text;
+    if (m_hWnd)
+        ::SetDlgItemText(m_hWnd, static_cast<int>(m_statusId), text.c_str());
+}
+
+trading::ITradeBizEngine* CCounterPanel::bizEngine() const
+{
+    return m_service ? m_service->GetTradeBizEngine() : nullptr;
+}
+
+trading::IAccount* CCounterPanel::liveAccount() const
+{
+    trading::IAccountMng* manager = m_service ? m_service->GetAccountMng() : nullptr;
+    bool held = false;
+    for (int index = 0; manager && m_account && !held && index < manager->GetAccountCount(0);
+         ++index)
+        held = manager->GetAccountAt(index, 0) == m_account;
+    return held ? m_account : nullptr;
+}
+
+bool CCounterPanel::logInAccount(const std::string& accountText, const std::string& password,
+                                 int cellType, bool makeCurrent)
+{
+    trading::IAccountMng* manager = m_service ? m_service->GetAccountMng() : nullptr;
+    if (!manager) {
+        setStatus("交易服务未加载");
+        return false;
+    }
+    if (liveAccount() && m_ownsAccount)
+        manager->RemoveAccount(m_account);
+    m_account = nullptr;
+    const char* server = cellType == kFuturesCell ? kFuturesServer : kCounterServer;
+    // An account another panel logged in is shared (the counter takes one login of a number):
+    // the panel works with it once the password typed is the one it logged in with.
+    trading::FindAccountRecord record{accountText.c_str(), server, 0};
+    if (trading::IAccount* shared = manager->FindAccount(&record);
+        shared && shared->GetLoginResult() == 1 && shared->GetCellType() == cellType) {
+        if (shared->GetPassword() != password) {
+            setStatus("交易密码错误！");
+            return false;
+        }
+        m_account = shared;
+        m_ownsAccount = false;
+        setStatus("已登录 " + shared->GetClientName() + "(" + shared->GetFundAccount() + ")");
+        return true;
+    }
+    trading::IAccount* account = manager->CreateAccount(0);
+    account->SetServerName(server);
+    if (cellType != 0)
+        account->SetCellType(cellType);
+    account->SetLoginAccount(accountText.c_str());
+    account->SetPassword(password.c_str());
+    account->SetIp(0x0100007F);
+    std::string error;
+    if (!account->Login(error, 0, 0, "")) {
+        account->Release();
+        setStatus(error.empty() ? "登录失败！" : error);
+        return false;
+    }
+    manager->AddAccount(account);
+    if (makeCurrent)
+        manager->SetCurrentAccount(account);
+    m_account = account;
+    m_ownsAccount = true;
+    setStatus(error + " " + account->GetClientName() + "(" + account->GetFundAccount() + ")");
+    return true;
+}
+
+void CCounterPanel::logInFromFields(UINT accountId, UINT passwordId)
+{
+    std::string password = itemText(passwordId);
+    LogIn(itemText(accountId), password);
+    ::SetDlgItemText(m_hWnd, static_cast<int>(passwordId), "");
+    std::fill(password.begin(), password.end(), '\0');
+}
+
+void CCounterPanel::insertColumns(CListCtrl& list, Columns columns)
+{
+    int column = 0;
+    for (auto [name, width] : columns)
+        list.InsertColumn(column++, name, LVCFMT_LEFT, width);
+}
+
+BOOL CCounterPanel::initPanel(CListCtrl& orders, UINT ordersId, Columns orderColumns,
+                              CListCtrl& holdings, UINT holdingsId, Columns holdingColumns)
+{
+    CMxBizDialog::OnInitDialog();
+    orders.Attach(::GetDlgItem(m_hWnd, ordersId));
+    holdings.Attach(::GetDlgItem(m_hWnd, holdingsId));
+    insertColumns(orders, orderColumns);
+    insertColumns(holdings, holdingColumns);
+    if (!m_service)
+        setStatus("交易服务未加载");
+    return TRUE;
+}
+
+} // namespace brokerlink

@@ -1,0 +1,82 @@
+// The common part of the demo front end's panels on the trading service: the service looked up
+// once, the panel made from its registered template, the status line, and the login of one
+// account to the demo counter (server "1") in place of the one the panel held.
+#pragma once
+
+#include "host/MxBizDialog.h"
+#include "platform/afxcmn.h"
+#include "platform/dialogtemplate.h"
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace trading {
+class IAccount;
+class IOrderdeskObj;
+class ITradeBizEngine;
+} // namespace trading
+
+namespace brokerlink {
+
+class CCounterPanel : public CMxBizDialog {
+public:
+    CCounterPanel(UINT templateId, UINT statusId);
+    BOOL CreatePanel(CWnd* parent);
+    std::string Status() const { return m_status; }
+
+protected:
+    std::string itemText(UINT id) const;
+    void setStatus(const std::string& text);
+    trading::ITradeBizEngine* bizEngine() const;
+    // The panel's account while the account manager still holds it (another panel may have
+    // removed a shared one), else null.
+    trading::IAccount* liveAccount() const;
+    // The account of the cell type logged in to the demo counter (or the one another panel
+    // logged in); the status line tells the outcome. An account this panel logged in before goes.
+    bool logInAccount(const std::string& account, const std::string& password, int cellType,
+                      bool makeCurrent);
+    // The login of the account and password fields; the typed password stays nowhere.
+    void logInFromFields(UINT accountId, UINT passwordId);
+    virtual bool LogIn(const std::string& account, const std::string& password) = 0;
+    using Columns = std::initializer_list<std::pair<const char*, int>>;
+    static void insertColumns(CListCtrl& list, Columns columns);
+    // The dialog's start: both lists attached with their columns; the status line tells when
+    // the trading service is missing.
+    BOOL initPanel(CListCtrl& orders, UINT ordersId, Columns orderColumns, CListCtrl& holdings,
+                   UINT holdingsId, Columns holdingColumns);
+
+    trading::IOrderdeskObj* m_service = nullptr;
+    trading::IAccount* m_account = nullptr;
+    bool m_ownsAccount = false; // false: another panel logged it in and removes it
+    static constexpr int kFuturesCell = 1;
+
+private:
+    UINT m_templateId;
+    UINT m_statusId;
+    std::string m_status;
+};
+
+// The frame the panels share: a child control of 560 x 170 dialog units in 宋体 9.
+platform::DialogTemplate panelTemplate(UINT id);
+
+// The controls of a panel's login row and of its two lists.
+struct PanelRowIds {
+    UINT account, password, login, status, orders, holdings;
+};
+
+// The panel's controls: the login row (the account's label, further buttons after the login
+// button, then the status line with its first text), the panel's own order row, then the order
+// list (ordersWidth wide) with the holding list beside it up to the right edge.
+std::vector<platform::DialogItemTemplate>
+panelItems(const PanelRowIds& ids, const char* accountLabel, const char* hint,
+           std::vector<platform::DialogItemTemplate> loginButtons,
+           std::vector<platform::DialogItemTemplate> orderRow, const char* ordersLabel,
+           const char* holdingsLabel, int ordersWidth);
+
+// The styles of the panels' edit fields and push buttons.
+constexpr DWORD kPanelEdit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+constexpr DWORD kPanelButton = WS_TABSTOP | BS_PUSHBUTTON;
+
+} // namespace brokerlink

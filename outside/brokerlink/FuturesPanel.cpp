@@ -1,0 +1,242 @@
+#include "FuturesPanel.h"
+
+#include "journaler/MxLogger.h"
+#include "modhost/IModulePluginMgr.h"
+#include "platform/dialogtemplate.h"
+#include "trading/IAccount.h"
+#include "trading/IAccountMng.h"
+#include "trading/IBusinessAnswers.h"
+#include "trading/IFuturesBiz.h"
+#include "trading/IOrderdeskObj.h"
+#include "trading/ITradeBizEngine.h"
+#include "trading/OrderdeskIds.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace brokerlink {
+namespace {
+
+CMxLoggerWrapper& logger()
+{
+    static CMxLoggerWrapper instance("Brokerlink");
+    return instance;
+}
+
+std::string statusText(int status)
+{
+    return status == 2   ? "已报"
+           : status == 6 ? "已撤"
+           : status == 8 ? "已成"
+           : status == 9 ? "废单"
+                         : std::to_string(status);
+}
+
+// The answer list of a query, or null when it failed (the caller releases the list).
+trading::IDataList* queried(trading::IFuturesBiz* logic, int type)
+{
+    auto* query = dynamic_cast<trading::ICommQuery*>(logic->CreateReqByType(type));
+    if (!query)
+        return nullptr;
+    int answered = type == 40102 ? logic->QueryHold(query) : logic->QueryEntrust(query);
+    trading::IDataList* list = answered ? query->GetAnswerList() : nullptr;
+    if (list)
+        list->AddRef();
+    else
+        MXLOG_INFO(logger(), "futures query %d failed: %s; the list shown is kept", type,
+                   query->GetMessageText().c_str());
+    query->DestroySelf(1);
+    return list;
+}
+
+} // namespace
+
+void registerFuturesPanelTemplate()
+{
+    static const bool done = [] {
+        using Item = platform::DialogItemTemplate;
+        platform::DialogTemplate t = panelTemplate(CFuturesPanel::IDD);
+        const PanelRowIds ids{CFuturesPanel::kAccount, CFuturesPanel::kPassword,
+                              CFuturesPanel::kLogin,   CFuturesPanel::kStatus,
+                              CFuturesPanel::kOrders,  CFuturesPanel::kPositions};
+        t.items = panelItems(
+            ids, "期货账号", "请登录期货账号", {},
+            {
+                Item{-1, "Static", "合约代码", 6, 28, 36, 10, 0, 0},
+                Item{CFuturesPanel::kCode, "Edit", "IF2601", 44, 26, 44, 13, kPanelEdit, 0},
+                Item{-1, "Static", "价格", 92, 28, 20, 10, 0, 0},
+                Item{CFuturesPanel::kPrice, "Edit", "3500.0", 112, 26, 44, 13, kPanelEdit, 0},
+                Item{-1, "Static", "手数", 160, 28, 20, 10, 0, 0},
+                Item{CFuturesPanel::kAmount, "Edit", "1", 180, 26, 30, 13, kPanelEdit, 0},
+                Item{CFuturesPanel::kBuyOpen, "Button", "买开", 216, 25, 32, 15, kPanelButton, 0},
+                Item{CFuturesPanel::kSellOpen, "Button", "卖开", 250, 25, 32, 15, kPanelButton, 0},
+                Item{CFuturesPanel::kBuyClose, "Button", "买平", 284, 25, 32, 15, kPanelButton, 0},
+                Item{CFuturesPanel::kSellClose, "Button", "卖平", 318, 25, 32, 15, kPanelButton, 0},
+                Item{CFuturesPanel::kWithdraw, "Button", "撤单", 352, 25, 32, 15, kPanelButton, 0},
+                Item{CFuturesPanel::kRefresh, "Button", "刷新", 386, 25, 32, 15, kPanelButton, 0},
+                Item{CFuturesPanel::kAutoClose, "Button", "先平后开", 424, 26, 50, 13,
+                     WS_TABSTOP | BS_AUTOCHECKBOX, 0},
+            },
+            "当日委托", "持仓", 320);
+        platform::registerDialogTemplate(t);
+        return true;
+    }();
+    (void)done;
+}
+
+CFuturesPanel::CFuturesPanel() : CCounterPanel(IDD, kStatus)
+{
+    registerFuturesPanelTemplate();
+}
+
+CFuturesPanel::~CFuturesPanel()
+{
+    if (m_shownOrders)
+        m_shownOrders->Release();
+}
+
+BOOL CFuturesPanel::OnInitDialog()
+{
+    return initPanel(m_orders, kOrders,
+                     {{"委托号", 48},
+                      {"合约", 56},
+                      {"买卖", 36},
+                      {"开平", 36},
+                      {"价格", 84},
+                      {"手数", 40},
+                      {"状态", 40}},
+                     m_positions, kPositions,
+                     {{"合约", 60}, {"多空", 40}, {"持仓", 44}, {"今仓", 44}, {"均价", 70}});
+}
+
+trading::IFuturesBiz* CFuturesPanel::futuresLogic() const
+{
+    trading::ITradeBizEngine* engine = bizEngine();
+    trading::IAccount* account = liveAccount();
+    return engine && account ? dynamic_cast<trading::IFuturesBiz*>(engine->GetFuturesBiz(account))
+                             : nullptr;
+}
+
+bool CFuturesPanel::LogIn(const std::string& accountText, const std::string& password)
+{
+    if (!logInAccount(accountText, password, kFuturesCell, false))
+        return false;
+    Refresh();
+    return true;
+}
+
+bool CFuturesPanel::Place(int side, int direction, const std::string& code,
+                          const std::string& price, const std::string& amount)
+{
+    trading::IFuturesBiz* logic = futuresLogic();
+    if (!logic) {
+        setStatus("请先登录期货账号");
+        return false;
+    }
+    if (direction == 1 && ::IsDlgButtonChecked(m_hWnd, kAutoClose) == BST_CHECKED) {
+        // Close mode 2: the opposite position up to the amount, then the rest opened; the
+        // logic asks first and shows the outcome.
+        int placed =
+            logic->OrderWithAutoClose(code.c_str(), side, std::strtod(price.c_str(), nullptr), 0, 0,
+                                      2, std::strtoll(amount.c_str(), nullptr, 10));
+        setStatus(placed ? "委托已提交" : "委托未完成");
+        Refresh();
+        return placed == 1;
+    }
+    std::string message;
+    int placed = logic->Entrust(code.c_str(), side, direction, std::strtod(price.c_str(), nullptr),
+                                std::strtoll(amount.c_str(), nullptr, 10), 0, message, nullptr,
+                                nullptr, nullptr, 0, 0);
+    setStatus(placed ? message
+                     : "委托失败：" + (message.empty() ? std::string("柜台未应答") : message));
+    Refresh();
+    return placed == 1;
+}
+
+bool CFuturesPanel::WithdrawSelected()
+{
+    trading::IFuturesBiz* logic = futuresLogic();
+    int selected = m_orders.m_hWnd ? m_orders.GetNextItem(-1, LVNI_SELECTED) : -1;
+    auto* orders = dynamic_cast<trading::IFuturesEntrustList*>(m_shownOrders);
+    trading::IFuturesEntrustItem* row =
+        orders && selected >= 0 ? orders->GetItem(selected) : nullptr;
+    if (!logic || !row) {
+        setStatus(logic ? "请选择要撤销的委托" : "请先登录期货账号");
+        return false;
+    }
+    std::string message;
+    bool withdrawn = logic->WithdrawEntrust(row, message) == 1;
+    setStatus(withdrawn ? message : "撤单失败：" + message);
+    Refresh();
+    return withdrawn;
+}
+
+void CFuturesPanel::Refresh()
+{
+    trading::IFuturesBiz* logic = futuresLogic();
+    if (!logic || !m_hWnd)
+        return;
+    if (trading::IDataList* list = queried(logic, 40103)) {
+        if (m_shownOrders)
+            m_shownOrders->Release();
+        m_shownOrders = list;
+        m_orders.DeleteAllItems();
+        auto* orders = dynamic_cast<trading::IFuturesEntrustList*>(list);
+        for (int at = 0; orders && at < orders->GetCount(); ++at) {
+            trading::IFuturesEntrustItem* row = orders->GetItem(at);
+            if (!row)
+                continue;
+            m_orders.InsertItem(at, row->GetEntrustNo().c_str());
+            m_orders.SetItemText(at, 1, row->GetContractCode().c_str());
+            m_orders.SetItemText(at, 2, row->GetEntrustBs() == 1 ? "买" : "卖");
+            m_orders.SetItemText(at, 3, row->GetFuturesDirection() == 1 ? "开仓" : "平仓");
+            m_orders.SetItemText(at, 4, row->GetValue("futu_entrust_price").c_str());
+            m_orders.SetItemText(at, 5, std::to_string(row->GetEntrustAmount()).c_str());
+            m_orders.SetItemText(at, 6, statusText(row->GetEntrustStatus()).c_str());
+        }
+    }
+    if (trading::IDataList* list = queried(logic, 40102)) {
+        m_positions.DeleteAllItems();
+        auto* positions = dynamic_cast<trading::IFuturesHoldList*>(list);
+        for (int at = 0; positions && at < positions->GetCount(); ++at) {
+            trading::IFuturesHoldItem* row = positions->GetItem(at);
+            if (!row)
+                continue;
+            m_positions.InsertItem(at, row->GetContractCode().c_str());
+            m_positions.SetItemText(at, 1, row->GetEntrustBs() == 1 ? "多" : "空");
+            m_positions.SetItemText(at, 2, std::to_string(row->GetRealAmount()).c_str());
+            m_positions.SetItemText(at, 3, std::to_string(row->GetTodayOpenAmount()).c_str());
+            m_positions.SetItemText(at, 4, row->GetValue("futu_average_price").c_str());
+        }
+        list->Release();
+    }
+}
+
+BOOL CFuturesPanel::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    switch (LOWORD(wParam)) {
+    case kLogin:
+        logInFromFields(kAccount, kPassword);
+        return TRUE;
+    case kBuyOpen:
+    case kSellOpen:
+    case kBuyClose:
+    case kSellClose: {
+        UINT id = LOWORD(wParam);
+        Place(id == kBuyOpen || id == kBuyClose ? 1 : 2, id == kBuyOpen || id == kSellOpen ? 1 : 2,
+              itemText(kCode), itemText(kPrice), itemText(kAmount));
+        return TRUE;
+    }
+    case kWithdraw:
+        WithdrawSelected();
+        return TRUE;
+    case kRefresh:
+        Refresh();
+        return TRUE;
+    default:
+        return CMxBizDialog::OnCommand(wParam, lParam);
+    }
+}
+
+} // namespace brokerlink

@@ -1,0 +1,77 @@
+// The basket trading window against the counter peer, headless: a basket made and shown, its
+// stocks added, a run previewed with its rows, placed as one batch order whose outcome the
+// window shows, and the notices it is posted released after reading.
+#include "AccountFixture.h"
+#include "BasketWindow.h"
+#include "trading/IBasketTrade.h"
+#include "trading/IInfoCenter.h"
+#include "trading/ITradeDataCore.h"
+#include "platform/afxcmn.h"
+
+namespace trading {
+namespace {
+
+class BasketWindowTest : public AccountFixture {
+protected:
+    void SetUp() override
+    {
+        AccountFixture::SetUp();
+        account = loggedInAccount();
+        ASSERT_EQ(account->GetLoginResult(), 1);
+        ASSERT_EQ(account->GetTradeDataCore()->Refresh(kDataFund, 1), 1);
+    }
+    IAccount* account = nullptr;
+};
+
+TEST_F(BasketWindowTest, ABasketIsMadeFilledPreviewedAndPlaced)
+{
+    brokerlink::CBasketWindow window(account);
+    ASSERT_TRUE(window.CreateWindowOf(nullptr));
+    ASSERT_NE(window.m_hWnd, nullptr);
+    ASSERT_NE(account->GetBasketTradeMng()->GetBasketList(), nullptr) << "the basket database is open";
+    // A name of its own each time the case runs (the account's database stays in the run).
+    static int round = 0;
+    const std::string name = "蓝筹" + std::to_string(++round);
+    const int id = window.NewBasket(name);
+    ASSERT_GT(id, 0) << window.Status();
+    // The window's own list controls (a second object cannot attach to them).
+    CListCtrl& baskets = *static_cast<CListCtrl*>(
+        CWnd::FromHandle(::GetDlgItem(window.m_hWnd, brokerlink::CBasketWindow::kBaskets)));
+    int line = -1;
+    for (int index = 0; index < baskets.GetItemCount(); ++index)
+        if (baskets.GetItemText(index, 1) == name)
+            line = index;
+    ASSERT_GE(line, 0) << "the new basket is listed";
+    baskets.SetItemState(line, LVIS_SELECTED, LVIS_SELECTED);
+    ASSERT_EQ(window.SelectedBasket(), id);
+    ASSERT_TRUE(window.AddStock("600000", "100", "1"));
+    ASSERT_TRUE(window.AddStock("000001", "200", "3"));
+    EXPECT_FALSE(window.AddStock("60000", "100", "1")) << "a code that is not six characters";
+    ASSERT_TRUE(window.Preview("2"));
+    EXPECT_LT(window.RunId(), 0);
+    CListCtrl& rows = *static_cast<CListCtrl*>(
+        CWnd::FromHandle(::GetDlgItem(window.m_hWnd, brokerlink::CBasketWindow::kRows)));
+    ASSERT_EQ(rows.GetItemCount(), 2);
+    EXPECT_EQ(rows.GetItemText(1, 0), "000001");
+    EXPECT_EQ(rows.GetItemText(1, 4), "400");
+    // Without a quote the rows have no price: the counter refuses both, with its text, and the
+    // window shows the batch's summary.
+    const size_t batches = counter.requestCount(6394);
+    window.Place();
+    EXPECT_EQ(counter.requestCount(6394), batches + 1);
+    EXPECT_GT(window.RunId(), 0) << "the run was saved before it was placed";
+    EXPECT_NE(window.Status().find("2"), std::string::npos) << window.Status();
+    IInfoCenter* info = COrderdeskObj::instance()->GetInfoCenter();
+    ASSERT_GE(info->GetCount(), 3);
+    EXPECT_EQ(info->GetAt(1)->GetValue("info_content"), "000001委托价格错误");
+    // A notice posted to the window is read and released there.
+    auto* notice = new BasketNotice();
+    notice->code = 24;
+    notice->AddRef();
+    ::SendMessage(window.m_hWnd, kBasketNoticeMessage, 12, reinterpret_cast<LPARAM>(notice));
+    notice->Release(); // the last reference: the window released the other one
+    window.DestroyWindow();
+}
+
+} // namespace
+} // namespace trading

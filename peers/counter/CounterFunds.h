@@ -1,0 +1,57 @@
+// The open-end fund desk of the counter peer: fund companies, the client's fund accounts at
+// them, fund information, holdings and fund orders, answered by fund function number (7401 to
+// 7434). Orders are checked as a counter would: an unknown fund, an amount not above 0, a
+// company where the client holds no fund account, a redemption above the shares held are
+// refused with a text.
+#pragma once
+
+#include "CounterAccount.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace counterpeer {
+
+struct FundCompany {
+    std::string code, name;
+};
+
+struct FundAccountRow {
+    std::string company, stockAccount, transAccount;
+};
+
+struct FundInfo {
+    std::string company, code, name, nav;
+};
+
+struct FundOrder {
+    std::string entrustNo, company, code, kind; // kind: the business, "认购", "申购", "赎回" ...
+    std::string value;                          // amount or balance, as sent
+    std::string stockAccount, transAccount;
+};
+
+class CounterFunds {
+public:
+    CounterFunds();
+
+    // The answer of a fund function; false when the function is none of the desk's.
+    bool answer(int function, const Row& fields, CounterAnswer& rows);
+
+    std::mutex lock;
+    std::vector<FundCompany> companies;
+    std::vector<FundAccountRow> accounts;
+    std::vector<FundInfo> funds;
+    std::map<std::string, double> shares; // fund code -> shares held
+    std::vector<FundOrder> orders;
+    // Every fund function's request fields, in the order they came (no passwords in them).
+    std::vector<std::pair<int, Row>> seen;
+
+private:
+    CounterAnswer order(int function, const Row& fields);
+    const FundInfo* fundOf(const std::string& code) const;
+    int m_nextEntrust = 5001;
+};
+
+} // namespace counterpeer

@@ -1,0 +1,137 @@
+#include "CounterFutures.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <strings.h>
+
+namespace counterpeer {
+namespace {
+
+std::string fieldOf(const Row& fields, const char* name)
+{
+    auto found = fields.find(name);
+    return found == fields.end() ? std::string() : found->second;
+}
+
+std::string fixed(double value, int decimals)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+} // namespace
+
+CounterFutures::CounterFutures()
+{
+    contracts = {{"F4", "IF2601", "沪深300股指2601", "0.2", 300, 0.12},
+                 {"F1", "cu2602", "沪铜2602", "10", 5, 0.10},
+                 {"F2", "m2605", "豆粕2605", "1", 10, 0.08}};
+    positions = {{"cu2602", "F1", 1, 3, 1, 71000.0}, {"m2605", "F2", 2, 2, 0, 3100.0}};
+}
+
+const FuturesContract* CounterFutures::contractOf(const std::string& code) const
+{
+    for (const FuturesContract& contract : contracts)
+        if (::strcasecmp(contract.code.c_str(), code.c_str()) == 0)
+            return &contract;
+    return nullptr;
+}
+
+CounterAnswer CounterFutures::order(const Row& fields)
+{
+    const FuturesContract* contract = contractOf(fieldOf(fields, "contract_code"));
+    if (!contract)
+        return errorAnswer(-71, "合约代码不存在");
+    if (fieldOf(fields, "futures_account") != tradingCode)
+        return errorAnswer(-74, "交易编码不存在");
+    long amount = std::atol(fieldOf(fields, "entrust_amount").c_str());
+    if (amount <= 0)
+        return errorAnswer(-72, "委托数量无效");
+    int side = std::atoi(fieldOf(fields, "entrust_bs").c_str());
+    int direction = std::atoi(fieldOf(fields, "futures_direction").c_str());
+    if (direction == 2) {
+        // A close of a buy takes the short position, of a sell the long one.
+        long held = 0;
+        for (const FuturesPosition& position : positions)
+            if (position.code == contract->code && position.side != side)
+                held += position.amount;
+        if (amount > held)
+            return errorAnswer(-73, "可平仓数量不足");
+    }
+    std::string number = std::to_string(m_nextEntrust++);
+    orders.push_back({number, contract->code, contract->exchange, side, direction, amount,
+                      fieldOf(fields, "futu_entrust_price"), 2});
+    return CounterAnswer{{"error_no", "error_info", "entrust_no"}, {{"0", "委托成功", number}}};
+}
+
+CounterAnswer CounterFutures::withdraw(const Row& fields)
+{
+    for (FuturesOrder& placed : orders)
+        if (placed.entrustNo == fieldOf(fields, "entrust_no")) {
+            if (placed.status != 2)
+                return errorAnswer(-75, "该委托不可撤单");
+            placed.status = 6;
+            return CounterAnswer{{"error_no", "error_info", "entrust_no"}, {{"0", "撤单成功", placed.entrustNo}}};
+        }
+    return errorAnswer(-76, "委托不存在");
+}
+
+bool CounterFutures::answer(int function, const Row& fields, CounterAnswer& rows)
+{
+    if (function != 1004 && function != 1005 && function != 1500 && function != 1503 && function != 1504 &&
+        function != 1506 && function != 1508 && function != 1510)
+        return false;
+    std::lock_guard<std::mutex> guard(lock);
+    seen.emplace_back(function, fields);
+    switch (function) {
+    case 1004:
+        rows = order(fields);
+        break;
+    case 1005:
+        rows = withdraw(fields);
+        break;
+    case 1500: // trading codes, one per exchange
+        rows = CounterAnswer{{"error_no", "exchange_type", "stock_account", "hedge_type", "seat_no", "asset_prop"}, {}};
+        for (const char* exchange : {"F1", "F2", "F3", "F4"})
+            rows.rows.push_back({"0", exchange, tradingCode, "0", "S01", "9"});
+        break;
+    case 1503:
+        rows = CounterAnswer{{"error_no", "contract_code", "futu_exch_type", "futures_account", "entrust_bs",
+                              "real_amount", "enable_amount", "today_open_amount", "futu_average_price", "hedge_type"},
+                             {}};
+        for (const FuturesPosition& position : positions)
+            rows.rows.push_back({"0", position.code, position.exchange, tradingCode, std::to_string(position.side),
+                                 std::to_string(position.amount), std::to_string(position.amount),
+                                 std::to_string(position.todayOpen), fixed(position.averagePrice, 2), "0"});
+        break;
+    case 1504:
+        rows = CounterAnswer{{"error_no", "entrust_no", "contract_code", "futu_exch_type", "entrust_bs",
+                              "futures_direction", "entrust_amount", "business_amount", "futu_entrust_price",
+                              "entrust_status", "hedge_type"},
+                             {}};
+        for (const FuturesOrder& placed : orders)
+            rows.rows.push_back({"0", placed.entrustNo, placed.code, placed.exchange, std::to_string(placed.side),
+                                 std::to_string(placed.direction), std::to_string(placed.amount), "0", placed.price,
+                                 std::to_string(placed.status), "0"});
+        break;
+    case 1506:
+        rows = CounterAnswer{{"error_no", "futu_business_no", "contract_code", "business_amount"}, {}};
+        break;
+    case 1508:
+        rows = CounterAnswer{{"error_no", "money_type", "enable_balance", "current_balance"},
+                             {{"0", "0", fixed(enableBalance, 2), fixed(enableBalance, 2)}}};
+        break;
+    case 1510:
+        rows = CounterAnswer{{"error_no", "futu_exch_type", "contract_code", "contract_name", "futu_price_step",
+                              "amount_per_hand", "open_bail_ratio"},
+                             {}};
+        for (const FuturesContract& contract : contracts)
+            rows.rows.push_back({"0", contract.exchange, contract.code, contract.name, contract.step,
+                                 std::to_string(contract.perHand), fixed(contract.bailRatio, 4)});
+        break;
+    }
+    return true;
+}
+
+} // namespace counterpeer

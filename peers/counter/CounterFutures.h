@@ -1,0 +1,59 @@
+// The futures desk of the counter peer: the contract table, the client's trading codes (one
+// per exchange), positions, orders and deals, answered by futures function number (1004 to
+// 1510). Orders are checked as a counter would: an unknown contract or trading code, an amount
+// not above 0 and a close above the opposite position are refused with a text.
+#pragma once
+
+#include "CounterAccount.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace counterpeer {
+
+struct FuturesContract {
+    std::string exchange, code, name, step;
+    int perHand = 1;
+    double bailRatio = 0.1;
+};
+
+struct FuturesPosition {
+    std::string code, exchange;
+    int side = 1; // 1 long, 2 short
+    long amount = 0;
+    long todayOpen = 0;
+    double averagePrice = 0;
+};
+
+struct FuturesOrder {
+    std::string entrustNo, code, exchange;
+    int side = 1, direction = 1;
+    long amount = 0;
+    std::string price;
+    int status = 2; // 2 reported, 6 withdrawn
+};
+
+class CounterFutures {
+public:
+    CounterFutures();
+
+    // The answer of a futures function; false when the function is none of the desk's.
+    bool answer(int function, const Row& fields, CounterAnswer& rows);
+
+    std::mutex lock;
+    std::vector<FuturesContract> contracts;
+    std::string tradingCode = "0112345678";
+    double enableBalance = 500000.0;
+    std::vector<FuturesPosition> positions;
+    std::vector<FuturesOrder> orders;
+    std::vector<std::pair<int, Row>> seen;
+
+private:
+    CounterAnswer order(const Row& fields);
+    CounterAnswer withdraw(const Row& fields);
+    const FuturesContract* contractOf(const std::string& code) const;
+    int m_nextEntrust = 9001;
+};
+
+} // namespace counterpeer

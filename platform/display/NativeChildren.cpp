@@ -1,0 +1,287 @@
+// Native children: GTK widgets (web views) over child windows. Each sits in a GtkFixed that
+// is the only GTK child of its top-level's GTK window, on a native X window of its own, so
+// the X server clips our direct presenting of the top-level's picture around it. Placement,
+// visibility, clipping and the focus are brought up to date on every pump of the UI thread.
+#include <X11/extensions/shape.h>
+#include <gdk/gdkx.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "DisplayInternal.h"
+#include "platform/display.h"
+#include "platform/nativechild.h"
+
+namespace platform::display {
+namespace {
+
+struct Hosted {
+    HWND child = nullptr;
+    GtkWidget* widget = nullptr;
+    GtkWidget* toplevel = nullptr; // the GTK window it sits in now, or null
+    GdkRectangle placed{-1, -1, -1, -1};
+    cairo_region_t* clip = nullptr; // the visible part last set, widget coordinates
+    bool shown = false;
+};
+
+std::vector<Hosted*>& hostedChildren()
+{
+    static std::vector<Hosted*> all;
+    return all;
+}
+
+Hosted* hostedOf(HWND child)
+{
+    for (Hosted* hosted : hostedChildren())
+        if (hosted->child == child)
+            return hosted;
+    return nullptr;
+}
+
+Hosted* hostedOfWidget(GtkWidget* widget)
+{
+    for (Hosted* hosted : hostedChildren())
+        if (widget && (hosted->widget == widget || gtk_widget_is_ancestor(widget, hosted->widget)))
+            return hosted;
+    return nullptr;
+}
+
+void makeNative(GtkWidget* widget, gpointer)
+{
+    if (GdkWindow* window = gtk_widget_get_window(widget))
+        gdk_window_ensure_native(window);
+}
+
+// GtkFixed gives a child its natural size; ours get exactly their child window's rectangle.
+void allocateHosted(GtkWidget* fixed, GdkRectangle*, gpointer)
+{
+    for (Hosted* hosted : hostedChildren())
+        if (hosted->toplevel && gtk_widget_get_parent(hosted->widget) == fixed && hosted->shown) {
+            GdkRectangle area = hosted->placed;
+            gtk_widget_size_allocate(hosted->widget, &area);
+        }
+}
+
+GtkWidget* fixedOf(GtkWidget* toplevel)
+{
+    GtkWidget* fixed = gtk_bin_get_child(GTK_BIN(toplevel));
+    if (!fixed) {
+        fixed = gtk_fixed_new();
+        g_signal_connect_after(fixed, "size-allocate", G_CALLBACK(allocateHosted), nullptr);
+        gtk_container_add(GTK_CONTAINER(toplevel), fixed);
+        gtk_widget_show(fixed);
+    }
+    return fixed;
+}
+
+void takeOut(Hosted& hosted)
+{
+    if (!hosted.toplevel)
+        return;
+    if (GtkWidget* parent = gtk_widget_get_parent(hosted.widget))
+        gtk_container_remove(GTK_CONTAINER(parent), hosted.widget);
+    hosted.toplevel = nullptr;
+    hosted.shown = false;
+    hosted.placed = {-1, -1, -1, -1};
+}
+
+// A key press the widget let through (the page did not take it) goes to the child window.
+gboolean keyNotTaken(GtkWidget* widget, GdkEventKey* event, gpointer)
+{
+    Hosted* hosted = hostedOfWidget(widget);
+    if (!hosted || event->type != GDK_KEY_PRESS)
+        return FALSE;
+    int key = virtualKeyOf(event->keyval);
+    if (!key)
+        return FALSE;
+    LPARAM lParam = 1 | (LPARAM(event->hardware_keycode & 0xFF) << 16);
+    // With Alt held it is a system key (Alt+F4 closes the window), as from our own windows.
+    if (event->state & GDK_MOD1_MASK)
+        PostMessage(hosted->child, WM_SYSKEYDOWN, WPARAM(key), lParam | (LPARAM(1) << 29));
+    else
+        PostMessage(hosted->child, WM_KEYDOWN, WPARAM(key), lParam);
+    return TRUE;
+}
+
+gboolean widgetFocused(GtkWidget* widget, GdkEventFocus*, gpointer)
+{
+    if (Hosted* hosted = hostedOfWidget(widget))
+        if (GetFocus() != hosted->child && IsWindow(hosted->child))
+            SetFocus(hosted->child);
+    return FALSE;
+}
+
+// The part of the child's client rectangle that its ancestors' client areas leave visible,
+// in top-level window coordinates; false when nothing of it is visible.
+bool visiblePart(HWND child, HWND top, RECT& whole, RECT& visible)
+{
+    RECT client{};
+    GetClientRect(child, &client);
+    POINT origin{0, 0};
+    ClientToScreen(child, &origin);
+    RECT topRect{};
+    GetWindowRect(top, &topRect);
+    whole = {origin.x - topRect.left, origin.y - topRect.top,
+             origin.x - topRect.left + client.right, origin.y - topRect.top + client.bottom};
+    visible = whole;
+    for (HWND parent = GetParent(child); parent && parent != top; parent = GetParent(parent)) {
+        RECT area{};
+        GetClientRect(parent, &area);
+        POINT at{0, 0};
+        ClientToScreen(parent, &at);
+        RECT inTop{at.x - topRect.left, at.y - topRect.top, at.x - topRect.left + area.right,
+                   at.y - topRect.top + area.bottom};
+        IntersectRect(&visible, &visible, &inTop);
+    }
+    RECT topArea{0, 0, topRect.right - topRect.left, topRect.bottom - topRect.top};
+    IntersectRect(&visible, &visible, &topArea);
+    return !IsRectEmpty(&visible) && !IsRectEmpty(&whole);
+}
+
+void place(Hosted& hosted)
+{
+    HWND top = GetAncestor(hosted.child, GA_ROOT);
+    GtkWidget* toplevel = top ? topLevelWidget(top) : nullptr;
+    if (toplevel != hosted.toplevel) {
+        takeOut(hosted);
+        if (!toplevel)
+            return;
+        gtk_fixed_put(GTK_FIXED(fixedOf(toplevel)), hosted.widget, 0, 0);
+        hosted.toplevel = toplevel;
+    }
+    RECT whole{}, visible{};
+    bool show = IsWindowVisible(hosted.child) && visiblePart(hosted.child, top, whole, visible);
+    if (!show) {
+        if (hosted.shown)
+            gtk_widget_hide(hosted.widget);
+        hosted.shown = false;
+        return;
+    }
+    GdkRectangle area{whole.left, whole.top, whole.right - whole.left, whole.bottom - whole.top};
+    bool moved = area.x != hosted.placed.x || area.y != hosted.placed.y ||
+                 area.width != hosted.placed.width || area.height != hosted.placed.height;
+    hosted.placed = area;
+    if (!hosted.shown) {
+        gtk_widget_show(hosted.widget);
+        hosted.shown = true;
+        moved = true;
+    }
+    if (moved) {
+        gtk_fixed_move(GTK_FIXED(gtk_widget_get_parent(hosted.widget)), hosted.widget, area.x,
+                       area.y);
+        gtk_widget_set_size_request(hosted.widget, area.width, area.height);
+        if (gtk_widget_get_realized(hosted.widget))
+            gtk_widget_size_allocate(hosted.widget, &area);
+    }
+    // Clipped by an ancestor: the native window's shape keeps only the visible part.
+    cairo_rectangle_int_t part{visible.left - whole.left, visible.top - whole.top,
+                               visible.right - visible.left, visible.bottom - visible.top};
+    cairo_region_t* clip = cairo_region_create_rectangle(&part);
+    if (!hosted.clip || !cairo_region_equal(clip, hosted.clip)) {
+        if (GdkWindow* window = gtk_widget_get_window(hosted.widget)) {
+            bool full = part.x == 0 && part.y == 0 && part.width == area.width &&
+                        part.height == area.height;
+            // The X shape itself: GDK's own shape of a native child also clips the widget's
+            // drawing, and the engine then paints nothing at all.
+            if (gdk_window_has_native(window)) {
+                Display* x = GDK_WINDOW_XDISPLAY(window);
+                if (full) {
+                    XShapeCombineMask(x, GDK_WINDOW_XID(window), ShapeBounding, 0, 0, None, ShapeSet);
+                } else {
+                    XRectangle rectangle{short(part.x), short(part.y), (unsigned short)(part.width),
+                                         (unsigned short)(part.height)};
+                    XShapeCombineRectangles(x, GDK_WINDOW_XID(window), ShapeBounding, 0, 0, &rectangle, 1,
+                                            ShapeSet, YXBanded);
+                }
+            }
+        }
+        if (hosted.clip)
+            cairo_region_destroy(hosted.clip);
+        hosted.clip = cairo_region_reference(clip);
+    }
+    cairo_region_destroy(clip);
+}
+
+void drop(Hosted* hosted)
+{
+    auto& all = hostedChildren();
+    all.erase(std::remove(all.begin(), all.end(), hosted), all.end());
+    takeOut(*hosted);
+    g_signal_handlers_disconnect_by_data(hosted->widget, hosted);
+    if (hosted->clip)
+        cairo_region_destroy(hosted->clip);
+    g_object_unref(hosted->widget);
+    delete hosted;
+}
+
+} // namespace
+
+void placeNativeChildren()
+{
+    std::vector<Hosted*> all = hostedChildren();
+    for (Hosted* hosted : all) {
+        if (!IsWindow(hosted->child)) {
+            drop(hosted);
+            continue;
+        }
+        place(*hosted);
+        // The focus follows ours: the widget has it exactly while its child window has ours.
+        if (hosted->toplevel && hosted->shown) {
+            bool ours = GetFocus() == hosted->child;
+            bool its = gtk_widget_has_focus(hosted->widget) ||
+                       hostedOfWidget(gtk_window_get_focus(GTK_WINDOW(hosted->toplevel))) == hosted;
+            if (ours && !its)
+                gtk_widget_grab_focus(hosted->widget);
+            else if (!ours && its)
+                gtk_window_set_focus(GTK_WINDOW(hosted->toplevel), nullptr);
+        }
+    }
+}
+
+bool nativeChildHasKeys(GtkWidget* toplevel)
+{
+    placeNativeChildren();
+    Hosted* hosted = hostedOfWidget(gtk_window_get_focus(GTK_WINDOW(toplevel)));
+    return hosted && hosted->toplevel == toplevel && GetFocus() == hosted->child;
+}
+
+void releaseNativeChildren(GtkWidget* toplevel)
+{
+    for (Hosted* hosted : hostedChildren())
+        if (hosted->toplevel == toplevel)
+            takeOut(*hosted);
+}
+
+} // namespace platform::display
+
+bool platform::attachNativeChild(HWND child, GtkWidget* widget)
+{
+    using namespace platform::display;
+    if (!displayStarted() || !widget || !IsWindow(child))
+        return false;
+    if (hostedOf(child))
+        detachNativeChild(child);
+    auto* hosted = new Hosted;
+    hosted->child = child;
+    hosted->widget = GTK_WIDGET(g_object_ref_sink(widget));
+    g_signal_connect_after(widget, "realize", G_CALLBACK(makeNative), hosted);
+    g_signal_connect_after(widget, "key-press-event", G_CALLBACK(keyNotTaken), hosted);
+    g_signal_connect(widget, "focus-in-event", G_CALLBACK(widgetFocused), hosted);
+    if (gtk_widget_get_realized(widget))
+        makeNative(widget, nullptr);
+    hostedChildren().push_back(hosted);
+    place(*hosted);
+    return true;
+}
+
+void platform::detachNativeChild(HWND child)
+{
+    if (platform::display::Hosted* hosted = platform::display::hostedOf(child))
+        platform::display::drop(hosted);
+}
+
+GtkWidget* platform::nativeChildOf(HWND child)
+{
+    platform::display::Hosted* hosted = platform::display::hostedOf(child);
+    return hosted ? hosted->widget : nullptr;
+}

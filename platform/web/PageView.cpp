@@ -1,0 +1,388 @@
+// A page in a child window: the web view of the runtime's context shown as a native child of
+// the display over the window, with the engine's signals turned into the client's reactions.
+#include <jsc/jsc.h>
+
+#include "WebInternal.h"
+#include "platform/nativechild.h"
+#include "platform/winuser.h"
+#include "protocol/PageProtocol.h"
+#include "protocol/PageWire.h"
+
+namespace platform::web {
+
+struct PageViewAccess {
+    static PageView* make() { return new PageView; }
+    static void setWindow(PageView& view, HWND window) { view.window_ = window; }
+    static void setWidget(PageView& view, WebKitWebView* widget) { view.widget_ = widget; }
+    static void setClient(PageView& view, std::shared_ptr<PageClient> client) { view.client_ = std::move(client); }
+    static void setOptions(PageView& view, const PageOptions& options) { view.options_ = options; }
+    static void setLoaded(PageView& view, bool loaded) { view.loaded_ = loaded; }
+    static const PageOptions& options(PageView& view) { return view.options_; }
+};
+
+namespace {
+
+constexpr const char* kClassName = "QuorvinWebPage";
+constexpr const char* kExternalHandler = "quorvinExternal";
+constexpr const char* kExternalSignal = "script-message-received::quorvinExternal";
+
+// window.external of the system's HTML control: ShutMyself(n), and the clicks on the elements
+// "ButtonOK" and "ButtonCancel"; Enter never reaches the page.
+constexpr const char* kExternalScript = R"js((function () {
+  var post = function (value) { window.webkit.messageHandlers.quorvinExternal.postMessage(value); };
+  try {
+    Object.defineProperty(window, 'external', { configurable: true, value: {
+      ShutMyself: function (result) { post(Number(result) | 0); } } });
+  } catch (e) {}
+  document.addEventListener('click', function (event) {
+    for (var node = event.target; node; node = node.parentNode) {
+      if (node.id === 'ButtonOK') { post(1); return; }
+      if (node.id === 'ButtonCancel') { post(2); return; }
+    }
+  }, true);
+  document.addEventListener('keydown', function (event) {
+    if (event.key === 'Enter') { event.preventDefault(); event.stopImmediatePropagation(); }
+  }, true);
+})();)js";
+
+PageView* viewOf(gpointer data)
+{
+    return static_cast<PageView*>(data);
+}
+
+void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data)
+{
+    PageView* view = viewOf(data);
+    if (event == WEBKIT_LOAD_STARTED) {
+        PageViewAccess::setLoaded(*view, false);
+        view->client().onLoadStarted(*view);
+    } else if (event == WEBKIT_LOAD_FINISHED) {
+        PageViewAccess::setLoaded(*view, true);
+    }
+}
+
+gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar* address, GError* error, gpointer data)
+{
+    PageView* view = viewOf(data);
+    log(std::string("page failed to load: ") + (address ? address : "") + ": " +
+        (error ? error->message : ""));
+    view->client().onLoadFailed(*view);
+    return FALSE; // the engine's error page shows
+}
+
+// No context menu on the page; an editable field keeps the engine's menu.
+gboolean contextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult* hit, gpointer)
+{
+    if (hit && webkit_hit_test_result_context_is_editable(hit))
+        return FALSE;
+    webkit_context_menu_remove_all(menu);
+    return TRUE;
+}
+
+gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data)
+{
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+        return FALSE; // every navigation goes ahead
+    auto* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const char* address = request ? webkit_uri_request_get_uri(request) : nullptr;
+    if (!address || !viewOf(data)->client().allowPopup(address)) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+gboolean userMessage(WebKitWebView*, WebKitUserMessage* message, gpointer data)
+{
+    PageView* view = viewOf(data);
+    pageproto::PageMessage page;
+    page.name = webkit_user_message_get_name(message);
+    std::string frame, error;
+    if (!pageproto::decodeParameters(webkit_user_message_get_parameters(message), frame,
+                                     page.entries, error)) {
+        log("page message " + page.name + " dropped: " + error);
+        return TRUE;
+    }
+    // The extension gives the functions to service frames only; the sender is checked again.
+    if (!pageproto::isServiceOrigin(frame, runtimeSettings().serviceOrigins)) {
+        log("page message " + page.name + " from a foreign frame dropped: " + frame);
+        return TRUE;
+    }
+    if (!view->client().onPageMessage(*view, page))
+        log("page message " + page.name + " not known, dropped");
+    return TRUE;
+}
+
+void externalMessage(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer data)
+{
+    PageView* view = viewOf(data);
+    JSCValue* value = message ? webkit_javascript_result_get_js_value(message) : nullptr;
+    int result = value ? jsc_value_to_int32(value) : 0;
+    if (view->onExternalEnd)
+        view->onExternalEnd(result);
+}
+
+GtkWidget* createPopup(WebKitWebView* parent, WebKitNavigationAction* action, gpointer data);
+
+WebKitWebView* newWidget(PageView& view, WebKitWebView* related)
+{
+    const PageOptions& options = PageViewAccess::options(view);
+    WebKitSettings* settings = webkit_settings_new();
+    RuntimeSettings runtime = runtimeSettings();
+    if (!runtime.userAgent.empty())
+        webkit_settings_set_user_agent(settings, runtime.userAgent.c_str());
+    webkit_settings_set_enable_developer_extras(settings, runtime.inspector);
+    // The hardware acceleration policy keeps the engine's default: this engine's GTK 3 port
+    // paints nothing at all with the policy "never" (its pages always composite; without a
+    // GPU it composites in software).
+    webkit_settings_set_enable_html5_local_storage(settings, options.localStorage);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    if (options.systemHtml) {
+        webkit_user_content_manager_register_script_message_handler(content, kExternalHandler);
+        g_signal_connect(content, kExternalSignal, G_CALLBACK(externalMessage), &view);
+        WebKitUserScript* script = webkit_user_script_new(
+            kExternalScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        webkit_user_content_manager_add_script(content, script);
+        webkit_user_script_unref(script);
+    }
+    GObject* object = related ? G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
+                                                      "settings", settings, "user-content-manager",
+                                                      content, nullptr))
+                              : G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context(),
+                                                      "settings", settings, "user-content-manager",
+                                                      content, nullptr));
+    g_object_unref(settings);
+    g_object_unref(content);
+    auto* widget = WEBKIT_WEB_VIEW(g_object_ref_sink(object)); // the view's own reference
+    unsigned argb = options.backgroundArgb;
+    GdkRGBA background{((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
+                       (argb & 0xFF) / 255.0, ((argb >> 24) & 0xFF) / 255.0};
+    webkit_web_view_set_background_color(widget, &background);
+    g_signal_connect(widget, "load-changed", G_CALLBACK(loadChanged), &view);
+    g_signal_connect(widget, "load-failed", G_CALLBACK(loadFailed), &view);
+    g_signal_connect(widget, "context-menu", G_CALLBACK(contextMenu), &view);
+    g_signal_connect(widget, "decide-policy", G_CALLBACK(decidePolicy), &view);
+    g_signal_connect(widget, "user-message-received", G_CALLBACK(userMessage), &view);
+    g_signal_connect(widget, "create", G_CALLBACK(createPopup), &view);
+    return widget;
+}
+
+LRESULT CALLBACK pageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    PageView* view = PageView::fromWindow(window);
+    switch (message) {
+    case WM_KEYDOWN:
+        if (view)
+            view->client().onKeyNotTaken(*view, wParam, lParam);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        BeginPaint(window, &paint);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_NCDESTROY:
+        SetWindowLongPtr(window, GWLP_USERDATA, 0);
+        delete view;
+        return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+bool registerClass()
+{
+    static bool done = [] {
+        WNDCLASS windowClass{};
+        windowClass.lpfnWndProc = pageProc;
+        windowClass.lpszClassName = kClassName;
+        return RegisterClass(&windowClass) != 0;
+    }();
+    return done;
+}
+
+// A page's own window (window.open, a link with a target): the same client, in a top-level
+// window of its own once the page is ready to show it.
+GtkWidget* createPopup(WebKitWebView* parent, WebKitNavigationAction* action, gpointer data)
+{
+    PageView* opener = viewOf(data);
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const char* address = request ? webkit_uri_request_get_uri(request) : nullptr;
+    if (!address || !opener->client().allowPopup(address))
+        return nullptr;
+    HWND owner = GetAncestor(opener->window(), GA_ROOT);
+    RECT ownerRect{};
+    GetWindowRect(owner, &ownerRect);
+    HWND frame = createPageFrame(owner, "", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0,
+                                 RECT{ownerRect.left + 40, ownerRect.top + 40, ownerRect.left + 840,
+                                      ownerRect.top + 640});
+    if (!frame)
+        return nullptr;
+    RECT client{};
+    GetClientRect(frame, &client);
+    PageView* popup = PageViewAccess::make();
+    PageViewAccess::setClient(*popup, opener->client().shared_from_this());
+    PageViewAccess::setOptions(*popup, PageViewAccess::options(*opener));
+    HWND window = CreateWindowEx(0, kClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, client.right,
+                                 client.bottom, frame, nullptr, nullptr, nullptr);
+    PageViewAccess::setWindow(*popup, window);
+    SetWindowLongPtr(window, GWLP_USERDATA, LONG_PTR(popup));
+    WebKitWebView* widget = newWidget(*popup, parent);
+    PageViewAccess::setWidget(*popup, widget);
+    registerView(popup);
+    attachNativeChild(window, GTK_WIDGET(widget));
+    g_signal_connect(widget, "ready-to-show", G_CALLBACK(+[](WebKitWebView*, gpointer frameWindow) {
+                         ShowWindow(HWND(frameWindow), SW_SHOW);
+                     }), frame);
+    g_signal_connect(widget, "close", G_CALLBACK(+[](WebKitWebView*, gpointer frameWindow) {
+                         DestroyWindow(HWND(frameWindow));
+                     }), frame);
+    return GTK_WIDGET(widget);
+}
+
+} // namespace
+
+bool PageClient::allowPopup(const std::string& address)
+{
+    return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
+}
+
+bool PageClient::setGrayCookie(const std::string& address, bool gray)
+{
+    if (address.empty() || !context())
+        return false;
+    std::string host = pageproto::cookieHost(address);
+    SoupCookie* cookie = soup_cookie_new("ktwGray", gray ? "1" : "0", host.c_str(), "/", -1);
+    GDateTime* expires = g_date_time_new_utc(2200, 4, 11, 0, 0, 0);
+    soup_cookie_set_expires(cookie, expires);
+    g_date_time_unref(expires);
+    WebKitCookieManager* cookies =
+        webkit_website_data_manager_get_cookie_manager(webkit_web_context_get_website_data_manager(context()));
+    webkit_cookie_manager_add_cookie(cookies, cookie, nullptr, nullptr, nullptr);
+    soup_cookie_free(cookie);
+    return true;
+}
+
+void PageClient::notifyPageChange(bool visible, const bool* reload)
+{
+    if (!kept_)
+        return;
+    std::string address = kept_->address();
+    std::string host = pageproto::cookieHost(address);
+    std::string json = "{\"event\":\"pageChange\",\"url\":" + pageproto::scriptString(host) +
+                       ",\"visible\":" + (visible ? "true" : "false");
+    if (reload)
+        json += std::string(",\"reload\":") + (*reload ? "true" : "false");
+    json += "}";
+    kept_->runScript("onMsg(" + pageproto::scriptString(json) + ")");
+}
+
+PageView* PageView::create(HWND parent, const RECT& area, std::shared_ptr<PageClient> client,
+                           const PageOptions& options)
+{
+    if (!context() || !client || !registerClass())
+        return nullptr;
+    PageView* view = PageViewAccess::make();
+    PageViewAccess::setClient(*view, std::move(client));
+    PageViewAccess::setOptions(*view, options);
+    HWND window = CreateWindowEx(0, kClassName, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, area.left,
+                                 area.top, area.right - area.left, area.bottom - area.top, parent,
+                                 nullptr, nullptr, nullptr);
+    if (!window) {
+        delete view;
+        return nullptr;
+    }
+    PageViewAccess::setWindow(*view, window);
+    SetWindowLongPtr(window, GWLP_USERDATA, LONG_PTR(view));
+    WebKitWebView* widget = newWidget(*view, nullptr);
+    PageViewAccess::setWidget(*view, widget);
+    registerView(view);
+    attachNativeChild(window, GTK_WIDGET(widget));
+    if (!view->client_->kept_) {
+        view->client_->kept_ = view;
+        view->client_->onCreated(*view);
+    }
+    return view;
+}
+
+PageView* PageView::fromWindow(HWND window)
+{
+    return IsWindow(window) ? reinterpret_cast<PageView*>(GetWindowLongPtr(window, GWLP_USERDATA))
+                            : nullptr;
+}
+
+void PageView::load(const std::string& address)
+{
+    loaded_ = false;
+    webkit_web_view_load_uri(widget_, address.c_str());
+}
+
+std::string PageView::address() const
+{
+    const char* uri = webkit_web_view_get_uri(widget_);
+    return uri ? uri : "";
+}
+
+void PageView::runScript(const std::string& script)
+{
+    webkit_web_view_evaluate_javascript(widget_, script.c_str(), -1, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr);
+}
+
+void PageView::setFrameScript(const std::string& script)
+{
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(widget_);
+    if (frameScript_) {
+        webkit_user_content_manager_remove_script(content, frameScript_);
+        webkit_user_script_unref(frameScript_);
+        frameScript_ = nullptr;
+    }
+    if (script.empty())
+        return;
+    frameScript_ = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, frameScript_);
+}
+
+std::string PageClient::serviceFrameCondition()
+{
+    std::string list;
+    for (const std::string& origin : runtimeSettings().serviceOrigins)
+        list += (list.empty() ? "" : ",") + pageproto::scriptString(origin);
+    return "[" + list + "].indexOf(location.protocol + '//' + location.hostname + ':' + "
+           "(location.port || (location.protocol === 'https:' ? '443' : '80'))) >= 0";
+}
+
+void PageView::sendMessage(const pageproto::PageMessage& message)
+{
+    WebKitUserMessage* user = webkit_user_message_new(
+        message.name.c_str(), pageproto::encodeParameters("", message.entries));
+    webkit_web_view_send_message_to_page(widget_, user, nullptr, nullptr, nullptr);
+}
+
+PageView::~PageView()
+{
+    client_->onClosing(*this);
+    unregisterView(this);
+    detachNativeChild(window_);
+    if (frameScript_)
+        webkit_user_script_unref(frameScript_);
+    if (widget_) {
+        g_signal_handlers_disconnect_by_data(widget_, this);
+        if (WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(widget_))
+            g_signal_handlers_disconnect_by_data(content, this);
+        // Not in a GTK container any more: destroying drops the last reference.
+        gtk_widget_destroy(GTK_WIDGET(widget_));
+        g_object_unref(widget_);
+    }
+    if (client_->kept_ == this)
+        client_->kept_ = nullptr;
+    client_->onClosed(*this);
+}
+
+} // namespace platform::web

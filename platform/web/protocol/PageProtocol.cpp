@@ -1,0 +1,236 @@
+#include "PageProtocol.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace pageproto {
+namespace {
+
+// How a row reads its arguments. `exact`: the call needs exactly `count` arguments,
+// otherwise at least `count`; `count` -1: any call. `kinds`: 's' text, 'i' integer, per entry.
+struct Row {
+    const char* function;
+    int count;
+    bool exact;
+    const char* kinds;
+};
+
+const Row kRows[] = {
+    {"ChangeCode", 2, true, "si"},
+    {"OpenMyFavorShare", -1, false, ""},
+    {"OpenQuotes", -1, false, ""},
+    {"OpenVideo", 1, true, "s"},
+    {"showhtml", 1, false, "s"},
+    {"OpenMyself", 2, true, "ss"},
+    {"goToSelfStock", -1, false, ""},
+    {"goToAdPop", 1, false, "s"},
+    {"ChangeCodeEx", 3, true, "sii"},
+    {"OpenZhiBoDlg", 2, false, "ss"}, // a third text goes along when there are exactly 3
+    {"CloseZhiBoDlg", -1, false, ""},
+    {"MaxOrMinZhiBoDlg", 1, false, "i"},
+    {"ReturnZhiBo", 1, false, "s"},
+    {"CloseCefDlg", -1, false, ""},
+    {"SetModuleName", 1, false, "s"},
+    {"openCode", 2, false, "ss"}, // a third number goes along from 32 on
+    {"closeAndOpen", 1, false, "s"},
+    {"questionnaireDlg", -1, false, ""},
+    {"SetPolicyContent", 1, false, "s"},
+    {"returnHome", -1, false, ""},
+    {"updateS1FinalSignStatus", -1, false, ""},
+};
+
+const Row* rowOf(const std::string& function)
+{
+    for (const Row& row : kRows)
+        if (function == row.function)
+            return &row;
+    return nullptr;
+}
+
+Entry text(const std::string& value)
+{
+    Entry entry;
+    entry.kind = Entry::Text;
+    entry.text = value;
+    return entry;
+}
+
+Entry number(int32_t value)
+{
+    Entry entry;
+    entry.kind = Entry::Number;
+    entry.number = value;
+    return entry;
+}
+
+std::string lower(std::string text)
+{
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+const std::vector<std::string>& pageFunctions()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const Row& row : kRows)
+            all.push_back(row.function);
+        return all;
+    }();
+    return names;
+}
+
+std::string messageOf(const std::string& function)
+{
+    if (!rowOf(function))
+        return {};
+    if (function == "ChangeCode")
+        return "changeCode_msg";
+    return function + "_msg";
+}
+
+bool buildMessage(const std::string& function, const std::vector<CallArgument>& arguments,
+                  PageMessage& message)
+{
+    const Row* row = rowOf(function);
+    if (!row)
+        return false;
+    const int given = int(arguments.size());
+    if (row->count >= 0 && (row->exact ? given != row->count : given < row->count))
+        return false;
+    message = PageMessage{messageOf(function), {}};
+    for (int i = 0; row->kinds[i]; ++i)
+        message.entries.push_back(row->kinds[i] == 's' ? text(arguments[size_t(i)].text)
+                                                       : number(arguments[size_t(i)].number));
+    if (function == "OpenZhiBoDlg" && given == 3)
+        message.entries.push_back(text(arguments[2].text));
+    if (function == "openCode" && given >= 3) {
+        message.entries.resize(3); // index 2 stays empty below 32
+        if (arguments[2].number >= 32)
+            message.entries[2] = number(arguments[2].number);
+    }
+    return true;
+}
+
+std::string textAt(const PageMessage& message, size_t index)
+{
+    if (index >= message.entries.size())
+        return {};
+    const Entry& entry = message.entries[index];
+    if (entry.kind == Entry::Number)
+        return std::to_string(entry.number);
+    return entry.text;
+}
+
+int32_t numberAt(const PageMessage& message, size_t index)
+{
+    if (index >= message.entries.size())
+        return 0;
+    const Entry& entry = message.entries[index];
+    if (entry.kind == Entry::Text) {
+        long value = 0;
+        return std::sscanf(entry.text.c_str(), "%ld", &value) == 1 ? int32_t(value) : 0;
+    }
+    return entry.number;
+}
+
+std::string originOf(const std::string& address)
+{
+    size_t colon = address.find("://");
+    if (colon == std::string::npos || colon == 0)
+        return {};
+    std::string scheme = lower(address.substr(0, colon));
+    for (char c : scheme)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
+            return {};
+    size_t start = colon + 3;
+    size_t end = address.find_first_of("/?#", start);
+    std::string authority = address.substr(start, end == std::string::npos ? std::string::npos
+                                                                             : end - start);
+    if (size_t at = authority.rfind('@'); at != std::string::npos)
+        authority = authority.substr(at + 1);
+    std::string host = authority, port;
+    if (!authority.empty() && authority[0] == '[') {
+        size_t close = authority.find(']');
+        if (close == std::string::npos)
+            return {};
+        host = authority.substr(0, close + 1);
+        if (close + 1 < authority.size()) {
+            if (authority[close + 1] != ':')
+                return {};
+            port = authority.substr(close + 2);
+        }
+    } else if (size_t portColon = authority.find(':'); portColon != std::string::npos) {
+        host = authority.substr(0, portColon);
+        port = authority.substr(portColon + 1);
+    }
+    if (host.empty())
+        return {};
+    if (port.empty()) {
+        if (scheme == "http")
+            port = "80";
+        else if (scheme == "https")
+            port = "443";
+        else
+            return {};
+    }
+    if (port.size() > 5 || !std::all_of(port.begin(), port.end(),
+                                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        return {};
+    return scheme + "://" + lower(host) + ":" + std::to_string(std::stoi(port));
+}
+
+bool isServiceOrigin(const std::string& address, const std::vector<std::string>& origins)
+{
+    std::string origin = originOf(address);
+    return !origin.empty() && std::find(origins.begin(), origins.end(), origin) != origins.end();
+}
+
+std::string cookieHost(const std::string& address)
+{
+    std::string rest = address;
+    for (const char* scheme : {"http://", "https://"})
+        for (size_t at; (at = rest.find(scheme)) != std::string::npos;)
+            rest.erase(at, std::char_traits<char>::length(scheme));
+    rest = rest.substr(0, rest.find('/'));
+    size_t colon = rest.find(':');
+    if (colon != std::string::npos && colon != 0)
+        rest = rest.substr(0, colon);
+    return rest;
+}
+
+std::string scriptString(const std::string& utf8)
+{
+    std::string out = "\"";
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '<': out += "\\x3c"; break; // never closes a script element it may stand in
+        default:
+            if (c < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+                out += escaped;
+            } else if (c == 0xE2 && i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0x80 &&
+                       (static_cast<unsigned char>(utf8[i + 2]) == 0xA8 ||
+                        static_cast<unsigned char>(utf8[i + 2]) == 0xA9)) {
+                // U+2028 and U+2029 end a line in older script engines.
+                out += static_cast<unsigned char>(utf8[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
+                i += 2;
+            } else {
+                out += char(c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+} // namespace pageproto

@@ -1,0 +1,90 @@
+// The page messages' wire form, the origin matcher, the cookie host and the script strings,
+// without a display.
+#include <gtest/gtest.h>
+
+#include "protocol/PageProtocol.h"
+#include "protocol/PageWire.h"
+
+namespace {
+
+TEST(OriginTest, AddressesGiveTheirSchemeHostAndPort)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"http://127.0.0.1:28180/web/home.html", "http://127.0.0.1:28180"},
+        {"HTTP://Example.COM/a?b#c", "http://example.com:80"},
+        {"https://example.com", "https://example.com:443"},
+        {"https://user:pw@example.com:8443/x", "https://example.com:8443"},
+        {"http://[::1]:8080/x", "http://[::1]:8080"},
+        {"http://example.com:80x/", ""},
+        {"http://:80/", ""},
+        {"file:///etc/passwd", ""},
+        {"about:blank", ""},
+        {"127.0.0.1:28180/web", ""},
+        {"", ""},
+    };
+    for (const auto& [address, origin] : cases)
+        EXPECT_EQ(pageproto::originOf(address), origin) << address;
+    const std::vector<std::string> service = {"http://127.0.0.1:28180"};
+    EXPECT_TRUE(pageproto::isServiceOrigin("http://127.0.0.1:28180/f10/600000/", service));
+    EXPECT_FALSE(pageproto::isServiceOrigin("http://127.0.0.1:28181/", service));
+    EXPECT_FALSE(pageproto::isServiceOrigin("https://127.0.0.1:28180/", service));
+    EXPECT_FALSE(pageproto::isServiceOrigin("http://127.0.0.1.evil:28180/", service));
+    EXPECT_FALSE(pageproto::isServiceOrigin("about:blank", {""}));
+}
+
+TEST(CookieHostTest, TheHostWithoutPortAlsoWithoutAPath)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"http://127.0.0.1:8080/web/home.html", "127.0.0.1"},
+        {"https://news.example/a/b", "news.example"},
+        {"http://news.example", "news.example"},
+        {"http://news.example:8080", "news.example"},
+        {"https://http://double/x", "double"},
+        {":8080/x", ":8080"},
+        {"", ""},
+    };
+    for (const auto& [address, host] : cases)
+        EXPECT_EQ(pageproto::cookieHost(address), host) << address;
+}
+
+TEST(ScriptStringTest, NothingEndsOrBendsTheLiteral)
+{
+    EXPECT_EQ(pageproto::scriptString("a'b\"c\\d\ne\r</script>"),
+              "\"a'b\\\"c\\\\d\\ne\\r\\x3c/script>\"");
+    EXPECT_EQ(pageproto::scriptString("\x01\xE2\x80\xA8"), "\"\\x01\\u2028\"");
+    EXPECT_EQ(pageproto::scriptString("\xE4\xB8\xAD"), "\"\xE4\xB8\xAD\"");
+}
+
+TEST(PageWireTest, EntriesCrossWithTheirKindsAndBadParametersAreRefused)
+{
+    std::vector<pageproto::Entry> entries = {{pageproto::Entry::Text, "600000", 0},
+                                             {pageproto::Entry::Number, "", -7},
+                                             {pageproto::Entry::Empty, "", 0}};
+    GVariant* parameters = g_variant_ref_sink(pageproto::encodeParameters("http://a:1/", entries));
+    gsize size = g_variant_get_size(parameters);
+    std::string bytes(static_cast<const char*>(g_variant_get_data(parameters)), size);
+    g_variant_unref(parameters);
+    std::string frame, error;
+    std::vector<pageproto::Entry> read;
+    ASSERT_TRUE(pageproto::decodeBytes(bytes.data(), bytes.size(), frame, read, error)) << error;
+    EXPECT_EQ(frame, "http://a:1/");
+    ASSERT_EQ(read.size(), 3u);
+    pageproto::PageMessage message{"openCode_msg", read};
+    EXPECT_EQ(pageproto::textAt(message, 0), "600000");
+    EXPECT_EQ(pageproto::numberAt(message, 1), -7);
+    EXPECT_EQ(pageproto::numberAt(message, 2), 0);
+    EXPECT_EQ(pageproto::textAt(message, 2), "");
+    EXPECT_EQ(pageproto::textAt(message, 9), "");
+    // Another type, an entry of a kind the protocol has no use for, cut bytes.
+    GVariant* wrong = g_variant_ref_sink(g_variant_new("(s)", "x"));
+    EXPECT_FALSE(pageproto::decodeParameters(wrong, frame, read, error));
+    g_variant_unref(wrong);
+    GVariant* dbl = g_variant_ref_sink(g_variant_new("(s@av)", "f", g_variant_new_parsed("[<1.5>]")));
+    EXPECT_FALSE(pageproto::decodeParameters(dbl, frame, read, error));
+    EXPECT_TRUE(read.empty());
+    g_variant_unref(dbl);
+    EXPECT_FALSE(pageproto::decodeBytes(bytes.data(), bytes.size() / 2, frame, read, error));
+    EXPECT_FALSE(pageproto::decodeParameters(nullptr, frame, read, error));
+}
+
+} // namespace

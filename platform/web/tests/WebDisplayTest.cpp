@@ -1,0 +1,277 @@
+// Pages on screen under Xvfb: a web view over a child window of a top-level window, on the
+// loopback HTTP peer, with real XTest input.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "DisplayTestSupport.h"
+#include "peerkit/HttpPeer.h"
+#include "platform/nativechild.h"
+#include "platform/webview.h"
+#include "platform/winctrl.h"
+#include "platform/web.h"
+#include "protocol/PageProtocol.h"
+#include "TestPaths.h"
+
+using namespace quorvin_test;
+namespace web = platform::web;
+
+namespace {
+
+::testing::Environment* const displayEnvironment =
+    ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
+
+constexpr const char* kBlockPage =
+    "<!DOCTYPE html><html><body style=\"margin:0;background:#ffffff\">"
+    "<div style=\"position:absolute;left:0;top:0;width:100px;height:60px;background:#ff0000\"></div>"
+    "<input id=\"field\" style=\"position:absolute;left:10px;top:120px;width:150px\" "
+    "onfocus=\"document.title='focused'\" oninput=\"document.title=this.value\"></body></html>";
+
+class RecordingClient : public web::PageClient {
+public:
+    std::vector<WPARAM> keys;
+    void onKeyNotTaken(web::PageView&, WPARAM key, LPARAM) override { keys.push_back(key); }
+};
+
+// A window that takes the focus when clicked, as our controls do.
+LRESULT CALLBACK plainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_LBUTTONDOWN)
+        SetFocus(window);
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        RECT all{};
+        GetClientRect(window, &all);
+        HBRUSH green = CreateSolidBrush(RGB(0, 160, 0));
+        FillRect(dc, &all, green);
+        DeleteObject(green);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+class WebDisplayTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        peer = new peerkit::HttpPeer;
+        peer->get("/shut.html", [](const peerkit::HttpRequestView&) {
+            peerkit::HttpReply reply;
+            reply.contentType = "text/html; charset=utf-8";
+            reply.body = "<html><body><script>window.onload = function () { window.external.ShutMyself(5); };"
+                         "</script></body></html>";
+            return reply;
+        });
+        peer->get("/block.html", [](const peerkit::HttpRequestView&) {
+            peerkit::HttpReply reply;
+            reply.contentType = "text/html; charset=utf-8";
+            reply.body = kBlockPage;
+            return reply;
+        });
+        ASSERT_TRUE(peer->start().success);
+        web::RuntimeSettings settings;
+        settings.extensionFolder = testpaths::installFolder("/bin/webext");
+        settings.cacheFolder = testpaths::installFolder("/kwodata/browsercache");
+        settings.serviceOrigins = {pageproto::originOf(peer->baseUrl())};
+        ASSERT_EQ(web::startRuntime(settings), web::StartResult::Started);
+        WNDCLASS windowClass{};
+        windowClass.lpfnWndProc = plainProc;
+        windowClass.lpszClassName = "WebDisplayTestWindow";
+        RegisterClass(&windowClass);
+    }
+    static void TearDownTestSuite()
+    {
+        web::stopRuntime();
+        delete peer;
+        peer = nullptr;
+    }
+    void TearDown() override
+    {
+        if (top)
+            DestroyWindow(top);
+    }
+    // A top-level window at (100, 100) with a child window at (50, 40) of 300 x 200.
+    web::PageView* showPage(std::shared_ptr<web::PageClient> client)
+    {
+        top = CreateWindowEx(0, "WebDisplayTestWindow", "WebDisplayTest", WS_POPUP | WS_VISIBLE,
+                             100, 100, 600, 400, nullptr, nullptr, nullptr, nullptr);
+        web::PageOptions options;
+        options.backgroundArgb = 0xFF0000FF;
+        web::PageView* view = web::PageView::create(top, RECT{50, 40, 350, 240}, std::move(client), options);
+        if (!view)
+            return nullptr;
+        view->load(peer->baseUrl() + "/block.html");
+        return view;
+    }
+    static peerkit::HttpPeer* peer;
+    HWND top = nullptr;
+};
+
+peerkit::HttpPeer* WebDisplayTest::peer = nullptr;
+
+TEST_F(WebDisplayTest, PageShowsOverItsChildWindowAndFollowsItsMovesAndSizes)
+{
+    web::PageView* view = showPage(std::make_shared<RecordingClient>());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(runUntil([&] { return view->loaded() && screenPixel(top, 55, 45) == RGB(255, 0, 0); }, kPageGuard));
+    // Around the page our own picture shows.
+    EXPECT_EQ(screenPixel(top, 20, 20), RGB(0, 160, 0));
+    EXPECT_EQ(screenPixel(top, 250, 45), RGB(255, 255, 255));
+    SetWindowPos(view->window(), nullptr, 200, 100, 200, 150, SWP_NOZORDER);
+    ASSERT_TRUE(runUntil([&] { return screenPixel(top, 205, 105) == RGB(255, 0, 0); }, kPageGuard));
+    EXPECT_NE(screenPixel(top, 55, 45), RGB(255, 0, 0));
+    // Hidden with its window, shown again with it.
+    ShowWindow(view->window(), SW_HIDE);
+    ASSERT_TRUE(runUntil([&] { return screenPixel(top, 205, 105) == RGB(0, 160, 0); }, kPageGuard));
+    ShowWindow(view->window(), SW_SHOW);
+    ASSERT_TRUE(runUntil([&] { return screenPixel(top, 205, 105) == RGB(255, 0, 0); }, kPageGuard));
+}
+
+TEST_F(WebDisplayTest, FocusGoesBothWaysAndKeysThePageLeavesComeBack)
+{
+    auto client = std::make_shared<RecordingClient>();
+    web::PageView* view = showPage(client);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(runUntil([&] { return view->loaded() && screenPixel(top, 55, 45) == RGB(255, 0, 0); }, kPageGuard));
+    GtkWidget* widget = platform::nativeChildOf(view->window());
+    ASSERT_NE(widget, nullptr);
+    // A click on the page's background gives its window our focus and the page the keys.
+    xMove(150 + 250, 140 + 80);
+    xButton(1, true);
+    xButton(1, false);
+    ASSERT_TRUE(runUntil([&] { return GetFocus() == view->window() && gtk_widget_has_focus(widget); }, kPageGuard));
+    xKey("k", true);
+    xKey("k", false);
+    ASSERT_TRUE(runUntil([&] { return !client->keys.empty(); }, kPageGuard));
+    EXPECT_EQ(client->keys.front(), WPARAM('K'));
+    // Typed into the page's field, the keys stay in the page.
+    client->keys.clear();
+    xMove(150 + 50, 140 + 130);
+    xButton(1, true);
+    xButton(1, false);
+    // Mouse and key events reach the page in queues of their own: the key waits for the focus.
+    ASSERT_TRUE(runUntil([&] {
+        const char* title = webkit_web_view_get_title(view->widget());
+        return title && std::string(title) == "focused";
+    }, kPageGuard));
+    xKey("m", true);
+    xKey("m", false);
+    ASSERT_TRUE(runUntil([&] {
+        const char* title = webkit_web_view_get_title(view->widget());
+        return title && std::string(title) == "m";
+    }, kPageGuard));
+    EXPECT_TRUE(client->keys.empty());
+    // A click on our own picture takes the focus back from the page.
+    xMove(100 + 20, 100 + 20);
+    xButton(1, true);
+    xButton(1, false);
+    ASSERT_TRUE(runUntil([&] { return GetFocus() != view->window() && !gtk_widget_has_focus(widget); }, kPageGuard));
+}
+
+struct CookieRead {
+    bool done = false;
+    std::string value, domain;
+};
+
+void cookiesRead(GObject* source, GAsyncResult* result, gpointer data)
+{
+    auto* read = static_cast<CookieRead*>(data);
+    GList* cookies = webkit_cookie_manager_get_cookies_finish(WEBKIT_COOKIE_MANAGER(source), result, nullptr);
+    for (GList* item = cookies; item; item = item->next) {
+        auto* cookie = static_cast<SoupCookie*>(item->data);
+        if (std::string(soup_cookie_get_name(cookie)) == "ktwGray") {
+            read->value = soup_cookie_get_value(cookie);
+            read->domain = soup_cookie_get_domain(cookie);
+        }
+    }
+    g_list_free_full(cookies, reinterpret_cast<GDestroyNotify>(soup_cookie_free));
+    read->done = true;
+}
+
+TEST_F(WebDisplayTest, TheGreyCookieIsStoredForTheHostWithoutItsPort)
+{
+    auto client = std::make_shared<RecordingClient>();
+    web::PageView* view = showPage(client);
+    ASSERT_NE(view, nullptr);
+    WebKitCookieManager* cookies = webkit_website_data_manager_get_cookie_manager(
+        webkit_web_context_get_website_data_manager(webkit_web_view_get_context(view->widget())));
+    const std::string address = "http://127.0.0.1:8080/web/home.html";
+    for (bool gray : {true, false}) {
+        SCOPED_TRACE(gray);
+        ASSERT_TRUE(client->setGrayCookie(address, gray));
+        CookieRead read;
+        webkit_cookie_manager_get_cookies(cookies, address.c_str(), nullptr, cookiesRead, &read);
+        ASSERT_TRUE(runUntil([&] { return read.done; }, kPageGuard));
+        EXPECT_EQ(read.value, gray ? "1" : "0");
+        EXPECT_EQ(read.domain, "127.0.0.1");
+    }
+    EXPECT_FALSE(client->setGrayCookie("", true));
+}
+
+// While a page dialog runs: what the screen shows at a point of its client area once the page
+// is there, then the dialog is closed as by its system menu.
+struct DialogWatch {
+    COLORREF seen = CLR_INVALID;
+    int ticks = 0;
+};
+DialogWatch* watch = nullptr;
+
+void CALLBACK watchDialog(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND dialog = FindWindow("QuorvinPageDialog", nullptr);
+    if (!dialog || !IsWindowVisible(dialog))
+        return;
+    POINT inside{30, 30}; // the block of the page, client coordinates
+    ClientToScreen(dialog, &inside);
+    RECT frame{};
+    GetWindowRect(dialog, &frame);
+    COLORREF colour = screenPixel(dialog, inside.x - frame.left, inside.y - frame.top);
+    if (colour == RGB(255, 0, 0) || ++watch->ticks > 1200) {
+        watch->seen = colour;
+        KillTimer(nullptr, id);
+        PostMessage(dialog, WM_CLOSE, 0, 0);
+    }
+}
+
+TEST_F(WebDisplayTest, ThePageDialogsShowTheirPageAndEndAsThePageOrTheUserSays)
+{
+    platform::IWebView* view = platform::webView();
+    ASSERT_NE(view, nullptr);
+    platform::WebPageDialog system;
+    system.kind = platform::WebPageDialog::SystemHtml;
+    system.address = peer->baseUrl() + "/shut.html";
+    system.title = "\xe9\x9a\x90\xe7\xa7\x81\xe5\x8d\x8f\xe8\xae\xae";
+    EXPECT_EQ(view->runPageDialog(system), 5);
+    DialogWatch seen;
+    watch = &seen;
+    SetTimer(nullptr, 0, 25, watchDialog);
+    platform::WebPageDialog browser;
+    browser.kind = platform::WebPageDialog::EmbeddedBrowser;
+    browser.address = peer->baseUrl() + "/block.html";
+    browser.width = 400;
+    browser.height = 300;
+    EXPECT_EQ(view->runPageDialog(browser), IDCANCEL);
+    watch = nullptr;
+    EXPECT_EQ(seen.seen, RGB(255, 0, 0));
+    EXPECT_EQ(FindWindow("QuorvinPageDialog", nullptr), nullptr);
+}
+
+TEST_F(WebDisplayTest, APageIsClippedToItsParentsClientArea)
+{
+    top = CreateWindowEx(0, "WebDisplayTestWindow", "WebDisplayTest", WS_POPUP | WS_VISIBLE, 100, 100, 600,
+                         400, nullptr, nullptr, nullptr, nullptr);
+    // A parent of 100 x 100 at (20, 20); the page's window reaches out of it.
+    HWND parent = CreateWindowEx(0, "WebDisplayTestWindow", "", WS_CHILD | WS_VISIBLE, 20, 20, 100, 100, top,
+                                 nullptr, nullptr, nullptr);
+    web::PageOptions options;
+    web::PageView* view = web::PageView::create(parent, RECT{50, 10, 350, 210}, std::make_shared<RecordingClient>(), options);
+    ASSERT_NE(view, nullptr);
+    view->load(peer->baseUrl() + "/block.html");
+    // Inside the parent the block shows; outside it our own picture.
+    ASSERT_TRUE(runUntil([&] { return view->loaded() && screenPixel(top, 20 + 55, 20 + 15) == RGB(255, 0, 0); }, kPageGuard));
+    EXPECT_EQ(screenPixel(top, 20 + 120, 20 + 15), RGB(0, 160, 0));
+    EXPECT_EQ(screenPixel(top, 20 + 55, 20 + 105), RGB(0, 160, 0));
+}
+
+} // namespace

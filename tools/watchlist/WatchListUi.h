@@ -1,0 +1,23 @@
+// Shared pieces of the watch-list dialogs: texts of the language service, the 16 x 16 picker
+// images of its bitmap 3036 (magenta transparent), the keyboard wizard service.
+#pragma once
+
+#include <string>
+
+#include "platform/afxcmn.h"
+
+class IKeyboard;
+
+namespace tools {
+
+// A text of the language service, or the fallback when it has none.
+std::string languageText(UINT id, const char* fallback);
+// Fills the list with the picker images; false (list left empty) without the bitmap.
+bool loadPickerImages(CImageList& images);
+// The keyboard wizard "KeyBoard.KeyBoard"; null when it is not loaded.
+IKeyboard* keyboardWizard();
+// Offers a key message to the keyboard wizard (fetched into `keyboard` while it is null),
+// shown for securities over `owner`; true when the wizard took the message.
+bool keyboardWizardTakes(IKeyboard*& keyboard, HWND owner, MSG* message);
+
+} // namespace tools

@@ -1,0 +1,186 @@
+#include "business/FuturesBusinessLogic.h"
+
+#include "engine/TextRules.h"
+#include "trading/IAccount.h"
+#include "trading/IFuturesRequests.h"
+#include "trading/IStockAnswers.h"
+#include "trading/ITradeDataCore.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace trading {
+namespace {
+
+constexpr int kOrderType = 40000;
+constexpr int kWithdrawType = 40001;
+constexpr int kContractType = 40108;
+constexpr int kTradingCodeType = 40110;
+
+std::string formatted(const char* pattern, const std::string& argument)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, pattern, argument.c_str());
+    return text;
+}
+
+} // namespace
+
+CFuturesBusinessLogic::~CFuturesBusinessLogic()
+{
+    if (m_contracts)
+        m_contracts->Release();
+}
+
+int CFuturesBusinessLogic::QueryContractInfo(ICommQuery* query)
+{
+    if (!query)
+        return 0;
+    if (m_contracts && !query->GetAnswerList()) {
+        m_contracts->AddRef(); // the query's own reference
+        query->SetAnswerList(m_contracts);
+        return 1;
+    }
+    int result = DoRequest(query, kContractType, 1, nullptr);
+    if (result)
+        if (auto* list = dynamic_cast<IFuturesContractInfoList*>(query->GetAnswerList())) {
+            list->AddRef();
+            if (m_contracts)
+                m_contracts->Release();
+            m_contracts = list;
+        }
+    return result;
+}
+
+IFuturesContractInfoItem* CFuturesBusinessLogic::FindContract(const char* code)
+{
+    if (!m_contracts)
+        if (auto* query = dynamic_cast<ICommQuery*>(CreateReqByType(kContractType))) {
+            QueryContractInfo(query);
+            query->DestroySelf(1);
+        }
+    return m_contracts ? m_contracts->FindByContractCode(code) : nullptr;
+}
+
+IDataItem* CFuturesBusinessLogic::FindTradeAccount(const std::string& exchangeType, int hedge)
+{
+    IStockAccountList* codes = GetStockAccountList();
+    if (!codes)
+        if (auto* query = dynamic_cast<ICommQuery*>(CreateReqByType(kTradingCodeType))) {
+            query->SetParam(0);
+            QueryStockAccount(query);
+            query->DestroySelf(1);
+            codes = GetStockAccountList();
+        }
+    if (!codes)
+        return nullptr;
+    for (int index = 0; index < codes->GetCount(); ++index)
+        if (IDataItem* row = codes->GetAt(index);
+            row && row->GetValue("exchange_type") == exchangeType && row->GetInt("hedge_type", 0) == hedge)
+            return row;
+    return nullptr;
+}
+
+int CFuturesBusinessLogic::Entrust(const char* code, int side, int direction, double price, int64_t amount,
+                                   int hedge, std::string& message, const char* entrustProp,
+                                   const char* timeCondition, const char* volumeCondition, double triggerPrice,
+                                   int64_t minimumVolume)
+{
+    IFuturesContractInfoItem* contract = FindContract(code);
+    if (!contract) {
+        message = std::string("合约代码不存在：") + (code ? code : "");
+        return 0;
+    }
+    std::string exchange = contract->GetFutuExchType();
+    IDataItem* tradingCode = FindTradeAccount(exchange, hedge);
+    if (!tradingCode) {
+        message = "无对应的交易编码！";
+        return 0;
+    }
+    auto* request = dynamic_cast<IReqFuturesEntrust*>(CreateReqByType(kOrderType));
+    if (!request)
+        return 0;
+    request->SetFutuExchType(exchange.c_str());
+    request->SetFuturesAccount(tradingCode->GetValue("stock_account").c_str());
+    request->SetContractCode(contract->GetContractCode().c_str());
+    request->SetEntrustBs(formatInt32(side).c_str());
+    request->SetFuturesDirection(formatInt32(direction).c_str());
+    request->SetFutuEntrustPrice(price);
+    request->SetEntrustAmount(formatInt64(amount).c_str());
+    request->SetHedgeType(formatInt32(hedge).c_str());
+    request->SetValue("entrust_price", formatFixed(price, 6).c_str());
+    if (entrustProp)
+        request->SetPtEntrustProp(entrustProp);
+    if (timeCondition)
+        request->SetTimeCondition(timeCondition);
+    if (volumeCondition)
+        request->SetVolumeCondition(volumeCondition);
+    if (triggerPrice > 0.00001)
+        request->SetSpringPrice(triggerPrice);
+    if (minimumVolume > 0)
+        request->SetFexMinVolume(minimumVolume);
+    int result = SendEntrust(request);
+    message = request->GetMessageText();
+    request->DestroySelf(1);
+    return result;
+}
+
+int CFuturesBusinessLogic::SendEntrust(IBaseParam* request)
+{
+    if (!request)
+        return 0;
+    int result = DoRequest(request, kOrderType, 0, nullptr);
+    if (result && request->IsSynchronous() && !request->GetEntrustNo().empty())
+        request->SetMessageText(formatted("委托成功，委托编号：%s", request->GetEntrustNo()).c_str());
+    return result;
+}
+
+int CFuturesBusinessLogic::SendWithdraw(IBaseParam* request)
+{
+    if (!request)
+        return 0;
+    int result = DoRequest(request, kWithdrawType, 0, nullptr);
+    if (result)
+        request->SetMessageText(formatted("撤单成功，委托编号：%s", request->GetValue("entrust_no")).c_str());
+    return result;
+}
+
+int CFuturesBusinessLogic::WithdrawEntrust(IFuturesEntrustItem* row, std::string& message)
+{
+    if (!row)
+        return 0;
+    auto* request = dynamic_cast<IReqFuturesWithDraw*>(CreateReqByType(kWithdrawType));
+    if (!request)
+        return 0;
+    request->SetEntrustNo(row->GetEntrustNo().c_str());
+    request->SetFutuExchType(row->GetFutuExchType().c_str());
+    std::string unit = row->GetValue("trade_unit");
+    if (!unit.empty()) {
+        request->SetValue("trade_unit", unit.c_str());
+    } else if (IDataItem* code = FindTradeAccount(row->GetFutuExchType(), row->GetHedgeType())) {
+        if (!code->GetValue("seat_no").empty())
+            request->SetSeatNo(code->GetValue("seat_no").c_str());
+    }
+    if (!row->GetValue("entrust_seat_no").empty())
+        request->SetEntrustSeatNo(row->GetValue("entrust_seat_no").c_str());
+    int result = SendWithdraw(request);
+    message = request->GetMessageText();
+    request->DestroySelf(1);
+    return result;
+}
+
+int64_t CFuturesBusinessLogic::GetMaxOpenAmount(const char* code, double price)
+{
+    if (!code || !*code)
+        return 0;
+    IFuturesContractInfoItem* contract = FindContract(code);
+    ITradeDataCore* core = account() ? account()->GetTradeDataCore() : nullptr;
+    IFundList* funds = core ? core->GetFundList() : nullptr;
+    IDataItem* fund = funds ? funds->GetAt(0) : nullptr;
+    if (!contract || !fund)
+        return 0;
+    double lot = price * contract->GetAmountPerHand() * contract->GetOpenBailRatio();
+    return lot > 0.00001 ? static_cast<int64_t>(fund->GetDouble("enable_balance", 0) / lot) : 0;
+}
+
+} // namespace trading

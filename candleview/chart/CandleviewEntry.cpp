@@ -3,6 +3,7 @@
 #include "CandleviewLog.h"
 #include "ChartColors.h"
 #include "DiagramFactory.h"
+#include "DrawFenShi.h"
 #include "MultiStockPeriodMgr.h"
 #include "TechKLineMgr.h"
 #include "modhost/PluginEntry.h"
@@ -76,6 +77,8 @@ QUORVIN_PLUGIN_EXPORT void* GetDiagramInstance(const char* name)
         static const bool installed =
             (candleview::InstallTechKLineBuilder(), candleview::InstallCompositionBuilder(), true);
         (void)installed;
+        static const bool timeshare = (candleview::InstallTimeshareBuilders(), true);
+        (void)timeshare;
         const int row = candleview::ChooseDiagramRow(name);
         if (row < 0)
             return nullptr;

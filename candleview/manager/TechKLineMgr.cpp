@@ -329,6 +329,8 @@ CTechKLineMgr::~CTechKLineMgr()
     // virtual functions, which a destructor's first step changes); a chart deleted directly
     // closes it here.
     CloseTaskGate();
+    if (commandHooks.chartClosing)
+        commandHooks.chartClosing(*this);
     UnregisterWatchListListener();
     cancelRequests();
     quoteRelay.reset();

@@ -116,6 +116,8 @@ struct ChartCommandHooks {
     using Action = std::function<int(CTechKLineMgr&)>;
     using ActionWith = std::function<int(CTechKLineMgr&, int)>;
     Action showMemoBrowser, addMemo, showDrawToolPalette, showHisTrendDialog, showUserPeriodDialog;
+    // The chart is being destroyed: the windows it opened go with it.
+    Action chartClosing;
     ActionWith showStallisPane;
     std::function<int(CTechKLineMgr&, const std::string& name, int kind, int mode)> showFormulaDialog;
 };

@@ -86,6 +86,29 @@ void SetUserPeriodDialog(UserPeriodDialog dialog)
     g_dialog = std::move(dialog);
 }
 
+void DrawCrossCursorLines(HDC dc, int x, int y, int left, int top, int right, int bottom, int gapTop, int gapBottom)
+{
+    const ColorProperty* colour = GetChartColor(41);
+    HPEN pen = CreatePen(colour->penStyle < 0 ? 0 : colour->penStyle, std::max(1, int(colour->penWidth)), colour->colour);
+    HGDIOBJ old = SelectObject(dc, pen);
+    if (gapTop < gapBottom && gapTop >= top) {
+        MoveToEx(dc, x, top, nullptr);
+        LineTo(dc, x, gapTop);
+        if (gapBottom < bottom) {
+            MoveToEx(dc, x, gapBottom, nullptr);
+            LineTo(dc, x, bottom);
+        }
+    } else {
+        MoveToEx(dc, x, top, nullptr);
+        LineTo(dc, x, bottom);
+    }
+    const int row = std::clamp(y, top, std::max(top, bottom));
+    MoveToEx(dc, left, row, nullptr);
+    LineTo(dc, right, row);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
 void DrawCursorTimeLabel(HDC dc, const std::string& text, int x, int y, const RECT& rect)
 {
     if (!dc || text.empty() || IsRectEmpty(&rect) || (x < 0 && y < 0))

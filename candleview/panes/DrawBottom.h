@@ -21,6 +21,10 @@ int PeriodToCommandId(int period);
 
 // A time label at x (y < 0) or a value label at y, inside rect, in the chart's label colours.
 void DrawCursorTimeLabel(HDC dc, const std::string& text, int x, int y, const RECT& rect);
+// The cross cursor's lines in the chart's cursor colour (entry 41): the vertical one at x from
+// top to bottom, leaving out gapTop..gapBottom (the volume bar under the cursor) when that gap is
+// valid, and the horizontal one from left to right at y held between top and bottom.
+void DrawCrossCursorLines(HDC dc, int x, int y, int left, int top, int right, int bottom, int gapTop, int gapBottom);
 
 // The period names of the language pack (4433, 4477, 4478, 4434, 4435, 4715, 4716).
 struct PeriodTexts {

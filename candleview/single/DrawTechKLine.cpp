@@ -483,28 +483,9 @@ BOOL CDrawTechKLine::DrawOverlay(HDC dc)
         const int bottomY = m_rect.bottom - b.bottom - (m_bottom ? 20 : 0);
         if (m_bottom)
             DrawCursorTimeLabel(dc, m_cursorValue.texts[3], -1, cursorY, RECT{rightX, topY, m_rect.right, bottomY});
-        if (crossCursorOn && cursorX >= 0 && cursorY >= 0) {
-            const ColorProperty* colour = GetChartColor(41);
-            HPEN pen = CreatePen(colour->penStyle < 0 ? 0 : colour->penStyle, std::max(1, int(colour->penWidth)), colour->colour);
-            HGDIOBJ old = SelectObject(dc, pen);
-            const int m1 = m_volumeMarkTop, m2 = m_volumeMarkZero;
-            if (m1 < m2 && m1 >= topY) {
-                MoveToEx(dc, cursorX, topY, nullptr);
-                LineTo(dc, cursorX, m1);
-                if (m2 < bottomY) {
-                    MoveToEx(dc, cursorX, m2, nullptr);
-                    LineTo(dc, cursorX, bottomY);
-                }
-            } else {
-                MoveToEx(dc, cursorX, topY, nullptr);
-                LineTo(dc, cursorX, bottomY);
-            }
-            const int y = std::clamp(cursorY, topY, std::max(topY, bottomY));
-            MoveToEx(dc, m_rect.left + a.left + 1, y, nullptr);
-            LineTo(dc, rightX, y);
-            SelectObject(dc, old);
-            DeleteObject(pen);
-        }
+        if (crossCursorOn && cursorX >= 0 && cursorY >= 0)
+            DrawCrossCursorLines(dc, cursorX, cursorY, m_rect.left + a.left + 1, topY, rightX, bottomY,
+                                 m_volumeMarkTop, m_volumeMarkZero);
     }
     if (m_bottom)
         m_bottom->DrawOverlay(dc);

@@ -277,11 +277,11 @@ TEST(CandleviewEntryTest, ThePluginExportsItsEntryAndFactory)
         const char* name;
         bool built;
     } rows[] = {{"Candleview", true},           {"DiagramQSZZTechKLine", true},
-                {"DiagramSpecialKLine", true},  {"DiagramFenshi", false},
-                {"DiagramNormalFenshi", false}, {"DiagramNormalKLine", true},
+                {"DiagramSpecialKLine", true},  {"DiagramFenshi", true},
+                {"DiagramNormalFenshi", true}, {"DiagramNormalKLine", true},
                 {"DiagramCostDistribution", false}, {"DiagramComposition", true},
                 {"DiagramHisMemory", true},     {"DiagramSingleKLine", true},
-                {"DiagramSingleFenShi", false}, {"MarketDistribution", false},
+                {"DiagramSingleFenShi", true}, {"MarketDistribution", false},
                 {"MarketTrend", false},         {"MarketAnalysis", false}};
     for (const auto& row : rows) {
         auto* chart = static_cast<IDrawBase*>(factory(row.name));

@@ -165,7 +165,7 @@ std::string writeKlineIndexReply(int code, const std::string& message,
         record.fixed32(5, bar.low);
         record.fixed32(6, bar.close);
         record.varint(7, bar.volume);
-        record.fixed64(8, bar.amount);
+        record.fixed64(8, bar.amount / 10000.0); // in ten thousands, as the client reads it
         record.fixed32(9, bar.turnoverRate);
         reply.bytes(3, record.text(), true);
     }

@@ -3,6 +3,7 @@
 #include "CandleviewLog.h"
 #include "ChartColors.h"
 #include "DiagramFactory.h"
+#include "DiagramCostDistribution.h"
 #include "MultiStockPeriodMgr.h"
 #include "TechKLineMgr.h"
 #include "modhost/PluginEntry.h"
@@ -40,6 +41,9 @@ public:
 
 CCandleviewApp theApp;
 
+// The side diagrams' builders: the cost distribution beside the K-line chart.
+void InstallAnalysisBuilders() { candleview::cost::InstallCostBuilder(); }
+
 } // namespace
 
 // Our plug-in manager refuses a module whose InitEntity answers 0, so ready is 1 here. The
@@ -74,7 +78,8 @@ QUORVIN_PLUGIN_EXPORT void* GetDiagramInstance(const char* name)
 {
     try {
         static const bool installed =
-            (candleview::InstallTechKLineBuilder(), candleview::InstallCompositionBuilder(), true);
+            (candleview::InstallTechKLineBuilder(), candleview::InstallCompositionBuilder(),
+             InstallAnalysisBuilders(), true);
         (void)installed;
         const int row = candleview::ChooseDiagramRow(name);
         if (row < 0)

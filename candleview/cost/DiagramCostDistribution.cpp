@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "CandleviewLog.h"
 #include "ChartColors.h"
 #include "DiagramFactory.h"
 #include "IQuoteWrapper.h"
@@ -99,7 +100,7 @@ CDiagramCostDistribution::CDiagramCostDistribution(std::shared_ptr<IQuoteWrapper
     if (ILexipack* language = Language())
         if (auto strip = static_cast<HBITMAP>(language->GetImage(3058, lexipack::kImageBitmap, 0, 0, 0))) {
             m_images = ImageList_Create(16, 17, ILC_COLOR24 | ILC_MASK, 4, 0);
-            ImageList_AddMasked(m_images, strip, RGB(0, 128, 128));
+            ImageList_AddMasked(m_images, strip, RGB(255, 0, 255)); // the key colour of our bitmap
             DeleteObject(strip);
         }
     m_listenerId = RegisterCursorListener(this);
@@ -255,8 +256,11 @@ void CDiagramCostDistribution::Recompute()
 
 void CDiagramCostDistribution::RequestServerDistribution(int cursor)
 {
-    if (GetStyle() == 0 || m_security.code.empty() || !m_wrapper || !m_bars || cursor < 0)
+    if (GetStyle() == 0 || m_security.code.empty() || !m_wrapper || !m_bars || cursor < 0) {
+        CV_LOG(10000, "CDiagramCostDistribution::RequestServerDistribution", "no request: style %u, code '%s', bars %d",
+               unsigned(GetStyle()), m_security.code.c_str(), m_bars ? int(m_bars->size()) : -1);
         return;
+    }
     const uint64_t time = (*m_bars)[size_t(cursor)].time;
     common::CostDistributionRequest request;
     request.code = m_security;
@@ -283,7 +287,11 @@ void CDiagramCostDistribution::RequestServerDistribution(int cursor)
         m_requestId = id;
     }
     ++m_requestsSent;
-    if (!m_wrapper->requestCostDistributionData(id, request).success) {
+    const common::Result sent = m_wrapper->requestCostDistributionData(id, request);
+    CV_LOG(sent.success ? 10000 : 40000, "CDiagramCostDistribution::RequestServerDistribution",
+           "cost distribution of %s %s %s period %d: %s", request.code.code.c_str(), request.date.c_str(),
+           request.time.c_str(), request.period, sent.success ? "sent" : sent.message.c_str());
+    if (!sent.success) {
         m_wrapper->cancelCostDistributionDataRequest(id);
         std::lock_guard<std::mutex> guard(m_requestLock);
         if (m_requestId == id)
@@ -414,18 +422,36 @@ bool CDiagramCostDistribution::Paint(HDC target, bool printing)
     if (m_layers.GetSize() == 0 || !m_ready)
         return true;
     const common::CostDistributionData answer = AnswerCopy();
+    HGDIOBJ oldFont = dc.SelectObject(HGDIOBJ(GetChartFont(0)));
+    const int textTop = r.bottom - 6 * dc.GetTextExtent(Text(4576, "获利比例") + ": ").cy - 6;
+    dc.SelectObject(oldFont);
+    const RowMap map = MapRows(textTop);
     const int saved = SaveDC(target);
     IntersectClipRect(target, r.left, r.top, r.right, r.bottom);
     if (m_mode == 0)
-        DrawServerDistribution(dc, answer);
+        DrawServerDistribution(dc, answer, map);
     else
-        DrawDayLayers(dc);
+        DrawDayLayers(dc, map);
     RestoreDC(target, saved);
     DrawTextRows(dc, answer, printing);
     return true;
 }
 
-void CDiagramCostDistribution::DrawServerDistribution(CDC& dc, const common::CostDistributionData& answer)
+CDiagramCostDistribution::RowMap CDiagramCostDistribution::MapRows(int textTop) const
+{
+    RowMap map;
+    if (!(m_scale.perPixel > 0))
+        return map;
+    map.chartBottom = double(m_scale.bottom);
+    map.chartTop = map.chartBottom - (double(m_scale.highest) - double(m_scale.lowest)) / double(m_scale.perPixel);
+    map.same = map.chartTop >= double(m_rect.top) && map.chartBottom <= double(m_rect.bottom);
+    map.top = double(m_rect.top + kStripHeight + 2);
+    map.bottom = std::max(map.top + 1, double(textTop - 4));
+    return map;
+}
+
+void CDiagramCostDistribution::DrawServerDistribution(CDC& dc, const common::CostDistributionData& answer,
+                                                      const RowMap& map)
 {
     const RECT r = m_rect;
     if (r.right <= r.left || r.bottom <= r.top || !m_layers[0].valid || answer.priceVolumes.empty() ||
@@ -455,8 +481,12 @@ void CDiagramCostDistribution::DrawServerDistribution(CDC& dc, const common::Cos
         const auto& entry = answer.priceVolumes[n];
         // The chart's row of the price: the same scale the layers' grid uses (prices come in
         // yuan, the chart counts thousandths).
-        const double row = double(m_scale.bottom) - (entry.first * 1000.0 - double(m_scale.lowest)) / double(m_scale.perPixel);
-        if (!(row >= double(r.top)) || !(row <= double(m_scale.bottom)) || row >= double(r.bottom))
+        const double chartRow =
+            double(m_scale.bottom) - (entry.first * 1000.0 - double(m_scale.lowest)) / double(m_scale.perPixel);
+        if (!(chartRow <= double(m_scale.bottom)) || !(chartRow >= map.chartTop))
+            continue; // outside the chart's price range
+        const double row = map(chartRow);
+        if (!(row >= double(r.top)) || row >= double(r.bottom))
             continue;
         const int y = int(row);
         const int end = int(double(entry.second) * double(r.right - r.left) / largest + r.left);
@@ -468,7 +498,7 @@ void CDiagramCostDistribution::DrawServerDistribution(CDC& dc, const common::Cos
     dc.SelectObject(old);
 }
 
-void CDiagramCostDistribution::DrawDayLayers(CDC& dc)
+void CDiagramCostDistribution::DrawDayLayers(CDC& dc, const RowMap& map)
 {
     // The day layers are drawn the way the server's distribution is: one line per bin, scaled to
     // the largest bin of layer 0; layer 0 first, each day layer over the ones before it.
@@ -484,8 +514,11 @@ void CDiagramCostDistribution::DrawDayLayers(CDC& dc)
         CPen pen(PS_SOLID, 1, layer.colour);
         HGDIOBJ old = dc.SelectObject(HGDIOBJ(HPEN(pen)));
         for (size_t k = 0; k < layer.size(); ++k) {
-            const int y = layer.topRow + 2 * int(k);
-            if (layer[k] <= 0 || y < r.top || y >= r.bottom || y > m_scale.bottom)
+            const int chartRow = layer.topRow + 2 * int(k);
+            if (layer[k] <= 0 || chartRow > m_scale.bottom || chartRow < map.chartTop)
+                continue;
+            const int y = int(map(chartRow));
+            if (y < r.top || y >= r.bottom)
                 continue;
             const int end = int(std::min(1.0, layer[k] / largest) * double(r.right - r.left)) + r.left;
             dc.MoveTo(r.left, y);

@@ -78,8 +78,22 @@ private:
     void Recompute();
     void RequestServerDistribution(int cursor);
     void InvalidateAll();
-    void DrawServerDistribution(CDC& dc, const common::CostDistributionData& answer);
-    void DrawDayLayers(CDC& dc);
+    // Where the chart's pixel rows land in the diagram: the chart's own rows when the diagram
+    // stands beside the chart's price pane, else the pane's price range spread over the
+    // diagram's area between the click cells and the text rows.
+    struct RowMap {
+        double chartTop = 0, chartBottom = 0, top = 0, bottom = 0;
+        bool same = true;
+        double operator()(double row) const
+        {
+            if (same || chartBottom <= chartTop)
+                return row;
+            return top + (row - chartTop) * (bottom - top) / (chartBottom - chartTop);
+        }
+    };
+    RowMap MapRows(int textTop) const;
+    void DrawServerDistribution(CDC& dc, const common::CostDistributionData& answer, const RowMap& map);
+    void DrawDayLayers(CDC& dc, const RowMap& map);
     void DrawTextRows(CDC& dc, const common::CostDistributionData& answer, bool printing);
     bool Paint(HDC dc, bool printing);
     void ApplyMode();

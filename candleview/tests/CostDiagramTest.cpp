@@ -228,14 +228,16 @@ TEST_F(CostDiagramTest, ClickCellsSwitchModesAndOpenTheSettings)
 
 TEST_F(CostDiagramTest, PicturesBeforeAndAfterTheAnswer)
 {
-    // Before the first recalculation only the background is painted.
+    // Before the first recalculation only the background (and the cells' pictures) is painted.
     HBITMAP empty = paintCase(260, 400, [&](HDC dc) { diagram->Draw(dc); });
     HDC probe = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(probe, empty);
+    const RECT strip = diagram->StripRect();
     int other = 0;
-    for (int y = 0; y < 400; y += 7)
-        for (int x = 0; x < 260; x += 7)
-            other += GetPixel(probe, x, y) != ChartColour(1);
+    for (int y = 0; y < 400; y += 3)
+        for (int x = 0; x < 260; x += 3)
+            if (!PtInRect(&strip, POINT{x, y}))
+                other += GetPixel(probe, x, y) != ChartColour(1);
     SelectObject(probe, old);
     DeleteDC(probe);
     DeleteObject(empty);
@@ -248,7 +250,6 @@ TEST_F(CostDiagramTest, PicturesBeforeAndAfterTheAnswer)
     DeleteObject(drawn);
 
     diagram->SetLinkValue(1);
-    const RECT strip = diagram->StripRect();
     diagram->MouseDown(0, POINT{strip.left + 18 + 8, strip.top + 10}, nullptr);
     HBITMAP layers = paintCase(260, 400, [&](HDC dc) { diagram->Draw(dc); });
     EXPECT_TRUE(matchesGolden(layers, "cost_days_ago_layers"));

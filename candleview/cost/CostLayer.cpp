@@ -54,8 +54,11 @@ double Share(int64_t t, int64_t c, int64_t divisor)
 {
     if (divisor == 0)
         return 0;
-    const __int128 product = __int128(t) * __int128(c) * 2;
-    return double(product / divisor);
+    int64_t product = 0;
+    if (!__builtin_mul_overflow(t, c, &product) && !__builtin_mul_overflow(product, int64_t(2), &product))
+        return double(product / divisor); // the common case: 64-bit division is far cheaper
+    const __int128 wide = __int128(t) * __int128(c) * 2;
+    return double(wide / divisor);
 }
 
 } // namespace
@@ -239,17 +242,78 @@ void ApplyModeLayers(CCostConfigArray& layers, int mode, const std::vector<int>&
     }
 }
 
+namespace {
+
+// Layer 0 and the days-ago layers all take bars 0..K for their own K. A bar adds the same
+// values to every layer whose grid has the same top row and bin count, so the layers of one
+// grid share one pass over the bars in ascending order, each taking a copy of the sums when
+// the pass reaches its K. Every added value is a whole number, so the sums are those of the
+// descending per-layer spreading (exact below 2^53 per bin).
+void RecalculatePrefixLayers(CCostConfigArray& layers, const SpreadInput& input, int cursor)
+{
+    for (int i = 0; i < layers.GetSize(); ++i)
+        layers[i].valid = 0;
+    if (!Ready(input))
+        return;
+    const auto& bars = *input.bars;
+    const int c = std::clamp(cursor, 0, int(bars.size()) - 1);
+    struct Target {
+        int layer, last;
+        int top;
+        size_t count;
+    };
+    std::vector<Target> targets;
+    for (int i = 0; i < layers.GetSize(); ++i) {
+        const int days = i == 0 ? 0 : layers[i].dayCount;
+        if (days < 0 || c < days)
+            continue;
+        BuildGrid(layers[i], input, 0, c - days);
+        targets.push_back({i, c - days, layers[i].topRow, layers[i].size()});
+    }
+    // Layer 0 is valid only with a weighted total above 0.
+    double total = 0;
+    for (int i = c; i >= 0; --i)
+        total += BarWeight(bars[size_t(i)], input.coefficient);
+    std::vector<bool> done(targets.size(), false);
+    for (size_t t = 0; t < targets.size(); ++t) {
+        if (done[t])
+            continue;
+        std::vector<size_t> group;
+        for (size_t u = t; u < targets.size(); ++u)
+            if (!done[u] && targets[u].top == targets[t].top && targets[u].count == targets[t].count)
+                group.push_back(u);
+        std::sort(group.begin(), group.end(), [&](size_t a, size_t b) { return targets[a].last < targets[b].last; });
+        CostLayer sums;
+        sums.topRow = targets[t].top;
+        sums.assign(targets[t].count, 0.0);
+        int next = 0;
+        for (size_t g : group) {
+            for (; next <= targets[g].last; ++next)
+                SpreadBar(sums, input, bars[size_t(next)]);
+            CostLayer& layer = layers[targets[g].layer];
+            std::copy(sums.begin(), sums.end(), layer.begin());
+            layer.valid = targets[g].layer != 0 || total != 0 ? 1 : 0;
+            if (targets[g].layer == 0 && total == 0)
+                std::fill(layer.begin(), layer.end(), 0.0);
+            done[g] = true;
+        }
+    }
+}
+
+} // namespace
+
 void RecalculateLayers(CCostConfigArray& layers, int mode, const SpreadInput& input, int cursor)
 {
     if (layers.GetSize() == 0)
         return;
-    ComputeCumulativeLayer(layers[0], input, cursor);
-    for (int i = 1; i < layers.GetSize(); ++i) {
-        if (mode == 1)
-            ComputeDaysAgoLayer(layers[i], input, cursor, layers[i].dayCount);
-        else if (mode == 2)
-            ComputeRecentDaysLayer(layers[i], input, cursor, layers[i].dayCount);
+    if (mode == 1) {
+        RecalculatePrefixLayers(layers, input, cursor);
+        return;
     }
+    ComputeCumulativeLayer(layers[0], input, cursor);
+    for (int i = 1; i < layers.GetSize(); ++i)
+        if (mode == 2)
+            ComputeRecentDaysLayer(layers[i], input, cursor, layers[i].dayCount);
 }
 
 } // namespace candleview::cost

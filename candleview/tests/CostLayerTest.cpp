@@ -349,3 +349,40 @@ TEST(CostSettingsTest, RequestTextsOfABar)
     EXPECT_TRUE(PeriodHidesTime(208));
     EXPECT_FALSE(PeriodHidesTime(48));
 }
+
+TEST(CostLayerTest, DaysAgoRecalculationEqualsEachLayerOnItsOwn)
+{
+    // Bars whose highs and lows reach new extremes near the end, so the layers' grids differ,
+    // spread both ways; the shared passes must give each layer exactly its own spreading.
+    std::vector<common::KlineBar> bars;
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) % 1000; };
+    double price = 50;
+    for (int i = 0; i < 300; ++i) {
+        price += (double(next()) - 500) / 100.0 + (i > 280 ? 3.0 : 0.0);
+        bars.push_back(Bar(price + double(next() % 7), price - double(next() % 5), int64_t(next()) * 1000));
+    }
+    const std::vector<int> days{1, 5, 10, 20, 30, 299, 400};
+    for (int kind : {0, 1})
+        for (int cursor : {299, 250, 3}) {
+            SpreadInput input = Input(bars, kind, 0.7);
+            input.scale = PriceScale{600, 0.f, 200.f, 0.5f};
+            CCostConfigArray layers;
+            ApplyModeLayers(layers, 1, days, {}, LayerColours{});
+            RecalculateLayers(layers, 1, input, cursor);
+            CostLayer alone;
+            ComputeCumulativeLayer(alone, input, cursor);
+            EXPECT_EQ(static_cast<std::vector<double>&>(layers[0]), static_cast<std::vector<double>&>(alone));
+            EXPECT_EQ(layers[0].topRow, alone.topRow);
+            for (int i = 1; i < layers.GetSize(); ++i) {
+                CostLayer own;
+                ComputeDaysAgoLayer(own, input, cursor, days[size_t(i - 1)]);
+                ASSERT_EQ(layers[i].valid, own.valid) << kind << " " << cursor << " " << i;
+                if (own.valid) {
+                    EXPECT_EQ(layers[i].topRow, own.topRow);
+                    EXPECT_EQ(static_cast<std::vector<double>&>(layers[i]), static_cast<std::vector<double>&>(own))
+                        << kind << " " << cursor << " " << i;
+                }
+            }
+        }
+}

@@ -4,6 +4,7 @@
 #include "ChartColors.h"
 #include "DiagramFactory.h"
 #include "DiagramCostDistribution.h"
+#include "DialogCostSet.h"
 #include "MultiStockPeriodMgr.h"
 #include "TechKLineMgr.h"
 #include "modhost/PluginEntry.h"
@@ -41,8 +42,13 @@ public:
 
 CCandleviewApp theApp;
 
-// The side diagrams' builders: the cost distribution beside the K-line chart.
-void InstallAnalysisBuilders() { candleview::cost::InstallCostBuilder(); }
+// The side diagrams' builders: the cost distribution beside the K-line chart with its
+// settings dialog.
+void InstallAnalysisBuilders()
+{
+    candleview::cost::InstallCostBuilder();
+    candleview::cost::InstallCostSettingsDialog();
+}
 
 } // namespace
 

@@ -1,0 +1,361 @@
+#include "MarketAnalysisWrapper.h"
+
+#include "common/TimeHelper.h"
+
+namespace candleview::analysis {
+
+namespace {
+
+common::Result Succeeded() { return common::Result::ok(); }
+
+MarketAnalysisWrapperServices WithDefaults(MarketAnalysisWrapperServices services)
+{
+    if (!services.service)
+        services.service = [] { return IMarketAnalysis::instance(); };
+    if (!services.serverDate)
+        services.serverDate = [] {
+            uint32_t date = 0, time = 0;
+            TimeHelper::getServerTime(date, time);
+            return date;
+        };
+    if (!services.calendar)
+        services.calendar = common::ITradeCalendar::instance();
+    return services;
+}
+
+} // namespace
+
+uint64_t TimeToDateTimeNumber(const std::tm& local)
+{
+    return uint64_t(local.tm_year + 1900) * 10000000000000ULL + uint64_t(local.tm_mon + 1) * 100000000000ULL +
+           uint64_t(local.tm_mday) * 1000000000ULL + uint64_t(local.tm_hour) * 10000000ULL +
+           uint64_t(local.tm_min) * 100000ULL + uint64_t(local.tm_sec) * 1000ULL;
+}
+
+std::shared_ptr<IMarketAnalysisWrapper> IMarketAnalysisWrapper::instance()
+{
+    static const std::shared_ptr<IMarketAnalysisWrapper> wrapper = std::make_shared<MarketAnalysisWrapper>();
+    return wrapper;
+}
+
+MarketAnalysisWrapper::MarketAnalysisWrapper(MarketAnalysisWrapperServices services)
+    : m_services(WithDefaults(std::move(services)))
+{
+}
+
+int MarketAnalysisWrapper::generateRequestID()
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_counter++;
+}
+
+bool MarketAnalysisWrapper::IsHistoryNeeded(uint64_t dateTime) const
+{
+    const uint32_t date = DateOf(dateTime);
+    const uint32_t today = m_services.serverDate();
+    if (date != today)
+        return true;
+    if (!m_services.calendar)
+        return true;
+    const std::vector<uint32_t> days = m_services.calendar->getTradingDays(date, 1);
+    return days.size() == 1 && days[0] == date;
+}
+
+common::Result MarketAnalysisWrapper::request(Kind kind, int id, uint64_t first, uint64_t second,
+                                              std::shared_ptr<common::MarketAnalysisCallBacker> callback)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (m_requests.count(id))
+        return common::Result::fail("duplicate request id");
+    IMarketAnalysis* service = m_services.service();
+    if (!service)
+        return common::Result::fail("no market-analysis service");
+    const std::shared_ptr<common::MarketAnalysisCallBacker> self = shared_from_this();
+    common::Result result = Succeeded();
+    // The strength analysis is today's by its end and needs history by its begin.
+    const uint64_t todayTest = kind == Kind::Strength ? second : first;
+    if (DateOf(todayTest) == m_services.serverDate()) {
+        const int serviceId = service->generateRequestID();
+        StopCall unsubscribe;
+        switch (kind) {
+        case Kind::Distribution:
+            result = service->subscribeDistributionOfFluctuations(serviceId, self);
+            unsubscribe = [](IMarketAnalysis& s, int i) { return s.unsubscribeDistributionOfFluctuations(i); };
+            break;
+        case Kind::Trend:
+            result = service->subscribeTrendOfFluctuations(serviceId, self);
+            unsubscribe = [](IMarketAnalysis& s, int i) { return s.unsubscribeTrendOfFluctuations(i); };
+            break;
+        case Kind::Strength:
+            result = service->subscribeStrengthAnalysis(serviceId, self);
+            unsubscribe = [](IMarketAnalysis& s, int i) { return s.unsubscribeStrengthAnalysis(i); };
+            break;
+        }
+        if (!result.success)
+            return result;
+        m_sinks[serviceId] = Sink{callback, false};
+        m_owners[serviceId] = id;
+        Record& record = m_requests[id];
+        record.subscriptionId = serviceId;
+        record.unsubscribe = unsubscribe;
+    }
+    if (!IsHistoryNeeded(first))
+        return result;
+    const int serviceId = service->generateRequestID();
+    StopCall cancel;
+    switch (kind) {
+    case Kind::Distribution:
+        result = service->requestDistributionOfFluctuation(serviceId, int64_t(first), self);
+        cancel = [](IMarketAnalysis& s, int i) { return s.cancelDistributionOfFluctuationsRequest(i); };
+        break;
+    case Kind::Trend:
+        result = service->requestTrendOfFluctuations(serviceId, int64_t(first), self);
+        cancel = [](IMarketAnalysis& s, int i) { return s.cancelTrendOfFluctuationsRequest(i); };
+        break;
+    case Kind::Strength:
+        result = service->requestStrengthAnalysis(serviceId, int64_t(first), int64_t(second), self);
+        cancel = [](IMarketAnalysis& s, int i) { return s.cancelStrengthAnalysisRequest(i); };
+        break;
+    }
+    if (result.success) {
+        m_sinks[serviceId] = Sink{callback, false};
+        m_owners[serviceId] = id;
+        Record& record = m_requests[id];
+        record.historyId = serviceId;
+        record.cancel = cancel;
+    }
+    return result;
+}
+
+common::Result MarketAnalysisWrapper::requestDistributionOfFluctuation(
+    int id, uint64_t dateTime, std::shared_ptr<common::MarketAnalysisCallBacker> callback)
+{
+    return request(Kind::Distribution, id, dateTime, 0, std::move(callback));
+}
+
+common::Result MarketAnalysisWrapper::requestTrendOfFluctuations(int id, uint64_t dateTime,
+                                                                 std::shared_ptr<common::MarketAnalysisCallBacker> callback)
+{
+    return request(Kind::Trend, id, dateTime, 0, std::move(callback));
+}
+
+common::Result MarketAnalysisWrapper::requestStrengthAnalysis(int id, uint64_t begin, uint64_t end,
+                                                              std::shared_ptr<common::MarketAnalysisCallBacker> callback)
+{
+    return request(Kind::Strength, id, begin, end, std::move(callback));
+}
+
+void MarketAnalysisWrapper::forgetLocked(int serviceId)
+{
+    m_owners.erase(serviceId);
+    m_sinks.erase(serviceId);
+}
+
+void MarketAnalysisWrapper::runStops(const std::vector<PendingStop>& stops)
+{
+    if (stops.empty())
+        return;
+    IMarketAnalysis* service = m_services.service();
+    if (!service)
+        return;
+    for (const PendingStop& stop : stops)
+        stop.call(*service, stop.id);
+}
+
+common::Result MarketAnalysisWrapper::cancel(int id)
+{
+    std::vector<PendingStop> stops;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        auto found = m_requests.find(id);
+        if (found != m_requests.end()) {
+            const Record& record = found->second;
+            if (record.historyId != -1) {
+                if (record.cancel)
+                    stops.push_back({record.cancel, record.historyId});
+                forgetLocked(record.historyId);
+            }
+            if (record.subscriptionId != -1) {
+                if (record.unsubscribe)
+                    stops.push_back({record.unsubscribe, record.subscriptionId});
+                forgetLocked(record.subscriptionId);
+            }
+            m_requests.erase(found);
+        }
+        m_heldTrends.erase(id);
+        m_heldStrength.erase(id);
+    }
+    // Outside the mutex: the service's cancel waits for a delivery in progress, and that
+    // delivery may be waiting for the mutex.
+    runStops(stops);
+    return Succeeded();
+}
+
+common::Result MarketAnalysisWrapper::cancelDistributionOfFluctuationsRequest(int id) { return cancel(id); }
+common::Result MarketAnalysisWrapper::cancelTrendOfFluctuationsRequest(int id) { return cancel(id); }
+common::Result MarketAnalysisWrapper::cancelStrengthAnalysisRequest(int id) { return cancel(id); }
+
+void MarketAnalysisWrapper::clearRequests()
+{
+    std::vector<PendingStop> stops;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        for (const auto& [id, record] : m_requests) {
+            if (record.cancel && record.historyId != -1)
+                stops.push_back({record.cancel, record.historyId});
+            if (record.unsubscribe && record.subscriptionId != -1)
+                stops.push_back({record.unsubscribe, record.subscriptionId});
+        }
+        m_requests.clear();
+        m_sinks.clear();
+        m_owners.clear();
+        m_heldTrends.clear();
+        m_heldStrength.clear();
+    }
+    runStops(stops);
+}
+
+size_t MarketAnalysisWrapper::RequestCount()
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_requests.size();
+}
+
+size_t MarketAnalysisWrapper::SinkCount()
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_sinks.size();
+}
+
+bool MarketAnalysisWrapper::sinkOf(int serviceId, std::shared_ptr<common::MarketAnalysisCallBacker>& callback,
+                                   int& caller)
+{
+    auto sink = m_sinks.find(serviceId);
+    auto owner = m_owners.find(serviceId);
+    if (sink == m_sinks.end() || owner == m_owners.end() || !sink->second.callback)
+        return false;
+    callback = sink->second.callback;
+    caller = owner->second;
+    return true;
+}
+
+bool MarketAnalysisWrapper::historyPendingLocked(int caller)
+{
+    auto record = m_requests.find(caller);
+    if (record == m_requests.end() || record->second.historyId == -1)
+        return false;
+    auto sink = m_sinks.find(record->second.historyId);
+    return sink != m_sinks.end() && !sink->second.historyDelivered;
+}
+
+void MarketAnalysisWrapper::onDistributionOfFluctuations(int id, const common::Result& result,
+                                                         const DistributionOfFluctuations& data)
+{
+    if (!result.success)
+        return;
+    std::shared_ptr<common::MarketAnalysisCallBacker> callback;
+    int caller = -1;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        if (!sinkOf(id, callback, caller))
+            return;
+    }
+    callback->onDistributionOfFluctuations(caller, result, data);
+}
+
+void MarketAnalysisWrapper::onHistoryTrendOfFluctuations(int id, const common::Result& result,
+                                                         const std::vector<TrendOfFluctuations>& data)
+{
+    if (!result.success)
+        return;
+    std::shared_ptr<common::MarketAnalysisCallBacker> callback;
+    int caller = -1;
+    std::vector<TrendOfFluctuations> merged = data;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        if (!sinkOf(id, callback, caller))
+            return;
+        auto held = m_heldTrends.find(caller);
+        if (held != m_heldTrends.end()) {
+            const int64_t last = merged.empty() ? 0 : merged.back().time;
+            for (const TrendOfFluctuations& push : held->second)
+                if (push.time > last)
+                    merged.push_back(push);
+            m_heldTrends.erase(held);
+        }
+        m_sinks[id].historyDelivered = true;
+    }
+    callback->onHistoryTrendOfFluctuations(caller, result, merged);
+}
+
+void MarketAnalysisWrapper::onHistoryStrengthAnalysis(int id, const common::Result& result,
+                                                      const std::vector<StrengthAnalysis>& data)
+{
+    if (!result.success)
+        return;
+    std::shared_ptr<common::MarketAnalysisCallBacker> callback;
+    int caller = -1;
+    std::vector<StrengthAnalysis> merged = data;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        if (!sinkOf(id, callback, caller))
+            return;
+        auto held = m_heldStrength.find(caller);
+        if (held != m_heldStrength.end()) {
+            const int64_t last = merged.empty() ? 0 : merged.back().time;
+            if (held->second.time > last)
+                merged.push_back(held->second);
+            m_heldStrength.erase(held);
+        }
+        m_sinks[id].historyDelivered = true;
+    }
+    callback->onHistoryStrengthAnalysis(caller, result, merged);
+}
+
+void MarketAnalysisWrapper::onRealTimeTrendOfFluctuations(int id, const common::Result& result,
+                                                          const TrendOfFluctuations& data)
+{
+    if (!result.success)
+        return;
+    std::shared_ptr<common::MarketAnalysisCallBacker> callback;
+    int caller = -1;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        if (!sinkOf(id, callback, caller))
+            return;
+        if (historyPendingLocked(caller)) {
+            std::vector<TrendOfFluctuations>& held = m_heldTrends[caller];
+            if (held.empty() || data.time > held.back().time)
+                held.push_back(data);
+            else if (data.time == held.back().time)
+                held.back() = data;
+            return; // an earlier push is dropped
+        }
+    }
+    callback->onRealTimeTrendOfFluctuations(caller, result, data);
+}
+
+void MarketAnalysisWrapper::onRealTimeStrengthAnalysis(int id, const common::Result& result,
+                                                       const StrengthAnalysis& data)
+{
+    if (!result.success)
+        return;
+    std::shared_ptr<common::MarketAnalysisCallBacker> callback;
+    int caller = -1;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        if (!sinkOf(id, callback, caller))
+            return;
+        if (historyPendingLocked(caller)) {
+            auto held = m_heldStrength.find(caller);
+            if (held == m_heldStrength.end())
+                m_heldStrength[caller] = data;
+            else if (data.time >= held->second.time)
+                held->second = data;
+            return;
+        }
+    }
+    callback->onRealTimeStrengthAnalysis(caller, result, data);
+}
+
+} // namespace candleview::analysis

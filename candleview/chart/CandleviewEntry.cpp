@@ -5,6 +5,7 @@
 #include "DiagramFactory.h"
 #include "DiagramCostDistribution.h"
 #include "DialogCostSet.h"
+#include "MarketDiagrams.h"
 #include "MultiStockPeriodMgr.h"
 #include "TechKLineMgr.h"
 #include "modhost/PluginEntry.h"
@@ -43,11 +44,12 @@ public:
 CCandleviewApp theApp;
 
 // The side diagrams' builders: the cost distribution beside the K-line chart with its
-// settings dialog.
+// settings dialog, and the market-analysis diagrams.
 void InstallAnalysisBuilders()
 {
     candleview::cost::InstallCostBuilder();
     candleview::cost::InstallCostSettingsDialog();
+    candleview::analysis::InstallMarketAnalysisBuilders();
 }
 
 } // namespace

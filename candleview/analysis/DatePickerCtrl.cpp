@@ -131,9 +131,20 @@ void CDatePickerCtrl::PaintField(HDC dc, const RECT& rect)
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", date / 10000, date % 10000 / 100, date % 100);
     const COLORREF oldColour = SetTextColor(dc, 0xC8C8C8);
     const int oldMode = SetBkMode(dc, TRANSPARENT);
+    // The field is written in the dialog's own font (the template's small shell font).
+    HFONT font = m_hWnd ? HFONT(::SendMessage(m_hWnd, WM_GETFONT, 0, 0)) : nullptr;
+    HFONT own = nullptr;
+    if (!font) // no window yet (printing, tests): the same face at 8 points
+        font = own = CreateFont(-(8 * GetDeviceCaps(dc, LOGPIXELSY) + 36) / 72, 0, 0, 0, FW_NORMAL, 0, 0, 0,
+                                DEFAULT_CHARSET, 0, 0, 0, 0, "MS Shell Dlg");
+    HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
     RECT box = rect;
     box.left += 4;
     DrawText(dc, text, -1, &box, DT_SINGLELINE | DT_VCENTER);
+    if (oldFont)
+        SelectObject(dc, oldFont);
+    if (own)
+        DeleteObject(own);
     SetBkMode(dc, oldMode);
     SetTextColor(dc, oldColour);
 }

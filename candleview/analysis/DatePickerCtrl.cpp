@@ -1,5 +1,6 @@
 #include "DatePickerCtrl.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/TimeHelper.h"
@@ -85,11 +86,12 @@ BOOL CDatePickerCtrl::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_calendar.SubclassDlgItem(kCalendarId, this);
+    m_calendar.picker = this;
     const SYSTEMTIME day = DayOf(GetDate());
     m_calendar.SetCurSel(&day);
     m_calendar.ShowWindow(SW_HIDE);
     // The calendar lives in the picker's parent so that it can reach beyond the small field;
-    // its notices still come here.
+    // the parent reflects its notices to it and it hands them here.
     if (HWND parent = ::GetParent(m_hWnd))
         ::SetParent(m_calendar.GetSafeHwnd(), parent);
     return TRUE;
@@ -131,12 +133,10 @@ void CDatePickerCtrl::PaintField(HDC dc, const RECT& rect)
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", date / 10000, date % 10000 / 100, date % 100);
     const COLORREF oldColour = SetTextColor(dc, 0xC8C8C8);
     const int oldMode = SetBkMode(dc, TRANSPARENT);
-    // The field is written in the dialog's own font (the template's small shell font).
-    HFONT font = m_hWnd ? HFONT(::SendMessage(m_hWnd, WM_GETFONT, 0, 0)) : nullptr;
-    HFONT own = nullptr;
-    if (!font) // no window yet (printing, tests): the same face at 8 points
-        font = own = CreateFont(-(8 * GetDeviceCaps(dc, LOGPIXELSY) + 36) / 72, 0, 0, 0, FW_NORMAL, 0, 0, 0,
-                                DEFAULT_CHARSET, 0, 0, 0, 0, "MS Shell Dlg");
+    // The field is written in the template's small shell face at 8 points.
+    HFONT own = CreateFont(-(8 * GetDeviceCaps(dc, LOGPIXELSY) + 36) / 72, 0, 0, 0, FW_NORMAL, 0, 0, 0,
+                           DEFAULT_CHARSET, 0, 0, 0, 0, "MS Shell Dlg");
+    HFONT font = own;
     HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
     RECT box = rect;
     box.left += 4;
@@ -199,13 +199,32 @@ void CDatePickerCtrl::ChooseDay(int date)
     }
 }
 
+BOOL CDatePickerCtrl::Calendar::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    // Only the selection is handed on, and only when the notice went to another window:
+    // the picker's own handling would reflect anything else straight back here.
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (message == WM_NOTIFY && picker && header && header->code == MCN_SELECT &&
+        ::GetParent(m_hWnd) != picker->m_hWnd) {
+        picker->Selected(*reinterpret_cast<const NMSELCHANGE*>(lParam));
+        if (result)
+            *result = 0;
+        return TRUE;
+    }
+    return CMonthCalCtrl::OnChildNotify(message, wParam, lParam, result);
+}
+
+void CDatePickerCtrl::Selected(const NMSELCHANGE& change)
+{
+    const SYSTEMTIME& day = change.stSelStart;
+    ChooseDay(int(day.wYear) * 10000 + int(day.wMonth) * 100 + int(day.wDay));
+}
+
 BOOL CDatePickerCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     if (header && header->idFrom == UINT_PTR(kCalendarId) && header->code == MCN_SELECT) {
-        const auto* change = reinterpret_cast<const NMSELCHANGE*>(lParam);
-        const SYSTEMTIME& day = change->stSelStart;
-        ChooseDay(int(day.wYear) * 10000 + int(day.wMonth) * 100 + int(day.wDay));
+        Selected(*reinterpret_cast<const NMSELCHANGE*>(lParam));
         return TRUE;
     }
     return CDialog::OnNotify(wParam, lParam, result);
@@ -236,7 +255,11 @@ LRESULT CDatePickerCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (HWND calendar = m_calendar.GetSafeHwnd()) {
             RECT r;
             ::GetWindowRect(calendar, &r);
-            const int width = r.right - r.left, height = r.bottom - r.top;
+            // never smaller than the calendar says it needs for six weeks of a month
+            RECT need{0, 0, 0, 0};
+            ::SendMessage(calendar, MCM_GETMINREQRECT, 0, LPARAM(&need));
+            const int width = std::max(r.right - r.left, need.right - need.left);
+            const int height = std::max(r.bottom - r.top, need.bottom - need.top);
             ::SetWindowPos(calendar, nullptr, int(wParam) - width, int(lParam), width, height,
                            SWP_NOZORDER | SWP_NOACTIVATE);
         }

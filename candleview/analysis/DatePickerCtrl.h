@@ -60,13 +60,21 @@ public:
 
 private:
     void Click();
+    void Selected(const NMSELCHANGE& change);
 
     IDateChangeNotify* m_owner;
     std::string m_title;
     COLORREF m_background;
     std::mutex m_mutex;
     int m_date = 0;
-    CMonthCalCtrl m_calendar;
+    // The calendar lives in the picker's parent; the parent reflects its notices back to it,
+    // and it hands them on to the picker.
+    class Calendar : public CMonthCalCtrl {
+    public:
+        CDatePickerCtrl* picker = nullptr;
+        BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    };
+    Calendar m_calendar;
 };
 
 } // namespace candleview::analysis

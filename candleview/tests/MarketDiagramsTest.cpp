@@ -352,6 +352,83 @@ TEST(DatePickerTest, OnlyPastTradingDaysAreTaken)
     EXPECT_EQ(picker.GetDate(), 20240701);
 }
 
+// A window that reflects its children's notices, as the diagram's host does.
+class HostWindow : public CWnd {
+public:
+    HostWindow()
+    {
+        static bool registered = false;
+        if (!registered) {
+            WNDCLASS wc{};
+            wc.lpfnWndProc = ::DefWindowProc;
+            wc.lpszClassName = "MarketDiagramsTestHost";
+            RegisterClass(&wc);
+            registered = true;
+        }
+        CreateEx(0, "MarketDiagramsTestHost", "host", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr, 0);
+    }
+    ~HostWindow() override { DestroyWindow(); }
+};
+
+// The point of the calendar that hits the day, found by asking the calendar itself.
+bool DayPoint(HWND calendar, int day, POINT& point)
+{
+    RECT r;
+    ::GetClientRect(calendar, &r);
+    for (int y = 0; y < r.bottom; y += 2)
+        for (int x = 0; x < r.right; x += 2) {
+            MCHITTESTINFO info;
+            info.pt = POINT{x, y};
+            const UINT hit = UINT(::SendMessage(calendar, MCM_HITTEST, 0, LPARAM(&info)));
+            if (hit == MCHT_CALENDARDATE && info.st.wYear * 10000 + info.st.wMonth * 100 + info.st.wDay == day) {
+                point = info.pt;
+                return true;
+            }
+        }
+    return false;
+}
+
+TEST(DatePickerTest, ClickedDayInTheCalendarReachesTheOwner)
+{
+    HostWindow host;
+    ASSERT_TRUE(host.m_hWnd);
+    Owner owner;
+    CDatePickerCtrl picker(20240604, &owner, "涨跌趋势", 0x121212);
+    picker.today = [] { return int(kToday); };
+    picker.isTradingDay = [](int date) { return date != 20240601 && date != 20240602; };
+    std::vector<std::string> informed;
+    picker.inform = [&](HWND, const std::string& text, const std::string&) { informed.push_back(text); };
+    ASSERT_TRUE(picker.CreateChild(host.m_hWnd));
+    ::MoveWindow(picker.m_hWnd, 400, 10, 80, 22, TRUE);
+    ::SendMessage(picker.m_hWnd, CDatePickerCtrl::kMoveCalendar, 480, 32);
+    ::SendMessage(picker.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    ASSERT_TRUE(picker.CalendarShown());
+    EXPECT_EQ(owner.clicks, 1);
+    HWND calendar = ::GetDlgItem(host.m_hWnd, CDatePickerCtrl::kCalendarId);
+    ASSERT_TRUE(calendar);
+    const auto click = [&](int day) {
+        POINT point;
+        if (!DayPoint(calendar, day, point))
+            return false;
+        ::SendMessage(calendar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+        ::SendMessage(calendar, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+        return true;
+    };
+    ASSERT_TRUE(click(20240630)); // the last row of the month is reachable; a future day closes the calendar
+    EXPECT_FALSE(picker.CalendarShown());
+    EXPECT_TRUE(informed.empty());
+    ::SendMessage(picker.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    ASSERT_TRUE(click(20240601)); // a Saturday
+    EXPECT_EQ(informed, std::vector<std::string>{"非交易日期"});
+    EXPECT_TRUE(picker.CalendarShown());
+    EXPECT_TRUE(owner.changes.empty());
+    ASSERT_TRUE(click(20240603));
+    EXPECT_EQ(owner.changes, std::vector<int>{20240603});
+    EXPECT_EQ(picker.GetDate(), 20240603);
+    EXPECT_FALSE(picker.CalendarShown());
+    picker.DestroyWindow();
+}
+
 TEST(MarketDiagramPictures, EachDiagram)
 {
     RecordingWrapper wrapper;

@@ -70,13 +70,21 @@ void RunMode(benchmark::State& state, int mode)
     }
     state.counters["bins"] = double(layers[0].size());
     state.counters["layers"] = layers.GetSize();
-    state.counters["ms"] = std::chrono::duration<double, std::milli>(all).count() / double(state.iterations());
-    state.counters["one_pass_ms"] = std::chrono::duration<double, std::milli>(onePass).count() / double(state.iterations());
+    state.counters["ms"] =
+        std::chrono::duration<double, std::milli>(all).count() / double(state.iterations());
+    state.counters["one_pass_ms"] =
+        std::chrono::duration<double, std::milli>(onePass).count() / double(state.iterations());
     state.counters["ratio"] = onePass.count() ? double(all.count()) / double(onePass.count()) : 0;
 }
 
-void BM_CostLayersDaysAgo(benchmark::State& state) { RunMode(state, 1); }
-void BM_CostLayersRecentDays(benchmark::State& state) { RunMode(state, 2); }
+void BM_CostLayersDaysAgo(benchmark::State& state)
+{
+    RunMode(state, 1);
+}
+void BM_CostLayersRecentDays(benchmark::State& state)
+{
+    RunMode(state, 2);
+}
 
 } // namespace
 

@@ -41,9 +41,10 @@ SYSTEMTIME DayOf(int date)
 
 } // namespace
 
-CDatePickerCtrl::CDatePickerCtrl(int date, IDateChangeNotify* owner, std::string title, COLORREF background,
-                                 CWnd* parent)
-    : CDialog(kTemplateId, parent), m_owner(owner), m_title(std::move(title)), m_background(background)
+CDatePickerCtrl::CDatePickerCtrl(int date, IDateChangeNotify* owner, std::string title,
+                                 COLORREF background, CWnd* parent)
+    : CDialog(kTemplateId, parent), m_owner(owner), m_title(std::move(title)),
+      m_background(background)
 {
     today = LocalToday;
     isTradingDay = [](int day) {
@@ -69,7 +70,8 @@ const platform::DialogTemplate& CDatePickerCtrl::Template()
         d.cy = 228;
         d.pointSize = 8;
         d.faceName = "MS Shell Dlg";
-        d.items = {{kCalendarId, "SysMonthCal32", "", 167, 118, 136, 101, MCS_NOTODAYCIRCLE | WS_TABSTOP, 0}};
+        d.items = {{kCalendarId, "SysMonthCal32", "", 167, 118, 136, 101,
+                    MCS_NOTODAYCIRCLE | WS_TABSTOP, 0}};
         return d;
     }();
     return t;
@@ -130,12 +132,13 @@ void CDatePickerCtrl::PaintField(HDC dc, const RECT& rect)
     DeleteObject(brush);
     const int date = GetDate();
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date / 10000, date % 10000 / 100, date % 100);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date / 10000, date % 10000 / 100,
+                  date % 100);
     const COLORREF oldColour = SetTextColor(dc, 0xC8C8C8);
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     // The field is written in the template's small shell face at 8 points.
-    HFONT own = CreateFont(-(8 * GetDeviceCaps(dc, LOGPIXELSY) + 36) / 72, 0, 0, 0, FW_NORMAL, 0, 0, 0,
-                           DEFAULT_CHARSET, 0, 0, 0, 0, "MS Shell Dlg");
+    HFONT own = CreateFont(-(8 * GetDeviceCaps(dc, LOGPIXELSY) + 36) / 72, 0, 0, 0, FW_NORMAL, 0, 0,
+                           0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Shell Dlg");
     HFONT font = own;
     HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
     RECT box = rect;
@@ -199,7 +202,8 @@ void CDatePickerCtrl::ChooseDay(int date)
     }
 }
 
-BOOL CDatePickerCtrl::Calendar::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+BOOL CDatePickerCtrl::Calendar::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam,
+                                              LRESULT* result)
 {
     // Only the selection is handed on, and only when the notice went to another window:
     // the picker's own handling would reflect anything else straight back here.

@@ -33,7 +33,8 @@ public:
     static constexpr UINT kMoveCalendar = 1026; // wParam x, lParam y: the calendar's top-right
 
     // A date of 0 or less shows today.
-    CDatePickerCtrl(int date, IDateChangeNotify* owner, std::string title, COLORREF background, CWnd* parent = nullptr);
+    CDatePickerCtrl(int date, IDateChangeNotify* owner, std::string title, COLORREF background,
+                    CWnd* parent = nullptr);
     static const platform::DialogTemplate& Template();
     // Made as a child of the host window; false without one.
     bool CreateChild(HWND host);

@@ -14,7 +14,8 @@ namespace candleview::analysis {
 std::string DateNumberText(long long date)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", date / 10000, date % 10000 / 100, date % 100);
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", date / 10000, date % 10000 / 100,
+                  date % 100);
     return text;
 }
 
@@ -59,7 +60,8 @@ BOOL CDrawMarketAnalysis::Create(IDrawBaseParam* param)
     TimeHelper::getLocalTime(today, time);
     uint32_t begin = MonthBack(today);
     const auto calendar = common::ITradeCalendar::instance();
-    const std::vector<uint32_t> days = calendar ? calendar->getTradingDays(begin, 1) : std::vector<uint32_t>{};
+    const std::vector<uint32_t> days =
+        calendar ? calendar->getTradingDays(begin, 1) : std::vector<uint32_t>{};
     if (days.size() == 1)
         begin = days[0];
     SetBeginDate(begin);
@@ -85,11 +87,15 @@ BOOL CDrawMarketAnalysis::SetRect(RECT rect)
 {
     CDrawMarketAnalysisBase::SetRect(rect);
     std::lock_guard<std::recursive_mutex> guard(m_drawMutex);
-    m_beginRect = RECT{m_pickerRect.left - 5 * kMargin - 80, m_pickerRect.top, m_pickerRect.left - 5 * kMargin, m_pickerRect.bottom};
-    m_toRect = RECT{m_beginRect.right + kMargin, m_pickerRect.top + 2, m_pickerRect.left - kMargin, m_pickerRect.bottom};
+    m_beginRect = RECT{m_pickerRect.left - 5 * kMargin - 80, m_pickerRect.top,
+                       m_pickerRect.left - 5 * kMargin, m_pickerRect.bottom};
+    m_toRect = RECT{m_beginRect.right + kMargin, m_pickerRect.top + 2, m_pickerRect.left - kMargin,
+                    m_pickerRect.bottom};
     if (m_beginPicker && m_beginPicker->m_hWnd) {
-        ::MoveWindow(m_beginPicker->m_hWnd, m_beginRect.left, m_beginRect.top, 80, m_beginRect.bottom - m_beginRect.top, TRUE);
-        ::PostMessage(m_beginPicker->m_hWnd, CDatePickerCtrl::kMoveCalendar, WPARAM(m_beginRect.right), LPARAM(m_beginRect.bottom));
+        ::MoveWindow(m_beginPicker->m_hWnd, m_beginRect.left, m_beginRect.top, 80,
+                     m_beginRect.bottom - m_beginRect.top, TRUE);
+        ::PostMessage(m_beginPicker->m_hWnd, CDatePickerCtrl::kMoveCalendar,
+                      WPARAM(m_beginRect.right), LPARAM(m_beginRect.bottom));
     }
     return 1;
 }
@@ -113,7 +119,8 @@ BOOL CDrawMarketAnalysis::MouseDown(UINT flags, POINT point, mxRefMouseMsg* mess
 void CDrawMarketAnalysis::OnLayoutNotify(UINT message, IDrawBaseParam* param)
 {
     CDrawMarketAnalysisBase::OnLayoutNotify(message, param);
-    if (message == 1016 && param && param->GetString("this_addr", "0") != std::to_string(reinterpret_cast<uintptr_t>(this)) &&
+    if (message == 1016 && param &&
+        param->GetString("this_addr", "0") != std::to_string(reinterpret_cast<uintptr_t>(this)) &&
         m_beginPicker && m_beginPicker->m_hWnd)
         ::PostMessage(m_beginPicker->m_hWnd, CDatePickerCtrl::kHideCalendar, 0, 0);
 }
@@ -181,7 +188,10 @@ void CDrawMarketAnalysis::RequestData()
     if (m_begin == 0 || m_date == 0)
         return;
     m_requestId = m_wrapper->generateRequestID();
-    if (!m_wrapper->requestStrengthAnalysis(m_requestId, m_begin * 1000000000ULL, m_date * 1000000000ULL, m_relay).success)
+    if (!m_wrapper
+             ->requestStrengthAnalysis(m_requestId, m_begin * 1000000000ULL, m_date * 1000000000ULL,
+                                       m_relay)
+             .success)
         m_requestId = -1;
 }
 
@@ -211,10 +221,11 @@ void CDrawMarketAnalysis::FlagLabels()
         m_labels[i].flag = 0;
 }
 
-void CDrawMarketAnalysis::onHistoryStrengthAnalysis(int id, const common::Result&, const std::vector<StrengthAnalysis>& data)
+void CDrawMarketAnalysis::onHistoryStrengthAnalysis(int id, const common::Result&,
+                                                    const std::vector<StrengthAnalysis>& data)
 {
-    CV_LOG(10000, "CDrawMarketAnalysis::onHistoryStrengthAnalysis", "onHistoryStrengthAnalysis:id[%d],size[%lld]", id,
-           static_cast<long long>(data.size()));
+    CV_LOG(10000, "CDrawMarketAnalysis::onHistoryStrengthAnalysis",
+           "onHistoryStrengthAnalysis:id[%d],size[%lld]", id, static_cast<long long>(data.size()));
     if (data.empty())
         return;
     {
@@ -234,9 +245,11 @@ void CDrawMarketAnalysis::onHistoryStrengthAnalysis(int id, const common::Result
         m_axis->SetXAsixByLabels(m_labels, nullptr);
         m_lines[0]->SetValues(up);
         m_lines[1]->SetValues(down);
-        SetValueAxis(std::max(m_lines[0]->GetMinAndMaxValue().second, m_lines[1]->GetMinAndMaxValue().second));
+        SetValueAxis(std::max(m_lines[0]->GetMinAndMaxValue().second,
+                              m_lines[1]->GetMinAndMaxValue().second));
     }
-    const uint64_t first = DateOf(uint64_t(data.front().time)), last = DateOf(uint64_t(data.back().time));
+    const uint64_t first = DateOf(uint64_t(data.front().time)),
+                   last = DateOf(uint64_t(data.back().time));
     {
         std::lock_guard<std::mutex> guard(m_requestMutex);
         m_begin = first;
@@ -248,22 +261,25 @@ void CDrawMarketAnalysis::onHistoryStrengthAnalysis(int id, const common::Result
     InvalidateAll();
 }
 
-void CDrawMarketAnalysis::onRealTimeStrengthAnalysis(int id, const common::Result&, const StrengthAnalysis& data)
+void CDrawMarketAnalysis::onRealTimeStrengthAnalysis(int id, const common::Result&,
+                                                     const StrengthAnalysis& data)
 {
-    CV_LOG(10000, "CDrawMarketAnalysis::onRealTimeStrengthAnalysis", "onRealTimeStrengthAnalysis:id[%d],time[%lld]", id,
-           static_cast<long long>(data.time));
+    CV_LOG(10000, "CDrawMarketAnalysis::onRealTimeStrengthAnalysis",
+           "onRealTimeStrengthAnalysis:id[%d],time[%lld]", id, static_cast<long long>(data.time));
     const uint64_t day = DateOf(uint64_t(data.time));
     const uint64_t end = Date();
     {
         std::lock_guard<std::recursive_mutex> guard(m_drawMutex);
         if (data.time == m_last.time && data.limitUpCount3Days == m_last.limitUpCount3Days &&
             data.limitDownCount3Days == m_last.limitDownCount3Days) {
-            CV_LOG(10000, "CDrawMarketAnalysis::onRealTimeStrengthAnalysis", "onRealTimeStrengthAnalysis：same data");
+            CV_LOG(10000, "CDrawMarketAnalysis::onRealTimeStrengthAnalysis",
+                   "onRealTimeStrengthAnalysis：same data");
             return;
         }
         if (day < end) {
             CV_LOG(10000, "CDrawMarketAnalysis::onRealTimeStrengthAnalysis",
-                   "onRealTimeStrengthAnalysis:expired data,last data time[%lld]", static_cast<long long>(end));
+                   "onRealTimeStrengthAnalysis:expired data,last data time[%lld]",
+                   static_cast<long long>(end));
             return;
         }
         bool appended = false;
@@ -300,9 +316,18 @@ void CDrawMarketAnalysis::onRealTimeStrengthAnalysis(int id, const common::Resul
 // ---- the factory's rows ----
 
 namespace {
-void* BuildTrend(const DiagramRow&) { return static_cast<IDrawBase*>(new CDrawMarketTrend()); }
-void* BuildDistribution(const DiagramRow&) { return static_cast<IDrawBase*>(new CDrawMarketDistribution()); }
-void* BuildAnalysis(const DiagramRow&) { return static_cast<IDrawBase*>(new CDrawMarketAnalysis()); }
+void* BuildTrend(const DiagramRow&)
+{
+    return static_cast<IDrawBase*>(new CDrawMarketTrend());
+}
+void* BuildDistribution(const DiagramRow&)
+{
+    return static_cast<IDrawBase*>(new CDrawMarketDistribution());
+}
+void* BuildAnalysis(const DiagramRow&)
+{
+    return static_cast<IDrawBase*>(new CDrawMarketAnalysis());
+}
 } // namespace
 
 void InstallMarketAnalysisBuilders()

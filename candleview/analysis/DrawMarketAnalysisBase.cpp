@@ -27,7 +27,9 @@ HelpPageOpener InstalledHelp()
     // Without a scripted one: the browser module's web dialog, when that module is loaded.
     return [](HWND parent, const std::string& title, const std::string& path) {
         IModulePluginMgr* manager = IModulePluginMgr::getInstance();
-        auto* browser = manager ? static_cast<IInfopop*>(manager->GetServiceObject(infopop::kInfopopServiceId, nullptr)) : nullptr;
+        auto* browser = manager ? static_cast<IInfopop*>(manager->GetServiceObject(
+                                      infopop::kInfopopServiceId, nullptr))
+                                : nullptr;
         if (browser)
             browser->ShowWebDialog(parent, title, path);
     };
@@ -77,9 +79,10 @@ CDrawMarketAnalysisBase::CDrawMarketAnalysisBase(std::shared_ptr<IMarketAnalysis
       m_relay(std::make_shared<common::MarketAnalysisDataRelay>(this))
 {
     const auto& options = m_axis->GetOptions();
-    m_font = CreateFont(-options.fontSize, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY,
-                        FF_SWISS, options.fontFace.c_str());
-    m_titleFont = CreateFont(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, FF_SWISS, "楷体");
+    m_font = CreateFont(-options.fontSize, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                        CLEARTYPE_QUALITY, FF_SWISS, options.fontFace.c_str());
+    m_titleFont = CreateFont(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                             CLEARTYPE_QUALITY, FF_SWISS, "楷体");
 }
 
 CDrawMarketAnalysisBase::~CDrawMarketAnalysisBase()
@@ -112,7 +115,8 @@ uint64_t CDrawMarketAnalysisBase::Date()
     return m_date;
 }
 
-std::shared_ptr<plotware::CLineSeries> CDrawMarketAnalysisBase::AddLine(const std::string& name, COLORREF colour)
+std::shared_ptr<plotware::CLineSeries> CDrawMarketAnalysisBase::AddLine(const std::string& name,
+                                                                        COLORREF colour)
 {
     auto line = std::make_shared<plotware::CLineSeries>();
     line->SetAxis(m_axis);
@@ -143,7 +147,8 @@ BOOL CDrawMarketAnalysisBase::Create(IDrawBaseParam* param)
 
 BOOL CDrawMarketAnalysisBase::SetRect(RECT r)
 {
-    if (r.left == m_rect.left && r.top == m_rect.top && r.right == m_rect.right && r.bottom == m_rect.bottom)
+    if (r.left == m_rect.left && r.top == m_rect.top && r.right == m_rect.right &&
+        r.bottom == m_rect.bottom)
         return 0;
     std::lock_guard<std::recursive_mutex> guard(m_drawMutex);
     m_rect = r;
@@ -155,8 +160,9 @@ BOOL CDrawMarketAnalysisBase::SetRect(RECT r)
     m_chartRect = RECT{r.left, r.top + m + 2 * h, r.right, r.bottom};
     m_axis->SetRect(m_chartRect);
     if (m_picker && m_picker->m_hWnd) {
-        ::MoveWindow(m_picker->m_hWnd, m_pickerRect.left, m_pickerRect.top, m_pickerRect.right - m_pickerRect.left,
-                     m_pickerRect.bottom - m_pickerRect.top, TRUE);
+        ::MoveWindow(m_picker->m_hWnd, m_pickerRect.left, m_pickerRect.top,
+                     m_pickerRect.right - m_pickerRect.left, m_pickerRect.bottom - m_pickerRect.top,
+                     TRUE);
         ::PostMessage(m_picker->m_hWnd, CDatePickerCtrl::kMoveCalendar, WPARAM(m_pickerRect.right),
                       LPARAM(m_pickerRect.bottom));
     }
@@ -187,7 +193,8 @@ BOOL CDrawMarketAnalysisBase::GetRequestData(void*, common::CodeID*, int)
     uint32_t date = 0, time = 0;
     TimeHelper::getServerTime(date, time);
     const auto calendar = common::ITradeCalendar::instance();
-    const std::vector<uint32_t> days = calendar ? calendar->getTradingDays(date, 1) : std::vector<uint32_t>{};
+    const std::vector<uint32_t> days =
+        calendar ? calendar->getTradingDays(date, 1) : std::vector<uint32_t>{};
     if (days.size() == 1) {
         {
             std::lock_guard<std::mutex> guard(m_requestMutex);
@@ -234,7 +241,8 @@ BOOL CDrawMarketAnalysisBase::MouseMove(UINT, POINT point, mxRefMouseMsg*)
 BOOL CDrawMarketAnalysisBase::MouseDown(UINT, POINT point, mxRefMouseMsg*)
 {
     if (PtInRect(&m_helpRect, point)) {
-        const std::string folder = IFilePath::instance() ? IFilePath::instance()->GetProgramFolder(1) : std::string();
+        const std::string folder =
+            IFilePath::instance() ? IFilePath::instance()->GetProgramFolder(1) : std::string();
         const std::string path = folder + "/public/html/" + HelpPageName(m_title);
         std::error_code error;
         if (!folder.empty() && std::filesystem::exists(path, error))
@@ -334,7 +342,8 @@ void CDrawMarketAnalysisBase::DrawTitle(CDC* dc)
     dc->SetTextColor(oldColour);
     dc->SelectObject(oldFont);
     // The help icon: a drawn question mark right of the title.
-    m_helpRect = RECT{text.right + 2 * kMargin, text.top - 1, text.right + 2 * kMargin + 16, text.top + 15};
+    m_helpRect =
+        RECT{text.right + 2 * kMargin, text.top - 1, text.right + 2 * kMargin + 16, text.top + 15};
     CPen pen(PS_SOLID, 1, 0xC8C8C8);
     HGDIOBJ oldPen = dc->SelectObject(HGDIOBJ(HPEN(pen)));
     HGDIOBJ oldBrush = dc->SelectObject(GetStockObject(NULL_BRUSH));
@@ -358,14 +367,17 @@ void CDrawMarketAnalysisBase::DrawLegend(CDC* dc)
     int x = m_axis->GetSeriesRect().left;
     const int middle = (row.top + row.bottom) / 2;
     for (auto& line : m_lines) {
-        const int style = line->GetOptions().style == 0 ? PS_DOT : line->GetOptions().style == 2 ? PS_DASH : PS_SOLID;
+        const int style = line->GetOptions().style == 0   ? PS_DOT
+                          : line->GetOptions().style == 2 ? PS_DASH
+                                                          : PS_SOLID;
         CPen pen(style, std::max(1, line->GetOptions().width), line->GetColor());
         HGDIOBJ oldPen = dc->SelectObject(HGDIOBJ(HPEN(pen)));
         dc->MoveTo(x, middle);
         dc->LineTo(x + 20, middle);
         dc->SelectObject(oldPen);
         char text[128];
-        std::snprintf(text, sizeof text, "%s %s", line->GetName().c_str(), RoundedNumberText(line->GetValue(-1)).c_str());
+        std::snprintf(text, sizeof text, "%s %s", line->GetName().c_str(),
+                      RoundedNumberText(line->GetValue(-1)).c_str());
         const CSize size = dc->GetTextExtent(text);
         RECT box{x + 23, row.top, x + 23 + size.cx, row.bottom};
         dc->DrawText(text, &box, DT_SINGLELINE | DT_TOP);
@@ -375,8 +387,8 @@ void CDrawMarketAnalysisBase::DrawLegend(CDC* dc)
     dc->SelectObject(oldFont);
 }
 
-void CDrawMarketAnalysisBase::BlendBox(CDC* dc, const std::vector<std::string>& lines, int x, int y, int& width,
-                                       int& height, bool measureOnly)
+void CDrawMarketAnalysisBase::BlendBox(CDC* dc, const std::vector<std::string>& lines, int x, int y,
+                                       int& width, int& height, bool measureOnly)
 {
     HDC probe = CreateCompatibleDC(dc->m_hDC);
     HGDIOBJ oldFont = SelectObject(probe, m_font);

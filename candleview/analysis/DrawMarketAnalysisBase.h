@@ -28,10 +28,13 @@ namespace candleview::analysis {
 std::string RoundedNumberText(double value);
 
 // How the help icon opens a page (the browser module's web dialog); tests script it.
-using HelpPageOpener = std::function<void(HWND parent, const std::string& title, const std::string& path)>;
+using HelpPageOpener =
+    std::function<void(HWND parent, const std::string& title, const std::string& path)>;
 void SetHelpPageOpener(HelpPageOpener opener);
 
-class CDrawMarketAnalysisBase : public CDrawBase, public IDateChangeNotify, public common::MarketAnalysisCallBacker {
+class CDrawMarketAnalysisBase : public CDrawBase,
+                                public IDateChangeNotify,
+                                public common::MarketAnalysisCallBacker {
 public:
     explicit CDrawMarketAnalysisBase(std::shared_ptr<IMarketAnalysisWrapper> wrapper = nullptr);
     ~CDrawMarketAnalysisBase() override;
@@ -77,7 +80,8 @@ protected:
     void InvalidateAll();
     void InvalidateChart();
     // Paints a text box blended at 180 of 255 at (x, y).
-    void BlendBox(CDC* dc, const std::vector<std::string>& lines, int x, int y, int& width, int& height, bool measureOnly);
+    void BlendBox(CDC* dc, const std::vector<std::string>& lines, int x, int y, int& width,
+                  int& height, bool measureOnly);
     HFONT DiagramFont() const { return m_font; }
     std::shared_ptr<plotware::CLineSeries> AddLine(const std::string& name, COLORREF colour);
     void ShowDate(uint64_t date); // the picker shows yyyyMMdd

@@ -17,10 +17,14 @@ std::string DistributionLabelText(double value)
     return std::to_string(n);
 }
 
-COLORREF ColumnColorByIndex(int index) { return index < 10 ? 0x0000FF : 0x00FF00; }
+COLORREF ColumnColorByIndex(int index)
+{
+    return index < 10 ? 0x0000FF : 0x00FF00;
+}
 
 CDrawMarketDistribution::CDrawMarketDistribution(std::shared_ptr<IMarketAnalysisWrapper> wrapper)
-    : CDrawMarketAnalysisBase(std::move(wrapper)), m_columns(std::make_shared<plotware::CColumnSeries>())
+    : CDrawMarketAnalysisBase(std::move(wrapper)),
+      m_columns(std::make_shared<plotware::CColumnSeries>())
 {
     std::vector<plotware::AxisLabel> labels;
     for (int n = 10; n >= -10; --n) {
@@ -44,7 +48,10 @@ CDrawMarketDistribution::CDrawMarketDistribution(std::shared_ptr<IMarketAnalysis
     m_axis->Readapt();
 }
 
-CDrawMarketDistribution::~CDrawMarketDistribution() { StopAnswers(); }
+CDrawMarketDistribution::~CDrawMarketDistribution()
+{
+    StopAnswers();
+}
 
 void CDrawMarketDistribution::RequestData()
 {
@@ -56,7 +63,8 @@ void CDrawMarketDistribution::RequestData()
     if (m_date == 0)
         return;
     m_requestId = m_wrapper->generateRequestID();
-    if (!m_wrapper->requestDistributionOfFluctuation(m_requestId, m_date * 1000000000ULL, m_relay).success)
+    if (!m_wrapper->requestDistributionOfFluctuation(m_requestId, m_date * 1000000000ULL, m_relay)
+             .success)
         m_requestId = -1;
 }
 
@@ -80,8 +88,8 @@ BOOL CDrawMarketDistribution::MouseMove(UINT flags, POINT point, mxRefMouseMsg* 
 void CDrawMarketDistribution::onDistributionOfFluctuations(int id, const common::Result&,
                                                            const DistributionOfFluctuations& data)
 {
-    CV_LOG(10000, "CDrawMarketDistribution::onDistributionOfFluctuations", "onDistributionOfFluctuations:id[%d],time[%lld]", id,
-           static_cast<long long>(data.time));
+    CV_LOG(10000, "CDrawMarketDistribution::onDistributionOfFluctuations",
+           "onDistributionOfFluctuations:id[%d],time[%lld]", id, static_cast<long long>(data.time));
     ShowDate(DateOf(uint64_t(data.time)));
     {
         std::lock_guard<std::recursive_mutex> guard(m_drawMutex);
@@ -98,13 +106,17 @@ void CDrawMarketDistribution::onDistributionOfFluctuations(int id, const common:
         m_columns->SetValues(values);
         const double largest = m_columns->GetMinAndMaxValue().second;
         // ceil(M / 100 + 1) x 100 in whole hundreds: 0 -> 100, 250 -> 400, 300 -> 400.
-        m_axis->SetYAsixByLimitValue(0, std::ceil(largest / 100.0 + 1.0) * 100.0, 5, DistributionLabelText);
+        m_axis->SetYAsixByLimitValue(0, std::ceil(largest / 100.0 + 1.0) * 100.0, 5,
+                                     DistributionLabelText);
         m_axis->Readapt();
     }
     InvalidateAll();
 }
 
-void CDrawMarketDistribution::DrawSeries(CDC* dc) { m_columns->Draw(dc); }
+void CDrawMarketDistribution::DrawSeries(CDC* dc)
+{
+    m_columns->Draw(dc);
+}
 
 void CDrawMarketDistribution::DrawLegend(CDC* dc)
 {
@@ -136,8 +148,8 @@ void CDrawMarketDistribution::DrawTip(CDC* dc)
     std::snprintf(text, sizeof text, "%s:%s", m_columns->GetName().c_str(),
                   RoundedNumberText(m_columns->GetValue(m_hoverIndex)).c_str());
     const RECT series = m_axis->GetSeriesRect();
-    const int x = int(series.left + m_axis->GetXLabelWidth() * m_hoverIndex + m_columns->GetOffset() +
-                      int(m_columns->GetColumnWidth() / 2));
+    const int x = int(series.left + m_axis->GetXLabelWidth() * m_hoverIndex +
+                      m_columns->GetOffset() + int(m_columns->GetColumnWidth() / 2));
     CPen pen(PS_SOLID, 1, m_axis->GetOptions().secondColor);
     HGDIOBJ oldPen = dc->SelectObject(HGDIOBJ(HPEN(pen)));
     dc->MoveTo(x, series.top);

@@ -46,7 +46,10 @@ CDrawMarketTrend::CDrawMarketTrend(std::shared_ptr<IMarketAnalysisWrapper> wrapp
     SetValueAxis(0);
 }
 
-CDrawMarketTrend::~CDrawMarketTrend() { StopAnswers(); }
+CDrawMarketTrend::~CDrawMarketTrend()
+{
+    StopAnswers();
+}
 
 int CDrawMarketTrend::ValueCount(int line)
 {
@@ -76,7 +79,8 @@ void CDrawMarketTrend::RequestData()
     if (m_date == 0)
         return;
     m_requestId = m_wrapper->generateRequestID();
-    if (!m_wrapper->requestTrendOfFluctuations(m_requestId, m_date * 1000000000ULL, m_relay).success)
+    if (!m_wrapper->requestTrendOfFluctuations(m_requestId, m_date * 1000000000ULL, m_relay)
+             .success)
         m_requestId = -1;
 }
 
@@ -100,8 +104,9 @@ BOOL CDrawMarketTrend::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message
 void CDrawMarketTrend::onHistoryTrendOfFluctuations(int id, const common::Result&,
                                                     const std::vector<TrendOfFluctuations>& data)
 {
-    CV_LOG(10000, "CDrawMarketTrend::onHistoryTrendOfFluctuations", "onHistoryTrendOfFluctuations：RequestID[%d],data count[time:%lld]",
-           id, static_cast<long long>(data.size()));
+    CV_LOG(10000, "CDrawMarketTrend::onHistoryTrendOfFluctuations",
+           "onHistoryTrendOfFluctuations：RequestID[%d],data count[time:%lld]", id,
+           static_cast<long long>(data.size()));
     if (data.size() > size_t(kMinutes))
         return;
     {
@@ -132,30 +137,37 @@ void CDrawMarketTrend::onHistoryTrendOfFluctuations(int id, const common::Result
     InvalidateAll();
 }
 
-void CDrawMarketTrend::onRealTimeTrendOfFluctuations(int id, const common::Result&, const TrendOfFluctuations& data)
+void CDrawMarketTrend::onRealTimeTrendOfFluctuations(int id, const common::Result&,
+                                                     const TrendOfFluctuations& data)
 {
-    CV_LOG(10000, "CDrawMarketTrend::onRealTimeTrendOfFluctuations", "onRealTimeTrendOfFluctuations：RequestID[%d],实时数据[time:%lld]",
-           id, static_cast<long long>(data.time));
+    CV_LOG(10000, "CDrawMarketTrend::onRealTimeTrendOfFluctuations",
+           "onRealTimeTrendOfFluctuations：RequestID[%d],实时数据[time:%lld]", id,
+           static_cast<long long>(data.time));
     bool newDay = false;
     {
         std::lock_guard<std::recursive_mutex> guard(m_drawMutex);
         if (data.time == m_last.time && data.limitUpCount == m_last.limitUpCount &&
-            data.limitDownCount == m_last.limitDownCount && data.nonOneWordLimitUpCount == m_last.nonOneWordLimitUpCount) {
-            CV_LOG(10000, "CDrawMarketTrend::onRealTimeTrendOfFluctuations", "onRealTimeTrendOfFluctuations：same data");
+            data.limitDownCount == m_last.limitDownCount &&
+            data.nonOneWordLimitUpCount == m_last.nonOneWordLimitUpCount) {
+            CV_LOG(10000, "CDrawMarketTrend::onRealTimeTrendOfFluctuations",
+                   "onRealTimeTrendOfFluctuations：same data");
             return;
         }
         if (data.time < m_last.time) {
-            CV_LOG(40000, "CDrawMarketTrend::onRealTimeTrendOfFluctuations", "onRealTimeTrendOfFluctuations:last time[%lld],new time:%lld",
+            CV_LOG(40000, "CDrawMarketTrend::onRealTimeTrendOfFluctuations",
+                   "onRealTimeTrendOfFluctuations:last time[%lld],new time:%lld",
                    static_cast<long long>(m_last.time), static_cast<long long>(data.time));
             return;
         }
-        const double values[3] = {double(data.limitUpCount), double(data.limitDownCount), double(data.nonOneWordLimitUpCount)};
+        const double values[3] = {double(data.limitUpCount), double(data.limitDownCount),
+                                  double(data.nonOneWordLimitUpCount)};
         if (data.time == m_last.time) {
             for (int i = 0; i < 3; ++i)
                 m_lines[size_t(i)]->UpdateValue(values[i], -1);
         } else if (DateOf(uint64_t(data.time)) <= DateOf(uint64_t(m_last.time))) {
             if (m_lines[0]->GetValuesCount() > kMinutes - 1) {
-                CV_LOG(40000, "CDrawMarketTrend::onRealTimeTrendOfFluctuations", "onRealTimeTrendOfFluctuations:full of data");
+                CV_LOG(40000, "CDrawMarketTrend::onRealTimeTrendOfFluctuations",
+                       "onRealTimeTrendOfFluctuations:full of data");
                 return;
             }
             for (int i = 0; i < 3; ++i)

@@ -6,7 +6,10 @@ namespace candleview::analysis {
 
 namespace {
 
-common::Result Succeeded() { return common::Result::ok(); }
+common::Result Succeeded()
+{
+    return common::Result::ok();
+}
 
 MarketAnalysisWrapperServices WithDefaults(MarketAnalysisWrapperServices services)
 {
@@ -27,14 +30,16 @@ MarketAnalysisWrapperServices WithDefaults(MarketAnalysisWrapperServices service
 
 uint64_t TimeToDateTimeNumber(const std::tm& local)
 {
-    return uint64_t(local.tm_year + 1900) * 10000000000000ULL + uint64_t(local.tm_mon + 1) * 100000000000ULL +
-           uint64_t(local.tm_mday) * 1000000000ULL + uint64_t(local.tm_hour) * 10000000ULL +
-           uint64_t(local.tm_min) * 100000ULL + uint64_t(local.tm_sec) * 1000ULL;
+    return uint64_t(local.tm_year + 1900) * 10000000000000ULL +
+           uint64_t(local.tm_mon + 1) * 100000000000ULL + uint64_t(local.tm_mday) * 1000000000ULL +
+           uint64_t(local.tm_hour) * 10000000ULL + uint64_t(local.tm_min) * 100000ULL +
+           uint64_t(local.tm_sec) * 1000ULL;
 }
 
 std::shared_ptr<IMarketAnalysisWrapper> IMarketAnalysisWrapper::instance()
 {
-    static const std::shared_ptr<IMarketAnalysisWrapper> wrapper = std::make_shared<MarketAnalysisWrapper>();
+    static const std::shared_ptr<IMarketAnalysisWrapper> wrapper =
+        std::make_shared<MarketAnalysisWrapper>();
     return wrapper;
 }
 
@@ -61,8 +66,9 @@ bool MarketAnalysisWrapper::IsHistoryNeeded(uint64_t dateTime) const
     return days.size() == 1 && days[0] == date;
 }
 
-common::Result MarketAnalysisWrapper::request(Kind kind, int id, uint64_t first, uint64_t second,
-                                              std::shared_ptr<common::MarketAnalysisCallBacker> callback)
+common::Result
+MarketAnalysisWrapper::request(Kind kind, int id, uint64_t first, uint64_t second,
+                               std::shared_ptr<common::MarketAnalysisCallBacker> callback)
 {
     std::lock_guard<std::mutex> guard(m_mutex);
     if (m_requests.count(id))
@@ -80,15 +86,21 @@ common::Result MarketAnalysisWrapper::request(Kind kind, int id, uint64_t first,
         switch (kind) {
         case Kind::Distribution:
             result = service->subscribeDistributionOfFluctuations(serviceId, self);
-            unsubscribe = [](IMarketAnalysis& s, int i) { return s.unsubscribeDistributionOfFluctuations(i); };
+            unsubscribe = [](IMarketAnalysis& s, int i) {
+                return s.unsubscribeDistributionOfFluctuations(i);
+            };
             break;
         case Kind::Trend:
             result = service->subscribeTrendOfFluctuations(serviceId, self);
-            unsubscribe = [](IMarketAnalysis& s, int i) { return s.unsubscribeTrendOfFluctuations(i); };
+            unsubscribe = [](IMarketAnalysis& s, int i) {
+                return s.unsubscribeTrendOfFluctuations(i);
+            };
             break;
         case Kind::Strength:
             result = service->subscribeStrengthAnalysis(serviceId, self);
-            unsubscribe = [](IMarketAnalysis& s, int i) { return s.unsubscribeStrengthAnalysis(i); };
+            unsubscribe = [](IMarketAnalysis& s, int i) {
+                return s.unsubscribeStrengthAnalysis(i);
+            };
             break;
         }
         if (!result.success)
@@ -106,7 +118,9 @@ common::Result MarketAnalysisWrapper::request(Kind kind, int id, uint64_t first,
     switch (kind) {
     case Kind::Distribution:
         result = service->requestDistributionOfFluctuation(serviceId, int64_t(first), self);
-        cancel = [](IMarketAnalysis& s, int i) { return s.cancelDistributionOfFluctuationsRequest(i); };
+        cancel = [](IMarketAnalysis& s, int i) {
+            return s.cancelDistributionOfFluctuationsRequest(i);
+        };
         break;
     case Kind::Trend:
         result = service->requestTrendOfFluctuations(serviceId, int64_t(first), self);
@@ -133,14 +147,15 @@ common::Result MarketAnalysisWrapper::requestDistributionOfFluctuation(
     return request(Kind::Distribution, id, dateTime, 0, std::move(callback));
 }
 
-common::Result MarketAnalysisWrapper::requestTrendOfFluctuations(int id, uint64_t dateTime,
-                                                                 std::shared_ptr<common::MarketAnalysisCallBacker> callback)
+common::Result MarketAnalysisWrapper::requestTrendOfFluctuations(
+    int id, uint64_t dateTime, std::shared_ptr<common::MarketAnalysisCallBacker> callback)
 {
     return request(Kind::Trend, id, dateTime, 0, std::move(callback));
 }
 
-common::Result MarketAnalysisWrapper::requestStrengthAnalysis(int id, uint64_t begin, uint64_t end,
-                                                              std::shared_ptr<common::MarketAnalysisCallBacker> callback)
+common::Result MarketAnalysisWrapper::requestStrengthAnalysis(
+    int id, uint64_t begin, uint64_t end,
+    std::shared_ptr<common::MarketAnalysisCallBacker> callback)
 {
     return request(Kind::Strength, id, begin, end, std::move(callback));
 }
@@ -191,9 +206,18 @@ common::Result MarketAnalysisWrapper::cancel(int id)
     return Succeeded();
 }
 
-common::Result MarketAnalysisWrapper::cancelDistributionOfFluctuationsRequest(int id) { return cancel(id); }
-common::Result MarketAnalysisWrapper::cancelTrendOfFluctuationsRequest(int id) { return cancel(id); }
-common::Result MarketAnalysisWrapper::cancelStrengthAnalysisRequest(int id) { return cancel(id); }
+common::Result MarketAnalysisWrapper::cancelDistributionOfFluctuationsRequest(int id)
+{
+    return cancel(id);
+}
+common::Result MarketAnalysisWrapper::cancelTrendOfFluctuationsRequest(int id)
+{
+    return cancel(id);
+}
+common::Result MarketAnalysisWrapper::cancelStrengthAnalysisRequest(int id)
+{
+    return cancel(id);
+}
 
 void MarketAnalysisWrapper::clearRequests()
 {
@@ -227,7 +251,8 @@ size_t MarketAnalysisWrapper::SinkCount()
     return m_sinks.size();
 }
 
-bool MarketAnalysisWrapper::sinkOf(int serviceId, std::shared_ptr<common::MarketAnalysisCallBacker>& callback,
+bool MarketAnalysisWrapper::sinkOf(int serviceId,
+                                   std::shared_ptr<common::MarketAnalysisCallBacker>& callback,
                                    int& caller)
 {
     auto sink = m_sinks.find(serviceId);
@@ -263,53 +288,52 @@ void MarketAnalysisWrapper::onDistributionOfFluctuations(int id, const common::R
     callback->onDistributionOfFluctuations(caller, result, data);
 }
 
-void MarketAnalysisWrapper::onHistoryTrendOfFluctuations(int id, const common::Result& result,
-                                                         const std::vector<TrendOfFluctuations>& data)
+template <class Item, class Deliver>
+void MarketAnalysisWrapper::deliverHistory(int id, const common::Result& result,
+                                           const std::vector<Item>& data,
+                                           std::map<int, std::vector<Item>>& heldPushes,
+                                           Deliver deliver)
 {
     if (!result.success)
         return;
     std::shared_ptr<common::MarketAnalysisCallBacker> callback;
     int caller = -1;
-    std::vector<TrendOfFluctuations> merged = data;
+    std::vector<Item> merged = data;
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         if (!sinkOf(id, callback, caller))
             return;
-        auto held = m_heldTrends.find(caller);
-        if (held != m_heldTrends.end()) {
+        auto held = heldPushes.find(caller);
+        if (held != heldPushes.end()) {
             const int64_t last = merged.empty() ? 0 : merged.back().time;
-            for (const TrendOfFluctuations& push : held->second)
+            for (const Item& push : held->second)
                 if (push.time > last)
                     merged.push_back(push);
-            m_heldTrends.erase(held);
+            heldPushes.erase(held);
         }
         m_sinks[id].historyDelivered = true;
     }
-    callback->onHistoryTrendOfFluctuations(caller, result, merged);
+    deliver(*callback, caller, merged);
+}
+
+void MarketAnalysisWrapper::onHistoryTrendOfFluctuations(
+    int id, const common::Result& result, const std::vector<TrendOfFluctuations>& data)
+{
+    deliverHistory(id, result, data, m_heldTrends,
+                   [&](common::MarketAnalysisCallBacker& callback, int caller,
+                       const std::vector<TrendOfFluctuations>& merged) {
+                       callback.onHistoryTrendOfFluctuations(caller, result, merged);
+                   });
 }
 
 void MarketAnalysisWrapper::onHistoryStrengthAnalysis(int id, const common::Result& result,
                                                       const std::vector<StrengthAnalysis>& data)
 {
-    if (!result.success)
-        return;
-    std::shared_ptr<common::MarketAnalysisCallBacker> callback;
-    int caller = -1;
-    std::vector<StrengthAnalysis> merged = data;
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        if (!sinkOf(id, callback, caller))
-            return;
-        auto held = m_heldStrength.find(caller);
-        if (held != m_heldStrength.end()) {
-            const int64_t last = merged.empty() ? 0 : merged.back().time;
-            if (held->second.time > last)
-                merged.push_back(held->second);
-            m_heldStrength.erase(held);
-        }
-        m_sinks[id].historyDelivered = true;
-    }
-    callback->onHistoryStrengthAnalysis(caller, result, merged);
+    deliverHistory(id, result, data, m_heldStrength,
+                   [&](common::MarketAnalysisCallBacker& callback, int caller,
+                       const std::vector<StrengthAnalysis>& merged) {
+                       callback.onHistoryStrengthAnalysis(caller, result, merged);
+                   });
 }
 
 void MarketAnalysisWrapper::onRealTimeTrendOfFluctuations(int id, const common::Result& result,
@@ -347,11 +371,11 @@ void MarketAnalysisWrapper::onRealTimeStrengthAnalysis(int id, const common::Res
         if (!sinkOf(id, callback, caller))
             return;
         if (historyPendingLocked(caller)) {
-            auto held = m_heldStrength.find(caller);
-            if (held == m_heldStrength.end())
-                m_heldStrength[caller] = data;
-            else if (data.time >= held->second.time)
-                held->second = data;
+            std::vector<StrengthAnalysis>& held = m_heldStrength[caller];
+            if (held.empty())
+                held.push_back(data);
+            else if (data.time >= held.back().time)
+                held.back() = data;
             return;
         }
     }

@@ -25,7 +25,10 @@ namespace candleview::analysis {
 
 // yyyyMMddHHmmss000 of a local calendar time.
 uint64_t TimeToDateTimeNumber(const std::tm& local);
-inline uint32_t DateOf(uint64_t dateTime) { return uint32_t(dateTime / 1000000000ULL); }
+inline uint32_t DateOf(uint64_t dateTime)
+{
+    return uint32_t(dateTime / 1000000000ULL);
+}
 
 class IMarketAnalysisWrapper {
 public:
@@ -34,14 +37,16 @@ public:
     virtual ~IMarketAnalysisWrapper() = default;
     virtual void clearRequests() = 0;
     virtual int generateRequestID() = 0;
-    virtual common::Result requestDistributionOfFluctuation(int id, uint64_t dateTime,
-                                                            std::shared_ptr<common::MarketAnalysisCallBacker> callback) = 0;
+    virtual common::Result requestDistributionOfFluctuation(
+        int id, uint64_t dateTime, std::shared_ptr<common::MarketAnalysisCallBacker> callback) = 0;
     virtual common::Result cancelDistributionOfFluctuationsRequest(int id) = 0;
-    virtual common::Result requestTrendOfFluctuations(int id, uint64_t dateTime,
-                                                      std::shared_ptr<common::MarketAnalysisCallBacker> callback) = 0;
+    virtual common::Result
+    requestTrendOfFluctuations(int id, uint64_t dateTime,
+                               std::shared_ptr<common::MarketAnalysisCallBacker> callback) = 0;
     virtual common::Result cancelTrendOfFluctuationsRequest(int id) = 0;
-    virtual common::Result requestStrengthAnalysis(int id, uint64_t begin, uint64_t end,
-                                                   std::shared_ptr<common::MarketAnalysisCallBacker> callback) = 0;
+    virtual common::Result
+    requestStrengthAnalysis(int id, uint64_t begin, uint64_t end,
+                            std::shared_ptr<common::MarketAnalysisCallBacker> callback) = 0;
     virtual common::Result cancelStrengthAnalysisRequest(int id) = 0;
 };
 
@@ -62,23 +67,30 @@ public:
 
     void clearRequests() override;
     int generateRequestID() override;
-    common::Result requestDistributionOfFluctuation(int id, uint64_t dateTime,
-                                                    std::shared_ptr<common::MarketAnalysisCallBacker> callback) override;
+    common::Result requestDistributionOfFluctuation(
+        int id, uint64_t dateTime,
+        std::shared_ptr<common::MarketAnalysisCallBacker> callback) override;
     common::Result cancelDistributionOfFluctuationsRequest(int id) override;
-    common::Result requestTrendOfFluctuations(int id, uint64_t dateTime,
-                                              std::shared_ptr<common::MarketAnalysisCallBacker> callback) override;
+    common::Result
+    requestTrendOfFluctuations(int id, uint64_t dateTime,
+                               std::shared_ptr<common::MarketAnalysisCallBacker> callback) override;
     common::Result cancelTrendOfFluctuationsRequest(int id) override;
-    common::Result requestStrengthAnalysis(int id, uint64_t begin, uint64_t end,
-                                           std::shared_ptr<common::MarketAnalysisCallBacker> callback) override;
+    common::Result
+    requestStrengthAnalysis(int id, uint64_t begin, uint64_t end,
+                            std::shared_ptr<common::MarketAnalysisCallBacker> callback) override;
     common::Result cancelStrengthAnalysisRequest(int id) override;
 
     // The service's answers and pushes, under the service's ids.
-    void onDistributionOfFluctuations(int id, const common::Result& result, const DistributionOfFluctuations& data) override;
+    void onDistributionOfFluctuations(int id, const common::Result& result,
+                                      const DistributionOfFluctuations& data) override;
     void onHistoryTrendOfFluctuations(int id, const common::Result& result,
                                       const std::vector<TrendOfFluctuations>& data) override;
-    void onHistoryStrengthAnalysis(int id, const common::Result& result, const std::vector<StrengthAnalysis>& data) override;
-    void onRealTimeTrendOfFluctuations(int id, const common::Result& result, const TrendOfFluctuations& data) override;
-    void onRealTimeStrengthAnalysis(int id, const common::Result& result, const StrengthAnalysis& data) override;
+    void onHistoryStrengthAnalysis(int id, const common::Result& result,
+                                   const std::vector<StrengthAnalysis>& data) override;
+    void onRealTimeTrendOfFluctuations(int id, const common::Result& result,
+                                       const TrendOfFluctuations& data) override;
+    void onRealTimeStrengthAnalysis(int id, const common::Result& result,
+                                    const StrengthAnalysis& data) override;
 
     // For tests: the number of live request records and service ids.
     size_t RequestCount();
@@ -109,9 +121,15 @@ private:
     void forgetLocked(int serviceId);
     void runStops(const std::vector<PendingStop>& stops);
     // The sink of a service id and its caller id; false when the answer reaches nobody.
-    bool sinkOf(int serviceId, std::shared_ptr<common::MarketAnalysisCallBacker>& callback, int& caller);
+    bool sinkOf(int serviceId, std::shared_ptr<common::MarketAnalysisCallBacker>& callback,
+                int& caller);
     // A push held back: true when the caller's history answer is still to come.
     bool historyPendingLocked(int caller);
+    // A history answer handed on with the caller's held pushes that are later than its last
+    // record appended; from then on pushes go straight through.
+    template <class Item, class Deliver>
+    void deliverHistory(int id, const common::Result& result, const std::vector<Item>& data,
+                        std::map<int, std::vector<Item>>& heldPushes, Deliver deliver);
 
     MarketAnalysisWrapperServices m_services;
     std::mutex m_mutex;
@@ -120,7 +138,7 @@ private:
     std::map<int, Sink> m_sinks;
     std::map<int, int> m_owners;
     std::map<int, std::vector<TrendOfFluctuations>> m_heldTrends;
-    std::map<int, StrengthAnalysis> m_heldStrength;
+    std::map<int, std::vector<StrengthAnalysis>> m_heldStrength; // the latest push only
 };
 
 } // namespace candleview::analysis

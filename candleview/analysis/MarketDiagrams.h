@@ -25,8 +25,10 @@ public:
     explicit CDrawMarketTrend(std::shared_ptr<IMarketAnalysisWrapper> wrapper = nullptr);
     ~CDrawMarketTrend() override;
     BOOL MouseMove(UINT flags, POINT point, mxRefMouseMsg* message) override;
-    void onHistoryTrendOfFluctuations(int id, const common::Result& result, const std::vector<TrendOfFluctuations>& data) override;
-    void onRealTimeTrendOfFluctuations(int id, const common::Result& result, const TrendOfFluctuations& data) override;
+    void onHistoryTrendOfFluctuations(int id, const common::Result& result,
+                                      const std::vector<TrendOfFluctuations>& data) override;
+    void onRealTimeTrendOfFluctuations(int id, const common::Result& result,
+                                       const TrendOfFluctuations& data) override;
     const plotware::CLineSeries& Line(int i) const { return *m_lines[size_t(i)]; }
     // Under the draw mutex, for readers on other threads.
     int ValueCount(int line);
@@ -46,7 +48,8 @@ public:
     explicit CDrawMarketDistribution(std::shared_ptr<IMarketAnalysisWrapper> wrapper = nullptr);
     ~CDrawMarketDistribution() override;
     BOOL MouseMove(UINT flags, POINT point, mxRefMouseMsg* message) override;
-    void onDistributionOfFluctuations(int id, const common::Result& result, const DistributionOfFluctuations& data) override;
+    void onDistributionOfFluctuations(int id, const common::Result& result,
+                                      const DistributionOfFluctuations& data) override;
     const plotware::CColumnSeries& Columns() const { return *m_columns; }
     std::string RiseText() const { return m_riseText; }
 
@@ -74,8 +77,10 @@ public:
     void OnLayoutNotify(UINT message, IDrawBaseParam* param) override;
     void OnDateChange(CDatePickerCtrl* picker, int date) override;
     void OnPickerClick(CDatePickerCtrl* picker) override;
-    void onHistoryStrengthAnalysis(int id, const common::Result& result, const std::vector<StrengthAnalysis>& data) override;
-    void onRealTimeStrengthAnalysis(int id, const common::Result& result, const StrengthAnalysis& data) override;
+    void onHistoryStrengthAnalysis(int id, const common::Result& result,
+                                   const std::vector<StrengthAnalysis>& data) override;
+    void onRealTimeStrengthAnalysis(int id, const common::Result& result,
+                                    const StrengthAnalysis& data) override;
 
     uint64_t BeginDate();
     void SetBeginDate(uint64_t date);

@@ -55,7 +55,8 @@ double Share(int64_t t, int64_t c, int64_t divisor)
     if (divisor == 0)
         return 0;
     int64_t product = 0;
-    if (!__builtin_mul_overflow(t, c, &product) && !__builtin_mul_overflow(product, int64_t(2), &product))
+    if (!__builtin_mul_overflow(t, c, &product) &&
+        !__builtin_mul_overflow(product, int64_t(2), &product))
         return double(product / divisor); // the common case: 64-bit division is far cheaper
     const __int128 wide = __int128(t) * __int128(c) * 2;
     return double(wide / divisor);
@@ -86,7 +87,10 @@ void GetBarPriceRange(const std::vector<common::KlineBar>& bars, int a, int b, d
     }
 }
 
-int PriceRow(const PriceScale& scale, double price) { return TruncatedRow(RowOf(scale, price)); }
+int PriceRow(const PriceScale& scale, double price)
+{
+    return TruncatedRow(RowOf(scale, price));
+}
 
 void PixelToBin(int top, int count, double y1, double y2, int& bin1, int& bin2)
 {
@@ -120,7 +124,8 @@ void SpreadBar(CostLayer& layer, const SpreadInput& input, const common::KlineBa
     const int count = int(layer.size());
     const double weight = BarWeight(bar, input.coefficient);
     int h = 0, l = 0;
-    PixelToBin(layer.topRow, count, RowOf(input.scale, bar.high), RowOf(input.scale, bar.low), h, l);
+    PixelToBin(layer.topRow, count, RowOf(input.scale, bar.high), RowOf(input.scale, bar.low), h,
+               l);
     auto add = [&layer, count](int64_t k, double value) {
         if (k >= 0 && k < count)
             layer[size_t(k)] += value;
@@ -280,9 +285,11 @@ void RecalculatePrefixLayers(CCostConfigArray& layers, const SpreadInput& input,
             continue;
         std::vector<size_t> group;
         for (size_t u = t; u < targets.size(); ++u)
-            if (!done[u] && targets[u].top == targets[t].top && targets[u].count == targets[t].count)
+            if (!done[u] && targets[u].top == targets[t].top &&
+                targets[u].count == targets[t].count)
                 group.push_back(u);
-        std::sort(group.begin(), group.end(), [&](size_t a, size_t b) { return targets[a].last < targets[b].last; });
+        std::sort(group.begin(), group.end(),
+                  [&](size_t a, size_t b) { return targets[a].last < targets[b].last; });
         CostLayer sums;
         sums.topRow = targets[t].top;
         sums.assign(targets[t].count, 0.0);

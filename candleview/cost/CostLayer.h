@@ -47,7 +47,7 @@ struct CostStyle {
 struct SpreadInput {
     PriceScale scale;
     const std::vector<common::KlineBar>* bars = nullptr;
-    int kind = 0;            // 0 even, 1 triangular; any other adds nothing
+    int kind = 0;             // 0 even, 1 triangular; any other adds nothing
     double coefficient = 1.0; // history coefficient, weights every bar
 };
 

@@ -69,27 +69,42 @@ bool SaveCostSettings(IMxCostData* section, const CostSettings& settings)
 int ServerPeriodCode(int chartPeriod)
 {
     switch (chartPeriod) {
-    case 16: return 5;
-    case 48: return 1;
-    case 64: return 2;
-    case 80: return 3;
-    case 96: return 4;
-    case 128: return 6;
-    case 144: return 7;
-    case 176: return 9;
-    case 192: return 0;
-    case 224: return 8;
-    default: return 255;
+    case 16:
+        return 5;
+    case 48:
+        return 1;
+    case 64:
+        return 2;
+    case 80:
+        return 3;
+    case 96:
+        return 4;
+    case 128:
+        return 6;
+    case 144:
+        return 7;
+    case 176:
+        return 9;
+    case 192:
+        return 0;
+    case 224:
+        return 8;
+    default:
+        return 255;
     }
 }
 
 std::string AdjustLetter(int rightsKind)
 {
     switch (rightsKind) {
-    case 0: return "b";
-    case 1: return "q";
-    case 2: return "h";
-    default: return std::string();
+    case 0:
+        return "b";
+    case 1:
+        return "q";
+    case 2:
+        return "h";
+    default:
+        return std::string();
     }
 }
 
@@ -97,7 +112,8 @@ std::string BarDateText(uint64_t time)
 {
     const unsigned date = unsigned(time / 1000000000ULL % 100000000ULL);
     char text[32];
-    std::snprintf(text, sizeof text, "%d-%02d-%02d", int(date / 10000), int(date / 100 % 100), int(date % 100));
+    std::snprintf(text, sizeof text, "%d-%02d-%02d", int(date / 10000), int(date / 100 % 100),
+                  int(date % 100));
     return text;
 }
 

@@ -45,13 +45,16 @@ CostSettingsDialog InstalledDialog()
 ILexipack* Language()
 {
     IModulePluginMgr* manager = IModulePluginMgr::getInstance();
-    return manager ? static_cast<ILexipack*>(manager->GetServiceObject("Lexipack.CLexipack", nullptr)) : nullptr;
+    return manager
+               ? static_cast<ILexipack*>(manager->GetServiceObject("Lexipack.CLexipack", nullptr))
+               : nullptr;
 }
 
 IMxCostData* InstalledSection()
 {
     IModulePluginMgr* manager = IModulePluginMgr::getInstance();
-    auto* config = manager ? static_cast<IMxInterfaceMng*>(manager->GetServiceObject(prefstore::kQuoteConfigServiceId, nullptr))
+    auto* config = manager ? static_cast<IMxInterfaceMng*>(manager->GetServiceObject(
+                                 prefstore::kQuoteConfigServiceId, nullptr))
                            : nullptr;
     return config ? config->GetCostData() : nullptr;
 }
@@ -69,9 +72,9 @@ LayerColours ChartLayerColours()
 
 bool SameRequest(const common::CostDistributionRequest& a, const common::CostDistributionRequest& b)
 {
-    return a.code.kind == b.code.kind && a.code.market == b.code.market && a.code.code == b.code.code &&
-           a.period == b.period && a.date == b.date && a.time == b.time && a.extra == b.extra &&
-           a.adjust == b.adjust;
+    return a.code.kind == b.code.kind && a.code.market == b.code.market &&
+           a.code.code == b.code.code && a.period == b.period && a.date == b.date &&
+           a.time == b.time && a.extra == b.extra && a.adjust == b.adjust;
 }
 
 std::string Format(const char* format, double a, double b)
@@ -89,16 +92,19 @@ void SetCostSettingsDialog(CostSettingsDialog dialog)
     g_dialog = std::move(dialog);
 }
 
-CDiagramCostDistribution::CDiagramCostDistribution(std::shared_ptr<IQuoteWrapper> wrapper, IMxCostData* section,
-                                                   bool fetchSection)
-    : m_section(section ? section : fetchSection ? InstalledSection() : nullptr),
+CDiagramCostDistribution::CDiagramCostDistribution(std::shared_ptr<IQuoteWrapper> wrapper,
+                                                   IMxCostData* section, bool fetchSection)
+    : m_section(section        ? section
+                : fetchSection ? InstalledSection()
+                               : nullptr),
       m_wrapper(wrapper ? std::move(wrapper) : IQuoteWrapper::create()),
       m_relay(std::make_shared<common::QuoteDataRelay>(this))
 {
     LoadCostSettings(m_section, m_settings);
     ApplyMode();
     if (ILexipack* language = Language())
-        if (auto strip = static_cast<HBITMAP>(language->GetImage(3058, lexipack::kImageBitmap, 0, 0, 0))) {
+        if (auto strip =
+                static_cast<HBITMAP>(language->GetImage(3058, lexipack::kImageBitmap, 0, 0, 0))) {
             m_images = ImageList_Create(16, 17, ILC_COLOR24 | ILC_MASK, 4, 0);
             ImageList_AddMasked(m_images, strip, RGB(255, 0, 255)); // the key colour of our bitmap
             DeleteObject(strip);
@@ -130,11 +136,15 @@ std::string CDiagramCostDistribution::Text(unsigned id, const char* fallback) co
     return found.empty() ? std::string(fallback) : found;
 }
 
-int CDiagramCostDistribution::ImageCount() const { return m_images ? ImageList_GetImageCount(m_images) : 0; }
+int CDiagramCostDistribution::ImageCount() const
+{
+    return m_images ? ImageList_GetImageCount(m_images) : 0;
+}
 
 void CDiagramCostDistribution::ApplyMode()
 {
-    ApplyModeLayers(m_layers, m_mode, m_settings.daysAgo, m_settings.recentDays, ChartLayerColours());
+    ApplyModeLayers(m_layers, m_mode, m_settings.daysAgo, m_settings.recentDays,
+                    ChartLayerColours());
 }
 
 SpreadInput CDiagramCostDistribution::Input() const
@@ -157,7 +167,8 @@ BOOL CDiagramCostDistribution::GetRequestData(void*, common::CodeID* security, i
 {
     if (!security || security->code.empty())
         return 0;
-    if (security->kind != m_security.kind || security->market != m_security.market || security->code != m_security.code) {
+    if (security->kind != m_security.kind || security->market != m_security.market ||
+        security->code != m_security.code) {
         m_security = *security;
         m_dirty = true;
     }
@@ -182,8 +193,9 @@ void CDiagramCostDistribution::OnLayoutNotify(UINT message, IDrawBaseParam* para
         return;
     switch (message) {
     case 1008:
-        SetPriceScale(float(param->GetInt("bottom_pos", 0)), float(param->GetDouble("min_price", 0)),
-                      float(param->GetDouble("max_price", 0)), float(param->GetDouble("unit_value", 0)));
+        SetPriceScale(
+            float(param->GetInt("bottom_pos", 0)), float(param->GetDouble("min_price", 0)),
+            float(param->GetDouble("max_price", 0)), float(param->GetDouble("unit_value", 0)));
         Refresh();
         break;
     case 1010:
@@ -210,11 +222,12 @@ void CDiagramCostDistribution::SetCursorTime(uint64_t time)
     }
 }
 
-void CDiagramCostDistribution::SetPriceScale(float bottom, float lowest, float highest, float perPixel)
+void CDiagramCostDistribution::SetPriceScale(float bottom, float lowest, float highest,
+                                             float perPixel)
 {
     const PriceScale scale{int(bottom), lowest, highest, perPixel};
-    if (scale.bottom != m_scale.bottom || scale.lowest != m_scale.lowest || scale.highest != m_scale.highest ||
-        scale.perPixel != m_scale.perPixel) {
+    if (scale.bottom != m_scale.bottom || scale.lowest != m_scale.lowest ||
+        scale.highest != m_scale.highest || scale.perPixel != m_scale.perPixel) {
         m_scale = scale;
         m_dirty = true;
     }
@@ -226,7 +239,8 @@ void CDiagramCostDistribution::SetCursorPosition(uint64_t time, float price)
     m_cursorPrice = price;
 }
 
-void CDiagramCostDistribution::SetBarData(std::shared_ptr<const std::vector<common::KlineBar>> bars, int rightsKind)
+void CDiagramCostDistribution::SetBarData(std::shared_ptr<const std::vector<common::KlineBar>> bars,
+                                          int rightsKind)
 {
     m_bars = std::move(bars);
     m_rights = rightsKind;
@@ -257,8 +271,9 @@ void CDiagramCostDistribution::Recompute()
 void CDiagramCostDistribution::RequestServerDistribution(int cursor)
 {
     if (GetStyle() == 0 || m_security.code.empty() || !m_wrapper || !m_bars || cursor < 0) {
-        CV_LOG(10000, "CDiagramCostDistribution::RequestServerDistribution", "no request: style %u, code '%s', bars %d",
-               unsigned(GetStyle()), m_security.code.c_str(), m_bars ? int(m_bars->size()) : -1);
+        CV_LOG(10000, "CDiagramCostDistribution::RequestServerDistribution",
+               "no request: style %u, code '%s', bars %d", unsigned(GetStyle()),
+               m_security.code.c_str(), m_bars ? int(m_bars->size()) : -1);
         return;
     }
     const uint64_t time = (*m_bars)[size_t(cursor)].time;
@@ -289,8 +304,9 @@ void CDiagramCostDistribution::RequestServerDistribution(int cursor)
     ++m_requestsSent;
     const common::Result sent = m_wrapper->requestCostDistributionData(id, request);
     CV_LOG(sent.success ? 10000 : 40000, "CDiagramCostDistribution::RequestServerDistribution",
-           "cost distribution of %s %s %s period %d: %s", request.code.code.c_str(), request.date.c_str(),
-           request.time.c_str(), request.period, sent.success ? "sent" : sent.message.c_str());
+           "cost distribution of %s %s %s period %d: %s", request.code.code.c_str(),
+           request.date.c_str(), request.time.c_str(), request.period,
+           sent.success ? "sent" : sent.message.c_str());
     if (!sent.success) {
         m_wrapper->cancelCostDistributionDataRequest(id);
         std::lock_guard<std::mutex> guard(m_requestLock);
@@ -309,15 +325,18 @@ void CDiagramCostDistribution::onCostDistribution(int id, const common::Result& 
     }
     if (!result.success)
         return; // the last answer stays shown
-    const std::string text90 = Format("90%%成本 %.2f -- %.2f元之间", data.figures[5], data.figures[6]);
-    const std::string text70 = Format("70%%成本 %.2f -- %.2f元之间", data.figures[7], data.figures[8]);
+    const std::string text90 =
+        Format("90%%成本 %.2f -- %.2f元之间", data.figures[5], data.figures[6]);
+    const std::string text70 =
+        Format("70%%成本 %.2f -- %.2f元之间", data.figures[7], data.figures[8]);
     std::lock_guard<std::mutex> guard(m_answerLock);
     m_answer = data;
     // A distribution entry that is not a number, or a negative volume, is not drawn.
     auto& entries = m_answer.priceVolumes;
-    entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [](const auto& e) { return !std::isfinite(e.first) || e.second < 0; }),
-                  entries.end());
+    entries.erase(
+        std::remove_if(entries.begin(), entries.end(),
+                       [](const auto& e) { return !std::isfinite(e.first) || e.second < 0; }),
+        entries.end());
     m_text90 = text90;
     m_text70 = text70;
     if (PeriodHidesTime(m_period))
@@ -338,8 +357,8 @@ std::string CDiagramCostDistribution::TitleRow()
 {
     const common::CostDistributionData answer = AnswerCopy();
     char text[256];
-    std::snprintf(text, sizeof text, "%s, %s : %s %s", Text(4575, "成本分布").c_str(), Text(4479, "日期").c_str(),
-                  answer.date.c_str(), answer.time.c_str());
+    std::snprintf(text, sizeof text, "%s, %s : %s %s", Text(4575, "成本分布").c_str(),
+                  Text(4479, "日期").c_str(), answer.date.c_str(), answer.time.c_str());
     return text;
 }
 
@@ -358,7 +377,8 @@ BOOL CDiagramCostDistribution::MouseDown(UINT, POINT point, mxRefMouseMsg*)
     int cell = -1;
     for (int k = 0; k < 4; ++k) {
         const int left = m_strip.left + kCellWidth * k;
-        if (point.x >= left && point.x < left + 16 && point.y >= m_strip.top + 2 && point.y < m_strip.bottom)
+        if (point.x >= left && point.x < left + 16 && point.y >= m_strip.top + 2 &&
+            point.y < m_strip.bottom)
             cell = k;
     }
     if (cell < 0)
@@ -443,19 +463,21 @@ CDiagramCostDistribution::RowMap CDiagramCostDistribution::MapRows(int textTop) 
     if (!(m_scale.perPixel > 0))
         return map;
     map.chartBottom = double(m_scale.bottom);
-    map.chartTop = map.chartBottom - (double(m_scale.highest) - double(m_scale.lowest)) / double(m_scale.perPixel);
+    map.chartTop = map.chartBottom -
+                   (double(m_scale.highest) - double(m_scale.lowest)) / double(m_scale.perPixel);
     map.same = map.chartTop >= double(m_rect.top) && map.chartBottom <= double(m_rect.bottom);
     map.top = double(m_rect.top + kStripHeight + 2);
     map.bottom = std::max(map.top + 1, double(textTop - 4));
     return map;
 }
 
-void CDiagramCostDistribution::DrawServerDistribution(CDC& dc, const common::CostDistributionData& answer,
+void CDiagramCostDistribution::DrawServerDistribution(CDC& dc,
+                                                      const common::CostDistributionData& answer,
                                                       const RowMap& map)
 {
     const RECT r = m_rect;
-    if (r.right <= r.left || r.bottom <= r.top || !m_layers[0].valid || answer.priceVolumes.empty() ||
-        !(m_scale.perPixel > 0))
+    if (r.right <= r.left || r.bottom <= r.top || !m_layers[0].valid ||
+        answer.priceVolumes.empty() || !(m_scale.perPixel > 0))
         return;
     double largest = 0;
     size_t nearest = 0;
@@ -482,7 +504,8 @@ void CDiagramCostDistribution::DrawServerDistribution(CDC& dc, const common::Cos
         // The chart's row of the price: the same scale the layers' grid uses (prices come in
         // yuan, the chart counts thousandths).
         const double chartRow =
-            double(m_scale.bottom) - (entry.first * 1000.0 - double(m_scale.lowest)) / double(m_scale.perPixel);
+            double(m_scale.bottom) -
+            (entry.first * 1000.0 - double(m_scale.lowest)) / double(m_scale.perPixel);
         if (!(chartRow <= double(m_scale.bottom)) || !(chartRow >= map.chartTop))
             continue; // outside the chart's price range
         const double row = map(chartRow);
@@ -520,7 +543,8 @@ void CDiagramCostDistribution::DrawDayLayers(CDC& dc, const RowMap& map)
             const int y = int(map(chartRow));
             if (y < r.top || y >= r.bottom)
                 continue;
-            const int end = int(std::min(1.0, layer[k] / largest) * double(r.right - r.left)) + r.left;
+            const int end =
+                int(std::min(1.0, layer[k] / largest) * double(r.right - r.left)) + r.left;
             dc.MoveTo(r.left, y);
             dc.LineTo(end, y);
         }
@@ -528,7 +552,8 @@ void CDiagramCostDistribution::DrawDayLayers(CDC& dc, const RowMap& map)
     }
 }
 
-void CDiagramCostDistribution::DrawTextRows(CDC& dc, const common::CostDistributionData& answer, bool printing)
+void CDiagramCostDistribution::DrawTextRows(CDC& dc, const common::CostDistributionData& answer,
+                                            bool printing)
 {
     const RECT r = m_rect;
     HGDIOBJ oldFont = dc.SelectObject(HGDIOBJ(GetChartFont(0)));
@@ -550,8 +575,8 @@ void CDiagramCostDistribution::DrawTextRows(CDC& dc, const common::CostDistribut
     };
     const UINT format = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
     char text[256];
-    std::snprintf(text, sizeof text, "%s, %s : %s %s", Text(4575, "成本分布").c_str(), Text(4479, "日期").c_str(),
-                  answer.date.c_str(), answer.time.c_str());
+    std::snprintf(text, sizeof text, "%s, %s : %s %s", Text(4575, "成本分布").c_str(),
+                  Text(4479, "日期").c_str(), answer.date.c_str(), answer.time.c_str());
     RECT line = row(0);
     dc.DrawText(text, &line, format);
 
@@ -582,8 +607,8 @@ void CDiagramCostDistribution::DrawTextRows(CDC& dc, const common::CostDistribut
     }
 
     line = row(3);
-    std::snprintf(text, sizeof text, "%s : %.3lf%s", Text(4578, "平均成本").c_str(), answer.figures[1],
-                  Text(4495, "元").c_str());
+    std::snprintf(text, sizeof text, "%s : %.3lf%s", Text(4578, "平均成本").c_str(),
+                  answer.figures[1], Text(4495, "元").c_str());
     dc.DrawText(text, &line, format);
     line = row(4);
     std::snprintf(text, sizeof text, "%s,集中度%.1lf%%", text90.c_str(), answer.figures[3]);
@@ -598,9 +623,15 @@ void CDiagramCostDistribution::DrawTextRows(CDC& dc, const common::CostDistribut
 }
 
 namespace {
-void* BuildCostDistribution(const DiagramRow&) { return static_cast<IDrawBase*>(new CDiagramCostDistribution()); }
+void* BuildCostDistribution(const DiagramRow&)
+{
+    return static_cast<IDrawBase*>(new CDiagramCostDistribution());
+}
 } // namespace
 
-void InstallCostBuilder() { SetDiagramBuilder(DiagramClass::CostDistribution, &BuildCostDistribution); }
+void InstallCostBuilder()
+{
+    SetDiagramBuilder(DiagramClass::CostDistribution, &BuildCostDistribution);
+}
 
 } // namespace candleview::cost

@@ -31,7 +31,9 @@ namespace candleview::cost {
 using CostSettingsDialog = std::function<bool(HWND parent, CostSettings& settings)>;
 void SetCostSettingsDialog(CostSettingsDialog dialog);
 
-class CDiagramCostDistribution : public CDrawBase, public ICursorListener, public common::QuoteDataCallBacker {
+class CDiagramCostDistribution : public CDrawBase,
+                                 public ICursorListener,
+                                 public common::QuoteDataCallBacker {
 public:
     // Without a wrapper one is created on the data centre; without a section the settings are
     // fetched from the configuration service (and kept in memory only when it has none).
@@ -54,7 +56,8 @@ public:
     void SetPriceScale(float bottom, float lowest, float highest, float perPixel) override;
     void SetCursorPosition(uint64_t time, float price) override;
     void Refresh() override;
-    void SetBarData(std::shared_ptr<const std::vector<common::KlineBar>> bars, int rightsKind) override;
+    void SetBarData(std::shared_ptr<const std::vector<common::KlineBar>> bars,
+                    int rightsKind) override;
 
     // ---- the answer (data-centre thread) ----
     void onCostDistribution(int id, const common::Result& result,
@@ -92,7 +95,8 @@ private:
         }
     };
     RowMap MapRows(int textTop) const;
-    void DrawServerDistribution(CDC& dc, const common::CostDistributionData& answer, const RowMap& map);
+    void DrawServerDistribution(CDC& dc, const common::CostDistributionData& answer,
+                                const RowMap& map);
     void DrawDayLayers(CDC& dc, const RowMap& map);
     void DrawTextRows(CDC& dc, const common::CostDistributionData& answer, bool printing);
     bool Paint(HDC dc, bool printing);

@@ -46,15 +46,19 @@ const platform::DialogTemplate& CDialogCostSet::Template()
         d.faceName = "MS Shell Dlg";
         d.items = {
             {-1, "Button", "当日成本算法", 7, 7, 236, 30, BS_GROUPBOX, 0},
-            {kEvenId, "Button", "平均分布", 17, 19, 80, 12, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0},
+            {kEvenId, "Button", "平均分布", 17, 19, 80, 12,
+             BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0},
             {kTriangleId, "Button", "三角形分布", 120, 19, 90, 12, BS_AUTORADIOBUTTON, 0},
             {kListId, "ListBox", "", 13, 60, 150, 82,
-             LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 0},
-            {kDayId, "Edit", "", 170, 62, 66, 13, ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 0},
+             LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP,
+             0},
+            {kDayId, "Edit", "", 170, 62, 66, 13,
+             ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 0},
             {kAddId, "Button", "加入", 170, 82, 66, 14, WS_TABSTOP, 0},
             {kDeleteId, "Button", "删除", 170, 100, 66, 14, WS_TABSTOP, 0},
             {-1, "Static", "历史换手衰减系数", 7, 156, 80, 10, 0, 0},
-            {kCoefficientId, "Edit", "", 92, 154, 50, 13, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 0},
+            {kCoefficientId, "Edit", "", 92, 154, 50, 13, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
+             0},
             {-1, "Static", "90%成本集中度小于", 7, 176, 80, 10, 0, 0},
             {kThresholdId, "Edit", "", 92, 174, 50, 13, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 0},
             {-1, "Static", "则线条加粗显示", 148, 176, 80, 10, 0, 0},
@@ -75,7 +79,10 @@ INT_PTR CDialogCostSet::Run()
     return DoModal();
 }
 
-BOOL CDialogCostSet::CreateModeless() { return CreateIndirect(Template(), m_pParentWnd); }
+BOOL CDialogCostSet::CreateModeless()
+{
+    return CreateIndirect(Template(), m_pParentWnd);
+}
 
 std::string CDialogCostSet::Text(unsigned id, const char* fallback) const
 {
@@ -86,7 +93,8 @@ std::string CDialogCostSet::Text(unsigned id, const char* fallback) const
 std::string CDialogCostSet::ItemText(int days) const
 {
     // "%d天前成本" / "%d天内成本" followed by "分布".
-    const std::string format = (m_tab == 0 ? Text(4581, "%d天前成本") : std::string("%d天内成本")) + "分布";
+    const std::string format =
+        (m_tab == 0 ? Text(4581, "%d天前成本") : std::string("%d天内成本")) + "分布";
     char text[64];
     std::snprintf(text, sizeof text, format.c_str(), days);
     return text;
@@ -155,7 +163,8 @@ void CDialogCostSet::AddDay()
         return;
     std::vector<int>& list = Current();
     if (list.size() >= kMostCounts) {
-        warn(m_hWnd, "最多只能加入10个", (m_tab == 0 ? Text(4583, "火焰山") : Text(4584, "活跃度")) + "分布");
+        warn(m_hWnd, "最多只能加入10个",
+             (m_tab == 0 ? Text(4583, "火焰山") : Text(4584, "活跃度")) + "分布");
         return;
     }
     const int position = InsertSortedUnique(list, m_dayValue);
@@ -220,7 +229,8 @@ void CDialogCostSet::OnOK()
 {
     ReadControls();
     if (!CoefficientInRange(m_settings.coefficient)) {
-        warn(m_hWnd, Text(4587, "历史衰减系数必须在0.1-10之间"), Text(4575, "成本分布") + Text(4596, "设置"));
+        warn(m_hWnd, Text(4587, "历史衰减系数必须在0.1-10之间"),
+             Text(4575, "成本分布") + Text(4596, "设置"));
         return;
     }
     EndDialog(IDOK);
@@ -231,7 +241,9 @@ void InstallCostSettingsDialog()
     SetCostSettingsDialog([](HWND parent, CostSettings& settings) {
         IModulePluginMgr* manager = IModulePluginMgr::getInstance();
         auto* language =
-            manager ? static_cast<ILexipack*>(manager->GetServiceObject("Lexipack.CLexipack", nullptr)) : nullptr;
+            manager
+                ? static_cast<ILexipack*>(manager->GetServiceObject("Lexipack.CLexipack", nullptr))
+                : nullptr;
         CDialogCostSet dialog(settings, parent ? CWnd::FromHandle(parent) : nullptr, language);
         if (dialog.Run() != IDOK)
             return false;

@@ -22,10 +22,12 @@ class CDialogCostSet : public CDialog {
 public:
     static constexpr UINT kTemplateId = 4006;
     static constexpr int kEvenId = 4033, kTriangleId = 4034, kTabId = 4035, kCoefficientId = 4036,
-                         kThresholdId = 4037, kListId = 4040, kDayId = 4041, kAddId = 4001, kDeleteId = 4003;
+                         kThresholdId = 4037, kListId = 4040, kDayId = 4041, kAddId = 4001,
+                         kDeleteId = 4003;
     static constexpr size_t kMostCounts = 10;
 
-    explicit CDialogCostSet(const CostSettings& settings, CWnd* parent = nullptr, ILexipack* language = nullptr);
+    explicit CDialogCostSet(const CostSettings& settings, CWnd* parent = nullptr,
+                            ILexipack* language = nullptr);
     static const platform::DialogTemplate& Template();
     // Modal: IDOK with settings() holding the edited values.
     INT_PTR Run();

@@ -279,10 +279,10 @@ TEST(CandleviewEntryTest, ThePluginExportsItsEntryAndFactory)
     } rows[] = {{"Candleview", true},           {"DiagramQSZZTechKLine", true},
                 {"DiagramSpecialKLine", true},  {"DiagramFenshi", false},
                 {"DiagramNormalFenshi", false}, {"DiagramNormalKLine", true},
-                {"DiagramCostDistribution", false}, {"DiagramComposition", true},
+                {"DiagramCostDistribution", true}, {"DiagramComposition", true},
                 {"DiagramHisMemory", true},     {"DiagramSingleKLine", true},
-                {"DiagramSingleFenShi", false}, {"MarketDistribution", false},
-                {"MarketTrend", false},         {"MarketAnalysis", false}};
+                {"DiagramSingleFenShi", false}, {"MarketDistribution", true},
+                {"MarketTrend", true},         {"MarketAnalysis", true}};
     for (const auto& row : rows) {
         auto* chart = static_cast<IDrawBase*>(factory(row.name));
         EXPECT_EQ(chart != nullptr, row.built) << row.name;

@@ -8,9 +8,9 @@
 #include "ChartColors.h"
 #include "DiagramCostDistribution.h"
 #include "IQuoteWrapper.h"
-#include "ScriptedDataCentre.h"
-#include "config/ICostDataCfg.h"
 #include "RegionNodeBase.h"
+#include "ScriptedDataCentre.h"
+#include "StoredCostData.h"
 
 using namespace candleview::cost;
 using quorvin_test::matchesGolden;
@@ -30,30 +30,6 @@ public:
     std::vector<UINT> messages;
     int lastListener = 0;
     int invalidations = 0;
-};
-
-class StoredCostData : public IMxCostData {
-public:
-    int Save() override { return 1; }
-    int IsModified() override { return 0; }
-    int GetCostData(std::vector<int>* a, std::vector<int>* b, std::vector<std::string>* p) override
-    {
-        a->insert(a->end(), ago.begin(), ago.end());
-        b->insert(b->end(), recent.begin(), recent.end());
-        p->insert(p->end(), params.begin(), params.end());
-        return int(params.size());
-    }
-    int SetCostData(const std::vector<int>* a, const std::vector<int>* b, const std::vector<std::string>* p) override
-    {
-        ago = *a;
-        recent = *b;
-        params = *p;
-        ++saves;
-        return int(params.size());
-    }
-    std::vector<int> ago{10, 20, 30}, recent{5, 10};
-    std::vector<std::string> params{"0", "1.0", "10.0"};
-    int saves = 0;
 };
 
 // Twenty daily bars rising from 10.00 to 19.50 (the chart's prices are thousandths).
@@ -81,7 +57,8 @@ protected:
         routers = std::make_shared<candletest::ScriptedRouters>();
         QuoteRouters faces{std::make_shared<candletest::HistoryFace>(routers),
                            std::make_shared<candletest::RealTimeFace>(routers)};
-        diagram = std::make_unique<CDiagramCostDistribution>(IQuoteWrapper::create(faces), &section, false);
+        diagram = std::make_unique<CDiagramCostDistribution>(IQuoteWrapper::create(faces), &section,
+                                                             false);
         diagram->SetRegionNode(&node);
         diagram->SetRect(RECT{0, 0, 260, 400});
         diagram->SetStyle(1);
@@ -119,7 +96,7 @@ protected:
     std::vector<int> Sent() { return routers->idsOf("requestCostDistributionData"); }
 
     std::shared_ptr<candletest::ScriptedRouters> routers;
-    StoredCostData section;
+    StoredCostData section{{10, 20, 30}, {5, 10}, {"0", "1.0", "10.0"}};
     RecordingNode node;
     std::unique_ptr<CDiagramCostDistribution> diagram;
     std::shared_ptr<const std::vector<common::KlineBar>> bars;
@@ -203,7 +180,8 @@ TEST_F(CostDiagramTest, ClickCellsSwitchModesAndOpenTheSettings)
     EXPECT_FALSE(diagram->Layers()[2].valid);
     EXPECT_EQ(diagram->MouseDown(0, cell(2), nullptr), 1);
     EXPECT_EQ(diagram->Layers().GetSize(), 3);
-    EXPECT_EQ(diagram->MouseDown(0, POINT{strip.left + 18 + 17, strip.top + 10}, nullptr), 0); // the gap
+    EXPECT_EQ(diagram->MouseDown(0, POINT{strip.left + 18 + 17, strip.top + 10}, nullptr),
+              0); // the gap
 
     // The settings cell: cancelled changes nothing; confirmed settings are kept and saved.
     int opened = 0;

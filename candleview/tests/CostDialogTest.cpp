@@ -69,7 +69,8 @@ TEST_F(CostDialogTest, DayCountsGoInOrderOncePerTab)
 {
     CDialogCostSet dialog(settings);
     Open(dialog);
-    EXPECT_EQ(Items(dialog), (std::vector<std::string>{"10天前成本分布", "20天前成本分布", "30天前成本分布"}));
+    EXPECT_EQ(Items(dialog),
+              (std::vector<std::string>{"10天前成本分布", "20天前成本分布", "30天前成本分布"}));
     Add(dialog, "25");
     EXPECT_EQ(dialog.settings().daysAgo, (std::vector<int>{10, 20, 25, 30}));
     ASSERT_EQ(Items(dialog).size(), 4u);
@@ -121,8 +122,10 @@ TEST_F(CostDialogTest, CoefficientOutsideItsBoundsKeepsTheDialogOpen)
         CDialogCostSet dialog(settings);
         Open(dialog);
         Click(dialog, CDialogCostSet::kTriangleId);
-        ::SendMessage(::GetDlgItem(dialog.m_hWnd, CDialogCostSet::kTriangleId), BM_SETCHECK, BST_CHECKED, 0);
-        ::SendMessage(::GetDlgItem(dialog.m_hWnd, CDialogCostSet::kEvenId), BM_SETCHECK, BST_UNCHECKED, 0);
+        ::SendMessage(::GetDlgItem(dialog.m_hWnd, CDialogCostSet::kTriangleId), BM_SETCHECK,
+                      BST_CHECKED, 0);
+        ::SendMessage(::GetDlgItem(dialog.m_hWnd, CDialogCostSet::kEvenId), BM_SETCHECK,
+                      BST_UNCHECKED, 0);
         dialog.SetDlgItemText(CDialogCostSet::kCoefficientId, c.text);
         dialog.SetDlgItemText(CDialogCostSet::kThresholdId, "12.5");
         Click(dialog, IDOK);

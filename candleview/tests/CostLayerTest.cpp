@@ -9,7 +9,7 @@
 
 #include "CostLayer.h"
 #include "CostSettings.h"
-#include "config/ICostDataCfg.h"
+#include "StoredCostData.h"
 
 using namespace candleview::cost;
 
@@ -37,7 +37,10 @@ SpreadInput Input(const std::vector<common::KlineBar>& bars, int kind = 0, doubl
     return input;
 }
 
-double Total(const CostLayer& layer) { return std::accumulate(layer.begin(), layer.end(), 0.0); }
+double Total(const CostLayer& layer)
+{
+    return std::accumulate(layer.begin(), layer.end(), 0.0);
+}
 
 } // namespace
 
@@ -48,10 +51,10 @@ TEST(CostLayerTest, GridHasHalfTheSpanRoundedUp)
         int top;
         size_t bins;
     } cases[] = {
-        {10, 4, 90, 4},      // span 7
-        {10, 3, 90, 4},      // span 8
-        {10, 10, 90, 1},     // span 1
-        {10.9, 3.7, 90, 4},  // prices truncated to whole numbers first
+        {10, 4, 90, 4},     // span 7
+        {10, 3, 90, 4},     // span 8
+        {10, 10, 90, 1},    // span 1
+        {10.9, 3.7, 90, 4}, // prices truncated to whole numbers first
     };
     for (const Case& c : cases) {
         const std::vector<common::KlineBar> bars{Bar(c.high, c.low, 1)};
@@ -194,10 +197,10 @@ TEST(CostLayerTest, DayLayersTakeTheirBarsOfTheCursorBar)
         int valid;
         double total;
     } cases[] = {
-        {false, 5, 1, 1},               // bar 0 only
-        {false, 4, 1, 1 + 2},           // bars 0, 1
-        {false, 6, 0, 0},               // not enough bars
-        {true, 3, 1, 8 + 16 + 32},      // bars 3, 4, 5
+        {false, 5, 1, 1},                  // bar 0 only
+        {false, 4, 1, 1 + 2},              // bars 0, 1
+        {false, 6, 0, 0},                  // not enough bars
+        {true, 3, 1, 8 + 16 + 32},         // bars 3, 4, 5
         {true, 6, 1, 2 + 4 + 8 + 16 + 32}, // bars 1..5
         {true, 8, 0, 0},
     };
@@ -235,7 +238,7 @@ TEST(CostLayerTest, ModeSizesAndColoursTheLayers)
     EXPECT_EQ(layers[0].dayCount, 0);
     EXPECT_EQ(layers[1].dayCount, 10);
     EXPECT_EQ(layers[3].dayCount, 30);
-    EXPECT_EQ(layers[1].colour, RGB(255, 0, 0));   // green 28*0, blue of the base
+    EXPECT_EQ(layers[1].colour, RGB(255, 0, 0)); // green 28*0, blue of the base
     EXPECT_EQ(layers[2].colour, RGB(255, 28, 0));
     EXPECT_EQ(layers[3].colour, RGB(255, 255, 0)); // the last layer: red | 0xFF00
     ApplyModeLayers(layers, 2, ago, recent, colours);
@@ -247,12 +250,14 @@ TEST(CostLayerTest, ModeSizesAndColoursTheLayers)
     EXPECT_EQ(layers[0].size(), 0u);
     EXPECT_EQ(layers.style.colour, RGB(255, 255, 255));
     EXPECT_EQ(GetLayerColor(1, RGB(1, 2, 3), -1, 3, 77u), 77u);
-    EXPECT_EQ(GetLayerColor(2, RGB(1, 2, 3), 10, 12, 0), RGB(1, 0x34, 0xCB)); // low 8 bits of 308 and -53
+    EXPECT_EQ(GetLayerColor(2, RGB(1, 2, 3), 10, 12, 0),
+              RGB(1, 0x34, 0xCB)); // low 8 bits of 308 and -53
 }
 
 TEST(CostLayerTest, RecalculationFindsTheCursorBar)
 {
-    std::vector<common::KlineBar> bars{Bar(10, 10, 1, 100), Bar(12, 12, 2, 200), Bar(14, 14, 4, 300)};
+    std::vector<common::KlineBar> bars{Bar(10, 10, 1, 100), Bar(12, 12, 2, 200),
+                                       Bar(14, 14, 4, 300)};
     EXPECT_EQ(FindBarIndex(bars, 200), 1);
     EXPECT_EQ(FindBarIndex(bars, 999), 2);
     EXPECT_EQ(FindBarIndex({}, 200), -1);
@@ -265,30 +270,6 @@ TEST(CostLayerTest, RecalculationFindsTheCursorBar)
 }
 
 // ---- settings ----
-
-namespace {
-class StoredCostData : public IMxCostData {
-public:
-    int Save() override { return 1; }
-    int IsModified() override { return 0; }
-    int GetCostData(std::vector<int>* a, std::vector<int>* b, std::vector<std::string>* p) override
-    {
-        a->insert(a->end(), ago.begin(), ago.end());
-        b->insert(b->end(), recent.begin(), recent.end());
-        p->insert(p->end(), params.begin(), params.end());
-        return int(params.size());
-    }
-    int SetCostData(const std::vector<int>* a, const std::vector<int>* b, const std::vector<std::string>* p) override
-    {
-        ago = *a;
-        recent = *b;
-        params = *p;
-        return int(params.size());
-    }
-    std::vector<int> ago, recent;
-    std::vector<std::string> params;
-};
-} // namespace
 
 TEST(CostSettingsTest, DayListsStayAscendingWithoutDuplicates)
 {
@@ -333,8 +314,9 @@ TEST(CostSettingsTest, SectionRoundTripAndShortParameterLists)
 
 TEST(CostSettingsTest, RequestTextsOfABar)
 {
-    const std::pair<int, int> periods[] = {{16, 5}, {48, 1}, {64, 2}, {80, 3}, {96, 4}, {128, 6},
-                                           {144, 7}, {176, 9}, {192, 0}, {224, 8}, {208, 255}, {0, 255}};
+    const std::pair<int, int> periods[] = {{16, 5},  {48, 1},  {64, 2},    {80, 3},
+                                           {96, 4},  {128, 6}, {144, 7},   {176, 9},
+                                           {192, 0}, {224, 8}, {208, 255}, {0, 255}};
     for (auto [chart, server] : periods)
         EXPECT_EQ(ServerPeriodCode(chart), server) << chart;
     EXPECT_EQ(AdjustLetter(0), "b");
@@ -360,7 +342,8 @@ TEST(CostLayerTest, DaysAgoRecalculationEqualsEachLayerOnItsOwn)
     double price = 50;
     for (int i = 0; i < 300; ++i) {
         price += (double(next()) - 500) / 100.0 + (i > 280 ? 3.0 : 0.0);
-        bars.push_back(Bar(price + double(next() % 7), price - double(next() % 5), int64_t(next()) * 1000));
+        bars.push_back(
+            Bar(price + double(next() % 7), price - double(next() % 5), int64_t(next()) * 1000));
     }
     const std::vector<int> days{1, 5, 10, 20, 30, 299, 400};
     for (int kind : {0, 1})
@@ -372,7 +355,8 @@ TEST(CostLayerTest, DaysAgoRecalculationEqualsEachLayerOnItsOwn)
             RecalculateLayers(layers, 1, input, cursor);
             CostLayer alone;
             ComputeCumulativeLayer(alone, input, cursor);
-            EXPECT_EQ(static_cast<std::vector<double>&>(layers[0]), static_cast<std::vector<double>&>(alone));
+            EXPECT_EQ(static_cast<std::vector<double>&>(layers[0]),
+                      static_cast<std::vector<double>&>(alone));
             EXPECT_EQ(layers[0].topRow, alone.topRow);
             for (int i = 1; i < layers.GetSize(); ++i) {
                 CostLayer own;
@@ -380,7 +364,8 @@ TEST(CostLayerTest, DaysAgoRecalculationEqualsEachLayerOnItsOwn)
                 ASSERT_EQ(layers[i].valid, own.valid) << kind << " " << cursor << " " << i;
                 if (own.valid) {
                     EXPECT_EQ(layers[i].topRow, own.topRow);
-                    EXPECT_EQ(static_cast<std::vector<double>&>(layers[i]), static_cast<std::vector<double>&>(own))
+                    EXPECT_EQ(static_cast<std::vector<double>&>(layers[i]),
+                              static_cast<std::vector<double>&>(own))
                         << kind << " " << cursor << " " << i;
                 }
             }

@@ -53,19 +53,25 @@ public:
 
 struct Counter : common::MarketAnalysisCallBacker {
     std::atomic<int> histories{0}, pushes{0}, historyRecords{0};
-    void onHistoryTrendOfFluctuations(int, const common::Result&, const std::vector<TrendOfFluctuations>& d) override
+    void onHistoryTrendOfFluctuations(int, const common::Result&,
+                                      const std::vector<TrendOfFluctuations>& d) override
     {
         historyRecords = int(d.size());
         ++histories;
     }
-    void onRealTimeTrendOfFluctuations(int, const common::Result&, const TrendOfFluctuations&) override { ++pushes; }
+    void onRealTimeTrendOfFluctuations(int, const common::Result&,
+                                       const TrendOfFluctuations&) override
+    {
+        ++pushes;
+    }
 };
 
 // A trend diagram that counts the pushes reaching it.
 class CountingTrend : public CDrawMarketTrend {
 public:
     using CDrawMarketTrend::CDrawMarketTrend;
-    void onRealTimeTrendOfFluctuations(int id, const common::Result& result, const TrendOfFluctuations& data) override
+    void onRealTimeTrendOfFluctuations(int id, const common::Result& result,
+                                       const TrendOfFluctuations& data) override
     {
         ++pushes;
         CDrawMarketTrend::onRealTimeTrendOfFluctuations(id, result, data);
@@ -102,8 +108,12 @@ protected:
             table[3] = {site};
             return common::Result::ok();
         };
-        services.makeServer = [](const common::QuoteServerInfo& info) { return feedstore::ServerFactory::instance().create(info); };
-        services.canMakeType = [](int type) { return feedstore::ServerFactory::instance().hasType(type); };
+        services.makeServer = [](const common::QuoteServerInfo& info) {
+            return feedstore::ServerFactory::instance().create(info);
+        };
+        services.canMakeType = [](int type) {
+            return feedstore::ServerFactory::instance().hasType(type);
+        };
         services.addMaintainTask = [](IMaintainTask*) {};
         services.removeMaintainTask = [](IMaintainTask*) {};
         directory = std::make_shared<feedstore::ConnectServer>(services);
@@ -111,7 +121,8 @@ protected:
         directory->registerStatusCallBacker(statuses);
         directory->init();
         directory->doMaintainTask();
-        ASSERT_TRUE(eventually([&] { return statuses->ready >= 2; })) << "the client did not log in";
+        ASSERT_TRUE(eventually([&] { return statuses->ready >= 2; }))
+            << "the client did not log in";
         analysis = std::make_unique<feedstore::CMarketAnalysis>(
             [this] { return std::static_pointer_cast<IConnectServer>(directory); });
         MarketAnalysisWrapperServices wrapperServices;
@@ -142,9 +153,16 @@ protected:
 TEST_F(MarketAnalysisRoadTest, PastDateHasHistoryOnlyTodayHasPushesToo)
 {
     auto past = std::make_shared<Counter>(), today = std::make_shared<Counter>();
-    ASSERT_TRUE(wrapper->requestTrendOfFluctuations(wrapper->generateRequestID(), 20240604ULL * 1000000000ULL, past).success);
-    ASSERT_TRUE(wrapper->requestTrendOfFluctuations(wrapper->generateRequestID(), uint64_t(kToday) * 1000000000ULL, today).success);
-    ASSERT_TRUE(eventually([&] { return past->histories == 1 && today->histories == 1 && today->pushes >= 3; }));
+    ASSERT_TRUE(wrapper
+                    ->requestTrendOfFluctuations(wrapper->generateRequestID(),
+                                                 20240604ULL * 1000000000ULL, past)
+                    .success);
+    ASSERT_TRUE(wrapper
+                    ->requestTrendOfFluctuations(wrapper->generateRequestID(),
+                                                 uint64_t(kToday) * 1000000000ULL, today)
+                    .success);
+    ASSERT_TRUE(eventually(
+        [&] { return past->histories == 1 && today->histories == 1 && today->pushes >= 3; }));
     EXPECT_EQ(past->pushes, 0) << "a past day is not followed live";
     EXPECT_GE(past->historyRecords, 1);
     EXPECT_GT(today->historyRecords, 0);

@@ -15,38 +15,57 @@ using namespace candleview::analysis;
 namespace {
 
 constexpr uint32_t kToday = 20240605; // a Wednesday
-constexpr uint64_t Day(uint32_t date) { return uint64_t(date) * 1000000000ULL; }
-constexpr int64_t Minute(int hhmm) { return int64_t(kToday) * 1000000000LL + int64_t(hhmm) * 100000LL; }
+constexpr uint64_t Day(uint32_t date)
+{
+    return uint64_t(date) * 1000000000ULL;
+}
+constexpr int64_t Minute(int hhmm)
+{
+    return int64_t(kToday) * 1000000000LL + int64_t(hhmm) * 100000LL;
+}
 
 // Records every call; the test delivers answers as the service would.
 class ScriptedService : public IMarketAnalysis {
 public:
     int generateRequestID() override { return next++; }
-    common::Result requestDistributionOfFluctuation(int id, int64_t, PtrMarketAnalysisCallBacker c) override
+    common::Result requestDistributionOfFluctuation(int id, int64_t,
+                                                    PtrMarketAnalysisCallBacker c) override
     {
         return record("history distribution", id, c);
     }
-    common::Result cancelDistributionOfFluctuationsRequest(int id) override { return stop("cancel", id); }
-    common::Result requestTrendOfFluctuations(int id, int64_t, PtrMarketAnalysisCallBacker c) override
+    common::Result cancelDistributionOfFluctuationsRequest(int id) override
+    {
+        return stop("cancel", id);
+    }
+    common::Result requestTrendOfFluctuations(int id, int64_t,
+                                              PtrMarketAnalysisCallBacker c) override
     {
         return record("history trend", id, c);
     }
     common::Result cancelTrendOfFluctuationsRequest(int id) override { return stop("cancel", id); }
-    common::Result requestStrengthAnalysis(int id, int64_t, int64_t, PtrMarketAnalysisCallBacker c) override
+    common::Result requestStrengthAnalysis(int id, int64_t, int64_t,
+                                           PtrMarketAnalysisCallBacker c) override
     {
         return record("history strength", id, c);
     }
     common::Result cancelStrengthAnalysisRequest(int id) override { return stop("cancel", id); }
-    common::Result subscribeDistributionOfFluctuations(int id, PtrMarketAnalysisCallBacker c) override
+    common::Result subscribeDistributionOfFluctuations(int id,
+                                                       PtrMarketAnalysisCallBacker c) override
     {
         return record("subscribe distribution", id, c, failSubscribe);
     }
-    common::Result unsubscribeDistributionOfFluctuations(int id) override { return stop("unsubscribe", id); }
+    common::Result unsubscribeDistributionOfFluctuations(int id) override
+    {
+        return stop("unsubscribe", id);
+    }
     common::Result subscribeTrendOfFluctuations(int id, PtrMarketAnalysisCallBacker c) override
     {
         return record("subscribe trend", id, c, failSubscribe);
     }
-    common::Result unsubscribeTrendOfFluctuations(int id) override { return stop("unsubscribe", id); }
+    common::Result unsubscribeTrendOfFluctuations(int id) override
+    {
+        return stop("unsubscribe", id);
+    }
     common::Result subscribeStrengthAnalysis(int id, PtrMarketAnalysisCallBacker c) override
     {
         return record("subscribe strength", id, c, failSubscribe);
@@ -61,7 +80,8 @@ public:
     int next = 100;
 
 private:
-    common::Result record(const std::string& what, int id, PtrMarketAnalysisCallBacker c, bool fail = false)
+    common::Result record(const std::string& what, int id, PtrMarketAnalysisCallBacker c,
+                          bool fail = false)
     {
         calls.push_back(what);
         callbacks[id] = c;
@@ -104,27 +124,32 @@ public:
 };
 
 struct Receiver : common::MarketAnalysisCallBacker {
-    void onDistributionOfFluctuations(int id, const common::Result&, const DistributionOfFluctuations& d) override
+    void onDistributionOfFluctuations(int id, const common::Result&,
+                                      const DistributionOfFluctuations& d) override
     {
         ids.push_back(id);
         distributions.push_back(d);
     }
-    void onHistoryTrendOfFluctuations(int id, const common::Result&, const std::vector<TrendOfFluctuations>& d) override
+    void onHistoryTrendOfFluctuations(int id, const common::Result&,
+                                      const std::vector<TrendOfFluctuations>& d) override
     {
         ids.push_back(id);
         histories.push_back(d);
     }
-    void onHistoryStrengthAnalysis(int id, const common::Result&, const std::vector<StrengthAnalysis>& d) override
+    void onHistoryStrengthAnalysis(int id, const common::Result&,
+                                   const std::vector<StrengthAnalysis>& d) override
     {
         ids.push_back(id);
         strengths.push_back(d);
     }
-    void onRealTimeTrendOfFluctuations(int id, const common::Result&, const TrendOfFluctuations& d) override
+    void onRealTimeTrendOfFluctuations(int id, const common::Result&,
+                                       const TrendOfFluctuations& d) override
     {
         ids.push_back(id);
         pushes.push_back(d);
     }
-    void onRealTimeStrengthAnalysis(int id, const common::Result&, const StrengthAnalysis& d) override
+    void onRealTimeStrengthAnalysis(int id, const common::Result&,
+                                    const StrengthAnalysis& d) override
     {
         ids.push_back(id);
         strengthPushes.push_back(d);
@@ -156,7 +181,10 @@ protected:
         wrapper = std::make_shared<MarketAnalysisWrapper>(services);
         receiver = std::make_shared<Receiver>();
     }
-    common::MarketAnalysisCallBacker& To(const std::string& what) { return *service.callbacks.at(service.idOf.at(what)); }
+    common::MarketAnalysisCallBacker& To(const std::string& what)
+    {
+        return *service.callbacks.at(service.idOf.at(what));
+    }
     int IdOf(const std::string& what) { return service.idOf.at(what); }
 
     ScriptedService service;
@@ -174,9 +202,9 @@ TEST_F(MarketAnalysisWrapperTest, TheDateDecidesHistorySubscriptionOrBoth)
         uint32_t date;
         std::vector<std::string> calls;
     } cases[] = {
-        {kToday, 20240604, {"history trend"}},                      // a past date
-        {kToday, kToday, {"subscribe trend", "history trend"}},     // today, a trading day
-        {20240608, 20240608, {"subscribe trend"}},                  // today, a Saturday
+        {kToday, 20240604, {"history trend"}},                  // a past date
+        {kToday, kToday, {"subscribe trend", "history trend"}}, // today, a trading day
+        {20240608, 20240608, {"subscribe trend"}},              // today, a Saturday
     };
     for (const Case& c : cases) {
         service.calls.clear();
@@ -188,12 +216,18 @@ TEST_F(MarketAnalysisWrapperTest, TheDateDecidesHistorySubscriptionOrBoth)
     // The strength analysis: today by its end, history by its begin.
     service.calls.clear();
     today = kToday;
-    EXPECT_TRUE(wrapper->requestStrengthAnalysis(wrapper->generateRequestID(), Day(20240520), Day(kToday), receiver).success);
+    EXPECT_TRUE(wrapper
+                    ->requestStrengthAnalysis(wrapper->generateRequestID(), Day(20240520),
+                                              Day(kToday), receiver)
+                    .success);
     EXPECT_EQ(service.calls, (std::vector<std::string>{"subscribe strength", "history strength"}));
     // A failed subscription makes no history request.
     service.calls.clear();
     service.failSubscribe = true;
-    EXPECT_FALSE(wrapper->requestDistributionOfFluctuation(wrapper->generateRequestID(), Day(kToday), receiver).success);
+    EXPECT_FALSE(
+        wrapper
+            ->requestDistributionOfFluctuation(wrapper->generateRequestID(), Day(kToday), receiver)
+            .success);
     EXPECT_EQ(service.calls, std::vector<std::string>{"subscribe distribution"});
 }
 
@@ -203,14 +237,16 @@ TEST_F(MarketAnalysisWrapperTest, IdsCountUpAndARepeatedIdIsRefused)
     EXPECT_EQ(wrapper->generateRequestID(), 1);
     EXPECT_EQ(wrapper->generateRequestID(), 2);
     ASSERT_TRUE(wrapper->requestDistributionOfFluctuation(2, Day(20240604), receiver).success);
-    const common::Result again = wrapper->requestDistributionOfFluctuation(2, Day(20240603), receiver);
+    const common::Result again =
+        wrapper->requestDistributionOfFluctuation(2, Day(20240603), receiver);
     EXPECT_FALSE(again.success);
     EXPECT_EQ(again.message, "duplicate request id");
     EXPECT_EQ(service.calls.size(), 1u);
     // The first request still answers under its caller id.
     DistributionOfFluctuations d;
     d.riseCount = 7;
-    To("history distribution").onDistributionOfFluctuations(IdOf("history distribution"), common::Result::ok(), d);
+    To("history distribution")
+        .onDistributionOfFluctuations(IdOf("history distribution"), common::Result::ok(), d);
     ASSERT_EQ(receiver->ids, std::vector<int>{2});
     EXPECT_EQ(receiver->distributions[0].riseCount, 7);
 }
@@ -220,19 +256,22 @@ TEST_F(MarketAnalysisWrapperTest, EarlyTrendPushesAreMergedAfterTheHistory)
     ASSERT_TRUE(wrapper->requestTrendOfFluctuations(5, Day(kToday), receiver).success);
     common::MarketAnalysisCallBacker& live = To("subscribe trend");
     const int liveId = IdOf("subscribe trend");
-    for (auto push : {Trend(1001, 1), Trend(1003, 3), Trend(1003, 4), Trend(1002, 9), Trend(1004, 5)})
+    for (auto push :
+         {Trend(1001, 1), Trend(1003, 3), Trend(1003, 4), Trend(1002, 9), Trend(1004, 5)})
         live.onRealTimeTrendOfFluctuations(liveId, common::Result::ok(), push);
     EXPECT_TRUE(receiver->ids.empty()) << "no push before the history";
     live.onRealTimeTrendOfFluctuations(liveId, common::Result::fail("bad"), Trend(1005, 1));
-    To("history trend").onHistoryTrendOfFluctuations(IdOf("history trend"), common::Result::ok(),
-                                                      {Trend(930, 0), Trend(1001, 2)});
+    To("history trend")
+        .onHistoryTrendOfFluctuations(IdOf("history trend"), common::Result::ok(),
+                                      {Trend(930, 0), Trend(1001, 2)});
     ASSERT_EQ(receiver->histories.size(), 1u);
     std::vector<std::pair<int64_t, int>> merged;
     for (const auto& t : receiver->histories[0])
         merged.push_back({t.time, t.limitUpCount});
     // 10:01 is the history's own; 10:03 replaced by its later push; 10:02 came late and is dropped.
-    EXPECT_EQ(merged, (std::vector<std::pair<int64_t, int>>{
-                          {Minute(930), 0}, {Minute(1001), 2}, {Minute(1003), 4}, {Minute(1004), 5}}));
+    EXPECT_EQ(merged,
+              (std::vector<std::pair<int64_t, int>>{
+                  {Minute(930), 0}, {Minute(1001), 2}, {Minute(1003), 4}, {Minute(1004), 5}}));
     // After the history, pushes pass at once.
     live.onRealTimeTrendOfFluctuations(liveId, common::Result::ok(), Trend(1006, 6));
     ASSERT_EQ(receiver->pushes.size(), 1u);
@@ -248,11 +287,14 @@ TEST_F(MarketAnalysisWrapperTest, AStrengthPushHeldBeforeTheHistoryIsAppendedWhe
     first.limitUpCount3Days = 10;
     second.time = Minute(1001);
     second.limitUpCount3Days = 11;
-    To("subscribe strength").onRealTimeStrengthAnalysis(IdOf("subscribe strength"), common::Result::ok(), first);
-    To("subscribe strength").onRealTimeStrengthAnalysis(IdOf("subscribe strength"), common::Result::ok(), second);
+    To("subscribe strength")
+        .onRealTimeStrengthAnalysis(IdOf("subscribe strength"), common::Result::ok(), first);
+    To("subscribe strength")
+        .onRealTimeStrengthAnalysis(IdOf("subscribe strength"), common::Result::ok(), second);
     StrengthAnalysis yesterday;
     yesterday.time = int64_t(Day(20240604));
-    To("history strength").onHistoryStrengthAnalysis(IdOf("history strength"), common::Result::ok(), {yesterday});
+    To("history strength")
+        .onHistoryStrengthAnalysis(IdOf("history strength"), common::Result::ok(), {yesterday});
     ASSERT_EQ(receiver->strengths.size(), 1u);
     ASSERT_EQ(receiver->strengths[0].size(), 2u);
     EXPECT_EQ(receiver->strengths[0][1].limitUpCount3Days, 11);
@@ -269,12 +311,14 @@ TEST_F(MarketAnalysisWrapperTest, CancelledRequestsReachNobodyAndOthersGoOn)
     const int secondHistory = IdOf("history trend");
     service.calls.clear();
     EXPECT_TRUE(wrapper->cancelTrendOfFluctuationsRequest(1).success);
-    EXPECT_EQ(service.calls, (std::vector<std::string>{"cancel " + std::to_string(firstHistory),
-                                                       "unsubscribe " + std::to_string(firstLive)}));
+    EXPECT_EQ(service.calls,
+              (std::vector<std::string>{"cancel " + std::to_string(firstHistory),
+                                        "unsubscribe " + std::to_string(firstLive)}));
     EXPECT_TRUE(wrapper->cancelTrendOfFluctuationsRequest(42).success); // unknown: nothing
     firstSink->onHistoryTrendOfFluctuations(firstHistory, common::Result::ok(), {Trend(930, 1)});
     EXPECT_TRUE(receiver->ids.empty());
-    service.callbacks.at(secondHistory)->onHistoryTrendOfFluctuations(secondHistory, common::Result::ok(), {Trend(930, 1)});
+    service.callbacks.at(secondHistory)
+        ->onHistoryTrendOfFluctuations(secondHistory, common::Result::ok(), {Trend(930, 1)});
     EXPECT_EQ(other->ids, std::vector<int>{2});
     EXPECT_EQ(wrapper->RequestCount(), 1u);
     wrapper->clearRequests();

@@ -18,23 +18,32 @@ using quorvin_test::paintCase;
 namespace {
 
 constexpr uint32_t kToday = 20240605;
-int64_t At(uint32_t date, int hhmm) { return int64_t(date) * 1000000000LL + int64_t(hhmm) * 100000LL; }
+int64_t At(uint32_t date, int hhmm)
+{
+    return int64_t(date) * 1000000000LL + int64_t(hhmm) * 100000LL;
+}
 
 class RecordingWrapper : public IMarketAnalysisWrapper {
 public:
     void clearRequests() override { ++clears; }
     int generateRequestID() override { return next++; }
-    common::Result requestDistributionOfFluctuation(int id, uint64_t t, std::shared_ptr<common::MarketAnalysisCallBacker>) override
+    common::Result
+    requestDistributionOfFluctuation(int id, uint64_t t,
+                                     std::shared_ptr<common::MarketAnalysisCallBacker>) override
     {
         return record("distribution", id, t, 0);
     }
     common::Result cancelDistributionOfFluctuationsRequest(int id) override { return cancel(id); }
-    common::Result requestTrendOfFluctuations(int id, uint64_t t, std::shared_ptr<common::MarketAnalysisCallBacker>) override
+    common::Result
+    requestTrendOfFluctuations(int id, uint64_t t,
+                               std::shared_ptr<common::MarketAnalysisCallBacker>) override
     {
         return record("trend", id, t, 0);
     }
     common::Result cancelTrendOfFluctuationsRequest(int id) override { return cancel(id); }
-    common::Result requestStrengthAnalysis(int id, uint64_t b, uint64_t e, std::shared_ptr<common::MarketAnalysisCallBacker>) override
+    common::Result
+    requestStrengthAnalysis(int id, uint64_t b, uint64_t e,
+                            std::shared_ptr<common::MarketAnalysisCallBacker>) override
     {
         return record("strength", id, b, e);
     }
@@ -93,9 +102,11 @@ StrengthAnalysis Strength(uint32_t date, int up, int down)
     return s;
 }
 
-template <class Diagram> std::unique_ptr<Diagram> Make(RecordingWrapper& wrapper, const char* title, RECT rect)
+template <class Diagram>
+std::unique_ptr<Diagram> Make(RecordingWrapper& wrapper, const char* title, RECT rect)
 {
-    auto diagram = std::make_unique<Diagram>(std::shared_ptr<IMarketAnalysisWrapper>(&wrapper, [](IMarketAnalysisWrapper*) {}));
+    auto diagram = std::make_unique<Diagram>(
+        std::shared_ptr<IMarketAnalysisWrapper>(&wrapper, [](IMarketAnalysisWrapper*) {}));
     CDrawBaseParam param;
     param.SetString("title", title);
     diagram->Create(&param);
@@ -103,7 +114,10 @@ template <class Diagram> std::unique_ptr<Diagram> Make(RecordingWrapper& wrapper
     return diagram;
 }
 
-double Top(CDrawMarketAnalysisBase& d) { return d.Axis().GetYAxisLabel(d.Axis().GetYLabelCount() - 1).value; }
+double Top(CDrawMarketAnalysisBase& d)
+{
+    return d.Axis().GetYAxisLabel(d.Axis().GetYLabelCount() - 1).value;
+}
 const common::Result kOk = common::Result::ok();
 
 } // namespace
@@ -229,7 +243,8 @@ TEST(MarketAnalysisDiagramTest, StrengthLabelsAxisAndCrossedDates)
     EXPECT_EQ(wrapper.requests[0].second, 20240530ULL * 1000000000ULL);
 
     // Two days: labels 0 and 1 are written.
-    strength->onHistoryStrengthAnalysis(0, kOk, {Strength(20240603, 1, 1), Strength(20240604, 2, 2)});
+    strength->onHistoryStrengthAnalysis(0, kOk,
+                                        {Strength(20240603, 1, 1), Strength(20240604, 2, 2)});
     EXPECT_EQ(strength->Axis().GetXAxisLabel(0).flag, 0);
     EXPECT_EQ(strength->Axis().GetXAxisLabel(1).flag, 0);
 }
@@ -280,10 +295,13 @@ TEST(MarketDiagramBaseTest, HoverTipSidesAndLayerNotice)
     DeleteObject(left);
     const int cursor = int(series.left + trend->Axis().GetXLabelWidth() * trend->HoverIndex());
     EXPECT_EQ(trend->TipLeft(), cursor + 5) << "right of the line";
-    trend->MouseMove(0, POINT{series.right + 3, y}, nullptr); // the hover band reaches 5 pixels past the plot
+    trend->MouseMove(0, POINT{series.right + 3, y},
+                     nullptr); // the hover band reaches 5 pixels past the plot
     HBITMAP right = paintCase(600, 300, [&](HDC dc) { trend->Draw(dc); });
     DeleteObject(right);
-    EXPECT_LT(trend->TipLeft(), int(series.left + trend->Axis().GetXLabelWidth() * trend->HoverIndex())) << "flipped left";
+    EXPECT_LT(trend->TipLeft(),
+              int(series.left + trend->Axis().GetXLabelWidth() * trend->HoverIndex()))
+        << "flipped left";
     EXPECT_EQ(trend->HoverIndex(), 240);
 
     // A click in the other diagram drops this one's hover.
@@ -300,7 +318,9 @@ TEST(MarketDiagramBaseTest, HelpIconOpensThePageOfTheTitle)
     std::filesystem::create_directories(folder);
     std::ofstream(folder + "/trend.html") << "<html></html>";
     std::string opened;
-    SetHelpPageOpener([&](HWND, const std::string& title, const std::string& path) { opened = title + "|" + path; });
+    SetHelpPageOpener([&](HWND, const std::string& title, const std::string& path) {
+        opened = title + "|" + path;
+    });
     RecordingWrapper wrapper;
     auto trend = Make<CDrawMarketTrend>(wrapper, "涨跌趋势", RECT{0, 0, 600, 300});
     HBITMAP picture = paintCase(600, 300, [&](HDC dc) { trend->Draw(dc); }); // places the icon
@@ -314,7 +334,8 @@ TEST(MarketDiagramBaseTest, HelpIconOpensThePageOfTheTitle)
     picture = paintCase(700, 300, [&](HDC dc) { strength->Draw(dc); });
     DeleteObject(picture);
     const RECT other = strength->HelpRect();
-    strength->MouseDown(0, POINT{(other.left + other.right) / 2, (other.top + other.bottom) / 2}, nullptr);
+    strength->MouseDown(0, POINT{(other.left + other.right) / 2, (other.top + other.bottom) / 2},
+                        nullptr);
     EXPECT_TRUE(opened.empty());
     SetHelpPageOpener(nullptr);
 }
@@ -333,9 +354,13 @@ TEST(DatePickerTest, OnlyPastTradingDaysAreTaken)
     Owner owner;
     CDatePickerCtrl picker(20240604, &owner, "涨跌趋势", 0x121212);
     picker.today = [] { return int(kToday); };
-    picker.isTradingDay = [](int date) { return date != 20240601 && date != 20240602; }; // a weekend
+    picker.isTradingDay = [](int date) {
+        return date != 20240601 && date != 20240602;
+    }; // a weekend
     std::vector<std::string> informed;
-    picker.inform = [&](HWND, const std::string& text, const std::string& caption) { informed.push_back(text + "|" + caption); };
+    picker.inform = [&](HWND, const std::string& text, const std::string& caption) {
+        informed.push_back(text + "|" + caption);
+    };
     picker.ChooseDay(20240601); // a Saturday
     EXPECT_EQ(informed, std::vector<std::string>{"非交易日期|涨跌趋势"});
     EXPECT_EQ(picker.GetDate(), 20240604);
@@ -365,7 +390,8 @@ public:
             RegisterClass(&wc);
             registered = true;
         }
-        CreateEx(0, "MarketDiagramsTestHost", "host", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr, 0);
+        CreateEx(0, "MarketDiagramsTestHost", "host", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400,
+                 nullptr, 0);
     }
     ~HostWindow() override { DestroyWindow(); }
 };
@@ -380,7 +406,8 @@ bool DayPoint(HWND calendar, int day, POINT& point)
             MCHITTESTINFO info;
             info.pt = POINT{x, y};
             const UINT hit = UINT(::SendMessage(calendar, MCM_HITTEST, 0, LPARAM(&info)));
-            if (hit == MCHT_CALENDARDATE && info.st.wYear * 10000 + info.st.wMonth * 100 + info.st.wDay == day) {
+            if (hit == MCHT_CALENDARDATE &&
+                info.st.wYear * 10000 + info.st.wMonth * 100 + info.st.wDay == day) {
                 point = info.pt;
                 return true;
             }
@@ -397,7 +424,9 @@ TEST(DatePickerTest, ClickedDayInTheCalendarReachesTheOwner)
     picker.today = [] { return int(kToday); };
     picker.isTradingDay = [](int date) { return date != 20240601 && date != 20240602; };
     std::vector<std::string> informed;
-    picker.inform = [&](HWND, const std::string& text, const std::string&) { informed.push_back(text); };
+    picker.inform = [&](HWND, const std::string& text, const std::string&) {
+        informed.push_back(text);
+    };
     ASSERT_TRUE(picker.CreateChild(host.m_hWnd));
     ::MoveWindow(picker.m_hWnd, 400, 10, 80, 22, TRUE);
     ::SendMessage(picker.m_hWnd, CDatePickerCtrl::kMoveCalendar, 480, 32);
@@ -414,7 +443,8 @@ TEST(DatePickerTest, ClickedDayInTheCalendarReachesTheOwner)
         ::SendMessage(calendar, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
         return true;
     };
-    ASSERT_TRUE(click(20240630)); // the last row of the month is reachable; a future day closes the calendar
+    ASSERT_TRUE(click(
+        20240630)); // the last row of the month is reachable; a future day closes the calendar
     EXPECT_FALSE(picker.CalendarShown());
     EXPECT_TRUE(informed.empty());
     ::SendMessage(picker.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
@@ -446,7 +476,8 @@ TEST(MarketDiagramPictures, EachDiagram)
     record.time = At(kToday, 1000);
     record.riseCount = 2301;
     record.fallCount = 1780;
-    record.rangeCounts = {12, 5, 20, 60, 150, 310, 520, 640, 380, 104, 80, 420, 560, 390, 210, 70, 30, 10, 4, 6};
+    record.rangeCounts = {12, 5,   20,  60,  150, 310, 520, 640, 380, 104,
+                          80, 420, 560, 390, 210, 70,  30,  10,  4,   6};
     distribution->onDistributionOfFluctuations(0, kOk, record);
     picture = paintCase(600, 300, [&](HDC dc) { distribution->Draw(dc); });
     EXPECT_TRUE(matchesGolden(picture, "market_distribution"));

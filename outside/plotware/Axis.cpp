@@ -22,7 +22,10 @@ const AxisLabel& EmptyLabel()
 
 } // namespace
 
-CAxis::CAxis(AxisOptions options) : m_options(std::move(options)) { SetYAsixByLimitValue(0, 100, 5, nullptr); }
+CAxis::CAxis(AxisOptions options) : m_options(std::move(options))
+{
+    SetYAsixByLimitValue(0, 100, 5, nullptr);
+}
 
 HFONT CAxis::Font()
 {
@@ -123,7 +126,10 @@ double CAxis::ValueToY(double value) const
     return double(m_series.bottom) - part * double(m_series.bottom - m_series.top);
 }
 
-double CAxis::IndexToX(int index) const { return double(m_series.left) + GetXLabelWidth() * double(index); }
+double CAxis::IndexToX(int index) const
+{
+    return double(m_series.left) + GetXLabelWidth() * double(index);
+}
 
 void CAxis::Draw(CDC* dc)
 {

@@ -6,7 +6,10 @@
 namespace plotware {
 
 namespace {
-double Finite(double value) { return std::isfinite(value) ? value : 0.0; }
+double Finite(double value)
+{
+    return std::isfinite(value) ? value : 0.0;
+}
 
 // Clips to the plotting rectangle for the length of a series' drawing.
 class SeriesClip {
@@ -30,7 +33,10 @@ void Series::SetValues(std::vector<double> values)
     m_values = std::move(values);
 }
 
-void Series::PushValue(double value) { m_values.push_back(Finite(value)); }
+void Series::PushValue(double value)
+{
+    m_values.push_back(Finite(value));
+}
 
 void Series::UpdateValue(double value, int index)
 {
@@ -67,15 +73,22 @@ void CLineSeries::Draw(CDC* dc)
     const int count = std::min<int>(int(m_values.size()), std::max(1, m_axis->GetXLabelCount()));
     std::vector<POINT> points;
     for (int i = 0; i < count; ++i)
-        points.push_back(POINT{int(m_axis->IndexToX(i)), int(m_axis->ValueToY(m_values[size_t(i)]))});
+        points.push_back(
+            POINT{int(m_axis->IndexToX(i)), int(m_axis->ValueToY(m_values[size_t(i)]))});
     if (points.size() == 1)
         points.push_back(points.front());
     Polyline(dc->m_hDC, points.data(), int(points.size()));
     dc->SelectObject(old);
 }
 
-double CColumnSeries::GetColumnWidth() const { return m_axis ? m_axis->GetXLabelWidth() * m_options.width : 0; }
-double CColumnSeries::GetOffset() const { return m_axis ? m_axis->GetXLabelWidth() * m_options.offset : 0; }
+double CColumnSeries::GetColumnWidth() const
+{
+    return m_axis ? m_axis->GetXLabelWidth() * m_options.width : 0;
+}
+double CColumnSeries::GetOffset() const
+{
+    return m_axis ? m_axis->GetXLabelWidth() * m_options.offset : 0;
+}
 
 void CColumnSeries::Draw(CDC* dc)
 {
@@ -89,11 +102,13 @@ void CColumnSeries::Draw(CDC* dc)
         const double value = m_values[size_t(i)];
         const COLORREF colour = m_options.color ? m_options.color(i) : m_colour;
         const int left = int(m_axis->IndexToX(i) + GetOffset());
-        const int right = std::max(left + 1, int(m_axis->IndexToX(i) + GetOffset() + GetColumnWidth()));
+        const int right =
+            std::max(left + 1, int(m_axis->IndexToX(i) + GetOffset() + GetColumnWidth()));
         const int top = int(m_axis->ValueToY(value));
         dc->FillSolidRect(left, top, right - left, r.bottom - top, colour);
         if (m_options.showValue) {
-            const std::string text = m_options.valueText ? m_options.valueText(value) : std::to_string(int(value));
+            const std::string text =
+                m_options.valueText ? m_options.valueText(value) : std::to_string(int(value));
             const COLORREF oldText = dc->SetTextColor(colour);
             RECT box{left - 10, top - 18, right + 10, top - 1};
             if (box.top < r.top) // written inside the column when there is no room above it

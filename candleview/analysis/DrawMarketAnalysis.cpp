@@ -179,29 +179,32 @@ void CDrawMarketAnalysis::ShowPickers(CDC* dc)
 
 void CDrawMarketAnalysis::RequestData()
 {
-    std::lock_guard<std::mutex> guard(m_requestMutex);
-    if (m_date < m_begin)
-        return;
-    if (m_requestId >= 0)
-        m_wrapper->cancelStrengthAnalysisRequest(m_requestId);
-    m_requestId = -1;
-    if (m_begin == 0 || m_date == 0)
-        return;
-    m_requestId = m_wrapper->generateRequestID();
-    if (!m_wrapper
-             ->requestStrengthAnalysis(m_requestId, m_begin * 1000000000ULL, m_date * 1000000000ULL,
-                                       m_relay)
+    {
+        std::lock_guard<std::mutex> guard(m_requestMutex);
+        if (m_date < m_begin)
+            return;
+    }
+    CancelRequest();
+    int id = -1;
+    uint64_t begin = 0, end = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_requestMutex);
+        if (m_begin == 0 || m_date == 0)
+            return;
+        id = m_requestId = m_wrapper->generateRequestID();
+        begin = m_begin;
+        end = m_date;
+    }
+    if (!m_wrapper->requestStrengthAnalysis(id, begin * 1000000000ULL, end * 1000000000ULL, m_relay)
              .success)
-        m_requestId = -1;
+        ForgetRequestId(id);
 }
 
 void CDrawMarketAnalysis::CancelRequest()
 {
-    std::lock_guard<std::mutex> guard(m_requestMutex);
-    if (m_requestId >= 0) {
-        m_wrapper->cancelStrengthAnalysisRequest(m_requestId);
-        m_requestId = -1;
-    }
+    const int id = TakeRequestId();
+    if (id >= 0)
+        m_wrapper->cancelStrengthAnalysisRequest(id);
 }
 
 void CDrawMarketAnalysis::SetValueAxis(double largest)

@@ -97,6 +97,21 @@ CDrawMarketAnalysisBase::~CDrawMarketAnalysisBase()
     DeleteObject(m_titleFont);
 }
 
+int CDrawMarketAnalysisBase::TakeRequestId()
+{
+    std::lock_guard<std::mutex> guard(m_requestMutex);
+    const int id = m_requestId;
+    m_requestId = -1;
+    return id;
+}
+
+void CDrawMarketAnalysisBase::ForgetRequestId(int id)
+{
+    std::lock_guard<std::mutex> guard(m_requestMutex);
+    if (m_requestId == id)
+        m_requestId = -1;
+}
+
 void CDrawMarketAnalysisBase::StopAnswers()
 {
     m_relay->clearTarget(); // waits for an answer in flight

@@ -77,6 +77,12 @@ protected:
     // First in every derived destructor: no answer reaches the diagram from here on, and its
     // own request ends (only its own: the other diagrams' requests stay).
     void StopAnswers();
+    // The request id is kept under the request mutex, but the wrapper is asked without it:
+    // the service's servers deliver under their own locks into this diagram, which takes the
+    // request mutex to check the id. TakeRequestId empties the id and returns what it was;
+    // ForgetRequestId empties it only while it is still the given one.
+    int TakeRequestId();
+    void ForgetRequestId(int id);
     void InvalidateAll();
     void InvalidateChart();
     // Paints a text box blended at 180 of 255 at (x, y).

@@ -71,26 +71,25 @@ void CDrawMarketTrend::SetValueAxis(double largest)
 
 void CDrawMarketTrend::RequestData()
 {
-    std::lock_guard<std::mutex> guard(m_requestMutex);
-    if (m_requestId >= 0) {
-        m_wrapper->cancelTrendOfFluctuationsRequest(m_requestId);
-        m_requestId = -1;
+    CancelRequest();
+    int id = -1;
+    uint64_t date = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_requestMutex);
+        if (m_date == 0)
+            return;
+        id = m_requestId = m_wrapper->generateRequestID();
+        date = m_date;
     }
-    if (m_date == 0)
-        return;
-    m_requestId = m_wrapper->generateRequestID();
-    if (!m_wrapper->requestTrendOfFluctuations(m_requestId, m_date * 1000000000ULL, m_relay)
-             .success)
-        m_requestId = -1;
+    if (!m_wrapper->requestTrendOfFluctuations(id, date * 1000000000ULL, m_relay).success)
+        ForgetRequestId(id);
 }
 
 void CDrawMarketTrend::CancelRequest()
 {
-    std::lock_guard<std::mutex> guard(m_requestMutex);
-    if (m_requestId >= 0) {
-        m_wrapper->cancelTrendOfFluctuationsRequest(m_requestId);
-        m_requestId = -1;
-    }
+    const int id = TakeRequestId();
+    if (id >= 0)
+        m_wrapper->cancelTrendOfFluctuationsRequest(id);
 }
 
 BOOL CDrawMarketTrend::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message)

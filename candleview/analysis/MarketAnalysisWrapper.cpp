@@ -26,6 +26,65 @@ MarketAnalysisWrapperServices WithDefaults(MarketAnalysisWrapperServices service
     return services;
 }
 
+using StopCall = MarketAnalysisWrapper::StopCall;
+using Kind = MarketAnalysisWrapper::Kind;
+
+StopCall UnsubscribeOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Distribution:
+        return [](IMarketAnalysis& s, int i) { return s.unsubscribeDistributionOfFluctuations(i); };
+    case Kind::Trend:
+        return [](IMarketAnalysis& s, int i) { return s.unsubscribeTrendOfFluctuations(i); };
+    case Kind::Strength:
+        break;
+    }
+    return [](IMarketAnalysis& s, int i) { return s.unsubscribeStrengthAnalysis(i); };
+}
+
+StopCall CancelOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Distribution:
+        return
+            [](IMarketAnalysis& s, int i) { return s.cancelDistributionOfFluctuationsRequest(i); };
+    case Kind::Trend:
+        return [](IMarketAnalysis& s, int i) { return s.cancelTrendOfFluctuationsRequest(i); };
+    case Kind::Strength:
+        break;
+    }
+    return [](IMarketAnalysis& s, int i) { return s.cancelStrengthAnalysisRequest(i); };
+}
+
+common::Result Subscribe(IMarketAnalysis& service, Kind kind, int id,
+                         const std::shared_ptr<common::MarketAnalysisCallBacker>& self)
+{
+    switch (kind) {
+    case Kind::Distribution:
+        return service.subscribeDistributionOfFluctuations(id, self);
+    case Kind::Trend:
+        return service.subscribeTrendOfFluctuations(id, self);
+    case Kind::Strength:
+        break;
+    }
+    return service.subscribeStrengthAnalysis(id, self);
+}
+
+common::Result AskHistory(IMarketAnalysis& service, Kind kind, int id, uint64_t first,
+                          uint64_t second,
+                          const std::shared_ptr<common::MarketAnalysisCallBacker>& self)
+{
+    switch (kind) {
+    case Kind::Distribution:
+        return service.requestDistributionOfFluctuation(id, int64_t(first), self);
+    case Kind::Trend:
+        return service.requestTrendOfFluctuations(id, int64_t(first), self);
+    case Kind::Strength:
+        break;
+    }
+    return service.requestStrengthAnalysis(id, int64_t(first), int64_t(second), self);
+}
+
 } // namespace
 
 uint64_t TimeToDateTimeNumber(const std::tm& local)
@@ -70,73 +129,69 @@ common::Result
 MarketAnalysisWrapper::request(Kind kind, int id, uint64_t first, uint64_t second,
                                std::shared_ptr<common::MarketAnalysisCallBacker> callback)
 {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    if (m_requests.count(id))
-        return common::Result::fail("duplicate request id");
-    IMarketAnalysis* service = m_services.service();
-    if (!service)
-        return common::Result::fail("no market-analysis service");
     const std::shared_ptr<common::MarketAnalysisCallBacker> self = shared_from_this();
-    common::Result result = Succeeded();
-    // The strength analysis is today's by its end and needs history by its begin.
-    const uint64_t todayTest = kind == Kind::Strength ? second : first;
-    if (DateOf(todayTest) == m_services.serverDate()) {
-        const int serviceId = service->generateRequestID();
-        StopCall unsubscribe;
-        switch (kind) {
-        case Kind::Distribution:
-            result = service->subscribeDistributionOfFluctuations(serviceId, self);
-            unsubscribe = [](IMarketAnalysis& s, int i) {
-                return s.unsubscribeDistributionOfFluctuations(i);
-            };
-            break;
-        case Kind::Trend:
-            result = service->subscribeTrendOfFluctuations(serviceId, self);
-            unsubscribe = [](IMarketAnalysis& s, int i) {
-                return s.unsubscribeTrendOfFluctuations(i);
-            };
-            break;
-        case Kind::Strength:
-            result = service->subscribeStrengthAnalysis(serviceId, self);
-            unsubscribe = [](IMarketAnalysis& s, int i) {
-                return s.unsubscribeStrengthAnalysis(i);
-            };
-            break;
+    IMarketAnalysis* service = nullptr;
+    int subscriptionId = -1, historyId = -1;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        if (m_requests.count(id))
+            return common::Result::fail("duplicate request id");
+        service = m_services.service();
+        if (!service)
+            return common::Result::fail("no market-analysis service");
+        // The strength analysis is today's by its end and needs history by its begin.
+        const uint64_t todayTest = kind == Kind::Strength ? second : first;
+        const bool subscribe = DateOf(todayTest) == m_services.serverDate();
+        const bool history = IsHistoryNeeded(first);
+        if (!subscribe && !history)
+            return Succeeded();
+        // Both roads are entered before the service is asked, and the service is asked
+        // without the wrapper's mutex: its servers deliver under their own locks into this
+        // wrapper, so holding ours across their calls would order the locks both ways. An
+        // answer that comes at once finds its sink; a push finds its history still to come.
+        Record& record = m_requests[id];
+        if (subscribe) {
+            subscriptionId = service->generateRequestID();
+            m_sinks[subscriptionId] = Sink{callback, false};
+            m_owners[subscriptionId] = id;
+            record.subscriptionId = subscriptionId;
+            record.unsubscribe = UnsubscribeOf(kind);
         }
-        if (!result.success)
+        if (history) {
+            historyId = service->generateRequestID();
+            m_sinks[historyId] = Sink{callback, false};
+            m_owners[historyId] = id;
+            record.historyId = historyId;
+            record.cancel = CancelOf(kind);
+        }
+    }
+    common::Result result = Succeeded();
+    if (subscriptionId != -1) {
+        result = Subscribe(*service, kind, subscriptionId, self);
+        if (!result.success) {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            forgetLocked(subscriptionId);
+            if (historyId != -1)
+                forgetLocked(historyId);
+            dropHeldLocked(id);
+            m_requests.erase(id);
             return result;
-        m_sinks[serviceId] = Sink{callback, false};
-        m_owners[serviceId] = id;
-        Record& record = m_requests[id];
-        record.subscriptionId = serviceId;
-        record.unsubscribe = unsubscribe;
+        }
     }
-    if (!IsHistoryNeeded(first))
+    if (historyId == -1)
         return result;
-    const int serviceId = service->generateRequestID();
-    StopCall cancel;
-    switch (kind) {
-    case Kind::Distribution:
-        result = service->requestDistributionOfFluctuation(serviceId, int64_t(first), self);
-        cancel = [](IMarketAnalysis& s, int i) {
-            return s.cancelDistributionOfFluctuationsRequest(i);
-        };
-        break;
-    case Kind::Trend:
-        result = service->requestTrendOfFluctuations(serviceId, int64_t(first), self);
-        cancel = [](IMarketAnalysis& s, int i) { return s.cancelTrendOfFluctuationsRequest(i); };
-        break;
-    case Kind::Strength:
-        result = service->requestStrengthAnalysis(serviceId, int64_t(first), int64_t(second), self);
-        cancel = [](IMarketAnalysis& s, int i) { return s.cancelStrengthAnalysisRequest(i); };
-        break;
-    }
-    if (result.success) {
-        m_sinks[serviceId] = Sink{callback, false};
-        m_owners[serviceId] = id;
-        Record& record = m_requests[id];
-        record.historyId = serviceId;
-        record.cancel = cancel;
+    result = AskHistory(*service, kind, historyId, first, second, self);
+    if (!result.success) {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        forgetLocked(historyId);
+        dropHeldLocked(id);
+        auto record = m_requests.find(id);
+        if (record != m_requests.end()) {
+            record->second.historyId = -1;
+            record->second.cancel = nullptr;
+            if (record->second.subscriptionId == -1)
+                m_requests.erase(record);
+        }
     }
     return result;
 }
@@ -164,6 +219,12 @@ void MarketAnalysisWrapper::forgetLocked(int serviceId)
 {
     m_owners.erase(serviceId);
     m_sinks.erase(serviceId);
+}
+
+void MarketAnalysisWrapper::dropHeldLocked(int caller)
+{
+    m_heldTrends.erase(caller);
+    m_heldStrength.erase(caller);
 }
 
 void MarketAnalysisWrapper::runStops(const std::vector<PendingStop>& stops)
@@ -197,8 +258,7 @@ common::Result MarketAnalysisWrapper::cancel(int id)
             }
             m_requests.erase(found);
         }
-        m_heldTrends.erase(id);
-        m_heldStrength.erase(id);
+        dropHeldLocked(id);
     }
     // Outside the mutex: the service's cancel waits for a delivery in progress, and that
     // delivery may be waiting for the mutex.

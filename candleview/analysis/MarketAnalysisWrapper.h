@@ -96,9 +96,11 @@ public:
     size_t RequestCount();
     size_t SinkCount();
 
-private:
+    // The three kinds of request and how one of their service ids is stopped.
     enum class Kind { Distribution, Trend, Strength };
     using StopCall = std::function<common::Result(IMarketAnalysis&, int)>;
+
+private:
     struct Record {
         int historyId = -1;
         int subscriptionId = -1;
@@ -119,6 +121,7 @@ private:
     common::Result cancel(int id);
     bool IsHistoryNeeded(uint64_t dateTime) const;
     void forgetLocked(int serviceId);
+    void dropHeldLocked(int caller);
     void runStops(const std::vector<PendingStop>& stops);
     // The sink of a service id and its caller id; false when the answer reaches nobody.
     bool sinkOf(int serviceId, std::shared_ptr<common::MarketAnalysisCallBacker>& callback,

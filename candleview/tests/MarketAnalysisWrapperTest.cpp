@@ -77,6 +77,7 @@ public:
     std::map<std::string, int> idOf;
     bool failSubscribe = false;
     std::function<void(int)> duringStop;
+    std::function<void(const std::string&, int, PtrMarketAnalysisCallBacker)> duringStart;
     int next = 100;
 
 private:
@@ -86,6 +87,8 @@ private:
         calls.push_back(what);
         callbacks[id] = c;
         idOf[what] = id;
+        if (duringStart)
+            duringStart(what, id, c);
         return fail ? common::Result::fail("refused") : common::Result::ok();
     }
     common::Result stop(const std::string& what, int id)
@@ -345,6 +348,39 @@ TEST_F(MarketAnalysisWrapperTest, CancelWaitingForADeliveryDoesNotHoldTheTables)
     };
     EXPECT_TRUE(wrapper->cancelTrendOfFluctuationsRequest(1).success);
     EXPECT_TRUE(delivered);
+}
+
+TEST_F(MarketAnalysisWrapperTest, AnswersDuringTheServiceCallsAreHandedOn)
+{
+    // The service's servers deliver on their own threads under their own locks, even while the
+    // wrapper is still asking; the wrapper must not hold its tables across the asking.
+    int live = -1;
+    service.duringStart = [&](const std::string& what, int id, PtrMarketAnalysisCallBacker sink) {
+        std::thread socket([&] {
+            if (what == "subscribe trend") {
+                live = id;
+                sink->onRealTimeTrendOfFluctuations(id, common::Result::ok(), Trend(931, 2));
+            } else {
+                sink->onHistoryTrendOfFluctuations(id, common::Result::ok(), {Trend(930, 1)});
+                sink->onRealTimeTrendOfFluctuations(live, common::Result::ok(), Trend(932, 3));
+            }
+        });
+        socket.join(); // would never return if the request held the wrapper's mutex
+    };
+    ASSERT_TRUE(wrapper->requestTrendOfFluctuations(7, Day(kToday), receiver).success);
+    // The push that came before the history waited for it and follows it; the later one went on.
+    ASSERT_EQ(receiver->histories.size(), 1u);
+    ASSERT_EQ(receiver->histories[0].size(), 2u);
+    EXPECT_EQ(receiver->histories[0][1].limitUpCount, 2);
+    ASSERT_EQ(receiver->pushes.size(), 1u);
+    EXPECT_EQ(receiver->pushes[0].limitUpCount, 3);
+    EXPECT_EQ(receiver->ids, (std::vector<int>{7, 7}));
+    // A refused subscription leaves nothing behind.
+    service.duringStart = nullptr;
+    service.failSubscribe = true;
+    EXPECT_FALSE(wrapper->requestTrendOfFluctuations(8, Day(kToday), receiver).success);
+    EXPECT_EQ(wrapper->RequestCount(), 1u);
+    EXPECT_EQ(wrapper->SinkCount(), 2u);
 }
 
 TEST(MarketAnalysisRelayTest, ClearedRelayForwardsNothing)

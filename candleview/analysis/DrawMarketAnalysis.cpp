@@ -202,9 +202,7 @@ void CDrawMarketAnalysis::RequestData()
 
 void CDrawMarketAnalysis::CancelRequest()
 {
-    const int id = TakeRequestId();
-    if (id >= 0)
-        m_wrapper->cancelStrengthAnalysisRequest(id);
+    CancelWith([this](int id) { return m_wrapper->cancelStrengthAnalysisRequest(id); });
 }
 
 void CDrawMarketAnalysis::SetValueAxis(double largest)

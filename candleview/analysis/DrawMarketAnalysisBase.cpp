@@ -112,6 +112,29 @@ void CDrawMarketAnalysisBase::ForgetRequestId(int id)
         m_requestId = -1;
 }
 
+void CDrawMarketAnalysisBase::CancelWith(const std::function<common::Result(int id)>& cancel)
+{
+    const int id = TakeRequestId();
+    if (id >= 0)
+        cancel(id);
+}
+
+void CDrawMarketAnalysisBase::AskWith(
+    const std::function<common::Result(int id, uint64_t dateTime)>& ask)
+{
+    int id = -1;
+    uint64_t date = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_requestMutex);
+        if (m_date == 0)
+            return;
+        id = m_requestId = m_wrapper->generateRequestID();
+        date = m_date;
+    }
+    if (!ask(id, date * 1000000000ULL).success)
+        ForgetRequestId(id);
+}
+
 void CDrawMarketAnalysisBase::StopAnswers()
 {
     m_relay->clearTarget(); // waits for an answer in flight

@@ -9,6 +9,7 @@
 // diagram under its own mutex.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -83,6 +84,10 @@ protected:
     // ForgetRequestId empties it only while it is still the given one.
     int TakeRequestId();
     void ForgetRequestId(int id);
+    // The one-date cycle: cancel the pending request with cancel; with a date, ask for a new
+    // one with ask (the new id and the date as yyyyMMdd000000000).
+    void CancelWith(const std::function<common::Result(int id)>& cancel);
+    void AskWith(const std::function<common::Result(int id, uint64_t dateTime)>& ask);
     void InvalidateAll();
     void InvalidateChart();
     // Paints a text box blended at 180 of 255 at (x, y).

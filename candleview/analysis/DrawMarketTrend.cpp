@@ -72,24 +72,14 @@ void CDrawMarketTrend::SetValueAxis(double largest)
 void CDrawMarketTrend::RequestData()
 {
     CancelRequest();
-    int id = -1;
-    uint64_t date = 0;
-    {
-        std::lock_guard<std::mutex> guard(m_requestMutex);
-        if (m_date == 0)
-            return;
-        id = m_requestId = m_wrapper->generateRequestID();
-        date = m_date;
-    }
-    if (!m_wrapper->requestTrendOfFluctuations(id, date * 1000000000ULL, m_relay).success)
-        ForgetRequestId(id);
+    AskWith([this](int id, uint64_t dateTime) {
+        return m_wrapper->requestTrendOfFluctuations(id, dateTime, m_relay);
+    });
 }
 
 void CDrawMarketTrend::CancelRequest()
 {
-    const int id = TakeRequestId();
-    if (id >= 0)
-        m_wrapper->cancelTrendOfFluctuationsRequest(id);
+    CancelWith([this](int id) { return m_wrapper->cancelTrendOfFluctuationsRequest(id); });
 }
 
 BOOL CDrawMarketTrend::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message)

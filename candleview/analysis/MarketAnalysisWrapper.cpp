@@ -396,8 +396,10 @@ void MarketAnalysisWrapper::onHistoryStrengthAnalysis(int id, const common::Resu
                    });
 }
 
-void MarketAnalysisWrapper::onRealTimeTrendOfFluctuations(int id, const common::Result& result,
-                                                          const TrendOfFluctuations& data)
+template <class Item, class Hold, class Deliver>
+void MarketAnalysisWrapper::deliverPush(int id, const common::Result& result, const Item& data,
+                                        std::map<int, std::vector<Item>>& heldPushes, Hold hold,
+                                        Deliver deliver)
 {
     if (!result.success)
         return;
@@ -408,38 +410,44 @@ void MarketAnalysisWrapper::onRealTimeTrendOfFluctuations(int id, const common::
         if (!sinkOf(id, callback, caller))
             return;
         if (historyPendingLocked(caller)) {
-            std::vector<TrendOfFluctuations>& held = m_heldTrends[caller];
+            hold(heldPushes[caller]);
+            return;
+        }
+    }
+    deliver(*callback, caller);
+}
+
+void MarketAnalysisWrapper::onRealTimeTrendOfFluctuations(int id, const common::Result& result,
+                                                          const TrendOfFluctuations& data)
+{
+    deliverPush(
+        id, result, data, m_heldTrends,
+        [&](std::vector<TrendOfFluctuations>& held) {
             if (held.empty() || data.time > held.back().time)
                 held.push_back(data);
             else if (data.time == held.back().time)
                 held.back() = data;
-            return; // an earlier push is dropped
-        }
-    }
-    callback->onRealTimeTrendOfFluctuations(caller, result, data);
+            // an earlier push is dropped
+        },
+        [&](common::MarketAnalysisCallBacker& callback, int caller) {
+            callback.onRealTimeTrendOfFluctuations(caller, result, data);
+        });
 }
 
 void MarketAnalysisWrapper::onRealTimeStrengthAnalysis(int id, const common::Result& result,
                                                        const StrengthAnalysis& data)
 {
-    if (!result.success)
-        return;
-    std::shared_ptr<common::MarketAnalysisCallBacker> callback;
-    int caller = -1;
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        if (!sinkOf(id, callback, caller))
-            return;
-        if (historyPendingLocked(caller)) {
-            std::vector<StrengthAnalysis>& held = m_heldStrength[caller];
+    deliverPush(
+        id, result, data, m_heldStrength,
+        [&](std::vector<StrengthAnalysis>& held) {
             if (held.empty())
                 held.push_back(data);
             else if (data.time >= held.back().time)
                 held.back() = data;
-            return;
-        }
-    }
-    callback->onRealTimeStrengthAnalysis(caller, result, data);
+        },
+        [&](common::MarketAnalysisCallBacker& callback, int caller) {
+            callback.onRealTimeStrengthAnalysis(caller, result, data);
+        });
 }
 
 } // namespace candleview::analysis

@@ -130,6 +130,10 @@ private:
     bool historyPendingLocked(int caller);
     // A history answer handed on with the caller's held pushes that are later than its last
     // record appended; from then on pushes go straight through.
+    // A push handed on, or held by the hold rule while the caller's history is still to come.
+    template <class Item, class Hold, class Deliver>
+    void deliverPush(int id, const common::Result& result, const Item& data,
+                     std::map<int, std::vector<Item>>& heldPushes, Hold hold, Deliver deliver);
     template <class Item, class Deliver>
     void deliverHistory(int id, const common::Result& result, const std::vector<Item>& data,
                         std::map<int, std::vector<Item>>& heldPushes, Deliver deliver);

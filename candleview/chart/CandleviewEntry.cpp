@@ -4,6 +4,9 @@
 #include "ChartColors.h"
 #include "DiagramFactory.h"
 #include "DrawFenShi.h"
+#include "DiagramCostDistribution.h"
+#include "DialogCostSet.h"
+#include "MarketDiagrams.h"
 #include "MultiStockPeriodMgr.h"
 #include "TechKLineMgr.h"
 #include "modhost/PluginEntry.h"
@@ -41,6 +44,15 @@ public:
 
 CCandleviewApp theApp;
 
+// The side diagrams' builders: the cost distribution beside the K-line chart with its
+// settings dialog, and the market-analysis diagrams.
+void InstallAnalysisBuilders()
+{
+    candleview::cost::InstallCostBuilder();
+    candleview::cost::InstallCostSettingsDialog();
+    candleview::analysis::InstallMarketAnalysisBuilders();
+}
+
 } // namespace
 
 // Our plug-in manager refuses a module whose InitEntity answers 0, so ready is 1 here. The
@@ -75,7 +87,8 @@ QUORVIN_PLUGIN_EXPORT void* GetDiagramInstance(const char* name)
 {
     try {
         static const bool installed =
-            (candleview::InstallTechKLineBuilder(), candleview::InstallCompositionBuilder(), true);
+            (candleview::InstallTechKLineBuilder(), candleview::InstallCompositionBuilder(),
+             InstallAnalysisBuilders(), true);
         (void)installed;
         static const bool timeshare = (candleview::InstallTimeshareBuilders(), true);
         (void)timeshare;

@@ -811,6 +811,7 @@ void CTechKLineMgr::OnLayoutNotify(UINT message, IDrawBaseParam* param)
             break;
         std::lock_guard<std::mutex> guard(dataLock);
         cursorListenerId = param->GetInt("mouse_time", 0);
+        listenerBars.reset(); // a new listener gets the bars whatever the last one had
         if (ICursorListener* listener = FindCursorListener(cursorListenerId)) {
             const int index = selectedIndex;
             if (index >= 0 && index < int(klineData.Bars().size()))
@@ -2113,6 +2114,10 @@ BOOL CTechKLineMgr::Draw(HDC target)
     FillRect(dc, &r, background);
     DeleteObject(background);
     paintFrame(dc);
+    // The companion diagram follows new bars, scrolls and zooms, not only the mouse; it
+    // recomputes only what changed.
+    if (cursorListenerId)
+        NotifyCursorListener(lastMouseX, lastMouseY);
     guard.unlock();
     BitBlt(target, r.left, r.top, r.right - r.left, r.bottom - r.top, dc, r.left, r.top, SRCCOPY);
     SelectObject(dc, old);
@@ -2739,6 +2744,17 @@ void CTechKLineMgr::NotifyCursorListener(int x, int y)
         value = float(high);
     else
         value = float(bottom - y) * perPixel + float(low);
+    const int rights = GetExRightsMode();
+    auto same = [](const common::KlineBar& a, const common::KlineBar& b) {
+        return a.time == b.time && a.high == b.high && a.low == b.low && a.close == b.close &&
+               a.volume == b.volume;
+    };
+    if (!listenerBars || listenerRights != rights || listenerBars->size() != bars.size() ||
+        !same(listenerBars->front(), bars.front()) || !same(listenerBars->back(), bars.back())) {
+        listenerBars = std::make_shared<const std::vector<common::KlineBar>>(bars);
+        listenerRights = rights;
+        listener->SetBarData(listenerBars, rights);
+    }
     listener->SetPriceScale(float(bottom), float(low), float(high), perPixel);
     listener->SetCursorPosition(time, value);
     listener->Refresh();

@@ -96,6 +96,10 @@ public:
     // The selected bar's time key and the value under the mouse.
     virtual void SetCursorPosition(uint64_t, float) {}
     virtual void Refresh() {}
+    // A copy of the chart's bars and their rights-adjustment kind, taken under the chart's data
+    // lock whenever they changed since the last hand-over; the listener keeps it as long as it
+    // likes (never a pointer into the vector the chart's task thread writes).
+    virtual void SetBarData(std::shared_ptr<const std::vector<common::KlineBar>>, int) {}
 };
 
 // The text-mark dialog: shown over the window with the current text; false when cancelled.
@@ -406,6 +410,9 @@ public:
     bool atLatestBar = true;
     int historyTime = 0, historyDate = 0;
     int cursorListenerId = 0;
+    // The bars last handed to the cursor listener (null: none yet) and their rights kind.
+    std::shared_ptr<const std::vector<common::KlineBar>> listenerBars;
+    int listenerRights = -1;
     // The opaque id other diagrams name this chart by ("message_from").
     int chartId = NextChartId();
     int watchListUpdates = 0;

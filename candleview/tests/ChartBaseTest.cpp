@@ -279,10 +279,10 @@ TEST(CandleviewEntryTest, ThePluginExportsItsEntryAndFactory)
     } rows[] = {{"Candleview", true},           {"DiagramQSZZTechKLine", true},
                 {"DiagramSpecialKLine", true},  {"DiagramFenshi", true},
                 {"DiagramNormalFenshi", true}, {"DiagramNormalKLine", true},
-                {"DiagramCostDistribution", false}, {"DiagramComposition", true},
+                {"DiagramCostDistribution", true}, {"DiagramComposition", true},
                 {"DiagramHisMemory", true},     {"DiagramSingleKLine", true},
-                {"DiagramSingleFenShi", true}, {"MarketDistribution", false},
-                {"MarketTrend", false},         {"MarketAnalysis", false}};
+                {"DiagramSingleFenShi", true}, {"MarketDistribution", true},
+                {"MarketTrend", true},         {"MarketAnalysis", true}};
     for (const auto& row : rows) {
         auto* chart = static_cast<IDrawBase*>(factory(row.name));
         EXPECT_EQ(chart != nullptr, row.built) << row.name;

@@ -283,8 +283,10 @@ QuoteServer::requestCostDistributionData(int id, const common::CostDistributionR
         if (c != '-')
             dateText += c;
     uint32_t date = 0, time = 0;
-    // A date or time that is no number would reach the server as nonsense: refused here.
-    if (!decimalText(dateText, date) || (!request.time.empty() && !decimalText(request.time, time)))
+    // A date or time that is no number would reach the server as nonsense: refused here. "-1"
+    // is the charts' time of a day, week, month or year bar: the whole day, sent as no time.
+    const bool wholeDay = request.time.empty() || request.time == "-1";
+    if (!decimalText(dateText, date) || (!wholeDay && !decimalText(request.time, time)))
         return common::Result::fail("筹码分布的日期或时间无效");
     const std::string key = CodeIdToCodeMarket(request.code);
     {

@@ -172,8 +172,20 @@ TEST_F(QuotePeerFixture, CostDistributionDateLosesItsDashes)
     EXPECT_EQ(message.level(), hqtcp::YEAR);
     EXPECT_EQ(message.fqtype(), hqtcp::QFQ);
 
+    // The time of a day bar ("-1") asks for the whole day: no time on the wire.
+    request.time = "-1";
+    ASSERT_TRUE(server->requestCostDistributionData(46, request).success);
+    ASSERT_TRUE(peer->waitForReceived(4000, 2, 2000));
+    hqtcp::CmfbByDateReq day;
+    ASSERT_TRUE(day.ParseFromString(peer->received(4000)[1].message.body));
+    EXPECT_EQ(day.time(), 0u);
+    EXPECT_EQ(day.date(), 20240605u);
+
     request.date = "2024-06-0x";
     EXPECT_FALSE(server->requestCostDistributionData(45, request).success);
+    request.date = "2024-06-05";
+    request.time = "-2";
+    EXPECT_FALSE(server->requestCostDistributionData(47, request).success);
 }
 
 TEST_F(QuotePeerFixture, PushItemWithoutSubscriberIsPassedOver)

@@ -116,16 +116,48 @@ public:
 
 class CSkinEditSB : public CSkinRecordPainter {
 public:
-    explicit CSkinEditSB(HWND window) : CSkinRecordPainter(window) {}
+    explicit CSkinEditSB(HWND window);
+    ~CSkinEditSB() override;
     const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
     // Gives an edit with WS_HSCROLL or WS_VSCROLL its skinned scroll bars (argument 0).
-    virtual void SetupScrollBars(int) {}
+    virtual void SetupScrollBars(int);
     SkinEditRecord* m_record = nullptr;
     // The text colour painted with (the record's background colours are painted as they are).
     COLORREF m_textColour = 0;
     int m_comboEdit = 0;
     int m_addressField = 0;
+
+    // ---- the painting edit (frame from the record's pictures, colours for the parent) ----
+    void SetSkinRecord(const SkinEditRecord& record, int attachMode);
+    void ApplySkin() override; // also WM_SETFONT with the record's font
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // True while the painter shows a skinned scroll bar (the parent then leaves its colours).
+    bool HasScrollBar() const;
+    // The brush the parent answers WM_CTLCOLOREDIT with (disabled or read-only: the other one).
+    HBRUSH BackgroundBrush() const;
+    void UpdateBrushes();
+    // The frame picture of the window's size; rebuilt when the size changed or when forced.
+    void BuildFrameBitmap(int force);
+    void PaintNonClient();
+    // The frame and the bars into a DC of the window's size (window coordinates).
+    void PaintNonClientInto(HDC dc);
+    std::unique_ptr<SkinEditRecord> m_ownRecord;
+    COLORREF m_normalBackground = 0, m_disabledBackground = 0, m_borderColour = 0, m_innerBorderColour = 0xFFFFFF;
+    CSkinDrawImage* m_frameNormal = nullptr;
+    CSkinDrawImage* m_frameOver = nullptr;
+    HBITMAP m_frameBitmap = nullptr;
+    int m_frameWidth = 0, m_frameHeight = 0;
+    int m_mouseOver = 0;
+    HBRUSH m_normalBrush = nullptr;
+    HBRUSH m_disabledBrush = nullptr;
 };
+
+// Enters the edit row (kind 1005) in the painter registry.
+void RegisterEditPainters();
+// A frame's answer to WM_CTLCOLOREDIT for a skinned edit without skinned scroll bars: transparent
+// text in the edit's colour and font on the edit's background brush; the fallback otherwise.
+LRESULT AnswerEditColours(HDC dc, HWND child, LRESULT fallback);
 
 class CSkinComboBoxSB : public CSkinRecordPainter {
 public:

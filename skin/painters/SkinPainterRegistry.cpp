@@ -17,6 +17,7 @@ __attribute__((constructor)) void registerPainters()
     RegisterWindowScrollBars();
     RegisterButtonPainters();
     RegisterCheckPainters();
+    RegisterEditPainters();
 }
 
 } // namespace

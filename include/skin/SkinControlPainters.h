@@ -158,15 +158,65 @@ void RegisterEditPainters();
 // A frame's answer to WM_CTLCOLOREDIT for a skinned edit without skinned scroll bars: transparent
 // text in the edit's colour and font on the edit's background brush; the fallback otherwise.
 LRESULT AnswerEditColours(HDC dc, HWND child, LRESULT fallback);
+// The frame of an edit or a combo box from a picture: 2-pixel top and bottom edges and side
+// edges of the margins' widths, tiled 1:1 from the picture's middle, corners copied, the key
+// colour left out.
+void DrawPictureFrame(HDC dc, CSkinDrawImage& picture, int width, int height, int marginLeft, int marginRight);
+
+struct SkinPaintRedirectRecord;
 
 class CSkinComboBoxSB : public CSkinRecordPainter {
 public:
-    explicit CSkinComboBoxSB(HWND window) : CSkinRecordPainter(window) {}
+    explicit CSkinComboBoxSB(HWND window);
+    ~CSkinComboBoxSB() override;
     const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
     SkinComboBoxRecord* m_record = nullptr;
     HWND m_edit = nullptr;          // the edit field, written when it is attached
     COLORREF m_textColour = 0;      // what the edit field takes over when attached
+
+    // ---- the painting combo box (frame, drop button, the list's painter) ----
+    void SetSkinRecord(const SkinComboBoxRecord& record, int attachMode);
+    void ApplySkin() override; // also WM_SETFONT with the record's font
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnPaint();
+    // The frame, background and button into the window DC (or the given DC of the window's size).
+    void PaintInto(HDC dc);
+    // Null: the window DC.
+    void DrawButton(HDC dc);
+    // Disabled, pressed while hot, hot, else normal (the normal image where one is missing).
+    CSkinDrawImage* ButtonImage() const;
+    RECT ButtonRect() const;
+    void BuildFrameBitmap(int force);
+    void AttachList(HWND list);
+    LRESULT AttachListOnceOpen(LRESULT result);
+    int Kind() const { return m_style & 0x0F; }
+    std::unique_ptr<SkinComboBoxRecord> m_ownRecord;
+    std::unique_ptr<SkinPaintRedirectRecord> m_paintRecord;
+    CSkinDrawImage* m_buttonImages[4] = {};
+    CSkinDrawImage* m_frameNormal = nullptr;
+    CSkinDrawImage* m_frameOver = nullptr;
+    COLORREF m_borderColour = 0;
+    RECT m_itemRect{};
+    int m_buttonHot = 0;
+    int m_mouseOver = 0;
+    HBITMAP m_frameBitmap = nullptr;
+    int m_frameWidth = 0, m_frameHeight = 0;
 };
+
+// The drop-down list of a combo box: skinned scroll bars and a one-pixel border.
+class CSkinComboLBox : public CSkinScroller {
+public:
+    explicit CSkinComboLBox(HWND window);
+    void ApplyColourAdjust(int, int, int) override {}
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    void PaintNonClientInto(HDC dc);
+    COLORREF m_borderColour;
+    HWND m_combo = nullptr;
+};
+
+// Enters the combo-box (1006) and drop-down list rows in the painter registry.
+void RegisterComboPainters();
 
 // The address control: its four field edits take their colour and font from it.
 class CSkinIPAddressSB : public CSkinRecordPainter {

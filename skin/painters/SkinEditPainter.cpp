@@ -51,6 +51,23 @@ void tileEdge(HDC dc, CSkinDrawImage& picture, int x, int y, int length, int bre
 
 } // namespace
 
+void DrawPictureFrame(HDC dc, CSkinDrawImage& picture, int width, int height, int marginLeft, int marginRight)
+{
+    const int pictureWidth = picture.GetWidth(), pictureHeight = picture.GetHeight();
+    // The middle part repeats; a picture without one (too narrow or too low) draws only corners.
+    const int left = std::clamp(marginLeft, 0, std::max(0, width / 2));
+    const int right = std::clamp(marginRight, 0, std::max(0, width - left));
+    const int middleWidth = pictureWidth - left - right, middleHeight = pictureHeight - 4;
+    tileEdge(dc, picture, left, 0, width - left - right, 2, true, left, 0, middleWidth);
+    tileEdge(dc, picture, left, height - 2, width - left - right, 2, true, left, pictureHeight - 2, middleWidth);
+    tileEdge(dc, picture, 0, 2, height - 4, left, false, 0, 2, middleHeight);
+    tileEdge(dc, picture, width - right, 2, height - 4, right, false, pictureWidth - right, 2, middleHeight);
+    picture.DrawTransparentPart(dc, 0, 0, 0, 0, left, 2);
+    picture.DrawTransparentPart(dc, 0, height - 2, 0, pictureHeight - 2, left, 2);
+    picture.DrawTransparentPart(dc, width - right, 0, pictureWidth - right, 0, right, 2);
+    picture.DrawTransparentPart(dc, width - right, height - 2, pictureWidth - right, pictureHeight - 2, right, 2);
+}
+
 CSkinEditSB::CSkinEditSB(HWND window) : CSkinRecordPainter(window)
 {
     m_normalBrush = HBRUSH(GetStockObject(WHITE_BRUSH));
@@ -155,20 +172,8 @@ void CSkinEditSB::BuildFrameBitmap(int force)
     HDC memory = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(memory, m_frameBitmap);
     engine->DrawParentBackground(m_window, memory, 0, 0, width, height, 255);
-    CSkinDrawImage& picture = m_mouseOver ? *m_frameOver : *m_frameNormal;
-    const int pictureWidth = picture.GetWidth(), pictureHeight = picture.GetHeight();
-    // The middle part repeats; a picture without one (too narrow or too low) draws only corners.
-    const int left = std::clamp(m_record->marginLeft, 0, std::max(0, width / 2));
-    const int right = std::clamp(m_record->marginRight, 0, std::max(0, width - left));
-    const int middleWidth = pictureWidth - left - right, middleHeight = pictureHeight - 4;
-    tileEdge(memory, picture, left, 0, width - left - right, 2, true, left, 0, middleWidth);
-    tileEdge(memory, picture, left, height - 2, width - left - right, 2, true, left, pictureHeight - 2, middleWidth);
-    tileEdge(memory, picture, 0, 2, height - 4, left, false, 0, 2, middleHeight);
-    tileEdge(memory, picture, width - right, 2, height - 4, right, false, pictureWidth - right, 2, middleHeight);
-    picture.DrawTransparentPart(memory, 0, 0, 0, 0, left, 2);
-    picture.DrawTransparentPart(memory, 0, height - 2, 0, pictureHeight - 2, left, 2);
-    picture.DrawTransparentPart(memory, width - right, 0, pictureWidth - right, 0, right, 2);
-    picture.DrawTransparentPart(memory, width - right, height - 2, pictureWidth - right, pictureHeight - 2, right, 2);
+    DrawPictureFrame(memory, m_mouseOver ? *m_frameOver : *m_frameNormal, width, height, m_record->marginLeft,
+                     m_record->marginRight);
     SelectObject(memory, old);
     DeleteDC(memory);
 }

@@ -18,6 +18,7 @@ __attribute__((constructor)) void registerPainters()
     RegisterButtonPainters();
     RegisterCheckPainters();
     RegisterEditPainters();
+    RegisterComboPainters();
 }
 
 } // namespace

@@ -342,7 +342,23 @@ public:
     SkinRecordHead* CellRecord() override;
     void InvalidateCell(const int& item) override; // the header item rectangle
     SkinHeaderRecord* m_record = nullptr;
+
+    // ---- the painting header (state images, texts or layouts, separators) ----
+    void SetSkinRecord(const SkinHeaderRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The whole client off screen into the DC.
+    void DrawHeader(HDC dc);
+    void DrawItemText(HDC dc, int item, RECT rect, COLORREF colour);
+    int HitTest(POINT point) const;
+    std::unique_ptr<SkinHeaderRecord> m_ownRecord;
+    CSkinDrawImage* m_itemImages[3] = {}; // normal, over, down
+    CSkinDrawImage* m_separator = nullptr;
+    int m_hotItem = -1;
 };
+
+// Enters the header row (kind 1009) in the painter registry.
+void RegisterHeaderPainters();
 
 class CSkinListBoxSB : public CSkinCellPainter<int> {
 public:

@@ -19,6 +19,7 @@ __attribute__((constructor)) void registerPainters()
     RegisterCheckPainters();
     RegisterEditPainters();
     RegisterComboPainters();
+    RegisterHeaderPainters();
 }
 
 } // namespace

@@ -397,7 +397,31 @@ public:
     SkinTreeRecord* m_record = nullptr;
     int m_drawnItems = 0;
     int m_alpha = -1;
+
+    // ---- the painting tree (frame and bars; with drawn items the whole client) ----
+    void SetSkinRecord(const SkinTreeRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    void DrawTree(HDC dc);
+    void PaintNonClientInto(HDC dc);
+    // The item's whole text, however long.
+    std::string ItemText(HTREEITEM item) const;
+    HTREEITEM HitItem(POINT point) const;
+    LRESULT TreeMouseMove(WPARAM wParam, LPARAM lParam);
+    LRESULT TreeLButtonDown(WPARAM wParam, LPARAM lParam);
+    LRESULT TreeLButtonDblClk(WPARAM wParam, LPARAM lParam);
+    LRESULT TreeMouseLeave(WPARAM wParam, LPARAM lParam);
+    std::unique_ptr<SkinTreeRecord> m_ownRecord;
+    CSkinDrawImage* m_background = nullptr;
+    CSkinDrawImage* m_itemImages[3] = {}; // normal, over, selected
+    CSkinDrawImage* m_expand = nullptr;
+    CSkinDrawImage* m_collapse = nullptr;
+    COLORREF m_borderColour = 0;
+    HTREEITEM m_hotTreeItem = nullptr;
 };
+
+// Enters the tree row (kind 1010) in the painter registry.
+void RegisterTreePainters();
 
 // The skinned scroll bars of any window (property "PROP_Veneer"): the scroll-bar painters fill
 // these entries; without them a window cannot be given skinned scroll bars.

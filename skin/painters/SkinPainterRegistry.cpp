@@ -20,6 +20,7 @@ __attribute__((constructor)) void registerPainters()
     RegisterEditPainters();
     RegisterComboPainters();
     RegisterHeaderPainters();
+    RegisterTreePainters();
 }
 
 } // namespace

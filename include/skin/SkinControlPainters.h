@@ -260,7 +260,25 @@ public:
     const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
     SkinTabCtrlRecord* m_record = nullptr;
     std::vector<std::pair<int, CSkinDrawImage*>> m_itemImages;
+
+    // ---- the painting tab control (tabs by side and selection, page frame, button style) ----
+    void SetSkinRecord(const SkinTabCtrlRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The whole client off screen into the DC.
+    void DrawTabs(HDC dc);
+    void DrawTabItem(HDC dc, int item, RECT rect, HIMAGELIST images, bool imageAbove);
+    void DrawPageFrame(HDC dc, const RECT& page);
+    std::unique_ptr<SkinTabCtrlRecord> m_ownRecord;
+    SkinButtonRecord m_buttonRecord;
+    COLORREF m_borderColour = 0;
+    CSkinDrawImage* m_tabImages[12] = {}; // top, bottom, left, right; normal, over, selected each
+    CSkinDrawImage* m_buttonImages[3] = {}; // normal, over, pressed
+    int m_tabsAtBottom = 0;
 };
+
+// Enters the tab-control row (kind 1013) in the painter registry.
+void RegisterTabPainters();
 
 // The pop-up menu painter's share that the engine's menu routing drives.
 class CSkinMenuSB : public CSkinBase {

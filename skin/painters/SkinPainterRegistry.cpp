@@ -21,6 +21,7 @@ __attribute__((constructor)) void registerPainters()
     RegisterComboPainters();
     RegisterHeaderPainters();
     RegisterTreePainters();
+    RegisterTabPainters();
 }
 
 } // namespace

@@ -402,7 +402,20 @@ public:
     SkinListViewRecord* m_record = nullptr;
     HWND m_header = nullptr;
     std::string m_headerSkin;
+
+    // ---- the painting list view (frame, bars, the header's painter, cell records by row) ----
+    void SetSkinRecord(const SkinListViewRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    void PaintNonClientInto(HDC dc);
+    // Cell records at the row or below move by the step (1 on insert, -1 on delete).
+    void MoveRows(int fromRow, int step);
+    std::unique_ptr<SkinListViewRecord> m_ownRecord;
+    COLORREF m_borderColour = 0;
 };
+
+// Enters the list-view row (kind 1008) in the painter registry.
+void RegisterListViewPainters();
 
 class CSkinTreeCtrlSB : public CSkinCellPainter<HTREEITEM> {
 public:

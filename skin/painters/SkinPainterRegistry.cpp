@@ -22,6 +22,7 @@ __attribute__((constructor)) void registerPainters()
     RegisterHeaderPainters();
     RegisterTreePainters();
     RegisterTabPainters();
+    RegisterListViewPainters();
 }
 
 } // namespace

@@ -194,7 +194,9 @@ void CSkinComboBoxSB::PaintInto(HDC dc)
     CSkinWndManager* engine = PeekSkinEngine();
     const int saved = SaveDC(dc);
     const RECT& item = info.rcItem;
-    if (Kind() == kDropDownList && engine && engine->m_modernSystem) {
+    // An owner-drawn list without strings draws its own item: the painter leaves the item alone.
+    const bool ownerDrawn = (m_style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) && !(m_style & CBS_HASSTRINGS);
+    if (Kind() == kDropDownList && engine && engine->m_modernSystem && !ownerDrawn) {
         // The selection's text, black on white, in the item rectangle.
         FillRect(dc, &whole, HBRUSH(GetStockObject(WHITE_BRUSH)));
         HGDIOBJ oldFont = SelectObject(dc, HFONT(SendMessageA(m_window, WM_GETFONT, 0, 0)));

@@ -108,6 +108,33 @@ TEST_F(ComboFixture, TheOpenedListGetsItsPainterAndClosingDropsTheMouseOverLook)
     EXPECT_EQ(p->m_mouseOver, 0);
 }
 
+TEST_F(ComboFixture, AnOwnerDrawnListKeepsItsOwnItemPainting)
+{
+    // The painter writes the selection's text on white only for lists of strings; an owner-drawn
+    // list without strings keeps what its owner drew in the item rectangle.
+    for (DWORD style : {DWORD(0), DWORD(CBS_OWNERDRAWFIXED)}) {
+        HWND window = combo(CBS_DROPDOWNLIST | style, 10, 10);
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        ASSERT_TRUE(GetComboBoxInfo(window, &info));
+        RECT box;
+        GetWindowRect(window, &box);
+        const int w = box.right - box.left, h = box.bottom - box.top;
+        COLORREF inside = 0;
+        HBITMAP picture = quorvin_test::paintCase(w, h, [&](HDC dc) {
+            RECT all{0, 0, w, h};
+            HBRUSH owner = CreateSolidBrush(RGB(200, 30, 30));
+            FillRect(dc, &all, owner);
+            DeleteObject(owner);
+            painter(window)->PaintInto(dc);
+            inside = GetPixel(dc, info.rcItem.right - 3, (info.rcItem.top + info.rcItem.bottom) / 2);
+        });
+        DeleteObject(picture);
+        EXPECT_EQ(inside, style ? RGB(200, 30, 30) : RGB(255, 255, 255)) << "style " << style;
+        DestroyWindow(window);
+    }
+}
+
 TEST_F(ComboFixture, KindsAsGolden)
 {
     // A drop-down list with its selection, one hovered on the button, a disabled one, and a

@@ -280,6 +280,37 @@ public:
 // Enters the tab-control row (kind 1013) in the painter registry.
 void RegisterTabPainters();
 
+// The date-time picker: the control paints its client, the painter its 2-pixel frame and the
+// drop-down button over it (none in up-down mode).
+class CSkinDateTimeSB : public CSkinRecordPainter {
+public:
+    explicit CSkinDateTimeSB(HWND window) : CSkinRecordPainter(window) {}
+    ~CSkinDateTimeSB() override;
+    void SetSkinRecord(const SkinDateTimeRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    bool UpDownMode() const;
+    // The frame and the button into a DC of the window's size (window coordinates).
+    void PaintFrameInto(HDC dc);
+    void PaintFrame();
+    void PaintDropButton(HDC dc);
+    RECT ButtonRect() const;
+    // Disabled, pressed while over the button, over it, else normal.
+    CSkinDrawImage* ButtonImage() const;
+    std::unique_ptr<SkinDateTimeRecord> m_ownRecord;
+    SkinDateTimeRecord* m_record = nullptr;
+    COLORREF m_borderColour = 0;
+    CSkinDrawImage* m_buttonImages[4] = {};
+    CSkinDrawImage* m_frameNormal = nullptr;
+    CSkinDrawImage* m_frameOver = nullptr;
+    HBITMAP m_frameBitmap = nullptr;
+    int m_overButton = 0;
+    int m_frameHover = 0;
+};
+
+// Enters the date-time picker row (kind 1018) in the painter registry.
+void RegisterDateTimePainters();
+
 // The pop-up menu painter's share that the engine's menu routing drives.
 class CSkinMenuSB : public CSkinBase {
 public:

@@ -23,6 +23,7 @@ __attribute__((constructor)) void registerPainters()
     RegisterTreePainters();
     RegisterTabPainters();
     RegisterListViewPainters();
+    RegisterDateTimePainters();
 }
 
 } // namespace

@@ -421,7 +421,23 @@ public:
     virtual void UpdateScrollInfo();
     SkinListBoxRecord* m_record = nullptr;
     int m_alpha = -1;
+
+    // ---- the painting list box (frame and bars; the items keep the control's painting) ----
+    void SetSkinRecord(const SkinListBoxRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    std::unique_ptr<SkinListBoxRecord> m_ownRecord;
+    COLORREF m_borderColour = 0;
 };
+
+// Enters the list-box row (kind 1007) in the painter registry.
+void RegisterListBoxPainters();
+
+// The non-client messages of a list whose painter draws only its frame and bars: the one-pixel
+// border in the colour for client-edge windows, the skinned bars and their presses. True when
+// the message was one of them (the answer in result).
+bool FramedListMessage(CSkinScroller& list, COLORREF border, UINT message, WPARAM wParam, LPARAM lParam,
+                       LRESULT& result);
 
 class CSkinListCtrlSB : public CSkinCellPainter<std::pair<int, int>> {
 public:

@@ -40,6 +40,52 @@ void CSkinListCtrlSB::PaintNonClientInto(HDC dc)
     DrawScrollBars(dc, 1);
 }
 
+bool FramedListMessage(CSkinScroller& list, COLORREF border, UINT message, WPARAM wParam, LPARAM lParam,
+                       LRESULT& result)
+{
+    switch (message) {
+    case WM_CREATE:
+    case SkinInitMessage:
+        result = list.OnInit(message, wParam, lParam);
+        return true;
+    case WM_NCDESTROY:
+        result = list.OnNcDestroy(wParam, lParam);
+        return true;
+    case WM_NCCALCSIZE:
+        result = list.OnNcCalcSize(wParam, lParam);
+        return true;
+    case WM_NCHITTEST:
+        result = list.OnNcHitTest(wParam, lParam);
+        return true;
+    case WM_NCMOUSEMOVE:
+        result = list.OnNcMouseMove(wParam, lParam);
+        return true;
+    case WM_NCLBUTTONUP:
+        result = list.OnLButtonUp(message, wParam, lParam);
+        return true;
+    case WM_NCMOUSELEAVE:
+        result = list.OnNcMouseLeave(wParam, lParam);
+        return true;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+        result = list.OnLButtonDown(message, wParam, lParam, 1);
+        return true;
+    case WM_NCPAINT:
+        list.EnsureInitialised();
+        if (::IsWindowVisible(list.m_window))
+            if (HDC dc = Real_GetWindowDC(list.m_window)) {
+                if (Real_GetWindowLongA(list.m_window, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)
+                    list.DrawBorder(dc, border, 0);
+                list.DrawScrollBars(dc, 1);
+                Real_ReleaseDC(list.m_window, dc);
+            }
+        result = 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CSkinListCtrlSB::MoveRows(int fromRow, int step)
 {
     std::map<std::pair<int, int>, SkinCell> moved;
@@ -55,36 +101,14 @@ void CSkinListCtrlSB::MoveRows(int fromRow, int step)
 
 LRESULT CSkinListCtrlSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    LRESULT framed = 0;
+    if (FramedListMessage(*this, m_borderColour, message, wParam, lParam, framed))
+        return framed;
     switch (message) {
-    case WM_CREATE:
-    case SkinInitMessage:
-        return OnInit(message, wParam, lParam);
     case WM_SETCURSOR:
         return ItemsSetCursor() ? 1 : CallOldProc(message, wParam, lParam);
-    case WM_NCDESTROY:
-        return OnNcDestroy(wParam, lParam);
-    case WM_NCCALCSIZE:
-        return OnNcCalcSize(wParam, lParam);
-    case WM_NCHITTEST:
-        return OnNcHitTest(wParam, lParam);
-    case WM_NCMOUSEMOVE:
-        return OnNcMouseMove(wParam, lParam);
-    case WM_NCLBUTTONUP:
-        return OnLButtonUp(message, wParam, lParam);
-    case WM_NCMOUSELEAVE:
-        return OnNcMouseLeave(wParam, lParam);
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK:
     case WM_LBUTTONDBLCLK:
         return CSkinScroller::OnLButtonDown(message, wParam, lParam, 1);
-    case WM_NCPAINT:
-        EnsureInitialised();
-        if (::IsWindowVisible(m_window))
-            if (HDC dc = Real_GetWindowDC(m_window)) {
-                PaintNonClientInto(dc);
-                Real_ReleaseDC(m_window, dc);
-            }
-        return 0;
     case LVM_INSERTITEM: {
         const LRESULT result = CallOldProc(message, wParam, lParam);
         const int count = int(CallOldProc(LVM_GETITEMCOUNT, 0, 0));

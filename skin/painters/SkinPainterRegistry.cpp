@@ -24,6 +24,7 @@ __attribute__((constructor)) void registerPainters()
     RegisterTabPainters();
     RegisterListViewPainters();
     RegisterDateTimePainters();
+    RegisterListBoxPainters();
 }
 
 } // namespace

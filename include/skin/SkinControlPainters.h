@@ -433,6 +433,10 @@ public:
 // Enters the list-box row (kind 1007) in the painter registry.
 void RegisterListBoxPainters();
 
+// The colours of such a list: its bars' strip image, and the record's border colour shifted by
+// the skin's adjustment (written to border).
+void AdjustFramedList(CSkinScroller& list, COLORREF recordBorder, int hue, int saturation, int brightness,
+                      COLORREF& border);
 // The non-client messages of a list whose painter draws only its frame and bars: the one-pixel
 // border in the colour for client-edge windows, the skinned bars and their presses. True when
 // the message was one of them (the answer in result).

@@ -101,9 +101,8 @@ void CSkinHeaderSB::DrawHeader(HDC dc)
     CSkinWndManager* engine = PeekSkinEngine();
     if (!engine || width <= 0 || height <= 0)
         return;
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP picture = engine->CreateDib24(dc, width, height);
-    HGDIOBJ old = SelectObject(memory, picture);
+    SkinOffscreen offscreen(*engine, dc, width, height);
+    HDC memory = offscreen.dc();
     engine->DrawParentBackground(m_window, memory, 0, 0, width, height, 255);
     const int* grid = m_record->border9grid;
     auto face = [&](CSkinDrawImage* image, const RECT& rect) {
@@ -141,10 +140,7 @@ void CSkinHeaderSB::DrawHeader(HDC dc)
         face(m_itemImages[kNormal], RECT{lastRight, 0, width, height});
         separator(lastRight, last);
     }
-    BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteObject(picture);
-    DeleteDC(memory);
+    offscreen.CopyTo(dc);
 }
 
 LRESULT CSkinHeaderSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -22,10 +22,7 @@ void CSkinListBoxSB::ApplyColourAdjust(int hue, int saturation, int brightness)
 {
     if (!m_record)
         return;
-    m_backImage = m_stripImageName.empty() ? nullptr : GetSkinResourceManager()->GetImage(m_stripImageName.c_str());
-    m_borderColour = m_record->borderColour;
-    if (hue || saturation || brightness)
-        m_borderColour = ShiftColorHSB(m_borderColour, hue, saturation, brightness, 0xFF00FF);
+    AdjustFramedList(*this, m_record->borderColour, hue, saturation, brightness, m_borderColour);
 }
 
 LRESULT CSkinListBoxSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

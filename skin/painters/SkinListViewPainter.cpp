@@ -27,10 +27,7 @@ void CSkinListCtrlSB::ApplyColourAdjust(int hue, int saturation, int brightness)
 {
     if (!m_record)
         return;
-    m_backImage = m_stripImageName.empty() ? nullptr : GetSkinResourceManager()->GetImage(m_stripImageName.c_str());
-    m_borderColour = m_record->borderColour;
-    if (hue || saturation || brightness)
-        m_borderColour = ShiftColorHSB(m_borderColour, hue, saturation, brightness, 0xFF00FF);
+    AdjustFramedList(*this, m_record->borderColour, hue, saturation, brightness, m_borderColour);
 }
 
 void CSkinListCtrlSB::PaintNonClientInto(HDC dc)
@@ -38,6 +35,16 @@ void CSkinListCtrlSB::PaintNonClientInto(HDC dc)
     if (Real_GetWindowLongA(m_window, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)
         DrawBorder(dc, m_borderColour, 0);
     DrawScrollBars(dc, 1);
+}
+
+void AdjustFramedList(CSkinScroller& list, COLORREF recordBorder, int hue, int saturation, int brightness,
+                      COLORREF& border)
+{
+    list.m_backImage =
+        list.m_stripImageName.empty() ? nullptr : GetSkinResourceManager()->GetImage(list.m_stripImageName.c_str());
+    border = recordBorder;
+    if (hue || saturation || brightness)
+        border = ShiftColorHSB(border, hue, saturation, brightness, 0xFF00FF);
 }
 
 bool FramedListMessage(CSkinScroller& list, COLORREF border, UINT message, WPARAM wParam, LPARAM lParam,

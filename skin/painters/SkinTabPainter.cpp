@@ -124,9 +124,8 @@ void CSkinTabCtrlSB::DrawTabs(HDC dc)
     CSkinWndManager* engine = PeekSkinEngine();
     if (!engine || !m_record || width <= 0 || height <= 0)
         return;
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP picture = engine->CreateDib24(dc, width, height);
-    HGDIOBJ old = SelectObject(memory, picture);
+    SkinOffscreen offscreen(*engine, dc, width, height);
+    HDC memory = offscreen.dc();
     engine->DrawParentBackground(m_window, memory, 0, 0, width, height, 255);
     RECT page = client;
     SendMessageA(m_window, TCM_ADJUSTRECT, FALSE, LPARAM(&page));
@@ -186,10 +185,7 @@ void CSkinTabCtrlSB::DrawTabs(HDC dc)
     }
     if (oldFont)
         SelectObject(memory, oldFont);
-    BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteObject(picture);
-    DeleteDC(memory);
+    offscreen.CopyTo(dc);
 }
 
 LRESULT CSkinTabCtrlSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -101,9 +101,8 @@ void CSkinTreeCtrlSB::DrawTree(HDC dc)
     CSkinWndManager* engine = PeekSkinEngine();
     if (!engine || !m_record || width <= 0 || height <= 0)
         return;
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP picture = engine->CreateDib24(dc, width, height);
-    HGDIOBJ old = SelectObject(memory, picture);
+    SkinOffscreen offscreen(*engine, dc, width, height);
+    HDC memory = offscreen.dc();
     if (m_alpha < 0) {
         HBRUSH background = CreateSolidBrush(m_record->backgroundColour);
         FillRect(memory, &client, background);
@@ -175,10 +174,7 @@ void CSkinTreeCtrlSB::DrawTree(HDC dc)
     }
     if (oldFont)
         SelectObject(memory, oldFont);
-    BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteObject(picture);
-    DeleteDC(memory);
+    offscreen.CopyTo(dc);
 }
 
 void CSkinTreeCtrlSB::PaintNonClientInto(HDC dc)

@@ -3,8 +3,8 @@
 // mouse-over look dropped when it closes, and the combo kinds as a golden picture.
 #include <gtest/gtest.h>
 
+#include "ControlPainterHost.h"
 #include "GoldenImage.h"
-#include "SkinHostClass.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
 #include "platform/winansi.h"
@@ -17,33 +17,21 @@ extern "C" int Veneer_SubclassWindowEx(HWND window, int kind, const char* name);
 
 namespace {
 
-LRESULT CALLBACK comboHostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 struct ComboFixture : ::testing::Test {
     void SetUp() override
     {
-        InitCommonControls();
-        skintest::registerHostClass("ComboHost", comboHostProcedure, 0, HBRUSH(GetStockObject(WHITE_BRUSH)));
-        ASSERT_EQ(Veneer_LoadSkinResourceFromFolder("skin\\ZelSkins"), 1);
+        host = skintest::openControlHost({30, 30, 450, 290});
+        ASSERT_NE(host, nullptr);
         RegisterEditPainters();
         RegisterComboPainters();
-        host = CreateWindowExA(0, "ComboHost", "", WS_POPUP | WS_VISIBLE, 30, 30, 420, 260, nullptr, nullptr,
-                               nullptr, nullptr);
     }
-    void TearDown() override
-    {
-        DestroyWindow(host);
-        UnstallVeneer();
-        platform::pumpMessages();
-    }
+    void TearDown() override { skintest::closeControlHost(host); }
     HWND combo(DWORD kind, int x, int y, int items = 3)
     {
-        HWND window = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | kind, x, y, 150, 160,
-                                      host, HMENU(intptr_t(12)), nullptr, nullptr);
-        const char* names[] = {"沪深A股", "创业板", "科创板", "中小板", "北证A股", "基金", "债券", "期货"};
+        HWND window = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | kind,
+                                      x, y, 150, 160, host, HMENU(intptr_t(12)), nullptr, nullptr);
+        const char* names[] = {"沪深A股", "创业板", "科创板", "中小板",
+                               "北证A股", "基金",   "债券",   "期货"};
         for (int i = 0; i < items; ++i)
             SendMessageA(window, CB_ADDSTRING, 0, LPARAM(names[i % 8]));
         SendMessageA(window, CB_SETCURSEL, 0, 0);
@@ -67,7 +55,8 @@ TEST_F(ComboFixture, TheDropButtonShowsHoverPressAndDisabledImages)
     RECT box;
     GetWindowRect(window, &box);
     const RECT button = p->ButtonRect();
-    const POINT onButton{box.left + (button.left + button.right) / 2, box.top + (button.top + button.bottom) / 2};
+    const POINT onButton{box.left + (button.left + button.right) / 2,
+                         box.top + (button.top + button.bottom) / 2};
     EXPECT_EQ(p->ButtonImage(), p->m_buttonImages[0]);
     platform::injectMouseMove(onButton.x, onButton.y);
     platform::pumpMessages();
@@ -127,7 +116,8 @@ TEST_F(ComboFixture, AnOwnerDrawnListKeepsItsOwnItemPainting)
             FillRect(dc, &all, owner);
             DeleteObject(owner);
             painter(window)->PaintInto(dc);
-            inside = GetPixel(dc, info.rcItem.right - 3, (info.rcItem.top + info.rcItem.bottom) / 2);
+            inside =
+                GetPixel(dc, info.rcItem.right - 3, (info.rcItem.top + info.rcItem.bottom) / 2);
         });
         DeleteObject(picture);
         EXPECT_EQ(inside, style ? RGB(200, 30, 30) : RGB(255, 255, 255)) << "style " << style;
@@ -144,24 +134,8 @@ TEST_F(ComboFixture, KindsAsGolden)
     painter(windows[1])->m_buttonHot = 1;
     painter(windows[1])->m_mouseOver = 1;
     EnableWindow(windows[2], FALSE);
-    HBITMAP picture = quorvin_test::paintCase(360, 110, [&](HDC dc) {
-        RECT all{0, 0, 360, 110};
-        FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
-        for (HWND window : windows) {
-            RECT box;
-            GetWindowRect(window, &box);
-            POINT at{box.left, box.top};
-            ScreenToClient(host, &at);
-            const int w = box.right - box.left, h = box.bottom - box.top;
-            HBITMAP one = quorvin_test::paintCase(w, h, [&](HDC face) { painter(window)->PaintInto(face); });
-            HDC source = CreateCompatibleDC(dc);
-            HGDIOBJ old = SelectObject(source, one);
-            BitBlt(dc, at.x, at.y, w, h, source, 0, 0, SRCCOPY);
-            SelectObject(source, old);
-            DeleteDC(source);
-            DeleteObject(one);
-        }
-    });
+    HBITMAP picture = skintest::composeControls(
+        host, 360, 110, windows, [&](HWND window, HDC face) { painter(window)->PaintInto(face); });
     EXPECT_TRUE(quorvin_test::matchesGolden(picture, "painter_combos"));
     DeleteObject(picture);
 }

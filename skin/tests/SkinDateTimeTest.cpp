@@ -3,8 +3,8 @@
 // one-pixel outline without them) as a golden picture.
 #include <gtest/gtest.h>
 
+#include "ControlPainterHost.h"
 #include "GoldenImage.h"
-#include "SkinHostClass.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
 #include "platform/winansi.h"
@@ -18,31 +18,18 @@ extern "C" int Veneer_SubclassWindowEx(HWND window, int kind, const char* name);
 
 namespace {
 
-LRESULT CALLBACK pickerHostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 struct DateTimeFixture : ::testing::Test {
     void SetUp() override
     {
-        InitCommonControls();
-        skintest::registerHostClass("PickerHost", pickerHostProcedure, 0, HBRUSH(GetStockObject(WHITE_BRUSH)));
-        ASSERT_EQ(Veneer_LoadSkinResourceFromFolder("skin\\ZelSkins"), 1);
+        host = skintest::openControlHost({20, 20, 420, 220});
+        ASSERT_NE(host, nullptr);
         RegisterDateTimePainters();
-        host = CreateWindowExA(0, "PickerHost", "", WS_POPUP | WS_VISIBLE, 20, 20, 400, 200, nullptr, nullptr,
-                               nullptr, nullptr);
     }
-    void TearDown() override
-    {
-        DestroyWindow(host);
-        UnstallVeneer();
-        platform::pumpMessages();
-    }
+    void TearDown() override { skintest::closeControlHost(host); }
     HWND picker(DWORD style, int x, int y)
     {
-        HWND window = CreateWindowExA(0, DATETIMEPICK_CLASS, "", WS_CHILD | WS_VISIBLE | style, x, y, 160, 24, host,
-                                      HMENU(intptr_t(17)), nullptr, nullptr);
+        HWND window = CreateWindowExA(0, DATETIMEPICK_CLASS, "", WS_CHILD | WS_VISIBLE | style, x,
+                                      y, 160, 24, host, HMENU(intptr_t(17)), nullptr, nullptr);
         SYSTEMTIME day{};
         day.wYear = 2026;
         day.wMonth = 12;
@@ -53,7 +40,10 @@ struct DateTimeFixture : ::testing::Test {
         EXPECT_EQ(Veneer_SubclassWindowEx(window, kSkinDateTime, "datetime"), 1);
         return window;
     }
-    static CSkinDateTimeSB* painter(HWND window) { return dynamic_cast<CSkinDateTimeSB*>(CSkinBase::FromWindow(window)); }
+    static CSkinDateTimeSB* painter(HWND window)
+    {
+        return dynamic_cast<CSkinDateTimeSB*>(CSkinBase::FromWindow(window));
+    }
     HWND host = nullptr;
 };
 
@@ -66,7 +56,8 @@ TEST_F(DateTimeFixture, TheDropButtonFollowsHoverAndPress)
     RECT box;
     GetWindowRect(window, &box);
     const RECT button = p->ButtonRect();
-    const POINT on{box.left + (button.left + button.right) / 2, box.top + (button.top + button.bottom) / 2};
+    const POINT on{box.left + (button.left + button.right) / 2,
+                   box.top + (button.top + button.bottom) / 2};
     platform::injectMouseMove(box.left + 20, box.top + 12);
     platform::pumpMessages();
     EXPECT_EQ(p->ButtonImage(), p->m_buttonImages[0]);

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <thread>
 
+#include "ControlPainterHost.h"
 #include "GoldenImage.h"
-#include "SkinHostClass.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
 #include "platform/winansi.h"
@@ -22,53 +22,47 @@ extern "C" int Veneer_SubclassWindowEx(HWND window, int kind, const char* name);
 
 namespace {
 
-LRESULT CALLBACK editHostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 struct EditFixture : ::testing::Test {
     void SetUp() override
     {
-        InitCommonControls();
-        skintest::registerHostClass("EditHost", editHostProcedure, 0, HBRUSH(GetStockObject(WHITE_BRUSH)));
-        ASSERT_EQ(Veneer_LoadSkinResourceFromFolder("skin\\ZelSkins"), 1);
+        host = skintest::openControlHost({40, 40, 460, 300}, WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                         "编辑");
+        ASSERT_NE(host, nullptr);
         RegisterEditPainters();
-        host = CreateWindowExA(0, "EditHost", "编辑", WS_POPUP | WS_CAPTION | WS_VISIBLE, 40, 40, 420, 260, nullptr,
-                               nullptr, nullptr, nullptr);
         ASSERT_EQ(Veneer_SubclassWindow(host, "dialog"), 1);
     }
-    void TearDown() override
-    {
-        DestroyWindow(host);
-        UnstallVeneer();
-        platform::pumpMessages();
-    }
+    void TearDown() override { skintest::closeControlHost(host); }
     HWND edit(const char* text, DWORD style, DWORD exStyle, int x, int y, int w = 150, int h = 24,
               const char* record = "edit")
     {
-        HWND window = CreateWindowExA(exStyle, "Edit", text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, host,
-                                      HMENU(intptr_t(11)), nullptr, nullptr);
+        HWND window = CreateWindowExA(exStyle, "Edit", text, WS_CHILD | WS_VISIBLE | style, x, y, w,
+                                      h, host, HMENU(intptr_t(11)), nullptr, nullptr);
         EXPECT_EQ(Veneer_SubclassWindowEx(window, kSkinEdit, record), 1);
         return window;
     }
-    static CSkinEditSB* painter(HWND window) { return dynamic_cast<CSkinEditSB*>(CSkinBase::FromWindow(window)); }
+    static CSkinEditSB* painter(HWND window)
+    {
+        return dynamic_cast<CSkinEditSB*>(CSkinBase::FromWindow(window));
+    }
     HWND host = nullptr;
 };
 
 TEST_F(EditFixture, TheParentFrameAnswersTheEditsColoursUnlessTheEditShowsSkinnedBars)
 {
     HWND plain = edit("600000", 0, WS_EX_CLIENTEDGE, 10, 10);
-    HWND barred = edit("一\r\n二\r\n三\r\n四\r\n五\r\n六", ES_MULTILINE | WS_VSCROLL, WS_EX_CLIENTEDGE, 10, 50, 150, 60);
+    HWND barred = edit("一\r\n二\r\n三\r\n四\r\n五\r\n六", ES_MULTILINE | WS_VSCROLL,
+                       WS_EX_CLIENTEDGE, 10, 50, 150, 60);
     CSkinEditSB* p = painter(plain);
     ASSERT_NE(p, nullptr);
     ASSERT_NE(p->m_record, nullptr);
     HDC dc = CreateCompatibleDC(nullptr);
-    EXPECT_EQ(HBRUSH(SendMessageA(host, WM_CTLCOLOREDIT, WPARAM(dc), LPARAM(plain))), p->m_normalBrush);
+    EXPECT_EQ(HBRUSH(SendMessageA(host, WM_CTLCOLOREDIT, WPARAM(dc), LPARAM(plain))),
+              p->m_normalBrush);
     EXPECT_EQ(GetTextColor(dc), p->m_record->textColour);
     EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
     SetWindowLongA(plain, GWL_STYLE, GetWindowLongA(plain, GWL_STYLE) | ES_READONLY);
-    EXPECT_EQ(HBRUSH(SendMessageA(host, WM_CTLCOLOREDIT, WPARAM(dc), LPARAM(plain))), p->m_disabledBrush);
+    EXPECT_EQ(HBRUSH(SendMessageA(host, WM_CTLCOLOREDIT, WPARAM(dc), LPARAM(plain))),
+              p->m_disabledBrush);
 
     // The edit with a skinned bar keeps the frame's own answer.
     SCROLLINFO info{sizeof info, SIF_ALL, 0, 99, 20, 0, 0};
@@ -143,7 +137,8 @@ TEST_F(EditFixture, FramesAsGolden)
         edit("600000", 0, WS_EX_CLIENTEDGE, 10, 10),
         edit("浦发银行", 0, WS_EX_CLIENTEDGE, 10, 44),
         edit("无图片", 0, WS_EX_CLIENTEDGE, 10, 78),
-        edit("一\r\n二\r\n三\r\n四\r\n五", ES_MULTILINE | WS_VSCROLL, WS_EX_CLIENTEDGE, 200, 10, 150, 92),
+        edit("一\r\n二\r\n三\r\n四\r\n五", ES_MULTILINE | WS_VSCROLL, WS_EX_CLIENTEDGE, 200, 10,
+             150, 92),
     };
     painter(windows[1])->m_mouseOver = 1;
     painter(windows[2])->SetSkinRecord(lines, 0);
@@ -152,28 +147,14 @@ TEST_F(EditFixture, FramesAsGolden)
     SetScrollInfo(windows[3], SB_VERT, &info, TRUE);
     for (HWND window : windows)
         SendMessageA(window, WM_NCPAINT, 1, 0);
-    HBITMAP picture = quorvin_test::paintCase(360, 112, [&](HDC dc) {
-        RECT all{0, 0, 360, 112};
-        FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
-        for (HWND window : windows) {
-            RECT box;
-            GetWindowRect(window, &box);
-            POINT at{box.left, box.top};
-            ScreenToClient(host, &at);
-            const int w = box.right - box.left, h = box.bottom - box.top;
-            HBITMAP one = quorvin_test::paintCase(w, h, [&](HDC face) {
-                RECT inside{0, 0, w, h};
-                FillRect(face, &inside, painter(window)->BackgroundBrush());
-                painter(window)->PaintNonClientInto(face);
-            });
-            HDC source = CreateCompatibleDC(dc);
-            HGDIOBJ old = SelectObject(source, one);
-            BitBlt(dc, at.x, at.y, w, h, source, 0, 0, SRCCOPY);
-            SelectObject(source, old);
-            DeleteDC(source);
-            DeleteObject(one);
-        }
-    });
+    HBITMAP picture =
+        skintest::composeControls(host, 360, 112, windows, [&](HWND window, HDC face) {
+            RECT inside;
+            GetWindowRect(window, &inside);
+            OffsetRect(&inside, -inside.left, -inside.top);
+            FillRect(face, &inside, painter(window)->BackgroundBrush());
+            painter(window)->PaintNonClientInto(face);
+        });
     EXPECT_TRUE(quorvin_test::matchesGolden(picture, "painter_edits"));
     DeleteObject(picture);
 }

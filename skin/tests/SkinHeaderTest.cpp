@@ -3,8 +3,8 @@
 // window (the rest in the normal image, separators, alignments) as a golden picture.
 #include <gtest/gtest.h>
 
+#include "ControlPainterHost.h"
 #include "GoldenImage.h"
-#include "SkinHostClass.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
 #include "platform/winansi.h"
@@ -17,31 +17,18 @@ extern "C" int Veneer_SubclassWindowEx(HWND window, int kind, const char* name);
 
 namespace {
 
-LRESULT CALLBACK headerHostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 struct HeaderFixture : ::testing::Test {
     void SetUp() override
     {
-        InitCommonControls();
-        skintest::registerHostClass("HeaderHost", headerHostProcedure, 0, HBRUSH(GetStockObject(WHITE_BRUSH)));
-        ASSERT_EQ(Veneer_LoadSkinResourceFromFolder("skin\\ZelSkins"), 1);
+        host = skintest::openControlHost({20, 20, 440, 220});
+        ASSERT_NE(host, nullptr);
         RegisterHeaderPainters();
-        host = CreateWindowExA(0, "HeaderHost", "", WS_POPUP | WS_VISIBLE, 20, 20, 420, 200, nullptr, nullptr,
-                               nullptr, nullptr);
     }
-    void TearDown() override
-    {
-        DestroyWindow(host);
-        UnstallVeneer();
-        platform::pumpMessages();
-    }
+    void TearDown() override { skintest::closeControlHost(host); }
     HWND header()
     {
-        HWND window = CreateWindowExA(0, WC_HEADER, "", WS_CHILD | WS_VISIBLE | HDS_BUTTONS, 0, 0, 360, 20, host,
-                                      HMENU(intptr_t(13)), nullptr, nullptr);
+        HWND window = CreateWindowExA(0, WC_HEADER, "", WS_CHILD | WS_VISIBLE | HDS_BUTTONS, 0, 0,
+                                      360, 20, host, HMENU(intptr_t(13)), nullptr, nullptr);
         const struct {
             const char* text;
             int width, format;
@@ -58,7 +45,10 @@ struct HeaderFixture : ::testing::Test {
         EXPECT_EQ(Veneer_SubclassWindowEx(window, kSkinHeader, "header"), 1);
         return window;
     }
-    static CSkinHeaderSB* painter(HWND window) { return dynamic_cast<CSkinHeaderSB*>(CSkinBase::FromWindow(window)); }
+    static CSkinHeaderSB* painter(HWND window)
+    {
+        return dynamic_cast<CSkinHeaderSB*>(CSkinBase::FromWindow(window));
+    }
     HWND host = nullptr;
 };
 
@@ -121,7 +111,8 @@ TEST_F(HeaderFixture, ColumnsNarrowerThanTheHeaderAsGolden)
         int y = 0;
         for (HWND window : windows) {
             SetWindowPos(window, nullptr, 0, 0, 360, 24, SWP_NOZORDER | SWP_NOMOVE);
-            HBITMAP one = quorvin_test::paintCase(360, 24, [&](HDC face) { painter(window)->DrawHeader(face); });
+            HBITMAP one = quorvin_test::paintCase(
+                360, 24, [&](HDC face) { painter(window)->DrawHeader(face); });
             HDC source = CreateCompatibleDC(dc);
             HGDIOBJ old = SelectObject(source, one);
             BitBlt(dc, 0, y, 360, 24, source, 0, 0, SRCCOPY);

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "ControlPainterHost.h"
 #include "GoldenImage.h"
-#include "SkinHostClass.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
 #include "platform/winansi.h"
@@ -19,34 +19,23 @@ extern "C" int Veneer_SubclassWindowEx(HWND window, int kind, const char* name);
 
 namespace {
 
-LRESULT CALLBACK listBoxHostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 struct ListBoxFixture : ::testing::Test {
     void SetUp() override
     {
-        InitCommonControls();
-        skintest::registerHostClass("ListBoxHost", listBoxHostProcedure, 0, HBRUSH(GetStockObject(WHITE_BRUSH)));
-        ASSERT_EQ(Veneer_LoadSkinResourceFromFolder("skin\\ZelSkins"), 1);
+        host = skintest::openControlHost({20, 20, 420, 320});
+        ASSERT_NE(host, nullptr);
         RegisterListBoxPainters();
-        host = CreateWindowExA(0, "ListBoxHost", "", WS_POPUP | WS_VISIBLE, 20, 20, 400, 300, nullptr, nullptr,
-                               nullptr, nullptr);
     }
-    void TearDown() override
-    {
-        DestroyWindow(host);
-        UnstallVeneer();
-        platform::pumpMessages();
-    }
+    void TearDown() override { skintest::closeControlHost(host); }
     HWND list()
     {
-        HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTBOX, "",
-                                      WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_SORT | LBS_NOTIFY, 10, 10, 160, 120,
-                                      host, HMENU(intptr_t(18)), nullptr, nullptr);
+        HWND window =
+            CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTBOX, "",
+                            WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_SORT | LBS_NOTIFY, 10, 10, 160,
+                            120, host, HMENU(intptr_t(18)), nullptr, nullptr);
         EXPECT_EQ(Veneer_SubclassWindowEx(window, kSkinListBox, "listbox"), 1);
-        const char* names[] = {"涨幅", "现价", "总手", "总金额", "委比", "量比", "现手", "振幅", "换手", "市盈率"};
+        const char* names[] = {"涨幅", "现价", "总手", "总金额", "委比",
+                               "量比", "现手", "振幅", "换手",   "市盈率"};
         for (const char* name : names)
             SendMessageA(window, LB_ADDSTRING, 0, LPARAM(name));
         return window;

@@ -6,8 +6,8 @@
 #include <map>
 #include <utility>
 
+#include "ControlPainterHost.h"
 #include "GoldenImage.h"
-#include "SkinHostClass.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
 #include "platform/winansi.h"
@@ -20,28 +20,15 @@ extern "C" int Veneer_SubclassWindowEx(HWND window, int kind, const char* name);
 
 namespace {
 
-LRESULT CALLBACK listHostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 struct ListViewFixture : ::testing::Test {
     void SetUp() override
     {
-        InitCommonControls();
-        skintest::registerHostClass("ListViewHost", listHostProcedure, 0, HBRUSH(GetStockObject(WHITE_BRUSH)));
-        ASSERT_EQ(Veneer_LoadSkinResourceFromFolder("skin\\ZelSkins"), 1);
+        host = skintest::openControlHost({20, 20, 440, 320});
+        ASSERT_NE(host, nullptr);
         RegisterHeaderPainters();
         RegisterListViewPainters();
-        host = CreateWindowExA(0, "ListViewHost", "", WS_POPUP | WS_VISIBLE, 20, 20, 420, 300, nullptr, nullptr,
-                               nullptr, nullptr);
     }
-    void TearDown() override
-    {
-        DestroyWindow(host);
-        UnstallVeneer();
-        platform::pumpMessages();
-    }
+    void TearDown() override { skintest::closeControlHost(host); }
     void insertRow(HWND list, int row, const char* code, const char* name)
     {
         LVITEM item{};
@@ -55,8 +42,9 @@ struct ListViewFixture : ::testing::Test {
     }
     HWND list(int rows)
     {
-        HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | WS_VSCROLL,
-                                      10, 10, 240, 120, host, HMENU(intptr_t(16)), nullptr, nullptr);
+        HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEW, "",
+                                      WS_CHILD | WS_VISIBLE | LVS_REPORT | WS_VSCROLL, 10, 10, 240,
+                                      120, host, HMENU(intptr_t(16)), nullptr, nullptr);
         const char* titles[] = {"代码", "名称"};
         for (int column = 0; column < 2; ++column) {
             LVCOLUMN description{};
@@ -65,13 +53,17 @@ struct ListViewFixture : ::testing::Test {
             description.cx = 90;
             SendMessageA(window, LVM_INSERTCOLUMN, WPARAM(column), LPARAM(&description));
         }
-        const char* names[] = {"浦发银行", "平安银行", "万科A", "招商银行", "中国平安", "贵州茅台", "五粮液"};
+        const char* names[] = {"浦发银行", "平安银行", "万科A", "招商银行",
+                               "中国平安", "贵州茅台", "五粮液"};
         for (int row = 0; row < rows; ++row)
             insertRow(window, row, std::to_string(600000 + row).c_str(), names[row % 7]);
         EXPECT_EQ(Veneer_SubclassWindowEx(window, kSkinListView, "listview"), 1);
         return window;
     }
-    static CSkinListCtrlSB* painter(HWND window) { return dynamic_cast<CSkinListCtrlSB*>(CSkinBase::FromWindow(window)); }
+    static CSkinListCtrlSB* painter(HWND window)
+    {
+        return dynamic_cast<CSkinListCtrlSB*>(CSkinBase::FromWindow(window));
+    }
     HWND host = nullptr;
 };
 

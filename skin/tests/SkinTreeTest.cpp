@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "ControlPainterHost.h"
 #include "GoldenImage.h"
-#include "SkinHostClass.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
 #include "platform/winansi.h"
@@ -21,27 +21,14 @@ extern "C" int Veneer_SubclassWindowEx(HWND window, int kind, const char* name);
 
 namespace {
 
-LRESULT CALLBACK treeHostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 struct TreeFixture : ::testing::Test {
     void SetUp() override
     {
-        InitCommonControls();
-        skintest::registerHostClass("TreeHost", treeHostProcedure, 0, HBRUSH(GetStockObject(WHITE_BRUSH)));
-        ASSERT_EQ(Veneer_LoadSkinResourceFromFolder("skin\\ZelSkins"), 1);
+        host = skintest::openControlHost({20, 20, 420, 320});
+        ASSERT_NE(host, nullptr);
         RegisterTreePainters();
-        host = CreateWindowExA(0, "TreeHost", "", WS_POPUP | WS_VISIBLE, 20, 20, 400, 300, nullptr, nullptr, nullptr,
-                               nullptr);
     }
-    void TearDown() override
-    {
-        DestroyWindow(host);
-        UnstallVeneer();
-        platform::pumpMessages();
-    }
+    void TearDown() override { skintest::closeControlHost(host); }
     HTREEITEM insert(HWND tree, HTREEITEM parent, const char* text)
     {
         TVINSERTSTRUCT insert{};
@@ -54,16 +41,20 @@ struct TreeFixture : ::testing::Test {
     HWND tree(int x, int y, int w = 180, int h = 140)
     {
         HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, WC_TREEVIEW, "",
-                                      WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_SHOWSELALWAYS, x, y, w, h, host,
-                                      HMENU(intptr_t(14)), nullptr, nullptr);
+                                      WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_SHOWSELALWAYS, x,
+                                      y, w, h, host, HMENU(intptr_t(14)), nullptr, nullptr);
         EXPECT_EQ(Veneer_SubclassWindowEx(window, kSkinTree, "treeitems"), 1);
         EXPECT_EQ(painter(window)->m_drawnItems, 1);
         return window;
     }
-    static CSkinTreeCtrlSB* painter(HWND window) { return dynamic_cast<CSkinTreeCtrlSB*>(CSkinBase::FromWindow(window)); }
+    static CSkinTreeCtrlSB* painter(HWND window)
+    {
+        return dynamic_cast<CSkinTreeCtrlSB*>(CSkinBase::FromWindow(window));
+    }
     static UINT state(HWND tree, HTREEITEM item)
     {
-        return UINT(SendMessageA(tree, TVM_GETITEMSTATE, WPARAM(item), TVIS_EXPANDED | TVIS_SELECTED));
+        return UINT(
+            SendMessageA(tree, TVM_GETITEMSTATE, WPARAM(item), TVIS_EXPANDED | TVIS_SELECTED));
     }
     HWND host = nullptr;
 };
@@ -140,11 +131,12 @@ TEST_F(TreeFixture, RowsAsGolden)
         FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
         RECT client;
         GetClientRect(window, &client);
-        HBITMAP rows = quorvin_test::paintCase(client.right, client.bottom,
-                                               [&](HDC inside) { painter(window)->DrawTree(inside); });
+        HBITMAP rows = quorvin_test::paintCase(
+            client.right, client.bottom, [&](HDC inside) { painter(window)->DrawTree(inside); });
         HDC source = CreateCompatibleDC(dc);
         HGDIOBJ old = SelectObject(source, rows);
-        BitBlt(dc, origin.x - box.left, origin.y - box.top, client.right, client.bottom, source, 0, 0, SRCCOPY);
+        BitBlt(dc, origin.x - box.left, origin.y - box.top, client.right, client.bottom, source, 0,
+               0, SRCCOPY);
         SelectObject(source, old);
         DeleteDC(source);
         DeleteObject(rows);

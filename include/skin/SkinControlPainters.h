@@ -311,6 +311,40 @@ public:
 // Enters the date-time picker row (kind 1018) in the painter registry.
 void RegisterDateTimePainters();
 
+// The progress bar's channel and active images, horizontal then vertical.
+struct SkinProgressImages {
+    CSkinDrawImage* channelHoriz = nullptr;
+    CSkinDrawImage* activeHoriz = nullptr;
+    CSkinDrawImage* channelVert = nullptr;
+    CSkinDrawImage* activeVert = nullptr;
+};
+// The percentage a progress bar shows, "%.f%%" of position in low..high ("0%" for an empty range).
+std::string ProgressPercentText(int low, int high, int position);
+// A progress bar into `rect` of dc by the record's draw style (no background): the channel, the
+// active part for position in low..high, and the percentage when the record shows text
+// (horizontal bars only). Nothing without both images of the direction (but the text).
+void DrawProgressBar(HDC dc, const RECT& rect, const SkinProgressRecord& record, const SkinProgressImages& images,
+                     int low, int high, int position, bool vertical, HFONT font);
+
+// The painter of a "msctls_progress32" window (kind 1012, "progress"): no non-client border, the
+// bar drawn off screen on the parent's background.
+class CSkinProgressCtrlSB : public CSkinRecordPainter {
+public:
+    explicit CSkinProgressCtrlSB(HWND window) : CSkinRecordPainter(window) {}
+    const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
+    void SetSkinRecord(const SkinProgressRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The parent's background and the bar at the control's range and position, client-sized.
+    void PaintInto(HDC dc);
+    std::unique_ptr<SkinProgressRecord> m_ownRecord;
+    SkinProgressRecord* m_record = nullptr;
+    SkinProgressImages m_images;
+};
+
+// Enters the progress row (kind 1012) in the painter registry.
+void RegisterProgressPainters();
+
 // The pop-up menu painter's share that the engine's menu routing drives.
 class CSkinMenuSB : public CSkinBase {
 public:

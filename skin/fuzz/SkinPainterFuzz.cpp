@@ -126,6 +126,8 @@ void exerciseControls()
         {"SysListView32", LVS_REPORT, kSkinListView, "listview"},
         {"ListBox", WS_VSCROLL, kSkinListBox, "listbox"},
         {"SysDateTimePick32", 0, kSkinDateTime, "datetime"},
+        {"msctls_progress32", PBS_VERTICAL, kSkinProgress, "progress"},
+        {"msctls_progress32", 0, kSkinProgress, "progress"},
     };
     for (const Control& control : controls) {
         HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, control.className, "一\r\n二\r\n三",
@@ -155,6 +157,9 @@ void exerciseControls()
                 tab.mask = TCIF_TEXT;
                 tab.pszText = text;
                 SendMessageA(window, TCM_INSERTITEM, 9, LPARAM(&tab));
+            } else if (control.kind == kSkinProgress) {
+                SendMessageA(window, PBM_SETRANGE32, 0, 3);
+                SendMessageA(window, PBM_SETPOS, 2, 0);
             } else if (control.kind == kSkinListView) {
                 LVCOLUMN column{};
                 column.mask = LVCF_TEXT | LVCF_WIDTH;
@@ -204,6 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RegisterListViewPainters();
     RegisterListBoxPainters();
     RegisterDateTimePainters();
+    RegisterProgressPainters();
     InitCommonControls();
     exerciseFrame();
     exerciseScrollBar();

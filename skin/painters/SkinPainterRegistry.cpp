@@ -25,6 +25,7 @@ __attribute__((constructor)) void registerPainters()
     RegisterListViewPainters();
     RegisterDateTimePainters();
     RegisterListBoxPainters();
+    RegisterProgressPainters();
 }
 
 } // namespace

@@ -345,6 +345,32 @@ public:
 // Enters the progress row (kind 1012) in the painter registry.
 void RegisterProgressPainters();
 
+// The painter of a "msctls_updown32" window (kind 1020, "spinbutton"): two arrows, left and right
+// (UDS_HORZ) or top and bottom, each stretched from its state image (pressed or over while the
+// cursor is on it, disabled, else normal), off screen on the parent's background (white in a
+// date-time picker, the grandparent's background when embedded in a tab control).
+class CSkinSpinButtonSB : public CSkinRecordPainter {
+public:
+    explicit CSkinSpinButtonSB(HWND window) : CSkinRecordPainter(window) {}
+    void SetSkinRecord(const SkinSpinButtonRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The arrows into a client-sized DC with the cursor at `cursor` (client coordinates).
+    void PaintInto(HDC dc, POINT cursor);
+    // The image an arrow (0 first, 1 second) shows with the cursor at `cursor`.
+    CSkinDrawImage* ArrowImage(int arrow, POINT cursor) const;
+    void ArrowRects(RECT& first, RECT& second) const;
+    std::unique_ptr<SkinSpinButtonRecord> m_ownRecord;
+    SkinSpinButtonRecord* m_record = nullptr;
+    CSkinDrawImage* m_images[16] = {}; // left, right, top, bottom; each normal, over, down, disabled
+    int m_arrowPressed = 0;
+    int m_hotArrow = -1; // the arrow under the cursor, -1 for none
+    int m_embedded = 0;
+};
+
+// Enters the spin-button row (kind 1020) in the painter registry.
+void RegisterSpinPainters();
+
 // The pop-up menu painter's share that the engine's menu routing drives.
 class CSkinMenuSB : public CSkinBase {
 public:

@@ -128,6 +128,8 @@ void exerciseControls()
         {"SysDateTimePick32", 0, kSkinDateTime, "datetime"},
         {"msctls_progress32", PBS_VERTICAL, kSkinProgress, "progress"},
         {"msctls_progress32", 0, kSkinProgress, "progress"},
+        {"msctls_updown32", 0, kSkinSpinButton, "spinbutton"},
+        {"msctls_updown32", UDS_HORZ, kSkinSpinButton, "spinbutton"},
     };
     for (const Control& control : controls) {
         HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, control.className, "一\r\n二\r\n三",
@@ -210,6 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RegisterListBoxPainters();
     RegisterDateTimePainters();
     RegisterProgressPainters();
+    RegisterSpinPainters();
     InitCommonControls();
     exerciseFrame();
     exerciseScrollBar();

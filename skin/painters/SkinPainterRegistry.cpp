@@ -26,6 +26,7 @@ __attribute__((constructor)) void registerPainters()
     RegisterDateTimePainters();
     RegisterListBoxPainters();
     RegisterProgressPainters();
+    RegisterSpinPainters();
 }
 
 } // namespace

@@ -371,6 +371,36 @@ public:
 // Enters the spin-button row (kind 1020) in the painter registry.
 void RegisterSpinPainters();
 
+// The painter of a "msctls_trackbar32" window (kind 1011, "slider"): the channel and its active
+// part up to the thumb from the record's images, the thumb by hover and press, off screen on the
+// parent's background; the arrow and page keys step the position before the control sees them.
+class CSkinSliderCtrlSB : public CSkinRecordPainter {
+public:
+    explicit CSkinSliderCtrlSB(HWND window) : CSkinRecordPainter(window) {}
+    void SetSkinRecord(const SkinSliderRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    void DrawSlider(HDC dc);
+    // The thumb's image by over and press (normal where that one is missing).
+    CSkinDrawImage* ThumbImage() const;
+    std::unique_ptr<SkinSliderRecord> m_ownRecord;
+    SkinSliderRecord* m_record = nullptr;
+    CSkinDrawImage* m_thumbHoriz[5] = {}; // normal, over, down, disabled, focused
+    CSkinDrawImage* m_thumbVert[5] = {};
+    CSkinDrawImage* m_channelHoriz = nullptr;
+    CSkinDrawImage* m_activeHoriz = nullptr;
+    CSkinDrawImage* m_channelVert = nullptr;
+    CSkinDrawImage* m_activeVert = nullptr;
+    int m_overThumb = 0;
+
+private:
+    void onKeyDown(WPARAM key);
+    LRESULT onLButtonDown(WPARAM wParam, LPARAM lParam);
+};
+
+// Enters the slider row (kind 1011) in the painter registry.
+void RegisterSliderPainters();
+
 // The pop-up menu painter's share that the engine's menu routing drives.
 class CSkinMenuSB : public CSkinBase {
 public:

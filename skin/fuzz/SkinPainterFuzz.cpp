@@ -130,6 +130,8 @@ void exerciseControls()
         {"msctls_progress32", 0, kSkinProgress, "progress"},
         {"msctls_updown32", 0, kSkinSpinButton, "spinbutton"},
         {"msctls_updown32", UDS_HORZ, kSkinSpinButton, "spinbutton"},
+        {"msctls_trackbar32", 0, kSkinSlider, "slider"},
+        {"msctls_trackbar32", TBS_VERT, kSkinSlider, "slider"},
     };
     for (const Control& control : controls) {
         HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, control.className, "一\r\n二\r\n三",
@@ -162,6 +164,10 @@ void exerciseControls()
             } else if (control.kind == kSkinProgress) {
                 SendMessageA(window, PBM_SETRANGE32, 0, 3);
                 SendMessageA(window, PBM_SETPOS, 2, 0);
+            } else if (control.kind == kSkinSlider) {
+                SendMessageA(window, TBM_SETRANGE, TRUE, MAKELPARAM(0, 3));
+                SendMessageA(window, TBM_SETPOS, TRUE, 2);
+                SendMessageA(window, WM_KEYDOWN, VK_NEXT, 0);
             } else if (control.kind == kSkinListView) {
                 LVCOLUMN column{};
                 column.mask = LVCF_TEXT | LVCF_WIDTH;
@@ -213,6 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RegisterDateTimePainters();
     RegisterProgressPainters();
     RegisterSpinPainters();
+    RegisterSliderPainters();
     InitCommonControls();
     exerciseFrame();
     exerciseScrollBar();

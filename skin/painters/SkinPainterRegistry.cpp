@@ -27,6 +27,7 @@ __attribute__((constructor)) void registerPainters()
     RegisterListBoxPainters();
     RegisterProgressPainters();
     RegisterSpinPainters();
+    RegisterSliderPainters();
 }
 
 } // namespace

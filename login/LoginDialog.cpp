@@ -909,13 +909,13 @@ void registerLoginTemplate()
         t.items = {
             // The fields never paint over the hints that lie over them.
             {IDC_ACCOUNT, WC_EDIT, "", 0, 0, 60, 8,
-             WS_TABSTOP | ES_AUTOHSCROLL | WS_BORDER | WS_CLIPSIBLINGS, 0},
+             WS_TABSTOP | ES_AUTOHSCROLL | WS_CLIPSIBLINGS, WS_EX_CLIENTEDGE},
             {IDC_PHONE, WC_EDIT, "", 0, 0, 60, 8,
-             WS_TABSTOP | ES_AUTOHSCROLL | WS_BORDER | WS_CLIPSIBLINGS, 0},
+             WS_TABSTOP | ES_AUTOHSCROLL | WS_CLIPSIBLINGS, WS_EX_CLIENTEDGE},
             {IDC_PASSWORD, WC_EDIT, "", 0, 0, 60, 8,
-             WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD | WS_BORDER | WS_CLIPSIBLINGS, 0},
+             WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD | WS_CLIPSIBLINGS, WS_EX_CLIENTEDGE},
             {IDC_CODE, WC_EDIT, "", 0, 0, 60, 8,
-             WS_TABSTOP | ES_AUTOHSCROLL | WS_BORDER | WS_CLIPSIBLINGS, 0},
+             WS_TABSTOP | ES_AUTOHSCROLL | WS_CLIPSIBLINGS, WS_EX_CLIENTEDGE},
             st(IDC_HINT_PHONE, "请输入账号"), st(IDC_HINT_ACCOUNT, "请输入账号"),
             st(IDC_HINT_CODE, "请输入验证码"), st(IDC_HINT_PASSWORD, "请输入密码"),
             {IDC_UNUSED, WC_BUTTON, "", 0, 0, 10, 10, BS_PUSHBUTTON, 0},

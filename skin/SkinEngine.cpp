@@ -392,6 +392,24 @@ HBITMAP CSkinWndManager::CreateDib24(HDC dc, int width, int height)
     return CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
 }
 
+SkinOffscreen::SkinOffscreen(CSkinWndManager& engine, HDC target, int width, int height)
+    : m_dc(CreateCompatibleDC(target)), m_picture(engine.CreateDib24(target, width, height)),
+      m_old(SelectObject(m_dc, m_picture)), m_width(width), m_height(height)
+{
+}
+
+SkinOffscreen::~SkinOffscreen()
+{
+    SelectObject(m_dc, m_old);
+    DeleteObject(m_picture);
+    DeleteDC(m_dc);
+}
+
+void SkinOffscreen::CopyTo(HDC target) const
+{
+    BitBlt(target, 0, 0, m_width, m_height, m_dc, 0, 0, SRCCOPY);
+}
+
 HRGN CSkinWndManager::CreateRegionFromColour(HBITMAP bitmap, COLORREF colour)
 {
     BITMAP info{};

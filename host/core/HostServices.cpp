@@ -16,6 +16,7 @@
 #include "HostObjects.h"
 #include "MainFrame.h"
 #include "MessagePrompt.h"
+#include "SkinnedMessageBox.h"
 #include "common/Convert.h"
 #include "common/FilePath.h"
 #include "common/HttpHelper.h"
@@ -227,7 +228,7 @@ HostServices makeDefaults()
     };
     s.messageBox = [](HWND owner, const std::string& text, const std::string& caption, UINT flags) {
         if (platform::displayStarted()) {
-            int shown = ::MessageBox(owner, text.c_str(), caption.c_str(), flags);
+            int shown = SkinnedMessageBox(owner, text.c_str(), caption.c_str(), flags);
             if (shown != 0)
                 return shown;
         }

@@ -116,25 +116,107 @@ public:
 
 class CSkinEditSB : public CSkinRecordPainter {
 public:
-    explicit CSkinEditSB(HWND window) : CSkinRecordPainter(window) {}
+    explicit CSkinEditSB(HWND window);
+    ~CSkinEditSB() override;
     const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
     // Gives an edit with WS_HSCROLL or WS_VSCROLL its skinned scroll bars (argument 0).
-    virtual void SetupScrollBars(int) {}
+    virtual void SetupScrollBars(int);
     SkinEditRecord* m_record = nullptr;
     // The text colour painted with (the record's background colours are painted as they are).
     COLORREF m_textColour = 0;
     int m_comboEdit = 0;
     int m_addressField = 0;
+
+    // ---- the painting edit (frame from the record's pictures, colours for the parent) ----
+    void SetSkinRecord(const SkinEditRecord& record, int attachMode);
+    void ApplySkin() override; // also WM_SETFONT with the record's font
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // True while the painter shows a skinned scroll bar (the parent then leaves its colours).
+    bool HasScrollBar() const;
+    // The brush the parent answers WM_CTLCOLOREDIT with (disabled or read-only: the other one).
+    HBRUSH BackgroundBrush() const;
+    void UpdateBrushes();
+    // The frame picture of the window's size; rebuilt when the size changed or when forced.
+    void BuildFrameBitmap(int force);
+    void PaintNonClient();
+    // The frame and the bars into a DC of the window's size (window coordinates).
+    void PaintNonClientInto(HDC dc);
+    std::unique_ptr<SkinEditRecord> m_ownRecord;
+    COLORREF m_normalBackground = 0, m_disabledBackground = 0, m_borderColour = 0, m_innerBorderColour = 0xFFFFFF;
+    CSkinDrawImage* m_frameNormal = nullptr;
+    CSkinDrawImage* m_frameOver = nullptr;
+    HBITMAP m_frameBitmap = nullptr;
+    int m_frameWidth = 0, m_frameHeight = 0;
+    int m_mouseOver = 0;
+    HBRUSH m_normalBrush = nullptr;
+    HBRUSH m_disabledBrush = nullptr;
 };
+
+// Enters the edit row (kind 1005) in the painter registry.
+void RegisterEditPainters();
+// A frame's answer to WM_CTLCOLOREDIT for a skinned edit without skinned scroll bars: transparent
+// text in the edit's colour and font on the edit's background brush; the fallback otherwise.
+LRESULT AnswerEditColours(HDC dc, HWND child, LRESULT fallback);
+// The frame of an edit or a combo box from a picture: 2-pixel top and bottom edges and side
+// edges of the margins' widths, tiled 1:1 from the picture's middle, corners copied, the key
+// colour left out.
+void DrawPictureFrame(HDC dc, CSkinDrawImage& picture, int width, int height, int marginLeft, int marginRight);
+
+struct SkinPaintRedirectRecord;
 
 class CSkinComboBoxSB : public CSkinRecordPainter {
 public:
-    explicit CSkinComboBoxSB(HWND window) : CSkinRecordPainter(window) {}
+    explicit CSkinComboBoxSB(HWND window);
+    ~CSkinComboBoxSB() override;
     const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
     SkinComboBoxRecord* m_record = nullptr;
     HWND m_edit = nullptr;          // the edit field, written when it is attached
     COLORREF m_textColour = 0;      // what the edit field takes over when attached
+
+    // ---- the painting combo box (frame, drop button, the list's painter) ----
+    void SetSkinRecord(const SkinComboBoxRecord& record, int attachMode);
+    void ApplySkin() override; // also WM_SETFONT with the record's font
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnPaint();
+    // The frame, background and button into the window DC (or the given DC of the window's size).
+    void PaintInto(HDC dc);
+    // Null: the window DC.
+    void DrawButton(HDC dc);
+    // Disabled, pressed while hot, hot, else normal (the normal image where one is missing).
+    CSkinDrawImage* ButtonImage() const;
+    RECT ButtonRect() const;
+    void BuildFrameBitmap(int force);
+    void AttachList(HWND list);
+    LRESULT AttachListOnceOpen(LRESULT result);
+    int Kind() const { return m_style & 0x0F; }
+    std::unique_ptr<SkinComboBoxRecord> m_ownRecord;
+    std::unique_ptr<SkinPaintRedirectRecord> m_paintRecord;
+    CSkinDrawImage* m_buttonImages[4] = {};
+    CSkinDrawImage* m_frameNormal = nullptr;
+    CSkinDrawImage* m_frameOver = nullptr;
+    COLORREF m_borderColour = 0;
+    RECT m_itemRect{};
+    int m_buttonHot = 0;
+    int m_mouseOver = 0;
+    HBITMAP m_frameBitmap = nullptr;
+    int m_frameWidth = 0, m_frameHeight = 0;
 };
+
+// The drop-down list of a combo box: skinned scroll bars and a one-pixel border.
+class CSkinComboLBox : public CSkinScroller {
+public:
+    explicit CSkinComboLBox(HWND window);
+    void ApplyColourAdjust(int, int, int) override {}
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    void PaintNonClientInto(HDC dc);
+    COLORREF m_borderColour;
+    HWND m_combo = nullptr;
+};
+
+// Enters the combo-box (1006) and drop-down list rows in the painter registry.
+void RegisterComboPainters();
 
 // The address control: its four field edits take their colour and font from it.
 class CSkinIPAddressSB : public CSkinRecordPainter {
@@ -178,7 +260,146 @@ public:
     const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
     SkinTabCtrlRecord* m_record = nullptr;
     std::vector<std::pair<int, CSkinDrawImage*>> m_itemImages;
+
+    // ---- the painting tab control (tabs by side and selection, page frame, button style) ----
+    void SetSkinRecord(const SkinTabCtrlRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The whole client off screen into the DC.
+    void DrawTabs(HDC dc);
+    void DrawTabItem(HDC dc, int item, RECT rect, HIMAGELIST images, bool imageAbove);
+    void DrawPageFrame(HDC dc, const RECT& page);
+    std::unique_ptr<SkinTabCtrlRecord> m_ownRecord;
+    SkinButtonRecord m_buttonRecord;
+    COLORREF m_borderColour = 0;
+    CSkinDrawImage* m_tabImages[12] = {}; // top, bottom, left, right; normal, over, selected each
+    CSkinDrawImage* m_buttonImages[3] = {}; // normal, over, pressed
+    int m_tabsAtBottom = 0;
 };
+
+// Enters the tab-control row (kind 1013) in the painter registry.
+void RegisterTabPainters();
+
+// The date-time picker: the control paints its client, the painter its 2-pixel frame and the
+// drop-down button over it (none in up-down mode).
+class CSkinDateTimeSB : public CSkinRecordPainter {
+public:
+    explicit CSkinDateTimeSB(HWND window) : CSkinRecordPainter(window) {}
+    ~CSkinDateTimeSB() override;
+    void SetSkinRecord(const SkinDateTimeRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    bool UpDownMode() const;
+    // The frame and the button into a DC of the window's size (window coordinates).
+    void PaintFrameInto(HDC dc);
+    void PaintFrame();
+    void PaintDropButton(HDC dc);
+    RECT ButtonRect() const;
+    // Disabled, pressed while over the button, over it, else normal.
+    CSkinDrawImage* ButtonImage() const;
+    std::unique_ptr<SkinDateTimeRecord> m_ownRecord;
+    SkinDateTimeRecord* m_record = nullptr;
+    COLORREF m_borderColour = 0;
+    CSkinDrawImage* m_buttonImages[4] = {};
+    CSkinDrawImage* m_frameNormal = nullptr;
+    CSkinDrawImage* m_frameOver = nullptr;
+    HBITMAP m_frameBitmap = nullptr;
+    int m_overButton = 0;
+    int m_frameHover = 0;
+};
+
+// Enters the date-time picker row (kind 1018) in the painter registry.
+void RegisterDateTimePainters();
+
+// The progress bar's channel and active images, horizontal then vertical.
+struct SkinProgressImages {
+    CSkinDrawImage* channelHoriz = nullptr;
+    CSkinDrawImage* activeHoriz = nullptr;
+    CSkinDrawImage* channelVert = nullptr;
+    CSkinDrawImage* activeVert = nullptr;
+};
+// The percentage a progress bar shows, "%.f%%" of position in low..high ("0%" for an empty range).
+std::string ProgressPercentText(int low, int high, int position);
+// A progress bar into `rect` of dc by the record's draw style (no background): the channel, the
+// active part for position in low..high, and the percentage when the record shows text
+// (horizontal bars only). Nothing without both images of the direction (but the text).
+void DrawProgressBar(HDC dc, const RECT& rect, const SkinProgressRecord& record, const SkinProgressImages& images,
+                     int low, int high, int position, bool vertical, HFONT font);
+
+// The painter of a "msctls_progress32" window (kind 1012, "progress"): no non-client border, the
+// bar drawn off screen on the parent's background.
+class CSkinProgressCtrlSB : public CSkinRecordPainter {
+public:
+    explicit CSkinProgressCtrlSB(HWND window) : CSkinRecordPainter(window) {}
+    const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
+    void SetSkinRecord(const SkinProgressRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The parent's background and the bar at the control's range and position, client-sized.
+    void PaintInto(HDC dc);
+    std::unique_ptr<SkinProgressRecord> m_ownRecord;
+    SkinProgressRecord* m_record = nullptr;
+    SkinProgressImages m_images;
+};
+
+// Enters the progress row (kind 1012) in the painter registry.
+void RegisterProgressPainters();
+
+// The painter of a "msctls_updown32" window (kind 1020, "spinbutton"): two arrows, left and right
+// (UDS_HORZ) or top and bottom, each stretched from its state image (pressed or over while the
+// cursor is on it, disabled, else normal), off screen on the parent's background (white in a
+// date-time picker, the grandparent's background when embedded in a tab control).
+class CSkinSpinButtonSB : public CSkinRecordPainter {
+public:
+    explicit CSkinSpinButtonSB(HWND window) : CSkinRecordPainter(window) {}
+    void SetSkinRecord(const SkinSpinButtonRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The arrows into a client-sized DC with the cursor at `cursor` (client coordinates).
+    void PaintInto(HDC dc, POINT cursor);
+    // The image an arrow (0 first, 1 second) shows with the cursor at `cursor`.
+    CSkinDrawImage* ArrowImage(int arrow, POINT cursor) const;
+    void ArrowRects(RECT& first, RECT& second) const;
+    std::unique_ptr<SkinSpinButtonRecord> m_ownRecord;
+    SkinSpinButtonRecord* m_record = nullptr;
+    CSkinDrawImage* m_images[16] = {}; // left, right, top, bottom; each normal, over, down, disabled
+    int m_arrowPressed = 0;
+    int m_hotArrow = -1; // the arrow under the cursor, -1 for none
+    int m_embedded = 0;
+};
+
+// Enters the spin-button row (kind 1020) in the painter registry.
+void RegisterSpinPainters();
+
+// The painter of a "msctls_trackbar32" window (kind 1011, "slider"): the channel and its active
+// part up to the thumb from the record's images, the thumb by hover and press, off screen on the
+// parent's background; the arrow and page keys step the position before the control sees them.
+class CSkinSliderCtrlSB : public CSkinRecordPainter {
+public:
+    explicit CSkinSliderCtrlSB(HWND window) : CSkinRecordPainter(window) {}
+    void SetSkinRecord(const SkinSliderRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    void DrawSlider(HDC dc);
+    // The thumb's image by over and press (normal where that one is missing).
+    CSkinDrawImage* ThumbImage() const;
+    std::unique_ptr<SkinSliderRecord> m_ownRecord;
+    SkinSliderRecord* m_record = nullptr;
+    CSkinDrawImage* m_thumbHoriz[5] = {}; // normal, over, down, disabled, focused
+    CSkinDrawImage* m_thumbVert[5] = {};
+    CSkinDrawImage* m_channelHoriz = nullptr;
+    CSkinDrawImage* m_activeHoriz = nullptr;
+    CSkinDrawImage* m_channelVert = nullptr;
+    CSkinDrawImage* m_activeVert = nullptr;
+    int m_overThumb = 0;
+
+private:
+    void onKeyDown(WPARAM key);
+    LRESULT onLButtonDown(WPARAM wParam, LPARAM lParam);
+};
+
+// Enters the slider row (kind 1011) in the painter registry.
+void RegisterSliderPainters();
 
 // The pop-up menu painter's share that the engine's menu routing drives.
 class CSkinMenuSB : public CSkinBase {
@@ -260,7 +481,23 @@ public:
     SkinRecordHead* CellRecord() override;
     void InvalidateCell(const int& item) override; // the header item rectangle
     SkinHeaderRecord* m_record = nullptr;
+
+    // ---- the painting header (state images, texts or layouts, separators) ----
+    void SetSkinRecord(const SkinHeaderRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The whole client off screen into the DC.
+    void DrawHeader(HDC dc);
+    void DrawItemText(HDC dc, int item, RECT rect, COLORREF colour);
+    int HitTest(POINT point) const;
+    std::unique_ptr<SkinHeaderRecord> m_ownRecord;
+    CSkinDrawImage* m_itemImages[3] = {}; // normal, over, down
+    CSkinDrawImage* m_separator = nullptr;
+    int m_hotItem = -1;
 };
+
+// Enters the header row (kind 1009) in the painter registry.
+void RegisterHeaderPainters();
 
 class CSkinListBoxSB : public CSkinCellPainter<int> {
 public:
@@ -274,7 +511,27 @@ public:
     virtual void UpdateScrollInfo();
     SkinListBoxRecord* m_record = nullptr;
     int m_alpha = -1;
+
+    // ---- the painting list box (frame and bars; the items keep the control's painting) ----
+    void SetSkinRecord(const SkinListBoxRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    std::unique_ptr<SkinListBoxRecord> m_ownRecord;
+    COLORREF m_borderColour = 0;
 };
+
+// Enters the list-box row (kind 1007) in the painter registry.
+void RegisterListBoxPainters();
+
+// The colours of such a list: its bars' strip image, and the record's border colour shifted by
+// the skin's adjustment (written to border).
+void AdjustFramedList(CSkinScroller& list, COLORREF recordBorder, int hue, int saturation, int brightness,
+                      COLORREF& border);
+// The non-client messages of a list whose painter draws only its frame and bars: the one-pixel
+// border in the colour for client-edge windows, the skinned bars and their presses. True when
+// the message was one of them (the answer in result).
+bool FramedListMessage(CSkinScroller& list, COLORREF border, UINT message, WPARAM wParam, LPARAM lParam,
+                       LRESULT& result);
 
 class CSkinListCtrlSB : public CSkinCellPainter<std::pair<int, int>> {
 public:
@@ -286,7 +543,20 @@ public:
     SkinListViewRecord* m_record = nullptr;
     HWND m_header = nullptr;
     std::string m_headerSkin;
+
+    // ---- the painting list view (frame, bars, the header's painter, cell records by row) ----
+    void SetSkinRecord(const SkinListViewRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    void PaintNonClientInto(HDC dc);
+    // Cell records at the row or below move by the step (1 on insert, -1 on delete).
+    void MoveRows(int fromRow, int step);
+    std::unique_ptr<SkinListViewRecord> m_ownRecord;
+    COLORREF m_borderColour = 0;
 };
+
+// Enters the list-view row (kind 1008) in the painter registry.
+void RegisterListViewPainters();
 
 class CSkinTreeCtrlSB : public CSkinCellPainter<HTREEITEM> {
 public:
@@ -299,7 +569,31 @@ public:
     SkinTreeRecord* m_record = nullptr;
     int m_drawnItems = 0;
     int m_alpha = -1;
+
+    // ---- the painting tree (frame and bars; with drawn items the whole client) ----
+    void SetSkinRecord(const SkinTreeRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    void DrawTree(HDC dc);
+    void PaintNonClientInto(HDC dc);
+    // The item's whole text, however long.
+    std::string ItemText(HTREEITEM item) const;
+    HTREEITEM HitItem(POINT point) const;
+    LRESULT TreeMouseMove(WPARAM wParam, LPARAM lParam);
+    LRESULT TreeLButtonDown(WPARAM wParam, LPARAM lParam);
+    LRESULT TreeLButtonDblClk(WPARAM wParam, LPARAM lParam);
+    LRESULT TreeMouseLeave(WPARAM wParam, LPARAM lParam);
+    std::unique_ptr<SkinTreeRecord> m_ownRecord;
+    CSkinDrawImage* m_background = nullptr;
+    CSkinDrawImage* m_itemImages[3] = {}; // normal, over, selected
+    CSkinDrawImage* m_expand = nullptr;
+    CSkinDrawImage* m_collapse = nullptr;
+    COLORREF m_borderColour = 0;
+    HTREEITEM m_hotTreeItem = nullptr;
 };
+
+// Enters the tree row (kind 1010) in the painter registry.
+void RegisterTreePainters();
 
 // The skinned scroll bars of any window (property "PROP_Veneer"): the scroll-bar painters fill
 // these entries; without them a window cannot be given skinned scroll bars.

@@ -240,6 +240,24 @@ private:
     int attachCommon(const SkinPainterKind& kind, HWND window, const std::string& name, int automatic);
 };
 
+// An off-screen 24-bit picture of width by height made for `target`: a painter draws into dc()
+// and copies the whole to the target's origin with CopyTo; freed with the object.
+class SkinOffscreen {
+public:
+    SkinOffscreen(CSkinWndManager& engine, HDC target, int width, int height);
+    ~SkinOffscreen();
+    SkinOffscreen(const SkinOffscreen&) = delete;
+    SkinOffscreen& operator=(const SkinOffscreen&) = delete;
+    HDC dc() const { return m_dc; }
+    void CopyTo(HDC target) const;
+
+private:
+    HDC m_dc = nullptr;
+    HBITMAP m_picture = nullptr;
+    HGDIOBJ m_old = nullptr;
+    int m_width = 0, m_height = 0;
+};
+
 // The engine, made on first use; null only when it cannot be made.
 CSkinWndManager* GetSkinEngine();
 // The engine if it exists (never makes one).

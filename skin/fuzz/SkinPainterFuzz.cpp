@@ -1,13 +1,17 @@
 // The painters take their sizes, offsets and pictures from the skin description, written
-// outside the program: whatever its bytes say, a frame, a scroll-bar control and a pop-up menu
-// skinned from it are laid out, hovered, pressed and painted without a crash.
+// outside the program: whatever its bytes say, a frame, a scroll-bar control, a pop-up menu and
+// the dialog controls skinned from it are laid out, hovered, pressed and painted without a crash.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "TestPaths.h"
+#include "platform/commctrl.h"
 #include "platform/headless.h"
 #include "platform/menuwindow.h"
 #include "platform/winansi.h"
+#include "platform/winctrl.h"
+#include "skin/SkinControlPainters.h"
 #include "skin/SkinEngine.h"
 #include "skin/SkinFramePainters.h"
 #include "skin/SkinMenuPainters.h"
@@ -15,7 +19,6 @@
 #include "skin/SkinScrollPainters.h"
 #include "skin/SkinXmlCursor.h"
 #include "skin/VeneerApi.h"
-#include "TestPaths.h"
 
 extern "C" int Veneer_SubclassWindowEx(HWND window, int kind, const char* name);
 
@@ -50,8 +53,9 @@ void setUp()
 
 void exerciseFrame()
 {
-    HWND frame = CreateWindowExA(0, "PainterFuzzHost", "行情报价", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL,
-                                 10, 10, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND frame = CreateWindowExA(0, "PainterFuzzHost", "行情报价",
+                                 WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL, 10, 10, 300, 200,
+                                 nullptr, nullptr, nullptr, nullptr);
     Veneer_SubclassWindowEx(frame, kSkinFrame, "window");
     ShowWindow(frame, SW_SHOW);
     SCROLLINFO info{sizeof info, SIF_ALL, 0, 100, 20, 30, 0};
@@ -75,8 +79,8 @@ void exerciseFrame()
 
 void exerciseScrollBar()
 {
-    HWND bar = CreateWindowExA(0, "ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 16, 160, nullptr,
-                               nullptr, nullptr, nullptr);
+    HWND bar = CreateWindowExA(0, "ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 16, 160,
+                               nullptr, nullptr, nullptr, nullptr);
     Veneer_SubclassWindowEx(bar, kSkinScrollBar, nullptr);
     SCROLLINFO info{sizeof info, SIF_ALL, 0, 50, 10, 5, 0};
     SetScrollInfo(bar, SB_CTL, &info, TRUE);
@@ -86,8 +90,8 @@ void exerciseScrollBar()
 
 void exerciseMenu()
 {
-    HWND owner = CreateWindowExA(0, "PainterFuzzHost", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 100, 60, nullptr,
-                                 nullptr, nullptr, nullptr);
+    HWND owner = CreateWindowExA(0, "PainterFuzzHost", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 100,
+                                 60, nullptr, nullptr, nullptr, nullptr);
     HMENU sub = CreatePopupMenu();
     AppendMenuA(sub, MF_STRING, 20, "MACD");
     HMENU menu = CreatePopupMenu();
@@ -102,6 +106,93 @@ void exerciseMenu()
     DestroyWindow(owner);
 }
 
+// The control painters on a host: each control filled, skinned by its record, hovered across,
+// sized down to nothing and back, and painted.
+void exerciseControls()
+{
+    HWND host = CreateWindowExA(0, "PainterFuzzHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300,
+                                nullptr, nullptr, nullptr, nullptr);
+    struct Control {
+        const char* className;
+        DWORD style;
+        int kind;
+        const char* record;
+    } controls[] = {
+        {"Edit", ES_MULTILINE | WS_VSCROLL, kSkinEdit, "edit"},
+        {"ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL, kSkinComboBox, "combobox"},
+        {"SysHeader32", 0, kSkinHeader, "header"},
+        {"SysTreeView32", TVS_HASBUTTONS | WS_VSCROLL, kSkinTree, "treeitems"},
+        {"SysTabControl32", 0, kSkinTabCtrl, "tabctrl"},
+        {"SysListView32", LVS_REPORT, kSkinListView, "listview"},
+        {"ListBox", WS_VSCROLL, kSkinListBox, "listbox"},
+        {"SysDateTimePick32", 0, kSkinDateTime, "datetime"},
+        {"msctls_progress32", PBS_VERTICAL, kSkinProgress, "progress"},
+        {"msctls_progress32", 0, kSkinProgress, "progress"},
+        {"msctls_updown32", 0, kSkinSpinButton, "spinbutton"},
+        {"msctls_updown32", UDS_HORZ, kSkinSpinButton, "spinbutton"},
+        {"msctls_trackbar32", 0, kSkinSlider, "slider"},
+        {"msctls_trackbar32", TBS_VERT, kSkinSlider, "slider"},
+    };
+    for (const Control& control : controls) {
+        HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, control.className, "一\r\n二\r\n三",
+                                      WS_CHILD | WS_VISIBLE | control.style, 10, 10, 160, 90, host,
+                                      nullptr, nullptr, nullptr);
+        const char* names[] = {"沪深A股", "创业板", "科创板"};
+        for (const char* name : names) {
+            char* text = const_cast<char*>(name);
+            if (control.kind == kSkinComboBox)
+                SendMessageA(window, CB_ADDSTRING, 0, LPARAM(name));
+            else if (control.kind == kSkinListBox)
+                SendMessageA(window, LB_ADDSTRING, 0, LPARAM(name));
+            else if (control.kind == kSkinHeader) {
+                HDITEM column{};
+                column.mask = HDI_TEXT | HDI_WIDTH;
+                column.pszText = text;
+                column.cxy = 50;
+                SendMessageA(window, HDM_INSERTITEM, 9, LPARAM(&column));
+            } else if (control.kind == kSkinTree) {
+                TVINSERTSTRUCT node{};
+                node.hInsertAfter = TVI_LAST;
+                node.item.mask = TVIF_TEXT;
+                node.item.pszText = text;
+                SendMessageA(window, TVM_INSERTITEM, 0, LPARAM(&node));
+            } else if (control.kind == kSkinTabCtrl) {
+                TCITEM tab{};
+                tab.mask = TCIF_TEXT;
+                tab.pszText = text;
+                SendMessageA(window, TCM_INSERTITEM, 9, LPARAM(&tab));
+            } else if (control.kind == kSkinProgress) {
+                SendMessageA(window, PBM_SETRANGE32, 0, 3);
+                SendMessageA(window, PBM_SETPOS, 2, 0);
+            } else if (control.kind == kSkinSlider) {
+                SendMessageA(window, TBM_SETRANGE, TRUE, MAKELPARAM(0, 3));
+                SendMessageA(window, TBM_SETPOS, TRUE, 2);
+                SendMessageA(window, WM_KEYDOWN, VK_NEXT, 0);
+            } else if (control.kind == kSkinListView) {
+                LVCOLUMN column{};
+                column.mask = LVCF_TEXT | LVCF_WIDTH;
+                column.pszText = text;
+                column.cx = 50;
+                SendMessageA(window, LVM_INSERTCOLUMN, 9, LPARAM(&column));
+            }
+        }
+        Veneer_SubclassWindowEx(window, control.kind, control.record);
+        for (int x = 0; x < 160; x += 23) {
+            SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, x / 2));
+            RedrawWindow(window, nullptr, nullptr,
+                         RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        }
+        SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        SetWindowPos(window, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        EnableWindow(window, FALSE);
+        RedrawWindow(window, nullptr, nullptr,
+                     RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        DestroyWindow(window);
+    }
+    DestroyWindow(host);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -110,16 +201,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string bytes(reinterpret_cast<const char*>(data), size);
     GetSkinEngine();
     CSkinResourceManager* store = GetSkinResourceManager();
-    store->SetSkinFolder(testpaths::sourceFolder("/skin/ZelSkins").c_str()); // the pictures it names come from our skin
+    store->SetSkinFolder(testpaths::sourceFolder("/skin/ZelSkins")
+                             .c_str()); // the pictures it names come from our skin
     SkinXmlDocument document;
     document.SetDoc(bytes);
     LoadThemeXml(store, document, nullptr);
     RegisterFramePainters();
     RegisterScrollPainters();
     RegisterMenuPainters();
+    RegisterEditPainters();
+    RegisterComboPainters();
+    RegisterHeaderPainters();
+    RegisterTreePainters();
+    RegisterTabPainters();
+    RegisterListViewPainters();
+    RegisterListBoxPainters();
+    RegisterDateTimePainters();
+    RegisterProgressPainters();
+    RegisterSpinPainters();
+    RegisterSliderPainters();
+    InitCommonControls();
     exerciseFrame();
     exerciseScrollBar();
     exerciseMenu();
+    exerciseControls();
     platform::pumpMessages();
     UnstallVeneer();
     return 0;

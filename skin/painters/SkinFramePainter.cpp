@@ -6,6 +6,7 @@
 
 #include "platform/winicon.h"
 #include "skin/SkinColor.h"
+#include "skin/SkinControlPainters.h"
 #include "skin/SkinDrawImage.h"
 #include "skin/SkinEngine.h"
 #include "skin/SkinResourceManager.h"
@@ -678,6 +679,8 @@ LRESULT CSkinWndSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:
         return OnCtlColor(message, wParam, lParam);
+    case WM_CTLCOLOREDIT:
+        return AnswerEditColours(HDC(wParam), HWND(lParam), CallOldProc(message, wParam, lParam));
     case WM_WINDOWPOSCHANGED: {
         auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
         if (m_aeroActive && position)

@@ -17,6 +17,17 @@ __attribute__((constructor)) void registerPainters()
     RegisterWindowScrollBars();
     RegisterButtonPainters();
     RegisterCheckPainters();
+    RegisterEditPainters();
+    RegisterComboPainters();
+    RegisterHeaderPainters();
+    RegisterTreePainters();
+    RegisterTabPainters();
+    RegisterListViewPainters();
+    RegisterDateTimePainters();
+    RegisterListBoxPainters();
+    RegisterProgressPainters();
+    RegisterSpinPainters();
+    RegisterSliderPainters();
 }
 
 } // namespace

@@ -1,0 +1,235 @@
+// The tab-control painter: the whole control off screen on the parent's background, every tab
+// from the image of its side (above or below the page) and selection, the selected tab drawn
+// last and a little larger over a rounded page frame, each tab's image-list image and text;
+// button-style controls draw their tabs with the images of a push-button record.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "skin/SkinColor.h"
+#include "skin/SkinControlPainterRow.h"
+#include "skin/SkinControlPainters.h"
+#include "skin/SkinDrawImage.h"
+#include "skin/SkinEngine.h"
+#include "skin/SkinResourceManager.h"
+
+namespace {
+
+constexpr int kTop = 0, kBottom = 3;      // first image of each side in the tab-image table
+constexpr int kNormal = 0, kSelected = 2; // offsets inside a side
+constexpr int kButtonNormal = 0, kButtonPressed = 2;
+
+RECT tabRect(HWND tabs, int item)
+{
+    RECT rect{};
+    SendMessageA(tabs, TCM_GETITEMRECT, WPARAM(item), LPARAM(&rect));
+    return rect;
+}
+
+} // namespace
+
+void CSkinTabCtrlSB::SetSkinRecord(const SkinTabCtrlRecord& record, int attachMode)
+{
+    m_ownRecord = std::make_unique<SkinTabCtrlRecord>(record);
+    m_record = m_ownRecord.get();
+    m_record->position.reserved = attachMode;
+    SetLayoutPos(m_record);
+    m_buttonRecord = SkinButtonRecord{};
+    if (m_window && (Real_GetWindowLongA(m_window, GWL_STYLE) & TCS_BUTTONS) && !record.pushButtonLabel.empty())
+        if (SkinButtonRecord* button = GetSkinResourceManager()->GetButtonSkin(record.pushButtonLabel))
+            m_buttonRecord = *button;
+}
+
+void CSkinTabCtrlSB::ApplyColourAdjust(int hue, int saturation, int brightness)
+{
+    if (!m_record)
+        return;
+    CSkinResourceManager* store = GetSkinResourceManager();
+    auto image = [&](const std::string& name) { return name.empty() ? nullptr : store->GetImage(name.c_str()); };
+    if (m_window && (Real_GetWindowLongA(m_window, GWL_STYLE) & TCS_BUTTONS)) {
+        for (int state = 0; state < 3; ++state)
+            m_buttonImages[state] = image(m_buttonRecord.images[state]);
+    } else {
+        const std::string* sides[4] = {m_record->topImages, m_record->bottomImages, m_record->leftImages,
+                                       m_record->rightImages};
+        for (int side = 0; side < 4; ++side)
+            for (int state = 0; state < 3; ++state)
+                m_tabImages[side * 3 + state] = image(sides[side][state]);
+    }
+    m_borderColour = m_record->borderColour;
+    if (hue || saturation || brightness)
+        m_borderColour = ShiftColorHSB(m_borderColour, hue, saturation, brightness, 0xFF00FF);
+}
+
+void CSkinTabCtrlSB::DrawTabItem(HDC dc, int item, RECT rect, HIMAGELIST images, bool imageAbove)
+{
+    char text[1024] = {};
+    TCITEM info{};
+    info.mask = TCIF_TEXT | TCIF_IMAGE;
+    info.pszText = text;
+    info.cchTextMax = int(sizeof text);
+    SendMessageA(m_window, TCM_GETITEM, WPARAM(item), LPARAM(&info));
+    InflateRect(&rect, -2, -2);
+    const int length = int(std::strlen(text));
+    if (images && info.iImage >= 0) {
+        int width = 0, height = 0;
+        ImageList_GetIconSize(images, &width, &height);
+        SIZE extent{0, 0};
+        if (length > 0)
+            GetTextExtentPoint32A(dc, text, length, &extent);
+        int x = 0, y = 0;
+        if (length == 0) {
+            x = (rect.left + rect.right - width) / 2;
+            y = (rect.top + rect.bottom - height) / 2;
+        } else if (imageAbove) {
+            x = (rect.left + rect.right - width) / 2;
+            y = (rect.top + rect.bottom - height - extent.cy) / 2;
+            rect.top = y + height;
+        } else {
+            // Beside the text, the pair centred.
+            x = (rect.left + rect.right - width - 2 - extent.cx) / 2;
+            y = (rect.top + rect.bottom - height) / 2;
+            rect.left = x + width + 2;
+        }
+        ImageList_Draw(images, info.iImage, dc, x, y + 1, ILD_TRANSPARENT);
+        if (length > 0 && !imageAbove) {
+            DrawTextA(dc, text, length, &rect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+            return;
+        }
+    }
+    if (length > 0)
+        DrawTextA(dc, text, length, &rect, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+}
+
+void CSkinTabCtrlSB::DrawPageFrame(HDC dc, const RECT& page)
+{
+    if (page.bottom - page.top < 10)
+        return;
+    HPEN pen = CreatePen(PS_SOLID, 1, m_borderColour);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    const int round = m_record ? m_record->borderRound : 0;
+    RoundRect(dc, page.left, page.top, page.right, page.bottom, round, round);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+}
+
+void CSkinTabCtrlSB::DrawTabs(HDC dc)
+{
+    RECT client;
+    ::GetClientRect(m_window, &client);
+    m_client = client;
+    const int width = client.right, height = client.bottom;
+    CSkinWndManager* engine = PeekSkinEngine();
+    if (!engine || !m_record || width <= 0 || height <= 0)
+        return;
+    SkinOffscreen offscreen(*engine, dc, width, height);
+    HDC memory = offscreen.dc();
+    engine->DrawParentBackground(m_window, memory, 0, 0, width, height, 255);
+    RECT page = client;
+    SendMessageA(m_window, TCM_ADJUSTRECT, FALSE, LPARAM(&page));
+    const int count = int(SendMessageA(m_window, TCM_GETITEMCOUNT, 0, 0));
+    // The platform's display rectangle always leaves the tab strip at the top; tabs placed
+    // below the page (TCS_BOTTOM) take their strip from the page's bottom instead.
+    if (count > 0 && tabRect(m_window, 0).top > height / 2) {
+        page.top = client.top + 2;
+        page.bottom = std::max(page.top, int(tabRect(m_window, 0).top) - 2);
+    }
+    auto images = HIMAGELIST(SendMessageA(m_window, TCM_GETIMAGELIST, 0, 0));
+    const LONG_PTR style = Real_GetWindowLongA(m_window, GWL_STYLE);
+    const int selected = int(SendMessageA(m_window, TCM_GETCURSEL, 0, 0));
+    HGDIOBJ oldFont = m_font ? SelectObject(memory, m_font) : nullptr;
+    SetBkMode(memory, TRANSPARENT);
+    const bool buttons = (style & TCS_BUTTONS) != 0;
+    const int* grid = buttons ? m_buttonRecord.border9grid : SkinButtonRecord{}.border9grid;
+    auto face = [&](CSkinDrawImage* image, const RECT& rect) {
+        if (image)
+            image->DrawNineGrid(memory, rect.left, rect.top, rect.right, rect.bottom, grid[0], grid[1], grid[2],
+                                grid[3]);
+    };
+    RECT chosen{};
+    int chosenSide = kTop;
+    for (int item = 0; item < count; ++item) {
+        const RECT rect = tabRect(m_window, item);
+        if (rect.left < client.left)
+            continue;
+        if (buttons) {
+            const bool pressed = item == selected;
+            SetTextColor(memory, pressed ? m_record->itemTextCheckedColour : m_record->itemTextNormalColour);
+            face(m_buttonImages[pressed ? kButtonPressed : kButtonNormal], rect);
+            DrawTabItem(memory, item, rect, images, true);
+            continue;
+        }
+        const int side = rect.top >= page.bottom - 1 ? kBottom : kTop;
+        if (side == kBottom)
+            m_tabsAtBottom = 1;
+        if (item == selected) {
+            chosen = rect;
+            chosenSide = side;
+            continue;
+        }
+        SetTextColor(memory, m_record->itemTextNormalColour);
+        face(m_tabImages[side + kNormal], rect);
+        DrawTabItem(memory, item, rect, images, false);
+    }
+    if (!buttons) {
+        DrawPageFrame(memory, page);
+        if (selected >= 0 && selected < count && !IsRectEmpty(&chosen)) {
+            RECT grown{std::max(client.left, chosen.left - 2), std::max(client.top, chosen.top - 2),
+                       std::min(client.right, chosen.right + 2), std::min(client.bottom, chosen.bottom + 1)};
+            SetTextColor(memory, m_record->itemTextCheckedColour);
+            face(m_tabImages[chosenSide + kSelected], grown);
+            DrawTabItem(memory, selected, grown, images, false);
+        }
+    }
+    if (oldFont)
+        SelectObject(memory, oldFont);
+    offscreen.CopyTo(dc);
+}
+
+LRESULT CSkinTabCtrlSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_ENABLE: {
+        const LRESULT result = CallOldProc(message, wParam, lParam);
+        InvalidateRect(m_window, nullptr, TRUE);
+        return result;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = Real_BeginPaint(m_window, &paint);
+        if (dc) {
+            // The pages shown on the control keep their own painting.
+            for (HWND child = GetWindow(m_window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                if (!::IsWindowVisible(child))
+                    continue;
+                RECT box;
+                ::GetWindowRect(child, &box);
+                MapWindowPoints(nullptr, m_window, reinterpret_cast<POINT*>(&box), 2);
+                ExcludeClipRect(dc, box.left, box.top, box.right, box.bottom);
+            }
+            DrawTabs(dc);
+        }
+        Real_EndPaint(m_window, &paint);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_NCDESTROY:
+        return OnNcDestroy(wParam, lParam);
+    case WM_MOUSEMOVE:
+        CSkinBase::OnMouseMove(wParam, lParam);
+        return CallOldProc(message, wParam, lParam);
+    case WM_MOUSELEAVE:
+        m_hover = 0;
+        return CallOldProc(message, wParam, lParam);
+    default:
+        return CallOldProc(message, wParam, lParam);
+    }
+}
+
+void RegisterTabPainters()
+{
+    RegisterSkinPainter(ControlPainterRow<CSkinTabCtrlSB, SkinTabCtrlRecord>(kSkinTabCtrl, "tabctrl"));
+}

@@ -220,6 +220,12 @@ void SoundPlayer::play(const std::string& path, bool wait)
         m_changed.wait(lock, [&] { return m_finished >= serial || m_stopping; });
 }
 
+void SoundPlayer::waitIdle()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_stopping || (!m_playing && m_queue.empty()); });
+}
+
 void SoundPlayer::run()
 {
     std::unique_lock<std::mutex> lock(m_mutex);

@@ -42,6 +42,9 @@ public:
 
     // wait: return once the sound has finished; else return at once (dropped while busy).
     void play(const std::string& path, bool wait);
+    // Returns once nothing is queued or playing (an asynchronous sound asked after it is
+    // taken, not dropped as busy).
+    void waitIdle();
     // Null: the ALSA device again.
     void setSink(std::shared_ptr<SoundSink> sink);
 

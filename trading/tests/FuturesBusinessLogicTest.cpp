@@ -234,6 +234,8 @@ TEST_F(AutoCloseTest, TheOppositePositionIsClosedFirstAfterTheQuestion)
     EXPECT_EQ(futures->OrderWithAutoClose("IF2601", 1, 3500, 1, 0, 2, 2), 1);
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0], "下单：开仓 买 IF2601 2手 于价格3500.2,投机\r\n");
+    // One sound at a time: an asynchronous sound asked while one plays is dropped.
+    util::SoundPlayer::instance().waitIdle();
     // A long copper position of 3 and a sell of 5 in close mode 2: close 3, then open 2.
     EXPECT_EQ(futures->OrderWithAutoClose("cu2602", 2, 71000, 0, 0, 2, 5), 1);
     ASSERT_EQ(questions.size(), 2u);

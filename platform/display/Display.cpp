@@ -568,14 +568,19 @@ void Backend::windowEvent(HWND window, WindowEvent event, const RECT* area)
 void Backend::handle(HWND window, WindowEvent event, const RECT* area)
 {
     switch (event) {
+    // A caret made while its window was hidden (the focus a dialog sets before it is shown)
+    // is drawn once the window is; one in a window that goes is taken off.
     case WindowEvent::Shown:
         show(window);
+        updateCaretDrawing();
         break;
     case WindowEvent::Hidden:
         hide(window, false);
+        updateCaretDrawing();
         break;
     case WindowEvent::Destroyed:
         hide(window, true);
+        updateCaretDrawing();
         break;
     case WindowEvent::Moved:
         if (Shown* entry = find(window))

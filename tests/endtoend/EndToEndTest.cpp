@@ -479,18 +479,29 @@ TEST(EndToEnd, AUserLogsInBrowsesQuotesAndChartsAndClosesTheClient)
     shot("login");
     // The install folder is new, so no account is remembered: a click in each field (148 and
     // 203 pixels down the dialog), and the text once the field shows it has the focus (its
-    // frame is drawn); the next click once the typed text is shown (the keys came after the
-    // release of the click before).
-    auto darkInField = [&](int fieldY) {
-        return countPixels(user.screenshot(folder.path() / "probe.png"), x + 360, fieldY - 10, x + 490, fieldY + 12,
-                           [](int r, int g, int b) { return r < 0x90 && g < 0x90 && b < 0x90; });
+    // caret, a dark upright line in the empty field, is drawn: the caret blinks, so the wait
+    // looks again until it is seen); the next click once the typed text is shown right of where
+    // the caret stood (the keys came after the release of the click before).
+    auto dark = [](int r, int g, int b) { return r < 0x70 && g < 0x70 && b < 0x70; };
+    auto caretColumn = [&](int fieldY) {
+        const User::Picture picture = user.screenshot(folder.path() / "probe.png");
+        for (int column = x + 360; column < x + 490; ++column)
+            if (countPixels(picture, column, fieldY - 10, column + 1, fieldY + 12, dark) >= 8)
+                return column;
+        return -1;
     };
     auto fill = [&](int fieldY, const std::string& text) {
         user.click(x + 423, fieldY);
-        int framed = 0;
-        EXPECT_TRUE(waitUntil(10, [&] { return (framed = darkInField(fieldY)) > 150; })) << framed;
+        int caret = -1;
+        if (!waitUntil(10, [&] { return (caret = caretColumn(fieldY)) >= 0; })) {
+            shot("login-no-caret");
+            ADD_FAILURE() << "no caret in the field " << fieldY - y << " pixels down the dialog";
+        }
         user.type(text);
-        EXPECT_TRUE(waitUntil(10, [&] { return darkInField(fieldY) > framed + 30; }));
+        EXPECT_TRUE(waitUntil(10, [&] {
+            return countPixels(user.screenshot(folder.path() / "probe.png"), caret + 3, fieldY - 10, x + 490,
+                               fieldY + 12, dark) > 15;
+        }));
     };
     fill(y + 148, "demo");
     fill(y + 203, "Demo.2026");

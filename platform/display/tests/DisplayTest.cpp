@@ -451,6 +451,19 @@ TEST(DisplayTest, TheCaretIsDrawnInvertedOnScreenOnlyAndBlinks)
     HideCaret(shown.handle());
     ASSERT_TRUE(runUntil([&] { return caretPixel() == under; }));
     DestroyCaret();
+
+    // A caret made while its window is hidden (the first focus of a dialog not shown yet) is
+    // drawn once the window is shown.
+    ShowWindow(shown.handle(), SW_HIDE);
+    platform::pumpMessages();
+    platform::flushDisplay();
+    ASSERT_TRUE(CreateCaret(shown.handle(), nullptr, 2, 14));
+    ASSERT_TRUE(SetCaretPos(150, 40));
+    ASSERT_TRUE(ShowCaret(shown.handle()));
+    ShowWindow(shown.handle(), SW_SHOW);
+    platform::pumpMessages();
+    ASSERT_TRUE(runUntil([&] { return caretPixel() == (~under & 0xFFFFFF); }));
+    DestroyCaret();
 }
 
 TEST(DisplayTest, WindowRegionsAndKeyColoursShapeTheXWindow)

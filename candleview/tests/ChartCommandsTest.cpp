@@ -16,6 +16,7 @@
 #include "../../tests/support/RegionNodeBase.h"
 #include "../../platform/draw/tests/GoldenImage.h"
 #include "../../tests/support/SundryBase.h"
+#include "../../tests/support/TestPaths.h"
 #include "CLexipack.h"
 #include "ManagerTestSupport.h"
 #include "TechKLineImp.h"
@@ -184,17 +185,14 @@ public:
     std::vector<int> zooms;
 };
 
-// The skin pictures of the tool bar, written once into the test program's own install folder.
+// The skin pictures of the tool bar, written once into this run's copy of the install folder.
 void WriteSkin()
 {
     static bool written = false;
     if (written)
         return;
     written = true;
-    char pattern[] = "/tmp/chart-commands-home-XXXXXX";
-    const std::filesystem::path home = mkdtemp(pattern);
-    setenv("QUORVIN_HOME", home.c_str(), 1);
-    const auto folder = home / "skin" / "Diagram" / "TechKLine";
+    const auto folder = std::filesystem::path(testpaths::installFolder()) / "skin" / "Diagram" / "TechKLine";
     std::filesystem::create_directories(folder);
     auto write = [&](const std::string& name, int w, int h, uint32_t colour, bool frame) {
         platform::CImage image;

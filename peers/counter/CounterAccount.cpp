@@ -121,6 +121,7 @@ CounterAnswer locateOrders(const CounterAnswer& all, const Row& fields)
 CounterAccount::CounterAccount()
 {
     marketPrices = {{"600000", 10.0}, {"000001", 12.5}, {"600519", 1500.0}};
+    securityNames = {{"600000", "浦发银行"}, {"000001", "平安银行"}, {"600519", "贵州茅台"}};
     holdings["600000"] = Holding{"600000", "浦发银行", 5000, 5000, 9.8};
 }
 

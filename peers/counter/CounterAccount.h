@@ -57,6 +57,7 @@ public:
     double cash = 1000000.0;
     double frozen = 0.0;
     std::map<std::string, double> marketPrices; // code -> price orders fill at
+    std::map<std::string, std::string> securityNames; // code -> name (GBK) of the quoted securities
     std::map<std::string, Holding> holdings;
     std::vector<Order> orders;
     std::vector<Deal> deals;

@@ -1,5 +1,7 @@
 #include "CounterPeer.h"
 
+#include "ServerLoginPeer.h"
+
 #include "Crateform.h"
 #include "Quib.h"
 #include "journaler/MxLogger.h"
@@ -381,11 +383,21 @@ bool CounterPeer::fillOrder(const std::string& entrustNo, long amount)
     return true;
 }
 
+std::map<std::string, QuotedSecurity> CounterPeer::quotedSecurities()
+{
+    std::lock_guard<std::mutex> guard(m_account->lock);
+    std::map<std::string, QuotedSecurity> securities;
+    for (const auto& [code, price] : m_account->marketPrices)
+        securities[code] = QuotedSecurity{price, m_account->securityNames.count(code) ? m_account->securityNames[code] : ""};
+    return securities;
+}
+
 void registerCounterPeer(peerkit::PeerRegistry& registry)
 {
     // One counter for the life of the demo peers; its account carries over reconnections.
     auto counter = std::make_shared<CounterPeer>();
     registry.addTcp("trading", [counter](peerkit::TcpPeer& peer) { counter->install(peer); });
+    registerServerLoginPeer(registry, [counter] { return counter->quotedSecurities(); });
 }
 
 } // namespace counterpeer

@@ -18,6 +18,7 @@
 #include "CounterAccount.h"
 #include "CounterFunds.h"
 #include "CounterFutures.h"
+#include "QuoteTable.h"
 #include "peerkit/PeerRegistry.h"
 #include "peerkit/TcpPeer.h"
 
@@ -55,6 +56,8 @@ public:
     CounterFutures& futures() { return *m_futures; }
     void setFaults(const CounterFaults& faults);
     CounterFaults faults() const;
+    // The counter's market prices with the names of the securities, for the quote server.
+    std::map<std::string, QuotedSecurity> quotedSecurities();
     // Requests seen per function number.
     size_t requestCount(int function) const;
     // Fills that many more shares of an open order (at its price) and pushes the order's state
@@ -88,7 +91,8 @@ private:
     peerkit::TcpPeer* m_peer = nullptr;
 };
 
-// The demo peer set's trading counter (kind "trading").
+// The demo peer set's trading counter (kind "trading") and the server logins (kind
+// "channel"), whose quote server quotes the counter's market prices.
 void registerCounterPeer(peerkit::PeerRegistry& registry);
 
 } // namespace counterpeer

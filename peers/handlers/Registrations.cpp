@@ -11,7 +11,6 @@
 #include "BaseDataPeer.h"
 #include "BlockPeer.h"
 #include "CounterPeer.h"
-#include "ServerLoginPeer.h"
 #include "ExtendPeer.h"
 #include "InfoPeer.h"
 #include "LoginPeer.h"
@@ -26,7 +25,6 @@ void registerPeerHandlers(peerkit::PeerRegistry& registry)
     registerBaselineHandlers(registry);
     peerquote::registerQuoteServerPeer(registry);
     counterpeer::registerCounterPeer(registry);
-    counterpeer::registerServerLoginPeer(registry);
     peerbasedata::registerBaseDataPeer(registry);
     peerextend::registerExtendPeer(registry);
     peerinfo::registerInfoPeer(registry);

@@ -20,28 +20,6 @@ std::string price(double value)
     return text;
 }
 
-std::string field(const Row& fields, const char* name)
-{
-    auto found = fields.find(name);
-    return found == fields.end() ? std::string() : found->second;
-}
-
-bool readAmount(const std::string& text, long& amount)
-{
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
-        text.size() > 12)
-        return false;
-    amount = std::atol(text.c_str());
-    return true;
-}
-
-bool readPrice(const std::string& text, double& value)
-{
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0' && value > 0 && value < 1e6;
-}
-
 std::vector<std::vector<std::string>> records(const std::string& packed)
 {
     std::vector<std::vector<std::string>> out;
@@ -68,6 +46,29 @@ std::vector<std::vector<std::string>> records(const std::string& packed)
 }
 
 } // namespace
+
+std::string field(const Row& fields, const char* name)
+{
+    auto found = fields.find(name);
+    return found == fields.end() ? std::string() : found->second;
+}
+
+bool readAmount(const std::string& text, long& amount)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
+        text.size() > 12)
+        return false;
+    amount = std::atol(text.c_str());
+    return true;
+}
+
+bool readPrice(const std::string& text, double& value)
+{
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0' && value > 0 && value < 1e6;
+}
+
 
 CounterAnswer errorAnswer(int number, const std::string& text)
 {

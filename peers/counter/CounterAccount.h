@@ -106,6 +106,11 @@ private:
 };
 
 CounterAnswer errorAnswer(int number, const std::string& text);
+// A request field's value ("" when absent); an amount of digits only (at most 12); a price
+// above 0 and below a million.
+std::string field(const Row& fields, const char* name);
+bool readAmount(const std::string& text, long& amount);
+bool readPrice(const std::string& text, double& value);
 // One page of a list: a "position_str" column (the row's number from 1) on every row, the rows
 // after the position, at most the request number of them (all when it is not a positive
 // number); a short page holds half of what it may.

@@ -272,7 +272,8 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
             rows = CounterAnswer{{"error_no", "error_info", "serial_no"}, {{"0", "转账成功", "88"}}};
             break;
         default:
-            if (!m_funds->answer(function, fields, rows) && !m_futures->answer(function, fields, rows))
+            if (!m_funds->answer(function, fields, rows) && !m_futures->answer(function, fields, rows) &&
+                !m_conditional->answer(function, fields, *m_account, rows))
                 protocolError = "功能号" + std::to_string(function) + "不支持";
         }
     }
@@ -383,6 +384,24 @@ bool CounterPeer::fillOrder(const std::string& entrustNo, long amount)
     return true;
 }
 
+int CounterPeer::setMarketPrice(const std::string& code, double price)
+{
+    std::lock_guard<std::mutex> guard(m_account->lock);
+    m_account->marketPrices[code] = price;
+    return m_conditional->watch(*m_account);
+}
+
+namespace {
+std::mutex g_dataFolderLock;
+std::string g_dataFolder;
+} // namespace
+
+void setCounterDataFolder(const std::string& folder)
+{
+    std::lock_guard<std::mutex> guard(g_dataFolderLock);
+    g_dataFolder = folder;
+}
+
 std::map<std::string, QuotedSecurity> CounterPeer::quotedSecurities()
 {
     std::lock_guard<std::mutex> guard(m_account->lock);
@@ -396,6 +415,11 @@ void registerCounterPeer(peerkit::PeerRegistry& registry)
 {
     // One counter for the life of the demo peers; its account carries over reconnections.
     auto counter = std::make_shared<CounterPeer>();
+    {
+        std::lock_guard<std::mutex> guard(g_dataFolderLock);
+        if (!g_dataFolder.empty())
+            counter->conditional().open(g_dataFolder + "/counter-conditional.db");
+    }
     registry.addTcp("trading", [counter](peerkit::TcpPeer& peer) { counter->install(peer); });
     registerServerLoginPeer(registry, [counter] { return counter->quotedSecurities(); });
 }

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "CounterAccount.h"
+#include "CounterConditional.h"
 #include "CounterFunds.h"
 #include "CounterFutures.h"
 #include "QuoteTable.h"
@@ -54,6 +55,11 @@ public:
     CounterFunds& funds() { return *m_funds; }
     // The futures desk (futures functions 1004 to 1510).
     CounterFutures& futures() { return *m_futures; }
+    // The conditional-order service (functions 28101 to 28117), its orders in its own file.
+    CounterConditional& conditional() { return *m_conditional; }
+    // Sets a market price and enters the conditional orders whose condition then holds; the
+    // number entered.
+    int setMarketPrice(const std::string& code, double price);
     void setFaults(const CounterFaults& faults);
     CounterFaults faults() const;
     // The counter's market prices with the names of the securities, for the quote server.
@@ -80,6 +86,7 @@ private:
     std::shared_ptr<CounterAccount> m_account;
     std::shared_ptr<CounterFunds> m_funds = std::make_shared<CounterFunds>();
     std::shared_ptr<CounterFutures> m_futures = std::make_shared<CounterFutures>();
+    std::shared_ptr<CounterConditional> m_conditional = std::make_shared<CounterConditional>();
     mutable std::mutex m_lock;
     CounterFaults m_faults;
     std::map<int, size_t> m_counts;
@@ -92,7 +99,9 @@ private:
 };
 
 // The demo peer set's trading counter (kind "trading") and the server logins (kind
-// "channel"), whose quote server quotes the counter's market prices.
+// "channel"), whose quote server quotes the counter's market prices. The conditional orders
+// are kept in "counter-conditional.db" of the data folder (set before the registration).
+void setCounterDataFolder(const std::string& folder);
 void registerCounterPeer(peerkit::PeerRegistry& registry);
 
 } // namespace counterpeer

@@ -1,6 +1,7 @@
 #include "TradePanel.h"
 
 #include "BasketWindow.h"
+#include "ConditionalWindow.h"
 
 #include "journaler/MxLogger.h"
 #include "modhost/IModulePluginMgr.h"
@@ -8,6 +9,7 @@
 #include "trading/IAccount.h"
 #include "trading/IAccountMng.h"
 #include "trading/IOrderdeskObj.h"
+#include "trading/IPrependOrder.h"
 #include "trading/IStockBiz.h"
 #include "trading/ITradeBizEngine.h"
 #include "trading/ITradeDataCore.h"
@@ -68,7 +70,8 @@ void registerTradePanelTemplate()
                               CTradePanel::kOrders,  CTradePanel::kHoldings};
         t.items = panelItems(
             ids, "资金账号", "请登录交易账号",
-            {Item{CTradePanel::kBasket, "Button", "篮子", 258, 5, 36, 15, kPanelButton, 0}},
+            {Item{CTradePanel::kBasket, "Button", "篮子", 258, 5, 36, 15, kPanelButton, 0},
+             Item{CTradePanel::kConditional, "Button", "条件单", 298, 5, 36, 15, kPanelButton, 0}},
             {
                 Item{-1, "Static", "证券代码", 6, 28, 36, 10, 0, 0},
                 Item{CTradePanel::kCode, "Edit", "600000", 44, 26, 50, 13, kPanelEdit, 0},
@@ -97,6 +100,41 @@ CTradePanel::CTradePanel() : CCounterPanel(IDD, kStatus)
 CTradePanel::~CTradePanel()
 {
     closeBasketWindow();
+    closeConditionalWindow();
+}
+
+void CTradePanel::closeConditionalWindow()
+{
+    if (m_conditionalWindow && m_conditionalWindow->m_hWnd)
+        m_conditionalWindow->DestroyWindow();
+    delete m_conditionalWindow;
+    m_conditionalWindow = nullptr;
+    m_conditionalAccount = nullptr;
+}
+
+CConditionalWindow* CTradePanel::OpenConditionalWindow()
+{
+    trading::IAccount* account = liveAccount();
+    if (!account) {
+        setStatus("请先登录交易账号");
+        return nullptr;
+    }
+    if (m_conditionalWindow && m_conditionalAccount != account)
+        closeConditionalWindow(); // it worked for an account that went
+    if (!m_conditionalWindow) {
+        trading::ITradeBizEngine* engine = bizEngine();
+        m_conditionalWindow = new CConditionalWindow(
+            account, engine ? dynamic_cast<trading::IPrependOrderBiz*>(engine->GetPrependOrderBiz(account)) : nullptr);
+        m_conditionalAccount = account;
+        if (!m_conditionalWindow->CreateWindowOf(this)) {
+            delete m_conditionalWindow;
+            m_conditionalWindow = nullptr;
+            return nullptr;
+        }
+    }
+    m_conditionalWindow->ShowWindow(SW_SHOW);
+    m_conditionalWindow->Refresh();
+    return m_conditionalWindow;
 }
 
 void CTradePanel::closeBasketWindow()
@@ -153,7 +191,8 @@ trading::IStockBiz* CTradePanel::stockLogic() const
 
 bool CTradePanel::LogIn(const std::string& accountText, const std::string& password)
 {
-    closeBasketWindow(); // the basket window works for the account that goes
+    closeBasketWindow(); // the basket and conditional-order windows work for the account that goes
+    closeConditionalWindow();
     if (!logInAccount(accountText, password, 0, true))
         return false;
     Refresh();
@@ -255,6 +294,9 @@ BOOL CTradePanel::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     case kBasket:
         OpenBasketWindow();
+        return TRUE;
+    case kConditional:
+        OpenConditionalWindow();
         return TRUE;
     default:
         return CMxBizDialog::OnCommand(wParam, lParam);

@@ -35,6 +35,7 @@ public:
         kStatus,
         kCapital,
         kBasket,
+        kConditional,
     };
 
     CTradePanel();
@@ -47,6 +48,8 @@ public:
     bool WithdrawSelected();
     // Shows the basket trading window of the logged-in account.
     class CBasketWindow* OpenBasketWindow();
+    // Shows the conditional-order window of the logged-in account.
+    class CConditionalWindow* OpenConditionalWindow();
     void Refresh();
 
 protected:
@@ -57,11 +60,14 @@ protected:
 private:
     trading::IStockBiz* stockLogic() const;
     void closeBasketWindow();
+    void closeConditionalWindow();
 
     CListCtrl m_orders;
     CListCtrl m_holdings;
     class CBasketWindow* m_basketWindow = nullptr;
     trading::IAccount* m_basketAccount = nullptr; // the account the basket window works for
+    class CConditionalWindow* m_conditionalWindow = nullptr;
+    trading::IAccount* m_conditionalAccount = nullptr;
 };
 
 // The dialog template of the panel (registered once).

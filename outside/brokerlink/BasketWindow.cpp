@@ -92,7 +92,7 @@ void registerBasketWindowTemplate()
 }
 
 // Owned by the trade panel (or the caller), which deletes it after destroying its window.
-CBasketWindow::CBasketWindow(trading::IAccount* account) : CMxBizDialog(IDD, nullptr, 0), m_account(account)
+CBasketWindow::CBasketWindow(trading::IAccount* account) : CTradeWindow(IDD, kStatus, 0), m_account(account)
 {
     registerBasketWindowTemplate();
     m_manager = m_account ? m_account->GetBasketTradeMng() : nullptr;
@@ -105,15 +105,6 @@ CBasketWindow::~CBasketWindow()
         m_manager->RemoveRunListener(m_listening, 0, m_tradeId);
     if (m_manager && m_listening)
         m_manager->RemoveListener(m_listening, 12);
-}
-
-BOOL CBasketWindow::CreateWindowOf(CWnd* parent)
-{
-    const platform::DialogTemplate* t = platform::findDialogTemplate(IDD);
-    if (!t || !CreateIndirect(*t, parent))
-        return FALSE;
-    ShowWindow(SW_SHOW);
-    return TRUE;
 }
 
 BOOL CBasketWindow::OnInitDialog()
@@ -142,20 +133,6 @@ BOOL CBasketWindow::OnInitDialog()
 void CBasketWindow::OnCancel()
 {
     ShowWindow(SW_HIDE);
-}
-
-std::string CBasketWindow::itemText(UINT id) const
-{
-    char text[256] = {};
-    ::GetDlgItemText(m_hWnd, static_cast<int>(id), text, sizeof text);
-    return text;
-}
-
-void CBasketWindow::setStatus(const std::string& text)
-{
-    m_status = text;
-    if (m_hWnd)
-        ::SetDlgItemText(m_hWnd, kStatus, text.c_str());
 }
 
 std::string CBasketWindow::stockAccount() const

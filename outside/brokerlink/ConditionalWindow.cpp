@@ -65,18 +65,9 @@ void registerConditionalWindowTemplate()
 }
 
 CConditionalWindow::CConditionalWindow(trading::IAccount* account, trading::IPrependOrderBiz* biz)
-    : CMxBizDialog(IDD, nullptr, 0), m_account(account), m_biz(account ? biz : nullptr)
+    : CTradeWindow(IDD, kStatus, 0), m_account(account), m_biz(account ? biz : nullptr)
 {
     registerConditionalWindowTemplate();
-}
-
-BOOL CConditionalWindow::CreateWindowOf(CWnd* parent)
-{
-    const platform::DialogTemplate* t = platform::findDialogTemplate(IDD);
-    if (!t || !CreateIndirect(*t, parent))
-        return FALSE;
-    ShowWindow(SW_SHOW);
-    return TRUE;
 }
 
 BOOL CConditionalWindow::OnInitDialog()
@@ -101,20 +92,6 @@ BOOL CConditionalWindow::OnInitDialog()
 void CConditionalWindow::OnCancel()
 {
     ShowWindow(SW_HIDE);
-}
-
-std::string CConditionalWindow::itemText(UINT id) const
-{
-    char text[256] = {};
-    ::GetDlgItemText(m_hWnd, static_cast<int>(id), text, sizeof text);
-    return text;
-}
-
-void CConditionalWindow::setStatus(const std::string& text)
-{
-    m_status = text;
-    if (m_hWnd)
-        ::SetDlgItemText(m_hWnd, kStatus, text.c_str());
 }
 
 std::string CConditionalWindow::openId() const

@@ -4,7 +4,7 @@
 // so the list is the same after the client or the counter restarts.
 #pragma once
 
-#include "host/MxBizDialog.h"
+#include "TradeWindow.h"
 #include "platform/afxcmn.h"
 
 #include <string>
@@ -16,7 +16,7 @@ class IPrependOrderBiz;
 
 namespace brokerlink {
 
-class CConditionalWindow final : public CMxBizDialog {
+class CConditionalWindow final : public CTradeWindow {
 public:
     enum : UINT {
         IDD = 6300,
@@ -40,7 +40,6 @@ public:
 
     // The account's conditional-order business (from the business engine) does the work.
     CConditionalWindow(trading::IAccount* account, trading::IPrependOrderBiz* biz);
-    BOOL CreateWindowOf(CWnd* parent);
 
     // The window's actions, as its buttons run them. The price is the trigger price, or for
     // the fall-back and rebound kinds the rate in percent.
@@ -49,7 +48,6 @@ public:
     bool SetSelectedState(int state);
     // The open and paused orders, then the done and ended ones; the number listed.
     int Refresh();
-    std::string Status() const { return m_status; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -57,8 +55,6 @@ protected:
     void OnCancel() override;
 
 private:
-    std::string itemText(UINT id) const;
-    void setStatus(const std::string& text);
     std::string openId() const;
     // Binds the account at the service once (its trading password goes with the request).
     bool bind();
@@ -67,7 +63,6 @@ private:
     trading::IPrependOrderBiz* m_biz = nullptr;
     CListCtrl m_orders;
     bool m_bound = false;
-    std::string m_status;
 };
 
 void registerConditionalWindowTemplate();

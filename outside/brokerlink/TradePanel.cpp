@@ -105,11 +105,7 @@ CTradePanel::~CTradePanel()
 
 void CTradePanel::closeConditionalWindow()
 {
-    if (m_conditionalWindow && m_conditionalWindow->m_hWnd)
-        m_conditionalWindow->DestroyWindow();
-    delete m_conditionalWindow;
-    m_conditionalWindow = nullptr;
-    m_conditionalAccount = nullptr;
+    m_conditional.close();
 }
 
 CConditionalWindow* CTradePanel::OpenConditionalWindow()
@@ -119,31 +115,19 @@ CConditionalWindow* CTradePanel::OpenConditionalWindow()
         setStatus("请先登录交易账号");
         return nullptr;
     }
-    if (m_conditionalWindow && m_conditionalAccount != account)
-        closeConditionalWindow(); // it worked for an account that went
-    if (!m_conditionalWindow) {
+    CConditionalWindow* window = m_conditional.open(this, account, [this, account] {
         trading::ITradeBizEngine* engine = bizEngine();
-        m_conditionalWindow = new CConditionalWindow(
+        return new CConditionalWindow(
             account, engine ? dynamic_cast<trading::IPrependOrderBiz*>(engine->GetPrependOrderBiz(account)) : nullptr);
-        m_conditionalAccount = account;
-        if (!m_conditionalWindow->CreateWindowOf(this)) {
-            delete m_conditionalWindow;
-            m_conditionalWindow = nullptr;
-            return nullptr;
-        }
-    }
-    m_conditionalWindow->ShowWindow(SW_SHOW);
-    m_conditionalWindow->Refresh();
-    return m_conditionalWindow;
+    });
+    if (window)
+        window->Refresh();
+    return window;
 }
 
 void CTradePanel::closeBasketWindow()
 {
-    if (m_basketWindow && m_basketWindow->m_hWnd)
-        m_basketWindow->DestroyWindow();
-    delete m_basketWindow;
-    m_basketWindow = nullptr;
-    m_basketAccount = nullptr;
+    m_basket.close();
 }
 
 CBasketWindow* CTradePanel::OpenBasketWindow()
@@ -153,19 +137,7 @@ CBasketWindow* CTradePanel::OpenBasketWindow()
         setStatus("请先登录交易账号");
         return nullptr;
     }
-    if (m_basketWindow && m_basketAccount != account)
-        closeBasketWindow(); // it worked for an account that went
-    if (!m_basketWindow) {
-        m_basketWindow = new CBasketWindow(account);
-        m_basketAccount = account;
-        if (!m_basketWindow->CreateWindowOf(this)) {
-            delete m_basketWindow;
-            m_basketWindow = nullptr;
-            return nullptr;
-        }
-    }
-    m_basketWindow->ShowWindow(SW_SHOW);
-    return m_basketWindow;
+    return m_basket.open(this, account, [account] { return new CBasketWindow(account); });
 }
 
 BOOL CTradePanel::OnInitDialog()

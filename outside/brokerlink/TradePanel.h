@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CounterPanel.h"
+#include "OwnedWindow.h"
 
 #include <string>
 
@@ -64,10 +65,8 @@ private:
 
     CListCtrl m_orders;
     CListCtrl m_holdings;
-    class CBasketWindow* m_basketWindow = nullptr;
-    trading::IAccount* m_basketAccount = nullptr; // the account the basket window works for
-    class CConditionalWindow* m_conditionalWindow = nullptr;
-    trading::IAccount* m_conditionalAccount = nullptr;
+    OwnedWindow<class CBasketWindow> m_basket;
+    OwnedWindow<class CConditionalWindow> m_conditional;
 };
 
 // The dialog template of the panel (registered once).

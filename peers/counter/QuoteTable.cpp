@@ -1,5 +1,7 @@
 #include "QuoteTable.h"
 
+#include "WireBytes.h"
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -11,23 +13,6 @@ constexpr uint16_t kSnapshot = 527;
 constexpr uint16_t kSubscription = 2575;
 constexpr size_t kHead = 20;
 constexpr size_t kEntry = 36 + 136;
-
-void put16(std::string& out, size_t at, uint16_t value)
-{
-    out[at] = static_cast<char>(value & 0xFF);
-    out[at + 1] = static_cast<char>(value >> 8);
-}
-
-void put32(std::string& out, size_t at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out[at + static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-uint16_t read16(const std::string& bytes, size_t at)
-{
-    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
-}
 
 int32_t units(double price)
 {
@@ -59,8 +44,8 @@ std::string quoteAnswer(const std::string& request, const std::map<std::string, 
 {
     if (request.size() < kHead)
         return std::string();
-    const uint16_t type = read16(request, 0);
-    const size_t count = read16(request, 16);
+    const uint16_t type = u16(request, 0);
+    const size_t count = u16(request, 16);
     if ((type != kSnapshot && type != kSubscription) || request.size() != kHead + 8 * count)
         return std::string();
     std::string answer(kHead, '\0');
@@ -72,7 +57,7 @@ std::string quoteAnswer(const std::string& request, const std::map<std::string, 
         std::string code = request.substr(at + 2, 6);
         code.resize(code.find('\0') == std::string::npos ? code.size() : code.find('\0'));
         auto found = securities.find(code);
-        if (found == securities.end() || read16(request, at) != quoteMarketTypeOf(code))
+        if (found == securities.end() || u16(request, at) != quoteMarketTypeOf(code))
             continue;
         std::string entry(kEntry, '\0');
         entry.replace(4, 8, request, at, 8);

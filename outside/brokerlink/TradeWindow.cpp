@@ -1,0 +1,35 @@
+#include "TradeWindow.h"
+
+#include "platform/dialogtemplate.h"
+
+namespace brokerlink {
+
+CTradeWindow::CTradeWindow(UINT templateId, UINT statusId, int mode)
+    : CMxBizDialog(templateId, nullptr, mode), m_templateId(templateId), m_statusId(statusId)
+{
+}
+
+BOOL CTradeWindow::CreateWindowOf(CWnd* parent)
+{
+    const platform::DialogTemplate* t = platform::findDialogTemplate(m_templateId);
+    if (!t || !CreateIndirect(*t, parent))
+        return FALSE;
+    ShowWindow(SW_SHOW);
+    return TRUE;
+}
+
+std::string CTradeWindow::itemText(UINT id) const
+{
+    char text[256] = {};
+    ::GetDlgItemText(m_hWnd, static_cast<int>(id), text, sizeof text);
+    return text;
+}
+
+void CTradeWindow::setStatus(const std::string& text)
+{
+    m_status = text;
+    if (m_hWnd)
+        ::SetDlgItemText(m_hWnd, static_cast<int>(m_statusId), text.c_str());
+}
+
+} // namespace brokerlink

@@ -8,6 +8,8 @@
 #include "business/PrependOrderRequests.h"
 #include "business/RequestFactory.h"
 #include "engine/TradeBizEngine.h"
+#include "engine/Trading.h"
+#include "TestPaths.h"
 
 #include <filesystem>
 #include <fstream>
@@ -153,6 +155,43 @@ TEST(PrependOrderAnswersTest, TypedRowsReadTheirKeysWithTheirDefaults)
     EXPECT_EQ(row->GetFundAmount(), 1500.5);
     delete row;
     holdings->Release();
+}
+
+// The fuzz target's seeds of the three answers read as typed rows (so the seeds are real answers).
+TEST(PrependOrderAnswersTest, AnswersOfTheServiceParseIntoTheTypedLists)
+{
+    auto read = [](const char* seed, int type) {
+        std::ifstream file(testpaths::sourceFolder("/trading/fuzz/corpus/TradingAnswerFuzz/") + seed, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        auto trading = std::make_unique<CTrading>(0, nullptr, nullptr);
+        trading->SetReqType(type);
+        EXPECT_EQ(trading->ParseData(bytes.data(), static_cast<int>(bytes.size())), 1) << seed;
+        return trading;
+    };
+    auto orders = read("conditional-orders", 818036);
+    auto* details = dynamic_cast<IPrependOrderDetailList*>(orders->GetAnswerList());
+    ASSERT_NE(details, nullptr);
+    ASSERT_EQ(details->GetCount(), 2);
+    EXPECT_EQ(details->GetItem(0)->GetYmdStatus(), 2);
+    EXPECT_EQ(details->GetItem(0)->GetAmount(), 0) << "an empty amount";
+    EXPECT_EQ(details->GetItem(1)->GetAmountAsDouble(), 200.0);
+    EXPECT_DOUBLE_EQ(details->GetItem(1)->GetPrice(), 9.97);
+    orders->ReleaseAnswerList();
+
+    auto holdings = read("conditional-holdings", 818037);
+    auto* held = dynamic_cast<IPrependOrderHoldingList*>(holdings->GetAnswerList());
+    ASSERT_NE(held, nullptr);
+    ASSERT_EQ(held->GetCount(), 2);
+    EXPECT_EQ(held->GetItem(0)->GetFundAmount(), 1500.5);
+    EXPECT_EQ(held->GetItem(1)->GetFundAmount(), 0.0);
+    holdings->ReleaseAnswerList();
+
+    auto config = read("conditional-config", 818039);
+    auto* params = dynamic_cast<IPrependOrderConfigParamList*>(config->GetAnswerList());
+    ASSERT_NE(params, nullptr);
+    EXPECT_EQ(params->GetExpiryDay(), "30");
+    EXPECT_EQ(params->GetEntrustPriceOffset(), "");
+    config->ReleaseAnswerList();
 }
 
 class PrependOrderServiceTest : public AccountFixture {

@@ -144,7 +144,7 @@ private:
 
 CounterConditional::~CounterConditional()
 {
-    close();
+    closeLocked();
 }
 
 bool CounterConditional::execute(const char* sql)
@@ -159,11 +159,17 @@ bool CounterConditional::execute(const char* sql)
 
 bool CounterConditional::open(const std::string& path)
 {
-    close();
+    std::lock_guard<std::mutex> guard(m_lock);
+    return openLocked(path);
+}
+
+bool CounterConditional::openLocked(const std::string& path)
+{
+    closeLocked();
     if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         MXLOG_ERROR(logger(), "conditional orders: %s cannot be opened: %s", path.c_str(),
                     m_db ? sqlite3_errmsg(m_db) : "out of memory");
-        close();
+        closeLocked();
         return false;
     }
     bool made = execute("CREATE TABLE IF NOT EXISTS orders (ymd_id INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -176,11 +182,17 @@ bool CounterConditional::open(const std::string& path)
                 execute("CREATE TABLE IF NOT EXISTS suggestions (id INTEGER PRIMARY KEY AUTOINCREMENT, "
                         "mx_openid TEXT, title TEXT, content TEXT, create_datetime TEXT)");
     if (!made)
-        close();
+        closeLocked();
     return made;
 }
 
 void CounterConditional::close()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    closeLocked();
+}
+
+void CounterConditional::closeLocked()
 {
     if (m_db)
         sqlite3_close(m_db);
@@ -189,6 +201,7 @@ void CounterConditional::close()
 
 void CounterConditional::setFaults(const ConditionalFaults& faults)
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     m_faults = faults;
 }
 
@@ -201,7 +214,8 @@ bool CounterConditional::answer(int function, const Row& fields, CounterAccount&
     Row kept = fields;
     kept.erase("password");
     seen.emplace_back(function, std::move(kept));
-    if (!m_db && !open(":memory:")) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_db && !openLocked(":memory:")) {
         rows = errorAnswer(-300, "条件单服务不可用");
         return true;
     }
@@ -210,10 +224,10 @@ bool CounterConditional::answer(int function, const Row& fields, CounterAccount&
         rows = errorAnswer(m_faults.refuseNumber, m_faults.refuseText);
         return true;
     }
-    watch(account);
+    watchLocked(account);
     if (const Strategy* strategy = strategyOfFunction(function)) {
         rows = placeOrder(strategy->id, fields, account);
-        watch(account); // a condition that holds already is entered at once
+        watchLocked(account); // a condition that holds already is entered at once
         return true;
     }
     switch (function) {
@@ -416,6 +430,12 @@ CounterAnswer CounterConditional::setConfig(const Row& fields)
 }
 
 int CounterConditional::watch(CounterAccount& account)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return watchLocked(account);
+}
+
+int CounterConditional::watchLocked(CounterAccount& account)
 {
     if (!m_db)
         return 0;

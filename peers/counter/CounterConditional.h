@@ -12,6 +12,7 @@
 
 #include "CounterAccount.h"
 
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,7 +42,8 @@ public:
     // The answer of a conditional-order function; false when the function is none of the
     // service's. The account is the counter's, locked by the caller.
     bool answer(int function, const Row& fields, CounterAccount& account, CounterAnswer& rows);
-    // The fields of each request in the order they came (the password's value is not kept).
+    // The fields of each request in the order they came (the password's value is not kept);
+    // read under the account's lock.
     std::vector<std::pair<int, Row>> seen;
 
     // Enters every open order whose condition holds at the account's market prices; the
@@ -56,7 +58,11 @@ private:
     CounterAnswer setConfig(const Row& fields);
     std::string configValue(const std::string& openId, const std::string& name, const std::string& fallback);
     bool execute(const char* sql);
+    bool openLocked(const std::string& path);
+    void closeLocked();
+    int watchLocked(CounterAccount& account);
 
+    std::mutex m_lock; // the file and the switches: the peer's thread and the tests
     sqlite3* m_db = nullptr;
     ConditionalFaults m_faults;
     std::string m_boundOpenId; // the last account binding's open id

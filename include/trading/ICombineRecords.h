@@ -4,8 +4,36 @@
 // null or false for an index out of range and is then left as it was.
 #pragma once
 
+#include "trading/IBasketRecords.h"
+
 #include <cstdint>
 #include <string>
+
+// Field tables of a trade process, a row of a process and an entrust of a process in the order
+// of their operations (kinds as for the basket records). Copied: fields a row's CopyTo copies;
+// Kept: fields a target row keeps.
+#define QV_COMBINE_RUN_FIELDS(X)                                                                   \
+    X(Int, TradeID)                                                                                \
+    X(Int, CombineID) X(Text, CombineName) X(Int, TradeDate) X(Int, TradeTime)                     \
+        X(Int, TradeEndTime) X(Text, FundAccount) X(Int, ValueProgress) X(Int, EntrustPercent)     \
+            X(Text, TradeUnit) X(Int, PriceType) X(Int, PricePYUnit) X(Decimal, PricePY)           \
+                X(Int, TradeType) X(Int64, EntrustPiece) X(Int, UseHold) X(Int, EntrustBS)         \
+                    X(Int, EntrustCount) X(Decimal, BusinessBalance) X(Decimal, SellBalance)       \
+                        X(Text, CombiNo) X(Text, ModelCode)
+#define QV_COMBINE_RUN_ROW_FIELDS(Copied, Kept)                                                    \
+    Copied(Int, ProcessID) Copied(Int, TradeID) Copied(Int, TradeDate) Kept(Text, TradeUnit)       \
+        Copied(Int, CombineDetailID) Copied(Text, StockCode) Copied(Text, StockName)               \
+            Copied(Int, Market) Copied(Int, Ratio) Kept(Int64, PieceAmount)                        \
+                Kept(Decimal, AbsRatio) Copied(Int64, NeedEntrustAmount)                           \
+                    Copied(Int64, BusinessAmount) Copied(Decimal, BusinessBalance)                 \
+                        Copied(Int64, WaitEntrustAmount) Copied(Int, UseHold)                      \
+                            Copied(Int, SelectFlag) Copied(Int64, TotalNeedEntrustAmount)          \
+                                Copied(Int, EntrustBS) Copied(Decimal, EntrustPrice)               \
+                                    Copied(Text, RiseDownRate) Copied(Int64, EnableSellAmount)     \
+                                        Copied(Int64, HoldAmount) Copied(Int64, HangAmount)        \
+                                            Copied(Int, StockStatus) Copied(Chars, DealRate)       \
+                                                Copied(Chars, FundRatio)
+#define QV_COMBINE_ENTRUST_FIELDS(X) QV_BASKET_ENTRUST_FIELDS(X)
 
 namespace trading {
 
@@ -104,6 +132,105 @@ public:
 
 protected:
     virtual ~ICombineDetailList() = default;
+};
+
+class ICombineProcessItem {
+public:
+    QV_COMBINE_RUN_FIELDS(QV_DECLARE_FIELD)
+    virtual void CopyTo(ICombineProcessItem* target) = 0;
+    virtual ~ICombineProcessItem() = default;
+};
+
+class ICombineProcessDetailItem {
+public:
+    QV_COMBINE_RUN_ROW_FIELDS(QV_DECLARE_FIELD, QV_DECLARE_FIELD)
+    virtual void SetExchangeType(const char* value) = 0;
+    virtual std::string GetExchangeType() = 0;
+    // Copies every field but the trade unit, the quantity per unit, the share and the
+    // exchange type, which the target keeps.
+    virtual void CopyTo(ICombineProcessDetailItem* target) = 0;
+    virtual ~ICombineProcessDetailItem() = default;
+};
+
+class ICombineEntrustDetailItem {
+public:
+    QV_COMBINE_ENTRUST_FIELDS(QV_DECLARE_FIELD)
+    // Finished: the status number is 5, 6, 8 or 9. Not withdrawable: it is 3, 5, 6, 8 or 9.
+    virtual bool IsFinished() = 0;
+    virtual bool IsNotWithdrawable() = 0;
+    virtual void CopyTo(ICombineEntrustDetailItem* target) = 0;
+    virtual ~ICombineEntrustDetailItem() = default;
+};
+
+class ICombineProcessList {
+public:
+    virtual int GetCount() = 0;
+    virtual int IndexOf(int tradeId) = 0; // -1 when absent
+    virtual bool Add(ICombineProcessItem* item) = 0;
+    virtual bool AddAll(ICombineProcessList* other) = 0;
+    // Deletes the process of that trade number; position gets its index (the count when absent).
+    virtual bool DeleteById(int tradeId, int* position) = 0;
+    virtual bool DeleteAt(int index) = 0;
+    // Takes the process out without deleting it (the caller owns it), or null.
+    virtual ICombineProcessItem* TakeById(int tradeId) = 0;
+    virtual ICombineProcessItem* GetAt(int index) = 0;
+    virtual ICombineProcessItem* NewItem() = 0;
+    virtual void RemoveAll() = 0;
+    virtual void DeleteAll() = 0;
+    virtual void Release() = 0;
+    virtual ICombineProcessList* Clone() = 0;
+    virtual int CopyTo(ICombineProcessList* target) = 0;
+    // "TradeID", "CombineName", "TradeType", "EntrustPiece", "ValueProgress",
+    // "BusinessBalance", "SellBalance", "TradeTime" (time of day only), "TradeEndTime",
+    // "EntrustBS".
+    virtual void Sort(const char* key, int descending) = 0;
+
+protected:
+    virtual ~ICombineProcessList() = default;
+};
+
+class ICombineProcessDetailList {
+public:
+    virtual int GetCount() = 0;
+    virtual int IndexOf(int combineDetailId) = 0; // -1 when absent
+    virtual bool Add(ICombineProcessDetailItem* item) = 0;
+    virtual bool AddAll(ICombineProcessDetailList* other) = 0;
+    virtual bool DeleteItem(ICombineProcessDetailItem* item) = 0;
+    virtual bool DeleteAt(int index) = 0;
+    virtual ICombineProcessDetailItem* TakeAt(int index) = 0; // the caller owns it, or null
+    virtual ICombineProcessDetailItem* Find(const char* stockCode, int market) = 0;
+    virtual ICombineProcessDetailItem* GetAt(int index) = 0;
+    virtual ICombineProcessDetailItem* NewItem() = 0;
+    virtual void RemoveAll() = 0;
+    virtual void DeleteAll() = 0;
+    virtual void Release() = 0;
+    virtual ICombineProcessDetailList* Clone() = 0;
+    virtual int CopyTo(ICombineProcessDetailList* target) = 0;
+    // "StockCode", "StockName", "EntrustBS", "EntrustPrice", "WaitEntrustAmount",
+    // "BusinessAmount", "HangAmount", "RiseDownRate" (number), "DealRate" (number),
+    // "StockStatus", "HoldAmount", "EnableSellAmount", "Ratio", "FundRatio" (number).
+    virtual void Sort(const char* key, int descending) = 0;
+
+protected:
+    virtual ~ICombineProcessDetailList() = default;
+};
+
+class ICombineEntrustDetailList {
+public:
+    virtual int GetCount() = 0;
+    virtual bool Add(ICombineEntrustDetailItem* item) = 0;
+    virtual bool AddAll(ICombineEntrustDetailList* other) = 0;
+    virtual bool DeleteItem(ICombineEntrustDetailItem* item) = 0;
+    virtual bool DeleteAt(int index) = 0;
+    virtual ICombineEntrustDetailItem* GetAt(int index) = 0;
+    virtual ICombineEntrustDetailItem* NewItem() = 0;
+    virtual void DeleteAll() = 0;
+    virtual void Release() = 0;
+    virtual ICombineEntrustDetailList* Clone() = 0;
+    virtual int CopyTo(ICombineEntrustDetailList* target) = 0;
+
+protected:
+    virtual ~ICombineEntrustDetailList() = default;
 };
 
 } // namespace trading

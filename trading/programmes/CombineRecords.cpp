@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace trading {
@@ -71,25 +72,6 @@ bool CCombineDetailList::Add(ICombineDetailItem* item)
     return true;
 }
 
-ICombineDetailList* CCombineDetailList::Clone()
-{
-    auto* copy = new CCombineDetailList();
-    CopyTo(copy);
-    return copy;
-}
-
-int CCombineDetailList::CopyTo(ICombineDetailList* target)
-{
-    if (target && target != this)
-        for (ICombineDetailItem* row : m_records) {
-            ICombineDetailItem* copy = target->NewItem();
-            row->CopyTo(copy);
-            if (!target->Add(copy))
-                delete copy;
-        }
-    return GetCount();
-}
-
 void CCombineDetailList::Sort(const char* key, int descending)
 {
     const std::string column = key ? key : "";
@@ -133,5 +115,118 @@ ICombineDetailItem* CCombineDetailList::FindById(int id)
 {
     return firstWith(m_records, [&](ICombineDetailItem* row) { return row->GetId() == id; });
 }
+
+bool CCombineEntrustDetailItem::IsFinished()
+{
+    const int status = entrustStatusNumber(m_EntrustStatus);
+    return status == 5 || status == 6 || status == 8 || status == 9;
+}
+
+bool CCombineEntrustDetailItem::IsNotWithdrawable()
+{
+    return IsFinished() || entrustStatusNumber(m_EntrustStatus) == 3;
+}
+
+int CCombineProcessList::IndexOf(int tradeId)
+{
+    for (size_t index = 0; index < m_records.size(); ++index)
+        if (m_records[index]->GetTradeID() == tradeId)
+            return static_cast<int>(index);
+    return -1;
+}
+
+bool CCombineProcessList::DeleteById(int tradeId, int* position)
+{
+    const int found = IndexOf(tradeId);
+    if (position)
+        *position = found < 0 ? GetCount() : found;
+    return found >= 0 && DeleteAt(found);
+}
+
+ICombineProcessItem* CCombineProcessList::TakeById(int tradeId)
+{
+    const int found = IndexOf(tradeId);
+    if (found < 0)
+        return nullptr;
+    ICombineProcessItem* taken = m_records[found];
+    m_records.erase(m_records.begin() + found);
+    return taken;
+}
+
+#define QV_SORT_BY(key, Value, read)                                                               \
+    if (column == key)                                                                             \
+        return sortBy<Value>([](Row row) -> Value { return read; }, descending);
+
+void CCombineProcessList::Sort(const char* key, int descending)
+{
+    const std::string column = key ? key : "";
+    using Row = ICombineProcessItem*;
+    QV_SORT_BY("TradeID", int, row->GetTradeID())
+    QV_SORT_BY("CombineName", std::string, row->GetCombineName())
+    QV_SORT_BY("TradeType", int, row->GetTradeType())
+    QV_SORT_BY("EntrustPiece", int64_t, row->GetEntrustPiece())
+    QV_SORT_BY("ValueProgress", int, row->GetValueProgress())
+    QV_SORT_BY("BusinessBalance", double, row->GetBusinessBalance())
+    QV_SORT_BY("SellBalance", double, row->GetSellBalance())
+    QV_SORT_BY("TradeTime", int, row->GetTradeTime())
+    QV_SORT_BY("TradeEndTime", int, row->GetTradeEndTime())
+    QV_SORT_BY("EntrustBS", int, row->GetEntrustBS())
+}
+
+int CCombineProcessDetailList::IndexOf(int combineDetailId)
+{
+    for (size_t index = 0; index < m_records.size(); ++index)
+        if (m_records[index]->GetCombineDetailID() == combineDetailId)
+            return static_cast<int>(index);
+    return -1;
+}
+
+ICombineProcessDetailItem* CCombineProcessDetailList::TakeAt(int index)
+{
+    if (!inRange(index))
+        return nullptr;
+    ICombineProcessDetailItem* taken = m_records[index];
+    m_records.erase(m_records.begin() + index);
+    return taken;
+}
+
+ICombineProcessDetailItem* CCombineProcessDetailList::Find(const char* stockCode, int market)
+{
+    const std::string wanted = stockCode ? stockCode : "";
+    return firstWith(m_records, [&](ICombineProcessDetailItem* row) {
+        return row->GetStockCode() == wanted && row->GetMarket() == market;
+    });
+}
+
+namespace {
+
+double numberIn(const std::string& text)
+{
+    return std::strtod(text.c_str(), nullptr);
+}
+
+} // namespace
+
+void CCombineProcessDetailList::Sort(const char* key, int descending)
+{
+    const std::string column = key ? key : "";
+    using Row = ICombineProcessDetailItem*;
+    QV_SORT_BY("StockCode", std::string, row->GetStockCode())
+    QV_SORT_BY("StockName", std::string, row->GetStockName())
+    QV_SORT_BY("EntrustBS", int, row->GetEntrustBS())
+    QV_SORT_BY("EntrustPrice", double, row->GetEntrustPrice())
+    QV_SORT_BY("WaitEntrustAmount", int64_t, row->GetWaitEntrustAmount())
+    QV_SORT_BY("BusinessAmount", int64_t, row->GetBusinessAmount())
+    QV_SORT_BY("HangAmount", int64_t, row->GetHangAmount())
+    QV_SORT_BY("RiseDownRate", double, numberIn(row->GetRiseDownRate()))
+    QV_SORT_BY("DealRate", double, numberIn(row->GetDealRate()))
+    QV_SORT_BY("StockStatus", int, row->GetStockStatus())
+    QV_SORT_BY("HoldAmount", int64_t, row->GetHoldAmount())
+    QV_SORT_BY("EnableSellAmount", int64_t, row->GetEnableSellAmount())
+    QV_SORT_BY("Ratio", int, row->GetRatio())
+    QV_SORT_BY("FundRatio", double, numberIn(row->GetFundRatio()))
+}
+
+#undef QV_SORT_BY
 
 } // namespace trading

@@ -1,6 +1,8 @@
-// Combination records and lists (ICombineRecords.h).
+// Combination records and lists (ICombineRecords.h); the process records hold their fields
+// with the basket records' field macros.
 #pragma once
 
+#include "programmes/BasketRecords.h"
 #include "programmes/OwningList.h"
 #include "trading/ICombineRecords.h"
 
@@ -73,18 +75,114 @@ public:
     bool CodeExists(const char* modelCode) override { return FindByCode(modelCode) != nullptr; }
 };
 
+class CCombineProcessItem final : public ICombineProcessItem {
+public:
+    void CopyTo(ICombineProcessItem* target) override
+    {
+        if (target && target != this) {
+            QV_COMBINE_RUN_FIELDS(QV_COPY_FIELD)
+        }
+    }
+    QV_RECORD_HELPERS
+    QV_COMBINE_RUN_FIELDS(QV_HOLD_FIELD)
+};
+
+#define QV_SKIP_FIELD(kind, name)
+
+class CCombineProcessDetailItem final : public ICombineProcessDetailItem {
+public:
+    void SetExchangeType(const char* value) override { m_exchange = value ? value : ""; }
+    std::string GetExchangeType() override { return m_exchange; }
+    void CopyTo(ICombineProcessDetailItem* target) override
+    {
+        if (target && target != this) {
+            QV_COMBINE_RUN_ROW_FIELDS(QV_COPY_FIELD, QV_SKIP_FIELD)
+        }
+    }
+    QV_RECORD_HELPERS
+    QV_COMBINE_RUN_ROW_FIELDS(QV_HOLD_FIELD, QV_HOLD_FIELD)
+
+private:
+    std::string m_exchange;
+};
+
+class CCombineEntrustDetailItem final : public ICombineEntrustDetailItem {
+public:
+    bool IsFinished() override;
+    bool IsNotWithdrawable() override;
+    void CopyTo(ICombineEntrustDetailItem* target) override
+    {
+        if (target && target != this) {
+            QV_COMBINE_ENTRUST_FIELDS(QV_COPY_FIELD)
+        }
+    }
+    QV_RECORD_HELPERS
+    QV_COMBINE_ENTRUST_FIELDS(QV_HOLD_FIELD)
+};
+
+// Clone and CopyTo of the lists that copy their records (Base a COwningList).
+template <class Base, class Self> class CCopyingList : public Base {
+public:
+    using Interface = typename Base::InterfaceType;
+    Interface* Clone() override
+    {
+        auto* copy = new Self();
+        CopyTo(copy);
+        return copy;
+    }
+    int CopyTo(Interface* target) override
+    {
+        if (target && target != this)
+            for (auto* record : this->m_records) {
+                auto* made = target->NewItem();
+                record->CopyTo(made);
+                if (!target->Add(made))
+                    delete made;
+            }
+        return this->GetCount();
+    }
+};
+
 class CCombineDetailList final
-    : public COwningList<ICombineDetailList, ICombineDetailItem, CCombineDetailItem> {
+    : public CCopyingList<COwningList<ICombineDetailList, ICombineDetailItem, CCombineDetailItem>,
+                          CCombineDetailList> {
 public:
     bool Add(ICombineDetailItem* item) override;
     void RemoveAll() override { m_records.clear(); }
-    ICombineDetailList* Clone() override;
-    int CopyTo(ICombineDetailList* target) override;
     void Sort(const char* key, int descending) override;
     std::string GetText() override;
     // The row of that stock code and market, or null.
     ICombineDetailItem* Find(const std::string& stockCode, int market);
     ICombineDetailItem* FindById(int id);
 };
+
+class CCombineProcessList final
+    : public CCopyingList<
+          COwningList<ICombineProcessList, ICombineProcessItem, CCombineProcessItem>,
+          CCombineProcessList> {
+public:
+    int IndexOf(int tradeId) override;
+    bool DeleteById(int tradeId, int* position) override;
+    ICombineProcessItem* TakeById(int tradeId) override;
+    void RemoveAll() override { m_records.clear(); }
+    void Sort(const char* key, int descending) override;
+};
+
+class CCombineProcessDetailList final
+    : public CCopyingList<COwningList<ICombineProcessDetailList, ICombineProcessDetailItem,
+                                      CCombineProcessDetailItem>,
+                          CCombineProcessDetailList> {
+public:
+    int IndexOf(int combineDetailId) override;
+    ICombineProcessDetailItem* TakeAt(int index) override;
+    ICombineProcessDetailItem* Find(const char* stockCode, int market) override;
+    void RemoveAll() override { m_records.clear(); }
+    void Sort(const char* key, int descending) override;
+};
+
+class CCombineEntrustDetailList final
+    : public CCopyingList<COwningList<ICombineEntrustDetailList, ICombineEntrustDetailItem,
+                                      CCombineEntrustDetailItem>,
+                          CCombineEntrustDetailList> {};
 
 } // namespace trading

@@ -10,6 +10,7 @@ namespace trading {
 
 template <class Interface, class Record, class Made> class COwningList : public Interface {
 public:
+    using InterfaceType = Interface;
     ~COwningList() override { DeleteAll(); }
 
     int GetCount() override { return static_cast<int>(m_records.size()); }
@@ -28,7 +29,8 @@ public:
             Add(other->GetAt(index));
         return true;
     }
-    bool DeleteItem(Record* record) override
+    // Overrides the interface's DeleteItem where it has one.
+    virtual bool DeleteItem(Record* record)
     {
         auto found = std::find(m_records.begin(), m_records.end(), record);
         if (!record || found == m_records.end())

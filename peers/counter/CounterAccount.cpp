@@ -360,6 +360,31 @@ CounterAnswer CounterAccount::batchEntrust(const Row& fields)
     return answer;
 }
 
+CounterAnswer CounterAccount::combineEntrust(const Row& fields)
+{
+    CounterAnswer answer{{"error_no", "batch_no", "entrust_no", "error_info"}, {}};
+    const std::string batch = std::to_string(m_nextCombineBatch++);
+    const std::string text = field(fields, "ptcombentrust_secu_clob");
+    combineTexts.push_back(text);
+    // branch, trade unit, exchange, code, direction, amount, price, type, property, cash group,
+    // reference
+    for (const auto& record : records(text)) {
+        if (record.size() != 11) {
+            answer.rows.push_back({"0", batch, "", "委托记录格式错误"});
+            continue;
+        }
+        Row order{{"exchange_type", record[2]}, {"stock_code", record[3]}, {"entrust_bs", record[4]},
+                  {"entrust_amount", record[5]}, {"entrust_price", record[6]}};
+        CounterAnswer placed = entrust(order);
+        const auto& row = placed.rows.front();
+        if (row[0] == "0")
+            answer.rows.push_back({"0", batch, row[2], "委托成功"});
+        else
+            answer.rows.push_back({"0", batch, "", row[1]});
+    }
+    return answer;
+}
+
 CounterAnswer CounterAccount::batchWithdraw(const Row& fields)
 {
     CounterAnswer answer{{"error_no", "entrust_no", "withdraw_no", "entrust_result"}, {}};

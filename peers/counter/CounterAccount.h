@@ -73,6 +73,7 @@ public:
     std::vector<std::string> subscribeFlags;
     // The packed texts of the batch entrusts, in the order they came.
     std::vector<std::string> batchTexts;
+    std::vector<std::string> combineTexts; // the securities texts of the combination entrusts
     std::vector<std::string> withdrawTexts; // the packed rows of each batch withdrawal
     // The names of the last login's fields (never their values: they hold passwords).
     std::vector<std::string> lastLoginFields;
@@ -92,6 +93,9 @@ public:
     // 1731: "commbatchentrustinfo" records "exchange,account,code,bs,price,amount,prop,type;",
     // a row each: the entrust number, or the refusal's negative number, with its text.
     CounterAnswer batchEntrust(const Row& fields);
+    // A combination entrust: one order per securities record, one answer row per record with
+    // the batch number, the order number (empty when refused) and the text.
+    CounterAnswer combineEntrust(const Row& fields);
     // 1741: records "exchange,account,entrust_no;" (or six fields ending in the entrust
     // number), a row each with the withdrawal's outcome.
     CounterAnswer batchWithdraw(const Row& fields);
@@ -103,6 +107,7 @@ private:
     int m_nextEntrust = 1001;
     int m_nextDeal = 1;
     int m_nextBatch = 1;
+    int m_nextCombineBatch = 5001;
 };
 
 CounterAnswer errorAnswer(int number, const std::string& text);

@@ -241,6 +241,7 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         case 304: rows = m_account->withdraw(fields); break;
         case 1731: rows = m_account->batchEntrust(fields); break;
         case 6394: rows = m_account->batchEntrust(fields); break; // the batch order 20603
+        case 28158: rows = m_account->combineEntrust(fields); break;
         case kPushFunction:
             m_account->subscribeFlags.push_back(fieldOf(fields, "subscribeflag"));
             {

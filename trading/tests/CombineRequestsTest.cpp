@@ -1,13 +1,19 @@
 // Combination requests and entrust items: the keys each setter writes and their order, the
 // securities entrust's text (its price with six decimals though the key holds three), the list
-// finds and texts, the entrust holders made once, and the combination information find.
+// finds and texts, the entrust holders made once, the combination information find, and the
+// fuzz seeds of the two answers read as typed rows.
 #include "business/CombineRequests.h"
+#include "TestPaths.h"
 #include "business/BusinessAnswers.h"
 #include "business/RequestFactory.h"
+#include "engine/Trading.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -190,6 +196,37 @@ TEST(CombineRequestsTest, CombinationInformationFoundByItsOneCharacterNumber)
     EXPECT_EQ(list.FindByCombiNo('6')->GetEstablishDate(), 20261218);
     EXPECT_EQ(list.FindByCombiNo('7'), nullptr);
     EXPECT_EQ(list.GetInfoAt(3), nullptr);
+}
+
+TEST(CombineRequestsTest, SeedAnswersReadAsTypedRows)
+{
+    auto read = [](const char* seed, int type) {
+        std::ifstream file(testpaths::sourceFolder("/trading/fuzz/corpus/TradingAnswerFuzz/") +
+                               seed,
+                           std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        auto trading = std::make_unique<CTrading>(0, nullptr, nullptr);
+        trading->SetReqType(type);
+        EXPECT_EQ(trading->ParseData(bytes.data(), static_cast<int>(bytes.size())), 1) << seed;
+        return trading;
+    };
+    auto info = read("combination-info", 20616);
+    auto* combinations = dynamic_cast<ICombineInfoList*>(info->GetAnswerList());
+    ASSERT_NE(combinations, nullptr);
+    ASSERT_EQ(combinations->GetCount(), 2);
+    ICombineInfoItem* found = combinations->FindByCombiNo('5');
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->GetCombiName(), "\xC0\xB6\xB3\xEF"); // 蓝筹
+    EXPECT_EQ(found->GetEstablishDate(), 20261218);
+    info->ReleaseAnswerList();
+
+    auto entrust = read("combination-entrust", 20606);
+    IDataList* rows = entrust->GetAnswerList();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->GetCount(), 2);
+    EXPECT_EQ(rows->GetAt(0)->GetInt("batch_no", 0), 5001);
+    EXPECT_EQ(rows->GetAt(1)->GetValue("entrust_no"), "");
+    entrust->ReleaseAnswerList();
 }
 
 } // namespace

@@ -274,7 +274,8 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
             break;
         default:
             if (!m_funds->answer(function, fields, rows) && !m_futures->answer(function, fields, rows) &&
-                !m_conditional->answer(function, fields, *m_account, rows))
+                !m_conditional->answer(function, fields, *m_account, rows) &&
+                !m_combinations->answer(function, fields, rows))
                 protocolError = "功能号" + std::to_string(function) + "不支持";
         }
     }

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "CounterAccount.h"
+#include "CounterCombinations.h"
 #include "CounterConditional.h"
 #include "CounterFunds.h"
 #include "CounterFutures.h"
@@ -57,6 +58,7 @@ public:
     CounterFutures& futures() { return *m_futures; }
     // The conditional-order service (functions 28101 to 28117), its orders in its own file.
     CounterConditional& conditional() { return *m_conditional; }
+    CounterCombinations& combinations() { return *m_combinations; }
     // Sets a market price and enters the conditional orders whose condition then holds; the
     // number entered.
     int setMarketPrice(const std::string& code, double price);
@@ -87,6 +89,7 @@ private:
     std::shared_ptr<CounterFunds> m_funds = std::make_shared<CounterFunds>();
     std::shared_ptr<CounterFutures> m_futures = std::make_shared<CounterFutures>();
     std::shared_ptr<CounterConditional> m_conditional = std::make_shared<CounterConditional>();
+    std::shared_ptr<CounterCombinations> m_combinations = std::make_shared<CounterCombinations>();
     mutable std::mutex m_lock;
     CounterFaults m_faults;
     std::map<int, size_t> m_counts;

@@ -1,0 +1,38 @@
+// The combinations of the counter peer: named lists of stocks per operator, kept in memory for
+// the peer's life. 28160 query (operator_no), 28161 add (en_operator_no, model_name,
+// power_type, remark; answers the new model_code), 28162 delete, 28163 update (name and
+// remark), 28164 rows of a combination (model_code), 28165 add a row (one per stock code),
+// 28166 delete a row, 28167 change a row's amount.
+#pragma once
+
+#include "CounterAccount.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace counterpeer {
+
+struct CombinationRow {
+    std::string exchangeType, stockCode, amount;
+};
+
+struct Combination {
+    std::string code, name, remark, operatorNo, powerType;
+    std::vector<CombinationRow> rows;
+};
+
+class CounterCombinations {
+public:
+    // The answer of a combination function; false when the function is none of these.
+    bool answer(int function, const Row& fields, CounterAnswer& rows);
+
+    std::mutex lock;
+    std::vector<Combination> combinations;
+
+private:
+    Combination* find(const std::string& code);
+    int m_nextCode = 1;
+};
+
+} // namespace counterpeer

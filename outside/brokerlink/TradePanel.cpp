@@ -1,6 +1,7 @@
 #include "TradePanel.h"
 
 #include "BasketWindow.h"
+#include "CombineWindow.h"
 #include "ConditionalWindow.h"
 
 #include "journaler/MxLogger.h"
@@ -71,7 +72,8 @@ void registerTradePanelTemplate()
         t.items = panelItems(
             ids, "资金账号", "请登录交易账号",
             {Item{CTradePanel::kBasket, "Button", "篮子", 258, 5, 36, 15, kPanelButton, 0},
-             Item{CTradePanel::kConditional, "Button", "条件单", 298, 5, 36, 15, kPanelButton, 0}},
+             Item{CTradePanel::kConditional, "Button", "条件单", 298, 5, 36, 15, kPanelButton, 0},
+             Item{CTradePanel::kCombine, "Button", "组合", 338, 5, 36, 15, kPanelButton, 0}},
             {
                 Item{-1, "Static", "证券代码", 6, 28, 36, 10, 0, 0},
                 Item{CTradePanel::kCode, "Edit", "600000", 44, 26, 50, 13, kPanelEdit, 0},
@@ -101,6 +103,22 @@ CTradePanel::~CTradePanel()
 {
     closeBasketWindow();
     closeConditionalWindow();
+    closeCombineWindow();
+}
+
+void CTradePanel::closeCombineWindow()
+{
+    m_combine.close();
+}
+
+CCombineWindow* CTradePanel::OpenCombineWindow()
+{
+    trading::IAccount* account = liveAccount();
+    if (!account) {
+        setStatus("请先登录交易账号");
+        return nullptr;
+    }
+    return m_combine.open(this, account, [account] { return new CCombineWindow(account->GetCombineTradeMng()); });
 }
 
 void CTradePanel::closeConditionalWindow()
@@ -163,8 +181,9 @@ trading::IStockBiz* CTradePanel::stockLogic() const
 
 bool CTradePanel::LogIn(const std::string& accountText, const std::string& password)
 {
-    closeBasketWindow(); // the basket and conditional-order windows work for the account that goes
-    closeConditionalWindow();
+    closeBasketWindow(); // the basket, conditional-order and combination windows work for the
+    closeConditionalWindow(); // account that goes
+    closeCombineWindow();
     if (!logInAccount(accountText, password, 0, true))
         return false;
     Refresh();
@@ -269,6 +288,9 @@ BOOL CTradePanel::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     case kConditional:
         OpenConditionalWindow();
+        return TRUE;
+    case kCombine:
+        OpenCombineWindow();
         return TRUE;
     default:
         return CMxBizDialog::OnCommand(wParam, lParam);

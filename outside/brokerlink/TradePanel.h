@@ -37,6 +37,7 @@ public:
         kCapital,
         kBasket,
         kConditional,
+        kCombine,
     };
 
     CTradePanel();
@@ -51,6 +52,8 @@ public:
     class CBasketWindow* OpenBasketWindow();
     // Shows the conditional-order window of the logged-in account.
     class CConditionalWindow* OpenConditionalWindow();
+    // Shows the combination window of the logged-in account.
+    class CCombineWindow* OpenCombineWindow();
     void Refresh();
 
 protected:
@@ -62,11 +65,13 @@ private:
     trading::IStockBiz* stockLogic() const;
     void closeBasketWindow();
     void closeConditionalWindow();
+    void closeCombineWindow();
 
     CListCtrl m_orders;
     CListCtrl m_holdings;
     OwnedWindow<class CBasketWindow> m_basket;
     OwnedWindow<class CConditionalWindow> m_conditional;
+    OwnedWindow<class CCombineWindow> m_combine;
 };
 
 // The dialog template of the panel (registered once).

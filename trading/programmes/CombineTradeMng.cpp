@@ -186,19 +186,23 @@ bool CCombineTradeMng::reqQueryCombineDetail(ICombineItem& combination, CCombine
                else if (power == 2)
                    row->SetRatio(static_cast<int>(row->GetAmount()));
                row->SetCombineID(combination.GetId());
-               const std::string code = row->GetStockCode();
-               StockUserInfo info;
-               if (m_services.engine && code.size() == 6 &&
-                   m_services.engine->LookupStockInfo(code.c_str(), 6, 0x1000, &info, 0)) {
-                   row->SetStockName(
-                       std::string(info.text, strnlen(info.text, sizeof info.text)).c_str());
-                   row->SetMarket(info.code.marketType);
-               }
+               nameFromCodeTable(*row);
                row->SetEntrustBS(0);
                row->SetId(++m_nextCombination);
                if (!into.Add(row))
                    delete row;
            }) > 0;
+}
+
+void CCombineTradeMng::nameFromCodeTable(ICombineDetailItem& row)
+{
+    const std::string code = row.GetStockCode();
+    StockUserInfo info;
+    if (m_services.engine && code.size() == 6 &&
+        m_services.engine->LookupStockInfo(code.c_str(), 6, 0x1000, &info, 0)) {
+        row.SetStockName(std::string(info.text, strnlen(info.text, sizeof info.text)).c_str());
+        row.SetMarket(info.code.marketType);
+    }
 }
 
 int CCombineTradeMng::reqAddCombineDetail(ICombineDetailItem& row)
@@ -391,6 +395,8 @@ bool CCombineTradeMng::AddCombineDetail(const char* modelCode, ICombineDetailIte
         row->SetEntrustAmount(row->GetAmount());
     row->SetModelCode(combination->GetModelCode().c_str());
     row->SetCombineID(combination->GetId());
+    if (row->GetStockName().empty())
+        nameFromCodeTable(*row);
     if (reqAddCombineDetail(*row) == 0)
         return false;
     CCombineDetailList*& rows = m_rows[combination->GetId()];

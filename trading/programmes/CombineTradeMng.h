@@ -74,6 +74,8 @@ private:
     bool reqRow(int type, ICombineDetailItem& row);
     bool reqDeleteCombineDetails(ICombineDetailList* rows);
     IBaseParam* make(int type);
+    // The stock name and market of the row's code from the engine's code table, when found.
+    void nameFromCodeTable(ICombineDetailItem& row);
     void notify(int code, intptr_t value);
 
     CombineServices m_services;

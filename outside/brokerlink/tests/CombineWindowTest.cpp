@@ -1,10 +1,16 @@
 // The combination window against the counter: a weights combination made, stocks added with
 // their shares shown, changed and removed, a name in use refused, the combination renamed and
-// deleted; a new window lists what the counter kept.
+// deleted; a new window lists what the counter kept; with quotes, added stocks are named.
 #include "CombineWindow.h"
 #include "AccountFixture.h"
+#include "ServerLoginPeer.h"
 #include "platform/afxcmn.h"
 #include "trading/ICombineTrade.h"
+#include "trading/IMxDSEngine.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 namespace trading {
 namespace {
@@ -76,6 +82,43 @@ TEST_F(CombineWindowTest, WeightsCombinationEditedThroughTheWindow)
     EXPECT_EQ(list(again, W::kCombinations).GetItemCount(), 0);
     EXPECT_EQ(list(again, W::kRows).GetItemCount(), 0);
     again.DestroyWindow();
+    window.DestroyWindow();
+}
+
+// With the quote server on the channels, a stock added is named from the engine's code table.
+class QuotedCombineWindowTest : public CombineWindowTest {
+protected:
+    void SetUp() override
+    {
+        quotes.setQuoteSource([this] { return counter.quotedSecurities(); });
+        quotes.install(quotePeer);
+        ASSERT_TRUE(quotePeer.start().success);
+        quotePort = quotePeer.port();
+        CombineWindowTest::SetUp();
+    }
+    counterpeer::ServerLoginPeer quotes;
+    peerkit::TcpPeer quotePeer{peerkit::TcpPeerOptions{"channel", 0, 60000}};
+};
+
+TEST_F(QuotedCombineWindowTest, AddedStocksAreNamedFromTheCodeTable)
+{
+    using W = brokerlink::CCombineWindow;
+    ASSERT_NE(channels->openQuoteConnection(), 0);
+    StockUserInfo info;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline &&
+           !engine.LookupStockInfo("600000", 6, 0x1000, &info, 0))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_NE(info.text[0], '\0') << "the table of securities arrived";
+    W window(account->GetCombineTradeMng());
+    ASSERT_TRUE(window.CreateWindowOf(nullptr));
+    ASSERT_TRUE(window.AddCombination("quoted", 1));
+    list(window, W::kCombinations).SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    ASSERT_EQ(window.ShowRows(), 0);
+    ASSERT_TRUE(window.AddRow("600000", "100")) << window.Status();
+    EXPECT_EQ(list(window, W::kRows).GetItemText(0, 1),
+              std::string(info.text, strnlen(info.text, sizeof info.text)));
+    EXPECT_EQ(list(window, W::kRows).GetItemText(0, 3), "") << "a quantities row has no share";
     window.DestroyWindow();
 }
 

@@ -37,6 +37,11 @@ public:
     virtual ICombineDetailList* GetDetailListByCode(const char* modelCode) = 0;
     // The cached rows; on a miss asked of the counter (a failed query caches an empty list).
     virtual ICombineDetailList* GetDetailList(int combineId) = 0;
+    // Sends rows to the counter and keeps those it accepted: mode 1 adds the given rows, 2
+    // replaces every row by them (an empty list deletes all), 3 adds those whose stock and
+    // market no row has, 4 also changes the amounts of those that match; other modes add
+    // nothing. A non-empty list given in mode 1 or 2 is the manager's from then on.
+    virtual bool SetCombineDetails(const char* modelCode, ICombineDetailList* rows, int mode) = 0;
     // The new combination's code; empty when the name is in use or the counter refused.
     virtual std::string AddCombine(const char* name, const char* remark, int powerType) = 0;
     virtual bool DeleteCombine(const char* modelCode) = 0;

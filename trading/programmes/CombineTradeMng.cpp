@@ -304,6 +304,75 @@ int CCombineTradeMng::RecomputeShares(ICombineDetailList& rows)
     return changed;
 }
 
+bool CCombineTradeMng::SetCombineDetails(const char* modelCode, ICombineDetailList* given, int mode)
+{
+    ICombineItem* combination = m_combinations ? m_combinations->FindByCode(modelCode) : nullptr;
+    if (!combination)
+        return false;
+    if (!given || given->GetCount() == 0) {
+        if (mode == 2)
+            DeleteAllCombineDetail(modelCode);
+        return mode == 2;
+    }
+    auto* cached = static_cast<CCombineDetailList*>(GetDetailList(combination->GetId()));
+    ICombineDetailList* toAdd = nullptr; // released at the end (the caller's in modes 1 and 2)
+    if (mode == 1 || mode == 2) {
+        if (mode == 2)
+            DeleteAllCombineDetail(modelCode);
+        toAdd = given;
+    } else if (mode == 3 || mode == 4) {
+        toAdd = new CCombineDetailList();
+        for (int index = 0; index < given->GetCount(); ++index) {
+            ICombineDetailItem* row = given->GetAt(index);
+            ICombineDetailItem* match =
+                cached ? cached->Find(row->GetStockCode(), row->GetMarket()) : nullptr;
+            if (match && mode == 4) {
+                CCombineDetailItem update;
+                row->CopyTo(&update);
+                update.SetId(match->GetId());
+                update.SetCombineID(match->GetCombineID());
+                update.SetModelCode(combination->GetModelCode().c_str());
+                if (reqRow(20615, update)) {
+                    match->SetAmount(update.GetAmount());
+                    if (combination->GetPowerType() == 2)
+                        match->SetRatio(static_cast<int>(update.GetAmount()));
+                    else
+                        match->SetEntrustAmount(update.GetAmount());
+                }
+            } else if (!match) {
+                ICombineDetailItem* copy = toAdd->NewItem();
+                row->CopyTo(copy);
+                if (!toAdd->Add(copy))
+                    delete copy;
+            }
+        }
+    } else {
+        return true;
+    }
+    // Every row to add is sent; only those the counter accepted are kept, so the cached rows
+    // stay those of the counter.
+    for (int index = 0; index < toAdd->GetCount(); ++index) {
+        ICombineDetailItem* row = toAdd->GetAt(index);
+        row->SetCombineID(combination->GetId());
+        row->SetModelCode(combination->GetModelCode().c_str());
+        if (combination->GetPowerType() == 2)
+            row->SetRatio(static_cast<int>(row->GetAmount()));
+        else if (combination->GetPowerType() == 1)
+            row->SetEntrustAmount(row->GetAmount());
+        if (row->GetStockName().empty())
+            nameFromCodeTable(*row);
+        if (reqAddCombineDetail(*row) == 0)
+            continue;
+        ICombineDetailItem* kept = cached->NewItem();
+        row->CopyTo(kept);
+        if (!cached->Add(kept))
+            delete kept;
+    }
+    toAdd->Release();
+    RecomputeShares(*cached);
+    return true;
+}
+
 bool CCombineTradeMng::IsCombineNameExist(const char* name)
 {
     return m_combinations && m_combinations->NameExists(name);

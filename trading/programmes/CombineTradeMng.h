@@ -50,6 +50,7 @@ public:
     ICombineList* GetCombineList() override;
     ICombineDetailList* GetDetailListByCode(const char* modelCode) override;
     ICombineDetailList* GetDetailList(int combineId) override;
+    bool SetCombineDetails(const char* modelCode, ICombineDetailList* rows, int mode) override;
     std::string AddCombine(const char* name, const char* remark, int powerType) override;
     bool DeleteCombine(const char* modelCode) override;
     bool UpdateCombine(ICombineItem* combination, const char* name, const char* remark) override;

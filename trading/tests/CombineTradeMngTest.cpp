@@ -141,5 +141,62 @@ TEST_F(CombineTradeMngTest, FailedRowQueryCachesAnEmptyList)
     EXPECT_EQ(manager->GetDetailList(id + 100), nullptr);
 }
 
+TEST_F(CombineTradeMngTest, RowsSetInOneCallByMode)
+{
+    const std::string code = manager->AddCombine("M", "", 1);
+    ASSERT_FALSE(code.empty());
+    ASSERT_TRUE(addRow(code.c_str(), "600000", 100));
+    auto given = [&](std::vector<std::pair<const char*, int64_t>> rows) {
+        ICombineDetailList* list = manager->NewCombineDetailList();
+        for (auto [stock, amount] : rows) {
+            ICombineDetailItem* row = list->NewItem();
+            row->SetStockCode(stock);
+            row->SetExchangeType(stock[0] == '6' ? "1" : "2");
+            row->SetAmount(amount);
+            list->Add(row);
+        }
+        return list;
+    };
+    auto amounts = [&] {
+        std::vector<std::string> texts;
+        ICombineDetailList* rows = manager->GetDetailListByCode(code.c_str());
+        for (int index = 0; rows && index < rows->GetCount(); ++index)
+            texts.push_back(rows->GetAt(index)->GetStockCode() + "=" +
+                            std::to_string(rows->GetAt(index)->GetAmount()));
+        return texts;
+    };
+    using Texts = std::vector<std::string>;
+
+    // Mode 3 with rows that all match sends nothing.
+    const size_t adds = counter.requestCount(28165), updates = counter.requestCount(28167);
+    ICombineDetailList* same = given({{"600000", 500}});
+    EXPECT_TRUE(manager->SetCombineDetails(code.c_str(), same, 3));
+    same->Release();
+    EXPECT_EQ(counter.requestCount(28165), adds);
+    EXPECT_EQ(counter.requestCount(28167), updates);
+    EXPECT_EQ(amounts(), (Texts{"600000=100"}));
+
+    // Mode 4 changes the match and adds the new one.
+    ICombineDetailList* merged = given({{"600000", 500}, {"000001", 200}});
+    EXPECT_TRUE(manager->SetCombineDetails(code.c_str(), merged, 4));
+    merged->Release();
+    EXPECT_EQ(amounts(), (Texts{"600000=500", "000001=200"}));
+
+    // Mode 2 replaces every row (the list is the manager's now); an empty list in mode 2
+    // deletes all, in mode 1 does nothing.
+    EXPECT_TRUE(manager->SetCombineDetails(code.c_str(), given({{"600036", 300}}), 2));
+    EXPECT_EQ(amounts(), (Texts{"600036=300"}));
+    ICombineDetailList* none = given({});
+    EXPECT_FALSE(manager->SetCombineDetails(code.c_str(), none, 1));
+    EXPECT_TRUE(manager->SetCombineDetails(code.c_str(), none, 2));
+    none->Release();
+    EXPECT_EQ(amounts(), Texts{});
+    EXPECT_FALSE(manager->SetCombineDetails("Z404", nullptr, 2));
+
+    manager->Clear();
+    ASSERT_NE(manager->GetCombineList(), nullptr);
+    EXPECT_EQ(amounts(), Texts{}) << "the counter holds what the manager showed";
+}
+
 } // namespace
 } // namespace trading

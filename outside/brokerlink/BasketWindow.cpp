@@ -53,17 +53,8 @@ void registerBasketWindowTemplate()
 {
     static const bool done = [] {
         using Item = platform::DialogItemTemplate;
-        platform::DialogTemplate t;
-        t.id = CBasketWindow::IDD;
-        t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-        t.caption = "篮子交易";
-        t.cx = 470;
-        t.cy = 250;
-        t.pointSize = 9;
-        t.faceName = "宋体";
-        const DWORD list = WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
-        const DWORD edit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
-        const DWORD button = WS_TABSTOP | BS_PUSHBUTTON;
+        platform::DialogTemplate t = tradeWindowTemplate(CBasketWindow::IDD, "篮子交易");
+        const DWORD list = kWindowList, edit = kWindowEdit, button = kWindowButton;
         t.items = {
             Item{-1, "Static", "篮子名称", 6, 8, 36, 10, 0, 0},
             Item{CBasketWindow::kName, "Edit", "", 44, 6, 70, 13, edit, 0},

@@ -27,17 +27,8 @@ void registerConditionalWindowTemplate()
 {
     static const bool done = [] {
         using Item = platform::DialogItemTemplate;
-        platform::DialogTemplate t;
-        t.id = CConditionalWindow::IDD;
-        t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-        t.caption = "条件单";
-        t.cx = 470;
-        t.cy = 250;
-        t.pointSize = 9;
-        t.faceName = "宋体";
-        const DWORD list = WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
-        const DWORD edit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
-        const DWORD button = WS_TABSTOP | BS_PUSHBUTTON;
+        platform::DialogTemplate t = tradeWindowTemplate(CConditionalWindow::IDD, "条件单");
+        const DWORD list = kWindowList, edit = kWindowEdit, button = kWindowButton;
         using W = CConditionalWindow;
         t.items = {
             Item{-1, "Static", "证券代码", 6, 8, 36, 10, 0, 0},

@@ -4,6 +4,19 @@
 
 namespace brokerlink {
 
+platform::DialogTemplate tradeWindowTemplate(UINT id, const char* caption)
+{
+    platform::DialogTemplate t;
+    t.id = id;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    t.caption = caption;
+    t.cx = 470;
+    t.cy = 250;
+    t.pointSize = 9;
+    t.faceName = "宋体";
+    return t;
+}
+
 CTradeWindow::CTradeWindow(UINT templateId, UINT statusId, int mode)
     : CMxBizDialog(templateId, nullptr, mode), m_templateId(templateId), m_statusId(statusId)
 {

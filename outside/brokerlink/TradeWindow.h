@@ -3,10 +3,20 @@
 #pragma once
 
 #include "host/MxBizDialog.h"
+#include "platform/commctrl.h"
+#include "platform/dialogtemplate.h"
 
 #include <string>
 
 namespace brokerlink {
+
+// The frame of a trading window's template (a captioned popup of 470 x 250 units in 宋体 9)
+// and the styles of its lists, fields and buttons.
+platform::DialogTemplate tradeWindowTemplate(UINT id, const char* caption);
+inline constexpr DWORD kWindowList =
+    WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+inline constexpr DWORD kWindowEdit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+inline constexpr DWORD kWindowButton = WS_TABSTOP | BS_PUSHBUTTON;
 
 class CTradeWindow : public CMxBizDialog {
 public:

@@ -3,7 +3,7 @@
 // window shows, and the notices it is posted released after reading.
 #include "AccountFixture.h"
 #include "BasketWindow.h"
-#include "ServerLoginPeer.h"
+#include "QuoteServerFixture.h"
 #include "platform/headless.h"
 #include "trading/IBasketTrade.h"
 #include "trading/IInfoCenter.h"
@@ -80,19 +80,7 @@ TEST_F(BasketWindowTest, ABasketIsMadeFilledPreviewedAndPlaced)
 
 // The same window with the quote server on the channels: the preview is priced at the quoted
 // last price, and the basket fills at the counter's market price.
-class QuotedBasketWindowTest : public BasketWindowTest {
-protected:
-    void SetUp() override
-    {
-        quotes.setQuoteSource([this] { return counter.quotedSecurities(); });
-        quotes.install(quotePeer);
-        ASSERT_TRUE(quotePeer.start().success);
-        quotePort = quotePeer.port();
-        BasketWindowTest::SetUp();
-    }
-    counterpeer::ServerLoginPeer quotes;
-    peerkit::TcpPeer quotePeer{peerkit::TcpPeerOptions{"channel", 0, 60000}};
-};
+class QuotedBasketWindowTest : public WithQuoteServer<BasketWindowTest> {};
 
 TEST_F(QuotedBasketWindowTest, APreviewIsPricedAtTheQuoteAndFills)
 {

@@ -3,7 +3,7 @@
 // deleted; a new window lists what the counter kept; with quotes, added stocks are named.
 #include "CombineWindow.h"
 #include "AccountFixture.h"
-#include "ServerLoginPeer.h"
+#include "QuoteServerFixture.h"
 #include "platform/afxcmn.h"
 #include "trading/ICombineTrade.h"
 #include "trading/IMxDSEngine.h"
@@ -86,19 +86,7 @@ TEST_F(CombineWindowTest, WeightsCombinationEditedThroughTheWindow)
 }
 
 // With the quote server on the channels, a stock added is named from the engine's code table.
-class QuotedCombineWindowTest : public CombineWindowTest {
-protected:
-    void SetUp() override
-    {
-        quotes.setQuoteSource([this] { return counter.quotedSecurities(); });
-        quotes.install(quotePeer);
-        ASSERT_TRUE(quotePeer.start().success);
-        quotePort = quotePeer.port();
-        CombineWindowTest::SetUp();
-    }
-    counterpeer::ServerLoginPeer quotes;
-    peerkit::TcpPeer quotePeer{peerkit::TcpPeerOptions{"channel", 0, 60000}};
-};
+class QuotedCombineWindowTest : public WithQuoteServer<CombineWindowTest> {};
 
 TEST_F(QuotedCombineWindowTest, AddedStocksAreNamedFromTheCodeTable)
 {

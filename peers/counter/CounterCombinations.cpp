@@ -1,6 +1,9 @@
 #include "CounterCombinations.h"
 
+#include "SqliteStatement.h"
+
 #include <algorithm>
+#include <cstdlib>
 
 namespace counterpeer {
 
@@ -12,6 +15,72 @@ CounterAnswer done(const std::string& text)
 }
 
 } // namespace
+
+CounterCombinations::~CounterCombinations()
+{
+    if (m_db)
+        sqlite3_close(m_db);
+}
+
+bool CounterCombinations::open(const std::string& path)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    if (m_db)
+        sqlite3_close(m_db);
+    m_db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        MXLOG_ERROR(peerDataLogger(), "combinations: cannot open %s", path.c_str());
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        return false;
+    }
+    Statement(m_db, "CREATE TABLE IF NOT EXISTS combination (position INTEGER, code TEXT, name TEXT, remark TEXT, "
+                    "operator TEXT, power TEXT)")
+        .run();
+    Statement(m_db, "CREATE TABLE IF NOT EXISTS combination_row (position INTEGER, code TEXT, exchange TEXT, "
+                    "stock TEXT, amount TEXT)")
+        .run();
+    combinations.clear();
+    Statement read(m_db, "SELECT code, name, remark, operator, power FROM combination ORDER BY position");
+    while (read.step()) {
+        combinations.push_back({read.column(0), read.column(1), read.column(2), read.column(3), read.column(4), {}});
+        m_nextCode = std::max(m_nextCode, std::atoi(read.column(0).c_str() + 1) + 1);
+    }
+    Statement rows(m_db, "SELECT code, exchange, stock, amount FROM combination_row ORDER BY position");
+    while (rows.step())
+        if (Combination* owner = find(rows.column(0)))
+            owner->rows.push_back({rows.column(1), rows.column(2), rows.column(3)});
+    return true;
+}
+
+void CounterCombinations::save()
+{
+    if (!m_db)
+        return;
+    Statement(m_db, "BEGIN").run();
+    Statement(m_db, "DELETE FROM combination").run();
+    Statement(m_db, "DELETE FROM combination_row").run();
+    long long position = 0;
+    for (const Combination& each : combinations) {
+        Statement(m_db, "INSERT INTO combination VALUES (?, ?, ?, ?, ?, ?)")
+            .integer(++position)
+            .text(each.code)
+            .text(each.name)
+            .text(each.remark)
+            .text(each.operatorNo)
+            .text(each.powerType)
+            .run();
+        for (const CombinationRow& row : each.rows)
+            Statement(m_db, "INSERT INTO combination_row VALUES (?, ?, ?, ?, ?)")
+                .integer(++position)
+                .text(each.code)
+                .text(row.exchangeType)
+                .text(row.stockCode)
+                .text(row.amount)
+                .run();
+    }
+    Statement(m_db, "COMMIT").run();
+}
 
 Combination* CounterCombinations::find(const std::string& code)
 {
@@ -102,6 +171,8 @@ bool CounterCombinations::answer(int function, const Row& fields, CounterAnswer&
         }
     }
     }
+    if (function != 28160 && function != 28164 && !rows.rows.empty() && rows.rows.front().front() == "0")
+        save();
     return true;
 }
 

@@ -1,5 +1,6 @@
-// The combinations of the counter peer: named lists of stocks per operator, kept in memory for
-// the peer's life. 28160 query (operator_no), 28161 add (en_operator_no, model_name,
+// The combinations of the counter peer: named lists of stocks per operator, kept in memory and,
+// once a file is opened, in a SQLite file of their own (values bound), so that they outlive a
+// restart of the peer. 28160 query (operator_no), 28161 add (en_operator_no, model_name,
 // power_type, remark; answers the new model_code), 28162 delete, 28163 update (name and
 // remark), 28164 rows of a combination (model_code), 28165 add a row (one per stock code),
 // 28166 delete a row, 28167 change a row's amount.
@@ -24,6 +25,13 @@ struct Combination {
 
 class CounterCombinations {
 public:
+    CounterCombinations() = default;
+    ~CounterCombinations();
+    CounterCombinations(const CounterCombinations&) = delete;
+    CounterCombinations& operator=(const CounterCombinations&) = delete;
+
+    // Opens (or makes) the file and reads what it keeps; false with a log line when it cannot.
+    bool open(const std::string& path);
     // The answer of a combination function; false when the function is none of these.
     bool answer(int function, const Row& fields, CounterAnswer& rows);
 
@@ -32,6 +40,8 @@ public:
 
 private:
     Combination* find(const std::string& code);
+    void save(); // the whole state, in one transaction
+    struct sqlite3* m_db = nullptr;
     int m_nextCode = 1;
 };
 

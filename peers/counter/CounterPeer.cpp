@@ -419,8 +419,11 @@ void registerCounterPeer(peerkit::PeerRegistry& registry)
     auto counter = std::make_shared<CounterPeer>();
     {
         std::lock_guard<std::mutex> guard(g_dataFolderLock);
-        if (!g_dataFolder.empty())
+        if (!g_dataFolder.empty()) {
+            // Conditional orders and combinations share the peer's one file, in tables of their own.
             counter->conditional().open(g_dataFolder + "/counter-conditional.db");
+            counter->combinations().open(g_dataFolder + "/counter-conditional.db");
+        }
     }
     registry.addTcp("trading", [counter](peerkit::TcpPeer& peer) { counter->install(peer); });
     registerServerLoginPeer(registry, [counter] { return counter->quotedSecurities(); });

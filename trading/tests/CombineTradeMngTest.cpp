@@ -5,7 +5,10 @@
 #include "AccountFixture.h"
 #include "trading/ICombineTrade.h"
 
+#include <filesystem>
 #include <vector>
+
+#include <unistd.h>
 
 namespace trading {
 namespace {
@@ -200,3 +203,43 @@ TEST_F(CombineTradeMngTest, RowsSetInOneCallByMode)
 
 } // namespace
 } // namespace trading
+
+// The counter keeps its combinations in its file: a counter started again over the same file
+// answers the same combinations, rows and next code.
+TEST(CounterCombinationsFile, CombinationsOutliveARestartOfTheCounter)
+{
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) /
+                                       ("combinations-" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(file);
+    using counterpeer::CounterAnswer;
+    auto ask = [](counterpeer::CounterCombinations& keeper, int function, counterpeer::Row fields) {
+        CounterAnswer answer;
+        EXPECT_TRUE(keeper.answer(function, fields, answer));
+        return answer;
+    };
+    {
+        counterpeer::CounterCombinations first;
+        ASSERT_TRUE(first.open(file.string()));
+        CounterAnswer made = ask(first, 28161, {{"en_operator_no", "F1"}, {"model_name", "N'); DROP TABLE x;--"},
+                                                {"power_type", "2"}, {"remark", "r"}});
+        ASSERT_EQ(made.rows.size(), 1u);
+        EXPECT_EQ(made.rows[0][1], "Z1");
+        ask(first, 28165, {{"model_code", "Z1"}, {"exchange_type", "1"}, {"stock_code", "600000"}, {"amount", "3"}});
+        ask(first, 28165, {{"model_code", "Z1"}, {"exchange_type", "2"}, {"stock_code", "000001"}, {"amount", "1"}});
+        ask(first, 28167, {{"model_code", "Z1"}, {"stock_code", "000001"}, {"amount", "7"}});
+        EXPECT_EQ(ask(first, 28166, {{"model_code", "Z9"}, {"stock_code", "000001"}}).rows[0][0], "-410");
+    }
+    counterpeer::CounterCombinations second;
+    ASSERT_TRUE(second.open(file.string()));
+    CounterAnswer listed = ask(second, 28160, {{"operator_no", "F1"}});
+    ASSERT_EQ(listed.rows.size(), 1u);
+    EXPECT_EQ(listed.rows[0][2], "N'); DROP TABLE x;--");
+    CounterAnswer rows = ask(second, 28164, {{"model_code", "Z1"}});
+    ASSERT_EQ(rows.rows.size(), 2u);
+    EXPECT_EQ(rows.rows[0][3] + "=" + rows.rows[0][4], "600000=3");
+    EXPECT_EQ(rows.rows[1][3] + "=" + rows.rows[1][4], "000001=7");
+    EXPECT_EQ(ask(second, 28161, {{"en_operator_no", "F1"}, {"model_name", "B"}, {"power_type", "1"}}).rows[0][1],
+              "Z2")
+        << "codes go on from the kept ones";
+    std::filesystem::remove(file);
+}

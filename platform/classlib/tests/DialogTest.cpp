@@ -9,6 +9,7 @@
 
 #include "Scripted.h"
 #include "platform/afxcmn.h"
+#include "platform/commctrl.h"
 #include "platform/afxwin.h"
 
 using namespace quorvin_test;
@@ -336,6 +337,7 @@ TEST(WindowObjectTest, TheWrapperOfAControlNobodyOwnsIsOfItsControlClass)
         {"edit", [](CWnd* w) { return dynamic_cast<CEdit*>(w) != nullptr; }}, // names ignore case
         {"PlainTestWindow", [](CWnd* w) { return dynamic_cast<CComboBox*>(w) == nullptr; }}, // no control
     };
+    InitCommonControls();
     WNDCLASS plain{};
     plain.lpfnWndProc = DefWindowProc;
     plain.lpszClassName = "PlainTestWindow";

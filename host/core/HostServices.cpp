@@ -28,6 +28,7 @@
 #include "modhost/IModulePluginMgr.h"
 #include "platform/display.h"
 #include "platform/sys/InstanceLock.h"
+#include "platform/sys/Process.h"
 #include "platform/winctrl.h"
 #include "update/IUpdateObj.h"
 #include "userkeep/LoginAccount.h"
@@ -124,13 +125,16 @@ bool endOtherCopyDefault(const std::string& lockName)
     return true;
 }
 
+// The path is GBK like every text of the client; the desktop's opener takes UTF-8.
 bool openWithDesktopDefault(const std::string& path)
 {
-    pid_t child = fork();
-    if (child == 0) {
-        execlp("xdg-open", "xdg-open", path.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const std::string utf8 = Convert::gbk_2_utf8(path);
+    std::string error;
+    if (platform::sys::openWithDesktop(utf8.empty() ? path : utf8, &error))
+        return true;
+    hostLog(LOG_LEVEL_ERROR, "openWithDesktop", error);
+    return false;
+}
     return child > 0;
 }
 

@@ -135,8 +135,6 @@ bool openWithDesktopDefault(const std::string& path)
     hostLog(LOG_LEVEL_ERROR, "openWithDesktop", error);
     return false;
 }
-    return child > 0;
-}
 
 // The update engine is optional: bin/Refreshkit.so, opened when it is there (it stays loaded,
 // its object lives until the shut-down), else every update step is skipped.

@@ -135,12 +135,17 @@ TEST(Reboot, ForceQuitEndsOnlyTheClientOfItsFolder)
 
 TEST(Reboot, ForceQuitShowsItsTextAsOneArgument)
 {
+    // A copy of its own: the install folder's programs lead to the build's, whose client a
+    // forced quit would end.
+    TestFolder folder;
+    fs::create_directories(folder.path() / "bin");
+    const fs::path reboot = folder.path() / "bin/Reboot";
+    fs::copy_file(testpaths::installFolder("/bin/Reboot"), reboot);
+    fs::copy_file(testpaths::testPrograms("/reboot_client_stand_in"), folder.path() / "bin/Pellavo");
     std::string out;
-    EXPECT_EQ(runReboot(testpaths::installFolder("/bin/Reboot"),
-                        {"forcequit", "a; rm -rf \"$HOME\""}, &out),
-              0);
+    EXPECT_EQ(runReboot(reboot, {"forcequit", "a; rm -rf \"$HOME\""}, &out), 0) << "no client runs: nothing to end";
     EXPECT_EQ(out, "Quorvin: a; rm -rf \"$HOME\"\n");
-    EXPECT_EQ(runReboot(testpaths::installFolder("/bin/Reboot"), {"format"}), 2);
+    EXPECT_EQ(runReboot(reboot, {"format"}), 2);
 }
 
 } // namespace

@@ -77,6 +77,14 @@ TEST(SundryService, FileCrcEqualsZlibs)
     EXPECT_EQ(service.GetFileCrc32((folder / "data.bin").string()), expected);
     EXPECT_EQ(service.GetFileCrc32((folder / "empty.bin").string()), 0u);
     EXPECT_EQ(service.GetFileCrc32((folder / "missing.bin").string()), 0u);
+
+    // Eight bytes fold at a time: every length of a tail and every start within a word.
+    const tools::Crc32Table table;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (std::size_t start = 0; start < 4; ++start)
+        for (std::size_t size = 0; size <= 17; ++size)
+            EXPECT_EQ(table.of(data + start, size), crc32(0, data + start, static_cast<uInt>(size)))
+                << start << " " << size;
 }
 
 TEST(SundryService, CipherSlotsKeepTheResultOnFailure)

@@ -189,3 +189,46 @@ void xDestroyWindow(unsigned long window)
 }
 
 } // namespace quorvin_test
+
+namespace quorvin_test {
+
+// The viewable top-level windows of this UTF-8 title: how many, and the place of the topmost
+// (the last in the stacking order) in screen coordinates.
+int xWindowsNamed(const std::string& title, int& x, int& y, int& width, int& height)
+{
+    Window root = DefaultRootWindow(g_display), parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(g_display, root, &root, &parent, &children, &count))
+        return 0;
+    Atom netName = XInternAtom(g_display, "_NET_WM_NAME", False);
+    Atom utf8 = XInternAtom(g_display, "UTF8_STRING", False);
+    int found = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(g_display, children[i], &attributes) ||
+            attributes.map_state != IsViewable)
+            continue;
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char* value = nullptr;
+        bool named = false;
+        if (XGetWindowProperty(g_display, children[i], netName, 0, 1024, False, utf8, &type,
+                               &format, &items, &after, &value) == Success && value) {
+            named = title == reinterpret_cast<char*>(value);
+            XFree(value);
+        }
+        if (!named)
+            continue;
+        ++found;
+        x = attributes.x;
+        y = attributes.y;
+        width = attributes.width;
+        height = attributes.height;
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+} // namespace quorvin_test

@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include "DisplayTestSupport.h"
+#include "UpdateObjBase.h"
 #include "UpdateServerFixture.h"
+#include "UpdaterDialogs.h"
 
 using namespace updatetest;
 
@@ -155,4 +157,40 @@ TEST_F(UpdaterOnScreen, AFailedListEndsWithTheEndDialogAndNoInstaller)
     EXPECT_EQ(launcherEnd(), 1);
     EXPECT_FALSE(fs::exists(home.path() / "updatetemp/system/kwoconfig/ready4copy"));
     EXPECT_FALSE(fs::exists(home.path() / "bin/restarted"));
+}
+
+namespace {
+// The installer's window as CHotmendDlg shows it (the same window without its worker).
+class InstallerLook : public CUpdateStatusDlg {
+public:
+    InstallerLook() : CUpdateStatusDlg(120, false) {}
+};
+} // namespace
+
+// The skinned windows on the screen are what their headless renders give (QUORVIN_SCREENSHOTS
+// keeps what the screen showed).
+TEST(UpdateWindowsOnScreen, ProgressAndInstallerShowAsRendered)
+{
+    CUpdateStatusDlg::LoadSkin();
+    UpdateObjBase engine;
+    CUpdaterDlg progress(engine);
+    ASSERT_TRUE(progress.CreateShown());
+    ::KillTimer(progress.m_hWnd, 1001); // no engine steps: only the reports below
+    ::KillTimer(progress.m_hWnd, 4);    // the animation holds still for the comparison
+    for (int percent : {0, 35, 90}) {
+        ::SendMessage(progress.m_hWnd, CUpdaterDlg::kProgressMessage, percent, 0);
+        quorvin_test::expectScreenIsTheRender(progress.m_hWnd, "updater_progress_" + std::to_string(percent));
+    }
+    progress.DestroyWindow();
+
+    InstallerLook installer;
+    ASSERT_TRUE(installer.CreateShown());
+    ::KillTimer(installer.m_hWnd, 4);
+    installer.SetStatus("正在安装升级文件 ....");
+    installer.ApplyProgress(0);
+    quorvin_test::expectScreenIsTheRender(installer.m_hWnd, "hotmend_status");
+    installer.SetStatus("正在执行回滚操作 ....");
+    quorvin_test::expectScreenIsTheRender(installer.m_hWnd, "hotmend_rollback");
+    installer.DestroyWindow();
+    CUpdateStatusDlg::UnloadSkin();
 }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "DisplayTestSupport.h"
+#include "InstallerLook.h"
 #include "UpdateObjBase.h"
 #include "UpdateServerFixture.h"
 #include "UpdaterDialogs.h"
@@ -158,14 +159,6 @@ TEST_F(UpdaterOnScreen, AFailedListEndsWithTheEndDialogAndNoInstaller)
     EXPECT_FALSE(fs::exists(home.path() / "updatetemp/system/kwoconfig/ready4copy"));
     EXPECT_FALSE(fs::exists(home.path() / "bin/restarted"));
 }
-
-namespace {
-// The installer's window as CHotmendDlg shows it (the same window without its worker).
-class InstallerLook : public CUpdateStatusDlg {
-public:
-    InstallerLook() : CUpdateStatusDlg(120, false) {}
-};
-} // namespace
 
 // The skinned windows on the screen are what their headless renders give (QUORVIN_SCREENSHOTS
 // keeps what the screen showed).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GoldenImage.h"
+#include "InstallerLook.h"
 #include "PatchInstaller.h"
 #include "UpdateObjBase.h"
 #include "UpdateServerFixture.h"
@@ -259,14 +260,6 @@ TEST_F(UpdaterRoad, TheSavedServerIsCheckedDownloadedAndInstalled)
     EXPECT_FALSE(fs::exists(home.path() / "updatetemp"));
     EXPECT_FALSE(fs::exists(home.path() / "updatebackup"));
 }
-
-namespace {
-// The installer's window as CHotmendDlg shows it (the same window without its worker).
-class InstallerLook : public CUpdateStatusDlg {
-public:
-    InstallerLook() : CUpdateStatusDlg(120, false) {}
-};
-} // namespace
 
 class HotmendWindow : public SkinnedWindows {};
 

@@ -128,6 +128,7 @@ void CUpdateStatusDlg::ApplyProgress(int percent)
     if (key < 0 || key > 9)
         return;
     m_step = key;
+    m_reported = true;
     Skin("updaterDlg" + std::to_string(key));
     if (m_hWnd)
         ::InvalidateRect(m_hWnd, nullptr, TRUE);
@@ -148,13 +149,15 @@ void CUpdateStatusDlg::OnPaint()
     ::GetClientRect(m_hWnd, &r);
     HDC hdc = dc.GetSafeHdc();
     fill(hdc, r, kGround);
-    // Without the skin: the ten steps of the progress reports where the skin's records put them.
-    RECT bar{40, 170, kWidth - 40, 182};
-    fill(hdc, bar, kBarGround);
-    RECT done = bar;
-    done.right = bar.left + (bar.right - bar.left) * m_step / 10;
-    if (done.right > done.left)
-        fill(hdc, done, kBar);
+    // Without the skin: once a report came, the ten steps where the skin's records put them.
+    if (m_reported) {
+        RECT bar{40, 170, kWidth - 40, 182};
+        fill(hdc, bar, kBarGround);
+        RECT done = bar;
+        done.right = bar.left + (bar.right - bar.left) * m_step / 10;
+        if (done.right > done.left)
+            fill(hdc, done, kBar);
+    }
     DrawTexts(hdc);
 }
 

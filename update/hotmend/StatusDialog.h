@@ -1,8 +1,8 @@
 // The dark status window the update launcher and the patch installer share: 536 × 309 pixels
 // on 0x121212, "自动升级程序" at the top left, a status text, and a bar of ten steps that the
-// progress reports move (35 % shows three steps; 100 % changes nothing). With the skin loaded
-// the window wears the skin record "UpdateDlg" and a report the record "updaterDlg<step>"
-// (the bar is the record's); without it the window draws the same itself. The animation
+// progress reports move from the first one on (35 % shows three steps; 100 % changes nothing).
+// With the skin loaded the window wears the skin record "UpdateDlg" and a report the record
+// "updaterDlg<step>" (the bar is the record's); without it the window draws the same itself. The animation
 // skin/ZelSkins/Login/updater/updater.gif runs along the top edge, a frame every 100 ms.
 #pragma once
 
@@ -55,6 +55,7 @@ private:
     int m_statusY;
     std::string m_status;
     int m_step = 0;
+    bool m_reported = false; // the bar shows from the first progress report on
     HBRUSH m_ground = nullptr;
     std::string m_skinName;
     platform::CImage m_animation;

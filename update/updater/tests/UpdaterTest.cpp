@@ -156,6 +156,19 @@ TEST_F(UpdaterSkinned, ReportsMoveTheStepsAndAFullOneChangesNothing)
     ASSERT_TRUE(window.CreateShown());
     ::KillTimer(window.m_hWnd, 4); // the animation stays on its first frame for the pictures
     EXPECT_EQ(painterSkin(window.m_hWnd), "UpdateDlg");
+    // Before the first report the ground shows where the bar will be.
+    auto barPixel = [&] {
+        platform::pumpMessages();
+        HBITMAP picture = platform::renderWindow(window.m_hWnd);
+        HDC memory = ::CreateCompatibleDC(nullptr);
+        HGDIOBJ previous = ::SelectObject(memory, picture);
+        const COLORREF colour = ::GetPixel(memory, 45, 175);
+        ::SelectObject(memory, previous);
+        ::DeleteDC(memory);
+        DeleteObject(picture);
+        return colour;
+    };
+    EXPECT_EQ(barPixel(), RGB(0x12, 0x12, 0x12));
     const std::pair<int, const char*> pictures[] = {{0, "updater_progress_0"}, {35, "updater_progress_35"},
                                                     {90, "updater_progress_90"}};
     for (const auto& [percent, golden] : pictures) {
@@ -170,6 +183,7 @@ TEST_F(UpdaterSkinned, ReportsMoveTheStepsAndAFullOneChangesNothing)
     ::SendMessage(window.m_hWnd, CUpdaterDlg::kProgressMessage, 100, 0);
     EXPECT_EQ(window.step(), 9);
     EXPECT_EQ(painterSkin(window.m_hWnd), "updaterDlg9");
+    EXPECT_EQ(barPixel(), RGB(0x2B, 0x87, 0xE8));
     window.DestroyWindow();
 }
 

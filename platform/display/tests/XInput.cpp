@@ -171,6 +171,24 @@ bool xFocusWindowNamed(const std::string& title)
     return true;
 }
 
+// How many top-level windows are viewable, of any title and any X client.
+int xViewableWindows()
+{
+    Window root = DefaultRootWindow(g_display), parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(g_display, root, &root, &parent, &children, &count))
+        return 0;
+    int viewable = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(g_display, children[i], &attributes) && attributes.map_state == IsViewable)
+            ++viewable;
+    }
+    if (children)
+        XFree(children);
+    return viewable;
+}
+
 // The viewable top-level windows of this UTF-8 title: how many, and the place of the topmost
 // (the last in the stacking order) in screen coordinates.
 int xWindowsNamed(const std::string& title, int& x, int& y, int& width, int& height)

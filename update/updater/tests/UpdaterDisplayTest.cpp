@@ -118,10 +118,12 @@ TEST_F(UpdaterOnScreen, AWholeUpdateFromTheHandOffToTheRestartedClient)
     engine()->SetUpdateServerAddress(address(), 0);
     startLauncher();
 
-    // The question (the check window itself is never shown: only one window of the title).
+    // The question; the check window that asked it hid itself as it painted, so the question
+    // is the only window on the screen.
     Place question;
     ASSERT_TRUE(waitForWindows(1, question)) << "no question";
     EXPECT_EQ(question.width, 536);
+    EXPECT_EQ(quorvin_test::xViewableWindows(), 1);
     click(question.x + 415 + 52, question.y + 240 + 18); // "立即升级"
 
     // The progress window, then the end dialog over it.

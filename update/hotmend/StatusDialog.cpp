@@ -2,6 +2,7 @@
 
 #include "UpdateHelper.h"
 #include "platform/dialogtemplate.h"
+#include "skin/SkinFramePainters.h"
 
 // The skin engine's calls, when the program carries the skin library.
 extern "C" __attribute__((weak)) int Veneer_SubclassWindow(HWND window, const char* name);
@@ -10,9 +11,6 @@ extern "C" __attribute__((weak)) int UnstallVeneer();
 
 namespace {
 
-// The skin's frame painter hands the window its composed client picture with this message
-// before it is shown, so the texts go on top of the record's ground and bar.
-constexpr UINT kClientPaintedMessage = 0x18B6;
 constexpr UINT_PTR kAnimationTimer = 4;
 
 constexpr COLORREF kGround = RGB(0x12, 0x12, 0x12);
@@ -178,7 +176,9 @@ void CUpdateStatusDlg::DrawTexts(HDC hdc)
 
 LRESULT CUpdateStatusDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == kClientPaintedMessage) {
+    // The skin's frame painter hands the window its composed client picture before it is
+    // shown, so the texts go on top of the record's ground and bar.
+    if (message == FrameClientPaintedMessage) {
         DrawTexts(reinterpret_cast<HDC>(wParam));
         return 0;
     }

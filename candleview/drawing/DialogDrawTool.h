@@ -9,6 +9,7 @@
 #include "platform/dialogtemplate.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class ILexipack;
@@ -88,6 +89,8 @@ private:
     bool m_trackingLeave = false;
     std::string m_tipTexts[kCells];
     CToolTipCtrl m_toolTip;
+    // False once the palette is gone: its chart can be released while the delete question runs.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // A copy of a bitmap in which every pixel the test picks is replaced by one colour (the grey

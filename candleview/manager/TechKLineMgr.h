@@ -174,6 +174,9 @@ public:
     // Ends the chart's answers and tasks: a running task finishes first, a queued one is
     // dropped. Called before any destructor runs (Release), so no task sees a chart half gone.
     void CloseTaskGate();
+    // The gate outlives the chart: code that ran a modal dialog or menu of the chart keeps it
+    // and reads `open` before it touches the chart again.
+    std::shared_ptr<ChartTaskGate> TaskGate() const { return m_gate; }
 
     // ---- drawable element ----
     BOOL Create(IDrawBaseParam* params) override;

@@ -999,6 +999,55 @@ TEST_F(ChartFixture, AChartReleasedDuringItsRightButtonLoopIsNotTouchedAfterward
     DestroyWindow(host);
 }
 
+namespace {
+// A client closing while the memo browser runs: the chart is released and the browser, owned by
+// the chart's window, goes with it.
+constexpr UINT kCloseUnderDialog = WM_APP + 8;
+CTechKLineMgr* g_chartUnderDialog = nullptr;
+std::string g_dialogClosed;
+LRESULT CALLBACK ClosingUnderDialogProc(HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    if (message == kCloseUnderDialog) {
+        if (CTechKLineMgr* chart = std::exchange(g_chartUnderDialog, nullptr))
+            chart->Release();
+        if (HWND dialog = GetActiveWindow(); dialog && dialog != window) {
+            char caption[64] = {};
+            GetWindowText(dialog, caption, sizeof caption);
+            g_dialogClosed = caption;
+            DestroyWindow(dialog);
+        }
+        return 0;
+    }
+    return DefWindowProc(window, message, w, l);
+}
+} // namespace
+
+TEST_F(ChartFixture, AChartReleasedWhileItsMemoBrowserRunsIsNotTouchedAfterwards)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = ClosingUnderDialogProc;
+    wc.lpszClassName = "ChartClosingUnderDialog";
+    RegisterClass(&wc);
+    HWND closer = CreateWindowEx(0, "ChartClosingUnderDialog", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(closer, nullptr);
+    auto* chart = new CTechKLineMgr(0, 0, 0);
+    CDrawBaseParam params;
+    params.SetInt("tech_type", 2);
+    chart->Create(&params);
+    chart->SetRect(RECT{0, 0, 640, 360});
+    ASSERT_EQ(chart->techType, 2);
+    const std::shared_ptr<ChartTaskGate> gate = chart->TaskGate();
+    g_chartUnderDialog = chart;
+    g_dialogClosed.clear();
+    PostMessage(closer, kCloseUnderDialog, 0, 0);
+    EXPECT_EQ(ShowMemoBrowser(*chart), 1);
+    EXPECT_EQ(g_chartUnderDialog, nullptr) << "the chart was released while the browser ran";
+    EXPECT_EQ(g_dialogClosed, "浏览备忘录");
+    EXPECT_FALSE(gate->open.load());
+    DestroyWindow(closer);
+}
+
 TEST_F(ChartFixture, MultiDayTimeSharingAsksAllDaysAtOnceAndPlacesEachAnswer)
 {
     auto* chart = NewChart(0, 640, 360);

@@ -335,6 +335,25 @@ void CTechKLineMgr::ReleaseDrawing()
     drawingView.reset();
 }
 
+void CTechKLineMgr::SetStyle(DWORD style)
+{
+    CDrawBase::SetStyle(style);
+    FollowDrawingPalette();
+}
+
+void CTechKLineMgr::FollowDrawingPalette()
+{
+    if (!drawToolPalette || !drawToolPalette->m_hWnd)
+        return;
+    const bool show = (GetStyle() & DWORD(drawToolPalette->Shown())) != 0 && techType == 2;
+    if (show == bool(drawToolPalette->IsWindowVisible()))
+        return;
+    drawToolPalette->ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+    if (show)
+        if (HWND host = GetHostWnd())
+            ::SetFocus(host);
+}
+
 int ShowDrawingPalette(CTechKLineMgr& chart)
 {
     drawing::CGraphController* controller = nullptr;

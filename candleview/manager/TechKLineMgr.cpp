@@ -947,6 +947,7 @@ void CTechKLineMgr::SwitchTechType(int to)
         m_pRegionNode->SetLayerParam("Candleview", std::to_string(ChartViewCode(techType, periodCode)));
     ReCreate(nullptr);
     cursorX = cursorY = -1;
+    FollowDrawingPalette(); // the palette draws on the K-line view only
     Invalidate(RECT{});
 }
 

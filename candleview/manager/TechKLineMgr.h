@@ -183,6 +183,8 @@ public:
     BOOL UpdateParam(IDrawBaseParam* params) override;
     void SetRegionNode(IRegionNode* node) override;
     BOOL SetRect(RECT rect) override;
+    // The holder's show (non-zero) and hide (0) of the chart: the drawing palette follows it.
+    void SetStyle(DWORD style) override;
     BOOL MouseDown(UINT flags, POINT point, mxRefMouseMsg* message) override;
     BOOL MouseUp(UINT flags, POINT point, mxRefMouseMsg* message) override;
     BOOL MouseMove(UINT flags, POINT point, mxRefMouseMsg* message) override;
@@ -216,6 +218,9 @@ public:
     // The drawn objects of the K-line view (made when first asked there; null elsewhere).
     drawing::CGraphController* Drawing();
     void ReleaseDrawing();
+    // Shows the palette while the chart is shown in its K-line view and the palette's shown flag
+    // is set; hides it otherwise (it stood over the quote table after a page switch).
+    void FollowDrawingPalette();
     std::unique_ptr<drawing::IDrawingChart> drawingView;
     std::unique_ptr<drawing::CGraphController> drawingController;
     // The drawing palette of the "画线" button: made on first use, linked with the controller,

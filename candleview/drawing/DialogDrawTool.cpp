@@ -304,6 +304,16 @@ void CDialogDrawTool::OnLButtonDown(UINT, CPoint point)
     Repaint();
 }
 
+LRESULT CDialogDrawTool::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    constexpr WPARAM kMoveByCaption = 0xF012; // SC_MOVE | HTCAPTION
+    if (message == WM_NCLBUTTONDOWN && wParam == HTCAPTION) {
+        SendMessage(WM_SYSCOMMAND, kMoveByCaption, lParam);
+        return 0;
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
+}
+
 void CDialogDrawTool::hide()
 {
     m_shown = 0;

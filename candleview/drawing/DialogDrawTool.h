@@ -67,6 +67,9 @@ public:
     void OnOK() override;
     void OnCancel() override;
     BOOL PreTranslateMessage(MSG* message) override;
+    // A press on the caption moves the palette off what it covers (the window layer starts no
+    // move of its own there).
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // Asks before every object of the shown security is deleted; the chart may replace it.
     std::function<bool()> confirmDeleteAll;

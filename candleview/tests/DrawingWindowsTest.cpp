@@ -227,6 +227,35 @@ TEST_F(DrawingWindowsTest, PaletteCellsGreyUntilTheyCanActAndFollowTheController
     EXPECT_TRUE(::IsWindow(palette.m_hWnd));
 }
 
+TEST_F(DrawingWindowsTest, PaletteMovesByItsCaption)
+{
+    CDialogDrawTool palette(&language);
+    ASSERT_TRUE(palette.CreatePalette(nullptr));
+    palette.SetWindowPos(nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    palette.ShowWindow(SW_SHOW);
+    platform::pumpMessages();
+    RECT before{}, client{};
+    palette.GetWindowRect(&before);
+    palette.GetClientRect(&client);
+    POINT top{0, 0};
+    ::ClientToScreen(palette.m_hWnd, &top);
+    const int y = (before.top + top.y) / 2; // in the caption, above the cells
+    ASSERT_LT(y, top.y);
+    // Pressed near the caption's left end, dragged 50 pixels along it, released.
+    platform::injectMouseButton(platform::MouseButton::Left, true, before.left + 10, y);
+    platform::injectMouseMove(before.left + 35, y);
+    platform::injectMouseMove(before.left + 60, y);
+    platform::injectMouseButton(platform::MouseButton::Left, false, before.left + 60, y);
+    platform::pumpMessages();
+    RECT after{};
+    palette.GetWindowRect(&after);
+    EXPECT_EQ(after.left - before.left, 50);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.right - after.left, before.right - before.left) << "moved, not sized";
+    EXPECT_EQ(::GetCapture(), nullptr);
+    palette.DestroyWindow();
+}
+
 TEST_F(DrawingWindowsTest, PaletteWithoutLanguageStillChoosesTools)
 {
     CGraphController controller(&chart, &store);

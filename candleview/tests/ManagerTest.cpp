@@ -941,28 +941,40 @@ TEST_F(ChartFixture, ARightDragSelectsARangeAndAShortOneIsAClick)
 }
 
 namespace {
-// The host of a chart that the client releases while the chart's right-button loop runs, as a
-// client closing under an open menu or dialog does.
+// The host of a chart that the client releases while the chart's right-button loop or one of its
+// dialogs runs, as a client closing under an open menu or dialog does: a dialog active over it
+// goes with its owner.
 constexpr UINT kReleaseChart = WM_APP + 7;
 CTechKLineMgr* g_chartToRelease = nullptr;
+std::string g_dialogClosed;
 LRESULT CALLBACK ReleasingHostProc(HWND window, UINT message, WPARAM w, LPARAM l)
 {
     if (message == kReleaseChart && g_chartToRelease) {
         std::exchange(g_chartToRelease, nullptr)->Release();
+        if (HWND dialog = GetActiveWindow(); dialog && dialog != window) {
+            char caption[64] = {};
+            GetWindowText(dialog, caption, sizeof caption);
+            g_dialogClosed = caption;
+            DestroyWindow(dialog);
+        }
         return 0;
     }
     return DefWindowProc(window, message, w, l);
+}
+HWND ReleasingHost(DWORD style)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = ReleasingHostProc;
+    wc.lpszClassName = "ChartReleasingHost";
+    RegisterClass(&wc); // once per program; later calls find it registered
+    return CreateWindowEx(0, "ChartReleasingHost", "", WS_POPUP | style, 0, 0, 640, 360, nullptr, nullptr,
+                          nullptr, nullptr);
 }
 } // namespace
 
 TEST_F(ChartFixture, AChartReleasedDuringItsRightButtonLoopIsNotTouchedAfterwards)
 {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = ReleasingHostProc;
-    wc.lpszClassName = "ChartReleasingHost";
-    RegisterClass(&wc);
-    HWND host = CreateWindowEx(0, "ChartReleasingHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 360, nullptr,
-                               nullptr, nullptr, nullptr);
+    HWND host = ReleasingHost(WS_VISIBLE);
     ASSERT_NE(host, nullptr);
     struct Case {
         const char* what;
@@ -999,37 +1011,9 @@ TEST_F(ChartFixture, AChartReleasedDuringItsRightButtonLoopIsNotTouchedAfterward
     DestroyWindow(host);
 }
 
-namespace {
-// A client closing while the memo browser runs: the chart is released and the browser, owned by
-// the chart's window, goes with it.
-constexpr UINT kCloseUnderDialog = WM_APP + 8;
-CTechKLineMgr* g_chartUnderDialog = nullptr;
-std::string g_dialogClosed;
-LRESULT CALLBACK ClosingUnderDialogProc(HWND window, UINT message, WPARAM w, LPARAM l)
-{
-    if (message == kCloseUnderDialog) {
-        if (CTechKLineMgr* chart = std::exchange(g_chartUnderDialog, nullptr))
-            chart->Release();
-        if (HWND dialog = GetActiveWindow(); dialog && dialog != window) {
-            char caption[64] = {};
-            GetWindowText(dialog, caption, sizeof caption);
-            g_dialogClosed = caption;
-            DestroyWindow(dialog);
-        }
-        return 0;
-    }
-    return DefWindowProc(window, message, w, l);
-}
-} // namespace
-
 TEST_F(ChartFixture, AChartReleasedWhileItsMemoBrowserRunsIsNotTouchedAfterwards)
 {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = ClosingUnderDialogProc;
-    wc.lpszClassName = "ChartClosingUnderDialog";
-    RegisterClass(&wc);
-    HWND closer = CreateWindowEx(0, "ChartClosingUnderDialog", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                 nullptr, nullptr);
+    HWND closer = ReleasingHost(0);
     ASSERT_NE(closer, nullptr);
     auto* chart = new CTechKLineMgr(0, 0, 0);
     CDrawBaseParam params;
@@ -1038,11 +1022,11 @@ TEST_F(ChartFixture, AChartReleasedWhileItsMemoBrowserRunsIsNotTouchedAfterwards
     chart->SetRect(RECT{0, 0, 640, 360});
     ASSERT_EQ(chart->techType, 2);
     const std::shared_ptr<ChartTaskGate> gate = chart->TaskGate();
-    g_chartUnderDialog = chart;
+    g_chartToRelease = chart;
     g_dialogClosed.clear();
-    PostMessage(closer, kCloseUnderDialog, 0, 0);
+    PostMessage(closer, kReleaseChart, 0, 0);
     EXPECT_EQ(ShowMemoBrowser(*chart), 1);
-    EXPECT_EQ(g_chartUnderDialog, nullptr) << "the chart was released while the browser ran";
+    EXPECT_EQ(g_chartToRelease, nullptr) << "the chart was released while the browser ran";
     EXPECT_EQ(g_dialogClosed, "浏览备忘录");
     EXPECT_FALSE(gate->open.load());
     DestroyWindow(closer);

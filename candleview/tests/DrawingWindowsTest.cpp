@@ -227,6 +227,41 @@ TEST_F(DrawingWindowsTest, PaletteCellsGreyUntilTheyCanActAndFollowTheController
     EXPECT_TRUE(::IsWindow(palette.m_hWnd));
 }
 
+TEST_F(DrawingWindowsTest, PaletteCellsFollowTheShownSecurity)
+{
+    CGraphController controller(&chart, &store);
+    CDialogDrawTool palette(&language);
+    ASSERT_TRUE(palette.CreatePalette(nullptr));
+    palette.SetController(&controller);
+    controller.paletteChanged = [&palette] { palette.Repaint(); };
+    palette.ShowWindow(SW_SHOW);
+    controller.SetTool(4);
+    drag(controller, {100, 100}, {200, 60});
+    ASSERT_EQ(controller.Objects().size(), 1u);
+    platform::pumpMessages();
+    ASSERT_TRUE(palette.CellEnabled(CDialogDrawTool::kParallelCell));
+    HBITMAP target = quorvin_test::paintCase(400, 300, [](HDC) {});
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, target);
+    // The chart shows another security and paints; then the first one again.
+    const CodeKey first = chart.security;
+    const struct {
+        CodeKey shown;
+        bool parallel;
+    } steps[] = {{CodeKey{1, 1, "600001"}, false}, {first, true}};
+    for (const auto& step : steps) {
+        chart.security = step.shown;
+        controller.Draw(dc);
+        platform::pumpMessages(); // the palette's own paint, nothing else asks it
+        EXPECT_EQ(palette.CellEnabled(CDialogDrawTool::kParallelCell), step.parallel) << step.shown.code;
+        EXPECT_EQ(palette.CellEnabled(CDialogDrawTool::kDeleteCell), step.parallel) << step.shown.code;
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(target);
+    palette.DestroyWindow();
+}
+
 TEST_F(DrawingWindowsTest, PaletteMovesByItsCaption)
 {
     CDialogDrawTool palette(&language);

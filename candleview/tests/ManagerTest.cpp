@@ -248,6 +248,16 @@ struct ChartFixture : managertest::ChartTaskFixture {
         chart->SetRect(RECT{0, 0, width, height});
         return chart;
     }
+    // A user's chart (special 0) created in its K-line view, laid out in width x height.
+    static CTechKLineMgr* NewKLineChart(LONG width, LONG height)
+    {
+        auto* chart = new CTechKLineMgr(0, 0, 0);
+        CDrawBaseParam params;
+        params.SetInt("tech_type", 2);
+        chart->Create(&params);
+        chart->SetRect(RECT{0, 0, width, height});
+        return chart;
+    }
     static common::KlineBar Bar(int day, double close)
     {
         common::KlineBar bar;
@@ -299,11 +309,7 @@ TEST(ChartFactory, TheFourTechnicalChartRowsBuildTheManager)
 
 TEST_F(ChartFixture, HistoryThenPushesReachTheBarsAndLateAnswersAreRefused)
 {
-    auto* chart = new CTechKLineMgr(0, 0, 0);
-    CDrawBaseParam params;
-    params.SetInt("tech_type", 2);
-    chart->Create(&params);
-    chart->SetRect(RECT{0, 0, 800, 600});
+    auto* chart = NewKLineChart(800, 600);
     ASSERT_EQ(chart->techType, 2);
     common::CodeID code = Code600000();
     ASSERT_TRUE(chart->GetRequestData(nullptr, &code, 1));
@@ -1015,11 +1021,7 @@ TEST_F(ChartFixture, AChartReleasedWhileItsMemoBrowserRunsIsNotTouchedAfterwards
 {
     HWND closer = ReleasingHost(0);
     ASSERT_NE(closer, nullptr);
-    auto* chart = new CTechKLineMgr(0, 0, 0);
-    CDrawBaseParam params;
-    params.SetInt("tech_type", 2);
-    chart->Create(&params);
-    chart->SetRect(RECT{0, 0, 640, 360});
+    auto* chart = NewKLineChart(640, 360);
     ASSERT_EQ(chart->techType, 2);
     const std::shared_ptr<ChartTaskGate> gate = chart->TaskGate();
     g_chartToRelease = chart;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "chartbase/DrawBase.h"
 
 #include "DiagramFactory.h"
@@ -90,6 +92,14 @@ TEST(ChartFunctionsTest, AxisScaleAndPeriodTables)
     EXPECT_EQ(step, 20);
     EXPECT_EQ(rows, 7);
     EXPECT_FLOAT_EQ(perPixel, 0.4f);
+    // A corrupt bar's extreme prices: the margin stays inside int and the scale is still drawn.
+    high = std::numeric_limits<int>::max() - 10;
+    low = std::numeric_limits<int>::min() + 10;
+    CalcAxisScale(300, rows, high, low, perPixel, step);
+    EXPECT_EQ(high, std::numeric_limits<int>::max());
+    EXPECT_EQ(low, std::numeric_limits<int>::min());
+    EXPECT_GT(perPixel, 0.f);
+    EXPECT_GE(rows, 2);
 
     struct Period {
         int chart, second, count, unit;

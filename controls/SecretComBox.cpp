@@ -43,6 +43,8 @@ std::string MaskedEntry(const std::string& text)
 
 CSecretComBox::CSecretComBox()
 {
+    // The combo box writes its entries' texts into the edit; those are never the secret.
+    m_edit.KeepSecretOnWindowText(true);
     m_edit.SetCharFilter(3);
     m_edit.SetShowCount(2);
     m_edit.SetUsed(0);
@@ -186,6 +188,13 @@ BOOL CSecretComBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LR
 {
     if (message == WM_COMMAND && HIWORD(wParam) == CBN_DROPDOWN)
         OnDropDown();
+    if (message == WM_COMMAND && HIWORD(wParam) == CBN_SELCHANGE) {
+        // However the selection changed (a list click, keys in the open list): the edit shows
+        // the new entry's secret part.
+        m_selection = GetCurSel();
+        m_textReady = 0;
+        ShowText();
+    }
     return CComboBox::OnChildNotify(message, wParam, lParam, result);
 }
 
@@ -222,8 +231,6 @@ LRESULT CALLBACK CSecretComBox::ListProcedure(HWND list, UINT message, WPARAM wP
     WNDPROC previous = g_listProcedure;
     CSecretComBox* combo = g_lastDropped;
     switch (message) {
-    case LB_GETCURSEL:
-        return -1;
     case WM_LBUTTONDOWN: {
         if (!combo)
             break;
@@ -234,6 +241,9 @@ LRESULT CALLBACK CSecretComBox::ListProcedure(HWND list, UINT message, WPARAM wP
         if (!::PtInRect(&client, point))
             break;
         combo->m_listClicked = 1;
+        // The press selects at once and the edit shows the entry's secret part; the list's
+        // own handling goes on and its release closes the list with the choice (the combo box
+        // then tells its parent).
         const int height = int(::CallWindowProc(previous, list, LB_GETITEMHEIGHT, 0, 0));
         const int top = int(::CallWindowProc(previous, list, LB_GETTOPINDEX, 0, 0));
         const int item = height > 0 ? top + point.y / height : -1;
@@ -242,19 +252,13 @@ LRESULT CALLBACK CSecretComBox::ListProcedure(HWND list, UINT message, WPARAM wP
             ::CallWindowProc(previous, list, LB_GETITEMRECT, WPARAM(item), LPARAM(&itemRect)) !=
                 LB_ERR &&
             ::PtInRect(&itemRect, point)) {
-            combo->SetCurSel(item);
+            combo->m_selection = item;
+            combo->m_textReady = 0;
             combo->ShowText();
             ::InvalidateRect(list, &itemRect, FALSE);
-            if (CWnd* parent = combo->GetParent())
-                parent->SendMessage(WM_COMMAND, MAKEWPARAM(combo->GetDlgCtrlID(), CBN_SELCHANGE),
-                                    LPARAM(combo->m_hWnd));
         }
         break;
     }
-    case WM_LBUTTONUP:
-        if (combo && combo->m_listClicked)
-            combo->SendMessage(WM_KILLFOCUS);
-        return 1;
     case WM_NCDESTROY:
         // The list goes: its own procedure takes over again.
         ::SetWindowLongPtr(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));

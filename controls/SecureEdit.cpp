@@ -150,15 +150,28 @@ LRESULT CSecureEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     // Undo would bring back a shown text that no longer matches the real one.
     if (message == WM_UNDO || message == EM_UNDO)
         return 0;
-    // The owner writing the window is no edit of the shown text: it is the secret itself.
-    if (message == WM_SETTEXT && !m_writing) {
+    const bool written = message == WM_SETTEXT && !m_writing;
+    // The owner writing the window is no edit of the shown text: it is the secret itself, or,
+    // kept apart, leaves the secret to be shown again.
+    if (written && !m_keepSecret) {
         SetRealText(lParam ? reinterpret_cast<const char*>(lParam) : "");
         m_lastLength = -1;
     }
+    ++m_depth;
+    if (written && m_keepSecret)
+        m_writing = true;
     const LRESULT answer = CEdit::WindowProc(message, wParam, lParam);
-    if (m_hWnd && message != WM_DESTROY && message != WM_NCDESTROY) {
+    if (written && m_keepSecret) {
+        m_writing = false;
+        OnShow();
+    }
+    --m_depth;
+    // Once the outermost message is done (the queries below are messages too).
+    if (m_depth == 0 && m_hWnd && message != WM_DESTROY && message != WM_NCDESTROY) {
+        ++m_depth;
         m_lastLength = GetWindowTextLength();
         GetSel(m_lastStart, m_lastEnd);
+        --m_depth;
     }
     return answer;
 }

@@ -24,6 +24,9 @@ public:
     // Writes the window text from the real text (masked while masking is on), caret at the end.
     void OnShow();
     int IsPassed(unsigned char character) const;
+    // On: a window text written by someone else (a combo box showing its entry) leaves the
+    // real text alone and the edit shows it again; off (the default): it becomes the secret.
+    void KeepSecretOnWindowText(bool keep) { m_keepSecret = keep; }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -48,6 +51,8 @@ private:
     int m_lastStart = 0;
     int m_lastEnd = 0;
     bool m_writing = false;
+    bool m_keepSecret = false;
+    int m_depth = 0; // messages of the window being handled, nested
 };
 
 namespace widgetry {

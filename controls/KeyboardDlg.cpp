@@ -91,9 +91,14 @@ BOOL CKeyboardDlg::OnInitDialog()
     for (int id : {kBackspace, int(IDCANCEL)})
         if (CWnd* key = GetDlgItem(id))
             Veneer_SubclassWindow(key->m_hWnd, "big.keyboard.btn");
-    m_start = widgetry::KeyboardStartOffset();
+    m_start = DrawStartOffset();
     OnShow();
     return TRUE;
+}
+
+int CKeyboardDlg::DrawStartOffset()
+{
+    return widgetry::KeyboardStartOffset();
 }
 
 void CKeyboardDlg::OnShow()
@@ -102,7 +107,8 @@ void CKeyboardDlg::OnShow()
     for (int m = 0; m < kKeyCount && m < int(m_characters.size()); ++m) {
         const char character = widgetry::KeyboardKeyCharacter(m_characters, m_start, m);
         if (CWnd* key = GetDlgItem(kFirstKey + m)) {
-            key->SetWindowText(std::string(1, character));
+            // "&" is a button's mnemonic mark: doubled it shows, and stays the first character.
+            key->SetWindowText(character == '&' ? std::string("&&") : std::string(1, character));
             key->EnableWindow(IsPassFilter(character));
         }
     }

@@ -35,6 +35,8 @@ protected:
     virtual void OnBtnBack();
     virtual void OnBtnCapsLockClicked();
     virtual void OnBtnShiftClicked();
+    // The start offset of a new creation (a seeded random draw).
+    virtual int DrawStartOffset();
 
 private:
     std::string m_characters;

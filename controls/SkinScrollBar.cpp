@@ -470,8 +470,10 @@ void CSkinScrollBar::OnTimer(UINT_PTR id)
         POINT cursor;
         ::GetCursorPos(&cursor);
         ScreenToClient(&cursor);
-        const RECT thumb = GetRect(kThumb);
-        if (::PtInRect(&thumb, cursor))
+        // The thumb has reached the cursor once the cursor is off the pressed channel part:
+        // on the thumb, or past it when a page moved the thumb further than its own length.
+        const RECT channel = GetRect(m_pressed);
+        if (!::PtInRect(&channel, cursor))
             KillTimer(kRepeatTimer);
         else
             Notify(m_pressed);

@@ -29,6 +29,7 @@ int CMenuEvent::TrackPopupMenuEvent(UINT flags, int x, int y, CWnd* owner, const
     CMenuEvent* outer = g_tracked;
     HHOOK outerHook = g_hook;
     g_tracked = this;
+    m_pressTaken = false;
     g_hook = ::SetWindowsHookEx(WH_MSGFILTER, &CMenuEvent::MenuInputFilter, nullptr,
                                 ::GetCurrentThreadId());
     const int result = TrackPopupMenu(flags, x, y, owner, rect);
@@ -52,6 +53,15 @@ int CMenuEvent::OnMenuInput(MSG& message)
 {
     int byPoint = 0;
     switch (message.message) {
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+        // The drawn menu chooses an item on the release: the release of a press that toggled
+        // a check item goes with it.
+        if (m_pressTaken) {
+            m_pressTaken = false;
+            return 1;
+        }
+        return 0;
     case WM_KEYDOWN:
         if (message.wParam != VK_RETURN)
             return 0;
@@ -74,6 +84,7 @@ int CMenuEvent::OnMenuInput(MSG& message)
     const UINT grayed = state & (MFS_GRAYED | MFS_DISABLED);
     EnableMenuItem(UINT(id), MF_BYCOMMAND | (grayed ? MF_ENABLED : MF_GRAYED));
     EnableMenuItem(UINT(id), MF_BYCOMMAND | (grayed ? MF_GRAYED : MF_ENABLED));
+    m_pressTaken = byPoint != 0;
     return 1;
 }
 

@@ -39,4 +39,5 @@ protected:
 private:
     ICheckNotify* m_notify = nullptr;
     std::set<UINT> m_checkIds;
+    bool m_pressTaken = false; // a press toggled a check item; its release is taken too
 };

@@ -79,6 +79,7 @@ void CSecureEdit::Wipe()
 {
     wipe(m_real);
     wipe(m_shown);
+    wipe(m_lastText);
 }
 
 void CSecureEdit::SetRealText(const std::string& text)
@@ -100,6 +101,17 @@ void CSecureEdit::Write(const std::string& text, int caret)
     SetWindowText(text);
     SetSel(caret, caret);
     m_writing = false;
+    Remember();
+}
+
+void CSecureEdit::Remember()
+{
+    ++m_depth; // the queries are messages too
+    wipe(m_lastText);
+    m_lastText = GetWindowText();
+    m_lastLength = int(m_lastText.size());
+    GetSel(m_lastStart, m_lastEnd);
+    --m_depth;
 }
 
 void CSecureEdit::OnShow()
@@ -121,6 +133,7 @@ void CSecureEdit::OnEnUpdate()
     if (!m_used) {
         SetRealText(shown);
         wipe(shown);
+        Remember();
         return;
     }
     int start = 0, end = 0;
@@ -135,6 +148,7 @@ void CSecureEdit::OnEnUpdate()
     m_shown = widgetry::MaskedText(m_real, m_showCount);
     Write(m_shown, caret);
 }
+
 
 BOOL CSecureEdit::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
@@ -166,12 +180,18 @@ LRESULT CSecureEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnShow();
     }
     --m_depth;
-    // Once the outermost message is done (the queries below are messages too).
-    if (m_depth == 0 && m_hWnd && message != WM_DESTROY && message != WM_NCDESTROY) {
+    // Once the outermost message is done: a change of the window text that no notification
+    // brought here (a parent that reflects none) is taken now, before anything paints it.
+    if (m_depth == 0 && m_hWnd && !m_writing && message != WM_DESTROY &&
+        message != WM_NCDESTROY) {
         ++m_depth;
-        m_lastLength = GetWindowTextLength();
-        GetSel(m_lastStart, m_lastEnd);
+        std::string now = GetWindowText();
+        const bool changed = now != m_lastText;
+        wipe(now);
+        if (changed)
+            OnEnUpdate();
         --m_depth;
+        Remember();
     }
     return answer;
 }

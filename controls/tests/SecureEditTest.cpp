@@ -132,6 +132,30 @@ TEST(SecureEdit, EveryEditOfTheShownTextEditsTheSameRangeOfTheRealText)
     }
 }
 
+TEST(SecureEdit, MasksAlsoUnderAParentThatReflectsNoNotification)
+{
+    LiveObjectsCheck liveObjects;
+    // A dialog procedure of its own, as the login dialog's: no class-library window.
+    ::RegisterStandardControlClasses();
+    HWND parent = ::CreateWindowEx(0, HostWindowClass("WidgetryRawParent"), "raw",
+                                   WS_POPUP | WS_VISIBLE, 40, 40, 220, 50, nullptr, nullptr,
+                                   nullptr, nullptr);
+    HWND field = ::CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 180,
+                                  24, parent, HMENU(2001), nullptr, nullptr);
+    {
+        CSecureEdit edit;
+        edit.SetShowCount(1);
+        edit.SetCharFilter(3);
+        edit.SubclassWindow(field);
+        edit.SetFocus();
+        play(edit, {type("abcd"), select(1, 3), paste("XY"), select(4, 4), back});
+        EXPECT_EQ(edit.GetRealText(), "aXY");
+        EXPECT_EQ(edit.GetWindowText(), "**Y");
+        edit.DestroyWindow();
+    }
+    ::DestroyWindow(parent);
+}
+
 TEST(SecureEdit, TheOwnerWritingTheWindowSetsTheSecretAndUnmaskedShowsIt)
 {
     LiveObjectsCheck liveObjects;

@@ -5,6 +5,7 @@
 #include "platform/winuser.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace widgetry {
 
@@ -170,7 +171,7 @@ void CSkinScrollBar::DrawArrow(int part, int look)
     DrawPart(part, look);
 }
 
-void CSkinScrollBar::DrawPart(int part, int look)
+void CSkinScrollBar::OnWindow(const std::function<void(CDC&, CDC&)>& draw)
 {
     if (!m_bitmap || !m_hWnd)
         return;
@@ -180,25 +181,48 @@ void CSkinScrollBar::DrawPart(int part, int look)
     CDC destination, source;
     destination.Attach(window);
     source.Attach(memory);
-    RECT target = GetRect(part);
-    RECT cell = GetImageRect(part, (part == 2 || part == 3) ? 0 : look);
-    if (part == kThumb) {
-        DrawThumb(&destination, &target, &source, &cell);
-    } else if (part == 2 || part == 3) {
-        TileBlt(&destination, &target, &source, &cell);
-    } else if (!empty(target)) {
-        const int w = target.right - target.left, h = target.bottom - target.top;
-        if (w == m_cell && h == m_cell)
-            ::BitBlt(window, target.left, target.top, w, h, memory, cell.left, cell.top, SRCCOPY);
-        else
-            ::StretchBlt(window, target.left, target.top, w, h, memory, cell.left, cell.top,
-                         m_cell, m_cell, SRCCOPY);
-    }
+    draw(destination, source);
     destination.Detach();
     source.Detach();
     ::SelectObject(memory, old);
     ::DeleteDC(memory);
     ::ReleaseDC(m_hWnd, window);
+}
+
+void CSkinScrollBar::TileChannel(RECT area)
+{
+    if (empty(area))
+        return;
+    OnWindow([&](CDC& destination, CDC& source) {
+        RECT cell = GetImageRect(kPageUp, 0);
+        TileBlt(&destination, &area, &source, &cell);
+    });
+}
+
+void CSkinScrollBar::CopyArrow(HDC destination, HDC source, const RECT& target, const RECT& cell)
+{
+    if (empty(target))
+        return;
+    const int w = target.right - target.left, h = target.bottom - target.top;
+    if (w == m_cell && h == m_cell)
+        ::BitBlt(destination, target.left, target.top, w, h, source, cell.left, cell.top, SRCCOPY);
+    else
+        ::StretchBlt(destination, target.left, target.top, w, h, source, cell.left, cell.top,
+                     m_cell, m_cell, SRCCOPY);
+}
+
+void CSkinScrollBar::DrawPart(int part, int look)
+{
+    OnWindow([&](CDC& destination, CDC& source) {
+        RECT target = GetRect(part);
+        RECT cell = GetImageRect(part, (part == 2 || part == 3) ? 0 : look);
+        if (part == kThumb)
+            DrawThumb(&destination, &target, &source, &cell);
+        else if (part == 2 || part == 3)
+            TileBlt(&destination, &target, &source, &cell);
+        else
+            CopyArrow(destination.m_hDC, source.m_hDC, target, cell);
+    });
 }
 
 void CSkinScrollBar::DrawThumb(CDC* destination, RECT* destinationRect, CDC* source,
@@ -259,16 +283,8 @@ void CSkinScrollBar::OnPaint()
         CDC destination, source;
         destination.Attach(dc);
         source.Attach(memory);
-        for (int part : {0, 1}) {
-            RECT target = GetRect(part);
-            RECT cell = GetImageRect(part, 0);
-            const int w = target.right - target.left, h = target.bottom - target.top;
-            if (w == m_cell && h == m_cell)
-                ::BitBlt(dc, target.left, target.top, w, h, memory, cell.left, cell.top, SRCCOPY);
-            else if (!empty(target))
-                ::StretchBlt(dc, target.left, target.top, w, h, memory, cell.left, cell.top,
-                             m_cell, m_cell, SRCCOPY);
-        }
+        for (int part : {0, 1})
+            CopyArrow(dc, memory, GetRect(part), GetImageRect(part, 0));
         RECT thumb = GetRect(kThumb), thumbCell = GetImageRect(kThumb, 0);
         DrawThumb(&destination, &thumb, &source, &thumbCell);
         for (int part : {2, 3}) {
@@ -348,21 +364,7 @@ void CSkinScrollBar::MouseMoved(CPoint point, bool requestLeave)
             else
                 uncovered.left = std::max(before.left, after.right);
         }
-        if (m_bitmap && !empty(uncovered)) {
-            HDC window = ::GetDC(m_hWnd);
-            HDC memory = ::CreateCompatibleDC(window);
-            HGDIOBJ old = ::SelectObject(memory, m_bitmap);
-            CDC destination, source;
-            destination.Attach(window);
-            source.Attach(memory);
-            RECT cell = GetImageRect(kPageUp, 0);
-            TileBlt(&destination, &uncovered, &source, &cell);
-            destination.Detach();
-            source.Detach();
-            ::SelectObject(memory, old);
-            ::DeleteDC(memory);
-            ::ReleaseDC(m_hWnd, window);
-        }
+        TileChannel(uncovered);
         DrawPart(kThumb, 2);
         Notify(SB_THUMBTRACK, position);
         return;
@@ -409,25 +411,8 @@ void CSkinScrollBar::OnLButtonUp(UINT, CPoint point)
     if (m_dragging) {
         m_dragging = false;
         Notify(SB_THUMBPOSITION, m_info.nTrackPos);
-        if (m_info.nTrackPos != m_info.nPos) {
-            const RECT left = GetRect(kThumb);
-            RECT copy = left;
-            if (m_bitmap && !empty(copy)) {
-                HDC window = ::GetDC(m_hWnd);
-                HDC memory = ::CreateCompatibleDC(window);
-                HGDIOBJ old = ::SelectObject(memory, m_bitmap);
-                CDC destination, source;
-                destination.Attach(window);
-                source.Attach(memory);
-                RECT cell = GetImageRect(kPageUp, 0);
-                TileBlt(&destination, &copy, &source, &cell);
-                destination.Detach();
-                source.Detach();
-                ::SelectObject(memory, old);
-                ::DeleteDC(memory);
-                ::ReleaseDC(m_hWnd, window);
-            }
-        }
+        if (m_info.nTrackPos != m_info.nPos)
+            TileChannel(GetRect(kThumb)); // the thumb left at the track position
         m_info.nTrackPos = -1;
         const RECT thumb = GetRect(kThumb);
         DrawPart(kThumb, ::PtInRect(&thumb, point) ? 1 : 0);

@@ -6,6 +6,7 @@
 
 #include "DisplayTestSupport.h"
 #include "HostWindow.h"
+#include "ScrollSkin.h"
 #include "controls/KeyboardDlg.h"
 #include "controls/MenuEvent.h"
 #include "controls/SkinScrollBar.h"
@@ -22,26 +23,6 @@ namespace {
 const auto* kDisplay = ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
 
 using Clock = std::chrono::steady_clock;
-
-// 9 x 3 cells of 16 pixels, each cell its own colour.
-HBITMAP SkinBitmap()
-{
-    HDC screen = ::GetDC(nullptr);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 9 * 16, 3 * 16);
-    HDC dc = ::CreateCompatibleDC(screen);
-    HGDIOBJ old = ::SelectObject(dc, bitmap);
-    for (int column = 0; column < 9; ++column)
-        for (int row = 0; row < 3; ++row) {
-            RECT cell{column * 16, row * 16, column * 16 + 16, row * 16 + 16};
-            HBRUSH brush = ::CreateSolidBrush(RGB(40 + 24 * column, 60 + 70 * row, 200 - 20 * column));
-            ::FillRect(dc, &cell, brush);
-            ::DeleteObject(brush);
-        }
-    ::SelectObject(dc, old);
-    ::DeleteDC(dc);
-    ::ReleaseDC(nullptr, screen);
-    return bitmap;
-}
 
 // The scroll bar counting its timer ticks, so a test can wait for ticks that do nothing.
 struct CountingScrollBar : CSkinScrollBar {

@@ -7,8 +7,8 @@
 #include "journaler/MxLogger.h"
 #include "platform/winctrl.h"
 #include "platform/winuser.h"
+#include "protocol/PageProtocol.h"
 
-#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdarg>
@@ -37,31 +37,6 @@ constexpr char kException[] = "Exception occurred.";
 constexpr char kTimeout[] = "This operation returned because the timeout period expired.";
 constexpr char kBadArgument[] = "The parameter is incorrect.";
 
-// A UTF-8 text as a script string literal: nothing of it can end the literal.
-std::string scriptString(const std::string& utf8)
-{
-    std::string out = "\"";
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += char(c);
-        } else if (c < 0x20 || c == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else if (c == 0xE2 && i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0x80 &&
-                   (static_cast<unsigned char>(utf8[i + 2]) == 0xA8 ||
-                    static_cast<unsigned char>(utf8[i + 2]) == 0xA9)) {
-            out += static_cast<unsigned char>(utf8[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
-            i += 2;
-        } else {
-            out += char(c);
-        }
-    }
-    return out + "\"";
-}
-
 // Texts from the page come in UTF-8 and become GBK here, once.
 WebVariant fromPage(const WebVariant& value)
 {
@@ -88,19 +63,6 @@ bool startsWithNoCase(const std::string& text, const char* prefix)
         if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
             return false;
     return true;
-}
-
-// "scheme://host[:port]" of an address, in lower case; empty when it has none.
-std::string originOf(const std::string& url)
-{
-    const size_t scheme = url.find("://");
-    if (scheme == std::string::npos)
-        return std::string();
-    const size_t end = url.find_first_of("/?#", scheme + 3);
-    std::string origin = url.substr(0, end);
-    std::transform(origin.begin(), origin.end(), origin.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return origin;
 }
 
 } // namespace
@@ -174,10 +136,11 @@ public:
         }
         if (!(m_control.m_flags & kExternalObject))
             return false;
-        const std::string asked = originOf(origin + "/");
-        for (const std::string& allowed : m_control.m_externalOrigins)
-            if (!asked.empty() && originOf(allowed + "/") == asked)
-                return true;
+        std::vector<std::string> allowed;
+        for (const std::string& address : m_control.m_externalOrigins)
+            allowed.push_back(pageproto::originOf(address));
+        if (pageproto::isServiceOrigin(origin, allowed))
+            return true;
         MXLOG_INFO(widgetry::Logger(), "web control: the external object is refused to %s",
                    origin.c_str());
         return false;
@@ -293,16 +256,16 @@ BOOL CWebControl::CallJScript(const std::string& function, const std::vector<std
         ShowError(kBadArgument);
         return FALSE;
     }
-    std::string script = "(function(){var f=globalThis[" + scriptString(name) +
+    std::string script = "(function(){var f=globalThis[" + pageproto::scriptString(name) +
                          "];if(typeof f!=='function')throw new Error(" +
-                         scriptString(kUnknownFunction) + ");return f(";
+                         pageproto::scriptString(kUnknownFunction) + ");return f(";
     for (size_t i = 0; i < args.size(); ++i) {
         std::string utf8;
         if (!Convert::gbk_2_utf8(args[i], utf8)) {
             ShowError(kBadArgument);
             return FALSE;
         }
-        script += (i ? "," : "") + scriptString(utf8);
+        script += (i ? "," : "") + pageproto::scriptString(utf8);
     }
     script += ");})()";
 

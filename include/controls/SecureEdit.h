@@ -38,6 +38,7 @@ protected:
 
 private:
     void Write(const std::string& text, int caret);
+    void Remember(); // the window text and selection an edit starts from
     void Wipe();
 
     int m_filter = 1;
@@ -45,8 +46,9 @@ private:
     int m_used = 1;
     std::string m_real;
     std::string m_shown;
-    // The window text's length and selection when the last message was done: the state an
+    // The window text, its length and selection when the last message was done: the state an
     // edit starts from.
+    std::string m_lastText;
     int m_lastLength = 0;
     int m_lastStart = 0;
     int m_lastEnd = 0;

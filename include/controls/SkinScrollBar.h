@@ -9,6 +9,8 @@
 #include "platform/afxwin.h"
 #include "platform/winctrl.h"
 
+#include <functional>
+
 class CSkinScrollBar : public CScrollBar {
 public:
     // Part codes: also the scroll codes sent to the parent.
@@ -45,6 +47,10 @@ private:
     int Position() const;
     void Notify(int code, int position = 0);
     void DrawPart(int part, int look); // arrows and thumb in a look, channel parts tiled
+    // Draws on the window with the bitmap selected into a memory DC.
+    void OnWindow(const std::function<void(CDC& window, CDC& bitmap)>& draw);
+    void TileChannel(RECT area);
+    void CopyArrow(HDC destination, HDC source, const RECT& target, const RECT& cell);
     void MouseMoved(CPoint point, bool requestLeave);
     void StopRepeat();
 

@@ -164,26 +164,6 @@ TEST_F(MenuFixture, MessageFilterHookSeesTheLoopsMessagesAndMayTakeThem)
 }
 
 namespace {
-bool samePicture(HBITMAP a, HBITMAP b)
-{
-    BITMAP infoA{}, infoB{};
-    GetObject(a, sizeof infoA, &infoA);
-    GetObject(b, sizeof infoB, &infoB);
-    if (infoA.bmWidth != infoB.bmWidth || infoA.bmHeight != infoB.bmHeight)
-        return false;
-    HDC dcA = CreateCompatibleDC(nullptr), dcB = CreateCompatibleDC(nullptr);
-    HGDIOBJ oldA = SelectObject(dcA, a), oldB = SelectObject(dcB, b);
-    bool same = true;
-    for (int y = 0; y < infoA.bmHeight && same; ++y)
-        for (int x = 0; x < infoA.bmWidth && same; ++x)
-            same = GetPixel(dcA, x, y) == GetPixel(dcB, x, y);
-    SelectObject(dcA, oldA);
-    SelectObject(dcB, oldB);
-    DeleteDC(dcA);
-    DeleteDC(dcB);
-    return same;
-}
-
 // Takes Enter and checks the highlighted item instead (a menu whose check items stay open).
 HMENU g_checkedMenu = nullptr;
 LRESULT CALLBACK checkOnEnter(int code, WPARAM wParam, LPARAM lParam)
@@ -225,7 +205,7 @@ TEST_F(MenuFixture, TheHotItemIsMarkedAndTheMenuShowsWhatAFilterChanged)
     EXPECT_TRUE(hotState & MF_HILITE) << "the hot item carries the highlight in its menu";
     EXPECT_FALSE(GetMenuState(menu, kSave, MF_BYCOMMAND) & MF_HILITE) << "cleared on closing";
     EXPECT_TRUE(GetMenuState(menu, kSave, MF_BYCOMMAND) & MF_CHECKED);
-    EXPECT_TRUE(before && after && !samePicture(before, after))
+    EXPECT_TRUE(before && after && !samePixels(before, after))
         << "the open menu drew the new check mark";
     DeleteObject(before);
     DeleteObject(after);

@@ -14,6 +14,7 @@
 
 #include <JavaScriptCore/JavaScript.h>
 
+#include <chrono>
 #include <cmath>
 #include <map>
 
@@ -246,6 +247,20 @@ TEST_F(WebFixture, FailedCallsLeaveTheirErrorTextUntilTheNextFailure)
     for (std::string name; !(name = widgetry::ScanJScript(script, parameters)).empty();)
         names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{"add", "none", "half", "fail", "name"}));
+}
+
+TEST_F(WebFixture, ACallThePageNeverAnswersEndsAfterItsLimit)
+{
+    ScriptedView& view = Open();
+    view.silent = true;
+    WebVariant result = WebVariant::OfText("before");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(control.CallJScript("none", &result, 0));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4900));
+    EXPECT_EQ(control.GetLastError(),
+              "JSCall Error:\nThis operation returned because the timeout period expired.");
+    EXPECT_EQ(result, WebVariant::OfText("before")) << "no answer, no result";
+    view.silent = false;
 }
 
 TEST_F(WebFixture, NewWindowsOfWebAddressesLoadInPlaceAndOthersNowhere)

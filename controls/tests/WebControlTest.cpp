@@ -221,7 +221,9 @@ TEST_F(WebFixture, CallsPageFunctionsByNameWithTextArguments)
     EXPECT_EQ(result, WebVariant::OfDouble(1.5));
     ASSERT_TRUE(control.CallJScript("name", &result, 0));
     EXPECT_EQ(result, WebVariant::OfText("浦发银行")) << "page text arrives as GBK";
-    ASSERT_TRUE(control.CallJScript("add", &result, 2, "\");alert(1);(\"", "行情\\"));
+    EXPECT_FALSE(control.CallJScript("add", &result, 3, "a", "b")) << "a count that is not the texts'";
+    const std::string quote = "\");alert(1);(\"";
+    ASSERT_TRUE(control.CallJScript("add", &result, 2, quote, "行情\\"));
     EXPECT_EQ(result, WebVariant::OfText("\");alert(1);(\" 行情\\")) << "texts stay texts";
 }
 

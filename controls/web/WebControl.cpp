@@ -11,7 +11,6 @@
 
 #include <cctype>
 #include <chrono>
-#include <cstdarg>
 #include <cstdio>
 
 using widgetry::WebVariant;
@@ -230,17 +229,6 @@ BOOL CWebControl::GetJScripts(std::vector<std::string>& texts)
     for (const std::string& text : utf8)
         texts.push_back(toGbk(text));
     return TRUE;
-}
-
-BOOL CWebControl::CallJScript(const std::string& function, WebVariant* result, int count, ...)
-{
-    std::vector<std::string> args;
-    va_list list;
-    va_start(list, count);
-    for (int i = 0; i < count; ++i)
-        args.emplace_back(va_arg(list, const char*));
-    va_end(list);
-    return CallJScript(function, args, result);
 }
 
 BOOL CWebControl::CallJScript(const std::string& function, const std::vector<std::string>& args,

@@ -83,7 +83,17 @@ public:
                             const std::string& postData = "");
     // Calls the page function with the texts as its arguments, in order; FALSE with the last
     // error text when it fails. Waits for the page at most 5 s, running the thread's messages.
-    BOOL CallJScript(const std::string& function, widgetry::WebVariant* result, int count, ...);
+    // The texts given one by one (count of them, each a text or a GBK string literal).
+    template <class... Texts>
+    BOOL CallJScript(const std::string& function, widgetry::WebVariant* result, int count,
+                     const Texts&... texts)
+    {
+        if (count != int(sizeof...(texts))) {
+            ShowError("The parameter is incorrect.");
+            return FALSE;
+        }
+        return CallJScript(function, std::vector<std::string>{std::string(texts)...}, result);
+    }
     BOOL CallJScript(const std::string& function, const std::vector<std::string>& args,
                      widgetry::WebVariant* result);
     // Whether the document's script can be called; the document's script texts.

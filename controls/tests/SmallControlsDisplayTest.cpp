@@ -114,11 +114,13 @@ TEST(SmallControlsOnScreen, AHeldArrowRepeatsAfterTheFirstDelayAndPausesOffTheAr
     xButton(1, true);
     ASSERT_TRUE(runUntil([&] { return host.codes.size() >= 5; }));
     EXPECT_EQ(host.codes[0], SB_LINEDOWN);
-    // Timers never fire early: the first repeat comes 500 ms after the press, the next ones
-    // at least 100 ms apart.
-    EXPECT_GE(Milliseconds(host.times[0], host.times[1]), 490);
+    // Timers never fire early: the first repeat comes 500 ms after the press, each next one
+    // 100 ms after the one before was taken (a late handling may shorten one gap, never the
+    // sum).
+    EXPECT_GE(Milliseconds(host.times[0], host.times[1]), 499);
     for (size_t i = 2; i < host.times.size(); ++i)
-        EXPECT_GE(Milliseconds(host.times[i - 1], host.times[i]), 95) << "repeat " << i;
+        EXPECT_GE(Milliseconds(host.times[0], host.times[i]), 499 + 100 * long(i - 1))
+            << "repeat " << i;
 
     const POINT off = host.Screen(8, 100);
     xMove(off.x, off.y);

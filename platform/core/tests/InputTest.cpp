@@ -271,3 +271,40 @@ TEST_F(InputFixture, OnlyAPressOnAChildOrAnInactiveWindowAsks)
 }
 
 } // namespace
+
+TEST(CaptionDragTest, APressOnTheCaptionMovesTheWindowAndOneOnTheEdgeSizesIt)
+{
+    TestWindow state;
+    HWND window = createTestWindow(state, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_VISIBLE, 300, 300,
+                                   240, 160);
+    platform::pumpMessages();
+    RECT before;
+    GetWindowRect(window, &before);
+    // The caption: a press 60 pixels in, dragged 40 right and 25 down, released.
+    const int x = before.left + 60, y = before.top + 12;
+    ASSERT_EQ(SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)), HTCAPTION);
+    platform::injectMouseButton(platform::MouseButton::Left, true, x, y);
+    platform::injectMouseMove(x + 40, y + 25);
+    platform::injectMouseButton(platform::MouseButton::Left, false, x + 40, y + 25);
+    platform::pumpMessages();
+    RECT moved;
+    GetWindowRect(window, &moved);
+    EXPECT_EQ(moved.left, before.left + 40);
+    EXPECT_EQ(moved.top, before.top + 25);
+    EXPECT_EQ(moved.right - moved.left, before.right - before.left);
+    // The bottom-right corner: dragged 30 inwards (input is routed where it is injected, so the
+    // pointer stays over the window), the size shrinks by as much.
+    const int cx = moved.right - 2, cy = moved.bottom - 2;
+    ASSERT_EQ(SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(cx, cy)), HTBOTTOMRIGHT);
+    platform::injectMouseButton(platform::MouseButton::Left, true, cx, cy);
+    platform::injectMouseMove(cx - 30, cy - 30);
+    platform::injectMouseButton(platform::MouseButton::Left, false, cx - 30, cy - 30);
+    platform::pumpMessages();
+    RECT sized;
+    GetWindowRect(window, &sized);
+    EXPECT_EQ(sized.left, moved.left);
+    EXPECT_EQ(sized.right - sized.left, moved.right - moved.left - 30);
+    EXPECT_EQ(sized.bottom - sized.top, moved.bottom - moved.top - 30);
+    EXPECT_EQ(GetCapture(), nullptr);
+    DestroyWindow(window);
+}

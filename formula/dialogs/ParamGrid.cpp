@@ -9,6 +9,8 @@ namespace formula {
 namespace {
 
 constexpr UINT kEditorId = 1100;
+// Posted to the grid: open the editor of the cell (row, column) once the one before is gone.
+constexpr UINT kOpenCellMessage = WM_APP + 0x2F1;
 constexpr double kCellMinimum = -100000000.0;
 constexpr double kCellMaximum = 100000000.0;
 constexpr int kCellDecimals = 2;
@@ -22,8 +24,9 @@ std::string Number(double value)
 
 } // namespace
 
-// The editor over a cell: Enter writes, Escape drops, leaving the cell writes; number cells
-// take only the keystrokes the numeric filter lets through.
+// The editor over a cell: Enter writes, Escape drops, leaving the cell writes, Tab writes and
+// goes on to the next cell (Shift+Tab to the one before); number cells take only the
+// keystrokes the numeric filter lets through.
 struct CParamGrid::Editor : public CEdit {
     CParamGrid* grid = nullptr;
     bool numeric = false;
@@ -39,9 +42,13 @@ struct CParamGrid::Editor : public CEdit {
                 grid->EndEdit(wParam == VK_ESCAPE);
                 return 0;
             }
+            if (wParam == VK_TAB) {
+                grid->MoveEdit((GetKeyState(VK_SHIFT) & 0x8000) ? -1 : 1);
+                return 0;
+            }
             break;
         case WM_CHAR:
-            if (wParam == VK_RETURN || wParam == VK_ESCAPE)
+            if (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == '\t')
                 return 0;
             if (numeric && wParam >= 0x20) {
                 int start = 0, end = 0;
@@ -120,6 +127,19 @@ bool CParamGrid::BeginEdit(int row, int column)
     return true;
 }
 
+void CParamGrid::MoveEdit(int direction)
+{
+    if (!Editing())
+        return;
+    // Cells 1 to 5 of each row in reading order, round from the last to the first.
+    const int editable = kColumns - 1;
+    int index = m_editRow * editable + (m_editColumn - 1) + direction;
+    index = (index % (kRows * editable) + kRows * editable) % (kRows * editable);
+    EndEdit(false);
+    // The editor is the window whose key this is: it is made anew after this message.
+    PostMessage(kOpenCellMessage, WPARAM(index / editable), LPARAM(index % editable + 1));
+}
+
 void CParamGrid::EndEdit(bool cancel)
 {
     if (!Editing() || m_editor->closing)
@@ -180,6 +200,11 @@ LRESULT CParamGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             BeginEdit(hit.iItem, hit.iSubItem);
         }
         return result;
+    }
+    if (message == kOpenCellMessage) {
+        EnsureVisible(int(wParam), FALSE);
+        BeginEdit(int(wParam), int(lParam));
+        return 0;
     }
     if (message == WM_VSCROLL || message == WM_HSCROLL || message == WM_MOUSEWHEEL)
         EndEdit(false);

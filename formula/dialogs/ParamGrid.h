@@ -25,6 +25,9 @@ public:
     bool BeginEdit(int row, int column);
     // Writes the open editor's text into its cell (cancel: drops it) and closes the editor.
     void EndEdit(bool cancel);
+    // Writes the open editor's cell and opens the next editable one (-1: the one before),
+    // row by row, round from the last cell to the first.
+    void MoveEdit(int direction);
     bool Editing() const;
     CEdit* CellEditor() const;
     std::vector<ParameterRow> Rows() const;

@@ -9,8 +9,6 @@ namespace formula {
 namespace {
 
 constexpr UINT kEditorId = 1100;
-// Posted to the grid: open the editor of the cell (row, column) once the one before is gone.
-constexpr UINT kOpenCellMessage = WM_APP + 0x2F1;
 constexpr double kCellMinimum = -100000000.0;
 constexpr double kCellMaximum = 100000000.0;
 constexpr int kCellDecimals = 2;
@@ -135,9 +133,31 @@ void CParamGrid::MoveEdit(int direction)
     const int editable = kColumns - 1;
     int index = m_editRow * editable + (m_editColumn - 1) + direction;
     index = (index % (kRows * editable) + kRows * editable) % (kRows * editable);
-    EndEdit(false);
-    // The editor is the window whose key this is: it is made anew after this message.
-    PostMessage(kOpenCellMessage, WPARAM(index / editable), LPARAM(index % editable + 1));
+    const int row = index / editable, column = index % editable + 1;
+    // The same editor moves over the next cell at once: keys typed right after the Tab are
+    // already on their way to it.
+    WriteCell();
+    EnsureVisible(row, FALSE);
+    RECT cell{};
+    if (!GetSubItemRect(row, column, LVIR_LABEL, cell)) {
+        EndEdit(false);
+        return;
+    }
+    m_editor->numeric = column >= 2;
+    m_editor->MoveWindow(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top);
+    m_editor->LimitText(column == 1 ? 16 : 20);
+    m_editor->SetWindowText(GetItemText(row, column).c_str());
+    m_editor->SetSel(0, -1);
+    m_editRow = row;
+    m_editColumn = column;
+}
+
+void CParamGrid::WriteCell()
+{
+    std::string text = m_editor->GetWindowText();
+    if (m_editor->numeric && !text.empty())
+        text = NormaliseNumberText(text);
+    SetItemText(m_editRow, m_editColumn, text.c_str());
 }
 
 void CParamGrid::EndEdit(bool cancel)
@@ -145,12 +165,8 @@ void CParamGrid::EndEdit(bool cancel)
     if (!Editing() || m_editor->closing)
         return;
     m_editor->closing = true;
-    if (!cancel) {
-        std::string text = m_editor->GetWindowText();
-        if (m_editor->numeric && !text.empty())
-            text = NormaliseNumberText(text);
-        SetItemText(m_editRow, m_editColumn, text.c_str());
-    }
+    if (!cancel)
+        WriteCell();
     m_editor->DestroyWindow();
     m_editRow = m_editColumn = -1;
 }
@@ -200,11 +216,6 @@ LRESULT CParamGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             BeginEdit(hit.iItem, hit.iSubItem);
         }
         return result;
-    }
-    if (message == kOpenCellMessage) {
-        EnsureVisible(int(wParam), FALSE);
-        BeginEdit(int(wParam), int(lParam));
-        return 0;
     }
     if (message == WM_VSCROLL || message == WM_HSCROLL || message == WM_MOUSEWHEEL)
         EndEdit(false);

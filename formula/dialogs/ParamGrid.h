@@ -39,6 +39,8 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The open editor's text into its cell (a number normalised).
+    void WriteCell();
     struct Editor;
     std::unique_ptr<Editor> m_editor;
     int m_editRow = -1;

@@ -293,11 +293,12 @@ TEST_F(EditorFixture, TabWalksThroughTheParameterCells)
     dialog.ShowWindow(SW_SHOW);
     CParamGrid& grid = dialog.Grid();
     ASSERT_TRUE(grid.BeginEdit(0, 1));
+    // Typed as fast as a user types: every key is queued before the first is handled.
     for (const char* text : {"N", "1", "100", "5", "2"}) {
         platform::injectText(text);
         platform::injectKeyPress(VK_TAB);
-        platform::pumpMessages();
     }
+    platform::pumpMessages();
     EXPECT_TRUE(grid.Editing()) << "the step's Tab opens the next row's name";
     const ParameterRow first = grid.Rows()[0];
     EXPECT_EQ(first.name + "|" + first.minimum + "|" + first.maximum + "|" + first.defaultValue + "|" + first.step,

@@ -144,6 +144,14 @@ inline void makeInstallFolder(const fs::path& home, const PortMap& ports)
     // and caches. This run is a first start on a new computer, so none of that comes along.
     for (const auto& entry : fs::directory_iterator(home / "User"))
         fs::remove_all(entry.path());
+    // The user's own files among the settings (formulas, the formula editor's settings) are a
+    // user's too.
+    if (fs::exists(home / "system" / "kwosetting"))
+        for (const auto& entry : fs::directory_iterator(home / "system" / "kwosetting")) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() > 8 && name.compare(name.size() - 8, 8, "User.xml") == 0)
+                fs::remove(entry.path());
+        }
     for (const auto& entry : fs::directory_iterator(home / "system" / "kwoconfig")) {
         const std::string name = entry.path().filename().string();
         const std::string stem = entry.path().stem().string();
@@ -280,12 +288,13 @@ public:
         }
     }
     // Any UTF-8 text, a character at a time, as a keyboard with that character's key types it:
-    // a character the keyboard map lacks (a Chinese one, say) is put on a spare key first, as a
-    // user's keyboard layout would have it. The map changes arrive before the key in the event
-    // order, so the client reads the key with its new meaning.
+    // a character the keyboard map lacks (a Chinese one, say) gets a spare key of its own, as a
+    // user's keyboard layout would have it. Every key is put in place before the first is
+    // pressed, and none is changed again, so the client reads each key with its own character
+    // however late it looks at the keyboard map.
     void typeText(const std::string& text)
     {
-        KeyCode shift = XKeysymToKeycode(m_display, XK_Shift_L);
+        std::vector<KeySym> symbols;
         for (size_t at = 0; at < text.size();) {
             const unsigned char lead = static_cast<unsigned char>(text[at]);
             const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
@@ -293,19 +302,26 @@ public:
             for (int i = 1; i < length && at + size_t(i) < text.size(); ++i)
                 point = (point << 6) | (static_cast<unsigned char>(text[at + size_t(i)]) & 0x3F);
             at += size_t(length);
-            if (point == '\n') {
-                key("Return");
-                continue;
-            }
             // Latin-1 characters are their own key symbols; the rest have the Unicode ones.
-            const KeySym symbol = point < 0x100 ? KeySym(point) : KeySym(0x01000000 | point);
-            KeyCode code = XKeysymToKeycode(m_display, symbol);
-            if (!code) {
-                code = spareKey();
+            symbols.push_back(point == '\n'   ? XK_Return
+                              : point == '\t' ? XK_Tab
+                              : point < 0x100 ? KeySym(point)
+                                              : KeySym(0x01000000 | point));
+        }
+        for (KeySym symbol : symbols)
+            if (!XKeysymToKeycode(m_display, symbol)) {
+                const KeyCode code = spareKey();
+                if (!code)
+                    continue;
                 KeySym both[2] = {symbol, symbol};
                 XChangeKeyboardMapping(m_display, code, 2, both, 1);
                 XSync(m_display, False);
             }
+        KeyCode shift = XKeysymToKeycode(m_display, XK_Shift_L);
+        for (KeySym symbol : symbols) {
+            const KeyCode code = XKeysymToKeycode(m_display, symbol);
+            if (!code)
+                continue;
             const bool shifted = XkbKeycodeToKeysym(m_display, code, 0, 0) != symbol;
             if (shifted)
                 XTestFakeKeyEvent(m_display, shift, True, 0);
@@ -394,23 +410,23 @@ public:
     }
 
 private:
-    // The highest key code without a symbol (the keyboard map of an X server leaves some free).
+    // A key code without a symbol, from the highest down (the keyboard map of an X server
+    // leaves many free); 0 when none is left.
     KeyCode spareKey()
     {
-        if (m_spare)
-            return m_spare;
         int low = 0, high = 0, perCode = 0;
         XDisplayKeycodes(m_display, &low, &high);
         KeySym* map = XGetKeyboardMapping(m_display, KeyCode(low), high - low + 1, &perCode);
-        for (int code = high; code >= low && !m_spare; --code) {
+        KeyCode found = 0;
+        for (int code = high; code >= low && !found; --code) {
             bool empty = true;
             for (int i = 0; i < perCode; ++i)
                 empty = empty && map[(code - low) * perCode + i] == NoSymbol;
             if (empty)
-                m_spare = KeyCode(code);
+                found = KeyCode(code);
         }
         XFree(map);
-        return m_spare;
+        return found;
     }
     std::string property(Window window, const char* name, Atom type)
     {
@@ -431,7 +447,6 @@ private:
         return text;
     }
     Display* m_display;
-    KeyCode m_spare = 0;
 };
 
 // Pixels of a kind in a rectangle of the screen.

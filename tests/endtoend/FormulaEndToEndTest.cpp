@@ -17,8 +17,12 @@ struct Offset {
     int x, y;
 };
 constexpr Offset kManagerNew{412, 75}, kManagerClose{412, 492}, kManagerUserTab{175, 47};
+// The user tree's group 其它类型 (technical indicators' last group, the tree scrolled to the top).
+constexpr Offset kManagerOtherGroup{102, 378}, kManagerOtherExpander{47, 380};
 constexpr Offset kEditorName{140, 57}, kEditorDescription{230, 83}, kEditorFirstCell{474, 75};
 constexpr Offset kEditorTest{62, 165}, kEditorOk{262, 165}, kEditorText{380, 215};
+constexpr Offset kPickerOtherGroup{96, 369}, kPickerOk{391, 363};
+constexpr Offset kAdjustSpinUp{76, 47}, kAdjustClose{371, 272};
 // The editor's text (below the parameter frame, above the pane) and the message pane.
 constexpr int kTextTop = 195, kTextBottom = 375, kPaneTop = 382, kPaneBottom = 482;
 
@@ -162,9 +166,96 @@ TEST(EndToEnd, AUserWritesTestsAndSavesAFormulaThenShowsAndAdjustsItOnTheChart)
                            [](int r, int g, int b) { return r > 200 && g > 170 && b < 120; }) > 100 &&
                differing(user.screenshot(run.probe), allTree) > 2000;
     })) << "the user tree shows no group folders";
-    run.shot("manager-user-tree");
+    // Its group opened with the [+] box: the formula's line below it, with a formula's red
+    // icon where the next group's folder was.
+    auto formulaIcon = [&] {
+        return countPixels(user.screenshot(run.probe), mx + 88, my + kManagerOtherGroup.y + 9, mx + 112,
+                           my + kManagerOtherGroup.y + 25, errorMark);
+    };
+    EXPECT_EQ(formulaIcon(), 0);
+    click(mx, my, kManagerOtherExpander);
+    EXPECT_TRUE(waitUntil(5, [&] { return formulaIcon() > 5; })) << "the user group 其它类型 holds no formula";
+    run.shot("manager-user-formula");
     click(mx, my, kManagerClose);
     ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"公式管理器")) == 0; }));
+
+    // 6. The stock's K-line chart: "600000" and Enter for its time-sharing chart, F5.
+    const User::Picture table = user.screenshot(run.probe);
+    user.type("600000");
+    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, "", run.main) != 0; })) << "no wizard";
+    ASSERT_TRUE(waitUntil(10, [&] { // the first line found is highlighted
+        Window list = user.windowOf(client, "", run.main);
+        int lx = 0, ly = 0, width = 0, height = 0;
+        user.place(list, lx, ly, width, height);
+        return countPixels(user.screenshot(run.probe), lx, ly, lx + width, ly + height,
+                           [](int r, int, int b) { return b > 90 && b > r + 30; }) > 200;
+    }));
+    user.key("Return");
+    ASSERT_TRUE(waitUntil(10, [&] {
+        return differing(user.screenshot(run.probe), table) > kScreenWidth * kScreenHeight / 5;
+    })) << "no time-sharing chart";
+    user.key("F5");
+    ASSERT_TRUE(waitUntil(15, [&] {
+        return countPixels(user.screenshot(run.probe), 110, 110, 1320, 340, cyan) > 300;
+    })) << "no candles";
+    run.shot("kline");
+
+    // 7. 更多指标 below the chart: the indicator picker; its group 其它类型 opened, the new
+    //    formula chosen, OK: the lowest pane shows it (its title and line drawn anew).
+    auto changedIn = [&](const User::Picture& before, int left, int top, int right, int bottom) {
+        const User::Picture now = user.screenshot(run.probe);
+        int changed = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                changed += now.at(x, y) != before.at(x, y);
+        return changed;
+    };
+    user.click(1269, 582);
+    Window picker = 0;
+    int px = 0, py = 0;
+    ASSERT_TRUE(window(u8"选择指标", picker, px, py)) << "更多指标 opened no picker";
+    run.shot("picker");
+    for (const char* key : {"", "Right", "Down"}) {
+        const User::Picture before = user.screenshot(run.probe);
+        if (*key)
+            user.key(key);
+        else
+            click(px, py, kPickerOtherGroup);
+        EXPECT_TRUE(waitUntil(5, [&] { return changedIn(before, px + 10, py + 30, px + 218, py + 375) > 40; }))
+            << "the picker's tree did not follow " << (*key ? key : "the click");
+    }
+    run.shot("picker-chosen");
+    const User::Picture chart = user.screenshot(run.probe);
+    click(px, py, kPickerOk);
+    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"选择指标")) == 0; }));
+    EXPECT_TRUE(waitUntil(10, [&] { return changedIn(chart, 101, 465, 400, 482) > 100; }))
+        << "the lowest pane's title shows no new indicator";
+    run.shot("kline-with-formula");
+
+    // 8. The pane title's menu, 调整指标参数: the parameter-adjust dialog.
+    user.rightClick(130, 472);
+    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, "", run.main) != 0; })) << "no pane menu";
+    run.shot("pane-menu");
+    user.click(130 + 68, 472 + 57);
+    Window adjust = 0;
+    int ax = 0, ay = 0;
+    ASSERT_TRUE(window(u8"指标参数调整", adjust, ax, ay)) << "调整指标参数 opened no dialog";
+    run.shot("adjust");
+
+    // 9. The spin's up arrow, three times: 5 becomes 8, and the chart recomputes while the
+    //    dialog is open (the pane's title and line drawn anew at each step).
+    for (int step = 0; step < 3; ++step) {
+        const User::Picture before = user.screenshot(run.probe);
+        click(ax, ay, kAdjustSpinUp);
+        // The title's parameter and the line's older bars (the market's ticks move only the
+        // last bar and the title's values).
+        EXPECT_TRUE(waitUntil(10, [&] {
+            return changedIn(before, 101, 465, 168, 482) > 10 && changedIn(before, 101, 482, 700, 549) > 100;
+        })) << "the chart did not follow step " << step + 1;
+    }
+    run.shot("adjusted");
+    click(ax, ay, kAdjustClose);
+    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"指标参数调整")) == 0; }));
 
     run.closeClient();
 }

@@ -216,6 +216,13 @@ TEST(CheckPasswordDlg, OnlyTheExactPasswordEndsTheDialog)
         dialog.GetDlgItem(1012)->SetFocus();
         platform::injectText(c.typed);
         platform::pumpMessages();
+        if (c.formula && c.accepted && std::string(c.typed).size() == 16) {
+            // Verify mode as the user sees it: the name over the masked password.
+            dialog.ShowWindow(SW_SHOW);
+            HBITMAP picture = platform::renderWindow(dialog.m_hWnd, false);
+            EXPECT_TRUE(quorvin_test::matchesGolden(picture, "formula_password_dialog"));
+            DeleteObject(picture);
+        }
         dialog.SendMessage(WM_COMMAND, IDOK, 0);
         platform::pumpMessages();
         EXPECT_EQ(refusals, c.accepted ? 0 : 1) << c.typed;
@@ -241,6 +248,11 @@ TEST(FormulaSmallDialogs, UsageIsCaptionedWithTheNameAndAdjustAnnouncesEachChang
         std::string text;
         usage.GetDlgItemText(1036, text);
         EXPECT_EQ(text, macd.m_usage);
+        usage.ShowWindow(SW_SHOW);
+        platform::pumpMessages();
+        HBITMAP picture = platform::renderWindow(usage.m_hWnd, false);
+        EXPECT_TRUE(quorvin_test::matchesGolden(picture, "formula_usage_dialog"));
+        DeleteObject(picture);
         usage.DestroyWindow();
     }
     std::vector<std::string> announced;

@@ -16,11 +16,12 @@ namespace {
 struct Offset {
     int x, y;
 };
-constexpr Offset kManagerNew{412, 75}, kManagerClose{412, 492}, kManagerUserTab{175, 47};
+constexpr Offset kManagerNew{412, 75}, kManagerModify{412, 107}, kManagerClose{412, 492}, kManagerUserTab{175, 47};
 // The user tree's group 其它类型 (technical indicators' last group, the tree scrolled to the top).
 constexpr Offset kManagerOtherGroup{102, 378}, kManagerOtherExpander{47, 380};
 constexpr Offset kEditorName{140, 57}, kEditorDescription{230, 83}, kEditorFirstCell{474, 75};
-constexpr Offset kEditorTest{62, 165}, kEditorOk{262, 165}, kEditorText{380, 215};
+constexpr Offset kEditorTest{62, 165}, kEditorOk{262, 165}, kEditorCancel{347, 165}, kEditorText{380, 215};
+constexpr Offset kEditorProtect{224, 57}, kEditorPassword{332, 57};
 constexpr Offset kPickerOtherGroup{96, 369}, kPickerOk{391, 363};
 constexpr Offset kAdjustSpinUp{76, 47}, kAdjustClose{371, 272};
 // The editor's text (below the parameter frame, above the pane) and the message pane.
@@ -176,10 +177,56 @@ TEST(EndToEnd, AUserWritesTestsAndSavesAFormulaThenShowsAndAdjustsItOnTheChart)
     click(mx, my, kManagerOtherExpander);
     EXPECT_TRUE(waitUntil(5, [&] { return formulaIcon() > 5; })) << "the user group 其它类型 holds no formula";
     run.shot("manager-user-formula");
+
+    // 6. Protected with a password: 修改 on the formula, 密码保护 ticked and a password typed, OK
+    //    asks for it again; the next 修改 asks for it first, refuses a wrong one (the box
+    //    "错误", the prompt stays) and opens the editor on the right one.
+    const Offset formulaItem{150, kManagerOtherGroup.y + 18};
+    auto modifyInk = [&] {
+        return countPixels(user.screenshot(run.probe), mx + 385, my + 98, mx + 440, my + 116, darkText);
+    };
+    const int disabledModify = modifyInk();
+    click(mx, my, formulaItem);
+    EXPECT_TRUE(waitUntil(5, [&] { return modifyInk() > disabledModify + 20; })) << "修改 stays disabled";
+    run.shot("manager-formula-selected");
+    const fs::file_time_type savedAt = fs::last_write_time(userFile);
+    click(mx, my, kManagerModify);
+    ASSERT_TRUE(window(u8"指标公式编辑器", editor, ex, ey)) << "修改 opened no editor";
+    ASSERT_TRUE(clickAndWaitForCaret(kEditorProtect, 216, 50, 232, 65)) << "no tick in 密码保护";
+    ASSERT_TRUE(clickAndWaitForCaret(kEditorPassword, 288, 50, 378, 65)) << "no caret in the password";
+    user.typeText("Abc123");
+    EXPECT_TRUE(waitUntil(5, [&] { return inkIn(288, 50, 378, 65) > 30; })) << "no password shown";
+    run.shot("editor-password");
+    click(ex, ey, kEditorOk);
+    Window prompt = 0;
+    int qx = 0, qy = 0;
+    const char8_t* promptTitle = u8"密码保护—请输入密码";
+    ASSERT_TRUE(window(promptTitle, prompt, qx, qy)) << "no confirmation of the new password";
+    user.typeText("Abc123\n");
+    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"指标公式编辑器")) == 0; }))
+        << "the editor did not close after the confirmation";
+    EXPECT_TRUE(waitUntil(10, [&] { return fs::last_write_time(userFile) != savedAt; }))
+        << "the protection is not in the user's formula file";
+
+    click(mx, my, kManagerModify);
+    ASSERT_TRUE(window(promptTitle, prompt, qx, qy)) << "修改 of a protected formula asked for no password";
+    run.shot("password-prompt");
+    user.typeText("abc123\n"); // letter case counts
+    Window refusal = 0;
+    int rx = 0, ry = 0;
+    ASSERT_TRUE(window(u8"错误", refusal, rx, ry)) << "a wrong password was not refused";
+    run.shot("password-refused");
+    user.key("Return");
+    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"错误")) == 0; }));
+    EXPECT_NE(user.windowOf(client, utf8(promptTitle)), 0u) << "the prompt closed on a wrong password";
+    user.typeText("Abc123\n"); // the refused text is selected, so this replaces it
+    ASSERT_TRUE(window(u8"指标公式编辑器", editor, ex, ey)) << "the right password opened no editor";
+    click(ex, ey, kEditorCancel);
+    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"指标公式编辑器")) == 0; }));
     click(mx, my, kManagerClose);
     ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"公式管理器")) == 0; }));
 
-    // 6. The stock's K-line chart: "600000" and Enter for its time-sharing chart, F5.
+    // 7. The stock's K-line chart: "600000" and Enter for its time-sharing chart, F5.
     const User::Picture table = user.screenshot(run.probe);
     user.type("600000");
     ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, "", run.main) != 0; })) << "no wizard";
@@ -200,7 +247,7 @@ TEST(EndToEnd, AUserWritesTestsAndSavesAFormulaThenShowsAndAdjustsItOnTheChart)
     })) << "no candles";
     run.shot("kline");
 
-    // 7. 更多指标 below the chart: the indicator picker; its group 其它类型 opened, the new
+    // 8. 更多指标 below the chart: the indicator picker; its group 其它类型 opened, the new
     //    formula chosen, OK: the lowest pane shows it (its title and line drawn anew).
     auto changedIn = [&](const User::Picture& before, int left, int top, int right, int bottom) {
         const User::Picture now = user.screenshot(run.probe);
@@ -232,7 +279,7 @@ TEST(EndToEnd, AUserWritesTestsAndSavesAFormulaThenShowsAndAdjustsItOnTheChart)
         << "the lowest pane's title shows no new indicator";
     run.shot("kline-with-formula");
 
-    // 8. The pane title's menu, 调整指标参数: the parameter-adjust dialog.
+    // 9. The pane title's menu, 调整指标参数: the parameter-adjust dialog.
     user.rightClick(130, 472);
     ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, "", run.main) != 0; })) << "no pane menu";
     run.shot("pane-menu");
@@ -242,7 +289,7 @@ TEST(EndToEnd, AUserWritesTestsAndSavesAFormulaThenShowsAndAdjustsItOnTheChart)
     ASSERT_TRUE(window(u8"指标参数调整", adjust, ax, ay)) << "调整指标参数 opened no dialog";
     run.shot("adjust");
 
-    // 9. The spin's up arrow, three times: 5 becomes 8, and the chart recomputes while the
+    // 10. The spin's up arrow, three times: 5 becomes 8, and the chart recomputes while the
     //    dialog is open (the pane's title and line drawn anew at each step).
     for (int step = 0; step < 3; ++step) {
         const User::Picture before = user.screenshot(run.probe);

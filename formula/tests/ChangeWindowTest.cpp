@@ -184,6 +184,7 @@ TEST(ChangeWindowUserFile, EachAnnouncedChangeIsOnTheDiskAtOnce)
 
     ASSERT_EQ(core.SendIndexNotify(INDEX_CHANGE_DELETED, added), 1);
     EXPECT_EQ(onDisk("RENAMEDFILED"), "none") << "deleted";
+    SetUiThread(std::thread::id()); // the change window made this thread the user interface's
 }
 
 TEST_F(ChangeWindowTest, ADestroyedCalculatorGetsNothingMore)

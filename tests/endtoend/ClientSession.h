@@ -498,11 +498,16 @@ public:
         ASSERT_FALSE(xvfb.name().empty()) << "no Xvfb";
         ASSERT_TRUE(user.ok());
         const std::vector<std::string> shipped = {"28101", "28102", "28103", "28104", "28105", "28180"};
-        const std::vector<int> chosen = freePorts(shipped.size());
-        ASSERT_EQ(chosen.size(), shipped.size());
+        const std::vector<int> chosen = freePorts(shipped.size() + 1);
+        ASSERT_EQ(chosen.size(), shipped.size() + 1);
         PortMap ports;
         for (size_t i = 0; i < shipped.size(); ++i)
             ports.emplace_back(shipped[i], std::to_string(chosen[i]));
+        // The server-login channel too, so runs side by side (and a scripts/run of the shipped
+        // ports) do not meet on it; only where it is a port (28106 is a code elsewhere).
+        const std::string channel = std::to_string(chosen.back());
+        ports.emplace_back("channel = 28106", "channel = " + channel);
+        ports.emplace_back("127.0.0.1, 28106", "127.0.0.1, " + channel);
         makeInstallFolder(home, ports);
         const std::vector<std::pair<std::string, std::string>> env = {{"QUORVIN_HOME", home.string()},
                                                                      {"DISPLAY", xvfb.name()}};
@@ -606,7 +611,8 @@ public:
     user.focus(question);
     user.key("Return");
     int status = -1;
-    ASSERT_TRUE(waitUntil(30, [&] { return waitpid(client, &status, WNOHANG) == client; })) << "the client did not end";
+    ASSERT_TRUE(waitUntil(30, [&] { return waitpid(client, &status, WNOHANG) == client; }))
+        << "the client did not end" << (user.windowOf(client, utf8(u8"确认")) ? " (the question is still shown)" : "");
     client = -1;
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0) << readFile(out);

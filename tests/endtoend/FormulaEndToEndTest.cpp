@@ -78,8 +78,8 @@ TEST(EndToEnd, AUserWritesTestsAndSavesAFormulaThenShowsAndAdjustsItOnTheChart)
         return countPixels(user.screenshot(run.probe), ex + left, ey + top, ex + right, ey + bottom, darkText);
     };
     auto clickAndWaitForCaret = [&](Offset at, int left, int top, int right, int bottom) {
+        const User::Picture before = user.screenshot(run.probe); // read before the click acts
         click(ex, ey, at);
-        const User::Picture before = user.screenshot(run.probe);
         return waitUntil(5, [&] {
             const User::Picture now = user.screenshot(run.probe);
             int changed = 0;
@@ -158,7 +158,7 @@ TEST(EndToEnd, AUserWritesTestsAndSavesAFormulaThenShowsAndAdjustsItOnTheChart)
     click(ex, ey, kEditorOk);
     ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"指标公式编辑器")) == 0; }))
         << "the editor did not close on OK";
-    EXPECT_TRUE(waitUntil(10, [&] { return fs::exists(userFile) && fs::file_size(userFile) > 0; }))
+    ASSERT_TRUE(waitUntil(10, [&] { return fs::exists(userFile) && fs::file_size(userFile) > 0; }))
         << "the new formula is not in the user's formula file";
     const User::Picture allTree = user.screenshot(run.probe);
     click(mx, my, kManagerUserTab);

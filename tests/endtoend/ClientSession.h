@@ -271,22 +271,7 @@ public:
         XSync(m_display, False);
     }
     // Letters, digits and '.' as a keyboard types them (Shift for capitals).
-    void type(const std::string& text)
-    {
-        KeyCode shift = XKeysymToKeycode(m_display, XK_Shift_L);
-        for (char c : text) {
-            bool upper = c >= 'A' && c <= 'Z';
-            std::string name = c == '.' ? "period" : std::string(1, upper ? char(c - 'A' + 'a') : c);
-            KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(name.c_str()));
-            if (upper)
-                XTestFakeKeyEvent(m_display, shift, True, 0);
-            XTestFakeKeyEvent(m_display, code, True, 0);
-            XTestFakeKeyEvent(m_display, code, False, 0);
-            if (upper)
-                XTestFakeKeyEvent(m_display, shift, False, 0);
-            XSync(m_display, False);
-        }
-    }
+    void type(const std::string& text) { typeText(text); }
     // Any UTF-8 text, a character at a time, as a keyboard with that character's key types it:
     // a character the keyboard map lacks (a Chinese one, say) gets a spare key of its own, as a
     // user's keyboard layout would have it. Every key is put in place before the first is
@@ -331,16 +316,6 @@ public:
                 XTestFakeKeyEvent(m_display, shift, False, 0);
             XSync(m_display, False);
         }
-    }
-    // A key with modifiers held ("Control_L", "Shift_L"), as a chord.
-    void chord(const std::vector<const char*>& modifiers, const char* keysym)
-    {
-        for (const char* modifier : modifiers)
-            XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, XStringToKeysym(modifier)), True, 0);
-        key(keysym);
-        for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
-            XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, XStringToKeysym(*it)), False, 0);
-        XSync(m_display, False);
     }
     void rightClick(int x, int y)
     {
@@ -528,6 +503,14 @@ public:
         return user.screenshot(shots / (number + name + ".png"));
     }
     std::string logText(const char* file) const { return readFile(log / file); }
+
+    // Launched and logged in, as every scenario starts.
+    void launchAndLogIn()
+    {
+        launch();
+        if (!::testing::Test::HasFatalFailure())
+            logIn();
+    }
 
     // The login dialog with the demo account, the main window with its first quotes, and the
     // first-use guide clicked through.

@@ -32,9 +32,7 @@ int selectedRowTop(const User::Picture& picture)
 TEST(EndToEnd, AUserLogsInBrowsesQuotesAndChartsAndClosesTheClient)
 {
     ClientRun run("/endtoend");
-    run.launch();
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    run.logIn();
+    run.launchAndLogIn();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     User& user = run.user;
     const pid_t client = run.client;

@@ -36,9 +36,7 @@ bool errorMark(int r, int g, int b) { return r > 180 && g < 90 && b < 90; }
 TEST(EndToEnd, AUserWritesTestsAndSavesAFormulaThenShowsAndAdjustsItOnTheChart)
 {
     ClientRun run("/endtoend/formula");
-    run.launch();
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    run.logIn();
+    run.launchAndLogIn();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     User& user = run.user;
     const pid_t client = run.client;

@@ -109,6 +109,34 @@ TEST_F(InputFixture, KeysGoToTheFocusAndTranslateToCharacters)
     EXPECT_EQ(GetFocus(), leftWindow);
 }
 
+// Every punctuation key of a US keyboard gives its character, plain and with Shift (the
+// bracket, backslash, quote and grave keys gave none, so no formula comment could be typed).
+TEST_F(InputFixture, PunctuationKeysTranslateWithAndWithoutShift)
+{
+    struct Case {
+        int key;
+        char plain, shifted;
+    };
+    const Case cases[] = {{VK_OEM_1, ';', ':'}, {VK_OEM_PLUS, '=', '+'}, {VK_OEM_COMMA, ',', '<'},
+                          {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},
+                          {0xC0, '`', '~'},       {0xDB, '[', '{'},        {0xDC, '\\', '|'},
+                          {0xDD, ']', '}'},       {0xDE, '\'', '"'}};
+    SetFocus(rightWindow);
+    for (const Case& c : cases) {
+        right.log.clear();
+        platform::injectKeyPress(c.key);
+        platform::injectKey(VK_SHIFT, true);
+        platform::injectKeyPress(c.key);
+        platform::injectKey(VK_SHIFT, false);
+        platform::pumpMessages();
+        std::string typed;
+        for (const Received& r : right.log)
+            if (r.message == WM_CHAR)
+                typed += char(r.wParam);
+        EXPECT_EQ(typed, std::string({c.plain, c.shifted})) << "key 0x" << std::hex << c.key;
+    }
+}
+
 TEST_F(InputFixture, TypedChineseArrivesAsGbkBytes)
 {
     SetFocus(leftWindow);

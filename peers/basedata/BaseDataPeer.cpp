@@ -346,6 +346,53 @@ std::string BaseDataService::companyInformation(const std::string& key) const
     return body;
 }
 
+double BaseDataService::mainForceValue(const Security& security, int period, int field)
+{
+    // yuan, whole; the longer periods hold more
+    peermarket::Random random(security.seed ^ (uint64_t(period) << 16) ^ uint64_t(700 + field));
+    const double span = period == 3 ? 1.0 : period == 5 ? 1.6 : 3.1;
+    return static_cast<double>(static_cast<int64_t>(random.uniform() * 8e7 * span));
+}
+
+std::string BaseDataService::mainForceInformation(const std::string& key) const
+{
+    static const char* const kKeys[] = {"large_buy_amt", "big_buy_amt", "middle_buy_amt", "small_buy_amt",
+                                        "large_sell_amt", "big_sell_amt", "middle_sell_amt", "small_sell_amt"};
+    const Security* security = m_market->find(key);
+    if (!security || security->kind != peermarket::Stock)
+        return failure(5, "no main-force information for " + key);
+    const BaseDataFaults::Company fault = faults().mainForce;
+    if (fault == BaseDataFaults::Company::NonZeroCode)
+        return failure(1, "main-force information unavailable");
+    Json::Value data(Json::objectValue);
+    for (int period : {3, 5, 10}) {
+        const std::string suffix = "_" + std::to_string(period);
+        double in = 0, out = 0;
+        for (int field = 0; field < 8; ++field) {
+            const double value = mainForceValue(*security, period, field);
+            data[std::string(kKeys[field]) + suffix] = value;
+            // the main force is the super-large and large orders
+            if (field == 0 || field == 1)
+                in += value;
+            if (field == 4 || field == 5)
+                out += value;
+        }
+        data["capital_inflow" + suffix] = in;
+        data["capital_outflow" + suffix] = out;
+        data["capital_net_inflow" + suffix] = in - out;
+    }
+    if (fault == BaseDataFaults::Company::MissingMembers) {
+        Json::Value reply(Json::objectValue);
+        reply["code"] = 0;
+        reply["result"] = data;
+        return compactJson(reply);
+    }
+    std::string body = success(data);
+    if (fault == BaseDataFaults::Company::UnbalancedBraces)
+        body += "}";
+    return body;
+}
+
 std::string BaseDataService::chipDistribution(const std::string& body) const
 {
     Json::Value request;
@@ -460,6 +507,9 @@ void BaseDataService::install(peerkit::HttpPeer& peer)
     });
     peer.get(root + "/sjzData/getModuleInformation", [service](const HttpRequestView& request) {
         return HttpReply::json(service->companyInformation(firstQuery(request, "code")));
+    });
+    peer.get(root + "/sjzData/getMainInformation", [service](const HttpRequestView& request) {
+        return HttpReply::json(service->mainForceInformation(firstQuery(request, "code")));
     });
     peer.post(root + "/sjzData/getChipDistribution", [service, detail](const HttpRequestView& request) {
         return detail(service->chipDistribution(request.body));

@@ -1,7 +1,7 @@
 // The base-data web services of the HTTP peer, serving the generated market that the quote
 // server peer serves: the file addresses, the base-data JSON and the sector-constituent text,
 // the server time and trading days, the detail queries (ex-rights, finance, depth, chip
-// distribution) and the stock search.
+// distribution), the main force's flows over 3, 5 and 10 days and the stock search.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,8 @@ struct BaseDataFaults {
     // malformed replies): braces that do not pair, a non-zero "code", no "code" or "data".
     enum class Company { Normal, UnbalancedBraces, NonZeroCode, MissingMembers };
     Company company = Company::Normal;
+    // The main-force route's reply, with the same faults (a non-zero "code" is 1).
+    Company mainForce = Company::Normal;
 };
 
 class BaseDataService : public std::enable_shared_from_this<BaseDataService> {
@@ -49,6 +51,11 @@ public:
 
     // The company information of a security ("600000.SH"): sectors, business, name, address.
     std::string companyInformation(const std::string& key) const;
+    // The main force's flows of a security over 3, 5 and 10 days (keys "capital_inflow_3" ...).
+    std::string mainForceInformation(const std::string& key) const;
+    // One value of that reply in yuan: field 0..7 the buys then the sells of super-large,
+    // large, medium and small orders.
+    static double mainForceValue(const peermarket::Security& security, int period, int field);
 
     void install(peerkit::HttpPeer& peer);
     void setFaults(const BaseDataFaults& faults);

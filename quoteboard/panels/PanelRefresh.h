@@ -49,6 +49,8 @@ protected:
     virtual void ApplyAnswer(const common::CodeID& security, const Answer& answer) = 0;
     // The derived destructor calls this first: no task reaches the panel afterwards.
     void DetachRefresh();
+    // Stops the repeat timer; the next GetRequestData starts it again.
+    void StopRefreshTimer() { StopTimer(); }
     std::mutex& PanelLock() { return m_lock; }
 
 private:

@@ -1,0 +1,35 @@
+// The market information panels, made with the interfaces the entry fetched once.
+#include "MarketInfoFactory.h"
+
+#include <cstring>
+#include <new>
+
+#include "FundAnalyse.h"
+#include "MainForceTracke.h"
+#include "PanelSupport.h"
+#include "QuoteboardModule.h"
+
+namespace quoteboard::marketinfo {
+
+CDrawBase* MakeMarketInfoPanel(int row)
+{
+    const char* name = DiagramName(row);
+    if (name == nullptr)
+        return nullptr;
+    const ModuleHandles& h = Handles();
+    auto is = [name](const char* panel) { return std::strcmp(name, panel) == 0; };
+    if (is("DiagramFundAnalyse"))
+        return new (std::nothrow) CFundAnalyse(h.color, h.font, h.system);
+    if (is("DiagramMainForceTracke"))
+        return new (std::nothrow) CMainForceTracke(h.color, h.system);
+    return nullptr;
+}
+
+CDrawBase* MakeAnyPanel(int row)
+{
+    if (CDrawBase* made = MakeMarketInfoPanel(row))
+        return made;
+    return quoteboard::panels::MakePanel(row);
+}
+
+} // namespace quoteboard::marketinfo

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "common/Convert.h"
 #include "common/TimeHelper.h"
@@ -393,6 +394,51 @@ std::string BaseDataService::mainForceInformation(const std::string& key) const
     return body;
 }
 
+std::string BaseDataService::securityNews(const std::string& body) const
+{
+    Json::Value request;
+    if (!common::parseJsonText(body, request) || !request.isObject() || !request["stockCode"].isString())
+        return failure(4, "bad security-news request");
+    const std::string key = request["stockCode"].asString();
+    const int kind = std::atoi(request["type"].asString().c_str());
+    const Security* security = m_market->find(key);
+    if (!security || kind < 1 || kind > 3)
+        return failure(5, "no security news for " + key);
+    const BaseDataFaults::Company fault = faults().news;
+    if (fault == BaseDataFaults::Company::NonZeroCode)
+        return failure(1, "security news unavailable");
+    static const char* const kKinds[] = {"新闻", "公告", "研报"};
+    static const char* const kMedia[] = {"证券时报", "上交所", "中证网", "研究所"};
+    Json::Value result(Json::arrayValue);
+    const int count = 6 + int(security->seed % 5) + kind;
+    for (int i = 0; i < count; ++i) {
+        uint32_t date = 0, time = 0; // three items a day, going back
+        TimeHelper::splitBeijing(nowMs() - uint64_t(i / 3) * 86400000ULL, date, time);
+        Json::Value item(Json::objectValue);
+        item["title"] = Convert::gbk_2_utf8(security->name + kKinds[kind - 1] + "：第" + std::to_string(i + 1) +
+                                            "条 关于公司经营情况与未来发展规划的说明");
+        char day[32];
+        std::snprintf(day, sizeof day, "%04u-%02u-%02u 09:%02d:00", date / 10000, date / 100 % 100, date % 100,
+                      i % 60);
+        item["info_publ_date"] = day;
+        item["url"] = "https://news.example.invalid/" + key + "/" + std::to_string(kind) + "/" + std::to_string(i);
+        if (kind != 1)
+            item["media"] = Convert::gbk_2_utf8(kMedia[(i + kind) % 4]);
+        result.append(item);
+    }
+    Json::Value reply(Json::objectValue);
+    reply["code"] = 0;
+    reply["msg"] = "success";
+    reply["stockCode"] = key;
+    reply["result"] = result;
+    if (fault == BaseDataFaults::Company::MissingMembers)
+        reply.removeMember("stockCode");
+    std::string text = compactJson(reply);
+    if (fault == BaseDataFaults::Company::UnbalancedBraces)
+        text += "}";
+    return text;
+}
+
 std::string BaseDataService::chipDistribution(const std::string& body) const
 {
     Json::Value request;
@@ -507,6 +553,9 @@ void BaseDataService::install(peerkit::HttpPeer& peer)
     });
     peer.get(root + "/sjzData/getModuleInformation", [service](const HttpRequestView& request) {
         return HttpReply::json(service->companyInformation(firstQuery(request, "code")));
+    });
+    peer.post(root + "/stockNewsNoticeReport/list", [service](const HttpRequestView& request) {
+        return HttpReply::json(service->securityNews(request.body));
     });
     peer.get(root + "/sjzData/getMainInformation", [service](const HttpRequestView& request) {
         return HttpReply::json(service->mainForceInformation(firstQuery(request, "code")));

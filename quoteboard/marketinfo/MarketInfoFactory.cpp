@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "AnnounceReport.h"
 #include "FundAnalyse.h"
 #include "MainForceTracke.h"
 #include "PanelSupport.h"
@@ -18,6 +19,8 @@ CDrawBase* MakeMarketInfoPanel(int row)
         return nullptr;
     const ModuleHandles& h = Handles();
     auto is = [name](const char* panel) { return std::strcmp(name, panel) == 0; };
+    if (is("DiagramAnnounceReport"))
+        return new (std::nothrow) CAnnounceReport(h.system);
     if (is("DiagramFundAnalyse"))
         return new (std::nothrow) CFundAnalyse(h.color, h.font, h.system);
     if (is("DiagramMainForceTracke"))

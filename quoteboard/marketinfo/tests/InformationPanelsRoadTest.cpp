@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "AnnounceReport.h"
 #include "BaseDataPeer.h"
 #include "FundAnalyse.h"
 #include "InfoPeer.h"
@@ -23,6 +24,8 @@ public:
     std::string data, flows;
     std::string GetSjzDataUrl() override { return data; }
     std::string GetZjlxUrl() override { return flows; }
+    std::string GetStockNewsUrl() override { return news; }
+    std::string news;
 };
 
 class InformationPanelsRoadTest : public PanelFixture {
@@ -36,6 +39,7 @@ protected:
         ASSERT_TRUE(peer->start().success);
         system.data = peer->baseUrl() + peerbasedata::kStockNewsRoot + "/sjzData";
         system.flows = peer->baseUrl() + peerinfo::kFundAnalysisPath;
+        system.news = peer->baseUrl() + peerbasedata::kStockNewsRoot;
     }
     void TearDown() override
     {
@@ -47,6 +51,10 @@ protected:
     {
         panel.SetRegionNode(&region);
         panel.SetRect(RECT{0, 0, 270, height});
+    }
+    size_t newsRequests()
+    {
+        return peer->requestCount(std::string(peerbasedata::kStockNewsRoot) + "/stockNewsNoticeReport/list");
     }
     size_t flowRequests() { return peer->requestCount(peerinfo::kFundAnalysisPath); }
     size_t forceRequests()
@@ -188,6 +196,60 @@ TEST_F(InformationPanelsRoadTest, EveryFaultLeavesTheLastGoodValues)
     ASSERT_TRUE(flows.WaitRefreshes(++refreshes, 20000));
     EXPECT_EQ(flows.Flows().sp_in, 0);
     EXPECT_EQ(flows.Flows().percent, (std::array<int, 8>{}));
+}
+
+TEST_F(InformationPanelsRoadTest, AnnouncementsFillWhenShownAndKeepTheirEntriesOnFaults)
+{
+    CAnnounceReport hidden(&system), unnamed(&system), notices(&system);
+    for (CAnnounceReport* panel : {&hidden, &unnamed, &notices}) {
+        placed(*panel, 200);
+        panel->SetRect(RECT{0, 0, 1000, 200});
+    }
+    hidden.SetStrAttr("个股新闻:Quoteboard.DiagramAnnounceReport");
+    unnamed.SetStrAttr("公告:Quoteboard.DiagramAnnounceReport");
+    notices.SetStrAttr("个股公告:Quoteboard.DiagramAnnounceReport");
+    unnamed.SetStyle(1);
+    notices.SetStyle(1);
+    for (CAnnounceReport* panel : {&hidden, &unnamed, &notices})
+        choose(*panel, stock("600000"));
+    ASSERT_TRUE(hidden.WaitRefreshes(1, 20000));
+    ASSERT_TRUE(unnamed.WaitRefreshes(1, 20000));
+    ASSERT_TRUE(notices.WaitRefreshes(1, 20000));
+    EXPECT_EQ(newsRequests(), 1u); // neither the hidden list nor the list of no kind asks
+    EXPECT_TRUE(hidden.Entries().empty());
+    const auto shown = notices.Entries();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].marker.front(), '[');
+    EXPECT_EQ(shown[0].date.size(), 10u);
+    EXPECT_EQ(peer->requests(std::string(peerbasedata::kStockNewsRoot) + "/stockNewsNoticeReport/list")[0].body,
+              AnnounceBody(stock("600000"), 2));
+
+    using Company = peerbasedata::BaseDataFaults::Company;
+    peerkit::HttpFaults error, malformed;
+    error.serverError = true;
+    malformed.malformedJson = true;
+    const std::pair<peerkit::HttpFaults, Company> faults[] = {{error, Company::Normal},
+                                                              {malformed, Company::Normal},
+                                                              {{}, Company::NonZeroCode},
+                                                              {{}, Company::UnbalancedBraces},
+                                                              {{}, Company::MissingMembers}};
+    int refreshes = 1;
+    for (const auto& [http, reply] : faults) {
+        peer->setFaults(http);
+        peerbasedata::BaseDataFaults set;
+        set.news = reply;
+        baseData->setFaults(set);
+        CTimedRefreshPanel::OnTimer(nullptr, WM_TIMER, notices.TimerId(), 0);
+        ASSERT_TRUE(notices.WaitRefreshes(++refreshes, 20000));
+        const auto entries = notices.Entries();
+        ASSERT_EQ(entries.size(), shown.size());
+        EXPECT_EQ(entries[0].title, shown[0].title);
+    }
+    // a security outside Shanghai and Shenzhen is not asked for
+    const size_t asked = newsRequests();
+    choose(notices, common::CodeID(common::KIND_STOCK, 2, "00700"));
+    ASSERT_TRUE(notices.WaitRefreshes(++refreshes, 20000));
+    EXPECT_EQ(newsRequests(), asked);
 }
 
 TEST_F(InformationPanelsRoadTest, PanelsDestroyedWithRequestsQueuedAndRunning)

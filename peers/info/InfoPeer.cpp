@@ -509,7 +509,7 @@ peerkit::HttpReply InfoService::userBusiness(const std::string& path, const std:
 double InfoService::fundAnalysisValue(const Security& security, int field)
 {
     // ten-thousands of yuan, two decimals
-    return static_cast<double>(static_cast<int64_t>(seeded(security, 0, 400 + field) * 5e6)) / 100;
+    return static_cast<double>(static_cast<int64_t>(seeded(security, 0, 400 + field) * 5e5)) / 100;
 }
 
 peerkit::HttpReply InfoService::fundAnalysis(const peerkit::HttpRequestView& request) const

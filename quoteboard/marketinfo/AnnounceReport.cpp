@@ -61,8 +61,13 @@ BOOL CAnnounceReport::SetRect(RECT rect)
 
 void CAnnounceReport::SetStyle(DWORD style)
 {
-    m_bActive = style == 1;
+    const bool shown = style == 1;
+    const bool wasShown = m_bActive.exchange(shown);
     CTimedRefreshPanel::SetStyle(style);
+    // The holder asks for data before it shows a diagram, and a hidden tab asks nothing: a
+    // list that comes into view fetches at once (and restarts the minute timer hiding stopped).
+    if (shown && !wasShown && m_nKind.load() != 0)
+        CTimedRefreshPanel::GetRequestData(nullptr, nullptr, 0);
 }
 
 std::string CAnnounceReport::Caption()

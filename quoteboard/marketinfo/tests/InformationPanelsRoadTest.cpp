@@ -223,6 +223,15 @@ TEST_F(InformationPanelsRoadTest, AnnouncementsFillWhenShownAndKeepTheirEntriesO
     EXPECT_EQ(shown[0].date.size(), 10u);
     EXPECT_EQ(peer->requests(std::string(peerbasedata::kStockNewsRoot) + "/stockNewsNoticeReport/list")[0].body,
               AnnounceBody(stock("600000"), 2));
+    // the hidden list asks as soon as its tab comes into view, as the holder shows it after asking
+    hidden.SetStyle(1);
+    ASSERT_TRUE(hidden.WaitRefreshes(2, 20000));
+    EXPECT_EQ(newsRequests(), 2u);
+    ASSERT_FALSE(hidden.Entries().empty());
+    EXPECT_EQ(hidden.Entries()[0].marker, "·");
+    EXPECT_NE(hidden.TimerId(), 0u);
+    hidden.SetStyle(0);
+    EXPECT_EQ(hidden.TimerId(), 0u);
 
     using Company = peerbasedata::BaseDataFaults::Company;
     peerkit::HttpFaults error, malformed;

@@ -4,6 +4,7 @@
 #include <json/json.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "announce/BracePaired.h"
@@ -74,7 +75,9 @@ std::string TextMember(const Json::Value& object, const char* key)
 double NumberMember(const Json::Value& object, const char* key)
 {
     const Json::Value* member = Member(object, key);
-    return member != nullptr && member->isNumeric() ? member->asDouble() : 0.0;
+    const double value = member != nullptr && member->isNumeric() ? member->asDouble() : 0.0;
+    // no amount of money is this large: beyond it a sum or a difference could overflow
+    return std::isfinite(value) && std::fabs(value) <= kLargestNumber ? value : 0.0;
 }
 
 } // namespace quoteboard::marketinfo

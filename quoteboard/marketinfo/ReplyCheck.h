@@ -30,7 +30,8 @@ std::string LoggedReply(const std::string& reply);
 
 // A member's text in GBK (empty when missing, not a text or not UTF-8).
 std::string TextMember(const Json::Value& object, const char* key);
-// A member's number (0 when missing or not a number).
+// A member's number (0 when missing, not a number, not finite or beyond kLargestNumber).
+constexpr double kLargestNumber = 1e15;
 double NumberMember(const Json::Value& object, const char* key);
 
 } // namespace quoteboard::marketinfo

@@ -9,8 +9,25 @@
 #include "MainForceTracke.h"
 #include "PanelSupport.h"
 #include "QuoteboardModule.h"
+#include "ShortTermWizard.h"
+#include "config/IMxInterfaceMng.h"
+#include "modhost/IModulePluginMgr.h"
 
 namespace quoteboard::marketinfo {
+
+namespace {
+
+// The short-term filter section of the configuration service (null without it).
+IMxShortTermWizard* ShortTermFilter()
+{
+    IModulePluginMgr* manager = IModulePluginMgr::getInstance();
+    auto* config = manager != nullptr ? static_cast<IMxInterfaceMng*>(
+                                            manager->GetServiceObject(prefstore::kQuoteConfigServiceId, nullptr))
+                                      : nullptr;
+    return config != nullptr ? config->GetShortTermWizard() : nullptr;
+}
+
+} // namespace
 
 CDrawBase* MakeMarketInfoPanel(int row)
 {
@@ -21,6 +38,10 @@ CDrawBase* MakeMarketInfoPanel(int row)
     auto is = [name](const char* panel) { return std::strcmp(name, panel) == 0; };
     if (is("DiagramAnnounceReport"))
         return new (std::nothrow) CAnnounceReport(h.system);
+    if (is("DiagramShortWizard"))
+        return new (std::nothrow) CDrawShortTermWizard(h.color, ShortTermFilter(), h.tools);
+    if (is("DiagramShortWizardMini"))
+        return new (std::nothrow) CDrawShortTermWizardMini(h.color, h.tools);
     if (is("DiagramFundAnalyse"))
         return new (std::nothrow) CFundAnalyse(h.color, h.font, h.system);
     if (is("DiagramMainForceTracke"))

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "AnnounceReport.h"
+#include "AnnounceReportSelf.h"
 #include "FundAnalyse.h"
 #include "MainForceTracke.h"
 #include "PanelSupport.h"
@@ -42,6 +43,8 @@ CDrawBase* MakeMarketInfoPanel(int row)
         return new (std::nothrow) CDrawShortTermWizard(h.color, ShortTermFilter(), h.tools);
     if (is("DiagramShortWizardMini"))
         return new (std::nothrow) CDrawShortTermWizardMini(h.color, h.tools);
+    if (is("DiagramAnnounceReportSelf"))
+        return new (std::nothrow) CAnnounceReportSelf(h.system);
     if (is("DiagramFundAnalyse"))
         return new (std::nothrow) CFundAnalyse(h.color, h.font, h.system);
     if (is("DiagramMainForceTracke"))

@@ -5,7 +5,7 @@
 #include "AnnounceReport.h"
 #include "PanelTestSupport.h"
 #include "TestQuoteSys.h"
-#include "infopop/IInfopop.h"
+#include "BrowserRecorder.h"
 
 namespace {
 
@@ -88,42 +88,9 @@ TEST(AnnounceTextTest, ReplyForTheShownSecurityOnly)
         EXPECT_FALSE(ParseAnnouncements(bad, 2, "600000", &ByteWidth).has_value()) << bad;
 }
 
-class RecordingBrowser : public IInfopop {
-public:
-    void ShowWebDialog(HWND, const std::string& title, const std::string& address) override
-    {
-        opened.push_back({title, address});
-    }
-    void DestroyF10Window() override {}
-    void CreateF10Window(HWND, int) override {}
-    void Reserved3() override {}
-    void MoveF10Window(int, int, int, int, int, UINT) override {}
-    void SetF10Address(const std::string&) override {}
-    void ShowF10Window(int) override {}
-    void Reserved7() override {}
-    void Reserved8() override {}
-    void MoveSecondPage(int, int, int, int, UINT) override {}
-    void InitBrowserRuntime() override {}
-    void ShutdownBrowserRuntime() override {}
-    std::vector<std::pair<std::string, std::string>> opened;
-};
-
-RecordingBrowser* g_browser = nullptr;
 
 class AnnounceListPanelTest : public PanelFixture {
 protected:
-    void SetUp() override
-    {
-        PanelFixture::SetUp();
-        g_browser = &browser;
-        SetBrowser([]() -> IInfopop* { return g_browser; });
-    }
-    void TearDown() override
-    {
-        SetBrowser(nullptr);
-        g_browser = nullptr;
-        PanelFixture::TearDown();
-    }
     std::unique_ptr<CAnnounceReport> makePanel(const char* caption)
     {
         auto panel = std::make_unique<CAnnounceReport>(&system);
@@ -141,7 +108,7 @@ protected:
         l.widestMarker = float(ScreenTextWidth(marker));
         return l;
     }
-    RecordingBrowser browser;
+    marketinfotest::BrowserRecorder browser;
     TestQuoteSys system;
     TestRegion region;
 };

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "QuoteboardModule.h"
+#include "chartbase/DrawScrollBar.h"
 #include "chartbase/DrawTool.h"
 #include "config/IColorCfg.h"
 #include "config/IShortTermWizardCfg.h"
@@ -250,6 +251,7 @@ void CDrawShortTermWizard::ApplyDay(const std::vector<ShortTermAlertItem>& alert
 
 void CDrawShortTermWizard::ApplyPush(const ShortTermAlertItem& alert)
 {
+    RECT dirty{};
     {
         std::lock_guard<std::mutex> paint(m_paintLock);
         {
@@ -263,8 +265,21 @@ void CDrawShortTermWizard::ApplyPush(const ShortTermAlertItem& alert)
         }
         AppendRow(alert); // one row more; the rows before stay as they are
         CalCulateSize();
+        // Only what changed is painted again: the new row when it is in view, else the
+        // scroll bar whose range grew.
+        const int row = m_nRows - 1, first = GetMove().y;
+        if (row >= first && row < first + GetShowRowCount()) {
+            RECT changed{};
+            if (GetRowRect(row - first, changed))
+                dirty = changed;
+            else
+                dirty = m_rect;
+        } else if (GetVerScroll() != nullptr) {
+            dirty = GetVerScroll()->GetRect();
+        }
     }
-    InValidate(nullptr, 0);
+    if (dirty.right > dirty.left && dirty.bottom > dirty.top)
+        InValidate(&dirty, 0);
 }
 
 std::vector<ShortTermAlertItem> CDrawShortTermWizard::Shown()

@@ -7,6 +7,7 @@
 //                      rows and the same paint, "rows_equal" 1 when both end with the same rows
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -46,8 +47,10 @@ std::vector<ShortTermAlertItem> dayOfAlerts(int count)
     return alerts;
 }
 
+// state.range(0): 1 when the list is scrolled so that the new row comes into view.
 void BM_ShortTermPush(benchmark::State& state)
 {
+    const bool inView = state.range(0) != 0;
     Host host;
     TestRegion region;
     HDC screen = GetDC(nullptr);
@@ -65,25 +68,33 @@ void BM_ShortTermPush(benchmark::State& state)
     pushed.Draw(dc);
     region.takeDirty();
     double pushSeconds = 0, applySeconds = 0;
+    int paints = 0;
     for (auto _ : state) {
         ShortTermAlertItem alert = day[size_t(day.size() % 20000)];
         alert.time = 150000; // later than every alert of the day
         alert.integerValue = int64_t(day.size());
         day.push_back(alert);
+        if (inView) // the last rows shown, one free line below them
+            pushed.SetMove(POINT{0, std::max(0, pushed.GetRowCount() - pushed.GetShowRowCount() + 1)});
         const auto start = Clock::now();
         pushed.PushAlert(alert);
         const auto painted = Clock::now();
         // The host repaints what the list asked for: the union of its rectangles as the clip.
-        HRGN dirty = CreateRectRgn(0, 0, 0, 0);
-        for (const RECT& rect : region.takeDirty()) {
-            HRGN part = CreateRectRgnIndirect(&rect);
-            CombineRgn(dirty, dirty, part, RGN_OR);
-            DeleteObject(part);
+        // Nothing asked, nothing painted.
+        const std::vector<RECT> asked = region.takeDirty();
+        if (!asked.empty()) {
+            HRGN dirty = CreateRectRgn(0, 0, 0, 0);
+            for (const RECT& rect : asked) {
+                HRGN part = CreateRectRgnIndirect(&rect);
+                CombineRgn(dirty, dirty, part, RGN_OR);
+                DeleteObject(part);
+            }
+            SelectClipRgn(dc, dirty);
+            pushed.Draw(dc);
+            SelectClipRgn(dc, nullptr);
+            DeleteObject(dirty);
+            ++paints;
         }
-        SelectClipRgn(dc, dirty);
-        pushed.Draw(dc);
-        SelectClipRgn(dc, nullptr);
-        DeleteObject(dirty);
         applySeconds += std::chrono::duration<double>(painted - start).count();
         pushSeconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
@@ -110,12 +121,13 @@ void BM_ShortTermPush(benchmark::State& state)
     state.counters["rebuild_ms"] = rebuild * 1e3;
     state.counters["of_rebuild"] = push / rebuild;
     state.counters["rows_equal"] = equal;
+    state.counters["paints"] = paints;
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
 }
-BENCHMARK(BM_ShortTermPush)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_ShortTermPush)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 } // namespace
 

@@ -274,8 +274,14 @@ void CDrawShortTermWizard::ApplyPush(const ShortTermAlertItem& alert)
                 dirty = changed;
             else
                 dirty = m_rect;
-        } else if (GetVerScroll() != nullptr) {
-            dirty = GetVerScroll()->GetRect();
+        } else if (CDrawScrollBar* bar = GetVerScroll()) {
+            // Out of view the rows shown stay; the bar's thumb shrinks, often by less than a
+            // pixel on a long day: the bar is painted again only when the thumb changes.
+            const RECT rect = bar->GetRect();
+            const int thumb = m_nRows > 0 ? int(int64_t(rect.bottom - rect.top) * GetShowRowCount() / m_nRows) : 0;
+            if (thumb != m_nThumb)
+                dirty = rect;
+            m_nThumb = thumb;
         }
     }
     if (dirty.right > dirty.left && dirty.bottom > dirty.top)

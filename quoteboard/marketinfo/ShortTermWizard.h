@@ -108,6 +108,7 @@ protected:
     std::vector<quoteboard::marketinfo::ShortTermAlertItem> m_shown;
     std::vector<unsigned> m_hidden; // kinds switched off, read when the filter changes
     int m_nRows = 0;
+    int m_nThumb = -1; // the scroll bar's thumb length in pixels when last painted
     int m_nNum = 100;
     std::vector<int> m_markets{4352, 4608};
 };

@@ -46,6 +46,17 @@ std::string success(const Json::Value& data)
     return compactJson(reply);
 }
 
+// A good reply, or the same with a fault put in: a reply that lacks members, or one brace too many.
+std::string withFault(BaseDataFaults::Company fault, const Json::Value& reply, const Json::Value& lacking)
+{
+    if (fault == BaseDataFaults::Company::MissingMembers)
+        return compactJson(lacking);
+    std::string text = compactJson(reply);
+    if (fault == BaseDataFaults::Company::UnbalancedBraces)
+        text += "}";
+    return text;
+}
+
 // Date text "yyyy-mm-dd" of a listing date that follows from the security's seed.
 std::string listingDate(const Security& security)
 {
@@ -335,16 +346,11 @@ std::string BaseDataService::companyInformation(const std::string& key) const
     data["chiname"] = Convert::gbk_2_utf8(security->name + "股份有限公司");
     data["office_address_cn"] =
         Convert::gbk_2_utf8("上海市黄浦区中山东一路" + std::to_string(security->seed % 90 + 1) + "号");
-    if (fault == BaseDataFaults::Company::MissingMembers) {
-        Json::Value reply(Json::objectValue);
-        reply["msg"] = "success";
-        reply["result"] = data;
-        return compactJson(reply);
-    }
-    std::string body = success(data);
-    if (fault == BaseDataFaults::Company::UnbalancedBraces)
-        body += "}";
-    return body;
+    Json::Value reply(Json::objectValue), lacking(Json::objectValue);
+    reply["code"] = 0;
+    reply["msg"] = lacking["msg"] = "success";
+    reply["data"] = lacking["result"] = data;
+    return withFault(fault, reply, lacking);
 }
 
 double BaseDataService::mainForceValue(const Security& security, int period, int field)
@@ -382,16 +388,11 @@ std::string BaseDataService::mainForceInformation(const std::string& key) const
         data["capital_outflow" + suffix] = out;
         data["capital_net_inflow" + suffix] = in - out;
     }
-    if (fault == BaseDataFaults::Company::MissingMembers) {
-        Json::Value reply(Json::objectValue);
-        reply["code"] = 0;
-        reply["result"] = data;
-        return compactJson(reply);
-    }
-    std::string body = success(data);
-    if (fault == BaseDataFaults::Company::UnbalancedBraces)
-        body += "}";
-    return body;
+    Json::Value reply(Json::objectValue), lacking(Json::objectValue);
+    reply["code"] = lacking["code"] = 0;
+    reply["msg"] = "success";
+    reply["data"] = lacking["result"] = data;
+    return withFault(fault, reply, lacking);
 }
 
 std::string BaseDataService::securityNews(const std::string& body) const
@@ -431,12 +432,9 @@ std::string BaseDataService::securityNews(const std::string& body) const
     reply["msg"] = "success";
     reply["stockCode"] = key;
     reply["result"] = result;
-    if (fault == BaseDataFaults::Company::MissingMembers)
-        reply.removeMember("stockCode");
-    std::string text = compactJson(reply);
-    if (fault == BaseDataFaults::Company::UnbalancedBraces)
-        text += "}";
-    return text;
+    Json::Value lacking = reply;
+    lacking.removeMember("stockCode");
+    return withFault(fault, reply, lacking);
 }
 
 std::string BaseDataService::chipDistribution(const std::string& body) const

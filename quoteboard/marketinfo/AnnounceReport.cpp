@@ -3,6 +3,7 @@
 
 #include "QuoteboardModule.h"
 #include "ReplyCheck.h"
+#include "PaintText.h"
 #include "chartbase/DrawTool.h"
 #include "common/HttpHelper.h"
 #include "config/IQuoteSysCfg.h"
@@ -198,12 +199,7 @@ BOOL CAnnounceReport::Draw(HDC dc)
         }
         return 1;
     }
-    const COLORREF old = SetTextColor(dc, DrawTool::GetColor(2));
-    const int mode = SetBkMode(dc, TRANSPARENT);
-    RECT all = m_rect;
-    DrawText(dc, "暂无信息", -1, &all, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    SetBkMode(dc, mode);
-    SetTextColor(dc, old);
+    WriteNothingToShow(dc, m_rect, DrawTool::GetColor(2));
     return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include "AnnounceReport.h"
 #include "AnnounceText.h"
+#include "PaintText.h"
 #include "chartbase/DrawTool.h"
 #include "chartbase/MxTitle.h"
 #include "common/VersionDefine.h"
@@ -214,12 +215,7 @@ BOOL CAnnounceReportSelf::Draw(HDC dc)
     const BOOL drawn = CDrawTableBase::Draw(dc);
     if (!m_items.empty())
         return drawn;
-    const COLORREF old = SetTextColor(dc, DrawTool::GetColor(2));
-    const int mode = SetBkMode(dc, TRANSPARENT);
-    RECT all = m_rect;
-    DrawText(dc, "暂无信息", -1, &all, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    SetBkMode(dc, mode);
-    SetTextColor(dc, old);
+    WriteNothingToShow(dc, m_rect, DrawTool::GetColor(2));
     return 0;
 }
 

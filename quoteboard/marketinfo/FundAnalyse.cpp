@@ -11,6 +11,7 @@
 
 #include "CompanyText.h"
 #include "QuoteboardModule.h"
+#include "PaintText.h"
 #include "ReplyCheck.h"
 #include "SharedImage.h"
 #include "chartbase/DrawGraph.h"
@@ -168,19 +169,6 @@ namespace {
 
 quoteboard::marketinfo::SharedImage g_titleImage("Diagram/Title/", "titlenormal_bg.png");
 
-COLORREF ColourOr(IMxColor* colours, WORD id, COLORREF fallback)
-{
-    if (colours != nullptr)
-        if (ColorProperty* entry = colours->GetColorProperty(id, ""))
-            return entry->colour;
-    return fallback;
-}
-
-void Write(HDC dc, const std::string& text, RECT box, UINT align)
-{
-    DrawText(dc, text.c_str(), int(text.size()), &box, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-}
-
 std::string Amount(double value)
 {
     char text[64];
@@ -288,7 +276,7 @@ BOOL CFundAnalyse::Draw(HDC dc)
     const COLORREF oldColour = SetTextColor(dc, m_clrText);
     HFONT titleFont = m_pFonts != nullptr ? m_pFonts->GetDiagramTitleFont(false) : nullptr;
     HGDIOBJ oldFont = titleFont != nullptr ? SelectObject(dc, titleFont) : GetCurrentObject(dc, OBJ_FONT);
-    Write(dc, "资金分析", title, DT_CENTER);
+    WriteLine(dc, "资金分析", title, DT_CENTER);
 
     if (m_valueFont == nullptr) {
         // the DC's own font, scaled back to 96 pixels per inch
@@ -387,10 +375,10 @@ void CFundAnalyse::DrawMainForce(HDC dc, const RECT& all, const FundFlows& flows
         const int top = all.top + 60 + i * 50;
         SelectObject(dc, label);
         SetTextColor(dc, m_clrText);
-        Write(dc, rows[i].text, RECT{left, top, right, top + 20}, DT_RIGHT);
+        WriteLine(dc, rows[i].text, RECT{left, top, right, top + 20}, DT_RIGHT);
         SelectObject(dc, valueFont);
         SetTextColor(dc, rows[i].colour);
-        Write(dc, Amount(rows[i].value), RECT{left, top + 20, right, top + 40}, DT_RIGHT);
+        WriteLine(dc, Amount(rows[i].value), RECT{left, top + 20, right, top + 40}, DT_RIGHT);
     }
 }
 
@@ -405,15 +393,15 @@ void CFundAnalyse::DrawFlowBars(HDC dc, const RECT& all, const FundFlows& flows,
         const int top = all.bottom - 190 + i * 20, bottom = top + 15;
         SelectObject(dc, label);
         SetTextColor(dc, m_clrText);
-        Write(dc, labels[i], RECT{all.left + 8, top, all.left + 40, bottom}, DT_LEFT);
+        WriteLine(dc, labels[i], RECT{all.left + 8, top, all.left + 40, bottom}, DT_LEFT);
         FillBox(dc, all.left + 42, top, all.left + 42 + int(inFraction[size_t(i)] * unit), bottom, m_sliceBrushes[i]);
         FillBox(dc, all.left + 162, top, all.left + 162 + int(outFraction[size_t(i)] * unit), bottom,
                 m_sliceBrushes[4 + i]);
         SelectObject(dc, valueFont);
         SetTextColor(dc, m_clrRise);
-        Write(dc, Amount(in[size_t(i)]), RECT{all.left + 77, top, all.left + 157, bottom}, DT_RIGHT);
+        WriteLine(dc, Amount(in[size_t(i)]), RECT{all.left + 77, top, all.left + 157, bottom}, DT_RIGHT);
         SetTextColor(dc, m_clrFall);
-        Write(dc, Amount(out[size_t(i)]), RECT{all.left + 192, top, all.left + 272, bottom}, DT_RIGHT);
+        WriteLine(dc, Amount(out[size_t(i)]), RECT{all.left + 192, top, all.left + 272, bottom}, DT_RIGHT);
     }
 }
 
@@ -428,17 +416,17 @@ void CFundAnalyse::DrawNetBars(HDC dc, const RECT& all, const FundFlows& flows, 
         const int top = all.bottom - 90 + i * 20, bottom = top + 15;
         SelectObject(dc, label);
         SetTextColor(dc, m_clrText);
-        Write(dc, labels[i], RECT{all.left + 8, top, all.left + 50, bottom}, DT_LEFT);
+        WriteLine(dc, labels[i], RECT{all.left + 8, top, all.left + 50, bottom}, DT_LEFT);
         SelectObject(dc, valueFont);
         const int length = int(lengths[size_t(i)]);
         if (nets[size_t(i)] < 0) {
             FillBox(dc, x0, top, x0 + length, bottom, m_sliceBrushes[7]);
             SetTextColor(dc, m_clrFall);
-            Write(dc, Amount(nets[size_t(i)]), RECT{x0 - 105, top, x0 - 5, bottom}, DT_RIGHT);
+            WriteLine(dc, Amount(nets[size_t(i)]), RECT{x0 - 105, top, x0 - 5, bottom}, DT_RIGHT);
         } else {
             FillBox(dc, x0 - length, top, x0, bottom, m_sliceBrushes[2]);
             SetTextColor(dc, m_clrRise);
-            Write(dc, Amount(nets[size_t(i)]), RECT{x0 + 5, top, x0 + 105, bottom}, DT_LEFT);
+            WriteLine(dc, Amount(nets[size_t(i)]), RECT{x0 + 5, top, x0 + 105, bottom}, DT_LEFT);
         }
     }
 }

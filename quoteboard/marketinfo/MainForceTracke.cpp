@@ -8,6 +8,7 @@
 
 #include "CompanyText.h"
 #include "QuoteboardModule.h"
+#include "PaintText.h"
 #include "ReplyCheck.h"
 #include "common/HttpHelper.h"
 #include "config/IColorCfg.h"
@@ -67,23 +68,6 @@ std::string TenThousands(double yuan)
 } // namespace quoteboard::marketinfo
 
 using namespace quoteboard::marketinfo;
-
-namespace {
-
-COLORREF ColourOr(IMxColor* colours, WORD id, COLORREF fallback)
-{
-    if (colours != nullptr)
-        if (ColorProperty* entry = colours->GetColorProperty(id, ""))
-            return entry->colour;
-    return fallback;
-}
-
-void Write(HDC dc, const std::string& text, RECT box, UINT align)
-{
-    DrawText(dc, text.c_str(), int(text.size()), &box, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-}
-
-} // namespace
 
 CMainForceTracke::CMainForceTracke(IMxColor* colours, IMxQuoteSys* system)
     : CTimedRefreshPanel("ForceTracke", kRepeatMilliseconds), m_pSystem(system)
@@ -179,7 +163,7 @@ BOOL CMainForceTracke::Draw(HDC dc)
         for (int i = 0; i < 3; ++i) {
             m_tabs[i] = RECT{all.left + i * (w / 3), all.top, all.left + (i + 1) * (w / 3), all.top + 25};
             SetTextColor(dc, kPeriods[i] == m_nPeriod ? RGB(255, 95, 95) : RGB(153, 153, 153));
-            Write(dc, names[i], m_tabs[i], DT_CENTER);
+            WriteLine(dc, names[i], m_tabs[i], DT_CENTER);
         }
         block = m_blocks[m_nPeriod == 3 ? 0 : m_nPeriod == 5 ? 1 : 2];
     }
@@ -193,11 +177,11 @@ BOOL CMainForceTracke::Draw(HDC dc)
         const int top = D + 10 + i * 25, bottom = top + 22;
         SelectObject(dc, m_hLabelFont);
         SetTextColor(dc, m_clrText);
-        Write(dc, labels[i], RECT{all.left + 8, top, m, bottom}, DT_LEFT);
+        WriteLine(dc, labels[i], RECT{all.left + 8, top, m, bottom}, DT_LEFT);
         SelectObject(dc, valueFont);
         const COLORREF colour = i == 0 ? m_clrRise : i == 1 ? m_clrFall : (sums[2] / 10000 > 0 ? m_clrRise : m_clrFall);
         SetTextColor(dc, colour);
-        Write(dc, TenThousands(sums[i]) + "万元", RECT{m + 5, top, all.right - 20, bottom}, DT_RIGHT);
+        WriteLine(dc, TenThousands(sums[i]) + "万元", RECT{m + 5, top, all.right - 20, bottom}, DT_RIGHT);
     }
     HPEN line = CreatePen(PS_SOLID, 1, m_clrLine);
     HGDIOBJ oldPen = SelectObject(dc, line);
@@ -213,18 +197,18 @@ BOOL CMainForceTracke::Draw(HDC dc)
     auto cell = [&](int column, int top) { return RECT{columns[column].left, top, columns[column].right, top + 22}; };
     SelectObject(dc, m_hLabelFont);
     SetTextColor(dc, m_clrText);
-    Write(dc, "(万元)", cell(0, D + 92), DT_LEFT);
-    Write(dc, "流入", cell(1, D + 92), DT_RIGHT);
-    Write(dc, "流出", cell(2, D + 92), DT_RIGHT);
+    WriteLine(dc, "(万元)", cell(0, D + 92), DT_LEFT);
+    WriteLine(dc, "流入", cell(1, D + 92), DT_RIGHT);
+    WriteLine(dc, "流出", cell(2, D + 92), DT_RIGHT);
     const char* sizes[4] = {"超大", "大单", "中单", "小单"};
     for (int row = 0; row < 4; ++row)
-        Write(dc, sizes[row], cell(0, D + 117 + row * 25), DT_LEFT);
+        WriteLine(dc, sizes[row], cell(0, D + 117 + row * 25), DT_LEFT);
     SelectObject(dc, valueFont);
     for (int row = 0; row < 4; ++row) {
         SetTextColor(dc, m_clrRise);
-        Write(dc, TenThousands(v[size_t(ForceBlock::large_buy_amt + row)]), cell(1, D + 117 + row * 25), DT_RIGHT);
+        WriteLine(dc, TenThousands(v[size_t(ForceBlock::large_buy_amt + row)]), cell(1, D + 117 + row * 25), DT_RIGHT);
         SetTextColor(dc, m_clrFall);
-        Write(dc, TenThousands(v[size_t(ForceBlock::large_sell_amt + row)]), cell(2, D + 117 + row * 25), DT_RIGHT);
+        WriteLine(dc, TenThousands(v[size_t(ForceBlock::large_sell_amt + row)]), cell(2, D + 117 + row * 25), DT_RIGHT);
     }
     SelectObject(dc, valueFont);
     SetTextColor(dc, oldColour);

@@ -238,10 +238,7 @@ void CDrawShortTermWizard::ApplyDay(const std::vector<ShortTermAlertItem>& alert
         {
             std::lock_guard<std::mutex> list(m_alertLock);
             m_all = alerts;
-            m_shown.clear();
-            for (const ShortTermAlertItem& alert : m_all)
-                if (std::find(m_hidden.begin(), m_hidden.end(), unsigned(alert.eventType)) == m_hidden.end())
-                    m_shown.push_back(alert);
+            KeepShownKinds();
         }
         BuildRows();
         CalCulateSize();
@@ -314,6 +311,14 @@ void CDrawShortTermWizard::AppendRow(const ShortTermAlertItem& alert)
     SetRowCount(m_nRows);
 }
 
+void CDrawShortTermWizard::KeepShownKinds()
+{
+    m_shown.clear();
+    for (const ShortTermAlertItem& alert : m_all)
+        if (std::find(m_hidden.begin(), m_hidden.end(), unsigned(alert.eventType)) == m_hidden.end())
+            m_shown.push_back(alert);
+}
+
 void CDrawShortTermWizard::BuildRows()
 {
     RemoveAllCell();
@@ -344,10 +349,7 @@ void CDrawShortTermWizard::RefilterRows()
         m_hidden.clear();
         if (m_pFilter != nullptr)
             m_pFilter->GetChosenEvents(m_hidden);
-        m_shown.clear();
-        for (const ShortTermAlertItem& alert : m_all)
-            if (std::find(m_hidden.begin(), m_hidden.end(), unsigned(alert.eventType)) == m_hidden.end())
-                m_shown.push_back(alert);
+        KeepShownKinds();
     }
     BuildRows();
     CalCulateSize();

@@ -88,6 +88,7 @@ protected:
     void ApplyDay(const std::vector<quoteboard::marketinfo::ShortTermAlertItem>& alerts);
     void ApplyPush(const quoteboard::marketinfo::ShortTermAlertItem& alert);
     void BuildRows();                                                    // under the paint lock
+    void KeepShownKinds();                                               // under the list lock
     void AppendRow(const quoteboard::marketinfo::ShortTermAlertItem& alert); // under the paint lock
     void Refilter();
     void RefilterRows();

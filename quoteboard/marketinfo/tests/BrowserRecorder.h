@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "AnnounceReport.h"
-#include "infopop/IInfopop.h"
+#include "InfopopBase.h"
 
 namespace marketinfotest {
 
-class BrowserRecorder : public IInfopop {
+class BrowserRecorder : public quorvin_test::CInfopopBase {
 public:
     BrowserRecorder()
     {
@@ -27,17 +27,6 @@ public:
     {
         opened.push_back({title, address});
     }
-    void DestroyF10Window() override {}
-    void CreateF10Window(HWND, int) override {}
-    void Reserved3() override {}
-    void MoveF10Window(int, int, int, int, int, UINT) override {}
-    void SetF10Address(const std::string&) override {}
-    void ShowF10Window(int) override {}
-    void Reserved7() override {}
-    void Reserved8() override {}
-    void MoveSecondPage(int, int, int, int, UINT) override {}
-    void InitBrowserRuntime() override {}
-    void ShutdownBrowserRuntime() override {}
 
     std::vector<std::pair<std::string, std::string>> opened; // caption, address
 

@@ -226,8 +226,9 @@ TEST_F(ShortTermWizardTest, DoubleClickAndKeysPostTheLinkageMessages)
         EXPECT_EQ(wizard.OnKey(key, 1, 0), 1) << key;
         ASSERT_EQ(region.posted.size(), 1u) << key;
         EXPECT_EQ(region.posted[0].values["diagram_msg_id"], layout ? "1004" : "1005") << key;
-        if (layout)
+        if (layout) {
             EXPECT_EQ(region.posted[0].values["diagram_layout_name"], layout) << key;
+        }
     }
     const std::pair<const char*, const char*> commands[] = {
         {"fenshi", "FenShiChart"}, {"tech", "TechAnalysis"}, {"f10", "F10Info"}, {"express", nullptr}};
@@ -237,8 +238,9 @@ TEST_F(ShortTermWizardTest, DoubleClickAndKeysPostTheLinkageMessages)
         param.SetString("id", id);
         wizard.OnLayoutNotify(1013, &param);
         ASSERT_EQ(region.posted.size(), layout ? 1u : 0u) << id;
-        if (layout)
+        if (layout) {
             EXPECT_EQ(region.posted[0].values["diagram_layout_name"], layout) << id;
+        }
     }
 }
 

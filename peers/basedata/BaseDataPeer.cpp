@@ -437,6 +437,50 @@ std::string BaseDataService::securityNews(const std::string& body) const
     return withFault(fault, reply, lacking);
 }
 
+std::string BaseDataService::shareholders(const std::string& body) const
+{
+    Json::Value request;
+    if (!common::parseJsonText(body, request) || !request.isObject() || !request["secCode"].isString())
+        return failure(4, "bad shareholder request");
+    const std::string code = request["secCode"].asString();
+    const Security* security = nullptr;
+    for (const Security& each : m_market->securities())
+        if (each.kind == peermarket::Stock && each.code == code) {
+            security = &each;
+            break;
+        }
+    if (!security)
+        return failure(5, "no shareholders for " + code);
+    const BaseDataFaults::Company fault = faults().shareholders;
+    if (fault == BaseDataFaults::Company::NonZeroCode)
+        return failure(1, "shareholders unavailable");
+    static const char* const kNames[] = {"中央汇金资产管理有限责任公司", "香港中央结算有限公司",
+                                         "全国社保基金一一八组合", "上海国际集团有限公司",
+                                         "中国证券金融股份有限公司", "易方达沪深300交易型开放式指数证券投资基金",
+                                         "华泰证券股份有限公司", "阿布达比投资局", "全国社保基金四一三组合",
+                                         "张某某"};
+    static const char* const kKinds[] = {"519002", "519003", "SHEBAO", "519002", "QT",
+                                         "QT",     "519001", "519003", "SHEBAO", "QT"};
+    Json::Value data(Json::arrayValue);
+    double share = 18.0 + double(security->seed % 700) / 100; // the largest holder's share, in percent
+    for (int i = 0; i < 10; ++i) {
+        Json::Value holder(Json::objectValue);
+        holder["holderId"] = std::to_string(100000 + i);
+        holder["holderName"] = utf8(kNames[i]);
+        holder["typesSecuritiesType"] = kKinds[i];
+        holder["numberSharesHeld"] = Json::UInt64(double(security->floatShares) * share / 100);
+        holder["heldRatio"] = share;
+        holder["shareCtgry"] = utf8("流通A股");
+        data.append(holder);
+        share *= 0.62;
+    }
+    Json::Value reply(Json::objectValue), lacking(Json::objectValue);
+    reply["code"] = lacking["code"] = 0;
+    reply["msg"] = lacking["msg"] = "success";
+    reply["data"] = data;
+    return withFault(fault, reply, lacking);
+}
+
 std::string BaseDataService::chipDistribution(const std::string& body) const
 {
     Json::Value request;
@@ -557,6 +601,9 @@ void BaseDataService::install(peerkit::HttpPeer& peer)
     });
     peer.get(root + "/sjzData/getMainInformation", [service](const HttpRequestView& request) {
         return HttpReply::json(service->mainForceInformation(firstQuery(request, "code")));
+    });
+    peer.post("/bussmacd/hlzz/kline/detailForFlowGd", [service](const HttpRequestView& request) {
+        return HttpReply::json(service->shareholders(request.body));
     });
     peer.post(root + "/sjzData/getChipDistribution", [service, detail](const HttpRequestView& request) {
         return detail(service->chipDistribution(request.body));

@@ -37,6 +37,8 @@ struct BaseDataFaults {
     Company mainForce = Company::Normal;
     // The security-news route's reply (no "stockCode" for MissingMembers).
     Company news = Company::Normal;
+    // The top-shareholders route's reply (no "data" for MissingMembers).
+    Company shareholders = Company::Normal;
 };
 
 class BaseDataService : public std::enable_shared_from_this<BaseDataService> {
@@ -58,6 +60,9 @@ public:
     // The news (type 1), announcements (2) or research reports (3) of a security: POST body
     // {"stockCode": "600000.SH", "type": "2", ...}.
     std::string securityNews(const std::string& body) const;
+    // The ten largest holders of the tradable shares of a stock: POST body
+    // {"secCode": "600000", "holderRankType": 2} (the code alone, without market).
+    std::string shareholders(const std::string& body) const;
     // One value of that reply in yuan: field 0..7 the buys then the sells of super-large,
     // large, medium and small orders.
     static double mainForceValue(const peermarket::Security& security, int period, int field);

@@ -8,6 +8,7 @@
 #include "AnnounceReportSelf.h"
 #include "FundAnalyse.h"
 #include "MainForceTracke.h"
+#include "MajorityShareholder.h"
 #include "PanelSupport.h"
 #include "QuoteboardModule.h"
 #include "ShortTermWizard.h"
@@ -47,6 +48,8 @@ CDrawBase* MakeMarketInfoPanel(int row)
         return new (std::nothrow) CAnnounceReportSelf(h.system);
     if (is("DiagramFundAnalyse"))
         return new (std::nothrow) CFundAnalyse(h.color, h.font, h.system);
+    if (is("DiagramMajorityShareholder"))
+        return new (std::nothrow) CDrawMajorityShareholder(h.system);
     if (is("DiagramMainForceTracke"))
         return new (std::nothrow) CMainForceTracke(h.color, h.system);
     return nullptr;

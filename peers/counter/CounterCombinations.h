@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+struct sqlite3;
+
 namespace counterpeer {
 
 struct CombinationRow {
@@ -41,7 +43,7 @@ public:
 private:
     Combination* find(const std::string& code);
     void save(); // the whole state, in one transaction
-    struct sqlite3* m_db = nullptr;
+    sqlite3* m_db = nullptr;
     int m_nextCode = 1;
 };
 

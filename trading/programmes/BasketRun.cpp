@@ -2,6 +2,7 @@
 
 #include "engine/LittleEndian.h"
 #include "engine/QuoteAnswers.h"
+#include "programmes/QuotePricing.h"
 #include "programmes/TradeCodes.h"
 
 #include <cmath>
@@ -12,37 +13,9 @@
 namespace trading {
 namespace {
 
-constexpr int kLastPrice = 12;
-constexpr int kBid1 = 24;
-constexpr int kAsk1 = 64;
-
-int32_t valueAt(const uint8_t* block, int offset)
-{
-    return static_cast<int32_t>(readLittle32(block + offset));
-}
-
 std::string cacheKey(const std::string& code, int marketType)
 {
     return code + std::to_string(marketType);
-}
-
-// The base price of the run's price type, before the offset.
-int64_t basePrice(int priceType, int direction, const uint8_t* block, const StockUserInfo& info)
-{
-    if (priceType >= 0 && priceType <= 4)
-        return valueAt(block, kAsk1 + 8 * (4 - priceType)); // ask 5 .. ask 1
-    if (priceType == 5)
-        return valueAt(block, kLastPrice);
-    if (priceType >= 6 && priceType <= 10)
-        return valueAt(block, kBid1 + 8 * (priceType - 6)); // bid 1 .. bid 5
-    if (direction != 1 && direction != 2)
-        return 0;
-    switch (priceType) {
-    case 11: return direction == 1 ? info.limitUp : info.limitDown;
-    case 12: return valueAt(block, direction == 1 ? kBid1 : kAsk1);
-    case 13: return valueAt(block, direction == 1 ? kAsk1 : kBid1);
-    default: return 0;
-    }
 }
 
 } // namespace
@@ -175,51 +148,14 @@ void CBasketTradeEntrustData::ApplyQuote(const std::string& code, int marketType
     IBasketProcessDetailItem* row = m_rows.Find(code.c_str(), marketType);
     if (!row || !block)
         return;
-    const int direction = EffectiveDirection(row);
     StockUserInfo info;
     lookUp(code, marketType, info);
-    const int64_t unit = info.priceUnit > 0 ? info.priceUnit : 1;
-    const int64_t last = valueAt(block, kLastPrice);
-    int64_t price = basePrice(m_run.GetPriceType(), direction, block, info);
-
-    int status = 0;
-    if (state == 1)
-        status = 3;
-    else if (last > 0) {
-        if (info.limitUp > 0 && last >= info.limitUp)
-            status = 1;
-        if (info.limitDown > 0 && last <= info.limitDown)
-            status = 2;
-    }
-    row->SetStockStatus(status);
-
-    if (price <= 0)
-        price = last > 0 ? last : info.previousClose;
-    if (m_run.GetPriceType() != 11) {
-        const int sign = direction == 1 ? 1 : -1;
-        int64_t tick = unit;
-        for (int place = 0; place < info.decimals; ++place)
-            tick /= 10;
-        if (m_run.GetPricePYUnit() == kTickOffsetUnit) {
-            price += static_cast<int64_t>(m_run.GetPricePY()) * tick * sign;
-        } else {
-            price = static_cast<int64_t>((m_run.GetPricePY() / 100.0 * sign + 1.0) * static_cast<double>(price));
-            if (info.decimals >= 1 && tick > 1)
-                price = price / tick * tick;
-        }
-    }
-    if (info.limitUp > 0 && price > info.limitUp)
-        price = info.limitUp;
-    if (info.limitDown > 0 && price < info.limitDown)
-        price = info.limitDown;
-    row->SetEntrustPrice(static_cast<double>(price) / static_cast<double>(unit));
-
-    char rate[32];
-    const double change = last > 0 && info.previousClose > 0
-                              ? static_cast<double>(last - info.previousClose) / info.previousClose * 100.0
-                              : 0.0;
-    std::snprintf(rate, sizeof rate, "%.2f%%", change);
-    row->SetRiseDownRate(rate);
+    const PricedQuote priced =
+        PriceFromQuote({m_run.GetPriceType(), m_run.GetPricePYUnit(), m_run.GetPricePY()}, EffectiveDirection(row),
+                       block, info, state);
+    row->SetStockStatus(priced.stockStatus);
+    row->SetEntrustPrice(priced.price);
+    row->SetRiseDownRate(priced.riseDownRate.c_str());
 
     if (m_tradeId < 1 && m_run.GetTradeType() == 1) {
         const int64_t quantity = quantityOf(row);
@@ -234,28 +170,20 @@ void CBasketTradeEntrustData::ApplyQuote(const std::string& code, int marketType
 int64_t CBasketTradeEntrustData::sizedForDirection(int64_t quantity, int direction, const char* code,
                                                    int marketType, int64_t sellable)
 {
-    if (direction == 2) {
-        quantity = SellRoundAmount(quantity, sellable);
-    } else if (direction == 1) {
-        if (m_run.GetUseHold() == 1 && m_holdings)
-            quantity -= m_holdings->HoldAmounts(code, marketType, m_run.GetTradeUnit().c_str(), nullptr);
-        if (quantity <= 0)
-            quantity = 0;
-        quantity = quantity / 100 * 100;
-    }
-    return quantity < 0 ? 0 : quantity;
+    const int64_t held = direction == 1 && m_run.GetUseHold() == 1 && m_holdings
+                             ? m_holdings->HoldAmounts(code, marketType, m_run.GetTradeUnit().c_str(), nullptr)
+                             : 0;
+    return SizedForDirection(quantity, direction, sellable, held);
 }
 
 int64_t CBasketTradeEntrustData::quantityOf(IBasketProcessDetailItem* row)
 {
     int64_t quantity = 0;
     if (m_run.GetTradeType() == 1) {
-        const double price = row->GetEntrustPrice();
-        if (price <= 0)
+        if (row->GetEntrustPrice() <= 0)
             return 0;
-        const int64_t step = (row->GetExchangeType() & 0xF) == 3 ? 10 : 1;
-        quantity = static_cast<int64_t>(static_cast<double>(m_run.GetEntrustPiece()) * row->GetAbsRatio() / price /
-                                        static_cast<double>(step)) * step;
+        quantity = ValueQuantity(m_run.GetEntrustPiece(), row->GetAbsRatio(), row->GetEntrustPrice(),
+                                 row->GetExchangeType());
     } else {
         quantity = row->GetPieceAmount() * m_run.GetEntrustPiece();
     }

@@ -36,6 +36,13 @@ struct Order {
     std::string time;
 };
 
+// A combination entrust: its combination number and the orders it placed, by trade unit.
+struct CombineBatch {
+    std::string combiNo;
+    std::string tradeUnit;
+    std::vector<std::string> entrustNos;
+};
+
 struct Deal {
     std::string dealNo;
     std::string entrustNo;
@@ -96,6 +103,13 @@ public:
     // A combination entrust: one order per securities record, one answer row per record with
     // the batch number, the order number (empty when refused) and the text.
     CounterAnswer combineEntrust(const Row& fields);
+    // The combination entrusts by batch number: withdrawn (batch_no; refused when nothing of
+    // it is open), listed by combi_no and batch_no (sum_count, business_count,
+    // business_balance), their rows (batch_no: target, short, entrust and business amounts).
+    CounterAnswer combineWithdraw(const Row& fields);
+    CounterAnswer combineProcesses(const Row& fields);
+    CounterAnswer combineProcessRows(const Row& fields);
+    std::map<int, CombineBatch> combineBatches;
     // 1741: records "exchange,account,entrust_no;" (or six fields ending in the entrust
     // number), a row each with the withdrawal's outcome.
     CounterAnswer batchWithdraw(const Row& fields);

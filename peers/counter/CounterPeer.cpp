@@ -242,6 +242,9 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         case 1731: rows = m_account->batchEntrust(fields); break;
         case 6394: rows = m_account->batchEntrust(fields); break; // the batch order 20603
         case 28158: rows = m_account->combineEntrust(fields); break;
+        case 28159: rows = m_account->combineWithdraw(fields); break;
+        case 28169: rows = m_account->combineProcesses(fields); break;
+        case 28170: rows = m_account->combineProcessRows(fields); break;
         case kPushFunction:
             m_account->subscribeFlags.push_back(fieldOf(fields, "subscribeflag"));
             {

@@ -48,19 +48,23 @@ CombineServices CCombineTradeMng::servicesOf(IAccount* account)
     if (!account)
         return services;
     services.fundAccount = account->GetFundAccount();
+    services.branchNo = account->GetBranchNo();
     auto* own = dynamic_cast<CAccount*>(account);
     services.engine = own && own->engine()
                           ? own->engine()
                           : static_cast<IMxDSEngine*>(lookUpService(kDataSourceEngineServiceId));
-    if (COrderdeskObj* service = COrderdeskObj::instance())
+    if (COrderdeskObj* service = COrderdeskObj::instance()) {
         if (ITradeBizEngine* business = service->GetTradeBizEngine())
             services.stock = business->GetStockBiz(account);
+        services.infoCenter = service->GetInfoCenter();
+    }
     return services;
 }
 
 CCombineTradeMng::~CCombineTradeMng()
 {
     Clear();
+    m_processes.reset(); // every process leaves the engine
 }
 
 bool CCombineTradeMng::Init()
@@ -68,7 +72,104 @@ bool CCombineTradeMng::Init()
     if (m_initialised)
         return false;
     m_initialised = m_services.stock != nullptr;
+    if (m_initialised && !m_processes)
+        m_processes = std::make_unique<CCombineTradeEntrustMng>(CombineProcessServices{
+            m_services.fundAccount, m_services.branchNo, m_services.stock, m_services.engine, m_services.infoCenter});
     return m_initialised;
+}
+
+void CCombineTradeMng::tellProcesses(int kind, ICombineDetailItem* row)
+{
+    if (m_processes && row)
+        m_processes->OnRowChange(kind, row);
+}
+
+void CCombineTradeMng::recomputeShares(ICombineDetailList& rows)
+{
+    std::vector<ICombineDetailItem*> changed;
+    RecomputeShares(rows, &changed);
+    for (ICombineDetailItem* row : changed)
+        tellProcesses(19, row);
+}
+
+// The trade processes, kept by the process keeper.
+
+int CCombineTradeMng::Entrust(const char* tradeUnit, int* tradeId)
+{
+    return m_processes ? m_processes->Entrust(tradeUnit, tradeId) : 0;
+}
+
+bool CCombineTradeMng::Withdraw(int tradeId)
+{
+    return m_processes && m_processes->Withdraw(tradeId);
+}
+
+ICombineProcessList* CCombineTradeMng::GetProcessList(const char* combiNo, int flag)
+{
+    return m_processes ? m_processes->GetProcessList(combiNo, flag) : new CCombineProcessList();
+}
+
+ICombineProcessDetailList* CCombineTradeMng::GetProcessDetailList(int tradeId, bool refresh)
+{
+    return m_processes ? m_processes->GetProcessDetailList(tradeId, refresh) : nullptr;
+}
+
+ICombineProcessItem* CCombineTradeMng::GetProcessItem(int tradeId)
+{
+    return m_processes ? m_processes->GetProcessItem(tradeId) : nullptr;
+}
+
+bool CCombineTradeMng::CreateProcess(const char* combiNo, int combineId, const char* tradeUnit, int* tradeId)
+{
+    ICombineItem* combination = m_combinations ? m_combinations->FindById(combineId) : nullptr;
+    return m_processes && combination && m_processes->CreateProcess(combination, combiNo, tradeUnit, tradeId);
+}
+
+bool CCombineTradeMng::ResetProcessDetail(int combineId, int tradeId)
+{
+    if (!m_processes)
+        return false;
+    ICombineItem* combination = m_combinations ? m_combinations->FindById(combineId) : nullptr;
+    return m_processes->ResetProcessDetail(combination ? GetDetailList(combineId) : nullptr, tradeId);
+}
+
+bool CCombineTradeMng::RemoveProcess(int tradeId)
+{
+    return m_processes && m_processes->RemoveProcess(tradeId);
+}
+
+void CCombineTradeMng::SetProcessName(int tradeId, int, const char* name)
+{
+    if (m_processes)
+        m_processes->SetProcessName(tradeId, name);
+}
+
+void CCombineTradeMng::SetProcessParam(int tradeId, int kind, double value)
+{
+    if (m_processes)
+        m_processes->SetProcessParam(tradeId, kind, value);
+}
+
+void CCombineTradeMng::GetProcessEntrustBS(int tradeId, int* direction)
+{
+    if (m_processes)
+        m_processes->GetProcessEntrustBS(tradeId, direction);
+}
+
+void CCombineTradeMng::RemoveProcessListener(INotifyCallback* listener, int, int tradeId)
+{
+    if (m_processes)
+        m_processes->RemoveProcessListener(listener, tradeId);
+}
+
+int CCombineTradeMng::AddProcessListener(INotifyCallback* listener, int cookie, int tradeId)
+{
+    return m_processes ? m_processes->AddProcessListener(listener, cookie, tradeId) : -1;
+}
+
+int CCombineTradeMng::CopyProcessDetails(int tradeId, ICombineProcessDetailList* into)
+{
+    return m_processes ? m_processes->CopyProcessDetails(tradeId, into) : 0;
 }
 
 void CCombineTradeMng::Clear()
@@ -100,6 +201,8 @@ void CCombineTradeMng::notify(int code, intptr_t value)
 
 int CCombineTradeMng::AddListener(INotifyCallback* listener, int kind)
 {
+    if (kind == 12)
+        return m_processes && listener ? m_processes->AddListener(listener) : -1;
     if (kind != 11 || !listener)
         return -1;
     std::lock_guard<std::mutex> guard(m_listenerLock);
@@ -112,6 +215,8 @@ int CCombineTradeMng::AddListener(INotifyCallback* listener, int kind)
 
 void CCombineTradeMng::RemoveListener(INotifyCallback* listener, int kind)
 {
+    if (kind == 12 && m_processes)
+        m_processes->RemoveListener(listener);
     if (kind != 11)
         return;
     std::lock_guard<std::mutex> guard(m_listenerLock);
@@ -279,12 +384,12 @@ ICombineDetailList* CCombineTradeMng::GetDetailList(int combineId)
         return nullptr;
     auto* rows = new CCombineDetailList();
     if (reqQueryCombineDetail(*combination, *rows))
-        RecomputeShares(*rows);
+        recomputeShares(*rows);
     m_rows[combineId] = rows;
     return rows;
 }
 
-int CCombineTradeMng::RecomputeShares(ICombineDetailList& rows)
+int CCombineTradeMng::RecomputeShares(ICombineDetailList& rows, std::vector<ICombineDetailItem*>* changedRows)
 {
     int64_t total = 0;
     for (int index = 0; index < rows.GetCount(); ++index)
@@ -299,6 +404,8 @@ int CCombineTradeMng::RecomputeShares(ICombineDetailList& rows)
             static_cast<int64_t>(row->GetAbsRatio() / 0.0001)) {
             row->SetAbsRatio(share);
             ++changed;
+            if (changedRows)
+                changedRows->push_back(row);
         }
     }
     return changed;
@@ -310,15 +417,21 @@ bool CCombineTradeMng::SetCombineDetails(const char* modelCode, ICombineDetailLi
     if (!combination)
         return false;
     if (!given || given->GetCount() == 0) {
-        if (mode == 2)
+        if (mode == 2) {
             DeleteAllCombineDetail(modelCode);
+            if (m_processes)
+                m_processes->EmptyUnsent(combination->GetId());
+        }
         return mode == 2;
     }
     auto* cached = static_cast<CCombineDetailList*>(GetDetailList(combination->GetId()));
     ICombineDetailList* toAdd = nullptr; // released at the end (the caller's in modes 1 and 2)
     if (mode == 1 || mode == 2) {
-        if (mode == 2)
+        if (mode == 2) {
             DeleteAllCombineDetail(modelCode);
+            if (m_processes)
+                m_processes->EmptyUnsent(combination->GetId());
+        }
         toAdd = given;
     } else if (mode == 3 || mode == 4) {
         toAdd = new CCombineDetailList();
@@ -338,6 +451,7 @@ bool CCombineTradeMng::SetCombineDetails(const char* modelCode, ICombineDetailLi
                         match->SetRatio(static_cast<int>(update.GetAmount()));
                     else
                         match->SetEntrustAmount(update.GetAmount());
+                    tellProcesses(combination->GetPowerType() == 2 ? 18 : 17, match);
                 }
             } else if (!match) {
                 ICombineDetailItem* copy = toAdd->NewItem();
@@ -350,7 +464,8 @@ bool CCombineTradeMng::SetCombineDetails(const char* modelCode, ICombineDetailLi
         return true;
     }
     // Every row to add is sent; only those the counter accepted are kept, so the cached rows
-    // stay those of the counter.
+    // stay those of the counter, and the unsent processes are built again from them.
+    CCombineDetailList added;
     for (int index = 0; index < toAdd->GetCount(); ++index) {
         ICombineDetailItem* row = toAdd->GetAt(index);
         row->SetCombineID(combination->GetId());
@@ -365,11 +480,18 @@ bool CCombineTradeMng::SetCombineDetails(const char* modelCode, ICombineDetailLi
             continue;
         ICombineDetailItem* kept = cached->NewItem();
         row->CopyTo(kept);
-        if (!cached->Add(kept))
+        if (!cached->Add(kept)) {
             delete kept;
+            continue;
+        }
+        ICombineDetailItem* copy = added.NewItem();
+        kept->CopyTo(copy);
+        added.Add(copy);
     }
     toAdd->Release();
-    RecomputeShares(*cached);
+    recomputeShares(*cached);
+    if (m_processes)
+        m_processes->RebuildUnsent(combination->GetId(), &added);
     return true;
 }
 
@@ -473,10 +595,13 @@ bool CCombineTradeMng::AddCombineDetail(const char* modelCode, ICombineDetailIte
         rows = new CCombineDetailList();
     ICombineDetailItem* copy = rows->NewItem();
     row->CopyTo(copy);
-    if (!rows->Add(copy))
+    if (!rows->Add(copy)) {
         delete copy;
+        return true;
+    }
     if (weights)
-        RecomputeShares(*rows);
+        recomputeShares(*rows);
+    tellProcesses(3, copy);
     return true;
 }
 
@@ -492,15 +617,19 @@ bool CCombineTradeMng::UpdateCombineDetail(const char* modelCode, int rowId, int
     if (!row)
         return false;
     const bool weights = combination->GetPowerType() == 2;
+    CCombineDetailItem changed; // the kept row changes only once the counter accepted
+    row->CopyTo(&changed);
+    changed.SetAmount(value);
+    if (!reqRow(20615, changed))
+        return false;
     if (weights)
         row->SetRatio(static_cast<int>(value));
     else if (combination->GetPowerType() == 1)
         row->SetEntrustAmount(value);
     row->SetAmount(value);
-    if (!reqRow(20615, *row))
-        return false;
+    tellProcesses(weights ? 18 : 17, row);
     if (weights)
-        RecomputeShares(*cached->second);
+        recomputeShares(*cached->second);
     return true;
 }
 
@@ -512,8 +641,9 @@ bool CCombineTradeMng::DeleteCombineDetail(int combineId, ICombineDetailItem* ro
     if (!reqRow(20614, *row))
         return false;
     if (ICombineDetailItem* kept = cached->second->FindById(row->GetId())) {
+        tellProcesses(4, kept);
         cached->second->DeleteItem(kept);
-        RecomputeShares(*cached->second);
+        recomputeShares(*cached->second);
     }
     return true;
 }

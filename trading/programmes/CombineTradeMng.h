@@ -3,10 +3,12 @@
 // its answer rows read into combination records.
 #pragma once
 
+#include "programmes/CombineProcesses.h"
 #include "programmes/CombineRecords.h"
 #include "trading/ICombineTrade.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@ class IBaseParam;
 
 struct CombineServices {
     std::string fundAccount;
+    std::string branchNo;
+    IInfoCenter* infoCenter = nullptr; // where the processes report; may be null
     IStockBiz* stock = nullptr;
     IMxDSEngine* engine = nullptr; // names and markets of the rows' stocks; may be null
 };
@@ -33,6 +37,9 @@ public:
     void Destroy() override { delete this; }
     bool Init() override;
     void Clear() override;
+    int Entrust(const char* tradeUnit, int* tradeId) override;
+    bool Withdraw(int tradeId) override;
+    int EntrustCopy(const char* tradeUnit, int tradeId) override { return Entrust(tradeUnit, &tradeId); }
     ICombineList* NewCombineList() override { return new CCombineList(); }
     ICombineItem* NewCombineItem() override { return new CCombineItem(); }
     ICombineDetailList* NewCombineDetailList() override { return new CCombineDetailList(); }
@@ -50,6 +57,9 @@ public:
     ICombineList* GetCombineList() override;
     ICombineDetailList* GetDetailListByCode(const char* modelCode) override;
     ICombineDetailList* GetDetailList(int combineId) override;
+    ICombineProcessList* GetProcessList(const char* combiNo, int flag) override;
+    ICombineProcessDetailList* GetProcessDetailList(int tradeId, bool refresh) override;
+    ICombineProcessItem* GetProcessItem(int tradeId) override;
     bool SetCombineDetails(const char* modelCode, ICombineDetailList* rows, int mode) override;
     std::string AddCombine(const char* name, const char* remark, int powerType) override;
     bool DeleteCombine(const char* modelCode) override;
@@ -59,12 +69,23 @@ public:
     bool UpdateCombineDetail(const char* modelCode, int rowId, int64_t value) override;
     bool DeleteCombineDetail(int combineId, ICombineDetailItem* row) override;
     bool DeleteAllCombineDetail(const char* modelCode) override;
+    bool CreateProcess(const char* combiNo, int combineId, const char* tradeUnit, int* tradeId) override;
+    bool ResetProcessDetail(int combineId, int tradeId) override;
+    bool RemoveProcess(int tradeId) override;
+    void SetProcessName(int tradeId, int ignored, const char* name) override;
+    void SetProcessParam(int tradeId, int kind, double value) override;
+    void GetProcessEntrustBS(int tradeId, int* direction) override;
     void RemoveListener(INotifyCallback* listener, int kind) override;
     int AddListener(INotifyCallback* listener, int kind) override;
+    void RemoveProcessListener(INotifyCallback* listener, int ignored, int tradeId) override;
+    int AddProcessListener(INotifyCallback* listener, int cookie, int tradeId) override;
+    int CopyProcessDetails(int tradeId, ICombineProcessDetailList* into) override;
 
     // Each row's AbsRatio becomes its Ratio's share of the total (single precision; 0 for a
-    // Ratio of 0 or less) when the two differ in ten-thousandths; the rows changed.
-    static int RecomputeShares(ICombineDetailList& rows);
+    // Ratio of 0 or less) when the two differ in ten-thousandths; the rows changed (each
+    // also added to changed when given).
+    static int RecomputeShares(ICombineDetailList& rows, std::vector<ICombineDetailItem*>* changed = nullptr);
+    CCombineTradeEntrustMng* Processes() { return m_processes.get(); }
 
 private:
     // The senders: false (or 0) when the request cannot be made or the counter refuses it.
@@ -78,6 +99,9 @@ private:
     // The stock name and market of the row's code from the engine's code table, when found.
     void nameFromCodeTable(ICombineDetailItem& row);
     void notify(int code, intptr_t value);
+    // The shares recomputed and the processes told of each share that changed.
+    void recomputeShares(ICombineDetailList& rows);
+    void tellProcesses(int kind, ICombineDetailItem* row);
 
     CombineServices m_services;
     bool m_initialised = false;
@@ -86,6 +110,7 @@ private:
     int m_nextCombination = 0; // serials of combinations and rows together
     std::mutex m_listenerLock;
     std::vector<INotifyCallback*> m_listeners;
+    std::unique_ptr<CCombineTradeEntrustMng> m_processes;
 };
 
 } // namespace trading

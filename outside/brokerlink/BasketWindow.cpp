@@ -128,10 +128,7 @@ void CBasketWindow::OnCancel()
 
 std::string CBasketWindow::stockAccount() const
 {
-    trading::ITradeDataCore* core = m_account ? m_account->GetTradeDataCore() : nullptr;
-    trading::IFundList* funds = core ? core->GetFundList() : nullptr;
-    trading::IDataItem* row = funds ? funds->GetAt(0) : nullptr;
-    return row ? row->GetValue("trade_unit") : std::string();
+    return accountTradeUnit(m_account);
 }
 
 void CBasketWindow::ShowBaskets()

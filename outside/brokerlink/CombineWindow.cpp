@@ -46,6 +46,7 @@ void registerCombineWindowTemplate()
             Item{W::kAddRow, "Button", "添加", 232, 24, 30, 15, button, 0},
             Item{W::kChangeRow, "Button", "修改", 266, 24, 30, 15, button, 0},
             Item{W::kDeleteRow, "Button", "移除", 300, 24, 30, 15, button, 0},
+            Item{W::kTrade, "Button", "交易", 334, 24, 30, 15, button, 0},
             Item{W::kRows, WC_LISTVIEW, "", 232, 44, 232, 176, list, 0},
             Item{W::kStatus, "Static", "", 6, 226, 458, 10, 0, 0},
         };
@@ -55,10 +56,42 @@ void registerCombineWindowTemplate()
     (void)done;
 }
 
-CCombineWindow::CCombineWindow(trading::ICombineTradeMng* manager)
-    : CTradeWindow(IDD, kStatus, 0), m_manager(manager)
+CCombineWindow::CCombineWindow(trading::ICombineTradeMng* manager, trading::IAccount* account)
+    : CTradeWindow(IDD, kStatus, 0), m_manager(manager), m_account(account)
 {
     registerCombineWindowTemplate();
+}
+
+CCombineWindow::~CCombineWindow()
+{
+    if (m_trade && m_trade->m_hWnd)
+        m_trade->DestroyWindow();
+}
+
+CCombineTradeWindow* CCombineWindow::OpenTradeWindow()
+{
+    trading::ICombineList* list = m_manager ? m_manager->GetCombineList() : nullptr;
+    const std::string code = selectedCode().empty() ? m_shownCode : selectedCode();
+    trading::ICombineItem* combination = list ? list->FindByCode(code.c_str()) : nullptr;
+    if (!combination) {
+        setStatus("请选择要交易的组合");
+        return nullptr;
+    }
+    if (m_trade && m_trade->CombineId() != combination->GetId()) {
+        if (m_trade->m_hWnd)
+            m_trade->DestroyWindow();
+        m_trade.reset();
+    }
+    if (!m_trade) {
+        m_trade = std::make_unique<CCombineTradeWindow>(m_manager, combination->GetId(), accountTradeUnit(m_account));
+        if (!m_trade->CreateWindowOf(GetParent())) {
+            m_trade.reset();
+            setStatus("无法打开组合交易窗口");
+            return nullptr;
+        }
+    }
+    m_trade->ShowWindow(SW_SHOW);
+    return m_trade.get();
 }
 
 BOOL CCombineWindow::OnInitDialog()
@@ -274,6 +307,9 @@ BOOL CCombineWindow::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     case kDeleteRow:
         DeleteSelectedRow();
+        return TRUE;
+    case kTrade:
+        OpenTradeWindow();
         return TRUE;
     default:
         return CMxBizDialog::OnCommand(wParam, lParam);

@@ -4,13 +4,16 @@
 // manager does the work and keeps the lists.
 #pragma once
 
+#include "CombineTradeWindow.h"
 #include "TradeWindow.h"
 #include "platform/afxcmn.h"
 
+#include <memory>
 #include <string>
 
 namespace trading {
 class ICombineTradeMng;
+class IAccount;
 } // namespace trading
 
 namespace brokerlink {
@@ -33,9 +36,12 @@ public:
         kDeleteRow,
         kRows,
         kStatus,
+        kTrade,
     };
 
-    explicit CCombineWindow(trading::ICombineTradeMng* manager);
+    // account: whose trade unit the combination trades go through (may be null in tests).
+    explicit CCombineWindow(trading::ICombineTradeMng* manager, trading::IAccount* account = nullptr);
+    ~CCombineWindow() override;
 
     // The window's actions, as its buttons run them (powerType 1 quantities, 2 weights).
     bool AddCombination(const std::string& name, int powerType);
@@ -48,6 +54,8 @@ public:
     bool DeleteSelectedRow();
     // Lists the combinations (asking the counter when none are kept); their number.
     int Refresh();
+    // The trade window of the combination whose stocks are listed, shown; null with none.
+    CCombineTradeWindow* OpenTradeWindow();
 
 protected:
     BOOL OnInitDialog() override;
@@ -62,6 +70,8 @@ private:
     CListCtrl m_combinations;
     CListCtrl m_rows;
     std::string m_shownCode; // the combination whose stocks are listed
+    trading::IAccount* m_account;
+    std::unique_ptr<CCombineTradeWindow> m_trade;
 };
 
 void registerCombineWindowTemplate();

@@ -118,7 +118,7 @@ CCombineWindow* CTradePanel::OpenCombineWindow()
         setStatus("请先登录交易账号");
         return nullptr;
     }
-    return m_combine.open(this, account, [account] { return new CCombineWindow(account->GetCombineTradeMng()); });
+    return m_combine.open(this, account, [account] { return new CCombineWindow(account->GetCombineTradeMng(), account); });
 }
 
 void CTradePanel::closeConditionalWindow()

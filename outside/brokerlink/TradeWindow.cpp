@@ -1,8 +1,19 @@
 #include "TradeWindow.h"
 
 #include "platform/dialogtemplate.h"
+#include "trading/IAccount.h"
+#include "trading/IDataItem.h"
+#include "trading/ITradeDataCore.h"
 
 namespace brokerlink {
+
+std::string accountTradeUnit(trading::IAccount* account)
+{
+    trading::ITradeDataCore* core = account ? account->GetTradeDataCore() : nullptr;
+    trading::IFundList* funds = core ? core->GetFundList() : nullptr;
+    trading::IDataItem* row = funds ? funds->GetAt(0) : nullptr;
+    return row ? row->GetValue("trade_unit") : std::string();
+}
 
 platform::DialogTemplate tradeWindowTemplate(UINT id, const char* caption)
 {

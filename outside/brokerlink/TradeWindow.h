@@ -8,7 +8,15 @@
 
 #include <string>
 
+namespace trading {
+class IAccount;
+}
+
 namespace brokerlink {
+
+// The trade unit of the account's capital row, the one its orders go through ("" before the
+// capital arrived).
+std::string accountTradeUnit(trading::IAccount* account);
 
 // The frame of a trading window's template (a captioned popup of 470 x 250 units in 宋体 9)
 // and the styles of its lists, fields and buttons.

@@ -1,6 +1,7 @@
 // The combination window against the counter: a weights combination made, stocks added with
 // their shares shown, changed and removed, a name in use refused, the combination renamed and
 // deleted; a new window lists what the counter kept; with quotes, added stocks are named.
+#include "CombineTradeWindow.h"
 #include "CombineWindow.h"
 #include "AccountFixture.h"
 #include "QuoteServerFixture.h"
@@ -107,6 +108,69 @@ TEST_F(QuotedCombineWindowTest, AddedStocksAreNamedFromTheCodeTable)
     EXPECT_EQ(list(window, W::kRows).GetItemText(0, 1),
               std::string(info.text, strnlen(info.text, sizeof info.text)));
     EXPECT_EQ(list(window, W::kRows).GetItemText(0, 3), "") << "a quantities row has no share";
+    window.DestroyWindow();
+}
+
+} // namespace
+} // namespace trading
+
+namespace trading {
+namespace {
+
+// The trade window of a combination opened from the combination window: rows priced by the
+// quotes, two units entrusted below the market so that they stay open, then withdrawn.
+TEST_F(QuotedCombineWindowTest, ACombinationTradedFromItsWindowAndWithdrawn)
+{
+    using W = brokerlink::CCombineWindow;
+    using T = brokerlink::CCombineTradeWindow;
+    ASSERT_NE(channels->openQuoteConnection(), 0);
+    StockUserInfo info;
+    const auto tableDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < tableDeadline && !engine.LookupStockInfo("000001", 6, 0x1000, &info, 0))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    W window(account->GetCombineTradeMng(), account);
+    ASSERT_TRUE(window.CreateWindowOf(nullptr));
+    EXPECT_EQ(window.OpenTradeWindow(), nullptr) << "no combination chosen";
+    ASSERT_TRUE(window.AddCombination("traded", 1));
+    list(window, W::kCombinations).SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    ASSERT_EQ(window.ShowRows(), 0);
+    ASSERT_TRUE(window.AddRow("600000", "100")) << window.Status();
+    ASSERT_TRUE(window.AddRow("000001", "200")) << window.Status();
+
+    T* trade = window.OpenTradeWindow();
+    ASSERT_NE(trade, nullptr) << window.Status();
+    EXPECT_LT(trade->TradeId(), 0) << "a local process until it is sent";
+    EXPECT_EQ(window.OpenTradeWindow(), trade) << "one trade window per combination";
+    CListCtrl& rows = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(trade->m_hWnd, T::kRows)));
+    // The quotes arrive on the engine's thread; the window reads the rows when it is told.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline &&
+           (rows.GetItemCount() < 2 || rows.GetItemText(0, 3) == "0.00" || rows.GetItemText(1, 3) == "0.00")) {
+        platform::pumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(rows.GetItemCount(), 2);
+    EXPECT_EQ(rows.GetItemText(0, 3), "10.00");
+    EXPECT_EQ(rows.GetItemText(1, 3), "12.50");
+    EXPECT_EQ(rows.GetItemText(1, 4), "200") << "one unit";
+
+    ::SetWindowText(::GetDlgItem(trade->m_hWnd, T::kPieces), "2");
+    ::SetWindowText(::GetDlgItem(trade->m_hWnd, T::kOffset), "-5");
+    trade->SetDirection(1);
+    EXPECT_EQ(trade->Status(), "买入，2份，最新价-5.00%");
+    EXPECT_EQ(rows.GetItemText(0, 3), "9.50");
+    EXPECT_EQ(rows.GetItemText(1, 4), "400");
+    EXPECT_EQ(trade->Entrust(), 1) << trade->Status();
+    EXPECT_GT(trade->TradeId(), 0);
+    EXPECT_EQ(openOrders(), 2) << "both below the market: open";
+    EXPECT_EQ(trade->Status(),
+              "组合委托已发送，批号" + std::to_string(trade->TradeId()) + "，柜台受理2笔（失败的见信息栏）");
+    EXPECT_EQ(trade->Entrust(), 0) << "a sent trade is not sent again";
+    EXPECT_TRUE(trade->Withdraw()) << trade->Status();
+    EXPECT_EQ(openOrders(), 0);
+    trade->Refresh();
+    EXPECT_EQ(trade->Status(), "已成交0笔，共2笔，成交金额0.00");
+    EXPECT_EQ(rows.GetItemText(0, 6), "0") << "nothing hangs after the withdrawal";
     window.DestroyWindow();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/LittleEndian.h"
 #include "engine/QuoteAnswers.h"
 #include "programmes/QuotePricing.h"
+#include "programmes/RowQuotes.h"
 #include "programmes/TradeCodes.h"
 
 #include <cmath>
@@ -78,24 +79,12 @@ bool CBasketTradeEntrustData::lookUp(const std::string& code, int marketType, St
 void CBasketTradeEntrustData::Subscribe()
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    const int count = m_rows.GetCount();
-    if (count == 0 || m_listenerCount < 1 || m_subscriptions > 0 || !m_engine || !m_sink)
+    if (m_rows.GetCount() == 0 || m_listenerCount < 1 || m_subscriptions > 0)
         return;
-    std::vector<uint8_t> request(20 + 8 * static_cast<size_t>(count), 0);
-    writeLittle16(request.data(), kBasketSnapshotRequest);
-    writeLittle32(request.data() + 4, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this)));
-    writeLittle16(request.data() + 16, static_cast<uint16_t>(count));
-    for (int index = 0; index < count; ++index) {
-        IBasketProcessDetailItem* row = m_rows.GetAt(index);
-        StockUserInfo info;
-        if (lookUp(row->GetStockCode(), row->GetExchangeType(), info))
-            std::memcpy(request.data() + 20 + 8 * index, &info.code, sizeof info.code);
-    }
-    const int length = static_cast<int>(request.size());
-    if (!m_engine->SendRequestPacket(m_sink, request.data(), length))
-        return;
-    writeLittle16(request.data(), kBasketPushRequest);
-    if (m_engine->SendRequestPacket(m_sink, request.data(), length))
+    std::vector<RowStock> stocks;
+    for (int index = 0; index < m_rows.GetCount(); ++index)
+        stocks.push_back({m_rows.GetAt(index)->GetStockCode(), m_rows.GetAt(index)->GetExchangeType()});
+    if (SubscribeRowQuotes(m_engine, m_sink, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this)), stocks))
         ++m_subscriptions;
 }
 
@@ -118,24 +107,16 @@ void CBasketTradeEntrustData::OnReceive(const uint8_t* bytes, int length, intptr
 
 int CBasketTradeEntrustData::ApplyAnswer(const uint8_t* bytes, size_t length)
 {
-    if (!bytes || length < 2)
+    std::vector<RowQuote> quotes;
+    const uint16_t type = ReadRowQuotes(bytes, length, quotes);
+    if (type == 0)
         return 0;
-    const uint16_t type = readLittle16(bytes);
     if (type != kBasketSnapshotRequest && type != kBasketPushRequest)
         return 1; // answers of other requests are not the run's
-    uint16_t read = 0;
-    std::vector<QuoteEntry> entries;
-    if (!readQuoteAnswer(bytes, length, read, entries))
-        return 0;
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    for (const QuoteEntry& entry : entries) {
-        if (!entry.block)
-            continue;
-        const std::string code = TradeCodeToText(entry.code);
-        std::array<uint8_t, 112> block;
-        std::memcpy(block.data(), entry.block, block.size());
-        m_quotes[cacheKey(code, entry.code.marketType)] = block;
-        ApplyQuote(code, entry.code.marketType, block.data(), entry.state, type == kBasketPushRequest);
+    for (const RowQuote& quote : quotes) {
+        m_quotes[cacheKey(quote.code, quote.market)] = quote.block;
+        ApplyQuote(quote.code, quote.market, quote.block.data(), quote.notTradeable, type == kBasketPushRequest);
     }
     if (type == kBasketSnapshotRequest)
         NotifyRun(25, nullptr);

@@ -1,10 +1,10 @@
 #include "programmes/CombineProcesses.h"
+#include "programmes/SentRequest.h"
 
-#include "engine/LittleEndian.h"
-#include "engine/QuoteAnswers.h"
 #include "engine/TradeTexts.h"
 #include "programmes/BasketStore.h"
 #include "programmes/QuotePricing.h"
+#include "programmes/RowQuotes.h"
 #include "programmes/TradeCodes.h"
 #include "trading/ICombineRequests.h"
 
@@ -30,28 +30,6 @@ std::string formatted(const std::string& pattern, auto... values)
     char text[512];
     std::snprintf(text, sizeof text, pattern.c_str(), values...);
     return text;
-}
-
-struct Sent {
-    IBaseParam* request;
-    ~Sent()
-    {
-        if (request)
-            request->DestroySelf(1);
-    }
-};
-
-template <class Each> int forEachAnswerRow(IBaseParam* request, Each each)
-{
-    auto* query = dynamic_cast<ICommQuery*>(request);
-    IDataList* rows = query ? query->GetAnswerList() : nullptr;
-    int taken = 0;
-    for (int index = 0; rows && index < rows->GetCount(); ++index)
-        if (IDataItem* row = rows->GetAt(index)) {
-            each(*row);
-            ++taken;
-        }
-    return taken;
 }
 
 } // namespace
@@ -285,24 +263,12 @@ void CCombineTradeEntrustData::ApplyChange(int kind, ICombineDetailItem* detail)
 void CCombineTradeEntrustData::Subscribe()
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    const int count = m_rows.GetCount();
-    if (count == 0 || m_listeners.Count() < 1 || m_subscriptions > 0 || !m_engine || !m_sink)
+    if (m_rows.GetCount() == 0 || m_listeners.Count() < 1 || m_subscriptions > 0)
         return;
-    std::vector<uint8_t> request(20 + 8 * static_cast<size_t>(count), 0);
-    writeLittle16(request.data(), kCombineSnapshotRequest);
-    writeLittle32(request.data() + 4, m_number);
-    writeLittle16(request.data() + 16, static_cast<uint16_t>(count));
-    for (int index = 0; index < count; ++index) {
-        ICombineProcessDetailItem* row = m_rows.GetAt(index);
-        StockUserInfo info;
-        if (lookUp(row->GetStockCode(), row->GetMarket(), info))
-            std::memcpy(request.data() + 20 + 8 * index, &info.code, sizeof info.code);
-    }
-    const int length = static_cast<int>(request.size());
-    if (!m_engine->SendRequestPacket(m_sink, request.data(), length))
-        return;
-    writeLittle16(request.data(), kCombinePushRequest);
-    if (m_engine->SendRequestPacket(m_sink, request.data(), length))
+    std::vector<RowStock> stocks;
+    for (int index = 0; index < m_rows.GetCount(); ++index)
+        stocks.push_back({m_rows.GetAt(index)->GetStockCode(), m_rows.GetAt(index)->GetMarket()});
+    if (SubscribeRowQuotes(m_engine, m_sink, m_number, stocks))
         ++m_subscriptions;
 }
 
@@ -325,26 +291,18 @@ void CCombineTradeEntrustData::OnReceive(const uint8_t* bytes, int length, intpt
 
 int CCombineTradeEntrustData::ApplyAnswer(const uint8_t* bytes, size_t length)
 {
-    if (!bytes || length < 2)
+    std::vector<RowQuote> quotes;
+    const uint16_t type = ReadRowQuotes(bytes, length, quotes);
+    if (type == 0)
         return 0;
-    const uint16_t type = readLittle16(bytes);
-    if (type != kCombineSnapshotRequest && type != kCombinePushRequest)
+    if (type != kRowsSnapshotRequest && type != kRowsPushRequest)
         return 1; // answers of other requests are not the process's
-    uint16_t read = 0;
-    std::vector<QuoteEntry> entries;
-    if (!readQuoteAnswer(bytes, length, read, entries))
-        return 0;
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    for (const QuoteEntry& entry : entries) {
-        if (!entry.block)
-            continue;
-        const std::string code = TradeCodeToText(entry.code);
-        std::array<uint8_t, 112> block;
-        std::memcpy(block.data(), entry.block, block.size());
-        m_quotes[cacheKey(code, entry.code.marketType)] = block;
-        ApplyQuote(code, entry.code.marketType, block.data(), entry.state, type == kCombinePushRequest);
+    for (const RowQuote& quote : quotes) {
+        m_quotes[cacheKey(quote.code, quote.market)] = quote.block;
+        ApplyQuote(quote.code, quote.market, quote.block.data(), quote.notTradeable, type == kRowsPushRequest);
     }
-    if (type == kCombineSnapshotRequest)
+    if (type == kRowsSnapshotRequest)
         Notify(25, 0);
     return 1;
 }
@@ -510,7 +468,7 @@ int CCombineTradeEntrustMng::Entrust(const char* tradeUnit, int* tradeId)
         return 0;
     }
     record->SetEntrustCount(count);
-    Sent sent{m_services.stock ? m_services.stock->CreateReqByType(20606) : nullptr};
+    SentRequest sent{m_services.stock ? m_services.stock->CreateReqByType(20606) : nullptr};
     auto* request = dynamic_cast<IReqCombineEntrust*>(sent.request);
     if (!request)
         return 0;
@@ -593,7 +551,7 @@ bool CCombineTradeEntrustMng::Withdraw(int tradeId)
     CCombineProcessItem* record = process->Record();
     if (record->GetEntrustCount() == record->GetValueProgress())
         return false;
-    Sent sent{m_services.stock ? m_services.stock->CreateReqByType(20607) : nullptr};
+    SentRequest sent{m_services.stock ? m_services.stock->CreateReqByType(20607) : nullptr};
     auto* request = dynamic_cast<IReqCombineWithDraw*>(sent.request);
     bool done = false;
     if (request) {
@@ -613,7 +571,7 @@ bool CCombineTradeEntrustMng::Withdraw(int tradeId)
 bool CCombineTradeEntrustMng::refresh(CCombineTradeEntrustData& process)
 {
     CCombineProcessItem* record = process.Record();
-    Sent sent{m_services.stock ? m_services.stock->CreateReqByType(20617) : nullptr};
+    SentRequest sent{m_services.stock ? m_services.stock->CreateReqByType(20617) : nullptr};
     auto* query = dynamic_cast<IReqCombineProcessQuery*>(sent.request);
     if (!query)
         return false;
@@ -643,7 +601,7 @@ bool CCombineTradeEntrustMng::refresh(CCombineTradeEntrustData& process)
 
 bool CCombineTradeEntrustMng::loadRows(CCombineTradeEntrustData& process)
 {
-    Sent sent{m_services.stock ? m_services.stock->CreateReqByType(20618) : nullptr};
+    SentRequest sent{m_services.stock ? m_services.stock->CreateReqByType(20618) : nullptr};
     auto* query = dynamic_cast<IReqCombineProcessDetailQuery*>(sent.request);
     if (!query)
         return false;
@@ -698,7 +656,7 @@ ICombineProcessList* CCombineTradeEntrustMng::GetProcessList(const char* combiNo
         if (list->GetCount() > 0)
             return list; // the processes' own records: the caller empties it before releasing
     }
-    Sent sent{m_services.stock ? m_services.stock->CreateReqByType(20617) : nullptr};
+    SentRequest sent{m_services.stock ? m_services.stock->CreateReqByType(20617) : nullptr};
     auto* query = dynamic_cast<IReqCombineProcessQuery*>(sent.request);
     if (!query)
         return list;

@@ -45,7 +45,7 @@ enum CombineProcessParameter {
     kProcessUseHold = 16,
 };
 
-constexpr uint16_t kCombineSnapshotRequest = 527;
+constexpr uint16_t kCombineSnapshotRequest = 527; // the requests of programmes/RowQuotes.h
 constexpr uint16_t kCombinePushRequest = 2575;
 
 class CCombineTradeEntrustData : public ITickwellSink {

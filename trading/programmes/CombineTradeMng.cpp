@@ -1,4 +1,5 @@
 #include "programmes/CombineTradeMng.h"
+#include "programmes/SentRequest.h"
 
 #include "engine/Account.h"
 #include "engine/OrderdeskObj.h"
@@ -14,33 +15,6 @@
 #include <cstring>
 
 namespace trading {
-
-namespace {
-
-// The rows of a sent request's answer (none when it has no answer list).
-template <class Each> int forEachAnswerRow(IBaseParam* request, Each each)
-{
-    auto* query = dynamic_cast<ICommQuery*>(request);
-    IDataList* rows = query ? query->GetAnswerList() : nullptr;
-    int taken = 0;
-    for (int index = 0; rows && index < rows->GetCount(); ++index)
-        if (IDataItem* row = rows->GetAt(index)) {
-            each(*row);
-            ++taken;
-        }
-    return taken;
-}
-
-struct Sent {
-    IBaseParam* request;
-    ~Sent()
-    {
-        if (request)
-            request->DestroySelf(1);
-    }
-};
-
-} // namespace
 
 CombineServices CCombineTradeMng::servicesOf(IAccount* account)
 {
@@ -228,7 +202,7 @@ void CCombineTradeMng::RemoveListener(INotifyCallback* listener, int kind)
 
 bool CCombineTradeMng::reqQueryCombine(CCombineList& into)
 {
-    Sent sent{make(20608)};
+    SentRequest sent{make(20608)};
     auto* query = dynamic_cast<IReqCombineQuery*>(sent.request);
     if (!query)
         return false;
@@ -250,7 +224,7 @@ bool CCombineTradeMng::reqQueryCombine(CCombineList& into)
 int CCombineTradeMng::reqAddCombine(const char* name, int powerType, const char* remark,
                                     std::string& code)
 {
-    Sent sent{make(20609)};
+    SentRequest sent{make(20609)};
     auto* add = dynamic_cast<IReqCombineAdd*>(sent.request);
     if (!add)
         return 0;
@@ -272,7 +246,7 @@ int CCombineTradeMng::reqAddCombine(const char* name, int powerType, const char*
 
 bool CCombineTradeMng::reqQueryCombineDetail(ICombineItem& combination, CCombineDetailList& into)
 {
-    Sent sent{make(20612)};
+    SentRequest sent{make(20612)};
     auto* query = dynamic_cast<IReqCombineDetailQuery*>(sent.request);
     if (!query)
         return false;
@@ -319,7 +293,7 @@ int CCombineTradeMng::reqAddCombineDetail(ICombineDetailItem& row)
 
 bool CCombineTradeMng::reqRow(int type, ICombineDetailItem& row)
 {
-    Sent sent{make(type)};
+    SentRequest sent{make(type)};
     if (!sent.request)
         return false;
     auto place = [&](auto* request) {
@@ -527,7 +501,7 @@ bool CCombineTradeMng::DeleteCombine(const char* modelCode)
     ICombineItem* combination = m_combinations ? m_combinations->FindByCode(modelCode) : nullptr;
     if (!combination)
         return false;
-    Sent sent{make(20610)};
+    SentRequest sent{make(20610)};
     auto* drop = dynamic_cast<IReqCombineDelete*>(sent.request);
     if (!drop)
         return false;
@@ -557,7 +531,7 @@ bool CCombineTradeMng::UpdateCombine(ICombineItem* combination, const char* name
         return true;
     if (newName != combination->GetModelName() && IsCombineNameExist(name))
         return false;
-    Sent sent{make(20611)};
+    SentRequest sent{make(20611)};
     auto* update = dynamic_cast<IReqCombineUpdate*>(sent.request);
     if (!update)
         return false;

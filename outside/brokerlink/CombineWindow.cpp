@@ -77,7 +77,10 @@ CCombineTradeWindow* CCombineWindow::OpenTradeWindow()
         setStatus("请选择要交易的组合");
         return nullptr;
     }
-    if (m_trade && m_trade->CombineId() != combination->GetId()) {
+    // Another combination, or a trade already sent whose window the user closed: a new trade.
+    const bool closedAfterSending =
+        m_trade && m_trade->TradeId() > 0 && m_trade->m_hWnd && !::IsWindowVisible(m_trade->m_hWnd);
+    if (m_trade && (m_trade->CombineId() != combination->GetId() || closedAfterSending)) {
         if (m_trade->m_hWnd)
             m_trade->DestroyWindow();
         m_trade.reset();

@@ -171,6 +171,11 @@ TEST_F(QuotedCombineWindowTest, ACombinationTradedFromItsWindowAndWithdrawn)
     trade->Refresh();
     EXPECT_EQ(trade->Status(), "已成交0笔，共2笔，成交金额0.00");
     EXPECT_EQ(rows.GetItemText(0, 6), "0") << "nothing hangs after the withdrawal";
+    EXPECT_EQ(window.OpenTradeWindow(), trade) << "the sent trade while its window is shown";
+    trade->ShowWindow(SW_HIDE); // closed by the user
+    T* next = window.OpenTradeWindow();
+    ASSERT_NE(next, nullptr);
+    EXPECT_LT(next->TradeId(), 0) << "a new trade of the combination";
     window.DestroyWindow();
 }
 

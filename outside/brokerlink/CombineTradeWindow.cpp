@@ -162,6 +162,11 @@ void CCombineTradeWindow::SetTradeType(int tradeType)
         m_manager->SetProcessParam(m_tradeId, kTradeType, tradeType);
     showSettings();
     ShowRows();
+    // A money value is shared out by the weights: a quantities combination has none.
+    trading::ICombineList* combinations = m_manager ? m_manager->GetCombineList() : nullptr;
+    trading::ICombineItem* combination = combinations ? combinations->FindById(m_combineId) : nullptr;
+    if (tradeType == 2 && combination && combination->GetPowerType() != 2)
+        setStatus("按金额交易按成分股权重分配金额，数量组合没有权重，请按份数交易");
 }
 
 void CCombineTradeWindow::SetPriceType(int priceType)

@@ -154,6 +154,10 @@ TEST_F(QuotedCombineWindowTest, ACombinationTradedFromItsWindowAndWithdrawn)
     EXPECT_EQ(rows.GetItemText(1, 3), "12.50");
     EXPECT_EQ(rows.GetItemText(1, 4), "200") << "one unit";
 
+    trade->SetTradeType(2);
+    EXPECT_EQ(rows.GetItemText(0, 4), "0") << "a quantities combination has no weights to share a value by";
+    EXPECT_EQ(trade->Status(), "按金额交易按成分股权重分配金额，数量组合没有权重，请按份数交易");
+    trade->SetTradeType(1);
     ::SetWindowText(::GetDlgItem(trade->m_hWnd, T::kPieces), "2");
     ::SetWindowText(::GetDlgItem(trade->m_hWnd, T::kOffset), "-5");
     trade->SetDirection(1);

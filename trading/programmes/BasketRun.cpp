@@ -6,6 +6,7 @@
 #include "programmes/RowQuotes.h"
 #include "programmes/TradeCodes.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -84,7 +85,11 @@ void CBasketTradeEntrustData::Subscribe()
     std::vector<RowStock> stocks;
     for (int index = 0; index < m_rows.GetCount(); ++index)
         stocks.push_back({m_rows.GetAt(index)->GetStockCode(), m_rows.GetAt(index)->GetExchangeType()});
-    if (SubscribeRowQuotes(m_engine, m_sink, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this)), stocks))
+    // The request's 32-bit owner is the run's serial number: a 64-bit address does not fit.
+    static std::atomic<uint32_t> serials{0};
+    if (m_owner == 0)
+        m_owner = ++serials;
+    if (SubscribeRowQuotes(m_engine, m_sink, m_owner, stocks))
         ++m_subscriptions;
 }
 

@@ -95,6 +95,7 @@ private:
     IBasketHoldings* m_holdings;
     IMxDSEngine* m_engine;
     intptr_t m_sink = 0;
+    uint32_t m_owner = 0; // the owner field of its quote requests, given on the first
     int m_tradeId = 0;
     CBasketProcessItem m_run;
     CBasketProcessDetailList m_rows;

@@ -82,6 +82,18 @@ void CounterCombinations::save()
     Statement(m_db, "COMMIT").run();
 }
 
+bool CounterCombinations::refused(int function, CounterAnswer& rows)
+{
+    if (function < 28158 || function > 28171)
+        return false;
+    std::lock_guard<std::mutex> guard(lock);
+    if (refuseNext <= 0)
+        return false;
+    --refuseNext;
+    rows = errorAnswer(refuseNumber, refuseText);
+    return true;
+}
+
 Combination* CounterCombinations::find(const std::string& code)
 {
     for (Combination& combination : combinations)

@@ -38,6 +38,13 @@ public:
     bool answer(int function, const Row& fields, CounterAnswer& rows);
 
     std::mutex lock;
+    // Fault switch: the next N requests of the combination family (28158 to 28171, entrusts
+    // and processes too) are refused with this number and text.
+    int refuseNext = 0;
+    int refuseNumber = -401;
+    std::string refuseText = "组合业务暂停受理";
+    // True (and the refusal in rows) when the switch refuses this function.
+    bool refused(int function, CounterAnswer& rows);
     std::vector<Combination> combinations;
 
 private:

@@ -234,6 +234,8 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         }
         peer.dropClient(client);
         return;
+    } else if (m_combinations->refused(function, rows)) {
+        // the combination family's fault switch answered
     } else {
         std::lock_guard<std::mutex> guard(m_account->lock);
         switch (function) {

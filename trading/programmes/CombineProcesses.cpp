@@ -534,7 +534,11 @@ int CCombineTradeEntrustMng::Entrust(const char* tradeUnit, int* tradeId)
             process->Entrusts()->Add(made);
         } else {
             ++failed;
-            inform(entrust->GetStockCode() + entrust->GetValue("error_info"), entrust->GetTradeUnit());
+            // A request the counter refused as a whole carries the counter's text itself.
+            std::string why = entrust->GetValue("error_info");
+            if (why.empty() && result <= 0)
+                why = sent.request->GetMessageText();
+            inform(entrust->GetStockCode() + why, entrust->GetTradeUnit());
         }
     }
     const std::string failures = failed > 0 ? formatted(tradeTextOf(12040), failed) : std::string();

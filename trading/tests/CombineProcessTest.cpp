@@ -345,6 +345,30 @@ TEST_F(CombineProcessTest, EntrustedWithARefusedRowFollowedAndWithdrawn)
     manager->RemoveListener(&keeper, 12);
 }
 
+TEST_F(CombineProcessTest, AnEntrustTheCounterRefusesLeavesTheProcessLocalWithTheCountersText)
+{
+    int tradeId = process();
+    const int local = tradeId;
+    {
+        std::lock_guard<std::mutex> guard(counter.combinations().lock);
+        counter.combinations().refuseNext = 1;
+    }
+    EXPECT_LE(manager->Entrust("A1", &tradeId), 0);
+    EXPECT_EQ(tradeId, local) << "no batch number";
+    EXPECT_EQ(openOrders(), 0);
+    ASSERT_NE(manager->GetProcessItem(local), nullptr);
+    EXPECT_FALSE(manager->Withdraw(local));
+    // 组合业务暂停受理 with each stock, and the summary of none accepted
+    EXPECT_TRUE(informed("600000\xD7\xE9\xBA\xCF\xD2\xB5\xCE\xF1\xD4\xDD\xCD\xA3\xCA\xDC\xC0\xED"))
+        << ::testing::PrintToString(information());
+    EXPECT_TRUE(informed(std::string("\xD7\xDC\xCE\xAF\xCD\xD0\xB1\xCA\xCA\xFD\xA3\xBA" "2\xA3\xAC\xB3\xC9\xB9\xA6"
+                                     "0\xB1\xCA\xA3\xAC\xCA\xA7\xB0\xDC" "2\xB1\xCA")));
+
+    // Sent again, the counter takes it.
+    EXPECT_EQ(manager->Entrust("A1", &tradeId), 1);
+    EXPECT_GE(tradeId, 1);
+}
+
 TEST_F(CombineProcessTest, NothingToEntrustSendsNothingAndChangesReachLocalProcesses)
 {
     int tradeId = process();

@@ -13,18 +13,10 @@
 #include <vector>
 
 namespace trading {
-namespace {
-
-std::string cacheKey(const std::string& code, int marketType)
-{
-    return code + std::to_string(marketType);
-}
-
-} // namespace
 
 CBasketTradeEntrustData::CBasketTradeEntrustData(std::string fundAccount, IBasketHoldings* holdings,
                                                  IMxDSEngine* engine)
-    : m_fundAccount(std::move(fundAccount)), m_holdings(holdings), m_engine(engine)
+    : m_fundAccount(std::move(fundAccount)), m_holdings(holdings), m_engine(engine), m_feed(engine, nextOwner())
 {
     m_run.SetFundAccount(m_fundAccount.c_str());
 }
@@ -32,14 +24,19 @@ CBasketTradeEntrustData::CBasketTradeEntrustData(std::string fundAccount, IBaske
 CBasketTradeEntrustData::~CBasketTradeEntrustData()
 {
     Unsubscribe();
-    if (m_engine && m_sink)
-        m_engine->UnregisterSink(m_sink); // returns once no answer can reach the run
+    m_feed.Close(); // without the lock: a delivery under way takes it before the engine lets go
+}
+
+uint32_t CBasketTradeEntrustData::nextOwner()
+{
+    // The requests' 32-bit owner is a serial of the run: a 64-bit address does not fit.
+    static std::atomic<uint32_t> serials{0};
+    return ++serials;
 }
 
 void CBasketTradeEntrustData::AttachServices()
 {
-    if (m_engine && !m_sink)
-        m_sink = m_engine->RegisterSink(this, 0, "篮子买卖行情订阅");
+    m_feed.Attach(this);
 }
 
 void CBasketTradeEntrustData::SetTradeID(int tradeId)
@@ -80,28 +77,18 @@ bool CBasketTradeEntrustData::lookUp(const std::string& code, int marketType, St
 void CBasketTradeEntrustData::Subscribe()
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (m_rows.GetCount() == 0 || m_listenerCount < 1 || m_subscriptions > 0)
+    if (m_rows.GetCount() == 0 || m_listenerCount < 1)
         return;
     std::vector<RowStock> stocks;
     for (int index = 0; index < m_rows.GetCount(); ++index)
         stocks.push_back({m_rows.GetAt(index)->GetStockCode(), m_rows.GetAt(index)->GetExchangeType()});
-    // The request's 32-bit owner is the run's serial number: a 64-bit address does not fit.
-    static std::atomic<uint32_t> serials{0};
-    if (m_owner == 0)
-        m_owner = ++serials;
-    if (SubscribeRowQuotes(m_engine, m_sink, m_owner, stocks))
-        ++m_subscriptions;
+    m_feed.Subscribe(stocks);
 }
 
 void CBasketTradeEntrustData::Unsubscribe()
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (m_subscriptions <= 0 || !m_engine)
-        return;
-    if (m_engine->CancelQuoteRequests(m_sink)) {
-        --m_subscriptions;
-        m_quotes.clear();
-    }
+    m_feed.Unsubscribe();
 }
 
 void CBasketTradeEntrustData::OnReceive(const uint8_t* bytes, int length, intptr_t)
@@ -112,20 +99,15 @@ void CBasketTradeEntrustData::OnReceive(const uint8_t* bytes, int length, intptr
 
 int CBasketTradeEntrustData::ApplyAnswer(const uint8_t* bytes, size_t length)
 {
-    std::vector<RowQuote> quotes;
-    const uint16_t type = ReadRowQuotes(bytes, length, quotes);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    const uint16_t type = m_feed.Receive(bytes, length, [&](const RowQuote& quote, bool pushed) {
+        ApplyQuote(quote.code, quote.market, quote.block.data(), quote.notTradeable, pushed);
+    });
     if (type == 0)
         return 0;
-    if (type != kBasketSnapshotRequest && type != kBasketPushRequest)
-        return 1; // answers of other requests are not the run's
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    for (const RowQuote& quote : quotes) {
-        m_quotes[cacheKey(quote.code, quote.market)] = quote.block;
-        ApplyQuote(quote.code, quote.market, quote.block.data(), quote.notTradeable, type == kBasketPushRequest);
-    }
     if (type == kBasketSnapshotRequest)
         NotifyRun(25, nullptr);
-    return 1;
+    return 1; // answers of other requests are not the run's
 }
 
 void CBasketTradeEntrustData::ApplyQuote(const std::string& code, int marketType, const uint8_t* block, int state,
@@ -188,10 +170,10 @@ void CBasketTradeEntrustData::RecalcRowAmounts(IBasketProcessDetailItem* row)
 
 void CBasketTradeEntrustData::RepriceRow(IBasketProcessDetailItem* row)
 {
-    auto found = m_quotes.find(cacheKey(row->GetStockCode(), row->GetExchangeType()));
-    if (found == m_quotes.end())
+    const uint8_t* block = m_feed.Find(row->GetStockCode(), row->GetExchangeType());
+    if (!block)
         return;
-    ApplyQuote(row->GetStockCode(), row->GetExchangeType(), found->second.data(), 0, false);
+    ApplyQuote(row->GetStockCode(), row->GetExchangeType(), block, 0, false);
     NotifyRun(20, row);
 }
 

@@ -20,11 +20,6 @@ constexpr int kInfoType = 8;
 constexpr int kInfoLevel = 2;
 constexpr const char* kCombineWord = " 组合投资";
 
-std::string cacheKey(const std::string& code, int market)
-{
-    return code + std::to_string(market);
-}
-
 std::string formatted(const std::string& pattern, auto... values)
 {
     char text[512];
@@ -74,7 +69,8 @@ void CCombineListeners::Notify(int code, intptr_t value)
 
 CCombineTradeEntrustData::CCombineTradeEntrustData(uint32_t number, std::string fundAccount, IStockBiz* stock,
                                                    IMxDSEngine* engine)
-    : m_number(number), m_fundAccount(std::move(fundAccount)), m_stock(stock), m_engine(engine)
+    : m_number(number), m_fundAccount(std::move(fundAccount)), m_stock(stock), m_engine(engine),
+      m_feed(engine, number)
 {
     m_record.SetFundAccount(m_fundAccount.c_str());
 }
@@ -82,14 +78,12 @@ CCombineTradeEntrustData::CCombineTradeEntrustData(uint32_t number, std::string 
 CCombineTradeEntrustData::~CCombineTradeEntrustData()
 {
     Unsubscribe();
-    if (m_engine && m_sink)
-        m_engine->UnregisterSink(m_sink); // returns once no answer can reach the process
+    m_feed.Close(); // without the lock: a delivery under way takes it before the engine lets go
 }
 
 void CCombineTradeEntrustData::AttachServices()
 {
-    if (m_engine && !m_sink)
-        m_sink = m_engine->RegisterSink(this, 0, "篮子买卖行情订阅");
+    m_feed.Attach(this);
 }
 
 void CCombineTradeEntrustData::SetTradeID(int tradeId)
@@ -263,24 +257,18 @@ void CCombineTradeEntrustData::ApplyChange(int kind, ICombineDetailItem* detail)
 void CCombineTradeEntrustData::Subscribe()
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (m_rows.GetCount() == 0 || m_listeners.Count() < 1 || m_subscriptions > 0)
+    if (m_rows.GetCount() == 0 || m_listeners.Count() < 1)
         return;
     std::vector<RowStock> stocks;
     for (int index = 0; index < m_rows.GetCount(); ++index)
         stocks.push_back({m_rows.GetAt(index)->GetStockCode(), m_rows.GetAt(index)->GetMarket()});
-    if (SubscribeRowQuotes(m_engine, m_sink, m_number, stocks))
-        ++m_subscriptions;
+    m_feed.Subscribe(stocks);
 }
 
 void CCombineTradeEntrustData::Unsubscribe()
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (m_subscriptions <= 0 || !m_engine)
-        return;
-    if (m_engine->CancelQuoteRequests(m_sink)) {
-        --m_subscriptions;
-        m_quotes.clear();
-    }
+    m_feed.Unsubscribe();
 }
 
 void CCombineTradeEntrustData::OnReceive(const uint8_t* bytes, int length, intptr_t)
@@ -291,20 +279,15 @@ void CCombineTradeEntrustData::OnReceive(const uint8_t* bytes, int length, intpt
 
 int CCombineTradeEntrustData::ApplyAnswer(const uint8_t* bytes, size_t length)
 {
-    std::vector<RowQuote> quotes;
-    const uint16_t type = ReadRowQuotes(bytes, length, quotes);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    const uint16_t type = m_feed.Receive(bytes, length, [&](const RowQuote& quote, bool pushed) {
+        ApplyQuote(quote.code, quote.market, quote.block.data(), quote.notTradeable, pushed);
+    });
     if (type == 0)
         return 0;
-    if (type != kRowsSnapshotRequest && type != kRowsPushRequest)
-        return 1; // answers of other requests are not the process's
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    for (const RowQuote& quote : quotes) {
-        m_quotes[cacheKey(quote.code, quote.market)] = quote.block;
-        ApplyQuote(quote.code, quote.market, quote.block.data(), quote.notTradeable, type == kRowsPushRequest);
-    }
     if (type == kRowsSnapshotRequest)
         Notify(25, 0);
-    return 1;
+    return 1; // answers of other requests are not the process's
 }
 
 void CCombineTradeEntrustData::ApplyQuote(const std::string& code, int market, const uint8_t* block,
@@ -335,10 +318,10 @@ void CCombineTradeEntrustData::ApplyQuote(const std::string& code, int market, c
 void CCombineTradeEntrustData::RepriceRow(ICombineProcessDetailItem* row)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    auto found = m_quotes.find(cacheKey(row->GetStockCode(), row->GetMarket()));
-    if (found == m_quotes.end())
+    const uint8_t* block = m_feed.Find(row->GetStockCode(), row->GetMarket());
+    if (!block)
         return;
-    ApplyQuote(row->GetStockCode(), row->GetMarket(), found->second.data(), 0, false);
+    ApplyQuote(row->GetStockCode(), row->GetMarket(), block, 0, false);
     Notify(20, reinterpret_cast<intptr_t>(row));
 }
 

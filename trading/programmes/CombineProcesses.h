@@ -6,6 +6,7 @@
 #pragma once
 
 #include "programmes/CombineRecords.h"
+#include "programmes/RowQuotes.h"
 #include "trading/ICombineTrade.h"
 #include "trading/IInfoCenter.h"
 #include "trading/IMxDSEngine.h"
@@ -76,7 +77,7 @@ public:
 
     void Subscribe();
     void Unsubscribe();
-    int SubscriptionCount() const { return m_subscriptions; }
+    int SubscriptionCount() const { return m_feed.SubscriptionCount(); }
     int IsAlive() override { return 1; }
     void OnReceive(const uint8_t* bytes, int length, intptr_t ignored) override;
     // Applies a quote answer: 0 for a missing or unreadable one, else 1.
@@ -98,13 +99,11 @@ private:
     std::string m_fundAccount;
     IStockBiz* m_stock;
     IMxDSEngine* m_engine;
-    intptr_t m_sink = 0;
+    CRowQuoteFeed m_feed; // its quotes; closed first when the process goes
     int m_tradeId = 0;
     CCombineProcessItem m_record;
     CCombineProcessDetailList m_rows;
     CCombineEntrustDetailList m_entrusts;
-    std::map<std::string, std::array<uint8_t, 112>> m_quotes;
-    int m_subscriptions = 0;
     CCombineListeners m_listeners;
     std::recursive_mutex m_lock;
 };

@@ -54,4 +54,38 @@ uint16_t ReadRowQuotes(const uint8_t* bytes, size_t length, std::vector<RowQuote
     return type;
 }
 
+void CRowQuoteFeed::Close()
+{
+    Unsubscribe();
+    if (m_engine && m_sink)
+        m_engine->UnregisterSink(m_sink);
+    m_sink = 0;
+}
+
+void CRowQuoteFeed::Attach(ITickwellSink* sink)
+{
+    if (m_engine && !m_sink && sink)
+        m_sink = m_engine->RegisterSink(sink, 0, "篮子买卖行情订阅");
+}
+
+void CRowQuoteFeed::Subscribe(const std::vector<RowStock>& stocks)
+{
+    if (m_subscriptions == 0 && SubscribeRowQuotes(m_engine, m_sink, m_owner, stocks))
+        ++m_subscriptions;
+}
+
+void CRowQuoteFeed::Unsubscribe()
+{
+    if (m_subscriptions > 0 && m_engine && m_engine->CancelQuoteRequests(m_sink)) {
+        --m_subscriptions;
+        m_quotes.clear();
+    }
+}
+
+const uint8_t* CRowQuoteFeed::Find(const std::string& code, int market) const
+{
+    auto found = m_quotes.find(code + std::to_string(market));
+    return found == m_quotes.end() ? nullptr : found->second.data();
+}
+
 } // namespace trading

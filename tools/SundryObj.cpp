@@ -8,6 +8,7 @@
 #include "MsgBox.h"
 #include "SelBlockDlg.h"
 #include "SelectMarketDlg.h"
+#include "data/DialogStockCalculator.h"
 #include "watchlist/BatchAddSelfBlockDlg.h"
 #include "watchlist/BlockAdscriptionDlg.h"
 #include "watchlist/BlockCalcuDlg.h"
@@ -148,6 +149,7 @@ void CSundryObj::ReleaseWindows()
     if (m_stockBlocks && ::IsWindow(m_stockBlocks->m_hWnd))
         m_stockBlocks->DestroyWindow();
     m_stockBlocks.reset();
+    m_calculator.reset();
 }
 
 void CSundryObj::missing(int slot, const char* operation)
@@ -215,7 +217,13 @@ bool CSundryObj::ExportGridTable(CMxGridTable*, const std::string&)
     return false;
 }
 
-void CSundryObj::ShowCalculator() { missing(6, "ShowCalculator"); }
+void CSundryObj::ShowCalculator()
+{
+    if (!m_calculator)
+        m_calculator = std::make_unique<CDialogStockCalculator>();
+    HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    m_calculator->OpenOver(frame ? CWnd::FromHandle(frame) : nullptr);
+}
 
 int CSundryObj::ShowHtmlPage(const std::string& url, const std::string&, const RECT*)
 {

@@ -17,6 +17,7 @@
 namespace tools {
 
 class CBlockAdscriptionDlg;
+class CDialogStockCalculator;
 
 // What slot 14 shows: the caption falls back to the product title, carriage returns go.
 struct MessageBoxRequest {
@@ -158,6 +159,7 @@ private:
     std::string m_customServiceUrl;
     std::unique_ptr<CDesktopAlertTip> m_alertTip;
     std::unique_ptr<CBlockAdscriptionDlg> m_stockBlocks; // "所属板块", kept once made
+    std::unique_ptr<CDialogStockCalculator> m_calculator; // "股市计算器", kept once made
 };
 
 } // namespace tools

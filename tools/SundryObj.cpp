@@ -9,6 +9,7 @@
 #include "SelBlockDlg.h"
 #include "SelectMarketDlg.h"
 #include "data/DialogStockCalculator.h"
+#include "export/DataOutputMng.h"
 #include "watchlist/BatchAddSelfBlockDlg.h"
 #include "watchlist/BlockAdscriptionDlg.h"
 #include "watchlist/BlockCalcuDlg.h"
@@ -335,8 +336,11 @@ void CSundryObj::ShowAlertDialog(UINT templateId, const char* caption, CRuntimeC
 
 IDataToFileMng* CSundryObj::GetDataOutputMng()
 {
-    missing(19, "GetDataOutputMng");
-    return nullptr;
+    // One exporter for the plug-in, emptied for every caller.
+    if (!m_exporter)
+        m_exporter = std::make_unique<CDataOutputMng>();
+    m_exporter->Clear();
+    return m_exporter.get();
 }
 
 void CSundryObj::PrintPreview(IPrintFrameNotify*) { missing(20, "PrintPreview"); }

@@ -18,6 +18,7 @@ namespace tools {
 
 class CBlockAdscriptionDlg;
 class CDialogStockCalculator;
+class CDataOutputMng;
 
 // What slot 14 shows: the caption falls back to the product title, carriage returns go.
 struct MessageBoxRequest {
@@ -160,6 +161,7 @@ private:
     std::unique_ptr<CDesktopAlertTip> m_alertTip;
     std::unique_ptr<CBlockAdscriptionDlg> m_stockBlocks; // "所属板块", kept once made
     std::unique_ptr<CDialogStockCalculator> m_calculator; // "股市计算器", kept once made
+    std::unique_ptr<CDataOutputMng> m_exporter;           // the table exporter, made on first use
 };
 
 } // namespace tools

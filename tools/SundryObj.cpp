@@ -10,6 +10,7 @@
 #include "SelectMarketDlg.h"
 #include "data/DialogStockCalculator.h"
 #include "export/DataOutputMng.h"
+#include "print/PrintFrame.h"
 #include "watchlist/BatchAddSelfBlockDlg.h"
 #include "watchlist/BlockAdscriptionDlg.h"
 #include "watchlist/BlockCalcuDlg.h"
@@ -151,6 +152,11 @@ void CSundryObj::ReleaseWindows()
         m_stockBlocks->DestroyWindow();
     m_stockBlocks.reset();
     m_calculator.reset();
+    if (m_preview && ::IsWindow(m_preview->m_hWnd))
+        m_preview->DestroyWindow(); // frees itself
+    m_preview = nullptr;
+    m_previewView.reset();
+    m_printView.reset();
 }
 
 void CSundryObj::missing(int slot, const char* operation)
@@ -343,8 +349,40 @@ IDataToFileMng* CSundryObj::GetDataOutputMng()
     return m_exporter.get();
 }
 
-void CSundryObj::PrintPreview(IPrintFrameNotify*) { missing(20, "PrintPreview"); }
-void CSundryObj::PrintDirect(IPrintFrameNotify*) { missing(21, "PrintDirect"); }
+void CSundryObj::PrintPreview(IPrintFrameNotify* source)
+{
+    // An open preview is only shown again; it keeps its content.
+    if (m_preview && ::IsWindow(m_preview->m_hWnd)) {
+        m_preview->ShowWindow(SW_SHOWNORMAL);
+        return;
+    }
+    if (!m_previewView)
+        m_previewView = std::make_unique<CPrintView>();
+    m_previewView->SetSource(source);
+    auto* frame = new CPrintFrame(*m_previewView);
+    frame->m_closed = [this] { m_preview = nullptr; };
+    frame->m_print = [this] {
+        if (m_previewView && !m_previewView->Print())
+            MXLOG_INFO(logger(), "打印预览: 打印未完成");
+    };
+    HWND owner = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    IMainWnd* main = mainWindow();
+    if (!frame->Open(owner, main ? main->LoadMainIcon() : nullptr)) {
+        delete frame;
+        MXLOG_ERROR(logger(), "打印预览窗口未能创建");
+        return;
+    }
+    m_preview = frame;
+}
+
+void CSundryObj::PrintDirect(IPrintFrameNotify* source)
+{
+    if (!m_printView)
+        m_printView = std::make_unique<CPrintView>();
+    m_printView->SetSource(source);
+    if (!m_printView->Print())
+        MXLOG_INFO(logger(), "直接打印未完成");
+}
 void CSundryObj::ShowBlockCalc(CWnd* owner)
 {
     if (!m_environment.blockCalc) {

@@ -19,6 +19,8 @@ namespace tools {
 class CBlockAdscriptionDlg;
 class CDialogStockCalculator;
 class CDataOutputMng;
+class CPrintFrame;
+class CPrintView;
 
 // What slot 14 shows: the caption falls back to the product title, carriage returns go.
 struct MessageBoxRequest {
@@ -162,6 +164,13 @@ private:
     std::unique_ptr<CBlockAdscriptionDlg> m_stockBlocks; // "所属板块", kept once made
     std::unique_ptr<CDialogStockCalculator> m_calculator; // "股市计算器", kept once made
     std::unique_ptr<CDataOutputMng> m_exporter;           // the table exporter, made on first use
+    std::unique_ptr<CPrintView> m_previewView;            // the preview's page picture
+    std::unique_ptr<CPrintView> m_printView;              // direct print's page picture
+    CPrintFrame* m_preview = nullptr;                     // "打印预览" while open; frees itself
+    public:
+    // The open preview frame (tests).
+    CPrintFrame* PreviewFrame() const { return m_preview; }
+    private:
 };
 
 } // namespace tools

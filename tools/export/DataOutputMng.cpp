@@ -205,7 +205,9 @@ bool CDataOutputMng::SaveAs(int formats, const std::string& defaultName)
         return false;
     std::error_code error;
     const bool exists = std::filesystem::exists(platform::sys::toFsPath(path), error);
-    std::string question = exists ? stringText(10358, "quote", "文件：%s已存在，确定要覆盖吗？")
+    // The shipped string table holds a quote column's name under 10358 and 10360 of "quote", so
+    // those two texts are the exporter's own.
+    std::string question = exists ? std::string("文件：%s已存在，确定要覆盖吗？")
                                   : stringText(10359, "quote", "确定输出文件到：%s吗？");
     const std::size_t slot = question.find("%s");
     if (slot != std::string::npos)
@@ -221,7 +223,7 @@ bool CDataOutputMng::SaveAs(int formats, const std::string& defaultName)
         return false;
     if (!WriteFile(path)) {
         if (m_failure)
-            m_failure(stringText(10360, "quote", "数据导出失败，可能是文件已经打开，请关闭文件后再导出数据！"));
+            m_failure("数据导出失败，可能是文件已经打开，请关闭文件后再导出数据！");
         return false;
     }
     return true;

@@ -9,6 +9,9 @@
 #include "SelBlockDlg.h"
 #include "SelectMarketDlg.h"
 #include "data/DialogStockCalculator.h"
+#include "data/ShortWizardFilterDlg.h"
+#include "common/LinkageParam.h"
+#include "config/IShortTermWizardCfg.h"
 #include "export/DataOutputMng.h"
 #include "print/PrintFrame.h"
 #include "watchlist/BatchAddSelfBlockDlg.h"
@@ -395,10 +398,19 @@ void CSundryObj::ShowSystemSettings(int, CWnd*) { missing(23, "ShowSystemSetting
 
 unsigned CSundryObj::GetFileCrc32(const std::string& path) { return fileCrc32(path, m_crc); }
 
-bool CSundryObj::SelectWizardFilter(std::vector<unsigned>*, CWnd*)
+bool CSundryObj::SelectWizardFilter(std::vector<unsigned>* ids, CWnd* parent)
 {
-    missing(25, "SelectWizardFilter");
-    return false;
+    if (!parent)
+        if (HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr)
+            parent = CWnd::FromHandle(frame);
+    IMxInterfaceMng* config = configuration();
+    IMxShortTermWizard* section = config ? config->GetShortTermWizard() : nullptr;
+    const auto notify = [] {
+        CLinkageParam changed(1005);
+        if (windowHost().sendLinkage)
+            windowHost().sendLinkage(1005, &changed, 0);
+    };
+    return runWizardFilterDialog(section, notify, parent, ids);
 }
 
 int CSundryObj::ShowRiskReminder(const std::string&, CWnd*)

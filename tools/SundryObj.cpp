@@ -10,6 +10,7 @@
 #include "SelectMarketDlg.h"
 #include "data/DialogStockCalculator.h"
 #include "data/ShortWizardFilterDlg.h"
+#include "data/MxDownloadData.h"
 #include "common/LinkageParam.h"
 #include "config/IShortTermWizardCfg.h"
 #include "export/DataOutputMng.h"
@@ -160,6 +161,7 @@ void CSundryObj::ReleaseWindows()
     m_preview = nullptr;
     m_previewView.reset();
     m_printView.reset();
+    m_download.reset();
 }
 
 void CSundryObj::missing(int slot, const char* operation)
@@ -435,13 +437,28 @@ void CSundryObj::ShowAssociatedSpecies(const common::CodeID&, CWnd* owner)
     dialog.DoModal();
 }
 
-int CSundryObj::ShowDownloadData(const std::vector<common::CodeID>&, int)
+int CSundryObj::ShowDownloadData(const std::vector<common::CodeID>& codes, int showCommand)
 {
-    missing(33, "ShowDownloadData");
-    return 0;
+    if (!m_download) {
+        DownloadServices services = DownloadServices::dataCentre();
+        services.pick = [this](CWnd* owner) {
+            std::vector<common::CodeProperty> chosen;
+            SelectStocks(chosen, owner);
+            std::vector<common::CodeID> codes;
+            for (const common::CodeProperty& record : chosen)
+                codes.push_back(record.codeId);
+            return codes;
+        };
+        m_download = std::make_unique<CMxDownloadData>(std::move(services));
+    }
+    HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    if (!m_download->OpenOver(frame ? CWnd::FromHandle(frame) : nullptr, showCommand))
+        return 0;
+    m_download->AddSecurities(codes);
+    return 1;
 }
 
-int CSundryObj::IsDownloading() { return 0; }
+int CSundryObj::IsDownloading() { return m_download && m_download->IsDownloading() ? 1 : 0; }
 
 int CSundryObj::ToggleClipboardMonitor()
 {

@@ -21,6 +21,7 @@ class CDialogStockCalculator;
 class CDataOutputMng;
 class CPrintFrame;
 class CPrintView;
+class CMxDownloadData;
 
 // What slot 14 shows: the caption falls back to the product title, carriage returns go.
 struct MessageBoxRequest {
@@ -167,6 +168,7 @@ private:
     std::unique_ptr<CPrintView> m_previewView;            // the preview's page picture
     std::unique_ptr<CPrintView> m_printView;              // direct print's page picture
     CPrintFrame* m_preview = nullptr;                     // "打印预览" while open; frees itself
+    std::unique_ptr<CMxDownloadData> m_download;          // "下载数据", kept once made
     public:
     // The open preview frame (tests).
     CPrintFrame* PreviewFrame() const { return m_preview; }

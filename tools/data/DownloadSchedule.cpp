@@ -60,6 +60,12 @@ StartRefusal DownloadSchedule::Start(bool connected, const std::vector<int>& che
     } else {
         days = 0;
     }
+    // A finished download starts again from the first security with fresh texts; only a
+    // cancelled one resumes.
+    if (m_completed) {
+        m_resume = 0;
+        m_texts.clear();
+    }
     m_downloading = true;
     m_completed = false;
     m_progress = 0;

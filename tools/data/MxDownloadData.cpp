@@ -152,8 +152,9 @@ DownloadServices DownloadServices::dataCentre()
         std::set<common::CodeID> seen;
         for (const common::CodeID& block : source.allBlocks ? source.allBlocks() : std::vector<common::CodeID>())
             for (const common::CodeID& code : source.members ? source.members(block) : std::vector<common::CodeID>()) {
-                const int exchange = (code.market >> 8) & 0xFF;
-                if ((exchange == 0x11 || exchange == 0x12) && seen.insert(code).second)
+                // Stocks (kind 0) and indexes (kind 2) of SH (market 0) and SZ (market 1).
+                if ((code.market == 0 || code.market == 1) && (code.kind == 0 || code.kind == 2) &&
+                    seen.insert(code).second)
                     all.push_back(code);
             }
         return all;

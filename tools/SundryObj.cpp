@@ -11,6 +11,7 @@
 #include "data/DialogStockCalculator.h"
 #include "data/ShortWizardFilterDlg.h"
 #include "data/MxDownloadData.h"
+#include "data/ClipboardMonitor.h"
 #include "common/LinkageParam.h"
 #include "config/IShortTermWizardCfg.h"
 #include "export/DataOutputMng.h"
@@ -162,6 +163,7 @@ void CSundryObj::ReleaseWindows()
     m_previewView.reset();
     m_printView.reset();
     m_download.reset();
+    m_clipboard.reset();
 }
 
 void CSundryObj::missing(int slot, const char* operation)
@@ -462,11 +464,14 @@ int CSundryObj::IsDownloading() { return m_download && m_download->IsDownloading
 
 int CSundryObj::ToggleClipboardMonitor()
 {
-    missing(35, "ToggleClipboardMonitor");
-    return 0;
+    if (!m_clipboard)
+        CreateClipboardMonitor();
+    const bool on = m_clipboard->Toggle();
+    MXLOG_INFO(logger(), "剪贴板监控%s", on ? "已打开" : "已关闭");
+    return on ? 1 : 0;
 }
 
-int CSundryObj::IsClipboardMonitorOn() { return 0; }
+int CSundryObj::IsClipboardMonitorOn() { return m_clipboard && m_clipboard->IsOn() ? 1 : 0; }
 
 bool CSundryObj::ShowSelfStockImport(CWnd* owner)
 {
@@ -581,8 +586,12 @@ void CSundryObj::ShowTradeClientLauncher(CWnd*) { missing(44, "ShowTradeClientLa
 
 int CSundryObj::CreateClipboardMonitor()
 {
-    missing(45, "CreateClipboardMonitor");
-    return 0;
+    if (!m_clipboard)
+        m_clipboard = std::make_unique<CClipboardMonitor>();
+    HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    if (!m_clipboard->Create(frame))
+        MXLOG_ERROR(logger(), "剪贴板监控窗口未能创建");
+    return 1;
 }
 
 } // namespace tools

@@ -22,6 +22,7 @@ class CDataOutputMng;
 class CPrintFrame;
 class CPrintView;
 class CMxDownloadData;
+class CClipboardMonitor;
 
 // What slot 14 shows: the caption falls back to the product title, carriage returns go.
 struct MessageBoxRequest {
@@ -169,6 +170,7 @@ private:
     std::unique_ptr<CPrintView> m_printView;              // direct print's page picture
     CPrintFrame* m_preview = nullptr;                     // "打印预览" while open; frees itself
     std::unique_ptr<CMxDownloadData> m_download;          // "下载数据", kept once made
+    std::unique_ptr<CClipboardMonitor> m_clipboard;       // the clipboard monitor, made on first use
     public:
     // The open preview frame (tests).
     CPrintFrame* PreviewFrame() const { return m_preview; }

@@ -12,6 +12,7 @@
 #include "data/ShortWizardFilterDlg.h"
 #include "data/MxDownloadData.h"
 #include "data/ClipboardMonitor.h"
+#include "data/DlgDataBrowser.h"
 #include "common/LinkageParam.h"
 #include "config/IShortTermWizardCfg.h"
 #include "export/DataOutputMng.h"
@@ -164,6 +165,7 @@ void CSundryObj::ReleaseWindows()
     m_printView.reset();
     m_download.reset();
     m_clipboard.reset();
+    m_browser.reset();
 }
 
 void CSundryObj::missing(int slot, const char* operation)
@@ -458,6 +460,46 @@ int CSundryObj::ShowDownloadData(const std::vector<common::CodeID>& codes, int s
         return 0;
     m_download->AddSecurities(codes);
     return 1;
+}
+
+void CSundryObj::ShowDataBrowser()
+{
+    if (!m_browser) {
+        IFilePath* paths = IFilePath::instance();
+        BrowserServices services = BrowserServices::dataCentre(
+            paths ? paths->GetFolder(IFilePath::FOLDER_BIN) + "/kwodata/kline/" : std::string());
+        services.pick = [this](CWnd* owner) {
+            std::vector<common::CodeProperty> chosen;
+            SelectStocks(chosen, owner);
+            return chosen;
+        };
+        services.listen = [](int message, IBizWindow* listener) {
+            IMainWnd* main = mainWindow();
+            return main && main->AddLinkageListener(message, listener) >= 0;
+        };
+        services.stopListening = [](int message, IBizWindow* listener) {
+            if (IMainWnd* main = mainWindow())
+                main->RemoveLinkageListener(message, listener);
+        };
+        m_browser = std::make_unique<CDlgDataBrowser>(std::move(services));
+    }
+    HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    if (!m_browser->CreateUnder(frame ? CWnd::FromHandle(frame) : nullptr)) {
+        MXLOG_ERROR(logger(), "数据浏览器窗口未能创建");
+        return;
+    }
+    if (::IsWindowVisible(m_browser->m_hWnd))
+        return;
+    // Ask the main window for its security; the answer (linkage 10001) comes after the show.
+    m_browser->m_waiting = 1;
+    auto* ask = new CLinkageParam(10008);
+    ask->SetRelease(1);
+    if (windowHost().sendLinkage && windowHost().sendLinkage(10008, ask, 1))
+        ask->Release(); // the main window posted its own copy
+    else if (!windowHost().sendLinkage)
+        ask->Release();
+    m_browser->ShowWindow(SW_SHOW);
+    m_browser->CenterWindow(frame ? CWnd::FromHandle(frame) : nullptr);
 }
 
 int CSundryObj::IsDownloading() { return m_download && m_download->IsDownloading() ? 1 : 0; }

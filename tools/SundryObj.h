@@ -23,6 +23,7 @@ class CPrintFrame;
 class CPrintView;
 class CMxDownloadData;
 class CClipboardMonitor;
+class CDlgDataBrowser;
 
 // What slot 14 shows: the caption falls back to the product title, carriage returns go.
 struct MessageBoxRequest {
@@ -171,10 +172,15 @@ private:
     CPrintFrame* m_preview = nullptr;                     // "打印预览" while open; frees itself
     std::unique_ptr<CMxDownloadData> m_download;          // "下载数据", kept once made
     std::unique_ptr<CClipboardMonitor> m_clipboard;       // the clipboard monitor, made on first use
-    public:
+    std::unique_ptr<CDlgDataBrowser> m_browser;           // "数据浏览器", kept once made
+
+public:
     // The open preview frame (tests).
     CPrintFrame* PreviewFrame() const { return m_preview; }
-    private:
+    // "ZelTools.DataBrowser": the kept browser made once under the main frame; a hidden one asks
+    // the main window for its security and is shown; a visible one is left as it is.
+    void ShowDataBrowser();
+    CDlgDataBrowser* DataBrowser() const { return m_browser.get(); }
 };
 
 } // namespace tools

@@ -35,7 +35,7 @@ const platform::DialogTemplate& browserTemplate()
             {kBrowserCodeId, "Static", "股票代码", 140, 9, 50, 10, SS_LEFT, 0},
             {kBrowserNameId, "Static", "股票名称", 195, 9, 60, 10, SS_LEFT, 0},
             {kBrowserListId, WC_LISTVIEW, "", 7, 24, 366, 266,
-             LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 0},
+             LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL, 0},
             {IDOK, "Button", "选择代码", 266, 298, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP, 0},
             {IDCANCEL, "Button", "关闭", 323, 298, 50, 14, BS_PUSHBUTTON | WS_TABSTOP, 0},
         };

@@ -7,6 +7,7 @@
 
 #include "WindowHost.h"
 #include "common/FilePath.h"
+#include "datacenter/ICodePropertyMng.h"
 #include "datacenter/IHistoryQuote.h"
 #include "datacenter/QuoteCallBacker.h"
 #include "klinestore/KlineStore.h"
@@ -105,6 +106,21 @@ uint64_t daysBefore(uint64_t day, int count)
 
 std::string codeText(const common::CodeID& code) { return code.code; }
 
+// A status line's new text; the skinned static is drawn without a background of its own, so the
+// dialog repaints the line's area first (the old text would show through otherwise).
+void setStatusText(HWND dialog, int id, const char* text)
+{
+    HWND line = ::GetDlgItem(dialog, id);
+    if (!line)
+        return;
+    ::SetWindowText(line, text);
+    RECT area{};
+    ::GetWindowRect(line, &area);
+    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&area), 2);
+    ::InvalidateRect(dialog, &area, TRUE);
+    ::InvalidateRect(line, nullptr, TRUE);
+}
+
 } // namespace
 
 int dataCentrePeriod(int period)
@@ -147,16 +163,20 @@ DownloadServices DownloadServices::dataCentre()
             history->cancelKlineDataRequest(requestId);
     };
     services.allSecurities = [] {
-        SecuritySource source = SecuritySource::dataCentre();
         std::vector<common::CodeID> all;
+        ICodePropertyMng* codes = ICodePropertyMng::instance();
+        if (!codes)
+            return all;
+        std::vector<common::PtrCodeProperty> records, indexes;
+        codes->getStockCodeProperty(records);
+        codes->getIndexCodeProperty(indexes);
+        records.insert(records.end(), indexes.begin(), indexes.end());
         std::set<common::CodeID> seen;
-        for (const common::CodeID& block : source.allBlocks ? source.allBlocks() : std::vector<common::CodeID>())
-            for (const common::CodeID& code : source.members ? source.members(block) : std::vector<common::CodeID>()) {
-                // Stocks (kind 0) and indexes (kind 2) of SH (market 0) and SZ (market 1).
-                if ((code.market == 0 || code.market == 1) && (code.kind == 0 || code.kind == 2) &&
-                    seen.insert(code).second)
-                    all.push_back(code);
-            }
+        for (const common::PtrCodeProperty& record : records)
+            // The code table's stocks and indexes of SH (market 0) and SZ (market 1).
+            if (record && (record->codeId.market == 0 || record->codeId.market == 1) &&
+                seen.insert(record->codeId).second)
+                all.push_back(record->codeId);
         return all;
     };
     services.box = [](const std::string& text, UINT type) {
@@ -273,7 +293,7 @@ void CMxDownloadData::showStatus()
         return;
     const std::string text = m_services.connectionText();
     if (!text.empty() && !m_schedule.Completed())
-        ::SetDlgItemText(m_hWnd, kDownloadStatusId, text.c_str());
+        setStatusText(m_hWnd, kDownloadStatusId, text.c_str());
 }
 
 void CMxDownloadData::start()
@@ -308,7 +328,7 @@ void CMxDownloadData::start()
     if (m_schedule.Periods() != before)
         fillList(); // the texts were cleared
     ::SetDlgItemText(m_hWnd, kDownloadCancelId, "取消");
-    ::SetDlgItemText(m_hWnd, kDownloadStatusId, "正在下载数据...");
+    setStatusText(m_hWnd, kDownloadStatusId, "正在下载数据...");
     ::SendDlgItemMessage(m_hWnd, kDownloadProgressId, PBM_SETRANGE32, 0, LPARAM(std::max(1, m_schedule.ProgressRange())));
     ::SendDlgItemMessage(m_hWnd, kDownloadProgressId, PBM_SETPOS, WPARAM(m_schedule.Progress()), 0);
     enableSelection(false);
@@ -388,7 +408,7 @@ void CMxDownloadData::completeIfDone()
     m_wasDownloading = false;
     enableSelection(true);
     if (m_schedule.Completed()) {
-        ::SetDlgItemText(m_hWnd, kDownloadStatusId, "数据下载完成");
+        setStatusText(m_hWnd, kDownloadStatusId, "数据下载完成");
         ::SetDlgItemText(m_hWnd, kDownloadCancelId, "关闭");
     }
 }
@@ -463,8 +483,8 @@ void CMxDownloadData::OnCancel()
     fillList();
     const bool checked = ::IsDlgButtonChecked(m_hWnd, kDownloadAllId) == BST_CHECKED;
     ::EnableWindow(::GetDlgItem(m_hWnd, kDownloadAddId), !checked);
-    ::SetDlgItemText(m_hWnd, kDownloadStatusId, "");
-    ::SetDlgItemText(m_hWnd, kDownloadSecondStatusId, "");
+    setStatusText(m_hWnd, kDownloadStatusId, "");
+    setStatusText(m_hWnd, kDownloadSecondStatusId, "");
     ::SetDlgItemText(m_hWnd, kDownloadCancelId, "取消");
     ::SendDlgItemMessage(m_hWnd, kDownloadProgressId, PBM_SETPOS, 0, 0);
     showStatus();

@@ -1,5 +1,6 @@
 #include "DlgDataBrowser.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/LinkageParam.h"
@@ -157,9 +158,14 @@ const std::vector<BrowserColumn>& browserColumns(int kind)
     return kline;
 }
 
-std::vector<std::vector<std::string>> browserRows(const BrowserServices& services, const common::CodeID& code,
-                                                  int kind)
+std::vector<std::vector<std::string>> browserRows(const BrowserServices& services,
+                                                  const common::CodeProperty& security, int kind)
 {
+    const common::CodeID& code = security.codeId;
+    const double scale = security.priceScale > 0 ? security.priceScale : 1000.0;
+    char priceFormat[8];
+    std::snprintf(priceFormat, sizeof priceFormat, "%%.%df", std::clamp(security.priceDecimals, 0, 6));
+    const auto price = [&](double stored) { return number(stored / scale, priceFormat); };
     std::vector<std::vector<std::string>> rows;
     const auto serial = [&rows] { return std::to_string(rows.size() + 1); };
     if (kind == kBrowserExRights) {
@@ -179,8 +185,8 @@ std::vector<std::vector<std::string>> browserRows(const BrowserServices& service
         }
     } else if (services.klines) {
         for (const common::KlineBar& bar : services.klines(code, kind))
-            rows.push_back({serial(), timeText(bar.time, kind != kBrowserDaily), number(bar.open), number(bar.high),
-                            number(bar.low), number(bar.close), std::to_string(bar.volume),
+            rows.push_back({serial(), timeText(bar.time, kind != kBrowserDaily), price(bar.open), price(bar.high),
+                            price(bar.low), price(bar.close), std::to_string(bar.volume),
                             number(bar.amount, "%.0f")});
     }
     return rows;
@@ -266,7 +272,7 @@ void CDlgDataBrowser::fillRows()
 {
     if (m_current.codeId.code.empty())
         return;
-    const auto rows = browserRows(m_services, m_current.codeId, m_kind);
+    const auto rows = browserRows(m_services, m_current, m_kind);
     for (const auto& cells : rows) {
         const int row = m_list.InsertItem(m_list.GetItemCount(), cells[0].c_str());
         for (size_t column = 1; column < cells.size(); ++column)

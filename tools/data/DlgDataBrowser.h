@@ -55,8 +55,9 @@ struct BrowserColumn {
     int width;
 };
 const std::vector<BrowserColumn>& browserColumns(int kind);
+// K-line prices are stored as price times the security's price scale.
 std::vector<std::vector<std::string>> browserRows(const BrowserServices& services,
-                                                  const common::CodeID& code, int kind);
+                                                  const common::CodeProperty& security, int kind);
 
 class CDlgDataBrowser : public CDialog, public IBizWindow {
 public:

@@ -69,10 +69,11 @@ struct DataBrowser : ::testing::Test {
         for (int day = 15; day <= 17; ++day) {
             common::KlineBar bar;
             bar.time = (20261200ULL + uint64_t(day)) * 1000000000ULL;
-            bar.open = 10.0 + day / 10.0;
-            bar.high = bar.open + 0.5;
-            bar.low = bar.open - 0.25;
-            bar.close = bar.open + 0.13;
+            // Stored as price times the record's price scale (1000).
+            bar.open = 10000.0 + day * 100.0;
+            bar.high = bar.open + 500;
+            bar.low = bar.open - 250;
+            bar.close = bar.open + 130;
             bar.volume = 1000 * day;
             bar.amount = 12345.6 * day;
             days.push_back(bar);

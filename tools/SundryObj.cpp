@@ -16,6 +16,8 @@
 #include "common/LinkageParam.h"
 #include "config/IShortTermWizardCfg.h"
 #include "export/DataOutputMng.h"
+#include "export/ExpotDlg.h"
+#include "platform/sys/Process.h"
 #include "print/PrintFrame.h"
 #include "watchlist/BatchAddSelfBlockDlg.h"
 #include "watchlist/BlockAdscriptionDlg.h"
@@ -28,6 +30,7 @@
 #include "SundryServices.h"
 #include "TextCipher.h"
 #include "datacenter/MessageRecords.h"
+#include "common/Convert.h"
 #include "common/FilePath.h"
 #include "common/TimeHelper.h"
 #include "userkeep/LoginAccount.h"
@@ -112,6 +115,14 @@ CSundryObj::Environment defaultEnvironment()
     };
     environment.playSound = [](const std::string& path) { windowHost().playSound(path, false); };
     environment.settingsFolder = [] { return windowHost().settingsFolder(); };
+    environment.openFile = [](const std::string& path) {
+        const std::string utf8 = Convert::gbk_2_utf8(path);
+        std::string error;
+        if (platform::sys::openWithDesktop(utf8.empty() ? path : utf8, &error))
+            return true;
+        MXLOG_ERROR(logger(), "导出文件未能打开: %s", error.c_str());
+        return false;
+    };
     environment.techServiceEdition = [] { return IVersionDefine::instance()->IsTechServiceEdition(); };
     environment.userId = [] {
         LoginUserInfo info;
@@ -227,9 +238,32 @@ int CSundryObj::SelectMarkets(std::vector<StockType>& types, CWnd* owner)
     return static_cast<int>(types.size());
 }
 
-bool CSundryObj::ExportGridTable(CMxGridTable*, const std::string&)
+bool CSundryObj::ExportGridTable(CMxGridTable* grid, const std::string& namePart)
 {
-    missing(5, "ExportGridTable");
+    TableRows cells;
+    if (!m_environment.readGrid || !m_environment.readGrid(grid, cells))
+        return false;
+    HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    CExpotDlg dialog(frame ? CWnd::FromHandle(frame) : nullptr);
+    // The default name: the program folder, today's date and the caller's part.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char day[16];
+    std::snprintf(day, sizeof day, "%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    dialog.m_basePath = (m_environment.installFolder ? m_environment.installFolder() : std::string()) + day + namePart;
+    dialog.m_print = [this](IPrintFrameNotify* source) { PrintDirect(source); };
+    if (dialog.DoModal() != IDOK)
+        return false;
+    if (dialog.ExportCells(cells)) {
+        if (dialog.m_kind <= 3 && !dialog.m_path.empty() && m_environment.openFile)
+            m_environment.openFile(dialog.m_path);
+        return true;
+    }
+    const auto text = [this](int id, const char* group, const char* fallback) {
+        return m_environment.text ? m_environment.text(id, group, fallback) : std::string(fallback);
+    };
+    MessageBox(text(10341, "quote", "导出文件失败！").c_str(), text(10065, "system", "错误").c_str(), MB_ICONERROR | MB_OK);
     return false;
 }
 

@@ -73,6 +73,10 @@ public:
         std::function<void(const std::string& path)> playSound;
         // The settings folder with a trailing "/" (where "message.wav" is).
         std::function<std::string()> settingsFolder;
+        // Opens a written file (GBK path) with the desktop's program for its type.
+        std::function<bool(const std::string& path)> openFile;
+        // The cells of a live grid table; false for anything else. Set by the plug-in's entry.
+        std::function<bool(CMxGridTable* grid, std::vector<std::vector<std::string>>& cells)> readGrid;
         // Slot 40: the edition's technical service desk switch, the logged-in account's user
         // id and account texts, the IM service base address, the product type, a bounded
         // POST, the service hours, the client start.
@@ -181,6 +185,10 @@ public:
     // the main window for its security and is shown; a visible one is left as it is.
     void ShowDataBrowser();
     CDlgDataBrowser* DataBrowser() const { return m_browser.get(); }
+    void SetGridReader(std::function<bool(CMxGridTable*, std::vector<std::vector<std::string>>&)> reader)
+    {
+        m_environment.readGrid = std::move(reader);
+    }
 };
 
 } // namespace tools

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "GoldenImage.h"
 #include "OwnerFixture.h"
 #include "export/ExpotDlg.h"
 #include "platform/headless.h"
@@ -71,6 +72,11 @@ TEST_F(ExportDialog, OptionsSetThePathAndControlsAndAnEmptyNameIsRefused)
         EXPECT_EQ(::IsDlgButtonChecked(window, kExportToFileId), BST_CHECKED);
         EXPECT_EQ(::IsDlgButtonChecked(window, kExportXlsId), BST_CHECKED);
         EXPECT_FALSE(enabled(window, kExportPrintTableId));
+        // The picture with a base name that does not depend on the test's folder.
+        ::SetDlgItemText(window, kExportPathId, "20261218自选股.xls");
+        HBITMAP bitmap = platform::renderWindow(window, true);
+        EXPECT_TRUE(quorvin_test::matchesGolden(bitmap, "export-dialog"));
+        ::DeleteObject(bitmap);
         press(window, kExportHtmlId);
         EXPECT_EQ(text(window, kExportPathId), base + ".htm");
         press(window, kExportToPrinterId);

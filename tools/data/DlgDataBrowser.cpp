@@ -7,6 +7,7 @@
 #include "klinestore/KlineStore.h"
 #include "platform/commctrl.h"
 #include "platform/dialogtemplate.h"
+#include "watchlist/WatchListUi.h"
 
 extern "C" __attribute__((weak)) int Veneer_Init(HWND window, BOOL children);
 
@@ -343,6 +344,15 @@ BOOL CDlgDataBrowser::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
         return TRUE;
     }
     return CDialog::OnNotify(wParam, lParam, result);
+}
+
+BOOL CDlgDataBrowser::PreTranslateMessage(MSG* message)
+{
+    // Typing goes to the keyboard wizard first, which sends its choice back as message 2026.
+    if ((message->message == WM_KEYDOWN || message->message == WM_CHAR || message->message == WM_SYSKEYDOWN) &&
+        keyboardWizardTakes(m_keyboard, m_hWnd, message, 1))
+        return TRUE;
+    return CDialog::PreTranslateMessage(message);
 }
 
 LRESULT CDlgDataBrowser::linkage(CLinkageParam* record)

@@ -16,6 +16,7 @@
 #include "platform/afxwin.h"
 
 class CLinkageParam;
+class IKeyboard;
 
 namespace tools {
 
@@ -70,9 +71,13 @@ public:
     void ShowSecurity(const common::CodeProperty& record, int kind);
 
     int m_waiting = 0; // set by the tools service while the main window's answer is awaited
+    IKeyboard* m_keyboard = nullptr; // "KeyBoard.KeyBoard", looked up on the first key
     int Kind() const { return m_kind; }
     const common::CodeProperty& Current() const { return m_current; }
     CListCtrl& List() { return m_list; }
+
+    // Keys go to the keyboard wizard first.
+    BOOL PreTranslateMessage(MSG* message) override;
 
     // IBizWindow
     HWND GetHwnd() override { return m_hWnd; }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "GoldenImage.h"
+#include "RecordingKeyboard.h"
 #include "common/LinkageParam.h"
 #include "data/DlgDataBrowser.h"
 #include "klinestore/KlineStore.h"
@@ -207,7 +208,18 @@ TEST_F(DataBrowser, UnaskedAnswersEmptyCodesAndUnchangedChoicesLeaveTheTable)
     EXPECT_EQ(window->Kind(), kBrowserDaily);
     EXPECT_EQ(cell(0, 1), "marked");
 
-    // The keyboard wizard's choice is shown in the current kind.
+    // Typing goes to the keyboard wizard, for securities over this window, in row-button mode 1;
+    // its choice comes back as 2026 and is shown in the current kind.
+    tools_test::RecordingKeyboard keyboard;
+    keyboard.takenChar = '6';
+    window->m_keyboard = &keyboard;
+    MSG typed{handle, WM_CHAR, '6', 0, 0, {0, 0}};
+    EXPECT_TRUE(window->PreTranslateMessage(&typed));
+    typed.wParam = 'x'; // not taken: the dialog's own handling follows
+    window->PreTranslateMessage(&typed);
+    EXPECT_EQ(keyboard.modes, (std::vector<int>{1, 1}));
+    EXPECT_EQ(keyboard.shown.hwndOwner, handle);
+    EXPECT_EQ(keyboard.shown.sources, 8);
     common::CodeProperty chosen = second;
     EXPECT_EQ(::SendMessage(handle, kWizardChoice, 4096, LPARAM(&chosen)), 1);
     EXPECT_EQ(::SendMessage(handle, kWizardChoice, 7, LPARAM(&chosen)), 0);

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <map>
 #include <set>
 
+#include "SundryServices.h"
 #include "WindowHost.h"
 #include "common/FilePath.h"
 #include "datacenter/ICodePropertyMng.h"
+#include "datacenter/IConnectServer.h"
 #include "datacenter/IHistoryQuote.h"
 #include "datacenter/QuoteCallBacker.h"
 #include "klinestore/KlineStore.h"
@@ -143,8 +146,24 @@ uint64_t requestBegin(uint64_t lastStored, bool synchronise, int days, uint64_t 
 DownloadServices DownloadServices::dataCentre()
 {
     DownloadServices services;
-    services.connected = [] { return IHistoryQuote::instance() != nullptr; };
-    services.connectionText = [] { return std::string(IHistoryQuote::instance() ? "行情已连接" : "行情未连接"); };
+    // The K-lines come from the quote servers (server type 0 of the directory): the market is
+    // connected while one of them is.
+    const auto quoteServerConnected = [] {
+        std::shared_ptr<IConnectServer> directory = IConnectServer::instance();
+        std::map<int, std::vector<common::QuoteServerInfo>> servers;
+        if (!directory || !IHistoryQuote::instance() || !directory->getQuoteServerList(servers).success)
+            return false;
+        for (const common::QuoteServerInfo& server : servers[0])
+            if (server.connected.load())
+                return true;
+        return false;
+    };
+    services.connected = quoteServerConnected;
+    // The shipped string table holds other texts under 10354 and 10355: those two are the
+    // window's own.
+    services.connectionText = [quoteServerConnected] {
+        return stringText(10324, "quote", "行情") + (quoteServerConnected() ? "已连接" : "未连接");
+    };
     services.nextRequestId = [] {
         auto history = IHistoryQuote::instance();
         return history ? history->generateRequestID() : 0;

@@ -1,6 +1,7 @@
 // The plug-in entry family of the browser dialogs module.
 #include <cstring>
 
+#include "DrawQuoteBrowser.h"
 #include "InfopopService.h"
 #include "modhost/PluginEntry.h"
 
@@ -31,9 +32,18 @@ QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char* name, void* /*param*/)
     return static_cast<IInfopop*>(service);
 }
 
+QUORVIN_PLUGIN_EXPORT void* GetDiagramInstance(const char* name)
+{
+    return infopop::makeQuoteBrowserDiagram(name);
+}
+
 QUORVIN_PLUGIN_EXPORT void OnMenuMessage(const char* /*command*/, const char* /*param*/) {}
 
-QUORVIN_PLUGIN_EXPORT int OnFrameNotify(int /*code*/)
+// 1: the main frame closes: the page of the latest quote browser diagram closes first.
+QUORVIN_PLUGIN_EXPORT int OnFrameNotify(int code)
 {
+    if (code == 1)
+        if (infopop::CDrawQuoteBrowser* diagram = infopop::CDrawQuoteBrowser::latest())
+            diagram->CloseCurrent();
     return 1;
 }

@@ -52,6 +52,9 @@ namespace common {
 // can log it (never the token).
 std::string addServiceToken(const std::string& address, const std::string& token,
                             const std::vector<std::string>& serviceOrigins, std::string* refusedHost = nullptr);
+// Whether a token may go to the address (as addServiceToken decides); refusedHost as there.
+bool tokenAllowed(const std::string& address, const std::vector<std::string>& serviceOrigins,
+                  std::string* refusedHost = nullptr);
 // "scheme://host:port" of an address, port given always (80 and 443 by default), host lower
 // case; "" when the address has no "http://" or "https://" head.
 std::string serviceOriginOf(const std::string& address);

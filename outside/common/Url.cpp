@@ -168,8 +168,8 @@ std::string serviceOriginOf(const std::string& address)
     return parts.scheme + "://" + host + ":" + port;
 }
 
-std::string addServiceToken(const std::string& address, const std::string& token,
-                            const std::vector<std::string>& serviceOrigins, std::string* refusedHost)
+bool tokenAllowed(const std::string& address, const std::vector<std::string>& serviceOrigins,
+                  std::string* refusedHost)
 {
     Parts parts = split(address);
     const std::string origin = serviceOriginOf(address);
@@ -177,13 +177,16 @@ std::string addServiceToken(const std::string& address, const std::string& token
     for (const std::string& service : serviceOrigins)
         known = known || (!origin.empty() && serviceOriginOf(service + "/") == origin);
     const bool allowed = known && (parts.scheme == "https" || (parts.scheme == "http" && parts.host == "127.0.0.1"));
-    if (!allowed) {
-        if (refusedHost)
-            *refusedHost = parts.valid ? parts.host : address.substr(0, 64);
-        return address;
-    }
     if (refusedHost)
-        refusedHost->clear();
+        *refusedHost = allowed ? std::string() : parts.valid ? parts.host : address.substr(0, 64);
+    return allowed;
+}
+
+std::string addServiceToken(const std::string& address, const std::string& token,
+                            const std::vector<std::string>& serviceOrigins, std::string* refusedHost)
+{
+    if (!tokenAllowed(address, serviceOrigins, refusedHost))
+        return address;
     const size_t hash = address.find('#');
     const std::string head = address.substr(0, hash);
     const std::string tail = hash == std::string::npos ? std::string() : address.substr(hash);

@@ -1,0 +1,258 @@
+#include "DrawQuoteBrowser.h"
+
+#include "DlgCEF.h"
+#include "InfopopService.h"
+#include "QuoteBrowserAddress.h"
+#include "SimpleClient.h"
+#include "config/IMxInterfaceMng.h"
+#include "config/IQuoteSysCfg.h"
+#include "config/IUrlMng.h"
+#include "holder/IRegionNode.h"
+#include "host/IMainWnd.h"
+#include "infopop/IInfopop.h"
+#include "modhost/IModulePluginMgr.h"
+
+namespace infopop {
+namespace {
+
+CDrawQuoteBrowser*& latestDiagram()
+{
+    static CDrawQuoteBrowser* diagram = nullptr;
+    return diagram;
+}
+
+bool hasWindow(const CDlgCEF* dialog)
+{
+    return dialog && dialog->m_hWnd && ::IsWindow(dialog->m_hWnd);
+}
+
+} // namespace
+
+RECT browserPlacement(const RECT& diagram, bool toolBarShown, int extraHeight)
+{
+    const int shift = toolBarShown ? 87 : 31;
+    return RECT{diagram.left, diagram.top + shift, diagram.right, diagram.bottom + shift + extraHeight};
+}
+
+QuoteBrowserServices lookUp(QuoteBrowserServices given)
+{
+    if (given.given)
+        return given;
+    IModulePluginMgr* plugins = IModulePluginMgr::getInstance();
+    if (!plugins)
+        return given;
+    given.mainWindow = static_cast<IMainWnd*>(plugins->GetServiceObject("IMainWnd", nullptr));
+    given.configuration = configuration();
+    given.infopop = static_cast<IInfopop*>(plugins->GetServiceObject(kInfopopServiceId, nullptr));
+    return given;
+}
+
+CDrawQuoteBrowser::CDrawQuoteBrowser(int creationValue, QuoteBrowserServices services)
+    : m_creationValue(creationValue), m_services(services)
+{
+    latestDiagram() = this;
+}
+
+CDrawQuoteBrowser::~CDrawQuoteBrowser()
+{
+    if (latestDiagram() == this)
+        latestDiagram() = nullptr;
+    if (m_services.infopop)
+        m_services.infopop->AttachWindow(nullptr);
+    m_current = nullptr;
+    m_browsers.clear();
+}
+
+CDrawQuoteBrowser* CDrawQuoteBrowser::latest()
+{
+    return latestDiagram();
+}
+
+IMainWnd* CDrawQuoteBrowser::mainWindow() const
+{
+    return m_services.mainWindow;
+}
+
+CDlgCEF* CDrawQuoteBrowser::browser(const std::string& module) const
+{
+    auto found = m_browsers.find(module);
+    return found == m_browsers.end() ? nullptr : found->second.get();
+}
+
+std::unique_ptr<CDlgCEF> CDrawQuoteBrowser::makeBrowser(CWnd* owner)
+{
+    auto dialog = std::make_unique<CDlgCEF>(owner, m_pRegionNode, m_services.mainWindow);
+    if (!dialog->CreateUnder(owner))
+        return nullptr;
+    return dialog;
+}
+
+std::string CDrawQuoteBrowser::webBase() const
+{
+    const char* base = m_urls ? m_urls->GetWebUrl("Base") : nullptr;
+    return base ? base : "";
+}
+
+BOOL CDrawQuoteBrowser::Create(IDrawBaseParam* param)
+{
+    m_services = lookUp(m_services);
+    HWND owner = m_pRegionNode ? m_pRegionNode->GetHostWnd() : nullptr;
+    if (IMainWnd* main = mainWindow())
+        owner = main->GetHwnd();
+    if (!m_services.configuration)
+        return 0;
+    m_system = m_services.configuration->GetQuoteSys();
+    m_urls = m_services.configuration->GetUrlMng();
+    if (!param)
+        return m_current != nullptr;
+    const std::string id = param->GetString("id", "");
+    std::string option = param->GetString("option", "");
+    CWnd* ownerWindow = owner ? CWnd::FromHandle(owner) : nullptr;
+    for (const PrefetchEntry& entry : prefetchEntries(param->GetString("prefetchModules", ""))) {
+        std::unique_ptr<CDlgCEF> made = makeBrowser(ownerWindow);
+        if (!made)
+            continue;
+        CDlgCEF* dialog = made.get();
+        m_browsers[entry.module] = std::move(made);
+        if (m_services.infopop)
+            m_services.infopop->AttachWindow(dialog->m_hWnd);
+        if (entry.path == "/") {
+            m_current = dialog;
+            if (!id.empty() && !option.empty())
+                m_pageId = id;
+            else
+                option = m_system ? m_system->GetHomePageMenuId() : std::string();
+            m_option = option;
+        } else if (hasWindow(dialog)) {
+            dialog->SetReload(true);
+            dialog->LoadPage(prefetchAddress(webBase(), entry.path));
+        }
+    }
+    if (!id.empty() || !m_option.empty())
+        return m_current != nullptr;
+    return 1;
+}
+
+void CDrawQuoteBrowser::place(CDlgCEF* dialog)
+{
+    if (!hasWindow(dialog))
+        return;
+    IMainWnd* main = mainWindow();
+    RECT at = browserPlacement(m_rect, main && main->IsTopBarShown());
+    ::MoveWindow(dialog->m_hWnd, at.left, at.top, at.right - at.left, at.bottom - at.top, TRUE);
+}
+
+void CDrawQuoteBrowser::bringForward(CDlgCEF* dialog, bool move)
+{
+    if (!hasWindow(dialog))
+        return;
+    ::SetFocus(dialog->m_hWnd);
+    ::BringWindowToTop(dialog->m_hWnd);
+    if (move)
+        place(dialog);
+    ::ShowWindow(dialog->m_hWnd, SW_SHOW);
+}
+
+BOOL CDrawQuoteBrowser::SetRect(RECT rect)
+{
+    BOOL changed = CDrawBase::SetRect(rect);
+    if (!changed)
+        return changed;
+    place(m_current);
+    return changed;
+}
+
+void CDrawQuoteBrowser::SetStyle(DWORD style)
+{
+    m_dwStyle = style;
+    if (!hasWindow(m_current))
+        return;
+    ::ShowWindow(m_current->m_hWnd, style ? SW_SHOW : SW_HIDE);
+    if (style == 0)
+        m_current->StopPlayer();
+}
+
+void CDrawQuoteBrowser::openPage(IDrawBaseParam* param)
+{
+    const std::string id = param->GetString("id", "");
+    const std::string option = param->GetString("option", "");
+    m_moduleId = param->GetString("moduleId", "");
+    if (!id.empty() && !option.empty()) {
+        m_pageId = id;
+        m_option = option;
+    }
+    for (auto& [name, dialog] : m_browsers) {
+        if (!hasWindow(dialog.get()))
+            continue;
+        if (dialog->client())
+            dialog->client()->NotifyPageChange(false, false);
+        ::ShowWindow(dialog->m_hWnd, SW_HIDE);
+    }
+    if (CDlgCEF* prefetched = m_moduleId.empty() ? nullptr : browser(m_moduleId)) {
+        m_current = prefetched;
+    } else {
+        m_current = browser("0");
+        if (m_current) {
+            const std::string address = optionAddress(m_option, webBase());
+            m_current->SetHomeAddress(address);
+            m_current->LoadPage(address);
+        }
+    }
+    bringForward(m_current, true);
+}
+
+void CDrawQuoteBrowser::openF10(IDrawBaseParam* param)
+{
+    common::CodeID security;
+    param->GetCode(security);
+    std::string pattern;
+    if (m_system)
+        m_system->GetF10Url(pattern);
+    m_current = browser("0");
+    if (!m_current)
+        return;
+    m_current->LoadPage(f10Address(pattern, f10Code(security)));
+    bringForward(m_current, false);
+}
+
+void CDrawQuoteBrowser::OnLayoutNotify(UINT message, IDrawBaseParam* param)
+{
+    switch (message) {
+    case 1007:
+        if (hasWindow(m_current))
+            ::ShowWindow(m_current->m_hWnd, SW_HIDE);
+        break;
+    case 1025:
+        if (hasWindow(m_current)) {
+            place(m_current);
+            ::ShowWindow(m_current->m_hWnd, SW_SHOW);
+        }
+        break;
+    case 1026:
+        if (!param)
+            break;
+        if (param->GetString("id", "") == "F10Info")
+            openF10(param);
+        else
+            openPage(param);
+        break;
+    case 1027:
+        if (param && param->GetString("strFrom", "") == "Button" && hasWindow(m_current))
+            m_current->ReloadClean();
+        break;
+    case 1028:
+        if (hasWindow(m_current))
+            m_current->LoadHomePage();
+        break;
+    default:
+        break;
+    }
+}
+
+void CDrawQuoteBrowser::CloseCurrent()
+{
+    if (hasWindow(m_current))
+        ::SendMessage(m_current->m_hWnd, WM_CLOSE, 0, 0);
+}
+
+} // namespace infopop

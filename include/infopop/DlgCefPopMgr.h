@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/CodeID.h"
 
@@ -33,7 +34,8 @@ public:
     // "?stockCode=<code>.<market>&token=<token>&client_type=<n>" (the token only for a
     // service origin).
     static std::string dingPanAddress(const std::string& base, const common::CodeID& security,
-                                      const std::string& token, int clientType);
+                                      const std::string& token, int clientType,
+                                      const std::vector<std::string>& serviceOrigins);
     // The market text of the security's market number (0 "SH" .. 6 "OTHER", others "").
     static std::string marketText(int market);
 

@@ -41,8 +41,10 @@ platform::DialogTemplate ccmTemplate()
 
 } // namespace
 
-CDlgCCM::CDlgCCM(AgreementFrameData data, std::string orderNo, CWnd* parent, std::string folder)
-    : CDialog(0u, parent), m_data(std::move(data)), m_orderNo(std::move(orderNo)), m_folder(std::move(folder))
+CDlgCCM::CDlgCCM(AgreementFrameData data, std::string orderNo, CWnd* parent, std::string folder,
+                 IMessages* messages)
+    : CDialog(0u, parent), m_data(std::move(data)), m_orderNo(std::move(orderNo)), m_folder(std::move(folder)),
+      m_messages(messages)
 {
     if (!complete())
         return;
@@ -108,7 +110,7 @@ void CDlgCCM::submit()
 {
     if (!m_orderNo.empty()) {
         common::Result result(false, "");
-        if (IMessages* messages = IMessages::instance())
+        if (IMessages* messages = m_messages ? m_messages : IMessages::instance())
             result = messages->postAgreementSubmit(m_orderNo);
         common::MessageItem item;
         item.columnId = -4;

@@ -19,8 +19,10 @@ public:
         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset = GB2312\"></head><body>";
     static constexpr const char* kPageTail = "</body></html>";
 
-    // Writes the three document pages into the folder (the browser cache folder when empty).
-    CDlgCCM(AgreementFrameData data, std::string orderNo, CWnd* parent, std::string folder = {});
+    // Writes the three document pages into the folder (the browser cache folder when empty);
+    // the message centre is the data centre's when not given.
+    CDlgCCM(AgreementFrameData data, std::string orderNo, CWnd* parent, std::string folder = {},
+            IMessages* messages = nullptr);
 
     INT_PTR Run();
     BOOL OnInitDialog() override;
@@ -43,6 +45,7 @@ private:
     AgreementFrameData m_data;
     std::string m_orderNo;
     std::string m_folder;
+    IMessages* m_messages;
     std::array<std::string, 3> m_addresses;
 };
 

@@ -34,7 +34,7 @@ RECT browserPlacement(const RECT& diagram, bool toolBarShown, int extraHeight)
     return RECT{diagram.left, diagram.top + shift, diagram.right, diagram.bottom + shift + extraHeight};
 }
 
-QuoteBrowserServices lookUp(QuoteBrowserServices given)
+QuoteBrowserServices lookUpQuoteBrowserServices(QuoteBrowserServices given)
 {
     if (given.given)
         return given;
@@ -42,8 +42,17 @@ QuoteBrowserServices lookUp(QuoteBrowserServices given)
     if (!plugins)
         return given;
     given.mainWindow = static_cast<IMainWnd*>(plugins->GetServiceObject("IMainWnd", nullptr));
-    given.configuration = configuration();
     given.infopop = static_cast<IInfopop*>(plugins->GetServiceObject(kInfopopServiceId, nullptr));
+    IMxInterfaceMng* settings = configuration();
+    given.configured = settings != nullptr;
+    if (IMxQuoteSys* system = settings ? settings->GetQuoteSys() : nullptr) {
+        given.homePageKey = system->GetHomePageMenuId();
+        system->GetF10Url(given.f10Pattern);
+        given.newsUrl = system->GetNews7And24Url();
+    }
+    if (IUrlMng* urls = settings ? settings->GetUrlMng() : nullptr)
+        if (const char* base = urls->GetWebUrl("Base"))
+            given.webBase = base;
     return given;
 }
 
@@ -87,22 +96,14 @@ std::unique_ptr<CDlgCEF> CDrawQuoteBrowser::makeBrowser(CWnd* owner)
     return dialog;
 }
 
-std::string CDrawQuoteBrowser::webBase() const
-{
-    const char* base = m_urls ? m_urls->GetWebUrl("Base") : nullptr;
-    return base ? base : "";
-}
-
 BOOL CDrawQuoteBrowser::Create(IDrawBaseParam* param)
 {
-    m_services = lookUp(m_services);
+    m_services = lookUpQuoteBrowserServices(m_services);
     HWND owner = m_pRegionNode ? m_pRegionNode->GetHostWnd() : nullptr;
     if (IMainWnd* main = mainWindow())
         owner = main->GetHwnd();
-    if (!m_services.configuration)
+    if (!m_services.configured)
         return 0;
-    m_system = m_services.configuration->GetQuoteSys();
-    m_urls = m_services.configuration->GetUrlMng();
     if (!param)
         return m_current != nullptr;
     const std::string id = param->GetString("id", "");
@@ -121,11 +122,11 @@ BOOL CDrawQuoteBrowser::Create(IDrawBaseParam* param)
             if (!id.empty() && !option.empty())
                 m_pageId = id;
             else
-                option = m_system ? m_system->GetHomePageMenuId() : std::string();
+                option = m_services.homePageKey;
             m_option = option;
         } else if (hasWindow(dialog)) {
             dialog->SetReload(true);
-            dialog->LoadPage(prefetchAddress(webBase(), entry.path));
+            dialog->LoadPage(prefetchAddress(m_services.webBase, entry.path));
         }
     }
     if (!id.empty() || !m_option.empty())
@@ -193,7 +194,7 @@ void CDrawQuoteBrowser::openPage(IDrawBaseParam* param)
     } else {
         m_current = browser("0");
         if (m_current) {
-            const std::string address = optionAddress(m_option, webBase());
+            const std::string address = optionAddress(m_option, m_services.webBase);
             m_current->SetHomeAddress(address);
             m_current->LoadPage(address);
         }
@@ -205,9 +206,7 @@ void CDrawQuoteBrowser::openF10(IDrawBaseParam* param)
 {
     common::CodeID security;
     param->GetCode(security);
-    std::string pattern;
-    if (m_system)
-        m_system->GetF10Url(pattern);
+    const std::string& pattern = m_services.f10Pattern;
     m_current = browser("0");
     if (!m_current)
         return;

@@ -14,22 +14,25 @@
 
 class CWnd;
 class IMainWnd;
-class IMxInterfaceMng;
 class IInfopop;
-class IMxQuoteSys;
-class IUrlMng;
 
 namespace infopop {
 
 class CDlgCEF;
 
-// The neighbours a diagram reaches (looked up through the plug-in manager when not given).
+// The neighbours a diagram reaches and what it reads of the configuration (looked up through
+// the plug-in manager at Create when not given).
 struct QuoteBrowserServices {
     IMainWnd* mainWindow = nullptr;
-    IMxInterfaceMng* configuration = nullptr;
     IInfopop* infopop = nullptr;
-    bool given = false; // tests give all three (any may be null)
+    bool configured = false; // the configuration service exists
+    std::string webBase;     // the URL configuration's web "Base"
+    std::string homePageKey; // the default page option
+    std::string f10Pattern;  // the F10 address pattern
+    std::string newsUrl;     // the 7x24 news address
+    bool given = false;      // a test gives them
 };
+QuoteBrowserServices lookUpQuoteBrowserServices(QuoteBrowserServices given);
 
 // Where a browser dialog sits in the main window for a diagram rectangle: shifted down below
 // the frame bars (87 with the tool bar shown, 31 without), taller by the extra pixels.
@@ -64,7 +67,6 @@ private:
     void openPage(IDrawBaseParam* param);
     void openF10(IDrawBaseParam* param);
     void bringForward(CDlgCEF* dialog, bool move);
-    std::string webBase() const;
     IMainWnd* mainWindow() const;
 
     int m_creationValue;
@@ -72,8 +74,6 @@ private:
     CDlgCEF* m_current = nullptr;
     std::string m_pageId, m_option, m_moduleId;
     std::map<std::string, std::unique_ptr<CDlgCEF>> m_browsers;
-    IMxQuoteSys* m_system = nullptr;
-    IUrlMng* m_urls = nullptr;
 };
 
 class CDrawQuoteBrowserEx : public CDrawBase {

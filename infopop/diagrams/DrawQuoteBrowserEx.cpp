@@ -4,15 +4,11 @@
 #include "ServiceToken.h"
 #include "common/PerformanceTesting.h"
 #include "common/VersionDefine.h"
-#include "config/IMxInterfaceMng.h"
-#include "config/IQuoteSysCfg.h"
 #include "holder/IRegionNode.h"
 #include "host/IMainWnd.h"
 #include "userkeep/LoginAccount.h"
 
 namespace infopop {
-
-QuoteBrowserServices lookUp(QuoteBrowserServices given);
 
 CDrawQuoteBrowserEx::CDrawQuoteBrowserEx(int creationValue, QuoteBrowserServices services)
     : m_creationValue(creationValue), m_services(services)
@@ -50,7 +46,7 @@ std::string CDrawQuoteBrowserEx::newsAddress(const std::string& title, const std
 BOOL CDrawQuoteBrowserEx::Create(IDrawBaseParam* param)
 {
     CPerformanceTesting probe("CDrawQuoteBrowserEx::Create");
-    m_services = lookUp(m_services);
+    m_services = lookUpQuoteBrowserServices(m_services);
     HWND owner = m_pRegionNode ? m_pRegionNode->GetHostWnd() : nullptr;
     if (IMainWnd* main = mainWindow())
         owner = main->GetHwnd();
@@ -65,13 +61,12 @@ BOOL CDrawQuoteBrowserEx::Create(IDrawBaseParam* param)
         id = param->GetString("id", "");
         option = param->GetString("option", "");
     }
-    if (!m_services.configuration)
+    if (!m_services.configured)
         return 0;
-    IMxQuoteSys* system = m_services.configuration->GetQuoteSys();
     if (!id.empty() && !option.empty())
         m_pageId = id;
     else
-        option = system ? system->GetHomePageMenuId() : std::string();
+        option = m_services.homePageKey;
     m_option = option;
     if (id.empty() && m_option.empty())
         return 1;
@@ -82,7 +77,7 @@ BOOL CDrawQuoteBrowserEx::Create(IDrawBaseParam* param)
             account->GetUserInfo(user);
         m_token = user.token;
         m_title = param ? param->GetString("title", "") : std::string();
-        std::string address = newsAddress(m_title, system ? system->GetNews7And24Url() : std::string(), m_token,
+        std::string address = newsAddress(m_title, m_services.newsUrl, m_token,
                                           IVersionDefine::instance()->GetH5Version(), serviceAddresses());
         if (address.empty())
             MXLOG(logger(), journaler::LOG_INFO, "no page for the title %s", __LINE__, "CDrawQuoteBrowserEx::Create",

@@ -29,11 +29,12 @@ std::string CDlgCefPopMgr::marketText(int market)
 }
 
 std::string CDlgCefPopMgr::dingPanAddress(const std::string& base, const common::CodeID& security,
-                                          const std::string& token, int clientType)
+                                          const std::string& token, int clientType,
+                                          const std::vector<std::string>& serviceOrigins)
 {
     // The page reads the keys in this order; only a service origin gets the token's value.
     std::string refused;
-    const bool allowed = common::tokenAllowed(base, infopop::serviceAddresses(), &refused);
+    const bool allowed = common::tokenAllowed(base, serviceOrigins, &refused);
     const std::string tokenText = allowed ? CUrl::encode(token) : "";
     if (!allowed)
         MXLOG(infopop::logger(), journaler::LOG_INFO, "no token for the host %s", __LINE__,
@@ -50,9 +51,10 @@ void CDlgCefPopMgr::ShowDingPanDlg(common::CodeID& security)
         account->GetUserInfo(user);
     IMxInterfaceMng* manager = infopop::configuration();
     IUrlMng* urls = manager ? manager->GetUrlMng() : nullptr;
-    const char* base = urls ? urls->GetApiUrl("DPURL") : nullptr;
+    const char* base = urls ? urls->GetWebUrl("DPURL") : nullptr;
     _getQuoteSys();
-    page.SetUrl(dingPanAddress(base ? base : "", security, user.token, IVersionDefine::instance()->GetClientType()));
+    page.SetUrl(dingPanAddress(base ? base : "", security, user.token, IVersionDefine::instance()->GetClientType(),
+                               infopop::serviceAddresses()));
     page.SetTitle("盯盘预警设置");
     page.SetNoSysMenu(0);
     page.SetSize({450, 600});

@@ -50,7 +50,7 @@ std::string f10Page(const std::string& code)
            "<tr><td>净资产收益率</td><td>11.3%</td></tr></table>"
            "<h2>最新公告</h2><ul><li>关于召开年度股东大会的通知</li><li>年度报告摘要</li></ul>"
            "<p id=\"keys\"></p><script>document.addEventListener('keydown', function (e) {"
-           "document.getElementById('keys').textContent += e.key; });</script>";
+           "document.getElementById('keys').textContent += e.key; document.title += ' ' + e.key; });</script>";
 }
 
 void setupWebPeer(peerkit::HttpPeer& peer)

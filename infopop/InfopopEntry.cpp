@@ -3,6 +3,8 @@
 
 #include "DrawQuoteBrowser.h"
 #include "InfopopService.h"
+#include "datacenter/IMessages.h"
+#include "infopop/DlgCefPopMgr.h"
 #include "modhost/PluginEntry.h"
 
 namespace {
@@ -30,6 +32,26 @@ QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char* name, void* /*param*/)
     if (!service)
         service = new infopop::CInfopop;
     return static_cast<IInfopop*>(service);
+}
+
+// After the login the main program asks for these once: the pending questionnaire and the
+// agreement reminders show modally; nothing is handed back.
+QUORVIN_PLUGIN_EXPORT IBizWindow* GetEntityInstance(const char* name, HWND /*parent*/)
+{
+    IMessages* messages = name ? IMessages::instance() : nullptr;
+    if (!messages)
+        return nullptr;
+    if (std::strcmp(name, "QuestionnaireDlg") == 0) {
+        bool pending = false, modal = false;
+        std::string address;
+        if (messages->getQuestionnaire(pending, address, modal).success && pending && !address.empty())
+            CDlgCefPopMgr().ShowQuestionnaireDlg(address, modal);
+    } else if (std::strcmp(name, "CCMDlg") == 0) {
+        AgreementFrameData data = messages->getAgreementFrame();
+        if (!data.orders.empty())
+            CDlgCefPopMgr().ShowAgreementFrame(data);
+    }
+    return nullptr;
 }
 
 QUORVIN_PLUGIN_EXPORT void* GetDiagramInstance(const char* name)

@@ -141,17 +141,26 @@ void CDrawQuoteBrowser::place(CDlgCEF* dialog)
     IMainWnd* main = mainWindow();
     RECT at = browserPlacement(m_rect, main && main->IsTopBarShown());
     ::MoveWindow(dialog->m_hWnd, at.left, at.top, at.right - at.left, at.bottom - at.top, TRUE);
+    m_placed = true;
 }
 
+// A dialog is shown only over a rectangle: shown before its first placement it would stand at
+// its template size in the main window's corner.
 void CDrawQuoteBrowser::bringForward(CDlgCEF* dialog, bool move)
 {
     if (!hasWindow(dialog))
         return;
     ::SetFocus(dialog->m_hWnd);
     ::BringWindowToTop(dialog->m_hWnd);
-    if (move)
+    if (move || !m_placed)
         place(dialog);
-    ::ShowWindow(dialog->m_hWnd, SW_SHOW);
+    show(dialog, true);
+}
+
+void CDrawQuoteBrowser::show(CDlgCEF* dialog, bool visible)
+{
+    const bool empty = m_rect.right <= m_rect.left || m_rect.bottom <= m_rect.top;
+    ::ShowWindow(dialog->m_hWnd, visible && !empty ? SW_SHOW : SW_HIDE);
 }
 
 BOOL CDrawQuoteBrowser::SetRect(RECT rect)
@@ -160,6 +169,8 @@ BOOL CDrawQuoteBrowser::SetRect(RECT rect)
     if (!changed)
         return changed;
     place(m_current);
+    if (hasWindow(m_current) && ::IsWindowVisible(m_current->m_hWnd))
+        show(m_current, true); // an empty rectangle hides it
     return changed;
 }
 
@@ -168,7 +179,9 @@ void CDrawQuoteBrowser::SetStyle(DWORD style)
     m_dwStyle = style;
     if (!hasWindow(m_current))
         return;
-    ::ShowWindow(m_current->m_hWnd, style ? SW_SHOW : SW_HIDE);
+    if (style && !m_placed)
+        place(m_current);
+    show(m_current, style != 0);
     if (style == 0)
         m_current->StopPlayer();
 }
@@ -224,7 +237,7 @@ void CDrawQuoteBrowser::OnLayoutNotify(UINT message, IDrawBaseParam* param)
     case 1025:
         if (hasWindow(m_current)) {
             place(m_current);
-            ::ShowWindow(m_current->m_hWnd, SW_SHOW);
+            show(m_current, true);
         }
         break;
     case 1026:

@@ -67,11 +67,13 @@ private:
     void openPage(IDrawBaseParam* param);
     void openF10(IDrawBaseParam* param);
     void bringForward(CDlgCEF* dialog, bool move);
+    void show(CDlgCEF* dialog, bool visible);
     IMainWnd* mainWindow() const;
 
     int m_creationValue;
     QuoteBrowserServices m_services;
     CDlgCEF* m_current = nullptr;
+    bool m_placed = false; // the shown dialog was put over the rectangle once
     std::string m_pageId, m_option, m_moduleId;
     std::map<std::string, std::unique_ptr<CDlgCEF>> m_browsers;
 };

@@ -112,6 +112,8 @@ void CDrawQuoteBrowserEx::SetStyle(DWORD style)
 {
     if (!m_browser || !m_browser->m_hWnd || !::IsWindow(m_browser->m_hWnd))
         return;
+    if (style)
+        place(); // never shown at its template size in the main window's corner
     ::ShowWindow(m_browser->m_hWnd, style ? SW_SHOW : SW_HIDE);
     ::RedrawWindow(m_browser->m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
 }

@@ -115,6 +115,9 @@ TEST_F(QuoteBrowserTest, PrefetchedModulesGetHiddenDialogsAndTheMainOneWaits)
     CDrawBaseParam param;
     param.SetString("prefetchModules", "a:/x,b,c:/y");
     EXPECT_TRUE(diagram.Create(&param));
+    diagram.SetStyle(1); // not shown before it has a rectangle
+    EXPECT_FALSE(::IsWindowVisible(diagram.browser("0")->m_hWnd));
+    diagram.SetRect(RECT{0, 0, 400, 300});
     EXPECT_EQ(diagram.browserCount(), 3u);
     ASSERT_TRUE(diagram.browser("a") && diagram.browser("c") && diagram.browser("0"));
     EXPECT_EQ(diagram.browser("b"), nullptr);
@@ -175,6 +178,7 @@ TEST_F(QuoteBrowserTest, TheF10NoticeLoadsTheMappedCodeAndFrameCloseClosesThePag
     infopop::CDrawQuoteBrowser diagram(0, services());
     CDrawBaseParam param;
     ASSERT_TRUE(diagram.Create(&param));
+    diagram.SetRect(RECT{0, 0, 400, 300});
     EXPECT_EQ(infopop::CDrawQuoteBrowser::latest(), &diagram);
     CDrawBaseParam f10;
     f10.SetString("id", "F10Info");

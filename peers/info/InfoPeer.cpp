@@ -457,7 +457,8 @@ Json::Value agreementFrame()
         orders.append(order);
     }
     Json::Value agreements(Json::arrayValue);
-    for (int id : {7, 3}) {
+    // Three documents, as the client's agreement reminder needs them.
+    for (int id : {7, 3, 9}) {
         Json::Value item(Json::objectValue);
         item["id"] = id;
         item["title"] = Convert::gbk_2_utf8("服务协议" + std::to_string(id));

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "DlgCCM.h"
+#include "InfopopFakes.h"
 #include "TestFolder.h"
 #include "datacenter/CLocalMessageServer.h"
 #include "platform/headless.h"
@@ -173,6 +174,71 @@ TEST_F(AgreementTest, EscapeAndEnterCloseWithoutSubmitting)
         dialog.Run();
         EXPECT_TRUE(messages.submitted.empty()) << key;
     }
+}
+
+} // namespace
+
+#include "DlgCEF.h"
+#include "DlgCefDpPop.h"
+#include "DlgCefF10.h"
+#include "DlgCefPop.h"
+#include "GoldenImage.h"
+
+namespace {
+
+// The windows as they stand without a display (no page): frames, captions, the reminder's
+// texts and links, the quote browser dialog's black first paint.
+TEST(BrowserWindowPicturesTest, WindowsMatchTheirGoldenPictures)
+{
+    HWND owner = makeTopWindow(0, 0, 1000, 700);
+    ASSERT_NE(owner, nullptr);
+    CWnd* parent = CWnd::FromHandle(owner);
+    auto picture = [](HWND window, const char* name, bool frame) {
+        platform::pumpMessages();
+        HBITMAP shot = platform::renderWindow(window, frame);
+        EXPECT_TRUE(quorvin_test::matchesGolden(shot, name)) << name;
+        DeleteObject(shot);
+    };
+    {
+        infopop::CDlgCEFF10 f10(parent, nullptr);
+        ASSERT_TRUE(f10.CreateUnder(parent));
+        ::MoveWindow(f10.m_hWnd, 0, 0, 300, 200, TRUE);
+        ::ShowWindow(f10.m_hWnd, SW_SHOW);
+        picture(f10.m_hWnd, "f10-window", false);
+        infopop::CDlgCEF cef(parent, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(cef.CreateUnder(parent));
+        ::MoveWindow(cef.m_hWnd, 0, 0, 300, 200, TRUE);
+        ::ShowWindow(cef.m_hWnd, SW_SHOW);
+        picture(cef.m_hWnd, "quote-browser-dialog", false);
+    }
+    {
+        infopop::CDlgCefPop pop(parent, false, nullptr);
+        pop.SetTitle("公告详情");
+        ASSERT_TRUE(pop.CreateModeless(parent));
+        ::MoveWindow(pop.m_hWnd, 0, 0, 420, 260, TRUE); // a size of the test's own
+        ::ShowWindow(pop.m_hWnd, SW_SHOW);
+        picture(pop.m_hWnd, "page-popup", true);
+    }
+    {
+        infopop::CDlgCefDpPop dp(parent);
+        dp.SetTitle("盯盘预警设置");
+        dp.SetSize({450, 300});
+        ASSERT_TRUE(dp.CreateModeless(parent));
+        ::ShowWindow(dp.m_hWnd, SW_SHOW);
+        picture(dp.m_hWnd, "watch-alert-popup", true);
+    }
+    {
+        AgreementFrameData data = threeDocuments();
+        TestFolder folder;
+        RecordingMessages messages;
+        Scripted dialog(data, "QV1", nullptr, folder.path().string(), &messages);
+        dialog.act = [&](HWND window) {
+            picture(window, "agreement-reminder", true);
+            ::SendMessage(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        };
+        dialog.Run();
+    }
+    ::DestroyWindow(owner);
 }
 
 } // namespace

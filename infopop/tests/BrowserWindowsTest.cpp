@@ -52,8 +52,7 @@ class FramedMainWindow : public RecordingMainWindow {
 public:
     FramedMainWindow()
     {
-        frame = ::CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, 100, 50, 1000, 700, nullptr, nullptr,
-                                 nullptr, nullptr);
+        frame = makeTopWindow(100, 50, 1000, 700);
     }
     ~FramedMainWindow() { ::DestroyWindow(frame); }
     HWND GetHwnd() override { return frame; }

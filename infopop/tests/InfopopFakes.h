@@ -13,6 +13,21 @@
 
 namespace {
 
+// A plain visible top-level window of a class of the tests' own (no control class is needed
+// before the first dialog registers them).
+inline HWND makeTopWindow(int x, int y, int width, int height)
+{
+    static const bool registered = [] {
+        WNDCLASS windowClass{};
+        windowClass.lpfnWndProc = DefWindowProc;
+        windowClass.lpszClassName = "InfopopTestFrame";
+        return RegisterClass(&windowClass) != 0;
+    }();
+    return registered ? ::CreateWindowEx(0, "InfopopTestFrame", "", WS_POPUP | WS_VISIBLE, x, y, width, height,
+                                         nullptr, nullptr, nullptr, nullptr)
+                      : nullptr;
+}
+
 // The data centre's properties for a few securities.
 class KnownCodes : public ICodePropertyMng {
 public:

@@ -80,8 +80,7 @@ class FramedMain : public RecordingMainWindow {
 public:
     FramedMain()
     {
-        frame = ::CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 1200, 800, nullptr, nullptr, nullptr,
-                                 nullptr);
+        frame = makeTopWindow(0, 0, 1200, 800);
     }
     ~FramedMain() { ::DestroyWindow(frame); }
     HWND GetHwnd() override { return frame; }

@@ -17,15 +17,17 @@ namespace {
 // before the first dialog registers them).
 inline HWND makeTopWindow(int x, int y, int width, int height)
 {
+    // Each test file registers it once (a second registration of the class fails harmlessly).
     static const bool registered = [] {
         WNDCLASS windowClass{};
         windowClass.lpfnWndProc = DefWindowProc;
         windowClass.lpszClassName = "InfopopTestFrame";
-        return RegisterClass(&windowClass) != 0;
+        RegisterClass(&windowClass);
+        return true;
     }();
-    return registered ? ::CreateWindowEx(0, "InfopopTestFrame", "", WS_POPUP | WS_VISIBLE, x, y, width, height,
-                                         nullptr, nullptr, nullptr, nullptr)
-                      : nullptr;
+    (void)registered;
+    return ::CreateWindowEx(0, "InfopopTestFrame", "", WS_POPUP | WS_VISIBLE, x, y, width, height, nullptr, nullptr,
+                            nullptr, nullptr);
 }
 
 // The data centre's properties for a few securities.

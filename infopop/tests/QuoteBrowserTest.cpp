@@ -81,6 +81,7 @@ public:
     FramedMain()
     {
         frame = makeTopWindow(0, 0, 1200, 800);
+        EXPECT_NE(frame, nullptr);
     }
     ~FramedMain() { ::DestroyWindow(frame); }
     HWND GetHwnd() override { return frame; }

@@ -61,30 +61,6 @@ public:
     int toolBar = 0;
 };
 
-class RecordingKeyboard : public IKeyboard {
-public:
-    std::vector<std::string> calls;
-    KeyboardShowParam last;
-    bool PreTranslateKey(const MSG* msg, int mode) override
-    {
-        calls.push_back("key " + std::to_string(msg->wParam) + " " + std::to_string(mode));
-        return true;
-    }
-    int Show(const KeyboardShowParam* param) override
-    {
-        last = *param;
-        calls.push_back("show");
-        return 1;
-    }
-    void ShowText(const std::string*) override {}
-    void ShowEmpty(int) override {}
-    void Hide() override {}
-    void SetAnchorRect(int, int, int, int) override {}
-    void Create() override {}
-    void ClearTypedText() override {}
-    void Destroy() override {}
-};
-
 class BrowserWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -76,24 +76,6 @@ COLORREF pixelOver(HWND under, HWND popup, int x, int y)
     return screenPixel(under, at.left - base.left + x, at.top - base.top + y);
 }
 
-class RecordingKeyboard : public IKeyboard {
-public:
-    std::vector<WPARAM> keys;
-    bool PreTranslateKey(const MSG* msg, int) override
-    {
-        keys.push_back(msg->wParam);
-        return false;
-    }
-    int Show(const KeyboardShowParam*) override { return 1; }
-    void ShowText(const std::string*) override {}
-    void ShowEmpty(int) override {}
-    void Hide() override {}
-    void SetAnchorRect(int, int, int, int) override {}
-    void Create() override {}
-    void ClearTypedText() override {}
-    void Destroy() override {}
-};
-
 class FramedMain : public RecordingMainWindow {
 public:
     HWND frame = nullptr;

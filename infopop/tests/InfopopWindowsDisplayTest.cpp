@@ -89,6 +89,14 @@ protected:
     {
         peer = new peerkit::HttpPeer;
         peerweb::setupWebPeer(*peer);
+        // A player page: its query in the title, and the player's end when asked.
+        peer->get("/player.html", [](const peerkit::HttpRequestView&) {
+            peerkit::HttpReply reply;
+            reply.contentType = "text/html; charset=utf-8";
+            reply.body = "<!DOCTYPE html><html><body><script>document.title = 'player ' + location.search;"
+                         "function playerDestory() { document.title = 'stopped'; }</script></body></html>";
+            return reply;
+        });
         ASSERT_TRUE(peer->start().success);
         web::RuntimeSettings settings;
         settings.extensionFolder = testpaths::installFolder("/bin/webext");
@@ -253,6 +261,27 @@ TEST_F(InfopopWindowsDisplayTest, TheWatchAlertPopupAndAQuoteBrowserDiagramShowT
     ASSERT_TRUE(runUntil([&] { return screenPixel(diagram.current()->m_hWnd, 30, 20) == RGB(0x1E, 0x5A, 0xA8); },
                          kPageGuard));
     shot(frame, "quote-browser-diagram");
+
+    // A clean reload sets pureIsShowDom=0 and keeps the other keys; style 0 stops the player;
+    // the frame's closing closes the page.
+    CDrawBaseParam open;
+    open.SetString("id", "live");
+    open.SetString("option", "{Base}/../player.html?a=1&pureIsShowDom=1&b=2");
+    diagram.OnLayoutNotify(1026, &open);
+    ASSERT_TRUE(runUntil([&] { return page->loaded() && titleOf(page) == "player ?a=1&pureIsShowDom=1&b=2"; },
+                         kPageGuard))
+        << titleOf(page);
+    CDrawBaseParam button;
+    button.SetString("strFrom", "Button");
+    diagram.OnLayoutNotify(1027, &button);
+    ASSERT_TRUE(runUntil([&] { return page->loaded() && titleOf(page) == "player ?a=1&pureIsShowDom=0&b=2"; },
+                         kPageGuard))
+        << titleOf(page);
+    diagram.SetStyle(0);
+    EXPECT_FALSE(::IsWindowVisible(diagram.current()->m_hWnd));
+    ASSERT_TRUE(runUntil([&] { return titleOf(page) == "stopped"; }, kPageGuard)) << titleOf(page);
+    diagram.CloseCurrent();
+    EXPECT_FALSE(diagram.current()->hasPage());
 }
 
 } // namespace

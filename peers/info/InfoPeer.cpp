@@ -472,7 +472,8 @@ Json::Value agreementFrame()
 
 } // namespace
 
-peerkit::HttpReply InfoService::userBusiness(const std::string& path, const std::string& body)
+peerkit::HttpReply InfoService::userBusiness(const std::string& path, const std::string& body,
+                                             const std::string& host)
 {
     IndicatorFault fault = faultOf(path);
     if (fault == IndicatorFault::ErrorObject)
@@ -483,7 +484,9 @@ peerkit::HttpReply InfoService::userBusiness(const std::string& path, const std:
     reply["msg"] = "success";
     if (path == kSurveyFramePath) {
         reply["data"]["isFrameState"] = 1;
-        reply["data"]["frameUrlPC"] = "http://127.0.0.1:28180/web/survey.html?paper=21";
+        // The questionnaire page lives on this peer, at the address the client used.
+        reply["data"]["frameUrlPC"] =
+            "http://" + (host.empty() ? std::string("127.0.0.1:28180") : host) + "/web/survey.html?paper=21";
         reply["data"]["frameCloseable"] = 1;
     } else if (path == kAgreementFramePath) {
         reply["data"] = agreementFrame();
@@ -523,7 +526,9 @@ void InfoService::install(peerkit::HttpPeer& peer)
     for (const char* path :
          {kSurveyFramePath, kSurveyClosePath, kAgreementFramePath, kAgreementSubmitPath})
         peer.post(path, [writable, path](const HttpRequestView& request) {
-            return writable->userBusiness(path, request.body);
+            auto host = request.headers.find("Host");
+            return writable->userBusiness(path, request.body,
+                                          host == request.headers.end() ? std::string() : host->second);
         });
     for (const char* path : {kHotspotPath, kBriefPath})
         peer.get(path, [service, path](const HttpRequestView& request) {

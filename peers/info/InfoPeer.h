@@ -72,7 +72,7 @@ private:
     peerkit::HttpReply valuation(const std::string& body) const;
     peerkit::HttpReply profitRatio(const std::string& body) const;
     peerkit::HttpReply stls(const peerkit::HttpRequestView& request) const;
-    peerkit::HttpReply userBusiness(const std::string& path, const std::string& body);
+    peerkit::HttpReply userBusiness(const std::string& path, const std::string& body, const std::string& host);
     peerkit::HttpReply news(const std::string& path, const peerkit::HttpRequestView& request) const;
     peerkit::HttpReply fundFlow(const std::string& path, const peerkit::HttpRequestView& request) const;
     IndicatorFault faultOf(const std::string& path) const;

@@ -231,7 +231,7 @@ TEST(MessagesPeerTest, FramesAndConsentAgainstThePeer)
     ASSERT_TRUE(messages.getQuestionnaire(frame, address, closeable).success);
     EXPECT_TRUE(frame);
     EXPECT_TRUE(closeable);
-    EXPECT_EQ(address, "http://127.0.0.1:28180/web/survey.html?paper=21");
+    EXPECT_EQ(address, peer.baseUrl() + "/web/survey.html?paper=21"); // on the peer the client asked
     EXPECT_EQ(peer.requests(peerinfo::kSurveyFramePath)[0].body, R"({"paperId":21})");
     ASSERT_TRUE(messages.postCloseQuestionnaireSyncToServer().success);
     EXPECT_EQ(peer.requests(peerinfo::kSurveyClosePath)[0].body, R"({"paperId":21})");

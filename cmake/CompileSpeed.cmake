@@ -22,6 +22,12 @@ endif()
 # analysis, so the warnings that need it (-Wmaybe-uninitialized and the like) still show.
 # Benchmarks keep -O2: they measure. A Debug build keeps its -O0.
 set(QUORVIN_TEST_CODE_FLAGS $<$<CONFIG:RelWithDebInfo>:-g1> $<$<CONFIG:RelWithDebInfo>:-O1>)
+# Under UndefinedBehaviorSanitizer (scripts/sanitize), the test code itself is not checked for
+# alignment: the wire and file records are packed, and every assertion on one of their fields
+# binds a reference to it. The product's own code keeps the check.
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined")
+    list(APPEND QUORVIN_TEST_CODE_FLAGS -fno-sanitize=alignment)
+endif()
 
 # Precompiled headers. A precompiled header is valid only where the macros it saw are defined the
 # same way, so every target compiles with -pthread (only _REENTRANT changes; everything here is

@@ -324,10 +324,25 @@ private:
         return IFilePath::instance()->GetFolder(IFilePath::FOLDER_INSTALL) +
                "/skin/ZelSkins/Login/qr.png";
     }
+    // The product's picture on the left half, where the dialog has no controls; a skin without
+    // it leaves the half plain.
+    void loadBanner()
+    {
+        m_banner = std::make_unique<platform::CImage>();
+        if (!m_banner->LoadFile(IFilePath::instance()->GetFolder(IFilePath::FOLDER_INSTALL) +
+                                "/skin/ZelSkins/Login/banner.png"))
+            m_banner.reset();
+    }
     void paint()
     {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(m_dialog, &ps);
+        if (m_banner) {
+            RECT client;
+            GetClientRect(m_dialog, &client);
+            const int width = std::min(m_banner->Width(), 340), height = int(client.bottom);
+            m_banner->Draw(dc, RECT{0, 0, width, height}, RECT{0, 0, width, std::min(height, m_banner->Height())});
+        }
         if (m_mode == 3 && m_qrImage && !IsWindowVisible(GetDlgItem(m_dialog, IDC_QR_OVERLAY))) {
             // Edges of two pixels left and right, as the code picture wants.
             RECT area{409 + 2, 140, 569 - 2, 300};
@@ -340,6 +355,7 @@ private:
     HWND m_dialog = nullptr;
     HFONT m_font = nullptr;
     std::unique_ptr<platform::CImage> m_qrImage;
+    std::unique_ptr<platform::CImage> m_banner;
     int m_mode = 1;
     std::string m_imageUrl, m_uuid;
     LoginUserInfo m_user;
@@ -361,6 +377,7 @@ private:
 void LoginDialog::initDialog()
 {
     giveSkinNames(m_dialog, m_phone, IVersionDefine::instance()->GetEdition());
+    loadBanner();
     // The dialog's 8-point font on every control.
     m_font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "微软雅黑");
     for (HWND child = GetWindow(m_dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
@@ -924,7 +941,7 @@ void registerLoginTemplate()
             {IDC_QR_OVERLAY, WC_BUTTON, "", 0, 0, 80, 80, BS_PUSHBUTTON, 0},
             {IDC_LOGIN, WC_BUTTON, "登录", 0, 0, 140, 24, WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
             {IDC_REGISTER, WC_BUTTON, "注册", 0, 0, 40, 12, BS_PUSHBUTTON, 0},
-            {IDCANCEL, WC_BUTTON, "X", 0, 0, 12, 12, BS_PUSHBUTTON, 0},
+            {IDCANCEL, WC_BUTTON, "", 0, 0, 12, 12, BS_PUSHBUTTON, 0},
             {IDC_REMEMBER, WC_BUTTON, "记住密码", 0, 0, 42, 8, WS_TABSTOP | BS_AUTOCHECKBOX, 0},
             {IDC_AGREE, WC_BUTTON, "阅读并接受", 0, 0, 40, 12, WS_TABSTOP | BS_AUTOCHECKBOX, 0},
             st(IDC_PRIVACY, "Pellavo 《隐私协议》"), st(IDC_FORGOT, "忘记密码"),

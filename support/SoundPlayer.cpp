@@ -32,6 +32,10 @@ uint16_t read16(const std::string& bytes, std::size_t at)
                                  (static_cast<unsigned char>(bytes[at + 1]) << 8));
 }
 
+// libasound writes every failure of its own (a machine without a sound device gives eight lines
+// per sound) to the program's standard error; the player's own log line says it once instead.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
 // The few calls of libasound the player needs, found at run time so that the client builds and
 // runs without the library (and stays silent without it).
 class AlsaSink : public SoundSink {
@@ -97,6 +101,10 @@ private:
             m_recover = reinterpret_cast<Recover>(dlsym(m_library, "snd_pcm_recover"));
             m_drain = reinterpret_cast<Close>(dlsym(m_library, "snd_pcm_drain"));
             m_close = reinterpret_cast<Close>(dlsym(m_library, "snd_pcm_close"));
+            using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+            if (auto setErrorHandler =
+                    reinterpret_cast<int (*)(ErrorHandler)>(dlsym(m_library, "snd_lib_error_set_handler")))
+                setErrorHandler(quietAlsa);
         }
         if (!m_library || !m_open || !m_setParams || !m_write || !m_recover || !m_drain || !m_close) {
             m_missing = true;

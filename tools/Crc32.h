@@ -18,7 +18,9 @@ public:
     uint32_t of(const void* bytes, std::size_t size) const;
 
 private:
-    std::array<uint32_t, 256> m_entries{};
+    // Slice 0 is the byte table; slice k folds a byte followed by k zero bytes, so that eight
+    // bytes take one step (the same value as byte by byte, several times faster).
+    std::array<std::array<uint32_t, 256>, 8> m_slices{};
 };
 
 // The CRC-32 of the file's bytes, read in pieces of 1024 bytes; 0 when the file cannot be

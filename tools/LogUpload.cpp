@@ -2,7 +2,34 @@
 
 #include "CommandLine.h"
 
+#include <filesystem>
+#include <fstream>
+#include <set>
+
 namespace tools {
+
+bool joinModuleLogs(const std::string& logFolder, const std::string& suffix, const std::string& to)
+{
+    namespace fs = std::filesystem;
+    std::set<fs::path> modules; // name order, so that two uploads list them alike
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(logFolder, error)) {
+        const std::string name = entry.path().filename().string();
+        const bool ofGeneration = name.size() > suffix.size() &&
+                                  name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+        if (ofGeneration && name.rfind("zelion", 0) != 0 && entry.is_regular_file(error))
+            modules.insert(entry.path());
+    }
+    if (modules.empty())
+        return false;
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    for (const fs::path& module : modules) {
+        out << "==== " << module.filename().string() << " ====\n";
+        std::ifstream in(module, std::ios::binary);
+        out << in.rdbuf();
+    }
+    return static_cast<bool>(out);
+}
 
 
 std::string logUploadUrl(const std::string& setting)

@@ -18,6 +18,12 @@ struct LogUpload {
 LogUpload planLogUpload(const std::string& folder, const std::string& productCode, const std::string& version,
                         const std::string& time, const std::string& uploadUrl);
 
+// This client's log service writes one file per module ("<module>.log", the generation before as
+// "<module>.log.1") where the upload expects the one main log "zelion.log": without it, a backup
+// is made of the module files of one generation (suffix ".log" or ".log.1"), in name order, each
+// under a line with its name. False when there is no such file (nothing is written then).
+bool joinModuleLogs(const std::string& logFolder, const std::string& suffix, const std::string& to);
+
 // The address with the path "/Dump/" (added when the setting names only the server).
 std::string logUploadUrl(const std::string& setting);
 

@@ -484,10 +484,16 @@ void CSundryObj::UploadLog()
     const LogUpload plan =
         planLogUpload(m_environment.installFolder(), m_environment.productCode(), m_environment.version(),
                       m_environment.timeText(), logUploadUrl(m_environment.uploadSetting()));
-    // Missing logs are skipped; the uploader is started on the six names anyway.
-    for (const auto& [from, to] : plan.copies) {
+    // Missing logs are skipped; the uploader is started on the six names anyway. Without the
+    // main log the first two backups are made of the module logs of their generation.
+    const std::string logFolder = m_environment.installFolder() + "bin/log";
+    for (std::size_t i = 0; i < plan.copies.size(); ++i) {
+        const auto& [from, to] = plan.copies[i];
         std::error_code error;
-        std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+        if (std::filesystem::exists(from, error))
+            std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+        else if (i < 2)
+            joinModuleLogs(logFolder, i == 0 ? ".log" : ".log.1", to);
     }
     if (!m_environment.startProgram || !m_environment.startProgram("Wreckpost", plan.commandLine))
         MXLOG_ERROR(logger(), "日志上传程序 Wreckpost 未能启动");

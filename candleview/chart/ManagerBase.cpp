@@ -3,10 +3,12 @@
 
 #include "datacenter/ICodePropertyMng.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "CandleviewLog.h"
 #include "common/TimeHelper.h"
@@ -65,11 +67,16 @@ void CalcAxisScale(int height, int& rows, int& high, int& low, float& valuePerPi
         rows = 12;
     if (rows <= 0)
         rows = 2;
-    double half = (high - low) * 0.5;
-    if (static_cast<int>(half * 1000) == 0)
+    double half = (static_cast<double>(high) - low) * 0.5;
+    if (std::fabs(half) * 1000 < 1.0) // no range to speak of
         half = rows * 0.01 * high;
-    high = static_cast<int>(high + half / rows);
-    low = static_cast<int>(low - half / rows);
+    // Widened by a margin, kept inside int: extreme prices (a corrupt bar) must not overflow.
+    auto clamped = [](double value) {
+        return static_cast<int>(std::clamp(value, double(std::numeric_limits<int>::min()),
+                                           double(std::numeric_limits<int>::max())));
+    };
+    high = clamped(high + half / rows);
+    low = clamped(low - half / rows);
     const int64_t span = static_cast<int64_t>(high) - low;
     if (span > 0) {
         const int64_t u = span < 10 ? 1 : largestPowerOfTen(span);
@@ -100,7 +107,7 @@ void CalcAxisScale(int height, int& rows, int& high, int& low, float& valuePerPi
         }
         rows = rows < 1 ? 2 : rows + 1;
     }
-    valuePerPixel = static_cast<float>(static_cast<double>(high - low) / height);
+    valuePerPixel = static_cast<float>((static_cast<double>(high) - low) / height);
 }
 
 bool IsMinutePeriod(int code)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "chartbase/DrawBase.h"
 
 #include "DiagramFactory.h"
@@ -36,6 +38,19 @@ protected:
 };
 
 } // namespace
+
+TEST(ServerClockTest, TheServerTimeDropsItsMillisecondsAndTheLocalClockStandsInWithoutIt)
+{
+    const uint64_t local = TimeHelper::beijingToMilliseconds(20240605, 103000250);
+    TimeHelper::setClockSource([local] { return local; });
+    TimeHelper::resetServerTime();
+    EXPECT_EQ(CManagerBase::GetServerCTime(), int64_t(local / 1000)) << "no server time: the local clock";
+    TimeHelper::initServerTime(TimeHelper::beijingToMilliseconds(20240229, 93001500));
+    EXPECT_EQ(CManagerBase::GetServerCTime(), int64_t(TimeHelper::beijingToMilliseconds(20240229, 93001000) / 1000))
+        << "2024-02-29 09:30:01.500 gives 09:30:01";
+    TimeHelper::resetServerTime();
+    TimeHelper::setClockSource(nullptr);
+}
 
 TEST(DiagramFactoryTest, NamesMatchWithoutCaseOverTheRequestedLengthFirstRowWinning)
 {
@@ -77,6 +92,14 @@ TEST(ChartFunctionsTest, AxisScaleAndPeriodTables)
     EXPECT_EQ(step, 20);
     EXPECT_EQ(rows, 7);
     EXPECT_FLOAT_EQ(perPixel, 0.4f);
+    // A corrupt bar's extreme prices: the margin stays inside int and the scale is still drawn.
+    high = std::numeric_limits<int>::max() - 10;
+    low = std::numeric_limits<int>::min() + 10;
+    CalcAxisScale(300, rows, high, low, perPixel, step);
+    EXPECT_EQ(high, std::numeric_limits<int>::max());
+    EXPECT_EQ(low, std::numeric_limits<int>::min());
+    EXPECT_GT(perPixel, 0.f);
+    EXPECT_GE(rows, 2);
 
     struct Period {
         int chart, second, count, unit;

@@ -167,11 +167,11 @@ Services production()
             log->record(event, values, 1, "");
     };
     s.openExternal = [](const std::string& address) {
-        platform::sys::ProcessStart start;
-        start.program = "/usr/bin/xdg-open";
-        start.arguments = {address};
-        start.detach = true;
-        return platform::sys::startProcess(start) > 0;
+        std::string error;
+        if (platform::sys::openWithDesktop(address, &error))
+            return true;
+        MXLOG_ERROR(logger(), "%s", error.c_str());
+        return false;
     };
     s.showAdPopup = [] {
         IModulePluginMgr* plugins = manager();

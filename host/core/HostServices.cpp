@@ -28,6 +28,7 @@
 #include "modhost/IModulePluginMgr.h"
 #include "platform/display.h"
 #include "platform/sys/InstanceLock.h"
+#include "platform/sys/Process.h"
 #include "platform/winctrl.h"
 #include "update/IUpdateObj.h"
 #include "userkeep/LoginAccount.h"
@@ -59,39 +60,10 @@ std::string readLink(const std::string& path)
     return buffer;
 }
 
-// The process holding the flock on the file, from /proc/locks ("FLOCK ADVISORY WRITE pid
-// maj:min:inode start end").
-pid_t lockHolder(const std::string& lockPath)
-{
-    struct stat info {};
-    if (stat(lockPath.c_str(), &info) != 0)
-        return -1;
-    std::ifstream locks("/proc/locks");
-    std::string line;
-    while (std::getline(locks, line)) {
-        std::istringstream fields(line);
-        std::string number, kind, mode, access, device;
-        long pid = 0;
-        fields >> number >> kind;
-        if (kind == "->")
-            fields >> kind;
-        fields >> mode >> access >> pid >> device;
-        if (kind != "FLOCK")
-            continue;
-        size_t last = device.rfind(':');
-        if (last == std::string::npos)
-            continue;
-        unsigned long long inode = std::strtoull(device.c_str() + last + 1, nullptr, 10);
-        if (inode == static_cast<unsigned long long>(info.st_ino) && pid > 0 && pid != getpid())
-            return static_cast<pid_t>(pid);
-    }
-    return -1;
-}
-
 bool endOtherCopyDefault(const std::string& lockName)
 {
-    std::string path = platform::sys::CInstanceLock::lockPath(lockName);
-    pid_t holder = lockHolder(path);
+    const std::string path = platform::sys::CInstanceLock::lockPath(lockName);
+    const pid_t holder = platform::sys::CInstanceLock::holder(lockName);
     if (holder <= 0) {
         hostLog(LOG_LEVEL_ERROR, "EndOtherCopy", "找不到持有实例锁的进程: " + path);
         return false;
@@ -124,14 +96,15 @@ bool endOtherCopyDefault(const std::string& lockName)
     return true;
 }
 
+// The path is GBK like every text of the client; the desktop's opener takes UTF-8.
 bool openWithDesktopDefault(const std::string& path)
 {
-    pid_t child = fork();
-    if (child == 0) {
-        execlp("xdg-open", "xdg-open", path.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    return child > 0;
+    const std::string utf8 = Convert::gbk_2_utf8(path);
+    std::string error;
+    if (platform::sys::openWithDesktop(utf8.empty() ? path : utf8, &error))
+        return true;
+    hostLog(LOG_LEVEL_ERROR, "openWithDesktop", error);
+    return false;
 }
 
 // The update engine is optional: bin/Refreshkit.so, opened when it is there (it stays loaded,

@@ -16,7 +16,8 @@ namespace {
 sigjmp_buf g_again;
 void resume(int) { siglongjmp(g_again, 1); }
 
-__attribute__((noinline)) void fault()
+// The fault is the point, so the undefined-behaviour checker lets it through to the signal.
+__attribute__((noinline, no_sanitize("undefined"))) void fault()
 {
     static volatile uintptr_t zero = 0;
     *reinterpret_cast<volatile int*>(zero) = 42;

@@ -1,6 +1,6 @@
 // The push-message server peer: a login JSON checked for a numeric user id, a token and a
-// device id; notices (message 0) pushed on a timer and on call, in several columns, some with
-// "extendJson"; switches for the bodies a server can get wrong.
+// device id; notices (message 0) pushed on a timer and on call, in several columns and kinds,
+// some with "extendJson"; switches for the bodies a server can get wrong.
 #pragma once
 
 #include <atomic>
@@ -26,7 +26,9 @@ public:
     explicit PushPeerService(PushPeerOptions options) : m_options(std::move(options)) {}
 
     void install(peerkit::TcpPeer& peer);
-    // The body of notice n: columns 7, 5, 1 in turn, every third with extendJson soundSwitch 0.
+    // The body of notice n, in turns of six: notices in columns 7, 5, 1, a decision warning of a
+    // security (29), a watch notice (15), a research report (title type 100077); every third
+    // with extendJson soundSwitch 0.
     std::string noticeBody(int n) const;
     // Pushes count notices to every logged-in client now.
     void pushNotices(peerkit::TcpPeer& peer, int count);

@@ -4,8 +4,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <strings.h>
 #include <vector>
 
+#include "platform/afxcmn.h"
 #include "platform/afxwin.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CObject)
@@ -23,14 +25,49 @@ std::map<HWND, CWnd*>& permanentMap()
     return table;
 }
 
-// Temporary wrappers of windows not created by the class library, per thread.
-struct TemporaryWnd : CWnd {
-    ~TemporaryWnd() override { m_hWnd = nullptr; }
+// Temporary wrappers of windows not created by the class library, per thread. A standard
+// control's wrapper is of its control class, so a caller that takes the wrapper of a dialog item
+// as the control it is (a combo box, a scroll bar) holds an object of that very class.
+template <class Base>
+struct Temporary : Base {
+    ~Temporary() override { this->m_hWnd = nullptr; }
 };
-std::map<HWND, std::unique_ptr<TemporaryWnd>>& temporaryMap()
+std::map<HWND, std::unique_ptr<CWnd>>& temporaryMap()
 {
-    thread_local std::map<HWND, std::unique_ptr<TemporaryWnd>> table;
+    thread_local std::map<HWND, std::unique_ptr<CWnd>> table;
     return table;
+}
+
+std::unique_ptr<CWnd> makeTemporary(HWND window)
+{
+    using Maker = std::unique_ptr<CWnd> (*)();
+    static const std::pair<const char*, Maker> kinds[] = {
+        {WC_BUTTON, [] { return std::unique_ptr<CWnd>(new Temporary<CButton>); }},
+        {WC_STATIC, [] { return std::unique_ptr<CWnd>(new Temporary<CStatic>); }},
+        {WC_EDIT, [] { return std::unique_ptr<CWnd>(new Temporary<CEdit>); }},
+        {WC_LISTBOX, [] { return std::unique_ptr<CWnd>(new Temporary<CListBox>); }},
+        {WC_COMBOBOX, [] { return std::unique_ptr<CWnd>(new Temporary<CComboBox>); }},
+        {WC_SCROLLBAR, [] { return std::unique_ptr<CWnd>(new Temporary<CScrollBar>); }},
+        {WC_LISTVIEW, [] { return std::unique_ptr<CWnd>(new Temporary<CListCtrl>); }},
+        {WC_HEADER, [] { return std::unique_ptr<CWnd>(new Temporary<CHeaderCtrl>); }},
+        {WC_TREEVIEW, [] { return std::unique_ptr<CWnd>(new Temporary<CTreeCtrl>); }},
+        {WC_TABCONTROL, [] { return std::unique_ptr<CWnd>(new Temporary<CTabCtrl>); }},
+        {PROGRESS_CLASS, [] { return std::unique_ptr<CWnd>(new Temporary<CProgressCtrl>); }},
+        {TRACKBAR_CLASS, [] { return std::unique_ptr<CWnd>(new Temporary<CSliderCtrl>); }},
+        {UPDOWN_CLASS, [] { return std::unique_ptr<CWnd>(new Temporary<CSpinButtonCtrl>); }},
+        {TOOLTIPS_CLASS, [] { return std::unique_ptr<CWnd>(new Temporary<CToolTipCtrl>); }},
+        {DATETIMEPICK_CLASS, [] { return std::unique_ptr<CWnd>(new Temporary<CDateTimeCtrl>); }},
+        {MONTHCAL_CLASS, [] { return std::unique_ptr<CWnd>(new Temporary<CMonthCalCtrl>); }},
+        {HOTKEY_CLASS, [] { return std::unique_ptr<CWnd>(new Temporary<CHotKeyCtrl>); }},
+        {WC_IPADDRESS, [] { return std::unique_ptr<CWnd>(new Temporary<CIPAddressCtrl>); }},
+        {RICHEDIT_CLASS, [] { return std::unique_ptr<CWnd>(new Temporary<CRichEditCtrl>); }},
+    };
+    char name[64] = {};
+    GetClassName(window, name, sizeof name);
+    for (const auto& [kind, make] : kinds)
+        if (strcasecmp(name, kind) == 0)
+            return make();
+    return std::unique_ptr<CWnd>(new Temporary<CWnd>);
 }
 
 thread_local CWnd* pendingCreate = nullptr;
@@ -108,7 +145,7 @@ CWnd* CWnd::FromHandle(HWND window)
             it = IsWindow(it->first) ? std::next(it) : temporaries.erase(it);
     auto& slot = temporaries[window];
     if (!slot || !IsWindow(window)) {
-        slot = std::make_unique<TemporaryWnd>();
+        slot = makeTemporary(window);
         slot->m_hWnd = window;
     }
     return slot.get();

@@ -16,6 +16,7 @@ bool scrollInfoOf(HWND window, int bar, SCROLLINFO& info);
 namespace {
 
 constexpr int kMenuBarHeight = 20;
+constexpr int kCloseBoxWidth = 23; // the caption's close box, at its right end
 
 LRESULT hitTest(HWND handle, Window& window, POINT screen)
 {
@@ -52,7 +53,7 @@ LRESULT hitTest(HWND handle, Window& window, POINT screen)
         screen.y >= client.top - kMenuBarHeight)
         return HTMENU;
     if ((style & WS_CAPTION) == WS_CAPTION && screen.y < client.top) {
-        if ((style & WS_SYSMENU) && screen.x >= client.right - 23)
+        if ((style & WS_SYSMENU) && screen.x >= client.right - kCloseBoxWidth)
             return HTCLOSE;
         return HTCAPTION;
     }
@@ -441,9 +442,26 @@ void paintFrame(HWND handle)
         HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
         RECT textRect = caption;
         textRect.left += 6;
+        if (style & WS_SYSMENU)
+            textRect.right -= kCloseBoxWidth;
         DrawText(dc, text.c_str(), int(text.size()), &textRect,
                  DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
         SelectObject(dc, oldFont);
+        // The close box, where the hit test finds it: a cross in the caption's text colour.
+        if (style & WS_SYSMENU) {
+            const int size = std::min(8, std::max(0, int(caption.bottom - caption.top) - 8));
+            const int cx = client.right - kCloseBoxWidth / 2, cy = (caption.top + caption.bottom) / 2;
+            HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+            HGDIOBJ oldPen = SelectObject(dc, pen);
+            for (int shift = 0; shift < 2; ++shift) { // two pixels wide
+                MoveToEx(dc, cx - size / 2 + shift, cy - size / 2, nullptr);
+                LineTo(dc, cx + size / 2 + shift + 1, cy + size / 2 + 1);
+                MoveToEx(dc, cx + size / 2 + shift, cy - size / 2, nullptr);
+                LineTo(dc, cx - size / 2 + shift - 1, cy + size / 2 + 1);
+            }
+            SelectObject(dc, oldPen);
+            DeleteObject(pen);
+        }
     }
     ReleaseDC(handle, dc);
 }
@@ -492,6 +510,12 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
                            POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         else if (wParam == WPARAM(HTMENU) && message == WM_NCLBUTTONDOWN)
             clickMenuBar(handle, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        // A press on the caption moves the window, one on a sizing edge sizes it, through the
+        // system command a window may take otherwise (edge codes 1 to 8 in HTLEFT's order).
+        else if (wParam == WPARAM(HTCAPTION) && message == WM_NCLBUTTONDOWN)
+            SendMessage(handle, WM_SYSCOMMAND, kMoveCommand | HTCAPTION, lParam);
+        else if (wParam >= WPARAM(HTLEFT) && wParam <= WPARAM(HTBOTTOMRIGHT) && message == WM_NCLBUTTONDOWN)
+            SendMessage(handle, WM_SYSCOMMAND, kSizeCommand | (wParam - HTLEFT + 1), lParam);
         return 0;
     case WM_NCACTIVATE:
         RedrawWindow(handle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,6 +56,35 @@ CInstanceLock::~CInstanceLock()
 std::string CInstanceLock::lockPath(const std::string& name)
 {
     return runtimeFolder() + "/quorvin-" + safeName(name) + ".lock";
+}
+
+// From /proc/locks ("1: FLOCK ADVISORY WRITE pid maj:min:inode start end"; a waiting lock has
+// "->" before its kind) the lock on the file's inode.
+pid_t CInstanceLock::holder(const std::string& name)
+{
+    struct stat info {};
+    if (::stat(lockPath(name).c_str(), &info) != 0)
+        return -1;
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, device;
+        long pid = 0;
+        fields >> number >> kind;
+        if (kind == "->")
+            continue; // waiting, not holding
+        fields >> mode >> access >> pid >> device;
+        if (kind != "FLOCK")
+            continue;
+        const size_t last = device.rfind(':');
+        if (last == std::string::npos)
+            continue;
+        const unsigned long long inode = std::strtoull(device.c_str() + last + 1, nullptr, 10);
+        if (inode == static_cast<unsigned long long>(info.st_ino) && pid > 0 && pid != ::getpid())
+            return static_cast<pid_t>(pid);
+    }
+    return -1;
 }
 
 bool CInstanceLock::acquire(const std::string& name)

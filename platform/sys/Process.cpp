@@ -128,4 +128,18 @@ std::vector<std::string> splitCommandLine(const std::string& commandLine)
     return arguments;
 }
 
+bool openWithDesktop(const std::string& target, std::string* error)
+{
+    if (target.empty()) {
+        if (error)
+            *error = "nothing to open";
+        return false;
+    }
+    ProcessStart start;
+    start.program = "xdg-open";
+    start.arguments = {target.front() == '-' ? "./" + target : target};
+    start.detach = true;
+    return startProcess(start, error) > 0;
+}
+
 } // namespace platform::sys

@@ -5,7 +5,12 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <fcntl.h>
+#include <fstream>
 #include <thread>
+#include <unistd.h>
+
+#include "TestFolder.h"
 
 #include "util/SoundPlayer.h"
 
@@ -99,4 +104,30 @@ TEST(SoundPlayer, AsynchronousSoundsAreDroppedWhileOnePlays)
     sink->release(); // second ends; the waiting call returns
     waiting.join();
     EXPECT_EQ(sink->played, (std::vector<std::string>{"first.wav", "second.wav"}));
+}
+
+// Whether there is a sound device or not, playing writes nothing to standard error: without
+// one libasound would write its own failures there for every sound.
+TEST(SoundPlayer, TheDeviceLeavesStandardErrorAlone)
+{
+    TestFolder folder;
+    const std::string sound = folder.file("short.wav");
+    std::ofstream(sound, std::ios::binary) << wav(1, 1, 8000, 8, std::string(80, '\x80'));
+    const std::string caught = folder.file("stderr.txt");
+    std::fflush(stderr);
+    const int saved = dup(2);
+    const int file = open(caught.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    dup2(file, 2);
+    close(file);
+    {
+        util::SoundPlayer player; // the ALSA device
+        player.play(sound, true);
+    }
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::ifstream in(caught);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written.find("ALSA"), std::string::npos) << written;
 }

@@ -77,6 +77,14 @@ TEST(SundryService, FileCrcEqualsZlibs)
     EXPECT_EQ(service.GetFileCrc32((folder / "data.bin").string()), expected);
     EXPECT_EQ(service.GetFileCrc32((folder / "empty.bin").string()), 0u);
     EXPECT_EQ(service.GetFileCrc32((folder / "missing.bin").string()), 0u);
+
+    // Eight bytes fold at a time: every length of a tail and every start within a word.
+    const tools::Crc32Table table;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (std::size_t start = 0; start < 4; ++start)
+        for (std::size_t size = 0; size <= 17; ++size)
+            EXPECT_EQ(table.of(data + start, size), crc32(0, data + start, static_cast<uInt>(size)))
+                << start << " " << size;
 }
 
 TEST(SundryService, CipherSlotsKeepTheResultOnFailure)
@@ -164,6 +172,7 @@ TEST(SundryService, MissingWindowsLogOncePerSlot)
 TEST(SundryService, LogUploadListsSixPathsAndStartsTheUploader)
 {
     const fs::path folder = fs::temp_directory_path() / "sundry-upload";
+    fs::remove_all(folder); // what an earlier run left
     fs::create_directories(folder / "bin/log");
     std::ofstream(folder / "bin/log/zelion.log") << "main log";
 
@@ -199,6 +208,23 @@ TEST(SundryService, LogUploadListsSixPathsAndStartsTheUploader)
     EXPECT_TRUE(fs::exists(main));
     EXPECT_FALSE(fs::exists(folder / "bin/log/zelion_backup.log.1"));
     EXPECT_EQ(logUploadUrl("https://logs.example/Dump"), "https://logs.example/Dump/");
+
+    // Without the main log the module logs make the first two backups, the earlier ones
+    // staying out of the current one.
+    fs::remove(folder / "bin/log/zelion.log");
+    fs::remove(main);
+    std::ofstream(folder / "bin/log/Quorvin.log") << "host line\n";
+    std::ofstream(folder / "bin/log/ZelTools.log") << "tools line\n";
+    std::ofstream(folder / "bin/log/ZelTools.log.1") << "older tools line\n";
+    service.UploadLog();
+    auto read = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(read(main), "==== Quorvin.log ====\nhost line\n==== ZelTools.log ====\ntools line\n");
+    EXPECT_EQ(read(folder / "bin/log/zelion_backup.log.1"), "==== ZelTools.log.1 ====\nolder tools line\n");
+    EXPECT_FALSE(fs::exists(folder / "bin/log/zelion_backup.log.2"));
+    fs::remove_all(folder);
 }
 
 TEST(SundryService, StockUserInfoLayoutAndCopyKeepTheReservedBytes)

@@ -242,3 +242,29 @@ TEST_F(PushRoad, BadLoginsGiveTwoAndNoLoginWithoutANumericUserId)
     EXPECT_NE(refused.message.find("获取账户信息失败"), std::string::npos);
     EXPECT_EQ(service->logins().size(), logins) << "a login went out without a numeric user id";
 }
+
+// The demo push's second half of every six: the kinds the client's pop-up shows differently.
+TEST_F(PushRoad, TheDemoPushCarriesAWarningOfASecurityAWatchNoticeAndAReport)
+{
+    auto all = std::make_shared<Notices>();
+    ASSERT_TRUE(client->connect().success);
+    ASSERT_TRUE(eventually([&] { return service->loggedIn() == 1; }));
+    client->subscirbeMessage(1, 1, all);
+    client->doMaintainTask();
+    service->pushNotices(*peer, 6);
+    ASSERT_TRUE(eventually([&] { return client->pendingCount() == 6; }));
+    clock.seconds += 3;
+    client->doMaintainTask();
+    ASSERT_EQ(all->items.size(), 6u);
+    const common::MessageItem& warning = all->items[3];
+    EXPECT_EQ(warning.columnId, 29);
+    EXPECT_TRUE(warning.url.empty()) << "a page would hide the security's button";
+    EXPECT_EQ(warning.stockExchangeCode, "600519.SH");
+    const common::MessageItem& watch = all->items[4];
+    EXPECT_EQ(watch.columnId, 15);
+    EXPECT_EQ(watch.title, "盯盘：浦发银行 快速拉升"); // the pop-up's caption, GBK in memory
+    EXPECT_FALSE(watch.url.empty());
+    const common::MessageItem& report = all->items[5];
+    EXPECT_EQ(report.titleType, 100077);
+    EXPECT_EQ(report.soundFlag, 1);
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <sys/types.h>
 
 namespace platform::sys {
 
@@ -23,6 +24,8 @@ public:
 
     // Where the lock file of a name lies.
     static std::string lockPath(const std::string& name);
+    // The process, other than the calling one, that holds the lock of that name; -1 for none.
+    static pid_t holder(const std::string& name);
 
 private:
     int m_fd = -1;

@@ -25,4 +25,10 @@ bool waitProcess(pid_t pid, int& exitCode);
 // double quotes group blanks into one, \" is a literal quote, backslashes elsewhere are kept.
 std::vector<std::string> splitCommandLine(const std::string& commandLine);
 
+// Opens a file or an address (UTF-8) with the desktop's handler, xdg-open found on the PATH,
+// detached and with the target as its one argument. A target starting with "-" is handed as
+// "./-..." so the opener never reads it as an option. False, with error filled in, for an
+// empty target or an opener that does not start.
+bool openWithDesktop(const std::string& target, std::string* error = nullptr);
+
 } // namespace platform::sys

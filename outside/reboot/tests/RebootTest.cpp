@@ -1,6 +1,7 @@
 // Reboot waits for the running client's lock, then starts it; forcequit shows its text.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -93,14 +94,58 @@ TEST(Reboot, RestartWaitsForTheLockThenStartsTheClient)
     EXPECT_TRUE(fs::exists(marker));
 }
 
+TEST(Reboot, ForceQuitEndsOnlyTheClientOfItsFolder)
+{
+    TestFolder folder;
+    fs::create_directories(folder.path() / "bin");
+    fs::copy_file(testpaths::installFolder("/bin/Reboot"), folder.path() / "bin/Reboot");
+    fs::copy_file(testpaths::testPrograms("/reboot_client_stand_in"), folder.path() / "bin/Pellavo");
+    const fs::path client = fs::canonical(folder.path() / "bin/Pellavo");
+    const std::string lockName = lockNameOf(client.string());
+
+    // A lock holder that is not this folder's client (this test) is left alone.
+    {
+        platform::sys::CInstanceLock held;
+        ASSERT_TRUE(held.acquire(lockName));
+        EXPECT_EQ(runReboot(folder.path() / "bin/Reboot", {"forcequit", "x"}), 1);
+    }
+
+    pid_t running = fork();
+    if (running == 0) {
+        execl(client.c_str(), client.c_str(), lockName.c_str(), folder.path().c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(running, 0);
+    for (int i = 0; i < 1000 && !fs::exists(folder.path() / "ready"); ++i)
+        usleep(10000); // the client has taken its lock once it says so
+    ASSERT_TRUE(fs::exists(folder.path() / "ready"));
+
+    std::string out;
+    EXPECT_EQ(runReboot(folder.path() / "bin/Reboot", {"forcequit", "您的账号已在其他地方登录 \"x\""}, &out), 0);
+    EXPECT_EQ(out, "Quorvin: 您的账号已在其他地方登录 \"x\"\n");
+    // Reboot returns once the client has let go of its lock, so it has ended by now.
+    const bool ended = fs::exists(folder.path() / "ended");
+    EXPECT_TRUE(ended) << "the client was not asked to end";
+    if (!ended)
+        kill(running, SIGKILL);
+    int status = -1;
+    ASSERT_EQ(waitpid(running, &status, 0), running);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 TEST(Reboot, ForceQuitShowsItsTextAsOneArgument)
 {
+    // A copy of its own: the install folder's programs lead to the build's, whose client a
+    // forced quit would end.
+    TestFolder folder;
+    fs::create_directories(folder.path() / "bin");
+    const fs::path reboot = folder.path() / "bin/Reboot";
+    fs::copy_file(testpaths::installFolder("/bin/Reboot"), reboot);
+    fs::copy_file(testpaths::testPrograms("/reboot_client_stand_in"), folder.path() / "bin/Pellavo");
     std::string out;
-    EXPECT_EQ(runReboot(testpaths::installFolder("/bin/Reboot"),
-                        {"forcequit", "a; rm -rf \"$HOME\""}, &out),
-              0);
+    EXPECT_EQ(runReboot(reboot, {"forcequit", "a; rm -rf \"$HOME\""}, &out), 0) << "no client runs: nothing to end";
     EXPECT_EQ(out, "Quorvin: a; rm -rf \"$HOME\"\n");
-    EXPECT_EQ(runReboot(testpaths::installFolder("/bin/Reboot"), {"format"}), 2);
+    EXPECT_EQ(runReboot(reboot, {"format"}), 2);
 }
 
 } // namespace

@@ -4,9 +4,12 @@
 // members and a refused limit is reported in a message box.
 #include <gtest/gtest.h>
 
+
 #include <thread>
 
 #include "Scripted.h"
+#include "platform/afxcmn.h"
+#include "platform/commctrl.h"
 #include "platform/afxwin.h"
 
 using namespace quorvin_test;
@@ -319,6 +322,35 @@ TEST(WindowObjectTest, AWindowOwnedByAnObjectCannotBeAttachedToASecondOne)
     EXPECT_EQ(plain.Detach(), free);
     ::DestroyWindow(free);
     owner.DestroyWindow();
+}
+
+TEST(WindowObjectTest, TheWrapperOfAControlNobodyOwnsIsOfItsControlClass)
+{
+    // Dialog code takes the wrapper of an item as the control it is; it must be that object.
+    struct Kind {
+        const char* windowClass;
+        bool (*matches)(CWnd*);
+    } kinds[] = {
+        {WC_COMBOBOX, [](CWnd* w) { return dynamic_cast<CComboBox*>(w) != nullptr; }},
+        {WC_SCROLLBAR, [](CWnd* w) { return dynamic_cast<CScrollBar*>(w) != nullptr; }},
+        {DATETIMEPICK_CLASS, [](CWnd* w) { return dynamic_cast<CDateTimeCtrl*>(w) != nullptr; }},
+        {"edit", [](CWnd* w) { return dynamic_cast<CEdit*>(w) != nullptr; }}, // names ignore case
+        {"PlainTestWindow", [](CWnd* w) { return dynamic_cast<CComboBox*>(w) == nullptr; }}, // no control
+    };
+    InitCommonControls();
+    WNDCLASS plain{};
+    plain.lpfnWndProc = DefWindowProc;
+    plain.lpszClassName = "PlainTestWindow";
+    RegisterClass(&plain);
+    for (const Kind& kind : kinds) {
+        HWND window = ::CreateWindowEx(0, kind.windowClass, "", WS_POPUP, 0, 0, 80, 20, nullptr, nullptr,
+                                       nullptr, nullptr);
+        ASSERT_NE(window, nullptr) << kind.windowClass;
+        CWnd* wrapper = CWnd::FromHandle(window);
+        EXPECT_TRUE(kind.matches(wrapper)) << kind.windowClass;
+        EXPECT_EQ(wrapper->m_hWnd, window);
+        ::DestroyWindow(window);
+    }
 }
 
 TEST(MessageBoxTest, ResponderAnswersAndRecordsTextCaptionAndButtons)

@@ -35,3 +35,23 @@ TEST(InstanceLockTest, NamesCannotLeaveTheLockFolder)
     EXPECT_EQ(path.find('/', path.rfind("quorvin-")), std::string::npos);
     EXPECT_NE(CInstanceLock::lockPath("a/b"), CInstanceLock::lockPath("a_b"));
 }
+
+TEST(InstanceLockTest, HolderIsTheOtherProcessThatHoldsTheLock)
+{
+    const std::string name = "test-holder-" + std::to_string(::getpid());
+    EXPECT_EQ(CInstanceLock::holder(name + "-never-made"), -1);
+    CInstanceLock mine;
+    ASSERT_TRUE(mine.acquire(name));
+    EXPECT_EQ(CInstanceLock::holder(name), -1) << "the caller itself is no other holder";
+
+    // A child sees this process as the holder and answers through its exit code.
+    pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(CInstanceLock::holder(name) == ::getppid() ? 0 : 1);
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    mine.release();
+    EXPECT_EQ(CInstanceLock::holder(name), -1);
+}

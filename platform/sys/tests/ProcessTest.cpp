@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 using namespace platform::sys;
 
 namespace {
@@ -67,4 +73,60 @@ TEST(ProcessTest, CommandLineSplitsLikeTheSystem)
     };
     for (const auto& [line, expected] : cases)
         EXPECT_EQ(splitCommandLine(line), expected) << line;
+}
+
+namespace {
+
+// A stand-in xdg-open first on the PATH: it writes its arguments, one a line, to a file (moved
+// into place whole, so a reader never sees half of it).
+class DesktopOpener {
+public:
+    DesktopOpener()
+    {
+        const std::string script = m_folder.file("xdg-open");
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << m_folder.file("args.tmp")
+                              << "'\nmv '" << m_folder.file("args.tmp") << "' '" << m_folder.file("args") << "'\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        m_path = path ? path : "";
+        setenv("PATH", (m_folder.path().string() + ":" + m_path).c_str(), 1);
+    }
+    ~DesktopOpener() { setenv("PATH", m_path.c_str(), 1); }
+
+    // The opener's argument count and arguments, once it has run (empty after 10 s).
+    std::string arguments()
+    {
+        const std::string file = m_folder.file("args");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::string bytes;
+        readWholeFile(file, bytes);
+        std::filesystem::remove(file);
+        return bytes;
+    }
+
+private:
+    TestFolder m_folder;
+    std::string m_path;
+};
+
+} // namespace
+
+TEST(ProcessTest, DesktopOpenerGetsTheTargetAsItsOneArgument)
+{
+    DesktopOpener opener;
+    const std::pair<std::string, std::string> cases[] = {
+        {"https://example.test/a b?c=\"d\"&e=$HOME", "1\nhttps://example.test/a b?c=\"d\"&e=$HOME\n"},
+        {"/opt/帮助 文件.chm", "1\n/opt/帮助 文件.chm\n"},
+        {"--help", "1\n./--help\n"}, // never an option of the opener
+    };
+    for (const auto& [target, expected] : cases) {
+        std::string error;
+        ASSERT_TRUE(openWithDesktop(target, &error)) << error;
+        EXPECT_EQ(opener.arguments(), expected) << target;
+    }
+    std::string error;
+    EXPECT_FALSE(openWithDesktop("", &error));
+    EXPECT_FALSE(error.empty());
 }

@@ -160,6 +160,9 @@ void CDrawQuoteBrowser::bringForward(CDlgCEF* dialog, bool move)
 void CDrawQuoteBrowser::show(CDlgCEF* dialog, bool visible)
 {
     const bool empty = m_rect.right <= m_rect.left || m_rect.bottom <= m_rect.top;
+    // Asked to show before the layout gave a rectangle (a page button shows the layer and opens
+    // the page at once): the first rectangle shows it.
+    m_showPending = visible && empty;
     ::ShowWindow(dialog->m_hWnd, visible && !empty ? SW_SHOW : SW_HIDE);
 }
 
@@ -169,7 +172,7 @@ BOOL CDrawQuoteBrowser::SetRect(RECT rect)
     if (!changed)
         return changed;
     place(m_current);
-    if (hasWindow(m_current) && ::IsWindowVisible(m_current->m_hWnd))
+    if (hasWindow(m_current) && (m_showPending || ::IsWindowVisible(m_current->m_hWnd)))
         show(m_current, true); // an empty rectangle hides it
     return changed;
 }
@@ -231,6 +234,7 @@ void CDrawQuoteBrowser::OnLayoutNotify(UINT message, IDrawBaseParam* param)
 {
     switch (message) {
     case 1007:
+        m_showPending = false;
         if (hasWindow(m_current))
             ::ShowWindow(m_current->m_hWnd, SW_HIDE);
         break;

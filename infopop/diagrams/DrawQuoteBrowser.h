@@ -74,6 +74,7 @@ private:
     QuoteBrowserServices m_services;
     CDlgCEF* m_current = nullptr;
     bool m_placed = false; // the shown dialog was put over the rectangle once
+    bool m_showPending = false; // asked to show while the rectangle was empty
     std::string m_pageId, m_option, m_moduleId;
     std::map<std::string, std::unique_ptr<CDlgCEF>> m_browsers;
 };

@@ -173,6 +173,30 @@ TEST_F(QuoteBrowserTest, TheBrowserSitsBelowTheFrameBarsOverTheDiagram)
     }
 }
 
+// The tool bar's page buttons show the layer and open the page at once: the layout gives the
+// diagram its rectangle only afterwards, and the page shows then (until then it stays hidden).
+TEST_F(QuoteBrowserTest, APageOpenedBeforeTheRectangleShowsWhenTheRectangleComes)
+{
+    infopop::CDrawQuoteBrowser diagram(0, services());
+    CDrawBaseParam param;
+    ASSERT_TRUE(diagram.Create(&param));
+    CDrawBaseParam open;
+    open.SetString("id", "openQuoteBrowser");
+    open.SetString("option", "zhibo");
+    diagram.OnLayoutNotify(1026, &open);
+    EXPECT_FALSE(::IsWindowVisible(diagram.current()->m_hWnd));
+    ASSERT_TRUE(diagram.SetRect(RECT{150, 0, 650, 400}));
+    EXPECT_TRUE(::IsWindowVisible(diagram.current()->m_hWnd));
+    RECT at{};
+    ::GetWindowRect(diagram.current()->m_hWnd, &at);
+    EXPECT_EQ(at.left, 150);
+    EXPECT_EQ(at.right - at.left, 500);
+    // Hidden by the layout (another page) it stays hidden through later rectangles.
+    diagram.SetStyle(0);
+    ASSERT_TRUE(diagram.SetRect(RECT{150, 0, 700, 400}));
+    EXPECT_FALSE(::IsWindowVisible(diagram.current()->m_hWnd));
+}
+
 TEST_F(QuoteBrowserTest, TheF10NoticeLoadsTheMappedCodeAndFrameCloseClosesThePage)
 {
     infopop::CDrawQuoteBrowser diagram(0, services());

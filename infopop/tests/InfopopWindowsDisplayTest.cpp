@@ -93,7 +93,7 @@ protected:
         peer->get("/player.html", [](const peerkit::HttpRequestView&) {
             peerkit::HttpReply reply;
             reply.contentType = "text/html; charset=utf-8";
-            reply.body = "<!DOCTYPE html><html><body><script>document.title = 'player ' + location.search;"
+            reply.body = "<!DOCTYPE html><html><body style=\"background:#fff\"><script>document.title = 'player ' + location.search;"
                          "function playerDestory() { document.title = 'stopped'; }</script></body></html>";
             return reply;
         });
@@ -271,6 +271,9 @@ TEST_F(InfopopWindowsDisplayTest, TheWatchAlertPopupAndAQuoteBrowserDiagramShowT
     ASSERT_TRUE(runUntil([&] { return page->loaded() && titleOf(page) == "player ?a=1&pureIsShowDom=1&b=2"; },
                          kPageGuard))
         << titleOf(page);
+    // The opened page is on the screen (its white body where the F10 page's heading was).
+    ASSERT_TRUE(runUntil([&] { return screenPixel(diagram.current()->m_hWnd, 30, 20) == RGB(0xFF, 0xFF, 0xFF); },
+                         kPageGuard));
     CDrawBaseParam button;
     button.SetString("strFrom", "Button");
     diagram.OnLayoutNotify(1027, &button);

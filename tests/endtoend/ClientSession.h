@@ -570,6 +570,11 @@ public:
     })) << logText("Infopop.log");
     shot("questionnaire");
     user.click(qx + qwidth - 8, qy + 8);
+    // Closed by the user, the questionnaire says where to find it later; OK ends both.
+    Window hint = 0;
+    ASSERT_TRUE(waitUntil(10, [&] { return (hint = user.windowOf(client, utf8(u8"提示"))) != 0; }));
+    user.focus(hint);
+    user.key("Return");
     ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"问卷")) == 0; }));
     for (int order = 0; order < 3; ++order) {
         Window reminder = 0;

@@ -94,20 +94,20 @@ void setupWebPeer(peerkit::HttpPeer& peer)
                              "<label><input type=\"radio\" name=\"e\"> 1 到 5 年</label></p>"
                              "<button onclick=\"CloseCefDlg()\">提交</button>");
     });
-    // The tool bar's module pages (its "openQuoteBrowser" buttons: the address is the "Base"
+    // The tool bar's module pages (its "openQuoteBrowser" buttons: the address is the web "Base"
     // entry, "/" and the button's option). The live page lists a room, opened by the page
     // function of the live room, and an announcement, opened in a page pop-up.
-    peer.get("/zhibo", [](const HttpRequestView&) {
+    peer.get("/web/zhibo", [](const HttpRequestView&) {
         return html("直播", "<h1>股市直播</h1><h2>正在直播</h2><ul>"
                               "<li><a id=\"room\" href=\"#\" onclick=\"OpenZhiBoDlg('股市直播', location.origin + "
                               "'/web/course.html?courseId=42');return false\">早盘解读 (直播间 42)</a></li></ul>"
                               "<h2>公告</h2><ul><li><a id=\"notice\" href=\"#\" onclick=\"showhtml(location.origin + "
                               "'/web/kwohomePage3');return false\">直播安排</a></li></ul>");
     });
-    for (const auto& [path, title] : {std::pair<const char*, const char*>{"/report", "研报分析"},
-                                      {"/zlzz", "主力追踪"},
-                                      {"/lhRank", "龙虎榜"},
-                                      {"/personal", "账户"}})
+    for (const auto& [path, title] : {std::pair<const char*, const char*>{"/web/report", "研报分析"},
+                                      {"/web/zlzz", "主力追踪"},
+                                      {"/web/lhRank", "龙虎榜"},
+                                      {"/web/personal", "账户"}})
         peer.get(path, [title = std::string(title)](const HttpRequestView&) {
             return html(title, "<h1>" + title + "</h1><p>演示页面</p>");
         });

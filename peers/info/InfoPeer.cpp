@@ -320,7 +320,7 @@ peerkit::HttpReply InfoService::profitRatio(const std::string& body) const
 }
 
 std::vector<InfoService::NewsEntry> InfoService::newsEntries(const peermarket::PeerMarket& market,
-                                                             const std::string& path)
+                                                             const std::string& path, const std::string& host)
 {
     std::vector<NewsEntry> entries;
     const char* kind = path == kHotspotPath ? "热点" : path == kBriefPath ? "快讯"
@@ -333,7 +333,7 @@ std::vector<InfoService::NewsEntry> InfoService::newsEntries(const peermarket::P
         NewsEntry entry;
         entry.secCode = security.code;
         entry.title = security.name + kind + "：\"公告\"第" + std::to_string(entries.size() + 1) + "条";
-        entry.link = "http://127.0.0.1/news/" + security.code + "?id=" + std::to_string(i);
+        entry.link = "http://" + host + "/news/" + security.code + "?id=" + std::to_string(i);
         char time[32];
         std::snprintf(time, sizeof time, "2024-06-05 %02zu:%02zu:00", 9 + entries.size() % 6,
                       entries.size() * 7 % 60);
@@ -348,9 +348,9 @@ std::vector<InfoService::NewsEntry> InfoService::newsEntries(const peermarket::P
 peerkit::HttpReply InfoService::news(const std::string& path,
                                      const peerkit::HttpRequestView& request) const
 {
-    (void)request;
     IndicatorFault fault = faultOf(path);
     const bool edition5 = path == kHotNewsPath;
+    auto host = request.headers.find("Host");
     if (fault == IndicatorFault::ErrorObject)
         return errorObject();
     if (fault == IndicatorFault::Refusal) {
@@ -361,7 +361,8 @@ peerkit::HttpReply InfoService::news(const std::string& path,
         return peerkit::HttpReply::json(compactJson(refusal));
     }
     Json::Value list(Json::arrayValue);
-    for (const NewsEntry& entry : newsEntries(*m_market, path)) {
+    for (const NewsEntry& entry :
+         newsEntries(*m_market, path, host == request.headers.end() ? std::string("127.0.0.1") : host->second)) {
         if (fault == IndicatorFault::NotObjects) {
             list.append(entry.secCode);
             continue;

@@ -57,12 +57,14 @@ public:
     static double fundAnalysisValue(const peermarket::Security& security, int field);
     void install(peerkit::HttpPeer& peer);
 
-    // The news entries a route serves (GBK texts).
+    // The news entries a route serves (GBK texts); their links are news pages on the host the
+    // client asked (the web peer serves them there).
     struct NewsEntry {
         std::string secCode, title, link, releaseTime;
     };
     static std::vector<NewsEntry> newsEntries(const peermarket::PeerMarket& market,
-                                              const std::string& path);
+                                              const std::string& path,
+                                              const std::string& host = "127.0.0.1");
     const peermarket::PeerMarket& market() const { return *m_market; }
 
     // The STLS dates of a security, newest first (yyyymmdd); with the switch on, one later

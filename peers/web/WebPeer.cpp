@@ -111,6 +111,13 @@ void setupWebPeer(peerkit::HttpPeer& peer)
         peer.get(path, [title = std::string(title)](const HttpRequestView&) {
             return html(title, "<h1>" + title + "</h1><p>演示页面</p>");
         });
+    // The news pages the info peer's news entries link to ("/news/<code>?id=<n>").
+    peer.getUnder("/news/", [](const HttpRequestView& request) {
+        std::string code = request.path.substr(6);
+        if (!plainCode(code))
+            code.clear();
+        return html("公告", "<h1>公告详情</h1><p id=\"code\">" + code + "</p><p>演示公告正文。</p>");
+    });
     peer.get("/web/course.html", [](const HttpRequestView&) {
         return html("股市直播", "<h1>股市直播</h1><p>直播间</p>");
     });

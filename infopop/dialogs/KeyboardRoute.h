@@ -1,6 +1,9 @@
 // The keyboard wizard's share of a key-down in a window that shows a page: the request is
 // prepared (unless the user types into another window, the I-beam cursor showing), the wizard
 // is anchored and offered the key. The key then goes on to the window all the same.
+// A key the page did not take comes twice: as the page's notice (to the page's own window, a
+// child of this one) and as the copy the page hands on to this window. Only the copy is
+// offered: offered both times, one "6" typed showed "66" in the wizard.
 #pragma once
 
 #include "keyboard/IKeyboard.h"
@@ -18,6 +21,8 @@ inline void offerKeyToWizard(IKeyboard* wizard, KeyboardShowParam& request, HWND
 {
     if (!wizard || !message || message->message != WM_KEYDOWN)
         return;
+    if (message->hwnd && message->hwnd != window && ::IsChild(window, message->hwnd))
+        return; // the page's notice: its copy to this window follows
     const bool typingElsewhere = ::GetFocus() != window && ::GetCursor() == ::LoadCursor(nullptr, IDC_IBEAM);
     if (!typingElsewhere) {
         request.sources = 11;

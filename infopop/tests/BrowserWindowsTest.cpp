@@ -147,6 +147,18 @@ TEST_F(BrowserWindowsTest, KeysTypedInTheF10WindowAlsoReachTheKeyboardWizard)
     MSG character = keyDown(f10.m_hWnd, '6', WM_CHAR);
     f10.PreTranslateMessage(&character);
     EXPECT_EQ(keyboard.calls.size(), 2u); // only key-downs
+    // A key the page did not take: the page's notice to its own window is not offered, the copy
+    // it hands on to the dialog is (offered both times, one "6" gave "66").
+    HWND page = ::CreateWindowEx(0, "InfopopTestFrame", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, f10.m_hWnd,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(page, nullptr);
+    MSG notice = keyDown(page, '7');
+    f10.PreTranslateMessage(&notice);
+    EXPECT_EQ(keyboard.calls.size(), 2u);
+    MSG copy = keyDown(f10.m_hWnd, '7');
+    f10.PreTranslateMessage(&copy);
+    EXPECT_EQ(keyboard.keys.back(), WPARAM('7'));
+    EXPECT_EQ(keyboard.calls.size(), 4u);
 }
 
 TEST_F(BrowserWindowsTest, PopupsTakeTheirSizeAndPlace)

@@ -17,6 +17,7 @@
 #include "QuotePeer.h"
 #include "TemplatePeer.h"
 #include "WatchListPeer.h"
+#include "WebPeer.h"
 
 // One line per protocol module, in this order. Modules that come later (quote server, sector
 // server, market analysis, push messages, web services, trading counter) add theirs below.
@@ -39,4 +40,5 @@ void registerPeerHandlers(peerkit::PeerRegistry& registry)
     peerhandlers::registerBusinessPeer(registry);
     peerhandlers::registerToolsServicePeer(registry);
     peerhandlers::registerCrashPeer(registry);
+    peerweb::registerWebPeer(registry);
 }

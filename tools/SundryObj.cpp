@@ -14,6 +14,7 @@
 #include "watchlist/DlgSelStock.h"
 #include "watchlist/SelfBlockMngDlg.h"
 #include "watchlist/SelfStockInputDlg.h"
+#include "warning/WarningDlg.h"
 #include "WindowHost.h"
 #include "NameTables.h"
 #include "SundryServices.h"
@@ -148,6 +149,7 @@ void CSundryObj::ReleaseWindows()
     if (m_stockBlocks && ::IsWindow(m_stockBlocks->m_hWnd))
         m_stockBlocks->DestroyWindow();
     m_stockBlocks.reset();
+    m_warning.reset(); // saves the warnings and results
 }
 
 void CSundryObj::missing(int slot, const char* operation)
@@ -361,7 +363,13 @@ int CSundryObj::ShowRiskReminder(const std::string&, CWnd*)
 void CSundryObj::ShowUserDataMgr() { missing(27, "ShowUserDataMgr"); }
 void CSundryObj::CaptureScreen() { missing(28, "CaptureScreen"); }
 void CSundryObj::ShowUserFeedback(int, int) {}
-void CSundryObj::ShowWarningSystem(int) { missing(30, "ShowWarningSystem"); }
+void CSundryObj::ShowWarningSystem(int showCommand)
+{
+    if (!m_warning)
+        m_warning = std::make_unique<CWarningDlg>();
+    HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    m_warning->ShowOver(frame ? CWnd::FromHandle(frame) : nullptr, showCommand);
+}
 int CSundryObj::Reserved31() { return 0; }
 void CSundryObj::ShowAssociatedSpecies(const common::CodeID&, CWnd* owner)
 {

@@ -17,6 +17,7 @@
 namespace tools {
 
 class CBlockAdscriptionDlg;
+class CWarningDlg;
 
 // What slot 14 shows: the caption falls back to the product title, carriage returns go.
 struct MessageBoxRequest {
@@ -92,6 +93,8 @@ public:
     bool LoggedMissing(int slot) const { return m_loggedMissing.test(static_cast<std::size_t>(slot)); }
     // The kept "所属板块" window; null before its first use.
     CBlockAdscriptionDlg* StockBlocksWindow() { return m_stockBlocks.get(); }
+    // The kept "预警" window; null before its first use.
+    CWarningDlg* WarningWindow() { return m_warning.get(); }
 
     int ShowRelatedInfo(const common::CodeID& code) override;
     int ShowStockBlocks(const common::CodeID& code) override;
@@ -158,6 +161,7 @@ private:
     std::string m_customServiceUrl;
     std::unique_ptr<CDesktopAlertTip> m_alertTip;
     std::unique_ptr<CBlockAdscriptionDlg> m_stockBlocks; // "所属板块", kept once made
+    std::unique_ptr<CWarningDlg> m_warning;              // "预警", kept once made
 };
 
 } // namespace tools

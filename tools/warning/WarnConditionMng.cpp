@@ -12,10 +12,12 @@ namespace tools {
 
 namespace {
 
-CWarnConditionItem kindTemplate(int nameId, const char* name, int kind, int factor, std::string unit)
+// The kinds' names are the table's own: the string table's numbers of them hold other texts in
+// this configuration.
+CWarnConditionItem kindTemplate(const char* name, int kind, int factor, std::string unit)
 {
     CWarnConditionItem item;
-    item.name = stringText(nameId, "quote", name);
+    item.name = name;
     item.kind = kind;
     item.factor = factor;
     item.unit = std::move(unit);
@@ -39,14 +41,14 @@ CWarnConditionMng::CWarnConditionMng(IMxQuoteSys* system, INotifyResult* notify)
 {
     const std::string yuan = stringText(10054, "system", "元");
     m_kinds = {
-        kindTemplate(10398, "最新价", 9, 1, yuan),
-        kindTemplate(10399, "涨跌幅", 25, 100, "%"),
-        kindTemplate(10400, "成交总手", 10, 100, stringText(10107, "system", "手")),
-        kindTemplate(10401, "成交金额", 11, 10000, stringText(10013, "system", "万") + yuan),
-        kindTemplate(10402, "量比", 28, 1, ""),
-        kindTemplate(10403, "振幅", 24, 100, "%"),
-        kindTemplate(10404, "换手率", 10033, 1, "%"),
-        kindTemplate(10405, "市盈率", 10034, 100, "%"),
+        kindTemplate("最新价", 9, 1, yuan),
+        kindTemplate("涨跌幅", 25, 100, "%"),
+        kindTemplate("成交总手", 10, 100, stringText(10107, "system", "手")),
+        kindTemplate("成交金额", 11, 10000, stringText(10013, "system", "万") + yuan),
+        kindTemplate("量比", 28, 1, ""),
+        kindTemplate("振幅", 24, 100, "%"),
+        kindTemplate("换手率", 10033, 1, "%"),
+        kindTemplate("市盈率", 10034, 100, "%"),
     };
 }
 

@@ -119,12 +119,13 @@ BOOL CWarnConditionSelDlg::OnInitDialog()
     m_tree.SubclassDlgItem(kWarnSelTreeId, this);
     m_tree.ModifyStyle(0, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT);
     HWND box = ::GetDlgItem(m_hWnd, kWarnSelOperatorId);
-    const std::string equal = stringText(10523, "quote", "等于");
-    ::SendMessage(box, CB_ADDSTRING, 0, LPARAM((stringText(10522, "quote", "大于") + equal).c_str()));
-    ::SendMessage(box, CB_ADDSTRING, 0, LPARAM((stringText(10524, "quote", "小于") + equal).c_str()));
+    // The string table's numbers of these texts hold other texts in this configuration (as
+    // do those of the column headings and the check messages): the dialogs keep their own.
+    ::SendMessage(box, CB_ADDSTRING, 0, LPARAM("大于等于"));
+    ::SendMessage(box, CB_ADDSTRING, 0, LPARAM("小于等于"));
     ::SendMessage(box, CB_SETCURSEL, 0, 0);
 
-    HTREEITEM root = m_tree.InsertItem(stringText(10525, "quote", "普通预警").c_str());
+    HTREEITEM root = m_tree.InsertItem("普通预警");
     for (size_t at = 0; at < m_kinds.size(); ++at) {
         HTREEITEM item = m_tree.InsertItem(m_kinds[at].name.c_str(), root);
         m_tree.SetItemData(item, DWORD_PTR(at + 1)); // 0 is the root
@@ -223,9 +224,9 @@ BOOL CWarningConditionSetDlg::OnInitDialog()
     gridLines(m_conditions);
     gridLines(m_securities);
     ::SendDlgItemMessage(m_hWnd, kWarnSetNameId, EM_LIMITTEXT, 30, 0);
-    m_conditions.InsertColumn(0, stringText(10389, "quote", "条件名称").c_str(), LVCFMT_LEFT, 60);
-    m_conditions.InsertColumn(1, stringText(10390, "quote", "操作符").c_str(), LVCFMT_LEFT, 60);
-    m_conditions.InsertColumn(2, stringText(10391, "quote", "值").c_str(), LVCFMT_LEFT, 80);
+    m_conditions.InsertColumn(0, "条件名称", LVCFMT_LEFT, 60);
+    m_conditions.InsertColumn(1, "操作符", LVCFMT_LEFT, 60);
+    m_conditions.InsertColumn(2, "值", LVCFMT_LEFT, 80);
     m_securities.InsertColumn(0, stringText(10373, "quote", "代码名称").c_str(), LVCFMT_LEFT, 70);
     m_securities.InsertColumn(1, stringText(10392, "quote", "代码").c_str(), LVCFMT_LEFT, 80);
     ::SetDlgItemText(m_hWnd, kWarnSetSoundFileId, defaultSoundFile().c_str());
@@ -331,10 +332,10 @@ BOOL CWarningConditionSetDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     }
 }
 
-void CWarningConditionSetDlg::refuse(UINT id, const char* fallback)
+void CWarningConditionSetDlg::refuse(const char* text)
 {
     if (m_box)
-        m_box(m_hWnd, stringText(int(id), "quote", fallback), stringText(10064, "system", "提示"));
+        m_box(m_hWnd, text, stringText(10064, "system", "提示"));
 }
 
 void CWarningConditionSetDlg::OnOK()
@@ -347,14 +348,14 @@ void CWarningConditionSetDlg::OnOK()
     ::GetDlgItemText(m_hWnd, kWarnSetSoundFileId, text, sizeof text);
     m_working->soundFile = text;
     if (m_working->name.empty())
-        return refuse(10385, "请输入预警名称！");
+        return refuse("请输入预警名称！");
     if (m_working->Securities().empty())
-        return refuse(10386, "请选择至少一只代码！");
+        return refuse("请选择至少一只代码！");
     if (m_working->Conditions().empty())
-        return refuse(10387, "请添加至少一种条件！");
+        return refuse("请添加至少一种条件！");
     if (m_working->Securities().size() == 1 && m_set.NameExists(m_working->name) &&
         !(m_edited && m_edited->name == m_working->name))
-        return refuse(10388, "预警名称名称已存在,请重新输入！");
+        return refuse("预警名称名称已存在,请重新输入！");
     if (m_edited) {
         m_set.ForgetName(m_edited->name);
         m_edited->CopyFrom(*m_working, true);

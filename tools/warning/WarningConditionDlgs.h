@@ -95,7 +95,7 @@ private:
     void addConditionRow(const CWarnConditionItem& item, int row = -1);
     void addSecurityRow(const common::CodeProperty& security);
     CWarnConditionItem* selectedCondition(int& row);
-    void refuse(UINT id, const char* fallback);
+    void refuse(const char* text);
 
     CListCtrl m_conditions;
     CListCtrl m_securities;

@@ -14,6 +14,7 @@
 #include "platform/commctrl.h"
 #include "platform/dialogtemplate.h"
 #include "platform/winmonitor.h"
+#include "common/TimeHelper.h"
 #include "util/AppFolder.h"
 
 extern "C" __attribute__((weak)) int Veneer_Init(HWND window, BOOL children);
@@ -88,16 +89,20 @@ HWND showAlert(CWnd* owner, const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         info.m_strText += line + "\r\n\r\n";
     info.m_strText += "\r\n";
-    CPoint position(-1, -1);
+    if (!alert->Create(owner, info, nullptr, CPoint(-1, -1))) {
+        delete alert;
+        return nullptr;
+    }
+    // The bottom-right corner of the work area of the main frame's monitor (the library's own
+    // place is that of the primary monitor). The alert's size is known once it is made.
     if (HWND frame = windowHost().mainFrame ? windowHost().mainFrame() : nullptr) {
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
+        CRect own;
+        alert->GetWindowRect(&own);
         if (::GetMonitorInfo(::MonitorFromWindow(frame, MONITOR_DEFAULTTONEAREST), &monitor))
-            position = CPoint(monitor.rcWork.right - 1, monitor.rcWork.bottom);
-    }
-    if (!alert->Create(owner, info, nullptr, position)) {
-        delete alert;
-        return nullptr;
+            alert->SetWindowPos(nullptr, monitor.rcWork.right - own.Width(), monitor.rcWork.bottom - own.Height(), 0,
+                                0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     alert->SetWindowText(stringText(10383, "quote", "预警提示").c_str());
     alert->Invalidate();
@@ -136,16 +141,9 @@ bool CWarningDlg::CreateOver(CWnd* owner)
 
 void CWarningDlg::ShowOver(CWnd* owner, int showCommand)
 {
-    const bool made = m_hWnd == nullptr;
     if (!CreateOver(owner))
         return;
-    if (made && owner && owner->m_hWnd) {
-        CRect frame, own;
-        ::GetWindowRect(owner->m_hWnd, &frame);
-        ::GetWindowRect(m_hWnd, &own);
-        ::SetWindowPos(m_hWnd, nullptr, frame.left + (frame.Width() - own.Width()) / 2,
-                       frame.top + (frame.Height() - own.Height()) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    }
+    CenterWindow(owner);
     ShowWindow(showCommand);
 }
 
@@ -188,8 +186,8 @@ BOOL CWarningDlg::OnInitDialog()
         m_set->Load();
         HWND self = m_hWnd;
         m_evaluator = std::make_unique<CWarnEvaluator>(*m_set, m_quotes, [self] { ::PostMessage(self, kQuotesArrived, 0, 0); });
-        if (m_now)
-            m_evaluator->m_now = m_now;
+        // Alert times are market times: the server's Beijing clock.
+        m_evaluator->m_now = m_now ? m_now : [] { return TimeHelper::getFormatServerDateTime(); };
         m_evaluator->Refresh(false);
     }
     for (const auto& warning : m_set->Warnings())

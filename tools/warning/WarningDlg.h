@@ -49,7 +49,7 @@ public:
     CWarnConditionMng::PropertyLookup m_lookup;
     ConditionEditor m_editConditions;
     PopupShower m_showPopup;
-    std::function<std::string()> m_now; // the alert time text; the evaluator's clock when empty
+    std::function<std::string()> m_now; // the alert time text; the server's clock when empty
 
     // Makes the window under the owner once; shows it centred over the owner.
     bool CreateOver(CWnd* owner);

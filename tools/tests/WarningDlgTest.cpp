@@ -13,6 +13,7 @@
 #include "util/AppFolder.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
+#include "platform/winmonitor.h"
 #include "warning/WarningConditionDlgs.h"
 #include "warning/WarningDlg.h"
 
@@ -378,4 +379,24 @@ TEST_F(WarningDialogsFixture, AlertsListThemselvesPopUpOnceSoundAndOpenTheChart)
     EXPECT_EQ(rows(again.WarningList()), (std::vector<std::string>{" 突破", " 安静"}));
     EXPECT_EQ(rows(again.ResultList()), (std::vector<std::string>{" 600000 浦发银行"}));
     EXPECT_EQ(cell(again.WarningList(), 1, 3), " 未启动");
+}
+
+TEST_F(WarningDialogsFixture, AlertPopUpShowsTheThreeLinesAtTheFramesCorner)
+{
+    HWND alert = ShowWarningAlert(ownerWnd(), {"预警名称:突破", "预警代码:平安银行", "预警条件:最新价大于等于10.500元等"});
+    ASSERT_TRUE(::IsWindow(alert));
+    RECT own{}, work{};
+    ::GetWindowRect(alert, &own);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(::GetMonitorInfo(::MonitorFromWindow(host->frame, MONITOR_DEFAULTTONEAREST), &monitor));
+    work = monitor.rcWork;
+    EXPECT_EQ(own.right, work.right);
+    EXPECT_EQ(own.bottom, work.bottom);
+    char caption[64] = {};
+    ::GetWindowText(alert, caption, sizeof caption);
+    EXPECT_STREQ(caption, "预警提示");
+    EXPECT_TRUE(matchesWindow(alert, "warning-alert"));
+    ::DestroyWindow(alert);
+    platform::pumpMessages();
 }

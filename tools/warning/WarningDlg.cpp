@@ -63,10 +63,12 @@ std::string statusText(int status)
     return status == kWarningRunning ? stringText(10395, "quote", "运行中") : stringText(10396, "quote", "未启动");
 }
 
-// The platform's desktop alert with the pop-up's settings; the text as the alert window
-// lays it out: a first line of blanks over 150 pixels, three breaks, each line with a blank
-// line after it.
-HWND showAlert(CWnd* owner, const std::vector<std::string>& lines)
+// The platform's desktop alert with the pop-up's settings. Its text box has a fixed size (three
+// lines of the dialog font), so the lines follow each other without the blank lead-in and
+// spacing lines that an alert sized to its text would use.
+} // namespace
+
+HWND ShowWarningAlert(CWnd* owner, const std::vector<std::string>& lines)
 {
     auto* alert = new CMFCDesktopAlertWnd;
     alert->SetAnimationType(2);
@@ -74,21 +76,9 @@ HWND showAlert(CWnd* owner, const std::vector<std::string>& lines)
     alert->SetTransparency(255);
     alert->SetSmallCaption(FALSE);
     alert->SetAutoCloseTime(2000);
-    int blankWidth = 4;
-    if (owner && owner->m_hWnd) {
-        HDC dc = ::GetDC(owner->m_hWnd);
-        HGDIOBJ old = ::SelectObject(dc, HGDIOBJ(::SendMessage(owner->m_hWnd, WM_GETFONT, 0, 0)));
-        SIZE size{};
-        if (::GetTextExtentPoint32(dc, " ", 1, &size) && size.cx > 0)
-            blankWidth = size.cx;
-        ::SelectObject(dc, old);
-        ::ReleaseDC(owner->m_hWnd, dc);
-    }
     CMFCDesktopAlertWndInfo info;
-    info.m_strText = std::string(size_t(150 / blankWidth), ' ') + "\r\n\r\n\r\n";
     for (const std::string& line : lines)
-        info.m_strText += line + "\r\n\r\n";
-    info.m_strText += "\r\n";
+        info.m_strText += (info.m_strText.empty() ? "" : "\r\n") + line;
     if (!alert->Create(owner, info, nullptr, CPoint(-1, -1))) {
         delete alert;
         return nullptr;
@@ -109,6 +99,8 @@ HWND showAlert(CWnd* owner, const std::vector<std::string>& lines)
     return alert->m_hWnd;
 }
 
+namespace {
+
 bool runConditionDialog(CWarnConditionMng& set, CWnd* owner, CWarnConditionData* edited,
                         std::vector<std::unique_ptr<CWarnConditionData>>& output)
 {
@@ -121,7 +113,7 @@ bool runConditionDialog(CWarnConditionMng& set, CWnd* owner, CWarnConditionData*
 
 } // namespace
 
-CWarningDlg::CWarningDlg() : m_editConditions(runConditionDialog), m_showPopup(showAlert) {}
+CWarningDlg::CWarningDlg() : m_editConditions(runConditionDialog), m_showPopup(ShowWarningAlert) {}
 
 CWarningDlg::~CWarningDlg()
 {

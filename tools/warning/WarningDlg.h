@@ -30,6 +30,10 @@ inline constexpr int kWarningDeleteId = 10057;
 inline constexpr int kWarningDeleteResultsId = 10058;
 inline constexpr int kWarningSetId = 10059;
 
+// The alert pop-up "预警提示" with the lines of an alert, at the bottom right of the main frame's
+// monitor, closing by itself after 2 s; answers its window (the library owns it).
+HWND ShowWarningAlert(CWnd* owner, const std::vector<std::string>& lines);
+
 class CWarningDlg : public CDialog, public INotifyResult {
 public:
     // The condition dialog on a warning (null: a new one): true on "确定" with its output.

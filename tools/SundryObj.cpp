@@ -14,6 +14,7 @@
 #include "watchlist/DlgSelStock.h"
 #include "watchlist/SelfBlockMngDlg.h"
 #include "watchlist/SelfStockInputDlg.h"
+#include "warning/SelfBlockWarning.h"
 #include "warning/WarningDlg.h"
 #include "WindowHost.h"
 #include "NameTables.h"
@@ -241,10 +242,16 @@ bool CSundryObj::ShowWelcomePage()
     return false;
 }
 
-int CSundryObj::ShowStockWarning(const std::vector<common::CodeProperty*>&)
+int CSundryObj::ShowStockWarning(const std::vector<common::CodeProperty*>& codes)
 {
-    missing(10, "ShowStockWarning");
-    return 0;
+    std::vector<common::CodeProperty> securities;
+    for (const common::CodeProperty* code : codes)
+        if (code)
+            securities.push_back(*code);
+    if (securities.empty())
+        return 0;
+    HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    return runSelfBlockWarning(securities, frame ? CWnd::FromHandle(frame) : nullptr);
 }
 
 int CSundryObj::AddToSelfBlock(const std::vector<common::CodeProperty*>& codes, int notifyNow, int addCodes)

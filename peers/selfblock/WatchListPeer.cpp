@@ -1,4 +1,5 @@
 #include "WatchListPeer.h"
+#include "PriceReminderPeer.h"
 
 #include <json/json.h>
 
@@ -534,7 +535,10 @@ std::shared_ptr<WatchListService> setupWatchListPeer(peerkit::HttpPeer& peer, ui
 
 void registerWatchListPeer(peerkit::PeerRegistry& registry)
 {
-    registry.addHttp([](peerkit::HttpPeer& peer) { setupWatchListPeer(peer); });
+    registry.addHttp([](peerkit::HttpPeer& peer) {
+        setupWatchListPeer(peer);
+        setupPriceReminderPeer(peer);
+    });
 }
 
 } // namespace peerselfblock

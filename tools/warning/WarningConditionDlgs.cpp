@@ -1,6 +1,10 @@
 #include "WarningConditionDlgs.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "SundryServices.h"
 #include "platform/afxdlgs.h"
@@ -93,6 +97,18 @@ void gridLines(CListCtrl& list)
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
 }
 
+// The threshold edit's number (reading stops at the first character that is not part of one),
+// kept within the 32-bit range and to 3 decimals. A plain edit: the numeric edit control lives
+// in the widget library, whose loading skins every window of the tools module.
+double thresholdOf(HWND dialog)
+{
+    char text[64] = {};
+    ::GetDlgItemText(dialog, kWarnSelThresholdId, text, sizeof text);
+    double value = std::strtod(text, nullptr);
+    value = std::clamp(value, double(INT32_MIN), double(INT32_MAX));
+    return std::round(value * 1000.0) / 1000.0;
+}
+
 std::string defaultSoundFile() { return GetSpecialFolder(FOLDER_KWOSETTING) + "bell.wav"; }
 
 } // namespace
@@ -111,11 +127,6 @@ BOOL CWarnConditionSelDlg::OnInitDialog()
     CDialog::OnInitDialog();
     if (Veneer_Init != nullptr)
         Veneer_Init(m_hWnd, 1);
-    m_threshold.SubclassDlgItem(kWarnSelThresholdId, this);
-    m_threshold.SetFormat(0);
-    m_threshold.SetDecimal(3);
-    m_threshold.SetMin(INT32_MIN);
-    m_threshold.SetMax(INT32_MAX);
     m_tree.SubclassDlgItem(kWarnSelTreeId, this);
     m_tree.ModifyStyle(0, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT);
     HWND box = ::GetDlgItem(m_hWnd, kWarnSelOperatorId);
@@ -144,7 +155,7 @@ BOOL CWarnConditionSelDlg::OnInitDialog()
     if (m_edited) {
         *m_working = *m_edited;
         ::SendMessage(box, CB_SETCURSEL, m_edited->op == kOperatorAtMost ? 1 : 0, 0);
-        m_threshold.SetWindowText(threeDecimals(m_edited->threshold).c_str());
+        ::SetDlgItemText(m_hWnd, kWarnSelThresholdId, threeDecimals(m_edited->threshold).c_str());
     }
     return TRUE;
 }
@@ -175,7 +186,7 @@ void CWarnConditionSelDlg::OnOK()
 {
     const int chosen = int(::SendMessage(::GetDlgItem(m_hWnd, kWarnSelOperatorId), CB_GETCURSEL, 0, 0));
     m_working->op = chosen == 1 ? kOperatorAtMost : kOperatorAtLeast;
-    m_working->threshold = m_threshold.GetDouble();
+    m_working->threshold = thresholdOf(m_hWnd);
     if (m_edited)
         *m_edited = *m_working;
     CDialog::OnOK();

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "WarnConditionMng.h"
-#include "controls/MxNumEdit.h"
 #include "platform/afxcmn.h"
 #include "platform/afxwin.h"
 
@@ -44,7 +43,6 @@ public:
     // After "确定": the new condition (adding); the edited one is changed in place.
     std::unique_ptr<CWarnConditionItem> TakeCondition() { return std::move(m_working); }
     CTreeCtrl& Tree() { return m_tree; }
-    CMxNumEdit& Threshold() { return m_threshold; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -55,7 +53,6 @@ private:
     void selectKind(size_t at);
 
     CTreeCtrl m_tree;
-    CMxNumEdit m_threshold;
     const std::vector<CWarnConditionItem>& m_kinds;
     std::unique_ptr<CWarnConditionItem> m_working;
     CWarnConditionItem* m_edited;

@@ -1,5 +1,6 @@
 #include "WarnConditionMng.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -100,7 +101,9 @@ void CWarnConditionMng::IndexWarning(CWarnConditionData* warning)
     const common::CodeProperty* first = warning ? warning->FirstSecurity() : nullptr;
     if (!first)
         return;
-    m_index[SecurityKey(*first)].insert(warning);
+    std::vector<CWarnConditionData*>& warnings = m_index[SecurityKey(*first)];
+    if (std::find(warnings.begin(), warnings.end(), warning) == warnings.end())
+        warnings.push_back(warning);
     m_changed = true;
 }
 
@@ -112,7 +115,7 @@ void CWarnConditionMng::UnindexWarning(CWarnConditionData* warning)
     auto found = m_index.find(SecurityKey(*first));
     if (found == m_index.end())
         return;
-    found->second.erase(warning);
+    found->second.erase(std::remove(found->second.begin(), found->second.end(), warning), found->second.end());
     if (found->second.empty())
         m_index.erase(found);
     m_changed = true;
@@ -179,7 +182,7 @@ bool CWarnConditionMng::RefreshWatched(bool force, std::vector<common::CodePrope
     m_changed = false;
     for (const auto& [key, warnings] : m_index)
         if (!warnings.empty())
-            watched.push_back(*(*warnings.begin())->FirstSecurity());
+            watched.push_back(*warnings.front()->FirstSecurity());
     return true;
 }
 
@@ -189,10 +192,9 @@ std::vector<CWarnConditionData*> CWarnConditionMng::WarningsOf(const common::Cod
     auto found = m_index.find(key);
     if (found == m_index.end())
         return running;
-    // In list order, so alerts of one batch come in the order the user sees the warnings.
-    for (const auto& warning : m_warnings)
-        if (warning->status == kWarningRunning && found->second.count(warning.get()))
-            running.push_back(warning.get());
+    for (CWarnConditionData* warning : found->second)
+        if (warning->status == kWarningRunning)
+            running.push_back(warning);
     return running;
 }
 

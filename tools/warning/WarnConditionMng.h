@@ -62,7 +62,7 @@ public:
     // The securities to watch, once per index change (or always with force); empty and false
     // when nothing changed.
     bool RefreshWatched(bool force, std::vector<common::CodeProperty>& watched);
-    // The running warnings indexed under a security.
+    // The running warnings indexed under a security, in the order they were indexed.
     std::vector<CWarnConditionData*> WarningsOf(const common::CodeID& key) const;
 
     // Reads the stored warnings and results (the unknown securities and kinds dropped).
@@ -82,7 +82,7 @@ private:
     std::vector<std::unique_ptr<CWarnConditionData>> m_warnings;
     std::set<std::string> m_names;
     std::vector<std::unique_ptr<CAlterResultItem>> m_results;
-    std::map<common::CodeID, std::set<CWarnConditionData*>> m_index;
+    std::map<common::CodeID, std::vector<CWarnConditionData*>> m_index; // in indexing order
     bool m_changed = true;
 };
 

@@ -6,6 +6,7 @@
 
 #include "SundryServices.h"
 #include "common/PlainHttp.h"
+#include "common/Url.h"
 #include "config/IMxInterfaceMng.h"
 #include "config/IQuoteSysCfg.h"
 #include "platform/dialogtemplate.h"
@@ -80,22 +81,7 @@ bool ReminderValueValid(const std::string& value)
     return digits > 0 && points <= 1;
 }
 
-std::string UrlEncoded(const std::string& text)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+std::string UrlEncoded(const std::string& text) { return CUrl::encode(text); }
 
 std::string ReminderQueryPath(const std::string& token, const std::string& security)
 {

@@ -25,6 +25,11 @@ namespace {
 
 constexpr UINT kQuotesArrived = WM_APP + 0x151;
 constexpr int kChartMessage = 10001;
+// After the pop-up has closed (2 s and its fade) the window paints itself and its controls again:
+// the display raises the main frame when a top-level window goes and does not repaint the
+// controls of a window brought back over it.
+constexpr UINT_PTR kRepaintTimer = 0x5751;
+constexpr UINT kRepaintAfterMs = 3000;
 
 const platform::DialogTemplate& warningTemplate()
 {
@@ -79,13 +84,18 @@ HWND ShowWarningAlert(CWnd* owner, const std::vector<std::string>& lines)
     CMFCDesktopAlertWndInfo info;
     for (const std::string& line : lines)
         info.m_strText += (info.m_strText.empty() ? "" : "\r\n") + line;
-    if (!alert->Create(owner, info, nullptr, CPoint(-1, -1))) {
+    // No owner: closing an owned pop-up activates its owner's frame, which then covers the warning
+    // window; the owner only gives the alert's place.
+    if (!alert->Create(nullptr, info, nullptr, CPoint(-1, -1))) {
         delete alert;
         return nullptr;
     }
     // The bottom-right corner of the work area of the main frame's monitor (the library's own
     // place is that of the primary monitor). The alert's size is known once it is made.
-    if (HWND frame = windowHost().mainFrame ? windowHost().mainFrame() : nullptr) {
+    HWND frame = windowHost().mainFrame ? windowHost().mainFrame() : nullptr;
+    if (!frame && owner)
+        frame = owner->GetSafeHwnd();
+    if (frame) {
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
         CRect own;
@@ -374,6 +384,14 @@ LRESULT CWarningDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CDialog::WindowProc(message, wParam, lParam);
 }
 
+void CWarningDlg::OnTimer(UINT_PTR id)
+{
+    if (id != kRepaintTimer)
+        return CDialog::OnTimer(id);
+    KillTimer(kRepaintTimer);
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
 void CWarningDlg::OnCancel() { ShowWindow(SW_HIDE); }
 void CWarningDlg::OnOK() {} // the default button starts the warning (OnCommand), Enter does nothing else
 
@@ -431,6 +449,8 @@ int CWarningDlg::NotifyResult(CWarnConditionData* warning, CAlterResultItem* res
         if (!lines.empty() && !OpenPopup()) {
             m_lastPopupLines = lines;
             m_popup = m_showPopup ? m_showPopup(this, lines) : nullptr;
+            if (m_popup)
+                SetTimer(kRepaintTimer, kRepaintAfterMs);
         }
     }
     if (warning->sound && windowHost().playSound)

@@ -30,8 +30,9 @@ inline constexpr int kWarningDeleteId = 10057;
 inline constexpr int kWarningDeleteResultsId = 10058;
 inline constexpr int kWarningSetId = 10059;
 
-// The alert pop-up "预警提示" with the lines of an alert, at the bottom right of the main frame's
-// monitor, closing by itself after 2 s; answers its window (the library owns it).
+// The alert pop-up "预警提示" with the lines of an alert, at the bottom right of the monitor of the
+// main frame (or of the owner without one), closing by itself after 2 s; answers its window
+// (the library owns it).
 HWND ShowWarningAlert(CWnd* owner, const std::vector<std::string>& lines);
 
 class CWarningDlg : public CDialog, public INotifyResult {
@@ -80,6 +81,7 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnTimer(UINT_PTR id) override;
     void OnCancel() override;
     void OnOK() override;
 

@@ -1,5 +1,4 @@
 #include "WatchListPeer.h"
-#include "PriceReminderPeer.h"
 
 #include <json/json.h>
 
@@ -535,10 +534,7 @@ std::shared_ptr<WatchListService> setupWatchListPeer(peerkit::HttpPeer& peer, ui
 
 void registerWatchListPeer(peerkit::PeerRegistry& registry)
 {
-    registry.addHttp([](peerkit::HttpPeer& peer) {
-        setupWatchListPeer(peer);
-        setupPriceReminderPeer(peer);
-    });
+    registry.addHttp([](peerkit::HttpPeer& peer) { setupWatchListPeer(peer); });
 }
 
 } // namespace peerselfblock

@@ -5,9 +5,8 @@
 #include "DialogProbes.h"
 #include "GoldenImage.h"
 #include "OwnerFixture.h"
-#include "PriceReminderPeer.h"
+#include "handlers/ToolsServiceHandlers.h"
 #include "Scripted.h"
-#include "WatchListPeer.h"
 #include "common/PlainHttp.h"
 #include "warning/SelfBlockWarning.h"
 
@@ -66,7 +65,7 @@ struct ReminderDialogFixture : tools_test::OwnerFixture {
     {
         warmUpOnce<ReminderOverOwner>();
         OwnerFixture::SetUp();
-        service = peerselfblock::setupPriceReminderPeer(peer);
+        service = peerhandlers::addToolsServiceRoutes(peer);
         ASSERT_TRUE(peer.start().success);
         security.codeId = common::CodeID(0, common::MARKET_SH, "600000");
         security.shortName = "浦发银行";
@@ -79,7 +78,7 @@ struct ReminderDialogFixture : tools_test::OwnerFixture {
         dialog.m_token = [] { return std::string("token-1"); };
         dialog.m_get = [this](const std::string& path) {
             ++requests;
-            return HttpGetText("127.0.0.1", std::string(peerselfblock::kSelfRoot) + path, peer.port());
+            return HttpGetText("127.0.0.1", path, peer.port());
         };
         dialog.m_box = [this](HWND, const std::string& text, UINT) { boxes.push_back(text); };
         owner->play({[&](HWND window) {
@@ -93,7 +92,7 @@ struct ReminderDialogFixture : tools_test::OwnerFixture {
     }
 
     peerkit::HttpPeer peer{peerkit::HttpPeerOptions{"reminder-http", 0, 60000}};
-    std::shared_ptr<peerselfblock::PriceReminderService> service;
+    std::shared_ptr<peerhandlers::ToolsServiceState> service;
     common::CodeProperty security;
     std::vector<std::string> boxes;
     int requests = 0;
@@ -112,27 +111,29 @@ TEST_F(ReminderDialogFixture, SetReadBackAndRemoveTheRemindersOnTheService)
     });
     EXPECT_TRUE(matched);
     EXPECT_EQ(boxes, std::vector<std::string>{"设置成功!"});
-    EXPECT_NE(service->stored("token-1", "600000.SH").find("upPrice=12.5;upPriceFlag=1;"), std::string::npos);
+    const std::string kept = service->reminderReply("token-1", "600000.SH");
+    EXPECT_NE(kept.find("\"upPrice\":\"12.5\""), std::string::npos) << kept;
+    EXPECT_NE(kept.find("\"upPriceFlag\":1"), std::string::npos) << kept;
 
-    peerselfblock::PriceReminderFaults faults;
+    peerhandlers::ReminderFaults faults;
     faults.preDataFirst = true;
     faults.delayMs = 200;
-    service->setFaults(faults);
+    service->setReminderFaults(faults);
     const auto opened = run([](HWND window) {
         ::CheckDlgButton(window, kReminderChecks[2], BST_UNCHECKED);
         press(window, IDOK); // nothing checked: removes them
     });
     EXPECT_EQ(opened, (std::vector<std::string>{"0:", "0:", "1:12.5", "0:"}));
     EXPECT_EQ(boxes.back(), "取消设置成功！");
-    EXPECT_NE(service->stored("token-1", "600000.SH").find("upPriceFlag=0;"), std::string::npos);
+    EXPECT_NE(service->reminderReply("token-1", "600000.SH").find("\"upPriceFlag\":0"), std::string::npos);
 }
 
 TEST_F(ReminderDialogFixture, FaultyAnswersAndWrongValuesChangeNothing)
 {
-    peerselfblock::PriceReminderFaults faults;
+    peerhandlers::ReminderFaults faults;
     faults.noPreData = true;
     faults.codeOnlyInHeader = true;
-    service->setFaults(faults);
+    service->setReminderFaults(faults);
     auto opened = run([](HWND window) {
         ::CheckDlgButton(window, kReminderChecks[0], BST_CHECKED);
         ::SetDlgItemText(window, kReminderEdits[0], "5");
@@ -141,16 +142,16 @@ TEST_F(ReminderDialogFixture, FaultyAnswersAndWrongValuesChangeNothing)
     EXPECT_EQ(opened, (std::vector<std::string>(4, "0:")));
     faults = {};
     faults.bodyCode500 = true;
-    service->setFaults(faults);
+    service->setReminderFaults(faults);
     run([](HWND window) {
         ::CheckDlgButton(window, kReminderChecks[1], BST_CHECKED);
         ::SetDlgItemText(window, kReminderEdits[1], "3");
         press(window, IDOK);
     });
     EXPECT_EQ(boxes, (std::vector<std::string>(2, "本次设置未成功！请稍后重试...")));
-    EXPECT_EQ(service->stored("token-1", "600000.SH"), "");
+    EXPECT_FALSE(service->hasReminders("token-1", "600000.SH"));
 
-    service->setFaults({});
+    service->setReminderFaults({});
     boxes.clear();
     const int before = requests;
     run([](HWND window) {

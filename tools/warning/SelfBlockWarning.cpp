@@ -236,11 +236,10 @@ int runSelfBlockWarning(const std::vector<common::CodeProperty>& securities, CWn
             MXLOG_ERROR(logger(), "自选股预警: SelfUrl既非https也非本机，令牌不发送");
             return {};
         }
+        // The reminders are at the host and port of the setting; its path is not used.
         UrlParts parts;
         SplitUrl(selfUrl, parts);
-        // The path of the setting goes before the request's own (the service lies under it).
-        const std::string base = parts.path.empty() ? std::string() : "/" + parts.path;
-        return HttpGetText(parts.host, base + path, parts.port);
+        return HttpGetText(parts.host, path, parts.port);
     };
     return int(dialog.DoModal());
 }

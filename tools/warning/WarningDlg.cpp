@@ -179,8 +179,10 @@ BOOL CWarningDlg::OnInitDialog()
             IMxInterfaceMng* config = configuration();
             if (!m_system)
                 m_system = config ? config->GetQuoteSys() : nullptr;
-            if (!m_quotes)
-                m_quotes = IRealTimeQuote::instance().get();
+            if (!m_quotes) {
+                m_quoteRouter = IRealTimeQuote::instance(); // held: the evaluator ends its subscription last
+                m_quotes = m_quoteRouter.get();
+            }
         }
         m_set = std::make_unique<CWarnConditionMng>(m_system, this);
         if (m_lookup)

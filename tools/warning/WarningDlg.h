@@ -101,6 +101,7 @@ private:
 
     CListCtrl m_warnings;
     CListCtrl m_results;
+    std::shared_ptr<IRealTimeQuote> m_quoteRouter;
     std::unique_ptr<CWarnConditionMng> m_set;
     std::unique_ptr<CWarnEvaluator> m_evaluator;
     int m_selected = 0;

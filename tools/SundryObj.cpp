@@ -8,6 +8,7 @@
 #include "MsgBox.h"
 #include "SelBlockDlg.h"
 #include "SelectMarketDlg.h"
+#include "settings/SystemSetSheet.h"
 #include "watchlist/BatchAddSelfBlockDlg.h"
 #include "watchlist/BlockAdscriptionDlg.h"
 #include "watchlist/BlockCalcuDlg.h"
@@ -341,7 +342,7 @@ void CSundryObj::ShowBlockCalc(CWnd* owner)
     }
     m_environment.blockCalc(owner);
 }
-void CSundryObj::ShowSystemSettings(int, CWnd*) { missing(23, "ShowSystemSettings"); }
+void CSundryObj::ShowSystemSettings(int page, CWnd* parent) { runSystemSettings(page, parent); }
 
 unsigned CSundryObj::GetFileCrc32(const std::string& path) { return fileCrc32(path, m_crc); }
 

@@ -170,10 +170,12 @@ void CAppearanceSetPage::SetColour(COLORREF colour)
 
 void CAppearanceSetPage::OnColorSelected(COLORREF colour) { SetColour(colour); }
 
-bool CAppearanceSetPage::Ask(int textId, const char* fallback, const std::string& scheme)
+bool CAppearanceSetPage::Ask(const char* question, const std::string& scheme)
 {
+    // The installed string table's 10347 and 10348 are quote column labels, not these
+    // questions, so the page words them itself.
     char text[512];
-    std::snprintf(text, sizeof text, stringText(textId, "quote", fallback).c_str(), scheme.c_str());
+    std::snprintf(text, sizeof text, question, scheme.c_str());
     const std::string caption = stringText(10064, "system", "提示");
     return ::MessageBoxA(m_hWnd, text, caption.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
@@ -198,7 +200,7 @@ void CAppearanceSetPage::DeleteScheme()
 {
     const int at = Selected();
     SchemeRecord* record = SelectedRecord();
-    if (!record || !Ask(10347, "确定要删除配色方案“%s”吗？", record->name))
+    if (!record || !Ask("确定要删除配色方案“%s”吗？", record->name))
         return;
     // The preview must not keep the record about to be freed.
     m_preview.SetScheme(nullptr, m_colours);
@@ -214,7 +216,7 @@ void CAppearanceSetPage::RestoreScheme()
 {
     const int at = Selected();
     SchemeRecord* record = SelectedRecord();
-    if (!record || !m_colours || !Ask(10348, "确定要将配色方案“%s”恢复为缺省颜色吗？", record->name))
+    if (!record || !m_colours || !Ask("确定要将配色方案“%s”恢复为缺省颜色吗？", record->name))
         return;
     const SchemeBook::Restore done = m_book.restore(m_colours, at);
     m_preview.SetScheme(m_preview.Scheme(), m_colours);

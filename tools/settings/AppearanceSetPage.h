@@ -51,7 +51,7 @@ private:
     void SaveAs();
     void DeleteScheme();
     void RestoreScheme();
-    bool Ask(int textId, const char* fallback, const std::string& scheme);
+    bool Ask(const char* question, const std::string& scheme);
 
     CSchemePreviewDlg m_preview;
     CSelDefaultColorDlg m_palette;

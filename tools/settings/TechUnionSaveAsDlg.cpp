@@ -1,7 +1,6 @@
 #include "TechUnionSaveAsDlg.h"
 
 #include "SchemeBook.h"
-#include "SundryServices.h"
 #include "platform/dialogtemplate.h"
 #include "watchlist/WatchListUi.h"
 
@@ -55,8 +54,10 @@ BOOL CTechUnionSaveAsDlg::OnInitDialog()
     m_errorCaption = languageText(4058, "错误");
     m_emptyText = languageText(4651, "不允许空字符串");
     m_takenText = languageText(4544, "名称已存在，请重新输入！");
+    // The installed string table's 10349 is a quote column's label ("买价"), not a caption:
+    // the scheme mode names itself.
     if (m_mode == 1)
-        ::SetWindowText(m_hWnd, stringText(10349, "quote", "配色方案另存为").c_str());
+        ::SetWindowText(m_hWnd, "配色方案另存为");
     ::SendMessage(::GetDlgItem(m_hWnd, kNameEditId), EM_LIMITTEXT, 20, 0);
     return TRUE;
 }

@@ -1,6 +1,7 @@
 #include "SystemSetSheet.h"
 
 #include "AppearanceSetPage.h"
+#include "CommonTechSetPage.h"
 #include "WindowHost.h"
 #include "common/LinkageParam.h"
 #include "watchlist/WatchListUi.h"
@@ -15,6 +16,7 @@ CSystemSetSheet::CSystemSetSheet(const char* caption, CWnd* parent, int edition)
     m_psh.dwFlags |= PSH_NOAPPLYNOW;
     (void)edition;
     AddPageUnder(kAppearancePageKey, new CAppearanceSetPage());
+    AddPageUnder(kCommonTechPageKey, new CCommonTechSetPage());
 }
 
 CSystemSetSheet::~CSystemSetSheet()

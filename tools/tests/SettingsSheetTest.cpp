@@ -359,10 +359,10 @@ TEST_F(SheetFixture, KeysAndEditionsChooseTheTabsAndTheFirstPage)
         std::vector<std::string> tabs;
         int first;
     } cases[] = {
-        {0, 0, {"外观"}, 0},
-        {-1, 0, {"外观"}, 0},
-        {8, 0, {"外观"}, 0},
-        {1, 9, {"外观"}, 0},
+        {0, 0, {"外观", "定义常用指标"}, 0},
+        {-1, 0, {"外观", "定义常用指标"}, 0},
+        {8, 0, {"外观", "定义常用指标"}, 0},
+        {4, 9, {"外观", "定义常用指标"}, 1},
     };
     for (const auto& c : cases) {
         host->edition = c.edition;

@@ -2,6 +2,7 @@
 
 #include "AppearanceSetPage.h"
 #include "CommonTechSetPage.h"
+#include "SystemParamSetPage.h"
 #include "WindowHost.h"
 #include "common/LinkageParam.h"
 #include "watchlist/WatchListUi.h"
@@ -17,6 +18,7 @@ CSystemSetSheet::CSystemSetSheet(const char* caption, CWnd* parent, int edition)
     (void)edition;
     AddPageUnder(kAppearancePageKey, new CAppearanceSetPage());
     AddPageUnder(kCommonTechPageKey, new CCommonTechSetPage());
+    AddPageUnder(kSystemParamPageKey, new CSystemParamSetPage());
 }
 
 CSystemSetSheet::~CSystemSetSheet()

@@ -7,6 +7,7 @@
 #include "datacenter/MessageRecords.h"
 #include "GoldenImage.h"
 #include "OwnerFixture.h"
+#include "SettingsWarmUp.h"
 #include "WindowHostRecorder.h"
 #include "config/IMxInterfaceMng.h"
 #include "settings/CommonTechSetPage.h"
@@ -115,6 +116,7 @@ namespace {
 struct IndicatorPageFixture : tools_test::OwnerFixture {
     void SetUp() override
     {
+        tools_test::warmUpSettingsSheet();
         OwnerFixture::SetUp();
         host = std::make_unique<tools_test::RecordingHost>(false);
         IMxInterfaceMng* config = configuration();

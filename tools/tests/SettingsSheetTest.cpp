@@ -7,6 +7,7 @@
 #include "datacenter/MessageRecords.h"
 #include "MemoryColours.h"
 #include "OwnerFixture.h"
+#include "SettingsWarmUp.h"
 #include "WindowHostRecorder.h"
 #include "config/IMxInterfaceMng.h"
 #include "settings/AppearanceSetPage.h"
@@ -287,6 +288,7 @@ namespace {
 struct SheetFixture : tools_test::OwnerFixture {
     void SetUp() override
     {
+        tools_test::warmUpSettingsSheet();
         OwnerFixture::SetUp();
         host = std::make_unique<tools_test::RecordingHost>(false);
         IMxInterfaceMng* config = configuration();
@@ -359,10 +361,11 @@ TEST_F(SheetFixture, KeysAndEditionsChooseTheTabsAndTheFirstPage)
         std::vector<std::string> tabs;
         int first;
     } cases[] = {
-        {0, 0, {"外观", "定义常用指标"}, 0},
-        {-1, 0, {"外观", "定义常用指标"}, 0},
-        {8, 0, {"外观", "定义常用指标"}, 0},
-        {4, 9, {"外观", "定义常用指标"}, 1},
+        {0, 0, {"外观", "定义常用指标", "参数设置"}, 0},
+        {-1, 0, {"外观", "定义常用指标", "参数设置"}, 0},
+        {2, 0, {"外观", "定义常用指标", "参数设置"}, 2},
+        {8, 0, {"外观", "定义常用指标", "参数设置"}, 0},
+        {4, 9, {"外观", "定义常用指标", "参数设置"}, 1},
     };
     for (const auto& c : cases) {
         host->edition = c.edition;

@@ -8,6 +8,7 @@
 #include "MsgBox.h"
 #include "SelBlockDlg.h"
 #include "SelectMarketDlg.h"
+#include "settings/FontScaleSettingDlg.h"
 #include "settings/SystemSetSheet.h"
 #include "watchlist/BatchAddSelfBlockDlg.h"
 #include "watchlist/BlockAdscriptionDlg.h"
@@ -479,7 +480,7 @@ void CSundryObj::SaveTechTemplateAs(int16_t, const std::vector<std::string>&, do
     missing(41, "SaveTechTemplateAs");
 }
 
-void CSundryObj::ShowFontScaleSetting() { missing(42, "ShowFontScaleSetting"); }
+void CSundryObj::ShowFontScaleSetting() { runFontScaleSetting(); }
 void CSundryObj::UploadLog()
 {
     const LogUpload plan =

@@ -3,6 +3,7 @@
 #include "AppearanceSetPage.h"
 #include "CommonTechSetPage.h"
 #include "SystemParamSetPage.h"
+#include "TechUnionSetPage.h"
 #include "WindowHost.h"
 #include "common/LinkageParam.h"
 #include "watchlist/WatchListUi.h"
@@ -15,9 +16,10 @@ CSystemSetSheet::CSystemSetSheet(const char* caption, CWnd* parent, int edition)
     : CPropertySheet(caption, parent, 0)
 {
     m_psh.dwFlags |= PSH_NOAPPLYNOW;
-    (void)edition;
     AddPageUnder(kAppearancePageKey, new CAppearanceSetPage());
     AddPageUnder(kCommonTechPageKey, new CCommonTechSetPage());
+    if (edition == 9)
+        AddPageUnder(kTechUnionPageKey, new CTechUnionSetPage());
     AddPageUnder(kSystemParamPageKey, new CSystemParamSetPage());
 }
 

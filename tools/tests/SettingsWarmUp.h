@@ -12,6 +12,7 @@ inline void warmUpSettingsSheet()
 {
     static const bool warmed = [] {
         RecordingHost host(false);
+        host.edition = 9; // every page
         quorvin_test::ScriptOwner first;
         first.play({[](HWND sheet) {
             auto* shown = static_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet));

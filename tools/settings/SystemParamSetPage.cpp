@@ -41,7 +41,7 @@ const platform::DialogTemplate& systemParamTemplate()
             {kSilentUploadId, "Button", "程序出错时默认上传错误信息", 16, 176, 200, 10, check, 0},
             {10130, "Button", "收市后退出系统提示下载日线数据", 16, 191, 200, 10, check, 0},
             {10075, "Static", "周期：", 16, 213, 24, 10, SS_LEFT, 0},
-            {kMultiDayValueId, "Edit", "", 42, 211, 40, 13, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 0},
+            {kMultiDayValueId, "Edit", "", 42, 211, 40, 13, ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 0},
             {kMultiDayUnitId, "Static", "日", 86, 213, 20, 10, SS_LEFT, 0},
             {kMultiMinuteId, "Button", "多分钟线", 112, 212, 60, 10, check, 0},
             // Group boxes last: a press inside one reaches the control over it.
@@ -85,8 +85,7 @@ void CSystemParamSetPage::ShowMultiDayType()
         return;
     ::SetDlgItemText(m_hWnd, kMultiDayUnitId,
                      minutes ? stringText(10030, "system", "分").c_str() : stringText(10023, "system", "日").c_str());
-    m_value.SetMin(1);
-    m_value.SetMax(minutes ? m_minuteMaximum : m_dayMaximum);
+    m_rangeMaximum = minutes ? m_minuteMaximum : m_dayMaximum;
     char text[16];
     std::snprintf(text, sizeof text, "%d", minutes ? m_minuteValue : m_dayValue);
     ::SetDlgItemText(m_hWnd, kMultiDayValueId, text);
@@ -98,8 +97,6 @@ BOOL CSystemParamSetPage::OnInitDialog()
     if (Veneer_SubclassWindow != nullptr)
         Veneer_SubclassWindow(::GetDlgItem(m_hWnd, kHotKeyConflictId), "redstatic");
     m_hotKey.SubclassDlgItem(kHideHotKeyId, this);
-    m_value.SubclassDlgItem(kMultiDayValueId, this);
-    m_value.SetDecimal(0);
     // Shown by the template's owner only: the crash upload, the download prompt and the
     // multi-day line.
     for (int id : {kHotKeyConflictId, kSilentUploadId, 10130, 10075, kMultiDayValueId, kMultiDayUnitId, kMultiMinuteId, 10076})
@@ -235,6 +232,8 @@ void CSystemParamSetPage::OnOK()
     char text[32] = {};
     ::GetDlgItemText(m_hWnd, kMultiDayValueId, text, sizeof text);
     m_multiValue.current = int(std::strtol(text, nullptr, 10));
+    if (m_multiValue.current > m_rangeMaximum)
+        m_multiValue.current = m_rangeMaximum;
     if (changedPair(m_type) || changedPair(m_multiValue)) {
         m_changed = 1;
         if (m_kline) {

@@ -5,7 +5,6 @@
 
 #include "PropertyPageBase.h"
 #include "config/IQuoteSysCfg.h"
-#include "controls/MxNumEdit.h"
 #include "platform/afxcmn.h"
 
 class IMxKLineTab;
@@ -43,6 +42,7 @@ public:
     int DayMaximum() const { return m_dayMaximum; }
     int MinuteMaximum() const { return m_minuteMaximum; }
     int MultiDayType() const { return m_type.current; }
+    int RangeMaximum() const { return m_rangeMaximum; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -57,7 +57,8 @@ private:
     void ShowMultiDayType();
 
     CHotKeyCtrl m_hotKey;
-    CMxNumEdit m_value;
+    // The value edit takes whole numbers (ES_NUMBER); OK keeps the value within the type's range.
+    int m_rangeMaximum = 1000;
     IMxQuoteSys* m_system = nullptr;
     IMxKLineTab* m_kline = nullptr;
     IMxMiscellany* m_misc = nullptr;

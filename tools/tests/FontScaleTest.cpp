@@ -6,6 +6,7 @@
 #include "datacenter/MessageRecords.h"
 #include "GoldenImage.h"
 #include "OwnerFixture.h"
+#include "SettingsWarmUp.h"
 #include "WindowHostRecorder.h"
 #include "config/IFontCfg.h"
 #include "config/IMxInterfaceMng.h"
@@ -21,6 +22,8 @@ namespace {
 struct FontScaleFixture : tools_test::OwnerFixture {
     void SetUp() override
     {
+        // The sheet loads the language and skin modules that change how every later window looks.
+        tools_test::warmUpSettingsSheet();
         warmUpOnce<CFontScaleSettingDlg>();
         OwnerFixture::SetUp();
         host = std::make_unique<tools_test::RecordingHost>(false);

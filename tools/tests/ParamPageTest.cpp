@@ -177,10 +177,10 @@ TEST_F(ParamPageFixture, TheMultiMinuteBoxSwitchesUnitAndRangeAndTheTypeIsWritte
     int minuteMaximum = 0, dayMaximum = 0;
     ASSERT_EQ(onPage([&](CSystemParamSetPage& page, HWND) {
                   values.push_back(text(page.m_hWnd, kMultiDayValueId));
-                  dayMaximum = page.DayMaximum();
+                  dayMaximum = page.RangeMaximum();
                   click(page.m_hWnd, kMultiMinuteId);
                   values.push_back(text(page.m_hWnd, kMultiDayValueId));
-                  minuteMaximum = page.MinuteMaximum();
+                  minuteMaximum = page.RangeMaximum();
                   EXPECT_EQ(page.MultiDayType(), 2);
               }),
               IDOK);

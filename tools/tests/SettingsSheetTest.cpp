@@ -159,6 +159,7 @@ TEST(SchemePreview, ColoursComeFromTheRecordThenTheStoreThenWhite)
 
 TEST(SchemePreview, PicturesInTwoSchemes)
 {
+    tools_test::warmUpSettingsSheet();
     MemoryColours colours;
     colours.addScheme("A", MemoryColours::allEditable());
     colours.current = "A";
@@ -184,7 +185,13 @@ TEST(SchemePreview, PicturesInTwoSchemes)
 
 namespace {
 
-using DialogFixture = tools_test::OwnerFixture;
+struct DialogFixture : tools_test::OwnerFixture {
+    void SetUp() override
+    {
+        tools_test::warmUpSettingsSheet();
+        OwnerFixture::SetUp();
+    }
+};
 
 struct Listener : IColorNotify {
     explicit Listener(std::vector<std::string>& log, const char* name) : log(log), name(name) {}
@@ -224,6 +231,8 @@ namespace {
 struct NameDialogFixture : tools_test::OwnerFixture {
     void SetUp() override
     {
+        // The sheet loads the language and skin modules that change how every later window looks.
+        tools_test::warmUpSettingsSheet();
         warmUpOnce<CTechUnionSaveAsDlg>();
         // The first message box makes the icons the platform keeps for every later one.
         static const bool boxWarmed = [] {

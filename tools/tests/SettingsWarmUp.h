@@ -12,15 +12,19 @@ inline void warmUpSettingsSheet()
 {
     static const bool warmed = [] {
         RecordingHost host(false);
-        host.edition = 9; // every page
         quorvin_test::ScriptOwner first;
-        first.play({[](HWND sheet) {
-            auto* shown = static_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet));
-            for (int page = 0; page < shown->GetPageCount(); ++page)
-                shown->SetActivePage(page);
-            ::SendMessage(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        }});
-        tools::runSystemSettings(0, CWnd::FromHandle(first.handle));
+        for (int edition : {0, 9})
+            for (int key : {0, 4, 8, 2}) {
+                host.edition = edition;
+                first.play({[](HWND sheet) {
+                    auto* shown = static_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet));
+                    for (int page = 0; page < shown->GetPageCount(); ++page)
+                        shown->SetActivePage(page);
+                    ::SendMessage(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                }});
+                tools::runSystemSettings(key, CWnd::FromHandle(first.handle));
+                platform::pumpMessages();
+            }
         return true;
     }();
     (void)warmed;

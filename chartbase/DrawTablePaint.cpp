@@ -367,8 +367,8 @@ void CDrawTableBase::DrawItem(HDC dc, CDrawItem* item, const RECT& itemRect, con
         item->m_rcItem = itemRect;
     } else {
         RECT draw = box;
-        if (type & 0x2 && !arrowMark)
-            draw = MakeRect(limit.left, box.top, limit.right, box.bottom);
+        if (type & 0x2 && !arrowMark) // centred; beside an icon, in the room after it
+            draw = MakeRect(icon >= 0 ? box.left : limit.left, box.top, limit.right, box.bottom);
         draw.left = std::max(draw.left, limit.left);
         draw.right = std::min(draw.right, limit.right);
         const UINT align = (type & 0x4) ? DT_RIGHT : (type & 0x2) ? DT_CENTER : DT_LEFT;

@@ -3,7 +3,9 @@
 // (a line each at this width), the title and axis texts, and the copy of the finished frame to
 // the target, as the chart paints into its frame buffer first), and the time from a pushed bar to
 // the chart's invalidation with MA, VOL and MACD recomputed on the task thread, at 2,000, 10,000
-// and 20,000 bars.
+// and 20,000 bars. BM_ChartRepaintWithDrawnObjects: the chart of 5,000 bars with 200 of 1,000
+// drawn objects (50 securities) on it, against the same chart without objects (counter "ratio",
+// "ms" the paint with them).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -17,6 +19,8 @@
 #include <vector>
 
 #include "ChartColors.h"
+#include "GraphController.h"
+#include "GraphRecords.h"
 #include "TechKLineImp.h"
 #include "TechKLineMgr.h"
 #include "../../candleview/tests/ManagerTestSupport.h"
@@ -70,7 +74,8 @@ private:
 // Counts the chart's invalidations and lets the bench wait for one.
 class BenchChart : public CTechKLineMgr {
 public:
-    BenchChart() : CTechKLineMgr(0, 1, 0) {}
+    // special 1: the plain K-line view; 0 with the tech type 2, the user's chart (drawn objects).
+    explicit BenchChart(int special = 1) : CTechKLineMgr(0, special, 0) {}
     void Invalidate(const RECT&) override
     {
         std::lock_guard<std::mutex> guard(mutex);
@@ -130,14 +135,16 @@ struct Setup {
         CTechKLineMgr::SetTaskThread(nullptr);
     }
     // A chart of n bars with MA over the candles, VOL and MACD.
-    BenchChart* chart(int n, int width, int height)
+    BenchChart* chart(int n, int width, int height, bool drawable = false)
     {
-        auto* c = new BenchChart();
+        auto* c = new BenchChart(drawable ? 0 : 1);
         c->formulaMng = &core;
         c->formulaCalc = core.CreateFormulaCalc(nullptr);
         // Bars as narrow as the picture needs for n of them.
         c->klineData.SetBarWidth(std::max(0.15f, float(width - 80) / float(std::min(n, 2000))));
-        c->Create(nullptr);
+        CDrawBaseParam params;
+        params.SetInt("tech_type", 2);
+        c->Create(drawable ? &params : nullptr);
         c->SetRect(RECT{0, 0, width, height});
         formula::ExpPropery e;
         e.kind = 1;
@@ -286,6 +293,81 @@ void BM_ChartRepaintWithIndicatorPanes(benchmark::State& state)
     chart->Release();
 }
 BENCHMARK(BM_ChartRepaintWithIndicatorPanes)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// 1,000 segments, straight lines and rectangles drawn on the chart by the mouse, four of each five
+// then moved to 49 other securities in the shared record set.
+void DrawObjects(BenchChart& chart, HDC dc)
+{
+    chart.Draw(dc); // the panes laid out and their frames known
+    drawing::CGraphController* controller = chart.Drawing();
+    const RECT plot = chart.GetMainPane()->Scale()->PlotRect();
+    const int types[3] = {4, 5, 16};
+    for (int i = 0; i < 1000; ++i) {
+        controller->SetTool(types[i % 3]);
+        const int x = plot.left + 10 + (i * 37) % std::max(1, int(plot.right - plot.left - 160));
+        const int y = plot.top + 10 + (i * 53) % std::max(1, int(plot.bottom - plot.top - 60));
+        controller->MouseDown(MK_LBUTTON, x, y);
+        controller->MouseMove(x + 120, y + 40);
+        controller->MouseUp(x + 120, y + 40);
+    }
+    controller->Save(); // no store: the records stay in the process's set
+    drawing::SharedGraphRecords& shared = drawing::SharedGraphRecords::Instance();
+    std::vector<drawing::GraphRecord> records = shared.Records();
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (i % 5 == 0)
+            continue;
+        for (size_t v = 0; v < records[i].names.size() && v < records[i].values.size(); ++v)
+            if (records[i].names[v] == "code")
+                records[i].values[v] = std::to_string(600001 + i % 49);
+        shared.Put(records[i]);
+    }
+}
+
+void BM_ChartRepaintWithDrawnObjects(benchmark::State& state)
+{
+    Setup setup;
+    SetIndicatorPaneMaker(nullptr);
+    drawing::SharedGraphRecords::Instance().Reset();
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, kWidth, kHeight);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    // The plain chart's controller is made while the set is empty: it shows no objects.
+    BenchChart* plain = setup.chart(5000, kWidth, kHeight, true);
+    plain->Draw(dc);
+    BenchChart* drawn = setup.chart(5000, kWidth, kHeight, true);
+    DrawObjects(*drawn, dc);
+    drawn->ReleaseDrawing(); // made again from the set: 200 on its security, 800 elsewhere
+    drawn->Draw(dc);
+    int shown = 0;
+    for (const auto& object : drawn->Drawing()->Objects())
+        shown += object->m_visible ? 1 : 0;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration with{}, without{};
+    RECT all{0, 0, kWidth, kHeight};
+    for (auto _ : state) {
+        FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        const auto t0 = Clock::now();
+        plain->Draw(dc);
+        const auto t1 = Clock::now();
+        FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        const auto t2 = Clock::now();
+        drawn->Draw(dc);
+        const auto t3 = Clock::now();
+        without += t1 - t0;
+        with += t3 - t2;
+    }
+    state.counters["ratio"] = double(with.count()) / double(std::max<Clock::rep>(1, without.count()));
+    state.counters["ms"] = std::chrono::duration<double, std::milli>(with).count() / double(state.iterations());
+    state.counters["objects"] = double(drawn->Drawing()->Objects().size());
+    state.counters["shown"] = shown;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    drawn->Release();
+    plain->Release();
+    drawing::SharedGraphRecords::Instance().Reset();
+}
+BENCHMARK(BM_ChartRepaintWithDrawnObjects)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_PushToInvalidation(benchmark::State& state)
 {

@@ -58,6 +58,7 @@ CDialogDrawTool::CDialogDrawTool(ILexipack* language) : CDialog(kTemplateId, nul
 
 CDialogDrawTool::~CDialogDrawTool()
 {
+    *m_alive = false;
     if (m_hWnd)
         DestroyWindow();
     if (m_iconList)
@@ -288,7 +289,10 @@ void CDialogDrawTool::OnLButtonDown(UINT, CPoint point)
         // The question is asked outside the chart's lock: its box runs a message loop.
         bool anySelected = false;
         withController([&](CGraphController& controller) { anySelected = controller.FindSelected() != nullptr; });
+        const std::shared_ptr<bool> alive = m_alive;
         const bool all = !anySelected && confirmDeleteAll && confirmDeleteAll();
+        if (!*alive)
+            return; // the chart was released during the question, and this palette with it
         withController([all](CGraphController& controller) {
             controller.DeleteSelectedOrAll([all] { return all; });
         });
@@ -298,6 +302,16 @@ void CDialogDrawTool::OnLButtonDown(UINT, CPoint point)
         Default();
     }
     Repaint();
+}
+
+LRESULT CDialogDrawTool::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    constexpr WPARAM kMoveByCaption = 0xF012; // SC_MOVE | HTCAPTION
+    if (message == WM_NCLBUTTONDOWN && wParam == HTCAPTION) {
+        SendMessage(WM_SYSCOMMAND, kMoveByCaption, lParam);
+        return 0;
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
 }
 
 void CDialogDrawTool::hide()

@@ -9,6 +9,7 @@
 #include "platform/dialogtemplate.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class ILexipack;
@@ -66,6 +67,9 @@ public:
     void OnOK() override;
     void OnCancel() override;
     BOOL PreTranslateMessage(MSG* message) override;
+    // A press on the caption moves the palette off what it covers (the window layer starts no
+    // move of its own there).
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // Asks before every object of the shown security is deleted; the chart may replace it.
     std::function<bool()> confirmDeleteAll;
@@ -88,6 +92,8 @@ private:
     bool m_trackingLeave = false;
     std::string m_tipTexts[kCells];
     CToolTipCtrl m_toolTip;
+    // False once the palette is gone: its chart can be released while the delete question runs.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // A copy of a bitmap in which every pixel the test picks is replaced by one colour (the grey

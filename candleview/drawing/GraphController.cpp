@@ -88,8 +88,13 @@ void CGraphController::updateVisibility()
 
 int CGraphController::Draw(HDC dc)
 {
-    int parallelKind = m_parallelKind, hasObjects = m_hasObjects;
+    // The palette's cells follow the shown security (another one, an object come or gone): it
+    // is asked to repaint when what it showed changed.
+    const int parallelBefore = m_parallelKind, objectsBefore = m_hasObjects;
+    int parallelKind = 0, hasObjects = 0;
     GetPaletteState(parallelKind, hasObjects);
+    if ((parallelKind != parallelBefore || hasObjects != objectsBefore) && paletteChanged)
+        paletteChanged();
     updateVisibility();
     if (m_newObject)
         m_newObject->Draw(dc);

@@ -12,6 +12,7 @@
 // The skin engine may be absent from the process: then the dialog keeps the platform's look.
 extern "C" {
 __attribute__((weak)) int Veneer_Init(HWND window, BOOL children);
+__attribute__((weak)) int Veneer_UnsubclassWindow(HWND window);
 }
 
 namespace drawing {
@@ -107,6 +108,12 @@ BOOL CDialogBrowseMemo::OnInitDialog()
     CDialog::OnInitDialog();
     if (Veneer_Init != nullptr)
         Veneer_Init(m_hWnd, TRUE);
+    // The skin draws radio buttons as a circle and one line of text: the vertical captions of
+    // the two mode buttons were cut to their first character. They keep the push-like look.
+    if (Veneer_UnsubclassWindow != nullptr)
+        for (int id : {kTimeModeId, kCodeModeId})
+            if (HWND button = ::GetDlgItem(m_hWnd, id))
+                Veneer_UnsubclassWindow(button);
     m_memoList.SubclassDlgItem(kMemoListId, this);
     m_codeList.SubclassDlgItem(kCodeListId, this);
     if (m_language)

@@ -257,10 +257,17 @@ int ShowMemoBrowser(CTechKLineMgr& chart)
                                        chart.MemoIconList());
     const common::CodeProperty* shown = chart.GetCodeRecord();
     browser.SetChartSecurity(shown->codeId, shown->shortName, int(shown->priceScale));
-    browser.chartChanged = [&chart] { chart.Invalidate(RECT{}); };
+    // The client may close while the browser runs (a signal, the other copy's "end it"): the
+    // chart is released under the dialog, which goes with its owner's window.
+    const std::shared_ptr<ChartTaskGate> gate = chart.TaskGate();
+    browser.chartChanged = [&chart, gate] {
+        if (gate->open.load())
+            chart.Invalidate(RECT{});
+    };
     browser.pickSecurity = memoStockPicker(chart.tools);
     browser.Run();
-    chart.Invalidate(RECT{});
+    if (gate->open.load())
+        chart.Invalidate(RECT{});
     return 1;
 }
 
@@ -303,11 +310,13 @@ int AddMemoAtCursor(CTechKLineMgr& chart)
         parts.tm_isdst = -1;
         editor.SetMemoTime(int64_t(std::mktime(&parts)));
     }
+    const std::shared_ptr<ChartTaskGate> gate = chart.TaskGate();
     if (editor.Run() != IDOK)
         return 1;
     memos.AddMemo(editor.GetMemo());
     memos.SaveMemos();
-    chart.Invalidate(RECT{});
+    if (gate->open.load())
+        chart.Invalidate(RECT{});
     return 1;
 }
 
@@ -324,6 +333,25 @@ void CTechKLineMgr::ReleaseDrawing()
     }
     drawingController.reset();
     drawingView.reset();
+}
+
+void CTechKLineMgr::SetStyle(DWORD style)
+{
+    CDrawBase::SetStyle(style);
+    FollowDrawingPalette();
+}
+
+void CTechKLineMgr::FollowDrawingPalette()
+{
+    if (!drawToolPalette || !drawToolPalette->m_hWnd)
+        return;
+    const bool show = (GetStyle() & DWORD(drawToolPalette->Shown())) != 0 && techType == 2;
+    if (show == bool(drawToolPalette->IsWindowVisible()))
+        return;
+    drawToolPalette->ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+    if (show)
+        if (HWND host = GetHostWnd())
+            ::SetFocus(host);
 }
 
 int ShowDrawingPalette(CTechKLineMgr& chart)
@@ -390,9 +418,14 @@ int ShowDrawingObjectMenu(CTechKLineMgr& chart, POINT point)
     POINT screen = point;
     if (owner)
         ClientToScreen(owner, &screen);
+    // The menu and the dialogs run message loops in which the client may close and release the
+    // chart, its controller and the object with it.
+    const std::shared_ptr<ChartTaskGate> gate = chart.TaskGate();
     const int command =
         int(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, owner, nullptr));
     DestroyMenu(menu);
+    if (!gate->open.load())
+        return 1;
 
     // The dialogs are modal: they run before the chart's lock is taken to apply their answer.
     bool answered = false;
@@ -428,7 +461,7 @@ int ShowDrawingObjectMenu(CTechKLineMgr& chart, POINT point)
     default:
         break;
     }
-    if (!answered)
+    if (!answered || !gate->open.load())
         return 1;
     drawing::CGraphController::ObjectMenu actions;
     actions.chooseColour = [&](COLORREF& chosen) {

@@ -947,6 +947,7 @@ void CTechKLineMgr::SwitchTechType(int to)
         m_pRegionNode->SetLayerParam("Candleview", std::to_string(ChartViewCode(techType, periodCode)));
     ReCreate(nullptr);
     cursorX = cursorY = -1;
+    FollowDrawingPalette(); // the palette draws on the K-line view only
     Invalidate(RECT{});
 }
 
@@ -2693,8 +2694,11 @@ int CTechKLineMgr::MarkStock(int type, const std::string& code, const std::strin
                 return mark.Run(text) == IDOK;
             };
         std::string text = currentText ? *currentText : std::string();
+        const std::shared_ptr<ChartTaskGate> gate = m_gate; // the client may close under the dialog
         if (!dialog(GetHostWnd(), text))
             text = currentText ? *currentText : std::string(); // cancelled: the current text stays
+        if (!gate->open.load())
+            return 0;
         if (!text.empty()) {
             mark.type = -1;
             mark.text = text;

@@ -174,12 +174,17 @@ public:
     // Ends the chart's answers and tasks: a running task finishes first, a queued one is
     // dropped. Called before any destructor runs (Release), so no task sees a chart half gone.
     void CloseTaskGate();
+    // The gate outlives the chart: code that ran a modal dialog or menu of the chart keeps it
+    // and reads `open` before it touches the chart again.
+    std::shared_ptr<ChartTaskGate> TaskGate() const { return m_gate; }
 
     // ---- drawable element ----
     BOOL Create(IDrawBaseParam* params) override;
     BOOL UpdateParam(IDrawBaseParam* params) override;
     void SetRegionNode(IRegionNode* node) override;
     BOOL SetRect(RECT rect) override;
+    // The holder's show (non-zero) and hide (0) of the chart: the drawing palette follows it.
+    void SetStyle(DWORD style) override;
     BOOL MouseDown(UINT flags, POINT point, mxRefMouseMsg* message) override;
     BOOL MouseUp(UINT flags, POINT point, mxRefMouseMsg* message) override;
     BOOL MouseMove(UINT flags, POINT point, mxRefMouseMsg* message) override;
@@ -213,6 +218,9 @@ public:
     // The drawn objects of the K-line view (made when first asked there; null elsewhere).
     drawing::CGraphController* Drawing();
     void ReleaseDrawing();
+    // Shows the palette while the chart is shown in its K-line view and the palette's shown flag
+    // is set; hides it otherwise (it stood over the quote table after a page switch).
+    void FollowDrawingPalette();
     std::unique_ptr<drawing::IDrawingChart> drawingView;
     std::unique_ptr<drawing::CGraphController> drawingController;
     // The drawing palette of the "画线" button: made on first use, linked with the controller,

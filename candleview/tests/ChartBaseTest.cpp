@@ -39,6 +39,19 @@ protected:
 
 } // namespace
 
+TEST(ServerClockTest, TheServerTimeDropsItsMillisecondsAndTheLocalClockStandsInWithoutIt)
+{
+    const uint64_t local = TimeHelper::beijingToMilliseconds(20240605, 103000250);
+    TimeHelper::setClockSource([local] { return local; });
+    TimeHelper::resetServerTime();
+    EXPECT_EQ(CManagerBase::GetServerCTime(), int64_t(local / 1000)) << "no server time: the local clock";
+    TimeHelper::initServerTime(TimeHelper::beijingToMilliseconds(20240229, 93001500));
+    EXPECT_EQ(CManagerBase::GetServerCTime(), int64_t(TimeHelper::beijingToMilliseconds(20240229, 93001000) / 1000))
+        << "2024-02-29 09:30:01.500 gives 09:30:01";
+    TimeHelper::resetServerTime();
+    TimeHelper::setClockSource(nullptr);
+}
+
 TEST(DiagramFactoryTest, NamesMatchWithoutCaseOverTheRequestedLengthFirstRowWinning)
 {
     struct Case {

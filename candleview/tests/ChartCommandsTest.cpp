@@ -604,6 +604,38 @@ TEST_F(ChartCommandsTest, DrawLineAndCallAuctionFileNotifications)
     EXPECT_FALSE(Visible(chart, 4672));
 }
 
+TEST_F(ChartCommandsTest, ThePaletteIsHiddenWithTheChartAndShownAgainWhileItsFlagIsSet)
+{
+    CTechKLineMgr* kline = MakeChart(2);
+    CDrawBaseParam draw;
+    draw.SetString("id", "drawline");
+    kline->OnLayoutNotify(1013, &draw);
+    ASSERT_NE(kline->drawToolPalette, nullptr);
+    auto visible = [kline] { return bool(kline->drawToolPalette->IsWindowVisible()); };
+    ASSERT_TRUE(visible());
+    // step: what happens to the chart, whether the palette shows afterwards
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool shown;
+    } steps[] = {
+        {"the chart's page is switched away", [&] { kline->SetStyle(0); }, false},
+        {"and back", [&] { kline->SetStyle(1); }, true},
+        {"the chart shows its time-sharing view", [&] { kline->SwitchTechType(1); }, false},
+        {"a hidden chart keeps the palette hidden", [&] { kline->SetStyle(0); }, false},
+        {"shown again in the time-sharing view", [&] { kline->SetStyle(1); }, false},
+        {"back to the K-line view", [&] { kline->SwitchTechType(2); }, true},
+        {"the user closes the palette", [&] { kline->drawToolPalette->SendMessage(WM_CLOSE); }, false},
+        {"a closed palette stays closed when the chart is hidden", [&] { kline->SetStyle(0); }, false},
+        {"and when it is shown again", [&] { kline->SetStyle(1); }, false},
+        {"the next \"drawline\" shows it", [&] { kline->OnLayoutNotify(1013, &draw); }, true},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(visible(), step.shown) << step.what;
+    }
+}
+
 namespace {
 struct MenuEntry {
     UINT id;

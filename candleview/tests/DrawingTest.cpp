@@ -345,6 +345,29 @@ TEST_F(DrawingTest, RegressionsFitTheClosesAndRefuseLeftwardDrags)
     EXPECT_NEAR(ls.y, band->m_frame->YOfValue(band->m_price1 - 3000), 1);
 }
 
+TEST_F(DrawingTest, TimeLinesFallOnTheFibonacciGapsAndEveryCyclePeriod)
+{
+    struct Case {
+        int type, cell1, cell2, first, last;
+        std::vector<int> cells;
+    } cases[] = {
+        {14, 100, 0, 0, 200, {100, 101, 103, 106, 111, 119, 132, 153, 187}},
+        {14, 100, 0, 110, 150, {111, 119, 132}}, // only the visible ones
+        {13, 10, 15, 0, 31, {10, 15, 20, 25, 30}},
+        {13, 10, 15, 12, 31, {15, 20, 25, 30}},
+        {13, 15, 10, 0, 31, {}}, // a period that is not positive draws nothing
+    };
+    for (const Case& c : cases) {
+        CTimeLines lines(nullptr, &chart, 6001, c.type); // the object's own frame
+        lines.m_frame->firstBar = c.first;
+        lines.m_frame->lastBar = c.last;
+        lines.m_cell1 = c.cell1;
+        lines.m_cell2 = c.cell2;
+        EXPECT_EQ(lines.Cells(), c.cells) << "type " << c.type << " from " << c.cell1 << " in " << c.first << ".."
+                                          << c.last;
+    }
+}
+
 TEST_F(DrawingTest, CircleHitsNearItsRadiusOnly)
 {
     CGraphController c(&chart, &store);

@@ -227,6 +227,70 @@ TEST_F(DrawingWindowsTest, PaletteCellsGreyUntilTheyCanActAndFollowTheController
     EXPECT_TRUE(::IsWindow(palette.m_hWnd));
 }
 
+TEST_F(DrawingWindowsTest, PaletteCellsFollowTheShownSecurity)
+{
+    CGraphController controller(&chart, &store);
+    CDialogDrawTool palette(&language);
+    ASSERT_TRUE(palette.CreatePalette(nullptr));
+    palette.SetController(&controller);
+    controller.paletteChanged = [&palette] { palette.Repaint(); };
+    palette.ShowWindow(SW_SHOW);
+    controller.SetTool(4);
+    drag(controller, {100, 100}, {200, 60});
+    ASSERT_EQ(controller.Objects().size(), 1u);
+    platform::pumpMessages();
+    ASSERT_TRUE(palette.CellEnabled(CDialogDrawTool::kParallelCell));
+    HBITMAP target = quorvin_test::paintCase(400, 300, [](HDC) {});
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, target);
+    // The chart shows another security and paints; then the first one again.
+    const CodeKey first = chart.security;
+    const struct {
+        CodeKey shown;
+        bool parallel;
+    } steps[] = {{CodeKey{1, 1, "600001"}, false}, {first, true}};
+    for (const auto& step : steps) {
+        chart.security = step.shown;
+        controller.Draw(dc);
+        platform::pumpMessages(); // the palette's own paint, nothing else asks it
+        EXPECT_EQ(palette.CellEnabled(CDialogDrawTool::kParallelCell), step.parallel) << step.shown.code;
+        EXPECT_EQ(palette.CellEnabled(CDialogDrawTool::kDeleteCell), step.parallel) << step.shown.code;
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(target);
+    palette.DestroyWindow();
+}
+
+TEST_F(DrawingWindowsTest, PaletteMovesByItsCaption)
+{
+    CDialogDrawTool palette(&language);
+    ASSERT_TRUE(palette.CreatePalette(nullptr));
+    palette.SetWindowPos(nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    palette.ShowWindow(SW_SHOW);
+    platform::pumpMessages();
+    RECT before{}, client{};
+    palette.GetWindowRect(&before);
+    palette.GetClientRect(&client);
+    POINT top{0, 0};
+    ::ClientToScreen(palette.m_hWnd, &top);
+    const int y = (before.top + top.y) / 2; // in the caption, above the cells
+    ASSERT_LT(y, top.y);
+    // Pressed near the caption's left end, dragged 50 pixels along it, released.
+    platform::injectMouseButton(platform::MouseButton::Left, true, before.left + 10, y);
+    platform::injectMouseMove(before.left + 35, y);
+    platform::injectMouseMove(before.left + 60, y);
+    platform::injectMouseButton(platform::MouseButton::Left, false, before.left + 60, y);
+    platform::pumpMessages();
+    RECT after{};
+    palette.GetWindowRect(&after);
+    EXPECT_EQ(after.left - before.left, 50);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.right - after.left, before.right - before.left) << "moved, not sized";
+    EXPECT_EQ(::GetCapture(), nullptr);
+    palette.DestroyWindow();
+}
+
 TEST_F(DrawingWindowsTest, PaletteWithoutLanguageStillChoosesTools)
 {
     CGraphController controller(&chart, &store);

@@ -248,6 +248,16 @@ struct ChartFixture : managertest::ChartTaskFixture {
         chart->SetRect(RECT{0, 0, width, height});
         return chart;
     }
+    // A user's chart (special 0) created in its K-line view, laid out in width x height.
+    static CTechKLineMgr* NewKLineChart(LONG width, LONG height)
+    {
+        auto* chart = new CTechKLineMgr(0, 0, 0);
+        CDrawBaseParam params;
+        params.SetInt("tech_type", 2);
+        chart->Create(&params);
+        chart->SetRect(RECT{0, 0, width, height});
+        return chart;
+    }
     static common::KlineBar Bar(int day, double close)
     {
         common::KlineBar bar;
@@ -299,11 +309,7 @@ TEST(ChartFactory, TheFourTechnicalChartRowsBuildTheManager)
 
 TEST_F(ChartFixture, HistoryThenPushesReachTheBarsAndLateAnswersAreRefused)
 {
-    auto* chart = new CTechKLineMgr(0, 0, 0);
-    CDrawBaseParam params;
-    params.SetInt("tech_type", 2);
-    chart->Create(&params);
-    chart->SetRect(RECT{0, 0, 800, 600});
+    auto* chart = NewKLineChart(800, 600);
     ASSERT_EQ(chart->techType, 2);
     common::CodeID code = Code600000();
     ASSERT_TRUE(chart->GetRequestData(nullptr, &code, 1));
@@ -941,28 +947,40 @@ TEST_F(ChartFixture, ARightDragSelectsARangeAndAShortOneIsAClick)
 }
 
 namespace {
-// The host of a chart that the client releases while the chart's right-button loop runs, as a
-// client closing under an open menu or dialog does.
+// The host of a chart that the client releases while the chart's right-button loop or one of its
+// dialogs runs, as a client closing under an open menu or dialog does: a dialog active over it
+// goes with its owner.
 constexpr UINT kReleaseChart = WM_APP + 7;
 CTechKLineMgr* g_chartToRelease = nullptr;
+std::string g_dialogClosed;
 LRESULT CALLBACK ReleasingHostProc(HWND window, UINT message, WPARAM w, LPARAM l)
 {
     if (message == kReleaseChart && g_chartToRelease) {
         std::exchange(g_chartToRelease, nullptr)->Release();
+        if (HWND dialog = GetActiveWindow(); dialog && dialog != window) {
+            char caption[64] = {};
+            GetWindowText(dialog, caption, sizeof caption);
+            g_dialogClosed = caption;
+            DestroyWindow(dialog);
+        }
         return 0;
     }
     return DefWindowProc(window, message, w, l);
+}
+HWND ReleasingHost(DWORD style)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = ReleasingHostProc;
+    wc.lpszClassName = "ChartReleasingHost";
+    RegisterClass(&wc); // once per program; later calls find it registered
+    return CreateWindowEx(0, "ChartReleasingHost", "", WS_POPUP | style, 0, 0, 640, 360, nullptr, nullptr,
+                          nullptr, nullptr);
 }
 } // namespace
 
 TEST_F(ChartFixture, AChartReleasedDuringItsRightButtonLoopIsNotTouchedAfterwards)
 {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = ReleasingHostProc;
-    wc.lpszClassName = "ChartReleasingHost";
-    RegisterClass(&wc);
-    HWND host = CreateWindowEx(0, "ChartReleasingHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 360, nullptr,
-                               nullptr, nullptr, nullptr);
+    HWND host = ReleasingHost(WS_VISIBLE);
     ASSERT_NE(host, nullptr);
     struct Case {
         const char* what;
@@ -997,6 +1015,23 @@ TEST_F(ChartFixture, AChartReleasedDuringItsRightButtonLoopIsNotTouchedAfterward
         }
     }
     DestroyWindow(host);
+}
+
+TEST_F(ChartFixture, AChartReleasedWhileItsMemoBrowserRunsIsNotTouchedAfterwards)
+{
+    HWND closer = ReleasingHost(0);
+    ASSERT_NE(closer, nullptr);
+    auto* chart = NewKLineChart(640, 360);
+    ASSERT_EQ(chart->techType, 2);
+    const std::shared_ptr<ChartTaskGate> gate = chart->TaskGate();
+    g_chartToRelease = chart;
+    g_dialogClosed.clear();
+    PostMessage(closer, kReleaseChart, 0, 0);
+    EXPECT_EQ(ShowMemoBrowser(*chart), 1);
+    EXPECT_EQ(g_chartToRelease, nullptr) << "the chart was released while the browser ran";
+    EXPECT_EQ(g_dialogClosed, "浏览备忘录");
+    EXPECT_FALSE(gate->open.load());
+    DestroyWindow(closer);
 }
 
 TEST_F(ChartFixture, MultiDayTimeSharingAsksAllDaysAtOnceAndPlacesEachAnswer)

@@ -352,6 +352,33 @@ TEST_F(InteractionFixture, PrintingDrawsBlackTextOnWhiteActiveRows)
     DeleteDC(dc);
 }
 
+TEST_F(InteractionFixture, CentredTextBesideAnIconStartsAfterIt)
+{
+    // a holder's name with the "others" icon (0x20000), centred and kept in its item (0x10000);
+    // without the skin the icon is not drawn, its room stays
+    table.SetCellText(1 * kRows + 1, 0, "一个很长很长的股东名称有限公司", 8, 10, 0x30002, 0x4, 0);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 420, 224);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    table.Draw(dc);
+    const int rowTop = kTop + 20;
+    const COLORREF background = GetPixel(dc, 72, rowTop + 1);
+    auto paintedIn = [&](int from, int to) {
+        for (int x = from; x < to; ++x)
+            for (int y = rowTop + 3; y < rowTop + 17; ++y)
+                if (GetPixel(dc, x, y) != background)
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE(paintedIn(72, 99)) << "the text runs over the icon's room";
+    EXPECT_TRUE(paintedIn(101, 158)) << "the text after the icon";
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
 TEST_F(InteractionFixture, TitleButtonClickReachesTheTable)
 {
     const RECT button = table.GetTitle()->GetItem(1)->m_rcItem;

@@ -36,20 +36,7 @@ struct GridHostOf : CWnd {
 
 inline bool SamePixels(HBITMAP a, HBITMAP b)
 {
-    BITMAP ia{}, ib{};
-    GetObject(a, sizeof ia, &ia);
-    GetObject(b, sizeof ib, &ib);
-    if (ia.bmWidth != ib.bmWidth || ia.bmHeight != ib.bmHeight)
-        return false;
-    HDC da = CreateCompatibleDC(nullptr), db = CreateCompatibleDC(nullptr);
-    HGDIOBJ oa = SelectObject(da, a), ob = SelectObject(db, b);
-    bool same = true;
-    for (int y = 0; same && y < ia.bmHeight; ++y)
-        for (int x = 0; same && x < ia.bmWidth; ++x)
-            same = GetPixel(da, x, y) == GetPixel(db, x, y);
-    SelectObject(da, oa), SelectObject(db, ob);
-    DeleteDC(da), DeleteDC(db);
-    return same;
+    return quorvin_test::samePixels(a, b);
 }
 
 inline std::vector<std::string> Column(CGridCtrl& grid, int col)

@@ -5,6 +5,7 @@
 
 #include "HostWindow.h"
 #include "LiveObjects.h"
+#include "PumpUntil.h"
 
 #include <chrono>
 #include <functional>
@@ -19,18 +20,6 @@
 #include "platform/winctrl.h"
 
 namespace {
-
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        platform::pumpMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 struct Owner : CWnd {
     Owner()

@@ -95,6 +95,7 @@ int CWndMsgCore::onIndexChange(int code, void* data)
         if (tree)
             tree->AddItem(formula);
         notifyMainWnd(FORMULA_CHANGE_ADDED, formula->m_name, formula);
+        saveUserFile(store);
         break;
     }
     case INDEX_CHANGE_DELETED: {
@@ -109,6 +110,7 @@ int CWndMsgCore::onIndexChange(int code, void* data)
         if (formulas)
             formulas->RemoveFormula(name, kind, true);
         dispatchChange(name, kind, name, INDEX_NOTIFY_DELETED);
+        saveUserFile(store);
         break;
     }
     case INDEX_CHANGE_CHANGED: {
@@ -129,6 +131,7 @@ int CWndMsgCore::onIndexChange(int code, void* data)
         dispatchChange(change->oldName, kind, name, change->changeFlags);
         if (change->changeFlags & kMainWindowChangeMask)
             notifyMainWnd(FORMULA_CHANGE_CHANGED, change->oldName, formula);
+        saveUserFile(store);
         break;
     }
     case INDEX_CHANGE_LISTEN: {
@@ -153,6 +156,14 @@ int CWndMsgCore::onIndexChange(int code, void* data)
         break;
     }
     return 1;
+}
+
+void CWndMsgCore::saveUserFile(CIndexFormulaStore* store)
+{
+    // Written at once, not only when the frame closes: a formula the user saved survives a
+    // client that ends without closing its frame. A failed write is tried again next time.
+    if (store && !store->Save() && store->HasUnsavedChanges())
+        MXLOG_ERROR(FormulaLogger(), "the user's formula file could not be written; kept in memory");
 }
 
 void CWndMsgCore::addListener(const std::string& name, int kind, IIndexNotify* calculator)

@@ -19,6 +19,7 @@ namespace formula {
 
 class CFormulaCore;
 class CIndexFormula;
+class CIndexFormulaStore;
 
 inline constexpr UINT kIndexChangeMessage = 1125;
 
@@ -64,6 +65,7 @@ public:
 private:
     int onIndexChange(int code, void* data);
     void addListener(const std::string& name, int kind, IIndexNotify* calculator);
+    void saveUserFile(CIndexFormulaStore* store);
     void removeListener(const std::string& name, int kind, IIndexNotify* calculator);
     void removeEverywhere(IIndexNotify* calculator);
     void dispatchChange(const std::string& name, int kind, const std::string& newName, int flags);

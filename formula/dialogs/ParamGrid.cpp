@@ -22,8 +22,9 @@ std::string Number(double value)
 
 } // namespace
 
-// The editor over a cell: Enter writes, Escape drops, leaving the cell writes; number cells
-// take only the keystrokes the numeric filter lets through.
+// The editor over a cell: Enter writes, Escape drops, leaving the cell writes, Tab writes and
+// goes on to the next cell (Shift+Tab to the one before); number cells take only the
+// keystrokes the numeric filter lets through.
 struct CParamGrid::Editor : public CEdit {
     CParamGrid* grid = nullptr;
     bool numeric = false;
@@ -39,9 +40,13 @@ struct CParamGrid::Editor : public CEdit {
                 grid->EndEdit(wParam == VK_ESCAPE);
                 return 0;
             }
+            if (wParam == VK_TAB) {
+                grid->MoveEdit((GetKeyState(VK_SHIFT) & 0x8000) ? -1 : 1);
+                return 0;
+            }
             break;
         case WM_CHAR:
-            if (wParam == VK_RETURN || wParam == VK_ESCAPE)
+            if (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == '\t')
                 return 0;
             if (numeric && wParam >= 0x20) {
                 int start = 0, end = 0;
@@ -120,17 +125,48 @@ bool CParamGrid::BeginEdit(int row, int column)
     return true;
 }
 
+void CParamGrid::MoveEdit(int direction)
+{
+    if (!Editing())
+        return;
+    // Cells 1 to 5 of each row in reading order, round from the last to the first.
+    const int editable = kColumns - 1;
+    int index = m_editRow * editable + (m_editColumn - 1) + direction;
+    index = (index % (kRows * editable) + kRows * editable) % (kRows * editable);
+    const int row = index / editable, column = index % editable + 1;
+    // The same editor moves over the next cell at once: keys typed right after the Tab are
+    // already on their way to it.
+    WriteCell();
+    EnsureVisible(row, FALSE);
+    RECT cell{};
+    if (!GetSubItemRect(row, column, LVIR_LABEL, cell)) {
+        EndEdit(false);
+        return;
+    }
+    m_editor->numeric = column >= 2;
+    m_editor->MoveWindow(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top);
+    m_editor->LimitText(column == 1 ? 16 : 20);
+    m_editor->SetWindowText(GetItemText(row, column).c_str());
+    m_editor->SetSel(0, -1);
+    m_editRow = row;
+    m_editColumn = column;
+}
+
+void CParamGrid::WriteCell()
+{
+    std::string text = m_editor->GetWindowText();
+    if (m_editor->numeric && !text.empty())
+        text = NormaliseNumberText(text);
+    SetItemText(m_editRow, m_editColumn, text.c_str());
+}
+
 void CParamGrid::EndEdit(bool cancel)
 {
     if (!Editing() || m_editor->closing)
         return;
     m_editor->closing = true;
-    if (!cancel) {
-        std::string text = m_editor->GetWindowText();
-        if (m_editor->numeric && !text.empty())
-            text = NormaliseNumberText(text);
-        SetItemText(m_editRow, m_editColumn, text.c_str());
-    }
+    if (!cancel)
+        WriteCell();
     m_editor->DestroyWindow();
     m_editRow = m_editColumn = -1;
 }

@@ -25,6 +25,9 @@ public:
     bool BeginEdit(int row, int column);
     // Writes the open editor's text into its cell (cancel: drops it) and closes the editor.
     void EndEdit(bool cancel);
+    // Writes the open editor's cell and opens the next editable one (-1: the one before),
+    // row by row, round from the last cell to the first.
+    void MoveEdit(int direction);
     bool Editing() const;
     CEdit* CellEditor() const;
     std::vector<ParameterRow> Rows() const;
@@ -36,6 +39,8 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The open editor's text into its cell (a number normalised).
+    void WriteCell();
     struct Editor;
     std::unique_ptr<Editor> m_editor;
     int m_editRow = -1;

@@ -151,6 +151,12 @@ bool CIndexFormulaStore::Save()
     return !user->IsModified();
 }
 
+bool CIndexFormulaStore::HasUnsavedChanges() const
+{
+    CXmlHelper* user = m_helper->GetDocument(LAYER_USER);
+    return user && user->IsModified();
+}
+
 void CIndexFormulaStore::LoadItems(const TiXmlElement* parent, int kind, uint16_t formulaType,
                                    std::vector<CIndexFormula*>& out, CIndexFormulaSet* merge)
 {

@@ -51,6 +51,8 @@ public:
                     const CIndexFormula& formula);
     // Writes the user layer now when it changed; false when nothing was written.
     bool Save();
+    // Whether the user layer holds changes not written yet (a save failed).
+    bool HasUnsavedChanges() const;
 
     CCfgHelperBase& Helper() { return *m_helper; }
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "CalcFakes.h"
+#include "TestFolder.h"
 #include "FormulaFixture.h"
 #include "calc/CalcEnvironment.h"
 #include "calc/WindowHelpers.h"
@@ -146,6 +147,44 @@ TEST_F(ChangeWindowTest, AddingAndDeletingAFormula)
     ASSERT_EQ(mainWnd.linkages.size(), 2u);
     EXPECT_EQ(mainWnd.linkages[1].change, FORMULA_CHANGE_DELETED);
     EXPECT_EQ(mainWnd.linkages[1].name, "MYMA");
+}
+
+// The user's formula file is written as each change is announced, not only when the frame
+// closes: a formula the user saved is on the disk while the client still runs.
+TEST(ChangeWindowUserFile, EachAnnouncedChangeIsOnTheDiskAtOnce)
+{
+    TestFolder folder;
+    CFormulaCore core;
+    ASSERT_GT(core.OpenFormulaStore(folder.path().string() + "/"), 100);
+    ASSERT_TRUE(core.CreateChangeWindow());
+    // What a client started now would load from the folder.
+    auto onDisk = [&](const std::string& name) {
+        CFormulaCore restarted;
+        restarted.OpenFormulaStore(folder.path().string() + "/");
+        CIndexFormula* found = nullptr;
+        return restarted.GetFormulaSet()->FindFormula(name, 1, found) ? found->m_source : std::string("none");
+    };
+    auto* added = new CIndexFormula();
+    added->m_name = "MINEFILED";
+    added->m_kind = 1;
+    added->m_formulaType = 1;
+    added->m_source = "{中文}A:MA(C,5);";
+    ASSERT_EQ(core.SendIndexNotify(INDEX_CHANGE_ADDED, added), 1);
+    EXPECT_EQ(onDisk("MINEFILED"), "{中文}A:MA(C,5);") << "added";
+
+    IndexChangeInfo info;
+    info.formula = added;
+    info.oldName = "MINEFILED";
+    info.oldFormulaType = added->m_formulaType;
+    info.changeFlags = INDEX_NOTIFY_RENAMED;
+    added->m_name = "RENAMEDFILED";
+    ASSERT_EQ(core.SendIndexNotify(INDEX_CHANGE_CHANGED, &info), 1);
+    EXPECT_EQ(onDisk("MINEFILED"), "none") << "renamed";
+    EXPECT_EQ(onDisk("RENAMEDFILED"), "{中文}A:MA(C,5);") << "renamed";
+
+    ASSERT_EQ(core.SendIndexNotify(INDEX_CHANGE_DELETED, added), 1);
+    EXPECT_EQ(onDisk("RENAMEDFILED"), "none") << "deleted";
+    SetUiThread(std::thread::id()); // the change window made this thread the user interface's
 }
 
 TEST_F(ChangeWindowTest, ADestroyedCalculatorGetsNothingMore)

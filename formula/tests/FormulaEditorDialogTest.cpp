@@ -283,6 +283,47 @@ TEST_F(EditorFixture, ANewFormulaIsTestedMendedAndSaved)
     dialog.DestroyWindow();
 }
 
+// A parameter row is typed as a user types it: Tab writes the cell and opens the next one, on
+// to the next row after the step, Shift+Tab back, round from the last cell to the first.
+TEST_F(EditorFixture, TabWalksThroughTheParameterCells)
+{
+    CFormulaEditerDlg dialog(&core, nullptr);
+    dialog.SetKindAndType(1, 0);
+    ASSERT_TRUE(dialog.CreateModeless());
+    dialog.ShowWindow(SW_SHOW);
+    CParamGrid& grid = dialog.Grid();
+    ASSERT_TRUE(grid.BeginEdit(0, 1));
+    // Typed as fast as a user types: every key is queued before the first is handled.
+    for (const char* text : {"N", "1", "100", "5", "2"}) {
+        platform::injectText(text);
+        platform::injectKeyPress(VK_TAB);
+    }
+    platform::pumpMessages();
+    EXPECT_TRUE(grid.Editing()) << "the step's Tab opens the next row's name";
+    const ParameterRow first = grid.Rows()[0];
+    EXPECT_EQ(first.name + "|" + first.minimum + "|" + first.maximum + "|" + first.defaultValue + "|" + first.step,
+              "N|1|100|5|2");
+    platform::injectText("M");
+    platform::injectKey(VK_SHIFT, true);
+    platform::injectKeyPress(VK_TAB);
+    platform::injectKey(VK_SHIFT, false);
+    platform::pumpMessages();
+    EXPECT_EQ(grid.GetItemText(1, 1), "M");
+    ASSERT_NE(grid.CellEditor(), nullptr);
+    EXPECT_EQ(grid.CellEditor()->GetWindowText(), "2") << "back on the first row's step";
+    EXPECT_TRUE(::IsWindow(dialog.m_hWnd)) << "Tab in a cell moves no focus out of the grid";
+
+    ASSERT_TRUE(grid.BeginEdit(CParamGrid::kRows - 1, CParamGrid::kColumns - 1));
+    platform::injectKeyPress(VK_TAB);
+    platform::pumpMessages();
+    ASSERT_NE(grid.CellEditor(), nullptr);
+    EXPECT_EQ(grid.CellEditor()->GetWindowText(), "N") << "past the last cell, the first";
+    platform::injectKeyPress(VK_ESCAPE);
+    platform::pumpMessages();
+    EXPECT_FALSE(grid.Editing());
+    dialog.DestroyWindow();
+}
+
 TEST_F(EditorFixture, NameAndParameterRefusalsGoToThePane)
 {
     CFormulaEditerDlg dialog(&core, nullptr);

@@ -87,3 +87,61 @@ TEST(FormulaEditorDisplayTest, TypedAndInputMethodTextShowAsTheHeadlessRender)
     EXPECT_EQ(host.editor.SendMessage(MXE_GETSTYLEAT, 11, 0), STYLE_FORMULA_TEXT) << "ma均线 is a name";
     expectScreenIsTheRender(host.editor.m_hWnd, "formula_editor_typed");
 }
+
+#include "dialogs/FormulaEditorDlg.h"
+#include "dialogs/FormulaManagerDlg.h"
+#include "dialogs/FormulaPickers.h"
+#include "dialogs/ParamModifyDlg.h"
+
+// The formula dialogs shown for real: what the X server shows of each is its headless picture
+// (the manager's trees, the editor on a shipped formula, the indicator picker, the
+// parameter-adjust dialog with its spins), and closing each leaves no window or drawing object.
+TEST(FormulaDialogsOnTheDisplay, EachDialogOnScreenIsItsHeadlessRender)
+{
+    CFormulaCore core;
+    ASSERT_GT(core.LoadSystemFormulas(), 100);
+    ASSERT_TRUE(RegisterFormulaEditorClass());
+    CIndexFormula* macd = nullptr;
+    ASSERT_TRUE(core.GetFormulaSet()->FindFormula("MACD", 1, macd));
+    const platform::LiveObjectCounts start = platform::liveObjectCounts();
+    auto onScreen = [&](CDialog& dialog, const char* name) {
+        dialog.ShowWindow(SW_SHOW);
+        platform::flushDisplay();
+        expectScreenIsTheRender(dialog.m_hWnd, name);
+        dialog.DestroyWindow();
+    };
+    // Once the dialog object is gone too (a dialog's parts own their fonts).
+    auto noneLeft = [&](const char* name) {
+        platform::pumpMessages();
+        const platform::LiveObjectCounts now = platform::liveObjectCounts();
+        EXPECT_EQ(now.windows, start.windows) << name;
+        EXPECT_EQ(now.gdiTotal(), start.gdiTotal()) << name;
+    };
+    {
+        CVavevevOveagerDlg manager(&core, nullptr);
+        ASSERT_TRUE(manager.CreateModeless());
+        onScreen(manager, "formula_manager_screen");
+    }
+    noneLeft("formula_manager_screen");
+    {
+        CFormulaEditerDlg editor(&core, nullptr);
+        editor.SetFormula(macd);
+        ASSERT_TRUE(editor.CreateModeless());
+        onScreen(editor, "formula_editor_screen");
+    }
+    noneLeft("formula_editor_screen");
+    {
+        CSelectIndexDlg picker(&core, nullptr);
+        picker.SetOptions(1, 1);
+        ASSERT_TRUE(picker.CreateModeless());
+        onScreen(picker, "formula_picker_screen");
+    }
+    noneLeft("formula_picker_screen");
+    {
+        CIndexParamModifyDlg adjust(nullptr, [](CIndexFormula*) {});
+        adjust.SetFormula(macd);
+        ASSERT_TRUE(adjust.CreateModeless());
+        onScreen(adjust, "formula_adjust_screen");
+    }
+    noneLeft("formula_adjust_screen");
+}

@@ -98,6 +98,7 @@ TEST_F(PickerTest, PickingAFormulaTakesItsText)
     ASSERT_TRUE(Select(dialog.Tree(1), "LINES"));
     EXPECT_EQ(dialog.GetContent(), "C;MA1:MA(C,N);O;");
     EXPECT_TRUE(dialog.GetDlgItem(IDOK)->IsWindowEnabled());
+    Picture(dialog, "formula_insert_index");
     dialog.DestroyWindow();
 }
 

@@ -188,6 +188,7 @@ TEST(ParamEditWnd, LooksLikeTheTipWithSpins)
 
 TEST(CheckPasswordDlg, OnlyTheExactPasswordEndsTheDialog)
 {
+    const platform::LiveObjectCounts start = platform::liveObjectCounts();
     CIndexFormula formula;
     formula.m_name = "LOCK";
     formula.m_password = HashFormulaPassword("Secret16chars-ok");
@@ -216,11 +217,21 @@ TEST(CheckPasswordDlg, OnlyTheExactPasswordEndsTheDialog)
         dialog.GetDlgItem(1012)->SetFocus();
         platform::injectText(c.typed);
         platform::pumpMessages();
+        if (c.formula && c.accepted && std::string(c.typed).size() == 16) {
+            // Verify mode as the user sees it: the name over the masked password.
+            dialog.ShowWindow(SW_SHOW);
+            HBITMAP picture = platform::renderWindow(dialog.m_hWnd, false);
+            EXPECT_TRUE(quorvin_test::matchesGolden(picture, "formula_password_dialog"));
+            DeleteObject(picture);
+        }
         dialog.SendMessage(WM_COMMAND, IDOK, 0);
         platform::pumpMessages();
         EXPECT_EQ(refusals, c.accepted ? 0 : 1) << c.typed;
         dialog.DestroyWindow();
     }
+    platform::pumpMessages();
+    EXPECT_EQ(platform::liveObjectCounts().windows, start.windows);
+    EXPECT_EQ(platform::liveObjectCounts().gdiTotal(), start.gdiTotal());
 }
 
 #include "dialogs/ParamModifyDlg.h"
@@ -228,6 +239,7 @@ TEST(CheckPasswordDlg, OnlyTheExactPasswordEndsTheDialog)
 
 TEST(FormulaSmallDialogs, UsageIsCaptionedWithTheNameAndAdjustAnnouncesEachChange)
 {
+    const platform::LiveObjectCounts start = platform::liveObjectCounts();
     CIndexFormula macd;
     macd.m_name = "MACD";
     macd.m_usage = "DIF上穿DEA为买入信号";
@@ -241,23 +253,34 @@ TEST(FormulaSmallDialogs, UsageIsCaptionedWithTheNameAndAdjustAnnouncesEachChang
         std::string text;
         usage.GetDlgItemText(1036, text);
         EXPECT_EQ(text, macd.m_usage);
+        usage.ShowWindow(SW_SHOW);
+        platform::pumpMessages();
+        HBITMAP picture = platform::renderWindow(usage.m_hWnd, false);
+        EXPECT_TRUE(quorvin_test::matchesGolden(picture, "formula_usage_dialog"));
+        DeleteObject(picture);
         usage.DestroyWindow();
     }
-    std::vector<std::string> announced;
-    CIndexParamModifyDlg adjust(nullptr, [&](CIndexFormula* f) { announced.push_back(f->m_name); });
-    adjust.SetFormula(&macd);
-    ASSERT_TRUE(adjust.CreateModeless());
-    adjust.ShowWindow(SW_SHOW);
+    {
+        std::vector<std::string> announced;
+        CIndexParamModifyDlg adjust(nullptr, [&](CIndexFormula* f) { announced.push_back(f->m_name); });
+        adjust.SetFormula(&macd);
+        ASSERT_TRUE(adjust.CreateModeless());
+        adjust.ShowWindow(SW_SHOW);
+        platform::pumpMessages();
+        ASSERT_EQ(adjust.ParamWindow().Spins().size(), 2u);
+        // "恢复缺省": one announcement for SHORT (15 back to 12), none for LONG already at 26.
+        adjust.SendMessage(WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), 0);
+        platform::pumpMessages();
+        EXPECT_EQ(announced, std::vector<std::string>{"MACD"});
+        EXPECT_DOUBLE_EQ(macd.m_params.GetAt(0)->value, 12);
+        EXPECT_TRUE(::IsWindow(adjust.m_hWnd)) << "the dialog stays open after restoring";
+        HBITMAP picture = platform::renderWindow(adjust.m_hWnd, false);
+        EXPECT_TRUE(quorvin_test::matchesGolden(picture, "param_adjust_dialog"));
+        DeleteObject(picture);
+        adjust.DestroyWindow();
+    }
+    // Every window and drawing object of both dialogs is gone with them.
     platform::pumpMessages();
-    ASSERT_EQ(adjust.ParamWindow().Spins().size(), 2u);
-    // "恢复缺省": one announcement for SHORT (15 back to 12), none for LONG already at 26.
-    adjust.SendMessage(WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), 0);
-    platform::pumpMessages();
-    EXPECT_EQ(announced, std::vector<std::string>{"MACD"});
-    EXPECT_DOUBLE_EQ(macd.m_params.GetAt(0)->value, 12);
-    EXPECT_TRUE(::IsWindow(adjust.m_hWnd)) << "the dialog stays open after restoring";
-    HBITMAP picture = platform::renderWindow(adjust.m_hWnd, false);
-    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "param_adjust_dialog"));
-    DeleteObject(picture);
-    adjust.DestroyWindow();
+    EXPECT_EQ(platform::liveObjectCounts().windows, start.windows);
+    EXPECT_EQ(platform::liveObjectCounts().gdiTotal(), start.gdiTotal());
 }

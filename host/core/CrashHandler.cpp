@@ -486,7 +486,9 @@ void prepareCrashHandler(const CrashConfig& config)
     p.dialogAllowed = config.dialogAllowed;
     p.answerTicks = config.answerLimitMs > 0 ? (config.answerLimitMs + 99) / 100 : 6000;
     copyText(p.recordFolder, sizeof p.recordFolder, config.installFolder + "/bin/Record");
-    copyText(p.logPath, sizeof p.logPath, config.installFolder + "/bin/log/zelion.log");
+    // The main program's log: the log service names each file after its logger, and the host's
+    // is "Quorvin" (HostLog.cpp), so that is the log the report carries beside the dump.
+    copyText(p.logPath, sizeof p.logPath, config.installFolder + "/bin/log/Quorvin.log");
     copyText(p.wreckpost, sizeof p.wreckpost, config.installFolder + "/bin/Wreckpost");
     copyText(p.reboot, sizeof p.reboot, config.installFolder + "/bin/Reboot");
     copyText(p.crashwarn, sizeof p.crashwarn, config.installFolder + "/bin/Crashwarn");

@@ -119,7 +119,7 @@ TEST_F(CrashTest, DumpAndUploaderArguments)
     const std::string dumpPath = files[0].string();
     const std::string stem = dumpPath.substr(0, dumpPath.size() - 4);
     std::vector<std::string> expected = {
-        "strDumpPath=" + dumpPath + "$" + folder.path().string() + "/bin/log/zelion.log",
+        "strDumpPath=" + dumpPath + "$" + folder.path().string() + "/bin/log/Quorvin.log",
         "strExtraPath=" + stem + ".dmpData",
         "strPostUrl=http://127.0.0.1:28180/Dump/",
         "strVersion=Quorvin_Pro_V2_1_0_7",

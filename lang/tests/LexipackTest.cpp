@@ -428,7 +428,8 @@ TEST_F(PageLayoutTest, TimeSharingPagesHoldTheirDiagramsInPlace)
               (std::vector<std::string>{
                   "Candleview.Candleview", "Quoteboard.DiagramBlockDescrip",
                   "Quoteboard.DiagramAnnounceReport", "Quoteboard.DiagramAnnounceReport",
-                  "Quoteboard.DiagramAnnounceReport", "Quoteboard.DiagramRStockTitleEx",
+                  "Quoteboard.DiagramAnnounceReport", "Quoteboard.DiagramMajorityShareholder",
+                  "Quoteboard.DiagramRStockTitleEx",
                   "Quoteboard.DiagramRStockForm", "Quoteboard.DiagramRTick",
                   "Quoteboard.DiagramRFinance", "Quoteboard.DiagramExitRight",
                   "Candleview.DiagramFenshi", "Quoteboard.DiagramFundAnalyse",
@@ -470,7 +471,7 @@ TEST_F(PageLayoutTest, TimeSharingPagesHoldTheirDiagramsInPlace)
     EXPECT_STREQ(regionAt(page, {"R", "L", "T"})->Attribute("size"), "300");
     EXPECT_STREQ(regionAt(page, {"R", "R", "T"})->Attribute("size"), "475");
 
-    // The document uses these 65 diagram locations and no others.
+    // The document uses these 66 diagram locations and no others.
     locations.clear();
     collectLocations(root, locations);
     std::set<std::string> expected;
@@ -493,6 +494,7 @@ TEST_F(PageLayoutTest, TimeSharingPagesHoldTheirDiagramsInPlace)
                              "JiangeSquare",
                              "LevelTicks",
                              "MainForceTracke",
+                             "MajorityShareholder",
                              "OptionTReport",
                              "QuoteReportMini",
                              "QuoteReportMiniEx",
@@ -531,7 +533,7 @@ TEST_F(PageLayoutTest, TimeSharingPagesHoldTheirDiagramsInPlace)
         expected.insert(std::string("Candleview.") + name);
     expected.insert({"Infopop.QuoteBrowser", "ZelMenuBar.LeftMenuBar", "ZelMenuBar.LeftUserInfo",
                      "ZelMenuBar.SelfBlockList"});
-    ASSERT_EQ(expected.size(), 65u);
+    ASSERT_EQ(expected.size(), 66u);
     EXPECT_EQ(std::set<std::string>(locations.begin(), locations.end()), expected);
 }
 

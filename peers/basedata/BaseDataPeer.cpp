@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "common/Convert.h"
 #include "common/TimeHelper.h"
@@ -43,6 +44,17 @@ std::string success(const Json::Value& data)
     reply["msg"] = "success";
     reply["data"] = data;
     return compactJson(reply);
+}
+
+// A good reply, or the same with a fault put in: a reply that lacks members, or one brace too many.
+std::string withFault(BaseDataFaults::Company fault, const Json::Value& reply, const Json::Value& lacking)
+{
+    if (fault == BaseDataFaults::Company::MissingMembers)
+        return compactJson(lacking);
+    std::string text = compactJson(reply);
+    if (fault == BaseDataFaults::Company::UnbalancedBraces)
+        text += "}";
+    return text;
 }
 
 // Date text "yyyy-mm-dd" of a listing date that follows from the security's seed.
@@ -334,16 +346,139 @@ std::string BaseDataService::companyInformation(const std::string& key) const
     data["chiname"] = Convert::gbk_2_utf8(security->name + "股份有限公司");
     data["office_address_cn"] =
         Convert::gbk_2_utf8("上海市黄浦区中山东一路" + std::to_string(security->seed % 90 + 1) + "号");
-    if (fault == BaseDataFaults::Company::MissingMembers) {
-        Json::Value reply(Json::objectValue);
-        reply["msg"] = "success";
-        reply["result"] = data;
-        return compactJson(reply);
+    Json::Value reply(Json::objectValue), lacking(Json::objectValue);
+    reply["code"] = 0;
+    reply["msg"] = lacking["msg"] = "success";
+    reply["data"] = lacking["result"] = data;
+    return withFault(fault, reply, lacking);
+}
+
+double BaseDataService::mainForceValue(const Security& security, int period, int field)
+{
+    // yuan, whole; the longer periods hold more
+    peermarket::Random random(security.seed ^ (uint64_t(period) << 16) ^ uint64_t(700 + field));
+    const double span = period == 3 ? 1.0 : period == 5 ? 1.6 : 3.1;
+    return static_cast<double>(static_cast<int64_t>(random.uniform() * 8e7 * span));
+}
+
+std::string BaseDataService::mainForceInformation(const std::string& key) const
+{
+    static const char* const kKeys[] = {"large_buy_amt", "big_buy_amt", "middle_buy_amt", "small_buy_amt",
+                                        "large_sell_amt", "big_sell_amt", "middle_sell_amt", "small_sell_amt"};
+    const Security* security = m_market->find(key);
+    if (!security || security->kind != peermarket::Stock)
+        return failure(5, "no main-force information for " + key);
+    const BaseDataFaults::Company fault = faults().mainForce;
+    if (fault == BaseDataFaults::Company::NonZeroCode)
+        return failure(1, "main-force information unavailable");
+    Json::Value data(Json::objectValue);
+    for (int period : {3, 5, 10}) {
+        const std::string suffix = "_" + std::to_string(period);
+        double in = 0, out = 0;
+        for (int field = 0; field < 8; ++field) {
+            const double value = mainForceValue(*security, period, field);
+            data[std::string(kKeys[field]) + suffix] = value;
+            // the main force is the super-large and large orders
+            if (field == 0 || field == 1)
+                in += value;
+            if (field == 4 || field == 5)
+                out += value;
+        }
+        data["capital_inflow" + suffix] = in;
+        data["capital_outflow" + suffix] = out;
+        data["capital_net_inflow" + suffix] = in - out;
     }
-    std::string body = success(data);
-    if (fault == BaseDataFaults::Company::UnbalancedBraces)
-        body += "}";
-    return body;
+    Json::Value reply(Json::objectValue), lacking(Json::objectValue);
+    reply["code"] = lacking["code"] = 0;
+    reply["msg"] = "success";
+    reply["data"] = lacking["result"] = data;
+    return withFault(fault, reply, lacking);
+}
+
+std::string BaseDataService::securityNews(const std::string& body) const
+{
+    Json::Value request;
+    if (!common::parseJsonText(body, request) || !request.isObject() || !request["stockCode"].isString())
+        return failure(4, "bad security-news request");
+    const std::string key = request["stockCode"].asString();
+    const int kind = std::atoi(request["type"].asString().c_str());
+    const Security* security = m_market->find(key);
+    if (!security || kind < 1 || kind > 3)
+        return failure(5, "no security news for " + key);
+    const BaseDataFaults::Company fault = faults().news;
+    if (fault == BaseDataFaults::Company::NonZeroCode)
+        return failure(1, "security news unavailable");
+    static const char* const kKinds[] = {"新闻", "公告", "研报"};
+    static const char* const kMedia[] = {"证券时报", "上交所", "中证网", "研究所"};
+    Json::Value result(Json::arrayValue);
+    const int count = 6 + int(security->seed % 5) + kind;
+    for (int i = 0; i < count; ++i) {
+        uint32_t date = 0, time = 0; // three items a day, going back
+        TimeHelper::splitBeijing(nowMs() - uint64_t(i / 3) * 86400000ULL, date, time);
+        Json::Value item(Json::objectValue);
+        item["title"] = Convert::gbk_2_utf8(security->name + kKinds[kind - 1] + "：第" + std::to_string(i + 1) +
+                                            "条 关于公司经营情况与未来发展规划的说明");
+        char day[32];
+        std::snprintf(day, sizeof day, "%04u-%02u-%02u 09:%02d:00", date / 10000, date / 100 % 100, date % 100,
+                      i % 60);
+        item["info_publ_date"] = day;
+        item["url"] = "https://news.example.invalid/" + key + "/" + std::to_string(kind) + "/" + std::to_string(i);
+        if (kind != 1)
+            item["media"] = Convert::gbk_2_utf8(kMedia[(i + kind) % 4]);
+        result.append(item);
+    }
+    Json::Value reply(Json::objectValue);
+    reply["code"] = 0;
+    reply["msg"] = "success";
+    reply["stockCode"] = key;
+    reply["result"] = result;
+    Json::Value lacking = reply;
+    lacking.removeMember("stockCode");
+    return withFault(fault, reply, lacking);
+}
+
+std::string BaseDataService::shareholders(const std::string& body) const
+{
+    Json::Value request;
+    if (!common::parseJsonText(body, request) || !request.isObject() || !request["secCode"].isString())
+        return failure(4, "bad shareholder request");
+    const std::string code = request["secCode"].asString();
+    const Security* security = nullptr;
+    for (const Security& each : m_market->securities())
+        if (each.kind == peermarket::Stock && each.code == code) {
+            security = &each;
+            break;
+        }
+    if (!security)
+        return failure(5, "no shareholders for " + code);
+    const BaseDataFaults::Company fault = faults().shareholders;
+    if (fault == BaseDataFaults::Company::NonZeroCode)
+        return failure(1, "shareholders unavailable");
+    static const char* const kNames[] = {"中央汇金资产管理有限责任公司", "香港中央结算有限公司",
+                                         "全国社保基金一一八组合", "上海国际集团有限公司",
+                                         "中国证券金融股份有限公司", "易方达沪深300交易型开放式指数证券投资基金",
+                                         "华泰证券股份有限公司", "阿布达比投资局", "全国社保基金四一三组合",
+                                         "张某某"};
+    static const char* const kKinds[] = {"519002", "519003", "SHEBAO", "519002", "QT",
+                                         "QT",     "519001", "519003", "SHEBAO", "QT"};
+    Json::Value data(Json::arrayValue);
+    double share = 18.0 + double(security->seed % 700) / 100; // the largest holder's share, in percent
+    for (int i = 0; i < 10; ++i) {
+        Json::Value holder(Json::objectValue);
+        holder["holderId"] = std::to_string(100000 + i);
+        holder["holderName"] = utf8(kNames[i]);
+        holder["typesSecuritiesType"] = kKinds[i];
+        holder["numberSharesHeld"] = Json::UInt64(double(security->floatShares) * share / 100);
+        holder["heldRatio"] = share;
+        holder["shareCtgry"] = utf8("流通A股");
+        data.append(holder);
+        share *= 0.62;
+    }
+    Json::Value reply(Json::objectValue), lacking(Json::objectValue);
+    reply["code"] = lacking["code"] = 0;
+    reply["msg"] = lacking["msg"] = "success";
+    reply["data"] = data;
+    return withFault(fault, reply, lacking);
 }
 
 std::string BaseDataService::chipDistribution(const std::string& body) const
@@ -460,6 +595,15 @@ void BaseDataService::install(peerkit::HttpPeer& peer)
     });
     peer.get(root + "/sjzData/getModuleInformation", [service](const HttpRequestView& request) {
         return HttpReply::json(service->companyInformation(firstQuery(request, "code")));
+    });
+    peer.post(root + "/stockNewsNoticeReport/list", [service](const HttpRequestView& request) {
+        return HttpReply::json(service->securityNews(request.body));
+    });
+    peer.get(root + "/sjzData/getMainInformation", [service](const HttpRequestView& request) {
+        return HttpReply::json(service->mainForceInformation(firstQuery(request, "code")));
+    });
+    peer.post("/bussmacd/hlzz/kline/detailForFlowGd", [service](const HttpRequestView& request) {
+        return HttpReply::json(service->shareholders(request.body));
     });
     peer.post(root + "/sjzData/getChipDistribution", [service, detail](const HttpRequestView& request) {
         return detail(service->chipDistribution(request.body));

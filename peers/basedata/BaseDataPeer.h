@@ -1,7 +1,7 @@
 // The base-data web services of the HTTP peer, serving the generated market that the quote
 // server peer serves: the file addresses, the base-data JSON and the sector-constituent text,
 // the server time and trading days, the detail queries (ex-rights, finance, depth, chip
-// distribution) and the stock search.
+// distribution), the news, announcements and research reports of a security, the main force's flows over 3, 5 and 10 days and the stock search.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,12 @@ struct BaseDataFaults {
     // malformed replies): braces that do not pair, a non-zero "code", no "code" or "data".
     enum class Company { Normal, UnbalancedBraces, NonZeroCode, MissingMembers };
     Company company = Company::Normal;
+    // The main-force route's reply, with the same faults (a non-zero "code" is 1).
+    Company mainForce = Company::Normal;
+    // The security-news route's reply (no "stockCode" for MissingMembers).
+    Company news = Company::Normal;
+    // The top-shareholders route's reply (no "data" for MissingMembers).
+    Company shareholders = Company::Normal;
 };
 
 class BaseDataService : public std::enable_shared_from_this<BaseDataService> {
@@ -49,6 +55,17 @@ public:
 
     // The company information of a security ("600000.SH"): sectors, business, name, address.
     std::string companyInformation(const std::string& key) const;
+    // The main force's flows of a security over 3, 5 and 10 days (keys "capital_inflow_3" ...).
+    std::string mainForceInformation(const std::string& key) const;
+    // The news (type 1), announcements (2) or research reports (3) of a security: POST body
+    // {"stockCode": "600000.SH", "type": "2", ...}.
+    std::string securityNews(const std::string& body) const;
+    // The ten largest holders of the tradable shares of a stock: POST body
+    // {"secCode": "600000", "holderRankType": 2} (the code alone, without market).
+    std::string shareholders(const std::string& body) const;
+    // One value of that reply in yuan: field 0..7 the buys then the sells of super-large,
+    // large, medium and small orders.
+    static double mainForceValue(const peermarket::Security& security, int period, int field);
 
     void install(peerkit::HttpPeer& peer);
     void setFaults(const BaseDataFaults& faults);

@@ -506,8 +506,65 @@ peerkit::HttpReply InfoService::userBusiness(const std::string& path, const std:
     return peerkit::HttpReply::json(text);
 }
 
+double InfoService::fundAnalysisValue(const Security& security, int field)
+{
+    // ten-thousands of yuan, two decimals
+    return static_cast<double>(static_cast<int64_t>(seeded(security, 0, 400 + field) * 5e5)) / 100;
+}
+
+peerkit::HttpReply InfoService::fundAnalysis(const peerkit::HttpRequestView& request) const
+{
+    // fields 0..7: inflow and outflow of super-large, large, medium and small orders
+    static const char* const kKeys[] = {"sp_in", "sp_out", "large_in", "large_out",
+                                        "medium_in", "medium_out", "little_in", "little_out"};
+    const IndicatorFault fault = faultOf(kFundAnalysisPath);
+    if (fault == IndicatorFault::ErrorObject)
+        return peerkit::HttpReply::json(R"({"code":300,"msg":")" + Convert::gbk_2_utf8("服务暂不可用") + "\"}");
+    auto found = request.query.find("stockCode");
+    const Security* security = found == request.query.end() ? nullptr : find(found->second);
+    Json::Value datas(Json::arrayValue);
+    if (security != nullptr && fault != IndicatorFault::EmptyArray) {
+        Json::Value element(Json::objectValue);
+        double values[8], total = 0;
+        for (int k = 0; k < 8; ++k) {
+            values[k] = fundAnalysisValue(*security, k);
+            total += values[k];
+            element[kKeys[k]] = values[k];
+        }
+        const double mainIn = values[0] + values[2], mainOut = values[1] + values[3];
+        element["main_in"] = mainIn;
+        element["main_out"] = mainOut;
+        element["main_sub"] = static_cast<double>(static_cast<int64_t>((mainIn - mainOut) * 100)) / 100;
+        // whole percentages that add up to 100: the last share takes the rounding
+        Json::Value percent(Json::arrayValue);
+        int given = 0;
+        for (int k = 0; k < 8; ++k) {
+            const int share = k < 7 ? static_cast<int>(values[k] * 100 / total) : 100 - given;
+            given += share;
+            percent.append(std::to_string(share));
+        }
+        element["percent"] = percent;
+        datas.append(element);
+    }
+    if (fault == IndicatorFault::NotObjects) {
+        datas = Json::Value(Json::arrayValue);
+        datas.append(1);
+    }
+    Json::Value reply(Json::objectValue);
+    reply["code"] = fault == IndicatorFault::CodeAsText ? Json::Value("0") : Json::Value(0);
+    reply["msg"] = "success";
+    reply["datas"] = datas;
+    std::string text = compactJson(reply);
+    if (fault == IndicatorFault::UnpairedBraces)
+        text.pop_back();
+    return peerkit::HttpReply::json(text);
+}
+
 void InfoService::install(peerkit::HttpPeer& peer)
 {
+    peer.post(kFundAnalysisPath, [self = shared_from_this()](const peerkit::HttpRequestView& request) {
+        return self->fundAnalysis(request);
+    });
     using peerkit::HttpRequestView;
     std::shared_ptr<const InfoService> service = shared_from_this();
     peer.post(kCapitalFlowPath,

@@ -52,6 +52,9 @@ public:
     static std::vector<const peermarket::Security*> watchList(const peermarket::PeerMarket& market);
     // The capital-flow row values of a security (field 0 price ... 7 retail position change).
     static double flowValue(const peermarket::Security& security, int field);
+    // The day's flow of a security by order size (field 0 super-large inflow, 1 its outflow,
+    // ... 7 small-order outflow), in ten-thousands of yuan, as "/zjlx" serves it.
+    static double fundAnalysisValue(const peermarket::Security& security, int field);
     void install(peerkit::HttpPeer& peer);
 
     // The news entries a route serves (GBK texts).
@@ -75,6 +78,7 @@ private:
     peerkit::HttpReply userBusiness(const std::string& path, const std::string& body);
     peerkit::HttpReply news(const std::string& path, const peerkit::HttpRequestView& request) const;
     peerkit::HttpReply fundFlow(const std::string& path, const peerkit::HttpRequestView& request) const;
+    peerkit::HttpReply fundAnalysis(const peerkit::HttpRequestView& request) const;
     IndicatorFault faultOf(const std::string& path) const;
     const peermarket::Security* find(const std::string& code) const;
 
@@ -109,6 +113,8 @@ inline constexpr const char* kWatchNewsPath = "/bussclassnews/news/internalRefer
 inline constexpr const char* kBlockFlowPath = "/fundflow/capital_flow/block";
 inline constexpr const char* kStockFlowPath = "/fundflow/capital_flow/stock";
 inline constexpr const char* kComponentFlowPath = "/fundflow/capital_flow/block/component";
+// The day's flow by order size of one security ("?stockCode=600000.SH", POST).
+inline constexpr const char* kFundAnalysisPath = "/zjlx";
 inline constexpr const char* kOptionalFlowPath = "/fundflow/capital_flow/stock/optional";
 
 } // namespace peerinfo

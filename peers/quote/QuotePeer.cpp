@@ -2,6 +2,7 @@
 
 #include "IndicatorReplies.h"
 #include "ReferenceTables.h"
+#include "common/Convert.h"
 #include "peerkit/MarketClock.h"
 
 #include <algorithm>
@@ -690,8 +691,11 @@ void QuotePeerService::onShortTerm(TcpPeer& peer, uint64_t client, const PeerMes
 {
     if (!admit(peer, client, message))
         return;
-    // Events of the first stocks of the list: a big buy (type 1), a rapid rise (type 3) and a
-    // note without value (type 9), each at a minute of the session so far.
+    // Events of the first stocks of the list, each at a minute of the session so far, named by
+    // the stock: every kind of alert in turn (large buys and sells 1 and 2 with a volume, limit
+    // boards 3 to 6 with a price, sharp rises and falls 7 and 8 with a ratio) and a note
+    // without value (type 9) third of every nine.
+    static const int kCycle[9] = {1, 3, 9, 2, 7, 5, 8, 4, 6};
     const int minutes = sessionMinutes();
     std::string records;
     int count = 0;
@@ -703,19 +707,17 @@ void QuotePeerService::onShortTerm(TcpPeer& peer, uint64_t client, const PeerMes
         const uint32_t hhmm = peermarket::sessionMinuteTime(minute);
         char time[16];
         std::snprintf(time, sizeof time, "%02u:%02u:%02u", hhmm / 100, hhmm % 100, 0u);
-        const int type = count % 3 == 0 ? 1 : count % 3 == 1 ? 3 : 9;
+        const int type = kCycle[count % 9];
         putText(records, time, 8);
         putText(records, security.key(), 9);
-        putText(records,
-                utf8(type == 1   ? u8"大笔买入"
-                     : type == 3 ? u8"快速拉升"
-                                 : u8"封涨停板"),
-                16);
+        putText(records, Convert::gbk_2_utf8(security.name), 16);
         putU16(records, static_cast<uint32_t>(type));
-        if (type == 1)
+        if (type == 1 || type == 2)
             putU32(records, static_cast<uint32_t>(1000 + i));
-        else if (type == 3)
+        else if (type >= 3 && type <= 6)
             putFloat(records, 2.5 + i % 5);
+        else if (type == 7 || type == 8)
+            putFloat(records, (type == 7 ? 1 : -1) * (0.02 + (i % 5) / 100.0));
         ++count;
     }
     std::string body;
@@ -735,7 +737,7 @@ bool QuotePeerService::recordOf(const std::string& key, uint16_t dataType, std::
         const Security& security = m_market->securities()[static_cast<size_t>(minutes) % 100 + 20];
         putText(record, time, 8);
         putText(record, security.key(), 9);
-        putText(record, utf8(u8"大笔买入"), 16);
+        putText(record, Convert::gbk_2_utf8(security.name), 16);
         putU16(record, 1);
         putU32(record, 5000);
         out = record;

@@ -200,9 +200,15 @@ bool makeDemoRelease(const fs::path& base, const std::string& key, std::string& 
     param.privateKeyFile = key;
     tool.setReleaseParam(param);
     ReturnResult made = tool.doRelease();
-    if (!made.success)
+    if (!made.success) {
         MXLOG_ERROR(g_logger, "demo release not made: %s", made.message.c_str());
-    return made.success != 0;
+        return false;
+    }
+    // The update log the launcher's question shows (the client's comes with the version
+    // check's reply): GBK text, one entry for this release.
+    writeFile(base / "release/update_log.txt",
+              "$$20261217 " + version + "\r\n1. 行情表格刷新更快\r\n2. 修正若干问题\r\n");
+    return true;
 }
 
 } // namespace

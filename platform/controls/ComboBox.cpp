@@ -30,6 +30,15 @@ public:
         case WM_NCCREATE:
             DefWindowProc(m_window, message, wParam, lParam);
             return TRUE;
+        case WM_CTLCOLORLISTBOX:
+            // The drop list asks its combo box, which asks its own parent (a subclass of the
+            // combo box sees the list's colour query first).
+            if (HWND(lParam) == m_list) {
+                HWND target = parent();
+                LRESULT brush = target ? SendMessage(target, message, wParam, lParam) : 0;
+                return brush ? brush : DefWindowProc(m_window, message, wParam, lParam);
+            }
+            return DefWindowProc(m_window, message, wParam, lParam);
         case WM_CREATE:
             create(reinterpret_cast<CREATESTRUCT*>(lParam));
             return 0;

@@ -224,6 +224,10 @@ public:
                 SendMessage(GetParent(m_window), WM_KEYDOWN, wParam, lParam);
                 return 0;
             }
+            // The backspace key deletes at once; the character it is translated into is then
+            // skipped, while a backspace character of its own (posted by an on-screen
+            // keyboard) deletes as the key would.
+            m_backspaceKeyDown = wParam == VK_BACK;
             onKey(int(wParam));
             return 0;
         case WM_SYSKEYDOWN:
@@ -589,7 +593,10 @@ private:
         }
         bool control = GetKeyState(VK_CONTROL) & 0x8000;
         switch (c) {
-        case 0x08: // Backspace is handled as a key press
+        case 0x08:
+            if (!m_backspaceKeyDown)
+                onKey(VK_BACK);
+            m_backspaceKeyDown = false;
             return;
         case 0x01: // Ctrl+A
             m_selStart = 0;
@@ -781,6 +788,7 @@ private:
     int m_leftMargin = 1, m_rightMargin = 1;
     char m_password = 0;
     unsigned char m_pendingLead = 0;
+    bool m_backspaceKeyDown = false; // its WM_CHAR 8 is still to come
     bool m_modified = false;
     bool m_dragging = false;
     std::optional<UndoState> m_undo;

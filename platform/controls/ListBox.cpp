@@ -668,7 +668,11 @@ private:
         RECT client;
         GetClientRect(m_window, &client);
         HGDIOBJ oldFont = SelectObject(dc, font());
-        HBRUSH background = controlColour(dc, WM_CTLCOLORLISTBOX);
+        HBRUSH background = nullptr;
+        if (m_combo && IsWindow(m_combo))
+            background = HBRUSH(SendMessage(m_combo, WM_CTLCOLORLISTBOX, WPARAM(dc), LPARAM(m_window)));
+        if (!background)
+            background = controlColour(dc, WM_CTLCOLORLISTBOX);
         COLORREF textColour = GetTextColor(dc);
         FillRect(dc, &area, background);
         bool focused = GetFocus() == m_window;

@@ -510,6 +510,12 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
                            POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         else if (wParam == WPARAM(HTMENU) && message == WM_NCLBUTTONDOWN)
             clickMenuBar(handle, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        // A press on the caption moves the window, one on a sizing edge sizes it, through the
+        // system command a window may take otherwise (edge codes 1 to 8 in HTLEFT's order).
+        else if (wParam == WPARAM(HTCAPTION) && message == WM_NCLBUTTONDOWN)
+            SendMessage(handle, WM_SYSCOMMAND, kMoveCommand | HTCAPTION, lParam);
+        else if (wParam >= WPARAM(HTLEFT) && wParam <= WPARAM(HTBOTTOMRIGHT) && message == WM_NCLBUTTONDOWN)
+            SendMessage(handle, WM_SYSCOMMAND, kSizeCommand | (wParam - HTLEFT + 1), lParam);
         return 0;
     case WM_NCACTIVATE:
         RedrawWindow(handle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);

@@ -597,6 +597,21 @@ BOOL TranslateMessage(const MSG* message)
         case VK_OEM_2:
             character = shift ? '?' : '/';
             break;
+        case 0xC0: // VK_OEM_3
+            character = shift ? '~' : '`';
+            break;
+        case 0xDB: // VK_OEM_4: the formula editor's comments need the braces
+            character = shift ? '{' : '[';
+            break;
+        case 0xDC: // VK_OEM_5
+            character = shift ? '|' : '\\';
+            break;
+        case 0xDD: // VK_OEM_6
+            character = shift ? '}' : ']';
+            break;
+        case 0xDE: // VK_OEM_7
+            character = shift ? '"' : '\'';
+            break;
         default:
             return FALSE;
         }

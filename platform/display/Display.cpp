@@ -372,6 +372,16 @@ gboolean onKey(GtkWidget* widget, GdkEventKey* event, gpointer)
         }
         self.committed.clear();
     }
+    if (!key && down && !chord) {
+        // A key with a character but no virtual key of ours (the parenthesis keys of some
+        // keyboards, a character put on a key of its own by the layout) types its character.
+        if (gunichar own = gdk_keyval_to_unicode(event->keyval); own >= 0x20) {
+            char ownText[8] = {};
+            g_unichar_to_utf8(own, ownText);
+            deliverText(ownText);
+            return TRUE;
+        }
+    }
     if (key) {
         auto& held = self.keysDown;
         held.erase(std::remove(held.begin(), held.end(), key), held.end());

@@ -70,6 +70,8 @@ thread_local Loop* activeLoop = nullptr;
 
 std::atomic<MenuLook*> g_look{nullptr};
 
+void markHot(Level& level, int hot);
+
 std::vector<Item> readItems(HMENU menu)
 {
     std::vector<Item> items;
@@ -332,7 +334,9 @@ LRESULT CALLBACK menuWindowProcedure(HWND window, UINT message, WPARAM wParam, L
     case MN_SELECTITEM:
         if (level) {
             int index = int(intptr_t(wParam));
-            level->hot = (index >= 0 && index < int(level->items.size())) ? index : -1;
+            index = (index >= 0 && index < int(level->items.size())) ? index : -1;
+            markHot(*level, index);
+            level->hot = index;
             InvalidateRect(window, nullptr, TRUE);
         }
         return 0;
@@ -379,6 +383,26 @@ void notifySelect(Loop& loop, Level& level)
     SendMessage(loop.owner, WM_MENUSELECT, MAKEWPARAM(idOrIndex, WORD(flags)), LPARAM(level.menu));
 }
 
+// The hot item carries MFS_HILITE in its menu as well, so a message-filter hook can find it
+// (GetMenuItemInfo by position) while the menu is open.
+void markHot(Level& level, int hot)
+{
+    auto mark = [&level](int index, bool on) {
+        if (index < 0 || index >= int(level.items.size()) || !IsMenu(level.menu))
+            return;
+        MENUITEMINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_STATE;
+        if (!GetMenuItemInfo(level.menu, UINT(index), TRUE, &info))
+            return;
+        info.fState = on ? (info.fState | MFS_HILITE) : (info.fState & ~MFS_HILITE);
+        SetMenuItemInfo(level.menu, UINT(index), TRUE, &info);
+    };
+    if (level.hot != hot)
+        mark(level.hot, false);
+    mark(hot, true);
+}
+
 void setHot(Loop& loop, size_t levelIndex, int hot)
 {
     Level& level = loop.levels[levelIndex];
@@ -387,6 +411,7 @@ void setHot(Loop& loop, size_t levelIndex, int hot)
     // Through the level's window, as a skin that took the window over must see the selection.
     SendMessage(level.window, MN_SELECTITEM, WPARAM(intptr_t(hot)), 0);
     if (level.hot != hot) {
+        markHot(level, hot);
         level.hot = hot;
         InvalidateRect(level.window, nullptr, TRUE);
     }
@@ -403,6 +428,7 @@ void closeLevelsAfter(Loop& loop, size_t keep)
             std::lock_guard guard(shownLock());
             shownMenus().erase(last.menu);
         }
+        markHot(last, -1);
         HWND window = last.window;
         loop.levels.pop_back();
         DestroyWindow(window);
@@ -730,8 +756,21 @@ UINT runDrawnPopupMenu(const PopupMenuRequest& request)
         idleSent = false;
         if (loop.owner && !IsWindow(loop.owner))
             break;
-        if (CallMsgFilter(&message, MSGF_MENU))
-            continue; // a message-filter hook took it (a drawn menu bar sliding between titles)
+        if (CallMsgFilter(&message, MSGF_MENU)) {
+            // A message-filter hook took it (a drawn menu bar sliding between titles, a check
+            // item toggled in place): the open levels show their items as they are now.
+            for (Level& level : loop.levels)
+                if (IsMenu(level.menu)) {
+                    std::vector<Item> items = readItems(level.menu);
+                    if (items.size() == level.items.size()) {
+                        for (size_t i = 0; i < items.size(); ++i)
+                            items[i].rect = level.items[i].rect;
+                        level.items = std::move(items);
+                        InvalidateRect(level.window, nullptr, TRUE);
+                    }
+                }
+            continue;
+        }
         switch (message.message) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
@@ -769,6 +808,7 @@ UINT runDrawnPopupMenu(const PopupMenuRequest& request)
     if (GetCapture() && GetCapture() == loop.levels[0].window)
         ReleaseCapture();
     closeLevelsAfter(loop, 0);
+    markHot(loop.levels[0], -1);
     {
         std::lock_guard guard(shownLock());
         shownMenus().erase(loop.levels[0].menu);

@@ -538,12 +538,19 @@ void CDrawQuoteReportSelfBlock::EnsureColumn(int id)
 
 int CDrawQuoteReportSelfBlock::GetSelectedCodes(std::vector<common::CodeID>& out)
 {
-    std::multimap<int64_t, int> keys;
+    std::vector<int> rows;
     {
         std::lock_guard<std::mutex> lock(m_selectionLock);
-        keys = m_activeRowKeys;
+        for (const auto& [key, row] : m_activeRowKeys)
+            rows.push_back(row);
     }
-    for (const auto& [key, row] : keys) {
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
+    // A row the table highlighted itself (the page's select-code notice, a moved row) is
+    // selected too, though no key was kept for it.
+    for (UINT row : m_arActiveRow)
+        if (std::find(rows.begin(), rows.end(), int(row)) == rows.end())
+            rows.push_back(int(row));
+    for (int row : rows) {
         common::CodeID code;
         if (GetRowCodeID(row, code))
             out.push_back(code);

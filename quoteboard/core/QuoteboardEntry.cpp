@@ -1,6 +1,7 @@
 // Quoteboard's entry: the plug-in entry family. No menu commands, frame notices, window
 // entities or message pre-translation.
 #include "DrawMiniQuoteReport.h"
+#include "MarketInfoFactory.h"
 #include "PanelSupport.h"
 #include "QuoteboardModule.h"
 #include "modhost/PluginEntry.h"
@@ -18,7 +19,7 @@ class CQuoteboardApp {
 public:
     CQuoteboardApp()
     {
-        quoteboard::SetPanelMaker(&quoteboard::panels::MakePanel);
+        quoteboard::SetPanelMaker(&quoteboard::marketinfo::MakeAnyPanel);
         InitInstance();
     }
     ~CQuoteboardApp() { ExitInstance(); }

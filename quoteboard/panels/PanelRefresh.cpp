@@ -31,13 +31,15 @@ public:
     {
         std::lock_guard<std::mutex> serial(m_mutex);
         common::CodeID security;
+        bool anySecurity = false;
         {
             std::lock_guard<std::mutex> guard(m_link->lock);
             if (m_link->panel == nullptr)
                 return; // withdrawn: the panel is gone
             security = m_link->panel->Security();
+            anySecurity = m_link->panel->m_bAnySecurity.load();
         }
-        Answer answer = !security.code.empty() && m_fetch ? m_fetch(security) : nullptr;
+        Answer answer = (anySecurity || !security.code.empty()) && m_fetch ? m_fetch(security) : nullptr;
         std::lock_guard<std::mutex> guard(m_link->lock);
         if (m_link->panel != nullptr)
             m_link->panel->Deliver(security, answer);
@@ -125,7 +127,7 @@ void CALLBACK CTimedRefreshPanel::OnTimer(HWND, UINT, UINT_PTR id, DWORD)
             return;
         panel = found->second;
     }
-    panel->QueueRefresh(); // timers fire on the UI thread, where panels are destroyed
+    panel->OnRefreshTick(); // timers fire on the UI thread, where panels are destroyed
 }
 
 void CTimedRefreshPanel::QueueRefresh()

@@ -10,6 +10,7 @@
 // freed panel, or an unknown id, is ignored.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -49,6 +50,14 @@ protected:
     virtual void ApplyAnswer(const common::CodeID& security, const Answer& answer) = 0;
     // The derived destructor calls this first: no task reaches the panel afterwards.
     void DetachRefresh();
+    // Stops the repeat timer; the next GetRequestData starts it again.
+    void StopRefreshTimer() { StopTimer(); }
+    // A new repeat period, from the next start of the timer.
+    void SetRepeatPeriod(UINT milliseconds) { m_period = milliseconds; }
+    // A tick of the repeat timer (UI thread): queues a fetch.
+    virtual void OnRefreshTick() { QueueRefresh(); }
+    // Fetches also without a security (lists of the whole market).
+    void FetchWithoutSecurity() { m_bAnySecurity = true; }
     std::mutex& PanelLock() { return m_lock; }
 
 private:
@@ -68,4 +77,5 @@ private:
     common::CodeID m_security;
     UINT_PTR m_timer = 0;
     HWND m_hTimerWindow = nullptr;
+    std::atomic<bool> m_bAnySecurity{false};
 };

@@ -56,13 +56,14 @@ TEST_F(EntryTest, TheLoadedLibraryMakesTheReportAndTheVariantAndNothingForOtherN
     EXPECT_NE(dlsym(library, "UninitEntity"), nullptr);
     EXPECT_EQ(dlsym(library, "OnMenuMessage"), nullptr);
     EXPECT_EQ(dlsym(library, "GetEntityInstance"), nullptr);
-    for (const char* name : {"DiagramQuote", "DiagramQuoteReportMiniEx", "DiagramSort", "diagramsortunit", "DiagramValue"}) {
+    for (const char* name : {"DiagramQuote", "DiagramQuoteReportMiniEx", "DiagramSort", "diagramsortunit", "DiagramValue",
+                             "DiagramFundAnalyse", "DiagramMainForceTracke", "DiagramAnnounceReport", "DiagramShortWizard",
+                             "DiagramShortWizardMini", "DiagramMajorityShareholder"}) {
         void* made = make(name);
         ASSERT_NE(made, nullptr) << name;
         static_cast<IDrawBase*>(static_cast<CDrawBase*>(made))->Release();
     }
     EXPECT_EQ(make("DiagramQuoteReportMini_"), nullptr);
-    EXPECT_EQ(make("DiagramFundAnalyse"), nullptr); // a row without a class yet
     EXPECT_EQ(make(nullptr), nullptr);
     // One self-selected report for two diagram requests and the service; the name is exact.
     void* self = make("DiagramQuoteReportSelfBlock");

@@ -288,6 +288,12 @@ TEST_F(SelfBlockTest, DeleteAltZAndF6)
     r.alt = true;
     r.OnKey('Z', 1, 0);
     EXPECT_EQ(tools.calls, (std::vector<std::string>{"add:2"}));
+    // A row highlighted by the table itself, as the page's select-code notice does: Alt+Z
+    // still adds it (the menu's add did nothing in the running client).
+    r.RemoveAllActiveRow();
+    r.CDrawTableBase::SetActiveRow(1);
+    r.OnKey('Z', 1, 0);
+    EXPECT_EQ(tools.calls, (std::vector<std::string>{"add:2", "add:1"}));
     r.alt = false;
     r.OnKey(VK_F6, 1, 1); // flags 1: nothing
     EXPECT_EQ(main.sent.size(), 1u);

@@ -41,6 +41,19 @@ int main(int argc, char** argv)
     CUpdateHelper::CheckPath(folder + "/bin/log");
     CUpdateHelper::FormatLog(log, "begin");
     const bool shown = std::getenv("DISPLAY") && *std::getenv("DISPLAY") && platform::startDisplay();
+    // The skin and the display go when the program ends, on every road out.
+    struct Shown {
+        bool on;
+        ~Shown()
+        {
+            if (on) {
+                CUpdateStatusDlg::UnloadSkin();
+                platform::stopDisplay();
+            }
+        }
+    } display{shown};
+    if (shown)
+        CUpdateStatusDlg::LoadSkin();
     auto tell = [&](const char* text) {
         CUpdateHelper::FormatLog(log, "%s", Convert::gbk_2_utf8(text).c_str());
         if (shown)
@@ -104,7 +117,5 @@ int main(int argc, char** argv)
     }
     lock.release();
     CUpdateHelper::FormatLog(log, "end");
-    if (shown)
-        platform::stopDisplay();
     return installed ? 0 : 1;
 }

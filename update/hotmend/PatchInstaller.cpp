@@ -60,6 +60,36 @@ std::string relativeOf(const std::string& path, const std::string& name)
 
 std::atomic<int> g_aside{0};
 
+// Whether a file's first bytes make it a program (an ELF image or a script with "#!").
+bool looksLikeProgram(const std::string& path)
+{
+    std::FILE* in = std::fopen(osPath(path).c_str(), "rb");
+    if (!in)
+        return false;
+    unsigned char head[4] = {};
+    const size_t read = std::fread(head, 1, sizeof head, in);
+    std::fclose(in);
+    return (read >= 4 && head[0] == 0x7F && head[1] == 'E' && head[2] == 'L' && head[3] == 'F') ||
+           (read >= 2 && head[0] == '#' && head[1] == '!');
+}
+
+// A downloaded file carries no mode (the download writes 0644), so the installed one would lose
+// the execute bits of the program it replaces: the new file keeps those of the file it
+// replaced, and a file new to the folder that is a program gets them.
+void keepProgramMode(const std::string& target, mode_t before, bool wasThere)
+{
+    struct stat st{};
+    if (::stat(osPath(target).c_str(), &st) != 0)
+        return;
+    mode_t mode = st.st_mode & 07777;
+    if (wasThere)
+        mode |= before & 0111;
+    else if (looksLikeProgram(target))
+        mode |= (mode & 0444) >> 2;
+    if (mode != (st.st_mode & 07777))
+        ::chmod(osPath(target).c_str(), mode);
+}
+
 } // namespace
 
 // --- the real file system --------------------------------------------------------------------
@@ -295,6 +325,8 @@ bool CPatchInstaller::installFile(size_t index, std::string& reason)
     int error = 0;
     bool placed = false;
     const bool targetThere = m_files->exists(target);
+    struct stat installed{};
+    const bool modeKnown = targetThere && ::stat(osPath(target).c_str(), &installed) == 0 && S_ISREG(installed.st_mode);
     if (!targetThere || m_files->copy(target, backup, error)) {
         placed = putNew(source, target, error);
     } else {
@@ -315,8 +347,10 @@ bool CPatchInstaller::installFile(size_t index, std::string& reason)
         else if (renameError)
             error = renameError;
     }
-    if (placed)
+    if (placed) {
+        keepProgramMode(target, installed.st_mode, modeKnown);
         return true;
+    }
     char code[48];
     std::snprintf(code, sizeof code, "错误码:%d", error);
     reason = error == ENOSPC ? std::string("磁盘空间不足。") : std::string(code);

@@ -1,8 +1,17 @@
 #include "StatusDialog.h"
 
+#include "UpdateHelper.h"
 #include "platform/dialogtemplate.h"
+#include "skin/SkinFramePainters.h"
+
+// The skin engine's calls, when the program carries the skin library.
+extern "C" __attribute__((weak)) int Veneer_SubclassWindow(HWND window, const char* name);
+extern "C" __attribute__((weak)) int Veneer_LoadSkinResourceFromFolder(const char* folder);
+extern "C" __attribute__((weak)) int UnstallVeneer();
 
 namespace {
+
+constexpr UINT_PTR kAnimationTimer = 4;
 
 constexpr COLORREF kGround = RGB(0x12, 0x12, 0x12);
 constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
@@ -40,6 +49,18 @@ void fill(HDC dc, const RECT& r, COLORREF colour)
 
 } // namespace
 
+void CUpdateStatusDlg::LoadSkin()
+{
+    if (Veneer_LoadSkinResourceFromFolder != nullptr)
+        Veneer_LoadSkinResourceFromFolder("skin/ZelSkins");
+}
+
+void CUpdateStatusDlg::UnloadSkin()
+{
+    if (UnstallVeneer != nullptr)
+        UnstallVeneer();
+}
+
 CUpdateStatusDlg::CUpdateStatusDlg(int statusY, bool withCancel) : m_template(templateFor(withCancel)), m_statusY(statusY)
 {
 }
@@ -67,7 +88,29 @@ BOOL CUpdateStatusDlg::OnInitDialog()
     ::SetWindowPos(m_hWnd, nullptr, r.left, r.top, kWidth, kHeight, SWP_NOZORDER | SWP_NOACTIVATE);
     if (HWND cancel = ::GetDlgItem(m_hWnd, 1001))
         ::SetWindowPos(cancel, nullptr, 415, 250, 104, 36, SWP_NOZORDER | SWP_NOACTIVATE);
+    Skin("UpdateDlg");
+    m_animation.LoadFile(CUpdateHelper::GetCurrentDir() + "/skin/ZelSkins/Login/updater/updater.gif");
+    SetTimer(kAnimationTimer, 100);
     return TRUE;
+}
+
+void CUpdateStatusDlg::Skin(const std::string& name)
+{
+    m_skinName = name;
+    if (Veneer_SubclassWindow != nullptr && m_hWnd)
+        Veneer_SubclassWindow(m_hWnd, name.c_str());
+}
+
+void CUpdateStatusDlg::OnTimer(UINT_PTR id)
+{
+    if (id != kAnimationTimer)
+        return CDialog::OnTimer(id);
+    // A picture of one frame stays as it is; the band is drawn again either way.
+    if (m_animation.FrameCount() > 0) {
+        m_animationFrame = (m_animationFrame + 1) % m_animation.FrameCount();
+        RECT band{0, 0, m_animation.Width(), m_animation.Height()};
+        ::InvalidateRect(m_hWnd, &band, FALSE);
+    }
 }
 
 void CUpdateStatusDlg::SetStatus(const std::string& text)
@@ -83,6 +126,8 @@ void CUpdateStatusDlg::ApplyProgress(int percent)
     if (key < 0 || key > 9)
         return;
     m_step = key;
+    m_reported = true;
+    Skin("updaterDlg" + std::to_string(key));
     if (m_hWnd)
         ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
@@ -102,17 +147,42 @@ void CUpdateStatusDlg::OnPaint()
     ::GetClientRect(m_hWnd, &r);
     HDC hdc = dc.GetSafeHdc();
     fill(hdc, r, kGround);
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(kWhite);
-    dc.TextOut(10, 10, "自动升级程序");
-    dc.TextOut(160, m_statusY, m_status);
-    // The ten steps of the progress reports.
-    RECT bar{40, m_statusY + 50, kWidth - 40, m_statusY + 62};
-    fill(hdc, bar, kBarGround);
-    RECT done = bar;
-    done.right = bar.left + (bar.right - bar.left) * m_step / 10;
-    if (done.right > done.left)
-        fill(hdc, done, kBar);
+    // Without the skin: once a report came, the ten steps where the skin's records put them.
+    if (m_reported) {
+        RECT bar{40, 170, kWidth - 40, 182};
+        fill(hdc, bar, kBarGround);
+        RECT done = bar;
+        done.right = bar.left + (bar.right - bar.left) * m_step / 10;
+        if (done.right > done.left)
+            fill(hdc, done, kBar);
+    }
+    DrawTexts(hdc);
+}
+
+void CUpdateStatusDlg::DrawTexts(HDC hdc)
+{
+    if (m_animation.FrameCount() > 0 && m_animation.SelectFrame(m_animationFrame))
+        m_animation.Draw(hdc, 0, 0);
+    CDC* dc = CDC::FromHandle(hdc);
+    CFont* font = GetFont();
+    CFont* previous = font ? dc->SelectObject(font) : nullptr;
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(kWhite);
+    dc->TextOut(10, 10, "自动升级程序");
+    dc->TextOut(160, m_statusY, m_status);
+    if (previous)
+        dc->SelectObject(previous);
+}
+
+LRESULT CUpdateStatusDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The skin's frame painter hands the window its composed client picture before it is
+    // shown, so the texts go on top of the record's ground and bar.
+    if (message == FrameClientPaintedMessage) {
+        DrawTexts(reinterpret_cast<HDC>(wParam));
+        return 0;
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
 }
 
 HBRUSH CUpdateStatusDlg::OnCtlColor(CDC* dc, CWnd* control, UINT kind)

@@ -100,7 +100,7 @@ public:
 
     // Source files (relative path -> bytes) published as version with the threshold in KiB.
     void makeRelease(const std::map<std::string, std::string>& files, const std::string& version = "3.5.7.0",
-                     int thresholdKiB = 100)
+                     int thresholdKiB = 100, const std::vector<std::string>& scripts = {})
     {
         const fs::path source = work.path() / "source";
         fs::remove_all(source);
@@ -117,6 +117,7 @@ public:
         param.exName = "zip";
         param.date = "2026-12-17";
         param.privateKeyFile = fixture("test-publisher.pem");
+        param.scripts = scripts;
         tool.setReleaseParam(param);
         ReturnResult made = tool.doRelease();
         ASSERT_EQ(made.success, 1) << made.message;
@@ -131,6 +132,8 @@ public:
         peerkit::HttpPeerOptions options{"update", 0, 120000,
                                          testpaths::sourceFolder("/outside/net/tests/fixtures/loopback-cert.pem"),
                                          testpaths::sourceFolder("/outside/net/tests/fixtures/loopback-key.pem")};
+        if (plainLoopback) // for a program of its own, which does not trust the test certificate
+            options.certFile = options.keyFile = "";
         peer = std::make_unique<peerkit::HttpPeer>(options);
         served->serveOn(*peer, "/up");
         if (beforeStart)
@@ -191,6 +194,7 @@ public:
     }
     bool marker() const { return fs::exists(home.path() / "updatetemp/system/kwoconfig/ready4copy"); }
 
+    bool plainLoopback = false; // serve plain HTTP on 127.0.0.1 instead of HTTPS
     TestFolder home;
     TestFolder work;
     std::unique_ptr<peerkit::HttpPeer> peer;

@@ -23,6 +23,7 @@ int main(int, char**)
         CUpdateHelper::FormatLog(folder + "/bin/log/update.log", "Updater: no display, nobody to ask");
         return 1;
     }
+    CUpdateStatusDlg::LoadSkin();
     if (!cleared)
         AfxMessageBox("清理临时文件目录失败！", MB_OK);
     int code = 1;
@@ -37,6 +38,7 @@ int main(int, char**)
             }
         }
     }
+    CUpdateStatusDlg::UnloadSkin();
     updater::prepareVersionPath();
     platform::stopDisplay();
     return code;

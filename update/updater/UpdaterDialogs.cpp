@@ -4,6 +4,8 @@
 #include "UpdaterSteps.h"
 #include "platform/dialogtemplate.h"
 
+#include <cmath>
+
 namespace {
 
 const platform::DialogTemplate& checkTemplate()
@@ -22,6 +24,9 @@ const platform::DialogTemplate& checkTemplate()
     return t;
 }
 
+constexpr COLORREF kCheckGround = RGB(0x12, 0x12, 0x12);
+constexpr COLORREF kCheckEdge = RGB(0x3A, 0x3A, 0x3A);
+
 } // namespace
 
 // --- the check ------------------------------------------------------------------------------
@@ -35,12 +40,20 @@ INT_PTR CCheckVerDlg::DoModal()
     return CDialog::DoModal();
 }
 
+BOOL CCheckVerDlg::CreateModeless()
+{
+    return CreateIndirect(checkTemplate(), nullptr);
+}
+
 BOOL CCheckVerDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     RECT r{};
     ::GetWindowRect(m_hWnd, &r);
     ::SetWindowPos(m_hWnd, nullptr, r.left, r.top, 470, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The painting draws the text itself, at its own place.
+    if (HWND text = ::GetDlgItem(m_hWnd, 1000))
+        ::ShowWindow(text, SW_HIDE);
     SetTimer(100, 50);
     SetTimer(1001, 500);
     return TRUE;
@@ -50,6 +63,7 @@ void CCheckVerDlg::OnTimer(UINT_PTR id)
 {
     if (id == 100) {
         ++m_frame;
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
         return;
     }
     if (id != 1001)
@@ -72,6 +86,42 @@ void CCheckVerDlg::OnPaint()
     // The check runs without a visible window.
     CPaintDC dc(this);
     ::ShowWindow(m_hWnd, SW_HIDE);
+    Draw(dc.GetSafeHdc());
+}
+
+void CCheckVerDlg::Draw(HDC hdc)
+{
+    RECT r{};
+    ::GetClientRect(m_hWnd, &r);
+    HBRUSH edge = CreateSolidBrush(kCheckEdge), ground = CreateSolidBrush(kCheckGround);
+    FillRect(hdc, &r, edge);
+    RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    FillRect(hdc, &inner, ground);
+    DeleteObject(edge);
+    DeleteObject(ground);
+    // The busy mark: twelve dots on a ring of 32 pixels at (140, 80), the lit one walking with
+    // the frame counter and the three behind it fading.
+    const int lit = m_frame % 12;
+    for (int dot = 0; dot < 12; ++dot) {
+        const int behind = (lit - dot + 12) % 12;
+        const int level = behind < 4 ? 255 - behind * 50 : 70;
+        HBRUSH brush = CreateSolidBrush(RGB(level * 0x2B / 255, level * 0x87 / 255, level * 0xE8 / 255));
+        const double angle = dot * 3.14159265358979 / 6;
+        const int x = 140 + 16 + static_cast<int>(12 * std::sin(angle)) - 2;
+        const int y = 80 + 16 - static_cast<int>(12 * std::cos(angle)) - 2;
+        RECT spot{x, y, x + 5, y + 5};
+        FillRect(hdc, &spot, brush);
+        DeleteObject(brush);
+    }
+    CDC* dc = CDC::FromHandle(hdc);
+    CFont* font = GetFont();
+    CFont* previous = font ? dc->SelectObject(font) : nullptr;
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(RGB(0xFF, 0xFF, 0xFF));
+    dc->TextOut(10, 10, "自动升级程序");
+    dc->TextOut(192, 90, "正在检查更新，请稍候 ...");
+    if (previous)
+        dc->SelectObject(previous);
 }
 
 BOOL CCheckVerDlg::PreTranslateMessage(MSG* message)

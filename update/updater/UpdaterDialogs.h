@@ -10,6 +10,11 @@ class CCheckVerDlg : public CDialog {
 public:
     explicit CCheckVerDlg(IUpdateObj& engine);
     INT_PTR DoModal() override;
+    BOOL CreateModeless(); // for pictures and tests
+    // What the window draws (it hides itself as it paints): the ground, the busy mark's frame
+    // and the two texts.
+    void Draw(HDC dc);
+    int frame() const { return m_frame; }
 
 protected:
     BOOL OnInitDialog() override;

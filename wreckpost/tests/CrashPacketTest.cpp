@@ -8,9 +8,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <condition_variable>
 #include <mutex>
 
 #include "CrashPacket.h"
+#include "common/HttpHelper.h"
 #include "GoldenImage.h"
 #include "UploadInfoDialog.h"
 #include "platform/headless.h"
@@ -171,6 +173,34 @@ TEST_F(CrashUpload, AFailedStatusOrAPlainRemoteAddressIsNoSuccess)
     packet.address = "http://localhost.example/Dump/";
     EXPECT_FALSE(upload(packet, Contact{}, ""));
     EXPECT_EQ(received.size(), 1u); // nothing went out
+}
+
+TEST_F(CrashUpload, APeerThatDoesNotAnswerInTimeIsNoSuccess)
+{
+    writeAll(folder.path() / "r.dmp", "dump");
+    std::mutex gate;
+    std::condition_variable opened;
+    bool open = false;
+    peerkit::HttpPeer slow;
+    slow.post("/Dump/", [&](const peerkit::HttpRequestView&) {
+        std::unique_lock<std::mutex> lock(gate);
+        opened.wait_for(lock, std::chrono::seconds(10), [&] { return open; });
+        peerkit::HttpReply reply;
+        reply.body = "late";
+        return reply;
+    });
+    ASSERT_TRUE(slow.start().success);
+    const HttpHelper::Settings kept = HttpHelper::getInstance()->settings();
+    HttpHelper::getInstance()->setTimeouts(1000, 300);
+    Packet packet{{(folder.path() / "r.dmp").string()}, "", slow.baseUrl() + "/Dump/", "v"};
+    EXPECT_FALSE(upload(packet, Contact{}, ""));
+    HttpHelper::getInstance()->setSettings(kept);
+    {
+        std::lock_guard<std::mutex> lock(gate);
+        open = true;
+    }
+    opened.notify_all();
+    slow.stop();
 }
 
 // bin/Wreckpost as the crash handler starts it, against the demo's "/Dump/" route.

@@ -1,5 +1,7 @@
 // History requests of QuoteServer answered by the quote server peer: values as the generated
 // market has them, cancels, refusals, split and compressed replies.
+#include <algorithm>
+
 #include "QuotePeerFixture.h"
 
 #include <thread>
@@ -105,7 +107,11 @@ TEST_F(QuotePeerFixture, TimeShareDealTicksAuctionAndShortTermAreAnswered)
     EXPECT_EQ(recorder->historyAuctions[0].data.size(), 21u);
     const auto& events = recorder->historyShortTerms[0].data;
     ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events[0].name, "大笔买入");
+    const auto firstStock = std::find_if(market().securities().begin(), market().securities().end(),
+                                         [](const peermarket::Security& s) { return s.kind == peermarket::Stock; });
+    ASSERT_NE(firstStock, market().securities().end());
+    EXPECT_EQ(events[0].name, firstStock->name); // the stock's name, GBK after the conversion
+    EXPECT_EQ(events[0].eventType, 1);
     EXPECT_TRUE(events[0].valueIsInteger);
     EXPECT_FALSE(events[2].hasValue); // type 9 carries no value
 }

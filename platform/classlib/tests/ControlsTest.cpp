@@ -191,6 +191,52 @@ TEST_F(ControlFixture, EditNotificationsUndoAndLimits)
     EXPECT_EQ(SendMessage(password, EM_GETPASSWORDCHAR, 0, 0), '*');
 }
 
+TEST_F(ControlFixture, BackspaceDeletesOnceAsAKeyAndAsACharacterOfItsOwn)
+{
+    HWND edit = make(WC_EDIT, "", WS_BORDER, 10, 10, 120, 22, 24);
+    click(edit);
+    platform::injectText("abcd");
+    platform::injectKeyPress(VK_BACK); // key down, its character, key up
+    platform::pumpMessages();
+    char text[16] = {};
+    GetWindowText(edit, text, sizeof text);
+    EXPECT_STREQ(text, "abc") << "the key deletes one character, its character none more";
+    // An on-screen keyboard posts the character alone.
+    PostMessage(edit, WM_CHAR, '\b', 0);
+    PostMessage(edit, WM_CHAR, '\b', 0);
+    platform::pumpMessages();
+    GetWindowText(edit, text, sizeof text);
+    EXPECT_STREQ(text, "a");
+}
+
+TEST_F(ControlFixture, DropListAsksItsComboBoxForItsColoursFirst)
+{
+    HWND combo = make(WC_COMBOBOX, "", CBS_DROPDOWN, 10, 10, 120, 120, 52);
+    SendMessage(combo, CB_ADDSTRING, 0, LPARAM("600000"));
+    COMBOBOXINFO info;
+    ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+    static HWND askedBy = nullptr;
+    static WNDPROC comboProcedure = nullptr;
+    askedBy = nullptr;
+    comboProcedure = WNDPROC(SetWindowLongPtr(
+        combo, GWLP_WNDPROC, LONG_PTR(+[](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            if (message == WM_CTLCOLORLISTBOX)
+                askedBy = HWND(lParam);
+            return CallWindowProc(comboProcedure, window, message, wParam, lParam);
+        })));
+    int parentAsked = 0;
+    parent->observe = [&](UINT message, WPARAM, LPARAM lParam) {
+        if (message == WM_CTLCOLORLISTBOX && HWND(lParam) == info.hwndList)
+            ++parentAsked;
+    };
+    SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    platform::pumpMessages();
+    EXPECT_EQ(askedBy, info.hwndList) << "a subclass of the combo box sees the list's query";
+    EXPECT_GE(parentAsked, 1) << "and the combo box's parent still answers it";
+    SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    SetWindowLongPtr(combo, GWLP_WNDPROC, LONG_PTR(comboProcedure));
+}
+
 TEST_F(ControlFixture, ListBoxIndicesAreCheckedAndClicksSelect)
 {
     HWND list =

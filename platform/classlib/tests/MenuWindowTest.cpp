@@ -163,6 +163,54 @@ TEST_F(MenuFixture, MessageFilterHookSeesTheLoopsMessagesAndMayTakeThem)
     EXPECT_TRUE(filteredCodes.empty());
 }
 
+namespace {
+// Takes Enter and checks the highlighted item instead (a menu whose check items stay open).
+HMENU g_checkedMenu = nullptr;
+LRESULT CALLBACK checkOnEnter(int code, WPARAM wParam, LPARAM lParam)
+{
+    const MSG* message = reinterpret_cast<const MSG*>(lParam);
+    if (message->message == WM_KEYDOWN && message->wParam == VK_RETURN) {
+        HMENU shown = g_checkedMenu;
+        for (int i = 0; i < GetMenuItemCount(shown); ++i)
+            if (GetMenuState(shown, UINT(i), MF_BYPOSITION) & MF_HILITE) {
+                CheckMenuItem(shown, UINT(i), MF_BYPOSITION | MF_CHECKED);
+                return 1;
+            }
+    }
+    return CallNextHookEx(g_filter, code, wParam, lParam);
+}
+} // namespace
+
+TEST_F(MenuFixture, TheHotItemIsMarkedAndTheMenuShowsWhatAFilterChanged)
+{
+    g_checkedMenu = menu;
+    g_filter = SetWindowsHookEx(WH_MSGFILTER, checkOnEnter, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(g_filter);
+    UINT hotState = 0;
+    HBITMAP before = nullptr, after = nullptr;
+    owner->play({
+        [&](HWND) { platform::injectKeyPress(VK_DOWN); platform::injectKeyPress(VK_DOWN); },
+        [&](HWND window) {
+            hotState = GetMenuState(menu, kSave, MF_BYCOMMAND);
+            before = platform::renderWindow(window, true);
+            platform::injectKeyPress(VK_RETURN);
+        },
+        [&](HWND window) {
+            after = platform::renderWindow(window, true);
+            platform::injectKeyPress(VK_ESCAPE);
+        },
+    });
+    EXPECT_EQ(track(), 0u) << "the filter took Enter";
+    EXPECT_TRUE(UnhookWindowsHookEx(g_filter));
+    EXPECT_TRUE(hotState & MF_HILITE) << "the hot item carries the highlight in its menu";
+    EXPECT_FALSE(GetMenuState(menu, kSave, MF_BYCOMMAND) & MF_HILITE) << "cleared on closing";
+    EXPECT_TRUE(GetMenuState(menu, kSave, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_TRUE(before && after && !samePixels(before, after))
+        << "the open menu drew the new check mark";
+    DeleteObject(before);
+    DeleteObject(after);
+}
+
 TEST_F(MenuFixture, SubMenuOfManyEntriesIsAnEntryNotASeparator)
 {
     // A sub-menu's entry count sits in the high byte of its state: from 8 entries on it covers

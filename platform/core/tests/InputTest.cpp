@@ -109,6 +109,34 @@ TEST_F(InputFixture, KeysGoToTheFocusAndTranslateToCharacters)
     EXPECT_EQ(GetFocus(), leftWindow);
 }
 
+// Every punctuation key of a US keyboard gives its character, plain and with Shift (the
+// bracket, backslash, quote and grave keys gave none, so no formula comment could be typed).
+TEST_F(InputFixture, PunctuationKeysTranslateWithAndWithoutShift)
+{
+    struct Case {
+        int key;
+        char plain, shifted;
+    };
+    const Case cases[] = {{VK_OEM_1, ';', ':'}, {VK_OEM_PLUS, '=', '+'}, {VK_OEM_COMMA, ',', '<'},
+                          {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},
+                          {0xC0, '`', '~'},       {0xDB, '[', '{'},        {0xDC, '\\', '|'},
+                          {0xDD, ']', '}'},       {0xDE, '\'', '"'}};
+    SetFocus(rightWindow);
+    for (const Case& c : cases) {
+        right.log.clear();
+        platform::injectKeyPress(c.key);
+        platform::injectKey(VK_SHIFT, true);
+        platform::injectKeyPress(c.key);
+        platform::injectKey(VK_SHIFT, false);
+        platform::pumpMessages();
+        std::string typed;
+        for (const Received& r : right.log)
+            if (r.message == WM_CHAR)
+                typed += char(r.wParam);
+        EXPECT_EQ(typed, std::string({c.plain, c.shifted})) << "key 0x" << std::hex << c.key;
+    }
+}
+
 TEST_F(InputFixture, TypedChineseArrivesAsGbkBytes)
 {
     SetFocus(leftWindow);
@@ -271,3 +299,40 @@ TEST_F(InputFixture, OnlyAPressOnAChildOrAnInactiveWindowAsks)
 }
 
 } // namespace
+
+TEST(CaptionDragTest, APressOnTheCaptionMovesTheWindowAndOneOnTheEdgeSizesIt)
+{
+    TestWindow state;
+    HWND window = createTestWindow(state, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_VISIBLE, 300, 300,
+                                   240, 160);
+    platform::pumpMessages();
+    RECT before;
+    GetWindowRect(window, &before);
+    // The caption: a press 60 pixels in, dragged 40 right and 25 down, released.
+    const int x = before.left + 60, y = before.top + 12;
+    ASSERT_EQ(SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)), HTCAPTION);
+    platform::injectMouseButton(platform::MouseButton::Left, true, x, y);
+    platform::injectMouseMove(x + 40, y + 25);
+    platform::injectMouseButton(platform::MouseButton::Left, false, x + 40, y + 25);
+    platform::pumpMessages();
+    RECT moved;
+    GetWindowRect(window, &moved);
+    EXPECT_EQ(moved.left, before.left + 40);
+    EXPECT_EQ(moved.top, before.top + 25);
+    EXPECT_EQ(moved.right - moved.left, before.right - before.left);
+    // The bottom-right corner: dragged 30 inwards (input is routed where it is injected, so the
+    // pointer stays over the window), the size shrinks by as much.
+    const int cx = moved.right - 2, cy = moved.bottom - 2;
+    ASSERT_EQ(SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(cx, cy)), HTBOTTOMRIGHT);
+    platform::injectMouseButton(platform::MouseButton::Left, true, cx, cy);
+    platform::injectMouseMove(cx - 30, cy - 30);
+    platform::injectMouseButton(platform::MouseButton::Left, false, cx - 30, cy - 30);
+    platform::pumpMessages();
+    RECT sized;
+    GetWindowRect(window, &sized);
+    EXPECT_EQ(sized.left, moved.left);
+    EXPECT_EQ(sized.right - sized.left, moved.right - moved.left - 30);
+    EXPECT_EQ(sized.bottom - sized.top, moved.bottom - moved.top - 30);
+    EXPECT_EQ(GetCapture(), nullptr);
+    DestroyWindow(window);
+}

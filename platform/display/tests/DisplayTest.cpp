@@ -217,6 +217,29 @@ TEST(DisplayTest, XTestClicksWheelAndKeysArriveAsMessages)
     EXPECT_EQ(GetKeyState(VK_MENU) & 0x8000, 0);
 }
 
+// A key whose symbol has a character but no virtual key of ours (the keyboard map's own
+// parenthesis key, which Xlib finds first for "parenleft") still types its character; it typed
+// nothing, so formulas typed on such keys lost their parentheses.
+TEST(DisplayTest, AKeyWithACharacterButNoVirtualKeyTypesTheCharacter)
+{
+    ShownWindow shown(200, 150, 300, 200);
+    platform::flushDisplay();
+    SetFocus(shown.handle());
+    xKey("parenleft", true);
+    xKey("parenleft", false);
+    xKey("a", true);
+    xKey("a", false);
+    ASSERT_TRUE(runUntil([&] { return countOf(shown.state, WM_CHAR) >= 2; }));
+    std::string typed;
+    {
+        std::lock_guard guard(shown.state.lock);
+        for (const Received& r : shown.state.log)
+            if (r.message == WM_CHAR)
+                typed += char(r.wParam);
+    }
+    EXPECT_EQ(typed, "(a");
+}
+
 TEST(DisplayTest, CaptureFollowsThePointerOutsideAndEndsWhenHidden)
 {
     ShownWindow shown(100, 100, 200, 150);

@@ -37,6 +37,11 @@ void xType(const std::string& text);
 // Whether the X shape of the top-level window of this title holds (x, y) (window
 // coordinates); false when there is no such window.
 bool xShapeContains(const std::string& title, int x, int y, bool& contained);
+// The viewable top-level windows of this UTF-8 title (of any X client): their number, and the
+// place of the topmost in screen coordinates.
+int xWindowsNamed(const std::string& title, int& x, int& y, int& width, int& height);
+// How many top-level windows are viewable, of any title and any X client.
+int xViewableWindows();
 // A window of another X client that takes the keyboard focus; destroyed with xDestroyWindow.
 unsigned long xForeignWindowWithFocus();
 void xDestroyWindow(unsigned long window);

@@ -3,6 +3,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <string>
+#include <vector>
 
 namespace quorvin_test {
 namespace {
@@ -118,18 +119,23 @@ bool xShapeContains(const std::string& title, int x, int y, bool& contained)
     return true;
 }
 
-// Gives the keyboard focus to the top-level window with this UTF-8 title; false when none
-// is mapped yet.
-bool xFocusWindowNamed(const std::string& title)
+namespace {
+struct NamedWindow {
+    Window window;
+    XWindowAttributes attributes;
+};
+
+// The viewable top-level windows with this UTF-8 title, in stacking order (bottom first).
+std::vector<NamedWindow> viewableNamed(const std::string& title)
 {
+    std::vector<NamedWindow> found;
     Window root = DefaultRootWindow(g_display), parent, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(g_display, root, &root, &parent, &children, &count))
-        return false;
-    bool found = false;
+        return found;
     Atom netName = XInternAtom(g_display, "_NET_WM_NAME", False);
     Atom utf8 = XInternAtom(g_display, "UTF8_STRING", False);
-    for (unsigned i = 0; i < count && !found; ++i) {
+    for (unsigned i = 0; i < count; ++i) {
         XWindowAttributes attributes;
         if (!XGetWindowAttributes(g_display, children[i], &attributes) ||
             attributes.map_state != IsViewable)
@@ -140,18 +146,62 @@ bool xFocusWindowNamed(const std::string& title)
         unsigned char* value = nullptr;
         if (XGetWindowProperty(g_display, children[i], netName, 0, 1024, False, utf8, &type,
                                &format, &items, &after, &value) == Success && value) {
-            found = title == reinterpret_cast<char*>(value);
+            if (title == reinterpret_cast<char*>(value))
+                found.push_back({children[i], attributes});
             XFree(value);
-        }
-        if (found) {
-            XSetInputFocus(g_display, children[i], RevertToPointerRoot, CurrentTime);
-            XRaiseWindow(g_display, children[i]);
-            XSync(g_display, False);
         }
     }
     if (children)
         XFree(children);
     return found;
+}
+} // namespace
+
+// Gives the keyboard focus to the top-level window with this UTF-8 title; false when none
+// is mapped yet.
+bool xFocusWindowNamed(const std::string& title)
+{
+    const std::vector<NamedWindow> found = viewableNamed(title);
+    if (found.empty())
+        return false;
+    // The first in the stacking order, as the search always took.
+    XSetInputFocus(g_display, found.front().window, RevertToPointerRoot, CurrentTime);
+    XRaiseWindow(g_display, found.front().window);
+    XSync(g_display, False);
+    return true;
+}
+
+// How many top-level windows are viewable, of any title and any X client.
+int xViewableWindows()
+{
+    Window root = DefaultRootWindow(g_display), parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(g_display, root, &root, &parent, &children, &count))
+        return 0;
+    int viewable = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(g_display, children[i], &attributes) && attributes.map_state == IsViewable)
+            ++viewable;
+    }
+    if (children)
+        XFree(children);
+    return viewable;
+}
+
+// The viewable top-level windows of this UTF-8 title: how many, and the place of the topmost
+// (the last in the stacking order) in screen coordinates.
+int xWindowsNamed(const std::string& title, int& x, int& y, int& width, int& height)
+{
+    const std::vector<NamedWindow> found = viewableNamed(title);
+    if (!found.empty()) {
+        const XWindowAttributes& top = found.back().attributes;
+        x = top.x;
+        y = top.y;
+        width = top.width;
+        height = top.height;
+    }
+    return static_cast<int>(found.size());
 }
 
 // Types plain ASCII (lower-case letters, digits, '/', '.') as key presses.

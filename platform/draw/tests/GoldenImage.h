@@ -40,6 +40,25 @@ inline HBITMAP paintCase(int width, int height, const std::function<void(HDC)>& 
     return bitmap;
 }
 
+// Whether two pictures of one size show the same colours everywhere.
+inline bool samePixels(HBITMAP a, HBITMAP b)
+{
+    BITMAP ia{}, ib{};
+    GetObject(a, sizeof ia, &ia);
+    GetObject(b, sizeof ib, &ib);
+    if (ia.bmWidth != ib.bmWidth || ia.bmHeight != ib.bmHeight)
+        return false;
+    HDC da = CreateCompatibleDC(nullptr), db = CreateCompatibleDC(nullptr);
+    HGDIOBJ oa = SelectObject(da, a), ob = SelectObject(db, b);
+    bool same = true;
+    for (int y = 0; same && y < ia.bmHeight; ++y)
+        for (int x = 0; same && x < ia.bmWidth; ++x)
+            same = GetPixel(da, x, y) == GetPixel(db, x, y);
+    SelectObject(da, oa), SelectObject(db, ob);
+    DeleteDC(da), DeleteDC(db);
+    return same;
+}
+
 // Compares with the golden picture; answers a description of the first difference.
 inline ::testing::AssertionResult matchesGolden(HBITMAP bitmap, const std::string& name)
 {

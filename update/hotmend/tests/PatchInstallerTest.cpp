@@ -145,6 +145,45 @@ TEST_F(PatchInstallerTest, FilesReplaceTheInstalledOnesAndKeepTheirMode)
     EXPECT_EQ(progress.back(), 100);
 }
 
+TEST_F(PatchInstallerTest, ProgramsStayRunnableThoughTheDownloadHasNoMode)
+{
+    // The download writes every file 0644; what decides is the file it replaces, or for a new
+    // file whether it is a program.
+    struct Case {
+        const char* relative;
+        const char* installedMode; // "" for a file new to the folder
+        std::string bytes;
+        bool runnable;
+    };
+    const Case cases[] = {
+        {"bin/client", "0755", "\x7F" "ELF new client", true},
+        {"bin/step.sh", "", "#!/bin/sh\necho\n", true},
+        {"bin/helper", "", "\x7F" "ELF helper", true},
+        {"bin/notes.txt", "", "notes", false},
+        {"system/kwoconfig/data.xml", "0644", "<data/>", false},
+        {"bin/was_a_script", "0700", "plain words now", true},
+    };
+    std::map<std::string, std::string> download;
+    for (const Case& c : cases) {
+        download[c.relative] = c.bytes;
+        if (*c.installedMode) {
+            writeAll(root() / c.relative, "old");
+            ::chmod((root() / c.relative).c_str(), static_cast<mode_t>(std::stoi(c.installedMode, nullptr, 8)));
+        }
+    }
+    layDownload(download);
+    for (const Case& c : cases)
+        ::chmod((root() / "updatetemp" / c.relative).c_str(), 0644);
+    ASSERT_TRUE(install());
+    for (const Case& c : cases) {
+        EXPECT_EQ(readAll(root() / c.relative), c.bytes) << c.relative;
+        EXPECT_EQ(::access((root() / c.relative).c_str(), X_OK) == 0 &&
+                      (fs::status(root() / c.relative).permissions() & fs::perms::owner_exec) != fs::perms::none,
+                  c.runnable)
+            << c.relative;
+    }
+}
+
 TEST_F(PatchInstallerTest, ARefusedDownloadInstallsNothing)
 {
     struct Case {

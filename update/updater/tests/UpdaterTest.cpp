@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GoldenImage.h"
+#include "InstallerLook.h"
 #include "PatchInstaller.h"
 #include "UpdateObjBase.h"
 #include "UpdateServerFixture.h"
@@ -11,6 +12,8 @@
 #include "UpdaterSteps.h"
 #include "platform/headless.h"
 #include "platform/sys/InstanceLock.h"
+#include "skin/SkinBase.h"
+#include "skin/VeneerApi.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,6 +57,20 @@ public:
     void ShowEnd(const std::string& first, const std::string& second) override { ends.emplace_back(first, second); }
     void tick() { OnTimer(1001); }
     int result() const { return m_nModalResult; }
+};
+
+// The programs' skin from the run's install folder, for the tests that show the windows as the
+// programs do; removed afterwards so no painter outlives the test.
+class SkinnedWindows : public ::testing::Test {
+protected:
+    void SetUp() override { CUpdateStatusDlg::LoadSkin(); }
+    void TearDown() override { CUpdateStatusDlg::UnloadSkin(); }
+    // The skin record the window's painter draws from ("" without a painter).
+    static std::string painterSkin(HWND window)
+    {
+        CSkinBase* painter = CSkinBase::FromWindow(window);
+        return painter ? painter->m_skinName : std::string();
+    }
 };
 
 } // namespace
@@ -130,16 +147,34 @@ TEST(UpdaterProgress, StatesLeadThroughListAndFilesToTheEnd)
     }
 }
 
-TEST(UpdaterProgress, ReportsMoveTheStepsAndAFullOneChangesNothing)
+class UpdaterSkinned : public SkinnedWindows {};
+
+TEST_F(UpdaterSkinned, ReportsMoveTheStepsAndAFullOneChangesNothing)
 {
     ScriptedEngine engine;
     ProgressWindow window(engine);
     ASSERT_TRUE(window.CreateShown());
+    ::KillTimer(window.m_hWnd, 4); // the animation stays on its first frame for the pictures
+    EXPECT_EQ(painterSkin(window.m_hWnd), "UpdateDlg");
+    // Before the first report the ground shows where the bar will be.
+    auto barPixel = [&] {
+        platform::pumpMessages();
+        HBITMAP picture = platform::renderWindow(window.m_hWnd);
+        HDC memory = ::CreateCompatibleDC(nullptr);
+        HGDIOBJ previous = ::SelectObject(memory, picture);
+        const COLORREF colour = ::GetPixel(memory, 45, 175);
+        ::SelectObject(memory, previous);
+        ::DeleteDC(memory);
+        DeleteObject(picture);
+        return colour;
+    };
+    EXPECT_EQ(barPixel(), RGB(0x12, 0x12, 0x12));
     const std::pair<int, const char*> pictures[] = {{0, "updater_progress_0"}, {35, "updater_progress_35"},
                                                     {90, "updater_progress_90"}};
     for (const auto& [percent, golden] : pictures) {
         ::SendMessage(window.m_hWnd, CUpdaterDlg::kProgressMessage, percent, 0);
         EXPECT_EQ(window.step(), percent / 10);
+        EXPECT_EQ(painterSkin(window.m_hWnd), "updaterDlg" + std::to_string(percent / 10));
         platform::pumpMessages();
         HBITMAP picture = platform::renderWindow(window.m_hWnd);
         EXPECT_TRUE(quorvin_test::matchesGolden(picture, golden));
@@ -147,7 +182,60 @@ TEST(UpdaterProgress, ReportsMoveTheStepsAndAFullOneChangesNothing)
     }
     ::SendMessage(window.m_hWnd, CUpdaterDlg::kProgressMessage, 100, 0);
     EXPECT_EQ(window.step(), 9);
+    EXPECT_EQ(painterSkin(window.m_hWnd), "updaterDlg9");
+    EXPECT_EQ(barPixel(), RGB(0x2B, 0x87, 0xE8));
     window.DestroyWindow();
+}
+
+TEST_F(UpdaterSkinned, TheAnimationRunsAlongTheTopEveryTenthOfASecond)
+{
+    ScriptedEngine engine;
+    ProgressWindow window(engine);
+    ASSERT_TRUE(window.CreateShown());
+    platform::CImage animation;
+    ASSERT_TRUE(animation.LoadFile(testpaths::installFolder("/skin/ZelSkins/Login/updater/updater.gif")));
+    ASSERT_GT(animation.FrameCount(), 1);
+    const int start = window.animationFrame();
+    for (int i = 1; i <= animation.FrameCount(); ++i) {
+        ::SendMessage(window.m_hWnd, WM_TIMER, 4, 0);
+        EXPECT_EQ(window.animationFrame(), (start + i) % animation.FrameCount());
+    }
+    window.DestroyWindow();
+}
+
+TEST(UpdaterCheck, HidesItselfAsItPaintsAndDrawsTheBusyMark)
+{
+    ScriptedEngine engine;
+    engine.state = STATE_CHECK_STARTED; // the check is under way: the timer asks nothing
+    CCheckVerDlg check(engine);
+    ASSERT_TRUE(check.CreateModeless());
+    ::KillTimer(check.m_hWnd, 100); // the busy mark stays on its first frame for the picture
+    ::ShowWindow(check.m_hWnd, SW_SHOW);
+    ::UpdateWindow(check.m_hWnd);
+    platform::pumpMessages();
+    EXPECT_FALSE(::IsWindowVisible(check.m_hWnd));
+    RECT client{};
+    ::GetClientRect(check.m_hWnd, &client);
+    EXPECT_EQ(client.right, 470);
+    EXPECT_EQ(client.bottom, 200);
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 470, -200, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP picture = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = ::SelectObject(memory, picture);
+    check.Draw(memory);
+    ::SelectObject(memory, previous);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "updater_check"));
+    DeleteObject(picture);
+    // The busy mark walks with the 50 ms timer.
+    const int frame = check.frame();
+    ::SendMessage(check.m_hWnd, WM_TIMER, 100, 0);
+    EXPECT_EQ(check.frame(), frame + 1);
+    check.DestroyWindow();
 }
 
 class UpdaterRoad : public UpdateServerTest {};
@@ -187,25 +275,40 @@ TEST_F(UpdaterRoad, TheSavedServerIsCheckedDownloadedAndInstalled)
     EXPECT_FALSE(fs::exists(home.path() / "updatebackup"));
 }
 
-namespace {
-// The installer's window as CHotmendDlg shows it (the same window without its worker).
-class InstallerLook : public CUpdateStatusDlg {
-public:
-    InstallerLook() : CUpdateStatusDlg(120, false) {}
-};
-} // namespace
+class HotmendWindow : public SkinnedWindows {};
 
-TEST(HotmendWindow, StatusPicture)
+TEST_F(HotmendWindow, StatusAndErrorPictures)
 {
     InstallerLook window;
     ASSERT_TRUE(window.CreateShown());
+    ::KillTimer(window.m_hWnd, 4); // the animation stays on its first frame for the pictures
     window.SetStatus("正在安装升级文件 ....");
     window.ApplyProgress(0);
+    EXPECT_EQ(painterSkin(window.m_hWnd), "updaterDlg0");
     platform::pumpMessages();
     HBITMAP picture = platform::renderWindow(window.m_hWnd);
     EXPECT_TRUE(quorvin_test::matchesGolden(picture, "hotmend_status"));
     DeleteObject(picture);
+    // A failed file: the roll-back's status, then the error as the program shows it.
+    window.SetStatus("正在执行回滚操作 ....");
+    platform::pumpMessages();
+    picture = platform::renderWindow(window.m_hWnd);
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "hotmend_rollback"));
+    DeleteObject(picture);
     window.DestroyWindow();
+
+    const std::string error = "在安装\"/opt/quorvin/bin/Pellavo\"时出错\r\n错误原因：磁盘空间不足。";
+    std::string shown;
+    auto previous = platform::setMessageBoxResponder([&](const platform::MessageBoxRequest& box) {
+        shown = box.text;
+        HBITMAP boxPicture = platform::renderWindow(box.box);
+        EXPECT_TRUE(quorvin_test::matchesGolden(boxPicture, "hotmend_error"));
+        DeleteObject(boxPicture);
+        return IDOK;
+    });
+    EXPECT_EQ(AfxMessageBox(error, MB_OK), IDOK);
+    platform::setMessageBoxResponder(previous);
+    EXPECT_EQ(shown, error);
 }
 
 // bin/Updater on an install folder of the test's own, without a display: a second run in the

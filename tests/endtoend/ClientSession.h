@@ -1,0 +1,626 @@
+// The installed client as a user runs it, for the end-to-end tests: the programs of the install
+// folder with the loopback peers (as scripts/run starts them, on free ports of the test's own)
+// under an Xvfb of its own, driven with XTest; waits with deadlines on what the client reports
+// (its log lines, its windows, what it shows on the screen).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
+#include <arpa/inet.h>
+#include <cairo.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "TestFolder.h"
+#include "TestPaths.h"
+#include "XvfbSession.h"
+
+namespace endtoend {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+
+inline const fs::path kDist = testpaths::installFolder();
+constexpr int kScreenWidth = 1600, kScreenHeight = 900;
+
+// Waits until the condition holds, looking again every 50 ms, at most `seconds`.
+inline bool waitUntil(double seconds, const std::function<bool()>& condition)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+    while (!condition()) {
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+inline std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline size_t countOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// Text of the system's own (UTF-8 in logs and window titles; our literals are GBK).
+inline std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// Whether the quote table log has a reply that carried rows ("onQuoteRTableQuoteEx [...,size=N]").
+inline bool aReplyWithRows(const std::string& text)
+{
+    const std::string reply = "onQuoteRTableQuoteEx [requestID=";
+    for (size_t at = text.find(reply); at != std::string::npos; at = text.find(reply, at + 1)) {
+        size_t size = text.find(",size=", at);
+        if (size != std::string::npos && std::atoi(text.c_str() + size + 6) > 0)
+            return true;
+    }
+    return false;
+}
+
+// Loopback ports the system gives out now (all held until each is known, so they differ).
+inline std::vector<int> freePorts(size_t count)
+{
+    std::vector<int> sockets, ports;
+    for (size_t i = 0; i < count; ++i) {
+        int s = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (s < 0 || bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return {};
+        sockets.push_back(s);
+        ports.push_back(ntohs(address.sin_port));
+    }
+    for (int s : sockets)
+        close(s);
+    return ports;
+}
+
+inline bool portAnswers(int port)
+{
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(uint16_t(port));
+    bool answered = connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(s);
+    return answered;
+}
+
+using PortMap = std::vector<std::pair<std::string, std::string>>; // shipped port, chosen port
+
+// An install folder of the run's own: the programs and read-only parts are links to the built
+// install folder; what the client or the peers write (configuration, user data, logs) are
+// copies, with the shipped peer ports replaced by the chosen ones.
+inline void makeInstallFolder(const fs::path& home, const PortMap& ports)
+{
+    fs::create_directories(home);
+    for (const auto& entry : fs::directory_iterator(kDist)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "bin")
+            continue;
+        if (name == "system" || name == "User" || name == "public" || name == "PT" || name == "TradeDayFile")
+            fs::copy(entry.path(), home / name, fs::copy_options::recursive);
+        else
+            fs::create_symlink(entry.path(), home / name);
+    }
+    // A run of the client in the built folder (scripts/run) leaves what a user's does: the user
+    // folder, the configuration overlays (the account last logged in among them), usage records
+    // and caches. This run is a first start on a new computer, so none of that comes along.
+    for (const auto& entry : fs::directory_iterator(home / "User"))
+        fs::remove_all(entry.path());
+    // The user's own files among the settings (formulas, the formula editor's settings) are a
+    // user's too.
+    if (fs::exists(home / "system" / "kwosetting"))
+        for (const auto& entry : fs::directory_iterator(home / "system" / "kwosetting")) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() > 8 && name.compare(name.size() - 8, 8, "User.xml") == 0)
+                fs::remove(entry.path());
+        }
+    for (const auto& entry : fs::directory_iterator(home / "system" / "kwoconfig")) {
+        const std::string name = entry.path().filename().string();
+        const std::string stem = entry.path().stem().string();
+        const bool overlay = name.size() > 8 && name.compare(name.size() - 8, 8, "User.xml") == 0;
+        const bool usageRecord = entry.path().extension() == ".xml" && !stem.empty() &&
+                                 stem.find_first_not_of("0123456789") == std::string::npos;
+        const bool cache = name.find(".data") != std::string::npos;
+        if (entry.is_regular_file() && (overlay || usageRecord || cache))
+            fs::remove(entry.path());
+    }
+    fs::create_directories(home / "bin" / "log");
+    for (const auto& entry : fs::directory_iterator(kDist / "bin")) {
+        const std::string name = entry.path().filename().string();
+        if (name != "log" && name != "peers.conf" && name != "PT")
+            fs::create_symlink(entry.path(), home / "bin" / name);
+    }
+    auto rewrite = [&](const fs::path& from, const fs::path& to) {
+        std::string text = readFile(from);
+        for (const auto& [shipped, chosen] : ports)
+            for (size_t at = text.find(shipped); at != std::string::npos; at = text.find(shipped, at + chosen.size()))
+                text.replace(at, shipped.size(), chosen);
+        std::ofstream(to, std::ios::binary | std::ios::trunc) << text;
+    };
+    rewrite(kDist / "bin" / "peers.conf", home / "bin" / "peers.conf");
+    for (const char* folder : {"system", "User", "public"})
+        if (fs::exists(home / folder))
+            for (const auto& entry : fs::recursive_directory_iterator(home / folder))
+                if (entry.is_regular_file())
+                    rewrite(entry.path(), entry.path());
+}
+
+// A program of the install folder with the environment set, its output into files.
+inline pid_t start(const std::vector<std::string>& arguments, const std::vector<std::pair<std::string, std::string>>& env,
+            const fs::path& out, const fs::path& err)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The installed programs log into their install folder's bin/log, as a user's do, not
+        // into the test run's own log folder.
+        unsetenv("QUORVIN_LOG_DIR");
+        for (const auto& [name, value] : env)
+            setenv(name.c_str(), value.c_str(), 1);
+        int outFile = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int errFile = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (outFile < 0 || errFile < 0 || dup2(outFile, 1) < 0 || dup2(errFile, 2) < 0)
+            _exit(126);
+        std::vector<char*> argv;
+        for (const auto& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return child;
+}
+
+// The X side of the user: windows of the client, XTest input and screenshots.
+class User {
+public:
+    explicit User(const std::string& display) : m_display(XOpenDisplay(display.c_str()))
+    {
+        // The client's windows come and go between a look at the window tree and a question
+        // about one of them (BadWindow); Xlib's default handler would end the test program.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
+    ~User()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    bool ok() const { return m_display != nullptr; }
+
+    // A shown top-level window of a process (_NET_WM_PID) with that UTF-8 title ("" any),
+    // other than `besides`.
+    Window windowOf(pid_t pid, const std::string& title = "", Window besides = 0)
+    {
+        Window root = DefaultRootWindow(m_display), parent, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_display, root, &root, &parent, &children, &count))
+            return 0;
+        Window found = 0;
+        for (unsigned i = 0; i < count && !found; ++i) {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(m_display, children[i], &attributes) || attributes.map_state != IsViewable)
+                continue;
+            if (property(children[i], "_NET_WM_PID", XA_CARDINAL) != std::to_string(pid))
+                continue;
+            if (children[i] != besides && (title.empty() || property(children[i], "_NET_WM_NAME", 0) == title))
+                found = children[i];
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+    // The window's place on the screen.
+    void place(Window window, int& x, int& y, int& width, int& height)
+    {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(m_display, window, &attributes);
+        Window child;
+        XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+        width = attributes.width;
+        height = attributes.height;
+    }
+    void focus(Window window)
+    {
+        XRaiseWindow(m_display, window);
+        XSetInputFocus(m_display, window, RevertToPointerRoot, CurrentTime);
+        XSync(m_display, False);
+    }
+    void key(const char* keysym)
+    {
+        KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(keysym));
+        XTestFakeKeyEvent(m_display, code, True, 0);
+        XTestFakeKeyEvent(m_display, code, False, 0);
+        XSync(m_display, False);
+    }
+    // Letters, digits and '.' as a keyboard types them (Shift for capitals).
+    void type(const std::string& text) { typeText(text); }
+    // Any UTF-8 text, a character at a time, as a keyboard with that character's key types it:
+    // a character the keyboard map lacks (a Chinese one, say) gets a spare key of its own, as a
+    // user's keyboard layout would have it. Every key is put in place before the first is
+    // pressed, and none is changed again, so the client reads each key with its own character
+    // however late it looks at the keyboard map.
+    void typeText(const std::string& text)
+    {
+        std::vector<KeySym> symbols;
+        for (size_t at = 0; at < text.size();) {
+            const unsigned char lead = static_cast<unsigned char>(text[at]);
+            const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            unsigned long point = length == 1 ? lead : lead & (0x7F >> length);
+            for (int i = 1; i < length && at + size_t(i) < text.size(); ++i)
+                point = (point << 6) | (static_cast<unsigned char>(text[at + size_t(i)]) & 0x3F);
+            at += size_t(length);
+            // Latin-1 characters are their own key symbols; the rest have the Unicode ones.
+            symbols.push_back(point == '\n'   ? XK_Return
+                              : point == '\t' ? XK_Tab
+                              : point < 0x100 ? KeySym(point)
+                                              : KeySym(0x01000000 | point));
+        }
+        for (KeySym symbol : symbols)
+            if (!XKeysymToKeycode(m_display, symbol)) {
+                const KeyCode code = spareKey();
+                if (!code)
+                    continue;
+                KeySym both[2] = {symbol, symbol};
+                XChangeKeyboardMapping(m_display, code, 2, both, 1);
+                XSync(m_display, False);
+            }
+        KeyCode shift = XKeysymToKeycode(m_display, XK_Shift_L);
+        for (KeySym symbol : symbols) {
+            const KeyCode code = XKeysymToKeycode(m_display, symbol);
+            if (!code)
+                continue;
+            const bool shifted = XkbKeycodeToKeysym(m_display, code, 0, 0) != symbol;
+            if (shifted)
+                XTestFakeKeyEvent(m_display, shift, True, 0);
+            XTestFakeKeyEvent(m_display, code, True, 0);
+            XTestFakeKeyEvent(m_display, code, False, 0);
+            if (shifted)
+                XTestFakeKeyEvent(m_display, shift, False, 0);
+            XSync(m_display, False);
+        }
+    }
+    void rightClick(int x, int y)
+    {
+        XTestFakeMotionEvent(m_display, -1, x, y, 0);
+        XTestFakeButtonEvent(m_display, 3, True, 0);
+        XTestFakeButtonEvent(m_display, 3, False, 0);
+        XSync(m_display, False);
+    }
+    void click(int x, int y)
+    {
+        XTestFakeMotionEvent(m_display, -1, x, y, 0);
+        XTestFakeButtonEvent(m_display, 1, True, 0);
+        XTestFakeButtonEvent(m_display, 1, False, 0);
+        XSync(m_display, False);
+    }
+    // Asks the window to close as a window manager's close button does.
+    void close(Window window)
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_display, window, False, NoEventMask, &event);
+        XSync(m_display, False);
+    }
+
+    // The screen as the X server shows it: 0xRRGGBB per pixel, saved as a PNG too. A point off
+    // the picture (a window not placed yet or partly off the screen, a screenshot that failed and
+    // has no pixels) reads as black.
+    struct Picture {
+        int width = 0, height = 0;
+        std::vector<uint32_t> pixels;
+        uint32_t at(int x, int y) const
+        {
+            if (x < 0 || y < 0 || x >= width || y >= height)
+                return 0;
+            return pixels[size_t(y) * size_t(width) + size_t(x)];
+        }
+    };
+    Picture screenshot(const fs::path& png)
+    {
+        Picture picture;
+        XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), 0, 0, kScreenWidth, kScreenHeight,
+                                  AllPlanes, ZPixmap);
+        if (!image)
+            return picture;
+        picture.width = kScreenWidth;
+        picture.height = kScreenHeight;
+        picture.pixels.resize(size_t(kScreenWidth) * kScreenHeight);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kScreenWidth, kScreenHeight);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int x = 0; x < kScreenWidth; ++x) {
+                uint32_t pixel = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
+                picture.pixels[size_t(y) * kScreenWidth + size_t(x)] = pixel;
+                reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride))[x] = pixel;
+            }
+        XDestroyImage(image);
+        cairo_surface_mark_dirty(surface);
+        cairo_surface_write_to_png(surface, png.c_str());
+        cairo_surface_destroy(surface);
+        return picture;
+    }
+
+private:
+    // A key code without a symbol, from the highest down (the keyboard map of an X server
+    // leaves many free); 0 when none is left.
+    KeyCode spareKey()
+    {
+        int low = 0, high = 0, perCode = 0;
+        XDisplayKeycodes(m_display, &low, &high);
+        KeySym* map = XGetKeyboardMapping(m_display, KeyCode(low), high - low + 1, &perCode);
+        KeyCode found = 0;
+        for (int code = high; code >= low && !found; --code) {
+            bool empty = true;
+            for (int i = 0; i < perCode; ++i)
+                empty = empty && map[(code - low) * perCode + i] == NoSymbol;
+            if (empty)
+                found = KeyCode(code);
+        }
+        XFree(map);
+        return found;
+    }
+    std::string property(Window window, const char* name, Atom type)
+    {
+        Atom actual;
+        int format;
+        unsigned long items, after;
+        unsigned char* value = nullptr;
+        std::string text;
+        if (XGetWindowProperty(m_display, window, XInternAtom(m_display, name, False), 0, 1024, False,
+                               type ? type : AnyPropertyType, &actual, &format, &items, &after, &value) == Success &&
+            value) {
+            if (format == 32 && items > 0)
+                text = std::to_string(*reinterpret_cast<unsigned long*>(value));
+            else if (format == 8)
+                text.assign(reinterpret_cast<char*>(value), items);
+            XFree(value);
+        }
+        return text;
+    }
+    Display* m_display;
+};
+
+// Pixels of a kind in a rectangle of the screen.
+inline int countPixels(const User::Picture& picture, int left, int top, int right, int bottom,
+                const std::function<bool(int, int, int)>& kind)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            uint32_t p = picture.at(x, y);
+            count += kind(int(p >> 16), int((p >> 8) & 0xFF), int(p & 0xFF)) ? 1 : 0;
+        }
+    return count;
+}
+inline bool cyan(int r, int g, int b) { return r < 120 && g > 180 && b > 180; }
+inline bool red(int r, int g, int b) { return r > 170 && g < 120 && b < 120; }
+inline bool light(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
+
+// Pixels that differ between two screenshots (a page drawn anew differs in most of them).
+inline int differing(const User::Picture& one, const User::Picture& other)
+{
+    int count = 0;
+    for (size_t i = 0; i < one.pixels.size() && i < other.pixels.size(); ++i)
+        count += one.pixels[i] != other.pixels[i];
+    return count;
+}
+
+// One run of the installed client: a private X server, an install folder of the run's own with
+// the peers on free ports, the peers and Pellavo started; each step's screenshot is kept in
+// <build>/<shots>/ as "NN-name.png".
+class ClientRun {
+public:
+    explicit ClientRun(const std::string& shotsFolder)
+        : xvfb("1600x900x24"), user(xvfb.name()), home(folder.path() / "install"),
+          log(home / "bin" / "log"), out(folder.path() / "client.out"), err(folder.path() / "client.err"),
+          probe(folder.path() / "probe.png"), shots(testpaths::buildFolder(shotsFolder))
+    {
+        fs::create_directories(shots); // each run writes the same names anew (runs side by side too)
+    }
+    ~ClientRun()
+    {
+        stop(client);
+        stop(peers);
+    }
+
+    // Starts the peers and, once every peer port answers, the client.
+    void launch()
+    {
+        ASSERT_FALSE(xvfb.name().empty()) << "no Xvfb";
+        ASSERT_TRUE(user.ok());
+        const std::vector<std::string> shipped = {"28101", "28102", "28103", "28104", "28105", "28180"};
+        const std::vector<int> chosen = freePorts(shipped.size() + 1);
+        ASSERT_EQ(chosen.size(), shipped.size() + 1);
+        PortMap ports;
+        for (size_t i = 0; i < shipped.size(); ++i)
+            ports.emplace_back(shipped[i], std::to_string(chosen[i]));
+        // The server-login channel too, so runs side by side (and a scripts/run of the shipped
+        // ports) do not meet on it; only where it is a port (28106 is a code elsewhere).
+        const std::string channel = std::to_string(chosen.back());
+        ports.emplace_back("channel = 28106", "channel = " + channel);
+        ports.emplace_back("127.0.0.1, 28106", "127.0.0.1, " + channel);
+        makeInstallFolder(home, ports);
+        const std::vector<std::pair<std::string, std::string>> env = {{"QUORVIN_HOME", home.string()},
+                                                                     {"DISPLAY", xvfb.name()}};
+        peers = start({(home / "bin" / "quorvin-peers").string(), "--config", (home / "bin" / "peers.conf").string()},
+                      env, folder.path() / "peers.out", folder.path() / "peers.err");
+        ASSERT_GT(peers, 0);
+        for (int port : chosen)
+            ASSERT_TRUE(waitUntil(20, [&] { return portAnswers(port); }))
+                << "peer port " << port << ": " << readFile(folder.path() / "peers.err");
+        client = start({(home / "bin" / "Pellavo").string(), "checkrun=false"}, env, out, err);
+        ASSERT_GT(client, 0);
+    }
+
+    User::Picture shot(const std::string& name)
+    {
+        char number[16];
+        std::snprintf(number, sizeof number, "%02d-", ++step);
+        return user.screenshot(shots / (number + name + ".png"));
+    }
+    std::string logText(const char* file) const { return readFile(log / file); }
+
+    // Launched and logged in, as every scenario starts.
+    void launchAndLogIn()
+    {
+        launch();
+        if (!::testing::Test::HasFatalFailure())
+            logIn();
+    }
+
+    // The login dialog with the demo account, the main window with its first quotes, and the
+    // first-use guide clicked through.
+    void logIn()
+    {
+    // 1. The login dialog: the demo account of the peers' settings, typed as a user does.
+    Window login = 0;
+    ASSERT_TRUE(waitUntil(30, [&] { return (login = user.windowOf(client)) != 0; })) << readFile(err);
+    int x = 0, y = 0, width = 0, height = 0;
+    user.place(login, x, y, width, height);
+    // Painted: its light face where the screen was black.
+    ASSERT_TRUE(waitUntil(20, [&] {
+        return user.screenshot(folder.path() / "probe.png").at(x + width / 2, y + height / 2) != 0;
+    }));
+    shot("login");
+    // The install folder is new, so no account is remembered: a click in each field (148 and
+    // 203 pixels down the dialog), and the text once the field shows it has the focus (its
+    // caret, a dark upright line in the empty field, is drawn: the caret blinks, so the wait
+    // looks again until it is seen); the next click once the typed text is shown right of where
+    // the caret stood (the keys came after the release of the click before).
+    auto dark = [](int r, int g, int b) { return r < 0x70 && g < 0x70 && b < 0x70; };
+    auto caretColumn = [&](int fieldY) {
+        const User::Picture picture = user.screenshot(folder.path() / "probe.png");
+        for (int column = x + 360; column < x + 490; ++column)
+            if (countPixels(picture, column, fieldY - 10, column + 1, fieldY + 12, dark) >= 8)
+                return column;
+        return -1;
+    };
+    auto fill = [&](int fieldY, const std::string& text) {
+        user.click(x + 423, fieldY);
+        int caret = -1;
+        if (!waitUntil(10, [&] { return (caret = caretColumn(fieldY)) >= 0; })) {
+            shot("login-no-caret");
+            ADD_FAILURE() << "no caret in the field " << fieldY - y << " pixels down the dialog";
+        }
+        user.type(text);
+        EXPECT_TRUE(waitUntil(10, [&] {
+            return countPixels(user.screenshot(folder.path() / "probe.png"), caret + 3, fieldY - 10, x + 490,
+                               fieldY + 12, dark) > 15;
+        }));
+    };
+    fill(y + 148, "demo");
+    fill(y + 203, "Demo.2026");
+    shot("login-filled");
+    user.key("Return");
+    ASSERT_TRUE(waitUntil(30, [&] { return readFile(out).find("the main window is up") != std::string::npos; }))
+        << readFile(out) << readFile(err);
+    ASSERT_TRUE(waitUntil(10, [&] { return (main = user.windowOf(client, "Quorvin")) != 0; }));
+
+    // 2. The default page's quote table shows the first quotes (rows in the reply).
+    ASSERT_TRUE(waitUntil(20, [&] { return aReplyWithRows(logText("Quoteboard.log")); })) << logText("Quoteboard.log");
+    // A first start on this computer: the first-use guide over the frame, a page a click, and
+    // gone after its last page.
+    Window guide = 0;
+    ASSERT_TRUE(waitUntil(20, [&] { return (guide = user.windowOf(client, "", main)) != 0; })) << "no first-use guide";
+    int gx = 0, gy = 0, gwidth = 0, gheight = 0;
+    user.place(guide, gx, gy, gwidth, gheight);
+    ASSERT_TRUE(waitUntil(10, [&] { // its picture painted: light caption text on the dark page
+        return countPixels(user.screenshot(probe), gx, gy, gx + gwidth, gy + gheight,
+                           [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; }) > 500;
+    }));
+    shot("guide");
+    for (int page = 0; page < 3; ++page) {
+        const User::Picture before = user.screenshot(probe);
+        user.click(gx + gwidth / 2, gy + gheight / 2);
+        ASSERT_TRUE(waitUntil(10, [&] {
+            return user.windowOf(client, "", main) == 0 || differing(user.screenshot(probe), before) > 1000;
+        })) << "guide page " << page + 1;
+    }
+    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, "", main) == 0; })) << "the guide stays";
+    }
+
+    // The main window closed as a user does, the exit question answered yes: the client ends
+    // with 0, writes nothing to its error output and leaves no crash dump.
+    void closeClient()
+    {
+    user.close(main);
+    Window question = 0;
+    ASSERT_TRUE(waitUntil(10, [&] { return (question = user.windowOf(client, utf8(u8"确认"))) != 0; }));
+    shot("exit-question");
+    user.focus(question);
+    user.key("Return");
+    int status = -1;
+    ASSERT_TRUE(waitUntil(30, [&] { return waitpid(client, &status, WNOHANG) == client; }))
+        << "the client did not end" << (user.windowOf(client, utf8(u8"确认")) ? " (the question is still shown)" : "");
+    client = -1;
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << readFile(out);
+    EXPECT_EQ(readFile(err), "");
+    bool dumped = false; // the crash handler's "<name>(<time>)<n>.dmp" and its ".dmpData"
+    for (const auto& entry : fs::recursive_directory_iterator(home))
+        if (entry.path().extension() == ".dmp" || entry.path().extension() == ".dmpData")
+            dumped = true;
+    EXPECT_FALSE(dumped) << "a crash dump was written";
+    }
+
+    quorvin_test::XvfbSession xvfb;
+    User user;
+    TestFolder folder;
+    const fs::path home, log, out, err, probe, shots;
+    pid_t peers = -1, client = -1;
+    Window main = 0;
+    int step = 0;
+
+private:
+    static void stop(pid_t pid)
+    {
+        if (pid > 0 && kill(pid, SIGTERM) == 0)
+            waitpid(pid, nullptr, 0);
+    }
+};
+
+} // namespace endtoend

@@ -10,6 +10,7 @@
 #include "SelectMarketDlg.h"
 #include "settings/FontScaleSettingDlg.h"
 #include "settings/SystemSetSheet.h"
+#include "settings/TechUnionNewSaveAsDlg.h"
 #include "watchlist/BatchAddSelfBlockDlg.h"
 #include "watchlist/BlockAdscriptionDlg.h"
 #include "watchlist/BlockCalcuDlg.h"
@@ -475,9 +476,9 @@ void CSundryObj::OpenCustomerService(bool tellUser)
         MessageBox("尚未分配客服！", nullptr, MB_OK);
 }
 
-void CSundryObj::SaveTechTemplateAs(int16_t, const std::vector<std::string>&, double)
+void CSundryObj::SaveTechTemplateAs(int16_t kind, const std::vector<std::string>& list, double share)
 {
-    missing(41, "SaveTechTemplateAs");
+    runSaveTemplate(kind, list, share);
 }
 
 void CSundryObj::ShowFontScaleSetting() { runFontScaleSetting(); }

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "SundryServices.h"
+#include "SystemSetSheet.h"
 #include "TechUnionSaveAsDlg.h"
 #include "WindowHost.h"
-#include "common/LinkageParam.h"
 #include "config/IMxInterfaceMng.h"
 #include "platform/afxdlgs.h"
 
@@ -224,10 +224,7 @@ void CAppearanceSetPage::RestoreScheme()
         return;
     if (done == SchemeBook::Restore::RestoredInUse) {
         // Sent while the section still holds the restore unsaved, so receivers re-read.
-        CLinkageParam notice(0);
-        notice.SetMsgType(1005);
-        notice.m_release = 0;
-        windowHost().sendLinkage(1005, &notice, 0);
+        announceSettingsChanged();
     }
     m_colours->Save();
 }

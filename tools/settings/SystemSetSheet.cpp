@@ -77,12 +77,19 @@ INT_PTR runSystemSettings(int page, CWnd* parent)
     CSystemSetSheet sheet(caption.c_str(), owner, edition);
     sheet.Preselect(page);
     const INT_PTR result = sheet.DoModal();
-    if (result == IDOK && sheet.AnyPageChanged() && host.sendLinkage) {
-        CLinkageParam notice(0);
-        notice.SetMsgType(1005);
-        host.sendLinkage(1005, &notice, 0);
-    }
+    if (result == IDOK && sheet.AnyPageChanged())
+        announceSettingsChanged();
     return result;
+}
+
+void announceSettingsChanged()
+{
+    WindowHost& host = windowHost();
+    if (!host.sendLinkage)
+        return;
+    CLinkageParam notice(0);
+    notice.SetMsgType(1005);
+    host.sendLinkage(1005, &notice, 0);
 }
 
 } // namespace tools

@@ -38,5 +38,7 @@ private:
 // Opens the sheet modally over the parent (none: the main frame); after OK sends 1005 once
 // when a page changed something. Answers the sheet's result.
 INT_PTR runSystemSettings(int page, CWnd* parent);
+// The settings-changed notice 1005 to the whole client, when the host has a main window.
+void announceSettingsChanged();
 
 } // namespace tools

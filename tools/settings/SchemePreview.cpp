@@ -72,7 +72,6 @@ SIZE extent(HDC dc, const std::string& s)
     return size;
 }
 
-std::string quoteText(int id, const char* fallback) { return stringText(id, "quote", fallback); }
 
 // A candle: its high-low line, the body filled from one pixel inside, the body's outline.
 void candle(HDC dc, int x, int top, int bottom, int bodyTop, int bodyBottom, COLORREF lineColour, COLORREF fillColour)
@@ -100,7 +99,10 @@ void paintSchemePreview(HDC dc, const RECT& client, const SchemeRecord* scheme, 
 
     line(dc, colour(114), L + 4, T + 8, L + 4, Y);
     line(dc, colour(114), L + 4, Y, X, Y);
-    const std::string axis = quoteText(10346, "日期");
+    // The sample's labels are worded here: the installed string table's 10171-10175 and
+    // 10342-10346 of group "quote" are quote column labels ("自选股", "删除自选", "卖二".."卖五")
+    // that would read as nonsense over the candles and in the table.
+    const std::string axis = "日期";
     SIZE size = extent(dc, axis);
     RECT under{L + 4, Y + 2, L + 4 + size.cx + 2, Y + size.cy + 4};
     text(dc, axis, under, colour(114));
@@ -120,8 +122,8 @@ void paintSchemePreview(HDC dc, const RECT& client, const SchemeRecord* scheme, 
         const bool rising = k > 2;
         candle(dc, L + 4 + k * o, t, Y - 4, t + u, Y - u - 4, colour(rising ? 118 : 119), colour(rising ? 120 : 121));
     }
-    text(dc, quoteText(10175, "下跌"), RECT{L + 4 + o - 8, t - h - 2, L + 4 + 2 * o + 8, t}, colour(119));
-    text(dc, quoteText(10174, "上涨"), RECT{L + 4 + 3 * o - 8, t - h - 2, L + 4 + 4 * o + 8, t}, colour(118));
+    text(dc, std::string("下跌"), RECT{L + 4 + o - 8, t - h - 2, L + 4 + 2 * o + 8, t}, colour(119));
+    text(dc, std::string("上涨"), RECT{L + 4 + 3 * o - 8, t - h - 2, L + 4 + 4 * o + 8, t}, colour(118));
 
     int y = T + 8;
     for (WORD id : {105, 106, 103, 104, 124, 141, 142, 143}) {
@@ -139,10 +141,10 @@ void paintSchemePreview(HDC dc, const RECT& client, const SchemeRecord* scheme, 
         WORD id;
     };
     const Cell table[4][5] = {
-        {{"", 4}, {quoteText(10342, "名称"), 4}, {quoteText(10171, "最新"), 4}, {quoteText(10172, "总手"), 4}, {quoteText(10173, "市盈率"), 4}},
-        {{"1", 4}, {quoteText(10343, "股票一"), 8}, {"6.75", 10}, {"18800", 13}, {"12.78", 17}},
-        {{"2", 4}, {quoteText(10344, "股票二"), 8}, {"4.67", 11}, {"14598", 13}, {"10.78", 17}},
-        {{"3", 4}, {quoteText(10345, "股票三"), 8}, {"3.89", 12}, {"17643", 13}, {"15.87", 17}},
+        {{"", 4}, {std::string("名称"), 4}, {std::string("最新"), 4}, {std::string("总手"), 4}, {std::string("市盈率"), 4}},
+        {{"1", 4}, {std::string("股票一"), 8}, {"6.75", 10}, {"18800", 13}, {"12.78", 17}},
+        {{"2", 4}, {std::string("股票二"), 8}, {"4.67", 11}, {"14598", 13}, {"10.78", 17}},
+        {{"3", 4}, {std::string("股票三"), 8}, {"3.89", 12}, {"17643", 13}, {"15.87", 17}},
     };
     const RECT area{L, M + 20, R - 10, B};
     const int cellWidth = (area.right - area.left) / 5, cellHeight = (area.bottom - area.top) / 4;

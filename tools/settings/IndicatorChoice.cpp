@@ -42,13 +42,23 @@ void IndicatorChoice::setFormulas(const std::vector<formula::ExpPropery>& formul
     });
 }
 
+size_t fixedTailStart(const std::vector<TechIndex>& stored)
+{
+    if (stored.empty())
+        return 0;
+    size_t at = stored.size() - 1;
+    while (at > 0 && stored[at - 1].index_type == 0)
+        --at;
+    return at;
+}
+
 void IndicatorChoice::setStored(const std::vector<TechIndex>& stored)
 {
     m_stored = stored;
     for (int& position : m_chosen)
         m_entries[size_t(position)].flags &= ~1;
     m_chosen.clear();
-    for (size_t i = 0; i + 1 < stored.size(); ++i) {
+    for (size_t i = 0; i < fixedTailStart(stored); ++i) {
         const int at = find(fieldText(stored[i].name, sizeof stored[i].name), stored[i].index_type);
         if (at < 0 || m_entries[size_t(at)].chosen())
             continue;
@@ -129,9 +139,9 @@ std::vector<TechIndex> IndicatorChoice::buildList() const
         const IndicatorEntry& entry = m_entries[size_t(position)];
         list.push_back(makeTechIndex(entry.name, entry.description, entry.kind, entry.flags & ~1));
     }
-    // The fixed tail: the stored list's last record, once.
-    if (!m_stored.empty()) {
-        const TechIndex& tail = m_stored.back();
+    // The fixed tail, once.
+    for (size_t i = fixedTailStart(m_stored); i < m_stored.size(); ++i) {
+        const TechIndex& tail = m_stored[i];
         list.push_back(makeTechIndex(fieldText(tail.name, sizeof tail.name),
                                      fieldText(tail.index_name, sizeof tail.index_name), tail.index_type,
                                      tail.line_type));

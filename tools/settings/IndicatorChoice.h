@@ -1,6 +1,7 @@
 // What the "定义常用指标" page edits: every indicator formula in name order, the chosen ones
 // in the order of the chart's indicator tab bar, and the list written back on OK. The stored
-// list's last record (the bar's fixed "更多指标" item) is not offered and is written back once,
+// list's fixed tail (the bar's "更多指标" and "保存模板" items: its last record and the records of
+// index type 0 right before it, which name no formula) is not offered and is written back once,
 // after the user's list.
 #pragma once
 
@@ -26,7 +27,7 @@ class IndicatorChoice {
 public:
     // Every formula of the list, sorted by name byte by byte (a stable sort).
     void setFormulas(const std::vector<formula::ExpPropery>& formulas);
-    // The stored tab bar; every record but the last one whose formula exists is chosen.
+    // The stored tab bar; every record before the fixed tail whose formula exists is chosen.
     void setStored(const std::vector<TechIndex>& stored);
 
     const std::vector<IndicatorEntry>& entries() const { return m_entries; }
@@ -58,5 +59,7 @@ private:
 
 // The record of a name and description, each cut to 31 bytes.
 TechIndex makeTechIndex(const std::string& name, const std::string& description, int kind, int lineType);
+// Where the stored list's fixed tail starts (its size when the list is empty).
+size_t fixedTailStart(const std::vector<TechIndex>& stored);
 
 } // namespace tools

@@ -85,6 +85,26 @@ TEST(IndicatorChoice, RemovingAndMovingKeepTheOrderAndTheMarks)
         EXPECT_FALSE(e.chosen());
 }
 
+TEST(IndicatorChoice, BothFixedTabsOfTheBarAreTheTailAndAPseudoItemElsewhereIsNot)
+{
+    IndicatorChoice choice;
+    choice.setFormulas({formulaOf("MACD", "平滑异同"), formulaOf("KDJ", "随机指标")});
+    const std::vector<TechIndex> stored = {makeTechIndex("MACD", "平滑异同", 1, 0), makeTechIndex("分隔", "", 0, 0),
+                                           makeTechIndex("KDJ", "随机指标", 1, 0), makeTechIndex("更多指标", "", 0, 0),
+                                           makeTechIndex("保存模板", "", 0, 0)};
+    EXPECT_EQ(fixedTailStart(stored), 3u);
+    EXPECT_EQ(fixedTailStart({}), 0u);
+    EXPECT_EQ(fixedTailStart({makeTechIndex("更多指标", "", 0, 0)}), 0u);
+    choice.setStored(stored);
+    EXPECT_EQ(chosenNames(choice), (std::vector<std::string>{"MACD", "KDJ"}));
+    std::vector<TechIndex> list = choice.buildList();
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(nameOf(list[2]), "更多指标");
+    EXPECT_EQ(nameOf(list[3]), "保存模板");
+    choice.setStored(list);
+    EXPECT_FALSE(choice.differsFromStored(choice.buildList())) << "written back once, not grown";
+}
+
 TEST(IndicatorChoice, TheStoredTailIsWrittenOnceAndUnknownFormulasAreDropped)
 {
     IndicatorChoice choice;
@@ -186,7 +206,7 @@ TEST_F(IndicatorPageFixture, TenOksInARowLeaveTheStoredBarByteForByteAndSendNoth
                   }),
                   IDOK);
     }
-    EXPECT_EQ(rightRows.size(), stored.size() - 1) << "the fixed last item is not offered";
+    EXPECT_EQ(rightRows.size(), stored.size() - 2) << "the two fixed tabs are not offered";
     const std::vector<TechIndex> now = readStored();
     ASSERT_EQ(now.size(), stored.size());
     for (size_t i = 0; i < now.size(); ++i) {
@@ -197,7 +217,7 @@ TEST_F(IndicatorPageFixture, TenOksInARowLeaveTheStoredBarByteForByteAndSendNoth
     EXPECT_EQ(notices(), 0);
 }
 
-TEST_F(IndicatorPageFixture, AnAddedIndicatorGoesBeforeTheFixedItemAndOkAnnouncesIt)
+TEST_F(IndicatorPageFixture, AnAddedIndicatorGoesBeforeTheFixedTabsAndOkAnnouncesIt)
 {
     ASSERT_EQ(onPage([&](CCommonTechSetPage& page, HWND sheet) {
                   HBITMAP picture = platform::renderWindow(sheet, true);
@@ -219,8 +239,9 @@ TEST_F(IndicatorPageFixture, AnAddedIndicatorGoesBeforeTheFixedItemAndOkAnnounce
               IDOK);
     const std::vector<TechIndex> now = readStored();
     ASSERT_EQ(now.size(), stored.size() + 1);
-    EXPECT_EQ(nameOf(now[now.size() - 2]), "ZZNEW");
-    EXPECT_EQ(nameOf(now.back()), nameOf(stored.back()));
+    EXPECT_EQ(nameOf(now[now.size() - 3]), "ZZNEW");
+    EXPECT_EQ(nameOf(now[now.size() - 2]), "更多指标");
+    EXPECT_EQ(nameOf(now.back()), "保存模板");
     EXPECT_EQ(notices(), 1);
 }
 
